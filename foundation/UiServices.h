@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// What the core folders need of the user interface. The application installs a widget
+// implementation; without one (tests, batch runs) messages go to standard error and
+// questions take their default answer.
+class IUiServices {
+public:
+    virtual ~IUiServices() = default;
+    virtual void fnMessageBox(const QString& text) = 0;
+    // Yes/no question; returns true for yes.
+    virtual bool fnAskYesNo(const QString& text, bool bDefault) = 0;
+    // The folder selection dialog; false and an empty path when cancelled.
+    virtual bool fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) = 0;
+};
+
+IUiServices* fnGetUiServices();
+// Installs an implementation (null restores the headless one). Returns the previous one.
+IUiServices* fnSetUiServices(IUiServices* pUi);

@@ -1,0 +1,318 @@
+#include "foundation/UtilFunc.h"
+
+#include "foundation/KeyValue.h"
+#include "foundation/TextWidth.h"
+#include "foundation/UiServices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+const CKeyValue<CUtilFunc::E_RETURN_CODE, QString>& fnReturnCodeTexts() {
+    static const CKeyValue<CUtilFunc::E_RETURN_CODE, QString> table = [] {
+        CKeyValue<CUtilFunc::E_RETURN_CODE, QString> t;
+        t.fnAddValue(CUtilFunc::E_OK, QStringLiteral("OK"));
+        t.fnAddValue(CUtilFunc::E_FAIL_CODE, QStringLiteral("Fail"));
+        t.fnAddValue(CUtilFunc::E_LENGTH_LIMIT, QStringLiteral("Length limit:15"));
+        t.fnAddValue(CUtilFunc::E_INVALID_CHAR, QStringLiteral("Invalid character"));
+        t.fnAddValue(CUtilFunc::E_EMPTY, QStringLiteral("Empty content"));
+        t.fnAddValue(CUtilFunc::E_DOUBLE_UNDERSCORE, QStringLiteral("Not allow__"));
+        t.fnAddValue(CUtilFunc::E_LAST_CHAR, QStringLiteral("Last character is not allow"));
+        return t;
+    }();
+    return table;
+}
+
+bool fnIsLetter(QChar c) { return c.isLetter(); }
+bool fnIsLetterOrDigit(QChar c) { return c.isLetter() || c.isDigit(); }
+
+QString fnDropTrailingSeparator(QString path) {
+    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
+        path.chop(1);
+    return path;
+}
+} // namespace
+
+CUtilFunc::E_RETURN_CODE fnCheckIdentifier(const QString& name) {
+    if (name.isEmpty())
+        return CUtilFunc::E_EMPTY;
+    if (name.size() >= 16)
+        return CUtilFunc::E_LENGTH_LIMIT;
+    if (name.contains(QLatin1String("__")))
+        return CUtilFunc::E_DOUBLE_UNDERSCORE;
+    if (name[0] != QLatin1Char('_') && !fnIsLetter(name[0]))
+        return CUtilFunc::E_INVALID_CHAR;
+    if (!fnIsLetterOrDigit(name.back()))
+        return CUtilFunc::E_LAST_CHAR;
+    for (qsizetype i = 1; i < name.size(); ++i)
+        if (name[i] != QLatin1Char('_') && !fnIsLetterOrDigit(name[i]))
+            return CUtilFunc::E_INVALID_CHAR;
+    return CUtilFunc::E_OK;
+}
+
+QString fnGetReturnCodeText(int code) {
+    QString text;
+    if (code >= CUtilFunc::E_OK && code <= CUtilFunc::E_LAST_CHAR)
+        fnReturnCodeTexts().fnGetValue(static_cast<CUtilFunc::E_RETURN_CODE>(code), text);
+    return text;
+}
+
+REAL48 fnDoubleToReal48(double x) {
+    REAL48 r;
+    if (std::isnan(x)) {
+        x = 0.0;
+    }
+    if (std::isinf(x)) {
+        // Out of any range the drive can hold: the largest value of that sign.
+        std::int32_t v = x > 0 ? std::numeric_limits<std::int32_t>::max() : -std::numeric_limits<std::int32_t>::max();
+        r.w[0] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(v) & 0xFFFF);
+        r.w[1] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(v) >> 16);
+        r.w[2] = 0x7FFF;
+        return r;
+    }
+    int e = 0;
+    double m = std::frexp(x, &e);
+    auto v = static_cast<std::int32_t>(std::trunc(m * 2147483648.0));
+    r.w[0] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(v) & 0xFFFF);
+    r.w[1] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(v) >> 16);
+    r.w[2] = static_cast<std::uint16_t>(static_cast<std::int16_t>(e - 31));
+    return r;
+}
+
+double fnReal48ToDouble(const REAL48& r) { return std::ldexp(static_cast<double>(r.fnMantissa()), r.fnExponent()); }
+
+QString fnGetAppFolder() { return fnDropTrailingSeparator(QCoreApplication::applicationDirPath()); }
+
+QString fnGetAppFilePath(const QString& relativeName) { return fnGetAppFolder() + QLatin1Char('/') + relativeName; }
+
+bool fnCreateFolder(const QString& rawPath, QString* pError) {
+    const QString path = fnDropTrailingSeparator(rawPath);
+    if (path.isEmpty()) {
+        if (pError)
+            *pError = QStringLiteral("No folder was given.");
+        return false;
+    }
+    QFileInfo info(path);
+    if (info.isDir())
+        return true;
+    if (info.exists()) {
+        if (pError)
+            *pError = QStringLiteral("Cannot create the folder \"%1\": a file of that name is in the way.").arg(path);
+        return false;
+    }
+    if (!QDir().mkpath(path)) {
+        if (pError)
+            *pError = QStringLiteral("Cannot create the folder \"%1\".").arg(path);
+        return false;
+    }
+    return true;
+}
+
+bool fnCheckFolder(const QString& rawPath, bool bCreate, QString* pError) {
+    const QString path = fnDropTrailingSeparator(rawPath);
+    if (!path.isEmpty() && QFileInfo(path).isDir())
+        return true;
+    return bCreate ? fnCreateFolder(path, pError) : false;
+}
+
+bool fnIsFileExist(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+
+bool fnBrowseFolder(const QString& startFolder, QString& path) {
+    return fnGetUiServices()->fnBrowseFolder(QStringLiteral("Please choose a folder."), startFolder, path);
+}
+
+bool fnRunProgram(const QString& program, const QStringList& arguments, bool bNewConsole) {
+    Q_UNUSED(bNewConsole); // there is no console window to open on this platform
+    auto* proc = new QProcess;
+    proc->setProgram(program);
+    proc->setArguments(arguments);
+    proc->setProcessChannelMode(QProcess::ForwardedChannels);
+    proc->start();
+    if (!proc->waitForStarted()) {
+        fnGetUiServices()->fnMessageBox(QStringLiteral("執行%1失敗").arg(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))));
+        delete proc;
+        return false;
+    }
+    if (proc->waitForFinished(500)) {
+        delete proc;
+    } else {
+        // Still running: let it go on and clean up after itself.
+        QObject::connect(proc, &QProcess::finished, proc, &QObject::deleteLater);
+    }
+    return true;
+}
+
+QByteArray fnUnicodeToUtf8(const QString& text) { return text.toUtf8(); }
+
+QString fnUtf8ToUnicode(const QByteArray& text) { return QString::fromUtf8(text); }
+
+QByteArray fnStringArrayToUtf8(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toUtf8(); }
+
+void fnUtf8ToStringArray(const QByteArray& text, QStringList& lines) {
+    lines.clear();
+    const QStringList parts = QString::fromUtf8(text).split(QLatin1Char('\n'));
+    for (QString line : parts) {
+        if (line.isEmpty())
+            continue;
+        line.replace(QLatin1Char('\t'), QLatin1String("    "));
+        lines.append(line);
+    }
+}
+
+QString fnGetBaseType(const QString& typeText) {
+    if (!typeText.contains(QLatin1Char('[')))
+        return typeText;
+    const int at = typeText.indexOf(QLatin1String(" OF "));
+    if (typeText.startsWith(QLatin1String("ARRAY")) && at >= 0)
+        return typeText.mid(at + 4).trimmed();
+    return QString();
+}
+
+int fnGetBracketNumber(const QString& text) {
+    const int open = text.indexOf(QLatin1Char('['));
+    const int close = open >= 0 ? text.indexOf(QLatin1Char(']'), open + 1) : -1;
+    if (open < 0 || close < 0)
+        return 0;
+    bool ok = false;
+    const int n = text.mid(open + 1, close - open - 1).trimmed().toInt(&ok, 10);
+    return ok ? n : 0;
+}
+
+bool fnIsAllDigits(const char* text, int n) {
+    if (!text)
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+bool fnIsNumeric(const QString& text, bool bAllowPoint) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (i == 0 && c == QLatin1Char('-'))
+            continue;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            continue;
+        if (bAllowPoint && c == QLatin1Char('.'))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+QString fnIntToString(int value) { return QString::number(value); }
+
+QString fnMakeNumberedName(const QString& prefix, int value) { return prefix + QString::number(value); }
+
+QString fnIntTo2Digits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+void fnUpperCase16(QByteArray& text) {
+    for (qsizetype i = 0; i < text.size() && i < 16; ++i)
+        if (text[i] >= 'a' && text[i] <= 'z')
+            text[i] = static_cast<char>(text[i] - 'a' + 'A');
+}
+
+int fnGetFirstHexDigit(unsigned int value) {
+    while (value >= 16)
+        value >>= 4;
+    return static_cast<int>(value);
+}
+
+namespace {
+// Walks the comments of a text; keeps the text outside them in pKept and the texts inside
+// them in pInside. False for a closing delimiter without an opening one, an opening one
+// without a closing one, or a nested opening delimiter.
+bool fnWalkComments(const QString& opening, const QString& closing, const QString& text, QString* pKept,
+                    QStringList* pInside) {
+    if (opening.isEmpty() || closing.isEmpty())
+        return false;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype o = text.indexOf(opening, pos);
+        qsizetype c = text.indexOf(closing, pos);
+        if (o < 0 && c < 0) {
+            if (pKept)
+                *pKept += text.mid(pos);
+            return true;
+        }
+        if (o >= 0 && c >= 0 && c >= o && c < o + opening.size())
+            c = text.indexOf(closing, o + opening.size()); // "(*)" opens, it does not close
+        if (o < 0 || c < 0 || c < o)
+            return false;
+        const QString inner = text.mid(o + opening.size(), c - o - opening.size());
+        if (inner.contains(opening))
+            return false;
+        if (pKept)
+            *pKept += text.mid(pos, o - pos);
+        if (pInside)
+            pInside->append(inner);
+        pos = c + closing.size();
+    }
+}
+} // namespace
+
+bool fnRemoveComments(const QString& opening, const QString& closing, QString& text) {
+    if (text.isEmpty())
+        return true;
+    QString kept;
+    if (!fnWalkComments(opening, closing, text, &kept, nullptr))
+        return false;
+    text = kept;
+    return true;
+}
+
+bool fnGetComments(const QString& text, QStringList& comments) {
+    comments.clear();
+    if (text.isEmpty())
+        return true;
+    QStringList found;
+    if (!fnWalkComments(QStringLiteral("(*"), QStringLiteral("*)"), text, nullptr, &found))
+        return false;
+    comments = found;
+    return true;
+}
+
+void fnSplitLinesExpandTabs(const QString& text, QStringList& lines, int tabWidth) {
+    lines.clear();
+    QString line;
+    int width = 0;
+    const QList<uint> codes = text.toUcs4();
+    for (uint cp : codes) {
+        const auto ch = static_cast<char32_t>(cp);
+        if (ch == U'\n') {
+            lines.append(line);
+            line.clear();
+            width = 0;
+        } else if (ch == U'\t') {
+            const QString pad = fnPadToTabStop(width, tabWidth);
+            line += pad;
+            width += static_cast<int>(pad.size());
+        } else if (QChar::isPrint(ch)) {
+            line += QString::fromUcs4(&ch, 1);
+            width += fnIsHalfWidthChar(ch) ? 1 : 2;
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+}
+
+int CSortStringArray::fnSort() {
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (qsizetype i = 0; i + 1 < size(); ++i) {
+            if (QString::compare((*this)[i], (*this)[i + 1], Qt::CaseInsensitive) > 0) {
+                swapItemsAt(i, i + 1);
+                swapped = true;
+            }
+        }
+    }
+    return static_cast<int>(size()) - 1;
+}

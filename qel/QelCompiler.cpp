@@ -1,0 +1,4 @@
+#include "qel/QelCompiler.h"
+
+QelCompiler::QelCompiler() = default;
+QelCompiler::~QelCompiler() = default;

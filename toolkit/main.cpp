@@ -1,0 +1,12 @@
+#include "toolkit/VRKToolkitDlg.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quorvel Industrial Automation"));
+    QApplication::setApplicationName(QStringLiteral("VRKToolkit"));
+    CVRKToolkitDlg dlg;
+    dlg.show();
+    return QApplication::exec();
+}
