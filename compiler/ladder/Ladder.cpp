@@ -1,0 +1,369 @@
+#include "compiler/ladder/Ladder.h"
+
+#include "foundation/UiServices.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// Area prefixes of the cell's area code.
+const char* const kAreaPrefix[21] = {"",   "H", "MV",        "MH", "X", "Y", "DH",
+                                     "DV", "SM", "T",        "EEEEEEEEE", "C", "CU", "CD",
+                                     "K",  "F",  "P",        "NNNNNNNNN", "I", "ASCII", "PLC_STK"};
+
+int fnWordAt(const uint8_t* p) {
+    return p[0] | (p[1] << 8);
+}
+
+CLadder::FnInstIndex g_fnInstIndex = nullptr;
+} // namespace
+
+// --- row comments ---------------------------------------------------------------------
+
+QString CLadderLineCmt::fnGetText(int row) const {
+    auto it = m_texts.find(row);
+    return it == m_texts.end() ? QString() : it->second;
+}
+
+bool CLadderLineCmt::fnSetText(int row, const QString& text) {
+    if (row < 1 || row >= m_nRows)
+        return false;
+    if (text.isEmpty())
+        m_texts.erase(row);
+    else
+        m_texts[row] = text;
+    return true;
+}
+
+// --- construction -----------------------------------------------------------------------
+
+CLadder::CLadder(ILadderOwner* pOwner, const stLadderSize* pSize)
+    : m_pOwner(pOwner), m_msmInfo(false), m_lineCmt(0) {
+    stLadderSize size;
+    if (pSize)
+        size = *pSize;
+    m_nRows = std::max(0, size.nRows);
+    m_nCellsPerRow = std::max(0, size.nCellsPerRow);
+    m_nRowWidth = m_nCellsPerRow * CELL_SIZE;
+    m_nPLabels = std::max(0, size.nPLabels);
+    m_nILabels = std::max(0, size.nILabels);
+    m_cells.assign(static_cast<size_t>(m_nRows) * m_nRowWidth, 0);
+    m_pTable.assign(m_nPLabels, -1);
+    m_iTable.assign(m_nILabels, -1);
+    m_lineCmt = CLadderLineCmt(m_nRows);
+}
+
+CLadder::~CLadder() {
+    // The code-line list does not own its records.
+    m_msmInfo.fnDeleteAll();
+}
+
+void CLadder::stFnSetInstIndexLookup(FnInstIndex fn) {
+    g_fnInstIndex = fn;
+}
+
+int CLadder::stFnGetInstIndex(int code) {
+    return g_fnInstIndex ? g_fnInstIndex(code) : -1;
+}
+
+// --- raw access ---------------------------------------------------------------------------
+
+uint8_t* CLadder::fnGetCell(int row, int off) {
+    return const_cast<uint8_t*>(static_cast<const CLadder*>(this)->fnGetCell(row, off));
+}
+
+const uint8_t* CLadder::fnGetCell(int row, int off) const {
+    if (row < 0 || row >= m_nRows || off < 0 || off >= m_nRowWidth || off % CELL_SIZE)
+        return nullptr;
+    return m_cells.data() + static_cast<size_t>(row) * m_nRowWidth + off;
+}
+
+bool CLadder::fnIsTextRow(int row) const {
+    const uint8_t* p = fnGetCell(row, 0);
+    return p && (p[0] & 0xF0) == TEXT_ROW;
+}
+
+int CLadder::fnGetPLabelRow(int n) const {
+    return (n >= 0 && n < m_nPLabels) ? m_pTable[n] : -1;
+}
+
+int CLadder::fnGetILabelRow(int n) const {
+    return (n >= 0 && n < m_nILabels) ? m_iTable[n] : -1;
+}
+
+bool CLadder::fnSetPLabelRow(int n, int row) {
+    if (n < 0 || n >= m_nPLabels)
+        return false;
+    m_pTable[n] = row;
+    return true;
+}
+
+bool CLadder::fnSetILabelRow(int n, int row) {
+    if (n < 0 || n >= m_nILabels)
+        return false;
+    m_iTable[n] = row;
+    return true;
+}
+
+// --- cell fields ----------------------------------------------------------------------------
+
+int CLadder::fnGetCellKind(int row, int off) const {
+    const uint8_t* p = fnGetCell(row, off);
+    return p ? (p[1] & 0xF0) : 0;
+}
+
+int CLadder::fnGetCellVLink(int row, int off) const {
+    const uint8_t* p = fnGetCell(row, off);
+    return p ? (p[2] & 0xF0) : 0;
+}
+
+int CLadder::fnGetCellWord(int row, int off) const {
+    const uint8_t* p = fnGetCell(row, off);
+    return p ? fnWordAt(p + 3) : 0;
+}
+
+bool CLadder::fnSetCellWord(int row, int off, int word) {
+    uint8_t* p = fnGetCell(row, off);
+    if (p) {
+        p[3] = static_cast<uint8_t>(word & 0xFF);
+        p[4] = static_cast<uint8_t>((word >> 8) & 0xFF);
+    }
+    return true;
+}
+
+int32_t CLadder::stFnGetCellLong(const uint8_t* pCell, const uint8_t* pNext) {
+    if (!pCell)
+        return 0;
+    const int low = fnWordAt(pCell + 3);
+    if ((pCell[1] & 0xF0) == KIND_OPERAND && pNext && (pNext[1] & 0xF0) == KIND_CONT)
+        return static_cast<int32_t>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(fnWordAt(pNext + 3)) << 16));
+    return static_cast<int16_t>(low);
+}
+
+int32_t CLadder::fnGetCellLong(int row, int off) const {
+    return stFnGetCellLong(fnGetCell(row, off), fnGetCell(row, off + CELL_SIZE));
+}
+
+int CLadder::fnGetCellBitNo(int row, int off) const {
+    const uint8_t* p = fnGetCell(row, off);
+    return p ? (p[5] & 0x0F) : 0;
+}
+
+int CLadder::fnGetCellParam(int row, int off) const {
+    const uint8_t* p = fnGetCell(row, off);
+    return p ? fnWordAt(p + 5) : 0;
+}
+
+int CLadder::fnGetCellSymbolIndex(int row, int off) const {
+    const uint8_t* p = fnGetCell(row, off);
+    return p ? (((p[5] & 0xF0) << 4) | p[6]) : 0;
+}
+
+bool CLadder::fnSetCellSymbolIndex(int row, int off, int index) {
+    uint8_t* p = fnGetCell(row, off);
+    if (!p || index < 0 || index > MAX_SYMBOL_INDEX)
+        return false;
+    p[5] = static_cast<uint8_t>((p[5] & 0x0F) | ((index >> 8) << 4));
+    p[6] = static_cast<uint8_t>(index & 0xFF);
+    return true;
+}
+
+int CLadder::fnGetCellArea(int row, int off) const {
+    const uint8_t* p = fnGetCell(row, off);
+    return p ? p[7] : 0;
+}
+
+int CLadder::fnGetCellInstId(int row, int off) const {
+    const int kind = fnGetCellKind(row, off);
+    if (kind == KIND_BOX)
+        return stFnGetInstIndex(fnGetCellWord(row, off));
+    if (kind == KIND_COMPARE)
+        return fnGetCellWord(row, off);
+    return -1;
+}
+
+// --- texts ------------------------------------------------------------------------------------
+
+QString CLadder::fnGetCellRawOperandText(int row, int off) const {
+    const uint8_t* p = fnGetCell(row, off);
+    if (!p || p[7] > 20)
+        return QString();
+    const int area = p[7];
+    const QString prefix = QString::fromLatin1(kAreaPrefix[area]);
+    const int32_t value = fnGetCellLong(row, off);
+    if (area == 9 || area == 12 || area == 13 || area == 14)
+        return QStringLiteral("%1%2").arg(prefix).arg(value);
+    return QStringLiteral("%1%2.%3").arg(prefix).arg(value).arg(p[5] & 0x0F);
+}
+
+QString CLadder::fnGetOutputCmdText(int row, int off) const {
+    if (fnGetCellKind(row, off) != KIND_BOX)
+        return QString();
+    const char* format = nullptr;
+    bool bTwo = false;
+    switch (fnGetCellInstId(row, off)) {
+    case INST_SET: format = "SET %1"; break;
+    case INST_RST: format = "RST %1"; break;
+    case INST_TIM100: format = "TIM100  %1 %2"; bTwo = true; break;
+    case INST_TIM10: format = "TIM10  %1 %2"; bTwo = true; break;
+    case INST_CNTU: format = "CNTU  %1 %2"; bTwo = true; break;
+    case INST_CNTD: format = "CNTD  %1 %2"; bTwo = true; break;
+    case INST_OUTI: format = "OUTI %1"; break;
+    case INST_CLK: format = "CLK  %1 %2"; bTwo = true; break;
+    case INST_PLS: format = "PLS %1"; break;
+    case INST_PLF: format = "PLF %1"; break;
+    default: return QString();
+    }
+    QString first;
+    if (!fnGetCellSymbolEntry(row, off + CELL_SIZE, first) || first.isEmpty())
+        first = fnGetCellDeviceText(row, off + CELL_SIZE);
+    QString text = QString::fromLatin1(format).arg(first);
+    if (bTwo)
+        text = text.arg(fnGetCellOperandText(row, off + 2 * CELL_SIZE, true));
+    return text;
+}
+
+// --- grid queries -----------------------------------------------------------------------------
+
+int CLadder::fnGetLastUsedRow() const {
+    const uint8_t* base = m_cells.data();
+    for (int row = m_nRows - 1; row >= 0; --row) {
+        const uint8_t* p = base + static_cast<size_t>(row) * m_nRowWidth;
+        for (int i = 0; i < m_nRowWidth; ++i)
+            if (p[i])
+                return row;
+    }
+    return -1;
+}
+
+int CLadder::_fnLastRowForCollect() const {
+    // The device answers the row count; never walk beyond this grid.
+    const int last = fnGetLastUsedRow();
+    const int deviceRows = m_pOwner ? m_pOwner->fnGetDeviceRowCount() : m_nRows;
+    return std::min(last, deviceRows - 1);
+}
+
+int CLadder::fnFindOutputCol(int row) const {
+    for (int off = 0; off < m_nRowWidth; off += CELL_SIZE) {
+        const int kind = fnGetCellKind(row, off);
+        if (kind == KIND_OUT || kind == KIND_BOX)
+            return off;
+    }
+    return m_nRowWidth;
+}
+
+bool CLadder::fnHasConnectedCell(const uint8_t* pCells, int nBytes) {
+    if (!pCells)
+        return false;
+    for (int off = 0; off + CELL_SIZE <= nBytes; off += CELL_SIZE) {
+        const uint8_t* p = pCells + off;
+        const int kind = p[1] & 0xF0;
+        if (kind == KIND_OPERAND || kind == KIND_CONT)
+            continue;
+        // The rail cell's row link is the target of a continued row, no element of its own.
+        if (off == 0 && kind == KIND_ROWLINK)
+            continue;
+        const int conn = p[1] & 0x0F;
+        if (conn == 1 || (conn >= 6 && conn <= 11))
+            return true;
+    }
+    return false;
+}
+
+int CLadder::fnGetAllowedAreaMask(int row, int off) const {
+    const int kind = fnGetCellKind(row, off);
+    switch (kind) {
+    case KIND_LD:
+    case KIND_LDI:
+    case KIND_LDP:
+    case KIND_LDF: return 0x77D;
+    case KIND_OUT: return 0x3F;
+    case KIND_OPERAND: break;
+    default: return 0;
+    }
+    if (!fnGetCell(row, off))
+        return 0;
+    // The nearest head to the left in the same row; a row without one allows nothing.
+    int d = 0;
+    int head = -1;
+    for (int o = off - CELL_SIZE; o >= 0; o -= CELL_SIZE) {
+        ++d;
+        const int k = fnGetCellKind(row, o);
+        if (k == KIND_BOX || k == KIND_COMPARE) {
+            head = o;
+            break;
+        }
+    }
+    if (head < 0)
+        return 0;
+    const int x = fnGetCellInstId(row, head);
+    if (d == 1 && x >= 7 && x <= 104) {
+        switch (x) {
+        case 7:
+        case 59:
+        case 61:
+        case 62: return 0x2D;
+        case 24: return 0x72D;
+        case 25:
+        case 26: return 0x100;
+        case 27: return 0x200;
+        case 28:
+        case 60: return 0x400;
+        default: return (x >= 69) ? 0x7AF : 0;
+        }
+    }
+    if ((d == 2 || d == 3) && x >= 25 && x <= 104) {
+        if ((x >= 25 && x <= 28) || x == 60)
+            return 0x87;
+        return (x >= 69) ? 0x7AF : 0;
+    }
+    return 0;
+}
+
+std::vector<bool> CLadder::fnMarkBoxParams(int nBound, bool bSkipTextRows, int nInstFilter) const {
+    std::vector<bool> marks(std::max(0, nBound), false);
+    const int last = _fnLastRowForCollect();
+    for (int row = 0; row <= last; ++row) {
+        if (bSkipTextRows && fnIsTextRow(row))
+            continue;
+        for (int off = 0; off < m_nRowWidth; off += CELL_SIZE) {
+            if (fnGetCellKind(row, off) != KIND_BOX)
+                continue;
+            if (nInstFilter >= 0 && fnGetCellInstId(row, off) != nInstFilter)
+                continue;
+            const int p = fnGetCellParam(row, off);
+            if (p < nBound)
+                marks[p] = true;
+        }
+    }
+    return marks;
+}
+
+void CLadder::fnMapMsmLines(int nLineBase) {
+    if (!m_pOwner)
+        return;
+    for (CLadderMSM_Info* p : m_msmInfo)
+        m_pOwner->fnSetCodeLine(nLineBase + p->nLine, p->nFirst, p->nSecond);
+}
+
+void CLadder::fnApplyTriggers() {
+    if (!m_pOwner)
+        return;
+    const int last = fnGetLastUsedRow();
+    for (int row = 0; row <= last; ++row) {
+        if (fnIsTextRow(row))
+            continue;
+        for (int off = 0; off < m_nRowWidth; off += CELL_SIZE) {
+            if (fnGetCellKind(row, off) != KIND_BOX || fnGetCellWord(row, off) != CODE_TRIGGER)
+                continue;
+            int task = -1;
+            int mode = 0;
+            QString name;
+            // A parameter outside the trigger table names no entry.
+            if (m_pOwner->fnGetTriggerEntry(fnGetCellParam(row, off), task, name, mode))
+                m_pOwner->fnRegisterTrigger(task, name);
+        }
+    }
+}
