@@ -1,6 +1,7 @@
 #include "compiler/ladder/Ladder.h"
 
 #include "foundation/UiServices.h"
+#include "project/DevAddr.h"
 
 #include <QSet>
 
@@ -8,13 +9,17 @@
 #include <cstring>
 
 namespace {
-// Area prefixes of the cell's area code.
-const char* const kAreaPrefix[21] = {"",   "H", "MV",        "MH", "X", "Y", "DH",
-                                     "DV", "SM", "T",        "EEEEEEEEE", "C", "CU", "CD",
-                                     "K",  "F",  "P",        "NNNNNNNNN", "I", "ASCII", "PLC_STK"};
-
 int fnWordAt(const uint8_t* p) {
     return p[0] | (p[1] << 8);
+}
+
+// The number a cell shows: a two-cell operand's 32-bit value, else its word, read signed for
+// constants (K-5 is stored as 0xFFFB).
+int32_t fnCellNumber(const uint8_t* p, const uint8_t* pNext) {
+    if ((p[1] & 0xF0) == CLadder::KIND_OPERAND && pNext && (pNext[1] & 0xF0) == CLadder::KIND_CONT)
+        return CLadder::stFnGetCellLong(p, pNext);
+    const int word = fnWordAt(p + 3);
+    return p[7] == DEV_AREA_K ? static_cast<int16_t>(word) : word;
 }
 
 CLadder::FnInstIndex g_fnInstIndex = nullptr;
@@ -139,7 +144,7 @@ int32_t CLadder::stFnGetCellLong(const uint8_t* pCell, const uint8_t* pNext) {
     const int low = fnWordAt(pCell + 3);
     if ((pCell[1] & 0xF0) == KIND_OPERAND && pNext && (pNext[1] & 0xF0) == KIND_CONT)
         return static_cast<int32_t>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(fnWordAt(pNext + 3)) << 16));
-    return static_cast<int16_t>(low);
+    return low;
 }
 
 int32_t CLadder::fnGetCellLong(int row, int off) const {
@@ -190,12 +195,91 @@ QString CLadder::fnGetCellRawOperandText(int row, int off) const {
     const uint8_t* p = fnGetCell(row, off);
     if (!p || p[7] > 20)
         return QString();
-    const int area = p[7];
-    const QString prefix = QString::fromLatin1(kAreaPrefix[area]);
-    const int32_t value = fnGetCellLong(row, off);
-    if (area == 9 || area == 12 || area == 13 || area == 14)
-        return QStringLiteral("%1%2").arg(prefix).arg(value);
-    return QStringLiteral("%1%2.%3").arg(prefix).arg(value).arg(p[5] & 0x0F);
+    return fnFormatDevAddr(p[7], fnCellNumber(p, fnGetCell(row, off + CELL_SIZE)), p[5] & 0x0F);
+}
+
+QString CLadder::fnGetCellDeviceText(int row, int off) const {
+    const uint8_t* p = fnGetCell(row, off);
+    if (!p)
+        return QString();
+    QString text = fnFormatDevAddr(p[7], fnCellNumber(p, nullptr), p[5] & 0x0F);
+    // Kind 0 has no prefix, so an empty cell formats as a bare number and is refused here.
+    if (p[7] == 0 || p[7] > 20 || fnCheckDevAddr(text, false) != 0)
+        return QString();
+    return text;
+}
+
+QString CLadder::fnGetCellOperandText(int row, int off, bool bSymbol) const {
+    QString name;
+    if (fnGetCellSymbolEntry(row, off, name)) {
+        if (bSymbol || !m_pOwner)
+            return name;
+        return m_pOwner->fnGetVarAddress(name);
+    }
+    return fnGetCellRawOperandText(row, off);
+}
+
+QString CLadder::fnGetCellAddressText(int row, int off, QString& name) const {
+    QString symbol;
+    if (fnGetCellSymbolEntry(row, off, symbol)) {
+        if (!m_pOwner)
+            return QString();
+        return m_pOwner->fnGetVarAddress(symbol, name);
+    }
+    return fnGetCellRawOperandText(row, off);
+}
+
+QString CLadder::fnGetCellSymbolComment(int row, int off) const {
+    QString name;
+    if (!fnGetCellSymbolEntry(row, off, name) || !m_pOwner)
+        return QString();
+    return m_pOwner->fnGetVarComment(name);
+}
+
+QString CLadder::fnGetCellCheckAddress(int row, int off) const {
+    if (fnGetCellSymbolIndex(row, off) == 0)
+        return fnGetCellDeviceText(row, off);
+    QString name;
+    if (!fnGetCellSymbolEntry(row, off, name) || !m_pOwner)
+        return QString();
+    const int flags = m_pOwner->fnGetOperandFlags(name);
+    if (!(flags & 0x4000))
+        return QString();
+    if (flags & 0x80)
+        return QStringLiteral("K0");
+    QString address = m_pOwner->fnGetVarAddress(name);
+    if (address.isEmpty() || fnCheckDevAddr(address, false) != 0)
+        return QString();
+    return address;
+}
+
+bool CLadder::fnSetCellDevice(int row, int off, const QString& address) {
+    uint8_t* p = fnGetCell(row, off);
+    const stDevAddr a = fnParseDevAddr(address);
+    if (!p || a.nKind < 1 || a.nIndex == -1)
+        return false;
+    p[7] = static_cast<uint8_t>(a.nKind);
+    p[3] = static_cast<uint8_t>(a.nIndex & 0xFF);
+    p[4] = static_cast<uint8_t>((a.nIndex >> 8) & 0xFF);
+    if (a.nBit >= 0 && a.nBit <= 15)
+        p[5] = static_cast<uint8_t>((p[5] & 0xF0) | a.nBit);
+    return true;
+}
+
+bool CLadder::fnSetCellDeviceLong(int row, int off, const QString& address) {
+    uint8_t* p = fnGetCell(row, off);
+    uint8_t* pNext = fnGetCell(row, off + CELL_SIZE);
+    const stDevAddr a = fnParseDevAddr(address);
+    if (!p || a.nKind < 1 || a.nIndex == -1)
+        return false;
+    if (!fnSetCellDevice(row, off, address))
+        return false;
+    if (pNext) {
+        const uint32_t high = static_cast<uint32_t>(a.nIndex) >> 16;
+        pNext[3] = static_cast<uint8_t>(high & 0xFF);
+        pNext[4] = static_cast<uint8_t>((high >> 8) & 0xFF);
+    }
+    return true;
 }
 
 QString CLadder::fnGetOutputCmdText(int row, int off) const {
