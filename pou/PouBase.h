@@ -3,6 +3,7 @@
 #include "compiler/ladder/LadderOwner.h"
 #include "foundation/AutoName.h"
 #include "foundation/CmdImpl.h"
+#include "foundation/FileIO.h"
 #include "foundation/GenericList.h"
 #include "pou/PouDevice.h"
 
@@ -50,7 +51,7 @@ public:
 };
 
 // The program organisation unit in ladder, MSM or Structured Text.
-class CPOU_BASE : public CAutoName, public ICmdImpl, public ILadderOwner {
+class CPOU_BASE : public IBasicDataIO, public CAutoName, public ICmdImpl, public ILadderOwner {
 public:
     enum E_LANG_TYPE { LANG_LD = 2, LANG_ST = 4, LANG_MSM = 6 };
     enum E_KIND {
@@ -81,6 +82,20 @@ public:
     ~CPOU_BASE() override;
     CPOU_BASE(const CPOU_BASE&) = delete;
     CPOU_BASE& operator=(const CPOU_BASE&) = delete;
+
+    // --- storage -----------------------------------------------------------------------------
+    HRESULT fnSave(CStorage* pStorage) override;
+    // A stored count or index that does not fit the POU's tables rejects the POU with
+    // LADDER_E_INVALIDDATA; fnGetLoadError tells why.
+    HRESULT fnLoad(CStorage* pStorage, void* pContext) override;
+    int fnInitData() override { return 0; }
+    int fnClearData() override { return 0; }
+    const QString& fnGetLoadError() const { return m_strLoadError; }
+    // The clipboard trigger file "TriggerInfo" of ladder copy and paste.
+    HRESULT fnSaveTriggersTemp() const;
+    static HRESULT fnLoadTriggersTemp();
+    // The process-wide clipboard trigger table that fnLoadTriggersTemp fills.
+    static std::vector<stTriggerEntry>& stFnGetClipboardTriggers();
 
     // Generated names.
     static QString stFnTimeoutPouName(int task) { return QStringLiteral("T%1_TOUT_").arg(task); }
@@ -214,6 +229,8 @@ protected:
     void _fnCollectSymbols();
     std::vector<bool> _fnReferencedIndexes() const;
     void _fnCreateLadder();
+    HRESULT _fnSaveVarTable(CStorage* pStorage);
+    HRESULT _fnLoadVarTable(CStorage* pStorage);
 
     bool m_bModified = false;
     int m_nSymbolCapacity = SYMBOL_MAP_CAPACITY;
@@ -244,4 +261,5 @@ protected:
     std::vector<stJumpEntry> m_jumps;
     std::vector<_MarkLineInfo> m_marks;
     bool m_bCompiled = false;
+    QString m_strLoadError;
 };

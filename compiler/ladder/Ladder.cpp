@@ -1,5 +1,7 @@
 #include "compiler/ladder/Ladder.h"
 
+#include "foundation/OpenProject.h"
+#include "foundation/StringListMap.h"
 #include "foundation/UiServices.h"
 #include "project/DevAddr.h"
 
@@ -23,6 +25,8 @@ int32_t fnCellNumber(const uint8_t* p, const uint8_t* pNext) {
 }
 
 CLadder::FnInstIndex g_fnInstIndex = nullptr;
+
+void fnCollectStringsOf(void* pOwner, CStringListMap*);
 } // namespace
 
 // --- row comments ---------------------------------------------------------------------
@@ -58,6 +62,9 @@ CLadder::CLadder(ILadderOwner* pOwner, const stLadderSize* pSize)
     m_pTable.assign(m_nPLabels, -1);
     m_iTable.assign(m_nILabels, -1);
     m_lineCmt = CLadderLineCmt(m_nRows);
+    m_pStringMap = std::make_unique<CStringListMap>();
+    m_pStringMap->fnInit(STRING_MAP_CAPACITY, 0, this, &fnCollectStringsOf);
+    m_pApiMap = ILadderApiMap::stFnCreate(this);
 }
 
 CLadder::~CLadder() {
@@ -450,4 +457,375 @@ void CLadder::fnApplyTriggers() {
                 m_pOwner->fnRegisterTrigger(task, name);
         }
     }
+}
+
+// --- maps -----------------------------------------------------------------------------------------------
+
+namespace {
+// The few operations of the string pool that the ladder uses, kept in one place.
+int fnMapSize(const CStringListMap* pMap) {
+    return pMap ? pMap->fnGetCapacity() : 0;
+}
+
+bool fnMapText(const CStringListMap* pMap, int index, QString& text) {
+    const auto* pEntry = pMap ? pMap->fnGetAt(index) : nullptr;
+    if (!pEntry)
+        return false;
+    text = pEntry->strText;
+    return true;
+}
+
+void fnMapClear(CStringListMap* pMap, int index) {
+    if (auto* pEntry = pMap ? pMap->fnGetAt(index) : nullptr)
+        pEntry->strText.clear();
+}
+
+} // namespace
+
+namespace {
+void fnCollectStringsOf(void* pOwner, CStringListMap*) {
+    if (pOwner)
+        static_cast<CLadder*>(pOwner)->fnCollectStringMap();
+}
+} // namespace
+
+bool CLadder::fnGetCellStringEntry(int row, int off, QString& text) const {
+    if (fnGetCellKind(row, off) != KIND_BOX)
+        return false;
+    const int p = fnGetCellParam(row, off);
+    return p > 0 && p < fnMapSize(m_pStringMap.get()) && fnMapText(m_pStringMap.get(), p, text);
+}
+
+bool CLadder::fnGetCellApiEntry(int row, int off, QString& library, QString& api) const {
+    if (fnGetCellKind(row, off) != KIND_BOX || !m_pApiMap)
+        return false;
+    const int p = fnGetCellParam(row, off);
+    return p > 0 && p < m_pApiMap->fnGetSize() && m_pApiMap->fnGetCallNames(p, library, api);
+}
+
+bool CLadder::fnGetCellSymbolEntry(int row, int off, QString& name) const {
+    const int index = fnGetCellSymbolIndex(row, off);
+    CStringListMap* pMap = m_pOwner ? m_pOwner->fnGetSymbolMap() : nullptr;
+    return index > 0 && index < fnMapSize(pMap) && fnMapText(pMap, index, name);
+}
+
+ILadderOwner* CLadder::fnGetCellMacroPou(int row, int off) const {
+    if (fnGetCellInstId(row, off) != INST_MACRO || !m_pOwner)
+        return nullptr;
+    QString name;
+    if (!fnGetCellStringEntry(row, off, name))
+        return nullptr;
+    return m_pOwner->fnFindLadderMacro(name);
+}
+
+QString CLadder::fnGetCellMacroComment(int row, int off) const {
+    ILadderOwner* pMacro = fnGetCellMacroPou(row, off);
+    return pMacro ? pMacro->fnGetOwnerDescription() : QString();
+}
+
+bool CLadder::fnReplaceString(const QString& oldText, const QString& newText) {
+    return m_pStringMap && m_pStringMap->fnReplaceString(oldText, newText);
+}
+
+QStringList CLadder::fnGetUsedMacroNames() const {
+    QStringList names;
+    const int size = fnMapSize(m_pStringMap.get());
+    const int last = fnGetLastUsedRow();
+    for (int row = 0; row <= last; ++row)
+        for (int off = 0; off < m_nRowWidth; off += CELL_SIZE) {
+            if (fnGetCellKind(row, off) != KIND_BOX || fnGetCellInstId(row, off) != INST_MACRO)
+                continue;
+            const int p = fnGetCellParam(row, off);
+            QString text;
+            if (p > 0 && p < size && fnMapText(m_pStringMap.get(), p, text) && !names.contains(text))
+                names.append(text);
+        }
+    return names;
+}
+
+void CLadder::fnCollectStringMap() {
+    const int size = fnMapSize(m_pStringMap.get());
+    const std::vector<bool> used = fnMarkBoxParams(size, false, INST_MACRO);
+    for (int i = 1; i < size; ++i)
+        if (!used[i])
+            fnMapClear(m_pStringMap.get(), i);
+}
+
+void CLadder::fnCollectApiMap() {
+    if (!m_pApiMap)
+        return;
+    const int size = m_pApiMap->fnGetSize();
+    const std::vector<bool> used = fnMarkBoxParams(size, false, INST_API);
+    for (int i = 1; i < size; ++i)
+        if (!used[i])
+            m_pApiMap->fnFreeEntry(i);
+}
+
+void CLadder::fnCollectSymbolMap(CStringListMap& map) const {
+    const int size = fnMapSize(&map);
+    std::vector<bool> used(std::max(0, size), false);
+    const int last = _fnLastRowForCollect();
+    for (int row = 0; row <= last; ++row) {
+        if (fnIsTextRow(row))
+            continue;
+        for (int off = 0; off < m_nRowWidth; off += CELL_SIZE) {
+            const int index = fnGetCellSymbolIndex(row, off);
+            if (index < size)
+                used[index] = true;
+        }
+    }
+    for (int i = 1; i < size; ++i)
+        if (!used[i])
+            fnMapClear(&map, i);
+}
+
+// Walks the API boxes (code word 0x5F) of the used rows, text rows skipped, whose parameter
+// names an entry of the API map.
+template <typename F> static void fnForEachApiBox(const CLadder& lad, ILadderApiMap* pMap, F f) {
+    if (!pMap)
+        return;
+    const int size = pMap->fnGetSize();
+    const int last = lad.fnGetLastUsedRow();
+    for (int row = 0; row <= last; ++row) {
+        if (lad.fnIsTextRow(row))
+            continue;
+        for (int off = 0; off < lad.fnGetRowWidth(); off += CLadder::CELL_SIZE) {
+            if (lad.fnGetCellKind(row, off) != CLadder::KIND_BOX || lad.fnGetCellWord(row, off) != CLadder::CODE_API)
+                continue;
+            const int p = lad.fnGetCellParam(row, off);
+            if (p > 0 && p < size && !f(p))
+                return;
+        }
+    }
+}
+
+bool CLadder::fnCollectUsedApis() {
+    bool bAll = true;
+    fnForEachApiBox(*this, m_pApiMap.get(), [&](int p) {
+        QString lib, api;
+        m_pApiMap->fnGetCallNames(p, lib, api);
+        if (m_pOwner && !m_pOwner->fnUseApi(lib, api)) {
+            bAll = false;
+            return false;
+        }
+        return true;
+    });
+    return bAll;
+}
+
+bool CLadder::fnReplaceApiLibName(const QString& oldLib, const QString& newLib) {
+    fnForEachApiBox(*this, m_pApiMap.get(), [&](int p) {
+        QString lib, api;
+        if (m_pApiMap->fnGetCallNames(p, lib, api) && lib == oldLib)
+            m_pApiMap->fnSetCallNames(p, newLib, api);
+        return true;
+    });
+    if (m_pOwner)
+        m_pOwner->fnRepaintView();
+    // Marks the project unless the monitor runs.
+    fnMarkOpenProjectChanged();
+    return true;
+}
+
+bool CLadder::fnRenameApiRef(const QString& oldLib, const QString& oldApi, const QString& newLib,
+                             const QString& newApi) {
+    fnForEachApiBox(*this, m_pApiMap.get(), [&](int p) {
+        QString lib, api;
+        if (m_pApiMap->fnGetCallNames(p, lib, api) && lib == oldLib && api == oldApi)
+            m_pApiMap->fnSetCallNames(p, newLib, newApi);
+        return true;
+    });
+    return true;
+}
+
+// --- symbols ---------------------------------------------------------------------------------------------
+
+void CLadder::fnRefreshSymbols() {
+    const int last = fnGetLastUsedRow();
+    for (int row = 0; row <= last; ++row)
+        for (int off = 0; off < m_nRowWidth; off += CELL_SIZE) {
+            const int kind = fnGetCellKind(row, off);
+            if (kind == KIND_BOX) {
+                const int x = fnGetCellInstId(row, off);
+                if (x == INST_SET || x == INST_RST) {
+                    fnRefreshCellSymbol(row, off + CELL_SIZE);
+                } else if (x >= INST_TIM100 && x <= INST_CNTD) {
+                    fnRefreshCellSymbol(row, off + CELL_SIZE);
+                    fnRefreshCellSymbol(row, off + 2 * CELL_SIZE);
+                }
+            }
+            if (kind != KIND_OPERAND)
+                fnRefreshCellSymbol(row, off);
+        }
+}
+
+void CLadder::fnRefreshCellSymbol(int row, int off) {
+    if (!fnGetCell(row, off) || fnIsTextRow(row))
+        return;
+    QString name;
+    if (m_pOwner && fnGetCellSymbolEntry(row, off, name)) {
+        const int flags = m_pOwner->fnGetOperandFlags(name);
+        if ((flags & 0x4000) && (flags & 0x8000) && (flags & 0x100000)) {
+            fnSetCellDevice(row, off, m_pOwner->fnGetVarAddress(name));
+            return;
+        }
+        if ((flags & 0x4000) && (flags & 0x80) && !(flags & 0x8000)) {
+            fnSetCellWord(row, off, static_cast<int>(m_pOwner->fnGetVarInitValue(name)));
+            return;
+        }
+    }
+    fnSyncCellSymbol(row, off);
+}
+
+void CLadder::fnSyncCellSymbol(int row, int off) {
+    const QString address = fnGetCellDeviceText(row, off);
+    if (address.isEmpty() || !m_pOwner)
+        return;
+    const QString name = m_pOwner->fnGetVarNameAt(address);
+    uint8_t* p = fnGetCell(row, off);
+    if (name.isEmpty()) {
+        p[5] &= 0x0F;
+        p[6] = 0;
+        return;
+    }
+    CStringListMap* pMap = m_pOwner->fnGetSymbolMap();
+    const int index = pMap ? pMap->fnAddString(name, 0, -1, 1, 1) : -1;
+    if (index < 0 || index > MAX_SYMBOL_INDEX) {
+        fnGetUiServices()->fnMessageBox(QStringLiteral("Exceed the variable name size:4095!"));
+        return;
+    }
+    fnSetCellSymbolIndex(row, off, index);
+}
+
+// --- storage -----------------------------------------------------------------------------------------
+
+HRESULT CLadder::fnSave(CStorage* pStorage) {
+    if (!pStorage)
+        return E_FAIL;
+    CStreamPtr s;
+    HRESULT hr = fnCreateStream(pStorage, QStringLiteral("LadderMem"), s);
+    if (hr != S_OK)
+        return hr;
+    hr = fnWriteInt(s.get(), static_cast<int32_t>(m_cells.size()));
+    if (hr == S_OK)
+        hr = s->fnWrite(m_cells.data(), static_cast<qint64>(m_cells.size()));
+    if (hr != S_OK)
+        return hr;
+
+    hr = fnCreateStream(pStorage, QStringLiteral("LadderLabel"), s);
+    if (hr != S_OK)
+        return hr;
+    QByteArray labels;
+    labels.reserve((STORED_P_LABELS + STORED_I_LABELS) * 4);
+    auto fnAppend = [&labels](int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            labels.append(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
+    };
+    for (int n = 0; n < STORED_P_LABELS; ++n)
+        fnAppend(fnGetPLabelRow(n));
+    for (int n = 0; n < STORED_I_LABELS; ++n)
+        fnAppend(fnGetILabelRow(n));
+    hr = s->fnWrite(labels.constData(), labels.size());
+    if (hr != S_OK)
+        return hr;
+
+    hr = fnCreateStream(pStorage, QStringLiteral("LineCmt"), s);
+    if (hr != S_OK)
+        return hr;
+    hr = fnWriteInt(s.get(), m_lineCmt.fnGetCommentCount());
+    for (auto it = m_lineCmt.fnGetAll().begin(); hr == S_OK && it != m_lineCmt.fnGetAll().end(); ++it) {
+        hr = fnWriteInt(s.get(), it->first);
+        if (hr == S_OK)
+            hr = fnWriteString(s.get(), it->second);
+    }
+    if (hr != S_OK)
+        return hr;
+    s.reset();
+
+    hr = m_pStringMap->fnSave(pStorage);
+    if (hr != S_OK)
+        return hr;
+    return m_pApiMap ? m_pApiMap->fnSave(pStorage) : S_OK;
+}
+
+HRESULT CLadder::fnLoad(CStorage* pStorage, void*) {
+    m_strLoadError.clear();
+    if (!pStorage)
+        return E_FAIL;
+    auto fnReject = [this](const QString& text) {
+        m_strLoadError = text;
+        return LADDER_E_INVALIDDATA;
+    };
+
+    // Everything is read and checked first, so that a damaged ladder changes nothing.
+    CStreamPtr s;
+    HRESULT hr = fnOpenStream(pStorage, QStringLiteral("LadderMem"), s);
+    if (hr != S_OK)
+        return hr;
+    int32_t nBytes = 0;
+    hr = fnReadInt(s.get(), nBytes);
+    if (hr != S_OK)
+        return hr;
+    if (nBytes < 0 || static_cast<size_t>(nBytes) > m_cells.size())
+        return fnReject(QStringLiteral("The ladder grid holds %1 bytes, more than the %2 bytes of a ladder.")
+                            .arg(nBytes)
+                            .arg(m_cells.size()));
+    if (s->fnGetRemaining() < nBytes)
+        return fnReject(QStringLiteral("The ladder grid is cut short: %1 of %2 bytes are present.")
+                            .arg(s->fnGetRemaining())
+                            .arg(nBytes));
+    QByteArray grid(nBytes, Qt::Uninitialized);
+    hr = s->fnRead(grid.data(), nBytes);
+    if (hr != S_OK)
+        return hr;
+
+    hr = fnOpenStream(pStorage, QStringLiteral("LadderLabel"), s);
+    if (hr != S_OK)
+        return hr;
+    std::vector<int32_t> pTable(STORED_P_LABELS), iTable(STORED_I_LABELS);
+    for (int32_t& v : pTable)
+        if ((hr = fnReadInt(s.get(), v)) != S_OK)
+            return hr;
+    for (int32_t& v : iTable)
+        if ((hr = fnReadInt(s.get(), v)) != S_OK)
+            return hr;
+    for (const std::vector<int32_t>* t : {&pTable, &iTable})
+        for (int32_t v : *t)
+            if (v < -1 || v >= m_nRows)
+                return fnReject(QStringLiteral("A ladder label names row %1, outside the ladder.").arg(v));
+
+    hr = fnOpenStream(pStorage, QStringLiteral("LineCmt"), s);
+    if (hr != S_OK)
+        return hr;
+    int32_t nComments = 0;
+    if ((hr = fnReadInt(s.get(), nComments)) != S_OK)
+        return hr;
+    if (nComments < 0 || nComments >= m_lineCmt.fnGetRowCount())
+        return fnReject(QStringLiteral("The ladder holds %1 row comments, more than it has rows.").arg(nComments));
+    std::vector<std::pair<int32_t, QString>> comments;
+    comments.reserve(nComments);
+    for (int i = 0; i < nComments; ++i) {
+        int32_t row = 0;
+        QString text;
+        if ((hr = fnReadInt(s.get(), row)) != S_OK || (hr = fnReadString(s.get(), text)) != S_OK)
+            return hr;
+        if (row < 1 || row >= m_lineCmt.fnGetRowCount())
+            return fnReject(QStringLiteral("A ladder row comment names row %1, outside the ladder.").arg(row));
+        comments.emplace_back(row, text);
+    }
+    s.reset();
+
+    std::memcpy(m_cells.data(), grid.constData(), static_cast<size_t>(nBytes));
+    for (int n = 0; n < std::min<int>(m_nPLabels, STORED_P_LABELS); ++n)
+        m_pTable[n] = pTable[n];
+    for (int n = 0; n < std::min<int>(m_nILabels, STORED_I_LABELS); ++n)
+        m_iTable[n] = iTable[n];
+    m_lineCmt.fnClear();
+    for (const auto& c : comments)
+        m_lineCmt.fnSetText(c.first, c.second);
+
+    hr = m_pStringMap->fnLoad(pStorage, nullptr);
+    if (hr != S_OK)
+        return hr;
+    return m_pApiMap ? m_pApiMap->fnLoad(pStorage) : S_OK;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "compiler/ladder/LadderApiMap.h"
 #include "compiler/ladder/LadderOwner.h"
+#include "foundation/FileIO.h"
 #include "foundation/GenericList.h"
 
 #include <QString>
@@ -36,9 +38,12 @@ private:
     std::map<int, QString> m_texts;
 };
 
+// A stored count or index that does not fit the data present or the ladder's tables.
+inline constexpr HRESULT LADDER_E_INVALIDDATA = static_cast<HRESULT>(0x8007000Du);
+
 // The program of a ladder POU: a grid of 8-byte cells with its label tables, row comments and
 // the maps that give box parameters their meaning.
-class CLadder {
+class CLadder : public IBasicDataIO {
 public:
     // Cell kinds (high nibble of byte 1).
     enum : int {
@@ -82,14 +87,24 @@ public:
     static constexpr int CODE_TRIGGER = 0xA1;
     static constexpr int CODE_JUMP = 0xA3;
     static constexpr int MAX_SYMBOL_INDEX = 4095;
+    static constexpr int STRING_MAP_CAPACITY = 200;
     // The stored label tables always hold these many entries.
     static constexpr int STORED_P_LABELS = 256;
     static constexpr int STORED_I_LABELS = 900;
 
     explicit CLadder(ILadderOwner* pOwner = nullptr, const stLadderSize* pSize = nullptr);
-    ~CLadder();
+    ~CLadder() override;
     CLadder(const CLadder&) = delete;
     CLadder& operator=(const CLadder&) = delete;
+
+    // --- storage ----------------------------------------------------------------------------
+    // A stored grid, label table or comment that does not fit this ladder rejects the whole
+    // ladder with LADDER_E_INVALIDDATA before anything is changed; fnGetLoadError tells why.
+    HRESULT fnLoad(CStorage* pStorage, void* pContext = nullptr) override;
+    HRESULT fnSave(CStorage* pStorage) override;
+    int fnInitData() override { return 0; }
+    int fnClearData() override { return 0; }
+    const QString& fnGetLoadError() const { return m_strLoadError; }
 
     // --- sizes and raw access ----------------------------------------------------------
     int fnGetRows() const { return m_nRows; }
@@ -117,6 +132,10 @@ public:
     CLadderLineCmt& fnGetLineCmt() { return m_lineCmt; }
     const CLadderLineCmt& fnGetLineCmt() const { return m_lineCmt; }
     CGenericList<CLadderMSM_Info>& fnGetMsmInfo() { return m_msmInfo; }
+    CStringListMap* fnGetStringMap() const { return m_pStringMap.get(); }
+    ILadderApiMap* fnGetApiMap() const { return m_pApiMap.get(); }
+    // Replaces the API map (the library subsystem's map for this ladder).
+    void fnSetApiMap(std::unique_ptr<ILadderApiMap> pMap) { m_pApiMap = std::move(pMap); }
 
     // --- cell fields -------------------------------------------------------------------
     int fnGetCellKind(int row, int off) const;
@@ -171,9 +190,14 @@ public:
                         const QString& newApi);
     QStringList fnGetUsedMacroNames() const;
     void fnApplyTriggers();
+    void fnRefreshSymbols();
+    void fnRefreshCellSymbol(int row, int off);
+    void fnSyncCellSymbol(int row, int off);
     void fnMapMsmLines(int nLineBase);
     // The collect operation of the string map: empties the entries no MACRO box names.
     void fnCollectStringMap();
+    // The collect operation of the API map: frees the entries no API box names.
+    void fnCollectApiMap();
     // The collect operation of the symbol map: empties the entries no cell names.
     void fnCollectSymbolMap(CStringListMap& map) const;
 
@@ -195,5 +219,8 @@ private:
     std::vector<uint8_t> m_cells;
     std::vector<int32_t> m_pTable;
     std::vector<int32_t> m_iTable;
+    std::unique_ptr<CStringListMap> m_pStringMap;
+    std::unique_ptr<ILadderApiMap> m_pApiMap;
     CLadderLineCmt m_lineCmt;
+    QString m_strLoadError;
 };
