@@ -56,12 +56,62 @@ bool CDevInfo::operator==(const CDevInfo& o) const {
            m_nVersion4 == o.m_nVersion4;
 }
 
-QString fnGetSeriesModelName(int i) { return entry(g_strSeriesModelName, i); }
-QString fnGetToolSection(int i) { return entry(g_strToolSection, i); }
-QString fnGetToolBaud(int i) { return entry(g_strToolBaud, i); }
-QString fnGetToolSeriesIdx(int i) { return entry(g_strToolSeriesIdx, i); }
-QString fnGetToolServoIdx(int i) { return entry(g_strToolServoIdx, i); }
-QString fnGetDbModelName(int i) { return fnGetSeriesModelName(i == 2 ? 0 : i); }
+namespace {
+const QString kDevInfoStream = QStringLiteral("DevInfo");
+}
+
+HRESULT CDevInfo::fnSave(CStorage* pStorage) {
+    if (!pStorage)
+        return E_FAIL;
+    CStreamPtr s;
+    HRESULT hr = fnCreateStream(pStorage, kDevInfoStream, s);
+    if (fnFailed(hr))
+        return hr;
+    for (std::int16_t v : {m_nFamily, m_nSeries, m_nType})
+        if ((hr = fnWriteShort(s.get(), v)) != S_OK)
+            return hr;
+    for (std::int32_t v : {m_nVersion1, m_nVersion2, m_nVersion3, m_nVersion4})
+        if ((hr = fnWriteInt(s.get(), v)) != S_OK)
+            return hr;
+    return hr;
+}
+
+HRESULT CDevInfo::fnLoad(CStorage* pStorage, void*) {
+    CStreamPtr s;
+    if (!pStorage || fnFailed(fnOpenStream(pStorage, kDevInfoStream, s))) {
+        fnSetDefault();
+        return S_OK;
+    }
+    CDevInfo read;
+    HRESULT hr = S_OK;
+    for (std::int16_t* p : {&read.m_nFamily, &read.m_nSeries, &read.m_nType})
+        if ((hr = fnReadShort(s.get(), *p)) != S_OK)
+            return hr;
+    for (std::int32_t* p : {&read.m_nVersion1, &read.m_nVersion2, &read.m_nVersion3, &read.m_nVersion4})
+        if ((hr = fnReadInt(s.get(), *p)) != S_OK)
+            return hr;
+    *this = read;
+    return hr;
+}
+
+QString fnGetSeriesModelName(int i) {
+    return entry(g_strSeriesModelName, i);
+}
+QString fnGetToolSection(int i) {
+    return entry(g_strToolSection, i);
+}
+QString fnGetToolBaud(int i) {
+    return entry(g_strToolBaud, i);
+}
+QString fnGetToolSeriesIdx(int i) {
+    return entry(g_strToolSeriesIdx, i);
+}
+QString fnGetToolServoIdx(int i) {
+    return entry(g_strToolServoIdx, i);
+}
+QString fnGetDbModelName(int i) {
+    return fnGetSeriesModelName(i == 2 ? 0 : i);
+}
 
 CDevInfo* fnGetCurDevInfo() {
     if (!g_pCurDevInfo)
@@ -69,7 +119,9 @@ CDevInfo* fnGetCurDevInfo() {
     return g_pCurDevInfo.get();
 }
 
-void fnResetCurDevInfo() { g_pCurDevInfo.reset(); }
+void fnResetCurDevInfo() {
+    g_pCurDevInfo.reset();
+}
 
 int fnGetDeviceRegBase() {
     switch (fnGetCurDevInfo()->fnGetModelIndex()) {
@@ -83,8 +135,12 @@ int fnGetDeviceRegBase() {
     }
 }
 
-void fnSetCurDeviceIdentity(ICurDeviceIdentity* p) { g_pCurDeviceIdentity = p; }
-ICurDeviceIdentity* fnGetCurDeviceIdentitySource() { return g_pCurDeviceIdentity; }
+void fnSetCurDeviceIdentity(ICurDeviceIdentity* p) {
+    g_pCurDeviceIdentity = p;
+}
+ICurDeviceIdentity* fnGetCurDeviceIdentitySource() {
+    return g_pCurDeviceIdentity;
+}
 
 QString fnGetDeviceDbFolder() {
     const QString folder = fnGetAppFolder() + u'/';

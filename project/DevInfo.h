@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FileIO.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -7,10 +9,19 @@
 // The identity of a servo drive: family, series and type codes and four version words. It
 // decides which of the supported drive models a device is; the model index keys every
 // per-model table.
-class CDevInfo {
+class CDevInfo : public IBasicDataIO {
 public:
     CDevInfo() = default;
-    virtual ~CDevInfo() = default;
+    CDevInfo(const CDevInfo&) = default;
+    CDevInfo& operator=(const CDevInfo&) = default;
+    ~CDevInfo() override = default;
+
+    // Reads the 22-byte stream "DevInfo". Without the stream the identity becomes the default
+    // one and the load succeeds; a stream too short for the record fails and changes nothing.
+    HRESULT fnLoad(CStorage* pStorage, void* pContext = nullptr) override;
+    HRESULT fnSave(CStorage* pStorage) override;
+    int fnInitData() override { return 0; }
+    int fnClearData() override { return 0; }
 
     std::int16_t m_nFamily = 0;
     std::int16_t m_nSeries = 0;
