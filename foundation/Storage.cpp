@@ -290,7 +290,9 @@ HRESULT CStorage::fnSaveToMemory(QByteArray& out) const {
     if (size <= 0 || !bytes)
         return STG_E_WRITEFAULT;
     out = QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
-    gsf_output_close(sink.p);
+    // Closing the compound writer closes its sink as well.
+    if (!gsf_output_is_closed(sink.p))
+        gsf_output_close(sink.p);
     return S_OK;
 }
 
