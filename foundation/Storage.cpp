@@ -329,6 +329,7 @@ HRESULT CStorage::fnCreateStream(const QString& name, std::uint32_t mode, CStrea
         return STG_E_FILEALREADYEXISTS;
     auto node = std::make_shared<StreamNode>();
     if (c) {
+        c->name = name;
         c->storage.reset();
         c->stream = node;
     } else {
@@ -352,6 +353,7 @@ HRESULT CStorage::fnCreateStorage(const QString& name, std::uint32_t mode, CStor
         return STG_E_FILEALREADYEXISTS;
     auto node = std::make_shared<StorageNode>();
     if (c) {
+        c->name = name;
         c->stream.reset();
         c->storage = node;
     } else {
