@@ -594,9 +594,9 @@ bool CZqMP::fnSplitOperands(QString& text, stLineInfo& rec) {
         } else if (c == u'.') {
             ++dots;
             lastDot = i;
-        } else if (!((c >= u'0' && c <= u'9') || c == u'-')) {
-            outside = true;
         }
+        if (!((c >= u'0' && c <= u'9') || c == u'-' || c == u'.'))
+            outside = true;
     }
     rec.bHasOp2 = false;
     if ((commas == 0 && dots == 0) || !outside)
@@ -1010,13 +1010,18 @@ bool CZqMP::fnResolveSecondPass(const tagSecond_ND_CPL_DB& rec) {
     return true;
 }
 
-void CZqMP::fnAppendFCS() {
+std::uint32_t fnCalcFCS(const std::uint16_t* pWords, int n) {
     std::uint32_t s = 0;
-    const int n = m_nCodeLength;
     for (int i = 0; i < n; ++i) {
-        const std::uint32_t v = (static_cast<std::uint32_t>(i & 0xFFFF) << 16) | m_pCode[i];
+        const std::uint32_t v = (static_cast<std::uint32_t>(i & 0xFFFF) << 16) | pWords[i];
         s = (s ^ v) + v;
     }
+    return s;
+}
+
+void CZqMP::fnAppendFCS() {
+    const int n = m_nCodeLength;
+    const std::uint32_t s = fnCalcFCS(m_pCode.get(), n);
     m_pCode[n] = static_cast<std::uint16_t>(s & 0xFFFF);
     m_pCode[n + 1] = static_cast<std::uint16_t>(s >> 16);
     m_dwFCS = s;

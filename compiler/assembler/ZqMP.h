@@ -68,6 +68,9 @@ extern const std::uint8_t g_byBuiltInSupportedMap[32];
 // there is none.
 bool fnFindUnsupportedInst(const stOpcodeUseMap& map, const std::uint8_t* pSupported, std::int32_t* pOpcode);
 
+// The frame check sequence of n code words.
+std::uint32_t fnCalcFCS(const std::uint16_t* pWords, int n);
+
 // Refers to the device identity whose databases the assembler holds.
 struct stDevInfoHolder {
     CDevInfo* pDevInfo = nullptr;
