@@ -11,8 +11,8 @@
 // element operand table. They do not depend on the drive model.
 
 constexpr int kInstTableSize = 528;
-constexpr int kInstIdError = 527;     // ERROR, also the answer for an unknown code word
-constexpr int kInstIdNotFound = 528;  // fnFindIlMnemonic: no such name
+constexpr int kInstIdError = 527;    // ERROR, also the answer for an unknown code word
+constexpr int kInstIdNotFound = 528; // fnFindIlMnemonic: no such name
 
 struct stInstEntry {
     const char* name;

@@ -9,7 +9,9 @@
 namespace {
 
 // The C conversions work on 8-bit text; operands are ASCII, anything else simply fails to read.
-QByteArray fnToLocal(const QString& text) { return text.toLatin1(); }
+QByteArray fnToLocal(const QString& text) {
+    return text.toLatin1();
+}
 
 bool fnStartsWith0x(const QString& text) {
     return text.size() >= 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X');
@@ -179,7 +181,8 @@ bool fnIsNumber(const QString& text) {
 std::int32_t fnParseInt(const QString& text) {
     const QByteArray b = fnToLocal(text);
     if (fnStartsWith0x(text))
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::strtoull(b.constData(), nullptr, 16)));
+        return static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(std::strtoull(b.constData(), nullptr, 16)));
     return static_cast<std::int32_t>(std::strtoll(b.constData(), nullptr, 10));
 }
 

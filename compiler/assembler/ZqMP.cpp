@@ -81,8 +81,7 @@ void CZqMP::stFnDestroyInstance() {
     p = nullptr;
 }
 
-CZqMP::CZqMP()
-    : m_pLines(new stLineInfo[kMaxLines]), m_pCode(new std::uint16_t[kCodeCapacity]) {
+CZqMP::CZqMP() : m_pLines(new stLineInfo[kMaxLines]), m_pCode(new std::uint16_t[kCodeCapacity]) {
     fnReset();
 }
 
@@ -116,7 +115,9 @@ void CZqMP::fnSetCodeLength(std::int32_t n) {
     m_nCodeLength = n;
 }
 
-void CZqMP::fnSetDevInfoHolder(stDevInfoHolder* pHolder) { m_pDevInfoHolder.reset(pHolder); }
+void CZqMP::fnSetDevInfoHolder(stDevInfoHolder* pHolder) {
+    m_pDevInfoHolder.reset(pHolder);
+}
 
 // --- database queries -----------------------------------------------------------------------
 
@@ -352,7 +353,8 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
     if (fnIsSuperUserMode()) {
         for (int i = 0; i < words; ++i)
             out->fnAddLine(QString::asprintf("0x%08X : 0x%04hX", i, m_pCode[i]), false);
-        out->fnAddLine(QString::asprintf(" FCS : 0x%04hX  0x%04hX", m_pCode[words + 1], m_pCode[words]), false);
+        out->fnAddLine(QString::asprintf(" FCS : 0x%04hX  0x%04hX", m_pCode[words + 1], m_pCode[words]),
+                       false);
     }
     m_bAssembling = false;
     out->fnAddLine(kSeparator, false);
@@ -744,7 +746,9 @@ bool CZqMP::_fnEncodeOperands(stLineInfo& rec, int addr) {
     const std::uint16_t s = rec.wSubPara;
     const std::int32_t v = rec.nOp1Value;
     const bool hadOp2 = rec.bHasOp2;
-    auto orL = [&](unsigned bits) { m_pCode[addr] = static_cast<std::uint16_t>(m_pCode[addr] | (bits & 0xFF)); };
+    auto orL = [&](unsigned bits) {
+        m_pCode[addr] = static_cast<std::uint16_t>(m_pCode[addr] | (bits & 0xFF));
+    };
     auto fail = [&](const QString& text) {
         m_strError = text;
         return false;
@@ -941,7 +945,9 @@ bool CZqMP::fnResolveSecondPass(const tagSecond_ND_CPL_DB& rec) {
         }
         return p;
     };
-    auto setLow = [&](unsigned low) { m_pCode[a] = static_cast<std::uint16_t>((m_pCode[a] & 0xFF00) | (low & 0xFF)); };
+    auto setLow = [&](unsigned low) {
+        m_pCode[a] = static_cast<std::uint16_t>((m_pCode[a] & 0xFF00) | (low & 0xFF));
+    };
 
     switch (rec.nOpcode) {
     case 0x09:

@@ -16,25 +16,26 @@ class CDevInfo;
 
 // The record of one assembled line.
 struct stLineInfo {
-    std::int32_t nLabelIdx;  // label defined on the line, -1 none (32 bits: a long POU may hold more than 32767 labels)
-    std::int16_t nOpcode;    // CODE of the instruction, -1 none
+    std::int32_t
+        nLabelIdx; // label defined on the line, -1 none (32 bits: a long POU may hold more than 32767 labels)
+    std::int16_t nOpcode; // CODE of the instruction, -1 none
     std::int16_t nGrp;
     std::int16_t nOp1Grp;
     std::uint16_t wRule;
     std::int16_t nLength;
-    std::int16_t nOp1Kind;   // 0 none, 1 integer, 2 real, 8 label, 32 variable, 64 indirect, 128 register
-    std::int32_t nOp1Value;  // number, address, label index or register address
-    double dOp1Value;        // the value of a real (kind 2)
+    std::int16_t nOp1Kind;  // 0 none, 1 integer, 2 real, 8 label, 32 variable, 64 indirect, 128 register
+    std::int32_t nOp1Value; // number, address, label index or register address
+    double dOp1Value;       // the value of a real (kind 2)
     std::int16_t nRegSize;
     std::uint16_t wSubPara;
     bool bOp1Hex;
-    bool bHasOp2;            // operand 2 present and not yet encoded
+    bool bHasOp2; // operand 2 present and not yet encoded
     bool bOp2Hex;
     std::int16_t nOp2Len;
     std::int32_t nOp2Value;
     double dOp2Value;
-    bool bOp2Real;           // operand 2 was read as a real
-    std::int32_t nCodeAddr;  // first code word, -1 when the line produced no code
+    bool bOp2Real;          // operand 2 was read as a real
+    std::int32_t nCodeAddr; // first code word, -1 when the line produced no code
     std::int32_t nFixAddr;
     std::uint16_t wFirstWord;
 };
@@ -202,8 +203,8 @@ private:
     };
     QHash<QString, stInsRef> m_idxInsByName;
     QHash<QString, tagReg_DB*> m_idxReg, m_idxPtrReg;
-    QHash<QString, tagLabel_DB*> m_idxLabel;          // upper-cased name
-    std::vector<tagLabel_DB*> m_vecLabelByIdx;         // label index -> first entry
+    QHash<QString, tagLabel_DB*> m_idxLabel;                  // upper-cased name
+    std::vector<tagLabel_DB*> m_vecLabelByIdx;                // label index -> first entry
     QHash<QString, QList<const tagDefineID_DB*>> m_idxDefine; // by name, in list order
     QHash<QString, QList<const tagOP1_GRP_DB*>> m_idxOp1Grp;  // by name, in list order
     bool m_bCodeOverflow = false;

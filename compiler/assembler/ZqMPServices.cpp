@@ -21,7 +21,9 @@ std::function<void()>& fnHook() {
 
 } // namespace
 
-IZqMPOutput* fnGetZqMPOutput() { return g_pOutput ? g_pOutput : &g_silentOutput; }
+IZqMPOutput* fnGetZqMPOutput() {
+    return g_pOutput ? g_pOutput : &g_silentOutput;
+}
 
 IZqMPOutput* fnSetZqMPOutput(IZqMPOutput* pOutput) {
     IZqMPOutput* prev = g_pOutput;
@@ -29,7 +31,9 @@ IZqMPOutput* fnSetZqMPOutput(IZqMPOutput* pOutput) {
     return prev;
 }
 
-bool fnIsSuperUserMode() { return g_bSuperUser; }
+bool fnIsSuperUserMode() {
+    return g_bSuperUser;
+}
 
 void fnSetSuperUserMode(bool bOn) {
     g_bSuperUser = bOn;
@@ -37,4 +41,6 @@ void fnSetSuperUserMode(bool bOn) {
         fnHook()();
 }
 
-void fnSetSuperUserChangedHook(std::function<void()> hook) { fnHook() = std::move(hook); }
+void fnSetSuperUserChangedHook(std::function<void()> hook) {
+    fnHook() = std::move(hook);
+}

@@ -23,7 +23,7 @@ class IZqMPPou {
 public:
     virtual ~IZqMPPou() = default;
 
-    static constexpr int kLangTextual = 6;       // MSM text (also compiled Structured Text)
+    static constexpr int kLangTextual = 6;        // MSM text (also compiled Structured Text)
     static constexpr int kKindDeviceProgram = 13; // the generated device program
 
     virtual QString fnZqmpName() const = 0;

@@ -8,14 +8,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
 #include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 // The device as the assembler's tests see it: a table of symbol addresses.
 class CFakeDevice : public IZqMPSymbols {
 public:
     CFakeDevice() {
-        m_symbols = {{"DV0", 4096},  {"DV10", 4106}, {"DV100", 4196}, {"MV0", 8320},
-                     {"SM6", 6},     {"X0", 8832},   {"V150", 0x150}, {"Speed", 4106}};
+        m_symbols = {{"DV0", 4096}, {"DV10", 4106}, {"DV100", 4196}, {"MV0", 8320},
+                     {"SM6", 6},    {"X0", 8832},   {"V150", 0x150}, {"Speed", 4106}};
     }
     int fnLookupSymbol(const QString& text, IZqMPPou*) override { return m_symbols.value(text, -1); }
     int fnGetDVBase() override { return 4096; }
@@ -27,7 +32,8 @@ public:
 
 class CFakePou : public IZqMPPou {
 public:
-    explicit CFakePou(CFakeDevice* pDevice, QStringList lines = {}) : m_pDevice(pDevice), m_lines(std::move(lines)) {}
+    explicit CFakePou(CFakeDevice* pDevice, QStringList lines = {})
+        : m_pDevice(pDevice), m_lines(std::move(lines)) {}
     QString fnZqmpName() const override { return m_name; }
     int fnZqmpKind() const override { return m_kind; }
     int fnZqmpLanguage() const override { return m_lang; }
@@ -89,7 +95,9 @@ public:
     IZqMPOutput* m_prev = nullptr;
 };
 
-inline QString fnFixtureDb() { return QStringLiteral(MOVIK_FIXTURES "/db"); }
+inline QString fnFixtureDb() {
+    return QStringLiteral(MOVIK_FIXTURES "/db");
+}
 
 // The code words of the last assembly before the FCS.
 inline std::vector<unsigned> fnCodeWords(CZqMP& asmb) {

@@ -7,10 +7,10 @@ TEST(InstSetTable, CodeWordsMapToIdsAtTheBoundaries) {
         unsigned code;
         int id;
     } cases[] = {
-        {0x2005, 0},   {0x2FFF, 0},   {0x3000, 1},  {0xC401, 6},  {0xC400, 527}, {0xC000, 6},
-        {0xD123, 7},   {0xA000, 8},   {0xB000, 9},  {0xB7FF, 9},  {0xB800, 10},  {0xBBE7, 10},
-        {0xBBE8, 527}, {0x0202, 515}, {0x020D, 522}, {0xFFF8, 11}, {0x01B1, 526}, {0x0000, 527},
-        {0x1028, 52},  {0x0001, 527},
+        {0x2005, 0},  {0x2FFF, 0},   {0x3000, 1},   {0xC401, 6},   {0xC400, 527},
+        {0xC000, 6},  {0xD123, 7},   {0xA000, 8},   {0xB000, 9},   {0xB7FF, 9},
+        {0xB800, 10}, {0xBBE7, 10},  {0xBBE8, 527}, {0x0202, 515}, {0x020D, 522},
+        {0xFFF8, 11}, {0x01B1, 526}, {0x0000, 527}, {0x1028, 52},  {0x0001, 527},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fnGetInstIndexByCode(static_cast<std::uint16_t>(c.code)), c.id) << std::hex << c.code;

@@ -56,9 +56,9 @@ TEST(MsmText, NumberTexts) {
         const char* text;
         bool number;
     } numbers[] = {
-        {"10", true},    {"-1.5", true},  {"0x1F", true}, {"0X7fff", true}, {"1F", false},
-        {"F", false},    {"ABC", false},  {"", false},    {"-", false},     {"1.2.3", false},
-        {"DV10", false}, {"1e5", false},  {"0x", false},  {".5", true},     {"12a", false},
+        {"10", true},    {"-1.5", true}, {"0x1F", true}, {"0X7fff", true}, {"1F", false},
+        {"F", false},    {"ABC", false}, {"", false},    {"-", false},     {"1.2.3", false},
+        {"DV10", false}, {"1e5", false}, {"0x", false},  {".5", true},     {"12a", false},
     };
     for (const auto& c : numbers)
         EXPECT_EQ(fnIsNumber(QString::fromLatin1(c.text)), c.number) << c.text;

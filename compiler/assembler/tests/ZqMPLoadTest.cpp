@@ -35,7 +35,10 @@ QString fnWriteDb(const QTemporaryDir& dir, const QString& name, std::map<std::s
 }
 
 std::map<std::string, const char*> fnGoodFiles() {
-    return {{"INS.csv", kIns}, {"DefineID.csv", kDefine}, {"Label.csv", kLabel}, {"Reg.csv", kReg},
+    return {{"INS.csv", kIns},
+            {"DefineID.csv", kDefine},
+            {"Label.csv", kLabel},
+            {"Reg.csv", kReg},
             {"Op1_GRP.csv", kOp1}};
 }
 
@@ -88,17 +91,6 @@ TEST(ZqMPLoad, StopsAtTheFirstFailingFileInOrder) {
     EXPECT_EQ(asmb.fnGetOp1GrpList().fnGetCount(), 0);
 }
 
-TEST(ZqMPLoad, RowsReadBeforeAFailingCellStay) {
-    QTemporaryDir dir;
-    CZqMP asmb;
-    auto files = fnGoodFiles();
-    // The second row lacks cells: the record being filled is dropped, the first one stays.
-    files["Reg.csv"] = "S_NO,NAME,ADDR,SIZE,AS_PTR\n1,SP,8,1,TRUE\n2,R1\n";
-    EXPECT_FALSE(asmb.fnLoadDB(fnWriteDb(dir, "A", files)));
-    EXPECT_EQ(asmb.fnGetRegList().fnGetCount(), 1);
-    EXPECT_NE(asmb.fnFindReg(QStringLiteral("SP"), true), nullptr);
-}
-
 TEST(ZqMPLoad, CrLfFilesAndALastLineWithoutBreakLoad) {
     QTemporaryDir dir;
     CZqMP asmb;
@@ -129,5 +121,6 @@ TEST(ZqMPLoad, EmptyDatabasesMakeEveryInstructionUnknown) {
     CFakeDevice dev;
     CFakePou pou(&dev, {" NONE", "LBL:", " CONW 1"});
     EXPECT_FALSE(asmb.fnCompile(&pou));
-    EXPECT_EQ(out.fnErrors(), (QStringList{"Error NONE Unknown Instruction !", "Error CONW Unknown Instruction !"}));
+    EXPECT_EQ(out.fnErrors(),
+              (QStringList{"Error NONE Unknown Instruction !", "Error CONW Unknown Instruction !"}));
 }

@@ -202,7 +202,8 @@ TEST_F(Assembler, LabelsAddressesAndCase) {
     ASSERT_TRUE(fnAssemble({"TOP:", " NONE", "MID: NONE", "Loop:", " JMP $loop", " JMP $NULL", " JMP $TOP",
                             " JMP $Fwd", "FWD: NONE"}));
     // NONE at 0, NONE at 1, JMP at 2/3, 4/5, 6/7, 8/9, NONE at 10.
-    EXPECT_EQ(fnCodeWords(m_asm), (Words{0x2C00, 0x2C00, 0x1200, 2, 0x1200, 0, 0x1200, 0, 0x1200, 10, 0x2C00}));
+    EXPECT_EQ(fnCodeWords(m_asm),
+              (Words{0x2C00, 0x2C00, 0x1200, 2, 0x1200, 0, 0x1200, 0, 0x1200, 10, 0x2C00}));
     EXPECT_EQ(m_asm.fnGetLineInfo(1).nCodeAddr, 0);
     EXPECT_EQ(m_asm.fnGetLineInfo(0).nCodeAddr, -1);
     EXPECT_EQ(m_asm.fnGetLineInfo(2).nLabelIdx, 2);
@@ -254,8 +255,9 @@ TEST_F(Assembler, FixUpsMoveOperandTwoAndCheckRegisters) {
     EXPECT_EQ(m_asm.fnGetIgnoreList().fnGetHead()->nCodeAddr, 3);
 
     EXPECT_FALSE(fnAssemble({" MOVW AL", " MOVW ACC", " MOVW R6"}));
-    const QString text = QStringLiteral("\"MOVW \\ MOVL \\ MOVF\" don't support \"AL \\ AH \\ ACC\",please use "
-                                        "\"LACCW \\ LACCL \\ LACCF\" instead.");
+    const QString text =
+        QStringLiteral("\"MOVW \\ MOVL \\ MOVF\" don't support \"AL \\ AH \\ ACC\",please use "
+                       "\"LACCW \\ LACCL \\ LACCF\" instead.");
     EXPECT_EQ(text.size(), 94);
     EXPECT_EQ(m_out.fnErrors(), (QStringList{"Error " + text, "Error " + text}));
 }
@@ -292,7 +294,8 @@ TEST_F(Assembler, LongProgramsFailWithAClearLineAndNoOverrun) {
     QStringList lines(CZqMP::kMaxLines + 1, QStringLiteral(" NONE"));
     EXPECT_FALSE(fnAssemble(lines));
     ASSERT_EQ(m_out.fnErrors().size(), 1);
-    EXPECT_EQ(m_out.fnErrors()[0], QStringLiteral("Error Program too long: 20481 lines, at most 20480 lines allowed !"));
+    EXPECT_EQ(m_out.fnErrors()[0],
+              QStringLiteral("Error Program too long: 20481 lines, at most 20480 lines allowed !"));
     EXPECT_EQ(fnLastLine(), QStringLiteral("  1 Errors Found: Failed !"));
 
     // Exactly the line limit, one word each: the last two words are the FCS's.
@@ -337,7 +340,9 @@ TEST_F(Assembler, VariablesAreSubstitutedLocalFirst) {
 TEST_F(Assembler, LineWithSeparatorIsNotRewritten) {
     m_pou.m_locals = {{"Loc", "DV10"}};
     EXPECT_FALSE(fnAssemble({" VARW2 Loc,1"}));
-    EXPECT_EQ(m_out.fnErrors(), QStringList{"Error Loc,1 Not Defined or Not Allowed !"});
+    // Every step runs on every line: the encoding also finds no operand.
+    EXPECT_EQ(m_out.fnErrors(),
+              (QStringList{"Error Loc,1 Not Defined or Not Allowed !", "Error  No Parameter !"}));
 }
 
 TEST_F(Assembler, DatabaseQueries) {
