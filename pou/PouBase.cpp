@@ -5,6 +5,7 @@
 #include "foundation/StringListMap.h"
 #include "pou/PouList.h"
 #include "pou/PouPassword.h"
+#include "project/VariableTable.h"
 
 #include <QDateTime>
 
@@ -22,10 +23,11 @@ bool fnEraseMark(std::vector<_MarkLineInfo>& marks, int line) {
     return false;
 }
 
-void fnCollectSymbolsOf(void* pOwner, CStringListMap* pMap) {
+// A textual POU's symbols are not named by any cell, so only a ladder collects.
+void fnCollectSymbolsOf(void* pOwner, tagStringMapEntry* pEntries, int nCapacity) {
     auto* pPou = static_cast<CPOU_BASE*>(pOwner);
-    if (pPou && pPou->fnGetLadder() && pMap)
-        pPou->fnGetLadder()->fnCollectSymbolMap(*pMap);
+    if (pPou && pPou->fnGetLadder())
+        pPou->fnGetLadder()->fnCollectSymbolEntries(pEntries, nCapacity);
 }
 } // namespace
 
@@ -35,6 +37,7 @@ CPOU_BASE::CPOU_BASE(ICmdImpl* pProvider, int kind, const QString& name, IPouDev
                      int subLang, bool bWithErrCatch, CPOU_BASE* pOwner) {
     fnSetCmdProvider(pProvider);
     _fnInitCommon();
+    m_pVarTable = new CVariableTableBase();
     m_nKind = kind;
     m_nSubLang = subLang;
     m_pDevice = pDevice;
@@ -72,6 +75,7 @@ CPOU_BASE* CPOU_BASE::CPOU_BASE_Macro(ICmdImpl* pProvider, const QString& name, 
     p->m_nLang = LANG_MSM;
     p->m_nSubLang = LANG_MSM;
     p->m_pOwnerPou = pOwner;
+    p->m_pVarTable = pOwner ? pOwner->m_pVarTable : nullptr;
     p->m_strName = name;
     return p;
 }
@@ -96,6 +100,9 @@ CPOU_BASE::~CPOU_BASE() {
         g_pDebugPou = nullptr;
         g_nDebugLine = -1;
     }
+    if (m_nKind != KIND_LAD_MACRO)
+        delete m_pVarTable;
+    m_pVarTable = nullptr;
     m_pLadder.reset();
     if (m_pFrame) {
         IPouFrame* pFrame = m_pFrame;
@@ -229,9 +236,18 @@ void CPOU_BASE::fnPullTextFromEditor() {
 
 // --- variables ----------------------------------------------------------------------------------------
 
+void CPOU_BASE::fnSetSharedVarTable(CVariableTableBase* pTable) {
+    if (m_nKind == KIND_LAD_MACRO)
+        m_pVarTable = pTable;
+}
+
 int CPOU_BASE::fnGetOperandFlags(const QString& name) {
-    // The POU's own table comes first; until the variable tables are attached only the
-    // device's global table answers.
+    if (m_pVarTable) {
+        QString symbol = name;
+        const int flags = m_pVarTable->fnResolveSymbol(symbol, nullptr);
+        if (flags & 0x4000)
+            return flags + 0x200000;
+    }
     if (m_pDevice) {
         const int flags = m_pDevice->fnGetGlobalOperandFlags(name);
         if (flags & 0x4000)
@@ -241,6 +257,11 @@ int CPOU_BASE::fnGetOperandFlags(const QString& name) {
 }
 
 double CPOU_BASE::fnGetVarInitValue(const QString& name) {
+    if (m_pVarTable) {
+        const double v = m_pVarTable->fnGetInitValue(name);
+        if (v != -1)
+            return v;
+    }
     return m_pDevice ? m_pDevice->fnGetGlobalInitValue(name) : -1;
 }
 
@@ -371,7 +392,8 @@ CPOU_BASE* CPOU_BASE::fnAddLadMacro(const QString& name, const QString& descript
     return p;
 }
 
-// --- trigger and jump tables ----------------------------------------------------------------------------------
+// --- trigger and jump tables
+// ----------------------------------------------------------------------------------
 
 void CPOU_BASE::fnClearTriggersAndJumps() {
     for (stTriggerEntry& t : m_triggers) {

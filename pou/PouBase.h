@@ -16,6 +16,7 @@
 
 class CLadder;
 class CPouList;
+class CVariableTableBase;
 
 // A marked text line (a breakpoint).
 struct _MarkLineInfo {
@@ -178,6 +179,10 @@ public:
     void fnPullTextFromEditor();
 
     // --- variables -------------------------------------------------------------------------
+    // The POU's local variables; a ladder macro shares its owner's table.
+    CVariableTableBase* fnGetVarTable() const { return m_pVarTable; }
+    // Gives a ladder macro its owner's table (not owned).
+    void fnSetSharedVarTable(CVariableTableBase* pTable);
     int fnGetOperandFlags(const QString& name) override;
     double fnGetVarInitValue(const QString& name) override;
 
@@ -251,6 +256,7 @@ protected:
     QStringList m_stLines;
     std::unique_ptr<CLadder> m_pLadder;
     IPouFrame* m_pFrame = nullptr;
+    CVariableTableBase* m_pVarTable = nullptr;
     std::unique_ptr<CStringListMap> m_pSymbolMap;
     int m_nEditorState = 0;
     QString m_strPassword;

@@ -5,6 +5,7 @@
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
 #include "pou/PouPassword.h"
+#include "project/VariableTable.h"
 
 #include <QFileInfo>
 
@@ -71,7 +72,8 @@ HRESULT fnReadTriggerRecords(CStream* s, int32_t count, std::vector<stTriggerEnt
             (hr = fnReadInt(s, task)) != S_OK || (hr = fnReadString(s, name)) != S_OK)
             return hr;
         if (index < 0 || index >= CPOU_BASE::TABLE_SIZE) {
-            error = QStringLiteral("A trigger record names entry %1, outside the table of 4096 entries.").arg(index);
+            error = QStringLiteral("A trigger record names entry %1, outside the table of 4096 entries.")
+                        .arg(index);
             return LADDER_E_INVALIDDATA;
         }
         table[index] = stTriggerEntry{task, name, mode};
@@ -254,9 +256,10 @@ HRESULT CPOU_BASE::fnLoad(CStorage* pStorage, void*) {
         if ((hr = fnReadTriggerRecords(trig.get(), nTriggers, m_triggers, m_strLoadError)) != S_OK)
             return hr;
         if (nJumps < 0 || nJumps > TABLE_SIZE || jump->fnGetRemaining() < nJumps * JUMP_RECORD_MIN) {
-            m_strLoadError = QStringLiteral("The jump table holds %1 records, more than the stored data or the "
-                                            "table of 4096 entries.")
-                                 .arg(nJumps);
+            m_strLoadError =
+                QStringLiteral("The jump table holds %1 records, more than the stored data or the "
+                               "table of 4096 entries.")
+                    .arg(nJumps);
             return LADDER_E_INVALIDDATA;
         }
         for (int n = 0; n < nJumps; ++n) {
@@ -267,7 +270,8 @@ HRESULT CPOU_BASE::fnLoad(CStorage* pStorage, void*) {
                 return hr;
             if (index < 0 || index >= TABLE_SIZE) {
                 m_strLoadError =
-                    QStringLiteral("A jump record names entry %1, outside the table of 4096 entries.").arg(index);
+                    QStringLiteral("A jump record names entry %1, outside the table of 4096 entries.")
+                        .arg(index);
                 return LADDER_E_INVALIDDATA;
             }
             m_jumps[index] = stJumpEntry{label, mode};
@@ -355,10 +359,19 @@ HRESULT CPOU_BASE::fnLoadTriggersTemp() {
 
 // --- variable table --------------------------------------------------------------------------------
 
-HRESULT CPOU_BASE::_fnSaveVarTable(CStorage*) {
-    return S_OK;
+HRESULT CPOU_BASE::_fnSaveVarTable(CStorage* pStorage) {
+    // A ladder macro writes its owner's table too; its load ignores it.
+    if (!m_pVarTable)
+        return S_OK;
+    return m_pVarTable->fnSave(pStorage);
 }
 
-HRESULT CPOU_BASE::_fnLoadVarTable(CStorage*) {
-    return S_OK;
+HRESULT CPOU_BASE::_fnLoadVarTable(CStorage* pStorage) {
+    auto pTable = std::make_unique<CVariableTableBase>();
+    const HRESULT hr = pTable->fnLoad(pStorage, nullptr);
+    delete m_pVarTable;
+    m_pVarTable = pTable.release();
+    for (CPOU_BASE* pMacro : *m_pLadMacroList)
+        pMacro->fnSetSharedVarTable(m_pVarTable);
+    return hr;
 }

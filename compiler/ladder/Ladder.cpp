@@ -26,7 +26,7 @@ int32_t fnCellNumber(const uint8_t* p, const uint8_t* pNext) {
 
 CLadder::FnInstIndex g_fnInstIndex = nullptr;
 
-void fnCollectStringsOf(void* pOwner, CStringListMap*);
+void fnCollectStringsOf(void* pOwner, tagStringMapEntry* pEntries, int nCapacity);
 } // namespace
 
 // --- row comments ---------------------------------------------------------------------
@@ -150,7 +150,8 @@ int32_t CLadder::stFnGetCellLong(const uint8_t* pCell, const uint8_t* pNext) {
         return 0;
     const int low = fnWordAt(pCell + 3);
     if ((pCell[1] & 0xF0) == KIND_OPERAND && pNext && (pNext[1] & 0xF0) == KIND_CONT)
-        return static_cast<int32_t>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(fnWordAt(pNext + 3)) << 16));
+        return static_cast<int32_t>(static_cast<uint32_t>(low) |
+                                    (static_cast<uint32_t>(fnWordAt(pNext + 3)) << 16));
     return low;
 }
 
@@ -295,17 +296,43 @@ QString CLadder::fnGetOutputCmdText(int row, int off) const {
     const char* format = nullptr;
     bool bTwo = false;
     switch (fnGetCellInstId(row, off)) {
-    case INST_SET: format = "SET %1"; break;
-    case INST_RST: format = "RST %1"; break;
-    case INST_TIM100: format = "TIM100  %1 %2"; bTwo = true; break;
-    case INST_TIM10: format = "TIM10  %1 %2"; bTwo = true; break;
-    case INST_CNTU: format = "CNTU  %1 %2"; bTwo = true; break;
-    case INST_CNTD: format = "CNTD  %1 %2"; bTwo = true; break;
-    case INST_OUTI: format = "OUTI %1"; break;
-    case INST_CLK: format = "CLK  %1 %2"; bTwo = true; break;
-    case INST_PLS: format = "PLS %1"; break;
-    case INST_PLF: format = "PLF %1"; break;
-    default: return QString();
+    case INST_SET:
+        format = "SET %1";
+        break;
+    case INST_RST:
+        format = "RST %1";
+        break;
+    case INST_TIM100:
+        format = "TIM100  %1 %2";
+        bTwo = true;
+        break;
+    case INST_TIM10:
+        format = "TIM10  %1 %2";
+        bTwo = true;
+        break;
+    case INST_CNTU:
+        format = "CNTU  %1 %2";
+        bTwo = true;
+        break;
+    case INST_CNTD:
+        format = "CNTD  %1 %2";
+        bTwo = true;
+        break;
+    case INST_OUTI:
+        format = "OUTI %1";
+        break;
+    case INST_CLK:
+        format = "CLK  %1 %2";
+        bTwo = true;
+        break;
+    case INST_PLS:
+        format = "PLS %1";
+        break;
+    case INST_PLF:
+        format = "PLF %1";
+        break;
+    default:
+        return QString();
     }
     QString first;
     if (!fnGetCellSymbolEntry(row, off + CELL_SIZE, first) || first.isEmpty())
@@ -369,10 +396,14 @@ int CLadder::fnGetAllowedAreaMask(int row, int off) const {
     case KIND_LD:
     case KIND_LDI:
     case KIND_LDP:
-    case KIND_LDF: return 0x77D;
-    case KIND_OUT: return 0x3F;
-    case KIND_OPERAND: break;
-    default: return 0;
+    case KIND_LDF:
+        return 0x77D;
+    case KIND_OUT:
+        return 0x3F;
+    case KIND_OPERAND:
+        break;
+    default:
+        return 0;
     }
     if (!fnGetCell(row, off))
         return 0;
@@ -395,14 +426,20 @@ int CLadder::fnGetAllowedAreaMask(int row, int off) const {
         case 7:
         case 59:
         case 61:
-        case 62: return 0x2D;
-        case 24: return 0x72D;
+        case 62:
+            return 0x2D;
+        case 24:
+            return 0x72D;
         case 25:
-        case 26: return 0x100;
-        case 27: return 0x200;
+        case 26:
+            return 0x100;
+        case 27:
+            return 0x200;
         case 28:
-        case 60: return 0x400;
-        default: return (x >= 69) ? 0x7AF : 0;
+        case 60:
+            return 0x400;
+        default:
+            return (x >= 69) ? 0x7AF : 0;
         }
     }
     if ((d == 2 || d == 3) && x >= 25 && x <= 104) {
@@ -483,9 +520,14 @@ void fnMapClear(CStringListMap* pMap, int index) {
 } // namespace
 
 namespace {
-void fnCollectStringsOf(void* pOwner, CStringListMap*) {
-    if (pOwner)
-        static_cast<CLadder*>(pOwner)->fnCollectStringMap();
+void fnCollectStringsOf(void* pOwner, tagStringMapEntry* pEntries, int nCapacity) {
+    if (!pOwner || !pEntries)
+        return;
+    const std::vector<bool> used =
+        static_cast<CLadder*>(pOwner)->fnMarkBoxParams(nCapacity, false, CLadder::INST_MACRO);
+    for (int i = 1; i < nCapacity; ++i)
+        if (!used[i])
+            pEntries[i].strText.clear();
 }
 } // namespace
 
@@ -563,6 +605,22 @@ void CLadder::fnCollectApiMap() {
 
 void CLadder::fnCollectSymbolMap(CStringListMap& map) const {
     const int size = fnMapSize(&map);
+    const std::vector<bool> used = fnMarkSymbols(size);
+    for (int i = 1; i < size; ++i)
+        if (!used[i])
+            fnMapClear(&map, i);
+}
+
+void CLadder::fnCollectSymbolEntries(tagStringMapEntry* pEntries, int nCapacity) const {
+    if (!pEntries)
+        return;
+    const std::vector<bool> used = fnMarkSymbols(nCapacity);
+    for (int i = 1; i < nCapacity; ++i)
+        if (!used[i])
+            pEntries[i].strText.clear();
+}
+
+std::vector<bool> CLadder::fnMarkSymbols(int size) const {
     std::vector<bool> used(std::max(0, size), false);
     const int last = _fnLastRowForCollect();
     for (int row = 0; row <= last; ++row) {
@@ -574,9 +632,7 @@ void CLadder::fnCollectSymbolMap(CStringListMap& map) const {
                 used[index] = true;
         }
     }
-    for (int i = 1; i < size; ++i)
-        if (!used[i])
-            fnMapClear(&map, i);
+    return used;
 }
 
 // Walks the API boxes (code word 0x5F) of the used rows, text rows skipped, whose parameter
@@ -590,7 +646,8 @@ template <typename F> static void fnForEachApiBox(const CLadder& lad, ILadderApi
         if (lad.fnIsTextRow(row))
             continue;
         for (int off = 0; off < lad.fnGetRowWidth(); off += CLadder::CELL_SIZE) {
-            if (lad.fnGetCellKind(row, off) != CLadder::KIND_BOX || lad.fnGetCellWord(row, off) != CLadder::CODE_API)
+            if (lad.fnGetCellKind(row, off) != CLadder::KIND_BOX ||
+                lad.fnGetCellWord(row, off) != CLadder::CODE_API)
                 continue;
             const int p = lad.fnGetCellParam(row, off);
             if (p > 0 && p < size && !f(p))
@@ -689,7 +746,7 @@ void CLadder::fnSyncCellSymbol(int row, int off) {
         return;
     }
     CStringListMap* pMap = m_pOwner->fnGetSymbolMap();
-    const int index = pMap ? pMap->fnAddString(name, 0, -1, 1, 1) : -1;
+    const int index = pMap ? pMap->fnAddString(name, 0, -1, 1, true) : -1;
     if (index < 0 || index > MAX_SYMBOL_INDEX) {
         fnGetUiServices()->fnMessageBox(QStringLiteral("Exceed the variable name size:4095!"));
         return;
@@ -801,7 +858,8 @@ HRESULT CLadder::fnLoad(CStorage* pStorage, void*) {
     if ((hr = fnReadInt(s.get(), nComments)) != S_OK)
         return hr;
     if (nComments < 0 || nComments >= m_lineCmt.fnGetRowCount())
-        return fnReject(QStringLiteral("The ladder holds %1 row comments, more than it has rows.").arg(nComments));
+        return fnReject(
+            QStringLiteral("The ladder holds %1 row comments, more than it has rows.").arg(nComments));
     std::vector<std::pair<int32_t, QString>> comments;
     comments.reserve(nComments);
     for (int i = 0; i < nComments; ++i) {
@@ -810,7 +868,8 @@ HRESULT CLadder::fnLoad(CStorage* pStorage, void*) {
         if ((hr = fnReadInt(s.get(), row)) != S_OK || (hr = fnReadString(s.get(), text)) != S_OK)
             return hr;
         if (row < 1 || row >= m_lineCmt.fnGetRowCount())
-            return fnReject(QStringLiteral("A ladder row comment names row %1, outside the ladder.").arg(row));
+            return fnReject(
+                QStringLiteral("A ladder row comment names row %1, outside the ladder.").arg(row));
         comments.emplace_back(row, text);
     }
     s.reset();

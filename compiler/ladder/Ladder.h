@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+class CStringListMap;
+struct tagStringMapEntry;
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -200,6 +203,9 @@ public:
     void fnCollectApiMap();
     // The collect operation of the symbol map: empties the entries no cell names.
     void fnCollectSymbolMap(CStringListMap& map) const;
+    void fnCollectSymbolEntries(tagStringMapEntry* pEntries, int nCapacity) const;
+    // The symbol indexes (below the bound) that cells of the used rows name, text rows skipped.
+    std::vector<bool> fnMarkSymbols(int nBound) const;
 
     // The instruction index of a code word; installed by the assembler's tables.
     using FnInstIndex = int (*)(int code);

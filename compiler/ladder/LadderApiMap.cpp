@@ -50,7 +50,8 @@ HRESULT CLadderApiStreams::fnLoad(CStorage* pStorage) {
 HRESULT CLadderApiStreams::fnSave(CStorage* pStorage) {
     if (!pStorage)
         return E_FAIL;
-    HRESULT hr = pStorage->fnWriteStream(QStringLiteral("API_InfoMap"), m_bLoaded ? m_infoMap : fnEmptyInfoMap());
+    HRESULT hr =
+        pStorage->fnWriteStream(QStringLiteral("API_InfoMap"), m_bLoaded ? m_infoMap : fnEmptyInfoMap());
     if (hr == S_OK)
         hr = pStorage->fnWriteStream(QStringLiteral("API_StringMap"), m_stringMap);
     if (hr == S_OK && (m_bHasExt || !m_bLoaded))

@@ -52,11 +52,16 @@ public:
 
 int fnTestInstIndex(int code) {
     switch (code) {
-    case 0x002B: return 55;
-    case 0x005F: return 56;
-    case 0x00A1: return 57;
-    case 0x00A3: return 58;
-    default: return 527;
+    case 0x002B:
+        return 55;
+    case 0x005F:
+        return 56;
+    case 0x00A1:
+        return 57;
+    case 0x00A3:
+        return 58;
+    default:
+        return 527;
     }
 }
 
@@ -380,8 +385,8 @@ TEST_F(PouTest, TextualPouStorage) {
     EXPECT_TRUE(streams.at("Ladder_Jump").isEmpty());
     EXPECT_EQ(streams.at("ST"), fnInt(6));
     const QByteArray expected = fnText("Text") + fnInt(6) + fnText("說明") + fnInt(9) + fnInt(1) + fnInt(2) +
-                                fnInt(1) + fnText(" CALL_API LIB:F1(a)\nL1*: LD X0.0\n OUT\tY0.0") + fnText("") +
-                                fnInt(2) + fnInt(3) + fnText("說明") + fnText("說明");
+                                fnInt(1) + fnText(" CALL_API LIB:F1(a)\nL1*: LD X0.0\n OUT\tY0.0") +
+                                fnText("") + fnInt(2) + fnInt(3) + fnText("說明") + fnText("說明");
     EXPECT_EQ(streams.at("PouProp"), expected);
     for (const char* name : {"DataTime", "PR_Var", "ErrCatchPouList/", "LadMacroList/", "VarMap/"})
         EXPECT_EQ(streams.count(name), 1u) << name;
@@ -417,12 +422,12 @@ TEST_F(PouTest, LadderPouSaveLoadIsByteIdentical) {
     const auto first = fnStreams(*pou);
     EXPECT_EQ(first.count("Ladder/"), 1u);
     EXPECT_EQ(first.count("Ladder/LadderMem"), 1u);
-    EXPECT_EQ(first.at("Ladder_Trigger"),
-              fnInt(3) + fnInt(2) + fnInt(1) + fnText("Sub") + fnInt(4000) + fnInt(4) + fnInt(0) + fnText("Other"));
+    EXPECT_EQ(first.at("Ladder_Trigger"), fnInt(3) + fnInt(2) + fnInt(1) + fnText("Sub") + fnInt(4000) +
+                                              fnInt(4) + fnInt(0) + fnText("Other"));
     EXPECT_EQ(first.at("Ladder_Jump"), fnInt(7) + fnInt(3) + fnText("P5"));
     // Fields 1 to 7, then the two counts.
-    const QByteArray head = fnText("Main") + fnInt(2) + fnText("main program") + fnInt(1) + fnInt(1) + fnInt(2) +
-                            fnInt(0) + fnInt(2) + fnInt(1);
+    const QByteArray head = fnText("Main") + fnInt(2) + fnText("main program") + fnInt(1) + fnInt(1) +
+                            fnInt(2) + fnInt(0) + fnInt(2) + fnInt(1);
     EXPECT_EQ(first.at("PouProp").left(head.size()), head);
 
     CStoragePtr s = CStorage::fnCreateRoot();
@@ -499,14 +504,17 @@ TEST_F(PouTest, DamagedTriggerAndJumpRecordsAreRejected) {
     ASSERT_EQ(good->fnReadStream("PouProp", prop), S_OK);
     // Name, language, description, kind, attribute A, model index, attribute C.
     const int countsAt = fnText("Main").size() + 6 * 4;
-    auto fnWithCounts = [&](int t, int j) { return prop.left(countsAt) + fnInt(t) + fnInt(j) + prop.mid(countsAt + 8); };
+    auto fnWithCounts = [&](int t, int j) {
+        return prop.left(countsAt) + fnInt(t) + fnInt(j) + prop.mid(countsAt + 8);
+    };
     ASSERT_EQ(fnWithCounts(1, 1), prop);
 
     struct Case {
         const char* what;
         QByteArray pouProp, trigger, jump;
     } cases[] = {
-        {"trigger index beyond the table", prop, fnInt(4096) + fnInt(0) + fnInt(1) + fnText("A"), QByteArray()},
+        {"trigger index beyond the table", prop, fnInt(4096) + fnInt(0) + fnInt(1) + fnText("A"),
+         QByteArray()},
         {"negative trigger index", prop, fnInt(-1) + fnInt(0) + fnInt(1) + fnText("A"), QByteArray()},
         {"jump index beyond the table", prop, QByteArray(), fnInt(5000) + fnInt(1) + fnText("P")},
         {"trigger count beyond the data", fnWithCounts(1000, 1), QByteArray(), QByteArray()},
@@ -572,7 +580,8 @@ TEST_F(PouTest, ListStorage) {
     list.fnSetNames("PrgPouProp", "PrgPouStorage");
     list.fnSetTexts("first", "second");
     for (const char* name : {"A", "B", "C"})
-        list.fnAddTail(new CPOU_BASE(nullptr, 9, name, nullptr, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr));
+        list.fnAddTail(new CPOU_BASE(nullptr, 9, name, nullptr, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM,
+                                     false, nullptr));
     CStoragePtr t = CStorage::fnCreateRoot();
     ASSERT_EQ(list.fnSave(t.get()), S_OK);
     QStringList names;

@@ -68,16 +68,26 @@ public:
 
 int fnTestInstIndex(int code) {
     switch (code) {
-    case CODE_SET: return 7;
-    case CODE_RST: return 24;
-    case CODE_TIM100: return 25;
-    case CODE_CNTU: return 27;
-    case CODE_MACRO: return 55;
-    case 0x5F: return 56;
-    case 0xA1: return 57;
-    case 0xA3: return 58;
-    case CODE_MOV: return 51;
-    default: return code >= 0x200 && code < 0x300 ? 69 + (code - 0x200) : 527;
+    case CODE_SET:
+        return 7;
+    case CODE_RST:
+        return 24;
+    case CODE_TIM100:
+        return 25;
+    case CODE_CNTU:
+        return 27;
+    case CODE_MACRO:
+        return 55;
+    case 0x5F:
+        return 56;
+    case 0xA1:
+        return 57;
+    case 0xA3:
+        return 58;
+    case CODE_MOV:
+        return 51;
+    default:
+        return code >= 0x200 && code < 0x300 ? 69 + (code - 0x200) : 527;
     }
 }
 
@@ -128,7 +138,8 @@ TEST_F(LadderTest, NewLadderHasItsInitialState) {
     EXPECT_EQ(lad.fnGetRows(), 10000);
     EXPECT_EQ(lad.fnGetRowWidth(), 80);
     EXPECT_EQ(lad.fnGetGridBytes(), 800000);
-    EXPECT_TRUE(std::all_of(lad.fnGetCells(), lad.fnGetCells() + lad.fnGetGridBytes(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(lad.fnGetCells(), lad.fnGetCells() + lad.fnGetGridBytes(),
+                            [](uint8_t b) { return b == 0; }));
     for (int n = 0; n < 256; ++n)
         EXPECT_EQ(lad.fnGetPLabelRow(n), -1);
     for (int n = 0; n < 900; ++n)
@@ -389,7 +400,8 @@ TEST_F(LadderTest, MissingStreamEndsTheLoad) {
 
 TEST_F(LadderTest, ApiStreamsOfAnUnknownMapAreKept) {
     CStoragePtr s = CStorage::fnCreateRoot();
-    const QByteArray map = fnInt(3) + fnInt(0) + fnInt(1) + QByteArray("F\0", 2) + fnInt(0) + fnInt(0) + fnInt(0) + fnInt(0);
+    const QByteArray map =
+        fnInt(3) + fnInt(0) + fnInt(1) + QByteArray("F\0", 2) + fnInt(0) + fnInt(0) + fnInt(0) + fnInt(0);
     CLadder writer;
     ASSERT_EQ(writer.fnSave(s.get()), S_OK);
     QByteArray info;
