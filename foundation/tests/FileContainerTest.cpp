@@ -263,7 +263,9 @@ TEST(FileContainer, FailuresLeaveFilesUntouched) {
     fnWriteFile(src, original);
     const QString underFile = src + QStringLiteral("/below");
     EXPECT_EQ(AppendHeader(src, underFile, 1, false), CR_OPEN_FILE_ERROR);
-    EXPECT_EQ(RemoveHeader(dst, underFile, false), CR_FORMAT_ERROR);
+    const QString withHeader = dir.filePath(QStringLiteral("withHeader"));
+    fnWriteFile(withHeader, fnMakeContainerBlock(1, false) + "body");
+    EXPECT_EQ(RemoveHeader(withHeader, underFile, false), CR_OPEN_FILE_ERROR);
     EXPECT_EQ(XOREncode(true, src, underFile), 0);
     EXPECT_EQ(XORDecode(src, underFile, false), 0);
     EXPECT_EQ(fnReadFile(src), original);
