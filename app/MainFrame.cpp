@@ -8,4 +8,6 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     fnUpdateTitle();
 }
 
-void CMainFrame::fnUpdateTitle() { setWindowTitle(QStringLiteral("Movik-")); }
+void CMainFrame::fnUpdateTitle() {
+    setWindowTitle(QStringLiteral("Movik-"));
+}

@@ -13,5 +13,9 @@ inline constexpr HRESULT E_ABORT = static_cast<HRESULT>(0x80004004u);
 inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 
-inline constexpr bool fnSucceeded(HRESULT hr) { return hr >= 0; }
-inline constexpr bool fnFailed(HRESULT hr) { return hr < 0; }
+inline constexpr bool fnSucceeded(HRESULT hr) {
+    return hr >= 0;
+}
+inline constexpr bool fnFailed(HRESULT hr) {
+    return hr < 0;
+}

@@ -6,9 +6,13 @@ namespace {
 IOpenProject* g_pOpenProject = nullptr;
 }
 
-IOpenProject* fnGetOpenProject() { return g_pOpenProject; }
+IOpenProject* fnGetOpenProject() {
+    return g_pOpenProject;
+}
 
-void fnSetOpenProject(IOpenProject* pProject) { g_pOpenProject = pProject; }
+void fnSetOpenProject(IOpenProject* pProject) {
+    g_pOpenProject = pProject;
+}
 
 void fnMarkOpenProjectChanged() {
     if (!g_pOpenProject || CToolbarStatus::stFnGetInstance()->fnIsMonitoring())

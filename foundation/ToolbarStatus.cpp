@@ -12,4 +12,6 @@ CToolbarStatus* CToolbarStatus::stFnGetInstance() {
     return g_pStatus.get();
 }
 
-void CToolbarStatus::stFnResetInstance() { g_pStatus.reset(); }
+void CToolbarStatus::stFnResetInstance() {
+    g_pStatus.reset();
+}

@@ -19,7 +19,9 @@ CHeadlessUi g_headless;
 IUiServices* g_pUi = nullptr;
 } // namespace
 
-IUiServices* fnGetUiServices() { return g_pUi ? g_pUi : &g_headless; }
+IUiServices* fnGetUiServices() {
+    return g_pUi ? g_pUi : &g_headless;
+}
 
 IUiServices* fnSetUiServices(IUiServices* pUi) {
     IUiServices* prev = g_pUi;

@@ -29,8 +29,12 @@ const CKeyValue<CUtilFunc::E_RETURN_CODE, QString>& fnReturnCodeTexts() {
     return table;
 }
 
-bool fnIsLetter(QChar c) { return c.isLetter(); }
-bool fnIsLetterOrDigit(QChar c) { return c.isLetter() || c.isDigit(); }
+bool fnIsLetter(QChar c) {
+    return c.isLetter();
+}
+bool fnIsLetterOrDigit(QChar c) {
+    return c.isLetter() || c.isDigit();
+}
 
 QString fnDropTrailingSeparator(QString path) {
     while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
@@ -70,7 +74,8 @@ REAL48 fnDoubleToReal48(double x) {
     }
     if (std::isinf(x)) {
         // Out of any range the drive can hold: the largest value of that sign.
-        std::int32_t v = x > 0 ? std::numeric_limits<std::int32_t>::max() : -std::numeric_limits<std::int32_t>::max();
+        std::int32_t v =
+            x > 0 ? std::numeric_limits<std::int32_t>::max() : -std::numeric_limits<std::int32_t>::max();
         r.w[0] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(v) & 0xFFFF);
         r.w[1] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(v) >> 16);
         r.w[2] = 0x7FFF;
@@ -85,11 +90,17 @@ REAL48 fnDoubleToReal48(double x) {
     return r;
 }
 
-double fnReal48ToDouble(const REAL48& r) { return std::ldexp(static_cast<double>(r.fnMantissa()), r.fnExponent()); }
+double fnReal48ToDouble(const REAL48& r) {
+    return std::ldexp(static_cast<double>(r.fnMantissa()), r.fnExponent());
+}
 
-QString fnGetAppFolder() { return fnDropTrailingSeparator(QCoreApplication::applicationDirPath()); }
+QString fnGetAppFolder() {
+    return fnDropTrailingSeparator(QCoreApplication::applicationDirPath());
+}
 
-QString fnGetAppFilePath(const QString& relativeName) { return fnGetAppFolder() + QLatin1Char('/') + relativeName; }
+QString fnGetAppFilePath(const QString& relativeName) {
+    return fnGetAppFolder() + QLatin1Char('/') + relativeName;
+}
 
 bool fnCreateFolder(const QString& rawPath, QString* pError) {
     const QString path = fnDropTrailingSeparator(rawPath);
@@ -103,7 +114,8 @@ bool fnCreateFolder(const QString& rawPath, QString* pError) {
         return true;
     if (info.exists()) {
         if (pError)
-            *pError = QStringLiteral("Cannot create the folder \"%1\": a file of that name is in the way.").arg(path);
+            *pError = QStringLiteral("Cannot create the folder \"%1\": a file of that name is in the way.")
+                          .arg(path);
         return false;
     }
     if (!QDir().mkpath(path)) {
@@ -121,7 +133,9 @@ bool fnCheckFolder(const QString& rawPath, bool bCreate, QString* pError) {
     return bCreate ? fnCreateFolder(path, pError) : false;
 }
 
-bool fnIsFileExist(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+bool fnIsFileExist(const QString& path) {
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
 
 bool fnBrowseFolder(const QString& startFolder, QString& path) {
     return fnGetUiServices()->fnBrowseFolder(QStringLiteral("Please choose a folder."), startFolder, path);
@@ -135,7 +149,8 @@ bool fnRunProgram(const QString& program, const QStringList& arguments, bool bNe
     proc->setProcessChannelMode(QProcess::ForwardedChannels);
     proc->start();
     if (!proc->waitForStarted()) {
-        fnGetUiServices()->fnMessageBox(QStringLiteral("執行%1失敗").arg(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))));
+        fnGetUiServices()->fnMessageBox(
+            QStringLiteral("執行%1失敗").arg(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))));
         delete proc;
         return false;
     }
@@ -148,11 +163,17 @@ bool fnRunProgram(const QString& program, const QStringList& arguments, bool bNe
     return true;
 }
 
-QByteArray fnUnicodeToUtf8(const QString& text) { return text.toUtf8(); }
+QByteArray fnUnicodeToUtf8(const QString& text) {
+    return text.toUtf8();
+}
 
-QString fnUtf8ToUnicode(const QByteArray& text) { return QString::fromUtf8(text); }
+QString fnUtf8ToUnicode(const QByteArray& text) {
+    return QString::fromUtf8(text);
+}
 
-QByteArray fnStringArrayToUtf8(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toUtf8(); }
+QByteArray fnStringArrayToUtf8(const QStringList& lines) {
+    return lines.join(QLatin1Char('\n')).toUtf8();
+}
 
 void fnUtf8ToStringArray(const QByteArray& text, QStringList& lines) {
     lines.clear();
@@ -207,11 +228,17 @@ bool fnIsNumeric(const QString& text, bool bAllowPoint) {
     return true;
 }
 
-QString fnIntToString(int value) { return QString::number(value); }
+QString fnIntToString(int value) {
+    return QString::number(value);
+}
 
-QString fnMakeNumberedName(const QString& prefix, int value) { return prefix + QString::number(value); }
+QString fnMakeNumberedName(const QString& prefix, int value) {
+    return prefix + QString::number(value);
+}
 
-QString fnIntTo2Digits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString fnIntTo2Digits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
 void fnUpperCase16(QByteArray& text) {
     for (qsizetype i = 0; i < text.size() && i < 16; ++i)

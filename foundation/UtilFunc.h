@@ -29,7 +29,9 @@ double fnReal48ToDouble(const REAL48& r);
 // Folders and files. Paths use '/' on this platform; a trailing separator is ignored.
 QString fnGetAppFolder();
 QString fnGetAppFilePath(const QString& relativeName);
-inline QString fnGetAppSubPath(const QString& relativeName) { return fnGetAppFilePath(relativeName); }
+inline QString fnGetAppSubPath(const QString& relativeName) {
+    return fnGetAppFilePath(relativeName);
+}
 // Creates the folder and any missing parents. A file standing at the path is never
 // removed: the call fails and pError (when given) says why.
 bool fnCreateFolder(const QString& path, QString* pError = nullptr);

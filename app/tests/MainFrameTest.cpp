@@ -12,7 +12,7 @@ QApplication* fnApp() {
     static int argc = 1;
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
     return app;
 }
 } // namespace

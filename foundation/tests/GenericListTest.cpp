@@ -82,8 +82,9 @@ TEST_F(GenericListTest, ElementInserts) {
         const char* expect;
     };
     const Case cases[] = {
-        {"before present", 1, false, "AXBC"}, {"before null", -1, false, "XABC"}, {"before absent", 9, false, "XABC"},
-        {"after present", 1, true, "ABXC"},   {"after null", -1, true, "XABC"},   {"after absent", 9, true, "ABCX"},
+        {"before present", 1, false, "AXBC"}, {"before null", -1, false, "XABC"},
+        {"before absent", 9, false, "XABC"},  {"after present", 1, true, "ABXC"},
+        {"after null", -1, true, "XABC"},     {"after absent", 9, true, "ABCX"},
     };
     for (const Case& c : cases) {
         CGenericList<Item> list;
@@ -107,8 +108,9 @@ TEST_F(GenericListTest, ListInsertsKeepOrderNextToReference) {
         const char* expect;
     };
     const Case cases[] = {
-        {"after present", 0, true, "XABCY"},  {"after null", -1, true, "ABCXY"},   {"after absent", 9, true, "XYCBA"},
-        {"before present", 1, false, "XABCY"}, {"before null", -1, false, "CBAXY"}, {"before absent", 9, false, "CBAXY"},
+        {"after present", 0, true, "XABCY"}, {"after null", -1, true, "ABCXY"},
+        {"after absent", 9, true, "XYCBA"},  {"before present", 1, false, "XABCY"},
+        {"before null", -1, false, "CBAXY"}, {"before absent", 9, false, "CBAXY"},
     };
     for (const Case& c : cases) {
         CGenericList<Item> list;
@@ -120,7 +122,8 @@ TEST_F(GenericListTest, ListInsertsKeepOrderNextToReference) {
         for (const char* n : {"A", "B", "C"})
             src.fnAddTail(fnMake(n));
         Item* ref = c.ref == -1 ? nullptr : c.ref == 9 ? fnMake("Z") : list.fnGetAt(c.ref);
-        EXPECT_EQ(c.after ? list.fnInsertListAfter(ref, &src) : list.fnInsertListBefore(ref, &src), S_OK) << c.what;
+        EXPECT_EQ(c.after ? list.fnInsertListAfter(ref, &src) : list.fnInsertListBefore(ref, &src), S_OK)
+            << c.what;
         EXPECT_EQ(fnNames(list), c.expect) << c.what;
     }
     CGenericList<Item> list;

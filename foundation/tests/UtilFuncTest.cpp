@@ -100,7 +100,7 @@ TEST(UtilFunc, TabExpansionCountsWideCharacters) {
     EXPECT_TRUE(fnIsHalfWidthChar(U'A'));
     EXPECT_FALSE(fnIsHalfWidthChar(U'馬'));
     EXPECT_FALSE(fnIsHalfWidthChar(U'Ａ')); // fullwidth A
-    EXPECT_TRUE(fnIsHalfWidthChar(U'ｱ'));  // halfwidth katakana
+    EXPECT_TRUE(fnIsHalfWidthChar(U'ｱ'));   // halfwidth katakana
 
     QStringList lines;
     // "馬達" takes four columns, so the tab pads to column 8 with four blanks.
@@ -138,10 +138,12 @@ TEST(UtilFunc, TextAndNumberHelpers) {
     QStringList lines;
     fnUtf8ToStringArray(QByteArray("a\tb\n\nc"), lines);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("a    b"), QStringLiteral("c")}));
-    EXPECT_EQ(fnStringArrayToUtf8({QStringLiteral("x"), QStringLiteral("馬")}), QByteArray("x\n\xE9\xA6\xAC"));
+    EXPECT_EQ(fnStringArrayToUtf8({QStringLiteral("x"), QStringLiteral("馬")}),
+              QByteArray("x\n\xE9\xA6\xAC"));
     CSortStringArray arr{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a")};
     EXPECT_EQ(arr.fnSort(), 2);
-    EXPECT_EQ(static_cast<QStringList>(arr), (QStringList{QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(static_cast<QStringList>(arr),
+              (QStringList{QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 TEST(UtilFunc, FoldersNeverDeleteAFile) {

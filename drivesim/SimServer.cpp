@@ -1,0 +1,372 @@
+#include "drivesim/SimServer.h"
+
+#include "drivesim/SimWire.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+
+using simwire::Bytes;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Server {
+    Server(CSimDrive& d, const SimConfig& c) : drive(d), cfg(c) {}
+    CSimDrive& drive;
+    const SimConfig& cfg;
+    int fd = -1;         // the side the drive reads and writes
+    int settingsFd = -1; // where the client's port settings can be read
+    FILE* log = stderr;
+    SimCharFormat format;
+    std::uint32_t bitRate = 9600;
+    double charNs = 0;
+
+    Bytes rx;
+    Clock::time_point firstByte;
+    Clock::time_point lastByte;
+
+    void fnLog(const char* tag, const std::uint8_t* p, std::size_t n, const char* note = nullptr) {
+        std::fprintf(log, "%s %s%s%s\n", tag, simwire::hex(p, n).c_str(), note ? " " : "", note ? note : "");
+        std::fflush(log);
+    }
+
+    bool fnFormatMatches() {
+        if (!cfg.checkFormat)
+            return true;
+        const SimPortSettings s = fnSimReadPortSettings(settingsFd);
+        if (!s.ok)
+            return true;
+        return s.bitRate == bitRate && s.dataBits == format.dataBits && s.parity == format.parity &&
+               s.stopBits == format.stopBits;
+    }
+
+    void fnWriteAll(const std::uint8_t* p, std::size_t n) {
+        while (n > 0) {
+            const ssize_t w = ::write(fd, p, n);
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (errno == EAGAIN) {
+                    pollfd pf{fd, POLLOUT, 0};
+                    ::poll(&pf, 1, 100);
+                    continue;
+                }
+                return;
+            }
+            p += w;
+            n -= static_cast<std::size_t>(w);
+        }
+    }
+
+    // Sends the bytes, at the wire speed when pacing.
+    void fnSend(const Bytes& bytes) {
+        if (!cfg.pace) {
+            fnWriteAll(bytes.data(), bytes.size());
+            return;
+        }
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            // Send every byte whose time has come, then sleep until the next one is due.
+            std::size_t n = 1;
+            fnWriteAll(bytes.data() + i, n);
+            i += n;
+            long long ns = t.tv_nsec + static_cast<long long>(charNs);
+            t.tv_sec += static_cast<time_t>(ns / 1000000000LL);
+            t.tv_nsec = static_cast<long>(ns % 1000000000LL);
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr);
+        }
+    }
+
+    bool fnFaultApplies(const SimRequest& rq) const {
+        const SimFaults& f = cfg.faults;
+        if (f.kind == SimFaults::None)
+            return false;
+        if (f.function >= 0 && f.function != rq.function)
+            return false;
+        const std::uint64_t n = drive.requestCount - 1;
+        return n >= f.skip && n - f.skip < f.count;
+    }
+
+    void fnHandle(const SimRequest& rq) {
+        if (rq.station != drive.station && rq.station != 255 && rq.station != 0)
+            return;
+        ++drive.requestCount;
+        SimReply reply;
+        const bool fault = fnFaultApplies(rq);
+        if (fault && cfg.faults.kind == SimFaults::Exception) {
+            reply = SimReply::fnException(static_cast<std::uint8_t>(cfg.faults.exceptionCode));
+        } else {
+            auto it = fnSimFunctions().find(rq.function);
+            reply =
+                it == fnSimFunctions().end() ? SimReply::fnException(0x01) : it->second.handler(drive, rq);
+        }
+        if (rq.station == 0 || reply.kind == SimReply::Silent)
+            return;
+        if (fault && cfg.faults.kind == SimFaults::NoReply)
+            return;
+        if (fault && cfg.faults.kind == SimFaults::Slow)
+            std::this_thread::sleep_for(std::chrono::milliseconds(cfg.faults.slowMs));
+
+        Bytes body{rq.station};
+        if (reply.kind == SimReply::Exception) {
+            body.push_back(static_cast<std::uint8_t>(rq.function | 0x80));
+            body.push_back(reply.exceptionCode);
+        } else {
+            body.push_back(rq.function);
+            body.insert(body.end(), reply.data.begin(), reply.data.end());
+        }
+        if (fault && cfg.faults.kind == SimFaults::ShortReply && body.size() > 2)
+            body.pop_back();
+
+        Bytes out = cfg.replyPrefix;
+        if (rq.ascii) {
+            std::string text = simwire::asciiFrame(body);
+            if (fault && cfg.faults.kind == SimFaults::BadChecksum)
+                text[text.size() - 3] = text[text.size() - 3] == '0' ? '1' : '0';
+            out.insert(out.end(), text.begin(), text.end());
+        } else {
+            simwire::appendCrc16(body);
+            if (fault && cfg.faults.kind == SimFaults::BadChecksum)
+                body.back() ^= 0x5A;
+            if (drive.model == 1) {
+                if (cfg.envelopeNoise)
+                    out = simwire::wrapQ7(1, Bytes{0x00, 0x01, 0x02});
+                const Bytes e = simwire::wrapQ7(0, body);
+                out.insert(out.end(), e.begin(), e.end());
+            } else if (drive.connector != 3) {
+                if (cfg.envelopeNoise) {
+                    const Bytes n = simwire::wrapCn4(1, Bytes{0x00, 0x01, 0x02});
+                    out.insert(out.end(), n.begin(), n.end());
+                }
+                const Bytes e = simwire::wrapCn4(0, body);
+                out.insert(out.end(), e.begin(), e.end());
+            } else {
+                out.insert(out.end(), body.begin(), body.end());
+            }
+        }
+        fnLog("REP", out.data(), out.size());
+        fnSend(out);
+    }
+
+    // Waits until the request would have finished arriving at the configured bit rate.
+    void fnPaceRequest(std::size_t n) {
+        if (!cfg.pace)
+            return;
+        const auto due =
+            firstByte + std::chrono::nanoseconds(static_cast<long long>(charNs * static_cast<double>(n)));
+        std::this_thread::sleep_until(due);
+    }
+
+    void fnTakeRtu(bool idle) {
+        while (rx.size() >= 2) {
+            std::size_t need = 0;
+            auto it = fnSimFunctions().find(rx[1]);
+            if (it != fnSimFunctions().end() && it->second.rtuLength)
+                need = it->second.rtuLength(rx.data(), rx.size());
+            if (need == 0 || need > 300) {
+                if (!idle)
+                    return;
+                need = rx.size(); // unknown function: the silence ends the frame
+            }
+            if (rx.size() < need) {
+                if (idle) {
+                    fnLog("IGN", rx.data(), rx.size(), "(incomplete)");
+                    rx.clear();
+                }
+                return;
+            }
+            Bytes frame(rx.begin(), rx.begin() + static_cast<std::ptrdiff_t>(need));
+            rx.erase(rx.begin(), rx.begin() + static_cast<std::ptrdiff_t>(need));
+            fnLog("REQ", frame.data(), frame.size());
+            if (!fnFormatMatches()) {
+                fnLog("IGN", frame.data(), frame.size(), "(character format)");
+                rx.clear();
+                return;
+            }
+            if (!simwire::crc16Ok(frame)) {
+                fnLog("IGN", frame.data(), frame.size(), "(crc)");
+                rx.clear();
+                return;
+            }
+            fnPaceRequest(frame.size());
+            SimRequest rq;
+            rq.station = frame[0];
+            rq.function = frame[1];
+            rq.data.assign(frame.begin() + 2, frame.end() - 2);
+            fnHandle(rq);
+        }
+        if (idle && !rx.empty()) {
+            fnLog("IGN", rx.data(), rx.size(), "(incomplete)");
+            rx.clear();
+        }
+    }
+
+    void fnTakeAscii(bool idle) {
+        for (;;) {
+            auto colon = std::find(rx.begin(), rx.end(), ':');
+            if (colon == rx.end()) {
+                if ((idle || rx.size() > 600) && !rx.empty()) {
+                    fnLog("IGN", rx.data(), rx.size(), "(no start)");
+                    rx.clear();
+                }
+                return;
+            }
+            if (colon != rx.begin()) {
+                fnLog("IGN", rx.data(), static_cast<std::size_t>(colon - rx.begin()), "(no start)");
+                rx.erase(rx.begin(), colon);
+            }
+            std::size_t end = 0;
+            for (std::size_t i = 1; i + 1 < rx.size(); ++i) {
+                if (rx[i] == '\r' && rx[i + 1] == '\n') {
+                    end = i + 2;
+                    break;
+                }
+            }
+            if (end == 0) {
+                if (idle || rx.size() > 600) {
+                    fnLog("IGN", rx.data(), rx.size(), "(incomplete)");
+                    rx.clear();
+                }
+                return;
+            }
+            const std::string text(rx.begin() + 1, rx.begin() + static_cast<std::ptrdiff_t>(end) - 2);
+            const std::size_t frameLen = end;
+            rx.erase(rx.begin(), rx.begin() + static_cast<std::ptrdiff_t>(end));
+            Bytes bytes;
+            if (!simwire::asciiDecode(text, bytes) || bytes.size() < 3) {
+                fnLog("IGN", reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
+                      "(bad ascii text)");
+                continue;
+            }
+            fnLog("REQ", bytes.data(), bytes.size(), "(ascii)");
+            if (!fnFormatMatches()) {
+                fnLog("IGN", bytes.data(), bytes.size(), "(character format)");
+                rx.clear();
+                return;
+            }
+            if (simwire::lrc(bytes.data(), bytes.size() - 1) != bytes.back()) {
+                fnLog("IGN", bytes.data(), bytes.size(), "(lrc)");
+                continue;
+            }
+            fnPaceRequest(frameLen);
+            SimRequest rq;
+            rq.ascii = true;
+            rq.station = bytes[0];
+            rq.function = bytes[1];
+            rq.data.assign(bytes.begin() + 2, bytes.end() - 1);
+            fnHandle(rq);
+        }
+    }
+
+    int fnOpen() {
+        if (cfg.device.empty()) {
+            fd = ::posix_openpt(O_RDWR | O_NOCTTY);
+            if (fd < 0 || ::grantpt(fd) != 0 || ::unlockpt(fd) != 0) {
+                std::perror("drivesim: pseudo-terminal");
+                return -1;
+            }
+            const char* name = ::ptsname(fd);
+            if (!name)
+                return -1;
+            const std::string path = name;
+            // Keeping our own descriptor of the terminal side open lets clients open and close
+            // it freely and gives us the settings they chose.
+            settingsFd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+            if (settingsFd < 0) {
+                std::perror("drivesim: open terminal side");
+                return -1;
+            }
+            fnSimSetPortSettings(settingsFd, bitRate, format);
+            std::printf("%s\n", path.c_str());
+        } else {
+            fd = ::open(cfg.device.c_str(), O_RDWR | O_NOCTTY);
+            if (fd < 0) {
+                std::perror("drivesim: open device");
+                return -1;
+            }
+            settingsFd = fd;
+            fnSimSetPortSettings(fd, bitRate, format);
+            std::printf("%s\n", cfg.device.c_str());
+        }
+        std::fflush(stdout);
+        return 0;
+    }
+
+    int fnRun() {
+        format = fnSimProtocolFormat(cfg.protocolIndex);
+        bitRate = fnSimBaudRate(cfg.baudIndex);
+        const int bits = 1 + format.dataBits + (format.parity ? 1 : 0) + format.stopBits;
+        charNs = 1e9 * bits / bitRate;
+        if (!cfg.logPath.empty()) {
+            log = std::fopen(cfg.logPath.c_str(), "w");
+            if (!log) {
+                std::perror("drivesim: log");
+                return 1;
+            }
+        }
+        prctl(PR_SET_TIMERSLACK, 1UL);
+        if (fnOpen() != 0)
+            return 1;
+        // The frame gap: 3.5 characters, at least 20 ms so that a client's write split by the
+        // scheduler is not cut in two.
+        const int gapMs = std::max(20, static_cast<int>(charNs * 3.5 / 1e6) + 1);
+        std::uint8_t buf[4096];
+        for (;;) {
+            pollfd pf{fd, POLLIN, 0};
+            const int r = ::poll(&pf, 1, rx.empty() ? -1 : gapMs);
+            if (r < 0) {
+                if (errno == EINTR)
+                    continue;
+                return 1;
+            }
+            if (r == 0) {
+                if (format.rtu)
+                    fnTakeRtu(true);
+                else
+                    fnTakeAscii(true);
+                continue;
+            }
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR || errno == EAGAIN)
+                    continue;
+                if (errno == EIO) { // no client on the terminal side: wait for one
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    continue;
+                }
+                std::perror("drivesim: read");
+                return 1;
+            }
+            if (n == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            const auto now = Clock::now();
+            if (rx.empty())
+                firstByte = now;
+            lastByte = now;
+            rx.insert(rx.end(), buf, buf + n);
+            if (format.rtu)
+                fnTakeRtu(false);
+            else
+                fnTakeAscii(false);
+        }
+    }
+};
+
+} // namespace
+
+int fnSimServe(CSimDrive& drive, const SimConfig& config) {
+    Server s(drive, config);
+    return s.fnRun();
+}
