@@ -239,7 +239,7 @@ TEST_F(Expressions, OptimisedAndPlainTextOfTheSameBody)
     EXPECT_EQ(host.Msm2St(), (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}));
     // A register mentioned in between keeps the push.
     std::string il = Compile("y := (arr[i][j] + 1) * (c + d);", 1);
-    EXPECT_EQ(il.substr(0, 40), "\tLACCW c\n\tADDW d\n\tPUSH ACC, 1\n\tLACCW i\n") << il;
+    EXPECT_EQ(il.substr(0, 39), "\tLACCW c\n\tADDW d\n\tPUSH ACC, 1\n\tLACCW i\n") << il;
     EXPECT_NE(il.find("\tPOP AR0, 1\n\tMULW AR0\n"), std::string::npos) << il;
 }
 
