@@ -259,6 +259,17 @@ TEST(FileContainer, FailuresLeaveFilesUntouched) {
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 
+    // A target that cannot be created: failure reported.
+    fnWriteFile(src, original);
+    const QString underFile = src + QStringLiteral("/below");
+    EXPECT_EQ(AppendHeader(src, underFile, 1, false), CR_OPEN_FILE_ERROR);
+    const QString withHeader = dir.filePath(QStringLiteral("withHeader"));
+    fnWriteFile(withHeader, fnMakeContainerBlock(1, false) + "body");
+    EXPECT_EQ(RemoveHeader(withHeader, underFile, false), CR_OPEN_FILE_ERROR);
+    EXPECT_EQ(XOREncode(true, src, underFile), 0);
+    EXPECT_EQ(XORDecode(src, underFile, false), 0);
+    EXPECT_EQ(fnReadFile(src), original);
+
     // A target in a folder that cannot be written: failure, the old file stays.
     const QString locked = dir.filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkdir(locked));
