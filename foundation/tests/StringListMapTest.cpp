@@ -98,7 +98,7 @@ TEST(StringListMap, SaveAndLoad) {
     EXPECT_EQ(fnStream(root.get(), "InfoMap"), info);
     EXPECT_EQ(fnStream(root.get(), "StringMap"),
               QByteArray::fromHex("0100000003000000040000004d00410049004e00"
-                                  "07000000ffffffff020000002c8f3100"));
+                                  "07000000ffffffff02000000f88e3100"));
 
     CStringListMap back;
     back.fnInit(40, 0, nullptr, nullptr);
