@@ -25,8 +25,7 @@ struct BenchHost {
     std::deque<std::string> strings;
     std::vector<var_info> params;
 
-    BenchHost()
-    {
+    BenchHost() {
         params.reserve(8);
         for (int k = 0; k < 40; ++k) {
             add("n" + std::to_string(k), 1);
@@ -51,8 +50,7 @@ struct BenchHost {
         funcs["FN"] = f;
         funcs["lib:FN"] = f;
     }
-    var_info& add(const std::string& name, int dt)
-    {
+    var_info& add(const std::string& name, int dt) {
         strings.push_back(name);
         var_info v;
         std::memset(&v, 0, sizeof(v));
@@ -61,8 +59,7 @@ struct BenchHost {
         v.size = dt == 2 ? 2 : dt == 3 ? 3 : 1;
         return vars[name] = v;
     }
-    static var_info param(const char* name, int kind)
-    {
+    static var_info param(const char* name, int kind) {
         var_info v;
         std::memset(&v, 0, sizeof(v));
         v.name = const_cast<char*>(name);
@@ -71,8 +68,7 @@ struct BenchHost {
         v.param_kind = kind;
         return v;
     }
-    static bool vlookup(void* pou, char* name, var_info** out)
-    {
+    static bool vlookup(void* pou, char* name, var_info** out) {
         auto* h = static_cast<BenchHost*>(pou);
         auto it = h->vars.find(name);
         if (it == h->vars.end())
@@ -80,8 +76,7 @@ struct BenchHost {
         *out = &it->second;
         return true;
     }
-    static bool flookup(void* pou, char* name, func_info** out)
-    {
+    static bool flookup(void* pou, char* name, func_info** out) {
         auto* h = static_cast<BenchHost*>(pou);
         auto it = h->funcs.find(name);
         if (it == h->funcs.end())
@@ -91,22 +86,20 @@ struct BenchHost {
     }
 };
 
-std::string n(int k)
-{
+std::string n(int k) {
     return "n" + std::to_string(k % 40);
 }
 
 // Control statements with simple assignments.
-std::string StatementBody()
-{
+std::string StatementBody() {
     std::string s;
     int line = 0;
     int k = 0;
     while (line < kLines) {
         switch (k % 6) {
         case 0:
-            s += "IF b" + std::to_string(k % 40) + " THEN\n  " + n(k) + " := 1;\nELSIF b1 THEN\n  " + n(k + 1) +
-                 " := 2;\nELSE\n  " + n(k + 2) + " := 3;\nEND_IF;\n";
+            s += "IF b" + std::to_string(k % 40) + " THEN\n  " + n(k) + " := 1;\nELSIF b1 THEN\n  " +
+                 n(k + 1) + " := 2;\nELSE\n  " + n(k + 2) + " := 3;\nEND_IF;\n";
             line += 7;
             break;
         case 1:
@@ -137,8 +130,7 @@ std::string StatementBody()
 }
 
 // Complete bodies: arithmetic, comparisons, boolean operators, arrays and calls.
-std::string ExpressionBody()
-{
+std::string ExpressionBody() {
     std::string s;
     for (int k = 0; k < kLines; ++k) {
         switch (k % 8) {
@@ -172,8 +164,7 @@ std::string ExpressionBody()
     return s;
 }
 
-long PeakKiB()
-{
+long PeakKiB() {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
@@ -182,8 +173,7 @@ long PeakKiB()
     return 0;
 }
 
-void Run(benchmark::State& state, const std::string& body)
-{
+void Run(benchmark::State& state, const std::string& body) {
     BenchHost host;
     QelCompiler c;
     c.set_lookup_fptr(&BenchHost::flookup);
@@ -204,20 +194,17 @@ void Run(benchmark::State& state, const std::string& body)
     state.counters["il_bytes"] = static_cast<double>(std::strlen(c.get_il() ? c.get_il() : ""));
 }
 
-void BM_CompileStatements(benchmark::State& state)
-{
+void BM_CompileStatements(benchmark::State& state) {
     static const std::string body = StatementBody();
     Run(state, body);
 }
 
-void BM_CompileExpressionsAndCalls(benchmark::State& state)
-{
+void BM_CompileExpressionsAndCalls(benchmark::State& state) {
     static const std::string body = ExpressionBody();
     Run(state, body);
 }
 
-void BM_UsedFunctionScan(benchmark::State& state)
-{
+void BM_UsedFunctionScan(benchmark::State& state) {
     static const std::string body = ExpressionBody();
     QelCompiler c;
     std::vector<char> buf;

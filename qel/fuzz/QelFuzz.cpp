@@ -18,8 +18,7 @@ struct FuzzHost {
     char inlineText[16] = "\tNOP";
     char objText[8] = "65537";
 
-    FuzzHost()
-    {
+    FuzzHost() {
         const char* names[] = {"b", "i", "d", "r", "s", "o", "a", "io"};
         const int types[] = {0, 1, 2, 3, 4, 7, 1, 1};
         for (int k = 0; k < 8; ++k) {
@@ -78,8 +77,7 @@ struct FuzzHost {
         funcs["Z"] = z;
     }
 
-    static bool vlookup(void* pou, char* name, var_info** out)
-    {
+    static bool vlookup(void* pou, char* name, var_info** out) {
         auto* h = static_cast<FuzzHost*>(pou);
         auto it = h->vars.find(name);
         if (it == h->vars.end())
@@ -87,8 +85,7 @@ struct FuzzHost {
         *out = &it->second;
         return true;
     }
-    static bool flookup(void* pou, char* name, func_info** out)
-    {
+    static bool flookup(void* pou, char* name, func_info** out) {
         auto* h = static_cast<FuzzHost*>(pou);
         auto it = h->funcs.find(name);
         if (it == h->funcs.end())
@@ -100,8 +97,7 @@ struct FuzzHost {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzHost host;
     static QelCompiler compiler;
     static bool init = false;
