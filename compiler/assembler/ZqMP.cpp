@@ -608,7 +608,9 @@ bool CZqMP::fnSplitOperands(QString& text, stLineInfo& rec) {
         m_strSplitError = QStringLiteral(" OP2 Format Not Correct !");
         return false;
     }
-    QString op2 = text.mid(split + 1);
+    // The generators write blanks after the separator (" MOVF DAR0, 1.5", " PUSH ACC, 2");
+    // they belong to no operand.
+    QString op2 = text.mid(split + 1).trimmed();
     text.truncate(split);
     if (const tagDefineID_DB* d = _fnFindDefine(rec.nGrp, 4, op2))
         op2 = d->strVal;
