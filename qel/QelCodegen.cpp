@@ -270,7 +270,7 @@ const char* bit_mark(const CompilerState& st, const expr_info& x)
 
 expr_info failed_value(CompilerState& st)
 {
-    return expr_info{nullptr, EK_COMPUTED, st.newRecord(), nullptr, 0};
+    return expr_info{nullptr, EK_COMPUTED, st.newRecord(), nullptr, 0, nullptr};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -514,7 +514,7 @@ expr_info computed_value(CompilerState& st, int dataType, int size)
     var_info* r = st.newRecord();
     r->data_type = dataType;
     r->size = size;
-    return expr_info{nullptr, EK_COMPUTED, r, nullptr, 0};
+    return expr_info{nullptr, EK_COMPUTED, r, nullptr, 0, nullptr};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -636,7 +636,7 @@ void report_syntax_error(CompilerState& st, const char* msg)
 
 expr_info make_token(int tok)
 {
-    return expr_info{nullptr, 0, nullptr, nullptr, tok};
+    return expr_info{nullptr, 0, nullptr, nullptr, tok, nullptr};
 }
 
 expr_info make_literal(CompilerState& st, int kind, const std::string& text, const char* name, int dataType,
@@ -647,12 +647,12 @@ expr_info make_literal(CompilerState& st, int kind, const std::string& text, con
     r->name = const_cast<char*>(name != nullptr ? st.str(name) : t);
     r->data_type = dataType;
     r->size = size;
-    return expr_info{t, kind, r, nullptr, 0};
+    return expr_info{t, kind, r, nullptr, 0, nullptr};
 }
 
 expr_info make_letter(CompilerState& st, const char* text)
 {
-    return expr_info{st.str(text), EK_UNKNOWN, nullptr, nullptr, 0};
+    return expr_info{st.str(text), EK_UNKNOWN, nullptr, nullptr, 0, nullptr};
 }
 
 void scan_collect(CompilerState& st, const char* text, std::size_t len)
@@ -717,13 +717,14 @@ namespace {
 expr_info lookup_symbol(CompilerState& st, const std::string& name)
 {
     if (st.vlookup == nullptr)
-        return expr_info{st.str(name), EK_UNKNOWN, st.newRecord(), nullptr, 0};
+        return expr_info{st.str(name), EK_UNKNOWN, st.newRecord(), nullptr, 0, nullptr};
     std::string buf = name;
     var_info* vi = nullptr;
     if (!st.vlookup(st.pou, buf.data(), &vi) || vi == nullptr)
-        return expr_info{st.str(name), EK_UNKNOWN, st.newRecord(), nullptr, 0};
+        return expr_info{st.str(name), EK_UNKNOWN, st.newRecord(), nullptr, 0, nullptr};
     vi->pending = 0;
-    expr_info e{st.str(name), EK_VARIABLE, vi, nullptr, 0};
+    expr_info e{st.str(name), EK_VARIABLE, vi, nullptr, 0, nullptr};
+    e.path = e.text;
     if (!vi->is_array && vi->param_kind == 3) {
         // The variable holds an address: its word goes onto the word stack.
         Scratch s;
@@ -741,7 +742,7 @@ expr_info act_identifier(CompilerState& st, expr_info name)
 {
     if (st.vlookup == nullptr) {
         report_error(st, "symbol table not exist", true);
-        return expr_info{name.text, EK_UNKNOWN, st.newRecord(), nullptr, 0};
+        return expr_info{name.text, EK_UNKNOWN, st.newRecord(), nullptr, 0, nullptr};
     }
     return lookup_symbol(st, name.text != nullptr ? name.text : "");
 }
@@ -761,7 +762,9 @@ expr_info act_member(CompilerState& st, expr_info base, expr_info member)
         return e;
     }
     // The member is asked for by the name as written, so that the host finds the variable.
-    std::string baseName = base.text != nullptr ? base.text : record_name(base.type);
+    std::string baseName = base.path != nullptr   ? base.path
+                           : base.text != nullptr ? base.text
+                                                  : record_name(base.type);
     expr_info e = lookup_symbol(st, baseName + "." + mem);
     if (e.kind != EK_VARIABLE)
         return e;
@@ -776,7 +779,7 @@ expr_info act_member(CompilerState& st, expr_info base, expr_info member)
     var_info* r = st.newRecord();
     *r = *e.type;
     r->is_array = 1;
-    expr_info result{nullptr, EK_VARIABLE, r, nullptr, 0};
+    expr_info result{nullptr, EK_VARIABLE, r, nullptr, 0, e.path};
     merge_code(st, result, base, e, s);
     return result;
 }
@@ -812,7 +815,7 @@ expr_info act_index(CompilerState& st, expr_info base, expr_info index)
         s.add(format("\tADDW %s%s\n", r->param_kind == 3 ? "" : "#", name));
     }
     s.add("\tPUSH ACC, 1\n");
-    expr_info result{nullptr, base.kind, r, nullptr, 0};
+    expr_info result{nullptr, base.kind, r, nullptr, 0, base.path};
     merge_code(st, result, base, index, s);
     return result;
 }
@@ -823,7 +826,7 @@ expr_info act_index(CompilerState& st, expr_info base, expr_info index)
 expr_info act_qualified_name(CompilerState& st, expr_info lib, expr_info fn)
 {
     std::string name = std::string(lib.text != nullptr ? lib.text : "") + ":" + (fn.text != nullptr ? fn.text : "");
-    return expr_info{st.str(name), EK_UNKNOWN, st.newRecord(), nullptr, 0};
+    return expr_info{st.str(name), EK_UNKNOWN, st.newRecord(), nullptr, 0, nullptr};
 }
 
 expr_info act_call_head(CompilerState& st, expr_info callee)
@@ -990,7 +993,7 @@ void act_parameter(CompilerState& st, expr_info actual)
     ++ce.count;
     if (callable && ce.count == nin + nio)
         s.add(format("\tCALL $%s\n", macro.c_str()));
-    expr_info call{nullptr, EK_FUNCTION, nullptr, ce.code, 0};
+    expr_info call{nullptr, EK_FUNCTION, nullptr, ce.code, 0, nullptr};
     expr_info merged = call;
     merge_code(st, merged, call, actual, s);
     ce.code = merged.code;
@@ -1047,8 +1050,8 @@ expr_info act_call_end(CompilerState& st)
     r->name = const_cast<char*>(ce.name);
     r->data_type = dt;
     r->size = size;
-    expr_info result{nullptr, EK_FUNCTION, r, nullptr, 0};
-    expr_info call{nullptr, EK_FUNCTION, nullptr, ce.code, 0};
+    expr_info result{nullptr, EK_FUNCTION, r, nullptr, 0, nullptr};
+    expr_info call{nullptr, EK_FUNCTION, nullptr, ce.code, 0, nullptr};
     merge_code(st, result, call, expr_info{}, s);
     if (ce.count == nin + nio + nout && nout >= 2 && ce.has_holder) {
         result.code->multi_output = true;
@@ -1491,7 +1494,7 @@ void act_case_selector(CompilerState& st, expr_info sel)
 expr_info act_join_labels(CompilerState& st, expr_info a, const char* sep, expr_info b)
 {
     std::string t = std::string(a.text != nullptr ? a.text : "") + sep + (b.text != nullptr ? b.text : "");
-    return expr_info{st.str(t), EK_LABEL_LIST, nullptr, nullptr, 0};
+    return expr_info{st.str(t), EK_LABEL_LIST, nullptr, nullptr, 0, nullptr};
 }
 
 namespace {
