@@ -1,0 +1,269 @@
+#include "foundation/FileIO.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <vector>
+
+HRESULT fnOpenStream(CStorage* pStorage, const QString& name, CStreamPtr& out) {
+    out.reset();
+    if (!pStorage || name.isEmpty())
+        return E_FAIL;
+    return pStorage->fnOpenStream(name, STGM_OPEN_READ, out);
+}
+
+HRESULT fnCreateStream(CStorage* pStorage, const QString& name, CStreamPtr& out) {
+    out.reset();
+    if (!pStorage || name.isEmpty())
+        return E_FAIL;
+    return pStorage->fnCreateStream(name, STGM_CREATE_RW, out);
+}
+
+HRESULT fnOpenStorage(CStorage* pStorage, const QString& name, CStoragePtr& out) {
+    out.reset();
+    if (!pStorage || name.isEmpty())
+        return E_FAIL;
+    return pStorage->fnOpenStorage(name, STGM_OPEN_READ, out);
+}
+
+HRESULT fnCreateStorage(CStorage* pStorage, const QString& name, CStoragePtr& out) {
+    out.reset();
+    if (!pStorage || name.isEmpty())
+        return E_FAIL;
+    return pStorage->fnCreateStorage(name, STGM_CREATE_RW, out);
+}
+
+QString fnNumberedStorageName(int index) {
+    return QString::asprintf("%03d", index);
+}
+
+namespace {
+template <typename T> HRESULT fnWriteLE(CStream* s, T value) {
+    if (!s)
+        return E_FAIL;
+    using U = std::make_unsigned_t<T>;
+    const U u = static_cast<U>(value);
+    unsigned char b[sizeof(T)];
+    for (size_t i = 0; i < sizeof(T); ++i)
+        b[i] = static_cast<unsigned char>(u >> (8 * i));
+    return s->fnWrite(b, sizeof(T));
+}
+
+template <typename T> HRESULT fnReadLE(CStream* s, T& value) {
+    if (!s)
+        return E_FAIL;
+    unsigned char b[sizeof(T)];
+    const HRESULT hr = s->fnRead(b, sizeof(T));
+    if (fnFailed(hr))
+        return hr;
+    using U = std::make_unsigned_t<T>;
+    U u = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        u = static_cast<U>(u | (static_cast<U>(b[i]) << (8 * i)));
+    value = static_cast<T>(u);
+    return hr;
+}
+} // namespace
+
+HRESULT fnWriteInt(CStream* pStream, std::int32_t value) {
+    return fnWriteLE(pStream, value);
+}
+HRESULT fnReadInt(CStream* pStream, std::int32_t& value) {
+    return fnReadLE(pStream, value);
+}
+HRESULT fnWriteShort(CStream* pStream, std::int16_t value) {
+    return fnWriteLE(pStream, value);
+}
+HRESULT fnReadShort(CStream* pStream, std::int16_t& value) {
+    return fnReadLE(pStream, value);
+}
+HRESULT fnWriteByte(CStream* pStream, std::uint8_t value) {
+    return fnWriteLE(pStream, value);
+}
+HRESULT fnReadByte(CStream* pStream, std::uint8_t& value) {
+    return fnReadLE(pStream, value);
+}
+HRESULT fnWriteBool(CStream* pStream, bool value) {
+    return fnWriteByte(pStream, value ? 1 : 0);
+}
+HRESULT fnReadBool(CStream* pStream, bool& value) {
+    std::uint8_t b = 0;
+    const HRESULT hr = fnReadByte(pStream, b);
+    if (fnSucceeded(hr))
+        value = b != 0;
+    return hr;
+}
+
+HRESULT fnWriteString(CStream* pStream, const QString& text) {
+    const std::int32_t count = static_cast<std::int32_t>(text.size());
+    HRESULT hr = fnWriteInt(pStream, count);
+    if (fnFailed(hr) || count == 0)
+        return hr;
+    std::vector<unsigned char> b(static_cast<size_t>(count) * 2);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const char16_t u = text.at(i).unicode();
+        b[2 * i] = static_cast<unsigned char>(u & 0xFF);
+        b[2 * i + 1] = static_cast<unsigned char>(u >> 8);
+    }
+    return pStream->fnWrite(b.data(), static_cast<qint64>(b.size()));
+}
+
+HRESULT fnReadString(CStream* pStream, QString& text) {
+    if (!pStream)
+        return E_FAIL;
+    const qint64 start = pStream->fnGetPos();
+    std::int32_t count = 0;
+    HRESULT hr = fnReadInt(pStream, count);
+    if (fnFailed(hr) || count < 1)
+        return hr;
+    if (static_cast<qint64>(count) * 2 > pStream->fnGetRemaining()) {
+        pStream->fnSeek(start);
+        return STG_E_READFAULT;
+    }
+    std::vector<unsigned char> b(static_cast<size_t>(count) * 2);
+    hr = pStream->fnRead(b.data(), static_cast<qint64>(b.size()));
+    if (fnFailed(hr))
+        return hr;
+    QString t;
+    t.reserve(count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const char16_t u = static_cast<char16_t>(b[2 * i] | (b[2 * i + 1] << 8));
+        if (u == 0)
+            break;
+        t.append(QChar(u));
+    }
+    text = t;
+    return hr;
+}
+
+HRESULT fnWriteBlob(CStream* pStream, std::uint32_t nBytes, const void* pBuffer) {
+    if (!pBuffer)
+        return E_FAIL;
+    HRESULT hr = fnWriteInt(pStream, static_cast<std::int32_t>(nBytes));
+    if (fnFailed(hr))
+        return hr;
+    return pStream->fnWrite(pBuffer, nBytes);
+}
+
+HRESULT fnWriteBlob(CStream* pStream, const QByteArray& bytes) {
+    return fnWriteBlob(pStream, static_cast<std::uint32_t>(bytes.size()), bytes.constData());
+}
+
+HRESULT fnReadBlob(CStream* pStream, void* pBuffer, std::uint32_t nCapacity, std::uint32_t* pRead) {
+    if (!pBuffer || !pStream)
+        return E_FAIL;
+    const qint64 start = pStream->fnGetPos();
+    std::int32_t stored = 0;
+    HRESULT hr = fnReadInt(pStream, stored);
+    if (hr != S_OK)
+        return fnFailed(hr) ? hr : E_FAIL;
+    const std::uint32_t count = static_cast<std::uint32_t>(stored);
+    if (count > nCapacity || static_cast<qint64>(count) > pStream->fnGetRemaining()) {
+        pStream->fnSeek(start);
+        return STG_E_READFAULT;
+    }
+    hr = pStream->fnRead(pBuffer, count);
+    if (fnSucceeded(hr) && pRead)
+        *pRead = count;
+    return hr;
+}
+
+HRESULT fnReadBlob(CStream* pStream, QByteArray& bytes) {
+    if (!pStream)
+        return E_FAIL;
+    const qint64 start = pStream->fnGetPos();
+    std::int32_t stored = 0;
+    HRESULT hr = fnReadInt(pStream, stored);
+    if (fnFailed(hr))
+        return hr;
+    const std::uint32_t count = static_cast<std::uint32_t>(stored);
+    if (static_cast<qint64>(count) > pStream->fnGetRemaining()) {
+        pStream->fnSeek(start);
+        return STG_E_READFAULT;
+    }
+    QByteArray b(static_cast<qsizetype>(count), Qt::Uninitialized);
+    hr = pStream->fnRead(b.data(), count);
+    if (fnSucceeded(hr))
+        bytes = b;
+    return hr;
+}
+
+bool fnGetProgramVersion(int& major, int& minor, int& build, int& revision) {
+    const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].toInt(&ok);
+        // Each part is one 16-bit half of the file version.
+        if (!ok || v[i] < 0 || v[i] > 0xFFFF)
+            return false;
+    }
+    major = v[0];
+    minor = v[1];
+    build = v[2];
+    revision = v[3];
+    return true;
+}
+
+bool fnGetProgramVersionText(QString& text) {
+    int a, b, c, d;
+    if (!fnGetProgramVersion(a, b, c, d))
+        return false;
+    text = QString::asprintf("%d.%d.%d.%d", a, b, c, d);
+    return true;
+}
+
+HRESULT fnWriteVersionRecord(CStorage* pStorage, int major, int minor, int build, int revision) {
+    CStreamPtr s;
+    HRESULT hr = fnCreateStream(pStorage, QStringLiteral("Version"), s);
+    for (int v : {major, minor, build, revision}) {
+        if (fnFailed(hr))
+            return hr;
+        hr = fnWriteInt(s.get(), v);
+    }
+    return hr;
+}
+
+HRESULT fnWriteVersionRecord(CStorage* pStorage) {
+    int a = 0, b = 0, c = 0, d = 0;
+    fnGetProgramVersion(a, b, c, d);
+    return fnWriteVersionRecord(pStorage, a, b, c, d);
+}
+
+HRESULT fnReadVersionRecord(CStorage* pStorage, int& major, int& minor, int& build, int& revision) {
+    CStreamPtr s;
+    HRESULT hr = fnOpenStream(pStorage, QStringLiteral("Version"), s);
+    std::int32_t v[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4 && fnSucceeded(hr); ++i)
+        hr = fnReadInt(s.get(), v[i]);
+    if (fnFailed(hr))
+        return hr;
+    major = v[0];
+    minor = v[1];
+    build = v[2];
+    revision = v[3];
+    return hr;
+}
+
+std::uint32_t fnCalcWordChecksum(std::uint16_t* pOut, int nOut, std::uint32_t nInit,
+                                 const std::uint16_t* pWords1, int nWords1, const std::uint16_t* pWords2,
+                                 int nWords2) {
+    if (!pWords1 || !pOut || nOut < 2)
+        return nInit;
+    std::uint32_t s = nInit;
+    auto run = [&s](const std::uint16_t* w, int n) {
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t v = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(i)) << 16) | w[i];
+            s ^= v;
+            s += v;
+        }
+    };
+    run(pWords1, nWords1);
+    if (pWords2)
+        run(pWords2, nWords2);
+    pOut[nOut - 2] = static_cast<std::uint16_t>(s & 0xFFFF);
+    pOut[nOut - 1] = static_cast<std::uint16_t>(s >> 16);
+    return s;
+}

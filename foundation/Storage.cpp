@@ -1,0 +1,425 @@
+#include "foundation/Storage.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-utils.h>
+
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <vector>
+
+namespace storage_detail {
+struct StreamNode {
+    QByteArray data;
+};
+struct StorageNode {
+    struct Child {
+        QString name;
+        std::shared_ptr<StorageNode> storage; // set for a storage
+        std::shared_ptr<StreamNode> stream;   // set for a stream
+    };
+    std::vector<Child> children;
+
+    Child* find(const QString& name) {
+        for (Child& c : children)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &c;
+        return nullptr;
+    }
+};
+} // namespace storage_detail
+
+using storage_detail::StorageNode;
+using storage_detail::StreamNode;
+
+namespace {
+constexpr int kMaxNameUnits = 31;
+// Sector sizes of the files we write: 512-byte big blocks, 64-byte small blocks.
+constexpr guint kBigBlockSize = 512;
+constexpr guint kSmallBlockSize = 64;
+// Nesting deeper than this is no file of ours; it protects the recursion from crafted files.
+constexpr int kMaxDepth = 256;
+
+void fnInitGsf() {
+    static std::once_flag once;
+    std::call_once(once, [] { gsf_init(); });
+}
+
+bool fnHasWriteAccess(std::uint32_t mode) {
+    return (mode & (STGM_WRITE | STGM_READWRITE)) != 0;
+}
+
+template <typename T> struct GObjectRef {
+    T* p = nullptr;
+    GObjectRef() = default;
+    explicit GObjectRef(T* q) : p(q) {}
+    ~GObjectRef() {
+        if (p)
+            g_object_unref(p);
+    }
+    GObjectRef(const GObjectRef&) = delete;
+    GObjectRef& operator=(const GObjectRef&) = delete;
+};
+
+bool fnWriteNode(GsfOutfile* parent, const StorageNode& node) {
+    for (const StorageNode::Child& c : node.children) {
+        const QByteArray name = c.name.toUtf8();
+        GObjectRef<GsfOutput> child(gsf_outfile_new_child(parent, name.constData(), c.storage != nullptr));
+        if (!child.p)
+            return false;
+        bool ok = true;
+        if (c.storage) {
+            ok = fnWriteNode(GSF_OUTFILE(child.p), *c.storage);
+        } else if (!c.stream->data.isEmpty()) {
+            // One stream at a time, from its complete buffer.
+            ok = gsf_output_write(child.p, static_cast<size_t>(c.stream->data.size()),
+                                  reinterpret_cast<const guint8*>(c.stream->data.constData()));
+        }
+        if (!gsf_output_close(child.p))
+            ok = false;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+HRESULT fnReadNode(GsfInfile* in, StorageNode& node, qint64 fileSize, int depth) {
+    if (depth > kMaxDepth)
+        return STG_E_INVALIDHEADER;
+    const int n = gsf_infile_num_children(in);
+    for (int i = 0; i < n; ++i) {
+        const char* rawName = gsf_infile_name_by_index(in, i);
+        GObjectRef<GsfInput> child(gsf_infile_child_by_index(in, i));
+        if (!child.p || !rawName)
+            return STG_E_INVALIDHEADER;
+        StorageNode::Child c;
+        c.name = QString::fromUtf8(rawName);
+        const bool isDir = GSF_IS_INFILE(child.p) && gsf_infile_num_children(GSF_INFILE(child.p)) >= 0;
+        if (isDir) {
+            c.storage = std::make_shared<StorageNode>();
+            const HRESULT hr = fnReadNode(GSF_INFILE(child.p), *c.storage, fileSize, depth + 1);
+            if (fnFailed(hr))
+                return hr;
+        } else {
+            c.stream = std::make_shared<StreamNode>();
+            const gsf_off_t size = gsf_input_size(child.p);
+            // A stream cannot be larger than the file that holds it.
+            if (size < 0 || size > fileSize)
+                return STG_E_INVALIDHEADER;
+            if (size > 0) {
+                c.stream->data.resize(static_cast<qsizetype>(size));
+                if (!gsf_input_read(child.p, static_cast<size_t>(size),
+                                    reinterpret_cast<guint8*>(c.stream->data.data())))
+                    return STG_E_READFAULT;
+            }
+        }
+        node.children.push_back(std::move(c));
+    }
+    return S_OK;
+}
+} // namespace
+
+QString fnGetStorageErrorText(HRESULT hr) {
+    switch (hr) {
+    case S_OK:
+        return QStringLiteral("Success");
+    case E_FAIL:
+        return QStringLiteral("General failure");
+    case E_OUTOFMEMORY:
+    case STG_E_INSUFFICIENTMEMORY:
+        return QStringLiteral("Out of memory");
+    case STG_E_INVALIDFUNCTION:
+        return QStringLiteral("Invalid operation on this element");
+    case STG_E_FILENOTFOUND:
+        return QStringLiteral("The stream, storage or file does not exist");
+    case STG_E_ACCESSDENIED:
+        return QStringLiteral("Access denied: the element is open for reading only");
+    case STG_E_WRITEFAULT:
+        return QStringLiteral("The file could not be written");
+    case STG_E_READFAULT:
+        return QStringLiteral("Read past the end of the data, or the data could not be read");
+    case STG_E_FILEALREADYEXISTS:
+        return QStringLiteral("An element of that name already exists");
+    case STG_E_INVALIDHEADER:
+        return QStringLiteral("Not a compound file, or the compound file is damaged");
+    case STG_E_INVALIDNAME:
+        return QStringLiteral("Invalid element name (empty or longer than 31 characters)");
+    case STG_E_INVALIDFLAG:
+        return QStringLiteral("Invalid access mode");
+    default:
+        return QStringLiteral("Error 0x%1").arg(static_cast<std::uint32_t>(hr), 8, 16, QLatin1Char('0'));
+    }
+}
+
+// --- CStream -----------------------------------------------------------------------------------
+
+CStream::CStream(std::shared_ptr<StreamNode> node, bool bWritable)
+    : m_node(std::move(node)), m_bWritable(bWritable) {}
+
+qint64 CStream::fnGetSize() const {
+    return m_node->data.size();
+}
+
+HRESULT CStream::fnRead(void* pBuffer, qint64 nBytes) {
+    if (nBytes < 0 || (nBytes > 0 && !pBuffer))
+        return E_FAIL;
+    if (nBytes > fnGetRemaining())
+        return STG_E_READFAULT;
+    if (nBytes > 0)
+        std::memcpy(pBuffer, m_node->data.constData() + m_nPos, static_cast<size_t>(nBytes));
+    m_nPos += nBytes;
+    return S_OK;
+}
+
+HRESULT CStream::fnWrite(const void* pBuffer, qint64 nBytes) {
+    if (!m_bWritable)
+        return STG_E_ACCESSDENIED;
+    if (nBytes < 0 || (nBytes > 0 && !pBuffer))
+        return E_FAIL;
+    QByteArray& d = m_node->data;
+    const qint64 end = m_nPos + nBytes;
+    if (end > std::numeric_limits<qsizetype>::max() / 2)
+        return STG_E_INSUFFICIENTMEMORY;
+    if (end > d.size())
+        d.resize(static_cast<qsizetype>(end));
+    if (nBytes > 0)
+        std::memcpy(d.data() + m_nPos, pBuffer, static_cast<size_t>(nBytes));
+    m_nPos = end;
+    return S_OK;
+}
+
+HRESULT CStream::fnSeek(qint64 nPos) {
+    if (nPos < 0 || nPos > fnGetSize())
+        return STG_E_INVALIDFUNCTION;
+    m_nPos = nPos;
+    return S_OK;
+}
+
+QByteArray CStream::fnReadAll() const {
+    return m_node->data;
+}
+
+HRESULT CStream::fnWriteAll(const QByteArray& bytes) {
+    if (!m_bWritable)
+        return STG_E_ACCESSDENIED;
+    m_node->data = bytes;
+    m_nPos = bytes.size();
+    return S_OK;
+}
+
+// --- CStorage ----------------------------------------------------------------------------------
+
+CStorage::CStorage(std::shared_ptr<StorageNode> node, bool bWritable)
+    : m_node(std::move(node)), m_bWritable(bWritable) {}
+
+CStoragePtr CStorage::fnCreateRoot() {
+    return std::make_shared<CStorage>(std::make_shared<StorageNode>(), true);
+}
+
+bool CStorage::fnIsCompoundFile(const QByteArray& fileBytes) {
+    static const unsigned char sig[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    return fileBytes.size() >= 512 && std::memcmp(fileBytes.constData(), sig, 8) == 0;
+}
+
+HRESULT CStorage::fnOpenMemory(const QByteArray& fileBytes, CStoragePtr& out, std::uint32_t mode) {
+    out.reset();
+    if (!fnIsCompoundFile(fileBytes))
+        return STG_E_INVALIDHEADER;
+    fnInitGsf();
+    GObjectRef<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(fileBytes.constData()),
+                                                    fileBytes.size(), FALSE));
+    if (!input.p)
+        return STG_E_INSUFFICIENTMEMORY;
+    GError* err = nullptr;
+    GObjectRef<GsfInfile> ole(gsf_infile_msole_new(input.p, &err));
+    if (err)
+        g_error_free(err);
+    if (!ole.p)
+        return STG_E_INVALIDHEADER;
+    auto root = std::make_shared<StorageNode>();
+    HRESULT hr;
+    try {
+        hr = fnReadNode(ole.p, *root, fileBytes.size(), 0);
+    } catch (const std::bad_alloc&) {
+        hr = STG_E_INSUFFICIENTMEMORY;
+    }
+    if (fnFailed(hr))
+        return hr;
+    out = std::make_shared<CStorage>(std::move(root), fnHasWriteAccess(mode));
+    return S_OK;
+}
+
+HRESULT CStorage::fnOpenFile(const QString& path, CStoragePtr& out, std::uint32_t mode) {
+    out.reset();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return STG_E_FILENOTFOUND;
+    const QByteArray bytes = f.readAll();
+    if (bytes.size() != f.size())
+        return STG_E_READFAULT;
+    f.close();
+    return fnOpenMemory(bytes, out, mode);
+}
+
+HRESULT CStorage::fnSaveToMemory(QByteArray& out) const {
+    fnInitGsf();
+    GObjectRef<GsfOutput> sink(gsf_output_memory_new());
+    if (!sink.p)
+        return STG_E_INSUFFICIENTMEMORY;
+    bool ok;
+    {
+        GObjectRef<GsfOutfile> ole(gsf_outfile_msole_new_full(sink.p, kBigBlockSize, kSmallBlockSize));
+        if (!ole.p)
+            return STG_E_WRITEFAULT;
+        ok = fnWriteNode(ole.p, *m_node);
+        if (!gsf_output_close(GSF_OUTPUT(ole.p)))
+            ok = false;
+    }
+    if (!ok)
+        return STG_E_WRITEFAULT;
+    const gsf_off_t size = gsf_output_size(sink.p);
+    const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.p));
+    if (size <= 0 || !bytes)
+        return STG_E_WRITEFAULT;
+    out = QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
+    // Closing the compound writer closes its sink as well.
+    if (!gsf_output_is_closed(sink.p))
+        gsf_output_close(sink.p);
+    return S_OK;
+}
+
+HRESULT CStorage::fnSaveToFile(const QString& path) const {
+    QByteArray bytes;
+    const HRESULT hr = fnSaveToMemory(bytes);
+    if (fnFailed(hr))
+        return hr;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return STG_E_ACCESSDENIED;
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        return STG_E_WRITEFAULT;
+    return S_OK;
+}
+
+HRESULT CStorage::fnCheckName(const QString& name) {
+    if (name.isEmpty() || name.size() > kMaxNameUnits)
+        return STG_E_INVALIDNAME;
+    return S_OK;
+}
+
+HRESULT CStorage::fnCreateStream(const QString& name, std::uint32_t mode, CStreamPtr& out) {
+    out.reset();
+    HRESULT hr = fnCheckName(name);
+    if (fnFailed(hr))
+        return hr;
+    if (!fnHasWriteAccess(mode))
+        return STG_E_INVALIDFLAG;
+    if (!m_bWritable)
+        return STG_E_ACCESSDENIED;
+    StorageNode::Child* c = m_node->find(name);
+    if (c && !(mode & STGM_CREATE))
+        return STG_E_FILEALREADYEXISTS;
+    auto node = std::make_shared<StreamNode>();
+    if (c) {
+        c->name = name;
+        c->storage.reset();
+        c->stream = node;
+    } else {
+        m_node->children.push_back({name, nullptr, node});
+    }
+    out = std::make_shared<CStream>(std::move(node), true);
+    return S_OK;
+}
+
+HRESULT CStorage::fnCreateStorage(const QString& name, std::uint32_t mode, CStoragePtr& out) {
+    out.reset();
+    HRESULT hr = fnCheckName(name);
+    if (fnFailed(hr))
+        return hr;
+    if (!fnHasWriteAccess(mode))
+        return STG_E_INVALIDFLAG;
+    if (!m_bWritable)
+        return STG_E_ACCESSDENIED;
+    StorageNode::Child* c = m_node->find(name);
+    if (c && !(mode & STGM_CREATE))
+        return STG_E_FILEALREADYEXISTS;
+    auto node = std::make_shared<StorageNode>();
+    if (c) {
+        c->name = name;
+        c->stream.reset();
+        c->storage = node;
+    } else {
+        m_node->children.push_back({name, node, nullptr});
+    }
+    out = std::make_shared<CStorage>(std::move(node), true);
+    return S_OK;
+}
+
+HRESULT CStorage::fnOpenStream(const QString& name, std::uint32_t mode, CStreamPtr& out) {
+    out.reset();
+    HRESULT hr = fnCheckName(name);
+    if (fnFailed(hr))
+        return hr;
+    const bool write = fnHasWriteAccess(mode);
+    if (write && !m_bWritable)
+        return STG_E_ACCESSDENIED;
+    StorageNode::Child* c = m_node->find(name);
+    if (!c || !c->stream)
+        return STG_E_FILENOTFOUND;
+    out = std::make_shared<CStream>(c->stream, write);
+    return S_OK;
+}
+
+HRESULT CStorage::fnOpenStorage(const QString& name, std::uint32_t mode, CStoragePtr& out) {
+    out.reset();
+    HRESULT hr = fnCheckName(name);
+    if (fnFailed(hr))
+        return hr;
+    const bool write = fnHasWriteAccess(mode);
+    if (write && !m_bWritable)
+        return STG_E_ACCESSDENIED;
+    StorageNode::Child* c = m_node->find(name);
+    if (!c || !c->storage)
+        return STG_E_FILENOTFOUND;
+    out = std::make_shared<CStorage>(c->storage, write);
+    return S_OK;
+}
+
+HRESULT CStorage::fnWriteStream(const QString& name, const QByteArray& bytes) {
+    CStreamPtr s;
+    const HRESULT hr = fnCreateStream(name, STGM_CREATE_RW, s);
+    if (fnFailed(hr))
+        return hr;
+    return s->fnWriteAll(bytes);
+}
+
+HRESULT CStorage::fnReadStream(const QString& name, QByteArray& out) const {
+    HRESULT hr = fnCheckName(name);
+    if (fnFailed(hr))
+        return hr;
+    StorageNode::Child* c = m_node->find(name);
+    if (!c || !c->stream)
+        return STG_E_FILENOTFOUND;
+    out = c->stream->data;
+    return S_OK;
+}
+
+QList<CStorageChild> CStorage::fnListChildren() const {
+    QList<CStorageChild> list;
+    for (const StorageNode::Child& c : m_node->children) {
+        CStorageChild e;
+        e.strName = c.name;
+        e.bStorage = c.storage != nullptr;
+        e.nSize = c.stream ? c.stream->data.size() : 0;
+        list.append(e);
+    }
+    return list;
+}

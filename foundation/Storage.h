@@ -1,0 +1,134 @@
+#pragma once
+
+#include "foundation/HResult.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// Compound-file storage: a tree of named storages and streams kept in memory, read from and
+// written to the compound file format (512-byte sectors, 64-byte mini sectors, the 4096-byte
+// mini-stream cutoff) by libgsf. A file is read completely before it is parsed and written once,
+// complete, from one buffer, so the file container layers can work on memory buffers.
+//
+// Element names are compared without regard to letter case, as the file format requires, and
+// may hold at most 31 UTF-16 units.
+
+// Access modes, with the values of the structured-storage flags that callers pass.
+inline constexpr std::uint32_t STGM_READ = 0x0;
+inline constexpr std::uint32_t STGM_WRITE = 0x1;
+inline constexpr std::uint32_t STGM_READWRITE = 0x2;
+inline constexpr std::uint32_t STGM_SHARE_EXCLUSIVE = 0x10;
+inline constexpr std::uint32_t STGM_CREATE = 0x1000;
+// Open for reading (0x10) and create or replace for reading and writing (0x1012).
+inline constexpr std::uint32_t STGM_OPEN_READ = STGM_READ | STGM_SHARE_EXCLUSIVE;
+inline constexpr std::uint32_t STGM_CREATE_RW = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+
+// Errors of the storage layer.
+inline constexpr HRESULT STG_E_INVALIDFUNCTION = static_cast<HRESULT>(0x80030001u);
+inline constexpr HRESULT STG_E_FILENOTFOUND = static_cast<HRESULT>(0x80030002u);
+inline constexpr HRESULT STG_E_ACCESSDENIED = static_cast<HRESULT>(0x80030005u);
+inline constexpr HRESULT STG_E_INSUFFICIENTMEMORY = static_cast<HRESULT>(0x80030008u);
+inline constexpr HRESULT STG_E_WRITEFAULT = static_cast<HRESULT>(0x8003001Du);
+inline constexpr HRESULT STG_E_READFAULT = static_cast<HRESULT>(0x8003001Eu);
+inline constexpr HRESULT STG_E_FILEALREADYEXISTS = static_cast<HRESULT>(0x80030050u);
+inline constexpr HRESULT STG_E_INVALIDHEADER = static_cast<HRESULT>(0x800300FBu);
+inline constexpr HRESULT STG_E_INVALIDNAME = static_cast<HRESULT>(0x800300FCu);
+inline constexpr HRESULT STG_E_INVALIDFLAG = static_cast<HRESULT>(0x800300FFu);
+
+// A short English description of a storage layer or general result, for logs and messages.
+QString fnGetStorageErrorText(HRESULT hr);
+
+namespace storage_detail {
+struct StorageNode;
+struct StreamNode;
+} // namespace storage_detail
+
+class CStream;
+class CStorage;
+using CStreamPtr = std::shared_ptr<CStream>;
+using CStoragePtr = std::shared_ptr<CStorage>;
+
+// One element of a storage as listed by CStorage::fnListChildren.
+struct CStorageChild {
+    QString strName;
+    bool bStorage = false;
+    qint64 nSize = 0; // stream size in bytes; 0 for a storage
+};
+
+// An open stream: a position over the stream's bytes. Reads never go past the end: a read of
+// more bytes than remain fails with STG_E_READFAULT and moves nothing.
+class CStream {
+public:
+    CStream(std::shared_ptr<storage_detail::StreamNode> node, bool bWritable);
+
+    HRESULT fnRead(void* pBuffer, qint64 nBytes);
+    HRESULT fnWrite(const void* pBuffer, qint64 nBytes);
+    // Moves to an absolute position within 0 .. size.
+    HRESULT fnSeek(qint64 nPos);
+    qint64 fnGetPos() const { return m_nPos; }
+    qint64 fnGetSize() const;
+    qint64 fnGetRemaining() const { return fnGetSize() - m_nPos; }
+    bool fnIsWritable() const { return m_bWritable; }
+
+    // The whole stream, independent of the position.
+    QByteArray fnReadAll() const;
+    // Replaces the whole content; the position moves to the end.
+    HRESULT fnWriteAll(const QByteArray& bytes);
+
+private:
+    std::shared_ptr<storage_detail::StreamNode> m_node;
+    qint64 m_nPos = 0;
+    bool m_bWritable = false;
+};
+
+// An open storage (the root of a compound file or one of its sub-storages).
+class CStorage {
+public:
+    CStorage(std::shared_ptr<storage_detail::StorageNode> node, bool bWritable);
+
+    // A new, empty, writable root in memory.
+    static CStoragePtr fnCreateRoot();
+    // Parses a compound file held in memory. Mode STGM_OPEN_READ gives a read-only root;
+    // a mode with write access gives a root that may be changed and saved elsewhere.
+    static HRESULT fnOpenMemory(const QByteArray& fileBytes, CStoragePtr& out,
+                                std::uint32_t mode = STGM_OPEN_READ);
+    // Reads the whole file, then parses it as fnOpenMemory does.
+    static HRESULT fnOpenFile(const QString& path, CStoragePtr& out, std::uint32_t mode = STGM_OPEN_READ);
+    // True when the bytes start with the compound file signature.
+    static bool fnIsCompoundFile(const QByteArray& fileBytes);
+
+    // Writes this storage as the root of a compound file.
+    HRESULT fnSaveToMemory(QByteArray& out) const;
+    // Writes the compound file beside the target and renames it into place; on failure the
+    // old file stays as it was.
+    HRESULT fnSaveToFile(const QString& path) const;
+
+    // Creates or replaces a child (mode STGM_CREATE_RW); without STGM_CREATE an existing
+    // child gives STG_E_FILEALREADYEXISTS. The parent must be writable.
+    HRESULT fnCreateStream(const QString& name, std::uint32_t mode, CStreamPtr& out);
+    HRESULT fnCreateStorage(const QString& name, std::uint32_t mode, CStoragePtr& out);
+    // Opens an existing child (mode STGM_OPEN_READ for reading); STG_E_FILENOTFOUND when there
+    // is no child of that name and kind.
+    HRESULT fnOpenStream(const QString& name, std::uint32_t mode, CStreamPtr& out);
+    HRESULT fnOpenStorage(const QString& name, std::uint32_t mode, CStoragePtr& out);
+
+    // Whole-stream shortcuts: create or replace a stream with these bytes; read a whole stream.
+    HRESULT fnWriteStream(const QString& name, const QByteArray& bytes);
+    HRESULT fnReadStream(const QString& name, QByteArray& out) const;
+
+    // The children in the order they were created (or, for a parsed file, stored).
+    QList<CStorageChild> fnListChildren() const;
+    bool fnIsWritable() const { return m_bWritable; }
+
+    // S_OK when the name is a valid element name; STG_E_INVALIDNAME when it is empty or longer
+    // than 31 UTF-16 units.
+    static HRESULT fnCheckName(const QString& name);
+
+private:
+    std::shared_ptr<storage_detail::StorageNode> m_node;
+    bool m_bWritable = false;
+};
