@@ -7,6 +7,7 @@
 #include <QFileDevice>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -221,6 +222,24 @@ TEST(FileContainer, ScrambleAndSamePathOperations) {
 }
 
 TEST(FileContainer, KeySetting) {
+    // The profile of this test program lives in a private folder.
+    static QTemporaryDir profile;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.path());
+    QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+    settings.remove(QString::fromLatin1(kScrambleKeySetting));
+    settings.sync();
+    EXPECT_EQ(fnGetScrambleKey(), QByteArray(reinterpret_cast<const char*>(kDefaultScrambleKey), 3));
+    settings.setValue(QString::fromLatin1(kScrambleKeySetting), QStringLiteral("010203"));
+    settings.sync();
+    EXPECT_EQ(fnGetScrambleKey(), QByteArray::fromHex("010203"));
+    QByteArray data("abcd");
+    fnXORBuffer(data);
+    EXPECT_EQ(data, QByteArray("\x60\x60\x60\x65"));
+    settings.setValue(QString::fromLatin1(kScrambleKeySetting), QStringLiteral("not a key"));
+    settings.sync();
+    EXPECT_EQ(fnGetScrambleKey(), QByteArray(reinterpret_cast<const char*>(kDefaultScrambleKey), 3));
+    settings.remove(QString::fromLatin1(kScrambleKeySetting));
+
     QByteArray key;
     EXPECT_TRUE(fnParseScrambleKey(QStringLiteral("a73C59"), key));
     EXPECT_EQ(key, QByteArray::fromHex("a73c59"));

@@ -119,6 +119,9 @@ TEST_F(Assembler, OperandEncodingExamples) {
         {" VARL2 DV0,70000", {0x2F40, 4096, 0x1170, 0x0001}},
         {" VARF2 DV0,2", fnRealWords(0x2E40, 2.0, 4096)},
         {" VARF2 DV0,2.25", fnRealWords(0x2E40, 2.25, 4096)},
+        {" VARF2 DV0, 2.25", fnRealWords(0x2E40, 2.25, 4096)},
+        {" VARF2 DV0,-2.5", fnRealWords(0x2E40, -2.5, 4096)},
+        {" JC $NULL, ON", {0x1101, 0}},
         {" ARG_INF ACC", {0x30FC}},
     };
     for (const auto& c : cases) {
@@ -147,6 +150,8 @@ TEST_F(Assembler, RefusedOperandsReportTheirTexts) {
         {" VARW2 DV0,99999999999", "Error DV0,99999999999 Op2 Not Correct !"},
         {" VARW2 DV0,70000", "Error Op2 '70000' Exceeds Range !"},
         {" VARW2 DV0,1.5", "Error Op2 Not Correct !"},
+        {" VARF2 DV0,1-5", "Error DV0,1-5 Op2 Not Correct !"},
+        {" VARF2 DV0,-", "Error DV0,- Op2 Not Correct !"},
         {" VARW DV100[-1]", "Error DV100[-1] [-1] Not Correct Sub-Para !"},
         {" VARW DV100[0x8000]", "Error DV100[0x8000] [0x8000] Not Correct Sub-Para !"},
         {" VARW DV100[AR9]", "Error DV100[AR9] [AR9] Not Correct Sub-Para !"},
