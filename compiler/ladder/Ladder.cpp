@@ -28,6 +28,10 @@ int32_t fnCellNumber(const uint8_t* p, const uint8_t* pNext) {
 void fnCollectStringsOf(void* pOwner, tagStringMapEntry* pEntries, int nCapacity);
 } // namespace
 
+bool fnIsAddrTextAllowed(const QString& text, int mask) {
+    return fnIsAddrKindAllowed(text, mask);
+}
+
 // --- row comments ---------------------------------------------------------------------
 
 QString CLadderLineCmt::fnGetText(int row) const {

@@ -233,6 +233,10 @@ TEST_F(LadderTest, AllowedAreaMasks) {
         EXPECT_EQ(lad.fnGetAllowedAreaMask(1, 24), c.mask1) << std::hex << c.code;
         EXPECT_EQ(lad.fnGetAllowedAreaMask(1, 32), c.mask2) << std::hex << c.code;
     }
+    // The area test on texts.
+    EXPECT_TRUE(fnIsAddrTextAllowed("CU3", 0x200));
+    EXPECT_FALSE(fnIsAddrTextAllowed("CD3", 0x200));
+    EXPECT_TRUE(fnIsAddrTextAllowed("K100", 0x87));
     // An operand cell with no head before it in its row allows nothing.
     lad.fnGetCell(2, 0)[1] = CLadder::KIND_OPERAND;
     EXPECT_EQ(lad.fnGetAllowedAreaMask(2, 0), 0);
