@@ -39,11 +39,10 @@ function(movik_tests target)
     MOVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     MOVIK_BINARY_DIR="${PROJECT_BINARY_DIR}"
     MOVIK_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
-  set(env "QT_QPA_PLATFORM=offscreen")
   if(MOVIK_SANITIZE)
-    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}")
+    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
