@@ -535,6 +535,20 @@ TEST_F(PouTest, DamagedTriggerAndJumpRecordsAreRejected) {
     std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
     EXPECT_EQ(back->fnLoad(s.get(), &device), LADDER_E_INVALIDDATA);
     EXPECT_TRUE(back->fnGetLoadError().contains("900000"));
+
+    // In a list, the error names the POU's place.
+    CStoragePtr l = CStorage::fnCreateRoot();
+    CStoragePtr second;
+    ASSERT_EQ(l->fnWriteStream("PouProp", fnInt(2) + fnInt(0) + fnInt(0)), S_OK);
+    CStoragePtr first;
+    ASSERT_EQ(l->fnCreateStorage("M_Pou_000", STGM_CREATE_RW, first), S_OK);
+    ASSERT_EQ(fnLadderPou("Ok")->fnSave(first.get()), S_OK);
+    ASSERT_EQ(l->fnCreateStorage("M_Pou_001", STGM_CREATE_RW, second), S_OK);
+    ASSERT_EQ(pou->fnSave(second.get()), S_OK);
+    second->fnWriteStream("Ladder_Trigger", fnInt(4096) + fnInt(0) + fnInt(1) + fnText("A"));
+    CPouList list(true);
+    EXPECT_EQ(list.fnLoad(l.get(), &device), LADDER_E_INVALIDDATA);
+    EXPECT_TRUE(list.fnGetLoadError().startsWith("M_Pou_001: ")) << list.fnGetLoadError().toStdString();
 }
 
 TEST_F(PouTest, ClipboardTriggerFile) {
