@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <stdexcept>
+
 namespace {
 CPOU_BASE* g_pDebugPou = nullptr;
 int g_nDebugLine = -1;
@@ -64,6 +66,17 @@ CPOU_BASE::CPOU_BASE(ForLoadTag, ICmdImpl* pProvider, IPouDevice* pDevice) {
     fnStampTime();
 }
 
+CPOU_BASE::CPOU_BASE(ProgramTag, ICmdImpl* pProvider, const QString& name, IPouDevice* pDevice,
+                     CVariableTableBase* pTable, const QStringList& lines) {
+    fnSetCmdProvider(pProvider);
+    _fnInitCommon();
+    m_pDevice = pDevice;
+    m_pVarTable = pTable;
+    m_strName = name;
+    m_msmLines = lines;
+    fnStampTime();
+}
+
 CPOU_BASE* CPOU_BASE::CPOU_BASE_ForLoad(ICmdImpl* pProvider, IPouDevice* pDevice) {
     return new CPOU_BASE(ForLoadTag{}, pProvider, pDevice);
 }
@@ -81,8 +94,6 @@ CPOU_BASE* CPOU_BASE::CPOU_BASE_Macro(ICmdImpl* pProvider, const QString& name, 
 }
 
 void CPOU_BASE::_fnInitCommon() {
-    m_triggers.resize(TABLE_SIZE);
-    m_jumps.resize(TABLE_SIZE);
     m_pErrCatchList = std::make_unique<CPouList>(true);
     m_pLadMacroList = std::make_unique<CPouList>(true);
     m_pSymbolMap = std::make_unique<CStringListMap>();
@@ -219,10 +230,70 @@ QString CPOU_BASE::fnGetFrameTitle() const {
     return m_nKind == KIND_API ? QStringLiteral("API:") + title : title;
 }
 
-void CPOU_BASE::fnLoadEditor() {
+namespace {
+IPouEditorHost* g_pEditorHost = nullptr;
+} // namespace
+
+void CPOU_BASE::stFnSetEditorHost(IPouEditorHost* pHost) {
+    g_pEditorHost = pHost;
+}
+
+void CPOU_BASE::fnOpen(bool bAskPassword) {
+    if (m_pFrame) {
+        m_pFrame->fnActivate();
+        return;
+    }
+    if (bAskPassword && fnHasPassword() && (!g_pEditorHost || !g_pEditorHost->fnAskPouPassword(this)))
+        return;
+    fnOpenFrame();
+}
+
+void CPOU_BASE::fnOpenFrame() {
+    if (!g_pEditorHost)
+        return;
+    const int langValue = m_nLang == LANG_LD ? LANG_LD : (m_nSubLang == LANG_ST ? LANG_ST : LANG_MSM);
+    IPouFrame* pFrame = g_pEditorHost->fnCreatePouFrame(this, langValue);
+    if (!pFrame)
+        return;
+    m_pFrame = pFrame;
+    m_pFrame->fnSetTitle(fnGetFrameTitle());
+    if (m_nLang != LANG_LD) {
+        fnLoadEditor(false);
+        if (m_nSubLang != LANG_ST)
+            m_pFrame->fnSetMsmEditorState(m_nEditorState);
+        fnShowLineMarks();
+    }
+    m_pFrame->fnActivate();
+}
+
+void CPOU_BASE::fnLoadEditor(bool bWithAddresses) {
+    if (m_nSubLang == LANG_ST)
+        fnLoadStEditor();
+    else
+        fnLoadMsmEditor(bWithAddresses);
+}
+
+void CPOU_BASE::fnLoadStEditor() {
+    if (m_pFrame && m_nLang != LANG_LD)
+        m_pFrame->fnSetText(m_stLines.join(QLatin1Char('\n')));
+}
+
+void CPOU_BASE::fnLoadMsmEditor(bool bWithAddresses) {
     if (!m_pFrame || m_nLang == LANG_LD)
         return;
-    m_pFrame->fnSetText((m_nSubLang == LANG_ST ? m_stLines : m_msmLines).join(QLatin1Char('\n')));
+    if (!bWithAddresses) {
+        m_pFrame->fnSetText(m_msmLines.join(QLatin1Char('\n')));
+        return;
+    }
+    QStringList lines;
+    lines.reserve(m_msmLines.size());
+    for (int i = 0; i < m_msmLines.size(); ++i) {
+        const int address = m_pDevice ? m_pDevice->fnGetLineCodeAddress(this, i) : -1;
+        lines.append(address < 0 ? QStringLiteral("[------]") + m_msmLines[i]
+                                 : QString::asprintf("[0x%04hX]", static_cast<unsigned short>(address)) +
+                                       m_msmLines[i]);
+    }
+    m_pFrame->fnSetText(lines.join(QLatin1Char('\n')));
 }
 
 void CPOU_BASE::fnPullTextFromEditor() {
@@ -266,12 +337,18 @@ double CPOU_BASE::fnGetVarInitValue(const QString& name) {
 }
 
 QString CPOU_BASE::fnGetVarAddress(const QString& name) {
-    return m_pDevice ? m_pDevice->fnGetVarAddress(name, this, nullptr) : QString();
+    QString second;
+    return fnGetVarAddress(name, second);
 }
 
 QString CPOU_BASE::fnGetVarAddress(const QString& name, QString& second) {
     second.clear();
-    return m_pDevice ? m_pDevice->fnGetVarAddress(name, this, &second) : QString();
+    // The device looks in this POU's table first, then in its global table; a POU without a
+    // device answers from its own table.
+    QString address = m_pDevice ? m_pDevice->fnGetVarAddress(name, this, &second) : QString();
+    if (address.isEmpty() && m_pVarTable)
+        address = m_pVarTable->fnGetVarAddress(name);
+    return address;
 }
 
 QString CPOU_BASE::fnGetVarComment(const QString& name) {
@@ -374,6 +451,15 @@ QString CPOU_BASE::fnMakeMacroName() const {
     return QString();
 }
 
+void CPOU_BASE::fnGetUsedMacros(CPouList& list) const {
+    if (!m_pLadder)
+        return;
+    const QStringList names = m_pLadder->fnGetUsedMacroNames();
+    for (CPOU_BASE* p : *m_pLadMacroList)
+        if (names.contains(p->fnGetName()))
+            list.fnAddTail(p);
+}
+
 CPOU_BASE* CPOU_BASE::fnFindLadMacro(const QString& name) const {
     for (CPOU_BASE* p : *m_pLadMacroList)
         if (p->fnGetName() == name)
@@ -395,13 +481,40 @@ CPOU_BASE* CPOU_BASE::fnAddLadMacro(const QString& name, const QString& descript
 // --- trigger and jump tables
 // ----------------------------------------------------------------------------------
 
+namespace {
+void fnCheckIndex(int index) {
+    if (index < 0 || index >= CPOU_BASE::TABLE_SIZE)
+        throw std::out_of_range("trigger or jump index outside 0 to 4095");
+}
+} // namespace
+
+const stTriggerEntry& CPOU_BASE::fnGetTrigger(int index) const {
+    static const stTriggerEntry kFree;
+    fnCheckIndex(index);
+    auto it = m_triggers.find(index);
+    return it == m_triggers.end() ? kFree : it->second;
+}
+
+stTriggerEntry& CPOU_BASE::fnTrigger(int index) {
+    fnCheckIndex(index);
+    return m_triggers[index];
+}
+
+const stJumpEntry& CPOU_BASE::fnGetJump(int index) const {
+    static const stJumpEntry kFree;
+    fnCheckIndex(index);
+    auto it = m_jumps.find(index);
+    return it == m_jumps.end() ? kFree : it->second;
+}
+
+stJumpEntry& CPOU_BASE::fnJump(int index) {
+    fnCheckIndex(index);
+    return m_jumps[index];
+}
+
 void CPOU_BASE::fnClearTriggersAndJumps() {
-    for (stTriggerEntry& t : m_triggers) {
-        t.nTask = -1;
-        t.strPou.clear();
-    }
-    for (stJumpEntry& j : m_jumps)
-        j.strLabel.clear();
+    m_triggers.clear();
+    m_jumps.clear();
 }
 
 std::vector<bool> CPOU_BASE::_fnReferencedIndexes() const {
@@ -414,7 +527,7 @@ std::vector<bool> CPOU_BASE::_fnReferencedIndexes() const {
 int CPOU_BASE::fnFindFreeTrigger(bool bCollect) {
     if (!bCollect) {
         for (int i = 1; i < TABLE_SIZE; ++i)
-            if (m_triggers[i].nTask == -1)
+            if (fnGetTrigger(i).nTask == -1)
                 return i;
     }
     const std::vector<bool> used = _fnReferencedIndexes();
@@ -426,8 +539,7 @@ int CPOU_BASE::fnFindFreeTrigger(bool bCollect) {
             first = i;
         if (!bCollect)
             break;
-        m_triggers[i].nTask = -1;
-        m_triggers[i].strPou.clear();
+        m_triggers.erase(i);
     }
     return first;
 }
@@ -440,9 +552,19 @@ int CPOU_BASE::fnFindFreeJump() {
             continue;
         if (first < 0)
             first = i;
-        m_jumps[i].strLabel.clear();
+        m_jumps.erase(i);
     }
     return first;
+}
+
+QString CPOU_BASE::stFnTriggerModeName(int mode) {
+    static const char* const kNames[] = {"ALWS", "ON", "OFF", "PLS", "PLF"};
+    return mode >= 0 && mode < 5 ? QString::fromLatin1(kNames[mode]) : QString();
+}
+
+QString CPOU_BASE::stFnTriggerViewText(int mode) {
+    static const char* const kTexts[] = {"TRIG_ALW", "TRIG_ON", "TRIG_OFF", "TRIG_PLS", "TRIG_PLF"};
+    return mode >= 0 && mode < 5 ? QString::fromLatin1(kTexts[mode]) : QStringLiteral("ERR");
 }
 
 int CPOU_BASE::fnAddTrigger(int task, const QString& pouName, int mode, bool bCollect) {
@@ -462,11 +584,14 @@ int CPOU_BASE::fnAddJump(const QString& label, int mode) {
 }
 
 bool CPOU_BASE::fnGetTriggerEntry(int index, int& task, QString& pouName, int& mode) {
-    if (index < 0 || index >= TABLE_SIZE || m_triggers[index].nTask == -1)
+    if (index < 0 || index >= TABLE_SIZE)
         return false;
-    task = m_triggers[index].nTask;
-    pouName = m_triggers[index].strPou;
-    mode = m_triggers[index].nMode;
+    const stTriggerEntry& t = fnGetTrigger(index);
+    if (t.nTask == -1)
+        return false;
+    task = t.nTask;
+    pouName = t.strPou;
+    mode = t.nMode;
     return true;
 }
 

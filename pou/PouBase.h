@@ -11,12 +11,14 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
 class CLadder;
 class CPouList;
 class CVariableTableBase;
+class CPOU_BASE;
 
 // A marked text line (a breakpoint).
 struct _MarkLineInfo {
@@ -37,18 +39,37 @@ struct stJumpEntry {
     int nMode = 0;
 };
 
+// The tables hold entries 0 to 4095; only entries that were written are kept, so the many POUs
+// without triggers and jumps do not carry 8192 empty entries each. A missing entry is free.
+using CTriggerTable = std::map<int, stTriggerEntry>;
+using CJumpTable = std::map<int, stJumpEntry>;
+
 // The editor frame that shows a POU. The text editors implement it; the POU only hands texts
 // and marks over and takes the text back.
 class IPouFrame {
 public:
     virtual ~IPouFrame() = default;
+    // Shows the frame maximised, activates it and gives its editor the focus.
     virtual void fnActivate() = 0;
     virtual void fnSetTitle(const QString& title) = 0;
     virtual void fnSetText(const QString& text) = 0;
     virtual QStringList fnGetLines() = 0;
     virtual void fnShowMarks(const std::vector<_MarkLineInfo>& marks) = 0;
+    // The MSM editor takes the POU's editor state and hides its caret.
+    virtual void fnSetMsmEditorState(int /*state*/) {}
     // The POU goes away: the frame forgets it and closes.
     virtual void fnDetachAndClose() = 0;
+};
+
+// What a POU needs of the application to open an editor: a frame from the document template of
+// a language value (2 ladder, 4 Structured Text, 6 MSM) and the password prompt. The application
+// installs it; without one no frame opens.
+class IPouEditorHost {
+public:
+    virtual ~IPouEditorHost() = default;
+    virtual IPouFrame* fnCreatePouFrame(CPOU_BASE* pPou, int langValue) = 0;
+    // The unlock prompt; true when the user gave the POU's password.
+    virtual bool fnAskPouPassword(CPOU_BASE* pPou) = 0;
 };
 
 // The program organisation unit in ladder, MSM or Structured Text.
@@ -96,7 +117,7 @@ public:
     HRESULT fnSaveTriggersTemp() const;
     static HRESULT fnLoadTriggersTemp();
     // The process-wide clipboard trigger table that fnLoadTriggersTemp fills.
-    static std::vector<stTriggerEntry>& stFnGetClipboardTriggers();
+    static CTriggerTable& stFnGetClipboardTriggers();
 
     // Generated names.
     static QString stFnTimeoutPouName(int task) { return QStringLiteral("T%1_TOUT_").arg(task); }
@@ -175,7 +196,13 @@ public:
     // Links the POU and an open frame (null when the frame closes).
     void fnAttachFrame(IPouFrame* pFrame) { m_pFrame = pFrame; }
     QString fnGetFrameTitle() const;
-    void fnLoadEditor();
+    static void stFnSetEditorHost(IPouEditorHost* pHost);
+    // Activates the open frame, or (after the password prompt when asked and protected) opens one.
+    void fnOpen(bool bAskPassword);
+    void fnOpenFrame();
+    void fnLoadEditor(bool bWithAddresses = false);
+    void fnLoadStEditor();
+    void fnLoadMsmEditor(bool bWithAddresses);
     void fnPullTextFromEditor();
 
     // --- variables -------------------------------------------------------------------------
@@ -199,18 +226,26 @@ public:
     // --- ladder macros ---------------------------------------------------------------------
     CPOU_BASE* fnAddLadMacro(const QString& name, const QString& description);
     QString fnMakeMacroName() const;
+    // Appends to the list, in the order of the macro list, the ladder macros that MACRO boxes of
+    // this POU's ladder call.
+    void fnGetUsedMacros(CPouList& list) const;
     CPOU_BASE* fnFindLadMacro(const QString& name) const;
 
     // --- trigger and jump tables ------------------------------------------------------------
-    const stTriggerEntry& fnGetTrigger(int index) const { return m_triggers[index]; }
-    stTriggerEntry& fnTrigger(int index) { return m_triggers[index]; }
-    const stJumpEntry& fnGetJump(int index) const { return m_jumps[index]; }
-    stJumpEntry& fnJump(int index) { return m_jumps[index]; }
+    // Entries 0 to 4095 (at() throws for any other index).
+    const stTriggerEntry& fnGetTrigger(int index) const;
+    stTriggerEntry& fnTrigger(int index);
+    const stJumpEntry& fnGetJump(int index) const;
+    stJumpEntry& fnJump(int index);
     void fnClearTriggersAndJumps();
     int fnFindFreeTrigger(bool bCollect);
     int fnFindFreeJump();
     int fnAddTrigger(int task, const QString& pouName, int mode, bool bCollect);
     int fnAddJump(const QString& label, int mode);
+    // The condition of a trigger mode as the conversion writes it ("ALWS", "ON", "OFF", "PLS",
+    // "PLF"; "" for any other mode) and as the ladder view shows it ("TRIG_ALW" ... , "ERR").
+    static QString stFnTriggerModeName(int mode);
+    static QString stFnTriggerViewText(int mode);
     static QString stFnTriggerFullText() { return QStringLiteral("Exceed the trigger setting size:4095!"); }
     static QString stFnJumpFullText() { return QStringLiteral("Exceed the jump setting size:4095!"); }
 
@@ -230,6 +265,10 @@ public:
 protected:
     struct ForLoadTag {};
     CPOU_BASE(ForLoadTag, ICmdImpl* pProvider, IPouDevice* pDevice);
+    // The base of a program of the program list: MSM, the given (owned) variable table and lines.
+    struct ProgramTag {};
+    CPOU_BASE(ProgramTag, ICmdImpl* pProvider, const QString& name, IPouDevice* pDevice,
+              CVariableTableBase* pTable, const QStringList& lines);
     void _fnInitCommon();
     void _fnCollectSymbols();
     std::vector<bool> _fnReferencedIndexes() const;
@@ -263,8 +302,8 @@ protected:
     int m_nAttrD = 0;
     int m_nAttrE = 0;
     int m_nCallReserve = 0;
-    std::vector<stTriggerEntry> m_triggers;
-    std::vector<stJumpEntry> m_jumps;
+    CTriggerTable m_triggers;
+    CJumpTable m_jumps;
     std::vector<_MarkLineInfo> m_marks;
     bool m_bCompiled = false;
     QString m_strLoadError;

@@ -390,3 +390,35 @@ TEST_F(Assembler, UsedOpcodesAndFirmwareCheck) {
         count += __builtin_popcount(b);
     EXPECT_EQ(count, 181);
 }
+
+TEST(AssemblerInstance, OneObjectPerProcessAndTheSuperUserHook) {
+    CZqMP* first = CZqMP::stFnGetInstance();
+    EXPECT_EQ(CZqMP::stFnGetInstance(), first);
+    EXPECT_EQ(first->fnGetCodeLength(), 0);
+    CZqMP::stFnDestroyInstance();
+    CZqMP* second = CZqMP::stFnGetInstance();
+    ASSERT_NE(second, nullptr);
+    CZqMP::stFnDestroyInstance();
+
+    int rebuilds = 0;
+    fnSetSuperUserChangedHook([&] { ++rebuilds; });
+    fnSetSuperUserMode(true);
+    EXPECT_TRUE(fnIsSuperUserMode());
+    fnSetSuperUserMode(false);
+    EXPECT_FALSE(fnIsSuperUserMode());
+    EXPECT_EQ(rebuilds, 2);
+    fnSetSuperUserChangedHook({});
+}
+
+TEST(AssemblerInstance, UploadedCodeLengthIsBounded) {
+    CZqMP asmb;
+    asmb.fnSetCodeLength(100000);
+    EXPECT_EQ(asmb.fnGetCodeLength(), CZqMP::kCodeCapacity);
+    asmb.fnSetCodeLength(-3);
+    EXPECT_EQ(asmb.fnGetCodeLength(), 0);
+    auto* holder = new stDevInfoHolder;
+    asmb.fnSetDevInfoHolder(holder);
+    EXPECT_EQ(asmb.fnGetDevInfoHolder(), holder);
+    asmb.fnSetDevInfoHolder(new stDevInfoHolder); // frees the first one
+    EXPECT_NE(asmb.fnGetDevInfoHolder(), nullptr);
+}
