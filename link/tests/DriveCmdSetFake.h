@@ -13,7 +13,16 @@
 
 #include <array>
 #include <map>
+#include <ostream>
 #include <vector>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << l.join(QStringLiteral(" | ")).toStdString();
+}
 
 class CFakeDrive {
 public:
