@@ -1,62 +1,341 @@
 #include "foundation/CsvReader.h"
 
-// The readers follow later; until then a reader reports that it read nothing.
+#include "foundation/UiServices.h"
+
+#include <QFile>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+const char kUnknownError[] = "ERROR 0000: UNKNOWN ERROR";
+const char kAccessorError[] = "ERROR 0001: An unknown error occurred in GetString()!";
+const char kNotStringError[] =
+    "ERROR 0003: GetString() was called while the dwReadFlags was not READ_AS_STRING.";
+const char kNotFoundError[] = "ERROR 0007: File not found!";
+const char kFieldTooLongError[] = "ERROR 0008: A field is longer than 1023 characters!";
+
+// Reads fields the way a stream reads up to a delimiter: a read at the end of the data
+// extracts nothing and fails, and every read after a failure gives the empty field.
+class FieldScanner {
+public:
+    explicit FieldScanner(const QByteArray& data) : m_data(data) {}
+    bool atEnd() const { return m_eof; }
+    int line() const { return m_line; }
+    // false when the field exceeds the length limit.
+    bool read(char delimiter, QByteArray& field) {
+        field.clear();
+        if (m_fail)
+            return true;
+        if (m_pos >= m_data.size()) {
+            m_eof = m_fail = true;
+            return true;
+        }
+        const qsizetype start = m_pos;
+        while (m_pos < m_data.size() && m_data[m_pos] != delimiter) {
+            if (m_data[m_pos] == '\n')
+                ++m_line;
+            ++m_pos;
+        }
+        if (m_pos - start > CCsvReader::kMaxFieldLength)
+            return false;
+        field = m_data.mid(start, m_pos - start);
+        if (m_pos < m_data.size()) {
+            if (delimiter == '\n')
+                ++m_line;
+            ++m_pos; // the delimiter is consumed, not stored
+        } else {
+            m_eof = true;
+        }
+        return true;
+    }
+
+private:
+    const QByteArray& m_data;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+    bool m_eof = false;
+    bool m_fail = false;
+};
+
+// A carriage return before the line feed belongs to the line end, not to the last field.
+void fnChopCr(QByteArray& field) {
+    if (field.endsWith('\r'))
+        field.chop(1);
+}
+} // namespace
+
+// --- CCsvReader ----------------------------------------------------------------------------------
+
 CCsvReader::CCsvReader(const QString& path, std::uint32_t dwReadFlags) : m_dwReadFlags(dwReadFlags) {
     fnReadFile(path);
 }
-void CCsvReader::fnReadFile(const QString&) {
-    m_strError = QStringLiteral("ERROR 0000: UNKNOWN ERROR");
+
+void CCsvReader::Clear() {
+    m_headers.clear();
+    m_doubleColumns.clear();
+    m_stringColumns.clear();
 }
-int CCsvReader::GetRowCount(int) {
+
+void CCsvReader::fnReadFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_strError = QString::fromLatin1(kNotFoundError) + QStringLiteral("\nDetails: ") + path;
+        return;
+    }
+    try {
+        QByteArray data = f.readAll();
+        f.close();
+        if (!(m_dwReadFlags & RF_KEEP_DATA))
+            Clear();
+        // A last line without a line break is a line like any other.
+        if (!data.isEmpty() && !data.endsWith('\n'))
+            data.append('\n');
+
+        const qsizetype firstBreak = data.indexOf('\n');
+        const int nColumns =
+            static_cast<int>(data.left(firstBreak < 0 ? data.size() : firstBreak).count(',')) + 1;
+
+        // Parsed into new columns first, so a rejected file leaves nothing half read.
+        std::vector<QString> headers;
+        std::vector<std::vector<double>> doubles;
+        std::vector<std::vector<QByteArray>> texts;
+        FieldScanner scan(data);
+        QByteArray field;
+        const auto tooLong = [&] {
+            m_strError = QString::fromLatin1(kFieldTooLongError) +
+                         QStringLiteral("\nDetails: line %1").arg(scan.line());
+        };
+        for (int c = 0; c < nColumns; ++c) {
+            const bool last = c == nColumns - 1;
+            if (!scan.read(last ? '\n' : ',', field))
+                return tooLong();
+            if (last)
+                fnChopCr(field);
+            headers.push_back(QString::fromUtf8(field));
+        }
+        if (m_dwReadFlags & RF_READ_AS_DOUBLE)
+            doubles.resize(static_cast<size_t>(nColumns));
+        if (m_dwReadFlags & READ_AS_STRING)
+            texts.resize(static_cast<size_t>(nColumns));
+
+        // Each data field goes to the next column; the read after the last line break adds
+        // one empty value to every column.
+        while (!scan.atEnd()) {
+            for (int c = 0; c < nColumns; ++c) {
+                const bool last = c == nColumns - 1;
+                if (!scan.read(last ? '\n' : ',', field))
+                    return tooLong();
+                if (last)
+                    fnChopCr(field);
+                if (field.startsWith('\n'))
+                    continue;
+                if (m_dwReadFlags & RF_READ_AS_DOUBLE)
+                    doubles[static_cast<size_t>(c)].push_back(std::strtod(field.constData(), nullptr));
+                if (m_dwReadFlags & READ_AS_STRING)
+                    texts[static_cast<size_t>(c)].push_back(field);
+            }
+        }
+
+        // With RF_KEEP_DATA the values continue the columns read before.
+        for (size_t c = 0; c < headers.size(); ++c) {
+            m_headers.push_back(headers[c]);
+            if (m_dwReadFlags & RF_READ_AS_DOUBLE) {
+                if (c >= m_doubleColumns.size())
+                    m_doubleColumns.emplace_back();
+                auto& col = m_doubleColumns[c];
+                col.insert(col.end(), doubles[c].begin(), doubles[c].end());
+            }
+            if (m_dwReadFlags & READ_AS_STRING) {
+                if (c >= m_stringColumns.size())
+                    m_stringColumns.emplace_back();
+                auto& col = m_stringColumns[c];
+                col.insert(col.end(), texts[c].begin(), texts[c].end());
+            }
+        }
+    } catch (const std::exception& e) {
+        m_strError = QString::fromLatin1(e.what());
+    } catch (...) {
+        m_strError = QString::fromLatin1(kUnknownError);
+    }
+}
+
+int CCsvReader::GetRowCount(int nColumn) {
+    try {
+        if (m_dwReadFlags & RF_READ_AS_DOUBLE)
+            return static_cast<int>(m_doubleColumns.at(static_cast<size_t>(nColumn)).size());
+        return static_cast<int>(m_stringColumns.at(static_cast<size_t>(nColumn)).size());
+    } catch (const std::out_of_range& e) {
+        m_strError = QString::fromLatin1(e.what());
+    }
     return -1;
 }
-int CCsvReader::GetString(int, int, QString&) {
+
+int CCsvReader::fnGetCell(int nColumn, int nRow, QByteArray& cell) {
+    if (!(m_dwReadFlags & READ_AS_STRING)) {
+        m_strError = QString::fromLatin1(kNotStringError);
+        return -1;
+    }
+    try {
+        cell = m_stringColumns.at(static_cast<size_t>(nColumn)).at(static_cast<size_t>(nRow));
+        return static_cast<int>(cell.size());
+    } catch (const std::out_of_range& e) {
+        m_strError = QString::fromLatin1(e.what());
+    } catch (...) {
+        m_strError = QString::fromLatin1(kAccessorError);
+    }
     return -1;
 }
-int CCsvReader::GetInt(int, int, int&) {
+
+int CCsvReader::GetString(int nColumn, int nRow, QString& text) {
+    QByteArray cell;
+    const int n = fnGetCell(nColumn, nRow, cell);
+    if (n >= 0)
+        text = QString::fromUtf8(cell);
+    return n;
+}
+
+int CCsvReader::GetInt(int nColumn, int nRow, int& value) {
+    QByteArray cell;
+    const int n = fnGetCell(nColumn, nRow, cell);
+    if (n >= 0)
+        value = std::atoi(cell.constData());
+    return n;
+}
+
+int CCsvReader::GetBool(int nColumn, int nRow, bool& value) {
+    QByteArray cell;
+    const int n = fnGetCell(nColumn, nRow, cell);
+    if (n >= 0)
+        value = cell.toUpper() == "TRUE";
+    return n;
+}
+
+int CCsvReader::GetColumnIndex(const QString& header) const {
+    for (size_t i = 0; i < m_headers.size(); ++i)
+        if (m_headers[i] == header)
+            return static_cast<int>(i);
     return -1;
 }
-int CCsvReader::GetBool(int, int, bool&) {
-    return -1;
+
+// --- CWideCsvTable -------------------------------------------------------------------------------
+
+CWideCsvTable::CWideCsvTable(const QString& path) : m_strPath(path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    m_bytes = f.readAll();
+    if (m_bytes.size() != f.size()) {
+        m_bytes.clear();
+        return;
+    }
+    f.close();
+    qsizetype start = 0;
+    if (m_bytes.size() >= 2 && static_cast<unsigned char>(m_bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(m_bytes[1]) == 0xFE)
+        start = 2;
+    const qsizetype units = (m_bytes.size() - start) / 2;
+    QString text(units, Qt::Uninitialized);
+    const auto* b = reinterpret_cast<const unsigned char*>(m_bytes.constData()) + start;
+    for (qsizetype i = 0; i < units; ++i)
+        text[i] = QChar(static_cast<char16_t>(b[2 * i] | (b[2 * i + 1] << 8)));
+
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    bool first = true;
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        if (first) {
+            fnSplitLine(line, m_header);
+            first = false;
+            continue;
+        }
+        auto* row = new QStringList;
+        fnSplitLine(line, *row);
+        if (row->size() == m_header.size() - 1)
+            row->append(QString());
+        m_rows.fnAddTail(row);
+    }
 }
-int CCsvReader::GetDouble(int, int, double&) {
-    return -1;
-}
-int CCsvReader::GetColumnIndex(const QString&) const {
-    return -1;
-}
-void CCsvReader::Clear() {}
-int CCsvReader::fnCheckCell(int, int, const char*) {
-    return -1;
-}
-CWideCsvTable::CWideCsvTable(const QString& path) : m_strPath(path) {}
+
 CWideCsvTable::~CWideCsvTable() {
     m_rows.fnDeleteAll();
 }
-int CWideCsvTable::fnGetText(int, const QString&, QString&) const {
-    return -1;
+
+void CWideCsvTable::fnSplitLine(const QString& line, QStringList& fields) {
+    fields = line.split(QLatin1Char(','));
 }
-int CWideCsvTable::fnGetInt(int, const QString&, int&) const {
-    return -1;
+
+int CWideCsvTable::fnGetText(int nRow, const QString& column, QString& text) const {
+    text.clear();
+    const int c = static_cast<int>(m_header.indexOf(column));
+    if (c < 0)
+        return -1;
+    const QStringList* row = m_rows.fnGetAtPos(m_rows.fnFindIndex(nRow));
+    if (!row || c >= row->size())
+        return -1;
+    text = row->at(c);
+    return c;
 }
-void CWideCsvTable::fnSplitLine(const QString&, QStringList&) {}
+
+int CWideCsvTable::fnGetInt(int nRow, const QString& column, int& value) const {
+    QString text;
+    if (fnGetText(nRow, column, text) < 0 || text.isEmpty())
+        return -1;
+    value = std::atoi(text.toLatin1().constData());
+    return static_cast<int>(text.size());
+}
+
+// --- CTextAliasTable -----------------------------------------------------------------------------
+
 CTextAliasTable::CTextAliasTable() = default;
 CTextAliasTable::~CTextAliasTable() {
     fnDeleteAll();
 }
-bool CTextAliasTable::fnSetFolder(const QString&) {
-    return false;
-}
-bool CTextAliasTable::fnLoad() {
-    return false;
-}
+
 void CTextAliasTable::fnDeleteAll() {
     m_list.fnDeleteAll();
 }
-CTextAliasTable& fnGetTextAliasTable() {
-    static CTextAliasTable t;
-    return t;
+
+void CTextAliasTable::fnClear() {
+    fnDeleteAll();
+    m_strFolder.clear();
 }
+
+bool CTextAliasTable::fnSetFolder(const QString& dbFolder) {
+    m_strFolder = dbFolder;
+    return fnLoad();
+}
+
+bool CTextAliasTable::fnLoad() {
+    fnDeleteAll();
+    const QString path = m_strFolder + QStringLiteral("/text_alias.csv");
+    if (!QFile::exists(path)) {
+        fnGetUiServices()->fnMessageBox(path + QStringLiteral(" is not exist"));
+        return false;
+    }
+    CCsvReader reader(path, CCsvReader::READ_AS_STRING);
+    const int n = reader.GetRowCount(0);
+    const int cName = reader.GetColumnIndex(QStringLiteral("NAME"));
+    const int cVal = reader.GetColumnIndex(QStringLiteral("VAL"));
+    for (int r = 0; r <= n - 2; ++r) {
+        auto* e = new tagAlisST_DB;
+        if (reader.GetString(cName, r, e->NAME) < 0 || reader.GetString(cVal, r, e->VAL) < 0) {
+            delete e;
+            return false;
+        }
+        m_list.fnAddTail(e);
+    }
+    return true;
+}
+
+CTextAliasTable& fnGetTextAliasTable() {
+    static CTextAliasTable table;
+    return table;
+}
+
 void fnResetTextAliasTable() {
-    fnGetTextAliasTable().fnDeleteAll();
+    fnGetTextAliasTable().fnClear();
 }

@@ -21,7 +21,8 @@ public:
         READ_AS_STRING = 2,
         RF_KEEP_DATA = 4, // keep the data of an earlier read when reading again
     };
-    // Fields longer than this are refused (the file is rejected).
+    // A field longer than this rejects the file: the reader keeps nothing of it and the error
+    // text names the line.
     static constexpr int kMaxFieldLength = 1023;
 
     CCsvReader(const QString& path, std::uint32_t dwReadFlags);
@@ -34,8 +35,6 @@ public:
     int GetInt(int nColumn, int nRow, int& value);
     // True when the upper-cased cell is "TRUE"; the result is the cell text's length, or -1.
     int GetBool(int nColumn, int nRow, bool& value);
-    // The value of a double column (with RF_READ_AS_DOUBLE); 0 or -1 as above.
-    int GetDouble(int nColumn, int nRow, double& value);
     // The index of the first header equal to the name; -1 when there is none.
     int GetColumnIndex(const QString& header) const;
     int GetColumnCount() const { return static_cast<int>(m_headers.size()); }
@@ -46,11 +45,11 @@ public:
 
 private:
     void fnReadFile(const QString& path);
-    int fnCheckCell(int nColumn, int nRow, const char* who);
+    // The cell text, or -1 with the error text set.
+    int fnGetCell(int nColumn, int nRow, QByteArray& cell);
 
     QString m_strDelimiter = QStringLiteral(",");
     std::uint32_t m_dwReadFlags = 0;
-    int m_nReserve = 0xFFFF;
     QString m_strError;
     std::vector<QString> m_headers;
     std::vector<std::vector<double>> m_doubleColumns;
@@ -107,6 +106,8 @@ public:
     const QString& fnGetFolder() const { return m_strFolder; }
     CGenericList<tagAlisST_DB>& fnGetList() { return m_list; }
     void fnDeleteAll();
+    // Deletes the entries and forgets the folder.
+    void fnClear();
 
 private:
     QString m_strFolder;

@@ -290,7 +290,9 @@ HRESULT CStorage::fnSaveToMemory(QByteArray& out) const {
     if (size <= 0 || !bytes)
         return STG_E_WRITEFAULT;
     out = QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
-    gsf_output_close(sink.p);
+    // Closing the compound writer closes its sink as well.
+    if (!gsf_output_is_closed(sink.p))
+        gsf_output_close(sink.p);
     return S_OK;
 }
 
@@ -327,6 +329,7 @@ HRESULT CStorage::fnCreateStream(const QString& name, std::uint32_t mode, CStrea
         return STG_E_FILEALREADYEXISTS;
     auto node = std::make_shared<StreamNode>();
     if (c) {
+        c->name = name;
         c->storage.reset();
         c->stream = node;
     } else {
@@ -350,6 +353,7 @@ HRESULT CStorage::fnCreateStorage(const QString& name, std::uint32_t mode, CStor
         return STG_E_FILEALREADYEXISTS;
     auto node = std::make_shared<StorageNode>();
     if (c) {
+        c->name = name;
         c->stream.reset();
         c->storage = node;
     } else {

@@ -1,0 +1,209 @@
+#include "compiler/assembler/MsmText.h"
+
+#include <QByteArray>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// The C conversions work on 8-bit text; operands are ASCII, anything else simply fails to read.
+QByteArray fnToLocal(const QString& text) {
+    return text.toLatin1();
+}
+
+bool fnStartsWith0x(const QString& text) {
+    return text.size() >= 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X');
+}
+
+std::int32_t fnClamp32(long long v) {
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace
+
+void fnTrimBlanksAfterComma(QString& line) {
+    const qsizetype comma = line.indexOf(u',');
+    if (comma < 0)
+        return;
+    qsizetype end = comma + 1;
+    while (end < line.size() && line[end] == u' ')
+        ++end;
+    if (end > comma + 1 && end < line.size())
+        line.remove(comma + 1, end - comma - 1);
+}
+
+bool fnSplitMsmLine(const QString& lineIn, QString* pFields) {
+    if (!pFields)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        pFields[i].clear();
+    QString line = lineIn;
+    fnTrimBlanksAfterComma(line);
+    QString comment;
+    bool hasComment = false;
+    const qsizetype semi = line.indexOf(u';');
+    if (semi >= 0) {
+        comment = line.mid(semi + 1);
+        hasComment = true;
+        line.truncate(semi);
+    }
+    const QStringList tokens = line.split(u' ', Qt::SkipEmptyParts);
+    int field = (!line.isEmpty() && line[0] != u' ') ? 0 : 1;
+    for (const QString& tok : tokens) {
+        if (field < 3)
+            pFields[field++] = tok;
+        else
+            pFields[3] = tok;
+    }
+    if (hasComment)
+        pFields[3] = comment;
+    return true;
+}
+
+bool fnIsMsmLineOfInst(const QString& line, const QString& mnemonic) {
+    QString fields[4];
+    fnSplitMsmLine(line, fields);
+    return fields[1].toUpper() == mnemonic;
+}
+
+QString fnRemoveBlockComments(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1String("(*"), pos);
+        if (open < 0) {
+            out += QStringView(text).mid(pos);
+            break;
+        }
+        out += QStringView(text).mid(pos, open - pos);
+        const qsizetype close = text.indexOf(QLatin1String("*)"), open + 2);
+        if (close < 0)
+            break;
+        pos = close + 2;
+    }
+    return out;
+}
+
+QString fnGetTextAfterComma(const QString& operands) {
+    const qsizetype comma = operands.indexOf(u',');
+    return comma < 0 ? QString() : operands.mid(comma + 1);
+}
+
+int fnGetCallApiTaskNo(const QString& lineIn) {
+    QString line = lineIn;
+    const qsizetype semi = line.indexOf(u';');
+    if (semi >= 0)
+        line.truncate(semi);
+    if (!line.contains(QLatin1String("CALL_API")))
+        return -1;
+    const qsizetype at = line.indexOf(QLatin1String(")@T"));
+    if (at < 0 || at + 3 >= line.size())
+        return -1;
+    const QChar c = line[at + 3];
+    if (c < u'0' || c > u'9')
+        return -1;
+    return c.unicode() - u'0';
+}
+
+// --- number texts -------------------------------------------------------------------------
+
+bool fnParseDecimal(const QString& text, std::int32_t& value) {
+    const QByteArray b = fnToLocal(text);
+    if (b.isEmpty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(b.constData(), &end, 10);
+    if (end == b.constData() || *end != '\0')
+        return false;
+    value = fnClamp32(v);
+    return true;
+}
+
+bool fnParseHex(const QString& text, std::int32_t& value) {
+    const QByteArray b = fnToLocal(text);
+    if (b.isEmpty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(b.constData(), &end, 16);
+    if (end == b.constData() || *end != '\0')
+        return false;
+    if (v > 0xFFFFFFFFULL)
+        v = 0xFFFFFFFFULL;
+    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    return true;
+}
+
+bool fnParseDouble(const QString& text, double& value) {
+    const QByteArray b = fnToLocal(text);
+    if (b.isEmpty())
+        return false;
+    char* end = nullptr;
+    const double v = std::strtod(b.constData(), &end);
+    if (end == b.constData() || *end != '\0')
+        return false;
+    value = v;
+    return true;
+}
+
+bool fnIsNumber(const QString& text) {
+    // Names are by far the most common operands: a first character that no conversion
+    // accepts settles it without converting.
+    if (text.isEmpty())
+        return false;
+    const char16_t first = text[0].unicode();
+    if (!((first >= u'0' && first <= u'9') || first == u'-' || first == u'+' || first == u'.' ||
+          first == u' ' || first == u'\t'))
+        return false;
+    bool hasHexLetter = false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')) {
+            hasHexLetter = true;
+            break;
+        }
+    }
+    if (hasHexLetter && !(text.size() > 1 && fnStartsWith0x(text)))
+        return false;
+    std::int32_t i;
+    double d;
+    return fnParseDecimal(text, i) || fnParseHex(text, i) || fnParseDouble(text, d);
+}
+
+std::int32_t fnParseInt(const QString& text) {
+    const QByteArray b = fnToLocal(text);
+    if (fnStartsWith0x(text))
+        return static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(std::strtoull(b.constData(), nullptr, 16)));
+    return static_cast<std::int32_t>(std::strtoll(b.constData(), nullptr, 10));
+}
+
+bool fnParseIntStrict(const QString& text, std::int32_t& value) {
+    const QByteArray b = fnToLocal(text);
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(b.constData(), &end, fnStartsWith0x(text) ? 16 : 10);
+    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    return *end == '\0';
+}
+
+bool fnIsIntOutOfRange(const QString& text) {
+    if (fnStartsWith0x(text))
+        return text.size() > 10;
+    const QByteArray b = fnToLocal(text);
+    errno = 0;
+    const long long v = std::strtoll(b.constData(), nullptr, 10);
+    return errno == ERANGE || v > INT_MAX || v < INT_MIN;
+}
+
+double fnParseReal(const QString& text) {
+    const QByteArray b = fnToLocal(text);
+    return std::strtod(b.constData(), nullptr);
+}

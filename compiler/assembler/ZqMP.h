@@ -1,0 +1,212 @@
+#pragma once
+
+#include "compiler/assembler/ZqMPDb.h"
+#include "compiler/assembler/ZqMPServices.h"
+#include "foundation/GenericList.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CDevInfo;
+
+// The record of one assembled line.
+struct stLineInfo {
+    std::int32_t
+        nLabelIdx; // label defined on the line, -1 none (32 bits: a long POU may hold more than 32767 labels)
+    std::int16_t nOpcode; // CODE of the instruction, -1 none
+    std::int16_t nGrp;
+    std::int16_t nOp1Grp;
+    std::uint16_t wRule;
+    std::int16_t nLength;
+    std::int16_t nOp1Kind;  // 0 none, 1 integer, 2 real, 8 label, 32 variable, 64 indirect, 128 register
+    std::int32_t nOp1Value; // number, address, label index or register address
+    double dOp1Value;       // the value of a real (kind 2)
+    std::int16_t nRegSize;
+    std::uint16_t wSubPara;
+    bool bOp1Hex;
+    bool bHasOp2; // operand 2 present and not yet encoded
+    bool bOp2Hex;
+    std::int16_t nOp2Len;
+    std::int32_t nOp2Value;
+    double dOp2Value;
+    bool bOp2Real;          // operand 2 was read as a real
+    std::int32_t nCodeAddr; // first code word, -1 when the line produced no code
+    std::int32_t nFixAddr;
+    std::uint16_t wFirstWord;
+};
+
+// A code word to fix up after the last line.
+struct tagSecond_ND_CPL_DB {
+    std::int32_t nCodeAddr;
+    std::int32_t nOpcode;
+    std::int32_t nLine;
+    std::uint16_t wOp1Low;
+    std::uint16_t wOp1Kind;
+};
+
+// A code address marked by the encoding frame.
+struct tagstIgnoreChk {
+    std::int32_t nCodeAddr;
+    std::int32_t nKind; // always 7
+};
+
+// Opcodes the drive supports and those the last build used; bit n of byte n / 8 is opcode n.
+struct stOpcodeUseMap {
+    std::uint8_t bySupported[32];
+    std::uint8_t byUsed[32];
+};
+stOpcodeUseMap& fnGetOpcodeUseMap();
+
+// The supported map to compare against when the drive's own map cannot be read.
+extern const std::uint8_t g_byBuiltInSupportedMap[32];
+
+// False and the first opcode set in the used map and clear in the supported map; true when
+// there is none.
+bool fnFindUnsupportedInst(const stOpcodeUseMap& map, const std::uint8_t* pSupported, std::int32_t* pOpcode);
+
+// The frame check sequence of n code words.
+std::uint32_t fnCalcFCS(const std::uint16_t* pWords, int n);
+
+// Refers to the device identity whose databases the assembler holds.
+struct stDevInfoHolder {
+    CDevInfo* pDevInfo = nullptr;
+};
+
+class IZqMP {
+public:
+    virtual std::int32_t fnGetCodeLength() = 0;
+    virtual std::uint16_t* fnGetCodeBuffer() = 0;
+    virtual std::int32_t* fnGetFCS(std::int32_t* pFcs) = 0;
+    virtual ~IZqMP() = default;
+    virtual bool fnCompile(IZqMPPou* pPou) = 0;
+    virtual void fnReset() = 0;
+    virtual bool fnLoadDB(const QString& folder) = 0;
+};
+
+// The MSM assembler: MSM text of one POU to the drive's code words and FCS, driven by the
+// instruction databases of the drive model.
+class CZqMP : public IZqMP {
+public:
+    static constexpr int kMaxLines = 20480;
+    static constexpr int kCodeCapacity = 20480;
+    static constexpr int kMaxErrors = 50;
+
+    static CZqMP* stFnGetInstance();
+    // Destroys the process-wide instance (the next request builds a new one).
+    static void stFnDestroyInstance();
+
+    CZqMP();
+    ~CZqMP() override;
+    CZqMP(const CZqMP&) = delete;
+    CZqMP& operator=(const CZqMP&) = delete;
+
+    std::int32_t fnGetCodeLength() override { return m_nCodeLength; }
+    std::uint16_t* fnGetCodeBuffer() override { return m_pCode.get(); }
+    std::int32_t* fnGetFCS(std::int32_t* pFcs) override;
+    bool fnCompile(IZqMPPou* pPou) override;
+    void fnReset() override;
+    bool fnLoadDB(const QString& folder) override;
+
+    // Database queries.
+    tagINS_DB* fnFindInst(const QString& name) const;
+    bool fnIsInstEnabled(const QString& name) const;
+    bool fnIsInstEnabledInLadder(const QString& name) const;
+    bool fnIsInstReadOnly(const QString& name) const;
+    QString fnGetInstDataType(const QString& name) const;
+    QString fnGetInstNameByCode(const QString& code) const;
+    tagReg_DB* fnFindReg(const QString& name, bool bPointer) const;
+    tagLabel_DB* fnFindLabel(const QString& name) const;
+
+    // The loaded lists, read by the editors.
+    const CGenericList<tagINS_DB>& fnGetInsList() const { return m_lstIns; }
+    const CGenericList<tagDefineID_DB>& fnGetDefineList() const { return m_lstDefine; }
+    const CGenericList<tagReg_DB>& fnGetRegList() const { return m_lstReg; }
+    const CGenericList<tagLabel_DB>& fnGetLabelList() const { return m_lstLabel; }
+    const CGenericList<tagOP1_GRP_DB>& fnGetOp1GrpList() const { return m_lstOp1Grp; }
+    const CGenericList<tagstIgnoreChk>& fnGetIgnoreList() const { return m_lstIgnore; }
+    const QString& fnGetDbFolder() const { return m_strDbFolder; }
+
+    // State left by the last assembly.
+    const stLineInfo& fnGetLineInfo(int line) const;
+    int fnGetLineCount() const { return static_cast<int>(m_lines.size()); }
+    bool fnIsAssembling() const { return m_bAssembling; }
+    const QString& fnGetErrorText() const { return m_strError; }
+    // The upload writes the words it reads back; the length is clamped to the buffer.
+    void fnSetCodeLength(std::int32_t n);
+
+    // The device hands over the identity its databases belong to; the previous holder is freed.
+    void fnSetDevInfoHolder(stDevInfoHolder* pHolder);
+    stDevInfoHolder* fnGetDevInfoHolder() const { return m_pDevInfoHolder.get(); }
+
+private:
+    // Database loading.
+    bool _fnLoadIns(const QString& path);
+    bool _fnLoadDefine(const QString& path);
+    bool _fnLoadLabel(const QString& path);
+    bool _fnLoadReg(const QString& path);
+    bool _fnLoadOp1Grp(const QString& path);
+    void _fnRebuildIndexes();
+
+    void fnSubstituteVarAddresses();
+    void _fnSplitLine(const QString& line);
+    bool fnCheckLabel();
+    bool fnCheckInstruction();
+    bool fnParseOperands(const QString& operands, IZqMPPou* pPou);
+    bool fnSplitOperands(QString& text, stLineInfo& rec);
+    bool fnParseOp2(const QString& text, stLineInfo& rec);
+    bool fnParseSubPara(QString& text, std::int16_t& sub, stLineInfo& rec);
+    bool fnEncodeLine(IZqMPPou* pPou);
+    bool _fnEncodeOperands(stLineInfo& rec, int addr);
+    bool fnResolveSecondPass(const tagSecond_ND_CPL_DB& rec);
+    void fnAppendFCS();
+    int _fnAddLabel(const QString& name, bool bDeclared);
+    void fnDeclareLabel(const QString& name);
+    const tagDefineID_DB* _fnFindDefine(int grp, int op, const QString& name) const;
+    const tagOP1_GRP_DB* _fnFindOp1Grp(int grp, const QString& name) const;
+    bool _fnAppend(std::uint16_t w);
+    void _fnAppendReal48(double d);
+    void _fnReportError(const QString& text);
+    bool _fnStop(int errors, const QString& how);
+
+    CGenericList<tagstIgnoreChk> m_lstIgnore{true};
+    IZqMPPou* m_pPou = nullptr;
+    QStringList m_lines;
+    QString m_strLabel, m_strInst, m_strOperands, m_strComment;
+    std::unique_ptr<stLineInfo[]> m_pLines;
+    std::unique_ptr<std::uint16_t[]> m_pCode;
+    std::uint16_t m_wReal48[3] = {0, 0, 0};
+    std::int32_t m_nCurLine = 0;
+    QString m_strError;
+    QString m_strSplitError;
+    bool m_bAssembling = false;
+    std::int32_t m_nNextLabel = 1;
+    std::int32_t m_nCodeLength = 0;
+    CGenericList<tagINS_DB> m_lstIns{true};
+    CGenericList<tagDefineID_DB> m_lstDefine{true};
+    CGenericList<tagReg_DB> m_lstReg{true};
+    CGenericList<tagLabel_DB> m_lstLabel{true};
+    CGenericList<tagSecond_ND_CPL_DB> m_lstSecond{true};
+    CGenericList<tagOP1_GRP_DB> m_lstOp1Grp{true};
+    QString m_strDbFolder;
+    std::uint32_t m_dwFCS = 0;
+    std::unique_ptr<stDevInfoHolder> m_pDevInfoHolder;
+
+    // Look-up indexes over the lists above (the first record of a key wins, as a walk would).
+    struct stInsRef {
+        tagINS_DB* pIns;
+        std::int16_t nOpcode; // CODE read once at load
+    };
+    QHash<QString, stInsRef> m_idxInsByName;
+    QHash<QString, tagReg_DB*> m_idxReg, m_idxPtrReg;
+    QHash<QString, tagLabel_DB*> m_idxLabel;                  // upper-cased name
+    std::vector<tagLabel_DB*> m_vecLabelByIdx;                // label index -> first entry
+    QHash<QString, QList<const tagDefineID_DB*>> m_idxDefine; // by name, in list order
+    QHash<QString, QList<const tagOP1_GRP_DB*>> m_idxOp1Grp;  // by name, in list order
+    bool m_bCodeOverflow = false;
+    bool m_bLineHasInst = false;
+};

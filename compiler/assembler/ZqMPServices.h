@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What the assembler needs of its neighbours, as narrow interfaces that the assembler owns:
+// the POU it assembles (implemented by the POU model), the device's symbol services
+// (implemented by the device) and the output pane (implemented by the application).
+
+class IZqMPSymbols;
+
+// One variable as the assembler's substitution sees it: its name and its address text.
+struct stZqMPVar {
+    QString strName;
+    QString strAddress;
+};
+
+// A POU as the assembler sees it.
+class IZqMPPou {
+public:
+    virtual ~IZqMPPou() = default;
+
+    static constexpr int kLangTextual = 6;        // MSM text (also compiled Structured Text)
+    static constexpr int kKindDeviceProgram = 13; // the generated device program
+
+    virtual QString fnZqmpName() const = 0;
+    // The POU kind (0..15) and its language (2 ladder, 6 textual).
+    virtual int fnZqmpKind() const = 0;
+    virtual int fnZqmpLanguage() const = 0;
+    // The MSM lines to assemble.
+    virtual QStringList fnZqmpLines() const = 0;
+    // The POU's own variables in table order.
+    virtual QList<stZqMPVar> fnZqmpLocalVars() const = 0;
+    // Refreshes the variable views of the POU and of its macros.
+    virtual void fnZqmpRefreshVarViews() {}
+    // The device whose symbols the POU's operands name; null for none.
+    virtual IZqMPSymbols* fnZqmpSymbols() const = 0;
+};
+
+// The device's symbol and address services.
+class IZqMPSymbols {
+public:
+    virtual ~IZqMPSymbols() = default;
+    // Register offset of a device address or of a non-BOOL variable visible in the POU; -1 when
+    // there is none.
+    virtual int fnLookupSymbol(const QString& text, IZqMPPou* pPou) = 0;
+    // Relative base of the DV area.
+    virtual int fnGetDVBase() = 0;
+    // The device's global variables in table order.
+    virtual QList<stZqMPVar> fnZqmpGlobalVars() const = 0;
+};
+
+// The build tab of the output pane.
+class IZqMPOutput {
+public:
+    virtual ~IZqMPOutput() = default;
+    // Appends a line; a SuperUser-only line is dropped while the SuperUser mode is off.
+    virtual void fnAddLine(const QString& text, bool bSuperUserOnly) = 0;
+    // Attaches {POU, line} to the last line; a null POU for the generated device program.
+    virtual void fnSetLastLineLink(IZqMPPou* pPou, int line) = 0;
+    // Shows the output pane and activates it.
+    virtual void fnShowOutputPane() {}
+};
+
+// The output pane the assembler writes to; without one the lines are dropped.
+IZqMPOutput* fnGetZqMPOutput();
+// Installs the output pane (null restores the silent one); returns the previous one.
+IZqMPOutput* fnSetZqMPOutput(IZqMPOutput* pOutput);
+
+// The process-wide hidden SuperUser mode, off at start.
+bool fnIsSuperUserMode();
+// Sets the mode and, when the application registered one, runs the project pane rebuild.
+void fnSetSuperUserMode(bool bOn);
+// The application registers the rebuild of its project pane here (empty to remove it).
+void fnSetSuperUserChangedHook(std::function<void()> hook);

@@ -1,0 +1,126 @@
+#include "AsmTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+const char* const kIns = "CODE,NAME,ALIAS,GRP,OP1_GRP,RULE,LENGTH,OP2_LEN,LEVEL,DATA_TYPE,READ_ONLY\n"
+                         "2C,NONE,,0,0,0,0,0,1,0,0\n"
+                         "21,CONW,,0,0,16,1,0,1,1,0\n";
+const char* const kDefine = "GRP,NAME,VAL,OP,COMMENT\n1,ON,1,4,on\n";
+const char* const kLabel = "NAME,DECLARED,IDX,ADDR\n";
+const char* const kReg = "S_NO,NAME,ADDR,SIZE,AS_PTR\n1,SP,8,1,TRUE\n2,R1,1,1,true\n3,R2,2,1,True\n"
+                         "4,R3,3,1,yes\n5,R4,4,1,FALSE\n";
+const char* const kOp1 = "GRP,NAME,VAL,COMMENT\n";
+
+// Writes a database folder; a null content leaves the file out.
+QString fnWriteDb(const QTemporaryDir& dir, const QString& name, std::map<std::string, const char*> files) {
+    const QString folder = dir.filePath(name);
+    QDir().mkpath(folder);
+    for (const auto& [file, content] : files) {
+        if (!content)
+            continue;
+        QFile f(QDir(folder).filePath(QString::fromStdString(file)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    return folder;
+}
+
+std::map<std::string, const char*> fnGoodFiles() {
+    return {{"INS.csv", kIns},
+            {"DefineID.csv", kDefine},
+            {"Label.csv", kLabel},
+            {"Reg.csv", kReg},
+            {"Op1_GRP.csv", kOp1}};
+}
+
+} // namespace
+
+TEST(ZqMPLoad, LoadsAllFiveAndReadsBooleans) {
+    QTemporaryDir dir;
+    CZqMP asmb;
+    ASSERT_TRUE(asmb.fnLoadDB(fnWriteDb(dir, "A", fnGoodFiles())));
+    EXPECT_EQ(asmb.fnGetInsList().fnGetCount(), 2);
+    EXPECT_EQ(asmb.fnGetDefineList().fnGetCount(), 1);
+    EXPECT_EQ(asmb.fnGetLabelList().fnGetCount(), 0);
+    EXPECT_EQ(asmb.fnGetOp1GrpList().fnGetCount(), 0);
+    ASSERT_EQ(asmb.fnGetRegList().fnGetCount(), 5);
+    const bool expected[] = {true, true, true, false, false};
+    int i = 0;
+    for (const tagReg_DB* r : asmb.fnGetRegList())
+        EXPECT_EQ(r->bAsPtr, expected[i++]) << r->strName.toStdString();
+    const tagINS_DB* conw = asmb.fnFindInst(QStringLiteral("CONW"));
+    ASSERT_NE(conw, nullptr);
+    EXPECT_EQ(conw->nRule, 16);
+    EXPECT_EQ(conw->nDataType, 1);
+    EXPECT_EQ(asmb.fnGetDbFolder(), dir.filePath("A"));
+}
+
+TEST(ZqMPLoad, StopsAtTheFirstFailingFileInOrder) {
+    QTemporaryDir dir;
+    CZqMP asmb;
+    ASSERT_TRUE(asmb.fnLoadDB(fnWriteDb(dir, "A", fnGoodFiles())));
+
+    // DefineID.csv without a COMMENT column fails; the files after it keep the earlier model's
+    // rows, INS.csv before it holds the new rows.
+    auto files = fnGoodFiles();
+    files["INS.csv"] = "CODE,NAME,ALIAS,GRP,OP1_GRP,RULE,LENGTH,OP2_LEN,LEVEL,DATA_TYPE,READ_ONLY\n"
+                       "2C,HALT,,0,0,0,0,0,1,0,0\n";
+    files["DefineID.csv"] = "GRP,NAME,VAL,OP\n1,ON,1,4\n1,OFF,0,4\n";
+    files["Reg.csv"] = "S_NO,NAME,ADDR,SIZE,AS_PTR\n";
+    EXPECT_FALSE(asmb.fnLoadDB(fnWriteDb(dir, "B", files)));
+    EXPECT_EQ(asmb.fnGetInsList().fnGetCount(), 1);
+    EXPECT_NE(asmb.fnFindInst(QStringLiteral("HALT")), nullptr);
+    EXPECT_EQ(asmb.fnFindInst(QStringLiteral("CONW")), nullptr);
+    EXPECT_EQ(asmb.fnGetDefineList().fnGetCount(), 0);
+    EXPECT_EQ(asmb.fnGetRegList().fnGetCount(), 5);
+
+    // A missing file fails as well.
+    files = fnGoodFiles();
+    files["Reg.csv"] = nullptr;
+    EXPECT_FALSE(asmb.fnLoadDB(fnWriteDb(dir, "C", files)));
+    EXPECT_EQ(asmb.fnGetRegList().fnGetCount(), 0);
+    EXPECT_EQ(asmb.fnGetOp1GrpList().fnGetCount(), 0);
+}
+
+TEST(ZqMPLoad, CrLfFilesAndALastLineWithoutBreakLoad) {
+    QTemporaryDir dir;
+    CZqMP asmb;
+    auto files = fnGoodFiles();
+    files["INS.csv"] = "CODE,NAME,ALIAS,GRP,OP1_GRP,RULE,LENGTH,OP2_LEN,LEVEL,DATA_TYPE,READ_ONLY\r\n"
+                       "2C,NONE,,0,0,0,0,0,1,0,0\r\n"
+                       "21,CONW,,0,0,16,1,0,1,1,1";
+    files["Reg.csv"] = "S_NO,NAME,ADDR,SIZE,AS_PTR\r\n1,SP,8,1,TRUE\r\n";
+    ASSERT_TRUE(asmb.fnLoadDB(fnWriteDb(dir, "A", files)));
+    EXPECT_EQ(asmb.fnGetInsList().fnGetCount(), 2);
+    const tagINS_DB* conw = asmb.fnFindInst(QStringLiteral("CONW"));
+    ASSERT_NE(conw, nullptr);
+    EXPECT_EQ(conw->nReadOnly, 1);
+    const tagReg_DB* sp = asmb.fnFindReg(QStringLiteral("SP"), true);
+    ASSERT_NE(sp, nullptr);
+    EXPECT_TRUE(sp->bAsPtr);
+
+    CFakeOutput out;
+    CFakeDevice dev;
+    CFakePou pou(&dev, {" CONW 7", " NONE"});
+    ASSERT_TRUE(asmb.fnCompile(&pou));
+    EXPECT_EQ(fnCodeWords(asmb), (std::vector<unsigned>{0x2100, 7, 0x2C00}));
+}
+
+TEST(ZqMPLoad, EmptyDatabasesMakeEveryInstructionUnknown) {
+    CZqMP asmb;
+    CFakeOutput out;
+    CFakeDevice dev;
+    CFakePou pou(&dev, {" NONE", "LBL:", " CONW 1"});
+    EXPECT_FALSE(asmb.fnCompile(&pou));
+    EXPECT_EQ(out.fnErrors(),
+              (QStringList{"Error NONE Unknown Instruction !", "Error CONW Unknown Instruction !"}));
+}

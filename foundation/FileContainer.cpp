@@ -1,0 +1,529 @@
+#include "foundation/FileContainer.h"
+
+#include "foundation/KeySettings.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+const char* const g_strContainerResult[10] = {
+    "Fail",
+    "OK",
+    "ID match",
+    "ID is not match",
+    "Open file error",
+    "Allocate memory fail",
+    "The Content is error",
+    "File format error",
+    "CRC error",
+    "Version error",
+};
+
+QString fnGetContainerResultText(int code) {
+    if (code < 0 || code > 9)
+        code = CR_FAIL;
+    return QString::fromLatin1(g_strContainerResult[code]);
+}
+
+bool fnGetKindLayers(int kind, bool& bCompressed, bool& bTrailer) {
+    switch (kind) {
+    case FK_PROJECT:
+    case FK_API_LIBRARY:
+    case FK_PARAMETER:
+        bCompressed = true;
+        bTrailer = true;
+        return true;
+    case FK_POU:
+    case FK_IMAGE:
+        bCompressed = false;
+        bTrailer = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- CRC-32 -------------------------------------------------------------------------------------
+
+namespace {
+constexpr std::array<std::uint32_t, 256> fnBuildCrcTable() {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[n] = c;
+    }
+    return t;
+}
+} // namespace
+
+const std::array<std::uint32_t, 256> g_crc32Table = fnBuildCrcTable();
+
+std::uint32_t fnCrc32(const void* pBuffer, std::size_t nLength) {
+    const auto* p = static_cast<const unsigned char*>(pBuffer);
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < nLength; ++i)
+        c = g_crc32Table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// --- the container block ------------------------------------------------------------------------
+
+namespace {
+struct BlockFields {
+    char magic[4];
+    int major = 0;
+    int minor = 0;
+    int type = 0;
+    int kind = 0;
+    int size = 0;
+    std::uint32_t crc = 0;
+};
+
+// Field offsets of the two forms.
+struct Layout {
+    int magic, major, minor, type, kind, size, crc;
+};
+constexpr Layout kHeader{0, 4, 5, 6, 8, 10, 12};
+constexpr Layout kTrailer{12, 11, 10, 8, 6, 4, 0};
+
+const Layout& fnLayout(bool bTrailer) {
+    return bTrailer ? kTrailer : kHeader;
+}
+
+int fnGet16(const unsigned char* b, int off) {
+    return b[off] | (b[off + 1] << 8);
+}
+std::uint32_t fnGet32(const unsigned char* b, int off) {
+    return static_cast<std::uint32_t>(b[off]) | (static_cast<std::uint32_t>(b[off + 1]) << 8) |
+           (static_cast<std::uint32_t>(b[off + 2]) << 16) | (static_cast<std::uint32_t>(b[off + 3]) << 24);
+}
+void fnPut16(unsigned char* b, int off, int v) {
+    b[off] = static_cast<unsigned char>(v & 0xFF);
+    b[off + 1] = static_cast<unsigned char>((v >> 8) & 0xFF);
+}
+void fnPut32(unsigned char* b, int off, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[off + i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+BlockFields fnParseBlock(const unsigned char* b, bool bTrailer) {
+    const Layout& l = fnLayout(bTrailer);
+    BlockFields f;
+    std::memcpy(f.magic, b + l.magic, 4);
+    f.major = b[l.major];
+    f.minor = b[l.minor];
+    f.type = fnGet16(b, l.type);
+    f.kind = fnGet16(b, l.kind);
+    f.size = fnGet16(b, l.size);
+    f.crc = fnGet32(b, l.crc);
+    return f;
+}
+
+// The CRC of a block: its CRC field zeroed, over the first `size` bytes of the block.
+std::uint32_t fnBlockCrc(const unsigned char* b, bool bTrailer, int size) {
+    unsigned char copy[kContainerBlockSize];
+    std::memcpy(copy, b, kContainerBlockSize);
+    fnPut32(copy, fnLayout(bTrailer).crc, 0);
+    return fnCrc32(copy, static_cast<std::size_t>(size));
+}
+
+bool fnMagicMatches(const char* magic) {
+    return qstrnicmp(magic, "IASH", 4) == 0;
+}
+
+const unsigned char* fnBlockOf(const QByteArray& data, bool bTrailer) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+    return bTrailer ? p + data.size() - kContainerBlockSize : p;
+}
+
+// Reads a whole file: 1, 4 (cannot open or read) or 5 (no memory).
+int fnReadWhole(const QString& path, QByteArray& out) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return CR_OPEN_FILE_ERROR;
+    try {
+        const qint64 size = f.size();
+        if (size < 0 || size > std::numeric_limits<qsizetype>::max() / 2)
+            return CR_ALLOCATE_FAIL;
+        out.resize(static_cast<qsizetype>(size));
+        qint64 done = 0;
+        while (done < size) {
+            const qint64 n = f.read(out.data() + done, size - done);
+            // A read that delivers nothing before the whole file is in is a read failure.
+            if (n <= 0)
+                return CR_OPEN_FILE_ERROR;
+            done += n;
+        }
+    } catch (const std::bad_alloc&) {
+        return CR_ALLOCATE_FAIL;
+    }
+    return CR_OK;
+}
+
+// Writes a whole file beside the target and renames it into place: 1 or 4.
+int fnWriteWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return CR_OPEN_FILE_ERROR;
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        return CR_OPEN_FILE_ERROR;
+    return CR_OK;
+}
+} // namespace
+
+QByteArray fnMakeContainerBlock(int kind, bool bTrailer) {
+    const Layout& l = fnLayout(bTrailer);
+    QByteArray block(kContainerBlockSize, '\0');
+    auto* b = reinterpret_cast<unsigned char*>(block.data());
+    std::memcpy(b + l.magic, "IASH", 4);
+    b[l.major] = 1;
+    b[l.minor] = 0;
+    fnPut16(b, l.type, kContainerType);
+    fnPut16(b, l.kind, kind);
+    fnPut16(b, l.size, kContainerBlockSize);
+    fnPut32(b, l.crc, fnBlockCrc(b, bTrailer, kContainerBlockSize));
+    return block;
+}
+
+int fnAppendHeader(QByteArray& data, int kind, bool bTrailer) {
+    try {
+        const QByteArray block = fnMakeContainerBlock(kind, bTrailer);
+        if (bTrailer)
+            data.append(block);
+        else
+            data.prepend(block);
+    } catch (const std::bad_alloc&) {
+        return CR_ALLOCATE_FAIL;
+    }
+    return CR_OK;
+}
+
+int fnCheckHeader(const QByteArray& data, int& type, int& kind, bool bTrailer) {
+    type = 0;
+    kind = 0;
+    if (data.size() < kContainerBlockSize)
+        return CR_CONTENT_ERROR;
+    const unsigned char* b = fnBlockOf(data, bTrailer);
+    const BlockFields f = fnParseBlock(b, bTrailer);
+    if (!fnMagicMatches(f.magic))
+        return CR_FORMAT_ERROR;
+    // The CRC and the strip take the size field as a length; a block never extends past its
+    // 16 bytes.
+    if (f.size > kContainerBlockSize)
+        return CR_FORMAT_ERROR;
+    if (fnBlockCrc(b, bTrailer, f.size) != f.crc)
+        return CR_CRC_ERROR;
+    if (f.major != 1 || f.minor != 0)
+        return CR_VERSION_ERROR;
+    type = f.type;
+    kind = f.kind;
+    return CR_OK;
+}
+
+int fnCheckHeaderID(const QByteArray& data, int expectedKind) {
+    int type = 0, kind = 0;
+    const int r = fnCheckHeader(data, type, kind, false);
+    if (r != CR_OK)
+        return r;
+    return (type == kContainerType && kind == expectedKind) ? CR_ID_MATCH : CR_ID_NOT_MATCH;
+}
+
+int fnRemoveHeader(const QByteArray& data, QByteArray& out, bool bTrailer) {
+    if (data.size() < kContainerBlockSize)
+        return CR_CONTENT_ERROR;
+    const BlockFields f = fnParseBlock(fnBlockOf(data, bTrailer), bTrailer);
+    if (!fnMagicMatches(f.magic) || f.size > kContainerBlockSize)
+        return CR_FORMAT_ERROR;
+    try {
+        out = bTrailer ? data.left(data.size() - f.size) : data.mid(f.size);
+    } catch (const std::bad_alloc&) {
+        return CR_ALLOCATE_FAIL;
+    }
+    return CR_OK;
+}
+
+void fnXORBuffer(QByteArray& data, const QByteArray& key) {
+    if (key.size() != 3 || data.isEmpty())
+        return;
+    const unsigned char k0 = static_cast<unsigned char>(key[0]);
+    const unsigned char k1 = static_cast<unsigned char>(key[1]);
+    const unsigned char k2 = static_cast<unsigned char>(key[2]);
+    auto* p = reinterpret_cast<unsigned char*>(data.data());
+    const qsizetype n = data.size();
+    qsizetype i = 0;
+    for (; i + 3 <= n; i += 3) {
+        p[i] ^= k0;
+        p[i + 1] ^= k1;
+        p[i + 2] ^= k2;
+    }
+    if (i < n)
+        p[i++] ^= k0;
+    if (i < n)
+        p[i] ^= k1;
+}
+
+void fnXORBuffer(QByteArray& data) {
+    fnXORBuffer(data, fnGetScrambleKey());
+}
+
+bool fnGzipCompress(const QByteArray& data, QByteArray& out, int level) {
+    if (data.size() > std::numeric_limits<uInt>::max() / 2)
+        return false;
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    QByteArray buf;
+    try {
+        buf.resize(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(data.size()))) + 32);
+    } catch (const std::bad_alloc&) {
+        deflateEnd(&z);
+        return false;
+    }
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(buf.data());
+    z.avail_out = static_cast<uInt>(buf.size());
+    const int r = deflate(&z, Z_FINISH);
+    const uLong produced = z.total_out;
+    deflateEnd(&z);
+    if (r != Z_STREAM_END)
+        return false;
+    buf.resize(static_cast<qsizetype>(produced));
+    out = std::move(buf);
+    return true;
+}
+
+bool fnGzipDecompress(const QByteArray& data, QByteArray& out) {
+    // Output beyond this is no file of ours; it stops a crafted stream from exhausting memory.
+    constexpr qsizetype kMaxOutput = qsizetype(1) << 31;
+    if (data.size() > std::numeric_limits<uInt>::max() / 2)
+        return false;
+    z_stream z{};
+    if (inflateInit2(&z, 15 + 16) != Z_OK)
+        return false;
+    QByteArray buf;
+    bool ok = false;
+    try {
+        qsizetype used = 0;
+        buf.resize(std::max<qsizetype>(4 * data.size(), 4096));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        z.avail_in = static_cast<uInt>(data.size());
+        for (;;) {
+            if (used == buf.size()) {
+                if (buf.size() >= kMaxOutput)
+                    break;
+                buf.resize(std::min(buf.size() * 2, kMaxOutput));
+            }
+            const qsizetype room =
+                std::min<qsizetype>(buf.size() - used, std::numeric_limits<uInt>::max() / 2);
+            z.next_out = reinterpret_cast<Bytef*>(buf.data() + used);
+            z.avail_out = static_cast<uInt>(room);
+            const int r = inflate(&z, Z_NO_FLUSH);
+            used += room - z.avail_out;
+            if (r == Z_STREAM_END) {
+                // Another member may follow; anything else after a member is ignored.
+                if (z.avail_in >= 2 && z.next_in[0] == 0x1F && z.next_in[1] == 0x8B) {
+                    if (inflateReset(&z) != Z_OK)
+                        break;
+                    continue;
+                }
+                ok = true;
+                break;
+            }
+            if (r == Z_BUF_ERROR && z.avail_out != 0)
+                break; // the input ended inside the stream
+            if (r != Z_OK && r != Z_BUF_ERROR)
+                break;
+        }
+        if (ok) {
+            buf.resize(used);
+            out = std::move(buf);
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    inflateEnd(&z);
+    return ok;
+}
+
+// --- the file operations -------------------------------------------------------------------------
+
+int AppendHeader(const QString& source, const QString& target, int kind, bool bTrailer) {
+    QByteArray data;
+    int r = fnReadWhole(source, data);
+    if (r != CR_OK)
+        return r;
+    r = fnAppendHeader(data, kind, bTrailer);
+    if (r != CR_OK)
+        return r;
+    return fnWriteWhole(target, data);
+}
+
+int CheckHeader(const QString& path, int& type, int& kind, bool bTrailer) {
+    type = 0;
+    kind = 0;
+    QByteArray data;
+    const int r = fnReadWhole(path, data);
+    if (r != CR_OK)
+        return r;
+    return fnCheckHeader(data, type, kind, bTrailer);
+}
+
+int CheckHeaderID(const QString& path, int expectedKind) {
+    QByteArray data;
+    const int r = fnReadWhole(path, data);
+    if (r != CR_OK)
+        return r;
+    return fnCheckHeaderID(data, expectedKind);
+}
+
+int RemoveHeader(const QString& source, const QString& target, bool bTrailer) {
+    QByteArray data, out;
+    int r = fnReadWhole(source, data);
+    if (r != CR_OK)
+        return r;
+    r = fnRemoveHeader(data, out, bTrailer);
+    if (r != CR_OK)
+        return r;
+    data = QByteArray();
+    return fnWriteWhole(target, out);
+}
+
+int XORFile(const QString& source, const QString& target) {
+    QByteArray data;
+    const int r = fnReadWhole(source, data);
+    if (r != CR_OK)
+        return r;
+    fnXORBuffer(data);
+    return fnWriteWhole(target, data);
+}
+
+qint64 XOREncode(bool bCompress, const QString& source, const QString& target) {
+    if (!bCompress)
+        return XORFile(source, target) == CR_OK ? 1 : 0;
+    QByteArray data, packed;
+    if (fnReadWhole(source, data) != CR_OK || data.isEmpty())
+        return 0;
+    fnXORBuffer(data);
+    if (!fnGzipCompress(data, packed))
+        return 0;
+    if (fnWriteWhole(target, packed) != CR_OK)
+        return 0;
+    return data.size();
+}
+
+int XORDecode(const QString& source, const QString& target, bool bCompressed) {
+    if (!bCompressed)
+        return XORFile(source, target) == CR_OK ? 1 : 0;
+    QByteArray packed, data;
+    if (fnReadWhole(source, packed) != CR_OK)
+        return 0;
+    if (!fnGzipDecompress(packed, data))
+        return 0;
+    fnXORBuffer(data);
+    return fnWriteWhole(target, data) == CR_OK ? 1 : 0;
+}
+
+// --- all layers ----------------------------------------------------------------------------------
+
+int fnEncodeContainer(int kind, const QByteArray& compound, QByteArray& file) {
+    bool bCompressed = false, bTrailer = false;
+    if (!fnGetKindLayers(kind, bCompressed, bTrailer))
+        return CR_FAIL;
+    try {
+        QByteArray data = compound;
+        fnXORBuffer(data);
+        if (bCompressed) {
+            QByteArray packed;
+            if (data.isEmpty() || !fnGzipCompress(data, packed))
+                return CR_FAIL;
+            data = std::move(packed);
+        }
+        const int r = fnAppendHeader(data, kind, bTrailer);
+        if (r != CR_OK)
+            return r;
+        file = std::move(data);
+    } catch (const std::bad_alloc&) {
+        return CR_ALLOCATE_FAIL;
+    }
+    return CR_OK;
+}
+
+int fnDecodeContainer(int kind, const QByteArray& file, QByteArray& compound) {
+    bool bCompressed = false, bTrailer = false;
+    if (!fnGetKindLayers(kind, bCompressed, bTrailer))
+        return CR_FAIL;
+    if (bTrailer) {
+        int type = 0, k = 0;
+        const int r = fnCheckHeader(file, type, k, true);
+        if (r != CR_OK)
+            return r;
+        if (type != kContainerType || k != kind)
+            return CR_ID_NOT_MATCH;
+    } else {
+        const int r = fnCheckHeaderID(file, kind);
+        if (r != CR_ID_MATCH)
+            return r;
+    }
+    QByteArray data;
+    int r = fnRemoveHeader(file, data, bTrailer);
+    if (r != CR_OK)
+        return r;
+    if (bCompressed) {
+        QByteArray plain;
+        if (!fnGzipDecompress(data, plain))
+            return CR_FAIL;
+        data = std::move(plain);
+    }
+    fnXORBuffer(data);
+    compound = std::move(data);
+    return CR_OK;
+}
+
+int fnWriteContainerFile(const QString& path, int kind, const QByteArray& compound) {
+    QByteArray file;
+    const int r = fnEncodeContainer(kind, compound, file);
+    if (r != CR_OK)
+        return r;
+    return fnWriteWhole(path, file);
+}
+
+int fnReadContainerFile(const QString& path, int kind, QByteArray& compound) {
+    QByteArray file;
+    const int r = fnReadWhole(path, file);
+    if (r != CR_OK)
+        return r;
+    return fnDecodeContainer(kind, file, compound);
+}
+
+int fnSaveStorageFile(const QString& path, int kind, const CStorage& root, HRESULT* pHr) {
+    QByteArray compound;
+    const HRESULT hr = root.fnSaveToMemory(compound);
+    if (pHr)
+        *pHr = hr;
+    if (fnFailed(hr))
+        return CR_FAIL;
+    return fnWriteContainerFile(path, kind, compound);
+}
+
+int fnLoadStorageFile(const QString& path, int kind, CStoragePtr& root, HRESULT* pHr, std::uint32_t mode) {
+    root.reset();
+    if (pHr)
+        *pHr = S_OK;
+    QByteArray compound;
+    const int r = fnReadContainerFile(path, kind, compound);
+    if (r != CR_OK)
+        return r;
+    const HRESULT hr = CStorage::fnOpenMemory(compound, root, mode);
+    if (pHr)
+        *pHr = hr;
+    return fnSucceeded(hr) ? CR_OK : CR_FAIL;
+}

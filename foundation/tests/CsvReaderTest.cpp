@@ -1,0 +1,201 @@
+#include "foundation/CsvReader.h"
+#include "foundation/UiServices.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+QString fnWrite(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    return path;
+}
+
+QByteArray fnUtf16(const QString& text) {
+    QByteArray b("\xff\xfe", 2);
+    for (QChar c : text) {
+        b.append(static_cast<char>(c.unicode() & 0xFF));
+        b.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return b;
+}
+
+QStringList fnColumn(CCsvReader& r, int c) {
+    QStringList out;
+    const int n = r.GetRowCount(c);
+    for (int i = 0; i < n; ++i) {
+        QString t;
+        r.GetString(c, i, t);
+        out << t;
+    }
+    return out;
+}
+
+class RecordingUi : public IUiServices {
+public:
+    QStringList messages;
+    void fnMessageBox(const QString& text) override { messages << text; }
+    bool fnAskYesNo(const QString&, bool b) override { return b; }
+    bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
+};
+} // namespace
+
+TEST(CsvReader, ColumnsHoldDataLinesPlusOneEmptyValue) {
+    QTemporaryDir dir;
+    // LF, CRLF and a last line without a line break all give the same two data rows.
+    for (const char* text : {"NAME,VAL\nPI,3.5\nMAX,7\n", "NAME,VAL\r\nPI,3.5\r\nMAX,7\r\n",
+                             "NAME,VAL\nPI,3.5\nMAX,7", "NAME,VAL\r\nPI,3.5\r\nMAX,7"}) {
+        CCsvReader r(fnWrite(dir, QStringLiteral("a.csv"), text),
+                     CCsvReader::READ_AS_STRING | CCsvReader::RF_READ_AS_DOUBLE);
+        EXPECT_FALSE(r.fnHasError()) << text;
+        EXPECT_EQ(r.GetColumnIndex(QStringLiteral("NAME")), 0);
+        EXPECT_EQ(r.GetColumnIndex(QStringLiteral("VAL")), 1) << text;
+        EXPECT_EQ(r.GetColumnIndex(QStringLiteral("val")), -1);
+        EXPECT_EQ(r.GetRowCount(0), 3) << text;
+        EXPECT_EQ(r.GetRowCount(1), 3) << text;
+        EXPECT_EQ(fnColumn(r, 1), QStringList({"3.5", "7", ""})) << text;
+        int v = 0;
+        EXPECT_EQ(r.GetInt(1, 1, v), 1);
+        EXPECT_EQ(v, 7);
+    }
+}
+
+TEST(CsvReader, FixtureWithCrLfAndNoFinalBreak) {
+    CCsvReader r(QStringLiteral(MOVIK_FIXTURES "/alias_crlf.csv"), CCsvReader::READ_AS_STRING);
+    ASSERT_FALSE(r.fnHasError());
+    EXPECT_EQ(fnColumn(r, r.GetColumnIndex(QStringLiteral("VAL"))), QStringList({"3.14159", "32767", ""}));
+}
+
+TEST(CsvReader, AccessorsAndTheirErrors) {
+    QTemporaryDir dir;
+    const QString p = fnWrite(dir, QStringLiteral("b.csv"), "A,B\ntrue,12\nTrUe,x\nno,-3\n");
+    CCsvReader d(p, CCsvReader::RF_READ_AS_DOUBLE);
+    QString t;
+    EXPECT_EQ(d.GetString(0, 0, t), -1);
+    EXPECT_EQ(
+        d.fnGetErrorText(),
+        QStringLiteral("ERROR 0003: GetString() was called while the dwReadFlags was not READ_AS_STRING."));
+    EXPECT_EQ(d.GetRowCount(1), 4);
+
+    CCsvReader s(p, CCsvReader::READ_AS_STRING);
+    bool b = false;
+    EXPECT_EQ(s.GetBool(0, 0, b), 4);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(s.GetBool(0, 1, b), 4);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(s.GetBool(0, 2, b), 2);
+    EXPECT_FALSE(b);
+    int v = 0;
+    EXPECT_EQ(s.GetInt(1, 2, v), 2);
+    EXPECT_EQ(v, -3);
+    // Indexes out of range give -1 and the container's own text.
+    EXPECT_EQ(s.GetString(5, 0, t), -1);
+    EXPECT_FALSE(s.fnGetErrorText().isEmpty());
+    EXPECT_EQ(s.GetString(0, 99, t), -1);
+    EXPECT_EQ(s.GetRowCount(-1), -1);
+    s.Clear();
+    EXPECT_EQ(s.GetColumnIndex(QStringLiteral("A")), -1);
+
+    CCsvReader missing(dir.filePath(QStringLiteral("none.csv")), CCsvReader::READ_AS_STRING);
+    EXPECT_TRUE(
+        missing.fnGetErrorText().startsWith(QStringLiteral("ERROR 0007: File not found!\nDetails: ")));
+    EXPECT_EQ(missing.GetRowCount(0), -1);
+}
+
+// A field over the length limit rejects the whole file: nothing of it is kept.
+TEST(CsvReader, OverlongFieldRejectsTheFile) {
+    QTemporaryDir dir;
+    const QByteArray ok(1023, 'x');
+    const QByteArray over(1024, 'x');
+    CCsvReader good(fnWrite(dir, QStringLiteral("g.csv"), "A,B\n" + ok + ",1\n"), CCsvReader::READ_AS_STRING);
+    EXPECT_FALSE(good.fnHasError());
+    EXPECT_EQ(good.GetRowCount(0), 2);
+    for (const QByteArray& text : {QByteArray("A,B\n1,2\n" + over + ",1\n"),
+                                   QByteArray("A," + over + "\n1,2\n"), QByteArray("A,B\n1," + over)}) {
+        CCsvReader r(fnWrite(dir, QStringLiteral("o.csv"), text), CCsvReader::READ_AS_STRING);
+        EXPECT_TRUE(r.fnGetErrorText().startsWith(QStringLiteral("ERROR 0008")))
+            << r.fnGetErrorText().toStdString();
+        EXPECT_EQ(r.GetColumnIndex(QStringLiteral("A")), -1);
+        EXPECT_EQ(r.GetRowCount(0), -1);
+    }
+}
+
+TEST(WideCsvTable, EmptyCellsKeepTheirColumns) {
+    CWideCsvTable t(QStringLiteral(MOVIK_FIXTURES "/class_wide.csv"));
+    ASSERT_EQ(t.fnGetHeader(), QStringList({"NAME", "TYPE", "COMMENT"}));
+    ASSERT_EQ(t.fnGetRowCount(), 3);
+    QString s;
+    EXPECT_EQ(t.fnGetText(0, QStringLiteral("NAME"), s), 0);
+    EXPECT_EQ(s, QStringLiteral("Axis"));
+    EXPECT_EQ(t.fnGetText(0, QStringLiteral("TYPE"), s), 1);
+    EXPECT_EQ(s, QString());
+    EXPECT_EQ(t.fnGetText(0, QStringLiteral("COMMENT"), s), 2);
+    EXPECT_EQ(s, QStringLiteral("軸"));
+    // One field fewer than the header: an empty last field.
+    EXPECT_EQ(t.fnGetText(1, QStringLiteral("COMMENT"), s), 2);
+    EXPECT_EQ(s, QString());
+    // The last line has no line break and no carriage return is left in it.
+    EXPECT_EQ(t.fnGetText(2, QStringLiteral("COMMENT"), s), 2);
+    EXPECT_EQ(s, QStringLiteral("end"));
+    int v = 5;
+    EXPECT_EQ(t.fnGetInt(0, QStringLiteral("TYPE"), v), -1);
+    EXPECT_EQ(v, 5);
+}
+
+TEST(WideCsvTable, LookupsAndMissingThings) {
+    QTemporaryDir dir;
+    CWideCsvTable t(
+        fnWrite(dir, QStringLiteral("w.csv"), fnUtf16(QStringLiteral("ID,N\n12,a\n-4,b,extra\n"))));
+    int v = 0;
+    EXPECT_EQ(t.fnGetInt(0, QStringLiteral("ID"), v), 2);
+    EXPECT_EQ(v, 12);
+    EXPECT_EQ(t.fnGetInt(1, QStringLiteral("ID"), v), 2);
+    EXPECT_EQ(v, -4);
+    QString s = QStringLiteral("x");
+    EXPECT_EQ(t.fnGetText(0, QStringLiteral("id"), s), -1);
+    EXPECT_TRUE(s.isEmpty());
+    EXPECT_EQ(t.fnGetText(2, QStringLiteral("ID"), s), -1);
+    EXPECT_EQ(t.fnGetText(-1, QStringLiteral("ID"), s), -1);
+
+    QStringList f;
+    CWideCsvTable::fnSplitLine(QStringLiteral("a,,c,"), f);
+    EXPECT_EQ(f, QStringList({"a", "", "c", ""}));
+
+    CWideCsvTable none(dir.filePath(QStringLiteral("none.csv")));
+    EXPECT_TRUE(none.fnIsEmpty());
+    EXPECT_EQ(none.fnGetRowCount(), 0);
+    // An odd trailing byte and a file of only the byte-order mark read without harm.
+    CWideCsvTable odd(fnWrite(dir, QStringLiteral("odd.csv"), fnUtf16(QStringLiteral("A\n1\n")) + "\x01"));
+    EXPECT_EQ(odd.fnGetRowCount(), 1);
+    CWideCsvTable bom(fnWrite(dir, QStringLiteral("bom.csv"), "\xff\xfe"));
+    EXPECT_TRUE(bom.fnIsEmpty());
+}
+
+TEST(TextAliasTable, LoadsNameValuePairs) {
+    QTemporaryDir dir;
+    fnResetTextAliasTable();
+    RecordingUi ui;
+    IUiServices* old = fnSetUiServices(&ui);
+    CTextAliasTable& t = fnGetTextAliasTable();
+    EXPECT_FALSE(t.fnSetFolder(dir.path()));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0], dir.path() + QStringLiteral("/text_alias.csv is not exist"));
+    EXPECT_EQ(t.fnGetList().fnGetCount(), 0);
+
+    fnWrite(dir, QStringLiteral("text_alias.csv"), "VAL,NAME\n1,ONE\n2,TWO\n");
+    EXPECT_TRUE(t.fnLoad());
+    ASSERT_EQ(t.fnGetList().fnGetCount(), 2);
+    EXPECT_EQ(t.fnGetList().fnGetAtPos(t.fnGetList().fnFindIndex(1))->NAME, QStringLiteral("TWO"));
+    EXPECT_EQ(t.fnGetList().fnGetAtPos(t.fnGetList().fnFindIndex(1))->VAL, QStringLiteral("2"));
+
+    // Without a VAL column no entry can be read.
+    fnWrite(dir, QStringLiteral("text_alias.csv"), "NAME\nONE\n");
+    EXPECT_FALSE(t.fnLoad());
+    EXPECT_EQ(t.fnGetList().fnGetCount(), 0);
+    fnSetUiServices(old);
+    fnResetTextAliasTable();
+}

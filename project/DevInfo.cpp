@@ -1,0 +1,154 @@
+#include "project/DevInfo.h"
+
+#include "foundation/UtilFunc.h"
+
+#include <array>
+#include <memory>
+
+namespace {
+using Table = std::array<const char*, MODEL_COUNT>;
+const Table g_strSeriesModelName = {"VRKA_K-T", "VRKA_Q7", "VRKA_K-T-W"};
+const Table g_strToolSection = {"DevK-T", "DevQ7", "DevK-T"};
+const Table g_strToolBaud = {"401", "501", "401"};
+const Table g_strToolSeriesIdx = {"2", "3", "2"};
+const Table g_strToolServoIdx = {"1", "0", "1"};
+
+QString entry(const Table& t, int i) {
+    if (i < 0 || i >= MODEL_COUNT)
+        return QString();
+    return QString::fromLatin1(t[static_cast<size_t>(i)]);
+}
+
+std::unique_ptr<CDevInfo> g_pCurDevInfo;
+ICurDeviceIdentity* g_pCurDeviceIdentity = nullptr;
+} // namespace
+
+int CDevInfo::fnGetModelIndex() const {
+    if (m_nFamily != 3)
+        return -1;
+    if (m_nSeries == 6 && m_nType == 5)
+        return 0;
+    if (m_nSeries == 6 && m_nType == 6)
+        return 2;
+    if (m_nSeries == 7 && m_nType == 0)
+        return 1;
+    return -1;
+}
+
+QString CDevInfo::fnGetModelName() const {
+    const int i = fnGetModelIndex();
+    return i < 0 ? QStringLiteral("NotSupport") : fnGetSeriesModelName(i);
+}
+
+void CDevInfo::fnSetDefault() {
+    m_nFamily = 3;
+    m_nSeries = 6;
+    m_nType = 5;
+    m_nVersion1 = 3005;
+    m_nVersion2 = 11;
+    m_nVersion3 = 0;
+    m_nVersion4 = 0;
+}
+
+bool CDevInfo::operator==(const CDevInfo& o) const {
+    return m_nFamily == o.m_nFamily && m_nSeries == o.m_nSeries && m_nType == o.m_nType &&
+           m_nVersion1 == o.m_nVersion1 && m_nVersion2 == o.m_nVersion2 && m_nVersion3 == o.m_nVersion3 &&
+           m_nVersion4 == o.m_nVersion4;
+}
+
+namespace {
+const QString kDevInfoStream = QStringLiteral("DevInfo");
+}
+
+HRESULT CDevInfo::fnSave(CStorage* pStorage) {
+    if (!pStorage)
+        return E_FAIL;
+    CStreamPtr s;
+    HRESULT hr = fnCreateStream(pStorage, kDevInfoStream, s);
+    if (fnFailed(hr))
+        return hr;
+    for (std::int16_t v : {m_nFamily, m_nSeries, m_nType})
+        if ((hr = fnWriteShort(s.get(), v)) != S_OK)
+            return hr;
+    for (std::int32_t v : {m_nVersion1, m_nVersion2, m_nVersion3, m_nVersion4})
+        if ((hr = fnWriteInt(s.get(), v)) != S_OK)
+            return hr;
+    return hr;
+}
+
+HRESULT CDevInfo::fnLoad(CStorage* pStorage, void*) {
+    CStreamPtr s;
+    if (!pStorage || fnFailed(fnOpenStream(pStorage, kDevInfoStream, s))) {
+        fnSetDefault();
+        return S_OK;
+    }
+    CDevInfo read;
+    HRESULT hr = S_OK;
+    for (std::int16_t* p : {&read.m_nFamily, &read.m_nSeries, &read.m_nType})
+        if ((hr = fnReadShort(s.get(), *p)) != S_OK)
+            return hr;
+    for (std::int32_t* p : {&read.m_nVersion1, &read.m_nVersion2, &read.m_nVersion3, &read.m_nVersion4})
+        if ((hr = fnReadInt(s.get(), *p)) != S_OK)
+            return hr;
+    *this = read;
+    return hr;
+}
+
+QString fnGetSeriesModelName(int i) {
+    return entry(g_strSeriesModelName, i);
+}
+QString fnGetToolSection(int i) {
+    return entry(g_strToolSection, i);
+}
+QString fnGetToolBaud(int i) {
+    return entry(g_strToolBaud, i);
+}
+QString fnGetToolSeriesIdx(int i) {
+    return entry(g_strToolSeriesIdx, i);
+}
+QString fnGetToolServoIdx(int i) {
+    return entry(g_strToolServoIdx, i);
+}
+QString fnGetDbModelName(int i) {
+    return fnGetSeriesModelName(i == 2 ? 0 : i);
+}
+
+CDevInfo* fnGetCurDevInfo() {
+    if (!g_pCurDevInfo)
+        g_pCurDevInfo = std::make_unique<CDevInfo>();
+    return g_pCurDevInfo.get();
+}
+
+void fnResetCurDevInfo() {
+    g_pCurDevInfo.reset();
+}
+
+int fnGetDeviceRegBase() {
+    switch (fnGetCurDevInfo()->fnGetModelIndex()) {
+    case 0:
+    case 2:
+        return 0x8000;
+    case 1:
+        return 0xC000;
+    default:
+        return 0;
+    }
+}
+
+void fnSetCurDeviceIdentity(ICurDeviceIdentity* p) {
+    g_pCurDeviceIdentity = p;
+}
+ICurDeviceIdentity* fnGetCurDeviceIdentitySource() {
+    return g_pCurDeviceIdentity;
+}
+
+QString fnGetDeviceDbFolder() {
+    const QString folder = fnGetAppFolder() + u'/';
+    const CDevInfo* p = g_pCurDeviceIdentity ? g_pCurDeviceIdentity->fnGetCurDeviceIdentity() : nullptr;
+    if (!p)
+        return folder;
+    const QString model = fnGetDbModelName(p->fnGetModelIndex());
+    if (model.isEmpty())
+        return folder;
+    return folder + QStringLiteral("data/DB/") + model;
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "foundation/FileIO.h"
+#include "foundation/GenericList.h"
+#include "foundation/KeyValue.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVarLengthArray>
+
+#include <memory>
+
+// One row of a variable's definition table: two texts.
+struct VAR_DEF {
+    VAR_DEF() = default;
+    VAR_DEF(const QString& first, const QString& second) : strFirst(first), strSecond(second) {}
+    QString strFirst;
+    QString strSecond;
+};
+
+class CVarType {
+public:
+    enum E_VAR_TYPE {
+        VT_NONE = 0,
+        VT_VAR = 1,
+        VT_VAR_INPUT = 2,
+        VT_VAR_OUTPUT = 3,
+        VT_VAR_IN_OUT = 4,
+        VT_VAR_DEVICE = 5,
+    };
+};
+
+// The declaration class names ("VAR", "VAR_INPUT", ...): the process-wide map from name to
+// class, filled on first use.
+CKeyValue<QString, int>& fnGetVarTypeNameMap();
+int fnGetVarTypeByName(const QString& name);
+QString fnGetVarTypeName(int value);
+
+// What the Structured Text bridge keeps with a variable for the compiler; owned by the record.
+class CVarCompilerRecord {
+public:
+    virtual ~CVarCompilerRecord() = default;
+};
+
+// The declared variables of one scope: a device's global table or a POU's local table. The table
+// owns its records. Names are found without regard to case through a hashed index, so a look-up
+// costs the same in a table of ten or of ten thousand variables; records are renamed through
+// Var_UserDB::fnSetName so that the index follows.
+class CVariableTableBase : public IBasicDataIO {
+public:
+    class Var_UserDB {
+    public:
+        Var_UserDB() = default;
+        ~Var_UserDB();
+        Var_UserDB(const Var_UserDB&) = delete;
+        Var_UserDB& operator=(const Var_UserDB&) = delete;
+
+        const QString& fnGetName() const { return m_strName; }
+        void fnSetName(const QString& name);
+        // The table that holds the record, or null.
+        CVariableTableBase* fnGetTable() const { return m_pTable; }
+
+        // Copies every field but the compiler record (rebuilt on use); the definition pairs are
+        // copied, not shared.
+        void fnCopyFrom(const Var_UserDB& other);
+        // Replaces item n (from 0) of the comma-separated initial value; false when there is no
+        // such item.
+        bool fnSetInitItem(int nItem, const QString& text);
+        bool fnIsPrTableVar() const { return strComment == QLatin1String("(*PrTable*)"); }
+        bool fnIsPrIdxVar() const { return strComment == QLatin1String("(*PrIdx*)"); }
+
+        bool bAutoAddr = false;
+        QString strAddress; // filled by the allocation for an automatic address, saved empty
+        QString strComment;
+        int nArea = -1; // area kind of the address
+        bool bRetain = false;
+        QString strType;
+        QString strPtrType; // the type a VAR_IN_OUT parameter refers to
+        int nClass = CVarType::VT_NONE;
+        QString strInitValue;
+        double dCarriedValue = 0.0;
+        Var_UserDB* pSource = nullptr; // not owned
+        bool bNotSaved = false;
+        int nSavedInt = 0;
+        bool bApiBool = false;
+        int nUseCount = 0;
+        CGenericList<VAR_DEF> defs{true};
+        std::unique_ptr<CVarCompilerRecord> pCompilerRecord;
+
+    private:
+        friend class CVariableTableBase;
+        QString m_strName;
+        CVariableTableBase* m_pTable = nullptr;
+        qint64 m_nOrder = 0; // position key: smaller is earlier in the table
+    };
+
+    CVariableTableBase() = default;
+    ~CVariableTableBase() override;
+    CVariableTableBase(const CVariableTableBase&) = delete;
+    CVariableTableBase& operator=(const CVariableTableBase&) = delete;
+
+    // The streams "Variable", "VAR_DEF", "VAR_PtrType" and "VAR_API_BOOL". A load appends the
+    // stored records only when every stream that is present reads completely.
+    HRESULT fnLoad(CStorage* pStorage, void* pContext = nullptr) override;
+    HRESULT fnSave(CStorage* pStorage) override;
+    int fnInitData() override { return 0; }
+    int fnClearData() override { return 0; }
+
+    // Declaration texts "name(*comment*)" or "name"; with an element type only records of that
+    // element type, and every object-class record.
+    virtual void fnGetDeclList(QStringList& list, const QString& elementType) const;
+    // Sorts by a grid column (0 not-saved flag, 1 name, 2 address, 3 type, 4 retain, 5 use
+    // counter, 6 comment); the toggle inverts the column's direction first.
+    virtual void fnSortByColumn(int nColumn, bool bToggle);
+    // The operand flag word of a symbol ("name" or "name[i]"), rewriting the symbol with the name
+    // as stored; 0 when no record fits.
+    virtual int fnResolveSymbol(QString& symbol, const Var_UserDB* pIgnore) const;
+    virtual double fnGetInitValue(const QString& symbol) const;
+    virtual QString fnGetVarAddress(const QString& name) const;
+    virtual Var_UserDB* fnFindVar(const QString& name) const;
+    virtual void fnRemoveVar(Var_UserDB* pRecord);
+
+    Var_UserDB* fnAddVar(bool bApiBool, const QString& name, int nClass, bool bAutoAddr,
+                         const QString& address, const QString& comment, bool bRetain, const QString& type,
+                         const QString& ptrType, const QString& initValue, Var_UserDB* pSource, int nSavedInt,
+                         bool bNotSaved, double dCarriedValue);
+    QString fnAddObjectVar(const QString& className, const CVariableTableBase* pSecond);
+    QString fnMakeCopyName(const QString& name, const Var_UserDB* pIgnore) const;
+    bool fnIsNameUsed(const QString& name, const Var_UserDB* pIgnore) const;
+    bool fnIsBaseTypeUsed(const QString& typeName) const;
+    int fnGetClassWords(int nClass) const;
+
+    // Appends a record built elsewhere (a pasted or imported row); the table takes it over.
+    void fnAppendVar(Var_UserDB* pRecord);
+    // Deletes every record.
+    void fnDeleteAll();
+    const CGenericList<Var_UserDB>& fnGetList() const { return m_list; }
+    int fnGetCount() const { return m_list.fnGetCount(); }
+
+    // The sort directions are shared by every table; tests start from the initial state.
+    static void stFnResetSortDirections();
+
+private:
+    using Candidates = QVarLengthArray<Var_UserDB*, 2>;
+    static QString _fnKey(const QString& name) { return name.toUpper(); }
+    void _fnIndexAdd(Var_UserDB* p);
+    void _fnIndexRemove(Var_UserDB* p, const QString& oldName);
+    void _fnAdopt(Var_UserDB* p);
+    // The first record, in table order, of those whose upper-case name equals the key and that
+    // pass the filter.
+    template <typename Pred> Var_UserDB* _fnFirst(const QString& key, Pred pred) const;
+
+    CGenericList<Var_UserDB> m_list{true};
+    QHash<QString, Candidates> m_index;
+    qint64 m_nNextOrder = 0;
+};
