@@ -1,9 +1,11 @@
 #include "link/MachineKeySetting.h"
 
+#include "foundation/KeySettings.h"
+
 #include <QSettings>
 
 QString fnGetDefaultMachineKey() {
-    QSettings settings(QStringLiteral("Quorvel Industrial Automation"), QStringLiteral("Movik"));
+    QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
     const QString key = settings
                             .value(QStringLiteral("Keys/DefaultMachineKey"),
                                    QString::fromLatin1(DriveCodes::DEFAULT_MACHINE_KEY))
