@@ -199,9 +199,6 @@ int fnP5_01Write(CSimDrive&, std::uint16_t, std::uint16_t& value) {
     return 0;
 }
 
-int fnP5_01Read(CSimDrive&, std::uint16_t, std::uint16_t&) {
-    return fnVendor().runControl ? 0 : EXC_PROTECTED;
-}
 
 int fnP5_02Read(CSimDrive&, std::uint16_t, std::uint16_t& value) {
     value = static_cast<std::uint16_t>(fnBurnDone() ? (value | 0x1000) : (value & ~0x1000));
@@ -257,7 +254,6 @@ void fnInstallHooks(CSimDrive& drive) {
     fnSimRegisterReadHook(0xFE06, fnGroupCapRead);
     fnSimRegisterWriteHook(0x0210, fnP2_08Write);
     fnSimRegisterWriteHook(0x0502, fnP5_01Write);
-    fnSimRegisterReadHook(0x0502, fnP5_01Read);
     fnSimRegisterReadHook(0x0504, fnP5_02Read);
     fnSimRegisterReadHook(0x0340, fnP3_32Read);
     for (const auto& [reg, on] : v.protectedRegs) {
