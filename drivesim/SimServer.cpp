@@ -44,8 +44,11 @@ struct Server {
         const SimPortSettings s = fnSimReadPortSettings(settingsFd);
         if (!s.ok)
             return true;
-        return s.bitRate == bitRate && s.dataBits == format.dataBits && s.parity == format.parity &&
-               s.stopBits == format.stopBits;
+        // A pseudo-terminal always keeps 8 data bits without parity, whatever its client asks for:
+        // there only the bit rate and the stop bits tell a wrong setting.
+        const bool formatVisible = !cfg.device.empty();
+        return s.bitRate == bitRate && s.stopBits == format.stopBits &&
+               (!formatVisible || (s.dataBits == format.dataBits && s.parity == format.parity));
     }
 
     void fnWriteAll(const std::uint8_t* p, std::size_t n) {
@@ -119,7 +122,9 @@ struct Server {
 
         Bytes body{rq.station};
         if (reply.kind == SimReply::Exception) {
-            body.push_back(static_cast<std::uint8_t>(rq.function | 0x80));
+            // The drive's own functions already carry bit 7; their refusals clear it.
+            body.push_back(
+                static_cast<std::uint8_t>(rq.function & 0x80 ? rq.function & 0x7F : rq.function | 0x80));
             body.push_back(reply.exceptionCode);
         } else {
             body.push_back(rq.function);

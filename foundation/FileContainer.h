@@ -16,6 +16,18 @@
 // (trailer form). The layers work on memory buffers; the file operations read their source
 // whole and write their target once, beside the old file and renamed into place, so a failed
 // write never damages an existing file and source and target may be the same path.
+//
+// Saving and loading a file of a kind, for example a project:
+//     CStoragePtr root = CStorage::fnCreateRoot();
+//     project.fnSave(root.get());                       // streams and sub-storages
+//     int r = fnSaveStorageFile(path, FK_PROJECT, *root);
+//     if (r != CR_OK) show fnGetContainerResultText(r);
+//     ...
+//     CStoragePtr root;
+//     HRESULT hr;
+//     if (fnLoadStorageFile(path, FK_PROJECT, root, &hr) == CR_OK)
+//         project.fnLoad(root.get(), nullptr);
+// fnEncodeContainer / fnDecodeContainer do the same on buffers (images sent to a drive).
 
 // Result codes of the container routines; their texts are g_strContainerResult.
 enum E_CONTAINER_RESULT {

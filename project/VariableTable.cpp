@@ -129,7 +129,13 @@ QString fnGetVarTypeName(int value) {
 
 // --- records -------------------------------------------------------------------------------
 
-CVariableTableBase::Var_UserDB::~Var_UserDB() = default;
+CVariableTableBase::Var_UserDB::~Var_UserDB() {
+    // A record deleted directly leaves its table without a dangling entry.
+    if (m_pTable) {
+        m_pTable->_fnIndexRemove(this, m_strName);
+        m_pTable->m_list.fnRemove(this);
+    }
+}
 
 void CVariableTableBase::Var_UserDB::fnSetName(const QString& name) {
     if (name == m_strName)
@@ -236,6 +242,8 @@ void CVariableTableBase::fnAppendVar(Var_UserDB* p) {
 
 void CVariableTableBase::fnDeleteAll() {
     m_index.clear();
+    for (Var_UserDB* p : m_list)
+        p->m_pTable = nullptr;
     m_list.fnDeleteAll();
 }
 
@@ -414,10 +422,8 @@ QString CVariableTableBase::fnMakeCopyName(const QString& name, const Var_UserDB
 }
 
 void CVariableTableBase::fnRemoveVar(Var_UserDB* p) {
-    if (p && p->m_pTable == this) {
-        _fnIndexRemove(p, p->m_strName);
-        m_list.fnDelete(p);
-    }
+    if (p && p->m_pTable == this)
+        delete p; // the record unlinks itself
     fnMarkOpenProjectChanged();
 }
 

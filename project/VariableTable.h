@@ -46,7 +46,7 @@ public:
 // The declared variables of one scope: a device's global table or a POU's local table. The table
 // owns its records. Names are found without regard to case through a hashed index, so a look-up
 // costs the same in a table of ten or of ten thousand variables; records are renamed through
-// Var_UserDB::fnSetName so that the index follows.
+// Var_UserDB::fnSetName so that the index follows; a record deleted directly leaves its table.
 class CVariableTableBase : public IBasicDataIO {
 public:
     class Var_UserDB {

@@ -122,8 +122,8 @@ void CZqMP::fnSetDevInfoHolder(stDevInfoHolder* pHolder) {
 // --- database queries -----------------------------------------------------------------------
 
 tagINS_DB* CZqMP::fnFindInst(const QString& name) const {
-    auto it = m_idxInsByName.constFind(name);
-    return it == m_idxInsByName.cend() ? nullptr : it->pIns;
+    auto it = m_idxInsByName.find(name);
+    return it == m_idxInsByName.end() ? nullptr : it->second.pIns;
 }
 
 bool CZqMP::fnIsInstEnabled(const QString& name) const {
@@ -171,28 +171,30 @@ QString CZqMP::fnGetInstNameByCode(const QString& code) const {
 
 tagReg_DB* CZqMP::fnFindReg(const QString& name, bool bPointer) const {
     const auto& idx = bPointer ? m_idxPtrReg : m_idxReg;
-    return idx.value(name, nullptr);
+    auto it = idx.find(name);
+    return it == idx.end() ? nullptr : it->second;
 }
 
 tagLabel_DB* CZqMP::fnFindLabel(const QString& name) const {
-    return m_idxLabel.value(name.toUpper(), nullptr);
+    auto it = m_idxLabel.find(name.toUpper());
+    return it == m_idxLabel.end() ? nullptr : it->second;
 }
 
 const tagDefineID_DB* CZqMP::_fnFindDefine(int grp, int op, const QString& name) const {
-    auto it = m_idxDefine.constFind(name);
-    if (it == m_idxDefine.cend())
+    auto it = m_idxDefine.find(name);
+    if (it == m_idxDefine.end())
         return nullptr;
-    for (const tagDefineID_DB* p : *it)
+    for (const tagDefineID_DB* p : it->second)
         if (p->nOp == op && p->nGrp == grp)
             return p;
     return nullptr;
 }
 
 const tagOP1_GRP_DB* CZqMP::_fnFindOp1Grp(int grp, const QString& name) const {
-    auto it = m_idxOp1Grp.constFind(name);
-    if (it == m_idxOp1Grp.cend())
+    auto it = m_idxOp1Grp.find(name);
+    if (it == m_idxOp1Grp.end())
         return nullptr;
-    for (const tagOP1_GRP_DB* p : *it)
+    for (const tagOP1_GRP_DB* p : it->second)
         if (p->nGrp == grp)
             return p;
     return nullptr;
@@ -201,28 +203,24 @@ const tagOP1_GRP_DB* CZqMP::_fnFindOp1Grp(int grp, const QString& name) const {
 void CZqMP::_fnRebuildIndexes() {
     m_idxInsByName.clear();
     for (tagINS_DB* p : m_lstIns)
-        if (!m_idxInsByName.contains(p->strName))
-            m_idxInsByName.insert(p->strName, stInsRef{p, fnReadCode(p->strCode)});
+        m_idxInsByName.emplace(p->strName, stInsRef{p, fnReadCode(p->strCode)});
     m_idxReg.clear();
     m_idxPtrReg.clear();
     for (tagReg_DB* p : m_lstReg) {
-        if (!m_idxReg.contains(p->strName))
-            m_idxReg.insert(p->strName, p);
-        if (p->bAsPtr && !m_idxPtrReg.contains(p->strName))
-            m_idxPtrReg.insert(p->strName, p);
+        m_idxReg.emplace(p->strName, p);
+        if (p->bAsPtr)
+            m_idxPtrReg.emplace(p->strName, p);
     }
     m_idxDefine.clear();
     for (const tagDefineID_DB* p : m_lstDefine)
-        m_idxDefine[p->strName].append(p);
+        m_idxDefine[p->strName].push_back(p);
     m_idxOp1Grp.clear();
     for (const tagOP1_GRP_DB* p : m_lstOp1Grp)
-        m_idxOp1Grp[p->strName].append(p);
+        m_idxOp1Grp[p->strName].push_back(p);
     m_idxLabel.clear();
     m_vecLabelByIdx.clear();
     for (tagLabel_DB* p : m_lstLabel) {
-        const QString key = p->strName.toUpper();
-        if (!m_idxLabel.contains(key))
-            m_idxLabel.insert(key, p);
+        m_idxLabel.emplace(p->strName.toUpper(), p);
         if (p->nIdx >= 0 && p->nIdx < (1 << 20)) {
             if (static_cast<size_t>(p->nIdx) >= m_vecLabelByIdx.size())
                 m_vecLabelByIdx.resize(p->nIdx + 1, nullptr);
@@ -237,9 +235,7 @@ void CZqMP::_fnRebuildIndexes() {
 int CZqMP::_fnAddLabel(const QString& name, bool bDeclared) {
     auto* p = new tagLabel_DB{name, bDeclared ? 1 : 0, m_nNextLabel, 0};
     m_lstLabel.fnAddTail(p);
-    const QString key = name.toUpper();
-    if (!m_idxLabel.contains(key))
-        m_idxLabel.insert(key, p);
+    m_idxLabel.emplace(name.toUpper(), p);
     if (static_cast<size_t>(p->nIdx) >= m_vecLabelByIdx.size())
         m_vecLabelByIdx.resize(p->nIdx + 1, nullptr);
     if (!m_vecLabelByIdx[p->nIdx])
@@ -284,7 +280,7 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
     m_vecLabelByIdx.clear();
     auto* pNull = new tagLabel_DB{QStringLiteral("NULL"), 1, 0, 0};
     m_lstLabel.fnAddTail(pNull);
-    m_idxLabel.insert(QStringLiteral("NULL"), pNull);
+    m_idxLabel.emplace(QStringLiteral("NULL"), pNull);
     m_vecLabelByIdx.push_back(pNull);
     m_lstSecond.fnDeleteAll();
     m_bAssembling = true;
@@ -365,15 +361,14 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
 void CZqMP::fnSubstituteVarAddresses() {
     if (!m_pPou)
         return;
-    QHash<QString, QString> addr;
+    // Local names first: a local variable hides a global one of the same name.
+    CZqMPTextMap<QString> addr;
     for (const stZqMPVar& v : m_pPou->fnZqmpLocalVars())
-        if (!addr.contains(v.strName))
-            addr.insert(v.strName, v.strAddress);
+        addr.emplace(v.strName, v.strAddress);
     if (IZqMPSymbols* sym = m_pPou->fnZqmpSymbols())
         for (const stZqMPVar& v : sym->fnZqmpGlobalVars())
-            if (!addr.contains(v.strName))
-                addr.insert(v.strName, v.strAddress);
-    if (addr.isEmpty())
+            addr.emplace(v.strName, v.strAddress);
+    if (addr.empty())
         return;
 
     for (QString& line : m_lines) {
@@ -411,10 +406,10 @@ void CZqMP::fnSubstituteVarAddresses() {
         }
         if (start < 0)
             continue;
-        auto it = addr.constFind(v.mid(start).toString());
-        if (it == addr.cend())
+        auto it = addr.find(v.mid(start).toString());
+        if (it == addr.end())
             continue;
-        line = v.left(start).toString() + *it;
+        line = v.left(start).toString() + it->second;
     }
 }
 
@@ -476,14 +471,14 @@ bool CZqMP::fnCheckInstruction() {
     const QString inst = m_strInst.trimmed();
     if (inst.isEmpty())
         return true;
-    auto it = m_idxInsByName.constFind(fnHasLower(inst) ? inst.toUpper() : inst);
-    if (it == m_idxInsByName.cend()) {
+    auto it = m_idxInsByName.find(fnHasLower(inst) ? inst.toUpper() : inst);
+    if (it == m_idxInsByName.end()) {
         m_strError = QStringLiteral("Unknown Instruction !");
         return false;
     }
     m_bLineHasInst = true;
-    const tagINS_DB* p = it->pIns;
-    rec.nOpcode = it->nOpcode;
+    const tagINS_DB* p = it->second.pIns;
+    rec.nOpcode = it->second.nOpcode;
     if (rec.nOpcode >= 0 && rec.nOpcode <= 255)
         fnGetOpcodeUseMap().byUsed[rec.nOpcode / 8] |= static_cast<std::uint8_t>(1u << (rec.nOpcode % 8));
     rec.nGrp = static_cast<std::int16_t>(p->nGrp);
@@ -608,7 +603,9 @@ bool CZqMP::fnSplitOperands(QString& text, stLineInfo& rec) {
         m_strSplitError = QStringLiteral(" OP2 Format Not Correct !");
         return false;
     }
-    QString op2 = text.mid(split + 1);
+    // The generators write blanks after the separator (" MOVF DAR0, 1.5", " PUSH ACC, 2");
+    // they belong to no operand.
+    QString op2 = text.mid(split + 1).trimmed();
     text.truncate(split);
     if (const tagDefineID_DB* d = _fnFindDefine(rec.nGrp, 4, op2))
         op2 = d->strVal;

@@ -4,15 +4,29 @@
 #include "compiler/assembler/ZqMPServices.h"
 #include "foundation/GenericList.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CDevInfo;
+
+// FNV-1a over the UTF-16 units: the look-ups of one assembly hash short names many times.
+struct stZqMPTextHash {
+    size_t operator()(const QString& s) const noexcept {
+        size_t h = 1469598103934665603ull;
+        const QChar* p = s.constData();
+        for (qsizetype i = 0, n = s.size(); i < n; ++i) {
+            h ^= p[i].unicode();
+            h *= 1099511628211ull;
+        }
+        return h;
+    }
+};
+template <typename V> using CZqMPTextMap = std::unordered_map<QString, V, stZqMPTextHash>;
 
 // The record of one assembled line.
 struct stLineInfo {
@@ -201,12 +215,12 @@ private:
         tagINS_DB* pIns;
         std::int16_t nOpcode; // CODE read once at load
     };
-    QHash<QString, stInsRef> m_idxInsByName;
-    QHash<QString, tagReg_DB*> m_idxReg, m_idxPtrReg;
-    QHash<QString, tagLabel_DB*> m_idxLabel;                  // upper-cased name
-    std::vector<tagLabel_DB*> m_vecLabelByIdx;                // label index -> first entry
-    QHash<QString, QList<const tagDefineID_DB*>> m_idxDefine; // by name, in list order
-    QHash<QString, QList<const tagOP1_GRP_DB*>> m_idxOp1Grp;  // by name, in list order
+    CZqMPTextMap<stInsRef> m_idxInsByName;
+    CZqMPTextMap<tagReg_DB*> m_idxReg, m_idxPtrReg;
+    CZqMPTextMap<tagLabel_DB*> m_idxLabel;                        // upper-cased name
+    std::vector<tagLabel_DB*> m_vecLabelByIdx;                    // label index -> first entry
+    CZqMPTextMap<std::vector<const tagDefineID_DB*>> m_idxDefine; // by name, in list order
+    CZqMPTextMap<std::vector<const tagOP1_GRP_DB*>> m_idxOp1Grp;  // by name, in list order
     bool m_bCodeOverflow = false;
     bool m_bLineHasInst = false;
 };

@@ -7,6 +7,7 @@
 #include <QFileDevice>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -221,6 +222,24 @@ TEST(FileContainer, ScrambleAndSamePathOperations) {
 }
 
 TEST(FileContainer, KeySetting) {
+    // The profile of this test program lives in a private folder.
+    static QTemporaryDir profile;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.path());
+    QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+    settings.remove(QString::fromLatin1(kScrambleKeySetting));
+    settings.sync();
+    EXPECT_EQ(fnGetScrambleKey(), QByteArray(reinterpret_cast<const char*>(kDefaultScrambleKey), 3));
+    settings.setValue(QString::fromLatin1(kScrambleKeySetting), QStringLiteral("010203"));
+    settings.sync();
+    EXPECT_EQ(fnGetScrambleKey(), QByteArray::fromHex("010203"));
+    QByteArray data("abcd");
+    fnXORBuffer(data);
+    EXPECT_EQ(data, QByteArray("\x60\x60\x60\x65"));
+    settings.setValue(QString::fromLatin1(kScrambleKeySetting), QStringLiteral("not a key"));
+    settings.sync();
+    EXPECT_EQ(fnGetScrambleKey(), QByteArray(reinterpret_cast<const char*>(kDefaultScrambleKey), 3));
+    settings.remove(QString::fromLatin1(kScrambleKeySetting));
+
     QByteArray key;
     EXPECT_TRUE(fnParseScrambleKey(QStringLiteral("a73C59"), key));
     EXPECT_EQ(key, QByteArray::fromHex("a73c59"));
@@ -258,6 +277,17 @@ TEST(FileContainer, FailuresLeaveFilesUntouched) {
         EXPECT_EQ(fnReadFile(dst), QByteArray("old target"));
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+
+    // A target that cannot be created: failure reported.
+    fnWriteFile(src, original);
+    const QString underFile = src + QStringLiteral("/below");
+    EXPECT_EQ(AppendHeader(src, underFile, 1, false), CR_OPEN_FILE_ERROR);
+    const QString withHeader = dir.filePath(QStringLiteral("withHeader"));
+    fnWriteFile(withHeader, fnMakeContainerBlock(1, false) + "body");
+    EXPECT_EQ(RemoveHeader(withHeader, underFile, false), CR_OPEN_FILE_ERROR);
+    EXPECT_EQ(XOREncode(true, src, underFile), 0);
+    EXPECT_EQ(XORDecode(src, underFile, false), 0);
+    EXPECT_EQ(fnReadFile(src), original);
 
     // A target in a folder that cannot be written: failure, the old file stays.
     const QString locked = dir.filePath(QStringLiteral("locked"));

@@ -92,6 +92,9 @@ TEST(VariableTable, CaseInsensitiveNamesExactAddressLookups) {
     t.fnRemoveVar(a);
     EXPECT_EQ(t.fnFindVar("SPEED"), b);
     EXPECT_EQ(t.fnGetCount(), 2);
+    delete b;
+    EXPECT_EQ(t.fnFindVar("SPEED"), nullptr);
+    EXPECT_EQ(t.fnGetCount(), 1);
     t.fnDeleteAll();
     EXPECT_EQ(t.fnFindVar("speed"), nullptr);
 }

@@ -119,6 +119,8 @@ TEST_F(Assembler, OperandEncodingExamples) {
         {" VARL2 DV0,70000", {0x2F40, 4096, 0x1170, 0x0001}},
         {" VARF2 DV0,2", fnRealWords(0x2E40, 2.0, 4096)},
         {" VARF2 DV0,2.25", fnRealWords(0x2E40, 2.25, 4096)},
+        {" VARF2 DV0, 2.25", fnRealWords(0x2E40, 2.25, 4096)},
+        {" JC $NULL, ON", {0x1101, 0}},
         {" ARG_INF ACC", {0x30FC}},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,151 @@
+// Assembles a generated 20,000-line MSM program against the shipped K-T databases and reports
+// lines per second and the process's peak memory.
+#include "compiler/assembler/ZqMP.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+class CBenchDevice : public IZqMPSymbols {
+public:
+    CBenchDevice() {
+        for (int i = 0; i < 4096; ++i)
+            m_symbols.emplace(QStringLiteral("DV%1").arg(i), 4096 + i);
+        for (int i = 0; i < 512; ++i)
+            m_symbols.emplace(QStringLiteral("MV%1").arg(i), 8320 + i);
+        for (int i = 0; i < 256; ++i) {
+            m_symbols.emplace(QStringLiteral("X%1").arg(i), 8832 + i);
+            m_symbols.emplace(QStringLiteral("Y%1").arg(i), 9088 + i);
+        }
+        m_symbols.emplace(QStringLiteral("SM6"), 6);
+        m_symbols.emplace(QStringLiteral("PLC_STK"), 0xFFFF);
+    }
+    int fnLookupSymbol(const QString& text, IZqMPPou*) override {
+        auto it = m_symbols.find(text);
+        return it == m_symbols.end() ? -1 : it->second;
+    }
+    int fnGetDVBase() override { return 4096; }
+    QList<stZqMPVar> fnZqmpGlobalVars() const override { return m_globals; }
+
+    CZqMPTextMap<int> m_symbols;
+    QList<stZqMPVar> m_globals;
+};
+
+class CBenchPou : public IZqMPPou {
+public:
+    QString fnZqmpName() const override { return QStringLiteral("BENCH"); }
+    int fnZqmpKind() const override { return 1; }
+    int fnZqmpLanguage() const override { return kLangTextual; }
+    QStringList fnZqmpLines() const override { return m_lines; }
+    QList<stZqMPVar> fnZqmpLocalVars() const override { return m_locals; }
+    IZqMPSymbols* fnZqmpSymbols() const override { return m_pDevice; }
+
+    IZqMPSymbols* m_pDevice = nullptr;
+    QStringList m_lines;
+    QList<stZqMPVar> m_locals;
+};
+
+class CQuietOutput : public IZqMPOutput {
+public:
+    void fnAddLine(const QString& text, bool) override {
+        if (m_firstError.isEmpty() && text.startsWith(QLatin1String("Error")))
+            m_firstError = text;
+    }
+    QString m_firstError;
+    void fnSetLastLineLink(IZqMPPou*, int) override {}
+};
+
+// A mix of what the generators write: contacts and coils, accumulator loads and stores of
+// variables (local names substituted by their addresses, device addresses looked up),
+// comparisons, forward and backward jumps, stack traffic and comments; one label every 20
+// lines. About one code word a line, so that the program fits the drive's 20,480 words.
+QStringList fnGenerateProgram(int lines, QList<stZqMPVar>& locals) {
+    for (int i = 0; i < 500; ++i)
+        locals.push_back({QStringLiteral("Speed%1").arg(i), QStringLiteral("DV%1").arg(2048 + i)});
+    QStringList out;
+    out.reserve(lines);
+    int block = 0;
+    while (out.size() < lines) {
+        const int b = block++;
+        const int v = b % 2000;
+        const QStringList chunk = {
+            QStringLiteral("L%1:").arg(b),
+            QStringLiteral(";  block %1: motor %2").arg(b).arg(b % 500),
+            QStringLiteral("    P_LD @X%1.1").arg(b % 256),
+            QStringLiteral("    P_AND_NOT @MV%1.3 ;interlock").arg(b % 512),
+            QStringLiteral("    P_ORB"),
+            QStringLiteral("    P_OUT @Y%1.2").arg(b % 256),
+            QStringLiteral("    LACCW Speed%1").arg(b % 500),
+            QStringLiteral("    SALW @DV%1").arg(v),
+            QStringLiteral("    P_LDSR @>="),
+            QStringLiteral("    P_JMP $L%1,OFF").arg(b + 1),
+            QStringLiteral("    PUSH ACC, 2"),
+            QStringLiteral("    POP AR0,1"),
+            QStringLiteral(""),
+            QStringLiteral("    P_INV"),
+            QStringLiteral(";  compare and branch back"),
+            QStringLiteral("    P_ANB"),
+            QStringLiteral("    JMP_C $L%1,NZ").arg(b > 0 ? b - 1 : 0),
+            QStringLiteral(""),
+            QStringLiteral(";  running total in DV%1").arg(v + 1),
+            QStringLiteral(";"),
+        };
+        for (const QString& l : chunk)
+            if (out.size() < lines)
+                out << l;
+    }
+    // The last block's forward jump needs its target.
+    out.back() = QStringLiteral("L%1: P_ANB").arg(block);
+    return out;
+}
+
+long fnPeakKiB() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss;
+}
+
+void BM_Assemble20000Lines(benchmark::State& state) {
+    CQuietOutput out;
+    IZqMPOutput* prev = fnSetZqMPOutput(&out);
+    CZqMP asmb;
+    if (!asmb.fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T"))) {
+        state.SkipWithError("cannot load the shipped databases");
+        return;
+    }
+    CBenchDevice dev;
+    CBenchPou pou;
+    pou.m_pDevice = &dev;
+    pou.m_lines = fnGenerateProgram(20000, pou.m_locals);
+    const long before = fnPeakKiB();
+    for (auto _ : state) {
+        const bool ok = asmb.fnCompile(&pou);
+        if (!ok) {
+            static std::string text;
+            text = "the program did not assemble: " + out.m_firstError.toStdString();
+            state.SkipWithError(text.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(asmb.fnGetCodeBuffer());
+    }
+    state.SetItemsProcessed(state.iterations() * pou.m_lines.size());
+    state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(pou.m_lines.size()),
+                                                       benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["code_words"] = asmb.fnGetCodeLength();
+    state.counters["peak_KiB"] = static_cast<double>(fnPeakKiB());
+    state.counters["peak_growth_KiB"] = static_cast<double>(fnPeakKiB() - before);
+    fnSetZqMPOutput(prev);
+}
+BENCHMARK(BM_Assemble20000Lines)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

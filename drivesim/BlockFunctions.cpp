@@ -1,0 +1,85 @@
+// The block functions 0xF5 (write) and 0xF6 (read) on the word areas and objects, and the
+// configuration read 0xF0.
+
+#include "drivesim/SimDrive.h"
+
+namespace {
+
+// 0xF5: byte count (2n + 3), area, index, n words -> area, index, n.
+SimReply fnBlockWrite(CSimDrive& drive, const SimRequest& rq) {
+    if (rq.ascii || rq.data.size() < 4 || rq.data[0] != rq.data.size() - 1 || rq.data[0] < 3 ||
+        rq.data[0] % 2 == 0)
+        return SimReply::fnException(0x03);
+    const int area = rq.data[1];
+    const std::uint16_t index = fnSimWord(rq.data, 2);
+    const int n = (rq.data[0] - 3) / 2;
+    std::vector<std::uint16_t> words(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        words[static_cast<std::size_t>(i)] = fnSimWord(rq.data, 4 + 2 * static_cast<std::size_t>(i));
+    if (area >= 0x62) {
+        auto it = drive.objectWrite.find(area);
+        if (it == drive.objectWrite.end())
+            return SimReply::fnException(0x02);
+        if (int code = it->second(drive, index, n, words.data()))
+            return SimReply::fnException(static_cast<std::uint8_t>(code));
+    } else {
+        if (area > 7 || index + n > 0x10000)
+            return SimReply::fnException(0x02);
+        std::vector<std::uint16_t>& mem = fnSimArea(drive, area);
+        for (int i = 0; i < n; ++i)
+            mem[index + static_cast<std::size_t>(i)] = words[static_cast<std::size_t>(i)];
+    }
+    SimReply r;
+    r.data = {static_cast<std::uint8_t>(area), rq.data[2], rq.data[3], static_cast<std::uint8_t>(n)};
+    return r;
+}
+
+// 0xF6: 4, area, index, n -> byte count (2n + 3), area, index, n words.
+SimReply fnBlockRead(CSimDrive& drive, const SimRequest& rq) {
+    if (rq.ascii || rq.data.size() != 5 || rq.data[0] != 4 || rq.data[4] == 0)
+        return SimReply::fnException(0x03);
+    const int area = rq.data[1];
+    const std::uint16_t index = fnSimWord(rq.data, 2);
+    const int n = rq.data[4];
+    std::vector<std::uint16_t> words(static_cast<std::size_t>(n), 0);
+    if (area >= 0x62) {
+        auto it = drive.objectRead.find(area);
+        if (it == drive.objectRead.end())
+            return SimReply::fnException(0x02);
+        if (int code = it->second(drive, index, n, words.data()))
+            return SimReply::fnException(static_cast<std::uint8_t>(code));
+    } else {
+        if (area > 7 || index + n > 0x10000)
+            return SimReply::fnException(0x02);
+        const std::vector<std::uint16_t>& mem = fnSimArea(drive, area);
+        for (int i = 0; i < n; ++i)
+            words[static_cast<std::size_t>(i)] = mem[index + static_cast<std::size_t>(i)];
+    }
+    SimReply r;
+    r.data = {static_cast<std::uint8_t>(2 * n + 3), static_cast<std::uint8_t>(area), rq.data[2], rq.data[3]};
+    for (std::uint16_t w : words)
+        r.fnAddWord(w);
+    return r;
+}
+
+// 0xF0: address, 16 -> byte count 32, the 16 words of the record.
+SimReply fnReadCfg(CSimDrive& drive, const SimRequest& rq) {
+    if (rq.data.size() != 4 || fnSimWord(rq.data, 2) != 16)
+        return SimReply::fnException(0x03);
+    const std::uint16_t address = fnSimWord(rq.data, 0);
+    std::array<std::uint16_t, 16> rec{};
+    auto it = drive.cfg.find(address);
+    if (it != drive.cfg.end())
+        rec = it->second;
+    SimReply r;
+    r.data.push_back(32);
+    for (std::uint16_t w : rec)
+        r.fnAddWord(w);
+    return r;
+}
+
+} // namespace
+
+DRIVESIM_REGISTER(fnSimRegisterFunction(0xF5, fnBlockWrite, fnSimCountedLength(2)));
+DRIVESIM_REGISTER(fnSimRegisterFunction(0xF6, fnBlockRead, fnSimFixedLength(9)));
+DRIVESIM_REGISTER(fnSimRegisterFunction(0xF0, fnReadCfg, fnSimFixedLength(8)));

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "link/HCT_COMM_BASE.h"
+
+#include <vector>
+
+// The link of the drive's connector CN4: requests as plain RTU frames, replies wrapped in the
+// 0xFE envelope with its fold and sum check, gathered by the reader thread.
+class CHCT_COMM : public CHCT_COMM_BASE {
+public:
+    CHCT_COMM() = default;
+    ~CHCT_COMM() override;
+
+    int fnOpen(int nPort, int nBaudIndex, int nProtocolIndex) override;
+    void fnReaderLoop() override;
+    bool fnClose(bool bStopMonitor) override;
+    bool fnAutoDetect(int nPort, int& station, int& nBaudIndex, int& nProtocolIndex) override;
+    bool fnSetupPort(int nBaudIndex, int nProtocolIndex, int nInQueue, int nOutQueue) override;
+
+    // Takes raw bytes from the port into the envelope hunt; a complete type-0 envelope becomes
+    // the reply. Public for the tests of the hunt.
+    void fnHuntEnvelopes(const std::uint8_t* data, int n);
+
+protected:
+    // Fails an auto-detection: the text, the link closed.
+    bool fnAutoDetectFailed(const QString& stepText);
+    // A read error code that means the port is gone.
+    static bool stFnIsFatalError(int err);
+
+    std::vector<std::uint8_t> m_rx; // the receive area of the reader
+};

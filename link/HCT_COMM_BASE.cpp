@@ -1,0 +1,710 @@
+#include "link/HCT_COMM_BASE.h"
+
+#include "link/ComPortPaths.h"
+#include "link/LinkNotify.h"
+#include "link/ThreadSlot.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+using namespace frames;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+QString fnText(const char* t) {
+    return QString::fromLatin1(t);
+}
+
+std::uint16_t fnBe(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+
+} // namespace
+
+CHCT_COMM_BASE::CHCT_COMM_BASE() {
+    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    // The worker starts parked; fnOpen sets it running.
+    m_worker = std::thread(&CHCT_COMM_BASE::fnWorkerMain, this);
+}
+
+CHCT_COMM_BASE::~CHCT_COMM_BASE() {
+    fnShutdownWorker();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void CHCT_COMM_BASE::fnShutdownWorker() {
+    if (m_bOpen)
+        fnCloseSequence(true);
+    if (!m_worker.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> g(m_stateMutex);
+        m_nState = kStateEnd;
+    }
+    m_stateCv.notify_all();
+    fnWake();
+    m_worker.join();
+}
+
+void CHCT_COMM_BASE::fnWorkerMain() {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> g(m_stateMutex);
+            while (m_nState.load() == kStatePark) {
+                m_bParked = true;
+                m_stateCv.notify_all();
+                m_stateCv.wait(g);
+            }
+            m_bParked = false;
+        }
+        const std::int32_t s = m_nState.load();
+        if (s == kStateEnd)
+            return;
+        if (s == kStateRun)
+            fnReaderLoop();
+    }
+}
+
+void CHCT_COMM_BASE::fnWake() {
+    if (m_wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t w = ::write(m_wakeFd, &one, sizeof one);
+    }
+}
+
+void CHCT_COMM_BASE::fnDrainWake() {
+    if (m_wakeFd >= 0) {
+        std::uint64_t v = 0;
+        [[maybe_unused]] const ssize_t r = ::read(m_wakeFd, &v, sizeof v);
+    }
+}
+
+void CHCT_COMM_BASE::fnReportFatal() {
+    fnPostLinkMessage(WM_COMM_FATAL, 0, 0);
+    // The worker enters the reader loop again while the link stays open, so the event repeats
+    // until the main window closes the link; space the repeats out.
+    std::unique_lock<std::mutex> g(m_stateMutex);
+    m_stateCv.wait_for(g, std::chrono::milliseconds(100), [this] { return m_nState.load() != kStateRun; });
+}
+
+QString CHCT_COMM_BASE::fnGetLastError() const {
+    std::lock_guard<std::mutex> g(m_errorMutex);
+    return m_lastError;
+}
+
+void CHCT_COMM_BASE::fnSetLastError(const QString& text) {
+    std::lock_guard<std::mutex> g(m_errorMutex);
+    m_lastError = text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Open, set-up, close
+
+int CHCT_COMM_BASE::fnOpenPort(int nPort, int nBaudIndex, int nProtocolIndex, int nInQueue, int nOutQueue) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    if (m_bOpen) {
+        fnSetLastError(fnText(text::kAlreadyOpen));
+        return 1;
+    }
+    if (m_port.fnOpen(CComPortPaths::stFnGetPath(nPort)) != 0) {
+        fnSetLastError(fnText(text::kOpenFailed));
+        return 0;
+    }
+    m_bOpen = true;
+    if (!fnSetupPort(nBaudIndex, nProtocolIndex, nInQueue, nOutQueue)) {
+        // A port whose set-up failed is of no use: close it and report the failure (the text of
+        // the set-up stays in the last error).
+        m_port.fnClose();
+        m_bOpen = false;
+        return 0;
+    }
+    m_nReadRepeats = 3;
+    m_port.fnPurge();
+    m_bSendPending = false;
+    m_nReplyLength = 0;
+    {
+        std::lock_guard<std::mutex> s(m_stateMutex);
+        m_nState = kStateRun;
+    }
+    m_stateCv.notify_all();
+    return 1;
+}
+
+bool CHCT_COMM_BASE::fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nReadTotalMs,
+                                     int nReadIntervalMs, unsigned nReplyWait) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    const CharFormat format = fnProtocolFormat(nProtocolIndex);
+    m_bRtu = frames::fnIsRtu(nProtocolIndex);
+    m_port.fnSetReadTimeouts(nReadTotalMs, nReadIntervalMs);
+    m_port.fnSetWriteTimeout(800);
+    m_nReplyWait = nReplyWait;
+    m_nSendWait = 2 * 800;
+    m_port.fnPurge();
+    const int err = m_port.fnSetup(fnBaudRate(nBaudIndex), format);
+    if (err != 0) {
+        m_bPortReady = false;
+        fnSetLastError(QString::fromLatin1(text::kDcbSet).arg(err));
+        return false;
+    }
+    m_nBaudIndex = nBaudIndex;
+    m_nProtocolIndex = nProtocolIndex;
+    m_bPortReady = true;
+    return true;
+}
+
+bool CHCT_COMM_BASE::fnClose(bool /*bStopMonitor*/) {
+    return true;
+}
+
+bool CHCT_COMM_BASE::fnCloseSequence(bool bStopMonitor) {
+    if (!m_bOpen)
+        return true;
+    // The monitor reader first: it may be waiting for the lock taken below.
+    if (bStopMonitor)
+        stThreadSlot::fnStop(1);
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    if (!m_bOpen)
+        return true;
+    m_bSendPending = false;
+    {
+        std::unique_lock<std::mutex> s(m_stateMutex);
+        m_nState = kStatePark;
+        m_stateCv.notify_all();
+        fnWake();
+        m_stateCv.wait_for(s, std::chrono::milliseconds(500), [this] { return m_bParked; });
+    }
+    m_port.fnPurge();
+    m_port.fnClose();
+    m_bOpen = false;
+    m_bPortReady = false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Exchanges
+
+bool CHCT_COMM_BASE::fnReaderExchange(const QByteArray& request, const char* noReplyText) {
+    m_lastRequest = request;
+    if (!m_bOpen || !m_bPortReady || m_nState.load() != kStateRun) {
+        fnSetLastError(fnText(text::kSendFailed));
+        return false;
+    }
+    m_nReplyLength.store(0, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> r(m_replyMutex);
+        m_request = request;
+        m_nBytesToSend = static_cast<int>(request.size());
+        m_bSendPending.store(true, std::memory_order_release);
+    }
+    fnWake();
+    std::unique_lock<std::mutex> r(m_replyMutex);
+    if (!m_replyCv.wait_for(r, std::chrono::milliseconds(m_nSendWait),
+                            [this] { return !m_bSendPending.load(std::memory_order_acquire); })) {
+        m_bSendPending = false;
+        fnSetLastError(fnText(text::kSendFailed));
+        return false;
+    }
+    if (!m_replyCv.wait_for(r, std::chrono::milliseconds(m_nReplyWait),
+                            [this] { return m_nReplyLength.load(std::memory_order_acquire) != 0; })) {
+        fnSetLastError(fnText(noReplyText));
+        return false;
+    }
+    return true;
+}
+
+int CHCT_COMM_BASE::fnWritePendingRequest() {
+    QByteArray out;
+    {
+        std::lock_guard<std::mutex> r(m_replyMutex);
+        if (!m_bSendPending.load(std::memory_order_acquire))
+            return 0;
+        out = m_request;
+        m_bSendPending.store(false, std::memory_order_release);
+    }
+    m_replyCv.notify_all();
+    const int w = m_port.fnWrite(out.constData(), static_cast<int>(out.size()));
+    if (w < 0)
+        return -w;
+    m_nBytesSent = static_cast<std::uint32_t>(w);
+    return w == out.size() ? 0 : EAGAIN;
+}
+
+void CHCT_COMM_BASE::fnDeliverReply(const std::uint8_t* data, int n) {
+    if (n <= 0 || n > kAreaSize)
+        return;
+    {
+        std::lock_guard<std::mutex> r(m_replyMutex);
+        std::memcpy(m_reply, data, static_cast<size_t>(n));
+        m_nReplyLength.store(n, std::memory_order_release);
+    }
+    m_replyCv.notify_all();
+}
+
+int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads) {
+    m_lastRequest = request;
+    reply.clear();
+    const int w = m_port.fnWrite(request.constData(), static_cast<int>(request.size()));
+    m_nBytesSent = w > 0 ? static_cast<std::uint32_t>(w) : 0;
+    if (w < request.size())
+        return -1;
+    reply.resize(expected);
+    int got = 0;
+    const int reads = maxReads > 0 ? maxReads : 1 + m_nReadRepeats;
+    for (int i = 0; i < reads && got < expected; ++i) {
+        const int r = m_port.fnRead(reply.data() + got, expected - got);
+        if (r < 0) {
+            reply.resize(got);
+            m_nBytesRead = static_cast<std::uint32_t>(got);
+            return -2;
+        }
+        got += r;
+    }
+    reply.resize(got);
+    m_nBytesRead = static_cast<std::uint32_t>(got);
+    return got;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Retry wrappers
+
+bool CHCT_COMM_BASE::fnWriteReg(std::uint8_t station, std::uint16_t reg, std::uint16_t value) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    for (int i = 0; i < m_nTries; ++i) {
+        if (m_bRtu ? _fnRtuWriteReg(station, reg, value, true) : _fnAsciiWriteReg(station, reg, value))
+            return true;
+    }
+    return false;
+}
+
+bool CHCT_COMM_BASE::fnWriteRegs(std::uint8_t station, std::uint16_t reg, int count,
+                                 const std::uint16_t* words) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    for (int i = 0; i < m_nTries; ++i) {
+        if (m_bRtu ? _fnRtuWriteRegs(station, reg, count, words)
+                   : _fnAsciiWriteRegs(station, reg, count, words))
+            return true;
+    }
+    return false;
+}
+
+bool CHCT_COMM_BASE::fnReadRegs(std::uint8_t station, std::uint16_t reg, int count, std::uint16_t* words) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    for (int i = 0; i < m_nTries; ++i) {
+        if (m_bRtu ? _fnRtuReadRegs(station, reg, count, words)
+                   : _fnAsciiReadRegs(station, reg, count, words))
+            return true;
+    }
+    return false;
+}
+
+bool CHCT_COMM_BASE::fnDownloadBlock(std::uint8_t station, std::uint8_t area, int count,
+                                     const std::uint16_t* words) {
+    return fnDownloadBlockAt(station, area, count, words, 0);
+}
+
+bool CHCT_COMM_BASE::fnDownloadBlockAt(std::uint8_t station, std::uint8_t area, int count,
+                                       const std::uint16_t* words, std::uint16_t startIndex) {
+    for (int done = 0; done < count; done += kBlockFrameWords) {
+        const int n = std::min(kBlockFrameWords, count - done);
+        if (!fnDownloadChunk(station, area, static_cast<std::uint16_t>(startIndex + done), n, words + done))
+            return false;
+    }
+    return true;
+}
+
+bool CHCT_COMM_BASE::fnDownloadChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,
+                                     const std::uint16_t* words) {
+    if (!m_bRtu) {
+        // The block functions exist in RTU framing only; sending nothing and reporting success
+        // would lose the data without a word.
+        fnSetLastError(fnText(text::kAsciiBlock));
+        return false;
+    }
+    for (int i = 0; i < m_nTries; ++i) {
+        if (_fnRtuDownloadChunk(station, area, index, count, words))
+            return true;
+    }
+    return false;
+}
+
+bool CHCT_COMM_BASE::fnUploadChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,
+                                   std::uint16_t* words) {
+    if (!m_bRtu) {
+        fnSetLastError(fnText(text::kAsciiBlock));
+        return false;
+    }
+    for (int i = 0; i < m_nTries; ++i) {
+        if (_fnRtuUploadChunk(station, area, index, count, words))
+            return true;
+    }
+    return false;
+}
+
+bool CHCT_COMM_BASE::fnReadCfg(std::uint8_t station, std::uint16_t address, int count, std::uint16_t* words) {
+    for (int i = 0; i < m_nTries; ++i) {
+        if (m_bRtu ? _fnRtuReadCfg(station, address, count, words)
+                   : _fnAsciiReadCfg(station, address, count, words))
+            return true;
+    }
+    return false;
+}
+
+bool CHCT_COMM_BASE::fnReadDevId(std::uint8_t station, std::uint16_t* family, std::uint16_t* series,
+                                 std::uint16_t* type) {
+    if (!m_bRtu)
+        return false;
+    for (int i = 0; i < m_nTries; ++i) {
+        if (_fnRtuReadDevId(station, family, series, type))
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// RTU bodies through the reader thread
+
+bool CHCT_COMM_BASE::_fnRtuReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    if (count > kMaxReadRegs) {
+        fnSetLastError(fnText(text::kReadExceeds));
+        return false;
+    }
+    if (!fnReaderExchange(fnRtuReadRegs(st, reg, static_cast<std::uint16_t>(count)), text::kReadError))
+        return false;
+    const std::uint8_t* r = m_reply;
+    const int n = fnReplyLength();
+    if (n != 2 * count + 5) {
+        fnSetLastError(fnText(text::kLengthError));
+        return false;
+    }
+    if (r[1] & 0x80) {
+        fnSetLastError(fnText(text::kNotSupported));
+        return false;
+    }
+    if (r[2] / 2 != count) {
+        fnSetLastError(fnText(text::kDataNo));
+        return false;
+    }
+    if (!fnCrcOk(r, n)) {
+        fnSetLastError(fnText(text::kCrc));
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        words[i] = fnBe(r + 3 + 2 * i);
+    return true;
+}
+
+bool CHCT_COMM_BASE::_fnRtuWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value, bool bWait) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    if (!bWait) {
+        // Only the hand-over to the reader matters.
+        m_lastRequest = fnRtuWriteReg(st, reg, value);
+        if (!m_bOpen || !m_bPortReady || m_nState.load() != kStateRun) {
+            fnSetLastError(fnText(text::kSendFailed));
+            return false;
+        }
+        {
+            std::lock_guard<std::mutex> r(m_replyMutex);
+            m_nReplyLength.store(0, std::memory_order_release);
+            m_request = m_lastRequest;
+            m_nBytesToSend = static_cast<int>(m_request.size());
+            m_bSendPending.store(true, std::memory_order_release);
+        }
+        fnWake();
+        std::unique_lock<std::mutex> r(m_replyMutex);
+        if (!m_replyCv.wait_for(r, std::chrono::milliseconds(m_nSendWait),
+                                [this] { return !m_bSendPending.load(std::memory_order_acquire); })) {
+            m_bSendPending = false;
+            fnSetLastError(fnText(text::kSendFailed));
+            return false;
+        }
+        return true;
+    }
+    if (!fnReaderExchange(fnRtuWriteReg(st, reg, value), text::kReadError))
+        return false;
+    const std::uint8_t* r = m_reply;
+    const int n = fnReplyLength();
+    if (n != 8) {
+        fnSetLastError(QString::fromLatin1(text::kLengthErrorN).arg(n));
+        return false;
+    }
+    if (r[1] & 0x80) {
+        fnSetLastError(fnText(r[2] == 0x28 ? text::kPassword : text::kNotSupported));
+        return false;
+    }
+    if (!fnCrcOk(r, n)) {
+        fnSetLastError(fnText(text::kCrc));
+        return false;
+    }
+    return true;
+}
+
+bool CHCT_COMM_BASE::_fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int count,
+                                     const std::uint16_t* words) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    const QByteArray request = fnRtuWriteRegs(st, reg, count, words);
+    const char* failure = nullptr;
+    if (!fnReaderExchange(request, text::kReadError)) {
+        failure = nullptr; // the exchange's own text
+        fnSetLastError(fnTransferLog(fnGetLastError(), request, QByteArray(), false));
+        return false;
+    }
+    const std::uint8_t* r = m_reply;
+    const int n = fnReplyLength();
+    if (n != 8)
+        failure = text::kLengthError;
+    else if (r[1] & 0x80)
+        failure = text::kNotSupported;
+    else if (!fnCrcOk(r, n))
+        failure = text::kCrc;
+    if (failure) {
+        fnSetLastError(
+            fnTransferLog(fnText(failure), request, QByteArray(reinterpret_cast<const char*>(r), n), false));
+        return false;
+    }
+    return true;
+}
+
+bool CHCT_COMM_BASE::_fnRtuReadDevId(std::uint8_t st, std::uint16_t* family, std::uint16_t* series,
+                                     std::uint16_t* type) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    const char* failure = nullptr;
+    if (!fnReaderExchange(fnRtuReadDevId(st), text::kDevIdNoReply)) {
+        m_port.fnPurge();
+        return false;
+    }
+    const std::uint8_t* r = m_reply;
+    const int n = fnReplyLength();
+    if (n != 11)
+        failure = (r[1] & 0x80) ? text::kNotSupported : text::kDataLength;
+    else if (r[2] != 6)
+        failure = text::kDataNo;
+    else if (!fnCrcOk(r, n))
+        failure = text::kCrc;
+    if (failure) {
+        fnSetLastError(fnText(failure));
+        m_port.fnPurge();
+        return false;
+    }
+    *family = fnBe(r + 3);
+    *series = fnBe(r + 5);
+    *type = fnBe(r + 7);
+    return true;
+}
+
+bool CHCT_COMM_BASE::_fnRtuReadCfg(std::uint8_t st, std::uint16_t address, int count, std::uint16_t* words) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    if (count > kMaxCfgWords) {
+        fnSetLastError(fnText(text::kCfgExceeds));
+        return false;
+    }
+    if (!fnReaderExchange(fnRtuReadCfg(st, address), text::kCfgNoReply)) {
+        m_port.fnPurge();
+        return false;
+    }
+    const std::uint8_t* r = m_reply;
+    const int n = fnReplyLength();
+    const char* failure = nullptr;
+    if (n == 5)
+        failure = text::kCfgError5;
+    else if (n != 37)
+        failure = text::kCfgLength;
+    else if (r[2] / 2 != 16)
+        failure = text::kCfgDataNo;
+    else if (!fnCrcOk(r, n))
+        failure = text::kCfgCrc;
+    if (failure) {
+        fnSetLastError(fnText(failure));
+        m_port.fnPurge();
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        words[i] = fnBe(r + 3 + 2 * i);
+    return true;
+}
+
+bool CHCT_COMM_BASE::_fnRtuDownloadChunk(std::uint8_t st, std::uint8_t area, std::uint16_t index, int count,
+                                         const std::uint16_t* words) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    const QByteArray request = fnRtuDownloadChunk(st, area, index, count, words);
+    if (!fnReaderExchange(request, text::kReadError)) {
+        fnSetLastError(fnTransferLog(fnGetLastError(), request, QByteArray(), false));
+        return false;
+    }
+    const std::uint8_t* r = m_reply;
+    const int n = fnReplyLength();
+    const char* failure = nullptr;
+    if (n != 8)
+        failure = text::kLengthError;
+    else if (!(r[1] & 0x80))
+        failure = text::kDownloadNotSupported;
+    else if (!fnCrcOk(r, n))
+        failure = text::kCrc;
+    const QByteArray reply(reinterpret_cast<const char*>(r), n);
+    fnSetLastError(fnTransferLog(failure ? fnText(failure) : QString(), request, reply, false));
+    return failure == nullptr;
+}
+
+bool CHCT_COMM_BASE::_fnRtuUploadChunk(std::uint8_t st, std::uint8_t area, std::uint16_t index, int count,
+                                       std::uint16_t* words) {
+    // A failed block read leaves the last error as it was.
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    if (count < 1 || count > kMaxChunkWords)
+        return false;
+    const QString before = fnGetLastError();
+    if (!fnReaderExchange(fnRtuUploadChunk(st, area, index, static_cast<std::uint8_t>(count)),
+                          text::kReadError)) {
+        fnSetLastError(before);
+        return false;
+    }
+    const std::uint8_t* r = m_reply;
+    const int n = fnReplyLength();
+    if (n != 2 * count + 8 && n != 5)
+        return false;
+    if (!(r[1] & 0x80))
+        return false;
+    const int bc = r[2];
+    if (bc % 2 == 0 || bc < 5)
+        return false;
+    // The byte count must describe exactly the words asked for and the bytes received.
+    if (bc != 2 * count + 3 || n != bc + 5)
+        return false;
+    if (!fnCrcOk(r, n))
+        return false;
+    for (int i = 0; i < count; ++i)
+        words[i] = fnBe(r + 6 + 2 * i);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ASCII bodies (every link)
+
+namespace {
+
+// The checks shared by the ASCII replies: what came, the start character. Returns the failure
+// text or null.
+const char* fnAsciiCommon(int got) {
+    if (got == -1)
+        return text::kSendFailed;
+    if (got == -2)
+        return text::kReadError;
+    if (got == 0)
+        return text::kNoResponse;
+    return nullptr;
+}
+
+} // namespace
+
+bool CHCT_COMM_BASE::_fnAsciiReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    if (count > kMaxReadRegs) {
+        fnSetLastError(fnText(text::kReadExceeds));
+        return false;
+    }
+    QByteArray reply;
+    const int got =
+        fnSyncExchange(fnAsciiReadRegs(st, reg, static_cast<std::uint16_t>(count)), 4 * count + 11, reply);
+    const char* failure = fnAsciiCommon(got);
+    std::uint8_t bc = 0;
+    if (!failure && reply[0] != ':')
+        failure = text::kStx;
+    else if (!failure && reply.size() > 3 && reply[3] >= '8')
+        failure = text::kNotSupported;
+    else if (!failure && (!fnAsciiByte(reply, 5, bc) || bc / 2 != count))
+        failure = text::kDataNo;
+    else if (!failure && !fnAsciiLrcOk(reply))
+        failure = text::kLrc;
+    else if (!failure && reply.size() != 4 * count + 11)
+        failure = text::kLengthError;
+    if (!failure) {
+        for (int i = 0; i < count && !failure; ++i) {
+            if (!fnAsciiWord(reply, 7 + 4 * i, words[i]))
+                failure = text::kLrc;
+        }
+    }
+    if (failure) {
+        fnSetLastError(fnText(failure));
+        m_port.fnPurge();
+        return false;
+    }
+    return true;
+}
+
+bool CHCT_COMM_BASE::_fnAsciiWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    QByteArray reply;
+    const int got = fnSyncExchange(fnAsciiWriteReg(st, reg, value), 17, reply);
+    const char* failure = fnAsciiCommon(got);
+    if (!failure && reply[0] != ':')
+        failure = text::kStx;
+    else if (!failure && reply.size() > 3 && reply[3] >= '8') {
+        std::uint8_t code = 0;
+        failure = (fnAsciiByte(reply, 5, code) && code == 0x28) ? text::kPassword : text::kNotSupported;
+    } else if (!failure && !fnAsciiLrcOk(reply))
+        failure = text::kLrc;
+    if (failure) {
+        fnSetLastError(fnText(failure));
+        m_port.fnPurge();
+        return false;
+    }
+    return true;
+}
+
+bool CHCT_COMM_BASE::_fnAsciiWriteRegs(std::uint8_t st, std::uint16_t reg, int count,
+                                       const std::uint16_t* words) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    QByteArray reply;
+    const int got = fnSyncExchange(fnAsciiWriteRegs(st, reg, count, words), 17, reply);
+    const char* failure = fnAsciiCommon(got);
+    if (!failure && reply[0] != ':')
+        failure = text::kStx;
+    else if (!failure && reply.size() > 3 && reply[3] >= '8')
+        failure = text::kNotSupported;
+    else if (!failure && !fnAsciiLrcOk(reply))
+        failure = text::kLrc;
+    if (failure) {
+        fnSetLastError(fnText(failure));
+        m_port.fnPurge();
+        return false;
+    }
+    return true;
+}
+
+bool CHCT_COMM_BASE::_fnAsciiReadCfg(std::uint8_t st, std::uint16_t address, int count,
+                                     std::uint16_t* words) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    if (count > kMaxCfgWords) {
+        fnSetLastError(fnText(text::kCfgExceeds));
+        return false;
+    }
+    QByteArray reply;
+    const int got = fnSyncExchange(fnAsciiReadCfg(st, address), 75, reply);
+    const char* failure = fnAsciiCommon(got);
+    std::uint8_t bc = 0;
+    if (!failure && reply[0] != ':')
+        failure = text::kStx;
+    else if (!failure && (!fnAsciiByte(reply, 5, bc) || bc / 2 != 16))
+        failure = text::kDataNo;
+    else if (!failure && !fnAsciiLrcOk(reply))
+        failure = text::kLrc;
+    else if (!failure && reply.size() != 75)
+        failure = text::kLengthError;
+    if (!failure) {
+        for (int i = 0; i < count && !failure; ++i) {
+            if (!fnAsciiWord(reply, 7 + 4 * i, words[i]))
+                failure = text::kLrc;
+        }
+    }
+    if (failure) {
+        fnSetLastError(fnText(failure));
+        m_port.fnPurge();
+        return false;
+    }
+    return true;
+}

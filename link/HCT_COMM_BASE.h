@@ -1,0 +1,149 @@
+#pragma once
+
+// What every serial link shares: the retry wrappers, the ASCII request bodies, the RTU request
+// bodies that go through the link's reader thread, the port, the worker and the lock.
+
+#include "link/ModbusMaster.h"
+#include "link/SerialPort.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+class CHCT_COMM_BASE : public IModbusMaster {
+public:
+    static constexpr std::int32_t kStatePark = 0;
+    static constexpr std::int32_t kStateRun = 10;
+    static constexpr std::int32_t kStateEnd = 20;
+
+    CHCT_COMM_BASE();
+    ~CHCT_COMM_BASE() override;
+    CHCT_COMM_BASE(const CHCT_COMM_BASE&) = delete;
+    CHCT_COMM_BASE& operator=(const CHCT_COMM_BASE&) = delete;
+
+    bool fnWriteReg(std::uint8_t station, std::uint16_t reg, std::uint16_t value) override;
+    bool fnWriteRegs(std::uint8_t station, std::uint16_t reg, int count, const std::uint16_t* words) override;
+    bool fnReadRegs(std::uint8_t station, std::uint16_t reg, int count, std::uint16_t* words) override;
+    bool fnDownloadBlock(std::uint8_t station, std::uint8_t area, int count,
+                         const std::uint16_t* words) override;
+    bool fnDownloadChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,
+                         const std::uint16_t* words) override;
+    bool fnDownloadBlockAt(std::uint8_t station, std::uint8_t area, int count, const std::uint16_t* words,
+                           std::uint16_t startIndex) override;
+    bool fnUploadChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,
+                       std::uint16_t* words) override;
+    bool fnReadCfg(std::uint8_t station, std::uint16_t address, int count, std::uint16_t* words) override;
+    bool fnReadDevId(std::uint8_t station, std::uint16_t* family, std::uint16_t* series,
+                     std::uint16_t* type) override;
+    QString fnGetLastError() const override;
+
+    bool fnClose(bool bStopMonitor) override;
+
+    bool fnIsOpen() const { return m_bOpen.load(); }
+    bool fnIsRtu() const { return m_bRtu; }
+    int fnGetBaudIndex() const { return m_nBaudIndex; }
+    int fnGetProtocolIndex() const { return m_nProtocolIndex; }
+    std::int32_t fnGetWorkerState() const { return m_nState.load(); }
+    int fnGetReadRepeats() const { return m_nReadRepeats; }
+    void fnSetReadRepeats(int n) { m_nReadRepeats = n; }
+    unsigned fnGetReplyWait() const { return m_nReplyWait; }
+
+protected:
+    // The per-framing bodies (RTU through the reader thread here; the synchronous link has its
+    // own).
+    virtual bool _fnRtuReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words);
+    virtual bool _fnRtuWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value, bool bWait);
+    virtual bool _fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int count, const std::uint16_t* words);
+    virtual bool _fnRtuReadDevId(std::uint8_t st, std::uint16_t* family, std::uint16_t* series,
+                                 std::uint16_t* type);
+    virtual bool _fnRtuReadCfg(std::uint8_t st, std::uint16_t address, int count, std::uint16_t* words);
+    virtual bool _fnRtuDownloadChunk(std::uint8_t st, std::uint8_t area, std::uint16_t index, int count,
+                                     const std::uint16_t* words);
+    virtual bool _fnRtuUploadChunk(std::uint8_t st, std::uint8_t area, std::uint16_t index, int count,
+                                   std::uint16_t* words);
+
+    bool _fnAsciiReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words);
+    bool _fnAsciiWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value);
+    bool _fnAsciiWriteRegs(std::uint8_t st, std::uint16_t reg, int count, const std::uint16_t* words);
+    bool _fnAsciiReadCfg(std::uint8_t st, std::uint16_t address, int count, std::uint16_t* words);
+
+    void fnSetLastError(const QString& text);
+
+    // Opens the port of the COM number and sets it up; the open step shared by the links.
+    int fnOpenPort(int nPort, int nBaudIndex, int nProtocolIndex, int nInQueue, int nOutQueue);
+    // Port set-up shared by the links; the Q7 link passes its own reply wait and read time-outs.
+    bool fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nReadTotalMs, int nReadIntervalMs,
+                         unsigned nReplyWait);
+    // Closes the port and parks the worker (the close sequence).
+    bool fnCloseSequence(bool bStopMonitor);
+
+    // Sends the request through the reader thread and waits for its reply. false with the send
+    // text when the reader does not take it, or with noReplyText when no reply comes.
+    bool fnReaderExchange(const QByteArray& request, const char* noReplyText);
+    // Reply area of the last exchange.
+    const std::uint8_t* fnReply() const { return m_reply; }
+    int fnReplyLength() const { return m_nReplyLength.load(std::memory_order_acquire); }
+    // The reader side: copies a reply into the reply area and wakes the requesting thread.
+    void fnDeliverReply(const std::uint8_t* data, int n);
+    // The reader side: when a request waits, takes it and writes it. 0, or an errno of the write.
+    int fnWritePendingRequest();
+    // Writes on the calling thread and reads the expected count with the read repeats; used by
+    // the ASCII bodies and the synchronous link. Result: bytes read, or -1 after a refused write
+    // (bytes sent in m_nBytesSent), or -2 after a read error.
+    int fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads = 0);
+
+    // Stops the worker for good; the destructor of each concrete link calls it first, while its
+    // members still exist.
+    void fnShutdownWorker();
+    // The reader loop ends when the worker is told to park or end.
+    bool fnReaderShouldRun() const { return m_nState.load() == kStateRun; }
+    // A fatal port error: tell the main window.
+    void fnReportFatal();
+    // Waits for new input or a wake-up (a request, a state change) up to waitMs.
+    int fnWakeFd() const { return m_wakeFd; }
+    void fnWake();
+    void fnDrainWake();
+
+    CSerialPort m_port;
+    std::atomic<bool> m_bOpen{false};
+    bool m_bRtu = true;
+    bool m_bPortReady = false; // the last set-up succeeded
+    int m_nBaudIndex = 7;
+    int m_nProtocolIndex = 6;
+
+    std::atomic<std::int32_t> m_nState{kStatePark};
+    std::atomic<bool> m_bSendPending{false};
+    QByteArray m_request; // the request waiting for the reader thread
+    int m_nBytesToSend = 0;
+    std::uint32_t m_nBytesSent = 0;
+    std::uint32_t m_nBytesRead = 0;
+    std::uint8_t m_reply[frames::kAreaSize] = {};
+    std::atomic<int> m_nReplyLength{0};
+    QByteArray m_lastRequest;
+
+    int m_nReadRepeats = 3;
+    const int m_nTries = 3;
+    unsigned m_nReplyWait = 2100;
+    unsigned m_nSendWait = 1600;
+
+    mutable std::recursive_mutex m_lock;
+
+private:
+    void fnWorkerMain();
+
+    mutable std::mutex m_errorMutex;
+    QString m_lastError;
+
+    std::thread m_worker;
+    std::mutex m_stateMutex;
+    std::condition_variable m_stateCv;
+    bool m_bParked = true;
+    std::mutex m_replyMutex;
+    std::condition_variable m_replyCv;
+    int m_wakeFd = -1;
+};

@@ -1,0 +1,121 @@
+#include "link/HCT_COMM_Q7.h"
+
+#include "link/ThreadSlot.h"
+
+#include <cerrno>
+#include <chrono>
+#include <poll.h>
+#include <thread>
+
+using namespace frames;
+
+CHCT_COMM_Q7::~CHCT_COMM_Q7() {
+    fnShutdownWorker();
+}
+
+int CHCT_COMM_Q7::fnOpen(int nPort, int /*nBaudIndex*/, int nProtocolIndex) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    if (!m_bOpen)
+        m_rx.clear();
+    return fnOpenPort(nPort, kBaudIndex, nProtocolIndex, 32768, 32768);
+}
+
+bool CHCT_COMM_Q7::fnSetupPort(int nBaudIndex, int nProtocolIndex, int /*nInQueue*/, int /*nOutQueue*/) {
+    // A read returns at once with what has arrived at 2 Mbit/s; the reply wait is fixed.
+    const int total = nBaudIndex == kBaudIndex ? 0 : fnReadTotalConstant(nBaudIndex);
+    return fnSetupPortWith(nBaudIndex, nProtocolIndex, total, 0, 400);
+}
+
+void CHCT_COMM_Q7::fnReaderLoop() {
+    std::uint8_t buf[kReadMax];
+    while (fnReaderShouldRun()) {
+        if (!m_bRtu || !m_bPortReady) {
+            pollfd pf{fnWakeFd(), POLLIN, 0};
+            ::poll(&pf, 1, 1000);
+            fnDrainWake();
+            continue;
+        }
+        const int werr = fnWritePendingRequest();
+        if (werr != 0 && werr != EAGAIN) {
+            if (werr == EINVAL || werr == EIO || werr == ENXIO || werr == ENODEV || werr == EBADF ||
+                werr == EPIPE) {
+                fnReportFatal();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        const int r = m_port.fnReadAvailable(buf, kReadMax, 1000, fnWakeFd());
+        fnDrainWake();
+        if (r < 0) {
+            if (stFnIsFatalError(-r)) {
+                fnReportFatal();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        if (r > 0)
+            fnScanStream(buf, r);
+    }
+}
+
+void CHCT_COMM_Q7::fnScanStream(const std::uint8_t* data, int n) {
+    m_rx.insert(m_rx.end(), data, data + n);
+    std::size_t pos = 0;
+    while (pos < m_rx.size()) {
+        if (m_rx[pos] != 0xFE) {
+            ++pos;
+            continue;
+        }
+        if (m_rx.size() - pos < 2)
+            break;
+        const int len = m_rx[pos + 1];
+        const std::size_t total = static_cast<std::size_t>(len) + 2;
+        if (m_rx.size() - pos < total)
+            break;
+        const std::uint8_t* e = m_rx.data() + pos;
+        // Header (start, length, type, count) and the four check bytes need a length of 6 at least.
+        const bool sound = len >= 6 && e[total - 1] == static_cast<std::uint8_t>(fnCrc32(e, len - 2) >> 24);
+        if (!sound) {
+            ++pos;
+            continue;
+        }
+        const int count = e[3];
+        // The count must fill the envelope exactly and fit the reply area; anything else is a
+        // broken envelope, dropped like one with a bad check.
+        if (count == len - 6 && count <= kAreaSize) {
+            if (e[2] == 0 && count > 0)
+                fnDeliverReply(e + 4, count);
+            pos += total;
+        } else {
+            ++pos;
+        }
+    }
+    m_rx.erase(m_rx.begin(), m_rx.begin() + static_cast<std::ptrdiff_t>(pos));
+    if (m_rx.size() > static_cast<std::size_t>(kKeepMax))
+        m_rx.clear();
+}
+
+bool CHCT_COMM_Q7::fnAutoDetect(int nPort, int& station, int& nBaudIndex, int& nProtocolIndex) {
+    if (fnIsOpen())
+        fnClose(true);
+    if (fnOpen(nPort, kBaudIndex, 6) == 0)
+        return fnAutoDetectFailed(fnGetLastError());
+    m_nReadRepeats = 1;
+    if (!fnSetupPort(kBaudIndex, 6, 32768, 32768)) {
+        fnWait3ms();
+        fnClose(true);
+        if (fnOpen(nPort, kBaudIndex, 6) == 0)
+            return fnAutoDetectFailed(fnGetLastError());
+    }
+    std::uint16_t value = 0;
+    if (!fnReadRegs(255, 0x0300, 1, &value))
+        return fnAutoDetectFailed(fnGetLastError());
+    station = static_cast<std::int16_t>(value);
+    nBaudIndex = kBaudIndex;
+    nProtocolIndex = 6;
+    fnClose(true);
+    m_nReadRepeats = 3;
+    return true;
+}

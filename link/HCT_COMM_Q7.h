@@ -1,0 +1,26 @@
+#pragma once
+
+#include "link/HCT_COMM.h"
+
+// The link of the Q7 drive model: always 2 Mbit/s, replies in the 0xFE envelope with a CRC-32
+// check byte, scanned out of a byte stream by the reader thread.
+class CHCT_COMM_Q7 : public CHCT_COMM {
+public:
+    static constexpr int kBaudIndex = 501;
+
+    CHCT_COMM_Q7() = default;
+    ~CHCT_COMM_Q7() override;
+
+    // The baud index argument is ignored: always 2 Mbit/s.
+    int fnOpen(int nPort, int nBaudIndex, int nProtocolIndex) override;
+    void fnReaderLoop() override;
+    bool fnAutoDetect(int nPort, int& station, int& nBaudIndex, int& nProtocolIndex) override;
+    bool fnSetupPort(int nBaudIndex, int nProtocolIndex, int nInQueue, int nOutQueue) override;
+
+    // Scans raw bytes for envelopes; public for the tests of the scan.
+    void fnScanStream(const std::uint8_t* data, int n);
+
+    // What the scan keeps of an incomplete envelope, at most.
+    static constexpr int kKeepMax = 25000;
+    static constexpr int kReadMax = 4096;
+};

@@ -1,0 +1,356 @@
+#include "link/SerialFrames.h"
+
+namespace frames {
+
+CharFormat fnProtocolFormat(int protocolIndex) {
+    switch (protocolIndex) {
+    case 0:
+        return {false, 7, 0, 2};
+    case 1:
+        return {false, 7, 2, 1};
+    case 2:
+        return {false, 7, 1, 1};
+    case 3:
+        return {false, 8, 0, 2};
+    case 4:
+        return {false, 8, 2, 1};
+    case 5:
+        return {false, 8, 1, 1};
+    case 6:
+        return {true, 8, 0, 2};
+    case 7:
+        return {true, 8, 2, 1};
+    case 8:
+        return {true, 8, 1, 1};
+    default:
+        return {fnIsRtu(protocolIndex), 7, 0, 2};
+    }
+}
+
+std::uint32_t fnBaudRate(int baudIndex) {
+    switch (baudIndex) {
+    case 0:
+        return 4800;
+    case 1:
+        return 9600;
+    case 2:
+        return 19200;
+    case 3:
+        return 38400;
+    case 4:
+        return 57600;
+    case 5:
+        return 115200;
+    case 6:
+        return 460800;
+    case 7:
+        return 921600;
+    case 8:
+        return 2300000;
+    case 9:
+        return 4600000;
+    case 501:
+        return 2000000;
+    default:
+        return 9600;
+    }
+}
+
+int fnReadTotalConstant(int baudIndex) {
+    switch (baudIndex) {
+    case 0:
+        return 85;
+    case 2:
+    case 3:
+        return 22;
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+        return 5;
+    case 6:
+        return 3;
+    case 501:
+        return 10;
+    default:
+        return 35;
+    }
+}
+
+std::uint16_t fnCrc16(const std::uint8_t* p, int n) {
+    std::uint16_t crc = 0xFFFF;
+    for (int i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int b = 0; b < 8; ++b) {
+            const bool out = crc & 1;
+            crc >>= 1;
+            if (out)
+                crc ^= 0xA001;
+        }
+    }
+    return crc;
+}
+
+std::uint8_t fnLrc(const std::uint8_t* p, int n) {
+    unsigned sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += p[i];
+    return static_cast<std::uint8_t>(0x100 - (sum & 0xFF));
+}
+
+std::uint32_t fnCrc32(const std::uint8_t* p, int n) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (int i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int b = 0; b < 8; ++b)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint8_t fnEnvelopeFold(const std::uint8_t* p, int n) {
+    std::uint8_t a = 0xFF;
+    for (int i = 0; i < n; ++i)
+        a = static_cast<std::uint8_t>(static_cast<std::uint8_t>(a ^ p[i]) >> 1);
+    return a;
+}
+
+std::uint8_t fnEnvelopeSum(const std::uint8_t* p, int n) {
+    std::uint8_t s = 0;
+    for (int i = 0; i < n; ++i)
+        s = static_cast<std::uint8_t>(s + p[i]);
+    return s;
+}
+
+void fnAppendCrc(QByteArray& frame) {
+    const std::uint16_t c =
+        fnCrc16(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<int>(frame.size()));
+    frame.append(static_cast<char>(c & 0xFF));
+    frame.append(static_cast<char>(c >> 8));
+}
+
+bool fnCrcOk(const std::uint8_t* p, int n) {
+    if (n < 2)
+        return false;
+    const std::uint16_t c = fnCrc16(p, n - 2);
+    return p[n - 2] == (c & 0xFF) && p[n - 1] == (c >> 8);
+}
+
+namespace {
+
+void fnPutWord(QByteArray& f, std::uint16_t w) {
+    f.append(static_cast<char>(w >> 8));
+    f.append(static_cast<char>(w & 0xFF));
+}
+
+QByteArray fnHead(std::uint8_t st, std::uint8_t fc) {
+    QByteArray f;
+    f.append(static_cast<char>(st));
+    f.append(static_cast<char>(fc));
+    return f;
+}
+
+QByteArray fnHex(const char* format, std::initializer_list<unsigned> values) {
+    QByteArray s(format);
+    // Only %02X and %04X fields are used: fill them in order.
+    QByteArray out;
+    auto v = values.begin();
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 3 < s.size() + 0 && v != values.end()) {
+            const int width = s[i + 2] - '0';
+            out += QByteArray::number(*v++, 16).toUpper().rightJustified(width, '0');
+            i += 3;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray fnRtuReadRegs(std::uint8_t st, std::uint16_t reg, std::uint16_t n) {
+    QByteArray f = fnHead(st, 0x03);
+    fnPutWord(f, reg);
+    fnPutWord(f, n);
+    fnAppendCrc(f);
+    return f;
+}
+
+QByteArray fnRtuWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value) {
+    QByteArray f = fnHead(st, 0x06);
+    fnPutWord(f, reg);
+    fnPutWord(f, value);
+    fnAppendCrc(f);
+    return f;
+}
+
+QByteArray fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int n, const std::uint16_t* words) {
+    QByteArray f = fnHead(st, 0x10);
+    fnPutWord(f, reg);
+    fnPutWord(f, static_cast<std::uint16_t>(n));
+    f.append(static_cast<char>(2 * n));
+    for (int i = 0; i < n; ++i)
+        fnPutWord(f, words[i]);
+    fnAppendCrc(f);
+    return f;
+}
+
+QByteArray fnRtuReadDevId(std::uint8_t st) {
+    QByteArray f = fnHead(st, 0x67);
+    fnPutWord(f, 0x0012);
+    fnPutWord(f, 3);
+    fnAppendCrc(f);
+    return f;
+}
+
+QByteArray fnRtuReadCfg(std::uint8_t st, std::uint16_t address) {
+    QByteArray f = fnHead(st, 0xF0);
+    fnPutWord(f, address);
+    fnPutWord(f, 0x0010);
+    fnAppendCrc(f);
+    return f;
+}
+
+QByteArray fnRtuDownloadChunk(std::uint8_t st, std::uint8_t area, std::uint16_t index, int n,
+                              const std::uint16_t* words) {
+    QByteArray f = fnHead(st, 0xF5);
+    f.append(static_cast<char>(2 * n + 3));
+    f.append(static_cast<char>(area));
+    fnPutWord(f, index);
+    for (int i = 0; i < n; ++i)
+        fnPutWord(f, words[i]);
+    fnAppendCrc(f);
+    return f;
+}
+
+QByteArray fnRtuUploadChunk(std::uint8_t st, std::uint8_t area, std::uint16_t index, std::uint8_t n) {
+    QByteArray f = fnHead(st, 0xF6);
+    f.append(static_cast<char>(0x04));
+    f.append(static_cast<char>(area));
+    fnPutWord(f, index);
+    f.append(static_cast<char>(n));
+    fnAppendCrc(f);
+    return f;
+}
+
+void fnAsciiFinish(QByteArray& text) {
+    const QByteArray bytes = QByteArray::fromHex(text.mid(1));
+    const std::uint8_t l =
+        fnLrc(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<int>(bytes.size()));
+    text += QByteArray::number(l, 16).toUpper().rightJustified(2, '0');
+    text += "\r\n";
+}
+
+QByteArray fnAsciiReadRegs(std::uint8_t st, std::uint16_t reg, std::uint16_t n) {
+    QByteArray t = fnHex(":%02X03%04X%04X", {st, reg, n});
+    fnAsciiFinish(t);
+    return t;
+}
+
+QByteArray fnAsciiWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value) {
+    QByteArray t = fnHex(":%02X06%04X%04X", {st, reg, value});
+    fnAsciiFinish(t);
+    return t;
+}
+
+QByteArray fnAsciiWriteRegs(std::uint8_t st, std::uint16_t reg, int n, const std::uint16_t* words) {
+    QByteArray t =
+        fnHex(":%02X10%04X%04X%02X", {st, reg, static_cast<unsigned>(n), static_cast<unsigned>(2 * n)});
+    for (int i = 0; i < n; ++i)
+        t += fnHex("%04X", {words[i]});
+    fnAsciiFinish(t);
+    return t;
+}
+
+QByteArray fnAsciiReadCfg(std::uint8_t st, std::uint16_t address) {
+    QByteArray t = fnHex(":%02XF0%04X0010", {st, address});
+    fnAsciiFinish(t);
+    return t;
+}
+
+namespace {
+int fnHexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+} // namespace
+
+bool fnAsciiWord(const QByteArray& text, int pos, std::uint16_t& value) {
+    if (pos < 0 || pos + 4 > text.size())
+        return false;
+    unsigned v = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int d = fnHexValue(text[pos + i]);
+        if (d < 0)
+            return false;
+        v = v * 16 + static_cast<unsigned>(d);
+    }
+    value = static_cast<std::uint16_t>(v);
+    return true;
+}
+
+bool fnAsciiByte(const QByteArray& text, int pos, std::uint8_t& value) {
+    if (pos < 0 || pos + 2 > text.size())
+        return false;
+    const int hi = fnHexValue(text[pos]);
+    const int lo = fnHexValue(text[pos + 1]);
+    if (hi < 0 || lo < 0)
+        return false;
+    value = static_cast<std::uint8_t>(hi * 16 + lo);
+    return true;
+}
+
+bool fnAsciiLrcOk(const QByteArray& reply) {
+    const int n = static_cast<int>(reply.size());
+    if (n < 5 || reply[0] != ':' || (n - 5) % 2 != 0)
+        return false;
+    unsigned sum = 0;
+    for (int i = 1; i < n - 4; i += 2) {
+        std::uint8_t b = 0;
+        if (!fnAsciiByte(reply, i, b))
+            return false;
+        sum += b;
+    }
+    std::uint8_t got = 0;
+    if (!fnAsciiByte(reply, n - 4, got))
+        return false;
+    return static_cast<std::uint8_t>(0x100 - (sum & 0xFF)) == got;
+}
+
+QString fnTransferLog(const QString& failure, const QByteArray& request, const QByteArray& reply,
+                      bool ascii) {
+    auto fmt = [ascii](const QByteArray& bytes) {
+        QString s;
+        if (ascii) {
+            for (char c : bytes) {
+                if (c == '\r')
+                    s += QStringLiteral("\\CR");
+                else if (c == '\n')
+                    s += QStringLiteral("\\LF");
+                else
+                    s += QLatin1Char(c);
+            }
+        } else {
+            for (char c : bytes)
+                s += QStringLiteral("%1 ")
+                         .arg(static_cast<std::uint8_t>(c), 2, 16, QLatin1Char('0'))
+                         .toUpper();
+        }
+        return s;
+    };
+    QString log;
+    if (!failure.isEmpty())
+        log += failure + QLatin1Char('\n');
+    log += QStringLiteral("CMD : ") + fmt(request) + QLatin1Char('\n');
+    log += QStringLiteral("IN  : ") + fmt(reply) + QLatin1Char('\n');
+    return log;
+}
+
+} // namespace frames

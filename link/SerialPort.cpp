@@ -1,0 +1,137 @@
+#include "link/SerialPort.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int fnMsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
+} // namespace
+
+CSerialPort::~CSerialPort() {
+    fnClose();
+}
+
+int CSerialPort::fnOpen(const QString& path) {
+    fnClose();
+    const QByteArray p = path.toLocal8Bit();
+    const int fd = ::open(p.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    // Not shared: a second opener of the same line would steal replies.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return e;
+    }
+    if (::isatty(fd))
+        ::ioctl(fd, TIOCEXCL);
+    m_fd = fd;
+    return 0;
+}
+
+void CSerialPort::fnClose() {
+    if (m_fd >= 0) {
+        if (::isatty(m_fd))
+            ::ioctl(m_fd, TIOCNXCL);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+int CSerialPort::fnSetup(std::uint32_t bitRate, const frames::CharFormat& format) {
+    if (m_fd < 0)
+        return EBADF;
+    if (!::isatty(m_fd))
+        return ENOTTY;
+    return fnSerialSetTermios2(m_fd, bitRate, format.dataBits, format.parity, format.stopBits);
+}
+
+void CSerialPort::fnPurge() {
+    if (m_fd >= 0)
+        ::tcflush(m_fd, TCIOFLUSH);
+}
+
+int CSerialPort::fnWrite(const void* data, int n) {
+    if (m_fd < 0)
+        return -EBADF;
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(m_writeTotalMs);
+    int done = 0;
+    while (done < n) {
+        const ssize_t w = ::write(m_fd, p + done, static_cast<size_t>(n - done));
+        if (w > 0) {
+            done += static_cast<int>(w);
+            continue;
+        }
+        if (w < 0 && errno != EAGAIN && errno != EINTR)
+            return -errno;
+        const int left = fnMsLeft(deadline);
+        if (left == 0)
+            break;
+        pollfd pf{m_fd, POLLOUT, 0};
+        ::poll(&pf, 1, left);
+    }
+    return done;
+}
+
+int CSerialPort::fnRead(void* data, int n) {
+    if (m_fd < 0)
+        return -EBADF;
+    auto* p = static_cast<std::uint8_t*>(data);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(m_readTotalMs);
+    int got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(m_fd, p + got, static_cast<size_t>(n - got));
+        if (r > 0) {
+            got += static_cast<int>(r);
+            continue;
+        }
+        if (r == 0) // end of file on a terminal: the other end has gone
+            return got > 0 ? got : -EIO;
+        if (errno != EAGAIN && errno != EINTR)
+            return got > 0 ? got : -errno;
+        int wait = fnMsLeft(deadline);
+        if (got > 0 && m_readIntervalMs < wait)
+            wait = m_readIntervalMs;
+        if (wait == 0)
+            break;
+        pollfd pf{m_fd, POLLIN, 0};
+        if (::poll(&pf, 1, wait) == 0 && (got > 0 || fnMsLeft(deadline) == 0))
+            break;
+    }
+    return got;
+}
+
+int CSerialPort::fnReadAvailable(void* data, int n, int waitMs, int wakeFd) {
+    if (m_fd < 0)
+        return -EBADF;
+    pollfd pf[2] = {{m_fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const int pr = ::poll(pf, wakeFd >= 0 ? 2 : 1, waitMs);
+    if (pr <= 0)
+        return 0;
+    if (pf[0].revents & POLLNVAL)
+        return -EBADF;
+    if (!(pf[0].revents & (POLLIN | POLLHUP | POLLERR)))
+        return 0;
+    const ssize_t r = ::read(m_fd, data, static_cast<size_t>(n));
+    if (r > 0)
+        return static_cast<int>(r);
+    if (r == 0)
+        return (pf[0].revents & (POLLHUP | POLLERR)) ? -EIO : 0;
+    if (errno == EAGAIN || errno == EINTR)
+        return 0;
+    return -errno;
+}

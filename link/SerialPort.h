@@ -1,0 +1,56 @@
+#pragma once
+
+// A serial port over termios: raw mode, the link's character formats, any bit rate (rates
+// without a termios constant through the Linux custom-rate call), and reads bounded by the
+// time-outs the link sets.
+
+#include "link/SerialFrames.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class CSerialPort {
+public:
+    CSerialPort() = default;
+    ~CSerialPort();
+    CSerialPort(const CSerialPort&) = delete;
+    CSerialPort& operator=(const CSerialPort&) = delete;
+
+    // Opens the device for reading and writing, not shared with other openers. 0 or an errno.
+    int fnOpen(const QString& path);
+    void fnClose();
+    bool fnIsOpen() const { return m_fd >= 0; }
+    int fnHandle() const { return m_fd; }
+
+    // Raw mode, bit rate, character format, no flow control, receiver on, modem lines ignored.
+    // 0 or an errno.
+    int fnSetup(std::uint32_t bitRate, const frames::CharFormat& format);
+    // Read time-outs in ms: the whole read ends after totalMs (0: return at once with what is
+    // there), or intervalMs after the last byte.
+    void fnSetReadTimeouts(int totalMs, int intervalMs) {
+        m_readTotalMs = totalMs;
+        m_readIntervalMs = intervalMs;
+    }
+    void fnSetWriteTimeout(int totalMs) { m_writeTotalMs = totalMs; }
+    // Discards both queues.
+    void fnPurge();
+
+    // Writes all bytes within the write time-out: the count written, or -errno.
+    int fnWrite(const void* data, int n);
+    // Reads up to n bytes within the read time-outs: the count (0 when nothing came), or -errno.
+    // A port whose other end has gone reports -EIO.
+    int fnRead(void* data, int n);
+    // Waits up to waitMs for input on the port or on wakeFd (when not negative) and reads what
+    // has arrived, at most n bytes: the count, 0 when nothing came, or -errno.
+    int fnReadAvailable(void* data, int n, int waitMs, int wakeFd);
+
+private:
+    int m_fd = -1;
+    int m_readTotalMs = 35;
+    int m_readIntervalMs = 100;
+    int m_writeTotalMs = 800;
+};
+
+// Applies the rate and format through the kernel's termios2 (SerialPortTermios2.cpp).
+int fnSerialSetTermios2(int fd, std::uint32_t bitRate, int dataBits, int parity, int stopBits);

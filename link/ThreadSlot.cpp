@@ -1,0 +1,113 @@
+#include "link/ThreadSlot.h"
+
+#include <chrono>
+
+stThreadSlot::~stThreadSlot() {
+    fnStopThread();
+}
+
+stThreadSlot* stThreadSlot::stFnGetSlots() {
+    // Built on first use, destroyed at process exit (which stops any thread still running).
+    static stThreadSlot slots[kSlotCount];
+    return slots;
+}
+
+int stThreadSlot::stFnThreadProc(stThreadSlot* slot) {
+    slot->fnWaitResumed();
+    slot->fnRun();
+    return 0;
+}
+
+void stThreadSlot::fnRun() {
+    for (;;) {
+        const std::int32_t s = state.load();
+        if (s == kRun) {
+            running = 1;
+            do {
+                if (callback)
+                    callback(owner);
+            } while (state.load() == kRun);
+        } else if (s == kEnd) {
+            running = 0;
+            return;
+        }
+    }
+}
+
+void stThreadSlot::fnResume() {
+    {
+        std::lock_guard<std::mutex> g(m_gateMutex);
+        m_resumed = true;
+    }
+    m_gate.notify_all();
+}
+
+void stThreadSlot::fnWaitResumed() {
+    std::unique_lock<std::mutex> g(m_gateMutex);
+    m_gate.wait(g, [this] { return m_resumed; });
+}
+
+void stThreadSlot::fnStopThread() {
+    if (!thread)
+        return;
+    state = kEnd;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    fnResume();
+    if (thread->joinable())
+        thread->join();
+    thread.reset();
+}
+
+void stThreadSlot::fnStart(int index) {
+    if (index < 0 || index >= kSlotCount)
+        return;
+    stThreadSlot& s = stFnGetSlots()[index];
+    s.state = kRun;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (s.thread)
+        s.fnResume();
+}
+
+void stThreadSlot::fnStop(int index) {
+    if (index < 0 || index >= kSlotCount)
+        return;
+    stFnGetSlots()[index].fnStopThread();
+}
+
+void stThreadSlot::fnStopAll() {
+    for (int i = 0; i < kSlotCount; ++i)
+        fnStop(i);
+}
+
+void stThreadSlot::fnStartSlot(int index, void* owner, Callback callback) {
+    if (index < 0 || index >= kSlotCount)
+        return;
+    stThreadSlot& s = stFnGetSlots()[index];
+    // The old thread ends before the fields it reads change.
+    s.fnStopThread();
+    s.owner = owner;
+    s.callback = callback;
+    {
+        std::lock_guard<std::mutex> g(s.m_gateMutex);
+        s.m_resumed = false;
+    }
+    s.thread = std::make_unique<std::thread>(&stThreadSlot::stFnThreadProc, &s);
+    fnStart(index);
+}
+
+std::uint32_t fnGetTickCount() {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void fnWait3ms(const std::function<std::uint32_t()>& tick) {
+    std::uint32_t start = tick();
+    for (;;) {
+        const std::uint32_t now = tick();
+        if (now < start)
+            start = 0;
+        if (now - start >= 3)
+            return;
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// The fixed table of worker slots: slot 0 runs the online poller, slot 1 the monitor reader,
+// slot 2 is never used. A slot owns one thread that calls the slot's callback over and over
+// until it is told to end.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+struct stThreadSlot {
+    static constexpr int kSlotCount = 3;
+    static constexpr std::int32_t kRun = 0;
+    static constexpr std::int32_t kEnd = 2;
+
+    using Callback = void (*)(void* owner);
+
+    stThreadSlot() = default;
+    ~stThreadSlot();
+    stThreadSlot(const stThreadSlot&) = delete;
+    stThreadSlot& operator=(const stThreadSlot&) = delete;
+
+    // The process-wide array of three slots.
+    static stThreadSlot* stFnGetSlots();
+    // The thread procedure: runs fnRun and returns 0.
+    static int stFnThreadProc(stThreadSlot* slot);
+
+    // The loop on the worker thread.
+    void fnRun();
+
+    // On the array: state 0, sleep 10 ms, resume the slot's thread when it has one.
+    static void fnStart(int index);
+    // On the array: when the slot has a thread, state 2, sleep 10 ms, resume, wait for the thread
+    // without a time limit and forget it.
+    static void fnStop(int index);
+    // Stops slots 0, 1 and 2 in this order.
+    static void fnStopAll();
+    // The whole start sequence: store owner and callback, stop an old thread, create the thread
+    // suspended, then fnStart.
+    static void fnStartSlot(int index, void* owner, Callback callback);
+
+    bool fnHasThread() const { return thread != nullptr; }
+    bool fnIsRunning() const { return running.load(); }
+
+    // The thread object, null when the slot has none (created suspended, see fnResume).
+    std::unique_ptr<std::thread> thread;
+    void* owner = nullptr;
+    Callback callback = nullptr;
+    std::atomic<std::int32_t> state{kRun};
+    std::atomic<std::uint8_t> running{0};
+
+private:
+    void fnStopThread();
+    void fnResume();
+    void fnWaitResumed();
+
+    std::mutex m_gateMutex;
+    std::condition_variable m_gate;
+    bool m_resumed = false;
+};
+
+// A 32-bit millisecond tick count, wrapping like the system's.
+std::uint32_t fnGetTickCount();
+// Busy-waits until the tick count has advanced by 3 or more since entry; a reading below the
+// start value (the counter wrapped) makes the start value 0.
+void fnWait3ms(const std::function<std::uint32_t()>& tick = fnGetTickCount);

@@ -1,0 +1,121 @@
+// Auto-detection of each link variant against the drive simulator.
+
+#include "PeerProcess.h"
+
+#include "link/ComPortPaths.h"
+#include "link/HCT_COMM.h"
+#include "link/HCT_COMM_NORMAL.h"
+#include "link/HCT_COMM_Q7.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPort = 62;
+
+class AutoDetectTest : public ::testing::Test {
+protected:
+    void TearDown() override { CComPortPaths::stFnClearOverrides(); }
+    void fnStartSim(const QStringList& args) {
+        ASSERT_TRUE(m_sim.fnStartSim(args));
+        CComPortPaths::stFnSetPath(kPort, m_sim.fnPath());
+    }
+    CPeerProcess m_sim;
+};
+
+const QString kFailed = QStringLiteral("Auto Detection Baud/Protocol Failed !\n\n");
+
+} // namespace
+
+TEST_F(AutoDetectTest, Cn4FindsTheStation) {
+    fnStartSim({"--station", "5"});
+    CHCT_COMM link;
+    int station = 0, baud = 0, protocol = 0;
+    ASSERT_TRUE(link.fnAutoDetect(kPort, station, baud, protocol)) << link.fnGetLastError().toStdString();
+    EXPECT_EQ(station, 5);
+    EXPECT_EQ(baud, 7);
+    EXPECT_EQ(protocol, 6);
+    EXPECT_FALSE(link.fnIsOpen());
+    EXPECT_EQ(link.fnGetReadRepeats(), 3);
+    // The probe went to the wildcard station.
+    EXPECT_EQ(m_sim.fnLog(QStringLiteral("REQ")), QStringList{QStringLiteral("FF03030000019190")});
+    // An open link is closed first and left closed.
+    ASSERT_EQ(link.fnOpen(kPort, 7, 6), 1);
+    ASSERT_TRUE(link.fnAutoDetect(kPort, station, baud, protocol));
+    EXPECT_FALSE(link.fnIsOpen());
+}
+
+TEST_F(AutoDetectTest, Q7FindsTheStationAt2Mbit) {
+    fnStartSim({"--model", "Q7", "--baud", "501", "--station", "9"});
+    CHCT_COMM_Q7 link;
+    int station = 0, baud = 7, protocol = 0;
+    ASSERT_TRUE(link.fnAutoDetect(kPort, station, baud, protocol)) << link.fnGetLastError().toStdString();
+    EXPECT_EQ(station, 9);
+    EXPECT_EQ(baud, 501);
+    EXPECT_EQ(protocol, 6);
+    EXPECT_FALSE(link.fnIsOpen());
+}
+
+TEST_F(AutoDetectTest, Cn3SavedSettingsFirst) {
+    fnStartSim({"--connector", "3", "--baud", "2", "--protocol", "4", "--station", "3"});
+    CHCT_COMM_NORMAL link;
+    int station = 0, baud = 2, protocol = 4;
+    ASSERT_TRUE(link.fnAutoDetect(kPort, station, baud, protocol)) << link.fnGetLastError().toStdString();
+    EXPECT_EQ(station, 3);
+    EXPECT_EQ(baud, 2);
+    EXPECT_EQ(protocol, 4);
+    EXPECT_FALSE(link.fnIsOpen());
+    EXPECT_EQ(m_sim.fnLog(QStringLiteral("REQ")).size(), 1);
+}
+
+TEST_F(AutoDetectTest, Cn3ScanFindsEvenParityAt19200) {
+    fnStartSim({"--connector", "3", "--baud", "2", "--protocol", "7", "--station", "12"});
+    CHCT_COMM_NORMAL link;
+    int station = 0, baud = 1, protocol = 0;
+    ASSERT_TRUE(link.fnAutoDetect(kPort, station, baud, protocol)) << link.fnGetLastError().toStdString();
+    EXPECT_EQ(station, 12);
+    EXPECT_EQ(baud, 2);
+    EXPECT_EQ(protocol, 7);
+    EXPECT_FALSE(link.fnIsOpen());
+    // Every other setting was silent: the drive ignored what arrived in the wrong format.
+    EXPECT_EQ(m_sim.fnLog(QStringLiteral("REP")).size(), 1);
+}
+
+TEST_F(AutoDetectTest, NoDriveFailsOnEveryVariant) {
+    {
+        fnStartSim({"--fault", "noreply"});
+        CHCT_COMM link;
+        int station = 0, baud = 0, protocol = 0;
+        EXPECT_FALSE(link.fnAutoDetect(kPort, station, baud, protocol));
+        EXPECT_EQ(link.fnGetLastError(), kFailed + QStringLiteral("Comm port read Error !"));
+        EXPECT_FALSE(link.fnIsOpen());
+        EXPECT_EQ(link.fnGetReadRepeats(), 3);
+        m_sim.fnStop();
+    }
+    {
+        fnStartSim({"--model", "Q7", "--baud", "501", "--fault", "noreply"});
+        CHCT_COMM_Q7 link;
+        int station = 0, baud = 0, protocol = 0;
+        EXPECT_FALSE(link.fnAutoDetect(kPort, station, baud, protocol));
+        EXPECT_EQ(link.fnGetLastError(), kFailed + QStringLiteral("Comm port read Error !"));
+        EXPECT_FALSE(link.fnIsOpen());
+        m_sim.fnStop();
+    }
+    {
+        fnStartSim({"--connector", "3", "--fault", "noreply"});
+        CHCT_COMM_NORMAL link;
+        int station = 0, baud = 5, protocol = 6;
+        EXPECT_FALSE(link.fnAutoDetect(kPort, station, baud, protocol));
+        // The last setting tried is ASCII 8-O-1: its read found nothing.
+        EXPECT_EQ(link.fnGetLastError(), kFailed + QStringLiteral("dwReadLength == 0 !"));
+        EXPECT_FALSE(link.fnIsOpen());
+        m_sim.fnStop();
+    }
+    {
+        CComPortPaths::stFnSetPath(kPort, QStringLiteral("/nonexistent/tty"));
+        CHCT_COMM link;
+        int station = 0, baud = 0, protocol = 0;
+        EXPECT_FALSE(link.fnAutoDetect(kPort, station, baud, protocol));
+        EXPECT_EQ(link.fnGetLastError(), kFailed + QStringLiteral("Com port open Failed !"));
+    }
+}

@@ -1,0 +1,109 @@
+#include "link/SerialFrames.h"
+
+#include <gtest/gtest.h>
+
+using namespace frames;
+
+namespace {
+
+QByteArray fnHexBytes(const char* hex) {
+    return QByteArray::fromHex(hex);
+}
+
+} // namespace
+
+TEST(SerialFrames, RtuRequestsByteForByte) {
+    const std::uint16_t two[] = {0x1234, 0xABCD};
+    const std::uint16_t small[] = {1, 2};
+    struct Case {
+        QByteArray frame;
+        const char* expected;
+    } cases[] = {
+        {fnRtuReadRegs(1, 0x0000, 10), "01030000000AC5CD"},
+        {fnRtuReadRegs(255, 0x0300, 1), "FF03030000019190"},
+        {fnRtuWriteReg(1, 0x0502, 1), "010605020001E906"},
+        {fnRtuWriteRegs(1, 0x0310, 2, two), "011003100002041234ABCD1C40"},
+        {fnRtuReadDevId(0x7F), "7F6700120003DE18"},
+        {fnRtuReadCfg(1, 0x0305), "01F0030500105056"},
+        {fnRtuDownloadChunk(1, 7, 10, 2, small), "01F50707000A0001000265B0"},
+        {fnRtuUploadChunk(1, 1, 100, 10), "01F6040100640A45AD"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.frame.toHex().toUpper(), QByteArray(c.expected));
+}
+
+TEST(SerialFrames, AsciiRequestsByteForByte) {
+    const std::uint16_t two[] = {0x1234, 0xABCD};
+    EXPECT_EQ(fnAsciiReadRegs(1, 0x0300, 1), QByteArray(":010303000001F8\r\n"));
+    EXPECT_EQ(fnAsciiWriteReg(0x7F, 0x0502, 0xFFF7), QByteArray(":7F060502FFF77E\r\n"));
+    EXPECT_EQ(fnAsciiWriteRegs(1, 0x0310, 2, two), QByteArray(":011003100002041234ABCD18\r\n"));
+    EXPECT_EQ(fnAsciiReadCfg(1, 0x0102), QByteArray(":01F001020010FC\r\n"));
+}
+
+TEST(SerialFrames, ReplyChecks) {
+    const QByteArray good = fnHexBytes("01030203ED7811");
+    // Recompute so that the test states the rule, not a copied constant.
+    QByteArray body = good.left(5);
+    fnAppendCrc(body);
+    EXPECT_TRUE(fnCrcOk(reinterpret_cast<const std::uint8_t*>(body.constData()), 7));
+    body[3] = static_cast<char>(body[3] ^ 1);
+    EXPECT_FALSE(fnCrcOk(reinterpret_cast<const std::uint8_t*>(body.constData()), 7));
+    EXPECT_FALSE(fnCrcOk(reinterpret_cast<const std::uint8_t*>(body.constData()), 1));
+
+    EXPECT_TRUE(fnAsciiLrcOk(":010302ABCD82\r\n"));
+    EXPECT_FALSE(fnAsciiLrcOk(":010302ABCD83\r\n"));
+    EXPECT_FALSE(fnAsciiLrcOk(":0103\r\n"));
+    EXPECT_FALSE(fnAsciiLrcOk(":01G302ABCD82\r\n"));
+    std::uint16_t w = 0;
+    EXPECT_TRUE(fnAsciiWord(":010302ABCD82\r\n", 7, w));
+    EXPECT_EQ(w, 0xABCD);
+    EXPECT_FALSE(fnAsciiWord(":0103", 3, w));
+}
+
+TEST(SerialFrames, ChecksumsOfTheEnvelopes) {
+    const std::uint8_t digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    EXPECT_EQ(fnCrc32(digits, 9), 0xCBF43926u);
+    // Fold: start 0xFF, a = (a ^ b) >> 1 for each byte; sum: 8-bit sum.
+    const std::uint8_t tb[] = {0x00, 0x01, 0x03};
+    EXPECT_EQ(fnEnvelopeFold(tb, 3), 0x1E);
+    EXPECT_EQ(fnEnvelopeSum(tb, 3), 0x04);
+    const std::uint8_t b[] = {0x01, 0x03, 0x02, 0x03, 0xED};
+    EXPECT_EQ(fnLrc(b, 5), static_cast<std::uint8_t>(0x100 - ((1 + 3 + 2 + 3 + 0xED) & 0xFF)));
+}
+
+TEST(SerialFrames, FormatsAndRates) {
+    struct Case {
+        int index;
+        bool rtu;
+        int data, parity, stop;
+    } cases[] = {{0, false, 7, 0, 2}, {1, false, 7, 2, 1}, {2, false, 7, 1, 1}, {3, false, 8, 0, 2},
+                 {4, false, 8, 2, 1}, {5, false, 8, 1, 1}, {6, true, 8, 0, 2},  {7, true, 8, 2, 1},
+                 {8, true, 8, 1, 1},  {9, true, 7, 0, 2},  {-1, false, 7, 0, 2}};
+    for (const Case& c : cases) {
+        const CharFormat f = fnProtocolFormat(c.index);
+        EXPECT_EQ(f.rtu, c.rtu) << c.index;
+        EXPECT_EQ(f.dataBits, c.data) << c.index;
+        EXPECT_EQ(f.parity, c.parity) << c.index;
+        EXPECT_EQ(f.stopBits, c.stop) << c.index;
+    }
+    EXPECT_EQ(fnBaudRate(0), 4800u);
+    EXPECT_EQ(fnBaudRate(5), 115200u);
+    EXPECT_EQ(fnBaudRate(7), 921600u);
+    EXPECT_EQ(fnBaudRate(9), 4600000u);
+    EXPECT_EQ(fnBaudRate(501), 2000000u);
+    EXPECT_EQ(fnBaudRate(42), 9600u);
+    EXPECT_EQ(fnReadTotalConstant(1), 35);
+    EXPECT_EQ(fnReadTotalConstant(7), 5);
+    EXPECT_EQ(fnReadTotalConstant(0), 85);
+    EXPECT_EQ(fnReadTotalConstant(6), 3);
+}
+
+TEST(SerialFrames, TransferLog) {
+    EXPECT_EQ(fnTransferLog(QString(), fnHexBytes("01F5"), fnHexBytes("01F50A"), false),
+              QStringLiteral("CMD : 01 F5 \nIN  : 01 F5 0A \n"));
+    EXPECT_EQ(
+        fnTransferLog(QStringLiteral("Comm port read Error !"), fnHexBytes("0110"), QByteArray(), false),
+        QStringLiteral("Comm port read Error !\nCMD : 01 10 \nIN  : \n"));
+    EXPECT_EQ(fnTransferLog(QString(), ":01\r\n", ":02\r\n", true),
+              QStringLiteral("CMD : :01\\CR\\LF\nIN  : :02\\CR\\LF\n"));
+}

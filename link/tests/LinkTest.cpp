@@ -1,0 +1,595 @@
+// The links against the drive simulator on a pseudo-terminal.
+
+#include "PeerProcess.h"
+
+#include "link/ComPortPaths.h"
+#include "link/HCT_COMM.h"
+#include "link/HCT_COMM_NORMAL.h"
+#include "link/HCT_COMM_Q7.h"
+#include "link/LinkNotify.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kPort = 61;
+constexpr std::uint8_t kSt = 1;
+
+class LinkTest : public ::testing::Test {
+protected:
+    void TearDown() override { CComPortPaths::stFnClearOverrides(); }
+
+    // A simulator with the given options, reached as COM kPort.
+    void fnStartSim(const QStringList& args) {
+        ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
+        CComPortPaths::stFnSetPath(kPort, m_sim.fnPath());
+    }
+    int fnRequests() const { return static_cast<int>(m_sim.fnLog(QStringLiteral("REQ")).size()); }
+
+    CPeerProcess m_sim;
+};
+
+QString fnS(const char* t) {
+    return QString::fromLatin1(t);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------
+// Connector CN4 (the default link)
+
+TEST_F(LinkTest, Cn4RegistersIdentityAndConfiguration) {
+    fnStartSim({});
+    CHCT_COMM link;
+    ASSERT_EQ(link.fnOpen(kPort, 7, 6), 1) << link.fnGetLastError().toStdString();
+    ASSERT_TRUE(link.fnWriteReg(kSt, 0x0502, 1)) << link.fnGetLastError().toStdString();
+    const std::uint16_t words[10] = {1, 2, 3, 0x8000, 0xFFFF, 6, 7, 8, 9, 10};
+    ASSERT_TRUE(link.fnWriteRegs(kSt, 0x1000, 10, words));
+    std::uint16_t back[10] = {};
+    ASSERT_TRUE(link.fnReadRegs(kSt, 0x1000, 10, back));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(back[i], words[i]);
+    std::uint16_t v = 0;
+    ASSERT_TRUE(link.fnReadRegs(kSt, 0x0502, 1, &v));
+    EXPECT_EQ(v, 1);
+    std::uint16_t f = 0, s = 0, t = 0;
+    ASSERT_TRUE(link.fnReadDevId(kSt, &f, &s, &t));
+    EXPECT_EQ(f, 3);
+    EXPECT_EQ(s, 6);
+    EXPECT_EQ(t, 5);
+    // A configuration read always asks for 16 words and returns the first count.
+    std::uint16_t cfg[4] = {9, 9, 9, 9};
+    ASSERT_TRUE(link.fnReadCfg(kSt, 0x0305, 4, cfg));
+    EXPECT_EQ(cfg[0], 0);
+    EXPECT_TRUE(m_sim.fnLog(QStringLiteral("REQ")).contains(QStringLiteral("01F0030500105056")));
+    EXPECT_TRUE(link.fnClose(false));
+    EXPECT_FALSE(link.fnIsOpen());
+}
+
+TEST_F(LinkTest, RefusalsSendNothing) {
+    fnStartSim({});
+    CHCT_COMM link;
+    ASSERT_EQ(link.fnOpen(kPort, 7, 6), 1);
+    std::uint16_t w[17] = {};
+    EXPECT_FALSE(link.fnReadRegs(kSt, 0, 11, w));
+    EXPECT_EQ(link.fnGetLastError(), fnS("Read Exceeds MAX Data no. !"));
+    EXPECT_FALSE(link.fnReadCfg(kSt, 0, 17, w));
+    EXPECT_EQ(link.fnGetLastError(), fnS("Read CFG Exceeds MAX no. !"));
+    EXPECT_TRUE(link.fnReadRegs(kSt, 0, 10, w)); // the limit itself is fine
+    EXPECT_EQ(fnRequests(), 1);
+}
+
+TEST_F(LinkTest, BlockChunking) {
+    fnStartSim({});
+    CHCT_COMM link;
+    ASSERT_EQ(link.fnOpen(kPort, 7, 6), 1);
+    std::uint16_t words[12];
+    for (int i = 0; i < 12; ++i)
+        words[i] = static_cast<std::uint16_t>(0x100 + i);
+    ASSERT_TRUE(link.fnDownloadBlock(kSt, 1, 12, words)) << link.fnGetLastError().toStdString();
+    ASSERT_TRUE(link.fnDownloadBlockAt(kSt, 1, 12, words, 100));
+    ASSERT_TRUE(link.fnDownloadBlock(kSt, 2, 7, words));
+    // Each frame: station, 0xF5, byte count, area, index (2), words, CRC.
+    QStringList frames;
+    for (const QString& req : m_sim.fnLog(QStringLiteral("REQ")))
+        frames << req.mid(4, 8); // byte count, area, index
+    EXPECT_EQ(frames, QStringList({"0D010000", "0D010005", "0701000A", "0D010064", "0D010069", "0701006E",
+                                   "0D020000", "07020005"}));
+    // The block write leaves its transfer log.
+    EXPECT_TRUE(link.fnGetLastError().startsWith(QStringLiteral("CMD : 01 F5 07 02 00 05 01 05 01 06 ")))
+        << link.fnGetLastError().toStdString();
+    EXPECT_TRUE(link.fnGetLastError().contains(QStringLiteral("\nIN  : 01 F5 ")));
+    // Read back what was written, in two chunks.
+    std::uint16_t back[12] = {};
+    ASSERT_TRUE(link.fnUploadChunk(kSt, 1, 100, 10, back));
+    ASSERT_TRUE(link.fnUploadChunk(kSt, 1, 110, 2, back + 10));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(back[i], words[i]) << i;
+    EXPECT_TRUE(link.fnDownloadBlock(kSt, 1, 0, words)); // nothing to send
+}
+
+namespace {
+
+struct CheckCase {
+    const char* name;
+    QStringList simArgs;
+    std::function<bool(IModbusMaster&)> request;
+    QString expectedText; // empty: success expected
+    int expectedRequests;
+    bool startsWith = false;
+};
+
+} // namespace
+
+TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
+    std::uint16_t w[16] = {};
+    const std::uint16_t two[2] = {1, 2};
+    auto readRegs = [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 0x10, 2, w); };
+    const std::vector<CheckCase> cases = {
+        {"no reply, three tries", {"--fault", "noreply"}, readRegs, fnS("Comm port read Error !"), 3},
+        {"second try succeeds", {"--fault", "noreply", "--fault-count", "1"}, readRegs, QString(), 2},
+        {"bad crc", {"--fault", "badcheck"}, readRegs, fnS("Read CRC Check Error !"), 3},
+        {"wrong length", {"--fault", "short"}, readRegs, fnS("Read Data Length Error !"), 3},
+        {"exception to 0x06",
+         {"--fault", "exception:40"},
+         [](IModbusMaster& l) { return l.fnWriteReg(kSt, 0x0502, 1); },
+         fnS("Read Data Length Error ! 5"),
+         3},
+        {"identity: no reply",
+         {"--fault", "noreply"},
+         [](IModbusMaster& l) {
+             std::uint16_t a, b, c;
+             return l.fnReadDevId(kSt, &a, &b, &c);
+         },
+         fnS(" 2215016 !"),
+         3},
+        {"identity refused",
+         {"--fault", "exception:1"},
+         [](IModbusMaster& l) {
+             std::uint16_t a, b, c;
+             return l.fnReadDevId(kSt, &a, &b, &c);
+         },
+         fnS("Cmd Parameter Err ! Not Supported !"),
+         3},
+        {"configuration: no reply",
+         {"--fault", "noreply"},
+         [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 16, w); },
+         fnS(" Read_CFG_RTU Read Fail !"),
+         3},
+        {"configuration: exception",
+         {"--fault", "exception:2"},
+         [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 16, w); },
+         fnS("Read_CFG_RTU error 5 !"),
+         3},
+        {"configuration: bad crc",
+         {"--fault", "badcheck"},
+         [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 16, w); },
+         fnS("Read_CFG_RTU CRC error!"),
+         3},
+        {"write registers: no reply, with its log",
+         {"--fault", "noreply"},
+         [&](IModbusMaster& l) { return l.fnWriteRegs(kSt, 0x20, 2, two); },
+         fnS("Comm port read Error !\nCMD : 01 10 00 20 00 02 04 00 01 00 02 "),
+         3,
+         true},
+        {"block write refused, with its log",
+         {"--fault", "exception:2"},
+         [&](IModbusMaster& l) { return l.fnDownloadChunk(kSt, 1, 0, 2, two); },
+         fnS("Read Data Length Error !\nCMD : 01 F5 07 01 00 00 00 01 00 02 "),
+         3,
+         true},
+        {"an envelope of another type first", {"--envelope-noise"}, readRegs, QString(), 1},
+        {"noise and a doubled start before the envelope",
+         {"--reply-prefix", "00FEFEFE"},
+         readRegs,
+         QString(),
+         1},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fnStartSim(c.simArgs);
+        CHCT_COMM link;
+        ASSERT_EQ(link.fnOpen(kPort, 7, 6), 1);
+        const bool ok = c.request(link);
+        EXPECT_EQ(ok, c.expectedText.isEmpty());
+        if (!c.expectedText.isEmpty()) {
+            if (c.startsWith)
+                EXPECT_TRUE(link.fnGetLastError().startsWith(c.expectedText))
+                    << link.fnGetLastError().toStdString();
+            else
+                EXPECT_EQ(link.fnGetLastError(), c.expectedText);
+        }
+        EXPECT_EQ(fnRequests(), c.expectedRequests);
+        link.fnClose(false);
+        m_sim.fnStop();
+    }
+}
+
+TEST_F(LinkTest, FailedBlockReadLeavesTheLastError) {
+    fnStartSim({"--fault", "exception:2", "--fault-function", "246"});
+    CHCT_COMM link;
+    ASSERT_EQ(link.fnOpen(kPort, 7, 6), 1);
+    std::uint16_t w[4];
+    EXPECT_FALSE(link.fnReadRegs(kSt, 0, 11, w));
+    std::uint16_t up[4] = {7, 7, 7, 7};
+    EXPECT_FALSE(link.fnUploadChunk(kSt, 1, 0, 4, up));
+    EXPECT_EQ(link.fnGetLastError(), fnS("Read Exceeds MAX Data no. !"));
+    EXPECT_EQ(up[0], 7);
+    EXPECT_EQ(fnRequests(), 3);
+}
+
+// ------------------------------------------------------------------------------------------
+// ASCII framing
+
+TEST_F(LinkTest, AsciiFramingRequestsAndChecks) {
+    const QStringList ascii = {"--connector", "3", "--baud", "1", "--protocol", "1"};
+    {
+        fnStartSim(ascii);
+        CHCT_COMM_NORMAL link;
+        ASSERT_EQ(link.fnOpen(kPort, 1, 1), 1) << link.fnGetLastError().toStdString();
+        EXPECT_FALSE(link.fnIsRtu());
+        ASSERT_TRUE(link.fnWriteReg(kSt, 0x30, 0xBEEF)) << link.fnGetLastError().toStdString();
+        const std::uint16_t words[3] = {0x1111, 0x2222, 0x3333};
+        ASSERT_TRUE(link.fnWriteRegs(kSt, 0x31, 3, words)) << link.fnGetLastError().toStdString();
+        std::uint16_t back[4] = {};
+        ASSERT_TRUE(link.fnReadRegs(kSt, 0x30, 4, back)) << link.fnGetLastError().toStdString();
+        EXPECT_EQ(back[0], 0xBEEF);
+        EXPECT_EQ(back[3], 0x3333);
+        std::uint16_t cfg[16];
+        ASSERT_TRUE(link.fnReadCfg(kSt, 0x0102, 16, cfg)) << link.fnGetLastError().toStdString();
+        const int sent = fnRequests();
+
+        // The block functions need RTU framing: they fail with a text and send nothing.
+        EXPECT_FALSE(link.fnDownloadBlock(kSt, 1, 3, words));
+        EXPECT_EQ(link.fnGetLastError(), fnS(frames::text::kAsciiBlock));
+        EXPECT_FALSE(link.fnUploadChunk(kSt, 1, 0, 3, back));
+        // The identity read fails and leaves the last error alone.
+        link.fnReadRegs(kSt, 0, 11, back);
+        std::uint16_t a, b, c;
+        EXPECT_FALSE(link.fnReadDevId(kSt, &a, &b, &c));
+        EXPECT_EQ(link.fnGetLastError(), fnS("Read Exceeds MAX Data no. !"));
+        EXPECT_EQ(fnRequests(), sent);
+        m_sim.fnStop();
+    }
+    struct Row {
+        QStringList fault;
+        std::function<bool(IModbusMaster&)> request;
+        const char* text;
+    };
+    std::uint16_t w[4];
+    const std::vector<Row> rows = {
+        {{"--fault", "exception:40"},
+         [](IModbusMaster& l) { return l.fnWriteReg(kSt, 1, 1); },
+         "Password Err ! Parameter is write Protected !"},
+        {{"--fault", "exception:2"},
+         [](IModbusMaster& l) { return l.fnWriteReg(kSt, 1, 1); },
+         "Cmd Parameter Err ! Not Supported !"},
+        {{"--fault", "exception:2"},
+         [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 1, 2, w); },
+         "Cmd Parameter Err ! Not Supported !"},
+        {{"--fault", "badcheck"},
+         [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 1, 2, w); },
+         "Read LRC Check Error !"},
+        {{"--fault", "noreply"},
+         [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 1, 2, w); },
+         "Comm port no response !"},
+        {{"--reply-prefix", "3F"},
+         [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 1, 2, w); },
+         "Read STX Error !"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        fnStartSim(QStringList(ascii) << r.fault);
+        CHCT_COMM link; // every link has the same ASCII bodies
+        ASSERT_EQ(link.fnOpen(kPort, 1, 1), 1) << link.fnGetLastError().toStdString();
+        EXPECT_FALSE(r.request(link));
+        EXPECT_EQ(link.fnGetLastError(), fnS(r.text));
+        m_sim.fnStop();
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Connector CN3: synchronous plain RTU
+
+TEST_F(LinkTest, Cn3SynchronousRtu) {
+    const QStringList cn3 = {"--connector", "3", "--baud", "1", "--protocol", "7"};
+    fnStartSim(cn3);
+    {
+        CHCT_COMM_NORMAL link;
+        ASSERT_EQ(link.fnOpen(kPort, 1, 7), 1) << link.fnGetLastError().toStdString();
+        ASSERT_TRUE(link.fnWriteReg(kSt, 0x40, 77)) << link.fnGetLastError().toStdString();
+        const std::uint16_t words[5] = {5, 4, 3, 2, 1};
+        ASSERT_TRUE(link.fnWriteRegs(kSt, 0x41, 5, words));
+        std::uint16_t back[6] = {};
+        ASSERT_TRUE(link.fnReadRegs(kSt, 0x40, 6, back));
+        EXPECT_EQ(back[0], 77);
+        EXPECT_EQ(back[5], 1);
+        std::uint16_t a, b, c;
+        ASSERT_TRUE(link.fnReadDevId(kSt, &a, &b, &c));
+        EXPECT_EQ(b, 6);
+        std::uint16_t cfg[16];
+        ASSERT_TRUE(link.fnReadCfg(kSt, 0x0200, 16, cfg)) << link.fnGetLastError().toStdString();
+        ASSERT_TRUE(link.fnDownloadBlock(kSt, 3, 7, words));
+        std::uint16_t up[5] = {};
+        ASSERT_TRUE(link.fnUploadChunk(kSt, 3, 0, 5, up));
+        EXPECT_EQ(up[4], 1);
+    }
+    m_sim.fnStop();
+    struct Row {
+        QStringList fault;
+        const char* text;
+    } rows[] = {
+        {{"--fault", "exception:2"}, "Cmd Parameter Err ! Not Supported "},
+        {{"--fault", "noreply"}, "dwReadLength == 0 !"},
+        {{"--fault", "badcheck"}, "Read CRC Check Error !"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        fnStartSim(QStringList(cn3) << r.fault);
+        CHCT_COMM_NORMAL link;
+        ASSERT_EQ(link.fnOpen(kPort, 1, 7), 1) << link.fnGetLastError().toStdString();
+        std::uint16_t w[2];
+        EXPECT_FALSE(link.fnReadRegs(kSt, 0x40, 2, w));
+        EXPECT_EQ(link.fnGetLastError(), fnS(r.text));
+        EXPECT_EQ(fnRequests(), 3);
+        m_sim.fnStop();
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Q7
+
+TEST_F(LinkTest, Q7AlwaysRunsAt2Mbit) {
+    fnStartSim({"--model", "Q7", "--baud", "501", "--envelope-noise"});
+    CHCT_COMM_Q7 link;
+    ASSERT_EQ(link.fnOpen(kPort, 7, 6), 1) << link.fnGetLastError().toStdString();
+    EXPECT_EQ(link.fnGetBaudIndex(), 501);
+    EXPECT_EQ(link.fnGetReplyWait(), 400u);
+    std::uint16_t a, b, c;
+    ASSERT_TRUE(link.fnReadDevId(kSt, &a, &b, &c)) << link.fnGetLastError().toStdString();
+    EXPECT_EQ(b, 7);
+    EXPECT_EQ(c, 0);
+    std::uint16_t words[23];
+    for (int i = 0; i < 23; ++i)
+        words[i] = static_cast<std::uint16_t>(i * 3);
+    ASSERT_TRUE(link.fnDownloadBlock(kSt, 7, 23, words));
+    std::uint16_t back[23] = {};
+    ASSERT_TRUE(link.fnUploadChunk(kSt, 7, 0, 23, back));
+    EXPECT_EQ(back[22], 66);
+}
+
+// ------------------------------------------------------------------------------------------
+// Envelope hunting, fed directly
+
+namespace {
+
+class CHuntProbe : public CHCT_COMM {
+public:
+    QByteArray fnTakeReply() {
+        const int n = fnReplyLength();
+        QByteArray r(reinterpret_cast<const char*>(fnReply()), n);
+        m_nReplyLength = 0;
+        return r;
+    }
+    std::size_t fnKept() const { return m_rx.size(); }
+};
+
+class CScanProbe : public CHCT_COMM_Q7 {
+public:
+    QByteArray fnTakeReply() {
+        const int n = fnReplyLength();
+        QByteArray r(reinterpret_cast<const char*>(fnReply()), n);
+        m_nReplyLength = 0;
+        return r;
+    }
+    std::size_t fnKept() const { return m_rx.size(); }
+};
+
+QByteArray fnCn4(std::uint8_t type, const QByteArray& data) {
+    QByteArray body;
+    body.append(static_cast<char>(type));
+    body += data;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(body.constData());
+    QByteArray e;
+    e.append(static_cast<char>(0xFE));
+    e.append(static_cast<char>(body.size() + 2));
+    e += body;
+    e.append(static_cast<char>(frames::fnEnvelopeFold(p, static_cast<int>(body.size()))));
+    e.append(static_cast<char>(frames::fnEnvelopeSum(p, static_cast<int>(body.size()))));
+    return e;
+}
+
+QByteArray fnQ7(std::uint8_t type, const QByteArray& data, int countAdjust = 0) {
+    QByteArray e;
+    e.append(static_cast<char>(0xFE));
+    e.append(static_cast<char>(data.size() + 6));
+    e.append(static_cast<char>(type));
+    e.append(static_cast<char>(data.size() + countAdjust));
+    e += data;
+    const std::uint32_t c =
+        frames::fnCrc32(reinterpret_cast<const std::uint8_t*>(e.constData()), static_cast<int>(e.size()));
+    for (int i = 0; i < 4; ++i)
+        e.append(static_cast<char>(c >> (8 * i)));
+    return e;
+}
+
+template <class Probe> void fnFeed(Probe& p, const QByteArray& bytes) {
+    if constexpr (std::is_same_v<Probe, CHuntProbe>)
+        p.fnHuntEnvelopes(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                          static_cast<int>(bytes.size()));
+    else
+        p.fnScanStream(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                       static_cast<int>(bytes.size()));
+}
+
+} // namespace
+
+TEST(EnvelopeHunt, Cn4) {
+    const QByteArray reply = QByteArray::fromHex("0103020005B846");
+    CHuntProbe p;
+    // A doubled start, then the envelope, fed one byte at a time.
+    const QByteArray stream = QByteArray::fromHex("1234FE") + fnCn4(0, reply);
+    for (char c : stream)
+        fnFeed(p, QByteArray(1, c));
+    EXPECT_EQ(p.fnTakeReply(), reply);
+    // An envelope of another type is passed over; the type-0 one after it is taken.
+    fnFeed(p, fnCn4(1, QByteArray::fromHex("AABB")) + fnCn4(0, reply));
+    EXPECT_EQ(p.fnTakeReply(), reply);
+    // A bad check byte drops the envelope.
+    QByteArray bad = fnCn4(0, reply);
+    bad[bad.size() - 1] = static_cast<char>(bad[bad.size() - 1] ^ 1);
+    fnFeed(p, bad);
+    EXPECT_TRUE(p.fnTakeReply().isEmpty());
+    // A length above 100 and a length too short for its check bytes start no envelope.
+    fnFeed(p, QByteArray::fromHex("FE65FE02") + fnCn4(0, reply));
+    EXPECT_EQ(p.fnTakeReply(), reply);
+    // A type-0 envelope without data is no reply.
+    fnFeed(p, fnCn4(0, QByteArray()));
+    EXPECT_TRUE(p.fnTakeReply().isEmpty());
+    // Long noise without a start is not kept.
+    fnFeed(p, QByteArray(300, '\x11'));
+    EXPECT_EQ(p.fnKept(), 0u);
+}
+
+TEST(EnvelopeHunt, Q7) {
+    const QByteArray reply = QByteArray::fromHex("0103020005B846");
+    CScanProbe p;
+    fnFeed(p, QByteArray::fromHex("0011") + fnQ7(1, QByteArray::fromHex("01")) + fnQ7(0, reply));
+    EXPECT_EQ(p.fnTakeReply(), reply);
+    // A count that does not fill the envelope is refused like a bad check.
+    fnFeed(p, fnQ7(0, reply, +3));
+    EXPECT_TRUE(p.fnTakeReply().isEmpty());
+    QByteArray bad = fnQ7(0, reply);
+    bad[bad.size() - 1] = static_cast<char>(bad[bad.size() - 1] ^ 0x80);
+    fnFeed(p, bad);
+    EXPECT_TRUE(p.fnTakeReply().isEmpty());
+    // An incomplete envelope is kept for the next read.
+    const QByteArray whole = fnQ7(0, reply);
+    fnFeed(p, whole.left(5));
+    EXPECT_TRUE(p.fnTakeReply().isEmpty());
+    fnFeed(p, whole.mid(5));
+    EXPECT_EQ(p.fnTakeReply(), reply);
+}
+
+// ------------------------------------------------------------------------------------------
+// Open and close
+
+TEST_F(LinkTest, OpenAndClose) {
+    CHCT_COMM link;
+    EXPECT_TRUE(link.fnClose(true)); // not open: nothing to do
+    CComPortPaths::stFnSetPath(kPort, QStringLiteral("/nonexistent/tty"));
+    EXPECT_EQ(link.fnOpen(kPort, 7, 6), 0);
+    EXPECT_EQ(link.fnGetLastError(), fnS("Com port open Failed !"));
+    EXPECT_FALSE(link.fnIsOpen());
+    std::uint16_t w;
+    EXPECT_FALSE(link.fnReadRegs(kSt, 0, 1, &w));
+    EXPECT_EQ(link.fnGetLastError(), fnS(" Comm port Sending Failed !"));
+
+    // A device whose set-up fails is closed again and the open fails.
+    CComPortPaths::stFnSetPath(kPort, QStringLiteral("/dev/null"));
+    EXPECT_EQ(link.fnOpen(kPort, 7, 6), 0);
+    EXPECT_EQ(link.fnGetLastError(), fnS("DCB Set Error ! Code = 25"));
+    EXPECT_FALSE(link.fnIsOpen());
+
+    fnStartSim({});
+    ASSERT_EQ(link.fnOpen(kPort, 7, 6), 1);
+    EXPECT_EQ(link.fnGetWorkerState(), CHCT_COMM_BASE::kStateRun);
+    EXPECT_EQ(link.fnOpen(kPort, 1, 1), 1);
+    EXPECT_EQ(link.fnGetLastError(), fnS("Com port already opened !"));
+    EXPECT_EQ(link.fnGetBaudIndex(), 7);
+    EXPECT_TRUE(link.fnIsRtu());
+    // A second link cannot share the port.
+    CHCT_COMM other;
+    EXPECT_EQ(other.fnOpen(kPort, 7, 6), 0);
+    EXPECT_TRUE(link.fnClose(true));
+    EXPECT_EQ(link.fnGetWorkerState(), CHCT_COMM_BASE::kStatePark);
+    ASSERT_EQ(link.fnOpen(kPort, 7, 6), 1);
+    EXPECT_TRUE(link.fnReadRegs(kSt, 0, 1, &w));
+}
+
+namespace {
+
+class CRecordingNotify : public ILinkNotify {
+public:
+    void fnPostMainWindowMessage(int nMsg, std::intptr_t, std::intptr_t) override {
+        if (nMsg == IModbusMaster::WM_COMM_FATAL)
+            ++fatal;
+    }
+    std::atomic<int> fatal{0};
+};
+
+} // namespace
+
+TEST_F(LinkTest, PortDisappearingWhileOnlineIsReported) {
+    CRecordingNotify notify;
+    fnSetLinkNotify(&notify);
+    fnStartSim({});
+    {
+        CHCT_COMM link;
+        ASSERT_EQ(link.fnOpen(kPort, 7, 6), 1);
+        std::uint16_t w;
+        ASSERT_TRUE(link.fnReadRegs(kSt, 0, 1, &w));
+        EXPECT_EQ(notify.fatal.load(), 0);
+        m_sim.fnStop();
+        for (int i = 0; i < 200 && notify.fatal.load() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GT(notify.fatal.load(), 0);
+        // The main window's answer: close the link.
+        EXPECT_TRUE(link.fnClose(true));
+        const int after = notify.fatal.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_EQ(notify.fatal.load(), after);
+    }
+    fnSetLinkNotify(nullptr);
+}
+
+// ------------------------------------------------------------------------------------------
+// Several threads on one link
+
+TEST_F(LinkTest, ThreadsNeverInterleaveExchanges) {
+    for (const bool cn3 : {false, true}) {
+        SCOPED_TRACE(cn3 ? "CN3" : "CN4");
+        fnStartSim(cn3 ? QStringList{"--connector", "3", "--baud", "5", "--protocol", "6"} : QStringList{});
+        std::unique_ptr<CHCT_COMM> link(cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
+        ASSERT_EQ(link->fnOpen(kPort, cn3 ? 5 : 7, 6), 1);
+        constexpr int kThreads = 4;
+        constexpr int kRounds = 60;
+        std::atomic<int> failures{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                const auto base = static_cast<std::uint16_t>(0x2000 + 0x100 * t);
+                for (int k = 0; k < kRounds; ++k) {
+                    std::uint16_t words[4];
+                    for (int i = 0; i < 4; ++i)
+                        words[i] = static_cast<std::uint16_t>(t * 1000 + k * 4 + i);
+                    std::uint16_t back[4] = {};
+                    if (!link->fnWriteRegs(kSt, base, 4, words) || !link->fnReadRegs(kSt, base, 4, back)) {
+                        if (failures++ == 0)
+                            ADD_FAILURE() << link->fnGetLastError().toStdString();
+                        continue;
+                    }
+                    for (int i = 0; i < 4; ++i)
+                        if (back[i] != words[i])
+                            ++failures;
+                    std::uint16_t a = 0, b = 0, c = 0;
+                    if (k % 10 == 0 && (!link->fnReadDevId(kSt, &a, &b, &c) || a != 3 || b != 6))
+                        ++failures;
+                }
+            });
+        }
+        for (auto& th : threads)
+            th.join();
+        EXPECT_EQ(failures.load(), 0);
+        EXPECT_TRUE(m_sim.fnLog(QStringLiteral("IGN")).isEmpty());
+        link.reset();
+        m_sim.fnStop();
+    }
+}

@@ -1,0 +1,72 @@
+// The link's standard functions against an independent Modbus implementation (pymodbus).
+
+#include "PeerProcess.h"
+
+#include "link/ComPortPaths.h"
+#include "link/HCT_COMM.h"
+#include "link/HCT_COMM_NORMAL.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPort = 63;
+
+struct Framing {
+    const char* name;
+    QStringList serverArgs; // framing, baud, data bits, parity, stop bits
+    int baudIndex;
+    int protocolIndex;
+    bool cn3;
+};
+
+} // namespace
+
+TEST(Pymodbus, StandardFunctionsInRtuAndAscii) {
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
+        GTEST_SKIP() << "no /usr/bin/python3";
+    const QString script = QStringLiteral(MOVIK_FIXTURES "/pymodbus_server.py");
+    // A pseudo-terminal carries 8 data bits without parity whatever either end sets, so the
+    // server runs without parity; the link's character formats still differ in framing and rate.
+    const Framing framings[] = {
+        {"RTU 8-N-2", {"rtu", "9600", "8", "N", "2"}, 1, 6, true},
+        {"RTU 8-E-1 link", {"rtu", "19200", "8", "N", "1"}, 2, 7, true},
+        {"ASCII 7-E-1 link", {"ascii", "9600", "8", "N", "1"}, 1, 1, true},
+        {"ASCII 8-N-2 on the CN4 link", {"ascii", "9600", "8", "N", "2"}, 1, 3, false},
+    };
+    for (const Framing& f : framings) {
+        SCOPED_TRACE(f.name);
+        CPeerProcess server;
+        ASSERT_TRUE(
+            server.fnStart(QStringLiteral("/usr/bin/python3"), QStringList{script} << f.serverArgs, 30000));
+        CComPortPaths::stFnSetPath(kPort, server.fnPath());
+        std::unique_ptr<CHCT_COMM> link(f.cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
+        ASSERT_EQ(link->fnOpen(kPort, f.baudIndex, f.protocolIndex), 1)
+            << link->fnGetLastError().toStdString();
+        std::uint16_t w[3] = {};
+        // pymodbus needs a moment after it printed the path before it listens.
+        bool first = false;
+        for (int i = 0; i < 20 && !first; ++i)
+            first = link->fnReadRegs(1, 5, 3, w);
+        ASSERT_TRUE(first) << link->fnGetLastError().toStdString();
+        EXPECT_EQ(w[0], 1005);
+        EXPECT_EQ(w[2], 1007);
+        ASSERT_TRUE(link->fnWriteReg(1, 10, 0x1234)) << link->fnGetLastError().toStdString();
+        const std::uint16_t words[4] = {0xA000, 0x0B00, 0x00C0, 0x000D};
+        ASSERT_TRUE(link->fnWriteRegs(1, 20, 4, words)) << link->fnGetLastError().toStdString();
+        std::uint16_t back[10] = {};
+        ASSERT_TRUE(link->fnReadRegs(1, 10, 10, back)) << link->fnGetLastError().toStdString();
+        EXPECT_EQ(back[0], 0x1234);
+        EXPECT_EQ(back[1], 1011);
+        ASSERT_TRUE(link->fnReadRegs(1, 20, 4, back));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(back[i], words[i]);
+        link.reset();
+        server.fnStop();
+    }
+    CComPortPaths::stFnClearOverrides();
+}

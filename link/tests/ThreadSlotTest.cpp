@@ -1,0 +1,79 @@
+#include "link/ThreadSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+std::atomic<int> g_calls{0};
+
+void fnCountingCallback(void* owner) {
+    static_cast<std::atomic<int>*>(owner)->fetch_add(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+class ThreadSlotTest : public ::testing::Test {
+protected:
+    void TearDown() override { stThreadSlot::fnStopAll(); }
+};
+
+} // namespace
+
+TEST_F(ThreadSlotTest, StopWithoutThreadReturnsAtOnce) {
+    const auto t0 = std::chrono::steady_clock::now();
+    stThreadSlot::fnStop(2);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(5));
+    EXPECT_FALSE(stThreadSlot::stFnGetSlots()[2].fnHasThread());
+}
+
+TEST_F(ThreadSlotTest, RestartEndsTheOldThreadFirst) {
+    std::atomic<int> first{0};
+    std::atomic<int> second{0};
+    stThreadSlot::fnStartSlot(0, &first, fnCountingCallback);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_GT(first.load(), 0);
+    EXPECT_TRUE(stThreadSlot::stFnGetSlots()[0].fnIsRunning());
+    stThreadSlot::fnStartSlot(0, &second, fnCountingCallback);
+    const int firstAfter = first.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(first.load(), firstAfter); // the old thread no longer calls
+    EXPECT_GT(second.load(), 0);
+}
+
+TEST_F(ThreadSlotTest, StopAllStopsOnlyRunningSlots) {
+    std::atomic<int> calls{0};
+    stThreadSlot::fnStartSlot(1, &calls, fnCountingCallback);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stThreadSlot::fnStopAll();
+    const stThreadSlot* slots = stThreadSlot::stFnGetSlots();
+    EXPECT_FALSE(slots[0].fnHasThread());
+    EXPECT_FALSE(slots[1].fnHasThread());
+    EXPECT_FALSE(slots[1].fnIsRunning());
+    const int after = calls.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(calls.load(), after);
+}
+
+TEST_F(ThreadSlotTest, Wait3msSurvivesATickWrap) {
+    // A tick source that wraps from 0xFFFFFFFE to 0 during the wait.
+    std::uint32_t ticks[] = {0xFFFFFFFEu, 0xFFFFFFFFu, 0u, 1u, 2u, 3u, 4u};
+    int i = 0;
+    int reads = 0;
+    fnWait3ms([&] {
+        ++reads;
+        return ticks[i < 6 ? i++ : 6];
+    });
+    // Wrapped at 0: the start becomes 0, so the wait ends at tick 3.
+    EXPECT_EQ(i, 6);
+    std::uint32_t plain[] = {100u, 101u, 102u, 103u};
+    int j = 0;
+    fnWait3ms([&] { return plain[j < 3 ? j++ : 3]; });
+    EXPECT_EQ(j, 3);
+    const auto t0 = std::chrono::steady_clock::now();
+    fnWait3ms();
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2));
+    (void)reads;
+}

@@ -1,0 +1,478 @@
+#include "pou/PouBase.h"
+
+#include "compiler/ladder/Ladder.h"
+#include "foundation/OpenProject.h"
+#include "foundation/StringListMap.h"
+#include "pou/PouList.h"
+#include "pou/PouPassword.h"
+#include "project/VariableTable.h"
+
+#include <QDateTime>
+
+namespace {
+CPOU_BASE* g_pDebugPou = nullptr;
+int g_nDebugLine = -1;
+int g_nUiLanguage = 1;
+
+bool fnEraseMark(std::vector<_MarkLineInfo>& marks, int line) {
+    for (auto it = marks.begin(); it != marks.end(); ++it)
+        if (it->nLine == line) {
+            marks.erase(it);
+            return true;
+        }
+    return false;
+}
+
+// A textual POU's symbols are not named by any cell, so only a ladder collects.
+void fnCollectSymbolsOf(void* pOwner, tagStringMapEntry* pEntries, int nCapacity) {
+    auto* pPou = static_cast<CPOU_BASE*>(pOwner);
+    if (pPou && pPou->fnGetLadder())
+        pPou->fnGetLadder()->fnCollectSymbolEntries(pEntries, nCapacity);
+}
+} // namespace
+
+// --- construction ---------------------------------------------------------------------------
+
+CPOU_BASE::CPOU_BASE(ICmdImpl* pProvider, int kind, const QString& name, IPouDevice* pDevice, int lang,
+                     int subLang, bool bWithErrCatch, CPOU_BASE* pOwner) {
+    fnSetCmdProvider(pProvider);
+    _fnInitCommon();
+    m_pVarTable = new CVariableTableBase();
+    m_nKind = kind;
+    m_nSubLang = subLang;
+    m_pDevice = pDevice;
+    m_nLang = lang;
+    m_pOwnerPou = pOwner;
+    fnSetName(name);
+    if (m_nLang == LANG_LD) {
+        _fnCreateLadder();
+        fnClearTriggersAndJumps();
+    }
+    if (bWithErrCatch) {
+        auto* pCatch = new CPOU_BASE(pDevice ? pDevice->fnGetPouCmdProvider() : nullptr, KIND_ERR_CATCH,
+                                     stFnErrCatchPouName(name), pDevice, LANG_MSM, LANG_MSM, false, this);
+        m_pErrCatchList->fnAddTail(pCatch);
+    }
+    fnStampTime();
+}
+
+CPOU_BASE::CPOU_BASE(ForLoadTag, ICmdImpl* pProvider, IPouDevice* pDevice) {
+    fnSetCmdProvider(pProvider);
+    _fnInitCommon();
+    m_pDevice = pDevice;
+    fnClearTriggersAndJumps();
+    fnStampTime();
+}
+
+CPOU_BASE* CPOU_BASE::CPOU_BASE_ForLoad(ICmdImpl* pProvider, IPouDevice* pDevice) {
+    return new CPOU_BASE(ForLoadTag{}, pProvider, pDevice);
+}
+
+CPOU_BASE* CPOU_BASE::CPOU_BASE_Macro(ICmdImpl* pProvider, const QString& name, IPouDevice* pDevice,
+                                      CPOU_BASE* pOwner) {
+    auto* p = new CPOU_BASE(ForLoadTag{}, pProvider, pDevice);
+    p->m_nKind = KIND_LAD_MACRO;
+    p->m_nLang = LANG_MSM;
+    p->m_nSubLang = LANG_MSM;
+    p->m_pOwnerPou = pOwner;
+    p->m_pVarTable = pOwner ? pOwner->m_pVarTable : nullptr;
+    p->m_strName = name;
+    return p;
+}
+
+void CPOU_BASE::_fnInitCommon() {
+    m_triggers.resize(TABLE_SIZE);
+    m_jumps.resize(TABLE_SIZE);
+    m_pErrCatchList = std::make_unique<CPouList>(true);
+    m_pLadMacroList = std::make_unique<CPouList>(true);
+    m_pSymbolMap = std::make_unique<CStringListMap>();
+    m_pSymbolMap->fnInit(m_nSymbolCapacity, 0, this, &fnCollectSymbolsOf);
+}
+
+void CPOU_BASE::_fnCreateLadder() {
+    const stLadderSize size = m_pDevice ? m_pDevice->fnGetLadderSize() : stLadderSize();
+    m_pLadder = std::make_unique<CLadder>(this, &size);
+}
+
+CPOU_BASE::~CPOU_BASE() {
+    if (g_pDebugPou == this) {
+        fnEraseMark(m_marks, g_nDebugLine);
+        g_pDebugPou = nullptr;
+        g_nDebugLine = -1;
+    }
+    if (m_nKind != KIND_LAD_MACRO)
+        delete m_pVarTable;
+    m_pVarTable = nullptr;
+    m_pLadder.reset();
+    if (m_pFrame) {
+        IPouFrame* pFrame = m_pFrame;
+        m_pFrame = nullptr;
+        pFrame->fnDetachAndClose();
+    }
+    m_marks.clear();
+    m_pErrCatchList.reset();
+    m_pLadMacroList.reset();
+}
+
+void CPOU_BASE::fnStampTime() {
+    m_strTimeStamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+void CPOU_BASE::fnSetModified() {
+    m_bModified = true;
+    fnMarkOpenProjectChanged();
+    if (m_pLadder) {
+        m_pLadder->fnRefreshSymbols();
+        fnRepaintView();
+    }
+}
+
+// --- texts and names ---------------------------------------------------------------------------
+
+QString CPOU_BASE::fnGetLangName() const {
+    if (m_nLang == LANG_LD)
+        return QStringLiteral("LD");
+    if (m_nLang == LANG_MSM)
+        return m_nSubLang == LANG_ST ? QStringLiteral("ST") : QStringLiteral("MSM");
+    return QString();
+}
+
+QString CPOU_BASE::fnGetLangKindName() const {
+    if (m_nLang == LANG_LD)
+        return QStringLiteral("LADDER");
+    if (m_nLang == LANG_MSM)
+        return QStringLiteral("MSM");
+    return QString();
+}
+
+void CPOU_BASE::stFnSetUiLanguage(int lang) {
+    g_nUiLanguage = lang;
+}
+
+int CPOU_BASE::stFnGetUiLanguage() {
+    return g_nUiLanguage;
+}
+
+namespace {
+// The description slot of a user-interface language: 0 English, 2 Simplified Chinese, any
+// other the Traditional Chinese text.
+int fnDescSlot(int lang) {
+    return lang == 0 ? 2 : (lang == 2 ? 1 : 0);
+}
+} // namespace
+
+QString CPOU_BASE::fnGetDescription() const {
+    return m_strDesc[fnDescSlot(g_nUiLanguage)];
+}
+
+void CPOU_BASE::fnSetDescription(const QString& text) {
+    m_strDesc[fnDescSlot(g_nUiLanguage)] = text;
+    for (QString& s : m_strDesc)
+        if (s.isEmpty())
+            s = text;
+}
+
+void CPOU_BASE::fnSetPassword(const QString& text) {
+    m_strPassword = (text.isEmpty() || fnIsPouPasswordHash(text)) ? text : fnHashPouPassword(text);
+}
+
+bool CPOU_BASE::fnCheckPassword(const QString& plain) const {
+    return m_strPassword.isEmpty() || fnCheckPouPassword(m_strPassword, plain);
+}
+
+bool CPOU_BASE::fnSetName(const QString& name) {
+    if (m_pDevice && m_pDevice->fnHasTaskMgr()) {
+        const bool bUsed = (m_nKind == KIND_LAD_MACRO && m_pOwnerPou)
+                               ? m_pOwnerPou->fnIsPouNameUsed(m_nKind, name, this)
+                               : fnIsPouNameUsed(m_nKind, name, this);
+        if (bUsed)
+            return false;
+    }
+    _fnStoreName(name);
+    if (m_pFrame)
+        m_pFrame->fnSetTitle(fnGetFrameTitle());
+    return true;
+}
+
+bool CPOU_BASE::fnIsPouNameUsed(int kind, const QString& name, const CPOU_BASE* pSkip) const {
+    if (kind == KIND_LAD_MACRO) {
+        for (CPOU_BASE* p : *m_pLadMacroList)
+            if (p != pSkip && p->fnGetName() == name)
+                return true;
+        return false;
+    }
+    return m_pDevice && m_pDevice->fnIsPouNameUsed(name, pSkip);
+}
+
+bool CPOU_BASE::fnIsEditable() const {
+    if (m_nLang == LANG_LD)
+        return false;
+    if (m_nKind == KIND_API)
+        return m_pDevice && m_pDevice->fnIsApiLibEditable(this);
+    return m_strPassword.isEmpty();
+}
+
+// --- editor ----------------------------------------------------------------------------------------
+
+QString CPOU_BASE::fnGetFrameTitle() const {
+    const QString title = m_strName + QLatin1Char('[') + fnGetLangName() + QLatin1Char(']');
+    return m_nKind == KIND_API ? QStringLiteral("API:") + title : title;
+}
+
+void CPOU_BASE::fnLoadEditor() {
+    if (!m_pFrame || m_nLang == LANG_LD)
+        return;
+    m_pFrame->fnSetText((m_nSubLang == LANG_ST ? m_stLines : m_msmLines).join(QLatin1Char('\n')));
+}
+
+void CPOU_BASE::fnPullTextFromEditor() {
+    if (!m_pFrame || m_nLang == LANG_LD)
+        return;
+    if (m_nSubLang == LANG_ST)
+        m_stLines = m_pFrame->fnGetLines();
+    else
+        m_msmLines = m_pFrame->fnGetLines();
+}
+
+// --- variables ----------------------------------------------------------------------------------------
+
+void CPOU_BASE::fnSetSharedVarTable(CVariableTableBase* pTable) {
+    if (m_nKind == KIND_LAD_MACRO)
+        m_pVarTable = pTable;
+}
+
+int CPOU_BASE::fnGetOperandFlags(const QString& name) {
+    if (m_pVarTable) {
+        QString symbol = name;
+        const int flags = m_pVarTable->fnResolveSymbol(symbol, nullptr);
+        if (flags & 0x4000)
+            return flags + 0x200000;
+    }
+    if (m_pDevice) {
+        const int flags = m_pDevice->fnGetGlobalOperandFlags(name);
+        if (flags & 0x4000)
+            return flags + 0x400000;
+    }
+    return 0;
+}
+
+double CPOU_BASE::fnGetVarInitValue(const QString& name) {
+    if (m_pVarTable) {
+        const double v = m_pVarTable->fnGetInitValue(name);
+        if (v != -1)
+            return v;
+    }
+    return m_pDevice ? m_pDevice->fnGetGlobalInitValue(name) : -1;
+}
+
+QString CPOU_BASE::fnGetVarAddress(const QString& name) {
+    return m_pDevice ? m_pDevice->fnGetVarAddress(name, this, nullptr) : QString();
+}
+
+QString CPOU_BASE::fnGetVarAddress(const QString& name, QString& second) {
+    second.clear();
+    return m_pDevice ? m_pDevice->fnGetVarAddress(name, this, &second) : QString();
+}
+
+QString CPOU_BASE::fnGetVarComment(const QString& name) {
+    return m_pDevice ? m_pDevice->fnGetVarComment(name, this) : QString();
+}
+
+QString CPOU_BASE::fnGetVarNameAt(const QString& address) {
+    return m_pDevice ? m_pDevice->fnGetVarNameAt(address, this) : QString();
+}
+
+int CPOU_BASE::fnGetDeviceRowCount() {
+    return m_pDevice ? m_pDevice->fnGetLadderRowCount() : (m_pLadder ? m_pLadder->fnGetRows() : 0);
+}
+
+bool CPOU_BASE::fnUseApi(const QString& library, const QString& api) {
+    return !m_pDevice || m_pDevice->fnUseApi(library, api);
+}
+
+void CPOU_BASE::fnSetCodeLine(int line, int first, int second) {
+    if (m_pDevice)
+        m_pDevice->fnSetCodeLine(line, first, second);
+}
+
+// --- line marks ----------------------------------------------------------------------------------------
+
+CPOU_BASE* CPOU_BASE::stFnGetCurrentDebugPou() {
+    return g_pDebugPou;
+}
+
+int CPOU_BASE::stFnGetCurrentDebugLine() {
+    return g_nDebugLine;
+}
+
+void CPOU_BASE::fnSetCurrentDebugPou(CPOU_BASE* pPou, int line) {
+    g_pDebugPou = pPou;
+    g_nDebugLine = line;
+}
+
+const _MarkLineInfo* CPOU_BASE::fnSetLineMark(int line, const QString& text) {
+    fnEraseMark(m_marks, line);
+    if (g_pDebugPou)
+        fnEraseMark(g_pDebugPou->m_marks, g_nDebugLine);
+    if (g_pDebugPou && g_pDebugPou != this)
+        g_pDebugPou->fnShowLineMarks();
+    fnSetCurrentDebugPou(this, line);
+    if (m_pDevice && !m_pDevice->fnApplyBreakpoint()) {
+        fnSetCurrentDebugPou(nullptr, 0);
+        fnShowLineMarks();
+        return nullptr;
+    }
+    auto it = m_marks.begin();
+    while (it != m_marks.end() && it->nLine <= line)
+        ++it;
+    it = m_marks.insert(it, _MarkLineInfo{line, text});
+    return &*it;
+}
+
+bool CPOU_BASE::fnRemoveLineMark(int line) {
+    if (!fnEraseMark(m_marks, line)) {
+        fnShowLineMarks();
+        return false;
+    }
+    if (g_pDebugPou)
+        fnEraseMark(g_pDebugPou->m_marks, g_nDebugLine);
+    fnSetCurrentDebugPou(nullptr, 0);
+    if (m_pDevice)
+        m_pDevice->fnApplyBreakpoint();
+    return true;
+}
+
+void CPOU_BASE::fnRevalidateLineMarks() {
+    fnPullTextFromEditor();
+    const QStringList& lines = m_nSubLang == LANG_ST ? m_stLines : m_msmLines;
+    const std::vector<_MarkLineInfo> old = m_marks;
+    for (const _MarkLineInfo& mark : old) {
+        if (mark.nLine >= 0 && mark.nLine < lines.size() && !lines[mark.nLine].trimmed().isEmpty())
+            continue;
+        fnRemoveLineMark(mark.nLine);
+        for (int l = std::max(0, mark.nLine + 1); l < lines.size(); ++l)
+            if (!lines[l].trimmed().isEmpty()) {
+                fnSetLineMark(l, QString());
+                break;
+            }
+    }
+}
+
+void CPOU_BASE::fnShowLineMarks() {
+    if (m_pFrame)
+        m_pFrame->fnShowMarks(m_marks);
+}
+
+// --- ladder macros ----------------------------------------------------------------------------------------
+
+QString CPOU_BASE::fnMakeMacroName() const {
+    for (int n = 1; n <= MAX_MACRO_NUMBER; ++n) {
+        const QString name = QStringLiteral("Macro%1").arg(n);
+        if (!fnFindLadMacro(name))
+            return name;
+    }
+    return QString();
+}
+
+CPOU_BASE* CPOU_BASE::fnFindLadMacro(const QString& name) const {
+    for (CPOU_BASE* p : *m_pLadMacroList)
+        if (p->fnGetName() == name)
+            return p;
+    return nullptr;
+}
+
+CPOU_BASE* CPOU_BASE::fnAddLadMacro(const QString& name, const QString& description) {
+    QString macroName = name;
+    if (macroName.isEmpty() || fnIsPouNameUsed(KIND_LAD_MACRO, macroName, nullptr))
+        macroName = fnMakeMacroName();
+    CPOU_BASE* p = CPOU_BASE_Macro(m_pDevice ? m_pDevice->fnGetPouCmdProvider() : fnGetCmdProvider(),
+                                   macroName, m_pDevice, this);
+    p->fnSetDescription(description);
+    m_pLadMacroList->fnAddTail(p);
+    return p;
+}
+
+// --- trigger and jump tables
+// ----------------------------------------------------------------------------------
+
+void CPOU_BASE::fnClearTriggersAndJumps() {
+    for (stTriggerEntry& t : m_triggers) {
+        t.nTask = -1;
+        t.strPou.clear();
+    }
+    for (stJumpEntry& j : m_jumps)
+        j.strLabel.clear();
+}
+
+std::vector<bool> CPOU_BASE::_fnReferencedIndexes() const {
+    if (!m_pLadder)
+        return std::vector<bool>(TABLE_SIZE, false);
+    // Every box head's parameter counts, whatever its instruction.
+    return m_pLadder->fnMarkBoxParams(TABLE_SIZE, false);
+}
+
+int CPOU_BASE::fnFindFreeTrigger(bool bCollect) {
+    if (!bCollect) {
+        for (int i = 1; i < TABLE_SIZE; ++i)
+            if (m_triggers[i].nTask == -1)
+                return i;
+    }
+    const std::vector<bool> used = _fnReferencedIndexes();
+    int first = -1;
+    for (int i = 1; i < TABLE_SIZE; ++i) {
+        if (used[i])
+            continue;
+        if (first < 0)
+            first = i;
+        if (!bCollect)
+            break;
+        m_triggers[i].nTask = -1;
+        m_triggers[i].strPou.clear();
+    }
+    return first;
+}
+
+int CPOU_BASE::fnFindFreeJump() {
+    const std::vector<bool> used = _fnReferencedIndexes();
+    int first = -1;
+    for (int i = 1; i < TABLE_SIZE; ++i) {
+        if (used[i])
+            continue;
+        if (first < 0)
+            first = i;
+        m_jumps[i].strLabel.clear();
+    }
+    return first;
+}
+
+int CPOU_BASE::fnAddTrigger(int task, const QString& pouName, int mode, bool bCollect) {
+    const int i = fnFindFreeTrigger(bCollect);
+    if (i < 0)
+        return -1;
+    m_triggers[i] = stTriggerEntry{task, pouName, mode};
+    return i;
+}
+
+int CPOU_BASE::fnAddJump(const QString& label, int mode) {
+    const int i = fnFindFreeJump();
+    if (i < 0)
+        return -1;
+    m_jumps[i] = stJumpEntry{label, mode};
+    return i;
+}
+
+bool CPOU_BASE::fnGetTriggerEntry(int index, int& task, QString& pouName, int& mode) {
+    if (index < 0 || index >= TABLE_SIZE || m_triggers[index].nTask == -1)
+        return false;
+    task = m_triggers[index].nTask;
+    pouName = m_triggers[index].strPou;
+    mode = m_triggers[index].nMode;
+    return true;
+}
+
+void CPOU_BASE::fnRegisterTrigger(int task, const QString& pouName) {
+    if (!m_pDevice)
+        return;
+    if (CPOU_BASE* pTriggered = m_pDevice->fnFindPouByName(pouName))
+        m_pDevice->fnRegisterTaskTrigger(task, pTriggered, this);
+}

@@ -1,0 +1,271 @@
+#pragma once
+
+#include "compiler/ladder/LadderOwner.h"
+#include "foundation/AutoName.h"
+#include "foundation/CmdImpl.h"
+#include "foundation/FileIO.h"
+#include "foundation/GenericList.h"
+#include "pou/PouDevice.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CLadder;
+class CPouList;
+class CVariableTableBase;
+
+// A marked text line (a breakpoint).
+struct _MarkLineInfo {
+    int nLine = 0;
+    QString strText;
+};
+
+// One entry of the trigger table; task -1 marks a free entry.
+struct stTriggerEntry {
+    int nTask = -1;
+    QString strPou;
+    int nMode = 0;
+};
+
+// One entry of the jump table; the empty label marks a free entry.
+struct stJumpEntry {
+    QString strLabel;
+    int nMode = 0;
+};
+
+// The editor frame that shows a POU. The text editors implement it; the POU only hands texts
+// and marks over and takes the text back.
+class IPouFrame {
+public:
+    virtual ~IPouFrame() = default;
+    virtual void fnActivate() = 0;
+    virtual void fnSetTitle(const QString& title) = 0;
+    virtual void fnSetText(const QString& text) = 0;
+    virtual QStringList fnGetLines() = 0;
+    virtual void fnShowMarks(const std::vector<_MarkLineInfo>& marks) = 0;
+    // The POU goes away: the frame forgets it and closes.
+    virtual void fnDetachAndClose() = 0;
+};
+
+// The program organisation unit in ladder, MSM or Structured Text.
+class CPOU_BASE : public IBasicDataIO, public CAutoName, public ICmdImpl, public ILadderOwner {
+public:
+    enum E_LANG_TYPE { LANG_LD = 2, LANG_ST = 4, LANG_MSM = 6 };
+    enum E_KIND {
+        KIND_INIT = 0,
+        KIND_TASK0 = 1, // 1 to 5: tasks 0 to 4
+        KIND_TIMEOUT = 6,
+        KIND_TASK_ERR = 7,
+        KIND_ERR_CATCH = 8,
+        KIND_PROGRAM = 9,
+        KIND_MACRO = 10,
+        KIND_LAD_MACRO = 11,
+        KIND_API = 12,
+        KIND_DEBUG = 13,
+        KIND_FUN_TABLE = 15,
+    };
+    static constexpr int TABLE_SIZE = 4096;
+    static constexpr int SYMBOL_MAP_CAPACITY = 40;
+    static constexpr int MAX_MACRO_NUMBER = 999;
+
+    // The main constructor.
+    CPOU_BASE(ICmdImpl* pProvider, int kind, const QString& name, IPouDevice* pDevice, int lang, int subLang,
+              bool bWithErrCatch, CPOU_BASE* pOwner);
+    // A POU about to be read from storage: no ladder, no variable table; the load makes them.
+    static CPOU_BASE* CPOU_BASE_ForLoad(ICmdImpl* pProvider, IPouDevice* pDevice);
+    // A ladder macro of pOwner.
+    static CPOU_BASE* CPOU_BASE_Macro(ICmdImpl* pProvider, const QString& name, IPouDevice* pDevice,
+                                      CPOU_BASE* pOwner);
+    ~CPOU_BASE() override;
+    CPOU_BASE(const CPOU_BASE&) = delete;
+    CPOU_BASE& operator=(const CPOU_BASE&) = delete;
+
+    // --- storage -----------------------------------------------------------------------------
+    HRESULT fnSave(CStorage* pStorage) override;
+    // A stored count or index that does not fit the POU's tables rejects the POU with
+    // LADDER_E_INVALIDDATA; fnGetLoadError tells why.
+    HRESULT fnLoad(CStorage* pStorage, void* pContext) override;
+    int fnInitData() override { return 0; }
+    int fnClearData() override { return 0; }
+    const QString& fnGetLoadError() const { return m_strLoadError; }
+    // The clipboard trigger file "TriggerInfo" of ladder copy and paste.
+    HRESULT fnSaveTriggersTemp() const;
+    static HRESULT fnLoadTriggersTemp();
+    // The process-wide clipboard trigger table that fnLoadTriggersTemp fills.
+    static std::vector<stTriggerEntry>& stFnGetClipboardTriggers();
+
+    // Generated names.
+    static QString stFnTimeoutPouName(int task) { return QStringLiteral("T%1_TOUT_").arg(task); }
+    static QString stFnTaskErrPouName(int task) { return QStringLiteral("T%1_ERR_").arg(task); }
+    static QString stFnErrCatchPouName(const QString& name) { return name + QStringLiteral("_ERR_"); }
+    static QString stFnDebugPouName() { return QStringLiteral("DebugPou"); }
+
+    // --- fields ----------------------------------------------------------------------------
+    int fnGetKind() const { return m_nKind; }
+    void fnSetKind(int kind) { m_nKind = kind; }
+    int fnGetLang() const { return m_nLang; }
+    int fnGetSubLang() const { return m_nSubLang; }
+    void fnSetSubLang(int subLang) { m_nSubLang = subLang; }
+    bool fnIsLadder() const { return m_nLang == LANG_LD; }
+    IPouDevice* fnGetDevice() const { return m_pDevice; }
+    CPOU_BASE* fnGetOwnerPou() const { return m_pOwnerPou; }
+    void fnSetOwnerPou(CPOU_BASE* pOwner) { m_pOwnerPou = pOwner; }
+    CLadder* fnGetLadder() const { return m_pLadder.get(); }
+    CPouList* fnGetErrCatchList() const { return m_pErrCatchList.get(); }
+    CPouList* fnGetLadMacroList() const { return m_pLadMacroList.get(); }
+    CStringListMap* fnGetSymbolMap() override { return m_pSymbolMap.get(); }
+    const QString& fnGetTimeStamp() const { return m_strTimeStamp; }
+    void fnStampTime();
+    bool fnIsModified() const { return m_bModified; }
+    void fnSetModifiedFlag(bool b) { m_bModified = b; }
+    // Marks the POU modified, marks the open project and brings ladder symbols up to date.
+    void fnSetModified();
+    const QString& fnGetPrVar() const { return m_strPrVar; }
+    void fnSetPrVar(const QString& text) { m_strPrVar = text; }
+    int fnGetAttrA() const { return m_nAttrA; }
+    void fnSetAttrA(int v) { m_nAttrA = v; }
+    int fnGetAttrC() const { return m_nAttrC; }
+    void fnSetAttrC(int v) { m_nAttrC = v; }
+    int fnGetAttrD() const { return m_nAttrD; }
+    void fnSetAttrD(int v) { m_nAttrD = v; }
+    int fnGetAttrE() const { return m_nAttrE; }
+    void fnSetAttrE(int v) { m_nAttrE = v; }
+    int fnGetCallReserve() const { return m_nCallReserve; }
+    void fnSetCallReserve(int v) { m_nCallReserve = v; }
+    int fnGetEditorState() const { return m_nEditorState; }
+    void fnSetEditorState(int v) { m_nEditorState = v; }
+    bool fnIsCompiled() const { return m_bCompiled; }
+    void fnSetCompiled(bool b) { m_bCompiled = b; }
+
+    // --- texts and names -------------------------------------------------------------------
+    QString fnGetLangName() const;
+    QString fnGetLangKindName() const;
+    // The user-interface language: 0 English, 1 Traditional Chinese, 2 Simplified Chinese.
+    static void stFnSetUiLanguage(int lang);
+    static int stFnGetUiLanguage();
+    QString fnGetDescription() const;
+    void fnSetDescription(const QString& text);
+    // The three texts directly: 0 Traditional Chinese, 1 Simplified Chinese, 2 English.
+    const QString& fnGetDescriptionText(int i) const { return m_strDesc[i]; }
+    void fnSetDescriptionText(int i, const QString& text) { m_strDesc[i] = text; }
+    // The stored password field: empty when the POU is not protected; a salted hash, or a
+    // plain text from an older file until the next save upgrades it.
+    QString fnGetPassword() const { return m_strPassword; }
+    // Stores a password: a plain text is hashed with a new salt; a stored hash is kept as it is.
+    void fnSetPassword(const QString& text);
+    bool fnHasPassword() const { return !m_strPassword.isEmpty(); }
+    bool fnCheckPassword(const QString& plain) const;
+    bool fnSetName(const QString& name) override;
+    bool fnIsPouNameUsed(int kind, const QString& name, const CPOU_BASE* pSkip) const;
+    bool fnIsEditable() const;
+
+    // --- text lines ------------------------------------------------------------------------
+    const QStringList& fnGetMsmLines() const { return m_msmLines; }
+    const QStringList& fnGetStLines() const { return m_stLines; }
+    void fnSetMsmText(const QStringList& lines) { m_msmLines = lines; }
+    void fnSetStText(const QStringList& lines) { m_stLines = lines; }
+    void fnAddMsmLine(const QString& line) { m_msmLines.append(line); }
+
+    // --- editor ----------------------------------------------------------------------------
+    IPouFrame* fnGetFrame() const { return m_pFrame; }
+    // Links the POU and an open frame (null when the frame closes).
+    void fnAttachFrame(IPouFrame* pFrame) { m_pFrame = pFrame; }
+    QString fnGetFrameTitle() const;
+    void fnLoadEditor();
+    void fnPullTextFromEditor();
+
+    // --- variables -------------------------------------------------------------------------
+    // The POU's local variables; a ladder macro shares its owner's table.
+    CVariableTableBase* fnGetVarTable() const { return m_pVarTable; }
+    // Gives a ladder macro its owner's table (not owned).
+    void fnSetSharedVarTable(CVariableTableBase* pTable);
+    int fnGetOperandFlags(const QString& name) override;
+    double fnGetVarInitValue(const QString& name) override;
+
+    // --- line marks ------------------------------------------------------------------------
+    static CPOU_BASE* stFnGetCurrentDebugPou();
+    static int stFnGetCurrentDebugLine();
+    static void fnSetCurrentDebugPou(CPOU_BASE* pPou, int line);
+    const _MarkLineInfo* fnSetLineMark(int line, const QString& text);
+    bool fnRemoveLineMark(int line);
+    void fnRevalidateLineMarks();
+    const std::vector<_MarkLineInfo>& fnGetLineMarks() const { return m_marks; }
+    void fnShowLineMarks();
+
+    // --- ladder macros ---------------------------------------------------------------------
+    CPOU_BASE* fnAddLadMacro(const QString& name, const QString& description);
+    QString fnMakeMacroName() const;
+    CPOU_BASE* fnFindLadMacro(const QString& name) const;
+
+    // --- trigger and jump tables ------------------------------------------------------------
+    const stTriggerEntry& fnGetTrigger(int index) const { return m_triggers[index]; }
+    stTriggerEntry& fnTrigger(int index) { return m_triggers[index]; }
+    const stJumpEntry& fnGetJump(int index) const { return m_jumps[index]; }
+    stJumpEntry& fnJump(int index) { return m_jumps[index]; }
+    void fnClearTriggersAndJumps();
+    int fnFindFreeTrigger(bool bCollect);
+    int fnFindFreeJump();
+    int fnAddTrigger(int task, const QString& pouName, int mode, bool bCollect);
+    int fnAddJump(const QString& label, int mode);
+    static QString stFnTriggerFullText() { return QStringLiteral("Exceed the trigger setting size:4095!"); }
+    static QString stFnJumpFullText() { return QStringLiteral("Exceed the jump setting size:4095!"); }
+
+    // --- what the ladder asks of its owner ---------------------------------------------------
+    QString fnGetVarAddress(const QString& name) override;
+    QString fnGetVarAddress(const QString& name, QString& second) override;
+    QString fnGetVarComment(const QString& name) override;
+    QString fnGetVarNameAt(const QString& address) override;
+    int fnGetDeviceRowCount() override;
+    ILadderOwner* fnFindLadderMacro(const QString& name) override { return fnFindLadMacro(name); }
+    QString fnGetOwnerDescription() override { return fnGetDescription(); }
+    bool fnGetTriggerEntry(int index, int& task, QString& pouName, int& mode) override;
+    void fnRegisterTrigger(int task, const QString& pouName) override;
+    bool fnUseApi(const QString& library, const QString& api) override;
+    void fnSetCodeLine(int line, int first, int second) override;
+
+protected:
+    struct ForLoadTag {};
+    CPOU_BASE(ForLoadTag, ICmdImpl* pProvider, IPouDevice* pDevice);
+    void _fnInitCommon();
+    void _fnCollectSymbols();
+    std::vector<bool> _fnReferencedIndexes() const;
+    void _fnCreateLadder();
+    HRESULT _fnSaveVarTable(CStorage* pStorage);
+    HRESULT _fnLoadVarTable(CStorage* pStorage);
+
+    bool m_bModified = false;
+    int m_nSymbolCapacity = SYMBOL_MAP_CAPACITY;
+    QString m_strDesc[3];
+    int m_nAttrA = 1;
+    QString m_strTimeStamp;
+    int m_nAttrB = 0;
+    CPOU_BASE* m_pOwnerPou = nullptr;
+    IPouDevice* m_pDevice = nullptr;
+    int m_nLang = LANG_MSM;
+    int m_nSubLang = LANG_MSM;
+    int m_nKind = KIND_PROGRAM;
+    std::unique_ptr<CPouList> m_pErrCatchList;
+    std::unique_ptr<CPouList> m_pLadMacroList;
+    QString m_strPrVar;
+    int m_nAttrC = 0;
+    QStringList m_msmLines;
+    QStringList m_stLines;
+    std::unique_ptr<CLadder> m_pLadder;
+    IPouFrame* m_pFrame = nullptr;
+    CVariableTableBase* m_pVarTable = nullptr;
+    std::unique_ptr<CStringListMap> m_pSymbolMap;
+    int m_nEditorState = 0;
+    QString m_strPassword;
+    int m_nAttrD = 0;
+    int m_nAttrE = 0;
+    int m_nCallReserve = 0;
+    std::vector<stTriggerEntry> m_triggers;
+    std::vector<stJumpEntry> m_jumps;
+    std::vector<_MarkLineInfo> m_marks;
+    bool m_bCompiled = false;
+    QString m_strLoadError;
+};

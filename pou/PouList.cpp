@@ -1,0 +1,80 @@
+#include "pou/PouList.h"
+
+#include "pou/PouBase.h"
+
+CPouList::CPouList(bool bOwner) : CGenericList<CPOU_BASE>(bOwner) {}
+
+CPouList::~CPouList() {
+    if (fnIsOwner())
+        fnDeleteAll();
+    else
+        fnRemoveAll();
+}
+
+int CPouList::fnClearData() {
+    fnDeleteAll();
+    return 0;
+}
+
+QString CPouList::fnGetStorageName(int position) const {
+    return m_strPrefix + QString::asprintf("%03d", position);
+}
+
+HRESULT CPouList::fnSave(CStorage* pStorage) {
+    if (!pStorage || m_strPropStream.isEmpty() || m_strPrefix.isEmpty())
+        return E_FAIL;
+    CStreamPtr s;
+    HRESULT hr = fnCreateStream(pStorage, m_strPropStream, s);
+    if (hr != S_OK)
+        return hr;
+    if ((hr = fnWriteInt(s.get(), fnGetCount())) != S_OK)
+        return hr;
+    // An empty text is written as its count alone.
+    if ((hr = fnWriteString(s.get(), m_strFirst)) != S_OK)
+        return hr;
+    if ((hr = fnWriteString(s.get(), m_strSecond)) != S_OK)
+        return hr;
+    s.reset();
+    int position = 0;
+    for (CPOU_BASE* pPou : *this) {
+        CStoragePtr sub;
+        hr = fnCreateStorage(pStorage, fnGetStorageName(position++), sub);
+        if (hr != S_OK)
+            return hr;
+        if ((hr = pPou->fnSave(sub.get())) != S_OK)
+            return hr;
+    }
+    return S_OK;
+}
+
+HRESULT CPouList::fnLoad(CStorage* pStorage, void* pContext) {
+    if (!pStorage || m_strPropStream.isEmpty() || m_strPrefix.isEmpty())
+        return E_FAIL;
+    auto* pDevice = static_cast<IPouDevice*>(pContext);
+    CStreamPtr s;
+    HRESULT hr = fnOpenStream(pStorage, m_strPropStream, s);
+    if (hr != S_OK)
+        return hr;
+    int32_t count = 0;
+    if ((hr = fnReadInt(s.get(), count)) != S_OK)
+        return hr;
+    QString first, second;
+    if ((hr = fnReadString(s.get(), first)) != S_OK || (hr = fnReadString(s.get(), second)) != S_OK)
+        return hr;
+    m_strFirst = first;
+    m_strSecond = second;
+    s.reset();
+    // Each POU's sub-storage must be there; a count beyond them ends at the first missing one.
+    for (int position = 0; position < count; ++position) {
+        CPOU_BASE* pPou =
+            CPOU_BASE::CPOU_BASE_ForLoad(pDevice ? pDevice->fnGetPouCmdProvider() : nullptr, pDevice);
+        fnAddTail(pPou);
+        CStoragePtr sub;
+        hr = fnOpenStorage(pStorage, fnGetStorageName(position), sub);
+        if (hr != S_OK)
+            return hr;
+        if ((hr = pPou->fnLoad(sub.get(), pDevice)) != S_OK)
+            return hr;
+    }
+    return S_OK;
+}

@@ -1,0 +1,626 @@
+#include "compiler/ladder/Ladder.h"
+#include "foundation/Storage.h"
+#include "foundation/StringListMap.h"
+#include "pou/PouBase.h"
+#include "pou/PouList.h"
+#include "pou/PouPassword.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+// A device stand-in with a task manager that knows a set of POUs by name.
+class FakeDevice : public IPouDevice {
+public:
+    bool fnHasTaskMgr() override { return bTaskMgr; }
+    bool fnIsPouNameUsed(const QString& name, const CPOU_BASE* pSkip) override {
+        for (CPOU_BASE* p : pous)
+            if (p != pSkip && p->fnGetName() == name)
+                return true;
+        return false;
+    }
+    CPOU_BASE* fnFindPouByName(const QString& name) override {
+        for (CPOU_BASE* p : pous)
+            if (p->fnGetName() == name)
+                return p;
+        return nullptr;
+    }
+    void fnRegisterTaskTrigger(int task, CPOU_BASE* pTriggered, CPOU_BASE* pTriggering) override {
+        triggers.push_back({task, pTriggered, pTriggering});
+    }
+    bool fnApplyBreakpoint() override {
+        ++breakpointCalls;
+        return bAcceptBreakpoint;
+    }
+    int fnGetModelIndex() override { return 2; }
+
+    bool bTaskMgr = true;
+    bool bAcceptBreakpoint = true;
+    int breakpointCalls = 0;
+    std::vector<CPOU_BASE*> pous;
+    struct Trig {
+        int task;
+        CPOU_BASE* triggered;
+        CPOU_BASE* triggering;
+    };
+    std::vector<Trig> triggers;
+};
+
+int fnTestInstIndex(int code) {
+    switch (code) {
+    case 0x002B:
+        return 55;
+    case 0x005F:
+        return 56;
+    case 0x00A1:
+        return 57;
+    case 0x00A3:
+        return 58;
+    default:
+        return 527;
+    }
+}
+
+void fnPutBox(CLadder& lad, int row, int col, int code, int param) {
+    uint8_t* p = lad.fnGetCell(row, col * 8);
+    p[1] = CLadder::KIND_BOX;
+    lad.fnSetCellWord(row, col * 8, code);
+    p[5] = static_cast<uint8_t>(param & 0xFF);
+    p[6] = static_cast<uint8_t>(param >> 8);
+}
+
+void fnCollect(CStorage* s, const QString& prefix, std::map<QString, QByteArray>& out) {
+    for (const CStorageChild& c : s->fnListChildren()) {
+        if (c.bStorage) {
+            CStoragePtr sub;
+            ASSERT_EQ(s->fnOpenStorage(c.strName, STGM_OPEN_READ, sub), S_OK);
+            out[prefix + c.strName + "/"] = QByteArray();
+            fnCollect(sub.get(), prefix + c.strName + "/", out);
+        } else {
+            QByteArray b;
+            ASSERT_EQ(s->fnReadStream(c.strName, b), S_OK);
+            out[prefix + c.strName] = b;
+        }
+    }
+}
+
+std::map<QString, QByteArray> fnStreams(CPOU_BASE& pou) {
+    CStoragePtr s = CStorage::fnCreateRoot();
+    EXPECT_EQ(pou.fnSave(s.get()), S_OK);
+    std::map<QString, QByteArray> out;
+    fnCollect(s.get(), "", out);
+    return out;
+}
+
+QByteArray fnInt(int32_t v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+    return b;
+}
+
+QByteArray fnText(const QString& t) {
+    QByteArray b = fnInt(static_cast<int32_t>(t.size()));
+    for (QChar c : t) {
+        b.append(static_cast<char>(c.unicode() & 0xFF));
+        b.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return b;
+}
+
+class PouTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CLadder::stFnSetInstIndexLookup(&fnTestInstIndex);
+        CPOU_BASE::stFnSetUiLanguage(1);
+    }
+    void TearDown() override {
+        CLadder::stFnSetInstIndexLookup(nullptr);
+        CPOU_BASE::fnSetCurrentDebugPou(nullptr, -1);
+    }
+    std::unique_ptr<CPOU_BASE> fnLadderPou(const QString& name = "Main") {
+        return std::make_unique<CPOU_BASE>(nullptr, 1, name, &device, CPOU_BASE::LANG_LD, CPOU_BASE::LANG_MSM,
+                                           false, nullptr);
+    }
+    std::unique_ptr<CPOU_BASE> fnTextPou(const QString& name = "Text", int subLang = CPOU_BASE::LANG_MSM) {
+        return std::make_unique<CPOU_BASE>(nullptr, 9, name, &device, CPOU_BASE::LANG_MSM, subLang, false,
+                                           nullptr);
+    }
+    FakeDevice device;
+};
+} // namespace
+
+TEST_F(PouTest, NewPousByLanguage) {
+    auto lad = fnLadderPou();
+    ASSERT_NE(lad->fnGetLadder(), nullptr);
+    EXPECT_EQ(lad->fnGetLadder()->fnGetLastUsedRow(), -1);
+    for (int i = 0; i < CPOU_BASE::TABLE_SIZE; ++i) {
+        EXPECT_EQ(lad->fnGetTrigger(i).nTask, -1);
+        EXPECT_TRUE(lad->fnGetJump(i).strLabel.isEmpty());
+    }
+    EXPECT_EQ(lad->fnGetLangName(), "LD");
+    EXPECT_EQ(lad->fnGetLangKindName(), "LADDER");
+    EXPECT_FALSE(lad->fnIsEditable());
+
+    auto msm = fnTextPou();
+    EXPECT_EQ(msm->fnGetLadder(), nullptr);
+    EXPECT_EQ(msm->fnGetSubLang(), 6);
+    EXPECT_EQ(msm->fnGetLangName(), "MSM");
+    EXPECT_EQ(msm->fnGetLangKindName(), "MSM");
+    EXPECT_EQ(msm->fnGetFrameTitle(), "Text[MSM]");
+    auto st = fnTextPou("StPou", CPOU_BASE::LANG_ST);
+    EXPECT_EQ(st->fnGetLangName(), "ST");
+    EXPECT_EQ(st->fnGetLangKindName(), "MSM");
+
+    CPOU_BASE api(nullptr, 12, "F1", nullptr, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST, false, nullptr);
+    EXPECT_EQ(api.fnGetFrameTitle(), "API:F1[ST]");
+}
+
+TEST_F(PouTest, KindsAndGeneratedNames) {
+    CPOU_BASE pou(nullptr, 3, "Motion", &device, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, true, nullptr);
+    ASSERT_EQ(pou.fnGetErrCatchList()->fnGetCount(), 1);
+    CPOU_BASE* pCatch = pou.fnGetErrCatchList()->fnGetHead();
+    EXPECT_EQ(pCatch->fnGetName(), "Motion_ERR_");
+    EXPECT_EQ(pCatch->fnGetKind(), CPOU_BASE::KIND_ERR_CATCH);
+    EXPECT_EQ(pCatch->fnGetOwnerPou(), &pou);
+    EXPECT_EQ(pCatch->fnGetLang(), CPOU_BASE::LANG_MSM);
+    EXPECT_EQ(pCatch->fnGetErrCatchList()->fnGetCount(), 0);
+    EXPECT_EQ(CPOU_BASE::stFnTimeoutPouName(2), "T2_TOUT_");
+    EXPECT_EQ(CPOU_BASE::stFnTaskErrPouName(0), "T0_ERR_");
+    EXPECT_EQ(CPOU_BASE::stFnDebugPouName(), "DebugPou");
+}
+
+TEST_F(PouTest, NamesTakenInTheDeviceAreRefused) {
+    auto a = fnTextPou("A");
+    auto b = fnTextPou("B");
+    device.pous = {a.get(), b.get()};
+    EXPECT_FALSE(b->fnSetName("A"));
+    EXPECT_EQ(b->fnGetName(), "B");
+    EXPECT_TRUE(b->fnSetName("B"));
+    EXPECT_TRUE(b->fnSetName("C"));
+    device.bTaskMgr = false;
+    EXPECT_TRUE(b->fnSetName("A"));
+}
+
+TEST_F(PouTest, DescriptionsPerLanguage) {
+    auto pou = fnTextPou();
+    CPOU_BASE::stFnSetUiLanguage(0);
+    pou->fnSetDescription("conveyor");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pou->fnGetDescriptionText(i), "conveyor");
+    CPOU_BASE::stFnSetUiLanguage(1);
+    pou->fnSetDescription("輸送帶");
+    EXPECT_EQ(pou->fnGetDescription(), "輸送帶");
+    CPOU_BASE::stFnSetUiLanguage(2);
+    EXPECT_EQ(pou->fnGetDescription(), "conveyor");
+    pou->fnSetDescription("输送带");
+    CPOU_BASE::stFnSetUiLanguage(0);
+    EXPECT_EQ(pou->fnGetDescription(), "conveyor");
+    CPOU_BASE::stFnSetUiLanguage(7); // any other language reads the Traditional Chinese text
+    EXPECT_EQ(pou->fnGetDescription(), "輸送帶");
+    EXPECT_EQ(pou->fnGetDescriptionText(0), "輸送帶");
+    EXPECT_EQ(pou->fnGetDescriptionText(1), "输送带");
+    EXPECT_EQ(pou->fnGetDescriptionText(2), "conveyor");
+}
+
+TEST_F(PouTest, LadderMacroNames) {
+    auto pou = fnLadderPou();
+    CPOU_BASE* m1 = pou->fnAddLadMacro("", "one");
+    CPOU_BASE* m2 = pou->fnAddLadMacro("", "two");
+    CPOU_BASE* m3 = pou->fnAddLadMacro("", "three");
+    EXPECT_EQ(m1->fnGetName(), "Macro1");
+    EXPECT_EQ(m2->fnGetName(), "Macro2");
+    EXPECT_EQ(m3->fnGetName(), "Macro3");
+    EXPECT_EQ(m2->fnGetKind(), CPOU_BASE::KIND_LAD_MACRO);
+    EXPECT_EQ(m2->fnGetOwnerPou(), pou.get());
+    EXPECT_EQ(m2->fnGetLadder(), nullptr);
+    EXPECT_EQ(pou->fnFindLadderMacro("Macro3"), m3);
+    // A taken name is replaced by a free one.
+    EXPECT_EQ(pou->fnAddLadMacro("Macro1", "")->fnGetName(), "Macro4");
+    // A freed number is used again.
+    pou->fnGetLadMacroList()->fnRemoveAt(pou->fnGetLadMacroList()->fnFind(m2));
+    delete m2;
+    EXPECT_EQ(pou->fnAddLadMacro("", "")->fnGetName(), "Macro2");
+    // Renaming a macro to a sibling's name fails; to its own name it succeeds.
+    EXPECT_FALSE(m3->fnSetName("Macro1"));
+    EXPECT_TRUE(m3->fnSetName("Macro3"));
+    EXPECT_TRUE(m3->fnSetName("Ramp"));
+    // When all 999 numbers are taken there is no name.
+    for (int n = 1; n <= 999; ++n)
+        if (!pou->fnFindLadMacro(QString("Macro%1").arg(n)))
+            pou->fnAddLadMacro(QString("Macro%1").arg(n), "");
+    EXPECT_EQ(pou->fnMakeMacroName(), "");
+}
+
+TEST_F(PouTest, TriggerFreeIndexRules) {
+    auto pou = fnLadderPou();
+    CLadder& lad = *pou->fnGetLadder();
+    EXPECT_EQ(pou->fnAddTrigger(1, "Sub", 1, false), 1);
+    fnPutBox(lad, 0, 9, 0xA1, 1);
+    EXPECT_EQ(pou->fnAddTrigger(2, "Sub2", 2, false), 2);
+    fnPutBox(lad, 1, 9, 0xA1, 2);
+    // The box of index 1 goes away: without collect the next free task is handed out.
+    lad.fnGetCell(0, 72)[1] = 0;
+    EXPECT_EQ(pou->fnFindFreeTrigger(false), 3);
+    EXPECT_EQ(pou->fnGetTrigger(1).nTask, 1);
+    // With collect entry 1 is emptied and handed out again.
+    EXPECT_EQ(pou->fnFindFreeTrigger(true), 1);
+    EXPECT_EQ(pou->fnGetTrigger(1).nTask, -1);
+    EXPECT_EQ(pou->fnGetTrigger(2).nTask, 2);
+    // A MACRO box's parameter keeps that index from triggers and jumps alike.
+    fnPutBox(lad, 2, 9, 0x2B, 1);
+    EXPECT_EQ(pou->fnFindFreeTrigger(true), 3);
+    EXPECT_EQ(pou->fnFindFreeJump(), 3);
+}
+
+TEST_F(PouTest, TablesAtTheirLimit) {
+    auto pou = fnLadderPou();
+    CLadder& lad = *pou->fnGetLadder();
+    // Every index from 1 to 4094 is referenced by some box.
+    for (int i = 1; i < 4095; ++i)
+        fnPutBox(lad, i / 10, i % 10, i % 2 ? 0xA3 : 0x5F, i);
+    EXPECT_EQ(pou->fnAddJump("P1", 1), 4095);
+    fnPutBox(lad, 409, 5, 0xA3, 4095);
+    EXPECT_EQ(pou->fnGetJump(4095).strLabel, "P1");
+    EXPECT_EQ(pou->fnAddJump("P2", 3), -1);
+    EXPECT_EQ(CPOU_BASE::stFnJumpFullText(), "Exceed the jump setting size:4095!");
+    for (int i = 1; i < 4096; ++i)
+        pou->fnTrigger(i).nTask = 0;
+    EXPECT_EQ(pou->fnAddTrigger(0, "X", 0, false), -1);
+    EXPECT_EQ(pou->fnAddTrigger(0, "X", 0, true), -1);
+    EXPECT_EQ(CPOU_BASE::stFnTriggerFullText(), "Exceed the trigger setting size:4095!");
+    // Parameters beyond the table name no entry.
+    fnPutBox(lad, 500, 0, 0xA1, 5000);
+    EXPECT_EQ(pou->fnFindFreeJump(), -1);
+}
+
+TEST_F(PouTest, TriggersAreApplied) {
+    auto main = fnLadderPou("Main");
+    auto sub = fnTextPou("Sub");
+    device.pous = {main.get(), sub.get()};
+    const int i = main->fnAddTrigger(3, "Sub", 1, false);
+    fnPutBox(*main->fnGetLadder(), 0, 9, 0xA1, i);
+    const int j = main->fnAddTrigger(2, "Nobody", 1, false);
+    fnPutBox(*main->fnGetLadder(), 1, 9, 0xA1, j);
+    fnPutBox(*main->fnGetLadder(), 2, 9, 0xA1, 4096);
+    main->fnGetLadder()->fnApplyTriggers();
+    ASSERT_EQ(device.triggers.size(), 1u);
+    EXPECT_EQ(device.triggers[0].task, 3);
+    EXPECT_EQ(device.triggers[0].triggered, sub.get());
+    EXPECT_EQ(device.triggers[0].triggering, main.get());
+}
+
+TEST_F(PouTest, LineMarks) {
+    auto a = fnTextPou("A");
+    auto b = fnTextPou("B");
+    a->fnSetMsmText({" LD X0.0", "", " OUT Y0.0"});
+    ASSERT_NE(a->fnSetLineMark(2, "bp"), nullptr);
+    EXPECT_EQ(CPOU_BASE::stFnGetCurrentDebugPou(), a.get());
+    EXPECT_EQ(CPOU_BASE::stFnGetCurrentDebugLine(), 2);
+    // A mark in a second POU removes the first one's current mark.
+    ASSERT_NE(b->fnSetLineMark(0, ""), nullptr);
+    EXPECT_TRUE(a->fnGetLineMarks().empty());
+    EXPECT_EQ(CPOU_BASE::stFnGetCurrentDebugPou(), b.get());
+    // A refused breakpoint leaves no mark and no current POU.
+    device.bAcceptBreakpoint = false;
+    EXPECT_EQ(a->fnSetLineMark(0, ""), nullptr);
+    EXPECT_EQ(CPOU_BASE::stFnGetCurrentDebugPou(), nullptr);
+    device.bAcceptBreakpoint = true;
+    EXPECT_FALSE(a->fnRemoveLineMark(7));
+    // Deleting the current debug POU leaves none.
+    ASSERT_NE(a->fnSetLineMark(2, ""), nullptr);
+    a.reset();
+    EXPECT_EQ(CPOU_BASE::stFnGetCurrentDebugPou(), nullptr);
+    EXPECT_EQ(CPOU_BASE::stFnGetCurrentDebugLine(), -1);
+}
+
+TEST_F(PouTest, MarksOnEmptiedLinesMoveDown) {
+    auto a = fnTextPou("A");
+    a->fnSetMsmText({" LD X0.0", "   ", "", " OUT Y0.0", ""});
+    ASSERT_NE(a->fnSetLineMark(1, "x"), nullptr);
+    a->fnRevalidateLineMarks();
+    ASSERT_EQ(a->fnGetLineMarks().size(), 1u);
+    EXPECT_EQ(a->fnGetLineMarks()[0].nLine, 3);
+    a->fnSetMsmText({" LD X0.0", "", "", "", ""});
+    a->fnRevalidateLineMarks();
+    EXPECT_TRUE(a->fnGetLineMarks().empty());
+}
+
+TEST_F(PouTest, PasswordsAreStoredAsSaltedHashes) {
+    auto pou = fnTextPou();
+    EXPECT_TRUE(pou->fnIsEditable());
+    pou->fnSetPassword("secret");
+    const QString stored = pou->fnGetPassword();
+    EXPECT_TRUE(fnIsPouPasswordHash(stored));
+    EXPECT_FALSE(stored.contains("secret"));
+    EXPECT_TRUE(pou->fnCheckPassword("secret"));
+    EXPECT_FALSE(pou->fnCheckPassword("Secret"));
+    EXPECT_FALSE(pou->fnIsEditable());
+    // Two hashes of one password differ by their salt.
+    EXPECT_NE(fnHashPouPassword("secret"), fnHashPouPassword("secret"));
+    // A stored hash handed over (a library's password) is kept as it is.
+    auto other = fnTextPou("Other");
+    other->fnSetPassword(stored);
+    EXPECT_EQ(other->fnGetPassword(), stored);
+
+    // A legacy plain password opens the POU and is upgraded by the next save.
+    std::map<QString, QByteArray> streams = fnStreams(*pou);
+    CStoragePtr s = CStorage::fnCreateRoot();
+    ASSERT_EQ(pou->fnSave(s.get()), S_OK);
+    QByteArray prop;
+    ASSERT_EQ(s->fnReadStream("PouProp", prop), S_OK);
+    const QByteArray hashed = fnText(stored);
+    ASSERT_TRUE(prop.contains(hashed));
+    prop.replace(hashed, fnText("legacy"));
+    ASSERT_EQ(s->fnWriteStream("PouProp", prop), S_OK);
+    std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
+    ASSERT_EQ(back->fnLoad(s.get(), &device), S_OK);
+    EXPECT_EQ(back->fnGetPassword(), "legacy");
+    EXPECT_TRUE(back->fnCheckPassword("legacy"));
+    CStoragePtr again = CStorage::fnCreateRoot();
+    ASSERT_EQ(back->fnSave(again.get()), S_OK);
+    EXPECT_TRUE(fnIsPouPasswordHash(back->fnGetPassword()));
+    EXPECT_TRUE(back->fnCheckPassword("legacy"));
+    ASSERT_EQ(again->fnReadStream("PouProp", prop), S_OK);
+    EXPECT_FALSE(prop.contains(fnText("legacy")));
+}
+
+TEST_F(PouTest, TextualPouStorage) {
+    auto pou = fnTextPou("Text");
+    pou->fnSetMsmText({" CALL_API LIB*:F1(a)", "L1*: LD X0.0", " OUT\tY0.0"});
+    pou->fnSetPrVar("PR1");
+    pou->fnSetAttrC(1);
+    pou->fnSetAttrD(2);
+    pou->fnSetAttrE(3);
+    CPOU_BASE::stFnSetUiLanguage(1);
+    pou->fnSetDescription("說明");
+    auto streams = fnStreams(*pou);
+    EXPECT_EQ(streams.count("Ladder/"), 0u);
+    EXPECT_TRUE(streams.at("Ladder_VarMap").isEmpty());
+    EXPECT_TRUE(streams.at("Ladder_Trigger").isEmpty());
+    EXPECT_TRUE(streams.at("Ladder_Jump").isEmpty());
+    EXPECT_EQ(streams.at("ST"), fnInt(6));
+    const QByteArray expected = fnText("Text") + fnInt(6) + fnText("說明") + fnInt(9) + fnInt(1) + fnInt(2) +
+                                fnInt(1) + fnText(" CALL_API LIB:F1(a)\nL1*: LD X0.0\n OUT\tY0.0") +
+                                fnText("") + fnInt(2) + fnInt(3) + fnText("說明") + fnText("說明");
+    EXPECT_EQ(streams.at("PouProp"), expected);
+    for (const char* name : {"DataTime", "PR_Var", "ErrCatchPouList/", "LadMacroList/", "VarMap/"})
+        EXPECT_EQ(streams.count(name), 1u) << name;
+
+    CStoragePtr s = CStorage::fnCreateRoot();
+    ASSERT_EQ(pou->fnSave(s.get()), S_OK);
+    std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
+    ASSERT_EQ(back->fnLoad(s.get(), &device), S_OK);
+    EXPECT_EQ(back->fnGetName(), "Text");
+    EXPECT_EQ(back->fnGetMsmLines(), (QStringList{" CALL_API LIB:F1(a)", "L1*: LD X0.0", " OUT    Y0.0"}));
+    EXPECT_EQ(back->fnGetPrVar(), "PR1");
+    EXPECT_EQ(back->fnGetTimeStamp(), pou->fnGetTimeStamp());
+    EXPECT_EQ(fnStreams(*back), fnStreams(*back));
+
+    // A Structured Text POU stores its text in "ST".
+    auto st = fnTextPou("St", CPOU_BASE::LANG_ST);
+    st->fnSetStText({"a := 1;", "b := 2;"});
+    EXPECT_EQ(fnStreams(*st).at("ST"), fnInt(4) + fnText("a := 1;\nb := 2;"));
+}
+
+TEST_F(PouTest, LadderPouSaveLoadIsByteIdentical) {
+    auto pou = fnLadderPou("Main");
+    CLadder& lad = *pou->fnGetLadder();
+    pou->fnTrigger(3) = stTriggerEntry{1, "Sub", 2};
+    pou->fnTrigger(4000) = stTriggerEntry{0, "Other", 4};
+    pou->fnJump(7) = stJumpEntry{"P5", 3};
+    fnPutBox(lad, 0, 9, 0xA1, 3);
+    lad.fnGetLineCmt().fnSetText(1, "start");
+    pou->fnAddLadMacro("", "macro")->fnSetMsmText({" LD X0.0"});
+    pou->fnGetSymbolMap()->fnAddString("Motor", 0, -1, 1, 0);
+    pou->fnSetDescription("main program");
+
+    const auto first = fnStreams(*pou);
+    EXPECT_EQ(first.count("Ladder/"), 1u);
+    EXPECT_EQ(first.count("Ladder/LadderMem"), 1u);
+    EXPECT_EQ(first.at("Ladder_Trigger"), fnInt(3) + fnInt(2) + fnInt(1) + fnText("Sub") + fnInt(4000) +
+                                              fnInt(4) + fnInt(0) + fnText("Other"));
+    EXPECT_EQ(first.at("Ladder_Jump"), fnInt(7) + fnInt(3) + fnText("P5"));
+    // Fields 1 to 7, then the two counts.
+    const QByteArray head = fnText("Main") + fnInt(2) + fnText("main program") + fnInt(1) + fnInt(1) +
+                            fnInt(2) + fnInt(0) + fnInt(2) + fnInt(1);
+    EXPECT_EQ(first.at("PouProp").left(head.size()), head);
+
+    CStoragePtr s = CStorage::fnCreateRoot();
+    ASSERT_EQ(pou->fnSave(s.get()), S_OK);
+    QByteArray file;
+    ASSERT_EQ(s->fnSaveToMemory(file), S_OK);
+    CStoragePtr r;
+    ASSERT_EQ(CStorage::fnOpenMemory(file, r), S_OK);
+    std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
+    ASSERT_EQ(back->fnLoad(r.get(), &device), S_OK);
+    EXPECT_EQ(back->fnGetTrigger(4000).strPou, "Other");
+    EXPECT_EQ(back->fnGetTrigger(5).nTask, -1);
+    EXPECT_EQ(back->fnGetJump(7).nMode, 3);
+    ASSERT_EQ(back->fnGetLadMacroList()->fnGetCount(), 1);
+    EXPECT_EQ(back->fnGetLadMacroList()->fnGetHead()->fnGetOwnerPou(), back.get());
+    EXPECT_EQ(fnStreams(*back), first);
+}
+
+TEST_F(PouTest, OptionalStreamsMayBeMissing) {
+    auto pou = fnTextPou("Old");
+    pou->fnSetMsmText({" NOP"});
+    CStoragePtr full = CStorage::fnCreateRoot();
+    ASSERT_EQ(pou->fnSave(full.get()), S_OK);
+    // A copy without "DataTime", "PR_Var" and "ST", and with an empty Simplified Chinese text.
+    CStoragePtr s = CStorage::fnCreateRoot();
+    for (const CStorageChild& c : full->fnListChildren()) {
+        if (c.strName == "DataTime" || c.strName == "PR_Var" || c.strName == "ST")
+            continue;
+        if (c.bStorage) {
+            CStoragePtr from, to;
+            ASSERT_EQ(full->fnOpenStorage(c.strName, STGM_OPEN_READ, from), S_OK);
+            ASSERT_EQ(s->fnCreateStorage(c.strName, STGM_CREATE_RW, to), S_OK);
+            for (const CStorageChild& g : from->fnListChildren()) {
+                QByteArray b;
+                if (!g.bStorage && from->fnReadStream(g.strName, b) == S_OK)
+                    to->fnWriteStream(g.strName, b);
+            }
+        } else {
+            QByteArray b;
+            ASSERT_EQ(full->fnReadStream(c.strName, b), S_OK);
+            s->fnWriteStream(c.strName, b);
+        }
+    }
+    QByteArray prop = fnText("Old") + fnInt(6) + fnText("舊") + fnInt(9) + fnInt(1) + fnInt(0) + fnInt(0) +
+                      fnText(" NOP") + fnText("") + fnInt(0) + fnInt(0) + fnText("") + fnText("old");
+    ASSERT_EQ(s->fnWriteStream("PouProp", prop), S_OK);
+    std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
+    back->fnSetPrVar("stale");
+    ASSERT_EQ(back->fnLoad(s.get(), &device), S_OK);
+    EXPECT_FALSE(back->fnGetTimeStamp().isEmpty());
+    EXPECT_EQ(back->fnGetPrVar(), "");
+    EXPECT_EQ(back->fnGetSubLang(), 6);
+    EXPECT_EQ(back->fnGetDescriptionText(1), "舊");
+    EXPECT_EQ(back->fnGetDescriptionText(2), "old");
+
+    // A stored sub-language 1 loads as MSM.
+    ASSERT_EQ(s->fnWriteStream("ST", fnInt(1)), S_OK);
+    std::unique_ptr<CPOU_BASE> one(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
+    ASSERT_EQ(one->fnLoad(s.get(), &device), S_OK);
+    EXPECT_EQ(one->fnGetSubLang(), 6);
+    // A missing "PouProp" ends the load.
+    CStoragePtr none = CStorage::fnCreateRoot();
+    std::unique_ptr<CPOU_BASE> bad(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
+    EXPECT_TRUE(fnFailed(bad->fnLoad(none.get(), &device)));
+}
+
+TEST_F(PouTest, DamagedTriggerAndJumpRecordsAreRejected) {
+    auto pou = fnLadderPou("Main");
+    pou->fnTrigger(3) = stTriggerEntry{1, "Sub", 2};
+    pou->fnJump(7) = stJumpEntry{"P5", 3};
+    CStoragePtr good = CStorage::fnCreateRoot();
+    ASSERT_EQ(pou->fnSave(good.get()), S_OK);
+    QByteArray prop;
+    ASSERT_EQ(good->fnReadStream("PouProp", prop), S_OK);
+    // Name, language, description, kind, attribute A, model index, attribute C.
+    const int countsAt = fnText("Main").size() + 6 * 4;
+    auto fnWithCounts = [&](int t, int j) {
+        return prop.left(countsAt) + fnInt(t) + fnInt(j) + prop.mid(countsAt + 8);
+    };
+    ASSERT_EQ(fnWithCounts(1, 1), prop);
+
+    struct Case {
+        const char* what;
+        QByteArray pouProp, trigger, jump;
+    } cases[] = {
+        {"trigger index beyond the table", prop, fnInt(4096) + fnInt(0) + fnInt(1) + fnText("A"),
+         QByteArray()},
+        {"negative trigger index", prop, fnInt(-1) + fnInt(0) + fnInt(1) + fnText("A"), QByteArray()},
+        {"jump index beyond the table", prop, QByteArray(), fnInt(5000) + fnInt(1) + fnText("P")},
+        {"trigger count beyond the data", fnWithCounts(1000, 1), QByteArray(), QByteArray()},
+        {"trigger count beyond the table", fnWithCounts(5000, 1), QByteArray(), QByteArray()},
+        {"negative jump count", fnWithCounts(1, -1), QByteArray(), QByteArray()},
+    };
+    for (const Case& c : cases) {
+        CStoragePtr s = CStorage::fnCreateRoot();
+        ASSERT_EQ(pou->fnSave(s.get()), S_OK);
+        s->fnWriteStream("PouProp", c.pouProp);
+        if (!c.trigger.isEmpty())
+            s->fnWriteStream("Ladder_Trigger", c.trigger);
+        if (!c.jump.isEmpty())
+            s->fnWriteStream("Ladder_Jump", c.jump);
+        std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
+        EXPECT_EQ(back->fnLoad(s.get(), &device), LADDER_E_INVALIDDATA) << c.what;
+        EXPECT_FALSE(back->fnGetLoadError().isEmpty()) << c.what;
+    }
+    // A damaged grid is reported through the POU.
+    CStoragePtr s = CStorage::fnCreateRoot();
+    ASSERT_EQ(pou->fnSave(s.get()), S_OK);
+    CStoragePtr ladder;
+    ASSERT_EQ(s->fnOpenStorage("Ladder", STGM_CREATE_RW, ladder), S_OK);
+    ASSERT_EQ(ladder->fnWriteStream("LadderMem", fnInt(900000) + QByteArray(900000, '\0')), S_OK);
+    std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
+    EXPECT_EQ(back->fnLoad(s.get(), &device), LADDER_E_INVALIDDATA);
+    EXPECT_TRUE(back->fnGetLoadError().contains("900000"));
+}
+
+TEST_F(PouTest, ClipboardTriggerFile) {
+    QTemporaryDir runtime;
+    const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    auto pou = fnLadderPou();
+    pou->fnTrigger(3) = stTriggerEntry{1, "Sub", 2};
+    pou->fnTrigger(4095) = stTriggerEntry{4, "Last", 0};
+    ASSERT_EQ(pou->fnSaveTriggersTemp(), S_OK);
+    EXPECT_TRUE(QFile::exists(runtime.path() + QString("/movik-clipboard-%1/TriggerInfo").arg(geteuid())));
+    ASSERT_EQ(CPOU_BASE::fnLoadTriggersTemp(), S_OK);
+    const auto& table = CPOU_BASE::stFnGetClipboardTriggers();
+    EXPECT_EQ(table[3].strPou, "Sub");
+    EXPECT_EQ(table[3].nMode, 2);
+    EXPECT_EQ(table[4095].nTask, 4);
+    EXPECT_EQ(table[1].nTask, -1);
+    // The POU's own table is not touched by a paste.
+    EXPECT_EQ(pou->fnGetTrigger(3).strPou, "Sub");
+    if (old.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", old);
+}
+
+TEST_F(PouTest, ListStorage) {
+    CPouList empty(true);
+    CStoragePtr s = CStorage::fnCreateRoot();
+    ASSERT_EQ(empty.fnSave(s.get()), S_OK);
+    ASSERT_EQ(s->fnListChildren().size(), 1);
+    QByteArray prop;
+    ASSERT_EQ(s->fnReadStream("PouProp", prop), S_OK);
+    EXPECT_EQ(prop, fnInt(0) + fnInt(0) + fnInt(0));
+
+    CPouList list(true);
+    list.fnSetNames("PrgPouProp", "PrgPouStorage");
+    list.fnSetTexts("first", "second");
+    for (const char* name : {"A", "B", "C"})
+        list.fnAddTail(new CPOU_BASE(nullptr, 9, name, nullptr, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM,
+                                     false, nullptr));
+    CStoragePtr t = CStorage::fnCreateRoot();
+    ASSERT_EQ(list.fnSave(t.get()), S_OK);
+    QStringList names;
+    for (const CStorageChild& c : t->fnListChildren())
+        names << c.strName;
+    EXPECT_EQ(names, (QStringList{"PrgPouProp", "PrgPouStorage000", "PrgPouStorage001", "PrgPouStorage002"}));
+    CPouList back(true);
+    back.fnSetNames("PrgPouProp", "PrgPouStorage");
+    ASSERT_EQ(back.fnLoad(t.get(), &device), S_OK);
+    ASSERT_EQ(back.fnGetCount(), 3);
+    EXPECT_EQ(back.fnGetAt(2)->fnGetName(), "C");
+    EXPECT_EQ(back.fnGetFirstText(), "first");
+    EXPECT_EQ(back.fnGetSecondText(), "second");
+
+    // A count beyond the sub-storages keeps the POUs that exist and ends with the open's error.
+    ASSERT_EQ(t->fnWriteStream("PrgPouProp", fnInt(4) + fnInt(0) + fnInt(0)), S_OK);
+    CPouList more(true);
+    more.fnSetNames("PrgPouProp", "PrgPouStorage");
+    EXPECT_TRUE(fnFailed(more.fnLoad(t.get(), &device)));
+    ASSERT_EQ(more.fnGetCount(), 4);
+    EXPECT_EQ(more.fnGetAt(3)->fnGetName(), "");
+
+    // Positions from 1000 on get four digits.
+    EXPECT_EQ(list.fnGetStorageName(999), "PrgPouStorage999");
+    EXPECT_EQ(list.fnGetStorageName(1000), "PrgPouStorage1000");
+    EXPECT_EQ(CPouList(false).fnGetStorageName(1000), "M_Pou_1000");
+}
+
+TEST_F(PouTest, ListOfMoreThanAThousandPous) {
+    CPouList list(true);
+    for (int i = 0; i < 1001; ++i)
+        list.fnAddTail(new CPOU_BASE(nullptr, 9, QString("P%1").arg(i), nullptr, CPOU_BASE::LANG_MSM,
+                                     CPOU_BASE::LANG_MSM, false, nullptr));
+    CStoragePtr s = CStorage::fnCreateRoot();
+    ASSERT_EQ(list.fnSave(s.get()), S_OK);
+    CStoragePtr last;
+    EXPECT_EQ(s->fnOpenStorage("M_Pou_1000", STGM_OPEN_READ, last), S_OK);
+    CPouList back(true);
+    ASSERT_EQ(back.fnLoad(s.get(), nullptr), S_OK);
+    ASSERT_EQ(back.fnGetCount(), 1001);
+    EXPECT_EQ(back.fnGetAt(1000)->fnGetName(), "P1000");
+}

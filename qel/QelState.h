@@ -1,0 +1,191 @@
+#pragma once
+
+// Internal state of one compiler object: the code list, the control-block and call stacks, the
+// results of the last compile and the scanner's line counter.
+
+#include "qel/QelCompiler.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+enum ExprKind {
+    EK_UNKNOWN = 0,
+    EK_BOOL_CONST = 1,
+    EK_INT_CONST = 2,
+    EK_REAL_CONST = 3,
+    EK_VARIABLE = 4,
+    EK_CODED_CONST = 5,
+    EK_LABEL_LIST = 6,
+    EK_COMPUTED = 7,
+    EK_FUNCTION = 8,
+};
+
+enum DataType { DT_BOOL = 0, DT_INT = 1, DT_DINT = 2, DT_REAL48 = 3, DT_UDT = 4, DT_NONE = 6, DT_OBJECT = 7 };
+
+// Token codes that the code generator needs (they equal the parser's numbering).
+enum TokenCode {
+    TK_IF = 277,
+    TK_ELSEIF = 279,
+    TK_ELSE = 280,
+    TK_CASE = 282,
+    TK_FOR = 285,
+    TK_WHILE = 290,
+    TK_REPEAT = 292,
+    TK_CASE_ELEMENT = 308,
+};
+
+struct code_node;
+
+// The value of every grammar symbol. Trivially copyable: the parser relocates its stacks.
+struct expr_info {
+    const char* text; // operand text, or null when code computes the value
+    int kind;
+    var_info* type;
+    code_node* code;
+    int tok; // token code of operator and keyword tokens
+    const char* path; // the variable's name as written, kept through indexes (for member look-ups)
+};
+
+struct code_node {
+    std::string text;
+    std::size_t last = 0; // start of the last part appended
+    code_node* next = nullptr;
+    code_node* prev = nullptr;
+    int line = 0;
+    bool final_owned = false;
+    var_info* final_type = nullptr;
+    bool step_owned = false;
+    var_info* step_type = nullptr;
+    bool step_const = false; // the increment is a constant (its sign is known)
+    bool step_negative = false;
+    bool multi_output = false;
+    bool has_holder = false;
+    expr_info holder{};
+    bool control_owned = false;
+    var_info* control_type = nullptr;
+};
+
+struct block_entry {
+    int token;
+    int label;
+    code_node* node;
+};
+
+struct call_entry {
+    const char* name;
+    code_node* code;
+    func_info* fi;
+    int count;
+    int words;
+    bool has_holder;
+    expr_info holder;
+};
+
+struct CodeList {
+    code_node* head = nullptr;
+    code_node* tail = nullptr;
+};
+
+constexpr int kBlockStackSize = 101;
+constexpr int kCallStackSize = 100;
+constexpr std::size_t kMessageBuffer = 512;
+
+struct CompilerState {
+    // Host side.
+    QelCompiler::func_lookup flookup = nullptr;
+    QelCompiler::var_lookup vlookup = nullptr;
+    void* pou = nullptr;
+    bool library = false;
+    std::string suffix;
+
+    // Per compile.
+    CodeList code;
+    CodeList shared;
+    std::deque<code_node> nodeArena; // nodes of the code list of the current compile
+    std::deque<code_node> sharedArena;
+    std::deque<std::string> strings; // texts made by the compiler during one compile
+    std::deque<var_info> records;    // records made by the compiler during one compile
+    std::vector<block_entry> blocks;
+    std::vector<call_entry> calls;
+    int labelCounter = 0;
+    bool errorFlag = false;
+    bool copyRoutinesDone = false;
+    int line = 0;
+    bool scanMode = false;
+    std::string lastToken; // text of the token last returned by the scanner
+    void* scanner = nullptr;
+
+    // Results.
+    bool hasError = false;
+    std::string error;
+    bool hasIl = false;
+    std::string il;
+    std::vector<int> st2msm;
+    std::vector<int> msm2st;
+    std::string sharedText;
+    bool hasUsed = false;
+    std::string used;
+
+    // Helpers of the code generator (QelCodegen.cpp).
+    const char* str(std::string s);
+    var_info* newRecord();
+    code_node* newNode(const std::string& text, std::size_t last);
+    void appendNode(code_node* n);
+    void resetCompile();
+};
+
+// Entry points of the generated parser and scanner.
+int parse_statements(CompilerState& st);
+void scanner_begin(CompilerState& st, const char* text, bool scanMode);
+void scanner_end(CompilerState& st);
+
+// Code generator actions (QelCodegen.cpp), called by the parser and the scanner.
+void report_error(CompilerState& st, const std::string& msg, bool setFlag);
+void report_syntax_error(CompilerState& st, const char* msg);
+void push_block(CompilerState& st, int token);
+expr_info make_literal(CompilerState& st, int kind, const std::string& text, const char* name, int dataType,
+                       int size);
+expr_info make_token(int tok);
+expr_info make_letter(CompilerState& st, const char* text);
+void scan_collect(CompilerState& st, const char* text, std::size_t len);
+
+expr_info act_identifier(CompilerState& st, expr_info name);
+expr_info act_member(CompilerState& st, expr_info base, expr_info member);
+expr_info act_index(CompilerState& st, expr_info base, expr_info index);
+expr_info act_qualified_name(CompilerState& st, expr_info lib, expr_info fn);
+expr_info act_call_head(CompilerState& st, expr_info callee);
+void act_parameter(CompilerState& st, expr_info actual);
+expr_info act_call_end(CompilerState& st);
+expr_info act_inline_msm(CompilerState& st, expr_info text);
+void act_discard_call(CompilerState& st, expr_info call);
+
+expr_info act_binary(CompilerState& st, expr_info left, expr_info op, expr_info right);
+expr_info act_negate(CompilerState& st, expr_info x);
+expr_info act_not(CompilerState& st, expr_info x);
+
+void act_assignment(CompilerState& st, expr_info target, expr_info source);
+void act_if_condition(CompilerState& st, expr_info cond);
+void act_elsif_condition(CompilerState& st, expr_info cond);
+void act_if_end(CompilerState& st);
+void act_case_selector(CompilerState& st, expr_info sel);
+void act_case_branch(CompilerState& st, expr_info labels);
+void act_case_end(CompilerState& st);
+expr_info act_join_labels(CompilerState& st, expr_info a, const char* sep, expr_info b);
+void act_for_head(CompilerState& st, expr_info final, expr_info* step);
+void act_for_end(CompilerState& st);
+void act_while_condition(CompilerState& st, expr_info cond);
+void act_while_end(CompilerState& st);
+void act_repeat_end(CompilerState& st, expr_info cond);
+void act_exit(CompilerState& st);
+void act_return(CompilerState& st);
+void act_end_of_body(CompilerState& st);
+
+// Post-pass (QelPostPass.cpp).
+int check_balance(const CodeList& list);
+void build_il_text(CompilerState& st, int opt);
+
+} // namespace qel
