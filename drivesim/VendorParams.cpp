@@ -178,8 +178,6 @@ int fnP2_08Write(CSimDrive&, std::uint16_t, std::uint16_t& value) {
 
 int fnP5_01Write(CSimDrive&, std::uint16_t, std::uint16_t& value) {
     CVendorState& v = fnVendor();
-    if (!v.runControl)
-        return EXC_PROTECTED;
     switch (value) {
     case 0:
         v.running = false;
