@@ -132,6 +132,9 @@ struct Server {
         }
         if (fault && cfg.faults.kind == SimFaults::ShortReply && body.size() > 2)
             body.pop_back();
+        // A byte count that promises two bytes more than the reply holds.
+        if (fault && cfg.faults.kind == SimFaults::BadCount && body.size() > 2)
+            body[2] = static_cast<std::uint8_t>(body[2] + 2);
 
         Bytes out = cfg.replyPrefix;
         if (rq.ascii) {

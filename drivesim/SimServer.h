@@ -10,7 +10,7 @@
 // (counted over the requests addressed to it) and, when function is not negative, only for that
 // function code.
 struct SimFaults {
-    enum Kind { None, NoReply, BadChecksum, Exception, Slow, ShortReply } kind = None;
+    enum Kind { None, NoReply, BadChecksum, Exception, Slow, ShortReply, BadCount } kind = None;
     int exceptionCode = 0;
     int slowMs = 0;
     std::uint64_t skip = 0;

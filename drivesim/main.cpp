@@ -24,7 +24,7 @@ const char* const kUsage =
     "  --pace               take requests and send replies at the configured bit rate\n"
     "  --log FILE           hex log of requests and replies (default standard error)\n"
     "  --reg ADDR=VALUE     preset a holding register (numbers in C notation)\n"
-    "  --fault KIND         noreply | badcheck | exception:CODE | slow:MS | short\n"
+    "  --fault KIND         noreply | badcheck | exception:CODE | slow:MS | short | badcount\n"
     "  --fault-skip K       faults start at the K-th request to this drive (0-based, default 0)\n"
     "  --fault-count N      faults affect N requests (default all)\n"
     "  --fault-function FC  faults affect only this function code\n"
@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
                 cfg.faults.kind = SimFaults::BadChecksum;
             else if (kind == "short")
                 cfg.faults.kind = SimFaults::ShortReply;
+            else if (kind == "badcount")
+                cfg.faults.kind = SimFaults::BadCount;
             else if (kind == "exception" && arg > 0 && arg < 256) {
                 cfg.faults.kind = SimFaults::Exception;
                 cfg.faults.exceptionCode = static_cast<int>(arg);
@@ -161,6 +163,10 @@ int main(int argc, char** argv) {
         drive.identity = {3, 6, 5};
         break;
     }
+    // Versions: P0-00 the main version (hundreds = family), P5-00 the 32-bit sub version.
+    drive.regs[0x0000] = static_cast<std::uint16_t>(drive.identity[0] * 100 + 10);
+    drive.regs[0x0500] = 1;
+    drive.regs[0x0501] = 0;
     // P3-00 answers the probe of auto-detection with the station number.
     drive.regs[0x0300] = static_cast<std::uint16_t>(drive.station);
     for (const auto& [name, step] : fnSimInitSteps())

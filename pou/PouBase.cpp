@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <stdexcept>
+
 namespace {
 CPOU_BASE* g_pDebugPou = nullptr;
 int g_nDebugLine = -1;
@@ -81,8 +83,6 @@ CPOU_BASE* CPOU_BASE::CPOU_BASE_Macro(ICmdImpl* pProvider, const QString& name, 
 }
 
 void CPOU_BASE::_fnInitCommon() {
-    m_triggers.resize(TABLE_SIZE);
-    m_jumps.resize(TABLE_SIZE);
     m_pErrCatchList = std::make_unique<CPouList>(true);
     m_pLadMacroList = std::make_unique<CPouList>(true);
     m_pSymbolMap = std::make_unique<CStringListMap>();
@@ -395,13 +395,40 @@ CPOU_BASE* CPOU_BASE::fnAddLadMacro(const QString& name, const QString& descript
 // --- trigger and jump tables
 // ----------------------------------------------------------------------------------
 
+namespace {
+void fnCheckIndex(int index) {
+    if (index < 0 || index >= CPOU_BASE::TABLE_SIZE)
+        throw std::out_of_range("trigger or jump index outside 0 to 4095");
+}
+} // namespace
+
+const stTriggerEntry& CPOU_BASE::fnGetTrigger(int index) const {
+    static const stTriggerEntry kFree;
+    fnCheckIndex(index);
+    auto it = m_triggers.find(index);
+    return it == m_triggers.end() ? kFree : it->second;
+}
+
+stTriggerEntry& CPOU_BASE::fnTrigger(int index) {
+    fnCheckIndex(index);
+    return m_triggers[index];
+}
+
+const stJumpEntry& CPOU_BASE::fnGetJump(int index) const {
+    static const stJumpEntry kFree;
+    fnCheckIndex(index);
+    auto it = m_jumps.find(index);
+    return it == m_jumps.end() ? kFree : it->second;
+}
+
+stJumpEntry& CPOU_BASE::fnJump(int index) {
+    fnCheckIndex(index);
+    return m_jumps[index];
+}
+
 void CPOU_BASE::fnClearTriggersAndJumps() {
-    for (stTriggerEntry& t : m_triggers) {
-        t.nTask = -1;
-        t.strPou.clear();
-    }
-    for (stJumpEntry& j : m_jumps)
-        j.strLabel.clear();
+    m_triggers.clear();
+    m_jumps.clear();
 }
 
 std::vector<bool> CPOU_BASE::_fnReferencedIndexes() const {
@@ -414,7 +441,7 @@ std::vector<bool> CPOU_BASE::_fnReferencedIndexes() const {
 int CPOU_BASE::fnFindFreeTrigger(bool bCollect) {
     if (!bCollect) {
         for (int i = 1; i < TABLE_SIZE; ++i)
-            if (m_triggers[i].nTask == -1)
+            if (fnGetTrigger(i).nTask == -1)
                 return i;
     }
     const std::vector<bool> used = _fnReferencedIndexes();
@@ -426,8 +453,7 @@ int CPOU_BASE::fnFindFreeTrigger(bool bCollect) {
             first = i;
         if (!bCollect)
             break;
-        m_triggers[i].nTask = -1;
-        m_triggers[i].strPou.clear();
+        m_triggers.erase(i);
     }
     return first;
 }
@@ -440,7 +466,7 @@ int CPOU_BASE::fnFindFreeJump() {
             continue;
         if (first < 0)
             first = i;
-        m_jumps[i].strLabel.clear();
+        m_jumps.erase(i);
     }
     return first;
 }
@@ -462,11 +488,14 @@ int CPOU_BASE::fnAddJump(const QString& label, int mode) {
 }
 
 bool CPOU_BASE::fnGetTriggerEntry(int index, int& task, QString& pouName, int& mode) {
-    if (index < 0 || index >= TABLE_SIZE || m_triggers[index].nTask == -1)
+    if (index < 0 || index >= TABLE_SIZE)
         return false;
-    task = m_triggers[index].nTask;
-    pouName = m_triggers[index].strPou;
-    mode = m_triggers[index].nMode;
+    const stTriggerEntry& t = fnGetTrigger(index);
+    if (t.nTask == -1)
+        return false;
+    task = t.nTask;
+    pouName = t.strPou;
+    mode = t.nMode;
     return true;
 }
 

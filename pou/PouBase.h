@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct stJumpEntry {
     QString strLabel;
     int nMode = 0;
 };
+
+// The tables hold entries 0 to 4095; only entries that were written are kept, so the many POUs
+// without triggers and jumps do not carry 8192 empty entries each. A missing entry is free.
+using CTriggerTable = std::map<int, stTriggerEntry>;
+using CJumpTable = std::map<int, stJumpEntry>;
 
 // The editor frame that shows a POU. The text editors implement it; the POU only hands texts
 // and marks over and takes the text back.
@@ -96,7 +102,7 @@ public:
     HRESULT fnSaveTriggersTemp() const;
     static HRESULT fnLoadTriggersTemp();
     // The process-wide clipboard trigger table that fnLoadTriggersTemp fills.
-    static std::vector<stTriggerEntry>& stFnGetClipboardTriggers();
+    static CTriggerTable& stFnGetClipboardTriggers();
 
     // Generated names.
     static QString stFnTimeoutPouName(int task) { return QStringLiteral("T%1_TOUT_").arg(task); }
@@ -202,10 +208,11 @@ public:
     CPOU_BASE* fnFindLadMacro(const QString& name) const;
 
     // --- trigger and jump tables ------------------------------------------------------------
-    const stTriggerEntry& fnGetTrigger(int index) const { return m_triggers[index]; }
-    stTriggerEntry& fnTrigger(int index) { return m_triggers[index]; }
-    const stJumpEntry& fnGetJump(int index) const { return m_jumps[index]; }
-    stJumpEntry& fnJump(int index) { return m_jumps[index]; }
+    // Entries 0 to 4095 (at() throws for any other index).
+    const stTriggerEntry& fnGetTrigger(int index) const;
+    stTriggerEntry& fnTrigger(int index);
+    const stJumpEntry& fnGetJump(int index) const;
+    stJumpEntry& fnJump(int index);
     void fnClearTriggersAndJumps();
     int fnFindFreeTrigger(bool bCollect);
     int fnFindFreeJump();
@@ -263,8 +270,8 @@ protected:
     int m_nAttrD = 0;
     int m_nAttrE = 0;
     int m_nCallReserve = 0;
-    std::vector<stTriggerEntry> m_triggers;
-    std::vector<stJumpEntry> m_jumps;
+    CTriggerTable m_triggers;
+    CJumpTable m_jumps;
     std::vector<_MarkLineInfo> m_marks;
     bool m_bCompiled = false;
     QString m_strLoadError;

@@ -26,10 +26,9 @@ QString fnStoredMsmText(const QStringList& lines) {
     return out.join(QLatin1Char('\n'));
 }
 
-HRESULT fnWriteTriggerRecords(CStream* s, const std::vector<stTriggerEntry>& table, int* pCount) {
+HRESULT fnWriteTriggerRecords(CStream* s, const CTriggerTable& table, int* pCount) {
     int count = 0;
-    for (int i = 0; i < static_cast<int>(table.size()); ++i) {
-        const stTriggerEntry& t = table[i];
+    for (const auto& [i, t] : table) {
         if (t.nTask == -1)
             continue;
         HRESULT hr = fnWriteInt(s, i);
@@ -48,16 +47,16 @@ HRESULT fnWriteTriggerRecords(CStream* s, const std::vector<stTriggerEntry>& tab
     return S_OK;
 }
 
-int fnCountTriggers(const std::vector<stTriggerEntry>& table) {
+int fnCountTriggers(const CTriggerTable& table) {
     int n = 0;
-    for (const stTriggerEntry& t : table)
-        n += t.nTask != -1;
+    for (const auto& entry : table)
+        n += entry.second.nTask != -1;
     return n;
 }
 
 // Reads count trigger records into the table. A count the stream cannot hold, or an index
 // outside the table, rejects the records; error receives the reason.
-HRESULT fnReadTriggerRecords(CStream* s, int32_t count, std::vector<stTriggerEntry>& table, QString& error) {
+HRESULT fnReadTriggerRecords(CStream* s, int32_t count, CTriggerTable& table, QString& error) {
     if (count < 0 || count > CPOU_BASE::TABLE_SIZE || s->fnGetRemaining() < count * TRIGGER_RECORD_MIN) {
         error = QStringLiteral("The trigger table holds %1 records, more than the stored data or the "
                                "table of 4096 entries.")
@@ -143,8 +142,7 @@ HRESULT CPOU_BASE::fnSave(CStorage* pStorage) {
             (hr = fnWriteInt(p, nTriggers)) != S_OK)
             return hr;
         int nJumps = 0;
-        for (int i = 0; i < TABLE_SIZE; ++i) {
-            const stJumpEntry& j = m_jumps[i];
+        for (const auto& [i, j] : m_jumps) {
             if (j.strLabel.isEmpty())
                 continue;
             if ((hr = fnWriteInt(jump.get(), i)) != S_OK || (hr = fnWriteInt(jump.get(), j.nMode)) != S_OK ||
@@ -317,8 +315,8 @@ HRESULT CPOU_BASE::fnLoad(CStorage* pStorage, void*) {
 
 // --- clipboard triggers ------------------------------------------------------------------------------
 
-std::vector<stTriggerEntry>& CPOU_BASE::stFnGetClipboardTriggers() {
-    static std::vector<stTriggerEntry> table(TABLE_SIZE);
+CTriggerTable& CPOU_BASE::stFnGetClipboardTriggers() {
+    static CTriggerTable table;
     return table;
 }
 
@@ -338,9 +336,8 @@ HRESULT CPOU_BASE::fnSaveTriggersTemp() const {
 }
 
 HRESULT CPOU_BASE::fnLoadTriggersTemp() {
-    std::vector<stTriggerEntry>& table = stFnGetClipboardTriggers();
-    for (stTriggerEntry& t : table)
-        t = stTriggerEntry();
+    CTriggerTable& table = stFnGetClipboardTriggers();
+    table.clear();
     const QString path = fnGetLadderClipboardPath(kTriggerFile);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return E_FAIL;

@@ -14,22 +14,19 @@ namespace qel {
 // ---------------------------------------------------------------------------------------------
 // State helpers
 
-const char* CompilerState::str(std::string s)
-{
+const char* CompilerState::str(std::string s) {
     strings.push_back(std::move(s));
     return strings.back().c_str();
 }
 
-var_info* CompilerState::newRecord()
-{
+var_info* CompilerState::newRecord() {
     records.emplace_back();
     var_info* r = &records.back();
     std::memset(r, 0, sizeof(*r));
     return r;
 }
 
-code_node* CompilerState::newNode(const std::string& text, std::size_t last)
-{
+code_node* CompilerState::newNode(const std::string& text, std::size_t last) {
     nodeArena.emplace_back();
     code_node* n = &nodeArena.back();
     n->text = text;
@@ -38,8 +35,7 @@ code_node* CompilerState::newNode(const std::string& text, std::size_t last)
     return n;
 }
 
-void CompilerState::appendNode(code_node* n)
-{
+void CompilerState::appendNode(code_node* n) {
     n->prev = code.tail;
     n->next = nullptr;
     if (code.tail != nullptr)
@@ -49,8 +45,7 @@ void CompilerState::appendNode(code_node* n)
     code.tail = n;
 }
 
-void CompilerState::resetCompile()
-{
+void CompilerState::resetCompile() {
     code = CodeList{};
     nodeArena.clear();
     strings.clear();
@@ -68,16 +63,19 @@ namespace {
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-std::string format(const char* fmt, ...)
-{
+std::string format(const char* fmt, ...) {
+    // Most lines fit a small buffer; a longer one is formatted again at its full size.
+    char small[256];
     va_list ap;
     va_start(ap, fmt);
     va_list ap2;
     va_copy(ap2, ap);
-    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    int n = std::vsnprintf(small, sizeof(small), fmt, ap);
     va_end(ap);
     std::string out;
-    if (n > 0) {
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof(small)) {
+        out.assign(small, static_cast<std::size_t>(n));
+    } else if (n > 0) {
         out.resize(static_cast<std::size_t>(n) + 1);
         std::vsnprintf(out.data(), out.size(), fmt, ap2);
         out.resize(static_cast<std::size_t>(n));
@@ -89,16 +87,14 @@ std::string format(const char* fmt, ...)
 // Names quoted in a message are cut so that every message fits the message buffer.
 constexpr std::size_t kQuotedNameMax = 128;
 
-std::string q(const char* name)
-{
+std::string q(const char* name) {
     std::string s = name != nullptr ? name : "";
     if (s.size() > kQuotedNameMax)
         s.resize(kQuotedNameMax);
     return s;
 }
 
-std::string q(const std::string& name)
-{
+std::string q(const std::string& name) {
     return q(name.c_str());
 }
 
@@ -106,8 +102,7 @@ std::string q(const std::string& name)
 struct Scratch {
     std::string text;
     std::size_t last = 0;
-    void add(const std::string& line)
-    {
+    void add(const std::string& line) {
         last = text.size();
         text += line;
     }
@@ -116,13 +111,11 @@ struct Scratch {
 // ---------------------------------------------------------------------------------------------
 // Types
 
-int dtype(const expr_info& x)
-{
+int dtype(const expr_info& x) {
     return x.type != nullptr ? x.type->data_type : DT_BOOL;
 }
 
-int words_of_record(const var_info* t)
-{
+int words_of_record(const var_info* t) {
     if (t == nullptr)
         return 0;
     switch (t->data_type) {
@@ -140,13 +133,11 @@ int words_of_record(const var_info* t)
     }
 }
 
-int words(const expr_info& x)
-{
+int words(const expr_info& x) {
     return words_of_record(x.type);
 }
 
-const char* width_letter(int dt)
-{
+const char* width_letter(int dt) {
     switch (dt) {
     case DT_BOOL:
         return "B";
@@ -159,8 +150,7 @@ const char* width_letter(int dt)
     }
 }
 
-const char* store_instr(int dt)
-{
+const char* store_instr(int dt) {
     switch (dt) {
     case DT_BOOL:
         return "SALB";
@@ -173,8 +163,7 @@ const char* store_instr(int dt)
     }
 }
 
-const char* register_of(int dt)
-{
+const char* register_of(int dt) {
     switch (dt) {
     case DT_DINT:
         return "XAR0";
@@ -185,13 +174,11 @@ const char* register_of(int dt)
     }
 }
 
-const char* acc_part(int dt)
-{
+const char* acc_part(int dt) {
     return (dt == DT_DINT || dt == DT_REAL48) ? "ACC" : "AL";
 }
 
-const char* plain_type_name(int dt)
-{
+const char* plain_type_name(int dt) {
     switch (dt) {
     case DT_BOOL:
         return "BOOL";
@@ -206,8 +193,7 @@ const char* plain_type_name(int dt)
     }
 }
 
-int data_type_of_words(int w)
-{
+int data_type_of_words(int w) {
     if (w >= 3)
         return DT_REAL48;
     if (w == 2)
@@ -215,13 +201,11 @@ int data_type_of_words(int w)
     return DT_INT;
 }
 
-const char* record_name(const var_info* t)
-{
+const char* record_name(const var_info* t) {
     return (t != nullptr && t->name != nullptr) ? t->name : "";
 }
 
-std::string type_text(const expr_info& x)
-{
+std::string type_text(const expr_info& x) {
     const var_info* t = x.type;
     if (t == nullptr)
         return "BOOL";
@@ -232,8 +216,7 @@ std::string type_text(const expr_info& x)
     return plain_type_name(t->data_type);
 }
 
-std::string formal_type_text(const var_info* f)
-{
+std::string formal_type_text(const var_info* f) {
     if (f->data_type == DT_UDT)
         return f->type_name != nullptr ? f->type_name : "";
     if (f->is_array && f->dim >= 1)
@@ -241,43 +224,38 @@ std::string formal_type_text(const var_info* f)
     return plain_type_name(f->data_type);
 }
 
-bool bool_like(const expr_info& x)
-{
+bool bool_like(const expr_info& x) {
     int dt = dtype(x);
     if (dt == DT_BOOL)
         return true;
-    return dt == DT_INT && x.text != nullptr && (std::strcmp(x.text, "1") == 0 || std::strcmp(x.text, "0") == 0);
+    return dt == DT_INT && x.text != nullptr &&
+           (std::strcmp(x.text, "1") == 0 || std::strcmp(x.text, "0") == 0);
 }
 
-bool is_const(const expr_info& x)
-{
+bool is_const(const expr_info& x) {
     return x.text != nullptr && x.kind != EK_VARIABLE && x.kind != EK_COMPUTED && x.kind != EK_FUNCTION;
 }
 
-bool is_special_relay(const expr_info& x)
-{
+bool is_special_relay(const expr_info& x) {
     return x.type != nullptr && x.type->name != nullptr && std::strstr(x.type->name, "SM") != nullptr;
 }
 
 // ",0" marks a local BOOL variable of a library routine.
-const char* bit_mark(const CompilerState& st, const expr_info& x)
-{
+const char* bit_mark(const CompilerState& st, const expr_info& x) {
     if (st.library && x.kind == EK_VARIABLE && x.type != nullptr && x.type->data_type == DT_BOOL &&
         x.type->scope == 0)
         return ",0";
     return "";
 }
 
-expr_info failed_value(CompilerState& st)
-{
+expr_info failed_value(CompilerState& st) {
     return expr_info{nullptr, EK_COMPUTED, st.newRecord(), nullptr, 0, nullptr};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Fragments
 
-void append_to_fragment(CompilerState& st, expr_info& x, const Scratch& s)
-{
+void append_to_fragment(CompilerState& st, expr_info& x, const Scratch& s) {
     if (s.text.empty())
         return;
     if (x.code == nullptr) {
@@ -289,8 +267,7 @@ void append_to_fragment(CompilerState& st, expr_info& x, const Scratch& s)
     x.code->text += s.text;
 }
 
-void unlink(CompilerState& st, code_node* n)
-{
+void unlink(CompilerState& st, code_node* n) {
     if (n->prev != nullptr)
         n->prev->next = n->next;
     else
@@ -302,8 +279,7 @@ void unlink(CompilerState& st, code_node* n)
     n->next = n->prev = nullptr;
 }
 
-void insert_before(CompilerState& st, code_node* n, code_node* before)
-{
+void insert_before(CompilerState& st, code_node* n, code_node* before) {
     n->next = before;
     n->prev = before->prev;
     if (before->prev != nullptr)
@@ -314,8 +290,8 @@ void insert_before(CompilerState& st, code_node* n, code_node* before)
 }
 
 // Joins the operands' fragments (in list order) and appends the operation's lines.
-void merge_code(CompilerState& st, expr_info& result, const expr_info& a, const expr_info& b, const Scratch& s)
-{
+void merge_code(CompilerState& st, expr_info& result, const expr_info& a, const expr_info& b,
+                const Scratch& s) {
     code_node* first = a.code;
     code_node* second = b.code;
     code_node* survivor = nullptr;
@@ -341,8 +317,7 @@ void merge_code(CompilerState& st, expr_info& result, const expr_info& a, const 
 
 // Puts the second operand's fragment before the first's so that the first operand's value ends
 // up on top of the word stack.
-void swap_operands(CompilerState& st, expr_info& a, expr_info& b)
-{
+void swap_operands(CompilerState& st, expr_info& a, expr_info& b) {
     if (a.code == nullptr || b.code == nullptr || a.code == b.code)
         return;
     unlink(st, b.code);
@@ -352,26 +327,26 @@ void swap_operands(CompilerState& st, expr_info& a, expr_info& b)
 // ---------------------------------------------------------------------------------------------
 // Messages and checks
 
-bool check_operand(CompilerState& st, const expr_info& x)
-{
+bool check_operand(CompilerState& st, const expr_info& x) {
     if (x.kind == EK_UNKNOWN) {
         report_error(st, "Variable '" + q(x.text) + "' not found.", true);
         return true;
     }
     if (x.type != nullptr && x.type->data_type == DT_NONE) {
-        report_error(st, "The connected data ('" + q(record_name(x.type)) + "') is not return any value.", true);
+        report_error(st, "The connected data ('" + q(record_name(x.type)) + "') is not return any value.",
+                     true);
         return true;
     }
     return false;
 }
 
-bool check_types(CompilerState& st, const expr_info& a, const expr_info& b, const char* op)
-{
+bool check_types(CompilerState& st, const expr_info& a, const expr_info& b, const char* op) {
     std::string ta = type_text(a);
     std::string tb = type_text(b);
     bool ok = false;
     if (ta == tb) {
-        ok = !((a.kind == EK_BOOL_CONST && dtype(b) != DT_BOOL) || (b.kind == EK_BOOL_CONST && dtype(a) != DT_BOOL));
+        ok = !((a.kind == EK_BOOL_CONST && dtype(b) != DT_BOOL) ||
+               (b.kind == EK_BOOL_CONST && dtype(a) != DT_BOOL));
     } else {
         ok = (ta == "BOOL" && bool_like(b)) || (tb == "BOOL" && bool_like(a)) ||
              (ta == "DINT" && tb == "INT" && is_const(b)) || (tb == "DINT" && ta == "INT" && is_const(a));
@@ -379,14 +354,13 @@ bool check_types(CompilerState& st, const expr_info& a, const expr_info& b, cons
     if (ok)
         return false;
     report_error(st,
-                 std::string("The connected data types of '") + op + "' are not equal! (Expected data type : '" +
-                     q(ta) + "')",
+                 std::string("The connected data types of '") + op +
+                     "' are not equal! (Expected data type : '" + q(ta) + "')",
                  true);
     return true;
 }
 
-const char* group_name(int group)
-{
+const char* group_name(int group) {
     switch (group) {
     case 1:
         return "VAR_INPUT";
@@ -400,15 +374,15 @@ const char* group_name(int group)
 }
 
 bool check_param_type(CompilerState& st, const var_info* formal, int group, const expr_info& actual,
-                      const char* callName)
-{
+                      const char* callName) {
     std::string tf = formal_type_text(formal);
     std::string ta = type_text(actual);
     bool ok = false;
     if (tf == ta) {
         ok = !(formal->data_type != DT_BOOL && actual.kind == EK_BOOL_CONST);
     } else {
-        ok = (tf == "BOOL" && bool_like(actual)) || (tf == "DINT" && dtype(actual) == DT_INT && is_const(actual)) ||
+        ok = (tf == "BOOL" && bool_like(actual)) ||
+             (tf == "DINT" && dtype(actual) == DT_INT && is_const(actual)) ||
              (group == 3 && ta.find(tf) != std::string::npos);
     }
     if (ok)
@@ -424,8 +398,7 @@ bool check_param_type(CompilerState& st, const var_info* formal, int group, cons
 // ---------------------------------------------------------------------------------------------
 // Primitive loads
 
-void flush_pending_result(CompilerState& st, expr_info& x)
-{
+void flush_pending_result(CompilerState& st, expr_info& x) {
     if (x.type == nullptr || !x.type->pending)
         return;
     Scratch s;
@@ -446,8 +419,7 @@ void flush_pending_result(CompilerState& st, expr_info& x)
     append_to_fragment(st, x, s);
 }
 
-void load_operand(CompilerState& st, expr_info& x, Scratch& s)
-{
+void load_operand(CompilerState& st, expr_info& x, Scratch& s) {
     if (x.text != nullptr) {
         if (bool_like(x) && is_special_relay(x)) {
             s.add(format("\tP_LDSR @%s\n", x.text));
@@ -468,8 +440,7 @@ void load_operand(CompilerState& st, expr_info& x, Scratch& s)
     }
 }
 
-void load_condition(CompilerState& st, expr_info& x, Scratch& s)
-{
+void load_condition(CompilerState& st, expr_info& x, Scratch& s) {
     if (x.text == nullptr) {
         flush_pending_result(st, x);
         // An element of a BOOL array has its address on the word stack, not its value on the
@@ -494,8 +465,7 @@ void load_condition(CompilerState& st, expr_info& x, Scratch& s)
 }
 
 // Takes the second operand of an operation off the word stack; returns the operand text.
-std::string pop_operand(CompilerState& st, expr_info& x, Scratch& s)
-{
+std::string pop_operand(CompilerState& st, expr_info& x, Scratch& s) {
     flush_pending_result(st, x);
     if (x.type != nullptr && x.type->is_array) {
         s.add("\tPOP AR0, 1\n");
@@ -509,8 +479,7 @@ std::string pop_operand(CompilerState& st, expr_info& x, Scratch& s)
     return "*SP[0]";
 }
 
-expr_info computed_value(CompilerState& st, int dataType, int size)
-{
+expr_info computed_value(CompilerState& st, int dataType, int size) {
     var_info* r = st.newRecord();
     r->data_type = dataType;
     r->size = size;
@@ -520,8 +489,7 @@ expr_info computed_value(CompilerState& st, int dataType, int size)
 // ---------------------------------------------------------------------------------------------
 // Labels and blocks
 
-int find_block(const CompilerState& st, std::initializer_list<int> tokens, int from = -1)
-{
+int find_block(const CompilerState& st, std::initializer_list<int> tokens, int from = -1) {
     int top = from >= 0 ? from : static_cast<int>(st.blocks.size()) - 1;
     for (int i = top; i >= 0; --i)
         for (int t : tokens)
@@ -530,26 +498,22 @@ int find_block(const CompilerState& st, std::initializer_list<int> tokens, int f
     return -1;
 }
 
-void pop_to(CompilerState& st, int index)
-{
+void pop_to(CompilerState& st, int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < st.blocks.size())
         st.blocks.resize(static_cast<std::size_t>(index));
 }
 
-std::string label(const CompilerState& st, const char* kind, int n)
-{
+std::string label(const CompilerState& st, const char* kind, int n) {
     return format("__%s%d%s", kind, n, st.suffix.c_str());
 }
 
-void add_node(CompilerState& st, const Scratch& s)
-{
+void add_node(CompilerState& st, const Scratch& s) {
     if (s.text.empty())
         return;
     st.appendNode(st.newNode(s.text, s.last));
 }
 
-void emit_copy_routines(CompilerState& st)
-{
+void emit_copy_routines(CompilerState& st) {
     if (st.copyRoutinesDone)
         return;
     st.copyRoutinesDone = true;
@@ -584,21 +548,18 @@ void emit_copy_routines(CompilerState& st)
     st.shared.head = n;
 }
 
-bool is_whole_copy(const expr_info& target)
-{
+bool is_whole_copy(const expr_info& target) {
     return dtype(target) == DT_UDT || type_text(target).find("ARRAY") != std::string::npos;
 }
 
-std::string macro_name(const char* called)
-{
+std::string macro_name(const char* called) {
     const char* colon = std::strchr(called, ':');
     if (colon == nullptr)
         return format("API:%s", called);
     return format("API:%s:%s", std::string(called, colon).c_str(), colon + 1);
 }
 
-long long parse_number(const char* text)
-{
+long long parse_number(const char* text) {
     errno = 0;
     long long v = std::strtoll(text, nullptr, 10);
     return v;
@@ -610,8 +571,7 @@ long long parse_number(const char* text)
 // Errors
 
 namespace {
-void set_error(CompilerState& st, std::string text)
-{
+void set_error(CompilerState& st, std::string text) {
     if (text.size() > kMessageBuffer - 1)
         text.resize(kMessageBuffer - 1);
     st.hasError = true;
@@ -619,29 +579,25 @@ void set_error(CompilerState& st, std::string text)
 }
 } // namespace
 
-void report_error(CompilerState& st, const std::string& msg, bool setFlag)
-{
+void report_error(CompilerState& st, const std::string& msg, bool setFlag) {
     set_error(st, format("(%d): error : %s \n", st.line, msg.c_str()));
     if (setFlag)
         st.errorFlag = true;
 }
 
-void report_syntax_error(CompilerState& st, const char* msg)
-{
+void report_syntax_error(CompilerState& st, const char* msg) {
     set_error(st, format("(%d): error : %s '%s'\n", st.line, msg, q(st.lastToken).c_str()));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Values made by the scanner
 
-expr_info make_token(int tok)
-{
+expr_info make_token(int tok) {
     return expr_info{nullptr, 0, nullptr, nullptr, tok, nullptr};
 }
 
 expr_info make_literal(CompilerState& st, int kind, const std::string& text, const char* name, int dataType,
-                       int size)
-{
+                       int size) {
     var_info* r = st.newRecord();
     const char* t = st.str(text);
     r->name = const_cast<char*>(name != nullptr ? st.str(name) : t);
@@ -650,13 +606,11 @@ expr_info make_literal(CompilerState& st, int kind, const std::string& text, con
     return expr_info{t, kind, r, nullptr, 0, nullptr};
 }
 
-expr_info make_letter(CompilerState& st, const char* text)
-{
+expr_info make_letter(CompilerState& st, const char* text) {
     return expr_info{st.str(text), EK_UNKNOWN, nullptr, nullptr, 0, nullptr};
 }
 
-void scan_collect(CompilerState& st, const char* text, std::size_t len)
-{
+void scan_collect(CompilerState& st, const char* text, std::size_t len) {
     // A qualified name may carry blanks around its ":" and before "("; the list holds it without.
     std::string entry;
     entry.reserve(len);
@@ -671,8 +625,7 @@ void scan_collect(CompilerState& st, const char* text, std::size_t len)
 // ---------------------------------------------------------------------------------------------
 // Blocks
 
-void push_block(CompilerState& st, int token)
-{
+void push_block(CompilerState& st, int token) {
     if (st.scanMode)
         return;
     if (st.blocks.size() >= static_cast<std::size_t>(kBlockStackSize)) {
@@ -685,7 +638,8 @@ void push_block(CompilerState& st, int token)
             report_error(st, "stack error", false);
         } else {
             Scratch s;
-            s.add(format("\tJMP_C $%s,UNC\n", label(st, "N", st.blocks[static_cast<std::size_t>(i)].label).c_str()));
+            s.add(format("\tJMP_C $%s,UNC\n",
+                         label(st, "N", st.blocks[static_cast<std::size_t>(i)].label).c_str()));
             s.add(label(st, "F", st.blocks.back().label) + "\n");
             add_node(st, s);
         }
@@ -714,8 +668,7 @@ void push_block(CompilerState& st, int token)
 
 namespace {
 
-expr_info lookup_symbol(CompilerState& st, const std::string& name)
-{
+expr_info lookup_symbol(CompilerState& st, const std::string& name) {
     if (st.vlookup == nullptr)
         return expr_info{st.str(name), EK_UNKNOWN, st.newRecord(), nullptr, 0, nullptr};
     std::string buf = name;
@@ -738,8 +691,7 @@ expr_info lookup_symbol(CompilerState& st, const std::string& name)
 
 } // namespace
 
-expr_info act_identifier(CompilerState& st, expr_info name)
-{
+expr_info act_identifier(CompilerState& st, expr_info name) {
     if (st.vlookup == nullptr) {
         report_error(st, "symbol table not exist", true);
         return expr_info{name.text, EK_UNKNOWN, st.newRecord(), nullptr, 0, nullptr};
@@ -747,8 +699,7 @@ expr_info act_identifier(CompilerState& st, expr_info name)
     return lookup_symbol(st, name.text != nullptr ? name.text : "");
 }
 
-expr_info act_member(CompilerState& st, expr_info base, expr_info member)
-{
+expr_info act_member(CompilerState& st, expr_info base, expr_info member) {
     if (check_operand(st, base))
         return failed_value(st);
     const char* mem = member.text != nullptr ? member.text : "";
@@ -784,8 +735,7 @@ expr_info act_member(CompilerState& st, expr_info base, expr_info member)
     return result;
 }
 
-expr_info act_index(CompilerState& st, expr_info base, expr_info index)
-{
+expr_info act_index(CompilerState& st, expr_info base, expr_info index) {
     if (check_operand(st, base) || check_operand(st, index))
         return failed_value(st);
     var_info* r = base.type;
@@ -823,14 +773,13 @@ expr_info act_index(CompilerState& st, expr_info base, expr_info index)
 // ---------------------------------------------------------------------------------------------
 // Calls
 
-expr_info act_qualified_name(CompilerState& st, expr_info lib, expr_info fn)
-{
-    std::string name = std::string(lib.text != nullptr ? lib.text : "") + ":" + (fn.text != nullptr ? fn.text : "");
+expr_info act_qualified_name(CompilerState& st, expr_info lib, expr_info fn) {
+    std::string name =
+        std::string(lib.text != nullptr ? lib.text : "") + ":" + (fn.text != nullptr ? fn.text : "");
     return expr_info{st.str(name), EK_UNKNOWN, st.newRecord(), nullptr, 0, nullptr};
 }
 
-expr_info act_call_head(CompilerState& st, expr_info callee)
-{
+expr_info act_call_head(CompilerState& st, expr_info callee) {
     const char* name = callee.text != nullptr ? callee.text : record_name(callee.type);
     func_info* fi = nullptr;
     std::string buf = name;
@@ -844,8 +793,9 @@ expr_info act_call_head(CompilerState& st, expr_info callee)
         return failed_value(st);
     }
     callee.kind = EK_FUNCTION;
-    fi->name = callee.type != nullptr && callee.type->name != nullptr ? const_cast<char*>(st.str(callee.type->name))
-                                                                      : nullptr;
+    fi->name = callee.type != nullptr && callee.type->name != nullptr
+                   ? const_cast<char*>(st.str(callee.type->name))
+                   : nullptr;
     call_entry ce{st.str(name), nullptr, fi, 0, 0, false, expr_info{}};
     if (!fi->is_inline) {
         Scratch s;
@@ -866,14 +816,12 @@ expr_info act_call_head(CompilerState& st, expr_info callee)
 }
 
 namespace {
-int count_of(std::int32_t n)
-{
+int count_of(std::int32_t n) {
     return n > 0 ? n : 0;
 }
 } // namespace
 
-void act_parameter(CompilerState& st, expr_info actual)
-{
+void act_parameter(CompilerState& st, expr_info actual) {
     if (st.calls.empty()) {
         report_error(st, "func stack error", false);
         return;
@@ -899,11 +847,13 @@ void act_parameter(CompilerState& st, expr_info actual)
         group = 2;
     }
     if (formal == nullptr) {
-        report_error(st, "The function '" + q(ce.name) + "' called with an incorrect number of parameters.", true);
+        report_error(st, "The function '" + q(ce.name) + "' called with an incorrect number of parameters.",
+                     true);
         return;
     }
     if (group != 1 && (is_const(actual) || actual.kind == EK_COMPUTED)) {
-        report_error(st, std::string("The ") + group_name(group) + " parameter can't be constant or expression.",
+        report_error(st,
+                     std::string("The ") + group_name(group) + " parameter can't be constant or expression.",
                      true);
         return;
     }
@@ -943,7 +893,8 @@ void act_parameter(CompilerState& st, expr_info actual)
             s.add(format("\tARG_IN%s %s%s\n", width_letter(fdt), actual.text, bit_mark(st, actual)));
         } else {
             load_operand(st, actual, s);
-            s.add(format("\tARG_IN%s %s%s\n", width_letter(fdt), acc_part(fdt), dtype(actual) == DT_BOOL ? ",0" : ""));
+            s.add(format("\tARG_IN%s %s%s\n", width_letter(fdt), acc_part(fdt),
+                         dtype(actual) == DT_BOOL ? ",0" : ""));
         }
     } else if (group == 3) {
         if (callable) {
@@ -999,8 +950,7 @@ void act_parameter(CompilerState& st, expr_info actual)
     ce.code = merged.code;
 }
 
-expr_info act_call_end(CompilerState& st)
-{
+expr_info act_call_end(CompilerState& st) {
     if (st.calls.empty()) {
         report_error(st, "func stack error", false);
         return failed_value(st);
@@ -1013,7 +963,8 @@ expr_info act_call_end(CompilerState& st)
     int nout = count_of(fi->output_count);
     if (ce.count != nin + nio && ce.count != nin + nio + nout) {
         fi->name = nullptr;
-        report_error(st, "The function '" + q(ce.name) + "' called with an incorrect number of parameters.", true);
+        report_error(st, "The function '" + q(ce.name) + "' called with an incorrect number of parameters.",
+                     true);
         return failed_value(st);
     }
     Scratch s;
@@ -1035,7 +986,8 @@ expr_info act_call_end(CompilerState& st)
                          (dt == DT_BOOL || dt == DT_INT) ? "AL" : "ACC"));
     }
     if (fi->is_object_function) {
-        s.add(format("\tOBJ_CALL %s,%s\n", fi->name != nullptr ? fi->name : "", fi->text != nullptr ? fi->text : ""));
+        s.add(format("\tOBJ_CALL %s,%s\n", fi->name != nullptr ? fi->name : "",
+                     fi->text != nullptr ? fi->text : ""));
         if (ce.words != 0)
             s.add(format("\tSTK_FREE %d\n", ce.words));
     } else if (fi->is_inline) {
@@ -1061,8 +1013,7 @@ expr_info act_call_end(CompilerState& st)
     return result;
 }
 
-expr_info act_inline_msm(CompilerState& st, expr_info text)
-{
+expr_info act_inline_msm(CompilerState& st, expr_info text) {
     Scratch s;
     s.add(format("%s\n", text.text != nullptr ? text.text : ""));
     expr_info result = computed_value(st, DT_BOOL, 0);
@@ -1078,8 +1029,7 @@ void act_discard_call(CompilerState&, expr_info) {}
 
 namespace {
 
-expr_info arithmetic(CompilerState& st, expr_info left, int tok, expr_info right)
-{
+expr_info arithmetic(CompilerState& st, expr_info left, int tok, expr_info right) {
     static const char* const ops[] = {"+", "-", "*", "/"};
     static const char* const instr[] = {"ADD", "SUB", "MUL", "DIV"};
     int i = tok - 260; // ADD, SUB, MUL, DIV
@@ -1107,8 +1057,7 @@ expr_info arithmetic(CompilerState& st, expr_info left, int tok, expr_info right
     return result;
 }
 
-expr_info power(CompilerState& st, expr_info left, expr_info right)
-{
+expr_info power(CompilerState& st, expr_info left, expr_info right) {
     if (check_operand(st, left) || check_operand(st, right))
         return failed_value(st);
     if (words(left) != 3 || words(right) > 1) {
@@ -1129,16 +1078,16 @@ expr_info power(CompilerState& st, expr_info left, expr_info right)
     return result;
 }
 
-expr_info modulo(CompilerState& st, expr_info left, expr_info right)
-{
+expr_info modulo(CompilerState& st, expr_info left, expr_info right) {
     if (check_operand(st, left) || check_operand(st, right))
         return failed_value(st);
     int w = std::max(words(left), words(right));
     if (w > 2) {
-        report_error(st,
-                     "The connected data types to the function 'MOD' are not equal! (Expected data type : 'INT', "
-                     "'DINT')",
-                     true);
+        report_error(
+            st,
+            "The connected data types to the function 'MOD' are not equal! (Expected data type : 'INT', "
+            "'DINT')",
+            true);
         return failed_value(st);
     }
     if (check_types(st, left, right, "MOD"))
@@ -1162,8 +1111,7 @@ expr_info modulo(CompilerState& st, expr_info left, expr_info right)
     return result;
 }
 
-const char* comparison_text(int tok)
-{
+const char* comparison_text(int tok) {
     switch (tok) {
     case 266:
         return "=";
@@ -1180,8 +1128,7 @@ const char* comparison_text(int tok)
     }
 }
 
-expr_info comparison(CompilerState& st, expr_info left, int tok, expr_info right)
-{
+expr_info comparison(CompilerState& st, expr_info left, int tok, expr_info right) {
     const char* op = comparison_text(tok);
     if (check_operand(st, left) || check_operand(st, right) || check_types(st, left, right, op))
         return failed_value(st);
@@ -1196,7 +1143,8 @@ expr_info comparison(CompilerState& st, expr_info left, int tok, expr_info right
         merge_code(st, result, left, right, s);
         return result;
     }
-    if ((left.kind == EK_BOOL_CONST && !bool_like(right)) || (right.kind == EK_BOOL_CONST && !bool_like(left))) {
+    if ((left.kind == EK_BOOL_CONST && !bool_like(right)) ||
+        (right.kind == EK_BOOL_CONST && !bool_like(left))) {
         report_error(st,
                      std::string("The connected data types to the function '") + op +
                          "' are not equal! (Expected data type : 'BOOL')",
@@ -1273,8 +1221,7 @@ expr_info comparison(CompilerState& st, expr_info left, int tok, expr_info right
     return result;
 }
 
-expr_info logical(CompilerState& st, expr_info left, int tok, expr_info right)
-{
+expr_info logical(CompilerState& st, expr_info left, int tok, expr_info right) {
     const char* name = tok == 273 ? "OR" : tok == 275 ? "XOR" : "AND";
     if (check_operand(st, left) || check_operand(st, right))
         return failed_value(st);
@@ -1296,8 +1243,7 @@ expr_info logical(CompilerState& st, expr_info left, int tok, expr_info right)
 
 } // namespace
 
-expr_info act_binary(CompilerState& st, expr_info left, expr_info op, expr_info right)
-{
+expr_info act_binary(CompilerState& st, expr_info left, expr_info op, expr_info right) {
     switch (op.tok) {
     case 260: // ADD
     case 261: // SUB
@@ -1317,8 +1263,7 @@ expr_info act_binary(CompilerState& st, expr_info left, expr_info op, expr_info 
     }
 }
 
-expr_info act_negate(CompilerState& st, expr_info x)
-{
+expr_info act_negate(CompilerState& st, expr_info x) {
     if (check_operand(st, x))
         return failed_value(st);
     if (is_const(x)) {
@@ -1338,13 +1283,13 @@ expr_info act_negate(CompilerState& st, expr_info x)
     return result;
 }
 
-expr_info act_not(CompilerState& st, expr_info x)
-{
+expr_info act_not(CompilerState& st, expr_info x) {
     if (check_operand(st, x))
         return failed_value(st);
     if (!bool_like(x)) {
-        report_error(st, "The connected data types to the operator 'NOT' are not equal! (Expected data type : 'BOOL')",
-                     true);
+        report_error(
+            st, "The connected data types to the operator 'NOT' are not equal! (Expected data type : 'BOOL')",
+            true);
         return failed_value(st);
     }
     Scratch s;
@@ -1358,8 +1303,7 @@ expr_info act_not(CompilerState& st, expr_info x)
 // ---------------------------------------------------------------------------------------------
 // Statements
 
-void act_assignment(CompilerState& st, expr_info target, expr_info source)
-{
+void act_assignment(CompilerState& st, expr_info target, expr_info source) {
     if (target.kind != EK_VARIABLE) {
         report_error(st, "The symbol left side of ':=' operator must be variable.", true);
         return;
@@ -1406,16 +1350,14 @@ void act_assignment(CompilerState& st, expr_info target, expr_info source)
 
 namespace {
 
-void condition_jump(CompilerState& st, expr_info cond, const std::string& jump)
-{
+void condition_jump(CompilerState& st, expr_info cond, const std::string& jump) {
     Scratch s;
     load_condition(st, cond, s);
     s.add(jump);
     add_node(st, s);
 }
 
-int top_label(CompilerState& st)
-{
+int top_label(CompilerState& st) {
     if (st.blocks.empty()) {
         report_error(st, "stack error", false);
         return 0;
@@ -1425,8 +1367,7 @@ int top_label(CompilerState& st)
 
 } // namespace
 
-void act_if_condition(CompilerState& st, expr_info cond)
-{
+void act_if_condition(CompilerState& st, expr_info cond) {
     if (check_operand(st, cond))
         return;
     if (!bool_like(cond)) {
@@ -1434,25 +1375,26 @@ void act_if_condition(CompilerState& st, expr_info cond)
         return;
     }
     int t = top_label(st);
-    condition_jump(st, cond, format("\tP_JMP $%s,OFF\n", label(st, "F", t).c_str()) + label(st, "T", t) + "\n");
+    condition_jump(st, cond,
+                   format("\tP_JMP $%s,OFF\n", label(st, "F", t).c_str()) + label(st, "T", t) + "\n");
 }
 
-void act_elsif_condition(CompilerState& st, expr_info cond)
-{
+void act_elsif_condition(CompilerState& st, expr_info cond) {
     if (check_operand(st, cond))
         return;
     if (!bool_like(cond)) {
-        report_error(st,
-                     "condition of 'ELSIF' statement is based on boolean expressions that evaluate to true or false",
-                     true);
+        report_error(
+            st,
+            "condition of 'ELSIF' statement is based on boolean expressions that evaluate to true or false",
+            true);
         return;
     }
     int t = top_label(st);
-    condition_jump(st, cond, format("\tP_JMP $%s,OFF\n", label(st, "F", t).c_str()) + label(st, "T", t) + "\n");
+    condition_jump(st, cond,
+                   format("\tP_JMP $%s,OFF\n", label(st, "F", t).c_str()) + label(st, "T", t) + "\n");
 }
 
-void act_if_end(CompilerState& st)
-{
+void act_if_end(CompilerState& st) {
     int i = find_block(st, {TK_IF});
     if (i < 0) {
         report_error(st, "stack error", false);
@@ -1473,8 +1415,7 @@ void act_if_end(CompilerState& st)
     pop_to(st, i);
 }
 
-void act_case_selector(CompilerState& st, expr_info sel)
-{
+void act_case_selector(CompilerState& st, expr_info sel) {
     if (check_operand(st, sel))
         return;
     int dt = dtype(sel);
@@ -1491,8 +1432,7 @@ void act_case_selector(CompilerState& st, expr_info sel)
         st.blocks[static_cast<std::size_t>(i)].node = n;
 }
 
-expr_info act_join_labels(CompilerState& st, expr_info a, const char* sep, expr_info b)
-{
+expr_info act_join_labels(CompilerState& st, expr_info a, const char* sep, expr_info b) {
     std::string t = std::string(a.text != nullptr ? a.text : "") + sep + (b.text != nullptr ? b.text : "");
     return expr_info{st.str(t), EK_LABEL_LIST, nullptr, nullptr, 0, nullptr};
 }
@@ -1503,8 +1443,7 @@ namespace {
 constexpr long long kMaxCaseRange = 65536;
 } // namespace
 
-void act_case_branch(CompilerState& st, expr_info labels)
-{
+void act_case_branch(CompilerState& st, expr_info labels) {
     int ci = find_block(st, {TK_CASE});
     if (ci < 0) {
         report_error(st, "stack error", false);
@@ -1570,8 +1509,7 @@ void act_case_branch(CompilerState& st, expr_info labels)
     st.blocks.push_back(block_entry{TK_CASE_ELEMENT, st.labelCounter++, nullptr});
 }
 
-void act_case_end(CompilerState& st)
-{
+void act_case_end(CompilerState& st) {
     int ci = find_block(st, {TK_CASE});
     if (ci < 0) {
         report_error(st, "stack error", false);
@@ -1592,8 +1530,7 @@ void act_case_end(CompilerState& st)
     pop_to(st, ci);
 }
 
-void act_for_head(CompilerState& st, expr_info final, expr_info* step)
-{
+void act_for_head(CompilerState& st, expr_info final, expr_info* step) {
     int fi = find_block(st, {TK_FOR});
     if (fi < 0) {
         report_error(st, "stack error", false);
@@ -1605,10 +1542,11 @@ void act_for_head(CompilerState& st, expr_info final, expr_info* step)
     if (check_operand(st, final) || (step != nullptr && check_operand(st, *step)))
         return;
     if (v == nullptr || (v->data_type != DT_INT && v->data_type != DT_DINT && v->data_type != DT_REAL48)) {
-        report_error(st,
-                     "The 'initial_value' data type in FOR Loop is invalid! (Expected data type : 'INT', 'DINT', "
-                     "'REAL48'",
-                     true);
+        report_error(
+            st,
+            "The 'initial_value' data type in FOR Loop is invalid! (Expected data type : 'INT', 'DINT', "
+            "'REAL48'",
+            true);
         return;
     }
     bool real = v->data_type == DT_REAL48;
@@ -1694,8 +1632,7 @@ void act_for_head(CompilerState& st, expr_info final, expr_info* step)
     merge_code(st, result, final, stepv, s);
 }
 
-void act_for_end(CompilerState& st)
-{
+void act_for_end(CompilerState& st) {
     int fi = find_block(st, {TK_FOR});
     if (fi < 0) {
         report_error(st, "stack error", false);
@@ -1719,22 +1656,21 @@ void act_for_end(CompilerState& st)
     pop_to(st, fi);
 }
 
-void act_while_condition(CompilerState& st, expr_info cond)
-{
+void act_while_condition(CompilerState& st, expr_info cond) {
     if (check_operand(st, cond))
         return;
     if (!bool_like(cond)) {
-        report_error(st,
-                     "condition of 'WHILE' statement is based on boolean expressions that evaluate to true or false",
-                     true);
+        report_error(
+            st,
+            "condition of 'WHILE' statement is based on boolean expressions that evaluate to true or false",
+            true);
         return;
     }
     int t = top_label(st);
     condition_jump(st, cond, format("\tP_JMP $%s,OFF\n", label(st, "N", t).c_str()));
 }
 
-void act_while_end(CompilerState& st)
-{
+void act_while_end(CompilerState& st) {
     int i = find_block(st, {TK_WHILE});
     if (i < 0) {
         report_error(st, "stack error", false);
@@ -1748,14 +1684,14 @@ void act_while_end(CompilerState& st)
     pop_to(st, i);
 }
 
-void act_repeat_end(CompilerState& st, expr_info cond)
-{
+void act_repeat_end(CompilerState& st, expr_info cond) {
     if (check_operand(st, cond))
         return;
     if (!bool_like(cond)) {
-        report_error(st,
-                     "condition of 'REPEAT' statement is based on boolean expressions that evaluate to true or false",
-                     true);
+        report_error(
+            st,
+            "condition of 'REPEAT' statement is based on boolean expressions that evaluate to true or false",
+            true);
         return;
     }
     int i = find_block(st, {TK_REPEAT});
@@ -1764,12 +1700,12 @@ void act_repeat_end(CompilerState& st, expr_info cond)
         return;
     }
     int n = st.blocks[static_cast<std::size_t>(i)].label;
-    condition_jump(st, cond, format("\tP_JMP $%s,OFF\n", label(st, "T", n).c_str()) + label(st, "N", n) + "\n");
+    condition_jump(st, cond,
+                   format("\tP_JMP $%s,OFF\n", label(st, "T", n).c_str()) + label(st, "N", n) + "\n");
     pop_to(st, i);
 }
 
-void act_exit(CompilerState& st)
-{
+void act_exit(CompilerState& st) {
     int i = find_block(st, {TK_FOR, TK_WHILE, TK_REPEAT});
     if (i < 0) {
         report_error(st, "EXIT without interation statement", false);
@@ -1780,15 +1716,13 @@ void act_exit(CompilerState& st)
     add_node(st, s);
 }
 
-void act_return(CompilerState& st)
-{
+void act_return(CompilerState& st) {
     Scratch s;
     s.add("\tJMP_C $__END,UNC\n");
     add_node(st, s);
 }
 
-void act_end_of_body(CompilerState& st)
-{
+void act_end_of_body(CompilerState& st) {
     Scratch s;
     s.add("__END\n");
     add_node(st, s);

@@ -8,24 +8,20 @@ using qel::CompilerState;
 
 QelCompiler::QelCompiler() : m_state(new CompilerState) {}
 
-QelCompiler::~QelCompiler()
-{
+QelCompiler::~QelCompiler() {
     qel::scanner_end(*m_state);
     delete m_state;
 }
 
-void QelCompiler::set_lookup_fptr(func_lookup fn)
-{
+void QelCompiler::set_lookup_fptr(func_lookup fn) {
     m_state->flookup = fn;
 }
 
-void QelCompiler::set_lookup_vptr(var_lookup fn)
-{
+void QelCompiler::set_lookup_vptr(var_lookup fn) {
     m_state->vlookup = fn;
 }
 
-void QelCompiler::set_pou(void* pou, const char* name, bool library)
-{
+void QelCompiler::set_pou(void* pou, const char* name, bool library) {
     CompilerState& st = *m_state;
     st.pou = pou;
     st.library = library;
@@ -42,8 +38,7 @@ void QelCompiler::set_pou(void* pou, const char* name, bool library)
     }
 }
 
-bool QelCompiler::compile(const char* text, int opt)
-{
+bool QelCompiler::compile(const char* text, int opt) {
     CompilerState& st = *m_state;
     st.resetCompile();
     st.line = 0;
@@ -76,18 +71,15 @@ bool QelCompiler::compile(const char* text, int opt)
     return ok;
 }
 
-char* QelCompiler::get_error()
-{
+char* QelCompiler::get_error() {
     return m_state->hasError ? m_state->error.data() : nullptr;
 }
 
-char* QelCompiler::get_il()
-{
+char* QelCompiler::get_il() {
     return m_state->hasIl ? m_state->il.data() : nullptr;
 }
 
-void QelCompiler::get_st2msm_line_table(int** table, int* count)
-{
+void QelCompiler::get_st2msm_line_table(int** table, int* count) {
     auto& v = m_state->st2msm;
     if (table != nullptr)
         *table = v.empty() ? nullptr : v.data();
@@ -95,8 +87,7 @@ void QelCompiler::get_st2msm_line_table(int** table, int* count)
         *count = static_cast<int>(v.size());
 }
 
-void QelCompiler::get_msm2st_line_table(int** table, int* count)
-{
+void QelCompiler::get_msm2st_line_table(int** table, int* count) {
     auto& v = m_state->msm2st;
     if (table != nullptr)
         *table = v.empty() ? nullptr : v.data();
@@ -104,19 +95,16 @@ void QelCompiler::get_msm2st_line_table(int** table, int* count)
         *count = static_cast<int>(v.size());
 }
 
-char* QelCompiler::get_shared()
-{
+char* QelCompiler::get_shared() {
     return m_state->sharedText.data();
 }
 
-void QelCompiler::clear_shared()
-{
+void QelCompiler::clear_shared() {
     m_state->shared = qel::CodeList{};
     m_state->sharedArena.clear();
 }
 
-int QelCompiler::parse_used_function(const char* text)
-{
+int QelCompiler::parse_used_function(const char* text) {
     CompilerState& st = *m_state;
     st.used.clear();
     st.hasUsed = true;
@@ -129,8 +117,7 @@ int QelCompiler::parse_used_function(const char* text)
     return static_cast<int>(st.used.size());
 }
 
-void QelCompiler::get_used_function(char* dst)
-{
+void QelCompiler::get_used_function(char* dst) {
     if (dst == nullptr)
         return;
     CompilerState& st = *m_state;
@@ -141,8 +128,7 @@ void QelCompiler::get_used_function(char* dst)
     st.hasUsed = false;
 }
 
-void QelCompiler::dispose()
-{
+void QelCompiler::dispose() {
     CompilerState& st = *m_state;
     st.resetCompile();
     st.hasIl = false;

@@ -16,13 +16,11 @@ struct LineFields {
     std::string_view operands;
 };
 
-bool is_blank(char c)
-{
+bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-LineFields split_line(std::string_view line)
-{
+LineFields split_line(std::string_view line) {
     std::size_t i = 0;
     if (!line.empty() && !is_blank(line[0])) {
         while (i < line.size() && !is_blank(line[i]))
@@ -42,8 +40,7 @@ LineFields split_line(std::string_view line)
 }
 
 // The count of a stack instruction: the number after the "," of its operands, or the first number.
-long stack_count(std::string_view operands)
-{
+long stack_count(std::string_view operands) {
     std::size_t comma = operands.find(',');
     std::size_t i = comma == std::string_view::npos ? 0 : comma;
     while (i < operands.size() && (operands[i] < '0' || operands[i] > '9'))
@@ -58,8 +55,7 @@ long stack_count(std::string_view operands)
 }
 
 // The run of digits that ends a line (0 when it does not end in a digit).
-long end_number(std::string_view line)
-{
+long end_number(std::string_view line) {
     std::size_t e = line.size();
     std::size_t b = e;
     while (b > 0 && line[b - 1] >= '0' && line[b - 1] <= '9')
@@ -72,8 +68,7 @@ long end_number(std::string_view line)
     return v;
 }
 
-template <typename F> void for_each_line(const std::string& text, F f)
-{
+template <typename F> void for_each_line(const std::string& text, F f) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t nl = text.find('\n', start);
@@ -108,8 +103,7 @@ struct Rewrite {
 
 class Optimiser {
 public:
-    Rewrite line(std::string_view line, int ilLine, std::size_t pos)
-    {
+    Rewrite line(std::string_view line, int ilLine, std::size_t pos) {
         LineFields f = split_line(line);
         if (f.instr == "PUSH" || f.instr == "STK_GET") {
             Frame fr;
@@ -140,8 +134,7 @@ public:
     }
 
 private:
-    Rewrite pop(std::string_view line, const LineFields& f)
-    {
+    Rewrite pop(std::string_view line, const LineFields& f) {
         // A pop pairs with a push; a stack frame is left to its STK_FREE.
         if (m_frames.empty() || m_frames.back().stkGet)
             return {};
@@ -179,8 +172,7 @@ private:
         return {};
     }
 
-    Rewrite stkFree(std::string_view line)
-    {
+    Rewrite stkFree(std::string_view line) {
         long n = end_number(line);
         Rewrite result;
         bool first = true;
@@ -212,8 +204,7 @@ private:
         return result;
     }
 
-    static std::string plain(const Frame& fr, std::string_view closing)
-    {
+    static std::string plain(const Frame& fr, std::string_view closing) {
         std::string t = fr.open + "\n" + fr.body;
         t.append(closing);
         if (!t.empty() && t.back() == '\n')
@@ -222,8 +213,7 @@ private:
     }
 
     // The frame's registers and text go to the frame below it.
-    void close(const std::string& text)
-    {
+    void close(const std::string& text) {
         Frame fr = std::move(m_frames.back());
         m_frames.pop_back();
         if (m_frames.empty())
@@ -240,8 +230,7 @@ private:
     std::vector<Frame> m_frames;
 };
 
-int count_lines(const std::string& text)
-{
+int count_lines(const std::string& text) {
     if (text.empty())
         return 0;
     int n = 1;
@@ -253,8 +242,7 @@ int count_lines(const std::string& text)
 
 } // namespace
 
-int check_balance(const CodeList& list)
-{
+int check_balance(const CodeList& list) {
     long long total = 0;
     for (const code_node* n = list.head; n != nullptr; n = n->next) {
         for_each_line(n->text, [&](std::string_view line) {
@@ -269,8 +257,7 @@ int check_balance(const CodeList& list)
     return total == 0 ? 0 : -1;
 }
 
-void build_il_text(CompilerState& st, int opt)
-{
+void build_il_text(CompilerState& st, int opt) {
     int stLines = st.line + 1;
     st.st2msm.assign(static_cast<std::size_t>(stLines), -1);
     st.il.clear();

@@ -46,7 +46,7 @@ struct expr_info {
     int kind;
     var_info* type;
     code_node* code;
-    int tok; // token code of operator and keyword tokens
+    int tok;          // token code of operator and keyword tokens
     const char* path; // the variable's name as written, kept through indexes (for member look-ups)
 };
 

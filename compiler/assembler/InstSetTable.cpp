@@ -357,7 +357,8 @@ int fnGetILOperandAreas(int operandNo, const QString& mnemonic) {
 }
 
 const tagLdElemInfo& fnGetLdElemInfo(int row) {
+    static const tagLdElemInfo kNone{QString(), 0, 0, QString(), QString()};
     if (row < 0 || row >= kLdElemInfoCount)
-        row = 0;
+        return kNone;
     return g_LdElemInfo[row];
 }

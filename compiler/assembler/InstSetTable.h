@@ -68,5 +68,5 @@ bool fnIsInst32Bit(int id);
 // operand-1 mask, any other number the operand-2 mask; 0 when no entry matches.
 int fnGetILOperandAreas(int operandNo, const QString& mnemonic);
 
-// The element operand table, rows 0..21.
+// The element operand table, rows 0..21; an empty row (no mnemonic, masks 0) for other rows.
 const tagLdElemInfo& fnGetLdElemInfo(int row);

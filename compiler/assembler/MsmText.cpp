@@ -106,9 +106,10 @@ int fnGetCallApiTaskNo(const QString& lineIn) {
     const qsizetype at = line.indexOf(QLatin1String(")@T"));
     if (at < 0 || at + 3 >= line.size())
         return -1;
+    // As the call expansion reads it: a character that is no digit counts as task 0.
     const QChar c = line[at + 3];
     if (c < u'0' || c > u'9')
-        return -1;
+        return 0;
     return c.unicode() - u'0';
 }
 

@@ -19,7 +19,8 @@ bool fnIsMsmLineOfInst(const QString& line, const QString& mnemonic);
 QString fnRemoveBlockComments(const QString& text);
 // The text after the first ',', "" without one.
 QString fnGetTextAfterComma(const QString& operands);
-// The task number written after ")@T" on a CALL_API line; -1 otherwise.
+// The task number written after ")@T" on a CALL_API line (0 for a character that is no digit);
+// -1 for other lines.
 int fnGetCallApiTaskNo(const QString& line);
 
 // Number texts. "Whole text" means: not empty, and a conversion that skips leading blanks

@@ -619,11 +619,14 @@ bool CZqMP::fnSplitOperands(QString& text, stLineInfo& rec) {
 
 bool CZqMP::fnParseOp2(const QString& text, stLineInfo& rec) {
     static const QString kAllowed = QStringLiteral("0123456789.");
+    // A real may carry a leading minus: the generators write negative initial values of reals
+    // (" MOVF *SP[3],-1.500000").
     auto allAllowed = [&] {
-        for (QChar c : text)
-            if (!kAllowed.contains(c))
+        const qsizetype from = text.startsWith(u'-') ? 1 : 0;
+        for (qsizetype i = from; i < text.size(); ++i)
+            if (!kAllowed.contains(text[i]))
                 return false;
-        return !text.isEmpty();
+        return text.size() > from;
     };
     rec.bOp2Hex = fnIs0x(text);
     rec.bOp2Real = false;

@@ -1,5 +1,6 @@
 #include "compiler/ladder/Ladder.h"
 
+#include "compiler/assembler/InstSetTable.h"
 #include "foundation/OpenProject.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UiServices.h"
@@ -23,8 +24,6 @@ int32_t fnCellNumber(const uint8_t* p, const uint8_t* pNext) {
     const int word = fnWordAt(p + 3);
     return p[7] == DEV_AREA_K ? static_cast<int16_t>(word) : word;
 }
-
-CLadder::FnInstIndex g_fnInstIndex = nullptr;
 
 void fnCollectStringsOf(void* pOwner, tagStringMapEntry* pEntries, int nCapacity);
 } // namespace
@@ -58,7 +57,10 @@ CLadder::CLadder(ILadderOwner* pOwner, const stLadderSize* pSize)
     m_nRowWidth = m_nCellsPerRow * CELL_SIZE;
     m_nPLabels = std::max(0, size.nPLabels);
     m_nILabels = std::max(0, size.nILabels);
-    m_cells.assign(static_cast<size_t>(m_nRows) * m_nRowWidth, 0);
+    m_nGridBytes = static_cast<size_t>(m_nRows) * m_nRowWidth;
+    m_cells.reset(static_cast<uint8_t*>(std::calloc(std::max<size_t>(m_nGridBytes, 1), 1)));
+    if (!m_cells)
+        throw std::bad_alloc();
     m_pTable.assign(m_nPLabels, -1);
     m_iTable.assign(m_nILabels, -1);
     m_lineCmt = CLadderLineCmt(m_nRows);
@@ -72,24 +74,19 @@ CLadder::~CLadder() {
     m_msmInfo.fnDeleteAll();
 }
 
-void CLadder::stFnSetInstIndexLookup(FnInstIndex fn) {
-    g_fnInstIndex = fn;
-}
-
-int CLadder::stFnGetInstIndex(int code) {
-    return g_fnInstIndex ? g_fnInstIndex(code) : -1;
-}
-
 // --- raw access ---------------------------------------------------------------------------
 
 uint8_t* CLadder::fnGetCell(int row, int off) {
-    return const_cast<uint8_t*>(static_cast<const CLadder*>(this)->fnGetCell(row, off));
+    uint8_t* p = const_cast<uint8_t*>(static_cast<const CLadder*>(this)->fnGetCell(row, off));
+    if (p)
+        m_nWritten = std::max(m_nWritten, static_cast<size_t>(p - m_cells.get()) + CELL_SIZE);
+    return p;
 }
 
 const uint8_t* CLadder::fnGetCell(int row, int off) const {
     if (row < 0 || row >= m_nRows || off < 0 || off >= m_nRowWidth || off % CELL_SIZE)
         return nullptr;
-    return m_cells.data() + static_cast<size_t>(row) * m_nRowWidth + off;
+    return m_cells.get() + static_cast<size_t>(row) * m_nRowWidth + off;
 }
 
 bool CLadder::fnIsTextRow(int row) const {
@@ -191,7 +188,7 @@ int CLadder::fnGetCellArea(int row, int off) const {
 int CLadder::fnGetCellInstId(int row, int off) const {
     const int kind = fnGetCellKind(row, off);
     if (kind == KIND_BOX)
-        return stFnGetInstIndex(fnGetCellWord(row, off));
+        return fnGetInstIndexByCode(static_cast<uint16_t>(fnGetCellWord(row, off)));
     if (kind == KIND_COMPARE)
         return fnGetCellWord(row, off);
     return -1;
@@ -346,14 +343,20 @@ QString CLadder::fnGetOutputCmdText(int row, int off) const {
 // --- grid queries -----------------------------------------------------------------------------
 
 int CLadder::fnGetLastUsedRow() const {
-    const uint8_t* base = m_cells.data();
-    for (int row = m_nRows - 1; row >= 0; --row) {
-        const uint8_t* p = base + static_cast<size_t>(row) * m_nRowWidth;
-        for (int i = 0; i < m_nRowWidth; ++i)
-            if (p[i])
-                return row;
+    // Backwards from the end for the last non-zero byte, eight bytes at a time.
+    // Nothing beyond the written bytes can be non-zero.
+    const uint8_t* base = m_cells.get();
+    size_t n = m_nWritten;
+    while (n >= 8) {
+        uint64_t word;
+        std::memcpy(&word, base + n - 8, 8);
+        if (word)
+            break;
+        n -= 8;
     }
-    return -1;
+    while (n > 0 && base[n - 1] == 0)
+        --n;
+    return n == 0 ? -1 : static_cast<int>((n - 1) / static_cast<size_t>(m_nRowWidth));
 }
 
 int CLadder::_fnLastRowForCollect() const {
@@ -763,9 +766,12 @@ HRESULT CLadder::fnSave(CStorage* pStorage) {
     HRESULT hr = fnCreateStream(pStorage, QStringLiteral("LadderMem"), s);
     if (hr != S_OK)
         return hr;
-    hr = fnWriteInt(s.get(), static_cast<int32_t>(m_cells.size()));
-    if (hr == S_OK)
-        hr = s->fnWrite(m_cells.data(), static_cast<qint64>(m_cells.size()));
+    // The grid up to its last used row: the empty rows after it are all zero, and a load reads
+    // whatever count is stored, so a ladder of a hundred rows does not write 800 000 bytes.
+    const int32_t nBytes = (fnGetLastUsedRow() + 1) * m_nRowWidth;
+    hr = fnWriteInt(s.get(), nBytes);
+    if (hr == S_OK && nBytes > 0)
+        hr = s->fnWrite(m_cells.get(), nBytes);
     if (hr != S_OK)
         return hr;
 
@@ -823,10 +829,10 @@ HRESULT CLadder::fnLoad(CStorage* pStorage, void*) {
     hr = fnReadInt(s.get(), nBytes);
     if (hr != S_OK)
         return hr;
-    if (nBytes < 0 || static_cast<size_t>(nBytes) > m_cells.size())
+    if (nBytes < 0 || static_cast<size_t>(nBytes) > m_nGridBytes)
         return fnReject(QStringLiteral("The ladder grid holds %1 bytes, more than the %2 bytes of a ladder.")
                             .arg(nBytes)
-                            .arg(m_cells.size()));
+                            .arg(m_nGridBytes));
     if (s->fnGetRemaining() < nBytes)
         return fnReject(QStringLiteral("The ladder grid is cut short: %1 of %2 bytes are present.")
                             .arg(s->fnGetRemaining())
@@ -874,7 +880,11 @@ HRESULT CLadder::fnLoad(CStorage* pStorage, void*) {
     }
     s.reset();
 
-    std::memcpy(m_cells.data(), grid.constData(), static_cast<size_t>(nBytes));
+    std::memcpy(m_cells.get(), grid.constData(), static_cast<size_t>(nBytes));
+    // The rows after the stored ones are empty.
+    if (m_nWritten > static_cast<size_t>(nBytes))
+        std::memset(m_cells.get() + nBytes, 0, m_nWritten - nBytes);
+    m_nWritten = static_cast<size_t>(nBytes);
     for (int n = 0; n < std::min<int>(m_nPLabels, STORED_P_LABELS); ++n)
         m_pTable[n] = pTable[n];
     for (int n = 0; n < std::min<int>(m_nILabels, STORED_I_LABELS); ++n)

@@ -12,6 +12,7 @@ class CStringListMap;
 struct tagStringMapEntry;
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -117,9 +118,13 @@ public:
     int fnGetILabelCount() const { return m_nILabels; }
     ILadderOwner* fnGetOwner() const { return m_pOwner; }
     void fnSetOwner(ILadderOwner* pOwner) { m_pOwner = pOwner; }
-    uint8_t* fnGetCells() { return m_cells.data(); }
-    const uint8_t* fnGetCells() const { return m_cells.data(); }
-    int fnGetGridBytes() const { return static_cast<int>(m_cells.size()); }
+    // Write access to the whole grid (the editor's block operations).
+    uint8_t* fnGetCells() {
+        m_nWritten = m_nGridBytes;
+        return m_cells.get();
+    }
+    const uint8_t* fnGetCells() const { return m_cells.get(); }
+    int fnGetGridBytes() const { return static_cast<int>(m_nGridBytes); }
     // The cell at (row, cell offset), null outside the grid or off a cell boundary.
     uint8_t* fnGetCell(int row, int off);
     const uint8_t* fnGetCell(int row, int off) const;
@@ -207,11 +212,6 @@ public:
     // The symbol indexes (below the bound) that cells of the used rows name, text rows skipped.
     std::vector<bool> fnMarkSymbols(int nBound) const;
 
-    // The instruction index of a code word; installed by the assembler's tables.
-    using FnInstIndex = int (*)(int code);
-    static void stFnSetInstIndexLookup(FnInstIndex fn);
-    static int stFnGetInstIndex(int code);
-
 private:
     int _fnLastRowForCollect() const;
 
@@ -222,7 +222,14 @@ private:
     int m_nPLabels;
     int m_nILabels;
     CGenericList<CLadderMSM_Info> m_msmInfo;
-    std::vector<uint8_t> m_cells;
+    struct FreeCells {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    // The grid comes zeroed from the allocator, so the pages of the many empty rows are never
+    // touched; m_nWritten bounds the bytes that may have been written since.
+    std::unique_ptr<uint8_t[], FreeCells> m_cells;
+    size_t m_nGridBytes = 0;
+    size_t m_nWritten = 0;
     std::vector<int32_t> m_pTable;
     std::vector<int32_t> m_iTable;
     std::unique_ptr<CStringListMap> m_pStringMap;

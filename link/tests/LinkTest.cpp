@@ -3,6 +3,7 @@
 #include "PeerProcess.h"
 
 #include "link/ComPortPaths.h"
+#include "link/CommLinkFactory.h"
 #include "link/HCT_COMM.h"
 #include "link/HCT_COMM_NORMAL.h"
 #include "link/HCT_COMM_Q7.h"
@@ -185,6 +186,26 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
          fnS("Read Data Length Error !\nCMD : 01 F5 07 01 00 00 00 01 00 02 "),
          3,
          true},
+        {"byte count of a register read", {"--fault", "badcount"}, readRegs, fnS("Read Data no. Error !"), 3},
+        {"byte count of the identity",
+         {"--fault", "badcount"},
+         [](IModbusMaster& l) {
+             std::uint16_t a, b, c;
+             return l.fnReadDevId(kSt, &a, &b, &c);
+         },
+         fnS("Read Data no. Error !"),
+         3},
+        {"byte count of a configuration read",
+         {"--fault", "badcount"},
+         [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 16, w); },
+         fnS("Read_CFG_RTU Data No error!"),
+         3},
+        {"slow reply within the reply wait", {"--fault", "slow:100"}, readRegs, QString(), 1},
+        {"reply later than the reply wait",
+         {"--fault", "slow:1000"},
+         readRegs,
+         fnS("Comm port read Error !"),
+         -1},
         {"an envelope of another type first", {"--envelope-noise"}, readRegs, QString(), 1},
         {"noise and a doubled start before the envelope",
          {"--reply-prefix", "00FEFEFE"},
@@ -206,7 +227,9 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
             else
                 EXPECT_EQ(link.fnGetLastError(), c.expectedText);
         }
-        EXPECT_EQ(fnRequests(), c.expectedRequests);
+        if (c.expectedRequests >= 0) {
+            EXPECT_EQ(fnRequests(), c.expectedRequests);
+        }
         link.fnClose(false);
         m_sim.fnStop();
     }
@@ -223,6 +246,28 @@ TEST_F(LinkTest, FailedBlockReadLeavesTheLastError) {
     EXPECT_EQ(link.fnGetLastError(), fnS("Read Exceeds MAX Data no. !"));
     EXPECT_EQ(up[0], 7);
     EXPECT_EQ(fnRequests(), 3);
+    m_sim.fnStop();
+
+    // A byte count that promises more words than were asked for is refused before any word
+    // is copied.
+    fnStartSim({"--fault", "badcount", "--fault-function", "246"});
+    CHCT_COMM again;
+    ASSERT_EQ(again.fnOpen(kPort, 7, 6), 1);
+    EXPECT_FALSE(again.fnUploadChunk(kSt, 1, 0, 4, up));
+    EXPECT_EQ(up[0], 7);
+    EXPECT_EQ(up[3], 7);
+    EXPECT_EQ(fnRequests(), 3);
+}
+
+TEST(CommLinkFactory, LinkByModelAndConnector) {
+    EXPECT_NE(dynamic_cast<CHCT_COMM_NORMAL*>(fnCreateCommLink(0, 3).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CHCT_COMM_NORMAL*>(fnCreateCommLink(2, 3).get()), nullptr);
+    auto cn4 = fnCreateCommLink(0, 4);
+    EXPECT_NE(dynamic_cast<CHCT_COMM*>(cn4.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<CHCT_COMM_NORMAL*>(cn4.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<CHCT_COMM_Q7*>(cn4.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CHCT_COMM_Q7*>(fnCreateCommLink(1, 3).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CHCT_COMM_Q7*>(fnCreateCommLink(1, 4).get()), nullptr);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -280,6 +325,9 @@ TEST_F(LinkTest, AsciiFramingRequestsAndChecks) {
         {{"--fault", "noreply"},
          [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 1, 2, w); },
          "Comm port no response !"},
+        {{"--fault", "badcount"},
+         [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 1, 2, w); },
+         "Read Data no. Error !"},
         {{"--reply-prefix", "3F"},
          [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 1, 2, w); },
          "Read STX Error !"},

@@ -50,21 +50,6 @@ public:
     std::vector<Trig> triggers;
 };
 
-int fnTestInstIndex(int code) {
-    switch (code) {
-    case 0x002B:
-        return 55;
-    case 0x005F:
-        return 56;
-    case 0x00A1:
-        return 57;
-    case 0x00A3:
-        return 58;
-    default:
-        return 527;
-    }
-}
-
 void fnPutBox(CLadder& lad, int row, int col, int code, int param) {
     uint8_t* p = lad.fnGetCell(row, col * 8);
     p[1] = CLadder::KIND_BOX;
@@ -114,14 +99,8 @@ QByteArray fnText(const QString& t) {
 
 class PouTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CLadder::stFnSetInstIndexLookup(&fnTestInstIndex);
-        CPOU_BASE::stFnSetUiLanguage(1);
-    }
-    void TearDown() override {
-        CLadder::stFnSetInstIndexLookup(nullptr);
-        CPOU_BASE::fnSetCurrentDebugPou(nullptr, -1);
-    }
+    void SetUp() override { CPOU_BASE::stFnSetUiLanguage(1); }
+    void TearDown() override { CPOU_BASE::fnSetCurrentDebugPou(nullptr, -1); }
     std::unique_ptr<CPOU_BASE> fnLadderPou(const QString& name = "Main") {
         return std::make_unique<CPOU_BASE>(nullptr, 1, name, &device, CPOU_BASE::LANG_LD, CPOU_BASE::LANG_MSM,
                                            false, nullptr);
@@ -554,7 +533,7 @@ TEST_F(PouTest, ClipboardTriggerFile) {
     ASSERT_EQ(pou->fnSaveTriggersTemp(), S_OK);
     EXPECT_TRUE(QFile::exists(runtime.path() + QString("/movik-clipboard-%1/TriggerInfo").arg(geteuid())));
     ASSERT_EQ(CPOU_BASE::fnLoadTriggersTemp(), S_OK);
-    const auto& table = CPOU_BASE::stFnGetClipboardTriggers();
+    auto& table = CPOU_BASE::stFnGetClipboardTriggers();
     EXPECT_EQ(table[3].strPou, "Sub");
     EXPECT_EQ(table[3].nMode, 2);
     EXPECT_EQ(table[4095].nTask, 4);

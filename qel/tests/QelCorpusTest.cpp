@@ -12,8 +12,7 @@ using qeltest::Host;
 
 namespace {
 
-std::vector<std::string> ReadCorpus(const std::string& file)
-{
+std::vector<std::string> ReadCorpus(const std::string& file) {
     std::ifstream in(std::string(MOVIK_FIXTURES) + "/corpus/" + file);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -37,9 +36,9 @@ std::vector<std::string> ReadCorpus(const std::string& file)
 // Names by their first letter, as the corpus uses them.
 class CorpusHost : public Host {
 public:
-    CorpusHost()
-    {
-        const char* ints[] = {"nCount", "nLevel", "nAlarm", "nState", "nMode", "nOut", "nI", "nA", "nB", "nC", "nN"};
+    CorpusHost() {
+        const char* ints[] = {"nCount", "nLevel", "nAlarm", "nState", "nMode", "nOut",
+                              "nI",     "nA",     "nB",     "nC",     "nN"};
         for (const char* n : ints)
             Var(n, 1);
         const char* bools[] = {"bStart", "bStop", "bRun", "bFault", "bFlag"};
@@ -55,8 +54,7 @@ public:
     }
 };
 
-TEST(Corpus, ValidBodiesCompile)
-{
+TEST(Corpus, ValidBodiesCompile) {
     std::vector<std::string> bodies = ReadCorpus("valid.st");
     ASSERT_GE(bodies.size(), 15u);
     for (int opt : {0, 1}) {
@@ -67,8 +65,7 @@ TEST(Corpus, ValidBodiesCompile)
     }
 }
 
-TEST(Corpus, BrokenBodiesFailWithAMessage)
-{
+TEST(Corpus, BrokenBodiesFailWithAMessage) {
     std::vector<std::string> bodies = ReadCorpus("broken.st");
     ASSERT_GE(bodies.size(), 25u);
     for (const std::string& body : bodies) {

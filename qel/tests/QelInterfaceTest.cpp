@@ -10,8 +10,7 @@ using qeltest::Lines;
 
 namespace {
 
-std::string Scan(QelCompiler& c, const char* text, int* length = nullptr)
-{
+std::string Scan(QelCompiler& c, const char* text, int* length = nullptr) {
     int n = c.parse_used_function(text);
     if (length != nullptr)
         *length = n;
@@ -20,8 +19,7 @@ std::string Scan(QelCompiler& c, const char* text, int* length = nullptr)
     return std::string(buf.data());
 }
 
-TEST(UsedFunctions, ScanListsCallsAsWritten)
-{
+TEST(UsedFunctions, ScanListsCallsAsWritten) {
     QelCompiler c;
     int n = -1;
     EXPECT_EQ(Scan(c, "x := ABS(y) + ABS(z);", &n), "ABS(,ABS(");
@@ -43,8 +41,7 @@ TEST(UsedFunctions, ScanListsCallsAsWritten)
         EXPECT_EQ(Scan(c, text), list) << text;
 }
 
-TEST(UsedFunctions, TheListIsGoneAfterItIsFetched)
-{
+TEST(UsedFunctions, TheListIsGoneAfterItIsFetched) {
     QelCompiler c;
     ASSERT_EQ(c.parse_used_function("f(1);"), 2);
     char buf[8];
@@ -55,8 +52,7 @@ TEST(UsedFunctions, TheListIsGoneAfterItIsFetched)
     EXPECT_STREQ(buf, "");
 }
 
-TEST(UsedFunctions, ScanLeavesTheCompileResultsAlone)
-{
+TEST(UsedFunctions, ScanLeavesTheCompileResultsAlone) {
     Host host;
     host.Var("x", 1);
     ASSERT_TRUE(host.Compile("x := 1;\nx := 2;"));
@@ -69,8 +65,7 @@ TEST(UsedFunctions, ScanLeavesTheCompileResultsAlone)
     EXPECT_EQ(host.Error(), "(0): error : Variable 'y' not found. \n");
 }
 
-TEST(State, ResultsFollowTheLastCompile)
-{
+TEST(State, ResultsFollowTheLastCompile) {
     Host host;
     host.Var("x", 1);
     EXPECT_EQ(host.compiler.get_il(), nullptr);
@@ -100,8 +95,7 @@ TEST(State, ResultsFollowTheLastCompile)
 
 // The host's order: scan the POU, compile each used library routine in Structured Text with its
 // qualified name and the library flag, then the POU, then take the shared text.
-TEST(State, HostCallingOrder)
-{
+TEST(State, HostCallingOrder) {
     Host host;
     host.Var("x", 1);
     host.Var("b", 0);
@@ -121,8 +115,9 @@ TEST(State, HostCallingOrder)
 
     host.compiler.set_pou(&host, "lib:Twice", true);
     ASSERT_TRUE(host.compiler.compile("IF flag THEN v := v + v; END_IF;", 1)) << host.Error();
-    EXPECT_EQ(host.Il(), Lines({"\tLACCB flag,0", "\tP_LDSR @<>", "\tP_JMP $__F0_lib_Twice,OFF", "__T0_lib_Twice",
-                                "\tLACCW v", "\tADDW v", "\tSALW v", "__F0_lib_Twice", "__END"}));
+    EXPECT_EQ(host.Il(),
+              Lines({"\tLACCB flag,0", "\tP_LDSR @<>", "\tP_JMP $__F0_lib_Twice,OFF", "__T0_lib_Twice",
+                     "\tLACCW v", "\tADDW v", "\tSALW v", "__F0_lib_Twice", "__END"}));
 
     host.compiler.set_pou(&host, nullptr, false);
     ASSERT_TRUE(host.compiler.compile(pou, 1)) << host.Error();

@@ -12,8 +12,7 @@ namespace {
 
 class Scanner : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         host.Var("x", 1);
         host.Var("d", 2);
         host.Var("r", 3);
@@ -24,8 +23,7 @@ protected:
     Host host;
 };
 
-TEST_F(Scanner, LiteralsBecomeOperandTexts)
-{
+TEST_F(Scanner, LiteralsBecomeOperandTexts) {
     const std::pair<const char*, const char*> cases[] = {
         {"x:=16#ffff;", "\tLACCW 0xffff\n\tSALW x\n__END\n"},
         {"x := 16#F_F;", "\tLACCW 0xFF\n\tSALW x\n__END\n"},
@@ -45,8 +43,7 @@ TEST_F(Scanner, LiteralsBecomeOperandTexts)
     }
 }
 
-TEST_F(Scanner, KeywordsIgnoreCaseButNotInsideIdentifiers)
-{
+TEST_F(Scanner, KeywordsIgnoreCaseButNotInsideIdentifiers) {
     ASSERT_TRUE(host.Compile("if a then End_If1 := IFX; end_if;")) << host.Error();
     EXPECT_EQ(host.Il(), Lines({"\tLACCB a", "\tP_LDSR @<>", "\tP_JMP $__F0,OFF", "__T0", "\tLACCW IFX",
                                 "\tSALW End_If1", "__F0", "__END"}));
@@ -54,8 +51,7 @@ TEST_F(Scanner, KeywordsIgnoreCaseButNotInsideIdentifiers)
     EXPECT_FALSE(host.Compile("IF a THEN ELSEIF a THEN END_IF;"));
 }
 
-TEST_F(Scanner, CommentsAndLinesCount)
-{
+TEST_F(Scanner, CommentsAndLinesCount) {
     const char* body = "(* one\n two\n three *)\n"
                        "x := 1; // tail\n"
                        "// only a comment\n"
@@ -68,16 +64,14 @@ TEST_F(Scanner, CommentsAndLinesCount)
     EXPECT_FALSE(host.Compile("(* (* *) *) x := 1;"));
 }
 
-TEST_F(Scanner, NewlinesInsideAStringDoNotCount)
-{
+TEST_F(Scanner, NewlinesInsideAStringDoNotCount) {
     EXPECT_FALSE(host.Compile("MSM(\"a\nb\"); x := y;"));
     EXPECT_EQ(host.Error(), "(0): error : Variable 'y' not found. \n");
     EXPECT_FALSE(host.Compile("(*\n\n*) x := y;"));
     EXPECT_EQ(host.Error(), "(2): error : Variable 'y' not found. \n");
 }
 
-TEST_F(Scanner, LineTablesOfOneLine)
-{
+TEST_F(Scanner, LineTablesOfOneLine) {
     ASSERT_TRUE(host.Compile("x := 1;"));
     EXPECT_EQ(host.Il(), Lines({"\tLACCW 1", "\tSALW x", "__END"}));
     EXPECT_EQ(host.St2Msm(), (std::vector<int>{0}));
@@ -88,11 +82,10 @@ TEST_F(Scanner, LineTablesOfOneLine)
     EXPECT_EQ(host.Msm2St(), (std::vector<int>{0, 0, 0}));
 }
 
-TEST_F(Scanner, LabelFragmentsMapToTheLineAfterTheLabel)
-{
+TEST_F(Scanner, LabelFragmentsMapToTheLineAfterTheLabel) {
     ASSERT_TRUE(host.Compile("WHILE a DO\n  x := 1;\nEND_WHILE;"));
-    EXPECT_EQ(host.Il(), Lines({"__T0", "\tLACCB a", "\tP_LDSR @<>", "\tP_JMP $__N0,OFF", "\tLACCW 1", "\tSALW x",
-                                "\tJMP_C $__T0,UNC", "__N0", "__END"}));
+    EXPECT_EQ(host.Il(), Lines({"__T0", "\tLACCB a", "\tP_LDSR @<>", "\tP_JMP $__N0,OFF", "\tLACCW 1",
+                                "\tSALW x", "\tJMP_C $__T0,UNC", "__N0", "__END"}));
     EXPECT_EQ(host.St2Msm(), (std::vector<int>{1, 4, 6}));
     EXPECT_EQ(host.Msm2St(), (std::vector<int>{-1, 0, 0, 0, 1, 1, 2, 2, 2}));
 }

@@ -14,8 +14,7 @@
 
 namespace qeltest {
 
-inline std::string Lines(std::initializer_list<const char*> lines)
-{
+inline std::string Lines(std::initializer_list<const char*> lines) {
     std::string out;
     for (const char* l : lines) {
         out += l;
@@ -26,15 +25,13 @@ inline std::string Lines(std::initializer_list<const char*> lines)
 
 class Host {
 public:
-    Host()
-    {
+    Host() {
         compiler.set_lookup_fptr(&Host::lookupFunction);
         compiler.set_lookup_vptr(&Host::lookupVariable);
     }
 
     // A variable; the record's name is `recordName` when given (BOOL variables carry their address).
-    var_info& Var(const std::string& name, int dataType, int scope = 0, const char* recordName = nullptr)
-    {
+    var_info& Var(const std::string& name, int dataType, int scope = 0, const char* recordName = nullptr) {
         auto v = std::make_unique<var_info>();
         std::memset(v.get(), 0, sizeof(var_info));
         v->name = Str(recordName != nullptr ? recordName : name);
@@ -46,8 +43,7 @@ public:
         return ref;
     }
 
-    var_info& Array(const std::string& name, int dataType, int dim)
-    {
+    var_info& Array(const std::string& name, int dataType, int dim) {
         var_info& v = Var(name, dataType);
         v.is_array = 1;
         v.dim = dim;
@@ -55,16 +51,14 @@ public:
         return v;
     }
 
-    var_info& Struct(const std::string& name, const char* typeName, int size)
-    {
+    var_info& Struct(const std::string& name, const char* typeName, int size) {
         var_info& v = Var(name, 4, 0, typeName);
         v.type_name = Str(typeName);
         v.size = size;
         return v;
     }
 
-    static var_info Param(const char* name, int dataType, int kind)
-    {
+    static var_info Param(const char* name, int dataType, int kind) {
         var_info v;
         std::memset(&v, 0, sizeof(v));
         v.name = const_cast<char*>(name);
@@ -75,8 +69,7 @@ public:
     }
 
     func_info& Func(const std::string& name, std::vector<var_info> inputs, std::vector<var_info> outputs,
-                    std::vector<var_info> inOuts = {}, int stackWords = 0)
-    {
+                    std::vector<var_info> inOuts = {}, int stackWords = 0) {
         auto f = std::make_unique<Function>();
         f->inputs = std::move(inputs);
         f->outputs = std::move(outputs);
@@ -94,40 +87,34 @@ public:
         return ref;
     }
 
-    char* Str(const std::string& s)
-    {
+    char* Str(const std::string& s) {
         m_strings.push_back(s);
         return m_strings.back().data();
     }
 
-    bool Compile(const std::string& text, int opt = 0)
-    {
+    bool Compile(const std::string& text, int opt = 0) {
         compiler.set_pou(this, nullptr, false);
         return compiler.compile(text.c_str(), opt);
     }
 
-    std::string Il()
-    {
+    std::string Il() {
         const char* il = compiler.get_il();
         return il != nullptr ? il : "<null>";
     }
 
-    std::string Error()
-    {
+    std::string Error() {
         const char* e = compiler.get_error();
         return e != nullptr ? e : "<null>";
     }
 
-    std::vector<int> St2Msm()
-    {
+    std::vector<int> St2Msm() {
         int* t = nullptr;
         int n = 0;
         compiler.get_st2msm_line_table(&t, &n);
         return std::vector<int>(t, t + n);
     }
 
-    std::vector<int> Msm2St()
-    {
+    std::vector<int> Msm2St() {
         int* t = nullptr;
         int n = 0;
         compiler.get_msm2st_line_table(&t, &n);
@@ -144,8 +131,7 @@ private:
         std::vector<var_info> inputs, outputs, inOuts;
     };
 
-    static bool lookupVariable(void* pou, char* name, var_info** out)
-    {
+    static bool lookupVariable(void* pou, char* name, var_info** out) {
         auto* h = static_cast<Host*>(pou);
         h->asked.emplace_back(name);
         auto it = h->m_vars.find(name);
@@ -155,8 +141,7 @@ private:
         return true;
     }
 
-    static bool lookupFunction(void* pou, char* name, func_info** out)
-    {
+    static bool lookupFunction(void* pou, char* name, func_info** out) {
         auto* h = static_cast<Host*>(pou);
         h->calledNames.emplace_back(name);
         auto it = h->m_funcs.find(name);

@@ -62,4 +62,6 @@ TEST(InstSetTable, ElementTableRows) {
     EXPECT_EQ(fnGetLdElemInfo(21).strMnemonic, QStringLiteral("DLD<>"));
     EXPECT_EQ(fnGetLdElemInfo(21).nOp2Mask, 0x3078F);
     EXPECT_EQ(fnGetLdElemInfo(15).strOp1Type, QStringLiteral("INT|DINT|REAL48"));
+    EXPECT_TRUE(fnGetLdElemInfo(22).strMnemonic.isEmpty());
+    EXPECT_EQ(fnGetLdElemInfo(-1).nOp1Mask, 0);
 }

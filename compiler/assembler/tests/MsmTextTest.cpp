@@ -49,6 +49,7 @@ TEST(MsmText, LineServices) {
     EXPECT_EQ(fnGetCallApiTaskNo(QStringLiteral(" CALL_API L:F(x) ;)@T2")), -1);
     EXPECT_EQ(fnGetCallApiTaskNo(QStringLiteral(" CALL L:F(x)@T2")), -1);
     EXPECT_EQ(fnGetCallApiTaskNo(QStringLiteral(" CALL_API L:F(x)@T")), -1);
+    EXPECT_EQ(fnGetCallApiTaskNo(QStringLiteral(" CALL_API L:F(x)@Tx")), 0);
 }
 
 TEST(MsmText, NumberTexts) {

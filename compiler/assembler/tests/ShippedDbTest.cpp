@@ -111,6 +111,7 @@ const char* const kGeneratedLines[] = {
     " MOVW *SP[3],100",
     " MOVL *SP[4],70000",
     " MOVF *SP[6],1.500000",
+    " MOVF *SP[6],-1.500000",
     " RET",
     " PUSH ACC, 2",
     " POP AR0,1",
@@ -337,4 +338,40 @@ TEST(ShippedDatabases, AccumulatorStoresAreRefusedAndJumpsResolve) {
     EXPECT_EQ(w[5], 0);
     EXPECT_EQ(w[6], 0x1200);
     EXPECT_EQ(w[7], 0);
+}
+
+TEST(ShippedDatabases, StructuredTextExamplesAssembleWithTheirVariables) {
+    CZqMP asmb;
+    ASSERT_TRUE(asmb.fnLoadDB(fnModelFolder("VRKA_K-T")));
+    CFakeOutput out;
+    CShippedDevice dev;
+    // IF a THEN x := 1; END_IF;  WHILE a DO END_WHILE;  b := x AND y;  (tabs already expanded)
+    CFakePou pou(&dev, {"    LACCB a",
+                        "    P_LDSR @<>",
+                        "    P_JMP $__F0,OFF",
+                        "__T0",
+                        "    LACCW 1",
+                        "    SALW x",
+                        "__F0",
+                        "__T1",
+                        "    LACCB a",
+                        "    P_LDSR @<>",
+                        "    P_JMP $__N1,OFF",
+                        "    JMP_C $__T1,UNC",
+                        "__N1",
+                        "    LACCB y",
+                        "    P_LDSR @<>",
+                        "    LACCB c",
+                        "    P_LDSR @<>",
+                        "    P_ANB",
+                        "    LACCB PLC_STK,0",
+                        "    SALB b",
+                        "__END"});
+    pou.m_locals = {{"a", "MV0.0"}, {"x", "DV0"}, {"y", "MV0.1"}, {"c", "MV0.2"}, {"b", "MV0.3"}};
+    ASSERT_TRUE(asmb.fnCompile(&pou)) << out.fnErrors().join(u'|').toStdString();
+    // The forward jump to __F0 lands on the line after the store of x.
+    EXPECT_EQ(asmb.fnGetLineInfo(2).nCodeAddr, 3);
+    EXPECT_EQ(asmb.fnFindLabel(QStringLiteral("__F0"))->nAddr, asmb.fnGetLineInfo(8).nCodeAddr);
+    EXPECT_EQ(asmb.fnGetCodeBuffer()[asmb.fnGetLineInfo(2).nCodeAddr + 1],
+              asmb.fnFindLabel(QStringLiteral("__F0"))->nAddr);
 }

@@ -120,6 +120,7 @@ TEST_F(Assembler, OperandEncodingExamples) {
         {" VARF2 DV0,2", fnRealWords(0x2E40, 2.0, 4096)},
         {" VARF2 DV0,2.25", fnRealWords(0x2E40, 2.25, 4096)},
         {" VARF2 DV0, 2.25", fnRealWords(0x2E40, 2.25, 4096)},
+        {" VARF2 DV0,-2.5", fnRealWords(0x2E40, -2.5, 4096)},
         {" JC $NULL, ON", {0x1101, 0}},
         {" ARG_INF ACC", {0x30FC}},
     };
@@ -149,6 +150,8 @@ TEST_F(Assembler, RefusedOperandsReportTheirTexts) {
         {" VARW2 DV0,99999999999", "Error DV0,99999999999 Op2 Not Correct !"},
         {" VARW2 DV0,70000", "Error Op2 '70000' Exceeds Range !"},
         {" VARW2 DV0,1.5", "Error Op2 Not Correct !"},
+        {" VARF2 DV0,1-5", "Error DV0,1-5 Op2 Not Correct !"},
+        {" VARF2 DV0,-", "Error DV0,- Op2 Not Correct !"},
         {" VARW DV100[-1]", "Error DV100[-1] [-1] Not Correct Sub-Para !"},
         {" VARW DV100[0x8000]", "Error DV100[0x8000] [0x8000] Not Correct Sub-Para !"},
         {" VARW DV100[AR9]", "Error DV100[AR9] [AR9] Not Correct Sub-Para !"},
@@ -386,4 +389,36 @@ TEST_F(Assembler, UsedOpcodesAndFirmwareCheck) {
     for (std::uint8_t b : g_byBuiltInSupportedMap)
         count += __builtin_popcount(b);
     EXPECT_EQ(count, 181);
+}
+
+TEST(AssemblerInstance, OneObjectPerProcessAndTheSuperUserHook) {
+    CZqMP* first = CZqMP::stFnGetInstance();
+    EXPECT_EQ(CZqMP::stFnGetInstance(), first);
+    EXPECT_EQ(first->fnGetCodeLength(), 0);
+    CZqMP::stFnDestroyInstance();
+    CZqMP* second = CZqMP::stFnGetInstance();
+    ASSERT_NE(second, nullptr);
+    CZqMP::stFnDestroyInstance();
+
+    int rebuilds = 0;
+    fnSetSuperUserChangedHook([&] { ++rebuilds; });
+    fnSetSuperUserMode(true);
+    EXPECT_TRUE(fnIsSuperUserMode());
+    fnSetSuperUserMode(false);
+    EXPECT_FALSE(fnIsSuperUserMode());
+    EXPECT_EQ(rebuilds, 2);
+    fnSetSuperUserChangedHook({});
+}
+
+TEST(AssemblerInstance, UploadedCodeLengthIsBounded) {
+    CZqMP asmb;
+    asmb.fnSetCodeLength(100000);
+    EXPECT_EQ(asmb.fnGetCodeLength(), CZqMP::kCodeCapacity);
+    asmb.fnSetCodeLength(-3);
+    EXPECT_EQ(asmb.fnGetCodeLength(), 0);
+    auto* holder = new stDevInfoHolder;
+    asmb.fnSetDevInfoHolder(holder);
+    EXPECT_EQ(asmb.fnGetDevInfoHolder(), holder);
+    asmb.fnSetDevInfoHolder(new stDevInfoHolder); // frees the first one
+    EXPECT_NE(asmb.fnGetDevInfoHolder(), nullptr);
 }

@@ -19,6 +19,7 @@ constexpr int CODE_TIM100 = 0x0003;
 constexpr int CODE_CNTU = 0x0005;
 constexpr int CODE_MACRO = 0x002B;
 constexpr int CODE_MOV = 0x0028;
+constexpr int CODE_LD_EQ = 0x01D2;
 
 // A POU stand-in: a symbol map and a small variable table.
 class FakeOwner : public ILadderOwner {
@@ -66,31 +67,6 @@ public:
     std::map<int, std::pair<QString, QString>> calls;
 };
 
-int fnTestInstIndex(int code) {
-    switch (code) {
-    case CODE_SET:
-        return 7;
-    case CODE_RST:
-        return 24;
-    case CODE_TIM100:
-        return 25;
-    case CODE_CNTU:
-        return 27;
-    case CODE_MACRO:
-        return 55;
-    case 0x5F:
-        return 56;
-    case 0xA1:
-        return 57;
-    case 0xA3:
-        return 58;
-    case CODE_MOV:
-        return 51;
-    default:
-        return code >= 0x200 && code < 0x300 ? 69 + (code - 0x200) : 527;
-    }
-}
-
 void fnPutBox(CLadder& lad, int row, int col, int code, int param = 0) {
     uint8_t* p = lad.fnGetCell(row, col * 8);
     p[1] = CLadder::KIND_BOX;
@@ -128,8 +104,6 @@ QByteArray fnInt(int32_t v) {
 
 class LadderTest : public ::testing::Test {
 protected:
-    void SetUp() override { CLadder::stFnSetInstIndexLookup(&fnTestInstIndex); }
-    void TearDown() override { CLadder::stFnSetInstIndexLookup(nullptr); }
 };
 } // namespace
 
@@ -250,7 +224,7 @@ TEST_F(LadderTest, AllowedAreaMasks) {
         int mask1, mask2;
     } cases[] = {
         {CODE_CNTU, 0x200, 0x87}, {CODE_TIM100, 0x100, 0x87}, {CODE_SET, 0x2D, 0},
-        {CODE_RST, 0x72D, 0},     {0x200, 0x7AF, 0x7AF},      {CODE_MOV, 0, 0},
+        {CODE_RST, 0x72D, 0},     {CODE_LD_EQ, 0x7AF, 0x7AF}, {CODE_MOV, 0, 0},
     };
     for (const Case& c : cases) {
         fnPutBox(lad, 1, 2, c.code);
@@ -294,8 +268,9 @@ TEST_F(LadderTest, SaveLoadRoundTripIsByteIdentical) {
     ASSERT_EQ(lad.fnSave(a.get()), S_OK);
     std::map<QString, QByteArray> first;
     fnCollect(a.get(), "", first);
-    EXPECT_EQ(first["LadderMem"].size(), 4 + 800000);
-    EXPECT_EQ(first["LadderMem"].left(4), fnInt(800000));
+    // The grid is stored up to its last used row.
+    EXPECT_EQ(first["LadderMem"].size(), 4 + 6 * 80);
+    EXPECT_EQ(first["LadderMem"].left(4), fnInt(6 * 80));
     EXPECT_EQ(first["LadderLabel"].size(), 4624);
     // The comment of ladder row 0 is stored under row number 1.
     EXPECT_EQ(first["LineCmt"].mid(0, 8), fnInt(2) + fnInt(1));
@@ -381,13 +356,21 @@ TEST_F(LadderTest, DamagedLadderIsRejectedAndChangesNothing) {
         EXPECT_EQ(lad.fnGetLineCmt().fnGetText(8), "mine") << c.what;
         EXPECT_EQ(lad.fnGetLineCmt().fnGetText(1), "") << c.what;
     }
-    // A shorter grid is read into the start of the grid.
+    // A shorter grid is read into the start of the grid; the rows after it are empty.
     CStoragePtr s = CStorage::fnCreateRoot();
     ASSERT_EQ(good.fnSave(s.get()), S_OK);
     ASSERT_EQ(s->fnWriteStream("LadderMem", fnInt(8) + QByteArray("\0\x30\0\0\0\0\0\0", 8)), S_OK);
     CLadder lad;
+    lad.fnGetCell(9999, 72)[1] = CLadder::KIND_OUT;
     ASSERT_EQ(lad.fnLoad(s.get()), S_OK);
     EXPECT_EQ(lad.fnGetCellKind(0, 0), CLadder::KIND_OUT);
+    EXPECT_EQ(lad.fnGetLastUsedRow(), 0);
+    // An empty ladder stores the count 0 alone.
+    CStoragePtr e = CStorage::fnCreateRoot();
+    ASSERT_EQ(CLadder().fnSave(e.get()), S_OK);
+    QByteArray mem;
+    ASSERT_EQ(e->fnReadStream("LadderMem", mem), S_OK);
+    EXPECT_EQ(mem, fnInt(0));
 }
 
 TEST_F(LadderTest, MissingStreamEndsTheLoad) {
