@@ -84,9 +84,6 @@ std::string format(const char* fmt, ...) {
     return out;
 }
 
-// Names quoted in a message are cut so that every message fits the message buffer.
-constexpr std::size_t kQuotedNameMax = 128;
-
 std::string q(const char* name) {
     std::string s = name != nullptr ? name : "";
     if (s.size() > kQuotedNameMax)
@@ -1475,8 +1472,9 @@ void act_case_branch(CompilerState& st, expr_info labels) {
             report_error(st, "Illegal constant! ('" + q(item) + "')", true);
             return;
         }
-        for (long long v = from; v <= to; ++v)
-            table += format("\tJMP_AL $__%sC%d, %lld\n", labelText.c_str(), c, v);
+        // Counted from the first value so that a label at the top of the range cannot overflow.
+        for (long long k = 0; from <= to && k <= to - from; ++k)
+            table += format("\tJMP_AL $__%sC%d, %lld\n", labelText.c_str(), c, from + k);
         if (comma == std::string::npos)
             break;
         start = comma + 1;
