@@ -114,6 +114,9 @@ long fnPeakKiB() {
 }
 
 void BM_Assemble20000Lines(benchmark::State& state) {
+    // Google Benchmark runs this function more than once; the peak before the first run is the
+    // base.
+    static const long start = fnPeakKiB();
     CQuietOutput out;
     IZqMPOutput* prev = fnSetZqMPOutput(&out);
     CZqMP asmb;
@@ -125,7 +128,7 @@ void BM_Assemble20000Lines(benchmark::State& state) {
     CBenchPou pou;
     pou.m_pDevice = &dev;
     pou.m_lines = fnGenerateProgram(20000, pou.m_locals);
-    const long before = fnPeakKiB();
+    static const long loaded = fnPeakKiB();
     for (auto _ : state) {
         const bool ok = asmb.fnCompile(&pou);
         if (!ok) {
@@ -141,7 +144,10 @@ void BM_Assemble20000Lines(benchmark::State& state) {
                                                        benchmark::Counter::kIsIterationInvariantRate);
     state.counters["code_words"] = asmb.fnGetCodeLength();
     state.counters["peak_KiB"] = static_cast<double>(fnPeakKiB());
-    state.counters["peak_growth_KiB"] = static_cast<double>(fnPeakKiB() - before);
+    // What the assembler, its databases and the program text add to the peak, and what the
+    // assemblies themselves add on top.
+    state.counters["peak_growth_KiB"] = static_cast<double>(fnPeakKiB() - start);
+    state.counters["assembly_growth_KiB"] = static_cast<double>(fnPeakKiB() - loaded);
     fnSetZqMPOutput(prev);
 }
 BENCHMARK(BM_Assemble20000Lines)->Unit(benchmark::kMillisecond);
