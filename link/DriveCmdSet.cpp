@@ -1,0 +1,231 @@
+#include "link/DriveCmdSet.h"
+
+#include "foundation/MsgException.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+
+namespace {
+const QString kNoLink = QStringLiteral("Comm port not opened !");
+}
+
+std::uint16_t CDriveCmdSet::fnParaRegister(int group, int index, int axis) {
+    const int reg = ((axis << 13) ^ (group << 8)) + 2 * index;
+    return static_cast<std::uint16_t>(reg & 0xFFFF);
+}
+
+std::uint8_t CDriveCmdSet::_fnStation() {
+    return m_pStation ? m_pStation->fnGetStationNo() : 1;
+}
+
+QString CDriveCmdSet::fnGetLastError() const {
+    QMutexLocker lock(&m_errorLock);
+    return m_strLastError;
+}
+
+QString CDriveCmdSet::fnGetLinkError() const {
+    return m_pLink ? m_pLink->fnGetLastError() : kNoLink;
+}
+
+void CDriveCmdSet::fnSetLastError(const QString& text) {
+    QMutexLocker lock(&m_errorLock);
+    m_strLastError = text;
+}
+
+void CDriveCmdSet::_fnTakeLinkError() {
+    fnSetLastError(fnGetLinkError());
+}
+
+void CDriveCmdSet::_fnThrowLink(const QString& text) {
+    _fnTakeLinkError();
+    throw CMsgException(text);
+}
+
+void CDriveCmdSet::_fnThrowText(const QString& text) {
+    throw CMsgException(text);
+}
+
+bool CDriveCmdSet::_fnReadReg(std::uint16_t reg, int count, std::uint16_t* words) {
+    return m_pLink && m_pLink->fnReadRegs(_fnStation(), reg, count, words);
+}
+
+bool CDriveCmdSet::_fnWriteReg(std::uint16_t reg, std::uint16_t value) {
+    return m_pLink && m_pLink->fnWriteReg(_fnStation(), reg, value);
+}
+
+bool CDriveCmdSet::_fnWriteRegs(std::uint16_t reg, int count, const std::uint16_t* words) {
+    return m_pLink && m_pLink->fnWriteRegs(_fnStation(), reg, count, words);
+}
+
+bool CDriveCmdSet::_fnDownloadChunk(int area, int index, int count, const std::uint16_t* words) {
+    return m_pLink && m_pLink->fnDownloadChunk(_fnStation(), static_cast<std::uint8_t>(area),
+                                               static_cast<std::uint16_t>(index), count, words);
+}
+
+// ---- Registers, parameters and blocks
+
+bool CDriveCmdSet::fnReadParas(int group, int index, int count, std::uint16_t* words, int axis) {
+    if (_fnReadReg(fnParaRegister(group, index, axis), count, words))
+        return true;
+    _fnTakeLinkError();
+    return false;
+}
+
+bool CDriveCmdSet::fnWritePara(int group, int index, std::uint16_t word, int axis) {
+    if (_fnWriteReg(fnParaRegister(group, index, axis), word))
+        return true;
+    _fnTakeLinkError();
+    return false;
+}
+
+bool CDriveCmdSet::fnWriteParas(int group, int index, int count, const std::uint16_t* words, int axis) {
+    if (_fnWriteRegs(fnParaRegister(group, index, axis), count, words))
+        return true;
+    _fnTakeLinkError();
+    return false;
+}
+
+bool CDriveCmdSet::fnUploadArea(int area, int start, int count, std::uint16_t* words) {
+    int done = 0;
+    while (done < count) {
+        const int n = std::min(UPLOAD_CHUNK, count - done);
+        if (!m_pLink || !m_pLink->fnUploadChunk(_fnStation(), static_cast<std::uint8_t>(area),
+                                                static_cast<std::uint16_t>(start + done), n, words + done)) {
+            _fnTakeLinkError();
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool CDriveCmdSet::fnReadParaGroupNum(int& normalGroups, int& hiddenGroups, int& flag) {
+    std::uint16_t w[2] = {0, 0};
+    if (!_fnReadReg(REG_GROUP_NUM, 2, w))
+        _fnThrowLink(QStringLiteral("ReadParaGroupNum error!"));
+    normalGroups = w[0] & 0xFF;
+    const int high = (w[0] >> 8) & 0xFF;
+    if (high >= 3) {
+        hiddenGroups = high - 1;
+        flag = 1;
+    } else {
+        hiddenGroups = high;
+        flag = 0;
+    }
+    return true;
+}
+
+int CDriveCmdSet::fnGetParaGroupCap(int group) {
+    if (!_fnWriteReg(REG_GROUP_SEL, static_cast<std::uint16_t>(group & 0xFFFF)))
+        _fnThrowLink(QStringLiteral("GetParaGoupCap write Error!"));
+    std::uint16_t w = 0;
+    if (!_fnReadReg(REG_GROUP_CAP, 1, &w))
+        _fnThrowLink(QStringLiteral("GetParaGoupCap read Error!"));
+    return static_cast<std::int16_t>(w);
+}
+
+bool CDriveCmdSet::fnReadParaCfg(int group, int index, std::uint16_t cfg[CFG_WORDS]) {
+    const auto address = static_cast<std::uint16_t>(((group << 8) + index) & 0xFFFF);
+    if (!m_pLink || !m_pLink->fnReadCfg(_fnStation(), address, CFG_WORDS, cfg))
+        _fnThrowLink(QStringLiteral("ReadParaCfg Error!"));
+    if (cfg[6] & 0x0008) {
+        cfg[1] = static_cast<std::uint16_t>(cfg[1] - 1);
+        cfg[5] = static_cast<std::uint16_t>(cfg[5] - 1);
+    }
+    return true;
+}
+
+// ---- Section sizes
+
+void CDriveCmdSet::_fnWriteSection(std::uint16_t reg, std::uint16_t value, const char* failText) {
+    if (!_fnWriteReg(reg, value))
+        _fnThrowLink(QString::fromLatin1(failText));
+}
+
+int CDriveCmdSet::_fnReadSection(std::uint16_t reg, const char* failText) {
+    std::uint16_t w = 0;
+    if (!_fnReadReg(reg, 1, &w))
+        _fnThrowLink(QString::fromLatin1(failText));
+    return static_cast<std::int16_t>(w);
+}
+
+void CDriveCmdSet::fnWriteSectionDV_Size(std::uint16_t v) {
+    _fnWriteSection(REG_SEC_DV, v, "Write Sessoin_DV size error!");
+}
+void CDriveCmdSet::fnWriteSectionP_Size(std::uint16_t v) {
+    _fnWriteSection(REG_SEC_P, v, "Write Programe size error!");
+}
+void CDriveCmdSet::fnWriteSectionDH_Size(std::uint16_t v) {
+    _fnWriteSection(REG_SEC_DH, v, "Write Sessoin_DH size error!");
+}
+void CDriveCmdSet::fnWriteSectionMV_Size(std::uint16_t v) {
+    _fnWriteSection(REG_SEC_MV, v, "Write Sessoin_MV size error!");
+}
+void CDriveCmdSet::fnWriteSectionX_Size(std::uint16_t v) {
+    _fnWriteSection(REG_SEC_X, v, "Write Sessoin_X size error!");
+}
+void CDriveCmdSet::fnWriteSectionY_Size(std::uint16_t v) {
+    _fnWriteSection(REG_SEC_Y, v, "Write Sessoin_Y size error!");
+}
+void CDriveCmdSet::fnWriteSectionTC_Size(std::uint16_t v) {
+    _fnWriteSection(REG_SEC_TC, v, "Write Sessoin_TC size error!");
+}
+void CDriveCmdSet::fnWriteActualDV_Size(std::uint16_t v) {
+    _fnWriteSection(REG_ACTUAL_DV, v, "Write ActualDV size error!");
+}
+void CDriveCmdSet::fnWriteSectionT_Size(std::uint16_t v) {
+    _fnWriteSection(REG_SEC_T, v, "Write Sessoin_T size error!");
+}
+void CDriveCmdSet::fnWriteSectionTU_Size(std::uint16_t v) {
+    _fnWriteSection(REG_SEC_TU, v, "Write T+CU size error!");
+}
+void CDriveCmdSet::fnWriteAutoDV_StartAddr(std::uint16_t v) {
+    _fnWriteSection(REG_AUTO_DV_START, v, "Write AutoDV_StartAddr error!");
+}
+void CDriveCmdSet::fnWriteActualAutoDV_Size(std::uint16_t v) {
+    _fnWriteSection(REG_ACTUAL_AUTO_DV, v, "Write Actual Auto DV size error!");
+}
+void CDriveCmdSet::fnWriteFAT_TableVersion(std::uint16_t v) {
+    _fnWriteSection(REG_FAT_VERSION, v, "Write FAT Version error!");
+}
+
+int CDriveCmdSet::fnReadSectionDV_Size() {
+    return _fnReadSection(REG_SEC_DV, "ReadSectionDV_Size size error!");
+}
+int CDriveCmdSet::fnReadSectionP_Size() {
+    return _fnReadSection(REG_SEC_P, "ReadSectionP_Size error!");
+}
+int CDriveCmdSet::fnReadSectionDH_Size() {
+    return _fnReadSection(REG_SEC_DH, "Read Sessoin_DH size error!");
+}
+int CDriveCmdSet::fnReadSectionMV_Size() {
+    return _fnReadSection(REG_SEC_MV, "Read Sessoin_MV size error!");
+}
+int CDriveCmdSet::fnReadSectionX_Size() {
+    return _fnReadSection(REG_SEC_X, "ReadSectionX_Size size error!");
+}
+int CDriveCmdSet::fnReadSectionY_Size() {
+    return _fnReadSection(REG_SEC_Y, "ReadSectionY_Size size error!");
+}
+int CDriveCmdSet::fnReadSectionTUD_Size() {
+    return _fnReadSection(REG_SEC_TC, "ReadSectionTUD_Size size error!");
+}
+int CDriveCmdSet::fnReadActualDV_Size() {
+    return _fnReadSection(REG_ACTUAL_DV, "ReadActualDV_Size size error!");
+}
+int CDriveCmdSet::fnReadSectionT_Size() {
+    return _fnReadSection(REG_SEC_T, "ReadSectionT_Size size error!");
+}
+int CDriveCmdSet::fnReadSectionTU_Size() {
+    return _fnReadSection(REG_SEC_TU, "ReadSectionTU_Size size error!");
+}
+int CDriveCmdSet::fnReadAutoDV_StartAddr() {
+    return _fnReadSection(REG_AUTO_DV_START, "ReadAutoDV_StartAddr error!");
+}
+int CDriveCmdSet::fnReadActualAutoDV_Size() {
+    return _fnReadSection(REG_ACTUAL_AUTO_DV, "Read Actual Auto DV size error!");
+}
+int CDriveCmdSet::fnReadFAT_TableVersion() {
+    return _fnReadSection(REG_FAT_VERSION, "ReadFAT_TableVersion error!");
+}

@@ -1,0 +1,178 @@
+// Run control (P5-01, P5-02), the P2-08 codes that open hidden parameters and run control, the
+// debug mode (P2-30) and the P3-00 / P3-08 housekeeping.
+#include "link/DriveCmdSet.h"
+#include "link/DriveCodes.h"
+
+#include "foundation/MsgException.h"
+#include "project/DevInfo.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+bool CDriveCmdSet::fnRunProgram(bool bRun) {
+    if (!_fnWriteReg(REG_P2_08, DriveCodes::RUN_CONTROL_CODE))
+        _fnThrowLink(QStringLiteral("Enable Hidden Paras fail!"));
+    if (!_fnWriteReg(REG_P5_01, bRun ? RUN_RUN : RUN_STOP))
+        _fnThrowLink(QStringLiteral("501 Run fail!"));
+    return true;
+}
+
+bool CDriveCmdSet::fnReadP5_01(std::uint16_t& value) {
+    if (!_fnWriteReg(REG_P2_08, DriveCodes::RUN_CONTROL_CODE)) {
+        fnSetLastError(QStringLiteral("Enable Hidden Paras fail!"));
+        return false;
+    }
+    if (!_fnReadReg(REG_P5_01, 1, &value)) {
+        fnSetLastError(QStringLiteral("Read P5_01 error"));
+        return false;
+    }
+    return true;
+}
+
+bool CDriveCmdSet::fnSendP5_01Cmd12() {
+    try {
+        fnRunProgram(false);
+    } catch (const CMsgException&) {
+        return false;
+    }
+    if (!_fnWriteReg(REG_P5_01, RUN_COMMISSION)) {
+        _fnTakeLinkError();
+        return false;
+    }
+    return true;
+}
+
+bool CDriveCmdSet::fnSendP5_01Cmd14() {
+    try {
+        fnRunProgram(false);
+    } catch (const CMsgException&) {
+        return false;
+    }
+    if (!_fnWriteReg(REG_P5_01, RUN_LEAVE_COMMISSION) || !_fnWriteReg(REG_P5_01, RUN_STOP)) {
+        _fnTakeLinkError();
+        return false;
+    }
+    return true;
+}
+
+void CDriveCmdSet::fnPrepareBurn() {
+    if (!_fnWriteReg(REG_P5_01, RUN_PREPARE_BURN))
+        _fnThrowLink(QStringLiteral("Enable P5-01 2 error!"));
+}
+
+void CDriveCmdSet::fnBurnActionForQ7() {
+    if (!m_pDevInfo || m_pDevInfo->fnGetModelName() != QLatin1String("VRKA_Q7")) {
+        fnSetLastError(QStringLiteral("BurnActionForQ7 Only!"));
+        _fnThrowText(QStringLiteral("BurnActionForQ7 Only!"));
+    }
+    if (!_fnWriteReg(REG_P2_08, DriveCodes::RUN_CONTROL_CODE))
+        _fnThrowLink(QStringLiteral("P2-08 set 0x%1 fail!")
+                         .arg(DriveCodes::RUN_CONTROL_CODE, 4, 16, QLatin1Char('0')));
+    if (!_fnWriteReg(REG_P5_01, RUN_STOP))
+        _fnThrowLink(QStringLiteral("Enable P5-01 0 error!"));
+    if (!_fnWriteReg(REG_P5_01, RUN_BURN_Q7))
+        _fnThrowLink(QStringLiteral("Enable P5-01 4 error!"));
+}
+
+void CDriveCmdSet::fnEnableHiddenParas() {
+    if (!_fnWriteReg(REG_P2_08, DriveCodes::UNLOCK_FIRST_CODE) ||
+        !_fnWriteReg(REG_P2_08, DriveCodes::UNLOCK_SECOND_CODE))
+        _fnThrowLink(QStringLiteral("Enable Hidden Paras fail!"));
+}
+
+void CDriveCmdSet::fnRestoreP2_08() {
+    if (!_fnWriteReg(REG_P2_08, 0))
+        _fnThrowLink(QStringLiteral("P2-08 set 0 fail!"));
+    if (!_fnWriteReg(REG_P2_08, DriveCodes::UNLOCK_SECOND_CODE))
+        _fnThrowLink(QStringLiteral("P2-08 set 0x%1 fail!")
+                         .arg(DriveCodes::UNLOCK_SECOND_CODE, 4, 16, QLatin1Char('0')));
+}
+
+void CDriveCmdSet::fnEnterUserProgMode() {
+    if (!_fnWriteReg(REG_P5_02, 1))
+        _fnThrowLink(QStringLiteral("Enable EnterUserProgMode fail!"));
+}
+
+bool CDriveCmdSet::fnWaitBurnDone() {
+    // A monotonic clock: it cannot wrap, so the limit is the only way out besides the done bit.
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        QThread::msleep(static_cast<unsigned long>(m_nBurnPollMs));
+        std::uint16_t w = 0;
+        if (_fnReadReg(REG_P5_02, 1, &w)) {
+            if (w & BURN_DONE_BIT)
+                return true;
+        } else {
+            _fnTakeLinkError();
+        }
+        if (timer.elapsed() > m_nBurnLimitMs)
+            return false;
+    }
+}
+
+void CDriveCmdSet::fnSetDebugMode(bool bOn) {
+    if (!_fnWriteReg(REG_P2_30, bOn ? 9 : 0xFFF7))
+        _fnThrowLink(QStringLiteral("Set debug mode error!"));
+}
+
+bool CDriveCmdSet::fnReadP3_00(std::uint16_t& value) {
+    if (_fnReadReg(REG_P3_00, 1, &value))
+        return true;
+    _fnTakeLinkError();
+    return false;
+}
+
+void CDriveCmdSet::fnClearP3_08() {
+    if (!_fnWriteReg(REG_P3_08, 0))
+        _fnThrowLink(QStringLiteral("P3_08 Error!"));
+}
+
+bool CDriveCmdSet::fnClearP3_08Pair() {
+    std::uint16_t w[2] = {0, 0};
+    if (!_fnReadReg(REG_P3_08, 2, w)) {
+        _fnTakeLinkError();
+        return false;
+    }
+    if (w[0] == 0)
+        return true;
+    const std::uint16_t zero[2] = {0, 0};
+    if (!_fnWriteRegs(REG_P3_08, 2, zero)) {
+        _fnTakeLinkError();
+        return false;
+    }
+    return true;
+}
+
+CHiddenParaUnlock::CHiddenParaUnlock(CDriveCmdSet& cmdSet) : m_cmdSet(cmdSet) {
+    try {
+        m_cmdSet.fnEnableHiddenParas();
+    } catch (const CMsgException&) {
+        // The first code may have gone through: close again before reporting.
+        try {
+            m_cmdSet.fnRestoreP2_08();
+        } catch (const CMsgException&) {
+        }
+        throw;
+    }
+    m_bOpen = true;
+}
+
+CHiddenParaUnlock::~CHiddenParaUnlock() {
+    if (!m_bOpen)
+        return;
+    // Keep the failure that ended the operation as the last error the caller sees.
+    const QString lastError = m_cmdSet.fnGetLastError();
+    try {
+        m_cmdSet.fnRestoreP2_08();
+    } catch (const CMsgException&) {
+    }
+    m_cmdSet.fnSetLastError(lastError);
+}
+
+void CHiddenParaUnlock::fnRestore() {
+    if (!m_bOpen)
+        return;
+    m_bOpen = false;
+    m_cmdSet.fnRestoreP2_08();
+}

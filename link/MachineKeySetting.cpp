@@ -1,0 +1,14 @@
+#include "link/MachineKeySetting.h"
+
+#include "foundation/KeySettings.h"
+
+#include <QSettings>
+
+QString fnGetDefaultMachineKey() {
+    QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+    const QString key = settings
+                            .value(QStringLiteral("Keys/DefaultMachineKey"),
+                                   QString::fromLatin1(DriveCodes::DEFAULT_MACHINE_KEY))
+                            .toString();
+    return key.isEmpty() ? QString::fromLatin1(DriveCodes::DEFAULT_MACHINE_KEY) : key;
+}
