@@ -315,18 +315,30 @@ HRESULT CStorage::fnCheckName(const QString& name) {
     return S_OK;
 }
 
-HRESULT CStorage::fnCreateStream(const QString& name, std::uint32_t mode, CStreamPtr& out) {
-    out.reset();
-    HRESULT hr = fnCheckName(name);
+// The checks shared by both create operations: the child named may be replaced only with
+// STGM_CREATE. Gives the existing child of that name, if any.
+static HRESULT fnPrepareCreate(StorageNode& node, bool bWritable, const QString& name, std::uint32_t mode,
+                               StorageNode::Child*& existing) {
+    existing = nullptr;
+    HRESULT hr = CStorage::fnCheckName(name);
     if (fnFailed(hr))
         return hr;
     if (!fnHasWriteAccess(mode))
         return STG_E_INVALIDFLAG;
-    if (!m_bWritable)
+    if (!bWritable)
         return STG_E_ACCESSDENIED;
-    StorageNode::Child* c = m_node->find(name);
-    if (c && !(mode & STGM_CREATE))
+    existing = node.find(name);
+    if (existing && !(mode & STGM_CREATE))
         return STG_E_FILEALREADYEXISTS;
+    return S_OK;
+}
+
+HRESULT CStorage::fnCreateStream(const QString& name, std::uint32_t mode, CStreamPtr& out) {
+    out.reset();
+    StorageNode::Child* c = nullptr;
+    HRESULT hr = fnPrepareCreate(*m_node, m_bWritable, name, mode, c);
+    if (fnFailed(hr))
+        return hr;
     auto node = std::make_shared<StreamNode>();
     if (c) {
         c->name = name;
@@ -341,16 +353,10 @@ HRESULT CStorage::fnCreateStream(const QString& name, std::uint32_t mode, CStrea
 
 HRESULT CStorage::fnCreateStorage(const QString& name, std::uint32_t mode, CStoragePtr& out) {
     out.reset();
-    HRESULT hr = fnCheckName(name);
+    StorageNode::Child* c = nullptr;
+    HRESULT hr = fnPrepareCreate(*m_node, m_bWritable, name, mode, c);
     if (fnFailed(hr))
         return hr;
-    if (!fnHasWriteAccess(mode))
-        return STG_E_INVALIDFLAG;
-    if (!m_bWritable)
-        return STG_E_ACCESSDENIED;
-    StorageNode::Child* c = m_node->find(name);
-    if (c && !(mode & STGM_CREATE))
-        return STG_E_FILEALREADYEXISTS;
     auto node = std::make_shared<StorageNode>();
     if (c) {
         c->name = name;
@@ -363,15 +369,27 @@ HRESULT CStorage::fnCreateStorage(const QString& name, std::uint32_t mode, CStor
     return S_OK;
 }
 
-HRESULT CStorage::fnOpenStream(const QString& name, std::uint32_t mode, CStreamPtr& out) {
-    out.reset();
-    HRESULT hr = fnCheckName(name);
+// The checks shared by both open operations. Gives the child of that name, if any.
+static HRESULT fnPrepareOpen(StorageNode& node, bool bWritable, const QString& name, std::uint32_t mode,
+                             StorageNode::Child*& found, bool& write) {
+    found = nullptr;
+    HRESULT hr = CStorage::fnCheckName(name);
     if (fnFailed(hr))
         return hr;
-    const bool write = fnHasWriteAccess(mode);
-    if (write && !m_bWritable)
+    write = fnHasWriteAccess(mode);
+    if (write && !bWritable)
         return STG_E_ACCESSDENIED;
-    StorageNode::Child* c = m_node->find(name);
+    found = node.find(name);
+    return S_OK;
+}
+
+HRESULT CStorage::fnOpenStream(const QString& name, std::uint32_t mode, CStreamPtr& out) {
+    out.reset();
+    StorageNode::Child* c = nullptr;
+    bool write = false;
+    HRESULT hr = fnPrepareOpen(*m_node, m_bWritable, name, mode, c, write);
+    if (fnFailed(hr))
+        return hr;
     if (!c || !c->stream)
         return STG_E_FILENOTFOUND;
     out = std::make_shared<CStream>(c->stream, write);
@@ -380,13 +398,11 @@ HRESULT CStorage::fnOpenStream(const QString& name, std::uint32_t mode, CStreamP
 
 HRESULT CStorage::fnOpenStorage(const QString& name, std::uint32_t mode, CStoragePtr& out) {
     out.reset();
-    HRESULT hr = fnCheckName(name);
+    StorageNode::Child* c = nullptr;
+    bool write = false;
+    HRESULT hr = fnPrepareOpen(*m_node, m_bWritable, name, mode, c, write);
     if (fnFailed(hr))
         return hr;
-    const bool write = fnHasWriteAccess(mode);
-    if (write && !m_bWritable)
-        return STG_E_ACCESSDENIED;
-    StorageNode::Child* c = m_node->find(name);
     if (!c || !c->storage)
         return STG_E_FILENOTFOUND;
     out = std::make_shared<CStorage>(c->storage, write);

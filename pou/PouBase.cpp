@@ -66,6 +66,17 @@ CPOU_BASE::CPOU_BASE(ForLoadTag, ICmdImpl* pProvider, IPouDevice* pDevice) {
     fnStampTime();
 }
 
+CPOU_BASE::CPOU_BASE(ProgramTag, ICmdImpl* pProvider, const QString& name, IPouDevice* pDevice,
+                     CVariableTableBase* pTable, const QStringList& lines) {
+    fnSetCmdProvider(pProvider);
+    _fnInitCommon();
+    m_pDevice = pDevice;
+    m_pVarTable = pTable;
+    m_strName = name;
+    m_msmLines = lines;
+    fnStampTime();
+}
+
 CPOU_BASE* CPOU_BASE::CPOU_BASE_ForLoad(ICmdImpl* pProvider, IPouDevice* pDevice) {
     return new CPOU_BASE(ForLoadTag{}, pProvider, pDevice);
 }
@@ -219,10 +230,70 @@ QString CPOU_BASE::fnGetFrameTitle() const {
     return m_nKind == KIND_API ? QStringLiteral("API:") + title : title;
 }
 
-void CPOU_BASE::fnLoadEditor() {
+namespace {
+IPouEditorHost* g_pEditorHost = nullptr;
+} // namespace
+
+void CPOU_BASE::stFnSetEditorHost(IPouEditorHost* pHost) {
+    g_pEditorHost = pHost;
+}
+
+void CPOU_BASE::fnOpen(bool bAskPassword) {
+    if (m_pFrame) {
+        m_pFrame->fnActivate();
+        return;
+    }
+    if (bAskPassword && fnHasPassword() && (!g_pEditorHost || !g_pEditorHost->fnAskPouPassword(this)))
+        return;
+    fnOpenFrame();
+}
+
+void CPOU_BASE::fnOpenFrame() {
+    if (!g_pEditorHost)
+        return;
+    const int langValue = m_nLang == LANG_LD ? LANG_LD : (m_nSubLang == LANG_ST ? LANG_ST : LANG_MSM);
+    IPouFrame* pFrame = g_pEditorHost->fnCreatePouFrame(this, langValue);
+    if (!pFrame)
+        return;
+    m_pFrame = pFrame;
+    m_pFrame->fnSetTitle(fnGetFrameTitle());
+    if (m_nLang != LANG_LD) {
+        fnLoadEditor(false);
+        if (m_nSubLang != LANG_ST)
+            m_pFrame->fnSetMsmEditorState(m_nEditorState);
+        fnShowLineMarks();
+    }
+    m_pFrame->fnActivate();
+}
+
+void CPOU_BASE::fnLoadEditor(bool bWithAddresses) {
+    if (m_nSubLang == LANG_ST)
+        fnLoadStEditor();
+    else
+        fnLoadMsmEditor(bWithAddresses);
+}
+
+void CPOU_BASE::fnLoadStEditor() {
+    if (m_pFrame && m_nLang != LANG_LD)
+        m_pFrame->fnSetText(m_stLines.join(QLatin1Char('\n')));
+}
+
+void CPOU_BASE::fnLoadMsmEditor(bool bWithAddresses) {
     if (!m_pFrame || m_nLang == LANG_LD)
         return;
-    m_pFrame->fnSetText((m_nSubLang == LANG_ST ? m_stLines : m_msmLines).join(QLatin1Char('\n')));
+    if (!bWithAddresses) {
+        m_pFrame->fnSetText(m_msmLines.join(QLatin1Char('\n')));
+        return;
+    }
+    QStringList lines;
+    lines.reserve(m_msmLines.size());
+    for (int i = 0; i < m_msmLines.size(); ++i) {
+        const int address = m_pDevice ? m_pDevice->fnGetLineCodeAddress(this, i) : -1;
+        lines.append(address < 0 ? QStringLiteral("[------]") + m_msmLines[i]
+                                 : QString::asprintf("[0x%04hX]", static_cast<unsigned short>(address)) +
+                                       m_msmLines[i]);
+    }
+    m_pFrame->fnSetText(lines.join(QLatin1Char('\n')));
 }
 
 void CPOU_BASE::fnPullTextFromEditor() {
@@ -266,12 +337,18 @@ double CPOU_BASE::fnGetVarInitValue(const QString& name) {
 }
 
 QString CPOU_BASE::fnGetVarAddress(const QString& name) {
-    return m_pDevice ? m_pDevice->fnGetVarAddress(name, this, nullptr) : QString();
+    QString second;
+    return fnGetVarAddress(name, second);
 }
 
 QString CPOU_BASE::fnGetVarAddress(const QString& name, QString& second) {
     second.clear();
-    return m_pDevice ? m_pDevice->fnGetVarAddress(name, this, &second) : QString();
+    // The device looks in this POU's table first, then in its global table; a POU without a
+    // device answers from its own table.
+    QString address = m_pDevice ? m_pDevice->fnGetVarAddress(name, this, &second) : QString();
+    if (address.isEmpty() && m_pVarTable)
+        address = m_pVarTable->fnGetVarAddress(name);
+    return address;
 }
 
 QString CPOU_BASE::fnGetVarComment(const QString& name) {
@@ -374,6 +451,15 @@ QString CPOU_BASE::fnMakeMacroName() const {
     return QString();
 }
 
+void CPOU_BASE::fnGetUsedMacros(CPouList& list) const {
+    if (!m_pLadder)
+        return;
+    const QStringList names = m_pLadder->fnGetUsedMacroNames();
+    for (CPOU_BASE* p : *m_pLadMacroList)
+        if (names.contains(p->fnGetName()))
+            list.fnAddTail(p);
+}
+
 CPOU_BASE* CPOU_BASE::fnFindLadMacro(const QString& name) const {
     for (CPOU_BASE* p : *m_pLadMacroList)
         if (p->fnGetName() == name)
@@ -469,6 +555,16 @@ int CPOU_BASE::fnFindFreeJump() {
         m_jumps.erase(i);
     }
     return first;
+}
+
+QString CPOU_BASE::stFnTriggerModeName(int mode) {
+    static const char* const kNames[] = {"ALWS", "ON", "OFF", "PLS", "PLF"};
+    return mode >= 0 && mode < 5 ? QString::fromLatin1(kNames[mode]) : QString();
+}
+
+QString CPOU_BASE::stFnTriggerViewText(int mode) {
+    static const char* const kTexts[] = {"TRIG_ALW", "TRIG_ON", "TRIG_OFF", "TRIG_PLS", "TRIG_PLF"};
+    return mode >= 0 && mode < 5 ? QString::fromLatin1(kTexts[mode]) : QStringLiteral("ERR");
 }
 
 int CPOU_BASE::fnAddTrigger(int task, const QString& pouName, int mode, bool bCollect) {

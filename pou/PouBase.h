@@ -18,6 +18,7 @@
 class CLadder;
 class CPouList;
 class CVariableTableBase;
+class CPOU_BASE;
 
 // A marked text line (a breakpoint).
 struct _MarkLineInfo {
@@ -48,13 +49,27 @@ using CJumpTable = std::map<int, stJumpEntry>;
 class IPouFrame {
 public:
     virtual ~IPouFrame() = default;
+    // Shows the frame maximised, activates it and gives its editor the focus.
     virtual void fnActivate() = 0;
     virtual void fnSetTitle(const QString& title) = 0;
     virtual void fnSetText(const QString& text) = 0;
     virtual QStringList fnGetLines() = 0;
     virtual void fnShowMarks(const std::vector<_MarkLineInfo>& marks) = 0;
+    // The MSM editor takes the POU's editor state and hides its caret.
+    virtual void fnSetMsmEditorState(int /*state*/) {}
     // The POU goes away: the frame forgets it and closes.
     virtual void fnDetachAndClose() = 0;
+};
+
+// What a POU needs of the application to open an editor: a frame from the document template of
+// a language value (2 ladder, 4 Structured Text, 6 MSM) and the password prompt. The application
+// installs it; without one no frame opens.
+class IPouEditorHost {
+public:
+    virtual ~IPouEditorHost() = default;
+    virtual IPouFrame* fnCreatePouFrame(CPOU_BASE* pPou, int langValue) = 0;
+    // The unlock prompt; true when the user gave the POU's password.
+    virtual bool fnAskPouPassword(CPOU_BASE* pPou) = 0;
 };
 
 // The program organisation unit in ladder, MSM or Structured Text.
@@ -181,7 +196,13 @@ public:
     // Links the POU and an open frame (null when the frame closes).
     void fnAttachFrame(IPouFrame* pFrame) { m_pFrame = pFrame; }
     QString fnGetFrameTitle() const;
-    void fnLoadEditor();
+    static void stFnSetEditorHost(IPouEditorHost* pHost);
+    // Activates the open frame, or (after the password prompt when asked and protected) opens one.
+    void fnOpen(bool bAskPassword);
+    void fnOpenFrame();
+    void fnLoadEditor(bool bWithAddresses = false);
+    void fnLoadStEditor();
+    void fnLoadMsmEditor(bool bWithAddresses);
     void fnPullTextFromEditor();
 
     // --- variables -------------------------------------------------------------------------
@@ -205,6 +226,9 @@ public:
     // --- ladder macros ---------------------------------------------------------------------
     CPOU_BASE* fnAddLadMacro(const QString& name, const QString& description);
     QString fnMakeMacroName() const;
+    // Appends to the list, in the order of the macro list, the ladder macros that MACRO boxes of
+    // this POU's ladder call.
+    void fnGetUsedMacros(CPouList& list) const;
     CPOU_BASE* fnFindLadMacro(const QString& name) const;
 
     // --- trigger and jump tables ------------------------------------------------------------
@@ -218,6 +242,10 @@ public:
     int fnFindFreeJump();
     int fnAddTrigger(int task, const QString& pouName, int mode, bool bCollect);
     int fnAddJump(const QString& label, int mode);
+    // The condition of a trigger mode as the conversion writes it ("ALWS", "ON", "OFF", "PLS",
+    // "PLF"; "" for any other mode) and as the ladder view shows it ("TRIG_ALW" ... , "ERR").
+    static QString stFnTriggerModeName(int mode);
+    static QString stFnTriggerViewText(int mode);
     static QString stFnTriggerFullText() { return QStringLiteral("Exceed the trigger setting size:4095!"); }
     static QString stFnJumpFullText() { return QStringLiteral("Exceed the jump setting size:4095!"); }
 
@@ -237,6 +265,10 @@ public:
 protected:
     struct ForLoadTag {};
     CPOU_BASE(ForLoadTag, ICmdImpl* pProvider, IPouDevice* pDevice);
+    // The base of a program of the program list: MSM, the given (owned) variable table and lines.
+    struct ProgramTag {};
+    CPOU_BASE(ProgramTag, ICmdImpl* pProvider, const QString& name, IPouDevice* pDevice,
+              CVariableTableBase* pTable, const QStringList& lines);
     void _fnInitCommon();
     void _fnCollectSymbols();
     std::vector<bool> _fnReferencedIndexes() const;

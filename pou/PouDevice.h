@@ -50,4 +50,7 @@ public:
     // Whether the library of an API item is open for editing.
     virtual bool fnIsApiLibEditable(const CPOU_BASE* /*pPou*/) { return false; }
     virtual void fnSetCodeLine(int /*line*/, int /*first*/, int /*second*/) {}
+    // The code address of a line of a POU's MSM text from the assembler's line table, with the
+    // device's program base address added; -1 for a line that produced no code.
+    virtual int fnGetLineCodeAddress(const CPOU_BASE* /*pPou*/, int /*line*/) { return -1; }
 };

@@ -50,6 +50,7 @@ HRESULT CPouList::fnSave(CStorage* pStorage) {
 HRESULT CPouList::fnLoad(CStorage* pStorage, void* pContext) {
     if (!pStorage || m_strPropStream.isEmpty() || m_strPrefix.isEmpty())
         return E_FAIL;
+    m_strLoadError.clear();
     auto* pDevice = static_cast<IPouDevice*>(pContext);
     CStreamPtr s;
     HRESULT hr = fnOpenStream(pStorage, m_strPropStream, s);
@@ -73,8 +74,11 @@ HRESULT CPouList::fnLoad(CStorage* pStorage, void* pContext) {
         hr = fnOpenStorage(pStorage, fnGetStorageName(position), sub);
         if (hr != S_OK)
             return hr;
-        if ((hr = pPou->fnLoad(sub.get(), pDevice)) != S_OK)
+        if ((hr = pPou->fnLoad(sub.get(), pDevice)) != S_OK) {
+            if (!pPou->fnGetLoadError().isEmpty())
+                m_strLoadError = fnGetStorageName(position) + QStringLiteral(": ") + pPou->fnGetLoadError();
             return hr;
+        }
     }
     return S_OK;
 }

@@ -30,6 +30,8 @@ public:
     QString fnGetStorageName(int position) const;
     const QString& fnGetFirstText() const { return m_strFirst; }
     const QString& fnGetSecondText() const { return m_strSecond; }
+    // Why the last load failed on damaged data ("" when it did not): the POU's position and reason.
+    const QString& fnGetLoadError() const { return m_strLoadError; }
     void fnSetTexts(const QString& first, const QString& second) {
         m_strFirst = first;
         m_strSecond = second;
@@ -40,4 +42,5 @@ private:
     QString m_strPrefix = QStringLiteral("M_Pou_");
     QString m_strSecond;
     QString m_strFirst;
+    QString m_strLoadError;
 };

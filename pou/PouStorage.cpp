@@ -192,12 +192,18 @@ HRESULT CPOU_BASE::fnLoad(CStorage* pStorage, void*) {
     s.reset();
 
     CStoragePtr sub;
-    if ((hr = fnOpenStorage(pStorage, QStringLiteral("ErrCatchPouList"), sub)) != S_OK ||
-        (hr = m_pErrCatchList->fnLoad(sub.get(), m_pDevice)) != S_OK)
+    if ((hr = fnOpenStorage(pStorage, QStringLiteral("ErrCatchPouList"), sub)) != S_OK)
         return hr;
-    if ((hr = fnOpenStorage(pStorage, QStringLiteral("LadMacroList"), sub)) != S_OK ||
-        (hr = m_pLadMacroList->fnLoad(sub.get(), m_pDevice)) != S_OK)
+    if ((hr = m_pErrCatchList->fnLoad(sub.get(), m_pDevice)) != S_OK) {
+        m_strLoadError = m_pErrCatchList->fnGetLoadError();
         return hr;
+    }
+    if ((hr = fnOpenStorage(pStorage, QStringLiteral("LadMacroList"), sub)) != S_OK)
+        return hr;
+    if ((hr = m_pLadMacroList->fnLoad(sub.get(), m_pDevice)) != S_OK) {
+        m_strLoadError = m_pLadMacroList->fnGetLoadError();
+        return hr;
+    }
     for (CPOU_BASE* pMacro : *m_pLadMacroList)
         pMacro->m_pOwnerPou = this;
     if ((hr = fnOpenStorage(pStorage, QStringLiteral("VarMap"), sub)) != S_OK ||

@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "TestApp.h"
+
 #include <QApplication>
 #include <QPixmap>
 #include <QProcess>
@@ -7,18 +9,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-QApplication* fnApp() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    return app;
-}
-} // namespace
 
 TEST(MainFrame, OpensWithTitleAndPaintsAndCloses) {
-    fnApp();
+    fnTestApp();
     auto* frame = new CMainFrame;
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->show();

@@ -1,22 +1,15 @@
 #include "app/StaticText.h"
 
+#include "TestApp.h"
+
 #include <QApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
-namespace {
-QApplication* fnApp() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    return app;
-}
-} // namespace
 
 TEST(StaticText, PaintsFillAndText) {
-    fnApp();
+    fnTestApp();
     CStaticText st;
     st.resize(80, 20);
     st.m_bFilled = true;

@@ -28,6 +28,10 @@ int32_t fnCellNumber(const uint8_t* p, const uint8_t* pNext) {
 void fnCollectStringsOf(void* pOwner, tagStringMapEntry* pEntries, int nCapacity);
 } // namespace
 
+bool fnIsAddrTextAllowed(const QString& text, int mask) {
+    return fnIsAddrKindAllowed(text, mask);
+}
+
 // --- row comments ---------------------------------------------------------------------
 
 QString CLadderLineCmt::fnGetText(int row) const {
@@ -880,6 +884,21 @@ HRESULT CLadder::fnLoad(CStorage* pStorage, void*) {
     }
     s.reset();
 
+    // The maps load into new tables, which replace the old ones only when everything loaded.
+    auto pStringMap = std::make_unique<CStringListMap>();
+    pStringMap->fnInit(STRING_MAP_CAPACITY, 0, this, &fnCollectStringsOf);
+    if ((hr = pStringMap->fnLoad(pStorage, nullptr)) != S_OK) {
+        m_strLoadError =
+            QStringLiteral("The ladder's macro names do not load: %1").arg(fnGetStorageErrorText(hr));
+        return hr;
+    }
+    std::unique_ptr<ILadderApiMap> pApiMap = ILadderApiMap::stFnCreate(this);
+    if ((hr = pApiMap->fnLoad(pStorage)) != S_OK) {
+        m_strLoadError =
+            QStringLiteral("The ladder's library calls do not load: %1").arg(fnGetStorageErrorText(hr));
+        return hr;
+    }
+
     std::memcpy(m_cells.get(), grid.constData(), static_cast<size_t>(nBytes));
     // The rows after the stored ones are empty.
     if (m_nWritten > static_cast<size_t>(nBytes))
@@ -893,8 +912,7 @@ HRESULT CLadder::fnLoad(CStorage* pStorage, void*) {
     for (const auto& c : comments)
         m_lineCmt.fnSetText(c.first, c.second);
 
-    hr = m_pStringMap->fnLoad(pStorage, nullptr);
-    if (hr != S_OK)
-        return hr;
-    return m_pApiMap ? m_pApiMap->fnLoad(pStorage) : S_OK;
+    m_pStringMap = std::move(pStringMap);
+    m_pApiMap = std::move(pApiMap);
+    return S_OK;
 }

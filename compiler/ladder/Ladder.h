@@ -45,6 +45,10 @@ private:
 // A stored count or index that does not fit the data present or the ladder's tables.
 inline constexpr HRESULT LADDER_E_INVALIDDATA = static_cast<HRESULT>(0x8007000Du);
 
+// The operand-area test of an address text against an area mask (the masks of
+// CLadder::fnGetAllowedAreaMask).
+bool fnIsAddrTextAllowed(const QString& text, int mask);
+
 // The program of a ladder POU: a grid of 8-byte cells with its label tables, row comments and
 // the maps that give box parameters their meaning.
 class CLadder : public IBasicDataIO {

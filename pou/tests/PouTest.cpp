@@ -1,9 +1,11 @@
 #include "compiler/ladder/Ladder.h"
+#include "foundation/OpenProject.h"
 #include "foundation/Storage.h"
 #include "foundation/StringListMap.h"
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
 #include "pou/PouPassword.h"
+#include "project/VariableTable.h"
 
 #include <QTemporaryDir>
 
@@ -255,6 +257,18 @@ TEST_F(PouTest, TablesAtTheirLimit) {
     // Parameters beyond the table name no entry.
     fnPutBox(lad, 500, 0, 0xA1, 5000);
     EXPECT_EQ(pou->fnFindFreeJump(), -1);
+}
+
+TEST_F(PouTest, TriggerModeTexts) {
+    const char* const names[] = {"ALWS", "ON", "OFF", "PLS", "PLF"};
+    const char* const views[] = {"TRIG_ALW", "TRIG_ON", "TRIG_OFF", "TRIG_PLS", "TRIG_PLF"};
+    for (int m = 0; m < 5; ++m) {
+        EXPECT_EQ(CPOU_BASE::stFnTriggerModeName(m), names[m]);
+        EXPECT_EQ(CPOU_BASE::stFnTriggerViewText(m), views[m]);
+    }
+    EXPECT_EQ(CPOU_BASE::stFnTriggerViewText(5), "ERR");
+    EXPECT_EQ(CPOU_BASE::stFnTriggerViewText(-1), "ERR");
+    EXPECT_EQ(CPOU_BASE::stFnTriggerModeName(5), "");
 }
 
 TEST_F(PouTest, TriggersAreApplied) {
@@ -521,6 +535,20 @@ TEST_F(PouTest, DamagedTriggerAndJumpRecordsAreRejected) {
     std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
     EXPECT_EQ(back->fnLoad(s.get(), &device), LADDER_E_INVALIDDATA);
     EXPECT_TRUE(back->fnGetLoadError().contains("900000"));
+
+    // In a list, the error names the POU's place.
+    CStoragePtr l = CStorage::fnCreateRoot();
+    CStoragePtr second;
+    ASSERT_EQ(l->fnWriteStream("PouProp", fnInt(2) + fnInt(0) + fnInt(0)), S_OK);
+    CStoragePtr first;
+    ASSERT_EQ(l->fnCreateStorage("M_Pou_000", STGM_CREATE_RW, first), S_OK);
+    ASSERT_EQ(fnLadderPou("Ok")->fnSave(first.get()), S_OK);
+    ASSERT_EQ(l->fnCreateStorage("M_Pou_001", STGM_CREATE_RW, second), S_OK);
+    ASSERT_EQ(pou->fnSave(second.get()), S_OK);
+    second->fnWriteStream("Ladder_Trigger", fnInt(4096) + fnInt(0) + fnInt(1) + fnText("A"));
+    CPouList list(true);
+    EXPECT_EQ(list.fnLoad(l.get(), &device), LADDER_E_INVALIDDATA);
+    EXPECT_TRUE(list.fnGetLoadError().startsWith("M_Pou_001: ")) << list.fnGetLoadError().toStdString();
 }
 
 TEST_F(PouTest, ClipboardTriggerFile) {
@@ -602,4 +630,169 @@ TEST_F(PouTest, ListOfMoreThanAThousandPous) {
     ASSERT_EQ(back.fnLoad(s.get(), nullptr), S_OK);
     ASSERT_EQ(back.fnGetCount(), 1001);
     EXPECT_EQ(back.fnGetAt(1000)->fnGetName(), "P1000");
+}
+
+namespace {
+class FakeFrame : public IPouFrame {
+public:
+    void fnActivate() override { ++activations; }
+    void fnSetTitle(const QString& t) override { title = t; }
+    void fnSetText(const QString& t) override { text = t; }
+    QStringList fnGetLines() override { return text.split('\n'); }
+    void fnShowMarks(const std::vector<_MarkLineInfo>& m) override { marks = m; }
+    void fnSetMsmEditorState(int s) override { state = s; }
+    void fnDetachAndClose() override { closed = true; }
+    int activations = 0;
+    QString title, text;
+    std::vector<_MarkLineInfo> marks;
+    int state = -1;
+    bool closed = false;
+};
+
+class FakeHost : public IPouEditorHost {
+public:
+    IPouFrame* fnCreatePouFrame(CPOU_BASE*, int lang) override {
+        langs.push_back(lang);
+        frames.push_back(std::make_unique<FakeFrame>());
+        return frames.back().get();
+    }
+    bool fnAskPouPassword(CPOU_BASE* pPou) override { return pPou->fnCheckPassword(answer); }
+    QString answer;
+    std::vector<int> langs;
+    std::vector<std::unique_ptr<FakeFrame>> frames;
+};
+
+class AddressDevice : public FakeDevice {
+public:
+    int fnGetLineCodeAddress(const CPOU_BASE*, int line) override { return line == 1 ? -1 : 0x100 + line; }
+};
+} // namespace
+
+TEST_F(PouTest, EditorFrames) {
+    FakeHost host;
+    CPOU_BASE::stFnSetEditorHost(&host);
+    auto pou = fnTextPou("Text");
+    pou->fnSetMsmText({" LD X0.0", " OUT Y0.0"});
+    pou->fnSetEditorState(5);
+    pou->fnSetPassword("pw");
+    pou->fnOpen(true); // no password given: nothing opens
+    EXPECT_TRUE(host.frames.empty());
+    host.answer = "pw";
+    pou->fnOpen(true);
+    ASSERT_EQ(host.frames.size(), 1u);
+    FakeFrame& frame = *host.frames[0];
+    EXPECT_EQ(host.langs[0], 6);
+    EXPECT_EQ(frame.title, "Text[MSM]");
+    EXPECT_EQ(frame.text, " LD X0.0\n OUT Y0.0");
+    EXPECT_EQ(frame.state, 5);
+    EXPECT_EQ(frame.activations, 1);
+    // An open frame is only activated again.
+    pou->fnOpen(true);
+    EXPECT_EQ(host.frames.size(), 1u);
+    EXPECT_EQ(frame.activations, 2);
+    // Renaming retitles it; the save takes the text back from the editor.
+    EXPECT_TRUE(pou->fnSetName("Renamed"));
+    EXPECT_EQ(frame.title, "Renamed[MSM]");
+    frame.text = " NOP\n NOP";
+    CStoragePtr s = CStorage::fnCreateRoot();
+    ASSERT_EQ(pou->fnSave(s.get()), S_OK);
+    EXPECT_EQ(pou->fnGetMsmLines(), (QStringList{" NOP", " NOP"}));
+    // Deleting the POU closes its frame.
+    pou.reset();
+    EXPECT_TRUE(frame.closed);
+
+    AddressDevice dev;
+    CPOU_BASE msm(nullptr, 9, "M", &dev, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr);
+    msm.fnSetMsmText({" LD X0.0", "; note", " OUT Y0.0"});
+    msm.fnOpen(false);
+    msm.fnLoadEditor(true);
+    EXPECT_EQ(host.frames.back()->text, "[0x0100] LD X0.0\n[------]; note\n[0x0102] OUT Y0.0");
+    auto st = fnTextPou("S", CPOU_BASE::LANG_ST);
+    st->fnSetStText({"a := 1;"});
+    st->fnOpen(false);
+    EXPECT_EQ(host.langs.back(), 4);
+    EXPECT_EQ(host.frames.back()->text, "a := 1;");
+    EXPECT_EQ(host.frames.back()->title, "S[ST]");
+    CPOU_BASE::stFnSetEditorHost(nullptr);
+}
+
+TEST_F(PouTest, LocalVariables) {
+    auto pou = fnLadderPou("Main");
+    ASSERT_NE(pou->fnGetVarTable(), nullptr);
+    pou->fnGetVarTable()->fnAddVar(false, "Speed", 1, false, "DV10", "speed", false, "INT", "", "7", nullptr,
+                                   0, false, 0.0);
+    const int flags = pou->fnGetOperandFlags("speed");
+    EXPECT_TRUE(flags & 0x4000);
+    EXPECT_TRUE(flags & 0x200000);
+    EXPECT_EQ(pou->fnGetOperandFlags("Nothing"), 0);
+    EXPECT_EQ(pou->fnGetVarInitValue("Speed"), 7.0);
+    // A ladder macro shares the table.
+    CPOU_BASE* macro = pou->fnAddLadMacro("", "");
+    EXPECT_EQ(macro->fnGetVarTable(), pou->fnGetVarTable());
+
+    CStoragePtr s = CStorage::fnCreateRoot();
+    ASSERT_EQ(pou->fnSave(s.get()), S_OK);
+    QByteArray variable;
+    EXPECT_EQ(s->fnReadStream("Variable", variable), S_OK);
+    std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
+    ASSERT_EQ(back->fnLoad(s.get(), &device), S_OK);
+    ASSERT_NE(back->fnGetVarTable(), nullptr);
+    EXPECT_EQ(back->fnGetVarTable()->fnGetCount(), 1);
+    EXPECT_EQ(back->fnGetLadMacroList()->fnGetHead()->fnGetVarTable(), back->fnGetVarTable());
+    EXPECT_EQ(fnStreams(*back), fnStreams(*pou));
+}
+
+TEST_F(PouTest, UsedMacrosFollowTheMacroList) {
+    auto pou = fnLadderPou();
+    CLadder& lad = *pou->fnGetLadder();
+    CPOU_BASE* m1 = pou->fnAddLadMacro("", "first macro");
+    pou->fnAddLadMacro("", "");
+    CPOU_BASE* m3 = pou->fnAddLadMacro("", "");
+    CStringListMap& strings = *lad.fnGetStringMap();
+    fnPutBox(lad, 0, 9, 0x2B, strings.fnAddString("Macro3", 0, -1, 1, false));
+    fnPutBox(lad, 1, 9, 0x2B, strings.fnAddString("Macro1", 0, -1, 1, false));
+    fnPutBox(lad, 2, 9, 0x2B, strings.fnAddString("Macro1", 0, -1, 1, false));
+    fnPutBox(lad, 3, 9, 0x2B, 4000); // beyond the string map
+    CPouList used(false);
+    pou->fnGetUsedMacros(used);
+    ASSERT_EQ(used.fnGetCount(), 2);
+    EXPECT_EQ(used.fnGetAt(0), m1);
+    EXPECT_EQ(used.fnGetAt(1), m3);
+    EXPECT_EQ(lad.fnGetCellMacroPou(1, 72), m1);
+    EXPECT_EQ(lad.fnGetCellMacroComment(1, 72), "first macro");
+    EXPECT_EQ(lad.fnGetCellMacroPou(3, 72), nullptr);
+    // A macro that gets a new name is renamed in the string map.
+    EXPECT_TRUE(lad.fnReplaceString("Macro1", "Ramp"));
+    EXPECT_TRUE(m1->fnSetName("Ramp"));
+    EXPECT_EQ(lad.fnGetCellMacroPou(1, 72), m1);
+    EXPECT_FALSE(lad.fnReplaceString("Macro9", "X"));
+}
+
+namespace {
+class FakeProject : public IOpenProject {
+public:
+    void fnSetModified(bool b) override { modified = b; }
+    void fnSetNeedCompile(bool b) override { needCompile = b; }
+    bool modified = false;
+    bool needCompile = false;
+};
+} // namespace
+
+TEST_F(PouTest, ModifiedMarkingRefreshesLadderSymbols) {
+    auto pou = fnLadderPou();
+    pou->fnGetVarTable()->fnAddVar(false, "Lamp", 1, false, "Y0.3", "", false, "BOOL", "", "", nullptr, 0,
+                                   false, 0.0);
+    CLadder& lad = *pou->fnGetLadder();
+    lad.fnGetCell(0, 0)[1] = CLadder::KIND_LD;
+    ASSERT_TRUE(lad.fnSetCellDevice(0, 0, "Y0.1"));
+    lad.fnSetCellSymbolIndex(0, 0, pou->fnGetSymbolMap()->fnAddString("Lamp", 0, -1, 1, false));
+    FakeProject project;
+    fnSetOpenProject(&project);
+    pou->fnSetModified();
+    fnSetOpenProject(nullptr);
+    EXPECT_TRUE(pou->fnIsModified());
+    EXPECT_TRUE(project.modified);
+    EXPECT_TRUE(project.needCompile);
+    // "Lamp" is a declared bit variable: the cell follows its address.
+    EXPECT_EQ(lad.fnGetCellDeviceText(0, 0), "Y0.3");
 }

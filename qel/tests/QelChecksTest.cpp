@@ -79,6 +79,9 @@ TEST_F(Checks, EveryMessageOfTheTable) {
         {"FOR a := TRUE TO 1 DO END_FOR;", "(0): error : The 'initial_value' data type in FOR Loop is "
                                            "invalid! (Expected data type : 'INT', 'DINT', "
                                            "'REAL48' \n"},
+        {"FOR arr[1] := 1 TO 2 DO END_FOR;", "(0): error : The 'initial_value' data type in FOR Loop is "
+                                             "invalid! (Expected data type : 'INT', 'DINT', "
+                                             "'REAL48' \n"},
         {"FOR i := 1 TO 2.0 DO END_FOR;", "(0): error : The 'final_value' data type in FOR Loop is not same "
                                           "with 'initial_value' ! (Expected data "
                                           "type : 'INT') \n"},

@@ -233,6 +233,10 @@ TEST_F(LadderTest, AllowedAreaMasks) {
         EXPECT_EQ(lad.fnGetAllowedAreaMask(1, 24), c.mask1) << std::hex << c.code;
         EXPECT_EQ(lad.fnGetAllowedAreaMask(1, 32), c.mask2) << std::hex << c.code;
     }
+    // The area test on texts.
+    EXPECT_TRUE(fnIsAddrTextAllowed("CU3", 0x200));
+    EXPECT_FALSE(fnIsAddrTextAllowed("CD3", 0x200));
+    EXPECT_TRUE(fnIsAddrTextAllowed("K100", 0x87));
     // An operand cell with no head before it in its row allows nothing.
     lad.fnGetCell(2, 0)[1] = CLadder::KIND_OPERAND;
     EXPECT_EQ(lad.fnGetAllowedAreaMask(2, 0), 0);
@@ -330,6 +334,7 @@ TEST_F(LadderTest, DamagedLadderIsRejectedAndChangesNothing) {
         const char* what;
         const char* stream;
         QByteArray bytes;
+        QByteArray infoMap = QByteArray();
     } cases[] = {
         {"grid larger than a ladder", "LadderMem", fnInt(800008) + QByteArray(800008, '\1')},
         {"negative grid size", "LadderMem", fnInt(-1)},
@@ -339,11 +344,16 @@ TEST_F(LadderTest, DamagedLadderIsRejectedAndChangesNothing) {
         {"comment count beyond the rows", "LineCmt", fnInt(10001)},
         {"comment row 0", "LineCmt", fnInt(1) + fnInt(0) + fnInt(0)},
         {"comment row beyond", "LineCmt", fnInt(1) + fnInt(10001) + fnInt(0)},
+        {"macro name index beyond the map", "StringMap",
+         fnInt(500) + fnInt(0) + fnInt(1) + QByteArray("M\0", 2), fnInt(200) + fnInt(1)},
     };
     for (const Case& c : cases) {
         CStoragePtr s = CStorage::fnCreateRoot();
         ASSERT_EQ(good.fnSave(s.get()), S_OK);
         ASSERT_EQ(s->fnWriteStream(c.stream, c.bytes), S_OK);
+        if (!c.infoMap.isEmpty()) {
+            ASSERT_EQ(s->fnWriteStream("InfoMap", c.infoMap), S_OK);
+        }
         CLadder lad;
         lad.fnGetCell(7, 0)[1] = CLadder::KIND_OUT;
         lad.fnSetPLabelRow(1, 7);
