@@ -305,6 +305,31 @@ void CPOU_BASE::fnPullTextFromEditor() {
         m_msmLines = m_pFrame->fnGetLines();
 }
 
+void CPOU_BASE::fnRefreshVarViews() {
+    if (m_pFrame)
+        m_pFrame->fnRefreshVarView();
+    for (CPOU_BASE* p : *m_pLadMacroList)
+        if (p->m_pFrame)
+            p->m_pFrame->fnRefreshVarView();
+}
+
+void CPOU_BASE::fnRefreshRelatedVarViews() {
+    if (m_nKind == KIND_LAD_MACRO && m_pOwnerPou)
+        m_pOwnerPou->fnRefreshVarViews();
+    else
+        fnRefreshVarViews();
+}
+
+void CPOU_BASE::fnUpdateVarMonitor() {
+    if (m_pFrame)
+        m_pFrame->fnUpdateVarMonitor();
+}
+
+void CPOU_BASE::fnGotoVarDefinition(const QString& name) {
+    if (m_pFrame)
+        m_pFrame->fnGotoVarDefinition(name);
+}
+
 // --- variables ----------------------------------------------------------------------------------------
 
 void CPOU_BASE::fnSetSharedVarTable(CVariableTableBase* pTable) {

@@ -57,6 +57,10 @@ public:
     virtual void fnShowMarks(const std::vector<_MarkLineInfo>& marks) = 0;
     // The MSM editor takes the POU's editor state and hides its caret.
     virtual void fnSetMsmEditorState(int /*state*/) {}
+    // The frame's variable grid: refresh it, update its monitored values, select a variable.
+    virtual void fnRefreshVarView() {}
+    virtual void fnUpdateVarMonitor() {}
+    virtual void fnGotoVarDefinition(const QString& /*name*/) {}
     // The POU goes away: the frame forgets it and closes.
     virtual void fnDetachAndClose() = 0;
 };
@@ -204,6 +208,12 @@ public:
     void fnLoadStEditor();
     void fnLoadMsmEditor(bool bWithAddresses);
     void fnPullTextFromEditor();
+    // The variable grids: this POU's frame and its ladder macros' frames.
+    void fnRefreshVarViews();
+    // For a ladder macro its owner's and its siblings' frames too, else as fnRefreshVarViews.
+    void fnRefreshRelatedVarViews();
+    void fnUpdateVarMonitor();
+    void fnGotoVarDefinition(const QString& name);
 
     // --- variables -------------------------------------------------------------------------
     // The POU's local variables; a ladder macro shares its owner's table.

@@ -642,7 +642,9 @@ public:
     void fnShowMarks(const std::vector<_MarkLineInfo>& m) override { marks = m; }
     void fnSetMsmEditorState(int s) override { state = s; }
     void fnDetachAndClose() override { closed = true; }
+    void fnRefreshVarView() override { ++refreshes; }
     int activations = 0;
+    int refreshes = 0;
     QString title, text;
     std::vector<_MarkLineInfo> marks;
     int state = -1;
@@ -713,6 +715,25 @@ TEST_F(PouTest, EditorFrames) {
     EXPECT_EQ(host.langs.back(), 4);
     EXPECT_EQ(host.frames.back()->text, "a := 1;");
     EXPECT_EQ(host.frames.back()->title, "S[ST]");
+    CPOU_BASE::stFnSetEditorHost(nullptr);
+}
+
+TEST_F(PouTest, VariableViewsOfMacrosAndOwner) {
+    FakeHost host;
+    CPOU_BASE::stFnSetEditorHost(&host);
+    auto pou = fnLadderPou();
+    CPOU_BASE* m1 = pou->fnAddLadMacro("", "");
+    CPOU_BASE* m2 = pou->fnAddLadMacro("", "");
+    pou->fnOpen(false);
+    m1->fnOpen(false);
+    m2->fnOpen(false);
+    ASSERT_EQ(host.frames.size(), 3u);
+    m1->fnRefreshRelatedVarViews();
+    for (const auto& f : host.frames)
+        EXPECT_EQ(f->refreshes, 1);
+    m1->fnRefreshVarViews();
+    EXPECT_EQ(host.frames[1]->refreshes, 2);
+    EXPECT_EQ(host.frames[0]->refreshes, 1);
     CPOU_BASE::stFnSetEditorHost(nullptr);
 }
 
