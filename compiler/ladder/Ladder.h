@@ -24,6 +24,22 @@ struct CLadderMSM_Info {
     int nSecond = 0;
 };
 
+// The row ranges of a ladder marked as modified since its last conversion; the editor colours
+// them and the conversion empties the list after it succeeded.
+class CJRB_EditRange {
+public:
+    struct STModifiedRange {
+        int nFirstRow = 0;
+        int nLastRow = 0;
+    };
+    void fnAdd(int firstRow, int lastRow) { m_ranges.push_back({firstRow, lastRow}); }
+    void fnClear() { m_ranges.clear(); }
+    const std::vector<STModifiedRange>& fnGetRanges() const { return m_ranges; }
+
+private:
+    std::vector<STModifiedRange> m_ranges;
+};
+
 // The row comments of one ladder: row r (from 1) holds the comment of ladder row r - 1; row 0 is
 // the header. Only non-empty comments are kept.
 class CLadderLineCmt {
@@ -144,6 +160,7 @@ public:
     CLadderLineCmt& fnGetLineCmt() { return m_lineCmt; }
     const CLadderLineCmt& fnGetLineCmt() const { return m_lineCmt; }
     CGenericList<CLadderMSM_Info>& fnGetMsmInfo() { return m_msmInfo; }
+    CJRB_EditRange& fnGetModifiedRanges() { return m_modifiedRanges; }
     CStringListMap* fnGetStringMap() const { return m_pStringMap.get(); }
     ILadderApiMap* fnGetApiMap() const { return m_pApiMap.get(); }
     // Replaces the API map (the library subsystem's map for this ladder).
@@ -236,6 +253,7 @@ private:
     size_t m_nWritten = 0;
     std::vector<int32_t> m_pTable;
     std::vector<int32_t> m_iTable;
+    CJRB_EditRange m_modifiedRanges;
     std::unique_ptr<CStringListMap> m_pStringMap;
     std::unique_ptr<ILadderApiMap> m_pApiMap;
     CLadderLineCmt m_lineCmt;
