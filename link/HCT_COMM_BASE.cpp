@@ -449,14 +449,14 @@ bool CHCT_COMM_BASE::_fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int cou
                                      const std::uint16_t* words) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
     const QByteArray request = fnRtuWriteRegs(st, reg, count, words);
-    const char* failure = nullptr;
     if (!fnReaderExchange(request, text::kReadError)) {
-        failure = nullptr; // the exchange's own text
+        // The exchange's own text heads the log.
         fnSetLastError(fnTransferLog(fnGetLastError(), request, QByteArray(), false));
         return false;
     }
     const std::uint8_t* r = m_reply;
     const int n = fnReplyLength();
+    const char* failure = nullptr;
     if (n != 8)
         failure = text::kLengthError;
     else if (r[1] & 0x80)

@@ -111,8 +111,8 @@ protected:
 
     CSerialPort m_port;
     std::atomic<bool> m_bOpen{false};
-    bool m_bRtu = true;
-    bool m_bPortReady = false; // the last set-up succeeded
+    std::atomic<bool> m_bRtu{true};
+    std::atomic<bool> m_bPortReady{false}; // the last set-up succeeded
     int m_nBaudIndex = 7;
     int m_nProtocolIndex = 6;
 
