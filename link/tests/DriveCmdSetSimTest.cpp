@@ -538,6 +538,8 @@ TEST_F(CmdSetSimTest, OperandReadsAndWrites) {
     EXPECT_FALSE(cmd.fnWriteDevValue("SM3.4", &v, "INT", 0, 0, 1));
     EXPECT_FALSE(cmd.fnWriteDevValue("DV1", &v, "", 0, 0, 2));
     EXPECT_FALSE(cmd.fnWriteAxisMvBit(true, 3));
+    EXPECT_FALSE(cmd.fnReadDevValue("SM3", raw, "BOOL", &state, 0)); // an SM operand needs its bit
+    EXPECT_FALSE(cmd.fnWriteDevValue("DV", &v, "INT", 0, 0, 1));     // no word number
     EXPECT_TRUE(cmd.fnReadDevValue("DV1", raw, "WORD", &i16, 0));
     EXPECT_EQ(static_cast<int>(drive->fnRequests().size()), before);
 }
