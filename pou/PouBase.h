@@ -65,6 +65,13 @@ public:
     virtual void fnDetachAndClose() = 0;
 };
 
+// What the Structured Text bridge keeps for a POU (its compiled-function record and the line
+// tables of the last compile); owned by the POU and freed with it.
+class IPouCompileData {
+public:
+    virtual ~IPouCompileData() = default;
+};
+
 // What a POU needs of the application to open an editor: a frame from the document template of
 // a language value (2 ladder, 4 Structured Text, 6 MSM) and the password prompt. The application
 // installs it; without one no frame opens.
@@ -75,6 +82,11 @@ public:
     // The unlock prompt; true when the user gave the POU's password.
     virtual bool fnAskPouPassword(CPOU_BASE* pPou) = 0;
 };
+
+// Rewrites an operand "object.attribute" of an object variable (the POU's table first, then the
+// device's global table; names without regard to case) into the object's address advanced by the
+// attribute's offset. False, with the text unchanged, when any step finds nothing.
+bool fnResolveObjAttrOperand(CPOU_BASE* pPou, QString& operand);
 
 // The program organisation unit in ladder, MSM or Structured Text.
 class CPOU_BASE : public IBasicDataIO, public CAutoName, public ICmdImpl, public ILadderOwner {
@@ -163,6 +175,8 @@ public:
     void fnSetCallReserve(int v) { m_nCallReserve = v; }
     int fnGetEditorState() const { return m_nEditorState; }
     void fnSetEditorState(int v) { m_nEditorState = v; }
+    IPouCompileData* fnGetCompileData() const { return m_pCompileData.get(); }
+    void fnSetCompileData(std::unique_ptr<IPouCompileData> pData) { m_pCompileData = std::move(pData); }
     bool fnIsCompiled() const { return m_bCompiled; }
     void fnSetCompiled(bool b) { m_bCompiled = b; }
 
@@ -315,6 +329,7 @@ protected:
     CTriggerTable m_triggers;
     CJumpTable m_jumps;
     std::vector<_MarkLineInfo> m_marks;
+    std::unique_ptr<IPouCompileData> m_pCompileData;
     bool m_bCompiled = false;
     QString m_strLoadError;
 };

@@ -12,7 +12,6 @@ class CStringListMap;
 struct tagStringMapEntry;
 
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -244,10 +243,12 @@ private:
     int m_nILabels;
     CGenericList<CLadderMSM_Info> m_msmInfo;
     struct FreeCells {
-        void operator()(uint8_t* p) const { std::free(p); }
+        size_t nBytes;
+        void operator()(uint8_t* p) const;
     };
-    // The grid comes zeroed from the allocator, so the pages of the many empty rows are never
-    // touched; m_nWritten bounds the bytes that may have been written since.
+    // The grid is mapped from the system zeroed, so the pages of the many empty rows are never
+    // touched (a heap block of this size would be cleared byte by byte once the heap has reused
+    // it); m_nWritten bounds the bytes that may have been written since.
     std::unique_ptr<uint8_t[], FreeCells> m_cells;
     size_t m_nGridBytes = 0;
     size_t m_nWritten = 0;

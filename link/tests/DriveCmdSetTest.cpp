@@ -2,14 +2,18 @@
 // parameter access, the catalogue, section sizes, run control, transfers and compares.
 #include "link/DriveCmdSet.h"
 #include "link/DriveCodes.h"
+#include "link/MachineKeySetting.h"
 #include "link/tests/DriveCmdSetFake.h"
 
+#include "foundation/KeySettings.h"
 #include "foundation/MsgException.h"
 #include "project/DevInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <vector>
@@ -568,6 +572,32 @@ TEST_F(CmdSetTest, ReleaseAllForcedInputsStopsAtTheFirstFailure) {
     EXPECT_EQ(drive.regs[0x030C], 0x00C0); // axis 0 released before axis 1 failed
     EXPECT_EQ(drive.regs[0x230C], 0x00FF);
     EXPECT_EQ(drive.log, QStringList({r(0x030C, 1), w(0x030C, 0x00C0), r(0x230C, 1)}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MachineKeySetting, TheDefaultKeyIsASettingWithItsDefault) {
+    // A private profile for the rest of this process: nothing of the user's is read or changed.
+    static QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.path());
+    EXPECT_EQ(fnGetDefaultMachineKey(), QString::fromLatin1(DriveCodes::DEFAULT_MACHINE_KEY));
+    EXPECT_EQ(fnGetDefaultMachineKey(), "5821");
+    EXPECT_TRUE(CDriveCmdSet::fnIsPlainKey(QString()));
+    EXPECT_TRUE(CDriveCmdSet::fnIsPlainKey("5821"));
+    {
+        QSettings s(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+        s.setValue("Keys/DefaultMachineKey", "7316");
+    }
+    EXPECT_TRUE(CDriveCmdSet::fnIsPlainKey("7316"));
+    EXPECT_FALSE(CDriveCmdSet::fnIsPlainKey("5821"));
+    {
+        QSettings s(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+        s.remove("Keys/DefaultMachineKey");
+    }
+    EXPECT_TRUE(CDriveCmdSet::fnIsPlainKey("5821"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
 #include "pou/PouPassword.h"
+#include "project/DataType.h"
 #include "project/VariableTable.h"
 
 #include <QTemporaryDir>
@@ -816,4 +817,52 @@ TEST_F(PouTest, ModifiedMarkingRefreshesLadderSymbols) {
     EXPECT_TRUE(project.needCompile);
     // "Lamp" is a declared bit variable: the cell follows its address.
     EXPECT_EQ(lad.fnGetCellDeviceText(0, 0), "Y0.3");
+}
+
+namespace {
+class FakeClasses : public IObjectClassInfo {
+public:
+    bool fnGetClassInfo(const QString& typeText, stClassInfo& info) const override {
+        if (typeText != "AXIS")
+            return false;
+        info.strName = "AXIS";
+        info.attrs = {stClassAttrInfo{"Pos", 0, "DINT", 0}, stClassAttrInfo{"Speed", 4, "INT", 0}};
+        return true;
+    }
+    int fnGetAttrCount(const QString&) const override { return 2; }
+    int fnGetClassSize(const QString&) const override { return 6; }
+    QString fnGetInitValue(const QString&) const override { return "0"; }
+    void fnAddUsedObj(int, int) override {}
+};
+
+class GlobalDevice : public FakeDevice {
+public:
+    CVariableTableBase* fnGetGlobalVarTable() override { return &globals; }
+    CVariableTableBase globals;
+};
+} // namespace
+
+TEST_F(PouTest, ObjectAttributeOperands) {
+    FakeClasses classes;
+    fnSetObjectClassInfo(&classes);
+    GlobalDevice dev;
+    CPOU_BASE pou(nullptr, 9, "P", &dev, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr);
+    pou.fnGetVarTable()->fnAddVar(false, "Axis1", 1, false, "DV100", "", false, "AXIS", "", "", nullptr, 0,
+                                  false, 0);
+    dev.globals.fnAddVar(false, "Axis2", 1, false, "DV200", "", false, "AXIS", "", "", nullptr, 0, false, 0);
+    dev.globals.fnAddVar(false, "Plain", 1, false, "DV300", "", false, "INT", "", "", nullptr, 0, false, 0);
+    struct Case {
+        QString in, out;
+        bool ok;
+    } cases[] = {
+        {"axis1.speed", "DV104", true},      {"Axis2.Pos", "DV200", true},
+        {"Axis1.Acc", "Axis1.Acc", false},   {"Plain.Pos", "Plain.Pos", false},
+        {"Nobody.Pos", "Nobody.Pos", false}, {"DV10", "DV10", false},
+    };
+    for (const Case& c : cases) {
+        QString text = c.in;
+        EXPECT_EQ(fnResolveObjAttrOperand(&pou, text), c.ok) << c.in.toStdString();
+        EXPECT_EQ(text, c.out) << c.in.toStdString();
+    }
+    fnSetObjectClassInfo(nullptr);
 }
