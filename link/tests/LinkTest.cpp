@@ -392,6 +392,21 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
     }
 }
 
+TEST_F(LinkTest, LateReplyDoesNotPassForTheNextRequest) {
+    // The first reply comes after the first try gave up; the second try takes it, and the
+    // drive's answer to that second try arrives with nobody waiting for it.
+    fnStartSim({"--connector", "3", "--baud", "1", "--protocol", "6", "--fault", "slow:200", "--fault-count",
+                "1", "--reg", "0x100=111", "--reg", "0x101=222"});
+    CHCT_COMM_NORMAL link;
+    ASSERT_EQ(link.fnOpen(kPort, 1, 6), 1);
+    std::uint16_t v = 0;
+    ASSERT_TRUE(link.fnReadRegs(kSt, 0x100, 1, &v)) << link.fnGetLastError().toStdString();
+    EXPECT_EQ(v, 111);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(link.fnReadRegs(kSt, 0x101, 1, &v));
+    EXPECT_EQ(v, 222);
+}
+
 // ------------------------------------------------------------------------------------------
 // Q7
 
