@@ -197,7 +197,6 @@ int fnP5_01Write(CSimDrive&, std::uint16_t, std::uint16_t& value) {
     return 0;
 }
 
-
 int fnP5_02Read(CSimDrive&, std::uint16_t, std::uint16_t& value) {
     value = static_cast<std::uint16_t>(fnBurnDone() ? (value | 0x1000) : (value & ~0x1000));
     return 0;

@@ -80,7 +80,7 @@ void CCsvReader::Clear() {
 void CCsvReader::fnReadFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        m_strError = QString::fromLatin1(kNotFoundError) + QStringLiteral("\nDetails: ") + path;
+        m_strError = QString::fromLatin1(kNotFoundError) + QStringLiteral("\nDetails: ");
         return;
     }
     try {

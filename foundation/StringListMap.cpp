@@ -180,10 +180,18 @@ HRESULT CStringListMap::fnSaveToTempFile(const QString& fileName) {
 
 HRESULT CStringListMap::fnLoadFromTempFile(const QString& fileName) {
     const QString path = fnGetTempFilePath(fileName);
-    if (path.isEmpty() || !QFile::exists(path))
+    if (path.isEmpty())
+        return E_FAIL;
+    // Only an existing compound file is opened; anything else is the general failure.
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return E_FAIL;
+    const QByteArray bytes = f.readAll();
+    f.close();
+    if (!CStorage::fnIsCompoundFile(bytes))
         return E_FAIL;
     CStoragePtr root;
-    const HRESULT hr = CStorage::fnOpenFile(path, root, STGM_OPEN_READ);
+    const HRESULT hr = CStorage::fnOpenMemory(bytes, root, STGM_OPEN_READ);
     if (fnFailed(hr))
         return hr;
     return fnLoad(root.get(), nullptr);

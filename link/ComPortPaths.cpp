@@ -1,5 +1,7 @@
 #include "link/ComPortPaths.h"
 
+#include "foundation/KeySettings.h"
+
 #include <QMap>
 #include <QSettings>
 

@@ -139,24 +139,25 @@ bool CDriveCmdSet::fnForceInput(const QString& address, bool bState) {
     std::uint16_t mask = 0;
     if (!_fnAxisOfInput(address, axis, mask))
         return false;
-    std::uint16_t w = 0;
     const std::uint16_t regControl = fnParaRegister(3, 6, axis);
     const std::uint16_t regState = fnParaRegister(4, 7, axis);
-    if (!_fnReadReg(regControl, 1, &w))
-        goto fail;
-    if ((w & mask) != mask || mask == 0) {
-        if (!_fnWriteReg(regControl, static_cast<std::uint16_t>(w | mask)))
-            goto fail;
-    }
-    if (!_fnReadReg(regState, 1, &w))
-        goto fail;
-    w = bState ? static_cast<std::uint16_t>(w | mask) : static_cast<std::uint16_t>(w & ~mask);
-    if (!_fnWriteReg(regState, w))
-        goto fail;
-    return true;
-fail:
-    _fnTakeLinkError();
-    return false;
+    // P3-06 hands the input to the software (written only when its bit is not yet set; an
+    // address without a bit writes the word back unchanged), then P4-07 gets the state.
+    const bool ok = [&] {
+        std::uint16_t w = 0;
+        if (!_fnReadReg(regControl, 1, &w))
+            return false;
+        if ((mask == 0 || (w & mask) != mask) &&
+            !_fnWriteReg(regControl, static_cast<std::uint16_t>(w | mask)))
+            return false;
+        if (!_fnReadReg(regState, 1, &w))
+            return false;
+        w = bState ? static_cast<std::uint16_t>(w | mask) : static_cast<std::uint16_t>(w & ~mask);
+        return _fnWriteReg(regState, w);
+    }();
+    if (!ok)
+        _fnTakeLinkError();
+    return ok;
 }
 
 bool CDriveCmdSet::fnReleaseForcedInput(const QString& address) {

@@ -10,6 +10,14 @@ namespace {
 enum { KIND_SM = 8, KIND_T = 9, KIND_CU = 12, KIND_CD = 13 };
 constexpr int DEFAULT_TIMERS = 256;
 constexpr int DEFAULT_COUNTERS = 128;
+
+// An operand names a word only with a word number, and an SM operand only with its bit as well;
+// without them the index formula gives no word of the area.
+bool fnHasWordIndex(const stDevAddr& a) {
+    if (a.nIndex < 0)
+        return false;
+    return a.nKind != KIND_SM || (a.nBit >= 0 && a.nBit < 16);
+}
 } // namespace
 
 int CDriveCmdSet::fnAreaCodeOfKind(int kind) {
@@ -67,7 +75,7 @@ bool CDriveCmdSet::fnReadDevValue(const QString& address, std::uint16_t* rawWord
     if (a.nKind == KIND_SM && declaredType != QLatin1String("BOOL"))
         return false;
     const int area = fnAreaCodeOfKind(a.nKind);
-    if (area < 0)
+    if (area < 0 || !fnHasWordIndex(a))
         return false;
     const int w = fnGetOperandWordIndex(a.nKind, a.nIndex, a.nBit);
     if (type.isEmpty())
@@ -108,7 +116,7 @@ bool CDriveCmdSet::fnWriteDevValue(const QString& address, const std::uint16_t* 
     if (a.nKind == KIND_SM && declaredType != QLatin1String("BOOL"))
         return false;
     const int area = fnAreaCodeOfKind(a.nKind);
-    if (area < 0)
+    if (area < 0 || !fnHasWordIndex(a))
         return false;
     const int w = fnGetOperandWordIndex(a.nKind, a.nIndex, a.nBit);
     // An indexed operand writes the element it names, as a read of it does.

@@ -62,6 +62,8 @@ void CHCT_COMM::fnReaderLoop() {
             fnDrainWake();
             continue;
         }
+        if (fnSendPending())
+            m_rx.clear();
         const int werr = fnWritePendingRequest();
         if (werr != 0 && werr != EAGAIN) {
             if (stFnIsFatalError(werr)) {

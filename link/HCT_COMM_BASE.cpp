@@ -225,6 +225,10 @@ int CHCT_COMM_BASE::fnWritePendingRequest() {
         if (!m_bSendPending.load(std::memory_order_acquire))
             return 0;
         out = m_request;
+        // Whatever arrived before this request is written (a reply that came too late for an
+        // earlier one) must not pass for its reply.
+        m_port.fnPurgeInput();
+        m_nReplyLength.store(0, std::memory_order_release);
         m_bSendPending.store(false, std::memory_order_release);
     }
     m_replyCv.notify_all();
@@ -249,6 +253,8 @@ void CHCT_COMM_BASE::fnDeliverReply(const std::uint8_t* data, int n) {
 int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads) {
     m_lastRequest = request;
     reply.clear();
+    // A reply that came too late for an earlier request must not pass for this one's.
+    m_port.fnPurgeInput();
     const int w = m_port.fnWrite(request.constData(), static_cast<int>(request.size()));
     m_nBytesSent = w > 0 ? static_cast<std::uint32_t>(w) : 0;
     if (w < request.size())
@@ -449,14 +455,14 @@ bool CHCT_COMM_BASE::_fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int cou
                                      const std::uint16_t* words) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
     const QByteArray request = fnRtuWriteRegs(st, reg, count, words);
-    const char* failure = nullptr;
     if (!fnReaderExchange(request, text::kReadError)) {
-        failure = nullptr; // the exchange's own text
+        // The exchange's own text heads the log.
         fnSetLastError(fnTransferLog(fnGetLastError(), request, QByteArray(), false));
         return false;
     }
     const std::uint8_t* r = m_reply;
     const int n = fnReplyLength();
+    const char* failure = nullptr;
     if (n != 8)
         failure = text::kLengthError;
     else if (r[1] & 0x80)

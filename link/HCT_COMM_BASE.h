@@ -90,7 +90,9 @@ protected:
     int fnReplyLength() const { return m_nReplyLength.load(std::memory_order_acquire); }
     // The reader side: copies a reply into the reply area and wakes the requesting thread.
     void fnDeliverReply(const std::uint8_t* data, int n);
-    // The reader side: when a request waits, takes it and writes it. 0, or an errno of the write.
+    // The reader side: when a request waits, drops the input that came before it, takes it and
+    // writes it. 0, or an errno of the write. The caller drops its own gathered bytes first
+    // (fnSendPending tells whether a request waits).
     int fnWritePendingRequest();
     // Writes on the calling thread and reads the expected count with the read repeats; used by
     // the ASCII bodies and the synchronous link. Result: bytes read, or -1 after a refused write
@@ -102,6 +104,7 @@ protected:
     void fnShutdownWorker();
     // The reader loop ends when the worker is told to park or end.
     bool fnReaderShouldRun() const { return m_nState.load() == kStateRun; }
+    bool fnSendPending() const { return m_bSendPending.load(std::memory_order_acquire); }
     // A fatal port error: tell the main window.
     void fnReportFatal();
     // Waits for new input or a wake-up (a request, a state change) up to waitMs.
@@ -111,8 +114,8 @@ protected:
 
     CSerialPort m_port;
     std::atomic<bool> m_bOpen{false};
-    bool m_bRtu = true;
-    bool m_bPortReady = false; // the last set-up succeeded
+    std::atomic<bool> m_bRtu{true};
+    std::atomic<bool> m_bPortReady{false}; // the last set-up succeeded
     int m_nBaudIndex = 7;
     int m_nProtocolIndex = 6;
 

@@ -35,6 +35,8 @@ void CHCT_COMM_Q7::fnReaderLoop() {
             fnDrainWake();
             continue;
         }
+        if (fnSendPending())
+            m_rx.clear();
         const int werr = fnWritePendingRequest();
         if (werr != 0 && werr != EAGAIN) {
             if (werr == EINVAL || werr == EIO || werr == ENXIO || werr == ENODEV || werr == EBADF ||

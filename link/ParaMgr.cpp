@@ -164,7 +164,12 @@ void CParaMgr::fnReadGroupTable() {
         const int groups = normal + hidden + extra;
         for (int position = 0; position < groups; ++position) {
             const int group = fnGetGroupNumber(position);
-            const int count = std::clamp(pCmd->fnGetParaGroupCap(group), 0, MAX_GROUP_SIZE);
+            const int count = pCmd->fnGetParaGroupCap(group);
+            // Parameter numbers travel as one byte: a count the drive cannot address is refused.
+            if (count < 0 || count > MAX_GROUP_SIZE) {
+                pCmd->fnSetLastError(QStringLiteral("Group %1 reports %2 parameters.").arg(group).arg(count));
+                throw CMsgException(QStringLiteral("GetParaGoupCap read Error!"));
+            }
             m_groups.emplace_back();
             auto& items = m_groups.back();
             items.reserve(static_cast<std::size_t>(count));

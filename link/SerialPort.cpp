@@ -59,6 +59,11 @@ int CSerialPort::fnSetup(std::uint32_t bitRate, const frames::CharFormat& format
     return fnSerialSetTermios2(m_fd, bitRate, format.dataBits, format.parity, format.stopBits);
 }
 
+void CSerialPort::fnPurgeInput() {
+    if (m_fd >= 0)
+        ::tcflush(m_fd, TCIFLUSH);
+}
+
 void CSerialPort::fnPurge() {
     if (m_fd >= 0)
         ::tcflush(m_fd, TCIOFLUSH);

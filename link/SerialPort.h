@@ -35,6 +35,8 @@ public:
     void fnSetWriteTimeout(int totalMs) { m_writeTotalMs = totalMs; }
     // Discards both queues.
     void fnPurge();
+    // Discards what has arrived and not been read.
+    void fnPurgeInput();
 
     // Writes all bytes within the write time-out: the count written, or -errno.
     int fnWrite(const void* data, int n);

@@ -5,6 +5,7 @@
 #include "foundation/StringListMap.h"
 #include "pou/PouList.h"
 #include "pou/PouPassword.h"
+#include "project/DataType.h"
 #include "project/VariableTable.h"
 
 #include <QDateTime>
@@ -305,6 +306,31 @@ void CPOU_BASE::fnPullTextFromEditor() {
         m_msmLines = m_pFrame->fnGetLines();
 }
 
+void CPOU_BASE::fnRefreshVarViews() {
+    if (m_pFrame)
+        m_pFrame->fnRefreshVarView();
+    for (CPOU_BASE* p : *m_pLadMacroList)
+        if (p->m_pFrame)
+            p->m_pFrame->fnRefreshVarView();
+}
+
+void CPOU_BASE::fnRefreshRelatedVarViews() {
+    if (m_nKind == KIND_LAD_MACRO && m_pOwnerPou)
+        m_pOwnerPou->fnRefreshVarViews();
+    else
+        fnRefreshVarViews();
+}
+
+void CPOU_BASE::fnUpdateVarMonitor() {
+    if (m_pFrame)
+        m_pFrame->fnUpdateVarMonitor();
+}
+
+void CPOU_BASE::fnGotoVarDefinition(const QString& name) {
+    if (m_pFrame)
+        m_pFrame->fnGotoVarDefinition(name);
+}
+
 // --- variables ----------------------------------------------------------------------------------------
 
 void CPOU_BASE::fnSetSharedVarTable(CVariableTableBase* pTable) {
@@ -370,6 +396,31 @@ bool CPOU_BASE::fnUseApi(const QString& library, const QString& api) {
 void CPOU_BASE::fnSetCodeLine(int line, int first, int second) {
     if (m_pDevice)
         m_pDevice->fnSetCodeLine(line, first, second);
+}
+
+bool fnResolveObjAttrOperand(CPOU_BASE* pPou, QString& operand) {
+    const qsizetype dot = operand.indexOf(QLatin1Char('.'));
+    if (!pPou || dot <= 0)
+        return false;
+    const QString object = operand.left(dot);
+    const QString attr = operand.mid(dot + 1).toUpper();
+    CVariableTableBase::Var_UserDB* pVar =
+        pPou->fnGetVarTable() ? pPou->fnGetVarTable()->fnFindVar(object) : nullptr;
+    if (!pVar && pPou->fnGetDevice() && pPou->fnGetDevice()->fnGetGlobalVarTable())
+        pVar = pPou->fnGetDevice()->fnGetGlobalVarTable()->fnFindVar(object);
+    IObjectClassInfo* pClasses = fnGetObjectClassInfo();
+    stClassInfo info;
+    if (!pVar || !pClasses || !pClasses->fnGetClassInfo(pVar->strType, info))
+        return false;
+    for (const stClassAttrInfo& a : info.attrs)
+        if (a.strName.toUpper() == attr) {
+            const QString address = fnOffsetAddress(pVar->strAddress, a.nOffset);
+            if (address.isEmpty())
+                return false;
+            operand = address;
+            return true;
+        }
+    return false;
 }
 
 // --- line marks ----------------------------------------------------------------------------------------

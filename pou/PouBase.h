@@ -57,8 +57,19 @@ public:
     virtual void fnShowMarks(const std::vector<_MarkLineInfo>& marks) = 0;
     // The MSM editor takes the POU's editor state and hides its caret.
     virtual void fnSetMsmEditorState(int /*state*/) {}
+    // The frame's variable grid: refresh it, update its monitored values, select a variable.
+    virtual void fnRefreshVarView() {}
+    virtual void fnUpdateVarMonitor() {}
+    virtual void fnGotoVarDefinition(const QString& /*name*/) {}
     // The POU goes away: the frame forgets it and closes.
     virtual void fnDetachAndClose() = 0;
+};
+
+// What the Structured Text bridge keeps for a POU (its compiled-function record and the line
+// tables of the last compile); owned by the POU and freed with it.
+class IPouCompileData {
+public:
+    virtual ~IPouCompileData() = default;
 };
 
 // What a POU needs of the application to open an editor: a frame from the document template of
@@ -71,6 +82,11 @@ public:
     // The unlock prompt; true when the user gave the POU's password.
     virtual bool fnAskPouPassword(CPOU_BASE* pPou) = 0;
 };
+
+// Rewrites an operand "object.attribute" of an object variable (the POU's table first, then the
+// device's global table; names without regard to case) into the object's address advanced by the
+// attribute's offset. False, with the text unchanged, when any step finds nothing.
+bool fnResolveObjAttrOperand(CPOU_BASE* pPou, QString& operand);
 
 // The program organisation unit in ladder, MSM or Structured Text.
 class CPOU_BASE : public IBasicDataIO, public CAutoName, public ICmdImpl, public ILadderOwner {
@@ -159,6 +175,8 @@ public:
     void fnSetCallReserve(int v) { m_nCallReserve = v; }
     int fnGetEditorState() const { return m_nEditorState; }
     void fnSetEditorState(int v) { m_nEditorState = v; }
+    IPouCompileData* fnGetCompileData() const { return m_pCompileData.get(); }
+    void fnSetCompileData(std::unique_ptr<IPouCompileData> pData) { m_pCompileData = std::move(pData); }
     bool fnIsCompiled() const { return m_bCompiled; }
     void fnSetCompiled(bool b) { m_bCompiled = b; }
 
@@ -204,6 +222,12 @@ public:
     void fnLoadStEditor();
     void fnLoadMsmEditor(bool bWithAddresses);
     void fnPullTextFromEditor();
+    // The variable grids: this POU's frame and its ladder macros' frames.
+    void fnRefreshVarViews();
+    // For a ladder macro its owner's and its siblings' frames too, else as fnRefreshVarViews.
+    void fnRefreshRelatedVarViews();
+    void fnUpdateVarMonitor();
+    void fnGotoVarDefinition(const QString& name);
 
     // --- variables -------------------------------------------------------------------------
     // The POU's local variables; a ladder macro shares its owner's table.
@@ -305,6 +329,7 @@ protected:
     CTriggerTable m_triggers;
     CJumpTable m_jumps;
     std::vector<_MarkLineInfo> m_marks;
+    std::unique_ptr<IPouCompileData> m_pCompileData;
     bool m_bCompiled = false;
     QString m_strLoadError;
 };

@@ -5,6 +5,7 @@
 #include <QString>
 
 class CPOU_BASE;
+class CVariableTableBase;
 class ICmdImpl;
 
 // What a POU needs of its device and of the device's task manager, library manager and build.
@@ -34,6 +35,8 @@ public:
     virtual bool fnApplyBreakpoint() { return true; }
 
     // --- variables ---------------------------------------------------------------------------
+    // The device's global variable table, null when there is none.
+    virtual CVariableTableBase* fnGetGlobalVarTable() { return nullptr; }
     // The global table's operand flag word of a name (0 when none).
     virtual int fnGetGlobalOperandFlags(const QString& /*name*/) { return 0; }
     virtual double fnGetGlobalInitValue(const QString& /*name*/) { return -1; }

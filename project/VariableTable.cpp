@@ -18,8 +18,9 @@ const QString kApiBool = QStringLiteral("VAR_API_BOOL");
 constexpr int kSortColumns = 7;
 std::array<int, kSortColumns> g_nSortDir{};
 
-// The least bytes one stored record can take: five integers, five empty texts, two flags.
-constexpr qint64 kMinRecordBytes = 5 * 4 + 5 * 4 + 2;
+// The least bytes one stored record can take: three integers (class, area, saved integer),
+// five empty texts (name, address, comment, type, initial value) and two flags.
+constexpr qint64 kMinRecordBytes = 3 * 4 + 5 * 4 + 2;
 
 using Record = CVariableTableBase::Var_UserDB;
 

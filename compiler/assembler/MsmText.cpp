@@ -17,6 +17,31 @@ bool fnStartsWith0x(const QString& text) {
     return text.size() >= 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X');
 }
 
+// Reads an unsigned integer as a 32-bit strtoul does: leading blanks and one sign are taken, a
+// minus negates the value modulo 2^32, and a magnitude beyond 32 bits reads as 0xFFFFFFFF
+// (a 64-bit conversion would instead keep only its low 32 bits, so that 0x100000000 read as 0).
+std::uint32_t fnReadUnsigned32(const char* text, int base, const char** pEnd) {
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    *pEnd = text;
+    if (*p == '+' || *p == '-' || *p == ' ' || (*p >= '\t' && *p <= '\r'))
+        return 0;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long magnitude = std::strtoull(p, &end, base);
+    if (end == p)
+        return 0;
+    *pEnd = end;
+    if (errno == ERANGE || magnitude > 0xFFFFFFFFULL)
+        return 0xFFFFFFFFu;
+    const auto v = static_cast<std::uint32_t>(magnitude);
+    return negative ? 0u - v : v;
+}
+
 std::int32_t fnClamp32(long long v) {
     if (v > INT_MAX)
         return INT_MAX;
@@ -132,14 +157,11 @@ bool fnParseHex(const QString& text, std::int32_t& value) {
     const QByteArray b = fnToLocal(text);
     if (b.isEmpty())
         return false;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long v = std::strtoull(b.constData(), &end, 16);
+    const char* end = nullptr;
+    const std::uint32_t v = fnReadUnsigned32(b.constData(), 16, &end);
     if (end == b.constData() || *end != '\0')
         return false;
-    if (v > 0xFFFFFFFFULL)
-        v = 0xFFFFFFFFULL;
-    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    value = static_cast<std::int32_t>(v);
     return true;
 }
 
@@ -189,9 +211,8 @@ std::int32_t fnParseInt(const QString& text) {
 
 bool fnParseIntStrict(const QString& text, std::int32_t& value) {
     const QByteArray b = fnToLocal(text);
-    char* end = nullptr;
-    const unsigned long long v = std::strtoull(b.constData(), &end, fnStartsWith0x(text) ? 16 : 10);
-    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    const char* end = nullptr;
+    value = static_cast<std::int32_t>(fnReadUnsigned32(b.constData(), fnStartsWith0x(text) ? 16 : 10, &end));
     return *end == '\0';
 }
 

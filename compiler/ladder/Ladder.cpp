@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace {
 int fnWordAt(const uint8_t* p) {
@@ -62,15 +65,22 @@ CLadder::CLadder(ILadderOwner* pOwner, const stLadderSize* pSize)
     m_nPLabels = std::max(0, size.nPLabels);
     m_nILabels = std::max(0, size.nILabels);
     m_nGridBytes = static_cast<size_t>(m_nRows) * m_nRowWidth;
-    m_cells.reset(static_cast<uint8_t*>(std::calloc(std::max<size_t>(m_nGridBytes, 1), 1)));
-    if (!m_cells)
+    const size_t nMapped = std::max<size_t>(m_nGridBytes, 1);
+    void* p = ::mmap(nullptr, nMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
         throw std::bad_alloc();
+    m_cells = std::unique_ptr<uint8_t[], FreeCells>(static_cast<uint8_t*>(p), FreeCells{nMapped});
     m_pTable.assign(m_nPLabels, -1);
     m_iTable.assign(m_nILabels, -1);
     m_lineCmt = CLadderLineCmt(m_nRows);
     m_pStringMap = std::make_unique<CStringListMap>();
     m_pStringMap->fnInit(STRING_MAP_CAPACITY, 0, this, &fnCollectStringsOf);
     m_pApiMap = ILadderApiMap::stFnCreate(this);
+}
+
+void CLadder::FreeCells::operator()(uint8_t* p) const {
+    if (p)
+        ::munmap(p, nBytes);
 }
 
 CLadder::~CLadder() {

@@ -12,7 +12,6 @@ class CStringListMap;
 struct tagStringMapEntry;
 
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -22,6 +21,22 @@ struct CLadderMSM_Info {
     int nLine = 0;
     int nFirst = 0;
     int nSecond = 0;
+};
+
+// The row ranges of a ladder marked as modified since its last conversion; the editor colours
+// them and the conversion empties the list after it succeeded.
+class CJRB_EditRange {
+public:
+    struct STModifiedRange {
+        int nFirstRow = 0;
+        int nLastRow = 0;
+    };
+    void fnAdd(int firstRow, int lastRow) { m_ranges.push_back({firstRow, lastRow}); }
+    void fnClear() { m_ranges.clear(); }
+    const std::vector<STModifiedRange>& fnGetRanges() const { return m_ranges; }
+
+private:
+    std::vector<STModifiedRange> m_ranges;
 };
 
 // The row comments of one ladder: row r (from 1) holds the comment of ladder row r - 1; row 0 is
@@ -144,6 +159,7 @@ public:
     CLadderLineCmt& fnGetLineCmt() { return m_lineCmt; }
     const CLadderLineCmt& fnGetLineCmt() const { return m_lineCmt; }
     CGenericList<CLadderMSM_Info>& fnGetMsmInfo() { return m_msmInfo; }
+    CJRB_EditRange& fnGetModifiedRanges() { return m_modifiedRanges; }
     CStringListMap* fnGetStringMap() const { return m_pStringMap.get(); }
     ILadderApiMap* fnGetApiMap() const { return m_pApiMap.get(); }
     // Replaces the API map (the library subsystem's map for this ladder).
@@ -227,15 +243,18 @@ private:
     int m_nILabels;
     CGenericList<CLadderMSM_Info> m_msmInfo;
     struct FreeCells {
-        void operator()(uint8_t* p) const { std::free(p); }
+        size_t nBytes;
+        void operator()(uint8_t* p) const;
     };
-    // The grid comes zeroed from the allocator, so the pages of the many empty rows are never
-    // touched; m_nWritten bounds the bytes that may have been written since.
+    // The grid is mapped from the system zeroed, so the pages of the many empty rows are never
+    // touched (a heap block of this size would be cleared byte by byte once the heap has reused
+    // it); m_nWritten bounds the bytes that may have been written since.
     std::unique_ptr<uint8_t[], FreeCells> m_cells;
     size_t m_nGridBytes = 0;
     size_t m_nWritten = 0;
     std::vector<int32_t> m_pTable;
     std::vector<int32_t> m_iTable;
+    CJRB_EditRange m_modifiedRanges;
     std::unique_ptr<CStringListMap> m_pStringMap;
     std::unique_ptr<ILadderApiMap> m_pApiMap;
     CLadderLineCmt m_lineCmt;

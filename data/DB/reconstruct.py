@@ -141,6 +141,8 @@ def check(codes):
             assert rule & LBL, n
     assert len(set(codes.values())) == len(codes)
 
+# CODE is written as the download asks for an opcode's name ("0X%X"), so that its report of an
+# instruction the drive does not support can name it.
 def write(path, header, rows):
     # The first row names the columns; the note sits in a column of its own so that the files
     # stay plain CSV for the database reader.
@@ -157,7 +159,7 @@ def main():
         os.makedirs(d, exist_ok=True)
         write(os.path.join(d, "INS.csv"),
               "CODE,NAME,ALIAS,GRP,OP1_GRP,RULE,LENGTH,OP2_LEN,LEVEL,DATA_TYPE,READ_ONLY",
-              [("%02X" % codes[n], n, "", v[3], v[4], v[0], v[1], v[2], 3, v[5], v[6]) for n, v in INS.items()])
+              [("0X%X" % codes[n], n, "", v[3], v[4], v[0], v[1], v[2], 3, v[5], v[6]) for n, v in INS.items()])
         write(os.path.join(d, "DefineID.csv"), "GRP,NAME,VAL,OP,COMMENT", DEFINES)
         write(os.path.join(d, "Op1_GRP.csv"), "GRP,NAME,VAL,COMMENT", OP1)
         write(os.path.join(d, "Reg.csv"), "S_NO,NAME,ADDR,SIZE,AS_PTR",

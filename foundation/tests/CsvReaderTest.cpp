@@ -101,8 +101,7 @@ TEST(CsvReader, AccessorsAndTheirErrors) {
     EXPECT_EQ(s.GetColumnIndex(QStringLiteral("A")), -1);
 
     CCsvReader missing(dir.filePath(QStringLiteral("none.csv")), CCsvReader::READ_AS_STRING);
-    EXPECT_TRUE(
-        missing.fnGetErrorText().startsWith(QStringLiteral("ERROR 0007: File not found!\nDetails: ")));
+    EXPECT_EQ(missing.fnGetErrorText(), QStringLiteral("ERROR 0007: File not found!\nDetails: "));
     EXPECT_EQ(missing.GetRowCount(0), -1);
 }
 

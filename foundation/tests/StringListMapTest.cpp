@@ -1,6 +1,7 @@
 #include "foundation/StringListMap.h"
 #include "foundation/TempFolder.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,14 @@ TEST(StringListMap, SaveAndLoad) {
     ASSERT_EQ(fromFile.fnLoadFromTempFile(QStringLiteral("VarMap.tmp")), S_OK);
     EXPECT_EQ(fromFile.fnGetAt(7)->strText, QStringLiteral("軸1"));
     EXPECT_EQ(fromFile.fnLoadFromTempFile(QStringLiteral("NoSuch.tmp")), E_FAIL);
+    // A file that is no compound file is the general failure too, and loads nothing.
+    {
+        QFile junk(fnGetTempFilePath(QStringLiteral("Junk.tmp")));
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        junk.write(QByteArray(600, 'x'));
+    }
+    EXPECT_EQ(fromFile.fnLoadFromTempFile(QStringLiteral("Junk.tmp")), E_FAIL);
+    EXPECT_EQ(fromFile.fnGetAt(7)->strText, QStringLiteral("軸1"));
 }
 
 // Stored capacities, counts and indexes that the data cannot hold reject the load; the pool

@@ -106,7 +106,7 @@ TEST_F(AutoDetectTest, NoDriveFailsOnEveryVariant) {
         CHCT_COMM_NORMAL link;
         int station = 0, baud = 5, protocol = 6;
         EXPECT_FALSE(link.fnAutoDetect(kPort, station, baud, protocol));
-        // The last setting tried is ASCII 8-O-1: its read found nothing.
+        // The last setting tried is RTU 8-O-1 at 115200: its read found nothing.
         EXPECT_EQ(link.fnGetLastError(), kFailed + QStringLiteral("dwReadLength == 0 !"));
         EXPECT_FALSE(link.fnIsOpen());
         m_sim.fnStop();

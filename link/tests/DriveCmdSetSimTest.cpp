@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -537,6 +538,8 @@ TEST_F(CmdSetSimTest, OperandReadsAndWrites) {
     EXPECT_FALSE(cmd.fnWriteDevValue("SM3.4", &v, "INT", 0, 0, 1));
     EXPECT_FALSE(cmd.fnWriteDevValue("DV1", &v, "", 0, 0, 2));
     EXPECT_FALSE(cmd.fnWriteAxisMvBit(true, 3));
+    EXPECT_FALSE(cmd.fnReadDevValue("SM3", raw, "BOOL", &state, 0)); // an SM operand needs its bit
+    EXPECT_FALSE(cmd.fnWriteDevValue("DV", &v, "INT", 0, 0, 1));     // no word number
     EXPECT_TRUE(cmd.fnReadDevValue("DV1", raw, "WORD", &i16, 0));
     EXPECT_EQ(static_cast<int>(drive->fnRequests().size()), before);
 }
@@ -611,6 +614,27 @@ TEST_F(CmdSetSimTest, ParameterDownloadReportsTheParametersThatFailed) {
     ASSERT_EQ(progress.lines.size(), 1);
     EXPECT_TRUE(progress.lines[0].startsWith("y:P1-2=")) << progress.lines[0].toStdString();
     EXPECT_TRUE(progress.lines[0].endsWith(" download fail"));
+}
+
+TEST_F(CmdSetSimTest, CatalogueFailureClosesTheHiddenBlockAndIsReported) {
+    QTemporaryDir folder;
+    // The 21st configuration read and all after it fail.
+    start({"--fault", "exception:2", "--fault-function", "240", "--fault-skip", "20", "--fault-count",
+           "100000"});
+    struct Events : IParaProgress {
+        QStringList lines;
+        void fnOnParaProgress(const QString&) override {}
+        void fnOnParaEvent(int w, int l) override { lines << QStringLiteral("%1,%2").arg(w).arg(l); }
+    } events;
+    CParaMgr mgr;
+    mgr.fnSetCmdProvider(&drive->device);
+    mgr.fnSetCfgFolder(folder.path());
+    mgr.m_pProgress = &events;
+    EXPECT_EQ(thrown([&] { mgr.fnBuildCfgFromDrive(); }), "ReadParaCfg Error!");
+    EXPECT_EQ(events.lines, QStringList({"0,9"}));
+    EXPECT_EQ(mgr.fnGetGroupCount(), 1); // what was read so far
+    EXPECT_EQ(thrown([&] { cmd.fnReadSectionDV_Size(); }), "ReadSectionDV_Size size error!");
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace

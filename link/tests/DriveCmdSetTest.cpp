@@ -2,14 +2,18 @@
 // parameter access, the catalogue, section sizes, run control, transfers and compares.
 #include "link/DriveCmdSet.h"
 #include "link/DriveCodes.h"
+#include "link/MachineKeySetting.h"
 #include "link/tests/DriveCmdSetFake.h"
 
+#include "foundation/KeySettings.h"
 #include "foundation/MsgException.h"
 #include "project/DevInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <vector>
@@ -482,6 +486,118 @@ TEST_F(CmdSetTest, CompareRules) {
     drive.failures[r(0xFE0A, 1)] = 1;
     EXPECT_FALSE(cmd.fnCompareProgram(5, code.data()));
     EXPECT_EQ(cmd.fnGetLastError(), "link failed: " + r(0xFE0A, 1));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CmdSetTest, IdentityOfASeries8Drive) {
+    drive.identity = {3, 8, 1};
+    drive.regs[0x0000] = 3007;
+    drive.regs[0x0500] = 0x0002;
+    drive.regs[0x0501] = 0x0001;
+    drive.regs[0xFD00] = 0xFFFE;
+    CDevInfo info;
+    ASSERT_TRUE(cmd.fnReadDevIdentity(info));
+    EXPECT_EQ(info.m_nSeries, 8);
+    EXPECT_EQ(info.m_nVersion1, 3007);
+    EXPECT_EQ(info.m_nVersion2, 0x00010002);
+    EXPECT_EQ(info.m_nVersion4, -2);
+    EXPECT_TRUE(drive.log.contains(w(0x0210, DriveCodes::IDENTITY_CODE)));
+
+    // The extra version word fails: still true, with the link's text as the last error.
+    drive.failures[r(0xFD00, 1)] = 1;
+    info.m_nVersion4 = 5;
+    EXPECT_TRUE(cmd.fnReadDevIdentity(info));
+    EXPECT_EQ(info.m_nVersion4, 5);
+    EXPECT_EQ(cmd.fnGetLastError(), "link failed: " + r(0xFD00, 1));
+
+    // The identity read fails: the main version is still read, the result is false.
+    drive.failures["ID"] = 1;
+    drive.regs[0x0000] = 3008;
+    EXPECT_FALSE(cmd.fnReadDevIdentity(info));
+    EXPECT_EQ(info.m_nVersion1, 3008);
+    drive.failures["R 0000"] = 1;
+    EXPECT_EQ(thrown([&] { cmd.fnReadDevIdentity(info); }), "Fail to get Main Version!");
+}
+
+TEST_F(CmdSetTest, StatusReadsAndTheirTexts) {
+    struct Case {
+        std::function<void()> f;
+        const char* fail;
+        const char* text;
+    } cases[] = {
+        {[&] { cmd.fnReadAlarmNum(2); }, "R 4002", "Read AlarnNun Error!"},
+        {[&] { cmd.fnIsServoOn(1); }, "R 205C", "IsServoOn fail!"},
+        {[&] {
+             bool a, b, c;
+             cmd.fnGetIoOnOffY(0, a, b, c);
+         },
+         "R 0412", "GetIO_OnOff_Y Error!"},
+        {[&] { cmd.fnReadSubVersion(); }, "R 0500", "Fail to get Sub Version!"},
+        {[&] { cmd.fnReadTwxNetStation(); }, "R 0340", "ReadTWXNET_Station!"},
+        {[&] { cmd.fnIsTwxNetRunning(); }, "R 0340", "Get TWXNET status error!"},
+        {[&] { cmd.fnSetTwxNetStation(2); }, "R 0340", "SetTWXNET_Station!"},
+        {[&] {
+             std::uint16_t a[5], b[5];
+             cmd.fnReadTaskScanTimes(a, b);
+         },
+         "F6 67", "link failed: F6 67@0000 x10"},
+        {[&] { cmd.fnReadTaskStatus(1); }, "F6 65", "link failed: F6 65@0D01 x6"},
+        {[&] {
+             std::uint16_t s[2];
+             cmd.fnReadTaskStack(1, 2, 2, s);
+         },
+         "F6 62", "Fail to Get Task Stack value!"},
+        {[&] { cmd.fnReadObjectVersion(3); }, "F6 6A", "Object version checking error!"},
+        {[&] { cmd.fnTaskSingleStep(1); }, "F5 63", "link failed: F5 63@1C01 x1"},
+        {[&] { cmd.fnWriteCpuReg(1, 3, 1, 7); }, "F5 65", "link failed: F5 65@0301 x1"},
+    };
+    for (const Case& c : cases) {
+        drive.failures[c.fail] = 1;
+        EXPECT_EQ(thrown(c.f), c.text) << c.fail;
+    }
+    for (int code : {9, -1, 100})
+        EXPECT_EQ(fnTwxDeviceTypeName(code), "Unknow Device");
+    EXPECT_EQ(fnTwxDeviceTypeName(0), "OffLine");
+    EXPECT_EQ(fnTwxDeviceTypeName(8), "LWP-XIO3232KQ9");
+}
+
+TEST_F(CmdSetTest, ReleaseAllForcedInputsStopsAtTheFirstFailure) {
+    drive.regs[0x030C] = 0x00FF;
+    drive.regs[0x230C] = 0x00FF;
+    drive.failures[r(0x230C, 1)] = 1;
+    EXPECT_FALSE(cmd.fnReleaseAllForcedInputs());
+    EXPECT_EQ(drive.regs[0x030C], 0x00C0); // axis 0 released before axis 1 failed
+    EXPECT_EQ(drive.regs[0x230C], 0x00FF);
+    EXPECT_EQ(drive.log, QStringList({r(0x030C, 1), w(0x030C, 0x00C0), r(0x230C, 1)}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MachineKeySetting, TheDefaultKeyIsASettingWithItsDefault) {
+    // A private profile for the rest of this process: nothing of the user's is read or changed.
+    static QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.path());
+    EXPECT_EQ(fnGetDefaultMachineKey(), QString::fromLatin1(DriveCodes::DEFAULT_MACHINE_KEY));
+    EXPECT_EQ(fnGetDefaultMachineKey(), "5821");
+    EXPECT_TRUE(CDriveCmdSet::fnIsPlainKey(QString()));
+    EXPECT_TRUE(CDriveCmdSet::fnIsPlainKey("5821"));
+    {
+        QSettings s(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+        s.setValue("Keys/DefaultMachineKey", "7316");
+    }
+    EXPECT_TRUE(CDriveCmdSet::fnIsPlainKey("7316"));
+    EXPECT_FALSE(CDriveCmdSet::fnIsPlainKey("5821"));
+    {
+        QSettings s(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+        s.remove("Keys/DefaultMachineKey");
+    }
+    EXPECT_TRUE(CDriveCmdSet::fnIsPlainKey("5821"));
 }
 
 } // namespace

@@ -364,7 +364,8 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
         EXPECT_EQ(b, 6);
         std::uint16_t cfg[16];
         ASSERT_TRUE(link.fnReadCfg(kSt, 0x0200, 16, cfg)) << link.fnGetLastError().toStdString();
-        ASSERT_TRUE(link.fnDownloadBlock(kSt, 3, 7, words));
+        const std::uint16_t seven[7] = {5, 4, 3, 2, 1, 0, 9};
+        ASSERT_TRUE(link.fnDownloadBlock(kSt, 3, 7, seven));
         std::uint16_t up[5] = {};
         ASSERT_TRUE(link.fnUploadChunk(kSt, 3, 0, 5, up));
         EXPECT_EQ(up[4], 1);
@@ -389,6 +390,21 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
         EXPECT_EQ(fnRequests(), 3);
         m_sim.fnStop();
     }
+}
+
+TEST_F(LinkTest, LateReplyDoesNotPassForTheNextRequest) {
+    // The first reply comes after the first try gave up; the second try takes it, and the
+    // drive's answer to that second try arrives with nobody waiting for it.
+    fnStartSim({"--connector", "3", "--baud", "1", "--protocol", "6", "--fault", "slow:200", "--fault-count",
+                "1", "--reg", "0x100=111", "--reg", "0x101=222"});
+    CHCT_COMM_NORMAL link;
+    ASSERT_EQ(link.fnOpen(kPort, 1, 6), 1);
+    std::uint16_t v = 0;
+    ASSERT_TRUE(link.fnReadRegs(kSt, 0x100, 1, &v)) << link.fnGetLastError().toStdString();
+    EXPECT_EQ(v, 111);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(link.fnReadRegs(kSt, 0x101, 1, &v));
+    EXPECT_EQ(v, 222);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -604,9 +620,11 @@ TEST_F(LinkTest, PortDisappearingWhileOnlineIsReported) {
 TEST_F(LinkTest, ThreadsNeverInterleaveExchanges) {
     for (const bool cn3 : {false, true}) {
         SCOPED_TRACE(cn3 ? "CN3" : "CN4");
-        fnStartSim(cn3 ? QStringList{"--connector", "3", "--baud", "5", "--protocol", "6"} : QStringList{});
+        // The synchronous link at 9600 bit/s: its reads wait 35 ms each, room enough for a busy
+        // machine (the simulator does not pace here).
+        fnStartSim(cn3 ? QStringList{"--connector", "3", "--baud", "1", "--protocol", "6"} : QStringList{});
         std::unique_ptr<CHCT_COMM> link(cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
-        ASSERT_EQ(link->fnOpen(kPort, cn3 ? 5 : 7, 6), 1);
+        ASSERT_EQ(link->fnOpen(kPort, cn3 ? 1 : 7, 6), 1);
         constexpr int kThreads = 4;
         constexpr int kRounds = 60;
         std::atomic<int> failures{0};

@@ -132,6 +132,24 @@ TEST_F(ParaMgrTest, ParameterFileRoundTrip) {
     EXPECT_EQ(back.fnFindItem(1, 1)->fnGetValue(2), -7);
 }
 
+TEST_F(ParaMgrTest, LoadReportsEachNormalParameterPerAxis) {
+    fnFillTable(3);
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(mgr.fnSave(root.get()), S_OK);
+    struct Lines : IParaProgress {
+        QStringList lines;
+        void fnOnParaProgress(const QString& t) override { lines << t; }
+        void fnOnParaEvent(int, int) override {}
+    } progress;
+    CParaMgr back;
+    back.m_pProgress = &progress;
+    ASSERT_EQ(back.fnLoad(root.get()), S_OK);
+    // Six normal parameters, three axes and an empty line after each parameter; no hidden ones.
+    EXPECT_EQ(progress.lines.size(), 6 * 4);
+    EXPECT_EQ(progress.lines.mid(0, 4), QStringList({"x:P0-0=-5", "y:P0-0=0", "z:P0-0=0", ""}));
+    EXPECT_EQ(progress.lines[16], "x:P1-1=1.50");
+}
+
 TEST_F(ParaMgrTest, BadParameterFilesAreRefusedAndChangeNothing) {
     fnFillTable(1);
     CStoragePtr root = CStorage::fnCreateRoot();

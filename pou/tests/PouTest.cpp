@@ -5,6 +5,7 @@
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
 #include "pou/PouPassword.h"
+#include "project/DataType.h"
 #include "project/VariableTable.h"
 
 #include <QTemporaryDir>
@@ -642,7 +643,9 @@ public:
     void fnShowMarks(const std::vector<_MarkLineInfo>& m) override { marks = m; }
     void fnSetMsmEditorState(int s) override { state = s; }
     void fnDetachAndClose() override { closed = true; }
+    void fnRefreshVarView() override { ++refreshes; }
     int activations = 0;
+    int refreshes = 0;
     QString title, text;
     std::vector<_MarkLineInfo> marks;
     int state = -1;
@@ -713,6 +716,25 @@ TEST_F(PouTest, EditorFrames) {
     EXPECT_EQ(host.langs.back(), 4);
     EXPECT_EQ(host.frames.back()->text, "a := 1;");
     EXPECT_EQ(host.frames.back()->title, "S[ST]");
+    CPOU_BASE::stFnSetEditorHost(nullptr);
+}
+
+TEST_F(PouTest, VariableViewsOfMacrosAndOwner) {
+    FakeHost host;
+    CPOU_BASE::stFnSetEditorHost(&host);
+    auto pou = fnLadderPou();
+    CPOU_BASE* m1 = pou->fnAddLadMacro("", "");
+    CPOU_BASE* m2 = pou->fnAddLadMacro("", "");
+    pou->fnOpen(false);
+    m1->fnOpen(false);
+    m2->fnOpen(false);
+    ASSERT_EQ(host.frames.size(), 3u);
+    m1->fnRefreshRelatedVarViews();
+    for (const auto& f : host.frames)
+        EXPECT_EQ(f->refreshes, 1);
+    m1->fnRefreshVarViews();
+    EXPECT_EQ(host.frames[1]->refreshes, 2);
+    EXPECT_EQ(host.frames[0]->refreshes, 1);
     CPOU_BASE::stFnSetEditorHost(nullptr);
 }
 
@@ -795,4 +817,52 @@ TEST_F(PouTest, ModifiedMarkingRefreshesLadderSymbols) {
     EXPECT_TRUE(project.needCompile);
     // "Lamp" is a declared bit variable: the cell follows its address.
     EXPECT_EQ(lad.fnGetCellDeviceText(0, 0), "Y0.3");
+}
+
+namespace {
+class FakeClasses : public IObjectClassInfo {
+public:
+    bool fnGetClassInfo(const QString& typeText, stClassInfo& info) const override {
+        if (typeText != "AXIS")
+            return false;
+        info.strName = "AXIS";
+        info.attrs = {stClassAttrInfo{"Pos", 0, "DINT", 0}, stClassAttrInfo{"Speed", 4, "INT", 0}};
+        return true;
+    }
+    int fnGetAttrCount(const QString&) const override { return 2; }
+    int fnGetClassSize(const QString&) const override { return 6; }
+    QString fnGetInitValue(const QString&) const override { return "0"; }
+    void fnAddUsedObj(int, int) override {}
+};
+
+class GlobalDevice : public FakeDevice {
+public:
+    CVariableTableBase* fnGetGlobalVarTable() override { return &globals; }
+    CVariableTableBase globals;
+};
+} // namespace
+
+TEST_F(PouTest, ObjectAttributeOperands) {
+    FakeClasses classes;
+    fnSetObjectClassInfo(&classes);
+    GlobalDevice dev;
+    CPOU_BASE pou(nullptr, 9, "P", &dev, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr);
+    pou.fnGetVarTable()->fnAddVar(false, "Axis1", 1, false, "DV100", "", false, "AXIS", "", "", nullptr, 0,
+                                  false, 0);
+    dev.globals.fnAddVar(false, "Axis2", 1, false, "DV200", "", false, "AXIS", "", "", nullptr, 0, false, 0);
+    dev.globals.fnAddVar(false, "Plain", 1, false, "DV300", "", false, "INT", "", "", nullptr, 0, false, 0);
+    struct Case {
+        QString in, out;
+        bool ok;
+    } cases[] = {
+        {"axis1.speed", "DV104", true},      {"Axis2.Pos", "DV200", true},
+        {"Axis1.Acc", "Axis1.Acc", false},   {"Plain.Pos", "Plain.Pos", false},
+        {"Nobody.Pos", "Nobody.Pos", false}, {"DV10", "DV10", false},
+    };
+    for (const Case& c : cases) {
+        QString text = c.in;
+        EXPECT_EQ(fnResolveObjAttrOperand(&pou, text), c.ok) << c.in.toStdString();
+        EXPECT_EQ(text, c.out) << c.in.toStdString();
+    }
+    fnSetObjectClassInfo(nullptr);
 }

@@ -436,6 +436,23 @@ TEST(VariableTableStorage, OnlyUnsavedRecordsWriteEmptyStreams) {
     }
 }
 
+// A record with every text empty is the smallest one stored (34 bytes); a table of such
+// records is as valid as any other.
+TEST(VariableTableStorage, RecordsWithEmptyTextsRoundTrip) {
+    CVariableTableBase t;
+    for (int i = 0; i < 3; ++i)
+        t.fnAddVar(false, QString(), CVarType::VT_VAR, true, QString(), QString(), false, QString(),
+                   QString(), QString(), nullptr, 0, false, 0.0);
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(t.fnSave(root.get()), S_OK);
+    QByteArray b;
+    ASSERT_EQ(root->fnReadStream("Variable", b), S_OK);
+    EXPECT_EQ(b.size(), 4 + 3 * 34);
+    CVariableTableBase back;
+    ASSERT_EQ(back.fnLoad(root.get(), nullptr), S_OK);
+    EXPECT_EQ(back.fnGetCount(), 3);
+}
+
 TEST(VariableTableStorage, OlderFilesWithoutLaterStreams) {
     CVariableTableBase t;
     fillEveryField(t);

@@ -74,12 +74,33 @@ TEST(MsmText, NumberTexts) {
     EXPECT_EQ(v, 0xFFFF);
     EXPECT_TRUE(fnParseHex(QStringLiteral("0x123456789"), v));
     EXPECT_EQ(v, -1);
+    EXPECT_TRUE(fnParseHex(QStringLiteral("-0x5"), v));
+    EXPECT_EQ(v, -5);
     EXPECT_EQ(fnParseInt(QStringLiteral("0X10")), 16);
     EXPECT_EQ(fnParseInt(QStringLiteral("12abc")), 12);
     EXPECT_EQ(fnParseInt(QStringLiteral("abc")), 0);
     EXPECT_TRUE(fnParseIntStrict(QString(), v));
     EXPECT_EQ(v, 0);
     EXPECT_FALSE(fnParseIntStrict(QStringLiteral("5x"), v));
+    // Read as a 32-bit unsigned conversion does: beyond 32 bits is the limit, a sign negates.
+    const struct {
+        const char* text;
+        bool ok;
+        std::int32_t value;
+    } strict[] = {
+        {"4294967295", true, -1},  {"4294967296", true, -1},
+        {"0x100000000", true, -1}, {"99999999999999999999", true, -1},
+        {"-5", true, -5},          {"0x7FFF", true, 0x7FFF},
+        {"-", false, 0},           {"--5", false, 0},
+        {"+7", true, 7},
+    };
+    for (const auto& c : strict) {
+        v = 12345;
+        EXPECT_EQ(fnParseIntStrict(QString::fromLatin1(c.text), v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
     EXPECT_TRUE(fnIsIntOutOfRange(QStringLiteral("2147483648")));
     EXPECT_FALSE(fnIsIntOutOfRange(QStringLiteral("2147483647")));
     EXPECT_TRUE(fnIsIntOutOfRange(QStringLiteral("0x123456789")));

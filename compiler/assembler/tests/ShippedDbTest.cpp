@@ -297,6 +297,8 @@ TEST(ShippedDatabases, EveryInstructionIsGeneratedAndFitsTheDrive) {
         if (labelFixups.contains(op)) {
             EXPECT_TRUE(p->nRule & 0x0008) << p->strName.toStdString();
         }
+        // The download names an opcode the drive lacks by asking with "0X%X".
+        EXPECT_EQ(asmb.fnGetInstNameByCode(QString::asprintf("0X%X", op)), p->strName);
         EXPECT_FALSE(opcodes.contains(op)) << p->strName.toStdString();
         opcodes.insert(op);
         EXPECT_EQ(p->nLevel & 3, 3);

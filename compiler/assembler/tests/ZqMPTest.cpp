@@ -154,6 +154,8 @@ TEST_F(Assembler, RefusedOperandsReportTheirTexts) {
         {" VARF2 DV0,-", "Error DV0,- Op2 Not Correct !"},
         {" VARW DV100[-1]", "Error DV100[-1] [-1] Not Correct Sub-Para !"},
         {" VARW DV100[0x8000]", "Error DV100[0x8000] [0x8000] Not Correct Sub-Para !"},
+        {" VARW DV100[4294967296]", "Error DV100[4294967296] [4294967296] Not Correct Sub-Para !"},
+        {" VARW DV100[0x100000003]", "Error DV100[0x100000003] [0x100000003] Not Correct Sub-Para !"},
         {" VARW DV100[AR9]", "Error DV100[AR9] [AR9] Not Correct Sub-Para !"},
         {" VARW NOWHERE", "Error NOWHERE Not Defined or Not Allowed !"},
         {" VARW #NOWHERE", "Error #NOWHERE Not Defined or Not Allowed !"},
