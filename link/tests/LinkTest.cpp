@@ -392,7 +392,10 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
     }
     // A write of registers that the drive refuses: the exception reply carries a sound CRC,
     // yet it is no success.
-    fnStartSim(QStringList(cn3) << "--fault" << "exception:2" << "--fault-function" << "16");
+    fnStartSim(QStringList(cn3) << "--fault"
+                                << "exception:2"
+                                << "--fault-function"
+                                << "16");
     CHCT_COMM_NORMAL link;
     ASSERT_EQ(link.fnOpen(kPort, 1, 7), 1);
     const std::uint16_t two[2] = {1, 2};
