@@ -250,6 +250,8 @@ bool CHCT_COMM_NORMAL::_fnRtuUploadChunk(std::uint8_t st, std::uint8_t area, std
 bool CHCT_COMM_NORMAL::fnAutoDetect(int nPort, int& station, int& nBaudIndex, int& nProtocolIndex) {
     if (fnIsOpen())
         fnClose(true);
+    // A port whose set-up fails stays open for the scan, which sets it up again.
+    const CDetectScope detecting(*this);
     std::uint16_t value = 0;
     auto succeed = [&](int baud, int protocol) {
         station = static_cast<std::int16_t>(value);
