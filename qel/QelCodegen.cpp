@@ -63,30 +63,56 @@ namespace {
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// The generator's formats use only %s, %d and %lld: they are filled here directly, which is much
+// cheaper than the general printf machinery on every generated line.
+void append_formatted(std::string& out, const char* fmt, va_list ap) {
+    for (const char* p = fmt; *p != '\0'; ++p) {
+        if (*p != '%') {
+            const char* q = p;
+            while (q[1] != '\0' && q[1] != '%')
+                ++q;
+            out.append(p, static_cast<std::size_t>(q - p + 1));
+            p = q;
+            continue;
+        }
+        ++p;
+        if (*p == 's') {
+            const char* a = va_arg(ap, const char*);
+            out += a != nullptr ? a : "(null)";
+        } else if (*p == 'd' || (p[0] == 'l' && p[1] == 'l' && p[2] == 'd')) {
+            long long v = *p == 'd' ? va_arg(ap, int) : va_arg(ap, long long);
+            if (*p == 'l')
+                p += 2;
+            char digits[24];
+            int n = 0;
+            unsigned long long u =
+                v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+            do {
+                digits[n++] = static_cast<char>('0' + u % 10);
+                u /= 10;
+            } while (u != 0);
+            if (v < 0)
+                out.push_back('-');
+            while (n > 0)
+                out.push_back(digits[--n]);
+        } else if (*p == '%') {
+            out.push_back('%');
+        } else {
+            break; // no other conversion is used
+        }
+    }
+}
+
 std::string format(const char* fmt, ...) {
-    // Most lines fit a small buffer; a longer one is formatted again at its full size.
-    char small[256];
+    std::string out;
     va_list ap;
     va_start(ap, fmt);
-    va_list ap2;
-    va_copy(ap2, ap);
-    int n = std::vsnprintf(small, sizeof(small), fmt, ap);
+    append_formatted(out, fmt, ap);
     va_end(ap);
-    std::string out;
-    if (n > 0 && static_cast<std::size_t>(n) < sizeof(small)) {
-        out.assign(small, static_cast<std::size_t>(n));
-    } else if (n > 0) {
-        out.resize(static_cast<std::size_t>(n) + 1);
-        std::vsnprintf(out.data(), out.size(), fmt, ap2);
-        out.resize(static_cast<std::size_t>(n));
-    }
-    va_end(ap2);
     return out;
 }
 
 // Names quoted in a message are cut so that every message fits the message buffer.
-constexpr std::size_t kQuotedNameMax = 128;
-
 std::string q(const char* name) {
     std::string s = name != nullptr ? name : "";
     if (s.size() > kQuotedNameMax)
@@ -105,6 +131,13 @@ struct Scratch {
     void add(const std::string& line) {
         last = text.size();
         text += line;
+    }
+    void addf(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+        last = text.size();
+        va_list ap;
+        va_start(ap, fmt);
+        append_formatted(text, fmt, ap);
+        va_end(ap);
     }
 };
 
@@ -406,15 +439,15 @@ void flush_pending_result(CompilerState& st, expr_info& x) {
         const expr_info& h = x.code->holder;
         const char* mark = dtype(x) == DT_BOOL ? ",0" : "";
         if (h.text != nullptr)
-            s.add(format("\tLACC%s %s%s\n", width_letter(dtype(h)), record_name(h.type), mark));
+            s.addf("\tLACC%s %s%s\n", width_letter(dtype(h)), record_name(h.type), mark);
         else
-            s.add(format("\tLACC%s *AR5%s\n", width_letter(dtype(h)), mark));
+            s.addf("\tLACC%s *AR5%s\n", width_letter(dtype(h)), mark);
         x.code->has_holder = false;
     }
     if (bool_like(x))
         s.add("\tP_LDSR @<>\n");
     else
-        s.add(format("\tPUSH ACC, %d\n", words(x)));
+        s.addf("\tPUSH ACC, %d\n", words(x));
     x.type->pending = 0;
     append_to_fragment(st, x, s);
 }
@@ -422,21 +455,21 @@ void flush_pending_result(CompilerState& st, expr_info& x) {
 void load_operand(CompilerState& st, expr_info& x, Scratch& s) {
     if (x.text != nullptr) {
         if (bool_like(x) && is_special_relay(x)) {
-            s.add(format("\tP_LDSR @%s\n", x.text));
+            s.addf("\tP_LDSR @%s\n", x.text);
             s.add("\tLACCB PLC_STK,0\n");
         } else {
-            s.add(format("\tLACC%s %s%s\n", width_letter(dtype(x)), x.text, bit_mark(st, x)));
+            s.addf("\tLACC%s %s%s\n", width_letter(dtype(x)), x.text, bit_mark(st, x));
         }
         return;
     }
     flush_pending_result(st, x);
     if (x.type != nullptr && x.type->is_array) {
         s.add("\tPOP AR5, 1\n");
-        s.add(format("\tLACC%s *AR5%s\n", width_letter(dtype(x)), dtype(x) == DT_BOOL ? ",0" : ""));
+        s.addf("\tLACC%s *AR5%s\n", width_letter(dtype(x)), dtype(x) == DT_BOOL ? ",0" : "");
     } else if (bool_like(x)) {
         s.add("\tLACCB PLC_STK,0\n");
     } else {
-        s.add(format("\tPOP ACC,%d\n", words(x)));
+        s.addf("\tPOP ACC,%d\n", words(x));
     }
 }
 
@@ -454,12 +487,12 @@ void load_condition(CompilerState& st, expr_info& x, Scratch& s) {
     }
     int dt = dtype(x);
     if (dt != DT_BOOL) {
-        s.add(format("\tLACC%s %s\n", width_letter(dt), x.text));
+        s.addf("\tLACC%s %s\n", width_letter(dt), x.text);
         s.add("\tP_LDSR @<>\n");
     } else if (is_special_relay(x)) {
-        s.add(format("\tP_LDSR @%s\n", x.text));
+        s.addf("\tP_LDSR @%s\n", x.text);
     } else {
-        s.add(format("\tLACCB %s%s\n", x.text, bit_mark(st, x)));
+        s.addf("\tLACCB %s%s\n", x.text, bit_mark(st, x));
         s.add("\tP_LDSR @<>\n");
     }
 }
@@ -473,7 +506,7 @@ std::string pop_operand(CompilerState& st, expr_info& x, Scratch& s) {
     }
     int w = words(x);
     if (w < 3) {
-        s.add(format("\tPOP %s, %d\n", register_of(dtype(x)), w));
+        s.addf("\tPOP %s, %d\n", register_of(dtype(x)), w);
         return register_of(dtype(x));
     }
     return "*SP[0]";
@@ -638,8 +671,7 @@ void push_block(CompilerState& st, int token) {
             report_error(st, "stack error", false);
         } else {
             Scratch s;
-            s.add(format("\tJMP_C $%s,UNC\n",
-                         label(st, "N", st.blocks[static_cast<std::size_t>(i)].label).c_str()));
+            s.addf("\tJMP_C $%s,UNC\n", label(st, "N", st.blocks[static_cast<std::size_t>(i)].label).c_str());
             s.add(label(st, "F", st.blocks.back().label) + "\n");
             add_node(st, s);
         }
@@ -650,7 +682,7 @@ void push_block(CompilerState& st, int token) {
         } else {
             const block_entry& b = st.blocks[static_cast<std::size_t>(i)];
             Scratch s;
-            s.add(format("\tJMP_C $%s,UNC\n", label(st, "N", b.label).c_str()));
+            s.addf("\tJMP_C $%s,UNC\n", label(st, "N", b.label).c_str());
             s.add(label(st, "F", b.token == TK_IF ? st.blocks.back().label : b.label) + "\n");
             add_node(st, s);
         }
@@ -681,7 +713,7 @@ expr_info lookup_symbol(CompilerState& st, const std::string& name) {
     if (!vi->is_array && vi->param_kind == 3) {
         // The variable holds an address: its word goes onto the word stack.
         Scratch s;
-        s.add(format("\tLACCW %s\n", name.c_str()));
+        s.addf("\tLACCW %s\n", name.c_str());
         s.add("\tPUSH ACC, 1\n");
         append_to_fragment(st, e, s);
         e.text = nullptr;
@@ -725,7 +757,7 @@ expr_info act_member(CompilerState& st, expr_info base, expr_info member) {
     Scratch s;
     flush_pending_result(st, base);
     s.add("\tPOP ACC,1\n");
-    s.add(format("\tADDW %d\n", e.type->member_offset));
+    s.addf("\tADDW %d\n", e.type->member_offset);
     s.add("\tPUSH ACC,1\n");
     var_info* r = st.newRecord();
     *r = *e.type;
@@ -754,7 +786,7 @@ expr_info act_index(CompilerState& st, expr_info base, expr_info index) {
     load_operand(st, index, s);
     int element = words_of_record(r);
     if (element > 1)
-        s.add(format("\tMULW %d\n", element));
+        s.addf("\tMULW %d\n", element);
     if (base.text == nullptr) {
         s.add("\tPOP AR0,1\n");
         s.add("\tADDW AR0\n");
@@ -762,7 +794,7 @@ expr_info act_index(CompilerState& st, expr_info base, expr_info index) {
         if (st.library && r->is_array && r->param_kind != 3)
             s.add("\tADDW 0\n");
         const char* name = (r->data_type == DT_UDT) ? base.text : record_name(r);
-        s.add(format("\tADDW %s%s\n", r->param_kind == 3 ? "" : "#", name));
+        s.addf("\tADDW %s%s\n", r->param_kind == 3 ? "" : "#", name);
     }
     s.add("\tPUSH ACC, 1\n");
     expr_info result{nullptr, base.kind, r, nullptr, 0, base.path};
@@ -801,11 +833,11 @@ expr_info act_call_head(CompilerState& st, expr_info callee) {
         Scratch s;
         if (fi->is_object_function) {
             if (fi->stack_words != 0)
-                s.add(format("\tSTK_GET %d\n", fi->stack_words));
+                s.addf("\tSTK_GET %d\n", fi->stack_words);
             s.add("\tPARA_B 0\n");
             ce.words = fi->stack_words;
         } else {
-            s.add(format("\tSTK_GET %d\n", fi->stack_words + 15));
+            s.addf("\tSTK_GET %d\n", fi->stack_words + 15);
             ce.words = fi->stack_words + 15;
         }
         ce.code = st.newNode(s.text, s.last);
@@ -863,43 +895,43 @@ void act_parameter(CompilerState& st, expr_info actual) {
     bool callable = !fi->is_inline;
     std::string macro = macro_name(ce.name);
     if (callable && pos == 0)
-        s.add(format("\tP_MACRO $%s,ALWS\n", macro.c_str()));
+        s.addf("\tP_MACRO $%s,ALWS\n", macro.c_str());
     // A routine without inputs and in-outs is called before its outputs are read.
     if (callable && !fi->is_object_function && pos == 0 && nin + nio == 0)
-        s.add(format("\tCALL $%s\n", macro.c_str()));
+        s.addf("\tCALL $%s\n", macro.c_str());
     int fdt = formal->data_type;
     bool formalCopy = fdt == DT_UDT || formal_type_text(formal).find("ARRAY") != std::string::npos;
     if (group == 1) {
         if (!callable) {
             if (actual.text != nullptr)
-                s.add(format("\tLACC%s %s%s\n", width_letter(fdt), actual.text, bit_mark(st, actual)));
+                s.addf("\tLACC%s %s%s\n", width_letter(fdt), actual.text, bit_mark(st, actual));
             else
                 load_operand(st, actual, s);
         } else if (formalCopy) {
             emit_copy_routines(st);
             if (actual.text != nullptr) {
-                s.add(format("\tLACCW #%s\n", actual.text));
+                s.addf("\tLACCW #%s\n", actual.text);
                 s.add("\tSALW AR0\n");
             } else {
                 s.add("\tPOP AR0,1\n");
             }
-            s.add(format("\tMOVW AR1,%d\n", actual.type->size));
+            s.addf("\tMOVW AR1,%d\n", actual.type->size);
             s.add("\tCALL $ST:__C_CPY_ARG_IN\n");
-            s.add(format("\tPARA_ADD %d\n", actual.type->size));
+            s.addf("\tPARA_ADD %d\n", actual.type->size);
         } else if (fdt == DT_BOOL && actual.text != nullptr) {
             load_operand(st, actual, s);
             s.add("\tARG_INB AL,0\n");
         } else if (actual.text != nullptr) {
-            s.add(format("\tARG_IN%s %s%s\n", width_letter(fdt), actual.text, bit_mark(st, actual)));
+            s.addf("\tARG_IN%s %s%s\n", width_letter(fdt), actual.text, bit_mark(st, actual));
         } else {
             load_operand(st, actual, s);
-            s.add(format("\tARG_IN%s %s%s\n", width_letter(fdt), acc_part(fdt),
-                         dtype(actual) == DT_BOOL ? ",0" : ""));
+            s.addf("\tARG_IN%s %s%s\n", width_letter(fdt), acc_part(fdt),
+                   dtype(actual) == DT_BOOL ? ",0" : "");
         }
     } else if (group == 3) {
         if (callable) {
             if (actual.text != nullptr) {
-                s.add(format("\tARG_INW #%s\n", actual.text));
+                s.addf("\tARG_INW #%s\n", actual.text);
             } else {
                 s.add("\tPOP ACC, 1\n");
                 s.add("\tARG_INW AL\n");
@@ -909,7 +941,7 @@ void act_parameter(CompilerState& st, expr_info actual) {
         bool first = pos == nin + nio;
         if (!callable) {
             if (actual.text != nullptr)
-                s.add(format("\t%s %s%s\n", store_instr(fdt), actual.text, bit_mark(st, actual)));
+                s.addf("\t%s %s%s\n", store_instr(fdt), actual.text, bit_mark(st, actual));
         } else {
             if (first) {
                 ce.has_holder = true;
@@ -921,21 +953,21 @@ void act_parameter(CompilerState& st, expr_info actual) {
             if (formalCopy) {
                 emit_copy_routines(st);
                 if (actual.text != nullptr) {
-                    s.add(format("\tLACCW #%s\n", actual.text));
+                    s.addf("\tLACCW #%s\n", actual.text);
                     s.add("\tSALW AR5\n");
                 } else {
                     s.add("\tPOP AR5,1\n");
                 }
-                s.add(format("\tMOVW AR1,%d\n", formal->size));
+                s.addf("\tMOVW AR1,%d\n", formal->size);
                 s.add("\tCALL $ST:__C_CPY_ARG_OUT\n");
-                s.add(format("\tPARA_ADD %d\n", actual.type->size));
+                s.addf("\tPARA_ADD %d\n", actual.type->size);
             } else if (actual.text != nullptr) {
-                s.add(format("\tARG_OU%s %s%s\n", width_letter(fdt), actual.text, bit_mark(st, actual)));
+                s.addf("\tARG_OU%s %s%s\n", width_letter(fdt), actual.text, bit_mark(st, actual));
             } else {
                 std::string p = pop_operand(st, actual, s);
-                s.add(format("\tARG_OU%s %s%s\n", width_letter(fdt), acc_part(fdt),
-                             dtype(actual) == DT_BOOL ? ",0" : ""));
-                s.add(format("\t%s %s\n", store_instr(fdt), p.c_str()));
+                s.addf("\tARG_OU%s %s%s\n", width_letter(fdt), acc_part(fdt),
+                       dtype(actual) == DT_BOOL ? ",0" : "");
+                s.addf("\t%s %s\n", store_instr(fdt), p.c_str());
                 if (first)
                     s.add("\tREG_CPYW @AR5,@AR0\n");
             }
@@ -943,7 +975,7 @@ void act_parameter(CompilerState& st, expr_info actual) {
     }
     ++ce.count;
     if (callable && ce.count == nin + nio)
-        s.add(format("\tCALL $%s\n", macro.c_str()));
+        s.addf("\tCALL $%s\n", macro.c_str());
     expr_info call{nullptr, EK_FUNCTION, nullptr, ce.code, 0, nullptr};
     expr_info merged = call;
     merge_code(st, merged, call, actual, s);
@@ -972,8 +1004,8 @@ expr_info act_call_end(CompilerState& st) {
     bool callable = !fi->is_inline && !fi->is_object_function;
     if (callable && ce.count == 0) {
         // A call without arguments is still called.
-        s.add(format("\tP_MACRO $%s,ALWS\n", macro.c_str()));
-        s.add(format("\tCALL $%s\n", macro.c_str()));
+        s.addf("\tP_MACRO $%s,ALWS\n", macro.c_str());
+        s.addf("\tCALL $%s\n", macro.c_str());
     }
     int dt = DT_NONE;
     int size = 0;
@@ -982,19 +1014,19 @@ expr_info act_call_end(CompilerState& st) {
         dt = out0->data_type;
         size = words_of_record(out0);
         if (ce.count == nin + nio && !fi->is_inline)
-            s.add(format("\tARG_OU%s %s\n", dt == DT_BOOL ? "W" : width_letter(dt),
-                         (dt == DT_BOOL || dt == DT_INT) ? "AL" : "ACC"));
+            s.addf("\tARG_OU%s %s\n", dt == DT_BOOL ? "W" : width_letter(dt),
+                   (dt == DT_BOOL || dt == DT_INT) ? "AL" : "ACC");
     }
     if (fi->is_object_function) {
-        s.add(format("\tOBJ_CALL %s,%s\n", fi->name != nullptr ? fi->name : "",
-                     fi->text != nullptr ? fi->text : ""));
+        s.addf("\tOBJ_CALL %s,%s\n", fi->name != nullptr ? fi->name : "",
+               fi->text != nullptr ? fi->text : "");
         if (ce.words != 0)
-            s.add(format("\tSTK_FREE %d\n", ce.words));
+            s.addf("\tSTK_FREE %d\n", ce.words);
     } else if (fi->is_inline) {
-        s.add(format("%s\n", fi->text != nullptr ? fi->text : ""));
+        s.addf("%s\n", fi->text != nullptr ? fi->text : "");
     } else {
         s.add("\tP_MACRO_END 0\n");
-        s.add(format("\tSTK_FREE %d\n", ce.words));
+        s.addf("\tSTK_FREE %d\n", ce.words);
     }
     fi->name = nullptr;
     var_info* r = st.newRecord();
@@ -1015,7 +1047,7 @@ expr_info act_call_end(CompilerState& st) {
 
 expr_info act_inline_msm(CompilerState& st, expr_info text) {
     Scratch s;
-    s.add(format("%s\n", text.text != nullptr ? text.text : ""));
+    s.addf("%s\n", text.text != nullptr ? text.text : "");
     expr_info result = computed_value(st, DT_BOOL, 0);
     result.code = st.newNode(s.text, s.last);
     st.appendNode(result.code);
@@ -1046,11 +1078,11 @@ expr_info arithmetic(CompilerState& st, expr_info left, int tok, expr_info right
         operand = pop_operand(st, right, s);
         onStack = operand == "*SP[0]";
     }
-    s.add(format("\t%s%s %s\n", instr[i], width_letter(dtype(right)), operand.c_str()));
+    s.addf("\t%s%s %s\n", instr[i], width_letter(dtype(right)), operand.c_str());
     if (onStack)
-        s.add(format("\tSTK_FREE %d\n", words(right)));
+        s.addf("\tSTK_FREE %d\n", words(right));
     int w = std::max(words(left), words(right));
-    s.add(format("\tPUSH ACC, %d\n", w));
+    s.addf("\tPUSH ACC, %d\n", w);
     int dt = data_type_of_words(w);
     expr_info result = computed_value(st, dt, w);
     merge_code(st, result, left, right, s);
@@ -1071,7 +1103,7 @@ expr_info power(CompilerState& st, expr_info left, expr_info right) {
     Scratch s;
     load_operand(st, left, s);
     std::string operand = right.text != nullptr ? std::string(right.text) : pop_operand(st, right, s);
-    s.add(format("\tMATH_ACC %s,POWER\n", operand.c_str()));
+    s.addf("\tMATH_ACC %s,POWER\n", operand.c_str());
     s.add("\tPUSH ACC, 3\n");
     expr_info result = computed_value(st, DT_REAL48, 3);
     merge_code(st, result, left, right, s);
@@ -1097,15 +1129,15 @@ expr_info modulo(CompilerState& st, expr_info left, expr_info right) {
     if (right.text == nullptr) {
         operand = pop_operand(st, right, s);
     } else if (words(right) == 1) {
-        s.add(format("\tLACCW %s\n", right.text));
+        s.addf("\tLACCW %s\n", right.text);
         s.add("\tSACCL XAR0\n");
         operand = "XAR0";
     } else {
         operand = right.text;
     }
     load_operand(st, left, s);
-    s.add(format("\tMODL %s\n", operand.c_str()));
-    s.add(format("\tPUSH ACC, %d\n", w));
+    s.addf("\tMODL %s\n", operand.c_str());
+    s.addf("\tPUSH ACC, %d\n", w);
     expr_info result = computed_value(st, data_type_of_words(w), w);
     merge_code(st, result, left, right, s);
     return result;
@@ -1156,9 +1188,9 @@ expr_info comparison(CompilerState& st, expr_info left, int tok, expr_info right
         Scratch s;
         bool computedRight = right.text == nullptr;
         if (!computedRight && is_const(right)) {
-            s.add(format("\tMOVL XAR0, %s\n", right.text));
+            s.addf("\tMOVL XAR0, %s\n", right.text);
         } else if (!computedRight) {
-            s.add(format("\tLACCW %s\n", right.text));
+            s.addf("\tLACCW %s\n", right.text);
             s.add("\tSACCL XAR0\n");
         } else if (right.type != nullptr && right.type->is_array) {
             Scratch r;
@@ -1177,7 +1209,7 @@ expr_info comparison(CompilerState& st, expr_info left, int tok, expr_info right
         if (computedRight)
             s.add("\tPOP XAR0, 2\n");
         s.add("\tCMPL XAR0\n");
-        s.add(format("\tP_LDSR @%s\n", op));
+        s.addf("\tP_LDSR @%s\n", op);
         merge_code(st, result, left, right, s);
         return result;
     }
@@ -1185,22 +1217,22 @@ expr_info comparison(CompilerState& st, expr_info left, int tok, expr_info right
     int rw = words(right);
     Scratch r;
     if (right.text != nullptr && rw == 3) {
-        r.add(format("\tLACCF %s\n", right.text));
+        r.addf("\tLACCF %s\n", right.text);
         r.add("\tPUSH ACC, 3\n");
     } else if (right.text != nullptr && is_const(left)) {
-        r.add(format("\tMOV%s %s, %s\n", width_letter(rdt), register_of(rdt), right.text));
+        r.addf("\tMOV%s %s, %s\n", width_letter(rdt), register_of(rdt), right.text);
     } else if (right.text != nullptr) {
-        r.add(format("\tLACC%s %s\n", width_letter(rdt), right.text));
-        r.add(format("\t%s %s\n", store_instr(rdt), register_of(rdt)));
+        r.addf("\tLACC%s %s\n", width_letter(rdt), right.text);
+        r.addf("\t%s %s\n", store_instr(rdt), register_of(rdt));
     } else if (right.type != nullptr && right.type->is_array) {
         load_operand(st, right, r);
         if (rw == 3)
-            r.add(format("\tPUSH ACC, %d\n", rw));
+            r.addf("\tPUSH ACC, %d\n", rw);
         else
-            r.add(format("\t%s %s\n", store_instr(rdt), register_of(rdt)));
+            r.addf("\t%s %s\n", store_instr(rdt), register_of(rdt));
     } else if (rw < 3) {
         load_operand(st, right, r);
-        r.add(format("\t%s %s\n", store_instr(rdt), register_of(rdt)));
+        r.addf("\t%s %s\n", store_instr(rdt), register_of(rdt));
     }
     append_to_fragment(st, right, r);
     right.text = nullptr;
@@ -1210,12 +1242,12 @@ expr_info comparison(CompilerState& st, expr_info left, int tok, expr_info right
         swap_operands(st, left, right);
         load_operand(st, left, s);
         s.add("\tCMPF *SP[0]\n");
-        s.add(format("\tP_LDSR @%s\n", op));
-        s.add(format("\tSTK_FREE %d\n", rw));
+        s.addf("\tP_LDSR @%s\n", op);
+        s.addf("\tSTK_FREE %d\n", rw);
     } else {
         load_operand(st, left, s);
-        s.add(format("\tCMP%s %s\n", width_letter(rdt), register_of(rdt)));
-        s.add(format("\tP_LDSR @%s\n", op));
+        s.addf("\tCMP%s %s\n", width_letter(rdt), register_of(rdt));
+        s.addf("\tP_LDSR @%s\n", op);
     }
     merge_code(st, result, left, right, s);
     return result;
@@ -1277,7 +1309,7 @@ expr_info act_negate(CompilerState& st, expr_info x) {
     Scratch s;
     load_operand(st, x, s);
     s.add("\tMULW -1\n");
-    s.add(format("\tPUSH ACC, %d\n", words(x)));
+    s.addf("\tPUSH ACC, %d\n", words(x));
     expr_info result = computed_value(st, dtype(x), words(x));
     merge_code(st, result, x, expr_info{}, s);
     return result;
@@ -1315,26 +1347,26 @@ void act_assignment(CompilerState& st, expr_info target, expr_info source) {
     if (is_whole_copy(target)) {
         emit_copy_routines(st);
         if (source.text != nullptr) {
-            s.add(format("\tLACCW #%s\n", source.text));
+            s.addf("\tLACCW #%s\n", source.text);
             s.add("\tSALW AR0\n");
         } else {
             s.add("\tPOP AR0,1\n");
         }
         if (target.text != nullptr) {
-            s.add(format("\tLACCW #%s\n", target.text));
+            s.addf("\tLACCW #%s\n", target.text);
             s.add("\tSALW AR5\n");
         } else {
             s.add("\tPOP AR5,1\n");
         }
-        s.add(format("\tMOVW AR1,%d\n", target.type->size));
+        s.addf("\tMOVW AR1,%d\n", target.type->size);
         s.add("\tCALL $ST:__C_CPY\n");
     } else {
         load_operand(st, source, s);
         if (target.text != nullptr) {
-            s.add(format("\t%s %s%s\n", store_instr(dt), target.text, bit_mark(st, target)));
+            s.addf("\t%s %s%s\n", store_instr(dt), target.text, bit_mark(st, target));
         } else {
             s.add("\tPOP AR5, 1\n");
-            s.add(format("\t%s *AR5%s\n", store_instr(dt), dt == DT_BOOL ? ",0" : ""));
+            s.addf("\t%s *AR5%s\n", store_instr(dt), dt == DT_BOOL ? ",0" : "");
         }
     }
     code_node* n = st.newNode(s.text, s.last);
@@ -1475,8 +1507,9 @@ void act_case_branch(CompilerState& st, expr_info labels) {
             report_error(st, "Illegal constant! ('" + q(item) + "')", true);
             return;
         }
-        for (long long v = from; v <= to; ++v)
-            table += format("\tJMP_AL $__%sC%d, %lld\n", labelText.c_str(), c, v);
+        // Counted from the first value so that a label at the top of the range cannot overflow.
+        for (long long k = 0; from <= to && k <= to - from; ++k)
+            table += format("\tJMP_AL $__%sC%d, %lld\n", labelText.c_str(), c, from + k);
         if (comma == std::string::npos)
             break;
         start = comma + 1;
@@ -1500,7 +1533,7 @@ void act_case_branch(CompilerState& st, expr_info labels) {
         pop_to(st, earlier);
     }
     Scratch s;
-    s.add(format("__%sC%d\n", labelText.c_str(), c));
+    s.addf("__%sC%d\n", labelText.c_str(), c);
     add_node(st, s);
     if (st.blocks.size() >= static_cast<std::size_t>(kBlockStackSize)) {
         report_error(st, "stack overflow", false);
@@ -1581,7 +1614,7 @@ void act_for_head(CompilerState& st, expr_info final, expr_info* step) {
             continue;
         Scratch s;
         load_operand(st, *x, s);
-        s.add(format("\tPUSH ACC,%d\n", words(*x)));
+        s.addf("\tPUSH ACC,%d\n", words(*x));
         append_to_fragment(st, *x, s);
     }
     swap_operands(st, final, stepv);
@@ -1592,17 +1625,17 @@ void act_for_head(CompilerState& st, expr_info final, expr_info* step) {
     std::string top = label(st, "T", n);
     std::string end = label(st, "N", n);
     Scratch s;
-    s.add(format("\tLACC%s %s\n", wv, vname));
+    s.addf("\tLACC%s %s\n", wv, vname);
     s.add(top + "\n");
     if (node->step_const && !node->step_negative) {
-        s.add(format("\tCMP%s *SP[0]\n", ws));
-        s.add(format("\tJMP_C $%s,GT\n", end.c_str()));
+        s.addf("\tCMP%s *SP[0]\n", ws);
+        s.addf("\tJMP_C $%s,GT\n", end.c_str());
     } else if (node->step_const) {
         // A negative increment counts down: the loop runs while the variable is not below the
         // final value.
-        s.add(format("\tCMP%s *SP[0]\n", ws));
+        s.addf("\tCMP%s *SP[0]\n", ws);
         s.add("\tP_LDSR @>=\n");
-        s.add(format("\tP_JMP $%s,OFF\n", end.c_str()));
+        s.addf("\tP_JMP $%s,OFF\n", end.c_str());
     } else {
         // The sign of the increment is known only at run time: up while it is not negative and
         // the variable is not above the final value, down while it is negative and the variable
@@ -1610,23 +1643,23 @@ void act_for_head(CompilerState& st, expr_info final, expr_info* step) {
         int sdt = dtype(stepv);
         std::string stepAt = format("*SP[%d]", words(final));
         const char* reg = register_of(sdt);
-        s.add(format("\tCMP%s *SP[0]\n", ws));
+        s.addf("\tCMP%s *SP[0]\n", ws);
         s.add("\tP_LDSR @<=\n");
-        s.add(format("\tLACC%s %s\n", ws, stepAt.c_str()));
-        s.add(format("\tMOV%s %s, 0\n", ws, reg));
-        s.add(format("\tCMP%s %s\n", ws, reg));
+        s.addf("\tLACC%s %s\n", ws, stepAt.c_str());
+        s.addf("\tMOV%s %s, 0\n", ws, reg);
+        s.addf("\tCMP%s %s\n", ws, reg);
         s.add("\tP_LDSR @>=\n");
         s.add("\tP_ANB\n");
-        s.add(format("\tLACC%s %s\n", wv, vname));
-        s.add(format("\tCMP%s *SP[0]\n", ws));
+        s.addf("\tLACC%s %s\n", wv, vname);
+        s.addf("\tCMP%s *SP[0]\n", ws);
         s.add("\tP_LDSR @>=\n");
-        s.add(format("\tLACC%s %s\n", ws, stepAt.c_str()));
-        s.add(format("\tMOV%s %s, 0\n", ws, reg));
-        s.add(format("\tCMP%s %s\n", ws, reg));
+        s.addf("\tLACC%s %s\n", ws, stepAt.c_str());
+        s.addf("\tMOV%s %s, 0\n", ws, reg);
+        s.addf("\tCMP%s %s\n", ws, reg);
         s.add("\tP_LDSR @<\n");
         s.add("\tP_ANB\n");
         s.add("\tP_ORB\n");
-        s.add(format("\tP_JMP $%s,OFF\n", end.c_str()));
+        s.addf("\tP_JMP $%s,OFF\n", end.c_str());
     }
     expr_info result{};
     merge_code(st, result, final, stepv, s);
@@ -1646,11 +1679,11 @@ void act_for_end(CompilerState& st) {
         int wf = words_of_record(node->final_type);
         int wst = words_of_record(node->step_type);
         Scratch s;
-        s.add(format("\tLACC%s %s\n", width_letter(v->data_type), record_name(v)));
-        s.add(format("\tADD%s *SP[%d]\n", width_letter(node->step_type->data_type), wf));
-        s.add(format("\t%s %s\n", store_instr(v->data_type), record_name(v)));
-        s.add(format("\tJMP_C $%s,UNC\n", label(st, "T", fb.label).c_str()));
-        s.add(format("%s\tSTK_FREE %d\n", label(st, "N", fb.label).c_str(), wf + wst));
+        s.addf("\tLACC%s %s\n", width_letter(v->data_type), record_name(v));
+        s.addf("\tADD%s *SP[%d]\n", width_letter(node->step_type->data_type), wf);
+        s.addf("\t%s %s\n", store_instr(v->data_type), record_name(v));
+        s.addf("\tJMP_C $%s,UNC\n", label(st, "T", fb.label).c_str());
+        s.addf("%s\tSTK_FREE %d\n", label(st, "N", fb.label).c_str(), wf + wst);
         add_node(st, s);
     }
     pop_to(st, fi);
@@ -1678,7 +1711,7 @@ void act_while_end(CompilerState& st) {
     }
     int n = st.blocks[static_cast<std::size_t>(i)].label;
     Scratch s;
-    s.add(format("\tJMP_C $%s,UNC\n", label(st, "T", n).c_str()));
+    s.addf("\tJMP_C $%s,UNC\n", label(st, "T", n).c_str());
     s.add(label(st, "N", n) + "\n");
     add_node(st, s);
     pop_to(st, i);
@@ -1712,7 +1745,7 @@ void act_exit(CompilerState& st) {
         return;
     }
     Scratch s;
-    s.add(format("\tJMP_C $%s,UNC\n", label(st, "N", st.blocks[static_cast<std::size_t>(i)].label).c_str()));
+    s.addf("\tJMP_C $%s,UNC\n", label(st, "N", st.blocks[static_cast<std::size_t>(i)].label).c_str());
     add_node(st, s);
 }
 

@@ -124,11 +124,10 @@ public:
             Frame& top = m_frames.back();
             top.body.append(line);
             top.body.push_back('\n');
-            for (int k = 0; k < 6; ++k) {
-                char reg[4] = {'A', 'R', static_cast<char>('0' + k), 0};
-                if (line.find(reg) != std::string_view::npos)
-                    top.used[k] = true;
-            }
+            // One pass marks every register "AR0" to "AR5" that the line mentions.
+            for (std::size_t i = 0; i + 2 < line.size(); ++i)
+                if (line[i] == 'A' && line[i + 1] == 'R' && line[i + 2] >= '0' && line[i + 2] <= '5')
+                    top.used[line[i + 2] - '0'] = true;
         }
         return {};
     }

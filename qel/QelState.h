@@ -93,6 +93,8 @@ struct CodeList {
 constexpr int kBlockStackSize = 101;
 constexpr int kCallStackSize = 100;
 constexpr std::size_t kMessageBuffer = 512;
+// Names quoted in a message are cut to this length so that every message fits its buffer.
+constexpr std::size_t kQuotedNameMax = 128;
 
 struct CompilerState {
     // Host side.

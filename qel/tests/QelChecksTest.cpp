@@ -157,6 +157,9 @@ TEST_F(Checks, MessagesFitTheirBuffer) {
     EXPECT_EQ(host.Error().substr(0, 28), "(0): error : syntax error 'q");
     EXPECT_FALSE(host.Compile(longName + "(1, 2);"));
     EXPECT_LT(host.Error().size(), 512u);
+    // A long literal is cut like a name; the message keeps its end.
+    EXPECT_FALSE(host.Compile("x := 16#" + std::string(3000, 'F') + ";"));
+    EXPECT_EQ(host.Error(), "(0): error : Illegal constant! ('16#" + std::string(125, 'F') + "') \n");
 }
 
 TEST_F(Checks, StackLimits) {

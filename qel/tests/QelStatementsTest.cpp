@@ -202,6 +202,13 @@ TEST_F(Statements, CaseWithManyBranches) {
     ASSERT_TRUE(host.Compile(body)) << host.Error();
     EXPECT_NE(host.Il().find("\tJMP_AL $__299C0, 299\n"), std::string::npos);
     EXPECT_NE(host.Il().find("__299C0\n\tLACCW 299\n\tSALW x\n__N0\n"), std::string::npos);
+    // Labels at the top of the number range end their jump table.
+    ASSERT_TRUE(host.Compile("CASE i OF 9223372036854775806..99999999999999999999: x := 1; END_CASE;"))
+        << host.Error();
+    const std::string table = Lines(
+        {"\tLACCW i", "\tJMP_AL $__9223372036854775806~99999999999999999999C0, 9223372036854775806",
+         "\tJMP_AL $__9223372036854775806~99999999999999999999C0, 9223372036854775807", "\tJMP_C $__N0,UNC"});
+    EXPECT_EQ(host.Il().substr(0, table.size()), table);
 }
 
 } // namespace
