@@ -261,24 +261,17 @@ int CParaMgr::fnDownloadAll() {
     if (!pCmd)
         return DL_NO_IDENTITY;
     pCmd->fnSendP5_01Cmd12();
+    // A version or servo-state read that throws ends the download before any write, and its text
+    // reaches the caller, who shows it.
     CDevInfo drive;
-    try {
-        if (!pCmd->fnReadDevIdentity(drive))
-            return DL_NO_IDENTITY;
-    } catch (const CMsgException&) {
+    if (!pCmd->fnReadDevIdentity(drive))
         return DL_NO_IDENTITY;
-    }
     if (drive.m_nFamily != m_devInfo.m_nFamily || drive.m_nSeries != m_devInfo.m_nSeries)
         return DL_OTHER_DRIVE;
     const int servoAxes = m_devInfo.m_nSeries == 6 ? 3 : 1;
-    try {
-        for (int axis = 0; axis < servoAxes; ++axis) {
-            if (pCmd->fnIsServoOn(axis))
-                return DL_SERVO_ON;
-        }
-    } catch (const CMsgException&) {
-        // The servo state cannot be read: writing blindly could change a running axis.
-        return DL_NO_IDENTITY;
+    for (int axis = 0; axis < servoAxes; ++axis) {
+        if (pCmd->fnIsServoOn(axis))
+            return DL_SERVO_ON;
     }
     for (int g = 0; g < m_nNormalGroups && g < fnGetGroupCount(); ++g) {
         for (CParaItem& item : m_groups[static_cast<std::size_t>(g)]) {

@@ -68,8 +68,8 @@ public:
     void fnFreeTables();
 
     // Drive operations; the command set's failures (CMsgException) pass through
-    // fnReadGroupTable and fnBuildCfgFromDrive. Each closes the hidden parameters it opened, on
-    // every way out.
+    // fnReadGroupTable, fnBuildCfgFromDrive and fnDownloadAll (its version and servo-state reads).
+    // Each closes the hidden parameters it opened, on every way out.
     void fnReadGroupTable();
     HRESULT fnBuildCfgFromDrive();
     bool fnUploadAll();

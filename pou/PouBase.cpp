@@ -440,10 +440,9 @@ void CPOU_BASE::fnSetCurrentDebugPou(CPOU_BASE* pPou, int line) {
 
 const _MarkLineInfo* CPOU_BASE::fnSetLineMark(int line, const QString& text) {
     fnEraseMark(m_marks, line);
+    // The current mark goes the ordinary way, so the drive drops that breakpoint first.
     if (g_pDebugPou)
-        fnEraseMark(g_pDebugPou->m_marks, g_nDebugLine);
-    if (g_pDebugPou && g_pDebugPou != this)
-        g_pDebugPou->fnShowLineMarks();
+        g_pDebugPou->fnRemoveLineMark(g_nDebugLine);
     fnSetCurrentDebugPou(this, line);
     if (m_pDevice && !m_pDevice->fnApplyBreakpoint()) {
         fnSetCurrentDebugPou(nullptr, 0);

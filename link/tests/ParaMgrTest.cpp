@@ -7,6 +7,7 @@
 #include "link/tests/DriveCmdSetFake.h"
 
 #include "foundation/FileContainer.h"
+#include "foundation/MsgException.h"
 #include "foundation/Storage.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +252,22 @@ TEST_F(ParaMgrTest, DownloadRefusalsAndFailureReport) {
     for (const QString& l : link.drive.log)
         EXPECT_FALSE(l.startsWith("WN")) << l.toStdString();
     link.drive.regs[0x205C] = 0;
+    // The servo state or the main version cannot be read: the command set's text reaches the
+    // caller and nothing is written.
+    for (const char* failing : {"R 205C", "R 0000"}) {
+        link.drive.failures[failing] = 1;
+        link.drive.log.clear();
+        QString text;
+        try {
+            mgr.fnDownloadAll();
+        } catch (const CMsgException& e) {
+            text = e.fnText();
+        }
+        EXPECT_EQ(text,
+                  failing == QStringLiteral("R 205C") ? "IsServoOn fail!" : "Fail to get Main Version!");
+        for (const QString& l : link.drive.log)
+            EXPECT_FALSE(l.startsWith("WN")) << l.toStdString();
+    }
 
     // Writes: every normal parameter but the never-downloaded one, on each axis; hidden groups never.
     link.drive.log.clear();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <map>
 #include <memory>
 
@@ -295,10 +297,13 @@ TEST_F(PouTest, LineMarks) {
     ASSERT_NE(a->fnSetLineMark(2, "bp"), nullptr);
     EXPECT_EQ(CPOU_BASE::stFnGetCurrentDebugPou(), a.get());
     EXPECT_EQ(CPOU_BASE::stFnGetCurrentDebugLine(), 2);
-    // A mark in a second POU removes the first one's current mark.
+    EXPECT_EQ(device.breakpointCalls, 1);
+    // A mark in a second POU removes the first one's current mark: that removal applies the
+    // breakpoints anew before the new one is applied.
     ASSERT_NE(b->fnSetLineMark(0, ""), nullptr);
     EXPECT_TRUE(a->fnGetLineMarks().empty());
     EXPECT_EQ(CPOU_BASE::stFnGetCurrentDebugPou(), b.get());
+    EXPECT_EQ(device.breakpointCalls, 3);
     // A refused breakpoint leaves no mark and no current POU.
     device.bAcceptBreakpoint = false;
     EXPECT_EQ(a->fnSetLineMark(0, ""), nullptr);
@@ -378,10 +383,11 @@ TEST_F(PouTest, TextualPouStorage) {
     EXPECT_TRUE(streams.at("Ladder_Trigger").isEmpty());
     EXPECT_TRUE(streams.at("Ladder_Jump").isEmpty());
     EXPECT_EQ(streams.at("ST"), fnInt(6));
-    const QByteArray expected = fnText("Text") + fnInt(6) + fnText("說明") + fnInt(9) + fnInt(1) + fnInt(2) +
-                                fnInt(1) + fnText(" CALL_API LIB:F1(a)\nL1*: LD X0.0\n OUT\tY0.0") +
-                                fnText("") + fnInt(2) + fnInt(3) + fnText("說明") + fnText("說明");
-    EXPECT_EQ(streams.at("PouProp"), expected);
+    auto fnProp = [](const QString& msm) {
+        return fnText("Text") + fnInt(6) + fnText("說明") + fnInt(9) + fnInt(1) + fnInt(2) + fnInt(1) +
+               fnText(msm) + fnText("") + fnInt(2) + fnInt(3) + fnText("說明") + fnText("說明");
+    };
+    EXPECT_EQ(streams.at("PouProp"), fnProp(" CALL_API LIB:F1(a)\nL1*: LD X0.0\n OUT\tY0.0"));
     for (const char* name : {"DataTime", "PR_Var", "ErrCatchPouList/", "LadMacroList/", "VarMap/"})
         EXPECT_EQ(streams.count(name), 1u) << name;
 
@@ -393,7 +399,12 @@ TEST_F(PouTest, TextualPouStorage) {
     EXPECT_EQ(back->fnGetMsmLines(), (QStringList{" CALL_API LIB:F1(a)", "L1*: LD X0.0", " OUT    Y0.0"}));
     EXPECT_EQ(back->fnGetPrVar(), "PR1");
     EXPECT_EQ(back->fnGetTimeStamp(), pou->fnGetTimeStamp());
-    EXPECT_EQ(fnStreams(*back), fnStreams(*back));
+    // Saved again, only the text differs: its tab came back expanded.
+    auto again = fnStreams(*back);
+    EXPECT_EQ(again.at("PouProp"), fnProp(" CALL_API LIB:F1(a)\nL1*: LD X0.0\n OUT    Y0.0"));
+    again.erase("PouProp");
+    streams.erase("PouProp");
+    EXPECT_EQ(again, streams);
 
     // A Structured Text POU stores its text in "ST".
     auto st = fnTextPou("St", CPOU_BASE::LANG_ST);
@@ -616,6 +627,27 @@ TEST_F(PouTest, ListStorage) {
     EXPECT_EQ(list.fnGetStorageName(999), "PrgPouStorage999");
     EXPECT_EQ(list.fnGetStorageName(1000), "PrgPouStorage1000");
     EXPECT_EQ(CPouList(false).fnGetStorageName(1000), "M_Pou_1000");
+}
+
+TEST_F(PouTest, SavingAListIntoAFileWarnsNothing) {
+    // The storage library reports a misuse (such as closing its output twice) only as a warning.
+    int messages = 0;
+    // It logs without a domain of its own.
+    const guint handler = g_log_set_handler(
+        nullptr, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+        [](const gchar*, GLogLevelFlags, const gchar*, gpointer count) { ++*static_cast<int*>(count); },
+        &messages);
+    CPouList list(true);
+    list.fnAddTail(fnLadderPou("Main").release());
+    list.fnAddTail(fnTextPou("Text").release());
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(list.fnSave(root.get()), S_OK);
+    QByteArray file;
+    EXPECT_EQ(root->fnSaveToMemory(file), S_OK);
+    QTemporaryDir dir;
+    EXPECT_EQ(root->fnSaveToFile(dir.filePath("list.pou")), S_OK);
+    g_log_remove_handler(nullptr, handler);
+    EXPECT_EQ(messages, 0);
 }
 
 TEST_F(PouTest, ListOfMoreThanAThousandPous) {
