@@ -3,6 +3,7 @@
 #include "link/ComPortPaths.h"
 #include "link/LinkNotify.h"
 #include "link/ThreadSlot.h"
+#include "project/DevInfo.h"
 
 #include <cerrno>
 #include <chrono>
@@ -487,6 +488,16 @@ bool CHCT_COMM_BASE::_fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int cou
             fnTransferLog(fnText(failure), request, QByteArray(reinterpret_cast<const char*>(r), n), false));
         return false;
     }
+    return true;
+}
+
+bool CHCT_COMM_BASE::_fnRtuReadDevIdRec(std::uint8_t st, CDevInfo& info) {
+    std::uint16_t family = 0, series = 0, type = 0;
+    if (!_fnRtuReadDevId(st, &family, &series, &type))
+        return false;
+    info.m_nFamily = static_cast<std::int16_t>(family);
+    info.m_nSeries = static_cast<std::int16_t>(series);
+    info.m_nType = static_cast<std::int16_t>(type);
     return true;
 }
 

@@ -15,6 +15,8 @@
 #include <mutex>
 #include <thread>
 
+class CDevInfo;
+
 class CHCT_COMM_BASE : public IModbusMaster {
 public:
     static constexpr std::int32_t kStatePark = 0;
@@ -59,6 +61,8 @@ protected:
     virtual bool _fnRtuReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words);
     virtual bool _fnRtuWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value, bool bWait);
     virtual bool _fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int count, const std::uint16_t* words);
+    // 0x67 into the three identity words of a record (family, series, type).
+    virtual bool _fnRtuReadDevIdRec(std::uint8_t st, CDevInfo& info);
     virtual bool _fnRtuReadDevId(std::uint8_t st, std::uint16_t* family, std::uint16_t* series,
                                  std::uint16_t* type);
     virtual bool _fnRtuReadCfg(std::uint8_t st, std::uint16_t address, int count, std::uint16_t* words);

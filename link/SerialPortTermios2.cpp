@@ -40,5 +40,9 @@ int fnSerialSetTermios2(int fd, std::uint32_t bitRate, int dataBits, int parity,
     t.c_cc[VTIME] = 0;
     if (ioctl(fd, TCSETS2, &t) != 0)
         return errno;
+    // DTR and RTS off, as the drive's cables expect; a line without modem control (a
+    // pseudo-terminal) refuses this, which is no error.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ioctl(fd, TIOCMBIC, &lines);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "link/HCT_COMM_NORMAL.h"
 #include "link/HCT_COMM_Q7.h"
 #include "link/LinkNotify.h"
+#include "project/DevInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,12 @@ QString fnS(const char* t) {
     return QString::fromLatin1(t);
 }
 
+// Reaches the identity read into a record, a body of the link.
+template <class Link> class CIdentityProbe : public Link {
+public:
+    bool fnReadRec(std::uint8_t st, CDevInfo& info) { return this->_fnRtuReadDevIdRec(st, info); }
+};
+
 } // namespace
 
 // ------------------------------------------------------------------------------------------
@@ -48,7 +55,7 @@ QString fnS(const char* t) {
 
 TEST_F(LinkTest, Cn4RegistersIdentityAndConfiguration) {
     fnStartSim({});
-    CHCT_COMM link;
+    CIdentityProbe<CHCT_COMM> link;
     ASSERT_EQ(link.fnOpen(kPort, 7, 6), 1) << link.fnGetLastError().toStdString();
     ASSERT_TRUE(link.fnWriteReg(kSt, 0x0502, 1)) << link.fnGetLastError().toStdString();
     const std::uint16_t words[10] = {1, 2, 3, 0x8000, 0xFFFF, 6, 7, 8, 9, 10};
@@ -65,6 +72,9 @@ TEST_F(LinkTest, Cn4RegistersIdentityAndConfiguration) {
     EXPECT_EQ(f, 3);
     EXPECT_EQ(s, 6);
     EXPECT_EQ(t, 5);
+    CDevInfo info;
+    ASSERT_TRUE(link.fnReadRec(kSt, info)) << link.fnGetLastError().toStdString();
+    EXPECT_EQ(info.fnGetModelIndex(), 0);
     // A configuration read always asks for 16 words and returns the first count.
     std::uint16_t cfg[4] = {9, 9, 9, 9};
     ASSERT_TRUE(link.fnReadCfg(kSt, 0x0305, 4, cfg));
@@ -350,7 +360,7 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
     const QStringList cn3 = {"--connector", "3", "--baud", "1", "--protocol", "7"};
     fnStartSim(cn3);
     {
-        CHCT_COMM_NORMAL link;
+        CIdentityProbe<CHCT_COMM_NORMAL> link;
         ASSERT_EQ(link.fnOpen(kPort, 1, 7), 1) << link.fnGetLastError().toStdString();
         ASSERT_TRUE(link.fnWriteReg(kSt, 0x40, 77)) << link.fnGetLastError().toStdString();
         const std::uint16_t words[5] = {5, 4, 3, 2, 1};
@@ -362,6 +372,9 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
         std::uint16_t a, b, c;
         ASSERT_TRUE(link.fnReadDevId(kSt, &a, &b, &c));
         EXPECT_EQ(b, 6);
+        CDevInfo info;
+        ASSERT_TRUE(link.fnReadRec(kSt, info)) << link.fnGetLastError().toStdString();
+        EXPECT_EQ(info.fnGetModelIndex(), 0);
         std::uint16_t cfg[16];
         ASSERT_TRUE(link.fnReadCfg(kSt, 0x0200, 16, cfg)) << link.fnGetLastError().toStdString();
         const std::uint16_t seven[7] = {5, 4, 3, 2, 1, 0, 9};
