@@ -150,8 +150,10 @@ struct Server {
             if (fault && cfg.faults.kind == SimFaults::BadChecksum)
                 body.back() ^= 0x5A;
             if (drive.model == 1) {
-                if (cfg.envelopeNoise)
-                    out = simwire::wrapQ7(1, Bytes{0x00, 0x01, 0x02});
+                if (cfg.envelopeNoise) {
+                    const Bytes n = simwire::wrapQ7(1, Bytes{0x00, 0x01, 0x02});
+                    out.insert(out.end(), n.begin(), n.end());
+                }
                 const Bytes e = simwire::wrapQ7(0, body);
                 out.insert(out.end(), e.begin(), e.end());
             } else if (drive.connector != 3) {
