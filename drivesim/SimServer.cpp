@@ -120,7 +120,10 @@ struct Server {
         if (fault && cfg.faults.kind == SimFaults::Slow)
             std::this_thread::sleep_for(std::chrono::milliseconds(cfg.faults.slowMs));
 
-        Bytes body{rq.station};
+        // Room for the whole frame up front (station, function, data, checksum).
+        Bytes body;
+        body.reserve(reply.data.size() + 4);
+        body.push_back(rq.station);
         if (reply.kind == SimReply::Exception) {
             // The drive's own functions already carry bit 7; their refusals clear it.
             body.push_back(

@@ -99,6 +99,7 @@ Bytes wrapCn4(std::uint8_t type, const Bytes& data) {
 
 Bytes wrapQ7(std::uint8_t type, const Bytes& data) {
     Bytes e;
+    e.reserve(data.size() + 8);
     e.push_back(0xFE);
     e.push_back(static_cast<std::uint8_t>(data.size() + 6));
     e.push_back(type);

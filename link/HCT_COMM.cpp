@@ -132,11 +132,14 @@ bool CHCT_COMM::fnAutoDetectFailed(const QString& stepText) {
 bool CHCT_COMM::fnAutoDetect(int nPort, int& station, int& nBaudIndex, int& nProtocolIndex) {
     if (fnIsOpen())
         fnClose(true);
+    // A failed set-up is retried below, so only a port that cannot be opened ends it here.
+    const CDetectScope detecting(*this);
     if (fnOpen(nPort, 7, 6) == 0)
         return fnAutoDetectFailed(fnGetLastError());
     m_nReadRepeats = 1;
     for (int attempt = 0; attempt < 5; ++attempt) {
         if (fnSetupPort(7, 6, 12000, 4096)) {
+            fnStartReaderIfParked();
             std::uint16_t value = 0;
             if (!fnReadRegs(kWildcardStation, kProbeRegister, 1, &value))
                 return fnAutoDetectFailed(fnGetLastError());

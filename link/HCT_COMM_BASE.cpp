@@ -118,13 +118,21 @@ int CHCT_COMM_BASE::fnOpenPort(int nPort, int nBaudIndex, int nProtocolIndex, in
     }
     m_bOpen = true;
     if (!fnSetupPort(nBaudIndex, nProtocolIndex, nInQueue, nOutQueue)) {
-        // A port whose set-up failed is of no use: close it and report the failure (the text of
-        // the set-up stays in the last error).
+        // Auto-detection sets the port up again itself (the text of the set-up stays in the last
+        // error).
+        if (m_bKeepFailedSetup)
+            return 1;
+        // A port whose set-up failed is of no use: close it and report the failure.
         m_port.fnClose();
         m_bOpen = false;
         return 0;
     }
     m_nReadRepeats = 3;
+    fnStartReader();
+    return 1;
+}
+
+void CHCT_COMM_BASE::fnStartReader() {
     m_port.fnPurge();
     m_bSendPending = false;
     m_nReplyLength = 0;
@@ -133,7 +141,12 @@ int CHCT_COMM_BASE::fnOpenPort(int nPort, int nBaudIndex, int nProtocolIndex, in
         m_nState = kStateRun;
     }
     m_stateCv.notify_all();
-    return 1;
+}
+
+void CHCT_COMM_BASE::fnStartReaderIfParked() {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    if (m_bOpen && m_bPortReady && m_nState.load() == kStatePark)
+        fnStartReader();
 }
 
 bool CHCT_COMM_BASE::fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nReadTotalMs,

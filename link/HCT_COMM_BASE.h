@@ -76,6 +76,19 @@ protected:
 
     // Opens the port of the COM number and sets it up; the open step shared by the links.
     int fnOpenPort(int nPort, int nBaudIndex, int nProtocolIndex, int nInQueue, int nOutQueue);
+    // While it lives, an open whose set-up fails keeps the port open without starting the reader
+    // and reports 1: auto-detection retries the set-up itself. Otherwise such an open closes the
+    // port again and fails.
+    struct CDetectScope {
+        explicit CDetectScope(CHCT_COMM_BASE& link) : m_link(link) { m_link.m_bKeepFailedSetup = true; }
+        ~CDetectScope() { m_link.m_bKeepFailedSetup = false; }
+        CDetectScope(const CDetectScope&) = delete;
+        CDetectScope& operator=(const CDetectScope&) = delete;
+        CHCT_COMM_BASE& m_link;
+    };
+    // Auto-detection after a set-up that succeeded on a port opened with a failed one: the reader
+    // starts now.
+    void fnStartReaderIfParked();
     // Port set-up shared by the links; the Q7 link passes its own reply wait and read time-outs.
     bool fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nReadTotalMs, int nReadIntervalMs,
                          unsigned nReplyWait);
@@ -116,6 +129,7 @@ protected:
     std::atomic<bool> m_bOpen{false};
     std::atomic<bool> m_bRtu{true};
     std::atomic<bool> m_bPortReady{false}; // the last set-up succeeded
+    bool m_bKeepFailedSetup = false;       // see CDetectScope
     int m_nBaudIndex = 7;
     int m_nProtocolIndex = 6;
 
@@ -138,6 +152,8 @@ protected:
 
 private:
     void fnWorkerMain();
+    // Clears the exchange state and sets the worker running the reader loop.
+    void fnStartReader();
 
     mutable std::mutex m_errorMutex;
     QString m_lastError;

@@ -133,6 +133,10 @@ bool CHCT_COMM_NORMAL::_fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int c
             failure = text::kReadLengthZero;
         else if (!fnCrcOk(fnBytes(reply), got))
             failure = text::kCrc;
+        // A sound frame that is not the 8-byte echo is a refusal (an exception reply), not a
+        // success.
+        else if (got != 8)
+            failure = (got >= 2 && (fnBytes(reply)[1] & 0x80)) ? text::kNotSupported : text::kLengthError;
     }
     if (got < 0 || failure) {
         fnSetLastError(fnTransferLog(failure ? fnText(failure) : fnGetLastError(), request, reply, false));
@@ -246,6 +250,8 @@ bool CHCT_COMM_NORMAL::_fnRtuUploadChunk(std::uint8_t st, std::uint8_t area, std
 bool CHCT_COMM_NORMAL::fnAutoDetect(int nPort, int& station, int& nBaudIndex, int& nProtocolIndex) {
     if (fnIsOpen())
         fnClose(true);
+    // A port whose set-up fails stays open for the scan, which sets it up again.
+    const CDetectScope detecting(*this);
     std::uint16_t value = 0;
     auto succeed = [&](int baud, int protocol) {
         station = static_cast<std::int16_t>(value);

@@ -102,10 +102,14 @@ void CHCT_COMM_Q7::fnScanStream(const std::uint8_t* data, int n) {
 bool CHCT_COMM_Q7::fnAutoDetect(int nPort, int& station, int& nBaudIndex, int& nProtocolIndex) {
     if (fnIsOpen())
         fnClose(true);
+    const CDetectScope detecting(*this);
     if (fnOpen(nPort, kBaudIndex, 6) == 0)
         return fnAutoDetectFailed(fnGetLastError());
     m_nReadRepeats = 1;
-    if (!fnSetupPort(kBaudIndex, 6, 32768, 32768)) {
+    if (fnSetupPort(kBaudIndex, 6, 32768, 32768)) {
+        fnStartReaderIfParked();
+    } else {
+        // One set-up try: reopen and read all the same.
         fnWait3ms();
         fnClose(true);
         if (fnOpen(nPort, kBaudIndex, 6) == 0)

@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
 namespace {
 
 constexpr int kPort = 62;
@@ -117,5 +123,41 @@ TEST_F(AutoDetectTest, NoDriveFailsOnEveryVariant) {
         int station = 0, baud = 0, protocol = 0;
         EXPECT_FALSE(link.fnAutoDetect(kPort, station, baud, protocol));
         EXPECT_EQ(link.fnGetLastError(), kFailed + QStringLiteral("Com port open Failed !"));
+    }
+}
+
+TEST_F(AutoDetectTest, PortWhoseSetUpFails) {
+    // A plain file opens but refuses every set-up. Detection sets the port up again itself
+    // instead of giving up at the open, and ends with its own text.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("port"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    CComPortPaths::stFnSetPath(kPort, path);
+    struct Case {
+        const char* name;
+        std::function<CHCT_COMM*()> make;
+        QString text;
+    } cases[] = {
+        // Five set-ups at 921600 bit/s fail.
+        {"CN4", [] { return new CHCT_COMM; }, QStringLiteral("DCB Error !")},
+        // One set-up try, then the read is made all the same on the port that is not ready.
+        {"Q7", [] { return new CHCT_COMM_Q7; }, QStringLiteral(" Comm port Sending Failed !")},
+        // The reads at the given settings fail, then the scan's first set-up fails.
+        {"CN3", [] { return new CHCT_COMM_NORMAL; }, QStringLiteral("DCB Error !")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CHCT_COMM> link(c.make());
+        int station = 0, baud = 1, protocol = 6;
+        EXPECT_FALSE(link->fnAutoDetect(kPort, station, baud, protocol));
+        EXPECT_EQ(link->fnGetLastError().toStdString(), (kFailed + c.text).toStdString());
+        EXPECT_FALSE(link->fnIsOpen());
+        // Outside detection an open whose set-up fails still fails.
+        EXPECT_EQ(link->fnOpen(kPort, 7, 6), 0);
+        EXPECT_FALSE(link->fnIsOpen());
     }
 }

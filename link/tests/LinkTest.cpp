@@ -390,6 +390,21 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
         EXPECT_EQ(fnRequests(), 3);
         m_sim.fnStop();
     }
+    // A write of registers that the drive refuses: the exception reply carries a sound CRC,
+    // yet it is no success.
+    fnStartSim(QStringList(cn3) << "--fault"
+                                << "exception:2"
+                                << "--fault-function"
+                                << "16");
+    CHCT_COMM_NORMAL link;
+    ASSERT_EQ(link.fnOpen(kPort, 1, 7), 1);
+    const std::uint16_t two[2] = {1, 2};
+    EXPECT_FALSE(link.fnWriteRegs(kSt, 0x40, 2, two));
+    EXPECT_TRUE(link.fnGetLastError().startsWith(
+        fnS("Cmd Parameter Err ! Not Supported !\nCMD : 01 10 00 40 00 02 04 00 01 00 02 ")))
+        << link.fnGetLastError().toStdString();
+    EXPECT_TRUE(link.fnGetLastError().contains(fnS("\nIN  : 01 90 02 ")));
+    EXPECT_EQ(fnRequests(), 3);
 }
 
 TEST_F(LinkTest, LateReplyDoesNotPassForTheNextRequest) {
