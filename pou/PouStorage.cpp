@@ -1,5 +1,6 @@
 #include "compiler/ladder/Ladder.h"
 #include "compiler/ladder/LadderClipboard.h"
+#include "foundation/TempFolder.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
@@ -327,7 +328,7 @@ CTriggerTable& CPOU_BASE::stFnGetClipboardTriggers() {
 }
 
 HRESULT CPOU_BASE::fnSaveTriggersTemp() const {
-    const QString path = fnGetLadderClipboardPath(kTriggerFile);
+    const QString path = fnGetTempFilePath(kTriggerFile);
     if (path.isEmpty())
         return E_FAIL;
     CStoragePtr root = CStorage::fnCreateRoot();
@@ -344,7 +345,7 @@ HRESULT CPOU_BASE::fnSaveTriggersTemp() const {
 HRESULT CPOU_BASE::fnLoadTriggersTemp() {
     CTriggerTable& table = stFnGetClipboardTriggers();
     table.clear();
-    const QString path = fnGetLadderClipboardPath(kTriggerFile);
+    const QString path = fnGetTempFilePath(kTriggerFile);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return E_FAIL;
     CStoragePtr root;

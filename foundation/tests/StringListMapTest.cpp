@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,7 +113,11 @@ TEST(StringListMap, SaveAndLoad) {
     EXPECT_EQ(back.fnGetAt(7)->nInfo, -1);
     EXPECT_TRUE(back.fnGetAt(2)->strText.isEmpty());
 
-    // Through a file in the temporary folder.
+    // Through a file in the user's private temporary folder.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     ASSERT_EQ(pool.fnSaveToTempFile(QStringLiteral("VarMap.tmp")), S_OK);
     EXPECT_TRUE(QFileInfo(fnGetTempFilePath(QStringLiteral("VarMap.tmp"))).isFile());
     CStringListMap fromFile;
@@ -126,6 +132,11 @@ TEST(StringListMap, SaveAndLoad) {
     }
     EXPECT_EQ(fromFile.fnLoadFromTempFile(QStringLiteral("Junk.tmp")), E_FAIL);
     EXPECT_EQ(fromFile.fnGetAt(7)->strText, QStringLiteral("軸1"));
+    EXPECT_TRUE(fnGetTempFilePath(QStringLiteral("VarMap.tmp")).startsWith(runtime.path()));
+    if (oldRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 // Stored capacities, counts and indexes that the data cannot hold reject the load; the pool

@@ -571,7 +571,7 @@ TEST_F(PouTest, ClipboardTriggerFile) {
     pou->fnTrigger(3) = stTriggerEntry{1, "Sub", 2};
     pou->fnTrigger(4095) = stTriggerEntry{4, "Last", 0};
     ASSERT_EQ(pou->fnSaveTriggersTemp(), S_OK);
-    EXPECT_TRUE(QFile::exists(runtime.path() + QString("/movik-clipboard-%1/TriggerInfo").arg(geteuid())));
+    EXPECT_TRUE(QFile::exists(runtime.path() + QString("/movik-%1/TriggerInfo").arg(geteuid())));
     ASSERT_EQ(CPOU_BASE::fnLoadTriggersTemp(), S_OK);
     auto& table = CPOU_BASE::stFnGetClipboardTriggers();
     EXPECT_EQ(table[3].strPou, "Sub");

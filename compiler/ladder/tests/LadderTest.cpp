@@ -1,5 +1,6 @@
 #include "compiler/ladder/Ladder.h"
 #include "compiler/ladder/LadderClipboard.h"
+#include "foundation/TempFolder.h"
 #include "foundation/Storage.h"
 #include "foundation/StringListMap.h"
 
@@ -517,33 +518,33 @@ TEST(LadderClipboardTest, SideFilesLiveInAPrivateFolder) {
     const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     QString error;
-    const QString folder = fnGetLadderClipboardFolder(&error);
+    const QString folder = fnGetTempFolder(&error);
     ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
     EXPECT_TRUE(folder.startsWith(runtime.path()));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(fnGetLadderClipboardPath("VarMap.tmp"), folder + "/VarMap.tmp");
+    EXPECT_EQ(fnGetTempFilePath("VarMap.tmp"), folder + "/VarMap.tmp");
 
     CStringListMap pool;
     pool.fnInit(40, 0, nullptr, nullptr);
     pool.fnAddString("Motor", 0, -1, 1, 0);
-    ASSERT_EQ(fnSaveClipboardPool(pool, "VarMap.tmp"), S_OK);
+    ASSERT_EQ(pool.fnSaveToTempFile("VarMap.tmp"), S_OK);
     CStringListMap back;
     back.fnInit(40, 0, nullptr, nullptr);
-    ASSERT_EQ(fnLoadClipboardPool(back, "VarMap.tmp"), S_OK);
+    ASSERT_EQ(back.fnLoadFromTempFile("VarMap.tmp"), S_OK);
     EXPECT_EQ(back.fnAddString("Motor", 0, -1, 1, 0), 1);
 
     // A folder opened to others is refused, and nothing is written through it.
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
-    EXPECT_TRUE(fnGetLadderClipboardFolder(&error).isEmpty());
+    EXPECT_TRUE(fnGetTempFolder(&error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(fnFailed(fnSaveClipboardPool(pool, "MacroMap.tmp")));
+    EXPECT_TRUE(fnFailed(pool.fnSaveToTempFile("MacroMap.tmp")));
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     // So is a link planted in its place.
     QDir(folder).removeRecursively();
     ASSERT_TRUE(QFile::link(runtime.path(), folder));
-    EXPECT_TRUE(fnGetLadderClipboardFolder().isEmpty());
+    EXPECT_TRUE(fnGetTempFolder().isEmpty());
     QFile::remove(folder);
     if (old.isNull())
         qunsetenv("XDG_RUNTIME_DIR");
