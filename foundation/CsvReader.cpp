@@ -106,12 +106,18 @@ void CCsvReader::fnReadFile(const QString& path) {
             m_strError = QString::fromLatin1(kFieldTooLongError) +
                          QStringLiteral("\nDetails: line %1").arg(scan.line());
         };
-        for (int c = 0; c < nColumns; ++c) {
+        // The field of column c; the last column's field ends at the line break.
+        const auto readField = [&](int c) {
             const bool last = c == nColumns - 1;
             if (!scan.read(last ? '\n' : ',', field))
-                return tooLong();
+                return false;
             if (last)
                 fnChopCr(field);
+            return true;
+        };
+        for (int c = 0; c < nColumns; ++c) {
+            if (!readField(c))
+                return tooLong();
             headers.push_back(QString::fromUtf8(field));
         }
         if (m_dwReadFlags & RF_READ_AS_DOUBLE)
@@ -123,11 +129,8 @@ void CCsvReader::fnReadFile(const QString& path) {
         // one empty value to every column.
         while (!scan.atEnd()) {
             for (int c = 0; c < nColumns; ++c) {
-                const bool last = c == nColumns - 1;
-                if (!scan.read(last ? '\n' : ',', field))
+                if (!readField(c))
                     return tooLong();
-                if (last)
-                    fnChopCr(field);
                 if (field.startsWith('\n'))
                     continue;
                 if (m_dwReadFlags & RF_READ_AS_DOUBLE)

@@ -5,32 +5,32 @@
 
 #include <vector>
 
-HRESULT fnOpenStream(CStorage* pStorage, const QString& name, CStreamPtr& out) {
+namespace {
+// A null storage or an empty name fails here, before the storage sees it.
+template <typename Ptr>
+HRESULT fnChildCall(CStorage* pStorage, HRESULT (CStorage::*op)(const QString&, std::uint32_t, Ptr&),
+                    const QString& name, std::uint32_t mode, Ptr& out) {
     out.reset();
     if (!pStorage || name.isEmpty())
         return E_FAIL;
-    return pStorage->fnOpenStream(name, STGM_OPEN_READ, out);
+    return (pStorage->*op)(name, mode, out);
+}
+} // namespace
+
+HRESULT fnOpenStream(CStorage* pStorage, const QString& name, CStreamPtr& out) {
+    return fnChildCall(pStorage, &CStorage::fnOpenStream, name, STGM_OPEN_READ, out);
 }
 
 HRESULT fnCreateStream(CStorage* pStorage, const QString& name, CStreamPtr& out) {
-    out.reset();
-    if (!pStorage || name.isEmpty())
-        return E_FAIL;
-    return pStorage->fnCreateStream(name, STGM_CREATE_RW, out);
+    return fnChildCall(pStorage, &CStorage::fnCreateStream, name, STGM_CREATE_RW, out);
 }
 
 HRESULT fnOpenStorage(CStorage* pStorage, const QString& name, CStoragePtr& out) {
-    out.reset();
-    if (!pStorage || name.isEmpty())
-        return E_FAIL;
-    return pStorage->fnOpenStorage(name, STGM_OPEN_READ, out);
+    return fnChildCall(pStorage, &CStorage::fnOpenStorage, name, STGM_OPEN_READ, out);
 }
 
 HRESULT fnCreateStorage(CStorage* pStorage, const QString& name, CStoragePtr& out) {
-    out.reset();
-    if (!pStorage || name.isEmpty())
-        return E_FAIL;
-    return pStorage->fnCreateStorage(name, STGM_CREATE_RW, out);
+    return fnChildCall(pStorage, &CStorage::fnCreateStorage, name, STGM_CREATE_RW, out);
 }
 
 QString fnNumberedStorageName(int index) {
@@ -92,6 +92,13 @@ HRESULT fnReadBool(CStream* pStream, bool& value) {
     if (fnSucceeded(hr))
         value = b != 0;
     return hr;
+}
+
+HRESULT fnReadCount(CStream* pStream, qint64 nMinItemBytes, std::int32_t& count) {
+    RETURN_IF_FAILED(fnReadInt(pStream, count));
+    if (count < 0 || static_cast<qint64>(count) * nMinItemBytes > pStream->fnGetRemaining())
+        return STG_E_READFAULT;
+    return S_OK;
 }
 
 HRESULT fnWriteString(CStream* pStream, const QString& text) {

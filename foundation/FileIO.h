@@ -46,6 +46,9 @@ HRESULT fnWriteByte(CStream* pStream, std::uint8_t value);
 HRESULT fnReadByte(CStream* pStream, std::uint8_t& value);
 HRESULT fnWriteBool(CStream* pStream, bool value);
 HRESULT fnReadBool(CStream* pStream, bool& value);
+// A stored count of items that take at least nMinItemBytes each; STG_E_READFAULT when it is
+// negative or more than the bytes left could hold. The count is read either way.
+HRESULT fnReadCount(CStream* pStream, qint64 nMinItemBytes, std::int32_t& count);
 
 // A text: a 32-bit count of UTF-16 units, then the units; the empty text is the count 0 alone.
 HRESULT fnWriteString(CStream* pStream, const QString& text);

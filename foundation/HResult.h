@@ -19,3 +19,11 @@ inline constexpr bool fnSucceeded(HRESULT hr) {
 inline constexpr bool fnFailed(HRESULT hr) {
     return hr < 0;
 }
+
+// Returns the failure of expr from the calling function; a success goes on.
+#define RETURN_IF_FAILED(expr)                                                                               \
+    do {                                                                                                     \
+        const HRESULT hr_ = (expr);                                                                          \
+        if (fnFailed(hr_))                                                                                   \
+            return hr_;                                                                                      \
+    } while (0)

@@ -315,11 +315,26 @@ HRESULT CStorage::fnCheckName(const QString& name) {
     return S_OK;
 }
 
-// The checks shared by both create operations: the child named may be replaced only with
-// STGM_CREATE. Gives the existing child of that name, if any.
-static HRESULT fnPrepareCreate(StorageNode& node, bool bWritable, const QString& name, std::uint32_t mode,
-                               StorageNode::Child*& existing) {
-    existing = nullptr;
+// A child holds either a stream or a storage; these name the member for each kind, so that one
+// create and one open serve both.
+template <typename Element> struct ChildSlot;
+template <> struct ChildSlot<CStream> {
+    using Node = StreamNode;
+    static constexpr std::shared_ptr<StreamNode> StorageNode::Child::*mine = &StorageNode::Child::stream;
+    static constexpr std::shared_ptr<StorageNode> StorageNode::Child::*other = &StorageNode::Child::storage;
+};
+template <> struct ChildSlot<CStorage> {
+    using Node = StorageNode;
+    static constexpr std::shared_ptr<StorageNode> StorageNode::Child::*mine = &StorageNode::Child::storage;
+    static constexpr std::shared_ptr<StreamNode> StorageNode::Child::*other = &StorageNode::Child::stream;
+};
+
+// The child named may be replaced only with STGM_CREATE; a replaced child loses its other kind.
+template <typename Element>
+static HRESULT fnCreateChild(StorageNode& parent, bool bWritable, const QString& name, std::uint32_t mode,
+                             std::shared_ptr<Element>& out) {
+    using Slot = ChildSlot<Element>;
+    out.reset();
     HRESULT hr = CStorage::fnCheckName(name);
     if (fnFailed(hr))
         return hr;
@@ -327,86 +342,55 @@ static HRESULT fnPrepareCreate(StorageNode& node, bool bWritable, const QString&
         return STG_E_INVALIDFLAG;
     if (!bWritable)
         return STG_E_ACCESSDENIED;
-    existing = node.find(name);
-    if (existing && !(mode & STGM_CREATE))
+    StorageNode::Child* c = parent.find(name);
+    if (c && !(mode & STGM_CREATE))
         return STG_E_FILEALREADYEXISTS;
+    auto node = std::make_shared<typename Slot::Node>();
+    if (c) {
+        c->name = name;
+        (c->*Slot::other).reset();
+        c->*Slot::mine = node;
+    } else {
+        StorageNode::Child added{name, nullptr, nullptr};
+        added.*Slot::mine = node;
+        parent.children.push_back(std::move(added));
+    }
+    out = std::make_shared<Element>(std::move(node), true);
+    return S_OK;
+}
+
+template <typename Element>
+static HRESULT fnOpenChild(StorageNode& parent, bool bWritable, const QString& name, std::uint32_t mode,
+                           std::shared_ptr<Element>& out) {
+    using Slot = ChildSlot<Element>;
+    out.reset();
+    HRESULT hr = CStorage::fnCheckName(name);
+    if (fnFailed(hr))
+        return hr;
+    const bool write = fnHasWriteAccess(mode);
+    if (write && !bWritable)
+        return STG_E_ACCESSDENIED;
+    StorageNode::Child* c = parent.find(name);
+    if (!c || !(c->*Slot::mine))
+        return STG_E_FILENOTFOUND;
+    out = std::make_shared<Element>(c->*Slot::mine, write);
     return S_OK;
 }
 
 HRESULT CStorage::fnCreateStream(const QString& name, std::uint32_t mode, CStreamPtr& out) {
-    out.reset();
-    StorageNode::Child* c = nullptr;
-    HRESULT hr = fnPrepareCreate(*m_node, m_bWritable, name, mode, c);
-    if (fnFailed(hr))
-        return hr;
-    auto node = std::make_shared<StreamNode>();
-    if (c) {
-        c->name = name;
-        c->storage.reset();
-        c->stream = node;
-    } else {
-        m_node->children.push_back({name, nullptr, node});
-    }
-    out = std::make_shared<CStream>(std::move(node), true);
-    return S_OK;
+    return fnCreateChild(*m_node, m_bWritable, name, mode, out);
 }
 
 HRESULT CStorage::fnCreateStorage(const QString& name, std::uint32_t mode, CStoragePtr& out) {
-    out.reset();
-    StorageNode::Child* c = nullptr;
-    HRESULT hr = fnPrepareCreate(*m_node, m_bWritable, name, mode, c);
-    if (fnFailed(hr))
-        return hr;
-    auto node = std::make_shared<StorageNode>();
-    if (c) {
-        c->name = name;
-        c->stream.reset();
-        c->storage = node;
-    } else {
-        m_node->children.push_back({name, node, nullptr});
-    }
-    out = std::make_shared<CStorage>(std::move(node), true);
-    return S_OK;
-}
-
-// The checks shared by both open operations. Gives the child of that name, if any.
-static HRESULT fnPrepareOpen(StorageNode& node, bool bWritable, const QString& name, std::uint32_t mode,
-                             StorageNode::Child*& found, bool& write) {
-    found = nullptr;
-    HRESULT hr = CStorage::fnCheckName(name);
-    if (fnFailed(hr))
-        return hr;
-    write = fnHasWriteAccess(mode);
-    if (write && !bWritable)
-        return STG_E_ACCESSDENIED;
-    found = node.find(name);
-    return S_OK;
+    return fnCreateChild(*m_node, m_bWritable, name, mode, out);
 }
 
 HRESULT CStorage::fnOpenStream(const QString& name, std::uint32_t mode, CStreamPtr& out) {
-    out.reset();
-    StorageNode::Child* c = nullptr;
-    bool write = false;
-    HRESULT hr = fnPrepareOpen(*m_node, m_bWritable, name, mode, c, write);
-    if (fnFailed(hr))
-        return hr;
-    if (!c || !c->stream)
-        return STG_E_FILENOTFOUND;
-    out = std::make_shared<CStream>(c->stream, write);
-    return S_OK;
+    return fnOpenChild(*m_node, m_bWritable, name, mode, out);
 }
 
 HRESULT CStorage::fnOpenStorage(const QString& name, std::uint32_t mode, CStoragePtr& out) {
-    out.reset();
-    StorageNode::Child* c = nullptr;
-    bool write = false;
-    HRESULT hr = fnPrepareOpen(*m_node, m_bWritable, name, mode, c, write);
-    if (fnFailed(hr))
-        return hr;
-    if (!c || !c->storage)
-        return STG_E_FILENOTFOUND;
-    out = std::make_shared<CStorage>(c->storage, write);
-    return S_OK;
+    return fnOpenChild(*m_node, m_bWritable, name, mode, out);
 }
 
 HRESULT CStorage::fnWriteStream(const QString& name, const QByteArray& bytes) {

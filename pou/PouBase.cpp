@@ -536,13 +536,35 @@ void fnCheckIndex(int index) {
     if (index < 0 || index >= CPOU_BASE::TABLE_SIZE)
         throw std::out_of_range("trigger or jump index outside 0 to 4095");
 }
+
+// An index with no entry reads as a free one.
+template <typename Entry> const Entry& fnEntryOrFree(const std::map<int, Entry>& table, int index) {
+    static const Entry kFree;
+    fnCheckIndex(index);
+    auto it = table.find(index);
+    return it == table.end() ? kFree : it->second;
+}
+
+// The first index from 1 that no box names. With bCollect every entry no box names is dropped on
+// the way, so that the table keeps only what the ladder still uses.
+template <typename Entry>
+int fnFirstUnreferenced(std::map<int, Entry>& table, const std::vector<bool>& used, bool bCollect) {
+    int first = -1;
+    for (int i = 1; i < CPOU_BASE::TABLE_SIZE; ++i) {
+        if (used[i])
+            continue;
+        if (first < 0)
+            first = i;
+        if (!bCollect)
+            break;
+        table.erase(i);
+    }
+    return first;
+}
 } // namespace
 
 const stTriggerEntry& CPOU_BASE::fnGetTrigger(int index) const {
-    static const stTriggerEntry kFree;
-    fnCheckIndex(index);
-    auto it = m_triggers.find(index);
-    return it == m_triggers.end() ? kFree : it->second;
+    return fnEntryOrFree(m_triggers, index);
 }
 
 stTriggerEntry& CPOU_BASE::fnTrigger(int index) {
@@ -551,10 +573,7 @@ stTriggerEntry& CPOU_BASE::fnTrigger(int index) {
 }
 
 const stJumpEntry& CPOU_BASE::fnGetJump(int index) const {
-    static const stJumpEntry kFree;
-    fnCheckIndex(index);
-    auto it = m_jumps.find(index);
-    return it == m_jumps.end() ? kFree : it->second;
+    return fnEntryOrFree(m_jumps, index);
 }
 
 stJumpEntry& CPOU_BASE::fnJump(int index) {
@@ -580,31 +599,11 @@ int CPOU_BASE::fnFindFreeTrigger(bool bCollect) {
             if (fnGetTrigger(i).nTask == -1)
                 return i;
     }
-    const std::vector<bool> used = _fnReferencedIndexes();
-    int first = -1;
-    for (int i = 1; i < TABLE_SIZE; ++i) {
-        if (used[i])
-            continue;
-        if (first < 0)
-            first = i;
-        if (!bCollect)
-            break;
-        m_triggers.erase(i);
-    }
-    return first;
+    return fnFirstUnreferenced(m_triggers, _fnReferencedIndexes(), bCollect);
 }
 
 int CPOU_BASE::fnFindFreeJump() {
-    const std::vector<bool> used = _fnReferencedIndexes();
-    int first = -1;
-    for (int i = 1; i < TABLE_SIZE; ++i) {
-        if (used[i])
-            continue;
-        if (first < 0)
-            first = i;
-        m_jumps.erase(i);
-    }
-    return first;
+    return fnFirstUnreferenced(m_jumps, _fnReferencedIndexes(), true);
 }
 
 QString CPOU_BASE::stFnTriggerModeName(int mode) {

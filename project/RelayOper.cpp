@@ -9,20 +9,6 @@ const QString kRelayInfoExt = QStringLiteral("RelayInfoExt");
 const QString kRelayInfo = QStringLiteral("RelayInfo");
 const QString kRelayOperProp = QStringLiteral("RelayOperProp");
 
-#define RETURN_IF_FAILED(expr)                                                                               \
-    do {                                                                                                     \
-        const HRESULT hr_ = (expr);                                                                          \
-        if (fnFailed(hr_))                                                                                   \
-            return hr_;                                                                                      \
-    } while (0)
-
-HRESULT readCount(CStream* s, qint64 nMinItemBytes, std::int32_t& n) {
-    RETURN_IF_FAILED(fnReadInt(s, n));
-    if (n < 0 || static_cast<qint64>(n) * nMinItemBytes > s->fnGetRemaining())
-        return STG_E_READFAULT;
-    return S_OK;
-}
-
 QString areaStorageName(int nKind) {
     return QStringLiteral("Relay%1").arg(nKind, 3, 10, QLatin1Char('0'));
 }
@@ -126,7 +112,7 @@ HRESULT CRelayInfo::fnLoad(CStorage* pStorage, void*) {
     }
     RETURN_IF_FAILED(fnOpenStream(pStorage, kRelayInfo, s));
     std::int32_t n = 0;
-    RETURN_IF_FAILED(readCount(s.get(), 12, n));
+    RETURN_IF_FAILED(fnReadCount(s.get(), 12, n));
     for (std::int32_t i = 0; i < n; ++i) {
         std::int32_t kind = 0, start = 0, end = 0;
         RETURN_IF_FAILED(fnReadInt(s.get(), kind));
@@ -134,7 +120,7 @@ HRESULT CRelayInfo::fnLoad(CStorage* pStorage, void*) {
         RETURN_IF_FAILED(fnReadInt(s.get(), end));
         next.fnSetBound(kind, start, end);
     }
-    RETURN_IF_FAILED(readCount(s.get(), 12, n));
+    RETURN_IF_FAILED(fnReadCount(s.get(), 12, n));
     for (std::int32_t i = 0; i < n; ++i) {
         auto c = std::make_unique<stRelayCmt>();
         std::int32_t v = 0;
@@ -216,7 +202,7 @@ HRESULT CRelayOperImple::fnLoad(CStorage* pStorage, void*) {
     CStreamPtr s;
     RETURN_IF_FAILED(fnOpenStream(pStorage, kRelayOperProp, s));
     std::int32_t n = 0;
-    RETURN_IF_FAILED(readCount(s.get(), 4, n));
+    RETURN_IF_FAILED(fnReadCount(s.get(), 4, n));
     std::vector<int> kinds;
     for (std::int32_t i = 0; i < n; ++i) {
         std::int32_t k = 0;

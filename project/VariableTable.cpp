@@ -24,25 +24,10 @@ constexpr qint64 kMinRecordBytes = 3 * 4 + 5 * 4 + 2;
 
 using Record = CVariableTableBase::Var_UserDB;
 
-#define RETURN_IF_FAILED(expr)                                                                               \
-    do {                                                                                                     \
-        const HRESULT hr_ = (expr);                                                                          \
-        if (fnFailed(hr_))                                                                                   \
-            return hr_;                                                                                      \
-    } while (0)
-
 HRESULT readText(CStream* s, QString& out) {
     // A stored empty text leaves the target alone; start from the empty text.
     out.clear();
     return fnReadString(s, out);
-}
-
-// A stored count must be non-negative and small enough for the bytes that are left.
-HRESULT readCount(CStream* s, qint64 nMinItemBytes, std::int32_t& n) {
-    RETURN_IF_FAILED(fnReadInt(s, n));
-    if (n < 0 || static_cast<qint64>(n) * nMinItemBytes > s->fnGetRemaining())
-        return STG_E_READFAULT;
-    return S_OK;
 }
 
 HRESULT readRecord(CStream* s, Record& r) {
@@ -497,7 +482,7 @@ HRESULT CVariableTableBase::fnLoad(CStorage* pStorage, void*) {
     CStreamPtr s;
     RETURN_IF_FAILED(fnOpenStream(pStorage, kVariable, s));
     std::int32_t n = 0;
-    RETURN_IF_FAILED(readCount(s.get(), kMinRecordBytes, n));
+    RETURN_IF_FAILED(fnReadCount(s.get(), kMinRecordBytes, n));
     std::vector<std::unique_ptr<Var_UserDB>> loaded;
     loaded.reserve(static_cast<size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {
@@ -517,7 +502,7 @@ HRESULT CVariableTableBase::fnLoad(CStorage* pStorage, void*) {
         return commit();
     for (auto& r : loaded) {
         std::int32_t nPairs = 0;
-        RETURN_IF_FAILED(readCount(s.get(), 8, nPairs));
+        RETURN_IF_FAILED(fnReadCount(s.get(), 8, nPairs));
         for (std::int32_t k = 0; k < nPairs; ++k) {
             auto d = std::make_unique<VAR_DEF>();
             RETURN_IF_FAILED(readText(s.get(), d->strFirst));

@@ -2,6 +2,7 @@
 #include "foundation/OpenProject.h"
 #include "foundation/Storage.h"
 #include "foundation/StringListMap.h"
+#include "foundation/tests/StorageRoundTrip.h"
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
 #include "pou/PouPassword.h"
@@ -437,10 +438,8 @@ TEST_F(PouTest, LadderPouSaveLoadIsByteIdentical) {
 
     CStoragePtr s = CStorage::fnCreateRoot();
     ASSERT_EQ(pou->fnSave(s.get()), S_OK);
-    QByteArray file;
-    ASSERT_EQ(s->fnSaveToMemory(file), S_OK);
     CStoragePtr r;
-    ASSERT_EQ(CStorage::fnOpenMemory(file, r), S_OK);
+    ASSERT_EQ(fnThroughFile(*s, r), S_OK);
     std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
     ASSERT_EQ(back->fnLoad(r.get(), &device), S_OK);
     EXPECT_EQ(back->fnGetTrigger(4000).strPou, "Other");

@@ -2,6 +2,7 @@
 
 #include "foundation/OpenProject.h"
 #include "foundation/ToolbarStatus.h"
+#include "foundation/tests/StorageRoundTrip.h"
 #include "project/DevAddr.h"
 #include "project/tests/TypeFakes.h"
 
@@ -391,11 +392,8 @@ TEST(VariableTableStorage, RoundTripOfGlobalAndLocalTables) {
     CVariableTableBase local;
     add(local, "Local1", "DINT", "DH4", true, "-5");
     ASSERT_EQ(local.fnSave(varMap.get()), S_OK);
-    QByteArray file;
-    ASSERT_EQ(root->fnSaveToMemory(file), S_OK);
-
     CStoragePtr back;
-    ASSERT_EQ(CStorage::fnOpenMemory(file, back), S_OK);
+    ASSERT_EQ(fnThroughFile(*root, back), S_OK);
     CVariableTableBase global2;
     ASSERT_EQ(global2.fnLoad(back.get(), nullptr), S_OK);
     expectSameSaved(global, global2);
@@ -551,10 +549,8 @@ TEST(VariableTableStorage, TenThousandVariables) {
                    i % 3 ? "INT" : "ARRAY [4] OF DINT", QString(), "0", nullptr, 0, false, 0.0);
     CStoragePtr root = CStorage::fnCreateRoot();
     ASSERT_EQ(t.fnSave(root.get()), S_OK);
-    QByteArray file;
-    ASSERT_EQ(root->fnSaveToMemory(file), S_OK);
     CStoragePtr back;
-    ASSERT_EQ(CStorage::fnOpenMemory(file, back), S_OK);
+    ASSERT_EQ(fnThroughFile(*root, back), S_OK);
     CVariableTableBase t2;
     ASSERT_EQ(t2.fnLoad(back.get(), nullptr), S_OK);
     ASSERT_EQ(t2.fnGetCount(), 10000);

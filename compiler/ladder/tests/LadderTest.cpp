@@ -3,6 +3,7 @@
 #include "foundation/TempFolder.h"
 #include "foundation/Storage.h"
 #include "foundation/StringListMap.h"
+#include "foundation/tests/StorageRoundTrip.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -67,6 +68,14 @@ public:
     HRESULT fnSave(CStorage*) override { return S_OK; }
     std::map<int, std::pair<QString, QString>> calls;
 };
+
+// Gives the ladder a fake API map; the ladder owns it, the test keeps a pointer to fill it.
+FakeApiMap* fnGiveApiMap(CLadder& lad) {
+    auto map = std::make_unique<FakeApiMap>();
+    FakeApiMap* p = map.get();
+    lad.fnSetApiMap(std::move(map));
+    return p;
+}
 
 void fnPutBox(CLadder& lad, int row, int col, int code, int param = 0) {
     uint8_t* p = lad.fnGetCell(row, col * 8);
@@ -297,10 +306,8 @@ TEST_F(LadderTest, SaveLoadRoundTripIsByteIdentical) {
     EXPECT_EQ(first, second);
 
     // The whole compound file survives a trip through its bytes.
-    QByteArray file;
-    ASSERT_EQ(a->fnSaveToMemory(file), S_OK);
     CStoragePtr reopened;
-    ASSERT_EQ(CStorage::fnOpenMemory(file, reopened), S_OK);
+    ASSERT_EQ(fnThroughFile(*a, reopened), S_OK);
     CLadder third(&owner2);
     ASSERT_EQ(third.fnLoad(reopened.get()), S_OK);
     EXPECT_TRUE(std::equal(lad.fnGetCells(), lad.fnGetCells() + 800000, third.fnGetCells()));
@@ -312,10 +319,8 @@ TEST_F(LadderTest, FullGridSavesAndLoads) {
         lad.fnGetCells()[i] = static_cast<uint8_t>((i * 7 + 1) & 0xFF);
     CStoragePtr s = CStorage::fnCreateRoot();
     ASSERT_EQ(lad.fnSave(s.get()), S_OK);
-    QByteArray file;
-    ASSERT_EQ(s->fnSaveToMemory(file), S_OK);
     CStoragePtr r;
-    ASSERT_EQ(CStorage::fnOpenMemory(file, r), S_OK);
+    ASSERT_EQ(fnThroughFile(*s, r), S_OK);
     CLadder back;
     ASSERT_EQ(back.fnLoad(r.get()), S_OK);
     EXPECT_EQ(back.fnGetLastUsedRow(), 9999);
@@ -415,9 +420,7 @@ TEST_F(LadderTest, ApiStreamsOfAnUnknownMapAreKept) {
 TEST_F(LadderTest, ApiReferences) {
     FakeOwner owner;
     CLadder lad(&owner);
-    auto map = std::make_unique<FakeApiMap>();
-    FakeApiMap* pMap = map.get();
-    lad.fnSetApiMap(std::move(map));
+    FakeApiMap* pMap = fnGiveApiMap(lad);
     pMap->fnSetCallNames(1, "LIB", "F1");
     pMap->fnSetCallNames(2, "LIBX", "F1");
     pMap->fnSetCallNames(3, "LIB", "F2");
@@ -502,9 +505,7 @@ TEST_F(LadderTest, SymbolRefresh) {
 TEST_F(LadderTest, TextRowsAreSkipped) {
     FakeOwner owner;
     CLadder lad(&owner);
-    auto map = std::make_unique<FakeApiMap>();
-    FakeApiMap* pMap = map.get();
-    lad.fnSetApiMap(std::move(map));
+    FakeApiMap* pMap = fnGiveApiMap(lad);
     pMap->fnSetCallNames(1, "LIB", "F1");
     fnPutBox(lad, 0, 8, 0x5F, 1);
     lad.fnGetCell(0, 0)[0] = CLadder::TEXT_ROW;
