@@ -5,6 +5,34 @@
 
 namespace {
 
+template <class Handlers>
+int fnCallObject(CSimDrive& drive, const Handlers& handlers, int area, std::uint16_t index, int n,
+                 std::uint16_t* words) {
+    const auto it = handlers.find(area);
+    if (it == handlers.end())
+        return 0x02;
+    return it->second(drive, index, n, words);
+}
+
+// The n words from index of a memory area (0..7) or an object (from 0x62 on), written from
+// words or read into them. 0, or the exception code.
+int fnBlockAccess(CSimDrive& drive, bool bWrite, int area, std::uint16_t index, int n, std::uint16_t* words) {
+    if (area >= 0x62)
+        return bWrite ? fnCallObject(drive, drive.objectWrite, area, index, n, words)
+                      : fnCallObject(drive, drive.objectRead, area, index, n, words);
+    if (area > 7 || index + n > 0x10000)
+        return 0x02;
+    std::vector<std::uint16_t>& mem = fnSimArea(drive, area);
+    for (int i = 0; i < n; ++i) {
+        std::uint16_t& cell = mem[index + static_cast<std::size_t>(i)];
+        if (bWrite)
+            cell = words[i];
+        else
+            words[i] = cell;
+    }
+    return 0;
+}
+
 // 0xF5: byte count (2n + 3), area, index, n words -> area, index, n.
 SimReply fnBlockWrite(CSimDrive& drive, const SimRequest& rq) {
     if (rq.ascii || rq.data.size() < 4 || rq.data[0] != rq.data.size() - 1 || rq.data[0] < 3 ||
@@ -16,19 +44,8 @@ SimReply fnBlockWrite(CSimDrive& drive, const SimRequest& rq) {
     std::vector<std::uint16_t> words(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         words[static_cast<std::size_t>(i)] = fnSimWord(rq.data, 4 + 2 * static_cast<std::size_t>(i));
-    if (area >= 0x62) {
-        auto it = drive.objectWrite.find(area);
-        if (it == drive.objectWrite.end())
-            return SimReply::fnException(0x02);
-        if (int code = it->second(drive, index, n, words.data()))
-            return SimReply::fnException(static_cast<std::uint8_t>(code));
-    } else {
-        if (area > 7 || index + n > 0x10000)
-            return SimReply::fnException(0x02);
-        std::vector<std::uint16_t>& mem = fnSimArea(drive, area);
-        for (int i = 0; i < n; ++i)
-            mem[index + static_cast<std::size_t>(i)] = words[static_cast<std::size_t>(i)];
-    }
+    if (int code = fnBlockAccess(drive, true, area, index, n, words.data()))
+        return SimReply::fnException(static_cast<std::uint8_t>(code));
     SimReply r;
     r.data = {static_cast<std::uint8_t>(area), rq.data[2], rq.data[3], static_cast<std::uint8_t>(n)};
     return r;
@@ -42,19 +59,8 @@ SimReply fnBlockRead(CSimDrive& drive, const SimRequest& rq) {
     const std::uint16_t index = fnSimWord(rq.data, 2);
     const int n = rq.data[4];
     std::vector<std::uint16_t> words(static_cast<std::size_t>(n), 0);
-    if (area >= 0x62) {
-        auto it = drive.objectRead.find(area);
-        if (it == drive.objectRead.end())
-            return SimReply::fnException(0x02);
-        if (int code = it->second(drive, index, n, words.data()))
-            return SimReply::fnException(static_cast<std::uint8_t>(code));
-    } else {
-        if (area > 7 || index + n > 0x10000)
-            return SimReply::fnException(0x02);
-        const std::vector<std::uint16_t>& mem = fnSimArea(drive, area);
-        for (int i = 0; i < n; ++i)
-            words[static_cast<std::size_t>(i)] = mem[index + static_cast<std::size_t>(i)];
-    }
+    if (int code = fnBlockAccess(drive, false, area, index, n, words.data()))
+        return SimReply::fnException(static_cast<std::uint8_t>(code));
     SimReply r;
     r.data = {static_cast<std::uint8_t>(2 * n + 3), static_cast<std::uint8_t>(area), rq.data[2], rq.data[3]};
     for (std::uint16_t w : words)

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CDevInfo;
+struct stDevAddr;
 
 // What the command set asks of its device: the Modbus station, asked afresh before every request.
 class IDriveStationSource {
@@ -270,6 +271,10 @@ private:
     std::uint8_t _fnStation();
     // Stores the link's text as the last error.
     void _fnTakeLinkError();
+    // The parsed operand with its area and word, for a typed read or write; false when it names
+    // no word of a drive area (an SM operand is one only as BOOL).
+    bool _fnLocateOperand(const QString& address, const QString& declaredType, stDevAddr& a, int& area,
+                          int& word);
     // Stores the link's text and throws the given text.
     [[noreturn]] void _fnThrowLink(const QString& text);
     [[noreturn]] void _fnThrowText(const QString& text);

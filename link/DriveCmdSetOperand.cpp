@@ -67,17 +67,26 @@ int CDriveCmdSet::fnGetOperandWordIndex(int kind, int word, int bit) {
     }
 }
 
-bool CDriveCmdSet::fnReadDevValue(const QString& address, std::uint16_t* rawWords,
-                                  const QString& declaredType, void* value, int rawCount) {
-    const stDevAddr a = fnParseDevAddr(address);
-    const int n = fnGetBracketNumber(address);
-    const QString type = fnGetBaseType(declaredType);
+bool CDriveCmdSet::_fnLocateOperand(const QString& address, const QString& declaredType, stDevAddr& a,
+                                    int& area, int& word) {
+    a = fnParseDevAddr(address);
     if (a.nKind == KIND_SM && declaredType != QLatin1String("BOOL"))
         return false;
-    const int area = fnAreaCodeOfKind(a.nKind);
+    area = fnAreaCodeOfKind(a.nKind);
     if (area < 0 || !fnHasWordIndex(a))
         return false;
-    const int w = fnGetOperandWordIndex(a.nKind, a.nIndex, a.nBit);
+    word = fnGetOperandWordIndex(a.nKind, a.nIndex, a.nBit);
+    return true;
+}
+
+bool CDriveCmdSet::fnReadDevValue(const QString& address, std::uint16_t* rawWords,
+                                  const QString& declaredType, void* value, int rawCount) {
+    stDevAddr a;
+    int area = 0, w = 0;
+    if (!_fnLocateOperand(address, declaredType, a, area, w))
+        return false;
+    const int n = fnGetBracketNumber(address);
+    const QString type = fnGetBaseType(declaredType);
     if (type.isEmpty())
         return fnUploadArea(area, w, rawCount, rawWords);
     if (type == QLatin1String("BOOL")) {
@@ -112,13 +121,10 @@ bool CDriveCmdSet::fnReadDevValue(const QString& address, std::uint16_t* rawWord
 bool CDriveCmdSet::fnWriteDevValue(const QString& address, const std::uint16_t* words,
                                    const QString& declaredType, std::int32_t value, std::int32_t /*unused*/,
                                    int wordCount) {
-    const stDevAddr a = fnParseDevAddr(address);
-    if (a.nKind == KIND_SM && declaredType != QLatin1String("BOOL"))
+    stDevAddr a;
+    int area = 0, w = 0;
+    if (!_fnLocateOperand(address, declaredType, a, area, w))
         return false;
-    const int area = fnAreaCodeOfKind(a.nKind);
-    if (area < 0 || !fnHasWordIndex(a))
-        return false;
-    const int w = fnGetOperandWordIndex(a.nKind, a.nIndex, a.nBit);
     // An indexed operand writes the element it names, as a read of it does.
     const int n = fnGetBracketNumber(address);
     const QString type = fnGetBaseType(declaredType);

@@ -26,6 +26,17 @@ protected:
         ASSERT_TRUE(m_sim.fnStartSim(args));
         CComPortPaths::stFnSetPath(kPort, m_sim.fnPath());
     }
+    // A detection from the saved settings baud and protocol that must find the station at
+    // wantBaud and wantProtocol, and leave the link closed.
+    static void fnExpectFound(CHCT_COMM& link, int baud, int protocol, int wantStation, int wantBaud,
+                              int wantProtocol) {
+        int station = 0;
+        ASSERT_TRUE(link.fnAutoDetect(kPort, station, baud, protocol)) << link.fnGetLastError().toStdString();
+        EXPECT_EQ(station, wantStation);
+        EXPECT_EQ(baud, wantBaud);
+        EXPECT_EQ(protocol, wantProtocol);
+        EXPECT_FALSE(link.fnIsOpen());
+    }
     CPeerProcess m_sim;
 };
 
@@ -36,85 +47,73 @@ const QString kFailed = QStringLiteral("Auto Detection Baud/Protocol Failed !\n\
 TEST_F(AutoDetectTest, Cn4FindsTheStation) {
     fnStartSim({"--station", "5"});
     CHCT_COMM link;
-    int station = 0, baud = 0, protocol = 0;
-    ASSERT_TRUE(link.fnAutoDetect(kPort, station, baud, protocol)) << link.fnGetLastError().toStdString();
-    EXPECT_EQ(station, 5);
-    EXPECT_EQ(baud, 7);
-    EXPECT_EQ(protocol, 6);
-    EXPECT_FALSE(link.fnIsOpen());
+    ASSERT_NO_FATAL_FAILURE(fnExpectFound(link, 0, 0, 5, 7, 6));
     EXPECT_EQ(link.fnGetReadRepeats(), 3);
     // The probe went to the wildcard station.
     EXPECT_EQ(m_sim.fnLog(QStringLiteral("REQ")), QStringList{QStringLiteral("FF03030000019190")});
     // An open link is closed first and left closed.
     ASSERT_EQ(link.fnOpen(kPort, 7, 6), 1);
-    ASSERT_TRUE(link.fnAutoDetect(kPort, station, baud, protocol));
-    EXPECT_FALSE(link.fnIsOpen());
+    fnExpectFound(link, 7, 6, 5, 7, 6);
 }
 
 TEST_F(AutoDetectTest, Q7FindsTheStationAt2Mbit) {
     fnStartSim({"--model", "Q7", "--baud", "501", "--station", "9"});
     CHCT_COMM_Q7 link;
-    int station = 0, baud = 7, protocol = 0;
-    ASSERT_TRUE(link.fnAutoDetect(kPort, station, baud, protocol)) << link.fnGetLastError().toStdString();
-    EXPECT_EQ(station, 9);
-    EXPECT_EQ(baud, 501);
-    EXPECT_EQ(protocol, 6);
-    EXPECT_FALSE(link.fnIsOpen());
+    fnExpectFound(link, 7, 0, 9, 501, 6);
 }
 
 TEST_F(AutoDetectTest, Cn3SavedSettingsFirst) {
     fnStartSim({"--connector", "3", "--baud", "2", "--protocol", "4", "--station", "3"});
     CHCT_COMM_NORMAL link;
-    int station = 0, baud = 2, protocol = 4;
-    ASSERT_TRUE(link.fnAutoDetect(kPort, station, baud, protocol)) << link.fnGetLastError().toStdString();
-    EXPECT_EQ(station, 3);
-    EXPECT_EQ(baud, 2);
-    EXPECT_EQ(protocol, 4);
-    EXPECT_FALSE(link.fnIsOpen());
+    ASSERT_NO_FATAL_FAILURE(fnExpectFound(link, 2, 4, 3, 2, 4));
     EXPECT_EQ(m_sim.fnLog(QStringLiteral("REQ")).size(), 1);
 }
 
 TEST_F(AutoDetectTest, Cn3ScanFindsEvenParityAt19200) {
     fnStartSim({"--connector", "3", "--baud", "2", "--protocol", "7", "--station", "12"});
     CHCT_COMM_NORMAL link;
-    int station = 0, baud = 1, protocol = 0;
-    ASSERT_TRUE(link.fnAutoDetect(kPort, station, baud, protocol)) << link.fnGetLastError().toStdString();
-    EXPECT_EQ(station, 12);
-    EXPECT_EQ(baud, 2);
-    EXPECT_EQ(protocol, 7);
-    EXPECT_FALSE(link.fnIsOpen());
+    ASSERT_NO_FATAL_FAILURE(fnExpectFound(link, 1, 0, 12, 2, 7));
     // Every other setting was silent: the drive ignored what arrived in the wrong format.
     EXPECT_EQ(m_sim.fnLog(QStringLiteral("REP")).size(), 1);
 }
 
 TEST_F(AutoDetectTest, NoDriveFailsOnEveryVariant) {
-    {
-        fnStartSim({"--fault", "noreply"});
-        CHCT_COMM link;
-        int station = 0, baud = 0, protocol = 0;
-        EXPECT_FALSE(link.fnAutoDetect(kPort, station, baud, protocol));
-        EXPECT_EQ(link.fnGetLastError(), kFailed + QStringLiteral("Comm port read Error !"));
-        EXPECT_FALSE(link.fnIsOpen());
-        EXPECT_EQ(link.fnGetReadRepeats(), 3);
-        m_sim.fnStop();
-    }
-    {
-        fnStartSim({"--model", "Q7", "--baud", "501", "--fault", "noreply"});
-        CHCT_COMM_Q7 link;
-        int station = 0, baud = 0, protocol = 0;
-        EXPECT_FALSE(link.fnAutoDetect(kPort, station, baud, protocol));
-        EXPECT_EQ(link.fnGetLastError(), kFailed + QStringLiteral("Comm port read Error !"));
-        EXPECT_FALSE(link.fnIsOpen());
-        m_sim.fnStop();
-    }
-    {
-        fnStartSim({"--connector", "3", "--fault", "noreply"});
-        CHCT_COMM_NORMAL link;
-        int station = 0, baud = 5, protocol = 6;
-        EXPECT_FALSE(link.fnAutoDetect(kPort, station, baud, protocol));
+    struct Case {
+        const char* name;
+        QStringList simArgs;
+        std::function<CHCT_COMM*()> make;
+        int baud, protocol; // the saved settings
+        QString text;
+    } cases[] = {
+        {"CN4",
+         {"--fault", "noreply"},
+         [] { return new CHCT_COMM; },
+         0,
+         0,
+         QStringLiteral("Comm port read Error !")},
+        {"Q7",
+         {"--model", "Q7", "--baud", "501", "--fault", "noreply"},
+         [] { return new CHCT_COMM_Q7; },
+         0,
+         0,
+         QStringLiteral("Comm port read Error !")},
         // The last setting tried is RTU 8-O-1 at 115200: its read found nothing.
-        EXPECT_EQ(link.fnGetLastError(), kFailed + QStringLiteral("dwReadLength == 0 !"));
-        EXPECT_FALSE(link.fnIsOpen());
+        {"CN3",
+         {"--connector", "3", "--fault", "noreply"},
+         [] { return new CHCT_COMM_NORMAL; },
+         5,
+         6,
+         QStringLiteral("dwReadLength == 0 !")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fnStartSim(c.simArgs);
+        std::unique_ptr<CHCT_COMM> link(c.make());
+        int station = 0, baud = c.baud, protocol = c.protocol;
+        EXPECT_FALSE(link->fnAutoDetect(kPort, station, baud, protocol));
+        EXPECT_EQ(link->fnGetLastError(), kFailed + c.text);
+        EXPECT_FALSE(link->fnIsOpen());
+        EXPECT_EQ(link->fnGetReadRepeats(), 3);
         m_sim.fnStop();
     }
     {

@@ -4,6 +4,7 @@
 #include "link/DriveCodes.h"
 #include "link/ParaMgr.h"
 #include "link/tests/DriveCmdSetFake.h"
+#include "link/tests/LinkTestSupport.h"
 #include "link/tests/PeerProcess.h"
 
 #include "link/ComPortPaths.h"
@@ -86,15 +87,6 @@ protected:
     void TearDown() override {
         drive.reset();
         CComPortPaths::stFnClearOverrides();
-    }
-    static QString thrown(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const CMsgException& e) {
-            return e.fnText();
-        }
-        ADD_FAILURE() << "nothing thrown";
-        return {};
     }
 };
 
@@ -603,11 +595,7 @@ TEST_F(CmdSetSimTest, ParameterDownloadReportsTheParametersThatFailed) {
     mgr.fnSetCmdProvider(&drive->device);
     mgr.fnSetCfgFolder(folder.path());
     ASSERT_EQ(mgr.fnBuildCfgFromDrive(), S_OK);
-    struct Lines : IParaProgress {
-        QStringList lines;
-        void fnOnParaProgress(const QString& t) override { lines << t; }
-        void fnOnParaEvent(int, int) override {}
-    } progress;
+    CProgressLines progress;
     mgr.m_pProgress = &progress;
     EXPECT_EQ(mgr.fnDownloadAll(), CParaMgr::DL_WRITE_FAILED);
     EXPECT_EQ(mgr.fnGetFailedParas(), QStringList({"y:P1-2"}));

@@ -4,6 +4,7 @@
 #include "link/DriveCodes.h"
 #include "link/MachineKeySetting.h"
 #include "link/tests/DriveCmdSetFake.h"
+#include "link/tests/LinkTestSupport.h"
 
 #include "foundation/KeySettings.h"
 #include "foundation/MsgException.h"
@@ -29,16 +30,6 @@ protected:
     CFakeDrive& drive = link.drive;
     void SetUp() override { cmd.fnSetLink(&link); }
 
-    // Runs f, which must throw, and returns the thrown text.
-    static QString thrown(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const CMsgException& e) {
-            return e.fnText();
-        }
-        ADD_FAILURE() << "nothing thrown";
-        return {};
-    }
     static QString w(std::uint16_t reg, std::uint16_t v) {
         return QStringLiteral("W %1=%2").arg(CFakeDrive::hex4(reg), CFakeDrive::hex4(v));
     }

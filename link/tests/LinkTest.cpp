@@ -143,6 +143,11 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
     std::uint16_t w[16] = {};
     const std::uint16_t two[2] = {1, 2};
     auto readRegs = [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 0x10, 2, w); };
+    auto readDevId = [](IModbusMaster& l) {
+        std::uint16_t a, b, c;
+        return l.fnReadDevId(kSt, &a, &b, &c);
+    };
+    auto readCfg = [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 16, w); };
     const std::vector<CheckCase> cases = {
         {"no reply, three tries", {"--fault", "noreply"}, readRegs, fnS("Comm port read Error !"), 3},
         {"second try succeeds", {"--fault", "noreply", "--fault-count", "1"}, readRegs, QString(), 2},
@@ -153,37 +158,15 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
          [](IModbusMaster& l) { return l.fnWriteReg(kSt, 0x0502, 1); },
          fnS("Read Data Length Error ! 5"),
          3},
-        {"identity: no reply",
-         {"--fault", "noreply"},
-         [](IModbusMaster& l) {
-             std::uint16_t a, b, c;
-             return l.fnReadDevId(kSt, &a, &b, &c);
-         },
-         fnS(" 2215016 !"),
-         3},
+        {"identity: no reply", {"--fault", "noreply"}, readDevId, fnS(" 2215016 !"), 3},
         {"identity refused",
          {"--fault", "exception:1"},
-         [](IModbusMaster& l) {
-             std::uint16_t a, b, c;
-             return l.fnReadDevId(kSt, &a, &b, &c);
-         },
+         readDevId,
          fnS("Cmd Parameter Err ! Not Supported !"),
          3},
-        {"configuration: no reply",
-         {"--fault", "noreply"},
-         [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 16, w); },
-         fnS(" Read_CFG_RTU Read Fail !"),
-         3},
-        {"configuration: exception",
-         {"--fault", "exception:2"},
-         [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 16, w); },
-         fnS("Read_CFG_RTU error 5 !"),
-         3},
-        {"configuration: bad crc",
-         {"--fault", "badcheck"},
-         [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 16, w); },
-         fnS("Read_CFG_RTU CRC error!"),
-         3},
+        {"configuration: no reply", {"--fault", "noreply"}, readCfg, fnS(" Read_CFG_RTU Read Fail !"), 3},
+        {"configuration: exception", {"--fault", "exception:2"}, readCfg, fnS("Read_CFG_RTU error 5 !"), 3},
+        {"configuration: bad crc", {"--fault", "badcheck"}, readCfg, fnS("Read_CFG_RTU CRC error!"), 3},
         {"write registers: no reply, with its log",
          {"--fault", "noreply"},
          [&](IModbusMaster& l) { return l.fnWriteRegs(kSt, 0x20, 2, two); },
@@ -197,17 +180,10 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
          3,
          true},
         {"byte count of a register read", {"--fault", "badcount"}, readRegs, fnS("Read Data no. Error !"), 3},
-        {"byte count of the identity",
-         {"--fault", "badcount"},
-         [](IModbusMaster& l) {
-             std::uint16_t a, b, c;
-             return l.fnReadDevId(kSt, &a, &b, &c);
-         },
-         fnS("Read Data no. Error !"),
-         3},
+        {"byte count of the identity", {"--fault", "badcount"}, readDevId, fnS("Read Data no. Error !"), 3},
         {"byte count of a configuration read",
          {"--fault", "badcount"},
-         [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 16, w); },
+         readCfg,
          fnS("Read_CFG_RTU Data No error!"),
          3},
         {"slow reply within the reply wait", {"--fault", "slow:100"}, readRegs, QString(), 1},
@@ -319,28 +295,16 @@ TEST_F(LinkTest, AsciiFramingRequestsAndChecks) {
         const char* text;
     };
     std::uint16_t w[4];
+    auto writeReg = [](IModbusMaster& l) { return l.fnWriteReg(kSt, 1, 1); };
+    auto readRegs = [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 1, 2, w); };
     const std::vector<Row> rows = {
-        {{"--fault", "exception:40"},
-         [](IModbusMaster& l) { return l.fnWriteReg(kSt, 1, 1); },
-         "Password Err ! Parameter is write Protected !"},
-        {{"--fault", "exception:2"},
-         [](IModbusMaster& l) { return l.fnWriteReg(kSt, 1, 1); },
-         "Cmd Parameter Err ! Not Supported !"},
-        {{"--fault", "exception:2"},
-         [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 1, 2, w); },
-         "Cmd Parameter Err ! Not Supported !"},
-        {{"--fault", "badcheck"},
-         [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 1, 2, w); },
-         "Read LRC Check Error !"},
-        {{"--fault", "noreply"},
-         [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 1, 2, w); },
-         "Comm port no response !"},
-        {{"--fault", "badcount"},
-         [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 1, 2, w); },
-         "Read Data no. Error !"},
-        {{"--reply-prefix", "3F"},
-         [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 1, 2, w); },
-         "Read STX Error !"},
+        {{"--fault", "exception:40"}, writeReg, "Password Err ! Parameter is write Protected !"},
+        {{"--fault", "exception:2"}, writeReg, "Cmd Parameter Err ! Not Supported !"},
+        {{"--fault", "exception:2"}, readRegs, "Cmd Parameter Err ! Not Supported !"},
+        {{"--fault", "badcheck"}, readRegs, "Read LRC Check Error !"},
+        {{"--fault", "noreply"}, readRegs, "Comm port no response !"},
+        {{"--fault", "badcount"}, readRegs, "Read Data no. Error !"},
+        {{"--reply-prefix", "3F"}, readRegs, "Read STX Error !"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -462,27 +426,18 @@ TEST_F(LinkTest, Q7AlwaysRunsAt2Mbit) {
 
 namespace {
 
-class CHuntProbe : public CHCT_COMM {
+// Takes the reply a link's envelope search delivered, and shows what it keeps.
+template <class Link> class CEnvelopeProbe : public Link {
 public:
     QByteArray fnTakeReply() {
-        const int n = fnReplyLength();
-        QByteArray r(reinterpret_cast<const char*>(fnReply()), n);
-        m_nReplyLength = 0;
+        const QByteArray r = this->fnReplyBytes();
+        this->m_nReplyLength = 0;
         return r;
     }
-    std::size_t fnKept() const { return m_rx.size(); }
+    std::size_t fnKept() const { return this->m_rx.size(); }
 };
-
-class CScanProbe : public CHCT_COMM_Q7 {
-public:
-    QByteArray fnTakeReply() {
-        const int n = fnReplyLength();
-        QByteArray r(reinterpret_cast<const char*>(fnReply()), n);
-        m_nReplyLength = 0;
-        return r;
-    }
-    std::size_t fnKept() const { return m_rx.size(); }
-};
+using CHuntProbe = CEnvelopeProbe<CHCT_COMM>;
+using CScanProbe = CEnvelopeProbe<CHCT_COMM_Q7>;
 
 QByteArray fnCn4(std::uint8_t type, const QByteArray& data) {
     QByteArray body;

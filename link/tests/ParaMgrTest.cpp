@@ -5,6 +5,7 @@
 #include "link/DriveCmdSet.h"
 #include "link/DriveCodes.h"
 #include "link/tests/DriveCmdSetFake.h"
+#include "link/tests/LinkTestSupport.h"
 
 #include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"
@@ -137,11 +138,7 @@ TEST_F(ParaMgrTest, LoadReportsEachNormalParameterPerAxis) {
     fnFillTable(3);
     CStoragePtr root = CStorage::fnCreateRoot();
     ASSERT_EQ(mgr.fnSave(root.get()), S_OK);
-    struct Lines : IParaProgress {
-        QStringList lines;
-        void fnOnParaProgress(const QString& t) override { lines << t; }
-        void fnOnParaEvent(int, int) override {}
-    } progress;
+    CProgressLines progress;
     CParaMgr back;
     back.m_pProgress = &progress;
     ASSERT_EQ(back.fnLoad(root.get()), S_OK);
@@ -281,11 +278,7 @@ TEST_F(ParaMgrTest, DownloadRefusalsAndFailureReport) {
     EXPECT_TRUE(writes.contains("WN 2102")); // P1-1 of axis 1
 
     // A failed write is reported by the result and by name, and the download goes on.
-    struct Lines : IParaProgress {
-        QStringList lines;
-        void fnOnParaProgress(const QString& t) override { lines << t; }
-        void fnOnParaEvent(int, int) override {}
-    } progress;
+    CProgressLines progress;
     mgr.m_pProgress = &progress;
     mgr.m_groups[1][1].fnSetValue(150, 1);
     link.drive.failures["WN 2102"] = 1;
