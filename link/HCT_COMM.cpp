@@ -54,6 +54,12 @@ bool CHCT_COMM::stFnIsFatalError(int err) {
 
 void CHCT_COMM::fnReaderLoop() {
     std::uint8_t buf[2048];
+    fnRunEnvelopeReader(buf, static_cast<int>(sizeof buf), stFnIsFatalError,
+                        [this](const std::uint8_t* data, int n) { fnHuntEnvelopes(data, n); });
+}
+
+void CHCT_COMM::fnRunEnvelopeReader(std::uint8_t* buf, int room, bool (*isFatalWrite)(int),
+                                    const std::function<void(const std::uint8_t*, int)>& scan) {
     while (fnReaderShouldRun()) {
         if (!m_bRtu || !m_bPortReady) {
             // In ASCII framing the requesting thread reads its reply itself.
@@ -66,14 +72,13 @@ void CHCT_COMM::fnReaderLoop() {
             m_rx.clear();
         const int werr = fnWritePendingRequest();
         if (werr != 0 && werr != EAGAIN) {
-            if (stFnIsFatalError(werr)) {
+            if (isFatalWrite(werr)) {
                 fnReportFatal();
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             continue;
         }
-        const int room = static_cast<int>(sizeof buf);
         const int r = m_port.fnReadAvailable(buf, room, 1000, fnWakeFd());
         fnDrainWake();
         if (r < 0) {
@@ -85,7 +90,7 @@ void CHCT_COMM::fnReaderLoop() {
             continue;
         }
         if (r > 0)
-            fnHuntEnvelopes(buf, r);
+            scan(buf, r);
     }
 }
 

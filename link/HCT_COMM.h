@@ -2,6 +2,7 @@
 
 #include "link/HCT_COMM_BASE.h"
 
+#include <functional>
 #include <vector>
 
 // The link of the drive's connector CN4: requests as plain RTU frames, replies wrapped in the
@@ -26,6 +27,10 @@ protected:
     bool fnAutoDetectFailed(const QString& stepText);
     // A read error code that means the port is gone.
     static bool stFnIsFatalError(int err);
+    // The reader loop of the envelope links: writes a waiting request, reads what arrives into
+    // buf and hands it to scan. isFatalWrite picks the write errors that mean the port is gone.
+    void fnRunEnvelopeReader(std::uint8_t* buf, int room, bool (*isFatalWrite)(int),
+                             const std::function<void(const std::uint8_t*, int)>& scan);
 
     std::vector<std::uint8_t> m_rx; // the receive area of the reader
 };

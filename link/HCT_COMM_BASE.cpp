@@ -21,10 +21,6 @@ QString fnText(const char* t) {
     return QString::fromLatin1(t);
 }
 
-std::uint16_t fnBe(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-
 } // namespace
 
 CHCT_COMM_BASE::CHCT_COMM_BASE() {
@@ -102,6 +98,20 @@ QString CHCT_COMM_BASE::fnGetLastError() const {
 void CHCT_COMM_BASE::fnSetLastError(const QString& text) {
     std::lock_guard<std::mutex> g(m_errorMutex);
     m_lastError = text;
+}
+
+bool CHCT_COMM_BASE::fnFailAndPurge(const char* text) {
+    if (text)
+        fnSetLastError(fnText(text));
+    m_port.fnPurge();
+    return false;
+}
+
+bool CHCT_COMM_BASE::fnCountExceeds(int count, int max, const char* text) {
+    if (count <= max)
+        return false;
+    fnSetLastError(fnText(text));
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,15 +213,15 @@ bool CHCT_COMM_BASE::fnCloseSequence(bool bStopMonitor) {
 // ---------------------------------------------------------------------------------------------
 // Exchanges
 
-bool CHCT_COMM_BASE::fnReaderExchange(const QByteArray& request, const char* noReplyText) {
+bool CHCT_COMM_BASE::fnReaderSend(const QByteArray& request) {
     m_lastRequest = request;
     if (!m_bOpen || !m_bPortReady || m_nState.load() != kStateRun) {
         fnSetLastError(fnText(text::kSendFailed));
         return false;
     }
-    m_nReplyLength.store(0, std::memory_order_release);
     {
         std::lock_guard<std::mutex> r(m_replyMutex);
+        m_nReplyLength.store(0, std::memory_order_release);
         m_request = request;
         m_nBytesToSend = static_cast<int>(request.size());
         m_bSendPending.store(true, std::memory_order_release);
@@ -224,12 +234,32 @@ bool CHCT_COMM_BASE::fnReaderExchange(const QByteArray& request, const char* noR
         fnSetLastError(fnText(text::kSendFailed));
         return false;
     }
+    return true;
+}
+
+bool CHCT_COMM_BASE::fnReaderExchange(const QByteArray& request, const char* noReplyText) {
+    if (!fnReaderSend(request))
+        return false;
+    // A reply that came since the hand-over is seen at once.
+    std::unique_lock<std::mutex> r(m_replyMutex);
     if (!m_replyCv.wait_for(r, std::chrono::milliseconds(m_nReplyWait),
                             [this] { return m_nReplyLength.load(std::memory_order_acquire) != 0; })) {
         fnSetLastError(fnText(noReplyText));
         return false;
     }
     return true;
+}
+
+bool CHCT_COMM_BASE::fnReaderExchangeLogged(const QByteArray& request) {
+    if (fnReaderExchange(request, text::kReadError))
+        return true;
+    // The exchange's own text heads the log.
+    fnSetLastError(fnTransferLog(fnGetLastError(), request, QByteArray(), false));
+    return false;
+}
+
+QByteArray CHCT_COMM_BASE::fnReplyBytes() const {
+    return QByteArray(reinterpret_cast<const char*>(m_reply), fnReplyLength());
 }
 
 int CHCT_COMM_BASE::fnWritePendingRequest() {
@@ -391,61 +421,34 @@ bool CHCT_COMM_BASE::fnReadDevId(std::uint8_t station, std::uint16_t* family, st
 
 bool CHCT_COMM_BASE::_fnRtuReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    if (count > kMaxReadRegs) {
-        fnSetLastError(fnText(text::kReadExceeds));
+    if (fnCountExceeds(count, kMaxReadRegs, text::kReadExceeds))
         return false;
-    }
     if (!fnReaderExchange(fnRtuReadRegs(st, reg, static_cast<std::uint16_t>(count)), text::kReadError))
         return false;
     const std::uint8_t* r = m_reply;
     const int n = fnReplyLength();
-    if (n != 2 * count + 5) {
-        fnSetLastError(fnText(text::kLengthError));
+    const char* failure = nullptr;
+    if (n != 2 * count + 5)
+        failure = text::kLengthError;
+    else if (r[1] & 0x80)
+        failure = text::kNotSupported;
+    else if (r[2] / 2 != count)
+        failure = text::kDataNo;
+    else if (!fnCrcOk(r, n))
+        failure = text::kCrc;
+    if (failure) {
+        fnSetLastError(fnText(failure));
         return false;
     }
-    if (r[1] & 0x80) {
-        fnSetLastError(fnText(text::kNotSupported));
-        return false;
-    }
-    if (r[2] / 2 != count) {
-        fnSetLastError(fnText(text::kDataNo));
-        return false;
-    }
-    if (!fnCrcOk(r, n)) {
-        fnSetLastError(fnText(text::kCrc));
-        return false;
-    }
-    for (int i = 0; i < count; ++i)
-        words[i] = fnBe(r + 3 + 2 * i);
+    fnGetWords(r + 3, count, words);
     return true;
 }
 
 bool CHCT_COMM_BASE::_fnRtuWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value, bool bWait) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    if (!bWait) {
-        // Only the hand-over to the reader matters.
-        m_lastRequest = fnRtuWriteReg(st, reg, value);
-        if (!m_bOpen || !m_bPortReady || m_nState.load() != kStateRun) {
-            fnSetLastError(fnText(text::kSendFailed));
-            return false;
-        }
-        {
-            std::lock_guard<std::mutex> r(m_replyMutex);
-            m_nReplyLength.store(0, std::memory_order_release);
-            m_request = m_lastRequest;
-            m_nBytesToSend = static_cast<int>(m_request.size());
-            m_bSendPending.store(true, std::memory_order_release);
-        }
-        fnWake();
-        std::unique_lock<std::mutex> r(m_replyMutex);
-        if (!m_replyCv.wait_for(r, std::chrono::milliseconds(m_nSendWait),
-                                [this] { return !m_bSendPending.load(std::memory_order_acquire); })) {
-            m_bSendPending = false;
-            fnSetLastError(fnText(text::kSendFailed));
-            return false;
-        }
-        return true;
-    }
+    // Without waiting only the hand-over to the reader matters.
+    if (!bWait)
+        return fnReaderSend(fnRtuWriteReg(st, reg, value));
     if (!fnReaderExchange(fnRtuWriteReg(st, reg, value), text::kReadError))
         return false;
     const std::uint8_t* r = m_reply;
@@ -469,11 +472,8 @@ bool CHCT_COMM_BASE::_fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int cou
                                      const std::uint16_t* words) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
     const QByteArray request = fnRtuWriteRegs(st, reg, count, words);
-    if (!fnReaderExchange(request, text::kReadError)) {
-        // The exchange's own text heads the log.
-        fnSetLastError(fnTransferLog(fnGetLastError(), request, QByteArray(), false));
+    if (!fnReaderExchangeLogged(request))
         return false;
-    }
     const std::uint8_t* r = m_reply;
     const int n = fnReplyLength();
     const char* failure = nullptr;
@@ -484,8 +484,7 @@ bool CHCT_COMM_BASE::_fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int cou
     else if (!fnCrcOk(r, n))
         failure = text::kCrc;
     if (failure) {
-        fnSetLastError(
-            fnTransferLog(fnText(failure), request, QByteArray(reinterpret_cast<const char*>(r), n), false));
+        fnSetLastError(fnTransferLog(fnText(failure), request, fnReplyBytes(), false));
         return false;
     }
     return true;
@@ -504,40 +503,31 @@ bool CHCT_COMM_BASE::_fnRtuReadDevIdRec(std::uint8_t st, CDevInfo& info) {
 bool CHCT_COMM_BASE::_fnRtuReadDevId(std::uint8_t st, std::uint16_t* family, std::uint16_t* series,
                                      std::uint16_t* type) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    const char* failure = nullptr;
-    if (!fnReaderExchange(fnRtuReadDevId(st), text::kDevIdNoReply)) {
-        m_port.fnPurge();
-        return false;
-    }
+    if (!fnReaderExchange(fnRtuReadDevId(st), text::kDevIdNoReply))
+        return fnFailAndPurge(nullptr);
     const std::uint8_t* r = m_reply;
     const int n = fnReplyLength();
+    const char* failure = nullptr;
     if (n != 11)
         failure = (r[1] & 0x80) ? text::kNotSupported : text::kDataLength;
     else if (r[2] != 6)
         failure = text::kDataNo;
     else if (!fnCrcOk(r, n))
         failure = text::kCrc;
-    if (failure) {
-        fnSetLastError(fnText(failure));
-        m_port.fnPurge();
-        return false;
-    }
-    *family = fnBe(r + 3);
-    *series = fnBe(r + 5);
-    *type = fnBe(r + 7);
+    if (failure)
+        return fnFailAndPurge(failure);
+    *family = fnGetWord(r + 3);
+    *series = fnGetWord(r + 5);
+    *type = fnGetWord(r + 7);
     return true;
 }
 
 bool CHCT_COMM_BASE::_fnRtuReadCfg(std::uint8_t st, std::uint16_t address, int count, std::uint16_t* words) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    if (count > kMaxCfgWords) {
-        fnSetLastError(fnText(text::kCfgExceeds));
+    if (fnCountExceeds(count, kMaxCfgWords, text::kCfgExceeds))
         return false;
-    }
-    if (!fnReaderExchange(fnRtuReadCfg(st, address), text::kCfgNoReply)) {
-        m_port.fnPurge();
-        return false;
-    }
+    if (!fnReaderExchange(fnRtuReadCfg(st, address), text::kCfgNoReply))
+        return fnFailAndPurge(nullptr);
     const std::uint8_t* r = m_reply;
     const int n = fnReplyLength();
     const char* failure = nullptr;
@@ -549,13 +539,9 @@ bool CHCT_COMM_BASE::_fnRtuReadCfg(std::uint8_t st, std::uint16_t address, int c
         failure = text::kCfgDataNo;
     else if (!fnCrcOk(r, n))
         failure = text::kCfgCrc;
-    if (failure) {
-        fnSetLastError(fnText(failure));
-        m_port.fnPurge();
-        return false;
-    }
-    for (int i = 0; i < count; ++i)
-        words[i] = fnBe(r + 3 + 2 * i);
+    if (failure)
+        return fnFailAndPurge(failure);
+    fnGetWords(r + 3, count, words);
     return true;
 }
 
@@ -563,10 +549,8 @@ bool CHCT_COMM_BASE::_fnRtuDownloadChunk(std::uint8_t st, std::uint8_t area, std
                                          const std::uint16_t* words) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
     const QByteArray request = fnRtuDownloadChunk(st, area, index, count, words);
-    if (!fnReaderExchange(request, text::kReadError)) {
-        fnSetLastError(fnTransferLog(fnGetLastError(), request, QByteArray(), false));
+    if (!fnReaderExchangeLogged(request))
         return false;
-    }
     const std::uint8_t* r = m_reply;
     const int n = fnReplyLength();
     const char* failure = nullptr;
@@ -576,8 +560,7 @@ bool CHCT_COMM_BASE::_fnRtuDownloadChunk(std::uint8_t st, std::uint8_t area, std
         failure = text::kDownloadNotSupported;
     else if (!fnCrcOk(r, n))
         failure = text::kCrc;
-    const QByteArray reply(reinterpret_cast<const char*>(r), n);
-    fnSetLastError(fnTransferLog(failure ? fnText(failure) : QString(), request, reply, false));
+    fnSetLastError(fnTransferLog(failure ? fnText(failure) : QString(), request, fnReplyBytes(), false));
     return failure == nullptr;
 }
 
@@ -607,8 +590,7 @@ bool CHCT_COMM_BASE::_fnRtuUploadChunk(std::uint8_t st, std::uint8_t area, std::
         return false;
     if (!fnCrcOk(r, n))
         return false;
-    for (int i = 0; i < count; ++i)
-        words[i] = fnBe(r + 6 + 2 * i);
+    fnGetWords(r + 6, count, words);
     return true;
 }
 
@@ -619,122 +601,88 @@ namespace {
 
 // The checks shared by the ASCII replies: what came, the start character. Returns the failure
 // text or null.
-const char* fnAsciiCommon(int got) {
+const char* fnAsciiCommon(int got, const QByteArray& reply) {
     if (got == -1)
         return text::kSendFailed;
     if (got == -2)
         return text::kReadError;
     if (got == 0)
         return text::kNoResponse;
+    if (reply[0] != ':')
+        return text::kStx;
     return nullptr;
+}
+
+// An exception reply: the function code with its top bit set.
+bool fnAsciiException(const QByteArray& reply) {
+    return reply.size() > 3 && reply[3] >= '8';
 }
 
 } // namespace
 
-bool CHCT_COMM_BASE::_fnAsciiReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words) {
-    std::lock_guard<std::recursive_mutex> g(m_lock);
-    if (count > kMaxReadRegs) {
-        fnSetLastError(fnText(text::kReadExceeds));
-        return false;
-    }
+bool CHCT_COMM_BASE::_fnAsciiReadWords(const QByteArray& request, int replyWords, bool bCheckException,
+                                       int count, std::uint16_t* words) {
+    const int expected = 4 * replyWords + 11;
     QByteArray reply;
-    const int got =
-        fnSyncExchange(fnAsciiReadRegs(st, reg, static_cast<std::uint16_t>(count)), 4 * count + 11, reply);
-    const char* failure = fnAsciiCommon(got);
+    const int got = fnSyncExchange(request, expected, reply);
+    const char* failure = fnAsciiCommon(got, reply);
     std::uint8_t bc = 0;
-    if (!failure && reply[0] != ':')
-        failure = text::kStx;
-    else if (!failure && reply.size() > 3 && reply[3] >= '8')
+    if (!failure && bCheckException && fnAsciiException(reply))
         failure = text::kNotSupported;
-    else if (!failure && (!fnAsciiByte(reply, 5, bc) || bc / 2 != count))
+    else if (!failure && (!fnAsciiByte(reply, 5, bc) || bc / 2 != replyWords))
         failure = text::kDataNo;
     else if (!failure && !fnAsciiLrcOk(reply))
         failure = text::kLrc;
-    else if (!failure && reply.size() != 4 * count + 11)
+    else if (!failure && reply.size() != expected)
         failure = text::kLengthError;
-    if (!failure) {
-        for (int i = 0; i < count && !failure; ++i) {
-            if (!fnAsciiWord(reply, 7 + 4 * i, words[i]))
-                failure = text::kLrc;
-        }
+    for (int i = 0; i < count && !failure; ++i) {
+        if (!fnAsciiWord(reply, 7 + 4 * i, words[i]))
+            failure = text::kLrc;
     }
-    if (failure) {
-        fnSetLastError(fnText(failure));
-        m_port.fnPurge();
-        return false;
-    }
+    if (failure)
+        return fnFailAndPurge(failure);
     return true;
+}
+
+bool CHCT_COMM_BASE::_fnAsciiWriteCheck(const QByteArray& request, bool bPasswordText) {
+    QByteArray reply;
+    const int got = fnSyncExchange(request, 17, reply);
+    const char* failure = fnAsciiCommon(got, reply);
+    if (!failure && fnAsciiException(reply)) {
+        std::uint8_t code = 0;
+        failure = (bPasswordText && fnAsciiByte(reply, 5, code) && code == 0x28) ? text::kPassword
+                                                                                 : text::kNotSupported;
+    } else if (!failure && !fnAsciiLrcOk(reply))
+        failure = text::kLrc;
+    if (failure)
+        return fnFailAndPurge(failure);
+    return true;
+}
+
+bool CHCT_COMM_BASE::_fnAsciiReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    if (fnCountExceeds(count, kMaxReadRegs, text::kReadExceeds))
+        return false;
+    return _fnAsciiReadWords(fnAsciiReadRegs(st, reg, static_cast<std::uint16_t>(count)), count, true, count,
+                             words);
 }
 
 bool CHCT_COMM_BASE::_fnAsciiWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    QByteArray reply;
-    const int got = fnSyncExchange(fnAsciiWriteReg(st, reg, value), 17, reply);
-    const char* failure = fnAsciiCommon(got);
-    if (!failure && reply[0] != ':')
-        failure = text::kStx;
-    else if (!failure && reply.size() > 3 && reply[3] >= '8') {
-        std::uint8_t code = 0;
-        failure = (fnAsciiByte(reply, 5, code) && code == 0x28) ? text::kPassword : text::kNotSupported;
-    } else if (!failure && !fnAsciiLrcOk(reply))
-        failure = text::kLrc;
-    if (failure) {
-        fnSetLastError(fnText(failure));
-        m_port.fnPurge();
-        return false;
-    }
-    return true;
+    return _fnAsciiWriteCheck(fnAsciiWriteReg(st, reg, value), true);
 }
 
 bool CHCT_COMM_BASE::_fnAsciiWriteRegs(std::uint8_t st, std::uint16_t reg, int count,
                                        const std::uint16_t* words) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    QByteArray reply;
-    const int got = fnSyncExchange(fnAsciiWriteRegs(st, reg, count, words), 17, reply);
-    const char* failure = fnAsciiCommon(got);
-    if (!failure && reply[0] != ':')
-        failure = text::kStx;
-    else if (!failure && reply.size() > 3 && reply[3] >= '8')
-        failure = text::kNotSupported;
-    else if (!failure && !fnAsciiLrcOk(reply))
-        failure = text::kLrc;
-    if (failure) {
-        fnSetLastError(fnText(failure));
-        m_port.fnPurge();
-        return false;
-    }
-    return true;
+    return _fnAsciiWriteCheck(fnAsciiWriteRegs(st, reg, count, words), false);
 }
 
 bool CHCT_COMM_BASE::_fnAsciiReadCfg(std::uint8_t st, std::uint16_t address, int count,
                                      std::uint16_t* words) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    if (count > kMaxCfgWords) {
-        fnSetLastError(fnText(text::kCfgExceeds));
+    if (fnCountExceeds(count, kMaxCfgWords, text::kCfgExceeds))
         return false;
-    }
-    QByteArray reply;
-    const int got = fnSyncExchange(fnAsciiReadCfg(st, address), 75, reply);
-    const char* failure = fnAsciiCommon(got);
-    std::uint8_t bc = 0;
-    if (!failure && reply[0] != ':')
-        failure = text::kStx;
-    else if (!failure && (!fnAsciiByte(reply, 5, bc) || bc / 2 != 16))
-        failure = text::kDataNo;
-    else if (!failure && !fnAsciiLrcOk(reply))
-        failure = text::kLrc;
-    else if (!failure && reply.size() != 75)
-        failure = text::kLengthError;
-    if (!failure) {
-        for (int i = 0; i < count && !failure; ++i) {
-            if (!fnAsciiWord(reply, 7 + 4 * i, words[i]))
-                failure = text::kLrc;
-        }
-    }
-    if (failure) {
-        fnSetLastError(fnText(failure));
-        m_port.fnPurge();
-        return false;
-    }
-    return true;
+    // The record always has 16 words; the first count are taken.
+    return _fnAsciiReadWords(fnAsciiReadCfg(st, address), 16, false, count, words);
 }

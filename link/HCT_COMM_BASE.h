@@ -77,6 +77,11 @@ protected:
     bool _fnAsciiReadCfg(std::uint8_t st, std::uint16_t address, int count, std::uint16_t* words);
 
     void fnSetLastError(const QString& text);
+    // A failed body: the text (a null one leaves the last error as it is), the port purged.
+    // Always false.
+    bool fnFailAndPurge(const char* text);
+    // true, with the text as the last error, when a read asks for more than max words.
+    bool fnCountExceeds(int count, int max, const char* text);
 
     // Opens the port of the COM number and sets it up; the open step shared by the links.
     int fnOpenPort(int nPort, int nBaudIndex, int nProtocolIndex, int nInQueue, int nOutQueue);
@@ -105,6 +110,7 @@ protected:
     // Reply area of the last exchange.
     const std::uint8_t* fnReply() const { return m_reply; }
     int fnReplyLength() const { return m_nReplyLength.load(std::memory_order_acquire); }
+    QByteArray fnReplyBytes() const;
     // The reader side: copies a reply into the reply area and wakes the requesting thread.
     void fnDeliverReply(const std::uint8_t* data, int n);
     // The reader side: when a request waits, drops the input that came before it, takes it and
@@ -155,6 +161,18 @@ protected:
     mutable std::recursive_mutex m_lock;
 
 private:
+    // Hands the request to the reader thread and waits until it is written; false with the send
+    // text when the reader does not take it.
+    bool fnReaderSend(const QByteArray& request);
+    // fnReaderExchange with the read error text; a failure leaves the transfer log behind it.
+    bool fnReaderExchangeLogged(const QByteArray& request);
+    // The ASCII read of replyWords words, of which the first count are taken; the exception
+    // check only where the request has it.
+    bool _fnAsciiReadWords(const QByteArray& request, int replyWords, bool bCheckException, int count,
+                           std::uint16_t* words);
+    // The ASCII write echo; bPasswordText tells an exception 0x28 apart as the password text.
+    bool _fnAsciiWriteCheck(const QByteArray& request, bool bPasswordText);
+
     void fnWorkerMain();
     // Clears the exchange state and sets the worker running the reader loop.
     void fnStartReader();

@@ -14,10 +14,6 @@ QString fnText(const char* t) {
     return QString::fromLatin1(t);
 }
 
-std::uint16_t fnBe(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-
 const std::uint8_t* fnBytes(const QByteArray& b) {
     return reinterpret_cast<const std::uint8_t*>(b.constData());
 }
@@ -49,18 +45,14 @@ int CHCT_COMM_NORMAL::fnRtuSync(const QByteArray& request, int expected, QByteAr
 
 bool CHCT_COMM_NORMAL::_fnRtuReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    if (count > kMaxReadRegs) {
-        fnSetLastError(fnText(text::kReadExceeds));
+    if (fnCountExceeds(count, kMaxReadRegs, text::kReadExceeds))
         return false;
-    }
     QByteArray reply;
     const int got =
         fnRtuSync(fnRtuReadRegs(st, reg, static_cast<std::uint16_t>(count)), 2 * count + 5, reply);
     const char* failure = nullptr;
-    if (got < 0) {
-        m_port.fnPurge();
-        return false;
-    }
+    if (got < 0)
+        return fnFailAndPurge(nullptr);
     const std::uint8_t* r = fnBytes(reply);
     if (got == 0)
         failure = text::kReadLengthZero;
@@ -72,13 +64,9 @@ bool CHCT_COMM_NORMAL::_fnRtuReadRegs(std::uint8_t st, std::uint16_t reg, int co
         failure = text::kCrc;
     else if (got != 2 * count + 5)
         failure = text::kLengthError;
-    if (failure) {
-        fnSetLastError(fnText(failure));
-        m_port.fnPurge();
-        return false;
-    }
-    for (int i = 0; i < count; ++i)
-        words[i] = fnBe(r + 3 + 2 * i);
+    if (failure)
+        return fnFailAndPurge(failure);
+    fnGetWords(r + 3, count, words);
     return true;
 }
 
@@ -163,25 +151,19 @@ bool CHCT_COMM_NORMAL::_fnRtuReadDevId(std::uint8_t st, std::uint16_t* family, s
         else if (!fnCrcOk(r, got))
             failure = text::kCrc;
     }
-    if (got < 0 || failure) {
-        if (failure)
-            fnSetLastError(fnText(failure));
-        m_port.fnPurge();
-        return false;
-    }
-    *family = fnBe(r + 3);
-    *series = fnBe(r + 5);
-    *type = fnBe(r + 7);
+    if (got < 0 || failure)
+        return fnFailAndPurge(failure);
+    *family = fnGetWord(r + 3);
+    *series = fnGetWord(r + 5);
+    *type = fnGetWord(r + 7);
     return true;
 }
 
 bool CHCT_COMM_NORMAL::_fnRtuReadCfg(std::uint8_t st, std::uint16_t address, int count,
                                      std::uint16_t* words) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    if (count > kMaxCfgWords) {
-        fnSetLastError(fnText(text::kCfgExceeds));
+    if (fnCountExceeds(count, kMaxCfgWords, text::kCfgExceeds))
         return false;
-    }
     QByteArray reply;
     const int got = fnRtuSync(fnRtuReadCfg(st, address), 37, reply, 21);
     const char* failure = nullptr;
@@ -196,14 +178,9 @@ bool CHCT_COMM_NORMAL::_fnRtuReadCfg(std::uint8_t st, std::uint16_t address, int
         else if (!fnCrcOk(r, got))
             failure = text::kCfgCrc;
     }
-    if (got < 0 || failure) {
-        if (failure)
-            fnSetLastError(fnText(failure));
-        m_port.fnPurge();
-        return false;
-    }
-    for (int i = 0; i < count; ++i)
-        words[i] = fnBe(r + 3 + 2 * i);
+    if (got < 0 || failure)
+        return fnFailAndPurge(failure);
+    fnGetWords(r + 3, count, words);
     return true;
 }
 
@@ -238,12 +215,9 @@ bool CHCT_COMM_NORMAL::_fnRtuUploadChunk(std::uint8_t st, std::uint8_t area, std
     ok = ok && !(bc % 2 == 0 || bc < 5);
     ok = ok && bc == 2 * count + 3 && got == bc + 5;
     ok = ok && fnCrcOk(r, got);
-    if (!ok) {
-        m_port.fnPurge();
-        return false;
-    }
-    for (int i = 0; i < count; ++i)
-        words[i] = fnBe(r + 6 + 2 * i);
+    if (!ok)
+        return fnFailAndPurge(nullptr);
+    fnGetWords(r + 6, count, words);
     return true;
 }
 

@@ -3,9 +3,6 @@
 #include "link/ThreadSlot.h"
 
 #include <cerrno>
-#include <chrono>
-#include <poll.h>
-#include <thread>
 
 using namespace frames;
 
@@ -26,40 +23,19 @@ bool CHCT_COMM_Q7::fnSetupPort(int nBaudIndex, int nProtocolIndex, int /*nInQueu
     return fnSetupPortWith(nBaudIndex, nProtocolIndex, total, 0, 400);
 }
 
+namespace {
+
+// The write errors that mean the port is gone.
+bool fnIsFatalWriteError(int err) {
+    return err == EINVAL || err == EIO || err == ENXIO || err == ENODEV || err == EBADF || err == EPIPE;
+}
+
+} // namespace
+
 void CHCT_COMM_Q7::fnReaderLoop() {
     std::uint8_t buf[kReadMax];
-    while (fnReaderShouldRun()) {
-        if (!m_bRtu || !m_bPortReady) {
-            pollfd pf{fnWakeFd(), POLLIN, 0};
-            ::poll(&pf, 1, 1000);
-            fnDrainWake();
-            continue;
-        }
-        if (fnSendPending())
-            m_rx.clear();
-        const int werr = fnWritePendingRequest();
-        if (werr != 0 && werr != EAGAIN) {
-            if (werr == EINVAL || werr == EIO || werr == ENXIO || werr == ENODEV || werr == EBADF ||
-                werr == EPIPE) {
-                fnReportFatal();
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            continue;
-        }
-        const int r = m_port.fnReadAvailable(buf, kReadMax, 1000, fnWakeFd());
-        fnDrainWake();
-        if (r < 0) {
-            if (stFnIsFatalError(-r)) {
-                fnReportFatal();
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            continue;
-        }
-        if (r > 0)
-            fnScanStream(buf, r);
-    }
+    fnRunEnvelopeReader(buf, kReadMax, fnIsFatalWriteError,
+                        [this](const std::uint8_t* data, int n) { fnScanStream(data, n); });
 }
 
 void CHCT_COMM_Q7::fnScanStream(const std::uint8_t* data, int n) {

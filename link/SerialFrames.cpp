@@ -151,6 +151,15 @@ QByteArray fnHead(std::uint8_t st, std::uint8_t fc) {
     return f;
 }
 
+// The requests that carry two words after the function code.
+QByteArray fnRtuTwoWords(std::uint8_t st, std::uint8_t fc, std::uint16_t first, std::uint16_t second) {
+    QByteArray f = fnHead(st, fc);
+    fnPutWord(f, first);
+    fnPutWord(f, second);
+    fnAppendCrc(f);
+    return f;
+}
+
 QByteArray fnHex(const char* format, std::initializer_list<unsigned> values) {
     QByteArray s(format);
     // Only %02X and %04X fields are used: fill them in order.
@@ -171,19 +180,11 @@ QByteArray fnHex(const char* format, std::initializer_list<unsigned> values) {
 } // namespace
 
 QByteArray fnRtuReadRegs(std::uint8_t st, std::uint16_t reg, std::uint16_t n) {
-    QByteArray f = fnHead(st, 0x03);
-    fnPutWord(f, reg);
-    fnPutWord(f, n);
-    fnAppendCrc(f);
-    return f;
+    return fnRtuTwoWords(st, 0x03, reg, n);
 }
 
 QByteArray fnRtuWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value) {
-    QByteArray f = fnHead(st, 0x06);
-    fnPutWord(f, reg);
-    fnPutWord(f, value);
-    fnAppendCrc(f);
-    return f;
+    return fnRtuTwoWords(st, 0x06, reg, value);
 }
 
 QByteArray fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int n, const std::uint16_t* words) {
@@ -198,19 +199,11 @@ QByteArray fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int n, const std::
 }
 
 QByteArray fnRtuReadDevId(std::uint8_t st) {
-    QByteArray f = fnHead(st, 0x67);
-    fnPutWord(f, 0x0012);
-    fnPutWord(f, 3);
-    fnAppendCrc(f);
-    return f;
+    return fnRtuTwoWords(st, 0x67, 0x0012, 3);
 }
 
 QByteArray fnRtuReadCfg(std::uint8_t st, std::uint16_t address) {
-    QByteArray f = fnHead(st, 0xF0);
-    fnPutWord(f, address);
-    fnPutWord(f, 0x0010);
-    fnAppendCrc(f);
-    return f;
+    return fnRtuTwoWords(st, 0xF0, address, 0x0010);
 }
 
 QByteArray fnRtuDownloadChunk(std::uint8_t st, std::uint8_t area, std::uint16_t index, int n,

@@ -51,6 +51,15 @@ void fnAppendCrc(QByteArray& frame);
 // The CRC over all bytes but the last two equals the last two, low byte first.
 bool fnCrcOk(const std::uint8_t* p, int n);
 
+// The big-endian words of a reply, from p on.
+inline std::uint16_t fnGetWord(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+inline void fnGetWords(const std::uint8_t* p, int count, std::uint16_t* words) {
+    for (int i = 0; i < count; ++i)
+        words[i] = fnGetWord(p + 2 * i);
+}
+
 // RTU requests (CRC appended).
 QByteArray fnRtuReadRegs(std::uint8_t st, std::uint16_t reg, std::uint16_t n);
 QByteArray fnRtuWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value);
