@@ -335,9 +335,7 @@ static HRESULT fnCreateChild(StorageNode& parent, bool bWritable, const QString&
                              std::shared_ptr<Element>& out) {
     using Slot = ChildSlot<Element>;
     out.reset();
-    HRESULT hr = CStorage::fnCheckName(name);
-    if (fnFailed(hr))
-        return hr;
+    RETURN_IF_FAILED(CStorage::fnCheckName(name));
     if (!fnHasWriteAccess(mode))
         return STG_E_INVALIDFLAG;
     if (!bWritable)
@@ -364,9 +362,7 @@ static HRESULT fnOpenChild(StorageNode& parent, bool bWritable, const QString& n
                            std::shared_ptr<Element>& out) {
     using Slot = ChildSlot<Element>;
     out.reset();
-    HRESULT hr = CStorage::fnCheckName(name);
-    if (fnFailed(hr))
-        return hr;
+    RETURN_IF_FAILED(CStorage::fnCheckName(name));
     const bool write = fnHasWriteAccess(mode);
     if (write && !bWritable)
         return STG_E_ACCESSDENIED;
@@ -402,9 +398,7 @@ HRESULT CStorage::fnWriteStream(const QString& name, const QByteArray& bytes) {
 }
 
 HRESULT CStorage::fnReadStream(const QString& name, QByteArray& out) const {
-    HRESULT hr = fnCheckName(name);
-    if (fnFailed(hr))
-        return hr;
+    RETURN_IF_FAILED(fnCheckName(name));
     StorageNode::Child* c = m_node->find(name);
     if (!c || !c->stream)
         return STG_E_FILENOTFOUND;

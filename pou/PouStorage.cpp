@@ -55,6 +55,18 @@ int fnCountTriggers(const CTriggerTable& table) {
     return n;
 }
 
+// The four streams of a POU's own, created by the save and opened by the load in the same order.
+HRESULT fnPouStreams(CStorage* pStorage, HRESULT (*fnGet)(CStorage*, const QString&, CStreamPtr&),
+                     CStreamPtr& prop, CStreamPtr& varMap, CStreamPtr& trig, CStreamPtr& jump) {
+    HRESULT hr;
+    if ((hr = fnGet(pStorage, QStringLiteral("PouProp"), prop)) != S_OK ||
+        (hr = fnGet(pStorage, QStringLiteral("Ladder_VarMap"), varMap)) != S_OK ||
+        (hr = fnGet(pStorage, QStringLiteral("Ladder_Trigger"), trig)) != S_OK ||
+        (hr = fnGet(pStorage, QStringLiteral("Ladder_Jump"), jump)) != S_OK)
+        return hr;
+    return S_OK;
+}
+
 // Reads count trigger records into the table. A count the stream cannot hold, or an index
 // outside the table, rejects the records; error receives the reason.
 HRESULT fnReadTriggerRecords(CStream* s, int32_t count, CTriggerTable& table, QString& error) {
@@ -114,10 +126,7 @@ HRESULT CPOU_BASE::fnSave(CStorage* pStorage) {
     sub.reset();
 
     CStreamPtr prop, varMap, trig, jump;
-    if ((hr = fnCreateStream(pStorage, QStringLiteral("PouProp"), prop)) != S_OK ||
-        (hr = fnCreateStream(pStorage, QStringLiteral("Ladder_VarMap"), varMap)) != S_OK ||
-        (hr = fnCreateStream(pStorage, QStringLiteral("Ladder_Trigger"), trig)) != S_OK ||
-        (hr = fnCreateStream(pStorage, QStringLiteral("Ladder_Jump"), jump)) != S_OK)
+    if ((hr = fnPouStreams(pStorage, &fnCreateStream, prop, varMap, trig, jump)) != S_OK)
         return hr;
 
     CStream* p = prop.get();
@@ -215,10 +224,7 @@ HRESULT CPOU_BASE::fnLoad(CStorage* pStorage, void*) {
         pCatch->m_pOwnerPou = this;
 
     CStreamPtr prop, varMap, trig, jump;
-    if ((hr = fnOpenStream(pStorage, QStringLiteral("PouProp"), prop)) != S_OK ||
-        (hr = fnOpenStream(pStorage, QStringLiteral("Ladder_VarMap"), varMap)) != S_OK ||
-        (hr = fnOpenStream(pStorage, QStringLiteral("Ladder_Trigger"), trig)) != S_OK ||
-        (hr = fnOpenStream(pStorage, QStringLiteral("Ladder_Jump"), jump)) != S_OK)
+    if ((hr = fnPouStreams(pStorage, &fnOpenStream, prop, varMap, trig, jump)) != S_OK)
         return hr;
 
     CStream* p = prop.get();

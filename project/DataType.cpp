@@ -90,6 +90,15 @@ qsizetype trailingDigitsStart(const QString& s) {
     return i;
 }
 
+// The address with delta added to its trailing number; one that is all digits stays as it is.
+QString addToTrailingNumber(const QString& address, std::int64_t delta) {
+    const qsizetype at = trailingDigitsStart(address);
+    if (at == 0)
+        return address;
+    const std::int64_t n = fnTextToInt64(QStringView(address).mid(at)) + delta;
+    return address.left(at) + QString::number(n);
+}
+
 QString nextWordAddress(const QString& typeText, const QString& address) {
     int step;
     if (typeText == kInt || typeText == kBool)
@@ -100,11 +109,7 @@ QString nextWordAddress(const QString& typeText, const QString& address) {
         step = 3;
     else
         return address;
-    const qsizetype at = trailingDigitsStart(address);
-    if (at == 0)
-        return address;
-    const std::int64_t n = fnTextToInt64(QStringView(address).mid(at)) + step;
-    return address.left(at) + QString::number(n);
+    return addToTrailingNumber(address, step);
 }
 } // namespace
 
@@ -444,11 +449,7 @@ QString fnOffsetAddress(const QString& rawAddress, int nOffset) {
     const QString address = rawAddress.toUpper();
     if (nOffset == 0)
         return address;
-    const qsizetype at = trailingDigitsStart(address);
-    if (at == 0)
-        return address;
-    const std::int64_t n = fnTextToInt64(QStringView(address).mid(at)) + nOffset;
-    return address.left(at) + QString::number(n);
+    return addToTrailingNumber(address, nOffset);
 }
 
 QString fnGetEndAddress(const QString& typeText, const QString& address) {

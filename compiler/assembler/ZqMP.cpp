@@ -760,6 +760,14 @@ bool CZqMP::_fnEncodeOperands(stLineInfo& rec, int addr) {
         out = rec.nOp2Value;
         return true;
     };
+    // An operand 1 that takes an operand 2 wants one, and an integer.
+    auto needOp2 = [&](std::int32_t& out) {
+        if (!rec.bHasOp2)
+            return fail(QStringLiteral("Parameter '%1' Needs OP2 !!").arg(t));
+        if (!op2Int(out))
+            return fail(QStringLiteral("Op2 Not Correct !"));
+        return true;
+    };
 
     switch (rec.nOp1Kind) {
     case 0:
@@ -788,10 +796,8 @@ bool CZqMP::_fnEncodeOperands(stLineInfo& rec, int addr) {
             }
         } else if (rule & 0x0100) {
             std::int32_t op2 = 0;
-            if (!rec.bHasOp2)
-                return fail(QStringLiteral("Parameter '%1' Needs OP2 !!").arg(t));
-            if (!op2Int(op2))
-                return fail(QStringLiteral("Op2 Not Correct !"));
+            if (!needOp2(op2))
+                return false;
             orL(((v & 0xF) << 4) | (op2 & 0xF));
             rec.bHasOp2 = false;
         } else {
@@ -826,10 +832,8 @@ bool CZqMP::_fnEncodeOperands(stLineInfo& rec, int addr) {
             _fnAppend(static_cast<std::uint16_t>(v & 0xFFFF));
         } else if (rule & (0x0004 | 0x0800)) {
             std::int32_t op2 = 0;
-            if (!rec.bHasOp2)
-                return fail(QStringLiteral("Parameter '%1' Needs OP2 !!").arg(t));
-            if (!op2Int(op2))
-                return fail(QStringLiteral("Op2 Not Correct !"));
+            if (!needOp2(op2))
+                return false;
             if (op2 < 0 || op2 > 15)
                 return fail(QStringLiteral("OP2 '%1' Not Allowed !").arg(op2));
             if (rule & 0x0004) {

@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 using qeltest::Host;
+using qeltest::HostTest;
 
 namespace {
 
-class Checks : public ::testing::Test {
+class Checks : public HostTest {
 protected:
     void SetUp() override {
         host.Var("a", 0);
@@ -17,16 +18,21 @@ protected:
         host.Var("d", 2);
         host.Var("r", 3);
         host.Array("arr", 1, 10);
-        host.Func("F", {Host::Param("in1", 1, 1), Host::Param("in2", 1, 1)}, {Host::Param("out", 1, 2)}, {},
-                  4);
+        host.TwoInOneOut("F");
         host.Func("NOVAL", {Host::Param("in1", 1, 1)}, {}, {}, 0);
     }
-    Host host;
-};
 
-struct Refused {
-    const char* body;
-    const char* error;
+    // Each program must be refused with exactly its message.
+    struct Refused {
+        const char* body;
+        const char* error;
+    };
+    template <std::size_t N> void ExpectRefused(const Refused (&cases)[N]) {
+        for (const Refused& c : cases) {
+            EXPECT_FALSE(host.Compile(c.body)) << c.body;
+            EXPECT_EQ(host.Error(), c.error) << c.body;
+        }
+    }
 };
 
 TEST_F(Checks, EveryMessageOfTheTable) {
@@ -109,10 +115,7 @@ TEST_F(Checks, EveryMessageOfTheTable) {
         {"EXIT;", "(0): error : EXIT without interation statement \n"},
         {"MSM(\"\tPUSH ACC, 1\");", "stack error detected."},
     };
-    for (const Refused& c : cases) {
-        EXPECT_FALSE(host.Compile(c.body)) << c.body;
-        EXPECT_EQ(host.Error(), c.error) << c.body;
-    }
+    ExpectRefused(cases);
 }
 
 TEST_F(Checks, AcceptedCombinations) {
@@ -178,13 +181,8 @@ TEST_F(Checks, StackLimits) {
     EXPECT_EQ(host.Error(), "(0): error : memory exhausted '('\n");
 }
 
-struct SyntaxCase {
-    const char* body;
-    const char* error;
-};
-
 TEST_F(Checks, SyntaxErrorsQuoteTheOffendingToken) {
-    const SyntaxCase cases[] = {
+    const Refused cases[] = {
         {"x := 1", "(0): error : syntax error ''\n"},
         {"x := i c;", "(0): error : syntax error 'c'\n"},
         {"x := 1;\n\nx := := 2;", "(2): error : syntax error ':='\n"},
@@ -196,10 +194,7 @@ TEST_F(Checks, SyntaxErrorsQuoteTheOffendingToken) {
         {"r := 1.5E3;", "(0): error : syntax error 'E3'\n"},
         {"CASE x OF a: END_CASE;", "(0): error : syntax error 'a'\n"},
     };
-    for (const SyntaxCase& c : cases) {
-        EXPECT_FALSE(host.Compile(c.body)) << c.body;
-        EXPECT_EQ(host.Error(), c.error) << c.body;
-    }
+    ExpectRefused(cases);
 }
 
 } // namespace

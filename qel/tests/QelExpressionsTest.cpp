@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 using qeltest::Host;
+using qeltest::HostTest;
 using qeltest::Lines;
 
 namespace {
 
-class Expressions : public ::testing::Test {
+class Expressions : public HostTest {
 protected:
     void SetUp() override {
         for (const char* n : {"a", "b", "c", "d", "i", "j", "x", "y", "z", "POP1", "POPX"})
@@ -22,10 +23,8 @@ protected:
         host.Array("arr", 1, 10);
         host.Array("arr2", 1, 10);
         host.Array("ra", 3, 4);
-        host.Func("F", {Host::Param("in1", 1, 1), Host::Param("in2", 1, 1)}, {Host::Param("out", 1, 2)}, {},
-                  4);
-        host.Func("lib:F", {Host::Param("in1", 1, 1), Host::Param("in2", 1, 1)}, {Host::Param("out", 1, 2)},
-                  {}, 4);
+        host.TwoInOneOut("F");
+        host.TwoInOneOut("lib:F");
         host.Func("G", {}, {Host::Param("out", 1, 2)}, {}, 2);
         host.Func("P", {}, {}, {}, 0);
         host.Func("F2", {Host::Param("in1", 1, 1), Host::Param("in2", 1, 1)},
@@ -35,11 +34,6 @@ protected:
         abs.is_inline = 1;
         abs.text = host.Str("\tABS_ACC");
     }
-    std::string Compile(const std::string& text, int opt = 0) {
-        EXPECT_TRUE(host.Compile(text, opt)) << text << ": " << host.Error();
-        return host.Il();
-    }
-    Host host;
 };
 
 struct Case {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-using qeltest::Host;
+using qeltest::HostTest;
 using qeltest::Lines;
 
 namespace {
 
-class Scanner : public ::testing::Test {
+class Scanner : public HostTest {
 protected:
     void SetUp() override {
         host.Var("x", 1);
@@ -20,7 +20,6 @@ protected:
         host.Var("End_If1", 1);
         host.Var("IFX", 1);
     }
-    Host host;
 };
 
 TEST_F(Scanner, LiteralsBecomeOperandTexts) {

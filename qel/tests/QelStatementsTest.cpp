@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-using qeltest::Host;
+using qeltest::HostTest;
 using qeltest::Lines;
 
 namespace {
 
-class Statements : public ::testing::Test {
+class Statements : public HostTest {
 protected:
     void SetUp() override {
         host.Var("a", 0);
@@ -20,11 +20,6 @@ protected:
         host.Var("d", 2);
         host.Var("r", 3);
     }
-    std::string Compile(const std::string& text) {
-        EXPECT_TRUE(host.Compile(text)) << host.Error();
-        return host.Il();
-    }
-    Host host;
 };
 
 struct Case {

@@ -5,6 +5,8 @@
 
 #include "qel/QelCompiler.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <deque>
 #include <map>
@@ -87,6 +89,12 @@ public:
         return ref;
     }
 
+    // The function most programs of the tests call: INT inputs in1 and in2, an INT output out,
+    // four stack words.
+    func_info& TwoInOneOut(const std::string& name) {
+        return Func(name, {Param("in1", 1, 1), Param("in2", 1, 1)}, {Param("out", 1, 2)}, {}, 4);
+    }
+
     char* Str(const std::string& s) {
         m_strings.push_back(s);
         return m_strings.back().data();
@@ -154,6 +162,18 @@ private:
     std::map<std::string, std::unique_ptr<var_info>> m_vars;
     std::map<std::string, std::unique_ptr<Function>> m_funcs;
     std::deque<std::string> m_strings;
+};
+
+// The fixture of the tests that compile against one host: SetUp declares what the programs use.
+class HostTest : public ::testing::Test {
+protected:
+    // The IL of a program that must compile.
+    std::string Compile(const std::string& text, int opt = 0) {
+        EXPECT_TRUE(host.Compile(text, opt)) << text << ": " << host.Error();
+        return host.Il();
+    }
+
+    Host host;
 };
 
 } // namespace qeltest
