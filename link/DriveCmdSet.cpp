@@ -63,6 +63,13 @@ bool CDriveCmdSet::_fnDownloadChunk(int area, int index, int count, const std::u
                                                static_cast<std::uint16_t>(index), count, words);
 }
 
+bool CDriveCmdSet::_fnWriteObject(int object, int index, int count, const std::uint16_t* words) {
+    if (_fnDownloadChunk(object, index, count, words))
+        return true;
+    _fnTakeLinkError();
+    return false;
+}
+
 // ---- Registers, parameters and blocks
 
 bool CDriveCmdSet::fnReadParas(int group, int index, int count, std::uint16_t* words, int axis) {

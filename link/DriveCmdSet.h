@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 
 class CDevInfo;
 struct stDevAddr;
@@ -282,6 +283,10 @@ private:
     bool _fnWriteReg(std::uint16_t reg, std::uint16_t value);
     bool _fnWriteRegs(std::uint16_t reg, int count, const std::uint16_t* words);
     bool _fnDownloadChunk(int area, int index, int count, const std::uint16_t* words);
+    // _fnDownloadChunk that takes the link's text as the last error when it fails.
+    bool _fnWriteObject(int object, int index, int count, const std::uint16_t* words);
+    // Stops the program, then writes the codes to P5-01 in order; false at the first failure.
+    bool _fnStopThenWriteP5_01(std::initializer_list<std::uint16_t> codes);
     void _fnWriteSection(std::uint16_t reg, std::uint16_t value, const char* failText);
     int _fnReadSection(std::uint16_t reg, const char* failText);
     bool _fnCompareArea(std::uint16_t lengthReg, int area, int length, int compareCount,

@@ -73,10 +73,8 @@ bool CDriveCmdSet::fnReadMonitorBlock(int task, std::uint16_t words[30]) {
 void CDriveCmdSet::fnWriteCpuReg(int task, int group, int count, std::uint32_t value) {
     const std::uint16_t w[2] = {static_cast<std::uint16_t>(value & 0xFFFF),
                                 static_cast<std::uint16_t>(value >> 16)};
-    if (!_fnDownloadChunk(OBJ_TASK_REC, fnTaskIndex(group, task), count == 2 ? 2 : 1, w)) {
-        _fnTakeLinkError();
+    if (!_fnWriteObject(OBJ_TASK_REC, fnTaskIndex(group, task), count == 2 ? 2 : 1, w))
         _fnThrowText(fnGetLinkError());
-    }
 }
 
 bool CDriveCmdSet::fnWriteCpuRegText(int task, const QString& text, bool bAsReal48) {
@@ -108,50 +106,35 @@ bool CDriveCmdSet::fnWriteCpuRegText(int task, const QString& text, bool bAsReal
             w[1] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) >> 16);
         }
     }
-    if (!_fnDownloadChunk(OBJ_TASK_REC, fnTaskIndex(0x0E, task), 3, w)) {
-        _fnTakeLinkError();
+    if (!_fnWriteObject(OBJ_TASK_REC, fnTaskIndex(0x0E, task), 3, w))
         _fnThrowText(fnGetLinkError());
-    }
     return true;
 }
 
 void CDriveCmdSet::fnTaskSingleStep(int task) {
     const std::uint16_t mask = 2;
-    if (!_fnDownloadChunk(OBJ_TASK_OR, TASK_CONTROL | (task & 0xFF), 1, &mask)) {
-        _fnTakeLinkError();
+    if (!_fnWriteObject(OBJ_TASK_OR, TASK_CONTROL | (task & 0xFF), 1, &mask))
         _fnThrowText(fnGetLinkError());
-    }
 }
 
 void CDriveCmdSet::fnTaskStepOver(int task) {
     const std::uint16_t mask = 16;
-    if (!_fnDownloadChunk(OBJ_TASK_OR, TASK_CONTROL | (task & 0xFF), 1, &mask)) {
-        _fnTakeLinkError();
+    if (!_fnWriteObject(OBJ_TASK_OR, TASK_CONTROL | (task & 0xFF), 1, &mask))
         _fnThrowText(fnGetLinkError());
-    }
 }
 
 bool CDriveCmdSet::fnHoldTask(int task) {
     const std::uint16_t mask = 4;
-    if (_fnDownloadChunk(OBJ_TASK_OR, TASK_CONTROL | (task & 0xFF), 1, &mask))
-        return true;
-    _fnTakeLinkError();
-    return false;
+    return _fnWriteObject(OBJ_TASK_OR, TASK_CONTROL | (task & 0xFF), 1, &mask);
 }
 
 bool CDriveCmdSet::fnReleaseTask(int task) {
     const std::uint16_t mask = 0xFFFB;
-    if (_fnDownloadChunk(OBJ_TASK_AND, TASK_CONTROL | (task & 0xFF), 1, &mask))
-        return true;
-    _fnTakeLinkError();
-    return false;
+    return _fnWriteObject(OBJ_TASK_AND, TASK_CONTROL | (task & 0xFF), 1, &mask);
 }
 
 bool CDriveCmdSet::fnSetBreakpoint(bool bSet, std::uint16_t codeAddress) {
-    if (_fnDownloadChunk(OBJ_BREAKPOINT, bSet ? 1 : 0, 1, &codeAddress))
-        return true;
-    _fnTakeLinkError();
-    return false;
+    return _fnWriteObject(OBJ_BREAKPOINT, bSet ? 1 : 0, 1, &codeAddress);
 }
 
 void CDriveCmdSet::fnReadTaskStack(int task, int group, int count, std::uint16_t* words) {

@@ -29,30 +29,27 @@ bool CDriveCmdSet::fnReadP5_01(std::uint16_t& value) {
     return true;
 }
 
-bool CDriveCmdSet::fnSendP5_01Cmd12() {
+bool CDriveCmdSet::_fnStopThenWriteP5_01(std::initializer_list<std::uint16_t> codes) {
     try {
         fnRunProgram(false);
     } catch (const CMsgException&) {
         return false;
     }
-    if (!_fnWriteReg(REG_P5_01, RUN_COMMISSION)) {
-        _fnTakeLinkError();
-        return false;
+    for (const std::uint16_t code : codes) {
+        if (!_fnWriteReg(REG_P5_01, code)) {
+            _fnTakeLinkError();
+            return false;
+        }
     }
     return true;
 }
 
+bool CDriveCmdSet::fnSendP5_01Cmd12() {
+    return _fnStopThenWriteP5_01({RUN_COMMISSION});
+}
+
 bool CDriveCmdSet::fnSendP5_01Cmd14() {
-    try {
-        fnRunProgram(false);
-    } catch (const CMsgException&) {
-        return false;
-    }
-    if (!_fnWriteReg(REG_P5_01, RUN_LEAVE_COMMISSION) || !_fnWriteReg(REG_P5_01, RUN_STOP)) {
-        _fnTakeLinkError();
-        return false;
-    }
-    return true;
+    return _fnStopThenWriteP5_01({RUN_LEAVE_COMMISSION, RUN_STOP});
 }
 
 void CDriveCmdSet::fnPrepareBurn() {

@@ -75,10 +75,7 @@ void CDriveCmdSet::fnDownloadMH(int /*count*/, const std::uint16_t* words) {
 }
 
 bool CDriveCmdSet::fnWriteMachineKey(const std::uint16_t words[10]) {
-    if (_fnDownloadChunk(OBJ_SCAN_KEY, 0, 10, words))
-        return true;
-    _fnTakeLinkError();
-    return false;
+    return _fnWriteObject(OBJ_SCAN_KEY, 0, 10, words);
 }
 
 bool CDriveCmdSet::fnReadCodeWords(int index, std::uint16_t words[2]) {
