@@ -5,21 +5,11 @@
 
 namespace {
 
-template <class Handlers>
-int fnCallObject(CSimDrive& drive, const Handlers& handlers, int area, std::uint16_t index, int n,
-                 std::uint16_t* words) {
-    const auto it = handlers.find(area);
-    if (it == handlers.end())
-        return 0x02;
-    return it->second(drive, index, n, words);
-}
-
 // The n words from index of a memory area (0..7) or an object (from 0x62 on), written from
 // words or read into them. 0, or the exception code.
 int fnBlockAccess(CSimDrive& drive, bool bWrite, int area, std::uint16_t index, int n, std::uint16_t* words) {
     if (area >= 0x62)
-        return bWrite ? fnCallObject(drive, drive.objectWrite, area, index, n, words)
-                      : fnCallObject(drive, drive.objectRead, area, index, n, words);
+        return fnSimCallObject(drive, bWrite, area, index, n, words);
     if (area > 7 || index + n > 0x10000)
         return 0x02;
     std::vector<std::uint16_t>& mem = fnSimArea(drive, area);

@@ -7,6 +7,23 @@ std::vector<std::uint16_t>& fnSimArea(CSimDrive& drive, int area) {
     return it->second;
 }
 
+namespace {
+template <class Handlers>
+int fnCallHandler(CSimDrive& drive, const Handlers& handlers, int area, std::uint16_t index, int count,
+                  std::uint16_t* words) {
+    const auto it = handlers.find(area);
+    if (it == handlers.end())
+        return 0x02;
+    return it->second(drive, index, count, words);
+}
+} // namespace
+
+int fnSimCallObject(CSimDrive& drive, bool bWrite, int area, std::uint16_t index, int count,
+                    std::uint16_t* words) {
+    return bWrite ? fnCallHandler(drive, drive.objectWrite, area, index, count, words)
+                  : fnCallHandler(drive, drive.objectRead, area, index, count, words);
+}
+
 std::map<std::uint8_t, SimFunction>& fnSimFunctions() {
     static std::map<std::uint8_t, SimFunction> table;
     return table;

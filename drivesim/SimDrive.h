@@ -44,6 +44,10 @@ struct CSimDrive {
 
 // Size of a memory area; words past it are refused with exception 0x02.
 std::vector<std::uint16_t>& fnSimArea(CSimDrive& drive, int area);
+// Runs the object handler of the area for a block write (words in) or read (words out): 0, its
+// exception code, or 0x02 when the area has no handler.
+int fnSimCallObject(CSimDrive& drive, bool bWrite, int area, std::uint16_t index, int count,
+                    std::uint16_t* words);
 
 // A request as the handlers see it: the station and function code, and the bytes between the
 // function code and the checksum.
