@@ -69,25 +69,15 @@ struct Server {
         }
     }
 
-    // Sends the bytes, at the wire speed when pacing.
+    // Sends the bytes, at the wire speed when pacing: the reply is on the wire for its whole
+    // length and is handed over in one piece when its last byte would have arrived. (A
+    // pseudo-terminal delivers every write with a scheduling delay of its own; byte-sized writes
+    // would add that delay once a byte and stretch a reply far beyond its wire time.)
     void fnSend(const Bytes& bytes) {
-        if (!cfg.pace) {
-            fnWriteAll(bytes.data(), bytes.size());
-            return;
-        }
-        timespec t{};
-        clock_gettime(CLOCK_MONOTONIC, &t);
-        std::size_t i = 0;
-        while (i < bytes.size()) {
-            // Send every byte whose time has come, then sleep until the next one is due.
-            std::size_t n = 1;
-            fnWriteAll(bytes.data() + i, n);
-            i += n;
-            long long ns = t.tv_nsec + static_cast<long long>(charNs);
-            t.tv_sec += static_cast<time_t>(ns / 1000000000LL);
-            t.tv_nsec = static_cast<long>(ns % 1000000000LL);
-            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr);
-        }
+        if (cfg.pace)
+            std::this_thread::sleep_for(
+                std::chrono::nanoseconds(static_cast<long long>(charNs * static_cast<double>(bytes.size()))));
+        fnWriteAll(bytes.data(), bytes.size());
     }
 
     bool fnFaultApplies(const SimRequest& rq) const {

@@ -109,7 +109,7 @@ void BM_Download32kWords115200(benchmark::State& state) {
         words[i] = static_cast<std::uint16_t>(i * 7);
     for (auto _ : state) {
         if (!s.link->fnDownloadBlock(1, 1, static_cast<int>(words.size()), words.data())) {
-            state.SkipWithError("download failed");
+            state.SkipWithError(("download failed: " + s.link->fnGetLastError().toStdString()).c_str());
             break;
         }
     }
