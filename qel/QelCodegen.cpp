@@ -3,9 +3,7 @@
 #include "qel/QelState.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,13 +43,17 @@ void CompilerState::appendNode(code_node* n) {
     code.tail = n;
 }
 
-void CompilerState::resetCompile() {
+void CompilerState::dropWorkingData() {
     code = CodeList{};
     nodeArena.clear();
     strings.clear();
     records.clear();
     blocks.clear();
     calls.clear();
+}
+
+void CompilerState::resetCompile() {
+    dropWorkingData();
     labelCounter = 0;
     errorFlag = false;
     copyRoutinesDone = false;
@@ -522,9 +524,8 @@ expr_info computed_value(CompilerState& st, int dataType, int size) {
 // ---------------------------------------------------------------------------------------------
 // Labels and blocks
 
-int find_block(const CompilerState& st, std::initializer_list<int> tokens, int from = -1) {
-    int top = from >= 0 ? from : static_cast<int>(st.blocks.size()) - 1;
-    for (int i = top; i >= 0; --i)
+int find_block(const CompilerState& st, std::initializer_list<int> tokens) {
+    for (int i = static_cast<int>(st.blocks.size()) - 1; i >= 0; --i)
         for (int t : tokens)
             if (st.blocks[static_cast<std::size_t>(i)].token == t)
                 return i;
@@ -593,9 +594,7 @@ std::string macro_name(const char* called) {
 }
 
 long long parse_number(const char* text) {
-    errno = 0;
-    long long v = std::strtoll(text, nullptr, 10);
-    return v;
+    return std::strtoll(text, nullptr, 10);
 }
 
 } // namespace
@@ -659,8 +658,6 @@ void scan_collect(CompilerState& st, const char* text, std::size_t len) {
 // Blocks
 
 void push_block(CompilerState& st, int token) {
-    if (st.scanMode)
-        return;
     if (st.blocks.size() >= static_cast<std::size_t>(kBlockStackSize)) {
         report_error(st, "stack overflow", false);
         return;
@@ -1054,8 +1051,6 @@ expr_info act_inline_msm(CompilerState& st, expr_info text) {
     return result;
 }
 
-void act_discard_call(CompilerState&, expr_info) {}
-
 // ---------------------------------------------------------------------------------------------
 // Operators
 
@@ -1389,6 +1384,17 @@ void condition_jump(CompilerState& st, expr_info cond, const std::string& jump) 
     add_node(st, s);
 }
 
+// True when the condition is a BOOL value; otherwise the message is reported.
+bool check_condition(CompilerState& st, const expr_info& cond, const char* message) {
+    if (check_operand(st, cond))
+        return false;
+    if (!bool_like(cond)) {
+        report_error(st, message, true);
+        return false;
+    }
+    return true;
+}
+
 int top_label(CompilerState& st) {
     if (st.blocks.empty()) {
         report_error(st, "stack error", false);
@@ -1400,27 +1406,18 @@ int top_label(CompilerState& st) {
 } // namespace
 
 void act_if_condition(CompilerState& st, expr_info cond) {
-    if (check_operand(st, cond))
+    if (!check_condition(st, cond, "Condition of 'IF' statement is based on BOOL type."))
         return;
-    if (!bool_like(cond)) {
-        report_error(st, "Condition of 'IF' statement is based on BOOL type.", true);
-        return;
-    }
     int t = top_label(st);
     condition_jump(st, cond,
                    format("\tP_JMP $%s,OFF\n", label(st, "F", t).c_str()) + label(st, "T", t) + "\n");
 }
 
 void act_elsif_condition(CompilerState& st, expr_info cond) {
-    if (check_operand(st, cond))
+    if (!check_condition(
+            st, cond,
+            "condition of 'ELSIF' statement is based on boolean expressions that evaluate to true or false"))
         return;
-    if (!bool_like(cond)) {
-        report_error(
-            st,
-            "condition of 'ELSIF' statement is based on boolean expressions that evaluate to true or false",
-            true);
-        return;
-    }
     int t = top_label(st);
     condition_jump(st, cond,
                    format("\tP_JMP $%s,OFF\n", label(st, "F", t).c_str()) + label(st, "T", t) + "\n");
@@ -1601,9 +1598,7 @@ void act_for_head(CompilerState& st, expr_info final, expr_info* step) {
         return;
     }
     node->final_type = final.type;
-    node->final_owned = final.kind != EK_VARIABLE;
     node->step_type = stepv.type;
-    node->step_owned = stepv.kind != EK_VARIABLE;
     node->step_const = is_const(stepv);
     if (node->step_const) {
         std::string t = stepv.text;
@@ -1690,15 +1685,10 @@ void act_for_end(CompilerState& st) {
 }
 
 void act_while_condition(CompilerState& st, expr_info cond) {
-    if (check_operand(st, cond))
+    if (!check_condition(
+            st, cond,
+            "condition of 'WHILE' statement is based on boolean expressions that evaluate to true or false"))
         return;
-    if (!bool_like(cond)) {
-        report_error(
-            st,
-            "condition of 'WHILE' statement is based on boolean expressions that evaluate to true or false",
-            true);
-        return;
-    }
     int t = top_label(st);
     condition_jump(st, cond, format("\tP_JMP $%s,OFF\n", label(st, "N", t).c_str()));
 }
@@ -1718,15 +1708,10 @@ void act_while_end(CompilerState& st) {
 }
 
 void act_repeat_end(CompilerState& st, expr_info cond) {
-    if (check_operand(st, cond))
+    if (!check_condition(
+            st, cond,
+            "condition of 'REPEAT' statement is based on boolean expressions that evaluate to true or false"))
         return;
-    if (!bool_like(cond)) {
-        report_error(
-            st,
-            "condition of 'REPEAT' statement is based on boolean expressions that evaluate to true or false",
-            true);
-        return;
-    }
     int i = find_block(st, {TK_REPEAT});
     if (i < 0) {
         report_error(st, "stack error", false);

@@ -6,7 +6,6 @@
 #include "qel/QelCompiler.h"
 
 #include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,16 +55,13 @@ struct code_node {
     code_node* next = nullptr;
     code_node* prev = nullptr;
     int line = 0;
-    bool final_owned = false;
     var_info* final_type = nullptr;
-    bool step_owned = false;
     var_info* step_type = nullptr;
     bool step_const = false; // the increment is a constant (its sign is known)
     bool step_negative = false;
     bool multi_output = false;
     bool has_holder = false;
     expr_info holder{};
-    bool control_owned = false;
     var_info* control_type = nullptr;
 };
 
@@ -117,7 +113,6 @@ struct CompilerState {
     bool errorFlag = false;
     bool copyRoutinesDone = false;
     int line = 0;
-    bool scanMode = false;
     std::string lastToken; // text of the token last returned by the scanner
     void* scanner = nullptr;
 
@@ -129,7 +124,6 @@ struct CompilerState {
     std::vector<int> st2msm;
     std::vector<int> msm2st;
     std::string sharedText;
-    bool hasUsed = false;
     std::string used;
 
     // Helpers of the code generator (QelCodegen.cpp).
@@ -138,6 +132,8 @@ struct CompilerState {
     code_node* newNode(const std::string& text, std::size_t last);
     void appendNode(code_node* n);
     void resetCompile();
+    // Frees the working data of one compile; its results stay.
+    void dropWorkingData();
 };
 
 // Entry points of the generated parser and scanner.
@@ -163,7 +159,6 @@ expr_info act_call_head(CompilerState& st, expr_info callee);
 void act_parameter(CompilerState& st, expr_info actual);
 expr_info act_call_end(CompilerState& st);
 expr_info act_inline_msm(CompilerState& st, expr_info text);
-void act_discard_call(CompilerState& st, expr_info call);
 
 expr_info act_binary(CompilerState& st, expr_info left, expr_info op, expr_info right);
 expr_info act_negate(CompilerState& st, expr_info x);
