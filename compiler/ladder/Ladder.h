@@ -169,6 +169,7 @@ public:
     int fnGetCellKind(int row, int off) const;
     int fnGetCellVLink(int row, int off) const;
     int fnGetCellWord(int row, int off) const;
+    // False for a cell outside the grid.
     bool fnSetCellWord(int row, int off, int word);
     int32_t fnGetCellLong(int row, int off) const;
     // The value of a bare cell: joined with the next cell when that one continues it.

@@ -6,6 +6,7 @@
 #include "foundation/tests/StorageRoundTrip.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -157,6 +158,10 @@ TEST_F(LadderTest, CellFields) {
     EXPECT_EQ(lad.fnGetCell(0, 80), nullptr);
     EXPECT_EQ(lad.fnGetCell(0, 3), nullptr);
     EXPECT_EQ(lad.fnGetCellKind(-1, 0), 0);
+    EXPECT_TRUE(lad.fnSetCellWord(2, 16, 0x1234));
+    EXPECT_EQ(lad.fnGetCellWord(2, 16), 0x1234);
+    EXPECT_FALSE(lad.fnSetCellWord(10000, 0, 1));
+    EXPECT_FALSE(lad.fnSetCellWord(0, 3, 1));
 }
 
 TEST_F(LadderTest, ThirtyTwoBitOperandJoinsItsContinuationCell) {
@@ -311,6 +316,15 @@ TEST_F(LadderTest, SaveLoadRoundTripIsByteIdentical) {
     CLadder third(&owner2);
     ASSERT_EQ(third.fnLoad(reopened.get()), S_OK);
     EXPECT_TRUE(std::equal(lad.fnGetCells(), lad.fnGetCells() + 800000, third.fnGetCells()));
+
+    // A device with larger label tables: the labels beyond the stored ones are not placed.
+    stLadderSize wide;
+    wide.nPLabels = 300;
+    CLadder larger(&owner2, &wide);
+    ASSERT_TRUE(larger.fnSetPLabelRow(280, 9));
+    ASSERT_EQ(larger.fnLoad(a.get()), S_OK);
+    EXPECT_EQ(larger.fnGetPLabelRow(280), -1);
+    EXPECT_EQ(larger.fnGetPLabelRow(3), 4);
 }
 
 TEST_F(LadderTest, FullGridSavesAndLoads) {
@@ -534,7 +548,27 @@ TEST(LadderClipboardTest, SideFilesLiveInAPrivateFolder) {
     CStringListMap back;
     back.fnInit(40, 0, nullptr, nullptr);
     ASSERT_EQ(back.fnLoadFromTempFile("VarMap.tmp"), S_OK);
+    ASSERT_NE(back.fnGetAt(1), nullptr);
+    EXPECT_EQ(back.fnGetAt(1)->strText, "Motor");
     EXPECT_EQ(back.fnAddString("Motor", 0, -1, 1, 0), 1);
+
+    // The API map of a copy passes through "API_LAD_MAP.tmp" with its streams unchanged.
+    const QByteArray apiMap =
+        fnInt(3) + fnInt(0) + fnInt(1) + QByteArray("F\0", 2) + fnInt(0) + fnInt(0) + fnInt(0) + fnInt(0);
+    CStoragePtr src = CStorage::fnCreateRoot();
+    ASSERT_EQ(src->fnWriteStream("API_InfoMap", fnInt(200) + fnInt(1)), S_OK);
+    ASSERT_EQ(src->fnWriteStream("API_StringMap", apiMap), S_OK);
+    CLadderApiStreams copied;
+    ASSERT_EQ(copied.fnLoad(src.get()), S_OK);
+    ASSERT_EQ(fnSaveClipboardApiMap(copied), S_OK);
+    EXPECT_TRUE(QFileInfo::exists(folder + "/API_LAD_MAP.tmp"));
+    CLadderApiStreams pasted;
+    ASSERT_EQ(fnLoadClipboardApiMap(pasted), S_OK);
+    CStoragePtr out = CStorage::fnCreateRoot();
+    ASSERT_EQ(pasted.fnSave(out.get()), S_OK);
+    QByteArray backMap;
+    ASSERT_EQ(out->fnReadStream("API_StringMap", backMap), S_OK);
+    EXPECT_EQ(backMap, apiMap);
 
     // A folder opened to others is refused, and nothing is written through it.
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
