@@ -126,10 +126,6 @@ TEST_F(Assembler, OperandEncodingExamples) {
     };
     for (const auto& c : cases) {
         const bool ok = fnAssemble({QString::fromLatin1(c.line)});
-        if (c.words.empty()) {
-            EXPECT_FALSE(ok) << c.line;
-            continue;
-        }
         ASSERT_TRUE(ok) << c.line << " " << m_out.fnErrors().join(u'|').toStdString();
         EXPECT_EQ(fnCodeWords(m_asm), c.words) << c.line;
     }
@@ -238,7 +234,7 @@ TEST_F(Assembler, RelativeJumpRange) {
             lines << "T:";
         for (int i = 0; i < nonesBefore; ++i)
             lines << " NONE";
-        lines << (forward ? " JR $T" : " JR $T");
+        lines << " JR $T";
         for (int i = 0; i < nonesAfter; ++i)
             lines << " NONE";
         if (forward)
