@@ -421,6 +421,7 @@ TEST(AssemblerInstance, UploadedCodeLengthIsBounded) {
     auto* holder = new stDevInfoHolder;
     asmb.fnSetDevInfoHolder(holder);
     EXPECT_EQ(asmb.fnGetDevInfoHolder(), holder);
-    asmb.fnSetDevInfoHolder(new stDevInfoHolder); // frees the first one
-    EXPECT_NE(asmb.fnGetDevInfoHolder(), nullptr);
+    auto* second = new stDevInfoHolder;
+    asmb.fnSetDevInfoHolder(second); // frees the first one
+    EXPECT_EQ(asmb.fnGetDevInfoHolder(), second);
 }
