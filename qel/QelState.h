@@ -25,18 +25,6 @@ enum ExprKind {
 
 enum DataType { DT_BOOL = 0, DT_INT = 1, DT_DINT = 2, DT_REAL48 = 3, DT_UDT = 4, DT_NONE = 6, DT_OBJECT = 7 };
 
-// Token codes that the code generator needs (they equal the parser's numbering).
-enum TokenCode {
-    TK_IF = 277,
-    TK_ELSEIF = 279,
-    TK_ELSE = 280,
-    TK_CASE = 282,
-    TK_FOR = 285,
-    TK_WHILE = 290,
-    TK_REPEAT = 292,
-    TK_CASE_ELEMENT = 308,
-};
-
 struct code_node;
 
 // The value of every grammar symbol. Trivially copyable: the parser relocates its stacks.

@@ -620,14 +620,6 @@ void CLadder::fnCollectApiMap() {
             m_pApiMap->fnFreeEntry(i);
 }
 
-void CLadder::fnCollectSymbolMap(CStringListMap& map) const {
-    const int size = fnMapSize(&map);
-    const std::vector<bool> used = fnMarkSymbols(size);
-    for (int i = 1; i < size; ++i)
-        if (!used[i])
-            fnMapClear(&map, i);
-}
-
 void CLadder::fnCollectSymbolEntries(tagStringMapEntry* pEntries, int nCapacity) const {
     if (!pEntries)
         return;
