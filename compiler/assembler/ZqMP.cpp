@@ -102,9 +102,13 @@ void CZqMP::fnReset() {
 }
 
 const stLineInfo& CZqMP::fnGetLineInfo(int line) const {
-    if (line < 0 || line >= kMaxLines)
-        line = 0;
-    return m_pLines[line];
+    // A line outside the records reads as a reset one: it produced no code.
+    static const stLineInfo kNone = [] {
+        stLineInfo r{};
+        r.nCodeAddr = -1;
+        return r;
+    }();
+    return line < 0 || line >= kMaxLines ? kNone : m_pLines[line];
 }
 
 void CZqMP::fnSetCodeLength(std::int32_t n) {

@@ -146,10 +146,9 @@ public:
     const QString& fnGetDbFolder() const { return m_strDbFolder; }
 
     // State left by the last assembly.
+    // The record of a line; a line outside the records reads as a reset record.
     const stLineInfo& fnGetLineInfo(int line) const;
-    int fnGetLineCount() const { return static_cast<int>(m_lines.size()); }
     bool fnIsAssembling() const { return m_bAssembling; }
-    const QString& fnGetErrorText() const { return m_strError; }
     // The upload writes the words it reads back; the length is clamped to the buffer.
     void fnSetCodeLength(std::int32_t n);
 

@@ -6,7 +6,6 @@
 #include "foundation/UiServices.h"
 #include "project/DevAddr.h"
 
-#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -618,14 +617,6 @@ void CLadder::fnCollectApiMap() {
     for (int i = 1; i < size; ++i)
         if (!used[i])
             m_pApiMap->fnFreeEntry(i);
-}
-
-void CLadder::fnCollectSymbolMap(CStringListMap& map) const {
-    const int size = fnMapSize(&map);
-    const std::vector<bool> used = fnMarkSymbols(size);
-    for (int i = 1; i < size; ++i)
-        if (!used[i])
-            fnMapClear(&map, i);
 }
 
 void CLadder::fnCollectSymbolEntries(tagStringMapEntry* pEntries, int nCapacity) const {

@@ -227,8 +227,7 @@ public:
     void fnCollectStringMap();
     // The collect operation of the API map: frees the entries no API box names.
     void fnCollectApiMap();
-    // The collect operation of the symbol map: empties the entries no cell names.
-    void fnCollectSymbolMap(CStringListMap& map) const;
+    // The collect operation of the owner's symbol map: empties the entries no cell names.
     void fnCollectSymbolEntries(tagStringMapEntry* pEntries, int nCapacity) const;
     // The symbol indexes (below the bound) that cells of the used rows name, text rows skipped.
     std::vector<bool> fnMarkSymbols(int nBound) const;

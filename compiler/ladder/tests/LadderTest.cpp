@@ -27,7 +27,13 @@ constexpr int CODE_LD_EQ = 0x01D2;
 // A POU stand-in: a symbol map and a small variable table.
 class FakeOwner : public ILadderOwner {
 public:
-    FakeOwner() { symbols.fnInit(40, 0, nullptr, nullptr); }
+    // The symbol map collects through the ladder, as a POU's map does.
+    FakeOwner() {
+        symbols.fnInit(40, 0, this, [](void* pOwner, tagStringMapEntry* pEntries, int nCapacity) {
+            if (CLadder* pLadder = static_cast<FakeOwner*>(pOwner)->pLadder)
+                pLadder->fnCollectSymbolEntries(pEntries, nCapacity);
+        });
+    }
     CStringListMap* fnGetSymbolMap() override { return &symbols; }
     int fnGetOperandFlags(const QString& name) override { return flags.count(name) ? flags[name] : 0; }
     double fnGetVarInitValue(const QString& name) override { return init.count(name) ? init[name] : -1; }
@@ -44,6 +50,7 @@ public:
     }
 
     CStringListMap symbols;
+    CLadder* pLadder = nullptr;
     std::map<QString, int> flags;
     std::map<QString, double> init;
     std::map<QString, QString> address;
@@ -510,9 +517,12 @@ TEST_F(LadderTest, SymbolRefresh) {
     EXPECT_EQ(lad.fnGetCellCheckAddress(1, 64), "T1");
 
     // The symbol collect empties the names no cell uses.
-    owner.symbols.fnAddString("Unused", 0, -1, 1, 0);
-    lad.fnCollectSymbolMap(owner.symbols);
+    ASSERT_EQ(owner.symbols.fnAddString("Unused", 0, -1, 1, 0), 5);
+    owner.pLadder = &lad;
     // "Gone" (3) and "Unused" (5) are freed; the first free entry is 3 again.
+    EXPECT_EQ(owner.symbols.fnGetFreeIndex(true), 3);
+    EXPECT_EQ(owner.symbols.fnGetAt(5)->strText, "");
+    EXPECT_EQ(owner.symbols.fnGetAt(4)->strText, "Flag");
     EXPECT_EQ(owner.symbols.fnAddString("Unused", 0, -1, 1, 0), 3);
 }
 
