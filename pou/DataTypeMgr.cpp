@@ -1,5 +1,7 @@
 #include "pou/DataTypeMgr.h"
 
+#include "foundation/UtilFunc.h"
+
 #include <memory>
 
 namespace {
@@ -62,7 +64,7 @@ int CDataType_Mgr::_fnGetElementWords(const QString& elementType) const {
 }
 
 int CDataType_Mgr::_fnGetMemberSize(const QString& typeText) const {
-    return fnGetElementCount(typeText, false) * _fnGetElementWords(fnGetElementType(typeText));
+    return fnGetElementCount(typeText, false) * _fnGetElementWords(fnGetBaseType(typeText));
 }
 
 int CDataType_Mgr::fnGetTypeSize(const QString& name) const {
@@ -92,7 +94,7 @@ int CDataType_Mgr::fnGetMemberOffset(const QString& typeName, const QString& pat
             continue;
         }
         memberType = m->strType;
-        const QString elementType = fnGetElementType(m->strType);
+        const QString elementType = fnGetBaseType(m->strType);
         offset += index * _fnGetElementWords(elementType);
         if (dot < 0)
             return offset;

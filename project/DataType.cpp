@@ -126,15 +126,6 @@ void fnSetObjectClassInfo(IObjectClassInfo* p) {
     g_pObjectClassInfo = p;
 }
 
-QString fnGetElementType(const QString& typeText) {
-    if (!typeText.contains(u'['))
-        return typeText;
-    const qsizetype at = typeText.indexOf(QLatin1String(" OF "));
-    if (at < 0)
-        return QString();
-    return typeText.mid(at + 4).trimmed();
-}
-
 bool fnIsBaseTypeName(const QString& name) {
     return name == kBool || name == kInt || name == kDint || name == kReal48;
 }
@@ -171,7 +162,7 @@ int fnGetElementCount(const QString& typeText, bool bWithAttributes) {
 
 int fnGetVarSizeInWords(const QString& typeText) {
     const int c = bracketCount(typeText);
-    const QString elem = fnGetElementType(typeText);
+    const QString elem = fnGetBaseType(typeText);
     if (const int w = fnGetBaseTypeWords(elem))
         return c * w;
     if (g_pUserDataTypes) {
@@ -182,7 +173,7 @@ int fnGetVarSizeInWords(const QString& typeText) {
 }
 
 int fnGetElementSizeInWords(const QString& typeText) {
-    const QString elem = fnGetElementType(typeText);
+    const QString elem = fnGetBaseType(typeText);
     if (const int w = fnGetBaseTypeWords(elem))
         return w;
     return fnGetVarSizeInWords(elem);
@@ -299,7 +290,7 @@ int fnGetInitValueCount(const QString& typeText, const QString& initValue) {
 }
 
 bool fnCheckInitValueChars(const QString& typeText, const QString& initValue) {
-    const QString elem = fnGetElementType(typeText);
+    const QString elem = fnGetBaseType(typeText);
     QString allowed;
     if (elem == kInt || elem == kDint)
         allowed = QStringLiteral("-0123456789,()");
@@ -323,7 +314,7 @@ bool fnCheckInitValue(const QString& typeText, const QString& rawInitValue) {
     if (!fnCheckInitValueChars(typeText, initValue))
         return false;
     // Every value must fit its type: the conversion would otherwise keep only its low bits.
-    const QString elem = fnGetElementType(typeText);
+    const QString elem = fnGetBaseType(typeText);
     if (elem == kInt || elem == kDint) {
         for (const QString& item : splitItems(fnExpandInitValueList(typeText, initValue))) {
             std::uint16_t w;
@@ -337,7 +328,7 @@ bool fnCheckInitValue(const QString& typeText, const QString& rawInitValue) {
 
 bool fnInitValueToWords(const QString& typeText, const QString& initValue, std::span<std::uint16_t> words) {
     const QStringList items = splitItems(fnExpandInitValueList(typeText, initValue));
-    const QString elem = fnGetElementType(typeText);
+    const QString elem = fnGetBaseType(typeText);
     const size_t nWords = words.size();
     if (elem == kBool)
         return false;
@@ -438,7 +429,7 @@ QString fnGetNextAddress(const QString& typeText, const QString& rawAddress) {
 QString fnAdvanceAddress(const QString& address, const QString& typeText, int n) {
     if (n <= 0)
         return address;
-    const QString elem = fnGetElementType(typeText);
+    const QString elem = fnGetBaseType(typeText);
     QString a = address;
     for (int i = 0; i < n; ++i)
         a = fnGetNextAddress(elem, a);

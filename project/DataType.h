@@ -60,8 +60,7 @@ IObjectClassInfo* fnGetObjectClassInfo();
 void fnSetObjectClassInfo(IObjectClassInfo* p);
 
 // --- types -------------------------------------------------------------------------------
-// The element type: the text itself without "[", the part after " OF " for an array, else "".
-QString fnGetElementType(const QString& typeText);
+// The element type of a declared type is fnGetBaseType (foundation/UtilFunc.h).
 bool fnIsBaseTypeName(const QString& name);
 // Words of a base type (BOOL and INT 1, DINT 2, REAL48 3); 0 for anything else.
 int fnGetBaseTypeWords(const QString& name);

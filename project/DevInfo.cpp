@@ -64,16 +64,12 @@ HRESULT CDevInfo::fnSave(CStorage* pStorage) {
     if (!pStorage)
         return E_FAIL;
     CStreamPtr s;
-    HRESULT hr = fnCreateStream(pStorage, kDevInfoStream, s);
-    if (fnFailed(hr))
-        return hr;
+    RETURN_IF_FAILED(fnCreateStream(pStorage, kDevInfoStream, s));
     for (std::int16_t v : {m_nFamily, m_nSeries, m_nType})
-        if ((hr = fnWriteShort(s.get(), v)) != S_OK)
-            return hr;
+        RETURN_IF_FAILED(fnWriteShort(s.get(), v));
     for (std::int32_t v : {m_nVersion1, m_nVersion2, m_nVersion3, m_nVersion4})
-        if ((hr = fnWriteInt(s.get(), v)) != S_OK)
-            return hr;
-    return hr;
+        RETURN_IF_FAILED(fnWriteInt(s.get(), v));
+    return S_OK;
 }
 
 HRESULT CDevInfo::fnLoad(CStorage* pStorage, void*) {
@@ -83,15 +79,12 @@ HRESULT CDevInfo::fnLoad(CStorage* pStorage, void*) {
         return S_OK;
     }
     CDevInfo read;
-    HRESULT hr = S_OK;
     for (std::int16_t* p : {&read.m_nFamily, &read.m_nSeries, &read.m_nType})
-        if ((hr = fnReadShort(s.get(), *p)) != S_OK)
-            return hr;
+        RETURN_IF_FAILED(fnReadShort(s.get(), *p));
     for (std::int32_t* p : {&read.m_nVersion1, &read.m_nVersion2, &read.m_nVersion3, &read.m_nVersion4})
-        if ((hr = fnReadInt(s.get(), *p)) != S_OK)
-            return hr;
+        RETURN_IF_FAILED(fnReadInt(s.get(), *p));
     *this = read;
-    return hr;
+    return S_OK;
 }
 
 QString fnGetSeriesModelName(int i) {

@@ -1,6 +1,7 @@
 #include "project/VariableTable.h"
 
 #include "foundation/OpenProject.h"
+#include "foundation/UtilFunc.h"
 #include "project/DataType.h"
 #include "project/DevAddr.h"
 
@@ -250,7 +251,7 @@ bool CVariableTableBase::fnIsNameUsed(const QString& name, const Var_UserDB* pIg
 
 bool CVariableTableBase::fnIsBaseTypeUsed(const QString& typeName) const {
     for (const Var_UserDB* r : m_list)
-        if (fnGetElementType(r->strType) == typeName)
+        if (fnGetBaseType(r->strType) == typeName)
             return true;
     return false;
 }
@@ -269,8 +270,7 @@ int CVariableTableBase::fnGetClassWords(int nClass) const {
 void CVariableTableBase::fnGetDeclList(QStringList& list, const QString& elementType) const {
     list.clear();
     for (const Var_UserDB* r : m_list) {
-        if (!elementType.isEmpty() && !fnIsClassType(r->strType) &&
-            fnGetElementType(r->strType) != elementType)
+        if (!elementType.isEmpty() && !fnIsClassType(r->strType) && fnGetBaseType(r->strType) != elementType)
             continue;
         if (r->strComment.trimmed().isEmpty())
             list.append(r->m_strName);
@@ -288,7 +288,7 @@ int CVariableTableBase::fnResolveSymbol(QString& symbol, const Var_UserDB* pIgno
         return 0;
     symbol = index ? QStringLiteral("%1[%2]").arg(r->m_strName).arg(index) : r->m_strName;
 
-    const QString elem = fnGetElementType(r->strType);
+    const QString elem = fnGetBaseType(r->strType);
     int flags = 0x4000;
     if (elem == QLatin1String("BOOL") || r->nArea == DEV_AREA_T || r->nArea == DEV_AREA_CU ||
         r->nArea == DEV_AREA_CD)
@@ -346,7 +346,7 @@ double CVariableTableBase::fnGetInitValue(const QString& symbol) const {
     });
     if (!r)
         return -1.0;
-    if (fnGetElementType(r->strType) == QLatin1String("REAL48"))
+    if (fnGetBaseType(r->strType) == QLatin1String("REAL48"))
         return fnGetInitValueReal(r->strType, r->strInitValue, index);
     return static_cast<double>(fnGetInitValueInt(r->strType, r->strInitValue, index));
 }

@@ -41,7 +41,7 @@ TEST(DataType, ElementTypeCountAndSize) {
     };
     for (const Case& c : cases) {
         const QString t = QString::fromLatin1(c.type);
-        EXPECT_EQ(fnGetElementType(t), QString::fromLatin1(c.elem)) << c.type;
+        EXPECT_EQ(fnGetBaseType(t), QString::fromLatin1(c.elem)) << c.type;
         EXPECT_EQ(fnGetElementCount(t, false), c.count) << c.type;
         EXPECT_EQ(fnGetElementCount(t, true), c.countWithAttrs) << c.type;
         EXPECT_EQ(fnGetVarSizeInWords(t), c.size) << c.type;
@@ -50,7 +50,6 @@ TEST(DataType, ElementTypeCountAndSize) {
     }
     EXPECT_EQ(fnGetTypeSizeInWords("DINT"), 2);
     EXPECT_EQ(fnGetTypeSizeInWords("ARRAY [3] OF INT"), 3);
-    EXPECT_EQ(fnGetBaseType("ARRAY [3] OF INT"), fnGetElementType("ARRAY [3] OF INT"));
 }
 
 TEST(DataType, WithoutProvidersNoUserTypesOrClasses) {

@@ -297,10 +297,10 @@ TEST(VariableTable, SortingMatchesTheInsertionOrder) {
         [](const Rec* a, const Rec* b) { return a->nUseCount > b->nUseCount; },
         [](const Rec* a, const Rec* b) { return a->strComment > b->strComment; },
     };
+    // The direction after each call: toggles flip it, and it starts at 0.
+    int dir[7] = {};
     for (int col = 0; col < 7; ++col) {
         for (bool toggle : {false, true, true}) {
-            // The direction after this call: toggles flip it, and it starts at 0.
-            static int dir[7] = {};
             if (toggle)
                 dir[col] ^= 1;
             const QStringList want = referenceSort(t, dir[col] == 1, greater[col]);
