@@ -6,7 +6,6 @@
 #include "foundation/UiServices.h"
 #include "project/DevAddr.h"
 
-#include <QSet>
 
 #include <algorithm>
 #include <cstring>
