@@ -261,10 +261,8 @@ void fnInstallHooks(CSimDrive& drive) {
     drive.regs[0x0000] = 3006;
     drive.regs[0x0500] = 2;
     VendorCatalogue::fnInitValues(drive, v.seed);
-    std::uint16_t key[5];
-    DriveCodes::fnMakeKeyBlock(DriveCodes::DEFAULT_MACHINE_KEY, 4, key);
     if (v.keyBlock == std::array<std::uint16_t, 5>{})
-        std::copy(key, key + 5, v.keyBlock.begin());
+        v.keyBlock = fnDefaultKeyBlock();
 }
 
 bool fnParseLong(const std::string& s, long& out) {

@@ -5,10 +5,12 @@
 // One drive per process, so the state is one process-wide object.
 
 #include "drivesim/SimDrive.h"
+#include "link/DriveCodes.h"
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -50,6 +52,15 @@ struct CVendorState {
 };
 
 CVendorState& fnVendor();
+
+// The key block of the default machine key: the drive's starting key, under which program words
+// arrive unscrambled.
+inline std::array<std::uint16_t, 5> fnDefaultKeyBlock() {
+    std::array<std::uint16_t, 5> block{};
+    DriveCodes::fnMakeKeyBlock(DriveCodes::DEFAULT_MACHINE_KEY, std::strlen(DriveCodes::DEFAULT_MACHINE_KEY),
+                               block.data());
+    return block;
+}
 
 // The parameter catalogue of the simulated drive.
 namespace VendorCatalogue {

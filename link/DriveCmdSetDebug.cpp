@@ -2,11 +2,9 @@
 // registers, the breakpoint, the run state and object versions.
 #include "link/DriveCmdSet.h"
 
-#include "foundation/MsgException.h"
 #include "foundation/UtilFunc.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -138,10 +136,8 @@ bool CDriveCmdSet::fnSetBreakpoint(bool bSet, std::uint16_t codeAddress) {
 }
 
 void CDriveCmdSet::fnReadTaskStack(int task, int group, int count, std::uint16_t* words) {
-    if (!m_pLink ||
-        !m_pLink->fnUploadChunk(_fnStation(), OBJ_TASK_STACK,
-                                static_cast<std::uint16_t>(fnTaskIndex(group, task)), count, words))
-        _fnThrowLink(QStringLiteral("Fail to Get Task Stack value!"));
+    if (!fnUploadArea(OBJ_TASK_STACK, fnTaskIndex(group, task), count, words))
+        _fnThrowText(QStringLiteral("Fail to Get Task Stack value!"));
 }
 
 QString CDriveCmdSet::fnFormatTaskStackValue(int task, int group, int count) {
@@ -169,8 +165,7 @@ QString CDriveCmdSet::fnFormatTaskStackValue(int task, int group, int count) {
 
 int CDriveCmdSet::fnReadObjectVersion(int classNumber) {
     std::uint16_t w = 0;
-    if (!m_pLink ||
-        !m_pLink->fnUploadChunk(_fnStation(), OBJ_VERSION, static_cast<std::uint16_t>(classNumber), 1, &w))
-        _fnThrowLink(QStringLiteral("Object version checking error!"));
+    if (!fnUploadArea(OBJ_VERSION, classNumber, 1, &w))
+        _fnThrowText(QStringLiteral("Object version checking error!"));
     return static_cast<std::int16_t>(w);
 }

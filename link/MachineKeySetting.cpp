@@ -5,10 +5,8 @@
 #include <QSettings>
 
 QString fnGetDefaultMachineKey() {
-    QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
-    const QString key = settings
-                            .value(QStringLiteral("Keys/DefaultMachineKey"),
-                                   QString::fromLatin1(DriveCodes::DEFAULT_MACHINE_KEY))
-                            .toString();
+    const QSettings settings(QString::fromLatin1(kSettingsOrganisation),
+                             QString::fromLatin1(kSettingsApplication));
+    const QString key = settings.value(QString::fromLatin1(kDefaultMachineKeySetting)).toString();
     return key.isEmpty() ? QString::fromLatin1(DriveCodes::DEFAULT_MACHINE_KEY) : key;
 }

@@ -231,19 +231,10 @@ bool CParaMgr::fnUploadAll() {
                         fnProgress(QStringLiteral("Error!"));
                         throw CMsgException(QStringLiteral("Error!"));
                     }
-                    for (int k = 0; k < n; ++k) {
-                        CParaItem& item = items[static_cast<std::size_t>(first + k)];
-                        const std::uint16_t low = words[2 * k];
-                        const std::uint16_t high = words[2 * k + 1];
-                        std::int64_t v = 0;
-                        if (item.fnIs32Bit())
-                            v = static_cast<std::int64_t>((static_cast<std::uint32_t>(high) << 16) | low);
-                        else if (item.fnIsUnsigned())
-                            v = low;
-                        else
-                            v = static_cast<std::int16_t>(low);
-                        item.fnSetValue(v, axis);
-                    }
+                    // Low word first; the item widens the 32-bit number by its attribute.
+                    for (int k = 0; k < n; ++k)
+                        items[static_cast<std::size_t>(first + k)].fnSetValue(
+                            (static_cast<std::uint32_t>(words[2 * k + 1]) << 16) | words[2 * k], axis);
                 }
             }
         }

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -294,7 +293,6 @@ protected:
     CPOU_BASE(ProgramTag, ICmdImpl* pProvider, const QString& name, IPouDevice* pDevice,
               CVariableTableBase* pTable, const QStringList& lines);
     void _fnInitCommon();
-    void _fnCollectSymbols();
     std::vector<bool> _fnReferencedIndexes() const;
     void _fnCreateLadder();
     HRESULT _fnSaveVarTable(CStorage* pStorage);
@@ -305,7 +303,6 @@ protected:
     QString m_strDesc[3];
     int m_nAttrA = 1;
     QString m_strTimeStamp;
-    int m_nAttrB = 0;
     CPOU_BASE* m_pOwnerPou = nullptr;
     IPouDevice* m_pDevice = nullptr;
     int m_nLang = LANG_MSM;

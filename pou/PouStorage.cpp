@@ -1,5 +1,4 @@
 #include "compiler/ladder/Ladder.h"
-#include "compiler/ladder/LadderClipboard.h"
 #include "foundation/TempFolder.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UtilFunc.h"

@@ -2,10 +2,10 @@
 
 #include "qel/QelState.h"
 
+#include "QelParser.hpp"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,13 +45,17 @@ void CompilerState::appendNode(code_node* n) {
     code.tail = n;
 }
 
-void CompilerState::resetCompile() {
+void CompilerState::dropWorkingData() {
     code = CodeList{};
     nodeArena.clear();
     strings.clear();
     records.clear();
     blocks.clear();
     calls.clear();
+}
+
+void CompilerState::resetCompile() {
+    dropWorkingData();
     labelCounter = 0;
     errorFlag = false;
     copyRoutinesDone = false;
@@ -522,9 +526,8 @@ expr_info computed_value(CompilerState& st, int dataType, int size) {
 // ---------------------------------------------------------------------------------------------
 // Labels and blocks
 
-int find_block(const CompilerState& st, std::initializer_list<int> tokens, int from = -1) {
-    int top = from >= 0 ? from : static_cast<int>(st.blocks.size()) - 1;
-    for (int i = top; i >= 0; --i)
+int find_block(const CompilerState& st, std::initializer_list<int> tokens) {
+    for (int i = static_cast<int>(st.blocks.size()) - 1; i >= 0; --i)
         for (int t : tokens)
             if (st.blocks[static_cast<std::size_t>(i)].token == t)
                 return i;
@@ -593,9 +596,7 @@ std::string macro_name(const char* called) {
 }
 
 long long parse_number(const char* text) {
-    errno = 0;
-    long long v = std::strtoll(text, nullptr, 10);
-    return v;
+    return std::strtoll(text, nullptr, 10);
 }
 
 } // namespace
@@ -659,14 +660,12 @@ void scan_collect(CompilerState& st, const char* text, std::size_t len) {
 // Blocks
 
 void push_block(CompilerState& st, int token) {
-    if (st.scanMode)
-        return;
     if (st.blocks.size() >= static_cast<std::size_t>(kBlockStackSize)) {
         report_error(st, "stack overflow", false);
         return;
     }
-    if (token == TK_ELSEIF) {
-        int i = find_block(st, {TK_IF});
+    if (token == ELSEIF) {
+        int i = find_block(st, {IF});
         if (i < 0) {
             report_error(st, "stack error", false);
         } else {
@@ -675,20 +674,20 @@ void push_block(CompilerState& st, int token) {
             s.add(label(st, "F", st.blocks.back().label) + "\n");
             add_node(st, s);
         }
-    } else if (token == TK_ELSE) {
-        int i = find_block(st, {TK_IF, TK_CASE});
+    } else if (token == ELSE) {
+        int i = find_block(st, {IF, CASE});
         if (i < 0) {
             report_error(st, "stack error", false);
         } else {
             const block_entry& b = st.blocks[static_cast<std::size_t>(i)];
             Scratch s;
             s.addf("\tJMP_C $%s,UNC\n", label(st, "N", b.label).c_str());
-            s.add(label(st, "F", b.token == TK_IF ? st.blocks.back().label : b.label) + "\n");
+            s.add(label(st, "F", b.token == IF ? st.blocks.back().label : b.label) + "\n");
             add_node(st, s);
         }
     }
     st.blocks.push_back(block_entry{token, st.labelCounter++, nullptr});
-    if (token == TK_WHILE || token == TK_REPEAT) {
+    if (token == WHILE || token == REPEAT) {
         Scratch s;
         s.add(label(st, "T", st.blocks.back().label) + "\n");
         add_node(st, s);
@@ -1054,8 +1053,6 @@ expr_info act_inline_msm(CompilerState& st, expr_info text) {
     return result;
 }
 
-void act_discard_call(CompilerState&, expr_info) {}
-
 // ---------------------------------------------------------------------------------------------
 // Operators
 
@@ -1064,7 +1061,7 @@ namespace {
 expr_info arithmetic(CompilerState& st, expr_info left, int tok, expr_info right) {
     static const char* const ops[] = {"+", "-", "*", "/"};
     static const char* const instr[] = {"ADD", "SUB", "MUL", "DIV"};
-    int i = tok - 260; // ADD, SUB, MUL, DIV
+    int i = tok - ADD; // ADD, SUB, MUL, DIV follow each other
     if (check_operand(st, left) || check_operand(st, right) || check_types(st, left, right, ops[i]))
         return failed_value(st);
     swap_operands(st, left, right);
@@ -1145,15 +1142,15 @@ expr_info modulo(CompilerState& st, expr_info left, expr_info right) {
 
 const char* comparison_text(int tok) {
     switch (tok) {
-    case 266:
+    case EQ:
         return "=";
-    case 267:
+    case NEQ:
         return "<>";
-    case 268:
+    case LEQ:
         return "<=";
-    case 269:
+    case GEQ:
         return ">=";
-    case 270:
+    case LT:
         return "<";
     default:
         return ">";
@@ -1170,7 +1167,7 @@ expr_info comparison(CompilerState& st, expr_info left, int tok, expr_info right
         load_condition(st, left, s);
         load_condition(st, right, s);
         s.add("\tP_XOR_LD\n");
-        if (tok == 266)
+        if (tok == EQ)
             s.add("\tP_NOT_LD\n");
         merge_code(st, result, left, right, s);
         return result;
@@ -1254,7 +1251,7 @@ expr_info comparison(CompilerState& st, expr_info left, int tok, expr_info right
 }
 
 expr_info logical(CompilerState& st, expr_info left, int tok, expr_info right) {
-    const char* name = tok == 273 ? "OR" : tok == 275 ? "XOR" : "AND";
+    const char* name = tok == OR ? "OR" : tok == XOR ? "XOR" : "AND";
     if (check_operand(st, left) || check_operand(st, right))
         return failed_value(st);
     if (!bool_like(left) || !bool_like(right)) {
@@ -1267,7 +1264,7 @@ expr_info logical(CompilerState& st, expr_info left, int tok, expr_info right) {
     Scratch s;
     load_condition(st, left, s);
     load_condition(st, right, s);
-    s.add(tok == 273 ? "\tP_ORB\n" : tok == 275 ? "\tP_XOR_LD\n" : "\tP_ANB\n");
+    s.add(tok == OR ? "\tP_ORB\n" : tok == XOR ? "\tP_XOR_LD\n" : "\tP_ANB\n");
     expr_info result = computed_value(st, DT_BOOL, 1);
     merge_code(st, result, left, right, s);
     return result;
@@ -1277,18 +1274,18 @@ expr_info logical(CompilerState& st, expr_info left, int tok, expr_info right) {
 
 expr_info act_binary(CompilerState& st, expr_info left, expr_info op, expr_info right) {
     switch (op.tok) {
-    case 260: // ADD
-    case 261: // SUB
-    case 262: // MUL
-    case 263: // DIV
+    case ADD:
+    case SUB:
+    case MUL:
+    case DIV:
         return arithmetic(st, left, op.tok, right);
-    case 264:
+    case MOD:
         return modulo(st, left, right);
-    case 265:
+    case EXPT:
         return power(st, left, right);
-    case 273: // OR
-    case 274: // AND
-    case 275: // XOR
+    case OR:
+    case AND:
+    case XOR:
         return logical(st, left, op.tok, right);
     default:
         return comparison(st, left, op.tok, right);
@@ -1372,7 +1369,7 @@ void act_assignment(CompilerState& st, expr_info target, expr_info source) {
     code_node* n = st.newNode(s.text, s.last);
     st.appendNode(n);
     if (target.text != nullptr) {
-        int i = find_block(st, {TK_FOR});
+        int i = find_block(st, {FOR});
         if (i >= 0 && st.blocks[static_cast<std::size_t>(i)].node == nullptr) {
             st.blocks[static_cast<std::size_t>(i)].node = n;
             n->control_type = target.type;
@@ -1389,6 +1386,17 @@ void condition_jump(CompilerState& st, expr_info cond, const std::string& jump) 
     add_node(st, s);
 }
 
+// True when the condition is a BOOL value; otherwise the message is reported.
+bool check_condition(CompilerState& st, const expr_info& cond, const char* message) {
+    if (check_operand(st, cond))
+        return false;
+    if (!bool_like(cond)) {
+        report_error(st, message, true);
+        return false;
+    }
+    return true;
+}
+
 int top_label(CompilerState& st) {
     if (st.blocks.empty()) {
         report_error(st, "stack error", false);
@@ -1400,34 +1408,25 @@ int top_label(CompilerState& st) {
 } // namespace
 
 void act_if_condition(CompilerState& st, expr_info cond) {
-    if (check_operand(st, cond))
+    if (!check_condition(st, cond, "Condition of 'IF' statement is based on BOOL type."))
         return;
-    if (!bool_like(cond)) {
-        report_error(st, "Condition of 'IF' statement is based on BOOL type.", true);
-        return;
-    }
     int t = top_label(st);
     condition_jump(st, cond,
                    format("\tP_JMP $%s,OFF\n", label(st, "F", t).c_str()) + label(st, "T", t) + "\n");
 }
 
 void act_elsif_condition(CompilerState& st, expr_info cond) {
-    if (check_operand(st, cond))
+    if (!check_condition(
+            st, cond,
+            "condition of 'ELSIF' statement is based on boolean expressions that evaluate to true or false"))
         return;
-    if (!bool_like(cond)) {
-        report_error(
-            st,
-            "condition of 'ELSIF' statement is based on boolean expressions that evaluate to true or false",
-            true);
-        return;
-    }
     int t = top_label(st);
     condition_jump(st, cond,
                    format("\tP_JMP $%s,OFF\n", label(st, "F", t).c_str()) + label(st, "T", t) + "\n");
 }
 
 void act_if_end(CompilerState& st) {
-    int i = find_block(st, {TK_IF});
+    int i = find_block(st, {IF});
     if (i < 0) {
         report_error(st, "stack error", false);
         return;
@@ -1435,9 +1434,9 @@ void act_if_end(CompilerState& st) {
     int n = st.blocks[static_cast<std::size_t>(i)].label;
     const block_entry& top = st.blocks.back();
     Scratch s;
-    if (top.token == TK_IF) {
+    if (top.token == IF) {
         s.add(label(st, "F", top.label) + "\n");
-    } else if (top.token == TK_ELSEIF) {
+    } else if (top.token == ELSEIF) {
         s.add(label(st, "F", top.label) + "\n");
         s.add(label(st, "N", n) + "\n");
     } else {
@@ -1459,7 +1458,7 @@ void act_case_selector(CompilerState& st, expr_info sel) {
     load_operand(st, sel, s);
     code_node* n = st.newNode(s.text, s.last);
     st.appendNode(n);
-    int i = find_block(st, {TK_CASE});
+    int i = find_block(st, {CASE});
     if (i >= 0)
         st.blocks[static_cast<std::size_t>(i)].node = n;
 }
@@ -1476,7 +1475,7 @@ constexpr long long kMaxCaseRange = 65536;
 } // namespace
 
 void act_case_branch(CompilerState& st, expr_info labels) {
-    int ci = find_block(st, {TK_CASE});
+    int ci = find_block(st, {CASE});
     if (ci < 0) {
         report_error(st, "stack error", false);
         return;
@@ -1520,7 +1519,7 @@ void act_case_branch(CompilerState& st, expr_info labels) {
     }
     int earlier = -1;
     for (int k = static_cast<int>(st.blocks.size()) - 1; k > ci; --k)
-        if (st.blocks[static_cast<std::size_t>(k)].token == TK_CASE_ELEMENT)
+        if (st.blocks[static_cast<std::size_t>(k)].token == CASE_ELEMENT)
             earlier = k;
     if (earlier >= 0) {
         std::string jump = format("\tJMP_C $%s,UNC\n", label(st, "N", c).c_str());
@@ -1539,11 +1538,11 @@ void act_case_branch(CompilerState& st, expr_info labels) {
         report_error(st, "stack overflow", false);
         return;
     }
-    st.blocks.push_back(block_entry{TK_CASE_ELEMENT, st.labelCounter++, nullptr});
+    st.blocks.push_back(block_entry{CASE_ELEMENT, st.labelCounter++, nullptr});
 }
 
 void act_case_end(CompilerState& st) {
-    int ci = find_block(st, {TK_CASE});
+    int ci = find_block(st, {CASE});
     if (ci < 0) {
         report_error(st, "stack error", false);
         return;
@@ -1551,7 +1550,7 @@ void act_case_end(CompilerState& st) {
     const block_entry& cb = st.blocks[static_cast<std::size_t>(ci)];
     bool hasElse = false;
     for (std::size_t k = static_cast<std::size_t>(ci) + 1; k < st.blocks.size(); ++k)
-        if (st.blocks[k].token == TK_ELSE)
+        if (st.blocks[k].token == ELSE)
             hasElse = true;
     if (cb.node != nullptr) {
         cb.node->last = cb.node->text.size();
@@ -1564,7 +1563,7 @@ void act_case_end(CompilerState& st) {
 }
 
 void act_for_head(CompilerState& st, expr_info final, expr_info* step) {
-    int fi = find_block(st, {TK_FOR});
+    int fi = find_block(st, {FOR});
     if (fi < 0) {
         report_error(st, "stack error", false);
         return;
@@ -1601,9 +1600,7 @@ void act_for_head(CompilerState& st, expr_info final, expr_info* step) {
         return;
     }
     node->final_type = final.type;
-    node->final_owned = final.kind != EK_VARIABLE;
     node->step_type = stepv.type;
-    node->step_owned = stepv.kind != EK_VARIABLE;
     node->step_const = is_const(stepv);
     if (node->step_const) {
         std::string t = stepv.text;
@@ -1666,7 +1663,7 @@ void act_for_head(CompilerState& st, expr_info final, expr_info* step) {
 }
 
 void act_for_end(CompilerState& st) {
-    int fi = find_block(st, {TK_FOR});
+    int fi = find_block(st, {FOR});
     if (fi < 0) {
         report_error(st, "stack error", false);
         return;
@@ -1690,21 +1687,16 @@ void act_for_end(CompilerState& st) {
 }
 
 void act_while_condition(CompilerState& st, expr_info cond) {
-    if (check_operand(st, cond))
+    if (!check_condition(
+            st, cond,
+            "condition of 'WHILE' statement is based on boolean expressions that evaluate to true or false"))
         return;
-    if (!bool_like(cond)) {
-        report_error(
-            st,
-            "condition of 'WHILE' statement is based on boolean expressions that evaluate to true or false",
-            true);
-        return;
-    }
     int t = top_label(st);
     condition_jump(st, cond, format("\tP_JMP $%s,OFF\n", label(st, "N", t).c_str()));
 }
 
 void act_while_end(CompilerState& st) {
-    int i = find_block(st, {TK_WHILE});
+    int i = find_block(st, {WHILE});
     if (i < 0) {
         report_error(st, "stack error", false);
         return;
@@ -1718,16 +1710,11 @@ void act_while_end(CompilerState& st) {
 }
 
 void act_repeat_end(CompilerState& st, expr_info cond) {
-    if (check_operand(st, cond))
+    if (!check_condition(
+            st, cond,
+            "condition of 'REPEAT' statement is based on boolean expressions that evaluate to true or false"))
         return;
-    if (!bool_like(cond)) {
-        report_error(
-            st,
-            "condition of 'REPEAT' statement is based on boolean expressions that evaluate to true or false",
-            true);
-        return;
-    }
-    int i = find_block(st, {TK_REPEAT});
+    int i = find_block(st, {REPEAT});
     if (i < 0) {
         report_error(st, "stack error", false);
         return;
@@ -1739,7 +1726,7 @@ void act_repeat_end(CompilerState& st, expr_info cond) {
 }
 
 void act_exit(CompilerState& st) {
-    int i = find_block(st, {TK_FOR, TK_WHILE, TK_REPEAT});
+    int i = find_block(st, {FOR, WHILE, REPEAT});
     if (i < 0) {
         report_error(st, "EXIT without interation statement", false);
         return;

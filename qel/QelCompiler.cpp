@@ -62,12 +62,7 @@ bool QelCompiler::compile(const char* text, int opt) {
     }
     // The label suffix serves one compile only.
     st.suffix.clear();
-    st.code = qel::CodeList{};
-    st.nodeArena.clear();
-    st.strings.clear();
-    st.records.clear();
-    st.blocks.clear();
-    st.calls.clear();
+    st.dropWorkingData();
     return ok;
 }
 
@@ -107,7 +102,6 @@ void QelCompiler::clear_shared() {
 int QelCompiler::parse_used_function(const char* text) {
     CompilerState& st = *m_state;
     st.used.clear();
-    st.hasUsed = true;
     int savedLine = st.line;
     st.line = 0;
     qel::scanner_begin(st, text, true);
@@ -125,7 +119,6 @@ void QelCompiler::get_used_function(char* dst) {
     std::memcpy(dst, st.used.c_str(), st.used.size() + 1);
     st.used.clear();
     st.used.shrink_to_fit();
-    st.hasUsed = false;
 }
 
 void QelCompiler::dispose() {
@@ -137,5 +130,4 @@ void QelCompiler::dispose() {
     st.msm2st.clear();
     st.sharedText.clear();
     st.used.clear();
-    st.hasUsed = false;
 }

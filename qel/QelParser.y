@@ -74,7 +74,7 @@ Statement
     | ForStatement ';'
     | RepeatStatement ';'
     | AssignmentStatemnet ';'
-    | FunctionInvocation ';'        { act_discard_call(st, $1); }
+    | FunctionInvocation ';'
     | EXIT ';'                      { act_exit(st); }
     | RETURN ';'                    { act_return(st); }
     ;

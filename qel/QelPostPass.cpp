@@ -3,7 +3,6 @@
 
 #include "qel/QelState.h"
 
-#include <cstring>
 #include <string_view>
 
 namespace qel {

@@ -6,7 +6,6 @@
 #include "qel/QelCompiler.h"
 
 #include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,18 +25,6 @@ enum ExprKind {
 
 enum DataType { DT_BOOL = 0, DT_INT = 1, DT_DINT = 2, DT_REAL48 = 3, DT_UDT = 4, DT_NONE = 6, DT_OBJECT = 7 };
 
-// Token codes that the code generator needs (they equal the parser's numbering).
-enum TokenCode {
-    TK_IF = 277,
-    TK_ELSEIF = 279,
-    TK_ELSE = 280,
-    TK_CASE = 282,
-    TK_FOR = 285,
-    TK_WHILE = 290,
-    TK_REPEAT = 292,
-    TK_CASE_ELEMENT = 308,
-};
-
 struct code_node;
 
 // The value of every grammar symbol. Trivially copyable: the parser relocates its stacks.
@@ -56,16 +43,13 @@ struct code_node {
     code_node* next = nullptr;
     code_node* prev = nullptr;
     int line = 0;
-    bool final_owned = false;
     var_info* final_type = nullptr;
-    bool step_owned = false;
     var_info* step_type = nullptr;
     bool step_const = false; // the increment is a constant (its sign is known)
     bool step_negative = false;
     bool multi_output = false;
     bool has_holder = false;
     expr_info holder{};
-    bool control_owned = false;
     var_info* control_type = nullptr;
 };
 
@@ -117,7 +101,6 @@ struct CompilerState {
     bool errorFlag = false;
     bool copyRoutinesDone = false;
     int line = 0;
-    bool scanMode = false;
     std::string lastToken; // text of the token last returned by the scanner
     void* scanner = nullptr;
 
@@ -129,7 +112,6 @@ struct CompilerState {
     std::vector<int> st2msm;
     std::vector<int> msm2st;
     std::string sharedText;
-    bool hasUsed = false;
     std::string used;
 
     // Helpers of the code generator (QelCodegen.cpp).
@@ -138,6 +120,8 @@ struct CompilerState {
     code_node* newNode(const std::string& text, std::size_t last);
     void appendNode(code_node* n);
     void resetCompile();
+    // Frees the working data of one compile; its results stay.
+    void dropWorkingData();
 };
 
 // Entry points of the generated parser and scanner.
@@ -163,7 +147,6 @@ expr_info act_call_head(CompilerState& st, expr_info callee);
 void act_parameter(CompilerState& st, expr_info actual);
 expr_info act_call_end(CompilerState& st);
 expr_info act_inline_msm(CompilerState& st, expr_info text);
-void act_discard_call(CompilerState& st, expr_info call);
 
 expr_info act_binary(CompilerState& st, expr_info left, expr_info op, expr_info right);
 expr_info act_negate(CompilerState& st, expr_info x);

@@ -9,9 +9,12 @@
 #include "link/DriveCmdSet.h"
 #include "link/HCT_COMM.h"
 
+#include "foundation/MsgException.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,7 +64,13 @@ void BM_ProgramDownload115200(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        cmd.fnDownloadProgram(kWords, code.data(), QString());
+        try {
+            cmd.fnDownloadProgram(kWords, code.data(), QString());
+        } catch (const CMsgException& e) {
+            const std::string text = (e.fnText() + QStringLiteral(": ") + cmd.fnGetLastError()).toStdString();
+            state.SkipWithError(text.c_str());
+            break;
+        }
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(seconds);
     }

@@ -42,12 +42,12 @@ std::unique_ptr<CPouList> fnMakeList() {
     return list;
 }
 
+// The list as a compound file; empty when the save fails.
 QByteArray fnSaveList(CPouList& list) {
     CStoragePtr root = CStorage::fnCreateRoot();
-    if (list.fnSave(root.get()) != S_OK)
-        return QByteArray();
     QByteArray file;
-    root->fnSaveToMemory(file);
+    if (list.fnSave(root.get()) != S_OK || root->fnSaveToMemory(file) != S_OK)
+        return QByteArray();
     return file;
 }
 
@@ -56,6 +56,10 @@ void BM_SavePouList(benchmark::State& state) {
     qint64 bytes = 0;
     for (auto _ : state) {
         const QByteArray file = fnSaveList(*list);
+        if (file.isEmpty()) {
+            state.SkipWithError("the list does not save");
+            return;
+        }
         bytes = file.size();
         benchmark::DoNotOptimize(file.constData());
     }
@@ -69,7 +73,7 @@ void BM_LoadPouList(benchmark::State& state) {
     const QByteArray file = fnSaveList(*list);
     for (auto _ : state) {
         CStoragePtr root;
-        if (CStorage::fnOpenMemory(file, root) != S_OK) {
+        if (file.isEmpty() || CStorage::fnOpenMemory(file, root) != S_OK) {
             state.SkipWithError("the saved file does not open");
             return;
         }
@@ -100,7 +104,10 @@ BENCHMARK(BM_SavePouListToTree)->Unit(benchmark::kMillisecond);
 void BM_LoadPouListFromTree(benchmark::State& state) {
     auto list = fnMakeList();
     CStoragePtr root = CStorage::fnCreateRoot();
-    list->fnSave(root.get());
+    if (list->fnSave(root.get()) != S_OK) {
+        state.SkipWithError("the list does not save");
+        return;
+    }
     for (auto _ : state) {
         CPouList back(true);
         if (back.fnLoad(root.get(), nullptr) != S_OK || back.fnGetCount() != kPous) {

@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -164,6 +164,11 @@ std::string ExpressionBody() {
     return s;
 }
 
+// The statement body ends its last statement past kLines: the rates count the lines there are.
+double LineCount(const std::string& body) {
+    return static_cast<double>(std::count(body.begin(), body.end(), '\n'));
+}
+
 long PeakKiB() {
     std::ifstream in("/proc/self/status");
     std::string line;
@@ -188,8 +193,8 @@ void Run(benchmark::State& state, const std::string& body) {
         }
         benchmark::DoNotOptimize(c.get_il());
     }
-    state.counters["lines_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kLines, benchmark::Counter::kIsRate);
+    state.counters["lines_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * LineCount(body), benchmark::Counter::kIsRate);
     state.counters["peak_KiB"] = static_cast<double>(PeakKiB());
     state.counters["il_bytes"] = static_cast<double>(std::strlen(c.get_il() ? c.get_il() : ""));
 }
@@ -213,8 +218,8 @@ void BM_UsedFunctionScan(benchmark::State& state) {
         buf.resize(static_cast<std::size_t>(n) + 1);
         c.get_used_function(buf.data());
     }
-    state.counters["lines_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kLines, benchmark::Counter::kIsRate);
+    state.counters["lines_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * LineCount(body), benchmark::Counter::kIsRate);
 }
 
 } // namespace

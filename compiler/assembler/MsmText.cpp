@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <cstdlib>
 
 namespace {
@@ -40,6 +41,13 @@ std::uint32_t fnReadUnsigned32(const char* text, int base, const char** pEnd) {
         return 0xFFFFFFFFu;
     const auto v = static_cast<std::uint32_t>(magnitude);
     return negative ? 0u - v : v;
+}
+
+// strtod follows the process locale, which a Qt application takes from the environment: under a
+// locale with a decimal comma "1.5" would read as 1. MSM text always writes a decimal point.
+double fnStrToDouble(const char* text, char** pEnd) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return strtod_l(text, pEnd, cLocale);
 }
 
 std::int32_t fnClamp32(long long v) {
@@ -170,7 +178,7 @@ bool fnParseDouble(const QString& text, double& value) {
     if (b.isEmpty())
         return false;
     char* end = nullptr;
-    const double v = std::strtod(b.constData(), &end);
+    const double v = fnStrToDouble(b.constData(), &end);
     if (end == b.constData() || *end != '\0')
         return false;
     value = v;
@@ -227,5 +235,5 @@ bool fnIsIntOutOfRange(const QString& text) {
 
 double fnParseReal(const QString& text) {
     const QByteArray b = fnToLocal(text);
-    return std::strtod(b.constData(), nullptr);
+    return fnStrToDouble(b.constData(), nullptr);
 }

@@ -102,9 +102,13 @@ void CZqMP::fnReset() {
 }
 
 const stLineInfo& CZqMP::fnGetLineInfo(int line) const {
-    if (line < 0 || line >= kMaxLines)
-        line = 0;
-    return m_pLines[line];
+    // A line outside the records reads as a reset one: it produced no code.
+    static const stLineInfo kNone = [] {
+        stLineInfo r{};
+        r.nCodeAddr = -1;
+        return r;
+    }();
+    return line < 0 || line >= kMaxLines ? kNone : m_pLines[line];
 }
 
 void CZqMP::fnSetCodeLength(std::int32_t n) {
@@ -218,35 +222,22 @@ void CZqMP::_fnRebuildIndexes() {
     for (const tagOP1_GRP_DB* p : m_lstOp1Grp)
         m_idxOp1Grp[p->strName].push_back(p);
     m_idxLabel.clear();
-    m_vecLabelByIdx.clear();
-    for (tagLabel_DB* p : m_lstLabel) {
+    for (tagLabel_DB* p : m_lstLabel)
         m_idxLabel.emplace(p->strName.toUpper(), p);
-        if (p->nIdx >= 0 && p->nIdx < (1 << 20)) {
-            if (static_cast<size_t>(p->nIdx) >= m_vecLabelByIdx.size())
-                m_vecLabelByIdx.resize(p->nIdx + 1, nullptr);
-            if (!m_vecLabelByIdx[p->nIdx])
-                m_vecLabelByIdx[p->nIdx] = p;
-        }
-    }
+    // The index by label number serves an assembly only, which builds its own label table.
+    m_vecLabelByIdx.clear();
 }
 
 // --- labels ---------------------------------------------------------------------------------
 
 int CZqMP::_fnAddLabel(const QString& name, bool bDeclared) {
+    // An assembly numbers its labels 0, 1, 2 ... as they appear, so the index by number is the
+    // table in order; a name gets one entry (case ignored).
     auto* p = new tagLabel_DB{name, bDeclared ? 1 : 0, m_nNextLabel, 0};
     m_lstLabel.fnAddTail(p);
     m_idxLabel.emplace(name.toUpper(), p);
-    if (static_cast<size_t>(p->nIdx) >= m_vecLabelByIdx.size())
-        m_vecLabelByIdx.resize(p->nIdx + 1, nullptr);
-    if (!m_vecLabelByIdx[p->nIdx])
-        m_vecLabelByIdx[p->nIdx] = p;
+    m_vecLabelByIdx.push_back(p);
     return m_nNextLabel++;
-}
-
-void CZqMP::fnDeclareLabel(const QString& name) {
-    // The assembly's label table holds one entry per name (case ignored).
-    if (tagLabel_DB* p = fnFindLabel(name))
-        p->bDeclared = 1;
 }
 
 // --- assembly -------------------------------------------------------------------------------
@@ -278,13 +269,10 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
     m_lstLabel.fnDeleteAll();
     m_idxLabel.clear();
     m_vecLabelByIdx.clear();
-    auto* pNull = new tagLabel_DB{QStringLiteral("NULL"), 1, 0, 0};
-    m_lstLabel.fnAddTail(pNull);
-    m_idxLabel.emplace(QStringLiteral("NULL"), pNull);
-    m_vecLabelByIdx.push_back(pNull);
+    m_nNextLabel = 0;
+    _fnAddLabel(QStringLiteral("NULL"), true); // index 0, address 0; the next label gets 1
     m_lstSecond.fnDeleteAll();
     m_bAssembling = true;
-    m_nNextLabel = 1;
     m_bCodeOverflow = false;
 
     pPou->fnZqmpRefreshVarViews();
@@ -456,7 +444,7 @@ bool CZqMP::fnCheckLabel() {
             m_strError = QStringLiteral("Label Name already Defined!");
             return false;
         }
-        fnDeclareLabel(name);
+        p->bDeclared = 1;
         rec.nLabelIdx = p->nIdx;
         return true;
     }
@@ -631,14 +619,11 @@ bool CZqMP::fnParseOp2(const QString& text, stLineInfo& rec) {
     rec.bOp2Hex = fnIs0x(text);
     rec.bOp2Real = false;
     const bool hasDot = text.contains(u'.');
-    if (!rec.bOp2Hex && !hasDot) {
-        const QByteArray b = text.toLatin1();
-        errno = 0;
-        const long long v = std::strtoll(b.constData(), nullptr, 10);
-        if (errno == ERANGE || v > INT32_MAX || v < INT32_MIN)
-            return false;
-    }
-    if (fnIsIntOutOfRange(text) || hasDot || rec.nOp2Len == 3) {
+    const bool outOfRange = fnIsIntOutOfRange(text);
+    // A decimal integer beyond 32 bits is refused.
+    if (!rec.bOp2Hex && !hasDot && outOfRange)
+        return false;
+    if (outOfRange || hasDot || rec.nOp2Len == 3) {
         if (!allAllowed())
             return false;
         rec.dOp2Value = fnParseReal(text);
@@ -701,16 +686,13 @@ bool CZqMP::_fnAppend(std::uint16_t w) {
 
 void CZqMP::_fnAppendReal48(double d) {
     const REAL48 r = fnDoubleToReal48(d);
-    for (int i = 0; i < 3; ++i) {
-        m_wReal48[i] = r.w[i];
-        _fnAppend(r.w[i]);
-    }
+    for (std::uint16_t w : r.w)
+        _fnAppend(w);
 }
 
 bool CZqMP::fnEncodeLine(IZqMPPou*) {
     stLineInfo& rec = m_pLines[m_nCurLine];
-    if (rec.nLabelIdx >= 0 && static_cast<size_t>(rec.nLabelIdx) < m_vecLabelByIdx.size() &&
-        m_vecLabelByIdx[rec.nLabelIdx])
+    if (rec.nLabelIdx >= 0 && static_cast<size_t>(rec.nLabelIdx) < m_vecLabelByIdx.size())
         m_vecLabelByIdx[rec.nLabelIdx]->nAddr = m_nCodeLength;
     if (!m_bLineHasInst)
         return true;

@@ -146,10 +146,9 @@ public:
     const QString& fnGetDbFolder() const { return m_strDbFolder; }
 
     // State left by the last assembly.
+    // The record of a line; a line outside the records reads as a reset record.
     const stLineInfo& fnGetLineInfo(int line) const;
-    int fnGetLineCount() const { return static_cast<int>(m_lines.size()); }
     bool fnIsAssembling() const { return m_bAssembling; }
-    const QString& fnGetErrorText() const { return m_strError; }
     // The upload writes the words it reads back; the length is clamped to the buffer.
     void fnSetCodeLength(std::int32_t n);
 
@@ -179,7 +178,6 @@ private:
     bool fnResolveSecondPass(const tagSecond_ND_CPL_DB& rec);
     void fnAppendFCS();
     int _fnAddLabel(const QString& name, bool bDeclared);
-    void fnDeclareLabel(const QString& name);
     const tagDefineID_DB* _fnFindDefine(int grp, int op, const QString& name) const;
     const tagOP1_GRP_DB* _fnFindOp1Grp(int grp, const QString& name) const;
     bool _fnAppend(std::uint16_t w);
@@ -193,7 +191,6 @@ private:
     QString m_strLabel, m_strInst, m_strOperands, m_strComment;
     std::unique_ptr<stLineInfo[]> m_pLines;
     std::unique_ptr<std::uint16_t[]> m_pCode;
-    std::uint16_t m_wReal48[3] = {0, 0, 0};
     std::int32_t m_nCurLine = 0;
     QString m_strError;
     QString m_strSplitError;
@@ -218,7 +215,7 @@ private:
     CZqMPTextMap<stInsRef> m_idxInsByName;
     CZqMPTextMap<tagReg_DB*> m_idxReg, m_idxPtrReg;
     CZqMPTextMap<tagLabel_DB*> m_idxLabel;                        // upper-cased name
-    std::vector<tagLabel_DB*> m_vecLabelByIdx;                    // label index -> first entry
+    std::vector<tagLabel_DB*> m_vecLabelByIdx;                    // label index -> its entry
     CZqMPTextMap<std::vector<const tagDefineID_DB*>> m_idxDefine; // by name, in list order
     CZqMPTextMap<std::vector<const tagOP1_GRP_DB*>> m_idxOp1Grp;  // by name, in list order
     bool m_bCodeOverflow = false;

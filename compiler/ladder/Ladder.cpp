@@ -6,7 +6,6 @@
 #include "foundation/UiServices.h"
 #include "project/DevAddr.h"
 
-#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -149,10 +148,10 @@ int CLadder::fnGetCellWord(int row, int off) const {
 
 bool CLadder::fnSetCellWord(int row, int off, int word) {
     uint8_t* p = fnGetCell(row, off);
-    if (p) {
-        p[3] = static_cast<uint8_t>(word & 0xFF);
-        p[4] = static_cast<uint8_t>((word >> 8) & 0xFF);
-    }
+    if (!p)
+        return false;
+    p[3] = static_cast<uint8_t>(word & 0xFF);
+    p[4] = static_cast<uint8_t>((word >> 8) & 0xFF);
     return true;
 }
 
@@ -620,14 +619,6 @@ void CLadder::fnCollectApiMap() {
             m_pApiMap->fnFreeEntry(i);
 }
 
-void CLadder::fnCollectSymbolMap(CStringListMap& map) const {
-    const int size = fnMapSize(&map);
-    const std::vector<bool> used = fnMarkSymbols(size);
-    for (int i = 1; i < size; ++i)
-        if (!used[i])
-            fnMapClear(&map, i);
-}
-
 void CLadder::fnCollectSymbolEntries(tagStringMapEntry* pEntries, int nCapacity) const {
     if (!pEntries)
         return;
@@ -914,6 +905,9 @@ HRESULT CLadder::fnLoad(CStorage* pStorage, void*) {
     if (m_nWritten > static_cast<size_t>(nBytes))
         std::memset(m_cells.get() + nBytes, 0, m_nWritten - nBytes);
     m_nWritten = static_cast<size_t>(nBytes);
+    // Labels beyond the stored tables are not placed.
+    std::fill(m_pTable.begin(), m_pTable.end(), -1);
+    std::fill(m_iTable.begin(), m_iTable.end(), -1);
     for (int n = 0; n < std::min<int>(m_nPLabels, STORED_P_LABELS); ++n)
         m_pTable[n] = pTable[n];
     for (int n = 0; n < std::min<int>(m_nILabels, STORED_I_LABELS); ++n)

@@ -169,6 +169,7 @@ public:
     int fnGetCellKind(int row, int off) const;
     int fnGetCellVLink(int row, int off) const;
     int fnGetCellWord(int row, int off) const;
+    // False for a cell outside the grid.
     bool fnSetCellWord(int row, int off, int word);
     int32_t fnGetCellLong(int row, int off) const;
     // The value of a bare cell: joined with the next cell when that one continues it.
@@ -226,8 +227,7 @@ public:
     void fnCollectStringMap();
     // The collect operation of the API map: frees the entries no API box names.
     void fnCollectApiMap();
-    // The collect operation of the symbol map: empties the entries no cell names.
-    void fnCollectSymbolMap(CStringListMap& map) const;
+    // The collect operation of the owner's symbol map: empties the entries no cell names.
     void fnCollectSymbolEntries(tagStringMapEntry* pEntries, int nCapacity) const;
     // The symbol indexes (below the bound) that cells of the used rows name, text rows skipped.
     std::vector<bool> fnMarkSymbols(int nBound) const;

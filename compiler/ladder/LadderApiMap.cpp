@@ -1,6 +1,5 @@
 #include "compiler/ladder/LadderApiMap.h"
 
-#include "foundation/FileIO.h"
 #include "foundation/Storage.h"
 
 namespace {

@@ -144,8 +144,7 @@ def check(codes):
 # CODE is written as the download asks for an opcode's name ("0X%X"), so that its report of an
 # instruction the drive does not support can name it.
 def write(path, header, rows):
-    # The first row names the columns; the note sits in a column of its own so that the files
-    # stay plain CSV for the database reader.
+    # The first row names the columns; every further row is one record.
     with open(path, "w", newline="\n") as f:
         f.write(header + "\n")
         for r in rows:

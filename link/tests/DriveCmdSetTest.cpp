@@ -580,13 +580,13 @@ TEST(MachineKeySetting, TheDefaultKeyIsASettingWithItsDefault) {
     EXPECT_TRUE(CDriveCmdSet::fnIsPlainKey("5821"));
     {
         QSettings s(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
-        s.setValue("Keys/DefaultMachineKey", "7316");
+        s.setValue(QString::fromLatin1(kDefaultMachineKeySetting), "7316");
     }
     EXPECT_TRUE(CDriveCmdSet::fnIsPlainKey("7316"));
     EXPECT_FALSE(CDriveCmdSet::fnIsPlainKey("5821"));
     {
         QSettings s(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
-        s.remove("Keys/DefaultMachineKey");
+        s.remove(QString::fromLatin1(kDefaultMachineKeySetting));
     }
     EXPECT_TRUE(CDriveCmdSet::fnIsPlainKey("5821"));
 }

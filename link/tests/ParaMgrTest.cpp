@@ -199,10 +199,12 @@ TEST_F(ParaMgrTest, UploadReadsRunsOfFiveParameters) {
     mgr.m_nNormalGroups = 1;
     mgr.m_groups.assign(1, {});
     for (int i = 0; i < 12; ++i)
-        mgr.m_groups[0].push_back(fnItem(2, i, i == 3 ? 0x2000 : 0x0000, 0));
+        mgr.m_groups[0].push_back(fnItem(2, i, i == 3 ? 0x2000 : i == 5 ? 0x0080 : 0x0000, 0));
     link.drive.regs[0x0206] = 0xFFFF; // P2-3: 32-bit, -1... low word
     link.drive.regs[0x0207] = 0x0001; // ... high word: 0x1FFFF
     link.drive.regs[0x0208] = 0xFFFE; // P2-4: 16-bit signed -2
+    link.drive.regs[0x020A] = 0xFFFE; // P2-5: 16-bit unsigned 65534, its high word not counted
+    link.drive.regs[0x020B] = 0x0001;
     // Groups 0 and 1 empty, group 2 with twelve parameters.
     mgr.m_groups.insert(mgr.m_groups.begin(), 2, {});
     mgr.m_nNormalGroups = 3;
@@ -214,6 +216,7 @@ TEST_F(ParaMgrTest, UploadReadsRunsOfFiveParameters) {
     EXPECT_EQ(reads, QStringList({"R 0200 x10", "R 020A x10", "R 0214 x4"}));
     EXPECT_EQ(mgr.fnFindItem(2, 3)->fnGetValue(0), 0x1FFFF);
     EXPECT_EQ(mgr.fnFindItem(2, 4)->fnGetValue(0), -2);
+    EXPECT_EQ(mgr.fnFindItem(2, 5)->fnGetValue(0), 65534);
     // The hidden parameters were opened and closed again.
     EXPECT_EQ(link.drive.log.last(), "W 0210=" + CFakeDrive::hex4(DriveCodes::UNLOCK_SECOND_CODE));
     EXPECT_EQ(link.drive.regs[0x0210], DriveCodes::UNLOCK_SECOND_CODE);

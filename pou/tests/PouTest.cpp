@@ -571,12 +571,14 @@ TEST_F(PouTest, ClipboardTriggerFile) {
     pou->fnTrigger(4095) = stTriggerEntry{4, "Last", 0};
     ASSERT_EQ(pou->fnSaveTriggersTemp(), S_OK);
     EXPECT_TRUE(QFile::exists(runtime.path() + QString("/movik-%1/TriggerInfo").arg(geteuid())));
-    ASSERT_EQ(CPOU_BASE::fnLoadTriggersTemp(), S_OK);
     auto& table = CPOU_BASE::stFnGetClipboardTriggers();
+    table[1] = stTriggerEntry{7, "Stale", 0}; // left from an earlier paste
+    ASSERT_EQ(CPOU_BASE::fnLoadTriggersTemp(), S_OK);
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.count(1), 0u);
     EXPECT_EQ(table[3].strPou, "Sub");
     EXPECT_EQ(table[3].nMode, 2);
     EXPECT_EQ(table[4095].nTask, 4);
-    EXPECT_EQ(table[1].nTask, -1);
     // The POU's own table is not touched by a paste.
     EXPECT_EQ(pou->fnGetTrigger(3).strPou, "Sub");
     if (old.isNull())

@@ -16,4 +16,6 @@ done
 wait
 $CXX $flags "$work"/*.o -o "$work/qel_fuzz"
 cp -r "$src/qel/fuzz/corpus" "$work/corpus"
+# The bodies that the tests compile are seeds as well.
+cp "$src/qel/tests/fixtures/corpus/valid.st" "$work/corpus/"
 "$work/qel_fuzz" -seed=1 -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 "$work/corpus"

@@ -89,8 +89,11 @@ TEST(State, ResultsFollowTheLastCompile) {
     EXPECT_EQ(n, 0);
     host.compiler.get_msm2st_line_table(&t, &n);
     EXPECT_EQ(n, 0);
+    // Assignment keeps the object's own results.
+    ASSERT_TRUE(host.Compile("x := 4;"));
     QelCompiler other;
     EXPECT_EQ(&(host.compiler = other), &host.compiler);
+    EXPECT_EQ(host.Il(), Lines({"\tLACCW 4", "\tSALW x", "__END"}));
 }
 
 // The host's order: scan the POU, compile each used library routine in Structured Text with its

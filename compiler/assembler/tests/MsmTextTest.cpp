@@ -1,6 +1,12 @@
 #include "compiler/assembler/MsmText.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
 
 TEST(MsmText, SplitFillsLabelInstructionOperandsComment) {
     const struct {
@@ -106,4 +112,46 @@ TEST(MsmText, NumberTexts) {
     EXPECT_TRUE(fnIsIntOutOfRange(QStringLiteral("0x123456789")));
     EXPECT_FALSE(fnIsIntOutOfRange(QStringLiteral("0xFFFFFFFF")));
     EXPECT_DOUBLE_EQ(fnParseReal(QStringLiteral("2.5xyz")), 2.5);
+}
+
+namespace {
+
+// Switches LC_NUMERIC to a locale with a decimal comma: an installed one, or one that localedef
+// builds into the folder. Null when neither works.
+const char* fnUseCommaLocale(const QTemporaryDir& dir) {
+    static const char* const installed[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
+    for (const char* name : installed)
+        if (std::setlocale(LC_NUMERIC, name))
+            return name;
+    if (!dir.isValid() ||
+        QProcess::execute(QStringLiteral("localedef"),
+                          {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                           QStringLiteral("UTF-8"), dir.filePath(QStringLiteral("de_DE.UTF-8"))}) != 0)
+        return nullptr;
+    qputenv("LOCPATH", dir.path().toLocal8Bit());
+    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") ? "de_DE.UTF-8" : nullptr;
+}
+
+} // namespace
+
+TEST(MsmText, RealsReadTheDecimalPointUnderAnyLocale) {
+    // A Qt application runs under the user's locale; one with a decimal comma must not change
+    // how MSM reals read.
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    QTemporaryDir dir;
+    const char* found = fnUseCommaLocale(dir);
+    if (!found) {
+        qunsetenv("LOCPATH");
+        GTEST_SKIP() << "no locale with a decimal comma is available";
+    }
+    double d = 0;
+    const bool ok = fnParseDouble(QStringLiteral("1.5"), d);
+    const bool number = fnIsNumber(QStringLiteral("-2.25"));
+    const double real = fnParseReal(QStringLiteral("2.75xyz"));
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    qunsetenv("LOCPATH");
+    EXPECT_TRUE(ok) << found;
+    EXPECT_DOUBLE_EQ(d, 1.5);
+    EXPECT_TRUE(number);
+    EXPECT_DOUBLE_EQ(real, 2.75);
 }

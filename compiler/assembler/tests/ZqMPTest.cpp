@@ -126,10 +126,6 @@ TEST_F(Assembler, OperandEncodingExamples) {
     };
     for (const auto& c : cases) {
         const bool ok = fnAssemble({QString::fromLatin1(c.line)});
-        if (c.words.empty()) {
-            EXPECT_FALSE(ok) << c.line;
-            continue;
-        }
         ASSERT_TRUE(ok) << c.line << " " << m_out.fnErrors().join(u'|').toStdString();
         EXPECT_EQ(fnCodeWords(m_asm), c.words) << c.line;
     }
@@ -213,6 +209,10 @@ TEST_F(Assembler, LabelsAddressesAndCase) {
               (Words{0x2C00, 0x2C00, 0x1200, 2, 0x1200, 0, 0x1200, 0, 0x1200, 10, 0x2C00}));
     EXPECT_EQ(m_asm.fnGetLineInfo(1).nCodeAddr, 0);
     EXPECT_EQ(m_asm.fnGetLineInfo(0).nCodeAddr, -1);
+    // Lines past the records are no copy of another line's record.
+    EXPECT_EQ(m_asm.fnGetLineInfo(-1).nCodeAddr, -1);
+    EXPECT_EQ(m_asm.fnGetLineInfo(CZqMP::kMaxLines).nCodeAddr, -1);
+    EXPECT_EQ(m_asm.fnGetLineInfo(CZqMP::kMaxLines).nLabelIdx, 0);
     EXPECT_EQ(m_asm.fnGetLineInfo(2).nLabelIdx, 2);
     EXPECT_EQ(m_asm.fnFindLabel(QStringLiteral("fwd"))->nAddr, 10);
 }
@@ -238,7 +238,7 @@ TEST_F(Assembler, RelativeJumpRange) {
             lines << "T:";
         for (int i = 0; i < nonesBefore; ++i)
             lines << " NONE";
-        lines << (forward ? " JR $T" : " JR $T");
+        lines << " JR $T";
         for (int i = 0; i < nonesAfter; ++i)
             lines << " NONE";
         if (forward)
@@ -421,6 +421,7 @@ TEST(AssemblerInstance, UploadedCodeLengthIsBounded) {
     auto* holder = new stDevInfoHolder;
     asmb.fnSetDevInfoHolder(holder);
     EXPECT_EQ(asmb.fnGetDevInfoHolder(), holder);
-    asmb.fnSetDevInfoHolder(new stDevInfoHolder); // frees the first one
-    EXPECT_NE(asmb.fnGetDevInfoHolder(), nullptr);
+    auto* second = new stDevInfoHolder;
+    asmb.fnSetDevInfoHolder(second); // frees the first one
+    EXPECT_EQ(asmb.fnGetDevInfoHolder(), second);
 }

@@ -6,6 +6,7 @@
 #include "foundation/tests/StorageRoundTrip.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,7 +27,13 @@ constexpr int CODE_LD_EQ = 0x01D2;
 // A POU stand-in: a symbol map and a small variable table.
 class FakeOwner : public ILadderOwner {
 public:
-    FakeOwner() { symbols.fnInit(40, 0, nullptr, nullptr); }
+    // The symbol map collects through the ladder, as a POU's map does.
+    FakeOwner() {
+        symbols.fnInit(40, 0, this, [](void* pOwner, tagStringMapEntry* pEntries, int nCapacity) {
+            if (CLadder* pLadder = static_cast<FakeOwner*>(pOwner)->pLadder)
+                pLadder->fnCollectSymbolEntries(pEntries, nCapacity);
+        });
+    }
     CStringListMap* fnGetSymbolMap() override { return &symbols; }
     int fnGetOperandFlags(const QString& name) override { return flags.count(name) ? flags[name] : 0; }
     double fnGetVarInitValue(const QString& name) override { return init.count(name) ? init[name] : -1; }
@@ -43,6 +50,7 @@ public:
     }
 
     CStringListMap symbols;
+    CLadder* pLadder = nullptr;
     std::map<QString, int> flags;
     std::map<QString, double> init;
     std::map<QString, QString> address;
@@ -157,6 +165,10 @@ TEST_F(LadderTest, CellFields) {
     EXPECT_EQ(lad.fnGetCell(0, 80), nullptr);
     EXPECT_EQ(lad.fnGetCell(0, 3), nullptr);
     EXPECT_EQ(lad.fnGetCellKind(-1, 0), 0);
+    EXPECT_TRUE(lad.fnSetCellWord(2, 16, 0x1234));
+    EXPECT_EQ(lad.fnGetCellWord(2, 16), 0x1234);
+    EXPECT_FALSE(lad.fnSetCellWord(10000, 0, 1));
+    EXPECT_FALSE(lad.fnSetCellWord(0, 3, 1));
 }
 
 TEST_F(LadderTest, ThirtyTwoBitOperandJoinsItsContinuationCell) {
@@ -311,6 +323,15 @@ TEST_F(LadderTest, SaveLoadRoundTripIsByteIdentical) {
     CLadder third(&owner2);
     ASSERT_EQ(third.fnLoad(reopened.get()), S_OK);
     EXPECT_TRUE(std::equal(lad.fnGetCells(), lad.fnGetCells() + 800000, third.fnGetCells()));
+
+    // A device with larger label tables: the labels beyond the stored ones are not placed.
+    stLadderSize wide;
+    wide.nPLabels = 300;
+    CLadder larger(&owner2, &wide);
+    ASSERT_TRUE(larger.fnSetPLabelRow(280, 9));
+    ASSERT_EQ(larger.fnLoad(a.get()), S_OK);
+    EXPECT_EQ(larger.fnGetPLabelRow(280), -1);
+    EXPECT_EQ(larger.fnGetPLabelRow(3), 4);
 }
 
 TEST_F(LadderTest, FullGridSavesAndLoads) {
@@ -496,9 +517,12 @@ TEST_F(LadderTest, SymbolRefresh) {
     EXPECT_EQ(lad.fnGetCellCheckAddress(1, 64), "T1");
 
     // The symbol collect empties the names no cell uses.
-    owner.symbols.fnAddString("Unused", 0, -1, 1, 0);
-    lad.fnCollectSymbolMap(owner.symbols);
+    ASSERT_EQ(owner.symbols.fnAddString("Unused", 0, -1, 1, 0), 5);
+    owner.pLadder = &lad;
     // "Gone" (3) and "Unused" (5) are freed; the first free entry is 3 again.
+    EXPECT_EQ(owner.symbols.fnGetFreeIndex(true), 3);
+    EXPECT_EQ(owner.symbols.fnGetAt(5)->strText, "");
+    EXPECT_EQ(owner.symbols.fnGetAt(4)->strText, "Flag");
     EXPECT_EQ(owner.symbols.fnAddString("Unused", 0, -1, 1, 0), 3);
 }
 
@@ -534,7 +558,27 @@ TEST(LadderClipboardTest, SideFilesLiveInAPrivateFolder) {
     CStringListMap back;
     back.fnInit(40, 0, nullptr, nullptr);
     ASSERT_EQ(back.fnLoadFromTempFile("VarMap.tmp"), S_OK);
+    ASSERT_NE(back.fnGetAt(1), nullptr);
+    EXPECT_EQ(back.fnGetAt(1)->strText, "Motor");
     EXPECT_EQ(back.fnAddString("Motor", 0, -1, 1, 0), 1);
+
+    // The API map of a copy passes through "API_LAD_MAP.tmp" with its streams unchanged.
+    const QByteArray apiMap =
+        fnInt(3) + fnInt(0) + fnInt(1) + QByteArray("F\0", 2) + fnInt(0) + fnInt(0) + fnInt(0) + fnInt(0);
+    CStoragePtr src = CStorage::fnCreateRoot();
+    ASSERT_EQ(src->fnWriteStream("API_InfoMap", fnInt(200) + fnInt(1)), S_OK);
+    ASSERT_EQ(src->fnWriteStream("API_StringMap", apiMap), S_OK);
+    CLadderApiStreams copied;
+    ASSERT_EQ(copied.fnLoad(src.get()), S_OK);
+    ASSERT_EQ(fnSaveClipboardApiMap(copied), S_OK);
+    EXPECT_TRUE(QFileInfo::exists(folder + "/API_LAD_MAP.tmp"));
+    CLadderApiStreams pasted;
+    ASSERT_EQ(fnLoadClipboardApiMap(pasted), S_OK);
+    CStoragePtr out = CStorage::fnCreateRoot();
+    ASSERT_EQ(pasted.fnSave(out.get()), S_OK);
+    QByteArray backMap;
+    ASSERT_EQ(out->fnReadStream("API_StringMap", backMap), S_OK);
+    EXPECT_EQ(backMap, apiMap);
 
     // A folder opened to others is refused, and nothing is written through it.
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
