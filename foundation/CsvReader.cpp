@@ -223,23 +223,21 @@ int CCsvReader::GetColumnIndex(const QString& header) const {
 
 // --- CWideCsvTable -------------------------------------------------------------------------------
 
-CWideCsvTable::CWideCsvTable(const QString& path) : m_strPath(path) {
+CWideCsvTable::CWideCsvTable(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    m_bytes = f.readAll();
-    if (m_bytes.size() != f.size()) {
-        m_bytes.clear();
+    const QByteArray bytes = f.readAll();
+    if (bytes.size() != f.size())
         return;
-    }
     f.close();
     qsizetype start = 0;
-    if (m_bytes.size() >= 2 && static_cast<unsigned char>(m_bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(m_bytes[1]) == 0xFE)
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE)
         start = 2;
-    const qsizetype units = (m_bytes.size() - start) / 2;
+    const qsizetype units = (bytes.size() - start) / 2;
     QString text(units, Qt::Uninitialized);
-    const auto* b = reinterpret_cast<const unsigned char*>(m_bytes.constData()) + start;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData()) + start;
     for (qsizetype i = 0; i < units; ++i)
         text[i] = QChar(static_cast<char16_t>(b[2 * i] | (b[2 * i + 1] << 8)));
 
@@ -320,6 +318,9 @@ bool CTextAliasTable::fnLoad() {
         return false;
     }
     CCsvReader reader(path, CCsvReader::READ_AS_STRING);
+    // A file the reader refused is no table, not an empty one.
+    if (reader.fnHasError())
+        return false;
     const int n = reader.GetRowCount(0);
     const int cName = reader.GetColumnIndex(QStringLiteral("NAME"));
     const int cVal = reader.GetColumnIndex(QStringLiteral("VAL"));

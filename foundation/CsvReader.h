@@ -48,7 +48,6 @@ private:
     // The cell text, or -1 with the error text set.
     int fnGetCell(int nColumn, int nRow, QByteArray& cell);
 
-    QString m_strDelimiter = QStringLiteral(",");
     std::uint32_t m_dwReadFlags = 0;
     QString m_strError;
     std::vector<QString> m_headers;
@@ -79,8 +78,6 @@ public:
     bool fnIsEmpty() const { return m_header.isEmpty(); }
 
 private:
-    QString m_strPath;
-    QByteArray m_bytes;
     QStringList m_header;
     CGenericList<QStringList> m_rows; // the table deletes the rows itself
 };

@@ -228,12 +228,20 @@ int fnCheckHeader(const QByteArray& data, int& type, int& kind, bool bTrailer) {
     return CR_OK;
 }
 
-int fnCheckHeaderID(const QByteArray& data, int expectedKind) {
+namespace {
+// 2 when the block of either form names our type and the kind, 3 when not, else the code of
+// the block check.
+int fnCheckBlockID(const QByteArray& data, int expectedKind, bool bTrailer) {
     int type = 0, kind = 0;
-    const int r = fnCheckHeader(data, type, kind, false);
+    const int r = fnCheckHeader(data, type, kind, bTrailer);
     if (r != CR_OK)
         return r;
     return (type == kContainerType && kind == expectedKind) ? CR_ID_MATCH : CR_ID_NOT_MATCH;
+}
+} // namespace
+
+int fnCheckHeaderID(const QByteArray& data, int expectedKind) {
+    return fnCheckBlockID(data, expectedKind, false);
 }
 
 int fnRemoveHeader(const QByteArray& data, QByteArray& out, bool bTrailer) {
@@ -461,20 +469,11 @@ int fnDecodeContainer(int kind, const QByteArray& file, QByteArray& compound) {
     bool bCompressed = false, bTrailer = false;
     if (!fnGetKindLayers(kind, bCompressed, bTrailer))
         return CR_FAIL;
-    if (bTrailer) {
-        int type = 0, k = 0;
-        const int r = fnCheckHeader(file, type, k, true);
-        if (r != CR_OK)
-            return r;
-        if (type != kContainerType || k != kind)
-            return CR_ID_NOT_MATCH;
-    } else {
-        const int r = fnCheckHeaderID(file, kind);
-        if (r != CR_ID_MATCH)
-            return r;
-    }
+    int r = fnCheckBlockID(file, kind, bTrailer);
+    if (r != CR_ID_MATCH)
+        return r;
     QByteArray data;
-    int r = fnRemoveHeader(file, data, bTrailer);
+    r = fnRemoveHeader(file, data, bTrailer);
     if (r != CR_OK)
         return r;
     if (bCompressed) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -156,40 +157,40 @@ HRESULT fnWriteBlob(CStream* pStream, const QByteArray& bytes) {
     return fnWriteBlob(pStream, static_cast<std::uint32_t>(bytes.size()), bytes.constData());
 }
 
-HRESULT fnReadBlob(CStream* pStream, void* pBuffer, std::uint32_t nCapacity, std::uint32_t* pRead) {
-    if (!pBuffer || !pStream)
+namespace {
+// The byte count in front of a block, checked against the room given and the bytes left; on a
+// failure the position goes back before the count.
+HRESULT fnReadBlobCount(CStream* pStream, qint64 nCapacity, std::uint32_t& count) {
+    if (!pStream)
         return E_FAIL;
     const qint64 start = pStream->fnGetPos();
     std::int32_t stored = 0;
-    HRESULT hr = fnReadInt(pStream, stored);
-    if (hr != S_OK)
-        return fnFailed(hr) ? hr : E_FAIL;
-    const std::uint32_t count = static_cast<std::uint32_t>(stored);
-    if (count > nCapacity || static_cast<qint64>(count) > pStream->fnGetRemaining()) {
+    RETURN_IF_FAILED(fnReadInt(pStream, stored));
+    count = static_cast<std::uint32_t>(stored);
+    if (static_cast<qint64>(count) > nCapacity || static_cast<qint64>(count) > pStream->fnGetRemaining()) {
         pStream->fnSeek(start);
         return STG_E_READFAULT;
     }
-    hr = pStream->fnRead(pBuffer, count);
+    return S_OK;
+}
+} // namespace
+
+HRESULT fnReadBlob(CStream* pStream, void* pBuffer, std::uint32_t nCapacity, std::uint32_t* pRead) {
+    if (!pBuffer)
+        return E_FAIL;
+    std::uint32_t count = 0;
+    RETURN_IF_FAILED(fnReadBlobCount(pStream, nCapacity, count));
+    const HRESULT hr = pStream->fnRead(pBuffer, count);
     if (fnSucceeded(hr) && pRead)
         *pRead = count;
     return hr;
 }
 
 HRESULT fnReadBlob(CStream* pStream, QByteArray& bytes) {
-    if (!pStream)
-        return E_FAIL;
-    const qint64 start = pStream->fnGetPos();
-    std::int32_t stored = 0;
-    HRESULT hr = fnReadInt(pStream, stored);
-    if (fnFailed(hr))
-        return hr;
-    const std::uint32_t count = static_cast<std::uint32_t>(stored);
-    if (static_cast<qint64>(count) > pStream->fnGetRemaining()) {
-        pStream->fnSeek(start);
-        return STG_E_READFAULT;
-    }
+    std::uint32_t count = 0;
+    RETURN_IF_FAILED(fnReadBlobCount(pStream, std::numeric_limits<qint64>::max(), count));
     QByteArray b(static_cast<qsizetype>(count), Qt::Uninitialized);
-    hr = pStream->fnRead(b.data(), count);
+    const HRESULT hr = pStream->fnRead(b.data(), count);
     if (fnSucceeded(hr))
         bytes = b;
     return hr;

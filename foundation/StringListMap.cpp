@@ -10,7 +10,6 @@
 bool CStringListMap::fnInit(int nCapacity, int /*nUnused*/, void* pOwner, PFN_COLLECT_STRINGS pfnCollect) {
     m_pOwner = pOwner;
     m_pfnCollect = pfnCollect;
-    m_nLimit = kLimit;
     if (nCapacity < 0)
         return false;
     try {
@@ -29,9 +28,9 @@ int CStringListMap::fnGetFreeIndex(bool bCollect) {
     for (int i = 1; i < m_nCapacity; ++i)
         if (m_entries[static_cast<size_t>(i)].strText.isEmpty())
             return i;
-    if (m_nCapacity >= m_nLimit)
-        return m_nLimit;
-    const int newCapacity = std::min(m_nCapacity + m_nGrowStep, m_nLimit);
+    if (m_nCapacity >= kLimit)
+        return kLimit;
+    const int newCapacity = std::min(m_nCapacity + kGrowStep, kLimit);
     try {
         m_entries.resize(static_cast<size_t>(newCapacity));
     } catch (const std::bad_alloc&) {
@@ -57,7 +56,7 @@ int CStringListMap::fnAddString(const QString& text, std::int32_t nInfo, int nIn
         return 0;
     if (nIndex == -1) {
         nIndex = fnGetFreeIndex(bCollect);
-        if (nIndex == -1 || nIndex >= m_nLimit)
+        if (nIndex == -1 || nIndex >= kLimit)
             return nIndex;
     }
     tagStringMapEntry& e = m_entries[static_cast<size_t>(nIndex)];

@@ -39,7 +39,7 @@ public:
     tagStringMapEntry* fnGetAt(int nIndex);
     const tagStringMapEntry* fnGetAt(int nIndex) const;
     int fnGetCapacity() const { return m_nCapacity; }
-    int fnGetLimit() const { return m_nLimit; }
+    int fnGetLimit() const { return kLimit; }
 
     // A compound file of that name in the program's temporary folder.
     HRESULT fnSaveToTempFile(const QString& fileName);
@@ -53,10 +53,8 @@ public:
     int fnClearData() override { return 0; }
 
 private:
-    int m_nGrowStep = kGrowStep;
     void* m_pOwner = nullptr;
     int m_nCapacity = 0;
-    int m_nLimit = kLimit;
     std::vector<tagStringMapEntry> m_entries;
     PFN_COLLECT_STRINGS m_pfnCollect = nullptr;
 };

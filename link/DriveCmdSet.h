@@ -288,7 +288,10 @@ private:
     // Stops the program, then writes the codes to P5-01 in order; false at the first failure.
     bool _fnStopThenWriteP5_01(std::initializer_list<std::uint16_t> codes);
     void _fnWriteSection(std::uint16_t reg, std::uint16_t value, const char* failText);
+    // One register as a signed word; throws the text when the read fails.
     int _fnReadSection(std::uint16_t reg, const char* failText);
+    // P0-00, the firmware's main version (throws "Fail to get Main Version!").
+    int _fnReadMainVersion();
     bool _fnCompareArea(std::uint16_t lengthReg, int area, int length, int compareCount,
                         const std::uint16_t* words, int startIndex);
     bool _fnAxisOfInput(const QString& address, int& axis, std::uint16_t& mask);

@@ -2,11 +2,9 @@
 // registers, the breakpoint, the run state and object versions.
 #include "link/DriveCmdSet.h"
 
-#include "foundation/MsgException.h"
 #include "foundation/UtilFunc.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 
 namespace {

@@ -3,7 +3,6 @@
 #include "link/DriveCmdSet.h"
 #include "link/DriveCodes.h"
 
-#include "foundation/MsgException.h"
 #include "project/DevAddr.h"
 #include "project/DevInfo.h"
 
@@ -51,10 +50,7 @@ bool CDriveCmdSet::fnReadDevIdentity(CDevInfo& info) {
         info.m_nSeries = static_cast<std::int16_t>(id[1]);
         info.m_nType = static_cast<std::int16_t>(id[2]);
     }
-    std::uint16_t main = 0;
-    if (!_fnReadReg(REG_P0_00, 1, &main))
-        _fnThrowLink(QStringLiteral("Fail to get Main Version!"));
-    info.m_nVersion1 = static_cast<std::int16_t>(main);
+    info.m_nVersion1 = _fnReadMainVersion();
     if (!bId)
         return false;
     info.m_nVersion2 = fnReadSubVersion();
@@ -77,11 +73,12 @@ std::int32_t CDriveCmdSet::fnReadSubVersion() {
         w[0]);
 }
 
+int CDriveCmdSet::_fnReadMainVersion() {
+    return _fnReadSection(REG_P0_00, "Fail to get Main Version!");
+}
+
 void CDriveCmdSet::fnCheckFirmwareVersion() {
-    std::uint16_t w = 0;
-    if (!_fnReadReg(REG_P0_00, 1, &w))
-        _fnThrowLink(QStringLiteral("Fail to get Main Version!"));
-    const int main = static_cast<std::int16_t>(w);
+    const int main = _fnReadMainVersion();
     const std::int32_t sub = fnReadSubVersion();
     const int family = main / 100;
     if (family != 30 && family != 17)
@@ -92,10 +89,7 @@ void CDriveCmdSet::fnCheckFirmwareVersion() {
 }
 
 QString CDriveCmdSet::fnGetFirmwareVersionText() {
-    std::uint16_t w = 0;
-    if (!_fnReadReg(REG_P0_00, 1, &w))
-        _fnThrowLink(QStringLiteral("Fail to get Main Version!"));
-    const int main = static_cast<std::int16_t>(w);
+    const int main = _fnReadMainVersion();
     QString subText = QString::number(fnReadSubVersion());
     if (subText.size() > 5)
         subText = subText.right(5);

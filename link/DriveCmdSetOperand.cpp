@@ -4,8 +4,6 @@
 #include "foundation/UtilFunc.h"
 #include "project/DevAddr.h"
 
-#include <cstring>
-
 namespace {
 enum { KIND_SM = 8, KIND_T = 9, KIND_CU = 12, KIND_CD = 13 };
 constexpr int DEFAULT_TIMERS = 256;

@@ -4,8 +4,6 @@
 #include "link/DriveCodes.h"
 #include "link/MachineKeySetting.h"
 
-#include "foundation/MsgException.h"
-
 #include <vector>
 
 bool CDriveCmdSet::fnIsPlainKey(const QString& key) {

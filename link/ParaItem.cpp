@@ -65,15 +65,11 @@ QString CParaItem::fnGetValueText() const {
     return fnGetValueText(0);
 }
 
-QString CParaItem::fnGetValueText(int axis) const {
-    const std::int64_t value = fnGetValue(axis);
-    const auto signed32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-    if (fnIsP5_19())
-        return QString::asprintf("%0.6f", signed32 / 1000000.0);
+QString CParaItem::fnFormat(std::int64_t value, double decimalValue) const {
     const int decimals = fnDecimals();
     if (fnGetAttr() < ATTR_HEX) {
         if (decimals > 0)
-            return QString::asprintf("%0.*f", decimals, signed32 / fnPow10(decimals));
+            return QString::asprintf("%0.*f", decimals, decimalValue / fnPow10(decimals));
         return QString::asprintf("%lld", static_cast<long long>(value));
     }
     if (fnIs32Bit())
@@ -81,19 +77,20 @@ QString CParaItem::fnGetValueText(int axis) const {
     return QString::asprintf("0x%04hX", static_cast<unsigned short>(value));
 }
 
+QString CParaItem::fnGetValueText(int axis) const {
+    const std::int64_t value = fnGetValue(axis);
+    // A value with decimals is its low 32 bits taken as signed.
+    const auto signed32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    if (fnIsP5_19())
+        return QString::asprintf("%0.6f", signed32 / 1000000.0);
+    return fnFormat(value, signed32);
+}
+
 QString CParaItem::fnGetDefaultText() const {
     if (fnGetAttr() & ATTR_DEPENDS_ON_DEVICE)
         return QStringLiteral("Depend on Devices");
     const std::int64_t def = fnGetDefault();
-    const int decimals = fnDecimals();
-    if (fnGetAttr() < ATTR_HEX) {
-        if (decimals > 0)
-            return QString::asprintf("%0.*f", decimals, static_cast<double>(def) / fnPow10(decimals));
-        return QString::asprintf("%lld", static_cast<long long>(def));
-    }
-    if (fnIs32Bit())
-        return QString::asprintf("0x%08X", static_cast<unsigned>(static_cast<std::uint32_t>(def)));
-    return QString::asprintf("0x%04hX", static_cast<unsigned short>(def));
+    return fnFormat(def, static_cast<double>(def));
 }
 
 int CParaItem::fnSetValueText(const QString& text, int axis) {

@@ -72,5 +72,7 @@ private:
     // Two record words (high word first) widened by the attribute.
     std::int64_t fnWiden(std::uint16_t high, std::uint16_t low) const;
     int fnDecimals() const;
+    // The text of a number by the attribute; decimalValue is what the decimal form divides.
+    QString fnFormat(std::int64_t value, double decimalValue) const;
     bool fnIsP5_19() const { return m_nGroup == 5 && m_nIndex == 19 && fnIs32Bit(); }
 };

@@ -195,6 +195,11 @@ TEST(TextAliasTable, LoadsNameValuePairs) {
     fnWrite(dir, QStringLiteral("text_alias.csv"), "NAME\nONE\n");
     EXPECT_FALSE(t.fnLoad());
     EXPECT_EQ(t.fnGetList().fnGetCount(), 0);
+
+    // A file the reader refuses (a field over 1023 characters) is a failed load, not an empty table.
+    fnWrite(dir, QStringLiteral("text_alias.csv"), "NAME,VAL\nONE," + QByteArray(1024, '1') + "\n");
+    EXPECT_FALSE(t.fnLoad());
+    EXPECT_EQ(t.fnGetList().fnGetCount(), 0);
     fnSetUiServices(old);
     fnResetTextAliasTable();
 }
