@@ -8,12 +8,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 using namespace frames;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 

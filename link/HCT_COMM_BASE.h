@@ -126,7 +126,7 @@ protected:
     bool fnSendPending() const { return m_bSendPending.load(std::memory_order_acquire); }
     // A fatal port error: tell the main window.
     void fnReportFatal();
-    // Waits for new input or a wake-up (a request, a state change) up to waitMs.
+    // The descriptor that wakes the worker's wait for input (a request, a state change).
     int fnWakeFd() const { return m_wakeFd; }
     void fnWake();
     void fnDrainWake();

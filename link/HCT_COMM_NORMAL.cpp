@@ -2,9 +2,7 @@
 
 #include "link/ThreadSlot.h"
 
-#include <chrono>
 #include <poll.h>
-#include <thread>
 
 using namespace frames;
 

@@ -21,7 +21,6 @@ public:
     int fnOpen(const QString& path);
     void fnClose();
     bool fnIsOpen() const { return m_fd >= 0; }
-    int fnHandle() const { return m_fd; }
 
     // Raw mode, bit rate, character format, no flow control, receiver on, modem lines ignored.
     // 0 or an errno.
