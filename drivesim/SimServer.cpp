@@ -31,7 +31,6 @@ struct Server {
 
     Bytes rx;
     Clock::time_point firstByte;
-    Clock::time_point lastByte;
 
     void fnLog(const char* tag, const std::uint8_t* p, std::size_t n, const char* note = nullptr) {
         std::fprintf(log, "%s %s%s%s\n", tag, simwire::hex(p, n).c_str(), note ? " " : "", note ? note : "");
@@ -354,10 +353,8 @@ struct Server {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
             }
-            const auto now = Clock::now();
             if (rx.empty())
-                firstByte = now;
-            lastByte = now;
+                firstByte = Clock::now();
             rx.insert(rx.end(), buf, buf + n);
             if (format.rtu)
                 fnTakeRtu(false);

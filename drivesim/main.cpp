@@ -51,7 +51,6 @@ int main(int argc, char** argv) {
     CSimDrive drive;
     SimConfig cfg;
     std::vector<std::pair<std::uint16_t, std::uint16_t>> presets;
-    bool stationSet = false;
 
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
@@ -88,7 +87,6 @@ int main(int argc, char** argv) {
             drive.connector = static_cast<int>(number(3, 4));
         } else if (opt == "--station") {
             drive.station = static_cast<int>(number(1, 247));
-            stationSet = true;
         } else if (opt == "--baud") {
             cfg.baudIndex = static_cast<int>(number(0, 501));
         } else if (opt == "--protocol") {
@@ -150,8 +148,6 @@ int main(int argc, char** argv) {
                 fnFail("bad value for " + opt + ": " + v);
         }
     }
-    (void)stationSet;
-
     switch (drive.model) {
     case 1:
         drive.identity = {3, 7, 0};

@@ -23,7 +23,7 @@ QString CComPortPaths::stFnGetPath(int nPort) {
             return it.value();
     }
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                       QStringLiteral("Quorvel Industrial Automation"), QStringLiteral("Movik"));
+                       QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
     const QString path = settings.value(QStringLiteral("ComPorts/COM%1").arg(nPort)).toString();
     if (!path.isEmpty())
         return path;

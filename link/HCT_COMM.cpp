@@ -54,11 +54,11 @@ bool CHCT_COMM::stFnIsFatalError(int err) {
 
 void CHCT_COMM::fnReaderLoop() {
     std::uint8_t buf[2048];
-    fnRunEnvelopeReader(buf, static_cast<int>(sizeof buf), stFnIsFatalError,
+    fnRunEnvelopeReader(buf, static_cast<int>(sizeof buf),
                         [this](const std::uint8_t* data, int n) { fnHuntEnvelopes(data, n); });
 }
 
-void CHCT_COMM::fnRunEnvelopeReader(std::uint8_t* buf, int room, bool (*isFatalWrite)(int),
+void CHCT_COMM::fnRunEnvelopeReader(std::uint8_t* buf, int room,
                                     const std::function<void(const std::uint8_t*, int)>& scan) {
     while (fnReaderShouldRun()) {
         if (!m_bRtu || !m_bPortReady) {
@@ -72,7 +72,7 @@ void CHCT_COMM::fnRunEnvelopeReader(std::uint8_t* buf, int room, bool (*isFatalW
             m_rx.clear();
         const int werr = fnWritePendingRequest();
         if (werr != 0 && werr != EAGAIN) {
-            if (isFatalWrite(werr)) {
+            if (stFnIsFatalError(werr)) {
                 fnReportFatal();
                 return;
             }

@@ -28,8 +28,8 @@ protected:
     // A read error code that means the port is gone.
     static bool stFnIsFatalError(int err);
     // The reader loop of the envelope links: writes a waiting request, reads what arrives into
-    // buf and hands it to scan. isFatalWrite picks the write errors that mean the port is gone.
-    void fnRunEnvelopeReader(std::uint8_t* buf, int room, bool (*isFatalWrite)(int),
+    // buf and hands it to scan.
+    void fnRunEnvelopeReader(std::uint8_t* buf, int room,
                              const std::function<void(const std::uint8_t*, int)>& scan);
 
     std::vector<std::uint8_t> m_rx; // the receive area of the reader

@@ -182,10 +182,6 @@ bool CHCT_COMM_BASE::fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nRe
     return true;
 }
 
-bool CHCT_COMM_BASE::fnClose(bool /*bStopMonitor*/) {
-    return true;
-}
-
 bool CHCT_COMM_BASE::fnCloseSequence(bool bStopMonitor) {
     if (!m_bOpen)
         return true;
@@ -214,7 +210,6 @@ bool CHCT_COMM_BASE::fnCloseSequence(bool bStopMonitor) {
 // Exchanges
 
 bool CHCT_COMM_BASE::fnReaderSend(const QByteArray& request) {
-    m_lastRequest = request;
     if (!m_bOpen || !m_bPortReady || m_nState.load() != kStateRun) {
         fnSetLastError(fnText(text::kSendFailed));
         return false;
@@ -223,7 +218,6 @@ bool CHCT_COMM_BASE::fnReaderSend(const QByteArray& request) {
         std::lock_guard<std::mutex> r(m_replyMutex);
         m_nReplyLength.store(0, std::memory_order_release);
         m_request = request;
-        m_nBytesToSend = static_cast<int>(request.size());
         m_bSendPending.store(true, std::memory_order_release);
     }
     fnWake();
@@ -295,7 +289,6 @@ void CHCT_COMM_BASE::fnDeliverReply(const std::uint8_t* data, int n) {
 }
 
 int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads) {
-    m_lastRequest = request;
     reply.clear();
     // A reply that came too late for an earlier request must not pass for this one's.
     m_port.fnPurgeInput();
@@ -310,47 +303,45 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
         const int r = m_port.fnRead(reply.data() + got, expected - got);
         if (r < 0) {
             reply.resize(got);
-            m_nBytesRead = static_cast<std::uint32_t>(got);
             return -2;
         }
         got += r;
     }
     reply.resize(got);
-    m_nBytesRead = static_cast<std::uint32_t>(got);
     return got;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Retry wrappers
 
-bool CHCT_COMM_BASE::fnWriteReg(std::uint8_t station, std::uint16_t reg, std::uint16_t value) {
+template <class Body> bool CHCT_COMM_BASE::fnTry(Body body) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
     for (int i = 0; i < m_nTries; ++i) {
-        if (m_bRtu ? _fnRtuWriteReg(station, reg, value, true) : _fnAsciiWriteReg(station, reg, value))
+        if (body())
             return true;
     }
     return false;
+}
+
+bool CHCT_COMM_BASE::fnWriteReg(std::uint8_t station, std::uint16_t reg, std::uint16_t value) {
+    return fnTry([&] {
+        return m_bRtu ? _fnRtuWriteReg(station, reg, value, true) : _fnAsciiWriteReg(station, reg, value);
+    });
 }
 
 bool CHCT_COMM_BASE::fnWriteRegs(std::uint8_t station, std::uint16_t reg, int count,
                                  const std::uint16_t* words) {
-    std::lock_guard<std::recursive_mutex> g(m_lock);
-    for (int i = 0; i < m_nTries; ++i) {
-        if (m_bRtu ? _fnRtuWriteRegs(station, reg, count, words)
-                   : _fnAsciiWriteRegs(station, reg, count, words))
-            return true;
-    }
-    return false;
+    return fnTry([&] {
+        return m_bRtu ? _fnRtuWriteRegs(station, reg, count, words)
+                      : _fnAsciiWriteRegs(station, reg, count, words);
+    });
 }
 
 bool CHCT_COMM_BASE::fnReadRegs(std::uint8_t station, std::uint16_t reg, int count, std::uint16_t* words) {
-    std::lock_guard<std::recursive_mutex> g(m_lock);
-    for (int i = 0; i < m_nTries; ++i) {
-        if (m_bRtu ? _fnRtuReadRegs(station, reg, count, words)
-                   : _fnAsciiReadRegs(station, reg, count, words))
-            return true;
-    }
-    return false;
+    return fnTry([&] {
+        return m_bRtu ? _fnRtuReadRegs(station, reg, count, words)
+                      : _fnAsciiReadRegs(station, reg, count, words);
+    });
 }
 
 bool CHCT_COMM_BASE::fnDownloadBlock(std::uint8_t station, std::uint8_t area, int count,
@@ -376,11 +367,7 @@ bool CHCT_COMM_BASE::fnDownloadChunk(std::uint8_t station, std::uint8_t area, st
         fnSetLastError(fnText(text::kAsciiBlock));
         return false;
     }
-    for (int i = 0; i < m_nTries; ++i) {
-        if (_fnRtuDownloadChunk(station, area, index, count, words))
-            return true;
-    }
-    return false;
+    return fnTry([&] { return _fnRtuDownloadChunk(station, area, index, count, words); });
 }
 
 bool CHCT_COMM_BASE::fnUploadChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,
@@ -389,31 +376,21 @@ bool CHCT_COMM_BASE::fnUploadChunk(std::uint8_t station, std::uint8_t area, std:
         fnSetLastError(fnText(text::kAsciiBlock));
         return false;
     }
-    for (int i = 0; i < m_nTries; ++i) {
-        if (_fnRtuUploadChunk(station, area, index, count, words))
-            return true;
-    }
-    return false;
+    return fnTry([&] { return _fnRtuUploadChunk(station, area, index, count, words); });
 }
 
 bool CHCT_COMM_BASE::fnReadCfg(std::uint8_t station, std::uint16_t address, int count, std::uint16_t* words) {
-    for (int i = 0; i < m_nTries; ++i) {
-        if (m_bRtu ? _fnRtuReadCfg(station, address, count, words)
-                   : _fnAsciiReadCfg(station, address, count, words))
-            return true;
-    }
-    return false;
+    return fnTry([&] {
+        return m_bRtu ? _fnRtuReadCfg(station, address, count, words)
+                      : _fnAsciiReadCfg(station, address, count, words);
+    });
 }
 
 bool CHCT_COMM_BASE::fnReadDevId(std::uint8_t station, std::uint16_t* family, std::uint16_t* series,
                                  std::uint16_t* type) {
     if (!m_bRtu)
         return false;
-    for (int i = 0; i < m_nTries; ++i) {
-        if (_fnRtuReadDevId(station, family, series, type))
-            return true;
-    }
-    return false;
+    return fnTry([&] { return _fnRtuReadDevId(station, family, series, type); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -44,15 +44,12 @@ public:
                      std::uint16_t* type) override;
     QString fnGetLastError() const override;
 
-    bool fnClose(bool bStopMonitor) override;
-
     bool fnIsOpen() const { return m_bOpen.load(); }
     bool fnIsRtu() const { return m_bRtu; }
     int fnGetBaudIndex() const { return m_nBaudIndex; }
     int fnGetProtocolIndex() const { return m_nProtocolIndex; }
     std::int32_t fnGetWorkerState() const { return m_nState.load(); }
     int fnGetReadRepeats() const { return m_nReadRepeats; }
-    void fnSetReadRepeats(int n) { m_nReadRepeats = n; }
     unsigned fnGetReplyWait() const { return m_nReplyWait; }
 
 protected:
@@ -108,7 +105,6 @@ protected:
     // text when the reader does not take it, or with noReplyText when no reply comes.
     bool fnReaderExchange(const QByteArray& request, const char* noReplyText);
     // Reply area of the last exchange.
-    const std::uint8_t* fnReply() const { return m_reply; }
     int fnReplyLength() const { return m_nReplyLength.load(std::memory_order_acquire); }
     QByteArray fnReplyBytes() const;
     // The reader side: copies a reply into the reply area and wakes the requesting thread.
@@ -146,12 +142,9 @@ protected:
     std::atomic<std::int32_t> m_nState{kStatePark};
     std::atomic<bool> m_bSendPending{false};
     QByteArray m_request; // the request waiting for the reader thread
-    int m_nBytesToSend = 0;
     std::uint32_t m_nBytesSent = 0;
-    std::uint32_t m_nBytesRead = 0;
     std::uint8_t m_reply[frames::kAreaSize] = {};
     std::atomic<int> m_nReplyLength{0};
-    QByteArray m_lastRequest;
 
     int m_nReadRepeats = 3;
     const int m_nTries = 3;
@@ -161,6 +154,9 @@ protected:
     mutable std::recursive_mutex m_lock;
 
 private:
+    // Runs a request body up to three times under the link's lock, which the whole request holds
+    // so that no other thread's exchange comes between its tries.
+    template <class Body> bool fnTry(Body body);
     // Hands the request to the reader thread and waits until it is written; false with the send
     // text when the reader does not take it.
     bool fnReaderSend(const QByteArray& request);

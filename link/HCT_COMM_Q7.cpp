@@ -1,8 +1,7 @@
 #include "link/HCT_COMM_Q7.h"
 
+#include "foundation/FileContainer.h"
 #include "link/ThreadSlot.h"
-
-#include <cerrno>
 
 using namespace frames;
 
@@ -23,19 +22,9 @@ bool CHCT_COMM_Q7::fnSetupPort(int nBaudIndex, int nProtocolIndex, int /*nInQueu
     return fnSetupPortWith(nBaudIndex, nProtocolIndex, total, 0, 400);
 }
 
-namespace {
-
-// The write errors that mean the port is gone.
-bool fnIsFatalWriteError(int err) {
-    return err == EINVAL || err == EIO || err == ENXIO || err == ENODEV || err == EBADF || err == EPIPE;
-}
-
-} // namespace
-
 void CHCT_COMM_Q7::fnReaderLoop() {
     std::uint8_t buf[kReadMax];
-    fnRunEnvelopeReader(buf, kReadMax, fnIsFatalWriteError,
-                        [this](const std::uint8_t* data, int n) { fnScanStream(data, n); });
+    fnRunEnvelopeReader(buf, kReadMax, [this](const std::uint8_t* data, int n) { fnScanStream(data, n); });
 }
 
 void CHCT_COMM_Q7::fnScanStream(const std::uint8_t* data, int n) {
@@ -54,7 +43,9 @@ void CHCT_COMM_Q7::fnScanStream(const std::uint8_t* data, int n) {
             break;
         const std::uint8_t* e = m_rx.data() + pos;
         // Header (start, length, type, count) and the four check bytes need a length of 6 at least.
-        const bool sound = len >= 6 && e[total - 1] == static_cast<std::uint8_t>(fnCrc32(e, len - 2) >> 24);
+        const bool sound =
+            len >= 6 &&
+            e[total - 1] == static_cast<std::uint8_t>(fnCrc32(e, static_cast<std::size_t>(len - 2)) >> 24);
         if (!sound) {
             ++pos;
             continue;

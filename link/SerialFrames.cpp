@@ -99,16 +99,6 @@ std::uint8_t fnLrc(const std::uint8_t* p, int n) {
     return static_cast<std::uint8_t>(0x100 - (sum & 0xFF));
 }
 
-std::uint32_t fnCrc32(const std::uint8_t* p, int n) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (int i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int b = 0; b < 8; ++b)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
 std::uint8_t fnEnvelopeFold(const std::uint8_t* p, int n) {
     std::uint8_t a = 0xFF;
     for (int i = 0; i < n; ++i)
@@ -166,7 +156,7 @@ QByteArray fnHex(const char* format, std::initializer_list<unsigned> values) {
     QByteArray out;
     auto v = values.begin();
     for (int i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 3 < s.size() + 0 && v != values.end()) {
+        if (s[i] == '%' && i + 3 < s.size() && v != values.end()) {
             const int width = s[i + 2] - '0';
             out += QByteArray::number(*v++, 16).toUpper().rightJustified(width, '0');
             i += 3;

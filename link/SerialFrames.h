@@ -36,12 +36,9 @@ constexpr int kMaxCfgWords = 16;
 constexpr int kBlockFrameWords = 5;
 // Largest words of one chunk that fit the request and reply areas.
 constexpr int kMaxChunkWords = 46;
-constexpr int kMaxWriteRegsRtu = 45;
-constexpr int kMaxWriteRegsAscii = 19;
 
 std::uint16_t fnCrc16(const std::uint8_t* p, int n);
 std::uint8_t fnLrc(const std::uint8_t* p, int n);
-std::uint32_t fnCrc32(const std::uint8_t* p, int n);
 // Check bytes of a CN4 envelope over type and data.
 std::uint8_t fnEnvelopeFold(const std::uint8_t* p, int n);
 std::uint8_t fnEnvelopeSum(const std::uint8_t* p, int n);
@@ -105,10 +102,8 @@ inline const char* const kCfgError5 = "Read_CFG_RTU error 5 !";
 inline const char* const kCfgLength = "Read_CFG_RTU Data Length error!";
 inline const char* const kPassword = "Password Err ! Parameter is write Protected !";
 inline const char* const kDownloadNotSupported = "Download Err ! Not Supported !";
-inline const char* const kUploadNotSupported = "Upload Err ! Not Supported !";
 inline const char* const kDataNo = "Read Data no. Error !";
 inline const char* const kCfgDataNo = "Read_CFG_RTU Data No error!";
-inline const char* const kUploadLength = "Upload Err ! Data Length Error !";
 inline const char* const kCrc = "Read CRC Check Error !";
 inline const char* const kCfgCrc = "Read_CFG_RTU CRC error!";
 inline const char* const kNoResponse = "Comm port no response !";

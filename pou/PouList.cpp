@@ -1,5 +1,6 @@
 #include "pou/PouList.h"
 
+#include "compiler/ladder/Ladder.h"
 #include "pou/PouBase.h"
 
 CPouList::CPouList(bool bOwner) : CGenericList<CPOU_BASE>(bOwner) {}
@@ -59,6 +60,10 @@ HRESULT CPouList::fnLoad(CStorage* pStorage, void* pContext) {
     int32_t count = 0;
     if ((hr = fnReadInt(s.get(), count)) != S_OK)
         return hr;
+    if (count < 0) {
+        m_strLoadError = QStringLiteral("The POU list holds %1 POUs.").arg(count);
+        return LADDER_E_INVALIDDATA;
+    }
     QString first, second;
     if ((hr = fnReadString(s.get(), first)) != S_OK || (hr = fnReadString(s.get(), second)) != S_OK)
         return hr;

@@ -99,17 +99,10 @@ QString addToTrailingNumber(const QString& address, std::int64_t delta) {
     return address.left(at) + QString::number(n);
 }
 
+// A word address steps by the words of its base type; other types do not step.
 QString nextWordAddress(const QString& typeText, const QString& address) {
-    int step;
-    if (typeText == kInt || typeText == kBool)
-        step = 1;
-    else if (typeText == kDint)
-        step = 2;
-    else if (typeText == kReal48)
-        step = 3;
-    else
-        return address;
-    return addToTrailingNumber(address, step);
+    const int step = fnGetBaseTypeWords(typeText);
+    return step ? addToTrailingNumber(address, step) : address;
 }
 } // namespace
 
@@ -127,7 +120,7 @@ void fnSetObjectClassInfo(IObjectClassInfo* p) {
 }
 
 bool fnIsBaseTypeName(const QString& name) {
-    return name == kBool || name == kInt || name == kDint || name == kReal48;
+    return fnGetBaseTypeWords(name) != 0;
 }
 
 int fnGetBaseTypeWords(const QString& name) {
@@ -173,10 +166,7 @@ int fnGetVarSizeInWords(const QString& typeText) {
 }
 
 int fnGetElementSizeInWords(const QString& typeText) {
-    const QString elem = fnGetBaseType(typeText);
-    if (const int w = fnGetBaseTypeWords(elem))
-        return w;
-    return fnGetVarSizeInWords(elem);
+    return fnGetTypeSizeInWords(fnGetBaseType(typeText));
 }
 
 int fnGetTypeSizeInWords(const QString& typeText) {
@@ -393,22 +383,20 @@ bool fnInitValueToWords(const QString& typeText, const QString& initValue, std::
 }
 
 namespace {
-QString initItem(const QString& typeText, const QString& rawInitValue, int nItem, bool& bWhole) {
+// Item n of the list; the whole initial value when the list has no such item.
+QString initItem(const QString& typeText, const QString& rawInitValue, int nItem) {
     const QString initValue = rawInitValue.isEmpty() ? QStringLiteral("0") : rawInitValue;
     const QStringList items = splitItems(fnExpandInitValueList(typeText, initValue));
-    bWhole = nItem < 0 || nItem >= items.size();
-    return bWhole ? initValue : items[nItem].trimmed();
+    return nItem < 0 || nItem >= items.size() ? initValue : items[nItem].trimmed();
 }
 } // namespace
 
 std::int32_t fnGetInitValueInt(const QString& typeText, const QString& initValue, int nItem) {
-    bool bWhole = false;
-    return fnTextToInt(initItem(typeText, initValue, nItem, bWhole));
+    return fnTextToInt(initItem(typeText, initValue, nItem));
 }
 
 double fnGetInitValueReal(const QString& typeText, const QString& initValue, int nItem) {
-    bool bWhole = false;
-    return fnTextToDouble(initItem(typeText, initValue, nItem, bWhole));
+    return fnTextToDouble(initItem(typeText, initValue, nItem));
 }
 
 QString fnGetNextAddress(const QString& typeText, const QString& rawAddress) {

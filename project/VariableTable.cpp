@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -391,9 +390,9 @@ QString CVariableTableBase::fnAddObjectVar(const QString& className, const CVari
     }
     const IObjectClassInfo* classes = fnGetObjectClassInfo();
     const QString init = classes ? classes->fnGetInitValue(className) : QStringLiteral("0");
-    Var_UserDB* r = fnAddVar(false, name, CVarType::VT_VAR, true, QString(), className, false, className,
-                             QString(), init, nullptr, 1, false, 0.0);
-    r->nArea = DEV_AREA_DV;
+    // An automatic, non-retained address: the record lies in "DV".
+    fnAddVar(false, name, CVarType::VT_VAR, true, QString(), className, false, className, QString(), init,
+             nullptr, 1, false, 0.0);
     return name;
 }
 

@@ -584,8 +584,10 @@ void emit_copy_routines(CompilerState& st) {
     st.shared.head = n;
 }
 
+// A user data type, or an array named as a whole (the operands whose type text is "ARRAY ...").
 bool is_whole_copy(const expr_info& target) {
-    return dtype(target) == DT_UDT || type_text(target).find("ARRAY") != std::string::npos;
+    const var_info* t = target.type;
+    return dtype(target) == DT_UDT || (t != nullptr && target.text != nullptr && t->is_array && t->dim > 0);
 }
 
 std::string macro_name(const char* called) {
@@ -899,7 +901,7 @@ void act_parameter(CompilerState& st, expr_info actual) {
     if (callable && !fi->is_object_function && pos == 0 && nin + nio == 0)
         s.addf("\tCALL $%s\n", macro.c_str());
     int fdt = formal->data_type;
-    bool formalCopy = fdt == DT_UDT || formal_type_text(formal).find("ARRAY") != std::string::npos;
+    bool formalCopy = fdt == DT_UDT || (formal->is_array && formal->dim >= 1);
     if (group == 1) {
         if (!callable) {
             if (actual.text != nullptr)

@@ -456,6 +456,11 @@ TEST_F(CmdSetSimTest, TaskDebugObjects) {
     EXPECT_EQ(cmd.fnReadObjectVersion(5), 6);
     cmd.fnTaskSingleStep(0);
     cmd.fnTaskStepOver(0);
+    // Single step ORs 2 and step over ORs 16 into task 0's control word.
+    f5 = drive->fnRequests("F5");
+    ASSERT_GE(f5.size(), 2);
+    EXPECT_TRUE(f5[f5.size() - 2].startsWith("01F505631C000002")) << f5[f5.size() - 2].toStdString();
+    EXPECT_TRUE(f5.last().startsWith("01F505631C000010")) << f5.last().toStdString();
 }
 
 // ---- device operands

@@ -1,5 +1,7 @@
 #include "link/SerialFrames.h"
 
+#include "foundation/FileContainer.h"
+
 #include <gtest/gtest.h>
 
 using namespace frames;
@@ -62,7 +64,7 @@ TEST(SerialFrames, ReplyChecks) {
 
 TEST(SerialFrames, ChecksumsOfTheEnvelopes) {
     const std::uint8_t digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
-    EXPECT_EQ(fnCrc32(digits, 9), 0xCBF43926u);
+    EXPECT_EQ(::fnCrc32(digits, 9), 0xCBF43926u);
     // Fold: start 0xFF, a = (a ^ b) >> 1 for each byte; sum: 8-bit sum.
     const std::uint8_t tb[] = {0x00, 0x01, 0x03};
     EXPECT_EQ(fnEnvelopeFold(tb, 3), 0x1E);

@@ -2,6 +2,7 @@
 
 #include "PeerProcess.h"
 
+#include "foundation/FileContainer.h"
 #include "link/ComPortPaths.h"
 #include "link/CommLinkFactory.h"
 #include "link/HCT_COMM.h"
@@ -460,8 +461,7 @@ QByteArray fnQ7(std::uint8_t type, const QByteArray& data, int countAdjust = 0) 
     e.append(static_cast<char>(type));
     e.append(static_cast<char>(data.size() + countAdjust));
     e += data;
-    const std::uint32_t c =
-        frames::fnCrc32(reinterpret_cast<const std::uint8_t*>(e.constData()), static_cast<int>(e.size()));
+    const std::uint32_t c = ::fnCrc32(e.constData(), static_cast<std::size_t>(e.size()));
     for (int i = 0; i < 4; ++i)
         e.append(static_cast<char>(c >> (8 * i)));
     return e;

@@ -8,8 +8,6 @@
 
 namespace {
 
-std::atomic<int> g_calls{0};
-
 void fnCountingCallback(void* owner) {
     static_cast<std::atomic<int>*>(owner)->fetch_add(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -61,19 +59,16 @@ TEST_F(ThreadSlotTest, Wait3msSurvivesATickWrap) {
     // A tick source that wraps from 0xFFFFFFFE to 0 during the wait.
     std::uint32_t ticks[] = {0xFFFFFFFEu, 0xFFFFFFFFu, 0u, 1u, 2u, 3u, 4u};
     int i = 0;
-    int reads = 0;
-    fnWait3ms([&] {
-        ++reads;
-        return ticks[i < 6 ? i++ : 6];
-    });
+    fnWait3ms([&] { return ticks[i < 6 ? i++ : 6]; });
     // Wrapped at 0: the start becomes 0, so the wait ends at tick 3.
     EXPECT_EQ(i, 6);
-    std::uint32_t plain[] = {100u, 101u, 102u, 103u};
+    // Without a wrap the wait ends at the fourth reading (start 100, then 101, 102, 103), not
+    // at 102.
+    std::uint32_t plain[] = {100u, 101u, 102u, 103u, 104u};
     int j = 0;
-    fnWait3ms([&] { return plain[j < 3 ? j++ : 3]; });
-    EXPECT_EQ(j, 3);
+    fnWait3ms([&] { return plain[j < 4 ? j++ : 4]; });
+    EXPECT_EQ(j, 4);
     const auto t0 = std::chrono::steady_clock::now();
     fnWait3ms();
     EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2));
-    (void)reads;
 }

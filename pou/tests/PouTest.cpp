@@ -623,6 +623,13 @@ TEST_F(PouTest, ListStorage) {
     EXPECT_TRUE(fnFailed(more.fnLoad(t.get(), &device)));
     ASSERT_EQ(more.fnGetCount(), 4);
     EXPECT_EQ(more.fnGetAt(3)->fnGetName(), "");
+    // A negative count is a damaged list, not an empty one.
+    ASSERT_EQ(t->fnWriteStream("PrgPouProp", fnInt(-1) + fnInt(0) + fnInt(0)), S_OK);
+    CPouList negative(true);
+    negative.fnSetNames("PrgPouProp", "PrgPouStorage");
+    EXPECT_EQ(negative.fnLoad(t.get(), &device), LADDER_E_INVALIDDATA);
+    EXPECT_FALSE(negative.fnGetLoadError().isEmpty());
+    EXPECT_EQ(negative.fnGetCount(), 0);
 
     // Positions from 1000 on get four digits.
     EXPECT_EQ(list.fnGetStorageName(999), "PrgPouStorage999");
