@@ -12,8 +12,6 @@ using namespace frames;
 namespace {
 constexpr int kHuntRestart = 110;
 constexpr int kEnvelopeMaxLength = 100;
-constexpr std::uint16_t kProbeRegister = 0x0300;
-constexpr std::uint8_t kWildcardStation = 255;
 } // namespace
 
 CHCT_COMM::~CHCT_COMM() {
@@ -127,6 +125,12 @@ void CHCT_COMM::fnHuntEnvelopes(const std::uint8_t* data, int n) {
         m_rx.clear();
 }
 
+bool CHCT_COMM::fnProbeStation(std::uint16_t& value) {
+    constexpr std::uint8_t kWildcardStation = 255;
+    constexpr std::uint16_t kProbeRegister = 0x0300;
+    return fnReadRegs(kWildcardStation, kProbeRegister, 1, &value);
+}
+
 bool CHCT_COMM::fnAutoDetectFailed(const QString& stepText) {
     fnSetLastError(QString::fromLatin1(text::kAutoDetectFailed) + QStringLiteral("\n\n") + stepText);
     fnClose(true);
@@ -146,7 +150,7 @@ bool CHCT_COMM::fnAutoDetect(int nPort, int& station, int& nBaudIndex, int& nPro
         if (fnSetupPort(7, 6, 12000, 4096)) {
             fnStartReaderIfParked();
             std::uint16_t value = 0;
-            if (!fnReadRegs(kWildcardStation, kProbeRegister, 1, &value))
+            if (!fnProbeStation(value))
                 return fnAutoDetectFailed(fnGetLastError());
             station = static_cast<std::int16_t>(value);
             nBaudIndex = 7;

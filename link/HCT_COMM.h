@@ -25,6 +25,9 @@ public:
 protected:
     // Fails an auto-detection: the text, the link closed.
     bool fnAutoDetectFailed(const QString& stepText);
+    // The probe of auto-detection: P3-00 of the wildcard station 255, which answers with the
+    // drive's station number.
+    bool fnProbeStation(std::uint16_t& value);
     // A read error code that means the port is gone.
     static bool stFnIsFatalError(int err);
     // The reader loop of the envelope links: writes a waiting request, reads what arrives into

@@ -553,21 +553,9 @@ bool CHCT_COMM_BASE::_fnRtuUploadChunk(std::uint8_t st, std::uint8_t area, std::
         fnSetLastError(before);
         return false;
     }
-    const std::uint8_t* r = m_reply;
-    const int n = fnReplyLength();
-    if (n != 2 * count + 8 && n != 5)
+    if (!fnUploadReplyOk(m_reply, fnReplyLength(), count))
         return false;
-    if (!(r[1] & 0x80))
-        return false;
-    const int bc = r[2];
-    if (bc % 2 == 0 || bc < 5)
-        return false;
-    // The byte count must describe exactly the words asked for and the bytes received.
-    if (bc != 2 * count + 3 || n != bc + 5)
-        return false;
-    if (!fnCrcOk(r, n))
-        return false;
-    fnGetWords(r + 6, count, words);
+    fnGetWords(m_reply + 6, count, words);
     return true;
 }
 

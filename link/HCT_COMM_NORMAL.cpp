@@ -208,13 +208,7 @@ bool CHCT_COMM_NORMAL::_fnRtuUploadChunk(std::uint8_t st, std::uint8_t area, std
     const int got = fnSyncExchange(fnRtuUploadChunk(st, area, index, static_cast<std::uint8_t>(count)),
                                    2 * count + 8, reply);
     const std::uint8_t* r = fnBytes(reply);
-    bool ok = got == 2 * count + 8 || got == 5;
-    ok = ok && (r[1] & 0x80);
-    const int bc = ok ? r[2] : 0;
-    ok = ok && !(bc % 2 == 0 || bc < 5);
-    ok = ok && bc == 2 * count + 3 && got == bc + 5;
-    ok = ok && fnCrcOk(r, got);
-    if (!ok)
+    if (!fnUploadReplyOk(r, got, count))
         return fnFailAndPurge(nullptr);
     fnGetWords(r + 6, count, words);
     return true;
@@ -235,11 +229,11 @@ bool CHCT_COMM_NORMAL::fnAutoDetect(int nPort, int& station, int& nBaudIndex, in
         return true;
     };
     // The saved settings first.
-    if (fnOpen(nPort, nBaudIndex, nProtocolIndex) != 0 && fnReadRegs(255, 0x0300, 1, &value))
+    if (fnOpen(nPort, nBaudIndex, nProtocolIndex) != 0 && fnProbeStation(value))
         return succeed(nBaudIndex, nProtocolIndex);
     // Then the link's defaults: while the port is still open this read runs at the settings it
     // already has.
-    if (fnOpen(nPort, 7, 6) != 0 && fnReadRegs(255, 0x0300, 1, &value))
+    if (fnOpen(nPort, 7, 6) != 0 && fnProbeStation(value))
         return succeed(fnGetBaudIndex(), fnGetProtocolIndex());
     if (!fnIsOpen())
         return fnAutoDetectFailed(fnGetLastError());
@@ -252,7 +246,7 @@ bool CHCT_COMM_NORMAL::fnAutoDetect(int nPort, int& station, int& nBaudIndex, in
                 fnOpen(nPort, baud, protocol);
                 return fnAutoDetectFailed(fnText(text::kDcbError));
             }
-            if (fnReadRegs(255, 0x0300, 1, &value))
+            if (fnProbeStation(value))
                 return succeed(baud, protocol);
         }
     }

@@ -10,10 +10,7 @@ CHCT_COMM_Q7::~CHCT_COMM_Q7() {
 }
 
 int CHCT_COMM_Q7::fnOpen(int nPort, int /*nBaudIndex*/, int nProtocolIndex) {
-    std::lock_guard<std::recursive_mutex> g(m_lock);
-    if (!m_bOpen)
-        m_rx.clear();
-    return fnOpenPort(nPort, kBaudIndex, nProtocolIndex, 32768, 32768);
+    return CHCT_COMM::fnOpen(nPort, kBaudIndex, nProtocolIndex);
 }
 
 bool CHCT_COMM_Q7::fnSetupPort(int nBaudIndex, int nProtocolIndex, int /*nInQueue*/, int /*nOutQueue*/) {
@@ -83,7 +80,7 @@ bool CHCT_COMM_Q7::fnAutoDetect(int nPort, int& station, int& nBaudIndex, int& n
             return fnAutoDetectFailed(fnGetLastError());
     }
     std::uint16_t value = 0;
-    if (!fnReadRegs(255, 0x0300, 1, &value))
+    if (!fnProbeStation(value))
         return fnAutoDetectFailed(fnGetLastError());
     station = static_cast<std::int16_t>(value);
     nBaudIndex = kBaudIndex;

@@ -127,6 +127,10 @@ bool fnCrcOk(const std::uint8_t* p, int n) {
     return p[n - 2] == (c & 0xFF) && p[n - 1] == (c >> 8);
 }
 
+bool fnUploadReplyOk(const std::uint8_t* r, int n, int count) {
+    return n == 2 * count + 8 && (r[1] & 0x80) && r[2] == 2 * count + 3 && fnCrcOk(r, n);
+}
+
 namespace {
 
 void fnPutWord(QByteArray& f, std::uint16_t w) {

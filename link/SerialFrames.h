@@ -48,6 +48,10 @@ void fnAppendCrc(QByteArray& frame);
 // The CRC over all bytes but the last two equals the last two, low byte first.
 bool fnCrcOk(const std::uint8_t* p, int n);
 
+// A block-read reply (0xF6, bit 7 set) of exactly count words: the byte count 2 * count + 3
+// describes the n bytes received, and the CRC is sound.
+bool fnUploadReplyOk(const std::uint8_t* r, int n, int count);
+
 // The big-endian words of a reply, from p on.
 inline std::uint16_t fnGetWord(const std::uint8_t* p) {
     return static_cast<std::uint16_t>((p[0] << 8) | p[1]);

@@ -109,3 +109,30 @@ TEST(SerialFrames, TransferLog) {
     EXPECT_EQ(fnTransferLog(QString(), ":01\r\n", ":02\r\n", true),
               QStringLiteral("CMD : :01\\CR\\LF\nIN  : :02\\CR\\LF\n"));
 }
+
+TEST(SerialFrames, BlockReadReplyCheck) {
+    // 2 words: station, 0xF6, byte count 7, area, index, words, CRC.
+    auto frame = [](std::uint8_t fc, std::uint8_t bc, int words) {
+        QByteArray f = QByteArray::fromHex("01");
+        f.append(static_cast<char>(fc));
+        f.append(static_cast<char>(bc));
+        f += QByteArray::fromHex("010000");
+        for (int i = 0; i < words; ++i)
+            f += QByteArray::fromHex("1234");
+        fnAppendCrc(f);
+        return f;
+    };
+    auto ok = [](const QByteArray& f, int count) {
+        return fnUploadReplyOk(reinterpret_cast<const std::uint8_t*>(f.constData()),
+                               static_cast<int>(f.size()), count);
+    };
+    EXPECT_TRUE(ok(frame(0xF6, 7, 2), 2));
+    EXPECT_FALSE(ok(frame(0x76, 7, 2), 2)); // bit 7 clear: a refusal
+    EXPECT_FALSE(ok(frame(0xF6, 9, 2), 2)); // a byte count promising more than came
+    EXPECT_FALSE(ok(frame(0xF6, 9, 3), 2)); // more words than were asked for
+    EXPECT_FALSE(ok(frame(0xF6, 5, 1), 2)); // fewer
+    QByteArray bad = frame(0xF6, 7, 2);
+    bad[bad.size() - 1] = static_cast<char>(bad[bad.size() - 1] ^ 1);
+    EXPECT_FALSE(ok(bad, 2));
+    EXPECT_FALSE(ok(QByteArray::fromHex("01F6"), 2)); // cut short
+}
