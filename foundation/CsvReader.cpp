@@ -1,6 +1,7 @@
 #include "foundation/CsvReader.h"
 
 #include "foundation/UiServices.h"
+#include "foundation/UtilFunc.h"
 
 #include <QFile>
 
@@ -134,7 +135,7 @@ void CCsvReader::fnReadFile(const QString& path) {
                 if (field.startsWith('\n'))
                     continue;
                 if (m_dwReadFlags & RF_READ_AS_DOUBLE)
-                    doubles[static_cast<size_t>(c)].push_back(std::strtod(field.constData(), nullptr));
+                    doubles[static_cast<size_t>(c)].push_back(fnCStrToDouble(field.constData()));
                 if (m_dwReadFlags & READ_AS_STRING)
                     texts[static_cast<size_t>(c)].push_back(field);
             }

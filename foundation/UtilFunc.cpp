@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
 #include <cstdint>
 #include <limits>
 
@@ -226,6 +229,11 @@ bool fnIsNumeric(const QString& text, bool bAllowPoint) {
         return false;
     }
     return true;
+}
+
+double fnCStrToDouble(const char* text, char** pEnd) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return strtod_l(text, pEnd, cLocale);
 }
 
 QString fnIntToString(int value) {

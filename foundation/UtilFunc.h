@@ -55,6 +55,10 @@ QString fnGetBaseType(const QString& typeText);
 int fnGetBracketNumber(const QString& text);
 bool fnIsAllDigits(const char* text, int n);
 bool fnIsNumeric(const QString& text, bool bAllowPoint);
+// strtod with the C locale's decimal point, whatever locale the process runs under (a Qt
+// application takes its locale from the environment, and under a decimal-comma locale strtod
+// would read "1.5" as 1). Stored files, databases and MSM text always write a decimal point.
+double fnCStrToDouble(const char* text, char** pEnd = nullptr);
 QString fnIntToString(int value);
 QString fnMakeNumberedName(const QString& prefix, int value);
 QString fnIntTo2Digits(int value);

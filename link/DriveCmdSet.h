@@ -107,7 +107,6 @@ public:
         RUN_LEAVE_COMMISSION = 14,
     };
 
-    static constexpr int MAX_READ_REGS = 10;
     static constexpr int UPLOAD_CHUNK = 10;
     static constexpr int CFG_WORDS = 16;
     static constexpr int MH_WORDS = 128;

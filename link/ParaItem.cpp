@@ -4,6 +4,7 @@
 
 #include "foundation/FileIO.h"
 #include "foundation/Storage.h"
+#include "foundation/UtilFunc.h"
 
 #include <cerrno>
 #include <cmath>
@@ -101,7 +102,7 @@ int CParaItem::fnSetValueText(const QString& text, int axis) {
     const int decimals = fnDecimals();
     if (fnIsP5_19() || (fnGetAttr() < ATTR_HEX && decimals > 0)) {
         const double scale = fnIsP5_19() ? 1000000.0 : fnPow10(decimals);
-        const double d = std::strtod(s, nullptr);
+        const double d = fnCStrToDouble(s);
         if (errno == ERANGE)
             return SET_OVERFLOW;
         const double scaled = std::trunc(d * scale);

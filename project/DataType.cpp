@@ -187,45 +187,7 @@ bool fnIsOperandAllowed(const QString& address, const QString& operandType, cons
     }
     if (address.isEmpty())
         return nMask & 0x3;
-    int bit;
-    switch (a.nKind) {
-    case DEV_AREA_MV:
-        bit = 0x8;
-        break;
-    case DEV_AREA_MH:
-        bit = 0x4;
-        break;
-    case DEV_AREA_X:
-        bit = 0x10;
-        break;
-    case DEV_AREA_Y:
-        bit = 0x20;
-        break;
-    case DEV_AREA_DH:
-        bit = 0x2;
-        break;
-    case DEV_AREA_DV:
-        bit = 0x1;
-        break;
-    case DEV_AREA_SM:
-        bit = 0x40;
-        break;
-    case DEV_AREA_T:
-        bit = 0x100;
-        break;
-    case DEV_AREA_CU:
-        bit = 0x200;
-        break;
-    case DEV_AREA_CD:
-        bit = 0x400;
-        break;
-    case DEV_AREA_K:
-        bit = 0x80;
-        break;
-    default:
-        return false;
-    }
-    return nMask & bit;
+    return nMask & fnGetAreaMaskBit(a.nKind);
 }
 
 int fnGetIndexInBrackets(const QString& symbol) {

@@ -152,6 +152,35 @@ bool fnIsXAddrInRange(const QString& text) {
     return a.nKind == DEV_AREA_X && a.nIndex >= 0 && a.nIndex <= 2 && a.nBit >= 0 && a.nBit <= 5;
 }
 
+int fnGetAreaMaskBit(int nKind) {
+    switch (nKind) {
+    case DEV_AREA_DV:
+        return 0x1;
+    case DEV_AREA_DH:
+        return 0x2;
+    case DEV_AREA_MH:
+        return 0x4;
+    case DEV_AREA_MV:
+        return 0x8;
+    case DEV_AREA_X:
+        return 0x10;
+    case DEV_AREA_Y:
+        return 0x20;
+    case DEV_AREA_SM:
+        return 0x40;
+    case DEV_AREA_K:
+        return 0x80;
+    case DEV_AREA_T:
+        return 0x100;
+    case DEV_AREA_CU:
+        return 0x200;
+    case DEV_AREA_CD:
+        return 0x400;
+    default:
+        return 0;
+    }
+}
+
 bool fnIsAddrKindAllowed(const QString& text, int nMask) {
     const stDevAddr a = fnParseDevAddr(text);
     const bool bWord = a.nBit == -1;
@@ -169,30 +198,17 @@ bool fnIsAddrKindAllowed(const QString& text, int nMask) {
             return false;
         }
     }
-    switch (a.nKind) {
-    case DEV_AREA_DV:
-        return (nMask & 0x1) && !bWord;
-    case DEV_AREA_DH:
-        return nMask & 0x2;
-    case DEV_AREA_MH:
-        return (nMask & 0x4) && !bWord;
-    case DEV_AREA_MV:
-        return (nMask & 0x8) && !bWord;
-    case DEV_AREA_X:
-        return (nMask & 0x10) && !bWord;
-    case DEV_AREA_Y:
-        return (nMask & 0x20) && !bWord;
-    case DEV_AREA_SM:
-        return (nMask & 0x40) && !bWord;
-    case DEV_AREA_K:
-        return nMask & 0x80;
-    case DEV_AREA_T:
-        return (nMask & 0x100) && bWord;
-    case DEV_AREA_CU:
-        return (nMask & 0x200) && bWord;
-    case DEV_AREA_CD:
-        return (nMask & 0x400) && bWord;
-    default:
+    if (!(nMask & fnGetAreaMaskBit(a.nKind)))
         return false;
+    switch (a.nKind) {
+    case DEV_AREA_DH:
+    case DEV_AREA_K:
+        return true; // either form
+    case DEV_AREA_T:
+    case DEV_AREA_CU:
+    case DEV_AREA_CD:
+        return bWord;
+    default:
+        return !bWord; // DV, MH, MV, X, Y and SM take bit addresses
     }
 }

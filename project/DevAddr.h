@@ -56,7 +56,11 @@ int fnCheckDevAddr(QString& text, bool bWriteBack);
 bool fnDevAddrGreater(const QString& a, const QString& b);
 // True for "X" addresses with index 0 to 2 and bit 0 to 5.
 bool fnIsXAddrInRange(const QString& text);
-// The operand-area test of the instruction operand masks (see DevAddr.cpp for the bits).
+// The bit of an area in the instruction operand masks: DV 0x1, DH 0x2, MH 0x4, MV 0x8, X 0x10,
+// Y 0x20, SM 0x40, K 0x80, T 0x100, CU 0x200, CD 0x400; 0 for an area no mask admits.
+int fnGetAreaMaskBit(int nKind);
+// The operand-area test of the instruction operand masks: the area's bit and the address form
+// the area takes there.
 bool fnIsAddrKindAllowed(const QString& text, int nMask);
 // The part of the text before its first decimal digit or "-".
 QString fnGetAreaPrefix(const QString& text);

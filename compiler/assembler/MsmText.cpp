@@ -1,10 +1,11 @@
 #include "compiler/assembler/MsmText.h"
 
+#include "foundation/UtilFunc.h"
+
 #include <QByteArray>
 
 #include <cerrno>
 #include <climits>
-#include <clocale>
 #include <cstdlib>
 
 namespace {
@@ -41,13 +42,6 @@ std::uint32_t fnReadUnsigned32(const char* text, int base, const char** pEnd) {
         return 0xFFFFFFFFu;
     const auto v = static_cast<std::uint32_t>(magnitude);
     return negative ? 0u - v : v;
-}
-
-// strtod follows the process locale, which a Qt application takes from the environment: under a
-// locale with a decimal comma "1.5" would read as 1. MSM text always writes a decimal point.
-double fnStrToDouble(const char* text, char** pEnd) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return strtod_l(text, pEnd, cLocale);
 }
 
 std::int32_t fnClamp32(long long v) {
@@ -178,7 +172,7 @@ bool fnParseDouble(const QString& text, double& value) {
     if (b.isEmpty())
         return false;
     char* end = nullptr;
-    const double v = fnStrToDouble(b.constData(), &end);
+    const double v = fnCStrToDouble(b.constData(), &end);
     if (end == b.constData() || *end != '\0')
         return false;
     value = v;
@@ -235,5 +229,5 @@ bool fnIsIntOutOfRange(const QString& text) {
 
 double fnParseReal(const QString& text) {
     const QByteArray b = fnToLocal(text);
-    return fnStrToDouble(b.constData(), nullptr);
+    return fnCStrToDouble(b.constData(), nullptr);
 }
