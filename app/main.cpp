@@ -1,5 +1,4 @@
 #include "app/MainFrame.h"
-#include "qel/QelCompiler.h"
 
 #include <QApplication>
 
