@@ -72,6 +72,8 @@ bool CHCT_COMM_NORMAL::_fnRtuWriteReg(std::uint8_t st, std::uint16_t reg, std::u
     std::lock_guard<std::recursive_mutex> g(m_lock);
     const QByteArray request = fnRtuWriteReg(st, reg, value);
     if (!bWait) {
+        fnSyncQuietIfPending();
+        m_port.fnPurgeInput();
         const int w = m_port.fnWrite(request.constData(), static_cast<int>(request.size()));
         if (w < 0) {
             fnSetLastError(fnText(text::kSendingError));

@@ -15,8 +15,14 @@
 // In ASCII framing the block functions refuse with a text and send nothing, and the identity
 // read fails without changing the last error.
 //
+// The last error is kept per calling thread: a thread reads the text of its own last failure,
+// never one that another thread's request left on the same link.
+//
 // Each request holds the link's lock for its whole exchange (up to three tries), so requests
-// from several threads never interleave on the wire. Sequences of requests are not atomic.
+// from several threads never interleave on the wire. Sequences of requests are not atomic. A
+// reply is taken only when it answers the request just sent (station, function code, and the
+// register and value or count of a write echo); after a time-out, whatever arrives is dropped
+// until the line has stayed quiet for a whole read window before the next try or request.
 //
 // Limits the caller keeps: a read of registers at most 10 words, a configuration read at most
 // 16 words (both are refused with a text otherwise); a write of registers at most 45 words in
