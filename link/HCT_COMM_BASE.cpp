@@ -2,6 +2,7 @@
 
 #include "link/ComPortPaths.h"
 #include "link/LinkNotify.h"
+#include "link/ReplyChecks.h"
 #include "link/ThreadSlot.h"
 #include "project/DevInfo.h"
 
@@ -308,14 +309,6 @@ bool CHCT_COMM_BASE::fnReaderExchange(const QByteArray& request, const char* noR
     }
 }
 
-bool CHCT_COMM_BASE::fnReaderExchangeLogged(const QByteArray& request, QByteArray& reply) {
-    if (fnReaderExchange(request, text::kReadError, reply))
-        return true;
-    // The exchange's own text heads the log.
-    fnSetLastError(fnTransferLog(fnGetLastError(), request, QByteArray(), false));
-    return false;
-}
-
 QByteArray CHCT_COMM_BASE::fnReplyBytes() const {
     return QByteArray(reinterpret_cast<const char*>(m_reply), fnReplyLength());
 }
@@ -473,80 +466,71 @@ bool CHCT_COMM_BASE::fnReadDevId(std::uint8_t station, std::uint16_t* family, st
 }
 
 // ---------------------------------------------------------------------------------------------
-// RTU bodies through the reader thread
+// RTU requests: one body per function, the exchange by the way the link reads its replies, the
+// checks by the table of the replies.
+
+bool CHCT_COMM_BASE::fnRtuExchange(const QByteArray& request, int /*expected*/, const replies::CWayRule& rule,
+                                   QByteArray& reply, QString& failure) {
+    if (fnReaderExchange(request, rule.noReplyText, reply))
+        return true;
+    failure = fnGetLastError();
+    return false;
+}
+
+bool CHCT_COMM_BASE::fnRtuSendOnly(const QByteArray& request) {
+    return fnReaderSend(request);
+}
+
+bool CHCT_COMM_BASE::fnRtuRequest(const QByteArray& request, int count, QByteArray& reply) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    const auto function = static_cast<std::uint8_t>(request[1]);
+    const replies::CWayRule& rule = replies::fnRule(function).way[fnReplyWay()];
+    const QString before = rule.keepLastError ? fnGetLastError() : QString();
+    QString failure;
+    bool ok = fnRtuExchange(request, replies::fnExpectedLength(function, count), rule, reply, failure);
+    if (ok)
+        ok = replies::fnCheck(rule, function, reply, count, failure);
+    if (rule.log == 2 || (rule.log == 1 && !ok))
+        failure = fnTransferLog(failure, request, reply, false);
+    if (ok) {
+        // The log of a block write that went through.
+        if (rule.log == 2)
+            fnSetLastError(failure);
+        return true;
+    }
+    if (rule.keepLastError)
+        fnSetLastError(before);
+    else if (!failure.isEmpty())
+        fnSetLastError(failure);
+    if (rule.purgeOnFailure)
+        m_port.fnPurge();
+    return false;
+}
 
 bool CHCT_COMM_BASE::_fnRtuReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
     if (fnCountExceeds(count, kMaxReadRegs, text::kReadExceeds))
         return false;
     QByteArray reply;
-    if (!fnReaderExchange(fnRtuReadRegs(st, reg, static_cast<std::uint16_t>(count)), text::kReadError, reply))
+    if (!fnRtuRequest(fnRtuReadRegs(st, reg, static_cast<std::uint16_t>(count)), count, reply))
         return false;
-    const std::uint8_t* r = fnBytes(reply);
-    const int n = static_cast<int>(reply.size());
-    const char* failure = nullptr;
-    if (n != 2 * count + 5)
-        failure = text::kLengthError;
-    else if (r[1] & 0x80)
-        failure = text::kNotSupported;
-    else if (r[2] / 2 != count)
-        failure = text::kDataNo;
-    else if (!fnCrcOk(r, n))
-        failure = text::kCrc;
-    if (failure) {
-        fnSetLastError(fnText(failure));
-        return false;
-    }
-    fnGetWords(r + 3, count, words);
+    fnGetWords(fnBytes(reply) + 3, count, words);
     return true;
 }
 
 bool CHCT_COMM_BASE::_fnRtuWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value, bool bWait) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    // Without waiting only the hand-over to the reader matters.
+    // Without waiting only the hand-over of the request matters.
     if (!bWait)
-        return fnReaderSend(fnRtuWriteReg(st, reg, value));
+        return fnRtuSendOnly(fnRtuWriteReg(st, reg, value));
     QByteArray reply;
-    if (!fnReaderExchange(fnRtuWriteReg(st, reg, value), text::kReadError, reply))
-        return false;
-    const std::uint8_t* r = fnBytes(reply);
-    const int n = static_cast<int>(reply.size());
-    if (n != 8) {
-        fnSetLastError(QString::fromLatin1(text::kLengthErrorN).arg(n));
-        return false;
-    }
-    if (r[1] & 0x80) {
-        fnSetLastError(fnText(r[2] == 0x28 ? text::kPassword : text::kNotSupported));
-        return false;
-    }
-    if (!fnCrcOk(r, n)) {
-        fnSetLastError(fnText(text::kCrc));
-        return false;
-    }
-    return true;
+    return fnRtuRequest(fnRtuWriteReg(st, reg, value), 1, reply);
 }
 
 bool CHCT_COMM_BASE::_fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int count,
                                      const std::uint16_t* words) {
-    std::lock_guard<std::recursive_mutex> g(m_lock);
-    const QByteArray request = fnRtuWriteRegs(st, reg, count, words);
     QByteArray reply;
-    if (!fnReaderExchangeLogged(request, reply))
-        return false;
-    const std::uint8_t* r = fnBytes(reply);
-    const int n = static_cast<int>(reply.size());
-    const char* failure = nullptr;
-    if (n != 8)
-        failure = text::kLengthError;
-    else if (r[1] & 0x80)
-        failure = text::kNotSupported;
-    else if (!fnCrcOk(r, n))
-        failure = text::kCrc;
-    if (failure) {
-        fnSetLastError(fnTransferLog(fnText(failure), request, reply, false));
-        return false;
-    }
-    return true;
+    return fnRtuRequest(fnRtuWriteRegs(st, reg, count, words), count, reply);
 }
 
 bool CHCT_COMM_BASE::_fnRtuReadDevIdRec(std::uint8_t st, CDevInfo& info) {
@@ -561,21 +545,10 @@ bool CHCT_COMM_BASE::_fnRtuReadDevIdRec(std::uint8_t st, CDevInfo& info) {
 
 bool CHCT_COMM_BASE::_fnRtuReadDevId(std::uint8_t st, std::uint16_t* family, std::uint16_t* series,
                                      std::uint16_t* type) {
-    std::lock_guard<std::recursive_mutex> g(m_lock);
     QByteArray reply;
-    if (!fnReaderExchange(fnRtuReadDevId(st), text::kDevIdNoReply, reply))
-        return fnFailAndPurge(nullptr);
+    if (!fnRtuRequest(fnRtuReadDevId(st), 3, reply))
+        return false;
     const std::uint8_t* r = fnBytes(reply);
-    const int n = static_cast<int>(reply.size());
-    const char* failure = nullptr;
-    if (n != 11)
-        failure = (r[1] & 0x80) ? text::kNotSupported : text::kDataLength;
-    else if (r[2] != 6)
-        failure = text::kDataNo;
-    else if (!fnCrcOk(r, n))
-        failure = text::kCrc;
-    if (failure)
-        return fnFailAndPurge(failure);
     *family = fnGetWord(r + 3);
     *series = fnGetWord(r + 5);
     *type = fnGetWord(r + 7);
@@ -587,59 +560,25 @@ bool CHCT_COMM_BASE::_fnRtuReadCfg(std::uint8_t st, std::uint16_t address, int c
     if (fnCountExceeds(count, kMaxCfgWords, text::kCfgExceeds))
         return false;
     QByteArray reply;
-    if (!fnReaderExchange(fnRtuReadCfg(st, address), text::kCfgNoReply, reply))
-        return fnFailAndPurge(nullptr);
-    const std::uint8_t* r = fnBytes(reply);
-    const int n = static_cast<int>(reply.size());
-    const char* failure = nullptr;
-    if (n == 5)
-        failure = text::kCfgError5;
-    else if (n != 37)
-        failure = text::kCfgLength;
-    else if (r[2] / 2 != 16)
-        failure = text::kCfgDataNo;
-    else if (!fnCrcOk(r, n))
-        failure = text::kCfgCrc;
-    if (failure)
-        return fnFailAndPurge(failure);
-    fnGetWords(r + 3, count, words);
+    if (!fnRtuRequest(fnRtuReadCfg(st, address), count, reply))
+        return false;
+    fnGetWords(fnBytes(reply) + 3, count, words);
     return true;
 }
 
 bool CHCT_COMM_BASE::_fnRtuDownloadChunk(std::uint8_t st, std::uint8_t area, std::uint16_t index, int count,
                                          const std::uint16_t* words) {
-    std::lock_guard<std::recursive_mutex> g(m_lock);
-    const QByteArray request = fnRtuDownloadChunk(st, area, index, count, words);
     QByteArray reply;
-    if (!fnReaderExchangeLogged(request, reply))
-        return false;
-    const std::uint8_t* r = fnBytes(reply);
-    const int n = static_cast<int>(reply.size());
-    const char* failure = nullptr;
-    if (n != 8)
-        failure = text::kLengthError;
-    else if (!(r[1] & 0x80))
-        failure = text::kDownloadNotSupported;
-    else if (!fnCrcOk(r, n))
-        failure = text::kCrc;
-    fnSetLastError(fnTransferLog(failure ? fnText(failure) : QString(), request, reply, false));
-    return failure == nullptr;
+    return fnRtuRequest(fnRtuDownloadChunk(st, area, index, count, words), count, reply);
 }
 
 bool CHCT_COMM_BASE::_fnRtuUploadChunk(std::uint8_t st, std::uint8_t area, std::uint16_t index, int count,
                                        std::uint16_t* words) {
     // A failed block read leaves the last error as it was.
-    std::lock_guard<std::recursive_mutex> g(m_lock);
     if (count < 1 || count > kMaxChunkWords)
         return false;
-    const QString before = fnGetLastError();
     QByteArray reply;
-    if (!fnReaderExchange(fnRtuUploadChunk(st, area, index, static_cast<std::uint8_t>(count)), text::kReadError,
-                          reply)) {
-        fnSetLastError(before);
-        return false;
-    }
-    if (!fnUploadReplyOk(fnBytes(reply), static_cast<int>(reply.size()), count))
+    if (!fnRtuRequest(fnRtuUploadChunk(st, area, index, static_cast<std::uint8_t>(count)), count, reply))
         return false;
     fnGetWords(fnBytes(reply) + 6, count, words);
     return true;

@@ -18,6 +18,9 @@
 #include <thread>
 
 class CDevInfo;
+namespace replies {
+struct CWayRule;
+}
 
 class CHCT_COMM_BASE : public IModbusMaster {
 public:
@@ -55,6 +58,10 @@ public:
     unsigned fnGetReplyWait() const { return m_nReplyWait; }
 
 protected:
+    // The body that the link's worker runs while the link is open (how replies come in is the
+    // link's own business, not its callers').
+    virtual void fnReaderLoop() = 0;
+
     // The per-framing bodies (RTU through the reader thread here; the synchronous link has its
     // own).
     virtual bool _fnRtuReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words);
@@ -69,6 +76,20 @@ protected:
                                      const std::uint16_t* words);
     virtual bool _fnRtuUploadChunk(std::uint8_t st, std::uint8_t area, std::uint16_t index, int count,
                                    std::uint16_t* words);
+
+    // The way the link reads RTU replies (replies::ENVELOPE or replies::PLAIN): which texts and
+    // failure rules of the reply table apply.
+    virtual int fnReplyWay() const { return 0; }
+    // Sends an RTU request and gives back the bytes that came for it: through the reader thread
+    // here, on the calling thread in the plain link. false with the failure text (possibly empty)
+    // when the exchange itself failed.
+    virtual bool fnRtuExchange(const QByteArray& request, int expected, const replies::CWayRule& rule,
+                               QByteArray& reply, QString& failure);
+    // Sends an RTU request without waiting for its reply.
+    virtual bool fnRtuSendOnly(const QByteArray& request);
+    // One RTU request of count words: the exchange, the checks of the reply table and what a
+    // failure leaves (text, transfer log, purge), all under the lock.
+    bool fnRtuRequest(const QByteArray& request, int count, QByteArray& reply);
 
     bool _fnAsciiReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words);
     bool _fnAsciiWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value);
@@ -168,8 +189,6 @@ private:
     // Hands the request to the reader thread and waits until it is written; false with the send
     // text when the reader does not take it.
     bool fnReaderSend(const QByteArray& request);
-    // fnReaderExchange with the read error text; a failure leaves the transfer log behind it.
-    bool fnReaderExchangeLogged(const QByteArray& request, QByteArray& reply);
     // The ASCII read of replyWords words, of which the first count are taken; the exception
     // check only where the request has it.
     bool _fnAsciiReadWords(const QByteArray& request, int replyWords, bool bCheckException, int count,
