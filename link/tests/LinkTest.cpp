@@ -645,6 +645,27 @@ TEST_F(LinkTest, ThreadsNeverInterleaveExchanges) {
 }
 
 // ------------------------------------------------------------------------------------------
+// The simulator as a wire
+
+TEST_F(LinkTest, PacedExchangesNeverBeatTheWire) {
+    // 9600 bit/s, RTU 8-N-2: 11 bits a character. Each read is a request of 8 bytes, the silent
+    // interval of 3.5 characters, a reply of 7 bytes and another silent interval before the next
+    // request.
+    fnStartSim({"--connector", "3", "--baud", "1", "--pace"});
+    CHCT_COMM_NORMAL link;
+    ASSERT_EQ(link.fnOpen(kPort, 1, 6), 1);
+    constexpr int kReads = 5;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kReads; ++i) {
+        std::uint16_t w = 0;
+        ASSERT_TRUE(link.fnReadRegs(kSt, 0x0300, 1, &w)) << link.fnGetLastError().toStdString();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double chars = kReads * (8 + 3.5 + 7) + (kReads - 1) * 3.5;
+    EXPECT_GE(seconds, chars * 11 / 9600);
+}
+
+// ------------------------------------------------------------------------------------------
 // Late replies
 
 TEST_F(LinkTest, LateReplyNeverPassesForAnotherRequestsData) {
