@@ -146,6 +146,8 @@ int CHCT_COMM_BASE::fnOpenPort(int nPort, int nBaudIndex, int nProtocolIndex, in
 
 void CHCT_COMM_BASE::fnStartReader() {
     m_port.fnPurge();
+    // A freshly set-up port owes nothing to a request of its previous life.
+    m_bQuietPending = false;
     m_bSendPending = false;
     m_nReplyLength = 0;
     {

@@ -1,7 +1,9 @@
 #pragma once
 
-// What every serial link shares: the retry wrappers, the ASCII request bodies, the RTU request
-// bodies that go through the link's reader thread, the port, the worker and the lock.
+// What every serial link shares: the retry wrappers, the ASCII request bodies, one RTU request
+// body per function (the exchange by the way the link reads its replies, through the reader
+// thread here; the checks and texts from the reply table, ReplyChecks.h), the port, the worker
+// and the lock.
 
 #include "link/ModbusMaster.h"
 #include "link/SerialPort.h"
@@ -62,8 +64,7 @@ protected:
     // link's own business, not its callers').
     virtual void fnReaderLoop() = 0;
 
-    // The per-framing bodies (RTU through the reader thread here; the synchronous link has its
-    // own).
+    // The RTU bodies, one per function.
     virtual bool _fnRtuReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words);
     virtual bool _fnRtuWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value, bool bWait);
     virtual bool _fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int count, const std::uint16_t* words);
