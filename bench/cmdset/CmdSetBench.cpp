@@ -36,8 +36,16 @@ struct Transfer {
     CDriveCmdSet cmd;
     std::vector<std::uint16_t> code = std::vector<std::uint16_t>(kWords);
 
+    // Starts the simulator and opens the link of the benchmark's connector (argument 4 or 3);
+    // false with the benchmark marked skipped when either fails.
+    bool fnStart(benchmark::State& state, int latencyMs) {
+        const std::string e = fnOpen(state.range(0) == 3, latencyMs);
+        if (!e.empty())
+            state.SkipWithError(e.c_str());
+        return e.empty();
+    }
     // An empty text when the link is open.
-    std::string fnStart(bool cn3, int latencyMs) {
+    std::string fnOpen(bool cn3, int latencyMs) {
         QStringList args{"--pace", "--connector", cn3 ? "3" : "4", "--baud", QString::number(kBaudIndex),
                          "--protocol", QString::number(kProtocol), "--log", "/dev/null"};
         if (latencyMs > 0)
@@ -79,10 +87,8 @@ double fnIdealSeconds(bool cn3, double bitsPerChar) {
 void BM_ProgramDownload115200(benchmark::State& state) {
     const bool cn3 = state.range(0) == 3;
     Transfer t;
-    if (const std::string e = t.fnStart(cn3, 0); !e.empty()) {
-        state.SkipWithError(e.c_str());
+    if (!t.fnStart(state, 0))
         return;
-    }
     double seconds = 0;
     for (auto _ : state) {
         std::string failure;
@@ -104,12 +110,9 @@ BENCHMARK(BM_ProgramDownload115200)->Arg(4)->Arg(3)->Iterations(1)->UseManualTim
 
 // Ten downloads with 4 ms of adapter latency before each reply. Argument: connector (4 or 3).
 void BM_ProgramDownload115200Latency4ms(benchmark::State& state) {
-    const bool cn3 = state.range(0) == 3;
     Transfer t;
-    if (const std::string e = t.fnStart(cn3, 4); !e.empty()) {
-        state.SkipWithError(e.c_str());
+    if (!t.fnStart(state, 4))
         return;
-    }
     int runs = 0;
     int succeeded = 0;
     double slowest = 0;
