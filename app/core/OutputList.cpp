@@ -42,6 +42,20 @@ void COutputList::fnClear() {
     endResetModel();
 }
 
+void COutputList::fnForgetPou(const CPOU_BASE* pPou) {
+    if (!pPou)
+        return;
+    for (int row = 0; row < fnGetCount(); ++row) {
+        stLine& l = m_lines[row];
+        if (l.pItem && l.pItem->pPou == pPou) {
+            l.pItem = nullptr;
+            const QModelIndex idx = index(row);
+            emit dataChanged(idx, idx, {LinkedRole});
+        }
+    }
+    std::erase_if(m_items, [pPou](const std::unique_ptr<COutputListItem>& p) { return p->pPou == pPou; });
+}
+
 void COutputList::fnClearLines() {
     beginResetModel();
     m_lines.clear();

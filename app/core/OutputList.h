@@ -66,6 +66,8 @@ public:
     void fnLinkLastLine(CPOU_BASE* pPou, int line);
     // Deletes every link, then empties the list.
     void fnClear();
+    // A POU goes away: lines linked to it lose their link, so no jump can reach the deleted POU.
+    void fnForgetPou(const CPOU_BASE* pPou);
     // Empties the lines only (the context menu's Clear); the links stay owned until fnClear.
     void fnClearLines();
 

@@ -153,6 +153,24 @@ TEST_F(OutputListTest, LinesLinksAndClear) {
     EXPECT_EQ(list.rowCount(), 0);
 }
 
+TEST_F(OutputListTest, DeletedPouLosesItsLinks) {
+    auto gone = fnPou(QStringLiteral("Gone"));
+    auto kept = fnPou(QStringLiteral("Kept"));
+    fnAddLinked(gone.get(), 1);
+    fnAddLinked(kept.get(), 2);
+    fnAddLinked(gone.get(), 3);
+    list.fnForgetPou(gone.get());
+    gone.reset();
+    EXPECT_EQ(list.fnGetItem(0), nullptr);
+    EXPECT_EQ(list.fnGetItem(2), nullptr);
+    EXPECT_EQ(list.rowCount(), 3);
+    // The first error is now the line of the POU that is still there.
+    EXPECT_TRUE(list.fnGotoFirstError());
+    ASSERT_EQ(host.jumps.size(), 1u);
+    EXPECT_EQ(host.jumps[0].pPou, kept.get());
+    EXPECT_FALSE(list.fnGotoLine(0));
+}
+
 TEST_F(OutputListTest, SuperUserOnlyLinesAreDroppedUnlessTheModeIsOn) {
     list.fnAddLine(QStringLiteral("0x00000000 : 0x1234"), true);
     EXPECT_EQ(list.rowCount(), 0);
