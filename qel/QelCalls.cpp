@@ -119,12 +119,7 @@ void act_parameter(CompilerState& st, expr_info actual) {
                 load_operand(st, actual, s);
         } else if (formalCopy) {
             emit_copy_routines(st);
-            if (actual.text != nullptr) {
-                s.addf("\tLACCW #%s\n", actual.text);
-                s.add("\tSALW AR0\n");
-            } else {
-                s.add("\tPOP AR0,1\n");
-            }
+            load_copy_address(actual, "AR0", s);
             s.addf("\tMOVW AR1,%d\n", actual.type->size);
             s.add("\tCALL $ST:__C_CPY_ARG_IN\n");
             s.addf("\tPARA_ADD %d\n", actual.type->size);
@@ -162,12 +157,7 @@ void act_parameter(CompilerState& st, expr_info actual) {
             }
             if (formalCopy) {
                 emit_copy_routines(st);
-                if (actual.text != nullptr) {
-                    s.addf("\tLACCW #%s\n", actual.text);
-                    s.add("\tSALW AR5\n");
-                } else {
-                    s.add("\tPOP AR5,1\n");
-                }
+                load_copy_address(actual, "AR5", s);
                 s.addf("\tMOVW AR1,%d\n", formal->size);
                 s.add("\tCALL $ST:__C_CPY_ARG_OUT\n");
                 s.addf("\tPARA_ADD %d\n", actual.type->size);

@@ -77,6 +77,9 @@ void flush_pending_result(CompilerState& st, expr_info& x);
 void load_operand(CompilerState& st, expr_info& x, Scratch& s);
 // Puts a BOOL operand on the logic stack.
 void load_condition(CompilerState& st, expr_info& x, Scratch& s);
+// Puts the address of a copy's source or destination into the register (AR0 the source, AR5 the
+// destination): a named operand's own address, or the address that code left on the word stack.
+void load_copy_address(const expr_info& x, const char* reg, Scratch& s);
 // Takes the second operand of an operation off the word stack; returns the operand text.
 std::string pop_operand(CompilerState& st, expr_info& x, Scratch& s);
 

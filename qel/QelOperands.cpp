@@ -71,6 +71,15 @@ void load_condition(CompilerState& st, expr_info& x, Scratch& s) {
     }
 }
 
+void load_copy_address(const expr_info& x, const char* reg, Scratch& s) {
+    if (x.text != nullptr) {
+        s.addf("\tLACCW #%s\n", x.text);
+        s.addf("\tSALW %s\n", reg);
+    } else {
+        s.addf("\tPOP %s,1\n", reg);
+    }
+}
+
 // Takes the second operand of an operation off the word stack; returns the operand text.
 std::string pop_operand(CompilerState& st, expr_info& x, Scratch& s) {
     flush_pending_result(st, x);

@@ -87,18 +87,8 @@ void act_assignment(CompilerState& st, expr_info target, expr_info source) {
     int dt = dtype(target);
     if (is_whole_copy(target)) {
         emit_copy_routines(st);
-        if (source.text != nullptr) {
-            s.addf("\tLACCW #%s\n", source.text);
-            s.add("\tSALW AR0\n");
-        } else {
-            s.add("\tPOP AR0,1\n");
-        }
-        if (target.text != nullptr) {
-            s.addf("\tLACCW #%s\n", target.text);
-            s.add("\tSALW AR5\n");
-        } else {
-            s.add("\tPOP AR5,1\n");
-        }
+        load_copy_address(source, "AR0", s);
+        load_copy_address(target, "AR5", s);
         s.addf("\tMOVW AR1,%d\n", target.type->size);
         s.add("\tCALL $ST:__C_CPY\n");
     } else {
