@@ -292,7 +292,8 @@ bool CConverter::walkRow(int r, int s, int e, bool output, int outStart, std::ve
             continue;
         }
         if (k == LK_EMPTY) {
-            if (gapBefore(r, c, limit))
+            // A branch has to reach the column where it joins again.
+            if (!output || gapBefore(r, c, limit))
                 return fail(QStringLiteral("gap in row %1 at column %2").arg(r).arg(c + 1));
             break;
         }
