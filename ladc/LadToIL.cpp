@@ -89,6 +89,7 @@ struct Block {
     int r = 0;
     int c = 0;
     int nDepth = 0;
+    int nLastRow = 0; // the last row a block took, nested blocks included
     std::vector<std::vector<Block>> lists;
 };
 
@@ -142,7 +143,7 @@ private:
         if (u)
             return fail(QStringLiteral("element at row %1 column %2 is reached twice").arg(r).arg(c + 1));
         u = 1;
-        out.push_back(Block{Block::ELEMENT, r, c, 0, {}});
+        out.push_back(Block{Block::ELEMENT, r, c, 0, r, {}});
         return true;
     }
     // An empty cell in a walked row is a gap when anything follows it up to the limit.
@@ -269,7 +270,7 @@ bool CConverter::walkRow(int r, int s, int e, bool output, int outStart, std::ve
                 Block b;
                 if (!outputBlock(nested, depthLevel + 1, b))
                     return false;
-                consumed = std::max(consumed, m_circ[nested].nDepth);
+                consumed = std::max(consumed, b.nLastRow - r);
                 items.push_back(std::move(b));
                 return true;
             }
@@ -282,7 +283,7 @@ bool CConverter::walkRow(int r, int s, int e, bool output, int outStart, std::ve
             Block b;
             if (!parallelBlock(best, b))
                 return false;
-            consumed = std::max(consumed, m_circ[best].nDepth);
+            consumed = std::max(consumed, b.nLastRow - r);
             items.push_back(std::move(b));
             c = m_circ[best].nEnd;
             continue;
@@ -312,6 +313,7 @@ bool CConverter::parallelBlock(int idx, Block& out) {
     out.r = t.nRow;
     out.c = t.nStart;
     out.nDepth = t.nDepth;
+    out.nLastRow = t.nRow + t.nDepth;
     const int s = t.nStart, e = t.nEnd;
     int x = t.nRow;
     while (x <= t.nRow + t.nDepth && x < m_n.rows()) {
@@ -336,6 +338,7 @@ bool CConverter::parallelBlock(int idx, Block& out) {
             return fail(QStringLiteral("branch without elements"));
         }
         out.lists.push_back(std::move(items));
+        out.nLastRow = std::max(out.nLastRow, x + consumed);
         x += 1 + consumed;
     }
     --m_depthGuard;
@@ -353,6 +356,7 @@ bool CConverter::outputBlock(int idx, int depthLevel, Block& out) {
     out.r = t.nRow;
     out.c = t.nStart;
     out.nDepth = t.nDepth;
+    out.nLastRow = t.nRow + t.nDepth;
     int x = t.nRow;
     while (x <= t.nRow + t.nDepth && x < m_n.rows()) {
         std::vector<Block> items;
@@ -361,6 +365,7 @@ bool CConverter::outputBlock(int idx, int depthLevel, Block& out) {
             return false;
         if (!items.empty())
             out.lists.push_back(std::move(items));
+        out.nLastRow = std::max(out.nLastRow, x + consumed);
         x += 1 + consumed;
     }
     --m_depthGuard;

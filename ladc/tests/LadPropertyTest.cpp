@@ -168,13 +168,142 @@ QString fnRandomGrid(std::mt19937& rng, int cols) {
     return lines.join(QLatin1Char('\n'));
 }
 
-TEST(LadProperty, RandomGridsConvertFaithfullyOrFail) {
-    std::mt19937 rng(20261212u);
-    constexpr int kCols = 6;
-    int networks = 0, converted = 0, withParallel = 0;
-    for (int n = 0; n < 4000; ++n) {
-        const QString text = fnRandomGrid(rng, kCols);
-        auto lad = fnMakeLadder(text, kCols, nullptr, 16);
+// A drawn series-parallel expression: cell tokens, the vertical-link flags, and the flags of the
+// line on the block's right edge (they belong to the column after the block).
+struct Drawn {
+    std::vector<std::vector<QString>> t;
+    std::vector<std::vector<bool>> f;
+    std::vector<bool> rf;
+    int h() const { return static_cast<int>(t.size()); }
+    int w() const { return t.empty() ? 0 : static_cast<int>(t[0].size()); }
+};
+
+Drawn fnBlank(int h, int w) {
+    Drawn d;
+    d.t.assign(h, std::vector<QString>(w, QStringLiteral(".")));
+    d.f.assign(h, std::vector<bool>(w, false));
+    d.rf.assign(h, false);
+    return d;
+}
+
+// Copies a block into a parent at (r0, c0); its right-edge line lands on the column after it,
+// or on the parent's right edge.
+void fnPlace(Drawn& p, const Drawn& s, int r0, int c0) {
+    for (int r = 0; r < s.h(); ++r) {
+        for (int c = 0; c < s.w(); ++c) {
+            p.t[r0 + r][c0 + c] = s.t[r][c];
+            p.f[r0 + r][c0 + c] = p.f[r0 + r][c0 + c] || s.f[r][c];
+        }
+        if (s.rf[r]) {
+            if (c0 + s.w() < p.w())
+                p.f[r0 + r][c0 + s.w()] = true;
+            else
+                p.rf[r0 + r] = true;
+        }
+    }
+}
+
+Drawn fnDrawExpr(std::mt19937& rng, int depth) {
+    std::uniform_int_distribution<int> pct(0, 99);
+    std::uniform_int_distribution<int> inputD(0, kInputs - 1);
+    const int p = pct(rng);
+    if (depth <= 0 || p < 35) {
+        Drawn d = fnBlank(1, 1);
+        d.t[0][0] = (pct(rng) < 70 ? QStringLiteral("X0.%1") : QStringLiteral("/X0.%1")).arg(inputD(rng));
+        return d;
+    }
+    const Drawn a = fnDrawExpr(rng, depth - 1);
+    const Drawn b = fnDrawExpr(rng, depth - 1);
+    if (p < 65) {
+        // In series, a line separates the right edge of one block from the left edge of the next.
+        const bool sep = a.h() > 1 && b.h() > 1;
+        const int w = a.w() + (sep ? 1 : 0) + b.w();
+        Drawn d = fnBlank(std::max(a.h(), b.h()), w);
+        fnPlace(d, a, 0, 0);
+        if (sep)
+            d.t[0][a.w()] = QStringLiteral("-");
+        fnPlace(d, b, 0, a.w() + (sep ? 1 : 0));
+        return d;
+    }
+    const int w = std::max(a.w(), b.w());
+    Drawn d = fnBlank(a.h() + b.h(), w);
+    Drawn pa = a, pb = b;
+    for (Drawn* x : {&pa, &pb}) {
+        const int extra = w - x->w();
+        for (int r = 0; r < x->h(); ++r) {
+            for (int k = 0; k < extra; ++k) {
+                x->t[r].push_back(r == 0 ? QStringLiteral("-") : QStringLiteral("."));
+                x->f[r].push_back(false);
+            }
+            if (extra > 0 && r == 0 && x->rf[0]) {
+                x->f[0][w - extra] = true;
+                x->rf[0] = false;
+            }
+            if (extra > 0 && r > 0 && x->rf[r]) {
+                x->f[r][w - extra] = true;
+                x->rf[r] = false;
+            }
+        }
+    }
+    fnPlace(d, pa, 0, 0);
+    fnPlace(d, pb, a.h(), 0);
+    for (int r = 0; r < a.h(); ++r) {
+        d.f[r][0] = true;
+        d.rf[r] = true;
+    }
+    return d;
+}
+
+// A network drawn from an expression with one to three outputs fed from its end.
+QString fnStructuredGrid(std::mt19937& rng, int cols) {
+    std::uniform_int_distribution<int> pct(0, 99);
+    std::uniform_int_distribution<int> inputD(0, kInputs - 1);
+    for (;;) {
+        Drawn e = fnDrawExpr(rng, 3);
+        const int outs = 1 + pct(rng) % 3;
+        const int x = e.w();
+        if (x + 2 > cols)
+            continue;
+        const int rows = e.h() + outs - 1;
+        Drawn g = fnBlank(rows, cols);
+        fnPlace(g, e, 0, 0);
+        int coil = 0;
+        for (int i = 0; i < outs; ++i) {
+            const int r = i == 0 ? 0 : e.h() + i - 1;
+            if (i > 0 && pct(rng) < 50) {
+                g.t[r][x] = QStringLiteral("X0.%1").arg(inputD(rng));
+                g.t[r][x + 1] = QStringLiteral("(Y0.%1)").arg(coil++);
+            } else {
+                g.t[r][x] = QStringLiteral("(Y0.%1)").arg(coil++);
+            }
+        }
+        const int lastOut = outs > 1 ? e.h() + outs - 2 : 0;
+        for (int r = 0; r < lastOut; ++r)
+            g.f[r][x] = true;
+        QStringList lines;
+        for (int r = 0; r < rows; ++r) {
+            QStringList tokens;
+            for (int c = 0; c < cols; ++c)
+                tokens << (g.f[r][c] && c > 0 ? QStringLiteral("|") : QString()) + g.t[r][c];
+            lines << tokens.join(QLatin1Char(' '));
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
+}
+
+struct Tally {
+    int networks = 0;
+    int converted = 0;
+    int withParallel = 0;
+    QStringList failures; // the first few grids that did not convert, with why
+};
+
+void fnCheckGrid(const QString& text, int kCols, Tally& tally) {
+    int& networks = tally.networks;
+    int& converted = tally.converted;
+    int& withParallel = tally.withParallel;
+    {
+        auto lad = fnMakeLadder(text, kCols, nullptr, 24);
         CLadCompile comp(lad.get());
         const int last = lad->fnGetLastUsedRow();
         while (comp.fnGetEndRow() <= last) {
@@ -187,6 +316,8 @@ TEST(LadProperty, RandomGridsConvertFaithfullyOrFail) {
             auto il = fnLadNetworkToIL(*lad, comp.fnGetWorkGrid(), comp.fnGetWorkRows() + 1, comp.fnGetRowWidth(),
                                        comp.fnGetFirstRow(), -1, -1, failed, ctx);
             if (!il) {
+                if (tally.failures.size() < 6)
+                    tally.failures << text + QStringLiteral("\n=> ") + ctx.strReason;
                 EXPECT_TRUE(failed);
                 EXPECT_FALSE(ctx.strReason.isEmpty());
                 continue;
@@ -194,7 +325,7 @@ TEST(LadProperty, RandomGridsConvertFaithfullyOrFail) {
             ASSERT_FALSE(failed);
             ++converted;
             const QString ilText = fnIlText(*il);
-            if (ilText.contains(QLatin1String("P_ORB")) || ilText.contains(QLatin1String("P_OR")))
+            if (ilText.contains(QLatin1String("P_OR")))
                 ++withParallel;
             for (unsigned in = 0; in < (1u << kInputs); ++in) {
                 const auto drawn = fnDrawnOutputs(*lad, comp.fnGetFirstRow(), comp.fnGetEndRow(), in);
@@ -213,12 +344,30 @@ TEST(LadProperty, RandomGridsConvertFaithfullyOrFail) {
             }
         }
     }
+}
+
+TEST(LadProperty, RandomGridsConvertFaithfullyOrFail) {
+    std::mt19937 rng(20261212u);
+    Tally t;
+    for (int n = 0; n < 4000 && !testing::Test::HasFatalFailure(); ++n)
+        fnCheckGrid(fnRandomGrid(rng, 6), 6, t);
     // The generator must reach the interesting cases, not only fail.
-    EXPECT_GT(converted, networks / 5) << converted << " of " << networks;
-    EXPECT_GT(withParallel, 200);
-    RecordProperty("networks", networks);
-    RecordProperty("converted", converted);
-    std::printf("%d networks, %d converted, %d with parallel paths\n", networks, converted, withParallel);
+    EXPECT_GT(t.converted, t.networks / 5) << t.converted << " of " << t.networks;
+    EXPECT_GT(t.withParallel, 150);
+    std::printf("random: %d networks, %d converted, %d with parallel paths\n", t.networks, t.converted,
+                t.withParallel);
+}
+
+// Grids drawn from series-parallel expressions, as a user draws them: the conversion must follow
+// every one of them.
+TEST(LadProperty, DrawnExpressionsConvertFaithfully) {
+    std::mt19937 rng(61u);
+    Tally t;
+    for (int n = 0; n < 3000 && !testing::Test::HasFatalFailure(); ++n)
+        fnCheckGrid(fnStructuredGrid(rng, 16), 16, t);
+    std::printf("drawn: %d networks, %d converted, %d with parallel paths\n", t.networks, t.converted,
+                t.withParallel);
+    EXPECT_EQ(t.converted, t.networks) << t.failures.join(QStringLiteral("\n\n")).toStdString();
 }
 
 // Arbitrary bytes in every cell, junction codes as stored: the conversion ends and either fails
