@@ -731,6 +731,18 @@ bool makeRowNodes(const CLadder& lad, const uint8_t* grid, int rows, int rowWidt
     return true;
 }
 
+// The instruction table is fixed; its look-up by name is a linear search, so the few mnemonics
+// a ladder uses are remembered.
+int fnMnemonicId(const QString& mnemonic) {
+    static std::unordered_map<QString, int> cache;
+    auto it = cache.find(mnemonic);
+    if (it != cache.end())
+        return it->second;
+    const int id = fnFindIlMnemonic(mnemonic);
+    cache.emplace(mnemonic, id);
+    return id;
+}
+
 QString areaPrefix(int area) {
     return fnGetAreaPrefixText(area);
 }
@@ -893,7 +905,7 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
             ctx.mapCell(node.r, node.c, row, col);
         inf.nStartRow = row;
         inf.nColumn = col + 1;
-        const int id = fnFindIlMnemonic(node.strMnem);
+        const int id = fnMnemonicId(node.strMnem);
         inf.nCodeLen = node.strMnem.isEmpty() || id == kInstIdNotFound ? 0 : fnGetInstLength(id);
         if (node.nType == ILInf::TYPE_LABEL || node.nType == ILInf::TYPE_STACK) {
             inf.strText = node.strMnem;
