@@ -465,7 +465,18 @@ bool CConverter::emitElement(const Block& b, Form form) {
         const stInstEntry* e = fnGetInstEntry(id);
         if (!e || id == kInstIdError)
             return fail(QStringLiteral("box code word 0x%1 is no instruction").arg(n.nWord, 0, 16));
-        m_il.push_back(ILNode{ILInf::TYPE_BOX, QLatin1String(e->name), b.r, b.c, std::max(0, fnGetInstLength(id) - 1)});
+        // The table gives the element's cells for the first 105 instructions only; the operand
+        // cells that follow the head are what the box carries.
+        const bool call = n.nWord == CODE_MACRO || n.nWord == CODE_API || n.nWord == CODE_TRIGGER || n.nWord == CODE_JUMP;
+        int cells = 0, operands = 0;
+        for (int c = b.c + 1; !call && c < m_n.cols() && ladcell::isOperand(m_n.kind(b.r, c)); ++c) {
+            ++cells;
+            if (m_n.kind(b.r, c) == LK_OPERAND)
+                ++operands;
+        }
+        if (!call && cells < fnGetInstLength(id) - 1)
+            return fail(QStringLiteral("%1 lacks its operands").arg(QLatin1String(e->name)));
+        m_il.push_back(ILNode{ILInf::TYPE_BOX, QLatin1String(e->name), b.r, b.c, operands});
         return true;
     }
     case LK_OPERAND:

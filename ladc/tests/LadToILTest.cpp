@@ -73,6 +73,9 @@ const IlCase kIlCases[] = {
      "T5 SM0.3 /CD1 (Y0.0)", "P_LDTC 5\nP_ANDSR @SM0.3\nP_ANDTC_N 385\nP_OUT @Y0.0"},
     {"box_operands_with_designator_and_index",
      "X0.0 [MOV @K2X0.0 @DH3@E7", "P_LD @X0.0\nMOV @K2X0.0 @DH3.0@E7"},
+    // Instructions past the element table carry the operand cells that follow their head.
+    {"box_beyond_the_element_table",
+     "X0.0 [ADD @DV1 @DV2 @DV3", "P_LD @X0.0\nADD @DV1.0 @DV2.0 @DV3.0"},
     {"inverter_and_edges",
      "X0.0 INV NP (Y0.0)", "P_LD @X0.0\nP_INV \nP_NP \nP_OUT @Y0.0"},
     {"comment_rows_and_empty_rows_between_networks",
@@ -168,6 +171,7 @@ const FailCase kFailCases[] = {
      "X0.0 -    |(Y0.0)\n"
      "-    -    .",
      "branch without elements"},
+    {"timer_without_its_preset", "X0.0 [P_TIM100MS @T5", "lacks its operands"},
     {"row_link_left_open", "X0.0 - - - - - - - - &0\nX0.1 (Y0.0)", "row link open"},
 };
 
