@@ -313,25 +313,37 @@ int CCircuitWalks::fnSearchInnerDepth(int x0, int c, int b, int m, int r, int) c
     return s.run(x0, c);
 }
 
-int CCircuitWalks::fnFindCircuitStart(int r, int m, int d) const {
-    const int R = r + d;
-    if (d <= 0 || R >= m_n.rows())
-        return 0;
+int CCircuitWalks::fnWalkLineDown(int r, int col, int d, std::initializer_list<int> bottoms,
+                                  std::initializer_list<int> goesOn, std::initializer_list<int> joins) const {
     int count = 0;
-    for (int x = r + 1; x <= R; ++x) {
-        const int code = m_n.code(x, m);
-        if (!in(code, {JC_VERT, JC_UPDOWN_R, JC_UPDOWN_LR, JC_UPDOWN_L, JC_UP_LR, JC_UP_L}))
+    for (int x = r + 1; x <= r + d; ++x) {
+        const int code = m_n.code(x, col);
+        if (!in(code, {JC_VERT, JC_UPDOWN_R, JC_UPDOWN_LR, JC_UPDOWN_L}) && !in(code, bottoms))
             continue;
         ++count;
-        if ((code == JC_UP_LR || code == JC_UP_L) && count != d)
+        if (in(code, bottoms) && count != d)
             return 0;
-        if (count == d && (code == JC_VERT || code == JC_UPDOWN_R)) {
+        if (count == d && in(code, goesOn)) {
             for (int k = 1; k <= d && x - k >= 0; ++k) {
-                if (in(m_n.code(x - k, m), {JC_UPDOWN_LR, JC_UPDOWN_L, JC_UP_LR, JC_UP_L}))
+                if (in(m_n.code(x - k, col), joins))
                     return -k;
             }
         }
     }
+    return 1;
+}
+
+int CCircuitWalks::fnFindCircuitStart(int r, int m, int d) const {
+    const int R = r + d;
+    if (d <= 0 || R >= m_n.rows())
+        return 0;
+    // Merging rows end the line from the left; a line that runs on at depth d is cut at the
+    // nearest merging row above.
+    if (const int k = fnWalkLineDown(r, m, d, {JC_UP_LR, JC_UP_L}, {JC_VERT, JC_UPDOWN_R},
+                                     {JC_UPDOWN_LR, JC_UPDOWN_L, JC_UP_LR, JC_UP_L});
+        k <= 0)
+        return k;
+    int count = 0;
     int s = -1;
     bool railCode2 = false;
     for (int c = m - 1; c >= 0; --c) {
@@ -461,21 +473,11 @@ int CCircuitWalks::fnFindCircuitEnd(int r, int b, int d) const {
     const int R = r + d;
     if (d <= 0 || R >= m_n.rows())
         return 0;
+    if (const int k = fnWalkLineDown(r, b, d, {JC_UP_R, JC_UP_LR}, {JC_VERT, JC_UPDOWN_L},
+                                     {JC_UPDOWN_R, JC_UPDOWN_LR, JC_UP_R, JC_UP_LR});
+        k <= 0)
+        return k;
     int count = 0;
-    for (int x = r + 1; x <= R; ++x) {
-        const int code = m_n.code(x, b);
-        if (!in(code, {JC_VERT, JC_UPDOWN_R, JC_UPDOWN_LR, JC_UPDOWN_L, JC_UP_R, JC_UP_LR}))
-            continue;
-        ++count;
-        if ((code == JC_UP_R || code == JC_UP_LR) && count != d)
-            return 0;
-        if (count == d && (code == JC_VERT || code == JC_UPDOWN_L)) {
-            for (int k = 1; k <= d && x - k >= 0; ++k) {
-                if (in(m_n.code(x - k, b), {JC_UPDOWN_R, JC_UPDOWN_LR, JC_UP_R, JC_UP_LR}))
-                    return -k;
-            }
-        }
-    }
     int e = -1;
     for (int c = b + 1; c < m_n.cols(); ++c) {
         if (m_n.operand(R, c))

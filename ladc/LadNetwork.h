@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 // The topology of one ladder network (rung): the junction code of every cell, the branch and
@@ -161,6 +162,12 @@ public:
     bool fnFindBranchLineEnd(int r, int b, int d, int& end, int& depth) const;
 
 private:
+    // Step 1 of the start and end walks: down the column over rows r+1 to r+d. 1 to go on; 0
+    // when a bottom end falls short of depth d; -k when the line runs on at depth d and a
+    // joining row stands k rows up.
+    int fnWalkLineDown(int r, int col, int d, std::initializer_list<int> bottoms, std::initializer_list<int> goesOn,
+                       std::initializer_list<int> joins) const;
+
     const CNetworkNodes& m_n;
     QStringList& m_messages;
 };

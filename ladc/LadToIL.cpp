@@ -171,7 +171,6 @@ private:
                  int depthLevel);
 
     // Emission.
-    bool emitList(const std::vector<Block>& items, bool topLevel);
     bool emitSeries(const std::vector<Block>& items, bool firstIsLoad, bool anbAfterNested);
     bool emitParallel(const Block& b);
     bool emitOutput(const Block& b, int& tr);
@@ -601,37 +600,12 @@ bool CConverter::emitOutput(const Block& b, int& tr) {
     return true;
 }
 
-bool CConverter::emitList(const std::vector<Block>& items, bool) {
-    bool first = true;
-    for (const Block& b : items) {
-        if (b.nType == Block::ELEMENT) {
-            const bool operand = m_n.kind(b.r, b.c) == LK_OPERAND;
-            if (!emitElement(b, first && !operand ? LOAD : AND))
-                return false;
-            if (!operand)
-                first = false;
-        } else if (b.nType == Block::PARALLEL) {
-            if (!emitParallel(b))
-                return false;
-            if (!first)
-                emitStack(QStringLiteral("P_ANB"));
-            first = false;
-        } else {
-            int tr = -1;
-            if (!emitOutput(b, tr))
-                return false;
-            first = false;
-        }
-    }
-    return true;
-}
-
 bool CConverter::fnEmit(const std::vector<Block>& top, int pLabel, int iLabel) {
     if (pLabel >= 0)
         m_il.push_back(ILNode{ILInf::TYPE_LABEL, QStringLiteral("P%1").arg(pLabel), 0, 0, 0});
     else if (iLabel >= 0)
         m_il.push_back(ILNode{ILInf::TYPE_LABEL, QStringLiteral("I%1").arg(iLabel), 0, 0, 0});
-    return emitList(top, true);
+    return emitSeries(top, true, true);
 }
 
 // The logic results on the block stack must never run short: a network that would make them
