@@ -171,7 +171,7 @@ private:
                  int depthLevel);
 
     // Emission.
-    bool emitSeries(const std::vector<Block>& items, bool firstIsLoad, bool anbAfterNested);
+    bool emitSeries(const std::vector<Block>& items, bool firstIsLoad, bool anbAfterNested, int* pTr = nullptr);
     bool emitParallel(const Block& b);
     bool emitOutput(const Block& b, int& tr);
     bool emitElement(const Block& b, Form form);
@@ -486,7 +486,11 @@ bool CConverter::emitElement(const Block& b, Form form) {
     }
 }
 
-bool CConverter::emitSeries(const std::vector<Block>& items, bool firstIsLoad, bool anbAfterNested) {
+// The items of a series: the first condition in the load form when asked, later ones in the and
+// form; a nested parallel block is anded as a block unless it loads the first result. Output
+// blocks of the top level start their temporary relays at -1; those inside an output row share
+// the row's counter.
+bool CConverter::emitSeries(const std::vector<Block>& items, bool firstIsLoad, bool anbAfterNested, int* pTr) {
     bool first = true;
     for (const Block& b : items) {
         if (b.nType == Block::ELEMENT) {
@@ -498,12 +502,12 @@ bool CConverter::emitSeries(const std::vector<Block>& items, bool firstIsLoad, b
         } else if (b.nType == Block::PARALLEL) {
             if (!emitParallel(b))
                 return false;
-            if (!first && anbAfterNested)
+            if (anbAfterNested && !(first && firstIsLoad))
                 emitStack(QStringLiteral("P_ANB"));
             first = false;
         } else {
-            int tr = -1;
-            if (!emitOutput(b, tr))
+            int fresh = -1;
+            if (!emitOutput(b, pTr ? *pTr : fresh))
                 return false;
             first = false;
         }
@@ -576,26 +580,8 @@ bool CConverter::emitOutput(const Block& b, int& tr) {
                 }
             }
         }
-        bool first = true;
-        for (const Block& it : row) {
-            if (it.nType == Block::ELEMENT) {
-                const bool operand = m_n.kind(it.r, it.c) == LK_OPERAND;
-                if (!emitElement(it, first && stl && !operand ? LOAD : AND))
-                    return false;
-                if (!operand)
-                    first = false;
-            } else if (it.nType == Block::PARALLEL) {
-                if (!emitParallel(it))
-                    return false;
-                if (!(first && stl))
-                    emitStack(QStringLiteral("P_ANB"));
-                first = false;
-            } else {
-                if (!emitOutput(it, tr))
-                    return false;
-                first = false;
-            }
-        }
+        if (!emitSeries(row, stl, true, &tr))
+            return false;
     }
     return true;
 }
