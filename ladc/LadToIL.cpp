@@ -190,57 +190,10 @@ private:
     int m_depthGuard = 0;
 };
 
+// Row 0 from the rail: the top-level list. An output circuit starting in it takes the rest.
 bool CConverter::fnBuildTree(std::vector<Block>& top) {
-    const int cols = m_n.cols();
-    int c = 0;
-    while (c < cols) {
-        const int k = m_n.kind(0, c);
-        if (k == LK_CONT) {
-            ++c;
-            continue;
-        }
-        int output = -1;
-        for (size_t i = 0; i < m_circ.size(); ++i) {
-            if (m_circ[i].nRow == 0 && m_circ[i].nStart == c && m_circ[i].nEnd == CIRCUIT_END_OUTPUT) {
-                output = static_cast<int>(i);
-                break;
-            }
-        }
-        if (output >= 0) {
-            Block b;
-            if (!outputBlock(output, 0, b))
-                return false;
-            top.push_back(std::move(b));
-            return true;
-        }
-        const int best = pickParallel(0, c, cols);
-        if (best >= 0) {
-            if (m_circ[best].nEnd <= c)
-                return fail(QStringLiteral("circuit ends before it starts"));
-            m_circ[best].bUsed = true;
-            Block b;
-            if (!parallelBlock(best, b))
-                return false;
-            top.push_back(std::move(b));
-            c = m_circ[best].nEnd;
-            continue;
-        }
-        if (k == LK_HLINE || k == LK_ROWLINK) {
-            ++c;
-            continue;
-        }
-        if (k == LK_EMPTY) {
-            if (gapBefore(0, c, cols))
-                return fail(QStringLiteral("gap in row 0 at column %1").arg(c + 1));
-            break;
-        }
-        if (k == LK_VLINE)
-            return fail(QStringLiteral("vertical connector in the path of row 0"));
-        if (!takeElement(0, c, top))
-            return false;
-        ++c;
-    }
-    return true;
+    int consumed = 0;
+    return walkRow(0, 0, m_n.cols(), true, -1, top, consumed, 0);
 }
 
 bool CConverter::walkRow(int r, int s, int e, bool output, int outStart, std::vector<Block>& items, int& consumed,
