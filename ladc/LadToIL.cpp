@@ -176,7 +176,14 @@ private:
     bool emitOutput(const Block& b, int& tr);
     bool emitElement(const Block& b, Form form);
     void emitStack(const QString& text) { m_il.push_back(ILNode{ILInf::TYPE_STACK, text, 0, 0, 0}); }
-    bool lastIsStl() const { return !m_il.empty() && m_il.back().strMnem == QLatin1String("STL"); }
+    // The last line written; the operand records of a box write no line of their own.
+    bool lastIsStl() const {
+        for (auto it = m_il.rbegin(); it != m_il.rend(); ++it) {
+            if (it->nType != ILInf::TYPE_OPERAND)
+                return it->strMnem == QLatin1String("STL");
+        }
+        return false;
+    }
     bool hasConditions(const std::vector<Block>& row) const;
     bool isSingleCondition(const std::vector<Block>& branch) const;
 

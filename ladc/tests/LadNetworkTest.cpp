@@ -115,6 +115,11 @@ const ExtractCase kExtractCases[] = {
      "\n"
      "&0   (Y0.0)",
      "0+3"},
+    {"comment_row_inside_an_open_row_link_stays",
+     "X0.0 - - - - - - - - &0\n"
+     ";between\n"
+     "&0   (Y0.0)",
+     "0+3"},
     {"network_ending_with_an_open_row_link",
      "X0.0 - - - - - - - - &0\n"
      "X0.1 (Y0.1)\n"

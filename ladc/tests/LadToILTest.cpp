@@ -76,6 +76,12 @@ const IlCase kIlCases[] = {
     // Instructions past the element table carry the operand cells that follow their head.
     {"box_beyond_the_element_table",
      "X0.0 [ADD @DV1 @DV2 @DV3", "P_LD @X0.0\nADD @DV1.0 @DV2.0 @DV3.0"},
+    // After a step-ladder box the output rows take no temporary relays; the first condition of
+    // a row loads.
+    {"output_block_after_stl",
+     "[STL @MV1.0 |X0.1#4 (Y0.0)\n"
+     ".    .      (Y0.1)",
+     "STL @MV1.0\nP_LD @X0.1\nP_OUT @Y0.0\nP_OUT @Y0.1"},
     {"inverter_and_edges",
      "X0.0 INV NP (Y0.0)", "P_LD @X0.0\nP_INV \nP_NP \nP_OUT @Y0.0"},
     {"comment_rows_and_empty_rows_between_networks",
