@@ -338,51 +338,12 @@ void CPOU_BASE::fnSetSharedVarTable(CVariableTableBase* pTable) {
         m_pVarTable = pTable;
 }
 
-int CPOU_BASE::fnGetOperandFlags(const QString& name) {
-    if (m_pVarTable) {
-        QString symbol = name;
-        const int flags = m_pVarTable->fnResolveSymbol(symbol, nullptr);
-        if (flags & 0x4000)
-            return flags + 0x200000;
-    }
-    if (m_pDevice) {
-        const int flags = m_pDevice->fnGetGlobalOperandFlags(name);
-        if (flags & 0x4000)
-            return flags + 0x400000;
-    }
-    return 0;
-}
-
-double CPOU_BASE::fnGetVarInitValue(const QString& name) {
-    if (m_pVarTable) {
-        const double v = m_pVarTable->fnGetInitValue(name);
-        if (v != -1)
-            return v;
-    }
-    return m_pDevice ? m_pDevice->fnGetGlobalInitValue(name) : -1;
-}
-
-QString CPOU_BASE::fnGetVarAddress(const QString& name) {
-    QString second;
-    return fnGetVarAddress(name, second);
-}
-
-QString CPOU_BASE::fnGetVarAddress(const QString& name, QString& second) {
-    second.clear();
-    // The device looks in this POU's table first, then in its global table; a POU without a
-    // device answers from its own table.
-    QString address = m_pDevice ? m_pDevice->fnGetVarAddress(name, this, &second) : QString();
-    if (address.isEmpty() && m_pVarTable)
-        address = m_pVarTable->fnGetVarAddress(name);
-    return address;
-}
-
-QString CPOU_BASE::fnGetVarComment(const QString& name) {
-    return m_pDevice ? m_pDevice->fnGetVarComment(name, this) : QString();
-}
-
-QString CPOU_BASE::fnGetVarNameAt(const QString& address) {
-    return m_pDevice ? m_pDevice->fnGetVarNameAt(address, this) : QString();
+const ISymbolScope* CPOU_BASE::fnGetSymbolScope() {
+    // The table changes with a load and the device's scope may follow its model, so both are
+    // taken at each look-up.
+    m_scope.fnSetTable(m_pVarTable);
+    m_scope.fnSetOuter(m_pDevice ? m_pDevice->fnGetSymbolScope() : nullptr);
+    return &m_scope;
 }
 
 int CPOU_BASE::fnGetDeviceRowCount() {
@@ -404,10 +365,7 @@ bool fnResolveObjAttrOperand(CPOU_BASE* pPou, QString& operand) {
         return false;
     const QString object = operand.left(dot);
     const QString attr = operand.mid(dot + 1).toUpper();
-    CVariableTableBase::Var_UserDB* pVar =
-        pPou->fnGetVarTable() ? pPou->fnGetVarTable()->fnFindVar(object) : nullptr;
-    if (!pVar && pPou->fnGetDevice() && pPou->fnGetDevice()->fnGetGlobalVarTable())
-        pVar = pPou->fnGetDevice()->fnGetGlobalVarTable()->fnFindVar(object);
+    CVariableTableBase::Var_UserDB* pVar = pPou->fnGetSymbolScope()->fnFindVar(object);
     IObjectClassInfo* pClasses = fnGetObjectClassInfo();
     stClassInfo info;
     if (!pVar || !pClasses || !pClasses->fnGetClassInfo(pVar->strType, info))

@@ -233,8 +233,8 @@ public:
     CVariableTableBase* fnGetVarTable() const { return m_pVarTable; }
     // Gives a ladder macro its owner's table (not owned).
     void fnSetSharedVarTable(CVariableTableBase* pTable);
-    int fnGetOperandFlags(const QString& name) override;
-    double fnGetVarInitValue(const QString& name) override;
+    // The POU's table in front of the device's scope.
+    const ISymbolScope* fnGetSymbolScope() override;
 
     // --- line marks ------------------------------------------------------------------------
     static CPOU_BASE* stFnGetCurrentDebugPou();
@@ -273,10 +273,6 @@ public:
     static QString stFnJumpFullText() { return QStringLiteral("Exceed the jump setting size:4095!"); }
 
     // --- what the ladder asks of its owner ---------------------------------------------------
-    QString fnGetVarAddress(const QString& name) override;
-    QString fnGetVarAddress(const QString& name, QString& second) override;
-    QString fnGetVarComment(const QString& name) override;
-    QString fnGetVarNameAt(const QString& address) override;
     int fnGetDeviceRowCount() override;
     ILadderOwner* fnFindLadderMacro(const QString& name) override { return fnFindLadMacro(name); }
     QString fnGetOwnerDescription() override { return fnGetDescription(); }
@@ -318,6 +314,7 @@ protected:
     IPouFrame* m_pFrame = nullptr;
     CVariableTableBase* m_pVarTable = nullptr;
     std::unique_ptr<CStringListMap> m_pSymbolMap;
+    CSymbolScope m_scope;
     int m_nEditorState = 0;
     QString m_strPassword;
     int m_nAttrD = 0;

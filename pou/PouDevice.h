@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/ladder/LadderOwner.h"
+#include "project/SymbolScope.h"
 
 #include <QString>
 
@@ -37,15 +38,12 @@ public:
     // --- variables ---------------------------------------------------------------------------
     // The device's global variable table, null when there is none.
     virtual CVariableTableBase* fnGetGlobalVarTable() { return nullptr; }
-    // The global table's operand flag word of a name (0 when none).
-    virtual int fnGetGlobalOperandFlags(const QString& /*name*/) { return 0; }
-    virtual double fnGetGlobalInitValue(const QString& /*name*/) { return -1; }
-    // The device's name-to-address look-up for a POU (POU table first).
-    virtual QString fnGetVarAddress(const QString& /*name*/, CPOU_BASE* /*pPou*/, QString* /*pSecond*/) {
-        return QString();
+    // The device's symbol scope, that a POU's own table sits in front of. A device without a
+    // register layout of its own answers from its global table alone.
+    virtual const ISymbolScope* fnGetSymbolScope() {
+        m_globalScope.fnSetTable(fnGetGlobalVarTable());
+        return &m_globalScope;
     }
-    virtual QString fnGetVarComment(const QString& /*name*/, CPOU_BASE* /*pPou*/) { return QString(); }
-    virtual QString fnGetVarNameAt(const QString& /*address*/, CPOU_BASE* /*pPou*/) { return QString(); }
 
     // --- libraries and build -----------------------------------------------------------------
     // Looks a library item up in the disk library manager and records it as used.
@@ -56,4 +54,7 @@ public:
     // The code address of a line of a POU's MSM text from the assembler's line table, with the
     // device's program base address added; -1 for a line that produced no code.
     virtual int fnGetLineCodeAddress(const CPOU_BASE* /*pPou*/, int /*line*/) { return -1; }
+
+private:
+    CSymbolScope m_globalScope{nullptr, nullptr, true};
 };

@@ -239,8 +239,21 @@ CVariableTableBase::Var_UserDB* CVariableTableBase::fnFindVar(const QString& nam
     return _fnFirst(_fnKey(fnGetNameWithoutIndex(name)), [](const Var_UserDB*) { return true; });
 }
 
+CVariableTableBase::Var_UserDB* CVariableTableBase::fnFindVarExact(const QString& name) const {
+    return _fnFirst(_fnKey(name), [&](const Var_UserDB* r) { return r->m_strName == name; });
+}
+
+CVariableTableBase::Var_UserDB* CVariableTableBase::fnFindVarAt(const QString& address) const {
+    if (address.isEmpty())
+        return nullptr;
+    for (Var_UserDB* r : m_list)
+        if (r->strAddress == address)
+            return r;
+    return nullptr;
+}
+
 QString CVariableTableBase::fnGetVarAddress(const QString& name) const {
-    const Var_UserDB* p = _fnFirst(_fnKey(name), [&](const Var_UserDB* r) { return r->m_strName == name; });
+    const Var_UserDB* p = fnFindVarExact(name);
     return p ? p->strAddress : QString();
 }
 

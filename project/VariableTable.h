@@ -119,6 +119,10 @@ public:
     virtual double fnGetInitValue(const QString& symbol) const;
     virtual QString fnGetVarAddress(const QString& name) const;
     virtual Var_UserDB* fnFindVar(const QString& name) const;
+    // The first record, in table order, whose name is exactly this one (case and all).
+    Var_UserDB* fnFindVarExact(const QString& name) const;
+    // The first record, in table order, whose address text is exactly this one.
+    Var_UserDB* fnFindVarAt(const QString& address) const;
     virtual void fnRemoveVar(Var_UserDB* pRecord);
 
     Var_UserDB* fnAddVar(bool bApiBool, const QString& name, int nClass, bool bAutoAddr,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/SymbolScope.h"
+
 #include <QString>
 
 class CStringListMap;
@@ -21,21 +23,39 @@ public:
 
     // The owner's symbol map: the names that cells refer to by their 12-bit symbol index.
     virtual CStringListMap* fnGetSymbolMap() { return nullptr; }
-    // The operand flag word of a name (POU table first, then the device's global table).
-    virtual int fnGetOperandFlags(const QString& /*name*/) { return 0; }
-    virtual double fnGetVarInitValue(const QString& /*name*/) { return -1; }
+    // The scope that names and addresses of the cells are looked up in (the POU's table first,
+    // then the device's global table); null for none. The look-ups below answer from it.
+    virtual const ISymbolScope* fnGetSymbolScope() { return nullptr; }
 
-    // The device's name-to-address look-up ("" when the name is no variable).
-    virtual QString fnGetVarAddress(const QString& /*name*/) { return QString(); }
-    // The same look-up that also gives the second text of the device's answer.
-    virtual QString fnGetVarAddress(const QString& name, QString& second) {
-        second.clear();
-        return fnGetVarAddress(name);
+    // The operand flag word of a name.
+    virtual int fnGetOperandFlags(const QString& name) {
+        const ISymbolScope* s = fnGetSymbolScope();
+        return s ? s->fnGetOperandFlags(name) : 0;
     }
-    // The comment of a variable (POU table first).
-    virtual QString fnGetVarComment(const QString& /*name*/) { return QString(); }
-    // The name of the variable declared at an address (POU table first); "" for none.
-    virtual QString fnGetVarNameAt(const QString& /*address*/) { return QString(); }
+    virtual double fnGetVarInitValue(const QString& name) {
+        const ISymbolScope* s = fnGetSymbolScope();
+        return s ? s->fnGetInitValue(name) : -1;
+    }
+    // The address of a name ("" when the name is no variable).
+    virtual QString fnGetVarAddress(const QString& name) {
+        const ISymbolScope* s = fnGetSymbolScope();
+        return s ? s->fnResolveSymbol(name) : QString();
+    }
+    // The same look-up that also gives the variable's declared type.
+    virtual QString fnGetVarAddress(const QString& name, QString& type) {
+        type.clear();
+        const ISymbolScope* s = fnGetSymbolScope();
+        return s ? s->fnResolveSymbol(name, &type) : fnGetVarAddress(name);
+    }
+    virtual QString fnGetVarComment(const QString& name) {
+        const ISymbolScope* s = fnGetSymbolScope();
+        return s ? s->fnGetComment(name) : QString();
+    }
+    // The name of the variable declared at an address; "" for none.
+    virtual QString fnGetVarNameAt(const QString& address) {
+        const ISymbolScope* s = fnGetSymbolScope();
+        return s ? s->fnGetNameAt(address) : QString();
+    }
     // The grid row count that the device answers to the collect operations.
     virtual int fnGetDeviceRowCount() { return 10000; }
 

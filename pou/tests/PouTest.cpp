@@ -6,6 +6,7 @@
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
 #include "pou/PouPassword.h"
+#include "pou/ZqMPScope.h"
 #include "project/DataType.h"
 #include "project/VariableTable.h"
 
@@ -905,4 +906,37 @@ TEST_F(PouTest, ObjectAttributeOperands) {
         EXPECT_EQ(text, c.out) << c.in.toStdString();
     }
     fnSetObjectClassInfo(nullptr);
+}
+
+TEST_F(PouTest, LadderAndAssemblerLookUpsShareThePouScope) {
+    GlobalDevice dev;
+    auto pou = std::make_unique<CPOU_BASE>(nullptr, 9, "P", &dev, CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false,
+                                           nullptr);
+    pou->fnGetVarTable()->fnAddVar(false, "Speed", 1, false, "DV10", "local", false, "INT", "", "7", nullptr, 0,
+                                   false, 0);
+    dev.globals.fnAddVar(false, "Speed", 1, false, "DV99", "global", false, "INT", "", "", nullptr, 0, false, 0);
+    dev.globals.fnAddVar(false, "Limit", 1, false, "DV30", "limit", false, "DINT", "", "", nullptr, 0, false, 0);
+    ILadderOwner& owner = *pou;
+    QString type;
+    EXPECT_EQ(owner.fnGetVarAddress("Speed", type), "DV10");
+    EXPECT_EQ(type, "INT");
+    EXPECT_EQ(owner.fnGetVarAddress("Limit"), "DV30");
+    EXPECT_EQ(owner.fnGetVarComment("Speed"), "local");
+    EXPECT_EQ(owner.fnGetVarComment("Limit"), "limit");
+    EXPECT_EQ(owner.fnGetVarNameAt("DV30"), "Limit");
+    EXPECT_EQ(owner.fnGetOperandFlags("Limit") & 0x400000, 0x400000);
+    // A loaded table replaces the POU's own; the scope follows it.
+    CStoragePtr s = CStorage::fnCreateRoot();
+    ASSERT_EQ(pou->fnSave(s.get()), S_OK);
+    std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &dev));
+    ASSERT_EQ(back->fnLoad(s.get(), &dev), S_OK);
+    EXPECT_EQ(back->fnGetVarAddress("Speed"), "DV10");
+
+    CZqMPScopeSymbols symbols(pou->fnGetSymbolScope());
+    QList<stZqMPVar> globals = symbols.fnZqmpGlobalVars();
+    ASSERT_EQ(globals.size(), 2);
+    EXPECT_EQ(globals[1].strName, "Limit");
+    EXPECT_EQ(globals[1].strAddress, "DV30");
+    EXPECT_EQ(symbols.fnLookupSymbol("Speed", nullptr), -1) << "no register layout without a device of a model";
+    EXPECT_EQ(symbols.fnGetDVBase(), 0);
 }
