@@ -1,6 +1,7 @@
 #include "pou/PouBase.h"
 
 #include "compiler/ladder/Ladder.h"
+#include "foundation/CoreContext.h"
 #include "foundation/OpenProject.h"
 #include "foundation/StringListMap.h"
 #include "pou/PouList.h"
@@ -13,9 +14,6 @@
 #include <stdexcept>
 
 namespace {
-CPOU_BASE* g_pDebugPou = nullptr;
-int g_nDebugLine = -1;
-int g_nUiLanguage = 1;
 
 bool fnEraseMark(std::vector<_MarkLineInfo>& marks, int line) {
     for (auto it = marks.begin(); it != marks.end(); ++it)
@@ -107,10 +105,10 @@ void CPOU_BASE::_fnCreateLadder() {
 }
 
 CPOU_BASE::~CPOU_BASE() {
-    if (g_pDebugPou == this) {
-        fnEraseMark(m_marks, g_nDebugLine);
-        g_pDebugPou = nullptr;
-        g_nDebugLine = -1;
+    if (fnGetCoreContext().pDebugPou == this) {
+        fnEraseMark(m_marks, fnGetCoreContext().nDebugLine);
+        fnGetCoreContext().pDebugPou = nullptr;
+        fnGetCoreContext().nDebugLine = -1;
     }
     if (m_nKind != KIND_LAD_MACRO)
         delete m_pVarTable;
@@ -158,11 +156,11 @@ QString CPOU_BASE::fnGetLangKindName() const {
 }
 
 void CPOU_BASE::stFnSetUiLanguage(int lang) {
-    g_nUiLanguage = lang;
+    fnGetCoreContext().nUiLanguage = lang;
 }
 
 int CPOU_BASE::stFnGetUiLanguage() {
-    return g_nUiLanguage;
+    return fnGetCoreContext().nUiLanguage;
 }
 
 namespace {
@@ -174,11 +172,11 @@ int fnDescSlot(int lang) {
 } // namespace
 
 QString CPOU_BASE::fnGetDescription() const {
-    return m_strDesc[fnDescSlot(g_nUiLanguage)];
+    return m_strDesc[fnDescSlot(fnGetCoreContext().nUiLanguage)];
 }
 
 void CPOU_BASE::fnSetDescription(const QString& text) {
-    m_strDesc[fnDescSlot(g_nUiLanguage)] = text;
+    m_strDesc[fnDescSlot(fnGetCoreContext().nUiLanguage)] = text;
     for (QString& s : m_strDesc)
         if (s.isEmpty())
             s = text;
@@ -231,12 +229,8 @@ QString CPOU_BASE::fnGetFrameTitle() const {
     return m_nKind == KIND_API ? QStringLiteral("API:") + title : title;
 }
 
-namespace {
-IPouEditorHost* g_pEditorHost = nullptr;
-} // namespace
-
 void CPOU_BASE::stFnSetEditorHost(IPouEditorHost* pHost) {
-    g_pEditorHost = pHost;
+    fnGetCoreContext().pEditorHost = pHost;
 }
 
 void CPOU_BASE::fnOpen(bool bAskPassword) {
@@ -244,16 +238,16 @@ void CPOU_BASE::fnOpen(bool bAskPassword) {
         m_pFrame->fnActivate();
         return;
     }
-    if (bAskPassword && fnHasPassword() && (!g_pEditorHost || !g_pEditorHost->fnAskPouPassword(this)))
+    if (bAskPassword && fnHasPassword() && (!fnGetCoreContext().pEditorHost || !fnGetCoreContext().pEditorHost->fnAskPouPassword(this)))
         return;
     fnOpenFrame();
 }
 
 void CPOU_BASE::fnOpenFrame() {
-    if (!g_pEditorHost)
+    if (!fnGetCoreContext().pEditorHost)
         return;
     const int langValue = m_nLang == LANG_LD ? LANG_LD : (m_nSubLang == LANG_ST ? LANG_ST : LANG_MSM);
-    IPouFrame* pFrame = g_pEditorHost->fnCreatePouFrame(this, langValue);
+    IPouFrame* pFrame = fnGetCoreContext().pEditorHost->fnCreatePouFrame(this, langValue);
     if (!pFrame)
         return;
     m_pFrame = pFrame;
@@ -351,7 +345,8 @@ int CPOU_BASE::fnGetDeviceRowCount() {
 }
 
 bool CPOU_BASE::fnUseApi(const QString& library, const QString& api) {
-    return !m_pDevice || m_pDevice->fnUseApi(library, api);
+    // Without a device there is no library manager that could have recorded the use.
+    return m_pDevice && m_pDevice->fnUseApi(library, api);
 }
 
 void CPOU_BASE::fnSetCodeLine(int line, int first, int second) {
@@ -384,23 +379,23 @@ bool fnResolveObjAttrOperand(CPOU_BASE* pPou, QString& operand) {
 // --- line marks ----------------------------------------------------------------------------------------
 
 CPOU_BASE* CPOU_BASE::stFnGetCurrentDebugPou() {
-    return g_pDebugPou;
+    return fnGetCoreContext().pDebugPou;
 }
 
 int CPOU_BASE::stFnGetCurrentDebugLine() {
-    return g_nDebugLine;
+    return fnGetCoreContext().nDebugLine;
 }
 
 void CPOU_BASE::fnSetCurrentDebugPou(CPOU_BASE* pPou, int line) {
-    g_pDebugPou = pPou;
-    g_nDebugLine = line;
+    fnGetCoreContext().pDebugPou = pPou;
+    fnGetCoreContext().nDebugLine = line;
 }
 
 const _MarkLineInfo* CPOU_BASE::fnSetLineMark(int line, const QString& text) {
     fnEraseMark(m_marks, line);
     // The current mark goes the ordinary way, so the drive drops that breakpoint first.
-    if (g_pDebugPou)
-        g_pDebugPou->fnRemoveLineMark(g_nDebugLine);
+    if (fnGetCoreContext().pDebugPou)
+        fnGetCoreContext().pDebugPou->fnRemoveLineMark(fnGetCoreContext().nDebugLine);
     fnSetCurrentDebugPou(this, line);
     if (m_pDevice && !m_pDevice->fnApplyBreakpoint()) {
         fnSetCurrentDebugPou(nullptr, 0);
@@ -419,8 +414,8 @@ bool CPOU_BASE::fnRemoveLineMark(int line) {
         fnShowLineMarks();
         return false;
     }
-    if (g_pDebugPou)
-        fnEraseMark(g_pDebugPou->m_marks, g_nDebugLine);
+    if (fnGetCoreContext().pDebugPou)
+        fnEraseMark(fnGetCoreContext().pDebugPou->m_marks, fnGetCoreContext().nDebugLine);
     fnSetCurrentDebugPou(nullptr, 0);
     if (m_pDevice)
         m_pDevice->fnApplyBreakpoint();

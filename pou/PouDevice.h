@@ -10,8 +10,9 @@ class CVariableTableBase;
 class ICmdImpl;
 
 // What a POU needs of its device and of the device's task manager, library manager and build.
-// The device side implements it; every answer has a harmless default so that a POU without a
-// device (tests, a POU file opened alone) still works.
+// The device side implements it. The defaults let a POU without a device (tests, a POU file
+// opened alone) work; an operation that would have to reach the drive or the library manager
+// reports failure.
 class IPouDevice {
 public:
     virtual ~IPouDevice() = default;
@@ -32,8 +33,8 @@ public:
     // The POU of the device's lists with exactly this name.
     virtual CPOU_BASE* fnFindPouByName(const QString& /*name*/) { return nullptr; }
     virtual void fnRegisterTaskTrigger(int /*task*/, CPOU_BASE* /*pTriggered*/, CPOU_BASE* /*pTriggering*/) {}
-    // Sends the current breakpoint to the drive; false when it is refused.
-    virtual bool fnApplyBreakpoint() { return true; }
+    // Sends the current breakpoint to the drive; false when it is refused or there is no drive.
+    virtual bool fnApplyBreakpoint() { return false; }
 
     // --- variables ---------------------------------------------------------------------------
     // The device's global variable table, null when there is none.
@@ -46,8 +47,9 @@ public:
     }
 
     // --- libraries and build -----------------------------------------------------------------
-    // Looks a library item up in the disk library manager and records it as used.
-    virtual bool fnUseApi(const QString& /*library*/, const QString& /*api*/) { return true; }
+    // Looks a library item up in the disk library manager and records it as used; false when it
+    // is missing or there is no library manager.
+    virtual bool fnUseApi(const QString& /*library*/, const QString& /*api*/) { return false; }
     // Whether the library of an API item is open for editing.
     virtual bool fnIsApiLibEditable(const CPOU_BASE* /*pPou*/) { return false; }
     virtual void fnSetCodeLine(int /*line*/, int /*first*/, int /*second*/) {}

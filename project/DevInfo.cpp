@@ -1,5 +1,6 @@
 #include "project/DevInfo.h"
 
+#include "foundation/CoreContext.h"
 #include "foundation/UtilFunc.h"
 
 #include <array>
@@ -19,8 +20,6 @@ QString entry(const Table& t, int i) {
     return QString::fromLatin1(t[static_cast<size_t>(i)]);
 }
 
-std::unique_ptr<CDevInfo> g_pCurDevInfo;
-ICurDeviceIdentity* g_pCurDeviceIdentity = nullptr;
 } // namespace
 
 int CDevInfo::fnGetModelIndex() const {
@@ -107,13 +106,14 @@ QString fnGetDbModelName(int i) {
 }
 
 CDevInfo* fnGetCurDevInfo() {
-    if (!g_pCurDevInfo)
-        g_pCurDevInfo = std::make_unique<CDevInfo>();
-    return g_pCurDevInfo.get();
+    std::shared_ptr<void>& p = fnGetCoreContext().pCurDevInfo;
+    if (!p)
+        p = std::make_shared<CDevInfo>();
+    return static_cast<CDevInfo*>(p.get());
 }
 
 void fnResetCurDevInfo() {
-    g_pCurDevInfo.reset();
+    fnGetCoreContext().pCurDevInfo.reset();
 }
 
 int fnGetDeviceRegBase() {
@@ -129,15 +129,16 @@ int fnGetDeviceRegBase() {
 }
 
 void fnSetCurDeviceIdentity(ICurDeviceIdentity* p) {
-    g_pCurDeviceIdentity = p;
+    fnGetCoreContext().pCurDeviceIdentity = p;
 }
 ICurDeviceIdentity* fnGetCurDeviceIdentitySource() {
-    return g_pCurDeviceIdentity;
+    return fnGetCoreContext().pCurDeviceIdentity;
 }
 
 QString fnGetDeviceDbFolder() {
     const QString folder = fnGetAppFolder() + u'/';
-    const CDevInfo* p = g_pCurDeviceIdentity ? g_pCurDeviceIdentity->fnGetCurDeviceIdentity() : nullptr;
+    ICurDeviceIdentity* pSource = fnGetCurDeviceIdentitySource();
+    const CDevInfo* p = pSource ? pSource->fnGetCurDeviceIdentity() : nullptr;
     if (!p)
         return folder;
     const QString model = fnGetDbModelName(p->fnGetModelIndex());

@@ -15,8 +15,8 @@ struct stLadderSize {
 };
 
 // What a ladder needs of the POU that owns it and, through that POU, of its device, its task
-// manager, the library manager and the build. The POU implements it; every answer has a
-// harmless default so that a ladder without an owner (or a test) still works.
+// manager, the library manager and the build. The POU implements it; the defaults let a ladder
+// without an owner (or a test) work, and an operation that must record something reports failure.
 class ILadderOwner {
 public:
     virtual ~ILadderOwner() = default;
@@ -71,8 +71,8 @@ public:
     // Registers the POU of that name (found in the task manager) in the task's trigger lists.
     virtual void fnRegisterTrigger(int /*task*/, const QString& /*pouName*/) {}
     // Looks the library item up in the disk library manager and records it as used; false
-    // when it is missing.
-    virtual bool fnUseApi(const QString& /*library*/, const QString& /*api*/) { return true; }
+    // when it is missing or nothing could record it.
+    virtual bool fnUseApi(const QString& /*library*/, const QString& /*api*/) { return false; }
     // Sets one entry of the build's code-line map.
     virtual void fnSetCodeLine(int /*line*/, int /*first*/, int /*second*/) {}
     // Repaints the owner's open ladder view.
