@@ -293,6 +293,10 @@ protected:
     void _fnCreateLadder();
     HRESULT _fnSaveVarTable(CStorage* pStorage);
     HRESULT _fnLoadVarTable(CStorage* pStorage);
+    // The parts of a load: a fresh POU reads the storage, this one takes over what it read.
+    HRESULT _fnLoadFresh(CStorage* pStorage);
+    void _fnKeepUnstoredFields(const CPOU_BASE& from);
+    void _fnTakeLoaded(CPOU_BASE& fresh);
 
     bool m_bModified = false;
     int m_nSymbolCapacity = SYMBOL_MAP_CAPACITY;

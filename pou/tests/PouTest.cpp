@@ -537,6 +537,17 @@ TEST_F(PouTest, DamagedTriggerAndJumpRecordsAreRejected) {
         std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
         EXPECT_EQ(back->fnLoad(s.get(), &device), LADDER_E_INVALIDDATA) << c.what;
         EXPECT_FALSE(back->fnGetLoadError().isEmpty()) << c.what;
+        // A POU that held something before the failed load holds exactly that afterwards.
+        auto held = fnLadderPou("Held");
+        held->fnTrigger(9) = stTriggerEntry{2, "Other", 1};
+        held->fnGetVarTable()->fnAddVar(false, "Speed", 1, false, "DV10", "", false, "INT", "", "", nullptr, 0,
+                                        false, 0);
+        held->fnAddLadMacro("Macro1", "kept");
+        const auto before = fnStreams(*held);
+        CLadder* pLadder = held->fnGetLadder();
+        EXPECT_EQ(held->fnLoad(s.get(), &device), LADDER_E_INVALIDDATA) << c.what;
+        EXPECT_EQ(held->fnGetLadder(), pLadder) << c.what;
+        EXPECT_EQ(fnStreams(*held), before) << c.what;
     }
     // A damaged grid is reported through the POU.
     CStoragePtr s = CStorage::fnCreateRoot();
@@ -559,8 +570,16 @@ TEST_F(PouTest, DamagedTriggerAndJumpRecordsAreRejected) {
     ASSERT_EQ(pou->fnSave(second.get()), S_OK);
     second->fnWriteStream("Ladder_Trigger", fnInt(4096) + fnInt(0) + fnInt(1) + fnText("A"));
     CPouList list(true);
+    list.fnSetTexts("kept first", "kept second");
+    CPOU_BASE* pKept = fnLadderPou("Kept").release();
+    list.fnAddTail(pKept);
     EXPECT_EQ(list.fnLoad(l.get(), &device), LADDER_E_INVALIDDATA);
     EXPECT_TRUE(list.fnGetLoadError().startsWith("M_Pou_001: ")) << list.fnGetLoadError().toStdString();
+    // The POU that did read does not join the list; the list is as it was.
+    ASSERT_EQ(list.fnGetCount(), 1);
+    EXPECT_EQ(list.fnGetHead(), pKept);
+    EXPECT_EQ(list.fnGetFirstText(), "kept first");
+    EXPECT_EQ(list.fnGetSecondText(), "kept second");
 }
 
 TEST_F(PouTest, ClipboardTriggerFile) {
@@ -617,13 +636,19 @@ TEST_F(PouTest, ListStorage) {
     EXPECT_EQ(back.fnGetFirstText(), "first");
     EXPECT_EQ(back.fnGetSecondText(), "second");
 
-    // A count beyond the sub-storages keeps the POUs that exist and ends with the open's error.
+    // A count beyond the sub-storages ends with the open's error and leaves the list as it was
+    // (the POUs that did read are not taken).
     ASSERT_EQ(t->fnWriteStream("PrgPouProp", fnInt(4) + fnInt(0) + fnInt(0)), S_OK);
     CPouList more(true);
     more.fnSetNames("PrgPouProp", "PrgPouStorage");
     EXPECT_TRUE(fnFailed(more.fnLoad(t.get(), &device)));
-    ASSERT_EQ(more.fnGetCount(), 4);
-    EXPECT_EQ(more.fnGetAt(3)->fnGetName(), "");
+    EXPECT_EQ(more.fnGetCount(), 0);
+    EXPECT_EQ(more.fnGetFirstText(), "");
+    ASSERT_EQ(back.fnGetCount(), 3);
+    EXPECT_TRUE(fnFailed(back.fnLoad(t.get(), &device)));
+    ASSERT_EQ(back.fnGetCount(), 3);
+    EXPECT_EQ(back.fnGetAt(2)->fnGetName(), "C");
+    EXPECT_EQ(back.fnGetFirstText(), "first");
     // A negative count is a damaged list, not an empty one.
     ASSERT_EQ(t->fnWriteStream("PrgPouProp", fnInt(-1) + fnInt(0) + fnInt(0)), S_OK);
     CPouList negative(true);
