@@ -182,14 +182,26 @@ bool CDeviceBase::fnSetName(const QString& name) {
 
 // --- destruction ---------------------------------------------------------------------------
 
+namespace {
+std::chrono::milliseconds g_workerStopLimit{2000};
+}
+
+std::chrono::milliseconds CDeviceBase::stFnGetWorkerStopLimit() {
+    return g_workerStopLimit;
+}
+
+void CDeviceBase::stFnSetWorkerStopLimit(std::chrono::milliseconds limit) {
+    g_workerStopLimit = limit;
+}
+
 void CDeviceBase::_fnStopWorkers() {
     // The monitor reader runs this device's monitor cycle: it must end before the device goes.
     // A reader that hangs in a drive request is reported, not waited for for ever.
     stThreadSlot& reader = stThreadSlot::stFnGetSlots()[1];
-    if (reader.fnHasThread() && reader.owner == this && !stThreadSlot::fnStopWithin(1, kWorkerStopLimit))
+    if (reader.fnHasThread() && reader.owner == this && !stThreadSlot::fnStopWithin(1, g_workerStopLimit))
         fnGetUiServices()->fnMessageBox(
             QStringLiteral("The monitor reader did not stop within %1 ms; the device %2 was closed without it.")
-                .arg(kWorkerStopLimit.count())
+                .arg(g_workerStopLimit.count())
                 .arg(fnGetName()));
 }
 

@@ -61,8 +61,10 @@ class CDeviceBase : public CAutoName,
                     public IPouDevice,
                     public ICurDeviceIdentity {
 public:
-    // How long the destructor waits for the monitor reader before it reports it and goes on.
-    static constexpr std::chrono::milliseconds kWorkerStopLimit{2000};
+    // How long the destructor waits for the monitor reader before it reports it and goes on
+    // (2 s unless set).
+    static std::chrono::milliseconds stFnGetWorkerStopLimit();
+    static void stFnSetWorkerStopLimit(std::chrono::milliseconds limit);
 
     // A device about to be loaded: no task manager and no global table yet.
     explicit CDeviceBase(int nModelIndex);
