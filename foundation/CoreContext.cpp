@@ -25,6 +25,7 @@ void fnResetCoreContext() {
     c.pAssembler.reset();
     c.pDataTypeMgr.reset();
     c.pCurDevInfo.reset();
+    c.pPouViews.reset();
     c.pToolbarStatus.reset();
     c.pUi = nullptr;
     c.pOpenProject = nullptr;

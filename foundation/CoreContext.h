@@ -46,10 +46,12 @@ struct CCoreContext {
     // --- single instances, made on first use -------------------------------------------------
     std::unique_ptr<CToolbarStatus> pToolbarStatus;
     // Instances of higher floors' classes, held without their types (each one's deleter travels
-    // with it): the assembler, the data-type manager, the current device identity record.
+    // with it): the assembler, the data-type manager, the current device identity record, the
+    // map of open POU views.
     std::shared_ptr<void> pAssembler;
     std::shared_ptr<void> pDataTypeMgr;
     std::shared_ptr<void> pCurDevInfo;
+    std::shared_ptr<void> pPouViews;
 };
 
 CCoreContext& fnGetCoreContext();
