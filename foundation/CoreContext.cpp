@@ -31,6 +31,7 @@ void fnResetCoreContext() {
     c.pOpenProject = nullptr;
     c.pAssemblerOutput = nullptr;
     c.pLinkNotify.store(nullptr);
+    c.pClock.store(nullptr);
     c.pUserDataTypes = nullptr;
     c.pObjectClasses = nullptr;
     c.pCurDeviceIdentity = nullptr;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class IClock;
 class IUiServices;
 class IOpenProject;
 class IZqMPOutput;
@@ -28,6 +29,8 @@ struct CCoreContext {
     IZqMPOutput* pAssemblerOutput = nullptr;
     // Read on the links' worker threads.
     std::atomic<ILinkNotify*> pLinkNotify{nullptr};
+    // The clock that waits use (null: the machine's monotonic clock); read on worker threads.
+    std::atomic<IClock*> pClock{nullptr};
     IUserDataTypes* pUserDataTypes = nullptr;
     IObjectClassInfo* pObjectClasses = nullptr;
     ICurDeviceIdentity* pCurDeviceIdentity = nullptr;
