@@ -25,11 +25,13 @@ void fnResetCoreContext() {
     c.pAssembler.reset();
     c.pDataTypeMgr.reset();
     c.pCurDevInfo.reset();
+    c.pPouViews.reset();
     c.pToolbarStatus.reset();
     c.pUi = nullptr;
     c.pOpenProject = nullptr;
     c.pAssemblerOutput = nullptr;
     c.pLinkNotify.store(nullptr);
+    c.pClock.store(nullptr);
     c.pUserDataTypes = nullptr;
     c.pObjectClasses = nullptr;
     c.pCurDeviceIdentity = nullptr;

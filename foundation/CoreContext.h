@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class IClock;
 class IUiServices;
 class IOpenProject;
 class IZqMPOutput;
@@ -30,6 +31,8 @@ struct CCoreContext {
     IZqMPOutput* pAssemblerOutput = nullptr;
     // Read on the links' worker threads.
     std::atomic<ILinkNotify*> pLinkNotify{nullptr};
+    // The clock that waits use (null: the machine's monotonic clock); read on worker threads.
+    std::atomic<IClock*> pClock{nullptr};
     IUserDataTypes* pUserDataTypes = nullptr;
     IObjectClassInfo* pObjectClasses = nullptr;
     ICurDeviceIdentity* pCurDeviceIdentity = nullptr;
@@ -51,10 +54,12 @@ struct CCoreContext {
     // --- single instances, made on first use -------------------------------------------------
     std::unique_ptr<CToolbarStatus> pToolbarStatus;
     // Instances of higher floors' classes, held without their types (each one's deleter travels
-    // with it): the assembler, the data-type manager, the current device identity record.
+    // with it): the assembler, the data-type manager, the current device identity record, the
+    // map of open POU views.
     std::shared_ptr<void> pAssembler;
     std::shared_ptr<void> pDataTypeMgr;
     std::shared_ptr<void> pCurDevInfo;
+    std::shared_ptr<void> pPouViews;
 };
 
 CCoreContext& fnGetCoreContext();

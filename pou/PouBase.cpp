@@ -6,6 +6,7 @@
 #include "foundation/StringListMap.h"
 #include "pou/PouList.h"
 #include "pou/PouPassword.h"
+#include "pou/PouViews.h"
 #include "project/DataType.h"
 #include "project/VariableTable.h"
 
@@ -114,11 +115,8 @@ CPOU_BASE::~CPOU_BASE() {
         delete m_pVarTable;
     m_pVarTable = nullptr;
     m_pLadder.reset();
-    if (m_pFrame) {
-        IPouFrame* pFrame = m_pFrame;
-        m_pFrame = nullptr;
+    for (IPouFrame* pFrame : fnGetPouViews().fnTakeViewsOf(this))
         pFrame->fnDetachAndClose();
-    }
     m_marks.clear();
     m_pErrCatchList.reset();
     m_pLadMacroList.reset();
@@ -135,6 +133,11 @@ void CPOU_BASE::fnSetModified() {
         m_pLadder->fnRefreshSymbols();
         fnRepaintView();
     }
+    fnNotifyChanged(HINT_CONTENT);
+}
+
+void CPOU_BASE::fnRepaintView() {
+    fnNotifyChanged(HINT_REPAINT);
 }
 
 // --- texts and names ---------------------------------------------------------------------------
@@ -199,8 +202,8 @@ bool CPOU_BASE::fnSetName(const QString& name) {
             return false;
     }
     _fnStoreName(name);
-    if (m_pFrame)
-        m_pFrame->fnSetTitle(fnGetFrameTitle());
+    for (IPouFrame* pFrame : fnGetViews())
+        pFrame->fnSetTitle(fnGetFrameTitle());
     return true;
 }
 
@@ -233,32 +236,51 @@ void CPOU_BASE::stFnSetEditorHost(IPouEditorHost* pHost) {
     fnGetCoreContext().pEditorHost = pHost;
 }
 
+std::vector<IPouFrame*> CPOU_BASE::fnGetViews() const {
+    return fnGetPouViews().fnViewsOf(this);
+}
+
+IPouFrame* CPOU_BASE::fnGetFrame() const {
+    return fnGetPouViews().fnFirstViewOf(this);
+}
+
+void CPOU_BASE::fnAttachView(IPouFrame* pFrame) {
+    fnGetPouViews().fnAttach(this, pFrame);
+}
+
+void CPOU_BASE::fnDetachView(IPouFrame* pFrame) {
+    fnGetPouViews().fnDetach(this, pFrame);
+}
+
 void CPOU_BASE::fnOpen(bool bAskPassword) {
-    if (m_pFrame) {
-        m_pFrame->fnActivate();
+    if (IPouFrame* pFrame = fnGetFrame()) {
+        pFrame->fnActivate();
         return;
     }
-    if (bAskPassword && fnHasPassword() && (!fnGetCoreContext().pEditorHost || !fnGetCoreContext().pEditorHost->fnAskPouPassword(this)))
+    IPouEditorHost* pHost = fnGetCoreContext().pEditorHost;
+    if (bAskPassword && fnHasPassword() && (!pHost || !pHost->fnAskPouPassword(this)))
         return;
     fnOpenFrame();
 }
 
 void CPOU_BASE::fnOpenFrame() {
-    if (!fnGetCoreContext().pEditorHost)
+    IPouEditorHost* pHost = fnGetCoreContext().pEditorHost;
+    if (!pHost)
         return;
     const int langValue = m_nLang == LANG_LD ? LANG_LD : (m_nSubLang == LANG_ST ? LANG_ST : LANG_MSM);
-    IPouFrame* pFrame = fnGetCoreContext().pEditorHost->fnCreatePouFrame(this, langValue);
+    IPouFrame* pFrame = pHost->fnCreatePouFrame(this, langValue);
     if (!pFrame)
         return;
-    m_pFrame = pFrame;
-    m_pFrame->fnSetTitle(fnGetFrameTitle());
+    fnAttachView(pFrame);
+    pFrame->fnSetTitle(fnGetFrameTitle());
     if (m_nLang != LANG_LD) {
-        fnLoadEditor(false);
+        // Only the new view is filled: the others may hold edits not taken back yet.
+        pFrame->fnSetText(_fnEditorText(false));
         if (m_nSubLang != LANG_ST)
-            m_pFrame->fnSetMsmEditorState(m_nEditorState);
-        fnShowLineMarks();
+            pFrame->fnSetMsmEditorState(m_nEditorState);
+        pFrame->fnShowMarks(m_marks);
     }
-    m_pFrame->fnActivate();
+    pFrame->fnActivate();
 }
 
 void CPOU_BASE::fnLoadEditor(bool bWithAddresses) {
@@ -269,17 +291,30 @@ void CPOU_BASE::fnLoadEditor(bool bWithAddresses) {
 }
 
 void CPOU_BASE::fnLoadStEditor() {
-    if (m_pFrame && m_nLang != LANG_LD)
-        m_pFrame->fnSetText(m_stLines.join(QLatin1Char('\n')));
+    if (m_nLang == LANG_LD)
+        return;
+    for (IPouFrame* pFrame : fnGetViews())
+        pFrame->fnSetText(m_stLines.join(QLatin1Char('\n')));
 }
 
 void CPOU_BASE::fnLoadMsmEditor(bool bWithAddresses) {
-    if (!m_pFrame || m_nLang == LANG_LD)
+    if (m_nLang == LANG_LD)
         return;
-    if (!bWithAddresses) {
-        m_pFrame->fnSetText(m_msmLines.join(QLatin1Char('\n')));
+    const std::vector<IPouFrame*> views = fnGetViews();
+    if (views.empty())
         return;
-    }
+    const QString text = _fnMsmEditorText(bWithAddresses);
+    for (IPouFrame* pFrame : views)
+        pFrame->fnSetText(text);
+}
+
+QString CPOU_BASE::_fnEditorText(bool bWithAddresses) const {
+    return m_nSubLang == LANG_ST ? m_stLines.join(QLatin1Char('\n')) : _fnMsmEditorText(bWithAddresses);
+}
+
+QString CPOU_BASE::_fnMsmEditorText(bool bWithAddresses) const {
+    if (!bWithAddresses)
+        return m_msmLines.join(QLatin1Char('\n'));
     QStringList lines;
     lines.reserve(m_msmLines.size());
     for (int i = 0; i < m_msmLines.size(); ++i) {
@@ -288,24 +323,25 @@ void CPOU_BASE::fnLoadMsmEditor(bool bWithAddresses) {
                                  : QString::asprintf("[0x%04hX]", static_cast<unsigned short>(address)) +
                                        m_msmLines[i]);
     }
-    m_pFrame->fnSetText(lines.join(QLatin1Char('\n')));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void CPOU_BASE::fnPullTextFromEditor() {
-    if (!m_pFrame || m_nLang == LANG_LD)
+    IPouFrame* pFrame = fnGetFrame();
+    if (!pFrame || m_nLang == LANG_LD)
         return;
     if (m_nSubLang == LANG_ST)
-        m_stLines = m_pFrame->fnGetLines();
+        m_stLines = pFrame->fnGetLines();
     else
-        m_msmLines = m_pFrame->fnGetLines();
+        m_msmLines = pFrame->fnGetLines();
 }
 
 void CPOU_BASE::fnRefreshVarViews() {
-    if (m_pFrame)
-        m_pFrame->fnRefreshVarView();
+    for (IPouFrame* pFrame : fnGetViews())
+        pFrame->fnRefreshVarView();
     for (CPOU_BASE* p : *m_pLadMacroList)
-        if (p->m_pFrame)
-            p->m_pFrame->fnRefreshVarView();
+        for (IPouFrame* pFrame : p->fnGetViews())
+            pFrame->fnRefreshVarView();
 }
 
 void CPOU_BASE::fnRefreshRelatedVarViews() {
@@ -316,13 +352,13 @@ void CPOU_BASE::fnRefreshRelatedVarViews() {
 }
 
 void CPOU_BASE::fnUpdateVarMonitor() {
-    if (m_pFrame)
-        m_pFrame->fnUpdateVarMonitor();
+    for (IPouFrame* pFrame : fnGetViews())
+        pFrame->fnUpdateVarMonitor();
 }
 
 void CPOU_BASE::fnGotoVarDefinition(const QString& name) {
-    if (m_pFrame)
-        m_pFrame->fnGotoVarDefinition(name);
+    if (IPouFrame* pFrame = fnGetFrame())
+        pFrame->fnGotoVarDefinition(name);
 }
 
 // --- variables ----------------------------------------------------------------------------------------
@@ -439,8 +475,8 @@ void CPOU_BASE::fnRevalidateLineMarks() {
 }
 
 void CPOU_BASE::fnShowLineMarks() {
-    if (m_pFrame)
-        m_pFrame->fnShowMarks(m_marks);
+    for (IPouFrame* pFrame : fnGetViews())
+        pFrame->fnShowMarks(m_marks);
 }
 
 // --- ladder macros ----------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "compiler/ladder/LadderOwner.h"
 #include "foundation/AutoName.h"
 #include "foundation/CmdImpl.h"
+#include "foundation/Document.h"
 #include "foundation/FileIO.h"
 #include "foundation/GenericList.h"
 #include "pou/PouDevice.h"
@@ -43,11 +44,13 @@ struct stJumpEntry {
 using CTriggerTable = std::map<int, stTriggerEntry>;
 using CJumpTable = std::map<int, stJumpEntry>;
 
-// The editor frame that shows a POU. The text editors implement it; the POU only hands texts
-// and marks over and takes the text back.
-class IPouFrame {
+// An editor frame that shows a POU (a POU may be shown in several). The text editors implement
+// it; the POU only hands texts and marks over and takes the text back. A frame observes its POU
+// while it is attached: it hears of every change and of a repaint.
+class IPouFrame : public IDocumentObserver {
 public:
-    virtual ~IPouFrame() = default;
+    ~IPouFrame() override = default;
+    void fnDocumentChanged(CDocument* /*pDoc*/, int /*nHint*/) override {}
     // Shows the frame maximised, activates it and gives its editor the focus.
     virtual void fnActivate() = 0;
     virtual void fnSetTitle(const QString& title) = 0;
@@ -88,7 +91,8 @@ public:
 bool fnResolveObjAttrOperand(CPOU_BASE* pPou, QString& operand);
 
 // The program organisation unit in ladder, MSM or Structured Text.
-class CPOU_BASE : public IBasicDataIO, public CAutoName, public ICmdImpl, public ILadderOwner {
+// The POU is a document: its open views hear of every change (fnSetModified) and of a repaint.
+class CPOU_BASE : public IBasicDataIO, public CAutoName, public ICmdImpl, public ILadderOwner, public CDocument {
 public:
     enum E_LANG_TYPE { LANG_LD = 2, LANG_ST = 4, LANG_MSM = 6 };
     enum E_KIND {
@@ -209,9 +213,12 @@ public:
     void fnAddMsmLine(const QString& line) { m_msmLines.append(line); }
 
     // --- editor ----------------------------------------------------------------------------
-    IPouFrame* fnGetFrame() const { return m_pFrame; }
-    // Links the POU and an open frame (null when the frame closes).
-    void fnAttachFrame(IPouFrame* pFrame) { m_pFrame = pFrame; }
+    // The views of the POU (the editor host's map); the first one opened, null for none.
+    std::vector<IPouFrame*> fnGetViews() const;
+    IPouFrame* fnGetFrame() const;
+    // Links the POU and an open frame; a closing frame detaches itself.
+    void fnAttachView(IPouFrame* pFrame);
+    void fnDetachView(IPouFrame* pFrame);
     QString fnGetFrameTitle() const;
     static void stFnSetEditorHost(IPouEditorHost* pHost);
     // Activates the open frame, or (after the password prompt when asked and protected) opens one.
@@ -280,6 +287,8 @@ public:
     void fnRegisterTrigger(int task, const QString& pouName) override;
     bool fnUseApi(const QString& library, const QString& api) override;
     void fnSetCodeLine(int line, int first, int second) override;
+    // Tells the open views to repaint.
+    void fnRepaintView() override;
 
 protected:
     struct ForLoadTag {};
@@ -291,6 +300,8 @@ protected:
     void _fnInitCommon();
     std::vector<bool> _fnReferencedIndexes() const;
     void _fnCreateLadder();
+    QString _fnEditorText(bool bWithAddresses) const;
+    QString _fnMsmEditorText(bool bWithAddresses) const;
     HRESULT _fnSaveVarTable(CStorage* pStorage);
     HRESULT _fnLoadVarTable(CStorage* pStorage);
     // The parts of a load: a fresh POU reads the storage, this one takes over what it read.
@@ -315,7 +326,6 @@ protected:
     QStringList m_msmLines;
     QStringList m_stLines;
     std::unique_ptr<CLadder> m_pLadder;
-    IPouFrame* m_pFrame = nullptr;
     CVariableTableBase* m_pVarTable = nullptr;
     std::unique_ptr<CStringListMap> m_pSymbolMap;
     CSymbolScope m_scope;

@@ -132,6 +132,8 @@ void CVariableTableBase::Var_UserDB::fnSetName(const QString& name) {
         m_pTable->_fnIndexRemove(this, old);
         m_pTable->_fnIndexAdd(this);
     }
+    if (m_pTable)
+        m_pTable->fnNotifyChanged();
 }
 
 void CVariableTableBase::Var_UserDB::fnCopyFrom(const Var_UserDB& o) {
@@ -222,8 +224,10 @@ void CVariableTableBase::fnAppendVar(Var_UserDB* p) {
     if (CVariableTableBase* old = p->m_pTable) {
         old->_fnIndexRemove(p, p->m_strName);
         old->m_list.fnRemove(p);
+        old->fnNotifyChanged();
     }
     _fnAdopt(p);
+    fnNotifyChanged();
 }
 
 void CVariableTableBase::fnDeleteAll() {
@@ -231,6 +235,7 @@ void CVariableTableBase::fnDeleteAll() {
     for (Var_UserDB* p : m_list)
         p->m_pTable = nullptr;
     m_list.fnDeleteAll();
+    fnNotifyChanged();
 }
 
 // --- look-ups ------------------------------------------------------------------------------
@@ -391,6 +396,7 @@ CVariableTableBase::fnAddVar(bool bApiBool, const QString& name, int nClass, boo
         r->nArea = fnParseDevAddr(address).nKind;
     _fnAdopt(r);
     fnMarkOpenProjectChanged();
+    fnNotifyChanged();
     return r;
 }
 
@@ -423,6 +429,7 @@ void CVariableTableBase::fnRemoveVar(Var_UserDB* p) {
     if (p && p->m_pTable == this)
         delete p; // the record unlinks itself
     fnMarkOpenProjectChanged();
+    fnNotifyChanged();
 }
 
 void CVariableTableBase::fnSortByColumn(int nColumn, bool bToggle) {
@@ -452,6 +459,7 @@ void CVariableTableBase::fnSortByColumn(int nColumn, bool bToggle) {
         p->m_nOrder = m_nNextOrder++;
         m_list.fnAddTail(p);
     }
+    fnNotifyChanged();
 }
 
 // --- storage -------------------------------------------------------------------------------
@@ -508,6 +516,7 @@ HRESULT CVariableTableBase::fnLoad(CStorage* pStorage, void*) {
     auto commit = [&]() {
         for (auto& r : loaded)
             _fnAdopt(r.release());
+        fnNotifyChanged();
         return S_OK;
     };
     if (fnFailed(fnOpenStream(pStorage, kVarDef, s)))

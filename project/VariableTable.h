@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Document.h"
 #include "foundation/FileIO.h"
 #include "foundation/GenericList.h"
 #include "foundation/KeyValue.h"
@@ -47,7 +48,8 @@ public:
 // owns its records. Names are found without regard to case through a hashed index, so a look-up
 // costs the same in a table of ten or of ten thousand variables; records are renamed through
 // Var_UserDB::fnSetName so that the index follows; a record deleted directly leaves its table.
-class CVariableTableBase : public IBasicDataIO {
+// Observers hear of every record added, removed, renamed or reordered and of a load.
+class CVariableTableBase : public IBasicDataIO, public CDocument {
 public:
     class Var_UserDB {
     public:

@@ -1,5 +1,6 @@
 #include "compiler/assembler/ZqMP.h"
 #include "compiler/assembler/ZqMPServices.h"
+#include "foundation/Clock.h"
 #include "foundation/CoreContext.h"
 #include "foundation/OpenProject.h"
 #include "foundation/ToolbarStatus.h"
@@ -41,6 +42,7 @@ Project g_project;
 Output g_output;
 Host g_host;
 Identity g_identity;
+CManualClock g_clock;
 
 class CoreContextTest : public ::testing::Test {
 protected:
@@ -49,6 +51,7 @@ protected:
     // Changes every object and hook of the context, as a careless test would.
     static void fnDirtyEverything() {
         fnSetUiServices(&g_ui);
+        fnSetClock(&g_clock);
         fnSetOpenProject(&g_project);
         CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
         CToolbarStatus::stFnGetInstance()->fnSetOnline(true);
@@ -71,6 +74,7 @@ protected:
     static void fnExpectStartState() {
         const CCoreContext& c = fnGetCoreContext();
         EXPECT_NE(fnGetUiServices(), &g_ui);
+        EXPECT_NE(fnGetClock(), &g_clock);
         EXPECT_EQ(fnGetOpenProject(), nullptr);
         EXPECT_EQ(c.pToolbarStatus, nullptr);
         EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());

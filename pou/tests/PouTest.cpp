@@ -710,6 +710,8 @@ public:
     void fnSetMsmEditorState(int s) override { state = s; }
     void fnDetachAndClose() override { closed = true; }
     void fnRefreshVarView() override { ++refreshes; }
+    void fnDocumentChanged(CDocument*, int hint) override { hints.push_back(hint); }
+    std::vector<int> hints;
     int activations = 0;
     int refreshes = 0;
     QString title, text;
@@ -782,6 +784,77 @@ TEST_F(PouTest, EditorFrames) {
     EXPECT_EQ(host.langs.back(), 4);
     EXPECT_EQ(host.frames.back()->text, "a := 1;");
     EXPECT_EQ(host.frames.back()->title, "S[ST]");
+    CPOU_BASE::stFnSetEditorHost(nullptr);
+}
+
+namespace {
+struct Counter : IDocumentObserver {
+    void fnDocumentChanged(CDocument*, int) override {
+        ++count;
+        if (pDetachFrom)
+            pDetachFrom->fnRemoveObserver(this);
+    }
+    int count = 0;
+    CDocument* pDetachFrom = nullptr;
+};
+} // namespace
+
+TEST_F(PouTest, DocumentsTellTheirViewsOfChanges) {
+    FakeHost host;
+    CPOU_BASE::stFnSetEditorHost(&host);
+    auto pou = fnLadderPou("Main");
+    pou->fnOpen(false);
+    pou->fnOpenFrame(); // a second view of the same POU
+    ASSERT_EQ(host.frames.size(), 2u);
+    EXPECT_EQ(pou->fnGetViews().size(), 2u);
+    EXPECT_EQ(pou->fnGetFrame(), host.frames[0].get());
+    // A modification reaches every view: the ladder's repaint and the content change.
+    pou->fnSetModified();
+    for (const auto& f : host.frames)
+        EXPECT_EQ(f->hints, (std::vector<int>{CDocument::HINT_REPAINT, CDocument::HINT_CONTENT}));
+    EXPECT_TRUE(pou->fnSetName("Renamed"));
+    EXPECT_EQ(host.frames[1]->title, "Renamed[LD]");
+    // A view that closes hears nothing more.
+    pou->fnDetachView(host.frames[1].get());
+    pou->fnSetModified();
+    EXPECT_EQ(host.frames[0]->hints.size(), 4u);
+    EXPECT_EQ(host.frames[1]->hints.size(), 2u);
+
+    // The ladder tells its observers of a load; the table of each record added, renamed,
+    // reordered or removed, and of a load.
+    Counter ladderSeen, tableSeen;
+    CStoragePtr s = CStorage::fnCreateRoot();
+    ASSERT_EQ(pou->fnSave(s.get()), S_OK);
+    CStoragePtr ladderStorage;
+    ASSERT_EQ(s->fnOpenStorage("Ladder", STGM_OPEN_READ, ladderStorage), S_OK);
+    pou->fnGetLadder()->fnAddObserver(&ladderSeen);
+    ASSERT_EQ(pou->fnGetLadder()->fnLoad(ladderStorage.get(), &device), S_OK);
+    EXPECT_EQ(ladderSeen.count, 1);
+    CVariableTableBase* table = pou->fnGetVarTable();
+    table->fnAddObserver(&tableSeen);
+    auto* r = table->fnAddVar(false, "A", 1, false, "DV1", "", false, "INT", "", "", nullptr, 0, false, 0);
+    r->fnSetName("B");
+    table->fnSortByColumn(1, false);
+    table->fnRemoveVar(r);
+    EXPECT_EQ(tableSeen.count, 4);
+    CVariableTableBase loaded;
+    Counter loadSeen;
+    loaded.fnAddObserver(&loadSeen);
+    ASSERT_EQ(loaded.fnLoad(s.get()), S_OK);
+    EXPECT_EQ(loadSeen.count, 1);
+    // An observer may detach itself while it is told.
+    Counter once;
+    once.pDetachFrom = table;
+    table->fnAddObserver(&once);
+    table->fnDeleteAll();
+    table->fnDeleteAll();
+    EXPECT_EQ(once.count, 1);
+    table->fnRemoveObserver(&tableSeen);
+
+    // The POU going away closes every view it still has.
+    pou.reset();
+    EXPECT_TRUE(host.frames[0]->closed);
+    EXPECT_FALSE(host.frames[1]->closed);
     CPOU_BASE::stFnSetEditorHost(nullptr);
 }
 
