@@ -21,8 +21,8 @@ const QString kRelayOper = QStringLiteral("RelayOper");
 const QString kFunctionTableFun = QStringLiteral("Function_Table_FUN");
 
 QSettings fnProfile() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kSettingsOrganisation),
-                     QString::fromLatin1(kSettingsApplication));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
 }
 
 // The set-up of one area per model: the end of its range for K-T, Q7, K-T-W and any other
@@ -155,14 +155,7 @@ void CDeviceBase::fnBindCmdSet() {
 }
 
 void CDeviceBase::fnSyncParaIdentity() {
-    CDevInfo& p = m_paraMgr.m_devInfo;
-    p.m_nFamily = m_nFamily;
-    p.m_nSeries = m_nSeries;
-    p.m_nType = m_nType;
-    p.m_nVersion1 = m_nVersion1;
-    p.m_nVersion2 = m_nVersion2;
-    p.m_nVersion3 = m_nVersion3;
-    p.m_nVersion4 = m_nVersion4;
+    m_paraMgr.m_devInfo = static_cast<const CDevInfo&>(*this);
 }
 
 void CDeviceBase::fnMakeCurrent() {
@@ -200,7 +193,8 @@ void CDeviceBase::_fnStopWorkers() {
     stThreadSlot& reader = stThreadSlot::stFnGetSlots()[1];
     if (reader.fnHasThread() && reader.owner == this && !stThreadSlot::fnStopWithin(1, g_workerStopLimit))
         fnGetUiServices()->fnMessageBox(
-            QStringLiteral("The monitor reader did not stop within %1 ms; the device %2 was closed without it.")
+            QStringLiteral(
+                "The monitor reader did not stop within %1 ms; the device %2 was closed without it.")
                 .arg(g_workerStopLimit.count())
                 .arg(fnGetName()));
 }

@@ -118,7 +118,9 @@ public:
     // The first function POU, other than pSkip, whose name equals the name ignoring case.
     CPOU_BASE* fnFindFunPouByName(const QString& name, const CPOU_BASE* pSkip) const;
     // The word buffer of an area that the build fills (empty until then).
-    std::vector<std::uint16_t>& fnGetAreaBuffer(int nKind) { return m_areaBuffers.at(static_cast<size_t>(nKind)); }
+    std::vector<std::uint16_t>& fnGetAreaBuffer(int nKind) {
+        return m_areaBuffers.at(static_cast<size_t>(nKind));
+    }
     const QString& fnGetMachineKey() const { return m_strMachineKey; }
     void fnSetMachineKey(const QString& key) { m_strMachineKey = key; }
     const QString& fnGetCfgPassword() const { return m_strCfgPassword; }
@@ -140,7 +142,8 @@ public:
     const ISymbolScope* fnGetSymbolScope() override { return this; }
 
     // --- ISymbolScope: the global end, with the register layout of the model ------------------
-    QString fnResolveSymbol(const QString& symbol, QString* pType = nullptr, bool* pGlobal = nullptr) const override;
+    QString fnResolveSymbol(const QString& symbol, QString* pType = nullptr,
+                            bool* pGlobal = nullptr) const override;
     int fnGetOperandFlags(const QString& symbol) const override;
     double fnGetInitValue(const QString& symbol) const override;
     QString fnGetComment(const QString& name) const override;
@@ -216,6 +219,8 @@ private:
     void _fnConstruct(int nModelIndex);
     void _fnSetupAreas();
     int _fnAreaSize(int nKind) const;
+    // The relative base of an area: MV nMhWidth words after MH, kind 0 nKind0Offset words after DV.
+    int _fnLayoutBase(int nKind, int nMhWidth, int nKind0Offset) const;
     bool _fnMarkFixedAddrUsed(std::vector<std::vector<std::uint16_t>>& maps, CVariableTableBase* pTable);
     bool _fnAllocAutoAddr(std::vector<std::vector<std::uint16_t>>& maps, CVariableTableBase* pTable);
     // Calls fn(word, bit, text) for each non-empty cell of one default comment file.

@@ -62,8 +62,9 @@ void CDeviceBase::fnAddDefaultRelayVars() {
             QString name = text;
             if (bMv && word < 60)
                 name += QStringLiteral("_%1").arg(word / 20 + 1);
-            m_pGlobalVars->fnAddVar(false, name, CVarType::VT_VAR, false, QStringLiteral("%1%2.%3").arg(prefix).arg(word).arg(bit),
-                                    text, false, QStringLiteral("BOOL"), QStringLiteral("INT"), QString(), nullptr, 0,
+            m_pGlobalVars->fnAddVar(false, name, CVarType::VT_VAR, false,
+                                    QStringLiteral("%1%2.%3").arg(prefix).arg(word).arg(bit), text, false,
+                                    QStringLiteral("BOOL"), QStringLiteral("INT"), QString(), nullptr, 0,
                                     true, 0.0);
         });
     }
