@@ -7,7 +7,6 @@
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
-#include "pou/ZqMPPou.h"
 #include "project/DataType.h"
 
 #include <algorithm>
@@ -69,8 +68,7 @@ bool CDeviceBase::fnVerifyPou(CPOU_BASE* pPou) {
     if (!pPou)
         return false;
     if (pPou->fnGetLang() == CPOU_BASE::LANG_MSM) {
-        CZqMPPou adapter(pPou);
-        return CZqMP::stFnGetInstance()->fnCompile(&adapter);
+        return CZqMP::stFnGetInstance()->fnCompile(pPou);
     }
     if (pPou->fnGetLang() == CPOU_BASE::LANG_LD) {
         // A ladder is verified by converting it, which the ladder compiler does; until it

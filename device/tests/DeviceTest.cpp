@@ -574,6 +574,13 @@ TEST_F(DeviceTest, DeviceListEdgeCases) {
 
 // --- assembling with the device's symbols ---------------------------------------------------------
 
+class CLinkRecorder : public IZqMPOutput {
+public:
+    void fnAddLine(const QString&, bool) override {}
+    void fnSetLastLineLink(IZqMPPou* pPou, int) override { m_linked.append(dynamic_cast<CPOU_BASE*>(pPou)); }
+    QList<CPOU_BASE*> m_linked;
+};
+
 TEST_F(DeviceTest, EachModelAssemblesWithItsOwnSymbols) {
     struct Case {
         int model;
@@ -598,6 +605,13 @@ TEST_F(DeviceTest, EachModelAssemblesWithItsOwnSymbols) {
         const int n = pAsm->fnGetCodeLength();
         EXPECT_NE(std::find(code, code + n, c.speedOffset), code + n);
         EXPECT_NE(std::find(code, code + n, c.localOffset), code + n);
+        // An error line links back to the POU itself.
+        CLinkRecorder out;
+        fnSetZqMPOutput(&out);
+        pou.fnSetMsmText({QStringLiteral(" LACCL @nowhere")});
+        EXPECT_FALSE(dev.fnVerifyPou(&pou));
+        fnSetZqMPOutput(nullptr);
+        EXPECT_TRUE(out.m_linked.contains(&pou));
         // Without a device the names mean nothing.
         CPOU_BASE alone(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("A"), nullptr, CPOU_BASE::LANG_MSM,
                         CPOU_BASE::LANG_MSM, false, nullptr);
