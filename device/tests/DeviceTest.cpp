@@ -485,6 +485,9 @@ TEST_F(DeviceTest, DeviceListSavesAndLoadsOrderAndCurrentDevice) {
             // A stored comment on a bit the defaults name, and one on a bit they do not.
             d->fnGetRelayOper().fnSetComment(QStringLiteral("SM0.0"), QStringLiteral("mine"));
             d->fnGetRelayOper().fnSetComment(QStringLiteral("DV3"), QStringLiteral("level"));
+            d->fnGetFunPouList().fnAddTail(
+                new CPOU_BASE(d, CPOU_BASE::KIND_FUN_TABLE, QStringLiteral("Fun%1").arg(k), d,
+                              CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr));
         }
         CStoragePtr root = CStorage::fnCreateRoot();
         ASSERT_EQ(list.fnSave(root.get()), S_OK);
@@ -527,6 +530,11 @@ TEST_F(DeviceTest, DeviceListSavesAndLoadsOrderAndCurrentDevice) {
         EXPECT_EQ(d->fnGetRelayOper().fnGetComment(QStringLiteral("SM0.1")),
                   QStringLiteral("SYS_ALWAYS_OFF"));
         EXPECT_EQ(d->fnGetRelayOper().fnGetComment(QStringLiteral("DV3")), QStringLiteral("level"));
+        // The function POUs come back with their device.
+        CPOU_BASE* fun = d->fnFindFunPouByName(QStringLiteral("FUN%1").arg(k), nullptr);
+        ASSERT_NE(fun, nullptr);
+        EXPECT_EQ(fun->fnGetDevice(), static_cast<IPouDevice*>(d));
+        EXPECT_EQ(d->fnFindFunPouByName(QStringLiteral("FUN%1").arg(k), fun), nullptr);
         ++k;
     }
     // The last device loaded is current, and the databases are its model's.
