@@ -322,8 +322,9 @@ CPOU_BASE* CDeviceBase::fnFindFunPouByName(const QString& name, const CPOU_BASE*
 
 std::uint8_t CDeviceBase::fnGetStationNo() {
     const QVariant v = fnProfile().value(QStringLiteral("CHCT_COMM/Station"));
-    m_byStation = v.isValid() ? static_cast<std::uint8_t>(v.toString().toInt()) : 127;
-    return m_byStation;
+    const auto station = v.isValid() ? static_cast<std::uint8_t>(v.toString().toInt()) : std::uint8_t{127};
+    m_byStation = station;
+    return station;
 }
 
 void CDeviceBase::fnSetStationNo(std::uint8_t station) {

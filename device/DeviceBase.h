@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -234,7 +235,8 @@ private:
     CDevInfo m_connectedInfo;
     int m_nExtPtr = 0;
     CParaMgr m_paraMgr;
-    std::uint8_t m_byStation = 0;
+    // Asked by the command set on whichever thread sends a request.
+    std::atomic<std::uint8_t> m_byStation{0};
     QString m_strExtText;
     std::array<std::uint8_t, 3> m_byFlags{};
     CDevInfo m_dbInfo;
