@@ -50,17 +50,6 @@ constexpr stAreaSetup kAreaSetup[] = {
     {DEV_AREA_CD, {127, 19, 127, 0}, false, true, 2, false},
 };
 
-CDevInfo fnIdentityOfModel(int nModelIndex) {
-    CDevInfo info;
-    static constexpr std::int16_t kTypes[MODEL_COUNT][3] = {{3, 6, 5}, {3, 7, 0}, {3, 6, 6}};
-    if (nModelIndex >= 0 && nModelIndex < MODEL_COUNT) {
-        info.m_nFamily = kTypes[nModelIndex][0];
-        info.m_nSeries = kTypes[nModelIndex][1];
-        info.m_nType = kTypes[nModelIndex][2];
-    }
-    return info;
-}
-
 } // namespace
 
 std::unique_ptr<ITaskMgr> fnCreateTaskMgr(CDeviceBase& device, int flag) {
@@ -91,7 +80,7 @@ CDeviceBase::CDeviceBase(int nModelIndex, const QString& name) {
 }
 
 void CDeviceBase::_fnConstruct(int nModelIndex) {
-    static_cast<CDevInfo&>(*this) = fnIdentityOfModel(nModelIndex);
+    fnSetModel(nModelIndex);
     m_strModelName = CDevInfo::fnGetModelName();
     fnInitData();
 }

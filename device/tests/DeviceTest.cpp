@@ -609,6 +609,10 @@ TEST_F(DeviceTest, EachModelAssemblesWithItsOwnSymbols) {
         pou.fnSetMsmText({QStringLiteral(" LACCL @speed"), QStringLiteral(" LACCL @level")});
         ASSERT_TRUE(dev.fnVerifyPou(&pou));
         CZqMP* pAsm = CZqMP::stFnGetInstance();
+        // The databases are held for the device's database identity: K-T-W's own, K-T's for the others.
+        ASSERT_NE(pAsm->fnGetDevInfoHolder(), nullptr);
+        EXPECT_EQ(pAsm->fnGetDevInfoHolder()->pDevInfo, &dev.fnGetDbDevInfo());
+        EXPECT_EQ(dev.fnGetDbDevInfo().fnGetModelIndex(), c.model == 2 ? 2 : 0);
         const std::uint16_t* code = pAsm->fnGetCodeBuffer();
         const int n = pAsm->fnGetCodeLength();
         EXPECT_NE(std::find(code, code + n, c.speedOffset), code + n);
@@ -626,6 +630,8 @@ TEST_F(DeviceTest, EachModelAssemblesWithItsOwnSymbols) {
         alone.fnSetMsmText({QStringLiteral(" LACCL @speed")});
         EXPECT_FALSE(dev.fnVerifyPou(&alone));
     }
+    // A device that goes away leaves the assembler no identity to point at.
+    EXPECT_EQ(CZqMP::stFnGetInstance()->fnGetDevInfoHolder(), nullptr);
 }
 
 // --- destruction -----------------------------------------------------------------------------------
