@@ -177,10 +177,10 @@ void CDeviceBase::stFnSetWorkerStopLimit(std::chrono::milliseconds limit) {
 }
 
 void CDeviceBase::_fnStopWorkers() {
-    // The monitor reader runs this device's monitor cycle: it must end before the device goes.
+    // The monitor reader runs a device's monitor cycle: it must end before a device goes.
     // A reader that hangs in a drive request is reported, not waited for for ever.
     stThreadSlot& reader = stThreadSlot::stFnGetSlots()[1];
-    if (reader.fnHasThread() && reader.owner == this && !stThreadSlot::fnStopWithin(1, g_workerStopLimit))
+    if (reader.fnHasThread() && !stThreadSlot::fnStopWithin(1, g_workerStopLimit))
         fnGetUiServices()->fnMessageBox(
             QStringLiteral(
                 "The monitor reader did not stop within %1 ms; the device %2 was closed without it.")
