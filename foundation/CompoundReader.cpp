@@ -101,7 +101,8 @@ private:
         const char* h = m_file.constData();
         const std::uint16_t shift = fnGet16(h + 0x1E);
         if (shift != 9 && shift != 12)
-            fnRefuse(QStringLiteral("The compound file header names an unknown sector size"), STG_E_INVALIDHEADER);
+            fnRefuse(QStringLiteral("The compound file header names an unknown sector size"),
+                     STG_E_INVALIDHEADER);
         if (fnGet16(h + 0x20) != 6 || fnGet32(h + 0x38) != kMiniStreamCutoff)
             fnRefuse(QStringLiteral("The compound file header names an unknown mini sector layout"),
                      STG_E_INVALIDHEADER);
@@ -171,16 +172,19 @@ private:
                     e.name.append(QChar(c));
                 }
                 if (e.name.size() > kMaxNameUnits)
-                    fnRefuse(QStringLiteral("Directory entry %1 has a name longer than 31 characters").arg(i));
+                    fnRefuse(
+                        QStringLiteral("Directory entry %1 has a name longer than 31 characters").arg(i));
                 e.left = fnGet32(p + 0x44);
                 e.right = fnGet32(p + 0x48);
                 e.child = fnGet32(p + 0x4C);
                 e.start = fnGet32(p + 0x74);
                 // Files of 512-byte sectors may leave the high half of the size undefined.
-                const quint64 size = m_wide ? (static_cast<quint64>(fnGet32(p + 0x7C)) << 32) | fnGet32(p + 0x78)
-                                            : fnGet32(p + 0x78);
+                const quint64 size = m_wide
+                                         ? (static_cast<quint64>(fnGet32(p + 0x7C)) << 32) | fnGet32(p + 0x78)
+                                         : fnGet32(p + 0x78);
                 if (size > static_cast<quint64>(m_file.size()))
-                    fnRefuse(QStringLiteral("Directory entry %1 claims more bytes than the file holds").arg(i));
+                    fnRefuse(
+                        QStringLiteral("Directory entry %1 claims more bytes than the file holds").arg(i));
                 e.size = static_cast<qint64>(size);
             }
         }
@@ -225,6 +229,7 @@ private:
             // The children in the order of the sibling tree (left, entry, right).
             std::uint32_t cur = m_entries[p.entry].child;
             path.clear();
+            int count = 0;
             for (;;) {
                 while (cur != kNoStream) {
                     if (cur >= m_entries.size())
@@ -232,6 +237,9 @@ private:
                     if (seen[cur])
                         fnRefuse(QStringLiteral("The directory entries link in a circle or share an entry"));
                     seen[cur] = true;
+                    if (++count > kMaxCompoundChildren)
+                        fnRefuse(QStringLiteral("A storage of the compound file holds more than %1 elements")
+                                     .arg(kMaxCompoundChildren));
                     path.push_back(cur);
                     cur = m_entries[cur].left;
                 }
@@ -273,7 +281,8 @@ private:
         std::uint32_t s = root.start;
         for (qint64 i = 0; i < need; ++i, s = fnNext(s)) {
             fnClaim(s);
-            std::memcpy(m_miniStream.data() + i * m_sectorSize, fnSector(s), static_cast<size_t>(m_sectorSize));
+            std::memcpy(m_miniStream.data() + i * m_sectorSize, fnSector(s),
+                        static_cast<size_t>(m_sectorSize));
         }
         m_miniStream.truncate(static_cast<qsizetype>(root.size));
         m_miniOwned.assign(static_cast<size_t>((root.size + kMiniSectorSize - 1) / kMiniSectorSize), false);
@@ -294,8 +303,8 @@ private:
                     fnRefuse(QStringLiteral("Two streams of the compound file share a mini sector"));
                 m_miniOwned[m] = true;
                 const qint64 at = static_cast<qint64>(m) * kMiniSectorSize;
-                const qint64 n = std::min<qint64>({kMiniSectorSize, e.size - i * kMiniSectorSize,
-                                                   m_miniStream.size() - at});
+                const qint64 n = std::min<qint64>(
+                    {kMiniSectorSize, e.size - i * kMiniSectorSize, m_miniStream.size() - at});
                 if (n < std::min<qint64>(kMiniSectorSize, e.size - i * kMiniSectorSize))
                     fnRefuse(QStringLiteral("A stream ends past the end of the mini stream"));
                 std::memcpy(out + i * kMiniSectorSize, m_miniStream.constData() + at, static_cast<size_t>(n));

@@ -69,7 +69,8 @@ void CCsvReader::fnReadFile(const QString& path) {
             fields = line.split(',');
             for (const QByteArray& field : fields)
                 if (field.size() > kMaxFieldLength) {
-                    refuse(kFieldTooLongError, number, QStringLiteral("a field of %1 characters").arg(field.size()));
+                    refuse(kFieldTooLongError, number,
+                           QStringLiteral("a field of %1 characters").arg(field.size()));
                     return false;
                 }
             return true;

@@ -436,7 +436,8 @@ qint64 XOREncode(bool bCompress, const QString& source, const QString& target, H
     return data.size();
 }
 
-int XORDecode(const QString& source, const QString& target, bool bCompressed, HRESULT* pHr, QString* pReason) {
+int XORDecode(const QString& source, const QString& target, bool bCompressed, HRESULT* pHr,
+              QString* pReason) {
     if (!bCompressed)
         return XORFile(source, target, pHr) == CR_OK ? 1 : 0;
     QByteArray packed, data;

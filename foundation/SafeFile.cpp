@@ -160,8 +160,9 @@ private:
     HRESULT fnFailErrno(int nErrno) {
         const HRESULT hr = fnHResultFromErrno(nErrno);
         // The generic code keeps the system's own text; the others have clear texts of their own.
-        return fnFail(hr, fnGetFileErrorText(hr).isEmpty() || hr == STG_E_WRITEFAULT ? fnSystemText(nErrno)
-                                                                                      : fnGetFileErrorText(hr));
+        return fnFail(hr, fnGetFileErrorText(hr).isEmpty() || hr == STG_E_WRITEFAULT
+                              ? fnSystemText(nErrno)
+                              : fnGetFileErrorText(hr));
     }
 
     HRESULT fnFail(HRESULT hr, const QString& why) {

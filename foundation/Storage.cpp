@@ -4,6 +4,7 @@
 #include "foundation/StorageNode.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -45,7 +46,10 @@ template <typename T> struct GObjectRef {
     GObjectRef& operator=(const GObjectRef&) = delete;
 };
 
-bool fnWriteNode(GsfOutfile* parent, const StorageNode& node) {
+// A tree the reader would refuse is not written, so that every file saved can be opened again.
+bool fnWriteNode(GsfOutfile* parent, const StorageNode& node, int depth) {
+    if (depth > kMaxCompoundDepth || node.children.size() > static_cast<size_t>(kMaxCompoundChildren))
+        return false;
     for (const StorageNode::Child& c : node.children) {
         const QByteArray name = c.name.toUtf8();
         GObjectRef<GsfOutput> child(gsf_outfile_new_child(parent, name.constData(), c.storage != nullptr));
@@ -53,7 +57,7 @@ bool fnWriteNode(GsfOutfile* parent, const StorageNode& node) {
             return false;
         bool ok = true;
         if (c.storage) {
-            ok = fnWriteNode(GSF_OUTFILE(child.p), *c.storage);
+            ok = fnWriteNode(GSF_OUTFILE(child.p), *c.storage, depth + 1);
         } else if (!c.stream->data.isEmpty()) {
             // One stream at a time, from its complete buffer.
             ok = gsf_output_write(child.p, static_cast<size_t>(c.stream->data.size()),
@@ -174,7 +178,7 @@ bool CStorage::fnIsCompoundFile(const QByteArray& fileBytes) {
 }
 
 HRESULT CStorage::fnOpenMemory(const QByteArray& fileBytes, CStoragePtr& out, std::uint32_t mode,
-                              QString* pReason) {
+                               QString* pReason) {
     out.reset();
     auto root = std::make_shared<StorageNode>();
     QString reason;
@@ -194,7 +198,7 @@ HRESULT CStorage::fnOpenFile(const QString& path, CStoragePtr& out, std::uint32_
     if (!f.open(QIODevice::ReadOnly)) {
         if (pReason)
             *pReason = QStringLiteral("Cannot open \"%1\": %2").arg(path, f.errorString());
-        return STG_E_FILENOTFOUND;
+        return QFileInfo(path).isFile() ? E_ACCESSDENIED : STG_E_FILENOTFOUND;
     }
     const QByteArray bytes = f.readAll();
     if (bytes.size() != f.size()) {
@@ -216,7 +220,7 @@ HRESULT CStorage::fnSaveToMemory(QByteArray& out) const {
         GObjectRef<GsfOutfile> ole(gsf_outfile_msole_new_full(sink.p, kBigBlockSize, kSmallBlockSize));
         if (!ole.p)
             return STG_E_WRITEFAULT;
-        ok = fnWriteNode(ole.p, *m_node);
+        ok = fnWriteNode(ole.p, *m_node, 0);
         if (!gsf_output_close(GSF_OUTPUT(ole.p)))
             ok = false;
     }
