@@ -341,6 +341,10 @@ HRESULT fnReadCompoundFile(const QByteArray& file, StorageNode& root, QString& r
         reason = QStringLiteral("Not a compound file");
         return STG_E_INVALIDHEADER;
     }
+    if (file.size() > kMaxCompoundFileBytes) {
+        reason = QStringLiteral("The compound file is larger than %1 MB").arg(kMaxCompoundFileBytes >> 20);
+        return STG_E_INSUFFICIENTMEMORY;
+    }
     try {
         StorageNode tree;
         Reader(file).fnRead(tree);

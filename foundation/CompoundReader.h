@@ -17,6 +17,8 @@
 // storage, a parameter file a few thousand); the writer keeps to them as well.
 inline constexpr int kMaxCompoundDepth = 256;
 inline constexpr int kMaxCompoundChildren = 32768;
+// The largest compound file read (and the most a compressed file may expand to).
+inline constexpr qint64 kMaxCompoundFileBytes = qint64(64) << 20;
 
 // The damaged file codes (the header is STG_E_INVALIDHEADER's).
 inline constexpr HRESULT STG_E_DOCFILECORRUPT = static_cast<HRESULT>(0x80030109u);

@@ -144,14 +144,15 @@ const unsigned char* fnBlockOf(const QByteArray& data, bool bTrailer) {
     return bTrailer ? p + data.size() - kContainerBlockSize : p;
 }
 
-// Reads a whole file: 1, 4 (cannot open or read) or 5 (no memory).
+// Reads a whole file: 1, 4 (cannot open or read) or 5 (no memory, or larger than any container).
 int fnReadWhole(const QString& path, QByteArray& out) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return CR_OPEN_FILE_ERROR;
     try {
+        // No container holds more than the largest compound file and its block.
         const qint64 size = f.size();
-        if (size < 0 || size > std::numeric_limits<qsizetype>::max() / 2)
+        if (size < 0 || size > kMaxExpandedBytes + kContainerBlockSize)
             return CR_ALLOCATE_FAIL;
         out.resize(static_cast<qsizetype>(size));
         qint64 done = 0;

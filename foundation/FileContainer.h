@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/CompoundReader.h"
 #include "foundation/HResult.h"
 #include "foundation/Storage.h"
 
@@ -102,7 +103,7 @@ void fnXORBuffer(QByteArray& data, const QByteArray& key);
 // members and ignores anything after the last one. It stops at kMaxExpandedBytes of output, far
 // above any real file, so that a crafted file cannot take the machine's memory; *pReason (when
 // given) says why it failed ("The file expands beyond 64 MB").
-inline constexpr qsizetype kMaxExpandedBytes = qsizetype(64) << 20;
+inline constexpr qsizetype kMaxExpandedBytes = kMaxCompoundFileBytes;
 bool fnGzipCompress(const QByteArray& data, QByteArray& out, int level = 6);
 bool fnGzipDecompress(const QByteArray& data, QByteArray& out, QString* pReason = nullptr);
 

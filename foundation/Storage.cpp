@@ -200,6 +200,13 @@ HRESULT CStorage::fnOpenFile(const QString& path, CStoragePtr& out, std::uint32_
             *pReason = QStringLiteral("Cannot open \"%1\": %2").arg(path, f.errorString());
         return QFileInfo(path).isFile() ? E_ACCESSDENIED : STG_E_FILENOTFOUND;
     }
+    // Not read at all when the reader would refuse it for its size.
+    if (f.size() > kMaxCompoundFileBytes) {
+        if (pReason)
+            *pReason =
+                QStringLiteral("The compound file is larger than %1 MB").arg(kMaxCompoundFileBytes >> 20);
+        return STG_E_INSUFFICIENTMEMORY;
+    }
     const QByteArray bytes = f.readAll();
     if (bytes.size() != f.size()) {
         if (pReason)

@@ -275,3 +275,19 @@ TEST(CraftedFile, GzipBombStopsAtTheLimit) {
     EXPECT_TRUE(fnGzipDecompress(packed, back));
     EXPECT_EQ(back.size(), big.size());
 }
+
+// A file larger than any container or compound file is refused before it is read.
+TEST(CraftedFile, OversizedFilesAreNotRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.prj"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(kMaxCompoundFileBytes + 4096)); // sparse: no disk space is used
+    f.close();
+    int type = 0, kind = 0;
+    EXPECT_EQ(CheckHeader(path, type, kind, true), CR_ALLOCATE_FAIL);
+    CStoragePtr root;
+    QString reason;
+    EXPECT_EQ(CStorage::fnOpenFile(path, root, STGM_OPEN_READ, &reason), STG_E_INSUFFICIENTMEMORY);
+    EXPECT_EQ(reason, QStringLiteral("The compound file is larger than 64 MB"));
+}
