@@ -142,6 +142,11 @@ QByteArray fnGzipBomb(int megabytes) {
     return bomb;
 }
 
+bool fnWriteRaw(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 QString fnOpenReason(const QByteArray& compound, HRESULT& hr) {
     CStoragePtr root;
     QString reason;
@@ -243,10 +248,7 @@ TEST(CraftedFile, GzipBombStopsAtTheLimit) {
     ASSERT_EQ(fnAppendHeader(file, FK_PROJECT, true), CR_OK);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bomb.prj"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(file);
-    f.close();
+    ASSERT_TRUE(fnWriteRaw(path, file));
     CStoragePtr root;
     HRESULT hr = S_OK;
     reason.clear();
@@ -254,18 +256,13 @@ TEST(CraftedFile, GzipBombStopsAtTheLimit) {
     EXPECT_EQ(reason, QStringLiteral("The file expands beyond 64 MB"));
 
     const QString target = dir.filePath(QStringLiteral("out.bin"));
-    QFile t(target);
-    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-    t.write("kept");
-    t.close();
+    ASSERT_TRUE(fnWriteRaw(target, "kept"));
     const QString source = dir.filePath(QStringLiteral("bomb.gz"));
-    QFile s(source);
-    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-    s.write(bomb);
-    s.close();
+    ASSERT_TRUE(fnWriteRaw(source, bomb));
     reason.clear();
     EXPECT_EQ(XORDecode(source, target, true, nullptr, &reason), 0);
     EXPECT_EQ(reason, QStringLiteral("The file expands beyond 64 MB"));
+    QFile t(target);
     ASSERT_TRUE(t.open(QIODevice::ReadOnly));
     EXPECT_EQ(t.readAll(), QByteArray("kept"));
 
