@@ -102,6 +102,10 @@ HRESULT fnReadNode(GsfInfile* in, StorageNode& node, qint64 fileSize, int depth)
             return STG_E_INVALIDHEADER;
         StorageNode::Child c;
         c.name = QString::fromUtf8(rawName);
+        // An element the storage could not open by its name (empty, too long, or a name already
+        // used in the same storage) is no file of ours; keeping it would lose it on the next save.
+        if (fnFailed(CStorage::fnCheckName(c.name)) || node.find(c.name))
+            return STG_E_INVALIDHEADER;
         const bool isDir = GSF_IS_INFILE(child.p) && gsf_infile_num_children(GSF_INFILE(child.p)) >= 0;
         if (isDir) {
             c.storage = std::make_shared<StorageNode>();
