@@ -600,7 +600,6 @@ void fnQuickCallback(void*) {
 
 TEST_F(DeviceTest, DestructionWaitsABoundedTimeForTheMonitorReader) {
     const auto oldLimit = CDeviceBase::stFnGetWorkerStopLimit();
-    CDeviceBase::stFnSetWorkerStopLimit(std::chrono::milliseconds(50));
     {
         auto* dev = new CDeviceBase(0);
         g_calls = 0;
@@ -611,6 +610,8 @@ TEST_F(DeviceTest, DestructionWaitsABoundedTimeForTheMonitorReader) {
         EXPECT_FALSE(stThreadSlot::stFnGetSlots()[1].fnHasThread());
         EXPECT_TRUE(m_ui.m_messages.isEmpty());
     }
+    // A reader that never returns is given up on after the limit.
+    CDeviceBase::stFnSetWorkerStopLimit(std::chrono::milliseconds(50));
     {
         auto* dev = new CDeviceBase(0, QStringLiteral("Stuck"));
         g_release = false;
