@@ -173,7 +173,8 @@ bool CVariableTableBase::Var_UserDB::fnSetInitItem(int nItem, const QString& tex
 // --- the table: index and order ------------------------------------------------------------
 
 CVariableTableBase::~CVariableTableBase() {
-    fnDeleteAll();
+    // A table going away tells nobody: its observers may be gone before it.
+    _fnDropAll();
 }
 
 void CVariableTableBase::stFnResetSortDirections() {
@@ -230,11 +231,15 @@ void CVariableTableBase::fnAppendVar(Var_UserDB* p) {
     fnNotifyChanged();
 }
 
-void CVariableTableBase::fnDeleteAll() {
+void CVariableTableBase::_fnDropAll() {
     m_index.clear();
     for (Var_UserDB* p : m_list)
         p->m_pTable = nullptr;
     m_list.fnDeleteAll();
+}
+
+void CVariableTableBase::fnDeleteAll() {
+    _fnDropAll();
     fnNotifyChanged();
 }
 

@@ -153,6 +153,7 @@ private:
     void _fnIndexAdd(Var_UserDB* p);
     void _fnIndexRemove(Var_UserDB* p, const QString& oldName);
     void _fnAdopt(Var_UserDB* p);
+    void _fnDropAll();
     // The first record, in table order, of those whose upper-case name equals the key and that
     // pass the filter.
     template <typename Pred> Var_UserDB* _fnFirst(const QString& key, Pred pred) const;
