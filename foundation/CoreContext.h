@@ -17,6 +17,7 @@ class ICurDeviceIdentity;
 class IPouEditorHost;
 class CPOU_BASE;
 class ITaskMgr;
+class ITaskMgrUi;
 class CDeviceBase;
 
 // Every process-wide object and hook of the core folders, in one place. The application fills it
@@ -37,6 +38,8 @@ struct CCoreContext {
     IObjectClassInfo* pObjectClasses = nullptr;
     ICurDeviceIdentity* pCurDeviceIdentity = nullptr;
     IPouEditorHost* pEditorHost = nullptr;
+    // The project tree and progress dialog as the task manager sees them.
+    ITaskMgrUi* pTaskMgrUi = nullptr;
     // Runs when the SuperUser mode changes (the project pane's rebuild).
     std::function<void()> superUserChanged;
     // Makes the task manager of a device (flag 0 new device, 1 device being loaded); the build
