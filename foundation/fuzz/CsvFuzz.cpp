@@ -76,7 +76,9 @@ void fnCheckNarrow(const QByteArray& bytes) {
         CCsvReader r(path, flags);
         if (r.fnHasError()) {
             fuzz::fnCheck(r.GetColumnCount() == 0, "a refused CSV file left columns");
-        } else if (kRowsMatchHeader) {
+        } else if (kRowsMatchHeader && !bytes.isEmpty()) {
+            // (An empty file has one empty header and no value at all; anything written back has
+            // at least the header's line and so the value after it.)
             // Each column holds one value per data line and one after the last: a field that
             // went to another column or got lost shows as columns of different lengths.
             const QList<QList<QByteArray>> columns = fnColumns(r);
