@@ -36,8 +36,10 @@ void fnWriteSeeds() {
     for (const QString& name : db.entryList({QStringLiteral("*.csv")}, QDir::Files))
         fuzz::fnWriteSeed(name, '\0' + fnFileBytes(db.filePath(name)));
     const QString fixtures = src + QStringLiteral("/foundation/tests/fixtures/");
-    fuzz::fnWriteSeed(QStringLiteral("alias_crlf.csv"), '\0' + fnFileBytes(fixtures + QStringLiteral("alias_crlf.csv")));
-    fuzz::fnWriteSeed(QStringLiteral("class_wide.csv"), '\1' + fnFileBytes(fixtures + QStringLiteral("class_wide.csv")));
+    fuzz::fnWriteSeed(QStringLiteral("alias_crlf.csv"),
+                      '\0' + fnFileBytes(fixtures + QStringLiteral("alias_crlf.csv")));
+    fuzz::fnWriteSeed(QStringLiteral("class_wide.csv"),
+                      '\1' + fnFileBytes(fixtures + QStringLiteral("class_wide.csv")));
 }
 
 // The 8-bit reader's columns with their values.
@@ -160,7 +162,8 @@ void fnCheckWide(const QByteArray& bytes) {
         text += (line.isEmpty() ? QStringLiteral(",") : line) + QStringLiteral("\r\n");
     }
     CWideCsvTable back(fnScratchFile(fnUtf16(text)));
-    fuzz::fnCheckSame(fnFlattenWide(t), fnFlattenWide(back), "a UTF-16 table written back read back to other cells");
+    fuzz::fnCheckSame(fnFlattenWide(t), fnFlattenWide(back),
+                      "a UTF-16 table written back read back to other cells");
 }
 
 } // namespace

@@ -85,8 +85,8 @@ CStoragePtr fnTreeFromBytes(const std::uint8_t* data, std::size_t size) {
         std::size_t end = pos;
         while (end < size && data[end] != 0)
             ++end;
-        const QString path = QString::fromUtf8(reinterpret_cast<const char*>(data + pos),
-                                               static_cast<qsizetype>(end - pos));
+        const QString path =
+            QString::fromUtf8(reinterpret_cast<const char*>(data + pos), static_cast<qsizetype>(end - pos));
         pos = end + 1;
         std::size_t length = 0;
         if (pos + 4 <= size) {
@@ -133,9 +133,9 @@ QByteArray fnTreeToBytes(const CStorage& root) {
 
 QByteArray fnTreeToSortedBytes(const CStorage& root) {
     std::map<QString, QByteArray> records;
-    fnWalkTree(std::make_shared<CStorage>(root), QString(), [&records](const QString& path, const QByteArray& record) {
-        records[path.toCaseFolded()] = record;
-    });
+    fnWalkTree(
+        std::make_shared<CStorage>(root), QString(),
+        [&records](const QString& path, const QByteArray& record) { records[path.toCaseFolded()] = record; });
     QByteArray out;
     for (const auto& entry : records)
         out.append(entry.second);

@@ -111,8 +111,8 @@ template <typename T> struct StorageReader {
 };
 
 // Runs the checks of the reader on one input; the bytes of the untouched object are taken once.
-template <typename T> void fnRunStorageReader(const StorageReader<T>& reader, const std::uint8_t* data,
-                                              std::size_t size) {
+template <typename T>
+void fnRunStorageReader(const StorageReader<T>& reader, const std::uint8_t* data, std::size_t size) {
     static const QByteArray untouched = reader.saved(*reader.loaded(reader.prior));
     reader.run(data, size, untouched);
 }
