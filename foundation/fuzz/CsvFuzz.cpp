@@ -79,10 +79,9 @@ void fnCheckNarrow(const QByteArray& bytes) {
         if (r.fnHasError()) {
             fuzz::fnCheck(r.GetColumnCount() == 0, "a refused CSV file left columns");
         } else if (kRowsMatchHeader && !bytes.isEmpty()) {
-            // (An empty file has one empty header and no value at all; anything written back has
-            // at least the header's line and so the value after it.)
             // Each column holds one value per data line and one after the last: a field that
-            // went to another column or got lost shows as columns of different lengths.
+            // went to another column or got lost shows as columns of different lengths. (An
+            // empty file has no value at all, and nothing written back is empty.)
             const QList<QList<QByteArray>> columns = fnColumns(r);
             for (const QList<QByteArray>& column : columns) {
                 fuzz::fnCheck(column.size() == columns[0].size(),
