@@ -1,4 +1,10 @@
+#include "app/BackDoorKeys.h"
+#include "app/DlgLogo.h"
 #include "app/MainFrame.h"
+#include "app/core/BackDoor.h"
+#include "app/core/LangMgr.h"
+#include "app/core/Option.h"
+#include "foundation/UtilFunc.h"
 
 #include <QApplication>
 
@@ -6,7 +12,17 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvel Industrial Automation"));
     QApplication::setApplicationName(QStringLiteral("Movik"));
+    CDlgLogo().exec();
+    CLangMgr::stFnGetInstance();
+    CRegistryHelper::stFnWritePath(QApplication::applicationFilePath());
     CMainFrame frame;
+    fnSetZqMPOutput(frame.fnGetOutputList());
+    CBackDoor backDoor;
+    fnRegisterSuperUserUnit(backDoor, fnGetAppFolder());
+    CBackDoorKeys backDoorKeys(backDoor);
+    app.installEventFilter(&backDoorKeys);
     frame.showMaximized();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    fnSetZqMPOutput(nullptr);
+    return result;
 }

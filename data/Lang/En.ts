@@ -1,0 +1,474 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<!-- The project's own string table; the ids are the program's string ids. -->
+<context>
+    <name></name>
+    <message id="100">
+        <source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</source>
+        <translation>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</translation>
+    </message>
+    <message id="101">
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message id="102">
+        <source>MSM toolbar</source>
+        <translation>MSM toolbar</translation>
+    </message>
+    <message id="104">
+        <source>API libraries</source>
+        <translation>API libraries</translation>
+    </message>
+    <message id="105">
+        <source>Set cycle time (1~1600) ms</source>
+        <translation>Set cycle time (1~1600) ms</translation>
+    </message>
+    <message id="106">
+        <source>Ladder toolbar</source>
+        <translation>Ladder toolbar</translation>
+    </message>
+    <message id="107">
+        <source>Dockable panes</source>
+        <translation>Dockable panes</translation>
+    </message>
+    <message id="108">
+        <source>Communication monitor</source>
+        <translation>Communication monitor</translation>
+    </message>
+    <message id="112">
+        <source>Ladder device toolbar</source>
+        <translation>Ladder device toolbar</translation>
+    </message>
+    <message id="116">
+        <source>Normally open,contact A</source>
+        <translation>Normally open,contact A</translation>
+    </message>
+    <message id="117">
+        <source>Normally close,contact B</source>
+        <translation>Normally close,contact B</translation>
+    </message>
+    <message id="118">
+        <source>Rising-edge trigger switch</source>
+        <translation>Rising-edge trigger switch</translation>
+    </message>
+    <message id="119">
+        <source>Falling-edge trigger switch</source>
+        <translation>Falling-edge trigger switch</translation>
+    </message>
+    <message id="120">
+        <source>Output coil</source>
+        <translation>Output coil</translation>
+    </message>
+    <message id="121">
+        <source>Output inverse coil</source>
+        <translation>Output inverse coil</translation>
+    </message>
+    <message id="122">
+        <source>Enter command:</source>
+        <translation>Enter command:</translation>
+    </message>
+    <message id="123">
+        <source>Enter comment:</source>
+        <translation>Enter comment:</translation>
+    </message>
+    <message id="124">
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message id="125">
+        <source>Customize...</source>
+        <translation>Customize...</translation>
+    </message>
+    <message id="126">
+        <source>Same name, different content </source>
+        <translation>Same name, different content </translation>
+    </message>
+    <message id="127">
+        <source>The library does not exist or has no such API</source>
+        <translation>The library does not exist or has no such API</translation>
+    </message>
+    <message id="129">
+        <source>Switch to edit mode</source>
+        <translation>Switch to edit mode</translation>
+    </message>
+    <message id="131">
+        <source>Switch to use mode</source>
+        <translation>Switch to use mode</translation>
+    </message>
+    <message id="132">
+        <source>Windows...</source>
+        <translation>Windows...</translation>
+    </message>
+    <message id="133">
+        <source>File name</source>
+        <translation>File name</translation>
+    </message>
+    <message id="134">
+        <source>Number of POUs</source>
+        <translation>Number of POUs</translation>
+    </message>
+    <message id="135">
+        <source>Comment</source>
+        <translation>Comment</translation>
+    </message>
+    <message id="137">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="144">
+        <source>Set cycle time</source>
+        <translation>Set cycle time</translation>
+    </message>
+    <message id="145">
+        <source>Global symbols</source>
+        <translation>Global symbols</translation>
+    </message>
+    <message id="146">
+        <source>Debug POU</source>
+        <translation>Debug POU</translation>
+    </message>
+    <message id="147">
+        <source>Comment table</source>
+        <translation>Comment table</translation>
+    </message>
+    <message id="148">
+        <source>Partition sizes</source>
+        <translation>Partition sizes</translation>
+    </message>
+    <message id="149">
+        <source>Tasks</source>
+        <translation>Tasks</translation>
+    </message>
+    <message id="150">
+        <source>Initial program [Task_0]</source>
+        <translation>Initial program [Task_0]</translation>
+    </message>
+    <message id="151">
+        <source>Task_0 [PLC-cyclic</source>
+        <translation>Task_0 [PLC-cyclic</translation>
+    </message>
+    <message id="152">
+        <source>Task_1 [Motion-cyclic</source>
+        <translation>Task_1 [Motion-cyclic</translation>
+    </message>
+    <message id="153">
+        <source>Task_2 [Motion-cyclic</source>
+        <translation>Task_2 [Motion-cyclic</translation>
+    </message>
+    <message id="154">
+        <source>Task_3 [Motion-cyclic</source>
+        <translation>Task_3 [Motion-cyclic</translation>
+    </message>
+    <message id="155">
+        <source>Task_1 [Motion-triggered]</source>
+        <translation>Task_1 [Motion-triggered]</translation>
+    </message>
+    <message id="156">
+        <source>Task_2 [Motion-triggered]</source>
+        <translation>Task_2 [Motion-triggered]</translation>
+    </message>
+    <message id="158">
+        <source>Task_3 [Motion-triggered]</source>
+        <translation>Task_3 [Motion-triggered]</translation>
+    </message>
+    <message id="159">
+        <source>Task_background [PLC-background]</source>
+        <translation>Task_background [PLC-background]</translation>
+    </message>
+    <message id="160">
+        <source>POUs waiting for a trigger</source>
+        <translation>POUs waiting for a trigger</translation>
+    </message>
+    <message id="161">
+        <source>API</source>
+        <translation>API</translation>
+    </message>
+    <message id="162">
+        <source>Change to Motion-triggered</source>
+        <translation>Change to Motion-triggered</translation>
+    </message>
+    <message id="163">
+        <source>Change to Motion-cyclic</source>
+        <translation>Change to Motion-cyclic</translation>
+    </message>
+    <message id="165">
+        <source>Modify</source>
+        <translation>Modify</translation>
+    </message>
+    <message id="166">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="167">
+        <source>Program compile failed</source>
+        <translation>Program compile failed</translation>
+    </message>
+    <message id="169">
+        <source>The program last edited was not closed normally. Continue the last edit?</source>
+        <translation>The program last edited was not closed normally. Continue the last edit?</translation>
+    </message>
+    <message id="170">
+        <source>Fixed address table</source>
+        <translation>Fixed address table</translation>
+    </message>
+    <message id="171">
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message id="172">
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+    <message id="173">
+        <source>Data type</source>
+        <translation>Data type</translation>
+    </message>
+    <message id="177">
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message id="180">
+        <source>Open file</source>
+        <translation>Open file</translation>
+    </message>
+    <message id="189">
+        <source>Wrong number of input parameters</source>
+        <translation>Wrong number of input parameters</translation>
+    </message>
+    <message id="190">
+        <source>Wrong number of output parameters</source>
+        <translation>Wrong number of output parameters</translation>
+    </message>
+    <message id="191">
+        <source>Wrong number of in-out parameters</source>
+        <translation>Wrong number of in-out parameters</translation>
+    </message>
+    <message id="192">
+        <source>No valid data to write</source>
+        <translation>No valid data to write</translation>
+    </message>
+    <message id="193">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message id="194">
+        <source>Not in edit mode</source>
+        <translation>Not in edit mode</translation>
+    </message>
+    <message id="196">
+        <source>Name already used</source>
+        <translation>Name already used</translation>
+    </message>
+    <message id="197">
+        <source>Help(Ctrl+H)</source>
+        <translation>Help(Ctrl+H)</translation>
+    </message>
+    <message id="198">
+        <source>System objects</source>
+        <translation>System objects</translation>
+    </message>
+    <message id="199">
+        <source>This action stops the PLC program. Continue?</source>
+        <translation>This action stops the PLC program. Continue?</translation>
+    </message>
+    <message id="200">
+        <source>Actual acceleration/deceleration out of range, download failed</source>
+        <translation>Actual acceleration/deceleration out of range, download failed</translation>
+    </message>
+    <message id="201">
+        <source>P2-47=0: Auto resonance suppression - fixed</source>
+        <translation>P2-47=0: Auto resonance suppression - fixed</translation>
+    </message>
+    <message id="202">
+        <source>P2-47=1: Auto resonance suppression - fixed after suppression</source>
+        <translation>P2-47=1: Auto resonance suppression - fixed after suppression</translation>
+    </message>
+    <message id="203">
+        <source>P2-47=2: Auto resonance suppression - continuous</source>
+        <translation>P2-47=2: Auto resonance suppression - continuous</translation>
+    </message>
+    <message id="237">
+        <source>An unknown error occurred</source>
+        <translation>An unknown error occurred</translation>
+    </message>
+    <message id="238">
+        <source>Slave</source>
+        <translation>Slave</translation>
+    </message>
+    <message id="239">
+        <source>Slave (scan failed)</source>
+        <translation>Slave (scan failed)</translation>
+    </message>
+    <message id="241">
+        <source>The passwords do not match</source>
+        <translation>The passwords do not match</translation>
+    </message>
+    <message id="242">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message id="243">
+        <source>Wrong password, please enter it again!</source>
+        <translation>Wrong password, please enter it again!</translation>
+    </message>
+    <message id="253">
+        <source>Use the program's default path</source>
+        <translation>Use the program's default path</translation>
+    </message>
+    <message id="254">
+        <source>Use a custom path</source>
+        <translation>Use a custom path</translation>
+    </message>
+    <message id="255">
+        <source>Search(Ctrl+F)</source>
+        <translation>Search(Ctrl+F)</translation>
+    </message>
+    <message id="256">
+        <source>Parameter description</source>
+        <translation>Parameter description</translation>
+    </message>
+    <message id="300">
+        <source>Build</source>
+        <translation>Build</translation>
+    </message>
+    <message id="302">
+        <source>API library comparison</source>
+        <translation>API library comparison</translation>
+    </message>
+    <message id="303">
+        <source>Library comparison</source>
+        <translation>Library comparison</translation>
+    </message>
+    <message id="304">
+        <source>Library A</source>
+        <translation>Library A</translation>
+    </message>
+    <message id="305">
+        <source>Ladder</source>
+        <translation>Ladder</translation>
+    </message>
+    <message id="306">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="307">
+        <source>Library B</source>
+        <translation>Library B</translation>
+    </message>
+    <message id="308">
+        <source>A+</source>
+        <translation>A+</translation>
+    </message>
+    <message id="309">
+        <source>B+</source>
+        <translation>B+</translation>
+    </message>
+    <message id="310">
+        <source>A_Conflict</source>
+        <translation>A_Conflict</translation>
+    </message>
+    <message id="311">
+        <source>B_Conflict</source>
+        <translation>B_Conflict</translation>
+    </message>
+    <message id="312">
+        <source>Set value</source>
+        <translation>Set value</translation>
+    </message>
+    <message id="313">
+        <source>Scope</source>
+        <translation>Scope</translation>
+    </message>
+    <message id="315">
+        <source>Parameter editor</source>
+        <translation>Parameter editor</translation>
+    </message>
+    <message id="317">
+        <source>E-CAM</source>
+        <translation>E-CAM</translation>
+    </message>
+    <message id="318">
+        <source>Status monitor</source>
+        <translation>Status monitor</translation>
+    </message>
+    <message id="319">
+        <source>High-speed position capture/compare</source>
+        <translation>High-speed position capture/compare</translation>
+    </message>
+    <message id="320">
+        <source>Tuning</source>
+        <translation>Tuning</translation>
+    </message>
+    <message id="443">
+        <source>Count references</source>
+        <translation>Count references</translation>
+    </message>
+    <message id="444">
+        <source>Hide built-in symbols</source>
+        <translation>Hide built-in symbols</translation>
+    </message>
+    <message id="445">
+        <source>Show built-in symbols</source>
+        <translation>Show built-in symbols</translation>
+    </message>
+    <message id="446">
+        <source>Local symbols</source>
+        <translation>Local symbols</translation>
+    </message>
+    <message id="447">
+        <source>Libraries used by the project conflict with the versions on this system and are marked with *.
+The build uses the project's marked libraries.
+Saving also keeps the marked libraries.
+Right-click a conflicting library to remove the * and use the system's version.</source>
+        <translation>Libraries used by the project conflict with the versions on this system and are marked with *.
+The build uses the project's marked libraries.
+Saving also keeps the marked libraries.
+Right-click a conflicting library to remove the * and use the system's version.</translation>
+    </message>
+    <message id="449">
+        <source>Function tables</source>
+        <translation>Function tables</translation>
+    </message>
+    <message id="451">
+        <source>Function table name</source>
+        <translation>Function table name</translation>
+    </message>
+    <message id="453">
+        <source>Find variable</source>
+        <translation>Find variable</translation>
+    </message>
+    <message id="454">
+        <source>Function list</source>
+        <translation>Function list</translation>
+    </message>
+    <message id="455">
+        <source>PR tables</source>
+        <translation>PR tables</translation>
+    </message>
+    <message id="456">
+        <source>PR procedure</source>
+        <translation>PR procedure</translation>
+    </message>
+    <message id="457">
+        <source>Firmware version</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message id="458">
+        <source>Master</source>
+        <translation>Master</translation>
+    </message>
+    <message id="459">
+        <source>Please restart the drive!</source>
+        <translation>Please restart the drive!</translation>
+    </message>
+    <message id="460">
+        <source>Latest news</source>
+        <translation>Latest news</translation>
+    </message>
+    <message id="59393">
+        <source>Wrong number of password characters</source>
+        <translation>Wrong number of password characters</translation>
+    </message>
+</context>
+</TS>

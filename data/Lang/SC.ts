@@ -1,0 +1,474 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<!-- The project's own string table; the ids are the program's string ids. -->
+<context>
+    <name></name>
+    <message id="100">
+        <source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</source>
+        <translation>OLE 初始化失败。请确认 OLE 程序库的版本正确。</translation>
+    </message>
+    <message id="101">
+        <source>Project</source>
+        <translation>项目</translation>
+    </message>
+    <message id="102">
+        <source>MSM toolbar</source>
+        <translation>MSM 工具栏</translation>
+    </message>
+    <message id="104">
+        <source>API libraries</source>
+        <translation>应用函数库</translation>
+    </message>
+    <message id="105">
+        <source>Set cycle time (1~1600) ms</source>
+        <translation>设置周期时间(1~1600)ms</translation>
+    </message>
+    <message id="106">
+        <source>Ladder toolbar</source>
+        <translation>梯形图工具栏</translation>
+    </message>
+    <message id="107">
+        <source>Dockable panes</source>
+        <translation>停靠窗格</translation>
+    </message>
+    <message id="108">
+        <source>Communication monitor</source>
+        <translation>通信监视</translation>
+    </message>
+    <message id="112">
+        <source>Ladder device toolbar</source>
+        <translation>梯形图装置工具栏</translation>
+    </message>
+    <message id="116">
+        <source>Normally open,contact A</source>
+        <translation>常开触点 A</translation>
+    </message>
+    <message id="117">
+        <source>Normally close,contact B</source>
+        <translation>常闭触点 B</translation>
+    </message>
+    <message id="118">
+        <source>Rising-edge trigger switch</source>
+        <translation>上升沿触发开关</translation>
+    </message>
+    <message id="119">
+        <source>Falling-edge trigger switch</source>
+        <translation>下降沿触发开关</translation>
+    </message>
+    <message id="120">
+        <source>Output coil</source>
+        <translation>输出线圈</translation>
+    </message>
+    <message id="121">
+        <source>Output inverse coil</source>
+        <translation>输出反相线圈</translation>
+    </message>
+    <message id="122">
+        <source>Enter command:</source>
+        <translation>输入命令:</translation>
+    </message>
+    <message id="123">
+        <source>Enter comment:</source>
+        <translation>输入注释:</translation>
+    </message>
+    <message id="124">
+        <source>Standard</source>
+        <translation>标准</translation>
+    </message>
+    <message id="125">
+        <source>Customize...</source>
+        <translation>自定义...</translation>
+    </message>
+    <message id="126">
+        <source>Same name, different content </source>
+        <translation>指令同名内容相异 </translation>
+    </message>
+    <message id="127">
+        <source>The library does not exist or has no such API</source>
+        <translation>函数库不存在或函数库不存在此API</translation>
+    </message>
+    <message id="129">
+        <source>Switch to edit mode</source>
+        <translation>切换成编辑模式</translation>
+    </message>
+    <message id="131">
+        <source>Switch to use mode</source>
+        <translation>切换成使用模式</translation>
+    </message>
+    <message id="132">
+        <source>Windows...</source>
+        <translation>窗口...</translation>
+    </message>
+    <message id="133">
+        <source>File name</source>
+        <translation>文件名称</translation>
+    </message>
+    <message id="134">
+        <source>Number of POUs</source>
+        <translation>程序单元个数</translation>
+    </message>
+    <message id="135">
+        <source>Comment</source>
+        <translation>注释</translation>
+    </message>
+    <message id="137">
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message id="144">
+        <source>Set cycle time</source>
+        <translation>设置周期时间</translation>
+    </message>
+    <message id="145">
+        <source>Global symbols</source>
+        <translation>全局符号</translation>
+    </message>
+    <message id="146">
+        <source>Debug POU</source>
+        <translation>调试程序单元</translation>
+    </message>
+    <message id="147">
+        <source>Comment table</source>
+        <translation>注释表</translation>
+    </message>
+    <message id="148">
+        <source>Partition sizes</source>
+        <translation>分区大小调整</translation>
+    </message>
+    <message id="149">
+        <source>Tasks</source>
+        <translation>任务</translation>
+    </message>
+    <message id="150">
+        <source>Initial program [Task_0]</source>
+        <translation>初始化程序 [任务_0]</translation>
+    </message>
+    <message id="151">
+        <source>Task_0 [PLC-cyclic</source>
+        <translation>任务_0 [PLC-周期性</translation>
+    </message>
+    <message id="152">
+        <source>Task_1 [Motion-cyclic</source>
+        <translation>任务_1 [Motion-周期性</translation>
+    </message>
+    <message id="153">
+        <source>Task_2 [Motion-cyclic</source>
+        <translation>任务_2 [Motion-周期性</translation>
+    </message>
+    <message id="154">
+        <source>Task_3 [Motion-cyclic</source>
+        <translation>任务_3 [Motion-周期性</translation>
+    </message>
+    <message id="155">
+        <source>Task_1 [Motion-triggered]</source>
+        <translation>任务_1 [Motion-动态触发]</translation>
+    </message>
+    <message id="156">
+        <source>Task_2 [Motion-triggered]</source>
+        <translation>任务_2 [Motion-动态触发]</translation>
+    </message>
+    <message id="158">
+        <source>Task_3 [Motion-triggered]</source>
+        <translation>任务_3 [Motion-动态触发]</translation>
+    </message>
+    <message id="159">
+        <source>Task_background [PLC-background]</source>
+        <translation>任务_背景 [PLC-背景]</translation>
+    </message>
+    <message id="160">
+        <source>POUs waiting for a trigger</source>
+        <translation>待触发程序单元</translation>
+    </message>
+    <message id="161">
+        <source>API</source>
+        <translation>应用指令</translation>
+    </message>
+    <message id="162">
+        <source>Change to Motion-triggered</source>
+        <translation>换成Motion-动态触发</translation>
+    </message>
+    <message id="163">
+        <source>Change to Motion-cyclic</source>
+        <translation>换成Motion-周期性</translation>
+    </message>
+    <message id="165">
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message id="166">
+        <source>Add</source>
+        <translation>新增</translation>
+    </message>
+    <message id="167">
+        <source>Program compile failed</source>
+        <translation>程序编译失败</translation>
+    </message>
+    <message id="169">
+        <source>The program last edited was not closed normally. Continue the last edit?</source>
+        <translation>上次编辑的程序未正常关闭,是否继续上次的编辑?</translation>
+    </message>
+    <message id="170">
+        <source>Fixed address table</source>
+        <translation>固定地址表</translation>
+    </message>
+    <message id="171">
+        <source>Value</source>
+        <translation>数值</translation>
+    </message>
+    <message id="172">
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message id="173">
+        <source>Data type</source>
+        <translation>数据类型</translation>
+    </message>
+    <message id="177">
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message id="180">
+        <source>Open file</source>
+        <translation>打开文件</translation>
+    </message>
+    <message id="189">
+        <source>Wrong number of input parameters</source>
+        <translation>输入参数个数错误</translation>
+    </message>
+    <message id="190">
+        <source>Wrong number of output parameters</source>
+        <translation>输出参数个数错误</translation>
+    </message>
+    <message id="191">
+        <source>Wrong number of in-out parameters</source>
+        <translation>输出入参数个数错误</translation>
+    </message>
+    <message id="192">
+        <source>No valid data to write</source>
+        <translation>没有正确的数据可供写入</translation>
+    </message>
+    <message id="193">
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message id="194">
+        <source>Not in edit mode</source>
+        <translation>并非编辑模式</translation>
+    </message>
+    <message id="196">
+        <source>Name already used</source>
+        <translation>名称重复</translation>
+    </message>
+    <message id="197">
+        <source>Help(Ctrl+H)</source>
+        <translation>帮助(Ctrl+H)</translation>
+    </message>
+    <message id="198">
+        <source>System objects</source>
+        <translation>系统对象</translation>
+    </message>
+    <message id="199">
+        <source>This action stops the PLC program. Continue?</source>
+        <translation>此动作需停止PLC运行,确定吗?</translation>
+    </message>
+    <message id="200">
+        <source>Actual acceleration/deceleration out of range, download failed</source>
+        <translation>实际加速/减速超出范围,下载失败</translation>
+    </message>
+    <message id="201">
+        <source>P2-47=0: Auto resonance suppression - fixed</source>
+        <translation>P2-47=0: 自动共振抑制模式-固定</translation>
+    </message>
+    <message id="202">
+        <source>P2-47=1: Auto resonance suppression - fixed after suppression</source>
+        <translation>P2-47=1: 自动共振抑制模式-抑振后自动固定</translation>
+    </message>
+    <message id="203">
+        <source>P2-47=2: Auto resonance suppression - continuous</source>
+        <translation>P2-47=2: 自动共振抑制模式-持续自动抑振</translation>
+    </message>
+    <message id="237">
+        <source>An unknown error occurred</source>
+        <translation>发生未知错误</translation>
+    </message>
+    <message id="238">
+        <source>Slave</source>
+        <translation>从站</translation>
+    </message>
+    <message id="239">
+        <source>Slave (scan failed)</source>
+        <translation>从站(扫描失败)</translation>
+    </message>
+    <message id="241">
+        <source>The passwords do not match</source>
+        <translation>密码不一致</translation>
+    </message>
+    <message id="242">
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message id="243">
+        <source>Wrong password, please enter it again!</source>
+        <translation>密码比对错误,请重新输入密码!</translation>
+    </message>
+    <message id="253">
+        <source>Use the program's default path</source>
+        <translation>使用程序默认路径</translation>
+    </message>
+    <message id="254">
+        <source>Use a custom path</source>
+        <translation>使用自定义路径</translation>
+    </message>
+    <message id="255">
+        <source>Search(Ctrl+F)</source>
+        <translation>搜索(Ctrl+F)</translation>
+    </message>
+    <message id="256">
+        <source>Parameter description</source>
+        <translation>参数说明</translation>
+    </message>
+    <message id="300">
+        <source>Build</source>
+        <translation>Build</translation>
+    </message>
+    <message id="302">
+        <source>API library comparison</source>
+        <translation>应用函数库比较</translation>
+    </message>
+    <message id="303">
+        <source>Library comparison</source>
+        <translation>函数库比较</translation>
+    </message>
+    <message id="304">
+        <source>Library A</source>
+        <translation>函数库A</translation>
+    </message>
+    <message id="305">
+        <source>Ladder</source>
+        <translation>梯形图</translation>
+    </message>
+    <message id="306">
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message id="307">
+        <source>Library B</source>
+        <translation>函数库B</translation>
+    </message>
+    <message id="308">
+        <source>A+</source>
+        <translation>A+</translation>
+    </message>
+    <message id="309">
+        <source>B+</source>
+        <translation>B+</translation>
+    </message>
+    <message id="310">
+        <source>A_Conflict</source>
+        <translation>A_Conflict</translation>
+    </message>
+    <message id="311">
+        <source>B_Conflict</source>
+        <translation>B_Conflict</translation>
+    </message>
+    <message id="312">
+        <source>Set value</source>
+        <translation>设值</translation>
+    </message>
+    <message id="313">
+        <source>Scope</source>
+        <translation>示波器</translation>
+    </message>
+    <message id="315">
+        <source>Parameter editor</source>
+        <translation>参数编辑器</translation>
+    </message>
+    <message id="317">
+        <source>E-CAM</source>
+        <translation>E-CAM</translation>
+    </message>
+    <message id="318">
+        <source>Status monitor</source>
+        <translation>状态监视</translation>
+    </message>
+    <message id="319">
+        <source>High-speed position capture/compare</source>
+        <translation>高速位置抓取/比较</translation>
+    </message>
+    <message id="320">
+        <source>Tuning</source>
+        <translation>调机</translation>
+    </message>
+    <message id="443">
+        <source>Count references</source>
+        <translation>计算引用次数</translation>
+    </message>
+    <message id="444">
+        <source>Hide built-in symbols</source>
+        <translation>隐藏内置符号</translation>
+    </message>
+    <message id="445">
+        <source>Show built-in symbols</source>
+        <translation>显示内置符号</translation>
+    </message>
+    <message id="446">
+        <source>Local symbols</source>
+        <translation>局部符号</translation>
+    </message>
+    <message id="447">
+        <source>Libraries used by the project conflict with the versions on this system and are marked with *.
+The build uses the project's marked libraries.
+Saving also keeps the marked libraries.
+Right-click a conflicting library to remove the * and use the system's version.</source>
+        <translation>项目使用到的函数库与系统上的函数库版本有冲突并标示为*号.
+编译将使用旧项目*号函数库编译.
+存档也会使用*号函数库存档.
+用户可选择在冲突的函数库鼠标右键去除*号,如此,将套用系统的函数库版本.</translation>
+    </message>
+    <message id="449">
+        <source>Function tables</source>
+        <translation>函数表</translation>
+    </message>
+    <message id="451">
+        <source>Function table name</source>
+        <translation>函数表名称</translation>
+    </message>
+    <message id="453">
+        <source>Find variable</source>
+        <translation>查找变量</translation>
+    </message>
+    <message id="454">
+        <source>Function list</source>
+        <translation>函数清单</translation>
+    </message>
+    <message id="455">
+        <source>PR tables</source>
+        <translation>PR表</translation>
+    </message>
+    <message id="456">
+        <source>PR procedure</source>
+        <translation>PR程序</translation>
+    </message>
+    <message id="457">
+        <source>Firmware version</source>
+        <translation>固件版本</translation>
+    </message>
+    <message id="458">
+        <source>Master</source>
+        <translation>主站</translation>
+    </message>
+    <message id="459">
+        <source>Please restart the drive!</source>
+        <translation>机器请重启!</translation>
+    </message>
+    <message id="460">
+        <source>Latest news</source>
+        <translation>最新消息</translation>
+    </message>
+    <message id="59393">
+        <source>Wrong number of password characters</source>
+        <translation>密码个数不正确</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,474 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<!-- The project's own string table; the ids are the program's string ids. -->
+<context>
+    <name></name>
+    <message id="100">
+        <source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</source>
+        <translation>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</translation>
+    </message>
+    <message id="101">
+        <source>Project</source>
+        <translation>專案</translation>
+    </message>
+    <message id="102">
+        <source>MSM toolbar</source>
+        <translation>MSM 工具列</translation>
+    </message>
+    <message id="104">
+        <source>API libraries</source>
+        <translation>應用函式庫</translation>
+    </message>
+    <message id="105">
+        <source>Set cycle time (1~1600) ms</source>
+        <translation>設定週期時間(1~1600)ms</translation>
+    </message>
+    <message id="106">
+        <source>Ladder toolbar</source>
+        <translation>階梯圖工具列</translation>
+    </message>
+    <message id="107">
+        <source>Dockable panes</source>
+        <translation>停駐窗格</translation>
+    </message>
+    <message id="108">
+        <source>Communication monitor</source>
+        <translation>通訊監視</translation>
+    </message>
+    <message id="112">
+        <source>Ladder device toolbar</source>
+        <translation>階梯圖裝置工具列</translation>
+    </message>
+    <message id="116">
+        <source>Normally open,contact A</source>
+        <translation>Normally open,contact A</translation>
+    </message>
+    <message id="117">
+        <source>Normally close,contact B</source>
+        <translation>Normally close,contact B</translation>
+    </message>
+    <message id="118">
+        <source>Rising-edge trigger switch</source>
+        <translation>Rising-edge trigger switch</translation>
+    </message>
+    <message id="119">
+        <source>Falling-edge trigger switch</source>
+        <translation>Falling-edge trigger switch</translation>
+    </message>
+    <message id="120">
+        <source>Output coil</source>
+        <translation>Output coil</translation>
+    </message>
+    <message id="121">
+        <source>Output inverse coil</source>
+        <translation>Output inverse coil</translation>
+    </message>
+    <message id="122">
+        <source>Enter command:</source>
+        <translation>輸入命令:</translation>
+    </message>
+    <message id="123">
+        <source>Enter comment:</source>
+        <translation>輸入註解:</translation>
+    </message>
+    <message id="124">
+        <source>Standard</source>
+        <translation>標準</translation>
+    </message>
+    <message id="125">
+        <source>Customize...</source>
+        <translation>自訂...</translation>
+    </message>
+    <message id="126">
+        <source>Same name, different content </source>
+        <translation>指令同名內容相異 </translation>
+    </message>
+    <message id="127">
+        <source>The library does not exist or has no such API</source>
+        <translation>函式庫不存在或函式庫不存在此API</translation>
+    </message>
+    <message id="129">
+        <source>Switch to edit mode</source>
+        <translation>切換成編輯模式</translation>
+    </message>
+    <message id="131">
+        <source>Switch to use mode</source>
+        <translation>切換成使用模式</translation>
+    </message>
+    <message id="132">
+        <source>Windows...</source>
+        <translation>視窗...</translation>
+    </message>
+    <message id="133">
+        <source>File name</source>
+        <translation>檔案名稱</translation>
+    </message>
+    <message id="134">
+        <source>Number of POUs</source>
+        <translation>程式單元個數</translation>
+    </message>
+    <message id="135">
+        <source>Comment</source>
+        <translation>註解</translation>
+    </message>
+    <message id="137">
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message id="144">
+        <source>Set cycle time</source>
+        <translation>設定週期時間</translation>
+    </message>
+    <message id="145">
+        <source>Global symbols</source>
+        <translation>全域符號</translation>
+    </message>
+    <message id="146">
+        <source>Debug POU</source>
+        <translation>除錯程式單元</translation>
+    </message>
+    <message id="147">
+        <source>Comment table</source>
+        <translation>註解表</translation>
+    </message>
+    <message id="148">
+        <source>Partition sizes</source>
+        <translation>分區大小調整</translation>
+    </message>
+    <message id="149">
+        <source>Tasks</source>
+        <translation>工作</translation>
+    </message>
+    <message id="150">
+        <source>Initial program [Task_0]</source>
+        <translation>初始化程式 [工作_0]</translation>
+    </message>
+    <message id="151">
+        <source>Task_0 [PLC-cyclic</source>
+        <translation>工作_0 [PLC-週期性</translation>
+    </message>
+    <message id="152">
+        <source>Task_1 [Motion-cyclic</source>
+        <translation>工作_1 [Motion-週期性</translation>
+    </message>
+    <message id="153">
+        <source>Task_2 [Motion-cyclic</source>
+        <translation>工作_2 [Motion-週期性</translation>
+    </message>
+    <message id="154">
+        <source>Task_3 [Motion-cyclic</source>
+        <translation>工作_3 [Motion-週期性</translation>
+    </message>
+    <message id="155">
+        <source>Task_1 [Motion-triggered]</source>
+        <translation>工作_1 [Motion-動態觸發]</translation>
+    </message>
+    <message id="156">
+        <source>Task_2 [Motion-triggered]</source>
+        <translation>工作_2 [Motion-動態觸發]</translation>
+    </message>
+    <message id="158">
+        <source>Task_3 [Motion-triggered]</source>
+        <translation>工作_3 [Motion-動態觸發]</translation>
+    </message>
+    <message id="159">
+        <source>Task_background [PLC-background]</source>
+        <translation>工作_背景 [PLC-背景]</translation>
+    </message>
+    <message id="160">
+        <source>POUs waiting for a trigger</source>
+        <translation>待觸發程式單元</translation>
+    </message>
+    <message id="161">
+        <source>API</source>
+        <translation>應用指令</translation>
+    </message>
+    <message id="162">
+        <source>Change to Motion-triggered</source>
+        <translation>換成Motion-動態觸發</translation>
+    </message>
+    <message id="163">
+        <source>Change to Motion-cyclic</source>
+        <translation>換成Motion-週期性</translation>
+    </message>
+    <message id="165">
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message id="166">
+        <source>Add</source>
+        <translation>新增</translation>
+    </message>
+    <message id="167">
+        <source>Program compile failed</source>
+        <translation>程式編譯失敗</translation>
+    </message>
+    <message id="169">
+        <source>The program last edited was not closed normally. Continue the last edit?</source>
+        <translation>上次編輯的程式未正常關閉,是否繼續上次的編輯?</translation>
+    </message>
+    <message id="170">
+        <source>Fixed address table</source>
+        <translation>固定位址表</translation>
+    </message>
+    <message id="171">
+        <source>Value</source>
+        <translation>數值</translation>
+    </message>
+    <message id="172">
+        <source>Address</source>
+        <translation>位址</translation>
+    </message>
+    <message id="173">
+        <source>Data type</source>
+        <translation>資料型態</translation>
+    </message>
+    <message id="177">
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message id="180">
+        <source>Open file</source>
+        <translation>開檔</translation>
+    </message>
+    <message id="189">
+        <source>Wrong number of input parameters</source>
+        <translation>輸入參數個數錯誤</translation>
+    </message>
+    <message id="190">
+        <source>Wrong number of output parameters</source>
+        <translation>輸出參數個數錯誤</translation>
+    </message>
+    <message id="191">
+        <source>Wrong number of in-out parameters</source>
+        <translation>輸出入參數個數錯誤</translation>
+    </message>
+    <message id="192">
+        <source>No valid data to write</source>
+        <translation>沒有正確的資料可供寫入</translation>
+    </message>
+    <message id="193">
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message id="194">
+        <source>Not in edit mode</source>
+        <translation>並非編輯模式</translation>
+    </message>
+    <message id="196">
+        <source>Name already used</source>
+        <translation>名稱重複</translation>
+    </message>
+    <message id="197">
+        <source>Help(Ctrl+H)</source>
+        <translation>幫助(Ctrl+H)</translation>
+    </message>
+    <message id="198">
+        <source>System objects</source>
+        <translation>系統物件</translation>
+    </message>
+    <message id="199">
+        <source>This action stops the PLC program. Continue?</source>
+        <translation>此動作需停止PLC運行,確定嗎?</translation>
+    </message>
+    <message id="200">
+        <source>Actual acceleration/deceleration out of range, download failed</source>
+        <translation>實際加速/減速超出範圍,下載失敗</translation>
+    </message>
+    <message id="201">
+        <source>P2-47=0: Auto resonance suppression - fixed</source>
+        <translation>P2-47=0: 自動共振抑制模式-固定</translation>
+    </message>
+    <message id="202">
+        <source>P2-47=1: Auto resonance suppression - fixed after suppression</source>
+        <translation>P2-47=1: 自動共振抑制模式-抑振後自動固定</translation>
+    </message>
+    <message id="203">
+        <source>P2-47=2: Auto resonance suppression - continuous</source>
+        <translation>P2-47=2: 自動共振抑制模式-持續自動抑振</translation>
+    </message>
+    <message id="237">
+        <source>An unknown error occurred</source>
+        <translation>發生未知錯誤</translation>
+    </message>
+    <message id="238">
+        <source>Slave</source>
+        <translation>從站</translation>
+    </message>
+    <message id="239">
+        <source>Slave (scan failed)</source>
+        <translation>從站(掃描失敗)</translation>
+    </message>
+    <message id="241">
+        <source>The passwords do not match</source>
+        <translation>密碼不一致</translation>
+    </message>
+    <message id="242">
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message id="243">
+        <source>Wrong password, please enter it again!</source>
+        <translation>密碼比對錯誤,請重新輸入密碼!</translation>
+    </message>
+    <message id="253">
+        <source>Use the program's default path</source>
+        <translation>使用程式預設路徑</translation>
+    </message>
+    <message id="254">
+        <source>Use a custom path</source>
+        <translation>使用自訂路徑</translation>
+    </message>
+    <message id="255">
+        <source>Search(Ctrl+F)</source>
+        <translation>搜尋(Ctrl+F)</translation>
+    </message>
+    <message id="256">
+        <source>Parameter description</source>
+        <translation>參數說明</translation>
+    </message>
+    <message id="300">
+        <source>Build</source>
+        <translation>Build</translation>
+    </message>
+    <message id="302">
+        <source>API library comparison</source>
+        <translation>應用函式庫比較</translation>
+    </message>
+    <message id="303">
+        <source>Library comparison</source>
+        <translation>函式庫比較</translation>
+    </message>
+    <message id="304">
+        <source>Library A</source>
+        <translation>函式庫A</translation>
+    </message>
+    <message id="305">
+        <source>Ladder</source>
+        <translation>階梯圖</translation>
+    </message>
+    <message id="306">
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message id="307">
+        <source>Library B</source>
+        <translation>函式庫B</translation>
+    </message>
+    <message id="308">
+        <source>A+</source>
+        <translation>A+</translation>
+    </message>
+    <message id="309">
+        <source>B+</source>
+        <translation>B+</translation>
+    </message>
+    <message id="310">
+        <source>A_Conflict</source>
+        <translation>A_Conflict</translation>
+    </message>
+    <message id="311">
+        <source>B_Conflict</source>
+        <translation>B_Conflict</translation>
+    </message>
+    <message id="312">
+        <source>Set value</source>
+        <translation>設值</translation>
+    </message>
+    <message id="313">
+        <source>Scope</source>
+        <translation>示波器</translation>
+    </message>
+    <message id="315">
+        <source>Parameter editor</source>
+        <translation>參數編輯器</translation>
+    </message>
+    <message id="317">
+        <source>E-CAM</source>
+        <translation>E-CAM</translation>
+    </message>
+    <message id="318">
+        <source>Status monitor</source>
+        <translation>狀態監視</translation>
+    </message>
+    <message id="319">
+        <source>High-speed position capture/compare</source>
+        <translation>高速位置抓取/比較</translation>
+    </message>
+    <message id="320">
+        <source>Tuning</source>
+        <translation>調機</translation>
+    </message>
+    <message id="443">
+        <source>Count references</source>
+        <translation>計算引用次數</translation>
+    </message>
+    <message id="444">
+        <source>Hide built-in symbols</source>
+        <translation>隱藏內建符號</translation>
+    </message>
+    <message id="445">
+        <source>Show built-in symbols</source>
+        <translation>顯示內建符號</translation>
+    </message>
+    <message id="446">
+        <source>Local symbols</source>
+        <translation>區域符號</translation>
+    </message>
+    <message id="447">
+        <source>Libraries used by the project conflict with the versions on this system and are marked with *.
+The build uses the project's marked libraries.
+Saving also keeps the marked libraries.
+Right-click a conflicting library to remove the * and use the system's version.</source>
+        <translation>專案使用到的函式庫與系統上的函式庫版本有衝突並標示為*號.
+編譯將使用舊專案*號函式庫編譯.
+存檔也會使用*號函式庫存檔.
+使用者可選擇在衝突的函式庫滑鼠右鍵去除*號,如此,將套用系統的函式庫版本.</translation>
+    </message>
+    <message id="449">
+        <source>Function tables</source>
+        <translation>函式表</translation>
+    </message>
+    <message id="451">
+        <source>Function table name</source>
+        <translation>函式表名稱</translation>
+    </message>
+    <message id="453">
+        <source>Find variable</source>
+        <translation>尋找變數</translation>
+    </message>
+    <message id="454">
+        <source>Function list</source>
+        <translation>函式清單</translation>
+    </message>
+    <message id="455">
+        <source>PR tables</source>
+        <translation>PR表</translation>
+    </message>
+    <message id="456">
+        <source>PR procedure</source>
+        <translation>PR程序</translation>
+    </message>
+    <message id="457">
+        <source>Firmware version</source>
+        <translation>韌體版本</translation>
+    </message>
+    <message id="458">
+        <source>Master</source>
+        <translation>主站</translation>
+    </message>
+    <message id="459">
+        <source>Please restart the drive!</source>
+        <translation>機器請重開!</translation>
+    </message>
+    <message id="460">
+        <source>Latest news</source>
+        <translation>最新消息</translation>
+    </message>
+    <message id="59393">
+        <source>Wrong number of password characters</source>
+        <translation>密碼個數不正確</translation>
+    </message>
+</context>
+</TS>
