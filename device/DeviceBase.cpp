@@ -21,8 +21,8 @@ const QString kRelayOper = QStringLiteral("RelayOper");
 const QString kFunctionTableFun = QStringLiteral("Function_Table_FUN");
 
 QSettings fnProfile() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kSettingsOrganisation),
-                     QString::fromLatin1(kSettingsApplication));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
 }
 
 // The set-up of one area per model: the end of its range for K-T, Q7, K-T-W and any other
@@ -49,17 +49,6 @@ constexpr stAreaSetup kAreaSetup[] = {
     {DEV_AREA_CU, {127, 19, 127, 0}, false, true, 2, false},
     {DEV_AREA_CD, {127, 19, 127, 0}, false, true, 2, false},
 };
-
-CDevInfo fnIdentityOfModel(int nModelIndex) {
-    CDevInfo info;
-    static constexpr std::int16_t kTypes[MODEL_COUNT][3] = {{3, 6, 5}, {3, 7, 0}, {3, 6, 6}};
-    if (nModelIndex >= 0 && nModelIndex < MODEL_COUNT) {
-        info.m_nFamily = kTypes[nModelIndex][0];
-        info.m_nSeries = kTypes[nModelIndex][1];
-        info.m_nType = kTypes[nModelIndex][2];
-    }
-    return info;
-}
 
 } // namespace
 
@@ -91,7 +80,7 @@ CDeviceBase::CDeviceBase(int nModelIndex, const QString& name) {
 }
 
 void CDeviceBase::_fnConstruct(int nModelIndex) {
-    static_cast<CDevInfo&>(*this) = fnIdentityOfModel(nModelIndex);
+    fnSetModel(nModelIndex);
     m_strModelName = CDevInfo::fnGetModelName();
     fnInitData();
 }
@@ -155,14 +144,7 @@ void CDeviceBase::fnBindCmdSet() {
 }
 
 void CDeviceBase::fnSyncParaIdentity() {
-    CDevInfo& p = m_paraMgr.m_devInfo;
-    p.m_nFamily = m_nFamily;
-    p.m_nSeries = m_nSeries;
-    p.m_nType = m_nType;
-    p.m_nVersion1 = m_nVersion1;
-    p.m_nVersion2 = m_nVersion2;
-    p.m_nVersion3 = m_nVersion3;
-    p.m_nVersion4 = m_nVersion4;
+    m_paraMgr.m_devInfo = static_cast<const CDevInfo&>(*this);
 }
 
 void CDeviceBase::fnMakeCurrent() {
@@ -195,12 +177,13 @@ void CDeviceBase::stFnSetWorkerStopLimit(std::chrono::milliseconds limit) {
 }
 
 void CDeviceBase::_fnStopWorkers() {
-    // The monitor reader runs this device's monitor cycle: it must end before the device goes.
+    // The monitor reader runs a device's monitor cycle: it must end before a device goes.
     // A reader that hangs in a drive request is reported, not waited for for ever.
     stThreadSlot& reader = stThreadSlot::stFnGetSlots()[1];
-    if (reader.fnHasThread() && reader.owner == this && !stThreadSlot::fnStopWithin(1, g_workerStopLimit))
+    if (reader.fnHasThread() && !stThreadSlot::fnStopWithin(1, g_workerStopLimit))
         fnGetUiServices()->fnMessageBox(
-            QStringLiteral("The monitor reader did not stop within %1 ms; the device %2 was closed without it.")
+            QStringLiteral(
+                "The monitor reader did not stop within %1 ms; the device %2 was closed without it.")
                 .arg(g_workerStopLimit.count())
                 .arg(fnGetName()));
 }
@@ -336,8 +319,9 @@ CPOU_BASE* CDeviceBase::fnFindFunPouByName(const QString& name, const CPOU_BASE*
 
 std::uint8_t CDeviceBase::fnGetStationNo() {
     const QVariant v = fnProfile().value(QStringLiteral("CHCT_COMM/Station"));
-    m_byStation = v.isValid() ? static_cast<std::uint8_t>(v.toString().toInt()) : 127;
-    return m_byStation;
+    const auto station = v.isValid() ? static_cast<std::uint8_t>(v.toString().toInt()) : std::uint8_t{127};
+    m_byStation = station;
+    return station;
 }
 
 void CDeviceBase::fnSetStationNo(std::uint8_t station) {

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -124,7 +125,9 @@ public:
     // The first function POU, other than pSkip, whose name equals the name ignoring case.
     CPOU_BASE* fnFindFunPouByName(const QString& name, const CPOU_BASE* pSkip) const;
     // The word buffer of an area that the build fills (empty until then).
-    std::vector<std::uint16_t>& fnGetAreaBuffer(int nKind) { return m_areaBuffers.at(static_cast<size_t>(nKind)); }
+    std::vector<std::uint16_t>& fnGetAreaBuffer(int nKind) {
+        return m_areaBuffers.at(static_cast<size_t>(nKind));
+    }
     const QString& fnGetMachineKey() const { return m_strMachineKey; }
     void fnSetMachineKey(const QString& key) { m_strMachineKey = key; }
     const QString& fnGetCfgPassword() const { return m_strCfgPassword; }
@@ -146,7 +149,8 @@ public:
     const ISymbolScope* fnGetSymbolScope() override { return this; }
 
     // --- ISymbolScope: the global end, with the register layout of the model ------------------
-    QString fnResolveSymbol(const QString& symbol, QString* pType = nullptr, bool* pGlobal = nullptr) const override;
+    QString fnResolveSymbol(const QString& symbol, QString* pType = nullptr,
+                            bool* pGlobal = nullptr) const override;
     int fnGetOperandFlags(const QString& symbol) const override;
     double fnGetInitValue(const QString& symbol) const override;
     QString fnGetComment(const QString& name) const override;
@@ -222,6 +226,8 @@ private:
     void _fnConstruct(int nModelIndex);
     void _fnSetupAreas();
     int _fnAreaSize(int nKind) const;
+    // The relative base of an area: MV nMhWidth words after MH, kind 0 nKind0Offset words after DV.
+    int _fnLayoutBase(int nKind, int nMhWidth, int nKind0Offset) const;
     bool _fnMarkFixedAddrUsed(std::vector<std::vector<std::uint16_t>>& maps, CVariableTableBase* pTable);
     bool _fnAllocAutoAddr(std::vector<std::vector<std::uint16_t>>& maps, CVariableTableBase* pTable);
     // Calls fn(word, bit, text) for each non-empty cell of one default comment file.
@@ -235,7 +241,8 @@ private:
     CDevInfo m_connectedInfo;
     int m_nExtPtr = 0;
     CParaMgr m_paraMgr;
-    std::uint8_t m_byStation = 0;
+    // Asked by the command set on whichever thread sends a request.
+    std::atomic<std::uint8_t> m_byStation{0};
     QString m_strExtText;
     std::array<std::uint8_t, 3> m_byFlags{};
     CDevInfo m_dbInfo;

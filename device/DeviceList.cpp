@@ -47,9 +47,8 @@ HRESULT CDeviceList::fnLoad(CStorage* pStorage, void*) {
     CStreamPtr s;
     RETURN_IF_FAILED(fnOpenStream(pStorage, kDeviceListProp, s));
     std::int32_t count = 0;
+    // The count must fit the model indices that follow it.
     RETURN_IF_FAILED(fnReadCount(s.get(), 4, count));
-    if (count > kMaxDevices)
-        return STG_E_INVALIDHEADER;
     HRESULT hr = S_OK;
     for (int k = 0; k < count; ++k) {
         std::int32_t model = 0;

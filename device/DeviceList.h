@@ -24,6 +24,4 @@ public:
     // What the loading project does with each new device before it is read: append it to its
     // device list and make it current. Without it the device is appended here and made current.
     std::function<void(CDeviceBase*)> m_onDeviceCreated;
-
-    static constexpr int kMaxDevices = 999;
 };

@@ -7,7 +7,6 @@
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
-#include "pou/ZqMPPou.h"
 #include "project/DataType.h"
 
 #include <algorithm>
@@ -69,8 +68,7 @@ bool CDeviceBase::fnVerifyPou(CPOU_BASE* pPou) {
     if (!pPou)
         return false;
     if (pPou->fnGetLang() == CPOU_BASE::LANG_MSM) {
-        CZqMPPou adapter(pPou);
-        return CZqMP::stFnGetInstance()->fnCompile(&adapter);
+        return CZqMP::stFnGetInstance()->fnCompile(pPou);
     }
     if (pPou->fnGetLang() == CPOU_BASE::LANG_LD) {
         // A ladder is verified by converting it, which the ladder compiler does; until it
@@ -84,7 +82,8 @@ int CDeviceBase::fnLookupSymbol(const QString& text, CPOU_BASE* pPou) {
     return (pPou ? pPou->fnGetSymbolScope() : fnGetSymbolScope())->fnGetRegisterOffset(text);
 }
 
-QString CDeviceBase::fnResolveSymbolType(const QString& symbol, CPOU_BASE* pPou, QString& type, bool& bGlobal) {
+QString CDeviceBase::fnResolveSymbolType(const QString& symbol, CPOU_BASE* pPou, QString& type,
+                                         bool& bGlobal) {
     return (pPou ? pPou->fnGetSymbolScope() : fnGetSymbolScope())->fnResolveSymbol(symbol, &type, &bGlobal);
 }
 
@@ -133,43 +132,43 @@ int CDeviceBase::fnGetAreaBase(int nKind, bool bRelative) const {
 }
 
 int CDeviceBase::fnGetAreaBaseKT(int nKind, bool bRelative) const {
-    const int dh = _fnAreaSize(DEV_AREA_DH), dv = _fnAreaSize(DEV_AREA_DV), mv = _fnAreaSize(DEV_AREA_MV);
-    const int x = _fnAreaSize(DEV_AREA_X), y = _fnAreaSize(DEV_AREA_Y);
-    const int t = dh + dv + mv + x + y + 128;
-    int base = 0;
-    switch (nKind) {
-    case DEV_AREA_DV: base = dh; break;
-    case DEV_AREA_MH: base = dh + dv; break;
-    case DEV_AREA_MV: base = dh + dv + 128; break;
-    case DEV_AREA_X: base = dh + dv + mv + 128; break;
-    case DEV_AREA_Y: base = dh + dv + mv + x + 128; break;
-    case DEV_AREA_T: base = t; break;
-    case DEV_AREA_CU: base = t + 2 * _fnAreaSize(DEV_AREA_T); break;
-    case DEV_AREA_CD: base = t + 2 * (_fnAreaSize(DEV_AREA_T) + _fnAreaSize(DEV_AREA_CU)); break;
-    case DEV_AREA_NONE: base = dh + dv + 2176; break;
-    default: break;
-    }
+    // MV follows the 128 words of MH; kind 0 lies right behind CD for the default sizes.
+    const int base = _fnLayoutBase(nKind, 128, 2176);
     return bRelative ? base : base + fnGetDeviceRegBase();
 }
 
 int CDeviceBase::fnGetAreaBaseQ7(int nKind, bool bRelative) const {
+    // MV and MH share their words.
+    const int base = _fnLayoutBase(nKind, 0, 160);
+    return bRelative ? base : base + fnGetDeviceRegBase();
+}
+
+int CDeviceBase::_fnLayoutBase(int nKind, int nMhWidth, int nKind0Offset) const {
     const int dh = _fnAreaSize(DEV_AREA_DH), dv = _fnAreaSize(DEV_AREA_DV), mv = _fnAreaSize(DEV_AREA_MV);
     const int x = _fnAreaSize(DEV_AREA_X), y = _fnAreaSize(DEV_AREA_Y);
-    const int t = dh + dv + mv + x + y;
-    int base = 0;
+    const int t = dh + dv + mv + x + y + nMhWidth;
     switch (nKind) {
-    case DEV_AREA_DV: base = dh; break;
+    case DEV_AREA_DV:
+        return dh;
+    case DEV_AREA_MH:
+        return dh + dv;
     case DEV_AREA_MV:
-    case DEV_AREA_MH: base = dh + dv; break;
-    case DEV_AREA_X: base = dh + dv + mv; break;
-    case DEV_AREA_Y: base = dh + dv + mv + x; break;
-    case DEV_AREA_T: base = t; break;
-    case DEV_AREA_CU: base = t + 2 * _fnAreaSize(DEV_AREA_T); break;
-    case DEV_AREA_CD: base = t + 2 * (_fnAreaSize(DEV_AREA_T) + _fnAreaSize(DEV_AREA_CU)); break;
-    case DEV_AREA_NONE: base = dh + dv + 160; break;
-    default: break;
+        return dh + dv + nMhWidth;
+    case DEV_AREA_X:
+        return dh + dv + mv + nMhWidth;
+    case DEV_AREA_Y:
+        return dh + dv + mv + x + nMhWidth;
+    case DEV_AREA_T:
+        return t;
+    case DEV_AREA_CU:
+        return t + 2 * _fnAreaSize(DEV_AREA_T);
+    case DEV_AREA_CD:
+        return t + 2 * (_fnAreaSize(DEV_AREA_T) + _fnAreaSize(DEV_AREA_CU));
+    case DEV_AREA_NONE:
+        return dh + dv + nKind0Offset;
+    default:
+        return 0;
     }
-    return bRelative ? base : base + fnGetDeviceRegBase();
 }
 
 int CDeviceBase::fnGetWordOffset(const QString& address) const {
@@ -230,9 +229,9 @@ bool CDeviceBase::fnIsOperandAddr(const QString& address) {
 
 void CDeviceBase::fnListAreaNames(QStringList& list, int flags) const {
     list.clear();
-    static constexpr std::pair<int, int> kOrder[] = {{0x4, DEV_AREA_MH},  {0x8, DEV_AREA_MV},   {0x10, DEV_AREA_X},
-                                                     {0x20, DEV_AREA_Y},  {0x100, DEV_AREA_T},  {0x200, DEV_AREA_CU},
-                                                     {0x400, DEV_AREA_CD}};
+    static constexpr std::pair<int, int> kOrder[] = {
+        {0x4, DEV_AREA_MH},  {0x8, DEV_AREA_MV},   {0x10, DEV_AREA_X},  {0x20, DEV_AREA_Y},
+        {0x100, DEV_AREA_T}, {0x200, DEV_AREA_CU}, {0x400, DEV_AREA_CD}};
     for (const auto& [bit, kind] : kOrder) {
         if (!(flags & bit))
             continue;
@@ -362,7 +361,8 @@ bool CDeviceBase::fnAllocateAddresses(CVariableTableBase* pTableA, CVariableTabl
     return true;
 }
 
-bool CDeviceBase::_fnMarkFixedAddrUsed(std::vector<std::vector<std::uint16_t>>& maps, CVariableTableBase* pTable) {
+bool CDeviceBase::_fnMarkFixedAddrUsed(std::vector<std::vector<std::uint16_t>>& maps,
+                                       CVariableTableBase* pTable) {
     if (!pTable)
         return true;
     const int dvStart = m_relay.fnGetRelayInfo(DEV_AREA_DV)->m_nAutoAllocStart;
@@ -372,7 +372,7 @@ bool CDeviceBase::_fnMarkFixedAddrUsed(std::vector<std::vector<std::uint16_t>>& 
         const stDevAddr a = fnParseDevAddr(p->strAddress.toUpper());
         if (fnIsSkippedByAllocation(a.nKind))
             continue;
-        if (a.nKind < 0 || a.nIndex < 0 || !m_relay.fnIsVarInArea(p->strAddress, p->strType)) {
+        if (a.nKind < 0 || a.nIndex < 0 || a.nBit > 15 || !m_relay.fnIsVarInArea(p->strAddress, p->strType)) {
             fnGetUiServices()->fnMessageBox(QStringLiteral("Address range is error!"));
             return false;
         }
@@ -395,7 +395,8 @@ bool CDeviceBase::_fnMarkFixedAddrUsed(std::vector<std::vector<std::uint16_t>>& 
     return true;
 }
 
-bool CDeviceBase::_fnAllocAutoAddr(std::vector<std::vector<std::uint16_t>>& maps, CVariableTableBase* pTable) {
+bool CDeviceBase::_fnAllocAutoAddr(std::vector<std::vector<std::uint16_t>>& maps,
+                                   CVariableTableBase* pTable) {
     if (!pTable)
         return true;
     for (CVariableTableBase::Var_UserDB* p : pTable->fnGetList()) {

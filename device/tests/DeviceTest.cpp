@@ -52,8 +52,8 @@ public:
 };
 
 QSettings fnProfile() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kSettingsOrganisation),
-                     QString::fromLatin1(kSettingsApplication));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
 }
 
 class DeviceTest : public ::testing::Test {
@@ -71,14 +71,15 @@ protected:
     }
 
     // A variable with an automatic address in DV (not retained).
-    static CVariableTableBase::Var_UserDB* fnAddAuto(CVariableTableBase& t, const QString& name, const QString& type) {
-        return t.fnAddVar(false, name, CVarType::VT_VAR, true, QString(), QString(), false, type, QString(), QString(),
-                          nullptr, 0, false, 0.0);
+    static CVariableTableBase::Var_UserDB* fnAddAuto(CVariableTableBase& t, const QString& name,
+                                                     const QString& type) {
+        return t.fnAddVar(false, name, CVarType::VT_VAR, true, QString(), QString(), false, type, QString(),
+                          QString(), nullptr, 0, false, 0.0);
     }
-    static CVariableTableBase::Var_UserDB* fnAddFixed(CVariableTableBase& t, const QString& name, const QString& type,
-                                                      const QString& address) {
-        return t.fnAddVar(false, name, CVarType::VT_VAR, false, address, QString(), false, type, QString(), QString(),
-                          nullptr, 0, false, 0.0);
+    static CVariableTableBase::Var_UserDB* fnAddFixed(CVariableTableBase& t, const QString& name,
+                                                      const QString& type, const QString& address) {
+        return t.fnAddVar(false, name, CVarType::VT_VAR, false, address, QString(), false, type, QString(),
+                          QString(), nullptr, 0, false, 0.0);
     }
 
     CRecordingUi m_ui;
@@ -169,9 +170,10 @@ TEST_F(DeviceTest, RegisterOffsetsOfBothLayouts) {
         int kt, q7;
     };
     const Base bases[] = {
-        {DEV_AREA_DH, 0, 0},     {DEV_AREA_DV, 4096, 1600}, {DEV_AREA_MH, 8192, 1856}, {DEV_AREA_MV, 8320, 1856},
-        {DEV_AREA_X, 8832, 1872}, {DEV_AREA_Y, 9088, 1880},  {DEV_AREA_T, 9344, 1888},  {DEV_AREA_CU, 9856, 1936},
-        {DEV_AREA_CD, 10112, 1976}, {DEV_AREA_NONE, 10368, 2016}, {DEV_AREA_K, 0, 0},
+        {DEV_AREA_DH, 0, 0},          {DEV_AREA_DV, 4096, 1600}, {DEV_AREA_MH, 8192, 1856},
+        {DEV_AREA_MV, 8320, 1856},    {DEV_AREA_X, 8832, 1872},  {DEV_AREA_Y, 9088, 1880},
+        {DEV_AREA_T, 9344, 1888},     {DEV_AREA_CU, 9856, 1936}, {DEV_AREA_CD, 10112, 1976},
+        {DEV_AREA_NONE, 10368, 2016}, {DEV_AREA_K, 0, 0},
     };
     CDeviceBase kt(0), q7(1), ktw(2);
     for (const Base& b : bases) {
@@ -184,7 +186,7 @@ TEST_F(DeviceTest, RegisterOffsetsOfBothLayouts) {
         int kt, q7;
     };
     const Offset offsets[] = {
-        {"DV10", 4106, 1610}, {"T3", 9350, 1894}, {"SM5", 5, 5},        {"MV0.3", 8320, 1856},
+        {"DV10", 4106, 1610}, {"T3", 9350, 1894},           {"SM5", 5, 5},  {"MV0.3", 8320, 1856},
         {"X1,2", -1, -1},     {"PLC_STK0", 0xFFFF, 0xFFFF}, {"K5", -1, -1}, {"dh7", 7, 7},
         {"CD1", 10114, 1978}, {"nothing", -1, -1},
     };
@@ -230,7 +232,8 @@ TEST_F(DeviceTest, SymbolLookUpsGoLocalFirstAndPassOverBool) {
 
 TEST_F(DeviceTest, SymbolNameRule) {
     CDeviceBase dev(0);
-    const char* refused[] = {"X10", "x10", "T", "MV", "mv", "K3", "12", "-12", "a-b", "A__B", "", "DV", "Cu5", "a b"};
+    const char* refused[] = {"X10", "x10", "T",    "MV", "mv", "K3",  "12",
+                             "-12", "a-b", "A__B", "",   "DV", "Cu5", "a b"};
     for (const char* name : refused)
         EXPECT_FALSE(dev.fnIsValidSymbolName(QString::fromLatin1(name))) << name;
     const char* accepted[] = {"XA", "Motor_1", "Speed", "DVX1", "Axis_2_Pos"};
@@ -246,10 +249,21 @@ TEST_F(DeviceTest, OperandAndTypeChecks) {
         bool fits;
     };
     const Fit fits[] = {
-        {"", "INT", true},          {"DV255", "INT", true},   {"DV255", "DINT", false},  {"DV254", "DINT", true},
-        {"DV0.15", "BOOL", true},   {"DV0.16", "BOOL", false}, {"DV0", "BOOL", false},   {"X7.0", "BOOL", true},
-        {"X8.0", "BOOL", false},    {"X1", "INT", false},     {"T23", "INT", true},      {"T24", "INT", false},
-        {"T1", "DINT", false},      {"DV250", "ARRAY [6] OF INT", true}, {"DV250", "ARRAY [7] OF INT", false},
+        {"", "INT", true},
+        {"DV255", "INT", true},
+        {"DV255", "DINT", false},
+        {"DV254", "DINT", true},
+        {"DV0.15", "BOOL", true},
+        {"DV0.16", "BOOL", false},
+        {"DV0", "BOOL", false},
+        {"X7.0", "BOOL", true},
+        {"X8.0", "BOOL", false},
+        {"X1", "INT", false},
+        {"T23", "INT", true},
+        {"T24", "INT", false},
+        {"T1", "DINT", false},
+        {"DV250", "ARRAY [6] OF INT", true},
+        {"DV250", "ARRAY [7] OF INT", false},
         {"K1", "INT", true},
     };
     for (const Fit& f : fits)
@@ -277,11 +291,12 @@ TEST_F(DeviceTest, AddressOverlap) {
         bool collides;
     };
     const Case cases[] = {
-        {"", false},     {"SM1.0", false}, {"DV10", true},  {"DV11", true},  {"DV12", false}, {"DV11.3", true},
-        {"MV3.4", true}, {"MV3.5", false}, {"MV3", true},   {"T5", true},    {"T6", false},   {"??", true},
+        {"", false},     {"SM1.0", false}, {"DV10", true}, {"DV11", true}, {"DV12", false}, {"DV11.3", true},
+        {"MV3.4", true}, {"MV3.5", false}, {"MV3", true},  {"T5", true},   {"T6", false},   {"??", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dev.fnCheckAddrOverlap(QString::fromLatin1(c.address), &t, nullptr), c.collides) << c.address;
+        EXPECT_EQ(dev.fnCheckAddrOverlap(QString::fromLatin1(c.address), &t, nullptr), c.collides)
+            << c.address;
     EXPECT_FALSE(dev.fnCheckAddrOverlap(QStringLiteral("DV10"), &t, a));
 }
 
@@ -326,8 +341,8 @@ TEST_F(DeviceTest, AllocationAroundFixedAddresses) {
     auto* x = fnAddAuto(a, QStringLiteral("x"), QStringLiteral("INT"));
     auto* y = fnAddAuto(b, QStringLiteral("y"), QStringLiteral("REAL48"));
     // Parameters of a routine get no address here.
-    auto* in = b.fnAddVar(false, QStringLiteral("in"), CVarType::VT_VAR_INPUT, true, QString(), QString(), false,
-                          QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
+    auto* in = b.fnAddVar(false, QStringLiteral("in"), CVarType::VT_VAR_INPUT, true, QString(), QString(),
+                          false, QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
     ASSERT_TRUE(dev.fnAllocateAddresses(&a, &b));
     EXPECT_EQ(x->strAddress, QStringLiteral("DV1"));
     EXPECT_EQ(y->strAddress, QStringLiteral("DV4"));
@@ -375,12 +390,14 @@ TEST_F(DeviceTest, AllocationFailuresReportAndReturnFalse) {
         {nullptr, nullptr, "ARRAY [300] OF INT", "[v]DV range is too small!"},
         // A fixed address outside its area.
         {"DINT", "DV255", "INT", "Address range is error!"},
+        {"BOOL", "DV3.40", "INT", "Address range is error!"},
     };
     for (const Case& c : cases) {
         CDeviceBase dev(1);
         CVariableTableBase t;
         if (c.fixedType)
-            fnAddFixed(t, QStringLiteral("f"), QString::fromLatin1(c.fixedType), QString::fromLatin1(c.fixedAddress));
+            fnAddFixed(t, QStringLiteral("f"), QString::fromLatin1(c.fixedType),
+                       QString::fromLatin1(c.fixedAddress));
         fnAddAuto(t, QStringLiteral("v"), QString::fromLatin1(c.autoType));
         m_ui.m_messages.clear();
         EXPECT_FALSE(dev.fnAllocateAddresses(&t, nullptr)) << c.autoType;
@@ -400,9 +417,12 @@ TEST_F(DeviceTest, DefaultCommentsAndSystemVariables) {
         const char* address;
         const char* comment;
     };
-    const Var vars[] = {{"SERVO_ON_1", "MV0.1", "SERVO_ON"},    {"SERVO_ON_2", "MV20.1", "SERVO_ON"},
-                        {"HOME_DONE_3", "MV40.3", "HOME_DONE"}, {"SYS_ALWAYS_ON", "SM0.0", "SYS_ALWAYS_ON"},
-                        {"DI16", "X0.15", "DI16"},              {"DO12", "Y0.11", "DO12"}};
+    const Var vars[] = {{"SERVO_ON_1", "MV0.1", "SERVO_ON"},
+                        {"SERVO_ON_2", "MV20.1", "SERVO_ON"},
+                        {"HOME_DONE_3", "MV40.3", "HOME_DONE"},
+                        {"SYS_ALWAYS_ON", "SM0.0", "SYS_ALWAYS_ON"},
+                        {"DI16", "X0.15", "DI16"},
+                        {"DO12", "Y0.11", "DO12"}};
     for (const Var& v : vars) {
         const CVariableTableBase::Var_UserDB* p = g->fnFindVarExact(QString::fromLatin1(v.name));
         ASSERT_NE(p, nullptr) << v.name;
@@ -445,7 +465,9 @@ public:
 };
 
 TEST_F(DeviceTest, DeviceListSavesAndLoadsOrderAndCurrentDevice) {
-    fnGetCoreContext().taskMgrFactory = [](CDeviceBase&, int flag) -> ITaskMgr* { return new CFakeTaskMgr(flag); };
+    fnGetCoreContext().taskMgrFactory = [](CDeviceBase&, int flag) -> ITaskMgr* {
+        return new CFakeTaskMgr(flag);
+    };
     QByteArray file;
     int systemVars[3] = {};
     {
@@ -464,6 +486,9 @@ TEST_F(DeviceTest, DeviceListSavesAndLoadsOrderAndCurrentDevice) {
             // A stored comment on a bit the defaults name, and one on a bit they do not.
             d->fnGetRelayOper().fnSetComment(QStringLiteral("SM0.0"), QStringLiteral("mine"));
             d->fnGetRelayOper().fnSetComment(QStringLiteral("DV3"), QStringLiteral("level"));
+            d->fnGetFunPouList().fnAddTail(
+                new CPOU_BASE(d, CPOU_BASE::KIND_FUN_TABLE, QStringLiteral("Fun%1").arg(k), d,
+                              CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr));
         }
         CStoragePtr root = CStorage::fnCreateRoot();
         ASSERT_EQ(list.fnSave(root.get()), S_OK);
@@ -503,8 +528,14 @@ TEST_F(DeviceTest, DeviceListSavesAndLoadsOrderAndCurrentDevice) {
         EXPECT_NE(d->fnGetGlobalVarTable()->fnFindVarExact(QStringLiteral("user%1").arg(k)), nullptr);
         // Stored comments win over the defaults, which fill the rest.
         EXPECT_EQ(d->fnGetRelayOper().fnGetComment(QStringLiteral("SM0.0")), QStringLiteral("mine"));
-        EXPECT_EQ(d->fnGetRelayOper().fnGetComment(QStringLiteral("SM0.1")), QStringLiteral("SYS_ALWAYS_OFF"));
+        EXPECT_EQ(d->fnGetRelayOper().fnGetComment(QStringLiteral("SM0.1")),
+                  QStringLiteral("SYS_ALWAYS_OFF"));
         EXPECT_EQ(d->fnGetRelayOper().fnGetComment(QStringLiteral("DV3")), QStringLiteral("level"));
+        // The function POUs come back with their device.
+        CPOU_BASE* fun = d->fnFindFunPouByName(QStringLiteral("FUN%1").arg(k), nullptr);
+        ASSERT_NE(fun, nullptr);
+        EXPECT_EQ(fun->fnGetDevice(), static_cast<IPouDevice*>(d));
+        EXPECT_EQ(d->fnFindFunPouByName(QStringLiteral("FUN%1").arg(k), fun), nullptr);
         ++k;
     }
     // The last device loaded is current, and the databases are its model's.
@@ -552,6 +583,13 @@ TEST_F(DeviceTest, DeviceListEdgeCases) {
 
 // --- assembling with the device's symbols ---------------------------------------------------------
 
+class CLinkRecorder : public IZqMPOutput {
+public:
+    void fnAddLine(const QString&, bool) override {}
+    void fnSetLastLineLink(IZqMPPou* pPou, int) override { m_linked.append(dynamic_cast<CPOU_BASE*>(pPou)); }
+    QList<CPOU_BASE*> m_linked;
+};
+
 TEST_F(DeviceTest, EachModelAssemblesWithItsOwnSymbols) {
     struct Case {
         int model;
@@ -563,23 +601,38 @@ TEST_F(DeviceTest, EachModelAssemblesWithItsOwnSymbols) {
         CDeviceBase dev(c.model, QStringLiteral("D"));
         dev.fnMakeCurrent();
         dev.fnLoadDeviceDB(c.model);
-        fnAddFixed(*dev.fnGetGlobalVarTable(), QStringLiteral("speed"), QStringLiteral("DINT"), QStringLiteral("DV10"));
+        fnAddFixed(*dev.fnGetGlobalVarTable(), QStringLiteral("speed"), QStringLiteral("DINT"),
+                   QStringLiteral("DV10"));
         CPOU_BASE pou(&dev, CPOU_BASE::KIND_PROGRAM, QStringLiteral("P"), &dev, CPOU_BASE::LANG_MSM,
                       CPOU_BASE::LANG_MSM, false, nullptr);
-        fnAddFixed(*pou.fnGetVarTable(), QStringLiteral("level"), QStringLiteral("DINT"), QStringLiteral("DV12"));
+        fnAddFixed(*pou.fnGetVarTable(), QStringLiteral("level"), QStringLiteral("DINT"),
+                   QStringLiteral("DV12"));
         pou.fnSetMsmText({QStringLiteral(" LACCL @speed"), QStringLiteral(" LACCL @level")});
         ASSERT_TRUE(dev.fnVerifyPou(&pou));
         CZqMP* pAsm = CZqMP::stFnGetInstance();
+        // The databases are held for the device's database identity: K-T-W's own, K-T's for the others.
+        ASSERT_NE(pAsm->fnGetDevInfoHolder(), nullptr);
+        EXPECT_EQ(pAsm->fnGetDevInfoHolder()->pDevInfo, &dev.fnGetDbDevInfo());
+        EXPECT_EQ(dev.fnGetDbDevInfo().fnGetModelIndex(), c.model == 2 ? 2 : 0);
         const std::uint16_t* code = pAsm->fnGetCodeBuffer();
         const int n = pAsm->fnGetCodeLength();
         EXPECT_NE(std::find(code, code + n, c.speedOffset), code + n);
         EXPECT_NE(std::find(code, code + n, c.localOffset), code + n);
+        // An error line links back to the POU itself.
+        CLinkRecorder out;
+        fnSetZqMPOutput(&out);
+        pou.fnSetMsmText({QStringLiteral(" LACCL @nowhere")});
+        EXPECT_FALSE(dev.fnVerifyPou(&pou));
+        fnSetZqMPOutput(nullptr);
+        EXPECT_TRUE(out.m_linked.contains(&pou));
         // Without a device the names mean nothing.
         CPOU_BASE alone(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("A"), nullptr, CPOU_BASE::LANG_MSM,
                         CPOU_BASE::LANG_MSM, false, nullptr);
         alone.fnSetMsmText({QStringLiteral(" LACCL @speed")});
         EXPECT_FALSE(dev.fnVerifyPou(&alone));
     }
+    // A device that goes away leaves the assembler no identity to point at.
+    EXPECT_EQ(CZqMP::stFnGetInstance()->fnGetDevInfoHolder(), nullptr);
 }
 
 // --- destruction -----------------------------------------------------------------------------------
