@@ -64,14 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::fnCheck(root != nullptr, "an accepted compound file gave no storage");
-    const QByteArray tree = fuzz::fnTreeToBytes(*root);
+    const QByteArray tree = fuzz::fnTreeToSortedBytes(*root);
     QByteArray first;
     if (fnFailed(root->fnSaveToMemory(first)))
         return 0; // names the writer refuses (empty, too long) cannot be written back
     CStoragePtr again;
     if (fnFailed(CStorage::fnOpenMemory(first, again)))
         fuzz::fnFail("the reader refused a compound file its own writer wrote", first);
-    fuzz::fnCheckSame(tree, fuzz::fnTreeToBytes(*again), "the tree written and read back differs");
+    fuzz::fnCheckSame(tree, fuzz::fnTreeToSortedBytes(*again), "the tree written and read back differs");
     QByteArray second;
     if (fnFailed(again->fnSaveToMemory(second)))
         fuzz::fnFail("a tree read back did not save");

@@ -36,8 +36,10 @@ void fnWriteSeeds() {
     for (const QString& name : db.entryList({QStringLiteral("*.csv")}, QDir::Files))
         fuzz::fnWriteSeed(name, '\0' + fnFileBytes(db.filePath(name)));
     const QString fixtures = src + QStringLiteral("/foundation/tests/fixtures/");
-    fuzz::fnWriteSeed(QStringLiteral("alias_crlf.csv"), '\0' + fnFileBytes(fixtures + QStringLiteral("alias_crlf.csv")));
-    fuzz::fnWriteSeed(QStringLiteral("class_wide.csv"), '\1' + fnFileBytes(fixtures + QStringLiteral("class_wide.csv")));
+    fuzz::fnWriteSeed(QStringLiteral("alias_crlf.csv"),
+                      '\0' + fnFileBytes(fixtures + QStringLiteral("alias_crlf.csv")));
+    fuzz::fnWriteSeed(QStringLiteral("class_wide.csv"),
+                      '\1' + fnFileBytes(fixtures + QStringLiteral("class_wide.csv")));
 }
 
 // The 8-bit reader's columns with their values.
@@ -76,9 +78,10 @@ void fnCheckNarrow(const QByteArray& bytes) {
         CCsvReader r(path, flags);
         if (r.fnHasError()) {
             fuzz::fnCheck(r.GetColumnCount() == 0, "a refused CSV file left columns");
-        } else if (kRowsMatchHeader) {
+        } else if (kRowsMatchHeader && !bytes.isEmpty()) {
             // Each column holds one value per data line and one after the last: a field that
-            // went to another column or got lost shows as columns of different lengths.
+            // went to another column or got lost shows as columns of different lengths. (An
+            // empty file has no value at all, and nothing written back is empty.)
             const QList<QList<QByteArray>> columns = fnColumns(r);
             for (const QList<QByteArray>& column : columns) {
                 fuzz::fnCheck(column.size() == columns[0].size(),
@@ -158,7 +161,8 @@ void fnCheckWide(const QByteArray& bytes) {
         text += (line.isEmpty() ? QStringLiteral(",") : line) + QStringLiteral("\r\n");
     }
     CWideCsvTable back(fnScratchFile(fnUtf16(text)));
-    fuzz::fnCheckSame(fnFlattenWide(t), fnFlattenWide(back), "a UTF-16 table written back read back to other cells");
+    fuzz::fnCheckSame(fnFlattenWide(t), fnFlattenWide(back),
+                      "a UTF-16 table written back read back to other cells");
 }
 
 } // namespace

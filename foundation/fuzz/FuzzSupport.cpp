@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace fuzz {
 
@@ -44,25 +45,29 @@ CStoragePtr fnStorageAt(const CStoragePtr& root, const QStringList& names) {
     return cur;
 }
 
-void fnAppendTree(const CStoragePtr& storage, const QString& prefix, QByteArray& out) {
+// Calls fnRecord(path, record) for every element, storages before their content.
+template <typename Fn> void fnWalkTree(const CStoragePtr& storage, const QString& prefix, Fn&& fnRecord) {
     for (const CStorageChild& c : storage->fnListChildren()) {
         const QString path = prefix + c.strName;
+        QByteArray record;
         if (c.bStorage) {
-            out.append((path + QLatin1Char('/')).toUtf8());
-            out.append('\0');
-            fnPut32(out, 0);
+            record.append((path + QLatin1Char('/')).toUtf8());
+            record.append('\0');
+            fnPut32(record, 0);
+            fnRecord(path, record);
             CStoragePtr sub;
             if (storage->fnOpenStorage(c.strName, STGM_OPEN_READ, sub) != S_OK)
                 fnFail("a listed storage did not open");
-            fnAppendTree(sub, path + QLatin1Char('/'), out);
+            fnWalkTree(sub, path + QLatin1Char('/'), fnRecord);
         } else {
             QByteArray bytes;
             if (storage->fnReadStream(c.strName, bytes) != S_OK)
                 fnFail("a listed stream did not read");
-            out.append(path.toUtf8());
-            out.append('\0');
-            fnPut32(out, static_cast<std::uint32_t>(bytes.size()));
-            out.append(bytes);
+            record.append(path.toUtf8());
+            record.append('\0');
+            fnPut32(record, static_cast<std::uint32_t>(bytes.size()));
+            record.append(bytes);
+            fnRecord(path, record);
         }
     }
 }
@@ -80,8 +85,8 @@ CStoragePtr fnTreeFromBytes(const std::uint8_t* data, std::size_t size) {
         std::size_t end = pos;
         while (end < size && data[end] != 0)
             ++end;
-        const QString path = QString::fromUtf8(reinterpret_cast<const char*>(data + pos),
-                                               static_cast<qsizetype>(end - pos));
+        const QString path =
+            QString::fromUtf8(reinterpret_cast<const char*>(data + pos), static_cast<qsizetype>(end - pos));
         pos = end + 1;
         std::size_t length = 0;
         if (pos + 4 <= size) {
@@ -121,7 +126,19 @@ CStoragePtr fnTreeFromBytes(const std::uint8_t* data, std::size_t size) {
 QByteArray fnTreeToBytes(const CStorage& root) {
     QByteArray out;
     // The walk needs shared pointers; the root's node is shared, not copied.
-    fnAppendTree(std::make_shared<CStorage>(root), QString(), out);
+    fnWalkTree(std::make_shared<CStorage>(root), QString(),
+               [&out](const QString&, const QByteArray& record) { out.append(record); });
+    return out;
+}
+
+QByteArray fnTreeToSortedBytes(const CStorage& root) {
+    std::map<QString, QByteArray> records;
+    fnWalkTree(
+        std::make_shared<CStorage>(root), QString(),
+        [&records](const QString& path, const QByteArray& record) { records[path.toCaseFolded()] = record; });
+    QByteArray out;
+    for (const auto& entry : records)
+        out.append(entry.second);
     return out;
 }
 

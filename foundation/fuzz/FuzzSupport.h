@@ -43,6 +43,9 @@ inline CStoragePtr fnTreeFromBytes(const QByteArray& bytes) {
 }
 // The records of a tree, storages before their content, children in their stored order.
 QByteArray fnTreeToBytes(const CStorage& root);
+// The same records ordered by path (without regard to case), for trees whose order of siblings
+// is not part of what they hold: the order a compound file stores siblings in is its writer's.
+QByteArray fnTreeToSortedBytes(const CStorage& root);
 
 // Reports a broken check with the two byte strings that differ and aborts.
 [[noreturn]] void fnFail(const char* what, const QByteArray& expected = QByteArray(),
@@ -108,8 +111,8 @@ template <typename T> struct StorageReader {
 };
 
 // Runs the checks of the reader on one input; the bytes of the untouched object are taken once.
-template <typename T> void fnRunStorageReader(const StorageReader<T>& reader, const std::uint8_t* data,
-                                              std::size_t size) {
+template <typename T>
+void fnRunStorageReader(const StorageReader<T>& reader, const std::uint8_t* data, std::size_t size) {
     static const QByteArray untouched = reader.saved(*reader.loaded(reader.prior));
     reader.run(data, size, untouched);
 }

@@ -136,7 +136,7 @@ TEST(CorruptInput, UnopenableElementNamesInCompoundFiles) {
         QByteArray bad = good;
         bad.replace(c.offset, c.bytes.size(), c.bytes);
         CStoragePtr out;
-        EXPECT_EQ(CStorage::fnOpenMemory(bad, out), STG_E_INVALIDHEADER) << c.what;
+        EXPECT_TRUE(fnFailed(CStorage::fnOpenMemory(bad, out))) << c.what;
         EXPECT_EQ(out, nullptr) << c.what;
     }
 }

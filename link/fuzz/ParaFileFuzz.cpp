@@ -19,7 +19,8 @@ std::unique_ptr<CParaMgr> fnCatalogue() {
     mgr->m_nHiddenGroups = 1;
     mgr->m_nExtraGroups = 1;
     const int sizes[] = {3, 2, 1, 0};
-    const std::uint16_t attrs[] = {0, CParaItem::ATTR_UNSIGNED, CParaItem::ATTR_32BIT | 2, CParaItem::ATTR_HEX};
+    const std::uint16_t attrs[] = {0, CParaItem::ATTR_UNSIGNED, CParaItem::ATTR_32BIT | 2,
+                                   CParaItem::ATTR_HEX};
     int n = 0;
     for (int g = 0; g < 4; ++g) {
         std::vector<CParaItem> items(static_cast<std::size_t>(sizes[g]));

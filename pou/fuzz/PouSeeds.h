@@ -43,11 +43,12 @@ inline std::unique_ptr<CPOU_BASE> fnLadderPou() {
 inline std::unique_ptr<CPOU_BASE> fnTextPou(int subLang) {
     auto pou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Calc"), nullptr,
                                            CPOU_BASE::LANG_MSM, subLang, false, nullptr);
-    pou->fnSetMsmText({QStringLiteral(" LD X0.0"), QStringLiteral("\tCALL_API lib*:Move"),
-                       QStringLiteral("; 註解")});
+    pou->fnSetMsmText(
+        {QStringLiteral(" LD X0.0"), QStringLiteral("\tCALL_API lib*:Move"), QStringLiteral("; 註解")});
     pou->fnSetStText({QStringLiteral("a := a + 1;"), QStringLiteral("IF a > 10 THEN a := 0; END_IF;")});
-    pou->fnGetVarTable()->fnAddVar(false, QStringLiteral("a"), CVarType::VT_VAR, true, QString(), QString(), true,
-                                   QStringLiteral("INT"), QString(), QStringLiteral("5"), nullptr, 0, false, 0.0);
+    pou->fnGetVarTable()->fnAddVar(false, QStringLiteral("a"), CVarType::VT_VAR, true, QString(), QString(),
+                                   true, QStringLiteral("INT"), QString(), QStringLiteral("5"), nullptr, 0,
+                                   false, 0.0);
     pou->fnSetModifiedFlag(false);
     return pou;
 }
