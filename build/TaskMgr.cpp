@@ -1,5 +1,7 @@
 #include "build/TaskMgr.h"
 
+#include "build/BuildAddrAllocator.h"
+
 #include "device/DeviceBase.h"
 #include "foundation/CoreContext.h"
 #include "foundation/OpenProject.h"
@@ -16,8 +18,6 @@ const QString kTaskBaseStream = QStringLiteral("TaskBaseStream");
 const QString kTaskPouList = QStringLiteral("TaskPouList");
 const QString kTaskTimeoutPouList = QStringLiteral("TaskTimeoutPouList");
 const QString kTaskErrorCatchPouList = QStringLiteral("TaskErrorCatchPouList");
-const QString kApiProp = QStringLiteral("API_Prop");
-const QString kApiCounter = QStringLiteral("API_Counter");
 
 QString fnTaskStorageName(int n) {
     return QStringLiteral("Task%1").arg(n);
@@ -501,7 +501,7 @@ HRESULT CTaskMgrBase::fnSave(CStorage* pStorage) {
         RETURN_IF_FAILED(m_tasks[static_cast<size_t>(n)].fnSave(tasks[static_cast<size_t>(n)].get()));
     RETURN_IF_FAILED(m_programList.fnSave(prg.get()));
     RETURN_IF_FAILED(m_macroList.fnSave(macro.get()));
-    return _fnSaveApiSnapshot(pStorage);
+    return fnSaveApiSnapshot(pStorage);
 }
 
 HRESULT CTaskMgrBase::fnLoad(CStorage* pStorage, CDeviceBase* pDevice) {
@@ -517,54 +517,14 @@ HRESULT CTaskMgrBase::fnLoad(CStorage* pStorage, CDeviceBase* pDevice) {
         RETURN_IF_FAILED(fnOpenStorage(pStorage, fnTaskStorageName(n), tasks[static_cast<size_t>(n)]));
     for (int n = 0; n < kTaskCount; ++n)
         RETURN_IF_FAILED(m_tasks[static_cast<size_t>(n)].fnLoad(tasks[static_cast<size_t>(n)].get(), pDevice));
-    RETURN_IF_FAILED(_fnLoadApiSnapshot(pStorage));
+    RETURN_IF_FAILED(fnLoadApiSnapshotToProject(pStorage));
     IPouDevice* pPouDevice = pDevice;
     RETURN_IF_FAILED(m_programList.fnLoad(prg.get(), pPouDevice));
     RETURN_IF_FAILED(m_macroList.fnLoad(macro.get(), pPouDevice));
+    RETURN_IF_FAILED(fnMergeApiSnapshotToLibraries(pStorage));
     // The task lists are not stored: the kinds of the program POUs say where each one runs.
     for (CPOU_BASE* p : m_programList)
         if (fnIsTaskKind(p->fnGetKind()))
             fnGetPouListOf(p->fnGetKind(), nullptr, nullptr)->fnAddTail(p);
-    return S_OK;
-}
-
-// Without the library managers the snapshot read from the file is what the next save writes.
-HRESULT CTaskMgrBase::_fnSaveApiSnapshot(CStorage* pStorage) {
-    CStreamPtr prop, counter;
-    RETURN_IF_FAILED(fnCreateStream(pStorage, kApiProp, prop));
-    RETURN_IF_FAILED(fnCreateStream(pStorage, kApiCounter, counter));
-    int n = 0;
-    for (const stApiCopy& api : m_apiSnapshot) {
-        if (!api.pItem || api.pItem->fnGetLang() != CPOU_BASE::LANG_MSM)
-            continue;
-        RETURN_IF_FAILED(fnWriteString(prop.get(), QString(api.strLibrary).remove(QLatin1Char('*'))));
-        RETURN_IF_FAILED(fnWriteString(prop.get(), api.strApi));
-        CStoragePtr sub;
-        RETURN_IF_FAILED(fnCreateStorage(pStorage, QStringLiteral("API") + fnNumberedStorageName(n++), sub));
-        RETURN_IF_FAILED(api.pItem->fnSave(sub.get()));
-    }
-    return fnWriteInt(counter.get(), n);
-}
-
-HRESULT CTaskMgrBase::_fnLoadApiSnapshot(CStorage* pStorage) {
-    CStreamPtr prop, counter;
-    RETURN_IF_FAILED(fnOpenStream(pStorage, kApiProp, prop));
-    RETURN_IF_FAILED(fnOpenStream(pStorage, kApiCounter, counter));
-    std::int32_t count = 0;
-    RETURN_IF_FAILED(fnReadInt(counter.get(), count));
-    if (count < 0 || count > kMaxApis || qint64(count) * 8 > prop->fnGetSize())
-        return STG_E_INVALIDHEADER;
-    std::vector<stApiCopy> apis;
-    for (int i = 0; i < count; ++i) {
-        stApiCopy api;
-        CStoragePtr sub;
-        RETURN_IF_FAILED(fnOpenStorage(pStorage, QStringLiteral("API") + fnNumberedStorageName(i), sub));
-        api.pItem.reset(CPOU_BASE::CPOU_BASE_ForLoad(m_pDevice, m_pDevice));
-        RETURN_IF_FAILED(api.pItem->fnLoad(sub.get(), static_cast<IPouDevice*>(m_pDevice)));
-        RETURN_IF_FAILED(fnReadString(prop.get(), api.strLibrary));
-        RETURN_IF_FAILED(fnReadString(prop.get(), api.strApi));
-        apis.push_back(std::move(api));
-    }
-    m_apiSnapshot = std::move(apis);
     return S_OK;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "build/DownloadInfo.h"
 #include "device/TaskMgr.h"
+#include "foundation/GenericList.h"
 #include "foundation/FileIO.h"
 #include "pou/PouList.h"
 
@@ -8,13 +10,38 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class CAPI_Lib;
+class CAPI_Folder;
 class CDeviceBase;
 class CPOU_BASE;
 class CStorage;
+class CVariableTableBase;
+
+// A library on disk and the name of its marked copy, both upper case: the map a snapshot merge
+// builds so that every differing API of one library goes into the same marked library.
+struct CLibNameItem {
+    QString strLibName;
+    QString strMarkedName;
+};
+class CLibNameList : public CGenericList<CLibNameItem> {
+public:
+    CLibNameList() : CGenericList<CLibNameItem>(true) {}
+    CLibNameItem* fnFindByName(const QString& name) const;
+    // Null when the library is in the list already.
+    CLibNameItem* fnAddUnique(const QString& name, const QString& markedName);
+};
+
+// Where one textual POU's code lies in the device program.
+struct CPouPosInfo {
+    int nFirstLine = 0;
+    int nEnd = 0;
+    CPOU_BASE* pPou = nullptr;
+};
 
 // What the task manager needs of the windows: the project tree takes a POU it created for a
 // procedure table, the progress dialog shows a step. The application installs it in the core
@@ -61,7 +88,7 @@ public:
 // The task model of one device: program, macro and initial-task POUs and five tasks, with the
 // "TaskMgr" storage of the device. The only way the rest of the system creates, names, moves,
 // re-kinds and deletes these POUs.
-class CTaskMgrBase : public ITaskMgr {
+class CTaskMgrBase : public ITaskMgr, public IZqDownloadInfo {
 public:
     static constexpr int kTaskCount = 5;
 
@@ -109,20 +136,83 @@ public:
     CPOU_BASE* fnGetDebugPou() const { return m_pDebugPou.get(); }
     CPOU_BASE* fnGetListingPou() const { return m_pListingPou.get(); }
 
-    // One API of the snapshot the project keeps of the library APIs its POUs use.
-    struct stApiCopy {
-        QString strLibrary;
-        QString strApi;
-        std::unique_ptr<CPOU_BASE> pItem;
-    };
-    std::vector<stApiCopy>& fnGetApiSnapshot() { return m_apiSnapshot; }
-
     static constexpr int kMaxApis = 4096;
+
+    // --- section lengths (IZqDownloadInfo) ------------------------------------------------------
+    std::int32_t fnGetActualDvLen() override;
+    std::int32_t fnGetActualAutoDvLen() override;
+    std::int32_t fnGetDvSectionLen() override;
+    std::int32_t fnGetProgramLen() override;
+    std::int32_t fnGetDhSectionLen() override;
+    std::int32_t fnGetMvSectionLen() override;
+    std::int32_t fnGetXSectionLen() override;
+    std::int32_t fnGetYSectionLen() override;
+    std::int32_t fnGetTcSectionLen() override;
+    std::int32_t fnGetAutoDvStart() override;
+    std::int32_t fnGetTSectionLen() override;
+    std::int32_t fnGetCuSectionLen() override;
+    std::int32_t fnGetMhSectionLen() override;
+    const std::uint16_t* fnGetDvImage() override;
+
+    // --- device-memory image ------------------------------------------------------------------
+    // Every buffer of the device's image freed.
+    void fnFreeAreaImages();
+    // Fresh zeroed buffers, size x words per element for each area with a range; false without a
+    // device.
+    bool fnAllocAreaImages();
+    // Writes one initial value given as texts at an address of the image. False when the address
+    // does not parse, its area has no buffer, the element does not fit the buffer, a BOOL value
+    // names a word address or the value does not convert; the buffer is then unchanged.
+    bool fnStoreInitValue(const QString& address, const QString& type, const QString& value);
+
+    // --- variable address allocation ---------------------------------------------------------
+    // Resets the image and the usage maps; false when the image cannot be allocated.
+    bool fnInitAddrMaps();
+    // Fixed addresses first, then automatic ones, over the globals, the programs and the function
+    // POUs; false at the first failure (after its message).
+    virtual bool fnAllocVarAddresses();
+    bool fnMarkFixedAddresses(CVariableTableBase* pTable);
+    bool fnAssignAutoAddresses(CVariableTableBase* pTable);
+    // Automatic addresses for the variables of the library APIs the program uses.
+    bool fnAssignUsedApiAddresses();
+    // " OBJ_CALL" lines, appended to the device program, that initialise the object variables
+    // of a table, and of every program.
+    void fnEmitObjInitCallsOfTable(CVariableTableBase* pTable);
+    void fnEmitObjInitCalls();
+
+    // --- POU emission into the device program ------------------------------------------------
+    // 0 when every library call line is sound, -1 for an unknown library or API, -2 for wrong
+    // parameters; nLine gets the index of the first faulty line.
+    static int fnCheckCallApiLines(CPOU_BASE* pPou, const QStringList& lines, int& nLine);
+    bool fnEmitTextPou(CPOU_BASE* pPou);
+    bool fnEmitLadderPou(CPOU_BASE* pPou);
+    // Expands the library and object calls of a block and gives it its stack frame.
+    static void stFnAPI_Expand(QStringList& lines, CPOU_BASE* pPou, int keep);
+    const std::vector<CPouPosInfo>& fnGetPouPositions() const { return m_pouPositions; }
+
+    // --- project API snapshot ----------------------------------------------------------------
+    HRESULT fnSaveApiSnapshot(CStorage* pStorage);
+    HRESULT fnLoadApiSnapshotToProject(CStorage* pStorage);
+    HRESULT fnMergeApiSnapshotToLibraries(CStorage* pStorage);
+    // Fills the disk library manager's used-API record from the marked library APIs and the
+    // POUs of the device.
+    void fnRefreshUsedApis();
+    void fnCollectMarkedLibraryApis();
+    void fnRenameInLadderPous(const QString& oldLibrary, const QString& newLibrary);
+    void fnReplaceApiInLadderPous(const QString& oldLibrary, const QString& oldApi, const QString& newLibrary,
+                                  const QString& newApi);
+    static QString fnMakeMarkedLibName(const QString& name) { return name + QLatin1Char('*'); }
+    // The folder "General" of the marked (type 3) library of that name, both made when missing;
+    // null when the library cannot be made.
+    static CAPI_Folder* fnGetLibGeneralFolder(const QString& name, bool bWithPassword, const QString& password);
 
 private:
     void _fnMarkProject();
-    HRESULT _fnSaveApiSnapshot(CStorage* pStorage);
-    HRESULT _fnLoadApiSnapshot(CStorage* pStorage);
+    int _fnAreaSize(int nKind) const;
+    bool _fnMarkFixedInPouList(CPouList& list);
+    void _fnMarkFixedInErrCatchPous(CPouList& list);
+    void _fnPromoteVariables(CPOU_BASE* pPou, QStringList& block);
+    void _fnForEachUsedApiPou(const std::function<void(CPOU_BASE*, bool)>& fn);
 
     CDeviceBase* m_pDevice = nullptr;
     std::unique_ptr<CPOU_BASE> m_pDebugPou;
@@ -131,7 +221,9 @@ private:
     CPouList m_macroList{true};
     CPouList m_initList{false};
     std::array<CTaskBase, kTaskCount> m_tasks;
-    std::vector<stApiCopy> m_apiSnapshot;
+    std::vector<CPouPosInfo> m_pouPositions;
+    // The usage maps of the current build's allocation.
+    std::unique_ptr<class CBuildAddrAllocator> m_pAlloc;
 };
 
 // Installs the task manager's maker in the core context: from then on every device gets one.

@@ -9,6 +9,7 @@
 #include "foundation/UiServices.h"
 #include "link/CommLinkFactory.h"
 #include "link/ThreadSlot.h"
+#include "pou/ApiMgr.h"
 #include "pou/PouBase.h"
 
 #include <QSettings>
@@ -355,4 +356,12 @@ int CDeviceBase::fnGetTimerCount() {
 int CDeviceBase::fnGetCounterCount() {
     const stRelayBound* b = m_relay.fnGetRelayInfo(DEV_AREA_CU)->fnFindBound(0);
     return b ? b->nEnd + 1 : 0;
+}
+
+bool CDeviceBase::fnUseApi(const QString& library, const QString& api) {
+    CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
+    if (!pMgr->fnFindApi(library, api))
+        return false;
+    pMgr->fnAddUsedApi(library.toUpper(), api);
+    return true;
 }

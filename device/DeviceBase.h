@@ -134,8 +134,14 @@ public:
     void fnSetCfgPassword(const QString& password) { m_strCfgPassword = password; }
     const CDevInfo& fnGetConnectedDevInfo() const { return m_connectedInfo; }
     const CDevInfo& fnGetDbDevInfo() const { return m_dbInfo; }
+    // The DV counters: the fixed end (after the last word used below the automatic start) and
+    // the automatic end (after the last word used from it on); the allocations keep them.
     int fnGetDvLowEnd() const { return m_nDvLowEnd; }
     int fnGetDvHighEnd() const { return m_nDvHighEnd; }
+    int& fnDvLowEnd() { return m_nDvLowEnd; }
+    int& fnDvHighEnd() { return m_nDvHighEnd; }
+    // The device-memory image: one word buffer per area kind, empty until allocated.
+    std::array<std::vector<std::uint16_t>, DEV_AREA_COUNT>& fnGetAreaImage() { return m_areaBuffers; }
 
     // --- IPouDevice ----------------------------------------------------------------------------
     ICmdImpl* fnGetPouCmdProvider() override { return this; }
@@ -147,6 +153,7 @@ public:
     void fnRegisterTaskTrigger(int task, CPOU_BASE* pTriggered, CPOU_BASE* pTriggering) override;
     bool fnApplyBreakpoint() override;
     const ISymbolScope* fnGetSymbolScope() override { return this; }
+    bool fnUseApi(const QString& library, const QString& api) override;
 
     // --- ISymbolScope: the global end, with the register layout of the model ------------------
     QString fnResolveSymbol(const QString& symbol, QString* pType = nullptr,
@@ -228,8 +235,6 @@ private:
     int _fnAreaSize(int nKind) const;
     // The relative base of an area: MV nMhWidth words after MH, kind 0 nKind0Offset words after DV.
     int _fnLayoutBase(int nKind, int nMhWidth, int nKind0Offset) const;
-    bool _fnMarkFixedAddrUsed(std::vector<std::vector<std::uint16_t>>& maps, CVariableTableBase* pTable);
-    bool _fnAllocAutoAddr(std::vector<std::vector<std::uint16_t>>& maps, CVariableTableBase* pTable);
     // Calls fn(word, bit, text) for each non-empty cell of one default comment file.
     template <typename Fn> void _fnForEachDefaultCell(const QString& file, Fn fn) const;
     void _fnStopWorkers();

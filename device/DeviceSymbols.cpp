@@ -7,15 +7,12 @@
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
+#include "project/AddrAllocator.h"
 #include "project/DataType.h"
 
 #include <algorithm>
 
 namespace {
-
-bool fnIsSkippedByAllocation(int nKind) {
-    return nKind == DEV_AREA_SM || nKind == DEV_AREA_T || nKind == DEV_AREA_CU || nKind == DEV_AREA_CD;
-}
 
 const QString kBool = QStringLiteral("BOOL");
 
@@ -340,116 +337,14 @@ QString CDeviceBase::fnGetDataPath(const QString& name) const {
 // --- automatic address allocation ------------------------------------------------------------
 
 bool CDeviceBase::fnAllocateAddresses(CVariableTableBase* pTableA, CVariableTableBase* pTableB) {
-    const int dvStart = m_relay.fnGetRelayInfo(DEV_AREA_DV)->m_nAutoAllocStart;
-    m_nDvLowEnd = 0;
-    m_nDvHighEnd = dvStart;
-    std::vector<std::vector<std::uint16_t>> maps(DEV_AREA_COUNT);
-    for (int k = 0; k < DEV_AREA_COUNT; ++k) {
-        const CRelayInfo* area = m_relay.fnGetRelayInfo(k);
-        if (const int size = area->fnGetSize(); size > 0)
-            maps[static_cast<size_t>(k)].assign(static_cast<size_t>(size * area->m_nWordsPerIndex), 0);
-    }
-    std::fill(maps[DEV_AREA_MV].begin(), maps[DEV_AREA_MV].end(), 0xFFFF);
-    if (!_fnMarkFixedAddrUsed(maps, pTableA) || !_fnMarkFixedAddrUsed(maps, pTableB))
+    CAddrAllocator alloc(m_relay, m_nDvLowEnd, m_nDvHighEnd);
+    alloc.fnResetDvCounters();
+    alloc.fnInitMaps();
+    alloc.fnBlockArea(DEV_AREA_MV);
+    if (!alloc.fnMarkFixed(pTableA) || !alloc.fnMarkFixed(pTableB))
         return false;
-    if (!_fnAllocAutoAddr(maps, pTableA) || !_fnAllocAutoAddr(maps, pTableB))
+    if (!alloc.fnAssignAuto(pTableA) || !alloc.fnAssignAuto(pTableB))
         return false;
-    const int oldLow = m_nDvLowEnd;
-    m_nDvLowEnd = std::min(m_nDvLowEnd, dvStart);
-    if (oldLow > dvStart)
-        m_nDvHighEnd = std::max(m_nDvHighEnd, oldLow);
-    return true;
-}
-
-bool CDeviceBase::_fnMarkFixedAddrUsed(std::vector<std::vector<std::uint16_t>>& maps,
-                                       CVariableTableBase* pTable) {
-    if (!pTable)
-        return true;
-    const int dvStart = m_relay.fnGetRelayInfo(DEV_AREA_DV)->m_nAutoAllocStart;
-    for (const CVariableTableBase::Var_UserDB* p : pTable->fnGetList()) {
-        if (p->bAutoAddr || p->strAddress.isEmpty())
-            continue;
-        const stDevAddr a = fnParseDevAddr(p->strAddress.toUpper());
-        if (fnIsSkippedByAllocation(a.nKind))
-            continue;
-        if (a.nKind < 0 || a.nIndex < 0 || a.nBit > 15 || !m_relay.fnIsVarInArea(p->strAddress, p->strType)) {
-            fnGetUiServices()->fnMessageBox(QStringLiteral("Address range is error!"));
-            return false;
-        }
-        const int n = p->strType == kBool ? 1 : fnGetTypeSizeInWords(p->strType);
-        std::vector<std::uint16_t>& map = maps[static_cast<size_t>(a.nKind)];
-        if (a.nBit == -1) {
-            for (int w = a.nIndex; w < a.nIndex + n && w < static_cast<int>(map.size()); ++w)
-                map[static_cast<size_t>(w)] = 0xFFFF;
-        } else if (a.nIndex < static_cast<int>(map.size())) {
-            map[static_cast<size_t>(a.nIndex)] |= static_cast<std::uint16_t>(1u << a.nBit);
-        }
-        if (a.nKind == DEV_AREA_DV) {
-            const int end = a.nIndex + n;
-            if (end - 1 >= dvStart)
-                m_nDvHighEnd = end;
-            else
-                m_nDvLowEnd = std::max(m_nDvLowEnd, end);
-        }
-    }
-    return true;
-}
-
-bool CDeviceBase::_fnAllocAutoAddr(std::vector<std::vector<std::uint16_t>>& maps,
-                                   CVariableTableBase* pTable) {
-    if (!pTable)
-        return true;
-    for (CVariableTableBase::Var_UserDB* p : pTable->fnGetList()) {
-        if (!p->bAutoAddr || p->nClass == CVarType::VT_VAR_INPUT || p->nClass == CVarType::VT_VAR_OUTPUT ||
-            p->nClass == CVarType::VT_VAR_IN_OUT || fnIsSkippedByAllocation(p->nArea))
-            continue;
-        const CRelayInfo* area = m_relay.fnGetRelayInfo(p->nArea);
-        const QString prefix = fnGetAreaPrefixText(p->nArea);
-        const QString tooSmall = QStringLiteral("[%1]%2 range is too small!").arg(p->fnGetName(), prefix);
-        if (!area) {
-            fnGetUiServices()->fnMessageBox(tooSmall);
-            return false;
-        }
-        std::vector<std::uint16_t>& map = maps[static_cast<size_t>(p->nArea)];
-        const int size = static_cast<int>(map.size());
-        const int start = area->m_nAutoAllocStart;
-        if (fnGetBaseType(p->strType) == kBool) {
-            int word = start;
-            while (word < size && map[static_cast<size_t>(word)] == 0xFFFF)
-                ++word;
-            if (word >= size) {
-                // No free bit is left: said as for a full word area.
-                fnGetUiServices()->fnMessageBox(tooSmall);
-                return false;
-            }
-            const std::uint16_t used = map[static_cast<size_t>(word)];
-            int bit = 0;
-            while (used & (1u << bit))
-                ++bit;
-            p->strAddress = QStringLiteral("%1%2.%3").arg(prefix).arg(word).arg(bit);
-            map[static_cast<size_t>(word)] = static_cast<std::uint16_t>(used | (1u << bit));
-            if (p->nArea == DEV_AREA_DV)
-                m_nDvHighEnd = std::max(m_nDvHighEnd, word + 1);
-            continue;
-        }
-        const int n = fnGetTypeSizeInWords(p->strType);
-        const int lastStart = size - n;
-        const bool bEven = fnIsClassType(p->strType);
-        int found = -1;
-        for (int s = start; s <= lastStart && found < 0; ++s) {
-            if (bEven && (s & 1))
-                continue;
-            if (std::all_of(map.begin() + s, map.begin() + s + n, [](std::uint16_t w) { return w == 0; }))
-                found = s;
-        }
-        if (found < 0) {
-            fnGetUiServices()->fnMessageBox(tooSmall);
-            return false;
-        }
-        p->strAddress = prefix + QString::number(found);
-        std::fill(map.begin() + found, map.begin() + found + n, 0xFFFF);
-        if (p->nArea == DEV_AREA_DV)
-            m_nDvHighEnd = std::max(m_nDvHighEnd, found + n);
-    }
+    alloc.fnClampDvCounters();
     return true;
 }

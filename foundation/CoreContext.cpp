@@ -27,6 +27,7 @@ void fnResetCoreContext() {
     c.pCurDevInfo.reset();
     c.pPouViews.reset();
     c.pClipboardApiMap.reset();
+    c.pBuildLines.reset();
     c.pApiMgr.reset();
     c.pApiProjectMgr.reset();
     c.pClassMgr.reset();

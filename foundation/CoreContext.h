@@ -69,6 +69,9 @@ struct CCoreContext {
     std::shared_ptr<void> pApiProjectMgr;
     std::shared_ptr<void> pClassMgr;
     std::shared_ptr<void> pClipboardApiMap;
+    // The build's line bookkeeping: the code-line map of the device program, the inserted-line
+    // list of the block being emitted and the library-call expander.
+    std::shared_ptr<void> pBuildLines;
 };
 
 CCoreContext& fnGetCoreContext();

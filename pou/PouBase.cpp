@@ -1,4 +1,5 @@
 #include "pou/PouBase.h"
+#include "pou/MsmCallText.h"
 
 #include "compiler/ladder/Ladder.h"
 #include "foundation/CoreContext.h"
@@ -386,6 +387,7 @@ bool CPOU_BASE::fnUseApi(const QString& library, const QString& api) {
 }
 
 void CPOU_BASE::fnSetCodeLine(int line, int first, int second) {
+    fnGetCodeLineMap().fnSet(line, this, first);
     if (m_pDevice)
         m_pDevice->fnSetCodeLine(line, first, second);
 }

@@ -162,6 +162,14 @@ public:
     CLadderLineCmt& fnGetLineCmt() { return m_lineCmt; }
     const CLadderLineCmt& fnGetLineCmt() const { return m_lineCmt; }
     CGenericList<CLadderMSM_Info>& fnGetMsmInfo() { return m_msmInfo; }
+    // Whether the compiled ladder keeps locals on the stack (its API calls' data), and how many
+    // words; the conversion sets them, the build frames the block with them.
+    bool fnUsesStackLocals() const { return m_bUsesStack; }
+    int fnGetStackWords() const { return m_nStackWords; }
+    void fnSetStackLocals(bool bUses, int nWords) {
+        m_bUsesStack = bUses;
+        m_nStackWords = nWords;
+    }
     CJRB_EditRange& fnGetModifiedRanges() { return m_modifiedRanges; }
     CStringListMap* fnGetStringMap() const { return m_pStringMap.get(); }
     ILadderApiMap* fnGetApiMap() const { return m_pApiMap.get(); }
@@ -245,6 +253,8 @@ private:
     int m_nPLabels;
     int m_nILabels;
     CGenericList<CLadderMSM_Info> m_msmInfo;
+    bool m_bUsesStack = false;
+    int m_nStackWords = 0;
     struct FreeCells {
         size_t nBytes;
         void operator()(uint8_t* p) const;

@@ -1,0 +1,212 @@
+// The emission of one POU into the device program: its library calls checked and expanded, its
+// labels and locals qualified with its name, object members turned into addresses, and every
+// emitted line linked back to the line the user wrote.
+
+#include "build/TaskMgr.h"
+
+#include "compiler/assembler/MsmText.h"
+#include "compiler/assembler/ZqMPServices.h"
+#include "compiler/ladder/Ladder.h"
+#include "device/DeviceBase.h"
+#include "foundation/UtilFunc.h"
+#include "pou/ApiMgr.h"
+#include "pou/MsmCallText.h"
+#include "pou/PouBase.h"
+#include "project/DataType.h"
+#include "project/VariableTable.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+const QString kDummyPrObj = QStringLiteral("DummyPrObj");
+
+QString fnCutComment(const QString& line) {
+    QString s = line;
+    if (const qsizetype semi = s.indexOf(QLatin1Char(';')); semi >= 0)
+        s.truncate(semi);
+    while (!s.isEmpty() && (s.back() == QLatin1Char(' ') || s.back() == QLatin1Char('\t')))
+        s.chop(1);
+    return s;
+}
+
+// The task suffix of a call line: ")@T" and the task number, at the end of the line after the
+// argument list. An argument that happens to begin with "@T" is no suffix. The line is cut
+// before "@T"; -1 without a suffix.
+int fnTakeTaskSuffix(QString& upper) {
+    static const QRegularExpression suffix(QStringLiteral("\\)\\s*@T(\\d+)$"));
+    const QRegularExpressionMatch m = suffix.match(upper);
+    if (!m.hasMatch())
+        return -1;
+    const int task = m.captured(1).toInt();
+    upper.truncate(m.capturedStart(0) + 1);
+    return task;
+}
+
+int fnCheckOneCallLine(const QString& line) {
+    QString s = fnCutComment(line).toUpper();
+    const int task = fnTakeTaskSuffix(s);
+    if (!fnIsMsmLineOfInst(s, QStringLiteral("CALL_API")))
+        return 0;
+    const qsizetype at = s.indexOf(QLatin1String(" CALL_API "));
+    if (at < 0)
+        return 0;
+    const QString rest = s.mid(at + 10).trimmed();
+    const qsizetype colon = rest.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return -1;
+    const QString lib = rest.left(colon);
+    const QString afterColon = rest.mid(colon + 1);
+    const qsizetype open = afterColon.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return -2;
+    const QString api = afterColon.left(open);
+    const QString args = afterColon.mid(open + 1).trimmed();
+    if (!args.endsWith(QLatin1Char(')')))
+        return -2;
+    CPOU_BASE* pItem = CAPI_Mgr::stFnGetInstance()->fnFindApi(lib, api);
+    if (!pItem)
+        return -1;
+    // A launched API runs in a task and must name it; any other API must not.
+    if ((pItem->fnGetAttrE() != 0) != (task >= 0))
+        return -2;
+    int params = 0;
+    if (const CVariableTableBase* pTable = pItem->fnGetVarTable())
+        for (const CVariableTableBase::Var_UserDB* v : pTable->fnGetList())
+            if (v->nClass == CVarType::VT_VAR_INPUT || v->nClass == CVarType::VT_VAR_OUTPUT ||
+                v->nClass == CVarType::VT_VAR_IN_OUT)
+                ++params;
+    const bool bEmpty = args == QLatin1String(")");
+    if (params == 0)
+        return bEmpty ? 0 : -2;
+    const int nArgs = bEmpty ? 0 : static_cast<int>(args.count(QLatin1Char(','))) + 1;
+    return nArgs == params ? 0 : -2;
+}
+
+// Records the library APIs that the call lines of a block name as used by this build.
+void fnCollectUsedApisOfBlock(const QStringList& lines) {
+    CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
+    for (const QString& line : lines) {
+        QString s = fnCutComment(line);
+        fnTakeTaskSuffix(s);
+        if (!fnIsMsmLineOfInst(s, QStringLiteral("CALL_API")))
+            continue;
+        const qsizetype at = s.toUpper().indexOf(QLatin1String(" CALL_API "));
+        const QString rest = at < 0 ? QString() : s.mid(at + 10).trimmed();
+        const qsizetype colon = rest.indexOf(QLatin1Char(':'));
+        const qsizetype open = rest.indexOf(QLatin1Char('('), colon + 1);
+        if (colon < 0 || open < 0)
+            continue;
+        const QString lib = rest.left(colon);
+        const QString api = rest.mid(colon + 1, open - colon - 1);
+        if (pMgr->fnFindApi(lib, api))
+            pMgr->fnAddUsedApi(lib.toUpper(), api);
+    }
+}
+
+QStringList fnWithoutBlockComments(const QStringList& lines) {
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString& line : lines)
+        out.append(fnRemoveBlockComments(line));
+    return out;
+}
+
+} // namespace
+
+int CTaskMgrBase::fnCheckCallApiLines(CPOU_BASE* pPou, const QStringList& lines, int& nLine) {
+    if (!pPou || pPou->fnIsLadder())
+        return 0;
+    for (nLine = 0; nLine < lines.size(); ++nLine)
+        if (const int r = fnCheckOneCallLine(lines[nLine]))
+            return r;
+    return 0;
+}
+
+void CTaskMgrBase::stFnAPI_Expand(QStringList& lines, CPOU_BASE* pPou, int keep) {
+    fnExpandBlockCalls(lines, pPou, keep);
+}
+
+void CTaskMgrBase::_fnPromoteVariables(CPOU_BASE* pPou, QStringList& block) {
+    const QString pouName = pPou->fnGetName();
+    CVariableTableBase* pProgram = m_pDebugPou ? m_pDebugPou->fnGetVarTable() : nullptr;
+    if (const CVariableTableBase* pTable = pPou->fnGetVarTable()) {
+        for (const CVariableTableBase::Var_UserDB* v : pTable->fnGetList()) {
+            if (pProgram)
+                pProgram->fnAddVar(v->bApiBool, pouName + QLatin1Char(':') + v->fnGetName(), v->nClass, v->bAutoAddr,
+                                   v->strAddress, v->strComment, v->bRetain, v->strType, v->strPtrType,
+                                   v->strInitValue, v->pSource, v->nSavedInt, v->bNotSaved, v->dCarriedValue);
+            if (fnIsClassType(v->strType))
+                fnQualifyMemberRefs(block, fnGetBaseType(v->strType), v->fnGetName(), v->strAddress);
+            else
+                fnQualifyOperands(block, v->fnGetName(), pouName);
+        }
+    }
+    if (const CVariableTableBase* pGlobals = m_pDevice ? m_pDevice->fnGetGlobalVarTable() : nullptr)
+        for (const CVariableTableBase::Var_UserDB* v : pGlobals->fnGetList())
+            if (fnIsClassType(v->strType))
+                fnQualifyMemberRefs(block, fnGetBaseType(v->strType), v->fnGetName(), v->strAddress);
+}
+
+bool CTaskMgrBase::fnEmitTextPou(CPOU_BASE* pPou) {
+    if (!pPou || !m_pDebugPou)
+        return false;
+    std::vector<int>& inserted = fnGetInsertedLines();
+    inserted.clear();
+    if (pPou->fnGetFrame())
+        pPou->fnPullTextFromEditor();
+    QStringList block = fnWithoutBlockComments(pPou->fnGetMsmLines());
+    fnCollectUsedApisOfBlock(block);
+    int bad = 0;
+    if (const int r = fnCheckCallApiLines(pPou, block, bad)) {
+        if (IZqMPOutput* pOut = fnGetZqMPOutput()) {
+            const QString text = r == -1 ? QStringLiteral("Error(%1):%2:API is nost existed!")
+                                         : QStringLiteral("Error(%1):%2:Parameter Error!");
+            pOut->fnAddLine(text.arg(bad).arg(pPou->fnGetName()), false);
+            if (pPou->fnGetName() != kDummyPrObj)
+                pOut->fnSetLastLineLink(pPou, bad);
+        }
+        return false;
+    }
+    const int first = static_cast<int>(m_pDebugPou->fnGetMsmLines().size());
+    const QString pouName = pPou->fnGetName();
+    fnQualifyLabels(block, pouName);
+    stFnAPI_Expand(block, pPou, -1);
+    fnShiftStackRefs(block, pPou->fnGetCallReserve());
+    _fnPromoteVariables(pPou, block);
+    std::sort(inserted.begin(), inserted.end());
+    const bool bLinked = pouName != kDummyPrObj;
+    CCodeLineMap& map = fnGetCodeLineMap();
+    size_t nInserted = 0;
+    for (int i = 0; i < block.size(); ++i) {
+        const int progLine = static_cast<int>(m_pDebugPou->fnGetMsmLines().size());
+        m_pDebugPou->fnAddMsmLine(block[i]);
+        if (nInserted < inserted.size() && inserted[nInserted] == i) {
+            while (nInserted < inserted.size() && inserted[nInserted] == i)
+                ++nInserted;
+            continue;
+        }
+        if (bLinked)
+            map.fnSet(progLine, pPou, i - static_cast<int>(nInserted));
+        else
+            map.fnSet(progLine, nullptr, 0);
+    }
+    m_pouPositions.push_back({first, static_cast<int>(m_pDebugPou->fnGetMsmLines().size()), pPou});
+    return true;
+}
+
+bool CTaskMgrBase::fnEmitLadderPou(CPOU_BASE* pPou) {
+    if (!pPou || !m_pDebugPou || !m_pDevice || !m_pDevice->fnVerifyPou(pPou))
+        return false;
+    QStringList block = fnWithoutBlockComments(pPou->fnGetMsmLines());
+    fnWrapStackFrame(pPou, block);
+    _fnPromoteVariables(pPou, block);
+    fnQualifyLabels(block, pPou->fnGetName());
+    if (CLadder* pLadder = pPou->fnGetLadder())
+        pLadder->fnMapMsmLines(static_cast<int>(m_pDebugPou->fnGetMsmLines().size()));
+    for (const QString& line : block)
+        m_pDebugPou->fnAddMsmLine(line);
+    return true;
+}
