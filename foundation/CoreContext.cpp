@@ -37,6 +37,7 @@ void fnResetCoreContext() {
     c.pCurDeviceIdentity = nullptr;
     c.pEditorHost = nullptr;
     c.superUserChanged = nullptr;
+    c.taskMgrFactory = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;

@@ -16,6 +16,8 @@ class IObjectClassInfo;
 class ICurDeviceIdentity;
 class IPouEditorHost;
 class CPOU_BASE;
+class ITaskMgr;
+class CDeviceBase;
 
 // Every process-wide object and hook of the core folders, in one place. The application fills it
 // at start (through the accessors each folder already offers, which all read and write here); a
@@ -37,6 +39,9 @@ struct CCoreContext {
     IPouEditorHost* pEditorHost = nullptr;
     // Runs when the SuperUser mode changes (the project pane's rebuild).
     std::function<void()> superUserChanged;
+    // Makes the task manager of a device (flag 0 new device, 1 device being loaded); the build
+    // subsystem installs it. Without it a device has no task manager.
+    std::function<ITaskMgr*(CDeviceBase&, int)> taskMgrFactory;
 
     // --- process-wide state ----------------------------------------------------------------
     bool bSuperUser = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compiler/assembler/ZqMPServices.h"
 #include "compiler/ladder/LadderOwner.h"
 #include "foundation/AutoName.h"
 #include "foundation/CmdImpl.h"
@@ -7,6 +8,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/GenericList.h"
 #include "pou/PouDevice.h"
+#include "pou/ZqMPScope.h"
 
 #include <QString>
 #include <QStringList>
@@ -92,7 +94,12 @@ bool fnResolveObjAttrOperand(CPOU_BASE* pPou, QString& operand);
 
 // The program organisation unit in ladder, MSM or Structured Text.
 // The POU is a document: its open views hear of every change (fnSetModified) and of a repaint.
-class CPOU_BASE : public IBasicDataIO, public CAutoName, public ICmdImpl, public ILadderOwner, public CDocument {
+class CPOU_BASE : public IBasicDataIO,
+                  public CAutoName,
+                  public ICmdImpl,
+                  public ILadderOwner,
+                  public CDocument,
+                  public IZqMPPou {
 public:
     enum E_LANG_TYPE { LANG_LD = 2, LANG_ST = 4, LANG_MSM = 6 };
     enum E_KIND {
@@ -243,6 +250,17 @@ public:
     // The POU's table in front of the device's scope.
     const ISymbolScope* fnGetSymbolScope() override;
 
+    // --- what the assembler asks of the POU ----------------------------------------------------
+    QString fnZqmpName() const override { return fnGetName(); }
+    int fnZqmpKind() const override { return m_nKind; }
+    int fnZqmpLanguage() const override { return m_nLang; }
+    QStringList fnZqmpLines() const override { return m_msmLines; }
+    QList<stZqMPVar> fnZqmpLocalVars() const override;
+    void fnZqmpRefreshVarViews() override { fnRefreshVarViews(); }
+    // The POU's scope in front of its device's; null without a device, whose names then have
+    // no registers.
+    IZqMPSymbols* fnZqmpSymbols() const override;
+
     // --- line marks ------------------------------------------------------------------------
     static CPOU_BASE* stFnGetCurrentDebugPou();
     static int stFnGetCurrentDebugLine();
@@ -329,6 +347,8 @@ protected:
     CVariableTableBase* m_pVarTable = nullptr;
     std::unique_ptr<CStringListMap> m_pSymbolMap;
     CSymbolScope m_scope;
+    // The scope as the assembler's symbol services.
+    mutable CZqMPScopeSymbols m_zqmpSymbols;
     int m_nEditorState = 0;
     QString m_strPassword;
     int m_nAttrD = 0;
