@@ -1,6 +1,7 @@
 #include "device/Project.h"
 
 #include "compiler/assembler/ZqMPServices.h"
+#include "foundation/CoreContext.h"
 #include "foundation/FileContainer.h"
 #include "foundation/KeySettings.h"
 #include "foundation/PasswordHash.h"
@@ -37,18 +38,17 @@ void fnOutput(const QString& text, bool bSuperUserOnly) {
     if (IZqMPOutput* p = fnGetZqMPOutput())
         p->fnAddLine(text, bSuperUserOnly);
 }
-
-IProjectUi* g_pProjectUi = nullptr;
 } // namespace
 
 IProjectUi* fnGetProjectUi() {
     static IProjectUi headless;
-    return g_pProjectUi ? g_pProjectUi : &headless;
+    IProjectUi* p = fnGetCoreContext().pProjectUi;
+    return p ? p : &headless;
 }
 
 IProjectUi* fnSetProjectUi(IProjectUi* pUi) {
-    IProjectUi* old = g_pProjectUi;
-    g_pProjectUi = pUi;
+    IProjectUi* old = fnGetCoreContext().pProjectUi;
+    fnGetCoreContext().pProjectUi = pUi;
     return old;
 }
 
