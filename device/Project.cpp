@@ -1,8 +1,9 @@
 #include "device/Project.h"
 
 #include "compiler/assembler/ZqMPServices.h"
+#include "foundation/CoreContext.h"
 #include "foundation/FileContainer.h"
-#include "foundation/KeySettings.h"
+#include "foundation/Profile.h"
 #include "foundation/PasswordHash.h"
 #include "foundation/Storage.h"
 #include "foundation/ToolbarStatus.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTime>
 
 namespace {
@@ -24,11 +24,6 @@ const QString kLibraryConflictText = QStringLiteral(
     "專案使用到的函式庫與系統上的函式庫版本有衝突並標示為*號.\n編譯將使用舊專案*號函式庫編譯.\n存檔也會使用*號函式庫存檔.\n"
     "使用者可選擇在衝突的函式庫滑鼠右鍵去除*號,如此,將套用系統的函式庫版本.");
 
-QSettings fnProfile() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kSettingsOrganisation),
-                     QString::fromLatin1(kSettingsApplication));
-}
-
 bool fnMonitoring() {
     return CToolbarStatus::stFnGetInstance()->fnIsMonitoring();
 }
@@ -37,18 +32,17 @@ void fnOutput(const QString& text, bool bSuperUserOnly) {
     if (IZqMPOutput* p = fnGetZqMPOutput())
         p->fnAddLine(text, bSuperUserOnly);
 }
-
-IProjectUi* g_pProjectUi = nullptr;
 } // namespace
 
 IProjectUi* fnGetProjectUi() {
     static IProjectUi headless;
-    return g_pProjectUi ? g_pProjectUi : &headless;
+    IProjectUi* p = fnGetCoreContext().pProjectUi;
+    return p ? p : &headless;
 }
 
 IProjectUi* fnSetProjectUi(IProjectUi* pUi) {
-    IProjectUi* old = g_pProjectUi;
-    g_pProjectUi = pUi;
+    IProjectUi* old = fnGetCoreContext().pProjectUi;
+    fnGetCoreContext().pProjectUi = pUi;
     return old;
 }
 
@@ -279,7 +273,7 @@ HRESULT CProject::fnSaveToFile(bool bToTemporary) {
     if (fnSucceeded(hr) && !bToTemporary) {
         if (!fnMonitoring())
             m_bModified = false;
-        fnProfile().setValue(kAutoSaveKey, QString());
+        CProfile().setValue(kAutoSaveKey, QString());
     }
     const QTime now = QTime::currentTime();
     fnOutput(QString::asprintf("[%.2d:%.2d:%.2d] ", now.hour(), now.minute(), now.second()) +
@@ -349,7 +343,7 @@ bool CProject::fnAutoSave() {
     m_strFileName = stFnAutoSaveFileName(fileName, m_strName);
     m_strAutoSavePath = _fnFilePath(false);
     const HRESULT hr = fnSaveToFile(false);
-    fnProfile().setValue(kAutoSaveKey, m_strAutoSavePath);
+    CProfile().setValue(kAutoSaveKey, m_strAutoSavePath);
     m_strFolder = folder;
     m_strFileName = fileName;
     m_bModified = bModified;

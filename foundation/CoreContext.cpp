@@ -42,6 +42,7 @@ void fnResetCoreContext() {
     c.pCurDeviceIdentity = nullptr;
     c.pEditorHost = nullptr;
     c.pTaskMgrUi = nullptr;
+    c.pProjectUi = nullptr;
     c.superUserChanged = nullptr;
     c.taskMgrFactory = nullptr;
     c.bSuperUser = false;

@@ -18,6 +18,7 @@ class IPouEditorHost;
 class CPOU_BASE;
 class ITaskMgr;
 class ITaskMgrUi;
+class IProjectUi;
 class CDeviceBase;
 
 // Every process-wide object and hook of the core folders, in one place. The application fills it
@@ -40,6 +41,8 @@ struct CCoreContext {
     IPouEditorHost* pEditorHost = nullptr;
     // The project tree and progress dialog as the task manager sees them.
     ITaskMgrUi* pTaskMgrUi = nullptr;
+    // The project's password prompt and tree rebuild.
+    IProjectUi* pProjectUi = nullptr;
     // Runs when the SuperUser mode changes (the project pane's rebuild).
     std::function<void()> superUserChanged;
     // Makes the task manager of a device (flag 0 new device, 1 device being loaded); the build

@@ -3,6 +3,7 @@
 #include "build/TaskMgr.h"
 #include "build/tests/ProjectSample.h"
 #include "foundation/CoreContext.h"
+#include "foundation/FileContainer.h"
 #include "foundation/UiServices.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,29 @@ void BM_SaveProject(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(QFileInfo(f.dir.filePath(QStringLiteral("Bench.qpf"))).size());
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+
+// The stages of a save, to see where its time goes: the model into the storage tree, the tree
+// into a compound file, the container layers (scramble, gzip, block).
+void BM_SaveStages(benchmark::State& state) {
+    Fixture f;
+    const int stage = static_cast<int>(state.range(0));
+    CStoragePtr root = CStorage::fnCreateRoot();
+    QByteArray compound, file;
+    f.project->fnSave(root.get());
+    root->fnSaveToMemory(compound);
+    for (auto _ : state) {
+        if (stage == 0) {
+            CStoragePtr r = CStorage::fnCreateRoot();
+            benchmark::DoNotOptimize(f.project->fnSave(r.get()));
+        } else if (stage == 1) {
+            benchmark::DoNotOptimize(root->fnSaveToMemory(compound));
+        } else {
+            benchmark::DoNotOptimize(fnEncodeContainer(FK_PROJECT, compound, file));
+        }
+    }
+    state.counters["compound_bytes"] = static_cast<double>(compound.size());
+}
+BENCHMARK(BM_SaveStages)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_OpenProject(benchmark::State& state) {
     Fixture f;

@@ -27,7 +27,17 @@ QByteArray fnProjectTree(bool bFull) {
 const fuzz::StorageReader<CProject>& fnReader() {
     static const fuzz::StorageReader<CProject> reader{
         [] { return std::make_unique<CProject>(); },
-        [](CProject& p, CStorage* s) { return p.fnLoad(s, nullptr); },
+        [](CProject& p, CStorage* s) {
+            const HRESULT hr = p.fnLoad(s, nullptr);
+            // Loading marks the POUs for their views, and a save stamps marked POUs with the
+            // time; unmarked, two saves of the same project give the same bytes.
+            for (CDeviceBase* d : p.fnGetDeviceList())
+                if (auto* tm = static_cast<CTaskMgrBase*>(d->fnGetTaskMgr()))
+                    for (CPouList* list : {&tm->fnGetProgramList(), &tm->fnGetMacroList()})
+                        for (CPOU_BASE* pou : *list)
+                            pou->fnSetModifiedFlag(false);
+            return hr;
+        },
         [](CProject& p, CStorage* s) { return p.fnSave(s); },
         fnProjectTree(true),
         kRefusalKeepsProject,

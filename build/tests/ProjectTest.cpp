@@ -30,6 +30,10 @@ namespace {
 class AppEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // Every test program runs with a profile of its own: ctest runs the tests of this file
+        // side by side, and the saves write the autosave key.
+        ASSERT_TRUE(m_profile.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_profile.path()));
         static int argc = 1;
         static char name[] = "build_tests";
         static char* argv[] = {name, nullptr};
@@ -38,6 +42,7 @@ public:
     void TearDown() override { m_app.reset(); }
 
 private:
+    QTemporaryDir m_profile;
     std::unique_ptr<QCoreApplication> m_app;
 };
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
@@ -226,9 +231,17 @@ TEST_F(ProjectTest, SaveAndOpenKeepEverything) {
     project->fnGetCurDevice()->fnGetProgramList().fnAddTail(
         new CProgram(nullptr, QStringLiteral("Temp"), project->fnGetCurDevice(), new CVariableTableBase,
                      {QStringLiteral(" NOP")}));
-    const QString before = sample::fnDump(*project);
-    const auto treeBefore = fnTreeOf(*project);
     const QString path = fnSaveAs(*project, QStringLiteral("Line1.qpf"));
+    // The save stamps the modified POUs, so the project is compared as the file holds it.
+    const QString before = sample::fnDump(*project);
+    std::map<QString, QByteArray> treeBefore;
+    {
+        QByteArray compound;
+        ASSERT_EQ(fnDecodeContainer(FK_PROJECT, fnReadFile(path), compound), CR_OK);
+        CStoragePtr root;
+        ASSERT_EQ(CStorage::fnOpenMemory(compound, root), S_OK);
+        fnCollect(root.get(), QString(), treeBefore);
+    }
     EXPECT_FALSE(project->fnIsModified());
     EXPECT_EQ(project->fnGetSaveResult(), 0);
     ASSERT_FALSE(m_ui.m_lines.isEmpty());
@@ -241,6 +254,13 @@ TEST_F(ProjectTest, SaveAndOpenKeepEverything) {
     EXPECT_EQ(m_ui.m_nAsked, 1);
     EXPECT_EQ(fnGetOpenProject(), back.get());
     EXPECT_EQ(sample::fnDump(*back).toStdString(), before.toStdString());
+    // Loading marks the POUs for their views (a save would stamp them anew); unmarked, the
+    // project saves to what the file holds.
+    for (CDeviceBase* d : back->fnGetDeviceList())
+        for (CPouList* list : {&static_cast<CTaskMgrBase*>(d->fnGetTaskMgr())->fnGetProgramList(),
+                               &static_cast<CTaskMgrBase*>(d->fnGetTaskMgr())->fnGetMacroList()})
+            for (CPOU_BASE* p : *list)
+                p->fnSetModifiedFlag(false);
     EXPECT_TRUE(fnTreeOf(*back) == treeBefore);
     EXPECT_FALSE(back->fnIsModified());
     EXPECT_TRUE(back->fnNeedsCompile());
