@@ -1,24 +1,6 @@
-#include <QCoreApplication>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "foundation/tests/AppEnvironment.h"
 
 namespace {
-// The system's library folders lie beside the program, so the test program needs an application
-// object to know its folder.
-class AppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "pou_tests";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> m_app;
-};
-const auto* g_env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+// The system's library folders lie beside the program.
+const auto* g_env = ::testing::AddGlobalTestEnvironment(new CAppEnvironment("pou_tests"));
 } // namespace
