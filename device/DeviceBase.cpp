@@ -10,6 +10,7 @@
 #include "link/CommLinkFactory.h"
 #include "link/ThreadSlot.h"
 #include "pou/ApiMgr.h"
+#include "pou/ClassMgr.h"
 #include "pou/PouBase.h"
 
 #include <QSettings>
@@ -142,6 +143,7 @@ void CDeviceBase::fnBindCmdSet() {
     if (m_pTaskMgr)
         m_pTaskMgr->fnSetCmdProvider(this);
     CToolbarStatus::stFnGetInstance()->fnSetCmdProvider(this);
+    CClassMgr::stFnGetInstance()->fnSetCmdProvider(this);
 }
 
 void CDeviceBase::fnSyncParaIdentity() {
@@ -150,6 +152,8 @@ void CDeviceBase::fnSyncParaIdentity() {
 
 void CDeviceBase::fnMakeCurrent() {
     fnSetCurDeviceIdentity(this);
+    // The library items belong to no device: a device may go while its libraries stay.
+    CAPI_Mgr::stFnSetCurrentDevice(this);
     *fnGetCurDevInfo() = static_cast<const CDevInfo&>(*this);
 }
 
@@ -202,6 +206,9 @@ CDeviceBase::~CDeviceBase() {
         fnSetCurDeviceIdentity(nullptr);
     if (CToolbarStatus::stFnGetInstance()->fnGetCmdProvider() == this)
         CToolbarStatus::stFnGetInstance()->fnSetCmdProvider(nullptr);
+    if (fnGetCoreContext().pClassMgr && CClassMgr::stFnGetInstance()->fnGetCmdProvider() == this)
+        CClassMgr::stFnGetInstance()->fnSetCmdProvider(nullptr);
+    CAPI_Mgr::stFnForgetDevice(this);
     if (fnGetCoreContext().pAssembler) {
         CZqMP* pAsm = CZqMP::stFnGetInstance();
         if (pAsm->fnGetDevInfoHolder() && pAsm->fnGetDevInfoHolder()->pDevInfo == &m_dbInfo)
@@ -356,12 +363,4 @@ int CDeviceBase::fnGetTimerCount() {
 int CDeviceBase::fnGetCounterCount() {
     const stRelayBound* b = m_relay.fnGetRelayInfo(DEV_AREA_CU)->fnFindBound(0);
     return b ? b->nEnd + 1 : 0;
-}
-
-bool CDeviceBase::fnUseApi(const QString& library, const QString& api) {
-    CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
-    if (!pMgr->fnFindApi(library, api))
-        return false;
-    pMgr->fnAddUsedApi(library.toUpper(), api);
-    return true;
 }

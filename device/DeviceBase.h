@@ -153,7 +153,6 @@ public:
     void fnRegisterTaskTrigger(int task, CPOU_BASE* pTriggered, CPOU_BASE* pTriggering) override;
     bool fnApplyBreakpoint() override;
     const ISymbolScope* fnGetSymbolScope() override { return this; }
-    bool fnUseApi(const QString& library, const QString& api) override;
 
     // --- ISymbolScope: the global end, with the register layout of the model ------------------
     QString fnResolveSymbol(const QString& symbol, QString* pType = nullptr,
