@@ -42,6 +42,8 @@ void fnResetCoreContext() {
     c.pEditorHost = nullptr;
     c.superUserChanged = nullptr;
     c.taskMgrFactory = nullptr;
+    c.pApiBuild = nullptr;
+    c.stApiCompile = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;
