@@ -237,8 +237,11 @@ void fnSubstituteArg(QStringList& lines, const QString& name, const QString& arg
     }
 }
 
-bool fnExpandCallApi(int number, const QString& lineIn, QStringList& out, const QString& prefix, int& localWords,
-                     CPOU_BASE* pCallingPou) {
+namespace {
+
+// The expansion, telling its caller the item and whether the call was triggered.
+bool expandCallApi(int number, const QString& lineIn, QStringList& out, const QString& prefix, int& localWords,
+                   CPOU_BASE* pCallingPou, CPOU_BASE** ppItem, bool* pTriggered) {
     out.clear();
     IApiBuild* pBuild = fnGetApiBuild();
     if (!pBuild)
@@ -335,7 +338,24 @@ bool fnExpandCallApi(int number, const QString& lineIn, QStringList& out, const 
     }
     out.prepend(QStringLiteral(" P_MACRO $%1,ALWS").arg(label));
     out.append(label + QLatin1Char(':'));
+    if (ppItem)
+        *ppItem = pItem;
+    if (pTriggered)
+        *pTriggered = task >= 0;
     return true;
+}
+
+// Whether the line may be a call line at all; the exact test splits the line, which is much
+// dearer than looking for the word.
+bool mayBeCall(const QString& line, QLatin1String word) {
+    return line.contains(word, Qt::CaseInsensitive) && fnIsMsmLineOfInst(line, word);
+}
+
+} // namespace
+
+bool fnExpandCallApi(int number, const QString& line, QStringList& out, const QString& prefix, int& localWords,
+                     CPOU_BASE* pCallingPou) {
+    return expandCallApi(number, line, out, prefix, localWords, pCallingPou, nullptr, nullptr);
 }
 
 // --- API bodies --------------------------------------------------------------------------------
@@ -378,50 +398,82 @@ void fnMergeSpIndex(QString& line, int n, int elementSize) {
     line = line.left(c) + QStringLiteral("[%1]").arg(elementSize * i + n) + line.mid(e + 1);
 }
 
-void fnRewriteApiVarRefs(QStringList& lines, int n, const Var& var, int elementSize) {
-    const QString name = var.fnGetName();
-    const bool isArray = var.strType.contains(QLatin1Char('['));
+namespace {
+
+// What the frame rewrite needs of each line and is the same for every variable: the depth after
+// the line and whether it is a library or object call.
+struct stLineFacts {
+    int depth = 0;
+    bool isCall = false;
+};
+
+std::vector<stLineFacts> lineFacts(const QStringList& lines) {
+    std::vector<stLineFacts> facts(static_cast<size_t>(lines.size()));
     int depth = 0;
     for (qsizetype j = 0; j < lines.size(); ++j) {
-        QString line = lines[j];
+        const QString& line = lines[j];
+        const qsizetype semi = line.indexOf(QLatin1Char(';'));
+        const QString code = semi < 0 ? line : line.left(semi);
+        depth = fnTrackStackDepth(code, depth);
+        facts[static_cast<size_t>(j)] = {depth, mayBeCall(code, QLatin1String("CALL_API")) ||
+                                                    mayBeCall(code, QLatin1String("CALL_OBJ_FUN"))};
+    }
+    return facts;
+}
+
+void rewriteVarRefs(QStringList& lines, const std::vector<stLineFacts>& facts, int n, const Var& var,
+                    int elementSize) {
+    const QString name = var.fnGetName();
+    const bool isArray = var.strType.contains(QLatin1Char('['));
+    const QString atName = QLatin1Char('@') + name;
+    const QString hashName = QLatin1Char('#') + name;
+    for (qsizetype j = 0; j < lines.size(); ++j) {
+        QString& line = lines[j];
         const qsizetype semi = line.indexOf(QLatin1Char(';'));
         if (semi >= 0)
             line.truncate(semi);
-        depth = fnTrackStackDepth(line, depth);
-        const int k = n + depth;
+        // Most lines do not name the variable at all.
+        if (!line.contains(name, Qt::CaseInsensitive))
+            continue;
+        const int k = n + facts[static_cast<size_t>(j)].depth;
         const bool addressForm = isArray && !line.contains(QLatin1Char('['));
-        const QString search = addressForm ? QLatin1Char('#') + name : name;
+        const QString& search = addressForm ? hashName : name;
         const QString replacement = addressForm ? QStringLiteral("SP") : QStringLiteral("*SP[%1]").arg(k);
         bool changed = false;
-        if (fnIsMsmLineOfInst(line, QStringLiteral("CALL_API")) || fnIsMsmLineOfInst(line, QStringLiteral("CALL_OBJ_FUN"))) {
+        if (facts[static_cast<size_t>(j)].isCall) {
             changed = fnSplitCallArgs(line, search, replacement) > 0;
         } else if (fnCallHasArgName(line, name)) {
             if (addressForm && j > 0) {
                 // The whole-array form loads the array's offset into the line before it: its
                 // operand 0 becomes the frame offset.
-                QString& prev = lines[j - 1];
-                fnReplaceOperandInLine(prev, QStringLiteral("0"), QString::number(k));
+                fnReplaceOperandInLine(lines[j - 1], QStringLiteral("0"), QString::number(k));
             }
             if (line.contains(QLatin1Char('@')))
-                changed = fnReplaceOperandInLine(line, QLatin1Char('@') + name, replacement) > 0;
+                changed = fnReplaceOperandInLine(line, atName, replacement) > 0;
             else
                 changed = fnReplaceOperandInLine(line, search, replacement) > 0;
         }
         // An indexed element "*SP[k][i]" becomes one stack operand at its own depth.
         if (changed && line.contains(QLatin1String("*SP[")) && line.contains(QLatin1String("][")))
             fnMergeSpIndex(line, k, elementSize);
-        lines[j] = line;
     }
 }
 
+} // namespace
+
+void fnRewriteApiVarRefs(QStringList& lines, int n, const Var& var, int elementSize) {
+    rewriteVarRefs(lines, lineFacts(lines), n, var, elementSize);
+}
+
 void fnMapApiFrame(QStringList& lines, CVariableTableBase& table) {
+    const std::vector<stLineFacts> facts = lineFacts(lines);
     int offset = kApiFrameBase;
     auto place = [&](int cls, bool byElement) {
         for (Var* p : table.fnGetList()) {
             if (p->nClass != cls)
                 continue;
             p->nFrameOffset = offset;
-            fnRewriteApiVarRefs(lines, offset, *p, byElement ? 1 : fnGetElementSizeInWords(p->strType));
+            rewriteVarRefs(lines, facts, offset, *p, byElement ? 1 : fnGetElementSizeInWords(p->strType));
             offset += byElement ? fnGetElementCount(p->strType, false) : fnGetVarSizeInWords(p->strType);
         }
     };
@@ -516,22 +568,21 @@ bool fnExpandApiCalls(QStringList& lines, CPOU_BASE* pPou, int lastInserted) {
     QStringList result;
     result.reserve(lines.size());
     for (const QString& line : lines) {
-        if (fnIsMsmLineOfInst(line, QStringLiteral("CALL_API"))) {
+        if (mayBeCall(line, QLatin1String("CALL_API"))) {
             QStringList out;
             int localWords = 0;
-            if (fnExpandCallApi(counter, line, out, prefix, localWords, pPou)) {
+            CPOU_BASE* pItem = nullptr;
+            bool triggered = false;
+            if (expandCallApi(counter, line, out, prefix, localWords, pPou, &pItem, &triggered)) {
                 ++counter;
-                if (fnGetCallApiTaskNo(line) < 0) {
-                    QString lib, api;
-                    fnSplitCallApiLine(line, lib, api);
-                    if (CPOU_BASE* pItem = CAPI_Mgr::stFnGetInstance()->fnFindApi(lib, api))
-                        reserve = std::max(reserve, kApiFrameBase + pItem->fnGetLocalDataSize());
-                }
+                // A triggered call runs in its own frame in the launch section.
+                if (!triggered)
+                    reserve = std::max(reserve, kApiFrameBase + pItem->fnGetLocalDataSize());
                 result.append(out);
                 continue;
             }
             allDone = false;
-        } else if (fnIsMsmLineOfInst(line, QStringLiteral("CALL_OBJ_FUN"))) {
+        } else if (mayBeCall(line, QLatin1String("CALL_OBJ_FUN"))) {
             QStringList out;
             if (fnExpandCallObjFun(line, out, pPou)) {
                 result.append(out);

@@ -371,7 +371,7 @@ void CPOU_BASE::fnNormalizeMsmLines() {
 
 namespace {
 
-bool collectUsedApis(CPOU_BASE& pou, int& frameSize, bool bCompile, QSet<CPOU_BASE*>& visiting) {
+bool collectUsedApis(CPOU_BASE& pou, int& frameSize, bool bCompile, QSet<CPOU_BASE*>& walked) {
     pou.fnPullTextFromEditor();
     CAPI_Mgr* mgr = CAPI_Mgr::stFnGetInstance();
     for (const QString& raw : pou.fnGetMsmLines()) {
@@ -401,13 +401,12 @@ bool collectUsedApis(CPOU_BASE& pou, int& frameSize, bool bCompile, QSet<CPOU_BA
                 return false;
         }
         frameSize = std::max(frameSize, pItem->fnGetLocalDataSize());
-        // An API that calls itself, directly or through others, is walked once.
-        if (visiting.contains(pItem))
+        // Each API is walked once: what its calls add is the same every time, and an API that
+        // calls itself, directly or through others, does not recurse without end.
+        if (walked.contains(pItem))
             continue;
-        visiting.insert(pItem);
-        const bool ok = collectUsedApis(*pItem, frameSize, bCompile, visiting);
-        visiting.remove(pItem);
-        if (!ok)
+        walked.insert(pItem);
+        if (!collectUsedApis(*pItem, frameSize, bCompile, walked))
             return false;
     }
     return true;
@@ -418,8 +417,8 @@ bool collectUsedApis(CPOU_BASE& pou, int& frameSize, bool bCompile, QSet<CPOU_BA
 bool CPOU_BASE::fnCollectUsedApis(int& frameSize, bool bCompile) {
     if (m_nLang != LANG_MSM)
         return true;
-    QSet<CPOU_BASE*> visiting{this};
-    return collectUsedApis(*this, frameSize, bCompile, visiting);
+    QSet<CPOU_BASE*> walked{this};
+    return collectUsedApis(*this, frameSize, bCompile, walked);
 }
 
 int CPOU_BASE::fnGetLocalDataSize() const {
