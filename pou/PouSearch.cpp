@@ -40,6 +40,21 @@ int taskOfKey(const QString& key) {
     return ok && n >= 1 && n <= 3 ? n : -1;
 }
 
+// The text of a text row: UTF-16 from the row's byte 1 up to a NUL or the row's end.
+QString textOfRow(const CLadder& lad, int row) {
+    const uint8_t* p = lad.fnGetCell(row, 0);
+    QString text;
+    if (!p)
+        return text;
+    for (int i = 1; i + 1 < lad.fnGetRowWidth(); i += 2) {
+        const char16_t c = static_cast<char16_t>(p[i] | (p[i + 1] << 8));
+        if (c == 0)
+            break;
+        text.append(QChar(c));
+    }
+    return text;
+}
+
 class CSearchRun {
 public:
     CSearchRun(CPOU_BASE& pou, IZqMPOutput& list, const stSearch& s) : m_pou(pou), m_list(list), m_s(s) {}
@@ -157,7 +172,7 @@ void CSearchRun::fnSearchLadder() {
     const QString& name = m_pou.fnGetName();
     for (int row = 0; row <= last; ++row) {
         if (lad.fnIsTextRow(row)) {
-            const QString text = lad.fnGetLineCmt().fnGetText(row);
+            const QString text = textOfRow(lad, row);
             if (text.toUpper().contains(m_s.key))
                 fnLine(QStringLiteral("[%1(row=%2) Ladder Comment]%3").arg(name).arg(row).arg(text), row);
             continue;

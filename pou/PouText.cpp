@@ -302,7 +302,8 @@ void CPOU_BASE::fnRenameApiRefs(const QString& oldLib, const QString& oldApi, co
         return;
     fnPullTextFromEditor();
     if (m_nSubLang == LANG_ST) {
-        static const QRegularExpression call(QStringLiteral("[a-zA-Z_][a-zA-Z0-9_]+(:[a-zA-Z_][a-zA-Z0-9_]+)?[(]"));
+        // Names of one character are names too (lib:a), so the rest of a name may be empty.
+        static const QRegularExpression call(QStringLiteral("[a-zA-Z_][a-zA-Z0-9_]*(:[a-zA-Z_][a-zA-Z0-9_]*)?[(]"));
         const QString oldName = oldLib + QLatin1Char(':') + oldApi;
         const QString newName = newLib + QLatin1Char(':') + newApi;
         for (QString& line : m_stLines) {
