@@ -299,34 +299,9 @@ bool CAPI_Lib::_fnCheckOwnName() {
     return false;
 }
 
-HRESULT CAPI_Lib::fnSaveToBytes(QByteArray& file) {
-    CStoragePtr root = CStorage::fnCreateRoot();
-    HRESULT hr = fnSave(root.get());
+HRESULT CAPI_Lib::_fnLoadOpened(HRESULT hrOpen, const CStoragePtr& root, const QString& reason) {
+    const HRESULT hr = hrOpen == S_OK ? fnLoad(root.get(), m_pItemDevice) : hrOpen;
     if (hr != S_OK)
-        return hr;
-    QByteArray compound;
-    if ((hr = root->fnSaveToMemory(compound)) != S_OK)
-        return hr;
-    const int r = fnEncodeContainer(FK_API_LIBRARY, compound, file);
-    return r == CR_OK ? S_OK : E_FAIL;
-}
-
-HRESULT CAPI_Lib::fnLoadFromBytes(const QByteArray& file) {
-    m_strLastError.clear();
-    QByteArray compound;
-    QString reason;
-    const int r = fnDecodeContainer(FK_API_LIBRARY, file, compound, &reason);
-    if (r != CR_OK) {
-        m_strLastError = fnGetContainerResultText(r);
-        if (!reason.isEmpty())
-            m_strLastError += QStringLiteral(": ") + reason;
-        return E_FAIL;
-    }
-    CStoragePtr root;
-    HRESULT hr = CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ, &reason);
-    if (hr == S_OK)
-        hr = fnLoad(root.get(), m_pItemDevice);
-    if (hr != S_OK && m_strLastError.isEmpty())
         m_strLastError = reason.isEmpty() ? fnGetStorageErrorText(hr) : reason;
     return hr;
 }
@@ -387,25 +362,18 @@ HRESULT CAPI_Lib::fnLoadFile() {
         return E_FAIL;
     }
     CStoragePtr root;
-    HRESULT hr = CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ, &reason);
-    if (hr == S_OK)
-        hr = fnLoad(root.get(), m_pItemDevice);
-    if (hr != S_OK)
-        m_strLastError = reason.isEmpty() ? fnGetStorageErrorText(hr) : reason;
-    return hr;
+    const HRESULT hr = CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ, &reason);
+    return _fnLoadOpened(hr, root, reason);
 }
 
 HRESULT CAPI_Lib::fnLoadCompoundFile(const QString& path) {
+    m_strLastError.clear();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return E_FAIL;
     CStoragePtr root;
     QString reason;
-    HRESULT hr = CStorage::fnOpenFile(path, root, STGM_OPEN_READ, &reason);
-    if (hr == S_OK)
-        hr = fnLoad(root.get(), m_pItemDevice);
-    if (hr != S_OK)
-        m_strLastError = reason.isEmpty() ? fnGetStorageErrorText(hr) : reason;
-    return hr;
+    const HRESULT hr = CStorage::fnOpenFile(path, root, STGM_OPEN_READ, &reason);
+    return _fnLoadOpened(hr, root, reason);
 }
 
 CAPI_Folder* CAPI_Lib::fnFindFolder(const QString& name) const {

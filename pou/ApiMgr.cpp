@@ -51,6 +51,14 @@ void CAPI_Mgr::stFnSetCurrentDevice(const CDevInfo* pInfo, IPouDevice* pDevice) 
     stFnGetProjectInstance()->fnSetDevInfo(pInfo, pDevice);
 }
 
+void CAPI_Mgr::stFnForgetDevice(const CDevInfo* pInfo) {
+    for (std::shared_ptr<void>* slot : {&fnGetCoreContext().pApiMgr, &fnGetCoreContext().pApiProjectMgr}) {
+        auto* pMgr = static_cast<CAPI_Mgr*>(slot->get());
+        if (pMgr && pMgr->m_pDevInfo == pInfo)
+            pMgr->fnSetDevInfo(nullptr, nullptr);
+    }
+}
+
 QString CAPI_Mgr::fnGetLibFolder(int type) const {
     return fnGetApiLibFolder(m_pDevInfo ? m_pDevInfo->fnGetModelName() : CDevInfo().fnGetModelName(), type);
 }

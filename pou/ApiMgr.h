@@ -57,6 +57,8 @@ public:
     const CDevInfo* fnGetDevInfo() const { return m_pDevInfo; }
     // Sets the identity of both instances (a device becomes current).
     static void stFnSetCurrentDevice(const CDevInfo* pInfo, IPouDevice* pDevice = nullptr);
+    // A device going away: no instance keeps pointing at it (none is created for that).
+    static void stFnForgetDevice(const CDevInfo* pInfo);
 
     QString fnGetLibFolder(int type) const;
     // Adds and loads every library file of the type's folder.

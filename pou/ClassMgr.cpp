@@ -92,7 +92,10 @@ CClassMgr* CClassMgr::stFnGetInstance() {
     std::shared_ptr<void>& p = fnGetCoreContext().pClassMgr;
     if (!p) {
         auto pMgr = std::make_shared<CClassMgr>();
-        fnSetObjectClassInfo(pMgr.get());
+        // The variable model asks the manager from now on, unless something else (a test's
+        // stand-in) answers already.
+        if (!fnGetObjectClassInfo())
+            fnSetObjectClassInfo(pMgr.get());
         p = pMgr;
     }
     return static_cast<CClassMgr*>(p.get());
@@ -254,9 +257,9 @@ bool fnExpandCallObjFun(const QString& line, QStringList& out, CPOU_BASE* pPou) 
     out.append(line);
     if (!fnIsMsmLineOfInst(line, QStringLiteral("CALL_OBJ_FUN")))
         return false;
-    const QString keyword = QStringLiteral(" CALL_OBJ_FUN ");
-    const qsizetype at = line.indexOf(keyword);
-    const QString rest = (at >= 0 ? line.mid(at + keyword.size()) : line.mid(12)).trimmed();
+    // The instruction field is CALL_OBJ_FUN: the call follows it.
+    const QString keyword = QStringLiteral("CALL_OBJ_FUN");
+    const QString rest = line.mid(line.indexOf(keyword) + keyword.size()).trimmed();
     const qsizetype colon = rest.indexOf(QLatin1Char(':'));
     if (colon < 0)
         return false;
