@@ -45,6 +45,8 @@ void fnResetCoreContext() {
     c.pProjectUi = nullptr;
     c.superUserChanged = nullptr;
     c.taskMgrFactory = nullptr;
+    c.pApiBuild = nullptr;
+    c.stApiCompile = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;

@@ -20,6 +20,7 @@ class ITaskMgr;
 class ITaskMgrUi;
 class IProjectUi;
 class CDeviceBase;
+class IApiBuild;
 
 // Every process-wide object and hook of the core folders, in one place. The application fills it
 // at start (through the accessors each folder already offers, which all read and write here); a
@@ -48,6 +49,13 @@ struct CCoreContext {
     // Makes the task manager of a device (flag 0 new device, 1 device being loaded); the build
     // subsystem installs it. Without it a device has no task manager.
     std::function<ITaskMgr*(CDeviceBase&, int)> taskMgrFactory;
+    // What the library-call expansion writes into besides its caller's lines: the current
+    // device's launch-section lines and the build's code-line map. The device that becomes
+    // current installs its task manager's; without one no library call is expanded.
+    IApiBuild* pApiBuild = nullptr;
+    // Compiles the Structured Text body of an API item into its MSM lines (the compiler bridge
+    // installs it); false when the body does not compile. Without it such a body cannot be used.
+    std::function<bool(CPOU_BASE&)> stApiCompile;
 
     // --- process-wide state ----------------------------------------------------------------
     bool bSuperUser = false;

@@ -13,6 +13,9 @@ public:
     virtual bool fnAskYesNo(const QString& text, bool bDefault) = 0;
     // The folder selection dialog; false and an empty path when cancelled.
     virtual bool fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) = 0;
+    // The text of a string of the active language module; empty when there is none (the caller
+    // then uses its own text).
+    virtual QString fnLoadString(int /*id*/) { return QString(); }
 };
 
 IUiServices* fnGetUiServices();

@@ -515,7 +515,7 @@ void CPOU_BASE::fnGetUsedMacros(CPouList& list) const {
 
 CPOU_BASE* CPOU_BASE::fnFindLadMacro(const QString& name) const {
     for (CPOU_BASE* p : *m_pLadMacroList)
-        if (p->fnGetName() == name)
+        if (p->fnGetName().compare(name, Qt::CaseInsensitive) == 0)
             return p;
     return nullptr;
 }

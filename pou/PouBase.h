@@ -263,6 +263,47 @@ public:
     // no registers.
     IZqMPSymbols* fnZqmpSymbols() const override;
 
+    // --- MSM line checks and library references ----------------------------------------------
+    // Whether the first operand's variable fits the instruction's data type in the database.
+    bool fnCheckOperandDataType(const QString& inst, const QString& operands) const;
+    bool fnIsInstEnabledForPou(const QString& inst) const;
+    bool fnIsInstAllowedInLadder(const QString& inst) const;
+    // Every MSM line: enabled and ladder-allowed instructions. The first failing line is
+    // reported on the output pane, linked to its line, and gives false.
+    bool fnCheckMsmCommands();
+    // Every MSM line: enabled instructions, ladder-allowed ones when asked, operand data types.
+    bool fnCheckMsmDataTypes(bool bLadderUse);
+    // Brings the POU's references to an API up to date (textual and ladder POUs).
+    void fnRenameApiRefs(const QString& oldLib, const QString& oldApi, const QString& newLib, const QString& newApi);
+    void fnRenameApiRefsLD(const QString& oldLib, const QString& oldApi, const QString& newLib,
+                           const QString& newApi);
+    // Every instruction word in upper case with one blank on either side.
+    void fnNormalizeMsmLines();
+    // Records the APIs the POU calls (and theirs) as used; frameSize becomes the largest call
+    // frame. False when an API's Structured Text body does not compile.
+    bool fnCollectUsedApis(int& frameSize, bool bCompile);
+    // Words of the call frame (classes 1 to 3 by size, in-outs one word per element) and of the
+    // local variables alone.
+    int fnGetLocalDataSize() const;
+    int fnGetVarDataSize() const;
+
+    // --- text services -------------------------------------------------------------------------
+    // The address of an operand's variable (own table, then the device's), its bracketed index
+    // kept as written; only the bracketed part when no variable has the name.
+    QString fnGetVarAddressText(const QString& operand) const;
+    // Adds the POU's references to the use counters of the device's global variables.
+    void fnCountVarRefs();
+    // Same launch mode, sub-language, lines and variable table as the other textual POU.
+    bool fnIsSameContent(const CPOU_BASE* pOther) const;
+    // A ladder macro's MSM lines with the labels of this use made unique (out unchanged when
+    // there is no such macro); its source for the painter (ST lines as they stand); one text.
+    void fnExpandLadMacro(QStringList& out, const QString& name, int instance) const;
+    void fnGetLadMacroSource(QStringList& out, const QString& name, int instance) const;
+    QString fnGetLadMacroText(const QString& name, bool bRenumber, int instance) const;
+    // Appends one line per place the text occurs to the search list, each linked to its line or
+    // row.
+    void fnSearchText(const QString& text, IZqMPOutput* pList);
+
     // --- line marks ------------------------------------------------------------------------
     static CPOU_BASE* stFnGetCurrentDebugPou();
     static int stFnGetCurrentDebugLine();

@@ -87,6 +87,9 @@ public:
         int nSavedInt = 0;
         bool bApiBool = false;
         int nUseCount = 0;
+        // Offset in words from the stack pointer at the start of an API's block, set each time the
+        // API's body is laid out; not saved.
+        int nFrameOffset = 0;
         CGenericList<VAR_DEF> defs{true};
         std::unique_ptr<CVarCompilerRecord> pCompilerRecord;
 

@@ -1,0 +1,157 @@
+#include "pou/MsmBuildText.h"
+
+#include "compiler/assembler/MsmText.h"
+
+namespace {
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+// Characters that make a name part of a longer word when they stand before it.
+bool isWordBefore(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u':' || c == u'.' || c == u'$';
+}
+
+// Characters that make a name part of a longer word when they follow it.
+bool isWordAfter(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u':';
+}
+
+// Position of the first whole occurrence of the search text in [from, to), or -1.
+qsizetype findWhole(const QString& line, qsizetype from, qsizetype to, const QString& search) {
+    if (search.isEmpty())
+        return -1;
+    // A leading sigil is part of the text to find; the word boundary is checked on the name.
+    const bool sigil = search[0] == u'@' || search[0] == u'#';
+    qsizetype at = from;
+    while (at < to) {
+        const qsizetype hit = line.indexOf(search, at, Qt::CaseInsensitive);
+        if (hit < 0 || hit + search.size() > to)
+            return -1;
+        const qsizetype nameStart = sigil ? hit + 1 : hit;
+        const qsizetype end = hit + search.size();
+        const bool startOk = sigil || nameStart == 0 || !isWordBefore(line[nameStart - 1]);
+        const bool endOk = end >= line.size() || !isWordAfter(line[end]);
+        if (startOk && endOk)
+            return hit;
+        at = hit + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+void fnGetOperandField(const QString& line, qsizetype& start, qsizetype& end) {
+    qsizetype semi = line.indexOf(u';');
+    if (semi < 0)
+        semi = line.size();
+    qsizetype i = 0;
+    if (i < semi && !isBlank(line[i]))
+        while (i < semi && !isBlank(line[i]))
+            ++i;
+    while (i < semi && isBlank(line[i]))
+        ++i;
+    while (i < semi && !isBlank(line[i]))
+        ++i;
+    while (i < semi && isBlank(line[i]))
+        ++i;
+    start = i;
+    end = semi;
+}
+
+int fnReplaceWholeOperand(QString& line, qsizetype from, qsizetype to, const QString& search,
+                          const QString& replacement) {
+    int count = 0;
+    qsizetype at = from;
+    while (true) {
+        const qsizetype hit = findWhole(line, at, to, search);
+        if (hit < 0)
+            return count;
+        line.replace(hit, search.size(), replacement);
+        to += replacement.size() - search.size();
+        at = hit + replacement.size();
+        ++count;
+    }
+}
+
+int fnReplaceOperandInLine(QString& line, const QString& search, const QString& replacement) {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    fnGetOperandField(line, start, end);
+    return fnReplaceWholeOperand(line, start, end, search, replacement);
+}
+
+bool fnHasWholeOperand(const QString& line, const QString& search) {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    fnGetOperandField(line, start, end);
+    return findWhole(line, start, end, search) >= 0;
+}
+
+void fnQualifyLabels(QStringList& lines, const QString& prefix) {
+    const QString local = prefix + u':';
+    for (QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        if (!isBlank(line[0]) && line[0] != u';' && !line.startsWith(prefix + u' ') && !line.startsWith(local))
+            line.prepend(local);
+        const qsizetype dollar = line.indexOf(u'$');
+        if (dollar < 0)
+            continue;
+        const QStringView after = QStringView(line).mid(dollar + 1);
+        const qsizetype colon = after.indexOf(u':');
+        const qsizetype semi = after.indexOf(u';');
+        if (colon >= 0 && (semi < 0 || colon < semi))
+            continue; // already a qualified target
+        if (colon < 0 && line.contains(QLatin1String(" LAUNCH")))
+            continue; // a task's global entry label
+        line.insert(dollar + 1, local);
+    }
+}
+
+void fnQualifyOperands(QStringList& lines, const QString& varName, const QString& prefix) {
+    if (varName.isEmpty())
+        return;
+    const QString qualified = prefix + u':' + varName;
+    for (QString& line : lines)
+        fnReplaceOperandInLine(line, varName, qualified);
+}
+
+void fnShiftStackRefs(QStringList& lines, int n) {
+    if (n == 0)
+        return;
+    const QLatin1String marker("*SP[");
+    for (QString& line : lines) {
+        qsizetype at = line.indexOf(marker);
+        while (at >= 0) {
+            const qsizetype numStart = at + marker.size();
+            const qsizetype close = line.indexOf(u']', numStart);
+            if (close < 0)
+                break;
+            bool ok = false;
+            const int value = QStringView(line).mid(numStart, close - numStart).toInt(&ok);
+            qsizetype next = close;
+            if (ok) {
+                const QString text = QString::number(value + n);
+                line.replace(numStart, close - numStart, text);
+                next = numStart + text.size();
+            }
+            at = line.indexOf(marker, next);
+        }
+    }
+}
+
+bool fnCallHasArgName(const QString& line, const QString& name) {
+    return fnHasWholeOperand(line, name);
+}
+
+int fnSplitCallArgs(QString& line, const QString& search, const QString& replacement) {
+    if (!fnIsMsmLineOfInst(line, QStringLiteral("CALL_API")) && !fnIsMsmLineOfInst(line, QStringLiteral("CALL_OBJ_FUN")))
+        return 0;
+    const qsizetype open = line.indexOf(u'(');
+    const qsizetype close = open < 0 ? -1 : line.indexOf(u')', open);
+    if (close < 0)
+        return 0;
+    return fnReplaceWholeOperand(line, open + 1, close, search, replacement);
+}
