@@ -3,6 +3,7 @@
 #include "build/DownloadInfo.h"
 #include "device/TaskMgr.h"
 #include "foundation/GenericList.h"
+#include "pou/ApiExpand.h"
 #include "foundation/FileIO.h"
 #include "pou/PouList.h"
 
@@ -88,7 +89,7 @@ public:
 // The task model of one device: program, macro and initial-task POUs and five tasks, with the
 // "TaskMgr" storage of the device. The only way the rest of the system creates, names, moves,
 // re-kinds and deletes these POUs.
-class CTaskMgrBase : public ITaskMgr, public IZqDownloadInfo {
+class CTaskMgrBase : public ITaskMgr, public IZqDownloadInfo, public IApiBuild {
 public:
     static constexpr int kTaskCount = 5;
 
@@ -189,6 +190,13 @@ public:
     // Expands the library and object calls of a block and gives it its stack frame.
     static void stFnAPI_Expand(QStringList& lines, CPOU_BASE* pPou, int keep);
     const std::vector<CPouPosInfo>& fnGetPouPositions() const { return m_pouPositions; }
+    // IApiBuild: the launch-section lines, and the code-line map written at the program's next
+    // line (the library bodies are appended after the POUs).
+    void fnAppendLaunchLine(const QString& line) override { m_launchLines.append(line); }
+    void fnAddCodeLine(CPOU_BASE* pPou, int line) override;
+    const QStringList& fnGetLaunchLines() const { return m_launchLines; }
+    // The code-line map and the running line start afresh (the start of a build).
+    void fnResetCodeLines();
 
     // --- project API snapshot ----------------------------------------------------------------
     HRESULT fnSaveApiSnapshot(CStorage* pStorage);
@@ -222,6 +230,8 @@ private:
     CPouList m_initList{false};
     std::array<CTaskBase, kTaskCount> m_tasks;
     std::vector<CPouPosInfo> m_pouPositions;
+    QStringList m_launchLines;
+    int m_nRunningLine = 0;
     // The usage maps of the current build's allocation.
     std::unique_ptr<class CBuildAddrAllocator> m_pAlloc;
 };

@@ -10,6 +10,7 @@
 #include "device/DeviceBase.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ApiMgr.h"
+#include "pou/MsmBuildText.h"
 #include "pou/MsmCallText.h"
 #include "pou/PouBase.h"
 #include "project/DataType.h"
@@ -125,6 +126,16 @@ int CTaskMgrBase::fnCheckCallApiLines(CPOU_BASE* pPou, const QStringList& lines,
     return 0;
 }
 
+void CTaskMgrBase::fnAddCodeLine(CPOU_BASE* pPou, int line) {
+    fnGetCodeLineMap().fnSet(m_nRunningLine++, pPou, pPou ? line : 0);
+}
+
+void CTaskMgrBase::fnResetCodeLines() {
+    fnGetCodeLineMap().fnReset();
+    m_nRunningLine = 0;
+    m_launchLines.clear();
+}
+
 void CTaskMgrBase::stFnAPI_Expand(QStringList& lines, CPOU_BASE* pPou, int keep) {
     fnExpandBlockCalls(lines, pPou, keep);
 }
@@ -194,6 +205,7 @@ bool CTaskMgrBase::fnEmitTextPou(CPOU_BASE* pPou) {
             map.fnSet(progLine, nullptr, 0);
     }
     m_pouPositions.push_back({first, static_cast<int>(m_pDebugPou->fnGetMsmLines().size()), pPou});
+    m_nRunningLine = static_cast<int>(m_pDebugPou->fnGetMsmLines().size());
     return true;
 }
 
@@ -208,5 +220,6 @@ bool CTaskMgrBase::fnEmitLadderPou(CPOU_BASE* pPou) {
         pLadder->fnMapMsmLines(static_cast<int>(m_pDebugPou->fnGetMsmLines().size()));
     for (const QString& line : block)
         m_pDebugPou->fnAddMsmLine(line);
+    m_nRunningLine = static_cast<int>(m_pDebugPou->fnGetMsmLines().size());
     return true;
 }

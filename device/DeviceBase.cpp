@@ -9,6 +9,7 @@
 #include "foundation/UiServices.h"
 #include "link/CommLinkFactory.h"
 #include "link/ThreadSlot.h"
+#include "pou/ApiExpand.h"
 #include "pou/ApiMgr.h"
 #include "pou/ClassMgr.h"
 #include "pou/PouBase.h"
@@ -155,6 +156,8 @@ void CDeviceBase::fnMakeCurrent() {
     // The library items belong to no device: a device may go while its libraries stay.
     CAPI_Mgr::stFnSetCurrentDevice(this);
     *fnGetCurDevInfo() = static_cast<const CDevInfo&>(*this);
+    // The library-call expansion writes into the current device's build.
+    fnSetApiBuild(dynamic_cast<IApiBuild*>(m_pTaskMgr.get()));
 }
 
 void CDeviceBase::fnSetTaskMgr(std::unique_ptr<ITaskMgr> pTaskMgr) {
@@ -198,6 +201,8 @@ CDeviceBase::~CDeviceBase() {
     // The tables refer to POUs of the function POU list and the task manager.
     m_pFunTableMgr->fnClearData();
     m_programList.fnClearData();
+    if (m_pTaskMgr && fnGetApiBuild() == dynamic_cast<IApiBuild*>(m_pTaskMgr.get()))
+        fnSetApiBuild(nullptr);
     m_pTaskMgr.reset();
     m_pGlobalVars.reset();
     m_globals.fnSetTable(nullptr);

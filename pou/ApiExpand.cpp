@@ -8,6 +8,7 @@
 #include "pou/ApiMgr.h"
 #include "pou/ClassMgr.h"
 #include "pou/MsmBuildText.h"
+#include "pou/MsmCallText.h"
 #include "pou/PouBase.h"
 #include "pou/PouText.h"
 #include "project/DataType.h"
@@ -561,44 +562,10 @@ void fnEmitApiBody(CAPI_Mgr& mgr, QStringList& out) {
 }
 
 bool fnExpandApiCalls(QStringList& lines, CPOU_BASE* pPou, int lastInserted) {
-    bool allDone = true;
-    int counter = 0;
-    int reserve = 0;
-    const QString prefix = pPou ? pPou->fnGetName() : QString();
-    QStringList result;
-    result.reserve(lines.size());
-    for (const QString& line : lines) {
-        if (mayBeCall(line, QLatin1String("CALL_API"))) {
-            QStringList out;
-            int localWords = 0;
-            CPOU_BASE* pItem = nullptr;
-            bool triggered = false;
-            if (expandCallApi(counter, line, out, prefix, localWords, pPou, &pItem, &triggered)) {
-                ++counter;
-                // A triggered call runs in its own frame in the launch section.
-                if (!triggered)
-                    reserve = std::max(reserve, kApiFrameBase + pItem->fnGetLocalDataSize());
-                result.append(out);
-                continue;
-            }
-            allDone = false;
-        } else if (mayBeCall(line, QLatin1String("CALL_OBJ_FUN"))) {
-            QStringList out;
-            if (fnExpandCallObjFun(line, out, pPou)) {
-                result.append(out);
-                continue;
-            }
-            allDone = false;
-        }
-        result.append(line);
-    }
-    if (reserve) {
-        const qsizetype at = std::clamp<qsizetype>(lastInserted + 1, 0, result.size());
-        result.insert(at, QStringLiteral(" STK_GET %1").arg(reserve));
-        result.append(QStringLiteral(" STK_FREE %1").arg(reserve));
-    }
-    if (pPou)
-        pPou->fnSetCallReserve(reserve);
-    lines = result;
-    return allDone;
+    // The lines in front of the POU's own ones have no source line of their own.
+    std::vector<int>& inserted = fnGetInsertedLines();
+    inserted.clear();
+    for (int i = 0; i <= lastInserted; ++i)
+        inserted.push_back(i);
+    return fnExpandBlockCalls(lines, pPou, lastInserted);
 }

@@ -510,7 +510,7 @@ TEST_F(BuildPartsTest, TextPouIsEmittedWithQualifiedNamesAndLineLinks) {
     const QStringList program = m_pTm->fnGetDebugPou()->fnGetMsmLines();
     const int frame = 2 + 17 + 1; // two argument words, the base words, the call's own
     EXPECT_EQ(program, (QStringList{QStringLiteral(" ; set-up"), QStringLiteral(" STK_GET %1").arg(frame),
-                                    QStringLiteral("Main:LOOP: INC @Main:Cnt"),
+                                    QStringLiteral("Main:LOOP: INC @Main:Cnt "),
                                     QStringLiteral(" P_MACRO $Main:API:FN_0_,ALWS"),
                                     QStringLiteral(" ARG_INW Main:Cnt"), QStringLiteral(" CALL $API:LIB:FN"),
                                     QStringLiteral(" ARG_OUW D0"), QStringLiteral("Main:API:FN_0_:"),
@@ -533,6 +533,22 @@ TEST_F(BuildPartsTest, TextPouIsEmittedWithQualifiedNamesAndLineLinks) {
     EXPECT_EQ(m_pTm->fnGetPouPositions()[0].nFirstLine, 1);
     EXPECT_EQ(m_pTm->fnGetPouPositions()[0].nEnd, 12);
     (void)g;
+}
+
+TEST_F(BuildPartsTest, LibraryCallsExpandThroughTheLibraryServices) {
+    CApiLibFixture::fnMake();
+    m_pDev->fnMakeCurrent();
+    CPOU_BASE* pMain = fnProgram(QStringLiteral("Main"));
+    pMain->fnSetMsmText({QStringLiteral(" CALL_API LIB:FN(DV1,DV2)")});
+    ASSERT_TRUE(m_pTm->fnEmitTextPou(pMain));
+    const QStringList program = m_pTm->fnGetDebugPou()->fnGetMsmLines();
+    // One input and one output word, the 17 base words, FN's one local word.
+    ASSERT_FALSE(program.isEmpty());
+    EXPECT_EQ(program.front(), QStringLiteral(" STK_GET 20"));
+    EXPECT_EQ(program.back(), QStringLiteral(" STK_FREE 20"));
+    EXPECT_TRUE(program.contains(QStringLiteral(" CALL $API:LIB:FN")));
+    EXPECT_EQ(pMain->fnGetCallReserve(), 20);
+    EXPECT_NE(CAPI_Mgr::stFnGetInstance()->fnFindUsedApi(QStringLiteral("LIB"), QStringLiteral("FN")), nullptr);
 }
 
 // --- project API snapshot --------------------------------------------------------------------

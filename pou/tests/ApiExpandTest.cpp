@@ -362,8 +362,9 @@ TEST_F(ApiExpand, ExpandedTextAssemblesWithTheShippedDatabases) {
     QStringList program = {call, call + "@T1", call + "@T2", call + "@T3", " CALL_API LIB:OUTER(DV5)",
                            " CALL_API LIB:INL(DV5)"};
     ASSERT_TRUE(fnExpandApiCalls(program, &main, -1));
-    // SCALE's frame: 17 + inputs 5 + in-out 3 + outputs 3 + locals 10.
-    EXPECT_EQ(main.fnGetCallReserve(), 17 + 21);
+    // The block's frame: its largest argument block (SCALE's inputs 5 + in-out 3 + outputs 3), the
+    // 17 base words, and the locals of every call (SCALE's 10 four times, OUTER's 5).
+    EXPECT_EQ(main.fnGetCallReserve(), 11 + 17 + 4 * 10 + 5);
     main.fnSetMsmText({call, " CALL_API LIB:OUTER(DV5)", " CALL_API LIB:INL(DV5)"});
     int frame = 0;
     CAPI_Mgr* mgr = CAPI_Mgr::stFnGetInstance();

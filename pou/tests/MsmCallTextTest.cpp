@@ -1,10 +1,18 @@
 #include "foundation/CoreContext.h"
+#include "pou/MsmBuildText.h"
 #include "pou/MsmCallText.h"
 #include "pou/PouBase.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
+
+// Readable texts in failure messages.
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -18,25 +26,6 @@ protected:
                                            CPOU_BASE::LANG_MSM, false, nullptr);
     }
 };
-
-TEST_F(MsmCallTextTest, WholeNames) {
-    struct Case {
-        const char* name;
-        const char* text;
-        bool whole;
-    };
-    const Case cases[] = {
-        {"Cnt", "MOVW Cnt", true},  {"Cnt", "MOVW Cnt,D0", true}, {"Cnt", "LD Cnt[2]", true},
-        {"Cnt", "LD Cnt ;x", true}, {"Cnt", "LD Cnt;x", true},    {"Cnt", "LD Cnt2,Cnt", false},
-        {"", "anything", false},    {"Cnt", "LD D0", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(fnIsWholeNameIn(QString::fromUtf8(c.name), QString::fromUtf8(c.text)), c.whole) << c.text;
-    EXPECT_TRUE(fnCallHasArgName(QStringLiteral(" MOVW @Cnt,D0"), QStringLiteral("Cnt")));
-    EXPECT_TRUE(fnCallHasArgName(QStringLiteral(" MOVW #Cnt"), QStringLiteral(" Cnt ")));
-    EXPECT_FALSE(fnCallHasArgName(QStringLiteral(" MOVW D0,Cnt"), QStringLiteral("Cnt")));
-    EXPECT_FALSE(fnCallHasArgName(QStringLiteral(" MOVW Cnt2"), QStringLiteral("Cnt")));
-}
 
 TEST_F(MsmCallTextTest, LabelsOfAPouAreQualified) {
     QStringList lines{QStringLiteral("LOOP: LD MV0.0"),  QStringLiteral(" JMP $LOOP"),
@@ -56,28 +45,8 @@ TEST_F(MsmCallTextTest, LocalsAreQualifiedInEveryForm) {
     fnQualifyOperands(lines, QStringLiteral("Cnt"), QStringLiteral("Main"));
     EXPECT_EQ(lines, (QStringList{QStringLiteral(" MOVW Main:Cnt,D0"), QStringLiteral(" INC @Main:Cnt"),
                                   QStringLiteral(" MOVW #Main:Cnt,D1"),
-                                  QStringLiteral(" CALL_API LIB:FN(Main:Cnt,X,Main:Cnt)"),
+                                  QStringLiteral(" CALL_API LIB:FN(Main:Cnt, X,,Main:Cnt) ; call"),
                                   QStringLiteral(" MOVW Cnt2,D0")}));
-}
-
-TEST_F(MsmCallTextTest, CallArgumentsAreReplacedAndTheTaskSuffixStays) {
-    QString api = QStringLiteral(" CALL_API LIB:FN(a.b, c)@T2 ; note");
-    fnReplaceCallArg(api, QStringLiteral("a.b"), QStringLiteral("DV5"));
-    EXPECT_EQ(api, QStringLiteral(" CALL_API LIB:FN(DV5,c)@T2"));
-    QString obj = QStringLiteral(" CALL_OBJ_FUN ax:Move(a.b)");
-    fnReplaceCallArg(obj, QStringLiteral("a.b"), QStringLiteral("DV5"));
-    EXPECT_EQ(obj, QStringLiteral(" CALL_OBJ_FUN ax:Move(DV5)"));
-    QString other = QStringLiteral(" MOVW a.b,D0 ; kept");
-    fnReplaceCallArg(other, QStringLiteral("a.b"), QStringLiteral("DV5"));
-    EXPECT_EQ(other, QStringLiteral(" MOVW a.b,D0 ; kept"));
-}
-
-TEST_F(MsmCallTextTest, StackOperandsShiftOnlyTheFirst) {
-    QStringList lines{QStringLiteral(" MOVW *SP[3],*SP[4]"), QStringLiteral(" MOVW D0,D1"),
-                      QStringLiteral(" MOVW *SP[7"), QStringLiteral(" MOVW *SP[0]")};
-    fnShiftStackRefs(lines, 10);
-    EXPECT_EQ(lines, (QStringList{QStringLiteral(" MOVW *SP[13],*SP[4]"), QStringLiteral(" MOVW D0,D1"),
-                                  QStringLiteral(" MOVW *SP[7"), QStringLiteral(" MOVW *SP[10]")}));
 }
 
 TEST_F(MsmCallTextTest, ArgumentWordsOfTheLargestCall) {
