@@ -94,6 +94,16 @@ CAPI_Folder* fnGetOrAddFolder(CAPI_Lib* pLib, const QString& name) {
     return pFolder;
 }
 
+// A library takes an API the disk does not have: into its folder "MISC", with the API's password.
+HRESULT fnAddToMiscFolder(CAPI_Lib* pLib, std::unique_ptr<CPOU_BASE>& pItem) {
+    pLib->fnSetPassword(pItem->fnGetPassword());
+    CAPI_Folder* pFolder = fnGetOrAddFolder(pLib, kMisc);
+    if (!pFolder)
+        return E_FAIL;
+    pFolder->fnGetItems().fnAddTail(pItem.release());
+    return S_OK;
+}
+
 } // namespace
 
 CLibNameItem* CLibNameList::fnFindByName(const QString& name) const {
@@ -237,11 +247,7 @@ HRESULT CTaskMgrBase::fnLoadApiSnapshotToProject(CStorage* pStorage) {
             continue; // the first copy of an API stays
         if (!pLib && pMgr->fnGetOrAddLib(lib, pLib, CAPI_Mgr::LIB_TYPE_DEVICE) != CAPI_Mgr::R_DONE)
             return STG_E_INVALIDNAME;
-        pLib->fnSetPassword(pItem->fnGetPassword());
-        CAPI_Folder* pFolder = fnGetOrAddFolder(pLib, kMisc);
-        if (!pFolder)
-            return E_FAIL;
-        pFolder->fnGetItems().fnAddTail(pItem.release());
+        RETURN_IF_FAILED(fnAddToMiscFolder(pLib, pItem));
     }
     return S_OK;
 }
@@ -283,11 +289,7 @@ HRESULT CTaskMgrBase::fnMergeApiSnapshotToLibraries(CStorage* pStorage) {
         const int r = pMgr->fnGetOrAddLib(lib, pLib, kLibTypeProjectOnly);
         if (r != CAPI_Mgr::R_DONE && r != CAPI_Mgr::R_EXISTED)
             return STG_E_INVALIDNAME;
-        pLib->fnSetPassword(pItem->fnGetPassword());
-        CAPI_Folder* pFolder = fnGetOrAddFolder(pLib, kMisc);
-        if (!pFolder)
-            return E_FAIL;
-        pFolder->fnGetItems().fnAddTail(pItem.release());
+        RETURN_IF_FAILED(fnAddToMiscFolder(pLib, pItem));
         fnSetProjectFlag(kFlagApisAdded);
     }
     return S_OK;
