@@ -165,20 +165,16 @@ void fnCheckWide(const QByteArray& bytes) {
                       "a UTF-16 table written back read back to other cells");
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void fnRunOne(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
-        return 0;
+        return;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     if (data[0] & 1)
         fnCheckWide(bytes);
     else
         fnCheckNarrow(bytes);
-    return 0;
 }
+
+} // namespace
+
+MOVIK_FUZZ_TARGET(fnWriteSeeds, fnRunOne)

@@ -14,8 +14,6 @@ constexpr bool kRefusalKeepsPou = false;
 const fuzz::StorageReader<CPOU_BASE>& fnReader() {
     static const fuzz::StorageReader<CPOU_BASE> reader{
         [] { return std::unique_ptr<CPOU_BASE>(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, nullptr)); },
-        [](CPOU_BASE& pou, CStorage* s) { return pou.fnLoad(s, nullptr); },
-        [](CPOU_BASE& pou, CStorage* s) { return pou.fnSave(s); },
         fuzz::fnSavedTree(*fuzz::fnLadderPou()),
         kRefusalKeepsPou,
     };
@@ -30,12 +28,4 @@ void fnWriteSeeds() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::fnRunStorageReader(fnReader(), data, size);
-    return 0;
-}
+MOVIK_FUZZ_STORAGE_READER(fnReader, fnWriteSeeds)

@@ -24,8 +24,6 @@ QByteArray fnListTree(bool bWithPous) {
 const fuzz::StorageReader<CPouList>& fnReader() {
     static const fuzz::StorageReader<CPouList> reader{
         [] { return std::make_unique<CPouList>(true); },
-        [](CPouList& list, CStorage* s) { return list.fnLoad(s, nullptr); },
-        [](CPouList& list, CStorage* s) { return list.fnSave(s); },
         fnListTree(true),
         kRefusalKeepsList,
     };
@@ -39,12 +37,4 @@ void fnWriteSeeds() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::fnRunStorageReader(fnReader(), data, size);
-    return 0;
-}
+MOVIK_FUZZ_STORAGE_READER(fnReader, fnWriteSeeds)
