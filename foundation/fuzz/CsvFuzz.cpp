@@ -117,12 +117,11 @@ void fnCheckNarrow(const QByteArray& bytes) {
         fuzz::fnCheck(aliases.fnGetList().fnGetCount() == 0, "a refused alias file left entries");
 }
 
+// The UTF-16 file of a text, with its byte-order mark; lone surrogates stay as they are.
 QByteArray fnUtf16(const QString& text) {
     QByteArray b("\xff\xfe", 2);
-    for (QChar c : text) {
-        b.append(static_cast<char>(c.unicode() & 0xFF));
-        b.append(static_cast<char>(c.unicode() >> 8));
-    }
+    for (QChar c : text)
+        b.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
     return b;
 }
 
