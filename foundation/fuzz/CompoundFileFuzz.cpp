@@ -4,13 +4,6 @@
 #include "foundation/StringListMap.h"
 #include "foundation/fuzz/FuzzSupport.h"
 
-// libgsf leaks directory entries on some damaged directories (GLib allocations of the entry and
-// its name). Until the compound file is read by a bounded reader of our own, leak detection is
-// off in this target only; every other target, and this one's other checks, keep it.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 namespace {
 
 QByteArray fnCompound(const CStorage& root) {

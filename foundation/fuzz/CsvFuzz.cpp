@@ -10,11 +10,6 @@
 
 namespace {
 
-// Whether the 8-bit reader refuses a row with more or fewer fields than the header. Until it
-// does, a short row takes its missing fields from the next line and the checks of accepted
-// tables below would fail on that known fault; with the row check in the reader, set it.
-constexpr bool kRowsMatchHeader = false;
-
 QString fnScratchFile(const QByteArray& bytes) {
     const QString path = fuzz::fnScratchDir() + QStringLiteral("/text_alias.csv");
     QFile f(path);
@@ -78,7 +73,7 @@ void fnCheckNarrow(const QByteArray& bytes) {
         CCsvReader r(path, flags);
         if (r.fnHasError()) {
             fuzz::fnCheck(r.GetColumnCount() == 0, "a refused CSV file left columns");
-        } else if (kRowsMatchHeader && !bytes.isEmpty()) {
+        } else if (!bytes.isEmpty()) {
             // Each column holds one value per data line and one after the last: a field that
             // went to another column or got lost shows as columns of different lengths. (An
             // empty file has no value at all, and nothing written back is empty.)

@@ -20,6 +20,7 @@
 // Seeds: with MOVIK_FUZZ_SEEDS set to a folder, a target writes its seeds there (built from the
 // project's own saves) and exits; the build does this once per target.
 
+#include "foundation/CompoundReader.h"
 #include "foundation/HResult.h"
 #include "foundation/Storage.h"
 
@@ -34,7 +35,7 @@
 namespace fuzz {
 
 // The deepest nesting the compound file reader gives out.
-inline constexpr int kMaxTreeDepth = 256;
+inline constexpr int kMaxTreeDepth = kMaxCompoundDepth;
 
 CStoragePtr fnTreeFromBytes(const std::uint8_t* data, std::size_t size);
 inline CStoragePtr fnTreeFromBytes(const QByteArray& bytes) {
@@ -72,12 +73,9 @@ QString fnScratchDir();
 // The two checks of a persistent object's reader (its fnLoad, against its fnSave). make gives a
 // new object; the object that meets the input was first loaded from prior (the records of one
 // of the project's own saves), so a refused input has something to change.
-// bRefusalKeepsState false leaves the first check out, for a reader known to change its object
-// on the way to a refusal.
 template <typename T> struct StorageReader {
     std::function<std::unique_ptr<T>()> make;
     QByteArray prior;
-    bool bRefusalKeepsState = true;
 
     QByteArray saved(T& obj) const {
         CStoragePtr root = CStorage::fnCreateRoot();
@@ -102,8 +100,7 @@ template <typename T> struct StorageReader {
         std::unique_ptr<T> obj = loaded(prior);
         CStoragePtr input = fnTreeFromBytes(data, size);
         if (fnFailed(obj->fnLoad(input.get(), nullptr))) {
-            if (bRefusalKeepsState)
-                fnCheckSame(untouched(), saved(*obj), "a refused input changed the object");
+            fnCheckSame(untouched(), saved(*obj), "a refused input changed the object");
             return;
         }
         const QByteArray first = saved(*obj);

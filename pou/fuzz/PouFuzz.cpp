@@ -6,16 +6,10 @@
 
 namespace {
 
-// A refused POU load still changes the POU on its way to the refusal (name, texts and tables
-// read before the failing part stay); until the load reads into a new POU and takes it over
-// only on success, that check is left out here.
-constexpr bool kRefusalKeepsPou = false;
-
 const fuzz::StorageReader<CPOU_BASE>& fnReader() {
     static const fuzz::StorageReader<CPOU_BASE> reader{
         [] { return std::unique_ptr<CPOU_BASE>(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, nullptr)); },
         fuzz::fnSavedTree(*fuzz::fnLadderPou()),
-        kRefusalKeepsPou,
     };
     return reader;
 }

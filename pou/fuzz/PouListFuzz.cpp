@@ -6,11 +6,6 @@
 
 namespace {
 
-// A refused list load keeps the POUs it read before the failing one (and the one that failed);
-// until the load reads into a new list and takes it over only on success, that check is left
-// out here.
-constexpr bool kRefusalKeepsList = false;
-
 QByteArray fnListTree(bool bWithPous) {
     CPouList list(true);
     list.fnSetTexts(QStringLiteral("first"), QStringLiteral("第二"));
@@ -25,7 +20,6 @@ const fuzz::StorageReader<CPouList>& fnReader() {
     static const fuzz::StorageReader<CPouList> reader{
         [] { return std::make_unique<CPouList>(true); },
         fnListTree(true),
-        kRefusalKeepsList,
     };
     return reader;
 }
