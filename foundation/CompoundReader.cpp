@@ -2,6 +2,8 @@
 
 #include "foundation/Storage.h"
 
+#include <QSet>
+
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -230,6 +232,7 @@ private:
             std::uint32_t cur = m_entries[p.entry].child;
             path.clear();
             int count = 0;
+            QSet<QString> names;
             for (;;) {
                 while (cur != kNoStream) {
                     if (cur >= m_entries.size())
@@ -248,6 +251,13 @@ private:
                 const std::uint32_t index = path.back();
                 path.pop_back();
                 const Entry& e = m_entries[index];
+                // A child the storage could not open by its name would be lost on the next save.
+                const QString key = e.name.toCaseFolded();
+                if (e.name.isEmpty() || names.contains(key))
+                    fnRefuse(QStringLiteral(
+                                 "Directory entry %1 has an empty name or one its storage already holds")
+                                 .arg(index));
+                names.insert(key);
                 StorageNode::Child c;
                 c.name = e.name;
                 if (e.type == kTypeStorage) {
