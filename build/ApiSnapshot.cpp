@@ -150,21 +150,11 @@ void CTaskMgrBase::_fnForEachUsedApiPou(const std::function<void(CPOU_BASE*, boo
 }
 
 void CTaskMgrBase::fnRefreshUsedApis() {
-    CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
-    pMgr->fnClearUsedApis();
+    CAPI_Mgr::stFnGetInstance()->fnClearUsedApis();
     fnCollectMarkedLibraryApis();
-    auto textual = [pMgr](CPOU_BASE* p) {
-        for (const QString& line : p->fnGetMsmLines()) {
-            QString s = line.section(QLatin1Char(';'), 0, 0).trimmed();
-            const qsizetype at = s.toUpper().indexOf(QLatin1String("CALL_API "));
-            if (at < 0)
-                continue;
-            s = s.mid(at + 9).trimmed();
-            const qsizetype colon = s.indexOf(QLatin1Char(':'));
-            const qsizetype open = s.indexOf(QLatin1Char('('), colon + 1);
-            if (colon > 0 && open > colon && pMgr->fnFindApi(s.left(colon), s.mid(colon + 1, open - colon - 1)))
-                pMgr->fnAddUsedApi(s.left(colon).toUpper(), s.mid(colon + 1, open - colon - 1));
-        }
+    auto textual = [](CPOU_BASE* p) {
+        int frame = 0;
+        p->fnCollectUsedApis(frame, false);
     };
     _fnForEachUsedApiPou([&](CPOU_BASE* p, bool bOwnMacros) {
         if (p->fnIsLadder()) {

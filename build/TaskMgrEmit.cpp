@@ -86,27 +86,6 @@ int fnCheckOneCallLine(const QString& line) {
     return nArgs == params ? 0 : -2;
 }
 
-// Records the library APIs that the call lines of a block name as used by this build.
-void fnCollectUsedApisOfBlock(const QStringList& lines) {
-    CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
-    for (const QString& line : lines) {
-        QString s = fnCutComment(line);
-        fnTakeTaskSuffix(s);
-        if (!fnIsMsmLineOfInst(s, QStringLiteral("CALL_API")))
-            continue;
-        const qsizetype at = s.toUpper().indexOf(QLatin1String(" CALL_API "));
-        const QString rest = at < 0 ? QString() : s.mid(at + 10).trimmed();
-        const qsizetype colon = rest.indexOf(QLatin1Char(':'));
-        const qsizetype open = rest.indexOf(QLatin1Char('('), colon + 1);
-        if (colon < 0 || open < 0)
-            continue;
-        const QString lib = rest.left(colon);
-        const QString api = rest.mid(colon + 1, open - colon - 1);
-        if (pMgr->fnFindApi(lib, api))
-            pMgr->fnAddUsedApi(lib.toUpper(), api);
-    }
-}
-
 QStringList fnWithoutBlockComments(const QStringList& lines) {
     QStringList out;
     out.reserve(lines.size());
@@ -168,8 +147,13 @@ bool CTaskMgrBase::fnEmitTextPou(CPOU_BASE* pPou) {
     inserted.clear();
     if (pPou->fnGetFrame())
         pPou->fnPullTextFromEditor();
+    pPou->fnNormalizeMsmLines();
+    if (!pPou->fnCheckMsmDataTypes(false))
+        return false; // the check has reported
     QStringList block = fnWithoutBlockComments(pPou->fnGetMsmLines());
-    fnCollectUsedApisOfBlock(block);
+    int frame = 0;
+    if (!pPou->fnCollectUsedApis(frame, true))
+        return false;
     int bad = 0;
     if (const int r = fnCheckCallApiLines(pPou, block, bad)) {
         if (IZqMPOutput* pOut = fnGetZqMPOutput()) {

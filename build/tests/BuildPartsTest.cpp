@@ -2,6 +2,7 @@
 // the address allocation, the POU emission and the project API snapshot.
 
 #include "build/TaskMgr.h"
+#include "compiler/assembler/ZqMP.h"
 #include "compiler/assembler/ZqMPServices.h"
 #include "device/DeviceBase.h"
 #include "device/Project.h"
@@ -87,6 +88,8 @@ protected:
                          QStringLiteral("REF_ID,NAME,OFFSET,DATA_TYPE,ATTR,CMT\n3,Pos,4,DINT,2,p\n"
                                         "3,Vel,6,INT,2,v\n3,Mode,7,INT,0,m\n"));
         ASSERT_TRUE(CClassMgr::stFnGetInstance()->fnLoadClassDb(m_dir.path()));
+        // The data-type check of an emitted POU reads the model's instruction database.
+        ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
         m_pDev = std::make_unique<CDeviceBase>(0, QStringLiteral("Device"));
         m_pTm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
         fnDvInfo()->m_nAutoAllocStart = 1024;
@@ -474,14 +477,14 @@ TEST_F(BuildPartsTest, CallLinesAreCheckedAgainstTheLibraries) {
 TEST_F(BuildPartsTest, AFaultyCallStopsTheEmissionWithItsLine) {
     CApiLibFixture::fnMake();
     CPOU_BASE* pMain = fnProgram(QStringLiteral("Main"));
-    pMain->fnSetMsmText({QStringLiteral(" CALL_API LIB:FN(A)"), QStringLiteral(" LD MV0.0")});
+    pMain->fnSetMsmText({QStringLiteral(" CALL_API LIB:FN(A)"), QStringLiteral(" P_LD MV0.0")});
     const QStringList before = m_pTm->fnGetDebugPou()->fnGetMsmLines();
     EXPECT_FALSE(m_pTm->fnEmitTextPou(pMain));
     ASSERT_EQ(m_ui.m_lines.size(), 1u);
     EXPECT_EQ(m_ui.m_lines[0].strText, QStringLiteral("Error(0):Main:Parameter Error!"));
     EXPECT_EQ(m_ui.m_lines[0].pPou, static_cast<IZqMPPou*>(pMain));
     EXPECT_EQ(m_ui.m_lines[0].nLine, 0);
-    pMain->fnSetMsmText({QStringLiteral(" LD MV0.0"), QStringLiteral(" CALL_API NOLIB:FN(A)")});
+    pMain->fnSetMsmText({QStringLiteral(" P_LD MV0.0"), QStringLiteral(" CALL_API NOLIB:FN(A)")});
     EXPECT_FALSE(m_pTm->fnEmitTextPou(pMain));
     EXPECT_EQ(m_ui.m_lines.back().strText, QStringLiteral("Error(1):Main:API is nost existed!"));
     EXPECT_EQ(m_pTm->fnGetDebugPou()->fnGetMsmLines(), before);
@@ -501,22 +504,23 @@ TEST_F(BuildPartsTest, TextPouIsEmittedWithQualifiedNamesAndLineLinks) {
     CPOU_BASE* pMain = fnProgram(QStringLiteral("Main"));
     fnFixed(*pMain->fnGetVarTable(), QStringLiteral("Cnt"), QStringLiteral("INT"), QStringLiteral("DV300"));
     fnFixed(*pMain->fnGetVarTable(), QStringLiteral("obj"), QStringLiteral("Axis_Cls"), QStringLiteral("DV100"));
-    pMain->fnSetMsmText({QStringLiteral("LOOP: INC @Cnt (* count *)"), QStringLiteral(" CALL_API LIB:FN(Cnt,D0)"),
-                         QStringLiteral(" MOVL obj.Pos,#ax.Vel"), QStringLiteral(" MOVW *SP[2],D1"),
-                         QStringLiteral(" JMP $LOOP")});
+    pMain->fnSetMsmText({QStringLiteral("LOOP: LACCW @Cnt (* count *)"), QStringLiteral(" CALL_API LIB:FN(Cnt,DV0)"),
+                         QStringLiteral(" MOVL obj.Pos,#ax.Vel"), QStringLiteral(" MOVW *SP[2],DV1"),
+                         QStringLiteral(" JMP_AL $LOOP")});
     m_pTm->fnGetDebugPou()->fnAddMsmLine(QStringLiteral(" ; set-up"));
     fnGetCodeLineMap().fnReset();
     ASSERT_TRUE(m_pTm->fnEmitTextPou(pMain));
     const QStringList program = m_pTm->fnGetDebugPou()->fnGetMsmLines();
+    // The POU's lines come normalised: one blank on either side of each instruction word.
     const int frame = 2 + 17 + 1; // two argument words, the base words, the call's own
     EXPECT_EQ(program, (QStringList{QStringLiteral(" ; set-up"), QStringLiteral(" STK_GET %1").arg(frame),
-                                    QStringLiteral("Main:LOOP: INC @Main:Cnt "),
+                                    QStringLiteral("Main:LOOP:  LACCW  @Main:Cnt "),
                                     QStringLiteral(" P_MACRO $Main:API:FN_0_,ALWS"),
                                     QStringLiteral(" ARG_INW Main:Cnt"), QStringLiteral(" CALL $API:LIB:FN"),
                                     QStringLiteral(" ARG_OUW D0"), QStringLiteral("Main:API:FN_0_:"),
-                                    QStringLiteral(" MOVL DV104,#DV206"),
-                                    QStringLiteral(" MOVW *SP[%1],D1").arg(2 + frame),
-                                    QStringLiteral(" JMP $Main:LOOP"), QStringLiteral(" STK_FREE %1").arg(frame)}));
+                                    QStringLiteral("  MOVL  DV104,#DV206"),
+                                    QStringLiteral("  MOVW  *SP[%1],DV1").arg(2 + frame),
+                                    QStringLiteral("  JMP_AL  $Main:LOOP"), QStringLiteral(" STK_FREE %1").arg(frame)}));
     // Every line with a source line links to it; frame and expansion lines link nowhere.
     const int links[] = {-1, 0, 1, -1, -1, -1, -1, 2, 3, 4, -1};
     for (int i = 0; i < 11; ++i) {
