@@ -245,7 +245,10 @@ HRESULT CAPI_Lib::fnLoad(CStorage* pStorage, void* pContext) {
             if ((hr = fnReadInt(s.get(), x)) != S_OK)
                 return hr;
         fnOutputLine(QString::asprintf("API_LIB Version:V%d.%d.%d.%d", v[0], v[1], v[2], v[3]));
-        fnReadString(s.get(), fresh.m_strVersion);
+        // A stored empty text is kept as empty; only a missing one leaves the default.
+        QString version;
+        if (fnReadString(s.get(), version) == S_OK)
+            fresh.m_strVersion = version;
     }
 
     if ((hr = fnOpenStream(pStorage, kSystemLibStream, s)) != S_OK)
