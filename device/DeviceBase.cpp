@@ -52,17 +52,6 @@ constexpr stAreaSetup kAreaSetup[] = {
     {DEV_AREA_CD, {127, 19, 127, 0}, false, true, 2, false},
 };
 
-CDevInfo fnIdentityOfModel(int nModelIndex) {
-    CDevInfo info;
-    static constexpr std::int16_t kTypes[MODEL_COUNT][3] = {{3, 6, 5}, {3, 7, 0}, {3, 6, 6}};
-    if (nModelIndex >= 0 && nModelIndex < MODEL_COUNT) {
-        info.m_nFamily = kTypes[nModelIndex][0];
-        info.m_nSeries = kTypes[nModelIndex][1];
-        info.m_nType = kTypes[nModelIndex][2];
-    }
-    return info;
-}
-
 } // namespace
 
 std::unique_ptr<ITaskMgr> fnCreateTaskMgr(CDeviceBase& device, int flag) {
@@ -93,7 +82,7 @@ CDeviceBase::CDeviceBase(int nModelIndex, const QString& name) {
 }
 
 void CDeviceBase::_fnConstruct(int nModelIndex) {
-    static_cast<CDevInfo&>(*this) = fnIdentityOfModel(nModelIndex);
+    fnSetModel(nModelIndex);
     m_strModelName = CDevInfo::fnGetModelName();
     fnInitData();
 }
@@ -193,10 +182,10 @@ void CDeviceBase::stFnSetWorkerStopLimit(std::chrono::milliseconds limit) {
 }
 
 void CDeviceBase::_fnStopWorkers() {
-    // The monitor reader runs this device's monitor cycle: it must end before the device goes.
+    // The monitor reader runs a device's monitor cycle: it must end before a device goes.
     // A reader that hangs in a drive request is reported, not waited for for ever.
     stThreadSlot& reader = stThreadSlot::stFnGetSlots()[1];
-    if (reader.fnHasThread() && reader.owner == this && !stThreadSlot::fnStopWithin(1, g_workerStopLimit))
+    if (reader.fnHasThread() && !stThreadSlot::fnStopWithin(1, g_workerStopLimit))
         fnGetUiServices()->fnMessageBox(
             QStringLiteral(
                 "The monitor reader did not stop within %1 ms; the device %2 was closed without it.")

@@ -72,15 +72,11 @@ void CDeviceBase::fnAddDefaultRelayVars() {
 }
 
 void CDeviceBase::fnLoadDeviceDB(int nModelIndex) {
-    if (nModelIndex == 0 || nModelIndex == 1) {
-        m_dbInfo.m_nFamily = 3;
-        m_dbInfo.m_nSeries = 6;
-        m_dbInfo.m_nType = 5;
-    } else if (nModelIndex == 2) {
-        m_dbInfo.m_nFamily = 3;
-        m_dbInfo.m_nSeries = 6;
-        m_dbInfo.m_nType = 6;
-    }
+    // Q7 devices keep the K-T identity for their databases; the folder is the current device's.
+    if (nModelIndex == 0 || nModelIndex == 1)
+        m_dbInfo.fnSetModel(0);
+    else if (nModelIndex == 2)
+        m_dbInfo.fnSetModel(2);
     CZqMP* pAsm = CZqMP::stFnGetInstance();
     pAsm->fnSetDevInfoHolder(new stDevInfoHolder{&m_dbInfo});
     pAsm->fnLoadDB(fnGetDeviceDbFolder());

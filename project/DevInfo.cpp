@@ -22,16 +22,24 @@ QString entry(const Table& t, int i) {
 
 } // namespace
 
+namespace {
+// Family, series and type of each model, by model index.
+constexpr std::int16_t g_modelCodes[MODEL_COUNT][3] = {{3, 6, 5}, {3, 7, 0}, {3, 6, 6}};
+} // namespace
+
 int CDevInfo::fnGetModelIndex() const {
-    if (m_nFamily != 3)
-        return -1;
-    if (m_nSeries == 6 && m_nType == 5)
-        return 0;
-    if (m_nSeries == 6 && m_nType == 6)
-        return 2;
-    if (m_nSeries == 7 && m_nType == 0)
-        return 1;
+    for (int i = 0; i < MODEL_COUNT; ++i)
+        if (m_nFamily == g_modelCodes[i][0] && m_nSeries == g_modelCodes[i][1] &&
+            m_nType == g_modelCodes[i][2])
+            return i;
     return -1;
+}
+
+void CDevInfo::fnSetModel(int nIndex) {
+    const bool bKnown = nIndex >= 0 && nIndex < MODEL_COUNT;
+    m_nFamily = bKnown ? g_modelCodes[nIndex][0] : 0;
+    m_nSeries = bKnown ? g_modelCodes[nIndex][1] : 0;
+    m_nType = bKnown ? g_modelCodes[nIndex][2] : 0;
 }
 
 QString CDevInfo::fnGetModelName() const {

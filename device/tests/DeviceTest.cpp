@@ -377,6 +377,7 @@ TEST_F(DeviceTest, AllocationFailuresReportAndReturnFalse) {
         {nullptr, nullptr, "ARRAY [300] OF INT", "[v]DV range is too small!"},
         // A fixed address outside its area.
         {"DINT", "DV255", "INT", "Address range is error!"},
+        {"BOOL", "DV3.40", "INT", "Address range is error!"},
     };
     for (const Case& c : cases) {
         CDeviceBase dev(1);
@@ -596,6 +597,10 @@ TEST_F(DeviceTest, EachModelAssemblesWithItsOwnSymbols) {
         pou.fnSetMsmText({QStringLiteral(" LACCL @speed"), QStringLiteral(" LACCL @level")});
         ASSERT_TRUE(dev.fnVerifyPou(&pou));
         CZqMP* pAsm = CZqMP::stFnGetInstance();
+        // The databases are held for the device's database identity: K-T-W's own, K-T's for the others.
+        ASSERT_NE(pAsm->fnGetDevInfoHolder(), nullptr);
+        EXPECT_EQ(pAsm->fnGetDevInfoHolder()->pDevInfo, &dev.fnGetDbDevInfo());
+        EXPECT_EQ(dev.fnGetDbDevInfo().fnGetModelIndex(), c.model == 2 ? 2 : 0);
         const std::uint16_t* code = pAsm->fnGetCodeBuffer();
         const int n = pAsm->fnGetCodeLength();
         EXPECT_NE(std::find(code, code + n, c.speedOffset), code + n);
@@ -613,6 +618,8 @@ TEST_F(DeviceTest, EachModelAssemblesWithItsOwnSymbols) {
         alone.fnSetMsmText({QStringLiteral(" LACCL @speed")});
         EXPECT_FALSE(dev.fnVerifyPou(&alone));
     }
+    // A device that goes away leaves the assembler no identity to point at.
+    EXPECT_EQ(CZqMP::stFnGetInstance()->fnGetDevInfoHolder(), nullptr);
 }
 
 // --- destruction -----------------------------------------------------------------------------------
