@@ -4,9 +4,9 @@
 #include "foundation/FileContainer.h"
 #include "foundation/KeySettings.h"
 #include "foundation/OpenProject.h"
+#include "foundation/PasswordHash.h"
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
-#include "pou/PouPassword.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -196,7 +196,7 @@ HRESULT CAPI_Lib::fnSave(CStorage* pStorage) {
         return E_FAIL;
     m_devInfo.fnSave(pStorage);
     // A plain password of an older file is stored as a hash from now on.
-    m_strPassword = fnUpgradePouPassword(m_strPassword);
+    m_strPassword = fnUpgradeStoredPassword(m_strPassword);
 
     CStreamPtr s;
     HRESULT hr = fnCreateStream(pStorage, kVersionStream, s);
@@ -429,12 +429,12 @@ QString CAPI_Lib::fnMakeCopyName(const QString& name) const {
 }
 
 void CAPI_Lib::fnSetPassword(const QString& password) {
-    m_strPassword = (password.isEmpty() || fnIsPouPasswordHash(password)) ? password : fnHashPouPassword(password);
+    m_strPassword = fnPasswordField(password);
     fnSetItemsPassword(m_strPassword);
 }
 
 bool CAPI_Lib::fnCheckPassword(const QString& plain) const {
-    return m_strPassword.isEmpty() || fnCheckPouPassword(m_strPassword, plain);
+    return m_strPassword.isEmpty() || fnCheckStoredPassword(m_strPassword, plain);
 }
 
 void CAPI_Lib::fnSetItemsPassword(const QString& password) {
