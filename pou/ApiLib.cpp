@@ -2,15 +2,14 @@
 
 #include "compiler/assembler/ZqMPServices.h"
 #include "foundation/FileContainer.h"
-#include "foundation/KeySettings.h"
 #include "foundation/OpenProject.h"
 #include "foundation/PasswordHash.h"
+#include "foundation/Profile.h"
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTime>
 
 #include <vector>
@@ -523,9 +522,7 @@ bool fnMoveApiItems(CPOU_BASE* pItem, CPOU_BASE* pRef, CPouList* pSource, CPouLi
 QString fnGetApiLibPathSetting(const QString& modelName, int type) {
     if (type == 5)
         return QStringLiteral("BASIC");
-    const QSettings profile(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kSettingsOrganisation),
-                            QString::fromLatin1(kSettingsApplication));
-    return profile.value(QStringLiteral("API/%1/Path").arg(modelName), QStringLiteral("LOCAL")).toString();
+    return CProfile().value(QStringLiteral("API/%1/Path").arg(modelName), QStringLiteral("LOCAL")).toString();
 }
 
 QString fnGetApiLibFolder(const QString& modelName, int type) {
