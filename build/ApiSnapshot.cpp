@@ -94,13 +94,16 @@ CAPI_Folder* fnGetOrAddFolder(CAPI_Lib* pLib, const QString& name) {
     return pFolder;
 }
 
-// A library takes an API the disk does not have: into its folder "MISC", with the API's password.
-HRESULT fnAddToMiscFolder(CAPI_Lib* pLib, std::unique_ptr<CPOU_BASE>& pItem) {
-    pLib->fnSetPassword(pItem->fnGetPassword());
-    CAPI_Folder* pFolder = fnGetOrAddFolder(pLib, kMisc);
-    if (!pFolder)
-        return E_FAIL;
-    pFolder->fnGetItems().fnAddTail(pItem.release());
+// The library of that name in the type's list takes the API into its folder "MISC" and the API's
+// password. S_FALSE, the item staying the caller's, when the library has an API of that name.
+HRESULT fnAddToMiscFolder(CAPI_Mgr* pMgr, const QString& lib, std::unique_ptr<CPOU_BASE>& pItem, int type) {
+    const int r = pMgr->fnAddApiItem(lib, pItem.get(), type);
+    if (r == CAPI_Mgr::R_EXISTED)
+        return S_FALSE;
+    if (r != CAPI_Mgr::R_DONE)
+        return STG_E_INVALIDNAME;
+    CPOU_BASE* pTaken = pItem.release();
+    pMgr->fnFindLib(lib, type)->fnSetPassword(pTaken->fnGetPassword());
     return S_OK;
 }
 
@@ -232,12 +235,8 @@ HRESULT CTaskMgrBase::fnLoadApiSnapshotToProject(CStorage* pStorage) {
         std::unique_ptr<CPOU_BASE> pItem;
         QString lib, api;
         RETURN_IF_FAILED(fnReadSnapshotItem(pStorage, prop.get(), i, m_pDevice, pItem, lib, api));
-        CAPI_Lib* pLib = pMgr->fnFindLib(lib, CAPI_Mgr::LIB_TYPE_DEVICE);
-        if (pLib && pLib->fnFindItem(api))
-            continue; // the first copy of an API stays
-        if (!pLib && pMgr->fnGetOrAddLib(lib, pLib, CAPI_Mgr::LIB_TYPE_DEVICE) != CAPI_Mgr::R_DONE)
-            return STG_E_INVALIDNAME;
-        RETURN_IF_FAILED(fnAddToMiscFolder(pLib, pItem));
+        // The first copy of an API stays (S_FALSE drops a later one).
+        RETURN_IF_FAILED(fnAddToMiscFolder(pMgr, lib, pItem, CAPI_Mgr::LIB_TYPE_DEVICE));
     }
     return S_OK;
 }
@@ -275,12 +274,10 @@ HRESULT CTaskMgrBase::fnMergeApiSnapshotToLibraries(CStorage* pStorage) {
             fnReplaceApiInLadderPous(pDiskLib->fnGetName(), itemName, pName->strMarkedName, itemName);
             continue;
         }
-        CAPI_Lib* pLib = nullptr;
-        const int r = pMgr->fnGetOrAddLib(lib, pLib, kLibTypeProjectOnly);
-        if (r != CAPI_Mgr::R_DONE && r != CAPI_Mgr::R_EXISTED)
-            return STG_E_INVALIDNAME;
-        RETURN_IF_FAILED(fnAddToMiscFolder(pLib, pItem));
-        fnSetProjectFlag(kFlagApisAdded);
+        const HRESULT hr = fnAddToMiscFolder(pMgr, lib, pItem, kLibTypeProjectOnly);
+        RETURN_IF_FAILED(hr);
+        if (hr == S_OK)
+            fnSetProjectFlag(kFlagApisAdded);
     }
     return S_OK;
 }

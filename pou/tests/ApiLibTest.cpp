@@ -171,6 +171,28 @@ TEST_F(ApiLibTest, OlderFilesLoadWithDefaultsAndPlainPasswordIsUpgradedOnSave) {
     EXPECT_EQ(back.fnGetReserved(), 77);
 }
 
+TEST_F(ApiLibTest, EmptyVersionTextStaysEmptyThroughSaveAndLoad) {
+    auto lib = fnMakeTestLib(dir.path(), QStringLiteral("LIB"));
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(lib->fnSave(root.get()), S_OK);
+    // A text of one zero unit reads as the empty text.
+    CStreamPtr s;
+    fnCreateStream(root.get(), QStringLiteral("Version"), s);
+    for (int v : {1, 2, 3, 4, 1})
+        fnWriteInt(s.get(), v);
+    fnWriteShort(s.get(), 0);
+    CAPI_Lib first(CDevInfo(), dir.path(), QStringLiteral("LIB"));
+    ASSERT_EQ(first.fnLoad(root.get(), nullptr), S_OK);
+    EXPECT_EQ(first.fnGetVersionText(), "");
+    EXPECT_EQ(out.lines.last(), "API_LIB Version:V1.2.3.4");
+    CStoragePtr again = CStorage::fnCreateRoot();
+    ASSERT_EQ(first.fnSave(again.get()), S_OK);
+    CAPI_Lib second(CDevInfo(), dir.path(), QStringLiteral("LIB"));
+    ASSERT_EQ(second.fnLoad(again.get(), nullptr), S_OK);
+    EXPECT_EQ(second.fnGetVersionText(), "");
+    EXPECT_EQ(fnLibBytes(second), fnLibBytes(first));
+}
+
 TEST_F(ApiLibTest, DamagedFileIsRefusedWithTheContainerTextAndChangesNothing) {
     auto good = fnMakeTestLib(dir.path(), QStringLiteral("GOOD"));
     ASSERT_EQ(good->fnSaveFile(), S_OK);
