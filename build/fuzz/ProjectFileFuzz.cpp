@@ -10,9 +10,20 @@
 
 namespace {
 
-// A refused file is dropped whole by the file open (CProject::stFnOpenFile), which the project
-// tests cover; the reader itself fills the project it is given.
-constexpr bool kRefusalKeepsProject = false;
+// Loading marks the POUs for their views, and a save stamps marked POUs with the time; unmarked,
+// two saves of the same project give the same bytes.
+class CFuzzProject : public CProject {
+public:
+    HRESULT fnLoad(CStorage* pStorage, void* pContext = nullptr) override {
+        const HRESULT hr = CProject::fnLoad(pStorage, pContext);
+        for (CDeviceBase* d : fnGetDeviceList())
+            if (auto* tm = static_cast<CTaskMgrBase*>(d->fnGetTaskMgr()))
+                for (CPouList* list : {&tm->fnGetProgramList(), &tm->fnGetMacroList()})
+                    for (CPOU_BASE* pou : *list)
+                        pou->fnSetModifiedFlag(false);
+        return hr;
+    }
+};
 
 // A project of one device of the model, or of none (model -1). Each device read costs its model
 // set-up, so the seeds keep to one.
@@ -33,25 +44,25 @@ QByteArray fnProjectTree(int nModel) {
     return fuzz::fnSavedTree(project);
 }
 
-const fuzz::StorageReader<CProject>& fnReader() {
-    static const fuzz::StorageReader<CProject> reader{
-        [] { return std::make_unique<CProject>(); },
-        [](CProject& p, CStorage* s) {
-            const HRESULT hr = p.fnLoad(s, nullptr);
-            // Loading marks the POUs for their views, and a save stamps marked POUs with the
-            // time; unmarked, two saves of the same project give the same bytes.
-            for (CDeviceBase* d : p.fnGetDeviceList())
-                if (auto* tm = static_cast<CTaskMgrBase*>(d->fnGetTaskMgr()))
-                    for (CPouList* list : {&tm->fnGetProgramList(), &tm->fnGetMacroList()})
-                        for (CPOU_BASE* pou : *list)
-                            pou->fnSetModifiedFlag(false);
-            return hr;
-        },
-        [](CProject& p, CStorage* s) { return p.fnSave(s); },
+const fuzz::StorageReader<CFuzzProject>& fnReader() {
+    static const fuzz::StorageReader<CFuzzProject> reader{
+        [] { return std::make_unique<CFuzzProject>(); },
         fnProjectTree(-1),
-        kRefusalKeepsProject,
     };
     return reader;
+}
+
+// A refused file is dropped whole by the file open (CProject::stFnOpenFile), which the project
+// tests cover; the reader itself fills the project it is given, so only what it accepts is
+// checked: its save loads again into the same bytes.
+void fnRunOne(const std::uint8_t* data, std::size_t size) {
+    const fuzz::StorageReader<CFuzzProject>& reader = fnReader();
+    std::unique_ptr<CFuzzProject> project = reader.make();
+    CStoragePtr input = fuzz::fnTreeFromBytes(data, size);
+    if (fnFailed(project->fnLoad(input.get(), nullptr)))
+        return;
+    const QByteArray first = reader.saved(*project);
+    fuzz::fnCheckSame(first, reader.saved(*reader.loaded(first)), "save, load and save again gave other bytes");
 }
 
 void fnWriteSeeds() {
@@ -71,6 +82,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::fnRunStorageReader(fnReader(), data, size);
+    fnRunOne(data, size);
     return 0;
 }
