@@ -48,8 +48,9 @@ bool fnSameVars(const CVariableTableBase* a, const CVariableTableBase* b) {
         const CVariableTableBase::Var_UserDB* x = *ia;
         const CVariableTableBase::Var_UserDB* y = *ib;
         if (x->fnGetName() != y->fnGetName() || x->nClass != y->nClass || x->strType != y->strType ||
-            x->strInitValue != y->strInitValue || x->bApiBool != y->bApiBool || x->strPtrType != y->strPtrType ||
-            x->nArea != y->nArea || x->bAutoAddr != y->bAutoAddr || x->strAddress != y->strAddress)
+            x->strInitValue != y->strInitValue || x->bApiBool != y->bApiBool ||
+            x->strPtrType != y->strPtrType || x->nArea != y->nArea || x->bAutoAddr != y->bAutoAddr ||
+            x->strAddress != y->strAddress)
             return false;
     }
     return true;
@@ -125,7 +126,8 @@ CLibNameItem* CLibNameList::fnAddUnique(const QString& name, const QString& mark
     return p;
 }
 
-CAPI_Folder* CTaskMgrBase::fnGetLibGeneralFolder(const QString& name, bool bWithPassword, const QString& password) {
+CAPI_Folder* CTaskMgrBase::fnGetLibGeneralFolder(const QString& name, bool bWithPassword,
+                                                 const QString& password) {
     CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
     CAPI_Lib* pLib = pMgr->fnFindLib(name, kLibTypeMarked);
     if (!pLib) {

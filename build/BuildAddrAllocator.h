@@ -21,7 +21,9 @@ protected:
         nKind = v.nArea;
         return true;
     }
-    bool _fnTakesAuto(const Var& v) const override { return v.bAutoAddr && !fnIsAreaSkippedByAllocation(v.nArea); }
+    bool _fnTakesAuto(const Var& v) const override {
+        return v.bAutoAddr && !fnIsAreaSkippedByAllocation(v.nArea);
+    }
     bool _fnIsAutoBool(const Var& v) const override { return v.strType == QLatin1String("BOOL"); }
     void _fnReportRange(const Var& v) override {
         fnGetUiServices()->fnMessageBox(
@@ -35,8 +37,8 @@ protected:
         if (nKind == DEV_AREA_DH)
             v.bAutoAddr = false;
         else if (nKind == DEV_AREA_DV && nBit < 0 &&
-                 (v.strComment == QLatin1String("(*FunTable*)") || v.strComment == QLatin1String("(*PrIdx*)") ||
-                  fnIsClassType(v.strType)))
+                 (v.strComment == QLatin1String("(*FunTable*)") ||
+                  v.strComment == QLatin1String("(*PrIdx*)") || fnIsClassType(v.strType)))
             v.bAutoAddr = false;
         m_mgr.fnStoreInitValue(v.strAddress, v.strType, v.strInitValue);
     }
@@ -44,4 +46,3 @@ protected:
 private:
     CTaskMgrBase& m_mgr;
 };
-

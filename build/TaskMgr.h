@@ -212,7 +212,8 @@ public:
     static QString fnMakeMarkedLibName(const QString& name) { return name + QLatin1Char('*'); }
     // The folder "General" of the marked (type 3) library of that name, both made when missing;
     // null when the library cannot be made.
-    static CAPI_Folder* fnGetLibGeneralFolder(const QString& name, bool bWithPassword, const QString& password);
+    static CAPI_Folder* fnGetLibGeneralFolder(const QString& name, bool bWithPassword,
+                                              const QString& password);
 
 private:
     void _fnMarkProject();

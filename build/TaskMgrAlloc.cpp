@@ -111,7 +111,8 @@ bool CTaskMgrBase::fnAllocAreaImages() {
         if (!area)
             continue;
         if (const int n = area->fnGetSize(); n > 0)
-            image[static_cast<size_t>(k)].assign(static_cast<size_t>(n) * static_cast<size_t>(std::max(1, area->m_nWordsPerIndex)), 0);
+            image[static_cast<size_t>(k)].assign(
+                static_cast<size_t>(n) * static_cast<size_t>(std::max(1, area->m_nWordsPerIndex)), 0);
     }
     return true;
 }
@@ -126,7 +127,8 @@ bool CTaskMgrBase::fnStoreInitValue(const QString& address, const QString& type,
     const CRelayInfo* area = m_pDevice->fnGetRelayOper().fnGetRelayInfo(a.nKind);
     if (buffer.empty() || !area)
         return false;
-    const size_t at = static_cast<size_t>(a.nIndex) * static_cast<size_t>(std::max(1, area->m_nWordsPerIndex));
+    const size_t at =
+        static_cast<size_t>(a.nIndex) * static_cast<size_t>(std::max(1, area->m_nWordsPerIndex));
     if (at >= buffer.size())
         return false; // the element lies beyond the area's buffer
     if (type == kBool) {

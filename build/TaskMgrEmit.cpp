@@ -125,9 +125,10 @@ void CTaskMgrBase::_fnPromoteVariables(CPOU_BASE* pPou, QStringList& block) {
     if (const CVariableTableBase* pTable = pPou->fnGetVarTable()) {
         for (const CVariableTableBase::Var_UserDB* v : pTable->fnGetList()) {
             if (pProgram)
-                pProgram->fnAddVar(v->bApiBool, pouName + QLatin1Char(':') + v->fnGetName(), v->nClass, v->bAutoAddr,
-                                   v->strAddress, v->strComment, v->bRetain, v->strType, v->strPtrType,
-                                   v->strInitValue, v->pSource, v->nSavedInt, v->bNotSaved, v->dCarriedValue);
+                pProgram->fnAddVar(v->bApiBool, pouName + QLatin1Char(':') + v->fnGetName(), v->nClass,
+                                   v->bAutoAddr, v->strAddress, v->strComment, v->bRetain, v->strType,
+                                   v->strPtrType, v->strInitValue, v->pSource, v->nSavedInt, v->bNotSaved,
+                                   v->dCarriedValue);
             if (fnIsClassType(v->strType))
                 fnQualifyMemberRefs(block, fnGetBaseType(v->strType), v->fnGetName(), v->strAddress);
             else

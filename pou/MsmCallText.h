@@ -16,7 +16,8 @@ class CPOU_BASE;
 
 // References to the members of an object variable (name "." member) become the members'
 // addresses: the object's address plus the member's word offset.
-void fnQualifyMemberRefs(QStringList& lines, const QString& classType, const QString& name, const QString& address);
+void fnQualifyMemberRefs(QStringList& lines, const QString& classType, const QString& name,
+                         const QString& address);
 // The largest number of argument words that one call sequence of the block passes.
 int fnMaxCallArgWords(const QStringList& lines);
 // A ladder POU whose ladder uses stack locals gets its frame around its compiled block, and its
@@ -29,9 +30,8 @@ inline constexpr int kStackFrameBaseWords = 17;
 // Expands one CALL_API line: the call number (unique labels), the line, its expansion, the label
 // prefix (the calling POU's name), the stack words the call needs beyond its arguments, the
 // calling POU. fnExpandCallApi unless another one is installed (tests).
-using FnCallApiExpander =
-    std::function<bool(int nCall, const QString& line, QStringList& out, const QString& prefix, int& nFrameWords,
-                       CPOU_BASE* pPou)>;
+using FnCallApiExpander = std::function<bool(int nCall, const QString& line, QStringList& out,
+                                             const QString& prefix, int& nFrameWords, CPOU_BASE* pPou)>;
 void fnSetCallApiExpander(FnCallApiExpander expander);
 const FnCallApiExpander& fnGetCallApiExpander();
 

@@ -31,7 +31,8 @@ void CAddrAllocator::fnInitMaps() {
         if (!area)
             continue;
         if (const int size = area->fnGetSize(); size > 0)
-            map.assign(static_cast<size_t>(size) * static_cast<size_t>(std::max(1, area->m_nWordsPerIndex)), 0);
+            map.assign(static_cast<size_t>(size) * static_cast<size_t>(std::max(1, area->m_nWordsPerIndex)),
+                       0);
     }
 }
 
@@ -120,7 +121,8 @@ bool CAddrAllocator::fnAssignAuto(CVariableTableBase* pTable) {
     for (Var* p : pTable->fnGetList()) {
         if (!_fnTakesAuto(*p))
             continue;
-        const CRelayInfo* area = p->nArea >= 0 && p->nArea < DEV_AREA_COUNT ? m_relay.fnGetRelayInfo(p->nArea) : nullptr;
+        const CRelayInfo* area =
+            p->nArea >= 0 && p->nArea < DEV_AREA_COUNT ? m_relay.fnGetRelayInfo(p->nArea) : nullptr;
         if (!area) {
             // A variable without an area can get no address.
             _fnReportTooSmall(*p, QString());

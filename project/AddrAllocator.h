@@ -40,7 +40,9 @@ public:
     bool fnMarkFixed(CVariableTableBase* pTable);
     bool fnAssignAuto(CVariableTableBase* pTable);
 
-    const std::vector<std::uint16_t>& fnGetMap(int nKind) const { return m_maps.at(static_cast<size_t>(nKind)); }
+    const std::vector<std::uint16_t>& fnGetMap(int nKind) const {
+        return m_maps.at(static_cast<size_t>(nKind));
+    }
     int fnGetDvAutoStart() const;
 
 protected:

@@ -36,7 +36,8 @@ QByteArray fnProjectTree(int nModel) {
     if (nModel < 0) {
         CProject project;
         project.fnSetName(QStringLiteral("Empty"));
-        project.fnGetWatchList().fnItems().push_back({QStringLiteral("w"), QStringLiteral("DV1"), QString(), 2, 0, 1});
+        project.fnGetWatchList().fnItems().push_back(
+            {QStringLiteral("w"), QStringLiteral("DV1"), QString(), 2, 0, 1});
         return fuzz::fnSavedTree(project);
     }
     CProject project(nModel, QStringLiteral("Line1"), QStringLiteral("one drive"));
@@ -62,7 +63,8 @@ void fnRunOne(const std::uint8_t* data, std::size_t size) {
     if (fnFailed(project->fnLoad(input.get(), nullptr)))
         return;
     const QByteArray first = reader.saved(*project);
-    fuzz::fnCheckSame(first, reader.saved(*reader.loaded(first)), "save, load and save again gave other bytes");
+    fuzz::fnCheckSame(first, reader.saved(*reader.loaded(first)),
+                      "save, load and save again gave other bytes");
 }
 
 void fnWriteSeeds() {

@@ -83,7 +83,8 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         // One object class of 10 words: the 4 header words, a DINT position, an INT speed and a
         // mode without initial value.
-        fnWriteClassFile(m_dir.path(), "Class.csv", QStringLiteral("ID,NAME,SIZE,VERSION\n3,Axis_Cls,10,2\n"));
+        fnWriteClassFile(m_dir.path(), "Class.csv",
+                         QStringLiteral("ID,NAME,SIZE,VERSION\n3,Axis_Cls,10,2\n"));
         fnWriteClassFile(m_dir.path(), "Class_ATTR.csv",
                          QStringLiteral("REF_ID,NAME,OFFSET,DATA_TYPE,ATTR,CMT\n3,Pos,4,DINT,2,p\n"
                                         "3,Vel,6,INT,2,v\n3,Mode,7,INT,0,m\n"));
@@ -106,13 +107,13 @@ protected:
 
     static Var* fnAuto(CVariableTableBase& t, const QString& name, const QString& type,
                        const QString& init = QString(), bool bRetain = false) {
-        return t.fnAddVar(false, name, CVarType::VT_VAR, true, QString(), QString(), bRetain, type, QString(), init,
-                          nullptr, 0, false, 0.0);
+        return t.fnAddVar(false, name, CVarType::VT_VAR, true, QString(), QString(), bRetain, type, QString(),
+                          init, nullptr, 0, false, 0.0);
     }
-    static Var* fnFixed(CVariableTableBase& t, const QString& name, const QString& type, const QString& address,
-                        const QString& init = QString()) {
-        return t.fnAddVar(false, name, CVarType::VT_VAR, false, address, QString(), false, type, QString(), init,
-                          nullptr, 0, false, 0.0);
+    static Var* fnFixed(CVariableTableBase& t, const QString& name, const QString& type,
+                        const QString& address, const QString& init = QString()) {
+        return t.fnAddVar(false, name, CVarType::VT_VAR, false, address, QString(), false, type, QString(),
+                          init, nullptr, 0, false, 0.0);
     }
     CPOU_BASE* fnProgram(const QString& name) {
         return m_pTm->fnNewPou(CPOU_BASE::KIND_PROGRAM, name, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false,
@@ -163,14 +164,18 @@ TEST_F(BuildPartsTest, InitialValuesStoredOneByOne) {
     ASSERT_TRUE(m_pTm->fnAllocAreaImages());
     const auto& mv = fnImage(DEV_AREA_MV);
     ASSERT_FALSE(mv.empty());
-    EXPECT_TRUE(m_pTm->fnStoreInitValue(QStringLiteral("MV10.3"), QStringLiteral("BOOL"), QStringLiteral("1")));
+    EXPECT_TRUE(
+        m_pTm->fnStoreInitValue(QStringLiteral("MV10.3"), QStringLiteral("BOOL"), QStringLiteral("1")));
     EXPECT_EQ(mv[10], 0x0008);
-    EXPECT_TRUE(m_pTm->fnStoreInitValue(QStringLiteral("MV10.3"), QStringLiteral("BOOL"), QStringLiteral("0")));
+    EXPECT_TRUE(
+        m_pTm->fnStoreInitValue(QStringLiteral("MV10.3"), QStringLiteral("BOOL"), QStringLiteral("0")));
     EXPECT_EQ(mv[10], 0);
     m_pTm->fnStoreInitValue(QStringLiteral("MV10.3"), QStringLiteral("BOOL"), QStringLiteral("1"));
-    EXPECT_TRUE(m_pTm->fnStoreInitValue(QStringLiteral("MV10.3"), QStringLiteral("BOOL"), QStringLiteral("-1")));
+    EXPECT_TRUE(
+        m_pTm->fnStoreInitValue(QStringLiteral("MV10.3"), QStringLiteral("BOOL"), QStringLiteral("-1")));
     EXPECT_EQ(mv[10], 0);
-    EXPECT_TRUE(m_pTm->fnStoreInitValue(QStringLiteral("DV7"), QStringLiteral("DINT"), QStringLiteral("70000")));
+    EXPECT_TRUE(
+        m_pTm->fnStoreInitValue(QStringLiteral("DV7"), QStringLiteral("DINT"), QStringLiteral("70000")));
     EXPECT_EQ(fnImage(DEV_AREA_DV)[7], 0x1170);
     EXPECT_EQ(fnImage(DEV_AREA_DV)[8], 0x0001);
 
@@ -204,7 +209,8 @@ TEST_F(BuildPartsTest, InitialValuesStoredOneByOne) {
     ASSERT_TRUE(m_pDev->fnGetRelayOper().fnGetRelayInfo(DEV_AREA_MH)->fnSetBound(0, 0, -1));
     ASSERT_TRUE(m_pTm->fnAllocAreaImages());
     EXPECT_TRUE(fnImage(DEV_AREA_MH).empty());
-    EXPECT_FALSE(m_pTm->fnStoreInitValue(QStringLiteral("MH2.1"), QStringLiteral("BOOL"), QStringLiteral("1")));
+    EXPECT_FALSE(
+        m_pTm->fnStoreInitValue(QStringLiteral("MH2.1"), QStringLiteral("BOOL"), QStringLiteral("1")));
 }
 
 TEST_F(BuildPartsTest, ImageHoldsTheInitialValuesOfEveryTypeAtTheAllocatedAddresses) {
@@ -212,8 +218,10 @@ TEST_F(BuildPartsTest, ImageHoldsTheInitialValuesOfEveryTypeAtTheAllocatedAddres
     Var* a = fnAuto(g, QStringLiteral("a"), QStringLiteral("INT"), QStringLiteral("-5"));
     Var* b = fnAuto(g, QStringLiteral("b"), QStringLiteral("DINT"), QStringLiteral("70000"));
     Var* r = fnAuto(g, QStringLiteral("r"), QStringLiteral("REAL48"), QStringLiteral("1.5"));
-    Var* arr = fnAuto(g, QStringLiteral("arr"), QStringLiteral("ARRAY [3] OF INT"), QStringLiteral("1,2,0x10"));
-    Var* darr = fnAuto(g, QStringLiteral("darr"), QStringLiteral("ARRAY [2] OF DINT"), QStringLiteral("2(-1)"));
+    Var* arr =
+        fnAuto(g, QStringLiteral("arr"), QStringLiteral("ARRAY [3] OF INT"), QStringLiteral("1,2,0x10"));
+    Var* darr =
+        fnAuto(g, QStringLiteral("darr"), QStringLiteral("ARRAY [2] OF DINT"), QStringLiteral("2(-1)"));
     Var* u = fnAuto(g, QStringLiteral("u"), QStringLiteral("MyT"), QString());
     Var* o = fnAuto(g, QStringLiteral("o"), QStringLiteral("Axis_Cls"), QStringLiteral("100,7,0"));
     Var* flag = fnAuto(g, QStringLiteral("flag"), QStringLiteral("BOOL"), QStringLiteral("1"));
@@ -246,7 +254,8 @@ TEST_F(BuildPartsTest, ImageHoldsTheInitialValuesOfEveryTypeAtTheAllocatedAddres
     const REAL48 rm2 = fnDoubleToReal48(-2);
     put(5, {0x0008});
     put(10, {0xFFFE, 0xFFFF});
-    put(1024, {0xFFFB, 0x1170, 0x0001, r15.w[0], r15.w[1], r15.w[2], 1, 2, 0x10, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF});
+    put(1024,
+        {0xFFFB, 0x1170, 0x0001, r15.w[0], r15.w[1], r15.w[2], 1, 2, 0x10, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF});
     put(1041, {0x0001});
     put(1042, {3, 2, 10, 0, 100, 0, 7, 0, 0, 0});
     put(1052, {r05.w[0], r05.w[1], r05.w[2], rm2.w[0], rm2.w[1], rm2.w[2]});
@@ -350,9 +359,14 @@ TEST_F(BuildPartsTest, AllocationFailuresAndTheirMessages) {
          },
          "[m]MV range is too small!"},
         {"array past the end",
-         [](CVariableTableBase& t) { fnFixed(t, QStringLiteral("f"), QStringLiteral("ARRAY [8] OF INT"), QStringLiteral("DV4090")); },
+         [](CVariableTableBase& t) {
+             fnFixed(t, QStringLiteral("f"), QStringLiteral("ARRAY [8] OF INT"), QStringLiteral("DV4090"));
+         },
          "Address range[f:DV4090] is error!"},
-        {"too large", [](CVariableTableBase& t) { fnAuto(t, QStringLiteral("big"), QStringLiteral("ARRAY [4000] OF INT")); },
+        {"too large",
+         [](CVariableTableBase& t) {
+             fnAuto(t, QStringLiteral("big"), QStringLiteral("ARRAY [4000] OF INT"));
+         },
          "[big]DV range is too small!"},
     };
     for (const Case& c : cases) {
@@ -398,8 +412,9 @@ TEST_F(BuildPartsTest, ObjectInitialisationLines) {
                      QStringLiteral("DV100"));
     fnFixed(fnGlobals(), QStringLiteral("n"), QStringLiteral("INT"), QStringLiteral("DV90"));
     m_pTm->fnEmitObjInitCallsOfTable(&fnGlobals());
-    EXPECT_EQ(m_pTm->fnGetDebugPou()->fnGetMsmLines(),
-              (QStringList{QStringLiteral(" OBJ_CALL  DV100,196608"), QStringLiteral(" OBJ_CALL  DV110,196608")}));
+    EXPECT_EQ(
+        m_pTm->fnGetDebugPou()->fnGetMsmLines(),
+        (QStringList{QStringLiteral(" OBJ_CALL  DV100,196608"), QStringLiteral(" OBJ_CALL  DV110,196608")}));
     (void)o;
 }
 
@@ -424,12 +439,12 @@ public:
             pItem->fnSetMsmText({QStringLiteral(" LD MV0.0")});
             for (int i = 0; i < nParams; ++i)
                 pItem->fnGetVarTable()->fnAddVar(false, QStringLiteral("P%1").arg(i),
-                                                 i == 0 ? CVarType::VT_VAR_INPUT : CVarType::VT_VAR_OUTPUT, true,
-                                                 QString(), QString(), false, QStringLiteral("INT"), QString(),
-                                                 QString(), nullptr, 0, false, 0.0);
+                                                 i == 0 ? CVarType::VT_VAR_INPUT : CVarType::VT_VAR_OUTPUT,
+                                                 true, QString(), QString(), false, QStringLiteral("INT"),
+                                                 QString(), QString(), nullptr, 0, false, 0.0);
             pItem->fnGetVarTable()->fnAddVar(false, QStringLiteral("LOC"), CVarType::VT_VAR, true, QString(),
-                                             QString(), false, QStringLiteral("INT"), QString(), QString(), nullptr,
-                                             0, false, 0.0);
+                                             QString(), false, QStringLiteral("INT"), QString(), QString(),
+                                             nullptr, 0, false, 0.0);
         };
         add(QStringLiteral("FN"), 2, false);
         add(QStringLiteral("NOARG"), 0, false);
@@ -464,8 +479,8 @@ TEST_F(BuildPartsTest, CallLinesAreCheckedAgainstTheLibraries) {
     };
     for (const Case& c : cases) {
         int line = -1;
-        EXPECT_EQ(CTaskMgrBase::fnCheckCallApiLines(pMain, {QStringLiteral(" LD MV0.0"), QString::fromLatin1(c.line)},
-                                                    line),
+        EXPECT_EQ(CTaskMgrBase::fnCheckCallApiLines(
+                      pMain, {QStringLiteral(" LD MV0.0"), QString::fromLatin1(c.line)}, line),
                   c.result)
             << c.line;
         if (c.result) {
@@ -493,34 +508,37 @@ TEST_F(BuildPartsTest, AFaultyCallStopsTheEmissionWithItsLine) {
 
 TEST_F(BuildPartsTest, TextPouIsEmittedWithQualifiedNamesAndLineLinks) {
     CApiLibFixture::fnMake();
-    fnSetCallApiExpander([](int, const QString&, QStringList& out, const QString& prefix, int& words, CPOU_BASE*) {
-        out = {QStringLiteral(" P_MACRO $%1:API:FN_0_,ALWS").arg(prefix), QStringLiteral(" ARG_INW Main:Cnt"),
-               QStringLiteral(" CALL $API:LIB:FN"), QStringLiteral(" ARG_OUW D0"),
-               QStringLiteral("%1:API:FN_0_:").arg(prefix)};
-        words = 1;
-        return true;
-    });
+    fnSetCallApiExpander(
+        [](int, const QString&, QStringList& out, const QString& prefix, int& words, CPOU_BASE*) {
+            out = {QStringLiteral(" P_MACRO $%1:API:FN_0_,ALWS").arg(prefix),
+                   QStringLiteral(" ARG_INW Main:Cnt"), QStringLiteral(" CALL $API:LIB:FN"),
+                   QStringLiteral(" ARG_OUW D0"), QStringLiteral("%1:API:FN_0_:").arg(prefix)};
+            words = 1;
+            return true;
+        });
     Var* g = fnFixed(fnGlobals(), QStringLiteral("ax"), QStringLiteral("Axis_Cls"), QStringLiteral("DV200"));
     CPOU_BASE* pMain = fnProgram(QStringLiteral("Main"));
     fnFixed(*pMain->fnGetVarTable(), QStringLiteral("Cnt"), QStringLiteral("INT"), QStringLiteral("DV300"));
-    fnFixed(*pMain->fnGetVarTable(), QStringLiteral("obj"), QStringLiteral("Axis_Cls"), QStringLiteral("DV100"));
-    pMain->fnSetMsmText({QStringLiteral("LOOP: LACCW @Cnt (* count *)"), QStringLiteral(" CALL_API LIB:FN(Cnt,DV0)"),
-                         QStringLiteral(" MOVL obj.Pos,#ax.Vel"), QStringLiteral(" MOVW *SP[2],DV1"),
-                         QStringLiteral(" JMP_AL $LOOP")});
+    fnFixed(*pMain->fnGetVarTable(), QStringLiteral("obj"), QStringLiteral("Axis_Cls"),
+            QStringLiteral("DV100"));
+    pMain->fnSetMsmText({QStringLiteral("LOOP: LACCW @Cnt (* count *)"),
+                         QStringLiteral(" CALL_API LIB:FN(Cnt,DV0)"), QStringLiteral(" MOVL obj.Pos,#ax.Vel"),
+                         QStringLiteral(" MOVW *SP[2],DV1"), QStringLiteral(" JMP_AL $LOOP")});
     m_pTm->fnGetDebugPou()->fnAddMsmLine(QStringLiteral(" ; set-up"));
     fnGetCodeLineMap().fnReset();
     ASSERT_TRUE(m_pTm->fnEmitTextPou(pMain));
     const QStringList program = m_pTm->fnGetDebugPou()->fnGetMsmLines();
     // The POU's lines come normalised: one blank on either side of each instruction word.
     const int frame = 2 + 17 + 1; // two argument words, the base words, the call's own
-    EXPECT_EQ(program, (QStringList{QStringLiteral(" ; set-up"), QStringLiteral(" STK_GET %1").arg(frame),
-                                    QStringLiteral("Main:LOOP:  LACCW  @Main:Cnt "),
-                                    QStringLiteral(" P_MACRO $Main:API:FN_0_,ALWS"),
-                                    QStringLiteral(" ARG_INW Main:Cnt"), QStringLiteral(" CALL $API:LIB:FN"),
-                                    QStringLiteral(" ARG_OUW D0"), QStringLiteral("Main:API:FN_0_:"),
-                                    QStringLiteral("  MOVL  DV104,#DV206"),
-                                    QStringLiteral("  MOVW  *SP[%1],DV1").arg(2 + frame),
-                                    QStringLiteral("  JMP_AL  $Main:LOOP"), QStringLiteral(" STK_FREE %1").arg(frame)}));
+    EXPECT_EQ(
+        program,
+        (QStringList{QStringLiteral(" ; set-up"), QStringLiteral(" STK_GET %1").arg(frame),
+                     QStringLiteral("Main:LOOP:  LACCW  @Main:Cnt "),
+                     QStringLiteral(" P_MACRO $Main:API:FN_0_,ALWS"), QStringLiteral(" ARG_INW Main:Cnt"),
+                     QStringLiteral(" CALL $API:LIB:FN"), QStringLiteral(" ARG_OUW D0"),
+                     QStringLiteral("Main:API:FN_0_:"), QStringLiteral("  MOVL  DV104,#DV206"),
+                     QStringLiteral("  MOVW  *SP[%1],DV1").arg(2 + frame),
+                     QStringLiteral("  JMP_AL  $Main:LOOP"), QStringLiteral(" STK_FREE %1").arg(frame)}));
     // Every line with a source line links to it; frame and expansion lines link nowhere.
     const int links[] = {-1, 0, 1, -1, -1, -1, -1, 2, 3, 4, -1};
     for (int i = 0; i < 11; ++i) {
@@ -552,7 +570,8 @@ TEST_F(BuildPartsTest, LibraryCallsExpandThroughTheLibraryServices) {
     EXPECT_EQ(program.back(), QStringLiteral(" STK_FREE 20"));
     EXPECT_TRUE(program.contains(QStringLiteral(" CALL $API:LIB:FN")));
     EXPECT_EQ(pMain->fnGetCallReserve(), 20);
-    EXPECT_NE(CAPI_Mgr::stFnGetInstance()->fnFindUsedApi(QStringLiteral("LIB"), QStringLiteral("FN")), nullptr);
+    EXPECT_NE(CAPI_Mgr::stFnGetInstance()->fnFindUsedApi(QStringLiteral("LIB"), QStringLiteral("FN")),
+              nullptr);
 }
 
 // --- project API snapshot --------------------------------------------------------------------
@@ -565,7 +584,8 @@ protected:
         m_pProject = std::make_unique<CProject>(-1, QString(), QString());
         fnSetOpenProject(m_pProject.get());
         CPOU_BASE* pMain = fnProgram(QStringLiteral("Main"));
-        pMain->fnSetMsmText({QStringLiteral(" CALL_API LIB:FN(A,B)"), QStringLiteral(" CALL_API LIB:NOARG()")});
+        pMain->fnSetMsmText(
+            {QStringLiteral(" CALL_API LIB:FN(A,B)"), QStringLiteral(" CALL_API LIB:NOARG()")});
         m_root = CStorage::fnCreateRoot();
         ASSERT_EQ(m_pTm->fnSaveApiSnapshot(m_root.get()), S_OK);
     }
@@ -609,7 +629,8 @@ TEST_F(ApiSnapshotTest, ChangedApisGoIntoOneMarkedLibrary) {
     CAPI_Folder* pGeneral = pMarked->fnFindFolder(QStringLiteral("General"));
     ASSERT_NE(pGeneral, nullptr);
     ASSERT_NE(pGeneral->fnFindItem(QStringLiteral("FN")), nullptr);
-    EXPECT_EQ(pGeneral->fnFindItem(QStringLiteral("FN"))->fnGetMsmLines(), QStringList{QStringLiteral(" LD MV0.0")});
+    EXPECT_EQ(pGeneral->fnFindItem(QStringLiteral("FN"))->fnGetMsmLines(),
+              QStringList{QStringLiteral(" LD MV0.0")});
     EXPECT_NE(pGeneral->fnFindItem(QStringLiteral("NOARG")), nullptr);
     EXPECT_EQ(m_pProject->fnGetLibConflictFlag(0), 1);
     EXPECT_EQ(m_pProject->fnGetLibConflictFlag(1), 0);
@@ -655,15 +676,16 @@ TEST_F(ApiSnapshotTest, DuplicatesKeepTheFirst) {
         ASSERT_EQ(fnWriteString(prop.get(), QStringLiteral("LIB")), S_OK);
         ASSERT_EQ(fnWriteString(prop.get(), QStringLiteral("FN")), S_OK);
         CStoragePtr sub;
-        ASSERT_EQ(fnCreateStorage(root.get(), QStringLiteral("API%1").arg(i, 3, 10, QLatin1Char('0')), sub), S_OK);
+        ASSERT_EQ(fnCreateStorage(root.get(), QStringLiteral("API%1").arg(i, 3, 10, QLatin1Char('0')), sub),
+                  S_OK);
         ASSERT_EQ(pItem->fnSave(sub.get()), S_OK);
     }
     ASSERT_EQ(fnWriteInt(counter.get(), 2), S_OK);
     ASSERT_EQ(m_pTm->fnLoadApiSnapshotToProject(root.get()), S_OK);
-    CPOU_BASE* pKept = CAPI_Mgr::stFnGetProjectInstance()->fnFindApi(QStringLiteral("LIB"), QStringLiteral("FN"));
+    CPOU_BASE* pKept =
+        CAPI_Mgr::stFnGetProjectInstance()->fnFindApi(QStringLiteral("LIB"), QStringLiteral("FN"));
     ASSERT_NE(pKept, nullptr);
     EXPECT_EQ(pKept->fnGetMsmLines(), QStringList{QStringLiteral(" LD MV0.0")});
-
 }
 
 TEST(LibNameList, UpperCaseAndUnique) {
