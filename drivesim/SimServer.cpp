@@ -31,6 +31,15 @@ struct Server {
 
     Bytes rx;
     Clock::time_point firstByte;
+    // When pacing: when the line is free for the next frame, the end of the last reply plus the
+    // silent interval that must follow it.
+    Clock::time_point lineFree;
+    // When the reply to the request being handled may start (before its silent interval).
+    Clock::time_point replyAt;
+
+    Clock::duration fnChars(double n) const {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(static_cast<long long>(charNs * n)));
+    }
 
     void fnLog(const char* tag, const std::uint8_t* p, std::size_t n, const char* note = nullptr) {
         std::fprintf(log, "%s %s%s%s\n", tag, simwire::hex(p, n).c_str(), note ? " " : "", note ? note : "");
@@ -72,11 +81,18 @@ struct Server {
     // length and is handed over in one piece when its last byte would have arrived. (A
     // pseudo-terminal delivers every write with a scheduling delay of its own; byte-sized writes
     // would add that delay once a byte and stretch a reply far beyond its wire time.)
-    void fnSend(const Bytes& bytes) {
+    //
+    // The times are kept on the wire's own clock, never earlier than the real one: an RTU frame
+    // is followed by a silent interval of 3.5 characters, so the reply starts that long after the
+    // request ended, and the next request cannot start before that long after the reply ended.
+    void fnSend(const Bytes& bytes, bool rtu) {
+        Clock::time_point end = replyAt;
         if (cfg.pace)
-            std::this_thread::sleep_for(
-                std::chrono::nanoseconds(static_cast<long long>(charNs * static_cast<double>(bytes.size()))));
+            end += (rtu ? fnChars(3.5) : Clock::duration::zero()) + fnChars(static_cast<double>(bytes.size()));
+        std::this_thread::sleep_until(end);
         fnWriteAll(bytes.data(), bytes.size());
+        if (cfg.pace)
+            lineFree = end + (rtu ? fnChars(3.5) : Clock::duration::zero());
     }
 
     bool fnFaultApplies(const SimRequest& rq) const {
@@ -106,8 +122,12 @@ struct Server {
             return;
         if (fault && cfg.faults.kind == SimFaults::NoReply)
             return;
+        // Delays before the reply starts, counted from the end of the request.
         if (fault && cfg.faults.kind == SimFaults::Slow)
-            std::this_thread::sleep_for(std::chrono::milliseconds(cfg.faults.slowMs));
+            replyAt += std::chrono::milliseconds(cfg.faults.slowMs);
+        if (cfg.lateRequest >= 0 && drive.requestCount - 1 == static_cast<std::uint64_t>(cfg.lateRequest))
+            replyAt += std::chrono::milliseconds(cfg.lateMs);
+        replyAt += std::chrono::milliseconds(cfg.latencyMs);
 
         // Room for the whole frame up front (station, function, data, checksum).
         Bytes body;
@@ -157,16 +177,18 @@ struct Server {
             }
         }
         fnLog("REP", out.data(), out.size());
-        fnSend(out);
+        fnSend(out, !rq.ascii);
     }
 
-    // Waits until the request would have finished arriving at the configured bit rate.
+    // Waits until the request would have finished arriving at the configured bit rate. It starts
+    // on the wire when its first byte came, but not before the line is free.
     void fnPaceRequest(std::size_t n) {
-        if (!cfg.pace)
+        if (!cfg.pace) {
+            replyAt = Clock::now();
             return;
-        const auto due =
-            firstByte + std::chrono::nanoseconds(static_cast<long long>(charNs * static_cast<double>(n)));
-        std::this_thread::sleep_until(due);
+        }
+        replyAt = std::max(firstByte, lineFree) + fnChars(static_cast<double>(n));
+        std::this_thread::sleep_until(replyAt);
     }
 
     void fnTakeRtu(bool idle) {

@@ -24,6 +24,13 @@ struct SimConfig {
     int protocolIndex = 6; // the drive's configured framing and character format
     bool checkFormat = true;
     bool pace = false;
+    // A fixed delay before each reply, as the latency timer of a USB serial adapter adds (ms).
+    int latencyMs = 0;
+    // One late reply: the reply to request number lateRequest (0-based, counted like the faults)
+    // is sent lateMs late; requests that arrive meanwhile are answered after it, in order, as a
+    // drive answers its queue. lateRequest < 0: none.
+    long long lateRequest = -1;
+    int lateMs = 0;
     SimFaults faults;
     bool envelopeNoise = false;            // a reply envelope of type 1 before each reply
     std::vector<std::uint8_t> replyPrefix; // raw bytes before each reply

@@ -21,7 +21,11 @@ const char* const kUsage =
     "  --baud I             baud index of the drive (default 7, 921600 bit/s)\n"
     "  --protocol I         protocol index of the drive (default 6, RTU 8-N-2)\n"
     "  --no-format-check    answer whatever bit rate and character format the port has\n"
-    "  --pace               take requests and send replies at the configured bit rate\n"
+    "  --pace               take requests and send replies at the configured bit rate, with the\n"
+    "                       RTU silent interval of 3.5 characters after each frame\n"
+    "  --latency MS         wait MS (0 to 16) before each reply, like a USB adapter's latency timer\n"
+    "  --late-reply K:MS    answer the K-th request to this drive (0-based) MS late; requests that\n"
+    "                       arrive meanwhile are answered after it, in order\n"
     "  --log FILE           hex log of requests and replies (default standard error)\n"
     "  --reg ADDR=VALUE     preset a holding register (numbers in C notation)\n"
     "  --fault KIND         noreply | badcheck | exception:CODE | slow:MS | short | badcount\n"
@@ -95,6 +99,17 @@ int main(int argc, char** argv) {
             cfg.checkFormat = false;
         } else if (opt == "--pace") {
             cfg.pace = true;
+        } else if (opt == "--latency") {
+            cfg.latencyMs = static_cast<int>(number(0, 16));
+        } else if (opt == "--late-reply") {
+            const std::string v = value();
+            const auto colon = v.find(':');
+            long long k = 0, ms = 0;
+            if (colon == std::string::npos || !fnParseInt(v.substr(0, colon), k) ||
+                !fnParseInt(v.substr(colon + 1), ms) || k < 0 || ms < 1 || ms > 600000)
+                fnFail("bad late reply " + v);
+            cfg.lateRequest = k;
+            cfg.lateMs = static_cast<int>(ms);
         } else if (opt == "--log") {
             cfg.logPath = value();
         } else if (opt == "--reg") {

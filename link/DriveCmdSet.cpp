@@ -2,7 +2,6 @@
 
 #include "foundation/MsgException.h"
 
-#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -20,8 +19,7 @@ std::uint8_t CDriveCmdSet::_fnStation() {
 }
 
 QString CDriveCmdSet::fnGetLastError() const {
-    QMutexLocker lock(&m_errorLock);
-    return m_strLastError;
+    return m_strLastError.fnGet();
 }
 
 QString CDriveCmdSet::fnGetLinkError() const {
@@ -29,8 +27,7 @@ QString CDriveCmdSet::fnGetLinkError() const {
 }
 
 void CDriveCmdSet::fnSetLastError(const QString& text) {
-    QMutexLocker lock(&m_errorLock);
-    m_strLastError = text;
+    m_strLastError.fnSet(text);
 }
 
 void CDriveCmdSet::_fnTakeLinkError() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "link/ModbusMaster.h"
+#include "link/ThreadTexts.h"
 
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
@@ -33,7 +33,8 @@ public:
 // Two failure conventions, fixed per operation: the result convention returns false and leaves
 // the failure text in fnGetLastError(); the throw convention stores the link's text as the last
 // error and throws a CMsgException with the operation's own text. The last error is replaced by
-// every failure and left alone by every success.
+// every failure and left alone by every success. Like the link's, it is kept per calling thread:
+// the poller, the monitor and the user-interface thread each read their own failure.
 //
 // There is no lock of its own: each single request is atomic under the link's lock, sequences of
 // requests are not.
@@ -299,8 +300,7 @@ private:
     CDevInfo* m_pDevInfo = nullptr;
     IDriveStationSource* m_pStation = nullptr;
     IDrivePlcInfo* m_pPlcInfo = nullptr;
-    mutable QMutex m_errorLock;
-    QString m_strLastError;
+    CThreadTexts m_strLastError;
     int m_nBurnLimitMs = 7000;
     int m_nBurnPollMs = 200;
     int m_nTwxFirstRetryMs = 1000;

@@ -87,8 +87,10 @@ void CHCT_COMM::fnRunEnvelopeReader(std::uint8_t* buf, int room,
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             continue;
         }
-        if (r > 0)
+        if (r > 0) {
+            fnNoteLineActivity();
             scan(buf, r);
+        }
     }
 }
 

@@ -13,7 +13,6 @@ public:
     ~CHCT_COMM() override;
 
     int fnOpen(int nPort, int nBaudIndex, int nProtocolIndex) override;
-    void fnReaderLoop() override;
     bool fnClose(bool bStopMonitor) override;
     bool fnAutoDetect(int nPort, int& station, int& nBaudIndex, int& nProtocolIndex) override;
     bool fnSetupPort(int nBaudIndex, int nProtocolIndex, int nInQueue, int nOutQueue) override;
@@ -23,6 +22,7 @@ public:
     void fnHuntEnvelopes(const std::uint8_t* data, int n);
 
 protected:
+    void fnReaderLoop() override;
     // Fails an auto-detection: the text, the link closed.
     bool fnAutoDetectFailed(const QString& stepText);
     // The probe of auto-detection: P3-00 of the wildcard station 255, which answers with the

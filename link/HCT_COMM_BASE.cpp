@@ -2,6 +2,7 @@
 
 #include "link/ComPortPaths.h"
 #include "link/LinkNotify.h"
+#include "link/ReplyChecks.h"
 #include "link/ThreadSlot.h"
 #include "project/DevInfo.h"
 
@@ -17,6 +18,10 @@ namespace {
 
 QString fnText(const char* t) {
     return QString::fromLatin1(t);
+}
+
+const std::uint8_t* fnBytes(const QByteArray& b) {
+    return reinterpret_cast<const std::uint8_t*>(b.constData());
 }
 
 } // namespace
@@ -89,13 +94,11 @@ void CHCT_COMM_BASE::fnReportFatal() {
 }
 
 QString CHCT_COMM_BASE::fnGetLastError() const {
-    std::lock_guard<std::mutex> g(m_errorMutex);
-    return m_lastError;
+    return m_lastError.fnGet();
 }
 
 void CHCT_COMM_BASE::fnSetLastError(const QString& text) {
-    std::lock_guard<std::mutex> g(m_errorMutex);
-    m_lastError = text;
+    m_lastError.fnSet(text);
 }
 
 bool CHCT_COMM_BASE::fnFailAndPurge(const char* text) {
@@ -143,6 +146,8 @@ int CHCT_COMM_BASE::fnOpenPort(int nPort, int nBaudIndex, int nProtocolIndex, in
 
 void CHCT_COMM_BASE::fnStartReader() {
     m_port.fnPurge();
+    // A freshly set-up port owes nothing to a request of its previous life.
+    m_bQuietPending = false;
     m_bSendPending = false;
     m_nReplyLength = 0;
     {
@@ -207,11 +212,63 @@ bool CHCT_COMM_BASE::fnCloseSequence(bool bStopMonitor) {
 // ---------------------------------------------------------------------------------------------
 // Exchanges
 
+void CHCT_COMM_BASE::fnNoteTimeOut() {
+    m_bQuietPending = true;
+    m_timeOutAt = std::chrono::steady_clock::now();
+}
+
+void CHCT_COMM_BASE::fnNoteLineActivity() {
+    m_lastLineActivity.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                             std::memory_order_release);
+}
+
+void CHCT_COMM_BASE::fnReaderQuietIfPending() {
+    if (!m_bQuietPending)
+        return;
+    using Clock = std::chrono::steady_clock;
+    // The reader takes every byte and keeps none for a request that is not waiting; here the
+    // requesting thread only waits for the quiet.
+    const auto window = std::chrono::milliseconds(m_nReplyWait);
+    for (;;) {
+        const Clock::time_point last{Clock::duration(m_lastLineActivity.load(std::memory_order_acquire))};
+        const Clock::time_point until = std::max(m_timeOutAt, last) + window;
+        if (Clock::now() >= until || !m_bOpen || m_nState.load() != kStateRun)
+            break;
+        std::unique_lock<std::mutex> s(m_stateMutex);
+        m_stateCv.wait_until(s, until, [this] { return m_nState.load() != kStateRun; });
+    }
+    m_bQuietPending = false;
+}
+
+void CHCT_COMM_BASE::fnSyncQuietIfPending() {
+    if (!m_bQuietPending)
+        return;
+    using Clock = std::chrono::steady_clock;
+    const int reads = 1 + m_nReadRepeats;
+    const auto window = std::chrono::milliseconds(reads * m_port.fnReadTotalMs());
+    // Bytes already waiting came at an unknown time: the quiet counts from now then.
+    Clock::time_point quietSince = m_timeOutAt;
+    char sink[256];
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(quietSince + window - Clock::now());
+        const int r = m_port.fnReadAvailable(sink, static_cast<int>(sizeof sink),
+                                             left.count() > 0 ? static_cast<int>(left.count()) : 0, -1);
+        if (r > 0) {
+            quietSince = Clock::now();
+            continue;
+        }
+        if (r < 0 || left.count() <= 0)
+            break;
+    }
+    m_bQuietPending = false;
+}
+
 bool CHCT_COMM_BASE::fnReaderSend(const QByteArray& request) {
     if (!m_bOpen || !m_bPortReady || m_nState.load() != kStateRun) {
         fnSetLastError(fnText(text::kSendFailed));
         return false;
     }
+    fnReaderQuietIfPending();
     {
         std::lock_guard<std::mutex> r(m_replyMutex);
         m_nReplyLength.store(0, std::memory_order_release);
@@ -229,25 +286,29 @@ bool CHCT_COMM_BASE::fnReaderSend(const QByteArray& request) {
     return true;
 }
 
-bool CHCT_COMM_BASE::fnReaderExchange(const QByteArray& request, const char* noReplyText) {
+bool CHCT_COMM_BASE::fnReaderExchange(const QByteArray& request, const char* noReplyText, QByteArray& reply) {
+    reply.clear();
     if (!fnReaderSend(request))
         return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nReplyWait);
     // A reply that came since the hand-over is seen at once.
     std::unique_lock<std::mutex> r(m_replyMutex);
-    if (!m_replyCv.wait_for(r, std::chrono::milliseconds(m_nReplyWait),
-                            [this] { return m_nReplyLength.load(std::memory_order_acquire) != 0; })) {
-        fnSetLastError(fnText(noReplyText));
-        return false;
+    for (;;) {
+        if (!m_replyCv.wait_until(r, deadline,
+                                  [this] { return m_nReplyLength.load(std::memory_order_acquire) != 0; })) {
+            r.unlock();
+            fnNoteTimeOut();
+            fnSetLastError(fnText(noReplyText));
+            return false;
+        }
+        const int n = m_nReplyLength.load(std::memory_order_acquire);
+        reply = QByteArray(reinterpret_cast<const char*>(m_reply), n);
+        m_nReplyLength.store(0, std::memory_order_release);
+        if (fnReplyAnswers(request, m_reply, n))
+            return true;
+        // The answer to another request (one that came too late): not this one's.
+        reply.clear();
     }
-    return true;
-}
-
-bool CHCT_COMM_BASE::fnReaderExchangeLogged(const QByteArray& request) {
-    if (fnReaderExchange(request, text::kReadError))
-        return true;
-    // The exchange's own text heads the log.
-    fnSetLastError(fnTransferLog(fnGetLastError(), request, QByteArray(), false));
-    return false;
 }
 
 QByteArray CHCT_COMM_BASE::fnReplyBytes() const {
@@ -288,6 +349,7 @@ void CHCT_COMM_BASE::fnDeliverReply(const std::uint8_t* data, int n) {
 
 int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads) {
     reply.clear();
+    fnSyncQuietIfPending();
     // A reply that came too late for an earlier request must not pass for this one's.
     m_port.fnPurgeInput();
     const int w = m_port.fnWrite(request.constData(), static_cast<int>(request.size()));
@@ -306,6 +368,20 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
         got += r;
     }
     reply.resize(got);
+    const bool rtu = m_bRtu;
+    const bool answers = rtu ? fnReplyAnswers(request, reinterpret_cast<const std::uint8_t*>(reply.constData()), got)
+                             : fnAsciiReplyAnswers(request, reply);
+    // A whole frame that is not the expected length (a refusal) ends the reply; anything shorter
+    // is a time-out, and the drive may still be sending.
+    const bool whole = got == expected ||
+                       (rtu ? got >= 4 && fnCrcOk(reinterpret_cast<const std::uint8_t*>(reply.constData()), got)
+                            : reply.endsWith("\r\n"));
+    if (!answers || !whole)
+        fnNoteTimeOut();
+    if (!answers) {
+        reply.clear();
+        return 0;
+    }
     return got;
 }
 
@@ -392,77 +468,71 @@ bool CHCT_COMM_BASE::fnReadDevId(std::uint8_t station, std::uint16_t* family, st
 }
 
 // ---------------------------------------------------------------------------------------------
-// RTU bodies through the reader thread
+// RTU requests: one body per function, the exchange by the way the link reads its replies, the
+// checks by the table of the replies.
+
+bool CHCT_COMM_BASE::fnRtuExchange(const QByteArray& request, int /*expected*/, const replies::CWayRule& rule,
+                                   QByteArray& reply, QString& failure) {
+    if (fnReaderExchange(request, rule.noReplyText, reply))
+        return true;
+    failure = fnGetLastError();
+    return false;
+}
+
+bool CHCT_COMM_BASE::fnRtuSendOnly(const QByteArray& request) {
+    return fnReaderSend(request);
+}
+
+bool CHCT_COMM_BASE::fnRtuRequest(const QByteArray& request, int count, QByteArray& reply) {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    const auto function = static_cast<std::uint8_t>(request[1]);
+    const replies::CWayRule& rule = replies::fnRule(function).way[fnReplyWay()];
+    const QString before = rule.keepLastError ? fnGetLastError() : QString();
+    QString failure;
+    bool ok = fnRtuExchange(request, replies::fnExpectedLength(function, count), rule, reply, failure);
+    if (ok)
+        ok = replies::fnCheck(rule, function, reply, count, failure);
+    if (rule.log == 2 || (rule.log == 1 && !ok))
+        failure = fnTransferLog(failure, request, reply, false);
+    if (ok) {
+        // The log of a block write that went through.
+        if (rule.log == 2)
+            fnSetLastError(failure);
+        return true;
+    }
+    if (rule.keepLastError)
+        fnSetLastError(before);
+    else if (!failure.isEmpty())
+        fnSetLastError(failure);
+    if (rule.purgeOnFailure)
+        m_port.fnPurge();
+    return false;
+}
 
 bool CHCT_COMM_BASE::_fnRtuReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
     if (fnCountExceeds(count, kMaxReadRegs, text::kReadExceeds))
         return false;
-    if (!fnReaderExchange(fnRtuReadRegs(st, reg, static_cast<std::uint16_t>(count)), text::kReadError))
+    QByteArray reply;
+    if (!fnRtuRequest(fnRtuReadRegs(st, reg, static_cast<std::uint16_t>(count)), count, reply))
         return false;
-    const std::uint8_t* r = m_reply;
-    const int n = fnReplyLength();
-    const char* failure = nullptr;
-    if (n != 2 * count + 5)
-        failure = text::kLengthError;
-    else if (r[1] & 0x80)
-        failure = text::kNotSupported;
-    else if (r[2] / 2 != count)
-        failure = text::kDataNo;
-    else if (!fnCrcOk(r, n))
-        failure = text::kCrc;
-    if (failure) {
-        fnSetLastError(fnText(failure));
-        return false;
-    }
-    fnGetWords(r + 3, count, words);
+    fnGetWords(fnBytes(reply) + 3, count, words);
     return true;
 }
 
 bool CHCT_COMM_BASE::_fnRtuWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value, bool bWait) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    // Without waiting only the hand-over to the reader matters.
+    // Without waiting only the hand-over of the request matters.
     if (!bWait)
-        return fnReaderSend(fnRtuWriteReg(st, reg, value));
-    if (!fnReaderExchange(fnRtuWriteReg(st, reg, value), text::kReadError))
-        return false;
-    const std::uint8_t* r = m_reply;
-    const int n = fnReplyLength();
-    if (n != 8) {
-        fnSetLastError(QString::fromLatin1(text::kLengthErrorN).arg(n));
-        return false;
-    }
-    if (r[1] & 0x80) {
-        fnSetLastError(fnText(r[2] == 0x28 ? text::kPassword : text::kNotSupported));
-        return false;
-    }
-    if (!fnCrcOk(r, n)) {
-        fnSetLastError(fnText(text::kCrc));
-        return false;
-    }
-    return true;
+        return fnRtuSendOnly(fnRtuWriteReg(st, reg, value));
+    QByteArray reply;
+    return fnRtuRequest(fnRtuWriteReg(st, reg, value), 1, reply);
 }
 
 bool CHCT_COMM_BASE::_fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int count,
                                      const std::uint16_t* words) {
-    std::lock_guard<std::recursive_mutex> g(m_lock);
-    const QByteArray request = fnRtuWriteRegs(st, reg, count, words);
-    if (!fnReaderExchangeLogged(request))
-        return false;
-    const std::uint8_t* r = m_reply;
-    const int n = fnReplyLength();
-    const char* failure = nullptr;
-    if (n != 8)
-        failure = text::kLengthError;
-    else if (r[1] & 0x80)
-        failure = text::kNotSupported;
-    else if (!fnCrcOk(r, n))
-        failure = text::kCrc;
-    if (failure) {
-        fnSetLastError(fnTransferLog(fnText(failure), request, fnReplyBytes(), false));
-        return false;
-    }
-    return true;
+    QByteArray reply;
+    return fnRtuRequest(fnRtuWriteRegs(st, reg, count, words), count, reply);
 }
 
 bool CHCT_COMM_BASE::_fnRtuReadDevIdRec(std::uint8_t st, CDevInfo& info) {
@@ -477,20 +547,10 @@ bool CHCT_COMM_BASE::_fnRtuReadDevIdRec(std::uint8_t st, CDevInfo& info) {
 
 bool CHCT_COMM_BASE::_fnRtuReadDevId(std::uint8_t st, std::uint16_t* family, std::uint16_t* series,
                                      std::uint16_t* type) {
-    std::lock_guard<std::recursive_mutex> g(m_lock);
-    if (!fnReaderExchange(fnRtuReadDevId(st), text::kDevIdNoReply))
-        return fnFailAndPurge(nullptr);
-    const std::uint8_t* r = m_reply;
-    const int n = fnReplyLength();
-    const char* failure = nullptr;
-    if (n != 11)
-        failure = (r[1] & 0x80) ? text::kNotSupported : text::kDataLength;
-    else if (r[2] != 6)
-        failure = text::kDataNo;
-    else if (!fnCrcOk(r, n))
-        failure = text::kCrc;
-    if (failure)
-        return fnFailAndPurge(failure);
+    QByteArray reply;
+    if (!fnRtuRequest(fnRtuReadDevId(st), 3, reply))
+        return false;
+    const std::uint8_t* r = fnBytes(reply);
     *family = fnGetWord(r + 3);
     *series = fnGetWord(r + 5);
     *type = fnGetWord(r + 7);
@@ -501,59 +561,28 @@ bool CHCT_COMM_BASE::_fnRtuReadCfg(std::uint8_t st, std::uint16_t address, int c
     std::lock_guard<std::recursive_mutex> g(m_lock);
     if (fnCountExceeds(count, kMaxCfgWords, text::kCfgExceeds))
         return false;
-    if (!fnReaderExchange(fnRtuReadCfg(st, address), text::kCfgNoReply))
-        return fnFailAndPurge(nullptr);
-    const std::uint8_t* r = m_reply;
-    const int n = fnReplyLength();
-    const char* failure = nullptr;
-    if (n == 5)
-        failure = text::kCfgError5;
-    else if (n != 37)
-        failure = text::kCfgLength;
-    else if (r[2] / 2 != 16)
-        failure = text::kCfgDataNo;
-    else if (!fnCrcOk(r, n))
-        failure = text::kCfgCrc;
-    if (failure)
-        return fnFailAndPurge(failure);
-    fnGetWords(r + 3, count, words);
+    QByteArray reply;
+    if (!fnRtuRequest(fnRtuReadCfg(st, address), count, reply))
+        return false;
+    fnGetWords(fnBytes(reply) + 3, count, words);
     return true;
 }
 
 bool CHCT_COMM_BASE::_fnRtuDownloadChunk(std::uint8_t st, std::uint8_t area, std::uint16_t index, int count,
                                          const std::uint16_t* words) {
-    std::lock_guard<std::recursive_mutex> g(m_lock);
-    const QByteArray request = fnRtuDownloadChunk(st, area, index, count, words);
-    if (!fnReaderExchangeLogged(request))
-        return false;
-    const std::uint8_t* r = m_reply;
-    const int n = fnReplyLength();
-    const char* failure = nullptr;
-    if (n != 8)
-        failure = text::kLengthError;
-    else if (!(r[1] & 0x80))
-        failure = text::kDownloadNotSupported;
-    else if (!fnCrcOk(r, n))
-        failure = text::kCrc;
-    fnSetLastError(fnTransferLog(failure ? fnText(failure) : QString(), request, fnReplyBytes(), false));
-    return failure == nullptr;
+    QByteArray reply;
+    return fnRtuRequest(fnRtuDownloadChunk(st, area, index, count, words), count, reply);
 }
 
 bool CHCT_COMM_BASE::_fnRtuUploadChunk(std::uint8_t st, std::uint8_t area, std::uint16_t index, int count,
                                        std::uint16_t* words) {
     // A failed block read leaves the last error as it was.
-    std::lock_guard<std::recursive_mutex> g(m_lock);
     if (count < 1 || count > kMaxChunkWords)
         return false;
-    const QString before = fnGetLastError();
-    if (!fnReaderExchange(fnRtuUploadChunk(st, area, index, static_cast<std::uint8_t>(count)),
-                          text::kReadError)) {
-        fnSetLastError(before);
+    QByteArray reply;
+    if (!fnRtuRequest(fnRtuUploadChunk(st, area, index, static_cast<std::uint8_t>(count)), count, reply))
         return false;
-    }
-    if (!fnUploadReplyOk(m_reply, fnReplyLength(), count))
-        return false;
-    fnGetWords(m_reply + 6, count, words);
+    fnGetWords(fnBytes(reply) + 6, count, words);
     return true;
 }
 

@@ -1,21 +1,28 @@
 #pragma once
 
-// What every serial link shares: the retry wrappers, the ASCII request bodies, the RTU request
-// bodies that go through the link's reader thread, the port, the worker and the lock.
+// What every serial link shares: the retry wrappers, the ASCII request bodies, one RTU request
+// body per function (the exchange by the way the link reads its replies, through the reader
+// thread here; the checks and texts from the reply table, ReplyChecks.h), the port, the worker
+// and the lock.
 
 #include "link/ModbusMaster.h"
 #include "link/SerialPort.h"
+#include "link/ThreadTexts.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 
 class CDevInfo;
+namespace replies {
+struct CWayRule;
+}
 
 class CHCT_COMM_BASE : public IModbusMaster {
 public:
@@ -53,8 +60,11 @@ public:
     unsigned fnGetReplyWait() const { return m_nReplyWait; }
 
 protected:
-    // The per-framing bodies (RTU through the reader thread here; the synchronous link has its
-    // own).
+    // The body that the link's worker runs while the link is open (how replies come in is the
+    // link's own business, not its callers').
+    virtual void fnReaderLoop() = 0;
+
+    // The RTU bodies, one per function.
     virtual bool _fnRtuReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words);
     virtual bool _fnRtuWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value, bool bWait);
     virtual bool _fnRtuWriteRegs(std::uint8_t st, std::uint16_t reg, int count, const std::uint16_t* words);
@@ -67,6 +77,20 @@ protected:
                                      const std::uint16_t* words);
     virtual bool _fnRtuUploadChunk(std::uint8_t st, std::uint8_t area, std::uint16_t index, int count,
                                    std::uint16_t* words);
+
+    // The way the link reads RTU replies (replies::ENVELOPE or replies::PLAIN): which texts and
+    // failure rules of the reply table apply.
+    virtual int fnReplyWay() const { return 0; }
+    // Sends an RTU request and gives back the bytes that came for it: through the reader thread
+    // here, on the calling thread in the plain link. false with the failure text (possibly empty)
+    // when the exchange itself failed.
+    virtual bool fnRtuExchange(const QByteArray& request, int expected, const replies::CWayRule& rule,
+                               QByteArray& reply, QString& failure);
+    // Sends an RTU request without waiting for its reply.
+    virtual bool fnRtuSendOnly(const QByteArray& request);
+    // One RTU request of count words: the exchange, the checks of the reply table and what a
+    // failure leaves (text, transfer log, purge), all under the lock.
+    bool fnRtuRequest(const QByteArray& request, int count, QByteArray& reply);
 
     bool _fnAsciiReadRegs(std::uint8_t st, std::uint16_t reg, int count, std::uint16_t* words);
     bool _fnAsciiWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value);
@@ -101,22 +125,28 @@ protected:
     // Closes the port and parks the worker (the close sequence).
     bool fnCloseSequence(bool bStopMonitor);
 
-    // Sends the request through the reader thread and waits for its reply. false with the send
-    // text when the reader does not take it, or with noReplyText when no reply comes.
-    bool fnReaderExchange(const QByteArray& request, const char* noReplyText);
-    // Reply area of the last exchange.
+    // Sends the request through the reader thread and waits for the reply that answers it (a
+    // reply to another request is dropped); the reply is copied out. false with the send text
+    // when the reader does not take it, or with noReplyText when no answer comes.
+    bool fnReaderExchange(const QByteArray& request, const char* noReplyText, QByteArray& reply);
+    // What the reader delivered last (the reply area).
     int fnReplyLength() const { return m_nReplyLength.load(std::memory_order_acquire); }
     QByteArray fnReplyBytes() const;
     // The reader side: copies a reply into the reply area and wakes the requesting thread.
     void fnDeliverReply(const std::uint8_t* data, int n);
+    // The reader side: bytes came from the line (the quiet wait after a time-out watches this).
+    void fnNoteLineActivity();
     // The reader side: when a request waits, drops the input that came before it, takes it and
     // writes it. 0, or an errno of the write. The caller drops its own gathered bytes first
     // (fnSendPending tells whether a request waits).
     int fnWritePendingRequest();
     // Writes on the calling thread and reads the expected count with the read repeats; used by
-    // the ASCII bodies and the synchronous link. Result: bytes read, or -1 after a refused write
-    // (bytes sent in m_nBytesSent), or -2 after a read error.
+    // the ASCII bodies and the synchronous link. A reply that does not answer the request is
+    // dropped as if nothing came. Result: bytes read, or -1 after a refused write (bytes sent in
+    // m_nBytesSent), or -2 after a read error.
     int fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads = 0);
+    // Before a synchronous write: after a time-out, the quiet wait on the calling thread.
+    void fnSyncQuietIfPending();
 
     // Stops the worker for good; the destructor of each concrete link calls it first, while its
     // members still exist.
@@ -160,8 +190,6 @@ private:
     // Hands the request to the reader thread and waits until it is written; false with the send
     // text when the reader does not take it.
     bool fnReaderSend(const QByteArray& request);
-    // fnReaderExchange with the read error text; a failure leaves the transfer log behind it.
-    bool fnReaderExchangeLogged(const QByteArray& request);
     // The ASCII read of replyWords words, of which the first count are taken; the exception
     // check only where the request has it.
     bool _fnAsciiReadWords(const QByteArray& request, int replyWords, bool bCheckException, int count,
@@ -173,8 +201,18 @@ private:
     // Clears the exchange state and sets the worker running the reader loop.
     void fnStartReader();
 
-    mutable std::mutex m_errorMutex;
-    QString m_lastError;
+    // After a time-out the drive may still answer, and answer its queued requests one after
+    // another; a plain read reply does not tell which read it answers. So before the next try or
+    // request whatever arrives is dropped until the line has stayed quiet for a whole read
+    // window. Both are guarded by the link's lock.
+    void fnNoteTimeOut();
+    void fnReaderQuietIfPending();
+    bool m_bQuietPending = false;
+    std::chrono::steady_clock::time_point m_timeOutAt;
+    // steady_clock ticks of the last bytes the reader took from the line.
+    std::atomic<std::int64_t> m_lastLineActivity{0};
+
+    CThreadTexts m_lastError;
 
     std::thread m_worker;
     std::mutex m_stateMutex;

@@ -13,7 +13,6 @@ public:
 
     // The baud index argument is ignored: always 2 Mbit/s.
     int fnOpen(int nPort, int nBaudIndex, int nProtocolIndex) override;
-    void fnReaderLoop() override;
     bool fnAutoDetect(int nPort, int& station, int& nBaudIndex, int& nProtocolIndex) override;
     bool fnSetupPort(int nBaudIndex, int nProtocolIndex, int nInQueue, int nOutQueue) override;
 
@@ -23,4 +22,7 @@ public:
     // What the scan keeps of an incomplete envelope, at most.
     static constexpr int kKeepMax = 25000;
     static constexpr int kReadMax = 4096;
+
+protected:
+    void fnReaderLoop() override;
 };

@@ -15,8 +15,14 @@
 // In ASCII framing the block functions refuse with a text and send nothing, and the identity
 // read fails without changing the last error.
 //
+// The last error is kept per calling thread: a thread reads the text of its own last failure,
+// never one that another thread's request left on the same link.
+//
 // Each request holds the link's lock for its whole exchange (up to three tries), so requests
-// from several threads never interleave on the wire. Sequences of requests are not atomic.
+// from several threads never interleave on the wire. Sequences of requests are not atomic. A
+// reply is taken only when it answers the request just sent (station, function code, and the
+// register and value or count of a write echo); after a time-out, whatever arrives is dropped
+// until the line has stayed quiet for a whole read window before the next try or request.
 //
 // Limits the caller keeps: a read of registers at most 10 words, a configuration read at most
 // 16 words (both are refused with a text otherwise); a write of registers at most 45 words in
@@ -57,8 +63,6 @@ public:
     // Opens COM port number nPort (mapped to a device path, see ComPortPaths.h) with a baud index
     // and a protocol index. 0 when the port cannot be opened, otherwise 1.
     virtual int fnOpen(int nPort, int nBaudIndex, int nProtocolIndex) = 0;
-    // The body that the link's worker runs while the link is open.
-    virtual void fnReaderLoop() = 0;
     // Closes the port; with bStopMonitor first stops the monitor reader (worker slot 1). True.
     virtual bool fnClose(bool bStopMonitor) = 0;
     // Finds the drive on the port: station out, baud and protocol indexes in/out. Always leaves

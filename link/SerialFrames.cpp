@@ -1,5 +1,7 @@
 #include "link/SerialFrames.h"
 
+#include <algorithm>
+
 namespace frames {
 
 CharFormat fnProtocolFormat(int protocolIndex) {
@@ -129,6 +131,47 @@ bool fnCrcOk(const std::uint8_t* p, int n) {
 
 bool fnUploadReplyOk(const std::uint8_t* r, int n, int count) {
     return n == 2 * count + 8 && (r[1] & 0x80) && r[2] == 2 * count + 3 && fnCrcOk(r, n);
+}
+
+namespace {
+
+bool fnSameFunction(std::uint8_t asked, std::uint8_t answered) {
+    return answered == asked || answered == (asked ^ 0x80);
+}
+
+// A complete echo of 0x06 or 0x10 carries the register and the value or count of its request.
+bool fnIsWriteEcho(std::uint8_t fc) {
+    return fc == 0x06 || fc == 0x10;
+}
+
+} // namespace
+
+bool fnReplyAnswers(const QByteArray& request, const std::uint8_t* r, int n) {
+    if (n < 2 || request.size() < 2)
+        return true;
+    const auto* q = reinterpret_cast<const std::uint8_t*>(request.constData());
+    if (q[0] != 255 && r[0] != q[0])
+        return false;
+    if (!fnSameFunction(q[1], r[1]))
+        return false;
+    if (r[1] == q[1] && fnIsWriteEcho(q[1]) && n == 8 && request.size() >= 6)
+        return std::equal(q + 2, q + 6, r + 2);
+    return true;
+}
+
+bool fnAsciiReplyAnswers(const QByteArray& request, const QByteArray& reply) {
+    std::uint8_t qst = 0, qfc = 0, st = 0, fc = 0;
+    if (!fnAsciiByte(request, 1, qst) || !fnAsciiByte(request, 3, qfc) || !fnAsciiByte(reply, 1, st) ||
+        !fnAsciiByte(reply, 3, fc))
+        return true;
+    if (qst != 255 && st != qst)
+        return false;
+    if (!fnSameFunction(qfc, fc))
+        return false;
+    // ":", station, function, register and value or count, LRC, "\r\n".
+    if (fc == qfc && fnIsWriteEcho(qfc) && reply.size() == 17 && request.size() >= 13)
+        return reply.mid(5, 8).toUpper() == request.mid(5, 8).toUpper();
+    return true;
 }
 
 namespace {

@@ -52,6 +52,14 @@ bool fnCrcOk(const std::uint8_t* p, int n);
 // describes the n bytes received, and the CRC is sound.
 bool fnUploadReplyOk(const std::uint8_t* r, int n, int count);
 
+// Whether the n reply bytes can be the answer to the RTU request: the same station (any station
+// may answer the wildcard 255), the same function code or its refusal (bit 7 flipped), and for a
+// complete echo of a register write the same register and value or count. Fewer than two bytes
+// are left to the checks of the request.
+bool fnReplyAnswers(const QByteArray& request, const std::uint8_t* r, int n);
+// The same for an ASCII request and reply text.
+bool fnAsciiReplyAnswers(const QByteArray& request, const QByteArray& reply);
+
 // The big-endian words of a reply, from p on.
 inline std::uint16_t fnGetWord(const std::uint8_t* p) {
     return static_cast<std::uint16_t>((p[0] << 8) | p[1]);

@@ -31,6 +31,7 @@ public:
         m_readTotalMs = totalMs;
         m_readIntervalMs = intervalMs;
     }
+    int fnReadTotalMs() const { return m_readTotalMs; }
     void fnSetWriteTimeout(int totalMs) { m_writeTotalMs = totalMs; }
     // Discards both queues.
     void fnPurge();

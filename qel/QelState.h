@@ -129,7 +129,8 @@ int parse_statements(CompilerState& st);
 void scanner_begin(CompilerState& st, const char* text, bool scanMode);
 void scanner_end(CompilerState& st);
 
-// Code generator actions (QelCodegen.cpp), called by the parser and the scanner.
+// Code generator actions, called by the parser and the scanner (QelCodegen.cpp, QelOperands.cpp,
+// QelCalls.cpp, QelExpressions.cpp, QelStatements.cpp).
 void report_error(CompilerState& st, const std::string& msg, bool setFlag);
 void report_syntax_error(CompilerState& st, const char* msg);
 void push_block(CompilerState& st, int token);

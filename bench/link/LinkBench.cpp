@@ -1,8 +1,10 @@
 // The serial link through the drive simulator on a pseudo-terminal: round-trip time of a
 // register read, CPU time of an idle link, and a 32,768-word download at 115200 bit/s with the
-// simulator pacing its bytes at the bit rate.
+// simulator pacing its bytes and silent intervals at the bit rate, against the ideal wire time.
 
 #include "PeerProcess.h"
+
+#include "bench/link/WireTime.h"
 
 #include "link/ComPortPaths.h"
 #include "link/HCT_COMM.h"
@@ -107,14 +109,23 @@ void BM_Download32kWords115200(benchmark::State& state) {
     std::vector<std::uint16_t> words(32768);
     for (std::size_t i = 0; i < words.size(); ++i)
         words[i] = static_cast<std::uint16_t>(i * 7);
+    double seconds = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         if (!s.link->fnDownloadBlock(1, 1, static_cast<int>(words.size()), words.data())) {
             state.SkipWithError(("download failed: " + s.link->fnGetLastError().toStdString()).c_str());
             break;
         }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     state.counters["words_per_s"] =
         benchmark::Counter(static_cast<double>(words.size()), benchmark::Counter::kIsIterationInvariantRate);
+    // RTU 8-N-2 (protocol index 6): 11 bits a character.
+    const double ideal = wiretime::fnBlockWriteSeconds(static_cast<int>(words.size()), !cn3,
+                                                       wiretime::fnBitsPerChar(8, false, 2), 115200.0);
+    state.counters["ideal_s"] = ideal;
+    if (seconds > 0)
+        state.counters["ideal_over_measured"] = ideal / seconds;
 }
 BENCHMARK(BM_Download32kWords115200)->Arg(4)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -151,7 +151,6 @@ public:
                 (override));
     MOCK_METHOD(QString, fnGetLastError, (), (const, override));
     MOCK_METHOD(int, fnOpen, (int, int, int), (override));
-    MOCK_METHOD(void, fnReaderLoop, (), (override));
     MOCK_METHOD(bool, fnClose, (bool), (override));
     MOCK_METHOD(bool, fnAutoDetect, (int, int&, int&, int&), (override));
     MOCK_METHOD(bool, fnSetupPort, (int, int, int, int), (override));

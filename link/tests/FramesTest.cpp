@@ -136,3 +136,42 @@ TEST(SerialFrames, BlockReadReplyCheck) {
     EXPECT_FALSE(ok(bad, 2));
     EXPECT_FALSE(ok(QByteArray::fromHex("01F6"), 2)); // cut short
 }
+
+TEST(SerialFrames, ReplyAnswersOnlyItsRequest) {
+    const QByteArray read = fnRtuReadRegs(1, 0x0100, 1);
+    const QByteArray write = fnRtuWriteReg(1, 0x0502, 1);
+    const std::uint16_t two[] = {1, 2};
+    const QByteArray writeRegs = fnRtuWriteRegs(1, 0x0310, 2, two);
+    struct Case {
+        const char* name;
+        QByteArray request;
+        const char* reply;
+        bool answers;
+    } cases[] = {
+        {"its reply", read, "0103020005B846", true},
+        {"a refusal of its function", read, "018302C0F1", true},
+        {"another station", read, "0203020005B846", false},
+        {"another function", read, "0106050200012906", false},
+        {"any station answers the wildcard", fnRtuReadRegs(255, 0x0300, 1), "0503020005B846", true},
+        {"the echo of its write", write, "010605020001E906", true},
+        {"the echo of another register's write", write, "010605040001E906", false},
+        {"the echo of another value", write, "010605020002E906", false},
+        {"a short echo is left to the checks", write, "01060502E906", true},
+        {"the reply to its write of registers", writeRegs, "011003100002C18C", true},
+        {"the reply to a write of another count", writeRegs, "011003100003C18C", false},
+        {"one byte is left to the checks", read, "01", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray r = QByteArray::fromHex(c.reply);
+        EXPECT_EQ(fnReplyAnswers(c.request, reinterpret_cast<const std::uint8_t*>(r.constData()),
+                                 static_cast<int>(r.size())),
+                  c.answers);
+    }
+    const QByteArray asciiWrite = fnAsciiWriteReg(1, 0x0502, 1);
+    EXPECT_TRUE(fnAsciiReplyAnswers(asciiWrite, asciiWrite));
+    EXPECT_TRUE(fnAsciiReplyAnswers(asciiWrite, QByteArray(":018628\r\n")));
+    EXPECT_FALSE(fnAsciiReplyAnswers(asciiWrite, fnAsciiWriteReg(1, 0x0504, 1)));
+    EXPECT_FALSE(fnAsciiReplyAnswers(asciiWrite, fnAsciiWriteReg(2, 0x0502, 1)));
+    EXPECT_FALSE(fnAsciiReplyAnswers(fnAsciiReadRegs(1, 0x0300, 1), asciiWrite));
+}

@@ -5,6 +5,7 @@
 #include "foundation/FileContainer.h"
 #include "link/ComPortPaths.h"
 #include "link/CommLinkFactory.h"
+#include "link/DriveCmdSet.h"
 #include "link/HCT_COMM.h"
 #include "link/HCT_COMM_NORMAL.h"
 #include "link/HCT_COMM_Q7.h"
@@ -638,6 +639,122 @@ TEST_F(LinkTest, ThreadsNeverInterleaveExchanges) {
             th.join();
         EXPECT_EQ(failures.load(), 0);
         EXPECT_TRUE(m_sim.fnLog(QStringLiteral("IGN")).isEmpty());
+        link.reset();
+        m_sim.fnStop();
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// The simulator as a wire
+
+TEST_F(LinkTest, PacedExchangesNeverBeatTheWire) {
+    // 9600 bit/s, RTU 8-N-2: 11 bits a character. Each read is a request of 8 bytes, the silent
+    // interval of 3.5 characters, a reply of 7 bytes and another silent interval before the next
+    // request.
+    fnStartSim({"--connector", "3", "--baud", "1", "--pace"});
+    CHCT_COMM_NORMAL link;
+    ASSERT_EQ(link.fnOpen(kPort, 1, 6), 1);
+    constexpr int kReads = 5;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kReads; ++i) {
+        std::uint16_t w = 0;
+        ASSERT_TRUE(link.fnReadRegs(kSt, 0x0300, 1, &w)) << link.fnGetLastError().toStdString();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double chars = kReads * (8 + 3.5 + 7) + (kReads - 1) * 3.5;
+    EXPECT_GE(seconds, chars * 11 / 9600);
+}
+
+// ------------------------------------------------------------------------------------------
+// Late replies
+
+TEST_F(LinkTest, LateReplyNeverPassesForAnotherRequestsData) {
+    // Eight registers, each with a value of its own; one read is answered after its request gave
+    // up, and with the adapter's latency the drive's answers to the requests queued behind it
+    // come one after another, while the link has moved on.
+    constexpr int kRegs = 8;
+    struct Variant {
+        const char* name;
+        bool cn3;
+        int baud;
+        unsigned window; // the read window of the link at that rate, in ms
+    } variants[] = {{"CN4", false, 7, 300}, {"CN3", true, 1, 140}};
+    for (const Variant& v : variants) {
+        for (const int late : {1, 4}) {
+            SCOPED_TRACE(std::string(v.name) + ", late reply to request " + std::to_string(late));
+            QStringList args{"--connector", v.cn3 ? "3" : "4", "--baud", QString::number(v.baud), "--latency", "4",
+                             "--late-reply", QStringLiteral("%1:%2").arg(late).arg(v.window * 4 / 3)};
+            for (int i = 0; i < kRegs; ++i)
+                args << QStringLiteral("--reg") << QStringLiteral("%1=%2").arg(0x100 + i).arg(1000 + i);
+            fnStartSim(args);
+            std::unique_ptr<CHCT_COMM> link(v.cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
+            ASSERT_EQ(link->fnOpen(kPort, v.baud, 6), 1);
+            for (int round = 0; round < 2; ++round) {
+                for (int i = 0; i < kRegs; ++i) {
+                    std::uint16_t value = 0;
+                    const bool ok = link->fnReadRegs(kSt, static_cast<std::uint16_t>(0x100 + i), 1, &value);
+                    EXPECT_TRUE(ok) << i << ": " << link->fnGetLastError().toStdString();
+                    if (ok) {
+                        EXPECT_EQ(value, 1000 + i) << "register " << i;
+                    }
+                }
+            }
+            link.reset();
+            m_sim.fnStop();
+        }
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Failures of several threads on one link
+
+TEST_F(LinkTest, EachThreadReadsOnlyItsOwnFailure) {
+    // The drive refuses every read of registers; writes go through. One thread keeps failing on
+    // the drive's refusal, the other alternates good writes with a read the link itself refuses.
+    const QString ownText = fnS("Read Exceeds MAX Data no. !");
+    for (const bool cn3 : {false, true}) {
+        SCOPED_TRACE(cn3 ? "CN3" : "CN4");
+        fnStartSim({"--connector", cn3 ? "3" : "4", "--baud", cn3 ? "1" : "7", "--fault", "exception:2",
+                    "--fault-function", "3"});
+        std::unique_ptr<CHCT_COMM> link(cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
+        ASSERT_EQ(link->fnOpen(kPort, cn3 ? 1 : 7, 6), 1);
+        CDriveCmdSet cmd;
+        cmd.fnSetLink(link.get());
+        constexpr int kRounds = 15;
+        std::atomic<int> refusedWrongly{0};
+        std::atomic<int> ownTextLost{0};
+        std::thread refused([&] {
+            for (int k = 0; k < kRounds; ++k) {
+                std::uint16_t w[2];
+                if (cmd.fnReadParas(1, 0, 2, w)) {
+                    ++refusedWrongly;
+                    continue;
+                }
+                // Whatever the drive's refusal reads as, it is never the other thread's text.
+                if (link->fnGetLastError().isEmpty() || link->fnGetLastError() == ownText ||
+                    cmd.fnGetLastError() != link->fnGetLastError())
+                    ++ownTextLost;
+            }
+        });
+        std::thread own([&] {
+            EXPECT_TRUE(link->fnGetLastError().isEmpty());
+            for (int k = 0; k < kRounds; ++k) {
+                std::uint16_t w[11];
+                EXPECT_FALSE(cmd.fnReadParas(1, 0, 11, w));
+                EXPECT_TRUE(cmd.fnWritePara(1, 2, static_cast<std::uint16_t>(k)))
+                    << cmd.fnGetLastError().toStdString();
+                // A success leaves the last failure as it was.
+                if (link->fnGetLastError() != ownText || cmd.fnGetLastError() != ownText)
+                    ++ownTextLost;
+            }
+        });
+        refused.join();
+        own.join();
+        EXPECT_EQ(refusedWrongly.load(), 0);
+        EXPECT_EQ(ownTextLost.load(), 0);
+        // This thread made no request.
+        EXPECT_TRUE(link->fnGetLastError().isEmpty());
+        EXPECT_TRUE(cmd.fnGetLastError().isEmpty());
         link.reset();
         m_sim.fnStop();
     }

@@ -1,0 +1,169 @@
+#include "link/ReplyChecks.h"
+
+#include "link/SerialFrames.h"
+
+using namespace frames;
+
+namespace replies {
+
+namespace {
+
+// Steps, ways and rows in the order of the function codes.
+const CRule kRules[] = {
+    {0x03,
+     {{{{LENGTH_NOT, text::kLengthError},
+        {REFUSED, text::kNotSupported},
+        {COUNT_WORDS_NOT, text::kDataNo},
+        {CRC, text::kCrc}},
+       text::kReadError},
+      {{{NOTHING, text::kReadLengthZero},
+        {REFUSED, text::kNotSupportedNormal},
+        {COUNT_WORDS_NOT, text::kDataNo},
+        {CRC, text::kCrc},
+        {LENGTH_NOT, text::kLengthError}},
+       text::kReadError,
+       true}}},
+    {0x06,
+     {{{{LENGTH_NOT, text::kLengthErrorN}, {REFUSED_CODE, text::kNotSupported, text::kPassword}, {CRC, text::kCrc}},
+       text::kReadError},
+      {{{NOTHING, text::kReadLengthZero},
+        {REFUSED_CODE, text::kNotSupported, text::kPassword},
+        {CRC, text::kCrc}},
+       text::kReadError,
+       false,
+       false,
+       0,
+       0,
+       true}}},
+    {0x10,
+     {{{{LENGTH_NOT, text::kLengthError}, {REFUSED, text::kNotSupported}, {CRC, text::kCrc}},
+       text::kReadError,
+       false,
+       false,
+       1},
+      // A sound frame that is not the 8-byte echo is a refusal (an exception reply), not a
+      // success.
+      {{{NOTHING, text::kReadLengthZero},
+        {CRC, text::kCrc},
+        {REFUSED_OR_LENGTH, text::kNotSupported, text::kLengthError}},
+       text::kReadError,
+       true,
+       false,
+       1}}},
+    {0x67,
+     {{{{REFUSED_OR_LENGTH, text::kNotSupported, text::kDataLength},
+        {COUNT_NOT, text::kDataNo, nullptr, 6},
+        {CRC, text::kCrc}},
+       text::kDevIdNoReply,
+       true},
+      {{{NOTHING, text::kReadLengthZero},
+        {REFUSED_OR_LENGTH, text::kNotSupported, text::kDataLength},
+        {COUNT_NOT, text::kDataNo, nullptr, 6},
+        {CRC, text::kCrc}},
+       text::kReadError,
+       true}}},
+    {0xF0,
+     {{{{LENGTH_IS_5, text::kCfgError5},
+        {LENGTH_NOT, text::kCfgLength},
+        {COUNT_WORDS_NOT, text::kCfgDataNo, nullptr, 16},
+        {CRC, text::kCfgCrc}},
+       text::kCfgNoReply,
+       true},
+      {{{NOTHING, text::kReadLengthZeroCfg},
+        {LENGTH_NOT, text::kReadDataNumber},
+        {COUNT_WORDS_NOT, text::kCfgDataNo, nullptr, 16},
+        {CRC, text::kCfgCrc}},
+       text::kReadError,
+       true,
+       false,
+       0,
+       21}}},
+    {0xF5,
+     {{{{LENGTH_NOT, text::kLengthError}, {NOT_REFUSED, text::kDownloadNotSupported}, {CRC, text::kCrc}},
+       text::kReadError,
+       false,
+       false,
+       2},
+      {{{LENGTH_NOT, ""}, {CRC, ""}, {NOT_REFUSED, ""}}, text::kReadError, true, true}}},
+    {0xF6,
+     {{{{BLOCK_READ, ""}}, text::kReadError, false, true},
+      {{{BLOCK_READ, ""}}, text::kReadError, true, true}}},
+};
+
+bool fnHolds(const CStep& s, std::uint8_t function, const std::uint8_t* r, int n, int count) {
+    switch (s.test) {
+    case END:
+        return false;
+    case NOTHING:
+        return n == 0;
+    case LENGTH_NOT:
+        return n != fnExpectedLength(function, count);
+    case LENGTH_IS_5:
+        return n == 5;
+    case REFUSED:
+    case REFUSED_CODE:
+        return n >= (s.test == REFUSED ? 2 : 3) && (r[1] & 0x80);
+    case REFUSED_OR_LENGTH:
+        return n != fnExpectedLength(function, count);
+    case NOT_REFUSED:
+        return !(r[1] & 0x80);
+    case COUNT_WORDS_NOT:
+        return n < 3 || r[2] / 2 != (s.value ? s.value : count);
+    case COUNT_NOT:
+        return n < 3 || r[2] != s.value;
+    case CRC:
+        return !fnCrcOk(r, n);
+    case BLOCK_READ:
+        return !fnUploadReplyOk(r, n, count);
+    }
+    return false;
+}
+
+} // namespace
+
+const CRule& fnRule(std::uint8_t function) {
+    for (const CRule& r : kRules) {
+        if (r.function == function)
+            return r;
+    }
+    return kRules[0];
+}
+
+int fnExpectedLength(std::uint8_t function, int count) {
+    switch (function) {
+    case 0x03:
+        return 2 * count + 5;
+    case 0x67:
+        return 11;
+    case 0xF0:
+        return 37;
+    case 0xF6:
+        return 2 * count + 8;
+    default: // 0x06, 0x10, 0xF5
+        return 8;
+    }
+}
+
+bool fnCheck(const CWayRule& rule, std::uint8_t function, const QByteArray& reply, int count, QString& failure) {
+    const auto* r = reinterpret_cast<const std::uint8_t*>(reply.constData());
+    const int n = static_cast<int>(reply.size());
+    for (const CStep& s : rule.steps) {
+        if (s.test == END)
+            break;
+        if (!fnHolds(s, function, r, n, count))
+            continue;
+        const char* text = s.text;
+        if (s.test == REFUSED_CODE && r[2] == 0x28)
+            text = s.other;
+        else if (s.test == REFUSED_OR_LENGTH && !(n >= 2 && (r[1] & 0x80)))
+            text = s.other;
+        failure = QString::fromLatin1(text);
+        if (failure.contains(QLatin1String("%1")))
+            failure = failure.arg(n);
+        return false;
+    }
+    failure.clear();
+    return true;
+}
+
+} // namespace replies

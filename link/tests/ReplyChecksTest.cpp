@@ -1,0 +1,69 @@
+// The reply table: each function's checks in each way a link reads replies, with their texts.
+
+#include "link/ReplyChecks.h"
+#include "link/SerialFrames.h"
+
+#include <gtest/gtest.h>
+
+using namespace replies;
+
+namespace {
+
+// The frame of the hex text with its CRC appended.
+QByteArray fnFrame(const char* hex) {
+    QByteArray f = QByteArray::fromHex(hex);
+    frames::fnAppendCrc(f);
+    return f;
+}
+
+} // namespace
+
+TEST(ReplyChecks, TextsOfEachWay) {
+    struct Case {
+        const char* name;
+        std::uint8_t function;
+        E_WAY way;
+        QByteArray reply;
+        int count;
+        const char* text; // null: sound; empty: fails without a text
+    } cases[] = {
+        {"read, sound", 0x03, ENVELOPE, fnFrame("01030400010002"), 2, nullptr},
+        {"read, sound (plain)", 0x03, PLAIN, fnFrame("01030400010002"), 2, nullptr},
+        {"read refused", 0x03, ENVELOPE, fnFrame("018302"), 2, "Read Data Length Error !"},
+        {"read refused (plain)", 0x03, PLAIN, fnFrame("018302"), 2, "Cmd Parameter Err ! Not Supported "},
+        {"read, nothing (plain)", 0x03, PLAIN, QByteArray(), 2, "dwReadLength == 0 !"},
+        {"write refused", 0x06, ENVELOPE, fnFrame("018628"), 1, "Read Data Length Error ! 5"},
+        {"write refused, protected (plain)", 0x06, PLAIN, fnFrame("018628"), 1,
+         "Password Err ! Parameter is write Protected !"},
+        {"write refused (plain)", 0x06, PLAIN, fnFrame("018602"), 1, "Cmd Parameter Err ! Not Supported !"},
+        {"write of registers refused (plain)", 0x10, PLAIN, fnFrame("019002"), 2,
+         "Cmd Parameter Err ! Not Supported !"},
+        {"write of registers, a short sound frame (plain)", 0x10, PLAIN, fnFrame("01100040"), 2,
+         "Read Data Length Error !"},
+        {"identity refused (plain)", 0x67, PLAIN, fnFrame("01E701"), 3, "Cmd Parameter Err ! Not Supported !"},
+        {"identity of a wrong length", 0x67, ENVELOPE, fnFrame("0167060003"), 3, "Data Length Error !"},
+        {"configuration refused", 0xF0, ENVELOPE, fnFrame("017002"), 16, "Read_CFG_RTU error 5 !"},
+        {"configuration refused (plain)", 0xF0, PLAIN, fnFrame("017002"), 16, "Read Data number Error !"},
+        {"configuration, nothing (plain)", 0xF0, PLAIN, QByteArray(), 16, "dwReadLength == 0"},
+        {"block write answered without bit 7", 0xF5, ENVELOPE, fnFrame("01750100000A"), 5,
+         "Download Err ! Not Supported !"},
+        {"block write, sound", 0xF5, PLAIN, fnFrame("01F50100000A"), 5, nullptr},
+        {"block write refused (plain): no text", 0xF5, PLAIN, fnFrame("017502"), 5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CWayRule& rule = fnRule(c.function).way[c.way];
+        QString failure = QStringLiteral("unset");
+        const bool sound = fnCheck(rule, c.function, c.reply, c.count, failure);
+        EXPECT_EQ(sound, c.text == nullptr);
+        EXPECT_EQ(failure, c.text ? QString::fromLatin1(c.text) : QString());
+    }
+    // What a failure leaves behind.
+    EXPECT_TRUE(fnRule(0xF6).way[ENVELOPE].keepLastError);
+    EXPECT_TRUE(fnRule(0xF5).way[PLAIN].keepLastError);
+    EXPECT_EQ(fnRule(0xF5).way[ENVELOPE].log, 2);
+    EXPECT_EQ(fnRule(0x10).way[PLAIN].log, 1);
+    EXPECT_FALSE(fnRule(0x06).way[PLAIN].purgeOnFailure);
+    EXPECT_TRUE(fnRule(0x03).way[PLAIN].purgeOnFailure);
+    EXPECT_EQ(fnRule(0xF0).way[PLAIN].reads, 21);
+}
