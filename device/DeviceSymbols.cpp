@@ -372,7 +372,7 @@ bool CDeviceBase::_fnMarkFixedAddrUsed(std::vector<std::vector<std::uint16_t>>& 
         const stDevAddr a = fnParseDevAddr(p->strAddress.toUpper());
         if (fnIsSkippedByAllocation(a.nKind))
             continue;
-        if (a.nKind < 0 || a.nIndex < 0 || !m_relay.fnIsVarInArea(p->strAddress, p->strType)) {
+        if (a.nKind < 0 || a.nIndex < 0 || a.nBit > 15 || !m_relay.fnIsVarInArea(p->strAddress, p->strType)) {
             fnGetUiServices()->fnMessageBox(QStringLiteral("Address range is error!"));
             return false;
         }

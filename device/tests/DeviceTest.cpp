@@ -390,6 +390,7 @@ TEST_F(DeviceTest, AllocationFailuresReportAndReturnFalse) {
         {nullptr, nullptr, "ARRAY [300] OF INT", "[v]DV range is too small!"},
         // A fixed address outside its area.
         {"DINT", "DV255", "INT", "Address range is error!"},
+        {"BOOL", "DV3.40", "INT", "Address range is error!"},
     };
     for (const Case& c : cases) {
         CDeviceBase dev(1);
