@@ -6,6 +6,7 @@
 #include "compiler/assembler/ZqMP.h"
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
+#include "ladc/LadConvert.h"
 #include "pou/PouBase.h"
 #include "project/DataType.h"
 
@@ -71,9 +72,8 @@ bool CDeviceBase::fnVerifyPou(CPOU_BASE* pPou) {
         return CZqMP::stFnGetInstance()->fnCompile(pPou);
     }
     if (pPou->fnGetLang() == CPOU_BASE::LANG_LD) {
-        // A ladder is verified by converting it, which the ladder compiler does; until it
-        // offers the conversion a ladder with content cannot be verified.
-        return pPou->fnGetLadder() == nullptr;
+        CLadder* pLadder = pPou->fnGetLadder();
+        return pLadder ? fnConvertToMSM(*pLadder, true) : true;
     }
     return false;
 }
