@@ -440,50 +440,25 @@ QStringList CLadMsmCompile::fnExpandCompare(const QString& text) const {
         lines << QStringLiteral("  LACC%1 %2").arg(letter(wa), a)
               << QStringLiteral("  CMP%1 %2").arg(letter(wb), b);
     }
-    const QString G = swapped ? QStringLiteral("@SM6.7") : QStringLiteral("@SM6.5");
-    const QString L = swapped ? QStringLiteral("@SM6.5") : QStringLiteral("@SM6.7");
-    const QString E = QStringLiteral("@SM6.6");
-    const QString ld = QStringLiteral(" P_LDSR "), orr = QStringLiteral(" P_ORSR  "), andd = QStringLiteral(" P_ANDSR  ");
-    const QString anb = QStringLiteral(" P_ANB");
-    if (form == QLatin1String("LD")) {
-        if (op == QLatin1String("="))
-            lines << ld + E;
-        else if (op == QLatin1String(">"))
-            lines << ld + G;
-        else if (op == QLatin1String("<"))
-            lines << ld + L;
-        else if (op == QLatin1String("<>"))
-            lines << ld + QStringLiteral("@SM6.5") << orr + QStringLiteral("@SM6.7");
-        else if (op == QLatin1String(">="))
-            lines << ld + G << orr + E;
-        else
-            lines << ld + L << orr + E;
-    } else if (form == QLatin1String("OR")) {
-        if (op == QLatin1String("="))
-            lines << orr + E;
-        else if (op == QLatin1String(">"))
-            lines << orr + G;
-        else if (op == QLatin1String("<"))
-            lines << orr + L;
-        else if (op == QLatin1String("<>"))
-            lines << orr + QStringLiteral("@SM6.5") << orr + QStringLiteral("@SM6.7");
-        else if (op == QLatin1String(">="))
-            lines << orr + G << orr + E;
-        else
-            lines << orr + L << orr + E;
-    } else {
-        if (op == QLatin1String("="))
-            lines << andd + E;
-        else if (op == QLatin1String(">"))
-            lines << andd + G;
-        else if (op == QLatin1String("<"))
-            lines << andd + L;
-        else if (op == QLatin1String("<>"))
-            lines << ld + L << orr + G << anb;
-        else if (op == QLatin1String(">="))
-            lines << ld + G << orr + E << anb;
-        else
-            lines << ld + L << orr + E << anb;
+    // The flag lines by form and operator: l P_LDSR, o P_ORSR, a P_ANDSR, b P_ANB; G greater,
+    // L less (exchanged when the operands were), E equal, 5 and 7 the two flags as they stand.
+    static const char* const kFlags[3][6] = {
+        {"lE", "lG", "lL", "l5 o7", "lG oE", "lL oE"},
+        {"oE", "oG", "oL", "o5 o7", "oG oE", "oL oE"},
+        {"aE", "aG", "aL", "lL oG b", "lG oE b", "lL oE b"},
+    };
+    const int f = form == QLatin1String("LD") ? 0 : form == QLatin1String("OR") ? 1 : 2;
+    for (const QString& code : QString::fromLatin1(kFlags[f][ops.indexOf(op)]).split(u' ')) {
+        if (code[0] == u'b') {
+            lines << QStringLiteral(" P_ANB");
+            continue;
+        }
+        const char flag = code[1].toLatin1();
+        const int bit = flag == 'E' ? 6 : flag == '5' ? 5 : flag == '7' ? 7 : ((flag == 'G') != swapped) ? 5 : 7;
+        const QString head = code[0] == u'l' ? QStringLiteral(" P_LDSR ")
+                             : code[0] == u'o' ? QStringLiteral(" P_ORSR  ")
+                                               : QStringLiteral(" P_ANDSR  ");
+        lines << head + QStringLiteral("@SM6.%1").arg(bit);
     }
     return lines;
 }
