@@ -7,6 +7,7 @@
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
 #include "ladc/LadConvert.h"
+#include "ladc/LadServices.h"
 #include "pou/PouBase.h"
 #include "project/DataType.h"
 
@@ -65,6 +66,21 @@ int CDeviceBase::fnGetDVBase() const {
 
 // --- the look-ups with a POU -----------------------------------------------------------------
 
+namespace {
+
+// The ladder conversion on this device: timers and counters share one index range, laid out by
+// the model's area sizes.
+class CDeviceLadcServices : public CLadcServices {
+public:
+    explicit CDeviceLadcServices(const CDeviceBase& device) : m_device(device) {}
+    int fnGetAreaSize(int area) override { return m_device.fnGetAreaLastIndex(area); }
+
+private:
+    const CDeviceBase& m_device;
+};
+
+} // namespace
+
 bool CDeviceBase::fnVerifyPou(CPOU_BASE* pPou) {
     if (!pPou)
         return false;
@@ -73,7 +89,8 @@ bool CDeviceBase::fnVerifyPou(CPOU_BASE* pPou) {
     }
     if (pPou->fnGetLang() == CPOU_BASE::LANG_LD) {
         CLadder* pLadder = pPou->fnGetLadder();
-        return pLadder ? fnConvertToMSM(*pLadder, true) : true;
+        CDeviceLadcServices services(*this);
+        return pLadder ? fnConvertToMSM(*pLadder, true, &services) : true;
     }
     return false;
 }

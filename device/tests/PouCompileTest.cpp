@@ -75,9 +75,12 @@ const char* const kMainLadder = "X0.0 |/X0.1 - ?>= @DV1 @K5 (Y0.0)\n"
                                 "X0.2 |.\n"
                                 "; the timer\n"
                                 "X0.3 [P_TIM100MS @T5 @K100\n"
-                                "T5 (Y0.1)";
+                                "T5 (Y0.1)\n"
+                                "CU3 (Y0.2)";
 
 TEST_F(PouCompileTest, EachLanguageCompilesOnEachModel) {
+    // Timers, up- and down-counters share one index range laid out by the model's area sizes.
+    const int counterIndex[3] = {3 + 256, 3 + 24, 3 + 256};
     for (int model : {0, 1, 2}) {
         SCOPED_TRACE(model);
         CDeviceBase dev(model, QStringLiteral("D"));
@@ -100,6 +103,8 @@ TEST_F(PouCompileTest, EachLanguageCompilesOnEachModel) {
         pAsm->fnGetFCS(fcs);
         EXPECT_NE(fcs[0] | fcs[1], 0);
         EXPECT_TRUE(main.fnGetMsmLines().contains(QStringLiteral("    P_TIM100MS 100,5")));
+        EXPECT_TRUE(main.fnGetMsmLines().contains(QStringLiteral("    P_LDTC %1").arg(counterIndex[model])))
+            << main.fnGetMsmLines().join(u'\n').toStdString();
 
         CPOU_BASE msm(&dev, CPOU_BASE::KIND_PROGRAM, QStringLiteral("P"), &dev, CPOU_BASE::LANG_MSM,
                       CPOU_BASE::LANG_MSM, false, nullptr);

@@ -11,6 +11,7 @@
 #include "ladc/LadServices.h"
 #include "ladc/tests/LadText.h"
 #include "pou/PouBase.h"
+#include "project/DevAddr.h"
 #include "project/VariableTable.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,12 @@ TEST_F(LadMsmTest, PreCheckReportsEveryFailingCellAtItsRowAndColumn) {
     EXPECT_EQ(lad().fnGetCell(0, 0)[0] & 0x0F, 0);
     EXPECT_EQ(msm(), QStringLiteral("old")) << msm().toStdString();
 
+    // An ASCII operand (the name operand of a box) is never checked.
+    fill(QStringLiteral("X0.1 [MACRO:0 @DV1"));
+    EXPECT_FALSE(fnCheckCells(lad()));
+    lad().fnGetCell(0, 16)[7] = DEV_AREA_ASCII;
+    EXPECT_TRUE(fnCheckCells(lad()));
+
     // Mended cells pass and lose their mark.
     fill(QStringLiteral("X0.1 X0.0 (Y0.0)"));
     lad().fnGetCell(0, 0)[0] |= 0x01;
@@ -493,6 +500,25 @@ TEST_F(LadMsmTest, MacroCallsAreBlocksWithTheirOwnLabels) {
     // The check assembles the block with its labels local to the POU.
     EXPECT_TRUE(m_device.m_lines.contains(QStringLiteral("MAIN:M1_6_:")));
     EXPECT_TRUE(m_device.m_lines.contains(QStringLiteral(" P_JMP $MAIN:LOOP5,ALWS ; again")));
+}
+
+TEST_F(LadMsmTest, StructuredTextMacrosCompileFirst) {
+    CPOU_BASE* macro = m_pPou->fnAddLadMacro(QStringLiteral("M1"), QString());
+    ASSERT_NE(macro, nullptr);
+    macro->fnSetSubLang(CPOU_BASE::LANG_ST);
+    const int name = addText(QStringLiteral("M1"));
+    fill(QStringLiteral("X0.0 [MACRO:%1").arg(name));
+    m_pPou->fnSetMsmText({QStringLiteral("old")});
+    EXPECT_FALSE(fnConvertToMSM(lad(), false));
+    EXPECT_TRUE(m_out.m_lines.contains(QStringLiteral("[M1]Structured Text compiler is not available")));
+    EXPECT_EQ(msm(), QStringLiteral("old"));
+    // Through the bridge the macro's lines are those the compiler made.
+    fnGetCoreContext().stCompiler = [](CPOU_BASE& pou) {
+        pou.fnSetMsmText({QStringLiteral(" LACCW 9")});
+        return true;
+    };
+    ASSERT_TRUE(fnConvertToMSM(lad(), false));
+    EXPECT_TRUE(m_pPou->fnGetMsmLines().contains(QStringLiteral(" LACCW 9")));
 }
 
 TEST_F(LadMsmTest, ApiBoxConditionsBecomeModes) {
