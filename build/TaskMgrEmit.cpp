@@ -195,7 +195,7 @@ bool CTaskMgrBase::fnEmitTextPou(CPOU_BASE* pPou) {
 }
 
 bool CTaskMgrBase::fnEmitLadderPou(CPOU_BASE* pPou) {
-    if (!pPou || !m_pDebugPou || !m_pDevice || !m_pDevice->fnVerifyPou(pPou))
+    if (!pPou || !m_pDebugPou || !pPou->fnCompile())
         return false;
     QStringList block = fnWithoutBlockComments(pPou->fnGetMsmLines());
     fnWrapStackFrame(pPou, block);

@@ -47,6 +47,7 @@ void fnResetCoreContext() {
     c.taskMgrFactory = nullptr;
     c.pApiBuild = nullptr;
     c.stApiCompile = nullptr;
+    c.stCompiler = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;

@@ -56,6 +56,9 @@ struct CCoreContext {
     // Compiles the Structured Text body of an API item into its MSM lines (the compiler bridge
     // installs it); false when the body does not compile. Without it such a body cannot be used.
     std::function<bool(CPOU_BASE&)> stApiCompile;
+    // Translates a Structured Text POU into its MSM lines; the Structured Text bridge installs
+    // it. Without it a Structured Text POU does not compile.
+    std::function<bool(CPOU_BASE&)> stCompiler;
 
     // --- process-wide state ----------------------------------------------------------------
     bool bSuperUser = false;

@@ -115,9 +115,9 @@ int fnMaxCallArgWords(const QStringList& lines) {
 
 void fnWrapStackFrame(CPOU_BASE* pPou, QStringList& lines) {
     CLadder* pLadder = pPou ? pPou->fnGetLadder() : nullptr;
-    if (!pLadder || !pLadder->fnUsesStackLocals())
+    if (!pLadder || !pLadder->fnUsesCalls())
         return;
-    const int size = pLadder->fnGetStackWords() + kStackFrameBaseWords;
+    const int size = pLadder->fnGetApiDataSize() + kStackFrameBaseWords;
     lines.prepend(QStringLiteral(" STK_GET %1").arg(size));
     lines.append(QStringLiteral(" STK_FREE %1").arg(size));
     for (CLadderMSM_Info* p : pLadder->fnGetMsmInfo())

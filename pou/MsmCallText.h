@@ -20,8 +20,9 @@ void fnQualifyMemberRefs(QStringList& lines, const QString& classType, const QSt
                          const QString& address);
 // The largest number of argument words that one call sequence of the block passes.
 int fnMaxCallArgWords(const QStringList& lines);
-// A ladder POU whose ladder uses stack locals gets its frame around its compiled block, and its
-// ladder's code lines move down by one. Other POUs stay as they are.
+// A ladder POU whose ladder calls macros, libraries or triggers gets its frame (its API data size
+// and the base words) around its compiled block, and its ladder's code lines move down by one.
+// Other POUs stay as they are.
 void fnWrapStackFrame(CPOU_BASE* pPou, QStringList& lines);
 
 // The words every stack frame reserves below its arguments.
