@@ -10,19 +10,30 @@
 
 namespace {
 
-// Loading marks the POUs for their views, and a save stamps marked POUs with the time; unmarked,
-// two saves of the same project give the same bytes.
-class CFuzzProject : public CProject {
-public:
-    HRESULT fnLoad(CStorage* pStorage, void* pContext = nullptr) override {
-        const HRESULT hr = CProject::fnLoad(pStorage, pContext);
-        for (CDeviceBase* d : fnGetDeviceList())
+// The project as a file open reads it: into a new project that replaces the held one only when
+// all of it read, the held one staying the open project otherwise.
+struct ProjectFile {
+    std::unique_ptr<CProject> project = std::make_unique<CProject>();
+
+    HRESULT fnLoad(CStorage* pStorage, void*) {
+        auto fresh = std::make_unique<CProject>();
+        const HRESULT hr = fresh->fnLoad(pStorage, nullptr);
+        if (fnFailed(hr)) {
+            fresh.reset();
+            project->fnActivate();
+            return hr;
+        }
+        // Loading marks the POUs for their views, and a save stamps marked POUs with the time;
+        // unmarked, two saves of the same project give the same bytes.
+        for (CDeviceBase* d : fresh->fnGetDeviceList())
             if (auto* tm = static_cast<CTaskMgrBase*>(d->fnGetTaskMgr()))
                 for (CPouList* list : {&tm->fnGetProgramList(), &tm->fnGetMacroList()})
                     for (CPOU_BASE* pou : *list)
                         pou->fnSetModifiedFlag(false);
+        project = std::move(fresh);
         return hr;
     }
+    HRESULT fnSave(CStorage* pStorage) { return project->fnSave(pStorage); }
 };
 
 // A project of one device of the model, or of none (model -1). Each device read costs its model
@@ -36,8 +47,7 @@ QByteArray fnProjectTree(int nModel) {
     if (nModel < 0) {
         CProject project;
         project.fnSetName(QStringLiteral("Empty"));
-        project.fnGetWatchList().fnItems().push_back(
-            {QStringLiteral("w"), QStringLiteral("DV1"), QString(), 2, 0, 1});
+        project.fnGetWatchList().fnItems().push_back({QStringLiteral("w"), QStringLiteral("DV1"), QString(), 2, 0, 1});
         return fuzz::fnSavedTree(project);
     }
     CProject project(nModel, QStringLiteral("Line1"), QStringLiteral("one drive"));
@@ -45,26 +55,12 @@ QByteArray fnProjectTree(int nModel) {
     return fuzz::fnSavedTree(project);
 }
 
-const fuzz::StorageReader<CFuzzProject>& fnReader() {
-    static const fuzz::StorageReader<CFuzzProject> reader{
-        [] { return std::make_unique<CFuzzProject>(); },
+const fuzz::StorageReader<ProjectFile>& fnReader() {
+    static const fuzz::StorageReader<ProjectFile> reader{
+        [] { return std::make_unique<ProjectFile>(); },
         fnProjectTree(-1),
     };
     return reader;
-}
-
-// A refused file is dropped whole by the file open (CProject::stFnOpenFile), which the project
-// tests cover; the reader itself fills the project it is given, so only what it accepts is
-// checked: its save loads again into the same bytes.
-void fnRunOne(const std::uint8_t* data, std::size_t size) {
-    const fuzz::StorageReader<CFuzzProject>& reader = fnReader();
-    std::unique_ptr<CFuzzProject> project = reader.make();
-    CStoragePtr input = fuzz::fnTreeFromBytes(data, size);
-    if (fnFailed(project->fnLoad(input.get(), nullptr)))
-        return;
-    const QByteArray first = reader.saved(*project);
-    fuzz::fnCheckSame(first, reader.saved(*reader.loaded(first)),
-                      "save, load and save again gave other bytes");
 }
 
 void fnWriteSeeds() {
@@ -84,6 +80,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fnRunOne(data, size);
+    fnReader().run(data, size);
     return 0;
 }
