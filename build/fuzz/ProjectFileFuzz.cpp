@@ -14,14 +14,23 @@ namespace {
 // tests cover; the reader itself fills the project it is given.
 constexpr bool kRefusalKeepsProject = false;
 
-QByteArray fnProjectTree(bool bFull) {
+// A project of one device of the model, or of none (model -1). Each device read costs its model
+// set-up, so the seeds keep to one.
+QByteArray fnProjectTree(int nModel) {
     sample::Size size;
-    size.nPous = bFull ? 1 : 0;
+    size.nPous = 1;
     size.nLadderRows = 2;
     size.nTextLines = 2;
     size.nVariables = 3;
-    auto project = sample::fnMakeProject(size);
-    return fuzz::fnSavedTree(*project);
+    if (nModel < 0) {
+        CProject project;
+        project.fnSetName(QStringLiteral("Empty"));
+        project.fnGetWatchList().fnItems().push_back({QStringLiteral("w"), QStringLiteral("DV1"), QString(), 2, 0, 1});
+        return fuzz::fnSavedTree(project);
+    }
+    CProject project(nModel, QStringLiteral("Line1"), QStringLiteral("one drive"));
+    sample::fnFillDevice(*project.fnGetCurDevice(), size, 1);
+    return fuzz::fnSavedTree(project);
 }
 
 const fuzz::StorageReader<CProject>& fnReader() {
@@ -39,15 +48,16 @@ const fuzz::StorageReader<CProject>& fnReader() {
             return hr;
         },
         [](CProject& p, CStorage* s) { return p.fnSave(s); },
-        fnProjectTree(true),
+        fnProjectTree(-1),
         kRefusalKeepsProject,
     };
     return reader;
 }
 
 void fnWriteSeeds() {
-    fuzz::fnWriteSeed(QStringLiteral("two_devices"), fnProjectTree(true));
-    fuzz::fnWriteSeed(QStringLiteral("no_pous"), fnProjectTree(false));
+    fuzz::fnWriteSeed(QStringLiteral("kt_device"), fnProjectTree(0));
+    fuzz::fnWriteSeed(QStringLiteral("q7_device"), fnProjectTree(1));
+    fuzz::fnWriteSeed(QStringLiteral("no_devices"), fnProjectTree(-1));
 }
 
 } // namespace
