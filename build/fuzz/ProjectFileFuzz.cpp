@@ -10,9 +10,31 @@
 
 namespace {
 
-// A refused file is dropped whole by the file open (CProject::stFnOpenFile), which the project
-// tests cover; the reader itself fills the project it is given.
-constexpr bool kRefusalKeepsProject = false;
+// The project as a file open reads it: into a new project that replaces the held one only when
+// all of it read, the held one staying the open project otherwise.
+struct ProjectFile {
+    std::unique_ptr<CProject> project = std::make_unique<CProject>();
+
+    HRESULT fnLoad(CStorage* pStorage, void*) {
+        auto fresh = std::make_unique<CProject>();
+        const HRESULT hr = fresh->fnLoad(pStorage, nullptr);
+        if (fnFailed(hr)) {
+            fresh.reset();
+            project->fnActivate();
+            return hr;
+        }
+        // Loading marks the POUs for their views, and a save stamps marked POUs with the time;
+        // unmarked, two saves of the same project give the same bytes.
+        for (CDeviceBase* d : fresh->fnGetDeviceList())
+            if (auto* tm = static_cast<CTaskMgrBase*>(d->fnGetTaskMgr()))
+                for (CPouList* list : {&tm->fnGetProgramList(), &tm->fnGetMacroList()})
+                    for (CPOU_BASE* pou : *list)
+                        pou->fnSetModifiedFlag(false);
+        project = std::move(fresh);
+        return hr;
+    }
+    HRESULT fnSave(CStorage* pStorage) { return project->fnSave(pStorage); }
+};
 
 // A project of one device of the model, or of none (model -1). Each device read costs its model
 // set-up, so the seeds keep to one.
@@ -33,23 +55,10 @@ QByteArray fnProjectTree(int nModel) {
     return fuzz::fnSavedTree(project);
 }
 
-const fuzz::StorageReader<CProject>& fnReader() {
-    static const fuzz::StorageReader<CProject> reader{
-        [] { return std::make_unique<CProject>(); },
-        [](CProject& p, CStorage* s) {
-            const HRESULT hr = p.fnLoad(s, nullptr);
-            // Loading marks the POUs for their views, and a save stamps marked POUs with the
-            // time; unmarked, two saves of the same project give the same bytes.
-            for (CDeviceBase* d : p.fnGetDeviceList())
-                if (auto* tm = static_cast<CTaskMgrBase*>(d->fnGetTaskMgr()))
-                    for (CPouList* list : {&tm->fnGetProgramList(), &tm->fnGetMacroList()})
-                        for (CPOU_BASE* pou : *list)
-                            pou->fnSetModifiedFlag(false);
-            return hr;
-        },
-        [](CProject& p, CStorage* s) { return p.fnSave(s); },
+const fuzz::StorageReader<ProjectFile>& fnReader() {
+    static const fuzz::StorageReader<ProjectFile> reader{
+        [] { return std::make_unique<ProjectFile>(); },
         fnProjectTree(-1),
-        kRefusalKeepsProject,
     };
     return reader;
 }
@@ -71,6 +80,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::fnRunStorageReader(fnReader(), data, size);
+    fnReader().run(data, size);
     return 0;
 }
