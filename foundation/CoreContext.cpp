@@ -44,6 +44,7 @@ void fnResetCoreContext() {
     c.pProjectUi = nullptr;
     c.superUserChanged = nullptr;
     c.taskMgrFactory = nullptr;
+    c.stCompiler = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;
