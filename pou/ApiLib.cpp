@@ -2,15 +2,14 @@
 
 #include "compiler/assembler/ZqMPServices.h"
 #include "foundation/FileContainer.h"
-#include "foundation/KeySettings.h"
 #include "foundation/OpenProject.h"
+#include "foundation/PasswordHash.h"
+#include "foundation/Profile.h"
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
-#include "pou/PouPassword.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTime>
 
 #include <vector>
@@ -56,7 +55,7 @@ bool fnCheckApiLibName(const QString& name, QString* pError) {
     if (name.contains(QLatin1String("..")))
         return refuse(QStringLiteral("holds \"..\""));
     for (const QChar c : name)
-        if (c != QLatin1Char('_') && !c.isLetterOrNumber())
+        if (!fnIsIdentifierChar(c))
             return refuse(QStringLiteral("holds the character '%1', which a name may not hold").arg(c));
     return true;
 }
@@ -196,7 +195,7 @@ HRESULT CAPI_Lib::fnSave(CStorage* pStorage) {
         return E_FAIL;
     m_devInfo.fnSave(pStorage);
     // A plain password of an older file is stored as a hash from now on.
-    m_strPassword = fnUpgradePouPassword(m_strPassword);
+    m_strPassword = fnUpgradeStoredPassword(m_strPassword);
 
     CStreamPtr s;
     HRESULT hr = fnCreateStream(pStorage, kVersionStream, s);
@@ -245,7 +244,10 @@ HRESULT CAPI_Lib::fnLoad(CStorage* pStorage, void* pContext) {
             if ((hr = fnReadInt(s.get(), x)) != S_OK)
                 return hr;
         fnOutputLine(QString::asprintf("API_LIB Version:V%d.%d.%d.%d", v[0], v[1], v[2], v[3]));
-        fnReadString(s.get(), fresh.m_strVersion);
+        // A stored empty text is kept as empty; only a missing one leaves the default.
+        QString version;
+        if (fnReadString(s.get(), version) == S_OK)
+            fresh.m_strVersion = version;
     }
 
     if ((hr = fnOpenStream(pStorage, kSystemLibStream, s)) != S_OK)
@@ -426,12 +428,12 @@ QString CAPI_Lib::fnMakeCopyName(const QString& name) const {
 }
 
 void CAPI_Lib::fnSetPassword(const QString& password) {
-    m_strPassword = (password.isEmpty() || fnIsPouPasswordHash(password)) ? password : fnHashPouPassword(password);
+    m_strPassword = fnPasswordField(password);
     fnSetItemsPassword(m_strPassword);
 }
 
 bool CAPI_Lib::fnCheckPassword(const QString& plain) const {
-    return m_strPassword.isEmpty() || fnCheckPouPassword(m_strPassword, plain);
+    return m_strPassword.isEmpty() || fnCheckStoredPassword(m_strPassword, plain);
 }
 
 void CAPI_Lib::fnSetItemsPassword(const QString& password) {
@@ -520,9 +522,7 @@ bool fnMoveApiItems(CPOU_BASE* pItem, CPOU_BASE* pRef, CPouList* pSource, CPouLi
 QString fnGetApiLibPathSetting(const QString& modelName, int type) {
     if (type == 5)
         return QStringLiteral("BASIC");
-    const QSettings profile(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kSettingsOrganisation),
-                            QString::fromLatin1(kSettingsApplication));
-    return profile.value(QStringLiteral("API/%1/Path").arg(modelName), QStringLiteral("LOCAL")).toString();
+    return CProfile().value(QStringLiteral("API/%1/Path").arg(modelName), QStringLiteral("LOCAL")).toString();
 }
 
 QString fnGetApiLibFolder(const QString& modelName, int type) {
