@@ -575,9 +575,8 @@ bool fnExpandApiCalls(QStringList& lines, CPOU_BASE* pPou, int lastInserted) {
             bool triggered = false;
             if (expandCallApi(counter, line, out, prefix, localWords, pPou, &pItem, &triggered)) {
                 ++counter;
-                // A triggered call runs in its own frame in the launch section; an item expanded in
-                // place needs none.
-                if (!triggered && pItem->fnGetAttrD() == 0)
+                // A triggered call runs in its own frame in the launch section.
+                if (!triggered)
                     reserve = std::max(reserve, kApiFrameBase + pItem->fnGetLocalDataSize());
                 result.append(out);
                 continue;

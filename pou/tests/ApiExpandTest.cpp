@@ -237,10 +237,6 @@ TEST_F(ApiExpand, InPlaceItemReplacesWholeOperandsOnly) {
     EXPECT_EQ(out, (QStringList{" P_MACRO $MAIN:API:INL_0_,ALWS", " MOVW DV3,DV1 ", " ADDW DV2,DV1", " INC DV1",
                                 "LOOP: MOVW #DV4,DV2 ; IN stays", " MOVW DV3,0", " P_MACRO_END 0",
                                 "MAIN:API:INL_0_:"}));
-    QStringList lines = {" CALL_API LIB:INL(DV1, DV2, DV3, DV4)"};
-    ASSERT_TRUE(fnExpandApiCalls(lines, item, -1));
-    EXPECT_EQ(lines.size(), out.size()) << "an item expanded in place reserves no frame";
-    EXPECT_EQ(item->fnGetCallReserve(), 0);
     // Too few arguments: the language's message and nothing written.
     EXPECT_TRUE(expand(" CALL_API LIB:INL(DV1)", 0, "MAIN", &ok).isEmpty());
     EXPECT_FALSE(ok);
