@@ -56,28 +56,12 @@ void report(CPOU_BASE* pPou, const QString& text, int line) {
 
 // --- call lines ----------------------------------------------------------------------------------
 
-void fnSplitCallApiLine(const QString& line, QString& library, QString& api) {
-    library.clear();
-    api.clear();
-    const QLatin1String marker(" CALL_API ");
-    const qsizetype at = line.indexOf(marker);
-    if (!fnIsMsmLineOfInst(line, kCallApi) || at < 0)
-        return;
-    const QString rest = line.mid(at + marker.size()).trimmed();
-    const qsizetype colon = rest.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return;
-    library = rest.left(colon);
-    const QString tail = rest.mid(colon + 1);
-    const qsizetype paren = tail.indexOf(QLatin1Char('('));
-    if (paren >= 0)
-        api = tail.left(paren);
-}
+namespace {
 
-void fnSplitCallObjFunLine(const QString& line, QString& object, QString& function) {
-    object.clear();
-    function.clear();
-    const QLatin1String marker(" CALL_OBJ_FUN ");
+// The two names of "<marker>first:second(...)": first up to the ':', second up to the '('.
+void splitCallNames(const QString& line, QLatin1String marker, QString& first, QString& second) {
+    first.clear();
+    second.clear();
     const qsizetype at = line.indexOf(marker);
     if (at < 0)
         return;
@@ -85,11 +69,25 @@ void fnSplitCallObjFunLine(const QString& line, QString& object, QString& functi
     const qsizetype colon = rest.indexOf(QLatin1Char(':'));
     if (colon < 0)
         return;
-    object = rest.left(colon);
-    const QString tail = rest.mid(colon + 1);
-    const qsizetype paren = tail.indexOf(QLatin1Char('('));
+    first = rest.left(colon);
+    const qsizetype paren = rest.indexOf(QLatin1Char('('), colon + 1);
     if (paren >= 0)
-        function = tail.left(paren);
+        second = rest.mid(colon + 1, paren - colon - 1);
+}
+
+} // namespace
+
+void fnSplitCallApiLine(const QString& line, QString& library, QString& api) {
+    if (!fnIsMsmLineOfInst(line, kCallApi)) {
+        library.clear();
+        api.clear();
+        return;
+    }
+    splitCallNames(line, QLatin1String(" CALL_API "), library, api);
+}
+
+void fnSplitCallObjFunLine(const QString& line, QString& object, QString& function) {
+    splitCallNames(line, QLatin1String(" CALL_OBJ_FUN "), object, function);
 }
 
 bool fnCallArgsReferVar(const QString& line, const QString& name) {

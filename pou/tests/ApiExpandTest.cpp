@@ -1,3 +1,4 @@
+#include "pou/tests/LibTestSupport.h"
 #include "compiler/assembler/tests/AsmTestSupport.h"
 
 #include "foundation/CoreContext.h"
@@ -16,14 +17,6 @@
 namespace {
 
 using Var = CVariableTableBase::Var_UserDB;
-
-class CRecordingUi : public IUiServices {
-public:
-    void fnMessageBox(const QString& text) override { boxes << text; }
-    bool fnAskYesNo(const QString&, bool b) override { return b; }
-    bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
-    QStringList boxes;
-};
 
 Var* addVar(CPOU_BASE* pou, const QString& name, int cls, const QString& type, bool apiBool = false,
             const QString& init = QString()) {
@@ -64,7 +57,7 @@ protected:
     }
 
     CApiBuildRecord build;
-    CRecordingUi ui;
+    CKeptUi ui;
     std::unique_ptr<CFakeOutput> pOutput;
     CFakeOutput& output() { return *pOutput; }
     CAPI_Folder* folder = nullptr;
@@ -250,7 +243,7 @@ TEST_F(ApiExpand, InPlaceItemReplacesWholeOperandsOnly) {
     EXPECT_TRUE(expand(" CALL_API LIB:INL(DV1, DV2)", 0, "MAIN", &ok).isEmpty());
     EXPECT_TRUE(expand(" CALL_API LIB:INL(DV1, DV2, DV3)", 0, "MAIN", &ok).isEmpty());
     EXPECT_TRUE(expand(" CALL_API LIB:INL(DV1, DV2, DV3, DV4, DV5)", 0, "MAIN", &ok).isEmpty());
-    EXPECT_EQ(ui.boxes, (QStringList{"輸入參數個數錯誤", "輸出參數個數錯誤", "輸出入參數個數錯誤", "輸出入參數個數錯誤"}));
+    EXPECT_EQ(ui.messages, (QStringList{"輸入參數個數錯誤", "輸出參數個數錯誤", "輸出入參數個數錯誤", "輸出入參數個數錯誤"}));
 }
 
 TEST(ApiBodyText, StackDepthAndIndexMerging) {
