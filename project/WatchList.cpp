@@ -23,8 +23,8 @@ HRESULT CWatchList::fnLoad(CStorage* pStorage, void*) {
     CStreamPtr s;
     RETURN_IF_FAILED(fnOpenStream(pStorage, stFnStreamName(), s));
     std::int32_t count = 0;
-    // An item takes at least its four numbers and three text counts.
-    RETURN_IF_FAILED(fnReadCount(s.get(), 7 * 4, count));
+    // An item takes at least its three numbers and three text counts.
+    RETURN_IF_FAILED(fnReadCount(s.get(), 6 * 4, count));
     std::vector<MonitorItem> items(static_cast<size_t>(count));
     for (MonitorItem& item : items) {
         RETURN_IF_FAILED(fnReadString(s.get(), item.strType));
