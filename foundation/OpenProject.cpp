@@ -1,22 +1,20 @@
 #include "foundation/OpenProject.h"
 
+#include "foundation/CoreContext.h"
 #include "foundation/ToolbarStatus.h"
 
-namespace {
-IOpenProject* g_pOpenProject = nullptr;
-}
-
 IOpenProject* fnGetOpenProject() {
-    return g_pOpenProject;
+    return fnGetCoreContext().pOpenProject;
 }
 
 void fnSetOpenProject(IOpenProject* pProject) {
-    g_pOpenProject = pProject;
+    fnGetCoreContext().pOpenProject = pProject;
 }
 
 void fnMarkOpenProjectChanged() {
-    if (!g_pOpenProject || CToolbarStatus::stFnGetInstance()->fnIsMonitoring())
+    IOpenProject* p = fnGetOpenProject();
+    if (!p || CToolbarStatus::stFnGetInstance()->fnIsMonitoring())
         return;
-    g_pOpenProject->fnSetModified(true);
-    g_pOpenProject->fnSetNeedCompile(true);
+    p->fnSetModified(true);
+    p->fnSetNeedCompile(true);
 }

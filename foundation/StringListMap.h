@@ -39,6 +39,8 @@ public:
     tagStringMapEntry* fnGetAt(int nIndex);
     const tagStringMapEntry* fnGetAt(int nIndex) const;
     int fnGetCapacity() const { return m_nCapacity; }
+    // The object handed to the collect callback (a pool that moves to another owner).
+    void fnSetOwner(void* pOwner) { m_pOwner = pOwner; }
     int fnGetLimit() const { return kLimit; }
 
     // A compound file of that name in the program's temporary folder.

@@ -1,17 +1,14 @@
 #include "foundation/ToolbarStatus.h"
 
-#include <memory>
-
-namespace {
-std::unique_ptr<CToolbarStatus> g_pStatus;
-}
+#include "foundation/CoreContext.h"
 
 CToolbarStatus* CToolbarStatus::stFnGetInstance() {
-    if (!g_pStatus)
-        g_pStatus = std::make_unique<CToolbarStatus>();
-    return g_pStatus.get();
+    std::unique_ptr<CToolbarStatus>& p = fnGetCoreContext().pToolbarStatus;
+    if (!p)
+        p = std::make_unique<CToolbarStatus>();
+    return p.get();
 }
 
 void CToolbarStatus::stFnResetInstance() {
-    g_pStatus.reset();
+    fnGetCoreContext().pToolbarStatus.reset();
 }

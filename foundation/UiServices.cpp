@@ -1,6 +1,9 @@
 #include "foundation/UiServices.h"
 
+#include "foundation/CoreContext.h"
+
 #include <cstdio>
+#include <utility>
 
 namespace {
 class CHeadlessUi : public IUiServices {
@@ -16,15 +19,13 @@ public:
 };
 
 CHeadlessUi g_headless;
-IUiServices* g_pUi = nullptr;
 } // namespace
 
 IUiServices* fnGetUiServices() {
-    return g_pUi ? g_pUi : &g_headless;
+    IUiServices* p = fnGetCoreContext().pUi;
+    return p ? p : &g_headless;
 }
 
 IUiServices* fnSetUiServices(IUiServices* pUi) {
-    IUiServices* prev = g_pUi;
-    g_pUi = pUi;
-    return prev;
+    return std::exchange(fnGetCoreContext().pUi, pUi);
 }

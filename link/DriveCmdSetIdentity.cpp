@@ -3,10 +3,9 @@
 #include "link/DriveCmdSet.h"
 #include "link/DriveCodes.h"
 
+#include "foundation/Clock.h"
 #include "project/DevAddr.h"
 #include "project/DevInfo.h"
-
-#include <QThread>
 
 namespace {
 // Bits of P3-32 word 0.
@@ -259,12 +258,12 @@ bool CDriveCmdSet::fnTwxNetCommand(int operation, bool& bFinished, bool& bRunnin
             _fnTakeLinkError();
             return false;
         }
-        QThread::msleep(static_cast<unsigned long>(m_nTwxFirstRetryMs));
+        fnGetClock()->fnSleepMs(m_nTwxFirstRetryMs);
         bool ok = false;
         for (int i = 0; i < 10 && !ok; ++i) {
             ok = _fnWriteRegs(REG_P3_32, 2, w);
             if (!ok)
-                QThread::msleep(static_cast<unsigned long>(m_nTwxRetryMs));
+                fnGetClock()->fnSleepMs(m_nTwxRetryMs);
         }
         if (!ok) {
             _fnTakeLinkError();
@@ -278,7 +277,7 @@ bool CDriveCmdSet::fnTwxNetCommand(int operation, bool& bFinished, bool& bRunnin
         for (int i = 0; i < 15; ++i) {
             if (fnTwxNetCommand(5, dummyF, dummyR))
                 return true;
-            QThread::msleep(static_cast<unsigned long>(m_nTwxPollMs));
+            fnGetClock()->fnSleepMs(m_nTwxPollMs);
         }
         bFinished = false;
         return true;

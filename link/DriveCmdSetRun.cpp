@@ -3,11 +3,9 @@
 #include "link/DriveCmdSet.h"
 #include "link/DriveCodes.h"
 
+#include "foundation/Clock.h"
 #include "foundation/MsgException.h"
 #include "project/DevInfo.h"
-
-#include <QElapsedTimer>
-#include <QThread>
 
 bool CDriveCmdSet::fnRunProgram(bool bRun) {
     if (!_fnWriteReg(REG_P2_08, DriveCodes::RUN_CONTROL_CODE))
@@ -92,10 +90,10 @@ void CDriveCmdSet::fnEnterUserProgMode() {
 
 bool CDriveCmdSet::fnWaitBurnDone() {
     // A monotonic clock: it cannot wrap, so the limit is the only way out besides the done bit.
-    QElapsedTimer timer;
-    timer.start();
+    IClock* pClock = fnGetClock();
+    const std::int64_t start = pClock->fnNowMs();
     for (;;) {
-        QThread::msleep(static_cast<unsigned long>(m_nBurnPollMs));
+        pClock->fnSleepMs(m_nBurnPollMs);
         std::uint16_t w = 0;
         if (_fnReadReg(REG_P5_02, 1, &w)) {
             if (w & BURN_DONE_BIT)
@@ -103,7 +101,7 @@ bool CDriveCmdSet::fnWaitBurnDone() {
         } else {
             _fnTakeLinkError();
         }
-        if (timer.elapsed() > m_nBurnLimitMs)
+        if (pClock->fnNowMs() - start > m_nBurnLimitMs)
             return false;
     }
 }

@@ -1,20 +1,16 @@
 #include "link/LinkNotify.h"
 
-#include <atomic>
-
-namespace {
-std::atomic<ILinkNotify*> g_notify{nullptr};
-}
+#include "foundation/CoreContext.h"
 
 ILinkNotify* fnGetLinkNotify() {
-    return g_notify.load();
+    return fnGetCoreContext().pLinkNotify.load();
 }
 
 ILinkNotify* fnSetLinkNotify(ILinkNotify* pNotify) {
-    return g_notify.exchange(pNotify);
+    return fnGetCoreContext().pLinkNotify.exchange(pNotify);
 }
 
 void fnPostLinkMessage(int nMsg, std::intptr_t wParam, std::intptr_t lParam) {
-    if (ILinkNotify* p = g_notify.load())
+    if (ILinkNotify* p = fnGetLinkNotify())
         p->fnPostMainWindowMessage(nMsg, wParam, lParam);
 }

@@ -15,6 +15,11 @@ stThreadSlot* stThreadSlot::stFnGetSlots() {
 int stThreadSlot::stFnThreadProc(stThreadSlot* slot) {
     slot->fnWaitResumed();
     slot->fnRun();
+    {
+        std::lock_guard<std::mutex> g(slot->m_gateMutex);
+        slot->m_finished = true;
+    }
+    slot->m_gate.notify_all();
     return 0;
 }
 
@@ -74,6 +79,25 @@ void stThreadSlot::fnStop(int index) {
     stFnGetSlots()[index].fnStopThread();
 }
 
+bool stThreadSlot::fnStopWithin(int index, std::chrono::milliseconds limit) {
+    if (index < 0 || index >= kSlotCount)
+        return true;
+    stThreadSlot& s = stFnGetSlots()[index];
+    if (!s.thread)
+        return true;
+    s.state = kEnd;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    s.fnResume();
+    {
+        std::unique_lock<std::mutex> g(s.m_gateMutex);
+        if (!s.m_gate.wait_for(g, limit, [&s] { return s.m_finished; }))
+            return false;
+    }
+    s.thread->join();
+    s.thread.reset();
+    return true;
+}
+
 void stThreadSlot::fnStopAll() {
     for (int i = 0; i < kSlotCount; ++i)
         fnStop(i);
@@ -90,6 +114,7 @@ void stThreadSlot::fnStartSlot(int index, void* owner, Callback callback) {
     {
         std::lock_guard<std::mutex> g(s.m_gateMutex);
         s.m_resumed = false;
+        s.m_finished = false;
     }
     s.thread = std::make_unique<std::thread>(&stThreadSlot::stFnThreadProc, &s);
     fnStart(index);

@@ -5,6 +5,7 @@
 // until it is told to end.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,9 @@ struct stThreadSlot {
     // On the array: when the slot has a thread, state 2, sleep 10 ms, resume, wait for the thread
     // without a time limit and forget it.
     static void fnStop(int index);
+    // As fnStop, but waits at most the limit for the thread to end; false (the thread kept in the
+    // slot, still told to end) when it did not.
+    static bool fnStopWithin(int index, std::chrono::milliseconds limit);
     // Stops slots 0, 1 and 2 in this order.
     static void fnStopAll();
     // The whole start sequence: store owner and callback, stop an old thread, create the thread
@@ -61,6 +65,7 @@ private:
     std::mutex m_gateMutex;
     std::condition_variable m_gate;
     bool m_resumed = false;
+    bool m_finished = false; // the thread procedure has returned (under m_gateMutex)
 };
 
 // A 32-bit millisecond tick count, wrapping like the system's.

@@ -1,11 +1,11 @@
 #include "pou/DataTypeMgr.h"
 
+#include "foundation/CoreContext.h"
 #include "foundation/UtilFunc.h"
 
 #include <memory>
 
 namespace {
-std::unique_ptr<CDataType_Mgr> g_pMgr;
 
 CDataType_Mgr::UserDataType* makeType(const QString& name,
                                       std::initializer_list<std::pair<const char*, const char*>> members) {
@@ -23,17 +23,18 @@ CDataType_Mgr::UserDataType* makeType(const QString& name,
 } // namespace
 
 CDataType_Mgr* CDataType_Mgr::stFnGetInstance() {
-    if (!g_pMgr) {
-        g_pMgr = std::make_unique<CDataType_Mgr>();
-        fnSetUserDataTypes(g_pMgr.get());
+    std::shared_ptr<void>& p = fnGetCoreContext().pDataTypeMgr;
+    if (!p) {
+        auto pMgr = std::make_shared<CDataType_Mgr>();
+        fnSetUserDataTypes(pMgr.get());
+        p = pMgr;
     }
-    return g_pMgr.get();
+    return static_cast<CDataType_Mgr*>(p.get());
 }
 
 void CDataType_Mgr::stFnResetInstance() {
-    if (g_pMgr && fnGetUserDataTypes() == g_pMgr.get())
-        fnSetUserDataTypes(nullptr);
-    g_pMgr.reset();
+    // The destructor withdraws the registration.
+    fnGetCoreContext().pDataTypeMgr.reset();
 }
 
 CDataType_Mgr::CDataType_Mgr() {

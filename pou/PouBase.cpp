@@ -1,10 +1,12 @@
 #include "pou/PouBase.h"
 
 #include "compiler/ladder/Ladder.h"
+#include "foundation/CoreContext.h"
 #include "foundation/OpenProject.h"
 #include "foundation/StringListMap.h"
 #include "pou/PouList.h"
 #include "pou/PouPassword.h"
+#include "pou/PouViews.h"
 #include "project/DataType.h"
 #include "project/VariableTable.h"
 
@@ -13,9 +15,6 @@
 #include <stdexcept>
 
 namespace {
-CPOU_BASE* g_pDebugPou = nullptr;
-int g_nDebugLine = -1;
-int g_nUiLanguage = 1;
 
 bool fnEraseMark(std::vector<_MarkLineInfo>& marks, int line) {
     for (auto it = marks.begin(); it != marks.end(); ++it)
@@ -107,20 +106,17 @@ void CPOU_BASE::_fnCreateLadder() {
 }
 
 CPOU_BASE::~CPOU_BASE() {
-    if (g_pDebugPou == this) {
-        fnEraseMark(m_marks, g_nDebugLine);
-        g_pDebugPou = nullptr;
-        g_nDebugLine = -1;
+    if (fnGetCoreContext().pDebugPou == this) {
+        fnEraseMark(m_marks, fnGetCoreContext().nDebugLine);
+        fnGetCoreContext().pDebugPou = nullptr;
+        fnGetCoreContext().nDebugLine = -1;
     }
     if (m_nKind != KIND_LAD_MACRO)
         delete m_pVarTable;
     m_pVarTable = nullptr;
     m_pLadder.reset();
-    if (m_pFrame) {
-        IPouFrame* pFrame = m_pFrame;
-        m_pFrame = nullptr;
+    for (IPouFrame* pFrame : fnGetPouViews().fnTakeViewsOf(this))
         pFrame->fnDetachAndClose();
-    }
     m_marks.clear();
     m_pErrCatchList.reset();
     m_pLadMacroList.reset();
@@ -137,6 +133,11 @@ void CPOU_BASE::fnSetModified() {
         m_pLadder->fnRefreshSymbols();
         fnRepaintView();
     }
+    fnNotifyChanged(HINT_CONTENT);
+}
+
+void CPOU_BASE::fnRepaintView() {
+    fnNotifyChanged(HINT_REPAINT);
 }
 
 // --- texts and names ---------------------------------------------------------------------------
@@ -158,11 +159,11 @@ QString CPOU_BASE::fnGetLangKindName() const {
 }
 
 void CPOU_BASE::stFnSetUiLanguage(int lang) {
-    g_nUiLanguage = lang;
+    fnGetCoreContext().nUiLanguage = lang;
 }
 
 int CPOU_BASE::stFnGetUiLanguage() {
-    return g_nUiLanguage;
+    return fnGetCoreContext().nUiLanguage;
 }
 
 namespace {
@@ -174,11 +175,11 @@ int fnDescSlot(int lang) {
 } // namespace
 
 QString CPOU_BASE::fnGetDescription() const {
-    return m_strDesc[fnDescSlot(g_nUiLanguage)];
+    return m_strDesc[fnDescSlot(fnGetCoreContext().nUiLanguage)];
 }
 
 void CPOU_BASE::fnSetDescription(const QString& text) {
-    m_strDesc[fnDescSlot(g_nUiLanguage)] = text;
+    m_strDesc[fnDescSlot(fnGetCoreContext().nUiLanguage)] = text;
     for (QString& s : m_strDesc)
         if (s.isEmpty())
             s = text;
@@ -201,8 +202,8 @@ bool CPOU_BASE::fnSetName(const QString& name) {
             return false;
     }
     _fnStoreName(name);
-    if (m_pFrame)
-        m_pFrame->fnSetTitle(fnGetFrameTitle());
+    for (IPouFrame* pFrame : fnGetViews())
+        pFrame->fnSetTitle(fnGetFrameTitle());
     return true;
 }
 
@@ -231,40 +232,55 @@ QString CPOU_BASE::fnGetFrameTitle() const {
     return m_nKind == KIND_API ? QStringLiteral("API:") + title : title;
 }
 
-namespace {
-IPouEditorHost* g_pEditorHost = nullptr;
-} // namespace
-
 void CPOU_BASE::stFnSetEditorHost(IPouEditorHost* pHost) {
-    g_pEditorHost = pHost;
+    fnGetCoreContext().pEditorHost = pHost;
+}
+
+std::vector<IPouFrame*> CPOU_BASE::fnGetViews() const {
+    return fnGetPouViews().fnViewsOf(this);
+}
+
+IPouFrame* CPOU_BASE::fnGetFrame() const {
+    return fnGetPouViews().fnFirstViewOf(this);
+}
+
+void CPOU_BASE::fnAttachView(IPouFrame* pFrame) {
+    fnGetPouViews().fnAttach(this, pFrame);
+}
+
+void CPOU_BASE::fnDetachView(IPouFrame* pFrame) {
+    fnGetPouViews().fnDetach(this, pFrame);
 }
 
 void CPOU_BASE::fnOpen(bool bAskPassword) {
-    if (m_pFrame) {
-        m_pFrame->fnActivate();
+    if (IPouFrame* pFrame = fnGetFrame()) {
+        pFrame->fnActivate();
         return;
     }
-    if (bAskPassword && fnHasPassword() && (!g_pEditorHost || !g_pEditorHost->fnAskPouPassword(this)))
+    IPouEditorHost* pHost = fnGetCoreContext().pEditorHost;
+    if (bAskPassword && fnHasPassword() && (!pHost || !pHost->fnAskPouPassword(this)))
         return;
     fnOpenFrame();
 }
 
 void CPOU_BASE::fnOpenFrame() {
-    if (!g_pEditorHost)
+    IPouEditorHost* pHost = fnGetCoreContext().pEditorHost;
+    if (!pHost)
         return;
     const int langValue = m_nLang == LANG_LD ? LANG_LD : (m_nSubLang == LANG_ST ? LANG_ST : LANG_MSM);
-    IPouFrame* pFrame = g_pEditorHost->fnCreatePouFrame(this, langValue);
+    IPouFrame* pFrame = pHost->fnCreatePouFrame(this, langValue);
     if (!pFrame)
         return;
-    m_pFrame = pFrame;
-    m_pFrame->fnSetTitle(fnGetFrameTitle());
+    fnAttachView(pFrame);
+    pFrame->fnSetTitle(fnGetFrameTitle());
     if (m_nLang != LANG_LD) {
-        fnLoadEditor(false);
+        // Only the new view is filled: the others may hold edits not taken back yet.
+        pFrame->fnSetText(_fnEditorText(false));
         if (m_nSubLang != LANG_ST)
-            m_pFrame->fnSetMsmEditorState(m_nEditorState);
-        fnShowLineMarks();
+            pFrame->fnSetMsmEditorState(m_nEditorState);
+        pFrame->fnShowMarks(m_marks);
     }
-    m_pFrame->fnActivate();
+    pFrame->fnActivate();
 }
 
 void CPOU_BASE::fnLoadEditor(bool bWithAddresses) {
@@ -275,17 +291,30 @@ void CPOU_BASE::fnLoadEditor(bool bWithAddresses) {
 }
 
 void CPOU_BASE::fnLoadStEditor() {
-    if (m_pFrame && m_nLang != LANG_LD)
-        m_pFrame->fnSetText(m_stLines.join(QLatin1Char('\n')));
+    if (m_nLang == LANG_LD)
+        return;
+    for (IPouFrame* pFrame : fnGetViews())
+        pFrame->fnSetText(m_stLines.join(QLatin1Char('\n')));
 }
 
 void CPOU_BASE::fnLoadMsmEditor(bool bWithAddresses) {
-    if (!m_pFrame || m_nLang == LANG_LD)
+    if (m_nLang == LANG_LD)
         return;
-    if (!bWithAddresses) {
-        m_pFrame->fnSetText(m_msmLines.join(QLatin1Char('\n')));
+    const std::vector<IPouFrame*> views = fnGetViews();
+    if (views.empty())
         return;
-    }
+    const QString text = _fnMsmEditorText(bWithAddresses);
+    for (IPouFrame* pFrame : views)
+        pFrame->fnSetText(text);
+}
+
+QString CPOU_BASE::_fnEditorText(bool bWithAddresses) const {
+    return m_nSubLang == LANG_ST ? m_stLines.join(QLatin1Char('\n')) : _fnMsmEditorText(bWithAddresses);
+}
+
+QString CPOU_BASE::_fnMsmEditorText(bool bWithAddresses) const {
+    if (!bWithAddresses)
+        return m_msmLines.join(QLatin1Char('\n'));
     QStringList lines;
     lines.reserve(m_msmLines.size());
     for (int i = 0; i < m_msmLines.size(); ++i) {
@@ -294,24 +323,25 @@ void CPOU_BASE::fnLoadMsmEditor(bool bWithAddresses) {
                                  : QString::asprintf("[0x%04hX]", static_cast<unsigned short>(address)) +
                                        m_msmLines[i]);
     }
-    m_pFrame->fnSetText(lines.join(QLatin1Char('\n')));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void CPOU_BASE::fnPullTextFromEditor() {
-    if (!m_pFrame || m_nLang == LANG_LD)
+    IPouFrame* pFrame = fnGetFrame();
+    if (!pFrame || m_nLang == LANG_LD)
         return;
     if (m_nSubLang == LANG_ST)
-        m_stLines = m_pFrame->fnGetLines();
+        m_stLines = pFrame->fnGetLines();
     else
-        m_msmLines = m_pFrame->fnGetLines();
+        m_msmLines = pFrame->fnGetLines();
 }
 
 void CPOU_BASE::fnRefreshVarViews() {
-    if (m_pFrame)
-        m_pFrame->fnRefreshVarView();
+    for (IPouFrame* pFrame : fnGetViews())
+        pFrame->fnRefreshVarView();
     for (CPOU_BASE* p : *m_pLadMacroList)
-        if (p->m_pFrame)
-            p->m_pFrame->fnRefreshVarView();
+        for (IPouFrame* pFrame : p->fnGetViews())
+            pFrame->fnRefreshVarView();
 }
 
 void CPOU_BASE::fnRefreshRelatedVarViews() {
@@ -322,13 +352,13 @@ void CPOU_BASE::fnRefreshRelatedVarViews() {
 }
 
 void CPOU_BASE::fnUpdateVarMonitor() {
-    if (m_pFrame)
-        m_pFrame->fnUpdateVarMonitor();
+    for (IPouFrame* pFrame : fnGetViews())
+        pFrame->fnUpdateVarMonitor();
 }
 
 void CPOU_BASE::fnGotoVarDefinition(const QString& name) {
-    if (m_pFrame)
-        m_pFrame->fnGotoVarDefinition(name);
+    if (IPouFrame* pFrame = fnGetFrame())
+        pFrame->fnGotoVarDefinition(name);
 }
 
 // --- variables ----------------------------------------------------------------------------------------
@@ -338,51 +368,12 @@ void CPOU_BASE::fnSetSharedVarTable(CVariableTableBase* pTable) {
         m_pVarTable = pTable;
 }
 
-int CPOU_BASE::fnGetOperandFlags(const QString& name) {
-    if (m_pVarTable) {
-        QString symbol = name;
-        const int flags = m_pVarTable->fnResolveSymbol(symbol, nullptr);
-        if (flags & 0x4000)
-            return flags + 0x200000;
-    }
-    if (m_pDevice) {
-        const int flags = m_pDevice->fnGetGlobalOperandFlags(name);
-        if (flags & 0x4000)
-            return flags + 0x400000;
-    }
-    return 0;
-}
-
-double CPOU_BASE::fnGetVarInitValue(const QString& name) {
-    if (m_pVarTable) {
-        const double v = m_pVarTable->fnGetInitValue(name);
-        if (v != -1)
-            return v;
-    }
-    return m_pDevice ? m_pDevice->fnGetGlobalInitValue(name) : -1;
-}
-
-QString CPOU_BASE::fnGetVarAddress(const QString& name) {
-    QString second;
-    return fnGetVarAddress(name, second);
-}
-
-QString CPOU_BASE::fnGetVarAddress(const QString& name, QString& second) {
-    second.clear();
-    // The device looks in this POU's table first, then in its global table; a POU without a
-    // device answers from its own table.
-    QString address = m_pDevice ? m_pDevice->fnGetVarAddress(name, this, &second) : QString();
-    if (address.isEmpty() && m_pVarTable)
-        address = m_pVarTable->fnGetVarAddress(name);
-    return address;
-}
-
-QString CPOU_BASE::fnGetVarComment(const QString& name) {
-    return m_pDevice ? m_pDevice->fnGetVarComment(name, this) : QString();
-}
-
-QString CPOU_BASE::fnGetVarNameAt(const QString& address) {
-    return m_pDevice ? m_pDevice->fnGetVarNameAt(address, this) : QString();
+const ISymbolScope* CPOU_BASE::fnGetSymbolScope() {
+    // The table changes with a load and the device's scope may follow its model, so both are
+    // taken at each look-up.
+    m_scope.fnSetTable(m_pVarTable);
+    m_scope.fnSetOuter(m_pDevice ? m_pDevice->fnGetSymbolScope() : nullptr);
+    return &m_scope;
 }
 
 int CPOU_BASE::fnGetDeviceRowCount() {
@@ -390,7 +381,8 @@ int CPOU_BASE::fnGetDeviceRowCount() {
 }
 
 bool CPOU_BASE::fnUseApi(const QString& library, const QString& api) {
-    return !m_pDevice || m_pDevice->fnUseApi(library, api);
+    // Without a device there is no library manager that could have recorded the use.
+    return m_pDevice && m_pDevice->fnUseApi(library, api);
 }
 
 void CPOU_BASE::fnSetCodeLine(int line, int first, int second) {
@@ -404,10 +396,7 @@ bool fnResolveObjAttrOperand(CPOU_BASE* pPou, QString& operand) {
         return false;
     const QString object = operand.left(dot);
     const QString attr = operand.mid(dot + 1).toUpper();
-    CVariableTableBase::Var_UserDB* pVar =
-        pPou->fnGetVarTable() ? pPou->fnGetVarTable()->fnFindVar(object) : nullptr;
-    if (!pVar && pPou->fnGetDevice() && pPou->fnGetDevice()->fnGetGlobalVarTable())
-        pVar = pPou->fnGetDevice()->fnGetGlobalVarTable()->fnFindVar(object);
+    CVariableTableBase::Var_UserDB* pVar = pPou->fnGetSymbolScope()->fnFindVar(object);
     IObjectClassInfo* pClasses = fnGetObjectClassInfo();
     stClassInfo info;
     if (!pVar || !pClasses || !pClasses->fnGetClassInfo(pVar->strType, info))
@@ -426,23 +415,23 @@ bool fnResolveObjAttrOperand(CPOU_BASE* pPou, QString& operand) {
 // --- line marks ----------------------------------------------------------------------------------------
 
 CPOU_BASE* CPOU_BASE::stFnGetCurrentDebugPou() {
-    return g_pDebugPou;
+    return fnGetCoreContext().pDebugPou;
 }
 
 int CPOU_BASE::stFnGetCurrentDebugLine() {
-    return g_nDebugLine;
+    return fnGetCoreContext().nDebugLine;
 }
 
 void CPOU_BASE::fnSetCurrentDebugPou(CPOU_BASE* pPou, int line) {
-    g_pDebugPou = pPou;
-    g_nDebugLine = line;
+    fnGetCoreContext().pDebugPou = pPou;
+    fnGetCoreContext().nDebugLine = line;
 }
 
 const _MarkLineInfo* CPOU_BASE::fnSetLineMark(int line, const QString& text) {
     fnEraseMark(m_marks, line);
     // The current mark goes the ordinary way, so the drive drops that breakpoint first.
-    if (g_pDebugPou)
-        g_pDebugPou->fnRemoveLineMark(g_nDebugLine);
+    if (fnGetCoreContext().pDebugPou)
+        fnGetCoreContext().pDebugPou->fnRemoveLineMark(fnGetCoreContext().nDebugLine);
     fnSetCurrentDebugPou(this, line);
     if (m_pDevice && !m_pDevice->fnApplyBreakpoint()) {
         fnSetCurrentDebugPou(nullptr, 0);
@@ -461,8 +450,8 @@ bool CPOU_BASE::fnRemoveLineMark(int line) {
         fnShowLineMarks();
         return false;
     }
-    if (g_pDebugPou)
-        fnEraseMark(g_pDebugPou->m_marks, g_nDebugLine);
+    if (fnGetCoreContext().pDebugPou)
+        fnEraseMark(fnGetCoreContext().pDebugPou->m_marks, fnGetCoreContext().nDebugLine);
     fnSetCurrentDebugPou(nullptr, 0);
     if (m_pDevice)
         m_pDevice->fnApplyBreakpoint();
@@ -486,8 +475,8 @@ void CPOU_BASE::fnRevalidateLineMarks() {
 }
 
 void CPOU_BASE::fnShowLineMarks() {
-    if (m_pFrame)
-        m_pFrame->fnShowMarks(m_marks);
+    for (IPouFrame* pFrame : fnGetViews())
+        pFrame->fnShowMarks(m_marks);
 }
 
 // --- ladder macros ----------------------------------------------------------------------------------------

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "compiler/assembler/ZqMPServices.h"
 #include "compiler/ladder/LadderOwner.h"
 #include "foundation/AutoName.h"
 #include "foundation/CmdImpl.h"
+#include "foundation/Document.h"
 #include "foundation/FileIO.h"
 #include "foundation/GenericList.h"
 #include "pou/PouDevice.h"
+#include "pou/ZqMPScope.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,11 +46,13 @@ struct stJumpEntry {
 using CTriggerTable = std::map<int, stTriggerEntry>;
 using CJumpTable = std::map<int, stJumpEntry>;
 
-// The editor frame that shows a POU. The text editors implement it; the POU only hands texts
-// and marks over and takes the text back.
-class IPouFrame {
+// An editor frame that shows a POU (a POU may be shown in several). The text editors implement
+// it; the POU only hands texts and marks over and takes the text back. A frame observes its POU
+// while it is attached: it hears of every change and of a repaint.
+class IPouFrame : public IDocumentObserver {
 public:
-    virtual ~IPouFrame() = default;
+    ~IPouFrame() override = default;
+    void fnDocumentChanged(CDocument* /*pDoc*/, int /*nHint*/) override {}
     // Shows the frame maximised, activates it and gives its editor the focus.
     virtual void fnActivate() = 0;
     virtual void fnSetTitle(const QString& title) = 0;
@@ -88,7 +93,13 @@ public:
 bool fnResolveObjAttrOperand(CPOU_BASE* pPou, QString& operand);
 
 // The program organisation unit in ladder, MSM or Structured Text.
-class CPOU_BASE : public IBasicDataIO, public CAutoName, public ICmdImpl, public ILadderOwner {
+// The POU is a document: its open views hear of every change (fnSetModified) and of a repaint.
+class CPOU_BASE : public IBasicDataIO,
+                  public CAutoName,
+                  public ICmdImpl,
+                  public ILadderOwner,
+                  public CDocument,
+                  public IZqMPPou {
 public:
     enum E_LANG_TYPE { LANG_LD = 2, LANG_ST = 4, LANG_MSM = 6 };
     enum E_KIND {
@@ -209,9 +220,12 @@ public:
     void fnAddMsmLine(const QString& line) { m_msmLines.append(line); }
 
     // --- editor ----------------------------------------------------------------------------
-    IPouFrame* fnGetFrame() const { return m_pFrame; }
-    // Links the POU and an open frame (null when the frame closes).
-    void fnAttachFrame(IPouFrame* pFrame) { m_pFrame = pFrame; }
+    // The views of the POU (the editor host's map); the first one opened, null for none.
+    std::vector<IPouFrame*> fnGetViews() const;
+    IPouFrame* fnGetFrame() const;
+    // Links the POU and an open frame; a closing frame detaches itself.
+    void fnAttachView(IPouFrame* pFrame);
+    void fnDetachView(IPouFrame* pFrame);
     QString fnGetFrameTitle() const;
     static void stFnSetEditorHost(IPouEditorHost* pHost);
     // Activates the open frame, or (after the password prompt when asked and protected) opens one.
@@ -233,8 +247,19 @@ public:
     CVariableTableBase* fnGetVarTable() const { return m_pVarTable; }
     // Gives a ladder macro its owner's table (not owned).
     void fnSetSharedVarTable(CVariableTableBase* pTable);
-    int fnGetOperandFlags(const QString& name) override;
-    double fnGetVarInitValue(const QString& name) override;
+    // The POU's table in front of the device's scope.
+    const ISymbolScope* fnGetSymbolScope() override;
+
+    // --- what the assembler asks of the POU ----------------------------------------------------
+    QString fnZqmpName() const override { return fnGetName(); }
+    int fnZqmpKind() const override { return m_nKind; }
+    int fnZqmpLanguage() const override { return m_nLang; }
+    QStringList fnZqmpLines() const override { return m_msmLines; }
+    QList<stZqMPVar> fnZqmpLocalVars() const override;
+    void fnZqmpRefreshVarViews() override { fnRefreshVarViews(); }
+    // The POU's scope in front of its device's; null without a device, whose names then have
+    // no registers.
+    IZqMPSymbols* fnZqmpSymbols() const override;
 
     // --- line marks ------------------------------------------------------------------------
     static CPOU_BASE* stFnGetCurrentDebugPou();
@@ -273,10 +298,6 @@ public:
     static QString stFnJumpFullText() { return QStringLiteral("Exceed the jump setting size:4095!"); }
 
     // --- what the ladder asks of its owner ---------------------------------------------------
-    QString fnGetVarAddress(const QString& name) override;
-    QString fnGetVarAddress(const QString& name, QString& second) override;
-    QString fnGetVarComment(const QString& name) override;
-    QString fnGetVarNameAt(const QString& address) override;
     int fnGetDeviceRowCount() override;
     ILadderOwner* fnFindLadderMacro(const QString& name) override { return fnFindLadMacro(name); }
     QString fnGetOwnerDescription() override { return fnGetDescription(); }
@@ -284,6 +305,8 @@ public:
     void fnRegisterTrigger(int task, const QString& pouName) override;
     bool fnUseApi(const QString& library, const QString& api) override;
     void fnSetCodeLine(int line, int first, int second) override;
+    // Tells the open views to repaint.
+    void fnRepaintView() override;
 
 protected:
     struct ForLoadTag {};
@@ -295,8 +318,14 @@ protected:
     void _fnInitCommon();
     std::vector<bool> _fnReferencedIndexes() const;
     void _fnCreateLadder();
+    QString _fnEditorText(bool bWithAddresses) const;
+    QString _fnMsmEditorText(bool bWithAddresses) const;
     HRESULT _fnSaveVarTable(CStorage* pStorage);
     HRESULT _fnLoadVarTable(CStorage* pStorage);
+    // The parts of a load: a fresh POU reads the storage, this one takes over what it read.
+    HRESULT _fnLoadFresh(CStorage* pStorage);
+    void _fnKeepUnstoredFields(const CPOU_BASE& from);
+    void _fnTakeLoaded(CPOU_BASE& fresh);
 
     bool m_bModified = false;
     int m_nSymbolCapacity = SYMBOL_MAP_CAPACITY;
@@ -315,9 +344,11 @@ protected:
     QStringList m_msmLines;
     QStringList m_stLines;
     std::unique_ptr<CLadder> m_pLadder;
-    IPouFrame* m_pFrame = nullptr;
     CVariableTableBase* m_pVarTable = nullptr;
     std::unique_ptr<CStringListMap> m_pSymbolMap;
+    CSymbolScope m_scope;
+    // The scope as the assembler's symbol services.
+    mutable CZqMPScopeSymbols m_zqmpSymbols;
     int m_nEditorState = 0;
     QString m_strPassword;
     int m_nAttrD = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/ladder/LadderOwner.h"
+#include "project/SymbolScope.h"
 
 #include <QString>
 
@@ -9,8 +10,9 @@ class CVariableTableBase;
 class ICmdImpl;
 
 // What a POU needs of its device and of the device's task manager, library manager and build.
-// The device side implements it; every answer has a harmless default so that a POU without a
-// device (tests, a POU file opened alone) still works.
+// The device side implements it. The defaults let a POU without a device (tests, a POU file
+// opened alone) work; an operation that would have to reach the drive or the library manager
+// reports failure.
 class IPouDevice {
 public:
     virtual ~IPouDevice() = default;
@@ -31,29 +33,30 @@ public:
     // The POU of the device's lists with exactly this name.
     virtual CPOU_BASE* fnFindPouByName(const QString& /*name*/) { return nullptr; }
     virtual void fnRegisterTaskTrigger(int /*task*/, CPOU_BASE* /*pTriggered*/, CPOU_BASE* /*pTriggering*/) {}
-    // Sends the current breakpoint to the drive; false when it is refused.
-    virtual bool fnApplyBreakpoint() { return true; }
+    // Sends the current breakpoint to the drive; false when it is refused or there is no drive.
+    virtual bool fnApplyBreakpoint() { return false; }
 
     // --- variables ---------------------------------------------------------------------------
     // The device's global variable table, null when there is none.
     virtual CVariableTableBase* fnGetGlobalVarTable() { return nullptr; }
-    // The global table's operand flag word of a name (0 when none).
-    virtual int fnGetGlobalOperandFlags(const QString& /*name*/) { return 0; }
-    virtual double fnGetGlobalInitValue(const QString& /*name*/) { return -1; }
-    // The device's name-to-address look-up for a POU (POU table first).
-    virtual QString fnGetVarAddress(const QString& /*name*/, CPOU_BASE* /*pPou*/, QString* /*pSecond*/) {
-        return QString();
+    // The device's symbol scope, that a POU's own table sits in front of. A device without a
+    // register layout of its own answers from its global table alone.
+    virtual const ISymbolScope* fnGetSymbolScope() {
+        m_globalScope.fnSetTable(fnGetGlobalVarTable());
+        return &m_globalScope;
     }
-    virtual QString fnGetVarComment(const QString& /*name*/, CPOU_BASE* /*pPou*/) { return QString(); }
-    virtual QString fnGetVarNameAt(const QString& /*address*/, CPOU_BASE* /*pPou*/) { return QString(); }
 
     // --- libraries and build -----------------------------------------------------------------
-    // Looks a library item up in the disk library manager and records it as used.
-    virtual bool fnUseApi(const QString& /*library*/, const QString& /*api*/) { return true; }
+    // Looks a library item up in the disk library manager and records it as used; false when it
+    // is missing or there is no library manager.
+    virtual bool fnUseApi(const QString& /*library*/, const QString& /*api*/) { return false; }
     // Whether the library of an API item is open for editing.
     virtual bool fnIsApiLibEditable(const CPOU_BASE* /*pPou*/) { return false; }
     virtual void fnSetCodeLine(int /*line*/, int /*first*/, int /*second*/) {}
     // The code address of a line of a POU's MSM text from the assembler's line table, with the
     // device's program base address added; -1 for a line that produced no code.
     virtual int fnGetLineCodeAddress(const CPOU_BASE* /*pPou*/, int /*line*/) { return -1; }
+
+private:
+    CSymbolScope m_globalScope{nullptr, nullptr, true};
 };

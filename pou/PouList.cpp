@@ -67,23 +67,28 @@ HRESULT CPouList::fnLoad(CStorage* pStorage, void* pContext) {
     QString first, second;
     if ((hr = fnReadString(s.get(), first)) != S_OK || (hr = fnReadString(s.get(), second)) != S_OK)
         return hr;
-    m_strFirst = first;
-    m_strSecond = second;
     s.reset();
-    // Each POU's sub-storage must be there; a count beyond them ends at the first missing one.
+    // The POUs are read into a list of their own and join this one only when every one of them
+    // read, so a damaged list leaves this one exactly as it was. Each POU's sub-storage must be
+    // there; a count beyond them ends at the first missing one.
+    CPouList loaded(true);
     for (int position = 0; position < count; ++position) {
-        CPOU_BASE* pPou =
-            CPOU_BASE::CPOU_BASE_ForLoad(pDevice ? pDevice->fnGetPouCmdProvider() : nullptr, pDevice);
-        fnAddTail(pPou);
         CStoragePtr sub;
         hr = fnOpenStorage(pStorage, fnGetStorageName(position), sub);
         if (hr != S_OK)
             return hr;
+        CPOU_BASE* pPou =
+            CPOU_BASE::CPOU_BASE_ForLoad(pDevice ? pDevice->fnGetPouCmdProvider() : nullptr, pDevice);
+        loaded.fnAddTail(pPou);
         if ((hr = pPou->fnLoad(sub.get(), pDevice)) != S_OK) {
             if (!pPou->fnGetLoadError().isEmpty())
                 m_strLoadError = fnGetStorageName(position) + QStringLiteral(": ") + pPou->fnGetLoadError();
             return hr;
         }
     }
+    m_strFirst = first;
+    m_strSecond = second;
+    while (CPOU_BASE* pPou = loaded.fnRemoveHead())
+        fnAddTail(pPou);
     return S_OK;
 }

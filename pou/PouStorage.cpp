@@ -187,6 +187,83 @@ HRESULT CPOU_BASE::fnLoad(CStorage* pStorage, void*) {
     m_strLoadError.clear();
     if (!pStorage)
         return E_FAIL;
+    // The POU is read into a fresh one and taken over only when all of it read: a damaged file
+    // leaves this POU exactly as it was.
+    std::unique_ptr<CPOU_BASE> fresh(new CPOU_BASE(ForLoadTag{}, fnGetCmdProvider(), m_pDevice));
+    fresh->_fnKeepUnstoredFields(*this);
+    const HRESULT hr = fresh->_fnLoadFresh(pStorage);
+    if (hr != S_OK) {
+        m_strLoadError = fresh->m_strLoadError;
+        return hr;
+    }
+    _fnTakeLoaded(*fresh);
+    return S_OK;
+}
+
+void CPOU_BASE::_fnKeepUnstoredFields(const CPOU_BASE& from) {
+    // What an older file leaves out keeps the value the POU had, as a load in place would.
+    m_strTimeStamp = from.m_strTimeStamp;
+    m_strName = from.m_strName;
+    m_nLang = from.m_nLang;
+    m_nSubLang = from.m_nSubLang;
+    m_nKind = from.m_nKind;
+    m_nAttrA = from.m_nAttrA;
+    m_nAttrC = from.m_nAttrC;
+    m_nAttrD = from.m_nAttrD;
+    m_nAttrE = from.m_nAttrE;
+    m_strPassword = from.m_strPassword;
+    m_msmLines = from.m_msmLines;
+    m_triggers = from.m_triggers;
+    m_jumps = from.m_jumps;
+    m_pOwnerPou = from.m_pOwnerPou;
+}
+
+void CPOU_BASE::_fnTakeLoaded(CPOU_BASE& f) {
+    m_strTimeStamp = f.m_strTimeStamp;
+    m_strPrVar = f.m_strPrVar;
+    m_strName = f.m_strName;
+    m_nLang = f.m_nLang;
+    m_nSubLang = f.m_nSubLang;
+    const bool bWasMacro = m_nKind == KIND_LAD_MACRO;
+    m_nKind = f.m_nKind;
+    m_nAttrA = f.m_nAttrA;
+    m_nAttrC = f.m_nAttrC;
+    m_nAttrD = f.m_nAttrD;
+    m_nAttrE = f.m_nAttrE;
+    for (int i = 0; i < 3; ++i)
+        m_strDesc[i] = f.m_strDesc[i];
+    m_strPassword = f.m_strPassword;
+    m_msmLines = f.m_msmLines;
+    m_stLines = f.m_stLines;
+    m_triggers = f.m_triggers;
+    m_jumps = f.m_jumps;
+    // The lists take the loaded POUs at their end, as they always did.
+    while (CPOU_BASE* p = f.m_pErrCatchList->fnRemoveHead()) {
+        p->m_pOwnerPou = this;
+        m_pErrCatchList->fnAddTail(p);
+    }
+    while (CPOU_BASE* p = f.m_pLadMacroList->fnRemoveHead()) {
+        p->m_pOwnerPou = this;
+        m_pLadMacroList->fnAddTail(p);
+    }
+    std::swap(m_pSymbolMap, f.m_pSymbolMap);
+    m_pSymbolMap->fnSetOwner(this);
+    f.m_pSymbolMap->fnSetOwner(&f);
+    if (f.m_pLadder) {
+        m_pLadder = std::move(f.m_pLadder);
+        m_pLadder->fnSetOwner(this);
+    }
+    if (f.m_pVarTable) {
+        // The fresh POU frees the table this one owned; a macro's was its owner's.
+        CVariableTableBase* pOld = m_pVarTable;
+        m_pVarTable = f.m_pVarTable;
+        f.m_pVarTable = bWasMacro ? nullptr : pOld;
+        for (CPOU_BASE* pMacro : *m_pLadMacroList)
+            pMacro->fnSetSharedVarTable(m_pVarTable);
+    }
+}
+
+HRESULT CPOU_BASE::_fnLoadFresh(CStorage* pStorage) {
     CStreamPtr s;
     HRESULT hr;
     if (fnOpenStream(pStorage, QStringLiteral("DataTime"), s) == S_OK) {

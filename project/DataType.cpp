@@ -1,5 +1,6 @@
 #include "project/DataType.h"
 
+#include "foundation/CoreContext.h"
 #include "foundation/UtilFunc.h"
 #include "project/DevAddr.h"
 #include "project/TextNumber.h"
@@ -8,8 +9,6 @@
 #include <limits>
 
 namespace {
-IUserDataTypes* g_pUserDataTypes = nullptr;
-IObjectClassInfo* g_pObjectClassInfo = nullptr;
 
 // No variable can hold more values than the drive's data memory has words; longer expansions
 // (a repeat count of a billion) are cut there instead of exhausting the memory.
@@ -107,16 +106,16 @@ QString nextWordAddress(const QString& typeText, const QString& address) {
 } // namespace
 
 IUserDataTypes* fnGetUserDataTypes() {
-    return g_pUserDataTypes;
+    return fnGetCoreContext().pUserDataTypes;
 }
 void fnSetUserDataTypes(IUserDataTypes* p) {
-    g_pUserDataTypes = p;
+    fnGetCoreContext().pUserDataTypes = p;
 }
 IObjectClassInfo* fnGetObjectClassInfo() {
-    return g_pObjectClassInfo;
+    return fnGetCoreContext().pObjectClasses;
 }
 void fnSetObjectClassInfo(IObjectClassInfo* p) {
-    g_pObjectClassInfo = p;
+    fnGetCoreContext().pObjectClasses = p;
 }
 
 bool fnIsBaseTypeName(const QString& name) {
@@ -141,13 +140,13 @@ bool fnIsClassType(const QString& typeText) {
     t = t.trimmed();
     if (fnIsBaseTypeName(t))
         return false;
-    return !(g_pUserDataTypes && g_pUserDataTypes->fnIsUserType(t));
+    return !(fnGetUserDataTypes() && fnGetUserDataTypes()->fnIsUserType(t));
 }
 
 int fnGetElementCount(const QString& typeText, bool bWithAttributes) {
     const int c = bracketCount(typeText);
     if (bWithAttributes && fnIsClassType(typeText)) {
-        const int nAttr = g_pObjectClassInfo ? g_pObjectClassInfo->fnGetAttrCount(typeText) : 0;
+        const int nAttr = fnGetObjectClassInfo() ? fnGetObjectClassInfo()->fnGetAttrCount(typeText) : 0;
         return c * nAttr;
     }
     return c;
@@ -158,11 +157,11 @@ int fnGetVarSizeInWords(const QString& typeText) {
     const QString elem = fnGetBaseType(typeText);
     if (const int w = fnGetBaseTypeWords(elem))
         return c * w;
-    if (g_pUserDataTypes) {
-        if (const int n = g_pUserDataTypes->fnGetTypeSize(elem))
+    if (fnGetUserDataTypes()) {
+        if (const int n = fnGetUserDataTypes()->fnGetTypeSize(elem))
             return c * n;
     }
-    return c * (g_pObjectClassInfo ? g_pObjectClassInfo->fnGetClassSize(typeText) : 0);
+    return c * (fnGetObjectClassInfo() ? fnGetObjectClassInfo()->fnGetClassSize(typeText) : 0);
 }
 
 int fnGetElementSizeInWords(const QString& typeText) {
@@ -315,9 +314,9 @@ bool fnInitValueToWords(const QString& typeText, const QString& initValue, std::
         return true;
     }
     stClassInfo cls;
-    if (!g_pObjectClassInfo || !g_pObjectClassInfo->fnGetClassInfo(typeText, cls))
+    if (!fnGetObjectClassInfo() || !fnGetObjectClassInfo()->fnGetClassInfo(typeText, cls))
         return false;
-    g_pObjectClassInfo->fnAddUsedObj(cls.nId, cls.nVersion);
+    fnGetObjectClassInfo()->fnAddUsedObj(cls.nId, cls.nVersion);
     const qsizetype nAttrs = cls.attrs.size();
     if (nAttrs == 0 || nWords < 4)
         return false;

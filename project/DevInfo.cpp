@@ -1,5 +1,6 @@
 #include "project/DevInfo.h"
 
+#include "foundation/CoreContext.h"
 #include "foundation/UtilFunc.h"
 
 #include <array>
@@ -19,20 +20,26 @@ QString entry(const Table& t, int i) {
     return QString::fromLatin1(t[static_cast<size_t>(i)]);
 }
 
-std::unique_ptr<CDevInfo> g_pCurDevInfo;
-ICurDeviceIdentity* g_pCurDeviceIdentity = nullptr;
+} // namespace
+
+namespace {
+// Family, series and type of each model, by model index.
+constexpr std::int16_t g_modelCodes[MODEL_COUNT][3] = {{3, 6, 5}, {3, 7, 0}, {3, 6, 6}};
 } // namespace
 
 int CDevInfo::fnGetModelIndex() const {
-    if (m_nFamily != 3)
-        return -1;
-    if (m_nSeries == 6 && m_nType == 5)
-        return 0;
-    if (m_nSeries == 6 && m_nType == 6)
-        return 2;
-    if (m_nSeries == 7 && m_nType == 0)
-        return 1;
+    for (int i = 0; i < MODEL_COUNT; ++i)
+        if (m_nFamily == g_modelCodes[i][0] && m_nSeries == g_modelCodes[i][1] &&
+            m_nType == g_modelCodes[i][2])
+            return i;
     return -1;
+}
+
+void CDevInfo::fnSetModel(int nIndex) {
+    const bool bKnown = nIndex >= 0 && nIndex < MODEL_COUNT;
+    m_nFamily = bKnown ? g_modelCodes[nIndex][0] : 0;
+    m_nSeries = bKnown ? g_modelCodes[nIndex][1] : 0;
+    m_nType = bKnown ? g_modelCodes[nIndex][2] : 0;
 }
 
 QString CDevInfo::fnGetModelName() const {
@@ -107,13 +114,14 @@ QString fnGetDbModelName(int i) {
 }
 
 CDevInfo* fnGetCurDevInfo() {
-    if (!g_pCurDevInfo)
-        g_pCurDevInfo = std::make_unique<CDevInfo>();
-    return g_pCurDevInfo.get();
+    std::shared_ptr<void>& p = fnGetCoreContext().pCurDevInfo;
+    if (!p)
+        p = std::make_shared<CDevInfo>();
+    return static_cast<CDevInfo*>(p.get());
 }
 
 void fnResetCurDevInfo() {
-    g_pCurDevInfo.reset();
+    fnGetCoreContext().pCurDevInfo.reset();
 }
 
 int fnGetDeviceRegBase() {
@@ -129,15 +137,16 @@ int fnGetDeviceRegBase() {
 }
 
 void fnSetCurDeviceIdentity(ICurDeviceIdentity* p) {
-    g_pCurDeviceIdentity = p;
+    fnGetCoreContext().pCurDeviceIdentity = p;
 }
 ICurDeviceIdentity* fnGetCurDeviceIdentitySource() {
-    return g_pCurDeviceIdentity;
+    return fnGetCoreContext().pCurDeviceIdentity;
 }
 
 QString fnGetDeviceDbFolder() {
     const QString folder = fnGetAppFolder() + u'/';
-    const CDevInfo* p = g_pCurDeviceIdentity ? g_pCurDeviceIdentity->fnGetCurDeviceIdentity() : nullptr;
+    ICurDeviceIdentity* pSource = fnGetCurDeviceIdentitySource();
+    const CDevInfo* p = pSource ? pSource->fnGetCurDeviceIdentity() : nullptr;
     if (!p)
         return folder;
     const QString model = fnGetDbModelName(p->fnGetModelIndex());

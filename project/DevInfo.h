@@ -33,6 +33,9 @@ public:
 
     // 0 K-T (3, 6, 5), 1 Q7 (3, 7, 0), 2 K-T-W (3, 6, 6), -1 any other identity.
     int fnGetModelIndex() const;
+    // Family, series and type of a model index; any other index gives (0, 0, 0). The versions
+    // are left as they are.
+    void fnSetModel(int nIndex);
     // "VRKA_K-T", "VRKA_Q7", "VRKA_K-T-W" or "NotSupport".
     QString fnGetModelName() const;
     // The identity a project assumes when none is stored: a K-T drive.

@@ -132,6 +132,8 @@ void CVariableTableBase::Var_UserDB::fnSetName(const QString& name) {
         m_pTable->_fnIndexRemove(this, old);
         m_pTable->_fnIndexAdd(this);
     }
+    if (m_pTable)
+        m_pTable->fnNotifyChanged();
 }
 
 void CVariableTableBase::Var_UserDB::fnCopyFrom(const Var_UserDB& o) {
@@ -171,7 +173,8 @@ bool CVariableTableBase::Var_UserDB::fnSetInitItem(int nItem, const QString& tex
 // --- the table: index and order ------------------------------------------------------------
 
 CVariableTableBase::~CVariableTableBase() {
-    fnDeleteAll();
+    // A table going away tells nobody: its observers may be gone before it.
+    _fnDropAll();
 }
 
 void CVariableTableBase::stFnResetSortDirections() {
@@ -222,15 +225,22 @@ void CVariableTableBase::fnAppendVar(Var_UserDB* p) {
     if (CVariableTableBase* old = p->m_pTable) {
         old->_fnIndexRemove(p, p->m_strName);
         old->m_list.fnRemove(p);
+        old->fnNotifyChanged();
     }
     _fnAdopt(p);
+    fnNotifyChanged();
 }
 
-void CVariableTableBase::fnDeleteAll() {
+void CVariableTableBase::_fnDropAll() {
     m_index.clear();
     for (Var_UserDB* p : m_list)
         p->m_pTable = nullptr;
     m_list.fnDeleteAll();
+}
+
+void CVariableTableBase::fnDeleteAll() {
+    _fnDropAll();
+    fnNotifyChanged();
 }
 
 // --- look-ups ------------------------------------------------------------------------------
@@ -239,8 +249,21 @@ CVariableTableBase::Var_UserDB* CVariableTableBase::fnFindVar(const QString& nam
     return _fnFirst(_fnKey(fnGetNameWithoutIndex(name)), [](const Var_UserDB*) { return true; });
 }
 
+CVariableTableBase::Var_UserDB* CVariableTableBase::fnFindVarExact(const QString& name) const {
+    return _fnFirst(_fnKey(name), [&](const Var_UserDB* r) { return r->m_strName == name; });
+}
+
+CVariableTableBase::Var_UserDB* CVariableTableBase::fnFindVarAt(const QString& address) const {
+    if (address.isEmpty())
+        return nullptr;
+    for (Var_UserDB* r : m_list)
+        if (r->strAddress == address)
+            return r;
+    return nullptr;
+}
+
 QString CVariableTableBase::fnGetVarAddress(const QString& name) const {
-    const Var_UserDB* p = _fnFirst(_fnKey(name), [&](const Var_UserDB* r) { return r->m_strName == name; });
+    const Var_UserDB* p = fnFindVarExact(name);
     return p ? p->strAddress : QString();
 }
 
@@ -378,6 +401,7 @@ CVariableTableBase::fnAddVar(bool bApiBool, const QString& name, int nClass, boo
         r->nArea = fnParseDevAddr(address).nKind;
     _fnAdopt(r);
     fnMarkOpenProjectChanged();
+    fnNotifyChanged();
     return r;
 }
 
@@ -410,6 +434,7 @@ void CVariableTableBase::fnRemoveVar(Var_UserDB* p) {
     if (p && p->m_pTable == this)
         delete p; // the record unlinks itself
     fnMarkOpenProjectChanged();
+    fnNotifyChanged();
 }
 
 void CVariableTableBase::fnSortByColumn(int nColumn, bool bToggle) {
@@ -439,6 +464,7 @@ void CVariableTableBase::fnSortByColumn(int nColumn, bool bToggle) {
         p->m_nOrder = m_nNextOrder++;
         m_list.fnAddTail(p);
     }
+    fnNotifyChanged();
 }
 
 // --- storage -------------------------------------------------------------------------------
@@ -495,6 +521,7 @@ HRESULT CVariableTableBase::fnLoad(CStorage* pStorage, void*) {
     auto commit = [&]() {
         for (auto& r : loaded)
             _fnAdopt(r.release());
+        fnNotifyChanged();
         return S_OK;
     };
     if (fnFailed(fnOpenStream(pStorage, kVarDef, s)))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Document.h"
 #include "foundation/FileIO.h"
 #include "foundation/GenericList.h"
 #include "foundation/KeyValue.h"
@@ -47,7 +48,8 @@ public:
 // owns its records. Names are found without regard to case through a hashed index, so a look-up
 // costs the same in a table of ten or of ten thousand variables; records are renamed through
 // Var_UserDB::fnSetName so that the index follows; a record deleted directly leaves its table.
-class CVariableTableBase : public IBasicDataIO {
+// Observers hear of every record added, removed, renamed or reordered and of a load.
+class CVariableTableBase : public IBasicDataIO, public CDocument {
 public:
     class Var_UserDB {
     public:
@@ -119,6 +121,10 @@ public:
     virtual double fnGetInitValue(const QString& symbol) const;
     virtual QString fnGetVarAddress(const QString& name) const;
     virtual Var_UserDB* fnFindVar(const QString& name) const;
+    // The first record, in table order, whose name is exactly this one (case and all).
+    Var_UserDB* fnFindVarExact(const QString& name) const;
+    // The first record, in table order, whose address text is exactly this one.
+    Var_UserDB* fnFindVarAt(const QString& address) const;
     virtual void fnRemoveVar(Var_UserDB* pRecord);
 
     Var_UserDB* fnAddVar(bool bApiBool, const QString& name, int nClass, bool bAutoAddr,
@@ -147,6 +153,7 @@ private:
     void _fnIndexAdd(Var_UserDB* p);
     void _fnIndexRemove(Var_UserDB* p, const QString& oldName);
     void _fnAdopt(Var_UserDB* p);
+    void _fnDropAll();
     // The first record, in table order, of those whose upper-case name equals the key and that
     // pass the filter.
     template <typename Pred> Var_UserDB* _fnFirst(const QString& key, Pred pred) const;

@@ -22,7 +22,6 @@ TEST(MainFrame, OpensWithTitleAndPaintsAndCloses) {
     EXPECT_GT(shot.width(), 100);
     QPointer<CMainFrame> guard(frame);
     EXPECT_TRUE(frame->close());
-    QTest::qWait(10);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
 }

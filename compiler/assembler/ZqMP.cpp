@@ -1,6 +1,7 @@
 #include "compiler/assembler/ZqMP.h"
 
 #include "compiler/assembler/MsmText.h"
+#include "foundation/CoreContext.h"
 #include "foundation/UtilFunc.h"
 
 #include <cstdlib>
@@ -30,11 +31,6 @@ bool fnIsIgnoreChkOpcode(int op) {
 std::int16_t fnReadCode(const QString& code) {
     const QByteArray b = code.trimmed().toLatin1();
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(std::strtoul(b.constData(), nullptr, 16)));
-}
-
-CZqMP*& fnInstanceSlot() {
-    static CZqMP* p = nullptr;
-    return p;
 }
 
 } // namespace
@@ -67,18 +63,14 @@ bool fnFindUnsupportedInst(const stOpcodeUseMap& map, const std::uint8_t* pSuppo
 // --- object ---------------------------------------------------------------------------------
 
 CZqMP* CZqMP::stFnGetInstance() {
-    CZqMP*& p = fnInstanceSlot();
-    if (!p) {
-        p = new CZqMP();
-        std::atexit([] { stFnDestroyInstance(); });
-    }
-    return p;
+    std::shared_ptr<void>& p = fnGetCoreContext().pAssembler;
+    if (!p)
+        p = std::shared_ptr<CZqMP>(new CZqMP(), [](CZqMP* pAsm) { delete pAsm; });
+    return static_cast<CZqMP*>(p.get());
 }
 
 void CZqMP::stFnDestroyInstance() {
-    CZqMP*& p = fnInstanceSlot();
-    delete p;
-    p = nullptr;
+    fnGetCoreContext().pAssembler.reset();
 }
 
 CZqMP::CZqMP() : m_pLines(new stLineInfo[kMaxLines]), m_pCode(new std::uint16_t[kCodeCapacity]) {

@@ -1,5 +1,7 @@
 #include "compiler/assembler/ZqMPServices.h"
 
+#include "foundation/CoreContext.h"
+
 #include <utility>
 
 namespace {
@@ -11,36 +13,29 @@ public:
 };
 
 CSilentOutput g_silentOutput;
-IZqMPOutput* g_pOutput = nullptr;
-bool g_bSuperUser = false;
-
-std::function<void()>& fnHook() {
-    static std::function<void()> hook;
-    return hook;
-}
 
 } // namespace
 
 IZqMPOutput* fnGetZqMPOutput() {
-    return g_pOutput ? g_pOutput : &g_silentOutput;
+    IZqMPOutput* p = fnGetCoreContext().pAssemblerOutput;
+    return p ? p : &g_silentOutput;
 }
 
 IZqMPOutput* fnSetZqMPOutput(IZqMPOutput* pOutput) {
-    IZqMPOutput* prev = g_pOutput;
-    g_pOutput = pOutput;
-    return prev;
+    return std::exchange(fnGetCoreContext().pAssemblerOutput, pOutput);
 }
 
 bool fnIsSuperUserMode() {
-    return g_bSuperUser;
+    return fnGetCoreContext().bSuperUser;
 }
 
 void fnSetSuperUserMode(bool bOn) {
-    g_bSuperUser = bOn;
-    if (fnHook())
-        fnHook()();
+    CCoreContext& c = fnGetCoreContext();
+    c.bSuperUser = bOn;
+    if (c.superUserChanged)
+        c.superUserChanged();
 }
 
 void fnSetSuperUserChangedHook(std::function<void()> hook) {
-    fnHook() = std::move(hook);
+    fnGetCoreContext().superUserChanged = std::move(hook);
 }

@@ -685,6 +685,7 @@ bool CLadder::fnReplaceApiLibName(const QString& oldLib, const QString& newLib) 
             m_pApiMap->fnSetCallNames(p, newLib, api);
         return true;
     });
+    fnNotifyChanged();
     if (m_pOwner)
         m_pOwner->fnRepaintView();
     // Marks the project unless the monitor runs.
@@ -700,6 +701,7 @@ bool CLadder::fnRenameApiRef(const QString& oldLib, const QString& oldApi, const
             m_pApiMap->fnSetCallNames(p, newLib, newApi);
         return true;
     });
+    fnNotifyChanged();
     return true;
 }
 
@@ -918,5 +920,6 @@ HRESULT CLadder::fnLoad(CStorage* pStorage, void*) {
 
     m_pStringMap = std::move(pStringMap);
     m_pApiMap = std::move(pApiMap);
+    fnNotifyChanged();
     return S_OK;
 }

@@ -2,6 +2,7 @@
 
 #include "compiler/ladder/LadderApiMap.h"
 #include "compiler/ladder/LadderOwner.h"
+#include "foundation/Document.h"
 #include "foundation/FileIO.h"
 #include "foundation/GenericList.h"
 
@@ -66,7 +67,9 @@ bool fnIsAddrTextAllowed(const QString& text, int mask);
 
 // The program of a ladder POU: a grid of 8-byte cells with its label tables, row comments and
 // the maps that give box parameters their meaning.
-class CLadder : public IBasicDataIO {
+// The grid is edited in place through its cells; the editor that changed cells tells the
+// ladder's observers with fnNotifyChanged (a load and the library renames tell them themselves).
+class CLadder : public IBasicDataIO, public CDocument {
 public:
     // Cell kinds (high nibble of byte 1).
     enum : int {

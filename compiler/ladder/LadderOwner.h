@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/SymbolScope.h"
+
 #include <QString>
 
 class CStringListMap;
@@ -13,29 +15,47 @@ struct stLadderSize {
 };
 
 // What a ladder needs of the POU that owns it and, through that POU, of its device, its task
-// manager, the library manager and the build. The POU implements it; every answer has a
-// harmless default so that a ladder without an owner (or a test) still works.
+// manager, the library manager and the build. The POU implements it; the defaults let a ladder
+// without an owner (or a test) work, and an operation that must record something reports failure.
 class ILadderOwner {
 public:
     virtual ~ILadderOwner() = default;
 
     // The owner's symbol map: the names that cells refer to by their 12-bit symbol index.
     virtual CStringListMap* fnGetSymbolMap() { return nullptr; }
-    // The operand flag word of a name (POU table first, then the device's global table).
-    virtual int fnGetOperandFlags(const QString& /*name*/) { return 0; }
-    virtual double fnGetVarInitValue(const QString& /*name*/) { return -1; }
+    // The scope that names and addresses of the cells are looked up in (the POU's table first,
+    // then the device's global table); null for none. The look-ups below answer from it.
+    virtual const ISymbolScope* fnGetSymbolScope() { return nullptr; }
 
-    // The device's name-to-address look-up ("" when the name is no variable).
-    virtual QString fnGetVarAddress(const QString& /*name*/) { return QString(); }
-    // The same look-up that also gives the second text of the device's answer.
-    virtual QString fnGetVarAddress(const QString& name, QString& second) {
-        second.clear();
-        return fnGetVarAddress(name);
+    // The operand flag word of a name.
+    virtual int fnGetOperandFlags(const QString& name) {
+        const ISymbolScope* s = fnGetSymbolScope();
+        return s ? s->fnGetOperandFlags(name) : 0;
     }
-    // The comment of a variable (POU table first).
-    virtual QString fnGetVarComment(const QString& /*name*/) { return QString(); }
-    // The name of the variable declared at an address (POU table first); "" for none.
-    virtual QString fnGetVarNameAt(const QString& /*address*/) { return QString(); }
+    virtual double fnGetVarInitValue(const QString& name) {
+        const ISymbolScope* s = fnGetSymbolScope();
+        return s ? s->fnGetInitValue(name) : -1;
+    }
+    // The address of a name ("" when the name is no variable).
+    virtual QString fnGetVarAddress(const QString& name) {
+        const ISymbolScope* s = fnGetSymbolScope();
+        return s ? s->fnResolveSymbol(name) : QString();
+    }
+    // The same look-up that also gives the variable's declared type.
+    virtual QString fnGetVarAddress(const QString& name, QString& type) {
+        type.clear();
+        const ISymbolScope* s = fnGetSymbolScope();
+        return s ? s->fnResolveSymbol(name, &type) : fnGetVarAddress(name);
+    }
+    virtual QString fnGetVarComment(const QString& name) {
+        const ISymbolScope* s = fnGetSymbolScope();
+        return s ? s->fnGetComment(name) : QString();
+    }
+    // The name of the variable declared at an address; "" for none.
+    virtual QString fnGetVarNameAt(const QString& address) {
+        const ISymbolScope* s = fnGetSymbolScope();
+        return s ? s->fnGetNameAt(address) : QString();
+    }
     // The grid row count that the device answers to the collect operations.
     virtual int fnGetDeviceRowCount() { return 10000; }
 
@@ -51,8 +71,8 @@ public:
     // Registers the POU of that name (found in the task manager) in the task's trigger lists.
     virtual void fnRegisterTrigger(int /*task*/, const QString& /*pouName*/) {}
     // Looks the library item up in the disk library manager and records it as used; false
-    // when it is missing.
-    virtual bool fnUseApi(const QString& /*library*/, const QString& /*api*/) { return true; }
+    // when it is missing or nothing could record it.
+    virtual bool fnUseApi(const QString& /*library*/, const QString& /*api*/) { return false; }
     // Sets one entry of the build's code-line map.
     virtual void fnSetCodeLine(int /*line*/, int /*first*/, int /*second*/) {}
     // Repaints the owner's open ladder view.

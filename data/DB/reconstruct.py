@@ -143,6 +143,37 @@ def check(codes):
 
 # CODE is written as the download asks for an opcode's name ("0X%X"), so that its report of an
 # instruction the drive does not support can name it.
+# Aliases the Structured Text editor offers (text_alias.csv).
+TEXT_ALIASES = [("TRUE", "1"), ("FALSE", "0"), ("ON", "1"), ("OFF", "0")]
+
+# Default bit comments of the device's areas (Relay<area>Cmt.csv): row r describes word r, the
+# columns B0 to B15 name its bits. Each text also becomes a system variable of that name, so every
+# text is an identifier that is no address. The MV words 0, 20 and 40 hold the status of axes 1
+# to 3 (a device suffixes their names with _1, _2 and _3); the Q7 has one axis.
+AXIS_BITS = ["SERVO_READY", "SERVO_ON", "IN_POSITION", "HOME_DONE", "AXIS_BUSY", "AXIS_ALARM",
+             "LIMIT_POS", "LIMIT_NEG", "TORQUE_LIMITED", "ZERO_SPEED", "SPEED_REACHED"]
+SM_BITS = ["SYS_ALWAYS_ON", "SYS_ALWAYS_OFF", "SYS_FIRST_SCAN", "SYS_CLOCK_10MS", "SYS_CLOCK_100MS",
+           "SYS_CLOCK_1S", "SYS_CARRY", "SYS_ZERO", "SYS_NEGATIVE", "SYS_OVERFLOW", "SYS_DIV_ZERO",
+           "SYS_STACK_ERROR", "SYS_WATCHDOG"]
+
+def comment_rows(words):
+    """words: {word: [bit texts]} -> rows of the comment table up to the last word named."""
+    rows = []
+    for w in range(max(words) + 1 if words else 0):
+        bits = words.get(w, [])
+        rows.append(["%d" % w] + bits + [""] * (16 - len(bits)))
+    return rows
+
+def relay_comments(model):
+    axes = 1 if model == "VRKA_Q7" else 3
+    inputs = 8 if model == "VRKA_Q7" else 16
+    outputs = 8 if model == "VRKA_Q7" else 12
+    mv = {20 * a: AXIS_BITS for a in range(axes)}
+    sm = {0: SM_BITS}
+    x = {w: ["DI%d" % (16 * w + b + 1) for b in range(min(16, inputs - 16 * w))] for w in range((inputs + 15) // 16)}
+    y = {w: ["DO%d" % (16 * w + b + 1) for b in range(min(16, outputs - 16 * w))] for w in range((outputs + 15) // 16)}
+    return {"RelayMVCmt.csv": mv, "RelaySMCmt.csv": sm, "RelayXCmt.csv": x, "RelayYCmt.csv": y}
+
 def write(path, header, rows):
     # The first row names the columns; every further row is one record.
     with open(path, "w", newline="\n") as f:
@@ -164,6 +195,9 @@ def main():
         write(os.path.join(d, "Reg.csv"), "S_NO,NAME,ADDR,SIZE,AS_PTR",
               [(i + 1, n, a, s, "TRUE" if p else "FALSE") for i, (n, a, s, p) in enumerate(REGS)])
         write(os.path.join(d, "Label.csv"), "NAME,DECLARED,IDX,ADDR", [])
+        write(os.path.join(d, "text_alias.csv"), "NAME,VAL", TEXT_ALIASES)
+        for name, words in relay_comments(model).items():
+            write(os.path.join(d, name), "WORD," + ",".join("B%d" % b for b in range(16)), comment_rows(words))
     print("%d instructions, %d operand-2 names, %d registers" % (len(INS), len(DEFINES), len(REGS)))
 
 if __name__ == "__main__":

@@ -179,8 +179,10 @@ TEST(UtilFunc, RunProgramPassesPathsUnchanged) {
     QTemporaryDir tmp;
     const QString odd = tmp.path() + QStringLiteral("/it's a \"file\" & more; rm -rf x");
     ASSERT_TRUE(fnRunProgram(QStringLiteral("touch"), {odd}));
-    for (int i = 0; i < 50 && !QFile::exists(odd); ++i)
-        QThread::msleep(20);
+    // The program may outlive the call; its file is there once it ended (a program that never
+    // writes it hangs the test, which the test runner's limit ends).
+    while (!QFile::exists(odd))
+        QThread::yieldCurrentThread();
     EXPECT_TRUE(QFile::exists(odd));
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(fnRunProgram(tmp.path() + QStringLiteral("/no such program"), {}));

@@ -1,18 +1,19 @@
 // The command set's requests, checked on the requests it makes against a mock link: register and
 // parameter access, the catalogue, section sizes, run control, transfers and compares.
 #include "link/DriveCmdSet.h"
+
 #include "link/DriveCodes.h"
 #include "link/MachineKeySetting.h"
 #include "link/tests/DriveCmdSetFake.h"
 #include "link/tests/LinkTestSupport.h"
 
+#include "foundation/Clock.h"
 #include "foundation/KeySettings.h"
 #include "foundation/MsgException.h"
 #include "project/DevInfo.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -297,22 +298,26 @@ TEST_F(CmdSetTest, UnlockGuardRelocksOnEveryWayOut) {
 }
 
 TEST_F(CmdSetTest, BurnWait) {
+    // The wait runs on a clock of the test's own: the limit passes without waiting for it.
+    CManualClock clock;
+    fnSetClock(&clock);
     cmd.fnSetBurnWait(150, 10);
     drive.regs[0x0504] = 0x1000;
-    QElapsedTimer t;
-    t.start();
     EXPECT_TRUE(cmd.fnWaitBurnDone());
     EXPECT_EQ(drive.log, QStringList({r(0x0504, 1)}));
+    EXPECT_EQ(clock.fnGetSleepCount(), 1);
 
     // Never done, and failing reads in between: false after the limit, the link's text kept.
     drive.regs[0x0504] = 0x0FFF;
     drive.failures[r(0x0504, 1)] = 2;
     drive.log.clear();
-    t.restart();
+    const std::int64_t start = clock.fnNowMs();
     EXPECT_FALSE(cmd.fnWaitBurnDone());
-    EXPECT_GE(t.elapsed(), 150);
+    EXPECT_GT(clock.fnNowMs() - start, 150);
+    EXPECT_LE(clock.fnNowMs() - start, 160) << "one poll past the limit at most";
     EXPECT_GT(drive.log.size(), 5);
     EXPECT_EQ(cmd.fnGetLastError(), "link failed: " + r(0x0504, 1));
+    fnSetClock(nullptr);
 }
 
 TEST_F(CmdSetTest, BurnOnQ7Only) {

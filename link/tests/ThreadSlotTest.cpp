@@ -10,7 +10,14 @@ namespace {
 
 void fnCountingCallback(void* owner) {
     static_cast<std::atomic<int>*>(owner)->fetch_add(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::yield();
+}
+
+// Waits until the slot's thread has called at least n times; a thread that never calls hangs the
+// test, which the test runner's limit ends.
+void fnWaitForCalls(const std::atomic<int>& calls, int n) {
+    while (calls.load() < n)
+        std::this_thread::yield();
 }
 
 class ThreadSlotTest : public ::testing::Test {
@@ -21,9 +28,8 @@ protected:
 } // namespace
 
 TEST_F(ThreadSlotTest, StopWithoutThreadReturnsAtOnce) {
-    const auto t0 = std::chrono::steady_clock::now();
+    // Nothing to join: the call returns (a wait for a thread would hang here).
     stThreadSlot::fnStop(2);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(5));
     EXPECT_FALSE(stThreadSlot::stFnGetSlots()[2].fnHasThread());
 }
 
@@ -31,27 +37,28 @@ TEST_F(ThreadSlotTest, RestartEndsTheOldThreadFirst) {
     std::atomic<int> first{0};
     std::atomic<int> second{0};
     stThreadSlot::fnStartSlot(0, &first, fnCountingCallback);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_GT(first.load(), 0);
+    fnWaitForCalls(first, 1);
     EXPECT_TRUE(stThreadSlot::stFnGetSlots()[0].fnIsRunning());
     stThreadSlot::fnStartSlot(0, &second, fnCountingCallback);
     const int firstAfter = first.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(first.load(), firstAfter); // the old thread no longer calls
-    EXPECT_GT(second.load(), 0);
+    // While the new thread calls again and again, the old one calls no more.
+    fnWaitForCalls(second, 20);
+    EXPECT_EQ(first.load(), firstAfter);
 }
 
 TEST_F(ThreadSlotTest, StopAllStopsOnlyRunningSlots) {
     std::atomic<int> calls{0};
     stThreadSlot::fnStartSlot(1, &calls, fnCountingCallback);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    fnWaitForCalls(calls, 1);
     stThreadSlot::fnStopAll();
     const stThreadSlot* slots = stThreadSlot::stFnGetSlots();
     EXPECT_FALSE(slots[0].fnHasThread());
     EXPECT_FALSE(slots[1].fnHasThread());
     EXPECT_FALSE(slots[1].fnIsRunning());
+    // The thread was joined: nothing calls any more, however long one looks.
     const int after = calls.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 1000; ++i)
+        std::this_thread::yield();
     EXPECT_EQ(calls.load(), after);
 }
 

@@ -6,6 +6,7 @@
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
 #include "pou/PouPassword.h"
+#include "pou/ZqMPScope.h"
 #include "project/DataType.h"
 #include "project/VariableTable.h"
 
@@ -536,6 +537,17 @@ TEST_F(PouTest, DamagedTriggerAndJumpRecordsAreRejected) {
         std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
         EXPECT_EQ(back->fnLoad(s.get(), &device), LADDER_E_INVALIDDATA) << c.what;
         EXPECT_FALSE(back->fnGetLoadError().isEmpty()) << c.what;
+        // A POU that held something before the failed load holds exactly that afterwards.
+        auto held = fnLadderPou("Held");
+        held->fnTrigger(9) = stTriggerEntry{2, "Other", 1};
+        held->fnGetVarTable()->fnAddVar(false, "Speed", 1, false, "DV10", "", false, "INT", "", "", nullptr, 0,
+                                        false, 0);
+        held->fnAddLadMacro("Macro1", "kept");
+        const auto before = fnStreams(*held);
+        CLadder* pLadder = held->fnGetLadder();
+        EXPECT_EQ(held->fnLoad(s.get(), &device), LADDER_E_INVALIDDATA) << c.what;
+        EXPECT_EQ(held->fnGetLadder(), pLadder) << c.what;
+        EXPECT_EQ(fnStreams(*held), before) << c.what;
     }
     // A damaged grid is reported through the POU.
     CStoragePtr s = CStorage::fnCreateRoot();
@@ -558,8 +570,16 @@ TEST_F(PouTest, DamagedTriggerAndJumpRecordsAreRejected) {
     ASSERT_EQ(pou->fnSave(second.get()), S_OK);
     second->fnWriteStream("Ladder_Trigger", fnInt(4096) + fnInt(0) + fnInt(1) + fnText("A"));
     CPouList list(true);
+    list.fnSetTexts("kept first", "kept second");
+    CPOU_BASE* pKept = fnLadderPou("Kept").release();
+    list.fnAddTail(pKept);
     EXPECT_EQ(list.fnLoad(l.get(), &device), LADDER_E_INVALIDDATA);
     EXPECT_TRUE(list.fnGetLoadError().startsWith("M_Pou_001: ")) << list.fnGetLoadError().toStdString();
+    // The POU that did read does not join the list; the list is as it was.
+    ASSERT_EQ(list.fnGetCount(), 1);
+    EXPECT_EQ(list.fnGetHead(), pKept);
+    EXPECT_EQ(list.fnGetFirstText(), "kept first");
+    EXPECT_EQ(list.fnGetSecondText(), "kept second");
 }
 
 TEST_F(PouTest, ClipboardTriggerFile) {
@@ -616,13 +636,19 @@ TEST_F(PouTest, ListStorage) {
     EXPECT_EQ(back.fnGetFirstText(), "first");
     EXPECT_EQ(back.fnGetSecondText(), "second");
 
-    // A count beyond the sub-storages keeps the POUs that exist and ends with the open's error.
+    // A count beyond the sub-storages ends with the open's error and leaves the list as it was
+    // (the POUs that did read are not taken).
     ASSERT_EQ(t->fnWriteStream("PrgPouProp", fnInt(4) + fnInt(0) + fnInt(0)), S_OK);
     CPouList more(true);
     more.fnSetNames("PrgPouProp", "PrgPouStorage");
     EXPECT_TRUE(fnFailed(more.fnLoad(t.get(), &device)));
-    ASSERT_EQ(more.fnGetCount(), 4);
-    EXPECT_EQ(more.fnGetAt(3)->fnGetName(), "");
+    EXPECT_EQ(more.fnGetCount(), 0);
+    EXPECT_EQ(more.fnGetFirstText(), "");
+    ASSERT_EQ(back.fnGetCount(), 3);
+    EXPECT_TRUE(fnFailed(back.fnLoad(t.get(), &device)));
+    ASSERT_EQ(back.fnGetCount(), 3);
+    EXPECT_EQ(back.fnGetAt(2)->fnGetName(), "C");
+    EXPECT_EQ(back.fnGetFirstText(), "first");
     // A negative count is a damaged list, not an empty one.
     ASSERT_EQ(t->fnWriteStream("PrgPouProp", fnInt(-1) + fnInt(0) + fnInt(0)), S_OK);
     CPouList negative(true);
@@ -684,6 +710,8 @@ public:
     void fnSetMsmEditorState(int s) override { state = s; }
     void fnDetachAndClose() override { closed = true; }
     void fnRefreshVarView() override { ++refreshes; }
+    void fnDocumentChanged(CDocument*, int hint) override { hints.push_back(hint); }
+    std::vector<int> hints;
     int activations = 0;
     int refreshes = 0;
     QString title, text;
@@ -756,6 +784,77 @@ TEST_F(PouTest, EditorFrames) {
     EXPECT_EQ(host.langs.back(), 4);
     EXPECT_EQ(host.frames.back()->text, "a := 1;");
     EXPECT_EQ(host.frames.back()->title, "S[ST]");
+    CPOU_BASE::stFnSetEditorHost(nullptr);
+}
+
+namespace {
+struct Counter : IDocumentObserver {
+    void fnDocumentChanged(CDocument*, int) override {
+        ++count;
+        if (pDetachFrom)
+            pDetachFrom->fnRemoveObserver(this);
+    }
+    int count = 0;
+    CDocument* pDetachFrom = nullptr;
+};
+} // namespace
+
+TEST_F(PouTest, DocumentsTellTheirViewsOfChanges) {
+    FakeHost host;
+    CPOU_BASE::stFnSetEditorHost(&host);
+    auto pou = fnLadderPou("Main");
+    pou->fnOpen(false);
+    pou->fnOpenFrame(); // a second view of the same POU
+    ASSERT_EQ(host.frames.size(), 2u);
+    EXPECT_EQ(pou->fnGetViews().size(), 2u);
+    EXPECT_EQ(pou->fnGetFrame(), host.frames[0].get());
+    // A modification reaches every view: the ladder's repaint and the content change.
+    pou->fnSetModified();
+    for (const auto& f : host.frames)
+        EXPECT_EQ(f->hints, (std::vector<int>{CDocument::HINT_REPAINT, CDocument::HINT_CONTENT}));
+    EXPECT_TRUE(pou->fnSetName("Renamed"));
+    EXPECT_EQ(host.frames[1]->title, "Renamed[LD]");
+    // A view that closes hears nothing more.
+    pou->fnDetachView(host.frames[1].get());
+    pou->fnSetModified();
+    EXPECT_EQ(host.frames[0]->hints.size(), 4u);
+    EXPECT_EQ(host.frames[1]->hints.size(), 2u);
+
+    // The ladder tells its observers of a load; the table of each record added, renamed,
+    // reordered or removed, and of a load.
+    Counter ladderSeen, tableSeen;
+    CStoragePtr s = CStorage::fnCreateRoot();
+    ASSERT_EQ(pou->fnSave(s.get()), S_OK);
+    CStoragePtr ladderStorage;
+    ASSERT_EQ(s->fnOpenStorage("Ladder", STGM_OPEN_READ, ladderStorage), S_OK);
+    pou->fnGetLadder()->fnAddObserver(&ladderSeen);
+    ASSERT_EQ(pou->fnGetLadder()->fnLoad(ladderStorage.get(), &device), S_OK);
+    EXPECT_EQ(ladderSeen.count, 1);
+    CVariableTableBase* table = pou->fnGetVarTable();
+    table->fnAddObserver(&tableSeen);
+    auto* r = table->fnAddVar(false, "A", 1, false, "DV1", "", false, "INT", "", "", nullptr, 0, false, 0);
+    r->fnSetName("B");
+    table->fnSortByColumn(1, false);
+    table->fnRemoveVar(r);
+    EXPECT_EQ(tableSeen.count, 4);
+    CVariableTableBase loaded;
+    Counter loadSeen;
+    loaded.fnAddObserver(&loadSeen);
+    ASSERT_EQ(loaded.fnLoad(s.get()), S_OK);
+    EXPECT_EQ(loadSeen.count, 1);
+    // An observer may detach itself while it is told.
+    Counter once;
+    once.pDetachFrom = table;
+    table->fnAddObserver(&once);
+    table->fnDeleteAll();
+    table->fnDeleteAll();
+    EXPECT_EQ(once.count, 1);
+    table->fnRemoveObserver(&tableSeen);
+
+    // The POU going away closes every view it still has.
+    pou.reset();
+    EXPECT_TRUE(host.frames[0]->closed);
+    EXPECT_FALSE(host.frames[1]->closed);
     CPOU_BASE::stFnSetEditorHost(nullptr);
 }
 
@@ -905,4 +1004,37 @@ TEST_F(PouTest, ObjectAttributeOperands) {
         EXPECT_EQ(text, c.out) << c.in.toStdString();
     }
     fnSetObjectClassInfo(nullptr);
+}
+
+TEST_F(PouTest, LadderAndAssemblerLookUpsShareThePouScope) {
+    GlobalDevice dev;
+    auto pou = std::make_unique<CPOU_BASE>(nullptr, 9, "P", &dev, CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false,
+                                           nullptr);
+    pou->fnGetVarTable()->fnAddVar(false, "Speed", 1, false, "DV10", "local", false, "INT", "", "7", nullptr, 0,
+                                   false, 0);
+    dev.globals.fnAddVar(false, "Speed", 1, false, "DV99", "global", false, "INT", "", "", nullptr, 0, false, 0);
+    dev.globals.fnAddVar(false, "Limit", 1, false, "DV30", "limit", false, "DINT", "", "", nullptr, 0, false, 0);
+    ILadderOwner& owner = *pou;
+    QString type;
+    EXPECT_EQ(owner.fnGetVarAddress("Speed", type), "DV10");
+    EXPECT_EQ(type, "INT");
+    EXPECT_EQ(owner.fnGetVarAddress("Limit"), "DV30");
+    EXPECT_EQ(owner.fnGetVarComment("Speed"), "local");
+    EXPECT_EQ(owner.fnGetVarComment("Limit"), "limit");
+    EXPECT_EQ(owner.fnGetVarNameAt("DV30"), "Limit");
+    EXPECT_EQ(owner.fnGetOperandFlags("Limit") & 0x400000, 0x400000);
+    // A loaded table replaces the POU's own; the scope follows it.
+    CStoragePtr s = CStorage::fnCreateRoot();
+    ASSERT_EQ(pou->fnSave(s.get()), S_OK);
+    std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &dev));
+    ASSERT_EQ(back->fnLoad(s.get(), &dev), S_OK);
+    EXPECT_EQ(back->fnGetVarAddress("Speed"), "DV10");
+
+    CZqMPScopeSymbols symbols(pou->fnGetSymbolScope());
+    QList<stZqMPVar> globals = symbols.fnZqmpGlobalVars();
+    ASSERT_EQ(globals.size(), 2);
+    EXPECT_EQ(globals[1].strName, "Limit");
+    EXPECT_EQ(globals[1].strAddress, "DV30");
+    EXPECT_EQ(symbols.fnLookupSymbol("Speed", nullptr), -1) << "no register layout without a device of a model";
+    EXPECT_EQ(symbols.fnGetDVBase(), 0);
 }

@@ -8,16 +8,10 @@
 namespace {
 
 // A project POU as the assembler sees it.
-class CAsmProjectPou : public CPOU_BASE, public IZqMPPou {
+class CAsmProjectPou : public CPOU_BASE {
 public:
     CAsmProjectPou(const QString& name, int kind)
         : CPOU_BASE(nullptr, kind, name, nullptr, LANG_MSM, LANG_MSM, false, nullptr) {}
-    QString fnZqmpName() const override { return fnGetName(); }
-    int fnZqmpKind() const override { return fnGetKind(); }
-    int fnZqmpLanguage() const override { return kLangTextual; }
-    QStringList fnZqmpLines() const override { return fnGetMsmLines(); }
-    QList<stZqMPVar> fnZqmpLocalVars() const override { return {}; }
-    IZqMPSymbols* fnZqmpSymbols() const override { return nullptr; }
 };
 
 class FirstErrorHost : public IOutputJumpHost {

@@ -1,0 +1,83 @@
+// The model's default data: the relay comments and system variables of its database folder, and
+// the choice of the instruction databases and text aliases.
+
+#include "device/DeviceBase.h"
+
+#include "compiler/assembler/ZqMP.h"
+#include "foundation/CsvReader.h"
+#include "foundation/UtilFunc.h"
+
+namespace {
+
+// The default comment files in their processing order, with the area each one names.
+struct stDefaultCmtFile {
+    const char* file;
+    int nKind;
+};
+constexpr stDefaultCmtFile kDefaultCmtFiles[] = {
+    {"RelayMVCmt.csv", DEV_AREA_MV},
+    {"RelaySMCmt.csv", DEV_AREA_SM},
+    {"RelayXCmt.csv", DEV_AREA_X},
+    {"RelayYCmt.csv", DEV_AREA_Y},
+};
+
+} // namespace
+
+template <typename Fn> void CDeviceBase::_fnForEachDefaultCell(const QString& file, Fn fn) const {
+    const QString path = fnGetAppFolder() + QStringLiteral("/data/DB/") + fnGetDbModelName() + u'/' + file;
+    CCsvReader reader(path, CCsvReader::READ_AS_STRING);
+    if (reader.fnHasError())
+        return;
+    const int rows = reader.GetRowCount(0) - 1;
+    const int columns = std::min(reader.GetColumnCount(), 17);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 1; c < columns; ++c) {
+            QString text;
+            if (reader.GetString(c, r, text) < 0)
+                continue;
+            text = text.trimmed();
+            if (!text.isEmpty())
+                fn(r, c - 1, text);
+        }
+}
+
+void CDeviceBase::fnLoadDefaultRelayCmt() {
+    for (const stDefaultCmtFile& f : kDefaultCmtFiles) {
+        CRelayInfo* area = m_relay.fnGetRelayInfo(f.nKind);
+        _fnForEachDefaultCell(QString::fromLatin1(f.file), [area](int word, int bit, const QString& text) {
+            // The user's own comment wins; a default only fills a bit without one.
+            if (area->fnGetComment(word, bit).isEmpty())
+                area->fnSetComment(word, bit, text);
+        });
+    }
+}
+
+void CDeviceBase::fnAddDefaultRelayVars() {
+    if (!m_pGlobalVars)
+        return;
+    for (const stDefaultCmtFile& f : kDefaultCmtFiles) {
+        const QString prefix = fnGetAreaPrefixText(f.nKind);
+        const bool bMv = f.nKind == DEV_AREA_MV;
+        _fnForEachDefaultCell(QString::fromLatin1(f.file), [&](int word, int bit, const QString& text) {
+            QString name = text;
+            if (bMv && word < 60)
+                name += QStringLiteral("_%1").arg(word / 20 + 1);
+            m_pGlobalVars->fnAddVar(false, name, CVarType::VT_VAR, false,
+                                    QStringLiteral("%1%2.%3").arg(prefix).arg(word).arg(bit), text, false,
+                                    QStringLiteral("BOOL"), QStringLiteral("INT"), QString(), nullptr, 0,
+                                    true, 0.0);
+        });
+    }
+}
+
+void CDeviceBase::fnLoadDeviceDB(int nModelIndex) {
+    // Q7 devices keep the K-T identity for their databases; the folder is the current device's.
+    if (nModelIndex == 0 || nModelIndex == 1)
+        m_dbInfo.fnSetModel(0);
+    else if (nModelIndex == 2)
+        m_dbInfo.fnSetModel(2);
+    CZqMP* pAsm = CZqMP::stFnGetInstance();
+    pAsm->fnSetDevInfoHolder(new stDevInfoHolder{&m_dbInfo});
+    pAsm->fnLoadDB(fnGetDeviceDbFolder());
+    fnGetTextAliasTable().fnSetFolder(fnGetDeviceDbFolder());
+}

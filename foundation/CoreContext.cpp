@@ -1,0 +1,45 @@
+#include "foundation/CoreContext.h"
+
+#include <cstdlib>
+
+namespace {
+// Never destroyed, so that a destructor running late at exit still finds its hooks; the
+// instances it holds are dropped at exit, in the order fnResetCoreContext gives.
+CCoreContext& fnContext() {
+    static CCoreContext* context = [] {
+        auto* p = new CCoreContext;
+        std::atexit(&fnResetCoreContext);
+        return p;
+    }();
+    return *context;
+}
+} // namespace
+
+CCoreContext& fnGetCoreContext() {
+    return fnContext();
+}
+
+void fnResetCoreContext() {
+    CCoreContext& c = fnContext();
+    // Instances go first: a destructor may still look at a hook.
+    c.pAssembler.reset();
+    c.pDataTypeMgr.reset();
+    c.pCurDevInfo.reset();
+    c.pPouViews.reset();
+    c.pToolbarStatus.reset();
+    c.pUi = nullptr;
+    c.pOpenProject = nullptr;
+    c.pAssemblerOutput = nullptr;
+    c.pLinkNotify.store(nullptr);
+    c.pClock.store(nullptr);
+    c.pUserDataTypes = nullptr;
+    c.pObjectClasses = nullptr;
+    c.pCurDeviceIdentity = nullptr;
+    c.pEditorHost = nullptr;
+    c.superUserChanged = nullptr;
+    c.taskMgrFactory = nullptr;
+    c.bSuperUser = false;
+    c.nUiLanguage = 1;
+    c.pDebugPou = nullptr;
+    c.nDebugLine = -1;
+}

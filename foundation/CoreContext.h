@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/ToolbarStatus.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class IClock;
+class IUiServices;
+class IOpenProject;
+class IZqMPOutput;
+class ILinkNotify;
+class IUserDataTypes;
+class IObjectClassInfo;
+class ICurDeviceIdentity;
+class IPouEditorHost;
+class CPOU_BASE;
+class ITaskMgr;
+class CDeviceBase;
+
+// Every process-wide object and hook of the core folders, in one place. The application fills it
+// at start (through the accessors each folder already offers, which all read and write here); a
+// test fixture calls fnResetCoreContext() once and every test starts from the same state,
+// whatever ran before it. The folder that a member's type belongs to owns its accessor; this
+// floor only holds the pointer.
+struct CCoreContext {
+    // --- hooks the application installs (null: the folder's headless default) --------------
+    IUiServices* pUi = nullptr;
+    IOpenProject* pOpenProject = nullptr;
+    IZqMPOutput* pAssemblerOutput = nullptr;
+    // Read on the links' worker threads.
+    std::atomic<ILinkNotify*> pLinkNotify{nullptr};
+    // The clock that waits use (null: the machine's monotonic clock); read on worker threads.
+    std::atomic<IClock*> pClock{nullptr};
+    IUserDataTypes* pUserDataTypes = nullptr;
+    IObjectClassInfo* pObjectClasses = nullptr;
+    ICurDeviceIdentity* pCurDeviceIdentity = nullptr;
+    IPouEditorHost* pEditorHost = nullptr;
+    // Runs when the SuperUser mode changes (the project pane's rebuild).
+    std::function<void()> superUserChanged;
+    // Makes the task manager of a device (flag 0 new device, 1 device being loaded); the build
+    // subsystem installs it. Without it a device has no task manager.
+    std::function<ITaskMgr*(CDeviceBase&, int)> taskMgrFactory;
+
+    // --- process-wide state ----------------------------------------------------------------
+    bool bSuperUser = false;
+    // The user-interface language: 0 English, 1 Traditional Chinese, 2 Simplified Chinese.
+    int nUiLanguage = 1;
+    // The POU and line of the current breakpoint.
+    CPOU_BASE* pDebugPou = nullptr;
+    int nDebugLine = -1;
+
+    // --- single instances, made on first use -------------------------------------------------
+    std::unique_ptr<CToolbarStatus> pToolbarStatus;
+    // Instances of higher floors' classes, held without their types (each one's deleter travels
+    // with it): the assembler, the data-type manager, the current device identity record, the
+    // map of open POU views.
+    std::shared_ptr<void> pAssembler;
+    std::shared_ptr<void> pDataTypeMgr;
+    std::shared_ptr<void> pCurDevInfo;
+    std::shared_ptr<void> pPouViews;
+};
+
+CCoreContext& fnGetCoreContext();
+// Drops every single instance and puts every hook and state back to its start value.
+void fnResetCoreContext();
