@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -16,53 +17,19 @@ const char kNotStringError[] =
 const char kNotFoundError[] = "ERROR 0007: File not found!";
 const char kFieldTooLongError[] = "ERROR 0008: A field is longer than 1023 characters!";
 
-// Reads fields the way a stream reads up to a delimiter: a read at the end of the data
-// extracts nothing and fails, and every read after a failure gives the empty field.
-class FieldScanner {
-public:
-    explicit FieldScanner(const QByteArray& data) : m_data(data) {}
-    bool atEnd() const { return m_eof; }
-    int line() const { return m_line; }
-    // false when the field exceeds the length limit.
-    bool read(char delimiter, QByteArray& field) {
-        field.clear();
-        if (m_fail)
-            return true;
-        if (m_pos >= m_data.size()) {
-            m_eof = m_fail = true;
-            return true;
-        }
-        const qsizetype start = m_pos;
-        while (m_pos < m_data.size() && m_data[m_pos] != delimiter) {
-            if (m_data[m_pos] == '\n')
-                ++m_line;
-            ++m_pos;
-        }
-        if (m_pos - start > CCsvReader::kMaxFieldLength)
-            return false;
-        field = m_data.mid(start, m_pos - start);
-        if (m_pos < m_data.size()) {
-            if (delimiter == '\n')
-                ++m_line;
-            ++m_pos; // the delimiter is consumed, not stored
-        } else {
-            m_eof = true;
-        }
-        return true;
-    }
+const char kFieldCountError[] = "ERROR 0009: A line has a different number of fields than the header!";
 
-private:
-    const QByteArray& m_data;
-    qsizetype m_pos = 0;
-    int m_line = 1;
-    bool m_eof = false;
-    bool m_fail = false;
-};
-
-// A carriage return before the line feed belongs to the line end, not to the last field.
-void fnChopCr(QByteArray& field) {
-    if (field.endsWith('\r'))
-        field.chop(1);
+// One line of the data without its line end; a carriage return before the line feed belongs to
+// the line end, not to the last field.
+QByteArray fnLineAt(const QByteArray& data, qsizetype& pos) {
+    qsizetype end = data.indexOf('\n', pos);
+    if (end < 0)
+        end = data.size();
+    QByteArray line = data.mid(pos, end - pos);
+    pos = end + 1;
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
 }
 } // namespace
 
@@ -85,60 +52,72 @@ void CCsvReader::fnReadFile(const QString& path) {
         return;
     }
     try {
-        QByteArray data = f.readAll();
+        const QByteArray data = f.readAll();
         f.close();
         if (!(m_dwReadFlags & RF_KEEP_DATA))
             Clear();
-        // A last line without a line break is a line like any other.
-        if (!data.isEmpty() && !data.endsWith('\n'))
-            data.append('\n');
-
-        const qsizetype firstBreak = data.indexOf('\n');
-        const int nColumns =
-            static_cast<int>(data.left(firstBreak < 0 ? data.size() : firstBreak).count(',')) + 1;
 
         // Parsed into new columns first, so a rejected file leaves nothing half read.
         std::vector<QString> headers;
         std::vector<std::vector<double>> doubles;
         std::vector<std::vector<QByteArray>> texts;
-        FieldScanner scan(data);
-        QByteArray field;
-        const auto tooLong = [&] {
-            m_strError = QString::fromLatin1(kFieldTooLongError) +
-                         QStringLiteral("\nDetails: line %1").arg(scan.line());
+        const auto refuse = [&](const char* error, int line, const QString& details) {
+            m_strError = QString::fromLatin1(error) +
+                         QStringLiteral("\nDetails: %1, line %2: %3").arg(path).arg(line).arg(details);
         };
-        // The field of column c; the last column's field ends at the line break.
-        const auto readField = [&](int c) {
-            const bool last = c == nColumns - 1;
-            if (!scan.read(last ? '\n' : ',', field))
-                return false;
-            if (last)
-                fnChopCr(field);
+        // Every field of a line, or false when one is over the length limit.
+        const auto split = [&](const QByteArray& line, int number, QList<QByteArray>& fields) {
+            fields = line.split(',');
+            for (const QByteArray& field : fields)
+                if (field.size() > kMaxFieldLength) {
+                    refuse(kFieldTooLongError, number,
+                           QStringLiteral("a field of %1 characters").arg(field.size()));
+                    return false;
+                }
             return true;
         };
-        for (int c = 0; c < nColumns; ++c) {
-            if (!readField(c))
-                return tooLong();
-            headers.push_back(QString::fromUtf8(field));
-        }
+        qsizetype pos = 0;
+        int number = 1;
+        QList<QByteArray> fields;
+        if (!split(fnLineAt(data, pos), number, fields))
+            return;
+        const int nColumns = static_cast<int>(fields.size());
+        for (const QByteArray& h : fields)
+            headers.push_back(QString::fromUtf8(h));
         if (m_dwReadFlags & RF_READ_AS_DOUBLE)
             doubles.resize(static_cast<size_t>(nColumns));
         if (m_dwReadFlags & READ_AS_STRING)
             texts.resize(static_cast<size_t>(nColumns));
 
-        // Each data field goes to the next column; the read after the last line break adds
-        // one empty value to every column.
-        while (!scan.atEnd()) {
+        // Each data line gives one value to every column. A line with more or fewer fields than
+        // the header is refused: its values would land in the wrong columns.
+        while (pos < data.size()) {
+            const QByteArray line = fnLineAt(data, pos);
+            ++number;
+            // An empty line carries no row (except as the one empty value of a one-column file).
+            if (line.isEmpty() && nColumns > 1)
+                continue;
+            if (!split(line, number, fields))
+                return;
+            if (fields.size() != nColumns)
+                return refuse(kFieldCountError, number,
+                              QStringLiteral("%1 fields where the header names %2 columns")
+                                  .arg(fields.size())
+                                  .arg(nColumns));
             for (int c = 0; c < nColumns; ++c) {
-                if (!readField(c))
-                    return tooLong();
-                if (field.startsWith('\n'))
-                    continue;
                 if (m_dwReadFlags & RF_READ_AS_DOUBLE)
-                    doubles[static_cast<size_t>(c)].push_back(fnCStrToDouble(field.constData()));
+                    doubles[static_cast<size_t>(c)].push_back(fnCStrToDouble(fields[c].constData()));
                 if (m_dwReadFlags & READ_AS_STRING)
-                    texts[static_cast<size_t>(c)].push_back(field);
+                    texts[static_cast<size_t>(c)].push_back(fields[c]);
             }
+        }
+        // The read after the last line adds one empty value to every column (an empty file
+        // has no line to read after).
+        if (!data.isEmpty()) {
+            for (auto& col : doubles)
+                col.push_back(0.0);
+            for (auto& col : texts)
+                col.push_back(QByteArray());
         }
 
         // With RF_KEEP_DATA the values continue the columns read before.
@@ -325,14 +304,16 @@ bool CTextAliasTable::fnLoad() {
     const int n = reader.GetRowCount(0);
     const int cName = reader.GetColumnIndex(QStringLiteral("NAME"));
     const int cVal = reader.GetColumnIndex(QStringLiteral("VAL"));
+    // Every entry is read before the table takes any, so a failed load leaves no partial table.
+    std::vector<std::unique_ptr<tagAlisST_DB>> entries;
     for (int r = 0; r <= n - 2; ++r) {
-        auto* e = new tagAlisST_DB;
-        if (reader.GetString(cName, r, e->NAME) < 0 || reader.GetString(cVal, r, e->VAL) < 0) {
-            delete e;
+        auto e = std::make_unique<tagAlisST_DB>();
+        if (reader.GetString(cName, r, e->NAME) < 0 || reader.GetString(cVal, r, e->VAL) < 0)
             return false;
-        }
-        m_list.fnAddTail(e);
+        entries.push_back(std::move(e));
     }
+    for (auto& e : entries)
+        m_list.fnAddTail(e.release());
     return true;
 }
 

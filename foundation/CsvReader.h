@@ -13,7 +13,9 @@
 // column, as doubles (RF_READ_AS_DOUBLE) and/or as texts (READ_AS_STRING). Every column holds
 // one value per data line plus one empty value after the last line, so callers take
 // GetRowCount() - 1 rows. Lines may end in LF or CR LF; a last line without a line break is
-// kept. The reader never throws: failures set the error text.
+// kept; empty lines carry no row when there is more than one column. A line with more or fewer fields than
+// the header rejects the file (ERROR 0009, naming the file and the line). The reader never throws: failures
+// set the error text.
 class CCsvReader {
 public:
     enum : std::uint32_t {

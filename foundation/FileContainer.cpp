@@ -1,9 +1,9 @@
 #include "foundation/FileContainer.h"
 
 #include "foundation/KeySettings.h"
+#include "foundation/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -144,14 +144,15 @@ const unsigned char* fnBlockOf(const QByteArray& data, bool bTrailer) {
     return bTrailer ? p + data.size() - kContainerBlockSize : p;
 }
 
-// Reads a whole file: 1, 4 (cannot open or read) or 5 (no memory).
+// Reads a whole file: 1, 4 (cannot open or read) or 5 (no memory, or larger than any container).
 int fnReadWhole(const QString& path, QByteArray& out) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return CR_OPEN_FILE_ERROR;
     try {
+        // No container holds more than the largest compound file and its block.
         const qint64 size = f.size();
-        if (size < 0 || size > std::numeric_limits<qsizetype>::max() / 2)
+        if (size < 0 || size > kMaxExpandedBytes + kContainerBlockSize)
             return CR_ALLOCATE_FAIL;
         out.resize(static_cast<qsizetype>(size));
         qint64 done = 0;
@@ -168,14 +169,12 @@ int fnReadWhole(const QString& path, QByteArray& out) {
     return CR_OK;
 }
 
-// Writes a whole file beside the target and renames it into place: 1 or 4.
-int fnWriteWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return CR_OPEN_FILE_ERROR;
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        return CR_OPEN_FILE_ERROR;
-    return CR_OK;
+// Writes a whole file through the checked write helper: 1, or 4 with *pHr saying why.
+int fnWriteWhole(const QString& path, const QByteArray& bytes, HRESULT* pHr) {
+    const HRESULT hr = fnWriteFileSafely(path, bytes);
+    if (pHr)
+        *pHr = hr;
+    return fnSucceeded(hr) ? CR_OK : CR_OPEN_FILE_ERROR;
 }
 } // namespace
 
@@ -309,31 +308,38 @@ bool fnGzipCompress(const QByteArray& data, QByteArray& out, int level) {
     return true;
 }
 
-bool fnGzipDecompress(const QByteArray& data, QByteArray& out) {
-    // Output beyond this is no file of ours; it stops a crafted stream from exhausting memory.
-    constexpr qsizetype kMaxOutput = qsizetype(1) << 31;
-    if (data.size() > std::numeric_limits<uInt>::max() / 2)
+bool fnGzipDecompress(const QByteArray& data, QByteArray& out, QString* pReason) {
+    const auto refuse = [pReason](const QString& why) {
+        if (pReason)
+            *pReason = why;
         return false;
+    };
+    if (data.size() > std::numeric_limits<uInt>::max() / 2)
+        return refuse(QStringLiteral("The compressed file is too large"));
     z_stream z{};
     if (inflateInit2(&z, 15 + 16) != Z_OK)
-        return false;
+        return refuse(QStringLiteral("Not enough memory to decompress the file"));
     QByteArray buf;
+    QString why = QStringLiteral("The compressed data are damaged");
     bool ok = false;
     try {
         qsizetype used = 0;
-        buf.resize(std::max<qsizetype>(4 * data.size(), 4096));
+        buf.resize(std::clamp<qsizetype>(4 * data.size(), 4096, kMaxExpandedBytes));
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
         z.avail_in = static_cast<uInt>(data.size());
         for (;;) {
             if (used == buf.size()) {
-                if (buf.size() >= kMaxOutput)
+                // A real file stays far below the limit; a crafted one stops here, before it
+                // takes the machine's memory.
+                if (buf.size() >= kMaxExpandedBytes) {
+                    why = QStringLiteral("The file expands beyond %1 MB").arg(kMaxExpandedBytes >> 20);
                     break;
-                buf.resize(std::min(buf.size() * 2, kMaxOutput));
+                }
+                buf.resize(std::min(buf.size() * 2, kMaxExpandedBytes));
             }
-            const qsizetype room =
-                std::min<qsizetype>(buf.size() - used, std::numeric_limits<uInt>::max() / 2);
             z.next_out = reinterpret_cast<Bytef*>(buf.data() + used);
-            z.avail_out = static_cast<uInt>(room);
+            z.avail_out = static_cast<uInt>(buf.size() - used);
+            const uInt room = z.avail_out;
             const int r = inflate(&z, Z_NO_FLUSH);
             used += room - z.avail_out;
             if (r == Z_STREAM_END) {
@@ -346,8 +352,10 @@ bool fnGzipDecompress(const QByteArray& data, QByteArray& out) {
                 ok = true;
                 break;
             }
-            if (r == Z_BUF_ERROR && z.avail_out != 0)
-                break; // the input ended inside the stream
+            if (r == Z_BUF_ERROR && z.avail_out != 0) {
+                why = QStringLiteral("The compressed data end early");
+                break;
+            }
             if (r != Z_OK && r != Z_BUF_ERROR)
                 break;
         }
@@ -356,15 +364,16 @@ bool fnGzipDecompress(const QByteArray& data, QByteArray& out) {
             out = std::move(buf);
         }
     } catch (const std::bad_alloc&) {
+        why = QStringLiteral("Not enough memory to decompress the file");
         ok = false;
     }
     inflateEnd(&z);
-    return ok;
+    return ok || refuse(why);
 }
 
 // --- the file operations -------------------------------------------------------------------------
 
-int AppendHeader(const QString& source, const QString& target, int kind, bool bTrailer) {
+int AppendHeader(const QString& source, const QString& target, int kind, bool bTrailer, HRESULT* pHr) {
     QByteArray data;
     int r = fnReadWhole(source, data);
     if (r != CR_OK)
@@ -372,7 +381,7 @@ int AppendHeader(const QString& source, const QString& target, int kind, bool bT
     r = fnAppendHeader(data, kind, bTrailer);
     if (r != CR_OK)
         return r;
-    return fnWriteWhole(target, data);
+    return fnWriteWhole(target, data, pHr);
 }
 
 int CheckHeader(const QString& path, int& type, int& kind, bool bTrailer) {
@@ -393,7 +402,7 @@ int CheckHeaderID(const QString& path, int expectedKind) {
     return fnCheckHeaderID(data, expectedKind);
 }
 
-int RemoveHeader(const QString& source, const QString& target, bool bTrailer) {
+int RemoveHeader(const QString& source, const QString& target, bool bTrailer, HRESULT* pHr) {
     QByteArray data, out;
     int r = fnReadWhole(source, data);
     if (r != CR_OK)
@@ -402,42 +411,43 @@ int RemoveHeader(const QString& source, const QString& target, bool bTrailer) {
     if (r != CR_OK)
         return r;
     data = QByteArray();
-    return fnWriteWhole(target, out);
+    return fnWriteWhole(target, out, pHr);
 }
 
-int XORFile(const QString& source, const QString& target) {
+int XORFile(const QString& source, const QString& target, HRESULT* pHr) {
     QByteArray data;
     const int r = fnReadWhole(source, data);
     if (r != CR_OK)
         return r;
     fnXORBuffer(data);
-    return fnWriteWhole(target, data);
+    return fnWriteWhole(target, data, pHr);
 }
 
-qint64 XOREncode(bool bCompress, const QString& source, const QString& target) {
+qint64 XOREncode(bool bCompress, const QString& source, const QString& target, HRESULT* pHr) {
     if (!bCompress)
-        return XORFile(source, target) == CR_OK ? 1 : 0;
+        return XORFile(source, target, pHr) == CR_OK ? 1 : 0;
     QByteArray data, packed;
     if (fnReadWhole(source, data) != CR_OK || data.isEmpty())
         return 0;
     fnXORBuffer(data);
     if (!fnGzipCompress(data, packed))
         return 0;
-    if (fnWriteWhole(target, packed) != CR_OK)
+    if (fnWriteWhole(target, packed, pHr) != CR_OK)
         return 0;
     return data.size();
 }
 
-int XORDecode(const QString& source, const QString& target, bool bCompressed) {
+int XORDecode(const QString& source, const QString& target, bool bCompressed, HRESULT* pHr,
+              QString* pReason) {
     if (!bCompressed)
-        return XORFile(source, target) == CR_OK ? 1 : 0;
+        return XORFile(source, target, pHr) == CR_OK ? 1 : 0;
     QByteArray packed, data;
     if (fnReadWhole(source, packed) != CR_OK)
         return 0;
-    if (!fnGzipDecompress(packed, data))
+    if (!fnGzipDecompress(packed, data, pReason))
         return 0;
     fnXORBuffer(data);
-    return fnWriteWhole(target, data) == CR_OK ? 1 : 0;
+    return fnWriteWhole(target, data, pHr) == CR_OK ? 1 : 0;
 }
 
 // --- all layers ----------------------------------------------------------------------------------
@@ -465,20 +475,25 @@ int fnEncodeContainer(int kind, const QByteArray& compound, QByteArray& file) {
     return CR_OK;
 }
 
-int fnDecodeContainer(int kind, const QByteArray& file, QByteArray& compound) {
+int fnDecodeContainer(int kind, const QByteArray& file, QByteArray& compound, QString* pReason) {
+    const auto result = [pReason](int r) {
+        if (pReason && r != CR_OK && r != CR_ID_MATCH)
+            *pReason = fnGetContainerResultText(r);
+        return r;
+    };
     bool bCompressed = false, bTrailer = false;
     if (!fnGetKindLayers(kind, bCompressed, bTrailer))
-        return CR_FAIL;
+        return result(CR_FAIL);
     int r = fnCheckBlockID(file, kind, bTrailer);
     if (r != CR_ID_MATCH)
-        return r;
+        return result(r);
     QByteArray data;
     r = fnRemoveHeader(file, data, bTrailer);
     if (r != CR_OK)
-        return r;
+        return result(r);
     if (bCompressed) {
         QByteArray plain;
-        if (!fnGzipDecompress(data, plain))
+        if (!fnGzipDecompress(data, plain, pReason))
             return CR_FAIL;
         data = std::move(plain);
     }
@@ -487,20 +502,23 @@ int fnDecodeContainer(int kind, const QByteArray& file, QByteArray& compound) {
     return CR_OK;
 }
 
-int fnWriteContainerFile(const QString& path, int kind, const QByteArray& compound) {
+int fnWriteContainerFile(const QString& path, int kind, const QByteArray& compound, HRESULT* pHr) {
     QByteArray file;
     const int r = fnEncodeContainer(kind, compound, file);
     if (r != CR_OK)
         return r;
-    return fnWriteWhole(path, file);
+    return fnWriteWhole(path, file, pHr);
 }
 
-int fnReadContainerFile(const QString& path, int kind, QByteArray& compound) {
+int fnReadContainerFile(const QString& path, int kind, QByteArray& compound, QString* pReason) {
     QByteArray file;
     const int r = fnReadWhole(path, file);
-    if (r != CR_OK)
+    if (r != CR_OK) {
+        if (pReason)
+            *pReason = QStringLiteral("Cannot read \"%1\": %2").arg(path, fnGetContainerResultText(r));
         return r;
-    return fnDecodeContainer(kind, file, compound);
+    }
+    return fnDecodeContainer(kind, file, compound, pReason);
 }
 
 int fnSaveStorageFile(const QString& path, int kind, const CStorage& root, HRESULT* pHr) {
@@ -510,18 +528,19 @@ int fnSaveStorageFile(const QString& path, int kind, const CStorage& root, HRESU
         *pHr = hr;
     if (fnFailed(hr))
         return CR_FAIL;
-    return fnWriteContainerFile(path, kind, compound);
+    return fnWriteContainerFile(path, kind, compound, pHr);
 }
 
-int fnLoadStorageFile(const QString& path, int kind, CStoragePtr& root, HRESULT* pHr, std::uint32_t mode) {
+int fnLoadStorageFile(const QString& path, int kind, CStoragePtr& root, HRESULT* pHr, std::uint32_t mode,
+                      QString* pReason) {
     root.reset();
     if (pHr)
         *pHr = S_OK;
     QByteArray compound;
-    const int r = fnReadContainerFile(path, kind, compound);
+    const int r = fnReadContainerFile(path, kind, compound, pReason);
     if (r != CR_OK)
         return r;
-    const HRESULT hr = CStorage::fnOpenMemory(compound, root, mode);
+    const HRESULT hr = CStorage::fnOpenMemory(compound, root, mode, pReason);
     if (pHr)
         *pHr = hr;
     return fnSucceeded(hr) ? CR_OK : CR_FAIL;

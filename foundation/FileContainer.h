@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/CompoundReader.h"
 #include "foundation/HResult.h"
 #include "foundation/Storage.h"
 
@@ -67,21 +68,27 @@ extern const std::array<std::uint32_t, 256> g_crc32Table;
 std::uint32_t fnCrc32(const void* pBuffer, std::size_t nLength);
 
 // --- the operations on files -------------------------------------------------------------------
-int AppendHeader(const QString& source, const QString& target, int kind, bool bTrailer);
+// Every target is written through the checked write helper (SafeFile.h): a failed write gives
+// 4 (0 from XOREncode and XORDecode), leaves the old target as it was, and *pHr (when given)
+// says why (STG_E_MEDIUMFULL for a full disk, STG_E_PATHNOTFOUND for a missing folder, ...).
+int AppendHeader(const QString& source, const QString& target, int kind, bool bTrailer,
+                 HRESULT* pHr = nullptr);
 // On 1, type and kind are given out; otherwise both are 0.
 int CheckHeader(const QString& path, int& type, int& kind, bool bTrailer);
 // The header form: 2 when its type is 2 and its kind the expected one, 3 when not, else the
 // code of CheckHeader.
 int CheckHeaderID(const QString& path, int expectedKind);
-int RemoveHeader(const QString& source, const QString& target, bool bTrailer);
-int XORFile(const QString& source, const QString& target);
+int RemoveHeader(const QString& source, const QString& target, bool bTrailer, HRESULT* pHr = nullptr);
+int XORFile(const QString& source, const QString& target, HRESULT* pHr = nullptr);
 // Flag off: XORFile, 1 on success and 0 on failure. Flag on: the source scrambled and then
 // gzip-compressed into the target (the source itself is not changed); the number of bytes
 // compressed, 0 on failure (also for an empty source).
-qint64 XOREncode(bool bCompress, const QString& source, const QString& target);
+qint64 XOREncode(bool bCompress, const QString& source, const QString& target, HRESULT* pHr = nullptr);
 // Flag off: XORFile, 1 or 0. Flag on: the source gunzipped and unscrambled into the target; 1 on
-// success, 0 on failure with the target left as it was.
-int XORDecode(const QString& source, const QString& target, bool bCompressed);
+// success, 0 on failure with the target left as it was (*pReason, when given, says why the data
+// did not decompress).
+int XORDecode(const QString& source, const QString& target, bool bCompressed, HRESULT* pHr = nullptr,
+              QString* pReason = nullptr);
 
 // --- the same on memory buffers -----------------------------------------------------------------
 QByteArray fnMakeContainerBlock(int kind, bool bTrailer);
@@ -93,20 +100,26 @@ int fnRemoveHeader(const QByteArray& data, QByteArray& out, bool bTrailer);
 void fnXORBuffer(QByteArray& data);
 void fnXORBuffer(QByteArray& data, const QByteArray& key);
 // gzip (zlib, level 6) and its reverse; false on failure. Decompression accepts concatenated
-// members and ignores anything after the last one.
+// members and ignores anything after the last one. It stops at kMaxExpandedBytes of output, far
+// above any real file, so that a crafted file cannot take the machine's memory; *pReason (when
+// given) says why it failed ("The file expands beyond 64 MB").
+inline constexpr qsizetype kMaxExpandedBytes = kMaxCompoundFileBytes;
 bool fnGzipCompress(const QByteArray& data, QByteArray& out, int level = 6);
-bool fnGzipDecompress(const QByteArray& data, QByteArray& out);
+bool fnGzipDecompress(const QByteArray& data, QByteArray& out, QString* pReason = nullptr);
 
 // --- all layers of a kind -------------------------------------------------------------------------
 // compound file bytes -> file bytes; 1 on success, else a result code.
 int fnEncodeContainer(int kind, const QByteArray& compound, QByteArray& file);
 // file bytes -> compound file bytes: the block is checked (3 when it names another type or
-// kind), stripped, then decompressed and unscrambled; 1 on success, else a result code.
-int fnDecodeContainer(int kind, const QByteArray& file, QByteArray& compound);
-int fnWriteContainerFile(const QString& path, int kind, const QByteArray& compound);
-int fnReadContainerFile(const QString& path, int kind, QByteArray& compound);
-// A storage tree written as a file of the kind, and read back. When the container is sound but
-// the compound file inside is not, the result is 0 and *pHr (when given) says why.
+// kind), stripped, then decompressed and unscrambled; 1 on success, else a result code and
+// *pReason (when given) saying why.
+int fnDecodeContainer(int kind, const QByteArray& file, QByteArray& compound, QString* pReason = nullptr);
+int fnWriteContainerFile(const QString& path, int kind, const QByteArray& compound, HRESULT* pHr = nullptr);
+int fnReadContainerFile(const QString& path, int kind, QByteArray& compound, QString* pReason = nullptr);
+// A storage tree written as a file of the kind, and read back. A save that fails gives 0 (the
+// tree could not be written) or 4 (the file could not be written) and *pHr says why. When the
+// container is sound but the compound file inside is not, the load gives 0 and *pHr says why;
+// *pReason (when given) says in words what is wrong with a refused file.
 int fnSaveStorageFile(const QString& path, int kind, const CStorage& root, HRESULT* pHr = nullptr);
 int fnLoadStorageFile(const QString& path, int kind, CStoragePtr& root, HRESULT* pHr = nullptr,
-                      std::uint32_t mode = STGM_OPEN_READ);
+                      std::uint32_t mode = STGM_OPEN_READ, QString* pReason = nullptr);

@@ -1,11 +1,11 @@
 #include "foundation/Storage.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "foundation/CompoundReader.h"
+#include "foundation/StorageNode.h"
 
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-memory.h>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
@@ -16,27 +16,6 @@
 #include <mutex>
 #include <vector>
 
-namespace storage_detail {
-struct StreamNode {
-    QByteArray data;
-};
-struct StorageNode {
-    struct Child {
-        QString name;
-        std::shared_ptr<StorageNode> storage; // set for a storage
-        std::shared_ptr<StreamNode> stream;   // set for a stream
-    };
-    std::vector<Child> children;
-
-    Child* find(const QString& name) {
-        for (Child& c : children)
-            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &c;
-        return nullptr;
-    }
-};
-} // namespace storage_detail
-
 using storage_detail::StorageNode;
 using storage_detail::StreamNode;
 
@@ -45,8 +24,6 @@ constexpr int kMaxNameUnits = 31;
 // Sector sizes of the files we write: 512-byte big blocks, 64-byte small blocks.
 constexpr guint kBigBlockSize = 512;
 constexpr guint kSmallBlockSize = 64;
-// Nesting deeper than this is no file of ours; it protects the recursion from crafted files.
-constexpr int kMaxDepth = 256;
 
 void fnInitGsf() {
     static std::once_flag once;
@@ -69,7 +46,10 @@ template <typename T> struct GObjectRef {
     GObjectRef& operator=(const GObjectRef&) = delete;
 };
 
-bool fnWriteNode(GsfOutfile* parent, const StorageNode& node) {
+// A tree the reader would refuse is not written, so that every file saved can be opened again.
+bool fnWriteNode(GsfOutfile* parent, const StorageNode& node, int depth) {
+    if (depth > kMaxCompoundDepth || node.children.size() > static_cast<size_t>(kMaxCompoundChildren))
+        return false;
     for (const StorageNode::Child& c : node.children) {
         const QByteArray name = c.name.toUtf8();
         GObjectRef<GsfOutput> child(gsf_outfile_new_child(parent, name.constData(), c.storage != nullptr));
@@ -77,7 +57,7 @@ bool fnWriteNode(GsfOutfile* parent, const StorageNode& node) {
             return false;
         bool ok = true;
         if (c.storage) {
-            ok = fnWriteNode(GSF_OUTFILE(child.p), *c.storage);
+            ok = fnWriteNode(GSF_OUTFILE(child.p), *c.storage, depth + 1);
         } else if (!c.stream->data.isEmpty()) {
             // One stream at a time, from its complete buffer.
             ok = gsf_output_write(child.p, static_cast<size_t>(c.stream->data.size()),
@@ -91,40 +71,6 @@ bool fnWriteNode(GsfOutfile* parent, const StorageNode& node) {
     return true;
 }
 
-HRESULT fnReadNode(GsfInfile* in, StorageNode& node, qint64 fileSize, int depth) {
-    if (depth > kMaxDepth)
-        return STG_E_INVALIDHEADER;
-    const int n = gsf_infile_num_children(in);
-    for (int i = 0; i < n; ++i) {
-        const char* rawName = gsf_infile_name_by_index(in, i);
-        GObjectRef<GsfInput> child(gsf_infile_child_by_index(in, i));
-        if (!child.p || !rawName)
-            return STG_E_INVALIDHEADER;
-        StorageNode::Child c;
-        c.name = QString::fromUtf8(rawName);
-        const bool isDir = GSF_IS_INFILE(child.p) && gsf_infile_num_children(GSF_INFILE(child.p)) >= 0;
-        if (isDir) {
-            c.storage = std::make_shared<StorageNode>();
-            const HRESULT hr = fnReadNode(GSF_INFILE(child.p), *c.storage, fileSize, depth + 1);
-            if (fnFailed(hr))
-                return hr;
-        } else {
-            c.stream = std::make_shared<StreamNode>();
-            const gsf_off_t size = gsf_input_size(child.p);
-            // A stream cannot be larger than the file that holds it.
-            if (size < 0 || size > fileSize)
-                return STG_E_INVALIDHEADER;
-            if (size > 0) {
-                c.stream->data.resize(static_cast<qsizetype>(size));
-                if (!gsf_input_read(child.p, static_cast<size_t>(size),
-                                    reinterpret_cast<guint8*>(c.stream->data.data())))
-                    return STG_E_READFAULT;
-            }
-        }
-        node.children.push_back(std::move(c));
-    }
-    return S_OK;
-}
 } // namespace
 
 QString fnGetStorageErrorText(HRESULT hr) {
@@ -142,8 +88,6 @@ QString fnGetStorageErrorText(HRESULT hr) {
         return QStringLiteral("The stream, storage or file does not exist");
     case STG_E_ACCESSDENIED:
         return QStringLiteral("Access denied: the element is open for reading only");
-    case STG_E_WRITEFAULT:
-        return QStringLiteral("The file could not be written");
     case STG_E_READFAULT:
         return QStringLiteral("Read past the end of the data, or the data could not be read");
     case STG_E_FILEALREADYEXISTS:
@@ -154,7 +98,11 @@ QString fnGetStorageErrorText(HRESULT hr) {
         return QStringLiteral("Invalid element name (empty or longer than 31 characters)");
     case STG_E_INVALIDFLAG:
         return QStringLiteral("Invalid access mode");
+    case STG_E_DOCFILECORRUPT:
+        return QStringLiteral("The compound file is damaged");
     default:
+        if (const QString text = fnGetFileErrorText(hr); !text.isEmpty())
+            return text;
         return QStringLiteral("Error 0x%1").arg(static_cast<std::uint32_t>(hr), 8, 16, QLatin1Char('0'));
     }
 }
@@ -229,44 +177,44 @@ bool CStorage::fnIsCompoundFile(const QByteArray& fileBytes) {
     return fileBytes.size() >= 512 && std::memcmp(fileBytes.constData(), sig, 8) == 0;
 }
 
-HRESULT CStorage::fnOpenMemory(const QByteArray& fileBytes, CStoragePtr& out, std::uint32_t mode) {
+HRESULT CStorage::fnOpenMemory(const QByteArray& fileBytes, CStoragePtr& out, std::uint32_t mode,
+                               QString* pReason) {
     out.reset();
-    if (!fnIsCompoundFile(fileBytes))
-        return STG_E_INVALIDHEADER;
-    fnInitGsf();
-    GObjectRef<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(fileBytes.constData()),
-                                                    fileBytes.size(), FALSE));
-    if (!input.p)
-        return STG_E_INSUFFICIENTMEMORY;
-    GError* err = nullptr;
-    GObjectRef<GsfInfile> ole(gsf_infile_msole_new(input.p, &err));
-    if (err)
-        g_error_free(err);
-    if (!ole.p)
-        return STG_E_INVALIDHEADER;
     auto root = std::make_shared<StorageNode>();
-    HRESULT hr;
-    try {
-        hr = fnReadNode(ole.p, *root, fileBytes.size(), 0);
-    } catch (const std::bad_alloc&) {
-        hr = STG_E_INSUFFICIENTMEMORY;
-    }
-    if (fnFailed(hr))
+    QString reason;
+    const HRESULT hr = fnReadCompoundFile(fileBytes, *root, reason);
+    if (fnFailed(hr)) {
+        if (pReason)
+            *pReason = reason;
         return hr;
+    }
     out = std::make_shared<CStorage>(std::move(root), fnHasWriteAccess(mode));
     return S_OK;
 }
 
-HRESULT CStorage::fnOpenFile(const QString& path, CStoragePtr& out, std::uint32_t mode) {
+HRESULT CStorage::fnOpenFile(const QString& path, CStoragePtr& out, std::uint32_t mode, QString* pReason) {
     out.reset();
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return STG_E_FILENOTFOUND;
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (pReason)
+            *pReason = QStringLiteral("Cannot open \"%1\": %2").arg(path, f.errorString());
+        return QFileInfo(path).isFile() ? E_ACCESSDENIED : STG_E_FILENOTFOUND;
+    }
+    // Not read at all when the reader would refuse it for its size.
+    if (f.size() > kMaxCompoundFileBytes) {
+        if (pReason)
+            *pReason =
+                QStringLiteral("The compound file is larger than %1 MB").arg(kMaxCompoundFileBytes >> 20);
+        return STG_E_INSUFFICIENTMEMORY;
+    }
     const QByteArray bytes = f.readAll();
-    if (bytes.size() != f.size())
+    if (bytes.size() != f.size()) {
+        if (pReason)
+            *pReason = QStringLiteral("Cannot read \"%1\": %2").arg(path, f.errorString());
         return STG_E_READFAULT;
+    }
     f.close();
-    return fnOpenMemory(bytes, out, mode);
+    return fnOpenMemory(bytes, out, mode, pReason);
 }
 
 HRESULT CStorage::fnSaveToMemory(QByteArray& out) const {
@@ -279,7 +227,7 @@ HRESULT CStorage::fnSaveToMemory(QByteArray& out) const {
         GObjectRef<GsfOutfile> ole(gsf_outfile_msole_new_full(sink.p, kBigBlockSize, kSmallBlockSize));
         if (!ole.p)
             return STG_E_WRITEFAULT;
-        ok = fnWriteNode(ole.p, *m_node);
+        ok = fnWriteNode(ole.p, *m_node, 0);
         if (!gsf_output_close(GSF_OUTPUT(ole.p)))
             ok = false;
     }
@@ -296,17 +244,15 @@ HRESULT CStorage::fnSaveToMemory(QByteArray& out) const {
     return S_OK;
 }
 
-HRESULT CStorage::fnSaveToFile(const QString& path) const {
+HRESULT CStorage::fnSaveToFile(const QString& path, QString* pReason) const {
     QByteArray bytes;
     const HRESULT hr = fnSaveToMemory(bytes);
-    if (fnFailed(hr))
+    if (fnFailed(hr)) {
+        if (pReason)
+            *pReason = QStringLiteral("Cannot save \"%1\": %2").arg(path, fnGetStorageErrorText(hr));
         return hr;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return STG_E_ACCESSDENIED;
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        return STG_E_WRITEFAULT;
-    return S_OK;
+    }
+    return fnWriteFileSafely(path, bytes, pReason);
 }
 
 HRESULT CStorage::fnCheckName(const QString& name) {

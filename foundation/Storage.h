@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/HResult.h"
+#include "foundation/SafeFile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,8 +12,10 @@
 
 // Compound-file storage: a tree of named storages and streams kept in memory, read from and
 // written to the compound file format (512-byte sectors, 64-byte mini sectors, the 4096-byte
-// mini-stream cutoff) by libgsf. A file is read completely before it is parsed and written once,
-// complete, from one buffer, so the file container layers can work on memory buffers.
+// mini-stream cutoff). Files are written by libgsf and read by the project's own bounded reader
+// (CompoundReader.h), which refuses crafted files before it allocates for them. A file is read
+// completely before it is parsed and written once, complete, from one buffer, so the file
+// container layers can work on memory buffers.
 //
 // Element names are compared without regard to letter case, as the file format requires, and
 // may hold at most 31 UTF-16 units.
@@ -32,7 +35,6 @@ inline constexpr HRESULT STG_E_INVALIDFUNCTION = static_cast<HRESULT>(0x80030001
 inline constexpr HRESULT STG_E_FILENOTFOUND = static_cast<HRESULT>(0x80030002u);
 inline constexpr HRESULT STG_E_ACCESSDENIED = static_cast<HRESULT>(0x80030005u);
 inline constexpr HRESULT STG_E_INSUFFICIENTMEMORY = static_cast<HRESULT>(0x80030008u);
-inline constexpr HRESULT STG_E_WRITEFAULT = static_cast<HRESULT>(0x8003001Du);
 inline constexpr HRESULT STG_E_READFAULT = static_cast<HRESULT>(0x8003001Eu);
 inline constexpr HRESULT STG_E_FILEALREADYEXISTS = static_cast<HRESULT>(0x80030050u);
 inline constexpr HRESULT STG_E_INVALIDHEADER = static_cast<HRESULT>(0x800300FBu);
@@ -93,19 +95,21 @@ public:
     // A new, empty, writable root in memory.
     static CStoragePtr fnCreateRoot();
     // Parses a compound file held in memory. Mode STGM_OPEN_READ gives a read-only root;
-    // a mode with write access gives a root that may be changed and saved elsewhere.
+    // a mode with write access gives a root that may be changed and saved elsewhere. A refused
+    // file gives *pReason (when given) saying what is wrong with it.
     static HRESULT fnOpenMemory(const QByteArray& fileBytes, CStoragePtr& out,
-                                std::uint32_t mode = STGM_OPEN_READ);
+                                std::uint32_t mode = STGM_OPEN_READ, QString* pReason = nullptr);
     // Reads the whole file, then parses it as fnOpenMemory does.
-    static HRESULT fnOpenFile(const QString& path, CStoragePtr& out, std::uint32_t mode = STGM_OPEN_READ);
+    static HRESULT fnOpenFile(const QString& path, CStoragePtr& out, std::uint32_t mode = STGM_OPEN_READ,
+                              QString* pReason = nullptr);
     // True when the bytes start with the compound file signature.
     static bool fnIsCompoundFile(const QByteArray& fileBytes);
 
     // Writes this storage as the root of a compound file.
     HRESULT fnSaveToMemory(QByteArray& out) const;
-    // Writes the compound file beside the target and renames it into place; on failure the
-    // old file stays as it was.
-    HRESULT fnSaveToFile(const QString& path) const;
+    // Writes the file through the checked write helper (SafeFile.h): on failure the old file
+    // stays as it was and the result (and *pReason, when given) says why.
+    HRESULT fnSaveToFile(const QString& path, QString* pReason = nullptr) const;
 
     // Creates or replaces a child (mode STGM_CREATE_RW); without STGM_CREATE an existing
     // child gives STG_E_FILEALREADYEXISTS. The parent must be writable.

@@ -355,15 +355,16 @@ HRESULT CParaMgr::fnLoadCfgFile() {
 }
 
 HRESULT CParaMgr::fnWriteCfgFile(const QString& folder, const QString& path) {
+    // The result names the cause (fnGetStorageErrorText), never a bare failure.
     if (!fnCheckFolder(folder, true))
-        return E_FAIL;
+        return STG_E_PATHNOTFOUND;
     CStoragePtr root = CStorage::fnCreateRoot();
     const HRESULT hr = fnSave(root.get());
     if (fnFailed(hr))
         return hr;
     HRESULT hrFile = S_OK;
     if (fnSaveStorageFile(path, FK_PARAMETER, *root, &hrFile) != CR_OK)
-        return fnFailed(hrFile) ? hrFile : E_FAIL;
+        return fnFailed(hrFile) ? hrFile : STG_E_WRITEFAULT;
     return hr;
 }
 

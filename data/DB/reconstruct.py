@@ -31,7 +31,7 @@ for i, n in enumerate(["UNC", "Z", "NZ", "GT", "GE", "LT", "LE", "CA", "NC", "EQ
     DEFINES.append((GRP_JMPC, n, str(i), 4, "jump condition"))
 for s in range(4):
     for t in range(5):
-        DEFINES.append((GRP_LAUNCH, "S%d_T%d" % (s, t), str(s * 16 + t), 4, "time slot %d, task %d" % (s, t)))
+        DEFINES.append((GRP_LAUNCH, "S%d_T%d" % (s, t), str(s * 16 + t), 4, "time slot %d task %d" % (s, t)))
 for t in range(5):
     DEFINES.append((GRP_TASK, "TASK_%d" % t, str(t), 4, "task %d" % t))
 DEFINES.append((GRP_MATH, "POWER", "1", 4, "accumulator to the power of the operand"))

@@ -1,6 +1,7 @@
 #include "foundation/CsvReader.h"
 #include "foundation/UiServices.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -123,6 +124,64 @@ TEST(CsvReader, OverlongFieldRejectsTheFile) {
     }
 }
 
+// A line with more or fewer fields than the header would put values into the wrong columns
+// (NAME = "A\nB", VAL = "3,extra"); it rejects the file, naming the file and the line.
+TEST(CsvReader, LinesMustHoldAsManyFieldsAsTheHeader) {
+    QTemporaryDir dir;
+    struct Case {
+        QByteArray text;
+        int line;
+        int fields;
+    };
+    const Case cases[] = {
+        {"NAME,VAL\nA\nB,2\nC,3,extra\n", 2, 1},
+        {"NAME,VAL\nB,2\nC,3,extra\n", 3, 3},
+        {"NAME,VAL\r\nB,2\r\nC,3,\r\n", 3, 3},
+        {"NAME,VAL,X\nB,2,1\nC,3", 3, 2},
+    };
+    for (const Case& c : cases) {
+        const QString path = fnWrite(dir, QStringLiteral("bad.csv"), c.text);
+        CCsvReader r(path, CCsvReader::READ_AS_STRING | CCsvReader::RF_READ_AS_DOUBLE);
+        const QString error = r.fnGetErrorText();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("ERROR 0009"))) << error.toStdString();
+        EXPECT_TRUE(
+            error.contains(QStringLiteral("%1, line %2: %3 fields").arg(path).arg(c.line).arg(c.fields)))
+            << error.toStdString();
+        EXPECT_EQ(r.GetColumnIndex(QStringLiteral("NAME")), -1) << "nothing of a rejected file is kept";
+    }
+    // Empty lines carry no row.
+    CCsvReader blank(fnWrite(dir, QStringLiteral("blank.csv"), "NAME,VAL\n\nA,1\n\n"),
+                     CCsvReader::READ_AS_STRING);
+    EXPECT_FALSE(blank.fnHasError());
+    EXPECT_EQ(fnColumn(blank, 0), QStringList({"A", ""}));
+
+    // The text alias table refuses such a file as well.
+    fnResetTextAliasTable();
+    fnWrite(dir, QStringLiteral("text_alias.csv"), "NAME,VAL\nA\nB,2\nC,3,extra\n");
+    EXPECT_FALSE(fnGetTextAliasTable().fnSetFolder(dir.path()));
+    EXPECT_EQ(fnGetTextAliasTable().fnGetList().fnGetCount(), 0);
+    fnResetTextAliasTable();
+}
+
+// Every database shipped with the program reads without an error.
+TEST(CsvReader, ShippedDatabasesLoad) {
+    QDirIterator it(QStringLiteral(MOVIK_SOURCE_DIR "/data"), {QStringLiteral("*.csv")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (f.read(2) == QByteArray("\xff\xfe", 2))
+            continue; // a wide table, read by CWideCsvTable
+        CCsvReader r(path, CCsvReader::READ_AS_STRING | CCsvReader::RF_READ_AS_DOUBLE);
+        EXPECT_FALSE(r.fnHasError()) << r.fnGetErrorText().toStdString();
+        EXPECT_GT(r.GetColumnCount(), 0) << path.toStdString();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
 TEST(WideCsvTable, EmptyCellsKeepTheirColumns) {
     CWideCsvTable t(QStringLiteral(MOVIK_FIXTURES "/class_wide.csv"));
     ASSERT_EQ(t.fnGetHeader(), QStringList({"NAME", "TYPE", "COMMENT"}));
@@ -193,6 +252,12 @@ TEST(TextAliasTable, LoadsNameValuePairs) {
 
     // Without a VAL column no entry can be read.
     fnWrite(dir, QStringLiteral("text_alias.csv"), "NAME\nONE\n");
+    EXPECT_FALSE(t.fnLoad());
+    EXPECT_EQ(t.fnGetList().fnGetCount(), 0);
+
+    // Rows whose fields run into the next line: whether the reader refuses the file or a later
+    // entry cannot be read, the failed load leaves no entries behind.
+    fnWrite(dir, QStringLiteral("text_alias.csv"), "NAME,VAL,\n,\n,\n,\n,");
     EXPECT_FALSE(t.fnLoad());
     EXPECT_EQ(t.fnGetList().fnGetCount(), 0);
 

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 namespace {
 
 // The device end of the provider chain.
@@ -290,6 +292,34 @@ TEST_F(ParaMgrTest, DownloadRefusalsAndFailureReport) {
     EXPECT_EQ(mgr.fnGetFailedParas(), QStringList({"y:P1-1"}));
     EXPECT_EQ(progress.lines, QStringList({"y:P1-1=1.50 download fail"}));
     EXPECT_TRUE(link.drive.log.last().startsWith("WN 4104")); // went on to the last item
+}
+
+// A parameter file that cannot be written says why, and the file from before stays as it was.
+TEST_F(ParaMgrTest, RefusedWritesSayWhyAndKeepTheOldFile) {
+    fnFillTable(1);
+    const QString path = mgr.fnGetCfgFileName();
+    ASSERT_EQ(mgr.fnWriteCfgFile(dir.path(), path), S_OK);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    fnSetWriteFault(EWriteFaultAt::Write, ENOSPC, 64);
+    mgr.m_groups[0][0].fnSetValue(-6, 0);
+    const HRESULT full = mgr.fnWriteCfgFile(dir.path(), path);
+    fnClearWriteFault();
+    EXPECT_EQ(full, STG_E_MEDIUMFULL);
+    EXPECT_EQ(fnGetStorageErrorText(full), QStringLiteral("No space left on device"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == before);
+    f.close();
+
+    // A file where the folder should be.
+    touch("blocked");
+    const QString folder = dir.path() + "/blocked/sub";
+    const HRESULT hr = mgr.fnWriteCfgFile(folder, folder + "/p.PCF");
+    EXPECT_EQ(hr, STG_E_PATHNOTFOUND);
+    EXPECT_EQ(fnGetStorageErrorText(hr), QStringLiteral("The folder does not exist"));
 }
 
 } // namespace

@@ -1,0 +1,238 @@
+#include "foundation/SafeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+struct WriteFault {
+    bool active = false;
+    EWriteFaultAt at = EWriteFaultAt::Write;
+    int nErrno = 0;
+    qint64 nFreeBytes = 0;
+};
+std::mutex g_faultMutex;
+WriteFault g_fault;
+
+// How many of n bytes the simulated disk still takes; -1 with errno set when it takes none.
+qint64 fnFaultAllowance(qint64 n) {
+    std::lock_guard<std::mutex> lock(g_faultMutex);
+    if (!g_fault.active || g_fault.at != EWriteFaultAt::Write)
+        return n;
+    if (g_fault.nFreeBytes <= 0) {
+        errno = g_fault.nErrno;
+        return -1;
+    }
+    const qint64 take = std::min(n, g_fault.nFreeBytes);
+    g_fault.nFreeBytes -= take;
+    return take;
+}
+
+// True (with errno set) when the simulated fault strikes at this stage.
+bool fnFaultAt(EWriteFaultAt at) {
+    std::lock_guard<std::mutex> lock(g_faultMutex);
+    if (!g_fault.active || g_fault.at != at)
+        return false;
+    errno = g_fault.nErrno;
+    return true;
+}
+
+QString fnSystemText(int nErrno) {
+    return QString::fromLocal8Bit(std::strerror(nErrno));
+}
+
+// The file to replace: a symbolic link is followed, so the link stays a link.
+QString fnResolveTarget(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.symLinkTarget();
+        if (!target.isEmpty())
+            return target;
+    }
+    return info.absoluteFilePath();
+}
+
+class Writer {
+public:
+    Writer(const QString& path, QString* pReason) : m_path(path), m_pReason(pReason) {}
+    ~Writer() { fnDiscard(); }
+
+    HRESULT fnRun(const QByteArray& bytes) {
+        const QString target = fnResolveTarget(m_path);
+        const QFileInfo info(target);
+        const QString folder = info.absolutePath();
+        const QFileInfo folderInfo(folder);
+        if (!folderInfo.exists())
+            return fnFail(STG_E_PATHNOTFOUND, QStringLiteral("the folder \"%1\" does not exist").arg(folder));
+        if (!folderInfo.isDir())
+            return fnFail(STG_E_PATHNOTFOUND, QStringLiteral("\"%1\" is not a folder").arg(folder));
+        const QByteArray targetName = QFile::encodeName(target);
+        struct stat old {};
+        mode_t mode = 0666;
+        bool hasOld = false;
+        if (::stat(targetName.constData(), &old) == 0) {
+            if (S_ISDIR(old.st_mode))
+                return fnFailErrno(EISDIR);
+            // Like the old file: a file the user may not write is not replaced behind his back.
+            if (::access(targetName.constData(), W_OK) != 0)
+                return fnFailErrno(errno);
+            mode = old.st_mode & 07777;
+            hasOld = true;
+        }
+        RETURN_IF_FAILED(fnCreateTemp(folder, info.fileName(), mode));
+        // The umask may have taken bits the old file had; best effort, the content matters more.
+        if (hasOld)
+            (void)::fchmod(m_fd, mode);
+        const char* p = bytes.constData();
+        qint64 left = bytes.size();
+        while (left > 0) {
+            const qint64 allowed = fnFaultAllowance(std::min<qint64>(left, qint64(1) << 30));
+            const ssize_t n = allowed < 0 ? -1 : ::write(m_fd, p, static_cast<size_t>(allowed));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return fnFailErrno(errno);
+            }
+            if (n == 0)
+                return fnFailErrno(EIO);
+            p += n;
+            left -= n;
+        }
+        // Some file systems report a full disk only when the data reach it.
+        if (fnFaultAt(EWriteFaultAt::Sync) || ::fsync(m_fd) != 0)
+            return fnFailErrno(errno);
+        struct stat now {};
+        if (::fstat(m_fd, &now) != 0)
+            return fnFailErrno(errno);
+        if (now.st_size != bytes.size())
+            return fnFailErrno(EIO);
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            return fnFailErrno(errno);
+        if (fnFaultAt(EWriteFaultAt::Rename) ||
+            ::rename(QFile::encodeName(m_temp).constData(), targetName.constData()) != 0)
+            return fnFailErrno(errno);
+        m_temp.clear();
+        // The rename is durable once the folder is synced; the new file is in place either way.
+        const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            (void)::fsync(dir);
+            ::close(dir);
+        }
+        return S_OK;
+    }
+
+private:
+    HRESULT fnCreateTemp(const QString& folder, const QString& name, mode_t mode) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString temp = QStringLiteral("%1/.%2.%3.tmp")
+                                     .arg(folder, name)
+                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            m_fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (m_fd >= 0) {
+                m_temp = temp;
+                return S_OK;
+            }
+            if (errno != EEXIST)
+                return fnFailErrno(errno);
+        }
+        return fnFailErrno(EEXIST);
+    }
+
+    void fnDiscard() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        if (!m_temp.isEmpty())
+            ::unlink(QFile::encodeName(m_temp).constData());
+        m_temp.clear();
+    }
+
+    HRESULT fnFailErrno(int nErrno) {
+        const HRESULT hr = fnHResultFromErrno(nErrno);
+        // The generic code keeps the system's own text; the others have clear texts of their own.
+        return fnFail(hr, fnGetFileErrorText(hr).isEmpty() || hr == STG_E_WRITEFAULT
+                              ? fnSystemText(nErrno)
+                              : fnGetFileErrorText(hr));
+    }
+
+    HRESULT fnFail(HRESULT hr, const QString& why) {
+        fnDiscard();
+        if (m_pReason)
+            *m_pReason = QStringLiteral("Cannot save \"%1\": %2").arg(m_path, why);
+        return hr;
+    }
+
+    QString m_path;
+    QString* m_pReason;
+    QString m_temp;
+    int m_fd = -1;
+};
+} // namespace
+
+HRESULT fnWriteFileSafely(const QString& path, const QByteArray& bytes, QString* pReason) {
+    if (path.isEmpty()) {
+        if (pReason)
+            *pReason = QStringLiteral("Cannot save: no file name");
+        return STG_E_PATHNOTFOUND;
+    }
+    return Writer(path, pReason).fnRun(bytes);
+}
+
+HRESULT fnHResultFromErrno(int nErrno) {
+    switch (nErrno) {
+    case ENOSPC:
+    case EDQUOT:
+        return STG_E_MEDIUMFULL;
+    case EFBIG:
+        return STG_E_FILETOOLARGE;
+    case ENOENT:
+    case ENOTDIR:
+        return STG_E_PATHNOTFOUND;
+    case EACCES:
+    case EPERM:
+        return E_ACCESSDENIED;
+    case EROFS:
+        return STG_E_DISKISWRITEPROTECTED;
+    default:
+        return STG_E_WRITEFAULT;
+    }
+}
+
+QString fnGetFileErrorText(HRESULT hr) {
+    switch (hr) {
+    case STG_E_MEDIUMFULL:
+        return QStringLiteral("No space left on device");
+    case STG_E_FILETOOLARGE:
+        return QStringLiteral("File too large");
+    case STG_E_PATHNOTFOUND:
+        return QStringLiteral("The folder does not exist");
+    case E_ACCESSDENIED:
+        return QStringLiteral("Permission denied");
+    case STG_E_DISKISWRITEPROTECTED:
+        return QStringLiteral("Read-only file system");
+    case STG_E_WRITEFAULT:
+        return QStringLiteral("The file could not be written");
+    default:
+        return QString();
+    }
+}
+
+void fnSetWriteFault(EWriteFaultAt at, int nErrno, qint64 nFreeBytes) {
+    std::lock_guard<std::mutex> lock(g_faultMutex);
+    g_fault = WriteFault{true, at, nErrno, nFreeBytes};
+}
+
+void fnClearWriteFault() {
+    std::lock_guard<std::mutex> lock(g_faultMutex);
+    g_fault = WriteFault{};
+}

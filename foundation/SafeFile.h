@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/HResult.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The one way a user's file is written. The whole content goes to a new file beside the
+// target; every write, the flush to the disk, the close and the rename are checked, and only a
+// complete, synced file replaces the old one. On any failure the old file stays byte for byte
+// as it was, the new one is removed, and the result says why (the system's reason).
+//
+// QSaveFile is not used: on this platform its commit() can report success after a write that
+// failed, which loses the user's file on a full disk.
+
+// Failures of file writes, with the values of the structured-storage codes of the same meaning.
+inline constexpr HRESULT STG_E_WRITEFAULT = static_cast<HRESULT>(0x8003001Du);
+inline constexpr HRESULT STG_E_PATHNOTFOUND = static_cast<HRESULT>(0x80030003u);
+inline constexpr HRESULT STG_E_DISKISWRITEPROTECTED = static_cast<HRESULT>(0x80030013u);
+inline constexpr HRESULT STG_E_MEDIUMFULL = static_cast<HRESULT>(0x80030070u);
+// Not allowed by the file system (as distinct from writing an element opened for reading).
+inline constexpr HRESULT E_ACCESSDENIED = static_cast<HRESULT>(0x80070005u);
+// The process file size limit was reached.
+inline constexpr HRESULT STG_E_FILETOOLARGE = static_cast<HRESULT>(0x800700DFu);
+
+// Writes the file; S_OK, or the failure (see fnGetFileErrorText) with *pReason (when given)
+// naming the file and the system's reason.
+HRESULT fnWriteFileSafely(const QString& path, const QByteArray& bytes, QString* pReason = nullptr);
+
+// The code of a system error number; STG_E_WRITEFAULT for one without a code of its own.
+HRESULT fnHResultFromErrno(int nErrno);
+// The text of a file write failure ("No space left on device", ...); empty for other codes.
+QString fnGetFileErrorText(HRESULT hr);
+
+// --- fault injection for tests ------------------------------------------------------------------
+// Where a simulated failure strikes: in the data writes once nFreeBytes bytes have been
+// written (a disk that fills up), at the flush to the disk, or at the rename into place.
+enum class EWriteFaultAt { Write, Sync, Rename };
+// From now on every file write through the helper meets the fault, with the error number given
+// (ENOSPC for a full disk).
+void fnSetWriteFault(EWriteFaultAt at, int nErrno, qint64 nFreeBytes = 0);
+void fnClearWriteFault();

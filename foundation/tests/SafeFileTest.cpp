@@ -1,0 +1,239 @@
+// Saves that fail part-way: a disk that fills up during the data, at the flush or at the rename,
+// a real file size limit, a missing folder. Every kind of save must leave the old file byte for
+// byte, leave no temporary file behind and say why it failed.
+#include "foundation/FileContainer.h"
+#include "foundation/SafeFile.h"
+#include "foundation/Storage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+QByteArray fnReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void fnWriteRaw(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray fnNoise(int n, quint32 seed) {
+    QByteArray b(n, '\0');
+    for (char& c : b) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    return b;
+}
+
+// A storage tree whose streams make a file of tens of kilobytes.
+CStoragePtr fnTree(quint32 seed) {
+    CStoragePtr root = CStorage::fnCreateRoot();
+    CStoragePtr sub;
+    EXPECT_EQ(root->fnCreateStorage(QStringLiteral("000"), STGM_CREATE_RW, sub), S_OK);
+    EXPECT_EQ(sub->fnWriteStream(QStringLiteral("Big"), fnNoise(30000, seed)), S_OK);
+    EXPECT_EQ(root->fnWriteStream(QStringLiteral("Small"), fnNoise(300, seed + 1)), S_OK);
+    return root;
+}
+
+// One kind of save: writes the target from the given generation of content; true on success,
+// with hr set to the failure's code otherwise.
+struct SaveKind {
+    const char* name;
+    std::function<bool(const QString& dir, const QString& target, int generation, HRESULT& hr)> save;
+};
+
+// The source file of the container operations, written directly (it is not what is saved).
+QString fnSource(const QString& dir, const QByteArray& bytes) {
+    const QString path = dir + QStringLiteral("/source.bin");
+    fnWriteRaw(path, bytes);
+    return path;
+}
+
+const std::vector<SaveKind>& fnKinds() {
+    static const std::vector<SaveKind> kinds = {
+        {"project file",
+         [](const QString&, const QString& target, int g, HRESULT& hr) {
+             return fnSaveStorageFile(target, FK_PROJECT, *fnTree(g), &hr) == CR_OK;
+         }},
+        {"POU file", [](const QString&, const QString& target, int g,
+                        HRESULT& hr) { return fnSaveStorageFile(target, FK_POU, *fnTree(g), &hr) == CR_OK; }},
+        {"parameter file",
+         [](const QString&, const QString& target, int g, HRESULT& hr) {
+             return fnSaveStorageFile(target, FK_PARAMETER, *fnTree(g), &hr) == CR_OK;
+         }},
+        {"compound file",
+         [](const QString&, const QString& target, int g, HRESULT& hr) {
+             hr = fnTree(g)->fnSaveToFile(target);
+             return hr == S_OK;
+         }},
+        {"AppendHeader",
+         [](const QString& dir, const QString& target, int g, HRESULT& hr) {
+             return AppendHeader(fnSource(dir, fnNoise(20000, g)), target, FK_IMAGE, false, &hr) == CR_OK;
+         }},
+        {"RemoveHeader",
+         [](const QString& dir, const QString& target, int g, HRESULT& hr) {
+             QByteArray data = fnNoise(20000, g);
+             fnAppendHeader(data, FK_IMAGE, false);
+             return RemoveHeader(fnSource(dir, data), target, false, &hr) == CR_OK;
+         }},
+        {"XORFile",
+         [](const QString& dir, const QString& target, int g, HRESULT& hr) {
+             return XORFile(fnSource(dir, fnNoise(20000, g)), target, &hr) == CR_OK;
+         }},
+        {"XOREncode",
+         [](const QString& dir, const QString& target, int g, HRESULT& hr) {
+             return XOREncode(true, fnSource(dir, fnNoise(20000, g)), target, &hr) > 0;
+         }},
+        {"XORDecode",
+         [](const QString& dir, const QString& target, int g, HRESULT& hr) {
+             QByteArray packed;
+             EXPECT_TRUE(fnGzipCompress(fnNoise(20000, g), packed));
+             return XORDecode(fnSource(dir, packed), target, true, &hr) == 1;
+         }},
+    };
+    return kinds;
+}
+
+struct Fault {
+    EWriteFaultAt at;
+    int nErrno;
+    qint64 nFreeBytes;
+    HRESULT expected;
+};
+
+class SafeFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { fnClearWriteFault(); }
+};
+} // namespace
+
+TEST_F(SafeFileTest, EveryKindOfSaveKeepsTheOldFileWhenTheDiskFails) {
+    const Fault faults[] = {
+        {EWriteFaultAt::Write, ENOSPC, 0, STG_E_MEDIUMFULL},    // full before the first byte
+        {EWriteFaultAt::Write, ENOSPC, 4096, STG_E_MEDIUMFULL}, // fills up part-way
+        {EWriteFaultAt::Write, EDQUOT, 100, STG_E_MEDIUMFULL},  // the user's quota
+        {EWriteFaultAt::Sync, ENOSPC, 0, STG_E_MEDIUMFULL},     // delayed allocation
+        {EWriteFaultAt::Sync, EIO, 0, STG_E_WRITEFAULT},        // a failing disk
+        {EWriteFaultAt::Rename, EROFS, 0, STG_E_DISKISWRITEPROTECTED},
+    };
+    for (const SaveKind& kind : fnKinds()) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(kind.name) + ", fault at stage " + std::to_string(int(fault.at)) +
+                         " with " + std::to_string(fault.nFreeBytes) + " bytes free");
+            QTemporaryDir dir;
+            const QString target = dir.filePath(QStringLiteral("target.file"));
+            HRESULT hr = S_OK;
+            ASSERT_TRUE(kind.save(dir.path(), target, 1, hr));
+            const QByteArray before = fnReadFile(target);
+            ASSERT_FALSE(before.isEmpty());
+            const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+            fnSetWriteFault(fault.at, fault.nErrno, fault.nFreeBytes);
+            hr = S_OK;
+            EXPECT_FALSE(kind.save(dir.path(), target, 2, hr));
+            fnClearWriteFault();
+            EXPECT_EQ(hr, fault.expected);
+            EXPECT_TRUE(fnReadFile(target) == before) << "the old file was changed";
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore)
+                << "a temporary file was left behind";
+
+            // With room again the same save goes through.
+            EXPECT_TRUE(kind.save(dir.path(), target, 2, hr));
+            EXPECT_FALSE(fnReadFile(target) == before);
+        }
+    }
+}
+
+TEST_F(SafeFileTest, ReasonsNameTheCause) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("p.prj"));
+    QString reason;
+    fnSetWriteFault(EWriteFaultAt::Write, ENOSPC, 10);
+    EXPECT_EQ(fnWriteFileSafely(target, QByteArray(100, 'x'), &reason), STG_E_MEDIUMFULL);
+    EXPECT_EQ(reason, QStringLiteral("Cannot save \"%1\": No space left on device").arg(target));
+    EXPECT_EQ(fnGetStorageErrorText(STG_E_MEDIUMFULL), QStringLiteral("No space left on device"));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    fnClearWriteFault();
+
+    // A save into a folder that does not exist says so, not that something is read-only.
+    const QString missing = dir.filePath(QStringLiteral("gone/deeper/p.prj"));
+    CStoragePtr root = fnTree(1);
+    EXPECT_EQ(root->fnSaveToFile(missing, &reason), STG_E_PATHNOTFOUND);
+    EXPECT_TRUE(reason.contains(QStringLiteral("does not exist"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(dir.filePath(QStringLiteral("gone/deeper")))) << reason.toStdString();
+    EXPECT_EQ(fnGetStorageErrorText(STG_E_PATHNOTFOUND), QStringLiteral("The folder does not exist"));
+    HRESULT hr = S_OK;
+    EXPECT_EQ(fnSaveStorageFile(missing, FK_PROJECT, *root, &hr), CR_OPEN_FILE_ERROR);
+    EXPECT_EQ(hr, STG_E_PATHNOTFOUND);
+
+    // A folder where the file should be.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    EXPECT_EQ(fnWriteFileSafely(dir.filePath(QStringLiteral("sub")), QByteArray("x"), &reason),
+              STG_E_WRITEFAULT);
+    EXPECT_TRUE(reason.endsWith(QStringLiteral("Is a directory"))) << reason.toStdString();
+}
+
+TEST_F(SafeFileTest, PermissionsAndLinksOfTheOldFileStay) {
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.prj"));
+    const QString link = dir.filePath(QStringLiteral("link.prj"));
+    fnWriteRaw(real, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_EQ(fnWriteFileSafely(link, QByteArray("new")), S_OK);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(fnReadFile(real), QByteArray("new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // A folder the user may not write into (the check means nothing to the superuser).
+    if (::geteuid() != 0) {
+        const QString locked = dir.filePath(QStringLiteral("locked"));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+        fnWriteRaw(locked + QStringLiteral("/f"), "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+        EXPECT_EQ(fnWriteFileSafely(locked + QStringLiteral("/f"), QByteArray("new")), E_ACCESSDENIED);
+        EXPECT_EQ(fnReadFile(locked + QStringLiteral("/f")), QByteArray("old"));
+        ::chmod(QFile::encodeName(locked).constData(), 0755);
+    }
+}
+
+// The real system in a child process whose file size limit (ulimit -f) is below the new file:
+// the kernel refuses the write, not a hook.
+TEST_F(SafeFileTest, TheSystemsFileSizeLimitKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("p.prj"));
+    const QByteArray old = fnNoise(3000, 7);
+    fnWriteRaw(target, old);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8192, 8192};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const HRESULT hr = fnWriteFileSafely(target, fnNoise(100000, 8));
+        ::_exit(hr == STG_E_FILETOOLARGE ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write over the limit was not reported as too large";
+    EXPECT_TRUE(fnReadFile(target) == old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("p.prj")});
+}
