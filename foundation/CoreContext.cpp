@@ -26,6 +26,7 @@ void fnResetCoreContext() {
     c.pDataTypeMgr.reset();
     c.pCurDevInfo.reset();
     c.pPouViews.reset();
+    c.pStBridge.reset();
     c.pToolbarStatus.reset();
     c.pUi = nullptr;
     c.pOpenProject = nullptr;
@@ -36,10 +37,12 @@ void fnResetCoreContext() {
     c.pObjectClasses = nullptr;
     c.pCurDeviceIdentity = nullptr;
     c.pEditorHost = nullptr;
+    c.pApiLookup = nullptr;
     c.superUserChanged = nullptr;
     c.taskMgrFactory = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;
     c.nDebugLine = -1;
+    c.nStOptimize = 1;
 }

@@ -15,6 +15,7 @@ class IUserDataTypes;
 class IObjectClassInfo;
 class ICurDeviceIdentity;
 class IPouEditorHost;
+class IApiLookup;
 class CPOU_BASE;
 class ITaskMgr;
 class CDeviceBase;
@@ -37,6 +38,8 @@ struct CCoreContext {
     IObjectClassInfo* pObjectClasses = nullptr;
     ICurDeviceIdentity* pCurDeviceIdentity = nullptr;
     IPouEditorHost* pEditorHost = nullptr;
+    // The API items of the libraries on disk, as the Structured Text bridge looks them up.
+    IApiLookup* pApiLookup = nullptr;
     // Runs when the SuperUser mode changes (the project pane's rebuild).
     std::function<void()> superUserChanged;
     // Makes the task manager of a device (flag 0 new device, 1 device being loaded); the build
@@ -50,6 +53,8 @@ struct CCoreContext {
     // The POU and line of the current breakpoint.
     CPOU_BASE* pDebugPou = nullptr;
     int nDebugLine = -1;
+    // The "ST_Optimize" option handed to every Structured Text compile (0 or 1).
+    int nStOptimize = 1;
 
     // --- single instances, made on first use -------------------------------------------------
     std::unique_ptr<CToolbarStatus> pToolbarStatus;
@@ -60,6 +65,8 @@ struct CCoreContext {
     std::shared_ptr<void> pDataTypeMgr;
     std::shared_ptr<void> pCurDevInfo;
     std::shared_ptr<void> pPouViews;
+    // The Structured Text bridge: the compiler object and the look-up records of the build.
+    std::shared_ptr<void> pStBridge;
 };
 
 CCoreContext& fnGetCoreContext();

@@ -219,6 +219,18 @@ public:
     void fnSetStText(const QStringList& lines) { m_stLines = lines; }
     void fnAddMsmLine(const QString& line) { m_msmLines.append(line); }
 
+    // --- compiling ---------------------------------------------------------------------------
+    // Takes the text from the editor, translates Structured Text first, then has the device
+    // compile the POU by its language. True when it compiled; every message is in the output pane.
+    bool fnCompile();
+    // Translates the ST lines into the MSM lines and line tables through the Structured Text
+    // compiler, after the library routines that the text calls. False on an error (reported).
+    bool fnCompileST();
+    // Compiles, once per build and innermost first, every ST library routine that the ST text
+    // calls by a library-qualified name. False when one is missing, fails or calls back into the
+    // chain of routines being compiled (reported).
+    bool fnCompileUsedStApis();
+
     // --- editor ----------------------------------------------------------------------------
     // The views of the POU (the editor host's map); the first one opened, null for none.
     std::vector<IPouFrame*> fnGetViews() const;

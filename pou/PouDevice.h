@@ -53,6 +53,9 @@ public:
     // Whether the library of an API item is open for editing.
     virtual bool fnIsApiLibEditable(const CPOU_BASE* /*pPou*/) { return false; }
     virtual void fnSetCodeLine(int /*line*/, int /*first*/, int /*second*/) {}
+    // Compiles a POU by its language (a textual POU through the assembler, a ladder through its
+    // conversion); false when it does not compile or there is nothing to compile it with.
+    virtual bool fnVerifyPou(CPOU_BASE* /*pPou*/) { return false; }
     // The code address of a line of a POU's MSM text from the assembler's line table, with the
     // device's program base address added; -1 for a line that produced no code.
     virtual int fnGetLineCodeAddress(const CPOU_BASE* /*pPou*/, int /*line*/) { return -1; }
