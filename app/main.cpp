@@ -5,6 +5,7 @@
 #include "app/core/LangMgr.h"
 #include "app/core/Option.h"
 #include "foundation/UtilFunc.h"
+#include "pou/ApiLadderMap.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Movik"));
     CDlgLogo().exec();
     CLangMgr::stFnGetInstance();
+    // Ladders keep their API boxes' calls in the library subsystem's map.
+    CAPI_LadderMap::stFnInstall();
     CRegistryHelper::stFnWritePath(QApplication::applicationFilePath());
     CMainFrame frame;
     fnSetZqMPOutput(frame.fnGetOutputList());

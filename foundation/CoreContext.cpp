@@ -27,6 +27,10 @@ void fnResetCoreContext() {
     c.pCurDevInfo.reset();
     c.pPouViews.reset();
     c.pStBridge.reset();
+    c.pClipboardApiMap.reset();
+    c.pApiMgr.reset();
+    c.pApiProjectMgr.reset();
+    c.pClassMgr.reset();
     c.pToolbarStatus.reset();
     c.pUi = nullptr;
     c.pOpenProject = nullptr;

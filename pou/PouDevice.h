@@ -47,11 +47,6 @@ public:
     }
 
     // --- libraries and build -----------------------------------------------------------------
-    // Looks a library item up in the disk library manager and records it as used; false when it
-    // is missing or there is no library manager.
-    virtual bool fnUseApi(const QString& /*library*/, const QString& /*api*/) { return false; }
-    // Whether the library of an API item is open for editing.
-    virtual bool fnIsApiLibEditable(const CPOU_BASE* /*pPou*/) { return false; }
     virtual void fnSetCodeLine(int /*line*/, int /*first*/, int /*second*/) {}
     // Compiles a POU by its language (a textual POU through the assembler, a ladder through its
     // conversion); false when it does not compile or there is nothing to compile it with.
