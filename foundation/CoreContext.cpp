@@ -41,7 +41,6 @@ void fnResetCoreContext() {
     c.pObjectClasses = nullptr;
     c.pCurDeviceIdentity = nullptr;
     c.pEditorHost = nullptr;
-    c.pApiLookup = nullptr;
     c.superUserChanged = nullptr;
     c.taskMgrFactory = nullptr;
     c.bSuperUser = false;

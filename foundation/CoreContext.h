@@ -15,7 +15,6 @@ class IUserDataTypes;
 class IObjectClassInfo;
 class ICurDeviceIdentity;
 class IPouEditorHost;
-class IApiLookup;
 class CPOU_BASE;
 class ITaskMgr;
 class CDeviceBase;
@@ -38,8 +37,6 @@ struct CCoreContext {
     IObjectClassInfo* pObjectClasses = nullptr;
     ICurDeviceIdentity* pCurDeviceIdentity = nullptr;
     IPouEditorHost* pEditorHost = nullptr;
-    // The API items of the libraries on disk, as the Structured Text bridge looks them up.
-    IApiLookup* pApiLookup = nullptr;
     // Runs when the SuperUser mode changes (the project pane's rebuild).
     std::function<void()> superUserChanged;
     // Makes the task manager of a device (flag 0 new device, 1 device being loaded); the build

@@ -3,6 +3,8 @@
 #include "compiler/assembler/MsmText.h"
 #include "foundation/CoreContext.h"
 #include "foundation/UtilFunc.h"
+#include "pou/ApiMgr.h"
+#include "pou/ClassMgr.h"
 #include "pou/DataTypeMgr.h"
 #include "project/DataType.h"
 #include "qel/QelCompiler.h"
@@ -102,6 +104,7 @@ struct CStBridge {
         objFuns.clear();
     }
     QelCompiler compiler;
+    StApiFrameMapper frameMapper;
     std::vector<var_info*> members;
     std::vector<func_info*> objFuns;
 };
@@ -162,8 +165,7 @@ bool fnCompileUsed(CPOU_BASE* pPou, std::vector<stStCall>& chain) {
     const QStringList calls = fnQualifiedCalls(b.compiler, fnStringArrayToUtf8(pPou->fnGetStLines()));
     for (const QString& callName : calls) {
         const qsizetype colon = callName.indexOf(QLatin1Char(':'));
-        IApiLookup* pLookup = fnGetApiLookup();
-        CPOU_BASE* pItem = pLookup ? pLookup->fnFindApi(callName.left(colon), callName.mid(colon + 1)) : nullptr;
+        CPOU_BASE* pItem = CAPI_Mgr::stFnGetInstance()->fnFindApi(callName.left(colon), callName.mid(colon + 1));
         if (!pItem) {
             fnOutput(QStringLiteral("api ('") + callName + QStringLiteral("') not exist!"));
             return false;
@@ -212,14 +214,8 @@ bool fnCompileUsed(CPOU_BASE* pPou, std::vector<stStCall>& chain) {
 
 // --- settings and state ------------------------------------------------------------------------
 
-IApiLookup* fnGetApiLookup() {
-    return fnGetCoreContext().pApiLookup;
-}
-
-IApiLookup* fnSetApiLookup(IApiLookup* pLookup) {
-    IApiLookup* prev = fnGetCoreContext().pApiLookup;
-    fnGetCoreContext().pApiLookup = pLookup;
-    return prev;
+void fnSetStApiFrameMapper(StApiFrameMapper mapper) {
+    fnBridge().frameMapper = std::move(mapper);
 }
 
 int fnGetStOptimize() {
@@ -355,18 +351,12 @@ bool fnStFindVarInTable(const CVariableTableBase* pTable, const char* name, var_
     std::memset(&m, 0, sizeof(m));
     m.param_kind = fnParamKind(pVar->nClass);
     if (fnIsClassType(pVar->strType)) {
-        stClassInfo cls;
-        const IObjectClassInfo* pClasses = fnGetObjectClassInfo();
-        if (!pClasses || !pClasses->fnGetClassInfo(pVar->strType, cls))
-            return false;
-        const stClassAttrInfo* pAttr = nullptr;
-        for (const stClassAttrInfo& a : cls.attrs)
-            if (a.strName == parts.at(1))
-                pAttr = &a;
+        const CClass* pClass = CClassMgr::stFnGetInstance()->fnFindClass(pVar->strType);
+        const CClassAttr* pAttr = pClass ? pClass->fnFindAttr(parts.at(1)) : nullptr;
         if (!pAttr)
             return false;
-        m.data_type = fnStGetTypeCode(pAttr->strDataType);
-        m.size = fnGetTypeSizeInWords(pAttr->strDataType);
+        m.data_type = fnStGetTypeCode(pAttr->DATA_TYPE);
+        m.size = fnGetTypeSizeInWords(pAttr->DATA_TYPE);
     } else {
         const QString path = parts.mid(1).join(QLatin1Char('.'));
         QString memberType;
@@ -481,8 +471,8 @@ char* fnStBuildApiText(CPOU_BASE* pItem) {
     QStringList lines;
     for (const QString& line : pItem->fnGetMsmLines())
         lines.append(fnRemoveBlockComments(line));
-    if (IApiLookup* pLookup = fnGetApiLookup())
-        lines = pLookup->fnMapApiFrame(pItem, lines);
+    if (const StApiFrameMapper& mapper = fnBridge().frameMapper)
+        lines = mapper(pItem, lines);
     for (QString& line : lines) {
         const qsizetype blank = line.indexOf(QLatin1Char(' '));
         if (blank >= 0)
@@ -491,19 +481,19 @@ char* fnStBuildApiText(CPOU_BASE* pItem) {
     return fnHeapText(fnStringArrayToUtf8(lines));
 }
 
-void fnStFillObjFunParams(const stClassFunInfo& fun, func_info& info) {
+void fnStFillObjFunParams(const CClassFun& fun, func_info& info) {
     fnFreeVarArray(info.inputs, info.input_count);
-    info.inputs = fnNewVarArray(static_cast<int>(fun.params.size()));
+    info.inputs = fnNewVarArray(fun.params.fnGetCount());
     info.input_count = 0;
     info.stack_words = 0;
-    for (const stClassFunParam& p : fun.params) {
+    for (const CClassFunAttr* p : fun.params) {
         var_info& v = info.inputs[info.input_count++];
-        v.name = fnHeapText(fnUnicodeToUtf8(p.strName));
+        v.name = fnHeapText(fnUnicodeToUtf8(p->NAME));
         v.param_kind = 1;
-        v.dim = fnGetBracketNumber(p.strDataType);
+        v.dim = fnGetBracketNumber(p->DATA_TYPE);
         v.is_array = v.dim != 0 ? 1 : 0;
-        v.size = fnGetTypeSizeInWords(p.strDataType);
-        v.data_type = fnStGetTypeCode(p.strDataType);
+        v.size = fnGetTypeSizeInWords(p->DATA_TYPE);
+        v.data_type = fnStGetTypeCode(p->DATA_TYPE);
         info.stack_words += v.size;
     }
 }
@@ -514,28 +504,26 @@ bool fnStLookupFunction(void* pou, char* name, func_info** out) {
     const QString text = fnUtf8ToUnicode(QByteArray(name));
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     const QString api = colon >= 0 ? text.mid(colon + 1) : QString();
-    IApiLookup* pLookup = fnGetApiLookup();
     if (colon < 0 && text.contains(QLatin1Char('.'))) {
         // An object function: object name "." function name.
         const qsizetype dot = text.indexOf(QLatin1Char('.'));
         CVariableTableBase::Var_UserDB* pVar = fnFindPouOrGlobalVar(static_cast<CPOU_BASE*>(pou), text.left(dot));
-        const IObjectClassInfo* pClasses = fnGetObjectClassInfo();
-        stClassFunInfo fun;
-        if (!pVar || !pClasses || !pClasses->fnGetClassFun(pVar->strType, text.mid(dot + 1), fun))
+        const CClass* pClass = pVar ? CClassMgr::stFnGetInstance()->fnFindClass(pVar->strType) : nullptr;
+        const CClassFun* pFun = pClass ? pClass->fnFindFun(text.mid(dot + 1)) : nullptr;
+        if (!pFun)
             return false;
         auto* pInfo = static_cast<func_info*>(std::calloc(1, sizeof(func_info)));
         if (!pInfo)
             throw std::bad_alloc();
         fnBridge().objFuns.push_back(pInfo);
         pInfo->is_object_function = 1;
-        pInfo->text = fnHeapText(QByteArray::number(static_cast<qint64>(fun.nClassId) * 65536 + fun.nFunId));
-        fnStFillObjFunParams(fun, *pInfo);
+        pInfo->text = fnHeapText(QByteArray::number(static_cast<qint64>(pClass->ID) * 65536 + pFun->ID));
+        fnStFillObjFunParams(*pFun, *pInfo);
         *out = pInfo;
         return true;
     }
-    CPOU_BASE* pItem = nullptr;
-    if (pLookup)
-        pItem = !api.isEmpty() ? pLookup->fnFindApi(text.left(colon), api) : pLookup->fnFindBasicApi(text);
+    const CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
+    CPOU_BASE* pItem = !api.isEmpty() ? pMgr->fnFindApi(text.left(colon), api) : pMgr->fnFindBasicApi(text);
     if (!pItem)
         return false;
     CPouStState* pState = fnStStateOf(pItem);

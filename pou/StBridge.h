@@ -9,32 +9,19 @@
 // editor share one C run-time heap.
 
 #include "pou/PouBase.h"
-#include "project/DataType.h"
 #include "project/VariableTable.h"
 #include "qel/QelInfo.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
-// The API items of the libraries on disk as the bridge looks them up; the disk library manager
-// implements it. Names are handed over as the Structured Text names them.
-class IApiLookup {
-public:
-    virtual ~IApiLookup() = default;
-    // The item of a library, or null.
-    virtual CPOU_BASE* fnFindApi(const QString& library, const QString& api) = 0;
-    // An item of a BASIC library, found by its name alone; null when there is none.
-    virtual CPOU_BASE* fnFindBasicApi(const QString& /*api*/) { return nullptr; }
-    // The item's MSM lines with the references to its variables turned into stack-frame operands
-    // (the library-call expansion's frame mapping).
-    virtual QStringList fnMapApiFrame(CPOU_BASE* /*pItem*/, const QStringList& lines) { return lines; }
-};
-
-IApiLookup* fnGetApiLookup();
-// Installs the look-up (null: no library item exists); returns the previous one.
-IApiLookup* fnSetApiLookup(IApiLookup* pLookup);
+// The library-call expansion's frame mapping: an API item's MSM lines with the references to its
+// variables turned into stack-frame operands. Until one is installed the lines stay as they are.
+using StApiFrameMapper = std::function<QStringList(CPOU_BASE* pItem, const QStringList& lines)>;
+void fnSetStApiFrameMapper(StApiFrameMapper mapper);
 
 // The "ST_Optimize" option that every compile passes on (0 or 1).
 int fnGetStOptimize();
@@ -42,6 +29,8 @@ void fnSetStOptimize(int opt);
 
 // What the bridge keeps for a POU: the compiled-function record of an API item and the two line
 // tables of the last compile.
+struct CClassFun;
+
 class CPouStState : public IPouCompileData {
 public:
     ~CPouStState() override;
@@ -66,7 +55,7 @@ int fnStGetTypeCode(const QString& type);
 void fnStFillFuncParams(CPOU_BASE* pItem, func_info& info);
 // A new heap text: the item's MSM lines as a called routine's body.
 char* fnStBuildApiText(CPOU_BASE* pItem);
-void fnStFillObjFunParams(const stClassFunInfo& fun, func_info& info);
+void fnStFillObjFunParams(const CClassFun& fun, func_info& info);
 // The POU's own table, then its device's global table; exact names.
 CVariableTableBase::Var_UserDB* fnFindPouOrGlobalVar(CPOU_BASE* pPou, const QString& name);
 

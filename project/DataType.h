@@ -39,18 +39,6 @@ struct stClassInfo {
     QList<stClassAttrInfo> attrs;
 };
 
-// One function of an object class, as a call of it needs it: the "ID" columns of the class and of
-// the function, and the parameters in their list order.
-struct stClassFunParam {
-    QString strName;
-    QString strDataType;
-};
-struct stClassFunInfo {
-    int nClassId = 0;
-    int nFunId = 0;
-    QList<stClassFunParam> params;
-};
-
 class IObjectClassInfo {
 public:
     virtual ~IObjectClassInfo() = default;
@@ -64,10 +52,6 @@ public:
     virtual QString fnGetInitValue(const QString& typeText) const = 0;
     // Enters a class in the list of classes the current build uses.
     virtual void fnAddUsedObj(int nId, int nVersion) = 0;
-    // The function of that name of the class a type text names; false when either is missing.
-    virtual bool fnGetClassFun(const QString& /*typeText*/, const QString& /*funName*/, stClassFunInfo& /*info*/) const {
-        return false;
-    }
 };
 
 IUserDataTypes* fnGetUserDataTypes();

@@ -3,6 +3,8 @@
 
 #include "compiler/assembler/ZqMPServices.h"
 #include "foundation/CoreContext.h"
+#include "pou/ApiMgr.h"
+#include "pou/ClassMgr.h"
 #include "pou/DataTypeMgr.h"
 #include "pou/PouBase.h"
 #include "pou/StBridge.h"
@@ -35,64 +37,41 @@ public:
     QStringList lines;
 };
 
-// Library items by "LIB:API"; records the frame mappings (each built body text) in order.
-class CLibraries : public IApiLookup {
+// Library items in the disk library manager; records the frame mappings (each built body text)
+// in order.
+class CLibraries {
 public:
-    CPOU_BASE* fnFindApi(const QString& library, const QString& api) override {
-        auto it = items.find(library + ":" + api);
-        return it == items.end() ? nullptr : it->second.get();
+    CLibraries() {
+        fnSetStApiFrameMapper([this](CPOU_BASE* pItem, const QStringList& lines) {
+            mapped.append(pItem->fnGetName() + (lines.isEmpty() ? "(empty)" : ""));
+            return lines;
+        });
     }
-    CPOU_BASE* fnFindBasicApi(const QString& api) override {
-        auto it = items.find("BASIC:" + api);
-        return it == items.end() ? nullptr : it->second.get();
-    }
-    QStringList fnMapApiFrame(CPOU_BASE* pItem, const QStringList& lines) override {
-        mapped.append(pItem->fnGetName() + (lines.isEmpty() ? "(empty)" : ""));
-        return lines;
-    }
-    CPOU_BASE* fnAdd(const QString& lib, const QString& name, int subLang, const QStringList& text) {
-        auto p = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_API, name, nullptr, CPOU_BASE::LANG_MSM, subLang,
-                                             false, nullptr);
+    CPOU_BASE* fnAdd(const QString& lib, const QString& name, int subLang, const QStringList& text,
+                     bool bBasic = false) {
+        CAPI_Lib* pLib = nullptr;
+        CAPI_Folder* pFolder = nullptr;
+        CPOU_BASE* pItem = nullptr;
+        CAPI_Mgr::stFnGetInstance()->fnGetOrAddLib(lib, pLib, CAPI_Mgr::LIB_TYPE_DEVICE);
+        pLib->fnSetBasic(bBasic);
+        pLib->fnGetOrAddFolder("F", pFolder);
+        EXPECT_EQ(pFolder->fnAddItem(name, "", subLang, pItem), 0);
         if (subLang == CPOU_BASE::LANG_ST)
-            p->fnSetStText(text);
+            pItem->fnSetStText(text);
         else
-            p->fnSetMsmText(text);
-        CPOU_BASE* raw = p.get();
-        items[lib + ":" + name] = std::move(p);
-        return raw;
+            pItem->fnSetMsmText(text);
+        return pItem;
     }
     // The build clears the compiled flags of every item at its start.
     void fnNewBuild() {
         fnStResetShared();
-        for (auto& [key, p] : items)
-            p->fnSetCompiled(false);
+        for (int type = 0; type < CAPI_Mgr::LIB_TYPE_COUNT; ++type)
+            for (CAPI_Lib* pLib : CAPI_Mgr::stFnGetInstance()->fnGetLibList(type))
+                for (CAPI_Folder* pFolder : pLib->fnGetFolders())
+                    for (CPOU_BASE* pItem : pFolder->fnGetItems())
+                        pItem->fnSetCompiled(false);
     }
-    std::map<QString, std::unique_ptr<CPOU_BASE>> items;
     QStringList mapped;
-};
-
-class CClasses : public IObjectClassInfo {
-public:
-    bool fnGetClassInfo(const QString& typeText, stClassInfo& info) const override {
-        if (typeText != "AXIS")
-            return false;
-        info.nId = 3;
-        info.strName = "AXIS";
-        info.attrs = {stClassAttrInfo{"Pos", 0, "DINT", 0}, stClassAttrInfo{"Speed", 2, "INT", 0}};
-        return true;
-    }
-    int fnGetAttrCount(const QString&) const override { return 2; }
-    int fnGetClassSize(const QString&) const override { return 3; }
-    QString fnGetInitValue(const QString&) const override { return "0"; }
-    void fnAddUsedObj(int, int) override {}
-    bool fnGetClassFun(const QString& typeText, const QString& fun, stClassFunInfo& info) const override {
-        if (typeText != "AXIS" || fun != "MoveTo")
-            return false;
-        info.nClassId = 3;
-        info.nFunId = 7;
-        info.params = {stClassFunParam{"Target", "DINT"}, stClassFunParam{"Speed", "INT"}};
-        return true;
-    }
 };
 
 CVariableTableBase::Var_UserDB* fnAdd(CVariableTableBase& t, const QString& name, int nClass, const QString& type,
@@ -105,8 +84,8 @@ protected:
     void SetUp() override {
         fnResetCoreContext();
         CDataType_Mgr::stFnGetInstance();
-        fnSetObjectClassInfo(&classes);
-        fnSetApiLookup(&libs);
+        ASSERT_TRUE(CClassMgr::stFnGetInstance()->fnLoadClassDb(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T"));
+        libs = std::make_unique<CLibraries>();
         fnSetZqMPOutput(&out);
         fnSetStOptimize(0);
     }
@@ -118,8 +97,7 @@ protected:
         return p;
     }
     CGlobalsDevice device;
-    CLibraries libs;
-    CClasses classes;
+    std::unique_ptr<CLibraries> libs;
     CLines out;
 };
 
@@ -134,7 +112,7 @@ TEST_F(StBridgeTest, VariableRecordsFollowTheDeclaredType) {
     fnAdd(t, "r", CVarType::VT_VAR, "REAL48", "DV4");
     fnAdd(t, "arr", CVarType::VT_VAR, "ARRAY [5] OF INT", "DV10");
     fnAdd(t, "ab", CVarType::VT_VAR, "MY_AB", "DV20");
-    fnAdd(t, "ax", CVarType::VT_VAR, "AXIS", "DV40");
+    fnAdd(t, "ax", CVarType::VT_VAR, "Axis_Cls", "DV40");
     fnAdd(t, "pin", CVarType::VT_VAR_IN_OUT, "INT", "DV50", "INT");
     fnAdd(t, "pbool", CVarType::VT_VAR_IN_OUT, "BOOL", "MV7.1", "BOOL");
     fnAdd(device.globals, "g", CVarType::VT_VAR, "INT", "DV60");
@@ -152,7 +130,7 @@ TEST_F(StBridgeTest, VariableRecordsFollowTheDeclaredType) {
         {"r", "r", 0, 0, 3, 3, nullptr, 0, 0},
         {"arr", "arr", 1, 5, 5, 1, nullptr, 0, 0},
         {"ab", "MY_AB", 0, 0, 7, 4, "MY_AB", 0, 0},
-        {"ax", "DV40", 0, 0, 3, 7, "AXIS", 0, 0},
+        {"ax", "DV40", 0, 0, 12, 7, "Axis_Cls", 0, 0},
         {"pin", "pin", 1, 0, 1, 1, nullptr, 3, 0},
         {"pbool", "MV7.1", 0, 0, 1, 0, nullptr, 3, 0},
         {"g", "g", 0, 0, 1, 1, nullptr, 0, 1},
@@ -190,7 +168,7 @@ TEST_F(StBridgeTest, VariableRecordsFollowTheDeclaredType) {
 TEST_F(StBridgeTest, MemberRecordsCarryOffsetsAndLiveUntilTheNextBuild) {
     auto pou = fnStPou("P", {});
     fnAdd(*pou->fnGetVarTable(), "ab", CVarType::VT_VAR_IN_OUT, "MY_AB", "DV20", "MY_AB");
-    fnAdd(device.globals, "ax", CVarType::VT_VAR, "AXIS", "DV40");
+    fnAdd(device.globals, "ax", CVarType::VT_VAR, "Axis_Cls", "DV40");
     struct Case {
         const char* asked;
         int offset, isArray, dim, size, type;
@@ -201,8 +179,9 @@ TEST_F(StBridgeTest, MemberRecordsCarryOffsetsAndLiveUntilTheNextBuild) {
         {"ab.aa", 0, 1, 0, 1, 1, nullptr, 3, 0},
         {"ab.bb", 1, 1, 3, 2, 4, "MY_AB", 3, 0},
         {"ab.bb[1].dd", 4, 1, 0, 1, 1, nullptr, 3, 0},
-        {"ax.Speed", 0, 0, 0, 1, 1, nullptr, 0, 1},
+        {"ax.Mode", 0, 0, 0, 1, 1, nullptr, 0, 1},
         {"ax.Pos", 0, 0, 0, 2, 2, nullptr, 0, 1},
+        {"ax.Gain", 0, 0, 0, 3, 3, nullptr, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
@@ -231,16 +210,16 @@ TEST_F(StBridgeTest, MemberRecordsCarryOffsetsAndLiveUntilTheNextBuild) {
 }
 
 TEST_F(StBridgeTest, FunctionRecordsOfApisAndObjectFunctions) {
-    CPOU_BASE* item = libs.fnAdd("LIB", "SCALE", CPOU_BASE::LANG_MSM, {" LACCW (*load*) 1", "LBL: NOP"});
+    CPOU_BASE* item = libs->fnAdd("LIB", "SCALE", CPOU_BASE::LANG_MSM, {" LACCW (*load*) 1", "LBL: NOP"});
     CVariableTableBase& t = *item->fnGetVarTable();
     fnAdd(t, "in1", CVarType::VT_VAR_INPUT, "INT", "");
     fnAdd(t, "res", CVarType::VT_VAR_OUTPUT, "DINT", "");
     fnAdd(t, "io", CVarType::VT_VAR_IN_OUT, "INT", "", "INT");
     fnAdd(t, "tmp", CVarType::VT_VAR, "REAL48", "");
     fnAdd(t, "in2", CVarType::VT_VAR_INPUT, "BOOL", "");
-    libs.fnAdd("BASIC", "ABS2", CPOU_BASE::LANG_MSM, {" NOP"});
+    libs->fnAdd("BASIC", "ABS2", CPOU_BASE::LANG_MSM, {" NOP"}, true);
     auto pou = fnStPou("P", {});
-    fnAdd(*pou->fnGetVarTable(), "ax", CVarType::VT_VAR, "AXIS", "DV40");
+    fnAdd(*pou->fnGetVarTable(), "ax", CVarType::VT_VAR, "Axis_Cls", "DV40");
 
     func_info* f = nullptr;
     char qualified[] = "LIB:SCALE";
@@ -265,31 +244,37 @@ TEST_F(StBridgeTest, FunctionRecordsOfApisAndObjectFunctions) {
     func_info* again = nullptr;
     ASSERT_TRUE(fnStLookupFunction(pou.get(), qualified, &again));
     EXPECT_EQ(again, f);
-    EXPECT_EQ(libs.mapped, QStringList{"SCALE"});
+    EXPECT_EQ(libs->mapped, QStringList{"SCALE"});
 
     char basic[] = "ABS2";
     ASSERT_TRUE(fnStLookupFunction(pou.get(), basic, &f));
     EXPECT_EQ(f->is_inline, 1);
     EXPECT_STREQ(f->text, "\tNOP");
 
-    char object[] = "ax.MoveTo";
+    char object[] = "ax.MoveAbs";
     ASSERT_TRUE(fnStLookupFunction(pou.get(), object, &f));
     EXPECT_EQ(f->is_object_function, 1);
-    EXPECT_STREQ(f->text, "196615"); // 3 * 65536 + 7
-    ASSERT_EQ(f->input_count, 2);
+    EXPECT_STREQ(f->text, "196609"); // class 3 * 65536 + function 1
+    ASSERT_EQ(f->input_count, 3);
+    EXPECT_STREQ(f->inputs[0].name, "pos");
     EXPECT_EQ(f->inputs[0].data_type, 2);
-    EXPECT_EQ(f->stack_words, 3);
-    for (const char* missing : {"LIB:NONE", "NONE", "ax.Stop", "nobody.MoveTo", "X:"}) {
+    EXPECT_EQ(f->inputs[2].data_type, 1);
+    EXPECT_EQ(f->stack_words, 5);
+    EXPECT_EQ(f->output_count, 0);
+    func_info* other = nullptr;
+    ASSERT_TRUE(fnStLookupFunction(pou.get(), object, &other));
+    EXPECT_NE(other, f); // a record per look-up, freed by the next build's reset
+    for (const char* missing : {"LIB:NONE", "NONE", "ax.Nothing", "nobody.MoveAbs", "X:"}) {
         QByteArray name(missing);
         EXPECT_FALSE(fnStLookupFunction(pou.get(), name.data(), &f)) << missing;
     }
 }
 
 TEST_F(StBridgeTest, UsedRoutinesCompileInnermostFirstAndOncePerBuild) {
-    CPOU_BASE* inner = libs.fnAdd("LIB", "INNER", CPOU_BASE::LANG_ST, {"o := i + 1;"});
+    CPOU_BASE* inner = libs->fnAdd("LIB", "INNER", CPOU_BASE::LANG_ST, {"o := i + 1;"});
     fnAdd(*inner->fnGetVarTable(), "i", CVarType::VT_VAR_INPUT, "INT", "");
     fnAdd(*inner->fnGetVarTable(), "o", CVarType::VT_VAR_OUTPUT, "INT", "");
-    CPOU_BASE* outer = libs.fnAdd("LIB", "OUTER", CPOU_BASE::LANG_ST, {"FOR k := 1 TO 3 DO", "o := LIB:INNER(i);", "END_FOR;"});
+    CPOU_BASE* outer = libs->fnAdd("LIB", "OUTER", CPOU_BASE::LANG_ST, {"FOR k := 1 TO 3 DO", "o := LIB:INNER(i);", "END_FOR;"});
     fnAdd(*outer->fnGetVarTable(), "i", CVarType::VT_VAR_INPUT, "INT", "");
     fnAdd(*outer->fnGetVarTable(), "o", CVarType::VT_VAR_OUTPUT, "INT", "");
     fnAdd(*outer->fnGetVarTable(), "k", CVarType::VT_VAR, "INT", "");
@@ -297,12 +282,12 @@ TEST_F(StBridgeTest, UsedRoutinesCompileInnermostFirstAndOncePerBuild) {
     fnAdd(*pou->fnGetVarTable(), "x", CVarType::VT_VAR, "INT", "DV1");
     fnAdd(device.globals, "y", CVarType::VT_VAR, "INT", "DV2");
 
-    libs.fnNewBuild();
+    libs->fnNewBuild();
     ASSERT_TRUE(pou->fnCompileST()) << out.lines.join("\n").toStdString();
     EXPECT_TRUE(out.lines.isEmpty());
     // OUTER's compile looked INNER up after INNER had been compiled.
-    ASSERT_FALSE(libs.mapped.isEmpty());
-    EXPECT_EQ(libs.mapped.first(), "INNER");
+    ASSERT_FALSE(libs->mapped.isEmpty());
+    EXPECT_EQ(libs->mapped.first(), "INNER");
     EXPECT_TRUE(inner->fnIsCompiled());
     EXPECT_TRUE(outer->fnIsCompiled());
     EXPECT_FALSE(inner->fnGetMsmLines().isEmpty());
@@ -329,7 +314,7 @@ TEST_F(StBridgeTest, UsedRoutinesCompileInnermostFirstAndOncePerBuild) {
     ASSERT_TRUE(second->fnCompileST());
     EXPECT_EQ(outer->fnGetMsmLines(), QStringList{" MARK"});
     // The next build does.
-    libs.fnNewBuild();
+    libs->fnNewBuild();
     ASSERT_TRUE(second->fnCompileST());
     EXPECT_NE(outer->fnGetMsmLines(), QStringList{" MARK"});
 }
@@ -340,9 +325,9 @@ TEST_F(StBridgeTest, UsedRoutineFailures) {
         QStringList body;
         QString line;
     };
-    CPOU_BASE* a = libs.fnAdd("LIB", "A", CPOU_BASE::LANG_ST, {"LIB:B();"});
-    libs.fnAdd("LIB", "B", CPOU_BASE::LANG_ST, {"LIB:A();"});
-    libs.fnAdd("LIB", "BAD", CPOU_BASE::LANG_ST, {"q := ;"});
+    CPOU_BASE* a = libs->fnAdd("LIB", "A", CPOU_BASE::LANG_ST, {"LIB:B();"});
+    libs->fnAdd("LIB", "B", CPOU_BASE::LANG_ST, {"LIB:A();"});
+    libs->fnAdd("LIB", "BAD", CPOU_BASE::LANG_ST, {"q := ;"});
     const Case cases[] = {
         // One character on each side of the ":" is a library call too.
         {"missing", {"L:X(1);"}, "api ('L:X') not exist!"},
@@ -351,7 +336,7 @@ TEST_F(StBridgeTest, UsedRoutineFailures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        libs.fnNewBuild();
+        libs->fnNewBuild();
         out.lines.clear();
         auto pou = fnStPou("MAIN", c.body);
         pou->fnSetMsmText({" KEPT"});
@@ -364,10 +349,10 @@ TEST_F(StBridgeTest, UsedRoutineFailures) {
 }
 
 TEST_F(StBridgeTest, ARoutineCallingItselfCompilesOnce) {
-    CPOU_BASE* self = libs.fnAdd("LIB", "SELF", CPOU_BASE::LANG_ST, {"IF n > 0 THEN LIB:SELF(n - 1); END_IF;"});
+    CPOU_BASE* self = libs->fnAdd("LIB", "SELF", CPOU_BASE::LANG_ST, {"IF n > 0 THEN LIB:SELF(n - 1); END_IF;"});
     fnAdd(*self->fnGetVarTable(), "n", CVarType::VT_VAR_INPUT, "INT", "");
     auto pou = fnStPou("MAIN", {"LIB:SELF(3);"});
-    libs.fnNewBuild();
+    libs->fnNewBuild();
     ASSERT_TRUE(pou->fnCompileST()) << out.lines.join("\n").toStdString();
     EXPECT_TRUE(self->fnIsCompiled());
 }
@@ -376,7 +361,7 @@ TEST_F(StBridgeTest, AFailedCompileNamesThePouOnEveryLine) {
     auto pou = fnStPou("MAIN", {"x := 1;", "x := nothing;"});
     fnAdd(*pou->fnGetVarTable(), "x", CVarType::VT_VAR, "INT", "DV1");
     pou->fnSetMsmText({" OLD"});
-    libs.fnNewBuild();
+    libs->fnNewBuild();
     EXPECT_FALSE(pou->fnCompileST());
     EXPECT_TRUE(pou->fnGetMsmLines().isEmpty());
     ASSERT_FALSE(out.lines.isEmpty());
@@ -387,16 +372,16 @@ TEST_F(StBridgeTest, AFailedCompileNamesThePouOnEveryLine) {
 TEST_F(StBridgeTest, ATextWithoutCallsGoesStraightToTheCompiler) {
     auto pou = fnStPou("MAIN", {"x := 1;"});
     fnAdd(*pou->fnGetVarTable(), "x", CVarType::VT_VAR, "INT", "DV1");
-    libs.fnNewBuild();
+    libs->fnNewBuild();
     ASSERT_TRUE(pou->fnCompileST());
-    EXPECT_TRUE(libs.mapped.isEmpty());
+    EXPECT_TRUE(libs->mapped.isEmpty());
     EXPECT_EQ(pou->fnGetMsmLines(), (QStringList{"    LACCW 1", "    SALW x", "__END"}));
 }
 
 TEST_F(StBridgeTest, ThePouCompileTranslatesFirstAndThenAsksTheDevice) {
     auto pou = fnStPou("MAIN", {"x := 1;"});
     fnAdd(*pou->fnGetVarTable(), "x", CVarType::VT_VAR, "INT", "DV1");
-    libs.fnNewBuild();
+    libs->fnNewBuild();
     EXPECT_TRUE(pou->fnCompile());
     ASSERT_EQ(device.verified.size(), 1);
     EXPECT_EQ(device.verified.first(), pou->fnGetMsmLines());
