@@ -79,6 +79,37 @@ CVariableTableBase::Var_UserDB* fnAdd(CVariableTableBase& t, const QString& name
     return t.fnAddVar(false, name, nClass, false, address, "", false, type, ptrType, "", nullptr, 0, false, 0);
 }
 
+// What a look-up must hand out for a name; a null name expects the name as asked.
+struct stVarExpect {
+    const char* asked;
+    const char* name;
+    int offset, isArray, dim, size, type;
+    const char* typeName;
+    int kind, scope;
+};
+
+var_info* fnExpectVar(CPOU_BASE* pPou, const stVarExpect& c) {
+    SCOPED_TRACE(c.asked);
+    var_info* v = nullptr;
+    QByteArray asked(c.asked);
+    EXPECT_TRUE(fnStLookupVariable(pPou, asked.data(), &v));
+    if (!v)
+        return nullptr;
+    EXPECT_STREQ(v->name, c.name ? c.name : c.asked);
+    EXPECT_EQ(v->member_offset, c.offset);
+    EXPECT_EQ(v->is_array, c.isArray);
+    EXPECT_EQ(v->dim, c.dim);
+    EXPECT_EQ(v->size, c.size);
+    EXPECT_EQ(v->data_type, c.type);
+    if (c.typeName)
+        EXPECT_STREQ(v->type_name, c.typeName);
+    else
+        EXPECT_EQ(v->type_name, nullptr);
+    EXPECT_EQ(v->param_kind, c.kind);
+    EXPECT_EQ(v->scope, c.scope);
+    return v;
+}
+
 class StBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -116,45 +147,25 @@ TEST_F(StBridgeTest, VariableRecordsFollowTheDeclaredType) {
     fnAdd(t, "pin", CVarType::VT_VAR_IN_OUT, "INT", "DV50", "INT");
     fnAdd(t, "pbool", CVarType::VT_VAR_IN_OUT, "BOOL", "MV7.1", "BOOL");
     fnAdd(device.globals, "g", CVarType::VT_VAR, "INT", "DV60");
-    struct Case {
-        const char* asked;
-        const char* name;
-        int isArray, dim, size, type;
-        const char* typeName;
-        int kind, scope;
+    const stVarExpect cases[] = {
+        {"flag", "MV3.4", 0, 0, 0, 1, 0, nullptr, 0, 0},
+        {"n", nullptr, 0, 0, 0, 1, 1, nullptr, 1, 0},
+        {"d", nullptr, 0, 0, 0, 2, 2, nullptr, 2, 0},
+        {"r", nullptr, 0, 0, 0, 3, 3, nullptr, 0, 0},
+        {"arr", nullptr, 0, 1, 5, 5, 1, nullptr, 0, 0},
+        {"ab", "MY_AB", 0, 0, 0, 7, 4, "MY_AB", 0, 0},
+        {"ax", "DV40", 0, 0, 0, 12, 7, "Axis_Cls", 0, 0},
+        {"pin", nullptr, 0, 1, 0, 1, 1, nullptr, 3, 0},
+        {"pbool", "MV7.1", 0, 0, 0, 1, 0, nullptr, 3, 0},
+        {"g", nullptr, 0, 0, 0, 1, 1, nullptr, 0, 1},
     };
-    const Case cases[] = {
-        {"flag", "MV3.4", 0, 0, 1, 0, nullptr, 0, 0},
-        {"n", "n", 0, 0, 1, 1, nullptr, 1, 0},
-        {"d", "d", 0, 0, 2, 2, nullptr, 2, 0},
-        {"r", "r", 0, 0, 3, 3, nullptr, 0, 0},
-        {"arr", "arr", 1, 5, 5, 1, nullptr, 0, 0},
-        {"ab", "MY_AB", 0, 0, 7, 4, "MY_AB", 0, 0},
-        {"ax", "DV40", 0, 0, 12, 7, "Axis_Cls", 0, 0},
-        {"pin", "pin", 1, 0, 1, 1, nullptr, 3, 0},
-        {"pbool", "MV7.1", 0, 0, 1, 0, nullptr, 3, 0},
-        {"g", "g", 0, 0, 1, 1, nullptr, 0, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.asked);
-        var_info* v = nullptr;
-        QByteArray asked(c.asked);
-        ASSERT_TRUE(fnStLookupVariable(pou.get(), asked.data(), &v));
-        EXPECT_STREQ(v->name, c.name);
-        EXPECT_EQ(v->is_array, c.isArray);
-        EXPECT_EQ(v->dim, c.dim);
-        EXPECT_EQ(v->size, c.size);
-        EXPECT_EQ(v->data_type, c.type);
-        if (c.typeName)
-            EXPECT_STREQ(v->type_name, c.typeName);
-        else
-            EXPECT_EQ(v->type_name, nullptr);
-        EXPECT_EQ(v->param_kind, c.kind);
-        EXPECT_EQ(v->scope, c.scope);
-        EXPECT_EQ(v->member_offset, 0);
+    for (const stVarExpect& c : cases) {
+        var_info* v = fnExpectVar(pou.get(), c);
+        ASSERT_NE(v, nullptr);
         // The same record every time, its texts kept where they did not change.
         var_info* again = nullptr;
         const char* name = v->name;
+        QByteArray asked(c.asked);
         ASSERT_TRUE(fnStLookupVariable(pou.get(), asked.data(), &again));
         EXPECT_EQ(again, v);
         EXPECT_EQ(again->name, name);
@@ -169,38 +180,16 @@ TEST_F(StBridgeTest, MemberRecordsCarryOffsetsAndLiveUntilTheNextBuild) {
     auto pou = fnStPou("P", {});
     fnAdd(*pou->fnGetVarTable(), "ab", CVarType::VT_VAR_IN_OUT, "MY_AB", "DV20", "MY_AB");
     fnAdd(device.globals, "ax", CVarType::VT_VAR, "Axis_Cls", "DV40");
-    struct Case {
-        const char* asked;
-        int offset, isArray, dim, size, type;
-        const char* typeName;
-        int kind, scope;
+    const stVarExpect cases[] = {
+        {"ab.aa", nullptr, 0, 1, 0, 1, 1, nullptr, 3, 0},
+        {"ab.bb", nullptr, 1, 1, 3, 2, 4, "MY_AB", 3, 0},
+        {"ab.bb[1].dd", nullptr, 4, 1, 0, 1, 1, nullptr, 3, 0},
+        {"ax.Mode", nullptr, 0, 0, 0, 1, 1, nullptr, 0, 1},
+        {"ax.Pos", nullptr, 0, 0, 0, 2, 2, nullptr, 0, 1},
+        {"ax.Gain", nullptr, 0, 0, 0, 3, 3, nullptr, 0, 1},
     };
-    const Case cases[] = {
-        {"ab.aa", 0, 1, 0, 1, 1, nullptr, 3, 0},
-        {"ab.bb", 1, 1, 3, 2, 4, "MY_AB", 3, 0},
-        {"ab.bb[1].dd", 4, 1, 0, 1, 1, nullptr, 3, 0},
-        {"ax.Mode", 0, 0, 0, 1, 1, nullptr, 0, 1},
-        {"ax.Pos", 0, 0, 0, 2, 2, nullptr, 0, 1},
-        {"ax.Gain", 0, 0, 0, 3, 3, nullptr, 0, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.asked);
-        var_info* v = nullptr;
-        QByteArray asked(c.asked);
-        ASSERT_TRUE(fnStLookupVariable(pou.get(), asked.data(), &v));
-        EXPECT_STREQ(v->name, c.asked);
-        EXPECT_EQ(v->member_offset, c.offset);
-        EXPECT_EQ(v->is_array, c.isArray);
-        EXPECT_EQ(v->dim, c.dim);
-        EXPECT_EQ(v->size, c.size);
-        EXPECT_EQ(v->data_type, c.type);
-        if (c.typeName)
-            EXPECT_STREQ(v->type_name, c.typeName);
-        else
-            EXPECT_EQ(v->type_name, nullptr);
-        EXPECT_EQ(v->param_kind, c.kind);
-        EXPECT_EQ(v->scope, c.scope);
-    }
+    for (const stVarExpect& c : cases)
+        fnExpectVar(pou.get(), c);
     for (const char* missing : {"ab.zz", "ax.Nothing", "nobody.aa"}) {
         var_info* v = nullptr;
         QByteArray asked(missing);
