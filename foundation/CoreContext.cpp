@@ -43,6 +43,7 @@ void fnResetCoreContext() {
     c.pEditorHost = nullptr;
     c.superUserChanged = nullptr;
     c.taskMgrFactory = nullptr;
+    c.stCompiler = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;

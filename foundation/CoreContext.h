@@ -42,6 +42,9 @@ struct CCoreContext {
     // Makes the task manager of a device (flag 0 new device, 1 device being loaded); the build
     // subsystem installs it. Without it a device has no task manager.
     std::function<ITaskMgr*(CDeviceBase&, int)> taskMgrFactory;
+    // A stand-in for the Structured Text translation of one POU (tests of what surrounds it);
+    // empty: the Structured Text bridge translates through the compiler library.
+    std::function<bool(CPOU_BASE&)> stCompiler;
 
     // --- process-wide state ----------------------------------------------------------------
     bool bSuperUser = false;

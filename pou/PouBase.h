@@ -221,18 +221,6 @@ public:
     void fnSetStText(const QStringList& lines) { m_stLines = lines; }
     void fnAddMsmLine(const QString& line) { m_msmLines.append(line); }
 
-    // --- compiling ---------------------------------------------------------------------------
-    // Takes the text from the editor, translates Structured Text first, then has the device
-    // compile the POU by its language. True when it compiled; every message is in the output pane.
-    bool fnCompile();
-    // Translates the ST lines into the MSM lines and line tables through the Structured Text
-    // compiler, after the library routines that the text calls. False on an error (reported).
-    bool fnCompileST();
-    // Compiles, once per build and innermost first, every ST library routine that the ST text
-    // calls by a library-qualified name. False when one is missing, fails or calls back into the
-    // chain of routines being compiled (reported).
-    bool fnCompileUsedStApis();
-
     // --- editor ----------------------------------------------------------------------------
     // The views of the POU (the editor host's map); the first one opened, null for none.
     std::vector<IPouFrame*> fnGetViews() const;
@@ -274,6 +262,23 @@ public:
     // The POU's scope in front of its device's; null without a device, whose names then have
     // no registers.
     IZqMPSymbols* fnZqmpSymbols() const override;
+
+    // --- compiling ---------------------------------------------------------------------------
+    // Compiles the POU: a textual POU takes its text from the editor, a Structured Text POU is
+    // translated first, then the device compiles it by language. The steps write their own
+    // messages into the output pane.
+    bool fnCompile();
+    // Translates the ST lines into the MSM lines and line tables through the Structured Text
+    // compiler (pou/StBridge.cpp), after the library routines that the text calls. False on an
+    // error (reported).
+    bool fnCompileST();
+    // Compiles, once per build and innermost first, every ST library routine that the ST text
+    // calls by a library-qualified name. False when one is missing, fails or calls back into the
+    // chain of routines being compiled (reported).
+    bool fnCompileUsedStApis();
+    // Appends the labels of the MSM text, and those of the first error-catch POU as
+    // "POU:label" (not for the error POUs themselves); textual POUs only.
+    void fnCollectLabels(QStringList& labels);
 
     // --- line marks ------------------------------------------------------------------------
     static CPOU_BASE* stFnGetCurrentDebugPou();

@@ -556,6 +556,8 @@ bool CPOU_BASE::fnCompileUsedStApis() {
 }
 
 bool CPOU_BASE::fnCompileST() {
+    if (const auto& standIn = fnGetCoreContext().stCompiler)
+        return standIn(*this);
     CStBridge& b = fnBridge();
     b.compiler.set_lookup_vptr(&fnStLookupVariable);
     if (!fnCompileUsedStApis())

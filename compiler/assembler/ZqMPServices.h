@@ -65,6 +65,8 @@ public:
     virtual void fnShowOutputPane() {}
     // Scrolls the list so that its last line is the top line shown.
     virtual void fnScrollToLastLine() {}
+    // Empties the pane (a ladder conversion that succeeded clears its messages).
+    virtual void fnClear() {}
 };
 
 // The output pane the assembler writes to; without one the lines are dropped.
