@@ -7,12 +7,15 @@
 #include "foundation/UtilFunc.h"
 #include "pou/ApiLadderMap.h"
 
+#include "foundation/FileIO.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvel Industrial Automation"));
     QApplication::setApplicationName(QStringLiteral("Movik"));
+    fnSetBuildProgramVersion();
     CDlgLogo().exec();
     CLangMgr::stFnGetInstance();
     // Ladders keep their API boxes' calls in the library subsystem's map.

@@ -2,15 +2,14 @@
 
 #include "compiler/assembler/ZqMPServices.h"
 #include "foundation/FileContainer.h"
-#include "foundation/KeySettings.h"
 #include "foundation/OpenProject.h"
+#include "foundation/PasswordHash.h"
+#include "foundation/Profile.h"
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
-#include "pou/PouPassword.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTime>
 
 #include <vector>
@@ -196,7 +195,7 @@ HRESULT CAPI_Lib::fnSave(CStorage* pStorage) {
         return E_FAIL;
     m_devInfo.fnSave(pStorage);
     // A plain password of an older file is stored as a hash from now on.
-    m_strPassword = fnUpgradePouPassword(m_strPassword);
+    m_strPassword = fnUpgradeStoredPassword(m_strPassword);
 
     CStreamPtr s;
     HRESULT hr = fnCreateStream(pStorage, kVersionStream, s);
@@ -245,7 +244,10 @@ HRESULT CAPI_Lib::fnLoad(CStorage* pStorage, void* pContext) {
             if ((hr = fnReadInt(s.get(), x)) != S_OK)
                 return hr;
         fnOutputLine(QString::asprintf("API_LIB Version:V%d.%d.%d.%d", v[0], v[1], v[2], v[3]));
-        fnReadString(s.get(), fresh.m_strVersion);
+        // A stored empty text is kept as empty; only a missing one leaves the default.
+        QString version;
+        if (fnReadString(s.get(), version) == S_OK)
+            fresh.m_strVersion = version;
     }
 
     if ((hr = fnOpenStream(pStorage, kSystemLibStream, s)) != S_OK)
@@ -299,34 +301,9 @@ bool CAPI_Lib::_fnCheckOwnName() {
     return false;
 }
 
-HRESULT CAPI_Lib::fnSaveToBytes(QByteArray& file) {
-    CStoragePtr root = CStorage::fnCreateRoot();
-    HRESULT hr = fnSave(root.get());
+HRESULT CAPI_Lib::_fnLoadOpened(HRESULT hrOpen, const CStoragePtr& root, const QString& reason) {
+    const HRESULT hr = hrOpen == S_OK ? fnLoad(root.get(), m_pItemDevice) : hrOpen;
     if (hr != S_OK)
-        return hr;
-    QByteArray compound;
-    if ((hr = root->fnSaveToMemory(compound)) != S_OK)
-        return hr;
-    const int r = fnEncodeContainer(FK_API_LIBRARY, compound, file);
-    return r == CR_OK ? S_OK : E_FAIL;
-}
-
-HRESULT CAPI_Lib::fnLoadFromBytes(const QByteArray& file) {
-    m_strLastError.clear();
-    QByteArray compound;
-    QString reason;
-    const int r = fnDecodeContainer(FK_API_LIBRARY, file, compound, &reason);
-    if (r != CR_OK) {
-        m_strLastError = fnGetContainerResultText(r);
-        if (!reason.isEmpty())
-            m_strLastError += QStringLiteral(": ") + reason;
-        return E_FAIL;
-    }
-    CStoragePtr root;
-    HRESULT hr = CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ, &reason);
-    if (hr == S_OK)
-        hr = fnLoad(root.get(), m_pItemDevice);
-    if (hr != S_OK && m_strLastError.isEmpty())
         m_strLastError = reason.isEmpty() ? fnGetStorageErrorText(hr) : reason;
     return hr;
 }
@@ -387,25 +364,18 @@ HRESULT CAPI_Lib::fnLoadFile() {
         return E_FAIL;
     }
     CStoragePtr root;
-    HRESULT hr = CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ, &reason);
-    if (hr == S_OK)
-        hr = fnLoad(root.get(), m_pItemDevice);
-    if (hr != S_OK)
-        m_strLastError = reason.isEmpty() ? fnGetStorageErrorText(hr) : reason;
-    return hr;
+    const HRESULT hr = CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ, &reason);
+    return _fnLoadOpened(hr, root, reason);
 }
 
 HRESULT CAPI_Lib::fnLoadCompoundFile(const QString& path) {
+    m_strLastError.clear();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return E_FAIL;
     CStoragePtr root;
     QString reason;
-    HRESULT hr = CStorage::fnOpenFile(path, root, STGM_OPEN_READ, &reason);
-    if (hr == S_OK)
-        hr = fnLoad(root.get(), m_pItemDevice);
-    if (hr != S_OK)
-        m_strLastError = reason.isEmpty() ? fnGetStorageErrorText(hr) : reason;
-    return hr;
+    const HRESULT hr = CStorage::fnOpenFile(path, root, STGM_OPEN_READ, &reason);
+    return _fnLoadOpened(hr, root, reason);
 }
 
 CAPI_Folder* CAPI_Lib::fnFindFolder(const QString& name) const {
@@ -458,12 +428,12 @@ QString CAPI_Lib::fnMakeCopyName(const QString& name) const {
 }
 
 void CAPI_Lib::fnSetPassword(const QString& password) {
-    m_strPassword = (password.isEmpty() || fnIsPouPasswordHash(password)) ? password : fnHashPouPassword(password);
+    m_strPassword = fnPasswordField(password);
     fnSetItemsPassword(m_strPassword);
 }
 
 bool CAPI_Lib::fnCheckPassword(const QString& plain) const {
-    return m_strPassword.isEmpty() || fnCheckPouPassword(m_strPassword, plain);
+    return m_strPassword.isEmpty() || fnCheckStoredPassword(m_strPassword, plain);
 }
 
 void CAPI_Lib::fnSetItemsPassword(const QString& password) {
@@ -552,9 +522,7 @@ bool fnMoveApiItems(CPOU_BASE* pItem, CPOU_BASE* pRef, CPouList* pSource, CPouLi
 QString fnGetApiLibPathSetting(const QString& modelName, int type) {
     if (type == 5)
         return QStringLiteral("BASIC");
-    const QSettings profile(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kSettingsOrganisation),
-                            QString::fromLatin1(kSettingsApplication));
-    return profile.value(QStringLiteral("API/%1/Path").arg(modelName), QStringLiteral("LOCAL")).toString();
+    return CProfile().value(QStringLiteral("API/%1/Path").arg(modelName), QStringLiteral("LOCAL")).toString();
 }
 
 QString fnGetApiLibFolder(const QString& modelName, int type) {

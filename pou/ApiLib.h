@@ -90,9 +90,6 @@ public:
     HRESULT fnLoadFile();
     // Loads an unwrapped compound file.
     HRESULT fnLoadCompoundFile(const QString& path);
-    // The whole file as its bytes (container included), and the reverse of it.
-    HRESULT fnSaveToBytes(QByteArray& file);
-    HRESULT fnLoadFromBytes(const QByteArray& file);
 
     // --- folders and items -----------------------------------------------------------------
     CAPI_Folder* fnFindFolder(const QString& name) const;
@@ -145,6 +142,8 @@ private:
     // Takes over everything a fresh library read.
     void _fnTakeLoaded(CAPI_Lib& fresh);
     bool _fnCheckOwnName();
+    // Loads an opened root; a failure keeps the reason in the last error.
+    HRESULT _fnLoadOpened(HRESULT hrOpen, const CStoragePtr& root, const QString& reason);
 
     CDevInfo m_devInfo;
     std::uint8_t m_byEditMode = 0;

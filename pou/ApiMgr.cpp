@@ -164,6 +164,19 @@ int CAPI_Mgr::fnGetOrAddLib(const QString& name, CAPI_Lib*& pOut, int type) {
     return R_DONE;
 }
 
+int CAPI_Mgr::fnAddApiItem(const QString& library, CPOU_BASE* pItem, int type) {
+    CAPI_Lib* pLib = nullptr;
+    const int r = fnGetOrAddLib(library, pLib, type);
+    if (r != R_DONE && r != R_EXISTED)
+        return r;
+    if (!pItem || pLib->fnFindItem(pItem->fnGetName()))
+        return R_EXISTED;
+    CAPI_Folder* pFolder = nullptr;
+    pLib->fnGetOrAddFolder(QStringLiteral("MISC"), pFolder);
+    pFolder->fnGetItems().fnAddTail(pItem);
+    return R_DONE;
+}
+
 bool CAPI_Mgr::fnSaveEditedLibs(int /*type*/) {
     bool bAll = true;
     m_strLastError.clear();

@@ -68,6 +68,10 @@ public:
     // Deletes the libraries of lists 5 and 0, then scans type 5, then type 0.
     void fnRescanLibs();
     int fnGetOrAddLib(const QString& name, CAPI_Lib*& pOut, int type);
+    // Takes the item over into folder "MISC" of the library of that name in the type's list (made
+    // when missing), as the APIs a project was saved with are held. R_DONE when taken; the item
+    // stays the caller's on R_EXISTED (the library has an item of that name) and R_NAME_REFUSED.
+    int fnAddApiItem(const QString& library, CPOU_BASE* pItem, int type = LIB_TYPE_DEVICE);
     // Saves every library of list 0 in edit mode; false when a save failed.
     bool fnSaveEditedLibs(int type);
     CAPI_Lib* fnFindLib(const QString& name, int type) const;

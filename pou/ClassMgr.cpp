@@ -92,7 +92,10 @@ CClassMgr* CClassMgr::stFnGetInstance() {
     std::shared_ptr<void>& p = fnGetCoreContext().pClassMgr;
     if (!p) {
         auto pMgr = std::make_shared<CClassMgr>();
-        fnSetObjectClassInfo(pMgr.get());
+        // The variable model asks the manager from now on, unless something else (a test's
+        // stand-in) answers already.
+        if (!fnGetObjectClassInfo())
+            fnSetObjectClassInfo(pMgr.get());
         p = pMgr;
     }
     return static_cast<CClassMgr*>(p.get());

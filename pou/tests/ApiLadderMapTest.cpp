@@ -85,7 +85,19 @@ TEST_F(ApiLadderMapTest, EntriesTakeTheItemsParameters) {
 }
 
 TEST_F(ApiLadderMapTest, StoredFormsAndLoadRules) {
-    fnAddLib(*CAPI_Mgr::stFnGetProjectInstance());
+    // The project's APIs as a project load puts them into the project manager.
+    CAPI_Mgr& project = *CAPI_Mgr::stFnGetProjectInstance();
+    CAPI_Lib scratch(CDevInfo(), dir.path(), QStringLiteral("S"));
+    CAPI_Folder* f = nullptr;
+    scratch.fnGetOrAddFolder(QStringLiteral("F"), f);
+    CPOU_BASE* move = fnAddTestItem(*f, QStringLiteral("MOVE"));
+    f->fnGetItems().fnRemoveAt(f->fnGetItems().fnFind(move));
+    ASSERT_EQ(project.fnAddApiItem(QStringLiteral("lib"), move), CAPI_Mgr::R_DONE);
+    std::unique_ptr<CPOU_BASE> twin(fnAddTestItem(*f, QStringLiteral("move")));
+    f->fnGetItems().fnRemoveAt(f->fnGetItems().fnFind(twin.get()));
+    EXPECT_EQ(project.fnAddApiItem(QStringLiteral("LIB"), twin.get()), CAPI_Mgr::R_EXISTED);
+    EXPECT_EQ(project.fnFindApi(QStringLiteral("LIB"), QStringLiteral("MOVE")), move);
+    EXPECT_NE(project.fnFindLib(QStringLiteral("LIB"), 0)->fnFindFolder(QStringLiteral("MISC")), nullptr);
     CAPI_LadderMap map;
     map.fnInit(nullptr);
     ASSERT_EQ(map.fnSetEntry(2, QStringLiteral("LIB*"), QStringLiteral("MOVE"), {QStringLiteral("D0")}, {},

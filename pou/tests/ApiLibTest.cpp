@@ -1,9 +1,9 @@
 #include "foundation/FileContainer.h"
 #include "foundation/FileIO.h"
+#include "foundation/PasswordHash.h"
 #include "foundation/SafeFile.h"
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"
-#include "pou/PouPassword.h"
 #include "pou/tests/LibTestSupport.h"
 
 #include <QDir>
@@ -115,7 +115,7 @@ TEST_F(ApiLibTest, SavedLibraryLoadsEqualWithTrailerAndHelpFolder) {
 TEST_F(ApiLibTest, PasswordIsKeptAsSaltedHashAndHandedToEveryItem) {
     auto lib = fnMakeTestLib(dir.path(), QStringLiteral("LIB"));
     lib->fnSetPassword(QStringLiteral("pass1"));
-    EXPECT_TRUE(fnIsPouPasswordHash(lib->fnGetPassword()));
+    EXPECT_TRUE(fnIsPasswordHash(lib->fnGetPassword()));
     EXPECT_FALSE(lib->fnGetPassword().contains(QStringLiteral("pass1")));
     for (CAPI_Folder* f : lib->fnGetFolders())
         for (CPOU_BASE* p : f->fnGetItems())
@@ -163,12 +163,34 @@ TEST_F(ApiLibTest, OlderFilesLoadWithDefaultsAndPlainPasswordIsUpgradedOnSave) {
     EXPECT_TRUE(lib.fnCheckPassword(QStringLiteral("1234")));
 
     ASSERT_EQ(lib.fnSaveFile(), S_OK);
-    EXPECT_TRUE(fnIsPouPasswordHash(lib.fnGetPassword()));
+    EXPECT_TRUE(fnIsPasswordHash(lib.fnGetPassword()));
     CAPI_Lib back(CDevInfo(), dir.path(), QStringLiteral("OLD"));
     ASSERT_EQ(back.fnLoadFile(), S_OK);
-    EXPECT_TRUE(fnIsPouPasswordHash(back.fnGetPassword()));
+    EXPECT_TRUE(fnIsPasswordHash(back.fnGetPassword()));
     EXPECT_TRUE(back.fnCheckPassword(QStringLiteral("1234")));
     EXPECT_EQ(back.fnGetReserved(), 77);
+}
+
+TEST_F(ApiLibTest, EmptyVersionTextStaysEmptyThroughSaveAndLoad) {
+    auto lib = fnMakeTestLib(dir.path(), QStringLiteral("LIB"));
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(lib->fnSave(root.get()), S_OK);
+    // A text of one zero unit reads as the empty text.
+    CStreamPtr s;
+    fnCreateStream(root.get(), QStringLiteral("Version"), s);
+    for (int v : {1, 2, 3, 4, 1})
+        fnWriteInt(s.get(), v);
+    fnWriteShort(s.get(), 0);
+    CAPI_Lib first(CDevInfo(), dir.path(), QStringLiteral("LIB"));
+    ASSERT_EQ(first.fnLoad(root.get(), nullptr), S_OK);
+    EXPECT_EQ(first.fnGetVersionText(), "");
+    EXPECT_EQ(out.lines.last(), "API_LIB Version:V1.2.3.4");
+    CStoragePtr again = CStorage::fnCreateRoot();
+    ASSERT_EQ(first.fnSave(again.get()), S_OK);
+    CAPI_Lib second(CDevInfo(), dir.path(), QStringLiteral("LIB"));
+    ASSERT_EQ(second.fnLoad(again.get(), nullptr), S_OK);
+    EXPECT_EQ(second.fnGetVersionText(), "");
+    EXPECT_EQ(fnLibBytes(second), fnLibBytes(first));
 }
 
 TEST_F(ApiLibTest, DamagedFileIsRefusedWithTheContainerTextAndChangesNothing) {

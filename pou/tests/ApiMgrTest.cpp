@@ -86,6 +86,7 @@ TEST_F(ApiMgrTest, LibraryNamesAreUpperCaseAndFoundInAnyCase) {
 }
 
 TEST_F(ApiMgrTest, SystemLibraryShadowsDeviceLibraryOfTheSameName) {
+    ASSERT_FALSE(fnGetAppFolder().isEmpty());
     const QString basic = fnGetApiLibFolder(model, CAPI_Mgr::LIB_TYPE_BASIC);
     EXPECT_EQ(basic, fnGetAppFolder() + QStringLiteral("/Lib/System/") + model + QStringLiteral("/BASIC"));
     fnSaveLib(basic, QStringLiteral("MOTION"), QStringLiteral("BASIC_ITEM"));

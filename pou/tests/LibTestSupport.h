@@ -6,6 +6,7 @@
 
 #include "compiler/assembler/ZqMPServices.h"
 #include "foundation/CoreContext.h"
+#include "foundation/Profile.h"
 #include "foundation/UiServices.h"
 #include "pou/ApiLib.h"
 #include "pou/PouBase.h"
@@ -50,8 +51,7 @@ protected:
     }
     // Points the device libraries of the model at a folder of the user's choice.
     static void fnSetLibPath(const QString& model, const QString& path) {
-        QSettings profileFile(QSettings::NativeFormat, QSettings::UserScope,
-                              QStringLiteral("Quorvel Industrial Automation"), QStringLiteral("Movik"));
+        CProfile profileFile;
         profileFile.setValue(QStringLiteral("API/%1/Path").arg(model), path);
         profileFile.sync();
     }
