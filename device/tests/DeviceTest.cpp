@@ -349,9 +349,8 @@ public:
 
 TEST_F(DeviceTest, ObjectsStartOnEvenWords) {
     ObjectClasses classes;
-    CDeviceBase dev(1);
-    // After the device: making it binds the class manager, which answers class questions itself.
     fnSetObjectClassInfo(&classes);
+    CDeviceBase dev(1);
     CVariableTableBase t;
     fnAddFixed(t, QStringLiteral("f"), QStringLiteral("INT"), QStringLiteral("DV0"));
     auto* o1 = fnAddAuto(t, QStringLiteral("o1"), QStringLiteral("AXIS"));
