@@ -1,5 +1,6 @@
 #include "ladc/LadConvert.h"
 
+#include "compiler/assembler/InstSetTable.h"
 #include "compiler/assembler/MsmText.h"
 #include "compiler/assembler/ZqMPServices.h"
 #include "compiler/ladder/Ladder.h"
@@ -12,16 +13,6 @@
 #include "project/DevAddr.h"
 
 namespace {
-
-constexpr int KIND_CONTACT = 0x10;
-constexpr int KIND_CONTACT_NC = 0x20;
-constexpr int KIND_COIL = 0x30;
-constexpr int KIND_BOX = 0x40;
-constexpr int KIND_OPERAND = 0x80;
-constexpr int KIND_CONTACT_P = 0xB0;
-constexpr int KIND_CONTACT_F = 0xC0;
-constexpr int CODE_MACRO = 0x2B;
-constexpr int CODE_API = 0x5F;
 
 // A number as an API argument: decimal digits, '-' and '.', with "0x" allowed in front.
 bool isArgNumber(const QString& arg) {
@@ -104,27 +95,27 @@ bool fnCheckCells(CLadder& ladder, CLadcServices* pServices) {
             enum { PASS, TYPE, MACRO, API } result = PASS;
             QString subject;
             switch (kind) {
-            case KIND_CONTACT:
-            case KIND_CONTACT_NC:
-            case KIND_COIL:
-            case KIND_OPERAND:
-            case KIND_CONTACT_P:
-            case KIND_CONTACT_F:
-                if (kind == KIND_OPERAND && cell[7] == DEV_AREA_ASCII)
+            case CLadder::KIND_LD:
+            case CLadder::KIND_LDI:
+            case CLadder::KIND_OUT:
+            case CLadder::KIND_OPERAND:
+            case CLadder::KIND_LDP:
+            case CLadder::KIND_LDF:
+                if (kind == CLadder::KIND_OPERAND && cell[7] == DEV_AREA_ASCII)
                     break;
                 if (!isOperandOk(ladder.fnGetCellCheckAddress(row, off), ladder.fnGetAllowedAreaMask(row, off)))
                     result = TYPE;
                 break;
-            case KIND_BOX: {
+            case CLadder::KIND_BOX: {
                 const int code = ladder.fnGetCellWord(row, off);
                 const int param = ladder.fnGetCellParam(row, off);
-                if (code == CODE_MACRO) {
+                if (fnGetInstIndexByCode(static_cast<uint16_t>(code)) == CLadder::INST_MACRO) {
                     CStringListMap* map = ladder.fnGetStringMap();
                     const tagStringMapEntry* e =
                         map && param > 0 && param < map->fnGetCapacity() ? map->fnGetAt(param) : nullptr;
                     if (e && !pou->fnIsPouNameUsed(CPOU_BASE::KIND_LAD_MACRO, e->strText, nullptr))
                         result = MACRO;
-                } else if (code == CODE_API) {
+                } else if (code == CLadder::CODE_API) {
                     ILadderApiMap* map = ladder.fnGetApiMap();
                     QString lib, api;
                     if (map && param != 0 && param < map->fnGetSize() && map->fnGetCallNames(param, lib, api)) {

@@ -109,15 +109,16 @@ bool CLadMsmCompile::fnCompile(CLadder& ladder, bool bClearOnSuccess) {
         IZqMPOutput* out = fnGetZqMPOutput();
         for (int k = 0; k < m_out.size(); ++k)
             out->fnAddLine(QStringLiteral("(%1)%2").arg(k).arg(m_out[k]), true);
-        m_pPou->fnSetMsmText(m_out);
         QStringList local = m_out;
         fnQualifyLabels(local, m_strPou);
         // The assembly is a check of the generated text. A text that does not assemble is no
-        // compiled ladder: its messages stay in the pane, linked to the rows they came from.
+        // compiled ladder: the POU keeps its lines and the messages stay in the pane, linked to
+        // the rows they came from.
         static IPouDevice noDevice;
         IPouDevice* device = m_pPou->fnGetDevice() ? m_pPou->fnGetDevice() : &noDevice;
         m_bResult = device->fnCompilePouAsProgram(local, m_pPou, &m_rows);
         if (m_bResult) {
+            m_pPou->fnSetMsmText(m_out);
             if (bClearOnSuccess)
                 out->fnClear();
             if (m_pPou->fnGetFrame())

@@ -234,8 +234,10 @@ TEST_F(LadMsmTest, EmptyAndCommentOnlyLaddersGiveNoLines) {
 TEST_F(LadMsmTest, TextThatDoesNotAssembleIsNoCompiledLadder) {
     fill(QStringLiteral("X0.1 (Y0.0)"));
     m_device.m_bAssembles = false;
+    m_pPou->fnSetMsmText({QStringLiteral("old")});
     EXPECT_FALSE(fnConvertToMSM(lad(), true));
     EXPECT_EQ(m_out.m_nClears, 0);
+    EXPECT_EQ(msm(), QStringLiteral("old"));
 }
 
 TEST_F(LadMsmTest, PreCheckReportsEveryFailingCellAtItsRowAndColumn) {
