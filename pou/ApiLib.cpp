@@ -55,7 +55,7 @@ bool fnCheckApiLibName(const QString& name, QString* pError) {
     if (name.contains(QLatin1String("..")))
         return refuse(QStringLiteral("holds \"..\""));
     for (const QChar c : name)
-        if (c != QLatin1Char('_') && !c.isLetterOrNumber())
+        if (!fnIsIdentifierChar(c))
             return refuse(QStringLiteral("holds the character '%1', which a name may not hold").arg(c));
     return true;
 }
