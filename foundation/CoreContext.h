@@ -56,8 +56,8 @@ struct CCoreContext {
     // Compiles the Structured Text body of an API item into its MSM lines (the compiler bridge
     // installs it); false when the body does not compile. Without it such a body cannot be used.
     std::function<bool(CPOU_BASE&)> stApiCompile;
-    // Translates a Structured Text POU into its MSM lines; the Structured Text bridge installs
-    // it. Without it a Structured Text POU does not compile.
+    // A stand-in for the Structured Text translation of one POU (tests of what surrounds it);
+    // empty: the Structured Text bridge translates through the compiler library.
     std::function<bool(CPOU_BASE&)> stCompiler;
 
     // --- process-wide state ----------------------------------------------------------------
@@ -67,6 +67,8 @@ struct CCoreContext {
     // The POU and line of the current breakpoint.
     CPOU_BASE* pDebugPou = nullptr;
     int nDebugLine = -1;
+    // The "ST_Optimize" option handed to every Structured Text compile (0 or 1).
+    int nStOptimize = 1;
 
     // --- single instances, made on first use -------------------------------------------------
     std::unique_ptr<CToolbarStatus> pToolbarStatus;
@@ -77,6 +79,8 @@ struct CCoreContext {
     std::shared_ptr<void> pDataTypeMgr;
     std::shared_ptr<void> pCurDevInfo;
     std::shared_ptr<void> pPouViews;
+    // The Structured Text bridge: the compiler object and the look-up records of the build.
+    std::shared_ptr<void> pStBridge;
     // The library subsystem: the disk and the project library managers, the object class
     // manager and the API map of the ladder clipboard.
     std::shared_ptr<void> pApiMgr;
