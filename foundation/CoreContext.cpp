@@ -45,7 +45,7 @@ void fnResetCoreContext() {
     c.superUserChanged = nullptr;
     c.taskMgrFactory = nullptr;
     c.pApiBuild = nullptr;
-    c.stApiCompile = nullptr;
+    c.stCompiler = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;

@@ -53,9 +53,9 @@ struct CCoreContext {
     // device's launch-section lines and the build's code-line map. The device that becomes
     // current installs its task manager's; without one no library call is expanded.
     IApiBuild* pApiBuild = nullptr;
-    // Compiles the Structured Text body of an API item into its MSM lines (the compiler bridge
-    // installs it); false when the body does not compile. Without it such a body cannot be used.
-    std::function<bool(CPOU_BASE&)> stApiCompile;
+    // Translates a Structured Text POU into its MSM lines; the Structured Text bridge installs
+    // it. Without it a Structured Text POU does not compile.
+    std::function<bool(CPOU_BASE&)> stCompiler;
 
     // --- process-wide state ----------------------------------------------------------------
     bool bSuperUser = false;

@@ -89,27 +89,6 @@ bool fnHasWholeOperand(const QString& line, const QString& search) {
     return findWhole(line, start, end, search) >= 0;
 }
 
-void fnQualifyLabels(QStringList& lines, const QString& prefix) {
-    const QString local = prefix + u':';
-    for (QString& line : lines) {
-        if (line.isEmpty())
-            continue;
-        if (!isBlank(line[0]) && line[0] != u';' && !line.startsWith(prefix + u' ') && !line.startsWith(local))
-            line.prepend(local);
-        const qsizetype dollar = line.indexOf(u'$');
-        if (dollar < 0)
-            continue;
-        const QStringView after = QStringView(line).mid(dollar + 1);
-        const qsizetype colon = after.indexOf(u':');
-        const qsizetype semi = after.indexOf(u';');
-        if (colon >= 0 && (semi < 0 || colon < semi))
-            continue; // already a qualified target
-        if (colon < 0 && line.contains(QLatin1String(" LAUNCH")))
-            continue; // a task's global entry label
-        line.insert(dollar + 1, local);
-    }
-}
-
 void fnQualifyOperands(QStringList& lines, const QString& varName, const QString& prefix) {
     if (varName.isEmpty())
         return;

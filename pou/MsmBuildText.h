@@ -26,10 +26,8 @@ int fnReplaceOperandInLine(QString& line, const QString& search, const QString& 
 // Whether the search text stands as a whole operand in the line's operand field.
 bool fnHasWholeOperand(const QString& line, const QString& search);
 
-// Makes the labels of a block local to the prefix: a label definition gets "prefix:" in front
-// (unless it already begins with the prefix and a blank or ':'), and a "$" target that is not
-// qualified gets "prefix:" after the "$" (unless, on a LAUNCH line, it names a global label).
-void fnQualifyLabels(QStringList& lines, const QString& prefix);
+// Local labels of a block: fnQualifyLabels (compiler/assembler/MsmText.h), which the ladder
+// compiler shares.
 // Rewrites the operand references to one variable of a POU ("V", "@V", "#V") into the form the
 // build uses outside that POU ("prefix:V", "@prefix:V", "#prefix:V").
 void fnQualifyOperands(QStringList& lines, const QString& varName, const QString& prefix);

@@ -394,11 +394,9 @@ bool collectUsedApis(CPOU_BASE& pou, int& frameSize, bool bCompile, QSet<CPOU_BA
         CPOU_BASE* pItem = mgr->fnFindApi(lib, api);
         if (!pItem)
             continue;
-        if (pItem->fnGetSubLang() == CPOU_BASE::LANG_ST && !pItem->fnIsCompiled() && bCompile) {
-            const auto& compile = fnGetCoreContext().stApiCompile;
-            if (!compile || !compile(*pItem))
-                return false;
-        }
+        if (pItem->fnGetSubLang() == CPOU_BASE::LANG_ST && !pItem->fnIsCompiled() && bCompile &&
+            !pItem->fnCompileST())
+            return false;
         frameSize = std::max(frameSize, pItem->fnGetLocalDataSize());
         // Each API is walked once: what its calls add is the same every time, and an API that
         // calls itself, directly or through others, does not recurse without end.
