@@ -61,5 +61,4 @@ public:
     virtual bool fnIsBatchBuild() { return false; }
 };
 
-// Numbers a macro's labels and local "$" references with the instance number, in place.
-void fnRenumberMacroLabels(QStringList& lines, int instance);
+// Macro labels are numbered per use by fnRenumberMacroLabels (pou/PouText.h).

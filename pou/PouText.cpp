@@ -177,25 +177,25 @@ void fnRenumberMacroLabels(QStringList& lines, int instance) {
             line.chop(1);
         if (line.isEmpty())
             continue;
-        if (line[0] != u' ' && line[0] != u'\t' && line[0] != u';') {
+        if (line[0] != u' ' && line[0] != u';') {
             qsizetype end = 0;
-            while (end < line.size() && line[end] != u' ' && line[end] != u'\t' && line[end] != u':')
+            while (end < line.size() && line[end] != u' ' && line[end] != u':')
                 ++end;
             line.insert(end, n);
         }
-        const qsizetype dollar = line.indexOf(QLatin1Char('$'));
+        const qsizetype dollar = line.indexOf(u'$');
         if (dollar < 0)
             continue;
-        const qsizetype comma = line.indexOf(QLatin1Char(','), dollar);
-        const qsizetype refEnd = comma < 0 ? line.size() : comma;
-        const QStringView ref = QStringView(line).mid(dollar + 1, refEnd - dollar - 1);
-        const qsizetype colon = ref.indexOf(u':');
-        const qsizetype semi = ref.indexOf(u';');
-        if (colon >= 0 && (semi < 0 || semi > colon))
-            continue; // a qualified reference
-        if (colon < 0 && line.contains(QLatin1String("LAUNCH")))
+        // The reference ends at the first ',', blank or ';': a comment after it is no part of it.
+        qsizetype end = dollar + 1;
+        while (end < line.size() && line[end] != u',' && line[end] != u' ' && line[end] != u';')
+            ++end;
+        const QStringView ref = QStringView(line).mid(dollar + 1, end - dollar - 1);
+        if (ref.contains(u':'))
             continue;
-        line.insert(refEnd, n);
+        if (line.contains(QLatin1String("LAUNCH")))
+            continue;
+        line.insert(end, n);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "ladc/LadMsmCompile.h"
 #include "ladc/LadServices.h"
 #include "ladc/tests/LadText.h"
+#include "pou/PouText.h"
 #include "pou/PouBase.h"
 #include "project/DevAddr.h"
 #include "project/VariableTable.h"
