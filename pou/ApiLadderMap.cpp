@@ -68,6 +68,21 @@ void CAPI_LadderMap::fnSetCallNames(int index, const QString& library, const QSt
     _fnFillParams(*CAPI_Mgr::stFnGetInstance(), call);
 }
 
+int CAPI_LadderMap::fnGetCallCondition(int index) const {
+    const tagApiCall* p = fnGetEntry(index);
+    return p ? p->nCondition : 0;
+}
+
+bool CAPI_LadderMap::fnGetCallArgs(int index, QStringList& inputs, QStringList& outputs, QStringList& inOuts) const {
+    const tagApiCall* p = fnGetEntry(index);
+    if (!p || p->strApi.isEmpty())
+        return false;
+    inputs = p->inArgs;
+    outputs = p->outArgs;
+    inOuts = p->inOutArgs;
+    return true;
+}
+
 void CAPI_LadderMap::fnFreeEntry(int index) {
     if (fnGetEntry(index))
         m_entries[static_cast<size_t>(index)].strApi.clear();

@@ -49,6 +49,8 @@ public:
     int fnGetSize() const override { return static_cast<int>(m_entries.size()); }
     bool fnGetCallNames(int index, QString& library, QString& api) const override;
     void fnSetCallNames(int index, const QString& library, const QString& api) override;
+    int fnGetCallCondition(int index) const override;
+    bool fnGetCallArgs(int index, QStringList& inputs, QStringList& outputs, QStringList& inOuts) const override;
     void fnFreeEntry(int index) override;
     // A stored index or size that does not fit the table rejects the whole map
     // (LADDER_E_INVALIDDATA) and changes nothing.

@@ -30,8 +30,6 @@ QByteArray fnLibTree(bool bWithItems) {
 const fuzz::StorageReader<CAPI_Lib>& fnReader() {
     static const fuzz::StorageReader<CAPI_Lib> reader{
         [] { return std::make_unique<CAPI_Lib>(CDevInfo(), fuzz::fnScratchDir(), QStringLiteral("FUZZ")); },
-        [](CAPI_Lib& lib, CStorage* s) { return lib.fnLoad(s, nullptr); },
-        [](CAPI_Lib& lib, CStorage* s) { return lib.fnSave(s); },
         fnLibTree(true),
     };
     return reader;
@@ -44,12 +42,4 @@ void fnWriteSeeds() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::fnRunStorageReader(fnReader(), data, size);
-    return 0;
-}
+MOVIK_FUZZ_STORAGE_READER(fnReader, fnWriteSeeds)

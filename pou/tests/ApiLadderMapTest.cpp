@@ -73,6 +73,14 @@ TEST_F(ApiLadderMapTest, EntriesTakeTheItemsParameters) {
     EXPECT_EQ(e->inOutTypes, QStringList({QStringLiteral("DINT")}));
     EXPECT_EQ(e->inArgs, QStringList({QStringLiteral("D0")}));
     EXPECT_EQ(e->nCondition, 1);
+    // What the ladder compiler reads of the entry.
+    const ILadderApiMap& asLadderSees = map;
+    QStringList in, outs, inOuts;
+    ASSERT_TRUE(asLadderSees.fnGetCallArgs(4, in, outs, inOuts));
+    EXPECT_EQ(outs, QStringList({QStringLiteral("M1")}));
+    EXPECT_EQ(inOuts, QStringList({QStringLiteral("D9")}));
+    EXPECT_EQ(asLadderSees.fnGetCallCondition(4), 1);
+    EXPECT_FALSE(asLadderSees.fnGetCallArgs(5, in, outs, inOuts));
 
     // Reuse gives the stored call unchanged.
     EXPECT_EQ(map.fnSetEntry(2, QStringLiteral("LIB"), QStringLiteral("MOVE"), {}, {}, {}, 0, -1, true, false), 4);
