@@ -47,7 +47,6 @@ void fnResetCoreContext() {
     c.superUserChanged = nullptr;
     c.taskMgrFactory = nullptr;
     c.pApiBuild = nullptr;
-    c.stApiCompile = nullptr;
     c.stCompiler = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;

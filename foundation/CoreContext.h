@@ -53,9 +53,6 @@ struct CCoreContext {
     // device's launch-section lines and the build's code-line map. The device that becomes
     // current installs its task manager's; without one no library call is expanded.
     IApiBuild* pApiBuild = nullptr;
-    // Compiles the Structured Text body of an API item into its MSM lines (the compiler bridge
-    // installs it); false when the body does not compile. Without it such a body cannot be used.
-    std::function<bool(CPOU_BASE&)> stApiCompile;
     // A stand-in for the Structured Text translation of one POU (tests of what surrounds it);
     // empty: the Structured Text bridge translates through the compiler library.
     std::function<bool(CPOU_BASE&)> stCompiler;

@@ -177,9 +177,9 @@ void fnRenumberMacroLabels(QStringList& lines, int instance) {
             line.chop(1);
         if (line.isEmpty())
             continue;
-        if (line[0] != u' ' && line[0] != u'\t' && line[0] != u';') {
+        if (line[0] != u' ' && line[0] != u';') {
             qsizetype end = 0;
-            while (end < line.size() && line[end] != u' ' && line[end] != u'\t' && line[end] != u':')
+            while (end < line.size() && line[end] != u' ' && line[end] != u':')
                 ++end;
             line.insert(end, n);
         }
@@ -394,11 +394,9 @@ bool collectUsedApis(CPOU_BASE& pou, int& frameSize, bool bCompile, QSet<CPOU_BA
         CPOU_BASE* pItem = mgr->fnFindApi(lib, api);
         if (!pItem)
             continue;
-        if (pItem->fnGetSubLang() == CPOU_BASE::LANG_ST && !pItem->fnIsCompiled() && bCompile) {
-            const auto& compile = fnGetCoreContext().stApiCompile;
-            if (!compile || !compile(*pItem))
-                return false;
-        }
+        if (pItem->fnGetSubLang() == CPOU_BASE::LANG_ST && !pItem->fnIsCompiled() && bCompile &&
+            !pItem->fnCompileST())
+            return false;
         frameSize = std::max(frameSize, pItem->fnGetLocalDataSize());
         // Each API is walked once: what its calls add is the same every time, and an API that
         // calls itself, directly or through others, does not recurse without end.

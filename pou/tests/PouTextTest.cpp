@@ -1,6 +1,7 @@
 #include "compiler/assembler/tests/AsmTestSupport.h"
 
 #include "compiler/assembler/InstSetTable.h"
+#include "compiler/assembler/MsmText.h"
 #include "compiler/ladder/Ladder.h"
 #include "foundation/CoreContext.h"
 #include "foundation/StringListMap.h"
