@@ -6,12 +6,15 @@
 #include "app/core/Option.h"
 #include "foundation/UtilFunc.h"
 
+#include "foundation/FileIO.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvel Industrial Automation"));
     QApplication::setApplicationName(QStringLiteral("Movik"));
+    fnSetBuildProgramVersion();
     CDlgLogo().exec();
     CLangMgr::stFnGetInstance();
     CRegistryHelper::stFnWritePath(QApplication::applicationFilePath());

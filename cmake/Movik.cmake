@@ -4,12 +4,15 @@
 #   A static library of every .cpp/.h under the current folder except tests/.
 # movik_tests(<target> LABEL <label> [DEPS <libs...>])
 #   A GoogleTest program of tests/*.cpp, registered with CTest under the label.
+# movik_fuzz_targets(DEPS <libs...>)
+#   With MOVIK_FUZZ, one libFuzzer program per fuzz/*Fuzz.cpp (XyzFuzz.cpp -> fuzz_xyz); each
+#   writes its seed corpus into <build>/fuzz-seeds/<target> when it is built.
 
 function(movik_library target)
   cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  list(FILTER srcs EXCLUDE REGEX "/(tests|fuzz)/")
   foreach(ex IN LISTS A_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${ex}")
   endforeach()
@@ -47,4 +50,30 @@ function(movik_tests target)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "XDG_CONFIG_HOME=set:${PROJECT_BINARY_DIR}/test-profile")
+endfunction()
+
+function(movik_fuzz_targets)
+  if(NOT MOVIK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*Fuzz.cpp)
+  foreach(src IN LISTS srcs)
+    get_filename_component(base ${src} NAME_WE)
+    string(REGEX REPLACE "Fuzz$" "" base ${base})
+    string(REGEX REPLACE "([a-z0-9])([A-Z])" "\\1_\\2" base ${base})
+    string(TOLOWER "fuzz_${base}" target)
+    add_executable(${target} ${src})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PRIVATE movik_fuzz_support ${A_DEPS})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set(seeds ${PROJECT_BINARY_DIR}/fuzz-seeds/${target})
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
+      COMMAND ${CMAKE_COMMAND} -E env MOVIK_FUZZ_SEEDS=${seeds} MOVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+              XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/fuzz-profile $<TARGET_FILE:${target}>
+      VERBATIM)
+    set_property(GLOBAL APPEND PROPERTY MOVIK_FUZZ_TARGETS ${target})
+  endforeach()
 endfunction()

@@ -190,6 +190,9 @@ void CDeviceBase::_fnStopWorkers() {
 
 CDeviceBase::~CDeviceBase() {
     _fnStopWorkers();
+    // The tables refer to POUs of the function POU list and the task manager.
+    m_pFunTableMgr->fnClearData();
+    m_programList.fnClearData();
     m_pTaskMgr.reset();
     m_pGlobalVars.reset();
     m_globals.fnSetTable(nullptr);
@@ -238,7 +241,8 @@ HRESULT CDeviceBase::fnSave(CStorage* pStorage) {
         RETURN_IF_FAILED(fnCreateStorage(pStorage, kFunctionTableFun, sub));
         RETURN_IF_FAILED(m_funPouList.fnSave(sub.get()));
     }
-    return S_OK;
+    // The function and PR tables sit directly in the device's storage.
+    return m_pFunTableMgr->fnSave(pStorage);
 }
 
 HRESULT CDeviceBase::fnLoad(CStorage* pStorage, void*) {
@@ -278,6 +282,10 @@ HRESULT CDeviceBase::fnLoad(CStorage* pStorage, void*) {
         if (fnSucceeded(fnOpenStorage(pStorage, kFunctionTableFun, sub)))
             m_funPouList.fnLoad(sub.get(), static_cast<IPouDevice*>(this));
     }
+    // A device without tables has no "FunTableMgrInfo"; tables that are there but damaged fail
+    // the load rather than vanish on the next save.
+    if (const HRESULT hr = m_pFunTableMgr->fnLoad(pStorage); fnFailed(hr) && hr != STG_E_FILENOTFOUND)
+        return hr;
     return S_OK;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/FunTable.h"
 #include "device/TaskMgr.h"
 #include "foundation/AutoName.h"
 #include "foundation/CmdImpl.h"
@@ -8,6 +9,7 @@
 #include "link/ParaMgr.h"
 #include "pou/PouDevice.h"
 #include "pou/PouList.h"
+#include "pou/Program.h"
 #include "project/DevInfo.h"
 #include "project/RelayOper.h"
 #include "project/SymbolScope.h"
@@ -116,6 +118,10 @@ public:
     CRelayOperImple& fnGetRelayOper() { return m_relay; }
     const CRelayOperImple& fnGetRelayOper() const { return m_relay; }
     CPouList& fnGetFunPouList() { return m_funPouList; }
+    CFunTableMgr& fnGetFunTableMgr() { return *m_pFunTableMgr; }
+    const CFunTableMgr& fnGetFunTableMgr() const { return *m_pFunTableMgr; }
+    // The device's programs, kept in memory only.
+    CProgramList& fnGetProgramList() { return m_programList; }
     // The first function POU, other than pSkip, whose name equals the name ignoring case.
     CPOU_BASE* fnFindFunPouByName(const QString& name, const CPOU_BASE* pSkip) const;
     // The word buffer of an area that the build fills (empty until then).
@@ -249,5 +255,7 @@ private:
     std::unique_ptr<ITaskMgr> m_pTaskMgr;
     std::unique_ptr<CVariableTableBase> m_pGlobalVars;
     CPouList m_funPouList{true};
+    std::unique_ptr<CFunTableMgr> m_pFunTableMgr = std::make_unique<CFunTableMgr>(this);
+    CProgramList m_programList;
     CSymbolScope m_globals{nullptr, nullptr, true};
 };

@@ -29,11 +29,14 @@ public:
     // The list that holds the POUs of a kind (0 initial, 1-5 tasks 0-4, 6 time-out, 7 task error,
     // 8 the owner's error catch, 9 programs, 10 macros, 15 function POUs); null for other kinds.
     virtual CPouList* fnGetPouList(int kind, int task, CPOU_BASE* pOwner) = 0;
-    // The POU of the device's lists with exactly this name (case-sensitive).
+    // The program POU of that name, without regard to case.
     virtual CPOU_BASE* fnFindPouByName(const QString& name) = 0;
     virtual bool fnIsPouNameUsed(const QString& name, const CPOU_BASE* pSkip) = 0;
     virtual void fnRefreshPouViews() {}
     virtual void fnRegisterTaskTrigger(int /*task*/, CPOU_BASE* /*pTriggered*/, CPOU_BASE* /*pTriggering*/) {}
+    // A program POU (kind 9) for a PR table's procedure, made through the project tree; null when
+    // the name is taken.
+    virtual CPOU_BASE* fnNewPrPou(const QString& /*name*/, int /*lang*/) { return nullptr; }
     // Sends the current breakpoint to the drive; false when refused or offline.
     virtual bool fnApplyBreakpoint() { return false; }
 };

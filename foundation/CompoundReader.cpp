@@ -2,6 +2,8 @@
 
 #include "foundation/Storage.h"
 
+#include <QSet>
+
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -37,6 +39,15 @@ std::uint32_t fnGet32(const char* p) {
     return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
            (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
 }
+// Names compare without regard to case, as the storage looks them up.
+bool fnInsertName(QSet<QString>& names, const QString& name) {
+    const QString key = name.toCaseFolded();
+    if (names.contains(key))
+        return false;
+    names.insert(key);
+    return true;
+}
+
 std::uint16_t fnGet16(const char* p) {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
     return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
@@ -230,6 +241,7 @@ private:
             std::uint32_t cur = m_entries[p.entry].child;
             path.clear();
             int count = 0;
+            QSet<QString> names;
             for (;;) {
                 while (cur != kNoStream) {
                     if (cur >= m_entries.size())
@@ -250,6 +262,11 @@ private:
                 const Entry& e = m_entries[index];
                 StorageNode::Child c;
                 c.name = e.name;
+                // An element the storage could not open by its name (empty, or the name of a
+                // sibling) is no file of ours; keeping it would lose it on the next save.
+                if (c.name.isEmpty() || !fnInsertName(names, c.name))
+                    fnRefuse(QStringLiteral("Directory entry %1 has an empty or repeated name").arg(index),
+                             STG_E_INVALIDHEADER);
                 if (e.type == kTypeStorage) {
                     c.storage = std::make_shared<StorageNode>();
                     storages.push_back({index, c.storage.get(), p.depth + 1});

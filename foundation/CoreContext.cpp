@@ -36,6 +36,8 @@ void fnResetCoreContext() {
     c.pObjectClasses = nullptr;
     c.pCurDeviceIdentity = nullptr;
     c.pEditorHost = nullptr;
+    c.pTaskMgrUi = nullptr;
+    c.pProjectUi = nullptr;
     c.superUserChanged = nullptr;
     c.taskMgrFactory = nullptr;
     c.bSuperUser = false;

@@ -17,6 +17,8 @@ class ICurDeviceIdentity;
 class IPouEditorHost;
 class CPOU_BASE;
 class ITaskMgr;
+class ITaskMgrUi;
+class IProjectUi;
 class CDeviceBase;
 
 // Every process-wide object and hook of the core folders, in one place. The application fills it
@@ -37,6 +39,10 @@ struct CCoreContext {
     IObjectClassInfo* pObjectClasses = nullptr;
     ICurDeviceIdentity* pCurDeviceIdentity = nullptr;
     IPouEditorHost* pEditorHost = nullptr;
+    // The project tree and progress dialog as the task manager sees them.
+    ITaskMgrUi* pTaskMgrUi = nullptr;
+    // The project's password prompt and tree rebuild.
+    IProjectUi* pProjectUi = nullptr;
     // Runs when the SuperUser mode changes (the project pane's rebuild).
     std::function<void()> superUserChanged;
     // Makes the task manager of a device (flag 0 new device, 1 device being loaded); the build

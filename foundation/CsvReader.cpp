@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -303,14 +304,16 @@ bool CTextAliasTable::fnLoad() {
     const int n = reader.GetRowCount(0);
     const int cName = reader.GetColumnIndex(QStringLiteral("NAME"));
     const int cVal = reader.GetColumnIndex(QStringLiteral("VAL"));
+    // Every entry is read before the table takes any, so a failed load leaves no partial table.
+    std::vector<std::unique_ptr<tagAlisST_DB>> entries;
     for (int r = 0; r <= n - 2; ++r) {
-        auto* e = new tagAlisST_DB;
-        if (reader.GetString(cName, r, e->NAME) < 0 || reader.GetString(cVal, r, e->VAL) < 0) {
-            delete e;
+        auto e = std::make_unique<tagAlisST_DB>();
+        if (reader.GetString(cName, r, e->NAME) < 0 || reader.GetString(cVal, r, e->VAL) < 0)
             return false;
-        }
-        m_list.fnAddTail(e);
+        entries.push_back(std::move(e));
     }
+    for (auto& e : entries)
+        m_list.fnAddTail(e.release());
     return true;
 }
 

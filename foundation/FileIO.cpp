@@ -215,6 +215,14 @@ bool fnGetProgramVersion(int& major, int& minor, int& build, int& revision) {
     return true;
 }
 
+QString fnGetBuildVersionText() {
+    return QStringLiteral(MOVIK_PROGRAM_VERSION);
+}
+
+void fnSetBuildProgramVersion() {
+    QCoreApplication::setApplicationVersion(fnGetBuildVersionText());
+}
+
 bool fnGetProgramVersionText(QString& text) {
     int a, b, c, d;
     if (!fnGetProgramVersion(a, b, c, d))

@@ -70,6 +70,10 @@ HRESULT fnReadBlob(CStream* pStream, QByteArray& bytes);
 // The four parts of the program's file version, taken from the application version
 // ("major.minor.build.revision"); false with the outputs untouched when it has no such form.
 bool fnGetProgramVersion(int& major, int& minor, int& build, int& revision);
+// The build's version as "major.minor.build.revision"; both programs give it to the
+// application object at start (fnSetBuildProgramVersion) so no file carries 0.0.0.0.
+QString fnGetBuildVersionText();
+void fnSetBuildProgramVersion();
 bool fnGetProgramVersionText(QString& text);
 // The "Version" stream: four 32-bit integers, major, minor, build and revision.
 HRESULT fnWriteVersionRecord(CStorage* pStorage, int major, int minor, int build, int revision);

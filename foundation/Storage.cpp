@@ -11,6 +11,7 @@
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -18,6 +19,29 @@
 
 using storage_detail::StorageNode;
 using storage_detail::StreamNode;
+
+namespace {
+std::atomic<int> g_nFaultBefore{-1};
+std::atomic<int> g_nOperations{0};
+std::atomic<HRESULT> g_faultHr{STG_E_MEDIUMFULL};
+
+// True when the simulated fault strikes this operation.
+bool fnStorageFaultStrikes() {
+    const int n = g_nOperations.fetch_add(1, std::memory_order_relaxed);
+    const int before = g_nFaultBefore.load(std::memory_order_relaxed);
+    return before >= 0 && n >= before;
+}
+} // namespace
+
+void fnSetStorageFault(int nBefore, HRESULT hr) {
+    g_faultHr = hr;
+    g_nOperations = 0;
+    g_nFaultBefore = nBefore;
+}
+
+int fnGetStorageOperationCount() {
+    return g_nOperations.load();
+}
 
 namespace {
 constexpr int kMaxNameUnits = 31;
@@ -130,6 +154,8 @@ HRESULT CStream::fnRead(void* pBuffer, qint64 nBytes) {
 HRESULT CStream::fnWrite(const void* pBuffer, qint64 nBytes) {
     if (!m_bWritable)
         return STG_E_ACCESSDENIED;
+    if (fnStorageFaultStrikes())
+        return g_faultHr.load();
     if (nBytes < 0 || (nBytes > 0 && !pBuffer))
         return E_FAIL;
     QByteArray& d = m_node->data;
@@ -286,6 +312,8 @@ static HRESULT fnCreateChild(StorageNode& parent, bool bWritable, const QString&
         return STG_E_INVALIDFLAG;
     if (!bWritable)
         return STG_E_ACCESSDENIED;
+    if (fnStorageFaultStrikes())
+        return g_faultHr.load();
     StorageNode::Child* c = parent.find(name);
     if (c && !(mode & STGM_CREATE))
         return STG_E_FILEALREADYEXISTS;

@@ -136,3 +136,10 @@ private:
     std::shared_ptr<storage_detail::StorageNode> m_node;
     bool m_bWritable = false;
 };
+
+// --- fault injection for tests ------------------------------------------------------------------
+// From now on the element creations and stream writes after the first nBefore (counted from
+// the call) fail with hr, as on a medium that filled up; a negative nBefore turns it off.
+void fnSetStorageFault(int nBefore, HRESULT hr = STG_E_MEDIUMFULL);
+// The element creations and stream writes since fnSetStorageFault was last called.
+int fnGetStorageOperationCount();

@@ -16,6 +16,18 @@ public:
     bool fnIsMonitoring() const { return m_bMonitoring; }
     virtual void fnSetOnline(bool bOnline) { m_bOnline = bOnline; }
     virtual void fnSetMonitor(bool bMonitor) { m_bMonitoring = bMonitor; }
+    // Closing the drive link leaves the tool offline (a new project starts that way).
+    virtual void fnSetConnected(bool bConnected) {
+        if (!bConnected)
+            m_bOnline = false;
+    }
+    // Starts or stops the online polling worker; the online subsystem overrides it.
+    virtual void fnSetPolling(bool /*bPolling*/) {}
+    // When offline, stops what only runs online: the monitor first of all.
+    virtual void fnStopOfflineActivity() {
+        if (!m_bOnline)
+            m_bMonitoring = false;
+    }
 
 private:
     std::atomic<bool> m_bOnline{false};

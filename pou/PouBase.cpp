@@ -5,7 +5,7 @@
 #include "foundation/OpenProject.h"
 #include "foundation/StringListMap.h"
 #include "pou/PouList.h"
-#include "pou/PouPassword.h"
+#include "foundation/PasswordHash.h"
 #include "pou/PouViews.h"
 #include "project/DataType.h"
 #include "project/VariableTable.h"
@@ -186,11 +186,11 @@ void CPOU_BASE::fnSetDescription(const QString& text) {
 }
 
 void CPOU_BASE::fnSetPassword(const QString& text) {
-    m_strPassword = (text.isEmpty() || fnIsPouPasswordHash(text)) ? text : fnHashPouPassword(text);
+    m_strPassword = fnPasswordField(text);
 }
 
 bool CPOU_BASE::fnCheckPassword(const QString& plain) const {
-    return m_strPassword.isEmpty() || fnCheckPouPassword(m_strPassword, plain);
+    return m_strPassword.isEmpty() || fnCheckStoredPassword(m_strPassword, plain);
 }
 
 bool CPOU_BASE::fnSetName(const QString& name) {

@@ -4,7 +4,7 @@
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
-#include "pou/PouPassword.h"
+#include "foundation/PasswordHash.h"
 #include "project/VariableTable.h"
 
 #include <QFileInfo>
@@ -163,7 +163,7 @@ HRESULT CPOU_BASE::fnSave(CStorage* pStorage) {
             return hr;
     }
     // A plain password of an older file is stored as a salted hash from now on.
-    m_strPassword = fnUpgradePouPassword(m_strPassword);
+    m_strPassword = fnUpgradeStoredPassword(m_strPassword);
     if ((hr = fnWriteString(p, m_strPassword)) != S_OK || (hr = fnWriteInt(p, m_nAttrD)) != S_OK ||
         (hr = fnWriteInt(p, m_nAttrE)) != S_OK || (hr = fnWriteString(p, m_strDesc[1])) != S_OK ||
         (hr = fnWriteString(p, m_strDesc[2])) != S_OK)

@@ -1,6 +1,6 @@
 #include "app/core/BackDoor.h"
 
-#include "app/core/Profile.h"
+#include "foundation/Profile.h"
 #include "compiler/assembler/ZqMPServices.h"
 #include "foundation/UiServices.h"
 

@@ -1,6 +1,6 @@
 #include "app/core/LangMgr.h"
 
-#include "app/core/Profile.h"
+#include "foundation/Profile.h"
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
 

@@ -1,6 +1,6 @@
 #include "app/core/Option.h"
 
-#include "app/core/Profile.h"
+#include "foundation/Profile.h"
 
 #include <QFileInfo>
 

@@ -104,6 +104,43 @@ TEST(CorruptInput, HugeCountsInCompoundFiles) {
         }
 }
 
+// A directory entry whose name the storage cannot open it by (empty, or the name of a sibling)
+// would be listed but unreadable, and lost on the next save.
+TEST(CorruptInput, UnopenableElementNamesInCompoundFiles) {
+    CStoragePtr root = CStorage::fnCreateRoot();
+    root->fnWriteStream(QStringLiteral("Lost"), QByteArray(10, 'l'));
+    root->fnWriteStream(QStringLiteral("Kept"), QByteArray(10, 'k'));
+    QByteArray good;
+    ASSERT_EQ(root->fnSaveToMemory(good), S_OK);
+    const QByteArray lost = QStringLiteral("Lost").toUtf8(), kept = QStringLiteral("Kept").toUtf8();
+    auto utf16 = [](const QByteArray& ascii) {
+        QByteArray b;
+        for (char ch : ascii)
+            b.append(ch).append('\0');
+        return b;
+    };
+    const qsizetype at = good.indexOf(utf16(lost));
+    const qsizetype keptAt = good.indexOf(utf16(kept));
+    ASSERT_GT(at, 0);
+    ASSERT_GT(keptAt, 0);
+    struct Case {
+        const char* what;
+        qsizetype offset;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty name", at, QByteArray(2, '\0')},
+        {"name of a sibling", keptAt, utf16(lost)},
+    };
+    for (const Case& c : cases) {
+        QByteArray bad = good;
+        bad.replace(c.offset, c.bytes.size(), c.bytes);
+        CStoragePtr out;
+        EXPECT_TRUE(fnFailed(CStorage::fnOpenMemory(bad, out))) << c.what;
+        EXPECT_EQ(out, nullptr) << c.what;
+    }
+}
+
 TEST(CorruptInput, DamagedContainerFiles) {
     const QByteArray compound = fnGoodCompound();
     for (int kind : {0, 1, 2, 3, 5}) {

@@ -255,6 +255,12 @@ TEST(TextAliasTable, LoadsNameValuePairs) {
     EXPECT_FALSE(t.fnLoad());
     EXPECT_EQ(t.fnGetList().fnGetCount(), 0);
 
+    // Rows whose fields run into the next line: whether the reader refuses the file or a later
+    // entry cannot be read, the failed load leaves no entries behind.
+    fnWrite(dir, QStringLiteral("text_alias.csv"), "NAME,VAL,\n,\n,\n,\n,");
+    EXPECT_FALSE(t.fnLoad());
+    EXPECT_EQ(t.fnGetList().fnGetCount(), 0);
+
     // A file the reader refuses (a field over 1023 characters) is a failed load, not an empty table.
     fnWrite(dir, QStringLiteral("text_alias.csv"), "NAME,VAL\nONE," + QByteArray(1024, '1') + "\n");
     EXPECT_FALSE(t.fnLoad());

@@ -5,7 +5,7 @@
 #include "foundation/tests/StorageRoundTrip.h"
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
-#include "pou/PouPassword.h"
+#include "foundation/PasswordHash.h"
 #include "pou/ZqMPScope.h"
 #include "project/DataType.h"
 #include "project/VariableTable.h"
@@ -336,13 +336,13 @@ TEST_F(PouTest, PasswordsAreStoredAsSaltedHashes) {
     EXPECT_TRUE(pou->fnIsEditable());
     pou->fnSetPassword("secret");
     const QString stored = pou->fnGetPassword();
-    EXPECT_TRUE(fnIsPouPasswordHash(stored));
+    EXPECT_TRUE(fnIsPasswordHash(stored));
     EXPECT_FALSE(stored.contains("secret"));
     EXPECT_TRUE(pou->fnCheckPassword("secret"));
     EXPECT_FALSE(pou->fnCheckPassword("Secret"));
     EXPECT_FALSE(pou->fnIsEditable());
     // Two hashes of one password differ by their salt.
-    EXPECT_NE(fnHashPouPassword("secret"), fnHashPouPassword("secret"));
+    EXPECT_NE(fnHashPassword("secret"), fnHashPassword("secret"));
     // A stored hash handed over (a library's password) is kept as it is.
     auto other = fnTextPou("Other");
     other->fnSetPassword(stored);
@@ -364,7 +364,7 @@ TEST_F(PouTest, PasswordsAreStoredAsSaltedHashes) {
     EXPECT_TRUE(back->fnCheckPassword("legacy"));
     CStoragePtr again = CStorage::fnCreateRoot();
     ASSERT_EQ(back->fnSave(again.get()), S_OK);
-    EXPECT_TRUE(fnIsPouPasswordHash(back->fnGetPassword()));
+    EXPECT_TRUE(fnIsPasswordHash(back->fnGetPassword()));
     EXPECT_TRUE(back->fnCheckPassword("legacy"));
     ASSERT_EQ(again->fnReadStream("PouProp", prop), S_OK);
     EXPECT_FALSE(prop.contains(fnText("legacy")));

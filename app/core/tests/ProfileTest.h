@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/Profile.h"
+#include "foundation/Profile.h"
 
 #include <gtest/gtest.h>
 

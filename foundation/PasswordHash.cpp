@@ -1,4 +1,4 @@
-#include "pou/PouPassword.h"
+#include "foundation/PasswordHash.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -15,20 +15,20 @@ QByteArray fnDigest(const QByteArray& salt, const QString& plain) {
 }
 } // namespace
 
-QString fnHashPouPassword(const QString& plain) {
+QString fnHashPassword(const QString& plain) {
     QByteArray salt(16, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
     return kPrefix + QString::fromLatin1(salt.toHex()) + QLatin1Char('$') +
            QString::fromLatin1(fnDigest(salt, plain).toHex());
 }
 
-bool fnIsPouPasswordHash(const QString& stored) {
+bool fnIsPasswordHash(const QString& stored) {
     static const QRegularExpression re(QStringLiteral("^sha256\\$[0-9a-f]{32}\\$[0-9a-f]{64}$"));
     return re.match(stored).hasMatch();
 }
 
-bool fnCheckPouPassword(const QString& stored, const QString& plain) {
-    if (!fnIsPouPasswordHash(stored))
+bool fnCheckStoredPassword(const QString& stored, const QString& plain) {
+    if (!fnIsPasswordHash(stored))
         return stored == plain;
     const QStringList parts = stored.split(QLatin1Char('$'));
     const QByteArray salt = QByteArray::fromHex(parts[1].toLatin1());
@@ -41,8 +41,12 @@ bool fnCheckPouPassword(const QString& stored, const QString& plain) {
     return digest.size() == computed.size() && diff == 0;
 }
 
-QString fnUpgradePouPassword(const QString& stored) {
-    if (stored.isEmpty() || fnIsPouPasswordHash(stored))
+QString fnUpgradeStoredPassword(const QString& stored) {
+    if (stored.isEmpty() || fnIsPasswordHash(stored))
         return stored;
-    return fnHashPouPassword(stored);
+    return fnHashPassword(stored);
+}
+
+QString fnPasswordField(const QString& text) {
+    return (text.isEmpty() || fnIsPasswordHash(text)) ? text : fnHashPassword(text);
 }

@@ -1,0 +1,109 @@
+// Save and open of a whole project file: 200 POUs (100-row ladders, 200-line MSM and Structured
+// Text bodies) and 2,000 variables over two devices, through the container to a real file.
+#include "build/TaskMgr.h"
+#include "build/tests/ProjectSample.h"
+#include "foundation/CoreContext.h"
+#include "foundation/FileContainer.h"
+#include "foundation/UiServices.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// 2 devices x 3 languages x 33 POUs = 198, plus the PR procedures: 200 POUs of the user's.
+sample::Size fnSize() {
+    sample::Size size;
+    size.nPous = 33;
+    size.nLadderRows = 100;
+    size.nTextLines = 200;
+    size.nVariables = 1000;
+    return size;
+}
+
+struct Fixture {
+    Fixture() {
+        fnResetCoreContext();
+        fnInstallTaskMgrFactory();
+        project = sample::fnMakeProject(fnSize());
+        project->fnSetFolder(dir.path());
+        project->fnSetFileName(QStringLiteral("Bench.qpf"));
+    }
+    ~Fixture() {
+        project.reset();
+        fnResetCoreContext();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<CProject> project;
+};
+
+void BM_SaveProject(benchmark::State& state) {
+    Fixture f;
+    for (auto _ : state) {
+        if (f.project->fnSaveToFile(false) != S_OK) {
+            state.SkipWithError("the project does not save");
+            return;
+        }
+    }
+    state.counters["file_bytes"] = static_cast<double>(QFileInfo(f.dir.filePath(QStringLiteral("Bench.qpf"))).size());
+}
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+
+// The stages of a save, to see where its time goes: the model into the storage tree, the tree
+// into a compound file, the container layers (scramble, gzip, block).
+void BM_SaveStages(benchmark::State& state) {
+    Fixture f;
+    const int stage = static_cast<int>(state.range(0));
+    CStoragePtr root = CStorage::fnCreateRoot();
+    QByteArray compound, file;
+    f.project->fnSave(root.get());
+    root->fnSaveToMemory(compound);
+    for (auto _ : state) {
+        if (stage == 0) {
+            CStoragePtr r = CStorage::fnCreateRoot();
+            benchmark::DoNotOptimize(f.project->fnSave(r.get()));
+        } else if (stage == 1) {
+            benchmark::DoNotOptimize(root->fnSaveToMemory(compound));
+        } else {
+            benchmark::DoNotOptimize(fnEncodeContainer(FK_PROJECT, compound, file));
+        }
+    }
+    state.counters["compound_bytes"] = static_cast<double>(compound.size());
+}
+BENCHMARK(BM_SaveStages)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_OpenProject(benchmark::State& state) {
+    Fixture f;
+    if (f.project->fnSaveToFile(false) != S_OK) {
+        state.SkipWithError("the project does not save");
+        return;
+    }
+    const QString path = f.dir.filePath(QStringLiteral("Bench.qpf"));
+    for (auto _ : state) {
+        QString error;
+        std::unique_ptr<CProject> back = CProject::stFnOpenFile(path, error);
+        if (!back) {
+            state.SkipWithError("the project does not open");
+            return;
+        }
+        state.PauseTiming();
+        back.reset();
+        f.project->fnActivate();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0.0"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

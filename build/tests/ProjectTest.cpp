@@ -1,0 +1,841 @@
+#include "build/tests/ProjectSample.h"
+#include "compiler/assembler/ZqMPServices.h"
+#include "device/DeviceBase.h"
+#include "foundation/CoreContext.h"
+#include "foundation/FileContainer.h"
+#include "foundation/FileIO.h"
+#include "foundation/KeySettings.h"
+#include "foundation/PasswordHash.h"
+#include "foundation/SafeFile.h"
+#include "foundation/Storage.h"
+#include "foundation/ToolbarStatus.h"
+#include "foundation/UiServices.h"
+#include "foundation/UtilFunc.h"
+#include "project/DataType.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <set>
+
+namespace {
+
+class AppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        // Every test program runs with a profile of its own: ctest runs the tests of this file
+        // side by side, and the saves write the autosave key.
+        ASSERT_TRUE(m_profile.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_profile.path()));
+        static int argc = 1;
+        static char name[] = "build_tests";
+        static char* argv[] = {name, nullptr};
+        m_app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    QTemporaryDir m_profile;
+    std::unique_ptr<QCoreApplication> m_app;
+};
+const auto* g_env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+class CRecordingUi : public IUiServices, public IProjectUi, public IZqMPOutput {
+public:
+    void fnMessageBox(const QString& text) override { m_messages.append(text); }
+    bool fnAskYesNo(const QString&, bool bDefault) override { return bDefault; }
+    bool fnBrowseFolder(const QString&, const QString&, QString& path) override {
+        path.clear();
+        return false;
+    }
+    bool fnAskProjectPassword(const CProject& project, int) override {
+        ++m_nAsked;
+        return project.fnCheckPassword(m_strAnswer);
+    }
+    void fnAddLine(const QString& text, bool bSuperUserOnly) override {
+        if (!bSuperUserOnly || fnIsSuperUserMode())
+            m_lines.append(text);
+    }
+    void fnSetLastLineLink(IZqMPPou*, int) override {}
+
+    QStringList m_messages;
+    QStringList m_lines;
+    QString m_strAnswer;
+    int m_nAsked = 0;
+};
+
+QSettings fnProfile() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kSettingsOrganisation),
+                     QString::fromLatin1(kSettingsApplication));
+}
+
+QByteArray fnReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void fnWriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Every element of a storage as "path" (streams) or "path/" (storages), with the streams' bytes.
+void fnCollect(CStorage* s, const QString& prefix, std::map<QString, QByteArray>& out) {
+    for (const CStorageChild& c : s->fnListChildren()) {
+        const QString path = prefix + c.strName;
+        if (c.bStorage) {
+            out[path + QLatin1Char('/')];
+            CStoragePtr sub;
+            ASSERT_EQ(fnOpenStorage(s, c.strName, sub), S_OK);
+            fnCollect(sub.get(), path + QLatin1Char('/'), out);
+        } else {
+            QByteArray bytes;
+            ASSERT_EQ(s->fnReadStream(c.strName, bytes), S_OK);
+            out[path] = bytes;
+        }
+    }
+}
+
+// Copies every element of src into dst but those named skip (at any depth).
+void fnCopyTree(CStorage* src, CStorage* dst, const QString& skip) {
+    for (const CStorageChild& c : src->fnListChildren()) {
+        if (c.strName == skip)
+            continue;
+        if (c.bStorage) {
+            CStoragePtr from, to;
+            ASSERT_EQ(fnOpenStorage(src, c.strName, from), S_OK);
+            ASSERT_EQ(fnCreateStorage(dst, c.strName, to), S_OK);
+            fnCopyTree(from.get(), to.get(), skip);
+        } else {
+            QByteArray bytes;
+            ASSERT_EQ(src->fnReadStream(c.strName, bytes), S_OK);
+            ASSERT_EQ(dst->fnWriteStream(c.strName, bytes), S_OK);
+        }
+    }
+}
+
+std::map<QString, QByteArray> fnTreeOf(CProject& project) {
+    CStoragePtr root = CStorage::fnCreateRoot();
+    EXPECT_EQ(project.fnSave(root.get()), S_OK);
+    std::map<QString, QByteArray> tree;
+    fnCollect(root.get(), QString(), tree);
+    return tree;
+}
+
+class ProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnResetCoreContext();
+        fnInstallTaskMgrFactory();
+        fnSetUiServices(&m_ui);
+        fnSetProjectUi(&m_ui);
+        fnSetZqMPOutput(&m_ui);
+        fnSetBuildProgramVersion();
+        fnProfile().remove(QStringLiteral("Option"));
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override {
+        fnSetStorageFault(-1);
+        fnClearWriteFault();
+        fnSetZqMPOutput(nullptr);
+        fnSetProjectUi(nullptr);
+        fnResetCoreContext();
+        fnProfile().remove(QStringLiteral("Option"));
+    }
+
+    // Saves the project as dir/<name> and returns the path.
+    QString fnSaveAs(CProject& project, const QString& name) {
+        project.fnSetFolder(m_dir.path());
+        project.fnSetFileName(name);
+        EXPECT_EQ(project.fnSaveToFile(false), S_OK) << m_ui.m_messages.join(u'|').toStdString();
+        return m_dir.filePath(name);
+    }
+
+    CRecordingUi m_ui;
+    QTemporaryDir m_dir;
+};
+
+// --- a new project ---------------------------------------------------------------------------------
+
+TEST_F(ProjectTest, NewProjectHasOneDeviceWithTheDefaultTasks) {
+    CProject project(2, QStringLiteral("Line1"), QStringLiteral("c"));
+    EXPECT_EQ(fnGetOpenProject(), &project);
+    EXPECT_NE(fnGetUserDataTypes(), nullptr);
+    EXPECT_TRUE(project.fnIsModified());
+    EXPECT_TRUE(project.fnNeedsCompile());
+    ASSERT_EQ(project.fnGetDeviceList().fnGetCount(), 1);
+    CDeviceBase* d = project.fnGetCurDevice();
+    EXPECT_EQ(d->fnGetName(), QStringLiteral("Device"));
+    EXPECT_EQ(fnGetCurDevInfo()->fnGetModelIndex(), 2);
+    auto* tm = static_cast<CTaskMgrBase*>(d->fnGetTaskMgr());
+    const int cycles[] = {1, 10, 10, 10, 10};
+    const int kinds[] = {CTaskBase::TASK_PLC, CTaskBase::MOTION_SOFT_TRIGGER, CTaskBase::MOTION_SOFT_TRIGGER,
+                         CTaskBase::MOTION_SOFT_TRIGGER, CTaskBase::PLC_FREE_RUN};
+    for (int n = 0; n < 5; ++n) {
+        CTaskBase& t = tm->fnGetTask(n);
+        EXPECT_EQ(t.m_nCycleTime, cycles[n]);
+        EXPECT_EQ(t.m_nKind, kinds[n]);
+        ASSERT_EQ(t.m_timeoutList.fnGetCount(), 1);
+        ASSERT_EQ(t.m_errCatchList.fnGetCount(), 1);
+        CPOU_BASE* tout = t.m_timeoutList.fnGetHead();
+        EXPECT_EQ(tout->fnGetName(), QStringLiteral("T%1_TOUT_").arg(n));
+        ASSERT_EQ(tout->fnGetErrCatchList()->fnGetCount(), 1);
+        EXPECT_EQ(tout->fnGetErrCatchList()->fnGetHead()->fnGetName(), QStringLiteral("T%1_TOUT__ERR_").arg(n));
+        EXPECT_EQ(t.m_errCatchList.fnGetHead()->fnGetName(), QStringLiteral("T%1_ERR_").arg(n));
+    }
+    EXPECT_EQ(project.fnGetFreeDeviceName(), QStringLiteral("Device1"));
+    for (int n = 1; n <= 99; ++n)
+        project.fnAddDevice(0, QStringLiteral("Device%1").arg(n));
+    EXPECT_EQ(project.fnGetFreeDeviceName(), QString());
+    EXPECT_EQ(project.fnAddDevice(-1, QStringLiteral("x")), nullptr);
+}
+
+TEST_F(ProjectTest, RenamesAndEditsMarkTheProject) {
+    auto project = sample::fnMakeProject();
+    CDeviceBase* d = project->fnGetCurDevice();
+    auto* tm = static_cast<CTaskMgrBase*>(d->fnGetTaskMgr());
+    const std::function<void()> edits[] = {
+        [&] { project->fnSetName(QStringLiteral("Line2")); },
+        [&] { d->fnSetName(QStringLiteral("Main")); },
+        [&] { tm->fnGetProgramList().fnGetHead()->fnSetName(QStringLiteral("Renamed")); },
+        [&] { d->fnGetFunTableMgr().fnGetFunTables().fnGetHead()->fnSetName(QStringLiteral("FTX")); },
+        [&] { tm->fnNewPou(9, QString(), 6, 6, false, nullptr, nullptr); },
+    };
+    for (size_t i = 0; i < std::size(edits); ++i) {
+        project->fnSetModified(false);
+        project->fnSetNeedCompile(false);
+        edits[i]();
+        EXPECT_TRUE(project->fnIsModified()) << i;
+        EXPECT_TRUE(project->fnNeedsCompile()) << i;
+    }
+    // Under the live monitor nothing the user did changes the project.
+    project->fnSetModified(false);
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
+    project->fnSetName(QStringLiteral("Line3"));
+    EXPECT_FALSE(project->fnIsModified());
+}
+
+// --- save and open -------------------------------------------------------------------------------
+
+TEST_F(ProjectTest, SaveAndOpenKeepEverything) {
+    auto project = sample::fnMakeProject();
+    project->fnSetPassword(QStringLiteral("secret"));
+    project->fnGetCurDevice()->fnGetProgramList().fnAddTail(
+        new CProgram(nullptr, QStringLiteral("Temp"), project->fnGetCurDevice(), new CVariableTableBase,
+                     {QStringLiteral(" NOP")}));
+    const QString path = fnSaveAs(*project, QStringLiteral("Line1.qpf"));
+    // The save stamps the modified POUs, so the project is compared as the file holds it.
+    const QString before = sample::fnDump(*project);
+    std::map<QString, QByteArray> treeBefore;
+    {
+        QByteArray compound;
+        ASSERT_EQ(fnDecodeContainer(FK_PROJECT, fnReadFile(path), compound), CR_OK);
+        CStoragePtr root;
+        ASSERT_EQ(CStorage::fnOpenMemory(compound, root), S_OK);
+        fnCollect(root.get(), QString(), treeBefore);
+    }
+    EXPECT_FALSE(project->fnIsModified());
+    EXPECT_EQ(project->fnGetSaveResult(), 0);
+    ASSERT_FALSE(m_ui.m_lines.isEmpty());
+    EXPECT_TRUE(m_ui.m_lines.last().endsWith(QStringLiteral("] Project saving complete!")));
+
+    m_ui.m_strAnswer = QStringLiteral("secret");
+    QString error;
+    std::unique_ptr<CProject> back = CProject::stFnOpenFile(path, error);
+    ASSERT_NE(back, nullptr) << error.toStdString();
+    EXPECT_EQ(m_ui.m_nAsked, 1);
+    EXPECT_EQ(fnGetOpenProject(), back.get());
+    EXPECT_EQ(sample::fnDump(*back).toStdString(), before.toStdString());
+    // Loading marks the POUs for their views (a save would stamp them anew); unmarked, the
+    // project saves to what the file holds.
+    for (CDeviceBase* d : back->fnGetDeviceList())
+        for (CPouList* list : {&static_cast<CTaskMgrBase*>(d->fnGetTaskMgr())->fnGetProgramList(),
+                               &static_cast<CTaskMgrBase*>(d->fnGetTaskMgr())->fnGetMacroList()})
+            for (CPOU_BASE* p : *list)
+                p->fnSetModifiedFlag(false);
+    EXPECT_TRUE(fnTreeOf(*back) == treeBefore);
+    EXPECT_FALSE(back->fnIsModified());
+    EXPECT_TRUE(back->fnNeedsCompile());
+    EXPECT_EQ(back->fnGetFileName(), QStringLiteral("Line1.qpf"));
+    EXPECT_EQ(back->fnGetFolder(), QDir(m_dir.path()).absolutePath());
+    // The program list lives in memory only.
+    EXPECT_TRUE(back->fnGetCurDevice()->fnGetProgramList().fnIsEmpty());
+    // The last device read is the current one.
+    EXPECT_EQ(back->fnGetCurDevice()->fnGetName(), QStringLiteral("Drive2"));
+    EXPECT_EQ(fnGetCurDevInfo()->fnGetModelIndex(), 1);
+    // The file carries the build's version, never 0.0.0.0.
+    const QStringList parts = fnGetBuildVersionText().split(u'.');
+    ASSERT_EQ(parts.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(back->fnGetFileVersion()[static_cast<size_t>(i)], parts[i].toInt());
+    EXPECT_NE(fnGetBuildVersionText(), QStringLiteral("0.0.0.0"));
+    // A wrong password refuses the file and leaves the project that was open.
+    m_ui.m_strAnswer = QStringLiteral("wrong");
+    EXPECT_EQ(CProject::stFnOpenFile(path, error), nullptr);
+    EXPECT_EQ(error, QStringLiteral("The Content is error"));
+    EXPECT_EQ(fnGetOpenProject(), back.get());
+}
+
+TEST_F(ProjectTest, OlefileReadsTheStreamsAndStoragesOnceTheContainerIsRemoved) {
+    auto project = sample::fnMakeProject();
+    const QString path = fnSaveAs(*project, QStringLiteral("Ole.qpf"));
+    QByteArray compound;
+    ASSERT_EQ(fnDecodeContainer(FK_PROJECT, fnReadFile(path), compound), CR_OK);
+    const QString compoundPath = m_dir.filePath(QStringLiteral("ole.bin"));
+    fnWriteFile(compoundPath, compound);
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import olefile,sys\n"
+                                                       "o=olefile.OleFileIO(sys.argv[1])\n"
+                                                       "for e in o.listdir(streams=True, storages=True):\n"
+                                                       "    t=o.get_type(e)\n"
+                                                       "    print('/'.join(e)+('/' if t==olefile.STGTY_STORAGE else ''))\n"),
+                  compoundPath});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    std::set<QString> seen;
+    for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        seen.insert(line.trimmed());
+    std::set<QString> ours;
+    CStoragePtr root;
+    ASSERT_EQ(CStorage::fnOpenMemory(compound, root), S_OK);
+    std::map<QString, QByteArray> tree;
+    fnCollect(root.get(), QString(), tree);
+    for (const auto& [name, bytes] : tree)
+        ours.insert(name);
+    EXPECT_TRUE(seen == ours);
+    for (const char* name :
+         {"Version", "ProjectProp", "DeviceListData/", "CDockMonitor", "DeviceListData/DeviceListProp",
+          "DeviceListData/Device000/", "DeviceListData/Device001/DevInfo", "DeviceListData/Device000/TaskMgr/",
+          "DeviceListData/Device000/TaskMgr/InitPouList/", "DeviceListData/Device000/TaskMgr/PRG_PouList/PrgPouProp",
+          "DeviceListData/Device000/TaskMgr/PRG_PouList/PrgPouStorage000/",
+          "DeviceListData/Device000/TaskMgr/MACRO_PouList/MacroPouProp",
+          "DeviceListData/Device000/TaskMgr/Task4/TaskBaseStream", "DeviceListData/Device000/TaskMgr/Task0/TaskPouList/",
+          "DeviceListData/Device000/TaskMgr/Task0/TaskTimeoutPouList/M_Pou_000/",
+          "DeviceListData/Device000/TaskMgr/Task0/TaskErrorCatchPouList/PouProp",
+          "DeviceListData/Device000/TaskMgr/API_Prop", "DeviceListData/Device000/TaskMgr/API_Counter",
+          "DeviceListData/Device000/Function_Table_FUN/", "DeviceListData/Device000/FunTableMgrInfo",
+          "DeviceListData/Device000/FunTableStorage000/FunTableInfo",
+          "DeviceListData/Device001/PrTableStorage000/PrTableInfo"})
+        EXPECT_TRUE(seen.count(QString::fromLatin1(name))) << name;
+}
+
+TEST_F(ProjectTest, FunctionTablesAndPrTablesAreStoredAsWritten) {
+    auto project = sample::fnMakeProject();
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(project->fnGetDeviceList().fnGetHead()->fnGetFunTableMgr().fnSave(root.get()), S_OK);
+    CStoragePtr sub;
+    ASSERT_EQ(fnOpenStorage(root.get(), QStringLiteral("FunTableStorage000"), sub), S_OK);
+    QByteArray bytes;
+    ASSERT_EQ(sub->fnReadStream(QStringLiteral("FunTableInfo"), bytes), S_OK);
+    CStoragePtr expected = CStorage::fnCreateRoot();
+    CStreamPtr s;
+    ASSERT_EQ(fnCreateStream(expected.get(), QStringLiteral("x"), s), S_OK);
+    fnWriteString(s.get(), QStringLiteral("FT1"));
+    fnWriteInt(s.get(), 3);
+    for (const char* e : {"Fun1A", "NULL", "Fun1B"})
+        fnWriteString(s.get(), QString::fromLatin1(e));
+    EXPECT_EQ(bytes, s->fnReadAll());
+    ASSERT_EQ(root->fnReadStream(QStringLiteral("FunTableMgrInfo"), bytes), S_OK);
+    EXPECT_EQ(bytes, QByteArray::fromHex("0200000001000000"));
+}
+
+TEST_F(ProjectTest, FunctionTableRules) {
+    CProject project(0, QStringLiteral("P"), QString());
+    CDeviceBase* d = project.fnGetCurDevice();
+    auto* tm = static_cast<CTaskMgrBase*>(d->fnGetTaskMgr());
+    CFunTableMgr& ftm = d->fnGetFunTableMgr();
+    CVariableTableBase& g = *d->fnGetGlobalVarTable();
+    CPOU_BASE* a = tm->fnNewPou(15, QStringLiteral("A"), 6, 6, false, nullptr, nullptr);
+
+    CFunTable* t1 = ftm.fnCreateFunTable(QStringLiteral("Tbl1"));
+    ASSERT_NE(t1, nullptr);
+    EXPECT_EQ(ftm.fnCreateFunTable(QStringLiteral("TBL1")), nullptr);
+    EXPECT_EQ(ftm.fnFindFunTable(QStringLiteral("TBL1")), t1);
+    // Without entries: no variable; renaming it reports failure and changes nothing.
+    ftm.fnSyncGlobalVars();
+    EXPECT_EQ(g.fnFindVar(QStringLiteral("Tbl1")), nullptr);
+    EXPECT_FALSE(t1->fnRename(QStringLiteral("Tbl9")));
+    EXPECT_EQ(t1->fnGetName(), QStringLiteral("Tbl1"));
+    // With entries: an ARRAY OF INT with one zero per entry.
+    t1->fnGetEntries().fnAddTail(a);
+    t1->fnGetEntries().fnAddTail(nullptr);
+    t1->fnGetEntries().fnAddTail(a);
+    ftm.fnSyncGlobalVars();
+    auto* v = g.fnFindVar(QStringLiteral("Tbl1"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->strType, QStringLiteral("ARRAY [3] OF INT"));
+    EXPECT_EQ(v->strInitValue, QStringLiteral("0,0,0"));
+    EXPECT_EQ(v->strComment, QStringLiteral("(*FunTable*)"));
+    EXPECT_TRUE(t1->fnRename(QStringLiteral("Tbl2")));
+    EXPECT_EQ(g.fnFindVar(QStringLiteral("Tbl1")), nullptr);
+    EXPECT_NE(g.fnFindVar(QStringLiteral("Tbl2")), nullptr);
+    // A POU that leaves the function list leaves an empty entry.
+    tm->fnLocatePou(a);
+    t1->fnUpdateGlobalVar();
+    ASSERT_EQ(t1->fnGetEntries().fnGetCount(), 3);
+    for (CPOU_BASE* e : t1->fnGetEntries())
+        EXPECT_EQ(e, nullptr);
+
+    // PR tables.
+    EXPECT_EQ(ftm.fnCreatePrTable(QStringLiteral("PR"), 0, 2, QStringLiteral("F")), nullptr);
+    EXPECT_EQ(m_ui.m_messages.last(), QStringLiteral("Size error!"));
+    sample::fnAddVar(g, QStringLiteral("User"), QStringLiteral("INT"), QString(), QStringLiteral("mine"));
+    EXPECT_EQ(ftm.fnCreatePrTable(QStringLiteral("User"), 2, 2, QStringLiteral("F")), nullptr);
+    EXPECT_EQ(m_ui.m_messages.last(), QStringLiteral("Variable name:User is existed!"));
+    CPrTable* pr = ftm.fnCreatePrTable(QStringLiteral("PR"), 2, 3, QStringLiteral("F"));
+    ASSERT_NE(pr, nullptr);
+    CFunTable* f = ftm.fnFindFunTable(QStringLiteral("F"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->fnGetEntries().fnGetCount(), 10);
+    EXPECT_EQ(g.fnFindVar(QStringLiteral("PR"))->strType, QStringLiteral("ARRAY [6] OF DINT"));
+    EXPECT_EQ(g.fnFindVar(QStringLiteral("PR_obj"))->strType, QStringLiteral("PrObj"));
+    EXPECT_EQ(g.fnFindVar(QStringLiteral("PR_idx"))->strComment, QStringLiteral("(*PrIdx*)"));
+    CPOU_BASE* proc = tm->fnFindPouByName(QStringLiteral("pr_PR"));
+    ASSERT_NE(proc, nullptr);
+    EXPECT_EQ(proc->fnGetKind(), CPOU_BASE::KIND_PROGRAM);
+    EXPECT_EQ(proc->fnGetDescription(), QStringLiteral("PrPou"));
+    EXPECT_EQ(proc->fnGetMsmLines(),
+              QStringList({"   CALL_OBJ_FUN PR_obj:setPrIdx(PR_idx)", "LOOP:", "   CALL_OBJ_FUN PR_obj:decodeCall()",
+                           "   LACCW @PR_obj.PrIdx", "   JMP_C $LOOP,NZ"}));
+    // Deleting it removes its marked variables and keeps the procedure and a user variable.
+    sample::fnAddVar(g, QStringLiteral("Keep"), QStringLiteral("INT"), QString(), QStringLiteral("mine"));
+    ftm.fnCreatePrTable(QStringLiteral("Keep_x"), 1, 1, QStringLiteral("F"));
+    EXPECT_TRUE(ftm.fnDeletePrTable(QStringLiteral("PR")));
+    EXPECT_EQ(ftm.fnFindPrTable(QStringLiteral("PR")), nullptr);
+    for (const char* name : {"PR", "PR_idx", "PR_obj"})
+        EXPECT_EQ(g.fnFindVar(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_NE(tm->fnFindPouByName(QStringLiteral("PR_pr")), nullptr);
+    g.fnFindVar(QStringLiteral("User"))->strComment = QStringLiteral("mine");
+    EXPECT_TRUE(ftm.fnDeletePrTable(QStringLiteral("User")));
+    EXPECT_NE(g.fnFindVar(QStringLiteral("User")), nullptr);
+}
+
+// --- a failed save never damages the previous file ---------------------------------------------
+
+TEST_F(ProjectTest, AFailedSaveAtAnyStepKeepsThePreviousFileAndTheFlag) {
+    sample::Size small;
+    small.nPous = 1;
+    small.nLadderRows = 2;
+    small.nTextLines = 2;
+    small.nVariables = 4;
+    auto project = sample::fnMakeProject(small);
+    const QString path = fnSaveAs(*project, QStringLiteral("Keep.qpf"));
+    const QByteArray original = fnReadFile(path);
+    ASSERT_FALSE(original.isEmpty());
+    project->fnGetCurDevice()->fnSetName(QStringLiteral("Changed"));
+
+    // Every creation and write of the storage layer in turn.
+    fnSetStorageFault(-1);
+    CStoragePtr probe = CStorage::fnCreateRoot();
+    ASSERT_EQ(project->fnSave(probe.get()), S_OK);
+    const int steps = fnGetStorageOperationCount();
+    ASSERT_GT(steps, 100);
+    for (int n = 0; n < steps; ++n) {
+        fnSetStorageFault(n);
+        project->fnSetModified(true);
+        ASSERT_TRUE(fnFailed(project->fnSaveToFile(false))) << n;
+        ASSERT_TRUE(project->fnIsModified()) << n;
+        ASSERT_EQ(project->fnGetSaveResult(), 1) << n;
+        ASSERT_EQ(fnReadFile(path), original) << n;
+    }
+    fnSetStorageFault(-1);
+    EXPECT_TRUE(m_ui.m_lines.last().endsWith(QStringLiteral("] Project saving fail!")));
+
+    // Every stage of the file write.
+    const qint64 size = original.size();
+    struct Case {
+        EWriteFaultAt at;
+        int nErrno;
+        qint64 nFree;
+        int nSaveResult;
+    };
+    const Case cases[] = {{EWriteFaultAt::Write, ENOSPC, 0, 1},         {EWriteFaultAt::Write, ENOSPC, 100, 1},
+                          {EWriteFaultAt::Write, ENOSPC, size / 2, 1},  {EWriteFaultAt::Write, EIO, size - 1, -1},
+                          {EWriteFaultAt::Sync, ENOSPC, 0, 1},          {EWriteFaultAt::Rename, EACCES, 0, -1}};
+    for (const Case& c : cases) {
+        m_ui.m_messages.clear();
+        fnSetWriteFault(c.at, c.nErrno, c.nFree);
+        EXPECT_TRUE(fnFailed(project->fnSaveToFile(false)));
+        fnClearWriteFault();
+        EXPECT_TRUE(project->fnIsModified());
+        EXPECT_EQ(project->fnGetSaveResult(), c.nSaveResult);
+        EXPECT_EQ(fnReadFile(path), original);
+        ASSERT_EQ(m_ui.m_messages.size(), 1);
+        EXPECT_TRUE(m_ui.m_messages[0].startsWith(QStringLiteral("Project saving fail!")));
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+    // And then it saves.
+    EXPECT_EQ(project->fnSaveToFile(false), S_OK);
+    EXPECT_FALSE(project->fnIsModified());
+    EXPECT_NE(fnReadFile(path), original);
+}
+
+// The child of the test below: saves the project over and over until it is killed.
+TEST_F(ProjectTest, SaveLoopForTheKillTest) {
+    const QByteArray path = qgetenv("MOVIK_SAVE_LOOP_FILE");
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs only as the child of KilledSaveNeverDamagesTheFile";
+    auto project = sample::fnMakeProject();
+    project->fnSetFolder(QFileInfo(QString::fromLocal8Bit(path)).absolutePath());
+    project->fnSetFileName(QFileInfo(QString::fromLocal8Bit(path)).fileName());
+    for (int n = 0;; ++n) {
+        project->fnSetComment(QStringLiteral("save %1").arg(n));
+        printf("saving %d\n", n);
+        fflush(stdout);
+        project->fnSaveToFile(false);
+    }
+}
+
+TEST_F(ProjectTest, KilledSaveNeverDamagesTheFile) {
+    auto project = sample::fnMakeProject();
+    const QString path = fnSaveAs(*project, QStringLiteral("Killed.qpf"));
+    project.reset();
+    for (int round = 1; round <= 3; ++round) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MOVIK_SAVE_LOOP_FILE"), path);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=ProjectTest.SaveLoopForTheKillTest")});
+        ASSERT_TRUE(child.waitForStarted());
+        // Kill it inside its round-th save.
+        QByteArray out;
+        const QByteArray mark = QStringLiteral("saving %1\n").arg(round).toLatin1();
+        while (!out.contains(mark) && child.state() == QProcess::Running)
+            if (child.waitForReadyRead(60000))
+                out += child.readAllStandardOutput();
+        ASSERT_TRUE(out.contains(mark)) << out.toStdString();
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(60000));
+        // The file is a whole project, the last one before the kill or the one it was writing.
+        QString error;
+        std::unique_ptr<CProject> back = CProject::stFnOpenFile(path, error);
+        ASSERT_NE(back, nullptr) << round << ": " << error.toStdString();
+        const int saved = back->fnGetComment().mid(5).toInt();
+        EXPECT_TRUE(back->fnGetComment().isEmpty() || (saved >= round - 1 && saved <= round)) << round;
+    }
+}
+
+// --- damaged files ---------------------------------------------------------------------------------
+
+TEST_F(ProjectTest, DamagedFilesFailWithTheirTextAndLeaveTheOpenProject) {
+    auto open = sample::fnMakeProject();
+    const QString good = fnSaveAs(*open, QStringLiteral("Good.qpf"));
+    const QByteArray bytes = fnReadFile(good);
+    open->fnSetModified(true);
+    const QString dump = sample::fnDump(*open);
+    CDeviceBase* current = open->fnGetCurDevice();
+
+    QByteArray compound;
+    ASSERT_EQ(fnDecodeContainer(FK_PROJECT, bytes, compound), CR_OK);
+    auto wrap = [](const QByteArray& c, int kind) {
+        QByteArray file;
+        EXPECT_EQ(fnEncodeContainer(kind, c, file), CR_OK);
+        return file;
+    };
+    // A project whose device list is gone, and one whose device list is damaged inside.
+    CStoragePtr root;
+    ASSERT_EQ(CStorage::fnOpenMemory(compound, root, STGM_CREATE_RW), S_OK);
+    CStoragePtr noDevices = CStorage::fnCreateRoot();
+    for (const char* name : {"Version", "ProjectProp"}) {
+        QByteArray s;
+        ASSERT_EQ(root->fnReadStream(QString::fromLatin1(name), s), S_OK);
+        noDevices->fnWriteStream(QString::fromLatin1(name), s);
+    }
+    QByteArray noDevicesFile, badCountFile;
+    ASSERT_EQ(noDevices->fnSaveToMemory(noDevicesFile), S_OK);
+    {
+        CStoragePtr list;
+        ASSERT_EQ(root->fnOpenStorage(QStringLiteral("DeviceListData"), STGM_CREATE_RW, list), S_OK);
+        list->fnWriteStream(QStringLiteral("DeviceListProp"), QByteArray::fromHex("05000000"));
+        ASSERT_EQ(root->fnSaveToMemory(badCountFile), S_OK);
+    }
+    QByteArray flipped = bytes;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x40);
+    QByteArray badCompound = compound;
+    badCompound[600] = static_cast<char>(badCompound[600] ^ 0xFF);
+    badCompound[601] = static_cast<char>(badCompound[601] ^ 0xFF);
+
+    struct Case {
+        const char* what;
+        QByteArray file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), "The Content is error"},
+        {"shorter than the block", bytes.left(10), "The Content is error"},
+        {"truncated", bytes.left(bytes.size() / 2), "File format error"},
+        {"one bit flipped", flipped, "The Content is error"},
+        {"another kind", wrap(compound, FK_API_LIBRARY), "Can't support the project file!"},
+        {"no compound file", wrap(QByteArray(3000, 'x'), FK_PROJECT), "The Content is error"},
+        {"damaged compound file", wrap(badCompound, FK_PROJECT), "The Content is error"},
+        {"no device list", wrap(noDevicesFile, FK_PROJECT), "The Content is error"},
+        {"device count beyond the devices", wrap(badCountFile, FK_PROJECT), "The Content is error"},
+    };
+    for (const Case& c : cases) {
+        const QString path = m_dir.filePath(QStringLiteral("bad.qpf"));
+        fnWriteFile(path, c.file);
+        QString error, reason;
+        EXPECT_EQ(CProject::stFnOpenFile(path, error, &reason), nullptr) << c.what;
+        EXPECT_EQ(error, QString::fromUtf8(c.text)) << c.what << ": " << reason.toStdString();
+        EXPECT_EQ(fnGetOpenProject(), open.get()) << c.what;
+        EXPECT_EQ(fnGetCurDeviceIdentitySource(), current) << c.what;
+        EXPECT_TRUE(open->fnIsModified()) << c.what;
+        EXPECT_EQ(sample::fnDump(*open), dump) << c.what;
+    }
+    QString error;
+    EXPECT_EQ(CProject::stFnOpenFile(m_dir.filePath(QStringLiteral("missing.qpf")), error), nullptr);
+    EXPECT_EQ(error, QStringLiteral("Open file error"));
+}
+
+TEST_F(ProjectTest, AFileWithoutVersionLoadsWithoutTheVersionLine) {
+    auto project = sample::fnMakeProject();
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(project->fnSave(root.get()), S_OK);
+    CStoragePtr without = CStorage::fnCreateRoot();
+    fnCopyTree(root.get(), without.get(), QStringLiteral("Version"));
+    fnSetSuperUserMode(true);
+    CProject a;
+    m_ui.m_lines.clear();
+    ASSERT_EQ(a.fnLoad(root.get()), S_OK);
+    EXPECT_TRUE(m_ui.m_lines.contains(QStringLiteral("Project Version:V") + fnGetBuildVersionText()));
+    CProject b;
+    m_ui.m_lines.clear();
+    ASSERT_EQ(b.fnLoad(without.get()), S_OK);
+    EXPECT_TRUE(m_ui.m_lines.filter(QStringLiteral("Project Version")).isEmpty());
+    EXPECT_EQ(sample::fnDump(b), sample::fnDump(a));
+}
+
+// --- passwords -------------------------------------------------------------------------------------
+
+TEST_F(ProjectTest, PasswordIsAHashAndALegacyPlainTextIsUpgraded) {
+    CProject project(0, QStringLiteral("P"), QStringLiteral("kept"));
+    project.fnSetPassword(QStringLiteral("open sesame"));
+    EXPECT_TRUE(fnIsPasswordHash(project.fnGetPassword()));
+    EXPECT_TRUE(project.fnCheckPassword(QStringLiteral("open sesame")));
+    EXPECT_FALSE(project.fnCheckPassword(QStringLiteral("open")));
+
+    // A stream of an older file with the password in clear.
+    CStoragePtr root = CStorage::fnCreateRoot();
+    CStreamPtr s;
+    ASSERT_EQ(fnCreateStream(root.get(), QStringLiteral("ProjectProp"), s), S_OK);
+    for (const char* t : {"Old"})
+        fnWriteString(s.get(), QString::fromLatin1(t));
+    fnWriteString(s.get(), QStringLiteral("plain"));
+    fnWriteInt(s.get(), 5);
+    fnWriteString(s.get(), QString());
+    fnWriteString(s.get(), QStringLiteral("comment"));
+    CProject legacy;
+    s->fnSeek(0);
+    m_ui.m_strAnswer = QStringLiteral("plain");
+    ASSERT_EQ(legacy.fnLoadProp(s.get()), S_OK);
+    EXPECT_EQ(legacy.fnGetPasswordRetryLimit(), 5);
+    EXPECT_EQ(legacy.fnGetComment(), QStringLiteral("comment"));
+    EXPECT_TRUE(legacy.fnCheckPassword(QStringLiteral("plain")));
+    CStoragePtr out = CStorage::fnCreateRoot();
+    CStreamPtr w;
+    ASSERT_EQ(fnCreateStream(out.get(), QStringLiteral("ProjectProp"), w), S_OK);
+    ASSERT_EQ(legacy.fnSaveProp(w.get()), S_OK);
+    EXPECT_TRUE(fnIsPasswordHash(legacy.fnGetPassword()));
+    EXPECT_TRUE(legacy.fnCheckPassword(QStringLiteral("plain")));
+    EXPECT_FALSE(w->fnReadAll().contains(QStringLiteral("plain").toUtf8()));
+
+    // Cancelled: the load fails before the comment.
+    CProject cancelled;
+    s->fnSeek(0);
+    m_ui.m_strAnswer = QStringLiteral("wrong");
+    EXPECT_EQ(cancelled.fnLoadProp(s.get()), E_FAIL);
+    EXPECT_TRUE(cancelled.fnGetComment().isEmpty());
+}
+
+// --- autosave and the temporary copy -------------------------------------------------------------
+
+TEST_F(ProjectTest, AutoSaveOfANeverSavedProjectGoesToPrj) {
+    CProject project(0, QStringLiteral("Line1"), QString());
+    project.fnSetNeedCompile(false);
+    ASSERT_TRUE(project.fnAutoSave());
+    const QString expected = QDir(fnGetAppFilePath(QStringLiteral("Prj"))).filePath(QStringLiteral("Line1.~qpf"));
+    EXPECT_EQ(QFileInfo(project.fnGetAutoSavePath()).absoluteFilePath(), QFileInfo(expected).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo::exists(expected));
+    EXPECT_TRUE(project.fnGetFolder().isEmpty());
+    EXPECT_TRUE(project.fnGetFileName().isEmpty());
+    EXPECT_TRUE(project.fnIsModified());
+    EXPECT_FALSE(project.fnNeedsCompile());
+    EXPECT_EQ(fnProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(), project.fnGetAutoSavePath());
+    EXPECT_TRUE(project.fnDeleteAutoSaveFile());
+    EXPECT_FALSE(QFileInfo::exists(expected));
+}
+
+TEST_F(ProjectTest, AutoSaveOfASavedProjectGoesBesideItAndIsDeletedDirectly) {
+    CProject project(1, QStringLiteral("P"), QString());
+    // A folder a command line would have split and a name with the shell's characters.
+    const QString folder = m_dir.filePath(QStringLiteral("my \"projects\" & more"));
+    project.fnSetFolder(folder);
+    project.fnSetFileName(QStringLiteral("Line 1;x.qpf"));
+    ASSERT_EQ(project.fnSaveToFile(false), S_OK);
+    EXPECT_EQ(fnProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(), QString());
+    ASSERT_TRUE(project.fnAutoSave());
+    const QString autoPath = QDir(folder).filePath(QStringLiteral("Line 1;x.~qpf"));
+    EXPECT_TRUE(QFileInfo::exists(autoPath));
+    EXPECT_EQ(project.fnGetFileName(), QStringLiteral("Line 1;x.qpf"));
+    project.fnDeleteAutoSaveFile();
+    EXPECT_FALSE(QFileInfo::exists(autoPath));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Line 1;x.qpf"))));
+}
+
+TEST_F(ProjectTest, TheBuildsTemporaryCopyLeavesTheProjectFileAndTheFlag) {
+    auto project = sample::fnMakeProject();
+    const QString path = fnSaveAs(*project, QStringLiteral("T.qpf"));
+    const QByteArray original = fnReadFile(path);
+    project->fnSetComment(QStringLiteral("new"));
+    project->fnSetModified(true);
+    ASSERT_EQ(project->fnSaveToFile(true), S_OK);
+    EXPECT_EQ(fnReadFile(path), original);
+    EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral(".tmp")));
+    EXPECT_TRUE(project->fnIsModified());
+}
+
+// --- programs, task manager and watch list --------------------------------------------------------
+
+TEST_F(ProjectTest, ProgramListStorage) {
+    CProject project(0, QStringLiteral("P"), QString());
+    CDeviceBase* d = project.fnGetCurDevice();
+    CProgramList list;
+    for (int i = 0; i < 3; ++i)
+        list.fnAddTail(new CProgram(nullptr, QStringLiteral("P%1").arg(i), d, new CVariableTableBase, {QStringLiteral(" NOP")}));
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(list.fnSave(root.get()), S_OK);
+    QByteArray count;
+    ASSERT_EQ(root->fnReadStream(QStringLiteral("ProgListProp"), count), S_OK);
+    EXPECT_EQ(count, QByteArray::fromHex("03000000"));
+    QStringList names;
+    for (const CStorageChild& c : root->fnListChildren())
+        names.append(c.strName);
+    EXPECT_EQ(names, QStringList({"ProgListProp", "Prog000", "Prog001", "Prog002"}));
+    CProgramList back;
+    ASSERT_EQ(back.fnLoad(root.get(), static_cast<IPouDevice*>(d)), S_OK);
+    ASSERT_EQ(back.fnGetCount(), 3);
+    EXPECT_EQ(back.fnGetAt(2)->fnGetName(), QStringLiteral("P2"));
+    EXPECT_EQ(back.fnGetAt(2)->fnGetMsmLines(), QStringList({" NOP"}));
+
+    // A count of 0 loads nothing; a count of 2 without Prog001 stops after the first.
+    CStoragePtr zero = CStorage::fnCreateRoot();
+    zero->fnWriteStream(QStringLiteral("ProgListProp"), QByteArray::fromHex("00000000"));
+    CProgramList none;
+    EXPECT_EQ(none.fnLoad(zero.get(), static_cast<IPouDevice*>(d)), S_OK);
+    EXPECT_TRUE(none.fnIsEmpty());
+    CStoragePtr gap = CStorage::fnCreateRoot();
+    gap->fnWriteStream(QStringLiteral("ProgListProp"), QByteArray::fromHex("02000000"));
+    CStoragePtr first;
+    ASSERT_EQ(fnCreateStorage(gap.get(), QStringLiteral("Prog000"), first), S_OK);
+    ASSERT_EQ(list.fnGetHead()->fnSave(first.get()), S_OK);
+    CProgramList partial;
+    EXPECT_EQ(partial.fnLoad(gap.get(), static_cast<IPouDevice*>(d)), STG_E_FILENOTFOUND);
+    ASSERT_EQ(partial.fnGetCount(), 2);
+    EXPECT_EQ(partial.fnGetAt(0)->fnGetName(), QStringLiteral("P0"));
+    EXPECT_TRUE(partial.fnGetAt(1)->fnGetName().isEmpty());
+}
+
+TEST_F(ProjectTest, TaskManagerNamesAndMoves) {
+    CProject project(0, QStringLiteral("P"), QString());
+    auto* tm = static_cast<CTaskMgrBase*>(project.fnGetCurDevice()->fnGetTaskMgr());
+    tm->fnNewPou(9, QStringLiteral("Prog1"), 6, 6, false, nullptr, nullptr);
+    tm->fnNewPou(9, QStringLiteral("prog2"), 6, 6, false, nullptr, nullptr);
+    EXPECT_EQ(tm->fnNewPou(9, QStringLiteral("PROG1"), 6, 6, false, nullptr, nullptr), nullptr);
+    CPOU_BASE* p3 = tm->fnNewPou(9, QString(), 6, 6, false, nullptr, nullptr);
+    EXPECT_EQ(p3->fnGetName(), QStringLiteral("Prog3"));
+    EXPECT_EQ(tm->fnMakePouName(11), QString());
+    tm->fnNewPou(9, QStringLiteral("Main"), 6, 6, false, nullptr, nullptr);
+    EXPECT_EQ(tm->fnCopyPou(QStringLiteral("Free"), nullptr), QStringLiteral("Free"));
+    EXPECT_EQ(tm->fnCopyPou(QStringLiteral("Main"), nullptr), QStringLiteral("Main_CopyOf_1"));
+    tm->fnNewPou(9, QStringLiteral("Main_CopyOf_1"), 6, 6, false, nullptr, nullptr);
+    EXPECT_EQ(tm->fnCopyPou(QStringLiteral("Main"), nullptr), QStringLiteral("Main_CopyOf_2"));
+
+    // A POU of task 1 does not move into task 2 from another list than task 1's.
+    CPOU_BASE* t1 = tm->fnNewPou(2, QStringLiteral("InTask1"), 2, 2, false, nullptr, nullptr);
+    CPouList* task1 = tm->fnGetPouList(2, -1, nullptr);
+    CPouList* task2 = tm->fnGetPouList(3, -1, nullptr);
+    EXPECT_FALSE(tm->fnMovePouToList(t1, nullptr, &tm->fnGetProgramList(), task2));
+    EXPECT_TRUE(tm->fnMovePouToList(t1, nullptr, task1, task2));
+    EXPECT_TRUE(task1->fnIsEmpty());
+    EXPECT_EQ(task2->fnGetHead(), t1);
+    EXPECT_EQ(tm->fnGetProgramList().fnGetTail(), t1);
+}
+
+TEST_F(ProjectTest, TaskManagerStoresOrderAndTasksByKind) {
+    auto project = sample::fnMakeProject();
+    auto* tm = static_cast<CTaskMgrBase*>(project->fnGetCurDevice()->fnGetTaskMgr());
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(tm->fnSave(root.get()), S_OK);
+    for (const char* empty : {"InitPouList", "Task0/TaskPouList"}) {
+        CStoragePtr s;
+        ASSERT_EQ(fnOpenStorage(root.get(), QString::fromLatin1(empty).section(u'/', 0, 0), s), S_OK);
+        if (QString::fromLatin1(empty).contains(u'/')) {
+            CStoragePtr inner;
+            ASSERT_EQ(fnOpenStorage(s.get(), QStringLiteral("TaskPouList"), inner), S_OK);
+            s = inner;
+        }
+        EXPECT_TRUE(s->fnListChildren().isEmpty()) << empty;
+    }
+    // Without "API_Counter" the task manager does not load.
+    QByteArray bytes;
+    ASSERT_EQ(root->fnSaveToMemory(bytes), S_OK);
+    CTaskMgrBase back(project->fnGetCurDevice(), true);
+    CStoragePtr read;
+    ASSERT_EQ(CStorage::fnOpenMemory(bytes, read), S_OK);
+    ASSERT_EQ(back.fnLoad(read.get(), project->fnGetCurDevice()), S_OK);
+    QStringList a, b;
+    for (CPOU_BASE* p : tm->fnGetProgramList())
+        a.append(p->fnGetName() + QString::number(p->fnGetKind()));
+    for (CPOU_BASE* p : back.fnGetProgramList())
+        b.append(p->fnGetName() + QString::number(p->fnGetKind()));
+    EXPECT_EQ(a, b);
+    for (int n = 0; n < 5; ++n) {
+        QStringList x, y;
+        for (CPOU_BASE* p : tm->fnGetTask(n).m_pouList)
+            x.append(p->fnGetName());
+        for (CPOU_BASE* p : back.fnGetTask(n).m_pouList)
+            y.append(p->fnGetName());
+        EXPECT_EQ(x, y) << n;
+    }
+    CStoragePtr noCounter = CStorage::fnCreateRoot();
+    fnCopyTree(read.get(), noCounter.get(), QStringLiteral("API_Counter"));
+    CTaskMgrBase refused(project->fnGetCurDevice(), true);
+    EXPECT_TRUE(fnFailed(refused.fnLoad(noCounter.get(), project->fnGetCurDevice())));
+}
+
+TEST_F(ProjectTest, WatchListStream) {
+    CWatchList list;
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(list.fnSave(root.get()), S_OK);
+    EXPECT_TRUE(root->fnListChildren().isEmpty());
+    list.fnItems().push_back({QStringLiteral("c"), QStringLiteral("MV1"), QStringLiteral("BOOL"), -1, 0, 1});
+    ASSERT_EQ(list.fnSave(root.get()), S_OK);
+    QByteArray bytes;
+    ASSERT_EQ(root->fnReadStream(QStringLiteral("CDockMonitor"), bytes), S_OK);
+    EXPECT_EQ(bytes.toHex(), QByteArray("01000000"
+                                        "0400000042004f004f004c00"
+                                        "ffffffff"
+                                        "030000004d0056003100"
+                                        "0100000063 00"
+                                        "00000000"
+                                        "01000000")
+                                 .replace(" ", ""));
+    CWatchList back;
+    ASSERT_EQ(back.fnLoad(root.get()), S_OK);
+    EXPECT_EQ(back.fnItems(), list.fnItems());
+    root->fnWriteStream(QStringLiteral("CDockMonitor"), bytes.left(bytes.size() - 2));
+    EXPECT_TRUE(fnFailed(back.fnLoad(root.get())));
+    EXPECT_EQ(back.fnItems(), list.fnItems());
+}
+
+} // namespace

@@ -1,0 +1,358 @@
+#include "device/Project.h"
+
+#include "compiler/assembler/ZqMPServices.h"
+#include "foundation/CoreContext.h"
+#include "foundation/FileContainer.h"
+#include "foundation/Profile.h"
+#include "foundation/PasswordHash.h"
+#include "foundation/Storage.h"
+#include "foundation/ToolbarStatus.h"
+#include "foundation/UiServices.h"
+#include "foundation/UtilFunc.h"
+#include "pou/DataTypeMgr.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+namespace {
+const QString kProjectProp = QStringLiteral("ProjectProp");
+const QString kDeviceListData = QStringLiteral("DeviceListData");
+const QString kAutoSaveKey = QStringLiteral("Option/AutoSaveFilePath");
+const QString kLibraryConflictText = QStringLiteral(
+    "專案使用到的函式庫與系統上的函式庫版本有衝突並標示為*號.\n編譯將使用舊專案*號函式庫編譯.\n存檔也會使用*號函式庫存檔.\n"
+    "使用者可選擇在衝突的函式庫滑鼠右鍵去除*號,如此,將套用系統的函式庫版本.");
+
+bool fnMonitoring() {
+    return CToolbarStatus::stFnGetInstance()->fnIsMonitoring();
+}
+
+void fnOutput(const QString& text, bool bSuperUserOnly) {
+    if (IZqMPOutput* p = fnGetZqMPOutput())
+        p->fnAddLine(text, bSuperUserOnly);
+}
+} // namespace
+
+IProjectUi* fnGetProjectUi() {
+    static IProjectUi headless;
+    IProjectUi* p = fnGetCoreContext().pProjectUi;
+    return p ? p : &headless;
+}
+
+IProjectUi* fnSetProjectUi(IProjectUi* pUi) {
+    IProjectUi* old = fnGetCoreContext().pProjectUi;
+    fnGetCoreContext().pProjectUi = pUi;
+    return old;
+}
+
+// --- construction --------------------------------------------------------------------------------
+
+CProject::CProject() {
+    _fnBecomeOpen();
+    m_bNeedCompile = true;
+}
+
+CProject::CProject(int nModelIndex, const QString& name, const QString& comment) {
+    _fnBecomeOpen();
+    fnSetName(name);
+    m_strComment = comment;
+    fnAddDevice(nModelIndex, QStringLiteral("Device"));
+    m_bModified = true;
+    m_bNeedCompile = true;
+    CToolbarStatus::stFnGetInstance()->fnSetConnected(false);
+}
+
+void CProject::_fnBecomeOpen() {
+    fnSetOpenProject(this);
+    // User data types have their sizes wherever a project is open.
+    CDataType_Mgr::stFnGetInstance();
+    m_deviceList.m_onDeviceCreated = [this](CDeviceBase* pDevice) { m_pCurDevice = pDevice; };
+}
+
+CProject::~CProject() {
+    CToolbarStatus* pStatus = CToolbarStatus::stFnGetInstance();
+    pStatus->fnSetPolling(false);
+    if (fnGetOpenProject() == this && m_pCurDevice)
+        m_pCurDevice->fnSetOnline(false);
+    pStatus->fnStopOfflineActivity();
+    fnDeleteAutoSaveFile();
+    m_pCurDevice = nullptr;
+    m_deviceList.fnClearData();
+    if (fnGetOpenProject() == this)
+        fnSetOpenProject(nullptr);
+}
+
+void CProject::fnActivate() {
+    fnSetOpenProject(this);
+    CDataType_Mgr::stFnGetInstance();
+    if (m_pCurDevice) {
+        fnSetCurDevice(m_pCurDevice);
+        m_pCurDevice->fnBindCmdSet();
+        m_pCurDevice->fnLoadDeviceDB(m_pCurDevice->fnGetModelIndex());
+    }
+}
+
+// --- devices -------------------------------------------------------------------------------------
+
+void CProject::fnSetCurDevice(CDeviceBase* pDevice) {
+    if (!pDevice)
+        return;
+    m_pCurDevice = pDevice;
+    pDevice->fnMakeCurrent();
+}
+
+CDeviceBase* CProject::fnAddDevice(int nModelIndex, const QString& name) {
+    if (nModelIndex == -1)
+        return nullptr;
+    auto* pDevice = new CDeviceBase(nModelIndex, name);
+    m_deviceList.fnAddTail(pDevice);
+    fnSetCurDevice(pDevice);
+    pDevice->fnLoadDeviceDB(nModelIndex);
+    pDevice->fnGetParaMgr().fnLoadCfgFile();
+    return pDevice;
+}
+
+QString CProject::fnGetFreeDeviceName() const {
+    for (int n = 1; n <= 99; ++n) {
+        const QString name = QStringLiteral("Device%1").arg(n);
+        bool bTaken = false;
+        for (const CDeviceBase* d : m_deviceList)
+            bTaken = bTaken || d->fnGetName() == name;
+        if (!bTaken)
+            return name;
+    }
+    return QString();
+}
+
+QString fnGetFreeProjectName(const std::vector<const CProject*>& openProjects) {
+    for (int n = 1; n <= 99; ++n) {
+        const QString name = QStringLiteral("Project_%1").arg(n);
+        bool bTaken = false;
+        for (const CProject* p : openProjects)
+            bTaken = bTaken || (p && p->fnGetName() == name);
+        if (!bTaken)
+            return name;
+    }
+    return QString();
+}
+
+CProject* fnCreateProject(int nModelIndex, const QString& name, const QString& comment,
+                          std::vector<std::unique_ptr<CProject>>& openProjects) {
+    QString projectName = name;
+    if (projectName.isEmpty()) {
+        std::vector<const CProject*> open;
+        for (const auto& p : openProjects)
+            open.push_back(p.get());
+        projectName = fnGetFreeProjectName(open);
+    }
+    openProjects.push_back(std::make_unique<CProject>(nModelIndex, projectName, comment));
+    return openProjects.back().get();
+}
+
+// --- password ------------------------------------------------------------------------------------
+
+void CProject::fnSetPassword(const QString& text) {
+    m_strPassword = fnPasswordField(text);
+}
+
+bool CProject::fnCheckPassword(const QString& plain) const {
+    return m_strPassword.isEmpty() || fnCheckStoredPassword(m_strPassword, plain);
+}
+
+// --- the root storage ----------------------------------------------------------------------------
+
+HRESULT CProject::fnSave(CStorage* pStorage) {
+    if (!pStorage)
+        return E_FAIL;
+    RETURN_IF_FAILED(fnWriteVersionRecord(pStorage));
+    {
+        CStreamPtr s;
+        RETURN_IF_FAILED(fnCreateStream(pStorage, kProjectProp, s));
+        RETURN_IF_FAILED(fnSaveProp(s.get()));
+    }
+    RETURN_IF_FAILED(fnSaveDeviceList(pStorage));
+    // A file without the watch list it should hold is not a saved project either.
+    return m_watchList.fnSave(pStorage);
+}
+
+HRESULT CProject::fnSaveProp(CStream* pStream) {
+    // A legacy plain password is stored as a hash from now on.
+    m_strPassword = fnUpgradeStoredPassword(m_strPassword);
+    RETURN_IF_FAILED(fnWriteString(pStream, m_strName));
+    RETURN_IF_FAILED(fnWriteString(pStream, m_strPassword));
+    RETURN_IF_FAILED(fnWriteInt(pStream, m_nPwdRetry));
+    RETURN_IF_FAILED(fnWriteString(pStream, m_strReserved));
+    return fnWriteString(pStream, m_strComment);
+}
+
+HRESULT CProject::fnSaveDeviceList(CStorage* pStorage) {
+    CStoragePtr sub;
+    RETURN_IF_FAILED(fnCreateStorage(pStorage, kDeviceListData, sub));
+    return m_deviceList.fnSave(sub.get());
+}
+
+HRESULT CProject::fnLoad(CStorage* pStorage, void*) {
+    if (!pStorage)
+        return E_FAIL;
+    {
+        CStreamPtr s;
+        if (fnSucceeded(fnOpenStream(pStorage, QStringLiteral("Version"), s))) {
+            std::array<std::int32_t, 4> v{};
+            for (std::int32_t& x : v)
+                RETURN_IF_FAILED(fnReadInt(s.get(), x));
+            m_fileVersion = v;
+            fnOutput(QString::asprintf("Project Version:V%d.%d.%d.%d", v[0], v[1], v[2], v[3]), true);
+        }
+    }
+    {
+        CStreamPtr s;
+        RETURN_IF_FAILED(fnOpenStream(pStorage, kProjectProp, s));
+        RETURN_IF_FAILED(fnLoadProp(s.get()));
+    }
+    RETURN_IF_FAILED(fnLoadDeviceList(pStorage));
+    fnGetProjectUi()->fnRebuildProjectTree();
+    m_watchList.fnLoad(pStorage);
+    return S_OK;
+}
+
+HRESULT CProject::fnLoadProp(CStream* pStream) {
+    RETURN_IF_FAILED(fnReadString(pStream, m_strName));
+    RETURN_IF_FAILED(fnReadString(pStream, m_strPassword));
+    RETURN_IF_FAILED(fnReadInt(pStream, m_nPwdRetry));
+    if (!m_strPassword.isEmpty() && !fnGetProjectUi()->fnAskProjectPassword(*this, m_nPwdRetry))
+        return E_FAIL;
+    RETURN_IF_FAILED(fnReadString(pStream, m_strReserved));
+    return fnReadString(pStream, m_strComment);
+}
+
+HRESULT CProject::fnLoadDeviceList(CStorage* pStorage) {
+    CStoragePtr sub;
+    RETURN_IF_FAILED(fnOpenStorage(pStorage, kDeviceListData, sub));
+    return m_deviceList.fnLoad(sub.get());
+}
+
+// --- the file ------------------------------------------------------------------------------------
+
+QString CProject::_fnFilePath(bool bToTemporary) const {
+    QString folder = m_strFolder;
+    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    return folder + QLatin1Char('/') + m_strFileName + (bToTemporary ? QStringLiteral(".tmp") : QString());
+}
+
+HRESULT CProject::fnSaveToFile(bool bToTemporary) {
+    if (!QDir().mkpath(m_strFolder))
+        return E_FAIL;
+    const QString path = _fnFilePath(bToTemporary);
+    CStoragePtr root = CStorage::fnCreateRoot();
+    HRESULT hr = fnSave(root.get());
+    QString reason;
+    if (fnSucceeded(hr)) {
+        HRESULT hrWrite = S_OK;
+        QByteArray compound;
+        hrWrite = root->fnSaveToMemory(compound);
+        if (fnFailed(hrWrite)) {
+            fnGetUiServices()->fnMessageBox(QStringLiteral("XOREncode Error!"));
+            hr = hrWrite;
+        } else if (fnWriteContainerFile(path, FK_PROJECT, compound, &hrWrite) != CR_OK) {
+            const QString why = fnGetFileErrorText(hrWrite);
+            fnGetUiServices()->fnMessageBox(QStringLiteral("Project saving fail!\n%1\n%2")
+                                                .arg(QDir::toNativeSeparators(path), why.isEmpty()
+                                                                                          ? fnGetStorageErrorText(hrWrite)
+                                                                                          : why));
+            hr = fnFailed(hrWrite) ? hrWrite : E_FAIL;
+        }
+    }
+    if (fnSucceeded(hr))
+        m_nSaveResult = 0;
+    else
+        m_nSaveResult = hr == STG_E_MEDIUMFULL ? 1 : -1;
+    // Only a complete file of the project itself makes the changes saved; a failed save keeps
+    // them marked, and the build's temporary copy does not count as saving the project.
+    if (fnSucceeded(hr) && !bToTemporary) {
+        if (!fnMonitoring())
+            m_bModified = false;
+        CProfile().setValue(kAutoSaveKey, QString());
+    }
+    const QTime now = QTime::currentTime();
+    fnOutput(QString::asprintf("[%.2d:%.2d:%.2d] ", now.hour(), now.minute(), now.second()) +
+                 (fnSucceeded(hr) ? QStringLiteral("Project saving complete!") : QStringLiteral("Project saving fail!")),
+             false);
+    return hr;
+}
+
+std::unique_ptr<CProject> CProject::stFnOpenFile(const QString& path, QString& error, QString* pReason) {
+    error.clear();
+    QString reason;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        error = fnGetContainerResultText(CR_OPEN_FILE_ERROR);
+        if (pReason)
+            *pReason = QStringLiteral("The file \"%1\" does not exist").arg(path);
+        return nullptr;
+    }
+    CStoragePtr root;
+    HRESULT hr = S_OK;
+    const int r = fnLoadStorageFile(path, FK_PROJECT, root, &hr, STGM_OPEN_READ, &reason);
+    if (r != CR_OK) {
+        // A sound container whose compound file is damaged is damaged content.
+        error = r == CR_ID_NOT_MATCH ? QStringLiteral("Can't support the project file!")
+                                     : fnGetContainerResultText(r == CR_FAIL ? CR_CONTENT_ERROR : r);
+        if (pReason)
+            *pReason = reason;
+        return nullptr;
+    }
+    IOpenProject* pPrevious = fnGetOpenProject();
+    auto pProject = std::make_unique<CProject>();
+    const QFileInfo info(path);
+    pProject->m_strFolder = info.absolutePath();
+    pProject->m_strFileName = info.fileName();
+    hr = pProject->fnLoad(root.get());
+    if (fnFailed(hr)) {
+        pProject.reset();
+        if (auto* pOld = dynamic_cast<CProject*>(pPrevious))
+            pOld->fnActivate();
+        else
+            fnSetOpenProject(pPrevious);
+        error = fnGetContainerResultText(CR_CONTENT_ERROR);
+        if (pReason)
+            *pReason = QStringLiteral("The project could not be read: %1").arg(fnGetStorageErrorText(hr));
+        return nullptr;
+    }
+    if (pProject->fnGetLibConflictFlag(0) || pProject->fnGetLibConflictFlag(1))
+        fnGetUiServices()->fnMessageBox(kLibraryConflictText);
+    if (!fnMonitoring())
+        pProject->m_bModified = false;
+    return pProject;
+}
+
+QString CProject::stFnAutoSaveFileName(const QString& fileName, const QString& projectName) {
+    if (fileName.isEmpty())
+        return projectName + QStringLiteral(".~qpf");
+    return QString(fileName).replace(QLatin1Char('.'), QStringLiteral(".~"));
+}
+
+bool CProject::fnAutoSave() {
+    fnDeleteAutoSaveFile();
+    const QString autoFolder = fnGetAppFilePath(QStringLiteral("Prj"));
+    QDir().mkpath(autoFolder);
+    const QString folder = m_strFolder, fileName = m_strFileName;
+    const bool bModified = m_bModified, bNeedCompile = m_bNeedCompile;
+    if (m_strFolder.isEmpty())
+        m_strFolder = autoFolder;
+    m_strFileName = stFnAutoSaveFileName(fileName, m_strName);
+    m_strAutoSavePath = _fnFilePath(false);
+    const HRESULT hr = fnSaveToFile(false);
+    CProfile().setValue(kAutoSaveKey, m_strAutoSavePath);
+    m_strFolder = folder;
+    m_strFileName = fileName;
+    m_bModified = bModified;
+    m_bNeedCompile = bNeedCompile;
+    return fnSucceeded(hr);
+}
+
+bool CProject::fnDeleteAutoSaveFile() {
+    if (!m_strAutoSavePath.isEmpty())
+        QFile::remove(m_strAutoSavePath);
+    return true;
+}
