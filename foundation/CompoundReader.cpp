@@ -260,6 +260,13 @@ private:
                 const std::uint32_t index = path.back();
                 path.pop_back();
                 const Entry& e = m_entries[index];
+                // A child the storage could not open by its name would be lost on the next save.
+                const QString key = e.name.toCaseFolded();
+                if (e.name.isEmpty() || names.contains(key))
+                    fnRefuse(QStringLiteral(
+                                 "Directory entry %1 has an empty name or one its storage already holds")
+                                 .arg(index));
+                names.insert(key);
                 StorageNode::Child c;
                 c.name = e.name;
                 // An element the storage could not open by its name (empty, or the name of a

@@ -4,13 +4,6 @@
 #include "foundation/StringListMap.h"
 #include "foundation/fuzz/FuzzSupport.h"
 
-// libgsf leaks directory entries on some damaged directories (GLib allocations of the entry and
-// its name). Until the compound file is read by a bounded reader of our own, leak detection is
-// off in this target only; every other target, and this one's other checks, keep it.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 namespace {
 
 QByteArray fnCompound(const CStorage& root) {
@@ -49,25 +42,18 @@ void fnWriteSeeds() {
     fuzz::fnWriteSeed(QStringLiteral("string_pool"), fnCompound(*poolRoot));
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void fnRunOne(const std::uint8_t* data, std::size_t size) {
     const QByteArray file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     CStoragePtr root = CStorage::fnCreateRoot();
     if (fnFailed(CStorage::fnOpenMemory(file, root))) {
         fuzz::fnCheck(root == nullptr, "a refused compound file gave a storage");
-        return 0;
+        return;
     }
     fuzz::fnCheck(root != nullptr, "an accepted compound file gave no storage");
     const QByteArray tree = fuzz::fnTreeToSortedBytes(*root);
     QByteArray first;
     if (fnFailed(root->fnSaveToMemory(first)))
-        return 0; // names the writer refuses (empty, too long) cannot be written back
+        fuzz::fnFail("an accepted compound file did not save");
     CStoragePtr again;
     if (fnFailed(CStorage::fnOpenMemory(first, again)))
         fuzz::fnFail("the reader refused a compound file its own writer wrote", first);
@@ -75,6 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QByteArray second;
     if (fnFailed(again->fnSaveToMemory(second)))
         fuzz::fnFail("a tree read back did not save");
-    fuzz::fnCheckSame(first, second, "save, load and save again gave other bytes");
-    return 0;
+    if (fuzz::fnTreeToBytes(*root) == fuzz::fnTreeToBytes(*again)) {
+        fuzz::fnCheckSame(first, second, "save, load and save again gave other bytes");
+        return;
+    }
+    // The file listed its siblings in an order of its own, not the format's; from the first save
+    // on the writer's order holds.
+    CStoragePtr third;
+    QByteArray thirdBytes;
+    if (fnFailed(CStorage::fnOpenMemory(second, third)) || fnFailed(third->fnSaveToMemory(thirdBytes)))
+        fuzz::fnFail("a compound file written twice did not read and save again", second);
+    fuzz::fnCheckSame(second, thirdBytes, "save, load and save again gave other bytes");
 }
+
+} // namespace
+
+MOVIK_FUZZ_TARGET(fnWriteSeeds, fnRunOne)

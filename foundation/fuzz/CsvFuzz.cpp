@@ -10,11 +10,6 @@
 
 namespace {
 
-// Whether the 8-bit reader refuses a row with more or fewer fields than the header. Until it
-// does, a short row takes its missing fields from the next line and the checks of accepted
-// tables below would fail on that known fault; with the row check in the reader, set it.
-constexpr bool kRowsMatchHeader = false;
-
 QString fnScratchFile(const QByteArray& bytes) {
     const QString path = fuzz::fnScratchDir() + QStringLiteral("/text_alias.csv");
     QFile f(path);
@@ -78,7 +73,7 @@ void fnCheckNarrow(const QByteArray& bytes) {
         CCsvReader r(path, flags);
         if (r.fnHasError()) {
             fuzz::fnCheck(r.GetColumnCount() == 0, "a refused CSV file left columns");
-        } else if (kRowsMatchHeader && !bytes.isEmpty()) {
+        } else if (!bytes.isEmpty()) {
             // Each column holds one value per data line and one after the last: a field that
             // went to another column or got lost shows as columns of different lengths. (An
             // empty file has no value at all, and nothing written back is empty.)
@@ -117,12 +112,11 @@ void fnCheckNarrow(const QByteArray& bytes) {
         fuzz::fnCheck(aliases.fnGetList().fnGetCount() == 0, "a refused alias file left entries");
 }
 
+// The UTF-16 file of a text, with its byte-order mark; lone surrogates stay as they are.
 QByteArray fnUtf16(const QString& text) {
     QByteArray b("\xff\xfe", 2);
-    for (QChar c : text) {
-        b.append(static_cast<char>(c.unicode() & 0xFF));
-        b.append(static_cast<char>(c.unicode() >> 8));
-    }
+    for (QChar c : text)
+        b.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
     return b;
 }
 
@@ -165,20 +159,16 @@ void fnCheckWide(const QByteArray& bytes) {
                       "a UTF-16 table written back read back to other cells");
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void fnRunOne(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
-        return 0;
+        return;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     if (data[0] & 1)
         fnCheckWide(bytes);
     else
         fnCheckNarrow(bytes);
-    return 0;
 }
+
+} // namespace
+
+MOVIK_FUZZ_TARGET(fnWriteSeeds, fnRunOne)

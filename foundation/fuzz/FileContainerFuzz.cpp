@@ -41,16 +41,9 @@ void fnWriteFile(const QString& path, const QByteArray& bytes) {
         fuzz::fnFail("a scratch file could not be written");
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void fnRunOne(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
-        return 0;
+        return;
     const int kind = kKinds[data[0] % 5];
     const QByteArray file(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     bool bCompressed = false, bTrailer = false;
@@ -66,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // An empty payload decodes but is no file of a compressed kind.
         if (r != CR_OK) {
             fuzz::fnCheck(bCompressed && compound.isEmpty(), "a decoded payload did not encode again");
-            return 0;
+            return;
         }
         QByteArray back;
         fuzz::fnCheck(fnDecodeContainer(kind, encoded, back) == CR_OK, "an encoded file did not decode");
@@ -86,5 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fnWriteFile(target, sentinel);
     if (RemoveHeader(source, target, bTrailer) != CR_OK)
         fuzz::fnCheckSame(sentinel, fnReadFile(target), "a refused header removal changed its target file");
-    return 0;
 }
+
+} // namespace
+
+MOVIK_FUZZ_TARGET(fnWriteSeeds, fnRunOne)

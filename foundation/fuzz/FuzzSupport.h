@@ -20,6 +20,7 @@
 // Seeds: with MOVIK_FUZZ_SEEDS set to a folder, a target writes its seeds there (built from the
 // project's own saves) and exits; the build does this once per target.
 
+#include "foundation/CompoundReader.h"
 #include "foundation/HResult.h"
 #include "foundation/Storage.h"
 
@@ -34,7 +35,7 @@
 namespace fuzz {
 
 // The deepest nesting the compound file reader gives out.
-inline constexpr int kMaxTreeDepth = 256;
+inline constexpr int kMaxTreeDepth = kMaxCompoundDepth;
 
 CStoragePtr fnTreeFromBytes(const std::uint8_t* data, std::size_t size);
 inline CStoragePtr fnTreeFromBytes(const QByteArray& bytes) {
@@ -69,39 +70,37 @@ QString fnSourceDir();
 // A private folder for the files a reader must read from disk; it lives as long as the process.
 QString fnScratchDir();
 
-// The two checks of a storage reader. make gives a new object; load and save are the object's
-// reader and writer. The object that meets the input was first loaded from prior (the records of
-// one of the project's own saves), so a refused input has something to change.
-// bRefusalKeepsState false leaves the first check out, for a reader known to change its object
-// on the way to a refusal.
+// The two checks of a persistent object's reader (its fnLoad, against its fnSave). make gives a
+// new object; the object that meets the input was first loaded from prior (the records of one
+// of the project's own saves), so a refused input has something to change.
 template <typename T> struct StorageReader {
     std::function<std::unique_ptr<T>()> make;
-    std::function<HRESULT(T&, CStorage*)> load;
-    std::function<HRESULT(T&, CStorage*)> save;
     QByteArray prior;
-    bool bRefusalKeepsState = true;
 
     QByteArray saved(T& obj) const {
         CStoragePtr root = CStorage::fnCreateRoot();
-        if (fnFailed(save(obj, root.get())))
+        if (fnFailed(obj.fnSave(root.get())))
             fnFail("the save of a loaded object failed");
         return fnTreeToBytes(*root);
     }
     std::unique_ptr<T> loaded(const QByteArray& tree) const {
         std::unique_ptr<T> obj = make();
         CStoragePtr root = fnTreeFromBytes(tree);
-        if (fnFailed(load(*obj, root.get())))
+        if (fnFailed(obj->fnLoad(root.get(), nullptr)))
             fnFail("the reader refused bytes its own save wrote", tree);
         return obj;
     }
+    // The saved bytes of an object that never saw an input; taken once.
+    const QByteArray& untouched() const {
+        static const QByteArray bytes = saved(*loaded(prior));
+        return bytes;
+    }
 
-    void run(const std::uint8_t* data, std::size_t size, const QByteArray& untouched) const {
+    void run(const std::uint8_t* data, std::size_t size) const {
         std::unique_ptr<T> obj = loaded(prior);
         CStoragePtr input = fnTreeFromBytes(data, size);
-        const HRESULT hr = load(*obj, input.get());
-        if (fnFailed(hr)) {
-            if (bRefusalKeepsState)
-                fnCheckSame(untouched, saved(*obj), "a refused input changed the object");
+        if (fnFailed(obj->fnLoad(input.get(), nullptr))) {
+            fnCheckSame(untouched(), saved(*obj), "a refused input changed the object");
             return;
         }
         const QByteArray first = saved(*obj);
@@ -109,13 +108,6 @@ template <typename T> struct StorageReader {
         fnCheckSame(first, saved(*again), "save, load and save again gave other bytes");
     }
 };
-
-// Runs the checks of the reader on one input; the bytes of the untouched object are taken once.
-template <typename T>
-void fnRunStorageReader(const StorageReader<T>& reader, const std::uint8_t* data, std::size_t size) {
-    static const QByteArray untouched = reader.saved(*reader.loaded(reader.prior));
-    reader.run(data, size, untouched);
-}
 
 // A storage tree of the object's save, as seed records.
 template <typename T> QByteArray fnSavedTree(T& obj) {
@@ -126,3 +118,18 @@ template <typename T> QByteArray fnSavedTree(T& obj) {
 }
 
 } // namespace fuzz
+
+// libFuzzer's two entry points: fnWriteSeeds in seed mode, fnRunOne(data, size) for every input.
+#define MOVIK_FUZZ_TARGET(fnWriteSeeds, fnRunOne)                                                            \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) {                                                     \
+        fuzz::fnInitialize(fnWriteSeeds);                                                                    \
+        return 0;                                                                                            \
+    }                                                                                                        \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {                      \
+        fnRunOne(data, size);                                                                                \
+        return 0;                                                                                            \
+    }
+
+// The entry points of a target that runs the checks of one StorageReader (given by fnReader()).
+#define MOVIK_FUZZ_STORAGE_READER(fnReader, fnWriteSeeds)                                                    \
+    MOVIK_FUZZ_TARGET(fnWriteSeeds, [](const std::uint8_t* d, std::size_t n) { fnReader().run(d, n); })

@@ -23,8 +23,6 @@ const fuzz::StorageReader<CStringListMap>& fnReader() {
             pool->fnInit(40, 0, nullptr, nullptr);
             return pool;
         },
-        [](CStringListMap& pool, CStorage* s) { return pool.fnLoad(s, nullptr); },
-        [](CStringListMap& pool, CStorage* s) { return pool.fnSave(s); },
         fnPoolTree(200),
     };
     return reader;
@@ -39,12 +37,4 @@ void fnWriteSeeds() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::fnRunStorageReader(fnReader(), data, size);
-    return 0;
-}
+MOVIK_FUZZ_STORAGE_READER(fnReader, fnWriteSeeds)

@@ -61,8 +61,6 @@ QString fnWriteScratch(const QString& name, const QByteArray& bytes) {
 const fuzz::StorageReader<CParaMgr>& fnReader() {
     static const fuzz::StorageReader<CParaMgr> reader{
         [] { return std::make_unique<CParaMgr>(); },
-        [](CParaMgr& mgr, CStorage* s) { return mgr.fnLoad(s, nullptr); },
-        [](CParaMgr& mgr, CStorage* s) { return mgr.fnSave(s); },
         fuzz::fnSavedTree(*fnCatalogue()),
     };
     return reader;
@@ -76,18 +74,10 @@ void fnWriteSeeds() {
     fuzz::fnWriteSeed(QStringLiteral("empty_tree"), '\0' + fuzz::fnSavedTree(empty));
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void fnRunOne(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
-        return 0;
+        return;
     const fuzz::StorageReader<CParaMgr>& reader = fnReader();
-    static const QByteArray untouched = reader.saved(*reader.loaded(reader.prior));
 
     const QByteArray rest(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     const QByteArray file = (data[0] & 1) ? rest : fnCompoundOf(rest);
@@ -95,8 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::unique_ptr<CParaMgr> mgr = reader.loaded(reader.prior);
     if (fnFailed(mgr->fnReadCfgFile(path))) {
-        fuzz::fnCheckSame(untouched, reader.saved(*mgr), "a refused parameter file changed the catalogue");
-        return 0;
+        fuzz::fnCheckSame(reader.untouched(), reader.saved(*mgr),
+                          "a refused parameter file changed the catalogue");
+        return;
     }
     // Written as a parameter file and read into a new catalogue: the same catalogue.
     const QByteArray first = reader.saved(*mgr);
@@ -107,5 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fnFailed(back->fnReadCfgFile(again)))
         fuzz::fnFail("a parameter file written by the catalogue was refused", first);
     fuzz::fnCheckSame(first, reader.saved(*back), "write, read and save gave another catalogue");
-    return 0;
 }
+
+} // namespace
+
+MOVIK_FUZZ_TARGET(fnWriteSeeds, fnRunOne)

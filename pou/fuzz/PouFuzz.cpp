@@ -6,18 +6,10 @@
 
 namespace {
 
-// A refused POU load still changes the POU on its way to the refusal (name, texts and tables
-// read before the failing part stay); until the load reads into a new POU and takes it over
-// only on success, that check is left out here.
-constexpr bool kRefusalKeepsPou = false;
-
 const fuzz::StorageReader<CPOU_BASE>& fnReader() {
     static const fuzz::StorageReader<CPOU_BASE> reader{
         [] { return std::unique_ptr<CPOU_BASE>(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, nullptr)); },
-        [](CPOU_BASE& pou, CStorage* s) { return pou.fnLoad(s, nullptr); },
-        [](CPOU_BASE& pou, CStorage* s) { return pou.fnSave(s); },
         fuzz::fnSavedTree(*fuzz::fnLadderPou()),
-        kRefusalKeepsPou,
     };
     return reader;
 }
@@ -30,12 +22,4 @@ void fnWriteSeeds() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::fnRunStorageReader(fnReader(), data, size);
-    return 0;
-}
+MOVIK_FUZZ_STORAGE_READER(fnReader, fnWriteSeeds)

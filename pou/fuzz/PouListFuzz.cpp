@@ -6,11 +6,6 @@
 
 namespace {
 
-// A refused list load keeps the POUs it read before the failing one (and the one that failed);
-// until the load reads into a new list and takes it over only on success, that check is left
-// out here.
-constexpr bool kRefusalKeepsList = false;
-
 QByteArray fnListTree(bool bWithPous) {
     CPouList list(true);
     list.fnSetTexts(QStringLiteral("first"), QStringLiteral("第二"));
@@ -24,10 +19,7 @@ QByteArray fnListTree(bool bWithPous) {
 const fuzz::StorageReader<CPouList>& fnReader() {
     static const fuzz::StorageReader<CPouList> reader{
         [] { return std::make_unique<CPouList>(true); },
-        [](CPouList& list, CStorage* s) { return list.fnLoad(s, nullptr); },
-        [](CPouList& list, CStorage* s) { return list.fnSave(s); },
         fnListTree(true),
-        kRefusalKeepsList,
     };
     return reader;
 }
@@ -39,12 +31,4 @@ void fnWriteSeeds() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::fnRunStorageReader(fnReader(), data, size);
-    return 0;
-}
+MOVIK_FUZZ_STORAGE_READER(fnReader, fnWriteSeeds)

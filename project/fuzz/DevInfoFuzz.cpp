@@ -20,8 +20,6 @@ QByteArray fnIdentityTree(std::int16_t family, std::int16_t series, std::int16_t
 const fuzz::StorageReader<CDevInfo>& fnReader() {
     static const fuzz::StorageReader<CDevInfo> reader{
         [] { return std::make_unique<CDevInfo>(); },
-        [](CDevInfo& info, CStorage* s) { return info.fnLoad(s, nullptr); },
-        [](CDevInfo& info, CStorage* s) { return info.fnSave(s); },
         fnIdentityTree(3, 7, 0, 0x0105),
     };
     return reader;
@@ -36,12 +34,4 @@ void fnWriteSeeds() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::fnRunStorageReader(fnReader(), data, size);
-    return 0;
-}
+MOVIK_FUZZ_STORAGE_READER(fnReader, fnWriteSeeds)

@@ -30,8 +30,6 @@ QByteArray fnRelayTree() {
 const fuzz::StorageReader<CRelayOperImple>& fnReader() {
     static const fuzz::StorageReader<CRelayOperImple> reader{
         [] { return fnSetUp(); },
-        [](CRelayOperImple& r, CStorage* s) { return r.fnLoad(s, nullptr); },
-        [](CRelayOperImple& r, CStorage* s) { return r.fnSave(s); },
         fnRelayTree(),
     };
     return reader;
@@ -44,12 +42,4 @@ void fnWriteSeeds() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::fnRunStorageReader(fnReader(), data, size);
-    return 0;
-}
+MOVIK_FUZZ_STORAGE_READER(fnReader, fnWriteSeeds)

@@ -41,8 +41,6 @@ QByteArray fnTableTree() {
 const fuzz::StorageReader<Table>& fnReader() {
     static const fuzz::StorageReader<Table> reader{
         [] { return std::make_unique<Table>(); },
-        [](Table& t, CStorage* s) { return t.fnLoad(s, nullptr); },
-        [](Table& t, CStorage* s) { return t.fnSave(s); },
         fnTableTree(),
     };
     return reader;
@@ -63,12 +61,4 @@ void fnWriteSeeds() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::fnRunStorageReader(fnReader(), data, size);
-    return 0;
-}
+MOVIK_FUZZ_STORAGE_READER(fnReader, fnWriteSeeds)

@@ -43,8 +43,6 @@ QByteArray fnLadderTree(int rows) {
 const fuzz::StorageReader<CLadder>& fnReader() {
     static const fuzz::StorageReader<CLadder> reader{
         [] { return std::make_unique<CLadder>(); },
-        [](CLadder& l, CStorage* s) { return l.fnLoad(s, nullptr); },
-        [](CLadder& l, CStorage* s) { return l.fnSave(s); },
         fnLadderTree(3),
     };
     return reader;
@@ -59,12 +57,4 @@ void fnWriteSeeds() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::fnInitialize(fnWriteSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::fnRunStorageReader(fnReader(), data, size);
-    return 0;
-}
+MOVIK_FUZZ_STORAGE_READER(fnReader, fnWriteSeeds)
