@@ -39,15 +39,6 @@ std::uint32_t fnGet32(const char* p) {
     return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
            (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
 }
-// Names compare without regard to case, as the storage looks them up.
-bool fnInsertName(QSet<QString>& names, const QString& name) {
-    const QString key = name.toCaseFolded();
-    if (names.contains(key))
-        return false;
-    names.insert(key);
-    return true;
-}
-
 std::uint16_t fnGet16(const char* p) {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
     return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
@@ -269,11 +260,6 @@ private:
                 names.insert(key);
                 StorageNode::Child c;
                 c.name = e.name;
-                // An element the storage could not open by its name (empty, or the name of a
-                // sibling) is no file of ours; keeping it would lose it on the next save.
-                if (c.name.isEmpty() || !fnInsertName(names, c.name))
-                    fnRefuse(QStringLiteral("Directory entry %1 has an empty or repeated name").arg(index),
-                             STG_E_INVALIDHEADER);
                 if (e.type == kTypeStorage) {
                     c.storage = std::make_shared<StorageNode>();
                     storages.push_back({index, c.storage.get(), p.depth + 1});
