@@ -547,3 +547,40 @@ TEST_F(MovikApp, HelpFileFollowsTheLanguageAndFallsBackToTraditionalChinese) {
     fnStart();
     EXPECT_EQ(CMovikApp::fnGetHelpPdfName(), fnGetAppFilePath(QStringLiteral("CHT_Version.pdf")));
 }
+
+// The program itself: no project on a fresh profile; the next start reopens the last project
+// (a successful open puts it first on the recently used list of the profile).
+TEST_F(MovikApp, ProgramStartsEmptyThenWithTheLastProject) {
+    fnStart();
+    const QString path = fnMakeProjectFile(QStringLiteral("Run.qpf"));
+    m_app.reset();
+    const QString conf = m_profile.filePath(QStringLiteral("Quorvel Industrial Automation/Movik.conf"));
+    QFile::remove(conf);
+    auto fnRun = [&](bool bExpectProject) {
+        QProcess proc;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_profile.path());
+        proc.setProcessEnvironment(env);
+        proc.start(QStringLiteral(MOVIK_BINARY_DIR "/app/Movik"), {});
+        ASSERT_TRUE(proc.waitForStarted(10000));
+        auto fnFirstRecent = [&] { return QSettings(conf, QSettings::IniFormat).value(QStringLiteral("Recent File List/File1")).toString(); };
+        // "PATH" is the last thing start-up writes before the window: then the open is done too.
+        const QString comm = m_profile.filePath(QStringLiteral("Quorvel Industrial Automation/COMM.conf"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(comm).isFile(); }, 20000));
+        if (bExpectProject)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fnFirstRecent() == path; }, 20000));
+        EXPECT_EQ(proc.state(), QProcess::Running) << proc.readAllStandardError().constData();
+        proc.terminate();
+        proc.waitForFinished(10000);
+        if (!bExpectProject)
+            EXPECT_TRUE(fnFirstRecent().isEmpty());
+    };
+    fnRun(false);
+    {
+        QSettings s(conf, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Recent/ProjectPath"), m_files.path());
+        s.setValue(QStringLiteral("Recent/ProjectName"), QStringLiteral("Run.qpf"));
+    }
+    fnRun(true);
+}
