@@ -568,13 +568,15 @@ TEST_F(MovikApp, ProgramStartsEmptyThenWithTheLastProject) {
         // "PATH" is the last thing start-up writes before the window: then the open is done too.
         const QString comm = m_profile.filePath(QStringLiteral("Quorvel Industrial Automation/COMM.conf"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(comm).isFile(); }, 20000));
-        if (bExpectProject)
+        if (bExpectProject) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return fnFirstRecent() == path; }, 20000));
+        }
         EXPECT_EQ(proc.state(), QProcess::Running) << proc.readAllStandardError().constData();
         proc.terminate();
         proc.waitForFinished(10000);
-        if (!bExpectProject)
+        if (!bExpectProject) {
             EXPECT_TRUE(fnFirstRecent().isEmpty());
+        }
     };
     fnRun(false);
     {
