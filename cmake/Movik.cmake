@@ -42,10 +42,12 @@ function(movik_tests target)
     MOVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     MOVIK_BINARY_DIR="${PROJECT_BINARY_DIR}"
     MOVIK_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TestProfile.cpp)
   if(MOVIK_SANITIZE)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
   endif()
-  # Tests read and write settings in a profile of their own, never the user's.
+  # Tests read and write settings in a profile of their own, never the user's (and each test
+  # program in a folder of its own below it).
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -165,7 +165,7 @@ public:
     // --- symbol and address services -------------------------------------------------------------
     // The look-ups with a POU go through the POU's scope (its table first), without one through
     // the device's globals.
-    bool fnVerifyPou(CPOU_BASE* pPou);
+    bool fnVerifyPou(CPOU_BASE* pPou) override;
     int fnLookupSymbol(const QString& text, CPOU_BASE* pPou);
     QString fnResolveSymbolType(const QString& symbol, CPOU_BASE* pPou, QString& type, bool& bGlobal);
     QString fnResolveSymbolInfo(const QString& symbol, CPOU_BASE* pPou);

@@ -6,6 +6,8 @@
 #include "compiler/assembler/ZqMP.h"
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
+#include "ladc/LadConvert.h"
+#include "ladc/LadServices.h"
 #include "pou/PouBase.h"
 #include "project/DataType.h"
 
@@ -64,6 +66,21 @@ int CDeviceBase::fnGetDVBase() const {
 
 // --- the look-ups with a POU -----------------------------------------------------------------
 
+namespace {
+
+// The ladder conversion on this device: timers and counters share one index range, laid out by
+// the model's area sizes.
+class CDeviceLadcServices : public CLadcServices {
+public:
+    explicit CDeviceLadcServices(const CDeviceBase& device) : m_device(device) {}
+    int fnGetAreaSize(int area) override { return m_device.fnGetAreaLastIndex(area); }
+
+private:
+    const CDeviceBase& m_device;
+};
+
+} // namespace
+
 bool CDeviceBase::fnVerifyPou(CPOU_BASE* pPou) {
     if (!pPou)
         return false;
@@ -71,9 +88,9 @@ bool CDeviceBase::fnVerifyPou(CPOU_BASE* pPou) {
         return CZqMP::stFnGetInstance()->fnCompile(pPou);
     }
     if (pPou->fnGetLang() == CPOU_BASE::LANG_LD) {
-        // A ladder is verified by converting it, which the ladder compiler does; until it
-        // offers the conversion a ladder with content cannot be verified.
-        return pPou->fnGetLadder() == nullptr;
+        CLadder* pLadder = pPou->fnGetLadder();
+        CDeviceLadcServices services(*this);
+        return pLadder ? fnConvertToMSM(*pLadder, true, &services) : true;
     }
     return false;
 }

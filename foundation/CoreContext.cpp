@@ -41,6 +41,7 @@ void fnResetCoreContext() {
     c.pBatchBuild = nullptr;
     c.superUserChanged = nullptr;
     c.taskMgrFactory = nullptr;
+    c.stCompiler = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;

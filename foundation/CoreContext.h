@@ -51,6 +51,9 @@ struct CCoreContext {
     // Makes the task manager of a device (flag 0 new device, 1 device being loaded); the build
     // subsystem installs it. Without it a device has no task manager.
     std::function<ITaskMgr*(CDeviceBase&, int)> taskMgrFactory;
+    // Translates a Structured Text POU into its MSM lines; the Structured Text bridge installs
+    // it. Without it a Structured Text POU does not compile.
+    std::function<bool(CPOU_BASE&)> stCompiler;
 
     // --- process-wide state ----------------------------------------------------------------
     bool bSuperUser = false;

@@ -2,6 +2,7 @@
 
 #include "compiler/assembler/InstSetTable.h"
 #include "compiler/ladder/Ladder.h"
+#include "compiler/ladder/LadderCompare.h"
 #include "foundation/StringListMap.h"
 #include "ladc/LadNetwork.h"
 #include "pou/PouBase.h"
@@ -392,18 +393,12 @@ bool CConverter::emitElement(const Block& b, Form form) {
         return true;
     }
     case LK_COMPARE: {
-        static const char* const ops[6] = {"=", ">", "<", "<>", "<=", ">="};
-        QString mn;
-        if (n.nWord >= 69 && n.nWord <= 74)
-            mn = QLatin1String(ops[n.nWord - 69]);
-        else if (n.nWord >= 87 && n.nWord <= 92)
-            mn = QLatin1String(ops[n.nWord - 87]);
-        else
+        // Only the arithmetic comparisons have an expansion into code.
+        const int id = fnIsArithmeticCompare(n.nWord) ? fnGetCompareFormInstId(n.nWord, form) : -1;
+        const stInstEntry* e = fnGetInstEntry(id);
+        if (!e)
             return fail(QStringLiteral("compare operator %1 has no IL form").arg(n.nWord));
-        static const char* const pre[3] = {"LD", "AND", "OR"};
-        mn.prepend(QLatin1String(pre[form]));
-        if (n.nWord >= 87)
-            mn.prepend(QLatin1Char('D'));
+        const QString mn = QLatin1String(e->name);
         m_il.push_back(ILNode{ILInf::TYPE_COMPARE, mn, b.r, b.c, 2});
         return true;
     }
@@ -765,6 +760,9 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
                     map->fnGetCallNames(n.nParam, lib, api);
                 box.strLibrary = lib;
                 box.strName = api;
+                box.nMode = fnGetApiCallMode(map ? map->fnGetCallCondition(n.nParam) : 0);
+                if (box.nMode < 0)
+                    return failWith(QStringLiteral("API box %1:%2 has no condition ON, PLS or PLF").arg(lib, api));
                 stLadApiCall call;
                 const int res = svc.fnPrepareApiCall(ladder, lib, api, call);
                 if (res == ILadcServices::API_FAILED)

@@ -261,6 +261,18 @@ public:
     // no registers.
     IZqMPSymbols* fnZqmpSymbols() const override;
 
+    // --- compiling ---------------------------------------------------------------------------
+    // Compiles the POU: a textual POU takes its text from the editor, a Structured Text POU is
+    // translated first, then the device compiles it by language. The steps write their own
+    // messages into the output pane.
+    bool fnCompile();
+    // Translates the Structured Text lines into the MSM lines (the Structured Text bridge);
+    // without the bridge it reports that and fails.
+    bool fnCompileST();
+    // Appends the labels of the MSM text, and those of the first error-catch POU as
+    // "POU:label" (not for the error POUs themselves); textual POUs only.
+    void fnCollectLabels(QStringList& labels);
+
     // --- line marks ------------------------------------------------------------------------
     static CPOU_BASE* stFnGetCurrentDebugPou();
     static int stFnGetCurrentDebugLine();

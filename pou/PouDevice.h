@@ -4,6 +4,9 @@
 #include "project/SymbolScope.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 class CPOU_BASE;
 class CVariableTableBase;
@@ -56,6 +59,18 @@ public:
     // The code address of a line of a POU's MSM text from the assembler's line table, with the
     // device's program base address added; -1 for a line that produced no code.
     virtual int fnGetLineCodeAddress(const CPOU_BASE* /*pPou*/, int /*line*/) { return -1; }
+
+    // --- compiling one POU -------------------------------------------------------------------
+    // Compiles a POU by its language: textual POUs (MSM, and Structured Text once translated)
+    // through the assembler; a ladder POU through the ladder conversion, which only the device
+    // reaches (it sits above the ladder compiler), so here a ladder with content fails and one
+    // without a ladder model counts as compiled; any other language fails.
+    virtual bool fnVerifyPou(CPOU_BASE* pPou);
+    // Assembles the MSM lines that a ladder POU was converted to, as a program of the POU's name
+    // with its variables (a check: the result changes nothing). Assembler messages link to the
+    // ladder POU at the row of the line (pLineRows: one row per line; null links to row 0).
+    // False for a POU that is not a ladder.
+    virtual bool fnCompilePouAsProgram(const QStringList& lines, CPOU_BASE* pPou, const std::vector<int>* pLineRows);
 
 private:
     CSymbolScope m_globalScope{nullptr, nullptr, true};

@@ -65,7 +65,7 @@ public:
     // generated program, resolved later through the code-line map.
     void fnLinkLastLine(CPOU_BASE* pPou, int line);
     // Deletes every link, then empties the list.
-    void fnClear();
+    void fnClear() override;
     // A POU goes away: lines linked to it lose their link, so no jump can reach the deleted POU.
     void fnForgetPou(const CPOU_BASE* pPou);
     // Empties the lines only (the context menu's Clear); the links stay owned until fnClear.

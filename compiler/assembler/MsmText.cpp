@@ -118,6 +118,29 @@ QString fnRemoveBlockComments(const QString& text) {
     return out;
 }
 
+void fnQualifyLabels(QStringList& lines, const QString& prefix, QChar separator) {
+    const QString head = prefix + separator;
+    for (QString& line : lines) {
+        if (!line.isEmpty() && line[0] != u' ' && line[0] != u';') {
+            const bool done = line.startsWith(prefix) && line.size() > prefix.size() &&
+                              (line[prefix.size()] == u' ' || line[prefix.size()] == u':');
+            if (!done)
+                line.prepend(head);
+        }
+        const qsizetype dollar = line.indexOf(u'$');
+        if (dollar < 0)
+            continue;
+        const QStringView rest = QStringView(line).mid(dollar + 1);
+        const qsizetype colon = rest.indexOf(u':');
+        const qsizetype semi = rest.indexOf(u';');
+        if (colon >= 0 && (semi < 0 || colon < semi))
+            continue;
+        if (colon < 0 && line.contains(QLatin1String(" LAUNCH")))
+            continue;
+        line.insert(dollar + 1, head);
+    }
+}
+
 QString fnGetTextAfterComma(const QString& operands) {
     const qsizetype comma = operands.indexOf(u',');
     return comma < 0 ? QString() : operands.mid(comma + 1);

@@ -17,6 +17,12 @@ void fnTrimBlanksAfterComma(QString& line);
 bool fnIsMsmLineOfInst(const QString& line, const QString& mnemonic);
 // The text without its "(*" ... "*)" comments (no nesting; an unclosed one runs to the end).
 QString fnRemoveBlockComments(const QString& text);
+// Makes the labels of a block of MSM lines local to a prefix, line by line: a line that starts
+// with a label gets the prefix and the separator in front, unless it already begins with the
+// prefix followed by a blank or ':'; the "$" reference of a line gets them right after the "$",
+// unless it is qualified already (a ':' before any ';') or it is the task label of a LAUNCH line
+// (no ':' at all). The build uses ':' as the separator, a library call's lines '_'.
+void fnQualifyLabels(QStringList& lines, const QString& prefix, QChar separator = u':');
 // The text after the first ',', "" without one.
 QString fnGetTextAfterComma(const QString& operands);
 // The task number written after ")@T" on a CALL_API line (0 for a character that is no digit);

@@ -63,6 +63,8 @@ public:
     virtual void fnSetLastLineLink(IZqMPPou* pPou, int line) = 0;
     // Shows the output pane and activates it.
     virtual void fnShowOutputPane() {}
+    // Empties the pane (a ladder conversion that succeeded clears its messages).
+    virtual void fnClear() {}
 };
 
 // The output pane the assembler writes to; without one the lines are dropped.

@@ -162,6 +162,13 @@ public:
     CLadderLineCmt& fnGetLineCmt() { return m_lineCmt; }
     const CLadderLineCmt& fnGetLineCmt() const { return m_lineCmt; }
     CGenericList<CLadderMSM_Info>& fnGetMsmInfo() { return m_msmInfo; }
+    // The largest local data size of the library APIs that the ladder and its macros call, and
+    // whether the generated code calls macros, libraries or triggers (the build then brackets
+    // the POU's code with a stack frame); the conversion sets both.
+    int fnGetApiDataSize() const { return m_nApiDataSize; }
+    void fnSetApiDataSize(int size) { m_nApiDataSize = size; }
+    bool fnUsesCalls() const { return m_bUsesCalls; }
+    void fnSetUsesCalls(bool b) { m_bUsesCalls = b; }
     CJRB_EditRange& fnGetModifiedRanges() { return m_modifiedRanges; }
     CStringListMap* fnGetStringMap() const { return m_pStringMap.get(); }
     ILadderApiMap* fnGetApiMap() const { return m_pApiMap.get(); }
@@ -245,6 +252,8 @@ private:
     int m_nPLabels;
     int m_nILabels;
     CGenericList<CLadderMSM_Info> m_msmInfo;
+    int m_nApiDataSize = 0;
+    bool m_bUsesCalls = false;
     struct FreeCells {
         size_t nBytes;
         void operator()(uint8_t* p) const;

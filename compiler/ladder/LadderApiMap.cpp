@@ -57,3 +57,17 @@ HRESULT CLadderApiStreams::fnSave(CStorage* pStorage) {
         hr = pStorage->fnWriteStream(QStringLiteral("API_StringMapExt"), m_stringMapExt);
     return hr;
 }
+
+int fnGetApiCallMode(int condition) {
+    // The API-call dialog offers ON, PLS and PLF; the compiler's modes are ALWS, ON, OFF, PLS, PLF.
+    switch (condition) {
+    case 0:
+        return 1;
+    case 1:
+        return 3;
+    case 2:
+        return 4;
+    default:
+        return -1;
+    }
+}
