@@ -18,6 +18,7 @@
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UtilFunc.h"
+#include "pou/ApiLadderMap.h"
 #include "pou/PouBase.h"
 
 #include <QApplication>
@@ -112,6 +113,8 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     if (options.bSplash)
         CDlgLogo().exec();
     CLangMgr::stFnGetInstance();
+    // Ladders keep their API boxes' calls in the library subsystem's map.
+    CAPI_LadderMap::stFnInstall();
     CRegistryHelper::stFnWritePath(QCoreApplication::applicationFilePath());
     _fnRegisterTemplates();
     m_pFrame = std::make_unique<CMainFrame>();

@@ -9,6 +9,8 @@
 #include "foundation/UiServices.h"
 #include "link/CommLinkFactory.h"
 #include "link/ThreadSlot.h"
+#include "pou/ApiMgr.h"
+#include "pou/ClassMgr.h"
 #include "pou/PouBase.h"
 
 #include <QSettings>
@@ -141,6 +143,7 @@ void CDeviceBase::fnBindCmdSet() {
     if (m_pTaskMgr)
         m_pTaskMgr->fnSetCmdProvider(this);
     CToolbarStatus::stFnGetInstance()->fnSetCmdProvider(this);
+    CClassMgr::stFnGetInstance()->fnSetCmdProvider(this);
 }
 
 void CDeviceBase::fnSyncParaIdentity() {
@@ -149,6 +152,8 @@ void CDeviceBase::fnSyncParaIdentity() {
 
 void CDeviceBase::fnMakeCurrent() {
     fnSetCurDeviceIdentity(this);
+    // The library items belong to no device: a device may go while its libraries stay.
+    CAPI_Mgr::stFnSetCurrentDevice(this);
     *fnGetCurDevInfo() = static_cast<const CDevInfo&>(*this);
 }
 
@@ -201,6 +206,9 @@ CDeviceBase::~CDeviceBase() {
         fnSetCurDeviceIdentity(nullptr);
     if (CToolbarStatus::stFnGetInstance()->fnGetCmdProvider() == this)
         CToolbarStatus::stFnGetInstance()->fnSetCmdProvider(nullptr);
+    if (fnGetCoreContext().pClassMgr && CClassMgr::stFnGetInstance()->fnGetCmdProvider() == this)
+        CClassMgr::stFnGetInstance()->fnSetCmdProvider(nullptr);
+    CAPI_Mgr::stFnForgetDevice(this);
     if (fnGetCoreContext().pAssembler) {
         CZqMP* pAsm = CZqMP::stFnGetInstance();
         if (pAsm->fnGetDevInfoHolder() && pAsm->fnGetDevInfoHolder()->pDevInfo == &m_dbInfo)

@@ -6,6 +6,7 @@
 #include "compiler/assembler/ZqMP.h"
 #include "foundation/CsvReader.h"
 #include "foundation/UtilFunc.h"
+#include "pou/ClassMgr.h"
 
 namespace {
 
@@ -80,4 +81,6 @@ void CDeviceBase::fnLoadDeviceDB(int nModelIndex) {
     pAsm->fnSetDevInfoHolder(new stDevInfoHolder{&m_dbInfo});
     pAsm->fnLoadDB(fnGetDeviceDbFolder());
     fnGetTextAliasTable().fnSetFolder(fnGetDeviceDbFolder());
+    // The object classes of the model; a damaged class file keeps the classes before it.
+    CClassMgr::stFnGetInstance()->fnLoadClassDb(fnGetAppFolder() + QStringLiteral("/data/DB/") + fnGetDbModelName());
 }

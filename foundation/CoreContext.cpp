@@ -26,6 +26,10 @@ void fnResetCoreContext() {
     c.pDataTypeMgr.reset();
     c.pCurDevInfo.reset();
     c.pPouViews.reset();
+    c.pClipboardApiMap.reset();
+    c.pApiMgr.reset();
+    c.pApiProjectMgr.reset();
+    c.pClassMgr.reset();
     c.pToolbarStatus.reset();
     c.pUi = nullptr;
     c.pOpenProject = nullptr;

@@ -72,6 +72,12 @@ struct CCoreContext {
     std::shared_ptr<void> pDataTypeMgr;
     std::shared_ptr<void> pCurDevInfo;
     std::shared_ptr<void> pPouViews;
+    // The library subsystem: the disk and the project library managers, the object class
+    // manager and the API map of the ladder clipboard.
+    std::shared_ptr<void> pApiMgr;
+    std::shared_ptr<void> pApiProjectMgr;
+    std::shared_ptr<void> pClassMgr;
+    std::shared_ptr<void> pClipboardApiMap;
 };
 
 CCoreContext& fnGetCoreContext();

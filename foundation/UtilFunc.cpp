@@ -58,9 +58,13 @@ CUtilFunc::E_RETURN_CODE fnCheckIdentifier(const QString& name) {
     if (!fnIsLetterOrDigit(name.back()))
         return CUtilFunc::E_LAST_CHAR;
     for (qsizetype i = 1; i < name.size(); ++i)
-        if (name[i] != QLatin1Char('_') && !fnIsLetterOrDigit(name[i]))
+        if (!fnIsIdentifierChar(name[i]))
             return CUtilFunc::E_INVALID_CHAR;
     return CUtilFunc::E_OK;
+}
+
+bool fnIsIdentifierChar(QChar c) {
+    return c == QLatin1Char('_') || fnIsLetterOrDigit(c);
 }
 
 QString fnGetReturnCodeText(int code) {

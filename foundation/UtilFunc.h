@@ -21,6 +21,8 @@ struct CUtilFunc {
 
 // The identifier rule for user-given names (variables, library items, folders, libraries).
 CUtilFunc::E_RETURN_CODE fnCheckIdentifier(const QString& name);
+// A character the rule allows in a name: a letter, a digit or '_'.
+bool fnIsIdentifierChar(QChar c);
 QString fnGetReturnCodeText(int code);
 
 REAL48 fnDoubleToReal48(double x);

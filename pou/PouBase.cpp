@@ -4,6 +4,7 @@
 #include "foundation/CoreContext.h"
 #include "foundation/OpenProject.h"
 #include "foundation/StringListMap.h"
+#include "pou/ApiMgr.h"
 #include "pou/PouList.h"
 #include "foundation/PasswordHash.h"
 #include "pou/PouViews.h"
@@ -221,7 +222,7 @@ bool CPOU_BASE::fnIsEditable() const {
     if (m_nLang == LANG_LD)
         return false;
     if (m_nKind == KIND_API)
-        return m_pDevice && m_pDevice->fnIsApiLibEditable(this);
+        return fnIsApiItemEditable();
     return m_strPassword.isEmpty();
 }
 
@@ -381,8 +382,19 @@ int CPOU_BASE::fnGetDeviceRowCount() {
 }
 
 bool CPOU_BASE::fnUseApi(const QString& library, const QString& api) {
-    // Without a device there is no library manager that could have recorded the use.
-    return m_pDevice && m_pDevice->fnUseApi(library, api);
+    CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
+    if (!pMgr->fnFindApi(library, api))
+        return false;
+    pMgr->fnAddUsedApi(library, api);
+    return true;
+}
+
+bool CPOU_BASE::fnIsApiItemEditable() const {
+    CAPI_Lib* pLib = nullptr;
+    CAPI_Folder* pFolder = nullptr;
+    if (!CAPI_Mgr::stFnGetInstance()->fnFindItemOwner(this, pLib, pFolder))
+        return false;
+    return pLib->fnIsEditMode() || pLib->fnIsReadableInUserMode();
 }
 
 void CPOU_BASE::fnSetCodeLine(int line, int first, int second) {

@@ -211,6 +211,8 @@ public:
     bool fnSetName(const QString& name) override;
     bool fnIsPouNameUsed(int kind, const QString& name, const CPOU_BASE* pSkip) const;
     bool fnIsEditable() const;
+    // An API item may be edited while its library is in edit mode or readable in user mode.
+    bool fnIsApiItemEditable() const;
 
     // --- text lines ------------------------------------------------------------------------
     const QStringList& fnGetMsmLines() const { return m_msmLines; }
@@ -315,6 +317,7 @@ public:
     QString fnGetOwnerDescription() override { return fnGetDescription(); }
     bool fnGetTriggerEntry(int index, int& task, QString& pouName, int& mode) override;
     void fnRegisterTrigger(int task, const QString& pouName) override;
+    // Finds the item in the disk library manager and records it as used by the build.
     bool fnUseApi(const QString& library, const QString& api) override;
     void fnSetCodeLine(int line, int first, int second) override;
     // Tells the open views to repaint.

@@ -50,11 +50,6 @@ public:
     }
 
     // --- libraries and build -----------------------------------------------------------------
-    // Looks a library item up in the disk library manager and records it as used; false when it
-    // is missing or there is no library manager.
-    virtual bool fnUseApi(const QString& /*library*/, const QString& /*api*/) { return false; }
-    // Whether the library of an API item is open for editing.
-    virtual bool fnIsApiLibEditable(const CPOU_BASE* /*pPou*/) { return false; }
     virtual void fnSetCodeLine(int /*line*/, int /*first*/, int /*second*/) {}
     // The code address of a line of a POU's MSM text from the assembler's line table, with the
     // device's program base address added; -1 for a line that produced no code.

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the project's reconstructed instruction databases into data/DB/<model>/.
+"""Writes the project's reconstructed databases and object classes into data/DB/<model>/.
 
 The rows are the project's own reconstruction (see README.md), not a drive maker's database.
 Run it from any folder: python3 data/DB/reconstruct.py
@@ -174,6 +174,69 @@ def relay_comments(model):
     y = {w: ["DO%d" % (16 * w + b + 1) for b in range(min(16, outputs - 16 * w))] for w in range((outputs + 15) // 16)}
     return {"RelayMVCmt.csv": mv, "RelaySMCmt.csv": sm, "RelayXCmt.csv": x, "RelayYCmt.csv": y}
 
+# Object classes (Class*.csv, UTF-16 with a byte-order mark). The first four words of every object
+# hold its class ID, VERSION, SIZE and function count, so attributes start at offset 4. PrObj is
+# the object of a PR table: its procedure calls setPrIdx and decodeCall and reads PrIdx, and the
+# build configures it with configMemory(rows, columns, entries, PR array, function table).
+# Axis_Cls is an axis object; its function Calc has the parameters of the object-call example.
+# (id, name, size, version, attributes [(name, offset, type, attr, comment)],
+#  functions [(name, id, comment, parameters [(name, type, kind, named values [(name, value, rist)])])])
+CLASSES = [
+    (1, "PrObj", 10, 1,
+     [("PrIdx", 4, "INT", 0, "index of the PR being run"),
+      ("Rows", 5, "INT", 0, "PR count"),
+      ("Cols", 6, "INT", 0, "parameter count"),
+      ("TblPtr", 7, "INT", 0, "address of the PR array"),
+      ("FunPtr", 8, "INT", 0, "address of the function table")],
+     [("setPrIdx", 1, "selects the PR to run", [("idx", "INT", "VAR_IN", [])]),
+      ("decodeCall", 2, "runs one step of the selected PR", []),
+      ("configMemory", 3, "binds the PR array and the function table",
+       [("rows", "INT", "VAR_IN", []), ("cols", "INT", "VAR_IN", []), ("count", "INT", "VAR_IN", []),
+        ("table", "DINT", "VAR_IN_OUT", []), ("funTable", "INT", "VAR_IN_OUT", [])])]),
+    (3, "Axis_Cls", 12, 1,
+     [("Pos", 4, "DINT", 2, "target position"),
+      ("Vel", 6, "DINT", 2, "speed"),
+      ("Mode", 8, "INT", 2, "move mode"),
+      ("Gain", 9, "REAL48", 2, "gain")],
+     [("MoveAbs", 1, "moves to a position",
+       [("pos", "DINT", "VAR_IN", []), ("vel", "DINT", "VAR_IN", []),
+        ("mode", "INT", "VAR_IN", [("ABS", 0, [0]), ("REL", 1, [1, 2])])]),
+      ("Calc", 2, "computes a result",
+       [("x", "INT", "VAR_IN", []), ("y", "DINT", "VAR_IN", []), ("r", "REAL48", "VAR_OUT", []),
+        ("p", "INT", "VAR_IN_OUT", [])]),
+      ("Stop", 3, "stops the axis", []),
+      ("GetPos", 4, "reads the position", [("pos", "DINT", "VAR_OUT", [])])]),
+]
+
+def write_wide(path, header, rows):
+    text = header + "\r\n" + "".join(",".join(str(x) for x in r) + "\r\n" for r in rows)
+    with open(path, "wb") as f:
+        f.write(text.encode("utf-16"))
+
+def write_classes(d):
+    cls, attrs, funs, pars, exts, rists = [], [], [], [], [], []
+    fun_key = par_key = ext_key = 0
+    for cid, name, size, version, attributes, functions in CLASSES:
+        cls.append((cid, name, size, version))
+        for a in attributes:
+            attrs.append((cid, a[0], a[1], a[2], a[3], a[4]))
+        for fname, fid, cmt, params in functions:
+            fun_key += 1
+            funs.append((cid, fname, cmt, fid, fun_key))
+            for pname, ptype, kind, values in params:
+                par_key += 1
+                pars.append((fun_key, pname, ptype, kind, par_key))
+                for vname, value, rist in values:
+                    ext_key += 1
+                    exts.append((par_key, vname, value, ext_key))
+                    rists.extend((ext_key, r) for r in rist)
+    write_wide(os.path.join(d, "Class.csv"), "ID,NAME,SIZE,VERSION", cls)
+    write_wide(os.path.join(d, "Class_ATTR.csv"), "REF_ID,NAME,OFFSET,DATA_TYPE,ATTR,CMT", attrs)
+    write_wide(os.path.join(d, "Class_FUN.csv"), "REF_ID,NAME,CMT,ID,KEY", funs)
+    write_wide(os.path.join(d, "Class_FUN_ATTR.csv"), "REF_ID,NAME,DATA_TYPE,TYPE,KEY", pars)
+    write_wide(os.path.join(d, "Class_FUN_ATTR_EXT.csv"), "REF_ID,NAME,VALUE,KEY", exts)
+    write_wide(os.path.join(d, "Class_FUN_ATTR_RIST.csv"), "REF_ID,RIST", rists)
+
 def write(path, header, rows):
     # The first row names the columns; every further row is one record.
     with open(path, "w", newline="\n") as f:
@@ -198,6 +261,7 @@ def main():
         write(os.path.join(d, "text_alias.csv"), "NAME,VAL", TEXT_ALIASES)
         for name, words in relay_comments(model).items():
             write(os.path.join(d, name), "WORD," + ",".join("B%d" % b for b in range(16)), comment_rows(words))
+        write_classes(d)
     print("%d instructions, %d operand-2 names, %d registers" % (len(INS), len(DEFINES), len(REGS)))
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include "foundation/KeySettings.h"
 #include "foundation/Storage.h"
 #include "foundation/UiServices.h"
+#include "foundation/tests/AppEnvironment.h"
 #include "link/HCT_COMM.h"
 #include "link/HCT_COMM_NORMAL.h"
 #include "link/HCT_COMM_Q7.h"
@@ -23,22 +24,8 @@
 
 namespace {
 
-// The device reads its model's files beside the program, so the test program needs an
-// application object to know its folder.
-class AppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "device_tests";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> m_app;
-};
-const auto* g_env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+// The device reads its model's files beside the program.
+const auto* g_env = ::testing::AddGlobalTestEnvironment(new CAppEnvironment("device_tests"));
 
 class CRecordingUi : public IUiServices {
 public:
