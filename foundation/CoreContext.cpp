@@ -26,6 +26,7 @@ void fnResetCoreContext() {
     c.pDataTypeMgr.reset();
     c.pCurDevInfo.reset();
     c.pPouViews.reset();
+    c.pStBridge.reset();
     c.pClipboardApiMap.reset();
     c.pApiMgr.reset();
     c.pApiProjectMgr.reset();
@@ -50,4 +51,5 @@ void fnResetCoreContext() {
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;
     c.nDebugLine = -1;
+    c.nStOptimize = 1;
 }

@@ -51,8 +51,8 @@ struct CCoreContext {
     // Makes the task manager of a device (flag 0 new device, 1 device being loaded); the build
     // subsystem installs it. Without it a device has no task manager.
     std::function<ITaskMgr*(CDeviceBase&, int)> taskMgrFactory;
-    // Translates a Structured Text POU into its MSM lines; the Structured Text bridge installs
-    // it. Without it a Structured Text POU does not compile.
+    // A stand-in for the Structured Text translation of one POU (tests of what surrounds it);
+    // empty: the Structured Text bridge translates through the compiler library.
     std::function<bool(CPOU_BASE&)> stCompiler;
 
     // --- process-wide state ----------------------------------------------------------------
@@ -62,6 +62,8 @@ struct CCoreContext {
     // The POU and line of the current breakpoint.
     CPOU_BASE* pDebugPou = nullptr;
     int nDebugLine = -1;
+    // The "ST_Optimize" option handed to every Structured Text compile (0 or 1).
+    int nStOptimize = 1;
 
     // --- single instances, made on first use -------------------------------------------------
     std::unique_ptr<CToolbarStatus> pToolbarStatus;
@@ -72,6 +74,8 @@ struct CCoreContext {
     std::shared_ptr<void> pDataTypeMgr;
     std::shared_ptr<void> pCurDevInfo;
     std::shared_ptr<void> pPouViews;
+    // The Structured Text bridge: the compiler object and the look-up records of the build.
+    std::shared_ptr<void> pStBridge;
     // The library subsystem: the disk and the project library managers, the object class
     // manager and the API map of the ladder clipboard.
     std::shared_ptr<void> pApiMgr;

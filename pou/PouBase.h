@@ -268,9 +268,14 @@ public:
     // translated first, then the device compiles it by language. The steps write their own
     // messages into the output pane.
     bool fnCompile();
-    // Translates the Structured Text lines into the MSM lines (the Structured Text bridge);
-    // without the bridge it reports that and fails.
+    // Translates the ST lines into the MSM lines and line tables through the Structured Text
+    // compiler (pou/StBridge.cpp), after the library routines that the text calls. False on an
+    // error (reported).
     bool fnCompileST();
+    // Compiles, once per build and innermost first, every ST library routine that the ST text
+    // calls by a library-qualified name. False when one is missing, fails or calls back into the
+    // chain of routines being compiled (reported).
+    bool fnCompileUsedStApis();
     // Appends the labels of the MSM text, and those of the first error-catch POU as
     // "POU:label" (not for the error POUs themselves); textual POUs only.
     void fnCollectLabels(QStringList& labels);

@@ -2,7 +2,6 @@
 
 #include "compiler/assembler/MsmText.h"
 #include "compiler/assembler/ZqMP.h"
-#include "foundation/CoreContext.h"
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
 
@@ -98,17 +97,9 @@ bool CPOU_BASE::fnCompile() {
     // A POU without a device is compiled as the device's defaults would.
     static IPouDevice noDevice;
     IPouDevice* pDevice = m_pDevice ? m_pDevice : &noDevice;
-    return pDevice->fnVerifyPou(this);
-}
-
-bool CPOU_BASE::fnCompileST() {
-    const auto& compiler = fnGetCoreContext().stCompiler;
-    if (compiler)
-        return compiler(*this);
-    IZqMPOutput* out = fnGetZqMPOutput();
-    out->fnAddLine(QStringLiteral("[%1]Structured Text compiler is not available").arg(fnGetName()), false);
-    out->fnSetLastLineLink(this, 0);
-    return false;
+    const bool ok = pDevice->fnVerifyPou(this);
+    fnGetZqMPOutput()->fnScrollToLastLine();
+    return ok;
 }
 
 void CPOU_BASE::fnCollectLabels(QStringList& labels) {

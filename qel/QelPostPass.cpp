@@ -119,6 +119,11 @@ public:
             return pop(line, f);
         if (f.instr == "STK_FREE")
             return stkFree(line);
+        return passThrough(line);
+    }
+
+    // A line that opens and closes nothing goes into the open frame's body.
+    Rewrite passThrough(std::string_view line) {
         if (!m_frames.empty()) {
             Frame& top = m_frames.back();
             top.body.append(line);
@@ -248,7 +253,7 @@ int check_balance(const CodeList& list) {
             LineFields f = split_line(line);
             if (f.instr == "PUSH" || f.instr == "STK_GET")
                 total += stack_count(f.operands);
-            else if (f.instr == "POP" || f.instr == "STK_FREE")
+            else if (f.instr == "POP" || (f.instr == "STK_FREE" && !n->early_exit))
                 total -= stack_count(f.operands);
         });
     }
@@ -268,7 +273,9 @@ void build_il_text(CompilerState& st, int opt) {
             st.st2msm[static_cast<std::size_t>(n->line)] = n->text[0] == '\t' ? ilLine : ilLine + 1;
         for_each_line(n->text, [&](std::string_view line) {
             if (opt > 0) {
-                Rewrite r = optimiser.line(line, ilLine, st.il.size());
+                Rewrite r = n->early_exit && split_line(line).instr == "STK_FREE"
+                                ? optimiser.passThrough(line)
+                                : optimiser.line(line, ilLine, st.il.size());
                 if (r.done) {
                     st.il.resize(r.pos);
                     if (!r.text.empty()) {

@@ -51,6 +51,9 @@ struct code_node {
     bool has_holder = false;
     expr_info holder{};
     var_info* control_type = nullptr;
+    // An early exit's stack frees: they leave open loops on one path only, so neither the balance
+    // check nor the optimiser's push/free pairing counts them.
+    bool early_exit = false;
 };
 
 struct block_entry {

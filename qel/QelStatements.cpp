@@ -471,9 +471,21 @@ void act_exit(CompilerState& st) {
 }
 
 void act_return(CompilerState& st) {
+    // The final value and the increment of every enclosing FOR sit on the stack; leaving the
+    // body frees them, innermost loop first, or the caller's stack would be off by their size.
     Scratch s;
+    for (int i = static_cast<int>(st.blocks.size()) - 1; i >= 0; --i) {
+        const block_entry& b = st.blocks[static_cast<std::size_t>(i)];
+        const code_node* node = b.node;
+        if (b.token != FOR || node == nullptr || node->final_type == nullptr || node->step_type == nullptr)
+            continue;
+        s.addf("\tSTK_FREE %d\n", words_of_record(node->final_type) + words_of_record(node->step_type));
+    }
+    bool frees = !s.text.empty();
     s.add("\tJMP_C $__END,UNC\n");
-    add_node(st, s);
+    code_node* n = st.newNode(s.text, s.last);
+    n->early_exit = frees;
+    st.appendNode(n);
 }
 
 void act_end_of_body(CompilerState& st) {

@@ -1,6 +1,7 @@
 #include "app/core/Option.h"
 
 #include "foundation/Profile.h"
+#include "pou/StBridge.h"
 
 #include <QFileInfo>
 
@@ -46,12 +47,15 @@ void COption::fnLoad() {
     const COption defaults;
     for (const stOptionKey& k : kOptionKeys)
         this->*k.field = profile.value(QLatin1String(k.key), defaults.*k.field ? 1 : 0).toInt() != 0;
+    // Every Structured Text compile passes the option on.
+    fnSetStOptimize(m_bStOptimize ? 1 : 0);
 }
 
 void COption::fnSave() const {
     CProfile profile;
     for (const stOptionKey& k : kOptionKeys)
         profile.setValue(QLatin1String(k.key), this->*k.field ? 1 : 0);
+    fnSetStOptimize(m_bStOptimize ? 1 : 0);
 }
 
 QString COption::stFnGetAutoSaveFilePath() {

@@ -63,6 +63,8 @@ public:
     virtual void fnSetLastLineLink(IZqMPPou* pPou, int line) = 0;
     // Shows the output pane and activates it.
     virtual void fnShowOutputPane() {}
+    // Scrolls the list so that its last line is the top line shown.
+    virtual void fnScrollToLastLine() {}
     // Empties the pane (a ladder conversion that succeeded clears its messages).
     virtual void fnClear() {}
 };

@@ -622,6 +622,68 @@ TEST_F(DeviceTest, EachModelAssemblesWithItsOwnSymbols) {
     EXPECT_EQ(CZqMP::stFnGetInstance()->fnGetDevInfoHolder(), nullptr);
 }
 
+class CLineRecorder : public IZqMPOutput {
+public:
+    void fnAddLine(const QString& text, bool) override { m_lines.append(text); }
+    void fnSetLastLineLink(IZqMPPou*, int) override {}
+    QStringList m_lines;
+};
+
+TEST_F(DeviceTest, StructuredTextPousOfEveryKindCompileIntoCodeWords) {
+    CLineRecorder out;
+    IZqMPOutput* pPrev = fnSetZqMPOutput(&out);
+    const QStringList body = {
+        "(* every statement kind *)",
+        "IF flag AND speed > 10 THEN",
+        "    total := total + 1;",
+        "ELSIF NOT flag THEN",
+        "    total := 0;",
+        "END_IF;",
+        "FOR i := 1 TO 5 DO",
+        "    IF i = limit THEN RETURN; END_IF;",
+        "    total := total + i * 2;",
+        "END_FOR;",
+        "WHILE speed < 100 DO speed := speed + 5; END_WHILE;",
+        "CASE speed OF 1: flag := TRUE; 2..4: flag := FALSE; ELSE total := total - 1; END_CASE;",
+        "ratio := ratio * 2.5;",
+        "big := big + 100000;",
+    };
+    for (int model : {0, 1, 2}) {
+        CDeviceBase dev(model, QStringLiteral("D"));
+        dev.fnMakeCurrent();
+        dev.fnLoadDeviceDB(model);
+        CVariableTableBase& g = *dev.fnGetGlobalVarTable();
+        fnAddFixed(g, QStringLiteral("speed"), QStringLiteral("INT"), QStringLiteral("DV10"));
+        fnAddFixed(g, QStringLiteral("flag"), QStringLiteral("BOOL"), QStringLiteral("DV11.0"));
+        fnAddFixed(g, QStringLiteral("ratio"), QStringLiteral("REAL48"), QStringLiteral("DV20"));
+        for (int kind : std::initializer_list<int>{CPOU_BASE::KIND_INIT, CPOU_BASE::KIND_TASK0, CPOU_BASE::KIND_TASK0 + 4,
+                         CPOU_BASE::KIND_TIMEOUT, CPOU_BASE::KIND_TASK_ERR, CPOU_BASE::KIND_ERR_CATCH,
+                         CPOU_BASE::KIND_PROGRAM, CPOU_BASE::KIND_MACRO, CPOU_BASE::KIND_API}) {
+            SCOPED_TRACE(QStringLiteral("model %1 kind %2").arg(model).arg(kind).toStdString());
+            CPOU_BASE pou(&dev, kind, QStringLiteral("ST%1").arg(kind), &dev, CPOU_BASE::LANG_MSM,
+                          CPOU_BASE::LANG_ST, false, nullptr);
+            CVariableTableBase& t = *pou.fnGetVarTable();
+            fnAddFixed(t, QStringLiteral("total"), QStringLiteral("INT"), QStringLiteral("DV30"));
+            fnAddFixed(t, QStringLiteral("big"), QStringLiteral("DINT"), QStringLiteral("DV34"));
+            fnAddFixed(t, QStringLiteral("i"), QStringLiteral("INT"), QStringLiteral("DV32"));
+            fnAddFixed(t, QStringLiteral("limit"), QStringLiteral("INT"), QStringLiteral("DV33"));
+            pou.fnSetStText(body);
+            ASSERT_TRUE(pou.fnCompile()) << out.m_lines.join(QLatin1Char('\n')).toStdString() << "\n"
+                                         << pou.fnGetMsmLines().join(QLatin1Char('\n')).toStdString();
+            EXPECT_GT(CZqMP::stFnGetInstance()->fnGetCodeLength(), 0);
+            EXPECT_FALSE(pou.fnGetMsmLines().isEmpty());
+        }
+        // A body that does not translate never reaches the assembler.
+        CPOU_BASE bad(&dev, CPOU_BASE::KIND_PROGRAM, QStringLiteral("BAD"), &dev, CPOU_BASE::LANG_MSM,
+                      CPOU_BASE::LANG_ST, false, nullptr);
+        bad.fnSetStText({QStringLiteral("nothing := 1;")});
+        EXPECT_FALSE(bad.fnCompile());
+        EXPECT_TRUE(bad.fnGetMsmLines().isEmpty());
+        EXPECT_TRUE(out.m_lines.last().startsWith(QStringLiteral("BAD(0)")));
+    }
+    fnSetZqMPOutput(pPrev);
+}
+
 // --- destruction -----------------------------------------------------------------------------------
 
 std::atomic<bool> g_release{false};

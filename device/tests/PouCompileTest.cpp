@@ -111,17 +111,20 @@ TEST_F(PouCompileTest, EachLanguageCompilesOnEachModel) {
         msm.fnSetMsmText({QStringLiteral(" LACCW 1"), QStringLiteral(" P_LD @X0.1")});
         EXPECT_TRUE(msm.fnCompile());
 
-        // Structured Text needs the bridge; without it the POU does not compile.
+        // Structured Text is translated first: a body that does not translate never reaches the
+        // assembler; once its variable is declared it translates and assembles.
         CPOU_BASE st(&dev, CPOU_BASE::KIND_PROGRAM, QStringLiteral("S"), &dev, CPOU_BASE::LANG_MSM,
                      CPOU_BASE::LANG_ST, false, nullptr);
         st.fnSetStText({QStringLiteral("x := 1;")});
         m_out = COutputRecorder();
         EXPECT_FALSE(st.fnCompile());
-        EXPECT_EQ(m_out.fnLinkOf(QStringLiteral("[S]Structured Text compiler is not available")).first, &st);
+        EXPECT_TRUE(m_out.m_all.value(0).startsWith(QStringLiteral("S(0): error : "))) << m_out.m_all.value(0).toStdString();
         EXPECT_FALSE(m_out.m_all.contains(QStringLiteral("Compiling...S")));
-        installBridge({QStringLiteral(" LACCW 2")});
-        EXPECT_TRUE(st.fnCompile());
-        fnGetCoreContext().stCompiler = nullptr;
+        st.fnGetVarTable()->fnAddVar(false, QStringLiteral("x"), CVarType::VT_VAR, false, QStringLiteral("DV5"),
+                                     QString(), false, QStringLiteral("INT"), QString(), QString(), nullptr, 0,
+                                     false, 0.0);
+        EXPECT_TRUE(st.fnCompile()) << m_out.m_all.join(u'\n').toStdString();
+        EXPECT_TRUE(m_out.m_all.contains(QStringLiteral("Compiling...S")));
     }
 }
 

@@ -510,9 +510,10 @@ TEST_F(LadMsmTest, StructuredTextMacrosCompileFirst) {
     macro->fnSetSubLang(CPOU_BASE::LANG_ST);
     const int name = addText(QStringLiteral("M1"));
     fill(QStringLiteral("X0.0 [MACRO:%1").arg(name));
+    macro->fnSetStText({QStringLiteral("nothing := 1;")});
     m_pPou->fnSetMsmText({QStringLiteral("old")});
     EXPECT_FALSE(fnConvertToMSM(lad(), false));
-    EXPECT_TRUE(m_out.m_lines.contains(QStringLiteral("[M1]Structured Text compiler is not available")));
+    EXPECT_TRUE(m_out.m_lines.join(u'\n').contains(QStringLiteral("M1(0): error : "))) << m_out.m_lines.join(u'\n').toStdString();
     EXPECT_EQ(msm(), QStringLiteral("old"));
     // Through the bridge the macro's lines are those the compiler made.
     fnGetCoreContext().stCompiler = [](CPOU_BASE& pou) {

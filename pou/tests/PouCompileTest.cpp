@@ -53,10 +53,11 @@ TEST_F(PouCompileEntry, StructuredTextIsTranslatedBeforeTheDeviceCompiles) {
     CPOU_BASE st(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("S"), &dev, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST,
                  false, nullptr);
     st.fnSetMsmText({QStringLiteral("kept")});
-    // Without the bridge the translation fails and the device is not asked.
+    st.fnSetStText({QStringLiteral("x := ;")});
+    // A body that does not translate fails before the device is asked; the bridge empties the lines.
     EXPECT_FALSE(st.fnCompile());
     EXPECT_TRUE(dev.m_verified.isEmpty());
-    EXPECT_EQ(st.fnGetMsmLines(), QStringList{QStringLiteral("kept")});
+    EXPECT_TRUE(st.fnGetMsmLines().isEmpty());
     // A failing translation leaves the lines as the bridge left them.
     fnGetCoreContext().stCompiler = [](CPOU_BASE& pou) {
         pou.fnSetMsmText({QStringLiteral("half")});

@@ -1,4 +1,5 @@
 #include "app/core/Option.h"
+#include "pou/StBridge.h"
 #include "ProfileTest.h"
 
 #include <QFile>
@@ -43,10 +44,12 @@ TEST_F(OptionTest, StoredValuesAndRoundTrip) {
     EXPECT_TRUE(o.m_bSaveApiBeforeCompile);
     EXPECT_TRUE(o.m_bLadderPreviewMsm);
     EXPECT_FALSE(o.m_bStOptimize);
+    EXPECT_EQ(fnGetStOptimize(), 0); // what the Structured Text compiles pass on
 
     o.m_bLadderPreviewMsm = false;
     o.m_bStOptimize = true;
     o.fnSave();
+    EXPECT_EQ(fnGetStOptimize(), 1);
     const CProfile p;
     EXPECT_EQ(p.value(QStringLiteral("Option/ShowAPI_Time")).toInt(), 1);
     EXPECT_EQ(p.value(QStringLiteral("Option/LadderPreviewMSM")).toInt(), 0);

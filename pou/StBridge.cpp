@@ -1,0 +1,582 @@
+#include "pou/StBridge.h"
+
+#include "compiler/assembler/MsmText.h"
+#include "foundation/CoreContext.h"
+#include "foundation/UtilFunc.h"
+#include "pou/ApiMgr.h"
+#include "pou/ClassMgr.h"
+#include "pou/DataTypeMgr.h"
+#include "project/DataType.h"
+#include "qel/QelCompiler.h"
+
+#include <QRegularExpression>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const QString kBool = QStringLiteral("BOOL");
+
+// A heap copy (malloc) of the UTF-8 text.
+char* fnHeapText(const QByteArray& text) {
+    char* p = static_cast<char*>(std::malloc(static_cast<std::size_t>(text.size()) + 1));
+    if (!p)
+        throw std::bad_alloc();
+    std::memcpy(p, text.constData(), static_cast<std::size_t>(text.size()));
+    p[text.size()] = '\0';
+    return p;
+}
+
+// Replaces a heap text unless it already holds the same text: the compiler may still point at
+// the old one from an earlier look-up of the same compile.
+void fnSetHeapText(char*& field, const QByteArray& text) {
+    if (field && text == QByteArrayView(field))
+        return;
+    std::free(field);
+    field = fnHeapText(text);
+}
+
+void fnFreeVarTexts(var_info& v) {
+    std::free(v.name);
+    std::free(v.type_name);
+    v.name = nullptr;
+    v.type_name = nullptr;
+}
+
+void fnFreeVarArray(var_info*& array, std::int32_t count) {
+    if (array)
+        for (std::int32_t i = 0; i < count; ++i)
+            fnFreeVarTexts(array[i]);
+    std::free(array);
+    array = nullptr;
+}
+
+var_info* fnNewVarArray(int count) {
+    if (count <= 0)
+        return nullptr;
+    auto* p = static_cast<var_info*>(std::calloc(static_cast<std::size_t>(count), sizeof(var_info)));
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+int fnParamKind(int nClass) {
+    switch (nClass) {
+    case CVarType::VT_VAR_INPUT:
+        return 1;
+    case CVarType::VT_VAR_OUTPUT:
+        return 2;
+    case CVarType::VT_VAR_IN_OUT:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+// A variable's own record, owned by its table row.
+class CStVarRecord : public CVarCompilerRecord {
+public:
+    CStVarRecord() { std::memset(&info, 0, sizeof(info)); }
+    ~CStVarRecord() override { fnFreeVarTexts(info); }
+    var_info info;
+};
+
+// The compiler object and the records made during one build.
+struct CStBridge {
+    CStBridge() {
+        compiler.set_lookup_fptr(&fnStLookupFunction);
+    }
+    ~CStBridge() {
+        fnClearRecords();
+    }
+    void fnClearRecords() {
+        for (var_info* p : members) {
+            fnFreeVarTexts(*p);
+            std::free(p);
+        }
+        members.clear();
+        for (func_info* p : objFuns) {
+            fnStFreeFuncInfo(*p);
+            std::free(p);
+        }
+        objFuns.clear();
+    }
+    QelCompiler compiler;
+    StApiFrameMapper frameMapper;
+    std::vector<var_info*> members;
+    std::vector<func_info*> objFuns;
+};
+
+CStBridge& fnBridge() {
+    std::shared_ptr<void>& slot = fnGetCoreContext().pStBridge;
+    if (!slot)
+        slot = std::make_shared<CStBridge>();
+    return *static_cast<CStBridge*>(slot.get());
+}
+
+void fnOutput(const QString& line) {
+    if (IZqMPOutput* pOut = fnGetZqMPOutput())
+        pOut->fnAddLine(line, false);
+}
+
+void fnCopyTables(CPOU_BASE* pPou, QelCompiler& c) {
+    CPouStState* pState = fnStStateOf(pPou);
+    int* table = nullptr;
+    int count = 0;
+    c.get_st2msm_line_table(&table, &count);
+    pState->st2msm.assign(table, table + (table && count > 0 ? count : 0));
+    table = nullptr;
+    count = 0;
+    c.get_msm2st_line_table(&table, &count);
+    pState->msm2st.assign(table, table + (table && count > 0 ? count : 0));
+}
+
+// One routine of the chain of used-API compiles: the POU and the name it was called by.
+struct stStCall {
+    CPOU_BASE* pPou;
+    QString strName;
+};
+
+// The library-qualified calls of a text: "LIB:API(" entries of the compiler's used-function list.
+// Every name counts, one character or more on each side of the ":".
+QStringList fnQualifiedCalls(QelCompiler& c, const QByteArray& text) {
+    QStringList names;
+    const int len = c.parse_used_function(text.constData());
+    if (len <= 0)
+        return names;
+    QByteArray buffer(len + 1, '\0');
+    c.get_used_function(buffer.data());
+    const QString list = QString::fromUtf8(buffer.constData());
+    static const QRegularExpression re(QStringLiteral("[a-zA-Z_][a-zA-Z0-9_]*(:[a-zA-Z_][a-zA-Z0-9_]*)?[(]"));
+    for (QRegularExpressionMatchIterator it = re.globalMatch(list); it.hasNext();) {
+        const QString name = it.next().captured(0).chopped(1);
+        if (name.contains(QLatin1Char(':')))
+            names.append(name);
+    }
+    return names;
+}
+
+bool fnCompileUsed(CPOU_BASE* pPou, std::vector<stStCall>& chain) {
+    if (pPou->fnIsCompiled())
+        return true;
+    CStBridge& b = fnBridge();
+    const QStringList calls = fnQualifiedCalls(b.compiler, fnStringArrayToUtf8(pPou->fnGetStLines()));
+    for (const QString& callName : calls) {
+        const qsizetype colon = callName.indexOf(QLatin1Char(':'));
+        CPOU_BASE* pItem = CAPI_Mgr::stFnGetInstance()->fnFindApi(callName.left(colon), callName.mid(colon + 1));
+        if (!pItem) {
+            fnOutput(QStringLiteral("api ('") + callName + QStringLiteral("') not exist!"));
+            return false;
+        }
+        if (pItem != pPou) {
+            // Routines that call each other would be pre-compiled without end.
+            for (std::size_t i = 0; i < chain.size(); ++i) {
+                if (chain[i].pPou != pItem)
+                    continue;
+                QStringList cycle;
+                for (std::size_t k = i; k < chain.size(); ++k)
+                    cycle.append(chain[k].strName);
+                cycle.append(callName);
+                fnOutput(QStringLiteral("api call cycle: ") + cycle.join(QStringLiteral(" -> ")));
+                return false;
+            }
+            chain.push_back(stStCall{pItem, callName});
+            const bool ok = fnCompileUsed(pItem, chain);
+            chain.pop_back();
+            if (!ok)
+                return false;
+        }
+        if (pItem->fnGetSubLang() == CPOU_BASE::LANG_ST && !pItem->fnIsCompiled()) {
+            const QByteArray name = fnUnicodeToUtf8(callName);
+            b.compiler.set_pou(pItem, name.constData(), true);
+            const QByteArray text = fnStringArrayToUtf8(pItem->fnGetStLines());
+            if (!b.compiler.compile(text.constData(), fnGetStOptimize())) {
+                const char* error = b.compiler.get_error();
+                const QString message = error ? fnUtf8ToUnicode(QByteArray(error)) : QString();
+                fnOutput(callName + (message.trimmed().isEmpty() ? QStringLiteral(" compile error!") : message));
+                return false;
+            }
+            QStringList lines;
+            fnUtf8ToStringArray(QByteArray(b.compiler.get_il()), lines);
+            pItem->fnSetMsmText(lines);
+            pItem->fnSetCompiled(true);
+            fnCopyTables(pItem, b.compiler);
+        } else {
+            pItem->fnSetCompiled(true);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// --- settings and state ------------------------------------------------------------------------
+
+void fnSetStApiFrameMapper(StApiFrameMapper mapper) {
+    fnBridge().frameMapper = std::move(mapper);
+}
+
+int fnGetStOptimize() {
+    return fnGetCoreContext().nStOptimize;
+}
+
+void fnSetStOptimize(int opt) {
+    fnGetCoreContext().nStOptimize = opt > 0 ? 1 : 0;
+}
+
+CPouStState::~CPouStState() {
+    if (pFuncInfo) {
+        fnStFreeFuncInfo(*pFuncInfo);
+        std::free(pFuncInfo);
+    }
+}
+
+CPouStState* fnStStateOf(CPOU_BASE* pPou) {
+    if (!pPou)
+        return nullptr;
+    auto* p = dynamic_cast<CPouStState*>(pPou->fnGetCompileData());
+    if (!p) {
+        auto fresh = std::make_unique<CPouStState>();
+        p = fresh.get();
+        pPou->fnSetCompileData(std::move(fresh));
+    }
+    return p;
+}
+
+void fnStFreeFuncInfo(func_info& info) {
+    std::free(info.text);
+    info.text = nullptr;
+    fnFreeVarArray(info.inputs, info.input_count);
+    fnFreeVarArray(info.outputs, info.output_count);
+    fnFreeVarArray(info.in_outs, info.in_out_count);
+    fnFreeVarArray(info.vars, info.var_count);
+    info.input_count = info.output_count = info.in_out_count = info.var_count = 0;
+}
+
+void fnStResetShared() {
+    CStBridge& b = fnBridge();
+    b.compiler.clear_shared();
+    b.fnClearRecords();
+}
+
+// --- variables ---------------------------------------------------------------------------------
+
+int fnStGetTypeCode(const QString& type) {
+    if (type == QLatin1String("INT"))
+        return 1;
+    if (type == QLatin1String("DINT"))
+        return 2;
+    if (type == kBool)
+        return 0;
+    if (type == QLatin1String("REAL48"))
+        return 3;
+    return 4;
+}
+
+void fnStGetVarTypeInfo(const CVariableTableBase::Var_UserDB* pVar, var_info& info) {
+    CDataType_Mgr::stFnGetInstance(); // the user data types answer fnIsClassType
+    QString t;
+    if (pVar->nClass == CVarType::VT_VAR_IN_OUT && pVar->strPtrType != kBool) {
+        // The parameter holds the address of what it refers to.
+        info.is_array = 1;
+        info.dim = 0;
+        info.size = 1;
+        t = pVar->strPtrType;
+    } else {
+        info.dim = fnGetBracketNumber(pVar->strType);
+        info.size = fnGetTypeSizeInWords(pVar->strType);
+        info.is_array = info.dim != 0 ? 1 : 0;
+        t = pVar->bApiBool ? kBool : info.is_array ? fnGetBaseType(pVar->strType) : pVar->strType;
+    }
+    const int code = fnStGetTypeCode(t);
+    info.data_type = code;
+    if (code == 4) {
+        fnSetHeapText(info.type_name, fnUnicodeToUtf8(pVar->strType));
+        if (fnIsClassType(pVar->strType)) {
+            info.data_type = 7;
+        } else {
+            info.size = CDataType_Mgr::stFnGetInstance()->fnGetTypeSize(fnGetBaseType(t));
+        }
+    } else {
+        std::free(info.type_name);
+        info.type_name = nullptr;
+    }
+}
+
+void fnStFillVarInfo(CVariableTableBase::Var_UserDB* pVar, const char* name, var_info& info) {
+    info.member_offset = 0;
+    fnStGetVarTypeInfo(pVar, info);
+    QByteArray text;
+    switch (info.data_type) {
+    case 0:
+    case 7:
+        text = fnUnicodeToUtf8(pVar->strAddress);
+        break;
+    case 4:
+        text = fnUnicodeToUtf8(pVar->strType);
+        break;
+    default:
+        text = QByteArray(name);
+        break;
+    }
+    fnSetHeapText(info.name, text);
+    info.param_kind = fnParamKind(pVar->nClass);
+}
+
+bool fnStFindVarInTable(const CVariableTableBase* pTable, const char* name, var_info** out) {
+    if (!pTable || !name)
+        return false;
+    const QStringList parts = fnUtf8ToUnicode(QByteArray(name)).split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return false;
+    CVariableTableBase::Var_UserDB* pVar = pTable->fnFindVarExact(parts.first());
+    if (!pVar)
+        return false;
+    if (parts.size() == 1) {
+        auto* pRecord = dynamic_cast<CStVarRecord*>(pVar->pCompilerRecord.get());
+        if (!pRecord) {
+            auto fresh = std::make_unique<CStVarRecord>();
+            pRecord = fresh.get();
+            pVar->pCompilerRecord = std::move(fresh);
+        }
+        fnStFillVarInfo(pVar, name, pRecord->info);
+        *out = &pRecord->info;
+        return true;
+    }
+
+    // A member: a record of its own until the next build.
+    var_info m;
+    std::memset(&m, 0, sizeof(m));
+    m.param_kind = fnParamKind(pVar->nClass);
+    if (fnIsClassType(pVar->strType)) {
+        const CClass* pClass = CClassMgr::stFnGetInstance()->fnFindClass(pVar->strType);
+        const CClassAttr* pAttr = pClass ? pClass->fnFindAttr(parts.at(1)) : nullptr;
+        if (!pAttr)
+            return false;
+        m.data_type = fnStGetTypeCode(pAttr->DATA_TYPE);
+        m.size = fnGetTypeSizeInWords(pAttr->DATA_TYPE);
+    } else {
+        const QString path = parts.mid(1).join(QLatin1Char('.'));
+        QString memberType;
+        const int offset =
+            CDataType_Mgr::stFnGetInstance()->fnGetMemberOffset(fnGetBaseType(pVar->strType), path, memberType);
+        if (memberType.isEmpty())
+            return false; // no such member: the compiler reports the name
+        m.member_offset = offset;
+        m.dim = fnGetBracketNumber(memberType);
+        m.size = fnGetTypeSizeInWords(memberType);
+        m.is_array = 1;
+        const QString element = fnGetBaseType(memberType);
+        m.data_type = fnStGetTypeCode(element);
+        if (m.data_type == 4) {
+            m.size = CDataType_Mgr::stFnGetInstance()->fnGetTypeSize(element);
+            m.type_name = fnHeapText(fnUnicodeToUtf8(pVar->strType));
+        }
+    }
+    auto* pMember = static_cast<var_info*>(std::malloc(sizeof(var_info)));
+    if (!pMember) {
+        std::free(m.type_name);
+        throw std::bad_alloc();
+    }
+    *pMember = m;
+    pMember->name = fnHeapText(QByteArray(name));
+    fnBridge().members.push_back(pMember);
+    *out = pMember;
+    return true;
+}
+
+bool fnStLookupVariable(void* pou, char* name, var_info** out) {
+    auto* pPou = static_cast<CPOU_BASE*>(pou);
+    if (!pPou || !out)
+        return false;
+    if (fnStFindVarInTable(pPou->fnGetVarTable(), name, out)) {
+        (*out)->scope = 0;
+        return true;
+    }
+    IPouDevice* pDevice = pPou->fnGetDevice();
+    if (pDevice && fnStFindVarInTable(pDevice->fnGetGlobalVarTable(), name, out)) {
+        (*out)->scope = 1;
+        return true;
+    }
+    return false;
+}
+
+CVariableTableBase::Var_UserDB* fnFindPouOrGlobalVar(CPOU_BASE* pPou, const QString& name) {
+    if (!pPou)
+        return nullptr;
+    if (CVariableTableBase* pTable = pPou->fnGetVarTable())
+        if (CVariableTableBase::Var_UserDB* p = pTable->fnFindVarExact(name))
+            return p;
+    IPouDevice* pDevice = pPou->fnGetDevice();
+    CVariableTableBase* pGlobals = pDevice ? pDevice->fnGetGlobalVarTable() : nullptr;
+    return pGlobals ? pGlobals->fnFindVarExact(name) : nullptr;
+}
+
+// --- functions ---------------------------------------------------------------------------------
+
+void fnStFillFuncParams(CPOU_BASE* pItem, func_info& info) {
+    const CVariableTableBase* pTable = pItem->fnGetVarTable();
+    int counts[4] = {0, 0, 0, 0}; // inputs, outputs, in-outs, locals
+    auto group = [](int nClass) {
+        switch (nClass) {
+        case CVarType::VT_VAR_INPUT:
+            return 0;
+        case CVarType::VT_VAR_OUTPUT:
+            return 1;
+        case CVarType::VT_VAR_IN_OUT:
+            return 2;
+        case CVarType::VT_VAR:
+            return 3;
+        default:
+            return -1;
+        }
+    };
+    if (pTable)
+        for (const CVariableTableBase::Var_UserDB* p : pTable->fnGetList())
+            if (group(p->nClass) >= 0)
+                ++counts[group(p->nClass)];
+    fnFreeVarArray(info.inputs, info.input_count);
+    fnFreeVarArray(info.outputs, info.output_count);
+    fnFreeVarArray(info.in_outs, info.in_out_count);
+    fnFreeVarArray(info.vars, info.var_count);
+    info.inputs = fnNewVarArray(counts[0]);
+    info.outputs = fnNewVarArray(counts[1]);
+    info.in_outs = fnNewVarArray(counts[2]);
+    info.vars = fnNewVarArray(counts[3]);
+    info.input_count = info.output_count = info.in_out_count = info.var_count = 0;
+    info.stack_words = 0;
+    if (!pTable)
+        return;
+    static const int kKinds[4] = {1, 2, 3, 0};
+    for (const CVariableTableBase::Var_UserDB* p : pTable->fnGetList()) {
+        const int g = group(p->nClass);
+        if (g < 0)
+            continue;
+        var_info* arrays[4] = {info.inputs, info.outputs, info.in_outs, info.vars};
+        std::int32_t* ns[4] = {&info.input_count, &info.output_count, &info.in_out_count, &info.var_count};
+        var_info& v = arrays[g][(*ns[g])++];
+        v.name = fnHeapText(fnUnicodeToUtf8(p->fnGetName()));
+        v.param_kind = kKinds[g];
+        fnStGetVarTypeInfo(p, v);
+        info.stack_words += v.size;
+    }
+}
+
+char* fnStBuildApiText(CPOU_BASE* pItem) {
+    const int sub = pItem->fnGetSubLang();
+    if (sub != 1 && sub != CPOU_BASE::LANG_ST && sub != CPOU_BASE::LANG_MSM)
+        return fnHeapText(QByteArray());
+    QStringList lines;
+    for (const QString& line : pItem->fnGetMsmLines())
+        lines.append(fnRemoveBlockComments(line));
+    if (const StApiFrameMapper& mapper = fnBridge().frameMapper)
+        lines = mapper(pItem, lines);
+    for (QString& line : lines) {
+        const qsizetype blank = line.indexOf(QLatin1Char(' '));
+        if (blank >= 0)
+            line[blank] = QLatin1Char('\t');
+    }
+    return fnHeapText(fnStringArrayToUtf8(lines));
+}
+
+void fnStFillObjFunParams(const CClassFun& fun, func_info& info) {
+    fnFreeVarArray(info.inputs, info.input_count);
+    info.inputs = fnNewVarArray(fun.params.fnGetCount());
+    info.input_count = 0;
+    info.stack_words = 0;
+    for (const CClassFunAttr* p : fun.params) {
+        var_info& v = info.inputs[info.input_count++];
+        v.name = fnHeapText(fnUnicodeToUtf8(p->NAME));
+        v.param_kind = 1;
+        v.dim = fnGetBracketNumber(p->DATA_TYPE);
+        v.is_array = v.dim != 0 ? 1 : 0;
+        v.size = fnGetTypeSizeInWords(p->DATA_TYPE);
+        v.data_type = fnStGetTypeCode(p->DATA_TYPE);
+        info.stack_words += v.size;
+    }
+}
+
+bool fnStLookupFunction(void* pou, char* name, func_info** out) {
+    if (!name || !out)
+        return false;
+    const QString text = fnUtf8ToUnicode(QByteArray(name));
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    const QString api = colon >= 0 ? text.mid(colon + 1) : QString();
+    if (colon < 0 && text.contains(QLatin1Char('.'))) {
+        // An object function: object name "." function name.
+        const qsizetype dot = text.indexOf(QLatin1Char('.'));
+        CVariableTableBase::Var_UserDB* pVar = fnFindPouOrGlobalVar(static_cast<CPOU_BASE*>(pou), text.left(dot));
+        const CClass* pClass = pVar ? CClassMgr::stFnGetInstance()->fnFindClass(pVar->strType) : nullptr;
+        const CClassFun* pFun = pClass ? pClass->fnFindFun(text.mid(dot + 1)) : nullptr;
+        if (!pFun)
+            return false;
+        auto* pInfo = static_cast<func_info*>(std::calloc(1, sizeof(func_info)));
+        if (!pInfo)
+            throw std::bad_alloc();
+        fnBridge().objFuns.push_back(pInfo);
+        pInfo->is_object_function = 1;
+        pInfo->text = fnHeapText(QByteArray::number(static_cast<qint64>(pClass->ID) * 65536 + pFun->ID));
+        fnStFillObjFunParams(*pFun, *pInfo);
+        *out = pInfo;
+        return true;
+    }
+    const CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
+    CPOU_BASE* pItem = !api.isEmpty() ? pMgr->fnFindApi(text.left(colon), api) : pMgr->fnFindBasicApi(text);
+    if (!pItem)
+        return false;
+    CPouStState* pState = fnStStateOf(pItem);
+    func_info*& pInfo = pState->pFuncInfo;
+    if (!pInfo) {
+        pInfo = static_cast<func_info*>(std::calloc(1, sizeof(func_info)));
+        if (!pInfo)
+            throw std::bad_alloc();
+    }
+    if (!pInfo->text || pItem->fnIsCompiled()) {
+        // The name field is the compiler's: it puts its own text there during a call.
+        pInfo->st_flag = pItem->fnGetSubLang() == CPOU_BASE::LANG_ST ? 1 : 0;
+        fnStFillFuncParams(pItem, *pInfo);
+        std::free(pInfo->text);
+        pInfo->text = nullptr;
+        pInfo->text = fnStBuildApiText(pItem);
+    }
+    // The same item may be called by its name alone (in place) and with its library.
+    pInfo->is_inline = colon < 0 ? 1 : 0;
+    *out = pInfo;
+    return true;
+}
+
+// --- compiling -----------------------------------------------------------------------------------
+
+bool CPOU_BASE::fnCompileUsedStApis() {
+    fnBridge();
+    std::vector<stStCall> chain{stStCall{this, fnGetName()}};
+    return fnCompileUsed(this, chain);
+}
+
+bool CPOU_BASE::fnCompileST() {
+    if (const auto& standIn = fnGetCoreContext().stCompiler)
+        return standIn(*this);
+    CStBridge& b = fnBridge();
+    b.compiler.set_lookup_vptr(&fnStLookupVariable);
+    if (!fnCompileUsedStApis())
+        return false;
+    b.compiler.set_pou(this, nullptr, false);
+    const QByteArray text = fnStringArrayToUtf8(m_stLines);
+    const bool ok = b.compiler.compile(text.constData(), fnGetStOptimize());
+    m_msmLines.clear();
+    if (ok) {
+        fnUtf8ToStringArray(QByteArray(b.compiler.get_il()), m_msmLines);
+    } else {
+        const char* error = b.compiler.get_error();
+        QStringList lines = fnUtf8ToUnicode(QByteArray(error ? error : "")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // Every failure shows at least one line, even when the compiler gave no text.
+        if (lines.isEmpty())
+            lines.append(QStringLiteral(" compile error!"));
+        for (const QString& line : lines)
+            fnOutput(fnGetName() + line);
+    }
+    fnCopyTables(this, b.compiler);
+    return ok;
+}
