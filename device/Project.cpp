@@ -333,7 +333,7 @@ QString CProject::stFnAutoSaveFileName(const QString& fileName, const QString& p
 }
 
 bool CProject::fnAutoSave() {
-    fnDeleteAutoSaveFile();
+    const QString previous = m_strAutoSavePath;
     const QString autoFolder = fnGetAppFilePath(QStringLiteral("Prj"));
     QDir().mkpath(autoFolder);
     const QString folder = m_strFolder, fileName = m_strFileName;
@@ -342,7 +342,11 @@ bool CProject::fnAutoSave() {
         m_strFolder = autoFolder;
     m_strFileName = stFnAutoSaveFileName(fileName, m_strName);
     m_strAutoSavePath = _fnFilePath(false);
+    // The new autosave replaces one of the same name in one checked write; the old one is only
+    // removed when it had another name, so a crash in between always leaves one of the two.
     const HRESULT hr = fnSaveToFile(false);
+    if (fnSucceeded(hr) && !previous.isEmpty() && previous != m_strAutoSavePath)
+        QFile::remove(previous);
     CProfile().setValue(kAutoSaveKey, m_strAutoSavePath);
     m_strFolder = folder;
     m_strFileName = fileName;

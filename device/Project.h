@@ -75,6 +75,9 @@ public:
     // beside the project file or in the program's folder "Prj"; folder, file name and flags stay.
     bool fnAutoSave();
     bool fnDeleteAutoSaveFile();
+    // Takes an autosave file (a recovered one) as this project's own: it is replaced by the next
+    // autosave and removed with the project.
+    void fnAdoptAutoSaveFile(const QString& path) { m_strAutoSavePath = path; }
     const QString& fnGetAutoSavePath() const { return m_strAutoSavePath; }
     // The save result of the last save: 0 success, 1 the disk was full, -1 any other failure.
     int fnGetSaveResult() const { return m_nSaveResult; }

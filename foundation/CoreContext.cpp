@@ -44,6 +44,7 @@ void fnResetCoreContext() {
     c.pEditorHost = nullptr;
     c.pTaskMgrUi = nullptr;
     c.pProjectUi = nullptr;
+    c.pBatchBuild = nullptr;
     c.superUserChanged = nullptr;
     c.taskMgrFactory = nullptr;
     c.pApiBuild = nullptr;

@@ -19,6 +19,7 @@ class CPOU_BASE;
 class ITaskMgr;
 class ITaskMgrUi;
 class IProjectUi;
+class IBatchBuild;
 class CDeviceBase;
 class IApiBuild;
 
@@ -44,6 +45,8 @@ struct CCoreContext {
     ITaskMgrUi* pTaskMgrUi = nullptr;
     // The project's password prompt and tree rebuild.
     IProjectUi* pProjectUi = nullptr;
+    // The batch build of a folder given on the command line.
+    IBatchBuild* pBatchBuild = nullptr;
     // Runs when the SuperUser mode changes (the project pane's rebuild).
     std::function<void()> superUserChanged;
     // Makes the task manager of a device (flag 0 new device, 1 device being loaded); the build

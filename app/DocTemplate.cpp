@@ -1,0 +1,24 @@
+#include "app/DocTemplate.h"
+
+#include "compiler/assembler/ZqMPServices.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+CDocTemplate::CDocTemplate(DOC_TYPE type, const QString& editorName, FrameMaker maker)
+    : m_type(type), m_strEditorName(editorName), m_maker(std::move(maker)) {}
+
+QMdiSubWindow* CDocTemplate::fnOpenDocument(QMdiArea* pArea, void* pObject) {
+    if (!m_maker) {
+        if (IZqMPOutput* p = fnGetZqMPOutput())
+            p->fnAddLine(QStringLiteral("The %1 editor is not available in this version.").arg(m_strEditorName), false);
+        return nullptr;
+    }
+    QMdiSubWindow* pFrame = m_maker(pObject);
+    if (!pFrame || !pArea)
+        return pFrame;
+    pArea->addSubWindow(pFrame);
+    pFrame->show();
+    pArea->setActiveSubWindow(pFrame);
+    return pFrame;
+}

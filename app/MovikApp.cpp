@@ -1,0 +1,672 @@
+#include "app/MovikApp.h"
+
+#include "app/BackDoorKeys.h"
+#include "app/DlgLogo.h"
+#include "app/DlgPrjPwd.h"
+#include "app/DlgSelProject.h"
+#include "app/MainFrame.h"
+#include "app/RestoreDoc.h"
+#include "app/core/LangMgr.h"
+#include "app/core/Option.h"
+#include "build/BatchBuild.h"
+#include "build/TaskMgr.h"
+#include "compiler/assembler/ZqMP.h"
+#include "compiler/assembler/ZqMPServices.h"
+#include "device/DeviceBase.h"
+#include "foundation/FileContainer.h"
+#include "foundation/FileIO.h"
+#include "foundation/Profile.h"
+#include "foundation/ToolbarStatus.h"
+#include "foundation/UtilFunc.h"
+#include "pou/ApiLadderMap.h"
+#include "pou/PouBase.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+CMovikApp* g_pApp = nullptr;
+
+const QString kRecentPath = QStringLiteral("Recent/ProjectPath");
+const QString kRecentName = QStringLiteral("Recent/ProjectName");
+const QString kRecentLastIsOk = QStringLiteral("Recent/LastIsOK");
+const QString kRecentFileList = QStringLiteral("Recent File List/File%1");
+const QString kCantSupport = QStringLiteral("Can't support the project file!");
+const QString kSaveQuestion = QStringLiteral("Save Current Project?");
+const char* const kDownloadUrl = "https://www.quorvel.com/download";
+
+bool fnRunning() {
+    return CToolbarStatus::stFnGetInstance()->fnIsMonitoring();
+}
+
+void fnResetAssembler() {
+    if (CZqMP* p = CZqMP::stFnGetInstance())
+        p->fnReset();
+}
+
+// "Sep 20 2016" from the compiler's date, whose day is padded with a blank.
+QString fnBuildDate() {
+    return QString::fromLatin1(__DATE__).simplified();
+}
+
+} // namespace
+
+bool fnSplitPath(const QString& path, QString& folder, QString& fileName) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return false;
+    folder = path.left(slash);
+    if (folder.isEmpty())
+        folder = QStringLiteral("/");
+    fileName = path.mid(slash + 1);
+    return true;
+}
+
+CMovikApp::CMovikApp() {
+    g_pApp = this;
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
+    m_pPrevUi = fnSetUiServices(this);
+    m_pPrevProjectUi = fnSetProjectUi(this);
+    fnInstallTaskMgrFactory();
+}
+
+CMovikApp::~CMovikApp() {
+    if (m_pBackDoorKeys)
+        qApp->removeEventFilter(m_pBackDoorKeys.get());
+    qApp->removeEventFilter(this);
+    // The project goes before its windows and the hooks it reports through.
+    m_pProject.reset();
+    if (m_pFrame && fnGetZqMPOutput() == m_pFrame->fnGetOutputList())
+        fnSetZqMPOutput(nullptr);
+    m_pFrame.reset();
+    fnSetProjectUi(m_pPrevProjectUi);
+    fnSetUiServices(m_pPrevUi);
+    g_pApp = nullptr;
+}
+
+CMovikApp* CMovikApp::stFnGetInstance() {
+    return g_pApp;
+}
+
+// --- start-up ------------------------------------------------------------------------------------
+
+bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions& options) {
+    fnSetBuildProgramVersion();
+    if (options.bSplash)
+        CDlgLogo().exec();
+    CLangMgr::stFnGetInstance();
+    // Ladders keep their API boxes' calls in the library subsystem's map.
+    CAPI_LadderMap::stFnInstall();
+    CRegistryHelper::stFnWritePath(QCoreApplication::applicationFilePath());
+    _fnRegisterTemplates();
+    m_pFrame = std::make_unique<CMainFrame>();
+    fnSetZqMPOutput(m_pFrame->fnGetOutputList());
+    _fnBuildMenus();
+    fnRegisterSuperUserUnit(m_backDoor, fnGetAppFolder());
+    m_pBackDoorKeys = std::make_unique<CBackDoorKeys>(m_backDoor);
+    qApp->installEventFilter(m_pBackDoorKeys.get());
+    qApp->installEventFilter(this);
+    _fnRunCommandLine(arguments);
+    if (m_bBatchMode) {
+        m_pFrame->showMinimized();
+        IBatchBuild* pBatch = fnGetBatchBuild();
+        pBatch->fnBuildAll();
+        pBatch->fnWriteReport();
+        // Closes through the normal path once the event loop runs.
+        QTimer::singleShot(0, m_pFrame.get(), &QWidget::close);
+        return true;
+    }
+    if (options.bShow) {
+        m_pFrame->showMaximized();
+        m_pFrame->activateWindow();
+    }
+    fnRecoverAutoSave();
+    m_pFrame->setFocus();
+    return true;
+}
+
+void CMovikApp::_fnRunCommandLine(const QStringList& arguments) {
+    if (arguments.size() == 1 && arguments[0].size() > 4 && arguments[0].toUpper().endsWith(QLatin1String(".QPF"))) {
+        QString folder, fileName;
+        if (fnSplitPath(arguments[0], folder, fileName)) {
+            fnOpenProject(folder, fileName, false);
+            return;
+        }
+    }
+    if (!arguments.isEmpty() && fnGetBatchBuild()->fnScanFolder(arguments[0]) > 0) {
+        m_bBatchMode = true;
+        return;
+    }
+    m_pProject.reset();
+    CProfile profile;
+    const QString folder = profile.value(kRecentPath).toString();
+    const QString fileName = profile.value(kRecentName).toString();
+    const QString lastIsOk = profile.value(kRecentLastIsOk, QStringLiteral("YES")).toString();
+    if (folder.isEmpty() || fileName.isEmpty() || lastIsOk != QLatin1String("YES") ||
+        !QFileInfo(QDir(folder).filePath(fileName)).isFile())
+        return;
+    // A crash while this project opens leaves "NO" behind, so the next start does not retry it.
+    profile.setValue(kRecentLastIsOk, QStringLiteral("NO"));
+    profile.sync();
+    fnOpenProject(folder, fileName, false);
+    CProfile().setValue(kRecentLastIsOk, QStringLiteral("YES"));
+}
+
+void CMovikApp::_fnRegisterTemplates() {
+    // The editors install their frame makers when they arrive; the restore form is here.
+    const struct {
+        DOC_TYPE type;
+        const char* name;
+    } kinds[] = {{DOC_POU_LD, "ladder"}, {DOC_POU_ST, "Structured Text"}, {DOC_POU_IL, "MSM"},
+                 {DOC_GVAR, "global variable"}, {DOC_HVQSOFT, "operator panel"}, {DOC_DEVCMT, "device comment"},
+                 {DOC_DEVRAM, "device memory"}, {DOC_RESTORE, "restore form"}};
+    for (const auto& k : kinds)
+        m_docTemplates.fnAddValue(k.type, std::make_shared<CDocTemplate>(k.type, QString::fromLatin1(k.name)));
+    fnGetDocTemplate(DOC_RESTORE)->fnSetFrameMaker([this](void*) -> QMdiSubWindow* {
+        QPointer<CMainFrame> frame = m_pFrame.get();
+        auto* pForm = new CRestoreFrame([frame] {
+            if (frame)
+                frame->fnSetRestoreForm(nullptr);
+        });
+        if (frame)
+            frame->fnSetRestoreForm(pForm);
+        return pForm;
+    });
+}
+
+CDocTemplate* CMovikApp::fnGetDocTemplate(int type) const {
+    std::shared_ptr<CDocTemplate> p;
+    return m_docTemplates.fnGetValue(type, p) ? p.get() : nullptr;
+}
+
+CDocTemplate* CMovikApp::fnGetPouDocTemplate(int lang) const {
+    static CKeyValue<int, int> langToDoc = [] {
+        CKeyValue<int, int> t;
+        t.fnAddValue(CPOU_BASE::LANG_LD, DOC_POU_LD);
+        t.fnAddValue(CPOU_BASE::LANG_MSM, DOC_POU_IL);
+        t.fnAddValue(CPOU_BASE::LANG_ST, DOC_POU_ST);
+        return t;
+    }();
+    int type = 0;
+    return langToDoc.fnGetValue(lang, type) ? fnGetDocTemplate(type) : nullptr;
+}
+
+// --- menus ---------------------------------------------------------------------------------------
+
+void CMovikApp::_fnBuildMenus() {
+    QMenu* file = m_pFrame->menuBar()->addMenu(QStringLiteral("&File"));
+    auto add = [&](QMenu* menu, const QString& text, const char* name, int id, QKeySequence keys, auto slot) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        a->setData(id);
+        a->setShortcut(keys);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add(file, QStringLiteral("&New"), "fileNew", 57600, QKeySequence::New, [this] { OnFileNew(); });
+    add(file, QStringLiteral("&Open..."), "fileOpen", 57601, QKeySequence::Open, [this] { OnFileOpen(); });
+    add(file, QStringLiteral("&Save"), "fileSave", 57603, QKeySequence::Save, [this] { OnFileSave(); });
+    m_projectActions << add(file, QStringLiteral("Save &As..."), "fileSaveAs", 33520, QKeySequence(),
+                            [this] { OnFileSaveAs(); });
+    m_projectActions << add(file, QStringLiteral("&Close Project"), "fileClose", 33576, QKeySequence(),
+                            [this] { fnOnCloseProject(); });
+    file->addSeparator();
+    m_pRecentMenu = file->addMenu(QStringLiteral("Recent &Projects"));
+    m_pRecentMenu->setObjectName(QStringLiteral("recentMenu"));
+    QMenu* help = m_pFrame->menuBar()->addMenu(QStringLiteral("&Help"));
+    add(help, QStringLiteral("&Help"), "helpPdf", 33935, QKeySequence::HelpContents, [this] { fnOnOpenHelpPdf(); });
+    add(help, QStringLiteral("&About Movik..."), "appAbout", 57664, QKeySequence(), [this] { OnAppAbout(); });
+    _fnUpdateRecentMenu();
+    _fnUpdateCommands();
+}
+
+void CMovikApp::_fnUpdateRecentMenu() {
+    if (!m_pRecentMenu)
+        return;
+    m_pRecentMenu->clear();
+    const QStringList files = fnGetRecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        QAction* a = m_pRecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])));
+        a->setData(ID_FILE_MRU_FILE1 + i);
+        connect(a, &QAction::triggered, this, [this, i] { OnOpenRecentFile(i); });
+    }
+    m_pRecentMenu->setEnabled(!files.isEmpty());
+}
+
+void CMovikApp::_fnUpdateCommands() {
+    for (QAction* a : m_projectActions)
+        a->setEnabled(m_pProject != nullptr);
+}
+
+void CMovikApp::_fnUpdateTitle() {
+    if (m_pFrame)
+        m_pFrame->fnUpdateTitle();
+    _fnUpdateCommands();
+}
+
+// --- the recently used list ------------------------------------------------------------------------
+
+QStringList CMovikApp::fnGetRecentFiles() const {
+    const CProfile profile;
+    QStringList files;
+    for (int i = 1; i <= kRecentCount; ++i) {
+        const QString path = profile.value(kRecentFileList.arg(i)).toString();
+        if (!path.isEmpty())
+            files << path;
+    }
+    return files;
+}
+
+namespace {
+void fnWriteRecentFiles(const QStringList& files) {
+    CProfile profile;
+    for (int i = 1; i <= CMovikApp::kRecentCount; ++i) {
+        if (i <= files.size())
+            profile.setValue(kRecentFileList.arg(i), files[i - 1]);
+        else
+            profile.remove(kRecentFileList.arg(i));
+    }
+}
+} // namespace
+
+void CMovikApp::_fnAddRecentFile(const QString& path) {
+    QStringList files = fnGetRecentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > kRecentCount)
+        files.removeLast();
+    fnWriteRecentFiles(files);
+    _fnUpdateRecentMenu();
+}
+
+void CMovikApp::_fnRemoveRecentFile(const QString& path) {
+    QStringList files = fnGetRecentFiles();
+    files.removeAll(path);
+    fnWriteRecentFiles(files);
+    _fnUpdateRecentMenu();
+}
+
+QString CMovikApp::fnGetDefaultFolder() const {
+    const QString folder = CProfile().value(kRecentPath).toString();
+    return folder.isEmpty() ? fnGetAppFilePath(QStringLiteral("Prj")) : folder;
+}
+
+// --- opening -------------------------------------------------------------------------------------
+
+void CMovikApp::_fnDeleteProject() {
+    if (m_pFrame)
+        m_pFrame->fnGetMdiArea()->closeAllSubWindows();
+    m_pProject.reset();
+    fnSetOpenProject(nullptr);
+    fnResetAssembler();
+}
+
+bool CMovikApp::_fnLoadInto(const QString& path, const QString& folder, const QString& fileName, QString& error) {
+    std::unique_ptr<CProject> pProject = CProject::stFnOpenFile(path, error);
+    if (!pProject) {
+        // A sound container of another kind (a download image, a library) is not a project.
+        int type = 0, kind = 0;
+        if (error != kCantSupport && QFileInfo(path).isFile() && (CheckHeader(path, type, kind, false) == CR_OK ||
+                                                                  CheckHeader(path, type, kind, true) == CR_OK))
+            error = kCantSupport;
+        fnSetOpenProject(nullptr);
+        return false;
+    }
+    pProject->fnSetFolder(folder);
+    pProject->fnSetFileName(fileName);
+    m_pProject = std::move(pProject);
+    return true;
+}
+
+bool CMovikApp::fnOpenProject(const QString& folder, const QString& fileName, bool bShowMessages) {
+    _fnDeleteProject();
+    CProfile profile;
+    profile.setValue(kRecentPath, folder);
+    profile.setValue(kRecentName, fileName);
+    profile.sync();
+    const QString path = QDir(folder).filePath(fileName);
+    QString error;
+    m_bPasswordRefused = false;
+    if (!_fnLoadInto(path, folder, fileName, error)) {
+        // A refused password has been answered in its own dialog.
+        if (bShowMessages && !m_bPasswordRefused)
+            fnMessageBox(error);
+        _fnUpdateTitle();
+        return false;
+    }
+    if (!fnRunning())
+        m_pProject->fnSetModified(false);
+    _fnUpdateTitle();
+    _fnAddRecentFile(path);
+    _fnOpenFirstPou();
+    return true;
+}
+
+void CMovikApp::_fnOpenFirstPou() {
+    CDeviceBase* pDevice = m_pProject ? m_pProject->fnGetCurDevice() : nullptr;
+    auto* pTaskMgr = pDevice ? dynamic_cast<CTaskMgrBase*>(pDevice->fnGetTaskMgr()) : nullptr;
+    CPOU_BASE* pPou = pTaskMgr ? pTaskMgr->fnGetProgramList().fnGetHead() : nullptr;
+    if (!pPou)
+        return;
+    if (CDocTemplate* pTemplate = fnGetPouDocTemplate(pPou->fnGetLang()))
+        pTemplate->fnOpenDocument(m_pFrame ? m_pFrame->fnGetMdiArea() : nullptr, pPou);
+}
+
+bool CMovikApp::_fnAskSaveCurrent(bool bStopOnFailedSave) {
+    if (!m_pProject || !m_pProject->fnIsModified())
+        return true;
+    const auto answer = QMessageBox::question(m_pFrame.get(), QStringLiteral("Movik"), kSaveQuestion,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel || answer == QMessageBox::Escape || answer == QMessageBox::NoButton)
+        return false;
+    if (answer == QMessageBox::No)
+        return true;
+    const int r = fnSaveProject(false);
+    return !bStopOnFailedSave || r == 0;
+}
+
+void CMovikApp::OnFileOpen() {
+    if (!_fnAskSaveCurrent(true))
+        return;
+    QFileDialog dlg(m_pFrame.get(), QStringLiteral("Open File"), fnGetDefaultFolder());
+    dlg.setObjectName(QStringLiteral("openFileDialog"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters({QStringLiteral("*.qpf"), QStringLiteral("*.*")});
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    QString folder, fileName;
+    if (fnSplitPath(dlg.selectedFiles().first(), folder, fileName))
+        fnOpenProject(folder, fileName, true);
+}
+
+void CMovikApp::OnOpenRecentFile(int n) {
+    const QStringList files = fnGetRecentFiles();
+    if (n < 0 || n >= files.size() || !_fnAskSaveCurrent(true))
+        return;
+    QString folder, fileName;
+    if (!fnSplitPath(files[n], folder, fileName) || !fnOpenProject(folder, fileName, true))
+        _fnRemoveRecentFile(files[n]);
+}
+
+// --- new -----------------------------------------------------------------------------------------
+
+void CMovikApp::fnCloseProjectAndLibraries() {
+    _fnDeleteProject();
+    if (m_pFrame)
+        m_pFrame->fnGetOutputList()->fnClear();
+}
+
+bool CMovikApp::OnFileNew() {
+    if (m_pProject && m_pProject->fnIsModified()) {
+        const auto answer = QMessageBox::question(m_pFrame.get(), QStringLiteral("Movik"), kSaveQuestion,
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes)
+            fnSaveProject(false);
+        else if (answer != QMessageBox::No)
+            return false;
+    }
+    CDlgSelProject dlg(QStringLiteral("Project1"), m_pFrame.get());
+    dlg.setObjectName(QStringLiteral("newProjectDialog"));
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    fnCloseProjectAndLibraries();
+    m_pProject = std::make_unique<CProject>(dlg.m_nModel, dlg.m_strProjectName, dlg.m_strComment);
+    CDeviceBase* pDevice = m_pProject->fnGetCurDevice();
+    if (auto* pTaskMgr = pDevice ? dynamic_cast<CTaskMgrBase*>(pDevice->fnGetTaskMgr()) : nullptr) {
+        CPOU_BASE* pPou = pTaskMgr->fnNewPou(CPOU_BASE::KIND_TASK0 + 4, QStringLiteral("BK_PLC_1"), CPOU_BASE::LANG_LD,
+                                             CPOU_BASE::LANG_LD, false, nullptr, nullptr);
+        if (pPou)
+            fnGetPouDocTemplate(CPOU_BASE::LANG_LD)->fnOpenDocument(m_pFrame ? m_pFrame->fnGetMdiArea() : nullptr, pPou);
+    }
+    fnGetProjectUi()->fnRebuildProjectTree();
+    if (!fnRunning()) {
+        m_pProject->fnSetModified(true);
+        m_pProject->fnSetNeedCompile(true);
+    }
+    _fnUpdateTitle();
+    return true;
+}
+
+// --- saving --------------------------------------------------------------------------------------
+
+int CMovikApp::fnSaveProject(bool bForBuild) {
+    if (!m_pProject)
+        return -1;
+    const HRESULT hr = m_pProject->fnGetFolder().isEmpty() ? fnSaveProjectAs() : m_pProject->fnSaveToFile(bForBuild);
+    if (hr == E_ABORT)
+        return 2;
+    if (fnSucceeded(hr) && !fnRunning() && !bForBuild)
+        m_pProject->fnSetModified(false);
+    _fnUpdateTitle();
+    return fnSucceeded(hr) ? 0 : -1;
+}
+
+HRESULT CMovikApp::fnSaveProjectAs() {
+    QFileDialog dlg(m_pFrame.get(), QStringLiteral("Save File"), fnGetDefaultFolder());
+    dlg.setObjectName(QStringLiteral("saveFileDialog"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QStringLiteral("qpf"));
+    dlg.setNameFilter(QStringLiteral("*.qpf (*.qpf)"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return E_ABORT;
+    QString folder, fileName;
+    if (!m_pProject || !fnSplitPath(dlg.selectedFiles().first(), folder, fileName))
+        return S_OK;
+    m_pProject->fnSetFileName(fileName);
+    m_pProject->fnSetFolder(folder);
+    CProfile profile;
+    profile.setValue(kRecentPath, folder);
+    profile.setValue(kRecentName, fileName);
+    profile.setValue(kRecentLastIsOk, QStringLiteral("YES"));
+    return m_pProject->fnSaveToFile(false);
+}
+
+void CMovikApp::OnFileSave() {
+    fnSaveProject(false);
+}
+
+void CMovikApp::OnFileSaveAs() {
+    if (!m_pProject)
+        return;
+    if (fnSaveProjectAs() == S_OK && !fnRunning())
+        m_pProject->fnSetModified(false);
+    _fnUpdateTitle();
+}
+
+// --- closing -------------------------------------------------------------------------------------
+
+void CMovikApp::fnOnCloseProject() {
+    if (!m_pProject || !_fnAskSaveCurrent(true))
+        return;
+    _fnDeleteProject();
+    _fnUpdateTitle();
+    fnGetProjectUi()->fnRebuildProjectTree();
+}
+
+// --- crash recovery ------------------------------------------------------------------------------
+
+bool CMovikApp::fnRecoverAutoSave() {
+    const QString path = COption::stFnGetAutoSaveFilePath();
+    if (path.isEmpty())
+        return false;
+    const auto answer = QMessageBox::question(m_pFrame.get(), QStringLiteral("Movik"), fnLoadString(169),
+                                              QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+        QFile::remove(path);
+        CProfile().remove(QStringLiteral("Option/AutoSaveFilePath"));
+        return false;
+    }
+    QString folder, fileName;
+    fnSplitPath(path, folder, fileName);
+    fileName.remove(QLatin1Char('~'));
+    _fnDeleteProject();
+    QString error;
+    m_bPasswordRefused = false;
+    if (!_fnLoadInto(path, folder, fileName, error)) {
+        if (!m_bPasswordRefused)
+            fnMessageBox(error);
+        _fnUpdateTitle();
+        return false;
+    }
+    // The autosave stays until the recovered project is saved or closed: until then it is the
+    // only copy of the recovered edits, and a second crash must not lose them.
+    m_pProject->fnAdoptAutoSaveFile(path);
+    if (!fnRunning()) {
+        m_pProject->fnSetModified(true);
+        m_pProject->fnSetNeedCompile(true);
+    }
+    _fnUpdateTitle();
+    return true;
+}
+
+// --- about and help ------------------------------------------------------------------------------
+
+void CMovikApp::OnAppAbout() {
+    QDialog dlg(m_pFrame.get());
+    dlg.setObjectName(QStringLiteral("aboutDialog"));
+    dlg.setWindowTitle(QStringLiteral("About Movik"));
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* product = new QLabel(QStringLiteral("Movik"), &dlg);
+    product->setFont(QFont(QStringLiteral("Times New Roman"), 8));
+    layout->addWidget(product);
+    QString version;
+    fnGetProgramVersionText(version);
+    auto* versionLabel = new QLabel(QStringLiteral("Version:%1").arg(version), &dlg);
+    versionLabel->setObjectName(QStringLiteral("version"));
+    layout->addWidget(versionLabel);
+    auto* dateLabel = new QLabel(QStringLiteral("Release Date:%1").arg(fnBuildDate()), &dlg);
+    dateLabel->setObjectName(QStringLiteral("releaseDate"));
+    layout->addWidget(dateLabel);
+    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">Movik Download!</a>").arg(QLatin1String(kDownloadUrl)), &dlg);
+    link->setToolTip(QStringLiteral("Quorvel Site"));
+    link->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(link, &QLabel::linkActivated, &dlg, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
+    layout->addWidget(link);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dlg);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    layout->addWidget(ok);
+    dlg.exec();
+}
+
+QString CMovikApp::fnGetHelpPdfName() {
+    QString name;
+    switch (CLangMgr::stFnGetInstance().fnGetLang()) {
+    case CLangMgr::LANG_CHS:
+        name = QStringLiteral("CHS_Version.pdf");
+        break;
+    case CLangMgr::LANG_ENG:
+        name = QStringLiteral("ENG_Version.pdf");
+        break;
+    default:
+        name = QStringLiteral("CHT_Version.pdf");
+        break;
+    }
+    const QString path = fnGetAppFilePath(name);
+    return QFileInfo(path).isFile() ? path : fnGetAppFilePath(QStringLiteral("CHT_Version.pdf"));
+}
+
+void CMovikApp::fnOnOpenHelpPdf() {
+    const QString path = fnGetHelpPdfName();
+    if (QFileInfo(path).isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// --- messages for the core -----------------------------------------------------------------------
+
+void CMovikApp::fnMessageBox(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"), text, QMessageBox::Ok, m_pFrame.get());
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.exec();
+}
+
+bool CMovikApp::fnAskYesNo(const QString& text, bool bDefault) {
+    return QMessageBox::question(m_pFrame.get(), QStringLiteral("Movik"), text, QMessageBox::Yes | QMessageBox::No,
+                                 bDefault ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool CMovikApp::fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) {
+    path = QFileDialog::getExistingDirectory(m_pFrame.get(), title, startFolder);
+    return !path.isEmpty();
+}
+
+bool CMovikApp::fnAskProjectPassword(const CProject& project, int retryLimit) {
+    CDlgPrjPwdInput dlg(project.fnGetPassword(), retryLimit, m_pFrame.get());
+    dlg.setObjectName(QStringLiteral("projectPasswordDialog"));
+    const bool bOk = dlg.exec() == QDialog::Accepted;
+    m_bPasswordRefused = !bOk;
+    return bOk;
+}
+
+// --- keys before any window ----------------------------------------------------------------------
+
+bool CMovikApp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !m_pFrame)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!(key->modifiers() & Qt::AltModifier))
+        return false;
+    // A key travels from the focus widget up to its window; act at its first stop only.
+    QWidget* first = QApplication::focusWidget();
+    if (!first)
+        first = QApplication::activeWindow();
+    if (watched != first)
+        return false;
+    return _fnAltKey(key->key());
+}
+
+bool CMovikApp::_fnAltKey(int key) {
+    QMdiArea* area = m_pFrame->fnGetMdiArea();
+    const QList<QMdiSubWindow*> tabs = area->subWindowList(QMdiArea::CreationOrder);
+    auto focusActive = [area] {
+        if (QMdiSubWindow* w = area->activeSubWindow(); w && w->widget())
+            w->widget()->setFocus();
+    };
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_pFrame->fnToggleFullScreen();
+        return false;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        if (tabs.isEmpty())
+            return false;
+        const int at = tabs.indexOf(area->activeSubWindow());
+        const int to = at + (key == Qt::Key_Left ? -1 : 1);
+        if (at >= 0 && to >= 0 && to < tabs.size())
+            area->setActiveSubWindow(tabs[to]);
+        focusActive();
+        return true;
+    }
+    case Qt::Key_Delete:
+        if (QMdiSubWindow* w = area->activeSubWindow()) {
+            w->close();
+            return true;
+        }
+        return false;
+    default:
+        // Alt+Up and Alt+Down change the ladder editor's detail rows; other windows ignore them.
+        return false;
+    }
+}

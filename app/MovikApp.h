@@ -1,0 +1,119 @@
+#pragma once
+
+#include "app/DocTemplate.h"
+#include "app/core/BackDoor.h"
+#include "device/Project.h"
+#include "foundation/HResult.h"
+#include "foundation/KeyValue.h"
+#include "foundation/UiServices.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class CMainFrame;
+class CBackDoorKeys;
+class QAction;
+class QMenu;
+
+// The application object of the editor: start-up, the document templates, the project commands
+// (new, open, save, save as, close, the recently used list, crash recovery), the keys that act
+// before any window sees them, the about box and the help file. It is also the user-interface
+// side of the core's messages and of the project's password prompt.
+class CMovikApp : public QObject, public IUiServices, public IProjectUi {
+    Q_OBJECT
+public:
+    // Profile section "Recent" and the recently used list.
+    static constexpr int kRecentCount = 10;
+    static constexpr int ID_FILE_MRU_FILE1 = 57616;
+
+    struct stStartOptions {
+        bool bSplash = true;   // the logo for its 750 ms
+        bool bShow = true;     // the main window shown (maximised)
+    };
+
+    CMovikApp();
+    ~CMovikApp() override;
+    CMovikApp(const CMovikApp&) = delete;
+    CMovikApp& operator=(const CMovikApp&) = delete;
+
+    // The one application object while it exists.
+    static CMovikApp* stFnGetInstance();
+
+    // Start-up; the arguments without the program's name. False when the program cannot run.
+    bool InitInstance(const QStringList& arguments, const stStartOptions& options);
+    bool InitInstance(const QStringList& arguments) { return InitInstance(arguments, stStartOptions()); }
+    CMainFrame* fnGetMainFrame() const { return m_pFrame.get(); }
+    bool fnIsBatchMode() const { return m_bBatchMode; }
+
+    // --- document templates ----------------------------------------------------------------------
+    CDocTemplate* fnGetDocTemplate(int type) const;
+    // The template of a POU's editor by its language (2 ladder, 6 MSM, 4 Structured Text).
+    CDocTemplate* fnGetPouDocTemplate(int lang) const;
+
+    // --- project commands -------------------------------------------------------------------------
+    CProject* fnGetProject() const { return m_pProject.get(); }
+    bool fnOpenProject(const QString& folder, const QString& fileName, bool bShowMessages);
+    // 0 saved, 2 cancelled by the user, -1 no project or failure.
+    int fnSaveProject(bool bForBuild);
+    // S_OK saved (or nothing to save), E_ABORT cancelled, else the save's failure.
+    HRESULT fnSaveProjectAs();
+    bool fnRecoverAutoSave();
+    void fnCloseProjectAndLibraries();
+    bool OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void fnOnCloseProject();
+    // Entry n (0 to 9) of the recently used list.
+    void OnOpenRecentFile(int n);
+    QStringList fnGetRecentFiles() const;
+    QString fnGetDefaultFolder() const;
+
+    // --- about, help, keys --------------------------------------------------------------------------
+    void OnAppAbout();
+    void fnOnOpenHelpPdf();
+    static QString fnGetHelpPdfName();
+    CBackDoor& fnGetBackDoor() { return m_backDoor; }
+
+    // --- IUiServices, IProjectUi ------------------------------------------------------------------
+    void fnMessageBox(const QString& text) override;
+    bool fnAskYesNo(const QString& text, bool bDefault) override;
+    bool fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) override;
+    bool fnAskProjectPassword(const CProject& project, int retryLimit) override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _fnRegisterTemplates();
+    void _fnBuildMenus();
+    void _fnUpdateRecentMenu();
+    void _fnUpdateCommands();
+    void _fnUpdateTitle();
+    void _fnAddRecentFile(const QString& path);
+    void _fnRemoveRecentFile(const QString& path);
+    // The save question; false when the command is to end (Cancel, or a save that failed).
+    bool _fnAskSaveCurrent(bool bStopOnFailedSave);
+    void _fnDeleteProject();
+    // Loads a project file into a new current project; the container text on failure.
+    bool _fnLoadInto(const QString& path, const QString& folder, const QString& fileName, QString& error);
+    void _fnOpenFirstPou();
+    void _fnRunCommandLine(const QStringList& arguments);
+    bool _fnAltKey(int key);
+
+    CKeyValue<int, std::shared_ptr<CDocTemplate>> m_docTemplates;
+    std::unique_ptr<CProject> m_pProject;
+    std::unique_ptr<CMainFrame> m_pFrame;
+    CBackDoor m_backDoor;
+    std::unique_ptr<CBackDoorKeys> m_pBackDoorKeys;
+    QMenu* m_pRecentMenu = nullptr;
+    QList<QAction*> m_projectActions;
+    bool m_bBatchMode = false;
+    bool m_bPasswordRefused = false;
+    IUiServices* m_pPrevUi = nullptr;
+    IProjectUi* m_pPrevProjectUi = nullptr;
+};
+
+// Splits a path at its last separator into folder and file name; false when it has none.
+bool fnSplitPath(const QString& path, QString& folder, QString& fileName);

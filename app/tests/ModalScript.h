@@ -1,0 +1,91 @@
+#pragma once
+
+// Answers the modal dialogs a command opens, one step per dialog in the order they appear, with
+// real clicks and key presses. A step sees the dialog as it is shown.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+class CModalScript : public QObject {
+public:
+    using Step = std::function<void(QWidget*)>;
+
+    CModalScript() {
+        connect(&m_timer, &QTimer::timeout, this, &CModalScript::_fnTick);
+        m_timer.start(5);
+    }
+    CModalScript& fnThen(Step step) {
+        m_steps.push_back(std::move(step));
+        return *this;
+    }
+    int fnPending() const { return static_cast<int>(m_steps.size()); }
+    // The texts of the message boxes answered so far.
+    QStringList m_messages;
+    // Dialogs that no step was waiting for (each one was closed).
+    QStringList m_unexpected;
+
+    // A message box: remember its text and click the button.
+    CModalScript& fnAnswer(QMessageBox::StandardButton button) {
+        return fnThen([this, button](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box)
+                return;
+            m_messages << box->text();
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        });
+    }
+    // A file dialog: choose the path.
+    CModalScript& fnChooseFile(const QString& path) {
+        return fnThen([path](QWidget* w) {
+            if (auto* dlg = qobject_cast<QFileDialog*>(w)) {
+                dlg->selectFile(path);
+                QMetaObject::invokeMethod(dlg, "accept");
+            }
+        });
+    }
+    // A dialog with an OK button: optionally fill its line edit named `edit`, then click OK.
+    CModalScript& fnClickOk(const QString& editName = QString(), const QString& text = QString()) {
+        return fnThen([editName, text](QWidget* w) {
+            if (!editName.isEmpty())
+                if (auto* edit = w->findChild<QLineEdit*>(editName)) {
+                    edit->clear();
+                    QTest::keyClicks(edit, text);
+                }
+            if (auto* box = w->findChild<QDialogButtonBox*>())
+                QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+    }
+
+private:
+    void _fnTick() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w == m_pLast || !w->isVisible())
+            return;
+        m_pLast = w;
+        if (m_steps.empty()) {
+            // Nothing expected it: note it and close it so the test cannot hang.
+            auto* box = qobject_cast<QMessageBox*>(w);
+            m_unexpected << (box ? box->text() : w->windowTitle());
+            QTimer::singleShot(0, w, &QWidget::close);
+            return;
+        }
+        Step step = std::move(m_steps.front());
+        m_steps.pop_front();
+        step(w);
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_pLast;
+    std::deque<Step> m_steps;
+};

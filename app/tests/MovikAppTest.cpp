@@ -1,0 +1,588 @@
+#include "app/BaseDoc.h"
+#include "app/DlgPrjPwd.h"
+#include "app/MainFrame.h"
+#include "app/MovikApp.h"
+#include "app/RestoreDoc.h"
+#include "app/core/LangMgr.h"
+#include "app/core/Option.h"
+#include "build/BatchBuild.h"
+#include "build/TaskMgr.h"
+#include "build/tests/ProjectSample.h"
+#include "device/DeviceBase.h"
+#include "foundation/CoreContext.h"
+#include "foundation/FileContainer.h"
+#include "foundation/PasswordHash.h"
+#include "foundation/Profile.h"
+#include "foundation/SafeFile.h"
+#include "foundation/Storage.h"
+#include "foundation/UtilFunc.h"
+
+#include "ModalScript.h"
+#include "TestApp.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QProcess>
+#include <QSettings>
+#include <QSplitter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Movik-");
+
+// Pictures of the results, for a person to look at, in the build folder.
+void fnSaveShot(QWidget* w, const QString& name) {
+    const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/app");
+    QDir().mkpath(folder);
+    w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QString fnProfileValue(const QString& key) {
+    return CProfile().value(key).toString();
+}
+
+class MovikApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnTestApp();
+        ASSERT_TRUE(m_profile.isValid());
+        ASSERT_TRUE(m_files.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_profile.path());
+        fnResetCoreContext();
+        COption::stFnReset();
+    }
+    void TearDown() override {
+        m_app.reset();
+        fnResetCoreContext();
+    }
+
+    CMovikApp& fnStart(const QStringList& args = {}) {
+        m_app.reset();
+        m_app = std::make_unique<CMovikApp>();
+        EXPECT_TRUE(m_app->InitInstance(args, {false, true}));
+        return *m_app;
+    }
+    CMainFrame& fnFrame() { return *m_app->fnGetMainFrame(); }
+    QAction* fnAction(const char* name) { return fnFrame().findChild<QAction*>(QLatin1String(name)); }
+    QString fnPath(const QString& name) const { return m_files.filePath(name); }
+    QString fnCaptionOf(const QString& path) const { return kCaption + QStringLiteral("(%1)").arg(path); }
+
+    // A project file on disk made by the commands themselves: new, then save as.
+    QString fnMakeProjectFile(const QString& name) {
+        CModalScript script;
+        script.fnClickOk().fnChooseFile(fnPath(name));
+        EXPECT_TRUE(m_app->OnFileNew());
+        m_app->OnFileSaveAs();
+        EXPECT_EQ(script.fnPending(), 0);
+        EXPECT_TRUE(QFileInfo(fnPath(name)).isFile());
+        return fnPath(name);
+    }
+    // Same, with a password and a retry limit.
+    QString fnMakeProtectedFile(const QString& name, const QString& password, int limit) {
+        CModalScript script;
+        script.fnClickOk();
+        EXPECT_TRUE(m_app->OnFileNew());
+        m_app->fnGetProject()->fnSetPassword(password);
+        m_app->fnGetProject()->fnSetPasswordRetryLimit(limit);
+        script.fnChooseFile(fnPath(name));
+        m_app->OnFileSaveAs();
+        return fnPath(name);
+    }
+
+    QTemporaryDir m_profile;
+    QTemporaryDir m_files;
+    std::unique_ptr<CMovikApp> m_app;
+};
+
+} // namespace
+
+// --- the project commands ---------------------------------------------------------------------
+
+TEST_F(MovikApp, NewSaveAsCloseAndReopenFromTheRecentList) {
+    fnStart();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fnFrame()));
+    EXPECT_EQ(fnFrame().windowTitle(), kCaption);
+    EXPECT_FALSE(fnAction("fileSaveAs")->isEnabled());
+    EXPECT_FALSE(fnAction("fileClose")->isEnabled());
+
+    // New: the project dialog proposes "Project1"; the project gets its first ladder POU in task 4.
+    CModalScript script;
+    QString proposed;
+    script.fnThen([&](QWidget* w) {
+        proposed = w->findChild<QLineEdit*>(QStringLiteral("projectName"))->text();
+        QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    fnAction("fileNew")->trigger();
+    EXPECT_EQ(proposed, QStringLiteral("Project1"));
+    CProject* pProject = m_app->fnGetProject();
+    ASSERT_NE(pProject, nullptr);
+    EXPECT_TRUE(pProject->fnIsModified());
+    EXPECT_TRUE(pProject->fnNeedsCompile());
+    EXPECT_EQ(fnFrame().windowTitle(), kCaption + QStringLiteral("(untitled)"));
+    auto* pTaskMgr = static_cast<CTaskMgrBase*>(pProject->fnGetCurDevice()->fnGetTaskMgr());
+    CPOU_BASE* pPou = pTaskMgr->fnFindPouByName(QStringLiteral("BK_PLC_1"));
+    ASSERT_NE(pPou, nullptr);
+    EXPECT_EQ(pPou->fnGetKind(), CPOU_BASE::KIND_TASK0 + 4);
+    EXPECT_EQ(pPou->fnGetLang(), CPOU_BASE::LANG_LD);
+    // Its editor is not in this program yet: nothing opens and the output list says so.
+    EXPECT_TRUE(fnFrame().fnGetMdiArea()->subWindowList().isEmpty());
+    const COutputList* out = fnFrame().fnGetOutputList();
+    ASSERT_GT(out->fnGetCount(), 0);
+    EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), QStringLiteral("The ladder editor is not available in this version."));
+    EXPECT_TRUE(fnAction("fileSaveAs")->isEnabled());
+
+    // Save on a project never saved asks for the name; cancelling keeps it modified.
+    script.fnThen([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(m_app->fnSaveProject(false), 2);
+    EXPECT_TRUE(pProject->fnIsModified());
+
+    // Save As: the file, the caption, "Recent"; the new name is not a recently used entry.
+    const QString path = fnPath(QStringLiteral("Line1.qpf"));
+    script.fnChooseFile(fnPath(QStringLiteral("Line1")));
+    fnAction("fileSaveAs")->trigger();
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_FALSE(pProject->fnIsModified());
+    EXPECT_EQ(fnFrame().windowTitle(), fnCaptionOf(path));
+    EXPECT_EQ(fnProfileValue(QStringLiteral("Recent/ProjectPath")), m_files.path());
+    EXPECT_EQ(fnProfileValue(QStringLiteral("Recent/ProjectName")), QStringLiteral("Line1.qpf"));
+    EXPECT_EQ(fnProfileValue(QStringLiteral("Recent/LastIsOK")), QStringLiteral("YES"));
+    EXPECT_TRUE(m_app->fnGetRecentFiles().isEmpty());
+    fnSaveShot(&fnFrame(), QStringLiteral("saved-project"));
+
+    // Close with changes: Cancel keeps the project, No closes it without saving.
+    pProject->fnSetModified(true);
+    script.fnAnswer(QMessageBox::Cancel);
+    fnAction("fileClose")->trigger();
+    EXPECT_EQ(m_app->fnGetProject(), pProject);
+    script.fnAnswer(QMessageBox::No);
+    fnAction("fileClose")->trigger();
+    EXPECT_EQ(m_app->fnGetProject(), nullptr);
+    EXPECT_EQ(script.m_messages, QStringList({QStringLiteral("Save Current Project?"), QStringLiteral("Save Current Project?")}));
+    EXPECT_EQ(fnFrame().windowTitle(), kCaption);
+
+    // Open through the dialog puts it on the recently used list; closing and picking the entry
+    // from the menu opens it again.
+    script.fnChooseFile(path);
+    fnAction("fileOpen")->trigger();
+    ASSERT_NE(m_app->fnGetProject(), nullptr);
+    EXPECT_FALSE(m_app->fnGetProject()->fnIsModified());
+    EXPECT_EQ(m_app->fnGetRecentFiles(), QStringList{path});
+    fnAction("fileClose")->trigger();
+    ASSERT_EQ(m_app->fnGetProject(), nullptr);
+    auto* recent = fnFrame().findChild<QMenu*>(QStringLiteral("recentMenu"));
+    ASSERT_EQ(recent->actions().size(), 1);
+    EXPECT_EQ(recent->actions()[0]->data().toInt(), CMovikApp::ID_FILE_MRU_FILE1);
+    recent->actions()[0]->trigger();
+    ASSERT_NE(m_app->fnGetProject(), nullptr);
+    EXPECT_EQ(m_app->fnGetProject()->fnGetName(), QStringLiteral("Project1"));
+    EXPECT_NE(m_app->fnGetProject()->fnGetCurDevice()->fnGetTaskMgr(), nullptr);
+    EXPECT_EQ(fnFrame().windowTitle(), fnCaptionOf(path));
+    EXPECT_EQ(fnProfileValue(QStringLiteral("Recent/ProjectName")), QStringLiteral("Line1.qpf"));
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    fnSaveShot(&fnFrame(), QStringLiteral("reopened-from-recent"));
+}
+
+TEST_F(MovikApp, RecentListKeepsTenNewestFirstAndDropsAnEntryThatFailsToOpen) {
+    fnStart();
+    QStringList paths;
+    for (int i = 0; i < 11; ++i)
+        paths << fnMakeProjectFile(QStringLiteral("P%1.qpf").arg(i));
+    for (const QString& p : paths) {
+        QString folder, name;
+        ASSERT_TRUE(fnSplitPath(p, folder, name));
+        ASSERT_TRUE(m_app->fnOpenProject(folder, name, true));
+    }
+    QStringList expected;
+    for (int i = 10; i >= 1; --i)
+        expected << paths[i];
+    EXPECT_EQ(m_app->fnGetRecentFiles(), expected);
+
+    // The newest entry's file disappears: the open fails, says why, and the entry goes.
+    QFile::remove(paths[10]);
+    CModalScript script;
+    script.fnAnswer(QMessageBox::Ok);
+    m_app->OnOpenRecentFile(0);
+    EXPECT_EQ(m_app->fnGetProject(), nullptr);
+    EXPECT_EQ(script.m_messages.size(), 1);
+    EXPECT_EQ(m_app->fnGetRecentFiles(), expected.mid(1));
+    // "Recent" already names the failed file.
+    EXPECT_EQ(fnProfileValue(QStringLiteral("Recent/ProjectName")), QStringLiteral("P10.qpf"));
+}
+
+TEST_F(MovikApp, AnotherKindOfFileIsNotAProject) {
+    fnStart();
+    CStoragePtr root = CStorage::fnCreateRoot();
+    QByteArray compound, image;
+    ASSERT_TRUE(fnSucceeded(root->fnSaveToMemory(compound)));
+    // A download image (block in front) and a library (block behind, another kind).
+    ASSERT_EQ(fnEncodeContainer(FK_IMAGE, compound, image), CR_OK);
+    ASSERT_EQ(fnWriteFileSafely(fnPath(QStringLiteral("Axis.zq2")), image), S_OK);
+    QByteArray library;
+    ASSERT_EQ(fnEncodeContainer(FK_API_LIBRARY, compound, library), CR_OK);
+    ASSERT_EQ(fnWriteFileSafely(fnPath(QStringLiteral("Lib.qpf")), library), S_OK);
+    for (const QString& name : {QStringLiteral("Axis.zq2"), QStringLiteral("Lib.qpf")}) {
+        CModalScript script;
+        script.fnAnswer(QMessageBox::Ok);
+        EXPECT_FALSE(m_app->fnOpenProject(m_files.path(), name, true));
+        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Can't support the project file!")}) << name.toStdString();
+        EXPECT_EQ(m_app->fnGetProject(), nullptr);
+        EXPECT_EQ(fnFrame().windowTitle(), kCaption);
+    }
+}
+
+// --- start-up -----------------------------------------------------------------------------------
+
+TEST_F(MovikApp, CommandLineProjectPathOpensIt) {
+    fnStart();
+    const QString path = fnMakeProjectFile(QStringLiteral("Cmd.QPF"));
+    fnStart({path});
+    ASSERT_NE(m_app->fnGetProject(), nullptr);
+    EXPECT_EQ(m_app->fnGetProject()->fnGetFileName(), QStringLiteral("Cmd.QPF"));
+    EXPECT_EQ(fnFrame().windowTitle(), fnCaptionOf(path));
+}
+
+TEST_F(MovikApp, StartReopensTheLastProjectUnlessItsLastOpenDidNotFinish) {
+    fnStart();
+    // A fresh profile: no project.
+    EXPECT_EQ(m_app->fnGetProject(), nullptr);
+    const QString path = fnMakeProjectFile(QStringLiteral("Last.qpf"));
+    m_app.reset();
+
+    fnStart();
+    ASSERT_NE(m_app->fnGetProject(), nullptr);
+    EXPECT_EQ(fnFrame().windowTitle(), fnCaptionOf(path));
+    EXPECT_EQ(fnProfileValue(QStringLiteral("Recent/LastIsOK")), QStringLiteral("YES"));
+    m_app.reset();
+
+    CProfile().setValue(QStringLiteral("Recent/LastIsOK"), QStringLiteral("NO"));
+    fnStart();
+    EXPECT_EQ(m_app->fnGetProject(), nullptr);
+    EXPECT_EQ(fnFrame().windowTitle(), kCaption);
+    EXPECT_EQ(fnProfileValue(QStringLiteral("Recent/LastIsOK")), QStringLiteral("NO"));
+}
+
+namespace {
+class CFakeBatch : public IBatchBuild {
+public:
+    explicit CFakeBatch(int found) : m_nFound(found) {}
+    int fnScanFolder(const QString& folder) override {
+        m_folders << folder;
+        return m_nFound;
+    }
+    void fnBuildAll() override { m_steps << QStringLiteral("build"); }
+    void fnWriteReport() override { m_steps << QStringLiteral("report"); }
+    int m_nFound;
+    QStringList m_folders, m_steps;
+};
+} // namespace
+
+TEST_F(MovikApp, FolderArgumentGoesToTheBatchBuild) {
+    CFakeBatch batch(2);
+    fnStart();
+    fnSetBatchBuild(&batch);
+    const QString folder = m_files.path();
+    fnStart({folder, QStringLiteral("second")});
+    EXPECT_EQ(batch.m_folders, QStringList{folder});
+    EXPECT_TRUE(m_app->fnIsBatchMode());
+    EXPECT_TRUE(fnFrame().isMinimized());
+    EXPECT_EQ(batch.m_steps, QStringList({QStringLiteral("build"), QStringLiteral("report")}));
+    // The window closes by itself through the normal path.
+    QPointer<CMainFrame> frame = &fnFrame();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }));
+    fnSetBatchBuild(nullptr);
+}
+
+TEST_F(MovikApp, ArgumentsWithoutProjectsStartNormally) {
+    // A bare file name has no folder: it is a folder for the batch build, which finds nothing.
+    CFakeBatch batch(0);
+    fnStart();
+    fnSetBatchBuild(&batch);
+    fnStart({QStringLiteral("Bare.qpf")});
+    EXPECT_EQ(batch.m_folders, QStringList{QStringLiteral("Bare.qpf")});
+    EXPECT_FALSE(m_app->fnIsBatchMode());
+    EXPECT_TRUE(batch.m_steps.isEmpty());
+    EXPECT_TRUE(fnFrame().isVisible());
+    fnSetBatchBuild(nullptr);
+
+    // The built-in batch build says that it is not there.
+    fnStart({m_files.path()});
+    EXPECT_FALSE(m_app->fnIsBatchMode());
+    const COutputList* out = fnFrame().fnGetOutputList();
+    ASSERT_GT(out->fnGetCount(), 0);
+    EXPECT_TRUE(out->fnGetLine(0).contains(QStringLiteral("not available")));
+}
+
+// --- passwords ------------------------------------------------------------------------------------
+
+TEST_F(MovikApp, ProtectedProjectAsksAndRefusesAfterTheLimit) {
+    fnStart();
+    const QString path = fnMakeProtectedFile(QStringLiteral("Locked.qpf"), QStringLiteral("s3cret"), 3);
+    m_app->fnOnCloseProject();
+    ASSERT_EQ(m_app->fnGetProject(), nullptr);
+
+    QStringList statuses;
+    bool bStillOpen = true;
+    CModalScript script;
+    script.fnThen([&](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>(QStringLiteral("password"));
+        auto* status = w->findChild<QLabel*>(QStringLiteral("status"));
+        statuses << status->text();
+        for (int i = 0; i < 3; ++i) {
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("wrong%1").arg(i));
+            QTest::keyClick(edit, Qt::Key_Return);
+            statuses << status->text();
+        }
+        bStillOpen = w->isVisible();
+    });
+    EXPECT_FALSE(m_app->fnOpenProject(m_files.path(), QStringLiteral("Locked.qpf"), true));
+    EXPECT_EQ(statuses, QStringList({QString(), QStringLiteral("Retry:1/3"), QStringLiteral("Retry:2/3"),
+                                     QStringLiteral("Retry:3/3")}));
+    EXPECT_FALSE(bStillOpen);
+    EXPECT_EQ(m_app->fnGetProject(), nullptr);
+    // The refusal was the dialog's own answer; no second message follows.
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+
+    script.fnClickOk(QStringLiteral("password"), QStringLiteral("s3cret"));
+    EXPECT_TRUE(m_app->fnOpenProject(m_files.path(), QStringLiteral("Locked.qpf"), true));
+    ASSERT_NE(m_app->fnGetProject(), nullptr);
+    EXPECT_EQ(fnFrame().windowTitle(), fnCaptionOf(path));
+}
+
+TEST(ProjectPasswordDialogs, EntryWithoutLimitCountsOn) {
+    fnTestApp();
+    CDlgPrjPwdInput dlg(QStringLiteral("abcd"), 0);
+    dlg.show();
+    auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("password"));
+    for (int i = 1; i <= 5; ++i) {
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("status"))->text(), QStringLiteral("Retry:%1").arg(i));
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(edit->selectedText(), edit->text());
+    }
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("abcd"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST(ProjectPasswordDialogs, OldPasswordMustMatchExactly) {
+    fnTestApp();
+    CDlgPrjPWD_OLD dlg(fnPasswordField(QStringLiteral("Abcd")));
+    dlg.show();
+    auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("password"));
+    CModalScript script;
+    script.fnAnswer(QMessageBox::Ok);
+    QTest::keyClicks(edit, QStringLiteral("abcd"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(script.m_messages, QStringList{fnLoadString(243)});
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_TRUE(dlg.isVisible());
+    QTest::keyClicks(edit, QStringLiteral("Abcd"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST_F(MovikApp, PasswordSettingRulesForLengthAndLimit) {
+    fnStart();
+    CModalScript script;
+    script.fnClickOk();
+    ASSERT_TRUE(m_app->OnFileNew());
+    CProject* p = m_app->fnGetProject();
+    struct Case {
+        const char* password;
+        const char* confirm;
+        int message; // the string id of the refusal; 0: accepted
+    };
+    const Case cases[] = {
+        {"abc", "abc", 59393},
+        {"abcdefghijklmnopq", "abcdefghijklmnopq", 59393},
+        {"abcd", "abce", 243},
+        {"abcd", "abcd", 0},
+        {"abcdefghijklmnop", "abcdefghijklmnop", 0},
+        {"", "", 0},
+    };
+    for (const Case& c : cases) {
+        p->fnSetModified(false);
+        CDlgPrjPwdSetting dlg(p);
+        dlg.show();
+        auto* pw = dlg.findChild<QLineEdit*>(QStringLiteral("password"));
+        auto* cf = dlg.findChild<QLineEdit*>(QStringLiteral("confirm"));
+        pw->clear();
+        cf->clear();
+        QTest::keyClicks(pw, QString::fromUtf8(c.password));
+        QTest::keyClicks(cf, QString::fromUtf8(c.confirm));
+        if (c.message)
+            script.fnAnswer(QMessageBox::Ok);
+        QTest::mouseClick(dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        if (c.message) {
+            EXPECT_EQ(script.m_messages.last(), fnLoadString(c.message)) << c.password;
+            EXPECT_TRUE(dlg.isVisible()) << c.password;
+            EXPECT_FALSE(p->fnIsModified());
+        } else {
+            EXPECT_EQ(dlg.result(), QDialog::Accepted) << c.password;
+            EXPECT_TRUE(p->fnCheckPassword(QString::fromUtf8(c.password)));
+            EXPECT_EQ(p->fnGetPassword().isEmpty(), !*c.password);
+            EXPECT_TRUE(p->fnIsModified());
+        }
+    }
+
+    // The limit: ticking the box offers "3"; unticked means unlimited. An untouched password
+    // stays as it was.
+    p->fnSetPassword(QStringLiteral("keep1"));
+    p->fnSetPasswordRetryLimit(0);
+    CDlgPrjPwdSetting dlg(p);
+    dlg.show();
+    auto* limit = dlg.findChild<QCheckBox*>(QStringLiteral("limit"));
+    auto* count = dlg.findChild<QComboBox*>(QStringLiteral("limitCount"));
+    EXPECT_FALSE(count->isVisible());
+    QTest::mouseClick(limit, Qt::LeftButton, {}, QPoint(5, limit->height() / 2));
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_EQ(count->currentText(), QStringLiteral("3"));
+    QTest::mouseClick(dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(p->fnGetPasswordRetryLimit(), 3);
+    EXPECT_TRUE(p->fnCheckPassword(QStringLiteral("keep1")));
+
+    // While the drive program runs the change is stored without marking the project.
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
+    p->fnSetModified(false);
+    CDlgPrjPwdSetting running(p);
+    running.show();
+    QTest::mouseClick(running.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(running.result(), QDialog::Accepted);
+    EXPECT_FALSE(p->fnIsModified());
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
+}
+
+// --- templates, windows and keys --------------------------------------------------------------------
+
+TEST_F(MovikApp, TemplatesByKindAndLanguage) {
+    fnStart();
+    const int registered[] = {2, 3, 4, 5, 6, 7, 8, 10};
+    for (int type : registered) {
+        ASSERT_NE(m_app->fnGetDocTemplate(type), nullptr) << type;
+        EXPECT_EQ(m_app->fnGetDocTemplate(type)->fnGetType(), type);
+    }
+    for (int type : {0, 1, 9, 11})
+        EXPECT_EQ(m_app->fnGetDocTemplate(type), nullptr) << type;
+    EXPECT_EQ(m_app->fnGetPouDocTemplate(CPOU_BASE::LANG_LD), m_app->fnGetDocTemplate(DOC_POU_LD));
+    EXPECT_EQ(m_app->fnGetPouDocTemplate(CPOU_BASE::LANG_MSM), m_app->fnGetDocTemplate(DOC_POU_IL));
+    EXPECT_EQ(m_app->fnGetPouDocTemplate(CPOU_BASE::LANG_ST), m_app->fnGetDocTemplate(DOC_POU_ST));
+    EXPECT_EQ(m_app->fnGetPouDocTemplate(3), nullptr);
+    EXPECT_EQ(m_app->fnGetDocTemplate(DOC_GVAR)->fnOpenDocument(fnFrame().fnGetMdiArea(), nullptr), nullptr);
+}
+
+TEST_F(MovikApp, RestoreFormsTabsAndAltKeys) {
+    fnStart();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fnFrame()));
+    QMdiArea* area = fnFrame().fnGetMdiArea();
+    CDocTemplate* t = m_app->fnGetDocTemplate(DOC_RESTORE);
+    QMdiSubWindow* first = t->fnOpenDocument(area, nullptr);
+    QMdiSubWindow* second = t->fnOpenDocument(area, nullptr);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(fnFrame().fnGetRestoreForm(), second);
+    auto* view = static_cast<CRestoreFrame*>(second)->fnGetView();
+    view->resize(500, 100);
+    EXPECT_EQ(view->fnGetPathField(0)->geometry(), QRect(10, 10, 360, 30));
+    EXPECT_EQ(view->fnGetOpenButton()->geometry(), QRect(370, 10, 60, 30));
+    EXPECT_EQ(view->fnGetPathField(1)->geometry(), QRect(10, 40, 360, 30));
+    fnSaveShot(&fnFrame(), QStringLiteral("restore-forms"));
+
+    EXPECT_EQ(area->activeSubWindow(), second);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &fnFrame(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(area->activeSubWindow(), first);
+    // Alt+Left on the first tab stays there.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &fnFrame(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(area->activeSubWindow(), first);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &fnFrame(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(area->activeSubWindow(), second);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &fnFrame(), Qt::Key_Delete, Qt::AltModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(fnFrame().fnGetRestoreForm(), nullptr);
+}
+
+TEST(BaseFrame, ClosesWithoutAskingAndSplitterReportsTheRelease) {
+    fnTestApp();
+    QMdiArea area;
+    auto* frame = new CBaseFrame;
+    auto* doc = new CBaseDoc(nullptr, frame);
+    doc->fnSetModifiedFlag(true);
+    area.addSubWindow(frame);
+    area.show();
+    frame->show();
+    CModalScript script;
+    QPointer<CBaseFrame> guard(frame);
+    EXPECT_TRUE(frame->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(script.m_unexpected.isEmpty());
+
+    CSplitCtrl split(Qt::Vertical);
+    split.addWidget(new QWidget);
+    split.addWidget(new QWidget);
+    split.resize(200, 200);
+    split.show();
+    int released = 0;
+    QObject::connect(&split, &CSplitCtrl::splitBarReleased, [&] { ++released; });
+    QSplitterHandle* handle = split.handle(1);
+    QTest::mousePress(handle, Qt::LeftButton);
+    QTest::mouseRelease(handle, Qt::LeftButton);
+    QTest::mouseRelease(handle, Qt::RightButton);
+    EXPECT_EQ(released, 1);
+}
+
+TEST_F(MovikApp, HelpFileFollowsTheLanguageAndFallsBackToTraditionalChinese) {
+    fnStart();
+    EXPECT_EQ(CMovikApp::fnGetHelpPdfName(), fnGetAppFilePath(QStringLiteral("CHT_Version.pdf")));
+}
+
+// The program itself: no project on a fresh profile; the next start reopens the last project
+// (a successful open puts it first on the recently used list of the profile).
+TEST_F(MovikApp, ProgramStartsEmptyThenWithTheLastProject) {
+    fnStart();
+    const QString path = fnMakeProjectFile(QStringLiteral("Run.qpf"));
+    m_app.reset();
+    const QString conf = m_profile.filePath(QStringLiteral("Quorvel Industrial Automation/Movik.conf"));
+    QFile::remove(conf);
+    auto fnRun = [&](bool bExpectProject) {
+        QProcess proc;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_profile.path());
+        proc.setProcessEnvironment(env);
+        proc.start(QStringLiteral(MOVIK_BINARY_DIR "/app/Movik"), {});
+        ASSERT_TRUE(proc.waitForStarted(10000));
+        auto fnFirstRecent = [&] { return QSettings(conf, QSettings::IniFormat).value(QStringLiteral("Recent File List/File1")).toString(); };
+        // "PATH" is the last thing start-up writes before the window: then the open is done too.
+        const QString comm = m_profile.filePath(QStringLiteral("Quorvel Industrial Automation/COMM.conf"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(comm).isFile(); }, 20000));
+        if (bExpectProject) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fnFirstRecent() == path; }, 20000));
+        }
+        EXPECT_EQ(proc.state(), QProcess::Running) << proc.readAllStandardError().constData();
+        proc.terminate();
+        proc.waitForFinished(10000);
+        if (!bExpectProject) {
+            EXPECT_TRUE(fnFirstRecent().isEmpty());
+        }
+    };
+    fnRun(false);
+    {
+        QSettings s(conf, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Recent/ProjectPath"), m_files.path());
+        s.setValue(QStringLiteral("Recent/ProjectName"), QStringLiteral("Run.qpf"));
+    }
+    fnRun(true);
+}
