@@ -2,6 +2,7 @@
 
 #include "app/DocTemplate.h"
 #include "app/core/BackDoor.h"
+#include "app/core/LangMgr.h"
 #include "device/Project.h"
 #include "foundation/HResult.h"
 #include "foundation/KeyValue.h"
@@ -81,6 +82,9 @@ public:
     void fnMessageBox(const QString& text) override;
     bool fnAskYesNo(const QString& text, bool bDefault) override;
     bool fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) override;
+    // The core asks for texts of the active language module; inside the application an
+    // unqualified fnLoadString also means this one, so it must answer from the module.
+    QString fnLoadString(int id) override { return ::fnLoadString(id); }
     bool fnAskProjectPassword(const CProject& project, int retryLimit) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 // Every test program gets a settings profile of its own below the build's test profile folder,
 // so tests that ctest runs at the same time never read or overwrite each other's settings.
-// Programs the test starts inherit the variable and so share the test's profile.
+// Programs the test starts inherit the variables and so share the test's profile; a test program
+// started by another test keeps its parent's.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@ namespace {
 struct CTestProfile {
     std::string m_dir;
     CTestProfile() {
+        if (std::getenv("MOVIK_TEST_PROFILE"))
+            return;
         const char* base = std::getenv("XDG_CONFIG_HOME");
         const std::string root = (base && *base) ? base : std::filesystem::temp_directory_path().string();
         std::error_code ec;
@@ -21,6 +24,7 @@ struct CTestProfile {
         if (::mkdtemp(templ.data())) {
             m_dir = templ;
             ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+            ::setenv("MOVIK_TEST_PROFILE", m_dir.c_str(), 1);
         }
     }
     ~CTestProfile() {
