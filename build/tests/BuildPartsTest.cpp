@@ -7,6 +7,7 @@
 #include "device/DeviceBase.h"
 #include "device/Project.h"
 #include "foundation/CoreContext.h"
+#include "foundation/tests/RecordingUi.h"
 #include "foundation/UtilFunc.h"
 #include "foundation/Storage.h"
 #include "foundation/UiServices.h"
@@ -39,20 +40,13 @@ struct stLink {
     int nLine = -1;
 };
 
-class CBuildUi : public IUiServices, public IZqMPOutput {
+class CBuildUi : public CRecordingUi, public IZqMPOutput {
 public:
-    void fnMessageBox(const QString& text) override { m_messages.append(text); }
-    bool fnAskYesNo(const QString&, bool bDefault) override { return bDefault; }
-    bool fnBrowseFolder(const QString&, const QString&, QString& path) override {
-        path.clear();
-        return false;
-    }
     void fnAddLine(const QString& text, bool) override { m_lines.push_back({text}); }
     void fnSetLastLineLink(IZqMPPou* pPou, int line) override {
         m_lines.back().pPou = pPou;
         m_lines.back().nLine = line;
     }
-    QStringList m_messages;
     std::vector<stLink> m_lines;
 };
 

@@ -2,6 +2,7 @@
 #include "compiler/assembler/ZqMPServices.h"
 #include "device/DeviceBase.h"
 #include "foundation/CoreContext.h"
+#include "foundation/tests/RecordingUi.h"
 #include "foundation/FileContainer.h"
 #include "foundation/FileIO.h"
 #include "foundation/KeySettings.h"
@@ -47,14 +48,8 @@ private:
 };
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
-class CRecordingUi : public IUiServices, public IProjectUi, public IZqMPOutput {
+class CProjectTestUi : public CRecordingUi, public IProjectUi, public IZqMPOutput {
 public:
-    void fnMessageBox(const QString& text) override { m_messages.append(text); }
-    bool fnAskYesNo(const QString&, bool bDefault) override { return bDefault; }
-    bool fnBrowseFolder(const QString&, const QString&, QString& path) override {
-        path.clear();
-        return false;
-    }
     bool fnAskProjectPassword(const CProject& project, int) override {
         ++m_nAsked;
         return project.fnCheckPassword(m_strAnswer);
@@ -65,7 +60,6 @@ public:
     }
     void fnSetLastLineLink(IZqMPPou*, int) override {}
 
-    QStringList m_messages;
     QStringList m_lines;
     QString m_strAnswer;
     int m_nAsked = 0;
@@ -159,7 +153,7 @@ protected:
         return m_dir.filePath(name);
     }
 
-    CRecordingUi m_ui;
+    CProjectTestUi m_ui;
     QTemporaryDir m_dir;
 };
 

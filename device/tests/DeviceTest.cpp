@@ -2,6 +2,7 @@
 #include "device/DeviceBase.h"
 #include "device/DeviceList.h"
 #include "foundation/CoreContext.h"
+#include "foundation/tests/RecordingUi.h"
 #include "foundation/CsvReader.h"
 #include "foundation/FileIO.h"
 #include "foundation/KeySettings.h"
@@ -26,17 +27,6 @@ namespace {
 
 // The device reads its model's files beside the program.
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new CAppEnvironment("device_tests"));
-
-class CRecordingUi : public IUiServices {
-public:
-    void fnMessageBox(const QString& text) override { m_messages.append(text); }
-    bool fnAskYesNo(const QString&, bool bDefault) override { return bDefault; }
-    bool fnBrowseFolder(const QString&, const QString&, QString& path) override {
-        path.clear();
-        return false;
-    }
-    QStringList m_messages;
-};
 
 QSettings fnProfile() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope,

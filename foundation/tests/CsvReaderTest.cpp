@@ -1,5 +1,6 @@
 #include "foundation/CsvReader.h"
 #include "foundation/UiServices.h"
+#include "foundation/tests/RecordingUi.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -36,13 +37,6 @@ QStringList fnColumn(CCsvReader& r, int c) {
     return out;
 }
 
-class RecordingUi : public IUiServices {
-public:
-    QStringList messages;
-    void fnMessageBox(const QString& text) override { messages << text; }
-    bool fnAskYesNo(const QString&, bool b) override { return b; }
-    bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
-};
 } // namespace
 
 TEST(CsvReader, ColumnsHoldDataLinesPlusOneEmptyValue) {
@@ -236,12 +230,12 @@ TEST(WideCsvTable, LookupsAndMissingThings) {
 TEST(TextAliasTable, LoadsNameValuePairs) {
     QTemporaryDir dir;
     fnResetTextAliasTable();
-    RecordingUi ui;
+    CRecordingUi ui;
     IUiServices* old = fnSetUiServices(&ui);
     CTextAliasTable& t = fnGetTextAliasTable();
     EXPECT_FALSE(t.fnSetFolder(dir.path()));
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0], dir.path() + QStringLiteral("/text_alias.csv is not exist"));
+    ASSERT_EQ(ui.m_messages.size(), 1);
+    EXPECT_EQ(ui.m_messages[0], dir.path() + QStringLiteral("/text_alias.csv is not exist"));
     EXPECT_EQ(t.fnGetList().fnGetCount(), 0);
 
     fnWrite(dir, QStringLiteral("text_alias.csv"), "VAL,NAME\n1,ONE\n2,TWO\n");

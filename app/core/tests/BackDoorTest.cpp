@@ -3,19 +3,12 @@
 
 #include "compiler/assembler/ZqMPServices.h"
 #include "foundation/UiServices.h"
+#include "foundation/tests/RecordingUi.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 namespace {
-
-class RecordingUi : public IUiServices {
-public:
-    void fnMessageBox(const QString& text) override { messages.append(text); }
-    bool fnAskYesNo(const QString&, bool bDefault) override { return bDefault; }
-    bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
-    QStringList messages;
-};
 
 class BackDoorTest : public ProfileTest {
 protected:
@@ -39,7 +32,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 
-    RecordingUi ui;
+    CRecordingUi ui;
     QTemporaryDir folder;
     IUiServices* m_pPrevUi = nullptr;
 };
@@ -54,11 +47,11 @@ TEST_F(BackDoorTest, SequenceMatching) {
     EXPECT_TRUE(calls.empty());
     fnType(door, "T");
     EXPECT_EQ(calls, (std::vector<int>{1}));
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Mode On")});
+    EXPECT_EQ(ui.m_messages, QStringList{QStringLiteral("Mode On")});
     // A stray first letter restarts the match at one; a wrong letter at zero.
     fnType(door, "KKWMZT");
     EXPECT_EQ(calls, (std::vector<int>{1, 0}));
-    EXPECT_EQ(ui.messages.last(), QStringLiteral("Mode Off"));
+    EXPECT_EQ(ui.m_messages.last(), QStringLiteral("Mode Off"));
     fnType(door, "KWAMZT");
     EXPECT_EQ(calls.size(), 2u);
     fnType(door, "KWMZKWMZT");
@@ -106,6 +99,6 @@ TEST_F(BackDoorTest, TypingTogglesTheSuperUserMode) {
     fnType(door, "KWMZT");
     EXPECT_FALSE(fnIsSuperUserMode());
     EXPECT_EQ(rebuilds, 2);
-    EXPECT_EQ(ui.messages, (QStringList{QStringLiteral("SuperUser On"), QStringLiteral("SuperUser Off")}));
+    EXPECT_EQ(ui.m_messages, (QStringList{QStringLiteral("SuperUser On"), QStringLiteral("SuperUser Off")}));
     fnSetSuperUserChangedHook({});
 }
