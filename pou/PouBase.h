@@ -376,6 +376,7 @@ protected:
     CPOU_BASE(ProgramTag, ICmdImpl* pProvider, const QString& name, IPouDevice* pDevice,
               CVariableTableBase* pTable, const QStringList& lines);
     void _fnInitCommon();
+    bool _fnCheckMsmLines(const QString& unknownPrefix, bool bLadderUse, bool bDataTypes);
     std::vector<bool> _fnReferencedIndexes() const;
     void _fnCreateLadder();
     QString _fnEditorText(bool bWithAddresses) const;

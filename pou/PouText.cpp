@@ -238,29 +238,18 @@ bool CPOU_BASE::fnIsInstAllowedInLadder(const QString& inst) const {
 }
 
 bool CPOU_BASE::fnCheckMsmCommands() {
-    if (m_nLang != LANG_MSM)
-        return true;
-    fnPullTextFromEditor();
     const QString who = m_nKind == KIND_API ? QStringLiteral("API:%1").arg(fnGetName()) : fnGetName();
-    for (int i = 0; i < m_msmLines.size(); ++i) {
-        QString f[4];
-        fnSplitMsmLine(m_msmLines[i], f);
-        const QString inst = f[1].trimmed().toUpper();
-        if (inst.isEmpty() || inst == kCallApi || inst == kCallObjFun)
-            continue;
-        if (!fnIsInstEnabledForPou(f[1])) {
-            report(this, QStringLiteral("[%1]Error command: %2").arg(who, f[1]), i);
-            return false;
-        }
-        if (!fnIsInstAllowedInLadder(f[1])) {
-            report(this, QStringLiteral("Ladder can't use the command: %1").arg(f[1]), i);
-            return false;
-        }
-    }
-    return true;
+    return _fnCheckMsmLines(QStringLiteral("[%1]").arg(who), true, false);
 }
 
 bool CPOU_BASE::fnCheckMsmDataTypes(bool bLadderUse) {
+    return _fnCheckMsmLines(QString(), bLadderUse, true);
+}
+
+// One walk for both checks: the command check names its POU in front of an unknown command, the
+// data-type check does not (the two texts differ so), and only the data-type check looks at the
+// operands.
+bool CPOU_BASE::_fnCheckMsmLines(const QString& unknownPrefix, bool bLadderUse, bool bDataTypes) {
     if (m_nLang != LANG_MSM)
         return true;
     fnPullTextFromEditor();
@@ -271,14 +260,14 @@ bool CPOU_BASE::fnCheckMsmDataTypes(bool bLadderUse) {
         if (inst.isEmpty() || inst == kCallApi || inst == kCallObjFun)
             continue;
         if (!fnIsInstEnabledForPou(f[1])) {
-            report(this, QStringLiteral("Error command: %1").arg(f[1]), i);
+            report(this, unknownPrefix + QStringLiteral("Error command: %1").arg(f[1]), i);
             return false;
         }
         if (bLadderUse && !fnIsInstAllowedInLadder(f[1])) {
             report(this, QStringLiteral("Ladder can't use the command: %1").arg(f[1]), i);
             return false;
         }
-        if (!fnCheckOperandDataType(f[1], f[2])) {
+        if (bDataTypes && !fnCheckOperandDataType(f[1], f[2])) {
             report(this, QStringLiteral("[%1]Data Type is error: %2").arg(fnGetName(), f[2]), i);
             return false;
         }
