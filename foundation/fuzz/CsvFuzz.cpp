@@ -11,11 +11,7 @@
 namespace {
 
 QString fnScratchFile(const QByteArray& bytes) {
-    const QString path = fuzz::fnScratchDir() + QStringLiteral("/text_alias.csv");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
-        fuzz::fnFail("the scratch file could not be written");
-    return path;
+    return fuzz::fnWriteScratch(QStringLiteral("text_alias.csv"), bytes);
 }
 
 QByteArray fnFileBytes(const QString& path) {

@@ -35,12 +35,6 @@ QByteArray fnReadFile(const QString& path) {
     return f.readAll();
 }
 
-void fnWriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush())
-        fuzz::fnFail("a scratch file could not be written");
-}
-
 void fnRunOne(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return;
@@ -72,11 +66,11 @@ void fnRunOne(const std::uint8_t* data, std::size_t size) {
     // The file operations: a refused source leaves the target file byte for byte.
     const QString source = fuzz::fnScratchDir() + QStringLiteral("/source");
     const QString target = fuzz::fnScratchDir() + QStringLiteral("/target");
-    fnWriteFile(source, file);
-    fnWriteFile(target, sentinel);
+    fuzz::fnWriteFileOrFail(source, file);
+    fuzz::fnWriteFileOrFail(target, sentinel);
     if (XORDecode(source, target, bCompressed) != 1)
         fuzz::fnCheckSame(sentinel, fnReadFile(target), "a refused decode changed its target file");
-    fnWriteFile(target, sentinel);
+    fuzz::fnWriteFileOrFail(target, sentinel);
     if (RemoveHeader(source, target, bTrailer) != CR_OK)
         fuzz::fnCheckSame(sentinel, fnReadFile(target), "a refused header removal changed its target file");
 }

@@ -167,9 +167,19 @@ void fnInitialize(const std::function<void()>& fnWriteSeeds) {
 void fnWriteSeed(const QString& name, const QByteArray& bytes) {
     const QString folder = qEnvironmentVariable("MOVIK_FUZZ_SEEDS");
     QDir().mkpath(folder);
-    QFile f(folder + QLatin1Char('/') + name);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush())
-        fnFail("a seed could not be written");
+    fnWriteFileOrFail(folder + QLatin1Char('/') + name, bytes);
+}
+
+void fnWriteFileOrFail(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+        fnFail("a file of the harness could not be written");
+}
+
+QString fnWriteScratch(const QString& name, const QByteArray& bytes) {
+    const QString path = fnScratchDir() + QLatin1Char('/') + name;
+    fnWriteFileOrFail(path, bytes);
+    return path;
 }
 
 QString fnSourceDir() {

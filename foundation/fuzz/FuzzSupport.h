@@ -69,6 +69,11 @@ void fnWriteSeed(const QString& name, const QByteArray& bytes);
 QString fnSourceDir();
 // A private folder for the files a reader must read from disk; it lives as long as the process.
 QString fnScratchDir();
+// Writes a file of the harness itself (a seed or scratch input, never a user's file) in place;
+// a failure ends the run.
+void fnWriteFileOrFail(const QString& path, const QByteArray& bytes);
+// Writes the bytes as a file of that name in the scratch folder and returns its path.
+QString fnWriteScratch(const QString& name, const QByteArray& bytes);
 
 // The two checks of a persistent object's reader (its fnLoad, against its fnSave). make gives a
 // new object; the object that meets the input was first loaded from prior (the records of one

@@ -50,14 +50,6 @@ QByteArray fnCompoundOf(const QByteArray& tree) {
     return file;
 }
 
-QString fnWriteScratch(const QString& name, const QByteArray& bytes) {
-    const QString path = fuzz::fnScratchDir() + QLatin1Char('/') + name;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
-        fuzz::fnFail("a scratch file could not be written");
-    return path;
-}
-
 const fuzz::StorageReader<CParaMgr>& fnReader() {
     static const fuzz::StorageReader<CParaMgr> reader{
         [] { return std::make_unique<CParaMgr>(); },
@@ -81,7 +73,7 @@ void fnRunOne(const std::uint8_t* data, std::size_t size) {
 
     const QByteArray rest(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     const QByteArray file = (data[0] & 1) ? rest : fnCompoundOf(rest);
-    const QString path = fnWriteScratch(QStringLiteral("input.PCF"), file);
+    const QString path = fuzz::fnWriteScratch(QStringLiteral("input.PCF"), file);
 
     std::unique_ptr<CParaMgr> mgr = reader.loaded(reader.prior);
     if (fnFailed(mgr->fnReadCfgFile(path))) {
