@@ -212,7 +212,9 @@ CDocTemplate* CMovikApp::fnGetPouDocTemplate(int lang) const {
 // --- menus ---------------------------------------------------------------------------------------
 
 void CMovikApp::_fnBuildMenus() {
-    QMenu* file = m_pFrame->menuBar()->addMenu(QStringLiteral("&File"));
+    // The File menu goes in front of the frame's own menus.
+    QMenu* file = new QMenu(QStringLiteral("&File"), m_pFrame->menuBar());
+    m_pFrame->menuBar()->insertMenu(m_pFrame->menuBar()->actions().value(0), file);
     auto add = [&](QMenu* menu, const QString& text, const char* name, int id, QKeySequence keys, auto slot) {
         QAction* a = menu->addAction(text);
         a->setObjectName(QLatin1String(name));
@@ -312,8 +314,10 @@ QString CMovikApp::fnGetDefaultFolder() const {
 // --- opening -------------------------------------------------------------------------------------
 
 void CMovikApp::_fnDeleteProject() {
-    if (m_pFrame)
+    if (m_pFrame) {
+        m_pFrame->fnOnProjectClosing();
         m_pFrame->fnGetMdiArea()->closeAllSubWindows();
+    }
     m_pProject.reset();
     fnSetOpenProject(nullptr);
     fnResetAssembler();
@@ -368,6 +372,16 @@ void CMovikApp::_fnOpenFirstPou() {
         return;
     if (CDocTemplate* pTemplate = fnGetPouDocTemplate(pPou->fnGetLang()))
         pTemplate->fnOpenDocument(m_pFrame ? m_pFrame->fnGetMdiArea() : nullptr, pPou);
+}
+
+bool CMovikApp::fnQueryCloseFrame() {
+    if (m_pProject) {
+        CProfile profile;
+        profile.setValue(kRecentPath, m_pProject->fnGetFolder());
+        profile.setValue(kRecentName, m_pProject->fnGetFileName());
+        profile.setValue(kRecentLastIsOk, QStringLiteral("YES"));
+    }
+    return _fnAskSaveCurrent(true);
 }
 
 bool CMovikApp::_fnAskSaveCurrent(bool bStopOnFailedSave) {
