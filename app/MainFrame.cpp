@@ -430,8 +430,7 @@ bool CMainFrame::fnOnMenuCommand(int id) {
     case ID_LADDER_MONITOR: {
         CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
         s->fnSetPolling(!s->fnIsPolling());
-        if (pDevice && pDevice->fnGetTaskMgr())
-            pDevice->fnGetTaskMgr()->fnRefreshPouViews();
+        _fnRedrawPouViews();
         return true;
     }
     case ID_READ_IMAGE:

@@ -111,8 +111,6 @@ public:
     // One cycle of the online poller (worker slot 0).
     static void stFnPollCallback(void* owner);
     int fnPollCycle();
-    // The poller's task index (0 to 4), shared with the hold-state read.
-    int fnGetPollTaskIndex() const { return m_nPollTask; }
     // Whether a failed probe opens the search (true) or is reported (false).
     bool fnGetProbeFailureFlag() const { return m_bProbeFailure; }
 
@@ -144,7 +142,8 @@ signals:
     void taskPcRequested(int task);
     void taskTagsChanged();
     void registersChanged();
-    void scanTimesChanged();
+    // The scan times were read in the cycle of this task.
+    void scanTimesChanged(int task);
     void axisLampsChanged();
 
 protected:
@@ -165,6 +164,7 @@ private:
     void _fnLinkSettings();
     // Offline: the link closed, the device offline, the offline activity stopped, views redrawn.
     void _fnGoOffline(CDeviceBase& device);
+    void _fnRedrawPouViews();
     // The link settings dialog after a failed open or probe; true when a new toggle should run.
     bool _fnRunCommSet(CDeviceBase& device, bool bSearch);
     CProject* _fnProject() const;
@@ -197,7 +197,6 @@ private:
     // Online: the device the poller reads, the probe flag, the poller's task index.
     std::atomic<CDeviceBase*> m_pPollDevice{nullptr};
     bool m_bProbeFailure = true;
-    std::atomic<int> m_nPollTask{0};
     bool m_bStartedProgram = false;
     bool m_bDriveWorkRunning = false;
     // A transfer has the link: the poller idles.

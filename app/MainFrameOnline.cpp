@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QTimer>
@@ -58,11 +60,6 @@ std::function<void()>& fnPortReleaseRequest() {
 
 void fnSleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-void fnRefreshPouViews(CDeviceBase& device) {
-    if (ITaskMgr* t = device.fnGetTaskMgr())
-        t->fnRefreshPouViews();
 }
 
 // While drive work runs on a worker thread, what it reports reaches the output list and the
@@ -128,12 +125,20 @@ void CMainFrame::stFnSetPortReleaseRequest(std::function<void()> request) {
 
 // --- the online switch -----------------------------------------------------------------------------
 
+void CMainFrame::_fnRedrawPouViews() {
+    // The editors show the online state (monitor values, the run mark): they repaint, nothing
+    // of the project changes.
+    for (QMdiSubWindow* w : m_pMdiArea->subWindowList())
+        if (w->widget())
+            w->widget()->update();
+}
+
 void CMainFrame::_fnGoOffline(CDeviceBase& device) {
     device.fnSetOnline(false);
     if (IModbusMaster* pLink = device.fnGetLink())
         pLink->fnClose(true);
     CToolbarStatus::stFnGetInstance()->fnStopOfflineActivity();
-    fnRefreshPouViews(device);
+    _fnRedrawPouViews();
 }
 
 bool CMainFrame::_fnRunCommSet(CDeviceBase& device, bool bSearch) {
@@ -229,13 +234,13 @@ void CMainFrame::fnSwitchOnline() {
             s->fnSetMonitor(true);
             if (!s->fnIsPolling() && s->m_bLadderMonitorAllowed) {
                 s->fnSetPolling(true);
-                fnRefreshPouViews(*d);
+                _fnRedrawPouViews();
             }
         } else {
             s->fnSetMonitor(false);
         }
         s->fnStopOfflineActivity();
-        fnRefreshPouViews(*d);
+        _fnRedrawPouViews();
         m_bProbeFailure = true;
         break;
     }
@@ -296,7 +301,7 @@ int CMainFrame::fnPollCycle() {
                 m_scanCur[static_cast<size_t>(i)] = cur[i];
                 m_scanMax[static_cast<size_t>(i)] = max[i];
             }
-            fnPostMessage(WM_SHOW_SCAN_TIMES, 0, 0);
+            fnPostMessage(WM_SHOW_SCAN_TIMES, task, 0);
             if (s->fnIsPolling())
                 fnSleepMs(10);
             s->m_taskStatus[static_cast<size_t>(task)] = pCmd->fnReadTaskStatus(task);
@@ -384,7 +389,7 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
         s->fnSetConnected(wParam != 0);
         return 0;
     case WM_SHOW_SCAN_TIMES:
-        emit scanTimesChanged();
+        emit scanTimesChanged(static_cast<int>(wParam));
         return 0;
     case WM_REDRAW_WINDOW: {
         // Only a window that still exists is redrawn.
@@ -517,7 +522,7 @@ void CMainFrame::fnOnRunStop() {
             m_bStartedProgram = true;
         } else {
             if (s->fnIsPolling()) {
-                fnRefreshPouViews(*d);
+                _fnRedrawPouViews();
                 stThreadSlot::fnStop(1);
                 s->fnSetPolling(false);
             }
@@ -530,14 +535,14 @@ void CMainFrame::fnOnRunStop() {
             s->m_bSuppressBreakReport = false;
             if (!s->fnIsPolling() && s->m_bLadderMonitorAllowed) {
                 s->fnSetPolling(true);
-                fnRefreshPouViews(*d);
+                _fnRedrawPouViews();
             }
         }
         if (bStarted)
             emit registersChanged();
     } catch (const CMsgException& e) {
         d->fnSetMonitoring(false);
-        fnRefreshPouViews(*d);
+        _fnRedrawPouViews();
         stThreadSlot::fnStop(1);
         s->fnSetPolling(false);
         fnGetUiServices()->fnMessageBox(e.fnText());

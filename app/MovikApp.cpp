@@ -92,7 +92,10 @@ CMovikApp::~CMovikApp() {
     if (m_pBackDoorKeys)
         qApp->removeEventFilter(m_pBackDoorKeys.get());
     qApp->removeEventFilter(this);
-    // The project goes before its windows and the hooks it reports through.
+    // The project goes before its windows and the hooks it reports through, after the frame's
+    // workers that read it.
+    if (m_pFrame)
+        m_pFrame->fnOnProjectClosing();
     m_pProject.reset();
     if (m_pFrame && fnGetZqMPOutput() == m_pFrame->fnGetOutputList())
         fnSetZqMPOutput(nullptr);
