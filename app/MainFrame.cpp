@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QStatusBar>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
 #include <QThread>
@@ -75,8 +76,21 @@ QString fnText(int id, const char* fallback) {
 
 // Themed icons with a fallback from the style, so a desktop without the theme still shows one.
 QIcon fnIcon(const char* name, QStyle::StandardPixmap fallback) {
-    if (QIcon::themeName().isEmpty())
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    static const bool bThemeReady = [] {
+        // Without a desktop (the offscreen platform) Qt looks for themes in its resources only.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& p : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                          QStandardPaths::LocateDirectory))
+            if (!paths.contains(p))
+                paths << p;
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::fallbackThemeName().isEmpty())
+            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon(QStringLiteral("system-run")))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    Q_UNUSED(bThemeReady);
     return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
 }
 
@@ -281,6 +295,7 @@ void CMainFrame::fnRetranslate() {
             m_panes[static_cast<size_t>(i)]->setWindowTitle(fnText(kPanes[i].caption, kPanes[i].fallback));
     if (m_pDockOutput)
         m_pDockOutput->fnRetranslate();
+    menuBar()->updateGeometry();
 }
 
 void CMainFrame::_fnSetLanguage(int lang) {
@@ -332,8 +347,9 @@ void CMainFrame::fnUpdatePortStatus() {
         return;
     }
     const int port = CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
-    fnGetStatusPane(kStatusPort)
-        ->setText(QStringLiteral("COM%1,Station:%2").arg(port).arg(static_cast<int>(d->fnGetStationNo() & 0xFF)));
+    QLabel* pane = fnGetStatusPane(kStatusPort);
+    pane->setText(QStringLiteral("COM%1,Station:%2").arg(port).arg(static_cast<int>(d->fnGetStationNo() & 0xFF)));
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(pane->text()) + 8);
 }
 
 // --- panes, layout, full screen --------------------------------------------------------------------

@@ -231,6 +231,9 @@ TEST_F(FrameTest, ScreenshotsOnlineWithAProjectInEachLanguage) {
             covered = covered || all;
         }
         EXPECT_TRUE(covered) << caption.toStdString();
+        // The bars lay their new texts out before the picture.
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
         fnSaveFrameShot(&frame, QString::fromLatin1(l.name));
     }
     fnCommand(ID_LANG_ENG);
