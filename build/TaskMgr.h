@@ -22,6 +22,7 @@ class CDeviceBase;
 class CPOU_BASE;
 class CStorage;
 class CVariableTableBase;
+struct MonitorItem;
 
 // A library on disk and the name of its marked copy, both upper case: the map a snapshot merge
 // builds so that every differing API of one library goes into the same marked library.
@@ -258,6 +259,14 @@ public:
     void fnBuildSourceListing();
     void fnCopyProgramVars();
     void fnEndBuild();
+    // After a good build the watch entries follow their variables' new addresses: each entry's
+    // comment names "[POU]variable[index].member" (POU, index and member optional).
+    void fnReaddressWatchItem(const QString& name, MonitorItem& item);
+    void fnReaddressWatchList();
+    // Whole-device walks: the programs, the macros, the tasks' time-out and error-catch POUs, each
+    // with its own handler and its ladder macros.
+    void fnScanAllPouRefs();
+    void fnSearchAll(const QString& text);
     // What the last build left: the line indexes of the function-table targets, the
     // shared-routine lines, and whether it failed (both work POUs then show the failure).
     const std::vector<int>& fnGetEntryLines() const { return m_entryLines; }
@@ -272,6 +281,7 @@ private:
     void _fnGenerateProgram();
     void _fnAddLine(const QString& line);
     bool _fnEmitTextPouChecked(CPOU_BASE* pPou);
+    void _fnWalkAllPous(const std::function<void(CPOU_BASE*)>& fn);
     std::vector<int> m_entryLines;
     QStringList m_stExtLines;
     bool m_bBuildError = false;

@@ -19,7 +19,11 @@
 #include "pou/MsmCallText.h"
 #include "pou/PouBase.h"
 #include "pou/StBridge.h"
+#include "project/DataType.h"
 #include "project/VariableTable.h"
+#include "project/WatchList.h"
+#include "foundation/UtilFunc.h"
+#include "device/Project.h"
 
 #include <cstdio>
 #include <cstring>
@@ -283,6 +287,8 @@ bool CTaskMgrBase::fnBuildProgram() {
         for (CPOU_BASE* p : *pList)
             if (p && p->fnIsLadder() && p->fnGetFrame())
                 p->fnRepaintView();
+    if (bSuccess)
+        fnReaddressWatchList();
     if (pOut)
         pOut->fnShowOutputPane();
     fnEndBuild();
@@ -428,4 +434,108 @@ void CTaskMgrBase::fnEndBuild() {
                 for (CPOU_BASE* pItem : pFolder->fnGetItems())
                     if (pItem)
                         pItem->fnSetCompiled(false);
+}
+
+// --- watch entries ------------------------------------------------------------------------------
+
+void CTaskMgrBase::fnReaddressWatchItem(const QString& watchName, MonitorItem& item) {
+    QString name = watchName;
+    CPOU_BASE* pPou = nullptr;
+    if (name.startsWith(QLatin1Char('['))) {
+        const qsizetype close = name.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            return;
+        pPou = fnFindPouByName(name.mid(1, close - 1));
+        if (!pPou)
+            return;
+        item.strAddress.clear();
+        name = name.mid(close + 1);
+    }
+    int index = 0;
+    if (name.endsWith(QLatin1Char(']'))) {
+        const qsizetype open = name.lastIndexOf(QLatin1Char('['));
+        if (open < 0)
+            return;
+        bool bOk = false;
+        index = name.mid(open + 1, name.size() - open - 2).toInt(&bOk);
+        // A watch list is the user's file: an index that is no number or far past any area is
+        // left alone rather than stepped through.
+        if (!bOk || index < 0 || index > 65535)
+            return;
+        name.truncate(open);
+    }
+    QString member;
+    if (const qsizetype dot = name.indexOf(QLatin1Char('.')); dot >= 0) {
+        member = name.mid(dot + 1);
+        name.truncate(dot);
+    }
+    name = name.trimmed();
+    const CVariableTableBase* pTable = pPou ? pPou->fnGetVarTable() : m_pDevice ? m_pDevice->fnGetGlobalVarTable() : nullptr;
+    const CVariableTableBase::Var_UserDB* pVar = nullptr;
+    if (pTable)
+        for (const CVariableTableBase::Var_UserDB* v : pTable->fnGetList())
+            if (v->fnGetName() == name) {
+                pVar = v;
+                break;
+            }
+    if (!pVar)
+        return;
+    if (fnIsClassType(pVar->strType)) {
+        const CClass* pClass = CClassMgr::stFnGetInstance()->fnFindClass(fnGetBaseType(pVar->strType));
+        const CClassAttr* pAttr = pClass ? pClass->fnFindAttr(member) : nullptr;
+        if (pAttr)
+            item.strAddress = fnOffsetAddress(pVar->strAddress, pAttr->OFFSET);
+        return;
+    }
+    if (!member.isEmpty())
+        return;
+    item.strAddress = pVar->strAddress;
+    item.strType = fnGetBaseType(pVar->strType);
+    for (int i = 0; i < index; ++i)
+        item.strAddress = fnGetNextAddress(item.strType, item.strAddress);
+}
+
+void CTaskMgrBase::fnReaddressWatchList() {
+    // The monitor pane shows the open project's watch list; its rows are re-addressed there.
+    auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
+    if (!pProject || pProject->fnGetCurDevice() != m_pDevice)
+        return;
+    for (MonitorItem& item : pProject->fnGetWatchList().fnItems())
+        fnReaddressWatchItem(item.strComment, item);
+}
+
+// --- whole-device walks -----------------------------------------------------------------------------
+
+namespace {
+void fnWalkPou(CPOU_BASE* pPou, const std::function<void(CPOU_BASE*)>& fn, int depth) {
+    // Ladder macros do not nest in a sound project; the depth keeps a damaged one from recursing
+    // without end.
+    if (!pPou || depth > 16)
+        return;
+    fn(pPou);
+    if (const CPouList* pErr = pPou->fnGetErrCatchList(); pErr && pErr->fnGetHead())
+        fn(pErr->fnGetHead());
+    if (CPouList* pMacros = pPou->fnGetLadMacroList())
+        for (CPOU_BASE* p : *pMacros)
+            fnWalkPou(p, fn, depth + 1);
+}
+} // namespace
+
+void CTaskMgrBase::_fnWalkAllPous(const std::function<void(CPOU_BASE*)>& fn) {
+    for (CPouList* pList : {&m_programList, &m_macroList})
+        for (CPOU_BASE* p : *pList)
+            fnWalkPou(p, fn, 0);
+    for (CTaskBase& task : m_tasks)
+        for (CPouList* pList : {&task.m_timeoutList, &task.m_errCatchList})
+            for (CPOU_BASE* p : *pList)
+                fnWalkPou(p, fn, 0);
+}
+
+void CTaskMgrBase::fnScanAllPouRefs() {
+    _fnWalkAllPous([](CPOU_BASE* p) { p->fnCountVarRefs(); });
+}
+
+void CTaskMgrBase::fnSearchAll(const QString& text) {
+    IZqMPOutput* pOut = fnGetZqMPOutput();
+    _fnWalkAllPous([&](CPOU_BASE* p) { p->fnSearchText(text, pOut); });
 }

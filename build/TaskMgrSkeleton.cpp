@@ -261,7 +261,10 @@ bool CTaskMgrBase::fnEmitPrObjConfig() {
     CPOU_BASE dummy(m_pDevice, CPOU_BASE::KIND_PROGRAM, QStringLiteral("DummyPrObj"), m_pDevice, CPOU_BASE::LANG_MSM,
                     CPOU_BASE::LANG_MSM, false, nullptr);
     dummy.fnSetMsmText(lines);
-    return fnEmitTextPou(&dummy);
+    const bool bDone = fnEmitTextPou(&dummy);
+    // The temporary POU goes now: nothing of the build may keep pointing at it.
+    std::erase_if(m_pouPositions, [&dummy](const CPouPosInfo& p) { return p.pPou == &dummy; });
+    return bDone;
 }
 
 bool CTaskMgrBase::fnEmitApiLaunch() {

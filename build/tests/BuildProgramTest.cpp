@@ -7,7 +7,9 @@
 #include "compiler/assembler/ZqMP.h"
 #include "compiler/assembler/ZqMPServices.h"
 #include "device/DeviceBase.h"
+#include "device/FunTable.h"
 #include "device/Project.h"
+#include "project/WatchList.h"
 #include "foundation/CoreContext.h"
 #include "foundation/UiServices.h"
 #include "foundation/tests/RecordingUi.h"
@@ -343,6 +345,64 @@ TEST_F(BuildProgramTest, ListingShowsAddressesAndSourcesExceptProtectedOnes) {
     const QRegularExpression form(QStringLiteral("^\\[(------|0x[0-9A-F]{4})\\]"));
     for (const QString& line : listing)
         EXPECT_TRUE(form.match(line).hasMatch()) << line.toStdString();
+}
+
+TEST_F(BuildProgramTest, WatchEntriesFollowTheirVariablesAfterABuild) {
+    fnFillDevice(*m_pDev);
+    const MonitorItem stale{QString(), QStringLiteral("DV9"), QStringLiteral("DINT"), -1, 0, 1};
+    const struct {
+        const char* name;
+        bool bMoves;     // the entry gets the variable's address (advanced by index elements)
+        const char* var; // POU and variable it follows
+        int index;
+    } cases[] = {
+        {"[Prog0]a[3]", true, "Prog0.a", 3},
+        {"[Prog0] b ", true, "Prog0.b", 0},
+        {"speed", true, ".speed", 0},
+        {"speed[2]", true, ".speed", 2},
+        {"[Nowhere]a[3]", false, "", 0},
+        {"[Prog0a[3]", false, "", 0},
+        {"ghost", false, "", 0},
+        {"speed.member", false, "", 0},
+    };
+    for (const auto& c : cases)
+        m_pProject->fnGetWatchList().fnItems().push_back(
+            {QString::fromLatin1(c.name), stale.strAddress, stale.strType, -1, 0, 1});
+    ASSERT_TRUE(fnBuild()) << m_log;
+    const std::vector<MonitorItem>& items = m_pProject->fnGetWatchList().fnItems();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        if (!c.bMoves) {
+            EXPECT_EQ(items[i].strAddress, stale.strAddress);
+            continue;
+        }
+        const QString where = QString::fromLatin1(c.var);
+        const QString pou = where.section(QLatin1Char('.'), 0, 0);
+        CVariableTableBase* pTable = pou.isEmpty() ? m_pDev->fnGetGlobalVarTable()
+                                                   : m_pTm->fnFindPouByName(pou)->fnGetVarTable();
+        const QString address = pTable->fnFindVarExact(where.section(QLatin1Char('.'), 1))->strAddress;
+        ASSERT_TRUE(address.startsWith(QStringLiteral("DV"))) << address.toStdString();
+        EXPECT_EQ(items[i].strAddress, QStringLiteral("DV%1").arg(address.mid(2).toInt() + c.index));
+        EXPECT_EQ(items[i].strType, QStringLiteral("INT"));
+    }
+}
+
+TEST_F(BuildProgramTest, PrObjectsAreConfiguredInTheInitialTask) {
+    fnFillDevice(*m_pDev);
+    CFunTableMgr& mgr = m_pDev->fnGetFunTableMgr();
+    mgr.fnCreatePrTable(QStringLiteral("PR"), 2, 3, QStringLiteral("PFT"));
+    mgr.fnSyncGlobalVars();
+    ASSERT_TRUE(fnBuild()) << m_log;
+    const QString header = QString::fromUtf8(" ;##########Pr物件配置##########");
+    const QStringList p = fnProgram();
+    const int at = fnIndexOf(p, header);
+    ASSERT_GE(at, 0);
+    // The configuration call, expanded: its arguments are the sizes, the entry count and the
+    // two tables.
+    const QStringList call = p.mid(at + 1, fnIndexOf(p, QStringLiteral("    PLC_END 0")) - at - 1);
+    for (const char* line : {" ARG_INW 3", " ARG_INW 2", " ARG_INW #PR", " ARG_INW #PFT"})
+        EXPECT_TRUE(call.contains(QString::fromLatin1(line))) << line << "\n" << call.join(QLatin1Char('\n')).toStdString();
 }
 
 // The fixture project: ladder, MSM and Structured Text POUs in several tasks. Its file and its
