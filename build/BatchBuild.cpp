@@ -70,7 +70,7 @@ CBatchBuild* CBatchBuild::stFnGetInstance() {
     return static_cast<CBatchBuild*>(slot.get());
 }
 
-void CBatchBuild::_fnSay(const QString& text) const {
+void fnBatchSay(const QString& text) {
     const QByteArray line = text.toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     std::fflush(stdout);
@@ -118,7 +118,7 @@ void CBatchBuild::fnBuildAll() {
         const QString where = QStringLiteral("%1\\%2").arg(item.strFolder, item.strFileName);
         const QString opening = QStringLiteral("Open %1 ...").arg(where);
         pHost->fnSetTitle(opening);
-        _fnSay(opening);
+        fnBatchSay(opening);
         if (pHost->fnOpenProject(item.strFolder, item.strFileName)) {
             auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
             CDeviceBase* pDevice = pProject ? pProject->fnGetCurDevice() : nullptr;
@@ -126,12 +126,12 @@ void CBatchBuild::fnBuildAll() {
             if (pTaskMgr) {
                 const QString compiling = QStringLiteral("Compile %1 ...").arg(where);
                 pHost->fnSetTitle(compiling);
-                _fnSay(compiling);
+                fnBatchSay(compiling);
                 if (pTaskMgr->fnBuildProgram())
                     item.strResult = kOk;
             }
         }
-        _fnSay(fnItemLine(item));
+        fnBatchSay(fnItemLine(item));
         // The window repaints between projects.
         QCoreApplication::processEvents();
     }
@@ -166,10 +166,10 @@ void CBatchBuild::fnWriteReport() {
     QString reason;
     if (!fnSaveReport(&reason)) {
         // Nobody may be watching a batch run: the terminal says why there is no report.
-        _fnSay(QStringLiteral("The report %1 could not be written: %2").arg(fnGetReportPath(), reason));
+        fnBatchSay(QStringLiteral("The report %1 could not be written: %2").arg(fnGetReportPath(), reason));
         return;
     }
-    _fnSay(QStringLiteral("Report: %1").arg(fnGetReportPath()));
+    fnBatchSay(QStringLiteral("Report: %1").arg(fnGetReportPath()));
     if (m_pHost)
         m_pHost->fnShowReport(fnGetReportPath());
 }

@@ -28,6 +28,8 @@ IBatchBuild* fnGetBatchBuild();
 IBatchBuild* fnSetBatchBuild(IBatchBuild* pBatch);
 // Whether the program runs a batch build (no message boxes, no saving).
 bool fnIsBatchMode();
+// A line on the terminal: a batch run may have nobody at its window.
+void fnBatchSay(const QString& text);
 
 // What the batch build needs of the application: opening a project in place of the open one
 // without message boxes, the main window's title, and showing the report to the user. Without
@@ -86,7 +88,6 @@ public:
 
 private:
     void _fnScan(const QString& folder, int depth);
-    void _fnSay(const QString& text) const;
 
     bool m_bBatch = false;
     bool m_bFolderSet = false;

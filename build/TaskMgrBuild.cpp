@@ -25,7 +25,6 @@
 #include "foundation/UtilFunc.h"
 #include "device/Project.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -44,12 +43,8 @@ QString fnCompileFailedText() {
 
 void fnProgress(int percent, const QString& text) {
     fnGetTaskMgrUi()->fnSetProgress(percent, text);
-    // A batch run may have nobody at the window: the terminal shows the steps as well.
-    if (fnIsBatchMode()) {
-        const QByteArray line = QStringLiteral("  %1").arg(text).toLocal8Bit() + '\n';
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-        std::fflush(stdout);
-    }
+    if (fnIsBatchMode())
+        fnBatchSay(QStringLiteral("  ") + text);
 }
 
 void fnMessage(const QString& text) {
