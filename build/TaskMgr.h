@@ -59,7 +59,8 @@ public:
     // before a build, and the libraries in edit mode; the project save's result (2: cancelled).
     virtual int fnSaveBeforeBuild() { return 0; }
     // After a build: the project tree rebuilt and the program size shown; then the modified
-    // flag and the save after a successful build as the options ask (never in batch mode).
+    // flag and the save after a successful build as the options ask. saveResult is the result of
+    // fnSaveBeforeBuild; 2 (cancelled, and always in batch mode) means no save after the build.
     virtual void fnBuildFinished(bool /*bSuccess*/, int /*programSize*/, int /*saveResult*/) {}
 };
 ITaskMgrUi* fnGetTaskMgrUi();

@@ -260,6 +260,12 @@ bool CTaskMgrBase::fnBuildProgram() {
         if (pOut)
             pOut->fnAddLine(e.fnText(), false);
         bSuccess = false;
+    } catch (const std::exception& e) {
+        // Anything else thrown below the build fails it the same way rather than leaving the
+        // shared compile state behind (and a batch run without its report).
+        if (pOut)
+            pOut->fnAddLine(QStringLiteral("Build stopped: %1").arg(QString::fromLocal8Bit(e.what())), false);
+        bSuccess = false;
     }
 
     // 27 to 42. Closing steps, after a success or a caught failure alike.
