@@ -22,6 +22,9 @@ class IComPortSource {
 public:
     virtual ~IComPortSource() = default;
     virtual QList<stSystemPort> fnListPorts() = 0;
+    // Whether a path leads to a port of this machine (a number whose path is present is not
+    // given to another port).
+    virtual bool fnIsPresent(const QString& path);
 };
 
 // One entry of the port list.
