@@ -63,7 +63,7 @@ public:
     void fnStartAutoDetect();
     // Starts the search on the chosen port (the detect-on-this-port button).
     void fnStartDetectOnPort();
-    // Stops a running search and waits for its end.
+    // Asks a running search to stop; it ends after the port being searched (searchFinished).
     void fnCancelSearch();
 
     void accept() override;
@@ -93,6 +93,8 @@ private:
     void _fnOnScanDone();
     void _fnOnPortDetectDone(bool bOk, int station);
     void _fnJoinWorker();
+    // Runs an OK or Cancel that came while a search ran; true when there was one.
+    bool _fnClosePending();
 
     ILang& m_lang;
     bool m_bSilent;
@@ -107,7 +109,8 @@ private:
 
     std::thread m_worker;
     std::atomic<bool> m_bCancel{false};
-    bool m_bAcceptAfterSearch = false;
+    enum E_CLOSE { CLOSE_NONE, CLOSE_ACCEPT, CLOSE_REJECT };
+    E_CLOSE m_ePendingClose = CLOSE_NONE;
 
     QComboBox* m_pPort;
     QComboBox* m_pStationCombo;

@@ -15,11 +15,10 @@ QString fnCanonical(const QString& path) {
 }
 } // namespace
 
-QList<stComPortEntry> fnEnumComPorts(IComPortSource& source) {
-    QList<stSystemPort> ports = source.fnListPorts();
-    if (ports.size() > kMaxComPorts)
-        ports.resize(kMaxComPorts);
-
+namespace {
+// The COM number of each port (0: none left), in the order given; numbers given here are kept
+// for the running program.
+QList<int> fnNumberPorts(const QList<stSystemPort>& ports, IComPortSource& source) {
     // What each number maps to now.
     std::array<QString, kMaxComPorts + 1> mapped;
     std::array<QString, kMaxComPorts + 1> mappedCanonical;
@@ -58,7 +57,15 @@ QList<stComPortEntry> fnEnumComPorts(IComPortSource& source) {
             }
         }
     }
+    return numbers;
+}
+} // namespace
 
+QList<stComPortEntry> fnEnumComPorts(IComPortSource& source) {
+    QList<stSystemPort> ports = source.fnListPorts();
+    if (ports.size() > kMaxComPorts)
+        ports.resize(kMaxComPorts);
+    const QList<int> numbers = fnNumberPorts(ports, source);
     QList<stComPortEntry> entries;
     for (int i = 0; i < ports.size(); ++i) {
         if (numbers[i] == 0)
@@ -71,6 +78,14 @@ QList<stComPortEntry> fnEnumComPorts(IComPortSource& source) {
         entries << e;
     }
     return entries;
+}
+
+int fnComPortForPath(const QString& path, IComPortSource& source) {
+    QList<stSystemPort> ports = source.fnListPorts();
+    if (ports.size() >= kMaxComPorts)
+        ports.resize(kMaxComPorts - 1);
+    ports << stSystemPort{path, QString(), QString()};
+    return fnNumberPorts(ports, source).back();
 }
 
 bool IComPortSource::fnIsPresent(const QString& path) {

@@ -40,6 +40,9 @@ struct stComPortEntry {
 // the chosen one into the settings. At most kMaxComPorts entries.
 inline constexpr int kMaxComPorts = 100;
 QList<stComPortEntry> fnEnumComPorts(IComPortSource& source);
+// The number of a path the user typed (a pty, a by-id name): the one that leads to it, else the
+// lowest free one, as for a listed port; 0 when none is left.
+int fnComPortForPath(const QString& path, IComPortSource& source);
 
 // The source the program uses; the application installs the system's (null: an empty list).
 IComPortSource* fnGetComPortSource();
