@@ -163,16 +163,7 @@ void CDlgCommSet::_fnBuild() {
 
 void CDlgCommSet::_fnLoad() {
     const stCommSettings s = stCommSettings::stFnLoad();
-    // The machine's ports show their adapter and path beside their number.
-    m_ports = fnEnumComPorts(fnPortSource());
-    for (const stComPortEntry& e : m_ports) {
-        const int row = e.nPort - 1;
-        QString text = e.strPortName;
-        if (!e.strFriendlyName.isEmpty())
-            text += QStringLiteral(" ") + e.strFriendlyName;
-        text += QStringLiteral(" (%1)").arg(e.strPath);
-        m_pPort->setItemText(row, text);
-    }
+    _fnListPorts();
     _fnSelectPort(s.nComPort >= kMaxComPorts ? kMaxComPorts : s.nComPort);
 
     const int station = m_pStation ? m_pStation->fnGetStationNo() : kMaxStation;
@@ -181,6 +172,20 @@ void CDlgCommSet::_fnLoad() {
     m_pProtocol->setCurrentIndex(s.nProtocol >= 0 && s.nProtocol < m_pProtocol->count() ? s.nProtocol
                                                                                        : kCn4Protocol);
     _fnSetConnector(s.fnIsCn3(), false);
+}
+
+void CDlgCommSet::_fnListPorts() {
+    // The machine's ports show their adapter and path beside their number.
+    m_ports = fnEnumComPorts(fnPortSource());
+    for (int row = 0; row < m_pPort->count(); ++row)
+        m_pPort->setItemText(row, QStringLiteral("COM%1").arg(row + 1));
+    for (const stComPortEntry& e : m_ports) {
+        QString text = e.strPortName;
+        if (!e.strFriendlyName.isEmpty())
+            text += QStringLiteral(" ") + e.strFriendlyName;
+        text += QStringLiteral(" (%1)").arg(e.strPath);
+        m_pPort->setItemText(e.nPort - 1, text);
+    }
 }
 
 void CDlgCommSet::showEvent(QShowEvent* event) {
@@ -260,7 +265,9 @@ void CDlgCommSet::_fnSetSearching(bool bOn) {
 void CDlgCommSet::fnStartAutoDetect() {
     if (fnIsSearching())
         return;
-    m_ports = fnEnumComPorts(fnPortSource());
+    const int selected = _fnSelectedPort();
+    _fnListPorts();
+    _fnSelectPort(selected);
     m_results.clear();
     m_pResults->clear();
     // The drive configuration tool and other programs let go of their ports first.
@@ -333,7 +340,7 @@ void CDlgCommSet::fnStartDetectOnPort() {
     m_worker = std::thread([this, pLink, port, baud, protocol] {
         int station = 0, b = baud, p = protocol;
         const bool ok = port > 0 && pLink->fnAutoDetect(port, station, b, p);
-        pLink->fnClose(true);
+        pLink->fnClose(false);
         QMetaObject::invokeMethod(this, [this, ok, station] { _fnOnPortDetectDone(ok, station); },
                                   Qt::QueuedConnection);
     });

@@ -83,6 +83,8 @@ protected:
 private:
     void _fnBuild();
     void _fnLoad();
+    // Lists the machine's ports into the port combo.
+    void _fnListPorts();
     void _fnSetConnector(bool bCn3, bool bForceSettings);
     IModbusMaster& _fnCurrentLink();
     void _fnSelectPort(int nPort);
