@@ -34,6 +34,7 @@ void fnResetCoreContext() {
     c.pApiMgr.reset();
     c.pApiProjectMgr.reset();
     c.pClassMgr.reset();
+    c.pTwxNetMgr.reset();
     c.pToolbarStatus.reset();
     c.pUi = nullptr;
     c.pOpenProject = nullptr;
@@ -51,6 +52,7 @@ void fnResetCoreContext() {
     c.taskMgrFactory = nullptr;
     c.pApiBuild = nullptr;
     c.stCompiler = nullptr;
+    c.pComPortSource = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;
