@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "app/DlgCommSet.h"
+#include "app/DlgNotify.h"
 #include "app/MovikApp.h"
 #include "app/OutputPane.h"
 #include "app/core/LangMgr.h"
@@ -142,12 +144,23 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_pMdiArea(new QM
     connect(this, &CMainFrame::frameMessage, this, &CMainFrame::_fnOnMessage, Qt::QueuedConnection);
     connect(&m_outputList, &COutputList::showPaneRequested, this, [this] { fnGetPane(PANE_OUTPUT)->show(); });
     m_pPrevLinkNotify = fnSetLinkNotify(this);
+    // Another program of this user that needs the port asks here: the link goes offline and the
+    // port is free when the answer goes back.
+    m_pNotify = new CDlgNotify(this, stFnGetNotifyFolder());
+    m_pNotify->fnListen();
+    connect(m_pNotify, &CDlgNotify::releasePortRequested, this, [this] {
+        if (CDeviceBase* d = _fnDevice(); d && d->fnIsOnline())
+            fnSwitchOnline();
+    });
+    connect(m_pNotify, &CDlgNotify::toggleFullScreenRequested, this, &CMainFrame::fnToggleFullScreen);
+    CDlgCommSet::stFnSetReleaseOthersHook([this] { m_pNotify->fnAskOthersToReleasePort(); });
     fnUpdateTitle();
     fnUpdatePortStatus();
     fnUpdateCommands();
 }
 
 CMainFrame::~CMainFrame() {
+    CDlgCommSet::stFnSetReleaseOthersHook({});
     // Workers first: the poller reads through this frame.
     stThreadSlot::fnStopAll();
     m_pPollDevice = nullptr;

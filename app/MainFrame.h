@@ -16,6 +16,7 @@
 #include <functional>
 
 class CDeviceBase;
+class CDlgNotify;
 class CDockOutput;
 class CDriveCmdSet;
 class CProject;
@@ -55,21 +56,26 @@ public:
     static constexpr int kBlinkMs = 200;
 
     // The link settings dialog: for the device, optionally in its silent search mode; true on
-    // OK, with the station text the dialog holds. Installed by the dialog's owner (and by tests).
+    // OK, with the station text the dialog holds. Empty: the program's dialog (tests put their
+    // own here).
     using CommSetDialog = std::function<bool(QWidget* parent, CDeviceBase& device, bool bSearch, QString& station)>;
     static void stFnSetCommSetDialog(CommSetDialog dialog);
     // The drive work of a download, run off the user-interface thread: true when it completed.
-    // The build subsystem installs it; without one the download says that it cannot run.
+    // Empty: the task manager's download.
     using DownloadWork = std::function<bool(CDeviceBase& device)>;
     static void stFnSetDownloadWork(DownloadWork work);
-    // The comparison of the section sizes of project and drive (the last step of a comparison).
+    // The comparison of the section sizes of project and drive (the last step of a comparison);
+    // empty: the task manager's.
     using SectionCheck = std::function<bool(CDeviceBase& device)>;
     static void stFnSetSectionCheck(SectionCheck check);
-    // The build of the device's program (the compile command); true when it succeeded.
+    // The build of the device's program (the compile command); true when it succeeded. Empty:
+    // the task manager's build.
     using BuildProgram = std::function<bool(CDeviceBase& device)>;
     static void stFnSetBuildProgram(BuildProgram build);
-    // Asks other programs of this user to release the drive port before going online.
-    static void stFnSetPortReleaseRequest(std::function<void()> request);
+    // The folder where this user's programs listen for port-release requests (empty: the
+    // listener's default); read when a frame is made.
+    static void stFnSetNotifyFolder(const QString& folder);
+    static QString stFnGetNotifyFolder();
 
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
@@ -202,4 +208,8 @@ private:
     // A transfer has the link: the poller idles.
     std::atomic<bool> m_bTransferring{false};
     ILinkNotify* m_pPrevLinkNotify = nullptr;
+    // The hidden port-release window: other programs of this user ask here for the port.
+    CDlgNotify* m_pNotify = nullptr;
+public:
+    CDlgNotify* fnGetNotify() const { return m_pNotify; }
 };

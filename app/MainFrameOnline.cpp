@@ -2,6 +2,8 @@
 // download, run and stop, and the comparison of project and drive.
 #include "app/MainFrame.h"
 
+#include "app/DlgCommSet.h"
+#include "app/DlgNotify.h"
 #include "app/core/LangMgr.h"
 #include "build/TaskMgr.h"
 #include "compiler/assembler/ZqMP.h"
@@ -49,13 +51,13 @@ CMainFrame::SectionCheck& fnSectionCheck() {
     return check;
 }
 
-CMainFrame::BuildProgram& fnBuildProgram() {
+CMainFrame::BuildProgram& fnBuildHook() {
     static CMainFrame::BuildProgram build;
     return build;
 }
-std::function<void()>& fnPortReleaseRequest() {
-    static std::function<void()> request;
-    return request;
+QString& fnNotifyFolder() {
+    static QString folder;
+    return folder;
 }
 
 void fnSleepMs(int ms) {
@@ -117,10 +119,14 @@ void CMainFrame::stFnSetSectionCheck(SectionCheck check) {
     fnSectionCheck() = std::move(check);
 }
 void CMainFrame::stFnSetBuildProgram(BuildProgram build) {
-    fnBuildProgram() = std::move(build);
+    fnBuildHook() = std::move(build);
 }
-void CMainFrame::stFnSetPortReleaseRequest(std::function<void()> request) {
-    fnPortReleaseRequest() = std::move(request);
+void CMainFrame::stFnSetNotifyFolder(const QString& folder) {
+    fnNotifyFolder() = folder;
+}
+
+QString CMainFrame::stFnGetNotifyFolder() {
+    return fnNotifyFolder();
 }
 
 // --- the online switch -----------------------------------------------------------------------------
@@ -144,8 +150,16 @@ void CMainFrame::_fnGoOffline(CDeviceBase& device) {
 bool CMainFrame::_fnRunCommSet(CDeviceBase& device, bool bSearch) {
     const CommSetDialog& dialog = fnCommSetDialog();
     QString station;
-    if (!dialog || !dialog(this, device, bSearch, station))
-        return false;
+    if (dialog) {
+        if (!dialog(this, device, bSearch, station))
+            return false;
+    } else {
+        int value = -1;
+        if (!fnRunCommSetDialog(device, bSearch, this, &value))
+            return false;
+        if (value >= 0)
+            station = QString::number(value);
+    }
     device.fnCreateCommLink();
     fnUpdatePortStatus();
     bool ok = false;
@@ -251,9 +265,13 @@ void CMainFrame::fnSwitchOnline() {
 void CMainFrame::fnTakeOverPortAndGoOnline() {
     if (!_fnDevice())
         return;
-    if (const auto& request = fnPortReleaseRequest())
-        request();
+    if (m_pNotify)
+        m_pNotify->fnAskOthersToReleasePort();
     fnSwitchOnline();
+    // The API references of the text POUs are checked again against the libraries.
+    if (CDeviceBase* d = _fnDevice(); d && _fnProject())
+        if (auto* pTaskMgr = dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()))
+            pTaskMgr->fnReplaceApiInTextPous(QString(), QString(), QString(), QString());
 }
 
 void CMainFrame::fnOnProjectClosing() {
@@ -474,8 +492,12 @@ void CMainFrame::fnOnCompile() {
     CDeviceBase* d = _fnDevice();
     if (!_fnProject() || !d)
         return;
-    if (const BuildProgram& build = fnBuildProgram())
-        CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed = !build(*d);
+    bool bBuilt = false;
+    if (const BuildProgram& build = fnBuildHook())
+        bBuilt = build(*d);
+    else if (auto* pTaskMgr = dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()))
+        bBuilt = pTaskMgr->fnBuildProgram();
+    CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed = !bBuilt;
     fnUpdateCommands();
 }
 

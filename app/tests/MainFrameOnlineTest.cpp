@@ -5,6 +5,8 @@
 #include "app/core/LangMgr.h"
 #include "link/DriveCmdSet.h"
 #include "link/ModbusMaster.h"
+#include "link/HCT_COMM_BASE.h"
+#include "app/DlgNotify.h"
 
 #include "FrameTestSupport.h"
 
@@ -237,4 +239,48 @@ TEST_F(FrameTest, ScreenshotsOnlineWithAProjectInEachLanguage) {
         fnSaveFrameShot(&frame, QString::fromLatin1(l.name));
     }
     fnCommand(ID_LANG_ENG);
+}
+
+TEST_F(FrameTest, AnotherProgramAskingForThePortTakesTheFrameOffline) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    auto* link = dynamic_cast<CHCT_COMM_BASE*>(fnDevice()->fnGetLink());
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(link->fnIsOpen());
+    // A second program of the same user, listening in the same folder, asks for the port; its
+    // call returns once this frame has let go.
+    CDlgNotify other(nullptr, CMainFrame::stFnGetNotifyFolder());
+    ASSERT_TRUE(other.fnListen());
+    EXPECT_EQ(other.fnAskOthersToReleasePort(), 1);
+    EXPECT_FALSE(fnOnline());
+    EXPECT_FALSE(link->fnIsOpen());
+    frame.fnUpdateCommands();
+    EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
+    // Going online again asks the other program in turn.
+    int asked = 0;
+    QObject::connect(&other, &CDlgNotify::releasePortRequested, &other, [&] { ++asked; });
+    fnCommand(ID_ONLINE);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(fnOnline());
+}
+
+TEST_F(FrameTest, LinkSettingsFromTheMenuOpensTheDialogAndCancelChangesNothing) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    const QString before = fnStatus(CMainFrame::kStatusPort);
+    QString title;
+    CModalScript script;
+    script.fnThen([&](QWidget* w) {
+        title = w->metaObject()->className();
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    fnCommand(ID_LINK_SETTINGS);
+    EXPECT_EQ(title, QStringLiteral("CDlgCommSet"));
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusPort), before);
+    EXPECT_FALSE(fnOnline());
+    Q_UNUSED(frame);
 }
