@@ -71,11 +71,6 @@ constexpr stBarInfo kBars[CMainFrame::TB_COUNT] = {
 // Status bar pane widths (0 stretches).
 constexpr int kStatusWidths[CMainFrame::kStatusPaneCount] = {200, 0, 0, 0, 140, 140, 80};
 
-QString fnText(int id, const char* fallback) {
-    const QString s = fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
-}
-
 // Themed icons with a fallback from the style, so a desktop without the theme still shows one.
 QIcon fnIcon(const char* name, QStyle::StandardPixmap fallback) {
     static const bool bThemeReady = [] {
@@ -302,10 +297,10 @@ void CMainFrame::fnRetranslate() {
     for (QMenu* m : m_menus)
         m->setTitle(fnLoadString(m->property("titleId").toInt()));
     for (int i = 0; i < TB_COUNT; ++i)
-        m_toolBars[static_cast<size_t>(i)]->setWindowTitle(fnText(kBars[i].caption, kBars[i].fallback));
+        m_toolBars[static_cast<size_t>(i)]->setWindowTitle(fnLoadStringOr(kBars[i].caption, kBars[i].fallback));
     for (int i = 0; i < PANE_COUNT; ++i)
         if (m_panes[static_cast<size_t>(i)])
-            m_panes[static_cast<size_t>(i)]->setWindowTitle(fnText(kPanes[i].caption, kPanes[i].fallback));
+            m_panes[static_cast<size_t>(i)]->setWindowTitle(fnLoadStringOr(kPanes[i].caption, kPanes[i].fallback));
     if (m_pDockOutput)
         m_pDockOutput->fnRetranslate();
     menuBar()->updateGeometry();

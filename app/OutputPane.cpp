@@ -27,12 +27,12 @@ constexpr int IDS_TAB_NEWS = 460;
 constexpr int IDS_FIND_VARIABLE = 453;
 constexpr int IDS_OUTPUT = 157;
 
-QString fnTextOr(int id, const char* fallback) {
+} // namespace
+
+QString fnLoadStringOr(int id, const char* fallback) {
     const QString s = fnLoadString(id);
     return s.isEmpty() ? QString::fromUtf8(fallback) : s;
 }
-
-} // namespace
 
 // --- the list view ---------------------------------------------------------------------------------
 
@@ -130,7 +130,7 @@ COutputSearch::COutputSearch(QWidget* parent) : QWidget(parent) {
 }
 
 void COutputSearch::fnRetranslate() {
-    m_pButton->setText(fnTextOr(IDS_FIND_VARIABLE, "Find variable"));
+    m_pButton->setText(fnLoadStringOr(IDS_FIND_VARIABLE, "Find variable"));
 }
 
 void COutputSearch::fnSearchText(const QString& text) {
@@ -217,11 +217,11 @@ void CDockOutput::fnShowSearchPage() {
 }
 
 void CDockOutput::fnRetranslate() {
-    setWindowTitle(fnTextOr(IDS_OUTPUT, "Output"));
-    m_pTabs->setTabText(TAB_BUILD, fnTextOr(IDS_TAB_BUILD, "Build"));
-    m_pTabs->setTabText(TAB_HELP, fnTextOr(IDS_TAB_HELP, "幫助(Ctrl+H)"));
-    m_pTabs->setTabText(TAB_SEARCH, fnTextOr(IDS_TAB_SEARCH, "搜尋(Ctrl+F)"));
-    m_pTabs->setTabText(TAB_PARA_HELP, fnTextOr(IDS_TAB_PARA_HELP, "參數說明"));
-    m_pTabs->setTabText(TAB_NEWS, fnTextOr(IDS_TAB_NEWS, "最新消息"));
+    setWindowTitle(fnLoadStringOr(IDS_OUTPUT, "Output"));
+    m_pTabs->setTabText(TAB_BUILD, fnLoadStringOr(IDS_TAB_BUILD, "Build"));
+    m_pTabs->setTabText(TAB_HELP, fnLoadStringOr(IDS_TAB_HELP, "幫助(Ctrl+H)"));
+    m_pTabs->setTabText(TAB_SEARCH, fnLoadStringOr(IDS_TAB_SEARCH, "搜尋(Ctrl+F)"));
+    m_pTabs->setTabText(TAB_PARA_HELP, fnLoadStringOr(IDS_TAB_PARA_HELP, "參數說明"));
+    m_pTabs->setTabText(TAB_NEWS, fnLoadStringOr(IDS_TAB_NEWS, "最新消息"));
     m_pSearch->fnRetranslate();
 }

@@ -12,6 +12,9 @@ class QPushButton;
 class QTabWidget;
 class QTextBrowser;
 
+// The text of a string id in the active language, or the built-in text where no table has it.
+QString fnLoadStringOr(int id, const char* fallback);
+
 // A view of one output list: double click jumps to the line's place, Enter too where the list
 // jumps on Enter; the context menu copies, clears or hides the pane.
 class COutputListView : public QListView {
