@@ -415,6 +415,9 @@ void CMovikApp::_fnOpenFirstPou() {
 }
 
 bool CMovikApp::fnQueryCloseFrame() {
+    // A batch run never saves and asks nothing.
+    if (m_bBatchMode)
+        return true;
     if (m_pProject) {
         CProfile profile;
         profile.setValue(kRecentPath, m_pProject->fnGetFolder());
