@@ -174,6 +174,27 @@ protected:
         return m_pDev->fnGetLink()->fnOpen(kPort, 7, 6) == 1;
     }
 
+    void fnStopDrive() {
+        m_pDev->fnGetLink()->fnClose(false);
+        m_sim.fnStop();
+    }
+    // The requests of a clean download of the program on CN4, as fnRequestSummary gives them.
+    QStringList fnCleanDownloadLog() {
+        fnMakeProgram(4);
+        EXPECT_TRUE(fnStartDrive(4));
+        EXPECT_TRUE(m_pTm->fnDownload());
+        const QStringList log = fnRequestSummary(m_sim.fnLog(QStringLiteral("REQ")));
+        fnStopDrive();
+        return log;
+    }
+    // The index of the nth request (0-based) starting with the text; -1 for none.
+    static int fnIndexOf(const QStringList& log, const char* request, int nth = 0) {
+        for (int i = 0, seen = 0; i < log.size(); ++i)
+            if (log[i].startsWith(QLatin1String(request)) && seen++ == nth)
+                return i;
+        return -1;
+    }
+
     std::vector<std::uint16_t> fnDriveWords(int area, int index, int count) {
         std::vector<std::uint16_t> w(static_cast<std::size_t>(count));
         EXPECT_TRUE(m_pDev->fnGetCmdSet()->fnUploadArea(area, index, count, w.data()))
@@ -279,8 +300,7 @@ TEST_F(DownloadTest, DownloadWritesTheSequenceAndTheDriveHoldsTheBuiltWords) {
         EXPECT_EQ(CTaskMgrBase::stFnCompareText(m_pTm->fnCompareWithDrive()), QStringLiteral("Match."));
         EXPECT_TRUE(fnDriveLocked());
 
-        m_pDev->fnGetLink()->fnClose(false);
-        m_sim.fnStop();
+        fnStopDrive();
         m_out.m_lines.clear();
         m_progress = CProgressUi();
     }
@@ -314,19 +334,10 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
         {"port gone during the code", "B 7@", 3, {"--fault", "vanish", "--fault-skip", "%1"},
          QStringLiteral("Fail to download Programe content!"), false, "auto-DV 6 words at 2048"},
     };
-    fnMakeProgram(4);
-    ASSERT_TRUE(fnStartDrive(4));
-    ASSERT_TRUE(m_pTm->fnDownload());
-    const QStringList clean = fnRequestSummary(m_sim.fnLog(QStringLiteral("REQ")));
-    m_pDev->fnGetLink()->fnClose(false);
-    m_sim.fnStop();
-
+    const QStringList clean = fnCleanDownloadLog();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int index = -1;
-        for (int i = 0, seen = 0; i < clean.size() && index < 0; ++i)
-            if (clean[i].startsWith(QLatin1String(c.request)) && seen++ == c.nth)
-                index = i;
+        const int index = fnIndexOf(clean, c.request, c.nth);
         ASSERT_GE(index, 0);
         QStringList args;
         for (const QString& a : c.fault)
@@ -359,26 +370,17 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
                       (QStringList{QStringLiteral("W 0210=0000"),
                                    QStringLiteral("W 0210=%1").arg(DriveCodes::UNLOCK_SECOND_CODE, 4, 16, QLatin1Char('0'))}));
         }
-        m_pDev->fnGetLink()->fnClose(false);
-        m_sim.fnStop();
+        fnStopDrive();
     }
 }
 
 // A reply that comes after the link gave up on it is never taken for another request's: the
 // download still puts exactly the built words into the drive.
 TEST_F(DownloadTest, LateRepliesNeverLandInAnotherRequestsData) {
-    fnMakeProgram(4);
-    ASSERT_TRUE(fnStartDrive(4));
-    ASSERT_TRUE(m_pTm->fnDownload());
-    const QStringList clean = fnRequestSummary(m_sim.fnLog(QStringLiteral("REQ")));
-    m_pDev->fnGetLink()->fnClose(false);
-    m_sim.fnStop();
+    const QStringList clean = fnCleanDownloadLog();
     for (const char* request : {"U 6b@0", "W fe0a", "B 7@", "R 0504"}) {
         SCOPED_TRACE(request);
-        int index = -1;
-        for (int i = 0; i < clean.size() && index < 0; ++i)
-            if (clean[i].startsWith(QLatin1String(request)))
-                index = i;
+        const int index = fnIndexOf(clean, request);
         ASSERT_GE(index, 0);
         m_out.m_lines.clear();
         m_ui.m_messages.clear();
@@ -395,8 +397,7 @@ TEST_F(DownloadTest, LateRepliesNeverLandInAnotherRequestsData) {
             EXPECT_EQ(m_ui.m_messages.size(), 1);
             EXPECT_FALSE(m_out.m_lines.contains(QStringLiteral("Download completely.")));
         }
-        m_pDev->fnGetLink()->fnClose(false);
-        m_sim.fnStop();
+        fnStopDrive();
     }
 }
 
@@ -475,8 +476,7 @@ TEST_F(DownloadTest, UploadRefusesSectionSizesThatDoNotFit) {
         if (c.regs.join(QLatin1Char(' ')).contains(QLatin1String("0xFE0A"))) {
             EXPECT_EQ(pAsm->fnGetCodeLength(), codeLength);
         }
-        m_pDev->fnGetLink()->fnClose(false);
-        m_sim.fnStop();
+        fnStopDrive();
     }
 }
 
@@ -540,8 +540,7 @@ TEST_F(DownloadTest, AnInstructionTheFirmwareLacksStopsTheDownloadBeforeAnyWrite
         }
         if (c.extraOpcode >= 0)
             fnGetOpcodeUseMap().byUsed[c.extraOpcode / 8] &= static_cast<std::uint8_t>(~(1u << (c.extraOpcode % 8)));
-        m_pDev->fnGetLink()->fnClose(false);
-        m_sim.fnStop();
+        fnStopDrive();
     }
 }
 
