@@ -165,13 +165,14 @@ protected:
         m_out.m_lines.clear();
     }
 
-    bool fnStartDrive(int connector, const QStringList& extra = {}) {
+    // The simulator started and the device's link (the fixture's without one) opened on it.
+    bool fnStartDrive(int connector, const QStringList& extra = {}, CDeviceBase* pDev = nullptr) {
         if (!m_sim.fnStartSim(QStringList{QStringLiteral("--connector"), QString::number(connector),
                                           QStringLiteral("--burn-delay"), QStringLiteral("0")} +
                               extra))
             return false;
         CComPortPaths::stFnSetPath(kPort, m_sim.fnPath());
-        return m_pDev->fnGetLink()->fnOpen(kPort, 7, 6) == 1;
+        return (pDev ? pDev : m_pDev.get())->fnGetLink()->fnOpen(kPort, 7, 6) == 1;
     }
 
     void fnStopDrive() {
@@ -195,10 +196,10 @@ protected:
         return -1;
     }
 
-    std::vector<std::uint16_t> fnDriveWords(int area, int index, int count) {
+    std::vector<std::uint16_t> fnDriveWords(int area, int index, int count, CDeviceBase* pDev = nullptr) {
+        CDriveCmdSet* pCmd = (pDev ? pDev : m_pDev.get())->fnGetCmdSet();
         std::vector<std::uint16_t> w(static_cast<std::size_t>(count));
-        EXPECT_TRUE(m_pDev->fnGetCmdSet()->fnUploadArea(area, index, count, w.data()))
-            << m_pDev->fnGetCmdSet()->fnGetLastError().toStdString();
+        EXPECT_TRUE(pCmd->fnUploadArea(area, index, count, w.data())) << pCmd->fnGetLastError().toStdString();
         return w;
     }
     // The hidden registers refuse a read while the drive is locked.
