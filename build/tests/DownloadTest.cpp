@@ -4,10 +4,12 @@
 
 #include "build/DownloadSteps.h"
 #include "build/TaskMgr.h"
+#include "build/tests/BuildSample.h"
 
 #include "compiler/assembler/ZqMP.h"
 #include "compiler/assembler/ZqMPServices.h"
 #include "device/DeviceBase.h"
+#include "device/Project.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreContext.h"
 #include "foundation/Profile.h"
@@ -600,6 +602,57 @@ TEST_F(DownloadTest, SuperUserModeWritesTheListingOthersNever) {
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(lines[5], QStringLiteral(",%1    // Title . lenSection_DV").arg(s.nDvSection, 6));
     EXPECT_EQ(n, static_cast<int>(fnCodeImage().size()));
+}
+
+// --- the whole road with the build driver -----------------------------------------------------
+
+// A project built by the build driver goes into the drive, which then holds exactly the built
+// words and compares as "Match."; a changed initial value and a rebuild make it "It is unmatched!"
+// until it is downloaded again.
+TEST_F(DownloadTest, ABuiltProjectGoesIntoTheDriveAndComparesUntilAnInitialValueChanges) {
+    for (const int connector : {4, 3}) {
+        SCOPED_TRACE(connector);
+        CProfile().setValue(QStringLiteral("CHCT_COMM/CN"), connector);
+        auto pProject = std::make_unique<CProject>(0, QStringLiteral("P"), QString());
+        CDeviceBase* pDev = pProject->fnGetCurDevice();
+        auto* pTm = buildsample::fnTaskMgr(*pDev);
+        buildsample::fnFillDevice(*pDev);
+        Var* pFirst = buildsample::fnVar(*pDev->fnGetGlobalVarTable(), QStringLiteral("first"), QStringLiteral("INT"),
+                                         QStringLiteral("DV3"), QStringLiteral("1234"));
+        ASSERT_TRUE(pTm->fnBuildProgram()) << m_out.m_lines.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(fnStartDrive(connector, {}, pDev));
+        m_out.m_lines.clear();
+
+        ASSERT_TRUE(pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('\n')).toStdString();
+        ASSERT_FALSE(m_out.m_lines.isEmpty());
+        EXPECT_EQ(m_out.m_lines.last(), QStringLiteral("Download completely."));
+        CZqMP* pAsm = CZqMP::stFnGetInstance();
+        const int n = pAsm->fnGetCodeLength();
+        const std::vector<std::uint16_t> code(pAsm->fnGetCodeBuffer(), pAsm->fnGetCodeBuffer() + n);
+        EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, 0, n, pDev), code);
+        const auto& dv = pDev->fnGetAreaImage()[DEV_AREA_DV];
+        const int actualDv = pTm->fnGetActualDvLen();
+        const int autoStart = pTm->fnGetAutoDvStart();
+        const int autoLen = pTm->fnGetActualAutoDvLen();
+        EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_DV, 0, actualDv, pDev),
+                  std::vector<std::uint16_t>(dv.begin(), dv.begin() + actualDv));
+        EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_DV, autoStart, autoLen, pDev),
+                  std::vector<std::uint16_t>(dv.begin() + autoStart, dv.begin() + autoStart + autoLen));
+        EXPECT_EQ(dv[3], 1234);
+        EXPECT_EQ(CTaskMgrBase::stFnCompareText(pTm->fnCompareWithDrive()), QStringLiteral("Match."));
+        EXPECT_TRUE(pTm->fnIsDriveProgramMatched());
+
+        pFirst->strInitValue = QStringLiteral("4321");
+        ASSERT_TRUE(pTm->fnBuildProgram());
+        EXPECT_EQ(CTaskMgrBase::stFnCompareText(pTm->fnCompareWithDrive()), QStringLiteral("It is unmatched!"));
+        EXPECT_FALSE(pTm->fnIsDriveProgramMatched());
+        ASSERT_TRUE(pTm->fnDownload());
+        EXPECT_EQ(CTaskMgrBase::stFnCompareText(pTm->fnCompareWithDrive()), QStringLiteral("Match."));
+        EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_DV, 3, 1, pDev), std::vector<std::uint16_t>{4321});
+
+        pDev->fnGetLink()->fnClose(false);
+        m_sim.fnStop();
+    }
 }
 
 // --- the steps on their own -------------------------------------------------------------------
