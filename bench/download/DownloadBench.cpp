@@ -15,6 +15,7 @@
 
 #include "PeerProcess.h"
 
+#include "bench/QtBenchMain.h"
 #include "build/DownloadSteps.h"
 #include "build/TaskMgr.h"
 #include "compiler/assembler/ZqMP.h"
@@ -32,7 +33,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -237,11 +237,4 @@ BENCHMARK(BM_DownloadSteps32k_Latency4ms)
 
 } // namespace
 
-// The device finds its model's files beside the program, which needs the application object.
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MOVIK_QT_BENCHMARK_MAIN()
