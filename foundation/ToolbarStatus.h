@@ -27,12 +27,12 @@ public:
     bool fnIsMonitoring() const { return m_bMonitoring; }
     // The monitor reader (worker slot 1) runs.
     bool fnIsPolling() const { return m_bPolling; }
-    // The debug mode.
-    bool fnIsConnected() const { return m_bConnected; }
+    // The debug mode (the frame's command and the poller's mirror of the drive).
+    bool fnIsConnected() const { return m_bDebugMode; }
     virtual void fnSetOnline(bool bOnline) { m_bOnline = bOnline; }
     virtual void fnSetMonitor(bool bMonitor) { m_bMonitoring = bMonitor; }
     // The debug mode, which the poller mirrors from the drive's run state.
-    virtual void fnSetConnected(bool bConnected) { m_bConnected = bConnected; }
+    virtual void fnSetConnected(bool bConnected) { m_bDebugMode = bConnected; }
     // Starts or stops the monitor reader; the monitoring subsystem overrides it to run the worker.
     virtual void fnSetPolling(bool bPolling) { m_bPolling = bPolling; }
     // When offline, stops what only runs online: the monitor first of all. Online it only keeps
@@ -43,6 +43,12 @@ public:
             fnSetPolling(false);
         }
     }
+    // The same debug mode, as the download hands it to the drive.
+    bool fnIsDebugMode() const { return m_bDebugMode; }
+    void fnSetDebugMode(bool bOn) { m_bDebugMode = bOn; }
+    // The drive holds the project's program: set by a download and by the comparison with the drive.
+    bool fnIsProgramMatched() const { return m_bProgramMatched; }
+    void fnSetProgramMatched(bool bMatched) { m_bProgramMatched = bMatched; }
 
     // Flags that the build and the online panes set.
     std::atomic<bool> m_bLastBuildFailed{false};
@@ -68,5 +74,6 @@ private:
     std::atomic<bool> m_bOnline{false};
     std::atomic<bool> m_bMonitoring{false};
     std::atomic<bool> m_bPolling{false};
-    std::atomic<bool> m_bConnected{false};
+    std::atomic<bool> m_bDebugMode{false};
+    std::atomic<bool> m_bProgramMatched{false};
 };
