@@ -60,14 +60,6 @@ public:
     // own here).
     using CommSetDialog = std::function<bool(QWidget* parent, CDeviceBase& device, bool bSearch, QString& station)>;
     static void stFnSetCommSetDialog(CommSetDialog dialog);
-    // The drive work of a download, run off the user-interface thread: true when it completed.
-    // Empty: the task manager's download.
-    using DownloadWork = std::function<bool(CDeviceBase& device)>;
-    static void stFnSetDownloadWork(DownloadWork work);
-    // The comparison of the section sizes of project and drive (the last step of a comparison);
-    // empty: the task manager's.
-    using SectionCheck = std::function<bool(CDeviceBase& device)>;
-    static void stFnSetSectionCheck(SectionCheck check);
     // The build of the device's program (the compile command); true when it succeeded. Empty:
     // the task manager's build.
     using BuildProgram = std::function<bool(CDeviceBase& device)>;
@@ -112,6 +104,8 @@ public:
     void fnOnDownload();
     void fnOnRunStop();
     bool fnCompareWithDrive(bool bShowResult);
+    // Starts the poller again after a transfer stopped it, when the device is still online.
+    void fnRestartPoller();
     // The project goes away: the poller stops before anything it reads is deleted.
     void fnOnProjectClosing();
     // One cycle of the online poller (worker slot 0).

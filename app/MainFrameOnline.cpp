@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
@@ -33,22 +34,12 @@
 namespace {
 
 const QString kP300Error = QStringLiteral("Communication:0x300 error!");
-const QString kMatch = QStringLiteral("Match.");
-const QString kUnmatched = QStringLiteral("It is unmatched!");
 constexpr int IDS_DONE = 193;
 constexpr int IDS_FAILED = 177;
 
 CMainFrame::CommSetDialog& fnCommSetDialog() {
     static CMainFrame::CommSetDialog dialog;
     return dialog;
-}
-CMainFrame::DownloadWork& fnDownloadWork() {
-    static CMainFrame::DownloadWork work;
-    return work;
-}
-CMainFrame::SectionCheck& fnSectionCheck() {
-    static CMainFrame::SectionCheck check;
-    return check;
 }
 
 CMainFrame::BuildProgram& fnBuildHook() {
@@ -89,9 +80,10 @@ private:
     COutputList* m_pList;
 };
 
-class CQueuedProgress : public ITaskMgrUi {
+// The task manager's progress and its requests of the window, from the worker thread.
+class CQueuedTaskUi : public ITaskMgrUi {
 public:
-    explicit CQueuedProgress(QProgressDialog* pDialog) : m_pDialog(pDialog) {}
+    CQueuedTaskUi(CMainFrame* pFrame, QProgressDialog* pDialog) : m_pFrame(pFrame), m_pDialog(pDialog) {}
     void fnSetProgress(int percent, const QString& text) override {
         QMetaObject::invokeMethod(
             m_pDialog,
@@ -102,21 +94,50 @@ public:
             },
             Qt::QueuedConnection);
     }
+    void fnRestartPoller() override {
+        QMetaObject::invokeMethod(m_pFrame, [f = m_pFrame] { f->fnRestartPoller(); }, Qt::QueuedConnection);
+    }
 
 private:
+    CMainFrame* m_pFrame;
     QProgressDialog* m_pDialog;
+};
+
+// Message boxes and questions of the worker are asked on the user-interface thread, the worker
+// waiting for the answer; on that thread itself they are asked directly.
+class CQueuedUiServices : public IUiServices {
+public:
+    CQueuedUiServices(QObject* pTarget, IUiServices* pUi) : m_pTarget(pTarget), m_pUi(pUi) {}
+    void fnMessageBox(const QString& text) override {
+        fnOnUiThread([&] { m_pUi->fnMessageBox(text); });
+    }
+    bool fnAskYesNo(const QString& text, bool bDefault) override {
+        bool b = bDefault;
+        fnOnUiThread([&] { b = m_pUi->fnAskYesNo(text, bDefault); });
+        return b;
+    }
+    bool fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) override {
+        bool b = false;
+        fnOnUiThread([&] { b = m_pUi->fnBrowseFolder(title, startFolder, path); });
+        return b;
+    }
+    QString fnLoadString(int id) override { return m_pUi->fnLoadString(id); }
+
+private:
+    void fnOnUiThread(const std::function<void()>& call) {
+        if (QThread::currentThread() == m_pTarget->thread())
+            call();
+        else
+            QMetaObject::invokeMethod(m_pTarget, call, Qt::BlockingQueuedConnection);
+    }
+    QObject* m_pTarget;
+    IUiServices* m_pUi;
 };
 
 } // namespace
 
 void CMainFrame::stFnSetCommSetDialog(CommSetDialog dialog) {
     fnCommSetDialog() = std::move(dialog);
-}
-void CMainFrame::stFnSetDownloadWork(DownloadWork work) {
-    fnDownloadWork() = std::move(work);
-}
-void CMainFrame::stFnSetSectionCheck(SectionCheck check) {
-    fnSectionCheck() = std::move(check);
 }
 void CMainFrame::stFnSetBuildProgram(BuildProgram build) {
     fnBuildHook() = std::move(build);
@@ -425,6 +446,13 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
     case WM_RUN_STOP:
         fnOnRunStop();
         return 0;
+    case WM_BUILD_AND_MATCH: {
+        auto* pTaskMgr = d ? dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()) : nullptr;
+        if (!pTaskMgr || !pTaskMgr->fnBuildProgram())
+            return 0;
+        pTaskMgr->fnIsDriveProgramMatched();
+        return 1;
+    }
     case WM_REFRESH_AXIS_LAMPS:
         emit axisLampsChanged();
         return 0;
@@ -460,10 +488,12 @@ bool CMainFrame::_fnRunDriveWork(const QString& title, const std::function<bool(
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
     CQueuedOutput output(this, &m_outputList);
-    CQueuedProgress progress(&dialog);
+    CQueuedTaskUi taskUi(this, &dialog);
+    CQueuedUiServices ui(this, fnGetUiServices());
     IZqMPOutput* pPrevOutput = fnSetZqMPOutput(&output);
-    ITaskMgrUi* pPrevUi = fnGetTaskMgrUi();
-    fnSetTaskMgrUi(&progress);
+    ITaskMgrUi* pPrevTaskUi = fnGetTaskMgrUi();
+    fnSetTaskMgrUi(&taskUi);
+    IUiServices* pPrevUi = fnSetUiServices(&ui);
     QEventLoop loop;
     bool bOk = false;
     std::thread worker([&] {
@@ -478,7 +508,8 @@ bool CMainFrame::_fnRunDriveWork(const QString& title, const std::function<bool(
     dialog.show();
     loop.exec();
     worker.join();
-    fnSetTaskMgrUi(pPrevUi);
+    fnSetUiServices(pPrevUi);
+    fnSetTaskMgrUi(pPrevTaskUi);
     fnSetZqMPOutput(pPrevOutput);
     // What the worker queued lands before the dialog goes.
     QCoreApplication::sendPostedEvents(this);
@@ -486,6 +517,14 @@ bool CMainFrame::_fnRunDriveWork(const QString& title, const std::function<bool(
     m_bDriveWorkRunning = false;
     fnUpdateCommands();
     return bOk;
+}
+
+void CMainFrame::fnRestartPoller() {
+    CDeviceBase* d = _fnDevice();
+    if (d && d->fnIsOnline()) {
+        m_pPollDevice = d;
+        stThreadSlot::fnStartSlot(0, this, &CMainFrame::stFnPollCallback);
+    }
 }
 
 void CMainFrame::fnOnCompile() {
@@ -517,14 +556,13 @@ void CMainFrame::fnOnDownload() {
     }
     if (!p || s->fnIsMonitoring())
         return;
-    const DownloadWork& work = fnDownloadWork();
-    if (!work) {
-        m_outputList.fnAddLine(QStringLiteral("Download is not available."), false);
+    auto* pTaskMgr = dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr());
+    if (!pTaskMgr)
         return;
-    }
-    // The poller keeps off the link while the download has it.
+    // The poller keeps off the link while the download has it (the download also stops it and
+    // has it restarted at its end).
     m_bTransferring = true;
-    _fnRunDriveWork(QStringLiteral("Download"), [&work, d] { return work(*d); });
+    _fnRunDriveWork(QStringLiteral("Download"), [pTaskMgr] { return pTaskMgr->fnDownload(); });
     m_bTransferring = false;
     fnUpdateCommands();
 }
@@ -575,26 +613,13 @@ void CMainFrame::fnOnRunStop() {
 bool CMainFrame::fnCompareWithDrive(bool bShowResult) {
     CDeviceBase* d = _fnDevice();
     bool bMatch = false;
-    if (d && d->fnIsOnline()) {
-        CDriveCmdSet* pCmd = d->fnGetCmdSet();
-        // The words the last build produced: the program, the DV area up to its fixed end.
-        std::vector<std::uint16_t> code;
-        if (CZqMP* pAsm = CZqMP::stFnGetInstance(); pAsm && pAsm->fnGetCodeBuffer())
-            code.assign(pAsm->fnGetCodeBuffer(), pAsm->fnGetCodeBuffer() + std::max(0, pAsm->fnGetCodeLength()));
-        const std::vector<std::uint16_t>& dvBuffer = d->fnGetAreaBuffer(DEV_AREA_DV);
-        const int dvLength = std::min<int>(d->fnGetDvLowEnd(), static_cast<int>(dvBuffer.size()));
-        const std::vector<std::uint16_t> dv(dvBuffer.begin(), dvBuffer.begin() + std::max(0, dvLength));
-        const SectionCheck& sections = fnSectionCheck();
+    auto* pTaskMgr = d ? dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()) : nullptr;
+    if (pTaskMgr && d->fnIsOnline()) {
         m_bTransferring = true;
-        bMatch = _fnRunDriveWork(QStringLiteral("Compare"), [&] {
-            pCmd->fnEnableHiddenParas();
-            return pCmd->fnCompareProgram(static_cast<int>(code.size()), code.data()) &&
-                   pCmd->fnCompareDV(static_cast<int>(dv.size()), dv.data()) &&
-                   pCmd->fnCompareAutoDV(0, nullptr, 0) && (!sections || sections(*d));
-        });
+        bMatch = _fnRunDriveWork(QStringLiteral("Compare"), [pTaskMgr] { return pTaskMgr->fnCompareWithDrive(); });
         m_bTransferring = false;
     }
     if (bShowResult)
-        fnGetUiServices()->fnMessageBox(bMatch ? kMatch : kUnmatched);
+        fnGetUiServices()->fnMessageBox(CTaskMgrBase::stFnCompareText(bMatch));
     return bMatch;
 }

@@ -39,14 +39,12 @@ protected:
         fnResetCoreContext();
         COption::stFnReset();
         CMainFrame::stFnSetCommSetDialog({});
-        CMainFrame::stFnSetDownloadWork({});
         // Port-release requests stay among this test's programs.
         CMainFrame::stFnSetNotifyFolder(m_profile.filePath(QStringLiteral("notify")));
     }
     void TearDown() override {
         m_app.reset();
         CMainFrame::stFnSetCommSetDialog({});
-        CMainFrame::stFnSetDownloadWork({});
         CComPortPaths::stFnClearOverrides();
         CMainFrame::stFnSetNotifyFolder(QString());
         fnResetCoreContext();

@@ -5,6 +5,7 @@
 #include "app/core/LangMgr.h"
 #include "link/DriveCmdSet.h"
 #include "link/ModbusMaster.h"
+#include "foundation/Clock.h"
 #include "link/HCT_COMM_BASE.h"
 #include "app/DlgNotify.h"
 
@@ -166,38 +167,46 @@ TEST_F(FrameTest, APortThatDoesNotOpenAsksForTheSettingsAndTheirOkTriesAgain) {
     EXPECT_FALSE(fnOnline());
 }
 
-TEST_F(FrameTest, DriveWorkRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithItsError) {
-    // Paced at the wire's speed, a whole program takes long enough to pull the drive away.
-    ASSERT_TRUE(fnStartSim({QStringLiteral("--pace")}));
+TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithItsError) {
+    // Paced at 19200 bit/s the download's words take long enough to pull the drive away.
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--pace"), QStringLiteral("--baud"), QStringLiteral("2"),
+                            QStringLiteral("--burn-delay"), QStringLiteral("0")}));
+    CProfile().setValue(QStringLiteral("CHCT_COMM/BaudSel"), 2);
+    CManualClock clock;
+    IClock* pPrevClock = fnSetClock(&clock);
     CMainFrame& frame = fnStart();
     fnNewProject();
-    bool bReachedEnd = false;
-    CMainFrame::stFnSetDownloadWork([&](CDeviceBase& device) {
-        std::vector<std::uint16_t> words(32768, 0x1234);
-        device.fnGetCmdSet()->fnDownloadProgram(static_cast<int>(words.size()), words.data(), QString());
-        bReachedEnd = true;
-        return true;
-    });
+    fnCommand(ID_COMPILE);
+    ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile());
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    COutputList* out = frame.fnGetOutputList();
+    out->fnClear();
     bool bResponsive = false;
     CModalScript script;
     script.fnThen([&](QWidget* w) {
-        // The progress dialog is up while the window keeps handling events.
+        // The progress dialog is up while the window keeps handling events and its commands wait.
         ASSERT_NE(qobject_cast<QProgressDialog*>(w), nullptr);
-        frame.fnGetOutputList()->fnAddLine(QStringLiteral("typed while downloading"), false);
-        bResponsive = frame.fnGetOutputList()->fnGetCount() > 0;
+        frame.fnUpdateCommands();
         EXPECT_FALSE(fnAction(ID_ONLINE)->isEnabled());
+        EXPECT_FALSE(fnAction(ID_COMPARE)->isEnabled());
+        bResponsive = true;
         m_sim.fnStop();
     });
+    // The download's failure message.
+    script.fnAnswer(QMessageBox::Ok);
     fnCommand(ID_DOWNLOAD);
     EXPECT_TRUE(bResponsive);
-    EXPECT_FALSE(bReachedEnd);
     ASSERT_TRUE(fnWaitFor([&] { return !fnOnline(); }));
-    const COutputList* out = frame.fnGetOutputList();
-    ASSERT_GT(out->fnGetCount(), 0);
-    const QString last = out->fnGetLine(out->fnGetCount() - 1);
-    EXPECT_FALSE(last.isEmpty());
-    EXPECT_NE(last, QStringLiteral("Download completely."));
-    EXPECT_NE(last, QStringLiteral("typed while downloading"));
+    ASSERT_EQ(script.m_messages.size(), 1);
+    EXPECT_FALSE(script.m_messages.first().isEmpty());
+    // The failure is in the output pane and nothing says the download was done.
+    EXPECT_TRUE(out->fnCopyText().contains(script.m_messages.first())) << out->fnCopyText().toStdString();
+    EXPECT_FALSE(out->fnCopyText().contains(QStringLiteral("Download completely."))) << out->fnCopyText().toStdString();
+    EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
+    frame.fnUpdateCommands();
+    EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
+    fnSetClock(pPrevClock);
 }
 
 TEST_F(FrameTest, ScreenshotsOnlineWithAProjectInEachLanguage) {
@@ -283,4 +292,41 @@ TEST_F(FrameTest, LinkSettingsFromTheMenuOpensTheDialogAndCancelChangesNothing) 
     EXPECT_EQ(fnStatus(CMainFrame::kStatusPort), before);
     EXPECT_FALSE(fnOnline());
     Q_UNUSED(frame);
+}
+
+TEST_F(FrameTest, CompileDownloadAndCompareFromTheMenus) {
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0")}));
+    // The download's verification pause passes on the test's clock.
+    CManualClock clock;
+    IClock* pPrevClock = fnSetClock(&clock);
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    m_app->fnGetProject()->fnSetNeedCompile(true);
+    frame.fnUpdateCommands();
+    EXPECT_FALSE(fnAction(ID_DOWNLOAD)->isEnabled());
+    const COutputList* out = frame.fnGetOutputList();
+    fnCommand(ID_COMPILE);
+    ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << out->fnCopyText().toStdString();
+
+    // Download goes online by itself, then runs behind its progress dialog.
+    CModalScript script;
+    bool bSawProgress = false;
+    script.fnThen([&](QWidget* w) { bSawProgress = qobject_cast<QProgressDialog*>(w) != nullptr; });
+    fnCommand(ID_DOWNLOAD);
+    EXPECT_TRUE(bSawProgress);
+    EXPECT_TRUE(fnOnline());
+    ASSERT_GT(out->fnGetCount(), 0);
+    EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), QStringLiteral("Download completely.")) << out->fnCopyText().toStdString();
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+
+    script.fnThen([](QWidget*) {}).fnAnswer(QMessageBox::Ok);
+    fnCommand(ID_COMPARE);
+    EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Match.")});
+    // Another program in the drive: no match.
+    std::vector<std::uint16_t> other(8, 0x5A5A);
+    ASSERT_NO_THROW(fnDevice()->fnGetCmdSet()->fnDownloadProgram(static_cast<int>(other.size()), other.data(), QString()));
+    script.fnThen([](QWidget*) {}).fnAnswer(QMessageBox::Ok);
+    fnCommand(ID_COMPARE);
+    EXPECT_EQ(script.m_messages.last(), QStringLiteral("It is unmatched!"));
+    fnSetClock(pPrevClock);
 }
