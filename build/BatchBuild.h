@@ -13,6 +13,8 @@ public:
     // Opens and builds every listed project in turn.
     virtual void fnBuildAll() = 0;
     virtual void fnWriteReport() = 0;
+    // The batch build is running: transfers show no dialog and no message box.
+    virtual bool fnIsRunning() const { return false; }
 };
 
 // The batch build of this program (null restores the built-in one); returns the previous one.

@@ -52,6 +52,13 @@ public:
     virtual ~ITaskMgrUi() = default;
     virtual void fnPouCreated(CPOU_BASE* /*pPou*/) {}
     virtual void fnSetProgress(int /*percent*/, const QString& /*text*/) {}
+    // Shows or hides the progress dialog.
+    virtual void fnShowProgress(bool /*bShow*/) {}
+    // Starts the online poller (worker slot 0) again with the main window's poll callback, after
+    // a transfer stopped it.
+    virtual void fnRestartPoller() {}
+    // A new program is in the drive: the single-step positions start again.
+    virtual void fnResetStepPositions() {}
 };
 ITaskMgrUi* fnGetTaskMgrUi();
 void fnSetTaskMgrUi(ITaskMgrUi* pUi);
@@ -215,7 +222,35 @@ public:
     static CAPI_Folder* fnGetLibGeneralFolder(const QString& name, bool bWithPassword,
                                               const QString& password);
 
+    // --- download, upload and comparison with the drive ----------------------------------------
+    // Writes the last build into the drive: section sizes, DV and automatic-DV words, code words,
+    // debug mode, burn and verification. True only when the drive confirmed the burn.
+    virtual bool fnDownload();
+    // Reads the drive's section sizes, program and DV words into the device and the assembler.
+    virtual bool fnUpload();
+    // The drive holds this project's program: the final checksum words and the section sizes agree.
+    bool fnIsDriveProgramMatched();
+    bool fnIsSectionSizesMatched();
+    // The drive's firmware supports every instruction the last build used.
+    bool fnCheckFirmwareInstSupport();
+    // The comparison command's sequence: the code words, the DV and automatic-DV words, then the
+    // section sizes; true when all agree. stFnCompareText gives the text the command shows.
+    bool fnCompareWithDrive();
+    static QString stFnCompareText(bool bMatched) {
+        return bMatched ? QStringLiteral("Match.") : QStringLiteral("It is unmatched!");
+    }
+    // The download listing in the program's folder (SuperUser mode only).
+    static QString stFnListingPath();
+    // The verification pause after the words, before the burn wait (3000 ms in the product).
+    static constexpr int kVerifyPauseMs = 3000;
+
 private:
+    // The final checksum of the last build written into the last two code words and the
+    // assembler's pair of "FCS" words; false (nothing written) without an assembled program or
+    // when the DV counters run outside the DV image.
+    bool _fnApplyFinalChecksum();
+    // Message box, unless the batch build runs.
+    static void _fnShowMessage(const QString& text);
     void _fnMarkProject();
     int _fnAreaSize(int nKind) const;
     bool _fnMarkFixedInPouList(CPouList& list);
