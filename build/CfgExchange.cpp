@@ -1,9 +1,9 @@
 #include "build/CfgExchange.h"
 
 #include "build/DownloadInfo.h"
+#include "build/DownloadSteps.h"
 #include "compiler/assembler/ZqMP.h"
 #include "device/DeviceBase.h"
-#include "foundation/Clock.h"
 #include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"
 #include "foundation/SafeFile.h"
@@ -94,18 +94,15 @@ bool fnCheckImage(const stCfgImageData& d, QString& why) {
         }
     }
     const int section = fnLow(d.m_nDvSectionSize);
-    if (fnLow(d.m_nActualDvLen) > section) {
-        why = QStringLiteral("The image's actual DV length %1 exceeds its DV section size %2.")
-                  .arg(fnLow(d.m_nActualDvLen))
-                  .arg(section);
-        return false;
-    }
-    const int autoLen = fnLow(d.m_nActualAutoDvLen);
-    if (autoLen > 0 && fnLow(d.m_nAutoDvStart) + autoLen > section) {
-        why = QStringLiteral("The image's auto-DV words %1 to %2 lie outside its DV section size %3.")
-                  .arg(fnLow(d.m_nAutoDvStart))
-                  .arg(fnLow(d.m_nAutoDvStart) + autoLen - 1)
-                  .arg(section);
+    if (!fnDvRangesFit(section, fnLow(d.m_nActualDvLen), fnLow(d.m_nAutoDvStart), fnLow(d.m_nActualAutoDvLen))) {
+        why = fnLow(d.m_nActualDvLen) > section
+                  ? QStringLiteral("The image's actual DV length %1 exceeds its DV section size %2.")
+                        .arg(fnLow(d.m_nActualDvLen))
+                        .arg(section)
+                  : QStringLiteral("The image's auto-DV words %1 to %2 lie outside its DV section size %3.")
+                        .arg(fnLow(d.m_nAutoDvStart))
+                        .arg(fnLow(d.m_nAutoDvStart) + fnLow(d.m_nActualAutoDvLen) - 1)
+                        .arg(section);
         return false;
     }
     const struct {
@@ -141,36 +138,6 @@ std::vector<std::uint16_t> fnCopyDvWords(IZqDownloadInfo* pInfo, int from, int c
     const int held = std::max(0, pInfo->fnGetDvSectionLen() - from);
     std::copy_n(image + from, std::min(count, held), words.begin());
     return words;
-}
-
-// The section-size configuration in the drive's order of writes.
-struct stSectionSizes {
-    int dvSection, program, dh, mv, x, y, tucd, actualDv, actualAutoDv, autoDvStart, fatVersion, t, tu;
-};
-
-void fnWriteSectionSizes(CDriveCmdSet& cmd, const stSectionSizes& s) {
-    cmd.fnWriteSectionDV_Size(static_cast<std::uint16_t>(s.dvSection));
-    cmd.fnWriteSectionP_Size(static_cast<std::uint16_t>(s.program));
-    cmd.fnWriteSectionDH_Size(static_cast<std::uint16_t>(s.dh));
-    cmd.fnWriteSectionMV_Size(static_cast<std::uint16_t>(s.mv));
-    cmd.fnWriteSectionX_Size(static_cast<std::uint16_t>(s.x));
-    cmd.fnWriteSectionY_Size(static_cast<std::uint16_t>(s.y));
-    cmd.fnWriteSectionTC_Size(static_cast<std::uint16_t>(s.tucd));
-    cmd.fnWriteActualDV_Size(static_cast<std::uint16_t>(s.actualDv));
-    cmd.fnWriteActualAutoDV_Size(static_cast<std::uint16_t>(s.actualAutoDv));
-    cmd.fnWriteAutoDV_StartAddr(static_cast<std::uint16_t>(s.autoDvStart));
-    cmd.fnWriteFAT_TableVersion(static_cast<std::uint16_t>(s.fatVersion));
-    cmd.fnWriteSectionT_Size(static_cast<std::uint16_t>(s.t));
-    cmd.fnWriteSectionTU_Size(static_cast<std::uint16_t>(s.tu));
-}
-
-// The final checksum from the code checksum over the DV and then the auto-DV words, into the
-// last two program words (low word first).
-void fnSealProgram(std::vector<std::uint16_t>& program, std::uint32_t codeChecksum,
-                   const std::vector<std::uint16_t>& dv, const std::vector<std::uint16_t>& autoDv) {
-    static const std::uint16_t none = 0;
-    fnCalcWordChecksum(program.data(), static_cast<int>(program.size()), codeChecksum, dv.empty() ? &none : dv.data(),
-                       static_cast<int>(dv.size()), autoDv.data(), static_cast<int>(autoDv.size()));
 }
 
 } // namespace
@@ -348,6 +315,8 @@ bool CCfgExchange::fnUpload(ICfgProgress* pProgress) {
 }
 
 bool CCfgExchange::fnWriteImage(ICfgProgress* pProgress, CDriveCmdSet& cmd) {
+    // The same steps as the project download, on the image's words; the hidden parameters are
+    // closed again on every way out.
     cmd.fnClearP3_08();
     CHiddenParaUnlock unlock(cmd);
     if (m_bWriteParas) {
@@ -366,26 +335,37 @@ bool CCfgExchange::fnWriteImage(ICfgProgress* pProgress, CDriveCmdSet& cmd) {
     }
     if (m_bWriteSizes) {
         fnProgressTo(pProgress, 5);
+        stSectionSizes sizes;
+        sizes.nDvSection = fnLow(m_nDvSectionSize);
+        sizes.nProgramLen = fnLow(m_nProgramLen);
+        sizes.nDhSection = fnLow(m_nDhSize);
+        sizes.nMvSection = fnLow(m_nMvSize);
+        sizes.nXSection = fnLow(m_nXSize);
+        sizes.nYSection = fnLow(m_nYSize);
         // The stored T+CU+CD size, not a constant: the drive must get the image's own layout.
-        fnWriteSectionSizes(cmd, {fnLow(m_nDvSectionSize), fnLow(m_nProgramLen), fnLow(m_nDhSize), fnLow(m_nMvSize),
-                                  fnLow(m_nXSize), fnLow(m_nYSize), fnLow(m_nTucdSize), fnLow(m_nActualDvLen),
-                                  fnLow(m_nActualAutoDvLen), fnLow(m_nAutoDvStart), fnLow(m_nFatVersion),
-                                  fnLow(m_nTSize), fnLow(m_nTuSize)});
+        sizes.nTcSection = fnLow(m_nTucdSize);
+        sizes.nActualDv = fnLow(m_nActualDvLen);
+        sizes.nActualAutoDv = fnLow(m_nActualAutoDvLen);
+        sizes.nAutoDvStart = fnLow(m_nAutoDvStart);
+        sizes.nFatVersion = fnLow(m_nFatVersion);
+        sizes.nTSection = fnLow(m_nTSize);
+        sizes.nTuSection = fnLow(m_nTuSize);
+        fnWriteSectionSizes(cmd, sizes, nullptr);
     }
-    unlock.fnRestore();
-    cmd.fnRunProgram(false);
     if (m_bWriteProgramDv) {
         const std::uint32_t seed = static_cast<std::uint32_t>(m_wFcsLow) | (static_cast<std::uint32_t>(m_wFcsHigh) << 16);
-        fnSealProgram(m_program, seed, m_dv, m_autoDv);
-        cmd.fnPrepareBurn();
-        fnGetClock()->fnSleepMs(10);
+        fnApplyFinalChecksum(m_program.data(), static_cast<int>(m_program.size()), seed, m_dv.data(),
+                             static_cast<int>(m_dv.size()), m_autoDv.data(), static_cast<int>(m_autoDv.size()));
+        fnPrepareDriveForBurn(cmd, false, nullptr);
         fnProgressTo(pProgress, 15);
         if (!m_dv.empty())
-            cmd.fnDownloadDV(static_cast<int>(m_dv.size()), m_dv.data());
+            fnWriteDvWords(cmd, m_dv.data(), static_cast<int>(m_dv.size()), nullptr);
         if (!m_autoDv.empty())
-            cmd.fnDownloadAutoDV(static_cast<int>(m_autoDv.size()), m_autoDv.data(), fnLow(m_nAutoDvStart));
+            fnWriteAutoDvWords(cmd, m_autoDv.data(), static_cast<int>(m_autoDv.size()), fnLow(m_nAutoDvStart), nullptr);
         fnProgressTo(pProgress, 30);
-        cmd.fnDownloadProgram(static_cast<int>(m_program.size()), m_program.data(), m_strMachineKey);
+        fnWriteCodeWords(cmd, m_program.data(), static_cast<int>(m_program.size()), m_strMachineKey, nullptr);
+    } else {
+        fnStopDriveProgram(cmd, nullptr);
     }
     if (m_bWriteDh) {
         fnProgressTo(pProgress, 50);
@@ -397,11 +377,11 @@ bool CCfgExchange::fnWriteImage(ICfgProgress* pProgress, CDriveCmdSet& cmd) {
     }
     if (m_bWriteProgramDv) {
         fnProgressTo(pProgress, 85);
-        cmd.fnRunProgram(false);
-        fnGetClock()->fnSleepMs(3000);
-        if (!cmd.fnWaitBurnDone())
+        fnStopDriveProgram(cmd, nullptr);
+        if (!fnVerifyBurn(cmd, 3000))
             throw CMsgException(QStringLiteral("Download Fail(P5_02)!"));
     }
+    unlock.fnRestore();
     return true;
 }
 

@@ -3,8 +3,14 @@
 // stopped by their process ids.
 #include "build/CfgExchange.h"
 #include "build/DownloadInfo.h"
+#include "build/DownloadSteps.h"
+#include "build/TaskMgr.h"
 
 #include "compiler/assembler/ZqMP.h"
+#include "compiler/assembler/ZqMPServices.h"
+#include "device/DeviceBase.h"
+#include "foundation/Profile.h"
+#include "pou/PouBase.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreContext.h"
 #include "foundation/FileContainer.h"
@@ -24,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -146,39 +153,11 @@ struct CSimDrive {
     QStringList fnRequests() const { return sim.fnLog(QStringLiteral("REQ")); }
 };
 
-// A project download written out on the command set, as the editor's download does it: the
-// drive that the image's drive must equal.
-void fnDownloadProject(CDriveCmdSet& cmd, CFakeProject& p) {
-    cmd.fnClearP3_08();
-    {
-        CHiddenParaUnlock unlock(cmd);
-        cmd.fnWriteSectionDV_Size(static_cast<std::uint16_t>(p.dvSection));
-        cmd.fnWriteSectionP_Size(static_cast<std::uint16_t>(p.code.size()));
-        cmd.fnWriteSectionDH_Size(static_cast<std::uint16_t>(p.dh));
-        cmd.fnWriteSectionMV_Size(static_cast<std::uint16_t>(p.mv));
-        cmd.fnWriteSectionX_Size(static_cast<std::uint16_t>(p.x));
-        cmd.fnWriteSectionY_Size(static_cast<std::uint16_t>(p.y));
-        cmd.fnWriteSectionTC_Size(static_cast<std::uint16_t>(p.fnGetTcSectionLen()));
-        cmd.fnWriteActualDV_Size(static_cast<std::uint16_t>(p.actualDv));
-        cmd.fnWriteActualAutoDV_Size(static_cast<std::uint16_t>(p.autoLen));
-        cmd.fnWriteAutoDV_StartAddr(static_cast<std::uint16_t>(p.autoStart));
-        cmd.fnWriteFAT_TableVersion(CDriveCmdSet::FAT_TABLE_VERSION);
-        cmd.fnWriteSectionT_Size(static_cast<std::uint16_t>(p.t));
-        cmd.fnWriteSectionTU_Size(static_cast<std::uint16_t>(p.t + p.cu));
-        unlock.fnRestore();
-    }
-    cmd.fnRunProgram(false);
-    cmd.fnPrepareBurn();
-    cmd.fnEnterUserProgMode();
-    const int n = static_cast<int>(p.code.size());
-    // The assembler's pair becomes the final checksum, as after the editor's download.
-    p.fcs = fnCalcWordChecksum(p.code.data(), n, p.fcs, p.dvImage.data(), p.actualDv,
-                               p.dvImage.data() + p.autoStart, p.autoLen);
-    cmd.fnDownloadDV(p.actualDv, p.dvImage.data());
-    cmd.fnDownloadAutoDV(p.autoLen, p.dvImage.data() + p.autoStart, p.autoStart);
-    cmd.fnDownloadProgram(n, p.code.data(), QString());
-    cmd.fnRunProgram(false);
-    ASSERT_TRUE(cmd.fnWaitBurnDone());
+// The section sizes of a project in a drive, as a download leaves them.
+void fnConfigureDrive(CDriveCmdSet& cmd, CFakeProject& p) {
+    CHiddenParaUnlock unlock(cmd);
+    fnWriteSectionSizes(cmd, stSectionSizes::stFnFrom(p), nullptr);
+    unlock.fnRestore();
 }
 
 struct CProgressLog : ICfgProgress {
@@ -235,19 +214,85 @@ protected:
 
 // --- through the drive ---------------------------------------------------------------------
 
-TEST_F(CfgExchangeTest, ProjectImageThroughAFileMakesASecondDriveEqualToTheDownloadedOne) {
-    CSimDrive a, b;
-    ASSERT_TRUE(a.fnStart(91, {QStringLiteral("--para-seed"), QStringLiteral("3")}));
-    ASSERT_TRUE(b.fnStart(92, {}));
-    CFakeProject project;
-    fnDownloadProject(a.cmd, project);
+// A built project: globals with initial values below and above the automatic DV start and an
+// assembled program, downloaded into its drive by the project download.
+class ProjectImageTest : public CfgExchangeTest, public IZqMPOutput {
+protected:
+    void SetUp() override {
+        CfgExchangeTest::SetUp();
+        fnInstallTaskMgrFactory();
+        fnSetZqMPOutput(this);
+        CProfile().setValue(QStringLiteral("CHCT_COMM/Station"), 1);
+        CProfile().setValue(QStringLiteral("CHCT_COMM/CN"), 4);
+        ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+        m_pDev = std::make_unique<CDeviceBase>(0, QStringLiteral("Device"));
+        m_pTm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
+        // No down-counters: the T+CU+CD size is not the 1024 of a full area set.
+        ASSERT_TRUE(m_pDev->fnGetRelayOper().fnGetRelayInfo(DEV_AREA_CD)->fnSetBound(0, 0, -1));
+        ASSERT_NE(m_pTm->fnGetTcSectionLen(), 1024);
+        CVariableTableBase& g = *m_pDev->fnGetGlobalVarTable();
+        g.fnDeleteAll();
+        auto add = [&g](const char* name, const char* type, const char* address, const char* init) {
+            const QString at = QString::fromLatin1(address);
+            g.fnAddVar(false, QString::fromLatin1(name), CVarType::VT_VAR, at.isEmpty(), at, QString(), false,
+                       QString::fromLatin1(type), QString(), QString::fromLatin1(init), nullptr, 0, false, 0.0);
+        };
+        add("first", "INT", "DV3", "1234");
+        add("second", "DINT", "DV10", "-2");
+        add("a", "INT", "", "-5");
+        add("arr", "ARRAY [3] OF INT", "", "1,2,0x10");
+        ASSERT_TRUE(m_pTm->fnAllocVarAddresses());
+        QStringList lines;
+        for (int i = 0; i < 30; ++i)
+            lines << QStringLiteral("   P_LD MV%1.%2").arg(i).arg(i % 16)
+                  << QStringLiteral("   P_OUT MV%1.%2").arg(i + 100).arg(i % 16);
+        m_pTm->fnGetDebugPou()->fnSetMsmText(lines);
+        std::memset(fnGetOpcodeUseMap().byUsed, 0, sizeof fnGetOpcodeUseMap().byUsed);
+        ASSERT_TRUE(CZqMP::stFnGetInstance()->fnCompile(m_pTm->fnGetDebugPou()));
+    }
+    void TearDown() override {
+        if (m_pDev && m_pDev->fnGetLink())
+            m_pDev->fnGetLink()->fnClose(false);
+        m_pDev.reset();
+        CProfile().remove(QStringLiteral("CHCT_COMM"));
+        CfgExchangeTest::TearDown();
+    }
+    void fnAddLine(const QString&, bool) override {}
+    void fnSetLastLineLink(IZqMPPou*, int) override {}
+    void fnClear() override {}
+
+    // The project's drive: the device's own link and command set.
+    bool fnStartProjectDrive(int port, const QStringList& extra) {
+        if (!m_sim.fnStartSim(QStringList{QStringLiteral("--burn-delay"), QStringLiteral("0")} + extra))
+            return false;
+        CComPortPaths::stFnSetPath(port, m_sim.fnPath());
+        if (m_pDev->fnGetLink()->fnOpen(port, 7, 6) != 1)
+            return false;
+        CDevInfo drive;
+        if (!m_pDev->fnGetCmdSet()->fnReadDevIdentity(drive))
+            return false;
+        m_pDev->fnGetParaMgr().m_devInfo = drive;
+        return true;
+    }
+
+    CPeerProcess m_sim;
+    std::unique_ptr<CDeviceBase> m_pDev;
+    CTaskMgrBase* m_pTm = nullptr;
+};
+
+TEST_F(ProjectImageTest, AnImageThroughAFileMakesASecondDriveEqualToTheDownloadedOne) {
+    ASSERT_TRUE(fnStartProjectDrive(91, {QStringLiteral("--para-seed"), QStringLiteral("3")}));
+    ASSERT_TRUE(m_pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+    CDriveCmdSet& cmdA = *m_pDev->fnGetCmdSet();
     // Data the drive holds of its own: DH and MH words.
-    const std::vector<std::uint16_t> dh = fnPattern(project.dh, 5), mh = fnPattern(128, 6);
-    a.cmd.fnDownloadDH(project.dh, dh.data());
-    a.cmd.fnDownloadMH(128, mh.data());
+    const int dhSize = m_pTm->fnGetDhSectionLen();
+    ASSERT_GT(dhSize, 0);
+    const std::vector<std::uint16_t> dh = fnPattern(dhSize, 5), mh = fnPattern(128, 6);
+    cmdA.fnDownloadDH(dhSize, dh.data());
+    cmdA.fnDownloadMH(128, mh.data());
 
     CCfgExchange filled;
-    filled.fnSetSources(&a.device, &project, &project, &a.paras);
+    filled.fnSetDevice(m_pDev.get());
     fnAllContent(filled);
     CProgressLog fillSteps;
     ASSERT_TRUE(filled.fnUpload(&fillSteps)) << filled.fnGetLastError().toStdString();
@@ -255,8 +300,10 @@ TEST_F(CfgExchangeTest, ProjectImageThroughAFileMakesASecondDriveEqualToTheDownl
     EXPECT_EQ(fillSteps.steps, (std::vector<int>{2, 5, 10, 30, 50, 60, 80, 100}));
     const QString file = fnPath("image.zq2");
     QString why;
-    ASSERT_TRUE(fnSaveImageFile(filled, file, a.identity, &why)) << why.toStdString();
+    ASSERT_TRUE(fnSaveImageFile(filled, file, *m_pDev, &why)) << why.toStdString();
 
+    CSimDrive b;
+    ASSERT_TRUE(b.fnStart(92, {}));
     CCfgExchange opened;
     opened.fnSetSources(&b.device, nullptr, nullptr, &b.paras);
     ASSERT_EQ(fnOpenImageFile(opened, file, &why), CR_OK) << why.toStdString();
@@ -268,21 +315,33 @@ TEST_F(CfgExchangeTest, ProjectImageThroughAFileMakesASecondDriveEqualToTheDownl
     EXPECT_EQ(writeSteps.steps, (std::vector<int>{2, 5, 15, 30, 50, 70, 85, 100}));
     EXPECT_TRUE(m_ui.m_messages.isEmpty());
 
+    // Drive A seen through a second link of the test's own.
+    CSimDrive a;
+    a.link.fnClose(false);
+    m_pDev->fnGetLink()->fnClose(false);
+    CComPortPaths::stFnSetPath(93, m_sim.fnPath());
+    ASSERT_EQ(a.link.fnOpen(93, 7, 6), 1);
+    a.cmd.fnSetLink(&a.link);
+    a.device.pCmd = &a.cmd;
+    a.cmd.fnSetPlcInfo(&a.device);
+    a.identity = b.identity;
+
     const std::vector<int> sections = a.fnSections();
     EXPECT_EQ(b.fnSections(), sections);
-    const int n = static_cast<int>(project.code.size());
+    const int n = m_pTm->fnGetProgramLen();
+    const int dvSection = m_pTm->fnGetDvSectionLen();
     EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_CODE, n), a.fnArea(CDriveCmdSet::AREA_CODE, n));
-    EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_DV, project.dvSection), a.fnArea(CDriveCmdSet::AREA_DV, project.dvSection));
-    EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_DH, project.dh), dh);
+    EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_DV, dvSection), a.fnArea(CDriveCmdSet::AREA_DV, dvSection));
+    EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_DH, dhSize), dh);
     EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_MH, 128), mh);
     EXPECT_EQ(b.fnParameterValues(), a.fnParameterValues());
-    // And what both hold is the project: its code sealed by the checksum over its DV words.
-    std::vector<std::uint16_t> sealed = project.code;
-    const std::uint32_t codeChecksum = fnCalcFCS(sealed.data(), n - 2);
-    fnCalcWordChecksum(sealed.data(), n, codeChecksum, project.dvImage.data(), project.actualDv,
-                       project.dvImage.data() + project.autoStart, project.autoLen);
-    EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_CODE, n), sealed);
-    EXPECT_EQ(sections[6], project.fnGetTcSectionLen());
+    // What both hold is the project: its code words and the section sizes of its build, the
+    // T+CU+CD size among them.
+    const std::vector<std::uint16_t> code(CZqMP::stFnGetInstance()->fnGetCodeBuffer(),
+                                          CZqMP::stFnGetInstance()->fnGetCodeBuffer() + n);
+    EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_CODE, n), code);
+    EXPECT_EQ(sections[6], m_pTm->fnGetTcSectionLen());
+    EXPECT_EQ(sections[1], n);
 }
 
 TEST_F(CfgExchangeTest, WritingOnlyTheDhWordsSendsNothingElse) {
@@ -295,11 +354,12 @@ TEST_F(CfgExchangeTest, WritingOnlyTheDhWordsSendsNothingElse) {
     image.m_bWriteDh = true;
     ASSERT_TRUE(image.fnDownload(nullptr)) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_DH, 6), image.m_dh);
-    // P3-08 cleared, the hidden parameters opened and closed, run control, stop, the DH block in
-    // two frames; nothing else between the identity read before and the read-back after.
-    const QStringList expected = {"010603100000", "010602103C69", "010602105A17", "010602100000",
-                                  "010602105A17", "010602101E5A", "010605020000", "01F50D0000",
-                                  "01F5050000"};
+    // P3-08 cleared, the hidden parameters opened, run control, stop, the DH block in two frames,
+    // the hidden parameters closed; nothing else between the identity read before and the
+    // read-back after.
+    const QStringList expected = {"010603100000", "010602103C69", "010602105A17", "010602101E5A",
+                                  "010605020000", "01F50D0000",   "01F5050000",   "010602100000",
+                                  "010602105A17"};
     QStringList sent = b.fnRequests();
     while (!sent.isEmpty() && !sent.first().startsWith(expected.first()))
         sent.removeFirst();
@@ -350,7 +410,7 @@ TEST_F(CfgExchangeTest, FillWithoutProgramLeavesDvWordsZeroAndDriveSizesGoToTheH
     CSimDrive a;
     ASSERT_TRUE(a.fnStart(96, {}));
     CFakeProject project;
-    fnDownloadProject(a.cmd, project);
+    fnConfigureDrive(a.cmd, project);
     CCfgExchange image;
     image.fnSetSources(&a.device, &project, &project, &a.paras);
     image.m_bHasDh = 1;
