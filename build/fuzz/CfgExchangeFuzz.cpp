@@ -3,6 +3,7 @@
 // they are, opened through fnOpenImageFile (header, scramble, compound file, streams).
 
 #include "build/CfgExchange.h"
+#include "build/tests/ImageSample.h"
 #include "foundation/FileContainer.h"
 #include "foundation/fuzz/FuzzSupport.h"
 #include "link/ParaMgr.h"
@@ -25,53 +26,20 @@ struct ImageWithParas {
     HRESULT fnSave(CStorage* pStorage) { return image.fnSave(pStorage); }
 };
 
-std::vector<std::uint16_t> fnWords(int count, int seed) {
-    std::vector<std::uint16_t> w(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        w[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(seed * 977 + 31 * i);
-    return w;
-}
-
 // An image of every part with a small parameter set, or (bFull false) one without program,
 // parameters and MH words.
 std::unique_ptr<ImageWithParas> fnSample(bool bFull) {
     auto s = std::make_unique<ImageWithParas>();
-    CCfgExchange& i = s->image;
-    i.m_bHasDh = 1;
-    i.m_nXSize = 16;
-    i.m_nYSize = 16;
-    i.m_nDvSectionSize = 64;
-    i.m_nActualDvLen = 6;
-    i.m_dv = fnWords(6, 1);
-    i.m_nAutoDvStart = 40;
-    i.m_nActualAutoDvLen = 3;
-    i.m_autoDv = fnWords(3, 2);
-    i.m_nFatVersion = 0x0101;
-    i.m_nDhSize = 5;
-    i.m_dh = fnWords(5, 3);
-    i.m_nMvSize = 32;
-    i.m_nTSize = 2;
-    i.m_nTuSize = 3;
-    i.m_nTucdSize = 8;
-    i.m_strPartNo = QStringLiteral("件號-1");
-    if (!bFull)
-        return s;
-    i.m_strMachineKey = QStringLiteral("K1");
-    i.m_bHasProgramDv = i.m_bHasMh = i.m_bHasParas = 1;
-    i.m_mh = fnWords(CCfgExchange::kMhWords, 4);
-    i.m_nProgramLen = 7;
-    i.m_program = fnWords(7, 5);
-    i.m_wFcsLow = 0x1234;
-    i.m_wFcsHigh = 0x5678;
-    s->paras.m_nAxisCount = 1;
-    s->paras.m_nNormalGroups = 1;
-    std::vector<CParaItem> items(2);
-    for (int k = 0; k < 2; ++k) {
-        items[static_cast<std::size_t>(k)].m_nIndex = k;
-        items[static_cast<std::size_t>(k)].m_cfg[0] = 1000;
-        items[static_cast<std::size_t>(k)].m_nValue = {k + 10, 0, 0, 0};
+    sample::fnFillImage(s->image);
+    if (bFull) {
+        s->image.m_bHasParas = 1;
+        sample::fnFillParas(s->paras);
+    } else {
+        s->image.m_bHasProgramDv = s->image.m_bHasMh = 0;
+        s->image.m_program.clear();
+        s->image.m_nProgramLen = 0;
+        s->image.m_mh.clear();
     }
-    s->paras.m_groups.push_back(std::move(items));
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include "build/DownloadInfo.h"
 #include "build/DownloadSteps.h"
 #include "build/TaskMgr.h"
+#include "build/tests/ImageSample.h"
 
 #include "compiler/assembler/ZqMP.h"
 #include "compiler/assembler/ZqMPServices.h"
@@ -21,6 +22,7 @@
 #include "link/HCT_COMM.h"
 #include "link/ParaMgr.h"
 #include "link/tests/PeerProcess.h"
+#include "link/tests/SimDriveLink.h"
 #include "project/DevInfo.h"
 
 #include <gtest/gtest.h>
@@ -82,46 +84,23 @@ struct CFakeProject : IZqDownloadInfo, IZqMP {
     bool fnLoadDB(const QString&) override { return false; }
 };
 
-// The device end of a command set: its provider chain and its PLC counts.
-struct CDeviceStub : ICmdImpl, IDrivePlcInfo {
-    CDriveCmdSet* pCmd = nullptr;
-    CDriveCmdSet* fnGetCmdSet() override { return pCmd; }
-    int fnGetTimerCount() override { return 8; }
-    int fnGetCounterCount() override { return 4; }
-};
-
-// One simulated drive with its link, command set and parameter set.
-struct CSimDrive {
-    CPeerProcess sim;
-    CHCT_COMM link;
-    CDriveCmdSet cmd;
-    CDeviceStub device;
+// A simulated drive with the parameter set of its device.
+struct CSimDrive : CSimDriveLink {
     CParaMgr paras;
     CDevInfo identity;
 
-    bool fnStart(int port, QStringList args) {
+    bool fnStartDrive(int comPort, QStringList args) {
         args << QStringLiteral("--burn-delay") << QStringLiteral("0");
-        if (!sim.fnStartSim(args))
-            return false;
-        CComPortPaths::stFnSetPath(port, sim.fnPath());
-        if (link.fnOpen(port, 7, 6) != 1)
-            return false;
-        cmd.fnSetLink(&link);
-        device.pCmd = &cmd;
-        cmd.fnSetPlcInfo(&device);
+        return fnStart(comPort, args) && fnBind();
+    }
+    bool fnBind() {
         paras.fnSetCmdProvider(&device);
         if (!cmd.fnReadDevIdentity(identity))
             return false;
         paras.m_devInfo = identity;
         return true;
     }
-    ~CSimDrive() { link.fnClose(false); }
-
-    std::vector<std::uint16_t> fnArea(int area, int count) {
-        std::vector<std::uint16_t> w(static_cast<std::size_t>(std::max(count, 0)));
-        EXPECT_TRUE(cmd.fnUploadArea(area, 0, count, w.data())) << cmd.fnGetLastError().toStdString();
-        return w;
-    }
+    std::vector<std::uint16_t> fnArea(int area, int count) { return CSimDriveLink::fnArea(area, 0, count); }
     // The section configuration in the order of the registers.
     std::vector<int> fnSections() {
         CHiddenParaUnlock unlock(cmd);
@@ -150,7 +129,6 @@ struct CSimDrive {
         }
         return values;
     }
-    QStringList fnRequests() const { return sim.fnLog(QStringLiteral("REQ")); }
 };
 
 // The section sizes of a project in a drive, as a download leaves them.
@@ -166,10 +144,7 @@ struct CProgressLog : ICfgProgress {
 };
 
 std::vector<std::uint16_t> fnPattern(int count, int seed) {
-    std::vector<std::uint16_t> w(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        w[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(seed * 1000 + 3 * i);
-    return w;
+    return sample::fnWords(count, seed);
 }
 
 QByteArray fnReadAll(const QString& path) {
@@ -303,7 +278,7 @@ TEST_F(ProjectImageTest, AnImageThroughAFileMakesASecondDriveEqualToTheDownloade
     ASSERT_TRUE(fnSaveImageFile(filled, file, *m_pDev, &why)) << why.toStdString();
 
     CSimDrive b;
-    ASSERT_TRUE(b.fnStart(92, {}));
+    ASSERT_TRUE(b.fnStartDrive(92, {}));
     CCfgExchange opened;
     opened.fnSetSources(&b.device, nullptr, nullptr, &b.paras);
     ASSERT_EQ(fnOpenImageFile(opened, file, &why), CR_OK) << why.toStdString();
@@ -317,14 +292,8 @@ TEST_F(ProjectImageTest, AnImageThroughAFileMakesASecondDriveEqualToTheDownloade
 
     // Drive A seen through a second link of the test's own.
     CSimDrive a;
-    a.link.fnClose(false);
     m_pDev->fnGetLink()->fnClose(false);
-    CComPortPaths::stFnSetPath(93, m_sim.fnPath());
-    ASSERT_EQ(a.link.fnOpen(93, 7, 6), 1);
-    a.cmd.fnSetLink(&a.link);
-    a.device.pCmd = &a.cmd;
-    a.cmd.fnSetPlcInfo(&a.device);
-    a.identity = b.identity;
+    ASSERT_TRUE(a.fnOpen(93, m_sim.fnPath()) && a.fnBind());
 
     const std::vector<int> sections = a.fnSections();
     EXPECT_EQ(b.fnSections(), sections);
@@ -346,7 +315,7 @@ TEST_F(ProjectImageTest, AnImageThroughAFileMakesASecondDriveEqualToTheDownloade
 
 TEST_F(CfgExchangeTest, WritingOnlyTheDhWordsSendsNothingElse) {
     CSimDrive b;
-    ASSERT_TRUE(b.fnStart(93, {}));
+    ASSERT_TRUE(b.fnStartDrive(93, {}));
     CCfgExchange image;
     image.fnSetSources(&b.device, nullptr, nullptr, &b.paras);
     image.m_nDhSize = 6;
@@ -371,7 +340,7 @@ TEST_F(CfgExchangeTest, WritingOnlyTheDhWordsSendsNothingElse) {
 
 TEST_F(CfgExchangeTest, ImagePartsThatAreMissingAreRefusedBeforeTheDriveIsTouched) {
     CSimDrive b;
-    ASSERT_TRUE(b.fnStart(94, {}));
+    ASSERT_TRUE(b.fnStartDrive(94, {}));
     const struct {
         const char* name;
         std::function<void(CCfgExchange&)> set;
@@ -395,7 +364,7 @@ TEST_F(CfgExchangeTest, ImagePartsThatAreMissingAreRefusedBeforeTheDriveIsTouche
 
 TEST_F(CfgExchangeTest, AFailedBurnCheckIsShownAndReported) {
     CSimDrive b;
-    ASSERT_TRUE(b.fnStart(95, {QStringLiteral("--burn-never")}));
+    ASSERT_TRUE(b.fnStartDrive(95, {QStringLiteral("--burn-never")}));
     CFakeProject project;
     CCfgExchange image;
     image.fnSetSources(&b.device, &project, &project, &b.paras);
@@ -408,7 +377,7 @@ TEST_F(CfgExchangeTest, AFailedBurnCheckIsShownAndReported) {
 
 TEST_F(CfgExchangeTest, FillWithoutProgramLeavesDvWordsZeroAndDriveSizesGoToTheHighHalves) {
     CSimDrive a;
-    ASSERT_TRUE(a.fnStart(96, {}));
+    ASSERT_TRUE(a.fnStartDrive(96, {}));
     CFakeProject project;
     fnConfigureDrive(a.cmd, project);
     CCfgExchange image;
@@ -438,31 +407,8 @@ TEST_F(CfgExchangeTest, FillWithoutProgramLeavesDvWordsZeroAndDriveSizesGoToTheH
 
 // --- the file --------------------------------------------------------------------------------
 
-// An image of every part, without a drive.
 void fnFillByHand(CCfgExchange& image, CParaMgr& paras) {
-    image.m_bHasProgramDv = image.m_bHasDh = image.m_bHasMh = 1;
-    image.m_nXSize = 16;
-    image.m_nYSize = 17;
-    image.m_nDvSectionSize = 100;
-    image.m_nActualDvLen = 10;
-    image.m_dv = fnPattern(10, 1);
-    image.m_nAutoDvStart = 50;
-    image.m_nActualAutoDvLen = 4;
-    image.m_autoDv = fnPattern(4, 2);
-    image.m_nFatVersion = 0x0101;
-    image.m_nDhSize = 8;
-    image.m_dh = fnPattern(8, 3);
-    image.m_mh = fnPattern(128, 4);
-    image.m_nProgramLen = 6;
-    image.m_program = fnPattern(6, 5);
-    image.m_wFcsLow = 0x1234;
-    image.m_wFcsHigh = 0xABCD;
-    image.m_nMvSize = 20;
-    image.m_nTSize = 3;
-    image.m_nTuSize = 5;
-    image.m_nTucdSize = 14;
-    image.m_strPartNo = QStringLiteral("件號-7");
-    image.m_strMachineKey = QStringLiteral("K123");
+    sample::fnFillImage(image);
     image.fnSetSources(nullptr, nullptr, nullptr, &paras);
 }
 
@@ -557,15 +503,7 @@ TEST_F(CfgExchangeTest, SavedAndOpenedImagesAreTheSame) {
 
 TEST_F(CfgExchangeTest, ParametersTravelWithTheImageAndOnlyThen) {
     CParaMgr paras;
-    paras.m_nAxisCount = 1;
-    paras.m_nNormalGroups = 1;
-    std::vector<CParaItem> items(2);
-    for (int i = 0; i < 2; ++i) {
-        items[static_cast<std::size_t>(i)].m_nGroup = 0;
-        items[static_cast<std::size_t>(i)].m_nIndex = i;
-        items[static_cast<std::size_t>(i)].m_nValue = {10 + i, 0, 0, 0};
-    }
-    paras.m_groups.push_back(items);
+    sample::fnFillParas(paras);
     CCfgExchange image;
     fnFillByHand(image, paras);
     image.m_bHasParas = 1;
