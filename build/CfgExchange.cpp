@@ -159,8 +159,17 @@ void CCfgExchange::fnSetDevice(CDeviceBase* pDevice) {
         fnSetSources(nullptr, nullptr, nullptr, nullptr);
         return;
     }
-    fnSetSources(pDevice, CZqMP::stFnGetInstance(), dynamic_cast<IZqDownloadInfo*>(pDevice->fnGetTaskMgr()),
-                 &pDevice->fnGetParaMgr());
+    fnSetSources(pDevice, nullptr, dynamic_cast<IZqDownloadInfo*>(pDevice->fnGetTaskMgr()), &pDevice->fnGetParaMgr());
+}
+
+void CCfgExchange::fnForgetSources(IZqDownloadInfo* pInfo) {
+    if (pInfo && pInfo == m_pInfo)
+        fnSetSources(nullptr, nullptr, nullptr, nullptr);
+}
+
+IZqMP* CCfgExchange::fnAssembler() const {
+    // The process-wide assembler is asked for when needed: the core context may have replaced it.
+    return m_pAssembler ? m_pAssembler : (m_pInfo ? CZqMP::stFnGetInstance() : nullptr);
 }
 
 void CCfgExchange::fnReset() {
@@ -240,8 +249,9 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
         d.m_dv = fnCopyDvWords(m_pInfo, 0, d.m_nActualDvLen);
         d.m_autoDv = fnCopyDvWords(m_pInfo, m_pInfo->fnGetAutoDvStart(), d.m_nActualAutoDvLen);
         fnProgressTo(pProgress, 30);
-        const int n = m_pAssembler->fnGetCodeLength();
-        const std::uint16_t* code = m_pAssembler->fnGetCodeBuffer();
+        IZqMP* pAssembler = fnAssembler();
+        const int n = pAssembler->fnGetCodeLength();
+        const std::uint16_t* code = pAssembler->fnGetCodeBuffer();
         if (n < 0 || n > CZqMP::kCodeCapacity || (n > 0 && !code))
             throw CMsgException(QStringLiteral("The assembler holds no program."));
         d.m_program.assign(code, code + n);
@@ -285,7 +295,7 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
 }
 
 bool CCfgExchange::fnUpload(ICfgProgress* pProgress) {
-    if (m_bHasProgramDv && (!m_pAssembler || !m_pInfo)) {
+    if (m_bHasProgramDv && (!fnAssembler() || !m_pInfo)) {
         m_strLastError = QStringLiteral("No project to take the program from.");
         return false;
     }

@@ -74,9 +74,12 @@ public:
     CCfgExchange& operator=(const CCfgExchange&) = delete;
 
     // The device whose drive, assembler, section lengths and parameters the image uses; set at
-    // each device set-up (the most recent device wins). Null pointers are allowed.
+    // each device set-up (the most recent device wins). Null pointers are allowed; a null
+    // assembler with a section-length source stands for the process-wide assembler.
     void fnSetSources(ICmdImpl* pCmd, IZqMP* pAssembler, IZqDownloadInfo* pInfo, CParaMgr* pParas);
     void fnSetDevice(CDeviceBase* pDevice);
+    // A device going away: every source is cleared when the image used its section lengths.
+    void fnForgetSources(IZqDownloadInfo* pInfo);
     CParaMgr* fnGetParaMgr() const { return m_pParaMgr; }
 
     // All sizes 0, every word array empty, image ready cleared.
@@ -115,6 +118,7 @@ public:
 
 private:
     HRESULT fnRefuse(HRESULT hr, const QString& why);
+    IZqMP* fnAssembler() const;
     static void fnProgressTo(ICfgProgress* pProgress, int percent);
     void fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImageData& image);
     // False when the parameters could not be written; the command set's failures are thrown.

@@ -266,8 +266,9 @@ TEST_F(ProjectImageTest, AnImageThroughAFileMakesASecondDriveEqualToTheDownloade
     cmdA.fnDownloadDH(dhSize, dh.data());
     cmdA.fnDownloadMH(128, mh.data());
 
-    CCfgExchange filled;
-    filled.fnSetDevice(m_pDev.get());
+    // The process-wide image works on the device set up last.
+    CCfgExchange& filled = *CCfgExchange::stFnGetInstance();
+    filled.fnReset();
     fnAllContent(filled);
     CProgressLog fillSteps;
     ASSERT_TRUE(filled.fnUpload(&fillSteps)) << filled.fnGetLastError().toStdString();
@@ -311,6 +312,11 @@ TEST_F(ProjectImageTest, AnImageThroughAFileMakesASecondDriveEqualToTheDownloade
     EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_CODE, n), code);
     EXPECT_EQ(sections[6], m_pTm->fnGetTcSectionLen());
     EXPECT_EQ(sections[1], n);
+
+    // A device that goes away takes itself out of the image.
+    m_pDev.reset();
+    EXPECT_FALSE(filled.fnUpload(nullptr));
+    EXPECT_EQ(filled.fnGetLastError(), QStringLiteral("No project to take the program from."));
 }
 
 TEST_F(CfgExchangeTest, WritingOnlyTheDhWordsSendsNothingElse) {
