@@ -6,6 +6,7 @@
 #include "app/DlgSelProject.h"
 #include "app/MainFrame.h"
 #include "app/RestoreDoc.h"
+#include "app/SerialPortSource.h"
 #include "app/core/LangMgr.h"
 #include "app/core/Option.h"
 #include "build/BatchBuild.h"
@@ -115,6 +116,9 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     CLangMgr::stFnGetInstance();
     // Ladders keep their API boxes' calls in the library subsystem's map.
     CAPI_LadderMap::stFnInstall();
+    // The link settings list the machine's serial ports.
+    static CSerialPortSource s_ports;
+    fnSetComPortSource(&s_ports);
     CRegistryHelper::stFnWritePath(QCoreApplication::applicationFilePath());
     _fnRegisterTemplates();
     m_pFrame = std::make_unique<CMainFrame>();

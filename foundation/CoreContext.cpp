@@ -32,6 +32,7 @@ void fnResetCoreContext() {
     c.pApiMgr.reset();
     c.pApiProjectMgr.reset();
     c.pClassMgr.reset();
+    c.pTwxNetMgr.reset();
     c.pToolbarStatus.reset();
     c.pUi = nullptr;
     c.pOpenProject = nullptr;
@@ -49,6 +50,7 @@ void fnResetCoreContext() {
     c.taskMgrFactory = nullptr;
     c.pApiBuild = nullptr;
     c.stCompiler = nullptr;
+    c.pComPortSource = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;
