@@ -69,8 +69,7 @@ QString CTaskMgrBase::stFnListingPath() {
 }
 
 void CTaskMgrBase::_fnShowMessage(const QString& text) {
-    const IBatchBuild* pBatch = fnGetBatchBuild();
-    if (pBatch && pBatch->fnIsRunning())
+    if (fnIsBatchMode())
         return;
     fnGetUiServices()->fnMessageBox(text);
 }
@@ -132,8 +131,7 @@ bool CTaskMgrBase::fnDownload() {
     stThreadSlot::fnStop(kPollerSlot);
     ITaskMgrUi* pUi = fnGetTaskMgrUi();
     IZqMPOutput* pOut = fnGetZqMPOutput();
-    const IBatchBuild* pBatch = fnGetBatchBuild();
-    const bool bBatch = pBatch && pBatch->fnIsRunning();
+    const bool bBatch = fnIsBatchMode();
     CToolbarStatus* pStatus = CToolbarStatus::stFnGetInstance();
     CListing listing(bSuper);
     CDownloadRecord record;

@@ -41,8 +41,7 @@ bool CTaskMgrBase::fnUpload() {
     if (!pCmd)
         return false;
     ITaskMgrUi* pUi = fnGetTaskMgrUi();
-    const IBatchBuild* pBatch = fnGetBatchBuild();
-    if (!(pBatch && pBatch->fnIsRunning()))
+    if (!fnIsBatchMode())
         pUi->fnShowProgress(true);
     CZqMP* pAsm = CZqMP::stFnGetInstance();
     CDeviceBase& dev = *m_pDevice;

@@ -21,7 +21,9 @@ CCoreContext& fnGetCoreContext() {
 
 void fnResetCoreContext() {
     CCoreContext& c = fnContext();
-    // Instances go first: a destructor may still look at a hook.
+    // Instances go first: a destructor may still look at a hook. The batch build goes before the
+    // rest, since a project it opened still uses them as it closes.
+    c.pBatchBuildObj.reset();
     c.pAssembler.reset();
     c.pDataTypeMgr.reset();
     c.pCurDevInfo.reset();

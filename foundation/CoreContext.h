@@ -94,6 +94,8 @@ struct CCoreContext {
     // The build's line bookkeeping: the code-line map of the device program, the inserted-line
     // list of the block being emitted and the library-call expander.
     std::shared_ptr<void> pBuildLines;
+    // The batch build of a command-line folder: its projects, their results and the batch flag.
+    std::shared_ptr<void> pBatchBuildObj;
     // The motion network registry.
     std::shared_ptr<void> pTwxNetMgr;
 };
