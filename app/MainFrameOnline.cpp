@@ -80,10 +80,27 @@ private:
     COutputList* m_pList;
 };
 
-// The task manager's progress and its requests of the window, from the worker thread.
+// The task manager's progress and its requests of the window, from the worker thread. The
+// progress goes to the transfer's own dialog; what a build asks of the application (its saves,
+// its end) goes to the application's side on the window's thread, the worker waiting for it.
 class CQueuedTaskUi : public ITaskMgrUi {
 public:
-    CQueuedTaskUi(CMainFrame* pFrame, QProgressDialog* pDialog) : m_pFrame(pFrame), m_pDialog(pDialog) {}
+    CQueuedTaskUi(CMainFrame* pFrame, QProgressDialog* pDialog, ITaskMgrUi* pNext)
+        : m_pFrame(pFrame), m_pDialog(pDialog), m_pNext(pNext) {}
+    void fnPouCreated(CPOU_BASE* pPou) override {
+        fnOnUiThread([&] { m_pNext->fnPouCreated(pPou); });
+    }
+    int fnSaveBeforeBuild() override {
+        int result = 0;
+        fnOnUiThread([&] { result = m_pNext->fnSaveBeforeBuild(); });
+        return result;
+    }
+    void fnBuildFinished(bool bSuccess, int programSize, int saveResult) override {
+        fnOnUiThread([&] { m_pNext->fnBuildFinished(bSuccess, programSize, saveResult); });
+    }
+    void fnResetStepPositions() override {
+        fnOnUiThread([&] { m_pNext->fnResetStepPositions(); });
+    }
     void fnSetProgress(int percent, const QString& text) override {
         QMetaObject::invokeMethod(
             m_pDialog,
@@ -99,8 +116,15 @@ public:
     }
 
 private:
+    void fnOnUiThread(const std::function<void()>& call) {
+        if (QThread::currentThread() == m_pFrame->thread())
+            call();
+        else
+            QMetaObject::invokeMethod(m_pFrame, call, Qt::BlockingQueuedConnection);
+    }
     CMainFrame* m_pFrame;
     QProgressDialog* m_pDialog;
+    ITaskMgrUi* m_pNext;
 };
 
 // Message boxes and questions of the worker are asked on the user-interface thread, the worker
@@ -488,10 +512,10 @@ bool CMainFrame::_fnRunDriveWork(const QString& title, const std::function<bool(
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
     CQueuedOutput output(this, &m_outputList);
-    CQueuedTaskUi taskUi(this, &dialog);
+    ITaskMgrUi* pPrevTaskUi = fnGetTaskMgrUi();
+    CQueuedTaskUi taskUi(this, &dialog, pPrevTaskUi);
     CQueuedUiServices ui(this, fnGetUiServices());
     IZqMPOutput* pPrevOutput = fnSetZqMPOutput(&output);
-    ITaskMgrUi* pPrevTaskUi = fnGetTaskMgrUi();
     fnSetTaskMgrUi(&taskUi);
     IUiServices* pPrevUi = fnSetUiServices(&ui);
     QEventLoop loop;

@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/RestoreDoc.h"
 #include "app/SerialPortSource.h"
+#include "app/TaskMgrUi.h"
 #include "app/core/LangMgr.h"
 #include "app/core/Option.h"
 #include "build/BatchBuild.h"
@@ -115,6 +116,9 @@ CMovikApp::CMovikApp() {
     m_pPrevUi = fnSetUiServices(this);
     m_pPrevProjectUi = fnSetProjectUi(this);
     fnInstallTaskMgrFactory();
+    m_pTaskUi = std::make_unique<CAppTaskUi>(*this);
+    m_pPrevTaskUi = fnGetCoreContext().pTaskMgrUi;
+    fnSetTaskMgrUi(m_pTaskUi.get());
     g_pBatchHost = std::make_unique<CAppBatchHost>(*this);
 }
 
@@ -130,6 +134,8 @@ CMovikApp::~CMovikApp() {
     if (m_pFrame && fnGetZqMPOutput() == m_pFrame->fnGetOutputList())
         fnSetZqMPOutput(nullptr);
     m_pFrame.reset();
+    fnSetTaskMgrUi(m_pPrevTaskUi);
+    m_pTaskUi.reset();
     fnSetProjectUi(m_pPrevProjectUi);
     fnSetUiServices(m_pPrevUi);
     if (fnGetCoreContext().pBatchBuildObj)

@@ -15,6 +15,8 @@
 
 class CMainFrame;
 class CBackDoorKeys;
+class CAppTaskUi;
+class ITaskMgrUi;
 class QAction;
 class QMenu;
 
@@ -47,6 +49,8 @@ public:
     bool InitInstance(const QStringList& arguments) { return InitInstance(arguments, stStartOptions()); }
     CMainFrame* fnGetMainFrame() const { return m_pFrame.get(); }
     bool fnIsBatchMode() const { return m_bBatchMode; }
+    // The build's side in the windows (its progress window and saves).
+    CAppTaskUi* fnGetTaskUi() const { return m_pTaskUi.get(); }
 
     // --- document templates ----------------------------------------------------------------------
     CDocTemplate* fnGetDocTemplate(int type) const;
@@ -120,6 +124,9 @@ private:
     bool m_bPasswordRefused = false;
     IUiServices* m_pPrevUi = nullptr;
     IProjectUi* m_pPrevProjectUi = nullptr;
+    // The build's progress window and saves, for the whole process.
+    std::unique_ptr<CAppTaskUi> m_pTaskUi;
+    ITaskMgrUi* m_pPrevTaskUi = nullptr;
 };
 
 // Splits a path at its last separator into folder and file name; false when it has none.

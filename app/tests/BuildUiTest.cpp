@@ -1,0 +1,155 @@
+// A build from the menu as the user sees it: the progress window with its texts, and the saves
+// the options ask for before and after it.
+#include "app/OutputPane.h"
+#include "app/TaskMgrUi.h"
+#include "build/BatchBuild.h"
+
+#include "FrameTestSupport.h"
+
+#include <QFile>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct stStep {
+    int position;
+    QString text;
+    bool bShown;
+    bool operator==(const stStep& o) const { return position == o.position && text == o.text && bShown == o.bShown; }
+};
+
+std::ostream& operator<<(std::ostream& os, const stStep& s) {
+    return os << s.position << ' ' << s.text.toStdString() << (s.bShown ? " shown" : " hidden");
+}
+
+// The program builds are batch runs for the driver.
+class CBatchOn : public IBatchBuild {
+public:
+    int fnScanFolder(const QString&) override { return 0; }
+    void fnBuildAll() override {}
+    void fnWriteReport() override {}
+    bool fnIsBatchMode() const override { return true; }
+};
+
+class BuildUiTest : public FrameTest {
+protected:
+    // Every change of the bar, with the text and whether the window was shown at that moment.
+    void fnWatchProgress() {
+        CDlgProgress* pDlg = m_app->fnGetTaskUi()->fnGetProgressDialog();
+        EXPECT_NE(pDlg, nullptr);
+        auto* pBar = pDlg->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+        QObject::connect(pBar, &QProgressBar::valueChanged, pDlg,
+                         [this, pDlg](int v) { m_steps.push_back({v, pDlg->fnGetText(), pDlg->isVisible()}); });
+    }
+    std::vector<stStep> m_steps;
+};
+
+TEST_F(BuildUiTest, CompileFromTheMenuShowsItsStepsAndHidesTheProgressWindow) {
+    COption::stFnGetInstance().m_bSaveBeforeCompile = false;
+    fnStart();
+    fnNewProject();
+    fnWatchProgress();
+    CModalScript script;
+    fnCommand(ID_COMPILE);
+    const COutputList* out = fnFrame().fnGetOutputList();
+    ASSERT_FALSE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed) << out->fnCopyText().toStdString();
+    const std::vector<stStep> expected = {
+        {5, QStringLiteral("Start..."), true},
+        {10, QStringLiteral("......"), true},
+        {15, QStringLiteral("Compile Init POU..."), true},
+        {20, QStringLiteral("Compile Task1 POU..."), true},
+        {30, QStringLiteral("Compile Task2 POU..."), true},
+        {40, QStringLiteral("Compile Task3 POU..."), true},
+        {50, QStringLiteral("Compile Task4 POU..."), true},
+        {60, QStringLiteral("Compile Program POU..."), true},
+        {70, QStringLiteral("Compile API..."), true},
+        {80, QStringLiteral("Compile DevicePOU..."), true},
+        // The end is reported beyond the range: the bar shows full.
+        {100, QStringLiteral("Finished."), true},
+    };
+    EXPECT_EQ(m_steps, expected);
+    EXPECT_FALSE(m_app->fnGetTaskUi()->fnGetProgressDialog()->isVisible());
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+}
+
+// Where the project is kept decides how its saves end.
+enum class EPlace { Folder, NoFile, Unwritable };
+
+struct stSaveCase {
+    const char* name;
+    bool bSaveBeforeCompile;
+    EPlace place;
+    bool bBatch;
+    bool bCopyBefore;  // the ".tmp" copy written before the build
+    bool bFileAfter;   // the project file written after the build
+    bool bModifiedAfter;
+};
+
+constexpr stSaveCase kSaveCases[] = {
+    {"saved before and after a good build", true, EPlace::Folder, false, true, true, false},
+    {"option off: nothing saved, still modified", false, EPlace::Folder, false, false, false, true},
+    // A new project asks for its file; cancelled, it is not saved after the build either.
+    {"save as cancelled: no save after, still modified", true, EPlace::NoFile, false, false, false, true},
+    // A folder that cannot be made: the save fails and the project stays modified, so closing
+    // still asks.
+    {"failed save keeps the modified flag", true, EPlace::Unwritable, false, false, false, true},
+    {"batch run saves nothing", true, EPlace::Folder, true, false, false, true},
+};
+
+TEST_F(BuildUiTest, SavesAroundABuildAsTheOptionsAsk) {
+    for (const stSaveCase& c : kSaveCases) {
+        SCOPED_TRACE(c.name);
+        COption::stFnReset();
+        COption::stFnGetInstance().m_bSaveBeforeCompile = c.bSaveBeforeCompile;
+        COption::stFnGetInstance().m_bSaveApiBeforeCompile = false;
+        fnStart();
+        fnNewProject();
+        CProject* pProject = m_app->fnGetProject();
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("work.qpf"));
+        if (c.place == EPlace::Folder) {
+            pProject->fnSetFolder(dir.path());
+            pProject->fnSetFileName(QStringLiteral("work.qpf"));
+        } else if (c.place == EPlace::Unwritable) {
+            QFile blocker(dir.filePath(QStringLiteral("blocker")));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            pProject->fnSetFolder(dir.filePath(QStringLiteral("blocker/sub")));
+            pProject->fnSetFileName(QStringLiteral("work.qpf"));
+        }
+        ASSERT_TRUE(pProject->fnIsModified());
+        fnWatchProgress();
+        CModalScript script;
+        if (c.place == EPlace::NoFile && !c.bBatch)
+            script.fnThen([](QWidget* w) { QMetaObject::invokeMethod(w, "reject"); });
+        CBatchOn batch;
+        IBatchBuild* pPrevBatch = c.bBatch ? fnSetBatchBuild(&batch) : nullptr;
+        fnCommand(ID_COMPILE);
+        if (c.bBatch)
+            fnSetBatchBuild(pPrevBatch);
+        ASSERT_FALSE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed)
+            << fnFrame().fnGetOutputList()->fnCopyText().toStdString();
+        EXPECT_EQ(QFile::exists(file + QStringLiteral(".tmp")), c.bCopyBefore);
+        EXPECT_EQ(QFile::exists(file), c.bFileAfter);
+        EXPECT_EQ(pProject->fnIsModified(), c.bModifiedAfter);
+        EXPECT_EQ(script.fnPending(), 0);
+        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        if (c.bBatch) {
+            bool bEverShown = false;
+            for (const stStep& s : m_steps)
+                bEverShown = bEverShown || s.bShown;
+            EXPECT_FALSE(bEverShown);
+        }
+        m_steps.clear();
+        m_app.reset();
+        fnResetCoreContext();
+    }
+}
+
+} // namespace
