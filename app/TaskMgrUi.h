@@ -12,7 +12,6 @@ class QProgressBar;
 // The modeless progress window of a build: a status text and a bar from 0 to 100. It stays on
 // top of the main window and is only updated while the work runs on the window's thread.
 class CDlgProgress : public QDialog {
-    Q_OBJECT
 public:
     explicit CDlgProgress(QWidget* pParent = nullptr);
     // The text changes only when one is given; a position beyond the range shows the bar full.
