@@ -50,7 +50,6 @@ protected:
 };
 
 TEST_F(BuildUiTest, CompileFromTheMenuShowsItsStepsAndHidesTheProgressWindow) {
-    COption::stFnGetInstance().m_bSaveBeforeCompile = false;
     fnStart();
     fnNewProject();
     fnWatchProgress();

@@ -38,6 +38,9 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_profile.path());
         fnResetCoreContext();
         COption::stFnReset();
+        // A build from the menu saves a new project only when a test asks for it (Save As would
+        // wait for a file name).
+        COption::stFnGetInstance().m_bSaveBeforeCompile = false;
         CMainFrame::stFnSetCommSetDialog({});
         // Port-release requests stay among this test's programs.
         CMainFrame::stFnSetNotifyFolder(m_profile.filePath(QStringLiteral("notify")));
