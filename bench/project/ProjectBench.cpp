@@ -97,6 +97,43 @@ void BM_OpenProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 
+// The stages of an open: the file read and its container layers removed (block, gunzip,
+// unscramble), the compound file parsed into a storage tree, the model read from the tree.
+void BM_OpenStages(benchmark::State& state) {
+    Fixture f;
+    if (f.project->fnSaveToFile(false) != S_OK) {
+        state.SkipWithError("the project does not save");
+        return;
+    }
+    const QString path = f.dir.filePath(QStringLiteral("Bench.qpf"));
+    const int stage = static_cast<int>(state.range(0));
+    QByteArray compound;
+    CStoragePtr root;
+    if (fnReadContainerFile(path, FK_PROJECT, compound) != CR_OK || fnFailed(CStorage::fnOpenMemory(compound, root))) {
+        state.SkipWithError("the project does not open");
+        return;
+    }
+    for (auto _ : state) {
+        if (stage == 0) {
+            QByteArray c;
+            benchmark::DoNotOptimize(fnReadContainerFile(path, FK_PROJECT, c));
+        } else if (stage == 1) {
+            CStoragePtr r;
+            benchmark::DoNotOptimize(CStorage::fnOpenMemory(compound, r));
+        } else {
+            state.PauseTiming();
+            auto back = std::make_unique<CProject>();
+            state.ResumeTiming();
+            benchmark::DoNotOptimize(back->fnLoad(root.get()));
+            state.PauseTiming();
+            back.reset();
+            f.project->fnActivate();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_OpenStages)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
