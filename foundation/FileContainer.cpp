@@ -11,6 +11,9 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 const char* const g_strContainerResult[10] = {
     "Fail",
@@ -281,30 +284,110 @@ void fnXORBuffer(QByteArray& data) {
     fnXORBuffer(data, fnGetScrambleKey());
 }
 
-bool fnGzipCompress(const QByteArray& data, QByteArray& out, int level) {
-    if (data.size() > std::numeric_limits<uInt>::max() / 2)
-        return false;
+namespace {
+// Large files are compressed in pieces on several threads, as one gzip member: each piece is
+// primed with the 32 KB before it, so it finds the same matches, and all but the last end on a
+// byte boundary (a sync flush), so the pieces join into one deflate stream.
+constexpr qsizetype kGzipPieceBytes = qsizetype(512) << 10;
+constexpr qsizetype kDeflateWindow = qsizetype(32) << 10;
+constexpr int kMaxGzipThreads = 8;
+
+struct DeflatePiece {
+    qsizetype from = 0, to = 0;
+    bool bLast = false;
+    QByteArray out;
+    uLong crc = 0;
+    bool bOk = false;
+};
+
+void fnDeflatePiece(const QByteArray& data, int level, DeflatePiece& piece) {
     z_stream z{};
-    if (deflateInit2(&z, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
-    QByteArray buf;
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return;
+    const auto* base = reinterpret_cast<const Bytef*>(data.constData());
+    const qsizetype n = piece.to - piece.from;
     try {
-        buf.resize(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(data.size()))) + 32);
+        const qsizetype dict = std::min(piece.from, kDeflateWindow);
+        if (dict > 0 && deflateSetDictionary(&z, base + piece.from - dict, static_cast<uInt>(dict)) != Z_OK)
+            throw std::bad_alloc();
+        piece.out.resize(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(n))) + 64);
+        z.next_in = const_cast<Bytef*>(base + piece.from);
+        z.avail_in = static_cast<uInt>(n);
+        const int flush = piece.bLast ? Z_FINISH : Z_SYNC_FLUSH;
+        for (;;) {
+            const auto used = static_cast<qsizetype>(z.total_out);
+            z.next_out = reinterpret_cast<Bytef*>(piece.out.data() + used);
+            z.avail_out = static_cast<uInt>(piece.out.size() - used);
+            const int r = deflate(&z, flush);
+            if (r == Z_STREAM_ERROR)
+                break;
+            const bool done = piece.bLast ? r == Z_STREAM_END : z.avail_in == 0 && z.avail_out != 0;
+            if (done) {
+                piece.out.resize(static_cast<qsizetype>(z.total_out));
+                piece.crc = crc32(0L, base + piece.from, static_cast<uInt>(n));
+                piece.bOk = true;
+                break;
+            }
+            if (z.avail_out == 0)
+                piece.out.resize(piece.out.size() * 2);
+        }
     } catch (const std::bad_alloc&) {
-        deflateEnd(&z);
+        piece.bOk = false;
+    }
+    deflateEnd(&z);
+}
+} // namespace
+
+bool fnGzipCompress(const QByteArray& data, QByteArray& out, int level) {
+    if (data.size() > std::numeric_limits<uInt>::max() / 2 || level < Z_DEFAULT_COMPRESSION || level > 9)
+        return false;
+    const qsizetype size = data.size();
+    const int threads = static_cast<int>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMaxGzipThreads));
+    const int count = static_cast<int>(std::clamp<qsizetype>(size / kGzipPieceBytes, 1, threads));
+    std::vector<DeflatePiece> pieces;
+    try {
+        pieces.resize(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            pieces[i].from = size * i / count;
+            pieces[i].to = size * (i + 1) / count;
+            pieces[i].bLast = i + 1 == count;
+        }
+        std::vector<std::thread> workers;
+        for (int i = 1; i < count; ++i) {
+            try {
+                workers.emplace_back(fnDeflatePiece, std::cref(data), level, std::ref(pieces[i]));
+            } catch (const std::system_error&) {
+                fnDeflatePiece(data, level, pieces[i]);
+            }
+        }
+        fnDeflatePiece(data, level, pieces[0]);
+        for (std::thread& t : workers)
+            t.join();
+        uLong crc = crc32(0L, Z_NULL, 0);
+        qsizetype total = 18;
+        for (const DeflatePiece& p : pieces) {
+            if (!p.bOk)
+                return false;
+            crc = crc32_combine(crc, p.crc, static_cast<z_off_t>(p.to - p.from));
+            total += p.out.size();
+        }
+        // The member header zlib writes itself: no name, no time, the level's extra flags
+        // (none for the middle levels), made on Unix.
+        const char xfl = level == 9 ? 2 : (level == 1 || level == 0 ? 4 : 0);
+        const char header[10] = {'\x1F', '\x8B', 8, 0, 0, 0, 0, 0, xfl, 3};
+        QByteArray buf;
+        buf.reserve(total);
+        buf.append(header, 10);
+        for (const DeflatePiece& p : pieces)
+            buf.append(p.out);
+        unsigned char trailer[8];
+        fnPut32(trailer, 0, static_cast<std::uint32_t>(crc));
+        fnPut32(trailer, 4, static_cast<std::uint32_t>(static_cast<quint64>(size) & 0xFFFFFFFFu));
+        buf.append(reinterpret_cast<const char*>(trailer), 8);
+        out = std::move(buf);
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(buf.data());
-    z.avail_out = static_cast<uInt>(buf.size());
-    const int r = deflate(&z, Z_FINISH);
-    const uLong produced = z.total_out;
-    deflateEnd(&z);
-    if (r != Z_STREAM_END)
-        return false;
-    buf.resize(static_cast<qsizetype>(produced));
-    out = std::move(buf);
     return true;
 }
 
