@@ -3,8 +3,6 @@
 #include "foundation/CompoundReader.h"
 #include "foundation/Storage.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -94,6 +92,7 @@ private:
         r.storage = &root;
         m_entries.push_back(r);
         std::vector<std::uint32_t> order;
+        std::vector<const QString*> names;
         for (size_t at = 0; at < m_entries.size(); ++at) {
             if (!m_entries[at].storage)
                 continue;
@@ -103,17 +102,10 @@ private:
                 fnRefuse(STG_E_WRITEFAULT,
                          QStringLiteral("A storage holds more than %1 elements").arg(kMaxCompoundChildren));
             order.clear();
-            QSet<QString> names;
+            names.clear();
             for (const StorageNode::Child& c : node.children) {
                 fnCheckName(c.name);
-                // The reader refuses a storage holding two names it cannot tell apart.
-                if (node.children.size() > 1) {
-                    const QString key = c.name.toCaseFolded();
-                    if (names.contains(key))
-                        fnRefuse(STG_E_INVALIDNAME,
-                                 QStringLiteral("A storage holds \"%1\" twice").arg(c.name));
-                    names.insert(key);
-                }
+                names.push_back(&c.name);
                 Entry e;
                 e.name = &c.name;
                 e.depth = depth + 1;
@@ -132,6 +124,9 @@ private:
                 order.push_back(static_cast<std::uint32_t>(m_entries.size()));
                 m_entries.push_back(e);
             }
+            // The reader refuses a storage holding two names it cannot tell apart.
+            if (const QString* twice = storage_detail::fnRepeatedName(names))
+                fnRefuse(STG_E_INVALIDNAME, QStringLiteral("A storage holds \"%1\" twice").arg(*twice));
             std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
                 return fnNameLess(*m_entries[a].name, *m_entries[b].name);
             });
