@@ -263,21 +263,26 @@ int fnRemoveHeader(const QByteArray& data, QByteArray& out, bool bTrailer) {
 void fnXORBuffer(QByteArray& data, const QByteArray& key) {
     if (key.size() != 3 || data.isEmpty())
         return;
-    const unsigned char k0 = static_cast<unsigned char>(key[0]);
-    const unsigned char k1 = static_cast<unsigned char>(key[1]);
-    const unsigned char k2 = static_cast<unsigned char>(key[2]);
+    // The key repeats every 3 bytes, so three 8-byte words cover 24 bytes of it; the words are
+    // applied in turn and the tail byte by byte.
+    unsigned char pattern[24];
+    for (int i = 0; i < 24; ++i)
+        pattern[i] = static_cast<unsigned char>(key[i % 3]);
+    std::uint64_t words[3];
+    std::memcpy(words, pattern, sizeof words);
     auto* p = reinterpret_cast<unsigned char*>(data.data());
     const qsizetype n = data.size();
     qsizetype i = 0;
-    for (; i + 3 <= n; i += 3) {
-        p[i] ^= k0;
-        p[i + 1] ^= k1;
-        p[i + 2] ^= k2;
+    for (; i + 24 <= n; i += 24) {
+        for (int w = 0; w < 3; ++w) {
+            std::uint64_t v;
+            std::memcpy(&v, p + i + 8 * w, 8);
+            v ^= words[w];
+            std::memcpy(p + i + 8 * w, &v, 8);
+        }
     }
-    if (i < n)
-        p[i++] ^= k0;
-    if (i < n)
-        p[i] ^= k1;
+    for (; i < n; ++i)
+        p[i] ^= pattern[i % 24];
 }
 
 void fnXORBuffer(QByteArray& data) {

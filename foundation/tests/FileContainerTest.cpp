@@ -439,3 +439,16 @@ TEST(FileContainer, GzipOfAnySizeIsOneMember) {
         EXPECT_EQ(gz.left(10), QByteArray(reinterpret_cast<const char*>(header), 10));
     }
 }
+
+// The scramble works a word at a time; every byte of every length must still meet its key byte.
+TEST(FileContainer, ScrambleMeetsEveryByteWithItsKeyByte) {
+    const QByteArray key = QByteArray::fromHex("A1B2C3");
+    for (int n : {1, 2, 3, 7, 8, 23, 24, 25, 47, 48, 49, 1001}) {
+        const QByteArray original = fnSomeBytes(n, static_cast<quint32>(n));
+        QByteArray b = original;
+        fnXORBuffer(b, key);
+        ASSERT_EQ(b.size(), n);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(static_cast<char>(b[i] ^ key[i % 3]), original[i]) << "length " << n << ", byte " << i;
+    }
+}
