@@ -4,6 +4,7 @@
 #include "build/tests/ProjectSample.h"
 #include "foundation/CoreContext.h"
 #include "foundation/FileContainer.h"
+#include "foundation/SafeFile.h"
 #include "foundation/UiServices.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,8 @@ void BM_SaveProject(benchmark::State& state) {
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 
 // The stages of a save, to see where its time goes: the model into the storage tree, the tree
-// into a compound file, the container layers (scramble, gzip, block).
+// into a compound file, the container layers (scramble, gzip, block), the checked write of the
+// file (write, flush to the disk, rename).
 void BM_SaveStages(benchmark::State& state) {
     Fixture f;
     const int stage = static_cast<int>(state.range(0));
@@ -61,19 +63,23 @@ void BM_SaveStages(benchmark::State& state) {
     QByteArray compound, file;
     f.project->fnSave(root.get());
     root->fnSaveToMemory(compound);
+    fnEncodeContainer(FK_PROJECT, compound, file);
+    const QString path = f.dir.filePath(QStringLiteral("Stage.qpf"));
     for (auto _ : state) {
         if (stage == 0) {
             CStoragePtr r = CStorage::fnCreateRoot();
             benchmark::DoNotOptimize(f.project->fnSave(r.get()));
         } else if (stage == 1) {
             benchmark::DoNotOptimize(root->fnSaveToMemory(compound));
-        } else {
+        } else if (stage == 2) {
             benchmark::DoNotOptimize(fnEncodeContainer(FK_PROJECT, compound, file));
+        } else {
+            benchmark::DoNotOptimize(fnWriteFileSafely(path, file));
         }
     }
     state.counters["compound_bytes"] = static_cast<double>(compound.size());
 }
-BENCHMARK(BM_SaveStages)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveStages)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_OpenProject(benchmark::State& state) {
     Fixture f;
