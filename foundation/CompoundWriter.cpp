@@ -127,8 +127,11 @@ private:
             // The reader refuses a storage holding two names it cannot tell apart.
             if (const QString* twice = storage_detail::fnRepeatedName(names))
                 fnRefuse(STG_E_INVALIDNAME, QStringLiteral("A storage holds \"%1\" twice").arg(*twice));
+            // Names equal in the format's order (which no storage holds) still sort one way, so
+            // that a file read back and written again gives the same bytes.
             std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-                return fnNameLess(*m_entries[a].name, *m_entries[b].name);
+                const QString &x = *m_entries[a].name, &y = *m_entries[b].name;
+                return fnNameLess(x, y) || (!fnNameLess(y, x) && x < y);
             });
             // Mid-split keeps every level but the last full; the last one red keeps it a
             // red-black tree.
