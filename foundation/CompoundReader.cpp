@@ -1,5 +1,6 @@
 #include "foundation/CompoundReader.h"
 
+#include "foundation/CompoundFormat.h"
 #include "foundation/Storage.h"
 
 #include <algorithm>
@@ -10,19 +11,9 @@
 using storage_detail::StorageNode;
 using storage_detail::StreamNode;
 
+using namespace compound_format;
+
 namespace {
-constexpr std::uint32_t kEndOfChain = 0xFFFFFFFEu;
-constexpr std::uint32_t kFreeSector = 0xFFFFFFFFu;
-constexpr std::uint32_t kMaxRegularSector = 0xFFFFFFFAu;
-constexpr std::uint32_t kNoStream = 0xFFFFFFFFu;
-constexpr int kHeaderDifatEntries = 109;
-constexpr int kEntrySize = 128;
-constexpr int kMiniSectorSize = 64;
-constexpr std::uint32_t kMiniStreamCutoff = 4096;
-constexpr int kMaxNameUnits = 31;
-
-enum : std::uint8_t { kTypeEmpty = 0, kTypeStorage = 1, kTypeStream = 2, kTypeRoot = 5 };
-
 // Thrown inside the reader, caught at its entry.
 struct Refusal {
     HRESULT hr;

@@ -1,5 +1,6 @@
 #include "foundation/CompoundWriter.h"
 
+#include "foundation/CompoundFormat.h"
 #include "foundation/CompoundReader.h"
 #include "foundation/Storage.h"
 
@@ -13,21 +14,12 @@
 using storage_detail::StorageNode;
 using storage_detail::StreamNode;
 
+using namespace compound_format;
+
 namespace {
-constexpr std::uint32_t kEndOfChain = 0xFFFFFFFEu;
-constexpr std::uint32_t kFreeSector = 0xFFFFFFFFu;
-constexpr std::uint32_t kFatSector = 0xFFFFFFFDu;
-constexpr std::uint32_t kDifatSector = 0xFFFFFFFCu;
-constexpr std::uint32_t kNoStream = 0xFFFFFFFFu;
 constexpr qint64 kSectorSize = 512;
-constexpr qint64 kMiniSectorSize = 64;
-constexpr qint64 kMiniStreamCutoff = 4096;
 constexpr qint64 kIdsPerSector = kSectorSize / 4;
-constexpr int kHeaderDifatEntries = 109;
-constexpr qint64 kEntrySize = 128;
 constexpr qint64 kEntriesPerSector = kSectorSize / kEntrySize;
-constexpr int kMaxNameUnits = 31;
-constexpr std::uint8_t kTypeStorage = 1, kTypeStream = 2, kTypeRoot = 5;
 constexpr std::uint8_t kRed = 0, kBlack = 1;
 
 void fnPut16(char* p, std::uint16_t v) {
@@ -277,7 +269,7 @@ private:
                 if (e.type != kTypeStream || e.size == 0 || e.size >= kMiniStreamCutoff)
                     continue;
                 fnChain(mt, e.start, fnCeilDiv(e.size, kMiniSectorSize));
-                std::memcpy(ms + e.start * kMiniSectorSize, e.stream->data.constData(), static_cast<size_t>(e.size));
+                std::memcpy(ms + qint64(e.start) * kMiniSectorSize, e.stream->data.constData(), static_cast<size_t>(e.size));
             }
         }
         for (const Entry& e : m_entries)

@@ -37,6 +37,15 @@ struct Fixture {
         project.reset();
         fnResetCoreContext();
     }
+    // Saves the project once, for the benchmarks of opening; false (the benchmark skipped) when
+    // it does not save.
+    bool fnSaveOnce(benchmark::State& state) {
+        if (project->fnSaveToFile(false) == S_OK)
+            return true;
+        state.SkipWithError("the project does not save");
+        return false;
+    }
+    QString fnPath() const { return dir.filePath(QStringLiteral("Bench.qpf")); }
     QTemporaryDir dir;
     std::unique_ptr<CProject> project;
 };
@@ -49,7 +58,7 @@ void BM_SaveProject(benchmark::State& state) {
             return;
         }
     }
-    state.counters["file_bytes"] = static_cast<double>(QFileInfo(f.dir.filePath(QStringLiteral("Bench.qpf"))).size());
+    state.counters["file_bytes"] = static_cast<double>(QFileInfo(f.fnPath()).size());
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 
@@ -83,11 +92,9 @@ BENCHMARK(BM_SaveStages)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMilli
 
 void BM_OpenProject(benchmark::State& state) {
     Fixture f;
-    if (f.project->fnSaveToFile(false) != S_OK) {
-        state.SkipWithError("the project does not save");
+    if (!f.fnSaveOnce(state))
         return;
-    }
-    const QString path = f.dir.filePath(QStringLiteral("Bench.qpf"));
+    const QString path = f.fnPath();
     for (auto _ : state) {
         QString error;
         std::unique_ptr<CProject> back = CProject::stFnOpenFile(path, error);
@@ -107,11 +114,9 @@ BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 // unscramble), the compound file parsed into a storage tree, the model read from the tree.
 void BM_OpenStages(benchmark::State& state) {
     Fixture f;
-    if (f.project->fnSaveToFile(false) != S_OK) {
-        state.SkipWithError("the project does not save");
+    if (!f.fnSaveOnce(state))
         return;
-    }
-    const QString path = f.dir.filePath(QStringLiteral("Bench.qpf"));
+    const QString path = f.fnPath();
     const int stage = static_cast<int>(state.range(0));
     QByteArray compound;
     CStoragePtr root;

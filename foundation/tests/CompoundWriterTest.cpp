@@ -6,6 +6,7 @@
 #include "foundation/CompoundWriter.h"
 #include "foundation/FileIO.h"
 #include "foundation/Storage.h"
+#include "foundation/tests/StorageRoundTrip.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -27,15 +28,6 @@
 using storage_detail::StorageNode;
 
 namespace {
-QByteArray fnPattern(qsizetype n, int seed) {
-    QByteArray b(n, '\0');
-    quint32 x = 0x9E3779B9u * static_cast<quint32>(seed + 1);
-    for (qsizetype i = 0; i < n; ++i) {
-        x = x * 1664525u + 1013904223u;
-        b[i] = static_cast<char>(x >> 24);
-    }
-    return b;
-}
 
 // One line per element, "<path joined with '/'>\t<size>\t<sha256>" for a stream and
 // "<path>/" for a storage, sorted: what two readers must agree on.
@@ -185,16 +177,16 @@ const std::vector<TreeCase>& fnTrees() {
         {"empty root", [](StorageNode&) {}},
         {"streams on both sides of the mini-stream cutoff, empty ones, nested storages",
          [](StorageNode& r) {
-             fnAddStream(r, QStringLiteral("Version"), fnPattern(16, 1));
+             fnAddStream(r, QStringLiteral("Version"), fnPatternBytes(16, 1));
              fnAddStream(r, QStringLiteral("Empty"), QByteArray());
              StorageNode& a = fnAddStorage(r, QStringLiteral("專案"));
-             fnAddStream(a, QStringLiteral("Mini4095"), fnPattern(4095, 2));
-             fnAddStream(a, QStringLiteral("Cut4096"), fnPattern(4096, 3));
-             fnAddStream(a, QStringLiteral("Big4097"), fnPattern(4097, 4));
-             fnAddStream(a, QStringLiteral("M64"), fnPattern(64, 5));
-             fnAddStream(a, QStringLiteral("M65"), fnPattern(65, 6));
+             fnAddStream(a, QStringLiteral("Mini4095"), fnPatternBytes(4095, 2));
+             fnAddStream(a, QStringLiteral("Cut4096"), fnPatternBytes(4096, 3));
+             fnAddStream(a, QStringLiteral("Big4097"), fnPatternBytes(4097, 4));
+             fnAddStream(a, QStringLiteral("M64"), fnPatternBytes(64, 5));
+             fnAddStream(a, QStringLiteral("M65"), fnPatternBytes(65, 6));
              StorageNode& b = fnAddStorage(fnAddStorage(a, QStringLiteral("000")), QStringLiteral("001"));
-             fnAddStream(b, QStringLiteral("A234567890123456789012345678901"), fnPattern(513, 7));
+             fnAddStream(b, QStringLiteral("A234567890123456789012345678901"), fnPatternBytes(513, 7));
              fnAddStorage(r, QStringLiteral("空"));
          }},
         {"storages of 1 to 300 children",
@@ -202,14 +194,14 @@ const std::vector<TreeCase>& fnTrees() {
              for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 300}) {
                  StorageNode& s = fnAddStorage(r, QStringLiteral("S%1").arg(n));
                  for (int i = 0; i < n; ++i)
-                     fnAddStream(s, fnMixedName(i), fnPattern(i % 5 * 50, i));
+                     fnAddStream(s, fnMixedName(i), fnPatternBytes(i % 5 * 50, i));
              }
          }},
         {"a file past 109 allocation table sectors",
          [](StorageNode& r) {
-             fnAddStream(r, QStringLiteral("Huge"), fnPattern(qsizetype(8) << 20, 8));
+             fnAddStream(r, QStringLiteral("Huge"), fnPatternBytes(qsizetype(8) << 20, 8));
              for (int i = 0; i < 200; ++i)
-                 fnAddStream(r, QStringLiteral("Small%1").arg(i), fnPattern(100 + i, i));
+                 fnAddStream(r, QStringLiteral("Small%1").arg(i), fnPatternBytes(100 + i, i));
          }},
     };
     return cases;

@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <glib.h>
-
 #include <map>
 #include <memory>
 
