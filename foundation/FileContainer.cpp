@@ -540,12 +540,12 @@ int XORDecode(const QString& source, const QString& target, bool bCompressed, HR
 
 // --- all layers ----------------------------------------------------------------------------------
 
-int fnEncodeContainer(int kind, const QByteArray& compound, QByteArray& file) {
+int fnEncodeContainer(int kind, QByteArray compound, QByteArray& file) {
     bool bCompressed = false, bTrailer = false;
     if (!fnGetKindLayers(kind, bCompressed, bTrailer))
         return CR_FAIL;
     try {
-        QByteArray data = compound;
+        QByteArray data = std::move(compound);
         fnXORBuffer(data);
         if (bCompressed) {
             QByteArray packed;
@@ -590,9 +590,9 @@ int fnDecodeContainer(int kind, const QByteArray& file, QByteArray& compound, QS
     return CR_OK;
 }
 
-int fnWriteContainerFile(const QString& path, int kind, const QByteArray& compound, HRESULT* pHr) {
+int fnWriteContainerFile(const QString& path, int kind, QByteArray compound, HRESULT* pHr) {
     QByteArray file;
-    const int r = fnEncodeContainer(kind, compound, file);
+    const int r = fnEncodeContainer(kind, std::move(compound), file);
     if (r != CR_OK)
         return r;
     return fnWriteWhole(path, file, pHr);
@@ -616,7 +616,7 @@ int fnSaveStorageFile(const QString& path, int kind, const CStorage& root, HRESU
         *pHr = hr;
     if (fnFailed(hr))
         return CR_FAIL;
-    return fnWriteContainerFile(path, kind, compound, pHr);
+    return fnWriteContainerFile(path, kind, std::move(compound), pHr);
 }
 
 int fnLoadStorageFile(const QString& path, int kind, CStoragePtr& root, HRESULT* pHr, std::uint32_t mode,

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
