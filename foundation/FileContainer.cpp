@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -292,8 +293,9 @@ void fnXORBuffer(QByteArray& data) {
 namespace {
 // Large files are compressed in pieces on several threads, as one gzip member: each piece is
 // primed with the 32 KB before it, so it finds the same matches, and all but the last end on a
-// byte boundary (a sync flush), so the pieces join into one deflate stream.
-constexpr qsizetype kGzipPieceBytes = qsizetype(512) << 10;
+// byte boundary (a sync flush), so the pieces join into one deflate stream. Pieces compress at
+// very different speeds, so they are small and the threads take the next one free.
+constexpr qsizetype kGzipPieceBytes = qsizetype(128) << 10;
 constexpr qsizetype kDeflateWindow = qsizetype(32) << 10;
 constexpr int kMaxGzipThreads = 8;
 
@@ -347,25 +349,32 @@ bool fnGzipCompress(const QByteArray& data, QByteArray& out, int level) {
     if (data.size() > std::numeric_limits<uInt>::max() / 2 || level < Z_DEFAULT_COMPRESSION || level > 9)
         return false;
     const qsizetype size = data.size();
-    const int threads = static_cast<int>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMaxGzipThreads));
-    const int count = static_cast<int>(std::clamp<qsizetype>(size / kGzipPieceBytes, 1, threads));
+    const qsizetype count = std::max<qsizetype>(1, (size + kGzipPieceBytes - 1) / kGzipPieceBytes);
+    const int threads = static_cast<int>(std::min<qsizetype>(
+        count, std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMaxGzipThreads)));
     std::vector<DeflatePiece> pieces;
     try {
         pieces.resize(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            pieces[i].from = size * i / count;
-            pieces[i].to = size * (i + 1) / count;
+        for (qsizetype i = 0; i < count; ++i) {
+            pieces[i].from = i * kGzipPieceBytes;
+            pieces[i].to = std::min(size, (i + 1) * kGzipPieceBytes);
             pieces[i].bLast = i + 1 == count;
         }
+        std::atomic<qsizetype> next{0};
+        const auto work = [&] {
+            for (qsizetype i; (i = next.fetch_add(1)) < count;)
+                fnDeflatePiece(data, level, pieces[static_cast<size_t>(i)]);
+        };
         std::vector<std::thread> workers;
-        for (int i = 1; i < count; ++i) {
+        workers.reserve(static_cast<size_t>(threads));
+        for (int i = 1; i < threads; ++i) {
             try {
-                workers.emplace_back(fnDeflatePiece, std::cref(data), level, std::ref(pieces[i]));
+                workers.emplace_back(work);
             } catch (const std::system_error&) {
-                fnDeflatePiece(data, level, pieces[i]);
+                break; // the threads already started and this one share the pieces
             }
         }
-        fnDeflatePiece(data, level, pieces[0]);
+        work();
         for (std::thread& t : workers)
             t.join();
         uLong crc = crc32(0L, Z_NULL, 0);
