@@ -6,6 +6,7 @@
 #include "app/DlgSelProject.h"
 #include "app/MainFrame.h"
 #include "app/RestoreDoc.h"
+#include "app/SerialPortSource.h"
 #include "app/core/LangMgr.h"
 #include "app/core/Option.h"
 #include "build/BatchBuild.h"
@@ -14,6 +15,7 @@
 #include "compiler/assembler/ZqMPServices.h"
 #include "device/DeviceBase.h"
 #include "foundation/FileContainer.h"
+#include "foundation/CoreContext.h"
 #include "foundation/FileIO.h"
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -43,6 +46,32 @@
 namespace {
 
 CMovikApp* g_pApp = nullptr;
+
+// The batch build opens each project as the File menu does, shows its step in the window's
+// title and hands the report to the desktop's viewer when there is a desktop to show it on.
+class CAppBatchHost : public IBatchBuildHost {
+public:
+    explicit CAppBatchHost(CMovikApp& app) : m_app(app) {}
+    bool fnOpenProject(const QString& folder, const QString& fileName) override {
+        return m_app.fnOpenProject(folder, fileName, false);
+    }
+    void fnSetTitle(const QString& text) override {
+        if (QWidget* pFrame = m_app.fnGetMainFrame()) {
+            pFrame->setWindowTitle(text);
+            pFrame->repaint();
+        }
+    }
+    void fnShowReport(const QString& path) override {
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return;
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+
+private:
+    CMovikApp& m_app;
+};
+std::unique_ptr<CAppBatchHost> g_pBatchHost;
 
 const QString kRecentPath = QStringLiteral("Recent/ProjectPath");
 const QString kRecentName = QStringLiteral("Recent/ProjectName");
@@ -86,6 +115,7 @@ CMovikApp::CMovikApp() {
     m_pPrevUi = fnSetUiServices(this);
     m_pPrevProjectUi = fnSetProjectUi(this);
     fnInstallTaskMgrFactory();
+    g_pBatchHost = std::make_unique<CAppBatchHost>(*this);
 }
 
 CMovikApp::~CMovikApp() {
@@ -99,6 +129,9 @@ CMovikApp::~CMovikApp() {
     m_pFrame.reset();
     fnSetProjectUi(m_pPrevProjectUi);
     fnSetUiServices(m_pPrevUi);
+    if (fnGetCoreContext().pBatchBuildObj)
+        CBatchBuild::stFnGetInstance()->fnSetHost(nullptr);
+    g_pBatchHost.reset();
     g_pApp = nullptr;
 }
 
@@ -115,6 +148,9 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     CLangMgr::stFnGetInstance();
     // Ladders keep their API boxes' calls in the library subsystem's map.
     CAPI_LadderMap::stFnInstall();
+    // The link settings list the machine's serial ports.
+    static CSerialPortSource s_ports;
+    fnSetComPortSource(&s_ports);
     CRegistryHelper::stFnWritePath(QCoreApplication::applicationFilePath());
     _fnRegisterTemplates();
     m_pFrame = std::make_unique<CMainFrame>();
@@ -151,6 +187,7 @@ void CMovikApp::_fnRunCommandLine(const QStringList& arguments) {
             return;
         }
     }
+    CBatchBuild::stFnGetInstance()->fnSetHost(g_pBatchHost.get());
     if (!arguments.isEmpty() && fnGetBatchBuild()->fnScanFolder(arguments[0]) > 0) {
         m_bBatchMode = true;
         return;

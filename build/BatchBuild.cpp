@@ -1,35 +1,175 @@
+// The batch build: every project file below a folder opened and built in turn, and a report of
+// which ones built.
+
 #include "build/BatchBuild.h"
 
-#include "compiler/assembler/ZqMPServices.h"
+#include "build/TaskMgr.h"
+#include "device/DeviceBase.h"
+#include "device/Project.h"
 #include "foundation/CoreContext.h"
+#include "foundation/OpenProject.h"
+#include "foundation/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
 
 namespace {
 
-class CNoBatchBuild : public IBatchBuild {
+const QString kOk = QStringLiteral("OK");
+const QString kFail = QStringLiteral("FAIL");
+
+// Without an application: the project straight from its file, kept until the next one.
+class CFileHost : public IBatchBuildHost {
 public:
-    int fnScanFolder(const QString& folder) override {
-        if (IZqMPOutput* p = fnGetZqMPOutput())
-            p->fnAddLine(QStringLiteral("Batch build of \"%1\": not available in this version.")
-                             .arg(QDir::toNativeSeparators(folder)),
-                         false);
-        return 0;
+    bool fnOpenProject(const QString& folder, const QString& fileName) override {
+        m_pProject.reset();
+        QString error;
+        m_pProject = CProject::stFnOpenFile(QDir(folder).filePath(fileName), error);
+        if (!m_pProject)
+            return false;
+        m_pProject->fnSetFolder(folder);
+        m_pProject->fnSetFileName(fileName);
+        return true;
     }
-    void fnBuildAll() override {}
-    void fnWriteReport() override {}
+
+private:
+    std::unique_ptr<CProject> m_pProject;
 };
+
+QString fnItemLine(const CBuildItem& item) {
+    return QStringLiteral("[%1]%2\\%3").arg(item.strResult, item.strFolder, item.strFileName);
+}
 
 } // namespace
 
 IBatchBuild* fnGetBatchBuild() {
-    static CNoBatchBuild none;
     IBatchBuild* p = fnGetCoreContext().pBatchBuild;
-    return p ? p : &none;
+    return p ? p : CBatchBuild::stFnGetInstance();
 }
 
 IBatchBuild* fnSetBatchBuild(IBatchBuild* pBatch) {
     IBatchBuild* old = fnGetCoreContext().pBatchBuild;
     fnGetCoreContext().pBatchBuild = pBatch;
     return old;
+}
+
+bool fnIsBatchMode() {
+    return fnGetBatchBuild()->fnIsBatchMode();
+}
+
+CBatchBuild::CBatchBuild() = default;
+CBatchBuild::~CBatchBuild() = default;
+
+CBatchBuild* CBatchBuild::stFnGetInstance() {
+    std::shared_ptr<void>& slot = fnGetCoreContext().pBatchBuildObj;
+    if (!slot)
+        slot = std::make_shared<CBatchBuild>();
+    return static_cast<CBatchBuild*>(slot.get());
+}
+
+void fnBatchSay(const QString& text) {
+    const QByteArray line = text.toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    std::fflush(stdout);
+}
+
+int CBatchBuild::fnScanFolder(const QString& folder) {
+    if (!m_bFolderSet) {
+        m_strFolder = folder;
+        m_bFolderSet = true;
+    }
+    _fnScan(folder, 0);
+    return static_cast<int>(m_items.size());
+}
+
+void CBatchBuild::_fnScan(const QString& folder, int depth) {
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir() || depth > kMaxDepth)
+        return;
+    // Names in order: the file system's own order differs between machines and runs, the
+    // report should not. Links to folders are not followed (they could lead back up the tree).
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                   QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (static_cast<int>(m_items.size()) >= kMaxItems)
+            return;
+        const QString name = entry.fileName();
+        if (entry.isDir()) {
+            if (!entry.isSymLink())
+                _fnScan(QDir(folder).filePath(name), depth + 1);
+            continue;
+        }
+        if (name.size() >= 5 && name.toUpper().endsWith(QLatin1String(".QPF"))) {
+            m_items.push_back({folder, name, kFail});
+            m_bBatch = true;
+        }
+    }
+}
+
+void CBatchBuild::fnBuildAll() {
+    if (!m_pHost && !m_pOwnHost)
+        m_pOwnHost = std::make_unique<CFileHost>();
+    IBatchBuildHost* pHost = m_pHost ? m_pHost : m_pOwnHost.get();
+    for (CBuildItem& item : m_items) {
+        const QString where = QStringLiteral("%1\\%2").arg(item.strFolder, item.strFileName);
+        const QString opening = QStringLiteral("Open %1 ...").arg(where);
+        pHost->fnSetTitle(opening);
+        fnBatchSay(opening);
+        if (pHost->fnOpenProject(item.strFolder, item.strFileName)) {
+            auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
+            CDeviceBase* pDevice = pProject ? pProject->fnGetCurDevice() : nullptr;
+            auto* pTaskMgr = pDevice ? dynamic_cast<CTaskMgrBase*>(pDevice->fnGetTaskMgr()) : nullptr;
+            if (pTaskMgr) {
+                const QString compiling = QStringLiteral("Compile %1 ...").arg(where);
+                pHost->fnSetTitle(compiling);
+                fnBatchSay(compiling);
+                if (pTaskMgr->fnBuildProgram())
+                    item.strResult = kOk;
+            }
+        }
+        fnBatchSay(fnItemLine(item));
+        // The window repaints between projects.
+        QCoreApplication::processEvents();
+    }
+}
+
+QString CBatchBuild::fnGetReportPath() const {
+    return QDir(m_strFolder).filePath(QStringLiteral("report.txt"));
+}
+
+QByteArray CBatchBuild::fnMakeReport() const {
+    QString text;
+    for (const CBuildItem& item : m_items)
+        if (item.strResult == kFail)
+            text += fnItemLine(item) + QLatin1String("\r\n");
+    text += QLatin1String("\r\n");
+    for (const CBuildItem& item : m_items)
+        if (item.strResult != kFail)
+            text += fnItemLine(item) + QLatin1String("\r\n");
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+bool CBatchBuild::fnSaveReport(QString* pReason) const {
+    return fnWriteFileSafely(fnGetReportPath(), fnMakeReport(), pReason) == S_OK;
+}
+
+void CBatchBuild::fnWriteReport() {
+    QString reason;
+    if (!fnSaveReport(&reason)) {
+        // Nobody may be watching a batch run: the terminal says why there is no report.
+        fnBatchSay(QStringLiteral("The report %1 could not be written: %2").arg(fnGetReportPath(), reason));
+        return;
+    }
+    fnBatchSay(QStringLiteral("Report: %1").arg(fnGetReportPath()));
+    if (m_pHost)
+        m_pHost->fnShowReport(fnGetReportPath());
 }

@@ -22,6 +22,7 @@ class CDeviceBase;
 class CPOU_BASE;
 class CStorage;
 class CVariableTableBase;
+struct MonitorItem;
 
 // A library on disk and the name of its marked copy, both upper case: the map a snapshot merge
 // builds so that every differing API of one library goes into the same marked library.
@@ -52,6 +53,15 @@ public:
     virtual ~ITaskMgrUi() = default;
     virtual void fnPouCreated(CPOU_BASE* /*pPou*/) {}
     virtual void fnSetProgress(int /*percent*/, const QString& /*text*/) {}
+    // The build's progress dialog shown or hidden.
+    virtual void fnShowProgress(bool /*bShow*/) {}
+    // Before a build (never in batch mode): the project saved when the options ask for it
+    // before a build, and the libraries in edit mode; the project save's result (2: cancelled).
+    virtual int fnSaveBeforeBuild() { return 0; }
+    // After a build: the project tree rebuilt and the program size shown; then the modified
+    // flag and the save after a successful build as the options ask. saveResult is the result of
+    // fnSaveBeforeBuild; 2 (cancelled, and always in batch mode) means no save after the build.
+    virtual void fnBuildFinished(bool /*bSuccess*/, int /*programSize*/, int /*saveResult*/) {}
 };
 ITaskMgrUi* fnGetTaskMgrUi();
 void fnSetTaskMgrUi(ITaskMgrUi* pUi);
@@ -215,7 +225,70 @@ public:
     static CAPI_Folder* fnGetLibGeneralFolder(const QString& name, bool bWithPassword,
                                               const QString& password);
 
+    // --- device program skeleton and build driver ---------------------------------------------
+    // Builds the whole program of the device: addresses, the device program, assembly, the size
+    // check against area 0, the function-table addresses and the listing. True when the program
+    // was built, assembled and fits; the project then no longer needs a compile.
+    virtual bool fnBuildProgram();
+    // The sections of the device program; each appends to the program work POU and gives false
+    // at the first failing POU (nothing appended is taken back).
+    bool fnEmitPouList(CPouList& list);
+    bool fnEmitTaskFrame(int n);
+    bool fnEmitLocalErrCatchFrames(int n);
+    bool fnEmitProgramPous();
+    void fnEmitNullPou();
+    bool fnEmitFunTablePous();
+    bool fnEmitApiLaunch();
+    bool fnEmitApis(QString& error);
+    bool fnEmitStExt();
+    bool fnEmitPrObjConfig();
+    // The Structured Text compiler's shared routines of this build, each routine once.
+    void fnTakeStSharedText();
+    // Renames an API reference in every text POU of the device (nothing for an empty first
+    // text) and revalidates their line marks.
+    void fnReplaceApiInTextPous(const QString& oldLib, const QString& oldApi, const QString& newLib,
+                                const QString& newApi);
+    void fnReplaceApiInPouList(CPouList& list, const QString& oldLib, const QString& oldApi, const QString& newLib,
+                               const QString& newApi);
+    // Empties the trigger lists of tasks 1 to 3 without deleting their POUs.
+    void fnDetachTaskPouLists();
+    // After assembly: the code address of every entry label into the function tables' initial
+    // values, which are then written into the device-memory image again.
+    bool fnFillFunTableAddresses();
+    bool fnStoreFunTableInits();
+    // The listing: each device-program line with its code address and the source line it came from.
+    void fnBuildSourceListing();
+    void fnCopyProgramVars();
+    void fnEndBuild();
+    // After a good build the watch entries follow their variables' new addresses: each entry's
+    // comment names "[POU]variable[index].member" (POU, index and member optional).
+    void fnReaddressWatchItem(const QString& name, MonitorItem& item);
+    void fnReaddressWatchList();
+    // Whole-device walks: the programs, the macros, the tasks' time-out and error-catch POUs, each
+    // with its own handler and its ladder macros.
+    void fnScanAllPouRefs();
+    void fnSearchAll(const QString& text);
+    // What the last build left: the line indexes of the function-table targets, the
+    // shared-routine lines, and whether it failed (both work POUs then show the failure).
+    const std::vector<int>& fnGetEntryLines() const { return m_entryLines; }
+    const QStringList& fnGetStExtLines() const { return m_stExtLines; }
+    bool fnHasBuildError() const { return m_bBuildError; }
+    // The first line of the shared-routine block of the device program and the line after it;
+    // -1 until a build set them.
+    static int stFnGetStExtStart() { return s_nStExtStart; }
+    static int stFnGetStExtEnd() { return s_nStExtEnd; }
+
 private:
+    void _fnGenerateProgram();
+    void _fnAddLine(const QString& line);
+    bool _fnEmitTextPouChecked(CPOU_BASE* pPou);
+    void _fnWalkAllPous(const std::function<void(CPOU_BASE*)>& fn);
+    std::vector<int> m_entryLines;
+    QStringList m_stExtLines;
+    bool m_bBuildError = false;
+    static inline int s_nStExtStart = -1;
+    static inline int s_nStExtEnd = -1;
+
     void _fnMarkProject();
     int _fnAreaSize(int nKind) const;
     bool _fnMarkFixedInPouList(CPouList& list);

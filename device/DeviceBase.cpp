@@ -8,6 +8,8 @@
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
 #include "link/CommLinkFactory.h"
+#include "link/CommSettings.h"
+#include "link/TwxNetMgr.h"
 #include "link/ThreadSlot.h"
 #include "pou/ApiExpand.h"
 #include "pou/ApiMgr.h"
@@ -145,6 +147,7 @@ void CDeviceBase::fnBindCmdSet() {
         m_pTaskMgr->fnSetCmdProvider(this);
     CToolbarStatus::stFnGetInstance()->fnSetCmdProvider(this);
     CClassMgr::stFnGetInstance()->fnSetCmdProvider(this);
+    CTWXNET_MGR::stFnGetInstance().fnSetCmdProvider(this);
 }
 
 void CDeviceBase::fnSyncParaIdentity() {
@@ -213,6 +216,8 @@ CDeviceBase::~CDeviceBase() {
         CToolbarStatus::stFnGetInstance()->fnSetCmdProvider(nullptr);
     if (fnGetCoreContext().pClassMgr && CClassMgr::stFnGetInstance()->fnGetCmdProvider() == this)
         CClassMgr::stFnGetInstance()->fnSetCmdProvider(nullptr);
+    if (fnGetCoreContext().pTwxNetMgr && CTWXNET_MGR::stFnGetInstance().fnGetCmdProvider() == this)
+        CTWXNET_MGR::stFnGetInstance().fnSetCmdProvider(nullptr);
     CAPI_Mgr::stFnForgetDevice(this);
     if (fnGetCoreContext().pAssembler) {
         CZqMP* pAsm = CZqMP::stFnGetInstance();
@@ -331,8 +336,10 @@ CPOU_BASE* CDeviceBase::fnFindFunPouByName(const QString& name, const CPOU_BASE*
 // --- IDeviceInst and IPLC_Info -------------------------------------------------------------
 
 std::uint8_t CDeviceBase::fnGetStationNo() {
+    // A stored text in hexadecimal ("0x7F") is as good as a decimal one.
     const QVariant v = fnProfile().value(QStringLiteral("CHCT_COMM/Station"));
-    const auto station = v.isValid() ? static_cast<std::uint8_t>(v.toString().toInt()) : std::uint8_t{127};
+    const int parsed = v.isValid() ? fnParseStationText(v.toString()) : 127;
+    const auto station = static_cast<std::uint8_t>(parsed >= 0 && parsed <= 255 ? parsed : 127);
     m_byStation = station;
     return station;
 }

@@ -21,7 +21,9 @@ CCoreContext& fnGetCoreContext() {
 
 void fnResetCoreContext() {
     CCoreContext& c = fnContext();
-    // Instances go first: a destructor may still look at a hook.
+    // Instances go first: a destructor may still look at a hook. The batch build goes before the
+    // rest, since a project it opened still uses them as it closes.
+    c.pBatchBuildObj.reset();
     c.pAssembler.reset();
     c.pDataTypeMgr.reset();
     c.pCurDevInfo.reset();
@@ -32,6 +34,7 @@ void fnResetCoreContext() {
     c.pApiMgr.reset();
     c.pApiProjectMgr.reset();
     c.pClassMgr.reset();
+    c.pTwxNetMgr.reset();
     c.pToolbarStatus.reset();
     c.pUi = nullptr;
     c.pOpenProject = nullptr;
@@ -49,6 +52,7 @@ void fnResetCoreContext() {
     c.taskMgrFactory = nullptr;
     c.pApiBuild = nullptr;
     c.stCompiler = nullptr;
+    c.pComPortSource = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;

@@ -22,6 +22,7 @@ class IProjectUi;
 class IBatchBuild;
 class CDeviceBase;
 class IApiBuild;
+class IComPortSource;
 
 // Every process-wide object and hook of the core folders, in one place. The application fills it
 // at start (through the accessors each folder already offers, which all read and write here); a
@@ -59,6 +60,9 @@ struct CCoreContext {
     // A stand-in for the Structured Text translation of one POU (tests of what surrounds it);
     // empty: the Structured Text bridge translates through the compiler library.
     std::function<bool(CPOU_BASE&)> stCompiler;
+    // The machine's serial ports (the application installs the serial port module's list; null:
+    // no ports).
+    IComPortSource* pComPortSource = nullptr;
 
     // --- process-wide state ----------------------------------------------------------------
     bool bSuperUser = false;
@@ -90,6 +94,10 @@ struct CCoreContext {
     // The build's line bookkeeping: the code-line map of the device program, the inserted-line
     // list of the block being emitted and the library-call expander.
     std::shared_ptr<void> pBuildLines;
+    // The batch build of a command-line folder: its projects, their results and the batch flag.
+    std::shared_ptr<void> pBatchBuildObj;
+    // The motion network registry.
+    std::shared_ptr<void> pTwxNetMgr;
 };
 
 CCoreContext& fnGetCoreContext();

@@ -352,6 +352,14 @@ void CPOU_BASE::fnNormalizeMsmLines() {
         at = line.indexOf(f[1], at);
         if (at < 0)
             continue;
+        // A word already in its tidy form (upper case, two blanks before and after it, as the
+        // first tidying leaves it) stays as it is: every build tidies the lines again, and the
+        // blanks must not grow each time.
+        const qsizetype after = at + f[1].size();
+        auto fnBlank = [&line](qsizetype i) { return i < 0 || i >= line.size() || line[i] == u' ' || line[i] == u'\t'; };
+        if (f[1] == f[1].toUpper() && fnBlank(at - 1) && fnBlank(at - 2) && fnBlank(after) &&
+            (after >= line.size() - 1 || fnBlank(after + 1)))
+            continue;
         line.replace(at, f[1].size(), QLatin1Char(' ') + f[1].toUpper() + QLatin1Char(' '));
     }
     fnLoadEditor();

@@ -258,7 +258,15 @@ void fnStFreeFuncInfo(func_info& info) {
 void fnStResetShared() {
     CStBridge& b = fnBridge();
     b.compiler.clear_shared();
+    // The joined text of the last compile goes too, so that a build without Structured Text
+    // does not take the previous build's routines.
+    b.compiler.dispose();
     b.fnClearRecords();
+}
+
+const char* fnStGetSharedText() {
+    const char* p = fnBridge().compiler.get_shared();
+    return p ? p : "";
 }
 
 // --- variables ---------------------------------------------------------------------------------

@@ -62,6 +62,9 @@ CVariableTableBase::Var_UserDB* fnFindPouOrGlobalVar(CPOU_BASE* pPou, const QStr
 // Start of a build: the compiler forgets its shared routines, and the member and object-function
 // records of the previous build are freed.
 void fnStResetShared();
+// The text of the shared routines the compiler collected since the last reset (UTF-8, lines
+// split by line feeds); never null.
+const char* fnStGetSharedText();
 
 // Frees a record's texts and parameter arrays (not the record itself); the name field is the
 // compiler's and is left alone.

@@ -314,12 +314,13 @@ TEST_F(MovikApp, ArgumentsWithoutProjectsStartNormally) {
     EXPECT_TRUE(fnFrame().isVisible());
     fnSetBatchBuild(nullptr);
 
-    // The built-in batch build says that it is not there.
-    fnStart({m_files.path()});
+    // The program's own batch build: a folder without project files starts normally.
+    const QString empty = m_files.filePath(QStringLiteral("nothing"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    fnStart({empty});
     EXPECT_FALSE(m_app->fnIsBatchMode());
-    const COutputList* out = fnFrame().fnGetOutputList();
-    ASSERT_GT(out->fnGetCount(), 0);
-    EXPECT_TRUE(out->fnGetLine(0).contains(QStringLiteral("not available")));
+    EXPECT_FALSE(fnIsBatchMode());
+    EXPECT_TRUE(fnFrame().isVisible());
 }
 
 // --- passwords ------------------------------------------------------------------------------------

@@ -137,6 +137,16 @@ TEST_F(DeviceTest, StationFromProfile) {
     EXPECT_EQ(fnProfile().value(QStringLiteral("CHCT_COMM/Station")).toString(), QStringLiteral("5"));
     CDeviceBase other(1);
     EXPECT_EQ(other.fnGetStationNo(), 5);
+    // Stored texts go through the station text rule; one that is no number counts as absent.
+    const struct {
+        const char* stored;
+        int station;
+    } cases[] = {{"0x7F", 127}, {"0X10", 16}, {"16", 16}, {"0x", 127}, {"abc", 127}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        fnProfile().setValue(QStringLiteral("CHCT_COMM/Station"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(other.fnGetStationNo(), c.station);
+    }
 }
 
 // --- register layout ---------------------------------------------------------------------------

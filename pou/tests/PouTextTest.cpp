@@ -246,6 +246,9 @@ TEST(PouTextLines, SizesAndNormalisedLines) {
     EXPECT_EQ(pou->fnGetVarDataSize(), 1);
     pou->fnNormalizeMsmLines();
     EXPECT_EQ(pou->fnGetMsmLines(), (QStringList{"L1:  LACCW  A ; c", "   ADDW  B", "", "; only"}));
+    // Every build tidies the lines again: they stay as they are.
+    pou->fnNormalizeMsmLines();
+    EXPECT_EQ(pou->fnGetMsmLines(), (QStringList{"L1:  LACCW  A ; c", "   ADDW  B", "", "; only"}));
 }
 
 TEST(PouTextLines, ReferenceCountsOfGlobals) {

@@ -1,0 +1,80 @@
+// The program started with a folder: it builds every project in it, writes the report and ends by
+// itself, with no display.
+
+#include "build/TaskMgr.h"
+#include "device/DeviceBase.h"
+#include "device/Project.h"
+#include "foundation/CoreContext.h"
+#include "pou/PouBase.h"
+#include "project/VariableTable.h"
+
+#include "TestApp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A project whose program builds, or one whose task-2 program does not compile.
+void fnWriteProject(const QString& folder, const QString& fileName, bool bGood) {
+    fnTestApp();
+    fnResetCoreContext();
+    fnInstallTaskMgrFactory();
+    {
+        CProject project(0, QStringLiteral("Batch"), QString());
+        auto* tm = static_cast<CTaskMgrBase*>(project.fnGetCurDevice()->fnGetTaskMgr());
+        tm->fnGetTask(2).m_nKind = CTaskBase::MOTION_CYCLIC;
+        CPOU_BASE* p = tm->fnNewPou(CPOU_BASE::KIND_TASK0 + 2, QStringLiteral("Cam"), CPOU_BASE::LANG_MSM,
+                                    CPOU_BASE::LANG_ST, false, nullptr, nullptr);
+        if (bGood)
+            p->fnGetVarTable()->fnAddVar(false, QStringLiteral("x"), CVarType::VT_VAR, true, QString(), QString(),
+                                         false, QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
+        p->fnSetStText({QStringLiteral("x := x + 1;")});
+        project.fnSetFolder(folder);
+        project.fnSetFileName(fileName);
+        ASSERT_EQ(project.fnSaveToFile(false), S_OK);
+    }
+    fnResetCoreContext();
+}
+
+TEST(BatchRun, ProgramBuildsAFolderWritesTheReportAndEnds) {
+    QTemporaryDir dir;
+    QTemporaryDir profile;
+    ASSERT_TRUE(dir.isValid() && profile.isValid());
+    fnWriteProject(dir.path(), QStringLiteral("good.qpf"), true);
+    fnWriteProject(dir.path(), QStringLiteral("bad.qpf"), false);
+
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.path());
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    proc.setProcessEnvironment(env);
+    proc.start(QStringLiteral(MOVIK_BINARY_DIR "/app/Movik"), {dir.path()});
+    ASSERT_TRUE(proc.waitForStarted(10000));
+    // It ends by itself; the limit only keeps a hanging program from blocking the test run.
+    ASSERT_TRUE(proc.waitForFinished(120000)) << "the program did not end";
+    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().constData();
+    const QString out = QString::fromLocal8Bit(proc.readAllStandardOutput());
+    // The terminal follows the run: each project, the build's steps, each result.
+    for (const QString& line : {QStringLiteral("Compile %1\\good.qpf ...").arg(dir.path()),
+                                QStringLiteral("  Compile Task2 POU..."), QStringLiteral("[OK]%1\\good.qpf").arg(dir.path()),
+                                QStringLiteral("[FAIL]%1\\bad.qpf").arg(dir.path())})
+        EXPECT_TRUE(out.split(QLatin1Char('\n')).contains(line)) << line.toStdString() << "\n" << out.toStdString();
+
+    QFile report(dir.filePath(QStringLiteral("report.txt")));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QByteArray bytes = report.readAll();
+    ASSERT_TRUE(bytes.startsWith(QByteArray("\xFF\xFE", 2)));
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                            (bytes.size() - 2) / 2);
+    EXPECT_EQ(text, QStringLiteral("[FAIL]%1\\bad.qpf\r\n\r\n[OK]%1\\good.qpf\r\n").arg(dir.path()));
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "link/TwxNetMgr.h"
+
+#include "foundation/Clock.h"
+#include "foundation/CoreContext.h"
+#include "foundation/MsgException.h"
+#include "foundation/OpenProject.h"
+#include "foundation/ToolbarStatus.h"
+#include "link/DriveCmdSet.h"
+
+CTWXNET_MGR::CTWXNET_MGR() {
+    for (int i = 0; i < kSlotCount; ++i)
+        m_slots[static_cast<std::size_t>(i)].m_nIndex = i;
+}
+
+CTWXNET_MGR& CTWXNET_MGR::stFnGetInstance() {
+    std::shared_ptr<void>& p = fnGetCoreContext().pTwxNetMgr;
+    if (!p)
+        p = std::make_shared<CTWXNET_MGR>();
+    return *static_cast<CTWXNET_MGR*>(p.get());
+}
+
+ICmdImpl* CTWXNET_MGR::fnSetCmdProvider(ICmdImpl* pProvider) {
+    ICmdImpl::fnSetCmdProvider(pProvider);
+    for (CTWX_Device& slot : m_slots)
+        slot.fnSetCmdProvider(pProvider);
+    return pProvider;
+}
+
+bool CTWXNET_MGR::fnScan() {
+    // The link must be up: a project open and its device online.
+    if (!fnGetOpenProject() || !CToolbarStatus::stFnGetInstance()->fnIsOnline())
+        return false;
+    CDriveCmdSet* pCmd = fnGetCmdSet();
+    if (!pCmd)
+        return false;
+    try {
+        m_bNetRunning = pCmd->fnIsTwxNetRunning();
+        if (m_bNetRunning) {
+            fnGetClock()->fnSleepMs(100);
+            if (!pCmd->fnTwxNetCommand(2, m_bScanComplete, m_bNetRunning))
+                return false;
+            fnGetClock()->fnSleepMs(100);
+            fnReadAllSlots();
+        }
+    } catch (const CMsgException&) {
+        return false;
+    }
+    return true;
+}
+
+bool CTWXNET_MGR::fnReadAllSlots() {
+    CDriveCmdSet* pCmd = fnGetCmdSet();
+    if (!pCmd)
+        return false;
+    for (CTWX_Device& slot : m_slots) {
+        // The low word is the type found on the network, the high word the one the drive holds.
+        QString found, configured;
+        if (!pCmd->fnReadTwxSlotTypes(slot.m_nIndex, found, configured))
+            return false;
+        slot.m_strFound = found;
+        slot.m_strConfigured = configured;
+    }
+    return true;
+}
+
+QString CTWXNET_MGR::fnGetSlotText(int n) const {
+    if (n < 0 || n >= kSlotCount)
+        return QString();
+    const CTWX_Device& slot = m_slots[static_cast<std::size_t>(n)];
+    const int number = n + 1;
+    const bool bConfigured = slot.m_strConfigured != CTWX_Device::kOffLine;
+    const bool bFound = slot.m_strFound != CTWX_Device::kOffLine;
+    if (!bConfigured && !bFound)
+        return QStringLiteral("%1Offline").arg(number);
+    if (!bConfigured)
+        return QStringLiteral("[%1]%2(New Device)").arg(number).arg(slot.m_strFound);
+    if (!bFound)
+        return QStringLiteral("[%1]%2(Offline)").arg(number).arg(slot.m_strConfigured);
+    if (slot.m_strConfigured != slot.m_strFound)
+        return QStringLiteral("[%1]%2(New Device:%3)").arg(number).arg(slot.m_strConfigured, slot.m_strFound);
+    return QStringLiteral("[%1]%2").arg(number).arg(slot.m_strConfigured);
+}
+
+bool CTWXNET_MGR::fnIsAllMatched() const {
+    for (const CTWX_Device& slot : m_slots)
+        if (slot.m_strConfigured != slot.m_strFound)
+            return false;
+    return true;
+}
+
+bool CTWXNET_MGR::fnIsSlotOnline(int n) const {
+    if (!m_bNetRunning || n < 0 || n >= kSlotCount)
+        return false;
+    const CTWX_Device& slot = m_slots[static_cast<std::size_t>(n)];
+    return !(slot.m_strConfigured == CTWX_Device::kOffLine && slot.m_strFound == CTWX_Device::kOffLine);
+}
