@@ -53,7 +53,7 @@ public:
     virtual ~ITaskMgrUi() = default;
     virtual void fnPouCreated(CPOU_BASE* /*pPou*/) {}
     virtual void fnSetProgress(int /*percent*/, const QString& /*text*/) {}
-    // The build's progress dialog shown or hidden.
+    // The progress dialog of a build or a transfer shown or hidden.
     virtual void fnShowProgress(bool /*bShow*/) {}
     // Before a build (never in batch mode): the project saved when the options ask for it
     // before a build, and the libraries in edit mode; the project save's result (2: cancelled).
@@ -62,6 +62,11 @@ public:
     // flag and the save after a successful build as the options ask. saveResult is the result of
     // fnSaveBeforeBuild; 2 (cancelled, and always in batch mode) means no save after the build.
     virtual void fnBuildFinished(bool /*bSuccess*/, int /*programSize*/, int /*saveResult*/) {}
+    // Starts the online poller (worker slot 0) again with the main window's poll callback, after
+    // a transfer stopped it.
+    virtual void fnRestartPoller() {}
+    // A new program is in the drive: the single-step positions start again.
+    virtual void fnResetStepPositions() {}
 };
 ITaskMgrUi* fnGetTaskMgrUi();
 void fnSetTaskMgrUi(ITaskMgrUi* pUi);
@@ -278,7 +283,35 @@ public:
     static int stFnGetStExtStart() { return s_nStExtStart; }
     static int stFnGetStExtEnd() { return s_nStExtEnd; }
 
+    // --- download, upload and comparison with the drive ----------------------------------------
+    // Writes the last build into the drive: section sizes, DV and automatic-DV words, code words,
+    // debug mode, burn and verification. True only when the drive confirmed the burn.
+    virtual bool fnDownload();
+    // Reads the drive's section sizes, program and DV words into the device and the assembler.
+    virtual bool fnUpload();
+    // The drive holds this project's program: the final checksum words and the section sizes agree.
+    bool fnIsDriveProgramMatched();
+    bool fnIsSectionSizesMatched();
+    // The drive's firmware supports every instruction the last build used.
+    bool fnCheckFirmwareInstSupport();
+    // The comparison command's sequence: the code words, the DV and automatic-DV words, then the
+    // section sizes; true when all agree. stFnCompareText gives the text the command shows.
+    bool fnCompareWithDrive();
+    static QString stFnCompareText(bool bMatched) {
+        return bMatched ? QStringLiteral("Match.") : QStringLiteral("It is unmatched!");
+    }
+    // The download listing in the program's folder (SuperUser mode only).
+    static QString stFnListingPath();
+    // The verification pause after the words, before the burn wait (3000 ms in the product).
+    static constexpr int kVerifyPauseMs = 3000;
+
 private:
+    // The final checksum of the last build written into the last two code words and the
+    // assembler's pair of "FCS" words; false (nothing written) without an assembled program or
+    // when the DV counters run outside the DV image.
+    bool _fnApplyFinalChecksum();
+    // Message box, unless the batch build runs.
+    static void _fnShowMessage(const QString& text);
     void _fnGenerateProgram();
     void _fnAddLine(const QString& line);
     bool _fnEmitTextPouChecked(CPOU_BASE* pPou);

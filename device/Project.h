@@ -49,7 +49,7 @@ public:
     void fnSetModified(bool bModified) override { m_bModified = bModified; }
     void fnSetNeedCompile(bool bNeed) override { m_bNeedCompile = bNeed; }
     bool fnIsModified() const { return m_bModified; }
-    bool fnNeedsCompile() const { return m_bNeedCompile; }
+    bool fnNeedsCompile() const override { return m_bNeedCompile; }
 
     // --- storage of the root -------------------------------------------------------------------
     // "Version", "ProjectProp", "DeviceListData" and the watch list "CDockMonitor".

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -111,6 +112,11 @@ struct Server {
         ++drive.requestCount;
         SimReply reply;
         const bool fault = fnFaultApplies(rq);
+        if (fault && cfg.faults.kind == SimFaults::Vanish) {
+            // Both sides of the pseudo-terminal close with the process: the tool's port is gone.
+            std::fflush(log);
+            std::_Exit(0);
+        }
         if (fault && cfg.faults.kind == SimFaults::Exception) {
             reply = SimReply::fnException(static_cast<std::uint8_t>(cfg.faults.exceptionCode));
         } else {

@@ -10,7 +10,8 @@
 // (counted over the requests addressed to it) and, when function is not negative, only for that
 // function code.
 struct SimFaults {
-    enum Kind { None, NoReply, BadChecksum, Exception, Slow, ShortReply, BadCount } kind = None;
+    // Vanish: the drive leaves the line at the request (the port is gone for the tool).
+    enum Kind { None, NoReply, BadChecksum, Exception, Slow, ShortReply, BadCount, Vanish } kind = None;
     int exceptionCode = 0;
     int slowMs = 0;
     std::uint64_t skip = 0;

@@ -14,6 +14,12 @@
 #include <map>
 #include <vector>
 
+inline std::array<std::uint8_t, 32> fnAllOpcodes() {
+    std::array<std::uint8_t, 32> map{};
+    map.fill(0xFF);
+    return map;
+}
+
 struct CVendorState {
     // P2-08: the unlock pair opens the hidden parameters (groups -1, -2, -3: registers
     // 0xFD00..0xFFFF and their configuration records); 0 closes everything.
@@ -48,6 +54,10 @@ struct CVendorState {
     std::map<std::uint16_t, std::vector<std::uint16_t>> taskRecords; // object 0x65 by index
     std::map<std::uint16_t, std::vector<std::uint16_t>> taskStack;   // object 0x62 by index
     int breakpoint = -1;
+    // The opcodes the firmware supports (bit j of byte i: opcode 8i + j); a refused map answers
+    // its reads with exception 0x02, as a firmware without the object does.
+    std::array<std::uint8_t, 32> opcodeMap = fnAllOpcodes();
+    bool opcodeMapRefused = false;
     std::vector<std::uint16_t> smBits = std::vector<std::uint16_t>(0x10000, 0);
 };
 

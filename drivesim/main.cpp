@@ -28,7 +28,7 @@ const char* const kUsage =
     "                       arrive meanwhile are answered after it, in order\n"
     "  --log FILE           hex log of requests and replies (default standard error)\n"
     "  --reg ADDR=VALUE     preset a holding register (numbers in C notation)\n"
-    "  --fault KIND         noreply | badcheck | exception:CODE | slow:MS | short | badcount\n"
+    "  --fault KIND         noreply | badcheck | exception:CODE | slow:MS | short | badcount | vanish\n"
     "  --fault-skip K       faults start at the K-th request to this drive (0-based, default 0)\n"
     "  --fault-count N      faults affect N requests (default all)\n"
     "  --fault-function FC  faults affect only this function code\n"
@@ -135,6 +135,8 @@ int main(int argc, char** argv) {
                 cfg.faults.kind = SimFaults::ShortReply;
             else if (kind == "badcount")
                 cfg.faults.kind = SimFaults::BadCount;
+            else if (kind == "vanish")
+                cfg.faults.kind = SimFaults::Vanish;
             else if (kind == "exception" && arg > 0 && arg < 256) {
                 cfg.faults.kind = SimFaults::Exception;
                 cfg.faults.exceptionCode = static_cast<int>(arg);

@@ -7,6 +7,8 @@ public:
     virtual ~IOpenProject() = default;
     virtual void fnSetModified(bool bModified) = 0;
     virtual void fnSetNeedCompile(bool bNeed) = 0;
+    // A build is pending: the drive cannot hold the project's program.
+    virtual bool fnNeedsCompile() const { return false; }
 };
 
 IOpenProject* fnGetOpenProject();

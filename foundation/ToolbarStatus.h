@@ -28,8 +28,16 @@ public:
         if (!m_bOnline)
             m_bMonitoring = false;
     }
+    // The debug mode the download hands to the drive.
+    bool fnIsDebugMode() const { return m_bDebugMode; }
+    void fnSetDebugMode(bool bOn) { m_bDebugMode = bOn; }
+    // The drive holds the project's program: set by a download and by the comparison with the drive.
+    bool fnIsProgramMatched() const { return m_bProgramMatched; }
+    void fnSetProgramMatched(bool bMatched) { m_bProgramMatched = bMatched; }
 
 private:
     std::atomic<bool> m_bOnline{false};
     std::atomic<bool> m_bMonitoring{false};
+    std::atomic<bool> m_bDebugMode{false};
+    std::atomic<bool> m_bProgramMatched{false};
 };

@@ -1,13 +1,12 @@
 // The build of a whole device of about 200 POUs in ladder, MSM and Structured Text over the five
 // tasks and the program list: addresses, the device program, Structured Text compiles, ladder
 // conversion, assembly, the listing. Target: under one second.
+#include "bench/QtBenchMain.h"
 #include "build/TaskMgr.h"
 #include "build/tests/BuildSample.h"
 #include "compiler/assembler/ZqMP.h"
 #include "device/Project.h"
 #include "foundation/CoreContext.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -45,11 +44,4 @@ BENCHMARK(BM_BuildDevice)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    // The devices find their model's databases beside the program.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MOVIK_QT_BENCHMARK_MAIN()

@@ -274,6 +274,7 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
     out->fnAddLine(QStringLiteral("Compiling...") + pPou->fnZqmpName(), false);
 
     m_nCodeLength = 0;
+    m_wFcsWords = {0, 0};
     m_nCurLine = 0;
     int errors = 0;
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -151,6 +152,10 @@ public:
     bool fnIsAssembling() const { return m_bAssembling; }
     // The upload writes the words it reads back; the length is clamped to the buffer.
     void fnSetCodeLength(std::int32_t n);
+    // The pair of "FCS" words (low, high) of the program as the drive holds it: 0 after an
+    // assembly, set by the download and the comparison with the drive to the final checksum.
+    const std::array<std::uint16_t, 2>& fnGetFcsWords() const { return m_wFcsWords; }
+    void fnSetFcsWords(std::uint16_t low, std::uint16_t high) { m_wFcsWords = {low, high}; }
 
     // The device hands over the identity its databases belong to; the previous holder is freed.
     void fnSetDevInfoHolder(stDevInfoHolder* pHolder);
@@ -205,6 +210,7 @@ private:
     CGenericList<tagOP1_GRP_DB> m_lstOp1Grp{true};
     QString m_strDbFolder;
     std::uint32_t m_dwFCS = 0;
+    std::array<std::uint16_t, 2> m_wFcsWords{};
     std::unique_ptr<stDevInfoHolder> m_pDevInfoHolder;
 
     // Look-up indexes over the lists above (the first record of a key wins, as a walk would).

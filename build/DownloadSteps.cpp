@@ -1,0 +1,163 @@
+// The steps that write a program into a drive (see DownloadSteps.h).
+
+#include "build/DownloadSteps.h"
+
+#include "foundation/Clock.h"
+#include "foundation/FileIO.h"
+#include "link/DriveCmdSet.h"
+
+#include <array>
+
+QString CDownloadRecord::fnSummary() const {
+    if (m_items.isEmpty())
+        return QStringLiteral("Nothing was written to the drive.");
+    return QStringLiteral("Written before the failure: ") + m_items.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+stSectionSizes stSectionSizes::stFnFrom(IZqDownloadInfo& info) {
+    stSectionSizes s;
+    s.nDvSection = info.fnGetDvSectionLen();
+    s.nProgramLen = info.fnGetProgramLen();
+    s.nDhSection = info.fnGetDhSectionLen();
+    s.nMvSection = info.fnGetMvSectionLen();
+    s.nXSection = info.fnGetXSectionLen();
+    s.nYSection = info.fnGetYSectionLen();
+    s.nTcSection = info.fnGetTcSectionLen();
+    s.nActualDv = info.fnGetActualDvLen();
+    s.nActualAutoDv = info.fnGetActualAutoDvLen();
+    s.nAutoDvStart = info.fnGetAutoDvStart();
+    s.nFatVersion = CDriveCmdSet::FAT_TABLE_VERSION;
+    s.nTSection = info.fnGetTSectionLen();
+    s.nTuSection = info.fnGetTSectionLen() + info.fnGetCuSectionLen();
+    s.nMhSection = info.fnGetMhSectionLen();
+    return s;
+}
+
+QStringList fnSectionSizeListing(const stSectionSizes& s) {
+    const std::array<std::pair<const char*, std::int32_t>, 13> rows{{
+        {",%6d    // Title . lenSession_DH", s.nDhSection},
+        {",%6d    // Title . lenSection_DV", s.nDvSection},
+        {",%6d    // Title . lenSession_MH", s.nMhSection},
+        {",%6d    // Title . lenSession_MV", s.nMvSection},
+        {",%6d    // Title . lenSession_X", s.nXSection},
+        {",%6d    // Title . lenSession_Y", s.nYSection},
+        {",%6d    // Title . lenSection_TC", s.nTcSection},
+        {",%6d    // Title . lenSection_P", s.nProgramLen},
+        {",%6d    // Title . lenDownLoad_DV", s.nActualDv},
+        {",%6d    // Title . lenTimer", s.nTSection},
+        {",%6d    // Title . lenTimer+lenCu", s.nTuSection},
+        {",%6d    // Title . AV ofs in DV", s.nAutoDvStart},
+        {",%6d    // Title . AV actual size", s.nActualAutoDv},
+    }};
+    QStringList out;
+    for (const auto& [format, value] : rows)
+        out.append(QString::asprintf(format, static_cast<int>(value)));
+    return out;
+}
+
+namespace {
+
+void fnNote(CDownloadRecord* pRecord, const QString& item) {
+    if (pRecord)
+        pRecord->fnAdd(item);
+}
+
+QString fnWordsItem(const char* what, int count, int at) {
+    return QStringLiteral("%1 %2 words at %3").arg(QLatin1String(what)).arg(count).arg(at);
+}
+
+} // namespace
+
+void fnWriteSectionSizes(CDriveCmdSet& cmd, const stSectionSizes& s, CDownloadRecord* pRecord,
+                         const std::function<void(int)>& afterWrite) {
+    using Write = void (CDriveCmdSet::*)(std::uint16_t);
+    struct Row {
+        Write write;
+        std::int32_t value;
+        const char* name;
+    };
+    const std::array<Row, 13> rows{{
+        {&CDriveCmdSet::fnWriteSectionDV_Size, s.nDvSection, "DV size"},
+        {&CDriveCmdSet::fnWriteSectionP_Size, s.nProgramLen, "program length"},
+        {&CDriveCmdSet::fnWriteSectionDH_Size, s.nDhSection, "DH size"},
+        {&CDriveCmdSet::fnWriteSectionMV_Size, s.nMvSection, "MV size"},
+        {&CDriveCmdSet::fnWriteSectionX_Size, s.nXSection, "X size"},
+        {&CDriveCmdSet::fnWriteSectionY_Size, s.nYSection, "Y size"},
+        {&CDriveCmdSet::fnWriteSectionTC_Size, s.nTcSection, "T+CU+CD size"},
+        {&CDriveCmdSet::fnWriteActualDV_Size, s.nActualDv, "actual DV length"},
+        {&CDriveCmdSet::fnWriteActualAutoDV_Size, s.nActualAutoDv, "actual auto-DV length"},
+        {&CDriveCmdSet::fnWriteAutoDV_StartAddr, s.nAutoDvStart, "auto-DV start"},
+        {&CDriveCmdSet::fnWriteFAT_TableVersion, s.nFatVersion, "table version"},
+        {&CDriveCmdSet::fnWriteSectionT_Size, s.nTSection, "T size"},
+        {&CDriveCmdSet::fnWriteSectionTU_Size, s.nTuSection, "T+CU size"},
+    }};
+    int k = 0;
+    for (const Row& row : rows) {
+        (cmd.*row.write)(static_cast<std::uint16_t>(row.value));
+        fnNote(pRecord, QStringLiteral("%1 %2").arg(QLatin1String(row.name)).arg(row.value));
+        if (afterWrite)
+            afterWrite(++k);
+    }
+}
+
+void fnPrepareDriveForBurn(CDriveCmdSet& cmd, bool bEnterUserProgMode, CDownloadRecord* pRecord) {
+    cmd.fnRunProgram(false);
+    fnNote(pRecord, QStringLiteral("program stopped"));
+    cmd.fnPrepareBurn();
+    fnNote(pRecord, QStringLiteral("burn prepared"));
+    fnGetClock()->fnSleepMs(10);
+    if (bEnterUserProgMode) {
+        cmd.fnEnterUserProgMode();
+        fnNote(pRecord, QStringLiteral("user program mode"));
+    }
+}
+
+bool fnDvRangesFit(int dvWords, int actualDv, int autoDvStart, int actualAutoDv) {
+    if (dvWords < 0 || actualDv < 0 || autoDvStart < 0 || actualAutoDv < 0)
+        return false;
+    if (actualDv > dvWords)
+        return false;
+    return actualAutoDv == 0 || static_cast<long long>(autoDvStart) + actualAutoDv <= dvWords;
+}
+
+bool fnApplyFinalChecksum(std::uint16_t* pCode, int nCode, std::uint32_t codeChecksum, const std::uint16_t* pDv,
+                          int nDv, const std::uint16_t* pAutoDv, int nAutoDv) {
+    if (!pCode || nCode < 2 || nDv < 0 || nAutoDv < 0 || (nDv > 0 && !pDv) || (nAutoDv > 0 && !pAutoDv))
+        return false;
+    // The word checksum needs a first array even when it is empty.
+    static const std::uint16_t kNone = 0;
+    fnCalcWordChecksum(pCode, nCode, codeChecksum, pDv ? pDv : &kNone, nDv, pAutoDv, nAutoDv);
+    return true;
+}
+
+void fnWriteDvWords(CDriveCmdSet& cmd, const std::uint16_t* pDv, int nDv, CDownloadRecord* pRecord) {
+    cmd.fnDownloadDV(nDv, pDv);
+    fnNote(pRecord, fnWordsItem("DV", nDv, 0));
+}
+
+void fnWriteAutoDvWords(CDriveCmdSet& cmd, const std::uint16_t* pAutoDv, int nAutoDv, int autoDvStart,
+                        CDownloadRecord* pRecord) {
+    cmd.fnDownloadAutoDV(nAutoDv, pAutoDv, autoDvStart);
+    fnNote(pRecord, fnWordsItem("auto-DV", nAutoDv, autoDvStart));
+}
+
+void fnWriteCodeWords(CDriveCmdSet& cmd, const std::uint16_t* pCode, int nCode, const QString& machineKey,
+                      CDownloadRecord* pRecord) {
+    cmd.fnDownloadProgram(nCode, pCode, machineKey);
+    fnNote(pRecord, fnWordsItem("code", nCode, 0));
+}
+
+void fnWriteDebugMode(CDriveCmdSet& cmd, bool bDebugMode, CDownloadRecord* pRecord) {
+    cmd.fnSetDebugMode(bDebugMode);
+    fnNote(pRecord, bDebugMode ? QStringLiteral("debug mode on") : QStringLiteral("debug mode off"));
+}
+
+void fnStopDriveProgram(CDriveCmdSet& cmd, CDownloadRecord* pRecord) {
+    cmd.fnRunProgram(false);
+    fnNote(pRecord, QStringLiteral("program stopped"));
+}
+
+bool fnVerifyBurn(CDriveCmdSet& cmd, int pauseMs) {
+    fnGetClock()->fnSleepMs(pauseMs);
+    return cmd.fnWaitBurnDone();
+}

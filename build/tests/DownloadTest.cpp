@@ -1,0 +1,705 @@
+// The download, the upload and the comparison with the drive, end to end: a device's program and
+// its initial values go through the task manager, the command set and the real link into the drive
+// simulator on a pseudo-terminal, and come back.
+
+#include "build/DownloadSteps.h"
+#include "build/TaskMgr.h"
+#include "build/tests/BuildSample.h"
+
+#include "compiler/assembler/ZqMP.h"
+#include "compiler/assembler/ZqMPServices.h"
+#include "device/DeviceBase.h"
+#include "device/Project.h"
+#include "foundation/Clock.h"
+#include "foundation/CoreContext.h"
+#include "foundation/Profile.h"
+#include "foundation/ToolbarStatus.h"
+#include "foundation/UiServices.h"
+#include "foundation/tests/RecordingUi.h"
+#include "link/ComPortPaths.h"
+#include "link/DriveCmdSet.h"
+#include "link/DriveCodes.h"
+#include "link/tests/PeerProcess.h"
+#include "pou/PouBase.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Var = CVariableTableBase::Var_UserDB;
+constexpr int kPort = 61;
+constexpr std::uint8_t kStation = 1;
+
+class COutput : public IZqMPOutput {
+public:
+    void fnAddLine(const QString& text, bool bSuperUserOnly) override {
+        if (!bSuperUserOnly || fnIsSuperUserMode())
+            m_lines.append(text);
+    }
+    void fnSetLastLineLink(IZqMPPou*, int) override {}
+    void fnClear() override { m_lines.clear(); }
+    QStringList m_lines;
+};
+
+class CProgressUi : public ITaskMgrUi {
+public:
+    void fnSetProgress(int percent, const QString& text) override {
+        m_steps.append(QStringLiteral("%1 %2").arg(percent).arg(text));
+    }
+    void fnShowProgress(bool bShow) override { m_bShown = bShow; }
+    void fnRestartPoller() override { ++m_nRestarts; }
+    QStringList m_steps;
+    bool m_bShown = false;
+    int m_nRestarts = 0;
+};
+
+// The request log as short texts: "W rrrr=vvvv" for a register write (0x06), "R rrrr" for a
+// register read (0x03), "B a@i+n" for a block write (0xF5), "U a@i+n" for a block read (0xF6).
+QStringList fnRequestSummary(const QStringList& requests) {
+    QStringList out;
+    for (const QString& hex : requests) {
+        const QByteArray b = QByteArray::fromHex(hex.toLatin1());
+        if (b.size() < 6)
+            continue;
+        auto word = [&b](int at) { return (static_cast<quint8>(b[at]) << 8) | static_cast<quint8>(b[at + 1]); };
+        const int fc = static_cast<quint8>(b[1]);
+        if (fc == 0x06)
+            out << QStringLiteral("W %1=%2").arg(word(2), 4, 16, QLatin1Char('0')).arg(word(4), 4, 16, QLatin1Char('0'));
+        else if (fc == 0x03)
+            out << QStringLiteral("R %1").arg(word(2), 4, 16, QLatin1Char('0'));
+        else if (fc == 0xF5 || fc == 0xF6) // st fc count area index words|n crc
+            out << QStringLiteral("%1 %2@%3+%4")
+                       .arg(fc == 0xF5 ? QLatin1Char('B') : QLatin1Char('U'))
+                       .arg(static_cast<quint8>(b[3]), 0, 16)
+                       .arg(word(4))
+                       .arg(fc == 0xF5 ? (static_cast<quint8>(b[2]) - 3) / 2 : static_cast<int>(static_cast<quint8>(b[6])));
+        else
+            out << QStringLiteral("F %1").arg(fc, 2, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+// Consecutive block writes of one area merged into "B a@i+n" runs.
+QStringList fnMergeBlocks(const QStringList& summary) {
+    QStringList out;
+    for (const QString& s : summary) {
+        if (s.startsWith(QLatin1String("B ")) && !out.isEmpty() && out.last().startsWith(QLatin1String("B "))) {
+            const QString area = s.section(QLatin1Char('@'), 0, 0);
+            const QString lastArea = out.last().section(QLatin1Char('@'), 0, 0);
+            const int at = s.section(QLatin1Char('@'), 1).section(QLatin1Char('+'), 0, 0).toInt();
+            const int n = s.section(QLatin1Char('+'), 1).toInt();
+            const int lastAt = out.last().section(QLatin1Char('@'), 1).section(QLatin1Char('+'), 0, 0).toInt();
+            const int lastN = out.last().section(QLatin1Char('+'), 1).toInt();
+            if (area == lastArea && lastAt + lastN == at) {
+                out.last() = QStringLiteral("%1@%2+%3").arg(area).arg(lastAt).arg(lastN + n);
+                continue;
+            }
+        }
+        out << s;
+    }
+    return out;
+}
+
+class DownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnResetCoreContext();
+        fnInstallTaskMgrFactory();
+        fnSetUiServices(&m_ui);
+        fnSetZqMPOutput(&m_out);
+        fnSetTaskMgrUi(&m_progress);
+        fnSetClock(&m_clock);
+        CProfile().setValue(QStringLiteral("CHCT_COMM/Station"), kStation);
+        ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+    }
+    void TearDown() override {
+        if (m_pDev && m_pDev->fnGetLink())
+            m_pDev->fnGetLink()->fnClose(false);
+        m_pDev.reset();
+        fnResetCoreContext();
+        CProfile().remove(QStringLiteral("CHCT_COMM"));
+    }
+
+    // A device with global variables holding initial values below and above the automatic DV
+    // start, and a program assembled from MSM text into the assembler's code image.
+    void fnMakeProgram(int connector, int firstValue = 1234) {
+        CProfile().setValue(QStringLiteral("CHCT_COMM/CN"), connector);
+        m_pDev = std::make_unique<CDeviceBase>(0, QStringLiteral("Device"));
+        m_pTm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
+        CVariableTableBase& g = *m_pDev->fnGetGlobalVarTable();
+        g.fnDeleteAll();
+        auto add = [&g](const char* name, const char* type, const char* address, const QString& init) {
+            const QString a = QString::fromLatin1(address);
+            g.fnAddVar(false, QString::fromLatin1(name), CVarType::VT_VAR, a.isEmpty(), a, QString(), false,
+                       QString::fromLatin1(type), QString(), init, nullptr, 0, false, 0.0);
+        };
+        add("first", "INT", "DV3", QString::number(firstValue));
+        add("second", "DINT", "DV10", QStringLiteral("-2"));
+        add("a", "INT", "", QStringLiteral("-5"));
+        add("b", "DINT", "", QStringLiteral("70000"));
+        add("arr", "ARRAY [3] OF INT", "", QStringLiteral("1,2,0x10"));
+        ASSERT_TRUE(m_pTm->fnAllocVarAddresses()) << m_ui.m_messages.join(QLatin1Char('\n')).toStdString();
+        CPOU_BASE* pProgram = m_pTm->fnGetDebugPou();
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines << QStringLiteral("   P_LD MV%1.%2").arg(i).arg(i % 16) << QStringLiteral("   P_OUT MV%1.%2").arg(i + 100).arg(i % 16);
+        pProgram->fnSetMsmText(lines);
+        std::memset(fnGetOpcodeUseMap().byUsed, 0, sizeof fnGetOpcodeUseMap().byUsed);
+        ASSERT_TRUE(CZqMP::stFnGetInstance()->fnCompile(pProgram)) << m_out.m_lines.join(QLatin1Char('\n')).toStdString();
+        m_out.m_lines.clear();
+    }
+
+    // The same device built again with another initial value of "first".
+    void fnRebuild(int firstValue) {
+        Var* v = m_pDev->fnGetGlobalVarTable()->fnFindVar(QStringLiteral("first"));
+        ASSERT_NE(v, nullptr);
+        v->strInitValue = QString::number(firstValue);
+        ASSERT_TRUE(m_pTm->fnAllocVarAddresses());
+        std::memset(fnGetOpcodeUseMap().byUsed, 0, sizeof fnGetOpcodeUseMap().byUsed);
+        ASSERT_TRUE(CZqMP::stFnGetInstance()->fnCompile(m_pTm->fnGetDebugPou()));
+        m_out.m_lines.clear();
+    }
+
+    // The simulator started and the device's link (the fixture's without one) opened on it.
+    bool fnStartDrive(int connector, const QStringList& extra = {}, CDeviceBase* pDev = nullptr) {
+        if (!m_sim.fnStartSim(QStringList{QStringLiteral("--connector"), QString::number(connector),
+                                          QStringLiteral("--burn-delay"), QStringLiteral("0")} +
+                              extra))
+            return false;
+        CComPortPaths::stFnSetPath(kPort, m_sim.fnPath());
+        return (pDev ? pDev : m_pDev.get())->fnGetLink()->fnOpen(kPort, 7, 6) == 1;
+    }
+
+    void fnStopDrive() {
+        m_pDev->fnGetLink()->fnClose(false);
+        m_sim.fnStop();
+    }
+    // The requests of a clean download of the program on CN4, as fnRequestSummary gives them.
+    QStringList fnCleanDownloadLog() {
+        fnMakeProgram(4);
+        EXPECT_TRUE(fnStartDrive(4));
+        EXPECT_TRUE(m_pTm->fnDownload());
+        const QStringList log = fnRequestSummary(m_sim.fnLog(QStringLiteral("REQ")));
+        fnStopDrive();
+        return log;
+    }
+    // The index of the nth request (0-based) starting with the text; -1 for none.
+    static int fnIndexOf(const QStringList& log, const char* request, int nth = 0) {
+        for (int i = 0, seen = 0; i < log.size(); ++i)
+            if (log[i].startsWith(QLatin1String(request)) && seen++ == nth)
+                return i;
+        return -1;
+    }
+
+    std::vector<std::uint16_t> fnDriveWords(int area, int index, int count, CDeviceBase* pDev = nullptr) {
+        CDriveCmdSet* pCmd = (pDev ? pDev : m_pDev.get())->fnGetCmdSet();
+        std::vector<std::uint16_t> w(static_cast<std::size_t>(count));
+        EXPECT_TRUE(pCmd->fnUploadArea(area, index, count, w.data())) << pCmd->fnGetLastError().toStdString();
+        return w;
+    }
+    // The hidden registers refuse a read while the drive is locked.
+    bool fnDriveLocked() {
+        std::uint16_t v = 0;
+        return !m_pDev->fnGetLink()->fnReadRegs(kStation, CDriveCmdSet::REG_SEC_DV, 1, &v);
+    }
+    std::vector<std::uint16_t> fnCodeImage() {
+        CZqMP* pAsm = CZqMP::stFnGetInstance();
+        return {pAsm->fnGetCodeBuffer(), pAsm->fnGetCodeBuffer() + pAsm->fnGetCodeLength()};
+    }
+    const std::vector<std::uint16_t>& fnDvImage() { return m_pDev->fnGetAreaImage()[DEV_AREA_DV]; }
+    std::vector<std::uint16_t> fnDvSlice(int at, int n) {
+        return {fnDvImage().begin() + at, fnDvImage().begin() + at + n};
+    }
+
+    CRecordingUi m_ui;
+    COutput m_out;
+    CProgressUi m_progress;
+    CManualClock m_clock;
+    CPeerProcess m_sim;
+    std::unique_ptr<CDeviceBase> m_pDev;
+    CTaskMgrBase* m_pTm = nullptr;
+};
+
+// --- the whole road ---------------------------------------------------------------------------
+
+TEST_F(DownloadTest, DownloadWritesTheSequenceAndTheDriveHoldsTheBuiltWords) {
+    for (const int connector : {4, 3}) {
+        SCOPED_TRACE(connector);
+        fnMakeProgram(connector);
+        ASSERT_TRUE(fnStartDrive(connector));
+        const int n = m_pTm->fnGetProgramLen();
+        const int actualDv = m_pTm->fnGetActualDvLen();
+        const int autoStart = m_pTm->fnGetAutoDvStart();
+        const int autoLen = m_pTm->fnGetActualAutoDvLen();
+        ASSERT_GT(actualDv, 10);
+        ASSERT_GT(autoLen, 0);
+
+        ASSERT_TRUE(m_pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('\n')).toStdString();
+        const QStringList log = fnMergeBlocks(fnRequestSummary(m_sim.fnLog(QStringLiteral("REQ"))));
+        EXPECT_EQ(m_out.m_lines, QStringList{QStringLiteral("Download completely.")});
+        EXPECT_TRUE(m_ui.m_messages.isEmpty());
+        EXPECT_FALSE(m_progress.m_bShown);
+        EXPECT_EQ(m_progress.m_nRestarts, 1);
+        EXPECT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
+
+        // The drive holds exactly the built words; its last two code words are the FCS pair.
+        const std::vector<std::uint16_t> code = fnCodeImage();
+        EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, 0, n), code);
+        const auto fcs = CZqMP::stFnGetInstance()->fnGetFcsWords();
+        EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, n - 2, 2), (std::vector<std::uint16_t>{fcs[0], fcs[1]}));
+        EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_DV, 0, actualDv), fnDvSlice(0, actualDv));
+        EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_DV, autoStart, autoLen), fnDvSlice(autoStart, autoLen));
+        EXPECT_TRUE(fnDriveLocked());
+
+        // The requests in the order the drive needs them.
+        const stSectionSizes s = stSectionSizes::stFnFrom(*m_pTm);
+        auto w = [](int reg, int value) {
+            return QStringLiteral("W %1=%2").arg(reg, 4, 16, QLatin1Char('0')).arg(value & 0xFFFF, 4, 16, QLatin1Char('0'));
+        };
+        // The firmware version check reads what it needs; the download proper starts at P3-08.
+        const int start = static_cast<int>(log.indexOf(w(0x0310, 0)));
+        ASSERT_GT(start, 0) << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(log.first(), QStringLiteral("U 6b@0+10")); // the opcode map in chunks of ten words
+        const QStringList expected{w(0x0310, 0),
+                               w(0x0210, DriveCodes::UNLOCK_FIRST_CODE),
+                               w(0x0210, DriveCodes::UNLOCK_SECOND_CODE),
+                               w(0xFE08, s.nDvSection),
+                               w(0xFE0A, n),
+                               w(0xFE0C, s.nDhSection),
+                               w(0xFE0E, s.nMvSection),
+                               w(0xFE10, s.nXSection),
+                               w(0xFE12, s.nYSection),
+                               w(0xFE4C, s.nTcSection),
+                               w(0xFE4E, actualDv),
+                               w(0xFE56, autoLen),
+                               w(0xFE54, autoStart),
+                               w(0xFE58, 0x0101),
+                               w(0xFE50, s.nTSection),
+                               w(0xFE52, s.nTuSection),
+                               w(0x0210, DriveCodes::RUN_CONTROL_CODE),
+                               w(0x0502, 0),
+                               w(0x0502, 2),
+                               w(0x0504, 1),
+                               QStringLiteral("B 1@0+%1").arg(actualDv),
+                               QStringLiteral("B 1@%1+%2").arg(autoStart).arg(autoLen),
+                               QStringLiteral("B 7@0+%1").arg(n),
+                               w(0x023C, 0xFFF7),
+                               w(0x0210, DriveCodes::RUN_CONTROL_CODE),
+                               w(0x0502, 0),
+                               QStringLiteral("R 0504"),
+                               w(0x0210, 0),
+                               w(0x0210, DriveCodes::UNLOCK_SECOND_CODE)};
+        EXPECT_EQ(log.mid(start), expected) << log.join(QLatin1Char('\n')).toStdString();
+
+        // Compared with the drive: everything matches.
+        EXPECT_TRUE(m_pTm->fnIsDriveProgramMatched());
+        EXPECT_EQ(CTaskMgrBase::stFnCompareText(m_pTm->fnCompareWithDrive()), QStringLiteral("Match."));
+        EXPECT_TRUE(fnDriveLocked());
+
+        fnStopDrive();
+        m_out.m_lines.clear();
+        m_progress = CProgressUi();
+    }
+}
+
+// --- faults ---------------------------------------------------------------------------------
+
+// Each fault the drive or the line can show ends the download with its text, never with
+// "Download completely.", and leaves the drive locked; the drive's words are what the record says
+// reached it. The request a fault hits is found in the log of a clean download.
+TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
+    struct Case {
+        const char* name;
+        const char* request; // the first request of the clean log starting with this text
+        int nth;             // the nth such request (0-based)
+        QStringList fault;   // simulator options; "%1" stands for the request's index
+        QString text;        // the message box
+        bool bDriveAnswersAfter;
+        const char* lastWritten; // the last item the failure's record names; null: no record shown
+    };
+    const Case cases[] = {
+        {"no reply to the MV size", "W fe0e", 0, {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"},
+         QStringLiteral("Write Sessoin_MV size error!"), true, "DH size 4096"},
+        {"bad CRC on the DV words", "B 1@0", 0, {"--fault", "badcheck", "--fault-skip", "%1", "--fault-count", "3"},
+         QStringLiteral("Fail to download DV content!"), true, "user program mode"},
+        {"exception on a code block", "B 7@", 5, {"--fault", "exception:4", "--fault-skip", "%1", "--fault-count", "3"},
+         QStringLiteral("Fail to download Programe content!"), true, "auto-DV 6 words at 2048"},
+        {"exception on the debug mode", "W 023c", 0, {"--fault", "exception:4", "--fault-skip", "%1", "--fault-count", "3"},
+         QStringLiteral("Set debug mode error!"), true, "code 162 words at 0"},
+        {"burn bit never set", "W 0310", 0, {"--burn-never"}, QStringLiteral("Download Fail(P5_02 check error)!"), true, nullptr},
+        {"port gone during the code", "B 7@", 3, {"--fault", "vanish", "--fault-skip", "%1"},
+         QStringLiteral("Fail to download Programe content!"), false, "auto-DV 6 words at 2048"},
+    };
+    const QStringList clean = fnCleanDownloadLog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int index = fnIndexOf(clean, c.request, c.nth);
+        ASSERT_GE(index, 0);
+        QStringList args;
+        for (const QString& a : c.fault)
+            args << (a == QLatin1String("%1") ? QString::number(index) : a);
+        m_out.m_lines.clear();
+        m_ui.m_messages.clear();
+        m_progress = CProgressUi();
+        CToolbarStatus::stFnGetInstance()->fnSetProgramMatched(false);
+        ASSERT_TRUE(fnStartDrive(4, args));
+
+        EXPECT_FALSE(m_pTm->fnDownload());
+        EXPECT_EQ(m_ui.m_messages, QStringList{c.text});
+        EXPECT_FALSE(m_out.m_lines.contains(QStringLiteral("Download completely.")));
+        EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
+        EXPECT_FALSE(m_progress.m_bShown);
+        EXPECT_EQ(m_progress.m_nRestarts, 1);
+        if (c.lastWritten) {
+            // The output names exactly what reached the drive, the last item before the failure.
+            const QStringList summary = m_out.m_lines.filter(QStringLiteral("Written before the failure: "));
+            ASSERT_EQ(summary.size(), 1) << m_out.m_lines.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(summary[0].endsWith(QStringLiteral(", %1.").arg(QLatin1String(c.lastWritten))))
+                << summary[0].toStdString();
+        }
+        if (c.bDriveAnswersAfter) {
+            // The last requests close the lock again.
+            const QStringList log = fnRequestSummary(m_sim.fnLog(QStringLiteral("REQ")));
+            ASSERT_GE(log.size(), 2);
+            EXPECT_TRUE(fnDriveLocked());
+            EXPECT_EQ(log.mid(log.size() - 2),
+                      (QStringList{QStringLiteral("W 0210=0000"),
+                                   QStringLiteral("W 0210=%1").arg(DriveCodes::UNLOCK_SECOND_CODE, 4, 16, QLatin1Char('0'))}));
+        }
+        fnStopDrive();
+    }
+}
+
+// A reply that comes after the link gave up on it is never taken for another request's: the
+// download still puts exactly the built words into the drive.
+TEST_F(DownloadTest, LateRepliesNeverLandInAnotherRequestsData) {
+    const QStringList clean = fnCleanDownloadLog();
+    for (const char* request : {"U 6b@0", "W fe0a", "B 7@", "R 0504"}) {
+        SCOPED_TRACE(request);
+        const int index = fnIndexOf(clean, request);
+        ASSERT_GE(index, 0);
+        m_out.m_lines.clear();
+        m_ui.m_messages.clear();
+        ASSERT_TRUE(fnStartDrive(4, {"--latency", "4", "--late-reply", QStringLiteral("%1:400").arg(index)}));
+        const bool ok = m_pTm->fnDownload();
+        EXPECT_TRUE(fnDriveLocked());
+        if (ok) {
+            EXPECT_EQ(m_out.m_lines.last(), QStringLiteral("Download completely."));
+            const int n = m_pTm->fnGetProgramLen();
+            EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, 0, n), fnCodeImage());
+            EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_DV, 0, m_pTm->fnGetActualDvLen()),
+                      fnDvSlice(0, m_pTm->fnGetActualDvLen()));
+        } else {
+            EXPECT_EQ(m_ui.m_messages.size(), 1);
+            EXPECT_FALSE(m_out.m_lines.contains(QStringLiteral("Download completely.")));
+        }
+        fnStopDrive();
+    }
+}
+
+// --- upload and comparison ------------------------------------------------------------------
+
+TEST_F(DownloadTest, UploadReadsBackWhatTheDownloadWrote) {
+    fnMakeProgram(4);
+    ASSERT_TRUE(fnStartDrive(4));
+    ASSERT_TRUE(m_pTm->fnDownload());
+    const stSectionSizes sizes = stSectionSizes::stFnFrom(*m_pTm);
+    const std::vector<std::uint16_t> code = fnCodeImage();
+    const std::vector<std::uint16_t> dvLow = fnDvSlice(0, sizes.nActualDv);
+    const std::vector<std::uint16_t> dvAuto = fnDvSlice(sizes.nAutoDvStart, sizes.nActualAutoDv);
+
+    // The device forgets everything the upload brings back; its automatic start moves elsewhere.
+    CRelayOperImple& relay = m_pDev->fnGetRelayOper();
+    for (int k : {DEV_AREA_DV, DEV_AREA_DH, DEV_AREA_MV, DEV_AREA_X, DEV_AREA_Y, DEV_AREA_T, DEV_AREA_CU, DEV_AREA_CD})
+        relay.fnGetRelayInfo(k)->fnSetBound(0, 0, 9);
+    relay.fnGetRelayInfo(DEV_AREA_DV)->m_nAutoAllocStart = 100;
+    m_pDev->fnDvLowEnd() = 0;
+    m_pDev->fnDvHighEnd() = 0;
+    m_pTm->fnFreeAreaImages();
+    CZqMP* pAsm = CZqMP::stFnGetInstance();
+    std::memset(pAsm->fnGetCodeBuffer(), 0, sizeof(std::uint16_t) * code.size());
+    pAsm->fnSetCodeLength(0);
+
+    ASSERT_TRUE(m_pTm->fnUpload()) << m_ui.m_messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_ui.m_messages.isEmpty());
+    EXPECT_EQ(fnCodeImage(), code);
+    // The drive's automatic start and length come back together, so that the section lengths
+    // are the drive's again.
+    EXPECT_EQ(stSectionSizes::stFnFrom(*m_pTm), sizes);
+    EXPECT_EQ(fnDvSlice(0, sizes.nActualDv), dvLow);
+    EXPECT_EQ(fnDvSlice(sizes.nAutoDvStart, sizes.nActualAutoDv), dvAuto);
+    EXPECT_EQ(relay.fnGetRelayInfo(DEV_AREA_MH)->fnGetSize(), 128);
+    EXPECT_EQ(relay.fnGetRelayInfo(DEV_AREA_NONE)->fnGetSize(), 0x5000 - sizes.nDvSection - sizes.nDhSection);
+    EXPECT_TRUE(m_pTm->fnIsSectionSizesMatched());
+    EXPECT_TRUE(fnDriveLocked());
+}
+
+// What the drive reports is checked before it is used: the upload refuses it with a clear text,
+// reads nothing past the code buffer or the DV words, and locks the drive again.
+TEST_F(DownloadTest, UploadRefusesSectionSizesThatDoNotFit) {
+    struct Case {
+        const char* name;
+        QStringList regs;
+        QString text;
+    };
+    const Case cases[] = {
+        {"program longer than the code buffer", {"0xFE08=100", "0xFE0A=30000"},
+         QStringLiteral("The drive's program of 30000 words does not fit the code buffer of 20480 words!")},
+        {"negative program length", {"0xFE08=100", "0xFE0A=0x8000"},
+         QStringLiteral("The drive's program of -32768 words does not fit the code buffer of 20480 words!")},
+        {"DV beyond the data memory", {"0xFE08=0x6000"},
+         QStringLiteral("The drive reports a DV size of 24576 words (0 to 20480 allowed)!")},
+        {"DV and DH beyond the data memory", {"0xFE08=0x4000", "0xFE0C=0x1001"},
+         QStringLiteral("The drive reports a DH size of 4097 words (0 to 4096 allowed)!")},
+        {"automatic DV words past the DV area", {"0xFE08=100", "0xFE54=90", "0xFE56=20"},
+         QStringLiteral("The drive reports automatic DV words 90 to 109 outside its DV size of 100 words!")},
+    };
+    fnMakeProgram(4);
+    CZqMP* pAsm = CZqMP::stFnGetInstance();
+    const int codeLength = pAsm->fnGetCodeLength();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList args;
+        for (const QString& r : c.regs)
+            args << QStringLiteral("--reg") << r;
+        m_ui.m_messages.clear();
+        ASSERT_TRUE(fnStartDrive(4, args));
+        EXPECT_FALSE(m_pTm->fnUpload());
+        EXPECT_EQ(m_ui.m_messages, QStringList{c.text});
+        EXPECT_FALSE(m_progress.m_bShown);
+        EXPECT_TRUE(fnDriveLocked());
+        // A refused program length leaves the code buffer as it was.
+        if (c.regs.join(QLatin1Char(' ')).contains(QLatin1String("0xFE0A"))) {
+            EXPECT_EQ(pAsm->fnGetCodeLength(), codeLength);
+        }
+        fnStopDrive();
+    }
+}
+
+TEST_F(DownloadTest, ComparisonFindsAChangedInitialValueAfterARebuild) {
+    fnMakeProgram(3);
+    ASSERT_TRUE(fnStartDrive(3));
+    ASSERT_TRUE(m_pTm->fnDownload());
+    EXPECT_EQ(CTaskMgrBase::stFnCompareText(m_pTm->fnCompareWithDrive()), QStringLiteral("Match."));
+    EXPECT_TRUE(m_pTm->fnIsDriveProgramMatched());
+
+    fnRebuild(4321);
+    EXPECT_EQ(CTaskMgrBase::stFnCompareText(m_pTm->fnCompareWithDrive()), QStringLiteral("It is unmatched!"));
+    EXPECT_FALSE(m_pTm->fnIsDriveProgramMatched());
+    EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
+    EXPECT_TRUE(fnDriveLocked());
+
+    // Downloaded again, the drive holds the new value and matches.
+    ASSERT_TRUE(m_pTm->fnDownload());
+    EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_DV, 3, 1), std::vector<std::uint16_t>{4321});
+    EXPECT_EQ(CTaskMgrBase::stFnCompareText(m_pTm->fnCompareWithDrive()), QStringLiteral("Match."));
+    EXPECT_TRUE(m_pTm->fnIsDriveProgramMatched());
+}
+
+// --- firmware instruction check ---------------------------------------------------------------
+
+TEST_F(DownloadTest, AnInstructionTheFirmwareLacksStopsTheDownloadBeforeAnyWrite) {
+    struct Case {
+        const char* name;
+        QString map;     // --opcode-map
+        int extraOpcode; // marked used besides the program's; -1 for none
+        QString text;    // empty: the check passes
+    };
+    const QString all = QString(64, QLatin1Char('f'));
+    const Case cases[] = {
+        {"the drive lacks P_LD", QStringLiteral("fd") + QString(62, QLatin1Char('f')), -1,
+         QStringLiteral("Inst : P_LD(0X1) is not support.Please update firmware!")},
+        {"the drive supports all", all, -1, QString()},
+        {"an opcode without an instruction", QStringLiteral("fe") + QString(62, QLatin1Char('f')), 0,
+         QStringLiteral("Inst : Not Found(0X0) is not support.Please update firmware!")},
+        // Without the drive's map the built-in one stands in; it lacks opcode 0.
+        {"unreadable map, built-in one", QStringLiteral("none"), -1, QString()},
+        {"unreadable map, opcode 0", QStringLiteral("none"), 0,
+         QStringLiteral("Inst : Not Found(0X0) is not support.Please update firmware!")},
+    };
+    fnMakeProgram(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.extraOpcode >= 0)
+            fnGetOpcodeUseMap().byUsed[c.extraOpcode / 8] |= static_cast<std::uint8_t>(1u << (c.extraOpcode % 8));
+        m_ui.m_messages.clear();
+        ASSERT_TRUE(fnStartDrive(4, {"--opcode-map", c.map}));
+        EXPECT_EQ(m_pTm->fnCheckFirmwareInstSupport(), c.text.isEmpty());
+        EXPECT_EQ(m_ui.m_messages, c.text.isEmpty() ? QStringList() : QStringList{c.text});
+        if (!c.text.isEmpty()) {
+            m_ui.m_messages.clear();
+            EXPECT_FALSE(m_pTm->fnDownload());
+            // Nothing but the map was asked for: no write, the poller never stopped.
+            for (const QString& r : fnRequestSummary(m_sim.fnLog(QStringLiteral("REQ"))))
+                EXPECT_TRUE(r.startsWith(QLatin1String("U 6b@"))) << r.toStdString();
+            EXPECT_EQ(m_progress.m_nRestarts, 0);
+        }
+        if (c.extraOpcode >= 0)
+            fnGetOpcodeUseMap().byUsed[c.extraOpcode / 8] &= static_cast<std::uint8_t>(~(1u << (c.extraOpcode % 8)));
+        fnStopDrive();
+    }
+}
+
+TEST_F(DownloadTest, OnlyModelsWithTheOpcodeMapAreChecked) {
+    // Q7 has no map to ask for: the check passes without a request, whatever the program uses.
+    CDeviceBase q7(1, QStringLiteral("Q7"));
+    auto* pTm = static_cast<CTaskMgrBase*>(q7.fnGetTaskMgr());
+    fnGetOpcodeUseMap().byUsed[0] |= 1;
+    EXPECT_TRUE(pTm->fnCheckFirmwareInstSupport());
+    EXPECT_TRUE(m_ui.m_messages.isEmpty());
+    fnGetOpcodeUseMap().byUsed[0] &= static_cast<std::uint8_t>(~1u);
+}
+
+// --- the listing --------------------------------------------------------------------------
+
+TEST_F(DownloadTest, SuperUserModeWritesTheListingOthersNever) {
+    const QString path = CTaskMgrBase::stFnListingPath();
+    QFile::remove(path);
+    fnMakeProgram(4);
+    ASSERT_TRUE(fnStartDrive(4));
+    ASSERT_TRUE(m_pTm->fnDownload());
+    EXPECT_FALSE(QFile::exists(path));
+
+    fnSetSuperUserMode(true);
+    ASSERT_TRUE(m_pTm->fnDownload());
+    fnSetSuperUserMode(false);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    QFile::remove(path);
+    EXPECT_FALSE(bytes.endsWith('\n'));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+    const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+
+    const stSectionSizes s = stSectionSizes::stFnFrom(*m_pTm);
+    const int n = s.nProgramLen;
+    QStringList expected{QStringLiteral("/* Download Codes List ... , Compiled by Tolvane */"), QString(),
+                         QStringLiteral(" 0x0101    // Title . Version  "), QStringLiteral(",     13    // Title . No Len  ")};
+    expected += fnSectionSizeListing(s);
+    expected << QString() << QString() << QStringLiteral("/*Area_V Data...*/") << QString();
+    auto words = [&expected](const std::vector<std::uint16_t>& w) {
+        for (std::uint16_t x : w)
+            expected << QString::asprintf(",0x%04hX", x);
+    };
+    words(fnDvSlice(0, s.nActualDv));
+    expected << QStringLiteral("/*Area_AV Data...*/");
+    words(fnDvSlice(s.nAutoDvStart, s.nActualAutoDv));
+    expected << QString() << QStringLiteral("/*Area_P Data...*/") << QString();
+    words(fnCodeImage());
+    expected << QString() << QStringLiteral("/* Compiled File End */") << QStringLiteral("/* Source Code List...");
+    // The output pane holds the same lines, then the end of the download.
+    EXPECT_EQ(m_out.m_lines, QStringList(expected) << QStringLiteral("Download completely."));
+    expected += m_pTm->fnGetDebugPou()->fnGetMsmLines();
+    expected << QStringLiteral("    End of Source Code---------*/");
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(lines[5], QStringLiteral(",%1    // Title . lenSection_DV").arg(s.nDvSection, 6));
+    EXPECT_EQ(n, static_cast<int>(fnCodeImage().size()));
+}
+
+// --- the whole road with the build driver -----------------------------------------------------
+
+// A project built by the build driver goes into the drive, which then holds exactly the built
+// words and compares as "Match."; a changed initial value and a rebuild make it "It is unmatched!"
+// until it is downloaded again.
+TEST_F(DownloadTest, ABuiltProjectGoesIntoTheDriveAndComparesUntilAnInitialValueChanges) {
+    for (const int connector : {4, 3}) {
+        SCOPED_TRACE(connector);
+        CProfile().setValue(QStringLiteral("CHCT_COMM/CN"), connector);
+        auto pProject = std::make_unique<CProject>(0, QStringLiteral("P"), QString());
+        CDeviceBase* pDev = pProject->fnGetCurDevice();
+        auto* pTm = buildsample::fnTaskMgr(*pDev);
+        buildsample::fnFillDevice(*pDev);
+        Var* pFirst = buildsample::fnVar(*pDev->fnGetGlobalVarTable(), QStringLiteral("first"), QStringLiteral("INT"),
+                                         QStringLiteral("DV3"), QStringLiteral("1234"));
+        ASSERT_TRUE(pTm->fnBuildProgram()) << m_out.m_lines.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(fnStartDrive(connector, {}, pDev));
+        m_out.m_lines.clear();
+
+        ASSERT_TRUE(pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('\n')).toStdString();
+        ASSERT_FALSE(m_out.m_lines.isEmpty());
+        EXPECT_EQ(m_out.m_lines.last(), QStringLiteral("Download completely."));
+        CZqMP* pAsm = CZqMP::stFnGetInstance();
+        const int n = pAsm->fnGetCodeLength();
+        const std::vector<std::uint16_t> code(pAsm->fnGetCodeBuffer(), pAsm->fnGetCodeBuffer() + n);
+        EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, 0, n, pDev), code);
+        const auto& dv = pDev->fnGetAreaImage()[DEV_AREA_DV];
+        const int actualDv = pTm->fnGetActualDvLen();
+        const int autoStart = pTm->fnGetAutoDvStart();
+        const int autoLen = pTm->fnGetActualAutoDvLen();
+        EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_DV, 0, actualDv, pDev),
+                  std::vector<std::uint16_t>(dv.begin(), dv.begin() + actualDv));
+        EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_DV, autoStart, autoLen, pDev),
+                  std::vector<std::uint16_t>(dv.begin() + autoStart, dv.begin() + autoStart + autoLen));
+        EXPECT_EQ(dv[3], 1234);
+        EXPECT_EQ(CTaskMgrBase::stFnCompareText(pTm->fnCompareWithDrive()), QStringLiteral("Match."));
+        EXPECT_TRUE(pTm->fnIsDriveProgramMatched());
+
+        pFirst->strInitValue = QStringLiteral("4321");
+        ASSERT_TRUE(pTm->fnBuildProgram());
+        EXPECT_EQ(CTaskMgrBase::stFnCompareText(pTm->fnCompareWithDrive()), QStringLiteral("It is unmatched!"));
+        EXPECT_FALSE(pTm->fnIsDriveProgramMatched());
+        ASSERT_TRUE(pTm->fnDownload());
+        EXPECT_EQ(CTaskMgrBase::stFnCompareText(pTm->fnCompareWithDrive()), QStringLiteral("Match."));
+        EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_DV, 3, 1, pDev), std::vector<std::uint16_t>{4321});
+
+        pDev->fnGetLink()->fnClose(false);
+        m_sim.fnStop();
+    }
+}
+
+// --- the steps on their own -------------------------------------------------------------------
+
+TEST(DownloadSteps, DvRangesMustLieInsideTheImage) {
+    struct Case {
+        int dvWords, actualDv, autoStart, autoLen;
+        bool fits;
+    } cases[] = {
+        {100, 100, 0, 0, true},   {100, 101, 0, 0, false}, {100, 10, 90, 10, true}, {100, 10, 91, 10, false},
+        {100, 10, 500, 0, true},  // no automatic word: its start is not read
+        {0, 0, 0, 0, true},       {100, -1, 0, 0, false},  {100, 0, -1, 1, false},  {100, 0, 0, -1, false},
+        {100, 0, 0x7FFFFFFF, 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fnDvRangesFit(c.dvWords, c.actualDv, c.autoStart, c.autoLen), c.fits)
+            << c.dvWords << " " << c.actualDv << " " << c.autoStart << " " << c.autoLen;
+}
+
+TEST(DownloadSteps, FinalChecksumContinuesTheCodeChecksumOverBothDvRuns) {
+    const std::uint16_t dv[] = {1, 2, 3};
+    const std::uint16_t autoDv[] = {7, 8};
+    // The same sum by hand: v = (i << 16) | w, s ^= v, s += v, the index restarting per run.
+    auto sum = [](std::uint32_t s, std::initializer_list<std::uint16_t> w) {
+        std::uint32_t i = 0;
+        for (std::uint16_t x : w) {
+            const std::uint32_t v = (i++ << 16) | x;
+            s ^= v;
+            s += v;
+        }
+        return s;
+    };
+    std::uint16_t code[4] = {0x2000, 0x3000, 0xA000, 0x0002};
+    ASSERT_TRUE(fnApplyFinalChecksum(code, 4, 0x0002A000u, dv, 3, autoDv, 2));
+    const std::uint32_t both = sum(sum(0x0002A000u, {1, 2, 3}), {7, 8});
+    EXPECT_EQ(code[2], both & 0xFFFF);
+    EXPECT_EQ(code[3], both >> 16);
+    // No automatic DV word: the DV words alone; no DV word at all: the code checksum itself.
+    ASSERT_TRUE(fnApplyFinalChecksum(code, 4, 0x0002A000u, dv, 3, nullptr, 0));
+    EXPECT_EQ(code[2] | (code[3] << 16), sum(0x0002A000u, {1, 2, 3}));
+    ASSERT_TRUE(fnApplyFinalChecksum(code, 4, 0x0002A000u, nullptr, 0, nullptr, 0));
+    EXPECT_EQ(code[2], 0xA000);
+    EXPECT_EQ(code[3], 0x0002);
+    // Fewer than two code words: nothing is written.
+    std::uint16_t one[1] = {0x1234};
+    EXPECT_FALSE(fnApplyFinalChecksum(one, 1, 5, dv, 3, nullptr, 0));
+    EXPECT_EQ(one[0], 0x1234);
+}
+
+} // namespace
