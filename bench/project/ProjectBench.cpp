@@ -1,13 +1,14 @@
 // Save and open of a whole project file: 200 POUs (100-row ladders, 200-line MSM and Structured
 // Text bodies) and 2,000 variables over two devices, through the container to a real file.
+#include "bench/QtBenchMain.h"
 #include "build/TaskMgr.h"
 #include "build/tests/ProjectSample.h"
 #include "foundation/CoreContext.h"
 #include "foundation/FileContainer.h"
+#include "foundation/FileIO.h"
 #include "foundation/SafeFile.h"
 #include "foundation/UiServices.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -27,6 +28,8 @@ sample::Size fnSize() {
 
 struct Fixture {
     Fixture() {
+        // The files carry the program's version, as the programs' own saves do.
+        fnSetBuildProgramVersion();
         fnResetCoreContext();
         fnInstallTaskMgrFactory();
         project = sample::fnMakeProject(fnSize());
@@ -147,11 +150,4 @@ BENCHMARK(BM_OpenStages)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0.0"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MOVIK_QT_BENCHMARK_MAIN()
