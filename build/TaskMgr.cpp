@@ -1,6 +1,7 @@
 #include "build/TaskMgr.h"
 
 #include "build/BuildAddrAllocator.h"
+#include "build/CfgExchange.h"
 
 #include "device/DeviceBase.h"
 #include "foundation/CoreContext.h"
@@ -147,6 +148,9 @@ HRESULT CTaskBase::fnLoad(CStorage* pStorage, CDeviceBase* pDevice) {
 
 CTaskMgrBase::CTaskMgrBase(CDeviceBase* pDevice, bool bLoading) : m_pDevice(pDevice) {
     fnSetCmdProvider(pDevice);
+    // The download image works on the device set up last.
+    if (pDevice)
+        CCfgExchange::stFnGetInstance()->fnSetSources(pDevice, nullptr, this, &pDevice->fnGetParaMgr());
     m_programList.fnSetNames(QStringLiteral("PrgPouProp"), QStringLiteral("PrgPouStorage"));
     m_macroList.fnSetNames(QStringLiteral("MacroPouProp"), QStringLiteral("MacroPouStorage"));
     m_initList.fnSetNames(QStringLiteral("InitPouProp"), QStringLiteral("initPouStorage"));
@@ -173,6 +177,7 @@ CTaskMgrBase::CTaskMgrBase(CDeviceBase* pDevice, bool bLoading) : m_pDevice(pDev
 }
 
 CTaskMgrBase::~CTaskMgrBase() {
+    CCfgExchange::stFnGetInstance()->fnForgetSources(this);
     // The task and initial-task lists only refer to program POUs; those go with the program list.
     m_initList.fnRemoveAll();
     for (CTaskBase& task : m_tasks)

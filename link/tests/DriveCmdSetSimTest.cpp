@@ -6,6 +6,7 @@
 #include "link/tests/DriveCmdSetFake.h"
 #include "link/tests/LinkTestSupport.h"
 #include "link/tests/PeerProcess.h"
+#include "link/tests/SimDriveLink.h"
 
 #include "link/ComPortPaths.h"
 #include "link/HCT_COMM.h"
@@ -27,55 +28,6 @@
 namespace {
 
 constexpr std::uint8_t kSt = 1;
-
-// The device end of a command set: its provider chain and its PLC counts.
-struct CDeviceStub : ICmdImpl, IDrivePlcInfo {
-    CDriveCmdSet* pCmd = nullptr;
-    CDriveCmdSet* fnGetCmdSet() override { return pCmd; }
-    int fnGetTimerCount() override { return 256; }
-    int fnGetCounterCount() override { return 128; }
-};
-
-// One simulated drive reached through its own link and command set.
-struct CSimDriveLink {
-    CPeerProcess sim;
-    CHCT_COMM link;
-    CDriveCmdSet cmd;
-    CDeviceStub device;
-    int port = 0;
-
-    bool fnStart(int comPort, const QStringList& args) {
-        port = comPort;
-        if (!sim.fnStartSim(args))
-            return false;
-        CComPortPaths::stFnSetPath(port, sim.fnPath());
-        if (link.fnOpen(port, 7, 6) != 1)
-            return false;
-        cmd.fnSetLink(&link);
-        device.pCmd = &cmd;
-        cmd.fnSetPlcInfo(&device);
-        return true;
-    }
-    ~CSimDriveLink() { link.fnClose(false); }
-    // Requests the simulator saw, as hex texts, optionally only those of one function.
-    QStringList fnRequests(const QString& function = QString()) const {
-        QStringList out;
-        for (const QString& l : sim.fnLog(QStringLiteral("REQ")))
-            if (function.isEmpty() || l.mid(2, 2) == function)
-                out << l;
-        return out;
-    }
-    std::vector<std::uint16_t> fnArea(int area, int index, int count) {
-        std::vector<std::uint16_t> w(static_cast<std::size_t>(count));
-        EXPECT_TRUE(cmd.fnUploadArea(area, index, count, w.data())) << cmd.fnGetLastError().toStdString();
-        return w;
-    }
-    std::uint16_t fnReg(std::uint16_t reg) {
-        std::uint16_t v = 0;
-        EXPECT_TRUE(link.fnReadRegs(kSt, reg, 1, &v)) << link.fnGetLastError().toStdString();
-        return v;
-    }
-};
 
 class CmdSetSimTest : public ::testing::Test {
 protected:

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "foundation/CmdImpl.h"
+#include "foundation/FileIO.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class CDevInfo;
+class CDeviceBase;
+class CParaMgr;
+class IZqDownloadInfo;
+class IZqMP;
+
+// Where an image transfer reports its progress (the window message 1494): the percent done, or
+// -2 when writing the parameters failed.
+class ICfgProgress {
+public:
+    virtual ~ICfgProgress() = default;
+    virtual void fnOnCfgProgress(int percent) = 0;
+};
+
+// What an image holds and a load replaces as a whole.
+struct stCfgImageData {
+    // Sizes.
+    std::int32_t m_nXSize = 0;
+    std::int32_t m_nYSize = 0;
+    std::int32_t m_nDvSectionSize = 0;
+    std::int32_t m_nActualDvLen = 0;
+    std::int32_t m_nProgramLen = 0;
+    std::int32_t m_nDhSize = 0;
+    std::int32_t m_nMvSize = 0;
+    std::int32_t m_nTSize = 0;
+    std::int32_t m_nTuSize = 0;
+    std::int32_t m_nTucdSize = 0; // in words, two per timer or counter
+    std::int32_t m_nAutoDvStart = 0;
+    std::int32_t m_nActualAutoDvLen = 0;
+    std::int32_t m_nFatVersion = 0;
+    // Words; each holds exactly its count (the MH words 128 or none).
+    std::vector<std::uint16_t> m_program;
+    std::vector<std::uint16_t> m_dv;
+    std::vector<std::uint16_t> m_dh;
+    std::vector<std::uint16_t> m_mh;
+    std::vector<std::uint16_t> m_autoDv;
+    // Content options (saved).
+    std::int32_t m_bHasProgramDv = 0;
+    std::int32_t m_bHasDh = 0;
+    std::int32_t m_bHasMh = 0;
+    std::int32_t m_bHasParas = 0;
+    std::int32_t m_nFormat = 1; // the format value, saved and loaded as it stands
+    std::uint16_t m_wFcsLow = 0;
+    std::uint16_t m_wFcsHigh = 0;
+    QString m_strPartNo;
+    QString m_strMachineKey;
+};
+
+// A download image: everything a download writes into a drive, held apart from the project so
+// that it can be kept in a ".zq2" file and written into a drive later (also by the download
+// tool). Program and DV words come from the project, the rest from the drive.
+//
+// Size fields hold the image's value as a signed 16-bit number in their low half; the drive-size
+// query puts the drive's current value into the high half of seven of them, so that the
+// download options can compare the two. Only the low halves are saved, loaded and written.
+class CCfgExchange : public stCfgImageData, public IBasicDataIO, public ICmdImpl {
+public:
+    static constexpr int kMhWords = 128;
+
+    static CCfgExchange* stFnGetInstance();
+
+    CCfgExchange() = default;
+    CCfgExchange(const CCfgExchange&) = delete;
+    CCfgExchange& operator=(const CCfgExchange&) = delete;
+
+    // The device whose drive, assembler, section lengths and parameters the image uses; set at
+    // each device set-up (the most recent device wins). Null pointers are allowed; a null
+    // assembler with a section-length source stands for the process-wide assembler.
+    void fnSetSources(ICmdImpl* pCmd, IZqMP* pAssembler, IZqDownloadInfo* pInfo, CParaMgr* pParas);
+    void fnSetDevice(CDeviceBase* pDevice);
+    // A device going away: every source is cleared when the image used its section lengths.
+    void fnForgetSources(IZqDownloadInfo* pInfo);
+    CParaMgr* fnGetParaMgr() const { return m_pParaMgr; }
+
+    // All sizes 0, every word array empty, image ready cleared.
+    void fnReset();
+    // The drive's current sizes into the high halves; false when a request failed.
+    bool fnReadDriveSizes();
+    // Fills the image from the project and the drive, as the content options say.
+    bool fnUpload(ICfgProgress* pProgress);
+    // Writes the image into the drive, as the download options say; a failure is shown.
+    bool fnDownload(ICfgProgress* pProgress);
+
+    // IBasicDataIO: the streams from "Porperty" on (load) and from the parameter storages on
+    // (save). A refused load changes nothing and leaves its reason in fnGetLastError().
+    HRESULT fnLoad(CStorage* pStorage, void* pContext = nullptr) override;
+    HRESULT fnSave(CStorage* pStorage) override;
+    int fnInitData() override { return 0; }
+    int fnClearData() override {
+        fnReset();
+        return 0;
+    }
+    // The reason of the last refused load or failed transfer.
+    const QString& fnGetLastError() const { return m_strLastError; }
+
+    // Download options.
+    bool m_bWriteSizes = false;
+    bool m_bWriteProgramDv = false;
+    bool m_bWriteDh = false;
+    bool m_bWriteMh = false;
+    bool m_bWriteParas = false;
+    bool m_bReady = false;
+
+    // The low (image) and high (drive) halves of a size field.
+    static int stFnImageValue(std::int32_t field) { return static_cast<std::int16_t>(field & 0xFFFF); }
+    static int stFnDriveValue(std::int32_t field) { return static_cast<std::int16_t>((field >> 16) & 0xFFFF); }
+
+
+private:
+    HRESULT fnRefuse(HRESULT hr, const QString& why);
+    IZqMP* fnAssembler() const;
+    static void fnProgressTo(ICfgProgress* pProgress, int percent);
+    void fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImageData& image);
+    // False when the parameters could not be written; the command set's failures are thrown.
+    bool fnWriteImage(ICfgProgress* pProgress, CDriveCmdSet& cmd);
+
+    IZqMP* m_pAssembler = nullptr;
+    IZqDownloadInfo* m_pInfo = nullptr;
+    CParaMgr* m_pParaMgr = nullptr;
+    QString m_strLastError;
+};
+
+// The ".zq2" file of an image: the header with kind 3 in front of a scrambled compound file
+// holding "Version", "DevInfo" and the image's own streams. Saving writes beside the old file
+// and renames, so a failed save leaves the old one as it was; the result is false with the
+// reason in *pReason. Opening checks the header ("ID is not match" for another kind), the
+// compound file and every stream before the image takes anything; the result is a container
+// result code (CR_OK on success) with the reason in *pReason.
+bool fnSaveImageFile(CCfgExchange& image, const QString& path, const CDevInfo& devInfo, QString* pReason = nullptr);
+int fnOpenImageFile(CCfgExchange& image, const QString& path, QString* pReason = nullptr);

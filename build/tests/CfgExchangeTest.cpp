@@ -1,0 +1,699 @@
+// The download image: filled from a project and a drive, kept in a ".zq2" file, written into
+// another drive. The drives are drive simulators reached through the real link, one per drive,
+// stopped by their process ids.
+#include "build/CfgExchange.h"
+#include "build/DownloadInfo.h"
+#include "build/DownloadSteps.h"
+#include "build/TaskMgr.h"
+#include "build/tests/ImageSample.h"
+
+#include "compiler/assembler/ZqMP.h"
+#include "compiler/assembler/ZqMPServices.h"
+#include "device/DeviceBase.h"
+#include "foundation/Profile.h"
+#include "pou/PouBase.h"
+#include "foundation/Clock.h"
+#include "foundation/CoreContext.h"
+#include "foundation/FileContainer.h"
+#include "foundation/SafeFile.h"
+#include "foundation/tests/RecordingUi.h"
+#include "link/ComPortPaths.h"
+#include "link/DriveCmdSet.h"
+#include "link/HCT_COMM.h"
+#include "link/ParaMgr.h"
+#include "link/tests/PeerProcess.h"
+#include "link/tests/SimDriveLink.h"
+#include "project/DevInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The parts of a built project the image reads: its section lengths and DV image, and the
+// assembler's code words.
+struct CFakeProject : IZqDownloadInfo, IZqMP {
+    int dvSection = 300, actualDv = 40, autoStart = 200, autoLen = 12;
+    int dh = 50, mv = 64, x = 16, y = 16, t = 8, cu = 4, cd = 2, mh = 128;
+    std::vector<std::uint16_t> dvImage, code;
+    std::uint32_t fcs = 0;
+
+    CFakeProject() {
+        dvImage.resize(static_cast<std::size_t>(dvSection));
+        for (int i = 0; i < dvSection; ++i)
+            dvImage[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(0x1000 + 7 * i);
+        for (int i = 0; i < 90; ++i)
+            code.push_back(static_cast<std::uint16_t>(0x4000 + 13 * i));
+        fcs = fnCalcFCS(code.data(), static_cast<int>(code.size()));
+        code.push_back(static_cast<std::uint16_t>(fcs & 0xFFFF));
+        code.push_back(static_cast<std::uint16_t>(fcs >> 16));
+    }
+    std::int32_t fnGetActualDvLen() override { return actualDv; }
+    std::int32_t fnGetActualAutoDvLen() override { return autoLen; }
+    std::int32_t fnGetDvSectionLen() override { return dvSection; }
+    std::int32_t fnGetProgramLen() override { return static_cast<std::int32_t>(code.size()); }
+    std::int32_t fnGetDhSectionLen() override { return dh; }
+    std::int32_t fnGetMvSectionLen() override { return mv; }
+    std::int32_t fnGetXSectionLen() override { return x; }
+    std::int32_t fnGetYSectionLen() override { return y; }
+    std::int32_t fnGetTcSectionLen() override { return 2 * (t + cu + cd); }
+    std::int32_t fnGetAutoDvStart() override { return autoStart; }
+    std::int32_t fnGetTSectionLen() override { return t; }
+    std::int32_t fnGetCuSectionLen() override { return cu; }
+    std::int32_t fnGetMhSectionLen() override { return mh; }
+    const std::uint16_t* fnGetDvImage() override { return dvImage.data(); }
+
+    std::int32_t fnGetCodeLength() override { return static_cast<std::int32_t>(code.size()); }
+    std::uint16_t* fnGetCodeBuffer() override { return code.data(); }
+    std::int32_t* fnGetFCS(std::int32_t* p) override {
+        if (p)
+            *p = static_cast<std::int32_t>(fcs);
+        return p;
+    }
+    bool fnCompile(IZqMPPou*) override { return false; }
+    void fnReset() override {}
+    bool fnLoadDB(const QString&) override { return false; }
+};
+
+// A simulated drive with the parameter set of its device.
+struct CSimDrive : CSimDriveLink {
+    CParaMgr paras;
+    CDevInfo identity;
+
+    bool fnStartDrive(int comPort, QStringList args) {
+        args << QStringLiteral("--burn-delay") << QStringLiteral("0");
+        return fnStart(comPort, args) && fnBind();
+    }
+    bool fnBind() {
+        paras.fnSetCmdProvider(&device);
+        if (!cmd.fnReadDevIdentity(identity))
+            return false;
+        paras.m_devInfo = identity;
+        return true;
+    }
+    std::vector<std::uint16_t> fnArea(int area, int count) { return CSimDriveLink::fnArea(area, 0, count); }
+    // The section configuration in the order of the registers.
+    std::vector<int> fnSections() {
+        CHiddenParaUnlock unlock(cmd);
+        std::vector<int> v = {cmd.fnReadSectionDV_Size(),   cmd.fnReadSectionP_Size(),   cmd.fnReadSectionDH_Size(),
+                              cmd.fnReadSectionMV_Size(),   cmd.fnReadSectionX_Size(),   cmd.fnReadSectionY_Size(),
+                              cmd.fnReadSectionTUD_Size(),  cmd.fnReadActualDV_Size(),   cmd.fnReadSectionT_Size(),
+                              cmd.fnReadSectionTU_Size(),   cmd.fnReadAutoDV_StartAddr(), cmd.fnReadActualAutoDV_Size(),
+                              cmd.fnReadFAT_TableVersion()};
+        unlock.fnRestore();
+        return v;
+    }
+    // Every downloadable parameter value of every axis, as the drive holds them.
+    std::vector<std::int64_t> fnParameterValues() {
+        CParaMgr fresh;
+        fresh.fnSetCmdProvider(&device);
+        fresh.m_devInfo = identity;
+        EXPECT_TRUE(fresh.fnUploadAll());
+        std::vector<std::int64_t> values;
+        for (int g = 0; g < fresh.m_nNormalGroups; ++g) {
+            for (const CParaItem& item : fresh.m_groups[static_cast<std::size_t>(g)]) {
+                if (item.fnIsNoDownload())
+                    continue;
+                for (int a = 0; a < fresh.m_nAxisCount; ++a)
+                    values.push_back(item.m_nValue[static_cast<std::size_t>(a)]);
+            }
+        }
+        return values;
+    }
+};
+
+// The section sizes of a project in a drive, as a download leaves them.
+void fnConfigureDrive(CDriveCmdSet& cmd, CFakeProject& p) {
+    CHiddenParaUnlock unlock(cmd);
+    fnWriteSectionSizes(cmd, stSectionSizes::stFnFrom(p), nullptr);
+    unlock.fnRestore();
+}
+
+struct CProgressLog : ICfgProgress {
+    std::vector<int> steps;
+    void fnOnCfgProgress(int percent) override { steps.push_back(percent); }
+};
+
+std::vector<std::uint16_t> fnPattern(int count, int seed) {
+    return sample::fnWords(count, seed);
+}
+
+QByteArray fnReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class CfgExchangeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnResetCoreContext();
+        fnSetClock(&m_clock);
+        fnSetUiServices(&m_ui);
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override {
+        fnClearWriteFault();
+        CComPortPaths::stFnClearOverrides();
+        fnResetCoreContext();
+    }
+    QString fnPath(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    void fnAllContent(CCfgExchange& image) {
+        image.m_bHasProgramDv = image.m_bHasDh = image.m_bHasMh = image.m_bHasParas = 1;
+    }
+    void fnAllOptions(CCfgExchange& image) {
+        image.m_bWriteSizes = image.m_bWriteProgramDv = image.m_bWriteDh = image.m_bWriteMh = image.m_bWriteParas =
+            true;
+    }
+    // The bytes of an image's streams, as a save writes them.
+    static QByteArray fnSavedBytes(CCfgExchange& image) {
+        CStoragePtr root = CStorage::fnCreateRoot();
+        QByteArray bytes;
+        EXPECT_EQ(image.fnSave(root.get()), S_OK);
+        EXPECT_EQ(root->fnSaveToMemory(bytes), S_OK);
+        return bytes;
+    }
+
+    CManualClock m_clock;
+    CRecordingUi m_ui;
+    QTemporaryDir m_dir;
+};
+
+// --- through the drive ---------------------------------------------------------------------
+
+// A built project: globals with initial values below and above the automatic DV start and an
+// assembled program, downloaded into its drive by the project download.
+class ProjectImageTest : public CfgExchangeTest, public IZqMPOutput {
+protected:
+    void SetUp() override {
+        CfgExchangeTest::SetUp();
+        fnInstallTaskMgrFactory();
+        fnSetZqMPOutput(this);
+        CProfile().setValue(QStringLiteral("CHCT_COMM/Station"), 1);
+        CProfile().setValue(QStringLiteral("CHCT_COMM/CN"), 4);
+        ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+        m_pDev = std::make_unique<CDeviceBase>(0, QStringLiteral("Device"));
+        m_pTm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
+        // No down-counters: the T+CU+CD size is not the 1024 of a full area set.
+        ASSERT_TRUE(m_pDev->fnGetRelayOper().fnGetRelayInfo(DEV_AREA_CD)->fnSetBound(0, 0, -1));
+        ASSERT_NE(m_pTm->fnGetTcSectionLen(), 1024);
+        CVariableTableBase& g = *m_pDev->fnGetGlobalVarTable();
+        g.fnDeleteAll();
+        auto add = [&g](const char* name, const char* type, const char* address, const char* init) {
+            const QString at = QString::fromLatin1(address);
+            g.fnAddVar(false, QString::fromLatin1(name), CVarType::VT_VAR, at.isEmpty(), at, QString(), false,
+                       QString::fromLatin1(type), QString(), QString::fromLatin1(init), nullptr, 0, false, 0.0);
+        };
+        add("first", "INT", "DV3", "1234");
+        add("second", "DINT", "DV10", "-2");
+        add("a", "INT", "", "-5");
+        add("arr", "ARRAY [3] OF INT", "", "1,2,0x10");
+        ASSERT_TRUE(m_pTm->fnAllocVarAddresses());
+        QStringList lines;
+        for (int i = 0; i < 30; ++i)
+            lines << QStringLiteral("   P_LD MV%1.%2").arg(i).arg(i % 16)
+                  << QStringLiteral("   P_OUT MV%1.%2").arg(i + 100).arg(i % 16);
+        m_pTm->fnGetDebugPou()->fnSetMsmText(lines);
+        std::memset(fnGetOpcodeUseMap().byUsed, 0, sizeof fnGetOpcodeUseMap().byUsed);
+        ASSERT_TRUE(CZqMP::stFnGetInstance()->fnCompile(m_pTm->fnGetDebugPou()));
+    }
+    void TearDown() override {
+        if (m_pDev && m_pDev->fnGetLink())
+            m_pDev->fnGetLink()->fnClose(false);
+        m_pDev.reset();
+        CProfile().remove(QStringLiteral("CHCT_COMM"));
+        CfgExchangeTest::TearDown();
+    }
+    void fnAddLine(const QString&, bool) override {}
+    void fnSetLastLineLink(IZqMPPou*, int) override {}
+    void fnClear() override {}
+
+    // The project's drive: the device's own link and command set.
+    bool fnStartProjectDrive(int port, const QStringList& extra) {
+        if (!m_sim.fnStartSim(QStringList{QStringLiteral("--burn-delay"), QStringLiteral("0")} + extra))
+            return false;
+        CComPortPaths::stFnSetPath(port, m_sim.fnPath());
+        if (m_pDev->fnGetLink()->fnOpen(port, 7, 6) != 1)
+            return false;
+        CDevInfo drive;
+        if (!m_pDev->fnGetCmdSet()->fnReadDevIdentity(drive))
+            return false;
+        m_pDev->fnGetParaMgr().m_devInfo = drive;
+        return true;
+    }
+
+    CPeerProcess m_sim;
+    std::unique_ptr<CDeviceBase> m_pDev;
+    CTaskMgrBase* m_pTm = nullptr;
+};
+
+TEST_F(ProjectImageTest, AnImageThroughAFileMakesASecondDriveEqualToTheDownloadedOne) {
+    ASSERT_TRUE(fnStartProjectDrive(91, {QStringLiteral("--para-seed"), QStringLiteral("3")}));
+    ASSERT_TRUE(m_pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+    CDriveCmdSet& cmdA = *m_pDev->fnGetCmdSet();
+    // Data the drive holds of its own: DH and MH words.
+    const int dhSize = m_pTm->fnGetDhSectionLen();
+    ASSERT_GT(dhSize, 0);
+    const std::vector<std::uint16_t> dh = fnPattern(dhSize, 5), mh = fnPattern(128, 6);
+    cmdA.fnDownloadDH(dhSize, dh.data());
+    cmdA.fnDownloadMH(128, mh.data());
+
+    // The process-wide image works on the device set up last.
+    CCfgExchange& filled = *CCfgExchange::stFnGetInstance();
+    filled.fnReset();
+    fnAllContent(filled);
+    CProgressLog fillSteps;
+    ASSERT_TRUE(filled.fnUpload(&fillSteps)) << filled.fnGetLastError().toStdString();
+    EXPECT_TRUE(filled.m_bReady);
+    EXPECT_EQ(fillSteps.steps, (std::vector<int>{2, 5, 10, 30, 50, 60, 80, 100}));
+    const QString file = fnPath("image.zq2");
+    QString why;
+    ASSERT_TRUE(fnSaveImageFile(filled, file, *m_pDev, &why)) << why.toStdString();
+
+    CSimDrive b;
+    ASSERT_TRUE(b.fnStartDrive(92, {}));
+    CCfgExchange opened;
+    opened.fnSetSources(&b.device, nullptr, nullptr, &b.paras);
+    ASSERT_EQ(fnOpenImageFile(opened, file, &why), CR_OK) << why.toStdString();
+    EXPECT_TRUE(opened.m_bReady);
+    fnAllOptions(opened);
+    CProgressLog writeSteps;
+    ASSERT_TRUE(opened.fnDownload(&writeSteps)) << opened.fnGetLastError().toStdString() << " "
+                                                 << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(writeSteps.steps, (std::vector<int>{2, 5, 15, 30, 50, 70, 85, 100}));
+    EXPECT_TRUE(m_ui.m_messages.isEmpty());
+
+    // Drive A seen through a second link of the test's own.
+    CSimDrive a;
+    m_pDev->fnGetLink()->fnClose(false);
+    ASSERT_TRUE(a.fnOpen(93, m_sim.fnPath()) && a.fnBind());
+
+    const std::vector<int> sections = a.fnSections();
+    EXPECT_EQ(b.fnSections(), sections);
+    const int n = m_pTm->fnGetProgramLen();
+    const int dvSection = m_pTm->fnGetDvSectionLen();
+    EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_CODE, n), a.fnArea(CDriveCmdSet::AREA_CODE, n));
+    EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_DV, dvSection), a.fnArea(CDriveCmdSet::AREA_DV, dvSection));
+    EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_DH, dhSize), dh);
+    EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_MH, 128), mh);
+    EXPECT_EQ(b.fnParameterValues(), a.fnParameterValues());
+    // What both hold is the project: its code words and the section sizes of its build, the
+    // T+CU+CD size among them.
+    const std::vector<std::uint16_t> code(CZqMP::stFnGetInstance()->fnGetCodeBuffer(),
+                                          CZqMP::stFnGetInstance()->fnGetCodeBuffer() + n);
+    EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_CODE, n), code);
+    EXPECT_EQ(sections[6], m_pTm->fnGetTcSectionLen());
+    EXPECT_EQ(sections[1], n);
+
+    // A device that goes away takes itself out of the image.
+    m_pDev.reset();
+    EXPECT_FALSE(filled.fnUpload(nullptr));
+    EXPECT_EQ(filled.fnGetLastError(), QStringLiteral("No project to take the program from."));
+}
+
+TEST_F(CfgExchangeTest, WritingOnlyTheDhWordsSendsNothingElse) {
+    CSimDrive b;
+    ASSERT_TRUE(b.fnStartDrive(93, {}));
+    CCfgExchange image;
+    image.fnSetSources(&b.device, nullptr, nullptr, &b.paras);
+    image.m_nDhSize = 6;
+    image.m_dh = fnPattern(6, 2);
+    image.m_bWriteDh = true;
+    ASSERT_TRUE(image.fnDownload(nullptr)) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_DH, 6), image.m_dh);
+    // P3-08 cleared, the hidden parameters opened, run control, stop, the DH block in two frames,
+    // the hidden parameters closed; nothing else between the identity read before and the
+    // read-back after.
+    const QStringList expected = {"010603100000", "010602103C69", "010602105A17", "010602101E5A",
+                                  "010605020000", "01F50D0000",   "01F5050000",   "010602100000",
+                                  "010602105A17"};
+    QStringList sent = b.fnRequests();
+    while (!sent.isEmpty() && !sent.first().startsWith(expected.first()))
+        sent.removeFirst();
+    ASSERT_GE(sent.size(), expected.size()) << b.fnRequests().join(QLatin1Char(' ')).toStdString();
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(sent[i].startsWith(expected[i])) << i << ": " << sent[i].toStdString();
+    EXPECT_TRUE(sent.size() == expected.size() || sent[expected.size()].startsWith(QStringLiteral("01F6")));
+}
+
+TEST_F(CfgExchangeTest, ImagePartsThatAreMissingAreRefusedBeforeTheDriveIsTouched) {
+    CSimDrive b;
+    ASSERT_TRUE(b.fnStartDrive(94, {}));
+    const struct {
+        const char* name;
+        std::function<void(CCfgExchange&)> set;
+        const char* message;
+    } cases[] = {
+        {"program", [](CCfgExchange& i) { i.m_bWriteProgramDv = true; }, "The image holds no program to write."},
+        {"MH", [](CCfgExchange& i) { i.m_bWriteMh = true; }, "The image holds no MH words to write."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ui.m_messages.clear();
+        const int before = static_cast<int>(b.fnRequests().size());
+        CCfgExchange image;
+        image.fnSetSources(&b.device, nullptr, nullptr, &b.paras);
+        c.set(image);
+        EXPECT_FALSE(image.fnDownload(nullptr));
+        EXPECT_EQ(m_ui.m_messages, QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(static_cast<int>(b.fnRequests().size()), before);
+    }
+}
+
+TEST_F(CfgExchangeTest, AFailedBurnCheckIsShownAndReported) {
+    CSimDrive b;
+    ASSERT_TRUE(b.fnStartDrive(95, {QStringLiteral("--burn-never")}));
+    CFakeProject project;
+    CCfgExchange image;
+    image.fnSetSources(&b.device, &project, &project, &b.paras);
+    image.m_program = project.code;
+    image.m_nProgramLen = static_cast<int>(project.code.size());
+    image.m_bWriteProgramDv = true;
+    EXPECT_FALSE(image.fnDownload(nullptr));
+    EXPECT_EQ(m_ui.m_messages, QStringList{QStringLiteral("Download Fail(P5_02)!")});
+}
+
+TEST_F(CfgExchangeTest, FillWithoutProgramLeavesDvWordsZeroAndDriveSizesGoToTheHighHalves) {
+    CSimDrive a;
+    ASSERT_TRUE(a.fnStartDrive(96, {}));
+    CFakeProject project;
+    fnConfigureDrive(a.cmd, project);
+    CCfgExchange image;
+    image.fnSetSources(&a.device, &project, &project, &a.paras);
+    image.m_bHasDh = 1;
+    ASSERT_TRUE(image.fnUpload(nullptr)) << image.fnGetLastError().toStdString();
+    EXPECT_EQ(image.m_dv, std::vector<std::uint16_t>(static_cast<std::size_t>(project.actualDv), 0));
+    EXPECT_EQ(image.m_autoDv, std::vector<std::uint16_t>(static_cast<std::size_t>(project.autoLen), 0));
+    EXPECT_TRUE(image.m_program.empty());
+    EXPECT_EQ(image.m_mh, std::vector<std::uint16_t>(128, 0));
+
+    const QByteArray saved = fnSavedBytes(image);
+    image.m_nDhSize = 7;
+    image.m_dh.assign(7, 0);
+    ASSERT_TRUE(image.fnReadDriveSizes());
+    EXPECT_EQ(CCfgExchange::stFnDriveValue(image.m_nDhSize), project.dh);
+    EXPECT_EQ(CCfgExchange::stFnImageValue(image.m_nDhSize), 7);
+    EXPECT_EQ(CCfgExchange::stFnDriveValue(image.m_nProgramLen), static_cast<int>(project.code.size()));
+    EXPECT_EQ(CCfgExchange::stFnDriveValue(image.m_nFatVersion), CDriveCmdSet::FAT_TABLE_VERSION);
+    // Only the low halves are saved.
+    image.m_nDhSize = project.dh;
+    image.m_dh.assign(static_cast<std::size_t>(project.dh), 0);
+    ASSERT_TRUE(image.fnUpload(nullptr));
+    ASSERT_TRUE(image.fnReadDriveSizes());
+    EXPECT_EQ(fnSavedBytes(image), saved);
+}
+
+// --- the file --------------------------------------------------------------------------------
+
+void fnFillByHand(CCfgExchange& image, CParaMgr& paras) {
+    sample::fnFillImage(image);
+    image.fnSetSources(nullptr, nullptr, nullptr, &paras);
+}
+
+TEST_F(CfgExchangeTest, StreamsHoldWhatTheImageHolds) {
+    CParaMgr paras;
+    CCfgExchange image;
+    fnFillByHand(image, paras);
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(image.fnSave(root.get()), S_OK);
+    QStringList names;
+    for (const CStorageChild& c : root->fnListChildren())
+        names << c.strName;
+    // No parameters: no parameter storages.
+    EXPECT_EQ(names, (QStringList{"Porperty", "X", "Y", "DV", "DH", "FCS", "P", "MV", "MH", "TC"}));
+    auto stream = [&](const char* name) {
+        CStreamPtr s;
+        EXPECT_EQ(fnOpenStream(root.get(), QString::fromLatin1(name), s), S_OK);
+        QByteArray bytes;
+        if (s)
+            bytes = s->fnReadAll();
+        return bytes;
+    };
+    EXPECT_EQ(stream("TC").toHex(), QByteArray("03000500" "0e00"));
+    EXPECT_EQ(stream("FCS").toHex(), QByteArray("3412cdab"));
+    EXPECT_EQ(stream("MH").size(), 2 + 4 + 256);
+
+    // Without program: no "FCS" and "P"; an actual DV length of 0 has no block; no MH words
+    // give the count 0 alone.
+    image.m_bHasProgramDv = 0;
+    image.m_nProgramLen = 0;
+    image.m_program.clear();
+    image.m_nActualDvLen = 0;
+    image.m_dv.clear();
+    image.m_mh.clear();
+    root = CStorage::fnCreateRoot();
+    ASSERT_EQ(image.fnSave(root.get()), S_OK);
+    names.clear();
+    for (const CStorageChild& c : root->fnListChildren())
+        names << c.strName;
+    EXPECT_EQ(names, (QStringList{"Porperty", "X", "Y", "DV", "DH", "MV", "MH", "TC"}));
+    // DV size, auto start, FAT, actual DV 0, then the auto-DV length and its block at once.
+    EXPECT_EQ(stream("DV").toHex(), QByteArray("6400" "3200" "0101" "0000" "0400" "08000000") +
+                                        QByteArray("d007d307d607d907"));
+    EXPECT_EQ(stream("MH").toHex(), QByteArray("0000"));
+}
+
+TEST_F(CfgExchangeTest, SavedAndOpenedImagesAreTheSame) {
+    const struct {
+        const char* name;
+        std::function<void(CCfgExchange&)> change;
+    } cases[] = {
+        {"every part", [](CCfgExchange&) {}},
+        {"no program",
+         [](CCfgExchange& i) {
+             i.m_bHasProgramDv = 0;
+             i.m_program.clear();
+             i.m_nProgramLen = 0;
+             i.m_wFcsLow = i.m_wFcsHigh = 0;
+         }},
+        {"no DV words",
+         [](CCfgExchange& i) {
+             i.m_nActualDvLen = 0;
+             i.m_dv.clear();
+             i.m_nActualAutoDvLen = 0;
+             i.m_autoDv.clear();
+         }},
+        {"empty texts",
+         [](CCfgExchange& i) {
+             i.m_strPartNo.clear();
+             i.m_strMachineKey.clear();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CParaMgr paras;
+        CCfgExchange image;
+        fnFillByHand(image, paras);
+        c.change(image);
+        const QString file = fnPath("same.zq2");
+        QString why;
+        ASSERT_TRUE(fnSaveImageFile(image, file, CDevInfo(), &why)) << why.toStdString();
+        // Opened into an image that held other words: everything is replaced.
+        CParaMgr otherParas;
+        CCfgExchange opened;
+        fnFillByHand(opened, otherParas);
+        opened.m_dh = fnPattern(8, 9);
+        opened.m_strPartNo = QStringLiteral("old");
+        ASSERT_EQ(fnOpenImageFile(opened, file, &why), CR_OK) << why.toStdString();
+        EXPECT_EQ(fnSavedBytes(opened), fnSavedBytes(image));
+    }
+}
+
+TEST_F(CfgExchangeTest, ParametersTravelWithTheImageAndOnlyThen) {
+    CParaMgr paras;
+    sample::fnFillParas(paras);
+    CCfgExchange image;
+    fnFillByHand(image, paras);
+    image.m_bHasParas = 1;
+    QString why;
+    ASSERT_TRUE(fnSaveImageFile(image, fnPath("p.zq2"), CDevInfo(), &why)) << why.toStdString();
+    image.m_bHasParas = 0;
+    ASSERT_TRUE(fnSaveImageFile(image, fnPath("nop.zq2"), CDevInfo(), &why)) << why.toStdString();
+
+    CParaMgr target;
+    CCfgExchange opened;
+    opened.fnSetSources(nullptr, nullptr, nullptr, &target);
+    ASSERT_EQ(fnOpenImageFile(opened, fnPath("nop.zq2"), &why), CR_OK) << why.toStdString();
+    EXPECT_EQ(target.fnGetGroupCount(), 0);
+    ASSERT_EQ(fnOpenImageFile(opened, fnPath("p.zq2"), &why), CR_OK) << why.toStdString();
+    ASSERT_EQ(target.fnGetGroupCount(), 1);
+    EXPECT_EQ(target.m_groups[0][1].m_nValue[0], 11);
+
+    // Without a parameter set the load stops after "Porperty" with 1 and takes nothing.
+    CCfgExchange lone;
+    CStoragePtr root;
+    ASSERT_EQ(fnLoadStorageFile(fnPath("p.zq2"), FK_IMAGE, root), CR_OK);
+    EXPECT_EQ(lone.fnLoad(root.get(), nullptr), S_FALSE);
+    EXPECT_TRUE(lone.m_dh.empty());
+    EXPECT_TRUE(lone.m_strPartNo.isEmpty());
+}
+
+TEST_F(CfgExchangeTest, AnMhCountOfZeroKeepsTheMhWords) {
+    CParaMgr paras;
+    CCfgExchange image;
+    fnFillByHand(image, paras);
+    image.m_mh.clear();
+    ASSERT_TRUE(fnSaveImageFile(image, fnPath("nomh.zq2"), CDevInfo()));
+    CCfgExchange opened;
+    fnFillByHand(opened, paras);
+    ASSERT_EQ(fnOpenImageFile(opened, fnPath("nomh.zq2")), CR_OK);
+    EXPECT_EQ(opened.m_mh, fnPattern(128, 4));
+}
+
+// A stream of a good image replaced by other bytes.
+struct stDamage {
+    const char* name;
+    const char* stream;
+    QByteArray bytes;
+    const char* reason;
+};
+
+QByteArray fnHex(const char* hex) {
+    return QByteArray::fromHex(hex);
+}
+
+TEST_F(CfgExchangeTest, DamagedStreamsAreRefusedAndChangeNothing) {
+    const stDamage cases[] = {
+        {"block count is not twice the words", "DH", fnHex("0800" "0e000000") + QByteArray(14, 'x'),
+         "\"DH\" stream is damaged"},
+        {"block larger than the stream", "DH", fnHex("0800" "10000000") + QByteArray(6, 'x'),
+         "\"DH\" stream is damaged"},
+        {"negative DH size", "DH", fnHex("ffff" "00000000"), "\"DH\" stream is damaged"},
+        {"program block short", "P", fnHex("0600" "0c000000") + QByteArray(4, 'x'), "\"P\" stream is damaged"},
+        {"MH count other than 128", "MH", fnHex("4000" "80000000") + QByteArray(128, 'x'), "\"MH\" stream is damaged"},
+        {"actual DV beyond the section", "DV",
+         fnHex("0400" "3200" "0101" "0500" "0a000000") + QByteArray(10, 'x') + fnHex("0000" "00000000"),
+         "actual DV length 5 exceeds its DV section size 4"},
+        {"auto-DV beyond the section", "DV", fnHex("6400" "6200" "0101" "0000" "0400" "08000000") + QByteArray(8, 'x'),
+         "auto-DV words 98 to 101 lie outside its DV section size 100"},
+        {"auto-DV block missing", "DV", fnHex("6400" "3200" "0101" "0000" "0400"), "\"DV\" stream is damaged"},
+        {"negative size", "TC", fnHex("0300" "fbff" "0e00"), "T+CU size is negative"},
+        {"truncated", "TC", fnHex("0300" "05"), "\"TC\" stream is damaged"},
+        {"property texts cut", "Porperty", fnHex("01000000" "01000000" "01000000" "01000000" "00000000" "05000000"),
+         "\"Porperty\" stream is damaged"},
+    };
+    CParaMgr paras;
+    CCfgExchange good;
+    fnFillByHand(good, paras);
+    const QByteArray before = fnSavedBytes(good);
+    for (const stDamage& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStoragePtr root = CStorage::fnCreateRoot();
+        ASSERT_EQ(good.fnSave(root.get()), S_OK);
+        CStreamPtr s;
+        ASSERT_EQ(fnCreateStream(root.get(), QString::fromLatin1(c.stream), s), S_OK);
+        ASSERT_EQ(s->fnWriteAll(c.bytes), S_OK);
+        EXPECT_TRUE(fnFailed(good.fnLoad(root.get(), nullptr)));
+        EXPECT_TRUE(good.fnGetLastError().contains(QString::fromUtf8(c.reason))) << good.fnGetLastError().toStdString();
+        EXPECT_EQ(fnSavedBytes(good), before);
+    }
+    // A missing stream ends the load with its status.
+    CStoragePtr full = CStorage::fnCreateRoot();
+    ASSERT_EQ(good.fnSave(full.get()), S_OK);
+    CStoragePtr root = CStorage::fnCreateRoot();
+    for (const CStorageChild& c : full->fnListChildren()) {
+        QByteArray content;
+        ASSERT_EQ(full->fnReadStream(c.strName, content), S_OK);
+        if (c.strName != QLatin1String("TC")) {
+            ASSERT_EQ(root->fnWriteStream(c.strName, content), S_OK);
+        }
+    }
+    EXPECT_TRUE(fnFailed(good.fnLoad(root.get(), nullptr)));
+    EXPECT_EQ(good.fnGetLastError(), QStringLiteral("The image has no \"TC\" stream."));
+    EXPECT_EQ(fnSavedBytes(good), before);
+}
+
+TEST_F(CfgExchangeTest, ForeignTruncatedAndCorruptedFilesAreRefused) {
+    CParaMgr paras;
+    CCfgExchange good;
+    fnFillByHand(good, paras);
+    const QString file = fnPath("good.zq2");
+    ASSERT_TRUE(fnSaveImageFile(good, file, CDevInfo()));
+    const QByteArray bytes = fnReadAll(file);
+    const QByteArray before = fnSavedBytes(good);
+
+    // The same compound file behind a parameter file's container.
+    QByteArray compound, foreign;
+    ASSERT_EQ(fnDecodeContainer(FK_IMAGE, bytes, compound), CR_OK);
+    ASSERT_EQ(fnEncodeContainer(FK_PARAMETER, compound, foreign), CR_OK);
+    QByteArray headerKind5 = bytes;
+    QByteArray header = fnMakeContainerBlock(FK_PARAMETER, false);
+    headerKind5.replace(0, header.size(), header);
+    QByteArray flipped = bytes;
+    flipped[bytes.size() / 2] = static_cast<char>(flipped[bytes.size() / 2] ^ 0x5A);
+    const struct {
+        const char* name;
+        QByteArray file;
+        int result;
+        const char* reason;
+    } cases[] = {
+        {"kind-5 header", headerKind5, CR_ID_NOT_MATCH, "ID is not match"},
+        {"parameter file", foreign, CR_FORMAT_ERROR, nullptr},
+        {"header only", bytes.left(16), -1, nullptr},
+        {"cut in the middle", bytes.left(bytes.size() / 2), -1, nullptr},
+        {"cut at the end", bytes.left(bytes.size() - 1), -1, nullptr},
+        {"flipped byte", flipped, -1, nullptr},
+        {"empty", QByteArray(), -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = fnPath("bad.zq2");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.file);
+        }
+        QString why;
+        const int r = fnOpenImageFile(good, path, &why);
+        if (c.result >= 0) {
+            EXPECT_EQ(r, c.result) << why.toStdString();
+        }
+        if (c.reason) {
+            EXPECT_EQ(why, QString::fromLatin1(c.reason));
+        }
+        // A flipped byte inside a word block is data like any other; everything else is refused.
+        if (r == CR_OK)
+            continue;
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(fnSavedBytes(good), before);
+    }
+}
+
+TEST_F(CfgExchangeTest, AFailedSaveLeavesTheOldFileAndSaysWhy) {
+    CParaMgr paras;
+    CCfgExchange image;
+    fnFillByHand(image, paras);
+    const QString file = fnPath("keep.zq2");
+    ASSERT_TRUE(fnSaveImageFile(image, file, CDevInfo()));
+    const QByteArray old = fnReadAll(file);
+    image.m_dh = fnPattern(8, 7);
+    const struct {
+        EWriteFaultAt at;
+        int error;
+    } cases[] = {{EWriteFaultAt::Write, ENOSPC}, {EWriteFaultAt::Sync, EIO}, {EWriteFaultAt::Rename, EACCES}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.at));
+        fnSetWriteFault(c.at, c.error, 100);
+        QString why;
+        EXPECT_FALSE(fnSaveImageFile(image, file, CDevInfo(), &why));
+        fnClearWriteFault();
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(fnReadAll(file), old);
+    }
+    // An image whose arrays do not match its sizes is never written.
+    image.m_nDhSize = 9;
+    QString why;
+    EXPECT_FALSE(fnSaveImageFile(image, file, CDevInfo(), &why));
+    EXPECT_EQ(why, QStringLiteral("The image holds 8 DH words where its size says 9."));
+    EXPECT_EQ(fnReadAll(file), old);
+}
+
+} // namespace
