@@ -1,31 +1,344 @@
 #include "app/MainFrame.h"
 
+#include "app/DlgCommSet.h"
+#include "app/DlgNotify.h"
+#include "app/MovikApp.h"
+#include "app/OutputPane.h"
+#include "app/core/LangMgr.h"
+#include "device/DeviceBase.h"
 #include "device/Project.h"
+#include "foundation/MsgException.h"
+#include "foundation/Profile.h"
+#include "foundation/ToolbarStatus.h"
+#include "foundation/UiServices.h"
+#include "link/ThreadSlot.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QStatusBar>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTabBar>
+#include <QThread>
 #include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// Pane table: caption string, object name, first docking side, initial size, and the command that
+// toggles it.
+struct stPaneInfo {
+    int caption;
+    const char* fallback;
+    const char* name;
+    Qt::DockWidgetArea side;
+    int size;
+    int command;
+};
+constexpr stPaneInfo kPanes[CMainFrame::PANE_COUNT] = {
+    {101, "Project", "dockProject", Qt::LeftDockWidgetArea, 200, ID_VIEW_PROJECT},
+    {113, "Extension library", "dockApi", Qt::RightDockWidgetArea, 200, ID_VIEW_API},
+    {302, "Library comparison", "dockApiCompare", Qt::RightDockWidgetArea, 200, ID_VIEW_API_COMPARE},
+    {114, "Ladder input assistant", "dockLadder", Qt::RightDockWidgetArea, 200, ID_VIEW_LADDER_ASSIST},
+    {157, "Output", "dockOutput", Qt::BottomDockWidgetArea, 100, ID_VIEW_OUTPUT},
+    {110, "Monitor", "dockMonitor", Qt::RightDockWidgetArea, 100, ID_VIEW_MONITOR},
+    {111, "POU library", "dockLib", Qt::RightDockWidgetArea, 100, ID_VIEW_POU_LIB},
+    {109, "CPU registers", "dockCpuReg", Qt::RightDockWidgetArea, 200, ID_VIEW_CPU_REG},
+};
+
+// Toolbar names (string ids) and object names.
+struct stBarInfo {
+    int caption;
+    const char* fallback;
+    const char* name;
+};
+constexpr stBarInfo kBars[CMainFrame::TB_COUNT] = {
+    {124, "Standard", "tbStandard"},           {102, "MSM toolbar", "tbMsm"},
+    {106, "Ladder toolbar", "tbLadder"},       {112, "Ladder device toolbar", "tbLadderDevice"},
+    {107, "Dockable panes", "tbPanes"},        {108, "Communication monitor", "tbComm"},
+};
+
+// Status bar pane widths (0 stretches).
+constexpr int kStatusWidths[CMainFrame::kStatusPaneCount] = {200, 0, 0, 0, 140, 140, 80};
+
+// Themed icons with a fallback from the style, so a desktop without the theme still shows one.
+QIcon fnIcon(const char* name, QStyle::StandardPixmap fallback) {
+    static const bool bThemeReady = [] {
+        // Without a desktop (the offscreen platform) Qt looks for themes in its resources only.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& p : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                          QStandardPaths::LocateDirectory))
+            if (!paths.contains(p))
+                paths << p;
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::fallbackThemeName().isEmpty())
+            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon(QStringLiteral("system-run")))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    Q_UNUSED(bThemeReady);
+    return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
+}
+
+} // namespace
+
+// --- construction --------------------------------------------------------------------------------
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_pMdiArea(new QMdiArea(this)) {
+    setObjectName(QStringLiteral("mainFrame"));
     m_pMdiArea->setViewMode(QMdiArea::TabbedView);
+    m_pMdiArea->setTabsClosable(true);
+    m_pMdiArea->setTabsMovable(true);
+    m_pMdiArea->setDocumentMode(true);
     setCentralWidget(m_pMdiArea);
     resize(1024, 720);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
+
+    _fnCreateActions();
+    _fnCreateMenus();
+    _fnCreateToolBars();
+    _fnCreateStatusBar();
+    _fnCreateDockPanes();
+    // A middle click on an editor tab closes that editor.
+    if (QTabBar* tabs = m_pMdiArea->findChild<QTabBar*>())
+        tabs->installEventFilter(this);
+
     // Timer 342: a killed program leaves the last autosave for the next start to offer.
     m_pAutoSave = new QTimer(this);
     m_pAutoSave->setInterval(kAutoSaveMs);
     connect(m_pAutoSave, &QTimer::timeout, this, &CMainFrame::fnOnAutoSaveTimer);
     m_pAutoSave->start();
+    // The enable and check rules run when the program is idle, as the commands' states follow
+    // the project, the device and the drive.
+    m_pUpdateTimer = new QTimer(this);
+    m_pUpdateTimer->setInterval(250);
+    connect(m_pUpdateTimer, &QTimer::timeout, this, &CMainFrame::fnUpdateCommands);
+    m_pUpdateTimer->start();
+    // Timers 372, 375 and 376: the blinking run, monitor and online buttons.
+    auto blink = [this](int id) {
+        auto* t = new QTimer(this);
+        t->setInterval(kBlinkMs);
+        connect(t, &QTimer::timeout, this, [this, id] { _fnOnBlink(id); });
+        return t;
+    };
+    m_pBlinkRun = blink(372);
+    m_pBlinkMonitor = blink(375);
+    m_pBlinkOnline = blink(376);
+
+    connect(this, &CMainFrame::frameMessage, this, &CMainFrame::_fnOnMessage, Qt::QueuedConnection);
+    connect(&m_outputList, &COutputList::showPaneRequested, this, [this] { fnGetPane(PANE_OUTPUT)->show(); });
+    m_pPrevLinkNotify = fnSetLinkNotify(this);
+    // Another program of this user that needs the port asks here: the link goes offline and the
+    // port is free when the answer goes back.
+    m_pNotify = new CDlgNotify(this, stFnGetNotifyFolder());
+    m_pNotify->fnListen();
+    connect(m_pNotify, &CDlgNotify::releasePortRequested, this, [this] {
+        if (CDeviceBase* d = _fnDevice(); d && d->fnIsOnline())
+            fnSwitchOnline();
+    });
+    connect(m_pNotify, &CDlgNotify::toggleFullScreenRequested, this, &CMainFrame::fnToggleFullScreen);
+    CDlgCommSet::stFnSetReleaseOthersHook([this] { m_pNotify->fnAskOthersToReleasePort(); });
     fnUpdateTitle();
+    fnUpdatePortStatus();
+    fnUpdateCommands();
+}
+
+CMainFrame::~CMainFrame() {
+    CDlgCommSet::stFnSetReleaseOthersHook({});
+    // Workers first: the poller reads through this frame.
+    stThreadSlot::fnStopAll();
+    m_pPollDevice = nullptr;
+    // The panes hide as the window goes, after this frame's own members are gone.
+    for (QDockWidget* d : m_panes)
+        disconnect(d, nullptr, this, nullptr);
+    for (QMenu* m : m_menus)
+        disconnect(m, nullptr, this, nullptr);
+    if (fnGetLinkNotify() == this)
+        fnSetLinkNotify(m_pPrevLinkNotify);
+}
+
+QAction* CMainFrame::_fnAction(int id, const char* icon, const QKeySequence& keys, bool bCheckable) {
+    auto* a = new QAction(this);
+    a->setData(id);
+    a->setObjectName(QStringLiteral("cmd%1").arg(id));
+    if (icon)
+        a->setIcon(fnIcon(icon, QStyle::SP_FileIcon));
+    a->setShortcut(keys);
+    a->setCheckable(bCheckable);
+    connect(a, &QAction::triggered, this, [this, id] {
+        fnOnMenuCommand(id);
+        fnUpdateCommands();
+    });
+    m_actions.insert(id, a);
+    return a;
+}
+
+void CMainFrame::_fnCreateActions() {
+    _fnAction(ID_COMPILE, "system-run", QKeySequence(Qt::Key_F7));
+    _fnAction(ID_DOWNLOAD, "go-bottom", QKeySequence(Qt::Key_F8));
+    _fnAction(ID_COMPARE, "edit-select-all");
+    _fnAction(ID_SEARCH, "edit-find", QKeySequence(Qt::CTRL | Qt::Key_F));
+    _fnAction(ID_ONLINE, "network-offline", QKeySequence(Qt::Key_F5), true);
+    _fnAction(ID_RUN_STOP, "media-playback-start", QKeySequence(Qt::Key_F9), true);
+    _fnAction(ID_LADDER_MONITOR, "view-refresh", QKeySequence(), true);
+    _fnAction(ID_DEBUG_MODE, "tools-check-spelling", QKeySequence(), true);
+    _fnAction(ID_BURN_Q7, "media-record");
+    _fnAction(ID_LINK_SETTINGS, "preferences-system");
+    _fnAction(ID_READ_IMAGE, "document-send");
+    _fnAction(ID_DOWNLOAD_TOOL, "applications-engineering");
+    for (const stPaneInfo& p : kPanes)
+        _fnAction(p.command, p.command == ID_VIEW_OUTPUT ? "format-justify-fill" : "insert-object", QKeySequence(), true);
+    _fnAction(ID_DEFAULT_LAYOUT, nullptr);
+    _fnAction(ID_FULL_SCREEN, "view-fullscreen", QKeySequence(Qt::ALT | Qt::Key_Return), true)
+        ->setShortcutContext(Qt::WidgetShortcut); // the application's key filter handles Alt+Enter
+    for (int id : {ID_LANG_ENG, ID_LANG_CHT, ID_LANG_CHS})
+        _fnAction(id, nullptr, QKeySequence(), true);
+}
+
+void CMainFrame::_fnCreateMenus() {
+    auto menu = [this](int titleId, std::initializer_list<int> ids) {
+        QMenu* m = menuBar()->addMenu(QString());
+        m->setProperty("titleId", titleId);
+        m->setObjectName(QStringLiteral("menu%1").arg(titleId));
+        for (int id : ids) {
+            if (id == 0)
+                m->addSeparator();
+            else
+                m->addAction(m_actions.value(id));
+        }
+        m_menus << m;
+        return m;
+    };
+    QMenu* view = menu(IDS_MENU_VIEW, {ID_VIEW_PROJECT, ID_VIEW_OUTPUT, ID_VIEW_API, ID_VIEW_API_COMPARE,
+                                       ID_VIEW_POU_LIB, ID_VIEW_LADDER_ASSIST, ID_VIEW_MONITOR, ID_VIEW_CPU_REG, 0,
+                                       ID_DEFAULT_LAYOUT, ID_FULL_SCREEN, 0, ID_SEARCH});
+    menu(IDS_MENU_BUILD, {ID_COMPILE, ID_DOWNLOAD, ID_COMPARE});
+    menu(IDS_MENU_ONLINE, {ID_ONLINE, ID_RUN_STOP, ID_LADDER_MONITOR, ID_DEBUG_MODE, ID_BURN_Q7, 0, ID_LINK_SETTINGS,
+                           ID_READ_IMAGE, ID_DOWNLOAD_TOOL});
+    m_pLangMenu = menu(IDS_MENU_LANGUAGE, {ID_LANG_ENG, ID_LANG_CHT, ID_LANG_CHS});
+    // The menus' rules also run when a menu opens, so it never shows a stale state.
+    for (QMenu* m : m_menus)
+        connect(m, &QMenu::aboutToShow, this, &CMainFrame::fnUpdateCommands);
+    Q_UNUSED(view);
+}
+
+void CMainFrame::_fnCreateToolBars() {
+    for (int i = 0; i < TB_COUNT; ++i) {
+        QToolBar* bar = addToolBar(QString());
+        bar->setObjectName(QLatin1String(kBars[i].name));
+        bar->setIconSize(QSize(16, 16));
+        m_toolBars[static_cast<size_t>(i)] = bar;
+    }
+    // The editors add the MSM and ladder buttons; the frame's own commands go on the others.
+    QToolBar* standard = m_toolBars[TB_STANDARD];
+    standard->addAction(m_actions.value(ID_COMPILE));
+    standard->addAction(m_actions.value(ID_DOWNLOAD));
+    standard->addAction(m_actions.value(ID_SEARCH));
+    for (const stPaneInfo& p : kPanes)
+        m_toolBars[TB_PANES]->addAction(m_actions.value(p.command));
+    for (int id : {ID_ONLINE, ID_RUN_STOP, ID_LADDER_MONITOR, ID_DEBUG_MODE, ID_COMPARE, ID_BURN_Q7})
+        m_toolBars[TB_COMM]->addAction(m_actions.value(id));
+}
+
+void CMainFrame::_fnCreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    for (int i = 0; i < kStatusPaneCount; ++i) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("statusPane%1").arg(i));
+        if (kStatusWidths[i] > 0)
+            label->setMinimumWidth(kStatusWidths[i]);
+        if (i == 1)
+            bar->addWidget(label, 1);
+        else
+            bar->addPermanentWidget(label);
+        m_statusPanes[static_cast<size_t>(i)] = label;
+    }
+}
+
+void CMainFrame::_fnCreateDockPanes() {
+    for (int i = 0; i < PANE_COUNT; ++i) {
+        const stPaneInfo& info = kPanes[i];
+        QDockWidget* dock = nullptr;
+        if (i == PANE_OUTPUT) {
+            m_pDockOutput = new CDockOutput(&m_outputList, this);
+            dock = m_pDockOutput;
+        } else {
+            // The panes' content comes with their subsystems; until then the dock holds its place.
+            dock = new QDockWidget(this);
+            dock->setWidget(new QWidget(dock));
+        }
+        dock->setObjectName(QLatin1String(info.name));
+        dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+        dock->widget()->setMinimumSize(info.size / 2, info.size / 2);
+        m_panes[static_cast<size_t>(i)] = dock;
+        connect(dock, &QDockWidget::visibilityChanged, this, &CMainFrame::fnUpdateCommands);
+    }
+    fnRetranslate();
+    fnDefaultLayout();
+}
+
+// --- texts ---------------------------------------------------------------------------------------
+
+void CMainFrame::fnRetranslate() {
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        it.value()->setText(fnLoadString(it.key()));
+    for (QMenu* m : m_menus)
+        m->setTitle(fnLoadString(m->property("titleId").toInt()));
+    for (int i = 0; i < TB_COUNT; ++i)
+        m_toolBars[static_cast<size_t>(i)]->setWindowTitle(fnLoadStringOr(kBars[i].caption, kBars[i].fallback));
+    for (int i = 0; i < PANE_COUNT; ++i)
+        if (m_panes[static_cast<size_t>(i)])
+            m_panes[static_cast<size_t>(i)]->setWindowTitle(fnLoadStringOr(kPanes[i].caption, kPanes[i].fallback));
+    if (m_pDockOutput)
+        m_pDockOutput->fnRetranslate();
+    menuBar()->updateGeometry();
+}
+
+void CMainFrame::_fnSetLanguage(int lang) {
+    CLangMgr& mgr = CLangMgr::stFnGetInstance();
+    if (mgr.fnGetLang() == lang)
+        return;
+    mgr.fnSetLang(lang);
+    fnRetranslate();
+    fnUpdateCommands();
+}
+
+// --- caption and status bar ----------------------------------------------------------------------
+
+CProject* CMainFrame::_fnProject() const {
+    return dynamic_cast<CProject*>(fnGetOpenProject());
+}
+
+CDeviceBase* CMainFrame::_fnDevice() const {
+    CProject* p = _fnProject();
+    return p ? p->fnGetCurDevice() : nullptr;
+}
+
+CDriveCmdSet* CMainFrame::fnGetCmdSet() {
+    CDeviceBase* d = _fnDevice();
+    return d ? d->fnGetCmdSet() : nullptr;
 }
 
 void CMainFrame::fnOnAutoSaveTimer() {
-    if (auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject()))
+    if (CProject* pProject = _fnProject())
         pProject->fnAutoSave();
 }
 
 void CMainFrame::fnUpdateTitle() {
     QString title = QStringLiteral("Movik-");
-    if (const auto* pProject = dynamic_cast<const CProject*>(fnGetOpenProject())) {
+    if (const CProject* pProject = _fnProject()) {
         if (pProject->fnGetFileName().isEmpty())
             title += QStringLiteral("(untitled)");
         else
@@ -35,14 +348,280 @@ void CMainFrame::fnUpdateTitle() {
     setWindowTitle(title);
 }
 
+void CMainFrame::fnUpdatePortStatus() {
+    CDeviceBase* d = _fnDevice();
+    if (!d || !d->fnGetLink()) {
+        fnGetStatusPane(kStatusPort)->clear();
+        return;
+    }
+    const int port = CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
+    QLabel* pane = fnGetStatusPane(kStatusPort);
+    pane->setText(QStringLiteral("COM%1,Station:%2").arg(port).arg(static_cast<int>(d->fnGetStationNo() & 0xFF)));
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(pane->text()) + 8);
+}
+
+// --- panes, layout, full screen --------------------------------------------------------------------
+
+void CMainFrame::_fnTogglePane(int pane) {
+    QDockWidget* dock = fnGetPane(pane);
+    if (dock->isVisible()) {
+        dock->hide();
+    } else {
+        dock->show();
+        dock->raise();
+        dock->activateWindow();
+    }
+}
+
+void CMainFrame::fnDefaultLayout() {
+    auto pane = [this](int p) { return fnGetPane(p); };
+    for (QDockWidget* d : m_panes)
+        if (d->isFloating())
+            d->setFloating(false);
+    addDockWidget(Qt::LeftDockWidgetArea, pane(PANE_PROJECT));
+    splitDockWidget(pane(PANE_PROJECT), pane(PANE_API), Qt::Vertical);
+    splitDockWidget(pane(PANE_API), pane(PANE_API_COMPARE), Qt::Vertical);
+    splitDockWidget(pane(PANE_API_COMPARE), pane(PANE_POU_LIB), Qt::Vertical);
+    addDockWidget(Qt::RightDockWidgetArea, pane(PANE_LADDER));
+    splitDockWidget(pane(PANE_LADDER), pane(PANE_CPU_REG), Qt::Vertical);
+    splitDockWidget(pane(PANE_CPU_REG), pane(PANE_MONITOR), Qt::Vertical);
+    addDockWidget(Qt::BottomDockWidgetArea, pane(PANE_OUTPUT));
+    resizeDocks({pane(PANE_PROJECT), pane(PANE_LADDER)}, {240, 240}, Qt::Horizontal);
+    resizeDocks({pane(PANE_OUTPUT)}, {150}, Qt::Vertical);
+    for (int p : {PANE_PROJECT, PANE_API, PANE_POU_LIB, PANE_LADDER, PANE_CPU_REG, PANE_MONITOR, PANE_OUTPUT,
+                  PANE_API_COMPARE})
+        pane(p)->show();
+}
+
 void CMainFrame::fnToggleFullScreen() {
-    if (isFullScreen()) {
+    if (!m_bFullScreen) {
+        for (int i = 0; i < PANE_COUNT; ++i) {
+            m_paneWasVisible[static_cast<size_t>(i)] = m_panes[static_cast<size_t>(i)]->isVisible();
+            m_panes[static_cast<size_t>(i)]->hide();
+        }
+        statusBar()->hide();
+        menuBar()->hide();
+        for (QToolBar* bar : m_toolBars)
+            bar->hide();
+        m_bWasMaximized = isMaximized();
+        m_bFullScreen = true;
+        showFullScreen();
+    } else {
+        m_bFullScreen = false;
+        statusBar()->show();
+        menuBar()->show();
+        for (QToolBar* bar : m_toolBars)
+            bar->show();
+        for (int i = 0; i < PANE_COUNT; ++i)
+            m_panes[static_cast<size_t>(i)]->setVisible(m_paneWasVisible[static_cast<size_t>(i)]);
         if (m_bWasMaximized)
             showMaximized();
         else
             showNormal();
-    } else {
-        m_bWasMaximized = isMaximized();
-        showFullScreen();
     }
+    fnUpdateCommands();
+}
+
+void CMainFrame::fnShowSearch() {
+    m_pDockOutput->fnShowSearchPage();
+}
+
+// --- the command switch ----------------------------------------------------------------------------
+
+bool CMainFrame::fnOnMenuCommand(int id) {
+    for (int i = 0; i < PANE_COUNT; ++i)
+        if (kPanes[i].command == id) {
+            _fnTogglePane(i);
+            return true;
+        }
+    CDeviceBase* pDevice = _fnDevice();
+    switch (id) {
+    case ID_COMPILE:
+        fnOnCompile();
+        return true;
+    case ID_SEARCH:
+        fnShowSearch();
+        return true;
+    case ID_LINK_SETTINGS:
+        _fnLinkSettings();
+        return true;
+    case ID_DOWNLOAD:
+        fnOnDownload();
+        return true;
+    case ID_RUN_STOP:
+        fnOnRunStop();
+        return true;
+    case ID_LADDER_MONITOR: {
+        CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+        s->fnSetPolling(!s->fnIsPolling());
+        _fnRedrawPouViews();
+        return true;
+    }
+    case ID_READ_IMAGE:
+        return true;
+    case ID_ONLINE:
+        if (_fnProject())
+            fnTakeOverPortAndGoOnline();
+        return true;
+    case ID_LANG_ENG:
+        _fnSetLanguage(CLangMgr::LANG_ENG);
+        return true;
+    case ID_LANG_CHT:
+        _fnSetLanguage(CLangMgr::LANG_CHT);
+        return true;
+    case ID_LANG_CHS:
+        _fnSetLanguage(CLangMgr::LANG_CHS);
+        return true;
+    case ID_DEBUG_MODE: {
+        CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+        s->fnSetConnected(!s->fnIsConnected());
+        return true;
+    }
+    case ID_COMPARE:
+        fnCompareWithDrive(true);
+        return true;
+    case ID_DEFAULT_LAYOUT:
+        fnDefaultLayout();
+        return true;
+    case ID_FULL_SCREEN:
+        fnToggleFullScreen();
+        return true;
+    case ID_NO_ACTION:
+        return true;
+    case ID_BURN_Q7:
+        if (pDevice) {
+            try {
+                pDevice->fnGetCmdSet()->fnBurnActionForQ7();
+            } catch (const CMsgException& e) {
+                fnGetUiServices()->fnMessageBox(e.fnText());
+            }
+        }
+        return true;
+    case ID_DOWNLOAD_TOOL: {
+        if (pDevice && pDevice->fnIsOnline())
+            fnSwitchOnline();
+        const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("VRKToolkit"));
+        if (QFileInfo(tool).isExecutable())
+            QProcess::startDetached(tool, {});
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// --- the enable and check rules --------------------------------------------------------------------
+
+void CMainFrame::fnUpdateCommands() {
+    const CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    CProject* pProject = _fnProject();
+    CDeviceBase* pDevice = _fnDevice();
+    const bool bOnline = pDevice && pDevice->fnIsOnline();
+    const bool bRuns = s->fnIsMonitoring();
+    const bool bNeedCompile = pProject && pProject->fnNeedsCompile();
+    auto set = [this](int id, bool bEnabled, int check = -1) {
+        if (QAction* a = m_actions.value(id)) {
+            a->setEnabled(bEnabled);
+            if (check >= 0)
+                a->setChecked(check != 0);
+        }
+    };
+    set(ID_COMPILE, pProject != nullptr);
+    for (int i = 0; i < PANE_COUNT; ++i)
+        set(kPanes[i].command, true, m_panes[static_cast<size_t>(i)]->isVisible() ? 1 : 0);
+    set(ID_LINK_SETTINGS, true);
+    set(ID_DOWNLOAD, !s->m_bLastBuildFailed && !bNeedCompile && !m_bDriveWorkRunning);
+    set(ID_RUN_STOP, bOnline && !m_bDriveWorkRunning, bRuns ? 1 : 0);
+    set(ID_LADDER_MONITOR, pProject && bRuns && s->m_bLadderMonitorAllowed, s->fnIsPolling() ? 1 : 0);
+    set(ID_READ_IMAGE, false);
+    set(ID_ONLINE, pDevice != nullptr && !m_bDriveWorkRunning, bOnline ? 1 : 0);
+    const int lang = CLangMgr::stFnGetInstance().fnGetLang();
+    set(ID_LANG_ENG, true, lang == CLangMgr::LANG_ENG);
+    set(ID_LANG_CHT, true, lang == CLangMgr::LANG_CHT);
+    set(ID_LANG_CHS, true, lang == CLangMgr::LANG_CHS);
+    set(ID_DEBUG_MODE, pDevice != nullptr, s->fnIsConnected() ? 1 : 0);
+    set(ID_COMPARE, pProject && !bNeedCompile && bOnline && !m_bDriveWorkRunning);
+    set(ID_BURN_Q7, pDevice && pDevice->fnGetModelIndex() == 1 && bOnline);
+    set(ID_FULL_SCREEN, true, m_bFullScreen ? 1 : 0);
+
+    // The blinking buttons follow the run, monitor and online states.
+    auto blink = [](QTimer* t, bool bOn) {
+        if (bOn && !t->isActive())
+            t->start();
+        else if (!bOn && t->isActive())
+            t->stop();
+    };
+    blink(m_pBlinkRun, bOnline && bRuns);
+    blink(m_pBlinkMonitor, bOnline && s->fnIsPolling());
+    blink(m_pBlinkOnline, bOnline);
+    if (!bOnline)
+        m_actions.value(ID_ONLINE)->setIcon(fnIcon("network-offline", QStyle::SP_DriveNetIcon));
+    if (!bRuns)
+        m_actions.value(ID_RUN_STOP)->setIcon(fnIcon("media-playback-start", QStyle::SP_MediaPlay));
+    fnGetStatusPane(kStatusRun)->setText(bOnline ? (bRuns ? QStringLiteral("RUN") : QStringLiteral("STOP")) : QString());
+}
+
+void CMainFrame::_fnOnBlink(int timer) {
+    switch (timer) {
+    case 372:
+        m_bBlinkRun = !m_bBlinkRun;
+        m_actions.value(ID_RUN_STOP)->setIcon(m_bBlinkRun ? fnIcon("media-playback-start", QStyle::SP_MediaPlay)
+                                                          : fnIcon("media-playback-pause", QStyle::SP_MediaPause));
+        break;
+    case 375:
+        m_bBlinkMonitor = !m_bBlinkMonitor;
+        m_actions.value(ID_LADDER_MONITOR)
+            ->setIcon(m_bBlinkMonitor ? fnIcon("view-refresh", QStyle::SP_BrowserReload)
+                                      : fnIcon("process-stop", QStyle::SP_BrowserStop));
+        break;
+    case 376:
+        m_bBlinkOnline = !m_bBlinkOnline;
+        m_actions.value(ID_ONLINE)->setIcon(m_bBlinkOnline ? fnIcon("network-transmit-receive", QStyle::SP_DriveNetIcon)
+                                                           : fnIcon("network-idle", QStyle::SP_DriveNetIcon));
+        break;
+    default:
+        break;
+    }
+}
+
+// --- closing ---------------------------------------------------------------------------------------
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_bDriveWorkRunning) {
+        // Drive work in progress ends first (its dialog offers the cancel).
+        event->ignore();
+        return;
+    }
+    CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    if (CDeviceBase* d = _fnDevice(); d && d->fnIsOnline()) {
+        d->fnSetOnline(false);
+        // The poller sees the device offline and idles; it ends before the frame goes.
+        stThreadSlot::fnStop(0);
+        stThreadSlot::fnStop(1);
+        if (auto* pLink = d->fnGetLink())
+            pLink->fnClose(true);
+    }
+    s->fnSetConnected(false);
+    if (CMovikApp* app = CMovikApp::stFnGetInstance(); app && !app->fnQueryCloseFrame()) {
+        event->ignore();
+        return;
+    }
+    fnOnProjectClosing();
+    event->accept();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        auto* bar = qobject_cast<QTabBar*>(watched);
+        if (bar && me->button() == Qt::MiddleButton) {
+            const int tab = bar->tabAt(me->position().toPoint());
+            const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList(QMdiArea::CreationOrder);
+            if (tab >= 0 && tab < windows.size()) {
+                windows[tab]->close();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

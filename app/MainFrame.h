@@ -1,30 +1,131 @@
 #pragma once
 
+#include "app/FrameCommands.h"
 #include "app/core/OutputList.h"
+#include "foundation/CmdImpl.h"
+#include "link/LinkNotify.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+class CDeviceBase;
+class CDlgNotify;
+class CDockOutput;
+class CDriveCmdSet;
+class CProject;
+class QAction;
+class QDockWidget;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 class QTimer;
+class QToolBar;
 
-// The editor's main window.
-class CMainFrame : public QMainWindow {
+// The editor's main window: menus, toolbars, status bar, the eight panes, the tabbed editor area,
+// the command switch with its enable rules, and the connection to the current device's drive
+// (online switch, poller, download, run and stop, comparison).
+class CMainFrame : public QMainWindow, public ICmdImpl, public ILinkNotify {
     Q_OBJECT
 public:
+    // The panes in their creation order.
+    enum E_PANE {
+        PANE_PROJECT,
+        PANE_API,
+        PANE_API_COMPARE,
+        PANE_LADDER,
+        PANE_OUTPUT,
+        PANE_MONITOR,
+        PANE_POU_LIB,
+        PANE_CPU_REG,
+        PANE_COUNT
+    };
+    enum E_TOOLBAR { TB_STANDARD, TB_MSM, TB_LADDER, TB_LADDER_DEVICE, TB_PANES, TB_COMM, TB_COUNT };
+    static constexpr int kStatusPaneCount = 7;
+    static constexpr int kStatusPort = 3;
+    static constexpr int kStatusRun = 4;
+    static constexpr int kTaskCount = 5;
+    // Blink timers of the communication toolbar and their period.
+    static constexpr int kBlinkMs = 200;
+
+    // The link settings dialog: for the device, optionally in its silent search mode; true on
+    // OK, with the station text the dialog holds. Empty: the program's dialog (tests put their
+    // own here).
+    using CommSetDialog = std::function<bool(QWidget* parent, CDeviceBase& device, bool bSearch, QString& station)>;
+    static void stFnSetCommSetDialog(CommSetDialog dialog);
+    // The build of the device's program (the compile command); true when it succeeded. Empty:
+    // the task manager's build.
+    using BuildProgram = std::function<bool(CDeviceBase& device)>;
+    static void stFnSetBuildProgram(BuildProgram build);
+    // The folder where this user's programs listen for port-release requests (empty: the
+    // listener's default); read when a frame is made.
+    static void stFnSetNotifyFolder(const QString& folder);
+    static QString stFnGetNotifyFolder();
+
     explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
 
     // Caption: "Movik-" followed by "(untitled)" for a project not saved yet or
     // "(<folder>/<file name>)", or nothing more without a project.
     void fnUpdateTitle();
+    // Status pane 3: "COM<port>,Station:<station>" when the current device has a link.
+    void fnUpdatePortStatus();
 
-    // The build list of the output pane.
     COutputList* fnGetOutputList() { return &m_outputList; }
+    CDockOutput* fnGetDockOutput() const { return m_pDockOutput; }
     QMdiArea* fnGetMdiArea() const { return m_pMdiArea; }
+    QDockWidget* fnGetPane(int pane) const { return m_panes.at(static_cast<size_t>(pane)); }
+    QToolBar* fnGetToolBar(int bar) const { return m_toolBars.at(static_cast<size_t>(bar)); }
+    QLabel* fnGetStatusPane(int pane) const { return m_statusPanes.at(static_cast<size_t>(pane)); }
+    // The action of a command id, null for none.
+    QAction* fnGetAction(int id) const { return m_actions.value(id); }
 
+    // The command switch: true when the frame handled the command.
+    bool fnOnMenuCommand(int id);
+    // Applies the enable, check and image rules to every command.
+    void fnUpdateCommands();
+    void fnRetranslate();
+    void fnDefaultLayout();
     void fnToggleFullScreen();
+    bool fnIsFullScreenMode() const { return m_bFullScreen; }
+    void fnShowSearch();
+
+    // --- the drive -------------------------------------------------------------------------------
+    void fnSwitchOnline();
+    void fnTakeOverPortAndGoOnline();
+    void fnOnCompile();
+    void fnOnDownload();
+    void fnOnRunStop();
+    bool fnCompareWithDrive(bool bShowResult);
+    // Starts the poller again after a transfer stopped it, when the device is still online.
+    void fnRestartPoller();
+    // The project goes away: the poller stops before anything it reads is deleted.
+    void fnOnProjectClosing();
+    // One cycle of the online poller (worker slot 0).
+    static void stFnPollCallback(void* owner);
+    int fnPollCycle();
+    // Whether a failed probe opens the search (true) or is reported (false).
+    bool fnGetProbeFailureFlag() const { return m_bProbeFailure; }
+
+    // A private message handled now (user-interface thread), with its result.
+    std::intptr_t fnSendMessage(int msg, std::intptr_t wParam, std::intptr_t lParam);
+    // A private message for the user-interface thread, from any thread.
+    void fnPostMessage(int msg, std::intptr_t wParam, std::intptr_t lParam);
+    // ILinkNotify: the link's events, from its reader thread.
+    void fnPostMainWindowMessage(int nMsg, std::intptr_t wParam, std::intptr_t lParam) override;
+    // ICmdImpl: the current device's command set.
+    CDriveCmdSet* fnGetCmdSet() override;
+
+    // Scan times of the five tasks (current, maximum) as the poller read them.
+    std::array<std::atomic<std::uint16_t>, kTaskCount> m_scanCur{};
+    std::array<std::atomic<std::uint16_t>, kTaskCount> m_scanMax{};
 
     // The restore form while one is open.
     QMdiSubWindow* fnGetRestoreForm() const { return m_pRestoreForm; }
@@ -34,10 +135,75 @@ public:
     static constexpr int kAutoSaveMs = 5 * 60 * 1000;
     void fnOnAutoSaveTimer();
 
+signals:
+    // A private message on its way to the user-interface thread (queued).
+    void frameMessage(int msg, qintptr wParam, qintptr lParam);
+    // Events of the poller for the panes that show them.
+    void taskPcRequested(int task);
+    void taskTagsChanged();
+    void registersChanged();
+    // The scan times were read in the cycle of this task.
+    void scanTimesChanged(int task);
+    void axisLampsChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void _fnCreateActions();
+    void _fnCreateMenus();
+    void _fnCreateToolBars();
+    void _fnCreateStatusBar();
+    void _fnCreateDockPanes();
+    QAction* _fnAction(int id, const char* icon, const QKeySequence& keys = QKeySequence(), bool bCheckable = false);
+    void _fnTogglePane(int pane);
+    void _fnSetLanguage(int lang);
+    void _fnOnMessage(int msg, qintptr wParam, qintptr lParam);
+    void _fnOnBlink(int timer);
+    void _fnLinkSettings();
+    // Offline: the link closed, the device offline, the offline activity stopped, views redrawn.
+    void _fnGoOffline(CDeviceBase& device);
+    void _fnRedrawPouViews();
+    // The link settings dialog after a failed open or probe; true when a new toggle should run.
+    bool _fnRunCommSet(CDeviceBase& device, bool bSearch);
+    CProject* _fnProject() const;
+    CDeviceBase* _fnDevice() const;
+    // Runs work on a worker thread while a progress dialog keeps the window alive.
+    bool _fnRunDriveWork(const QString& title, const std::function<bool()>& work);
+
     COutputList m_outputList;
     QMdiArea* m_pMdiArea;
+    CDockOutput* m_pDockOutput = nullptr;
+    std::array<QDockWidget*, PANE_COUNT> m_panes{};
+    std::array<QToolBar*, TB_COUNT> m_toolBars{};
+    std::array<QLabel*, kStatusPaneCount> m_statusPanes{};
+    QHash<int, QAction*> m_actions;
+    QList<QMenu*> m_menus;
+    QMenu* m_pLangMenu = nullptr;
     QTimer* m_pAutoSave;
+    QTimer* m_pUpdateTimer;
+    QTimer* m_pBlinkRun;
+    QTimer* m_pBlinkMonitor;
+    QTimer* m_pBlinkOnline;
+    bool m_bBlinkRun = false;
+    bool m_bBlinkMonitor = false;
+    bool m_bBlinkOnline = false;
     QPointer<QMdiSubWindow> m_pRestoreForm;
+    // Full screen: the panes' visibility before it, the window state to go back to.
+    bool m_bFullScreen = false;
+    std::array<bool, PANE_COUNT> m_paneWasVisible{};
     bool m_bWasMaximized = true;
+    // Online: the device the poller reads, the probe flag, the poller's task index.
+    std::atomic<CDeviceBase*> m_pPollDevice{nullptr};
+    bool m_bProbeFailure = true;
+    bool m_bStartedProgram = false;
+    bool m_bDriveWorkRunning = false;
+    // A transfer has the link: the poller idles.
+    std::atomic<bool> m_bTransferring{false};
+    ILinkNotify* m_pPrevLinkNotify = nullptr;
+    // The hidden port-release window: other programs of this user ask here for the port.
+    CDlgNotify* m_pNotify = nullptr;
+public:
+    CDlgNotify* fnGetNotify() const { return m_pNotify; }
 };

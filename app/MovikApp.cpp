@@ -122,7 +122,10 @@ CMovikApp::~CMovikApp() {
     if (m_pBackDoorKeys)
         qApp->removeEventFilter(m_pBackDoorKeys.get());
     qApp->removeEventFilter(this);
-    // The project goes before its windows and the hooks it reports through.
+    // The project goes before its windows and the hooks it reports through, after the frame's
+    // workers that read it.
+    if (m_pFrame)
+        m_pFrame->fnOnProjectClosing();
     m_pProject.reset();
     if (m_pFrame && fnGetZqMPOutput() == m_pFrame->fnGetOutputList())
         fnSetZqMPOutput(nullptr);
@@ -249,7 +252,9 @@ CDocTemplate* CMovikApp::fnGetPouDocTemplate(int lang) const {
 // --- menus ---------------------------------------------------------------------------------------
 
 void CMovikApp::_fnBuildMenus() {
-    QMenu* file = m_pFrame->menuBar()->addMenu(QStringLiteral("&File"));
+    // The File menu goes in front of the frame's own menus.
+    QMenu* file = new QMenu(QStringLiteral("&File"), m_pFrame->menuBar());
+    m_pFrame->menuBar()->insertMenu(m_pFrame->menuBar()->actions().value(0), file);
     auto add = [&](QMenu* menu, const QString& text, const char* name, int id, QKeySequence keys, auto slot) {
         QAction* a = menu->addAction(text);
         a->setObjectName(QLatin1String(name));
@@ -349,8 +354,10 @@ QString CMovikApp::fnGetDefaultFolder() const {
 // --- opening -------------------------------------------------------------------------------------
 
 void CMovikApp::_fnDeleteProject() {
-    if (m_pFrame)
+    if (m_pFrame) {
+        m_pFrame->fnOnProjectClosing();
         m_pFrame->fnGetMdiArea()->closeAllSubWindows();
+    }
     m_pProject.reset();
     fnSetOpenProject(nullptr);
     fnResetAssembler();
@@ -405,6 +412,19 @@ void CMovikApp::_fnOpenFirstPou() {
         return;
     if (CDocTemplate* pTemplate = fnGetPouDocTemplate(pPou->fnGetLang()))
         pTemplate->fnOpenDocument(m_pFrame ? m_pFrame->fnGetMdiArea() : nullptr, pPou);
+}
+
+bool CMovikApp::fnQueryCloseFrame() {
+    // A batch run never saves and asks nothing.
+    if (m_bBatchMode)
+        return true;
+    if (m_pProject) {
+        CProfile profile;
+        profile.setValue(kRecentPath, m_pProject->fnGetFolder());
+        profile.setValue(kRecentName, m_pProject->fnGetFileName());
+        profile.setValue(kRecentLastIsOk, QStringLiteral("YES"));
+    }
+    return _fnAskSaveCurrent(true);
 }
 
 bool CMovikApp::_fnAskSaveCurrent(bool bStopOnFailedSave) {

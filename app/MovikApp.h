@@ -67,6 +67,9 @@ public:
     void OnFileSave();
     void OnFileSaveAs();
     void fnOnCloseProject();
+    // The main window is closing: records the project as the one to reopen and asks to save it;
+    // false when the user cancelled or the save failed.
+    bool fnQueryCloseFrame();
     // Entry n (0 to 9) of the recently used list.
     void OnOpenRecentFile(int n);
     QStringList fnGetRecentFiles() const;

@@ -60,7 +60,9 @@ CProject::CProject(int nModelIndex, const QString& name, const QString& comment)
     fnAddDevice(nModelIndex, QStringLiteral("Device"));
     m_bModified = true;
     m_bNeedCompile = true;
+    // A new project starts offline and out of the debug mode.
     CToolbarStatus::stFnGetInstance()->fnSetConnected(false);
+    CToolbarStatus::stFnGetInstance()->fnSetOnline(false);
 }
 
 void CProject::_fnBecomeOpen() {

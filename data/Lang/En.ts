@@ -470,5 +470,145 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Wrong number of password characters</source>
         <translation>Wrong number of password characters</translation>
     </message>
+    <message id="109">
+        <source>CPU registers</source>
+        <translation>CPU registers</translation>
+    </message>
+    <message id="110">
+        <source>Monitor</source>
+        <translation>Monitor</translation>
+    </message>
+    <message id="111">
+        <source>POU library</source>
+        <translation>POU library</translation>
+    </message>
+    <message id="113">
+        <source>Extension library</source>
+        <translation>Extension library</translation>
+    </message>
+    <message id="114">
+        <source>Ladder input assistant</source>
+        <translation>Ladder input assistant</translation>
+    </message>
+    <message id="157">
+        <source>Output</source>
+        <translation>Output</translation>
+    </message>
+    <message id="32830">
+        <source>&amp;Compile</source>
+        <translation>&amp;Compile</translation>
+    </message>
+    <message id="32926">
+        <source>&amp;Search</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message id="32955">
+        <source>&amp;Project tree</source>
+        <translation>&amp;Project tree</translation>
+    </message>
+    <message id="32956">
+        <source>&amp;Output</source>
+        <translation>&amp;Output</translation>
+    </message>
+    <message id="33005">
+        <source>&amp;Link settings...</source>
+        <translation>&amp;Link settings...</translation>
+    </message>
+    <message id="33011">
+        <source>&amp;Download</source>
+        <translation>&amp;Download</translation>
+    </message>
+    <message id="33148">
+        <source>&amp;Run/Stop</source>
+        <translation>&amp;Run/Stop</translation>
+    </message>
+    <message id="33178">
+        <source>CPU &amp;registers</source>
+        <translation>CPU &amp;registers</translation>
+    </message>
+    <message id="33202">
+        <source>&amp;Monitor</source>
+        <translation>&amp;Monitor</translation>
+    </message>
+    <message id="33280">
+        <source>&amp;Ladder monitor</source>
+        <translation>&amp;Ladder monitor</translation>
+    </message>
+    <message id="33344">
+        <source>POU &amp;library</source>
+        <translation>POU &amp;library</translation>
+    </message>
+    <message id="33450">
+        <source>&amp;Extension library</source>
+        <translation>&amp;Extension library</translation>
+    </message>
+    <message id="33518">
+        <source>Read &amp;image from drive</source>
+        <translation>Read &amp;image from drive</translation>
+    </message>
+    <message id="33538">
+        <source>&amp;Online</source>
+        <translation>&amp;Online</translation>
+    </message>
+    <message id="33555">
+        <source>Ladder input &amp;assistant</source>
+        <translation>Ladder input &amp;assistant</translation>
+    </message>
+    <message id="33561">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="33564">
+        <source>繁體中文</source>
+        <translation>繁體中文</translation>
+    </message>
+    <message id="33565">
+        <source>简体中文</source>
+        <translation>简体中文</translation>
+    </message>
+    <message id="33601">
+        <source>De&amp;bug mode</source>
+        <translation>De&amp;bug mode</translation>
+    </message>
+    <message id="33602">
+        <source>Co&amp;mpare with drive</source>
+        <translation>Co&amp;mpare with drive</translation>
+    </message>
+    <message id="33663">
+        <source>&amp;Default layout</source>
+        <translation>&amp;Default layout</translation>
+    </message>
+    <message id="33718">
+        <source>Library &amp;comparison</source>
+        <translation>Library &amp;comparison</translation>
+    </message>
+    <message id="33915">
+        <source>&amp;Burn</source>
+        <translation>&amp;Burn</translation>
+    </message>
+    <message id="33960">
+        <source>Download &amp;tool</source>
+        <translation>Download &amp;tool</translation>
+    </message>
+    <message id="34001">
+        <source>&amp;View</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message id="34002">
+        <source>&amp;Build</source>
+        <translation>&amp;Build</translation>
+    </message>
+    <message id="34003">
+        <source>O&amp;nline</source>
+        <translation>O&amp;nline</translation>
+    </message>
+    <message id="34004">
+        <source>&amp;Language</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message id="34010">
+        <source>&amp;Full screen</source>
+        <translation>&amp;Full screen</translation>
+    </message>
 </context>
 </TS>

@@ -470,5 +470,145 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Wrong number of password characters</source>
         <translation>密码个数不正确</translation>
     </message>
+    <message id="109">
+        <source>CPU registers</source>
+        <translation>CPU寄存器</translation>
+    </message>
+    <message id="110">
+        <source>Monitor</source>
+        <translation>监控</translation>
+    </message>
+    <message id="111">
+        <source>POU library</source>
+        <translation>POU程序库</translation>
+    </message>
+    <message id="113">
+        <source>Extension library</source>
+        <translation>扩展函数库</translation>
+    </message>
+    <message id="114">
+        <source>Ladder input assistant</source>
+        <translation>梯形图输入助手</translation>
+    </message>
+    <message id="157">
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
+    <message id="32830">
+        <source>&amp;Compile</source>
+        <translation>编译(&amp;C)</translation>
+    </message>
+    <message id="32926">
+        <source>&amp;Search</source>
+        <translation>搜索(&amp;S)</translation>
+    </message>
+    <message id="32955">
+        <source>&amp;Project tree</source>
+        <translation>项目树(&amp;P)</translation>
+    </message>
+    <message id="32956">
+        <source>&amp;Output</source>
+        <translation>输出(&amp;O)</translation>
+    </message>
+    <message id="33005">
+        <source>&amp;Link settings...</source>
+        <translation>通讯设置(&amp;L)...</translation>
+    </message>
+    <message id="33011">
+        <source>&amp;Download</source>
+        <translation>下载(&amp;D)</translation>
+    </message>
+    <message id="33148">
+        <source>&amp;Run/Stop</source>
+        <translation>运行/停止(&amp;R)</translation>
+    </message>
+    <message id="33178">
+        <source>CPU &amp;registers</source>
+        <translation>CPU寄存器(&amp;R)</translation>
+    </message>
+    <message id="33202">
+        <source>&amp;Monitor</source>
+        <translation>监控(&amp;M)</translation>
+    </message>
+    <message id="33280">
+        <source>&amp;Ladder monitor</source>
+        <translation>梯形图监控(&amp;L)</translation>
+    </message>
+    <message id="33344">
+        <source>POU &amp;library</source>
+        <translation>POU程序库(&amp;L)</translation>
+    </message>
+    <message id="33450">
+        <source>&amp;Extension library</source>
+        <translation>扩展函数库(&amp;E)</translation>
+    </message>
+    <message id="33518">
+        <source>Read &amp;image from drive</source>
+        <translation>从驱动器读取映像(&amp;I)</translation>
+    </message>
+    <message id="33538">
+        <source>&amp;Online</source>
+        <translation>联机(&amp;O)</translation>
+    </message>
+    <message id="33555">
+        <source>Ladder input &amp;assistant</source>
+        <translation>梯形图输入助手(&amp;A)</translation>
+    </message>
+    <message id="33561">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="33564">
+        <source>繁體中文</source>
+        <translation>繁體中文</translation>
+    </message>
+    <message id="33565">
+        <source>简体中文</source>
+        <translation>简体中文</translation>
+    </message>
+    <message id="33601">
+        <source>De&amp;bug mode</source>
+        <translation>调试模式(&amp;B)</translation>
+    </message>
+    <message id="33602">
+        <source>Co&amp;mpare with drive</source>
+        <translation>与驱动器比较(&amp;M)</translation>
+    </message>
+    <message id="33663">
+        <source>&amp;Default layout</source>
+        <translation>默认布局(&amp;D)</translation>
+    </message>
+    <message id="33718">
+        <source>Library &amp;comparison</source>
+        <translation>函数库比较(&amp;C)</translation>
+    </message>
+    <message id="33915">
+        <source>&amp;Burn</source>
+        <translation>烧录(&amp;B)</translation>
+    </message>
+    <message id="33960">
+        <source>Download &amp;tool</source>
+        <translation>下载工具(&amp;T)</translation>
+    </message>
+    <message id="34001">
+        <source>&amp;View</source>
+        <translation>视图(&amp;V)</translation>
+    </message>
+    <message id="34002">
+        <source>&amp;Build</source>
+        <translation>构建(&amp;B)</translation>
+    </message>
+    <message id="34003">
+        <source>O&amp;nline</source>
+        <translation>在线(&amp;N)</translation>
+    </message>
+    <message id="34004">
+        <source>&amp;Language</source>
+        <translation>语言(&amp;L)</translation>
+    </message>
+    <message id="34010">
+        <source>&amp;Full screen</source>
+        <translation>全屏(&amp;F)</translation>
+    </message>
 </context>
 </TS>

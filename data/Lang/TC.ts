@@ -470,5 +470,145 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Wrong number of password characters</source>
         <translation>密碼個數不正確</translation>
     </message>
+    <message id="109">
+        <source>CPU registers</source>
+        <translation>CPU暫存器</translation>
+    </message>
+    <message id="110">
+        <source>Monitor</source>
+        <translation>監控</translation>
+    </message>
+    <message id="111">
+        <source>POU library</source>
+        <translation>POU程式庫</translation>
+    </message>
+    <message id="113">
+        <source>Extension library</source>
+        <translation>擴充函式庫</translation>
+    </message>
+    <message id="114">
+        <source>Ladder input assistant</source>
+        <translation>梯形圖輸入助手</translation>
+    </message>
+    <message id="157">
+        <source>Output</source>
+        <translation>輸出</translation>
+    </message>
+    <message id="32830">
+        <source>&amp;Compile</source>
+        <translation>編譯(&amp;C)</translation>
+    </message>
+    <message id="32926">
+        <source>&amp;Search</source>
+        <translation>搜尋(&amp;S)</translation>
+    </message>
+    <message id="32955">
+        <source>&amp;Project tree</source>
+        <translation>專案樹(&amp;P)</translation>
+    </message>
+    <message id="32956">
+        <source>&amp;Output</source>
+        <translation>輸出(&amp;O)</translation>
+    </message>
+    <message id="33005">
+        <source>&amp;Link settings...</source>
+        <translation>通訊設定(&amp;L)...</translation>
+    </message>
+    <message id="33011">
+        <source>&amp;Download</source>
+        <translation>下載(&amp;D)</translation>
+    </message>
+    <message id="33148">
+        <source>&amp;Run/Stop</source>
+        <translation>執行/停止(&amp;R)</translation>
+    </message>
+    <message id="33178">
+        <source>CPU &amp;registers</source>
+        <translation>CPU暫存器(&amp;R)</translation>
+    </message>
+    <message id="33202">
+        <source>&amp;Monitor</source>
+        <translation>監控(&amp;M)</translation>
+    </message>
+    <message id="33280">
+        <source>&amp;Ladder monitor</source>
+        <translation>梯形圖監控(&amp;L)</translation>
+    </message>
+    <message id="33344">
+        <source>POU &amp;library</source>
+        <translation>POU程式庫(&amp;L)</translation>
+    </message>
+    <message id="33450">
+        <source>&amp;Extension library</source>
+        <translation>擴充函式庫(&amp;E)</translation>
+    </message>
+    <message id="33518">
+        <source>Read &amp;image from drive</source>
+        <translation>從驅動器讀取映像(&amp;I)</translation>
+    </message>
+    <message id="33538">
+        <source>&amp;Online</source>
+        <translation>連線(&amp;O)</translation>
+    </message>
+    <message id="33555">
+        <source>Ladder input &amp;assistant</source>
+        <translation>梯形圖輸入助手(&amp;A)</translation>
+    </message>
+    <message id="33561">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="33564">
+        <source>繁體中文</source>
+        <translation>繁體中文</translation>
+    </message>
+    <message id="33565">
+        <source>简体中文</source>
+        <translation>简体中文</translation>
+    </message>
+    <message id="33601">
+        <source>De&amp;bug mode</source>
+        <translation>除錯模式(&amp;B)</translation>
+    </message>
+    <message id="33602">
+        <source>Co&amp;mpare with drive</source>
+        <translation>與驅動器比較(&amp;M)</translation>
+    </message>
+    <message id="33663">
+        <source>&amp;Default layout</source>
+        <translation>預設版面(&amp;D)</translation>
+    </message>
+    <message id="33718">
+        <source>Library &amp;comparison</source>
+        <translation>函式庫比較(&amp;C)</translation>
+    </message>
+    <message id="33915">
+        <source>&amp;Burn</source>
+        <translation>燒錄(&amp;B)</translation>
+    </message>
+    <message id="33960">
+        <source>Download &amp;tool</source>
+        <translation>下載工具(&amp;T)</translation>
+    </message>
+    <message id="34001">
+        <source>&amp;View</source>
+        <translation>檢視(&amp;V)</translation>
+    </message>
+    <message id="34002">
+        <source>&amp;Build</source>
+        <translation>建置(&amp;B)</translation>
+    </message>
+    <message id="34003">
+        <source>O&amp;nline</source>
+        <translation>線上(&amp;N)</translation>
+    </message>
+    <message id="34004">
+        <source>&amp;Language</source>
+        <translation>語言(&amp;L)</translation>
+    </message>
+    <message id="34010">
+        <source>&amp;Full screen</source>
+        <translation>全螢幕(&amp;F)</translation>
+    </message>
 </context>
 </TS>

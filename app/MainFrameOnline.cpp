@@ -1,0 +1,625 @@
+// The main frame's connection to the drive: the online switch, the poller, the private messages,
+// download, run and stop, and the comparison of project and drive.
+#include "app/MainFrame.h"
+
+#include "app/DlgCommSet.h"
+#include "app/DlgNotify.h"
+#include "app/core/LangMgr.h"
+#include "build/TaskMgr.h"
+#include "compiler/assembler/ZqMP.h"
+#include "compiler/assembler/ZqMPServices.h"
+#include "device/DeviceBase.h"
+#include "device/Project.h"
+#include "foundation/MsgException.h"
+#include "foundation/Profile.h"
+#include "foundation/ToolbarStatus.h"
+#include "foundation/UiServices.h"
+#include "link/DriveCmdSet.h"
+#include "link/ThreadSlot.h"
+#include "project/DevAddr.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const QString kP300Error = QStringLiteral("Communication:0x300 error!");
+constexpr int IDS_DONE = 193;
+constexpr int IDS_FAILED = 177;
+
+CMainFrame::CommSetDialog& fnCommSetDialog() {
+    static CMainFrame::CommSetDialog dialog;
+    return dialog;
+}
+
+CMainFrame::BuildProgram& fnBuildHook() {
+    static CMainFrame::BuildProgram build;
+    return build;
+}
+QString& fnNotifyFolder() {
+    static QString folder;
+    return folder;
+}
+
+void fnSleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// While drive work runs on a worker thread, what it reports reaches the output list and the
+// progress dialog on the user-interface thread, in order, through queued calls.
+class CQueuedOutput : public IZqMPOutput {
+public:
+    explicit CQueuedOutput(QObject* pTarget, COutputList* pList) : m_pTarget(pTarget), m_pList(pList) {}
+    void fnAddLine(const QString& text, bool bSuperUserOnly) override {
+        QMetaObject::invokeMethod(m_pTarget, [l = m_pList, text, bSuperUserOnly] { l->fnAddLine(text, bSuperUserOnly); },
+                                  Qt::QueuedConnection);
+    }
+    void fnSetLastLineLink(IZqMPPou* pPou, int line) override {
+        QMetaObject::invokeMethod(m_pTarget, [l = m_pList, pPou, line] { l->fnSetLastLineLink(pPou, line); },
+                                  Qt::QueuedConnection);
+    }
+    void fnShowOutputPane() override {
+        QMetaObject::invokeMethod(m_pTarget, [l = m_pList] { l->fnShowOutputPane(); }, Qt::QueuedConnection);
+    }
+    void fnClear() override {
+        QMetaObject::invokeMethod(m_pTarget, [l = m_pList] { l->fnClear(); }, Qt::QueuedConnection);
+    }
+
+private:
+    QObject* m_pTarget;
+    COutputList* m_pList;
+};
+
+// The task manager's progress and its requests of the window, from the worker thread.
+class CQueuedTaskUi : public ITaskMgrUi {
+public:
+    CQueuedTaskUi(CMainFrame* pFrame, QProgressDialog* pDialog) : m_pFrame(pFrame), m_pDialog(pDialog) {}
+    void fnSetProgress(int percent, const QString& text) override {
+        QMetaObject::invokeMethod(
+            m_pDialog,
+            [d = m_pDialog, percent, text] {
+                d->setValue(std::clamp(percent, 0, 100));
+                if (!text.isEmpty())
+                    d->setLabelText(text);
+            },
+            Qt::QueuedConnection);
+    }
+    void fnRestartPoller() override {
+        QMetaObject::invokeMethod(m_pFrame, [f = m_pFrame] { f->fnRestartPoller(); }, Qt::QueuedConnection);
+    }
+
+private:
+    CMainFrame* m_pFrame;
+    QProgressDialog* m_pDialog;
+};
+
+// Message boxes and questions of the worker are asked on the user-interface thread, the worker
+// waiting for the answer; on that thread itself they are asked directly.
+class CQueuedUiServices : public IUiServices {
+public:
+    CQueuedUiServices(QObject* pTarget, IUiServices* pUi) : m_pTarget(pTarget), m_pUi(pUi) {}
+    void fnMessageBox(const QString& text) override {
+        fnOnUiThread([&] { m_pUi->fnMessageBox(text); });
+    }
+    bool fnAskYesNo(const QString& text, bool bDefault) override {
+        bool b = bDefault;
+        fnOnUiThread([&] { b = m_pUi->fnAskYesNo(text, bDefault); });
+        return b;
+    }
+    bool fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) override {
+        bool b = false;
+        fnOnUiThread([&] { b = m_pUi->fnBrowseFolder(title, startFolder, path); });
+        return b;
+    }
+    QString fnLoadString(int id) override { return m_pUi->fnLoadString(id); }
+
+private:
+    void fnOnUiThread(const std::function<void()>& call) {
+        if (QThread::currentThread() == m_pTarget->thread())
+            call();
+        else
+            QMetaObject::invokeMethod(m_pTarget, call, Qt::BlockingQueuedConnection);
+    }
+    QObject* m_pTarget;
+    IUiServices* m_pUi;
+};
+
+} // namespace
+
+void CMainFrame::stFnSetCommSetDialog(CommSetDialog dialog) {
+    fnCommSetDialog() = std::move(dialog);
+}
+void CMainFrame::stFnSetBuildProgram(BuildProgram build) {
+    fnBuildHook() = std::move(build);
+}
+void CMainFrame::stFnSetNotifyFolder(const QString& folder) {
+    fnNotifyFolder() = folder;
+}
+
+QString CMainFrame::stFnGetNotifyFolder() {
+    return fnNotifyFolder();
+}
+
+// --- the online switch -----------------------------------------------------------------------------
+
+void CMainFrame::_fnRedrawPouViews() {
+    // The editors show the online state (monitor values, the run mark): they repaint, nothing
+    // of the project changes.
+    for (QMdiSubWindow* w : m_pMdiArea->subWindowList())
+        if (w->widget())
+            w->widget()->update();
+}
+
+void CMainFrame::_fnGoOffline(CDeviceBase& device) {
+    device.fnSetOnline(false);
+    if (IModbusMaster* pLink = device.fnGetLink())
+        pLink->fnClose(true);
+    CToolbarStatus::stFnGetInstance()->fnStopOfflineActivity();
+    _fnRedrawPouViews();
+}
+
+bool CMainFrame::_fnRunCommSet(CDeviceBase& device, bool bSearch) {
+    const CommSetDialog& dialog = fnCommSetDialog();
+    QString station;
+    if (dialog) {
+        if (!dialog(this, device, bSearch, station))
+            return false;
+    } else {
+        int value = -1;
+        if (!fnRunCommSetDialog(device, bSearch, this, &value))
+            return false;
+        if (value >= 0)
+            station = QString::number(value);
+    }
+    device.fnCreateCommLink();
+    fnUpdatePortStatus();
+    bool ok = false;
+    const int value = station.trimmed().toInt(&ok, 10);
+    if (ok)
+        device.fnSetStationNo(static_cast<std::uint8_t>(value));
+    fnUpdatePortStatus();
+    return true;
+}
+
+void CMainFrame::_fnLinkSettings() {
+    CDeviceBase* d = _fnDevice();
+    if (!_fnProject() || !d)
+        return;
+    const int model = d->fnGetModelIndex();
+    if (model < 0 || model > 2)
+        return;
+    if (d->fnIsOnline())
+        fnSwitchOnline();
+    if (model == 1)
+        d->fnCreateCommLink();
+    _fnRunCommSet(*d, false);
+    fnUpdateCommands();
+}
+
+void CMainFrame::fnSwitchOnline() {
+    CDeviceBase* d = _fnDevice();
+    if (!_fnProject() || !d)
+        return;
+    CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    // Each pass is one toggle; the link settings dialog's OK starts another.
+    for (;;) {
+        if (d->fnIsOnline()) {
+            stThreadSlot::fnStop(1);
+            _fnGoOffline(*d);
+            m_bProbeFailure = true;
+            break;
+        }
+        IModbusMaster* pLink = d->fnGetLink();
+        if (pLink)
+            pLink->fnClose(true);
+        const CProfile profile;
+        const int protocol = profile.value(QStringLiteral("CHCT_COMM/ProtocolSel"), 6).toInt();
+        const int baud = profile.value(QStringLiteral("CHCT_COMM/BaudSel"), 7).toInt();
+        const int port = profile.value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
+        if (!pLink || pLink->fnOpen(port, baud, protocol) != 1) {
+            d->fnSetOnline(false);
+            s->fnStopOfflineActivity();
+            const int model = d->fnGetModelIndex();
+            if (model == 1)
+                d->fnCreateCommLink();
+            else if (model != 0 && model != 2)
+                break;
+            if (_fnRunCommSet(*d, false))
+                continue;
+            break;
+        }
+        fnSleepMs(1);
+        CDriveCmdSet* pCmd = d->fnGetCmdSet();
+        std::uint16_t station = 0;
+        if (!pCmd->fnReadP3_00(station)) {
+            if (m_bProbeFailure) {
+                // The first failure after a success (or after start-up) searches for the drive.
+                m_bProbeFailure = false;
+                _fnGoOffline(*d);
+                if (_fnRunCommSet(*d, true))
+                    continue;
+                break;
+            }
+            fnGetUiServices()->fnMessageBox(kP300Error);
+            _fnGoOffline(*d);
+            break;
+        }
+        d->fnSetStationNo(static_cast<std::uint8_t>(station & 0xFF));
+        pCmd->fnClearP3_08Pair();
+        d->fnSetOnline(true);
+        m_pPollDevice = d;
+        stThreadSlot::fnStartSlot(0, this, &CMainFrame::stFnPollCallback);
+        std::uint16_t run = 0;
+        if (!pCmd->fnReadP5_01(run)) {
+            fnGetUiServices()->fnMessageBox(pCmd->fnGetLastError());
+            _fnGoOffline(*d);
+            break;
+        }
+        if (run == CDriveCmdSet::RUN_RUN) {
+            s->fnSetMonitor(true);
+            if (!s->fnIsPolling() && s->m_bLadderMonitorAllowed) {
+                s->fnSetPolling(true);
+                _fnRedrawPouViews();
+            }
+        } else {
+            s->fnSetMonitor(false);
+        }
+        s->fnStopOfflineActivity();
+        _fnRedrawPouViews();
+        m_bProbeFailure = true;
+        break;
+    }
+    fnUpdatePortStatus();
+    fnUpdateCommands();
+}
+
+void CMainFrame::fnTakeOverPortAndGoOnline() {
+    if (!_fnDevice())
+        return;
+    if (m_pNotify)
+        m_pNotify->fnAskOthersToReleasePort();
+    fnSwitchOnline();
+    // The API references of the text POUs are checked again against the libraries.
+    if (CDeviceBase* d = _fnDevice(); d && _fnProject())
+        if (auto* pTaskMgr = dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()))
+            pTaskMgr->fnReplaceApiInTextPous(QString(), QString(), QString(), QString());
+}
+
+void CMainFrame::fnOnProjectClosing() {
+    // The poller and the monitor reader end before the device they read goes away.
+    stThreadSlot::fnStop(0);
+    stThreadSlot::fnStop(1);
+    m_pPollDevice = nullptr;
+    if (CDeviceBase* d = _fnDevice(); d && d->fnIsOnline())
+        _fnGoOffline(*d);
+}
+
+// --- the poller ------------------------------------------------------------------------------------
+
+void CMainFrame::stFnPollCallback(void* owner) {
+    static_cast<CMainFrame*>(owner)->fnPollCycle();
+}
+
+int CMainFrame::fnPollCycle() {
+    CDeviceBase* d = m_pPollDevice;
+    if (!d || !d->fnIsOnline() || m_bTransferring) {
+        fnSleepMs(10);
+        return 0;
+    }
+    fnSleepMs(50);
+    CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    CDriveCmdSet* pCmd = d->fnGetCmdSet();
+    auto check = [pCmd](bool bOk) {
+        if (!bOk)
+            throw CMsgException(pCmd->fnGetLastError());
+    };
+    try {
+        std::uint16_t p0 = 0;
+        check(pCmd->fnReadParas(0, 0, 1, &p0, 0));
+        int first[4] = {}, second[4] = {};
+        bool bFlag = false;
+        check(pCmd->fnReadRunState(first, second, bFlag));
+        fnPostMessage(WM_DEBUG_MODE, bFlag ? 1 : 0, 0);
+        if (s->fnIsMonitoring()) {
+            std::atomic<int>& index = CDriveCmdSet::stFnPollTask();
+            const int task = (index.load() + 1) % kTaskCount;
+            index = task;
+            std::uint16_t cur[kTaskCount] = {}, max[kTaskCount] = {};
+            pCmd->fnReadTaskScanTimes(cur, max);
+            for (int i = 0; i < kTaskCount; ++i) {
+                m_scanCur[static_cast<size_t>(i)] = cur[i];
+                m_scanMax[static_cast<size_t>(i)] = max[i];
+            }
+            fnPostMessage(WM_SHOW_SCAN_TIMES, task, 0);
+            if (s->fnIsPolling())
+                fnSleepMs(10);
+            s->m_taskStatus[static_cast<size_t>(task)] = pCmd->fnReadTaskStatus(task);
+            std::uint16_t hold[2] = {};
+            check(pCmd->fnReadTaskHoldState(0, hold));
+            const bool bRuns = (hold[0] & 1) != 0;
+            const bool bHeld = (hold[1] & 4) != 0;
+            s->m_taskRunning[static_cast<size_t>(task)] = bRuns;
+            if (bRuns && bHeld && !s->m_taskHeld[static_cast<size_t>(task)] && !s->m_bSuppressBreakReport)
+                fnPostMessage(WM_SHOW_TASK_PC, task, 0);
+            if (task == 3)
+                s->m_bSuppressBreakReport = false;
+            s->m_taskHeld[static_cast<size_t>(task)] = bRuns && bHeld;
+            if (s->fnIsPolling())
+                fnSleepMs(10);
+            for (int i = CToolbarStatus::kRunStateCount - 1; i >= 0; --i) {
+                s->m_runStateA[static_cast<size_t>(i)] = first[i];
+                s->m_runStateB[static_cast<size_t>(i)] = second[i];
+            }
+            fnPostMessage(WM_REFRESH_TASK_TAGS, 0, 0);
+            const int axes = d->fnGetConnectedDevInfo().m_nSeries == 6 ? 3 : 1;
+            for (int a = 0; a < axes; ++a) {
+                s->m_alarm[static_cast<size_t>(a)] = pCmd->fnReadAlarmNum(a);
+                s->m_servoOn[static_cast<size_t>(a)] = pCmd->fnIsServoOn(a);
+            }
+            fnPostMessage(WM_REFRESH_AXIS_LAMPS, 0, 0);
+            if (s->m_bRegisterRefresh) {
+                std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
+                check(pCmd->fnReadMonitorBlock(s->m_nRegSel, block));
+                for (int i = 0; i < CToolbarStatus::kMonitorBlockWords; ++i)
+                    s->m_monitorBlock[static_cast<size_t>(i)] = block[i];
+                fnPostMessage(WM_REFRESH_REGISTERS, 0, 0);
+            }
+        } else {
+            fnSleepMs(10);
+        }
+    } catch (const CMsgException&) {
+        // The link failed: the user-interface thread takes the device offline.
+        fnPostMessage(WM_COMM_FATAL_ERROR, 0, 0);
+        fnSleepMs(10);
+        return 1;
+    }
+    return 0;
+}
+
+// --- messages --------------------------------------------------------------------------------------
+
+void CMainFrame::fnPostMessage(int msg, std::intptr_t wParam, std::intptr_t lParam) {
+    emit frameMessage(msg, wParam, lParam);
+}
+
+void CMainFrame::fnPostMainWindowMessage(int nMsg, std::intptr_t wParam, std::intptr_t lParam) {
+    fnPostMessage(nMsg, wParam, lParam);
+}
+
+void CMainFrame::_fnOnMessage(int msg, qintptr wParam, qintptr lParam) {
+    fnSendMessage(msg, wParam, lParam);
+}
+
+std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intptr_t lParam) {
+    CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    CDeviceBase* d = _fnDevice();
+    switch (msg) {
+    case WM_SHOW_TASK_PC:
+        emit taskPcRequested(static_cast<int>(wParam));
+        return 0;
+    case WM_PARAM_MSG:
+        return 1;
+    case WM_COMM_FATAL_ERROR:
+        if (d) {
+            if (IModbusMaster* pLink = d->fnGetLink())
+                pLink->fnClose(true);
+            d->fnSetOnline(false);
+            s->fnStopOfflineActivity();
+            fnUpdateCommands();
+        }
+        return 0;
+    case WM_REFRESH_TASK_TAGS:
+        emit taskTagsChanged();
+        return 0;
+    case WM_REFRESH_REGISTERS:
+        emit registersChanged();
+        return 0;
+    case WM_DEBUG_MODE:
+        s->fnSetConnected(wParam != 0);
+        return 0;
+    case WM_SHOW_SCAN_TIMES:
+        emit scanTimesChanged(static_cast<int>(wParam));
+        return 0;
+    case WM_REDRAW_WINDOW: {
+        // Only a window that still exists is redrawn.
+        auto* w = reinterpret_cast<QWidget*>(lParam);
+        if (w && QApplication::allWidgets().contains(w))
+            w->update();
+        return 0;
+    }
+    case WM_TAKE_OVER_PORT:
+        if (_fnProject())
+            fnTakeOverPortAndGoOnline();
+        return 0;
+    case WM_COMPARE_WITH_DRIVE:
+        return fnCompareWithDrive(false) ? 1 : 0;
+    case WM_RUN_STOP:
+        fnOnRunStop();
+        return 0;
+    case WM_BUILD_AND_MATCH: {
+        auto* pTaskMgr = d ? dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()) : nullptr;
+        if (!pTaskMgr || !pTaskMgr->fnBuildProgram())
+            return 0;
+        pTaskMgr->fnIsDriveProgramMatched();
+        return 1;
+    }
+    case WM_REFRESH_AXIS_LAMPS:
+        emit axisLampsChanged();
+        return 0;
+    case WM_PARA_CFG_READ: {
+        // Timer 100 presses Enter once to close the box if the user has not.
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"),
+                        QStringLiteral("Read Para configurate:") + fnLoadString(wParam == 1 ? IDS_DONE : IDS_FAILED),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("paraCfgBox"));
+        QTimer::singleShot(wParam == 1 ? 1000 : 2000, &box, [&box] {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(&box, &down);
+            QApplication::sendEvent(&box, &up);
+        });
+        box.exec();
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+// --- build, download, run and stop, compare -------------------------------------------------------
+
+bool CMainFrame::_fnRunDriveWork(const QString& title, const std::function<bool()>& work) {
+    m_bDriveWorkRunning = true;
+    fnUpdateCommands();
+    QProgressDialog dialog(title, QString(), 0, 100, this);
+    dialog.setObjectName(QStringLiteral("driveWorkProgress"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(0);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    CQueuedOutput output(this, &m_outputList);
+    CQueuedTaskUi taskUi(this, &dialog);
+    CQueuedUiServices ui(this, fnGetUiServices());
+    IZqMPOutput* pPrevOutput = fnSetZqMPOutput(&output);
+    ITaskMgrUi* pPrevTaskUi = fnGetTaskMgrUi();
+    fnSetTaskMgrUi(&taskUi);
+    IUiServices* pPrevUi = fnSetUiServices(&ui);
+    QEventLoop loop;
+    bool bOk = false;
+    std::thread worker([&] {
+        try {
+            bOk = work();
+        } catch (const CMsgException& e) {
+            output.fnAddLine(e.fnText(), false);
+            bOk = false;
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    dialog.show();
+    loop.exec();
+    worker.join();
+    fnSetUiServices(pPrevUi);
+    fnSetTaskMgrUi(pPrevTaskUi);
+    fnSetZqMPOutput(pPrevOutput);
+    // What the worker queued lands before the dialog goes.
+    QCoreApplication::sendPostedEvents(this);
+    dialog.close();
+    m_bDriveWorkRunning = false;
+    fnUpdateCommands();
+    return bOk;
+}
+
+void CMainFrame::fnRestartPoller() {
+    CDeviceBase* d = _fnDevice();
+    if (d && d->fnIsOnline()) {
+        m_pPollDevice = d;
+        stThreadSlot::fnStartSlot(0, this, &CMainFrame::stFnPollCallback);
+    }
+}
+
+void CMainFrame::fnOnCompile() {
+    CDeviceBase* d = _fnDevice();
+    if (!_fnProject() || !d)
+        return;
+    bool bBuilt = false;
+    if (const BuildProgram& build = fnBuildHook())
+        bBuilt = build(*d);
+    else if (auto* pTaskMgr = dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()))
+        bBuilt = pTaskMgr->fnBuildProgram();
+    CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed = !bBuilt;
+    fnUpdateCommands();
+}
+
+void CMainFrame::fnOnDownload() {
+    CProject* p = _fnProject();
+    CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    if ((p && p->fnNeedsCompile()) || s->m_bLastBuildFailed)
+        return;
+    CDeviceBase* d = _fnDevice();
+    if (d && !d->fnIsOnline())
+        fnTakeOverPortAndGoOnline();
+    if (!d || !d->fnIsOnline())
+        return;
+    if (s->fnIsMonitoring()) {
+        fnOnRunStop();
+        fnSleepMs(2);
+    }
+    if (!p || s->fnIsMonitoring())
+        return;
+    auto* pTaskMgr = dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr());
+    if (!pTaskMgr)
+        return;
+    // The poller keeps off the link while the download has it (the download also stops it and
+    // has it restarted at its end).
+    m_bTransferring = true;
+    _fnRunDriveWork(QStringLiteral("Download"), [pTaskMgr] { return pTaskMgr->fnDownload(); });
+    m_bTransferring = false;
+    fnUpdateCommands();
+}
+
+void CMainFrame::fnOnRunStop() {
+    CDeviceBase* d = _fnDevice();
+    if (!d || !d->fnIsOnline())
+        return;
+    CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    CDriveCmdSet* pCmd = d->fnGetCmdSet();
+    bool bStarted = false;
+    try {
+        if (!s->fnIsMonitoring()) {
+            if (!pCmd->fnRunProgram(true))
+                throw CMsgException(pCmd->fnGetLastError());
+            bStarted = true;
+            m_bStartedProgram = true;
+        } else {
+            if (s->fnIsPolling()) {
+                _fnRedrawPouViews();
+                stThreadSlot::fnStop(1);
+                s->fnSetPolling(false);
+            }
+            if (!pCmd->fnRunProgram(false))
+                throw CMsgException(pCmd->fnGetLastError());
+        }
+        s->fnSetMonitor(!s->fnIsMonitoring());
+        s->fnStopOfflineActivity();
+        if (s->fnIsMonitoring()) {
+            s->m_bSuppressBreakReport = false;
+            if (!s->fnIsPolling() && s->m_bLadderMonitorAllowed) {
+                s->fnSetPolling(true);
+                _fnRedrawPouViews();
+            }
+        }
+        if (bStarted)
+            emit registersChanged();
+    } catch (const CMsgException& e) {
+        d->fnSetMonitoring(false);
+        _fnRedrawPouViews();
+        stThreadSlot::fnStop(1);
+        s->fnSetPolling(false);
+        fnGetUiServices()->fnMessageBox(e.fnText());
+    }
+    fnUpdateCommands();
+}
+
+bool CMainFrame::fnCompareWithDrive(bool bShowResult) {
+    CDeviceBase* d = _fnDevice();
+    bool bMatch = false;
+    auto* pTaskMgr = d ? dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()) : nullptr;
+    if (pTaskMgr && d->fnIsOnline()) {
+        m_bTransferring = true;
+        bMatch = _fnRunDriveWork(QStringLiteral("Compare"), [pTaskMgr] { return pTaskMgr->fnCompareWithDrive(); });
+        m_bTransferring = false;
+    }
+    if (bShowResult)
+        fnGetUiServices()->fnMessageBox(CTaskMgrBase::stFnCompareText(bMatch));
+    return bMatch;
+}

@@ -1,0 +1,227 @@
+#include "app/OutputPane.h"
+
+#include "app/core/LangMgr.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+// String ids of the tab captions and the find-variable button.
+constexpr int IDS_TAB_BUILD = 300;
+constexpr int IDS_TAB_HELP = 197;
+constexpr int IDS_TAB_SEARCH = 255;
+constexpr int IDS_TAB_PARA_HELP = 256;
+constexpr int IDS_TAB_NEWS = 460;
+constexpr int IDS_FIND_VARIABLE = 453;
+constexpr int IDS_OUTPUT = 157;
+
+} // namespace
+
+QString fnLoadStringOr(int id, const char* fallback) {
+    const QString s = fnLoadString(id);
+    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
+}
+
+// --- the list view ---------------------------------------------------------------------------------
+
+COutputListView::COutputListView(COutputList* pList, QWidget* parent) : QListView(parent), m_pList(pList) {
+    setModel(pList);
+    setUniformItemSizes(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    connect(this, &QListView::doubleClicked, this, [this] { fnGotoSelLine(); });
+}
+
+void COutputListView::fnCopy() {
+    QApplication::clipboard()->setText(m_pList->fnCopyText());
+}
+
+void COutputListView::fnHidePane() {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* dock = qobject_cast<QDockWidget*>(w)) {
+            dock->hide();
+            if (QWidget* frame = dock->parentWidget())
+                frame->setFocus();
+            return;
+        }
+}
+
+void COutputListView::fnGotoSelLine() {
+    const QModelIndex index = currentIndex();
+    if (!index.isValid())
+        return;
+    emit jumpStarted();
+    m_pList->fnGotoLine(index.row());
+}
+
+void COutputListView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("outputContextMenu"));
+    menu.addAction(QStringLiteral("Copy"), this, &COutputListView::fnCopy)->setData(ID_EDIT_COPY);
+    menu.addAction(QStringLiteral("Clear"), this, &COutputListView::fnClearLines)->setData(ID_EDIT_CLEAR);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Hide"), this, &COutputListView::fnHidePane)->setData(ID_HIDE);
+    menu.exec(event->globalPos());
+    setFocus();
+}
+
+void COutputListView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_pList->fnJumpOnEnter()) {
+        fnGotoSelLine();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+// --- help page ------------------------------------------------------------------------------------
+
+COutputHelp::COutputHelp(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pKeep = new QCheckBox(QStringLiteral("KEEP"), this);
+    m_pKeep->setObjectName(QStringLiteral("keep"));
+    m_pBrowser = new QTextBrowser(this);
+    m_pBrowser->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    layout->addWidget(m_pKeep);
+    layout->addWidget(m_pBrowser, 1);
+}
+
+bool COutputHelp::fnIsKept() const {
+    return m_pKeep->isChecked();
+}
+
+// --- search page ----------------------------------------------------------------------------------
+
+COutputSearch::COutputSearch(QWidget* parent) : QWidget(parent) {
+    m_list.fnSetJumpOnEnter(true);
+    m_pEdit = new QLineEdit(this);
+    m_pEdit->setObjectName(QStringLiteral("searchEdit"));
+    m_pEdit->setGeometry(0, 5, 200, 18);
+    m_pButton = new QPushButton(this);
+    m_pButton->setObjectName(QStringLiteral("findVariable"));
+    m_pButton->setGeometry(210, 0, 100, 25);
+    m_pView = new COutputListView(&m_list, this);
+    m_pView->setObjectName(QStringLiteral("searchList"));
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_pEdit);
+    row->addWidget(m_pButton);
+    row->addStretch(1);
+    layout->addLayout(row);
+    layout->addWidget(m_pView, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pEdit->installEventFilter(this);
+    connect(m_pEdit, &QLineEdit::returnPressed, this, &COutputSearch::fnSearch);
+    fnRetranslate();
+}
+
+void COutputSearch::fnRetranslate() {
+    m_pButton->setText(fnLoadStringOr(IDS_FIND_VARIABLE, "Find variable"));
+}
+
+void COutputSearch::fnSearchText(const QString& text) {
+    m_pEdit->setText(text);
+    fnSearch();
+}
+
+void COutputSearch::fnSearch() {
+    // The places themselves come from the task manager's project-wide search once it exists; the
+    // list is cleared so that an old result never stands for the new text.
+    m_list.fnClear();
+}
+
+void COutputSearch::fnFocusEdit() {
+    m_pEdit->selectAll();
+    m_pEdit->setFocus();
+}
+
+bool COutputSearch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pEdit && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
+        m_pView->setFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- the pane -------------------------------------------------------------------------------------
+
+CDockOutput::CDockOutput(COutputList* pBuildList, QWidget* parent) : QDockWidget(parent), m_pBuildList(pBuildList) {
+    setObjectName(QStringLiteral("dockOutput"));
+    m_pTabs = new QTabWidget(this);
+    m_pTabs->setObjectName(QStringLiteral("outputTabs"));
+    m_pTabs->setTabPosition(QTabWidget::South);
+    m_pBuildView = new COutputListView(pBuildList, m_pTabs);
+    m_pBuildView->setObjectName(QStringLiteral("buildList"));
+    m_pHelp = new COutputHelp(m_pTabs);
+    m_pSearch = new COutputSearch(m_pTabs);
+    m_pParaHelp = new COutputHelp(m_pTabs);
+    m_pNews = new COutputHelp(m_pTabs);
+    const QIcon list = QIcon::fromTheme(QStringLiteral("view-list-symbolic"));
+    const QIcon help = QIcon::fromTheme(QStringLiteral("help-browser-symbolic"));
+    m_pTabs->addTab(m_pBuildView, list, QString());
+    m_pTabs->addTab(m_pHelp, help, QString());
+    m_pTabs->addTab(m_pSearch, help, QString());
+    m_pTabs->addTab(m_pParaHelp, help, QString());
+    m_pTabs->addTab(m_pNews, help, QString());
+    setWidget(m_pTabs);
+    // A jump from a line must not be followed by the editor's help request taking the tab away.
+    connect(m_pBuildView, &COutputListView::jumpStarted, this, &CDockOutput::fnSetSkipHelpOnce);
+    connect(m_pSearch->fnGetView(), &COutputListView::jumpStarted, this, &CDockOutput::fnSetSkipHelpOnce);
+    fnRetranslate();
+    pBuildList->fnClear();
+}
+
+COutputHelp* CDockOutput::fnGetHelpPage(int tab) const {
+    switch (tab) {
+    case TAB_HELP:
+        return m_pHelp;
+    case TAB_PARA_HELP:
+        return m_pParaHelp;
+    case TAB_NEWS:
+        return m_pNews;
+    default:
+        return nullptr;
+    }
+}
+
+void CDockOutput::fnShowOutputHelpTab() {
+    if (!m_bSkipHelpOnce && !m_pParaHelp->fnIsKept())
+        m_pTabs->setCurrentIndex(TAB_HELP);
+    m_bSkipHelpOnce = false;
+}
+
+void CDockOutput::fnShowOutputNewsTab() {
+    m_pTabs->setCurrentIndex(TAB_NEWS);
+}
+
+void CDockOutput::fnShowSearchPage() {
+    show();
+    raise();
+    m_pTabs->setCurrentIndex(TAB_SEARCH);
+    m_pSearch->fnFocusEdit();
+}
+
+void CDockOutput::fnRetranslate() {
+    setWindowTitle(fnLoadStringOr(IDS_OUTPUT, "Output"));
+    m_pTabs->setTabText(TAB_BUILD, fnLoadStringOr(IDS_TAB_BUILD, "Build"));
+    m_pTabs->setTabText(TAB_HELP, fnLoadStringOr(IDS_TAB_HELP, "幫助(Ctrl+H)"));
+    m_pTabs->setTabText(TAB_SEARCH, fnLoadStringOr(IDS_TAB_SEARCH, "搜尋(Ctrl+F)"));
+    m_pTabs->setTabText(TAB_PARA_HELP, fnLoadStringOr(IDS_TAB_PARA_HELP, "參數說明"));
+    m_pTabs->setTabText(TAB_NEWS, fnLoadStringOr(IDS_TAB_NEWS, "最新消息"));
+    m_pSearch->fnRetranslate();
+}

@@ -1,0 +1,332 @@
+// The frame against the drive simulator: the online switch, the enable rules in the three states,
+// the poller, the fatal port event, the failed probes, the download's drive work.
+#include "app/MainFrame.h"
+#include "app/OutputPane.h"
+#include "app/core/LangMgr.h"
+#include "link/DriveCmdSet.h"
+#include "link/ModbusMaster.h"
+#include "foundation/Clock.h"
+#include "link/HCT_COMM_BASE.h"
+#include "app/DlgNotify.h"
+
+#include "FrameTestSupport.h"
+
+#include <QFontDatabase>
+#include <QMenuBar>
+#include <QProgressDialog>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A wait for what the event loop brings (a queued message, the poller's next cycle).
+bool fnWaitFor(const std::function<bool()>& done) {
+    return QTest::qWaitFor(done, 10000);
+}
+
+struct stRule {
+    int command;
+    bool noProject;
+    bool offline;
+    bool online;
+};
+
+// Enable rules: no project, a project offline, the same project online (program stopped, the
+// project needs no build, the model without the burn command).
+constexpr stRule kRules[] = {
+    {ID_COMPILE, false, true, true},
+    {ID_SEARCH, true, true, true},
+    {ID_LINK_SETTINGS, true, true, true},
+    {ID_DOWNLOAD, true, true, true},
+    {ID_RUN_STOP, false, false, true},
+    {ID_LADDER_MONITOR, false, false, false},
+    {ID_READ_IMAGE, false, false, false},
+    {ID_ONLINE, false, true, true},
+    {ID_DEBUG_MODE, false, true, true},
+    {ID_COMPARE, false, false, true},
+    {ID_BURN_Q7, false, false, false},
+    {ID_VIEW_OUTPUT, true, true, true},
+    {ID_DEFAULT_LAYOUT, true, true, true},
+    {ID_LANG_CHT, true, true, true},
+};
+
+} // namespace
+
+TEST_F(FrameTest, EnableRulesOnlineStatusThePollerAndPullingTheDriveAway) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    auto check = [&](const char* state, bool stRule::*column) {
+        frame.fnUpdateCommands();
+        for (const stRule& r : kRules)
+            EXPECT_EQ(fnAction(r.command)->isEnabled(), r.*column) << state << " command " << r.command;
+    };
+    check("no project", &stRule::noProject);
+    EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
+
+    fnNewProject();
+    check("offline", &stRule::offline);
+    EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
+    // A project that needs a build has neither download nor compare.
+    m_app->fnGetProject()->fnSetNeedCompile(true);
+    frame.fnUpdateCommands();
+    EXPECT_FALSE(fnAction(ID_DOWNLOAD)->isEnabled());
+    m_app->fnGetProject()->fnSetNeedCompile(false);
+
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    EXPECT_FALSE(m_app->fnGetProject()->fnNeedsCompile());
+    EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed);
+    check("online", &stRule::online);
+    EXPECT_TRUE(fnAction(ID_ONLINE)->isChecked());
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusPort), QStringLiteral("COM4,Station:1"));
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusRun), QStringLiteral("STOP"));
+
+    // Run: the drive's P5-01 follows, the run flag and the ladder monitor with it; the poller
+    // walks the tasks from 1 on.
+    std::vector<int> tasks;
+    CDriveCmdSet::stFnPollTask() = 0;
+    QObject::connect(&frame, &CMainFrame::scanTimesChanged, &frame, [&](int task) { tasks.push_back(task); });
+    fnCommand(ID_RUN_STOP);
+    frame.fnUpdateCommands();
+    EXPECT_TRUE(fnAction(ID_RUN_STOP)->isChecked());
+    EXPECT_TRUE(fnAction(ID_LADDER_MONITOR)->isEnabled());
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusRun), QStringLiteral("RUN"));
+    EXPECT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsPolling());
+    ASSERT_TRUE(fnWaitFor([&] { return tasks.size() >= 6; }));
+    EXPECT_EQ(std::vector<int>(tasks.begin(), tasks.begin() + 6), (std::vector<int>{1, 2, 3, 4, 0, 1}));
+    std::uint16_t p501 = 0;
+    ASSERT_TRUE(fnDevice()->fnGetCmdSet()->fnReadP5_01(p501));
+    EXPECT_EQ(p501, CDriveCmdSet::RUN_RUN);
+
+    // The drive goes away: the next poll fails and the frame goes offline by itself.
+    m_sim.fnStop();
+    ASSERT_TRUE(fnWaitFor([&] { return !fnOnline(); }));
+    frame.fnUpdateCommands();
+    EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
+    EXPECT_FALSE(fnAction(ID_RUN_STOP)->isEnabled());
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusRun), QString());
+    EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+}
+
+TEST_F(FrameTest, AFailedProbeSearchesFirstAndReportsTheSecondFailure) {
+    // The drive does not answer register reads, so P3-00 never comes back.
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--fault"), QStringLiteral("noreply"), QStringLiteral("--fault-function"),
+                            QStringLiteral("3"), QStringLiteral("--fault-count"), QStringLiteral("1000")}));
+    fnStart();
+    fnNewProject();
+    QList<bool> searches;
+    CMainFrame::stFnSetCommSetDialog([&](QWidget*, CDeviceBase&, bool bSearch, QString&) {
+        searches << bSearch;
+        return false;
+    });
+    CModalScript script;
+    fnCommand(ID_ONLINE);
+    EXPECT_EQ(searches, QList<bool>{true});
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(fnOnline());
+
+    script.fnAnswer(QMessageBox::Ok);
+    fnCommand(ID_ONLINE);
+    EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Communication:0x300 error!")});
+    EXPECT_EQ(searches, QList<bool>{true});
+    EXPECT_FALSE(fnOnline());
+}
+
+TEST_F(FrameTest, APortThatDoesNotOpenAsksForTheSettingsAndTheirOkTriesAgain) {
+    ASSERT_TRUE(fnStartSim());
+    fnStart();
+    fnNewProject();
+    CProfile().setValue(QStringLiteral("CHCT_COMM/ComPortSel"), 9);
+    CComPortPaths::stFnSetPath(9, m_profile.filePath(QStringLiteral("no-such-port")));
+    bool bAccept = false;
+    int calls = 0;
+    CMainFrame::stFnSetCommSetDialog([&](QWidget*, CDeviceBase&, bool bSearch, QString& station) {
+        ++calls;
+        EXPECT_FALSE(bSearch);
+        if (!bAccept)
+            return false;
+        // The user picks the drive's port.
+        CProfile().setValue(QStringLiteral("CHCT_COMM/ComPortSel"), kPort);
+        station = QStringLiteral("1");
+        return true;
+    });
+    CModalScript script;
+    fnCommand(ID_ONLINE);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(fnOnline());
+    EXPECT_TRUE(script.m_unexpected.isEmpty());
+
+    bAccept = true;
+    fnCommand(ID_ONLINE);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(fnOnline());
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusPort), QStringLiteral("COM4,Station:1"));
+    fnCommand(ID_ONLINE);
+    EXPECT_FALSE(fnOnline());
+}
+
+TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithItsError) {
+    // Paced at 19200 bit/s the download's words take long enough to pull the drive away.
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--pace"), QStringLiteral("--baud"), QStringLiteral("2"),
+                            QStringLiteral("--burn-delay"), QStringLiteral("0")}));
+    CProfile().setValue(QStringLiteral("CHCT_COMM/BaudSel"), 2);
+    CManualClock clock;
+    IClock* pPrevClock = fnSetClock(&clock);
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    fnCommand(ID_COMPILE);
+    ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile());
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    COutputList* out = frame.fnGetOutputList();
+    out->fnClear();
+    bool bResponsive = false;
+    CModalScript script;
+    script.fnThen([&](QWidget* w) {
+        // The progress dialog is up while the window keeps handling events and its commands wait.
+        ASSERT_NE(qobject_cast<QProgressDialog*>(w), nullptr);
+        frame.fnUpdateCommands();
+        EXPECT_FALSE(fnAction(ID_ONLINE)->isEnabled());
+        EXPECT_FALSE(fnAction(ID_COMPARE)->isEnabled());
+        bResponsive = true;
+        m_sim.fnStop();
+    });
+    // The download's failure message.
+    script.fnAnswer(QMessageBox::Ok);
+    fnCommand(ID_DOWNLOAD);
+    EXPECT_TRUE(bResponsive);
+    ASSERT_TRUE(fnWaitFor([&] { return !fnOnline(); }));
+    ASSERT_EQ(script.m_messages.size(), 1);
+    EXPECT_FALSE(script.m_messages.first().isEmpty());
+    // The failure is in the output pane and nothing says the download was done.
+    EXPECT_TRUE(out->fnCopyText().contains(script.m_messages.first())) << out->fnCopyText().toStdString();
+    EXPECT_FALSE(out->fnCopyText().contains(QStringLiteral("Download completely."))) << out->fnCopyText().toStdString();
+    EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
+    frame.fnUpdateCommands();
+    EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
+    fnSetClock(pPrevClock);
+}
+
+TEST_F(FrameTest, ScreenshotsOnlineWithAProjectInEachLanguage) {
+    // Chinese texts need a font that has them; without one the pictures would show boxes.
+    ASSERT_FALSE(QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty());
+    ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    frame.fnGetOutputList()->fnAddLine(QStringLiteral("Online: COM4, station 1"), false);
+    const struct {
+        int command;
+        const char* name;
+        QFontDatabase::WritingSystem script;
+    } langs[] = {
+        {ID_LANG_ENG, "main-frame-online-en", QFontDatabase::Latin},
+        {ID_LANG_CHT, "main-frame-online-cht", QFontDatabase::TraditionalChinese},
+        {ID_LANG_CHS, "main-frame-online-chs", QFontDatabase::SimplifiedChinese},
+    };
+    for (const auto& l : langs) {
+        fnCommand(l.command);
+        frame.fnUpdateCommands();
+        // Every caption of the language is covered by a font of its script.
+        const QString caption = frame.fnGetPane(CMainFrame::PANE_OUTPUT)->windowTitle();
+        bool covered = false;
+        for (const QString& family : QFontDatabase::families(l.script)) {
+            const QFontMetrics m{QFont(family)};
+            bool all = true;
+            for (QChar ch : caption)
+                all = all && m.inFont(ch);
+            covered = covered || all;
+        }
+        EXPECT_TRUE(covered) << caption.toStdString();
+        // The bars lay their new texts out before the picture.
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        fnSaveFrameShot(&frame, QString::fromLatin1(l.name));
+    }
+    fnCommand(ID_LANG_ENG);
+}
+
+TEST_F(FrameTest, AnotherProgramAskingForThePortTakesTheFrameOffline) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    auto* link = dynamic_cast<CHCT_COMM_BASE*>(fnDevice()->fnGetLink());
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(link->fnIsOpen());
+    // A second program of the same user, listening in the same folder, asks for the port; its
+    // call returns once this frame has let go.
+    CDlgNotify other(nullptr, CMainFrame::stFnGetNotifyFolder());
+    ASSERT_TRUE(other.fnListen());
+    EXPECT_EQ(other.fnAskOthersToReleasePort(), 1);
+    EXPECT_FALSE(fnOnline());
+    EXPECT_FALSE(link->fnIsOpen());
+    frame.fnUpdateCommands();
+    EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
+    // Going online again asks the other program in turn.
+    int asked = 0;
+    QObject::connect(&other, &CDlgNotify::releasePortRequested, &other, [&] { ++asked; });
+    fnCommand(ID_ONLINE);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(fnOnline());
+}
+
+TEST_F(FrameTest, LinkSettingsFromTheMenuOpensTheDialogAndCancelChangesNothing) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    const QString before = fnStatus(CMainFrame::kStatusPort);
+    QString title;
+    CModalScript script;
+    script.fnThen([&](QWidget* w) {
+        title = w->metaObject()->className();
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    fnCommand(ID_LINK_SETTINGS);
+    EXPECT_EQ(title, QStringLiteral("CDlgCommSet"));
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusPort), before);
+    EXPECT_FALSE(fnOnline());
+    Q_UNUSED(frame);
+}
+
+TEST_F(FrameTest, CompileDownloadAndCompareFromTheMenus) {
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0")}));
+    // The download's verification pause passes on the test's clock.
+    CManualClock clock;
+    IClock* pPrevClock = fnSetClock(&clock);
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    m_app->fnGetProject()->fnSetNeedCompile(true);
+    frame.fnUpdateCommands();
+    EXPECT_FALSE(fnAction(ID_DOWNLOAD)->isEnabled());
+    const COutputList* out = frame.fnGetOutputList();
+    fnCommand(ID_COMPILE);
+    ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << out->fnCopyText().toStdString();
+
+    // Download goes online by itself, then runs behind its progress dialog.
+    CModalScript script;
+    bool bSawProgress = false;
+    script.fnThen([&](QWidget* w) { bSawProgress = qobject_cast<QProgressDialog*>(w) != nullptr; });
+    fnCommand(ID_DOWNLOAD);
+    EXPECT_TRUE(bSawProgress);
+    EXPECT_TRUE(fnOnline());
+    ASSERT_GT(out->fnGetCount(), 0);
+    EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), QStringLiteral("Download completely.")) << out->fnCopyText().toStdString();
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+
+    script.fnThen([](QWidget*) {}).fnAnswer(QMessageBox::Ok);
+    fnCommand(ID_COMPARE);
+    EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Match.")});
+    // Another program in the drive: no match.
+    std::vector<std::uint16_t> other(8, 0x5A5A);
+    ASSERT_NO_THROW(fnDevice()->fnGetCmdSet()->fnDownloadProgram(static_cast<int>(other.size()), other.data(), QString()));
+    script.fnThen([](QWidget*) {}).fnAnswer(QMessageBox::Ok);
+    fnCommand(ID_COMPARE);
+    EXPECT_EQ(script.m_messages.last(), QStringLiteral("It is unmatched!"));
+    fnSetClock(pPrevClock);
+}
