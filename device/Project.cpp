@@ -257,7 +257,7 @@ HRESULT CProject::fnSaveToFile(bool bToTemporary) {
         if (fnFailed(hrWrite)) {
             fnGetUiServices()->fnMessageBox(QStringLiteral("XOREncode Error!"));
             hr = hrWrite;
-        } else if (fnWriteContainerFile(path, FK_PROJECT, compound, &hrWrite) != CR_OK) {
+        } else if (fnWriteContainerFile(path, FK_PROJECT, std::move(compound), &hrWrite) != CR_OK) {
             const QString why = fnGetFileErrorText(hrWrite);
             fnGetUiServices()->fnMessageBox(QStringLiteral("Project saving fail!\n%1\n%2")
                                                 .arg(QDir::toNativeSeparators(path), why.isEmpty()

@@ -1,9 +1,9 @@
 #include "foundation/CompoundReader.h"
 
+#include "foundation/CompoundFormat.h"
 #include "foundation/Storage.h"
 
-#include <QSet>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -11,19 +11,9 @@
 using storage_detail::StorageNode;
 using storage_detail::StreamNode;
 
+using namespace compound_format;
+
 namespace {
-constexpr std::uint32_t kEndOfChain = 0xFFFFFFFEu;
-constexpr std::uint32_t kFreeSector = 0xFFFFFFFFu;
-constexpr std::uint32_t kMaxRegularSector = 0xFFFFFFFAu;
-constexpr std::uint32_t kNoStream = 0xFFFFFFFFu;
-constexpr int kHeaderDifatEntries = 109;
-constexpr int kEntrySize = 128;
-constexpr int kMiniSectorSize = 64;
-constexpr std::uint32_t kMiniStreamCutoff = 4096;
-constexpr int kMaxNameUnits = 31;
-
-enum : std::uint8_t { kTypeEmpty = 0, kTypeStorage = 1, kTypeStream = 2, kTypeRoot = 5 };
-
 // Thrown inside the reader, caught at its entry.
 struct Refusal {
     HRESULT hr;
@@ -167,15 +157,15 @@ private:
                 const std::uint16_t nameBytes = fnGet16(p + 0x40);
                 if (nameBytes > 64 || nameBytes % 2 != 0)
                     fnRefuse(QStringLiteral("Directory entry %1 has a damaged name").arg(i));
-                for (int u = 0; u < nameBytes / 2 - 1; ++u) {
-                    const char16_t c = fnGet16(p + 2 * u);
-                    if (c == 0)
-                        break;
-                    e.name.append(QChar(c));
-                }
-                if (e.name.size() > kMaxNameUnits)
+                int units = 0;
+                while (units < nameBytes / 2 - 1 && fnGet16(p + 2 * units) != 0)
+                    ++units;
+                if (units > kMaxNameUnits)
                     fnRefuse(
                         QStringLiteral("Directory entry %1 has a name longer than 31 characters").arg(i));
+                e.name.resize(units);
+                for (int u = 0; u < units; ++u)
+                    e.name[u] = QChar(fnGet16(p + 2 * u));
                 e.left = fnGet32(p + 0x44);
                 e.right = fnGet32(p + 0x48);
                 e.child = fnGet32(p + 0x4C);
@@ -232,7 +222,7 @@ private:
             std::uint32_t cur = m_entries[p.entry].child;
             path.clear();
             int count = 0;
-            QSet<QString> names;
+            const size_t firstChild = p.node->children.size();
             for (;;) {
                 while (cur != kNoStream) {
                     if (cur >= m_entries.size())
@@ -251,13 +241,8 @@ private:
                 const std::uint32_t index = path.back();
                 path.pop_back();
                 const Entry& e = m_entries[index];
-                // A child the storage could not open by its name would be lost on the next save.
-                const QString key = e.name.toCaseFolded();
-                if (e.name.isEmpty() || names.contains(key))
-                    fnRefuse(QStringLiteral(
-                                 "Directory entry %1 has an empty name or one its storage already holds")
-                                 .arg(index));
-                names.insert(key);
+                if (e.name.isEmpty())
+                    fnRefuse(QStringLiteral("Directory entry %1 has an empty name").arg(index));
                 StorageNode::Child c;
                 c.name = e.name;
                 if (e.type == kTypeStorage) {
@@ -278,7 +263,21 @@ private:
                 p.node->children.push_back(std::move(c));
                 cur = e.right;
             }
+            fnCheckDistinctNames(*p.node, firstChild);
         }
+    }
+
+    // A child the storage could not open by its name would be lost on the next save: the names
+    // of one storage must differ in more than letter case, as the storage compares them.
+    static void fnCheckDistinctNames(const StorageNode& node, size_t first) {
+        if (node.children.size() - first < 2)
+            return;
+        std::vector<const QString*> names;
+        names.reserve(node.children.size() - first);
+        for (size_t i = first; i < node.children.size(); ++i)
+            names.push_back(&node.children[i].name);
+        if (const QString* twice = storage_detail::fnRepeatedName(names))
+            fnRefuse(QStringLiteral("A storage holds \"%1\" twice").arg(*twice));
     }
 
     // --- data ---

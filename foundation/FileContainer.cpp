@@ -8,9 +8,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 const char* const g_strContainerResult[10] = {
     "Fail",
@@ -260,51 +264,144 @@ int fnRemoveHeader(const QByteArray& data, QByteArray& out, bool bTrailer) {
 void fnXORBuffer(QByteArray& data, const QByteArray& key) {
     if (key.size() != 3 || data.isEmpty())
         return;
-    const unsigned char k0 = static_cast<unsigned char>(key[0]);
-    const unsigned char k1 = static_cast<unsigned char>(key[1]);
-    const unsigned char k2 = static_cast<unsigned char>(key[2]);
+    // The key repeats every 3 bytes, so three 8-byte words cover 24 bytes of it; the words are
+    // applied in turn and the tail byte by byte.
+    unsigned char pattern[24];
+    for (int i = 0; i < 24; ++i)
+        pattern[i] = static_cast<unsigned char>(key[i % 3]);
+    std::uint64_t words[3];
+    std::memcpy(words, pattern, sizeof words);
     auto* p = reinterpret_cast<unsigned char*>(data.data());
     const qsizetype n = data.size();
     qsizetype i = 0;
-    for (; i + 3 <= n; i += 3) {
-        p[i] ^= k0;
-        p[i + 1] ^= k1;
-        p[i + 2] ^= k2;
+    for (; i + 24 <= n; i += 24) {
+        for (int w = 0; w < 3; ++w) {
+            std::uint64_t v;
+            std::memcpy(&v, p + i + 8 * w, 8);
+            v ^= words[w];
+            std::memcpy(p + i + 8 * w, &v, 8);
+        }
     }
-    if (i < n)
-        p[i++] ^= k0;
-    if (i < n)
-        p[i] ^= k1;
+    for (; i < n; ++i)
+        p[i] ^= pattern[i % 24];
 }
 
 void fnXORBuffer(QByteArray& data) {
     fnXORBuffer(data, fnGetScrambleKey());
 }
 
-bool fnGzipCompress(const QByteArray& data, QByteArray& out, int level) {
-    if (data.size() > std::numeric_limits<uInt>::max() / 2)
-        return false;
+namespace {
+// Large files are compressed in pieces on several threads, as one gzip member: each piece is
+// primed with the 32 KB before it, so it finds the same matches, and all but the last end on a
+// byte boundary (a sync flush), so the pieces join into one deflate stream. Pieces compress at
+// very different speeds, so they are small and the threads take the next one free.
+constexpr qsizetype kGzipPieceBytes = qsizetype(128) << 10;
+constexpr qsizetype kDeflateWindow = qsizetype(32) << 10;
+constexpr int kMaxGzipThreads = 8;
+
+struct DeflatePiece {
+    qsizetype from = 0, to = 0;
+    bool bLast = false;
+    QByteArray out;
+    uLong crc = 0;
+    bool bOk = false;
+};
+
+void fnDeflatePiece(const QByteArray& data, int level, DeflatePiece& piece) {
     z_stream z{};
-    if (deflateInit2(&z, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
-    QByteArray buf;
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return;
+    const auto* base = reinterpret_cast<const Bytef*>(data.constData());
+    const qsizetype n = piece.to - piece.from;
     try {
-        buf.resize(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(data.size()))) + 32);
+        const qsizetype dict = std::min(piece.from, kDeflateWindow);
+        if (dict > 0 && deflateSetDictionary(&z, base + piece.from - dict, static_cast<uInt>(dict)) != Z_OK)
+            throw std::bad_alloc();
+        piece.out.resize(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(n))) + 64);
+        z.next_in = const_cast<Bytef*>(base + piece.from);
+        z.avail_in = static_cast<uInt>(n);
+        const int flush = piece.bLast ? Z_FINISH : Z_SYNC_FLUSH;
+        for (;;) {
+            const auto used = static_cast<qsizetype>(z.total_out);
+            z.next_out = reinterpret_cast<Bytef*>(piece.out.data() + used);
+            z.avail_out = static_cast<uInt>(piece.out.size() - used);
+            const int r = deflate(&z, flush);
+            if (r == Z_STREAM_ERROR)
+                break;
+            const bool done = piece.bLast ? r == Z_STREAM_END : z.avail_in == 0 && z.avail_out != 0;
+            if (done) {
+                piece.out.resize(static_cast<qsizetype>(z.total_out));
+                piece.crc = crc32(0L, base + piece.from, static_cast<uInt>(n));
+                piece.bOk = true;
+                break;
+            }
+            if (z.avail_out == 0)
+                piece.out.resize(piece.out.size() * 2);
+        }
     } catch (const std::bad_alloc&) {
-        deflateEnd(&z);
+        piece.bOk = false;
+    }
+    deflateEnd(&z);
+}
+} // namespace
+
+bool fnGzipCompress(const QByteArray& data, QByteArray& out, int level) {
+    if (data.size() > std::numeric_limits<uInt>::max() / 2 || level < Z_DEFAULT_COMPRESSION || level > 9)
+        return false;
+    const qsizetype size = data.size();
+    const qsizetype count = std::max<qsizetype>(1, (size + kGzipPieceBytes - 1) / kGzipPieceBytes);
+    const int threads = static_cast<int>(std::min<qsizetype>(
+        count, std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMaxGzipThreads)));
+    std::vector<DeflatePiece> pieces;
+    try {
+        pieces.resize(static_cast<size_t>(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            pieces[i].from = i * kGzipPieceBytes;
+            pieces[i].to = std::min(size, (i + 1) * kGzipPieceBytes);
+            pieces[i].bLast = i + 1 == count;
+        }
+        std::atomic<qsizetype> next{0};
+        const auto work = [&] {
+            for (qsizetype i; (i = next.fetch_add(1)) < count;)
+                fnDeflatePiece(data, level, pieces[static_cast<size_t>(i)]);
+        };
+        std::vector<std::thread> workers;
+        workers.reserve(static_cast<size_t>(threads));
+        for (int i = 1; i < threads; ++i) {
+            try {
+                workers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // the threads already started and this one share the pieces
+            }
+        }
+        work();
+        for (std::thread& t : workers)
+            t.join();
+        uLong crc = crc32(0L, Z_NULL, 0);
+        qsizetype total = 18;
+        for (const DeflatePiece& p : pieces) {
+            if (!p.bOk)
+                return false;
+            crc = crc32_combine(crc, p.crc, static_cast<z_off_t>(p.to - p.from));
+            total += p.out.size();
+        }
+        // The member header zlib writes itself: no name, no time, the level's extra flags
+        // (none for the middle levels), made on Unix.
+        const char xfl = level == 9 ? 2 : (level == 1 || level == 0 ? 4 : 0);
+        const char header[10] = {'\x1F', '\x8B', 8, 0, 0, 0, 0, 0, xfl, 3};
+        QByteArray buf;
+        buf.reserve(total);
+        buf.append(header, 10);
+        for (const DeflatePiece& p : pieces)
+            buf.append(p.out);
+        unsigned char trailer[8];
+        fnPut32(trailer, 0, static_cast<std::uint32_t>(crc));
+        fnPut32(trailer, 4, static_cast<std::uint32_t>(static_cast<quint64>(size) & 0xFFFFFFFFu));
+        buf.append(reinterpret_cast<const char*>(trailer), 8);
+        out = std::move(buf);
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(buf.data());
-    z.avail_out = static_cast<uInt>(buf.size());
-    const int r = deflate(&z, Z_FINISH);
-    const uLong produced = z.total_out;
-    deflateEnd(&z);
-    if (r != Z_STREAM_END)
-        return false;
-    buf.resize(static_cast<qsizetype>(produced));
-    out = std::move(buf);
     return true;
 }
 
@@ -452,12 +549,12 @@ int XORDecode(const QString& source, const QString& target, bool bCompressed, HR
 
 // --- all layers ----------------------------------------------------------------------------------
 
-int fnEncodeContainer(int kind, const QByteArray& compound, QByteArray& file) {
+int fnEncodeContainer(int kind, QByteArray compound, QByteArray& file) {
     bool bCompressed = false, bTrailer = false;
     if (!fnGetKindLayers(kind, bCompressed, bTrailer))
         return CR_FAIL;
     try {
-        QByteArray data = compound;
+        QByteArray data = std::move(compound);
         fnXORBuffer(data);
         if (bCompressed) {
             QByteArray packed;
@@ -502,9 +599,9 @@ int fnDecodeContainer(int kind, const QByteArray& file, QByteArray& compound, QS
     return CR_OK;
 }
 
-int fnWriteContainerFile(const QString& path, int kind, const QByteArray& compound, HRESULT* pHr) {
+int fnWriteContainerFile(const QString& path, int kind, QByteArray compound, HRESULT* pHr) {
     QByteArray file;
-    const int r = fnEncodeContainer(kind, compound, file);
+    const int r = fnEncodeContainer(kind, std::move(compound), file);
     if (r != CR_OK)
         return r;
     return fnWriteWhole(path, file, pHr);
@@ -528,7 +625,7 @@ int fnSaveStorageFile(const QString& path, int kind, const CStorage& root, HRESU
         *pHr = hr;
     if (fnFailed(hr))
         return CR_FAIL;
-    return fnWriteContainerFile(path, kind, compound, pHr);
+    return fnWriteContainerFile(path, kind, std::move(compound), pHr);
 }
 
 int fnLoadStorageFile(const QString& path, int kind, CStoragePtr& root, HRESULT* pHr, std::uint32_t mode,

@@ -108,13 +108,14 @@ bool fnGzipCompress(const QByteArray& data, QByteArray& out, int level = 6);
 bool fnGzipDecompress(const QByteArray& data, QByteArray& out, QString* pReason = nullptr);
 
 // --- all layers of a kind -------------------------------------------------------------------------
-// compound file bytes -> file bytes; 1 on success, else a result code.
-int fnEncodeContainer(int kind, const QByteArray& compound, QByteArray& file);
+// compound file bytes -> file bytes; 1 on success, else a result code. A compound file handed
+// over with std::move is scrambled in place instead of copied.
+int fnEncodeContainer(int kind, QByteArray compound, QByteArray& file);
 // file bytes -> compound file bytes: the block is checked (3 when it names another type or
 // kind), stripped, then decompressed and unscrambled; 1 on success, else a result code and
 // *pReason (when given) saying why.
 int fnDecodeContainer(int kind, const QByteArray& file, QByteArray& compound, QString* pReason = nullptr);
-int fnWriteContainerFile(const QString& path, int kind, const QByteArray& compound, HRESULT* pHr = nullptr);
+int fnWriteContainerFile(const QString& path, int kind, QByteArray compound, HRESULT* pHr = nullptr);
 int fnReadContainerFile(const QString& path, int kind, QByteArray& compound, QString* pReason = nullptr);
 // A storage tree written as a file of the kind, and read back. A save that fails gives 0 (the
 // tree could not be written) or 4 (the file could not be written) and *pHr says why. When the

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QSysInfo>
 
 #include <limits>
 #include <vector>
@@ -107,6 +108,8 @@ HRESULT fnWriteString(CStream* pStream, const QString& text) {
     HRESULT hr = fnWriteInt(pStream, count);
     if (fnFailed(hr) || count == 0)
         return hr;
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        return pStream->fnWrite(text.utf16(), static_cast<qint64>(count) * 2);
     std::vector<unsigned char> b(static_cast<size_t>(count) * 2);
     for (std::int32_t i = 0; i < count; ++i) {
         const char16_t u = text.at(i).unicode();
@@ -128,19 +131,18 @@ HRESULT fnReadString(CStream* pStream, QString& text) {
         pStream->fnSeek(start);
         return STG_E_READFAULT;
     }
-    std::vector<unsigned char> b(static_cast<size_t>(count) * 2);
-    hr = pStream->fnRead(b.data(), static_cast<qint64>(b.size()));
+    // The units go straight into the string; the text ends at the first zero unit.
+    QString t(count, Qt::Uninitialized);
+    hr = pStream->fnRead(t.data(), static_cast<qint64>(count) * 2);
     if (fnFailed(hr))
         return hr;
-    QString t;
-    t.reserve(count);
-    for (std::int32_t i = 0; i < count; ++i) {
-        const char16_t u = static_cast<char16_t>(b[2 * i] | (b[2 * i + 1] << 8));
-        if (u == 0)
-            break;
-        t.append(QChar(u));
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        for (QChar& c : t)
+            c = QChar(static_cast<char16_t>((c.unicode() >> 8) | (c.unicode() << 8)));
     }
-    text = t;
+    if (const qsizetype end = t.indexOf(QChar(0)); end >= 0)
+        t.truncate(end);
+    text = std::move(t);
     return hr;
 }
 

@@ -1,20 +1,15 @@
 #include "foundation/Storage.h"
 
 #include "foundation/CompoundReader.h"
+#include "foundation/CompoundWriter.h"
 #include "foundation/StorageNode.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
-#include <gsf/gsf-utils.h>
-
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <vector>
 
 using storage_detail::StorageNode;
@@ -45,56 +40,10 @@ int fnGetStorageOperationCount() {
 
 namespace {
 constexpr int kMaxNameUnits = 31;
-// Sector sizes of the files we write: 512-byte big blocks, 64-byte small blocks.
-constexpr guint kBigBlockSize = 512;
-constexpr guint kSmallBlockSize = 64;
-
-void fnInitGsf() {
-    static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
-}
 
 bool fnHasWriteAccess(std::uint32_t mode) {
     return (mode & (STGM_WRITE | STGM_READWRITE)) != 0;
 }
-
-template <typename T> struct GObjectRef {
-    T* p = nullptr;
-    GObjectRef() = default;
-    explicit GObjectRef(T* q) : p(q) {}
-    ~GObjectRef() {
-        if (p)
-            g_object_unref(p);
-    }
-    GObjectRef(const GObjectRef&) = delete;
-    GObjectRef& operator=(const GObjectRef&) = delete;
-};
-
-// A tree the reader would refuse is not written, so that every file saved can be opened again.
-bool fnWriteNode(GsfOutfile* parent, const StorageNode& node, int depth) {
-    if (depth > kMaxCompoundDepth || node.children.size() > static_cast<size_t>(kMaxCompoundChildren))
-        return false;
-    for (const StorageNode::Child& c : node.children) {
-        const QByteArray name = c.name.toUtf8();
-        GObjectRef<GsfOutput> child(gsf_outfile_new_child(parent, name.constData(), c.storage != nullptr));
-        if (!child.p)
-            return false;
-        bool ok = true;
-        if (c.storage) {
-            ok = fnWriteNode(GSF_OUTFILE(child.p), *c.storage, depth + 1);
-        } else if (!c.stream->data.isEmpty()) {
-            // One stream at a time, from its complete buffer.
-            ok = gsf_output_write(child.p, static_cast<size_t>(c.stream->data.size()),
-                                  reinterpret_cast<const guint8*>(c.stream->data.constData()));
-        }
-        if (!gsf_output_close(child.p))
-            ok = false;
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString fnGetStorageErrorText(HRESULT hr) {
@@ -243,39 +192,21 @@ HRESULT CStorage::fnOpenFile(const QString& path, CStoragePtr& out, std::uint32_
     return fnOpenMemory(bytes, out, mode, pReason);
 }
 
-HRESULT CStorage::fnSaveToMemory(QByteArray& out) const {
-    fnInitGsf();
-    GObjectRef<GsfOutput> sink(gsf_output_memory_new());
-    if (!sink.p)
-        return STG_E_INSUFFICIENTMEMORY;
-    bool ok;
-    {
-        GObjectRef<GsfOutfile> ole(gsf_outfile_msole_new_full(sink.p, kBigBlockSize, kSmallBlockSize));
-        if (!ole.p)
-            return STG_E_WRITEFAULT;
-        ok = fnWriteNode(ole.p, *m_node, 0);
-        if (!gsf_output_close(GSF_OUTPUT(ole.p)))
-            ok = false;
-    }
-    if (!ok)
-        return STG_E_WRITEFAULT;
-    const gsf_off_t size = gsf_output_size(sink.p);
-    const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.p));
-    if (size <= 0 || !bytes)
-        return STG_E_WRITEFAULT;
-    out = QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
-    // Closing the compound writer closes its sink as well.
-    if (!gsf_output_is_closed(sink.p))
-        gsf_output_close(sink.p);
-    return S_OK;
+HRESULT CStorage::fnSaveToMemory(QByteArray& out, QString* pReason) const {
+    QString reason;
+    const HRESULT hr = fnWriteCompoundFile(*m_node, out, reason);
+    if (fnFailed(hr) && pReason)
+        *pReason = reason;
+    return hr;
 }
 
 HRESULT CStorage::fnSaveToFile(const QString& path, QString* pReason) const {
     QByteArray bytes;
-    const HRESULT hr = fnSaveToMemory(bytes);
+    QString reason;
+    const HRESULT hr = fnSaveToMemory(bytes, &reason);
     if (fnFailed(hr)) {
         if (pReason)
-            *pReason = QStringLiteral("Cannot save \"%1\": %2").arg(path, fnGetStorageErrorText(hr));
+            *pReason = QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
         return hr;
     }
     return fnWriteFileSafely(path, bytes, pReason);

@@ -12,10 +12,10 @@
 
 // Compound-file storage: a tree of named storages and streams kept in memory, read from and
 // written to the compound file format (512-byte sectors, 64-byte mini sectors, the 4096-byte
-// mini-stream cutoff). Files are written by libgsf and read by the project's own bounded reader
-// (CompoundReader.h), which refuses crafted files before it allocates for them. A file is read
-// completely before it is parsed and written once, complete, from one buffer, so the file
-// container layers can work on memory buffers.
+// mini-stream cutoff). Files are written by the project's own writer (CompoundWriter.h) and read
+// by its own bounded reader (CompoundReader.h), which refuses crafted files before it allocates
+// for them. A file is read completely before it is parsed and written once, complete, from one
+// buffer, so the file container layers can work on memory buffers.
 //
 // Element names are compared without regard to letter case, as the file format requires, and
 // may hold at most 31 UTF-16 units.
@@ -105,8 +105,9 @@ public:
     // True when the bytes start with the compound file signature.
     static bool fnIsCompoundFile(const QByteArray& fileBytes);
 
-    // Writes this storage as the root of a compound file.
-    HRESULT fnSaveToMemory(QByteArray& out) const;
+    // Writes this storage as the root of a compound file; a tree the reader would refuse is
+    // not written, and *pReason (when given) says why.
+    HRESULT fnSaveToMemory(QByteArray& out, QString* pReason = nullptr) const;
     // Writes the file through the checked write helper (SafeFile.h): on failure the old file
     // stays as it was and the result (and *pReason, when given) says why.
     HRESULT fnSaveToFile(const QString& path, QString* pReason = nullptr) const;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -27,4 +28,15 @@ struct StorageNode {
         return nullptr;
     }
 };
+
+// A name of the list that another one equals but for letter case, as find() compares them; null
+// when all differ. Sorts the list.
+inline const QString* fnRepeatedName(std::vector<const QString*>& names) {
+    const auto less = [](const QString* a, const QString* b) { return a->compare(*b, Qt::CaseInsensitive) < 0; };
+    std::sort(names.begin(), names.end(), less);
+    for (size_t i = 1; i < names.size(); ++i)
+        if (names[i - 1]->compare(*names[i], Qt::CaseInsensitive) == 0)
+            return names[i];
+    return nullptr;
+}
 } // namespace storage_detail

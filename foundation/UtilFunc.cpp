@@ -15,6 +15,7 @@
 #include <locale.h>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 const CKeyValue<CUtilFunc::E_RETURN_CODE, QString>& fnReturnCodeTexts() {
@@ -320,26 +321,49 @@ bool fnGetComments(const QString& text, QStringList& comments) {
 
 void fnSplitLinesExpandTabs(const QString& text, QStringList& lines, int tabWidth) {
     lines.clear();
-    QString line;
+    lines.reserve(text.count(QLatin1Char('\n')) + 1);
+    // Whole programs pass through here when a project opens: the line is gathered in one
+    // reused buffer and made a string once, and plain ASCII takes the short way.
+    std::vector<char16_t> line;
     int width = 0;
-    const QList<uint> codes = text.toUcs4();
-    for (uint cp : codes) {
-        const auto ch = static_cast<char32_t>(cp);
+    const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        char32_t ch = p[i++];
+        if (ch >= 0x20 && ch < 0x7F) {
+            line.push_back(static_cast<char16_t>(ch));
+            ++width;
+            continue;
+        }
         if (ch == U'\n') {
-            lines.append(line);
+            lines.append(QString(reinterpret_cast<const QChar*>(line.data()), static_cast<qsizetype>(line.size())));
             line.clear();
             width = 0;
-        } else if (ch == U'\t') {
-            const QString pad = fnPadToTabStop(width, tabWidth);
-            line += pad;
-            width += static_cast<int>(pad.size());
-        } else if (QChar::isPrint(ch)) {
-            line += QString::fromUcs4(&ch, 1);
-            width += fnIsHalfWidthChar(ch) ? 1 : 2;
+            continue;
         }
+        if (ch == U'\t') {
+            const int pad = tabWidth <= 0 ? 1 : tabWidth - width % tabWidth;
+            line.insert(line.end(), static_cast<size_t>(pad), u' ');
+            width += pad;
+            continue;
+        }
+        // A surrogate pair is one character; a lone surrogate stands for the replacement character.
+        if (QChar::isHighSurrogate(ch) && i < n && QChar::isLowSurrogate(p[i]))
+            ch = QChar::surrogateToUcs4(static_cast<char16_t>(ch), p[i++]);
+        else if (QChar::isSurrogate(ch))
+            ch = QChar::ReplacementCharacter;
+        if (!QChar::isPrint(ch))
+            continue;
+        if (QChar::requiresSurrogates(ch)) {
+            line.push_back(QChar::highSurrogate(ch));
+            line.push_back(QChar::lowSurrogate(ch));
+        } else {
+            line.push_back(static_cast<char16_t>(ch));
+        }
+        width += fnIsHalfWidthChar(ch) ? 1 : 2;
     }
-    if (!line.isEmpty())
-        lines.append(line);
+    if (!line.empty())
+        lines.append(QString(reinterpret_cast<const QChar*>(line.data()), static_cast<qsizetype>(line.size())));
 }
 
 int CSortStringArray::fnSort() {

@@ -26,6 +26,24 @@ bool fnWaitFor(const std::function<bool()>& done) {
     return QTest::qWaitFor(done, 10000);
 }
 
+// Calls back when a widget of the given name is shown.
+class CShowSpy : public QObject {
+public:
+    CShowSpy(QString name, std::function<void()> seen) : m_name(std::move(name)), m_seen(std::move(seen)) {
+        qApp->installEventFilter(this);
+    }
+    ~CShowSpy() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == m_name)
+            m_seen();
+        return false;
+    }
+
+private:
+    QString m_name;
+    std::function<void()> m_seen;
+};
+
 struct stRule {
     int command;
     bool noProject;
@@ -309,9 +327,11 @@ TEST_F(FrameTest, CompileDownloadAndCompareFromTheMenus) {
     ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << out->fnCopyText().toStdString();
 
     // Download goes online by itself, then runs behind its progress dialog.
+    // A fast download may end before the script's next look, so the dialog is seen as it shows.
     CModalScript script;
+    script.m_bPassProgress = true;
     bool bSawProgress = false;
-    script.fnThen([&](QWidget* w) { bSawProgress = qobject_cast<QProgressDialog*>(w) != nullptr; });
+    CShowSpy spy(QStringLiteral("driveWorkProgress"), [&] { bSawProgress = true; });
     fnCommand(ID_DOWNLOAD);
     EXPECT_TRUE(bSawProgress);
     EXPECT_TRUE(fnOnline());
@@ -319,13 +339,13 @@ TEST_F(FrameTest, CompileDownloadAndCompareFromTheMenus) {
     EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), QStringLiteral("Download completely.")) << out->fnCopyText().toStdString();
     EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
 
-    script.fnThen([](QWidget*) {}).fnAnswer(QMessageBox::Ok);
+    script.fnAnswer(QMessageBox::Ok);
     fnCommand(ID_COMPARE);
     EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Match.")});
     // Another program in the drive: no match.
     std::vector<std::uint16_t> other(8, 0x5A5A);
     ASSERT_NO_THROW(fnDevice()->fnGetCmdSet()->fnDownloadProgram(static_cast<int>(other.size()), other.data(), QString()));
-    script.fnThen([](QWidget*) {}).fnAnswer(QMessageBox::Ok);
+    script.fnAnswer(QMessageBox::Ok);
     fnCommand(ID_COMPARE);
     EXPECT_EQ(script.m_messages.last(), QStringLiteral("It is unmatched!"));
     fnSetClock(pPrevClock);

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
@@ -34,6 +35,9 @@ public:
     QStringList m_messages;
     // Dialogs that no step was waiting for (each one was closed).
     QStringList m_unexpected;
+    // Progress dialogs close by themselves and may come and go before a step sees them: with
+    // this set the steps pass them by.
+    bool m_bPassProgress = false;
 
     // A message box: remember its text and click the button.
     CModalScript& fnAnswer(QMessageBox::StandardButton button) {
@@ -71,6 +75,8 @@ private:
     void _fnTick() {
         QWidget* w = QApplication::activeModalWidget();
         if (!w || w == m_pLast || !w->isVisible())
+            return;
+        if (m_bPassProgress && qobject_cast<QProgressDialog*>(w))
             return;
         m_pLast = w;
         if (m_steps.empty()) {

@@ -1,12 +1,14 @@
 // Save and open of a whole project file: 200 POUs (100-row ladders, 200-line MSM and Structured
 // Text bodies) and 2,000 variables over two devices, through the container to a real file.
+#include "bench/QtBenchMain.h"
 #include "build/TaskMgr.h"
 #include "build/tests/ProjectSample.h"
 #include "foundation/CoreContext.h"
 #include "foundation/FileContainer.h"
+#include "foundation/FileIO.h"
+#include "foundation/SafeFile.h"
 #include "foundation/UiServices.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -26,6 +28,8 @@ sample::Size fnSize() {
 
 struct Fixture {
     Fixture() {
+        // The files carry the program's version, as the programs' own saves do.
+        fnSetBuildProgramVersion();
         fnResetCoreContext();
         fnInstallTaskMgrFactory();
         project = sample::fnMakeProject(fnSize());
@@ -36,6 +40,15 @@ struct Fixture {
         project.reset();
         fnResetCoreContext();
     }
+    // Saves the project once, for the benchmarks of opening; false (the benchmark skipped) when
+    // it does not save.
+    bool fnSaveOnce(benchmark::State& state) {
+        if (project->fnSaveToFile(false) == S_OK)
+            return true;
+        state.SkipWithError("the project does not save");
+        return false;
+    }
+    QString fnPath() const { return dir.filePath(QStringLiteral("Bench.qpf")); }
     QTemporaryDir dir;
     std::unique_ptr<CProject> project;
 };
@@ -48,12 +61,13 @@ void BM_SaveProject(benchmark::State& state) {
             return;
         }
     }
-    state.counters["file_bytes"] = static_cast<double>(QFileInfo(f.dir.filePath(QStringLiteral("Bench.qpf"))).size());
+    state.counters["file_bytes"] = static_cast<double>(QFileInfo(f.fnPath()).size());
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 
 // The stages of a save, to see where its time goes: the model into the storage tree, the tree
-// into a compound file, the container layers (scramble, gzip, block).
+// into a compound file, the container layers (scramble, gzip, block), the checked write of the
+// file (write, flush to the disk, rename).
 void BM_SaveStages(benchmark::State& state) {
     Fixture f;
     const int stage = static_cast<int>(state.range(0));
@@ -61,27 +75,29 @@ void BM_SaveStages(benchmark::State& state) {
     QByteArray compound, file;
     f.project->fnSave(root.get());
     root->fnSaveToMemory(compound);
+    fnEncodeContainer(FK_PROJECT, compound, file);
+    const QString path = f.dir.filePath(QStringLiteral("Stage.qpf"));
     for (auto _ : state) {
         if (stage == 0) {
             CStoragePtr r = CStorage::fnCreateRoot();
             benchmark::DoNotOptimize(f.project->fnSave(r.get()));
         } else if (stage == 1) {
             benchmark::DoNotOptimize(root->fnSaveToMemory(compound));
-        } else {
+        } else if (stage == 2) {
             benchmark::DoNotOptimize(fnEncodeContainer(FK_PROJECT, compound, file));
+        } else {
+            benchmark::DoNotOptimize(fnWriteFileSafely(path, file));
         }
     }
     state.counters["compound_bytes"] = static_cast<double>(compound.size());
 }
-BENCHMARK(BM_SaveStages)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveStages)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_OpenProject(benchmark::State& state) {
     Fixture f;
-    if (f.project->fnSaveToFile(false) != S_OK) {
-        state.SkipWithError("the project does not save");
+    if (!f.fnSaveOnce(state))
         return;
-    }
-    const QString path = f.dir.filePath(QStringLiteral("Bench.qpf"));
+    const QString path = f.fnPath();
     for (auto _ : state) {
         QString error;
         std::unique_ptr<CProject> back = CProject::stFnOpenFile(path, error);
@@ -97,13 +113,41 @@ void BM_OpenProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 
+// The stages of an open: the file read and its container layers removed (block, gunzip,
+// unscramble), the compound file parsed into a storage tree, the model read from the tree.
+void BM_OpenStages(benchmark::State& state) {
+    Fixture f;
+    if (!f.fnSaveOnce(state))
+        return;
+    const QString path = f.fnPath();
+    const int stage = static_cast<int>(state.range(0));
+    QByteArray compound;
+    CStoragePtr root;
+    if (fnReadContainerFile(path, FK_PROJECT, compound) != CR_OK || fnFailed(CStorage::fnOpenMemory(compound, root))) {
+        state.SkipWithError("the project does not open");
+        return;
+    }
+    for (auto _ : state) {
+        if (stage == 0) {
+            QByteArray c;
+            benchmark::DoNotOptimize(fnReadContainerFile(path, FK_PROJECT, c));
+        } else if (stage == 1) {
+            CStoragePtr r;
+            benchmark::DoNotOptimize(CStorage::fnOpenMemory(compound, r));
+        } else {
+            state.PauseTiming();
+            auto back = std::make_unique<CProject>();
+            state.ResumeTiming();
+            benchmark::DoNotOptimize(back->fnLoad(root.get()));
+            state.PauseTiming();
+            back.reset();
+            f.project->fnActivate();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_OpenStages)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0.0"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MOVIK_QT_BENCHMARK_MAIN()

@@ -444,8 +444,12 @@ TEST_F(ProjectTest, AFailedSaveAtAnyStepKeepsThePreviousFileAndTheFlag) {
     fnSetStorageFault(-1);
     EXPECT_TRUE(m_ui.m_lines.last().endsWith(QStringLiteral("] Project saving fail!")));
 
-    // Every stage of the file write.
-    const qint64 size = original.size();
+    // Every stage of the file write, on a disk that fills before, within and one byte short of
+    // the new file (its size may differ from the old one's by a few bytes of compression).
+    QByteArray compound, next;
+    ASSERT_EQ(probe->fnSaveToMemory(compound), S_OK);
+    ASSERT_EQ(fnEncodeContainer(FK_PROJECT, compound, next), CR_OK);
+    const qint64 size = next.size();
     struct Case {
         EWriteFaultAt at;
         int nErrno;

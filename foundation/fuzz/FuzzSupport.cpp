@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <glib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -157,7 +155,6 @@ void fnFail(const char* what, const QByteArray& expected, const QByteArray& actu
 }
 
 void fnInitialize(const std::function<void()>& fnWriteSeeds) {
-    g_log_set_default_handler([](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
     if (qEnvironmentVariableIsEmpty("MOVIK_FUZZ_SEEDS"))
         return;
     fnWriteSeeds();

@@ -385,3 +385,70 @@ TEST(FileContainer, FileOperationsInWriterOrderMatchTheLayers) {
     ASSERT_EQ(XORDecode(p, p, false), 1);
     EXPECT_EQ(fnReadFile(p), compound);
 }
+
+// Large buffers are compressed in pieces; whatever the size, the result is one ordinary gzip
+// member, with the header zlib itself writes at that level.
+TEST(FileContainer, GzipOfAnySizeIsOneMember) {
+    struct Case {
+        qsizetype size;
+        int level;
+    } cases[] = {{1, 6},           {4095, 6},          {(128 << 10) - 1, 6}, {128 << 10, 6},
+                 {(128 << 10) + 1, 6}, {(1 << 20) + 3, 6}, {(7 << 19) + 5, 6},   {9 << 20, 6},
+                 {(3 << 20) + 1, 1}, {(3 << 20) + 1, 9}};
+    // Text repeating at a short distance, so matches run across the places where pieces join,
+    // with random stretches between.
+    const QByteArray noise = fnSomeBytes(300000, 5);
+    QByteArray source;
+    for (int i = 0; source.size() < (9 << 20) + 1; ++i)
+        source += QByteArray("MOV AX, ") + QByteArray::number(i % 977) + "\r\n" +
+                  (i % 5000 == 0 ? noise.mid(i % 1000, 5000) : QByteArray());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes at level " << c.level);
+        const QByteArray data = source.left(c.size);
+        QByteArray gz;
+        ASSERT_TRUE(fnGzipCompress(data, gz, c.level));
+
+        QByteArray back;
+        ASSERT_TRUE(fnGzipDecompress(gz, back));
+        EXPECT_TRUE(back == data);
+
+        // zlib alone: one member that ends exactly at the end.
+        z_stream z{};
+        ASSERT_EQ(inflateInit2(&z, 15 + 16), Z_OK);
+        QByteArray plain(c.size + 1, '\0');
+        z.next_in = reinterpret_cast<Bytef*>(gz.data());
+        z.avail_in = static_cast<uInt>(gz.size());
+        z.next_out = reinterpret_cast<Bytef*>(plain.data());
+        z.avail_out = static_cast<uInt>(plain.size());
+        EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
+        EXPECT_EQ(z.avail_in, 0u);
+        EXPECT_EQ(static_cast<qsizetype>(z.total_out), c.size);
+        inflateEnd(&z);
+        plain.truncate(c.size);
+        EXPECT_TRUE(plain == data);
+
+        z_stream d{};
+        ASSERT_EQ(deflateInit2(&d, c.level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        unsigned char header[64];
+        d.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        d.avail_in = 1;
+        d.next_out = header;
+        d.avail_out = sizeof header;
+        deflate(&d, Z_FINISH);
+        deflateEnd(&d);
+        EXPECT_EQ(gz.left(10), QByteArray(reinterpret_cast<const char*>(header), 10));
+    }
+}
+
+// The scramble works a word at a time; every byte of every length must still meet its key byte.
+TEST(FileContainer, ScrambleMeetsEveryByteWithItsKeyByte) {
+    const QByteArray key = QByteArray::fromHex("A1B2C3");
+    for (int n : {1, 2, 3, 7, 8, 23, 24, 25, 47, 48, 49, 1001}) {
+        const QByteArray original = fnSomeBytes(n, static_cast<quint32>(n));
+        QByteArray b = original;
+        fnXORBuffer(b, key);
+        ASSERT_EQ(b.size(), n);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(static_cast<char>(b[i] ^ key[i % 3]), original[i]) << "length " << n << ", byte " << i;
+    }
+}

@@ -13,3 +13,14 @@ inline HRESULT fnThroughFile(const CStorage& storage, CStoragePtr& back) {
         return hr;
     return CStorage::fnOpenMemory(file, back);
 }
+
+// n bytes of a pseudo-random pattern that differs with the seed.
+inline QByteArray fnPatternBytes(qsizetype n, int seed) {
+    QByteArray b(n, '\0');
+    quint32 x = 0x9E3779B9u * static_cast<quint32>(seed + 1);
+    for (qsizetype i = 0; i < n; ++i) {
+        x = x * 1664525u + 1013904223u;
+        b[i] = static_cast<char>(x >> 24);
+    }
+    return b;
+}

@@ -1,5 +1,6 @@
 #include "foundation/FileIO.h"
 #include "foundation/Storage.h"
+#include "foundation/tests/StorageRoundTrip.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -38,15 +39,6 @@ TEST(Storage, NestedTreeRoundTripsThroughMemory) {
 }
 
 namespace {
-QByteArray fnPattern(int n, int seed) {
-    QByteArray b(n, '\0');
-    quint32 x = 0x9E3779B9u * static_cast<quint32>(seed + 1);
-    for (int i = 0; i < n; ++i) {
-        x = x * 1664525u + 1013904223u;
-        b[i] = static_cast<char>(x >> 24);
-    }
-    return b;
-}
 
 struct TreeItem {
     QString path; // storages joined with '/'
@@ -85,7 +77,7 @@ CStoragePtr fnBuildTree() {
             }
             stg = next;
         }
-        EXPECT_EQ(stg->fnWriteStream(parts.last(), fnPattern(it.size, seed++)), S_OK)
+        EXPECT_EQ(stg->fnWriteStream(parts.last(), fnPatternBytes(it.size, seed++)), S_OK)
             << it.path.toStdString();
     }
     // An empty storage is kept as well.
@@ -115,7 +107,7 @@ TEST(Storage, TreeRoundTripsAndOlefileReadsIt) {
         CStreamPtr s;
         ASSERT_EQ(fnOpenStream(stg.get(), parts.last(), s), S_OK) << it.path.toStdString();
         EXPECT_EQ(s->fnGetSize(), it.size);
-        EXPECT_TRUE(s->fnReadAll() == fnPattern(it.size, seed++)) << it.path.toStdString();
+        EXPECT_TRUE(s->fnReadAll() == fnPatternBytes(it.size, seed++)) << it.path.toStdString();
     }
     CStoragePtr empty;
     ASSERT_EQ(fnOpenStorage(back.get(), QStringLiteral("空"), empty), S_OK);
@@ -130,7 +122,7 @@ TEST(Storage, TreeRoundTripsAndOlefileReadsIt) {
     seed = 0;
     for (const TreeItem& it : fnTree()) {
         const QByteArray hash =
-            QCryptographicHash::hash(fnPattern(it.size, seed++), QCryptographicHash::Sha256);
+            QCryptographicHash::hash(fnPatternBytes(it.size, seed++), QCryptographicHash::Sha256);
         expected
             << QStringLiteral("%1\t%2\t%3").arg(it.path).arg(it.size).arg(QString::fromLatin1(hash.toHex()));
     }
