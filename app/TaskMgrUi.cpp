@@ -102,10 +102,10 @@ void CAppTaskUi::fnBuildFinished(bool bSuccess, int programSize, int saveResult)
     CProject* pProject = m_app.fnGetProject();
     if (!pProject || fnIsBatchMode() || !COption::stFnGetInstance().m_bSaveBeforeCompile)
         return;
-    // The modified flag goes only when the copy before the build was written: a save that failed
-    // or was cancelled keeps the question at closing, so no work is lost unasked.
-    if (saveResult == 0 && !CToolbarStatus::stFnGetInstance()->fnIsMonitoring())
-        pProject->fnSetModified(false);
+    // The save before the build writes only the build's temporary copy, so the project file
+    // holds the work only after the save that follows a good build; that save clears the
+    // modified flag itself. A failed build, or a save before it that failed or was cancelled,
+    // keeps the question at closing, so no work is lost unasked.
     if (bSuccess && saveResult != 2)
         m_app.fnSaveProject(false);
 }

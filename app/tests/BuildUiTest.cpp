@@ -152,3 +152,23 @@ TEST_F(BuildUiTest, SavesAroundABuildAsTheOptionsAsk) {
 }
 
 } // namespace
+
+TEST_F(BuildUiTest, AFailedBuildKeepsTheModifiedFlagAfterTheCopyBeforeIt) {
+    // The save before a build writes only the build's temporary copy: when the build then fails,
+    // the project file does not hold the work and closing must still ask.
+    COption::stFnReset();
+    COption::stFnGetInstance().m_bSaveBeforeCompile = true;
+    fnStart();
+    fnNewProject();
+    CProject* pProject = m_app->fnGetProject();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    pProject->fnSetFolder(dir.path());
+    pProject->fnSetFileName(QStringLiteral("work.qpf"));
+    ASSERT_EQ(m_app->fnGetTaskUi()->fnSaveBeforeBuild(), 0);
+    m_app->fnGetTaskUi()->fnBuildFinished(false, 0, 0);
+    EXPECT_TRUE(pProject->fnIsModified());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("work.qpf"))));
+    m_app.reset();
+    fnResetCoreContext();
+}
