@@ -36,6 +36,13 @@ qint64 fnFaultAllowance(qint64 n) {
     return take;
 }
 
+// A disk set to fill a number of bytes short of the file learns the file's size here.
+void fnFaultStartFile(qint64 nSize) {
+    std::lock_guard<std::mutex> lock(g_faultMutex);
+    if (g_fault.active && g_fault.at == EWriteFaultAt::Write && g_fault.nFreeBytes < 0)
+        g_fault.nFreeBytes = std::max<qint64>(0, nSize + g_fault.nFreeBytes);
+}
+
 // True (with errno set) when the simulated fault strikes at this stage.
 bool fnFaultAt(EWriteFaultAt at) {
     std::lock_guard<std::mutex> lock(g_faultMutex);
@@ -93,6 +100,7 @@ public:
             (void)::fchmod(m_fd, mode);
         const char* p = bytes.constData();
         qint64 left = bytes.size();
+        fnFaultStartFile(left);
         while (left > 0) {
             const qint64 allowed = fnFaultAllowance(std::min<qint64>(left, qint64(1) << 30));
             const ssize_t n = allowed < 0 ? -1 : ::write(m_fd, p, static_cast<size_t>(allowed));

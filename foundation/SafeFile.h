@@ -34,7 +34,8 @@ QString fnGetFileErrorText(HRESULT hr);
 
 // --- fault injection for tests ------------------------------------------------------------------
 // Where a simulated failure strikes: in the data writes once nFreeBytes bytes have been
-// written (a disk that fills up), at the flush to the disk, or at the rename into place.
+// written (a disk that fills up; a negative count: that many bytes short of the next file),
+// at the flush to the disk, or at the rename into place.
 enum class EWriteFaultAt { Write, Sync, Rename };
 // From now on every file write through the helper meets the fault, with the error number given
 // (ENOSPC for a full disk).

@@ -445,7 +445,7 @@ TEST_F(ProjectTest, AFailedSaveAtAnyStepKeepsThePreviousFileAndTheFlag) {
     EXPECT_TRUE(m_ui.m_lines.last().endsWith(QStringLiteral("] Project saving fail!")));
 
     // Every stage of the file write, on a disk that fills before, within and one byte short of
-    // the new file (its size may differ from the old one's by a few bytes of compression).
+    // the new file (its size is known only as it is written: time stamps change its compression).
     QByteArray compound, next;
     ASSERT_EQ(probe->fnSaveToMemory(compound), S_OK);
     ASSERT_EQ(fnEncodeContainer(FK_PROJECT, compound, next), CR_OK);
@@ -457,7 +457,7 @@ TEST_F(ProjectTest, AFailedSaveAtAnyStepKeepsThePreviousFileAndTheFlag) {
         int nSaveResult;
     };
     const Case cases[] = {{EWriteFaultAt::Write, ENOSPC, 0, 1},         {EWriteFaultAt::Write, ENOSPC, 100, 1},
-                          {EWriteFaultAt::Write, ENOSPC, size / 2, 1},  {EWriteFaultAt::Write, EIO, size - 1, -1},
+                          {EWriteFaultAt::Write, ENOSPC, size / 2, 1},  {EWriteFaultAt::Write, EIO, -1, -1},
                           {EWriteFaultAt::Sync, ENOSPC, 0, 1},          {EWriteFaultAt::Rename, EACCES, 0, -1}};
     for (const Case& c : cases) {
         m_ui.m_messages.clear();

@@ -127,6 +127,7 @@ TEST_F(SafeFileTest, EveryKindOfSaveKeepsTheOldFileWhenTheDiskFails) {
         {EWriteFaultAt::Write, ENOSPC, 0, STG_E_MEDIUMFULL},    // full before the first byte
         {EWriteFaultAt::Write, ENOSPC, 4096, STG_E_MEDIUMFULL}, // fills up part-way
         {EWriteFaultAt::Write, EDQUOT, 100, STG_E_MEDIUMFULL},  // the user's quota
+        {EWriteFaultAt::Write, ENOSPC, -1, STG_E_MEDIUMFULL},   // one byte short of the file
         {EWriteFaultAt::Sync, ENOSPC, 0, STG_E_MEDIUMFULL},     // delayed allocation
         {EWriteFaultAt::Sync, EIO, 0, STG_E_WRITEFAULT},        // a failing disk
         {EWriteFaultAt::Rename, EROFS, 0, STG_E_DISKISWRITEPROTECTED},
