@@ -1,7 +1,7 @@
 #include "foundation/fuzz/FuzzSupport.h"
+#include "foundation/SafeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -168,9 +168,9 @@ void fnWriteSeed(const QString& name, const QByteArray& bytes) {
 }
 
 void fnWriteFileOrFail(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
-        fnFail("a file of the harness could not be written");
+    QString reason;
+    if (fnFailed(fnWriteFileSafely(path, bytes, &reason)))
+        fnFail(("a file of the harness could not be written: " + reason).toLocal8Bit().constData());
 }
 
 QString fnWriteScratch(const QString& name, const QByteArray& bytes) {
