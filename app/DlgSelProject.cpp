@@ -2,7 +2,7 @@
 
 #include "foundation/Profile.h"
 #include "foundation/UtilFunc.h"
-#include "project/DevInfo.h"
+#include "model/DevInfo.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -16,7 +16,7 @@
 #include "foundation/UiServices.h"
 #include "link/DriveCmdSet.h"
 #include "link/ThreadSlot.h"
-#include "project/DevAddr.h"
+#include "model/DevAddr.h"
 
 #include <QApplication>
 #include <QEventLoop>

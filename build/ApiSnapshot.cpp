@@ -11,7 +11,7 @@
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"
 #include "pou/PouBase.h"
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 #include <memory>
 

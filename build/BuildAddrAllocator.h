@@ -3,8 +3,8 @@
 #include "build/TaskMgr.h"
 #include "device/DeviceBase.h"
 #include "foundation/UiServices.h"
-#include "project/AddrAllocator.h"
-#include "project/DataType.h"
+#include "model/AddrAllocator.h"
+#include "model/DataType.h"
 
 // The build's allocation: the device's algorithm with the initial values stored in the image,
 // messages that name the variable, and the flags of variables that keep their first address.

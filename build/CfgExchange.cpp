@@ -10,7 +10,7 @@
 #include "foundation/UiServices.h"
 #include "link/DriveCmdSet.h"
 #include "link/ParaMgr.h"
-#include "project/DevInfo.h"
+#include "model/DevInfo.h"
 
 #include <QtEndian>
 

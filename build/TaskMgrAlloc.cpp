@@ -13,9 +13,9 @@
 #include "pou/ApiMgr.h"
 #include "pou/ClassMgr.h"
 #include "pou/PouBase.h"
-#include "project/AddrAllocator.h"
-#include "project/DataType.h"
-#include "project/TextNumber.h"
+#include "model/AddrAllocator.h"
+#include "model/DataType.h"
+#include "model/TextNumber.h"
 
 #include <algorithm>
 

@@ -19,9 +19,9 @@
 #include "pou/MsmCallText.h"
 #include "pou/PouBase.h"
 #include "pou/StBridge.h"
-#include "project/DataType.h"
-#include "project/VariableTable.h"
-#include "project/WatchList.h"
+#include "model/DataType.h"
+#include "model/VariableTable.h"
+#include "model/WatchList.h"
 #include "foundation/UtilFunc.h"
 #include "device/Project.h"
 

@@ -13,8 +13,8 @@
 #include "pou/MsmBuildText.h"
 #include "pou/MsmCallText.h"
 #include "pou/PouBase.h"
-#include "project/DataType.h"
-#include "project/VariableTable.h"
+#include "model/DataType.h"
+#include "model/VariableTable.h"
 
 #include <QRegularExpression>
 

@@ -10,10 +10,10 @@
 #include "pou/PouDevice.h"
 #include "pou/PouList.h"
 #include "pou/Program.h"
-#include "project/DevInfo.h"
-#include "project/RelayOper.h"
-#include "project/SymbolScope.h"
-#include "project/VariableTable.h"
+#include "model/DevInfo.h"
+#include "model/RelayOper.h"
+#include "model/SymbolScope.h"
+#include "model/VariableTable.h"
 
 #include <QString>
 #include <QStringList>

@@ -9,8 +9,8 @@
 #include "ladc/LadConvert.h"
 #include "ladc/LadServices.h"
 #include "pou/PouBase.h"
-#include "project/AddrAllocator.h"
-#include "project/DataType.h"
+#include "model/AddrAllocator.h"
+#include "model/DataType.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "foundation/AutoName.h"
 #include "foundation/FileIO.h"
 #include "foundation/OpenProject.h"
-#include "project/WatchList.h"
+#include "model/WatchList.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 #include "ladc/LadServices.h"
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
-#include "project/DevAddr.h"
+#include "model/DevAddr.h"
 
 namespace {
 

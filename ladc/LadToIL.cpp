@@ -6,7 +6,7 @@
 #include "foundation/StringListMap.h"
 #include "ladc/LadNetwork.h"
 #include "pou/PouBase.h"
-#include "project/DevAddr.h"
+#include "model/DevAddr.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -4,8 +4,8 @@
 #include "link/DriveCodes.h"
 
 #include "foundation/Clock.h"
-#include "project/DevAddr.h"
-#include "project/DevInfo.h"
+#include "model/DevAddr.h"
+#include "model/DevInfo.h"
 
 namespace {
 // Bits of P3-32 word 0.

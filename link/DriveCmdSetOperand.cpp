@@ -2,7 +2,7 @@
 #include "link/DriveCmdSet.h"
 
 #include "foundation/UtilFunc.h"
-#include "project/DevAddr.h"
+#include "model/DevAddr.h"
 
 namespace {
 enum { KIND_SM = 8, KIND_T = 9, KIND_CU = 12, KIND_CD = 13 };

@@ -5,7 +5,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/MsgException.h"
-#include "project/DevInfo.h"
+#include "model/DevInfo.h"
 
 bool CDriveCmdSet::fnRunProgram(bool bRun) {
     if (!_fnWriteReg(REG_P2_08, DriveCodes::RUN_CONTROL_CODE))

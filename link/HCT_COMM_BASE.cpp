@@ -4,7 +4,7 @@
 #include "link/LinkNotify.h"
 #include "link/ReplyChecks.h"
 #include "link/ThreadSlot.h"
-#include "project/DevInfo.h"
+#include "model/DevInfo.h"
 
 #include <cerrno>
 #include <chrono>

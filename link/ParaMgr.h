@@ -4,7 +4,7 @@
 
 #include "foundation/CmdImpl.h"
 #include "foundation/FileIO.h"
-#include "project/DevInfo.h"
+#include "model/DevInfo.h"
 
 #include <QString>
 #include <QStringList>

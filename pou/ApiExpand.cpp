@@ -11,7 +11,7 @@
 #include "pou/MsmCallText.h"
 #include "pou/PouBase.h"
 #include "pou/PouText.h"
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 using Var = CVariableTableBase::Var_UserDB;
 

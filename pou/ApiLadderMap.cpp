@@ -6,7 +6,7 @@
 #include "foundation/FileIO.h"
 #include "pou/ApiMgr.h"
 #include "pou/PouBase.h"
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 namespace {
 const QString kInfoMap = QStringLiteral("API_InfoMap");

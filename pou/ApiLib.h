@@ -4,7 +4,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/GenericList.h"
 #include "pou/PouList.h"
-#include "project/DevInfo.h"
+#include "model/DevInfo.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 #include "foundation/UtilFunc.h"
 #include "link/DriveCmdSet.h"
 #include "pou/PouBase.h"
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/CmdImpl.h"
 #include "foundation/GenericList.h"
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/GenericList.h"
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 #include <QString>
 

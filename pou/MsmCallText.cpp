@@ -8,7 +8,7 @@
 #include "pou/ClassMgr.h"
 #include "pou/MsmBuildText.h"
 #include "pou/PouBase.h"
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 #include <memory>
 

@@ -9,8 +9,8 @@
 #include "pou/PouList.h"
 #include "foundation/PasswordHash.h"
 #include "pou/PouViews.h"
-#include "project/DataType.h"
-#include "project/VariableTable.h"
+#include "model/DataType.h"
+#include "model/VariableTable.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compiler/ladder/LadderOwner.h"
-#include "project/SymbolScope.h"
+#include "model/SymbolScope.h"
 
 #include <QString>
 #include <QStringList>

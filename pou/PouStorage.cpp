@@ -5,7 +5,7 @@
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
 #include "foundation/PasswordHash.h"
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 #include <QFileInfo>
 

@@ -11,7 +11,7 @@
 #include "pou/ApiMgr.h"
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/GenericList.h"
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "pou/ApiMgr.h"
 #include "pou/ClassMgr.h"
 #include "pou/DataTypeMgr.h"
-#include "project/DataType.h"
+#include "model/DataType.h"
 #include "qel/QelCompiler.h"
 
 #include <QRegularExpression>

@@ -9,7 +9,7 @@
 // editor share one C run-time heap.
 
 #include "pou/PouBase.h"
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 #include "qel/QelInfo.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compiler/assembler/ZqMPServices.h"
-#include "project/SymbolScope.h"
+#include "model/SymbolScope.h"
 
 // The assembler's symbol services answered from a POU's symbol scope: the assembler owns its
 // narrow interface (it links the foundation only), this adapter fills it from the one scope.

@@ -6,7 +6,7 @@
 #include "device/Project.h"
 #include "foundation/CoreContext.h"
 #include "pou/PouBase.h"
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 #include "TestApp.h"
 

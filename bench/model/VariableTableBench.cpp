@@ -1,7 +1,7 @@
 // Variable tables at realistic and large sizes: name look-up (hashed, so its cost should not
 // grow with the table), exact-name address look-up, symbol resolution, and the save and load of
 // a table's four streams through a whole compound file.
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "pou/DataTypeMgr.h"
 #include "pou/PouBase.h"
 #include "pou/StBridge.h"
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 #include <benchmark/benchmark.h>
 

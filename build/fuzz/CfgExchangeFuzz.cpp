@@ -7,7 +7,7 @@
 #include "foundation/FileContainer.h"
 #include "foundation/fuzz/FuzzSupport.h"
 #include "link/ParaMgr.h"
-#include "project/DevInfo.h"
+#include "model/DevInfo.h"
 
 #include <QFile>
 

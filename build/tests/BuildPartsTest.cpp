@@ -16,7 +16,7 @@
 #include "pou/ClassMgr.h"
 #include "pou/MsmCallText.h"
 #include "pou/PouBase.h"
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -9,7 +9,7 @@
 #include "device/DeviceBase.h"
 #include "device/FunTable.h"
 #include "device/Project.h"
-#include "project/WatchList.h"
+#include "model/WatchList.h"
 #include "foundation/CoreContext.h"
 #include "foundation/UiServices.h"
 #include "foundation/tests/RecordingUi.h"

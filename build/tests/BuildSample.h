@@ -10,7 +10,7 @@
 #include "device/FunTable.h"
 #include "ladc/tests/LadText.h"
 #include "pou/PouBase.h"
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 #include <QStringList>
 

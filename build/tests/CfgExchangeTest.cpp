@@ -23,7 +23,7 @@
 #include "link/ParaMgr.h"
 #include "link/tests/PeerProcess.h"
 #include "link/tests/SimDriveLink.h"
-#include "project/DevInfo.h"
+#include "model/DevInfo.h"
 
 #include <gtest/gtest.h>
 

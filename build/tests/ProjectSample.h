@@ -9,7 +9,7 @@
 #include "device/Project.h"
 #include "foundation/StringListMap.h"
 #include "pou/PouBase.h"
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 #include <QCryptographicHash>
 #include <QStringList>

@@ -12,7 +12,7 @@
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "foundation/OpenProject.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UiServices.h"
-#include "project/DevAddr.h"
+#include "model/DevAddr.h"
 
 
 #include <algorithm>

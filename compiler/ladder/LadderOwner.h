@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/SymbolScope.h"
+#include "model/SymbolScope.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #include "foundation/CoreContext.h"
 #include "pou/ApiMgr.h"
 #include "pou/ClassMgr.h"
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "link/HCT_COMM_Q7.h"
 #include "link/ThreadSlot.h"
 #include "pou/PouBase.h"
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 #include <QCoreApplication>
 #include <QSettings>

@@ -12,8 +12,8 @@
 #include "ladc/tests/LadText.h"
 #include "pou/PouText.h"
 #include "pou/PouBase.h"
-#include "project/DevAddr.h"
-#include "project/VariableTable.h"
+#include "model/DevAddr.h"
+#include "model/VariableTable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "compiler/assembler/InstSetTable.h"
 #include "ladc/LadCompile.h"
 #include "ladc/LadNetwork.h"
-#include "project/DevAddr.h"
+#include "model/DevAddr.h"
 
 #include <QRegularExpression>
 

@@ -13,7 +13,7 @@
 
 #include "foundation/MsgException.h"
 #include "foundation/UtilFunc.h"
-#include "project/DevInfo.h"
+#include "model/DevInfo.h"
 
 #include <gtest/gtest.h>
 

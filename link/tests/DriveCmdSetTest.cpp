@@ -10,7 +10,7 @@
 #include "foundation/Clock.h"
 #include "foundation/KeySettings.h"
 #include "foundation/MsgException.h"
-#include "project/DevInfo.h"
+#include "model/DevInfo.h"
 
 #include <gtest/gtest.h>
 

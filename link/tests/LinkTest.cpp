@@ -10,7 +10,7 @@
 #include "link/HCT_COMM_NORMAL.h"
 #include "link/HCT_COMM_Q7.h"
 #include "link/LinkNotify.h"
-#include "project/DevInfo.h"
+#include "model/DevInfo.h"
 
 #include <gtest/gtest.h>
 

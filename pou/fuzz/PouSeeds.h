@@ -6,7 +6,7 @@
 #include "compiler/ladder/Ladder.h"
 #include "foundation/StringListMap.h"
 #include "pou/PouBase.h"
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 #include <memory>
 

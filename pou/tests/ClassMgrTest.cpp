@@ -2,7 +2,7 @@
 #include "link/tests/DriveCmdSetFake.h"
 #include "pou/ClassMgr.h"
 #include "pou/tests/LibTestSupport.h"
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 #include <QDir>
 

@@ -7,8 +7,8 @@
 #include "foundation/UiServices.h"
 #include "pou/DataTypeMgr.h"
 #include "pou/PouBase.h"
-#include "project/DataType.h"
-#include "project/DevInfo.h"
+#include "model/DataType.h"
+#include "model/DevInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "foundation/UiServices.h"
 #include "pou/ApiLib.h"
 #include "pou/PouBase.h"
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 #include <QFile>
 #include <QSettings>

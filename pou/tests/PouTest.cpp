@@ -7,8 +7,8 @@
 #include "pou/PouList.h"
 #include "foundation/PasswordHash.h"
 #include "pou/ZqMPScope.h"
-#include "project/DataType.h"
-#include "project/VariableTable.h"
+#include "model/DataType.h"
+#include "model/VariableTable.h"
 
 #include <QTemporaryDir>
 

@@ -8,8 +8,8 @@
 #include "pou/DataTypeMgr.h"
 #include "pou/PouBase.h"
 #include "pou/StBridge.h"
-#include "project/DataType.h"
-#include "project/VariableTable.h"
+#include "model/DataType.h"
+#include "model/VariableTable.h"
 
 #include <gtest/gtest.h>
 

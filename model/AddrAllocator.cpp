@@ -1,9 +1,9 @@
-#include "project/AddrAllocator.h"
+#include "model/AddrAllocator.h"
 
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
-#include "project/DataType.h"
-#include "project/RelayOper.h"
+#include "model/DataType.h"
+#include "model/RelayOper.h"
 
 #include <algorithm>
 

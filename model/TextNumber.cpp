@@ -1,4 +1,4 @@
-#include "project/TextNumber.h"
+#include "model/TextNumber.h"
 
 #include <QByteArray>
 

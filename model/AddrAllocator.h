@@ -1,7 +1,7 @@
 #pragma once
 
-#include "project/DevAddr.h"
-#include "project/VariableTable.h"
+#include "model/DevAddr.h"
+#include "model/VariableTable.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "project/WatchList.h"
+#include "model/WatchList.h"
 
 #include "foundation/Storage.h"
 

@@ -1,4 +1,4 @@
-#include "project/StaticTables.h"
+#include "model/StaticTables.h"
 
 const std::array<stLanguageRow, 3>& fnGetLanguageTable() {
     static const std::array<stLanguageRow, 3> table = {{

@@ -1,4 +1,4 @@
-#include "project/DevInfo.h"
+#include "model/DevInfo.h"
 
 #include "foundation/UtilFunc.h"
 

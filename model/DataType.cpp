@@ -1,9 +1,9 @@
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 #include "foundation/CoreContext.h"
 #include "foundation/UtilFunc.h"
-#include "project/DevAddr.h"
-#include "project/TextNumber.h"
+#include "model/DevAddr.h"
+#include "model/TextNumber.h"
 
 #include <cmath>
 #include <limits>

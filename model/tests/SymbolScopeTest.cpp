@@ -1,4 +1,4 @@
-#include "project/SymbolScope.h"
+#include "model/SymbolScope.h"
 
 
 #include <gtest/gtest.h>

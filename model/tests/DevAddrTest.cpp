@@ -1,4 +1,4 @@
-#include "project/DevAddr.h"
+#include "model/DevAddr.h"
 
 #include <gtest/gtest.h>
 

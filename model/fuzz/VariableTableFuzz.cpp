@@ -2,7 +2,7 @@
 // "VAR_API_BOOL".
 
 #include "foundation/fuzz/FuzzSupport.h"
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 namespace {
 

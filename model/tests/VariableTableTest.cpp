@@ -1,10 +1,10 @@
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 #include "foundation/OpenProject.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/tests/StorageRoundTrip.h"
-#include "project/DevAddr.h"
-#include "project/tests/TypeFakes.h"
+#include "model/DevAddr.h"
+#include "model/tests/TypeFakes.h"
 
 #include <gtest/gtest.h>
 

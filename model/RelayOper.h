@@ -2,7 +2,7 @@
 
 #include "foundation/FileIO.h"
 #include "foundation/GenericList.h"
-#include "project/DevAddr.h"
+#include "model/DevAddr.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // libFuzzer target: the drive identity's stream "DevInfo".
 
 #include "foundation/fuzz/FuzzSupport.h"
-#include "project/DevInfo.h"
+#include "model/DevInfo.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "project/RelayOper.h"
+#include "model/RelayOper.h"
 
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 #include "foundation/OpenProject.h"
 #include "foundation/UtilFunc.h"
-#include "project/DataType.h"
-#include "project/DevAddr.h"
+#include "model/DataType.h"
+#include "model/DevAddr.h"
 
 #include <algorithm>
 #include <array>

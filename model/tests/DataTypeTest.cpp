@@ -1,7 +1,7 @@
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 #include "foundation/UtilFunc.h"
-#include "project/tests/TypeFakes.h"
+#include "model/tests/TypeFakes.h"
 
 #include <gtest/gtest.h>
 

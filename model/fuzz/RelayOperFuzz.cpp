@@ -2,7 +2,7 @@
 // and comments).
 
 #include "foundation/fuzz/FuzzSupport.h"
-#include "project/RelayOper.h"
+#include "model/RelayOper.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "project/RelayOper.h"
+#include "model/RelayOper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/VariableTable.h"
+#include "model/VariableTable.h"
 
 #include <QString>
 

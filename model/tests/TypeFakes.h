@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 #include <QMap>
 

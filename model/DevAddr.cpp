@@ -1,6 +1,6 @@
-#include "project/DevAddr.h"
+#include "model/DevAddr.h"
 
-#include "project/TextNumber.h"
+#include "model/TextNumber.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "project/SymbolScope.h"
+#include "model/SymbolScope.h"
 
 #include "foundation/UtilFunc.h"
-#include "project/DataType.h"
+#include "model/DataType.h"
 
 QString CSymbolScope::fnResolveSymbol(const QString& symbol, QString* pType, bool* pGlobal) const {
     if (m_pTable) {
