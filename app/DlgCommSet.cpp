@@ -1,7 +1,7 @@
 #include "app/DlgCommSet.h"
 
 #include "app/core/LangMgr.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/Profile.h"
 #include "link/ComPortPaths.h"
 #include "link/HCT_COMM.h"

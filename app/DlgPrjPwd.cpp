@@ -1,7 +1,7 @@
 #include "app/DlgPrjPwd.h"
 
 #include "app/core/LangMgr.h"
-#include "device/Project.h"
+#include "project/Project.h"
 #include "foundation/PasswordHash.h"
 #include "foundation/ToolbarStatus.h"
 

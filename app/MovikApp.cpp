@@ -14,7 +14,7 @@
 #include "build/TaskMgr.h"
 #include "compiler/assembler/ZqMP.h"
 #include "compiler/assembler/ZqMPServices.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/FileContainer.h"
 #include "foundation/CoreContext.h"
 #include "foundation/FileIO.h"

@@ -3,7 +3,7 @@
 #include "app/DocTemplate.h"
 #include "app/core/BackDoor.h"
 #include "app/core/LangMgr.h"
-#include "device/Project.h"
+#include "project/Project.h"
 #include "foundation/HResult.h"
 #include "foundation/KeyValue.h"
 #include "foundation/UiServices.h"

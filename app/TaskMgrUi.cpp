@@ -4,7 +4,7 @@
 #include "app/MovikApp.h"
 #include "app/core/Option.h"
 #include "build/BatchBuild.h"
-#include "device/Project.h"
+#include "project/Project.h"
 #include "foundation/ToolbarStatus.h"
 #include "pou/ApiMgr.h"
 

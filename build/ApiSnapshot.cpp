@@ -4,8 +4,8 @@
 #include "build/TaskMgr.h"
 
 #include "compiler/ladder/Ladder.h"
-#include "device/DeviceBase.h"
-#include "device/Project.h"
+#include "project/DeviceBase.h"
+#include "project/Project.h"
 #include "foundation/OpenProject.h"
 #include "foundation/Storage.h"
 #include "pou/ApiLib.h"

@@ -4,8 +4,8 @@
 #include "build/BatchBuild.h"
 
 #include "build/TaskMgr.h"
-#include "device/DeviceBase.h"
-#include "device/Project.h"
+#include "project/DeviceBase.h"
+#include "project/Project.h"
 #include "foundation/CoreContext.h"
 #include "foundation/OpenProject.h"
 #include "foundation/SafeFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "build/TaskMgr.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/UiServices.h"
 #include "model/AddrAllocator.h"
 #include "model/DataType.h"

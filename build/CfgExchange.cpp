@@ -3,7 +3,7 @@
 #include "build/DownloadInfo.h"
 #include "build/DownloadSteps.h"
 #include "compiler/assembler/ZqMP.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"
 #include "foundation/SafeFile.h"

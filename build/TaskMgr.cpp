@@ -3,7 +3,7 @@
 #include "build/BuildAddrAllocator.h"
 #include "build/CfgExchange.h"
 
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
 #include "foundation/OpenProject.h"
 #include "foundation/Storage.h"

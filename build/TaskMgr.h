@@ -1,7 +1,7 @@
 #pragma once
 
 #include "build/DownloadInfo.h"
-#include "device/TaskMgr.h"
+#include "project/TaskMgr.h"
 #include "foundation/GenericList.h"
 #include "pou/ApiExpand.h"
 #include "foundation/FileIO.h"

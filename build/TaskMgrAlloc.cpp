@@ -7,7 +7,7 @@
 
 #include "compiler/assembler/ZqMP.h"
 #include "compiler/assembler/ZqMPServices.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ApiMgr.h"

@@ -7,8 +7,8 @@
 #include "build/BatchBuild.h"
 #include "compiler/assembler/ZqMP.h"
 #include "compiler/assembler/ZqMPServices.h"
-#include "device/DeviceBase.h"
-#include "device/FunTable.h"
+#include "project/DeviceBase.h"
+#include "project/FunTable.h"
 #include "foundation/MsgException.h"
 #include "foundation/OpenProject.h"
 #include "foundation/UiServices.h"
@@ -23,7 +23,7 @@
 #include "model/VariableTable.h"
 #include "model/WatchList.h"
 #include "foundation/UtilFunc.h"
-#include "device/Project.h"
+#include "project/Project.h"
 
 #include <cstring>
 

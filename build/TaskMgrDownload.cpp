@@ -8,7 +8,7 @@
 
 #include "compiler/assembler/ZqMP.h"
 #include "compiler/assembler/ZqMPServices.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/Clock.h"
 #include "foundation/HResult.h"
 #include "foundation/MsgException.h"

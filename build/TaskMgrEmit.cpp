@@ -7,7 +7,7 @@
 #include "compiler/assembler/MsmText.h"
 #include "compiler/assembler/ZqMPServices.h"
 #include "compiler/ladder/Ladder.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ApiMgr.h"
 #include "pou/MsmBuildText.h"

@@ -5,8 +5,8 @@
 
 #include "build/TaskMgr.h"
 
-#include "device/DeviceBase.h"
-#include "device/FunTable.h"
+#include "project/DeviceBase.h"
+#include "project/FunTable.h"
 #include "pou/ApiMgr.h"
 #include "pou/PouBase.h"
 #include "pou/StBridge.h"

@@ -7,7 +7,7 @@
 #include "build/DownloadSteps.h"
 
 #include "compiler/assembler/ZqMP.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/MsgException.h"
 #include "foundation/OpenProject.h"
 #include "foundation/ToolbarStatus.h"

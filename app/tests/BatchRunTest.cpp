@@ -2,8 +2,8 @@
 // itself, with no display.
 
 #include "build/TaskMgr.h"
-#include "device/DeviceBase.h"
-#include "device/Project.h"
+#include "project/DeviceBase.h"
+#include "project/Project.h"
 #include "foundation/CoreContext.h"
 #include "pou/PouBase.h"
 #include "model/VariableTable.h"

@@ -6,7 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
 #include "app/core/Option.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"

@@ -3,7 +3,7 @@
 // Stand-ins for the link settings tests: texts by id, a device's station, the machine's ports.
 
 #include "app/core/LangMgr.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "link/ComPortList.h"
 
 // "T<id>" for every id, so a test sees which text was chosen.

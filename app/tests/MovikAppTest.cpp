@@ -8,7 +8,7 @@
 #include "build/BatchBuild.h"
 #include "build/TaskMgr.h"
 #include "build/tests/ProjectSample.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
 #include "foundation/FileContainer.h"
 #include "foundation/PasswordHash.h"

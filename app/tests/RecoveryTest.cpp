@@ -4,7 +4,7 @@
 #include "app/core/Option.h"
 #include "build/TaskMgr.h"
 #include "build/tests/ProjectSample.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
 #include "foundation/Profile.h"
 

@@ -5,7 +5,7 @@
 #include "build/TaskMgr.h"
 #include "build/tests/BuildSample.h"
 #include "compiler/assembler/ZqMP.h"
-#include "device/Project.h"
+#include "project/Project.h"
 #include "foundation/CoreContext.h"
 
 #include <benchmark/benchmark.h>

@@ -20,7 +20,7 @@
 #include "build/TaskMgr.h"
 #include "compiler/assembler/ZqMP.h"
 #include "compiler/assembler/ZqMPServices.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreContext.h"
 #include "foundation/MsgException.h"

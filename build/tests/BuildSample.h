@@ -6,8 +6,8 @@
 
 #include "build/TaskMgr.h"
 #include "compiler/ladder/Ladder.h"
-#include "device/DeviceBase.h"
-#include "device/FunTable.h"
+#include "project/DeviceBase.h"
+#include "project/FunTable.h"
 #include "ladc/tests/LadText.h"
 #include "pou/PouBase.h"
 #include "model/VariableTable.h"

@@ -9,7 +9,7 @@
 
 #include "compiler/assembler/ZqMP.h"
 #include "compiler/assembler/ZqMPServices.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/Profile.h"
 #include "pou/PouBase.h"
 #include "foundation/Clock.h"

@@ -8,8 +8,8 @@
 
 #include "compiler/assembler/ZqMP.h"
 #include "compiler/assembler/ZqMPServices.h"
-#include "device/DeviceBase.h"
-#include "device/Project.h"
+#include "project/DeviceBase.h"
+#include "project/Project.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreContext.h"
 #include "foundation/Profile.h"

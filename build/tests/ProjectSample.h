@@ -6,7 +6,7 @@
 
 #include "build/TaskMgr.h"
 #include "compiler/ladder/Ladder.h"
-#include "device/Project.h"
+#include "project/Project.h"
 #include "foundation/StringListMap.h"
 #include "pou/PouBase.h"
 #include "model/VariableTable.h"

@@ -1,6 +1,6 @@
 #include "build/tests/ProjectSample.h"
 #include "compiler/assembler/ZqMPServices.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
 #include "foundation/tests/RecordingUi.h"
 #include "foundation/FileContainer.h"

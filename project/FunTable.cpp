@@ -1,6 +1,6 @@
-#include "device/FunTable.h"
+#include "project/FunTable.h"
 
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/Storage.h"
 #include "foundation/UiServices.h"
 #include "pou/PouBase.h"

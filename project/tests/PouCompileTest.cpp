@@ -1,7 +1,7 @@
 // Compiling one POU of each language on a device of each model, down to code words.
 
 #include "compiler/assembler/ZqMP.h"
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UiServices.h"

@@ -1,4 +1,4 @@
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
 #include "pou/ApiMgr.h"
 #include "pou/ClassMgr.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/FunTable.h"
-#include "device/TaskMgr.h"
+#include "project/FunTable.h"
+#include "project/TaskMgr.h"
 #include "foundation/AutoName.h"
 #include "foundation/CmdImpl.h"
 #include "link/DriveCmdSet.h"

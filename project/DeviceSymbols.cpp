@@ -1,7 +1,7 @@
 // The device's symbol and address services: names and addresses resolved, register offsets of
 // the model's layout, address checks and the automatic address allocation.
 
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 
 #include "compiler/assembler/ZqMP.h"
 #include "foundation/UiServices.h"

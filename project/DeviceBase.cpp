@@ -1,4 +1,4 @@
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 
 #include "compiler/assembler/ZqMP.h"
 #include "foundation/CoreContext.h"

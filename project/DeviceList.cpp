@@ -1,4 +1,4 @@
-#include "device/DeviceList.h"
+#include "project/DeviceList.h"
 
 #include "foundation/Storage.h"
 

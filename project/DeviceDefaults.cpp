@@ -1,7 +1,7 @@
 // The model's default data: the relay comments and system variables of its database folder, and
 // the choice of the instruction databases and text aliases.
 
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 
 #include "compiler/assembler/ZqMP.h"
 #include "foundation/CsvReader.h"

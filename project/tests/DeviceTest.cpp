@@ -1,6 +1,6 @@
 #include "compiler/assembler/ZqMP.h"
-#include "device/DeviceBase.h"
-#include "device/DeviceList.h"
+#include "project/DeviceBase.h"
+#include "project/DeviceList.h"
 #include "foundation/CoreContext.h"
 #include "foundation/tests/RecordingUi.h"
 #include "foundation/CsvReader.h"

@@ -1,4 +1,4 @@
-#include "device/Project.h"
+#include "project/Project.h"
 
 #include "compiler/assembler/ZqMPServices.h"
 #include "foundation/CoreContext.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceBase.h"
+#include "project/DeviceBase.h"
 #include "foundation/FileIO.h"
 #include "foundation/GenericList.h"
 

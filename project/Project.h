@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceList.h"
+#include "project/DeviceList.h"
 #include "foundation/AutoName.h"
 #include "foundation/FileIO.h"
 #include "foundation/OpenProject.h"
