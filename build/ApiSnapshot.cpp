@@ -3,7 +3,7 @@
 
 #include "build/TaskMgr.h"
 
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "foundation/OpenProject.h"

@@ -6,7 +6,7 @@
 
 #include "compiler/assembler/MsmText.h"
 #include "compiler/assembler/ZqMPServices.h"
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "project/DeviceBase.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ApiMgr.h"

@@ -1,6 +1,6 @@
 #include "ladc/LadCompile.h"
 
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "ladc/LadNetwork.h"
 
 #include <algorithm>

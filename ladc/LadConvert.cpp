@@ -3,7 +3,7 @@
 #include "compiler/assembler/InstSetTable.h"
 #include "compiler/assembler/MsmText.h"
 #include "compiler/assembler/ZqMPServices.h"
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UtilFunc.h"
 #include "ladc/LadMsmCompile.h"

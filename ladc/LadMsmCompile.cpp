@@ -2,7 +2,7 @@
 
 #include "compiler/assembler/MsmText.h"
 #include "compiler/assembler/ZqMPServices.h"
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "foundation/UiServices.h"
 #include "ladc/LadNetwork.h"
 #include "ladc/LadServices.h"

@@ -1,7 +1,7 @@
 #include "ladc/LadServices.h"
 
 #include "compiler/assembler/MsmText.h"
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "pou/PouBase.h"
 #include "pou/PouText.h"
 

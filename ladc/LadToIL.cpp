@@ -1,8 +1,8 @@
 #include "ladc/LadToIL.h"
 
 #include "compiler/assembler/InstSetTable.h"
-#include "compiler/ladder/Ladder.h"
-#include "compiler/ladder/LadderCompare.h"
+#include "ladder/Ladder.h"
+#include "ladder/LadderCompare.h"
 #include "foundation/StringListMap.h"
 #include "ladc/LadNetwork.h"
 #include "pou/PouBase.h"

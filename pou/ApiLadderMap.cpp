@@ -1,7 +1,7 @@
 #include "pou/ApiLadderMap.h"
 
-#include "compiler/ladder/Ladder.h"
-#include "compiler/ladder/LadderClipboard.h"
+#include "ladder/Ladder.h"
+#include "ladder/LadderClipboard.h"
 #include "foundation/CoreContext.h"
 #include "foundation/FileIO.h"
 #include "pou/ApiMgr.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/ladder/LadderApiMap.h"
+#include "ladder/LadderApiMap.h"
 
 #include <QString>
 #include <QStringList>

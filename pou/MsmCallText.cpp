@@ -1,7 +1,7 @@
 #include "pou/MsmCallText.h"
 
 #include "compiler/assembler/MsmText.h"
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "foundation/CoreContext.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ApiExpand.h"

@@ -1,7 +1,7 @@
 #include "pou/PouBase.h"
 #include "pou/MsmCallText.h"
 
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "foundation/CoreContext.h"
 #include "foundation/OpenProject.h"
 #include "foundation/StringListMap.h"

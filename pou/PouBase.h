@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compiler/assembler/ZqMPServices.h"
-#include "compiler/ladder/LadderOwner.h"
+#include "ladder/LadderOwner.h"
 #include "foundation/AutoName.h"
 #include "foundation/CmdImpl.h"
 #include "foundation/Document.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/ladder/LadderOwner.h"
+#include "ladder/LadderOwner.h"
 #include "model/SymbolScope.h"
 
 #include <QString>

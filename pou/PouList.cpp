@@ -1,6 +1,6 @@
 #include "pou/PouList.h"
 
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "pou/PouBase.h"
 
 CPouList::CPouList(bool bOwner) : CGenericList<CPOU_BASE>(bOwner) {}

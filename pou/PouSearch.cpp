@@ -1,6 +1,6 @@
 #include "compiler/assembler/MsmText.h"
 #include "compiler/assembler/ZqMPServices.h"
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "pou/ApiLadderMap.h"
 #include "pou/PouBase.h"
 #include "pou/PouText.h"

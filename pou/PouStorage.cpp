@@ -1,4 +1,4 @@
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "foundation/TempFolder.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UtilFunc.h"

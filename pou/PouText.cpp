@@ -3,7 +3,7 @@
 #include "compiler/assembler/MsmText.h"
 #include "compiler/assembler/ZqMP.h"
 #include "compiler/assembler/ZqMPServices.h"
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "foundation/CoreContext.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UtilFunc.h"

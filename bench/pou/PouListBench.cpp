@@ -1,6 +1,6 @@
 // Save and load of a device's POU list: 200 ladder POUs of 100 used rows each, with a few
 // triggers, jumps, symbols and row comments, through a whole compound file in memory.
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "foundation/Storage.h"
 #include "foundation/StringListMap.h"
 #include "pou/PouBase.h"

@@ -5,7 +5,7 @@
 // The build tests, the fixture generator and the build benchmark share it.
 
 #include "build/TaskMgr.h"
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "project/DeviceBase.h"
 #include "project/FunTable.h"
 #include "ladc/tests/LadText.h"

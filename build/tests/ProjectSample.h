@@ -5,7 +5,7 @@
 // text dump of everything a project holds, for deep comparisons.
 
 #include "build/TaskMgr.h"
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "project/Project.h"
 #include "foundation/StringListMap.h"
 #include "pou/PouBase.h"

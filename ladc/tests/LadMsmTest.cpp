@@ -1,8 +1,8 @@
 // The ladder compiler's MSM text, its network loop and the conversion driver with its pre-check.
 
 #include "compiler/assembler/ZqMPServices.h"
-#include "compiler/ladder/LadderApiMap.h"
-#include "compiler/ladder/LadderCompare.h"
+#include "ladder/LadderApiMap.h"
+#include "ladder/LadderCompare.h"
 #include "foundation/CoreContext.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UiServices.h"

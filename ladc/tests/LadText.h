@@ -19,8 +19,8 @@
 // A line starting with ";" is a comment row. Junction codes are computed as the editor keeps
 // them, then the "#n" overrides are applied.
 
-#include "compiler/ladder/Ladder.h"
-#include "compiler/ladder/LadderOwner.h"
+#include "ladder/Ladder.h"
+#include "ladder/LadderOwner.h"
 #include "foundation/StringListMap.h"
 #include "ladc/LadToIL.h"
 

@@ -3,7 +3,7 @@
 // The POUs the fuzz targets of this folder start from: one of each language, saved as the
 // project saves them.
 
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "foundation/StringListMap.h"
 #include "pou/PouBase.h"
 #include "model/VariableTable.h"

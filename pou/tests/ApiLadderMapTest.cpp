@@ -1,4 +1,4 @@
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "foundation/FileIO.h"
 #include "pou/ApiLadderMap.h"
 #include "pou/ApiMgr.h"

@@ -1,4 +1,4 @@
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "foundation/OpenProject.h"
 #include "foundation/Storage.h"
 #include "foundation/StringListMap.h"

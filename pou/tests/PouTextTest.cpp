@@ -2,7 +2,7 @@
 
 #include "compiler/assembler/InstSetTable.h"
 #include "compiler/assembler/MsmText.h"
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "foundation/CoreContext.h"
 #include "foundation/StringListMap.h"
 #include "pou/ApiLadderMap.h"

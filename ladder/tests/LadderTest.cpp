@@ -1,5 +1,5 @@
-#include "compiler/ladder/Ladder.h"
-#include "compiler/ladder/LadderClipboard.h"
+#include "ladder/Ladder.h"
+#include "ladder/LadderClipboard.h"
 #include "foundation/TempFolder.h"
 #include "foundation/Storage.h"
 #include "foundation/StringListMap.h"

@@ -1,4 +1,4 @@
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 
 #include "compiler/assembler/InstSetTable.h"
 #include "foundation/OpenProject.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compiler/ladder/LadderApiMap.h"
-#include "compiler/ladder/LadderOwner.h"
+#include "ladder/LadderApiMap.h"
+#include "ladder/LadderOwner.h"
 #include "foundation/Document.h"
 #include "foundation/FileIO.h"
 #include "foundation/GenericList.h"

@@ -1,4 +1,4 @@
-#include "compiler/ladder/LadderCompare.h"
+#include "ladder/LadderCompare.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // libFuzzer target: a ladder's streams "LadderMem", "LadderLabel", "LineCmt", its macro name
 // pool and its library call streams.
 
-#include "compiler/ladder/Ladder.h"
+#include "ladder/Ladder.h"
 #include "foundation/StringListMap.h"
 #include "foundation/fuzz/FuzzSupport.h"
 

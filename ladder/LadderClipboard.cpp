@@ -1,6 +1,6 @@
-#include "compiler/ladder/LadderClipboard.h"
+#include "ladder/LadderClipboard.h"
 
-#include "compiler/ladder/LadderApiMap.h"
+#include "ladder/LadderApiMap.h"
 #include "foundation/Storage.h"
 #include "foundation/TempFolder.h"
 

@@ -1,5 +1,5 @@
 #include "compiler/assembler/InstSetTable.h"
-#include "compiler/ladder/LadderCompare.h"
+#include "ladder/LadderCompare.h"
 
 #include <gtest/gtest.h>
 

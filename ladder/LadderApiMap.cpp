@@ -1,4 +1,4 @@
-#include "compiler/ladder/LadderApiMap.h"
+#include "ladder/LadderApiMap.h"
 
 #include "foundation/Storage.h"
 
