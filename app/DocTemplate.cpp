@@ -1,6 +1,6 @@
 #include "app/DocTemplate.h"
 
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMPServices.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -2,7 +2,7 @@
 
 #include "build/DownloadInfo.h"
 #include "build/DownloadSteps.h"
-#include "compiler/assembler/ZqMP.h"
+#include "assembler/ZqMP.h"
 #include "project/DeviceBase.h"
 #include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"

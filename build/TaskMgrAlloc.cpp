@@ -5,8 +5,8 @@
 
 #include "build/BuildAddrAllocator.h"
 
-#include "compiler/assembler/ZqMP.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMP.h"
+#include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"

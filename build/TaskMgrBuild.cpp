@@ -5,8 +5,8 @@
 #include "build/TaskMgr.h"
 
 #include "build/BatchBuild.h"
-#include "compiler/assembler/ZqMP.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMP.h"
+#include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"
 #include "project/FunTable.h"
 #include "foundation/MsgException.h"

@@ -6,8 +6,8 @@
 #include "build/BatchBuild.h"
 #include "build/DownloadSteps.h"
 
-#include "compiler/assembler/ZqMP.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMP.h"
+#include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"
 #include "foundation/Clock.h"
 #include "foundation/HResult.h"

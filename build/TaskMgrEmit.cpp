@@ -4,8 +4,8 @@
 
 #include "build/TaskMgr.h"
 
-#include "compiler/assembler/MsmText.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/MsmText.h"
+#include "assembler/ZqMPServices.h"
 #include "ladder/Ladder.h"
 #include "project/DeviceBase.h"
 #include "foundation/UtilFunc.h"

@@ -6,7 +6,7 @@
 #include "build/BatchBuild.h"
 #include "build/DownloadSteps.h"
 
-#include "compiler/assembler/ZqMP.h"
+#include "assembler/ZqMP.h"
 #include "project/DeviceBase.h"
 #include "foundation/MsgException.h"
 #include "foundation/OpenProject.h"

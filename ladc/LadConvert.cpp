@@ -1,8 +1,8 @@
 #include "ladc/LadConvert.h"
 
-#include "compiler/assembler/InstSetTable.h"
-#include "compiler/assembler/MsmText.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/InstSetTable.h"
+#include "assembler/MsmText.h"
+#include "assembler/ZqMPServices.h"
 #include "ladder/Ladder.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UtilFunc.h"

@@ -1,7 +1,7 @@
 #include "ladc/LadMsmCompile.h"
 
-#include "compiler/assembler/MsmText.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/MsmText.h"
+#include "assembler/ZqMPServices.h"
 #include "ladder/Ladder.h"
 #include "foundation/UiServices.h"
 #include "ladc/LadNetwork.h"

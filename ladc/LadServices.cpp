@@ -1,6 +1,6 @@
 #include "ladc/LadServices.h"
 
-#include "compiler/assembler/MsmText.h"
+#include "assembler/MsmText.h"
 #include "ladder/Ladder.h"
 #include "pou/PouBase.h"
 #include "pou/PouText.h"

@@ -1,6 +1,6 @@
 #include "ladc/LadToIL.h"
 
-#include "compiler/assembler/InstSetTable.h"
+#include "assembler/InstSetTable.h"
 #include "ladder/Ladder.h"
 #include "ladder/LadderCompare.h"
 #include "foundation/StringListMap.h"

@@ -1,6 +1,6 @@
 #include "ladder/Ladder.h"
 
-#include "compiler/assembler/InstSetTable.h"
+#include "assembler/InstSetTable.h"
 #include "foundation/OpenProject.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UiServices.h"

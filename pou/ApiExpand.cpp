@@ -1,7 +1,7 @@
 #include "pou/ApiExpand.h"
 
-#include "compiler/assembler/MsmText.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/MsmText.h"
+#include "assembler/ZqMPServices.h"
 #include "foundation/CoreContext.h"
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"

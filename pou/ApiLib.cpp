@@ -1,6 +1,6 @@
 #include "pou/ApiLib.h"
 
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMPServices.h"
 #include "foundation/FileContainer.h"
 #include "foundation/OpenProject.h"
 #include "foundation/PasswordHash.h"

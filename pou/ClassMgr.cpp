@@ -1,6 +1,6 @@
 #include "pou/ClassMgr.h"
 
-#include "compiler/assembler/MsmText.h"
+#include "assembler/MsmText.h"
 #include "foundation/CoreContext.h"
 #include "foundation/CsvReader.h"
 #include "foundation/MsgException.h"

@@ -1,6 +1,6 @@
 #include "pou/MsmBuildText.h"
 
-#include "compiler/assembler/MsmText.h"
+#include "assembler/MsmText.h"
 
 namespace {
 

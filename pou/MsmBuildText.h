@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/assembler/MsmText.h"
+#include "assembler/MsmText.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +28,7 @@ int fnReplaceOperandInLine(QString& line, const QString& search, const QString& 
 // Whether the search text stands as a whole operand in the line's operand field.
 bool fnHasWholeOperand(const QString& line, const QString& search);
 
-// The labels of a block are made local with fnQualifyLabels (compiler/assembler/MsmText.h).
+// The labels of a block are made local with fnQualifyLabels (assembler/MsmText.h).
 // Rewrites the operand references to one variable of a POU ("V", "@V", "#V") into the form the
 // build uses outside that POU ("prefix:V", "@prefix:V", "#prefix:V").
 void fnQualifyOperands(QStringList& lines, const QString& varName, const QString& prefix);

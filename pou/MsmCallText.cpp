@@ -1,6 +1,6 @@
 #include "pou/MsmCallText.h"
 
-#include "compiler/assembler/MsmText.h"
+#include "assembler/MsmText.h"
 #include "ladder/Ladder.h"
 #include "foundation/CoreContext.h"
 #include "foundation/UtilFunc.h"

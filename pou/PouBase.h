@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMPServices.h"
 #include "ladder/LadderOwner.h"
 #include "foundation/AutoName.h"
 #include "foundation/CmdImpl.h"

@@ -1,7 +1,7 @@
 // Compiling one POU: the entry every caller uses, and the device's default compile by language.
 
-#include "compiler/assembler/MsmText.h"
-#include "compiler/assembler/ZqMP.h"
+#include "assembler/MsmText.h"
+#include "assembler/ZqMP.h"
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
 

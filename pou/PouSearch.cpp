@@ -1,5 +1,5 @@
-#include "compiler/assembler/MsmText.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/MsmText.h"
+#include "assembler/ZqMPServices.h"
 #include "ladder/Ladder.h"
 #include "pou/ApiLadderMap.h"
 #include "pou/PouBase.h"

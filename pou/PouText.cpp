@@ -1,8 +1,8 @@
 #include "pou/PouText.h"
 
-#include "compiler/assembler/MsmText.h"
-#include "compiler/assembler/ZqMP.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/MsmText.h"
+#include "assembler/ZqMP.h"
+#include "assembler/ZqMPServices.h"
 #include "ladder/Ladder.h"
 #include "foundation/CoreContext.h"
 #include "foundation/StringListMap.h"

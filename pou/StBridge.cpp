@@ -1,6 +1,6 @@
 #include "pou/StBridge.h"
 
-#include "compiler/assembler/MsmText.h"
+#include "assembler/MsmText.h"
 #include "foundation/CoreContext.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ApiMgr.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMPServices.h"
 #include "model/SymbolScope.h"
 
 // The assembler's symbol services answered from a POU's symbol scope: the assembler owns its

@@ -1,6 +1,6 @@
 #include "project/DeviceBase.h"
 
-#include "compiler/assembler/ZqMP.h"
+#include "assembler/ZqMP.h"
 #include "foundation/CoreContext.h"
 #include "foundation/FileIO.h"
 #include "foundation/KeySettings.h"

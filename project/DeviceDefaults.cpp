@@ -3,7 +3,7 @@
 
 #include "project/DeviceBase.h"
 
-#include "compiler/assembler/ZqMP.h"
+#include "assembler/ZqMP.h"
 #include "foundation/CsvReader.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ClassMgr.h"

@@ -1,6 +1,6 @@
 #include "project/Project.h"
 
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMPServices.h"
 #include "foundation/CoreContext.h"
 #include "foundation/FileContainer.h"
 #include "foundation/Profile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMPServices.h"
 
 #include <QAbstractListModel>
 #include <QString>

@@ -1,6 +1,6 @@
 // Assembles a generated 20,000-line MSM program against the shipped K-T databases and reports
 // lines per second and the process's peak memory.
-#include "compiler/assembler/ZqMP.h"
+#include "assembler/ZqMP.h"
 
 #include <QHash>
 #include <QString>

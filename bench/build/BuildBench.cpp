@@ -4,7 +4,7 @@
 #include "bench/QtBenchMain.h"
 #include "build/TaskMgr.h"
 #include "build/tests/BuildSample.h"
-#include "compiler/assembler/ZqMP.h"
+#include "assembler/ZqMP.h"
 #include "project/Project.h"
 #include "foundation/CoreContext.h"
 

@@ -1,7 +1,7 @@
 // Library-call expansion of one generated POU with 1,000 CALL_API lines (plain calls to five
 // APIs of different shapes, every tenth call triggered on a task), followed by the API section
 // with the bodies of the APIs it used.
-#include "compiler/assembler/ZqMP.h"
+#include "assembler/ZqMP.h"
 #include "foundation/CoreContext.h"
 #include "pou/ApiExpand.h"
 #include "pou/ApiLib.h"

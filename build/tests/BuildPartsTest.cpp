@@ -2,8 +2,8 @@
 // the address allocation, the POU emission and the project API snapshot.
 
 #include "build/TaskMgr.h"
-#include "compiler/assembler/ZqMP.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMP.h"
+#include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "foundation/CoreContext.h"

@@ -7,8 +7,8 @@
 #include "build/TaskMgr.h"
 #include "build/tests/ImageSample.h"
 
-#include "compiler/assembler/ZqMP.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMP.h"
+#include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"
 #include "foundation/Profile.h"
 #include "pou/PouBase.h"

@@ -6,8 +6,8 @@
 #include "build/TaskMgr.h"
 #include "build/tests/BuildSample.h"
 
-#include "compiler/assembler/ZqMP.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMP.h"
+#include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "foundation/Clock.h"

@@ -1,5 +1,5 @@
 #include "build/tests/ProjectSample.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
 #include "foundation/tests/RecordingUi.h"

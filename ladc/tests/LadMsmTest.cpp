@@ -1,6 +1,6 @@
 // The ladder compiler's MSM text, its network loop and the conversion driver with its pre-check.
 
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMPServices.h"
 #include "ladder/LadderApiMap.h"
 #include "ladder/LadderCompare.h"
 #include "foundation/CoreContext.h"

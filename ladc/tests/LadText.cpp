@@ -1,6 +1,6 @@
 #include "ladc/tests/LadText.h"
 
-#include "compiler/assembler/InstSetTable.h"
+#include "assembler/InstSetTable.h"
 #include "ladc/LadCompile.h"
 #include "ladc/LadNetwork.h"
 #include "model/DevAddr.h"

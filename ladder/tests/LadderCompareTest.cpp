@@ -1,4 +1,4 @@
-#include "compiler/assembler/InstSetTable.h"
+#include "assembler/InstSetTable.h"
 #include "ladder/LadderCompare.h"
 
 #include <gtest/gtest.h>

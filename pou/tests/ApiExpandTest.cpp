@@ -1,5 +1,5 @@
 #include "pou/tests/LibTestSupport.h"
-#include "compiler/assembler/tests/AsmTestSupport.h"
+#include "assembler/tests/AsmTestSupport.h"
 
 #include "foundation/CoreContext.h"
 #include "foundation/UiServices.h"

@@ -1,5 +1,5 @@
-#include "compiler/assembler/ZqMP.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMP.h"
+#include "assembler/ZqMPServices.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreContext.h"
 #include "foundation/OpenProject.h"

@@ -4,7 +4,7 @@
 // clean core context with a private profile, a silent user interface that keeps its messages,
 // an output pane that keeps its lines, and small builders.
 
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMPServices.h"
 #include "foundation/CoreContext.h"
 #include "foundation/Profile.h"
 #include "foundation/UiServices.h"

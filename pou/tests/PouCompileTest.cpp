@@ -1,6 +1,6 @@
 // The compile entry of one POU and the label collection, without a device.
 
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMPServices.h"
 #include "foundation/CoreContext.h"
 #include "pou/PouBase.h"
 #include "pou/PouList.h"

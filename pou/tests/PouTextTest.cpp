@@ -1,7 +1,7 @@
-#include "compiler/assembler/tests/AsmTestSupport.h"
+#include "assembler/tests/AsmTestSupport.h"
 
-#include "compiler/assembler/InstSetTable.h"
-#include "compiler/assembler/MsmText.h"
+#include "assembler/InstSetTable.h"
+#include "assembler/MsmText.h"
 #include "ladder/Ladder.h"
 #include "foundation/CoreContext.h"
 #include "foundation/StringListMap.h"

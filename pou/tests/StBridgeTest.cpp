@@ -1,7 +1,7 @@
 // The Structured Text bridge against the real compiler library: the records the look-ups hand
 // out, the pre-compile of used library routines, and the POU compile with its output.
 
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMPServices.h"
 #include "foundation/CoreContext.h"
 #include "pou/ApiMgr.h"
 #include "pou/ClassMgr.h"

@@ -1,4 +1,4 @@
-#include "compiler/assembler/ZqMP.h"
+#include "assembler/ZqMP.h"
 #include "project/DeviceBase.h"
 #include "project/DeviceList.h"
 #include "foundation/CoreContext.h"

@@ -1,6 +1,6 @@
 // Compiling one POU of each language on a device of each model, down to code words.
 
-#include "compiler/assembler/ZqMP.h"
+#include "assembler/ZqMP.h"
 #include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
 #include "foundation/StringListMap.h"

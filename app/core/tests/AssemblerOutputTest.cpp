@@ -1,6 +1,6 @@
 #include "app/core/OutputList.h"
 
-#include "compiler/assembler/ZqMP.h"
+#include "assembler/ZqMP.h"
 #include "pou/PouBase.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "app/core/BackDoor.h"
 #include "ProfileTest.h"
 
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMPServices.h"
 #include "foundation/UiServices.h"
 #include "foundation/tests/RecordingUi.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/assembler/ZqMP.h"
+#include "assembler/ZqMP.h"
 
 #include <QHash>
 #include <QList>

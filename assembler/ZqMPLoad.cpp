@@ -1,5 +1,5 @@
 // Loading of the five instruction database files of a drive model.
-#include "compiler/assembler/ZqMP.h"
+#include "assembler/ZqMP.h"
 
 #include "foundation/CsvReader.h"
 

@@ -1,4 +1,4 @@
-#include "compiler/assembler/InstSetTable.h"
+#include "assembler/InstSetTable.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "compiler/assembler/ZqMP.h"
+#include "assembler/ZqMP.h"
 
-#include "compiler/assembler/MsmText.h"
+#include "assembler/MsmText.h"
 #include "foundation/CoreContext.h"
 #include "foundation/UtilFunc.h"
 

@@ -1,4 +1,4 @@
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMPServices.h"
 
 #include "foundation/CoreContext.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compiler/assembler/ZqMPDb.h"
-#include "compiler/assembler/ZqMPServices.h"
+#include "assembler/ZqMPDb.h"
+#include "assembler/ZqMPServices.h"
 #include "foundation/GenericList.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "compiler/assembler/MsmText.h"
+#include "assembler/MsmText.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "AsmTestSupport.h"
 
-#include "compiler/assembler/MsmText.h"
+#include "assembler/MsmText.h"
 #include "foundation/UtilFunc.h"
 
 #include <cstring>
