@@ -5,7 +5,7 @@
 #include "app/DlgCommSet.h"
 #include "app/DlgNotify.h"
 #include "app/core/LangMgr.h"
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 #include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"

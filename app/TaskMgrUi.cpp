@@ -3,7 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
 #include "app/core/Option.h"
-#include "build/BatchBuild.h"
+#include "taskmgr/BatchBuild.h"
 #include "project/Project.h"
 #include "foundation/ToolbarStatus.h"
 #include "pou/ApiMgr.h"

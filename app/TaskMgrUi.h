@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,7 +1,7 @@
 // The program started with a folder: it builds every project in it, writes the report and ends by
 // itself, with no display.
 
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "foundation/CoreContext.h"

@@ -2,7 +2,7 @@
 // the options ask for before and after it.
 #include "app/OutputPane.h"
 #include "app/TaskMgrUi.h"
-#include "build/BatchBuild.h"
+#include "taskmgr/BatchBuild.h"
 
 #include "FrameTestSupport.h"
 

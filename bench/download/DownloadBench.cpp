@@ -16,8 +16,8 @@
 #include "PeerProcess.h"
 
 #include "bench/QtBenchMain.h"
-#include "build/DownloadSteps.h"
-#include "build/TaskMgr.h"
+#include "taskmgr/DownloadSteps.h"
+#include "taskmgr/TaskMgr.h"
 #include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"

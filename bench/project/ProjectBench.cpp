@@ -1,8 +1,8 @@
 // Save and open of a whole project file: 200 POUs (100-row ladders, 200-line MSM and Structured
 // Text bodies) and 2,000 variables over two devices, through the container to a real file.
 #include "bench/QtBenchMain.h"
-#include "build/TaskMgr.h"
-#include "build/tests/ProjectSample.h"
+#include "taskmgr/TaskMgr.h"
+#include "taskmgr/tests/ProjectSample.h"
 #include "foundation/CoreContext.h"
 #include "foundation/FileContainer.h"
 #include "foundation/FileIO.h"

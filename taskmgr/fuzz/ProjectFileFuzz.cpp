@@ -1,8 +1,8 @@
 // libFuzzer target: the project file's root storage as the project reads it (version record,
 // properties, device list with devices, tasks, POUs, tables and the watch list).
 
-#include "build/TaskMgr.h"
-#include "build/tests/ProjectSample.h"
+#include "taskmgr/TaskMgr.h"
+#include "taskmgr/tests/ProjectSample.h"
 #include "foundation/CoreContext.h"
 #include "foundation/fuzz/FuzzSupport.h"
 

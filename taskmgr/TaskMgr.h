@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/DownloadInfo.h"
+#include "taskmgr/DownloadInfo.h"
 #include "project/TaskMgr.h"
 #include "foundation/GenericList.h"
 #include "pou/ApiExpand.h"

@@ -2,8 +2,8 @@
 // tasks and the program list: addresses, the device program, Structured Text compiles, ladder
 // conversion, assembly, the listing. Target: under one second.
 #include "bench/QtBenchMain.h"
-#include "build/TaskMgr.h"
-#include "build/tests/BuildSample.h"
+#include "taskmgr/TaskMgr.h"
+#include "taskmgr/tests/BuildSample.h"
 #include "assembler/ZqMP.h"
 #include "project/Project.h"
 #include "foundation/CoreContext.h"

@@ -1,9 +1,9 @@
 // The task manager's side of the build below the program skeleton: section lengths, the
 // device-memory image with the initial values, and the variable address allocation.
 
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 
-#include "build/BuildAddrAllocator.h"
+#include "taskmgr/BuildAddrAllocator.h"
 
 #include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"

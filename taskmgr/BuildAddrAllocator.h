@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 #include "project/DeviceBase.h"
 #include "foundation/UiServices.h"
 #include "model/AddrAllocator.h"

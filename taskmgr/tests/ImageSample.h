@@ -3,7 +3,7 @@
 // A download image of every part, without a drive, for the tests and the fuzz target; and a
 // small parameter set to travel with it.
 
-#include "build/CfgExchange.h"
+#include "taskmgr/CfgExchange.h"
 #include "link/ParaMgr.h"
 
 #include <QString>

@@ -1,10 +1,10 @@
 // The project download: the last build of the device written into its drive, verified by the
 // drive's burn, with the SuperUser listing "Code.txt".
 
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 
-#include "build/BatchBuild.h"
-#include "build/DownloadSteps.h"
+#include "taskmgr/BatchBuild.h"
+#include "taskmgr/DownloadSteps.h"
 
 #include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"

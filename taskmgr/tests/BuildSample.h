@@ -4,7 +4,7 @@
 // with whole-array copies, an initial-task POU, a macro, a function table with an empty entry.
 // The build tests, the fixture generator and the build benchmark share it.
 
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 #include "ladder/Ladder.h"
 #include "project/DeviceBase.h"
 #include "project/FunTable.h"

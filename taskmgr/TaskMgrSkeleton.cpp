@@ -3,7 +3,7 @@
 // function-table, macro, library and shared-routine sections. The code of each POU comes from
 // the POU emission (TaskMgrEmit.cpp).
 
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 
 #include "project/DeviceBase.h"
 #include "project/FunTable.h"

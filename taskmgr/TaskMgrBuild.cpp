@@ -2,9 +2,9 @@
 // device program and its assembly to the size check, the function-table addresses and the
 // listing, with its progress, its errors and the needs-compile flag.
 
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 
-#include "build/BatchBuild.h"
+#include "taskmgr/BatchBuild.h"
 #include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"

@@ -6,7 +6,7 @@
 // a failure by throwing the command set's text (CMsgException); none shows anything. A record, when
 // given, collects what reached the drive, so that a failure can say exactly what was written.
 
-#include "build/DownloadInfo.h"
+#include "taskmgr/DownloadInfo.h"
 
 #include <QString>
 #include <QStringList>

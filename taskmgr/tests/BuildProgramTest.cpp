@@ -1,9 +1,9 @@
 // The build of a whole device: the device program's frame, the build driver's errors, the size
 // check, the function-table addresses, the listing, and the batch build of a folder.
 
-#include "build/BatchBuild.h"
-#include "build/TaskMgr.h"
-#include "build/tests/BuildSample.h"
+#include "taskmgr/BatchBuild.h"
+#include "taskmgr/TaskMgr.h"
+#include "taskmgr/tests/BuildSample.h"
 #include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"
@@ -120,7 +120,7 @@ QString fnListingText(CTaskMgrBase& tm) {
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-const QString kFixtures = QStringLiteral(MOVIK_SOURCE_DIR "/build/tests/fixtures");
+const QString kFixtures = QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures");
 
 TEST_F(BuildProgramTest, TaskSetUpOpensTheProgramAndLaunchesOnlyCyclicTasks) {
     const QStringList setUp = {

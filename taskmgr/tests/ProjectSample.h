@@ -4,7 +4,7 @@
 // models with POUs in all three languages, variables, function tables and a PR table; and a
 // text dump of everything a project holds, for deep comparisons.
 
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 #include "ladder/Ladder.h"
 #include "project/Project.h"
 #include "foundation/StringListMap.h"

@@ -1,7 +1,7 @@
 // The copy of the library APIs a device's program uses, kept in the device's "TaskMgr" storage so
 // that the project still builds where the libraries on disk differ.
 
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 
 #include "ladder/Ladder.h"
 #include "project/DeviceBase.h"

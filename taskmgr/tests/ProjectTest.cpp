@@ -1,4 +1,4 @@
-#include "build/tests/ProjectSample.h"
+#include "taskmgr/tests/ProjectSample.h"
 #include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"

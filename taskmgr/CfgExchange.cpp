@@ -1,7 +1,7 @@
-#include "build/CfgExchange.h"
+#include "taskmgr/CfgExchange.h"
 
-#include "build/DownloadInfo.h"
-#include "build/DownloadSteps.h"
+#include "taskmgr/DownloadInfo.h"
+#include "taskmgr/DownloadSteps.h"
 #include "assembler/ZqMP.h"
 #include "project/DeviceBase.h"
 #include "foundation/FileContainer.h"

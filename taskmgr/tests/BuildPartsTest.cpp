@@ -1,7 +1,7 @@
 // The parts of the build below the program skeleton: section lengths, the device-memory image,
 // the address allocation, the POU emission and the project API snapshot.
 
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 #include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"

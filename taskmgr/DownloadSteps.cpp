@@ -1,6 +1,6 @@
 // The steps that write a program into a drive (see DownloadSteps.h).
 
-#include "build/DownloadSteps.h"
+#include "taskmgr/DownloadSteps.h"
 
 #include "foundation/Clock.h"
 #include "foundation/FileIO.h"

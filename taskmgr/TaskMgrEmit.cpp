@@ -2,7 +2,7 @@
 // labels and locals qualified with its name, object members turned into addresses, and every
 // emitted line linked back to the line the user wrote.
 
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 
 #include "assembler/MsmText.h"
 #include "assembler/ZqMPServices.h"

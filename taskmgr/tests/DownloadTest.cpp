@@ -2,9 +2,9 @@
 // its initial values go through the task manager, the command set and the real link into the drive
 // simulator on a pseudo-terminal, and come back.
 
-#include "build/DownloadSteps.h"
-#include "build/TaskMgr.h"
-#include "build/tests/BuildSample.h"
+#include "taskmgr/DownloadSteps.h"
+#include "taskmgr/TaskMgr.h"
+#include "taskmgr/tests/BuildSample.h"
 
 #include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"

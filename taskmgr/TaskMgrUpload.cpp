@@ -1,10 +1,10 @@
 // What the task manager reads from the drive: the upload of section sizes, program and DV words,
 // the comparison of the drive's program with the project's, and the firmware instruction check.
 
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 
-#include "build/BatchBuild.h"
-#include "build/DownloadSteps.h"
+#include "taskmgr/BatchBuild.h"
+#include "taskmgr/DownloadSteps.h"
 
 #include "assembler/ZqMP.h"
 #include "project/DeviceBase.h"

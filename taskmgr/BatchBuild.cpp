@@ -1,9 +1,9 @@
 // The batch build: every project file below a folder opened and built in turn, and a report of
 // which ones built.
 
-#include "build/BatchBuild.h"
+#include "taskmgr/BatchBuild.h"
 
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "foundation/CoreContext.h"

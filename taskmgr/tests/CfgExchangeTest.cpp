@@ -1,11 +1,11 @@
 // The download image: filled from a project and a drive, kept in a ".zq2" file, written into
 // another drive. The drives are drive simulators reached through the real link, one per drive,
 // stopped by their process ids.
-#include "build/CfgExchange.h"
-#include "build/DownloadInfo.h"
-#include "build/DownloadSteps.h"
-#include "build/TaskMgr.h"
-#include "build/tests/ImageSample.h"
+#include "taskmgr/CfgExchange.h"
+#include "taskmgr/DownloadInfo.h"
+#include "taskmgr/DownloadSteps.h"
+#include "taskmgr/TaskMgr.h"
+#include "taskmgr/tests/ImageSample.h"
 
 #include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"

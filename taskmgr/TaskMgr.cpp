@@ -1,7 +1,7 @@
-#include "build/TaskMgr.h"
+#include "taskmgr/TaskMgr.h"
 
-#include "build/BuildAddrAllocator.h"
-#include "build/CfgExchange.h"
+#include "taskmgr/BuildAddrAllocator.h"
+#include "taskmgr/CfgExchange.h"
 
 #include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"

@@ -2,8 +2,8 @@
 // image reads (CCfgExchange::fnLoad, with a parameter set); an odd one gives the file's bytes as
 // they are, opened through fnOpenImageFile (header, scramble, compound file, streams).
 
-#include "build/CfgExchange.h"
-#include "build/tests/ImageSample.h"
+#include "taskmgr/CfgExchange.h"
+#include "taskmgr/tests/ImageSample.h"
 #include "foundation/FileContainer.h"
 #include "foundation/fuzz/FuzzSupport.h"
 #include "link/ParaMgr.h"
