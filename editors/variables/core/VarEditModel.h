@@ -87,6 +87,7 @@ public:
     CVarDefTable defTable;
 
     bool fnIsEditMode() const { return m_pEdited != nullptr; }
+    CVariableTableBase::Var_UserDB* fnGetEdited() const { return m_pEdited; }
     bool fnIsApiItem() const { return m_bApiItem; }
     bool fnGetApiBoolResult() const { return m_bApiBoolResult; }
     E_FIELD fnFocus() const { return m_focus; }
