@@ -1,6 +1,7 @@
 #include "editors/variables/core/VarRows.h"
 
 #include "foundation/Real48.h"
+#include "link/DriveCmdSet.h"
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
 #include "model/DataType.h"
@@ -173,6 +174,20 @@ QString fnVarRowPlainText(const stVarRowText& row) {
     for (int i = 0; i <= COL_COMMENT; ++i)
         parts << row.cells[static_cast<size_t>(i)].strText;
     return parts.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
+bool CCmdSetWordReader::fnReadWords(const QString& address, int nWords, std::uint16_t* pWords) {
+    if (!m_pCmd)
+        return false;
+    // The drive answers for SM flags only as BOOL: all ones when set.
+    if (fnParseDevAddr(address).nKind == DEV_AREA_SM) {
+        std::uint8_t state = 0;
+        if (!m_pCmd->fnReadDevValue(address, nullptr, QStringLiteral("BOOL"), &state, 1))
+            return false;
+        pWords[0] = state ? 0xFFFF : 0;
+        return true;
+    }
+    return m_pCmd->fnReadDevValue(address, pWords, QString(), nullptr, nWords);
 }
 
 QString fnFormatMonitorValue(int nArea, const QString& address, const QString& type, IVarWordReader& reader) {

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+class CDriveCmdSet;
+
 // What a variable grid shows of one record, worked out without a window: the texts and colours
 // of the columns, the header texts, the sort keys of the columns and the debug value of a
 // variable read from the drive.
@@ -70,6 +72,16 @@ class IVarWordReader {
 public:
     virtual ~IVarWordReader() = default;
     virtual bool fnReadWords(const QString& address, int nWords, std::uint16_t* pWords) = 0;
+};
+
+// The words as the drive command set reads them.
+class CCmdSetWordReader : public IVarWordReader {
+public:
+    explicit CCmdSetWordReader(CDriveCmdSet* pCmd) : m_pCmd(pCmd) {}
+    bool fnReadWords(const QString& address, int nWords, std::uint16_t* pWords) override;
+
+private:
+    CDriveCmdSet* m_pCmd;
 };
 
 // The debug value of a variable: one element, or "[0]v,[1]v,..." for at most 21 elements.

@@ -401,6 +401,18 @@ TEST_F(VarWidgetsTest, DeclaredVariableReachesTheDriveThroughTheBuild) {
     std::uint16_t word = 0;
     ASSERT_TRUE(m_pDev->fnGetCmdSet()->fnUploadArea(CDriveCmdSet::AREA_DV, 3, 1, &word));
     EXPECT_EQ(word, 1234);
+    // The debug value of a POU's view reads it back the same way.
+    CVarView pouView;
+    pouView.fnBind(m_pGlobals, st, m_pDev);
+    pouView.fnRefresh();
+    EXPECT_EQ(pouView.fnGetGrid()->columnCount(), 8);
+    int row = 0;
+    while (row < pouView.fnGetGrid()->rowCount() && pouView.fnRecordAt(row)->fnGetName() != QLatin1String("Gain"))
+        ++row;
+    ASSERT_LT(row, pouView.fnGetGrid()->rowCount());
+    CCmdSetWordReader reader(m_pDev->fnGetCmdSet());
+    pouView.fnUpdateMonitorValues(reader);
+    EXPECT_EQ(pouView.fnGetGrid()->item(row, COL_KIND)->text(), QStringLiteral("1234"));
     m_pDev->fnGetLink()->fnClose(false);
     sim.fnStop();
     fnSetZqMPOutput(nullptr);
