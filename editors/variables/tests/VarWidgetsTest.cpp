@@ -7,6 +7,7 @@
 #include "editors/variables/DlgSetInit.h"
 #include "editors/variables/DlgVarSet_VRK_K.h"
 #include "editors/variables/GVarFrame.h"
+#include "editors/variables/GridCtrl2.h"
 #include "editors/variables/VarView.h"
 #include "editors/variables/core/tests/VarTestSupport.h"
 
@@ -417,6 +418,72 @@ TEST_F(VarWidgetsTest, DeclaredVariableReachesTheDriveThroughTheBuild) {
     sim.fnStop();
     fnSetZqMPOutput(nullptr);
     CProfile().remove(QStringLiteral("CHCT_COMM"));
+}
+
+} // namespace
+
+// --- property list grid ----------------------------------------------------------------------------
+
+namespace {
+
+TEST(GridCtrl2Widget, EditorsSortAndNavigation) {
+    fnTestApp();
+    CGridCtrl2 grid;
+    grid.resize(400, 300);
+    for (int c = 0; c < 3; ++c)
+        ASSERT_TRUE(grid.fnAddColumn());
+    grid.fnSetColumnInfo(0, {CGridCtrl2::KIND_TEXT, QStringLiteral("Name"), QString()});
+    grid.fnSetColumnInfo(1, {CGridCtrl2::KIND_NUMBER, QStringLiteral("Value"), QStringLiteral("0|10|0.5|1")});
+    grid.fnSetColumnInfo(2, {CGridCtrl2::KIND_CHECK, QStringLiteral("On"), QString()});
+    for (const char* name : {"10", "abc", "9"}) {
+        ASSERT_TRUE(grid.fnAddRow());
+        grid.fnSetCell(grid.rowCount() - 1, 0, QString::fromLatin1(name));
+    }
+    EXPECT_FALSE(grid.fnDeleteRow(7));
+    grid.show();
+
+    // A spin step up from 9.8 stops at the maximum and is written with "%g".
+    grid.fnSetCell(0, 1, QStringLiteral("9.8"));
+    QStringList changed;
+    QObject::connect(&grid, &CGridCtrl2::cellTextChanged, [&](int, int, const QString& old, const QString& now) {
+        changed << old + QStringLiteral("->") + now;
+    });
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(0, 1)).center());
+    auto* editor = grid.findChild<QLineEdit*>(QStringLiteral("8"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Up);
+    EXPECT_EQ(editor->text(), QStringLiteral("10"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(grid.fnGetCell(0, 1), QStringLiteral("10"));
+    EXPECT_EQ(changed, QStringList{QStringLiteral("9.8->10")});
+    EXPECT_EQ(grid.currentColumn(), 2);
+
+    // The check box toggles its option text.
+    QList<int> toggles;
+    QObject::connect(&grid, &CGridCtrl2::checkToggled, [&](int, int now) { toggles << now; });
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(1, 2)).center());
+    EXPECT_EQ(grid.fnGetCellOption(1, 2), QStringLiteral("1"));
+    EXPECT_EQ(toggles, QList<int>{1});
+
+    // Next from the last cell of the last row goes to the first cell of the first row.
+    grid.setCurrentCell(2, 2);
+    grid.fnMoveNext();
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(grid.currentColumn(), 0);
+
+    // Sorting on: a header click orders 9, 10, abc; a second one reverses.
+    QList<int> phases;
+    QObject::connect(&grid, &CGridCtrl2::sortNotice, [&](bool, int phase) { phases << phase; });
+    EXPECT_FALSE(grid.fnEnableSort(true, 0));
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(grid.fnIsSortAscending(), false); // a click on the sort column reverses it
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(grid.fnIsSortAscending());
+    EXPECT_EQ((QStringList{grid.fnGetCell(0, 0), grid.fnGetCell(1, 0), grid.fnGetCell(2, 0)}),
+              (QStringList{"9", "10", "abc"}));
+    EXPECT_EQ(phases, (QList<int>{1, 2, 1, 2}));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "VarTestSupport.h"
 
+#include "editors/variables/core/GridCtrl2Rules.h"
 #include "editors/variables/core/InitValueRows.h"
 #include "editors/variables/core/VarRows.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace varedit;
@@ -172,6 +174,58 @@ TEST_F(VarRowsTest, ObjectRowsNameEveryAttributeAndMarkTheReadOnlyOnes) {
     EXPECT_EQ(rows[1].strLabel, QStringLiteral("State[INT][Read-Only]"));
     EXPECT_FALSE(fnObjectInitRows(QStringLiteral("Unknown"), QStringLiteral("0"), rows));
     EXPECT_TRUE(rows.isEmpty());
+}
+
+} // namespace
+
+// --- property list grid rules -------------------------------------------------------------------
+
+namespace {
+
+TEST(GridCtrl2Rules, SortComparesLeadingIntegersElseCharacters) {
+    QStringList texts{"10", "abc", "9"};
+    std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) { return fnGridCompareTexts(a, b) < 0; });
+    EXPECT_EQ(texts, (QStringList{"9", "10", "abc"}));
+    EXPECT_LT(fnGridCompareTexts(QStringLiteral("-5x"), QStringLiteral("3")), 0);
+    EXPECT_GT(fnGridCompareTexts(QStringLiteral("b"), QStringLiteral("B")), 0);
+}
+
+TEST(GridCtrl2Rules, NumberCellsClampStepAndKeepTheirLastSettings) {
+    stGridNumber n;
+    EXPECT_EQ(n.fnNormalise(QStringLiteral("250")), QStringLiteral("100"));
+    EXPECT_EQ(n.fnStep(QStringLiteral("7"), 1), QStringLiteral("8"));
+    EXPECT_FALSE(n.fnLoad(QString()));
+    EXPECT_FALSE(n.fnLoad(QStringLiteral("1|2|x|0")));
+    EXPECT_EQ(n.dMax, 100.0);
+    ASSERT_TRUE(n.fnLoad(QStringLiteral("0|10|0.5|1")));
+    EXPECT_EQ(n.fnStep(QStringLiteral("9.8"), 1), QStringLiteral("10"));
+    EXPECT_EQ(n.fnStep(QStringLiteral("2"), -1), QStringLiteral("1.5"));
+    // A cell without option text keeps what the last valid one set.
+    EXPECT_FALSE(n.fnLoad(QString()));
+    EXPECT_EQ(n.fnNormalise(QStringLiteral("11")), QStringLiteral("10"));
+}
+
+TEST(GridCtrl2Rules, TreeEntriesHangUnderTheKeyWithoutItsLastCharacter) {
+    const QList<stGridTreeEntry> t = fnParseGridTree(QStringLiteral("AB=Child~2~3~0|A=Top~0~1~0"));
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t[0].strLabel, QStringLiteral("Top"));
+    EXPECT_EQ(t[0].nParent, -1);
+    EXPECT_EQ(t[1].strLabel, QStringLiteral("Child"));
+    EXPECT_EQ(t[1].nParent, 0);
+    EXPECT_EQ(t[1].nSelImage, 3);
+}
+
+TEST(GridCtrl2Rules, NextAndPreviousWrapAndSkipReadOnlyCells) {
+    const auto none = [](int, int) { return false; };
+    EXPECT_EQ(fnGridNext({2, 3}, 3, 4, none), (stGridCell{0, 0}));
+    EXPECT_EQ(fnGridPrev({0, 0}, 3, 4, none), (stGridCell{2, 3}));
+    EXPECT_EQ(fnGridNext({0, 3}, 3, 4, none), (stGridCell{1, 0}));
+    const auto firstColumn = [](int, int c) { return c == 0; };
+    EXPECT_EQ(fnGridNext({0, 3}, 3, 4, firstColumn), (stGridCell{1, 1}));
+    EXPECT_EQ(fnGridNext({2, 3}, 3, 4, firstColumn), (stGridCell{0, 0})); // stops at the first cell
+    EXPECT_EQ(fnGridPrev({1, 1}, 3, 4, firstColumn), (stGridCell{0, 3}));
+    const auto all = [](int, int) { return true; };
+    EXPECT_EQ(fnGridNext({1, 1}, 3, 4, all), (stGridCell{0, 0}));
 }
 
 } // namespace
