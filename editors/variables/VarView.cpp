@@ -131,6 +131,7 @@ CVarView::CVarView(QWidget* parent) : QWidget(parent) {
     connect(m_pAdd, &QPushButton::clicked, this, &CVarView::OnAdd);
     connect(m_pRemove, &QPushButton::clicked, this, &CVarView::OnDelete);
     connect(m_pBuiltIns, &QPushButton::clicked, this, &CVarView::OnToggleBuiltIns);
+    connect(m_pCountRefs, &QPushButton::clicked, this, &CVarView::OnCountReferences);
     connect(m_pGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { fnSortColumn(c, false); });
     connect(m_pGrid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int c) {
@@ -355,7 +356,7 @@ bool CVarView::fnEditRow(int row) {
     const bool bOk = dlg.exec() == QDialog::Accepted;
     m_model.fnApplyEdit(*r, dlg.fnModel(), bOk);
     if (bOk)
-        fnRefreshRow(row);
+        _fnWriteRow(row, fnVarRowTextAfterEdit(*r, fnIsGlobal(), m_model.fnIsApiItem()), false);
     m_pGrid->viewport()->update();
     return true;
 }
@@ -463,6 +464,15 @@ void CVarView::OnToggleBuiltIns() {
     m_model.bShowBuiltIns = !m_model.bShowBuiltIns;
     m_pBuiltIns->setText(m_model.bShowBuiltIns ? fnUiText(444, "隱藏內建符號") : fnUiText(445, "顯示內建符號"));
     fnRefresh();
+}
+
+void CVarView::OnCountReferences() {
+    m_model.fnCountReferences();
+    if (!fnIsGlobal())
+        return;
+    for (int row = 0; row < m_pGrid->rowCount(); ++row)
+        if (const Var* r = fnRecordAt(row))
+            m_pGrid->fnSetItemTextEx(row, COL_REFS, QString::number(r->nUseCount));
 }
 
 void CVarView::fnSortColumn(int nColumn, bool bDoubleClick) {

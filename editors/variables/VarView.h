@@ -84,6 +84,7 @@ public:
     void OnImportCsv();
     void OnConvertAddresses(bool bToFixed);
     void OnToggleBuiltIns();
+    void OnCountReferences();
     void fnSortColumn(int nColumn, bool bDoubleClick);
     // After the variable dialog stored a variable: redraw and show it.
     void fnShowAdded(varedit::Var* pRecord);

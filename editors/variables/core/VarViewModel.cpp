@@ -8,6 +8,7 @@
 #include "pou/ApiMgr.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
+#include "taskmgr/TaskMgr.h"
 
 namespace varedit {
 
@@ -118,6 +119,19 @@ void CVarViewModel::fnConvertAddresses(const QList<Var*>& records, bool bToFixed
 void CVarViewModel::fnAfterAdd() {
     _fnTableChanged();
     fnMarkOpenProjectChanged();
+}
+
+} // namespace varedit
+
+namespace varedit {
+
+void CVarViewModel::fnCountReferences() {
+    if (!m_pDevice || !m_pDevice->fnGetGlobalVarTable())
+        return;
+    for (Var* r : m_pDevice->fnGetGlobalVarTable()->fnGetList())
+        r->nUseCount = 0;
+    if (auto* tm = dynamic_cast<CTaskMgrBase*>(m_pDevice->fnGetTaskMgr()))
+        tm->fnScanAllPouRefs();
 }
 
 } // namespace varedit

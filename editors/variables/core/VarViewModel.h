@@ -53,6 +53,8 @@ public:
     void fnConvertAddresses(const QList<Var*>& records, bool bToFixed);
     // After variables were pasted or imported.
     void fnAfterAdd();
+    // Counts the uses of the device's global variables in all its POUs.
+    void fnCountReferences();
 
 private:
     // The global table tells the task manager; a POU's table marks its POU.

@@ -18,6 +18,7 @@
 #include "link/ComPortPaths.h"
 #include "link/DriveCmdSet.h"
 #include "link/tests/PeerProcess.h"
+#include "ladder/Ladder.h"
 #include "pou/PouBase.h"
 
 #include <QCheckBox>
@@ -245,6 +246,63 @@ TEST_F(VarWidgetsTest, CancelledEditMarksNothing) {
     EXPECT_FALSE(m_pProject->fnIsModified());
 }
 
+TEST_F(VarWidgetsTest, EditFromTheMenuRedrawsTheRowAndBuiltInsHide) {
+    fnAdd(QStringLiteral("Speed"), QStringLiteral("INT"), QString(), QStringLiteral("5"));
+    Var* sys = fnAdd(QStringLiteral("Lamp"), QStringLiteral("BOOL"), QStringLiteral("MV1.1"));
+    sys->bNotSaved = true;
+    m_pArea->show();
+    CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
+    CMyVarGridCtrl2* grid = view->fnGetGrid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    grid->selectRow(0);
+    CModalScript script;
+    script.fnThen([](QWidget* dlg) {
+        fnType(dlg, "1007", QStringLiteral("9"));
+        QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    });
+    view->fnAction(CVarView::ID_EDIT)->trigger();
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("Speed"))->strInitValue, QStringLiteral("9"));
+    EXPECT_EQ(grid->item(0, COL_TYPE)->text(), QStringLiteral("INT(16-bit)"));
+    EXPECT_EQ(grid->item(0, COL_INIT)->text(), QStringLiteral("9"));
+    EXPECT_TRUE(m_pProject->fnNeedsCompile());
+
+    // A system variable is not edited; hiding the built-in symbols hides its row.
+    grid->selectRow(1);
+    EXPECT_FALSE(view->fnEditRow(1));
+    auto* builtIns = fnChild<QPushButton>(view, "388");
+    QTest::mouseClick(builtIns, Qt::LeftButton);
+    EXPECT_EQ(builtIns->text(), QStringLiteral("顯示內建符號"));
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, COL_KIND)->text(), QStringLiteral("USER"));
+}
+
+TEST_F(VarWidgetsTest, PouViewsShowTheLadderControlsOnlyForLadderPous) {
+    auto* tm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
+    CPOU_BASE* st = tm->fnNewPou(1, QStringLiteral("Text"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST, false, nullptr, nullptr);
+    CPOU_BASE* ld = tm->fnNewPou(1, QStringLiteral("Lad"), CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr, nullptr);
+    ld->fnGetLadder()->fnGetLineCmt().fnSetText(3, QStringLiteral("start"));
+    for (CPOU_BASE* pou : {st, ld}) {
+        CVarView view;
+        view.resize(900, 300);
+        view.fnBind(pou->fnGetVarTable(), pou, m_pDev);
+        view.fnRefresh();
+        view.show();
+        const bool bLadder = pou == ld;
+        EXPECT_EQ(view.findChild<QComboBox*>(QStringLiteral("390"))->isVisible(), bLadder);
+        EXPECT_EQ(view.findChild<QPushButton*>(QStringLiteral("33399"))->isVisible(), bLadder);
+        EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("388"))->isVisible());
+        EXPECT_EQ(view.fnGetGrid()->columnCount(), 8);
+        EXPECT_EQ(view.findChild<QPushButton*>(QStringLiteral("319"))->text(), QStringLiteral("區域符號"));
+        if (bLadder) {
+            auto* rungs = view.findChild<QComboBox*>(QStringLiteral("390"));
+            ASSERT_EQ(rungs->count(), 1);
+            EXPECT_EQ(rungs->itemText(0), QStringLiteral("(2)start"));
+            EXPECT_EQ(view.findChild<QComboBox*>(QStringLiteral("390"))->geometry().x(), 900 - 590);
+        }
+    }
+}
+
 // The BOOL array notice is an ordinary message; the dialog then closes itself with no key press
 // sent on the user's behalf.
 TEST_F(VarWidgetsTest, DataTypeDialogClosesItselfWithoutAnyKeyPress) {
@@ -402,6 +460,9 @@ TEST_F(VarWidgetsTest, DeclaredVariableReachesTheDriveThroughTheBuild) {
     std::uint16_t word = 0;
     ASSERT_TRUE(m_pDev->fnGetCmdSet()->fnUploadArea(CDriveCmdSet::AREA_DV, 3, 1, &word));
     EXPECT_EQ(word, 1234);
+    // The count-references button counts the POU's uses of the global variable.
+    QTest::mouseClick(fnChild<QPushButton>(view, "426"), Qt::LeftButton);
+    EXPECT_GE(m_pGlobals->fnFindVar(QStringLiteral("Gain"))->nUseCount, 1);
     // The debug value of a POU's view reads it back the same way.
     CVarView pouView;
     pouView.fnBind(m_pGlobals, st, m_pDev);
