@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QEvent>
+#include <QTimer>
 
 namespace {
 QLabel* fnLabel(const char* text, int id, QWidget* parent) {
@@ -109,6 +111,8 @@ CDlgEditVariable::CDlgEditVariable(CVarView* pView, CPOU_BASE* pPou, CVariableTa
             _fnFocus(varedit::CVarEditModel::FIELD_ADDRESS);
         _fnShow();
     });
+    // The name field selects its whole text when it gets the focus.
+    m_pName->installEventFilter(this);
     connect(m_pRetain, &QCheckBox::clicked, this, [this](bool b) {
         _fnPull();
         m_model.fnOnRetainClicked(b);
@@ -128,6 +132,12 @@ CDlgEditVariable::CDlgEditVariable(CVarView* pView, CPOU_BASE* pPou, CVariableTa
         CDlgVarDef dlg(m_model.defTable, m_model.fnIsEditMode() ? m_model.fnGetEdited() : nullptr, this);
         dlg.exec();
     });
+}
+
+bool CDlgEditVariable::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_pName && e->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, m_pName, &QLineEdit::selectAll);
+    return QDialog::eventFilter(watched, e);
 }
 
 void CDlgEditVariable::fnStart() {
