@@ -27,6 +27,9 @@ function(movik_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPS})
   movik_pch_kind(kind "${A_DEPS}")
+  if(kind STREQUAL "widgets")
+    set_property(GLOBAL APPEND PROPERTY MOVIK_WIDGET_LIBS ${target})
+  endif()
   movik_pch(${target} ${kind})
 endfunction()
 
@@ -45,9 +48,9 @@ function(movik_tests target)
     MOVIK_BINARY_DIR="${PROJECT_BINARY_DIR}"
     MOVIK_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TestProfile.cpp)
+  movik_pch_kind(kind "${A_DEPS}")
   # qel's tests use the standard library only, like qel.
   if(NOT A_DEPS STREQUAL "qel")
-    movik_pch_kind(kind "${A_DEPS}")
     if(kind STREQUAL "widgets")
       movik_pch(${target} wtest)
     else()
@@ -57,8 +60,9 @@ function(movik_tests target)
   if(MOVIK_SANITIZE)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
   endif()
-  # The sanitizer stage builds only the test programs it runs (movik_checked_tests).
-  if(NOT A_LABEL IN_LIST MOVIK_UNCHECKED_LABELS)
+  # The sanitizer stage builds only the test programs it runs (movik_checked_tests): not the
+  # window programs, which the first run covers.
+  if(NOT A_LABEL IN_LIST MOVIK_UNCHECKED_LABELS AND NOT kind STREQUAL "widgets")
     if(NOT TARGET movik_checked_tests)
       add_custom_target(movik_checked_tests)
     endif()
@@ -143,11 +147,13 @@ function(movik_pch target kind)
   target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
 endfunction()
 
-# The kind of a target from what it links: window libraries bring Qt Widgets.
+# The kind of a target from what it links: Qt Widgets or a library that links it (the window
+# libraries record themselves in MOVIK_WIDGET_LIBS).
 function(movik_pch_kind out deps)
   set(kind core)
+  get_property(widget_libs GLOBAL PROPERTY MOVIK_WIDGET_LIBS)
   foreach(d IN LISTS deps)
-    if(d MATCHES "^(Qt6::Widgets|Qt6::Gui|movik_app|movik_toolkit)$")
+    if(d MATCHES "^(Qt6::Widgets|Qt6::Gui)$" OR d IN_LIST widget_libs)
       set(kind widgets)
     endif()
   endforeach()
