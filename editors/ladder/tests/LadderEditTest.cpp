@@ -1,0 +1,3 @@
+#include "editors/ladder/LadderEditModel.h"
+#include <gtest/gtest.h>
+TEST(LadderEdit, Builds) {}
