@@ -22,9 +22,7 @@ bool isElementKind(int k) {
 }
 } // namespace ldcell
 
-namespace {
-// A left neighbour of these kinds carries a line to the cell's left edge.
-bool feedsRight(int k) {
+bool feedsRightKind(int k) {
     switch (k) {
     case CK_CONTACT:
     case CK_CONTACT_NC:
@@ -42,7 +40,6 @@ bool feedsRight(int k) {
         return false;
     }
 }
-} // namespace
 
 int fnConnectionCode(bool up, bool down, bool left, bool right, int col, int& link) {
     link = -1;
@@ -100,7 +97,7 @@ void fnUpdateConnection(uint8_t* grid, int row, int off, int rowBytes, int lastR
                 down = true;
         }
     }
-    const bool left = off > 0 && feedsRight(ldcell::kind(cell - LD_CELL));
+    const bool left = off > 0 && feedsRightKind(ldcell::kind(cell - LD_CELL));
     const bool right = ldcell::isElementKind(k);
     int link = -1;
     const int c = fnConnectionCode(up, down, left, right, off / LD_CELL, link);

@@ -74,6 +74,9 @@ inline void clear(uint8_t* c) {
 inline bool isCommentRow(const uint8_t* row) { return (row[0] & 0xF0) == 0x10; }
 } // namespace ldcell
 
+// Kinds whose right edge carries a line on to the next cell.
+bool feedsRightKind(int k);
+
 // The connection code of a cell's left edge from the lines that meet there; link is set to 1
 // when the cell's vertical link must be set, 0 when it must be cleared, -1 when it stays.
 int fnConnectionCode(bool up, bool down, bool left, bool right, int col, int& link);

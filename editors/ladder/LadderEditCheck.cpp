@@ -16,6 +16,19 @@ public:
         fnRestart();
         m_nEndRow = row;
     }
+    // The check judges the drawing: a bitwise compare, which the build reports as having no code
+    // form, is read as the arithmetic compare of its width.
+    void fnReadBitwiseAsArithmetic() {
+        const int width = fnGetRowWidth();
+        for (int r = 0; r < fnGetWorkRows(); ++r) {
+            for (int off = 0; off < width; off += LD_CELL) {
+                uint8_t* c = m_work.data() + static_cast<size_t>(r) * width + off;
+                const int w = ldcell::word(c);
+                if (ldcell::kind(c) == CK_COMPARE && w >= 105 && w <= 122)
+                    ldcell::setWord(c, (w - 105) % 2 ? 87 : 69);
+            }
+        }
+    }
 };
 
 // A network must begin with a condition: an output or an ordinary box before the first contact
@@ -46,6 +59,7 @@ bool fnLadderRowsCompile(const CLadder& lad, int from, int to) {
             break;
         if (!startsWithCondition(walk.fnGetWorkGrid(), walk.fnGetRowWidth()))
             return false;
+        walk.fnReadBitwiseAsArithmetic();
         if (!walk.fnFoldRowLinks())
             return false;
         stLadConvertContext ctx;

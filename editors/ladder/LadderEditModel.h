@@ -144,6 +144,7 @@ private:
     void writeBoxOperand(int k, const QString& text, int row, int off, bool dword);
     void clearForOverwrite(int row, int off, int width);
     void fillLine(int row, int off, int length);
+    void healRun(int row, int from, int to, bool arrives);
     bool wrapToNewRow(int row, int off);
     // Opens a gap in insert mode; 0 nothing to shift, 1 done (cursor on the gap), -1 refused.
     int insertGap(int width, QString& message);

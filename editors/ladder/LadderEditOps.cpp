@@ -94,7 +94,9 @@ bool CLadderEditModel::transact(const std::function<bool()>& body) {
             from = std::min(from, a);
         if (!fnLadderRowsCompile(lad, from, m_nEditHi)) {
             ok = false;
-            refuse(QStringLiteral("列%1 ~ %2 為錯誤的圖形").arg(from).arg(m_nEditHi));
+            int shownLast = from;
+            fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, from, a, shownLast);
+            refuse(QStringLiteral("列%1 ~ %2 為錯誤的圖形").arg(from).arg(std::max(from, shownLast)));
         }
     }
     if (ok)
@@ -460,9 +462,33 @@ void CLadderEditModel::clearForOverwrite(int row, int off, int width) {
     const bool link = vlink(c);
     clear(c);
     setVLink(c, link);
-    for (int x = h + LD_CELL; x < m_nRowBytes && (x < off + width || isOperand(ccell(row, x))); x += LD_CELL)
+    int x = h + LD_CELL;
+    for (; x < m_nRowBytes && (x < off + width || isOperand(ccell(row, x))); x += LD_CELL)
         clear(cell(row, x));
+    // The cells of the removed element beyond the new one carry the line on to what follows.
+    const int from = std::max(off + width, h + LD_CELL);
+    if (from < x)
+        healRun(row, from, x, true);
     touch(row);
+}
+
+// Cells from..to of a row were emptied: when a line arrives at the run and the row goes on after
+// it, the run becomes a horizontal line so that the row stays one path (a cell that carried a
+// vertical link keeps it).
+void CLadderEditModel::healRun(int row, int from, int to, bool arrives) {
+    if (to >= m_nRowBytes || kind(ccell(row, to)) == CK_EMPTY || !arrives)
+        return;
+    for (int x = from; x < to; x += LD_CELL) {
+        uint8_t* c = cell(row, x);
+        const bool link = vlink(c);
+        const int k = kind(c);
+        if (k != CK_EMPTY && k != CK_VLINE)
+            return;
+        setKind(c, CK_HLINE);
+        setVLink(c, link);
+    }
+    for (int x = from; x <= to; x += LD_CELL)
+        update(row, x);
 }
 
 void CLadderEditModel::fillLine(int row, int off, int length) {
@@ -745,6 +771,11 @@ void CLadderEditModel::deleteAtCursor() {
             setKind(g + from, CK_VLINE);
             setVLink(g + from, true);
         }
+        if (m_selBlock.nStartRow == m_selBlock.nEndRow && m_selBlock.nStartOff < m_nRowBytes) {
+            const int so = m_selBlock.nStartOff;
+            healRun(m_selBlock.nStartRow, so, std::min(m_selBlock.nEndOff, m_nRowBytes),
+                    so == 0 || feedsRightKind(kind(ccell(m_selBlock.nStartRow, so - LD_CELL))));
+        }
         update(m_selBlock.nStartRow, m_selBlock.nStartOff);
         if (to % m_nRowBytes)
             update(to / m_nRowBytes, to % m_nRowBytes);
@@ -762,18 +793,19 @@ void CLadderEditModel::deleteAtCursor() {
     uint8_t* c = cell(row, off);
     const int k = kind(c);
     const bool link = vlink(c);
+    int end = off + LD_CELL;
+    clear(c);
     if (isHead(k)) {
-        clear(c);
-        for (int x = off + LD_CELL; x < m_nRowBytes && isOperand(ccell(row, x)); x += LD_CELL)
-            clear(cell(row, x));
-    } else {
-        clear(c);
+        for (; end < m_nRowBytes && isOperand(ccell(row, end)); end += LD_CELL)
+            clear(cell(row, end));
     }
     // A cell that carried a vertical line keeps it, so the parallel branch stays joined.
     if (link) {
         setKind(c, CK_VLINE);
         setVLink(c, true);
     }
+    const bool arrives = off == 0 || feedsRightKind(kind(ccell(row, off - LD_CELL)));
+    healRun(row, off, end, arrives);
     update(row, off);
     for (int x = off + LD_CELL; x < m_nRowBytes; x += LD_CELL) {
         update(row, x);
