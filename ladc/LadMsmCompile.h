@@ -58,9 +58,12 @@ public:
     // no comparison. Operand widths come from the variables of the owner POU.
     QStringList fnExpandCompare(const QString& text) const;
 
+    // Whether the extracted network opens with a condition: a contact or compare before any
+    // output, or a box that may open a network.
+    bool fnStartCheck() const;
+
 private:
     bool fnCompileNetworks();
-    bool fnStartCheck() const;
     bool fnLabelCheck(int& pLabel, int& iLabel);
     void fnMoveOutputs();
     void fnReport(bool bMessageBox);

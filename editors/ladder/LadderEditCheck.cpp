@@ -31,25 +31,47 @@ public:
     }
 };
 
-// A network must begin with a condition: an output or an ordinary box before the first contact
-// or compare has nothing to act on.
-bool startsWithCondition(const uint8_t* row, int width) {
-    for (int off = 0; off < width; off += LD_CELL) {
-        const int k = ldcell::kind(row + off);
-        if (k == CK_CONTACT || k == CK_CONTACT_NC || k == CK_CONTACT_P || k == CK_CONTACT_F || k == CK_COMPARE)
+bool labelled(const CLadder& lad, int row) {
+    for (int n = 0; n < lad.fnGetPLabelCount(); ++n) {
+        if (lad.fnGetPLabelRow(n) == row)
             return true;
-        if (k == CK_COIL)
-            return false;
     }
-    return true;
+    for (int n = 0; n < lad.fnGetILabelCount(); ++n) {
+        if (lad.fnGetILabelRow(n) == row)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 bool fnLadderRowsCompile(const CLadder& lad, int from, int to) {
+    // Up to the row where the compiler's own walk starts the network: past rows that carry a line
+    // down into the next one and past connector pairs.
+    const int width = lad.fnGetRowWidth();
+    const uint8_t* grid = lad.fnGetCells();
+    auto rowAt = [&](int r) { return grid + static_cast<size_t>(r) * width; };
+    auto linksDown = [&](const uint8_t* row) {
+        for (int off = 0; off < width; off += LD_CELL) {
+            const uint8_t* c = row + off;
+            if (!ldcell::isOperand(c) && (ldcell::vlink(c) || ldcell::kind(c) == CK_VLINE))
+                return true;
+        }
+        return false;
+    };
+    from = std::clamp(from, 0, std::max(0, lad.fnGetRows() - 1));
+    while (from > 0) {
+        const uint8_t* prev = rowAt(from - 1);
+        if (ldcell::isCommentRow(prev) || fnIsRowEmpty(prev, width))
+            break;
+        if (ldcell::kind(rowAt(from)) != CK_WRAP && ldcell::kind(prev + width - LD_CELL) != CK_WRAP &&
+            !linksDown(prev))
+            break;
+        --from;
+    }
     CRowsCompile walk;
     walk.fnSetLadder(&lad);
-    walk.fnStartAt(std::max(0, from));
+    walk.fnStartAt(from);
     const int last = std::min(to, lad.fnGetLastUsedRow());
     while (walk.fnGetEndRow() <= last) {
         const int n = walk.fnExtractNetwork();
@@ -57,8 +79,13 @@ bool fnLadderRowsCompile(const CLadder& lad, int from, int to) {
             return false;
         if (n == 0)
             break;
-        if (!startsWithCondition(walk.fnGetWorkGrid(), walk.fnGetRowWidth()))
+        if (!walk.fnStartCheck())
             return false;
+        // A label may only stand on the first row of a network.
+        for (int r = walk.fnGetFirstRow() + 1; r < walk.fnGetEndRow(); ++r) {
+            if (labelled(lad, r))
+                return false;
+        }
         walk.fnReadBitwiseAsArithmetic();
         if (!walk.fnFoldRowLinks())
             return false;
@@ -72,6 +99,10 @@ bool fnLadderRowsCompile(const CLadder& lad, int from, int to) {
             if (walk.fnGetFirstRow() < lad.fnGetLastUsedRow())
                 return false;
             break;
+        }
+        for (const ILInf& rec : *records) {
+            if (rec.strText.contains(QLatin1String("ERROR")))
+                return false;
         }
     }
     return true;

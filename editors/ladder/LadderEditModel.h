@@ -126,7 +126,9 @@ private:
     struct Snapshot;
     // Runs an edit as one step: a refusal (false) restores what the edit changed, and so does an
     // edit that breaks a network the compiler accepted before.
-    bool transact(const std::function<bool()>& body);
+    bool transact(const std::function<bool()>& body, bool withSelection = false);
+    Snapshot takeSnapshot(int from, int to) const;
+    void restoreSnapshot(const Snapshot& s);
     uint8_t* grid() { return m_pLad->fnGetCells(); }
     const uint8_t* cgrid() const { return static_cast<const CLadder*>(m_pLad)->fnGetCells(); }
     uint8_t* cell(int row, int off) { return grid() + static_cast<size_t>(row) * m_nRowBytes + off; }

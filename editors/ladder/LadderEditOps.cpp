@@ -44,6 +44,7 @@ void CLadderEditModel::refuse(const QString& text) {
 void CLadderEditModel::update(int row, int off) {
     if (row < 0 || row >= m_nRows || off < 0 || off >= m_nRowBytes)
         return;
+    touch(row);
     fnUpdateConnection(grid(), row, off, m_nRowBytes, m_nRows - 1);
 }
 
@@ -52,22 +53,11 @@ void CLadderEditModel::touch(int row) {
     m_nEditHi = std::max(m_nEditHi, row);
 }
 
-bool CLadderEditModel::transact(const std::function<bool()>& body) {
+CLadderEditModel::Snapshot CLadderEditModel::takeSnapshot(int from, int to) const {
     const CLadder& lad = *m_pLad;
-    int first = m_nCurRow, last = m_nCurRow;
-    if (!fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, m_nCurRow, first, last))
-        first = last = m_nCurRow;
-    if (m_bSelected) {
-        first = std::min(first, m_selBlock.nStartRow);
-        last = std::max(last, m_selBlock.nEndRow);
-    }
-    first = std::clamp(first, 0, m_nRows - 1);
-    last = std::clamp(last, first, m_nRows - 1);
-    const bool compiledBefore = fnLadderRowsCompile(lad, first, last);
-
     Snapshot s;
-    s.nFrom = std::max(0, first - 1);
-    s.nTo = std::min(m_nRows, std::max(lad.fnGetLastUsedRow(), last) + 2);
+    s.nFrom = std::clamp(from, 0, m_nRows);
+    s.nTo = std::clamp(to, s.nFrom, m_nRows);
     const uint8_t* g = cgrid();
     s.rows.assign(g + static_cast<size_t>(s.nFrom) * m_nRowBytes, g + static_cast<size_t>(s.nTo) * m_nRowBytes);
     for (int n = 0; n < lad.fnGetPLabelCount(); ++n)
@@ -80,31 +70,12 @@ bool CLadderEditModel::transact(const std::function<bool()>& body) {
     s.hScroll = m_nHScroll;
     s.vScroll = m_nVScroll;
     s.nextWrap = m_nNextWrapNo;
+    return s;
+}
 
-    m_nEditLo = first;
-    m_nEditHi = last;
-    bool ok = body();
-    if (ok && compiledBefore) {
-        touch(m_nCurRow);
-        int a = 0, b = 0;
-        if (fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, std::min(m_nEditHi, m_nRows - 1), a, b))
-            touch(b);
-        int from = std::max(0, std::min(m_nEditLo, first));
-        if (fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, from, a, b))
-            from = std::min(from, a);
-        if (!fnLadderRowsCompile(lad, from, m_nEditHi)) {
-            ok = false;
-            int shownLast = from;
-            fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, from, a, shownLast);
-            refuse(QStringLiteral("列%1 ~ %2 為錯誤的圖形").arg(from).arg(std::max(from, shownLast)));
-        }
-    }
-    if (ok)
-        return true;
-
-    // Back to the state before the edit.
+void CLadderEditModel::restoreSnapshot(const Snapshot& s) {
     uint8_t* w = grid();
-    const int lastNow = lad.fnGetLastUsedRow();
+    const int lastNow = m_pLad->fnGetLastUsedRow();
     std::memcpy(w + static_cast<size_t>(s.nFrom) * m_nRowBytes, s.rows.data(), s.rows.size());
     if (lastNow >= s.nTo)
         std::memset(w + static_cast<size_t>(s.nTo) * m_nRowBytes, 0,
@@ -123,6 +94,53 @@ bool CLadderEditModel::transact(const std::function<bool()>& body) {
     m_nVScroll = s.vScroll;
     m_nNextWrapNo = s.nextWrap;
     updateCursorXY();
+}
+
+bool CLadderEditModel::transact(const std::function<bool()>& body, bool withSelection) {
+    const CLadder& lad = *m_pLad;
+    // The cursor's network (its rows also when the network is broken).
+    int first = m_nCurRow, last = m_nCurRow;
+    fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, m_nCurRow, first, last);
+    first = std::min(first, m_nCurRow);
+    last = std::clamp(last, m_nCurRow, std::max(m_nCurRow, lad.fnGetLastUsedRow() + 1));
+    if (withSelection && m_bSelected) {
+        // The networks of both ends of the selection.
+        for (int r : {m_selBlock.nStartRow, std::min(m_selBlock.nEndRow, m_nRows - 1)}) {
+            int a = r, b = r;
+            fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, r, a, b);
+            first = std::min({first, a, r});
+            last = std::max({last, std::min(b, lad.fnGetLastUsedRow() + 1), r});
+        }
+    }
+    first = std::clamp(first, 0, m_nRows - 1);
+    last = std::clamp(last, first, m_nRows - 1);
+    const Snapshot before = takeSnapshot(first - 1, std::max(lad.fnGetLastUsedRow(), last) + 2);
+    m_nEditLo = first;
+    m_nEditHi = last;
+    if (!body()) {
+        restoreSnapshot(before);
+        return false;
+    }
+
+    // The networks of the rows the edit touched must still compile, unless they did not before.
+    touch(m_nCurRow);
+    int a = 0, b = 0;
+    fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, std::min(m_nEditHi, m_nRows - 1), a, b);
+    // One row further: the network after the edited ones is checked too, as rows that moved or
+    // lost a line from above can change where it begins.
+    m_nEditHi = std::clamp(std::max(m_nEditHi, b) + 1, 0, m_nRows - 1);
+    const int from = std::max(0, m_nEditLo);
+    if (fnLadderRowsCompile(lad, from, m_nEditHi))
+        return true;
+    const Snapshot after = takeSnapshot(before.nFrom, std::max(lad.fnGetLastUsedRow() + 2, before.nTo));
+    restoreSnapshot(before);
+    if (!fnLadderRowsCompile(lad, from, m_nEditHi)) {
+        restoreSnapshot(after);
+        return true;
+    }
+    int shownFirst = from, shownLast = from;
+    fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, from, shownFirst, shownLast);
+    refuse(QStringLiteral("列%1 ~ %2 為錯誤的圖形").arg(shownFirst).arg(std::max(shownFirst, shownLast)));
     return false;
 }
 
@@ -637,6 +655,11 @@ bool CLadderEditModel::doInsert() {
         if (!insert)
             m_nCurOff += LD_CELL;
     } else if (cls == LE_VLINE) {
+        // Column 0 stands at the left rail: a vertical line there joins nothing.
+        if (m_nCurOff == 0) {
+            refuse(QStringLiteral("禁止編輯 !!"));
+            return false;
+        }
         m_pHost->fnTakeUndoSnapshot();
         writeElement(m_nCurRow, m_nCurOff);
         markNetworkModified();
@@ -749,7 +772,7 @@ bool CLadderEditModel::fnDeleteElement() {
         fnAddModifiedRange(a, b);
         deleteAtCursor();
         return true;
-    });
+    }, true);
     if (ok)
         m_bSelected = false;
     return ok;
@@ -800,7 +823,7 @@ void CLadderEditModel::deleteAtCursor() {
             clear(cell(row, end));
     }
     // A cell that carried a vertical line keeps it, so the parallel branch stays joined.
-    if (link) {
+    if (link && off > 0) {
         setKind(c, CK_VLINE);
         setVLink(c, true);
     }

@@ -368,7 +368,12 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
             }
             const bool quiet = (k == CK_EMPTY || k == CK_COIL || k == CK_BOX) &&
                                !(cd == 4 || (cd >= 6 && cd <= 11));
-            if (!quiet)
+            // The first cell of the next segment becomes an in connector: a line or element
+            // there must move on as well.
+            const uint8_t* n = b + LD_CELL < wNow ? &x[static_cast<size_t>(b + LD_CELL)] : nullptr;
+            const bool nextQuiet = !n || kind(n) == CK_EMPTY || kind(n) == CK_COIL || kind(n) == CK_BOX ||
+                                   isOperand(n);
+            if (!quiet || !nextQuiet)
                 need = std::max(need, 2 * LD_CELL);
         }
         if (need == 0)
