@@ -135,8 +135,11 @@ int CLadderEditModel::fnElementWidth(int row, int off) const {
     if (off < 0 || off >= m_nRowBytes)
         return 1;
     const uint8_t* c = ccell(row, off);
-    if (kind(c) == CK_COMPARE)
-        return fnGetCompareOperatorText(param(c)).startsWith(QLatin1Char('D')) ? 5 : 3;
+    if (kind(c) == CK_COMPARE) {
+        // The operator of the stored comparison; the operator number when the word names none.
+        const int op = fnGetCompareOperator(word(c));
+        return fnGetCompareOperatorText(op >= 0 ? op : param(c)).startsWith(QLatin1Char('D')) ? 5 : 3;
+    }
     return 1;
 }
 

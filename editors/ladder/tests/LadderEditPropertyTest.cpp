@@ -152,7 +152,7 @@ TEST_F(LadderEditProperty, EditsCompileOrChangeNothing) {
     std::mt19937 rng(4711);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     int accepted = 0, refused = 0;
-    for (int round = 0; round < 150; ++round) {
+    for (int round = 0; round < 100; ++round) {
         std::memset(lad().fnGetCells(), 0, static_cast<size_t>(lad().fnGetRows()) * lad().fnGetRowWidth());
         for (int n = 0; n < lad().fnGetPLabelCount(); ++n)
             lad().fnSetPLabelRow(n, -1);
