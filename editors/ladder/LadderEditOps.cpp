@@ -130,12 +130,15 @@ bool CLadderEditModel::transact(const std::function<bool()>& body, bool withSele
     // lost a line from above can change where it begins.
     m_nEditHi = std::clamp(std::max(m_nEditHi, b) + 1, 0, m_nRows - 1);
     const int from = std::max(0, m_nEditLo);
-    if (fnLadderRowsCompile(lad, from, m_nEditHi))
+    if (fnLadderRowsCompile(lad, from, m_nEditHi)) {
+        m_pLad->fnNotifyChanged();
         return true;
+    }
     const Snapshot after = takeSnapshot(before.nFrom, std::max(lad.fnGetLastUsedRow() + 2, before.nTo));
     restoreSnapshot(before);
     if (!fnLadderRowsCompile(lad, from, m_nEditHi)) {
         restoreSnapshot(after);
+        m_pLad->fnNotifyChanged();
         return true;
     }
     int shownFirst = from, shownLast = from;
