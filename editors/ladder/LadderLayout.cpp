@@ -235,7 +235,7 @@ std::vector<STLadderPrim> fnLadderPaintAll(const CLadder& lad, STLadderPaintStat
                 break;
             }
             const uint8_t* c = lad.fnGetCell(r, o);
-            if (s.bLive && s.pLiveBits && c) {
+            if (s.bLive && s.pLive && c) {
                 int k = kind(c);
                 QString addr;
                 int onWhen = 1; // 1: the value is 1; 0: the value is not 1; 2: the value is not 0
@@ -250,10 +250,10 @@ std::vector<STLadderPrim> fnLadderPaintAll(const CLadder& lad, STLadderPaintStat
                         onWhen = 2;
                     }
                 }
-                auto it = addr.isEmpty() ? s.pLiveBits->end() : s.pLiveBits->find(addr);
+                auto it = addr.isEmpty() ? s.pLive->end() : s.pLive->find(fnLadderLiveKey(addr, "BOOL"));
                 STLadderRect rc;
-                if (it != s.pLiveBits->end() && fnLadderLiveBarRect(k, x, y, g.nFontH, g, s.bCommentMode, rc)) {
-                    const int value = it->second;
+                if (it != s.pLive->end() && fnLadderLiveBarRect(k, x, y, g.nFontH, g, s.bCommentMode, rc)) {
+                    const int64_t value = it->second;
                     const bool on = onWhen == 1 ? value == 1 : onWhen == 0 ? value != 1 : value != 0;
                     out.push_back(prim(STLadderPrim::FILL, rc, on ? LB_GREEN : fnLadderRowBrush(lad, r, s, false)));
                 }

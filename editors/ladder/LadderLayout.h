@@ -70,12 +70,18 @@ struct STLadderPaintState {
     bool bLive = false;        // the monitor reader runs
     bool bPouEnabled = true;
     bool bCommentMode = false;
-    // Live values of bit devices by address text, a snapshot the monitor handed over; null when
-    // there is none.
-    const std::map<QString, int>* pLiveBits = nullptr;
+    // Live values by fnLadderLiveKey (address text, request type), a snapshot that the monitor
+    // handed over under its lock; null when there is none. Painting never reads the drive.
+    const std::map<QString, int64_t>* pLive = nullptr;
+    int nDisplayMode = 0; // 0 symbol names, 1 addresses, 2 both
     // The cell painter; null paints no cell contents.
     std::function<void(std::vector<STLadderPrim>&, int x, int y, int row, int off)> cellPainter;
 };
+
+// The key of a live value: the address text and the request type ("BOOL", "INT", "DINT").
+inline QString fnLadderLiveKey(const QString& address, const char* type) {
+    return address + QLatin1Char('|') + QLatin1String(type);
+}
 
 // The row brush: disabled for a disabled POU (when the disabled rule applies), modified for a row
 // in a modified range, face in live mode, white otherwise.

@@ -144,10 +144,13 @@ TEST_F(LadderLayout, CursorFrameCoversTheElement) {
 TEST_F(LadderLayout, LiveBarsShowTheConductingState) {
     make("X0.0 /X0.1 - - - - - - - (Y0.0)\n"
          "X0.2 - - - - - - - [P_SET @Y0.1");
-    std::map<QString, int> live = {{"X0.0", 1}, {"X0.1", 0}, {"Y0.0", 0}, {"Y0.1", 1}};
+    std::map<QString, int64_t> live = {{fnLadderLiveKey("X0.0", "BOOL"), 1},
+                                       {fnLadderLiveKey("X0.1", "BOOL"), 0},
+                                       {fnLadderLiveKey("Y0.0", "BOOL"), 0},
+                                       {fnLadderLiveKey("Y0.1", "BOOL"), 1}};
     STLadderPaintState s = state();
     s.bLive = true;
-    s.pLiveBits = &live;
+    s.pLive = &live;
     int curX = 0;
     auto prims = fnLadderPaintAll(lad(), s, curX);
     std::vector<std::pair<STLadderRect, E_LD_BRUSH>> bars;
@@ -164,7 +167,7 @@ TEST_F(LadderLayout, LiveBarsShowTheConductingState) {
     EXPECT_EQ(bars[2].first.x1, 75 + 9 * 75 + 1);
     EXPECT_EQ(bars[2].second, LB_FACE);
     EXPECT_EQ(bars[3].second, LB_GREEN);
-    live["X0.1"] = 1;
+    live[fnLadderLiveKey("X0.1", "BOOL")] = 1;
     prims = fnLadderPaintAll(lad(), s, curX);
     int green = 0;
     for (const auto& p : prims)
