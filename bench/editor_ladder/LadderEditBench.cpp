@@ -1,7 +1,9 @@
 // Inserting an element into a 10,000-row ladder: the edit, the network check and the check that
 // the edited network still compiles. The limit is what a keystroke may cost: 1 ms.
 
+#include "editors/ladder/LadderCellPainter.h"
 #include "editors/ladder/LadderEditModel.h"
+#include "editors/ladder/LadderLayout.h"
 #include "foundation/UiServices.h"
 #include "ladc/tests/LadText.h"
 
@@ -97,6 +99,30 @@ BENCHMARK(BM_InsertWithGap)
     ->Args({10, 1})
     ->Args({5000, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// The primitives of one full repaint (the client shows 20 rows at style 0) of a 10,000-row
+// ladder scrolled to row 9,000, cells included; drawing them is the widget's part.
+void BM_PaintPrimitives(benchmark::State& state) {
+    auto lad = fnBigLadder(false);
+    STLadderPaintState s;
+    s.geo = fnLadderGeometry(0, 0, false);
+    s.nClientW = 1200;
+    s.nClientH = 20 * s.geo.nRowH;
+    s.nVScroll = static_cast<int>(state.range(0)) * s.geo.nRowH;
+    const ILadderTextMetrics metrics;
+    s.cellPainter = [&](std::vector<STLadderPrim>& out, int x, int y, int row, int off) {
+        fnLadderPaintCell(out, *lad, s, x, y, row, off, metrics);
+    };
+    size_t count = 0;
+    for (auto _ : state) {
+        int curX = 0;
+        auto prims = fnLadderPaintAll(*lad, s, curX);
+        count = prims.size();
+        benchmark::DoNotOptimize(prims.data());
+    }
+    state.counters["primitives"] = static_cast<double>(count);
+}
+BENCHMARK(BM_PaintPrimitives)->Arg(0)->Arg(9000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
