@@ -136,7 +136,9 @@ bool CLadderEditModel::transact(const std::function<bool()>& body, bool withSele
     }
     const Snapshot after = takeSnapshot(before.nFrom, std::max(lad.fnGetLastUsedRow() + 2, before.nTo));
     restoreSnapshot(before);
-    if (!fnLadderRowsCompile(lad, from, m_nEditHi)) {
+    // The edit is let through only when the ladder did not compile before it either (checked as a
+    // whole, as a start inside a broken network can misjudge the rows).
+    if (!fnLadderRowsCompile(lad, from, m_nEditHi) && !fnLadderRowsCompile(lad, 0, lad.fnGetLastUsedRow())) {
         restoreSnapshot(after);
         m_pLad->fnNotifyChanged();
         return true;
