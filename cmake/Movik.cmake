@@ -48,7 +48,7 @@ function(movik_tests target)
   # qel's tests use the standard library only, like qel.
   if(NOT A_DEPS STREQUAL "qel")
     movik_pch_kind(kind "${A_DEPS}")
-    if(kind STREQUAL "widgets" OR "Qt6::Test" IN_LIST A_DEPS)
+    if(kind STREQUAL "widgets")
       movik_pch(${target} wtest)
     else()
       movik_pch(${target} test)
@@ -103,7 +103,9 @@ endfunction()
 #   core     Qt Core and the standard library          (core libraries)
 #   widgets  core + Qt Widgets                          (window libraries)
 #   test     core + GoogleTest and GoogleMock           (core test programs)
-#   wtest    widgets + GoogleTest, GoogleMock, Qt Test  (window test programs)
+#   wtest    widgets + GoogleTest and GoogleMock        (window test programs)
+# A header set that does not fit a file (other macros) is only slower, never an error. Qt's
+# headers define the keywords slots, signals and emit, which no file may use as names.
 # MOVIK_PCH=OFF turns them off (for instance to check that every file includes what it uses).
 option(MOVIK_PCH "Precompile the Qt, standard and test framework headers" ON)
 set(MOVIK_PCH_core <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList>
@@ -115,10 +117,12 @@ set(MOVIK_PCH_widgets ${MOVIK_PCH_core} <QtWidgets/QApplication> <QtWidgets/QWid
     <QtWidgets/QDialog> <QtWidgets/QMainWindow> <QtWidgets/QPushButton> <QtWidgets/QLabel>
     <QtWidgets/QLineEdit> <QtWidgets/QComboBox> <QtWidgets/QMessageBox> <QtGui/QPainter>)
 set(MOVIK_PCH_test ${MOVIK_PCH_core} <gtest/gtest.h> <gmock/gmock.h>)
-set(MOVIK_PCH_wtest ${MOVIK_PCH_widgets} <gtest/gtest.h> <gmock/gmock.h> <QtTest/QTest>)
+# Qt Test stays out: its headers use a path that differs from target to target.
+set(MOVIK_PCH_wtest ${MOVIK_PCH_widgets} <gtest/gtest.h> <gmock/gmock.h>)
 
 function(movik_pch target kind)
-  if(NOT MOVIK_PCH)
+  # GCC only: clang refuses a header set built with other macros, and the fuzz build is clang's.
+  if(NOT MOVIK_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
   endif()
   set(host movik_pch_${kind})
@@ -133,12 +137,10 @@ function(movik_pch target kind)
       target_link_libraries(${host} PRIVATE GTest::gmock GTest::gtest)
       target_compile_definitions(${host} PRIVATE GTEST_HAS_PTHREAD=1)
     endif()
-    if(kind STREQUAL "wtest")
-      target_link_libraries(${host} PRIVATE Qt6::Test)
-    endif()
     target_precompile_headers(${host} PRIVATE ${MOVIK_PCH_${kind}})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${host})
+  target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
 endfunction()
 
 # The kind of a target from what it links: window libraries bring Qt Widgets.
