@@ -1,5 +1,6 @@
 // The ladder compiler's MSM text, its network loop and the conversion driver with its pre-check.
 
+#include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"
 #include "ladder/LadderApiMap.h"
 #include "ladder/LadderCompare.h"
@@ -116,7 +117,7 @@ public:
 // A library with one API SCALE(IN: INT, OUT: INT).
 class CTestLibrary : public CLadcServices {
 public:
-    int fnPrepareApiCall(const CLadder&, const QString&, const QString& api, stLadApiCall& call) override {
+    int fnPrepareApiCall(const CLadder&, int, const QString&, const QString& api, stLadApiCall& call) override {
         if (api != QLatin1String("SCALE"))
             return API_MISSING;
         call.bLaunch = m_nLaunchTask > 0;
@@ -162,6 +163,8 @@ protected:
                                              CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
         fnSetZqMPOutput(&m_out);
         fnSetUiServices(&m_boxes);
+        // A macro's lines are checked against the drive's instructions before they are placed.
+        ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
     }
     void TearDown() override {
         fnSetZqMPOutput(nullptr);
