@@ -125,6 +125,7 @@ public:
         call.nLocalDataSize = 4;
         call.callLines = {QStringLiteral(" LACCW 1"), QStringLiteral("AGAIN: P_JMP $AGAIN,ALWS"),
                           QStringLiteral(" P_JMP $LIB:X,ALWS"), QStringLiteral(" P_MACRO_END 0")};
+        call.callLines << m_extraCall;
         return API_OK;
     }
     bool fnFindApi(const QString&, const QString& api, std::vector<stLadApiParam>& params) override {
@@ -145,6 +146,7 @@ public:
     void fnAddLaunchLines(const QStringList& lines) override { m_launch << lines; }
     bool fnIsBatchBuild() override { return m_bBatch; }
     int m_nLaunchTask = 0;
+    QStringList m_extraCall; // lines after the call's own
     QStringList m_launch;
     bool m_bBatch = false;
 };
@@ -575,6 +577,15 @@ TEST_F(LadMsmTest, LaunchedApiCallsRunInTheirTask) {
     EXPECT_EQ(lib.m_launch.mid(lib.m_launch.size() - 3),
               (QStringList{QStringLiteral("API_LAUNCH_MACRO:MAIN:SCALE_0_:"), QStringLiteral(" STK_FREE 21"),
                            QStringLiteral(" END")}));
+    // The launched block runs outside the POU: the POU's locals take their global form.
+    m_pPou->fnGetVarTable()->fnAddVar(false, QStringLiteral("cnt"), CVarType::VT_VAR, true, QString(), QString(),
+                                      false, QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
+    lib.m_extraCall = {QStringLiteral(" ARG_OUW cnt"), QStringLiteral(" ARG_OUW DV7")};
+    lib.m_launch.clear();
+    CLadCounters::fnReset();
+    ASSERT_TRUE(fnConvertToMSM(lad(), false, &lib)) << m_out.m_lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lib.m_launch.contains(QStringLiteral(" ARG_OUW MAIN:cnt"))) << lib.m_launch.join(u'\n').toStdString();
+    EXPECT_TRUE(lib.m_launch.contains(QStringLiteral(" ARG_OUW DV7")));
     // A task without a launch form fails.
     lib.m_nLaunchTask = 4;
     EXPECT_FALSE(fnConvertToMSM(lad(), false, &lib));

@@ -278,6 +278,9 @@ TEST_F(StBridgeTest, UsedRoutinesCompileInnermostFirstAndOncePerBuild) {
     EXPECT_EQ(libs->mapped.first(), "INNER");
     EXPECT_TRUE(inner->fnIsCompiled());
     EXPECT_TRUE(outer->fnIsCompiled());
+    // The routines are part of the program: the build writes their blocks.
+    EXPECT_NE(CAPI_Mgr::stFnGetInstance()->fnFindUsedApi("LIB", "OUTER"), nullptr);
+    EXPECT_NE(CAPI_Mgr::stFnGetInstance()->fnFindUsedApi("LIB", "INNER"), nullptr);
     EXPECT_FALSE(inner->fnGetMsmLines().isEmpty());
     // Library labels carry the routine's name.
     EXPECT_TRUE(outer->fnGetMsmLines().join("\n").contains("_LIB_OUTER"));
