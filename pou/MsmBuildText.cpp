@@ -121,8 +121,9 @@ void fnShiftStackRefs(QStringList& lines, int n) {
         return;
     const QLatin1String marker("*SP[");
     for (QString& line : lines) {
-        // Only the first stack operand of a line is a frame reference to move: a second one is
-        // the top of the words the line's own code pushed ("MOVF *SP[28],*SP[0]").
+        // Only the first stack operand of a line moves: it is the instruction's first operand,
+        // the only one that may name memory (the assembler takes a number or one of the
+        // instruction's own words after the ',').
         const qsizetype at = line.indexOf(marker);
         if (at < 0)
             continue;
