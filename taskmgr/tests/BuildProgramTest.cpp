@@ -11,6 +11,7 @@
 #include "project/Project.h"
 #include "model/WatchList.h"
 #include "foundation/CoreContext.h"
+#include "foundation/StringListMap.h"
 #include "foundation/UiServices.h"
 #include "foundation/tests/RecordingUi.h"
 #include "ladc/LadToIL.h"
@@ -163,6 +164,20 @@ TEST_F(BuildProgramTest, TaskSetUpOpensTheProgramAndLaunchesOnlyCyclicTasks) {
             EXPECT_EQ(fnProgram().contains(QStringLiteral("T%1_BEGIN_:    SAMP 0").arg(n)), c.kinds[n - 1] == C);
         EXPECT_EQ(fnProgram().contains(QStringLiteral("T4_BEGIN_:    END")), c.kinds[3] == S);
     }
+}
+
+// A ladder macro whose operand does not fit its instruction is refused by the build with the
+// message the macro gets when it is compiled by itself.
+TEST_F(BuildProgramTest, MacroOfTheWrongDataTypeIsRefused) {
+    fnVar(*m_pDev->fnGetGlobalVarTable(), QStringLiteral("big"), QStringLiteral("DINT"));
+    CPOU_BASE* ladder = fnLadder(*m_pTm, CPOU_BASE::KIND_TASK0, QStringLiteral("Main"), 1);
+    CPOU_BASE* macro = ladder->fnAddLadMacro(QStringLiteral("MT"), QString());
+    ASSERT_NE(macro, nullptr);
+    macro->fnSetMsmText({QStringLiteral(" LACCW big")});
+    const int name = ladder->fnGetLadder()->fnGetStringMap()->fnAddString(QStringLiteral("MT"), 0, -1, 1, false);
+    fnFillLadder(*ladder->fnGetLadder(), QStringLiteral("X0.5 [MACRO:%1").arg(name), 2);
+    EXPECT_FALSE(fnBuild());
+    EXPECT_TRUE(m_out.m_lines.contains(QStringLiteral("[MT]Data Type is error: big"))) << m_log;
 }
 
 // Locals named like the code's registers and conditions build: the code's own "PUSH ACC,1",
