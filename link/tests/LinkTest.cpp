@@ -799,11 +799,12 @@ TEST_F(LinkTest, ALateBlockReplyNeverPassesForAnotherBlocksWords) {
 }
 
 TEST_F(LinkTest, Cn3AnswersBehindAUsbAdapter) {
-    // The adapter holds each reply for its latency timer: the reply wait counts from the end of
-    // the request and covers it, at the fastest rate as at a slow one.
+    // The adapter holds each reply for its latency timer (16 ms) on top of the drive's own time
+    // to answer (8 ms here): the reply wait counts from the end of the request and covers both,
+    // at the fastest rate as at a slow one.
     for (const int baud : {7, 1}) {
         SCOPED_TRACE(baud);
-        fnStartSim({"--connector", "3", "--baud", QString::number(baud), "--latency", "16"});
+        fnStartSim({"--connector", "3", "--baud", QString::number(baud), "--latency", "16", "--fault", "slow:8"});
         CHCT_COMM_NORMAL link;
         ASSERT_EQ(link.fnOpen(kPort, baud, 6), 1);
         CDriveCmdSet cmd;
