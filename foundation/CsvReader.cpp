@@ -211,8 +211,9 @@ int CCsvReader::fnGetCell(int nColumn, int nRow, QByteArray& cell) {
     }
     try {
         const qsizetype from = m_columns.at(static_cast<size_t>(nColumn)).at(static_cast<size_t>(nRow));
+        const char* const text = m_text.constData();
         qsizetype to = from;
-        while (to < m_text.size() && !fnIsValueEnd(m_text[to]))
+        while (to < m_text.size() && !fnIsValueEnd(text[to]))
             ++to;
         cell = m_text.mid(from, to - from);
         return static_cast<int>(cell.size());

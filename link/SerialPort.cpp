@@ -105,34 +105,6 @@ int CSerialPort::fnWrite(const void* data, int n) {
     return done;
 }
 
-int CSerialPort::fnRead(void* data, int n) {
-    if (m_fd < 0)
-        return -EBADF;
-    auto* p = static_cast<std::uint8_t*>(data);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(m_readTotalMs);
-    int got = 0;
-    while (got < n) {
-        const ssize_t r = ::read(m_fd, p + got, static_cast<size_t>(n - got));
-        if (r > 0) {
-            got += static_cast<int>(r);
-            continue;
-        }
-        if (r == 0) // end of file on a terminal: the other end has gone
-            return got > 0 ? got : -EIO;
-        if (errno != EAGAIN && errno != EINTR)
-            return got > 0 ? got : -errno;
-        int wait = fnMsLeft(deadline);
-        if (got > 0 && m_readIntervalMs < wait)
-            wait = m_readIntervalMs;
-        if (wait == 0)
-            break;
-        pollfd pf{m_fd, POLLIN, 0};
-        if (::poll(&pf, 1, wait) == 0 && (got > 0 || fnMsLeft(deadline) == 0))
-            break;
-    }
-    return got;
-}
-
 int CSerialPort::fnReadUntil(void* data, int n, Clock::time_point deadline) {
     if (m_fd < 0)
         return -EBADF;
