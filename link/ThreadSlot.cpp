@@ -8,7 +8,6 @@ stThreadSlot::~stThreadSlot() {
 
 stThreadSlot* stThreadSlot::stFnGetSlots() {
     // Built on first use, destroyed at process exit (which stops any thread still running).
-    // Not named "slots": Qt's headers make that word a macro.
     static stThreadSlot table[kSlotCount];
     return table;
 }
