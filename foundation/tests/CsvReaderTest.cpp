@@ -240,10 +240,7 @@ TEST(CsvReader, MemoryStaysASmallMultipleOfTheFile) {
     QString rowsPath, longPath;
     qint64 rowsBytes = 0, longBytes = 0;
     {
-        QByteArray rows("A,B\n");
-        rows.reserve(20 << 20);
-        for (int i = 0; rows.size() < (20 << 20); ++i)
-            rows += QByteArray::number(i % 10) + ',' + QByteArray::number(i % 7) + '\n';
+        const QByteArray rows = "A,B\n" + QByteArray("3,7\n").repeated((20 << 20) / 4 - 1);
         rowsPath = fnWrite(dir, QStringLiteral("rows.csv"), rows);
         rowsBytes = rows.size();
         QByteArray longLine("A,B\n");
