@@ -150,6 +150,12 @@ struct Server {
         }
         if (fault && cfg.faults.kind == SimFaults::ShortReply && body.size() > 2)
             body.pop_back();
+        // The area byte of a block write's acknowledgement or a block read's reply.
+        if (fault && cfg.faults.kind == SimFaults::OtherArea && reply.kind != SimReply::Exception) {
+            const std::size_t at = rq.function == 0xF5 ? 2 : rq.function == 0xF6 ? 3 : 0;
+            if (at && body.size() > at)
+                body[at] = static_cast<std::uint8_t>(cfg.faults.otherArea);
+        }
         // A byte count that promises two bytes more than the reply holds.
         if (fault && cfg.faults.kind == SimFaults::BadCount && body.size() > 2)
             body[2] = static_cast<std::uint8_t>(body[2] + 2);

@@ -11,8 +11,10 @@
 // function code.
 struct SimFaults {
     // Vanish: the drive leaves the line at the request (the port is gone for the tool).
-    enum Kind { None, NoReply, BadChecksum, Exception, Slow, ShortReply, BadCount, Vanish } kind = None;
+    // OtherArea: a block function's reply names another area (otherArea) than its request.
+    enum Kind { None, NoReply, BadChecksum, Exception, Slow, ShortReply, BadCount, Vanish, OtherArea } kind = None;
     int exceptionCode = 0;
+    int otherArea = 0;
     int slowMs = 0;
     std::uint64_t skip = 0;
     std::uint64_t count = UINT64_MAX;

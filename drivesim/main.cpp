@@ -28,7 +28,8 @@ const char* const kUsage =
     "                       arrive meanwhile are answered after it, in order\n"
     "  --log FILE           hex log of requests and replies (default standard error)\n"
     "  --reg ADDR=VALUE     preset a holding register (numbers in C notation)\n"
-    "  --fault KIND         noreply | badcheck | exception:CODE | slow:MS | short | badcount | vanish\n"
+    "  --fault KIND         noreply | badcheck | exception:CODE | slow:MS | short | badcount | vanish |\n"
+    "                       other-area:A (a block reply names area A)\n"
     "  --fault-skip K       faults start at the K-th request to this drive (0-based, default 0)\n"
     "  --fault-count N      faults affect N requests (default all)\n"
     "  --fault-function FC  faults affect only this function code\n"
@@ -140,6 +141,9 @@ int main(int argc, char** argv) {
             else if (kind == "exception" && arg > 0 && arg < 256) {
                 cfg.faults.kind = SimFaults::Exception;
                 cfg.faults.exceptionCode = static_cast<int>(arg);
+            } else if (kind == "other-area" && colon != std::string::npos && arg >= 0 && arg < 256) {
+                cfg.faults.kind = SimFaults::OtherArea;
+                cfg.faults.otherArea = static_cast<int>(arg);
             } else if (kind == "slow" && arg > 0) {
                 cfg.faults.kind = SimFaults::Slow;
                 cfg.faults.slowMs = static_cast<int>(arg);

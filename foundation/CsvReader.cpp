@@ -16,20 +16,12 @@ const char kNotStringError[] =
     "ERROR 0003: GetString() was called while the dwReadFlags was not READ_AS_STRING.";
 const char kNotFoundError[] = "ERROR 0007: File not found!";
 const char kFieldTooLongError[] = "ERROR 0008: A field is longer than 1023 characters!";
-
 const char kFieldCountError[] = "ERROR 0009: A line has a different number of fields than the header!";
+const char kNulError[] = "ERROR 0010: A line holds a NUL character!";
+const char kFileTooLargeError[] = "ERROR 0011: The file is too large!";
 
-// One line of the data without its line end; a carriage return before the line feed belongs to
-// the line end, not to the last field.
-QByteArray fnLineAt(const QByteArray& data, qsizetype& pos) {
-    qsizetype end = data.indexOf('\n', pos);
-    if (end < 0)
-        end = data.size();
-    QByteArray line = data.mid(pos, end - pos);
-    pos = end + 1;
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return line;
+bool fnIsValueEnd(char c) {
+    return c == ',' || c == '\n' || c == '\r';
 }
 } // namespace
 
@@ -41,8 +33,8 @@ CCsvReader::CCsvReader(const QString& path, std::uint32_t dwReadFlags) : m_dwRea
 
 void CCsvReader::Clear() {
     m_headers.clear();
-    m_doubleColumns.clear();
-    m_stringColumns.clear();
+    m_columns.clear();
+    m_text.clear();
 }
 
 void CCsvReader::fnReadFile(const QString& path) {
@@ -51,103 +43,161 @@ void CCsvReader::fnReadFile(const QString& path) {
         m_strError = QString::fromLatin1(kNotFoundError) + QStringLiteral("\nDetails: ");
         return;
     }
+    const auto refuse = [&](const char* error, int line, const QString& details) {
+        m_strError = QString::fromLatin1(error) +
+                     QStringLiteral("\nDetails: %1, line %2: %3").arg(path).arg(line).arg(details);
+    };
+    if (!(m_dwReadFlags & RF_KEEP_DATA))
+        Clear();
+    const qsizetype base = m_text.size();
     try {
-        const QByteArray data = f.readAll();
+        const qint64 size = f.size();
+        if (size < 0 || size > kMaxFileBytes - base - 1) {
+            m_strError = QString::fromLatin1(kFileTooLargeError) +
+                         QStringLiteral("\nDetails: %1: %2 bytes").arg(path).arg(size);
+            return;
+        }
+        // The file's bytes and a line feed that ends its last line, read straight into place.
+        m_text.resize(base + static_cast<qsizetype>(size) + 1);
+        qint64 done = 0;
+        while (done < size) {
+            const qint64 n = f.read(m_text.data() + base + done, size - done);
+            if (n <= 0)
+                break;
+            done += n;
+        }
         f.close();
-        if (!(m_dwReadFlags & RF_KEEP_DATA))
-            Clear();
+        m_text.resize(base + static_cast<qsizetype>(done) + 1);
+        m_text[m_text.size() - 1] = '\n';
+        const char* const text = m_text.constData();
+        const qsizetype end = m_text.size() - 1; // the added line feed
 
         // Parsed into new columns first, so a rejected file leaves nothing half read.
         std::vector<QString> headers;
-        std::vector<std::vector<double>> doubles;
-        std::vector<std::vector<QByteArray>> texts;
-        const auto refuse = [&](const char* error, int line, const QString& details) {
-            m_strError = QString::fromLatin1(error) +
-                         QStringLiteral("\nDetails: %1, line %2: %3").arg(path).arg(line).arg(details);
-        };
-        // Every field of a line, or false when one is over the length limit.
-        const auto split = [&](const QByteArray& line, int number, QList<QByteArray>& fields) {
-            fields = line.split(',');
-            for (const QByteArray& field : fields)
-                if (field.size() > kMaxFieldLength) {
-                    refuse(kFieldTooLongError, number,
-                           QStringLiteral("a field of %1 characters").arg(field.size()));
+        std::vector<std::vector<std::uint32_t>> columns;
+        std::vector<std::uint32_t> fields;
+        bool failed = false;
+        // The value positions of the line at pos; pos moves past its line end. False (with the
+        // error text) for a field over the length limit or a NUL character.
+        const auto split = [&](qsizetype& pos, int number) {
+            fields.clear();
+            const qsizetype lineAt = pos;
+            qsizetype start = pos;
+            for (;; ++pos) {
+                const char c = text[pos];
+                if (c == '\0') {
+                    refuse(kNulError, number,
+                           QStringLiteral("a NUL character after %1 characters of the line").arg(pos - lineAt));
                     return false;
                 }
-            return true;
+                if (!fnIsValueEnd(c)) {
+                    if (pos - start >= kMaxFieldLength) {
+                        // Refused as soon as it passes the limit: nothing of it is kept.
+                        refuse(kFieldTooLongError, number,
+                               QStringLiteral("a field of more than %1 characters").arg(kMaxFieldLength));
+                        return false;
+                    }
+                    continue;
+                }
+                fields.push_back(static_cast<std::uint32_t>(start));
+                if (c == ',') {
+                    start = pos + 1;
+                    continue;
+                }
+                // CR LF is one line end; CR or LF alone is one too.
+                if (c == '\r' && pos + 1 < end && text[pos + 1] == '\n')
+                    ++pos;
+                ++pos;
+                return true;
+            }
         };
-        qsizetype pos = 0;
+        const bool keep = (m_dwReadFlags & (RF_READ_AS_DOUBLE | READ_AS_STRING)) != 0;
+        qsizetype pos = base;
         int number = 1;
-        QList<QByteArray> fields;
-        if (!split(fnLineAt(data, pos), number, fields))
-            return;
-        const int nColumns = static_cast<int>(fields.size());
-        for (const QByteArray& h : fields)
-            headers.push_back(QString::fromUtf8(h));
-        if (m_dwReadFlags & RF_READ_AS_DOUBLE)
-            doubles.resize(static_cast<size_t>(nColumns));
-        if (m_dwReadFlags & READ_AS_STRING)
-            texts.resize(static_cast<size_t>(nColumns));
+        if (!split(pos, number)) {
+            failed = true;
+        } else {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const qsizetype from = fields[i];
+                qsizetype to = from;
+                while (!fnIsValueEnd(text[to]))
+                    ++to;
+                headers.push_back(QString::fromUtf8(text + from, to - from));
+            }
+        }
+        const std::size_t nColumns = headers.size();
+        if (keep && !failed) {
+            // Room for every line at once: grown step by step, the columns would pass through
+            // copies of themselves.
+            std::size_t lines = 1;
+            for (qsizetype i = pos; i < end; ++i)
+                lines += text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n');
+            columns.resize(nColumns);
+            for (auto& col : columns)
+                col.reserve(lines);
+        }
 
         // Each data line gives one value to every column. A line with more or fewer fields than
         // the header is refused: its values would land in the wrong columns.
-        while (pos < data.size()) {
-            const QByteArray line = fnLineAt(data, pos);
+        while (!failed && pos < end) {
+            const qsizetype lineAt = pos;
             ++number;
-            // An empty line carries no row (except as the one empty value of a one-column file).
-            if (line.isEmpty() && nColumns > 1)
-                continue;
-            if (!split(line, number, fields))
-                return;
-            if (fields.size() != nColumns)
-                return refuse(kFieldCountError, number,
-                              QStringLiteral("%1 fields where the header names %2 columns")
-                                  .arg(fields.size())
-                                  .arg(nColumns));
-            for (int c = 0; c < nColumns; ++c) {
-                if (m_dwReadFlags & RF_READ_AS_DOUBLE)
-                    doubles[static_cast<size_t>(c)].push_back(fnCStrToDouble(fields[c].constData()));
-                if (m_dwReadFlags & READ_AS_STRING)
-                    texts[static_cast<size_t>(c)].push_back(fields[c]);
+            if (!split(pos, number)) {
+                failed = true;
+                break;
             }
+            // An empty line carries no row (except as the one empty value of a one-column file).
+            if (fnIsValueEnd(text[lineAt]) && text[lineAt] != ',' && nColumns > 1)
+                continue;
+            if (fields.size() != nColumns) {
+                refuse(kFieldCountError, number,
+                       QStringLiteral("%1 fields where the header names %2 columns").arg(fields.size()).arg(nColumns));
+                failed = true;
+                break;
+            }
+            if (keep) {
+                for (std::size_t c = 0; c < nColumns; ++c)
+                    columns[c].push_back(fields[c]);
+            }
+        }
+        if (failed) {
+            m_text.truncate(base);
+            return;
         }
         // The read after the last line adds one empty value to every column (an empty file
         // has no line to read after).
-        if (!data.isEmpty()) {
-            for (auto& col : doubles)
-                col.push_back(0.0);
-            for (auto& col : texts)
-                col.push_back(QByteArray());
+        if (done > 0) {
+            for (auto& col : columns)
+                col.push_back(static_cast<std::uint32_t>(end));
         }
 
         // With RF_KEEP_DATA the values continue the columns read before.
-        for (size_t c = 0; c < headers.size(); ++c) {
+        for (std::size_t c = 0; c < nColumns; ++c) {
             m_headers.push_back(headers[c]);
-            if (m_dwReadFlags & RF_READ_AS_DOUBLE) {
-                if (c >= m_doubleColumns.size())
-                    m_doubleColumns.emplace_back();
-                auto& col = m_doubleColumns[c];
-                col.insert(col.end(), doubles[c].begin(), doubles[c].end());
-            }
-            if (m_dwReadFlags & READ_AS_STRING) {
-                if (c >= m_stringColumns.size())
-                    m_stringColumns.emplace_back();
-                auto& col = m_stringColumns[c];
-                col.insert(col.end(), texts[c].begin(), texts[c].end());
-            }
+            if (!keep)
+                continue;
+            if (c >= m_columns.size())
+                m_columns.emplace_back();
+            auto& col = m_columns[c];
+            if (col.empty())
+                col = std::move(columns[c]);
+            else
+                col.insert(col.end(), columns[c].begin(), columns[c].end());
         }
     } catch (const std::exception& e) {
+        m_text.truncate(base);
         m_strError = QString::fromLatin1(e.what());
     } catch (...) {
+        m_text.truncate(base);
         m_strError = QString::fromLatin1(kUnknownError);
     }
 }
 
 int CCsvReader::GetRowCount(int nColumn) {
     try {
-        if (m_dwReadFlags & RF_READ_AS_DOUBLE)
-            return static_cast<int>(m_doubleColumns.at(static_cast<size_t>(nColumn)).size());
-        return static_cast<int>(m_stringColumns.at(static_cast<size_t>(nColumn)).size());
+        if (!(m_dwReadFlags & (RF_READ_AS_DOUBLE | READ_AS_STRING)))
+            throw std::out_of_range("vector::_M_range_check");
+        return static_cast<int>(m_columns.at(static_cast<size_t>(nColumn)).size());
     } catch (const std::out_of_range& e) {
         m_strError = QString::fromLatin1(e.what());
     }
@@ -160,7 +210,12 @@ int CCsvReader::fnGetCell(int nColumn, int nRow, QByteArray& cell) {
         return -1;
     }
     try {
-        cell = m_stringColumns.at(static_cast<size_t>(nColumn)).at(static_cast<size_t>(nRow));
+        const qsizetype from = m_columns.at(static_cast<size_t>(nColumn)).at(static_cast<size_t>(nRow));
+        const char* const text = m_text.constData();
+        qsizetype to = from;
+        while (to < m_text.size() && !fnIsValueEnd(text[to]))
+            ++to;
+        cell = m_text.mid(from, to - from);
         return static_cast<int>(cell.size());
     } catch (const std::out_of_range& e) {
         m_strError = QString::fromLatin1(e.what());

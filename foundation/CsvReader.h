@@ -12,10 +12,14 @@
 // Reader of an 8-bit CSV file whose first line names the columns. Values are kept column by
 // column, as doubles (RF_READ_AS_DOUBLE) and/or as texts (READ_AS_STRING). Every column holds
 // one value per data line plus one empty value after the last line, so callers take
-// GetRowCount() - 1 rows. Lines may end in LF or CR LF; a last line without a line break is
-// kept; empty lines carry no row when there is more than one column. A line with more or fewer fields than
-// the header rejects the file (ERROR 0009, naming the file and the line). The reader never throws: failures
-// set the error text.
+// GetRowCount() - 1 rows. Lines may end in LF, CR LF or CR alone; a last line without a line
+// break is kept; empty lines carry no row when there is more than one column. A line with more
+// or fewer fields than the header, a field over 1023 characters and a NUL character reject the
+// file (naming the file and the line). The reader never throws: failures set the error text.
+//
+// Memory stays a small multiple of the file: the file's bytes are kept once and each value is
+// a 4-byte position in them (a value's text runs to the next delimiter or line end; its double
+// is the text's value), so even a file of empty values takes at most five times its size.
 class CCsvReader {
 public:
     enum : std::uint32_t {
@@ -26,6 +30,8 @@ public:
     // A field longer than this rejects the file: the reader keeps nothing of it and the error
     // text names the line.
     static constexpr int kMaxFieldLength = 1023;
+    // Larger files are refused: no database comes near it, and positions stay 32-bit.
+    static constexpr qsizetype kMaxFileBytes = qsizetype(512) << 20;
 
     CCsvReader(const QString& path, std::uint32_t dwReadFlags);
 
@@ -53,8 +59,10 @@ private:
     std::uint32_t m_dwReadFlags = 0;
     QString m_strError;
     std::vector<QString> m_headers;
-    std::vector<std::vector<double>> m_doubleColumns;
-    std::vector<std::vector<QByteArray>> m_stringColumns;
+    // The bytes of every file read (each followed by a line feed, which also ends its last
+    // value) and, per column, the position of each value in them.
+    QByteArray m_text;
+    std::vector<std::vector<std::uint32_t>> m_columns;
 };
 
 // A UTF-16 CSV file (with a byte-order mark) read whole into rows of text cells, addressed by

@@ -148,16 +148,24 @@ const unsigned char* fnBlockOf(const QByteArray& data, bool bTrailer) {
     return bTrailer ? p + data.size() - kContainerBlockSize : p;
 }
 
-// Reads a whole file: 1, 4 (cannot open or read) or 5 (no memory, or larger than any container).
-int fnReadWhole(const QString& path, QByteArray& out) {
+// Reads a whole file: 1, 4 (cannot open or read) or 5 (no memory, or larger than any container;
+// *pTooLarge, when given, says which).
+int fnReadWhole(const QString& path, QByteArray& out, QString* pTooLarge = nullptr) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return CR_OPEN_FILE_ERROR;
     try {
         // No container holds more than the largest compound file and its block.
         const qint64 size = f.size();
-        if (size < 0 || size > kMaxExpandedBytes + kContainerBlockSize)
+        if (size < 0)
+            return CR_OPEN_FILE_ERROR;
+        if (size > kMaxExpandedBytes + kContainerBlockSize) {
+            if (pTooLarge)
+                *pTooLarge = QStringLiteral("the file is too large (%1 MB; such a file holds at most %2 MB)")
+                                 .arg((size + (1 << 20) - 1) >> 20)
+                                 .arg(kMaxExpandedBytes >> 20);
             return CR_ALLOCATE_FAIL;
+        }
         out.resize(static_cast<qsizetype>(size));
         qint64 done = 0;
         while (done < size) {
@@ -609,10 +617,12 @@ int fnWriteContainerFile(const QString& path, int kind, QByteArray compound, HRE
 
 int fnReadContainerFile(const QString& path, int kind, QByteArray& compound, QString* pReason) {
     QByteArray file;
-    const int r = fnReadWhole(path, file);
+    QString tooLarge;
+    const int r = fnReadWhole(path, file, &tooLarge);
     if (r != CR_OK) {
         if (pReason)
-            *pReason = QStringLiteral("Cannot read \"%1\": %2").arg(path, fnGetContainerResultText(r));
+            *pReason = QStringLiteral("Cannot read \"%1\": %2")
+                           .arg(path, tooLarge.isEmpty() ? fnGetContainerResultText(r) : tooLarge);
         return r;
     }
     return fnDecodeContainer(kind, file, compound, pReason);

@@ -1,11 +1,15 @@
 #include "foundation/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 #include <fcntl.h>
@@ -56,15 +60,80 @@ QString fnSystemText(int nErrno) {
     return QString::fromLocal8Bit(std::strerror(nErrno));
 }
 
-// The file to replace: a symbolic link is followed, so the link stays a link.
+// The file to replace: symbolic links are followed to the end of their chain, so every link
+// stays a link and the real file gets the content. A chain whose last link points nowhere yet
+// ends at the file that link names. Empty, with errno, for a chain that never ends.
 QString fnResolveTarget(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.symLinkTarget();
-        if (!target.isEmpty())
-            return target;
+    QString current = QFileInfo(path).absoluteFilePath();
+    constexpr int kMaxLinks = 40; // the kernel's own limit for a path
+    for (int i = 0; i <= kMaxLinks; ++i) {
+        const QByteArray name = QFile::encodeName(current);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(name.constData(), target.data(), static_cast<size_t>(target.size()));
+        if (n <= 0 || n >= target.size()) {
+            // A link that cannot be read is not replaced by a file.
+            if (n > 0)
+                errno = ENAMETOOLONG;
+            return QString();
+        }
+        target.truncate(n);
+        const QString next = QFile::decodeName(target);
+        // A relative target counts from the link's own folder.
+        current = next.startsWith(QLatin1Char('/')) ? next : QFileInfo(current).absolutePath() + QLatin1Char('/') + next;
     }
-    return info.absoluteFilePath();
+    errno = ELOOP;
+    return QString();
+}
+
+// The temporary files of this program: ".<name>.<8 hex digits>.movik.tmp" beside the file,
+// where the name is the target's, cut short when the whole would pass the file system's limit
+// on a name. A save that was killed leaves its file behind; the next save into the folder
+// removes those that have not been written to for a while (a save in progress writes all the
+// time).
+const QLatin1String kTempSuffix(".movik.tmp");
+constexpr int kMaxNameBytes = 255;
+constexpr qint64 kStaleTempSeconds = 3600;
+
+QString fnTempName(const QString& name, quint32 random) {
+    const QString tail = QStringLiteral(".%1").arg(random, 8, 16, QLatin1Char('0')) + kTempSuffix;
+    const int room = kMaxNameBytes - 1 - static_cast<int>(QFile::encodeName(tail).size());
+    QString head = name;
+    // Whole characters only: a cut through a multi-byte character would be no name.
+    while (!head.isEmpty() && QFile::encodeName(head).size() > room) {
+        head.chop(1);
+        if (!head.isEmpty() && head.back().isHighSurrogate())
+            head.chop(1);
+    }
+    return QLatin1Char('.') + head + tail;
+}
+
+bool fnIsOurTempName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^\\..*\\.[0-9a-f]{8}\\.movik\\.tmp$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    return pattern.match(name).hasMatch();
+}
+
+// Removes this program's temporary files in the folder that are older than the limit: only
+// regular files of this user, never a link, never a name of another pattern.
+void fnRemoveStaleTemps(const QString& folder) {
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral(".*") + kTempSuffix},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const std::time_t now = std::time(nullptr);
+    for (const QString& name : names) {
+        if (!fnIsOurTempName(name))
+            continue;
+        const QByteArray full = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (now - st.st_mtime < kStaleTempSeconds)
+            continue;
+        (void)::unlink(full.constData());
+    }
 }
 
 class Writer {
@@ -74,6 +143,8 @@ public:
 
     HRESULT fnRun(const QByteArray& bytes) {
         const QString target = fnResolveTarget(m_path);
+        if (target.isEmpty())
+            return fnFailErrno(errno);
         const QFileInfo info(target);
         const QString folder = info.absolutePath();
         const QFileInfo folderInfo(folder);
@@ -94,6 +165,8 @@ public:
             mode = old.st_mode & 07777;
             hasOld = true;
         }
+        // Room first: a killed save's leftover may be what fills the disk.
+        fnRemoveStaleTemps(folder);
         RETURN_IF_FAILED(fnCreateTemp(folder, info.fileName(), mode));
         // The umask may have taken bits the old file had; best effort, the content matters more.
         if (hasOld)
@@ -142,9 +215,7 @@ public:
 private:
     HRESULT fnCreateTemp(const QString& folder, const QString& name, mode_t mode) {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString temp = QStringLiteral("%1/.%2.%3.tmp")
-                                     .arg(folder, name)
-                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            const QString temp = folder + QLatin1Char('/') + fnTempName(name, QRandomGenerator::global()->generate());
             m_fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (m_fd >= 0) {
                 m_temp = temp;

@@ -9,6 +9,10 @@
 // target; every write, the flush to the disk, the close and the rename are checked, and only a
 // complete, synced file replaces the old one. On any failure the old file stays byte for byte
 // as it was, the new one is removed, and the result says why (the system's reason).
+// A target reached through symbolic links (a chain of them too) is the file at the chain's end;
+// the links stay links. The temporary name fits every name the file system accepts, and a
+// temporary file that a killed save left in the folder is removed by the next save there once
+// it has lain untouched for an hour (only this program's pattern, only this user's files).
 //
 // QSaveFile is not used: on this platform its commit() can report success after a write that
 // failed, which loses the user's file on a full disk.

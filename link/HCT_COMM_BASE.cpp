@@ -148,6 +148,7 @@ void CHCT_COMM_BASE::fnStartReader() {
     m_port.fnPurge();
     // A freshly set-up port owes nothing to a request of its previous life.
     m_bQuietPending = false;
+    m_bRepliesOwed = false;
     m_bSendPending = false;
     m_nReplyLength = 0;
     {
@@ -214,7 +215,20 @@ bool CHCT_COMM_BASE::fnCloseSequence(bool bStopMonitor) {
 
 void CHCT_COMM_BASE::fnNoteTimeOut() {
     m_bQuietPending = true;
+    m_bRepliesOwed = true;
     m_timeOutAt = std::chrono::steady_clock::now();
+}
+
+void CHCT_COMM_BASE::fnNoteReplyTaken() {
+    if (!m_bRepliesOwed)
+        return;
+    m_bRepliesOwed = false;
+    m_bQuietPending = true;
+    m_timeOutAt = std::chrono::steady_clock::now();
+}
+
+int CHCT_COMM_BASE::fnSyncReplyWindowMs(int reads) const {
+    return std::max(reads * m_port.fnReadTotalMs(), kAdapterLatencyFloorMs);
 }
 
 void CHCT_COMM_BASE::fnNoteLineActivity() {
@@ -244,8 +258,7 @@ void CHCT_COMM_BASE::fnSyncQuietIfPending() {
     if (!m_bQuietPending)
         return;
     using Clock = std::chrono::steady_clock;
-    const int reads = 1 + m_nReadRepeats;
-    const auto window = std::chrono::milliseconds(reads * m_port.fnReadTotalMs());
+    const auto window = std::chrono::milliseconds(fnSyncReplyWindowMs(1 + m_nReadRepeats));
     // Bytes already waiting came at an unknown time: the quiet counts from now then.
     Clock::time_point quietSince = m_timeOutAt;
     char sink[256];
@@ -304,9 +317,12 @@ bool CHCT_COMM_BASE::fnReaderExchange(const QByteArray& request, const char* noR
         const int n = m_nReplyLength.load(std::memory_order_acquire);
         reply = QByteArray(reinterpret_cast<const char*>(m_reply), n);
         m_nReplyLength.store(0, std::memory_order_release);
-        if (fnReplyAnswers(request, m_reply, n))
+        if (fnReplyAnswers(request, m_reply, n)) {
+            fnNoteReplyTaken();
             return true;
-        // The answer to another request (one that came too late): not this one's.
+        }
+        // The answer to another request (one that came too late): not this one's; it is
+        // dropped and the wait goes on.
         reply.clear();
     }
 }
@@ -356,16 +372,16 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
     m_nBytesSent = w > 0 ? static_cast<std::uint32_t>(w) : 0;
     if (w < request.size())
         return -1;
-    reply.resize(expected);
-    int got = 0;
+    // The reply is waited for from the end of the request's transmission: the write returns
+    // once the bytes are queued, and a slow bit rate keeps them on the wire a while.
     const int reads = maxReads > 0 ? maxReads : 1 + m_nReadRepeats;
-    for (int i = 0; i < reads && got < expected; ++i) {
-        const int r = m_port.fnRead(reply.data() + got, expected - got);
-        if (r < 0) {
-            reply.resize(got);
-            return -2;
-        }
-        got += r;
+    const auto deadline = m_port.fnTransmitEnd(static_cast<int>(request.size())) +
+                          std::chrono::milliseconds(fnSyncReplyWindowMs(reads));
+    reply.resize(expected);
+    const int got = m_port.fnReadUntil(reply.data(), expected, deadline);
+    if (got < 0) {
+        reply.resize(0);
+        return -2;
     }
     reply.resize(got);
     const bool rtu = m_bRtu;
@@ -382,6 +398,8 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
         reply.clear();
         return 0;
     }
+    if (whole)
+        fnNoteReplyTaken();
     return got;
 }
 

@@ -147,6 +147,11 @@ protected:
     int fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads = 0);
     // Before a synchronous write: after a time-out, the quiet wait on the calling thread.
     void fnSyncQuietIfPending();
+    // How long a synchronous exchange of that many reads waits for its reply, counted from the
+    // end of the request's transmission: the reads' time-outs, but never less than a USB serial
+    // adapter needs to pass a reply on (its latency timer is 16 ms by default).
+    int fnSyncReplyWindowMs(int reads) const;
+    static constexpr int kAdapterLatencyFloorMs = 50;
 
     // Stops the worker for good; the destructor of each concrete link calls it first, while its
     // members still exist.
@@ -204,10 +209,16 @@ private:
     // After a time-out the drive may still answer, and answer its queued requests one after
     // another; a plain read reply does not tell which read it answers. So before the next try or
     // request whatever arrives is dropped until the line has stayed quiet for a whole read
-    // window. Both are guarded by the link's lock.
+    // window. A request that was sent again after a time-out may be answered twice (the first
+    // answer late, after the quiet window): the reply that came is taken, and the line is left
+    // to fall quiet again before the next request, so the second answer cannot pass for its
+    // reply. All guarded by the link's lock.
     void fnNoteTimeOut();
+    // A reply came: when answers may still be owed, the next request waits for the quiet.
+    void fnNoteReplyTaken();
     void fnReaderQuietIfPending();
     bool m_bQuietPending = false;
+    bool m_bRepliesOwed = false;
     std::chrono::steady_clock::time_point m_timeOutAt;
     // steady_clock ticks of the last bytes the reader took from the line.
     std::atomic<std::int64_t> m_lastLineActivity{0};

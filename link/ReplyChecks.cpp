@@ -78,16 +78,42 @@ const CRule kRules[] = {
        false,
        0,
        21}}},
+    // A failed block transfer says what failed and shows the request it failed on (the
+    // transfer log), on both ways: the text of an earlier exchange would name the wrong one.
     {0xF5,
      {{{{LENGTH_NOT, text::kLengthError}, {NOT_REFUSED, text::kDownloadNotSupported}, {CRC, text::kCrc}},
        text::kReadError,
        false,
        false,
        2},
-      {{{LENGTH_NOT, ""}, {CRC, ""}, {NOT_REFUSED, ""}}, text::kReadError, true, true}}},
+      {{{NOTHING, text::kReadLengthZero},
+        {LENGTH_NOT, text::kLengthError},
+        {CRC, text::kCrc},
+        {NOT_REFUSED, text::kDownloadNotSupported}},
+       text::kReadError,
+       true,
+       false,
+       1}}},
     {0xF6,
-     {{{{BLOCK_READ, ""}}, text::kReadError, false, true},
-      {{{BLOCK_READ, ""}}, text::kReadError, true, true}}},
+     {{{{BLOCK_LENGTH_NOT, text::kLengthError},
+        {NOT_REFUSED, text::kUploadNotSupported},
+        {BLOCK_COUNT_BAD, text::kUploadLength},
+        {CRC, text::kCrc},
+        {BLOCK_READ, text::kUploadLength}},
+       text::kReadError,
+       false,
+       false,
+       1},
+      {{{NOTHING, text::kReadLengthZero},
+        {BLOCK_LENGTH_NOT, text::kLengthError},
+        {NOT_REFUSED, text::kUploadNotSupported},
+        {BLOCK_COUNT_BAD, text::kUploadLength},
+        {CRC, text::kCrc},
+        {BLOCK_READ, text::kUploadLength}},
+       text::kReadError,
+       true,
+       false,
+       1}}},
 };
 
 bool fnHolds(const CStep& s, std::uint8_t function, const std::uint8_t* r, int n, int count) {
@@ -113,6 +139,10 @@ bool fnHolds(const CStep& s, std::uint8_t function, const std::uint8_t* r, int n
         return n < 3 || r[2] != s.value;
     case CRC:
         return !fnCrcOk(r, n);
+    case BLOCK_LENGTH_NOT:
+        return n != fnExpectedLength(function, count) && n != 5;
+    case BLOCK_COUNT_BAD:
+        return n < 3 || r[2] % 2 == 0 || r[2] < 5;
     case BLOCK_READ:
         return !fnUploadReplyOk(r, n, count);
     }

@@ -28,7 +28,9 @@ enum E_TEST : std::uint8_t {
     COUNT_WORDS_NOT, // byte count / 2 not the words asked for (or no byte count at all)
     COUNT_NOT,       // byte count not the given value (or no byte count at all)
     CRC,             // CRC-16 mismatch
-    BLOCK_READ,      // a block read reply of exactly the words asked for (fnUploadReplyOk)
+    BLOCK_LENGTH_NOT, // not the expected length, nor the 5 bytes of a refusal
+    BLOCK_COUNT_BAD,  // a block read's byte count even or below 5 (or none at all)
+    BLOCK_READ,       // not a block read reply of exactly the words asked for (fnUploadReplyOk)
 };
 
 struct CStep {
@@ -40,7 +42,7 @@ struct CStep {
 
 // What one way does with one function code.
 struct CWayRule {
-    CStep steps[6];
+    CStep steps[7];
     // The text when no reply came within the reply wait (envelope) or the port reported a read
     // error (plain).
     const char* noReplyText = nullptr;

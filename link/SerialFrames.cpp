@@ -150,12 +150,30 @@ bool fnReplyAnswers(const QByteArray& request, const std::uint8_t* r, int n) {
     if (n < 2 || request.size() < 2)
         return true;
     const auto* q = reinterpret_cast<const std::uint8_t*>(request.constData());
+    const int qn = static_cast<int>(request.size());
     if (q[0] != 255 && r[0] != q[0])
         return false;
     if (!fnSameFunction(q[1], r[1]))
         return false;
-    if (r[1] == q[1] && fnIsWriteEcho(q[1]) && n == 8 && request.size() >= 6)
+    // A refusal echoes nothing more.
+    if (r[1] != q[1])
+        return true;
+    if (fnIsWriteEcho(q[1]) && n == 8 && qn >= 6)
         return std::equal(q + 2, q + 6, r + 2);
+    // The block functions echo what they answer; only a sound frame is compared (a damaged one
+    // is this request's to report). A block read's byte count belongs to another request only
+    // when it describes the frame it came in (a count that does not is this reply's fault).
+    if (!fnCrcOk(r, n))
+        return true;
+    if (q[1] == 0xF5 && n == 8 && qn >= 6) // area, index, count
+        return r[2] == q[3] && r[3] == q[4] && r[4] == q[5] && r[5] == (q[2] - 3) / 2;
+    if (q[1] == 0xF6 && n >= 8 && qn >= 7) { // byte count, area, index
+        if (r[3] != q[3] || r[4] != q[4] || r[5] != q[5])
+            return false;
+        return !(n == r[2] + 5 && r[2] != 2 * q[6] + 3);
+    }
+    if (q[1] == 0x03 && n >= 5 && qn >= 6) // byte count
+        return !(n == r[2] + 5 && r[2] != 2 * fnGetWord(q + 4));
     return true;
 }
 

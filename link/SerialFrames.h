@@ -53,9 +53,11 @@ bool fnCrcOk(const std::uint8_t* p, int n);
 bool fnUploadReplyOk(const std::uint8_t* r, int n, int count);
 
 // Whether the n reply bytes can be the answer to the RTU request: the same station (any station
-// may answer the wildcard 255), the same function code or its refusal (bit 7 flipped), and for a
-// complete echo of a register write the same register and value or count. Fewer than two bytes
-// are left to the checks of the request.
+// may answer the wildcard 255), the same function code or its refusal (bit 7 flipped), and
+// everything the reply echoes: the register and value or count of a register write, the area,
+// index and count of a block write's acknowledgement, the area, index and byte count of a block
+// read, the byte count of a register read (the echoes of a damaged frame are not compared: it
+// is this request's to report). Fewer than two bytes are left to the checks of the request.
 bool fnReplyAnswers(const QByteArray& request, const std::uint8_t* r, int n);
 // The same for an ASCII request and reply text.
 bool fnAsciiReplyAnswers(const QByteArray& request, const QByteArray& reply);
@@ -114,6 +116,8 @@ inline const char* const kCfgError5 = "Read_CFG_RTU error 5 !";
 inline const char* const kCfgLength = "Read_CFG_RTU Data Length error!";
 inline const char* const kPassword = "Password Err ! Parameter is write Protected !";
 inline const char* const kDownloadNotSupported = "Download Err ! Not Supported !";
+inline const char* const kUploadNotSupported = "Upload Err ! Not Supported !";
+inline const char* const kUploadLength = "Upload Err ! Data Length Error !";
 inline const char* const kDataNo = "Read Data no. Error !";
 inline const char* const kCfgDataNo = "Read_CFG_RTU Data No error!";
 inline const char* const kCrc = "Read CRC Check Error !";

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -56,7 +57,19 @@ int CSerialPort::fnSetup(std::uint32_t bitRate, const frames::CharFormat& format
         return EBADF;
     if (!::isatty(m_fd))
         return ENOTTY;
-    return fnSerialSetTermios2(m_fd, bitRate, format.dataBits, format.parity, format.stopBits);
+    const int err = fnSerialSetTermios2(m_fd, bitRate, format.dataBits, format.parity, format.stopBits);
+    if (err != 0)
+        return err;
+    const int bits = 1 + format.dataBits + (format.parity ? 1 : 0) + format.stopBits;
+    m_charNs = bitRate ? static_cast<std::int64_t>(bits) * 1000000000LL / bitRate : 0;
+    // Where the driver offers it (USB serial adapters, most UARTs); a terminal without it, a
+    // pseudo-terminal for one, refuses and keeps what it does.
+    serial_struct ss {};
+    if (::ioctl(m_fd, TIOCGSERIAL, &ss) == 0 && !(ss.flags & ASYNC_LOW_LATENCY)) {
+        ss.flags |= ASYNC_LOW_LATENCY;
+        (void)::ioctl(m_fd, TIOCSSERIAL, &ss);
+    }
+    return 0;
 }
 
 void CSerialPort::fnPurgeInput() {
@@ -92,11 +105,10 @@ int CSerialPort::fnWrite(const void* data, int n) {
     return done;
 }
 
-int CSerialPort::fnRead(void* data, int n) {
+int CSerialPort::fnReadUntil(void* data, int n, Clock::time_point deadline) {
     if (m_fd < 0)
         return -EBADF;
     auto* p = static_cast<std::uint8_t*>(data);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(m_readTotalMs);
     int got = 0;
     while (got < n) {
         const ssize_t r = ::read(m_fd, p + got, static_cast<size_t>(n - got));
@@ -105,19 +117,20 @@ int CSerialPort::fnRead(void* data, int n) {
             continue;
         }
         if (r == 0) // end of file on a terminal: the other end has gone
-            return got > 0 ? got : -EIO;
+            return -EIO;
         if (errno != EAGAIN && errno != EINTR)
-            return got > 0 ? got : -errno;
-        int wait = fnMsLeft(deadline);
-        if (got > 0 && m_readIntervalMs < wait)
-            wait = m_readIntervalMs;
-        if (wait == 0)
+            return -errno;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
             break;
         pollfd pf{m_fd, POLLIN, 0};
-        if (::poll(&pf, 1, wait) == 0 && (got > 0 || fnMsLeft(deadline) == 0))
-            break;
+        ::poll(&pf, 1, static_cast<int>(left));
     }
     return got;
+}
+
+Clock::time_point CSerialPort::fnTransmitEnd(int n) const {
+    return Clock::now() + std::chrono::nanoseconds(m_charNs * n);
 }
 
 int CSerialPort::fnReadAvailable(void* data, int n, int waitMs, int wakeFd) {

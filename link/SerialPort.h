@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 
 class CSerialPort {
@@ -23,10 +24,12 @@ public:
     bool fnIsOpen() const { return m_fd >= 0; }
 
     // Raw mode, bit rate, character format, no flow control, receiver on, modem lines ignored.
-    // 0 or an errno.
+    // The driver is asked for low latency where it offers it (a USB serial adapter otherwise
+    // holds received bytes back for its latency timer, 16 ms by default). 0 or an errno.
     int fnSetup(std::uint32_t bitRate, const frames::CharFormat& format);
-    // Read time-outs in ms: the whole read ends after totalMs (0: return at once with what is
-    // there), or intervalMs after the last byte.
+    // Read time-outs in ms, as the link sets them up: the total of one read (the exchanges
+    // build their reply wait from it) and the interval between bytes (kept with the settings; a
+    // read here ends by its deadline).
     void fnSetReadTimeouts(int totalMs, int intervalMs) {
         m_readTotalMs = totalMs;
         m_readIntervalMs = intervalMs;
@@ -40,9 +43,12 @@ public:
 
     // Writes all bytes within the write time-out: the count written, or -errno.
     int fnWrite(const void* data, int n);
-    // Reads up to n bytes within the read time-outs: the count (0 when nothing came), or -errno.
-    // A port whose other end has gone reports -EIO.
-    int fnRead(void* data, int n);
+    // Reads until n bytes have come or the deadline has passed: the count, or -errno. A port
+    // whose other end has gone reports -EIO.
+    int fnReadUntil(void* data, int n, std::chrono::steady_clock::time_point deadline);
+    // When n bytes written just now will have left the line, at the port's bit rate and
+    // character format.
+    std::chrono::steady_clock::time_point fnTransmitEnd(int n) const;
     // Waits up to waitMs for input on the port or on wakeFd (when not negative) and reads what
     // has arrived, at most n bytes: the count, 0 when nothing came, or -errno.
     int fnReadAvailable(void* data, int n, int waitMs, int wakeFd);
@@ -52,6 +58,8 @@ private:
     int m_readTotalMs = 35;
     int m_readIntervalMs = 100;
     int m_writeTotalMs = 800;
+    // Nanoseconds one character takes on the line (start, data, parity and stop bits).
+    std::int64_t m_charNs = 0;
 };
 
 // Applies the rate and format through the kernel's termios2 (SerialPortTermios2.cpp).

@@ -129,6 +129,35 @@ bool fnCheckImage(const stCfgImageData& d, QString& why) {
     return true;
 }
 
+// An image write that ends before its last step leaves the drive stopped, out of the
+// commissioning mode the parameter write may have put it in, on every way out; the failure that
+// ended it stays the command set's last error.
+class CStopOnFailure {
+public:
+    explicit CStopOnFailure(CDriveCmdSet& cmd) : m_cmd(cmd) {}
+    ~CStopOnFailure() {
+        if (m_bFinished)
+            return;
+        const QString lastError = m_cmd.fnGetLastError();
+        if (!m_bCommissioning || !m_cmd.fnSendP5_01Cmd14()) {
+            try {
+                m_cmd.fnRunProgram(false);
+            } catch (const CMsgException&) {
+            }
+        }
+        m_cmd.fnSetLastError(lastError);
+    }
+    CStopOnFailure(const CStopOnFailure&) = delete;
+    CStopOnFailure& operator=(const CStopOnFailure&) = delete;
+    void fnCommissioning() { m_bCommissioning = true; }
+    void fnFinished() { m_bFinished = true; }
+
+private:
+    CDriveCmdSet& m_cmd;
+    bool m_bCommissioning = false;
+    bool m_bFinished = false;
+};
+
 // Words of the device's DV image from an index; what lies beyond the image stays 0.
 std::vector<std::uint16_t> fnCopyDvWords(IZqDownloadInfo* pInfo, int from, int count) {
     std::vector<std::uint16_t> words(static_cast<std::size_t>(count), 0);
@@ -329,10 +358,14 @@ bool CCfgExchange::fnWriteImage(ICfgProgress* pProgress, CDriveCmdSet& cmd) {
     // closed again on every way out.
     cmd.fnClearP3_08();
     CHiddenParaUnlock unlock(cmd);
+    // Declared after the unlock: on a way out the drive is stopped before it is locked again.
+    CStopOnFailure stop(cmd);
     if (m_bWriteParas) {
         fnProgressTo(pProgress, 2);
         if (!m_pParaMgr)
             throw CMsgException(QStringLiteral("No parameter set to write."));
+        // The parameter write puts the drive into commissioning mode first.
+        stop.fnCommissioning();
         const int result = m_pParaMgr->fnDownloadAll();
         if (result != CParaMgr::DL_DONE) {
             fnProgressTo(pProgress, -2);
@@ -391,6 +424,7 @@ bool CCfgExchange::fnWriteImage(ICfgProgress* pProgress, CDriveCmdSet& cmd) {
         if (!fnVerifyBurn(cmd, 3000))
             throw CMsgException(QStringLiteral("Download Fail(P5_02)!"));
     }
+    stop.fnFinished();
     unlock.fnRestore();
     return true;
 }
@@ -630,10 +664,10 @@ int fnOpenImageFile(CCfgExchange& image, const QString& path, QString* pReason) 
     QString why;
     int r = fnLoadStorageFile(path, FK_IMAGE, root, &hr, STGM_OPEN_READ, &why);
     if (r != CR_OK) {
+        // The reason says what is wrong in words (a file too large, a damaged compound file);
+        // where it has no more to say than the result's own text, that text stands alone.
         if (pReason)
-            *pReason = why.isEmpty() || r == CR_ID_NOT_MATCH
-                           ? fnGetContainerResultText(r)
-                           : QStringLiteral("%1: %2").arg(fnGetContainerResultText(r), why);
+            *pReason = why.isEmpty() || r == CR_ID_NOT_MATCH ? fnGetContainerResultText(r) : why;
         return r;
     }
     if (image.fnLoad(root.get(), nullptr) != S_OK) {

@@ -1,7 +1,6 @@
 #include "foundation/fuzz/FuzzSupport.h"
-#include "foundation/SafeFile.h"
-
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -168,9 +167,16 @@ void fnWriteSeed(const QString& name, const QByteArray& bytes) {
 }
 
 void fnWriteFileOrFail(const QString& path, const QByteArray& bytes) {
-    QString reason;
-    if (fnFailed(fnWriteFileSafely(path, bytes, &reason)))
-        fnFail(("a file of the harness could not be written: " + reason).toLocal8Bit().constData());
+    // Written in place and never synced: these files are the harness's own and die with the
+    // run, and a sync per input would be most of the run's time. Every step is still checked.
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+        fnFail(("a file of the harness could not be written: " + path + ": " + f.errorString())
+                   .toLocal8Bit()
+                   .constData());
+    f.close();
+    if (f.error() != QFileDevice::NoError)
+        fnFail(("a file of the harness could not be written: " + path).toLocal8Bit().constData());
 }
 
 QString fnWriteScratch(const QString& name, const QByteArray& bytes) {

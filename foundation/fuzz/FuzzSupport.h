@@ -69,8 +69,8 @@ void fnWriteSeed(const QString& name, const QByteArray& bytes);
 QString fnSourceDir();
 // A private folder for the files a reader must read from disk; it lives as long as the process.
 QString fnScratchDir();
-// Writes a file of the harness itself (a seed or scratch input, never a user's file) in place;
-// a failure ends the run.
+// Writes a file of the harness itself (a seed or scratch input, never a user's file) in place,
+// without syncing it to the disk; a failure ends the run.
 void fnWriteFileOrFail(const QString& path, const QByteArray& bytes);
 // Writes the bytes as a file of that name in the scratch folder and returns its path.
 QString fnWriteScratch(const QString& name, const QByteArray& bytes);

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 QString fnWrite(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
@@ -155,6 +160,111 @@ TEST(CsvReader, LinesMustHoldAsManyFieldsAsTheHeader) {
     EXPECT_FALSE(fnGetTextAliasTable().fnSetFolder(dir.path()));
     EXPECT_EQ(fnGetTextAliasTable().fnGetList().fnGetCount(), 0);
     fnResetTextAliasTable();
+}
+
+// A carriage return alone ends a line too (files from old Macintosh editors); so does CR LF, as
+// one line end, also mixed in one file.
+TEST(CsvReader, CarriageReturnsAloneEndLines) {
+    QTemporaryDir dir;
+    for (const char* text : {"NAME,VAL\rPI,3.5\rMAX,7\r", "NAME,VAL\rPI,3.5\r\nMAX,7", "NAME,VAL\nPI,3.5\rMAX,7\r\n"}) {
+        CCsvReader r(fnWrite(dir, QStringLiteral("cr.csv"), text), CCsvReader::READ_AS_STRING);
+        EXPECT_FALSE(r.fnHasError()) << r.fnGetErrorText().toStdString();
+        EXPECT_EQ(fnColumn(r, 0), QStringList({"PI", "MAX", ""})) << text;
+        EXPECT_EQ(fnColumn(r, 1), QStringList({"3.5", "7", ""})) << text;
+    }
+}
+
+// A NUL character cut a value short without a word: the file is refused, naming the file and the
+// line, and nothing of it is kept.
+TEST(CsvReader, ANulCharacterRejectsTheFile) {
+    QTemporaryDir dir;
+    const QByteArray text("NAME,VAL\nA,1\nB\0C,2\n", 20);
+    const QString path = fnWrite(dir, QStringLiteral("nul.csv"), text);
+    CCsvReader r(path, CCsvReader::READ_AS_STRING);
+    EXPECT_TRUE(r.fnGetErrorText().startsWith(QStringLiteral("ERROR 0010: A line holds a NUL character!")))
+        << r.fnGetErrorText().toStdString();
+    EXPECT_TRUE(r.fnGetErrorText().contains(QStringLiteral("%1, line 3").arg(path))) << r.fnGetErrorText().toStdString();
+    EXPECT_EQ(r.GetColumnIndex(QStringLiteral("NAME")), -1);
+    EXPECT_EQ(r.GetRowCount(0), -1);
+}
+
+namespace {
+// The process's peak resident size in bytes (VmHWM), or -1.
+qint64 fnPeakResident() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+// How far the resident size rises above where it stood while fn runs, measured in a child
+// process whose peak is reset first; -1 where the system cannot tell.
+qint64 fnPeakRiseDuring(const std::function<void()>& fn) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        qint64 rise = -1;
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly) && clear.write("5") == 1) {
+            clear.close();
+            const qint64 before = fnPeakResident();
+            fn();
+            const qint64 after = fnPeakResident();
+            if (before >= 0 && after >= 0)
+                rise = after - before;
+        }
+        [[maybe_unused]] const ssize_t w = ::write(fds[1], &rise, sizeof rise);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    qint64 rise = -1;
+    if (pid < 0 || ::read(fds[0], &rise, sizeof rise) != sizeof rise)
+        rise = -1;
+    ::close(fds[0]);
+    if (pid > 0)
+        ::waitpid(pid, nullptr, 0);
+    return rise;
+}
+} // namespace
+
+// Memory stays a small multiple of the file however its values are laid out: five million short
+// rows, and a single line far over the field limit, which is refused before it is taken apart.
+TEST(CsvReader, MemoryStaysASmallMultipleOfTheFile) {
+    QTemporaryDir dir;
+    QString rowsPath, longPath;
+    qint64 rowsBytes = 0, longBytes = 0;
+    {
+        const QByteArray rows = "A,B\n" + QByteArray("3,7\n").repeated((20 << 20) / 4 - 1);
+        rowsPath = fnWrite(dir, QStringLiteral("rows.csv"), rows);
+        rowsBytes = rows.size();
+        QByteArray longLine("A,B\n");
+        longLine += QByteArray(64 << 20, 'x');
+        longLine += ",1\n";
+        longPath = fnWrite(dir, QStringLiteral("long.csv"), longLine);
+        longBytes = longLine.size();
+    }
+    const qint64 rowsRise = fnPeakRiseDuring(
+        [&] { CCsvReader r(rowsPath, CCsvReader::READ_AS_STRING | CCsvReader::RF_READ_AS_DOUBLE); });
+    if (rowsRise < 0)
+        GTEST_SKIP() << "the system does not tell a process's peak size";
+    EXPECT_LT(rowsRise, 5 * rowsBytes);
+    const qint64 longRise = fnPeakRiseDuring([&] { CCsvReader r(longPath, CCsvReader::READ_AS_STRING); });
+    EXPECT_GE(longRise, 0);
+    EXPECT_LT(longRise, 2 * longBytes);
+    // What the readers gave, in this process.
+    CCsvReader r(rowsPath, CCsvReader::READ_AS_STRING);
+    ASSERT_FALSE(r.fnHasError()) << r.fnGetErrorText().toStdString();
+    EXPECT_EQ(r.GetRowCount(1), (rowsBytes - 4) / 4 + 1);
+    QString last;
+    EXPECT_EQ(r.GetString(0, r.GetRowCount(0) - 2, last), 1);
+    CCsvReader refused(longPath, CCsvReader::READ_AS_STRING);
+    EXPECT_TRUE(refused.fnGetErrorText().startsWith(QStringLiteral("ERROR 0008")));
 }
 
 // Every database shipped with the program reads without an error.

@@ -5,6 +5,7 @@
 #include "foundation/SafeFile.h"
 #include "foundation/Storage.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -237,4 +238,120 @@ TEST_F(SafeFileTest, TheSystemsFileSizeLimitKeepsTheOldFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write over the limit was not reported as too large";
     EXPECT_TRUE(fnReadFile(target) == old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("p.prj")});
+}
+
+TEST_F(SafeFileTest, AChainOfLinksLeadsToTheRealFile) {
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.prj"));
+    fnWriteRaw(real, "old");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    // Two and three links, one of them relative and in another folder.
+    const QString first = dir.filePath(QStringLiteral("first.prj"));
+    const QString middle = dir.filePath(QStringLiteral("sub/middle.prj"));
+    const QString outer = dir.filePath(QStringLiteral("outer.prj"));
+    ASSERT_EQ(::symlink("../real.prj", QFile::encodeName(middle).constData()), 0);
+    ASSERT_TRUE(QFile::link(middle, first));
+    ASSERT_TRUE(QFile::link(first, outer));
+    for (const QString& link : {first, outer}) {
+        SCOPED_TRACE(link.toStdString());
+        const QByteArray content = ("new through " + QFileInfo(link).fileName()).toUtf8();
+        ASSERT_EQ(fnWriteFileSafely(link, content), S_OK);
+        EXPECT_EQ(fnReadFile(real), content);
+        for (const QString& l : {first, middle, outer})
+            EXPECT_TRUE(QFileInfo(l).isSymLink()) << l.toStdString();
+    }
+
+    // A chain whose last link points nowhere yet: the file it names is written.
+    const QString planned = dir.filePath(QStringLiteral("sub/planned.prj"));
+    const QString dangling = dir.filePath(QStringLiteral("sub/dangling.prj"));
+    const QString toDangling = dir.filePath(QStringLiteral("to-dangling.prj"));
+    ASSERT_EQ(::symlink("planned.prj", QFile::encodeName(dangling).constData()), 0);
+    ASSERT_TRUE(QFile::link(dangling, toDangling));
+    ASSERT_EQ(fnWriteFileSafely(toDangling, QByteArray("first")), S_OK);
+    EXPECT_EQ(fnReadFile(planned), QByteArray("first"));
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_TRUE(QFileInfo(toDangling).isSymLink());
+
+    // A circle of links is no file: refused, nothing written.
+    const QString a = dir.filePath(QStringLiteral("a.prj"));
+    const QString b = dir.filePath(QStringLiteral("b.prj"));
+    ASSERT_TRUE(QFile::link(b, a));
+    ASSERT_TRUE(QFile::link(a, b));
+    QString why;
+    EXPECT_TRUE(fnFailed(fnWriteFileSafely(a, QByteArray("x"), &why)));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(QFileInfo(a).isSymLink());
+    EXPECT_TRUE(QFileInfo(b).isSymLink());
+}
+
+TEST_F(SafeFileTest, EveryNameTheFileSystemAcceptsCanBeSaved) {
+    QTemporaryDir dir;
+    // Up to the 255 bytes of a name; two-byte characters so that a cut could split one.
+    for (const int bytes : {200, 241, 242, 250, 254, 255}) {
+        SCOPED_TRACE(bytes);
+        QString name = QString(bytes / 2 - 2, QChar(0x00E9)) + QStringLiteral(".prj");
+        while (QFile::encodeName(name).size() < bytes)
+            name.prepend(QLatin1Char('x'));
+        ASSERT_EQ(QFile::encodeName(name).size(), bytes);
+        const QString path = dir.filePath(name);
+        QString why;
+        ASSERT_EQ(fnWriteFileSafely(path, QByteArray("one"), &why), S_OK) << why.toStdString();
+        ASSERT_EQ(fnWriteFileSafely(path, QByteArray("two"), &why), S_OK) << why.toStdString();
+        EXPECT_EQ(fnReadFile(path), QByteArray("two"));
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(SafeFileTest, LeftoversOfKilledSavesGoWithTheNextSaveIntoTheFolder) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("p.prj"));
+    fnWriteRaw(target, "old");
+    // A save killed while it writes: the child's simulated disk takes 1000 bytes and then keeps
+    // the write waiting (an interrupted call, tried again and again) until the kill.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        fnSetWriteFault(EWriteFaultAt::Write, EINTR, 1000);
+        (void)fnWriteFileSafely(target, fnNoise(5000, 1));
+        ::_exit(0);
+    }
+    QStringList killed;
+    for (int i = 0; i < 500 && killed.isEmpty(); ++i) {
+        killed = QDir(dir.path()).entryList({QStringLiteral(".p.prj.*")}, QDir::Files | QDir::Hidden);
+        if (killed.isEmpty())
+            ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_EQ(killed.size(), 1);
+    EXPECT_EQ(fnReadFile(target), QByteArray("old"));
+    // What such saves leave (their temporary files, untouched for two hours), beside files that
+    // are not this program's, and one that a save is writing right now.
+    const QStringList leftovers = {killed.first(), QStringLiteral(".other.prj.89abcdef.movik.tmp")};
+    const QStringList foreign = {QStringLiteral(".p.prj.0123abcd.tmp"), QStringLiteral("notes.movik.tmp"),
+                                 QStringLiteral(".p.prj.0123ABCD.movik.tmp"), QStringLiteral("keep.prj")};
+    const QString fresh = QStringLiteral(".q.prj.00000001.movik.tmp");
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-2 * 3600);
+    for (const QString& n : leftovers + foreign + QStringList{fresh}) {
+        if (n != killed.first())
+            fnWriteRaw(dir.filePath(n), fnNoise(4000, 3));
+        if (n != fresh) {
+            QFile f(dir.filePath(n));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    }
+    // A link with the pattern is left alone too.
+    const QString linkName = QStringLiteral(".l.prj.0000abcd.movik.tmp");
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("keep.prj")), dir.filePath(linkName)));
+
+    ASSERT_EQ(fnWriteFileSafely(target, QByteArray("new")), S_OK);
+    QStringList expected = foreign + QStringList{fresh, linkName, QStringLiteral("p.prj")};
+    expected.sort();
+    QStringList present = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    present.sort();
+    EXPECT_EQ(present, expected);
+    EXPECT_EQ(fnReadFile(target), QByteArray("new"));
 }

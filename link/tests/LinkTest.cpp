@@ -223,28 +223,71 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
     }
 }
 
-TEST_F(LinkTest, FailedBlockReadLeavesTheLastError) {
-    fnStartSim({"--fault", "exception:2", "--fault-function", "246"});
+TEST_F(LinkTest, AFailedBlockReadSaysWhichRequestFailedAndWhy) {
+    // Each failure on both connectors; an earlier failure of another request must not stand in
+    // for the block read's own.
+    const struct {
+        const char* name;
+        QStringList fault;
+        const char* text;
+    } cases[] = {
+        {"refused", {"--fault", "exception:2"}, "Upload Err ! Not Supported !"},
+        {"no reply", {"--fault", "noreply"}, nullptr},
+        {"more words than asked for", {"--fault", "badcount"}, "Upload Err ! Data Length Error !"},
+        {"bad checksum", {"--fault", "badcheck"}, "Read CRC Check Error !"},
+    };
+    for (const bool cn3 : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(cn3 ? "CN3, " : "CN4, ") + c.name);
+            fnStartSim(QStringList{"--connector", cn3 ? "3" : "4", "--fault-function", "246"} + c.fault);
+            std::unique_ptr<CHCT_COMM> link(cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
+            ASSERT_EQ(link->fnOpen(kPort, 7, 6), 1);
+            std::uint16_t w[4];
+            EXPECT_FALSE(link->fnReadRegs(kSt, 0, 11, w));
+            std::uint16_t up[4] = {7, 7, 7, 7};
+            EXPECT_FALSE(link->fnUploadChunk(kSt, 1, 0x0102, 4, up));
+            const QString noReply = fnS(cn3 ? "dwReadLength == 0 !" : "Comm port read Error !");
+            const QString text = c.text ? fnS(c.text) : noReply;
+            EXPECT_TRUE(link->fnGetLastError().startsWith(text + fnS("\nCMD : 01 F6 04 01 01 02 04 ")))
+                << link->fnGetLastError().toStdString();
+            // Nothing of a refused reply is copied.
+            EXPECT_EQ(up[0], 7);
+            EXPECT_EQ(up[3], 7);
+            EXPECT_EQ(fnRequests(), 3);
+            link.reset();
+            m_sim.fnStop();
+        }
+    }
+}
+
+TEST_F(LinkTest, ABlockReplyThatNamesAnotherAreaIsNotTaken) {
+    // The drive does what it is asked but names area 3 in its reply: the first reply of each
+    // kind is not taken, the second try's is.
+    std::uint16_t words[5] = {11, 12, 13, 14, 15};
+    for (const bool cn3 : {false, true}) {
+        for (const char* function : {"245", "246"}) {
+            SCOPED_TRACE(std::string(cn3 ? "CN3, " : "CN4, ") + function);
+            // The fault counts every request: the read is the second.
+            fnStartSim({"--connector", cn3 ? "3" : "4", "--fault", "other-area:3", "--fault-function", function,
+                        "--fault-skip", QString::fromLatin1(function) == "246" ? "1" : "0", "--fault-count", "1"});
+            std::unique_ptr<CHCT_COMM> link(cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
+            ASSERT_EQ(link->fnOpen(kPort, 7, 6), 1);
+            ASSERT_TRUE(link->fnDownloadChunk(kSt, 1, 40, 5, words)) << link->fnGetLastError().toStdString();
+            std::uint16_t back[5] = {};
+            ASSERT_TRUE(link->fnUploadChunk(kSt, 1, 40, 5, back)) << link->fnGetLastError().toStdString();
+            EXPECT_EQ(std::vector<std::uint16_t>(back, back + 5), std::vector<std::uint16_t>(words, words + 5));
+            EXPECT_EQ(fnRequests(), 3);
+            link.reset();
+            m_sim.fnStop();
+        }
+    }
+    // Every acknowledgement names another area: the write fails and says so.
+    fnStartSim({"--fault", "other-area:3", "--fault-function", "245"});
     CHCT_COMM link;
     ASSERT_EQ(link.fnOpen(kPort, 7, 6), 1);
-    std::uint16_t w[4];
-    EXPECT_FALSE(link.fnReadRegs(kSt, 0, 11, w));
-    std::uint16_t up[4] = {7, 7, 7, 7};
-    EXPECT_FALSE(link.fnUploadChunk(kSt, 1, 0, 4, up));
-    EXPECT_EQ(link.fnGetLastError(), fnS("Read Exceeds MAX Data no. !"));
-    EXPECT_EQ(up[0], 7);
-    EXPECT_EQ(fnRequests(), 3);
-    m_sim.fnStop();
-
-    // A byte count that promises more words than were asked for is refused before any word
-    // is copied.
-    fnStartSim({"--fault", "badcount", "--fault-function", "246"});
-    CHCT_COMM again;
-    ASSERT_EQ(again.fnOpen(kPort, 7, 6), 1);
-    EXPECT_FALSE(again.fnUploadChunk(kSt, 1, 0, 4, up));
-    EXPECT_EQ(up[0], 7);
-    EXPECT_EQ(up[3], 7);
-    EXPECT_EQ(fnRequests(), 3);
+    EXPECT_FALSE(link.fnDownloadBlock(kSt, 1, 5, words));
+    EXPECT_TRUE(link.fnGetLastError().startsWith(fnS("Comm port read Error !\nCMD : 01 F5 0D 01 00 00 ")))
+        << link.fnGetLastError().toStdString();
 }
 
 TEST(CommLinkFactory, LinkByModelAndConnector) {
@@ -702,6 +745,83 @@ TEST_F(LinkTest, LateReplyNeverPassesForAnotherRequestsData) {
             link.reset();
             m_sim.fnStop();
         }
+    }
+}
+
+TEST_F(LinkTest, ALateBlockReplyNeverPassesForAnotherBlocksWords) {
+    // 600 words through block writes and block reads, one reply 800 ms late behind a USB
+    // adapter's 16 ms: the drive answers the requests queued behind the late one in order, while
+    // the link has moved on. What the link reports as written or read is exactly that; a
+    // transfer that failed says so, and a clean read afterwards finds the drive as it should be.
+    constexpr int kWords = 600;
+    constexpr int kFrames = kWords / 5;
+    std::vector<std::uint16_t> words(kWords);
+    for (int i = 0; i < kWords; ++i)
+        words[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(0x5000 + 37 * i);
+    for (const bool cn3 : {false, true}) {
+        // A late acknowledgement of a block write, a late reply to a block read.
+        for (const int late : {17, kFrames + 7}) {
+            SCOPED_TRACE(std::string(cn3 ? "CN3" : "CN4") + ", late reply to request " + std::to_string(late));
+            fnStartSim({"--connector", cn3 ? "3" : "4", "--latency", "16", "--late-reply",
+                        QStringLiteral("%1:800").arg(late)});
+            std::unique_ptr<CHCT_COMM> link(cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
+            ASSERT_EQ(link->fnOpen(kPort, 7, 6), 1);
+            CDriveCmdSet cmd;
+            cmd.fnSetLink(link.get());
+            const bool written = link->fnDownloadBlock(kSt, 0, kWords, words.data());
+            if (!written) {
+                EXPECT_TRUE(link->fnGetLastError().contains(fnS("CMD : 01 F5 ")))
+                    << link->fnGetLastError().toStdString();
+                // Once the drive has caught up.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                ASSERT_TRUE(link->fnDownloadBlock(kSt, 0, kWords, words.data()))
+                    << link->fnGetLastError().toStdString();
+            }
+            std::vector<std::uint16_t> back(kWords, 0);
+            if (!cmd.fnUploadArea(0, 0, kWords, back.data())) {
+                EXPECT_TRUE(cmd.fnGetLastError().contains(fnS("CMD : 01 F6 04 00 ")))
+                    << cmd.fnGetLastError().toStdString();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                ASSERT_TRUE(cmd.fnUploadArea(0, 0, kWords, back.data())) << cmd.fnGetLastError().toStdString();
+            }
+            int wrong = 0;
+            for (int i = 0; i < kWords; ++i)
+                wrong += back[static_cast<std::size_t>(i)] != words[static_cast<std::size_t>(i)];
+            EXPECT_EQ(wrong, 0);
+            // A register read after it reads its own register.
+            std::uint16_t station = 0;
+            ASSERT_TRUE(link->fnReadRegs(kSt, 0x0300, 1, &station)) << link->fnGetLastError().toStdString();
+            EXPECT_EQ(station, kSt);
+            link.reset();
+            m_sim.fnStop();
+        }
+    }
+}
+
+TEST_F(LinkTest, Cn3AnswersBehindAUsbAdapter) {
+    // The adapter holds each reply for its latency timer (16 ms) on top of the drive's own time
+    // to answer (8 ms here): the reply wait counts from the end of the request and covers both,
+    // at the fastest rate as at a slow one.
+    for (const int baud : {7, 1}) {
+        SCOPED_TRACE(baud);
+        fnStartSim({"--connector", "3", "--baud", QString::number(baud), "--latency", "16", "--fault", "slow:8"});
+        CHCT_COMM_NORMAL link;
+        ASSERT_EQ(link.fnOpen(kPort, baud, 6), 1);
+        CDriveCmdSet cmd;
+        cmd.fnSetLink(&link);
+        for (int i = 0; i < 5; ++i) {
+            std::uint16_t w = 0;
+            ASSERT_TRUE(link.fnReadRegs(kSt, 0x0300, 1, &w)) << link.fnGetLastError().toStdString();
+            EXPECT_EQ(w, kSt);
+        }
+        std::uint16_t words[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, back[10] = {};
+        ASSERT_TRUE(link.fnDownloadBlock(kSt, 0, 10, words)) << link.fnGetLastError().toStdString();
+        ASSERT_TRUE(cmd.fnUploadArea(0, 0, 10, back)) << cmd.fnGetLastError().toStdString();
+        EXPECT_EQ(back[9], 10);
+        // Each request went out once.
+        EXPECT_EQ(fnRequests(), 5 + 2 + 1);
+        link.fnClose(false);
+        m_sim.fnStop();
     }
 }
 

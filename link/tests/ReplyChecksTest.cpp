@@ -48,7 +48,15 @@ TEST(ReplyChecks, TextsOfEachWay) {
         {"block write answered without bit 7", 0xF5, ENVELOPE, fnFrame("01750100000A"), 5,
          "Download Err ! Not Supported !"},
         {"block write, sound", 0xF5, PLAIN, fnFrame("01F50100000A"), 5, nullptr},
-        {"block write refused (plain): no text", 0xF5, PLAIN, fnFrame("017502"), 5, ""},
+        {"block write refused (plain)", 0xF5, PLAIN, fnFrame("017502"), 5, "Read Data Length Error !"},
+        {"block write, nothing (plain)", 0xF5, PLAIN, QByteArray(), 5, "dwReadLength == 0 !"},
+        {"block read, sound", 0xF6, ENVELOPE, fnFrame("01F6070100050001000A"), 2, nullptr},
+        {"block read refused", 0xF6, ENVELOPE, fnFrame("017602"), 2, "Upload Err ! Not Supported !"},
+        {"block read of another length", 0xF6, PLAIN, fnFrame("01F605010005000A"), 2, "Read Data Length Error !"},
+        {"block read with an even byte count", 0xF6, PLAIN, fnFrame("01F6060100050001000A"), 2,
+         "Upload Err ! Data Length Error !"},
+        {"block read promising more words", 0xF6, ENVELOPE, fnFrame("01F6090100050001000A"), 2,
+         "Upload Err ! Data Length Error !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,9 +66,13 @@ TEST(ReplyChecks, TextsOfEachWay) {
         EXPECT_EQ(sound, c.text == nullptr);
         EXPECT_EQ(failure, c.text ? QString::fromLatin1(c.text) : QString());
     }
-    // What a failure leaves behind.
-    EXPECT_TRUE(fnRule(0xF6).way[ENVELOPE].keepLastError);
-    EXPECT_TRUE(fnRule(0xF5).way[PLAIN].keepLastError);
+    // What a failure leaves behind: a failed block transfer names itself in its transfer log.
+    for (const E_WAY way : {ENVELOPE, PLAIN}) {
+        EXPECT_FALSE(fnRule(0xF6).way[way].keepLastError);
+        EXPECT_FALSE(fnRule(0xF5).way[way].keepLastError);
+        EXPECT_EQ(fnRule(0xF6).way[way].log, 1);
+    }
+    EXPECT_EQ(fnRule(0xF5).way[PLAIN].log, 1);
     EXPECT_EQ(fnRule(0xF5).way[ENVELOPE].log, 2);
     EXPECT_EQ(fnRule(0x10).way[PLAIN].log, 1);
     EXPECT_FALSE(fnRule(0x06).way[PLAIN].purgeOnFailure);

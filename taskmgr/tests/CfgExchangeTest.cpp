@@ -381,6 +381,102 @@ TEST_F(CfgExchangeTest, AFailedBurnCheckIsShownAndReported) {
     EXPECT_EQ(m_ui.m_messages, QStringList{QStringLiteral("Download Fail(P5_02)!")});
 }
 
+// However an image write ends before its last step, the drive is left stopped (P5-01 0, out of
+// the commissioning mode the parameter write enters) and its hidden parameters locked.
+TEST_F(CfgExchangeTest, EveryWayOutOfAnImageWriteLeavesTheDriveStoppedAndLocked) {
+    CFakeProject project;
+    const struct {
+        const char* name;
+        QStringList drive;
+        std::function<void(CCfgExchange&)> set;
+    } cases[] = {
+        {"a refused parameter", {"--para-protect", "1-2"}, [](CCfgExchange& i) { i.m_bWriteParas = true; }},
+        {"a refused DH write",
+         {"--fault", "exception:2", "--fault-function", "245"},
+         [](CCfgExchange& i) {
+             i.m_nDhSize = 6;
+             i.m_dh = fnPattern(6, 2);
+             i.m_bWriteDh = true;
+         }},
+        {"a burn that never ends",
+         {"--burn-never"},
+         [&project](CCfgExchange& i) {
+             i.m_program = project.code;
+             i.m_nProgramLen = static_cast<int>(project.code.size());
+             i.m_bWriteProgramDv = true;
+         }},
+    };
+    int port = 110;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ui.m_messages.clear();
+        CSimDrive b;
+        ASSERT_TRUE(b.fnStartDrive(port++, c.drive));
+        ASSERT_TRUE(b.paras.fnUploadAll());
+        CCfgExchange image;
+        image.fnSetSources(&b.device, &project, &project, &b.paras);
+        c.set(image);
+        EXPECT_FALSE(image.fnDownload(nullptr));
+        EXPECT_EQ(b.fnReg(CDriveCmdSet::REG_P5_01), 0);
+        std::uint16_t v = 0;
+        EXPECT_FALSE(b.link.fnReadRegs(1, CDriveCmdSet::REG_SEC_DV, 1, &v)) << "the drive was left unlocked";
+        // The failure is what the write reports, not the clean-up's.
+        EXPECT_FALSE(image.fnGetLastError().isEmpty());
+    }
+}
+
+TEST_F(CfgExchangeTest, FillFromADriveWhoseReplyComesLateTakesEveryWordFromItsOwnRequest) {
+    // 600 DH words read from a drive behind a USB adapter (16 ms), one reply 800 ms late: the
+    // replies queued behind it come while the link has moved on. The image holds the drive's
+    // words, or the fill fails and says so.
+    CFakeProject project;
+    project.dh = 600;
+    const std::vector<std::uint16_t> dh = fnPattern(project.dh, 9);
+    int port = 120;
+    for (const int connector : {4, 3}) {
+        SCOPED_TRACE(connector);
+        // The requests of a clean fill, to find its block reads.
+        auto prepare = [&](CSimDrive& a, const QStringList& extra) {
+            if (!a.fnStartDrive(port++, QStringList{"--connector", QString::number(connector)} + extra))
+                return false;
+            fnConfigureDrive(a.cmd, project);
+            a.cmd.fnDownloadDH(project.dh, dh.data());
+            return true;
+        };
+        int firstRead = -1;
+        {
+            CSimDrive a;
+            ASSERT_TRUE(prepare(a, {}));
+            const int before = static_cast<int>(a.fnRequests().size());
+            CCfgExchange image;
+            image.fnSetSources(&a.device, &project, &project, &a.paras);
+            image.m_bHasDh = 1;
+            ASSERT_TRUE(image.fnUpload(nullptr)) << image.fnGetLastError().toStdString();
+            ASSERT_EQ(image.m_dh, dh);
+            const QStringList sent = a.fnRequests();
+            for (int i = before; i < sent.size() && firstRead < 0; ++i)
+                if (sent[i].startsWith(QStringLiteral("01F6")))
+                    firstRead = i;
+            ASSERT_GT(firstRead, 0);
+        }
+        CSimDrive a;
+        ASSERT_TRUE(prepare(a, {"--latency", "16", "--late-reply", QStringLiteral("%1:800").arg(firstRead + 6)}));
+        CCfgExchange image;
+        image.fnSetSources(&a.device, &project, &project, &a.paras);
+        image.m_bHasDh = 1;
+        if (image.fnUpload(nullptr)) {
+            int wrong = 0;
+            for (std::size_t i = 0; i < dh.size(); ++i)
+                wrong += image.m_dh[i] != dh[i];
+            EXPECT_EQ(wrong, 0);
+        } else {
+            EXPECT_TRUE(image.fnGetLastError().contains(QStringLiteral("CMD : 01 F6 04 00 ")))
+                << image.fnGetLastError().toStdString();
+            EXPECT_FALSE(image.m_bReady);
+        }
+    }
+}
+
 TEST_F(CfgExchangeTest, FillWithoutProgramLeavesDvWordsZeroAndDriveSizesGoToTheHighHalves) {
     CSimDrive a;
     ASSERT_TRUE(a.fnStartDrive(96, {}));
@@ -665,6 +761,39 @@ TEST_F(CfgExchangeTest, ForeignTruncatedAndCorruptedFilesAreRefused) {
         EXPECT_FALSE(why.isEmpty());
         EXPECT_EQ(fnSavedBytes(good), before);
     }
+}
+
+// A refused file says once what is wrong with it: a damaged header "CRC error", a file larger
+// than any image that it is too large.
+TEST_F(CfgExchangeTest, ARefusedFileSaysWhyOnce) {
+    CParaMgr paras;
+    CCfgExchange image;
+    fnFillByHand(image, paras);
+    const QString file = fnPath("good.zq2");
+    ASSERT_TRUE(fnSaveImageFile(image, file, CDevInfo()));
+    QByteArray bytes = fnReadAll(file);
+    bytes[5] = static_cast<char>(bytes[5] ^ 1); // the minor version, under the header's CRC
+    const QString damaged = fnPath("damaged.zq2");
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QString why;
+    EXPECT_EQ(fnOpenImageFile(image, damaged, &why), CR_CRC_ERROR);
+    EXPECT_EQ(why, QStringLiteral("CRC error"));
+
+    const QString huge = fnPath("huge.zq2");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.left(16));
+        ASSERT_TRUE(f.resize((qint64(64) << 20) + 4096)); // sparse: no disk space taken
+    }
+    why.clear();
+    EXPECT_NE(fnOpenImageFile(image, huge, &why), CR_OK);
+    EXPECT_TRUE(why.contains(QStringLiteral("too large"))) << why.toStdString();
+    EXPECT_FALSE(why.contains(QStringLiteral("Allocate memory fail"))) << why.toStdString();
 }
 
 TEST_F(CfgExchangeTest, AFailedSaveLeavesTheOldFileAndSaysWhy) {

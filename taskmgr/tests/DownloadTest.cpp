@@ -404,6 +404,20 @@ TEST_F(DownloadTest, LateRepliesNeverLandInAnotherRequestsData) {
     }
 }
 
+// Connector CN3 behind a USB serial adapter, whose latency timer holds each reply 16 ms on top of
+// the drive's own time to answer (8 ms here): the whole download goes through, and the drive
+// holds the built words.
+TEST_F(DownloadTest, ACn3DownloadBehindAUsbAdapterGoesThrough) {
+    fnMakeProgram(3);
+    ASSERT_TRUE(fnStartDrive(3, {"--latency", "16", "--fault", "slow:8"}));
+    ASSERT_TRUE(m_pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(m_out.m_lines.last(), QStringLiteral("Download completely."));
+    const int n = m_pTm->fnGetProgramLen();
+    EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, 0, n), fnCodeImage());
+    EXPECT_TRUE(fnDriveLocked());
+    fnStopDrive();
+}
+
 // --- upload and comparison ------------------------------------------------------------------
 
 TEST_F(DownloadTest, UploadReadsBackWhatTheDownloadWrote) {
