@@ -5,11 +5,77 @@
 #include "foundation/UiServices.h"
 
 #include <algorithm>
+#include <array>
 
 const char* const CFindReplace::kNotFoundText = "Cant find the words!";
 const char* const CFindReplace::kReplacedFormat = "%dWord is replaced";
 
 namespace {
+// ASCII case folding without a branch.
+constexpr std::array<char16_t, 128> kAsciiFold = [] {
+    std::array<char16_t, 128> t{};
+    for (int i = 0; i < 128; ++i)
+        t[static_cast<size_t>(i)] = static_cast<char16_t>(i >= 'A' && i <= 'Z' ? i + 32 : i);
+    return t;
+}();
+
+struct CExact {
+    static char16_t fnFold(QChar c) { return c.unicode(); }
+};
+struct CFolded {
+    static char16_t fnFold(QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 ? kAsciiFold[u] : c.toCaseFolded().unicode();
+    }
+};
+
+// A search text looked for line after line (Horspool's skip table; without match case both sides
+// are case-folded).
+class CLineMatcher {
+public:
+    CLineMatcher(const QString& needle, bool bMatchCase) : m_bMatchCase(bMatchCase) {
+        m_needle.reserve(static_cast<size_t>(needle.size()));
+        for (QChar c : needle)
+            m_needle.push_back(bMatchCase ? CExact::fnFold(c) : CFolded::fnFold(c));
+        const qsizetype m = static_cast<qsizetype>(m_needle.size());
+        m_skip.fill(m);
+        for (qsizetype i = 0; i + 1 < m; ++i)
+            m_skip[m_needle[static_cast<size_t>(i)] & 0xFF] = m - 1 - i;
+    }
+    qsizetype fnIndexIn(QStringView text, qsizetype from) const {
+        return m_bMatchCase ? fnFind<CExact>(text, from) : fnFind<CFolded>(text, from);
+    }
+
+private:
+    template <typename Fold>
+    qsizetype fnFind(QStringView text, qsizetype from) const {
+        const qsizetype m = static_cast<qsizetype>(m_needle.size());
+        const qsizetype n = text.size();
+        if (from < 0 || from > n)
+            return -1;
+        if (m == 0)
+            return from;
+        const char16_t* needle = m_needle.data();
+        const char16_t lastNeedle = needle[m - 1];
+        for (qsizetype i = from; i + m <= n;) {
+            const char16_t last = Fold::fnFold(text[i + m - 1]);
+            if (last == lastNeedle) {
+                qsizetype j = m - 2;
+                while (j >= 0 && Fold::fnFold(text[i + j]) == needle[j])
+                    --j;
+                if (j < 0)
+                    return i;
+            }
+            i += m_skip[last & 0xFF];
+        }
+        return -1;
+    }
+
+    bool m_bMatchCase;
+    std::vector<char16_t> m_needle;
+    std::array<qsizetype, 256> m_skip{};
+};
+
 int fnCaretIndex(const CColorEditModel& e) {
     const QString& line = e.fnGetLines().value(e.fnGetCaretLine());
     return std::clamp(fnGetCharCountForWidth(line, e.fnGetCaretCol()), 0, static_cast<int>(line.size()));
@@ -22,20 +88,20 @@ void CFindReplace::fnSeedFromSelection() {
 
 bool CFindReplace::fnFindNext(bool bScroll) {
     CColorEditModel& e = *m_pEditor;
-    const Qt::CaseSensitivity cs = m_bMatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const QStringList& lines = e.fnGetLines();
+        const QStringList& lines = e.fnGetLines();
     const int count = static_cast<int>(lines.size());
     const int s = e.fnGetCaretLine();
     const int idx = fnCaretIndex(e);
+    const CLineMatcher matcher(m_strFind, m_bMatchCase);
     int m = -1;
     qsizetype k = -1;
     for (int line = std::max(s, 0); line < count && k < 0; ++line) {
-        k = lines[line].indexOf(m_strFind, line == s ? idx : 0, cs);
+        k = matcher.fnIndexIn(QStringView(lines[line]), line == s ? idx : 0);
         m = line;
     }
     for (int line = 0; line <= s && line < count && k < 0; ++line) {
         const QStringView text = line == s ? QStringView(lines[line]).left(idx) : QStringView(lines[line]);
-        k = text.indexOf(m_strFind, 0, cs);
+        k = matcher.fnIndexIn(text, 0);
         m = line;
     }
     if (k < 0)
@@ -65,9 +131,9 @@ bool CFindReplace::fnOnReplace() {
 
 int CFindReplace::fnOnReplaceAll() {
     CColorEditModel& e = *m_pEditor;
-    const Qt::CaseSensitivity cs = m_bMatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const QStringList& lines = e.fnGetLines();
     const qsizetype flen = m_strFind.size();
+    const CLineMatcher matcher(m_strFind, m_bMatchCase);
     int n = 0;
     // Replaces [k, k + flen) of the line and sets from to the index just after the inserted text
     // on the caret's line: the rest of the line, which follows it there, is never searched twice.
@@ -93,7 +159,7 @@ int CFindReplace::fnOnReplaceAll() {
         int line = std::max(s0, 0);
         from = idx0;
         while (line < lines.size()) {
-            const qsizetype k = lines[line].indexOf(m_strFind, from, cs);
+            const qsizetype k = matcher.fnIndexIn(lines[line], from);
             if (k < 0) {
                 ++line;
                 from = 0;
@@ -126,7 +192,7 @@ int CFindReplace::fnOnReplaceAll() {
                     startMax = text.size() - limitBack;
                     text = text.left(text.size() - protectBack);
                 }
-                const qsizetype k = text.indexOf(m_strFind, from, cs);
+                const qsizetype k = matcher.fnIndexIn(text, from);
                 if (k < 0 || k >= startMax) {
                     if (line == endLine)
                         break;

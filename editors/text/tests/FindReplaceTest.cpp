@@ -47,6 +47,12 @@ TEST_F(FindReplaceTest, MatchCase) {
     EXPECT_EQ(fnCaret(), std::make_pair(2, 2));
     ASSERT_TRUE(find.fnFindNext(false));
     EXPECT_EQ(fnCaret(), std::make_pair(2, 2)); // the only one, found again after wrapping
+    // Letters beyond ASCII compare without case as well.
+    fnLoad("x ÄBC");
+    find.fnSetMatchCase(false);
+    find.fnSetFindText("äbc");
+    ASSERT_TRUE(find.fnFindNext(false));
+    EXPECT_EQ(fnSel(), Sel({{2, 0}, {5, 0}}));
 }
 
 TEST_F(FindReplaceTest, FullWidthCharactersBeforeAMatch) {
