@@ -46,6 +46,13 @@ function(movik_tests target)
   if(MOVIK_SANITIZE)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
   endif()
+  # The sanitizer stage builds only the test programs it runs (movik_checked_tests).
+  if(NOT A_LABEL IN_LIST MOVIK_UNCHECKED_LABELS)
+    if(NOT TARGET movik_checked_tests)
+      add_custom_target(movik_checked_tests)
+    endif()
+    add_dependencies(movik_checked_tests ${target})
+  endif()
   # Tests read and write settings in a profile of their own, never the user's (and each test
   # program in a folder of its own below it).
   gtest_discover_tests(${target}
