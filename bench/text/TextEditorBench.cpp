@@ -3,6 +3,8 @@
 // that typing never lags; a replace-all of 10,000 occurrences (each its own undoable edit) must
 // stay below 50 ms. The editor runs with a parent, an observer and an owner, as in the program.
 #include "editors/text/ColorEditModel.h"
+#include "editors/text/ColorEditModelST.h"
+#include "editors/text/ColorizerST.h"
 #include "editors/text/FindReplace.h"
 #include "foundation/UiServices.h"
 
@@ -175,6 +177,29 @@ void BM_SetText(benchmark::State& state) {
         fx.editor.fnSetText(text);
 }
 BENCHMARK(BM_SetText)->Unit(benchmark::kMillisecond);
+
+// Typing "(*" at the top of a 20,000-line Structured Text turns every line below into comment,
+// one recolour request after the other; typing "*)" behind it gives them their colours back.
+void BM_StOpenCommentAtTop(benchmark::State& state) {
+    QString text;
+    for (int i = 0; i < kLines; ++i)
+        text += QStringLiteral("IF counter%1 > 10 THEN x := x + 1; END_IF; // step\n").arg(i % 100);
+    for (auto _ : state) {
+        COwner owner;
+        CColorizerST col;
+        CColorEditModelST editor(&owner);
+        editor.fnSetColorizer(&col);
+        editor.fnSetText(text);
+        editor.fnSetSel(0, 0, 0, 0);
+        state.SetIterationTime(fnSeconds([&] {
+            editor.fnTypeChar(u'(');
+            editor.fnTypeChar(u'*');
+        }));
+        if (editor.fnGetLineColours(kLines - 1).front() != CColorizerST::kComment)
+            state.SkipWithError("not recoloured");
+    }
+}
+BENCHMARK(BM_StOpenCommentAtTop)->UseManualTime()->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -150,7 +150,7 @@ public:
 
     // --- what typing does (each one edit; nothing when the text may not be edited) ------------
     void fnTypeChar(QChar ch);
-    void fnTypeTab();
+    virtual void fnTypeTab();
     void fnTypeEnter();
     void fnTypeBackspace();
     void fnTypeDelete();

@@ -173,8 +173,9 @@ TEST_F(TextModelTest, ColouriserHearsOfEveryLineAndPaintsItsColours) {
     editor.fnRecolourLines(0, -1);
     EXPECT_EQ(editor.fnGetUndoCount(), undo);
     EXPECT_EQ(owner.marks, 0);
+    // The built-in colouriser colours the label "ax".
     editor.fnSetColorizer(nullptr);
-    EXPECT_EQ(editor.fnGetLineColours(0), CLineColours({0, 0}));
+    EXPECT_EQ(editor.fnGetLineColours(0), CLineColours({CColorizer::kLabel, CColorizer::kLabel}));
 }
 
 TEST_F(TextModelTest, RecolourRequestsDuringColouringRunAsALoop) {
