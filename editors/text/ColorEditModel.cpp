@@ -358,10 +358,11 @@ void CColorEditModel::fnSetLeftCol(int col) {
     fnNotifyParent(CEN_SCROLLED, 0, 0);
 }
 
-void CColorEditModel::fnSetTopLine(int line) {
+void CColorEditModel::fnSetTopLine(int line, bool bNotify) {
     m_nTopLine = std::max(std::min(line, fnGetLineCount() - 1), 0);
     fnEmit(stColorEditEvent::SCROLLED);
-    fnNotifyParent(CEN_SCROLLED, 0, 0);
+    if (bNotify)
+        fnNotifyParent(CEN_SCROLLED, 0, 0);
 }
 
 void CColorEditModel::fnEnsureLineVisible(int line) {

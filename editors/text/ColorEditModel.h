@@ -57,6 +57,7 @@ public:
     IColorEditOwner* fnGetOwner() const { return m_pOwner; }
     void fnSetOwner(IColorEditOwner* p) { m_pOwner = p; }
     void fnSetParent(IColorEditParent* p) { m_pParent = p; }
+    bool fnHasParent() const { return m_pParent != nullptr; }
     void fnAddObserver(IColorEditObserver* p);
     void fnRemoveObserver(IColorEditObserver* p);
     void fnSetClipboard(IColorEditClipboard* p) { m_pClipboard = p; }
@@ -155,6 +156,19 @@ public:
     void fnTypeBackspace();
     void fnTypeDelete();
 
+    // --- caret keys and the mouse (the widget maps its events here) -----------------------------
+    // Page Up/Down, Home, End, Left, Right, Up, Down (Qt key codes) with their Shift and Ctrl
+    // rules; false for other keys.
+    bool fnMoveCaretByKey(int key, bool bShift, bool bCtrl);
+    // A click at a column boundary of a line (clamped into the text; a column inside a
+    // full-width character goes before it); with bExtend the anchor stays.
+    void fnClickAt(int col, int line, bool bExtend);
+    // Dragging to a column (a column inside a full-width character goes after it).
+    bool fnDragTo(int col, int line);
+    // Double-click: selects the word (letters, digits, "_") around the character at col, or that
+    // one character; tells the parent the line and the column.
+    void fnSelectWordAt(int col, int line);
+
     // --- undo ----------------------------------------------------------------------------------
     void fnBeginEdit();
     void fnEndEdit();
@@ -195,7 +209,8 @@ public:
     int fnGetPageRows() const;
     int fnGetPageColumns() const { return m_nClientCols - 1; }
     int fnGetVisibleEnd() const;
-    void fnSetTopLine(int line);
+    // Without bNotify the parent is not told (the wheel scrolls quietly).
+    void fnSetTopLine(int line, bool bNotify = true);
     void fnEnsureLineVisible(int line);
     void fnEnsureCaretVisible();
     void fnScrollToCaret(bool bRedraw);
