@@ -4,7 +4,8 @@
 
 class CColorEditModel;
 
-// Notification codes the editor sends to its parent (a = first, b = second integer).
+// Notification codes the editor sends to its parent (a = first, b = second integer). Keys are
+// Qt key codes and key flags Qt keyboard modifiers.
 enum E_COLOR_EDIT_NOTIFY {
     CEN_KEYDOWN = 0x100,        // virtual key, key flags; the key is processed only on a non-zero answer
     CEN_CARET_MOVED = 0x591,    // caret column, caret line
@@ -20,6 +21,9 @@ enum E_COLOR_EDIT_NOTIFY {
     CEN_ADD_MONITOR = 0x59B,
     CEN_CTRL_ENTER = 0x59C,     // 13, key flags
     CEN_GOTO_DEFINITION = 0x59D,
+    // The completion list (control 1021, a) accepted its choice (a double click or Enter in the
+    // list); the editor passes it on to its parent unchanged.
+    CEN_LIST_ACCEPTED = -3,
 };
 
 // Edit-control commands the editor sends to its parent beside the notifications.
