@@ -131,6 +131,16 @@ void CPouFrame::fnDetachAndClose() {
     close();
 }
 
+bool CPouFrame::fnGotoLine(int line, bool bFocus) {
+    CColorEditModel& m = m_pEditor->fnModel();
+    m.fnSetTopLine(line > 3 ? line - 4 : 0);
+    m.fnSetAnchor(0, line);
+    m.fnSetCaretPos(m.fnGetLineWidth(line), line);
+    if (bFocus)
+        m_pEditor->setFocus();
+    return true;
+}
+
 namespace {
 
 // Opens POU windows through the document templates, in the main frame's editor area.

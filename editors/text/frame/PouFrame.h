@@ -42,6 +42,8 @@ public:
     void fnShowMarks(const std::vector<_MarkLineInfo>& marks) override;
     void fnSetMsmEditorState(int state) override;
     void fnDetachAndClose() override;
+    // Command 308: the line shown with four lines above it and selected whole.
+    bool fnGotoLine(int line, bool bFocus) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

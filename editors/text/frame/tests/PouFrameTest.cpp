@@ -1,4 +1,5 @@
 #include "app/DocTemplate.h"
+#include "app/MainFrame.h"
 #include "editors/text/frame/PouFrame.h"
 #include "editors/text/widget/ColorEditWnd.h"
 #include "foundation/OpenProject.h"
@@ -34,8 +35,7 @@ class PouFrameTest : public ::testing::Test {
 protected:
     PouFrameTest() {
         fnInstallTextPouEditors(&msmTemplate, &stTemplate);
-        win.setCentralWidget(area);
-        win.resize(900, 640);
+        win.resize(1100, 760);
         win.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&win));
         msm.fnSetMsmText({"LOOP LD X0 ; start", " OUT Y0", " CALL_API LIB:F(DV1)", ""});
@@ -63,8 +63,8 @@ protected:
     QApplication* app = fnApp(); // before any widget
     CDocTemplate msmTemplate{DOC_POU_IL, "MSM"};
     CDocTemplate stTemplate{DOC_POU_ST, "Structured Text"};
-    QMainWindow win;
-    QMdiArea* area = new QMdiArea;
+    CMainFrame win;
+    QMdiArea* area = win.fnGetMdiArea();
     CPOU_BASE msm{nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), nullptr, CPOU_BASE::LANG_MSM,
                   CPOU_BASE::LANG_MSM, false, nullptr};
     CPOU_BASE st{nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Count"), nullptr, CPOU_BASE::LANG_MSM,
@@ -137,6 +137,24 @@ TEST_F(PouFrameTest, ClosingAsksNothingAndReopeningShowsTheSameText) {
     CPouFrame* g = fnOpen(msm);
     EXPECT_EQ(g->fnGetLines(), QStringList({"LOOP LD X0 ; start", " OUT Y0.1", " CALL_API LIB:F(DV1)", ""}));
     fnSetOpenProject(nullptr);
+}
+
+TEST_F(PouFrameTest, GoToLineSelectsTheLine) {
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << QStringLiteral(" LD X%1").arg(i);
+    msm.fnSetMsmText(lines);
+    CPouFrame* f = fnOpen(msm);
+    EXPECT_TRUE(f->fnGotoLine(20, true));
+    CColorEditModel& m = f->fnGetEditor()->fnModel();
+    EXPECT_EQ(m.fnGetTopLine(), 16);
+    EXPECT_EQ(m.fnGetAnchorLine(), 20);
+    EXPECT_EQ(m.fnGetAnchorCol(), 0);
+    EXPECT_EQ(m.fnGetCaretCol(), 7);
+    EXPECT_EQ(m.fnGetCaretLine(), 20);
+    EXPECT_TRUE(f->fnGotoLine(2, false));
+    EXPECT_EQ(m.fnGetTopLine(), 0);
+    EXPECT_TRUE(msm.fnGetFrame()->fnGotoLine(3, false));
 }
 
 TEST_F(PouFrameTest, OpeningThroughThePouUsesTheEditorHost) {
