@@ -127,7 +127,9 @@ void CPouFrame::fnShowMarks(const std::vector<_MarkLineInfo>& marks) {
 void CPouFrame::fnSetMsmEditorState(int /*state*/) {}
 
 void CPouFrame::fnDetachAndClose() {
-    fnHandBackText();
+    // The POU goes away: nothing may be handed back to it.
+    m_pPou = nullptr;
+    m_owner.fnSetPou(nullptr);
     close();
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,17 @@ TEST_F(PouFrameTest, GoToLineSelectsTheLine) {
     EXPECT_TRUE(f->fnGotoLine(2, false));
     EXPECT_EQ(m.fnGetTopLine(), 0);
     EXPECT_TRUE(msm.fnGetFrame()->fnGotoLine(3, false));
+}
+
+TEST_F(PouFrameTest, APouThatGoesAwayClosesItsWindow) {
+    auto* pou = new CPOU_BASE(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Temp"), nullptr, CPOU_BASE::LANG_MSM,
+                              CPOU_BASE::LANG_MSM, false, nullptr);
+    pou->fnSetMsmText({" LD X0"});
+    QPointer<CPouFrame> f = fnOpen(*pou);
+    ASSERT_TRUE(f);
+    delete pou;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
 }
 
 TEST_F(PouFrameTest, OpeningThroughThePouUsesTheEditorHost) {
