@@ -50,6 +50,30 @@ TEST_F(UndoMarksTest, ANewEditEmptiesRedo) {
     EXPECT_EQ(fnLines(), QStringList({"ax"}));
 }
 
+TEST_F(UndoMarksTest, PasteCutUndoAndRedoAreRefusedWhileMonitoring) {
+    fnLoad("abc");
+    fnType("xy");
+    editor.fnUndo();
+    owner.monitoring = true;
+    clipboard.text = "q";
+    clipboard.has = true;
+    for (int id : {CColorEditModel::CMD_UNDO, CColorEditModel::CMD_REDO, CColorEditModel::CMD_PASTE, CColorEditModel::CMD_CUT}) {
+        EXPECT_FALSE(editor.fnIsCommandEnabled(id)) << id;
+        EXPECT_FALSE(editor.fnOnCommand(id)) << id;
+    }
+    editor.fnSetSel(0, 0, 1, 0);
+    editor.fnUndo();
+    editor.fnRedo();
+    editor.fnPaste();
+    editor.fnCut();
+    EXPECT_EQ(fnLines(), QStringList({"xabc", ""}));
+    EXPECT_EQ(editor.fnGetUndoCount(), 1);
+    EXPECT_EQ(editor.fnGetRedoCount(), 1);
+    owner.monitoring = false;
+    editor.fnUndo();
+    EXPECT_EQ(fnLines(), QStringList({"abc", ""}));
+}
+
 TEST_F(UndoMarksTest, UndoOfAMultiLinePasteAndRedo) {
     fnLoad("abc\ndef", 1, 1);
     editor.fnInsertBlock("1\n2\n3");

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QTest>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -216,6 +217,25 @@ TEST_F(ColorEditWndTest, TheWheelScrollsFiveLinesANotch) {
     wheel(240);
     EXPECT_EQ(m().fnGetTopLine(), 0);
     EXPECT_EQ(wnd->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(ColorEditWndTest, DraggingBelowTheWindowScrollsDown) {
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    m().fnSetText(lines.join('\n'));
+    QTest::mousePress(vp(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, vp()->height() + 20), vp()->mapToGlobal(QPointF(100, vp()->height() + 20)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp(), &move);
+    QTest::qWait(200);
+    QTest::mouseRelease(vp(), Qt::LeftButton, Qt::NoModifier, QPoint(100, vp()->height() - 2));
+    EXPECT_GE(m().fnGetTopLine(), 2);
+    EXPECT_EQ(m().fnGetAnchorLine(), 0);
+    EXPECT_GT(m().fnGetCaretLine(), 0);
+    const int top = m().fnGetTopLine();
+    QTest::qWait(100); // released: the scrolling stops
+    EXPECT_EQ(m().fnGetTopLine(), top);
 }
 
 TEST_F(ColorEditWndTest, MsmColoursMarginAndSelectionByPixel) {
