@@ -62,12 +62,26 @@ QString fnMakeText() {
     return text;
 }
 
+// The MSM colouriser as the view loads it: a few hundred instruction names.
+void fnLoadKeywords(CColorizer& col) {
+    for (int i = 0; i < 500; ++i)
+        col.m_lstInstructions.insert(QStringLiteral("INS%1").arg(i));
+    col.m_lstInstructions.insert(QStringLiteral("LD"));
+    col.m_lstInstructions.insert(QStringLiteral("ADDW"));
+    col.m_lstCallApi.insert(QStringLiteral("CALL_API"));
+    col.m_lstCallObjFun.insert(QStringLiteral("CALL_OBJ_FUN"));
+}
+
 struct CFixture {
     CFixture() : editor(&owner) {
+        fnLoadKeywords(colorizer);
+        editor.fnSetColorizer(&colorizer);
         editor.fnSetParent(&parent);
         editor.fnAddObserver(&observer);
         editor.fnSetText(fnMakeText());
     }
+    ~CFixture() { editor.fnSetColorizer(nullptr); }
+    CColorizer colorizer;
     COwner owner;
     CParent parent;
     CObserver observer;

@@ -20,7 +20,11 @@ void CColorizer::fnColorizeLine(int /*line*/, const QString& text, CLineColours&
             len = semi;
         std::fill(colours.begin(), colours.begin() + len, kLabel);
     }
-    // Whole tokens between runs of blanks and TABs; a colour goes only where none is yet.
+    // Whole tokens between runs of blanks and TABs; a colour goes only where none is yet. The
+    // built-in colouriser has no keywords: nothing to look up.
+    if (m_lstInstructions.isEmpty() && m_lstLevelInstructions.isEmpty() && m_lstCallApi.isEmpty() &&
+        m_lstCallObjFun.isEmpty() && m_lstCommentOpen.isEmpty() && m_lstCommentClose.isEmpty())
+        return;
     qsizetype i = 0;
     while (i < n) {
         while (i < n && (text[i] == u' ' || text[i] == u'\t'))
@@ -30,9 +34,15 @@ void CColorizer::fnColorizeLine(int /*line*/, const QString& text, CLineColours&
             ++i;
         if (i == start)
             break;
-        QString token = text.mid(start, i - start).trimmed();
-        if (m_bIgnoreCase)
-            token = token.toUpper();
+        // Upper-cased into one buffer: no allocation per token.
+        const QStringView raw = QStringView(text).mid(start, i - start).trimmed();
+        QString& token = m_strToken;
+        token.resize(raw.size());
+        QChar* d = token.data();
+        for (qsizetype k = 0; k < raw.size(); ++k) {
+            const QChar ch = raw[k];
+            d[k] = !m_bIgnoreCase ? ch : ch.unicode() < 0x80 ? QChar(ch.unicode() >= u'a' && ch.unicode() <= u'z' ? ch.unicode() - 32 : ch.unicode()) : ch.toUpper();
+        }
         std::uint32_t c = 0;
         if (fnIsInstruction(token))
             c = kInstruction;

@@ -64,4 +64,7 @@ public:
     QSet<QString> m_lstCommentClose;
     QSet<QString> m_lstLevelInstructions;
     QStringList m_arrResourceKeywords;
+
+private:
+    QString m_strToken;
 };
