@@ -1,10 +1,13 @@
+#include "app/DocTemplate.h"
 #include "app/MovikApp.h"
+#include "editors/text/frame/PouFrame.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     CMovikApp movik;
+    fnInstallTextPouEditors(movik.fnGetDocTemplate(DOC_POU_IL), movik.fnGetDocTemplate(DOC_POU_ST));
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
     return QApplication::exec();

@@ -65,6 +65,8 @@ public:
     virtual void fnRefreshVarView() {}
     virtual void fnUpdateVarMonitor() {}
     virtual void fnGotoVarDefinition(const QString& /*name*/) {}
+    // Shows and selects a line of the language view (its command 308); false without one.
+    virtual bool fnGotoLine(int /*line*/, bool /*bFocus*/) { return false; }
     // The POU goes away: the frame forgets it and closes.
     virtual void fnDetachAndClose() = 0;
 };

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/BaseDoc.h"
+#include "editors/text/PouEditOwner.h"
+#include "pou/PouBase.h"
+
+#include <memory>
+
+class CDocTemplate;
+class ColorEditWnd;
+class CColorizer;
+class QToolButton;
+
+// The window of a textual POU: the variable pane above (84 pixels, collapsible to 20, its dragged
+// height remembered) and the text editor below. While it is open the editor holds the POU's
+// current text; closing it hands the text back to the POU and asks nothing.
+class CPouFrame : public CBaseFrame, public IPouFrame {
+    Q_OBJECT
+public:
+    static constexpr int kVarPaneHeight = 84;
+    static constexpr int kCollapsedHeight = 20;
+
+    // lang: 6 MSM or 4 Structured Text.
+    CPouFrame(CPOU_BASE* pPou, int lang, QWidget* pParent = nullptr);
+    ~CPouFrame() override;
+
+    CPOU_BASE* fnGetPou() const { return m_pPou; }
+    ColorEditWnd* fnGetEditor() const { return m_pEditor; }
+    QWidget* fnGetVarPane() const { return m_pVarPane; }
+    CSplitCtrl* fnGetSplitter() const { return m_pSplit; }
+    int fnGetRememberedHeight() const { return m_nVarHeight; }
+    bool fnIsExpanded() const { return m_bExpanded; }
+    void fnToggleVarPane();
+    // The user let go of the split bar: the pane's height is remembered.
+    void fnOnSplitterMoved();
+
+    // IPouFrame
+    void fnActivate() override;
+    void fnSetTitle(const QString& title) override;
+    void fnSetText(const QString& text) override;
+    QStringList fnGetLines() override;
+    void fnShowMarks(const std::vector<_MarkLineInfo>& marks) override;
+    void fnSetMsmEditorState(int state) override;
+    void fnDetachAndClose() override;
+    // Command 308: the line shown with four lines above it and selected whole.
+    bool fnGotoLine(int line, bool bFocus) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void fnHandBackText();
+
+    CPOU_BASE* m_pPou;
+    int m_nLang;
+    CPouEditOwner m_owner;
+    std::unique_ptr<CColorizer> m_pColorizer;
+    int m_nVarHeight = kVarPaneHeight;
+    bool m_bExpanded = true;
+    CSplitCtrl* m_pSplit = nullptr;
+    QWidget* m_pVarPane = nullptr;
+    ColorEditWnd* m_pEditor = nullptr;
+};
+
+// Installs the makers of the MSM and Structured Text POU windows on their document templates,
+// and makes the application the POUs' editor host (opening a POU opens its window in the main
+// frame's editor area).
+void fnInstallTextPouEditors(CDocTemplate* pMsm, CDocTemplate* pSt);

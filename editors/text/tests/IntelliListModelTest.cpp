@@ -1,0 +1,63 @@
+#include "editors/text/IntelliListModel.h"
+
+#include <gtest/gtest.h>
+
+TEST(IntelliListModelTest, ItemsStaySortedAndAPrefixSelectsTheFirstMatch) {
+    CIntelliListModel list;
+    int changes = 0;
+    list.m_fnChanged = [&] { ++changes; };
+    for (const char* t : {"MOV", "LDI", "LD", "add"})
+        list.fnAddItem(t, 0);
+    ASSERT_EQ(list.fnGetItemCount(), 4);
+    EXPECT_EQ(list.fnGetItem(0).strText, "add");
+    EXPECT_EQ(list.fnGetItem(1).strText, "LD");
+    EXPECT_EQ(list.fnGetItem(3).strText, "MOV");
+    EXPECT_EQ(changes, 4);
+    list.fnSelectByPrefix("L");
+    EXPECT_EQ(list.fnGetSelected(), 1);
+    EXPECT_EQ(list.fnGetTopIndex(), 1);
+    EXPECT_EQ(list.m_strChoice, "LD");
+    // The owner upper-cases the prefix; a lower-case one matches nothing.
+    list.fnSelectByPrefix("ld");
+    EXPECT_EQ(list.fnGetSelected(), -1);
+    EXPECT_EQ(list.m_strChoice, "");
+    list.fnSelectByPrefix("");
+    EXPECT_EQ(list.fnGetSelected(), -1);
+}
+
+TEST(IntelliListModelTest, AChoiceKeepsTheItemsOwnCase) {
+    CIntelliListModel list;
+    list.fnAddItem("Counter", 1);
+    list.fnAddItem("Count2", 1);
+    list.fnSelectByPrefix("COUNTE");
+    EXPECT_EQ(list.m_strChoice, "Counter");
+    list.fnSelectFirst();
+    list.fnSelectNext();
+    EXPECT_EQ(list.m_strChoice, "Counter");
+}
+
+TEST(IntelliListModelTest, PagingAndStepping) {
+    CIntelliListModel list;
+    for (int i = 0; i < 12; ++i)
+        list.fnAddItem(QStringLiteral("ITEM%1").arg(i, 2, 10, QLatin1Char('0')), 0);
+    list.fnSelectPrev(); // nothing selected: nothing happens
+    EXPECT_EQ(list.fnGetSelected(), -1);
+    list.fnPageDown();
+    EXPECT_EQ(list.fnGetSelected(), 9);
+    list.fnSelect(4);
+    list.fnPageDown();
+    EXPECT_EQ(list.fnGetSelected(), 11);
+    list.fnSelect(4);
+    list.fnPageUp();
+    EXPECT_EQ(list.fnGetSelected(), 0);
+    list.fnSelectPrev();
+    EXPECT_EQ(list.fnGetSelected(), 0);
+    list.fnSelect(11);
+    list.fnSelectNext();
+    EXPECT_EQ(list.fnGetSelected(), 11);
+    EXPECT_EQ(list.m_strChoice, "ITEM11");
+    list.fnDeleteAllItems();
+    EXPECT_EQ(list.fnGetItemCount(), 0);
+    list.fnSelectNext();
+    EXPECT_EQ(list.fnGetSelected(), -1);
+}
