@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -114,8 +117,6 @@ void CDlgCommSet::_fnBuild() {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_pOk = buttons->button(QDialogButtonBox::Ok);
 
-    for (int n = 1; n <= kMaxComPorts; ++n)
-        m_pPort->addItem(QStringLiteral("COM%1").arg(n), n);
     for (int n = kMinStation; n <= kMaxStation; ++n)
         m_pStationCombo->addItem(QString::number(n));
     for (const char* t : kBaudTexts)
@@ -163,8 +164,11 @@ void CDlgCommSet::_fnBuild() {
 
 void CDlgCommSet::_fnLoad() {
     const stCommSettings s = stCommSettings::stFnLoad();
+    m_nSavedPort = std::clamp(s.nComPort, 1, kMaxComPorts);
     _fnListPorts();
-    _fnSelectPort(s.nComPort >= kMaxComPorts ? kMaxComPorts : s.nComPort);
+    // The saved port when it is there; otherwise the first port this machine has.
+    m_bSavedPortExists = m_pPort->findData(m_nSavedPort) >= 0;
+    _fnSelectPort(m_bSavedPortExists || m_ports.isEmpty() ? m_nSavedPort : m_ports.first().nPort);
 
     const int station = m_pStation ? m_pStation->fnGetStationNo() : kMaxStation;
     m_pStationCombo->setEditText(QString::number(station & 0xFF));
@@ -175,17 +179,21 @@ void CDlgCommSet::_fnLoad() {
 }
 
 void CDlgCommSet::_fnListPorts() {
-    // The machine's ports show their adapter and path beside their number.
+    // The ports this machine has, with their adapter and path beside their number, and the saved
+    // one when its path (a pseudo-terminal, a name the user typed) leads somewhere.
     m_ports = fnEnumComPorts(fnPortSource());
-    for (int row = 0; row < m_pPort->count(); ++row)
-        m_pPort->setItemText(row, QStringLiteral("COM%1").arg(row + 1));
+    m_pPort->clear();
     for (const stComPortEntry& e : m_ports) {
         QString text = e.strPortName;
         if (!e.strFriendlyName.isEmpty())
             text += QStringLiteral(" ") + e.strFriendlyName;
         text += QStringLiteral(" (%1)").arg(e.strPath);
-        m_pPort->setItemText(e.nPort - 1, text);
+        m_pPort->addItem(text, e.nPort);
     }
+    const QString savedPath = CComPortPaths::stFnGetPath(m_nSavedPort);
+    const bool bOwnPath = savedPath != QStringLiteral("/dev/ttyS%1").arg(m_nSavedPort - 1);
+    if (m_pPort->findData(m_nSavedPort) < 0 && bOwnPath && QFileInfo::exists(savedPath))
+        m_pPort->addItem(QStringLiteral("COM%1 (%2)").arg(m_nSavedPort).arg(savedPath), m_nSavedPort);
 }
 
 void CDlgCommSet::showEvent(QShowEvent* event) {
@@ -193,9 +201,9 @@ void CDlgCommSet::showEvent(QShowEvent* event) {
     if (m_bOpened)
         return;
     m_bOpened = true;
-    // The connector CN4 searches at once; the silent form then searches the chosen port and
-    // accepts what it found.
-    if (!m_bCn3)
+    // A search runs when asked for, or at once when the saved port is not there (CN4 scans every
+    // port); the silent form searches the chosen port and accepts what it found.
+    if (!m_bCn3 && !m_bSavedPortExists)
         fnStartAutoDetect();
     else if (m_bSilent)
         fnStartDetectOnPort();
@@ -266,8 +274,12 @@ void CDlgCommSet::fnStartAutoDetect() {
     if (fnIsSearching())
         return;
     const int selected = _fnSelectedPort();
+    const QString typed = m_pPort->currentText();
     _fnListPorts();
-    _fnSelectPort(selected);
+    if (m_pPort->findData(selected) >= 0)
+        _fnSelectPort(selected);
+    else
+        m_pPort->setEditText(typed);
     m_results.clear();
     m_pResults->clear();
     // The drive configuration tool and other programs let go of their ports first.

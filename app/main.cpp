@@ -7,5 +7,6 @@ int main(int argc, char** argv) {
     CMovikApp movik;
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
-    return QApplication::exec();
+    const int rc = QApplication::exec();
+    return rc != 0 ? rc : movik.fnGetExitCode();
 }

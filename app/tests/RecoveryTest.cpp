@@ -118,7 +118,7 @@ TEST_F(Recovery, KilledProgramIsOfferedAtTheNextStartAndRecoversWhatWasAutosaved
     ASSERT_TRUE(fnSplitPath(autoSave, folder, name));
     EXPECT_EQ(p->fnGetFileName(), QString(name).remove(QLatin1Char('~')));
     EXPECT_EQ(app.fnGetMainFrame()->windowTitle(),
-              QStringLiteral("Movik-(%1/%2)").arg(folder, p->fnGetFileName()));
+              QStringLiteral("Movik-(%1/%2)[*]").arg(folder, p->fnGetFileName()));
     // Recovery is not an open: neither "Recent" nor the recently used list change.
     EXPECT_TRUE(CProfile().value(QStringLiteral("Recent/ProjectName")).toString().isEmpty());
     EXPECT_TRUE(app.fnGetRecentFiles().isEmpty());
