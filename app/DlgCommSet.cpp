@@ -36,6 +36,18 @@ constexpr int kCn3Baud = 5;
 constexpr int kCn4Baud = 7;
 constexpr int kCn4Protocol = 6;
 constexpr int kTextDone = 193;
+// The dialog's own texts (string ids).
+constexpr int kTextTitle = 34050;
+constexpr int kTextPort = 34051;
+constexpr int kTextStation = 34052;
+constexpr int kTextBaud = 34053;
+constexpr int kTextProtocol = 34054;
+constexpr int kTextConnector = 34055;
+constexpr int kTextAutoDetect = 34056;
+constexpr int kTextDetectPort = 34057;
+constexpr int kTextStop = 34058;
+constexpr int kTextStationRange = 34059;
+constexpr int kTextNoPort = 34060;
 constexpr int kTextFailed = 177;
 
 // A machine without a port list.
@@ -57,6 +69,12 @@ std::function<void()>& fnReleaseOthersHook() {
 
 QString fnId(int id) {
     return QString::number(id);
+}
+
+// A text of the language tables, or the built-in English where no table has it.
+QString fnText(ILang& lang, int id, const char* fallback) {
+    const QString text = lang.fnGetString(id);
+    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
 }
 
 } // namespace
@@ -83,7 +101,7 @@ CDlgCommSet::~CDlgCommSet() {
 }
 
 void CDlgCommSet::_fnBuild() {
-    setWindowTitle(QStringLiteral("Communication Setting"));
+    setWindowTitle(fnText(m_lang, kTextTitle, "Communication Setting"));
     m_pPort = new QComboBox(this);
     m_pPort->setObjectName(fnId(IDC_PORT));
     m_pPort->setEditable(true);
@@ -103,9 +121,9 @@ void CDlgCommSet::_fnBuild() {
     m_pResults = new QListWidget(this);
     m_pResults->setObjectName(fnId(IDC_RESULTS));
     m_pResults->setMinimumWidth(500);
-    m_pAutoDetect = new QPushButton(QStringLiteral("Auto Detect"), this);
+    m_pAutoDetect = new QPushButton(fnText(m_lang, kTextAutoDetect, "Auto Detect"), this);
     m_pAutoDetect->setObjectName(fnId(IDC_AUTO_DETECT));
-    m_pDetectPort = new QPushButton(QStringLiteral("Detect This Port"), this);
+    m_pDetectPort = new QPushButton(fnText(m_lang, kTextDetectPort, "Detect This Port"), this);
     m_pDetectPort->setObjectName(fnId(IDC_DETECT_PORT));
     m_pCn3 = new QRadioButton(QStringLiteral("CN3"), this);
     m_pCn3->setObjectName(fnId(IDC_CN3));
@@ -125,14 +143,14 @@ void CDlgCommSet::_fnBuild() {
         m_pProtocol->addItem(QString::fromLatin1(t));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Port"), m_pPort);
+    form->addRow(fnText(m_lang, kTextPort, "Port"), m_pPort);
     auto* stationRow = new QHBoxLayout;
     stationRow->addWidget(m_pStationCombo, 1);
     stationRow->addWidget(m_pRange);
-    form->addRow(QStringLiteral("Station"), stationRow);
-    form->addRow(QStringLiteral("Baud rate"), m_pBaud);
-    form->addRow(QStringLiteral("Protocol"), m_pProtocol);
-    auto* connector = new QGroupBox(QStringLiteral("Connector"), this);
+    form->addRow(fnText(m_lang, kTextStation, "Station"), stationRow);
+    form->addRow(fnText(m_lang, kTextBaud, "Baud rate"), m_pBaud);
+    form->addRow(fnText(m_lang, kTextProtocol, "Protocol"), m_pProtocol);
+    auto* connector = new QGroupBox(fnText(m_lang, kTextConnector, "Connector"), this);
     auto* connRow = new QHBoxLayout(connector);
     connRow->addWidget(m_pCn3);
     connRow->addWidget(m_pCn4);
@@ -266,7 +284,7 @@ void CDlgCommSet::_fnSetSearching(bool bOn) {
         w->setEnabled(!bOn);
     m_pBaud->setEnabled(!bOn && m_bCn3);
     m_pProtocol->setEnabled(!bOn && m_bCn3);
-    m_pAutoDetect->setText(bOn ? QStringLiteral("Stop") : QStringLiteral("Auto Detect"));
+    m_pAutoDetect->setText(bOn ? fnText(m_lang, kTextStop, "Stop") : fnText(m_lang, kTextAutoDetect, "Auto Detect"));
     m_pProgress->setVisible(bOn);
 }
 
@@ -402,12 +420,14 @@ void CDlgCommSet::accept() {
     }
     const int station = fnGetStation();
     if (station < kMinStation || station > kMaxStation) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("The station must lie within 1~127 (0x01~0x7F)."));
+        QMessageBox::warning(this, windowTitle(),
+                             fnText(m_lang, kTextStationRange, "The station must lie within 1~127 (0x01~0x7F)."));
         return;
     }
     const int port = _fnSelectedPort();
     if (port <= 0) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("There is no port %1.").arg(m_pPort->currentText()));
+        QMessageBox::warning(this, windowTitle(),
+                             fnText(m_lang, kTextNoPort, "There is no port %1.").arg(m_pPort->currentText()));
         return;
     }
     if (m_pStation)

@@ -64,6 +64,7 @@ enum E_FRAME_CMD : int {
     IDS_ONLINE_OK = 34047,
     IDS_ONLINE_FAILED = 34048,
     IDS_SAVE_AS_SPLIT = 34049,
+    IDS_UNTITLED = 34064,
 };
 
 // The frame's private messages, delivered to the user-interface thread as queued calls.

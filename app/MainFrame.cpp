@@ -124,6 +124,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_pMdiArea(new QM
     m_pAreaHint = new QLabel(m_pMdiArea);
     m_pAreaHint->setObjectName(QStringLiteral("areaHint"));
     m_pAreaHint->setAlignment(Qt::AlignCenter);
+    m_pAreaHint->setWordWrap(true);
     m_pAreaHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pMdiArea->installEventFilter(this);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { _fnUpdateAreaHint(); });
@@ -390,7 +391,7 @@ void CMainFrame::fnUpdateTitle() {
     const CProject* pProject = _fnProject();
     if (pProject) {
         if (pProject->fnGetFileName().isEmpty())
-            title += QStringLiteral("(untitled)");
+            title += QLatin1Char('(') + fnLoadStringOr(IDS_UNTITLED, "untitled") + QLatin1Char(')');
         else
             title += QStringLiteral("(%1)").arg(
                 QDir::toNativeSeparators(QDir(pProject->fnGetFolder()).filePath(pProject->fnGetFileName())));
@@ -493,8 +494,10 @@ void CMainFrame::_fnUpdateAreaHint() {
 void CMainFrame::_fnPlaceAreaHint() {
     if (!m_pAreaHint)
         return;
-    m_pAreaHint->adjustSize();
+    // Wrapped to the area's width, in its middle.
     const QRect area = m_pMdiArea->rect();
+    const int width = std::max(40, std::min(area.width() - 24, m_pAreaHint->fontMetrics().horizontalAdvance(m_pAreaHint->text()) + 8));
+    m_pAreaHint->resize(width, m_pAreaHint->heightForWidth(width));
     m_pAreaHint->move(area.center() - m_pAreaHint->rect().center());
 }
 

@@ -724,20 +724,22 @@ void CMovikApp::OnAppAbout() {
     dlg.exec();
 }
 
-QString CMovikApp::fnGetHelpPdfName() {
-    QString name;
+namespace {
+// The help file of the active language, in the program's folder.
+QString fnLanguageHelpPdf() {
     switch (CLangMgr::stFnGetInstance().fnGetLang()) {
     case CLangMgr::LANG_CHS:
-        name = QStringLiteral("CHS_Version.pdf");
-        break;
+        return fnGetAppFilePath(QStringLiteral("CHS_Version.pdf"));
     case CLangMgr::LANG_ENG:
-        name = QStringLiteral("ENG_Version.pdf");
-        break;
+        return fnGetAppFilePath(QStringLiteral("ENG_Version.pdf"));
     default:
-        name = QStringLiteral("CHT_Version.pdf");
-        break;
+        return fnGetAppFilePath(QStringLiteral("CHT_Version.pdf"));
     }
-    const QString path = fnGetAppFilePath(name);
+}
+} // namespace
+
+QString CMovikApp::fnGetHelpPdfName() {
+    const QString path = fnLanguageHelpPdf();
     return QFileInfo(path).isFile() ? path : fnGetAppFilePath(QStringLiteral("CHT_Version.pdf"));
 }
 
@@ -746,7 +748,8 @@ void CMovikApp::fnOnOpenHelpPdf() {
     if (QFileInfo(path).isFile())
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     else
-        fnMessageBox(fnLoadStringOr(IDS_HELP_MISSING, "The help file %1 is not installed.").arg(QDir::toNativeSeparators(path)));
+        fnMessageBox(fnLoadStringOr(IDS_HELP_MISSING, "The help file %1 is not installed.")
+                         .arg(QDir::toNativeSeparators(fnLanguageHelpPdf())));
 }
 
 // --- messages for the core -----------------------------------------------------------------------

@@ -72,10 +72,10 @@ void COutputListView::fnGotoSelLine() {
 void COutputListView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("outputContextMenu"));
-    menu.addAction(QStringLiteral("Copy"), this, &COutputListView::fnCopy)->setData(ID_EDIT_COPY);
-    menu.addAction(QStringLiteral("Clear"), this, &COutputListView::fnClearLines)->setData(ID_EDIT_CLEAR);
+    menu.addAction(fnLoadStringOr(34061, "&Copy"), this, &COutputListView::fnCopy)->setData(ID_EDIT_COPY);
+    menu.addAction(fnLoadStringOr(34062, "C&lear"), this, &COutputListView::fnClearLines)->setData(ID_EDIT_CLEAR);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Hide"), this, &COutputListView::fnHidePane)->setData(ID_HIDE);
+    menu.addAction(fnLoadStringOr(34063, "&Hide"), this, &COutputListView::fnHidePane)->setData(ID_HIDE);
     menu.exec(event->globalPos());
     setFocus();
 }

@@ -191,6 +191,18 @@ TEST_F(Shell, EveryTextOfMenusAndTheNewProjectDialogIsInTheChosenLanguage) {
         for (const QString& l : labels)
             EXPECT_EQ(fnHasCjk(l), c.lang != CLangMgr::LANG_ENG) << l.toStdString();
         EXPECT_EQ(CLangMgr::stFnGetInstance().fnIsQtTableLoaded(), c.lang != CLangMgr::LANG_ENG);
+
+        // The link settings dialog too.
+        {
+            CDlgCommSet link(ILangImpl::stFnGetInstance(), false, nullptr, 0, &frame);
+            EXPECT_EQ(fnHasCjk(link.windowTitle()), c.lang != CLangMgr::LANG_ENG) << link.windowTitle().toStdString();
+            for (QLabel* l : link.findChildren<QLabel*>())
+                if (l->objectName() != QString::number(CDlgCommSet::IDC_RANGE)) {
+                    EXPECT_EQ(fnHasCjk(l->text()), c.lang != CLangMgr::LANG_ENG) << l->text().toStdString();
+                }
+            for (QPushButton* b : link.findChildren<QPushButton*>())
+                EXPECT_EQ(fnHasCjk(b->text()), c.lang != CLangMgr::LANG_ENG) << b->text().toStdString();
+        }
         m_app.reset();
     }
 }
@@ -377,6 +389,8 @@ TEST_F(Shell, TheWindowLooksRightAndHasTheDesktopsKeys) {
         for (int j = i + 1; j < paneButtons.size(); ++j)
             EXPECT_NE(paneButtons[i]->icon().pixmap(16).toImage(), paneButtons[j]->icon().pixmap(16).toImage())
                 << i << " " << j;
+    QTest::qWait(50);
+    EXPECT_LE(frame.fnGetAreaHint()->width(), frame.fnGetMdiArea()->width());
     fnSaveFrameShot(&frame, QStringLiteral("mainWindow"));
 
     // The caption marks unsaved changes the desktop's way.
@@ -393,6 +407,9 @@ TEST_F(Shell, TheWindowLooksRightAndHasTheDesktopsKeys) {
     QLabel* hint = frame.fnGetAreaHint();
     EXPECT_TRUE(hint->isVisible());
     EXPECT_TRUE(hint->text().contains(QStringLiteral("Alt+Enter")));
+    QTest::qWait(50);
+    // The editor area fills the screen.
+    EXPECT_EQ(frame.fnGetMdiArea()->width(), frame.width());
     fnSaveFrameShot(&frame, QStringLiteral("fullScreen"));
     fnKey(Qt::Key_Return, Qt::AltModifier);
     EXPECT_FALSE(frame.fnIsFullScreenMode());

@@ -768,5 +768,65 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>The path %1 names no folder and file: nothing was saved.</source>
         <translation>The path %1 names no folder and file: nothing was saved.</translation>
     </message>
+    <message id="34050">
+        <source>Communication Setting</source>
+        <translation>Communication Setting</translation>
+    </message>
+    <message id="34051">
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message id="34052">
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message id="34053">
+        <source>Baud rate</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message id="34054">
+        <source>Protocol</source>
+        <translation>Protocol</translation>
+    </message>
+    <message id="34055">
+        <source>Connector</source>
+        <translation>Connector</translation>
+    </message>
+    <message id="34056">
+        <source>Auto Detect</source>
+        <translation>Auto Detect</translation>
+    </message>
+    <message id="34057">
+        <source>Detect This Port</source>
+        <translation>Detect This Port</translation>
+    </message>
+    <message id="34058">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="34059">
+        <source>The station must lie within 1~127 (0x01~0x7F).</source>
+        <translation>The station must lie within 1~127 (0x01~0x7F).</translation>
+    </message>
+    <message id="34060">
+        <source>There is no port %1.</source>
+        <translation>There is no port %1.</translation>
+    </message>
+    <message id="34061">
+        <source>&amp;Copy</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message id="34062">
+        <source>C&amp;lear</source>
+        <translation>C&amp;lear</translation>
+    </message>
+    <message id="34063">
+        <source>&amp;Hide</source>
+        <translation>&amp;Hide</translation>
+    </message>
+    <message id="34064">
+        <source>untitled</source>
+        <translation>untitled</translation>
+    </message>
 </context>
 </TS>

@@ -768,5 +768,65 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>The path %1 names no folder and file: nothing was saved.</source>
         <translation>路径 %1 不含文件夹与文件名: 未保存.</translation>
     </message>
+    <message id="34050">
+        <source>Communication Setting</source>
+        <translation>通讯设置</translation>
+    </message>
+    <message id="34051">
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message id="34052">
+        <source>Station</source>
+        <translation>站号</translation>
+    </message>
+    <message id="34053">
+        <source>Baud rate</source>
+        <translation>波特率</translation>
+    </message>
+    <message id="34054">
+        <source>Protocol</source>
+        <translation>通讯格式</translation>
+    </message>
+    <message id="34055">
+        <source>Connector</source>
+        <translation>连接器</translation>
+    </message>
+    <message id="34056">
+        <source>Auto Detect</source>
+        <translation>自动检测</translation>
+    </message>
+    <message id="34057">
+        <source>Detect This Port</source>
+        <translation>检测此端口</translation>
+    </message>
+    <message id="34058">
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message id="34059">
+        <source>The station must lie within 1~127 (0x01~0x7F).</source>
+        <translation>站号必须在 1~127 (0x01~0x7F) 之间.</translation>
+    </message>
+    <message id="34060">
+        <source>There is no port %1.</source>
+        <translation>没有端口 %1.</translation>
+    </message>
+    <message id="34061">
+        <source>&amp;Copy</source>
+        <translation>复制(&amp;C)</translation>
+    </message>
+    <message id="34062">
+        <source>C&amp;lear</source>
+        <translation>清除(&amp;L)</translation>
+    </message>
+    <message id="34063">
+        <source>&amp;Hide</source>
+        <translation>隐藏(&amp;H)</translation>
+    </message>
+    <message id="34064">
+        <source>untitled</source>
+        <translation>未命名</translation>
+    </message>
 </context>
 </TS>

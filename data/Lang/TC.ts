@@ -768,5 +768,65 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>The path %1 names no folder and file: nothing was saved.</source>
         <translation>路徑 %1 不含資料夾與檔名: 未儲存.</translation>
     </message>
+    <message id="34050">
+        <source>Communication Setting</source>
+        <translation>通訊設定</translation>
+    </message>
+    <message id="34051">
+        <source>Port</source>
+        <translation>連接埠</translation>
+    </message>
+    <message id="34052">
+        <source>Station</source>
+        <translation>站號</translation>
+    </message>
+    <message id="34053">
+        <source>Baud rate</source>
+        <translation>鮑率</translation>
+    </message>
+    <message id="34054">
+        <source>Protocol</source>
+        <translation>通訊格式</translation>
+    </message>
+    <message id="34055">
+        <source>Connector</source>
+        <translation>連接器</translation>
+    </message>
+    <message id="34056">
+        <source>Auto Detect</source>
+        <translation>自動偵測</translation>
+    </message>
+    <message id="34057">
+        <source>Detect This Port</source>
+        <translation>偵測此連接埠</translation>
+    </message>
+    <message id="34058">
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message id="34059">
+        <source>The station must lie within 1~127 (0x01~0x7F).</source>
+        <translation>站號必須在 1~127 (0x01~0x7F) 之間.</translation>
+    </message>
+    <message id="34060">
+        <source>There is no port %1.</source>
+        <translation>沒有連接埠 %1.</translation>
+    </message>
+    <message id="34061">
+        <source>&amp;Copy</source>
+        <translation>複製(&amp;C)</translation>
+    </message>
+    <message id="34062">
+        <source>C&amp;lear</source>
+        <translation>清除(&amp;L)</translation>
+    </message>
+    <message id="34063">
+        <source>&amp;Hide</source>
+        <translation>隱藏(&amp;H)</translation>
+    </message>
+    <message id="34064">
+        <source>untitled</source>
+        <translation>未命名</translation>
+    </message>
 </context>
 </TS>
