@@ -680,6 +680,12 @@ bool CMovikApp::fnRecoverAutoSave() {
         _fnUpdateTitle();
         return false;
     }
+    // A project that was never saved comes back untitled: its autosave lies in the user's data
+    // folder, where the first save must not put it without asking for a name.
+    if (QFileInfo(folder).canonicalFilePath() == QFileInfo(fnGetUserAutoSaveFolder()).canonicalFilePath()) {
+        m_pProject->fnSetFolder(QString());
+        m_pProject->fnSetFileName(QString());
+    }
     // The autosave stays until the recovered project is saved or closed: until then it is the
     // only copy of the recovered edits, and a second crash must not lose them.
     m_pProject->fnAdoptAutoSaveFile(path);
