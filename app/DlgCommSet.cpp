@@ -185,7 +185,7 @@ void CDlgCommSet::_fnLoad() {
     m_nSavedPort = std::clamp(s.nComPort, 1, kMaxComPorts);
     _fnListPorts();
     // The saved port when it is there; otherwise the first port this machine has.
-    m_bSavedPortExists = m_pPort->findData(m_nSavedPort) >= 0;
+    m_bSavedPortExists = m_pPort->findData(m_nSavedPort) >= 0 && !(m_ports.isEmpty() && !QFileInfo::exists(CComPortPaths::stFnGetPath(m_nSavedPort)));
     _fnSelectPort(m_bSavedPortExists || m_ports.isEmpty() ? m_nSavedPort : m_ports.first().nPort);
 
     const int station = m_pStation ? m_pStation->fnGetStationNo() : kMaxStation;
@@ -210,7 +210,8 @@ void CDlgCommSet::_fnListPorts() {
     }
     const QString savedPath = CComPortPaths::stFnGetPath(m_nSavedPort);
     const bool bOwnPath = savedPath != QStringLiteral("/dev/ttyS%1").arg(m_nSavedPort - 1);
-    if (m_pPort->findData(m_nSavedPort) < 0 && bOwnPath && QFileInfo::exists(savedPath))
+    // A machine without ports keeps the saved one as the choice, so OK keeps the settings.
+    if (m_pPort->findData(m_nSavedPort) < 0 && ((bOwnPath && QFileInfo::exists(savedPath)) || m_ports.isEmpty()))
         m_pPort->addItem(QStringLiteral("COM%1 (%2)").arg(m_nSavedPort).arg(savedPath), m_nSavedPort);
 }
 
