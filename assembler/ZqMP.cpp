@@ -911,11 +911,18 @@ bool CZqMP::_fnEncodeOperands(stLineInfo& rec, int addr) {
 bool CZqMP::fnResolveSecondPass(const tagSecond_ND_CPL_DB& rec) {
     const int a = rec.nCodeAddr;
     const stLineInfo& line = m_pLines[rec.nLine];
+    // A label that only the whole device program defines (the text is one part of it) leaves
+    // its reference unresolved here, and is no error.
+    bool bProgramLabel = false;
     auto label = [&]() -> const tagLabel_DB* {
         const unsigned idx = rec.wOp1Low;
         const tagLabel_DB* p = idx < m_vecLabelByIdx.size() ? m_vecLabelByIdx[idx] : nullptr;
         if (!p) {
             m_strError = QStringLiteral("Label idx(%1) Is Not Existed!").arg(idx);
+            return nullptr;
+        }
+        if (!p->bDeclared && m_pPou && m_pPou->fnZqmpIsProgramLabel(p->strName)) {
+            bProgramLabel = true;
             return nullptr;
         }
         if (!p->bDeclared) {
@@ -934,7 +941,7 @@ bool CZqMP::fnResolveSecondPass(const tagSecond_ND_CPL_DB& rec) {
     case 0xA0: {
         const tagLabel_DB* p = label();
         if (!p)
-            return false;
+            return bProgramLabel;
         setLow(0);
         m_pCode[a + 1] = static_cast<std::uint16_t>(p->nAddr);
         break;
@@ -942,7 +949,7 @@ bool CZqMP::fnResolveSecondPass(const tagSecond_ND_CPL_DB& rec) {
     case 0x10: {
         const tagLabel_DB* p = label();
         if (!p)
-            return false;
+            return bProgramLabel;
         const int d = p->nAddr - a;
         if (d < -128 || d > 127) {
             m_strError = QStringLiteral("JMP too Long !");
@@ -959,7 +966,7 @@ bool CZqMP::fnResolveSecondPass(const tagSecond_ND_CPL_DB& rec) {
     case 0x90: {
         const tagLabel_DB* p = label();
         if (!p)
-            return false;
+            return bProgramLabel;
         setLow(m_pCode[a + 1]);
         m_pCode[a + 1] = static_cast<std::uint16_t>(p->nAddr);
         break;
@@ -967,7 +974,7 @@ bool CZqMP::fnResolveSecondPass(const tagSecond_ND_CPL_DB& rec) {
     case 0x18: {
         const tagLabel_DB* p = label();
         if (!p)
-            return false;
+            return bProgramLabel;
         setLow(m_pCode[a + 1] & 0xF);
         m_pCode[a + 1] = static_cast<std::uint16_t>(p->nAddr);
         break;

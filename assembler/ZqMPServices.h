@@ -38,6 +38,10 @@ public:
     virtual void fnZqmpRefreshVarViews() {}
     // The device whose symbols the POU's operands name; null for none.
     virtual IZqMPSymbols* fnZqmpSymbols() const = 0;
+    // Whether a label that the text uses without defining it is one that only the whole device
+    // program defines (the text is assembled by itself as a check of one part of that program);
+    // such a label is no error. None is, unless the POU says so.
+    virtual bool fnZqmpIsProgramLabel(const QString& /*label*/) const { return false; }
 };
 
 // The device's symbol and address services.

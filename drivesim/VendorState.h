@@ -58,6 +58,9 @@ struct CVendorState {
     // its reads with exception 0x02, as a firmware without the object does.
     std::array<std::uint8_t, 32> opcodeMap = fnAllOpcodes();
     bool opcodeMapRefused = false;
+    // Versions of object classes as the firmware reports them; a class not listed answers its
+    // number + 1.
+    std::map<std::uint16_t, std::uint16_t> objectVersions;
     std::vector<std::uint16_t> smBits = std::vector<std::uint16_t>(0x10000, 0);
 };
 

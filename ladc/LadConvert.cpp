@@ -161,6 +161,7 @@ bool fnConvertToMSM(CLadder& ladder, bool bClearOnSuccess, CLadcServices* pServi
     auto* pou = dynamic_cast<CPOU_BASE*>(ladder.fnGetOwner());
     if (!pou)
         return false;
+    svc.fnSetOwner(pou);
     CLadMsmCompile compiler(&svc);
     fnGetZqMPOutput()->fnAddLine(QStringLiteral("Convert [%1] to MSM...").arg(pou->fnGetName()), false);
     ladder.fnSetApiDataSize(0);

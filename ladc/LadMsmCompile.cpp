@@ -6,6 +6,8 @@
 #include "foundation/UiServices.h"
 #include "ladc/LadNetwork.h"
 #include "ladc/LadServices.h"
+#include "model/VariableTable.h"
+#include "pou/MsmBuildText.h"
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
 
@@ -551,7 +553,13 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
                 QStringList section;
                 section << trigger + u':' << QStringLiteral(" STK_GET %1").arg(rec.nStackSize)
                         << QStringLiteral("    P_MACRO $API_LAUNCH_MACRO:%1:%2_%3_,ALWS").arg(m_strPou, rec.strName).arg(m);
-                section << call;
+                // The block runs in another task, outside the POU: the POU's locals take the
+                // form the device program gives them.
+                QStringList launched = call;
+                if (const CVariableTableBase* pTable = m_pPou ? m_pPou->fnGetVarTable() : nullptr)
+                    for (const CVariableTableBase::Var_UserDB* v : pTable->fnGetList())
+                        fnQualifyOperands(launched, v->fnGetName(), m_strPou);
+                section << launched;
                 section << QStringLiteral("API_LAUNCH_MACRO:%1:%2_%3_:").arg(m_strPou, rec.strName).arg(m)
                         << QStringLiteral(" STK_FREE %1").arg(rec.nStackSize) << QStringLiteral(" END");
                 m_pServices->fnAddLaunchLines(section);

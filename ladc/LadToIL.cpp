@@ -39,7 +39,7 @@ bool ILadcServices::fnExpandMacro(const CLadder&, const QString& name, int, QStr
     return false;
 }
 
-int ILadcServices::fnPrepareApiCall(const CLadder&, const QString&, const QString&, stLadApiCall&) {
+int ILadcServices::fnPrepareApiCall(const CLadder&, int, const QString&, const QString&, stLadApiCall&) {
     return API_MISSING;
 }
 
@@ -764,7 +764,7 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
                 if (box.nMode < 0)
                     return failWith(QStringLiteral("API box %1:%2 has no condition ON, PLS or PLF").arg(lib, api));
                 stLadApiCall call;
-                const int res = svc.fnPrepareApiCall(ladder, lib, api, call);
+                const int res = svc.fnPrepareApiCall(ladder, n.nParam, lib, api, call);
                 if (res == ILadcServices::API_FAILED)
                     return failWith(QStringLiteral("library call %1:%2 fails").arg(lib, api));
                 if (res == ILadcServices::API_MISSING) {

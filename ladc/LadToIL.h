@@ -71,9 +71,10 @@ public:
     // The owner's ladder macro of that name expanded for one call, after its data type check.
     virtual bool fnExpandMacro(const CLadder& ladder, const QString& name, int instance, QStringList& lines,
                                CPOU_BASE*& pMacro, QString& error);
-    // A library call: API_MISSING, API_BAD_ARGS (the conversion goes on, failed) or API_FAILED
-    // (a Structured Text API that does not compile: the conversion ends at once).
-    virtual int fnPrepareApiCall(const CLadder& ladder, const QString& library, const QString& api,
+    // The library call of the API box that names entry index of the ladder's API map: API_OK,
+    // API_MISSING, API_BAD_ARGS (the conversion goes on, failed) or API_FAILED (a Structured Text
+    // API that does not compile: the conversion ends at once).
+    virtual int fnPrepareApiCall(const CLadder& ladder, int index, const QString& library, const QString& api,
                                  stLadApiCall& call);
     virtual bool fnGetTrigger(const CLadder& ladder, int index, int& task, QString& pou, int& mode);
     virtual bool fnGetJump(const CLadder& ladder, int index, QString& label, int& mode);

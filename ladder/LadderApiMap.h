@@ -29,6 +29,8 @@ public:
     virtual void fnSetCallNames(int index, const QString& library, const QString& api) = 0;
     // The execution condition chosen for the call: the index of its choice ON, PLS, PLF (0-2).
     virtual int fnGetCallCondition(int /*index*/) const { return 0; }
+    // The task that a launched call runs in; -1 for a plain call.
+    virtual int fnGetCallTask(int /*index*/) const { return -1; }
     // The argument texts of the call's inputs, outputs and in-outs; false for no entry.
     virtual bool fnGetCallArgs(int /*index*/, QStringList& /*inputs*/, QStringList& /*outputs*/,
                                QStringList& /*inOuts*/) const {

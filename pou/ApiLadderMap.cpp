@@ -73,6 +73,11 @@ int CAPI_LadderMap::fnGetCallCondition(int index) const {
     return p ? p->nCondition : 0;
 }
 
+int CAPI_LadderMap::fnGetCallTask(int index) const {
+    const tagApiCall* p = fnGetEntry(index);
+    return p ? p->nTask : -1;
+}
+
 bool CAPI_LadderMap::fnGetCallArgs(int index, QStringList& inputs, QStringList& outputs, QStringList& inOuts) const {
     const tagApiCall* p = fnGetEntry(index);
     if (!p || p->strApi.isEmpty())

@@ -50,6 +50,7 @@ public:
     bool fnGetCallNames(int index, QString& library, QString& api) const override;
     void fnSetCallNames(int index, const QString& library, const QString& api) override;
     int fnGetCallCondition(int index) const override;
+    int fnGetCallTask(int index) const override;
     bool fnGetCallArgs(int index, QStringList& inputs, QStringList& outputs, QStringList& inOuts) const override;
     void fnFreeEntry(int index) override;
     // A stored index or size that does not fit the table rejects the whole map

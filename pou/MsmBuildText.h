@@ -22,7 +22,7 @@ void fnGetOperandField(const QString& line, qsizetype& start, qsizetype& end);
 // replacement. A search text may begin with '@' or '#', which must then stand there as written.
 // The number of replacements.
 int fnReplaceWholeOperand(QString& line, qsizetype from, qsizetype to, const QString& search,
-                          const QString& replacement);
+                          const QString& replacement, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
 // The same over the line's operand field.
 int fnReplaceOperandInLine(QString& line, const QString& search, const QString& replacement);
 // Whether the search text stands as a whole operand in the line's operand field.
@@ -30,9 +30,12 @@ bool fnHasWholeOperand(const QString& line, const QString& search);
 
 // The labels of a block are made local with fnQualifyLabels (assembler/MsmText.h).
 // Rewrites the operand references to one variable of a POU ("V", "@V", "#V") into the form the
-// build uses outside that POU ("prefix:V", "@prefix:V", "#prefix:V").
+// build uses outside that POU ("prefix:V", "@prefix:V", "#prefix:V"). Only the references the
+// assembler would resolve to the variable change: the name as written (case and all), in the
+// first operand of an instruction or among the arguments of a call line, and never the code's
+// own registers, conditions or second operands.
 void fnQualifyOperands(QStringList& lines, const QString& varName, const QString& prefix);
-// Adds n to the number of every stack operand "*SP[" number "]" of the lines.
+// Adds n to the number of the first stack operand "*SP[" number "]" of every line.
 void fnShiftStackRefs(QStringList& lines, int n);
 // True when the line names the given name as an operand (a leading '@' or '#' is ignored).
 bool fnCallHasArgName(const QString& line, const QString& name);

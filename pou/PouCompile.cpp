@@ -18,6 +18,11 @@ public:
     QStringList fnZqmpLines() const override { return m_lines; }
     QList<stZqMPVar> fnZqmpLocalVars() const override { return m_pou.fnZqmpLocalVars(); }
     IZqMPSymbols* fnZqmpSymbols() const override { return m_pou.fnZqmpSymbols(); }
+    // The ladder's own labels are made local to it ("POU:label"); every other target (a
+    // triggered POU, a library block, a task label) is defined by the device program.
+    bool fnZqmpIsProgramLabel(const QString& label) const override {
+        return !label.startsWith(m_pou.fnGetName() + u':');
+    }
 
 private:
     CPOU_BASE& m_pou;

@@ -3,6 +3,7 @@
 #include "assembler/MsmText.h"
 #include "foundation/CoreContext.h"
 #include "foundation/UtilFunc.h"
+#include "pou/ApiExpand.h"
 #include "pou/ApiMgr.h"
 #include "pou/ClassMgr.h"
 #include "pou/DataTypeMgr.h"
@@ -88,6 +89,13 @@ struct CStBridge {
     CStBridge() {
         compiler.set_lookup_fptr(&fnStLookupFunction);
     }
+    // A library item's body reaches the compiler on its stack frame, as the build lays it out.
+    static QStringList fnMapOnFrame(CPOU_BASE* pItem, const QStringList& lines) {
+        QStringList mapped = lines;
+        if (CVariableTableBase* pTable = pItem ? pItem->fnGetVarTable() : nullptr)
+            fnMapApiFrame(mapped, *pTable);
+        return mapped;
+    }
     ~CStBridge() {
         fnClearRecords();
     }
@@ -104,7 +112,7 @@ struct CStBridge {
         objFuns.clear();
     }
     QelCompiler compiler;
-    StApiFrameMapper frameMapper;
+    StApiFrameMapper frameMapper = &CStBridge::fnMapOnFrame;
     std::vector<var_info*> members;
     std::vector<func_info*> objFuns;
 };
@@ -165,11 +173,15 @@ bool fnCompileUsed(CPOU_BASE* pPou, std::vector<stStCall>& chain) {
     const QStringList calls = fnQualifiedCalls(b.compiler, fnStringArrayToUtf8(pPou->fnGetStLines()));
     for (const QString& callName : calls) {
         const qsizetype colon = callName.indexOf(QLatin1Char(':'));
-        CPOU_BASE* pItem = CAPI_Mgr::stFnGetInstance()->fnFindApi(callName.left(colon), callName.mid(colon + 1));
+        CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
+        CPOU_BASE* pItem = pMgr->fnFindApi(callName.left(colon), callName.mid(colon + 1));
         if (!pItem) {
             fnOutput(QStringLiteral("api ('") + callName + QStringLiteral("') not exist!"));
             return false;
         }
+        // The compiled code calls the routine's block ("CALL $API:lib:api"), which the build
+        // writes for the APIs of its used-API list only.
+        pMgr->fnAddUsedApi(callName.left(colon), callName.mid(colon + 1));
         if (pItem != pPou) {
             // Routines that call each other would be pre-compiled without end.
             for (std::size_t i = 0; i < chain.size(); ++i) {

@@ -19,7 +19,8 @@
 #include <vector>
 
 // The library-call expansion's frame mapping: an API item's MSM lines with the references to its
-// variables turned into stack-frame operands. Until one is installed the lines stay as they are.
+// variables turned into stack-frame operands. The bridge starts with fnMapApiFrame
+// (pou/ApiExpand.h); tests may install another one (null leaves the lines as they are).
 using StApiFrameMapper = std::function<QStringList(CPOU_BASE* pItem, const QStringList& lines)>;
 void fnSetStApiFrameMapper(StApiFrameMapper mapper);
 

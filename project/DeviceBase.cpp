@@ -165,9 +165,15 @@ void CDeviceBase::fnMakeCurrent() {
 }
 
 void CDeviceBase::fnSetTaskMgr(std::unique_ptr<ITaskMgr> pTaskMgr) {
+    // The current device's build is its task manager's, also when the task manager comes after
+    // the device was made current (a device being loaded) or replaces another one.
+    const bool bBuild = fnGetCurDeviceIdentitySource() == this ||
+                        (m_pTaskMgr && fnGetApiBuild() == dynamic_cast<IApiBuild*>(m_pTaskMgr.get()));
     m_pTaskMgr = std::move(pTaskMgr);
     if (m_pTaskMgr)
         m_pTaskMgr->fnSetCmdProvider(this);
+    if (bBuild)
+        fnSetApiBuild(dynamic_cast<IApiBuild*>(m_pTaskMgr.get()));
 }
 
 bool CDeviceBase::fnSetName(const QString& name) {

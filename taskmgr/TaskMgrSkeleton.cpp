@@ -176,6 +176,11 @@ bool CTaskMgrBase::fnEmitTaskFrame(int n) {
         if (!fnEmitPouList(task.m_pouList))
             return false;
         _fnAddLine(QStringLiteral("T%1_END_:    PLC_END 1").arg(n));
+    } else if (n == 4) {
+        // The task set-up launches task 4's entry whatever its kind; a task that only runs when
+        // triggered has nothing to run there, so its entry ends the run at once.
+        _fnAddLine(QString::fromUtf8(" ;##########TASK_%1執行使用者的MOTION_SOFT_TRIGGER程式##########").arg(n));
+        _fnAddLine(QStringLiteral("T%1_BEGIN_:    END").arg(n));
     }
     return true;
 }

@@ -22,7 +22,7 @@ public:
         lines << QStringLiteral(" MOV DV0,%1 ;%2").arg(instance).arg(name);
         return true;
     }
-    int fnPrepareApiCall(const CLadder&, const QString&, const QString&, stLadApiCall& call) override {
+    int fnPrepareApiCall(const CLadder&, int, const QString&, const QString&, stLadApiCall& call) override {
         call.nLocalDataSize = 12;
         call.callLines << QStringLiteral(" CALL $X");
         return apiResult;

@@ -1,5 +1,6 @@
 // The ladder compiler's MSM text, its network loop and the conversion driver with its pre-check.
 
+#include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"
 #include "ladder/LadderApiMap.h"
 #include "ladder/LadderCompare.h"
@@ -116,7 +117,7 @@ public:
 // A library with one API SCALE(IN: INT, OUT: INT).
 class CTestLibrary : public CLadcServices {
 public:
-    int fnPrepareApiCall(const CLadder&, const QString&, const QString& api, stLadApiCall& call) override {
+    int fnPrepareApiCall(const CLadder&, int, const QString&, const QString& api, stLadApiCall& call) override {
         if (api != QLatin1String("SCALE"))
             return API_MISSING;
         call.bLaunch = m_nLaunchTask > 0;
@@ -124,6 +125,7 @@ public:
         call.nLocalDataSize = 4;
         call.callLines = {QStringLiteral(" LACCW 1"), QStringLiteral("AGAIN: P_JMP $AGAIN,ALWS"),
                           QStringLiteral(" P_JMP $LIB:X,ALWS"), QStringLiteral(" P_MACRO_END 0")};
+        call.callLines << m_extraCall;
         return API_OK;
     }
     bool fnFindApi(const QString&, const QString& api, std::vector<stLadApiParam>& params) override {
@@ -144,6 +146,7 @@ public:
     void fnAddLaunchLines(const QStringList& lines) override { m_launch << lines; }
     bool fnIsBatchBuild() override { return m_bBatch; }
     int m_nLaunchTask = 0;
+    QStringList m_extraCall; // lines after the call's own
     QStringList m_launch;
     bool m_bBatch = false;
 };
@@ -162,6 +165,8 @@ protected:
                                              CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
         fnSetZqMPOutput(&m_out);
         fnSetUiServices(&m_boxes);
+        // A macro's lines are checked against the drive's instructions before they are placed.
+        ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
     }
     void TearDown() override {
         fnSetZqMPOutput(nullptr);
@@ -572,6 +577,15 @@ TEST_F(LadMsmTest, LaunchedApiCallsRunInTheirTask) {
     EXPECT_EQ(lib.m_launch.mid(lib.m_launch.size() - 3),
               (QStringList{QStringLiteral("API_LAUNCH_MACRO:MAIN:SCALE_0_:"), QStringLiteral(" STK_FREE 21"),
                            QStringLiteral(" END")}));
+    // The launched block runs outside the POU: the POU's locals take their global form.
+    m_pPou->fnGetVarTable()->fnAddVar(false, QStringLiteral("cnt"), CVarType::VT_VAR, true, QString(), QString(),
+                                      false, QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
+    lib.m_extraCall = {QStringLiteral(" ARG_OUW cnt"), QStringLiteral(" ARG_OUW DV7")};
+    lib.m_launch.clear();
+    CLadCounters::fnReset();
+    ASSERT_TRUE(fnConvertToMSM(lad(), false, &lib)) << m_out.m_lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lib.m_launch.contains(QStringLiteral(" ARG_OUW MAIN:cnt"))) << lib.m_launch.join(u'\n').toStdString();
+    EXPECT_TRUE(lib.m_launch.contains(QStringLiteral(" ARG_OUW DV7")));
     // A task without a launch form fails.
     lib.m_nLaunchTask = 4;
     EXPECT_FALSE(fnConvertToMSM(lad(), false, &lib));

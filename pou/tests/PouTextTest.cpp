@@ -64,20 +64,42 @@ TEST(BuildText, QualifyLabels) {
 }
 
 TEST(BuildText, WholeOperandsOnly) {
-    QStringList lines = {" MOVW IN1,IN", " LACCW @IN", " LACCW #IN[2]", " LACCW LIB:IN", " LACCW obj.IN",
-                         " IN IN1 ; IN", "IN: LACCW $IN"};
-    fnQualifyOperands(lines, "in", "MAIN");
-    EXPECT_EQ(lines, (QStringList{" MOVW IN1,MAIN:in", " LACCW @MAIN:in", " LACCW #MAIN:in[2]", " LACCW LIB:IN",
-                                  " LACCW obj.IN", " IN IN1 ; IN", "IN: LACCW $IN"}));
+    QStringList lines = {" MOVW IN,IN1", " LACCW @IN", " LACCW #IN[2]", " LACCW LIB:IN", " LACCW obj.IN",
+                         " IN IN1 ; IN", "IN: LACCW $IN", " LACCW in", " JMP_C $X,IN"};
+    fnQualifyOperands(lines, "IN", "MAIN");
+    EXPECT_EQ(lines, (QStringList{" MOVW MAIN:IN,IN1", " LACCW @MAIN:IN", " LACCW #MAIN:IN[2]", " LACCW LIB:IN",
+                                  " LACCW obj.IN", " IN IN1 ; IN", "IN: LACCW $IN", " LACCW in", " JMP_C $X,IN"}));
+}
+
+// Locals named like the code's registers and conditions: only the references the assembler
+// resolves to them change (the name as written, a first operand or a call argument).
+TEST(BuildText, LocalsNamedLikeRegistersAndConditions) {
+    QStringList lines = {" PUSH ACC,1",          " CMPW *SP[0]",      " ADDW *sp[1]", " JMP_C $__N0,GT",
+                         "    P_MACRO $M:X_0_,OFF", " JMP_C $LOOP,Z", " LACCW acc",   " SALW z",
+                         " CALL_API L:F(gt, off)", " LACCW @sp"};
+    for (const char* name : {"acc", "sp", "gt", "off", "z"})
+        fnQualifyOperands(lines, name, "Q");
+    EXPECT_EQ(lines, (QStringList{" PUSH ACC,1", " CMPW *SP[0]", " ADDW *sp[1]", " JMP_C $__N0,GT",
+                                  "    P_MACRO $M:X_0_,OFF", " JMP_C $LOOP,Z", " LACCW Q:acc", " SALW Q:z",
+                                  " CALL_API L:F(Q:gt, Q:off)", " LACCW @Q:sp"}));
+}
+
+TEST(BuildText, CallArgumentsAndStackOperands) {
     EXPECT_TRUE(fnCallHasArgName(" CALL_API L:X(@A, #B)", "B"));
     EXPECT_FALSE(fnCallHasArgName(" CALL_API L:X(AB)", "A"));
     EXPECT_FALSE(fnCallHasArgName(" A B", "A")) << "the instruction is no operand";
     QString call = " CALL_API L:IN(IN, IN2) ; IN";
     EXPECT_EQ(fnSplitCallArgs(call, "IN", "X"), 1);
     EXPECT_EQ(call, " CALL_API L:IN(X, IN2) ; IN");
-    QStringList stack = {" LACCW *SP[17]", " MOVW *SP[3],*SP[20]", " ADDW SP", " LACCW *SP[x]"};
+    // Only the first stack operand of a line moves.
+    QStringList stack = {" LACCW *SP[17]", " MOVW *SP[3],*SP[20]", " ADDW SP", " LACCW *SP[x]", " MOVW *SP[7",
+                         " MOVW *SP[0]"};
     fnShiftStackRefs(stack, 5);
-    EXPECT_EQ(stack, (QStringList{" LACCW *SP[22]", " MOVW *SP[8],*SP[25]", " ADDW SP", " LACCW *SP[x]"}));
+    EXPECT_EQ(stack, (QStringList{" LACCW *SP[22]", " MOVW *SP[8],*SP[20]", " ADDW SP", " LACCW *SP[x]",
+                                  " MOVW *SP[7", " MOVW *SP[5]"}));
+    QStringList pair = {" MOVW *SP[3],*SP[4]"};
+    fnShiftStackRefs(pair, 10);
+    EXPECT_EQ(pair, QStringList{" MOVW *SP[13],*SP[4]"});
 }
 
 // --- call lines, arguments, comments, addresses ----------------------------------------------------

@@ -278,6 +278,9 @@ TEST_F(StBridgeTest, UsedRoutinesCompileInnermostFirstAndOncePerBuild) {
     EXPECT_EQ(libs->mapped.first(), "INNER");
     EXPECT_TRUE(inner->fnIsCompiled());
     EXPECT_TRUE(outer->fnIsCompiled());
+    // The routines are part of the program: the build writes their blocks.
+    EXPECT_NE(CAPI_Mgr::stFnGetInstance()->fnFindUsedApi("LIB", "OUTER"), nullptr);
+    EXPECT_NE(CAPI_Mgr::stFnGetInstance()->fnFindUsedApi("LIB", "INNER"), nullptr);
     EXPECT_FALSE(inner->fnGetMsmLines().isEmpty());
     // Library labels carry the routine's name.
     EXPECT_TRUE(outer->fnGetMsmLines().join("\n").contains("_LIB_OUTER"));
@@ -378,4 +381,29 @@ TEST_F(StBridgeTest, ThePouCompileTranslatesFirstAndThenAsksTheDevice) {
     EXPECT_FALSE(pou->fnCompile());
     EXPECT_EQ(device.verified.size(), 1);
     EXPECT_TRUE(pou->fnGetMsmLines().isEmpty());
+}
+
+// Without any installed mapping the bridge hands the compiler a library item's body on its stack
+// frame, as the build lays it out (the program never installs one of its own).
+TEST(StBridgeFrame, LibraryBodiesReachTheCompilerOnTheirStackFrame) {
+    fnResetCoreContext();
+    {
+        CAPI_Lib* pLib = nullptr;
+        CAPI_Folder* pFolder = nullptr;
+        CPOU_BASE* pItem = nullptr;
+        CAPI_Mgr::stFnGetInstance()->fnGetOrAddLib("LIB", pLib, CAPI_Mgr::LIB_TYPE_DEVICE);
+        pLib->fnGetOrAddFolder("F", pFolder);
+        ASSERT_EQ(pFolder->fnAddItem("SCALE", "", CPOU_BASE::LANG_MSM, pItem), 0);
+        fnAdd(*pItem->fnGetVarTable(), "IN1", CVarType::VT_VAR_INPUT, "INT", "");
+        fnAdd(*pItem->fnGetVarTable(), "OUT1", CVarType::VT_VAR_OUTPUT, "INT", "");
+        pItem->fnSetMsmText({" LACCW IN1", " SALW OUT1"});
+        CGlobalsDevice device;
+        CPOU_BASE pou(nullptr, CPOU_BASE::KIND_PROGRAM, "P", &device, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST, false,
+                      nullptr);
+        func_info* f = nullptr;
+        char name[] = "LIB:SCALE";
+        ASSERT_TRUE(fnStLookupFunction(&pou, name, &f));
+        EXPECT_STREQ(f->text, "\tLACCW *SP[17]\n\tSALW *SP[18]");
+    }
+    fnResetCoreContext();
 }

@@ -152,7 +152,7 @@ TEST_F(PouCompileTest, AssemblerErrorsNameThePouAndItsLine) {
                    CPOU_BASE::LANG_LD, false, nullptr);
     CPOU_BASE* macro = main.fnAddLadMacro(QStringLiteral("M1"), QString());
     ASSERT_NE(macro, nullptr);
-    macro->fnSetMsmText({QStringLiteral(" LACCW 1"), QStringLiteral(" BOGUS 1")});
+    macro->fnSetMsmText({QStringLiteral(" LACCW 1"), QStringLiteral(" LACCW NOWHERE")});
     const int name = main.fnGetLadder()->fnGetStringMap()->fnAddString(QStringLiteral("M1"), 0, -1, 1, false);
     fnFillLadder(*main.fnGetLadder(), QStringLiteral("X0.0 (Y0.0)\n"
                                                      "X0.1 [MACRO:%1")
@@ -162,6 +162,14 @@ TEST_F(PouCompileTest, AssemblerErrorsNameThePouAndItsLine) {
     EXPECT_TRUE(m_out.m_all.contains(QStringLiteral("Compiling...MAIN")));
     EXPECT_EQ(m_out.fnLinkOf(QStringLiteral("Error")), std::make_pair(&main, 1));
     EXPECT_EQ(m_out.m_nClears, 0);
+
+    // A command the drive does not know is refused by the macro's own check, before the ladder
+    // is converted, and the message links to the macro's line.
+    macro->fnSetMsmText({QStringLiteral(" LACCW 1"), QStringLiteral(" BOGUS 1")});
+    m_out = COutputRecorder();
+    EXPECT_FALSE(main.fnCompile());
+    EXPECT_FALSE(m_out.m_all.contains(QStringLiteral("Compiling...MAIN")));
+    EXPECT_EQ(m_out.fnLinkOf(QStringLiteral("Error command: BOGUS")), std::make_pair(macro, 1));
 }
 
 } // namespace

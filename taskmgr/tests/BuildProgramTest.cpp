@@ -11,6 +11,7 @@
 #include "project/Project.h"
 #include "model/WatchList.h"
 #include "foundation/CoreContext.h"
+#include "foundation/StringListMap.h"
 #include "foundation/UiServices.h"
 #include "foundation/tests/RecordingUi.h"
 #include "ladc/LadToIL.h"
@@ -140,8 +141,10 @@ TEST_F(BuildProgramTest, TaskSetUpOpensTheProgramAndLaunchesOnlyCyclicTasks) {
         int kinds[4]; // tasks 1 to 4
         QStringList launches;
     } cases[] = {
-        // Task 4 is launched whatever its kind, so it is given a frame here.
+        // Task 4 is launched whatever its kind: free running, or a soft trigger whose entry ends
+        // its run at once.
         {{S, S, S, F}, {}},
+        {{S, S, S, S}, {}},
         {{S, C, S, F}, {QStringLiteral("    LAUNCH    $T2_BEGIN_,S2_T2")}},
         {{C, F, C, C},
          {QStringLiteral("    LAUNCH    $T1_BEGIN_,S1_T1"), QStringLiteral("    LAUNCH    $T3_BEGIN_,S3_T3")}},
@@ -159,7 +162,54 @@ TEST_F(BuildProgramTest, TaskSetUpOpensTheProgramAndLaunchesOnlyCyclicTasks) {
         // A soft-trigger task has no frame at all.
         for (int n = 1; n <= 3; ++n)
             EXPECT_EQ(fnProgram().contains(QStringLiteral("T%1_BEGIN_:    SAMP 0").arg(n)), c.kinds[n - 1] == C);
+        EXPECT_EQ(fnProgram().contains(QStringLiteral("T4_BEGIN_:    END")), c.kinds[3] == S);
     }
+}
+
+// A ladder macro whose operand does not fit its instruction is refused by the build with the
+// message the macro gets when it is compiled by itself.
+TEST_F(BuildProgramTest, MacroOfTheWrongDataTypeIsRefused) {
+    fnVar(*m_pDev->fnGetGlobalVarTable(), QStringLiteral("big"), QStringLiteral("DINT"));
+    CPOU_BASE* ladder = fnLadder(*m_pTm, CPOU_BASE::KIND_TASK0, QStringLiteral("Main"), 1);
+    CPOU_BASE* macro = ladder->fnAddLadMacro(QStringLiteral("MT"), QString());
+    ASSERT_NE(macro, nullptr);
+    macro->fnSetMsmText({QStringLiteral(" LACCW big")});
+    const int name = ladder->fnGetLadder()->fnGetStringMap()->fnAddString(QStringLiteral("MT"), 0, -1, 1, false);
+    fnFillLadder(*ladder->fnGetLadder(), QStringLiteral("X0.5 [MACRO:%1").arg(name), 2);
+    EXPECT_FALSE(fnBuild());
+    EXPECT_TRUE(m_out.m_lines.contains(QStringLiteral("[MT]Data Type is error: big"))) << m_log;
+}
+
+// Locals named like the code's registers and conditions build: the code's own "PUSH ACC,1",
+// "*SP[0]" and ",GT" stay what they are, the user's references become the locals.
+TEST_F(BuildProgramTest, LocalsNamedLikeRegistersAndConditionsBuild) {
+    const QStringList names = {QStringLiteral("acc"), QStringLiteral("sp"), QStringLiteral("gt"),
+                               QStringLiteral("off"), QStringLiteral("z")};
+    CPOU_BASE* st = m_pTm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Q"), CPOU_BASE::LANG_MSM,
+                                    CPOU_BASE::LANG_ST, false, nullptr, nullptr);
+    CPOU_BASE* msm = m_pTm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("R"), CPOU_BASE::LANG_MSM,
+                                     CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    for (const QString& n : names) {
+        fnVar(*st->fnGetVarTable(), n, QStringLiteral("INT"));
+        fnVar(*msm->fnGetVarTable(), n, QStringLiteral("INT"));
+    }
+    st->fnSetStText({QStringLiteral("FOR acc := 1 TO 10 DO"), QStringLiteral("    sp := sp + acc * gt;"),
+                     QStringLiteral("END_FOR;"), QStringLiteral("IF sp > off THEN z := 1; END_IF;")});
+    msm->fnSetMsmText({QStringLiteral("TOP: LACCW acc"), QStringLiteral(" ADDW sp"), QStringLiteral(" PUSH ACC,1"),
+                       QStringLiteral(" SALW gt"), QStringLiteral(" POP ACC,1"), QStringLiteral(" SALW z"),
+                       QStringLiteral(" LACCW off"), QStringLiteral(" JMP_C $TOP,Z")});
+    ASSERT_TRUE(fnBuild()) << m_log;
+    const QString program = fnProgram().join(QLatin1Char('\n'));
+    // The build writes each instruction between two blanks.
+    EXPECT_TRUE(program.contains(QStringLiteral(" PUSH  ACC,1"))) << program.toStdString();
+    EXPECT_TRUE(program.contains(QStringLiteral(" CMPW  *SP[0]")));
+    EXPECT_TRUE(program.contains(QStringLiteral(" JMP_C  $Q:__N0,GT")));
+    EXPECT_TRUE(program.contains(QStringLiteral(" JMP_C  $R:TOP,Z")));
+    EXPECT_TRUE(program.contains(QStringLiteral(" LACCW  R:off")));
+    for (const QString& n : names)
+        EXPECT_FALSE(program.contains(QStringLiteral("Q:%1,").arg(n)) || program.contains(QStringLiteral(",Q:%1").arg(n)) ||
+                     program.contains(QStringLiteral("*Q:%1").arg(n)))
+            << n.toStdString();
 }
 
 TEST_F(BuildProgramTest, CyclicFrameEndsByWhetherTheTaskHasALadder) {

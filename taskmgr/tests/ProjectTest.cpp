@@ -13,6 +13,7 @@
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
 #include "model/DataType.h"
+#include "pou/ApiExpand.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -249,6 +250,9 @@ TEST_F(ProjectTest, SaveAndOpenKeepEverything) {
     ASSERT_NE(back, nullptr) << error.toStdString();
     EXPECT_EQ(m_ui.m_nAsked, 1);
     EXPECT_EQ(fnGetOpenProject(), back.get());
+    // The library calls of the next build write into the current device's task manager, which
+    // came after the device was made current.
+    EXPECT_EQ(fnGetApiBuild(), dynamic_cast<IApiBuild*>(back->fnGetCurDevice()->fnGetTaskMgr()));
     EXPECT_EQ(sample::fnDump(*back).toStdString(), before.toStdString());
     // Loading marks the POUs for their views (a save would stamp them anew); unmarked, the
     // project saves to what the file holds.
