@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +23,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kBaudTexts[] = {"0:4800",   "1:9600",       "2:19200",      "3:38400",    "4:57600",
@@ -33,6 +36,18 @@ constexpr int kCn3Baud = 5;
 constexpr int kCn4Baud = 7;
 constexpr int kCn4Protocol = 6;
 constexpr int kTextDone = 193;
+// The dialog's own texts (string ids).
+constexpr int kTextTitle = 34050;
+constexpr int kTextPort = 34051;
+constexpr int kTextStation = 34052;
+constexpr int kTextBaud = 34053;
+constexpr int kTextProtocol = 34054;
+constexpr int kTextConnector = 34055;
+constexpr int kTextAutoDetect = 34056;
+constexpr int kTextDetectPort = 34057;
+constexpr int kTextStop = 34058;
+constexpr int kTextStationRange = 34059;
+constexpr int kTextNoPort = 34060;
 constexpr int kTextFailed = 177;
 
 // A machine without a port list.
@@ -54,6 +69,12 @@ std::function<void()>& fnReleaseOthersHook() {
 
 QString fnId(int id) {
     return QString::number(id);
+}
+
+// A text of the language tables, or the built-in English where no table has it.
+QString fnText(ILang& lang, int id, const char* fallback) {
+    const QString text = lang.fnGetString(id);
+    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
 }
 
 } // namespace
@@ -80,7 +101,7 @@ CDlgCommSet::~CDlgCommSet() {
 }
 
 void CDlgCommSet::_fnBuild() {
-    setWindowTitle(QStringLiteral("Communication Setting"));
+    setWindowTitle(fnText(m_lang, kTextTitle, "Communication Setting"));
     m_pPort = new QComboBox(this);
     m_pPort->setObjectName(fnId(IDC_PORT));
     m_pPort->setEditable(true);
@@ -100,9 +121,9 @@ void CDlgCommSet::_fnBuild() {
     m_pResults = new QListWidget(this);
     m_pResults->setObjectName(fnId(IDC_RESULTS));
     m_pResults->setMinimumWidth(500);
-    m_pAutoDetect = new QPushButton(QStringLiteral("Auto Detect"), this);
+    m_pAutoDetect = new QPushButton(fnText(m_lang, kTextAutoDetect, "Auto Detect"), this);
     m_pAutoDetect->setObjectName(fnId(IDC_AUTO_DETECT));
-    m_pDetectPort = new QPushButton(QStringLiteral("Detect This Port"), this);
+    m_pDetectPort = new QPushButton(fnText(m_lang, kTextDetectPort, "Detect This Port"), this);
     m_pDetectPort->setObjectName(fnId(IDC_DETECT_PORT));
     m_pCn3 = new QRadioButton(QStringLiteral("CN3"), this);
     m_pCn3->setObjectName(fnId(IDC_CN3));
@@ -114,8 +135,6 @@ void CDlgCommSet::_fnBuild() {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_pOk = buttons->button(QDialogButtonBox::Ok);
 
-    for (int n = 1; n <= kMaxComPorts; ++n)
-        m_pPort->addItem(QStringLiteral("COM%1").arg(n), n);
     for (int n = kMinStation; n <= kMaxStation; ++n)
         m_pStationCombo->addItem(QString::number(n));
     for (const char* t : kBaudTexts)
@@ -124,14 +143,14 @@ void CDlgCommSet::_fnBuild() {
         m_pProtocol->addItem(QString::fromLatin1(t));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Port"), m_pPort);
+    form->addRow(fnText(m_lang, kTextPort, "Port"), m_pPort);
     auto* stationRow = new QHBoxLayout;
     stationRow->addWidget(m_pStationCombo, 1);
     stationRow->addWidget(m_pRange);
-    form->addRow(QStringLiteral("Station"), stationRow);
-    form->addRow(QStringLiteral("Baud rate"), m_pBaud);
-    form->addRow(QStringLiteral("Protocol"), m_pProtocol);
-    auto* connector = new QGroupBox(QStringLiteral("Connector"), this);
+    form->addRow(fnText(m_lang, kTextStation, "Station"), stationRow);
+    form->addRow(fnText(m_lang, kTextBaud, "Baud rate"), m_pBaud);
+    form->addRow(fnText(m_lang, kTextProtocol, "Protocol"), m_pProtocol);
+    auto* connector = new QGroupBox(fnText(m_lang, kTextConnector, "Connector"), this);
     auto* connRow = new QHBoxLayout(connector);
     connRow->addWidget(m_pCn3);
     connRow->addWidget(m_pCn4);
@@ -163,8 +182,11 @@ void CDlgCommSet::_fnBuild() {
 
 void CDlgCommSet::_fnLoad() {
     const stCommSettings s = stCommSettings::stFnLoad();
+    m_nSavedPort = std::clamp(s.nComPort, 1, kMaxComPorts);
     _fnListPorts();
-    _fnSelectPort(s.nComPort >= kMaxComPorts ? kMaxComPorts : s.nComPort);
+    // The saved port when it is there; otherwise the first port this machine has.
+    m_bSavedPortExists = m_pPort->findData(m_nSavedPort) >= 0 && !(m_ports.isEmpty() && !QFileInfo::exists(CComPortPaths::stFnGetPath(m_nSavedPort)));
+    _fnSelectPort(m_bSavedPortExists || m_ports.isEmpty() ? m_nSavedPort : m_ports.first().nPort);
 
     const int station = m_pStation ? m_pStation->fnGetStationNo() : kMaxStation;
     m_pStationCombo->setEditText(QString::number(station & 0xFF));
@@ -175,17 +197,22 @@ void CDlgCommSet::_fnLoad() {
 }
 
 void CDlgCommSet::_fnListPorts() {
-    // The machine's ports show their adapter and path beside their number.
+    // The ports this machine has, with their adapter and path beside their number, and the saved
+    // one when its path (a pseudo-terminal, a name the user typed) leads somewhere.
     m_ports = fnEnumComPorts(fnPortSource());
-    for (int row = 0; row < m_pPort->count(); ++row)
-        m_pPort->setItemText(row, QStringLiteral("COM%1").arg(row + 1));
+    m_pPort->clear();
     for (const stComPortEntry& e : m_ports) {
         QString text = e.strPortName;
         if (!e.strFriendlyName.isEmpty())
             text += QStringLiteral(" ") + e.strFriendlyName;
         text += QStringLiteral(" (%1)").arg(e.strPath);
-        m_pPort->setItemText(e.nPort - 1, text);
+        m_pPort->addItem(text, e.nPort);
     }
+    const QString savedPath = CComPortPaths::stFnGetPath(m_nSavedPort);
+    const bool bOwnPath = savedPath != QStringLiteral("/dev/ttyS%1").arg(m_nSavedPort - 1);
+    // A machine without ports keeps the saved one as the choice, so OK keeps the settings.
+    if (m_pPort->findData(m_nSavedPort) < 0 && ((bOwnPath && QFileInfo::exists(savedPath)) || m_ports.isEmpty()))
+        m_pPort->addItem(QStringLiteral("COM%1 (%2)").arg(m_nSavedPort).arg(savedPath), m_nSavedPort);
 }
 
 void CDlgCommSet::showEvent(QShowEvent* event) {
@@ -193,9 +220,9 @@ void CDlgCommSet::showEvent(QShowEvent* event) {
     if (m_bOpened)
         return;
     m_bOpened = true;
-    // The connector CN4 searches at once; the silent form then searches the chosen port and
-    // accepts what it found.
-    if (!m_bCn3)
+    // A search runs when asked for, or at once when the saved port is not there (CN4 scans every
+    // port); the silent form searches the chosen port and accepts what it found.
+    if (!m_bCn3 && !m_bSavedPortExists)
         fnStartAutoDetect();
     else if (m_bSilent)
         fnStartDetectOnPort();
@@ -258,7 +285,7 @@ void CDlgCommSet::_fnSetSearching(bool bOn) {
         w->setEnabled(!bOn);
     m_pBaud->setEnabled(!bOn && m_bCn3);
     m_pProtocol->setEnabled(!bOn && m_bCn3);
-    m_pAutoDetect->setText(bOn ? QStringLiteral("Stop") : QStringLiteral("Auto Detect"));
+    m_pAutoDetect->setText(bOn ? fnText(m_lang, kTextStop, "Stop") : fnText(m_lang, kTextAutoDetect, "Auto Detect"));
     m_pProgress->setVisible(bOn);
 }
 
@@ -266,8 +293,12 @@ void CDlgCommSet::fnStartAutoDetect() {
     if (fnIsSearching())
         return;
     const int selected = _fnSelectedPort();
+    const QString typed = m_pPort->currentText();
     _fnListPorts();
-    _fnSelectPort(selected);
+    if (m_pPort->findData(selected) >= 0)
+        _fnSelectPort(selected);
+    else
+        m_pPort->setEditText(typed);
     m_results.clear();
     m_pResults->clear();
     // The drive configuration tool and other programs let go of their ports first.
@@ -390,12 +421,14 @@ void CDlgCommSet::accept() {
     }
     const int station = fnGetStation();
     if (station < kMinStation || station > kMaxStation) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("The station must lie within 1~127 (0x01~0x7F)."));
+        QMessageBox::warning(this, windowTitle(),
+                             fnText(m_lang, kTextStationRange, "The station must lie within 1~127 (0x01~0x7F)."));
         return;
     }
     const int port = _fnSelectedPort();
     if (port <= 0) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("There is no port %1.").arg(m_pPort->currentText()));
+        QMessageBox::warning(this, windowTitle(),
+                             fnText(m_lang, kTextNoPort, "There is no port %1.").arg(m_pPort->currentText()));
         return;
     }
     if (m_pStation)

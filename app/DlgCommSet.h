@@ -58,6 +58,8 @@ public:
     const QList<_tagComInfo>& fnGetResults() const { return m_results; }
     // The ports the dialog offers (from the machine's port list).
     const QList<stComPortEntry>& fnGetPorts() const { return m_ports; }
+    // Whether the saved port was there when the dialog opened (no search starts by itself then).
+    bool fnSavedPortExists() const { return m_bSavedPortExists; }
 
     // Starts the scan of every port (the auto-detect button).
     void fnStartAutoDetect();
@@ -108,6 +110,9 @@ private:
     QList<stComPortEntry> m_ports;
     QList<_tagComInfo> m_results;
     bool m_bOpened = false;
+    // The profile's port, and whether this machine has it.
+    int m_nSavedPort = 4;
+    bool m_bSavedPortExists = false;
 
     std::thread m_worker;
     std::atomic<bool> m_bCancel{false};

@@ -1,5 +1,7 @@
 #include "app/DlgSelProject.h"
 
+#include "app/FrameCommands.h"
+#include "app/OutputPane.h"
 #include "foundation/Profile.h"
 #include "foundation/UtilFunc.h"
 #include "model/DevInfo.h"
@@ -14,7 +16,8 @@
 
 CDlgSelProject::CDlgSelProject(const QString& projectName, QWidget* parent)
     : QDialog(parent), m_strProjectName(projectName) {
-    setWindowTitle(QStringLiteral("選擇裝置"));
+    // Texts of the active language; the OK and Cancel buttons are Qt's, in Qt's translation.
+    setWindowTitle(fnLoadStringOr(IDS_DLG_NEW_PROJECT, "Select Device"));
     m_pName = new QLineEdit(projectName, this);
     m_pName->setObjectName(QStringLiteral("projectName"));
     m_pModel = new QComboBox(this);
@@ -26,12 +29,10 @@ CDlgSelProject::CDlgSelProject(const QString& projectName, QWidget* parent)
     m_pComment = new QLineEdit(this);
     m_pComment->setObjectName(QStringLiteral("comment"));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("專案名稱"), m_pName);
-    form->addRow(QStringLiteral("裝置類型"), m_pModel);
-    form->addRow(QStringLiteral("註解"), m_pComment);
+    form->addRow(fnLoadStringOr(IDS_PROJECT_NAME, "Project name"), m_pName);
+    form->addRow(fnLoadStringOr(IDS_DEVICE_TYPE, "Device type"), m_pModel);
+    form->addRow(fnLoadStringOr(IDS_COMMENT, "Comment"), m_pComment);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("確定(&O)"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

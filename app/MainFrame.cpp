@@ -35,6 +35,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 // Pane table: caption string, object name, first docking side, initial size, and the command that
@@ -46,16 +48,25 @@ struct stPaneInfo {
     Qt::DockWidgetArea side;
     int size;
     int command;
+    const char* icon;
+    QStyle::StandardPixmap iconFallback;
 };
 constexpr stPaneInfo kPanes[CMainFrame::PANE_COUNT] = {
-    {101, "Project", "dockProject", Qt::LeftDockWidgetArea, 200, ID_VIEW_PROJECT},
-    {113, "Extension library", "dockApi", Qt::RightDockWidgetArea, 200, ID_VIEW_API},
-    {302, "Library comparison", "dockApiCompare", Qt::RightDockWidgetArea, 200, ID_VIEW_API_COMPARE},
-    {114, "Ladder input assistant", "dockLadder", Qt::RightDockWidgetArea, 200, ID_VIEW_LADDER_ASSIST},
-    {157, "Output", "dockOutput", Qt::BottomDockWidgetArea, 100, ID_VIEW_OUTPUT},
-    {110, "Monitor", "dockMonitor", Qt::RightDockWidgetArea, 100, ID_VIEW_MONITOR},
-    {111, "POU library", "dockLib", Qt::RightDockWidgetArea, 100, ID_VIEW_POU_LIB},
-    {109, "CPU registers", "dockCpuReg", Qt::RightDockWidgetArea, 200, ID_VIEW_CPU_REG},
+    {101, "Project", "dockProject", Qt::LeftDockWidgetArea, 200, ID_VIEW_PROJECT, "folder", QStyle::SP_DirIcon},
+    {113, "Extension library", "dockApi", Qt::RightDockWidgetArea, 200, ID_VIEW_API, "accessories-dictionary",
+     QStyle::SP_FileDialogContentsView},
+    {302, "Library comparison", "dockApiCompare", Qt::RightDockWidgetArea, 200, ID_VIEW_API_COMPARE,
+     "view-dual", QStyle::SP_FileDialogDetailedView},
+    {114, "Ladder input assistant", "dockLadder", Qt::RightDockWidgetArea, 200, ID_VIEW_LADDER_ASSIST,
+     "input-keyboard", QStyle::SP_DialogHelpButton},
+    {157, "Output", "dockOutput", Qt::BottomDockWidgetArea, 100, ID_VIEW_OUTPUT, "utilities-terminal",
+     QStyle::SP_FileDialogListView},
+    {110, "Monitor", "dockMonitor", Qt::RightDockWidgetArea, 100, ID_VIEW_MONITOR, "utilities-system-monitor",
+     QStyle::SP_ComputerIcon},
+    {111, "POU library", "dockLib", Qt::RightDockWidgetArea, 100, ID_VIEW_POU_LIB, "folder-documents",
+     QStyle::SP_DirOpenIcon},
+    {109, "CPU registers", "dockCpuReg", Qt::RightDockWidgetArea, 200, ID_VIEW_CPU_REG, "applications-engineering",
+     QStyle::SP_DriveHDIcon},
 };
 
 // Toolbar names (string ids) and object names.
@@ -112,6 +123,23 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_pMdiArea(new QM
     _fnCreateToolBars();
     _fnCreateStatusBar();
     _fnCreateDockPanes();
+    m_pAreaHint = new QLabel(m_pMdiArea);
+    m_pAreaHint->setObjectName(QStringLiteral("areaHint"));
+    m_pAreaHint->setAlignment(Qt::AlignCenter);
+    m_pAreaHint->setWordWrap(true);
+    m_pAreaHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pMdiArea->installEventFilter(this);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { _fnUpdateAreaHint(); });
+    // The instruction help tab (its caption names the key).
+    auto* help = new QAction(this);
+    help->setObjectName(QStringLiteral("showHelpTab"));
+    help->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    help->setShortcutContext(Qt::ApplicationShortcut);
+    connect(help, &QAction::triggered, this, [this] {
+        fnGetPane(PANE_OUTPUT)->show();
+        m_pDockOutput->fnGetTabs()->setCurrentIndex(CDockOutput::TAB_HELP);
+    });
+    addAction(help);
     // A middle click on an editor tab closes that editor.
     if (QTabBar* tabs = m_pMdiArea->findChild<QTabBar*>())
         tabs->installEventFilter(this);
@@ -201,8 +229,9 @@ void CMainFrame::_fnCreateActions() {
     _fnAction(ID_DOWNLOAD_TOOL, "applications-engineering");
     _fnAction(ID_PROJECT_PASSWORD, "dialog-password");
     _fnAction(ID_TWXNET_STATION, "network-wired");
+    // Each pane has a picture of its own, so the panes' toolbar tells them apart.
     for (const stPaneInfo& p : kPanes)
-        _fnAction(p.command, p.command == ID_VIEW_OUTPUT ? "format-justify-fill" : "insert-object", QKeySequence(), true);
+        _fnAction(p.command, nullptr, QKeySequence(), true)->setIcon(fnIcon(p.icon, p.iconFallback));
     _fnAction(ID_DEFAULT_LAYOUT, nullptr);
     _fnAction(ID_FULL_SCREEN, "view-fullscreen", QKeySequence(Qt::ALT | Qt::Key_Return), true)
         ->setShortcutContext(Qt::WidgetShortcut); // the application's key filter handles Alt+Enter
@@ -253,6 +282,16 @@ void CMainFrame::_fnCreateToolBars() {
         m_toolBars[TB_PANES]->addAction(m_actions.value(p.command));
     for (int id : {ID_ONLINE, ID_RUN_STOP, ID_LADDER_MONITOR, ID_DEBUG_MODE, ID_COMPARE, ID_BURN_Q7})
         m_toolBars[TB_COMM]->addAction(m_actions.value(id));
+    // A toolbar without buttons would show only its handle: it appears when an editor fills it.
+    for (QToolBar* bar : m_toolBars) {
+        bar->installEventFilter(this);
+        bar->setVisible(!bar->actions().isEmpty());
+    }
+}
+
+void CMainFrame::_fnShowToolBars() {
+    for (QToolBar* bar : m_toolBars)
+        bar->setVisible(!m_bFullScreen && !bar->actions().isEmpty());
 }
 
 void CMainFrame::_fnCreateStatusBar() {
@@ -298,8 +337,13 @@ void CMainFrame::_fnCreateDockPanes() {
 void CMainFrame::fnRetranslate() {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         it.value()->setText(fnLoadString(it.key()));
-    for (QMenu* m : m_menus)
-        m->setTitle(fnLoadString(m->property("titleId").toInt()));
+    // Every menu and command with a string id, the application's File and Help menus too.
+    for (QMenu* m : menuBar()->findChildren<QMenu*>())
+        if (const QVariant id = m->property("titleId"); id.isValid())
+            m->setTitle(fnLoadString(id.toInt()));
+    for (QAction* a : menuBar()->findChildren<QAction*>())
+        if (const QVariant id = a->property("textId"); id.isValid())
+            a->setText(fnLoadString(id.toInt()));
     for (int i = 0; i < TB_COUNT; ++i)
         m_toolBars[static_cast<size_t>(i)]->setWindowTitle(fnLoadStringOr(kBars[i].caption, kBars[i].fallback));
     for (int i = 0; i < PANE_COUNT; ++i)
@@ -307,6 +351,7 @@ void CMainFrame::fnRetranslate() {
             m_panes[static_cast<size_t>(i)]->setWindowTitle(fnLoadStringOr(kPanes[i].caption, kPanes[i].fallback));
     if (m_pDockOutput)
         m_pDockOutput->fnRetranslate();
+    _fnUpdateAreaHint();
     menuBar()->updateGeometry();
 }
 
@@ -336,20 +381,30 @@ CDriveCmdSet* CMainFrame::fnGetCmdSet() {
 }
 
 void CMainFrame::fnOnAutoSaveTimer() {
-    if (CProject* pProject = _fnProject())
-        pProject->fnAutoSave();
+    // Only changes not yet saved need a copy; a failure is told without stopping anyone, and
+    // the next interval tries again.
+    CProject* pProject = _fnProject();
+    if (!pProject || !pProject->fnIsModified())
+        return;
+    if (!pProject->fnAutoSave())
+        statusBar()->showMessage(fnLoadStringOr(IDS_AUTOSAVE_FAILED, "Project autosave failed: see the output list"));
 }
 
 void CMainFrame::fnUpdateTitle() {
     QString title = QStringLiteral("Movik-");
-    if (const CProject* pProject = _fnProject()) {
+    const CProject* pProject = _fnProject();
+    if (pProject) {
         if (pProject->fnGetFileName().isEmpty())
-            title += QStringLiteral("(untitled)");
+            title += QLatin1Char('(') + fnLoadStringOr(IDS_UNTITLED, "untitled") + QLatin1Char(')');
         else
             title += QStringLiteral("(%1)").arg(
                 QDir::toNativeSeparators(QDir(pProject->fnGetFolder()).filePath(pProject->fnGetFileName())));
+        // The desktop's mark of unsaved changes ("*" after the name while modified).
+        title += QStringLiteral("[*]");
     }
     setWindowTitle(title);
+    setWindowModified(pProject && pProject->fnIsModified());
+    _fnUpdateAreaHint();
 }
 
 void CMainFrame::fnUpdatePortStatus() {
@@ -405,17 +460,15 @@ void CMainFrame::fnToggleFullScreen() {
         }
         statusBar()->hide();
         menuBar()->hide();
-        for (QToolBar* bar : m_toolBars)
-            bar->hide();
         m_bWasMaximized = isMaximized();
         m_bFullScreen = true;
+        _fnShowToolBars();
         showFullScreen();
     } else {
         m_bFullScreen = false;
         statusBar()->show();
         menuBar()->show();
-        for (QToolBar* bar : m_toolBars)
-            bar->show();
+        _fnShowToolBars();
         for (int i = 0; i < PANE_COUNT; ++i)
             m_panes[static_cast<size_t>(i)]->setVisible(m_paneWasVisible[static_cast<size_t>(i)]);
         if (m_bWasMaximized)
@@ -423,7 +476,33 @@ void CMainFrame::fnToggleFullScreen() {
         else
             showNormal();
     }
+    _fnUpdateAreaHint();
     fnUpdateCommands();
+}
+
+void CMainFrame::_fnUpdateAreaHint() {
+    if (!m_pAreaHint)
+        return;
+    // An empty editor area says what to do, above all in full screen, where nothing else shows.
+    const bool bEmpty = m_pMdiArea->subWindowList().isEmpty();
+    QString text;
+    if (m_bFullScreen)
+        text = fnLoadStringOr(IDS_HINT_FULL_SCREEN, "Full screen: Alt+Enter returns to the window");
+    else if (!_fnProject())
+        text = fnLoadStringOr(IDS_HINT_NO_PROJECT, "No project is open: File > New (Ctrl+N) or File > Open (Ctrl+O)");
+    m_pAreaHint->setText(text);
+    m_pAreaHint->setVisible(bEmpty && !text.isEmpty());
+    _fnPlaceAreaHint();
+}
+
+void CMainFrame::_fnPlaceAreaHint() {
+    if (!m_pAreaHint)
+        return;
+    // Wrapped to the area's width, in its middle.
+    const QRect area = m_pMdiArea->rect();
+    const int width = std::max(40, std::min(area.width() - 24, m_pAreaHint->fontMetrics().horizontalAdvance(m_pAreaHint->text()) + 8));
+    m_pAreaHint->resize(width, m_pAreaHint->heightForWidth(width));
+    m_pAreaHint->move(area.center() - m_pAreaHint->rect().center());
 }
 
 void CMainFrame::fnShowSearch() {
@@ -512,8 +591,9 @@ bool CMainFrame::fnOnMenuCommand(int id) {
         if (pDevice && pDevice->fnIsOnline())
             fnSwitchOnline();
         const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("VRKToolkit"));
-        if (QFileInfo(tool).isExecutable())
-            QProcess::startDetached(tool, {});
+        if (!QFileInfo(tool).isExecutable() || !QProcess::startDetached(tool, {}))
+            fnGetUiServices()->fnMessageBox(
+                fnLoadStringOr(IDS_TOOL_MISSING, "The download tool %1 is not installed.").arg(QDir::toNativeSeparators(tool)));
         return true;
     }
     default:
@@ -561,6 +641,7 @@ void CMainFrame::fnUpdateCommands() {
         }
     };
     set(ID_COMPILE, pProject != nullptr);
+    setWindowModified(pProject && pProject->fnIsModified());
     for (int i = 0; i < PANE_COUNT; ++i)
         set(kPanes[i].command, true, m_panes[static_cast<size_t>(i)]->isVisible() ? 1 : 0);
     set(ID_LINK_SETTINGS, true);
@@ -648,6 +729,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved) &&
+        std::find(m_toolBars.begin(), m_toolBars.end(), watched) != m_toolBars.end())
+        QTimer::singleShot(0, this, &CMainFrame::_fnShowToolBars);
+    if (watched == m_pMdiArea && event->type() == QEvent::Resize)
+        _fnPlaceAreaHint();
     if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto* me = static_cast<QMouseEvent*>(event);
         auto* bar = qobject_cast<QTabBar*>(watched);

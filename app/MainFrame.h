@@ -127,6 +127,7 @@ public:
     std::array<std::atomic<std::uint16_t>, kTaskCount> m_scanCur{};
     std::array<std::atomic<std::uint16_t>, kTaskCount> m_scanMax{};
 
+    QLabel* fnGetAreaHint() const { return m_pAreaHint; }
     // The restore form while one is open.
     QMdiSubWindow* fnGetRestoreForm() const { return m_pRestoreForm; }
     void fnSetRestoreForm(QMdiSubWindow* pForm) { m_pRestoreForm = pForm; }
@@ -171,6 +172,11 @@ private:
     bool _fnRunCommSet(CDeviceBase& device, bool bSearch);
     CProject* _fnProject() const;
     CDeviceBase* _fnDevice() const;
+    // Shows the toolbars that have buttons (none in full screen).
+    void _fnShowToolBars();
+    // The centred hint of an empty editor area.
+    void _fnUpdateAreaHint();
+    void _fnPlaceAreaHint();
     // Runs work on a worker thread while a progress dialog keeps the window alive.
     bool _fnRunDriveWork(const QString& title, const std::function<bool()>& work);
 
@@ -192,6 +198,7 @@ private:
     bool m_bBlinkMonitor = false;
     bool m_bBlinkOnline = false;
     QPointer<QMdiSubWindow> m_pRestoreForm;
+    QLabel* m_pAreaHint = nullptr;
     // Full screen: the panes' visibility before it, the window state to go back to.
     bool m_bFullScreen = false;
     std::array<bool, PANE_COUNT> m_paneWasVisible{};

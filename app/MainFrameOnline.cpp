@@ -2,8 +2,12 @@
 // download, run and stop, and the comparison of project and drive.
 #include "app/MainFrame.h"
 
+#include "app/OutputPane.h"
+#include "link/ComPortPaths.h"
+
 #include "app/DlgCommSet.h"
 #include "app/DlgNotify.h"
+#include "app/OutputPane.h"
 #include "app/core/LangMgr.h"
 #include "taskmgr/TaskMgr.h"
 #include "assembler/ZqMP.h"
@@ -14,6 +18,7 @@
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
+#include "link/ComPortPaths.h"
 #include "link/DriveCmdSet.h"
 #include "link/ThreadSlot.h"
 #include "model/DevAddr.h"
@@ -26,6 +31,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QThread>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <chrono>
@@ -235,6 +241,8 @@ void CMainFrame::fnSwitchOnline() {
     if (!_fnProject() || !d)
         return;
     CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    const bool bGoingOnline = !d->fnIsOnline();
+    QString why;
     // Each pass is one toggle; the link settings dialog's OK starts another.
     for (;;) {
         if (d->fnIsOnline()) {
@@ -251,6 +259,7 @@ void CMainFrame::fnSwitchOnline() {
         const int baud = profile.value(QStringLiteral("CHCT_COMM/BaudSel"), 7).toInt();
         const int port = profile.value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
         if (!pLink || pLink->fnOpen(port, baud, protocol) != 1) {
+            why = QStringLiteral("COM%1 (%2) could not be opened").arg(port).arg(CComPortPaths::stFnGetPath(port));
             d->fnSetOnline(false);
             s->fnStopOfflineActivity();
             const int model = d->fnGetModelIndex();
@@ -266,6 +275,10 @@ void CMainFrame::fnSwitchOnline() {
         CDriveCmdSet* pCmd = d->fnGetCmdSet();
         std::uint16_t station = 0;
         if (!pCmd->fnReadP3_00(station)) {
+            why = QStringLiteral("no drive answered on COM%1 (%2) as station %3")
+                      .arg(port)
+                      .arg(CComPortPaths::stFnGetPath(port))
+                      .arg(static_cast<int>(d->fnGetStationNo() & 0xFF));
             if (m_bProbeFailure) {
                 // The first failure after a success (or after start-up) searches for the drive.
                 m_bProbeFailure = false;
@@ -285,6 +298,7 @@ void CMainFrame::fnSwitchOnline() {
         stThreadSlot::fnStartSlot(0, this, &CMainFrame::stFnPollCallback);
         std::uint16_t run = 0;
         if (!pCmd->fnReadP5_01(run)) {
+            why = pCmd->fnGetLastError();
             fnGetUiServices()->fnMessageBox(pCmd->fnGetLastError());
             _fnGoOffline(*d);
             break;
@@ -302,6 +316,19 @@ void CMainFrame::fnSwitchOnline() {
         _fnRedrawPouViews();
         m_bProbeFailure = true;
         break;
+    }
+    // Going online, also after the link settings' OK, ends with a word on its outcome.
+    if (bGoingOnline) {
+        const int port = CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
+        const QString text =
+            d->fnIsOnline()
+                ? fnLoadStringOr(IDS_ONLINE_OK, "Online: %1, station %2")
+                      .arg(QStringLiteral("COM%1 (%2)").arg(port).arg(CComPortPaths::stFnGetPath(port)))
+                      .arg(static_cast<int>(d->fnGetStationNo() & 0xFF))
+                : fnLoadStringOr(IDS_ONLINE_FAILED, "Not online: %1")
+                      .arg(why.isEmpty() ? QStringLiteral("the link settings were cancelled") : why);
+        statusBar()->showMessage(text);
+        m_outputList.fnAddLine(text, false);
     }
     fnUpdatePortStatus();
     fnUpdateCommands();

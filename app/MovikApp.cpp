@@ -5,6 +5,7 @@
 #include "app/DlgPrjPwd.h"
 #include "app/DlgSelProject.h"
 #include "app/MainFrame.h"
+#include "app/OutputPane.h"
 #include "app/RestoreDoc.h"
 #include "app/SerialPortSource.h"
 #include "app/TaskMgrUi.h"
@@ -27,10 +28,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,9 +43,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,7 +61,12 @@ class CAppBatchHost : public IBatchBuildHost {
 public:
     explicit CAppBatchHost(CMovikApp& app) : m_app(app) {}
     bool fnOpenProject(const QString& folder, const QString& fileName) override {
-        return m_app.fnOpenProject(folder, fileName, false);
+        if (m_app.fnOpenProject(folder, fileName, false))
+            return true;
+        // The batch run tells why on its terminal.
+        if (IZqMPOutput* pOut = fnGetZqMPOutput())
+            pOut->fnAddLine(m_app.fnGetLastOpenError(), false);
+        return false;
     }
     void fnSetTitle(const QString& text) override {
         if (QWidget* pFrame = m_app.fnGetMainFrame()) {
@@ -79,8 +91,11 @@ const QString kRecentName = QStringLiteral("Recent/ProjectName");
 const QString kRecentLastIsOk = QStringLiteral("Recent/LastIsOK");
 const QString kRecentFileList = QStringLiteral("Recent File List/File%1");
 const QString kCantSupport = QStringLiteral("Can't support the project file!");
-const QString kSaveQuestion = QStringLiteral("Save Current Project?");
 const char* const kDownloadUrl = "https://www.quorvel.com/download";
+
+QString fnSaveQuestion() {
+    return fnLoadStringOr(IDS_SAVE_QUESTION, "Save Current Project?");
+}
 
 bool fnRunning() {
     return CToolbarStatus::stFnGetInstance()->fnIsMonitoring();
@@ -97,6 +112,25 @@ QString fnBuildDate() {
 }
 
 } // namespace
+
+void fnPrepareMessageBox(QMessageBox& box) {
+    // A window manager cuts a title that is wider than the box ("M…ik"): the box is at least as
+    // wide as its title with the room of the title bar's buttons.
+    const int width = std::max(320, box.fontMetrics().horizontalAdvance(box.windowTitle()) + 200);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    // A main window that is being maximised has not its final place yet: the box goes to the
+    // middle of the screen it will fill, as it will once the window got there.
+    QWidget* parent = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+    if (!parent || !(parent->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    QScreen* screen = parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QTimer::singleShot(0, &box, [&box, area] { box.move(area.center() - box.rect().center()); });
+}
 
 bool fnSplitPath(const QString& path, QString& folder, QString& fileName) {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
@@ -174,7 +208,9 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
         m_pFrame->showMinimized();
         IBatchBuild* pBatch = fnGetBatchBuild();
         pBatch->fnBuildAll();
-        pBatch->fnWriteReport();
+        // Scripts tell by the exit code whether every project built and the report exists.
+        const bool bReport = pBatch->fnWriteReport();
+        m_nExitCode = bReport && pBatch->fnGetFailedCount() == 0 ? 0 : 1;
         // Closes through the normal path once the event loop runs.
         QTimer::singleShot(0, m_pFrame.get(), &QWidget::close);
         return true;
@@ -183,16 +219,24 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
         m_pFrame->showMaximized();
         m_pFrame->activateWindow();
     }
+    if (!m_strStartMessage.isEmpty())
+        fnMessageBox(m_strStartMessage);
     fnRecoverAutoSave();
     m_pFrame->setFocus();
     return true;
 }
 
 void CMovikApp::_fnRunCommandLine(const QStringList& arguments) {
+    m_strStartMessage.clear();
     if (arguments.size() == 1 && arguments[0].size() > 4 && arguments[0].toUpper().endsWith(QLatin1String(".QPF"))) {
+        // A name typed in a terminal is relative to its folder.
+        const QFileInfo info(arguments[0]);
         QString folder, fileName;
-        if (fnSplitPath(arguments[0], folder, fileName)) {
-            fnOpenProject(folder, fileName, false);
+        if ((info.isFile() || arguments[0].contains(QLatin1Char('/'))) &&
+            fnSplitPath(info.absoluteFilePath(), folder, fileName)) {
+            if (!fnOpenProject(folder, fileName, false))
+                m_strStartMessage = fnLoadStringOr(IDS_CANNOT_OPEN, "The project %1 could not be opened:\n%2")
+                                        .arg(QDir::toNativeSeparators(info.absoluteFilePath()), m_strLastOpenError);
             return;
         }
     }
@@ -200,6 +244,18 @@ void CMovikApp::_fnRunCommandLine(const QStringList& arguments) {
     if (!arguments.isEmpty() && fnGetBatchBuild()->fnScanFolder(arguments[0]) > 0) {
         m_bBatchMode = true;
         return;
+    }
+    // A file the program does not open, or a name that leads nowhere, is not passed over in
+    // silence; a folder without projects starts as usual.
+    if (!arguments.isEmpty()) {
+        const QFileInfo info(arguments[0]);
+        const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
+        if (info.isFile())
+            m_strStartMessage = fnLoadStringOr(IDS_NOT_A_PROJECT, "%1 is not a project file (*.qpf): it was not opened.")
+                                    .arg(shown);
+        else if (!info.exists())
+            m_strStartMessage = fnLoadStringOr(IDS_CANNOT_OPEN, "The project %1 could not be opened:\n%2")
+                                    .arg(shown, QStringLiteral("The file does not exist."));
     }
     m_pProject.reset();
     CProfile profile;
@@ -258,32 +314,42 @@ CDocTemplate* CMovikApp::fnGetPouDocTemplate(int lang) const {
 // --- menus ---------------------------------------------------------------------------------------
 
 void CMovikApp::_fnBuildMenus() {
-    // The File menu goes in front of the frame's own menus.
-    QMenu* file = new QMenu(QStringLiteral("&File"), m_pFrame->menuBar());
-    m_pFrame->menuBar()->insertMenu(m_pFrame->menuBar()->actions().value(0), file);
-    auto add = [&](QMenu* menu, const QString& text, const char* name, int id, QKeySequence keys, auto slot) {
-        QAction* a = menu->addAction(text);
+    // The File menu goes in front of the frame's own menus. Menus and commands carry their
+    // string ids: the frame renews every text when the language changes.
+    QMenuBar* bar = m_pFrame->menuBar();
+    QMenu* file = new QMenu(bar);
+    file->setObjectName(QStringLiteral("menuFile"));
+    file->setProperty("titleId", static_cast<int>(IDS_MENU_FILE));
+    bar->insertMenu(bar->actions().value(0), file);
+    auto add = [&](QMenu* menu, const char* name, int id, QKeySequence keys, auto slot) {
+        QAction* a = menu->addAction(QString());
         a->setObjectName(QLatin1String(name));
         a->setData(id);
+        a->setProperty("textId", id);
         a->setShortcut(keys);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add(file, QStringLiteral("&New"), "fileNew", 57600, QKeySequence::New, [this] { OnFileNew(); });
-    add(file, QStringLiteral("&Open..."), "fileOpen", 57601, QKeySequence::Open, [this] { OnFileOpen(); });
-    add(file, QStringLiteral("&Save"), "fileSave", 57603, QKeySequence::Save, [this] { OnFileSave(); });
-    m_projectActions << add(file, QStringLiteral("Save &As..."), "fileSaveAs", 33520, QKeySequence(),
-                            [this] { OnFileSaveAs(); });
-    m_projectActions << add(file, QStringLiteral("&Close Project"), "fileClose", 33576, QKeySequence(),
-                            [this] { fnOnCloseProject(); });
+    add(file, "fileNew", 57600, QKeySequence::New, [this] { OnFileNew(); });
+    add(file, "fileOpen", 57601, QKeySequence::Open, [this] { OnFileOpen(); });
+    add(file, "fileSave", 57603, QKeySequence::Save, [this] { OnFileSave(); });
+    m_projectActions << add(file, "fileSaveAs", 33520, QKeySequence::SaveAs, [this] { OnFileSaveAs(); });
+    m_projectActions << add(file, "fileClose", 33576, QKeySequence(), [this] { fnOnCloseProject(); });
     // The frame's command: its rule enables it with a device.
     file->addAction(m_pFrame->fnGetAction(ID_PROJECT_PASSWORD));
     file->addSeparator();
-    m_pRecentMenu = file->addMenu(QStringLiteral("Recent &Projects"));
+    m_pRecentMenu = file->addMenu(QString());
     m_pRecentMenu->setObjectName(QStringLiteral("recentMenu"));
-    QMenu* help = m_pFrame->menuBar()->addMenu(QStringLiteral("&Help"));
-    add(help, QStringLiteral("&Help"), "helpPdf", 33935, QKeySequence::HelpContents, [this] { fnOnOpenHelpPdf(); });
-    add(help, QStringLiteral("&About Movik..."), "appAbout", 57664, QKeySequence(), [this] { OnAppAbout(); });
+    m_pRecentMenu->setProperty("titleId", static_cast<int>(IDS_MENU_RECENT));
+    file->addSeparator();
+    // The desktop's quit key; closing goes the window's way (the save question included).
+    add(file, "appExit", ID_APP_EXIT, QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { m_pFrame->close(); });
+    QMenu* help = bar->addMenu(QString());
+    help->setObjectName(QStringLiteral("menuHelp"));
+    help->setProperty("titleId", static_cast<int>(IDS_MENU_HELP));
+    add(help, "helpPdf", 33935, QKeySequence::HelpContents, [this] { fnOnOpenHelpPdf(); });
+    add(help, "appAbout", 57664, QKeySequence(), [this] { OnAppAbout(); });
+    m_pFrame->fnRetranslate();
     _fnUpdateRecentMenu();
     _fnUpdateCommands();
 }
@@ -356,7 +422,7 @@ void CMovikApp::_fnRemoveRecentFile(const QString& path) {
 
 QString CMovikApp::fnGetDefaultFolder() const {
     const QString folder = CProfile().value(kRecentPath).toString();
-    return folder.isEmpty() ? fnGetAppFilePath(QStringLiteral("Prj")) : folder;
+    return folder.isEmpty() ? fnGetUserProjectFolder() : folder;
 }
 
 // --- opening -------------------------------------------------------------------------------------
@@ -397,14 +463,21 @@ bool CMovikApp::_fnLoadInto(const QString& path, const QString& folder, const QS
 
 bool CMovikApp::fnOpenProject(const QString& folder, const QString& fileName, bool bShowMessages) {
     _fnDeleteProject();
-    CProfile profile;
-    profile.setValue(kRecentPath, folder);
-    profile.setValue(kRecentName, fileName);
-    profile.sync();
+    // A batch run opens projects for its builds only: the user's last project and recently used
+    // list stay as they were.
+    const bool bRemember = !m_bBatchMode;
+    if (bRemember) {
+        CProfile profile;
+        profile.setValue(kRecentPath, folder);
+        profile.setValue(kRecentName, fileName);
+        profile.sync();
+    }
     const QString path = QDir(folder).filePath(fileName);
     QString error;
     m_bPasswordRefused = false;
+    m_strLastOpenError.clear();
     if (!_fnLoadInto(path, folder, fileName, error)) {
+        m_strLastOpenError = error;
         // A refused password has been answered in its own dialog.
         if (bShowMessages && !m_bPasswordRefused)
             fnMessageBox(error);
@@ -414,7 +487,8 @@ bool CMovikApp::fnOpenProject(const QString& folder, const QString& fileName, bo
     if (!fnRunning())
         m_pProject->fnSetModified(false);
     _fnUpdateTitle();
-    _fnAddRecentFile(path);
+    if (bRemember)
+        _fnAddRecentFile(path);
     _fnOpenFirstPou();
     return true;
 }
@@ -445,8 +519,8 @@ bool CMovikApp::fnQueryCloseFrame() {
 bool CMovikApp::_fnAskSaveCurrent(bool bStopOnFailedSave) {
     if (!m_pProject || !m_pProject->fnIsModified())
         return true;
-    const auto answer = QMessageBox::question(m_pFrame.get(), QStringLiteral("Movik"), kSaveQuestion,
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer = fnAsk(fnSaveQuestion(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                              QMessageBox::Yes);
     if (answer == QMessageBox::Cancel || answer == QMessageBox::Escape || answer == QMessageBox::NoButton)
         return false;
     if (answer == QMessageBox::No)
@@ -458,7 +532,7 @@ bool CMovikApp::_fnAskSaveCurrent(bool bStopOnFailedSave) {
 void CMovikApp::OnFileOpen() {
     if (!_fnAskSaveCurrent(true))
         return;
-    QFileDialog dlg(m_pFrame.get(), QStringLiteral("Open File"), fnGetDefaultFolder());
+    QFileDialog dlg(m_pFrame.get(), fnLoadStringOr(IDS_OPEN_FILE, "Open File"), fnGetDefaultFolder());
     dlg.setObjectName(QStringLiteral("openFileDialog"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
@@ -490,8 +564,8 @@ void CMovikApp::fnCloseProjectAndLibraries() {
 
 bool CMovikApp::OnFileNew() {
     if (m_pProject && m_pProject->fnIsModified()) {
-        const auto answer = QMessageBox::question(m_pFrame.get(), QStringLiteral("Movik"), kSaveQuestion,
-                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const auto answer = fnAsk(fnSaveQuestion(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Yes);
         if (answer == QMessageBox::Yes)
             fnSaveProject(false);
         else if (answer != QMessageBox::No)
@@ -534,7 +608,7 @@ int CMovikApp::fnSaveProject(bool bForBuild) {
 }
 
 HRESULT CMovikApp::fnSaveProjectAs() {
-    QFileDialog dlg(m_pFrame.get(), QStringLiteral("Save File"), fnGetDefaultFolder());
+    QFileDialog dlg(m_pFrame.get(), fnLoadStringOr(IDS_SAVE_FILE, "Save File"), fnGetDefaultFolder());
     dlg.setObjectName(QStringLiteral("saveFileDialog"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -542,16 +616,31 @@ HRESULT CMovikApp::fnSaveProjectAs() {
     dlg.setNameFilter(QStringLiteral("*.qpf (*.qpf)"));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return E_ABORT;
-    QString folder, fileName;
-    if (!m_pProject || !fnSplitPath(dlg.selectedFiles().first(), folder, fileName))
+    if (!m_pProject)
         return S_OK;
+    QString folder, fileName;
+    const QString chosen = dlg.selectedFiles().first();
+    if (!fnSplitPath(QFileInfo(chosen).absoluteFilePath(), folder, fileName) || fileName.isEmpty()) {
+        fnMessageBox(fnLoadStringOr(IDS_SAVE_AS_SPLIT, "The path %1 names no folder and file: nothing was saved.")
+                         .arg(QDir::toNativeSeparators(chosen)));
+        return E_INVALIDARG;
+    }
+    // The project takes its new name only once it is saved under it: a failed save leaves the
+    // open project, its caption and "Recent" as they were.
+    const QString oldFolder = m_pProject->fnGetFolder(), oldFileName = m_pProject->fnGetFileName();
     m_pProject->fnSetFileName(fileName);
     m_pProject->fnSetFolder(folder);
+    const HRESULT hr = m_pProject->fnSaveToFile(false);
+    if (fnFailed(hr)) {
+        m_pProject->fnSetFileName(oldFileName);
+        m_pProject->fnSetFolder(oldFolder);
+        return hr;
+    }
     CProfile profile;
     profile.setValue(kRecentPath, folder);
     profile.setValue(kRecentName, fileName);
     profile.setValue(kRecentLastIsOk, QStringLiteral("YES"));
-    return m_pProject->fnSaveToFile(false);
+    return hr;
 }
 
 void CMovikApp::OnFileSave() {
@@ -582,8 +671,7 @@ bool CMovikApp::fnRecoverAutoSave() {
     const QString path = COption::stFnGetAutoSaveFilePath();
     if (path.isEmpty())
         return false;
-    const auto answer = QMessageBox::question(m_pFrame.get(), QStringLiteral("Movik"), fnLoadString(169),
-                                              QMessageBox::Yes | QMessageBox::No);
+    const auto answer = fnAsk(fnLoadString(169), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes) {
         QFile::remove(path);
         CProfile().remove(QStringLiteral("Option/AutoSaveFilePath"));
@@ -601,6 +689,12 @@ bool CMovikApp::fnRecoverAutoSave() {
         _fnUpdateTitle();
         return false;
     }
+    // A project that was never saved comes back untitled: its autosave lies in the user's data
+    // folder, where the first save must not put it without asking for a name.
+    if (QFileInfo(folder).canonicalFilePath() == QFileInfo(fnGetUserAutoSaveFolder()).canonicalFilePath()) {
+        m_pProject->fnSetFolder(QString());
+        m_pProject->fnSetFileName(QString());
+    }
     // The autosave stays until the recovered project is saved or closed: until then it is the
     // only copy of the recovered edits, and a second crash must not lose them.
     m_pProject->fnAdoptAutoSaveFile(path);
@@ -617,45 +711,50 @@ bool CMovikApp::fnRecoverAutoSave() {
 void CMovikApp::OnAppAbout() {
     QDialog dlg(m_pFrame.get());
     dlg.setObjectName(QStringLiteral("aboutDialog"));
-    dlg.setWindowTitle(QStringLiteral("About Movik"));
+    dlg.setWindowTitle(fnLoadStringOr(IDS_ABOUT_TITLE, "About Movik"));
     auto* layout = new QVBoxLayout(&dlg);
     auto* product = new QLabel(QStringLiteral("Movik"), &dlg);
     product->setFont(QFont(QStringLiteral("Times New Roman"), 8));
     layout->addWidget(product);
     QString version;
     fnGetProgramVersionText(version);
-    auto* versionLabel = new QLabel(QStringLiteral("Version:%1").arg(version), &dlg);
+    auto* versionLabel = new QLabel(fnLoadStringOr(IDS_ABOUT_VERSION, "Version:%1").arg(version), &dlg);
     versionLabel->setObjectName(QStringLiteral("version"));
     layout->addWidget(versionLabel);
-    auto* dateLabel = new QLabel(QStringLiteral("Release Date:%1").arg(fnBuildDate()), &dlg);
+    auto* dateLabel = new QLabel(fnLoadStringOr(IDS_ABOUT_DATE, "Release Date:%1").arg(fnBuildDate()), &dlg);
     dateLabel->setObjectName(QStringLiteral("releaseDate"));
     layout->addWidget(dateLabel);
-    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">Movik Download!</a>").arg(QLatin1String(kDownloadUrl)), &dlg);
-    link->setToolTip(QStringLiteral("Quorvel Site"));
+    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
+                                .arg(QLatin1String(kDownloadUrl), fnLoadStringOr(IDS_ABOUT_LINK, "Movik Download!").toHtmlEscaped()),
+                            &dlg);
+    link->setObjectName(QStringLiteral("downloadLink"));
+    link->setToolTip(fnLoadStringOr(IDS_ABOUT_SITE, "Quorvel Site"));
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
     connect(link, &QLabel::linkActivated, &dlg, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
     layout->addWidget(link);
-    auto* ok = new QPushButton(QStringLiteral("OK"), &dlg);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
-    layout->addWidget(ok);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    layout->addWidget(buttons);
     dlg.exec();
 }
 
-QString CMovikApp::fnGetHelpPdfName() {
-    QString name;
+namespace {
+// The help file of the active language, in the program's folder.
+QString fnLanguageHelpPdf() {
     switch (CLangMgr::stFnGetInstance().fnGetLang()) {
     case CLangMgr::LANG_CHS:
-        name = QStringLiteral("CHS_Version.pdf");
-        break;
+        return fnGetAppFilePath(QStringLiteral("CHS_Version.pdf"));
     case CLangMgr::LANG_ENG:
-        name = QStringLiteral("ENG_Version.pdf");
-        break;
+        return fnGetAppFilePath(QStringLiteral("ENG_Version.pdf"));
     default:
-        name = QStringLiteral("CHT_Version.pdf");
-        break;
+        return fnGetAppFilePath(QStringLiteral("CHT_Version.pdf"));
     }
-    const QString path = fnGetAppFilePath(name);
+}
+} // namespace
+
+QString CMovikApp::fnGetHelpPdfName() {
+    const QString path = fnLanguageHelpPdf();
     return QFileInfo(path).isFile() ? path : fnGetAppFilePath(QStringLiteral("CHT_Version.pdf"));
 }
 
@@ -663,6 +762,9 @@ void CMovikApp::fnOnOpenHelpPdf() {
     const QString path = fnGetHelpPdfName();
     if (QFileInfo(path).isFile())
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    else
+        fnMessageBox(fnLoadStringOr(IDS_HELP_MISSING, "The help file %1 is not installed.")
+                         .arg(QDir::toNativeSeparators(fnLanguageHelpPdf())));
 }
 
 // --- messages for the core -----------------------------------------------------------------------
@@ -670,12 +772,23 @@ void CMovikApp::fnOnOpenHelpPdf() {
 void CMovikApp::fnMessageBox(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"), text, QMessageBox::Ok, m_pFrame.get());
     box.setObjectName(QStringLiteral("messageBox"));
+    fnPrepareMessageBox(box);
     box.exec();
 }
 
+QMessageBox::StandardButton CMovikApp::fnAsk(const QString& text, QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Movik"), text, buttons, m_pFrame.get());
+    box.setObjectName(QStringLiteral("questionBox"));
+    box.setDefaultButton(defaultButton);
+    fnPrepareMessageBox(box);
+    const int answer = box.exec();
+    return box.clickedButton() ? box.standardButton(box.clickedButton()) : static_cast<QMessageBox::StandardButton>(answer);
+}
+
 bool CMovikApp::fnAskYesNo(const QString& text, bool bDefault) {
-    return QMessageBox::question(m_pFrame.get(), QStringLiteral("Movik"), text, QMessageBox::Yes | QMessageBox::No,
-                                 bDefault ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
+    return fnAsk(text, QMessageBox::Yes | QMessageBox::No, bDefault ? QMessageBox::Yes : QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 bool CMovikApp::fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) {

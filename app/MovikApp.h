@@ -8,6 +8,7 @@
 #include "foundation/KeyValue.h"
 #include "foundation/UiServices.h"
 
+#include <QMessageBox>
 #include <QObject>
 #include <QStringList>
 
@@ -49,6 +50,9 @@ public:
     bool InitInstance(const QStringList& arguments) { return InitInstance(arguments, stStartOptions()); }
     CMainFrame* fnGetMainFrame() const { return m_pFrame.get(); }
     bool fnIsBatchMode() const { return m_bBatchMode; }
+    // The process's exit code after a batch run: 0 when every project built and the report was
+    // written, else 1.
+    int fnGetExitCode() const { return m_nExitCode; }
     // The build's side in the windows (its progress window and saves).
     CAppTaskUi* fnGetTaskUi() const { return m_pTaskUi.get(); }
 
@@ -60,6 +64,8 @@ public:
     // --- project commands -------------------------------------------------------------------------
     CProject* fnGetProject() const { return m_pProject.get(); }
     bool fnOpenProject(const QString& folder, const QString& fileName, bool bShowMessages);
+    // Why the last fnOpenProject failed (the container's text).
+    const QString& fnGetLastOpenError() const { return m_strLastOpenError; }
     // 0 saved, 2 cancelled by the user, -1 no project or failure.
     int fnSaveProject(bool bForBuild);
     // S_OK saved (or nothing to save), E_ABORT cancelled, else the save's failure.
@@ -88,6 +94,9 @@ public:
     // --- IUiServices, IProjectUi ------------------------------------------------------------------
     void fnMessageBox(const QString& text) override;
     bool fnAskYesNo(const QString& text, bool bDefault) override;
+    // A question box of the program (title, width and place as every box of the program).
+    QMessageBox::StandardButton fnAsk(const QString& text, QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton defaultButton);
     bool fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) override;
     // The core asks for texts of the active language module; inside the application an
     // unqualified fnLoadString also means this one, so it must answer from the module.
@@ -121,6 +130,10 @@ private:
     QMenu* m_pRecentMenu = nullptr;
     QList<QAction*> m_projectActions;
     bool m_bBatchMode = false;
+    int m_nExitCode = 0;
+    // Why the last open failed; what start-up has to tell once the window shows.
+    QString m_strLastOpenError;
+    QString m_strStartMessage;
     bool m_bPasswordRefused = false;
     IUiServices* m_pPrevUi = nullptr;
     IProjectUi* m_pPrevProjectUi = nullptr;
@@ -128,6 +141,10 @@ private:
     std::unique_ptr<CAppTaskUi> m_pTaskUi;
     ITaskMgrUi* m_pPrevTaskUi = nullptr;
 };
+
+// Gives a message box of the program a width that shows its whole title, and centres it on the
+// main window's screen while that window is not placed yet (maximised at start-up).
+void fnPrepareMessageBox(QMessageBox& box);
 
 // Splits a path at its last separator into folder and file name; false when it has none.
 bool fnSplitPath(const QString& path, QString& folder, QString& fileName);

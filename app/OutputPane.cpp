@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,10 +75,10 @@ void COutputListView::fnGotoSelLine() {
 void COutputListView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("outputContextMenu"));
-    menu.addAction(QStringLiteral("Copy"), this, &COutputListView::fnCopy)->setData(ID_EDIT_COPY);
-    menu.addAction(QStringLiteral("Clear"), this, &COutputListView::fnClearLines)->setData(ID_EDIT_CLEAR);
+    menu.addAction(fnLoadStringOr(34061, "&Copy"), this, &COutputListView::fnCopy)->setData(ID_EDIT_COPY);
+    menu.addAction(fnLoadStringOr(34062, "C&lear"), this, &COutputListView::fnClearLines)->setData(ID_EDIT_CLEAR);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Hide"), this, &COutputListView::fnHidePane)->setData(ID_HIDE);
+    menu.addAction(fnLoadStringOr(34063, "&Hide"), this, &COutputListView::fnHidePane)->setData(ID_HIDE);
     menu.exec(event->globalPos());
     setFocus();
 }
@@ -229,5 +230,19 @@ void CDockOutput::fnRetranslate() {
     m_pTabs->setTabText(TAB_SEARCH, fnLoadStringOr(IDS_TAB_SEARCH, "搜尋(Ctrl+F)"));
     m_pTabs->setTabText(TAB_PARA_HELP, fnLoadStringOr(IDS_TAB_PARA_HELP, "參數說明"));
     m_pTabs->setTabText(TAB_NEWS, fnLoadStringOr(IDS_TAB_NEWS, "最新消息"));
+    // The help pages come with their files; this installation has none, and says so rather than
+    // showing an empty page.
+    const struct {
+        COutputHelp* page;
+        int id;
+        const char* fallback;
+    } pages[] = {{m_pHelp, 34044, "The instruction help is not installed with this program."},
+                 {m_pParaHelp, 34045, "The parameter descriptions are not installed with this program."},
+                 {m_pNews, 34046, "No news: this installation has no news page."}};
+    for (const auto& p : pages)
+        if (p.page->fnGetBrowser()->document()->isEmpty() || p.page->property("placeholder").toBool()) {
+            p.page->fnGetBrowser()->setPlainText(fnLoadStringOr(p.id, p.fallback));
+            p.page->setProperty("placeholder", true);
+        }
     m_pSearch->fnRetranslate();
 }

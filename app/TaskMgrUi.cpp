@@ -100,6 +100,9 @@ void CAppTaskUi::fnBuildFinished(bool bSuccess, int programSize, int saveResult)
     fnShowProgramSize(programSize);
     fnShowProgress(false);
     CProject* pProject = m_app.fnGetProject();
+    // The build's temporary copy was for the build only: it does not stay beside the project.
+    if (pProject)
+        pProject->fnDeleteTemporaryCopy();
     if (!pProject || fnIsBatchMode() || !COption::stFnGetInstance().m_bSaveBeforeCompile)
         return;
     // The save before the build writes only the build's temporary copy, so the project file

@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
     fnInstallTextPouEditors(movik.fnGetDocTemplate(DOC_POU_IL), movik.fnGetDocTemplate(DOC_POU_ST));
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
-    return QApplication::exec();
+    const int rc = QApplication::exec();
+    return rc != 0 ? rc : movik.fnGetExitCode();
 }

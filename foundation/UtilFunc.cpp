@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -108,6 +109,15 @@ QString fnGetAppFolder() {
 
 QString fnGetAppFilePath(const QString& relativeName) {
     return fnGetAppFolder() + QLatin1Char('/') + relativeName;
+}
+
+QString fnGetUserProjectFolder() {
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return docs.isEmpty() ? QDir::homePath() : docs;
+}
+
+QString fnGetUserAutoSaveFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/autosave");
 }
 
 bool fnCreateFolder(const QString& rawPath, QString* pError) {

@@ -34,6 +34,10 @@ QString fnGetAppFilePath(const QString& relativeName);
 inline QString fnGetAppSubPath(const QString& relativeName) {
     return fnGetAppFilePath(relativeName);
 }
+// Where the user keeps projects (the desktop's documents folder; the program's folder may be
+// read-only), and where autosaves of projects never saved go (the user's data folder).
+QString fnGetUserProjectFolder();
+QString fnGetUserAutoSaveFolder();
 // Creates the folder and any missing parents. A file standing at the path is never
 // removed: the call fails and pError (when given) says why.
 bool fnCreateFolder(const QString& path, QString* pError = nullptr);

@@ -32,6 +32,22 @@ void fnOutput(const QString& text, bool bSuperUserOnly) {
     if (IZqMPOutput* p = fnGetZqMPOutput())
         p->fnAddLine(text, bSuperUserOnly);
 }
+
+// The save lines' texts in the active language (the built-in English without a table).
+constexpr int kIdSaveDone = 34033;
+constexpr int kIdSaveFail = 34034;
+constexpr int kIdAutoSaved = 34035;
+constexpr int kIdAutoSaveFail = 34036;
+
+QString fnText(int id, const char* fallback) {
+    const QString text = fnGetUiServices()->fnLoadString(id);
+    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
+}
+
+QString fnTimeStamp() {
+    const QTime now = QTime::currentTime();
+    return QString::asprintf("[%.2d:%.2d:%.2d] ", now.hour(), now.minute(), now.second());
+}
 } // namespace
 
 IProjectUi* fnGetProjectUi() {
@@ -248,29 +264,39 @@ QString CProject::_fnFilePath(bool bToTemporary) const {
     return folder + QLatin1Char('/') + m_strFileName + (bToTemporary ? QStringLiteral(".tmp") : QString());
 }
 
-HRESULT CProject::fnSaveToFile(bool bToTemporary) {
-    if (!QDir().mkpath(m_strFolder))
-        return E_FAIL;
-    const QString path = _fnFilePath(bToTemporary);
+HRESULT CProject::_fnWriteFile(const QString& path, QString& reason) {
     CStoragePtr root = CStorage::fnCreateRoot();
     HRESULT hr = fnSave(root.get());
-    QString reason;
-    if (fnSucceeded(hr)) {
-        HRESULT hrWrite = S_OK;
-        QByteArray compound;
-        hrWrite = root->fnSaveToMemory(compound);
-        if (fnFailed(hrWrite)) {
-            fnGetUiServices()->fnMessageBox(QStringLiteral("XOREncode Error!"));
-            hr = hrWrite;
-        } else if (fnWriteContainerFile(path, FK_PROJECT, std::move(compound), &hrWrite) != CR_OK) {
-            const QString why = fnGetFileErrorText(hrWrite);
-            fnGetUiServices()->fnMessageBox(QStringLiteral("Project saving fail!\n%1\n%2")
-                                                .arg(QDir::toNativeSeparators(path), why.isEmpty()
-                                                                                          ? fnGetStorageErrorText(hrWrite)
-                                                                                          : why));
-            hr = fnFailed(hrWrite) ? hrWrite : E_FAIL;
-        }
+    if (fnFailed(hr)) {
+        reason = fnGetStorageErrorText(hr);
+        return hr;
     }
+    QByteArray compound;
+    hr = root->fnSaveToMemory(compound);
+    if (fnFailed(hr)) {
+        reason = QStringLiteral("XOREncode Error!");
+        return hr;
+    }
+    HRESULT hrWrite = S_OK;
+    if (fnWriteContainerFile(path, FK_PROJECT, std::move(compound), &hrWrite) != CR_OK) {
+        const QString why = fnGetFileErrorText(hrWrite);
+        reason = why.isEmpty() ? fnGetStorageErrorText(hrWrite) : why;
+        return fnFailed(hrWrite) ? hrWrite : E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT CProject::fnSaveToFile(bool bToTemporary) {
+    const QString path = _fnFilePath(bToTemporary);
+    QString reason;
+    HRESULT hr = S_OK;
+    if (!fnCreateFolder(m_strFolder, &reason))
+        hr = E_FAIL;
+    else
+        hr = _fnWriteFile(path, reason);
+    if (fnFailed(hr))
+        fnGetUiServices()->fnMessageBox(
+            QStringLiteral("%1\n%2\n%3").arg(fnText(kIdSaveFail, "Project saving fail!"), QDir::toNativeSeparators(path), reason));
     if (fnSucceeded(hr))
         m_nSaveResult = 0;
     else
@@ -282,11 +308,15 @@ HRESULT CProject::fnSaveToFile(bool bToTemporary) {
             m_bModified = false;
         CProfile().setValue(kAutoSaveKey, QString());
     }
-    const QTime now = QTime::currentTime();
-    fnOutput(QString::asprintf("[%.2d:%.2d:%.2d] ", now.hour(), now.minute(), now.second()) +
-                 (fnSucceeded(hr) ? QStringLiteral("Project saving complete!") : QStringLiteral("Project saving fail!")),
+    fnOutput(fnTimeStamp() + (fnSucceeded(hr) ? fnText(kIdSaveDone, "Project saving complete!")
+                                                : fnText(kIdSaveFail, "Project saving fail!")),
              false);
     return hr;
+}
+
+void CProject::fnDeleteTemporaryCopy() {
+    if (!m_strFileName.isEmpty())
+        QFile::remove(_fnFilePath(true));
 }
 
 std::unique_ptr<CProject> CProject::stFnOpenFile(const QString& path, QString& error, QString* pReason) {
@@ -340,26 +370,28 @@ QString CProject::stFnAutoSaveFileName(const QString& fileName, const QString& p
 }
 
 bool CProject::fnAutoSave() {
-    const QString previous = m_strAutoSavePath;
-    const QString autoFolder = fnGetAppFilePath(QStringLiteral("Prj"));
-    QDir().mkpath(autoFolder);
-    const QString folder = m_strFolder, fileName = m_strFileName;
-    const bool bModified = m_bModified, bNeedCompile = m_bNeedCompile;
-    if (m_strFolder.isEmpty())
-        m_strFolder = autoFolder;
-    m_strFileName = stFnAutoSaveFileName(fileName, m_strName);
-    m_strAutoSavePath = _fnFilePath(false);
-    // The new autosave replaces one of the same name in one checked write; the old one is only
+    // A project never saved has no folder of its own: its autosave goes to the user's data.
+    const QString folder = m_strFolder.isEmpty() ? fnGetUserAutoSaveFolder() : m_strFolder;
+    const QString path = QDir(folder).filePath(stFnAutoSaveFileName(m_strFileName, m_strName));
+    QString reason;
+    HRESULT hr = fnCreateFolder(folder, &reason) ? _fnWriteFile(path, reason) : E_FAIL;
+    if (fnFailed(hr)) {
+        // Nobody may be at the window: the output list says it, the next interval tries again,
+        // and the last good autosave stays the one a crash recovers.
+        fnOutput(fnTimeStamp() + fnText(kIdAutoSaveFail, "Project autosave failed:") + QLatin1Char(' ') +
+                     QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason,
+                 false);
+        return false;
+    }
+    // The new autosave replaced one of the same name in one checked write; the old one is only
     // removed when it had another name, so a crash in between always leaves one of the two.
-    const HRESULT hr = fnSaveToFile(false);
-    if (fnSucceeded(hr) && !previous.isEmpty() && previous != m_strAutoSavePath)
-        QFile::remove(previous);
+    if (!m_strAutoSavePath.isEmpty() && m_strAutoSavePath != path)
+        QFile::remove(m_strAutoSavePath);
+    m_strAutoSavePath = path;
     CProfile().setValue(kAutoSaveKey, m_strAutoSavePath);
-    m_strFolder = folder;
-    m_strFileName = fileName;
-    m_bModified = bModified;
-    m_bNeedCompile = bNeedCompile;
-    return fnSucceeded(hr);
+    fnOutput(fnTimeStamp() + fnText(kIdAutoSaved, "Project autosaved:") + QLatin1Char(' ') + QDir::toNativeSeparators(path),
+             false);
+    return true;
 }
 
 bool CProject::fnDeleteAutoSaveFile() {

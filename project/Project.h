@@ -71,8 +71,12 @@ public:
     // with the text to show in error (and the reason in *pReason); the project that was open
     // stays open and current, exactly as it was.
     static std::unique_ptr<CProject> stFnOpenFile(const QString& path, QString& error, QString* pReason = nullptr);
+    // Removes the build's temporary copy (the project file's name with ".tmp").
+    void fnDeleteTemporaryCopy();
     // The copy of the project in its file name with every "." made ".~" (or "<name>.~qpf"),
-    // beside the project file or in the program's folder "Prj"; folder, file name and flags stay.
+    // beside the project file or, for a project never saved, in the user's autosave folder;
+    // folder, file name and flags stay. Shows no message box: the output list tells the result.
+    // A failed autosave leaves the last good one tracked (path and profile key).
     bool fnAutoSave();
     bool fnDeleteAutoSaveFile();
     // Takes an autosave file (a recovered one) as this project's own: it is replaced by the next
@@ -124,6 +128,8 @@ public:
 private:
     void _fnBecomeOpen();
     QString _fnFilePath(bool bToTemporary) const;
+    // Writes the project's content to path in one checked write, without messages or flags.
+    HRESULT _fnWriteFile(const QString& path, QString& reason);
 
     std::int32_t m_nSaveResult = 0;
     std::array<std::uint8_t, 2> m_byLibConflict{};

@@ -4,6 +4,7 @@
 #include "taskmgr/BatchBuild.h"
 
 #include "taskmgr/TaskMgr.h"
+#include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "foundation/CoreContext.h"
@@ -14,12 +15,18 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 const QString kOk = QStringLiteral("OK");
 const QString kFail = QStringLiteral("FAIL");
+
+void fnOutput(const QString& text) {
+    if (IZqMPOutput* p = fnGetZqMPOutput())
+        p->fnAddLine(text, false);
+}
 
 // Without an application: the project straight from its file, kept until the next one.
 class CFileHost : public IBatchBuildHost {
@@ -28,8 +35,10 @@ public:
         m_pProject.reset();
         QString error;
         m_pProject = CProject::stFnOpenFile(QDir(folder).filePath(fileName), error);
-        if (!m_pProject)
+        if (!m_pProject) {
+            fnOutput(error);
             return false;
+        }
         m_pProject->fnSetFolder(folder);
         m_pProject->fnSetFileName(fileName);
         return true;
@@ -39,9 +48,55 @@ private:
     std::unique_ptr<CProject> m_pProject;
 };
 
-QString fnItemLine(const CBuildItem& item) {
-    return QStringLiteral("[%1]%2\\%3").arg(item.strResult, item.strFolder, item.strFileName);
+// The place of a project as a path the user can copy (the folder and the file joined by this
+// system's separator).
+QString fnItemPath(const CBuildItem& item) {
+    return QDir(item.strFolder).filePath(item.strFileName);
 }
+
+QString fnItemLine(const CBuildItem& item) {
+    return QStringLiteral("[%1]%2").arg(item.strResult, fnItemPath(item));
+}
+
+// Keeps the lines a build writes to the output list, so a failure can say why on the terminal;
+// every line still reaches the list.
+class CReasonCatcher : public IZqMPOutput {
+public:
+    CReasonCatcher() : m_pNext(fnSetZqMPOutput(this)) {}
+    ~CReasonCatcher() override { fnSetZqMPOutput(m_pNext); }
+    CReasonCatcher(const CReasonCatcher&) = delete;
+    CReasonCatcher& operator=(const CReasonCatcher&) = delete;
+    void fnAddLine(const QString& text, bool bSuperUserOnly) override {
+        if (!bSuperUserOnly && !text.trimmed().isEmpty() && m_lines.size() < kMaxLines)
+            m_lines << text.trimmed();
+        if (m_pNext)
+            m_pNext->fnAddLine(text, bSuperUserOnly);
+    }
+    void fnSetLastLineLink(IZqMPPou* pPou, int line) override {
+        if (m_pNext)
+            m_pNext->fnSetLastLineLink(pPou, line);
+    }
+    void fnShowOutputPane() override {
+        if (m_pNext)
+            m_pNext->fnShowOutputPane();
+    }
+    void fnScrollToLastLine() override {
+        if (m_pNext)
+            m_pNext->fnScrollToLastLine();
+    }
+    void fnClear() override {
+        m_lines.clear();
+        if (m_pNext)
+            m_pNext->fnClear();
+    }
+    // The lines since the last clear, at most kMaxLines.
+    QString fnReason() const { return m_lines.join(QStringLiteral("\n    ")); }
+
+private:
+    static constexpr int kMaxLines = 20;
+    IZqMPOutput* m_pNext;
+    QStringList m_lines;
+};
 
 } // namespace
 
@@ -104,7 +159,7 @@ void CBatchBuild::_fnScan(const QString& folder, int depth) {
             continue;
         }
         if (name.size() >= 5 && name.toUpper().endsWith(QLatin1String(".QPF"))) {
-            m_items.push_back({folder, name, kFail});
+            m_items.push_back({folder, name, kFail, QString()});
             m_bBatch = true;
         }
     }
@@ -115,10 +170,11 @@ void CBatchBuild::fnBuildAll() {
         m_pOwnHost = std::make_unique<CFileHost>();
     IBatchBuildHost* pHost = m_pHost ? m_pHost : m_pOwnHost.get();
     for (CBuildItem& item : m_items) {
-        const QString where = QStringLiteral("%1\\%2").arg(item.strFolder, item.strFileName);
+        const QString where = fnItemPath(item);
         const QString opening = QStringLiteral("Open %1 ...").arg(where);
         pHost->fnSetTitle(opening);
         fnBatchSay(opening);
+        CReasonCatcher catcher;
         if (pHost->fnOpenProject(item.strFolder, item.strFileName)) {
             auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
             CDeviceBase* pDevice = pProject ? pProject->fnGetCurDevice() : nullptr;
@@ -129,9 +185,19 @@ void CBatchBuild::fnBuildAll() {
                 fnBatchSay(compiling);
                 if (pTaskMgr->fnBuildProgram())
                     item.strResult = kOk;
+                else
+                    item.strReason = catcher.fnReason();
+            } else {
+                item.strReason = QStringLiteral("The project has no device to build.");
             }
+        } else {
+            item.strReason = catcher.fnReason();
+            if (item.strReason.isEmpty())
+                item.strReason = QStringLiteral("The project could not be opened.");
         }
         fnBatchSay(fnItemLine(item));
+        if (item.strResult == kFail && !item.strReason.isEmpty())
+            fnBatchSay(QStringLiteral("    ") + item.strReason);
         // The window repaints between projects.
         QCoreApplication::processEvents();
     }
@@ -162,14 +228,20 @@ bool CBatchBuild::fnSaveReport(QString* pReason) const {
     return fnWriteFileSafely(fnGetReportPath(), fnMakeReport(), pReason) == S_OK;
 }
 
-void CBatchBuild::fnWriteReport() {
+bool CBatchBuild::fnWriteReport() {
     QString reason;
     if (!fnSaveReport(&reason)) {
         // Nobody may be watching a batch run: the terminal says why there is no report.
         fnBatchSay(QStringLiteral("The report %1 could not be written: %2").arg(fnGetReportPath(), reason));
-        return;
+        return false;
     }
     fnBatchSay(QStringLiteral("Report: %1").arg(fnGetReportPath()));
     if (m_pHost)
         m_pHost->fnShowReport(fnGetReportPath());
+    return true;
+}
+
+int CBatchBuild::fnGetFailedCount() const {
+    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(),
+                                          [](const CBuildItem& item) { return item.strResult == kFail; }));
 }

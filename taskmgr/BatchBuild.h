@@ -16,7 +16,10 @@ public:
     virtual int fnScanFolder(const QString& folder) = 0;
     // Opens and builds every listed project in turn.
     virtual void fnBuildAll() = 0;
-    virtual void fnWriteReport() = 0;
+    // Writes the report; false when it could not be written.
+    virtual bool fnWriteReport() = 0;
+    // The projects that did not build (the program's exit code tells scripts).
+    virtual int fnGetFailedCount() const { return 0; }
     // Set once a scan found a project file, never cleared: builds and transfers then show no
     // message boxes and save nothing.
     virtual bool fnIsBatchMode() const { return false; }
@@ -49,6 +52,8 @@ struct CBuildItem {
     QString strFolder;
     QString strFileName;
     QString strResult = QStringLiteral("FAIL");
+    // Why it failed, for the terminal (the report keeps its lines of result and path).
+    QString strReason;
 };
 
 class CBatchBuild : public IBatchBuild {
@@ -71,7 +76,8 @@ public:
     int fnScanFolder(const QString& folder) override;
     void fnBuildAll() override;
     // Writes the report into the batch folder (an existing one is replaced) and shows it.
-    void fnWriteReport() override;
+    bool fnWriteReport() override;
+    int fnGetFailedCount() const override;
     bool fnIsBatchMode() const override { return m_bBatch; }
 
     // The report file and its bytes: UTF-16 little-endian with a byte-order mark, CR LF line

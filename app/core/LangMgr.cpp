@@ -4,6 +4,8 @@
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace {
@@ -52,7 +54,10 @@ CLangMgr::CLangMgr(const QString& langFolder) : m_strFolder(langFolder) {
     fnLoadModule();
 }
 
-CLangMgr::~CLangMgr() = default;
+CLangMgr::~CLangMgr() {
+    if (m_pQtTable)
+        QCoreApplication::removeTranslator(m_pQtTable.get());
+}
 
 CLangMgr& CLangMgr::stFnGetInstance() {
     std::unique_ptr<CLangMgr>& p = fnInstance();
@@ -102,6 +107,33 @@ void CLangMgr::fnLoadModule() {
     auto module = std::make_unique<QTranslator>();
     if (module->load(fnGetModulePath()))
         m_pModule = std::move(module);
+    fnLoadQtTable();
+}
+
+QString CLangMgr::stFnQtLocaleName(int code) {
+    switch (code) {
+    case LANG_CHT:
+        return QStringLiteral("zh_TW");
+    case LANG_CHS:
+        return QStringLiteral("zh_CN");
+    default:
+        return QStringLiteral("en");
+    }
+}
+
+void CLangMgr::fnLoadQtTable() {
+    // Qt's own texts (the buttons of the standard dialogs, the file dialog) follow the language;
+    // English needs no table. Installing a table tells every widget to renew its texts.
+    if (m_pQtTable) {
+        QCoreApplication::removeTranslator(m_pQtTable.get());
+        m_pQtTable.reset();
+    }
+    if (m_nLang == LANG_ENG || !QCoreApplication::instance())
+        return;
+    auto table = std::make_unique<QTranslator>();
+    if (table->load(QStringLiteral("qt_") + stFnQtLocaleName(m_nLang), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(table.get()))
+        m_pQtTable = std::move(table);
 }
 
 QString CLangMgr::fnLoadString(int id) const {

@@ -74,12 +74,19 @@ public:
     // The text of a string id: the module first, then the built-in table; "" when neither has it.
     QString fnLoadString(int id) const;
 
+    // Whether Qt's own translation of the active language is installed (none for English).
+    bool fnIsQtTableLoaded() const { return m_pQtTable != nullptr; }
+    // Qt's name of a language's locale ("zh_TW", "zh_CN", "en").
+    static QString stFnQtLocaleName(int code);
+
 private:
     void fnLoadModule();
+    void fnLoadQtTable();
 
     QString m_strFolder;
     int m_nLang = LANG_ENG;
     std::unique_ptr<QTranslator> m_pModule;
+    std::unique_ptr<QTranslator> m_pQtTable;
 };
 
 // The text of a string id in the active language (CLangMgr::stFnGetInstance).

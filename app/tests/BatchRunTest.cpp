@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,32 +42,57 @@ void fnWriteProject(const QString& folder, const QString& fileName, bool bGood) 
     fnResetCoreContext();
 }
 
+// Runs the program on a folder with a profile of its own; its exit code and terminal output.
+int fnRunBatch(const QString& folder, const QString& profileFolder, QString& out) {
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), profileFolder);
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    proc.setProcessEnvironment(env);
+    proc.start(QStringLiteral(MOVIK_BINARY_DIR "/app/Movik"), {folder});
+    EXPECT_TRUE(proc.waitForStarted(10000));
+    // It ends by itself; the limit only keeps a hanging program from blocking the test run.
+    EXPECT_TRUE(proc.waitForFinished(120000)) << "the program did not end";
+    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+    out = QString::fromLocal8Bit(proc.readAllStandardOutput());
+    return proc.exitCode();
+}
+
+QString fnProfileFile(const QString& profileFolder) {
+    return QDir(profileFolder).filePath(QStringLiteral("Quorvel Industrial Automation/Movik.conf"));
+}
+
 TEST(BatchRun, ProgramBuildsAFolderWritesTheReportAndEnds) {
     QTemporaryDir dir;
     QTemporaryDir profile;
     ASSERT_TRUE(dir.isValid() && profile.isValid());
     fnWriteProject(dir.path(), QStringLiteral("good.qpf"), true);
     fnWriteProject(dir.path(), QStringLiteral("bad.qpf"), false);
+    // The user's last project and recently used list: a batch run leaves them as they were.
+    {
+        QSettings user(fnProfileFile(profile.path()), QSettings::IniFormat);
+        user.setValue(QStringLiteral("Recent/ProjectPath"), QStringLiteral("/home/user/work"));
+        user.setValue(QStringLiteral("Recent/ProjectName"), QStringLiteral("Line.qpf"));
+        user.setValue(QStringLiteral("Recent File List/File1"), QStringLiteral("/home/user/work/Line.qpf"));
+    }
 
-    QProcess proc;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.path());
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    proc.setProcessEnvironment(env);
-    proc.start(QStringLiteral(MOVIK_BINARY_DIR "/app/Movik"), {dir.path()});
-    ASSERT_TRUE(proc.waitForStarted(10000));
-    // It ends by itself; the limit only keeps a hanging program from blocking the test run.
-    ASSERT_TRUE(proc.waitForFinished(120000)) << "the program did not end";
-    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().constData();
-    const QString out = QString::fromLocal8Bit(proc.readAllStandardOutput());
-    // The terminal follows the run: each project, the build's steps, each result.
-    for (const QString& line : {QStringLiteral("Compile %1\\good.qpf ...").arg(dir.path()),
-                                QStringLiteral("  Compile Task2 POU..."), QStringLiteral("[OK]%1\\good.qpf").arg(dir.path()),
-                                QStringLiteral("[FAIL]%1\\bad.qpf").arg(dir.path())})
-        EXPECT_TRUE(out.split(QLatin1Char('\n')).contains(line)) << line.toStdString() << "\n" << out.toStdString();
+    QString out;
+    // A project that did not build: scripts see it in the exit code.
+    EXPECT_EQ(fnRunBatch(dir.path(), profile.path(), out), 1);
+    // The terminal follows the run: each project, the build's steps, each result, and why a
+    // project failed.
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    for (const QString& line : {QStringLiteral("Compile %1/good.qpf ...").arg(dir.path()),
+                                QStringLiteral("  Compile Task2 POU..."), QStringLiteral("[OK]%1/good.qpf").arg(dir.path()),
+                                QStringLiteral("[FAIL]%1/bad.qpf").arg(dir.path())})
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << out.toStdString();
+    const int fail = lines.indexOf(QStringLiteral("[FAIL]%1/bad.qpf").arg(dir.path()));
+    ASSERT_GE(fail, 0);
+    ASSERT_LT(fail + 1, lines.size());
+    EXPECT_TRUE(lines[fail + 1].startsWith(QStringLiteral("    ")) && lines[fail + 1].trimmed().size() > 3)
+        << out.toStdString();
 
     QFile report(dir.filePath(QStringLiteral("report.txt")));
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
@@ -74,7 +100,28 @@ TEST(BatchRun, ProgramBuildsAFolderWritesTheReportAndEnds) {
     ASSERT_TRUE(bytes.startsWith(QByteArray("\xFF\xFE", 2)));
     const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
                                             (bytes.size() - 2) / 2);
-    EXPECT_EQ(text, QStringLiteral("[FAIL]%1\\bad.qpf\r\n\r\n[OK]%1\\good.qpf\r\n").arg(dir.path()));
+    EXPECT_EQ(text, QStringLiteral("[FAIL]%1/bad.qpf\r\n\r\n[OK]%1/good.qpf\r\n").arg(dir.path()));
+
+    QSettings user(fnProfileFile(profile.path()), QSettings::IniFormat);
+    EXPECT_EQ(user.value(QStringLiteral("Recent/ProjectPath")).toString(), QStringLiteral("/home/user/work"));
+    EXPECT_EQ(user.value(QStringLiteral("Recent/ProjectName")).toString(), QStringLiteral("Line.qpf"));
+    EXPECT_EQ(user.value(QStringLiteral("Recent File List/File1")).toString(), QStringLiteral("/home/user/work/Line.qpf"));
+    EXPECT_FALSE(user.contains(QStringLiteral("Recent File List/File2")));
+}
+
+TEST(BatchRun, ExitCodeIsZeroOnlyWhenAllBuiltAndTheReportWasWritten) {
+    QTemporaryDir dir;
+    QTemporaryDir profile;
+    ASSERT_TRUE(dir.isValid() && profile.isValid());
+    fnWriteProject(dir.path(), QStringLiteral("good.qpf"), true);
+    QString out;
+    EXPECT_EQ(fnRunBatch(dir.path(), profile.path(), out), 0) << out.toStdString();
+
+    // A folder standing where the report goes: every project built, but there is no report.
+    QFile::remove(dir.filePath(QStringLiteral("report.txt")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("report.txt"))));
+    EXPECT_EQ(fnRunBatch(dir.path(), profile.path(), out), 1) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("could not be written"))) << out.toStdString();
 }
 
 } // namespace

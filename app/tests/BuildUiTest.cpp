@@ -32,7 +32,7 @@ class CBatchOn : public IBatchBuild {
 public:
     int fnScanFolder(const QString&) override { return 0; }
     void fnBuildAll() override {}
-    void fnWriteReport() override {}
+    bool fnWriteReport() override { return true; }
     bool fnIsBatchMode() const override { return true; }
 };
 
@@ -84,7 +84,7 @@ struct stSaveCase {
     bool bSaveBeforeCompile;
     EPlace place;
     bool bBatch;
-    bool bCopyBefore;  // the ".tmp" copy written before the build
+    bool bCopyBefore;  // the ".tmp" copy written before the build (and removed when it ends)
     bool bFileAfter;   // the project file written after the build
     bool bModifiedAfter;
 };
@@ -124,9 +124,16 @@ TEST_F(BuildUiTest, SavesAroundABuildAsTheOptionsAsk) {
         }
         ASSERT_TRUE(pProject->fnIsModified());
         fnWatchProgress();
+        // The temporary copy as the build runs.
+        bool bCopyDuring = false;
+        QObject::connect(m_app->fnGetTaskUi()->fnGetProgressDialog()->findChild<QProgressBar*>(QStringLiteral("progressBar")),
+                         &QProgressBar::valueChanged, [&] { bCopyDuring = bCopyDuring || QFile::exists(file + QStringLiteral(".tmp")); });
         CModalScript script;
         if (c.place == EPlace::NoFile && !c.bBatch)
             script.fnThen([](QWidget* w) { QMetaObject::invokeMethod(w, "reject"); });
+        // A save that fails says why, before the build and after it.
+        if (c.place == EPlace::Unwritable && !c.bBatch)
+            script.fnAnswer(QMessageBox::Ok).fnAnswer(QMessageBox::Ok);
         CBatchOn batch;
         IBatchBuild* pPrevBatch = c.bBatch ? fnSetBatchBuild(&batch) : nullptr;
         fnCommand(ID_COMPILE);
@@ -134,11 +141,14 @@ TEST_F(BuildUiTest, SavesAroundABuildAsTheOptionsAsk) {
             fnSetBatchBuild(pPrevBatch);
         ASSERT_FALSE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed)
             << fnFrame().fnGetOutputList()->fnCopyText().toStdString();
-        EXPECT_EQ(QFile::exists(file + QStringLiteral(".tmp")), c.bCopyBefore);
+        EXPECT_EQ(bCopyDuring, c.bCopyBefore);
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral(".tmp")));
         EXPECT_EQ(QFile::exists(file), c.bFileAfter);
         EXPECT_EQ(pProject->fnIsModified(), c.bModifiedAfter);
         EXPECT_EQ(script.fnPending(), 0);
         EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        for (const QString& m : script.m_messages)
+            EXPECT_TRUE(m.contains(QStringLiteral("Cannot create the folder"))) << m.toStdString();
         if (c.bBatch) {
             bool bEverShown = false;
             for (const stStep& s : m_steps)

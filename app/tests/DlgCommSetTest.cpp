@@ -105,10 +105,11 @@ TEST_F(DlgCommSetTest, OpensWithTheProfile) {
         int wantPortRow, wantBaud, wantProtocol;
         bool wantCn3;
     } cases[] = {
-        {"defaults", {}, {}, {}, {}, 3, 7, 6, false},
-        {"port beyond the list", 150, 2, 7, 3, 99, 2, 7, true},
-        {"port 100", 100, 0, 0, 3, 99, 0, 0, true},
-        {"CN4 keeps the saved settings", 12, 3, 1, 4, 11, 3, 1, false},
+        // The machine has no port: the saved one is the only choice ("COM100" at most).
+        {"defaults", {}, {}, {}, {}, 4, 7, 6, false},
+        {"port beyond the list", 150, 2, 7, 3, 100, 2, 7, true},
+        {"port 100", 100, 0, 0, 3, 100, 0, 0, true},
+        {"CN4 keeps the saved settings", 12, 3, 1, 4, 12, 3, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,9 +122,9 @@ TEST_F(DlgCommSetTest, OpensWithTheProfile) {
         CDlgCommSet dlg(lang, false, &station, 0);
         ASSERT_NO_FATAL_FAILURE(fnShow(dlg));
         QComboBox* port = fnCombo(&dlg, CDlgCommSet::IDC_PORT);
-        EXPECT_EQ(port->count(), 100);
-        EXPECT_EQ(port->currentIndex(), c.wantPortRow);
-        EXPECT_EQ(port->itemText(0), QStringLiteral("COM1"));
+        ASSERT_EQ(port->count(), 1);
+        EXPECT_EQ(port->currentData().toInt(), c.wantPortRow);
+        EXPECT_TRUE(port->itemText(0).startsWith(QStringLiteral("COM%1 (").arg(c.wantPortRow)));
         EXPECT_EQ(fnCombo(&dlg, CDlgCommSet::IDC_STATION)->count(), 127);
         EXPECT_EQ(dlg.fnGetStationText(), QStringLiteral("127"));
         QComboBox* baud = fnCombo(&dlg, CDlgCommSet::IDC_BAUD);
@@ -167,9 +168,10 @@ TEST_F(DlgCommSetTest, StationIsCheckedOnOk) {
             EXPECT_EQ(fnProfileInt("CN"), 3);
             EXPECT_EQ(fnProfileInt("ComPortSel"), 4);
         } else {
-            // Refused with the allowed range; the dialog stays open and nothing is written.
+            // Refused with the allowed range (the language table's text); the dialog stays open
+            // and nothing is written.
             ASSERT_EQ(script.m_messages.size(), 1);
-            EXPECT_TRUE(script.m_messages[0].contains(QLatin1String("1~127 (0x01~0x7F)")));
+            EXPECT_EQ(script.m_messages[0], QStringLiteral("T34059"));
             EXPECT_TRUE(dlg.isVisible());
             EXPECT_EQ(station.station, 5);
             EXPECT_EQ(fnProfileInt("ComPortSel"), -1);

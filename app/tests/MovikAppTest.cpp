@@ -75,7 +75,8 @@ protected:
     CMainFrame& fnFrame() { return *m_app->fnGetMainFrame(); }
     QAction* fnAction(const char* name) { return fnFrame().findChild<QAction*>(QLatin1String(name)); }
     QString fnPath(const QString& name) const { return m_files.filePath(name); }
-    QString fnCaptionOf(const QString& path) const { return kCaption + QStringLiteral("(%1)").arg(path); }
+    // The caption of an open project; "[*]" is where the desktop shows the unsaved-changes mark.
+    QString fnCaptionOf(const QString& path) const { return kCaption + QStringLiteral("(%1)[*]").arg(path); }
 
     // A project file on disk made by the commands themselves: new, then save as.
     QString fnMakeProjectFile(const QString& name) {
@@ -128,7 +129,7 @@ TEST_F(MovikApp, NewSaveAsCloseAndReopenFromTheRecentList) {
     ASSERT_NE(pProject, nullptr);
     EXPECT_TRUE(pProject->fnIsModified());
     EXPECT_TRUE(pProject->fnNeedsCompile());
-    EXPECT_EQ(fnFrame().windowTitle(), kCaption + QStringLiteral("(untitled)"));
+    EXPECT_EQ(fnFrame().windowTitle(), kCaption + QStringLiteral("(untitled)[*]"));
     auto* pTaskMgr = static_cast<CTaskMgrBase*>(pProject->fnGetCurDevice()->fnGetTaskMgr());
     CPOU_BASE* pPou = pTaskMgr->fnFindPouByName(QStringLiteral("BK_PLC_1"));
     ASSERT_NE(pPou, nullptr);
@@ -301,7 +302,10 @@ public:
         return m_nFound;
     }
     void fnBuildAll() override { m_steps << QStringLiteral("build"); }
-    void fnWriteReport() override { m_steps << QStringLiteral("report"); }
+    bool fnWriteReport() override {
+        m_steps << QStringLiteral("report");
+        return true;
+    }
     int m_nFound;
     QStringList m_folders, m_steps;
 };
@@ -328,8 +332,13 @@ TEST_F(MovikApp, ArgumentsWithoutProjectsStartNormally) {
     CFakeBatch batch(0);
     fnStart();
     fnSetBatchBuild(&batch);
+    CModalScript script;
+    script.fnAnswer(QMessageBox::Ok);
     fnStart({QStringLiteral("Bare.qpf")});
     EXPECT_EQ(batch.m_folders, QStringList{QStringLiteral("Bare.qpf")});
+    // It names nothing there: the start says so.
+    ASSERT_EQ(script.m_messages.size(), 1);
+    EXPECT_TRUE(script.m_messages[0].contains(QStringLiteral("does not exist")));
     EXPECT_FALSE(m_app->fnIsBatchMode());
     EXPECT_TRUE(batch.m_steps.isEmpty());
     EXPECT_TRUE(fnFrame().isVisible());

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ TEST(RecoveryChild, EditsAutosavesAndWaits) {
         GTEST_SKIP() << "run by the recovery test only";
     fnTestApp();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromLocal8Bit(profile));
+    // The untitled project's autosave goes to the test's data folder, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     CMovikApp app;
     ASSERT_TRUE(app.InitInstance({}, {false, true}));
     CModalScript script;
@@ -58,8 +61,13 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_profile.path());
         fnResetCoreContext();
         COption::stFnReset();
+        // The same data folder as the child's.
+        QStandardPaths::setTestModeEnabled(true);
     }
-    void TearDown() override { fnResetCoreContext(); }
+    void TearDown() override {
+        QStandardPaths::setTestModeEnabled(false);
+        fnResetCoreContext();
+    }
 
     // Runs the child until it has autosaved, then kills it; the autosave's path.
     QString fnRunAndKillChild() {
@@ -113,12 +121,11 @@ TEST_F(Recovery, KilledProgramIsOfferedAtTheNextStartAndRecoversWhatWasAutosaved
     EXPECT_EQ(sample::fnDump(*p), expected);
     EXPECT_TRUE(p->fnIsModified());
     EXPECT_TRUE(p->fnNeedsCompile());
-    // The autosave's name without its "~"; the caption shows it.
-    QString folder, name;
-    ASSERT_TRUE(fnSplitPath(autoSave, folder, name));
-    EXPECT_EQ(p->fnGetFileName(), QString(name).remove(QLatin1Char('~')));
-    EXPECT_EQ(app.fnGetMainFrame()->windowTitle(),
-              QStringLiteral("Movik-(%1/%2)").arg(folder, p->fnGetFileName()));
+    // It was never saved: it comes back untitled (its autosave lies in the user's data folder),
+    // so the first save asks where it goes.
+    EXPECT_TRUE(p->fnGetFileName().isEmpty());
+    EXPECT_TRUE(p->fnGetFolder().isEmpty());
+    EXPECT_EQ(app.fnGetMainFrame()->windowTitle(), QStringLiteral("Movik-(untitled)[*]"));
     // Recovery is not an open: neither "Recent" nor the recently used list change.
     EXPECT_TRUE(CProfile().value(QStringLiteral("Recent/ProjectName")).toString().isEmpty());
     EXPECT_TRUE(app.fnGetRecentFiles().isEmpty());

@@ -511,8 +511,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>&amp;Output</translation>
     </message>
     <message id="33005">
-        <source>&amp;Link settings...</source>
-        <translation>&amp;Link settings...</translation>
+        <source>Lin&amp;k settings...</source>
+        <translation>Lin&amp;k settings...</translation>
     </message>
     <message id="33011">
         <source>&amp;Download</source>
@@ -587,8 +587,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>Library &amp;comparison</translation>
     </message>
     <message id="33915">
-        <source>&amp;Burn</source>
-        <translation>&amp;Burn</translation>
+        <source>B&amp;urn</source>
+        <translation>B&amp;urn</translation>
     </message>
     <message id="33960">
         <source>Download &amp;tool</source>
@@ -617,6 +617,224 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="34010">
         <source>&amp;Full screen</source>
         <translation>&amp;Full screen</translation>
+    </message>
+    <message id="34000">
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message id="34005">
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message id="34006">
+        <source>&amp;Recent Projects</source>
+        <translation>&amp;Recent Projects</translation>
+    </message>
+    <message id="57600">
+        <source>&amp;New...</source>
+        <translation>&amp;New...</translation>
+    </message>
+    <message id="57601">
+        <source>&amp;Open...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message id="57603">
+        <source>&amp;Save</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message id="33520">
+        <source>Save &amp;As...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message id="33576">
+        <source>&amp;Close Project</source>
+        <translation>&amp;Close Project</translation>
+    </message>
+    <message id="57665">
+        <source>E&amp;xit</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message id="33935">
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message id="57664">
+        <source>&amp;About Movik...</source>
+        <translation>&amp;About Movik...</translation>
+    </message>
+    <message id="34020">
+        <source>Select Device</source>
+        <translation>Select Device</translation>
+    </message>
+    <message id="34021">
+        <source>Project name</source>
+        <translation>Project name</translation>
+    </message>
+    <message id="34022">
+        <source>Device type</source>
+        <translation>Device type</translation>
+    </message>
+    <message id="34024">
+        <source>About Movik</source>
+        <translation>About Movik</translation>
+    </message>
+    <message id="34025">
+        <source>Version:%1</source>
+        <translation>Version:%1</translation>
+    </message>
+    <message id="34026">
+        <source>Release Date:%1</source>
+        <translation>Release Date:%1</translation>
+    </message>
+    <message id="34027">
+        <source>Movik Download!</source>
+        <translation>Movik Download!</translation>
+    </message>
+    <message id="34028">
+        <source>Quorvel Site</source>
+        <translation>Quorvel Site</translation>
+    </message>
+    <message id="34029">
+        <source>Open File</source>
+        <translation>Open File</translation>
+    </message>
+    <message id="34030">
+        <source>Save File</source>
+        <translation>Save File</translation>
+    </message>
+    <message id="34031">
+        <source>Save Current Project?</source>
+        <translation>Save Current Project?</translation>
+    </message>
+    <message id="34033">
+        <source>Project saving complete!</source>
+        <translation>Project saving complete!</translation>
+    </message>
+    <message id="34034">
+        <source>Project saving fail!</source>
+        <translation>Project saving fail!</translation>
+    </message>
+    <message id="34035">
+        <source>Project autosaved:</source>
+        <translation>Project autosaved:</translation>
+    </message>
+    <message id="34036">
+        <source>Project autosave failed:</source>
+        <translation>Project autosave failed:</translation>
+    </message>
+    <message id="34037">
+        <source>Project autosave failed: see the output list</source>
+        <translation>Project autosave failed: see the output list</translation>
+    </message>
+    <message id="34038">
+        <source>%1 is not a project file (*.qpf): it was not opened.</source>
+        <translation>%1 is not a project file (*.qpf): it was not opened.</translation>
+    </message>
+    <message id="34039">
+        <source>The project %1 could not be opened:
+%2</source>
+        <translation>The project %1 could not be opened:
+%2</translation>
+    </message>
+    <message id="34040">
+        <source>The download tool %1 is not installed.</source>
+        <translation>The download tool %1 is not installed.</translation>
+    </message>
+    <message id="34041">
+        <source>The help file %1 is not installed.</source>
+        <translation>The help file %1 is not installed.</translation>
+    </message>
+    <message id="34042">
+        <source>Full screen: Alt+Enter returns to the window</source>
+        <translation>Full screen: Alt+Enter returns to the window</translation>
+    </message>
+    <message id="34043">
+        <source>No project is open: File &gt; New (Ctrl+N) or File &gt; Open (Ctrl+O)</source>
+        <translation>No project is open: File &gt; New (Ctrl+N) or File &gt; Open (Ctrl+O)</translation>
+    </message>
+    <message id="34044">
+        <source>The instruction help is not installed with this program.</source>
+        <translation>The instruction help is not installed with this program.</translation>
+    </message>
+    <message id="34045">
+        <source>The parameter descriptions are not installed with this program.</source>
+        <translation>The parameter descriptions are not installed with this program.</translation>
+    </message>
+    <message id="34046">
+        <source>No news: this installation has no news page.</source>
+        <translation>No news: this installation has no news page.</translation>
+    </message>
+    <message id="34047">
+        <source>Online: %1, station %2</source>
+        <translation>Online: %1, station %2</translation>
+    </message>
+    <message id="34048">
+        <source>Not online: %1</source>
+        <translation>Not online: %1</translation>
+    </message>
+    <message id="34049">
+        <source>The path %1 names no folder and file: nothing was saved.</source>
+        <translation>The path %1 names no folder and file: nothing was saved.</translation>
+    </message>
+    <message id="34050">
+        <source>Communication Setting</source>
+        <translation>Communication Setting</translation>
+    </message>
+    <message id="34051">
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message id="34052">
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message id="34053">
+        <source>Baud rate</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message id="34054">
+        <source>Protocol</source>
+        <translation>Protocol</translation>
+    </message>
+    <message id="34055">
+        <source>Connector</source>
+        <translation>Connector</translation>
+    </message>
+    <message id="34056">
+        <source>Auto Detect</source>
+        <translation>Auto Detect</translation>
+    </message>
+    <message id="34057">
+        <source>Detect This Port</source>
+        <translation>Detect This Port</translation>
+    </message>
+    <message id="34058">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="34059">
+        <source>The station must lie within 1~127 (0x01~0x7F).</source>
+        <translation>The station must lie within 1~127 (0x01~0x7F).</translation>
+    </message>
+    <message id="34060">
+        <source>There is no port %1.</source>
+        <translation>There is no port %1.</translation>
+    </message>
+    <message id="34061">
+        <source>&amp;Copy</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message id="34062">
+        <source>C&amp;lear</source>
+        <translation>C&amp;lear</translation>
+    </message>
+    <message id="34063">
+        <source>&amp;Hide</source>
+        <translation>&amp;Hide</translation>
+    </message>
+    <message id="34064">
+        <source>untitled</source>
+        <translation>untitled</translation>
     </message>
 </context>
 </TS>

@@ -330,7 +330,7 @@
     </message>
     <message id="300">
         <source>Build</source>
-        <translation>Build</translation>
+        <translation>编译</translation>
     </message>
     <message id="302">
         <source>API library comparison</source>
@@ -511,8 +511,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>输出(&amp;O)</translation>
     </message>
     <message id="33005">
-        <source>&amp;Link settings...</source>
-        <translation>通讯设置(&amp;L)...</translation>
+        <source>Lin&amp;k settings...</source>
+        <translation>通讯设置(&amp;K)...</translation>
     </message>
     <message id="33011">
         <source>&amp;Download</source>
@@ -587,8 +587,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>函数库比较(&amp;C)</translation>
     </message>
     <message id="33915">
-        <source>&amp;Burn</source>
-        <translation>烧录(&amp;B)</translation>
+        <source>B&amp;urn</source>
+        <translation>烧录(&amp;U)</translation>
     </message>
     <message id="33960">
         <source>Download &amp;tool</source>
@@ -617,6 +617,224 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="34010">
         <source>&amp;Full screen</source>
         <translation>全屏(&amp;F)</translation>
+    </message>
+    <message id="34000">
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message id="34005">
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message id="34006">
+        <source>&amp;Recent Projects</source>
+        <translation>最近的项目(&amp;R)</translation>
+    </message>
+    <message id="57600">
+        <source>&amp;New...</source>
+        <translation>新建项目(&amp;N)...</translation>
+    </message>
+    <message id="57601">
+        <source>&amp;Open...</source>
+        <translation>打开项目(&amp;O)...</translation>
+    </message>
+    <message id="57603">
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message id="33520">
+        <source>Save &amp;As...</source>
+        <translation>另存为(&amp;A)...</translation>
+    </message>
+    <message id="33576">
+        <source>&amp;Close Project</source>
+        <translation>关闭项目(&amp;C)</translation>
+    </message>
+    <message id="57665">
+        <source>E&amp;xit</source>
+        <translation>退出(&amp;X)</translation>
+    </message>
+    <message id="33935">
+        <source>&amp;Help</source>
+        <translation>帮助文档(&amp;H)</translation>
+    </message>
+    <message id="57664">
+        <source>&amp;About Movik...</source>
+        <translation>关于 Movik(&amp;A)...</translation>
+    </message>
+    <message id="34020">
+        <source>Select Device</source>
+        <translation>选择设备</translation>
+    </message>
+    <message id="34021">
+        <source>Project name</source>
+        <translation>项目名称</translation>
+    </message>
+    <message id="34022">
+        <source>Device type</source>
+        <translation>设备类型</translation>
+    </message>
+    <message id="34024">
+        <source>About Movik</source>
+        <translation>关于 Movik</translation>
+    </message>
+    <message id="34025">
+        <source>Version:%1</source>
+        <translation>版本:%1</translation>
+    </message>
+    <message id="34026">
+        <source>Release Date:%1</source>
+        <translation>发布日期:%1</translation>
+    </message>
+    <message id="34027">
+        <source>Movik Download!</source>
+        <translation>Movik 下载!</translation>
+    </message>
+    <message id="34028">
+        <source>Quorvel Site</source>
+        <translation>Quorvel 网站</translation>
+    </message>
+    <message id="34029">
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message id="34030">
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message id="34031">
+        <source>Save Current Project?</source>
+        <translation>是否保存当前项目?</translation>
+    </message>
+    <message id="34033">
+        <source>Project saving complete!</source>
+        <translation>项目保存完成!</translation>
+    </message>
+    <message id="34034">
+        <source>Project saving fail!</source>
+        <translation>项目保存失败!</translation>
+    </message>
+    <message id="34035">
+        <source>Project autosaved:</source>
+        <translation>项目已自动保存:</translation>
+    </message>
+    <message id="34036">
+        <source>Project autosave failed:</source>
+        <translation>项目自动保存失败:</translation>
+    </message>
+    <message id="34037">
+        <source>Project autosave failed: see the output list</source>
+        <translation>项目自动保存失败: 请看输出列表</translation>
+    </message>
+    <message id="34038">
+        <source>%1 is not a project file (*.qpf): it was not opened.</source>
+        <translation>%1 不是项目文件 (*.qpf): 未打开.</translation>
+    </message>
+    <message id="34039">
+        <source>The project %1 could not be opened:
+%2</source>
+        <translation>无法打开项目 %1:
+%2</translation>
+    </message>
+    <message id="34040">
+        <source>The download tool %1 is not installed.</source>
+        <translation>下载工具 %1 未安装.</translation>
+    </message>
+    <message id="34041">
+        <source>The help file %1 is not installed.</source>
+        <translation>帮助文件 %1 未安装.</translation>
+    </message>
+    <message id="34042">
+        <source>Full screen: Alt+Enter returns to the window</source>
+        <translation>全屏: Alt+Enter 返回窗口</translation>
+    </message>
+    <message id="34043">
+        <source>No project is open: File &gt; New (Ctrl+N) or File &gt; Open (Ctrl+O)</source>
+        <translation>没有打开的项目: 文件 &gt; 新建项目 (Ctrl+N) 或 文件 &gt; 打开项目 (Ctrl+O)</translation>
+    </message>
+    <message id="34044">
+        <source>The instruction help is not installed with this program.</source>
+        <translation>本程序未安装指令帮助.</translation>
+    </message>
+    <message id="34045">
+        <source>The parameter descriptions are not installed with this program.</source>
+        <translation>本程序未安装参数说明.</translation>
+    </message>
+    <message id="34046">
+        <source>No news: this installation has no news page.</source>
+        <translation>没有最新消息: 本安装没有消息页.</translation>
+    </message>
+    <message id="34047">
+        <source>Online: %1, station %2</source>
+        <translation>已联机: %1, 站号 %2</translation>
+    </message>
+    <message id="34048">
+        <source>Not online: %1</source>
+        <translation>未联机: %1</translation>
+    </message>
+    <message id="34049">
+        <source>The path %1 names no folder and file: nothing was saved.</source>
+        <translation>路径 %1 不含文件夹与文件名: 未保存.</translation>
+    </message>
+    <message id="34050">
+        <source>Communication Setting</source>
+        <translation>通讯设置</translation>
+    </message>
+    <message id="34051">
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message id="34052">
+        <source>Station</source>
+        <translation>站号</translation>
+    </message>
+    <message id="34053">
+        <source>Baud rate</source>
+        <translation>波特率</translation>
+    </message>
+    <message id="34054">
+        <source>Protocol</source>
+        <translation>通讯格式</translation>
+    </message>
+    <message id="34055">
+        <source>Connector</source>
+        <translation>连接器</translation>
+    </message>
+    <message id="34056">
+        <source>Auto Detect</source>
+        <translation>自动检测</translation>
+    </message>
+    <message id="34057">
+        <source>Detect This Port</source>
+        <translation>检测此端口</translation>
+    </message>
+    <message id="34058">
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message id="34059">
+        <source>The station must lie within 1~127 (0x01~0x7F).</source>
+        <translation>站号必须在 1~127 (0x01~0x7F) 之间.</translation>
+    </message>
+    <message id="34060">
+        <source>There is no port %1.</source>
+        <translation>没有端口 %1.</translation>
+    </message>
+    <message id="34061">
+        <source>&amp;Copy</source>
+        <translation>复制(&amp;C)</translation>
+    </message>
+    <message id="34062">
+        <source>C&amp;lear</source>
+        <translation>清除(&amp;L)</translation>
+    </message>
+    <message id="34063">
+        <source>&amp;Hide</source>
+        <translation>隐藏(&amp;H)</translation>
+    </message>
+    <message id="34064">
+        <source>untitled</source>
+        <translation>未命名</translation>
     </message>
 </context>
 </TS>

@@ -330,7 +330,7 @@
     </message>
     <message id="300">
         <source>Build</source>
-        <translation>Build</translation>
+        <translation>編譯</translation>
     </message>
     <message id="302">
         <source>API library comparison</source>
@@ -511,8 +511,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>輸出(&amp;O)</translation>
     </message>
     <message id="33005">
-        <source>&amp;Link settings...</source>
-        <translation>通訊設定(&amp;L)...</translation>
+        <source>Lin&amp;k settings...</source>
+        <translation>通訊設定(&amp;K)...</translation>
     </message>
     <message id="33011">
         <source>&amp;Download</source>
@@ -587,8 +587,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>函式庫比較(&amp;C)</translation>
     </message>
     <message id="33915">
-        <source>&amp;Burn</source>
-        <translation>燒錄(&amp;B)</translation>
+        <source>B&amp;urn</source>
+        <translation>燒錄(&amp;U)</translation>
     </message>
     <message id="33960">
         <source>Download &amp;tool</source>
@@ -617,6 +617,224 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="34010">
         <source>&amp;Full screen</source>
         <translation>全螢幕(&amp;F)</translation>
+    </message>
+    <message id="34000">
+        <source>&amp;File</source>
+        <translation>檔案(&amp;F)</translation>
+    </message>
+    <message id="34005">
+        <source>&amp;Help</source>
+        <translation>說明(&amp;H)</translation>
+    </message>
+    <message id="34006">
+        <source>&amp;Recent Projects</source>
+        <translation>最近的專案(&amp;R)</translation>
+    </message>
+    <message id="57600">
+        <source>&amp;New...</source>
+        <translation>新增專案(&amp;N)...</translation>
+    </message>
+    <message id="57601">
+        <source>&amp;Open...</source>
+        <translation>開啟專案(&amp;O)...</translation>
+    </message>
+    <message id="57603">
+        <source>&amp;Save</source>
+        <translation>儲存(&amp;S)</translation>
+    </message>
+    <message id="33520">
+        <source>Save &amp;As...</source>
+        <translation>另存新檔(&amp;A)...</translation>
+    </message>
+    <message id="33576">
+        <source>&amp;Close Project</source>
+        <translation>關閉專案(&amp;C)</translation>
+    </message>
+    <message id="57665">
+        <source>E&amp;xit</source>
+        <translation>結束(&amp;X)</translation>
+    </message>
+    <message id="33935">
+        <source>&amp;Help</source>
+        <translation>說明文件(&amp;H)</translation>
+    </message>
+    <message id="57664">
+        <source>&amp;About Movik...</source>
+        <translation>關於 Movik(&amp;A)...</translation>
+    </message>
+    <message id="34020">
+        <source>Select Device</source>
+        <translation>選擇裝置</translation>
+    </message>
+    <message id="34021">
+        <source>Project name</source>
+        <translation>專案名稱</translation>
+    </message>
+    <message id="34022">
+        <source>Device type</source>
+        <translation>裝置類型</translation>
+    </message>
+    <message id="34024">
+        <source>About Movik</source>
+        <translation>關於 Movik</translation>
+    </message>
+    <message id="34025">
+        <source>Version:%1</source>
+        <translation>版本:%1</translation>
+    </message>
+    <message id="34026">
+        <source>Release Date:%1</source>
+        <translation>發行日期:%1</translation>
+    </message>
+    <message id="34027">
+        <source>Movik Download!</source>
+        <translation>Movik 下載!</translation>
+    </message>
+    <message id="34028">
+        <source>Quorvel Site</source>
+        <translation>Quorvel 網站</translation>
+    </message>
+    <message id="34029">
+        <source>Open File</source>
+        <translation>開啟檔案</translation>
+    </message>
+    <message id="34030">
+        <source>Save File</source>
+        <translation>儲存檔案</translation>
+    </message>
+    <message id="34031">
+        <source>Save Current Project?</source>
+        <translation>是否儲存目前的專案?</translation>
+    </message>
+    <message id="34033">
+        <source>Project saving complete!</source>
+        <translation>專案儲存完成!</translation>
+    </message>
+    <message id="34034">
+        <source>Project saving fail!</source>
+        <translation>專案儲存失敗!</translation>
+    </message>
+    <message id="34035">
+        <source>Project autosaved:</source>
+        <translation>專案已自動儲存:</translation>
+    </message>
+    <message id="34036">
+        <source>Project autosave failed:</source>
+        <translation>專案自動儲存失敗:</translation>
+    </message>
+    <message id="34037">
+        <source>Project autosave failed: see the output list</source>
+        <translation>專案自動儲存失敗: 請看輸出清單</translation>
+    </message>
+    <message id="34038">
+        <source>%1 is not a project file (*.qpf): it was not opened.</source>
+        <translation>%1 不是專案檔 (*.qpf): 未開啟.</translation>
+    </message>
+    <message id="34039">
+        <source>The project %1 could not be opened:
+%2</source>
+        <translation>無法開啟專案 %1:
+%2</translation>
+    </message>
+    <message id="34040">
+        <source>The download tool %1 is not installed.</source>
+        <translation>下載工具 %1 未安裝.</translation>
+    </message>
+    <message id="34041">
+        <source>The help file %1 is not installed.</source>
+        <translation>說明檔 %1 未安裝.</translation>
+    </message>
+    <message id="34042">
+        <source>Full screen: Alt+Enter returns to the window</source>
+        <translation>全螢幕: Alt+Enter 返回視窗</translation>
+    </message>
+    <message id="34043">
+        <source>No project is open: File &gt; New (Ctrl+N) or File &gt; Open (Ctrl+O)</source>
+        <translation>沒有開啟的專案: 檔案 &gt; 新增專案 (Ctrl+N) 或 檔案 &gt; 開啟專案 (Ctrl+O)</translation>
+    </message>
+    <message id="34044">
+        <source>The instruction help is not installed with this program.</source>
+        <translation>本程式未安裝指令說明.</translation>
+    </message>
+    <message id="34045">
+        <source>The parameter descriptions are not installed with this program.</source>
+        <translation>本程式未安裝參數說明.</translation>
+    </message>
+    <message id="34046">
+        <source>No news: this installation has no news page.</source>
+        <translation>沒有最新消息: 本安裝沒有消息頁.</translation>
+    </message>
+    <message id="34047">
+        <source>Online: %1, station %2</source>
+        <translation>已連線: %1, 站號 %2</translation>
+    </message>
+    <message id="34048">
+        <source>Not online: %1</source>
+        <translation>未連線: %1</translation>
+    </message>
+    <message id="34049">
+        <source>The path %1 names no folder and file: nothing was saved.</source>
+        <translation>路徑 %1 不含資料夾與檔名: 未儲存.</translation>
+    </message>
+    <message id="34050">
+        <source>Communication Setting</source>
+        <translation>通訊設定</translation>
+    </message>
+    <message id="34051">
+        <source>Port</source>
+        <translation>連接埠</translation>
+    </message>
+    <message id="34052">
+        <source>Station</source>
+        <translation>站號</translation>
+    </message>
+    <message id="34053">
+        <source>Baud rate</source>
+        <translation>鮑率</translation>
+    </message>
+    <message id="34054">
+        <source>Protocol</source>
+        <translation>通訊格式</translation>
+    </message>
+    <message id="34055">
+        <source>Connector</source>
+        <translation>連接器</translation>
+    </message>
+    <message id="34056">
+        <source>Auto Detect</source>
+        <translation>自動偵測</translation>
+    </message>
+    <message id="34057">
+        <source>Detect This Port</source>
+        <translation>偵測此連接埠</translation>
+    </message>
+    <message id="34058">
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message id="34059">
+        <source>The station must lie within 1~127 (0x01~0x7F).</source>
+        <translation>站號必須在 1~127 (0x01~0x7F) 之間.</translation>
+    </message>
+    <message id="34060">
+        <source>There is no port %1.</source>
+        <translation>沒有連接埠 %1.</translation>
+    </message>
+    <message id="34061">
+        <source>&amp;Copy</source>
+        <translation>複製(&amp;C)</translation>
+    </message>
+    <message id="34062">
+        <source>C&amp;lear</source>
+        <translation>清除(&amp;L)</translation>
+    </message>
+    <message id="34063">
+        <source>&amp;Hide</source>
+        <translation>隱藏(&amp;H)</translation>
+    </message>
+    <message id="34064">
+        <source>untitled</source>
+        <translation>未命名</translation>
     </message>
 </context>
 </TS>

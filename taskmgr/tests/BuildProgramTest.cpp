@@ -545,16 +545,21 @@ TEST_F(BatchBuildTest, ReportListsFailedThenBuiltProjectsSubFoldersDepthFirst) {
     m_out.m_messages.clear();
     m_progress.m_nSaves = 0;
     batch.fnBuildAll();
-    batch.fnWriteReport();
+    EXPECT_TRUE(batch.fnWriteReport());
+    EXPECT_EQ(batch.fnGetFailedCount(), 1);
 
+    // Paths as this system writes them, so a line can be copied to open the project.
     QFile report(root + QStringLiteral("/report.txt"));
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
-    EXPECT_EQ(report.readAll(), fnUtf16Le(QStringLiteral("[FAIL]%1\\b.qpf\r\n"
+    EXPECT_EQ(report.readAll(), fnUtf16Le(QStringLiteral("[FAIL]%1/b.qpf\r\n"
                                                           "\r\n"
-                                                          "[OK]%1\\a.qpf\r\n"
-                                                          "[OK]%1/m\\c.qpf\r\n"
-                                                          "[OK]%1\\n.QpF\r\n")
+                                                          "[OK]%1/a.qpf\r\n"
+                                                          "[OK]%1/m/c.qpf\r\n"
+                                                          "[OK]%1/n.QpF\r\n")
                                               .arg(root)));
+    // The failed item keeps why, for the terminal.
+    for (const CBuildItem& item : batch.fnGetItems())
+        EXPECT_EQ(item.strReason.isEmpty(), item.strResult == QStringLiteral("OK")) << item.strFileName.toStdString();
     // The failed build says why in the Build list; nothing asked, nothing saved.
     EXPECT_TRUE(m_out.m_messages.isEmpty());
     EXPECT_EQ(m_progress.m_nSaves, 0);

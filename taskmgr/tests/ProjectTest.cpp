@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -662,11 +663,15 @@ TEST_F(ProjectTest, PasswordIsAHashAndALegacyPlainTextIsUpgraded) {
 
 // --- autosave and the temporary copy -------------------------------------------------------------
 
-TEST_F(ProjectTest, AutoSaveOfANeverSavedProjectGoesToPrj) {
+TEST_F(ProjectTest, AutoSaveOfANeverSavedProjectGoesToTheUsersData) {
+    // The user's folders of this test, not the machine's; the program's folder may be read-only.
+    QStandardPaths::setTestModeEnabled(true);
     CProject project(0, QStringLiteral("Line1"), QString());
     project.fnSetNeedCompile(false);
     ASSERT_TRUE(project.fnAutoSave());
-    const QString expected = QDir(fnGetAppFilePath(QStringLiteral("Prj"))).filePath(QStringLiteral("Line1.~qpf"));
+    const QString expected = QDir(fnGetUserAutoSaveFolder()).filePath(QStringLiteral("Line1.~qpf"));
+    EXPECT_TRUE(expected.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
+    QStandardPaths::setTestModeEnabled(false);
     EXPECT_EQ(QFileInfo(project.fnGetAutoSavePath()).absoluteFilePath(), QFileInfo(expected).absoluteFilePath());
     EXPECT_TRUE(QFileInfo::exists(expected));
     EXPECT_TRUE(project.fnGetFolder().isEmpty());
@@ -676,6 +681,23 @@ TEST_F(ProjectTest, AutoSaveOfANeverSavedProjectGoesToPrj) {
     EXPECT_EQ(fnProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(), project.fnGetAutoSavePath());
     EXPECT_TRUE(project.fnDeleteAutoSaveFile());
     EXPECT_FALSE(QFileInfo::exists(expected));
+}
+
+TEST_F(ProjectTest, AFailedAutoSaveKeepsTrackingTheLastGoodOne) {
+    CProject project(1, QStringLiteral("P"), QString());
+    project.fnSetFolder(m_dir.filePath(QStringLiteral("a")));
+    project.fnSetFileName(QStringLiteral("P.qpf"));
+    ASSERT_TRUE(project.fnAutoSave());
+    const QString good = project.fnGetAutoSavePath();
+    // A folder stands where the next autosave would go: it cannot be written.
+    const QString other = m_dir.filePath(QStringLiteral("b"));
+    ASSERT_TRUE(QDir().mkpath(other + QStringLiteral("/P.~qpf")));
+    project.fnSetFolder(other);
+    EXPECT_FALSE(project.fnAutoSave());
+    EXPECT_EQ(project.fnGetAutoSavePath(), good);
+    EXPECT_TRUE(QFileInfo(good).isFile());
+    EXPECT_EQ(fnProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(), good);
+    EXPECT_TRUE(project.fnIsModified());
 }
 
 TEST_F(ProjectTest, AutoSaveOfASavedProjectGoesBesideItAndIsDeletedDirectly) {
