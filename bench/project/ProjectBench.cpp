@@ -9,10 +9,16 @@
 #include "foundation/SafeFile.h"
 #include "foundation/UiServices.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <unistd.h>
+
+#include <fstream>
 
 namespace {
 
@@ -112,6 +118,87 @@ void BM_OpenProject(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+// The floor of an open: the project file read and its compressed bytes inflated, as gunzip
+// would, into a buffer of the right size. Nothing that reads the same file can be faster.
+void BM_GunzipProjectFile(benchmark::State& state) {
+    Fixture f;
+    if (!f.fnSaveOnce(state))
+        return;
+    const QString path = f.fnPath();
+    QByteArray compound;
+    if (fnReadContainerFile(path, FK_PROJECT, compound) != CR_OK) {
+        state.SkipWithError("the project does not open");
+        return;
+    }
+    QByteArray out(compound.size(), Qt::Uninitialized);
+    bool bCompressed = false, bTrailer = false;
+    fnGetKindLayers(FK_PROJECT, bCompressed, bTrailer);
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the file does not open");
+            return;
+        }
+        const QByteArray bytes = file.readAll();
+        QByteArray packed;
+        fnRemoveHeader(bytes, packed, bTrailer);
+        // The file may hold several gzip members one after the other, as gunzip reads them.
+        z_stream z{};
+        inflateInit2(&z, 15 + 16);
+        z.next_in = reinterpret_cast<Bytef*>(packed.data());
+        z.avail_in = static_cast<uInt>(packed.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        int r = Z_OK;
+        while ((r = inflate(&z, Z_FINISH)) == Z_STREAM_END && z.avail_in > 0)
+            inflateReset(&z);
+        inflateEnd(&z);
+        if (r != Z_STREAM_END || z.avail_out != 0) {
+            state.SkipWithError("the bytes do not inflate");
+            return;
+        }
+    }
+    state.counters["compound_bytes"] = static_cast<double>(compound.size());
+}
+BENCHMARK(BM_GunzipProjectFile)->Unit(benchmark::kMillisecond);
+
+// The resident memory of the process (bytes) from /proc/self/statm.
+double fnResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// The resident memory after opening the project: the process with the project open (the
+// project that wrote the file is gone), and what the open added to it.
+void BM_OpenProjectMemory(benchmark::State& state) {
+    Fixture f;
+    if (!f.fnSaveOnce(state))
+        return;
+    f.project.reset();
+    const QString path = f.fnPath();
+    double before = 0, after = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        before = fnResidentBytes();
+        state.ResumeTiming();
+        QString error;
+        std::unique_ptr<CProject> back = CProject::stFnOpenFile(path, error);
+        if (!back) {
+            state.SkipWithError("the project does not open");
+            return;
+        }
+        state.PauseTiming();
+        after = fnResidentBytes();
+        back.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rss_mb"] = after / (1024.0 * 1024.0);
+    state.counters["rss_added_mb"] = (after - before) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_OpenProjectMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The stages of an open: the file read and its container layers removed (block, gunzip,
 // unscramble), the compound file parsed into a storage tree, the model read from the tree.
