@@ -26,6 +26,8 @@ function(movik_library target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPS})
+  movik_pch_kind(kind "${A_DEPS}")
+  movik_pch(${target} ${kind})
 endfunction()
 
 function(movik_tests target)
@@ -43,8 +45,24 @@ function(movik_tests target)
     MOVIK_BINARY_DIR="${PROJECT_BINARY_DIR}"
     MOVIK_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TestProfile.cpp)
+  # qel's tests use the standard library only, like qel.
+  if(NOT A_DEPS STREQUAL "qel")
+    movik_pch_kind(kind "${A_DEPS}")
+    if(kind STREQUAL "widgets" OR "Qt6::Test" IN_LIST A_DEPS)
+      movik_pch(${target} wtest)
+    else()
+      movik_pch(${target} test)
+    endif()
+  endif()
   if(MOVIK_SANITIZE)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
+  endif()
+  # The sanitizer stage builds only the test programs it runs (movik_checked_tests).
+  if(NOT A_LABEL IN_LIST MOVIK_UNCHECKED_LABELS)
+    if(NOT TARGET movik_checked_tests)
+      add_custom_target(movik_checked_tests)
+    endif()
+    add_dependencies(movik_checked_tests ${target})
   endif()
   # Tests read and write settings in a profile of their own, never the user's (and each test
   # program in a folder of its own below it).
@@ -78,4 +96,58 @@ function(movik_fuzz_targets)
       VERBATIM)
     set_property(GLOBAL APPEND PROPERTY MOVIK_FUZZ_TARGETS ${target})
   endforeach()
+endfunction()
+
+# Precompiled headers. Most of a file's compile time goes into Qt's and GoogleTest's headers, so
+# one header set per kind is compiled once per build tree and reused by every target of that kind:
+#   core     Qt Core and the standard library          (core libraries)
+#   widgets  core + Qt Widgets                          (window libraries)
+#   test     core + GoogleTest and GoogleMock           (core test programs)
+#   wtest    widgets + GoogleTest, GoogleMock, Qt Test  (window test programs)
+# MOVIK_PCH=OFF turns them off (for instance to check that every file includes what it uses).
+option(MOVIK_PCH "Precompile the Qt, standard and test framework headers" ON)
+set(MOVIK_PCH_core <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList>
+    <QtCore/QHash> <QtCore/QMap> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QDir>
+    <QtCore/QObject> <QtCore/QSettings> <QtCore/QTemporaryDir> <QtCore/QRegularExpression>
+    <vector> <string> <memory> <functional> <algorithm> <map> <array> <cstdint> <cstring>
+    <atomic> <chrono> <mutex> <thread>)
+set(MOVIK_PCH_widgets ${MOVIK_PCH_core} <QtWidgets/QApplication> <QtWidgets/QWidget>
+    <QtWidgets/QDialog> <QtWidgets/QMainWindow> <QtWidgets/QPushButton> <QtWidgets/QLabel>
+    <QtWidgets/QLineEdit> <QtWidgets/QComboBox> <QtWidgets/QMessageBox> <QtGui/QPainter>)
+set(MOVIK_PCH_test ${MOVIK_PCH_core} <gtest/gtest.h> <gmock/gmock.h>)
+set(MOVIK_PCH_wtest ${MOVIK_PCH_widgets} <gtest/gtest.h> <gmock/gmock.h> <QtTest/QTest>)
+
+function(movik_pch target kind)
+  if(NOT MOVIK_PCH)
+    return()
+  endif()
+  set(host movik_pch_${kind})
+  if(NOT TARGET ${host})
+    add_library(${host} OBJECT ${PROJECT_SOURCE_DIR}/cmake/PchHost.cpp)
+    set_target_properties(${host} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(${host} PRIVATE Qt6::Core Threads::Threads)
+    if(kind MATCHES "widgets|wtest")
+      target_link_libraries(${host} PRIVATE Qt6::Widgets Qt6::Gui)
+    endif()
+    if(kind MATCHES "test")
+      target_link_libraries(${host} PRIVATE GTest::gmock GTest::gtest)
+      target_compile_definitions(${host} PRIVATE GTEST_HAS_PTHREAD=1)
+    endif()
+    if(kind STREQUAL "wtest")
+      target_link_libraries(${host} PRIVATE Qt6::Test)
+    endif()
+    target_precompile_headers(${host} PRIVATE ${MOVIK_PCH_${kind}})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host})
+endfunction()
+
+# The kind of a target from what it links: window libraries bring Qt Widgets.
+function(movik_pch_kind out deps)
+  set(kind core)
+  foreach(d IN LISTS deps)
+    if(d MATCHES "^(Qt6::Widgets|Qt6::Gui|movik_app|movik_toolkit)$")
+      set(kind widgets)
+    endif()
+  endforeach()
+  set(${out} ${kind} PARENT_SCOPE)
 endfunction()

@@ -1,0 +1,1 @@
+// Compiles the shared precompiled headers of one kind (see movik_pch in Movik.cmake).
