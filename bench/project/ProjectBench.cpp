@@ -16,9 +16,13 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -163,42 +167,63 @@ void BM_GunzipProjectFile(benchmark::State& state) {
 }
 BENCHMARK(BM_GunzipProjectFile)->Unit(benchmark::kMillisecond);
 
-// The resident memory of the process (bytes) from /proc/self/statm.
-double fnResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+// A field of /proc/self/status in KiB.
+long fnStatusKiB(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
+    return 0;
 }
 
-// The resident memory after opening the project: the process with the project open (the
-// project that wrote the file is gone), and what the open added to it.
+// The resident memory with the project open. A child process of its own hands the memory of the
+// project that wrote the file back to the system, opens the file and reports its resident
+// memory then (the whole process: program, libraries, the open project) and its rise.
 void BM_OpenProjectMemory(benchmark::State& state) {
     Fixture f;
     if (!f.fnSaveOnce(state))
         return;
     f.project.reset();
     const QString path = f.fnPath();
-    double before = 0, after = 0;
+    long result[3] = {-1, 0, 0};
     for (auto _ : state) {
-        state.PauseTiming();
-        before = fnResidentBytes();
-        state.ResumeTiming();
-        QString error;
-        std::unique_ptr<CProject> back = CProject::stFnOpenFile(path, error);
-        if (!back) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            malloc_trim(0);
+            long r[3] = {-1, 0, 0};
+            const long before = fnStatusKiB("VmRSS:");
+            QString error;
+            std::unique_ptr<CProject> back = CProject::stFnOpenFile(path, error);
+            if (back) {
+                r[0] = fnStatusKiB("VmRSS:");
+                r[1] = r[0] - before;
+                r[2] = fnStatusKiB("RssAnon:");
+            }
+            if (write(fds[1], r, sizeof r) != static_cast<ssize_t>(sizeof r))
+                _exit(1);
+            _exit(0);
+        }
+        close(fds[1]);
+        const bool ok = read(fds[0], result, sizeof result) == static_cast<ssize_t>(sizeof result);
+        close(fds[0]);
+        waitpid(pid, nullptr, 0);
+        if (!ok || result[0] < 0) {
             state.SkipWithError("the project does not open");
             return;
         }
-        state.PauseTiming();
-        after = fnResidentBytes();
-        back.reset();
-        state.ResumeTiming();
     }
-    state.counters["rss_mb"] = after / (1024.0 * 1024.0);
-    state.counters["rss_added_mb"] = (after - before) / (1024.0 * 1024.0);
+    state.counters["rss_mb"] = static_cast<double>(result[0]) / 1024.0;
+    state.counters["rss_rise_mb"] = static_cast<double>(result[1]) / 1024.0;
+    state.counters["rss_anon_mb"] = static_cast<double>(result[2]) / 1024.0;
 }
-BENCHMARK(BM_OpenProjectMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProjectMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The stages of an open: the file read and its container layers removed (block, gunzip,
 // unscramble), the compound file parsed into a storage tree, the model read from the tree.
