@@ -24,10 +24,12 @@ enum E_FRAME_CMD : int {
     ID_DEBUG_MODE = 33601,
     ID_COMPARE = 33602,
     ID_DEFAULT_LAYOUT = 33663,
+    ID_PROJECT_PASSWORD = 33667,
     ID_VIEW_API_COMPARE = 33718,
     ID_NO_ACTION = 33773,
     ID_BURN_Q7 = 33915,
     ID_DOWNLOAD_TOOL = 33960,
+    ID_TWXNET_STATION = 33971,
     // Commands and menus of our own (no id of the original): full screen and the menu titles.
     ID_FULL_SCREEN = 34010,
     IDS_MENU_VIEW = 34001,

@@ -2,6 +2,8 @@
 
 #include "app/DlgCommSet.h"
 #include "app/DlgNotify.h"
+#include "app/DlgPrjPwd.h"
+#include "app/DlgSetTWXNET.h"
 #include "app/MovikApp.h"
 #include "app/OutputPane.h"
 #include "app/core/LangMgr.h"
@@ -197,6 +199,8 @@ void CMainFrame::_fnCreateActions() {
     _fnAction(ID_LINK_SETTINGS, "preferences-system");
     _fnAction(ID_READ_IMAGE, "document-send");
     _fnAction(ID_DOWNLOAD_TOOL, "applications-engineering");
+    _fnAction(ID_PROJECT_PASSWORD, "dialog-password");
+    _fnAction(ID_TWXNET_STATION, "network-wired");
     for (const stPaneInfo& p : kPanes)
         _fnAction(p.command, p.command == ID_VIEW_OUTPUT ? "format-justify-fill" : "insert-object", QKeySequence(), true);
     _fnAction(ID_DEFAULT_LAYOUT, nullptr);
@@ -225,7 +229,7 @@ void CMainFrame::_fnCreateMenus() {
                                        ID_DEFAULT_LAYOUT, ID_FULL_SCREEN, 0, ID_SEARCH});
     menu(IDS_MENU_BUILD, {ID_COMPILE, ID_DOWNLOAD, ID_COMPARE});
     menu(IDS_MENU_ONLINE, {ID_ONLINE, ID_RUN_STOP, ID_LADDER_MONITOR, ID_DEBUG_MODE, ID_BURN_Q7, 0, ID_LINK_SETTINGS,
-                           ID_READ_IMAGE, ID_DOWNLOAD_TOOL});
+                           ID_TWXNET_STATION, ID_READ_IMAGE, ID_DOWNLOAD_TOOL});
     m_pLangMenu = menu(IDS_MENU_LANGUAGE, {ID_LANG_ENG, ID_LANG_CHT, ID_LANG_CHS});
     // The menus' rules also run when a menu opens, so it never shows a stale state.
     for (QMenu* m : m_menus)
@@ -497,6 +501,13 @@ bool CMainFrame::fnOnMenuCommand(int id) {
             }
         }
         return true;
+    case ID_PROJECT_PASSWORD:
+        fnRunProjectPasswordCommand(_fnProject(), this);
+        return true;
+    case ID_TWXNET_STATION:
+        if (pDevice)
+            _fnSetTwxNetStation(*pDevice);
+        return true;
     case ID_DOWNLOAD_TOOL: {
         if (pDevice && pDevice->fnIsOnline())
             fnSwitchOnline();
@@ -508,6 +519,29 @@ bool CMainFrame::fnOnMenuCommand(int id) {
     default:
         return false;
     }
+}
+
+void CMainFrame::_fnSetTwxNetStation(CDeviceBase& device) {
+    CDlgSetTWXNET dlg(ILangImpl::stFnGetInstance(), this);
+    dlg.setObjectName(QStringLiteral("twxNetStationDialog"));
+    if (dlg.exec() == QDialog::Accepted) {
+        QString failure;
+        try {
+            CDriveCmdSet* pCmd = device.fnGetCmdSet();
+            if (!pCmd->fnSetTwxNetStation(dlg.fnGetSelectedIndex()))
+                failure = pCmd->fnGetLastError();
+            else
+                device.fnSetExtPtr(pCmd->fnReadTwxNetStation());
+        } catch (const CMsgException& e) {
+            failure = e.fnText();
+        }
+        // A station that did not reach the drive is no reason to restart it.
+        if (!failure.isEmpty()) {
+            fnGetUiServices()->fnMessageBox(failure);
+            return;
+        }
+    }
+    fnGetUiServices()->fnMessageBox(fnLoadString(459));
 }
 
 // --- the enable and check rules --------------------------------------------------------------------
@@ -543,6 +577,9 @@ void CMainFrame::fnUpdateCommands() {
     set(ID_COMPARE, pProject && !bNeedCompile && bOnline && !m_bDriveWorkRunning);
     set(ID_BURN_Q7, pDevice && pDevice->fnGetModelIndex() == 1 && bOnline);
     set(ID_FULL_SCREEN, true, m_bFullScreen ? 1 : 0);
+    set(ID_PROJECT_PASSWORD, pDevice != nullptr);
+    // The station is written into the drive.
+    set(ID_TWXNET_STATION, bOnline && !m_bDriveWorkRunning);
 
     // The blinking buttons follow the run, monitor and online states.
     auto blink = [](QTimer* t, bool bOn) {

@@ -162,6 +162,8 @@ private:
     void _fnOnMessage(int msg, qintptr wParam, qintptr lParam);
     void _fnOnBlink(int timer);
     void _fnLinkSettings();
+    // The drive's own station on the motion network: the dialog, then the drive's register.
+    void _fnSetTwxNetStation(CDeviceBase& device);
     // Offline: the link closed, the device offline, the offline activity stopped, views redrawn.
     void _fnGoOffline(CDeviceBase& device);
     void _fnRedrawPouViews();

@@ -276,6 +276,8 @@ void CMovikApp::_fnBuildMenus() {
                             [this] { OnFileSaveAs(); });
     m_projectActions << add(file, QStringLiteral("&Close Project"), "fileClose", 33576, QKeySequence(),
                             [this] { fnOnCloseProject(); });
+    // The frame's command: its rule enables it with a device.
+    file->addAction(m_pFrame->fnGetAction(ID_PROJECT_PASSWORD));
     file->addSeparator();
     m_pRecentMenu = file->addMenu(QStringLiteral("Recent &Projects"));
     m_pRecentMenu->setObjectName(QStringLiteral("recentMenu"));
@@ -370,13 +372,20 @@ void CMovikApp::_fnDeleteProject() {
 }
 
 bool CMovikApp::_fnLoadInto(const QString& path, const QString& folder, const QString& fileName, QString& error) {
-    std::unique_ptr<CProject> pProject = CProject::stFnOpenFile(path, error);
+    QString reason;
+    std::unique_ptr<CProject> pProject = CProject::stFnOpenFile(path, error, &reason);
     if (!pProject) {
-        // A sound container of another kind (a download image, a library) is not a project.
+        // A sound container of another kind (a download image, a library) is not a project; a
+        // sound project container whose content is damaged keeps the content error.
         int type = 0, kind = 0;
-        if (error != kCantSupport && QFileInfo(path).isFile() && (CheckHeader(path, type, kind, false) == CR_OK ||
-                                                                  CheckHeader(path, type, kind, true) == CR_OK))
+        const bool bProjectTrailer = CheckHeader(path, type, kind, true) == CR_OK && type == kContainerType &&
+                                     kind == FK_PROJECT;
+        if (error != kCantSupport && !bProjectTrailer && QFileInfo(path).isFile() &&
+            (CheckHeader(path, type, kind, false) == CR_OK || CheckHeader(path, type, kind, true) == CR_OK))
             error = kCantSupport;
+        // What exactly is damaged goes to the output list, beside the short message.
+        else if (!reason.isEmpty() && !m_bPasswordRefused && m_pFrame)
+            m_pFrame->fnGetOutputList()->fnAddLine(reason, false);
         fnSetOpenProject(nullptr);
         return false;
     }

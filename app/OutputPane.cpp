@@ -1,6 +1,9 @@
 #include "app/OutputPane.h"
 
 #include "app/core/LangMgr.h"
+#include "project/DeviceBase.h"
+#include "project/Project.h"
+#include "taskmgr/TaskMgr.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -139,9 +142,12 @@ void COutputSearch::fnSearchText(const QString& text) {
 }
 
 void COutputSearch::fnSearch() {
-    // The places themselves come from the task manager's project-wide search once it exists; the
-    // list is cleared so that an old result never stands for the new text.
+    // The list is cleared first, so that an old result never stands for the new text.
     m_list.fnClear();
+    auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
+    CDeviceBase* pDevice = pProject ? pProject->fnGetCurDevice() : nullptr;
+    if (auto* pTaskMgr = pDevice ? dynamic_cast<CTaskMgrBase*>(pDevice->fnGetTaskMgr()) : nullptr)
+        pTaskMgr->fnSearchAll(m_pEdit->text(), &m_list);
 }
 
 void COutputSearch::fnFocusEdit() {

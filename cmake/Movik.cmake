@@ -27,6 +27,9 @@ function(movik_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPS})
   movik_pch_kind(kind "${A_DEPS}")
+  if(kind STREQUAL "widgets")
+    set_property(GLOBAL APPEND PROPERTY MOVIK_WIDGET_LIBS ${target})
+  endif()
   movik_pch(${target} ${kind})
 endfunction()
 
@@ -45,10 +48,10 @@ function(movik_tests target)
     MOVIK_BINARY_DIR="${PROJECT_BINARY_DIR}"
     MOVIK_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TestProfile.cpp)
+  movik_pch_kind(kind "${A_DEPS}")
   # qel's tests use the standard library only, like qel.
   if(NOT A_DEPS STREQUAL "qel")
-    movik_pch_kind(kind "${A_DEPS}")
-    if(kind STREQUAL "widgets" OR "Qt6::Test" IN_LIST A_DEPS)
+    if(kind STREQUAL "widgets")
       movik_pch(${target} wtest)
     else()
       movik_pch(${target} test)
@@ -57,8 +60,9 @@ function(movik_tests target)
   if(MOVIK_SANITIZE)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
   endif()
-  # The sanitizer stage builds only the test programs it runs (movik_checked_tests).
-  if(NOT A_LABEL IN_LIST MOVIK_UNCHECKED_LABELS)
+  # The sanitizer stage builds only the test programs it runs (movik_checked_tests): not the
+  # window programs, which the first run covers.
+  if(NOT A_LABEL IN_LIST MOVIK_UNCHECKED_LABELS AND NOT kind STREQUAL "widgets")
     if(NOT TARGET movik_checked_tests)
       add_custom_target(movik_checked_tests)
     endif()
@@ -103,7 +107,9 @@ endfunction()
 #   core     Qt Core and the standard library          (core libraries)
 #   widgets  core + Qt Widgets                          (window libraries)
 #   test     core + GoogleTest and GoogleMock           (core test programs)
-#   wtest    widgets + GoogleTest, GoogleMock, Qt Test  (window test programs)
+#   wtest    widgets + GoogleTest and GoogleMock        (window test programs)
+# A header set that does not fit a file (other macros) is only slower, never an error. Qt's
+# headers define the keywords slots, signals and emit, which no file may use as names.
 # MOVIK_PCH=OFF turns them off (for instance to check that every file includes what it uses).
 option(MOVIK_PCH "Precompile the Qt, standard and test framework headers" ON)
 set(MOVIK_PCH_core <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList>
@@ -115,10 +121,12 @@ set(MOVIK_PCH_widgets ${MOVIK_PCH_core} <QtWidgets/QApplication> <QtWidgets/QWid
     <QtWidgets/QDialog> <QtWidgets/QMainWindow> <QtWidgets/QPushButton> <QtWidgets/QLabel>
     <QtWidgets/QLineEdit> <QtWidgets/QComboBox> <QtWidgets/QMessageBox> <QtGui/QPainter>)
 set(MOVIK_PCH_test ${MOVIK_PCH_core} <gtest/gtest.h> <gmock/gmock.h>)
-set(MOVIK_PCH_wtest ${MOVIK_PCH_widgets} <gtest/gtest.h> <gmock/gmock.h> <QtTest/QTest>)
+# Qt Test stays out: its headers use a path that differs from target to target.
+set(MOVIK_PCH_wtest ${MOVIK_PCH_widgets} <gtest/gtest.h> <gmock/gmock.h>)
 
 function(movik_pch target kind)
-  if(NOT MOVIK_PCH)
+  # GCC only: clang refuses a header set built with other macros, and the fuzz build is clang's.
+  if(NOT MOVIK_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
   endif()
   set(host movik_pch_${kind})
@@ -133,19 +141,19 @@ function(movik_pch target kind)
       target_link_libraries(${host} PRIVATE GTest::gmock GTest::gtest)
       target_compile_definitions(${host} PRIVATE GTEST_HAS_PTHREAD=1)
     endif()
-    if(kind STREQUAL "wtest")
-      target_link_libraries(${host} PRIVATE Qt6::Test)
-    endif()
     target_precompile_headers(${host} PRIVATE ${MOVIK_PCH_${kind}})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${host})
+  target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
 endfunction()
 
-# The kind of a target from what it links: window libraries bring Qt Widgets.
+# The kind of a target from what it links: Qt Widgets or a library that links it (the window
+# libraries record themselves in MOVIK_WIDGET_LIBS).
 function(movik_pch_kind out deps)
   set(kind core)
+  get_property(widget_libs GLOBAL PROPERTY MOVIK_WIDGET_LIBS)
   foreach(d IN LISTS deps)
-    if(d MATCHES "^(Qt6::Widgets|Qt6::Gui|movik_app|movik_toolkit)$")
+    if(d MATCHES "^(Qt6::Widgets|Qt6::Gui)$" OR d IN_LIST widget_libs)
       set(kind widgets)
     endif()
   endforeach()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 class CDocument;
@@ -24,7 +25,15 @@ public:
     CDocument() = default;
     CDocument(const CDocument&) = delete;
     CDocument& operator=(const CDocument&) = delete;
-    virtual ~CDocument() = default;
+    virtual ~CDocument() { fnExpireHandles(); }
+
+    // The token that every CDocHandle of this document shares; it reads null once the document
+    // is gone (made on first use: most documents are never referred to by a handle).
+    const std::shared_ptr<CDocument*>& fnGetLifeToken() {
+        if (!m_pLifeToken)
+            m_pLifeToken = std::make_shared<CDocument*>(this);
+        return m_pLifeToken;
+    }
 
     void fnAddObserver(IDocumentObserver* p) {
         if (p && std::find(m_observers.begin(), m_observers.end(), p) == m_observers.end())
@@ -41,6 +50,28 @@ public:
                 p->fnDocumentChanged(this, nHint);
     }
 
+protected:
+    // The handles read null from now on; a derived document calls it first in its destructor,
+    // so that nothing reaches it half destroyed.
+    void fnExpireHandles() {
+        if (m_pLifeToken)
+            *m_pLifeToken = nullptr;
+    }
+
 private:
     std::vector<IDocumentObserver*> m_observers;
+    std::shared_ptr<CDocument*> m_pLifeToken;
+};
+
+// A reference to a document that outlives it: it reads null once the document is deleted, also
+// when another document has taken its address since.
+template <class T>
+class CDocHandle {
+public:
+    CDocHandle() = default;
+    explicit CDocHandle(T* pDoc) : m_pToken(pDoc ? pDoc->fnGetLifeToken() : nullptr) {}
+    T* fnGet() const { return m_pToken && *m_pToken ? static_cast<T*>(*m_pToken) : nullptr; }
+
+private:
+    std::shared_ptr<CDocument*> m_pToken;
 };

@@ -49,15 +49,21 @@ public:
     // The folded network: rows and width in bytes; the ladder row and column (from 0) of a cell.
     int fnGetFoldedRows() const { return m_nFoldedRows; }
     int fnGetFoldedWidth() const { return m_nFoldedWidth; }
+    // The grid that the IL conversion reads: the folded network, or the working grid when no row
+    // link folded it.
+    const uint8_t* fnGetFoldedGrid() const { return m_cellMap.empty() ? fnGetWorkGrid() : m_folded.data(); }
     void fnMapCell(int r, int c, int& row, int& col) const;
 
     // The comparison lines of a comparison record's text ("LD>= @a 5"); empty for a text that is
     // no comparison. Operand widths come from the variables of the owner POU.
     QStringList fnExpandCompare(const QString& text) const;
 
+    // Whether the extracted network opens with a condition: a contact or compare before any
+    // output, or a box that may open a network.
+    bool fnStartCheck() const;
+
 private:
     bool fnCompileNetworks();
-    bool fnStartCheck() const;
     bool fnLabelCheck(int& pLabel, int& iLabel);
     void fnMoveOutputs();
     void fnReport(bool bMessageBox);

@@ -8,8 +8,8 @@ stThreadSlot::~stThreadSlot() {
 
 stThreadSlot* stThreadSlot::stFnGetSlots() {
     // Built on first use, destroyed at process exit (which stops any thread still running).
-    static stThreadSlot slots[kSlotCount];
-    return slots;
+    static stThreadSlot table[kSlotCount];
+    return table;
 }
 
 int stThreadSlot::stFnThreadProc(stThreadSlot* slot) {

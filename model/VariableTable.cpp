@@ -437,6 +437,26 @@ void CVariableTableBase::fnRemoveVar(Var_UserDB* p) {
     fnNotifyChanged();
 }
 
+bool CVariableTableBase::fnMoveVar(Var_UserDB* p, int nDelta) {
+    if (!p || p->m_pTable != this || (nDelta != -1 && nDelta != 1))
+        return false;
+    auto pos = m_list.fnFind(p);
+    const int i = m_list.fnIndexOf(p);
+    Var_UserDB* pOther = m_list.fnGetAt(i + nDelta);
+    if (!pos || i < 0 || !pOther)
+        return false;
+    m_list.fnRemoveAt(pos);
+    const auto at = m_list.fnFind(pOther);
+    if (nDelta < 0)
+        m_list.fnInsertBeforePos(at, p);
+    else
+        m_list.fnInsertAfterPos(at, p);
+    // The look-ups take the first record in table order: the keys follow the list.
+    std::swap(p->m_nOrder, pOther->m_nOrder);
+    fnNotifyChanged();
+    return true;
+}
+
 void CVariableTableBase::fnSortByColumn(int nColumn, bool bToggle) {
     if (nColumn < 0 || nColumn >= kSortColumns)
         return;

@@ -140,6 +140,9 @@ public:
     bool fnIsBaseTypeUsed(const QString& typeName) const;
     int fnGetClassWords(int nClass) const;
 
+    // Moves a record one place towards the head (nDelta -1) or the tail (+1). False, with nothing
+    // changed, for a record of another table or one already at that end.
+    bool fnMoveVar(Var_UserDB* pRecord, int nDelta);
     // Appends a record built elsewhere (a pasted or imported row); the table takes it over.
     void fnAppendVar(Var_UserDB* pRecord);
     // Deletes every record.

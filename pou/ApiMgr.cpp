@@ -1,11 +1,13 @@
 #include "pou/ApiMgr.h"
 
+#include "assembler/ZqMPServices.h"
 #include "foundation/CoreContext.h"
 #include "foundation/FileContainer.h"
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -102,14 +104,19 @@ int CAPI_Mgr::fnAddLibFile(const QString& fileName, int type) {
         return R_DONE;
     if (QFileInfo(fnGetLibFolder(type) + QLatin1Char('/') + fileName).isDir())
         return R_DONE;
-    // A file whose name no library may have is no library this program wrote.
-    if (!fnCheckApiLibName(fileName))
+    // A file whose name no library may have is no library this program wrote; it is left alone,
+    // and the user hears why it is not in the list.
+    QString why;
+    if (!fnCheckApiLibName(fileName, &why)) {
+        fnReportSkippedLibFile(fileName, type, why);
         return R_NOT_LIBRARY;
+    }
     CAPI_Lib* pLib = nullptr;
     const int r = fnGetOrAddScannedLib(m_pDevInfo ? *m_pDevInfo : CDevInfo(), fileName, pLib, type);
     if (r != R_DONE)
         return r;
     if (pLib->fnLoadFile() != S_OK) {
+        fnReportSkippedLibFile(fileName, type, pLib->fnGetLastError());
         for (auto* pList : m_lists)
             if (auto pos = pList->fnFind(pLib)) {
                 pList->fnRemoveAt(pos);
@@ -119,6 +126,14 @@ int CAPI_Mgr::fnAddLibFile(const QString& fileName, int type) {
         return R_NOT_LIBRARY;
     }
     return R_DONE;
+}
+
+void CAPI_Mgr::fnReportSkippedLibFile(const QString& fileName, int type, const QString& why) const {
+    if (IZqMPOutput* pOut = fnGetZqMPOutput())
+        pOut->fnAddLine(QStringLiteral("The library file \"%1\" was not loaded: %2")
+                            .arg(QDir::toNativeSeparators(fnGetLibFolder(type) + QLatin1Char('/') + fileName),
+                                 why.isEmpty() ? QStringLiteral("it is no library") : why),
+                        false);
 }
 
 int CAPI_Mgr::fnGetOrAddScannedLib(const CDevInfo& identity, const QString& fileName, CAPI_Lib*& pOut, int type) {

@@ -63,6 +63,8 @@ public:
     QString fnGetLibFolder(int type) const;
     // Adds and loads every library file of the type's folder.
     void scanLibByType(int type);
+    // One file of the scan; a file that is no loadable library (its name breaks the library
+    // name rule, or it does not read) is dropped with a line on the output list.
     int fnAddLibFile(const QString& fileName, int type);
     int fnGetOrAddScannedLib(const CDevInfo& identity, const QString& fileName, CAPI_Lib*& pOut, int type);
     // Deletes the libraries of lists 5 and 0, then scans type 5, then type 0.
@@ -93,6 +95,7 @@ public:
     const QString& fnGetLastError() const { return m_strLastError; }
 
 private:
+    void fnReportSkippedLibFile(const QString& fileName, int type, const QString& why) const;
     static bool _fnIsType(int type) { return type >= 0 && type < LIB_TYPE_COUNT; }
 
     std::array<CGenericList<CAPI_Lib>*, LIB_TYPE_COUNT> m_lists{};

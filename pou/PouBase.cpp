@@ -108,6 +108,8 @@ void CPOU_BASE::_fnCreateLadder() {
 }
 
 CPOU_BASE::~CPOU_BASE() {
+    // Tables that refer to this POU by handle see it gone before anything of it is.
+    fnExpireHandles();
     if (fnGetCoreContext().pDebugPou == this) {
         fnEraseMark(m_marks, fnGetCoreContext().nDebugLine);
         fnGetCoreContext().pDebugPou = nullptr;

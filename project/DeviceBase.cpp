@@ -1,6 +1,7 @@
 #include "project/DeviceBase.h"
 
 #include "assembler/ZqMP.h"
+#include "assembler/ZqMPServices.h"
 #include "foundation/CoreContext.h"
 #include "foundation/FileIO.h"
 #include "foundation/KeySettings.h"
@@ -296,9 +297,21 @@ HRESULT CDeviceBase::fnLoad(CStorage* pStorage, void*) {
     fnLoadDefaultRelayCmt();
     fnAddDefaultRelayVars();
     {
+        // A device without function POUs may have no list at all; a list that is there but
+        // damaged fails the load, as damaged tables do: opened without it, the project would
+        // drop the intact function POUs at its next save.
         CStoragePtr sub;
-        if (fnSucceeded(fnOpenStorage(pStorage, kFunctionTableFun, sub)))
-            m_funPouList.fnLoad(sub.get(), static_cast<IPouDevice*>(this));
+        if (fnSucceeded(fnOpenStorage(pStorage, kFunctionTableFun, sub))) {
+            if (const HRESULT hr = m_funPouList.fnLoad(sub.get(), static_cast<IPouDevice*>(this)); hr != S_OK) {
+                const QString why = m_funPouList.fnGetLoadError().isEmpty() ? fnGetStorageErrorText(hr)
+                                                                            : m_funPouList.fnGetLoadError();
+                if (IZqMPOutput* pOut = fnGetZqMPOutput())
+                    pOut->fnAddLine(QStringLiteral("The function POU list of the device \"%1\" is damaged: %2")
+                                        .arg(m_strName, why),
+                                    false);
+                return fnFailed(hr) ? hr : STG_E_INVALIDHEADER;
+            }
+        }
     }
     // A device without tables has no "FunTableMgrInfo"; tables that are there but damaged fail
     // the load rather than vanish on the next save.

@@ -61,14 +61,11 @@ void CFunTable::fnUpdateGlobalVar() {
     if (!m_pMgr || !m_pMgr->fnGetDevice())
         return;
     CDeviceBase* pDevice = m_pMgr->fnGetDevice();
-    for (auto pos = m_entries.fnGetHeadPosition(); pos;) {
-        auto here = pos;
-        CPOU_BASE* pPou = m_entries.fnGetNextPos(pos);
-        if (pPou && !pDevice->fnGetFunPouList().fnFind(pPou)) {
-            // The entry keeps its place, empty.
-            m_entries.fnInsertBeforePos(here, nullptr);
-            m_entries.fnRemoveAt(here);
-        }
+    for (int i = 0; i < m_entries.fnGetCount(); ++i) {
+        CPOU_BASE* pPou = m_entries.fnGetAt(i);
+        // The entry keeps its place, empty.
+        if (pPou && !pDevice->fnGetFunPouList().fnFind(pPou))
+            m_entries.fnSetAt(i, nullptr);
     }
     const int n = m_entries.fnGetCount();
     CVariableTableBase* pTable = pDevice->fnGetGlobalVarTable();
@@ -102,7 +99,7 @@ HRESULT CFunTable::fnLoad(CStorage* pStorage, void*) {
     if (count > kMaxEntries)
         return STG_E_INVALIDHEADER;
     CDeviceBase* pDevice = m_pMgr ? m_pMgr->fnGetDevice() : nullptr;
-    CPouList entries(false);
+    CFunEntries entries;
     for (int i = 0; i < count; ++i) {
         QString pouName;
         RETURN_IF_FAILED(fnReadString(s.get(), pouName));
@@ -110,8 +107,7 @@ HRESULT CFunTable::fnLoad(CStorage* pStorage, void*) {
         entries.fnAddTail(pDevice ? pDevice->fnFindFunPouByName(pouName, nullptr) : nullptr);
     }
     m_strName = name;
-    m_entries.fnRemoveAll();
-    m_entries.fnAddTailList(&entries);
+    m_entries = std::move(entries);
     return S_OK;
 }
 

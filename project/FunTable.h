@@ -1,16 +1,72 @@
 #pragma once
 
 #include "foundation/AutoName.h"
+#include "foundation/Document.h"
 #include "foundation/FileIO.h"
 #include "foundation/GenericList.h"
+#include "pou/PouBase.h"
 #include "pou/PouList.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 class CDeviceBase;
 class CFunTableMgr;
+
+// The entries of a function table: references to function POUs by handle, so that an entry
+// whose POU was deleted reads empty (null) and never reaches the freed POU or one that took its
+// address. An entry may also be empty on purpose.
+class CFunEntries {
+public:
+    using Handle = CDocHandle<CPOU_BASE>;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = CPOU_BASE*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = CPOU_BASE* const*;
+        using reference = CPOU_BASE*;
+        const_iterator() = default;
+        explicit const_iterator(std::vector<Handle>::const_iterator it) : m_it(it) {}
+        CPOU_BASE* operator*() const { return m_it->fnGet(); }
+        const_iterator& operator++() {
+            ++m_it;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator old = *this;
+            ++m_it;
+            return old;
+        }
+        bool operator==(const const_iterator& o) const { return m_it == o.m_it; }
+
+    private:
+        std::vector<Handle>::const_iterator m_it;
+    };
+
+    void fnAddTail(CPOU_BASE* pPou) { m_entries.emplace_back(pPou); }
+    // The POU of an entry; null for an empty entry, one whose POU is gone, or a position out of
+    // range.
+    CPOU_BASE* fnGetAt(int index) const {
+        return index >= 0 && index < fnGetCount() ? m_entries[static_cast<size_t>(index)].fnGet() : nullptr;
+    }
+    void fnSetAt(int index, CPOU_BASE* pPou) {
+        if (index >= 0 && index < fnGetCount())
+            m_entries[static_cast<size_t>(index)] = Handle(pPou);
+    }
+    int fnGetCount() const { return static_cast<int>(m_entries.size()); }
+    bool fnIsEmpty() const { return m_entries.empty(); }
+    void fnRemoveAll() { m_entries.clear(); }
+    const_iterator begin() const { return const_iterator(m_entries.cbegin()); }
+    const_iterator end() const { return const_iterator(m_entries.cend()); }
+
+private:
+    std::vector<Handle> m_entries;
+};
 
 // A named, ordered list of references to the device's function POUs; in the drive program a
 // global ARRAY OF INT with one element per entry. An entry may be empty (null).
@@ -33,14 +89,14 @@ public:
     int fnInitData() override { return 0; }
     int fnClearData() override { return 0; }
 
-    CPouList& fnGetEntries() { return m_entries; }
-    const CPouList& fnGetEntries() const { return m_entries; }
+    CFunEntries& fnGetEntries() { return m_entries; }
+    const CFunEntries& fnGetEntries() const { return m_entries; }
     CFunTableMgr* fnGetMgr() const { return m_pMgr; }
 
     static constexpr int kMaxEntries = 65536;
 
 private:
-    CPouList m_entries{false};
+    CFunEntries m_entries;
     CFunTableMgr* m_pMgr = nullptr;
 };
 

@@ -214,7 +214,12 @@ HRESULT CProject::fnLoad(CStorage* pStorage, void*) {
     }
     RETURN_IF_FAILED(fnLoadDeviceList(pStorage));
     fnGetProjectUi()->fnRebuildProjectTree();
-    m_watchList.fnLoad(pStorage);
+    // The watch list is the monitor pane's convenience: a damaged one does not stop the open,
+    // but the user hears that it is gone (a project without one has no stream).
+    if (const HRESULT hr = m_watchList.fnLoad(pStorage); fnFailed(hr) && hr != STG_E_FILENOTFOUND)
+        fnOutput(QStringLiteral("The watch list of the project (\"%1\") is damaged and was not loaded: %2")
+                     .arg(CWatchList::stFnStreamName(), fnGetStorageErrorText(hr)),
+                 false);
     return S_OK;
 }
 

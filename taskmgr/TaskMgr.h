@@ -18,6 +18,7 @@
 
 class CAPI_Lib;
 class CAPI_Folder;
+class IZqMPOutput;
 class CDeviceBase;
 class CPOU_BASE;
 class CStorage;
@@ -272,7 +273,8 @@ public:
     // Whole-device walks: the programs, the macros, the tasks' time-out and error-catch POUs, each
     // with its own handler and its ladder macros.
     void fnScanAllPouRefs();
-    void fnSearchAll(const QString& text);
+    // The search listing: empties the list, then lists every place of the text into it.
+    void fnSearchAll(const QString& text, IZqMPOutput* pList);
     // What the last build left: the line indexes of the function-table targets, the
     // shared-routine lines, and whether it failed (both work POUs then show the failure).
     const std::vector<int>& fnGetEntryLines() const { return m_entryLines; }

@@ -536,7 +536,9 @@ void CTaskMgrBase::fnScanAllPouRefs() {
     _fnWalkAllPous([](CPOU_BASE* p) { p->fnCountVarRefs(); });
 }
 
-void CTaskMgrBase::fnSearchAll(const QString& text) {
-    IZqMPOutput* pOut = fnGetZqMPOutput();
-    _fnWalkAllPous([&](CPOU_BASE* p) { p->fnSearchText(text, pOut); });
+void CTaskMgrBase::fnSearchAll(const QString& text, IZqMPOutput* pList) {
+    if (!pList)
+        return;
+    pList->fnClear();
+    _fnWalkAllPous([&](CPOU_BASE* p) { p->fnSearchText(text, pList); });
 }

@@ -68,6 +68,8 @@ constexpr stRule kRules[] = {
     {ID_VIEW_OUTPUT, true, true, true},
     {ID_DEFAULT_LAYOUT, true, true, true},
     {ID_LANG_CHT, true, true, true},
+    {ID_PROJECT_PASSWORD, false, true, true},
+    {ID_TWXNET_STATION, false, false, true},
 };
 
 } // namespace

@@ -240,6 +240,27 @@ TEST_F(MovikApp, AnotherKindOfFileIsNotAProject) {
     }
 }
 
+TEST_F(MovikApp, AProjectFileWithDamagedContentGivesTheContentError) {
+    fnStart();
+    // The project's container around a compound file that holds no project.
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(root->fnWriteStream(QStringLiteral("Version"), QByteArray(16, '\0')), S_OK);
+    QByteArray compound, file;
+    ASSERT_TRUE(fnSucceeded(root->fnSaveToMemory(compound)));
+    ASSERT_EQ(fnEncodeContainer(FK_PROJECT, compound, file), CR_OK);
+    ASSERT_EQ(fnWriteFileSafely(fnPath(QStringLiteral("Damaged.qpf")), file), S_OK);
+    CModalScript script;
+    script.fnAnswer(QMessageBox::Ok);
+    EXPECT_FALSE(m_app->fnOpenProject(m_files.path(), QStringLiteral("Damaged.qpf"), true));
+    EXPECT_EQ(script.m_messages, QStringList{fnGetContainerResultText(CR_CONTENT_ERROR)});
+    EXPECT_EQ(m_app->fnGetProject(), nullptr);
+    // What is damaged is on the output list.
+    const COutputList* out = fnFrame().fnGetOutputList();
+    ASSERT_GT(out->fnGetCount(), 0);
+    EXPECT_TRUE(out->fnGetLine(out->fnGetCount() - 1).startsWith(QStringLiteral("The project could not be read: ")))
+        << out->fnGetLine(out->fnGetCount() - 1).toStdString();
+}
+
 // --- start-up -----------------------------------------------------------------------------------
 
 TEST_F(MovikApp, CommandLineProjectPathOpensIt) {

@@ -578,6 +578,10 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>&amp;Default layout</source>
         <translation>&amp;Default layout</translation>
     </message>
+    <message id="33667">
+        <source>Project &amp;password...</source>
+        <translation>Project &amp;password...</translation>
+    </message>
     <message id="33718">
         <source>Library &amp;comparison</source>
         <translation>Library &amp;comparison</translation>
@@ -589,6 +593,10 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="33960">
         <source>Download &amp;tool</source>
         <translation>Download &amp;tool</translation>
+    </message>
+    <message id="33971">
+        <source>Motion network &amp;station...</source>
+        <translation>Motion network &amp;station...</translation>
     </message>
     <message id="34001">
         <source>&amp;View</source>

@@ -578,6 +578,10 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>&amp;Default layout</source>
         <translation>默认布局(&amp;D)</translation>
     </message>
+    <message id="33667">
+        <source>Project &amp;password...</source>
+        <translation>项目密码(&amp;P)...</translation>
+    </message>
     <message id="33718">
         <source>Library &amp;comparison</source>
         <translation>函数库比较(&amp;C)</translation>
@@ -589,6 +593,10 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="33960">
         <source>Download &amp;tool</source>
         <translation>下载工具(&amp;T)</translation>
+    </message>
+    <message id="33971">
+        <source>Motion network &amp;station...</source>
+        <translation>设置主从站(&amp;S)...</translation>
     </message>
     <message id="34001">
         <source>&amp;View</source>

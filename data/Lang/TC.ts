@@ -578,6 +578,10 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>&amp;Default layout</source>
         <translation>預設版面(&amp;D)</translation>
     </message>
+    <message id="33667">
+        <source>Project &amp;password...</source>
+        <translation>專案密碼(&amp;P)...</translation>
+    </message>
     <message id="33718">
         <source>Library &amp;comparison</source>
         <translation>函式庫比較(&amp;C)</translation>
@@ -589,6 +593,10 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="33960">
         <source>Download &amp;tool</source>
         <translation>下載工具(&amp;T)</translation>
+    </message>
+    <message id="33971">
+        <source>Motion network &amp;station...</source>
+        <translation>設定主從站(&amp;S)...</translation>
     </message>
     <message id="34001">
         <source>&amp;View</source>

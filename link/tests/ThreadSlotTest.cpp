@@ -51,10 +51,10 @@ TEST_F(ThreadSlotTest, StopAllStopsOnlyRunningSlots) {
     stThreadSlot::fnStartSlot(1, &calls, fnCountingCallback);
     fnWaitForCalls(calls, 1);
     stThreadSlot::fnStopAll();
-    const stThreadSlot* slots = stThreadSlot::stFnGetSlots();
-    EXPECT_FALSE(slots[0].fnHasThread());
-    EXPECT_FALSE(slots[1].fnHasThread());
-    EXPECT_FALSE(slots[1].fnIsRunning());
+    const stThreadSlot* all = stThreadSlot::stFnGetSlots();
+    EXPECT_FALSE(all[0].fnHasThread());
+    EXPECT_FALSE(all[1].fnHasThread());
+    EXPECT_FALSE(all[1].fnIsRunning());
     // The thread was joined: nothing calls any more, however long one looks.
     const int after = calls.load();
     for (int i = 0; i < 1000; ++i)

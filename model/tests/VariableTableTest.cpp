@@ -101,6 +101,28 @@ TEST(VariableTable, CaseInsensitiveNamesExactAddressLookups) {
     EXPECT_EQ(t.fnFindVar("speed"), nullptr);
 }
 
+// Moving a record keeps the list and the look-up order together: of two names in different case
+// the one now earlier answers.
+TEST(VariableTable, MoveRecordOnePlace) {
+    CVariableTableBase t;
+    CVariableTableBase other;
+    Rec* b = add(t, "speed");
+    Rec* x = add(t, "x");
+    Rec* a = add(t, "Speed");
+    EXPECT_FALSE(t.fnMoveVar(b, -1));
+    EXPECT_FALSE(t.fnMoveVar(a, +1));
+    EXPECT_FALSE(other.fnMoveVar(a, -1));
+    EXPECT_FALSE(t.fnMoveVar(x, 2));
+    EXPECT_TRUE(t.fnMoveVar(a, -1));
+    EXPECT_EQ(names(t), (QStringList{"speed", "Speed", "x"}));
+    EXPECT_TRUE(t.fnMoveVar(a, -1));
+    EXPECT_EQ(names(t), (QStringList{"Speed", "speed", "x"}));
+    EXPECT_EQ(t.fnFindVar("SPEED"), a);
+    EXPECT_TRUE(t.fnMoveVar(a, +1));
+    EXPECT_EQ(t.fnFindVar("SPEED"), b);
+    EXPECT_EQ(t.fnGetList().fnGetAt(1), a);
+}
+
 TEST(VariableTable, ResolveSymbolFlagWords) {
     CVariableTableBase t;
     struct Case {

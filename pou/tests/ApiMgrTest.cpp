@@ -49,6 +49,15 @@ TEST_F(ApiMgrTest, FolderScanTakesExactlyTheLibraries) {
     names.sort();
     EXPECT_EQ(names, QStringList({QStringLiteral("MYLIB"), QStringLiteral("SECOND")}));
     EXPECT_TRUE(ui.messages.isEmpty());
+    // The files left out are named on the output list with the reason; the sub-folder is not.
+    QStringList skipped = out.lines.filter(QStringLiteral("was not loaded"));
+    skipped.sort();
+    ASSERT_EQ(skipped.size(), 2) << out.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(skipped[0], QStringLiteral("The library file \"%1/notes.txt\" was not loaded: The library name "
+                                         "\"notes.txt\" holds the character '.', which a name may not hold.")
+                              .arg(libDir));
+    EXPECT_TRUE(skipped[1].startsWith(QStringLiteral("The library file \"%1/readme\" was not loaded: ").arg(libDir)))
+        << skipped[1].toStdString();
 
     // Each entry on its own: a library already listed, a text file, a sub-folder.
     EXPECT_EQ(mgr->fnAddLibFile(QStringLiteral("mylib"), 0), CAPI_Mgr::R_EXISTED);

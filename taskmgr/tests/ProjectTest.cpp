@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <set>
 
 namespace {
@@ -834,6 +835,107 @@ TEST_F(ProjectTest, WatchListStream) {
     root->fnWriteStream(QStringLiteral("CDockMonitor"), bytes.left(bytes.size() - 2));
     EXPECT_TRUE(fnFailed(back.fnLoad(root.get())));
     EXPECT_EQ(back.fnItems(), list.fnItems());
+}
+
+// --- faults of opened and edited projects ----------------------------------------------------------
+
+TEST_F(ProjectTest, ADeletedFunctionPouLeavesItsTableEntryEmpty) {
+    CProject project(0, QStringLiteral("P"), QString());
+    CDeviceBase* d = project.fnGetCurDevice();
+    auto* tm = static_cast<CTaskMgrBase*>(d->fnGetTaskMgr());
+    auto fun = [&](const char* name) {
+        return tm->fnNewPou(CPOU_BASE::KIND_FUN_TABLE, QString::fromLatin1(name), CPOU_BASE::LANG_MSM,
+                            CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    };
+    CPOU_BASE* a = fun("FunA");
+    CPOU_BASE* b = fun("FunB");
+    CFunTable* table = d->fnGetFunTableMgr().fnCreateFunTable(QStringLiteral("T"));
+    ASSERT_NE(table, nullptr);
+    table->fnGetEntries().fnAddTail(a);
+    table->fnGetEntries().fnAddTail(b);
+    ASSERT_EQ(tm->fnLocatePou(a), S_OK);
+    // A POU made now may well take the freed POU's address: it must not take its entry too.
+    CPOU_BASE* c = fun("FunC");
+    ASSERT_NE(c, nullptr);
+    std::vector<CPOU_BASE*> entries;
+    for (CPOU_BASE* p : table->fnGetEntries())
+        entries.push_back(p);
+    EXPECT_EQ(entries, (std::vector<CPOU_BASE*>{nullptr, b}));
+    // Saving before the tables are brought in step writes the empty entry (and reads nothing freed).
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(table->fnSave(root.get()), S_OK);
+    QByteArray bytes;
+    ASSERT_EQ(root->fnReadStream(QStringLiteral("FunTableInfo"), bytes), S_OK);
+    CStoragePtr back = CStorage::fnCreateRoot();
+    back->fnWriteStream(QStringLiteral("FunTableInfo"), bytes);
+    CStreamPtr s;
+    ASSERT_EQ(fnOpenStream(back.get(), QStringLiteral("FunTableInfo"), s), S_OK);
+    QString name, first, second;
+    std::int32_t count = 0;
+    ASSERT_EQ(fnReadString(s.get(), name), S_OK);
+    ASSERT_EQ(fnReadInt(s.get(), count), S_OK);
+    ASSERT_EQ(fnReadString(s.get(), first), S_OK);
+    ASSERT_EQ(fnReadString(s.get(), second), S_OK);
+    EXPECT_EQ(QStringList({name, QString::number(count), first, second}),
+              QStringList({QStringLiteral("T"), QStringLiteral("2"), QStringLiteral("NULL"), QStringLiteral("FunB")}));
+}
+
+// A sample project file whose storage the step changes before it is wrapped and written.
+QString fnWriteChangedProject(const QString& path, const std::function<void(CStorage&)>& change) {
+    auto project = sample::fnMakeProject();
+    CStoragePtr root = CStorage::fnCreateRoot();
+    EXPECT_EQ(project->fnSave(root.get()), S_OK);
+    change(*root);
+    QByteArray compound, file;
+    EXPECT_EQ(root->fnSaveToMemory(compound), S_OK);
+    EXPECT_EQ(fnEncodeContainer(FK_PROJECT, compound, file), CR_OK);
+    fnWriteFile(path, file);
+    return path;
+}
+
+TEST_F(ProjectTest, ADamagedFunctionPouListRefusesTheOpenAndSaysWhere) {
+    // The list claims a third POU that is not there; the first two are intact.
+    const QString path = fnWriteChangedProject(m_dir.filePath(QStringLiteral("fun.qpf")), [](CStorage& root) {
+        CStoragePtr list, device, funs;
+        ASSERT_EQ(root.fnOpenStorage(QStringLiteral("DeviceListData"), STGM_CREATE_RW, list), S_OK);
+        ASSERT_EQ(list->fnOpenStorage(QStringLiteral("Device000"), STGM_CREATE_RW, device), S_OK);
+        ASSERT_EQ(device->fnOpenStorage(QStringLiteral("Function_Table_FUN"), STGM_CREATE_RW, funs), S_OK);
+        ASSERT_EQ(funs->fnWriteStream(QStringLiteral("PouProp"), QByteArray::fromHex("030000000000000000000000")), S_OK);
+    });
+    m_ui.m_lines.clear();
+    QString error, reason;
+    EXPECT_EQ(CProject::stFnOpenFile(path, error, &reason), nullptr);
+    EXPECT_EQ(error, QStringLiteral("The Content is error"));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(m_ui.m_lines.filter(QStringLiteral("function POU list")),
+              QStringList{QStringLiteral("The function POU list of the device \"Device\" is damaged: %1")
+                              .arg(fnGetStorageErrorText(STG_E_FILENOTFOUND))});
+    EXPECT_EQ(fnGetOpenProject(), nullptr);
+    // The file is as it was: nothing was saved over it.
+    EXPECT_TRUE(QFileInfo(path).isFile());
+}
+
+TEST_F(ProjectTest, ADamagedWatchListIsReportedAndTheProjectOpens) {
+    const QString path = fnWriteChangedProject(m_dir.filePath(QStringLiteral("watch.qpf")), [](CStorage& root) {
+        // Five items announced, none there.
+        ASSERT_EQ(root.fnWriteStream(QStringLiteral("CDockMonitor"), QByteArray::fromHex("05000000")), S_OK);
+    });
+    m_ui.m_lines.clear();
+    QString error;
+    std::unique_ptr<CProject> project = CProject::stFnOpenFile(path, error);
+    ASSERT_NE(project, nullptr) << error.toStdString();
+    EXPECT_TRUE(project->fnGetWatchList().fnItems().empty());
+    EXPECT_EQ(m_ui.m_lines.filter(QStringLiteral("watch list")),
+              QStringList{QStringLiteral("The watch list of the project (\"CDockMonitor\") is damaged and was not "
+                                         "loaded: %1")
+                              .arg(fnGetStorageErrorText(STG_E_READFAULT))});
+    // A sound watch list says nothing.
+    const QString plain = fnWriteChangedProject(m_dir.filePath(QStringLiteral("plain.qpf")), [](CStorage&) {});
+    project.reset();
+    m_ui.m_lines.clear();
+    auto second = CProject::stFnOpenFile(plain, error);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(m_ui.m_lines.filter(QStringLiteral("watch list")).isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "ladder/Ladder.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+// The ladder view's geometry and the picture of its visible rows as drawing primitives; a widget
+// draws the primitives with its painter, tests read them.
+
+// Zoom styles 0..35: row height, cell width and text size.
+int fnLadderStyleRowHeight(int style);
+int fnLadderStyleCellWidth(int style);
+int fnLadderStyleTextSize(int style);
+
+struct STLadderGeometry {
+    int nStyle = 0;
+    int nCellW = 75;   // W
+    int nRowH = 50;    // RH: the style's row height + the detail height, doubled in comment mode
+    int nOutputW = 150;
+    int nFontH = 10;
+    int nCols = 10;    // C
+    int nRowBytes = 80; // B
+};
+STLadderGeometry fnLadderGeometry(int style, int detailH, bool commentMode, int cols = 10);
+
+// The label text of a row: "P5" for P label 5, else "I05" for I label 5, else empty.
+QString fnLadderRowLabel(const CLadder& lad, int row);
+// A network comment cut into runs of 20 characters (the last run holds the rest).
+QStringList fnWrapNetworkComment(const QString& text);
+
+// Scroll maxima: horizontal, and vertical over the last used row and the label rows.
+int fnLadderHScrollMax(const STLadderGeometry& g, int clientW);
+int fnLadderVScrollMax(const CLadder& lad, const STLadderGeometry& g, int clientH);
+
+// Brushes of the ladder painting; the widget maps the system ones to its palette.
+enum E_LD_BRUSH { LB_NONE, LB_WHITE, LB_DISABLED, LB_FACE, LB_MODIFIED, LB_HIGHLIGHT, LB_GREEN, LB_BLUE, LB_BLACK };
+
+struct STLadderRect {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const STLadderRect& o) const { return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2; }
+};
+
+// One drawing primitive. FILL: the rectangle in the brush; FRAME: a 1-pixel frame in the brush;
+// RECT: a rectangle outlined with the pen (colour, width) and filled with the brush; LINE: from
+// (x1, y1) to (x2, y2) in the pen; TEXT: the text with its top-left corner at (x1, y1) in "Arial"
+// of the font height and weight, in the colour, on a transparent background.
+struct STLadderPrim {
+    enum E_KIND { FILL, FRAME, RECT, LINE, TEXT };
+    E_KIND eKind = FILL;
+    STLadderRect rc;
+    E_LD_BRUSH eBrush = LB_NONE;
+    uint32_t nColour = 0; // 0xRRGGBB of the pen or the text
+    int nPenWidth = 1;
+    QString strText;
+    int nFontH = 0;
+    int nWeight = 400;
+};
+
+// What a full paint reads of the view besides the ladder.
+struct STLadderPaintState {
+    STLadderGeometry geo;
+    int nHScroll = 0, nVScroll = 0, nClientW = 0, nClientH = 0;
+    int nCurRow = 0, nCurOff = 0;
+    bool bSelected = false;
+    bool bLive = false;        // the monitor reader runs
+    bool bPouEnabled = true;
+    bool bCommentMode = false;
+    // Live values by fnLadderLiveKey (address text, request type), a snapshot that the monitor
+    // handed over under its lock; null when there is none. Painting never reads the drive.
+    const std::map<QString, int64_t>* pLive = nullptr;
+    int nDisplayMode = 0; // 0 symbol names, 1 addresses, 2 both
+    // The cell painter; null paints no cell contents.
+    std::function<void(std::vector<STLadderPrim>&, int x, int y, int row, int off)> cellPainter;
+};
+
+// The key of a live value: the address text and the request type ("BOOL", "INT", "DINT").
+inline QString fnLadderLiveKey(const QString& address, const char* type) {
+    return address + QLatin1Char('|') + QLatin1String(type);
+}
+
+// The row brush: disabled for a disabled POU (when the disabled rule applies), modified for a row
+// in a modified range, face in live mode, white otherwise.
+E_LD_BRUSH fnLadderRowBrush(const CLadder& lad, int row, const STLadderPaintState& s, bool useDisabled);
+
+// Cells of the element at (row, off) as the painter frames it: the row's cells on a comment row,
+// 3 or 5 on a compare head, else 1.
+int fnLadderElementCells(const CLadder& lad, int row, int off);
+
+// The cursor frame at (x, y) for (row, off); the cursor's offset and x move to the head when the
+// cell is an operand (curOff, curX updated).
+void fnLadderCursorFrame(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int x,
+                         int y, int row, int& curOff, int& curX);
+
+// The live bar of a contact or coil cell: its rectangle (charH the height of "A" in the ladder
+// font); false for a kind without a bar.
+bool fnLadderLiveBarRect(int kind, int x, int y, int charH, const STLadderGeometry& g, bool commentMode,
+                         STLadderRect& rc);
+
+// The full paint of the visible rows. The cursor x is returned (the painter computes it).
+std::vector<STLadderPrim> fnLadderPaintAll(const CLadder& lad, STLadderPaintState& s, int& curX);

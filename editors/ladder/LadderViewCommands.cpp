@@ -1,0 +1,182 @@
+#include "editors/ladder/LadderViewCommands.h"
+
+#include "assembler/InstSetTable.h"
+#include "editors/ladder/LadderCell.h"
+#include "ladder/Ladder.h"
+#include "model/DevAddr.h"
+
+using namespace ldcell;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+std::vector<STLadderCommand> makeTable() {
+    std::vector<STLadderCommand> t = {
+        {32864, "F1", u("LD"), LR_EDITABLE, 0, false},
+        {32865, "F2", u("LDI"), LR_EDITABLE, 0, false},
+        {32866, "F3", u("LDP"), LR_EDITABLE, 0, false},
+        {32867, "F4", u("LDF"), LR_EDITABLE, 0, false},
+        {32868, "F7", u("OUT"), LR_EDITABLE, 0, false},
+        {33024, "Shift+F7", u("OUTI"), LR_EDITABLE, 0, false},
+        {32975, "F8", u("水平線"), LR_EDITABLE, 0, false},
+        {32976, "F9", u("垂直線"), LR_EDITABLE, 0, false},
+        {32977, "Alt+F9", u("畫垂直線且游標下移"), LR_EDITABLE, 0, false},
+        {32902, "Ctrl+D", u("刪除垂直線"), LR_EDITABLE, 0, false},
+        {32873, "Alt+D", u("刪除垂直線且游標下移"), LR_EDITABLE, 0, false},
+        {33006, "F11", u("INV"), LR_EDITABLE, 0, false},
+        {33012, "Alt+F3", u("NP"), LR_EDITABLE, 0, false},
+        {33014, "Alt+F4", u("PN"), LR_EDITABLE, 0, false},
+        {33020, "F6", u("&App(Ctrl+1)"), LR_EDITABLE, 0, false},
+        {33397, "Ctrl+2", u("&Jump(Ctrl+2)"), LR_EDITABLE, 0, false},
+        {33399, "Ctrl+3", u("&Macro(Ctrl+3)"), LR_EDITABLE, 0, false},
+        {33400, "Ctrl+4", u("&Trigger(Ctrl+4)"), LR_EDITABLE, 0, false},
+        {33443, "", u("LD"), LR_CONTACT_KIND, CK_CONTACT, false},
+        {33444, "", u("LDI"), LR_CONTACT_KIND, CK_CONTACT_NC, false},
+        {33445, "", u("LDP"), LR_CONTACT_KIND, CK_CONTACT_P, false},
+        {33446, "", u("LDF"), LR_CONTACT_KIND, CK_CONTACT_F, false},
+        {57643, "Ctrl+Z", u("復原"), LR_UNDO, 0, false},
+        {57644, "Ctrl+Y", u("取消復原"), LR_REDO, 0, false},
+        {57635, "Ctrl+X", u("剪下"), LR_SELECTION, 0, false},
+        {57634, "Ctrl+C", u("拷貝"), LR_SELECTION, 0, false},
+        {57637, "Ctrl+V", u("貼上"), LR_PASTE, 0, false},
+        {32925, "Del", u("刪除"), LR_EDITABLE, 0, false},
+        {32898, "Ctrl+I", u("插入一列"), LR_EDITABLE, 0, false},
+        {32900, "Ctrl+L", u("刪除一列"), LR_EDITABLE, 0, false},
+        {32929, "Ctrl+A", u("全選"), LR_NONE, 0, true},
+        {33414, "Ctrl+Alt+D", u("編輯裝置註解"), LR_NONE, 0, false},
+        {32907, "Ctrl+Alt+B", u("編輯網路註解"), LR_EDITABLE, 0, false},
+        {32906, "Ctrl+Alt+L", u("編輯列註解"), LR_EDITABLE, 0, false},
+        {33702, "", u("選擇"), LR_MACRO_TRIGGER, 0, false},
+        {33682, "", u("函式庫名稱置換"), LR_API_BOX, 0, false},
+        {32986, "Alt+F7", u("編譯階梯圖"), LR_EDITABLE, 0, false},
+        {32989, "Ctrl+F6", u("P_MACRO"), LR_EDITABLE, 0, false},
+        {32917, "Ctrl+Alt+A", u("顯示註解"), LR_SHOW_COMMENTS, 0, true},
+        {33418, "", u("顯示符號"), LR_SHOW_SYMBOL, 0, true},
+        {33419, "", u("顯示符號和位址"), LR_SHOW_BOTH, 0, true},
+        {336, "Ctrl+Q", u("無"), LR_NONE, 0, true},
+        {32919, "Shift+Alt+I", u("放大"), LR_ZOOM_IN, 0, true},
+        {32920, "Shift+Alt+O", u("縮小"), LR_ZOOM_OUT, 0, true},
+        {33767, "", u("放大顯示詳細巨集和API引用"), LR_DETAIL_UP, 0, true},
+        {33768, "", u("縮小顯示詳細巨集和API引用"), LR_DETAIL_DOWN, 0, true},
+        {33568, "", u("設定 ON"), LR_LIVE_OPERAND, 0, true},
+        {33569, "", u("設定 OFF"), LR_LIVE_OPERAND, 0, true},
+        {33650, "", u("正緣觸發"), LR_LIVE_OPERAND, 0, true},
+        {33652, "", u("負緣觸發"), LR_LIVE_OPERAND, 0, true},
+        {33705, "Ctrl+1", u("加入監控"), LR_LIVE_OPERAND, 0, true},
+        {33655, "", u("ON"), LR_FORCE_INPUT, 0, true},
+        {33657, "", u("OFF"), LR_FORCE_INPUT, 0, true},
+        {33660, "", u("解除"), LR_FORCE_INPUT, 0, true},
+        {33661, "", u("全部解除 (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)"), LR_ALWAYS, 0, true},
+        {33519, "", u("儲存"), LR_SAVE, 0, false},
+        {33520, "", u("另存新檔"), LR_SAVE_AS, 0, false},
+        {32830, "Ctrl+F7", u("編譯"), LR_NONE, 0, false},
+        {33011, "Ctrl+F8", u("從PC下載到機器"), LR_NONE, 0, false},
+        {33148, "Ctrl+F9", u("啟動"), LR_NONE, 0, false},
+    };
+    return t;
+}
+
+bool isContactKind(int k) { return k == CK_CONTACT || k == CK_CONTACT_NC || k == CK_CONTACT_P || k == CK_CONTACT_F; }
+
+} // namespace
+
+const std::vector<STLadderCommand>& fnLadderCommands() {
+    static const std::vector<STLadderCommand> table = makeTable();
+    return table;
+}
+
+const STLadderCommand* fnFindLadderCommand(int id) {
+    for (const STLadderCommand& c : fnLadderCommands()) {
+        if (c.nId == id)
+            return &c;
+    }
+    return nullptr;
+}
+
+STLadderCmdState fnLadderCommandState(int id, const STLadderCmdContext& ctx) {
+    STLadderCmdState st;
+    const STLadderCommand* cmd = fnFindLadderCommand(id);
+    if (!cmd || cmd->eRule == LR_NONE || ctx.nCurRow < 0 || ctx.nCurOff < 0 || !ctx.pLadder)
+        return st;
+    const CLadder& lad = *ctx.pLadder;
+    const uint8_t* c = lad.fnGetCell(ctx.nCurRow, ctx.nCurOff);
+    const bool commentRow = lad.fnIsTextRow(ctx.nCurRow);
+    const int k = c && !commentRow ? kind(c) : -1;
+    const int inst = k == CK_BOX ? fnGetInstIndexByCode(static_cast<uint16_t>(word(c))) : -1;
+    const bool editable = !ctx.bMonitoring;
+    st.bVerdict = true;
+    switch (cmd->eRule) {
+    case LR_EDITABLE: st.bEnabled = editable; break;
+    case LR_CONTACT_KIND:
+        st.bEnabled = isContactKind(k);
+        st.bChecked = k == cmd->nTickKind;
+        break;
+    case LR_UNDO: st.bEnabled = editable && ctx.bUndo; break;
+    case LR_REDO: st.bEnabled = editable && ctx.bRedo; break;
+    case LR_SELECTION: st.bEnabled = editable && ctx.bSelected; break;
+    case LR_PASTE: st.bEnabled = editable && ctx.bClipboardLadder; break;
+    case LR_MACRO_TRIGGER: st.bEnabled = k == CK_BOX && (inst == CLadder::INST_MACRO || inst == CLadder::INST_TRIGGER); break;
+    case LR_API_BOX: st.bEnabled = k == CK_BOX && inst == CLadder::INST_API; break;
+    case LR_SHOW_COMMENTS: st.bEnabled = true; st.bChecked = ctx.bShowComments; break;
+    case LR_SHOW_SYMBOL: st.bEnabled = true; st.bChecked = ctx.bShowSymbol; break;
+    case LR_SHOW_BOTH: st.bEnabled = true; st.bChecked = ctx.bShowBoth; break;
+    case LR_ZOOM_IN: st.bEnabled = ctx.nStyle != 35; break;
+    case LR_ZOOM_OUT: st.bEnabled = ctx.nStyle != 0; break;
+    case LR_DETAIL_UP: st.bEnabled = ctx.nDetailH + 15 < 800; break;
+    case LR_DETAIL_DOWN: st.bEnabled = ctx.nDetailH > 0; break;
+    case LR_LIVE_OPERAND:
+        st.bEnabled = isContactKind(k) || k == CK_COIL || k == CK_COMPARE ||
+                      (k == CK_BOX && (inst == 7 || (inst >= 24 && inst <= 28) || inst == 56 || (inst >= 59 && inst <= 62)));
+        break;
+    case LR_FORCE_INPUT: {
+        bool input = false;
+        if (isContactKind(k)) {
+            const stDevAddr a = fnParseDevAddr(lad.fnGetCellDeviceText(ctx.nCurRow, ctx.nCurOff));
+            input = a.nKind == DEV_AREA_X && a.nIndex >= 0 && a.nIndex <= 2 && a.nBit >= 0 && a.nBit <= 5;
+        }
+        st.bEnabled = input;
+        break;
+    }
+    case LR_ALWAYS: st.bEnabled = true; break;
+    case LR_SAVE: st.bEnabled = ctx.bProjectOpen && ctx.bProjectModified; break;
+    case LR_SAVE_AS: st.bEnabled = ctx.bProjectOpen; break;
+    case LR_NONE: st.bVerdict = false; break;
+    }
+    return st;
+}
+
+int fnLadderDisplayMode(bool showSymbol, bool showBoth) {
+    if (showBoth)
+        return 2;
+    return showSymbol ? 0 : 1;
+}
+
+void fnLadderCycleDisplay(bool& showSymbol, bool& showBoth) {
+    if (showBoth) {
+        showBoth = false;
+        showSymbol = true;
+    } else if (showSymbol) {
+        showSymbol = false;
+    } else {
+        showBoth = true;
+    }
+}
+
+QString fnLadderStatusText(const CLadder& lad, int row, int off) {
+    if (row < 0)
+        return QString();
+    const int col = off / LD_CELL + 1;
+    if (lad.fnIsTextRow(row))
+        return QStringLiteral("Row:%1,Col:%2 [NULL]").arg(row).arg(col);
+    const QString dev = off >= 0 ? lad.fnGetCellDeviceText(row, off) : QString();
+    return QStringLiteral("Row:%1,Col:%2 [%3]").arg(row).arg(col).arg(dev);
+}
+
+QString fnLadderInsertModeText(bool insert) { return insert ? QStringLiteral("Insert") : QStringLiteral("Overwrite"); }
+
+int fnLadderProfileStyle(int stored) {
+    if (stored > 34)
+        return 35;
+    return stored < 0 ? 0 : stored;
+}

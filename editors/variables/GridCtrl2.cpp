@@ -1,0 +1,433 @@
+#include "editors/variables/GridCtrl2.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+constexpr int kKindRole = Qt::UserRole + 1;
+constexpr int kReadOnlyRole = Qt::UserRole + 2;
+constexpr int kOptionRole = Qt::UserRole + 3;
+} // namespace
+
+// The in-place editors, one kind each.
+class CGridCtrl2Delegate : public QStyledItemDelegate {
+public:
+    explicit CGridCtrl2Delegate(CGridCtrl2* grid) : QStyledItemDelegate(grid), m_pGrid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const int kind = index.data(kKindRole).toInt();
+        const QString option = index.data(kOptionRole).toString();
+        QWidget* editor = nullptr;
+        switch (kind) {
+        case CGridCtrl2::KIND_LIST:
+        case CGridCtrl2::KIND_EDIT_LIST: {
+            auto* box = new QComboBox(parent);
+            box->setEditable(kind == CGridCtrl2::KIND_EDIT_LIST);
+            box->addItems(option.split(u'|', Qt::SkipEmptyParts));
+            editor = box;
+            break;
+        }
+        case CGridCtrl2::KIND_TREE: {
+            auto* box = new QComboBox(parent);
+            for (const varedit::stGridTreeEntry& e : varedit::fnParseGridTree(option)) {
+                int depth = 0;
+                for (QString k = e.strKey; k.size() > 1; k.chop(1))
+                    ++depth;
+                box->addItem(QString(depth * 2, u' ') + e.strLabel, e.strLabel);
+            }
+            editor = box;
+            break;
+        }
+        case CGridCtrl2::KIND_MULTILINE:
+            editor = new QPlainTextEdit(parent);
+            break;
+        case CGridCtrl2::KIND_NUMBER:
+            m_pGrid->m_number.fnLoad(option);
+            editor = new QLineEdit(parent);
+            break;
+        case CGridCtrl2::KIND_TEXT:
+        case CGridCtrl2::KIND_BUTTON_TEXT:
+        case CGridCtrl2::KIND_READONLY_BUTTON: {
+            auto* edit = new QLineEdit(parent);
+            edit->setMaxLength(256);
+            edit->setReadOnly(kind == CGridCtrl2::KIND_READONLY_BUTTON);
+            if (kind != CGridCtrl2::KIND_TEXT) {
+                QAction* more = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+                more->setText(QStringLiteral("..."));
+                more->setObjectName(QStringLiteral("999"));
+                connect(more, &QAction::triggered, m_pGrid, &CGridCtrl2::buttonClicked);
+            }
+            editor = edit;
+            break;
+        }
+        default:
+            return nullptr;
+        }
+        editor->setObjectName(QString::number(kind));
+        editor->installEventFilter(m_pGrid);
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            const int at = box->findData(text) >= 0 ? box->findData(text) : box->findText(text);
+            box->setCurrentIndex(at);
+            if (box->isEditable())
+                box->setEditText(text);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            const bool number = index.data(kKindRole).toInt() == CGridCtrl2::KIND_NUMBER;
+            edit->setText(number ? m_pGrid->m_number.fnNormalise(text) : text);
+            edit->selectAll();
+        } else if (auto* multi = qobject_cast<QPlainTextEdit*>(editor)) {
+            multi->setPlainText(text);
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        const int kind = index.data(kKindRole).toInt();
+        QString text;
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            if (kind == CGridCtrl2::KIND_TREE) {
+                // Entries with children only open; the others are chosen.
+                const QList<varedit::stGridTreeEntry> t = varedit::fnParseGridTree(index.data(kOptionRole).toString());
+                const int i = box->currentIndex();
+                if (i < 0 || std::any_of(t.begin(), t.end(), [i](const auto& e) { return e.nParent == i; }))
+                    return;
+                text = box->currentData().toString();
+            } else {
+                text = box->currentText();
+            }
+        } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            text = kind == CGridCtrl2::KIND_NUMBER ? m_pGrid->m_number.fnNormalise(edit->text()) : edit->text();
+        } else if (auto* multi = qobject_cast<QPlainTextEdit*>(editor)) {
+            text = multi->toPlainText();
+        }
+        const QString old = index.data(Qt::DisplayRole).toString();
+        if (old == text)
+            return;
+        m_pGrid->fnSetCell(index.row(), index.column(), text);
+        if (kind == CGridCtrl2::KIND_LIST || kind == CGridCtrl2::KIND_EDIT_LIST)
+            emit m_pGrid->listChosen(old, text);
+        else
+            emit m_pGrid->cellTextChanged(index.row(), index.column(), old, text);
+    }
+
+private:
+    CGridCtrl2* m_pGrid;
+};
+
+CGridCtrl2::CGridCtrl2(QWidget* parent) : QTableWidget(parent) {
+    setItemDelegate(new CGridCtrl2Delegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFont(QFont(QStringLiteral("Arial"), 9));
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(224,224,224); }"));
+    horizontalHeader()->setSectionsClickable(true);
+    verticalHeader()->hide();
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        if (m_nSortColumn < 0)
+            return viewport()->update();
+        if (col == m_nSortColumn)
+            m_bAscending = !m_bAscending;
+        else
+            m_nSortColumn = col;
+        _fnSort(col);
+    });
+    connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
+        _fnMakeCurrent(row, col);
+        QTableWidgetItem* cell = _fnCell(row, col);
+        if (cell && !fnIsReadOnly(row, col) && cell->data(kKindRole).toInt() == KIND_CHECK) {
+            const int old = cell->data(kOptionRole).toString() == QLatin1String("1") ? 1 : 0;
+            cell->setData(kOptionRole, old ? QString() : QStringLiteral("1"));
+            cell->setCheckState(old ? Qt::Unchecked : Qt::Checked);
+            emit checkToggled(old, 1 - old);
+        }
+        emit cellClickedNotice(row, col);
+    });
+    connect(this, &QTableWidget::cellDoubleClicked, this, &CGridCtrl2::cellDoubleClickedNotice);
+}
+
+QTableWidgetItem* CGridCtrl2::_fnCell(int row, int col) const {
+    return (row >= 0 && col >= 0 && row < rowCount() && col < columnCount()) ? item(row, col) : nullptr;
+}
+
+bool CGridCtrl2::fnAddColumn() { return fnInsertColumn(columnCount()); }
+
+bool CGridCtrl2::fnInsertColumn(int pos) {
+    if (pos < 0 || pos > columnCount())
+        return false;
+    insertColumn(pos);
+    m_columns.insert(pos, stColumnInfo{});
+    setColumnWidth(pos, 50);
+    setHorizontalHeaderItem(pos, new QTableWidgetItem);
+    for (int r = 0; r < rowCount(); ++r) {
+        auto* cell = new QTableWidgetItem;
+        cell->setData(kKindRole, KIND_TEXT);
+        setItem(r, pos, cell);
+    }
+    return true;
+}
+
+bool CGridCtrl2::fnDeleteColumn(int pos) {
+    if (pos < 0 || pos >= columnCount())
+        return false;
+    removeColumn(pos);
+    m_columns.removeAt(pos);
+    return true;
+}
+
+bool CGridCtrl2::fnDeleteLastColumn() { return fnDeleteColumn(columnCount() - 1); }
+
+bool CGridCtrl2::fnSetColumnTitle(int pos, const QString& title) {
+    if (pos < 0 || pos >= columnCount())
+        return false;
+    m_columns[pos].strTitle = title;
+    horizontalHeaderItem(pos)->setText(title);
+    for (int r = 0; r < rowCount(); ++r)
+        fnSetCellKind(r, pos, m_columns[pos].nKind);
+    return true;
+}
+
+bool CGridCtrl2::fnSetColumnInfo(int pos, const stColumnInfo& info) {
+    if (pos < 0 || pos >= columnCount())
+        return false;
+    m_columns[pos] = info;
+    horizontalHeaderItem(pos)->setText(info.strTitle);
+    for (int r = 0; r < rowCount(); ++r) {
+        fnSetCellKind(r, pos, info.nKind);
+        fnSetCellOption(r, pos, info.strOption);
+    }
+    return true;
+}
+
+bool CGridCtrl2::fnAddRow() { return fnInsertRow(rowCount()); }
+
+bool CGridCtrl2::fnInsertRow(int row) {
+    if (row < 0 || row > rowCount())
+        return false;
+    insertRow(row);
+    for (int c = 0; c < columnCount(); ++c) {
+        auto* cell = new QTableWidgetItem;
+        setItem(row, c, cell);
+        fnSetCellKind(row, c, m_columns[c].nKind);
+        fnSetCellOption(row, c, m_columns[c].strOption);
+    }
+    return true;
+}
+
+bool CGridCtrl2::fnDeleteRow(int row) {
+    if (row < 0 || row >= rowCount())
+        return false;
+    if (currentRow() == row && state() == QAbstractItemView::EditingState)
+        closePersistentEditor(currentItem());
+    removeRow(row);
+    return true;
+}
+
+bool CGridCtrl2::fnDeleteLastRow() { return fnDeleteRow(rowCount() - 1); }
+void CGridCtrl2::fnDeleteAllRows() { setRowCount(0); }
+
+void CGridCtrl2::fnClear() {
+    setRowCount(0);
+    setColumnCount(0);
+    m_columns.clear();
+}
+
+bool CGridCtrl2::fnSetCell(int row, int col, const QString& text) {
+    QTableWidgetItem* cell = _fnCell(row, col);
+    if (!cell)
+        return false;
+    cell->setText(text);
+    return true;
+}
+
+QString CGridCtrl2::fnGetCell(int row, int col) const {
+    const QTableWidgetItem* cell = _fnCell(row, col);
+    return cell ? cell->text() : QString();
+}
+
+bool CGridCtrl2::fnSetCellKind(int row, int col, int nKind) {
+    QTableWidgetItem* cell = _fnCell(row, col);
+    if (!cell)
+        return false;
+    cell->setData(kKindRole, nKind);
+    if (nKind == KIND_HEADER)
+        cell->setBackground(QColor(230, 232, 234));
+    else if (nKind == KIND_READONLY_BUTTON)
+        cell->setBackground(QColor(212, 208, 200));
+    if (nKind == KIND_CHECK)
+        cell->setCheckState(cell->data(kOptionRole).toString() == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
+    return true;
+}
+
+bool CGridCtrl2::fnSetCellReadOnly(int row, int col, bool bReadOnly) {
+    QTableWidgetItem* cell = _fnCell(row, col);
+    if (!cell)
+        return false;
+    cell->setData(kReadOnlyRole, bReadOnly);
+    return true;
+}
+
+bool CGridCtrl2::fnSetCellOption(int row, int col, const QString& option) {
+    QTableWidgetItem* cell = _fnCell(row, col);
+    if (!cell)
+        return false;
+    cell->setData(kOptionRole, option);
+    if (cell->data(kKindRole).toInt() == KIND_CHECK)
+        cell->setCheckState(option == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
+    return true;
+}
+
+QString CGridCtrl2::fnGetCellOption(int row, int col) const {
+    const QTableWidgetItem* cell = _fnCell(row, col);
+    return cell ? cell->data(kOptionRole).toString() : QString();
+}
+
+bool CGridCtrl2::fnIsReadOnly(int row, int col) const {
+    const QTableWidgetItem* cell = _fnCell(row, col);
+    return !cell || cell->data(kReadOnlyRole).toBool();
+}
+
+void CGridCtrl2::_fnMakeCurrent(int row, int col) {
+    QTableWidgetItem* cell = _fnCell(row, col);
+    if (!cell)
+        return;
+    if (state() == QAbstractItemView::EditingState)
+        setFocus();
+    setCurrentCell(row, col, cell->data(kKindRole).toInt() == KIND_HEADER ? QItemSelectionModel::NoUpdate
+                                                                          : QItemSelectionModel::ClearAndSelect |
+                                                                                QItemSelectionModel::Rows);
+    scrollToItem(cell);
+    if (m_nPrevRow != row)
+        emit cellBecameCurrent(row, m_nPrevRow);
+    m_nPrevRow = row;
+    if (!fnIsReadOnly(row, col))
+        editItem(cell);
+}
+
+bool CGridCtrl2::_fnHandleKey(int key, Qt::KeyboardModifiers mods) {
+    const auto readOnly = [this](int r, int c) { return fnIsReadOnly(r, c); };
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        setFocus(); // commits the open editor
+        const varedit::stGridCell from{currentRow(), currentColumn()};
+        const bool back = key == Qt::Key_Backtab || (key == Qt::Key_Tab && (mods & Qt::ShiftModifier));
+        const varedit::stGridCell to = back ? varedit::fnGridPrev(from, rowCount(), columnCount(), readOnly)
+                                            : varedit::fnGridNext(from, rowCount(), columnCount(), readOnly);
+        emit editEnded(key);
+        _fnMakeCurrent(to.nRow, to.nCol);
+        return true;
+    }
+    case Qt::Key_Escape:
+        setFocus();
+        emit editEnded(key);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CGridCtrl2::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // Enter stays in a multi-line cell.
+        if (qobject_cast<QPlainTextEdit*>(watched) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter))
+            return false;
+        if (auto* edit = qobject_cast<QLineEdit*>(watched);
+            edit && edit->objectName() == QString::number(KIND_NUMBER) &&
+            (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
+            edit->setText(m_number.fnStep(edit->text(), k->key() == Qt::Key_Up ? 1 : -1));
+            return true;
+        }
+        if (_fnHandleKey(k->key(), k->modifiers()))
+            return true;
+    }
+    return QTableWidget::eventFilter(watched, e);
+}
+
+void CGridCtrl2::keyPressEvent(QKeyEvent* e) {
+    if (_fnHandleKey(e->key(), e->modifiers()))
+        return;
+    if (e->key() == Qt::Key_Up)
+        return fnMoveUp();
+    if (e->key() == Qt::Key_Down)
+        return fnMoveDown();
+    QTableWidget::keyPressEvent(e);
+}
+
+void CGridCtrl2::fnMoveNext() {
+    const auto to = varedit::fnGridNext({currentRow(), currentColumn()}, rowCount(), columnCount(),
+                                        [this](int r, int c) { return fnIsReadOnly(r, c); });
+    _fnMakeCurrent(to.nRow, to.nCol);
+}
+
+void CGridCtrl2::fnMovePrev() {
+    const auto to = varedit::fnGridPrev({currentRow(), currentColumn()}, rowCount(), columnCount(),
+                                        [this](int r, int c) { return fnIsReadOnly(r, c); });
+    _fnMakeCurrent(to.nRow, to.nCol);
+}
+
+void CGridCtrl2::fnMoveUp() {
+    if (rowCount() > 0)
+        _fnMakeCurrent(currentRow() <= 0 ? rowCount() - 1 : currentRow() - 1, std::max(0, currentColumn()));
+}
+
+void CGridCtrl2::fnMoveDown() {
+    if (rowCount() > 0)
+        _fnMakeCurrent(currentRow() >= rowCount() - 1 ? 0 : currentRow() + 1, std::max(0, currentColumn()));
+}
+
+bool CGridCtrl2::fnSelectRow(int row) {
+    if (row < 0 || row >= rowCount())
+        return false;
+    setCurrentCell(row, std::max(0, currentColumn()), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollToItem(item(row, std::max(0, currentColumn())));
+    if (m_nPrevRow != row)
+        emit cellBecameCurrent(row, m_nPrevRow);
+    m_nPrevRow = row;
+    return true;
+}
+
+bool CGridCtrl2::fnEnableSort(bool bEnable, int nMode) {
+    const bool bWasOn = m_nSortColumn >= 0;
+    m_nSortMode = nMode;
+    if (!bEnable)
+        m_nSortColumn = -1;
+    else if (!bWasOn)
+        m_nSortColumn = 0;
+    return bWasOn;
+}
+
+void CGridCtrl2::_fnSort(int col) {
+    emit sortNotice(m_bAscending, 1);
+    if (m_nSortMode == 0) {
+        // Whole rows move: take them out, order them, put them back.
+        QList<QList<QTableWidgetItem*>> rows;
+        for (int r = 0; r < rowCount(); ++r) {
+            QList<QTableWidgetItem*> cells;
+            for (int c = 0; c < columnCount(); ++c)
+                cells.append(takeItem(r, c));
+            rows.append(cells);
+        }
+        std::sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+            const int cmp = varedit::fnGridCompareTexts(a[col] ? a[col]->text() : QString(), b[col] ? b[col]->text() : QString());
+            return m_bAscending ? cmp < 0 : cmp > 0;
+        });
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < columnCount(); ++c)
+                setItem(r, c, rows[r][c]);
+    }
+    viewport()->update();
+    emit sortNotice(m_bAscending, 2);
+}

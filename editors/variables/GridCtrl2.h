@@ -1,0 +1,98 @@
+#pragma once
+
+#include "editors/variables/core/GridCtrl2Rules.h"
+
+#include <QTableWidget>
+
+// A table of typed cells (the property list grid): each cell has a kind that decides its
+// in-place editor, a read-only flag and an option text. The owner hears of the user's actions
+// through the signals, named after the notices they stand for. The kinds built here: 5 header-like,
+// 6 text, 7/9/17 text with a "..." button, 8 number with up and down steps, 10 list, 13 tree
+// list, 14 check box, 16 multi-line text, 22 editable list.
+class CGridCtrl2 : public QTableWidget {
+    Q_OBJECT
+public:
+    enum E_KIND {
+        KIND_HEADER = 5,
+        KIND_TEXT = 6,
+        KIND_BUTTON_TEXT = 7,
+        KIND_NUMBER = 8,
+        KIND_READONLY_BUTTON = 9,
+        KIND_LIST = 10,
+        KIND_TREE = 13,
+        KIND_CHECK = 14,
+        KIND_MULTILINE = 16,
+        KIND_BUTTON = 17,
+        KIND_EDIT_LIST = 22,
+    };
+    struct stColumnInfo {
+        int nKind = KIND_TEXT;
+        QString strTitle;
+        QString strOption;
+    };
+
+    explicit CGridCtrl2(QWidget* parent = nullptr);
+
+    bool fnAddColumn();
+    bool fnInsertColumn(int pos);
+    bool fnDeleteColumn(int pos);
+    bool fnDeleteLastColumn();
+    bool fnSetColumnTitle(int pos, const QString& title);
+    bool fnSetColumnInfo(int pos, const stColumnInfo& info);
+    // A row whose cells take the kind and option text of their columns.
+    bool fnAddRow();
+    bool fnInsertRow(int row);
+    bool fnDeleteRow(int row);
+    bool fnDeleteLastRow();
+    void fnDeleteAllRows();
+    void fnClear();
+
+    bool fnSetCell(int row, int col, const QString& text);
+    QString fnGetCell(int row, int col) const;
+    bool fnSetCellKind(int row, int col, int nKind);
+    bool fnSetCellReadOnly(int row, int col, bool bReadOnly);
+    bool fnSetCellOption(int row, int col, const QString& option);
+    QString fnGetCellOption(int row, int col) const;
+    bool fnIsReadOnly(int row, int col) const;
+
+    void fnMoveNext();
+    void fnMovePrev();
+    void fnMoveUp();
+    void fnMoveDown();
+    bool fnSelectRow(int row);
+    // Returns whether sorting was on. Mode 0 reorders the rows; others only send the notices.
+    bool fnEnableSort(bool bEnable, int nMode);
+    int fnGetSortColumn() const { return m_nSortColumn; }
+    bool fnIsSortAscending() const { return m_bAscending; }
+
+    // The settings the number editor uses now (kept from the last valid option text).
+    const varedit::stGridNumber& fnNumberSettings() const { return m_number; }
+
+signals:
+    void cellBecameCurrent(int row, int previousRow);                          // 1000
+    void buttonClicked();                                                      // 1001
+    void cellTextChanged(int row, int col, const QString& old, const QString& now); // 1003
+    void listChosen(const QString& old, const QString& now);                  // 1004
+    void checkToggled(int old, int now);                                       // 1005
+    void cellClickedNotice(int row, int col);                                  // 1006
+    void editEnded(int key);                                                   // 1007
+    void sortNotice(bool bAscending, int phase);                               // 1010
+    void cellDoubleClickedNotice(int row, int col);                            // 1011
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    friend class CGridCtrl2Delegate;
+    void _fnMakeCurrent(int row, int col);
+    void _fnSort(int col);
+    bool _fnHandleKey(int key, Qt::KeyboardModifiers mods);
+    QTableWidgetItem* _fnCell(int row, int col) const;
+    QList<stColumnInfo> m_columns;
+    varedit::stGridNumber m_number;
+    int m_nSortColumn = -1;
+    bool m_bAscending = true;
+    int m_nSortMode = 0;
+    int m_nPrevRow = -1;
+};

@@ -1,0 +1,491 @@
+#include "editors/variables/VarView.h"
+
+#include "editors/variables/DlgEditVariable.h"
+#include "editors/variables/core/VarChecks.h"
+#include "editors/variables/core/VarCodec.h"
+#include "foundation/HResult.h"
+#include "foundation/SafeFile.h"
+#include "foundation/UiServices.h"
+#include "foundation/UtilFunc.h"
+#include "ladder/Ladder.h"
+#include "model/DataType.h"
+#include "pou/PouBase.h"
+#include "project/DeviceBase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace varedit;
+
+namespace {
+const QColor kBlue(0, 0, 255);
+QColor fnGrey() { return QApplication::palette().color(QPalette::Button); }
+} // namespace
+
+// --- the grid --------------------------------------------------------------------------------------
+
+CMyVarGridCtrl2::CMyVarGridCtrl2(CVarView* pView) : CMyGridCtrl(pView), m_pView(pView) {}
+
+void CMyVarGridCtrl2::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_A && (e->modifiers() & Qt::ControlModifier)) {
+        selectAll();
+        return;
+    }
+    if (e->key() == Qt::Key_Delete) {
+        m_pView->OnDelete();
+        return;
+    }
+    CMyGridCtrl::keyPressEvent(e);
+}
+
+void CMyVarGridCtrl2::mousePressEvent(QMouseEvent* e) {
+    CMyGridCtrl::mousePressEvent(e);
+    const int row = rowAt(e->position().toPoint().y());
+    if (e->button() == Qt::MiddleButton && row >= 0)
+        return;
+    if (const Var* r = m_pView->fnRecordAt(row))
+        m_pView->fnSetRememberedName(r->fnGetName());
+}
+
+// --- the view --------------------------------------------------------------------------------------
+
+CVarView::CVarView(QWidget* parent) : QWidget(parent) {
+    const auto button = [this](int id, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::number(id));
+        return b;
+    };
+    m_pTitle = button(319, fnUiText(446, "區域符號"));
+    m_pAdd = button(320, QStringLiteral("+"));
+    m_pRemove = button(321, QStringLiteral("-"));
+    m_pLineCmt = new QComboBox(this);
+    m_pLineCmt->setObjectName(QStringLiteral("390"));
+    m_pLineCmt->setFont(QFont(QStringLiteral("Arial"), 11));
+    m_pLadMacro = button(33399, QStringLiteral("Ladder Macro(Ctrl+3)"));
+    m_pLadTrigger = button(33400, QStringLiteral("Ladder Trigger(Ctrl+4)"));
+    m_pBuiltIns = button(388, fnUiText(444, "隱藏內建符號"));
+    m_pCountRefs = button(426, fnUiText(443, "計算引用次數"));
+    m_pGrid = new CMyVarGridCtrl2(this);
+    m_pGrid->setObjectName(QStringLiteral("3"));
+    m_pGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pGrid->verticalHeader()->hide();
+    m_pGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    m_pMenu = new QMenu(this);
+    const struct {
+        int id;
+        const char* text;
+        void (CVarView::*slot)();
+    } items[] = {
+        {ID_ADD, "新增", &CVarView::OnAdd},
+        {ID_DELETE, "刪除", &CVarView::OnDelete},
+        {ID_EDIT, "編輯", nullptr},
+        {ID_MOVE_UP, " 項目上移", nullptr},
+        {ID_MOVE_DOWN, "項目下移", nullptr},
+        {ID_COPY, "複製", nullptr},
+        {ID_COPY_TEXT, "複製文字", nullptr},
+        {ID_PASTE, "貼上", &CVarView::OnEditPaste},
+        {ID_IMPORT, "匯入", &CVarView::OnImportCsv},
+        {ID_EXPORT, "匯出", &CVarView::OnExportCsv},
+        {ID_AUTO_TO_FIXED, "Auto變數轉成固定位址", nullptr},
+        {ID_FIXED_TO_AUTO, "固定位址轉成Auto變數", nullptr},
+    };
+    for (const auto& it : items) {
+        QAction* a = m_pMenu->addAction(QString::fromUtf8(it.text));
+        a->setObjectName(QString::number(it.id));
+        if (it.slot)
+            connect(a, &QAction::triggered, this, it.slot);
+    }
+    connect(fnAction(ID_EDIT), &QAction::triggered, this, [this] {
+        const QList<QTableWidgetSelectionRange> ranges = m_pGrid->selectedRanges();
+        if (!ranges.isEmpty() && m_model.fnAllows(CVarViewModel::GUARD_A))
+            fnEditRow(ranges.first().topRow());
+    });
+    connect(fnAction(ID_MOVE_UP), &QAction::triggered, this, [this] { OnMove(true); });
+    connect(fnAction(ID_MOVE_DOWN), &QAction::triggered, this, [this] { OnMove(false); });
+    connect(fnAction(ID_COPY), &QAction::triggered, this, [this] { fnCopySelected(0); });
+    connect(fnAction(ID_COPY_TEXT), &QAction::triggered, this, [this] { fnCopySelected(1); });
+    connect(fnAction(ID_AUTO_TO_FIXED), &QAction::triggered, this, [this] { OnConvertAddresses(true); });
+    connect(fnAction(ID_FIXED_TO_AUTO), &QAction::triggered, this, [this] { OnConvertAddresses(false); });
+    connect(m_pMenu, &QMenu::aboutToShow, this, [this] {
+        // The menu's items ask the grid: commands that change the table wait while monitoring.
+        const bool bOpen = m_model.fnAllows(CVarViewModel::GUARD_C);
+        for (int id : {ID_ADD, ID_DELETE, ID_EDIT})
+            fnAction(id)->setEnabled(bOpen);
+        fnAction(ID_EXPORT)->setEnabled(bOpen);
+        fnAction(ID_IMPORT)->setEnabled(bOpen);
+    });
+    connect(m_pGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        m_pMenu->exec(m_pGrid->viewport()->mapToGlobal(at));
+        m_pGrid->setFocus();
+    });
+    connect(m_pAdd, &QPushButton::clicked, this, &CVarView::OnAdd);
+    connect(m_pRemove, &QPushButton::clicked, this, &CVarView::OnDelete);
+    connect(m_pBuiltIns, &QPushButton::clicked, this, &CVarView::OnToggleBuiltIns);
+    connect(m_pCountRefs, &QPushButton::clicked, this, &CVarView::OnCountReferences);
+    connect(m_pGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { fnSortColumn(c, false); });
+    connect(m_pGrid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int c) {
+        if (m_model.fnAllows(CVarViewModel::GUARD_A))
+            fnSortColumn(c, true);
+    });
+    connect(m_pGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (!m_model.fnAllows(CVarViewModel::GUARD_A))
+            return;
+        if (fnEditRow(row))
+            fnRefreshRow(row);
+    });
+    m_pGrid->horizontalHeader()->setSectionsClickable(true);
+    fnInitGrid(false);
+}
+
+QAction* CVarView::fnAction(int id) const {
+    return m_pMenu->findChild<QAction*>(QString::number(id));
+}
+
+void CVarView::fnBind(CVariableTableBase* pTable, CPOU_BASE* pPou, CDeviceBase* pDevice) {
+    m_model.fnBind(pTable, pPou, pDevice, m_model.fnIsGlobal());
+    fnFillLineCmtCombo();
+    _fnLayout();
+}
+
+void CVarView::fnSetGlobalMode() {
+    m_model.fnBind(m_model.fnGetTable(), m_model.fnGetPou(), m_model.fnGetDevice(), true);
+    m_pTitle->setText(fnUiText(145, "全域符號"));
+    m_pTitle->setEnabled(false);
+    _fnLayout();
+}
+
+void CVarView::fnInitGrid(bool bWithColumns) {
+    m_pGrid->setRowCount(0);
+    if (!bWithColumns)
+        return;
+    const int n = fnIsGlobal() ? kGlobalColumns : kPouColumns;
+    m_pGrid->setColumnCount(n);
+    QStringList headers;
+    for (int c = 0; c < n; ++c)
+        headers << fnVarHeaderText(c, fnIsGlobal());
+    m_pGrid->setHorizontalHeaderLabels(headers);
+    m_pGrid->horizontalHeaderItem(COL_NAME)->setForeground(kBlue);
+}
+
+void CVarView::_fnWriteRow(int row, const stVarRowText& text, bool bAll) {
+    const int n = m_pGrid->columnCount();
+    for (int c = 0; c < n; ++c) {
+        const stVarCell& cell = text.cells[static_cast<size_t>(c)];
+        if (!cell.bSet || (!bAll && c == COL_REFS))
+            continue;
+        m_pGrid->fnSetItemTextEx(row, c, cell.strText);
+        QTableWidgetItem* item = m_pGrid->item(row, c);
+        item->setForeground(cell.ink == EInk::Blue ? QBrush(kBlue) : QBrush(Qt::black));
+        item->setBackground(cell.paper == EPaper::Grey ? QBrush(fnGrey()) : QBrush(Qt::white));
+    }
+}
+
+void CVarView::fnRefresh() {
+    if (!m_model.fnGetTable())
+        return;
+    fnInitGrid(true);
+    const QList<Var*> records = m_model.fnVisibleRecords();
+    m_pGrid->setRowCount(static_cast<int>(records.size()));
+    for (int row = 0; row < records.size(); ++row) {
+        const Var* r = records[row];
+        _fnWriteRow(row, fnVarRowText(*r, fnIsGlobal(), m_model.fnIsApiItem()), true);
+        if (!m_pGrid->item(row, COL_KIND))
+            m_pGrid->fnSetItemTextEx(row, COL_KIND, QString());
+        m_pGrid->item(row, COL_KIND)->setData(Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(r)));
+        if (r->bNotSaved)
+            for (int c : {0, 1, 2, 3, 4, 5, 7})
+                m_pGrid->item(row, c)->setBackground(fnGrey());
+    }
+    m_pGrid->resizeColumnsToContents();
+    m_pGrid->resizeRowsToContents();
+}
+
+void CVarView::fnRefreshRow(int row) {
+    if (const Var* r = fnRecordAt(row))
+        _fnWriteRow(row, fnVarRowText(*r, fnIsGlobal(), m_model.fnIsApiItem()), false);
+}
+
+Var* CVarView::fnRecordAt(int row) const {
+    const QTableWidgetItem* item = row >= 0 ? m_pGrid->item(row, COL_KIND) : nullptr;
+    return item ? reinterpret_cast<Var*>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+QList<Var*> CVarView::fnSelectedRecords() const {
+    QList<Var*> out;
+    for (int row = 0; row < m_pGrid->rowCount(); ++row) {
+        const QTableWidgetItem* item = m_pGrid->item(row, COL_KIND);
+        if (item && item->isSelected())
+            if (Var* r = fnRecordAt(row))
+                out.append(r);
+    }
+    return out;
+}
+
+void CVarView::fnSelectVariable(int nRowsAbove) {
+    const int rows = m_pGrid->rowCount();
+    if (m_strRemembered.isEmpty() || rows == 0)
+        return;
+    int found = rows - 1;
+    for (int row = 0; row < rows; ++row) {
+        const QTableWidgetItem* item = m_pGrid->item(row, COL_NAME);
+        if (item && item->text() == m_strRemembered) {
+            found = row;
+            break;
+        }
+    }
+    m_pGrid->fnScrollToCell(std::max(0, found - nRowsAbove), 0);
+    m_pGrid->clearSelection();
+    m_pGrid->setRangeSelected(QTableWidgetSelectionRange(found, 0, found, COL_COMMENT), true);
+}
+
+void CVarView::fnFillLineCmtCombo() {
+    m_pLineCmt->clear();
+    CPOU_BASE* pou = m_model.fnGetPou();
+    if (!pou || !pou->fnIsLadder() || !pou->fnGetLadder())
+        return;
+    for (const auto& [rung, text] : pou->fnGetLadder()->fnGetLineCmt().fnGetAll())
+        if (rung >= 1 && !text.isEmpty())
+            m_pLineCmt->addItem(QStringLiteral("(%1)%2").arg(rung - 1).arg(text), rung - 1);
+    m_pLineCmt->setCurrentIndex(m_pLineCmt->count() > 0 ? 0 : -1);
+}
+
+void CVarView::fnUpdateMonitorValues(IVarWordReader& reader) {
+    for (int row = 0; row < m_pGrid->rowCount(); ++row) {
+        const Var* r = fnRecordAt(row);
+        if (!r)
+            continue;
+        if (r->nClass != CVarType::VT_VAR)
+            m_pGrid->fnSetItemTextEx(row, COL_KIND, QString());
+        else if (!fnIsClassType(r->strType))
+            m_pGrid->fnSetItemTextEx(row, COL_KIND, fnFormatMonitorValue(r->nArea, r->strAddress, r->strType, reader));
+    }
+    m_pGrid->viewport()->update();
+}
+
+// --- layout ------------------------------------------------------------------------------------------
+
+void CVarView::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    _fnLayout();
+}
+
+void CVarView::_fnLayout() {
+    const int w = width();
+    const int h = 24;
+    m_pAdd->setGeometry(0, 0, 20, h);
+    m_pRemove->setGeometry(20, 0, 20, h);
+    int titleX = 40;
+    const bool bGlobal = fnIsGlobal();
+    m_pBuiltIns->setVisible(bGlobal);
+    m_pCountRefs->setVisible(bGlobal);
+    if (bGlobal) {
+        m_pBuiltIns->setGeometry(40, 0, 150, h);
+        m_pCountRefs->setGeometry(190, 0, 80, h);
+        titleX = 270;
+    }
+    const bool bLadder = m_model.fnGetPou() && m_model.fnGetPou()->fnIsLadder();
+    m_pLineCmt->setVisible(bLadder);
+    m_pLadMacro->setVisible(bLadder);
+    m_pLadTrigger->setVisible(bLadder);
+    if (bLadder) {
+        m_pLineCmt->setGeometry(w - 590, 0, 350, h);
+        m_pLadMacro->setGeometry(w - 240, 0, 120, h);
+        m_pLadTrigger->setGeometry(w - 120, 0, 120, h);
+        m_pTitle->setGeometry(titleX, 0, std::max(0, w - 590 - titleX), h);
+    } else {
+        m_pTitle->setGeometry(titleX, 0, std::max(0, w - titleX), h);
+    }
+    m_pGrid->setGeometry(0, h, w, std::max(0, height() - h));
+}
+
+// --- commands ----------------------------------------------------------------------------------------
+
+void CVarView::_fnAfterTableChange() {
+    if (!fnIsGlobal() && m_model.fnGetPou())
+        m_model.fnGetPou()->fnRefreshRelatedVarViews();
+    fnRefresh();
+}
+
+void CVarView::OnAdd() {
+    if (!m_model.fnAllows(CVarViewModel::GUARD_A) || !m_model.fnGetTable())
+        return;
+    CDlgEditVariable dlg(this, fnIsGlobal() ? nullptr : m_model.fnGetPou(), m_model.fnGetTable(), m_model.fnGetDevice(),
+                         fnIsGlobal(), this);
+    dlg.exec();
+}
+
+void CVarView::fnShowAdded(Var* pRecord) {
+    if (fnIsGlobal()) {
+        m_model.fnGetTable()->fnSortByColumn(m_model.nSortKey, false);
+        fnRefresh();
+        if (pRecord)
+            m_strRemembered = pRecord->fnGetName();
+        fnSelectVariable(5);
+    } else {
+        _fnAfterTableChange();
+    }
+}
+
+void CVarView::OnDelete() {
+    if (!m_model.fnAllows(CVarViewModel::GUARD_A))
+        return;
+    if (!fnGetUiServices()->fnAskYesNo(QStringLiteral("Delete the selected items?"), false))
+        return;
+    m_model.fnDelete(fnSelectedRecords());
+    _fnAfterTableChange();
+}
+
+bool CVarView::fnEditRow(int row) {
+    Var* r = fnRecordAt(row);
+    if (!CVarViewModel::fnCanEdit(r))
+        return false;
+    CDlgEditVariable dlg(this, fnIsGlobal() ? nullptr : m_model.fnGetPou(), m_model.fnGetTable(), m_model.fnGetDevice(),
+                         fnIsGlobal(), this);
+    dlg.fnModel().fnSetEdited(r);
+    const bool bOk = dlg.exec() == QDialog::Accepted;
+    m_model.fnApplyEdit(*r, dlg.fnModel(), bOk);
+    if (bOk)
+        _fnWriteRow(row, fnVarRowTextAfterEdit(*r, fnIsGlobal(), m_model.fnIsApiItem()), false);
+    m_pGrid->viewport()->update();
+    return true;
+}
+
+void CVarView::OnMove(bool bUp) {
+    if (!m_model.fnAllows(CVarViewModel::GUARD_B))
+        return;
+    const QList<Var*> selected = fnSelectedRecords();
+    if (selected.isEmpty() || !m_model.fnMove(selected.first(), bUp))
+        return;
+    const QString name = selected.first()->fnGetName();
+    _fnAfterTableChange();
+    m_strRemembered = name;
+    fnSelectVariable(1);
+}
+
+void CVarView::fnCopySelected(int mode) {
+    if (!m_model.fnAllows(CVarViewModel::GUARD_C) || m_pGrid->selectedItems().isEmpty())
+        return;
+    QString text;
+    for (int row = 0; row < m_pGrid->rowCount(); ++row) {
+        const QTableWidgetItem* item = m_pGrid->item(row, COL_KIND);
+        const Var* r = fnRecordAt(row);
+        if (!item || !item->isSelected() || !r)
+            continue;
+        if (mode == 0) {
+            text += fnMakeClipLine(*r);
+        } else {
+            stVarRowText shown;
+            for (int c = 0; c <= COL_COMMENT; ++c)
+                shown.cells[static_cast<size_t>(c)].strText = m_pGrid->item(row, c) ? m_pGrid->item(row, c)->text() : QString();
+            text += fnVarRowPlainText(shown);
+        }
+    }
+    QApplication::clipboard()->setText(text);
+}
+
+void CVarView::OnEditPaste() {
+    if (!m_model.fnAllows(CVarViewModel::GUARD_A) || !m_model.fnGetTable())
+        return;
+    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    const CVarChecker checker(m_model.fnGetDevice(), m_model.fnGetTable(), nullptr);
+    const stVarReadResult r = fnPasteLines(text, *m_model.fnGetTable(), &checker);
+    m_model.fnAfterAdd();
+    _fnAfterTableChange();
+    if (!r.fnIsComplete())
+        fnGetUiServices()->fnMessageBox(r.fnMessage());
+}
+
+QString CVarView::_fnStartFolder() const {
+    const QString folder = fnGetAppFolder();
+    fnCreateFolder(folder);
+    return folder;
+}
+
+void CVarView::OnExportCsv() {
+    if (!m_model.fnAllows(CVarViewModel::GUARD_D))
+        return;
+    QFileDialog dlg(this, QStringLiteral("Export Symbol"), _fnStartFolder());
+    dlg.setObjectName(QStringLiteral("exportSymbolDialog"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QStringLiteral("csv"));
+    dlg.setNameFilter(QStringLiteral("Export Symbol File (*.csv)"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    QList<const Var*> records;
+    for (const Var* r : fnSelectedRecords())
+        records.append(r);
+    QString reason;
+    if (fnFailed(fnWriteFileSafely(dlg.selectedFiles().first(), fnExportCsv(records), &reason)))
+        fnGetUiServices()->fnMessageBox(fnUiText(177, "失敗") + QStringLiteral("\n") + reason);
+}
+
+void CVarView::OnImportCsv() {
+    if (!m_model.fnAllows(CVarViewModel::GUARD_E) || !m_model.fnGetTable())
+        return;
+    QFileDialog dlg(this, QStringLiteral("Import Symbol"), _fnStartFolder());
+    dlg.setObjectName(QStringLiteral("importSymbolDialog"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilter(QStringLiteral("Import Symbol File (*.csv)"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    const CVarChecker checker(m_model.fnGetDevice(), m_model.fnGetTable(), nullptr);
+    const stVarReadResult r = fnImportCsvFile(dlg.selectedFiles().first(), *m_model.fnGetTable(), &checker);
+    if (!r.added.isEmpty())
+        m_model.fnAfterAdd();
+    _fnAfterTableChange();
+    if (!r.fnIsComplete())
+        fnGetUiServices()->fnMessageBox(r.fnMessage());
+}
+
+void CVarView::OnConvertAddresses(bool bToFixed) {
+    if (!m_model.fnAllows(CVarViewModel::GUARD_C) || m_pGrid->selectedItems().isEmpty())
+        return;
+    m_model.fnConvertAddresses(fnSelectedRecords(), bToFixed);
+    _fnAfterTableChange();
+}
+
+void CVarView::OnToggleBuiltIns() {
+    m_model.bShowBuiltIns = !m_model.bShowBuiltIns;
+    m_pBuiltIns->setText(m_model.bShowBuiltIns ? fnUiText(444, "隱藏內建符號") : fnUiText(445, "顯示內建符號"));
+    fnRefresh();
+}
+
+void CVarView::OnCountReferences() {
+    m_model.fnCountReferences();
+    if (!fnIsGlobal())
+        return;
+    for (int row = 0; row < m_pGrid->rowCount(); ++row)
+        if (const Var* r = fnRecordAt(row))
+            m_pGrid->fnSetItemTextEx(row, COL_REFS, QString::number(r->nUseCount));
+}
+
+void CVarView::fnSortColumn(int nColumn, bool bDoubleClick) {
+    if (!m_model.fnSort(nColumn, bDoubleClick))
+        return;
+    if (fnIsGlobal()) {
+        fnRefresh();
+        fnSelectVariable(5);
+        if (bDoubleClick && nColumn == 0 && m_pGrid->rowCount() > 0) {
+            m_pGrid->scrollToBottom();
+            m_pGrid->setCurrentCell(m_pGrid->rowCount() - 1, 1);
+        }
+    } else {
+        _fnAfterTableChange();
+    }
+}

@@ -1,0 +1,115 @@
+#include "editors/variables/core/GridCtrl2Rules.h"
+
+#include "foundation/UtilFunc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace varedit {
+
+namespace {
+// The leading integer of a text (blanks, an optional sign, digits), as atoi reads it.
+long fnLeadingInt(const QString& text) {
+    const QByteArray b = text.toLatin1();
+    return std::strtol(b.constData(), nullptr, 10);
+}
+} // namespace
+
+int fnGridCompareTexts(const QString& a, const QString& b) {
+    const long x = fnLeadingInt(a);
+    const long y = fnLeadingInt(b);
+    if (x != 0 && y != 0)
+        return x < y ? -1 : (x > y ? 1 : 0);
+    return QString::compare(a, b, Qt::CaseSensitive);
+}
+
+bool stGridNumber::fnLoad(const QString& option) {
+    const QStringList parts = option.split(u'|');
+    if (parts.size() < 4)
+        return false;
+    bool ok[4];
+    const double mn = parts[0].trimmed().toDouble(&ok[0]);
+    const double mx = parts[1].trimmed().toDouble(&ok[1]);
+    const double st = parts[2].trimmed().toDouble(&ok[2]);
+    const int dec = parts[3].trimmed().toInt(&ok[3]);
+    if (!(ok[0] && ok[1] && ok[2] && ok[3]))
+        return false;
+    dMin = mn;
+    dMax = mx;
+    dStep = st;
+    nDecimals = dec;
+    return true;
+}
+
+QString stGridNumber::fnNormalise(const QString& text) const {
+    const double v = std::clamp(fnCStrToDouble(text.toLatin1().constData()), dMin, dMax);
+    return nDecimals > 0 ? QString::asprintf("%g", v) : QString::number(static_cast<long long>(v));
+}
+
+QString stGridNumber::fnStep(const QString& text, int nIncrement) const {
+    const double v = std::clamp(fnCStrToDouble(text.toLatin1().constData()) + nIncrement * dStep, dMin, dMax);
+    const QString rounded = nDecimals > 0 ? QString::asprintf("%.*f", nDecimals, v)
+                                          : QString::number(static_cast<long long>(std::llround(v)));
+    return fnNormalise(rounded);
+}
+
+QList<stGridTreeEntry> fnParseGridTree(const QString& option) {
+    QList<stGridTreeEntry> entries;
+    for (const QString& item : option.split(u'|', Qt::SkipEmptyParts)) {
+        const qsizetype eq = item.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        stGridTreeEntry e;
+        e.strKey = item.left(eq);
+        const QStringList rest = item.mid(eq + 1).split(u'~');
+        e.strLabel = rest.value(0);
+        e.nImage = rest.value(1).toInt();
+        e.nSelImage = rest.value(2).toInt();
+        e.nData = rest.value(3).toInt();
+        entries.append(e);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const stGridTreeEntry& a, const stGridTreeEntry& b) { return a.strKey < b.strKey; });
+    for (stGridTreeEntry& e : entries) {
+        if (e.strKey.size() < 2)
+            continue;
+        const QString parent = e.strKey.left(e.strKey.size() - 1);
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries[i].strKey == parent)
+                e.nParent = i;
+    }
+    return entries;
+}
+
+stGridCell fnGridNext(stGridCell c, int nRows, int nCols, const std::function<bool(int, int)>& isReadOnly) {
+    if (nRows <= 0 || nCols <= 0)
+        return c;
+    for (int guard = 0; guard < nRows * nCols; ++guard) {
+        if (++c.nCol >= nCols) {
+            c.nCol = 0;
+            if (++c.nRow >= nRows)
+                c.nRow = 0;
+        }
+        if ((c.nRow == 0 && c.nCol == 0) || !isReadOnly(c.nRow, c.nCol))
+            break;
+    }
+    return c;
+}
+
+stGridCell fnGridPrev(stGridCell c, int nRows, int nCols, const std::function<bool(int, int)>& isReadOnly) {
+    if (nRows <= 0 || nCols <= 0)
+        return c;
+    for (int guard = 0; guard < nRows * nCols; ++guard) {
+        if (--c.nCol < 0) {
+            c.nCol = nCols - 1;
+            if (--c.nRow < 0)
+                c.nRow = nRows - 1;
+        }
+        if ((c.nRow == nRows - 1 && c.nCol == nCols - 1) || !isReadOnly(c.nRow, c.nCol))
+            break;
+    }
+    return c;
+}
+
+} // namespace varedit

@@ -1,0 +1,103 @@
+#include "editors/variables/core/VarChecks.h"
+
+#include "assembler/ZqMP.h"
+#include "foundation/UtilFunc.h"
+#include "model/DataType.h"
+#include "model/DevAddr.h"
+#include "project/DeviceBase.h"
+
+#include <QRegularExpression>
+
+namespace varedit {
+
+CVarChecker::CVarChecker(CDeviceBase* pDevice, const CVariableTableBase* pTable,
+                         const CVariableTableBase::Var_UserDB* pEdited)
+    : m_pDevice(pDevice), m_pTable(pTable), m_pEdited(pEdited) {}
+
+QString CVarChecker::fnCheckName(const QString& name, bool bTestDuplicate) const {
+    const int code = fnCheckIdentifier(name);
+    if (code != CUtilFunc::E_OK)
+        return fnGetReturnCodeText(code);
+    if (CZqMP::stFnGetInstance()->fnFindInst(name.toUpper()))
+        return QString::fromLatin1(msg::kNameIsInstruction);
+    if (m_pDevice && !m_pDevice->fnIsValidSymbolName(name))
+        return QString::fromLatin1(msg::kNameNotAllowed);
+    if (bTestDuplicate && m_pTable && m_pTable->fnIsNameUsed(name, m_pEdited))
+        return QString::fromLatin1(msg::kNameDuplicated);
+    return QString();
+}
+
+int CVarChecker::fnCheckAddress(QString& address, bool bTestOverlap) const {
+    address = address.trimmed();
+    if (address.isEmpty())
+        return ADDR_OK;
+    QString text = address;
+    if (m_pDevice) {
+        const int r = m_pDevice->fnGetRelayOper().fnCheckAddress(text, 0, true);
+        if (r == 1)
+            return ADDR_RANGE;
+        if (r != 0)
+            return ADDR_ERROR;
+    } else if (fnCheckDevAddr(text, true) != 0) {
+        return ADDR_ERROR;
+    }
+    address = text;
+    if (bTestOverlap && m_pDevice && m_pTable && m_pDevice->fnCheckAddrOverlap(address, m_pTable, m_pEdited))
+        return ADDR_OVERLAP;
+    return ADDR_OK;
+}
+
+bool CVarChecker::fnIsAddrFitForType(const QString& address, const QString& type) const {
+    return !m_pDevice || m_pDevice->fnIsAddrFitForType(address, type);
+}
+
+QString CVarChecker::fnCheckType(const QString& type) const {
+    static const QRegularExpression arrayForm(QStringLiteral("^ARRAY\\s*\\[\\s*(\\d+)\\s*\\]\\s*OF\\s+(\\S+)$"));
+    QString elem = type.trimmed();
+    const QRegularExpressionMatch m = arrayForm.match(elem);
+    if (m.hasMatch()) {
+        if (m.captured(1).toInt() < 1)
+            return QString::fromLatin1(msg::kTypeUnknown);
+        elem = m.captured(2);
+    } else if (elem.contains(QLatin1Char('[')) || elem.contains(QLatin1Char(' '))) {
+        return QString::fromLatin1(msg::kTypeUnknown);
+    }
+    if (fnIsBaseTypeName(elem))
+        return QString();
+    if (fnGetUserDataTypes() && fnGetUserDataTypes()->fnIsUserType(elem))
+        return QString();
+    stClassInfo info;
+    if (fnGetObjectClassInfo() && fnGetObjectClassInfo()->fnGetClassInfo(elem, info))
+        return QString();
+    return QString::fromLatin1(msg::kTypeUnknown);
+}
+
+bool CVarChecker::fnIsInitValueGood(const QString& type, const QString& initValue) {
+    return fnCheckInitValue(type, initValue);
+}
+
+QString CVarChecker::fnCheckRecord(const QString& name, QString& address, const QString& type,
+                                   const QString& initValue) const {
+    QString error = fnCheckName(name, false);
+    if (!error.isEmpty())
+        return error;
+    switch (fnCheckAddress(address, false)) {
+    case ADDR_ERROR:
+        return QString::fromLatin1(msg::kAddressError);
+    case ADDR_RANGE:
+        return QString::fromLatin1(msg::kAddressRange);
+    default:
+        // An overlap is the user's choice in the dialog; the build reports it.
+        break;
+    }
+    error = fnCheckType(type);
+    if (!error.isEmpty())
+        return error;
+    if (!fnIsAddrFitForType(address, type))
+        return QString::fromLatin1(msg::kAddressOverflow);
+    if (!fnIsInitValueGood(type, initValue))
+        return QString::fromLatin1(msg::kInitValueError);
+    return QString();
+}
+
+} // namespace varedit

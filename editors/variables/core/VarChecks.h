@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/VariableTable.h"
+
+#include <QString>
+
+class CDeviceBase;
+
+// The tests a variable passes before it enters a table, shared by the variable dialog and by
+// paste and import: its name, its address, its type and its initial value.
+
+namespace varedit {
+
+// The system's own message texts.
+namespace msg {
+inline const char* const kAddressEmpty = "Address is empty";
+inline const char* const kAddressOverlap = "The Address is overlap,confirm?";
+inline const char* const kAddressError = "Address is error!";
+inline const char* const kAddressRange = "Address range is error!";
+// The text shown when the address field loses the focus (two blanks).
+inline const char* const kAddressRangeOnLeave = "Address  range is error!";
+inline const char* const kAddressOverflow = "Address is overflow!";
+inline const char* const kNameIsInstruction = "Variable Name can not be the same as instruction!";
+inline const char* const kNameNotAllowed = "Variable Name is not allowed!";
+inline const char* const kNameDuplicated = "Variable Name is duplicated!";
+inline const char* const kInitValueError = "Initial value does not fit the type!";
+inline const char* const kTypeUnknown = "Data type is unknown!";
+} // namespace msg
+
+class CVarChecker {
+public:
+    enum E_ADDR_RESULT { ADDR_OK = 0, ADDR_OVERLAP = -1, ADDR_ERROR = -2, ADDR_RANGE = -3 };
+
+    // The device may be null (then addresses are checked by their form alone); pEdited is the
+    // record being edited, which the duplicate and overlap tests skip.
+    CVarChecker(CDeviceBase* pDevice, const CVariableTableBase* pTable, const CVariableTableBase::Var_UserDB* pEdited);
+
+    // Empty when the name passes; else the first failing test's message: the identifier rule,
+    // an instruction name, the device's symbol-name test, a duplicate in the table.
+    QString fnCheckName(const QString& name, bool bTestDuplicate = true) const;
+    // The trimmed address; on success it is normalised. An empty address is good (automatic).
+    // The overlap with another fixed variable of the table is tested last, when asked.
+    int fnCheckAddress(QString& address, bool bTestOverlap = true) const;
+    // The device's fit test of an address and a type (true without a device).
+    bool fnIsAddrFitForType(const QString& address, const QString& type) const;
+    // Empty when the type is a base type, a user data type, a known object class or an array
+    // "ARRAY [n] OF T" (n at least 1) of one of them; else the message.
+    QString fnCheckType(const QString& type) const;
+    // True when the initial value fits the type.
+    static bool fnIsInitValueGood(const QString& type, const QString& initValue);
+
+    // The whole test of a variable read from a clipboard line or a file, in that order: name
+    // (without the duplicate test, the caller makes the name free first), address, its fit to
+    // the type, type, initial value. Empty when it passes. The address is normalised.
+    QString fnCheckRecord(const QString& name, QString& address, const QString& type,
+                          const QString& initValue) const;
+
+    CDeviceBase* fnGetDevice() const { return m_pDevice; }
+
+private:
+    CDeviceBase* m_pDevice;
+    const CVariableTableBase* m_pTable;
+    const CVariableTableBase::Var_UserDB* m_pEdited;
+};
+
+} // namespace varedit

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/VariableTable.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The two text forms of variables: caret-separated lines on the clipboard and the variable CSV
+// file ("Class,attribute,Identifiers,Address,Type,Initial Value,Comment", UTF-8, CR LF).
+
+namespace varedit {
+
+class CVarChecker;
+using Var = CVariableTableBase::Var_UserDB;
+
+inline constexpr char kCsvHeader[] = "Class,attribute,Identifiers,Address,Type,Initial Value,Comment";
+// The largest variable file that import reads.
+inline constexpr qint64 kMaxCsvFileBytes = 64LL * 1024 * 1024;
+
+// What a paste or an import did. Rows before a refused or malformed line stay added.
+struct stVarReadResult {
+    QList<Var*> added;
+    int nSkipped = 0;     // lines of variables already present
+    int nStopLine = 0;    // the line (from 1) that ended the read; 0 when every line was read
+    QString strError;     // why it ended there (empty when it did not)
+    bool fnIsComplete() const { return nStopLine == 0 && strError.isEmpty(); }
+    // "Line n: reason", or empty.
+    QString fnMessage() const;
+};
+
+// --- clipboard ---------------------------------------------------------------------------------
+// The variable line of a record, ended by a line feed.
+QString fnMakeClipLine(const Var& r);
+// Adds the variables of the lines (split at line feeds, empty lines skipped). Every name is made
+// free in the table by the "_CopyOf_n" rule; each variable passes the checker (when given)
+// before it is added. A line with fewer than seven "^", or one the checker refuses, ends the
+// paste there.
+stVarReadResult fnPasteLines(const QString& text, CVariableTableBase& table, const CVarChecker* pChecker);
+
+// --- CSV file ----------------------------------------------------------------------------------
+// The attribute text: "RETAIN", "SysFlag", both joined by "|", or "N/A".
+QString fnCsvAttributeText(const Var& r);
+// The header and one line per record, UTF-8, every line ended by CR LF.
+QByteArray fnExportCsv(const QList<const Var*>& records);
+// Reads the variables of a file's bytes (UTF-8, an optional byte-order mark; the first line is
+// the header, whatever it holds). A variable whose name, type, address form, retain flag and
+// comment equal an existing one's is skipped; a system variable whose name exists is skipped; any other
+// name in use becomes "Copy_" + name, made free by the "_CopyOf_n" rule. A malformed line, or
+// one the checker refuses, ends the import there; bytes that are not UTF-8 or hold a NUL add
+// nothing.
+stVarReadResult fnImportCsv(const QByteArray& bytes, CVariableTableBase& table, const CVarChecker* pChecker);
+// Reads the file (at most kMaxCsvFileBytes) and imports it; a file that cannot be read adds
+// nothing and says why.
+stVarReadResult fnImportCsvFile(const QString& path, CVariableTableBase& table, const CVarChecker* pChecker);
+
+} // namespace varedit

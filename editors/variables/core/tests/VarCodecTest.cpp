@@ -1,0 +1,259 @@
+#include "VarTestSupport.h"
+
+#include "editors/variables/core/VarChecks.h"
+#include "editors/variables/core/VarCodec.h"
+
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <string>
+
+using namespace varedit;
+using vartest::VarFixture;
+
+namespace {
+
+class VarCodecTest : public VarFixture {
+protected:
+    // The variable of the table tests: automatic, retained, user, VAR Speed INT 100 "rpm".
+    Var* fnSpeed() { return fnAdd(QStringLiteral("Speed"), QStringLiteral("INT"), QString(), QStringLiteral("100"), true, QStringLiteral("rpm")); }
+    QStringList fnNames() const {
+        QStringList out;
+        for (const Var* r : m_pGlobals->fnGetList())
+            out << r->fnGetName();
+        return out;
+    }
+    CVarChecker fnChecker() const { return CVarChecker(m_pDev, m_pGlobals, nullptr); }
+    static QByteArray fnFile(const char* lines) {
+        return QByteArray(kCsvHeader) + "\r\n" + QByteArray(lines);
+    }
+};
+
+TEST_F(VarCodecTest, CopyAndPasteTwiceGivesCopyNamesWithEveryField) {
+    const Var* speed = fnSpeed();
+    const QString line = fnMakeClipLine(*speed);
+    EXPECT_EQ(line, QStringLiteral("USER^VAR^RETAIN^Speed^AUTO^INT^100^rpm\n"));
+
+    const CVarChecker checker = fnChecker();
+    for (int i = 1; i <= 2; ++i) {
+        const stVarReadResult r = fnPasteLines(line, *m_pGlobals, &checker);
+        ASSERT_TRUE(r.fnIsComplete()) << r.fnMessage().toStdString();
+        ASSERT_EQ(r.added.size(), 1);
+        const Var* v = r.added.first();
+        EXPECT_EQ(v->fnGetName(), QStringLiteral("Speed_CopyOf_%1").arg(i));
+        EXPECT_TRUE(v->bAutoAddr);
+        EXPECT_TRUE(v->strAddress.isEmpty());
+        EXPECT_TRUE(v->bRetain);
+        EXPECT_EQ(v->nClass, CVarType::VT_VAR);
+        EXPECT_EQ(v->strType, QStringLiteral("INT"));
+        EXPECT_EQ(v->strPtrType, QStringLiteral("INT"));
+        EXPECT_EQ(v->strInitValue, QStringLiteral("100"));
+        EXPECT_EQ(v->strComment, QStringLiteral("rpm"));
+        EXPECT_FALSE(v->bNotSaved);
+    }
+    EXPECT_TRUE(m_pProject->fnNeedsCompile());
+}
+
+TEST_F(VarCodecTest, PasteKeepsSystemFlagAndApiBoolAndStopsAtAShortLine) {
+    const QString text = QStringLiteral("SYSTEM^VAR^N/A^Lamp^MV3.2^BOOL^0^a^b\n"
+                                        "\n"
+                                        "USER^VAR_INPUT^N/A^In1^AUTO^BOOL^1^\n"
+                                        "USER^VAR^N/A^Broken^AUTO\n"
+                                        "USER^VAR^N/A^Never^AUTO^INT^0^\n");
+    const stVarReadResult r = fnPasteLines(text, *m_pGlobals, nullptr);
+    ASSERT_EQ(r.added.size(), 2);
+    EXPECT_TRUE(r.added[0]->bNotSaved);
+    EXPECT_FALSE(r.added[0]->bAutoAddr);
+    EXPECT_EQ(r.added[0]->strAddress, QStringLiteral("MV3.2"));
+    // The eighth field is the rest of the line, carets and all.
+    EXPECT_EQ(r.added[0]->strComment, QStringLiteral("a^b"));
+    EXPECT_TRUE(r.added[1]->bApiBool);
+    EXPECT_EQ(r.added[1]->strType, QStringLiteral("BOOL"));
+    EXPECT_EQ(r.nStopLine, 4);
+    EXPECT_EQ(fnNames(), (QStringList{QStringLiteral("Lamp"), QStringLiteral("In1")}));
+}
+
+// Paste and import test every variable before it enters the table; the lines before a refused
+// one stay added and the message names the line.
+TEST_F(VarCodecTest, PasteRefusesWhatTheDialogWouldRefuse) {
+    const CVarChecker checker = fnChecker();
+    const int lastDv = m_pDev->fnGetAreaLastIndex(DEV_AREA_DV);
+    const struct {
+        QString line;
+        const char* message;
+    } cases[] = {
+        {QStringLiteral("USER^VAR^N/A^Speed_^AUTO^INT^0^"), "Last character is not allow"},
+        {QStringLiteral("USER^VAR^N/A^ABCDEFGHIJKLMNOP^AUTO^INT^0^"), "Length limit:15"},
+        {QStringLiteral("USER^VAR^N/A^DV100^AUTO^INT^0^"), msg::kNameNotAllowed},
+        {QStringLiteral("USER^VAR^N/A^p_ld^AUTO^INT^0^"), msg::kNameIsInstruction},
+        {QStringLiteral("USER^VAR^N/A^Far^DV%1^INT^0^").arg(lastDv + 1), msg::kAddressRange},
+        {QStringLiteral("USER^VAR^N/A^Odd^DV1.2.3^INT^0^"), msg::kAddressError},
+        {QStringLiteral("USER^VAR^N/A^Wide^DV%1^DINT^0^").arg(lastDv), msg::kAddressOverflow},
+        {QStringLiteral("USER^VAR^N/A^Kind^AUTO^int^0^"), msg::kTypeUnknown},
+        {QStringLiteral("USER^VAR^N/A^Huge^AUTO^INT^70000^"), msg::kInitValueError},
+        {QStringLiteral("USER^VAR^N/A^Many^AUTO^ARRAY [3] OF INT^1,2^"), msg::kInitValueError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        m_pGlobals->fnDeleteAll();
+        const stVarReadResult r =
+            fnPasteLines(QStringLiteral("USER^VAR^N/A^Good^AUTO^INT^1^\n") + c.line + QStringLiteral("\n"), *m_pGlobals, &checker);
+        EXPECT_EQ(fnNames(), QStringList{QStringLiteral("Good")});
+        EXPECT_EQ(r.nStopLine, 2);
+        EXPECT_TRUE(r.fnMessage().startsWith(QStringLiteral("Line 2: "))) << r.fnMessage().toStdString();
+        EXPECT_TRUE(r.fnMessage().endsWith(QString::fromLatin1(c.message))) << r.fnMessage().toStdString();
+    }
+    // Types the model knows pass: arrays, object classes (case and all).
+    m_pGlobals->fnDeleteAll();
+    const stVarReadResult ok = fnPasteLines(QStringLiteral("USER^VAR^N/A^Arr^AUTO^ARRAY [3] OF DINT^1,2(0)^\n"
+                                                           "USER^VAR^N/A^Ax^AUTO^Axis^5,0^\n"
+                                                           "USER^VAR^N/A^Fixed^dv12^INT^-3^\n"),
+                                            *m_pGlobals, &checker);
+    EXPECT_TRUE(ok.fnIsComplete()) << ok.fnMessage().toStdString();
+    EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("Fixed"))->strAddress, QStringLiteral("DV12"));
+}
+
+TEST_F(VarCodecTest, ExportWritesTheHeaderAndQuotedInitialValuesWithCrLf) {
+    const Var* speed = fnSpeed();
+    Var* sys = fnAdd(QStringLiteral("Lamp"), QStringLiteral("BOOL"), QStringLiteral("MV1.0"), QStringLiteral("0"), true,
+                     QStringLiteral("端子, 左"));
+    sys->bNotSaved = true;
+    const Var* arr = fnAdd(QStringLiteral("Arr"), QStringLiteral("ARRAY [3] OF INT"), QStringLiteral("DV20"),
+                           QStringLiteral("1,2,3"));
+    const QByteArray bytes = fnExportCsv({speed, sys, arr});
+    EXPECT_EQ(bytes, QByteArray("Class,attribute,Identifiers,Address,Type,Initial Value,Comment\r\n"
+                                "VAR,RETAIN,Speed,AUTO,INT,\"100\",rpm\r\n"
+                                "VAR,RETAIN|SysFlag,Lamp,MV1.0,BOOL,\"0\",") +
+                         QStringLiteral("端子, 左").toUtf8() +
+                         QByteArray("\r\nVAR,N/A,Arr,DV20,ARRAY [3] OF INT,\"1,2,3\",\r\n"));
+    EXPECT_EQ(fnExportCsv({}), QByteArray("Class,attribute,Identifiers,Address,Type,Initial Value,Comment\r\n"));
+}
+
+// Import of its own export adds nothing; a changed comment makes a copy, whose name is made free
+// again when the copy exists already.
+TEST_F(VarCodecTest, ImportSkipsPresentVariablesAndNeverDuplicatesAName) {
+    Var* speed = fnSpeed();
+    fnAdd(QStringLiteral("Pos"), QStringLiteral("DINT"), QStringLiteral("DV40"), QStringLiteral("7"));
+    const QByteArray file = fnExportCsv({speed, m_pGlobals->fnFindVar(QStringLiteral("Pos"))});
+    // The last build gave the automatic variable an address: it is still the same variable.
+    speed->strAddress = QStringLiteral("DV9000");
+    const CVarChecker checker = fnChecker();
+    stVarReadResult r = fnImportCsv(file, *m_pGlobals, &checker);
+    EXPECT_TRUE(r.fnIsComplete());
+    EXPECT_TRUE(r.added.isEmpty());
+    EXPECT_EQ(r.nSkipped, 2);
+
+    fnAdd(QStringLiteral("V"), QStringLiteral("INT"), QString());
+    const QByteArray changed = fnFile("VAR,RETAIN,Speed,AUTO,INT,\"100\",other\r\nVAR,N/A,V,AUTO,INT,\"0\",other\r\n");
+    r = fnImportCsv(changed, *m_pGlobals, &checker);
+    ASSERT_EQ(r.added.size(), 2);
+    EXPECT_EQ(r.added[0]->fnGetName(), QStringLiteral("Copy_Speed"));
+    EXPECT_EQ(r.added[0]->strComment, QStringLiteral("other"));
+    EXPECT_EQ(r.added[1]->fnGetName(), QStringLiteral("Copy_V"));
+    // Again: the copies exist, so the names take the copy rule; one grows beyond 15 characters
+    // and is refused with its line.
+    r = fnImportCsv(changed, *m_pGlobals, &checker);
+    EXPECT_TRUE(r.added.isEmpty());
+    EXPECT_EQ(r.fnMessage(), QStringLiteral("Line 2: Copy_Speed_CopyOf_1: Length limit:15"));
+    const QByteArray onlyV = fnFile("VAR,N/A,V,AUTO,INT,\"0\",other\r\n");
+    for (const char* expected : {"Copy_V_CopyOf_1", "Copy_V_CopyOf_2"}) {
+        r = fnImportCsv(onlyV, *m_pGlobals, &checker);
+        ASSERT_EQ(r.added.size(), 1);
+        EXPECT_EQ(r.added.first()->fnGetName(), QString::fromLatin1(expected));
+        EXPECT_EQ(r.added.first()->strComment, QStringLiteral("other"));
+    }
+}
+
+TEST_F(VarCodecTest, ImportReadsQuotedAndUnquotedValuesAndKeepsTheTypeCase) {
+    const QByteArray file = fnFile("VAR,N/A,A1,AUTO,ARRAY [3] OF INT,\"1,2,3\",list, with comma\r\n"
+                                   "VAR,n/a,A2,auto, INT ,5,plain, comment\n"
+                                   "VAR,N/A,Ax,AUTO,Axis,\"5,0\",object\r\n"
+                                   "VAR_INPUT,RETAIN,A3,dh4,INT,\"0\"");
+    const CVarChecker checker = fnChecker();
+    const stVarReadResult r = fnImportCsv(file, *m_pGlobals, &checker);
+    ASSERT_TRUE(r.fnIsComplete()) << r.fnMessage().toStdString();
+    ASSERT_EQ(r.added.size(), 4);
+    EXPECT_EQ(r.added[0]->strInitValue, QStringLiteral("1,2,3"));
+    EXPECT_EQ(r.added[0]->strComment, QStringLiteral("list, with comma"));
+    EXPECT_EQ(r.added[1]->strType, QStringLiteral("INT"));
+    EXPECT_TRUE(r.added[1]->bAutoAddr);
+    EXPECT_EQ(r.added[1]->strInitValue, QStringLiteral("5"));
+    EXPECT_EQ(r.added[1]->strComment, QStringLiteral("plain, comment"));
+    EXPECT_EQ(r.added[2]->strType, QStringLiteral("Axis"));
+    EXPECT_EQ(r.added[3]->nClass, CVarType::VT_VAR_INPUT);
+    EXPECT_TRUE(r.added[3]->bRetain);
+    EXPECT_EQ(r.added[3]->strAddress, QStringLiteral("DH4"));
+    EXPECT_TRUE(r.added[3]->strComment.isEmpty());
+    EXPECT_EQ(r.added[3]->strPtrType, QStringLiteral("INT"));
+}
+
+TEST_F(VarCodecTest, AMalformedLineStopsTheImportKeepingEarlierRowsAndNamingTheLine) {
+    const CVarChecker checker = fnChecker();
+    const struct {
+        const char* bad;
+        const char* why;
+    } cases[] = {
+        {"VAR,N/A,B,AUTO,INT", "a column is missing"},
+        {"VAR,N/A,B,AUTO,INT,\"5,comment", "the initial value has no closing quote"},
+        {"VAR,N/A,B,AUTO,INT,5", "a column is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        m_pGlobals->fnDeleteAll();
+        const QByteArray file = fnFile("VAR,N/A,A,AUTO,INT,\"1\",\r\n\r\n") + c.bad + "\r\nVAR,N/A,C,AUTO,INT,\"1\",\r\n";
+        const stVarReadResult r = fnImportCsv(file, *m_pGlobals, &checker);
+        EXPECT_EQ(fnNames(), QStringList{QStringLiteral("A")});
+        EXPECT_EQ(r.nStopLine, 4);
+        EXPECT_EQ(r.fnMessage(), QStringLiteral("Line 4: ") + QString::fromLatin1(c.why));
+    }
+    // The header is never data, whatever it holds.
+    m_pGlobals->fnDeleteAll();
+    EXPECT_TRUE(fnImportCsv("a;b\r\nVAR,N/A,A,AUTO,INT,\"1\",\r\n", *m_pGlobals, &checker).fnIsComplete());
+    EXPECT_EQ(fnNames(), QStringList{QStringLiteral("A")});
+}
+
+TEST_F(VarCodecTest, ImportRefusesBytesThatAreNotUtf8TextAndAddsNothing) {
+    const CVarChecker checker = fnChecker();
+    for (const QByteArray& bytes : {fnFile("VAR,N/A,A,AUTO,INT,\"1\",caf\xe9\r\n"),
+                                    fnFile("VAR,N/A,A,AUTO,INT,\"1\",x\r\n") + QByteArray("VAR,N/A,B\0,AUTO", 16)}) {
+        const stVarReadResult r = fnImportCsv(bytes, *m_pGlobals, &checker);
+        EXPECT_FALSE(r.fnIsComplete());
+        EXPECT_FALSE(r.strError.isEmpty());
+        EXPECT_EQ(m_pGlobals->fnGetCount(), 0);
+    }
+    // A byte-order mark is not part of the header.
+    const stVarReadResult bom = fnImportCsv(QByteArray("\xef\xbb\xbf") + fnFile("VAR,N/A,A,AUTO,INT,\"1\",\xe4\xb8\xad\r\n"),
+                                            *m_pGlobals, &checker);
+    ASSERT_EQ(bom.added.size(), 1);
+    EXPECT_EQ(bom.added.first()->strComment, QStringLiteral("中"));
+}
+
+// The files are UTF-8 whatever the process's locale; reading and writing them changes no locale.
+TEST_F(VarCodecTest, ExportAndImportFileLeaveTheProcessLocaleAlone) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vars.csv"));
+    const Var* speed = fnSpeed();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(fnExportCsv({speed}));
+    f.close();
+    m_pGlobals->fnDeleteAll();
+    const stVarReadResult r = fnImportCsvFile(path, *m_pGlobals, nullptr);
+    EXPECT_EQ(r.added.size(), 1);
+    EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), before);
+    const stVarReadResult missing = fnImportCsvFile(dir.filePath(QStringLiteral("none.csv")), *m_pGlobals, nullptr);
+    EXPECT_FALSE(missing.fnIsComplete());
+}
+
+TEST_F(VarCodecTest, ASystemVariableIsImportedOnlyWhenItsNameIsFree) {
+    fnAdd(QStringLiteral("Lamp"), QStringLiteral("BOOL"), QStringLiteral("MV1.0"));
+    const QByteArray file = fnFile("VAR,SysFlag,Lamp,MV2.0,BOOL,\"0\",\r\nVAR,SYSFLAG,Bell,MV2.1,BOOL,\"0\",\r\n");
+    const stVarReadResult r = fnImportCsv(file, *m_pGlobals, nullptr);
+    ASSERT_EQ(r.added.size(), 1);
+    EXPECT_EQ(r.added.first()->fnGetName(), QStringLiteral("Bell"));
+    EXPECT_TRUE(r.added.first()->bNotSaved);
+    EXPECT_EQ(r.nSkipped, 1);
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+#include "VarTestSupport.h"
+
+#include "editors/variables/core/GridCtrl2Rules.h"
+#include "editors/variables/core/InitValueRows.h"
+#include "editors/variables/core/VarRows.h"
+
+#include <algorithm>
+#include <map>
+
+using namespace varedit;
+using vartest::VarFixture;
+
+namespace {
+
+using VarRowsTest = VarFixture;
+
+TEST_F(VarRowsTest, AddressRetainAndInitialValueColumnsFollowTheRecord) {
+    const Var* autoInt = fnAdd(QStringLiteral("A"), QStringLiteral("INT"), QString(), QStringLiteral("5"));
+    stVarRowText row = fnVarRowText(*autoInt, true, false);
+    EXPECT_EQ(row.cells[COL_KIND].strText, QStringLiteral("USER"));
+    EXPECT_EQ(row.cells[COL_CLASS].strText, QStringLiteral("VAR"));
+    EXPECT_EQ(row.cells[COL_NAME].ink, EInk::Blue);
+    EXPECT_EQ(row.cells[COL_ADDRESS].strText, QStringLiteral("N/A [Auto]"));
+    EXPECT_EQ(row.cells[COL_ADDRESS].ink, EInk::Black);
+    EXPECT_EQ(row.cells[COL_RETAIN].strText, QStringLiteral("FALSE"));
+    EXPECT_EQ(row.cells[COL_INIT].strText, QStringLiteral("5"));
+    EXPECT_EQ(row.cells[COL_INIT].paper, EPaper::White);
+    EXPECT_EQ(row.cells[COL_REFS].strText, QStringLiteral("0"));
+
+    // Retained: the build places it in DH, which the drive does not initialise.
+    const Var* retained = fnAdd(QStringLiteral("B"), QStringLiteral("INT"), QString(), QStringLiteral("5"), true);
+    row = fnVarRowText(*retained, true, false);
+    EXPECT_EQ(row.cells[COL_RETAIN].strText, QStringLiteral("TRUE"));
+    EXPECT_EQ(row.cells[COL_INIT].strText, QStringLiteral("N/A"));
+    EXPECT_EQ(row.cells[COL_INIT].paper, EPaper::Grey);
+
+    const Var* fixed = fnAdd(QStringLiteral("C"), QStringLiteral("INT"), QStringLiteral("DV12"));
+    row = fnVarRowText(*fixed, false, false);
+    EXPECT_EQ(row.cells[COL_ADDRESS].strText, QStringLiteral("DV12"));
+    EXPECT_EQ(row.cells[COL_ADDRESS].ink, EInk::Blue);
+    EXPECT_FALSE(row.cells[COL_KIND].bSet); // a POU's view keeps its debug value
+    EXPECT_FALSE(row.cells[COL_REFS].bSet);
+
+    for (const auto& [init, shown] : std::map<QString, QString>{{QStringLiteral("0"), QStringLiteral("FALSE")},
+                                                                 {QStringLiteral("3"), QStringLiteral("TRUE")}}) {
+        const Var* b = fnAdd(QStringLiteral("Bit") + init, QStringLiteral("BOOL"), QString(), init);
+        EXPECT_EQ(fnVarRowText(*b, true, false).cells[COL_INIT].strText, shown);
+    }
+}
+
+TEST_F(VarRowsTest, ParametersShowTheirPointerTypeAndApiItemsHideAddresses) {
+    Var* io = fnAdd(QStringLiteral("P"), QStringLiteral("INT"), QString());
+    io->nClass = CVarType::VT_VAR_IN_OUT;
+    io->strPtrType = QStringLiteral("DINT");
+    stVarRowText row = fnVarRowText(*io, false, true);
+    EXPECT_EQ(row.cells[COL_TYPE].strText, QStringLiteral("INT(->DINT)"));
+    EXPECT_EQ(row.cells[COL_ADDRESS].strText, QStringLiteral("N/A"));
+    EXPECT_EQ(row.cells[COL_ADDRESS].paper, EPaper::Grey);
+    EXPECT_EQ(row.cells[COL_RETAIN].strText, QStringLiteral("N/A"));
+    EXPECT_EQ(row.cells[COL_INIT].strText, QStringLiteral("N/A"));
+
+    Var* out = fnAdd(QStringLiteral("Q"), QStringLiteral("INT"), QString(), QStringLiteral("1"));
+    out->nClass = CVarType::VT_VAR_OUTPUT;
+    out->bApiBool = true;
+    row = fnVarRowText(*out, false, true);
+    EXPECT_EQ(row.cells[COL_TYPE].strText, QStringLiteral("BOOL"));
+    EXPECT_EQ(row.cells[COL_INIT].strText, QStringLiteral("TRUE"));
+    EXPECT_EQ(fnVarRowPlainText(row), QStringLiteral(",VAR_OUTPUT,Q,BOOL,N/A,N/A,TRUE,\r\n"));
+}
+
+TEST(VarColumns, SortKeysAndHeaders) {
+    const int click[] = {0, -1, 1, 3, 2, 4, -1, 6, 5};
+    const int dbl[] = {0, -1, 1, 3, 2, 4, -1, -1, 5};
+    for (int c = 0; c < kGlobalColumns; ++c) {
+        EXPECT_EQ(fnSortKeyOfColumn(c, false), click[c]) << c;
+        EXPECT_EQ(fnSortKeyOfColumn(c, true), dbl[c]) << c;
+    }
+    EXPECT_EQ(fnVarHeaderText(COL_KIND, true), QStringLiteral("系統"));
+    EXPECT_EQ(fnVarHeaderText(COL_KIND, false), QStringLiteral("數值"));
+    EXPECT_EQ(fnVarHeaderText(COL_REFS, true), QStringLiteral("引用次數"));
+}
+
+// A drive of words: DV n holds n, so every element shows its own word number.
+class CWordDrive : public IVarWordReader {
+public:
+    bool fnReadWords(const QString& address, int nWords, std::uint16_t* w) override {
+        reads << address;
+        const stDevAddr a = fnParseDevAddr(address);
+        for (int i = 0; i < nWords; ++i)
+            w[i] = static_cast<std::uint16_t>(a.nIndex + i);
+        if (a.nKind == DEV_AREA_T)
+            w[0] |= 0x8000, w[1] = 0x8000;
+        return !bFail;
+    }
+    QStringList reads;
+    bool bFail = false;
+};
+
+TEST(VarMonitorValue, ArraysStopAfterTwentyOneElementsAndFormatByType) {
+    CWordDrive drive;
+    const QString v = fnFormatMonitorValue(DEV_AREA_DV, QStringLiteral("DV100"), QStringLiteral("ARRAY [30] OF INT"), drive);
+    QStringList expected;
+    for (int m = 0; m <= 20; ++m)
+        expected << QStringLiteral("[%1]%2").arg(m).arg(100 + m);
+    EXPECT_EQ(v, expected.join(QLatin1Char(',')));
+    EXPECT_EQ(drive.reads.size(), 21);
+
+    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_DV, QStringLiteral("DV7"), QStringLiteral("DINT"), drive),
+              QString::number(7 + (8 << 16)));
+    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_T, QStringLiteral("T3"), QStringLiteral("DINT"), drive), QStringLiteral("3"));
+    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_T, QStringLiteral("T3"), QStringLiteral("BOOL"), drive), QStringLiteral("TRUE"));
+    // DV5 holds 5: bit 2 is set, bit 1 is not.
+    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_DV, QStringLiteral("DV5.2"), QStringLiteral("BOOL"), drive), QStringLiteral("TRUE"));
+    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_DV, QStringLiteral("DV5.1"), QStringLiteral("BOOL"), drive), QStringLiteral("FALSE"));
+    drive.bFail = true;
+    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_DV, QStringLiteral("DV1"), QStringLiteral("ARRAY [2] OF INT"), drive),
+              QStringLiteral("[0],[1]"));
+}
+
+// --- initial value rows ----------------------------------------------------------------------------
+
+QStringList fnValues(const QList<stInitRow>& rows) {
+    QStringList out;
+    for (const stInitRow& r : rows)
+        out << r.strValue;
+    return out;
+}
+
+TEST(InitValueRows, FoldWritesRunsAsRepeatGroups) {
+    const struct {
+        QStringList rows;
+        const char* text;
+    } cases[] = {
+        {{"0", "0", "0", "5", "1", "1"}, "3(0),5,2(1)"},
+        {{"0", "0", "0", "0"}, "4(0)"},
+        {{"7"}, "7"},
+        {{"1", "01", "1"}, "1,01,1"},
+        {{}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fnFoldInitValues(c.rows), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST(InitValueRows, ArrayRowsSpreadAValueThatFitsAndShowZerosOtherwise) {
+    QList<stInitRow> rows = fnArrayInitRows(QStringLiteral("INT"), QStringLiteral("9"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].strLabel, QStringLiteral("[0]"));
+    EXPECT_EQ(rows[0].strValue, QStringLiteral("9"));
+
+    EXPECT_EQ(fnValues(fnArrayInitRows(QStringLiteral("ARRAY [4] OF INT"), QStringLiteral("5"))),
+              (QStringList{"5", "5", "5", "5"}));
+    EXPECT_EQ(fnFoldInitValues(fnValues(fnArrayInitRows(QStringLiteral("ARRAY [4] OF INT"), QStringLiteral("5")))),
+              QStringLiteral("4(5)"));
+    const QStringList five = fnValues(fnArrayInitRows(QStringLiteral("ARRAY [5] OF INT"), QStringLiteral("2(1),3,2(0)")));
+    EXPECT_EQ(five, (QStringList{"1", "1", "3", "0", "0"}));
+    EXPECT_EQ(fnFoldInitValues(five), QStringLiteral("2(1),3,2(0)"));
+    EXPECT_EQ(fnValues(fnArrayInitRows(QStringLiteral("ARRAY [3] OF INT"), QStringLiteral("1,2"))),
+              (QStringList{"0", "0", "0"}));
+}
+
+TEST_F(VarRowsTest, ObjectRowsNameEveryAttributeAndMarkTheReadOnlyOnes) {
+    QList<stInitRow> rows;
+    ASSERT_TRUE(fnObjectInitRows(QStringLiteral("ARRAY [2] OF Axis"), QStringLiteral("1,2,3,4"), rows));
+    QStringList labels;
+    for (const stInitRow& r : rows)
+        labels << r.strLabel;
+    EXPECT_EQ(labels, (QStringList{"[0]Speed[INT]", "[0]State[INT][Read-Only]", "[1]Speed[INT]",
+                                   "[1]State[INT][Read-Only]"}));
+    EXPECT_EQ(fnValues(rows), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_FALSE(rows[0].bReadOnly);
+    EXPECT_TRUE(rows[1].bReadOnly);
+    ASSERT_TRUE(fnObjectInitRows(QStringLiteral("Axis"), QString(), rows));
+    EXPECT_EQ(rows[0].strLabel, QStringLiteral("Speed[INT]"));
+    EXPECT_EQ(rows[1].strLabel, QStringLiteral("State[INT][Read-Only]"));
+    EXPECT_FALSE(fnObjectInitRows(QStringLiteral("Unknown"), QStringLiteral("0"), rows));
+    EXPECT_TRUE(rows.isEmpty());
+}
+
+} // namespace
+
+// --- property list grid rules -------------------------------------------------------------------
+
+namespace {
+
+TEST(GridCtrl2Rules, SortComparesLeadingIntegersElseCharacters) {
+    QStringList texts{"10", "abc", "9"};
+    std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) { return fnGridCompareTexts(a, b) < 0; });
+    EXPECT_EQ(texts, (QStringList{"9", "10", "abc"}));
+    EXPECT_LT(fnGridCompareTexts(QStringLiteral("-5x"), QStringLiteral("3")), 0);
+    EXPECT_GT(fnGridCompareTexts(QStringLiteral("b"), QStringLiteral("B")), 0);
+}
+
+TEST(GridCtrl2Rules, NumberCellsClampStepAndKeepTheirLastSettings) {
+    stGridNumber n;
+    EXPECT_EQ(n.fnNormalise(QStringLiteral("250")), QStringLiteral("100"));
+    EXPECT_EQ(n.fnStep(QStringLiteral("7"), 1), QStringLiteral("8"));
+    EXPECT_FALSE(n.fnLoad(QString()));
+    EXPECT_FALSE(n.fnLoad(QStringLiteral("1|2|x|0")));
+    EXPECT_EQ(n.dMax, 100.0);
+    ASSERT_TRUE(n.fnLoad(QStringLiteral("0|10|0.5|1")));
+    EXPECT_EQ(n.fnStep(QStringLiteral("9.8"), 1), QStringLiteral("10"));
+    EXPECT_EQ(n.fnStep(QStringLiteral("2"), -1), QStringLiteral("1.5"));
+    // A cell without option text keeps what the last valid one set.
+    EXPECT_FALSE(n.fnLoad(QString()));
+    EXPECT_EQ(n.fnNormalise(QStringLiteral("11")), QStringLiteral("10"));
+}
+
+TEST(GridCtrl2Rules, TreeEntriesHangUnderTheKeyWithoutItsLastCharacter) {
+    const QList<stGridTreeEntry> t = fnParseGridTree(QStringLiteral("AB=Child~2~3~0|A=Top~0~1~0"));
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t[0].strLabel, QStringLiteral("Top"));
+    EXPECT_EQ(t[0].nParent, -1);
+    EXPECT_EQ(t[1].strLabel, QStringLiteral("Child"));
+    EXPECT_EQ(t[1].nParent, 0);
+    EXPECT_EQ(t[1].nSelImage, 3);
+}
+
+TEST(GridCtrl2Rules, NextAndPreviousWrapAndSkipReadOnlyCells) {
+    const auto none = [](int, int) { return false; };
+    EXPECT_EQ(fnGridNext({2, 3}, 3, 4, none), (stGridCell{0, 0}));
+    EXPECT_EQ(fnGridPrev({0, 0}, 3, 4, none), (stGridCell{2, 3}));
+    EXPECT_EQ(fnGridNext({0, 3}, 3, 4, none), (stGridCell{1, 0}));
+    const auto firstColumn = [](int, int c) { return c == 0; };
+    EXPECT_EQ(fnGridNext({0, 3}, 3, 4, firstColumn), (stGridCell{1, 1}));
+    EXPECT_EQ(fnGridNext({2, 3}, 3, 4, firstColumn), (stGridCell{0, 0})); // stops at the first cell
+    EXPECT_EQ(fnGridPrev({1, 1}, 3, 4, firstColumn), (stGridCell{0, 3}));
+    const auto all = [](int, int) { return true; };
+    EXPECT_EQ(fnGridNext({1, 1}, 3, 4, all), (stGridCell{0, 0}));
+}
+
+} // namespace

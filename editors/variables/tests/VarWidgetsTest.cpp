@@ -1,0 +1,550 @@
+// The variable windows with real widgets and real events, offscreen: the global variables
+// window, the grid's commands, the dialogs, and the whole road from declaring a variable to a
+// drive that holds its initial value.
+
+#include "editors/variables/DlgDataTypeSel.h"
+#include "editors/variables/DlgEditVariable.h"
+#include "editors/variables/DlgSetInit.h"
+#include "editors/variables/DlgVarSet_VRK_K.h"
+#include "editors/variables/GVarFrame.h"
+#include "editors/variables/GridCtrl2.h"
+#include "editors/variables/VarView.h"
+#include "editors/variables/core/tests/VarTestSupport.h"
+
+#include "app/tests/ModalScript.h"
+#include "app/tests/TestApp.h"
+#include "assembler/ZqMPServices.h"
+#include "foundation/Profile.h"
+#include "link/ComPortPaths.h"
+#include "link/DriveCmdSet.h"
+#include "link/tests/PeerProcess.h"
+#include "ladder/Ladder.h"
+#include "pou/PouBase.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace varedit;
+
+namespace {
+
+class VarWidgetsTest : public vartest::VarFixture {
+protected:
+    void SetUp() override {
+        fnTestApp();
+        VarFixture::SetUp();
+        m_pArea = std::make_unique<QMdiArea>();
+        m_pArea->resize(1000, 600);
+    }
+    void TearDown() override {
+        m_pArea->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_pArea.reset();
+        VarFixture::TearDown();
+    }
+    static void fnSaveShot(QWidget* w, const char* name) {
+        const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/varedit");
+        QDir().mkpath(folder);
+        w->grab().save(folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
+    }
+    template <typename T> static T* fnChild(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void fnType(QWidget* dlg, const char* name, const QString& text) {
+        auto* edit = dlg->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(edit, nullptr) << name;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    // The add dialog: name, address, type, initial value typed; auto-close checked; OK clicked.
+    static CModalScript::Step fnDeclare(const QString& name, const QString& address, const QString& type,
+                                        const QString& init) {
+        return [=](QWidget* dlg) {
+            fnType(dlg, "1026", name);
+            fnType(dlg, "1027", address);
+            fnType(dlg, "1317", type);
+            fnType(dlg, "1007", init);
+            if (auto* autoClose = dlg->findChild<QCheckBox*>(QStringLiteral("1271")); !autoClose->isChecked())
+                QTest::mouseClick(autoClose, Qt::LeftButton);
+            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+        };
+    }
+    QStringList fnNames() const {
+        QStringList out;
+        for (const Var* r : m_pGlobals->fnGetList())
+            out << r->fnGetName();
+        return out;
+    }
+
+    std::unique_ptr<QMdiArea> m_pArea;
+};
+
+TEST_F(VarWidgetsTest, TheGlobalWindowOpensOncePerDeviceAndShowsTheTable) {
+    fnAdd(QStringLiteral("Speed"), QStringLiteral("INT"), QString(), QStringLiteral("5"));
+    m_pArea->show();
+    CGVarFrame* frame = fnOpenGlobalVarView(m_pArea.get(), m_pDev);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(fnOpenGlobalVarView(m_pArea.get(), m_pDev), frame);
+    EXPECT_EQ(m_pArea->subWindowList().size(), 1);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("全域符號"));
+    CVarView* view = frame->fnGetView();
+    auto* title = fnChild<QPushButton>(view, "319");
+    EXPECT_EQ(title->text(), QStringLiteral("全域符號"));
+    EXPECT_FALSE(title->isEnabled());
+    EXPECT_TRUE(fnChild<QPushButton>(view, "388")->isVisible());
+    EXPECT_TRUE(fnChild<QPushButton>(view, "426")->isVisible());
+    EXPECT_FALSE(fnChild<QComboBox>(view, "390")->isVisible());
+    CMyVarGridCtrl2* grid = view->fnGetGrid();
+    EXPECT_EQ(grid->columnCount(), 9);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, COL_ADDRESS)->text(), QStringLiteral("N/A [Auto]"));
+    EXPECT_EQ(grid->item(0, COL_INIT)->text(), QStringLiteral("5"));
+    fnSaveShot(frame, "global-window");
+
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(fnGetGlobalVarFrame(m_pDev), nullptr);
+    fnAdd(QStringLiteral("Later"), QStringLiteral("DINT"), QStringLiteral("DV40"));
+    CGVarFrame* again = fnOpenGlobalVarView(m_pArea.get(), m_pDev);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->fnGetView()->fnGetGrid()->rowCount(), 2);
+}
+
+TEST_F(VarWidgetsTest, PlusButtonDeclaresAVariableAndShowsItSelected) {
+    m_pArea->show();
+    CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
+    CModalScript script;
+    script.fnThen(fnDeclare(QStringLiteral("Speed"), QStringLiteral("dv12"), QStringLiteral("INT"), QStringLiteral("100")));
+    QTest::mouseClick(fnChild<QPushButton>(view, "320"), Qt::LeftButton);
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_ui.m_shown.isEmpty()) << m_ui.m_shown.join(QLatin1Char('|')).toStdString();
+    const Var* v = m_pGlobals->fnFindVar(QStringLiteral("Speed"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->strAddress, QStringLiteral("DV12"));
+    EXPECT_EQ(v->strInitValue, QStringLiteral("100"));
+    EXPECT_TRUE(m_pProject->fnNeedsCompile());
+    const QList<Var*> selected = view->fnSelectedRecords();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first(), v);
+}
+
+TEST_F(VarWidgetsTest, CopyAndPasteGoThroughTheClipboard) {
+    fnAdd(QStringLiteral("Speed"), QStringLiteral("INT"), QString(), QStringLiteral("100"), true, QStringLiteral("rpm"));
+    m_pArea->show();
+    CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
+    CMyVarGridCtrl2* grid = view->fnGetGrid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, COL_NAME)).center());
+    view->fnAction(CVarView::ID_COPY)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("USER^VAR^RETAIN^Speed^AUTO^INT^100^rpm\n"));
+    view->fnAction(CVarView::ID_PASTE)->trigger();
+    view->fnAction(CVarView::ID_PASTE)->trigger();
+    EXPECT_EQ(fnNames(), (QStringList{"Speed", "Speed_CopyOf_1", "Speed_CopyOf_2"}));
+    EXPECT_EQ(grid->rowCount(), 3);
+
+    grid->selectAll();
+    view->fnAction(CVarView::ID_COPY_TEXT)->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("\r\n")));
+    // A line that is refused says which one and keeps what came before.
+    QApplication::clipboard()->setText(QStringLiteral("USER^VAR^N/A^Ok1^AUTO^INT^1^\nUSER^VAR^N/A^Bad_^AUTO^INT^1^\n"));
+    view->fnAction(CVarView::ID_PASTE)->trigger();
+    EXPECT_NE(m_pGlobals->fnFindVar(QStringLiteral("Ok1")), nullptr);
+    EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("Line 2: Bad_: Last character is not allow")});
+}
+
+TEST_F(VarWidgetsTest, ExportAndImportThroughTheFileDialogs) {
+    fnAdd(QStringLiteral("Speed"), QStringLiteral("INT"), QString(), QStringLiteral("100"), true, QStringLiteral("rpm"));
+    m_pArea->show();
+    CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
+    view->fnGetGrid()->selectAll();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vars.csv"));
+    CModalScript script;
+    script.fnChooseFile(path);
+    view->fnAction(CVarView::ID_EXPORT)->trigger();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Class,attribute,Identifiers,Address,Type,Initial Value,Comment\r\n"
+                                      "VAR,RETAIN,Speed,AUTO,INT,\"100\",rpm\r\n"));
+    f.close();
+
+    // Its own export adds nothing; a file with a malformed third line adds its first and says so.
+    script.fnChooseFile(path);
+    view->fnAction(CVarView::ID_IMPORT)->trigger();
+    EXPECT_EQ(fnNames(), QStringList{QStringLiteral("Speed")});
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("header\r\nVAR,N/A,Pos,AUTO,DINT,\"-7\",\r\nVAR,N/A,Broken\r\n");
+    f.close();
+    script.fnChooseFile(path);
+    view->fnAction(CVarView::ID_IMPORT)->trigger();
+    EXPECT_EQ(fnNames(), (QStringList{"Speed", "Pos"}));
+    EXPECT_EQ(view->fnGetGrid()->rowCount(), 2);
+    EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("Line 3: a column is missing")});
+}
+
+TEST_F(VarWidgetsTest, HeaderClicksSortByNameAndTheClassHeaderDoesNothing) {
+    for (const char* n : {"b", "c", "a"})
+        fnAdd(QString::fromLatin1(n), QStringLiteral("INT"), QString());
+    CVariableTableBase::stFnResetSortDirections();
+    m_pArea->show();
+    CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
+    CMyVarGridCtrl2* grid = view->fnGetGrid();
+    QHeaderView* header = grid->horizontalHeader();
+    const auto click = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    const auto names = [&] {
+        QStringList out;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            out << grid->item(r, COL_NAME)->text();
+        return out;
+    };
+    click(COL_CLASS);
+    EXPECT_EQ(names(), (QStringList{"b", "c", "a"}));
+    click(COL_NAME);
+    const QStringList first = names();
+    click(COL_NAME);
+    const QStringList second = names();
+    EXPECT_TRUE((first == QStringList{"a", "b", "c"} && second == QStringList{"c", "b", "a"}) ||
+                (first == QStringList{"c", "b", "a"} && second == QStringList{"a", "b", "c"}))
+        << first.join(u',').toStdString() << " / " << second.join(u',').toStdString();
+}
+
+// Cancel in the definition dialog leaves the variable, the project and its compile flag alone.
+TEST_F(VarWidgetsTest, CancelledEditMarksNothing) {
+    fnAdd(QStringLiteral("Speed"), QStringLiteral("INT"), QString(), QStringLiteral("5"));
+    m_pProject->fnSetModified(false);
+    m_pProject->fnSetNeedCompile(false);
+    m_pArea->show();
+    CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
+    CMyVarGridCtrl2* grid = view->fnGetGrid();
+    CModalScript script;
+    script.fnThen([](QWidget* dlg) {
+        EXPECT_EQ(dlg->findChild<QPushButton*>(QStringLiteral("1"))->text(), QStringLiteral("修改"));
+        fnType(dlg, "1031", QStringLiteral("changed"));
+        QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
+    });
+    const QPoint at = grid->visualItemRect(grid->item(0, COL_NAME)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_TRUE(m_pGlobals->fnFindVar(QStringLiteral("Speed"))->strComment.isEmpty());
+    EXPECT_FALSE(m_pProject->fnNeedsCompile());
+    EXPECT_FALSE(m_pProject->fnIsModified());
+}
+
+TEST_F(VarWidgetsTest, EditFromTheMenuRedrawsTheRowAndBuiltInsHide) {
+    fnAdd(QStringLiteral("Speed"), QStringLiteral("INT"), QString(), QStringLiteral("5"));
+    Var* sys = fnAdd(QStringLiteral("Lamp"), QStringLiteral("BOOL"), QStringLiteral("MV1.1"));
+    sys->bNotSaved = true;
+    m_pArea->show();
+    CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
+    CMyVarGridCtrl2* grid = view->fnGetGrid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    grid->selectRow(0);
+    CModalScript script;
+    script.fnThen([](QWidget* dlg) {
+        fnType(dlg, "1007", QStringLiteral("9"));
+        QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    });
+    view->fnAction(CVarView::ID_EDIT)->trigger();
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("Speed"))->strInitValue, QStringLiteral("9"));
+    EXPECT_EQ(grid->item(0, COL_TYPE)->text(), QStringLiteral("INT(16-bit)"));
+    EXPECT_EQ(grid->item(0, COL_INIT)->text(), QStringLiteral("9"));
+    EXPECT_TRUE(m_pProject->fnNeedsCompile());
+
+    // A system variable is not edited; hiding the built-in symbols hides its row.
+    grid->selectRow(1);
+    EXPECT_FALSE(view->fnEditRow(1));
+    auto* builtIns = fnChild<QPushButton>(view, "388");
+    QTest::mouseClick(builtIns, Qt::LeftButton);
+    EXPECT_EQ(builtIns->text(), QStringLiteral("顯示內建符號"));
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, COL_KIND)->text(), QStringLiteral("USER"));
+}
+
+TEST_F(VarWidgetsTest, PouViewsShowTheLadderControlsOnlyForLadderPous) {
+    auto* tm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
+    CPOU_BASE* st = tm->fnNewPou(1, QStringLiteral("Text"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST, false, nullptr, nullptr);
+    CPOU_BASE* ld = tm->fnNewPou(1, QStringLiteral("Lad"), CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr, nullptr);
+    ld->fnGetLadder()->fnGetLineCmt().fnSetText(3, QStringLiteral("start"));
+    for (CPOU_BASE* pou : {st, ld}) {
+        CVarView view;
+        view.resize(900, 300);
+        view.fnBind(pou->fnGetVarTable(), pou, m_pDev);
+        view.fnRefresh();
+        view.show();
+        const bool bLadder = pou == ld;
+        EXPECT_EQ(view.findChild<QComboBox*>(QStringLiteral("390"))->isVisible(), bLadder);
+        EXPECT_EQ(view.findChild<QPushButton*>(QStringLiteral("33399"))->isVisible(), bLadder);
+        EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("388"))->isVisible());
+        EXPECT_EQ(view.fnGetGrid()->columnCount(), 8);
+        EXPECT_EQ(view.findChild<QPushButton*>(QStringLiteral("319"))->text(), QStringLiteral("區域符號"));
+        if (bLadder) {
+            auto* rungs = view.findChild<QComboBox*>(QStringLiteral("390"));
+            ASSERT_EQ(rungs->count(), 1);
+            EXPECT_EQ(rungs->itemText(0), QStringLiteral("(2)start"));
+            EXPECT_EQ(view.findChild<QComboBox*>(QStringLiteral("390"))->geometry().x(), 900 - 590);
+        }
+    }
+}
+
+// The BOOL array notice is an ordinary message; the dialog then closes itself with no key press
+// sent on the user's behalf.
+TEST_F(VarWidgetsTest, DataTypeDialogClosesItselfWithoutAnyKeyPress) {
+    struct CKeySpy : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+                ++n;
+            return false;
+        }
+    } spy;
+    CDlgDataTypeSel dlg(QStringLiteral("BOOL"), QStringLiteral("3"), true);
+    dlg.show();
+    qApp->installEventFilter(&spy);
+    QTest::mouseClick(dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTest::qWait(700);
+    qApp->removeEventFilter(&spy);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.fnGetType(), QStringLiteral("BOOL"));
+    EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("Not support BOOL Array!")});
+    EXPECT_EQ(spy.n, 0);
+
+    CDlgDataTypeSel ints(QStringLiteral("INT"), QStringLiteral("1"), true);
+    ints.show();
+    auto* size = ints.findChild<QLineEdit*>(QStringLiteral("1221"));
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("4"));
+    QTest::mouseClick(ints.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(ints.fnGetType(), QStringLiteral("ARRAY [4] OF INT"));
+}
+
+TEST_F(VarWidgetsTest, AddressPickerOffersTheAllowedAreasAndNormalisesTheWord) {
+    CDlgVarSet_VRK_K dlg(m_pDev, false, 0x1F7D);
+    dlg.show();
+    auto* area = dlg.findChild<QComboBox*>(QStringLiteral("1035"));
+    QStringList areas;
+    for (int i = 0; i < area->count(); ++i)
+        areas << area->itemText(i);
+    EXPECT_EQ(areas, (QStringList{"", "DH", "DV", "MV", "MH", "X", "Y", "SM", "T", "CU", "CD"}));
+    area->setCurrentText(QStringLiteral("DV"));
+    auto* word = dlg.findChild<QComboBox*>(QStringLiteral("1036"));
+    word->lineEdit()->selectAll();
+    QTest::keyClicks(word->lineEdit(), QStringLiteral("007"));
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.fnGetArea(), QStringLiteral("DV"));
+    EXPECT_EQ(dlg.fnGetWord(), QStringLiteral("7"));
+}
+
+TEST_F(VarWidgetsTest, InitialValueDialogsFoldTheRowsIntoTheField) {
+    QLineEdit field(QStringLiteral("2(1),3,2(0)"));
+    CDlgSetInit dlg(QStringLiteral("ARRAY [5] OF INT"), &field);
+    dlg.show();
+    QList<QTreeWidgetItem*> rows = dlg.fnRows();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[2]->text(0), QStringLiteral("[2]"));
+    EXPECT_EQ(rows[2]->text(1), QStringLiteral("3"));
+    rows[2]->setText(1, QStringLiteral("1"));
+    fnSaveShot(&dlg, "array-initial-values");
+    QTest::mouseClick(dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(field.text(), QStringLiteral("3(1),2(0)"));
+
+    // Cancel leaves the field; a type without a class leaves it too, rather than emptying it.
+    CDlgSetInit cancelled(QStringLiteral("ARRAY [5] OF INT"), &field);
+    cancelled.show();
+    cancelled.fnRows()[0]->setText(1, QStringLiteral("9"));
+    QTest::mouseClick(cancelled.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    EXPECT_EQ(field.text(), QStringLiteral("3(1),2(0)"));
+    CDlgSetInitObj unknown(QStringLiteral("NoSuchClass"), QStringLiteral("x"), &field);
+    unknown.show();
+    EXPECT_TRUE(unknown.fnRows().isEmpty());
+    QTest::mouseClick(unknown.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(field.text(), QStringLiteral("3(1),2(0)"));
+
+    QLineEdit objField(QStringLiteral("4,0"));
+    CDlgSetInitObj obj(QStringLiteral("Axis"), QStringLiteral("Ax1"), &objField);
+    obj.show();
+    EXPECT_EQ(obj.findChild<QLabel*>(QStringLiteral("1334"))->text(), QStringLiteral("Axis:Ax1"));
+    ASSERT_EQ(obj.fnRows().size(), 2);
+    EXPECT_FALSE(obj.fnRows()[1]->flags() & Qt::ItemIsEditable);
+    QTest::mouseClick(obj.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(objField.text(), QStringLiteral("4,0"));
+}
+
+TEST_F(VarWidgetsTest, GridBaseGrowsToReachACellAndScrollsToIt) {
+    CMyGridCtrl grid;
+    grid.resize(300, 200);
+    grid.setRowCount(53);
+    grid.setColumnCount(17);
+    EXPECT_TRUE(grid.fnSetItemTextEx(60, 2, QStringLiteral("x")));
+    EXPECT_EQ(grid.rowCount(), 61);
+    EXPECT_EQ(grid.item(60, 2)->text(), QStringLiteral("x"));
+    EXPECT_TRUE(grid.fnSetItemTextEx(0, 17, QStringLiteral("y")));
+    EXPECT_EQ(grid.columnCount(), 18);
+    grid.fnSetVirtualMode(true);
+    EXPECT_FALSE(grid.fnSetItemTextEx(70, 0, QStringLiteral("z")));
+    EXPECT_EQ(grid.rowCount(), 71);
+    grid.show();
+    const int h = grid.rowHeight(0);
+    grid.fnScrollToCell(9, 0);
+    EXPECT_EQ(grid.verticalScrollBar()->value(), std::min(9 * h, grid.verticalScrollBar()->maximum()));
+    grid.fnScrollToCell(0, 0);
+    EXPECT_EQ(grid.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+}
+
+// --- the whole road -------------------------------------------------------------------------------
+
+class COutput : public IZqMPOutput {
+public:
+    void fnAddLine(const QString& text, bool) override { m_lines.append(text); }
+    void fnSetLastLineLink(IZqMPPou*, int) override {}
+    void fnClear() override { m_lines.clear(); }
+    QStringList m_lines;
+};
+
+// A variable declared in the global window, used by a Structured Text POU (whose text is put in
+// through the POU model: there is no text editor window yet), built and downloaded into the drive
+// simulator, which then holds its initial value at its address.
+TEST_F(VarWidgetsTest, DeclaredVariableReachesTheDriveThroughTheBuild) {
+    constexpr int kPort = 62;
+    CProfile().setValue(QStringLiteral("CHCT_COMM/Station"), 1);
+    CProfile().setValue(QStringLiteral("CHCT_COMM/CN"), 4);
+    // A fresh project with the link settings above.
+    m_pProject.reset();
+    m_pProject = std::make_unique<CProject>(0, QStringLiteral("P"), QString());
+    m_pDev = m_pProject->fnGetCurDevice();
+    m_pGlobals = m_pDev->fnGetGlobalVarTable();
+    ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+    COutput out;
+    fnSetZqMPOutput(&out);
+
+    m_pArea->show();
+    CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
+    CModalScript script;
+    script.fnThen(fnDeclare(QStringLiteral("Gain"), QStringLiteral("DV3"), QStringLiteral("INT"), QStringLiteral("1234")));
+    QTest::mouseClick(fnChild<QPushButton>(view, "320"), Qt::LeftButton);
+    ASSERT_NE(m_pGlobals->fnFindVar(QStringLiteral("Gain")), nullptr) << m_ui.m_shown.join(u'|').toStdString();
+    fnSaveShot(view, "declared-gain");
+
+    auto* tm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
+    CPOU_BASE* st = tm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Main"), CPOU_BASE::LANG_MSM,
+                                 CPOU_BASE::LANG_ST, false, nullptr, nullptr);
+    st->fnSetStText({QStringLiteral("Gain := Gain + 1;")});
+    ASSERT_TRUE(tm->fnBuildProgram()) << out.m_lines.join(u'\n').toStdString();
+    EXPECT_EQ(m_pDev->fnGetAreaImage()[DEV_AREA_DV].at(3), 1234);
+
+    CPeerProcess sim;
+    ASSERT_TRUE(sim.fnStartSim({QStringLiteral("--connector"), QStringLiteral("4"), QStringLiteral("--burn-delay"),
+                                QStringLiteral("0")}));
+    CComPortPaths::stFnSetPath(kPort, sim.fnPath());
+    ASSERT_EQ(m_pDev->fnGetLink()->fnOpen(kPort, 7, 6), 1);
+    ASSERT_TRUE(tm->fnDownload()) << m_ui.m_shown.join(u'|').toStdString();
+    std::uint16_t word = 0;
+    ASSERT_TRUE(m_pDev->fnGetCmdSet()->fnUploadArea(CDriveCmdSet::AREA_DV, 3, 1, &word));
+    EXPECT_EQ(word, 1234);
+    // The count-references button counts the POU's uses of the global variable.
+    QTest::mouseClick(fnChild<QPushButton>(view, "426"), Qt::LeftButton);
+    EXPECT_GE(m_pGlobals->fnFindVar(QStringLiteral("Gain"))->nUseCount, 1);
+    // The debug value of a POU's view reads it back the same way.
+    CVarView pouView;
+    pouView.fnBind(m_pGlobals, st, m_pDev);
+    pouView.fnRefresh();
+    EXPECT_EQ(pouView.fnGetGrid()->columnCount(), 8);
+    int row = 0;
+    while (row < pouView.fnGetGrid()->rowCount() && pouView.fnRecordAt(row)->fnGetName() != QLatin1String("Gain"))
+        ++row;
+    ASSERT_LT(row, pouView.fnGetGrid()->rowCount());
+    CCmdSetWordReader reader(m_pDev->fnGetCmdSet());
+    pouView.fnUpdateMonitorValues(reader);
+    EXPECT_EQ(pouView.fnGetGrid()->item(row, COL_KIND)->text(), QStringLiteral("1234"));
+    m_pDev->fnGetLink()->fnClose(false);
+    sim.fnStop();
+    fnSetZqMPOutput(nullptr);
+    CProfile().remove(QStringLiteral("CHCT_COMM"));
+}
+
+} // namespace
+
+// --- property list grid ----------------------------------------------------------------------------
+
+namespace {
+
+TEST(GridCtrl2Widget, EditorsSortAndNavigation) {
+    fnTestApp();
+    CGridCtrl2 grid;
+    grid.resize(400, 300);
+    for (int c = 0; c < 3; ++c)
+        ASSERT_TRUE(grid.fnAddColumn());
+    grid.fnSetColumnInfo(0, {CGridCtrl2::KIND_TEXT, QStringLiteral("Name"), QString()});
+    grid.fnSetColumnInfo(1, {CGridCtrl2::KIND_NUMBER, QStringLiteral("Value"), QStringLiteral("0|10|0.5|1")});
+    grid.fnSetColumnInfo(2, {CGridCtrl2::KIND_CHECK, QStringLiteral("On"), QString()});
+    for (const char* name : {"10", "abc", "9"}) {
+        ASSERT_TRUE(grid.fnAddRow());
+        grid.fnSetCell(grid.rowCount() - 1, 0, QString::fromLatin1(name));
+    }
+    EXPECT_FALSE(grid.fnDeleteRow(7));
+    grid.show();
+
+    // A spin step up from 9.8 stops at the maximum and is written with "%g".
+    grid.fnSetCell(0, 1, QStringLiteral("9.8"));
+    QStringList changed;
+    QObject::connect(&grid, &CGridCtrl2::cellTextChanged, [&](int, int, const QString& old, const QString& now) {
+        changed << old + QStringLiteral("->") + now;
+    });
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(0, 1)).center());
+    auto* editor = grid.findChild<QLineEdit*>(QStringLiteral("8"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Up);
+    EXPECT_EQ(editor->text(), QStringLiteral("10"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(grid.fnGetCell(0, 1), QStringLiteral("10"));
+    EXPECT_EQ(changed, QStringList{QStringLiteral("9.8->10")});
+    EXPECT_EQ(grid.currentColumn(), 2);
+
+    // The check box toggles its option text.
+    QList<int> toggles;
+    QObject::connect(&grid, &CGridCtrl2::checkToggled, [&](int, int now) { toggles << now; });
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(1, 2)).center());
+    EXPECT_EQ(grid.fnGetCellOption(1, 2), QStringLiteral("1"));
+    EXPECT_EQ(toggles, QList<int>{1});
+
+    // Next from the last cell of the last row goes to the first cell of the first row.
+    grid.setCurrentCell(2, 2);
+    grid.fnMoveNext();
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(grid.currentColumn(), 0);
+
+    // Sorting on: a header click orders 9, 10, abc; a second one reverses.
+    QList<int> phases;
+    QObject::connect(&grid, &CGridCtrl2::sortNotice, [&](bool, int phase) { phases << phase; });
+    EXPECT_FALSE(grid.fnEnableSort(true, 0));
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(grid.fnIsSortAscending(), false); // a click on the sort column reverses it
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(grid.fnIsSortAscending());
+    EXPECT_EQ((QStringList{grid.fnGetCell(0, 0), grid.fnGetCell(1, 0), grid.fnGetCell(2, 0)}),
+              (QStringList{"9", "10", "abc"}));
+    EXPECT_EQ(phases, (QList<int>{1, 2, 1, 2}));
+}
+
+} // namespace
