@@ -55,7 +55,7 @@ int CLadCompile::fnExtractNetwork() {
     if (m_nLastRow == -2)
         m_nLastRow = lad.fnGetLastUsedRow();
     const int last = m_nLastRow;
-    const uint8_t* grid = lad.fnGetCells();
+    const uint8_t* grid = lad.fnGetHeldCells();
     auto rowAt = [&](int r) { return grid + static_cast<size_t>(r) * width; };
 
     int first = m_nEndRow;

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <new>
 
-
 namespace {
 int fnWordAt(const uint8_t* p) {
     return p[0] | (p[1] << 8);
@@ -79,6 +78,10 @@ CLadder::~CLadder() {
 // --- raw access ---------------------------------------------------------------------------
 
 uint8_t* CLadder::fnGetRowsForWrite(int nRows) {
+    return _fnHoldRows(nRows);
+}
+
+uint8_t* CLadder::_fnHoldRows(int nRows) const {
     nRows = std::clamp(nRows, 0, m_nRows);
     if (nRows > m_nHeld) {
         // The new rows are empty, and so is the row after them.

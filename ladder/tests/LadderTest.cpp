@@ -619,6 +619,11 @@ TEST_F(LadderTest, GridHoldsOnlyTheRowsWrittenTo) {
     EXPECT_EQ(lad.fnGetHeldRows(), 42);
     lad.fnGetRowsForWrite(20);
     EXPECT_EQ(lad.fnGetHeldRows(), 42);
+    // The held rows' read access holds nothing; the whole grid's read access holds every row.
+    EXPECT_EQ(read.fnGetHeldCells()[41 * 80 + 16 + 3], 0x34);
+    EXPECT_EQ(lad.fnGetHeldRows(), 42);
+    EXPECT_EQ(read.fnGetCells()[9999 * 80 + 79], 0);
+    EXPECT_EQ(lad.fnGetHeldRows(), 10000);
 
     // A load holds the stored rows only, whatever the ladder held before.
     lad.fnGetCells()[9999 * 80 + 1] = CLadder::KIND_LD;

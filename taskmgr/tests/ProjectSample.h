@@ -178,7 +178,7 @@ inline void fnDumpPou(const CPOU_BASE* p, QStringList& out, const QString& inden
     if (const CLadder* lad = p->fnGetLadder()) {
         // The whole grid: the held rows, then the empty rows after them.
         QByteArray cells(lad->fnGetGridBytes(), '\0');
-        std::memcpy(cells.data(), lad->fnGetCells(), static_cast<size_t>(lad->fnGetHeldRows()) * lad->fnGetRowWidth());
+        std::memcpy(cells.data(), lad->fnGetHeldCells(), static_cast<size_t>(lad->fnGetHeldRows()) * lad->fnGetRowWidth());
         out.append(indent + QStringLiteral(" cells ") +
                    QString::fromLatin1(QCryptographicHash::hash(cells, QCryptographicHash::Sha1).toHex()));
         for (const auto& [row, text] : lad->fnGetLineCmt().fnGetAll())
