@@ -4,6 +4,7 @@
 #include "foundation/CoreContext.h"
 #include "foundation/UtilFunc.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,8 +74,16 @@ void CZqMP::stFnDestroyInstance() {
     fnGetCoreContext().pAssembler.reset();
 }
 
-CZqMP::CZqMP() : m_pLines(new stLineInfo[kMaxLines]), m_pCode(new std::uint16_t[kCodeCapacity]) {
+// The line records are set up as a program's lines need them (fnCompile), so a new assembler
+// touches none of the table's pages; the code words start cleared.
+CZqMP::CZqMP() : m_pLines(new stLineInfo[kMaxLines]), m_pCode(new std::uint16_t[kCodeCapacity]()) {
     fnReset();
+}
+
+std::uint16_t* CZqMP::fnGetCodeBuffer() {
+    // The caller may write anywhere (the upload does): the next reset clears the whole buffer.
+    m_nCodeDirty = kCodeCapacity;
+    return m_pCode.get();
 }
 
 CZqMP::~CZqMP() = default;
@@ -87,10 +96,11 @@ std::int32_t* CZqMP::fnGetFCS(std::int32_t* pFcs) {
 
 void CZqMP::fnReset() {
     m_nNextLabel = 1;
-    std::memset(static_cast<void*>(m_pLines.get()), 0, sizeof(stLineInfo) * kMaxLines);
-    for (int i = 0; i < kMaxLines; ++i)
-        m_pLines[i].nCodeAddr = -1;
-    std::memset(m_pCode.get(), 0, sizeof(std::uint16_t) * kCodeCapacity);
+    // Only what the last program used: its line records read as reset once they are out of
+    // use, and the code words it wrote are cleared.
+    m_nLinesUsed = 0;
+    std::memset(m_pCode.get(), 0, sizeof(std::uint16_t) * static_cast<size_t>(m_nCodeDirty));
+    m_nCodeDirty = 0;
 }
 
 const stLineInfo& CZqMP::fnGetLineInfo(int line) const {
@@ -100,7 +110,7 @@ const stLineInfo& CZqMP::fnGetLineInfo(int line) const {
         r.nCodeAddr = -1;
         return r;
     }();
-    return line < 0 || line >= kMaxLines ? kNone : m_pLines[line];
+    return line < 0 || line >= m_nLinesUsed ? kNone : m_pLines[line];
 }
 
 void CZqMP::fnSetCodeLength(std::int32_t n) {
@@ -109,6 +119,7 @@ void CZqMP::fnSetCodeLength(std::int32_t n) {
     if (n > kCodeCapacity)
         n = kCodeCapacity;
     m_nCodeLength = n;
+    m_nCodeDirty = std::max(m_nCodeDirty, n);
 }
 
 void CZqMP::fnSetDevInfoHolder(stDevInfoHolder* pHolder) {
@@ -285,6 +296,9 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
                            .arg(kMaxLines));
         return _fnStop(1, QStringLiteral(" Failed !"));
     }
+    // The records of this program's lines, each as a reset one.
+    m_nLinesUsed = static_cast<int>(m_lines.size());
+    std::fill_n(m_pLines.get(), m_nLinesUsed, fnGetLineInfo(-1));
 
     const QString kError = QStringLiteral("Error ");
     for (int i = 0; i < m_lines.size(); ++i) {
@@ -674,6 +688,7 @@ bool CZqMP::_fnAppend(std::uint16_t w) {
         return false;
     }
     m_pCode[m_nCodeLength++] = w;
+    m_nCodeDirty = std::max(m_nCodeDirty, m_nCodeLength);
     return true;
 }
 
@@ -1016,5 +1031,6 @@ void CZqMP::fnAppendFCS() {
     const std::uint32_t s = fnCalcFCS(m_pCode.get(), n);
     m_pCode[n] = static_cast<std::uint16_t>(s & 0xFFFF);
     m_pCode[n + 1] = static_cast<std::uint16_t>(s >> 16);
+    m_nCodeDirty = std::max(m_nCodeDirty, n + 2);
     m_dwFCS = s;
 }

@@ -121,7 +121,7 @@ public:
     CZqMP& operator=(const CZqMP&) = delete;
 
     std::int32_t fnGetCodeLength() override { return m_nCodeLength; }
-    std::uint16_t* fnGetCodeBuffer() override { return m_pCode.get(); }
+    std::uint16_t* fnGetCodeBuffer() override;
     std::int32_t* fnGetFCS(std::int32_t* pFcs) override;
     bool fnCompile(IZqMPPou* pPou) override;
     void fnReset() override;
@@ -196,6 +196,10 @@ private:
     QString m_strLabel, m_strInst, m_strOperands, m_strComment;
     std::unique_ptr<stLineInfo[]> m_pLines;
     std::unique_ptr<std::uint16_t[]> m_pCode;
+    // The line records in use (the last program's lines) and the code words written since the
+    // last reset: a reset clears only these.
+    int m_nLinesUsed = 0;
+    int m_nCodeDirty = 0;
     std::int32_t m_nCurLine = 0;
     QString m_strError;
     QString m_strSplitError;

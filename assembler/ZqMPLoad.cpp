@@ -4,8 +4,14 @@
 #include "foundation/CsvReader.h"
 
 #include <QDir>
+#include <QFile>
 
-#include <memory>
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,24 +36,91 @@ private:
     bool m_ok = true;
 };
 
+// What identifies a version of a file: a database file read once is not read again while its
+// stamp stays the same (the models' files do not change while the program runs, and each of a
+// project's devices loads its model's files).
+struct stFileStamp {
+    bool bExists = false;
+    dev_t nDev = 0;
+    ino_t nIno = 0;
+    off_t nSize = 0;
+    std::int64_t nMTimeNs = 0;
+    bool operator==(const stFileStamp&) const = default;
+};
+
+stFileStamp fnStampOf(const QString& path) {
+    stFileStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.bExists = true;
+    stamp.nDev = st.st_dev;
+    stamp.nIno = st.st_ino;
+    stamp.nSize = st.st_size;
+    stamp.nMTimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+// The records of the files read so far, by path, shared by every assembler of the process.
+template <typename Rec> struct stTableCache {
+    struct Entry {
+        stFileStamp stamp;
+        std::vector<Rec> rows;
+    };
+    std::mutex mutex;
+    std::unordered_map<QString, Entry> entries;
+};
+
+template <typename Rec> stTableCache<Rec>& fnTableCache() {
+    static stTableCache<Rec> cache;
+    return cache;
+}
+
 // Empties the list, then appends one record per data row. A file that is missing or has no
-// column at all fails; a header without rows loads as an empty list.
+// column at all fails; a header without rows loads as an empty list. A file that fails keeps the
+// rows before the failing one and is read again next time.
 template <typename Rec, typename Fill>
 bool fnLoadTable(const QString& path, CGenericList<Rec>& list, Fill fill) {
     list.fnDeleteAll();
-    CCsvReader csv(path, CCsvReader::READ_AS_STRING);
-    if (csv.GetColumnCount() == 0)
-        return false;
-    const int n = csv.GetRowCount(0);
-    for (int r = 0; r <= n - 2; ++r) {
-        auto rec = std::make_unique<Rec>();
-        CRowReader row(csv, r);
-        fill(row, *rec);
-        if (!row.fnOk())
-            return false;
-        list.fnAddTail(rec.release());
+    auto fnFillList = [&list](const std::vector<Rec>& rows) {
+        for (const Rec& r : rows)
+            list.fnAddTail(new Rec(r));
+    };
+    stTableCache<Rec>& cache = fnTableCache<Rec>();
+    const stFileStamp stamp = fnStampOf(path);
+    if (stamp.bExists) {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        auto it = cache.entries.find(path);
+        if (it != cache.entries.end() && it->second.stamp == stamp) {
+            fnFillList(it->second.rows);
+            return true;
+        }
     }
-    return true;
+    std::vector<Rec> rows;
+    bool ok = false;
+    {
+        CCsvReader csv(path, CCsvReader::READ_AS_STRING);
+        if (csv.GetColumnCount() != 0) {
+            ok = true;
+            const int n = csv.GetRowCount(0);
+            rows.reserve(std::max(0, n - 1));
+            for (int r = 0; r <= n - 2 && ok; ++r) {
+                Rec rec{};
+                CRowReader row(csv, r);
+                fill(row, rec);
+                if (!(ok = row.fnOk()))
+                    break;
+                rows.push_back(std::move(rec));
+            }
+        }
+    }
+    fnFillList(rows);
+    // Only a file that read whole, and did not change while it was read, is kept.
+    if (ok && stamp.bExists && fnStampOf(path) == stamp) {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        cache.entries[path] = {stamp, std::move(rows)};
+    }
+    return ok;
 }
 
 } // namespace

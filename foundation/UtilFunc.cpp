@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <locale.h>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <limits>
 #include <vector>
 
@@ -257,6 +259,19 @@ QString fnIntToString(int value) {
 
 QString fnMakeNumberedName(const QString& prefix, int value) {
     return prefix + QString::number(value);
+}
+
+QString fnLocalTimeStampText() {
+    // The C library reads the zone on the first conversion of the process (a QDateTime in local
+    // time asks for it again each time).
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    if (!localtime_r(&now, &t))
+        return QString();
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    return QString::fromLatin1(text);
 }
 
 QString fnIntTo2Digits(int value) {

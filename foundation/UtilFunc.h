@@ -68,6 +68,9 @@ double fnCStrToDouble(const char* text, char** pEnd = nullptr);
 QString fnIntToString(int value);
 QString fnMakeNumberedName(const QString& prefix, int value);
 QString fnIntTo2Digits(int value);
+// The local time now as "yyyy/MM/dd HH:mm:ss". The time zone is read once a process, not on
+// every call: stamping each of a project's POUs must not read the zone file each time.
+QString fnLocalTimeStampText();
 // Upper-cases the first 16 characters in place.
 void fnUpperCase16(QByteArray& text);
 int fnGetFirstHexDigit(unsigned int value);

@@ -16,6 +16,7 @@ void CLadCompile::fnSetLadder(const CLadder* pLadder) {
 void CLadCompile::fnRestart() {
     m_nFirstRow = 0;
     m_nEndRow = 0;
+    m_nLastRow = -2;
     m_nWorkRows = 0;
     std::fill(m_work.begin(), m_work.end(), 0);
 }
@@ -51,8 +52,10 @@ int CLadCompile::fnExtractNetwork() {
     m_nRowWidth = lad.fnGetRowWidth();
     const int width = m_nRowWidth;
     const int cols = width / 8;
-    const int last = lad.fnGetLastUsedRow();
-    const uint8_t* grid = lad.fnGetCells();
+    if (m_nLastRow == -2)
+        m_nLastRow = lad.fnGetLastUsedRow();
+    const int last = m_nLastRow;
+    const uint8_t* grid = lad.fnGetHeldCells();
     auto rowAt = [&](int r) { return grid + static_cast<size_t>(r) * width; };
 
     int first = m_nEndRow;

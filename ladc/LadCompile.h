@@ -42,6 +42,8 @@ protected:
     const CLadder* m_pLadder = nullptr;
     int m_nFirstRow = 0;
     int m_nEndRow = 0;
+    // The ladder's last used row, read once a walk (-2 until then).
+    int m_nLastRow = -2;
     int m_nRowWidth = 0;
     int m_nCapacity = INITIAL_CAPACITY;
     int m_nWorkRows = 0;

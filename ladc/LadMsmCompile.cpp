@@ -96,7 +96,7 @@ bool CLadMsmCompile::fnCompile(CLadder& ladder, bool bClearOnSuccess) {
     // A rail cell never carries a line down: the rail joins every row already.
     const int width = ladder.fnGetRowWidth();
     const int last = ladder.fnGetLastUsedRow();
-    uint8_t* grid = ladder.fnGetCells();
+    uint8_t* grid = ladder.fnGetRowsForWrite(last + 1);
     for (int r = 0; r < last; ++r) {
         uint8_t* rail = grid + static_cast<size_t>(r) * width;
         if (isCommentRow(rail))

@@ -11,8 +11,6 @@
 #include <cstring>
 #include <new>
 
-#include <sys/mman.h>
-
 namespace {
 int fnWordAt(const uint8_t* p) {
     return p[0] | (p[1] << 8);
@@ -63,23 +61,13 @@ CLadder::CLadder(ILadderOwner* pOwner, const stLadderSize* pSize)
     m_nRowWidth = m_nCellsPerRow * CELL_SIZE;
     m_nPLabels = std::max(0, size.nPLabels);
     m_nILabels = std::max(0, size.nILabels);
-    m_nGridBytes = static_cast<size_t>(m_nRows) * m_nRowWidth;
-    const size_t nMapped = std::max<size_t>(m_nGridBytes, 1);
-    void* p = ::mmap(nullptr, nMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    m_cells = std::unique_ptr<uint8_t[], FreeCells>(static_cast<uint8_t*>(p), FreeCells{nMapped});
+    m_grid.assign(static_cast<size_t>(m_nRowWidth), 0);
     m_pTable.assign(m_nPLabels, -1);
     m_iTable.assign(m_nILabels, -1);
     m_lineCmt = CLadderLineCmt(m_nRows);
     m_pStringMap = std::make_unique<CStringListMap>();
     m_pStringMap->fnInit(STRING_MAP_CAPACITY, 0, this, &fnCollectStringsOf);
     m_pApiMap = ILadderApiMap::stFnCreate(this);
-}
-
-void CLadder::FreeCells::operator()(uint8_t* p) const {
-    if (p)
-        ::munmap(p, nBytes);
 }
 
 CLadder::~CLadder() {
@@ -89,17 +77,30 @@ CLadder::~CLadder() {
 
 // --- raw access ---------------------------------------------------------------------------
 
+uint8_t* CLadder::fnGetRowsForWrite(int nRows) {
+    return _fnHoldRows(nRows);
+}
+
+uint8_t* CLadder::_fnHoldRows(int nRows) const {
+    nRows = std::clamp(nRows, 0, m_nRows);
+    if (nRows > m_nHeld) {
+        // The new rows are empty, and so is the row after them.
+        m_grid.resize(static_cast<size_t>(nRows + 1) * m_nRowWidth, 0);
+        m_nHeld = nRows;
+    }
+    return m_grid.data();
+}
+
 uint8_t* CLadder::fnGetCell(int row, int off) {
-    uint8_t* p = const_cast<uint8_t*>(static_cast<const CLadder*>(this)->fnGetCell(row, off));
-    if (p)
-        m_nWritten = std::max(m_nWritten, static_cast<size_t>(p - m_cells.get()) + CELL_SIZE);
-    return p;
+    if (row < 0 || row >= m_nRows || off < 0 || off >= m_nRowWidth || off % CELL_SIZE)
+        return nullptr;
+    return fnGetRowsForWrite(row + 1) + static_cast<size_t>(row) * m_nRowWidth + off;
 }
 
 const uint8_t* CLadder::fnGetCell(int row, int off) const {
     if (row < 0 || row >= m_nRows || off < 0 || off >= m_nRowWidth || off % CELL_SIZE)
         return nullptr;
-    return m_cells.get() + static_cast<size_t>(row) * m_nRowWidth + off;
+    return m_grid.data() + static_cast<size_t>(std::min(row, m_nHeld)) * m_nRowWidth + off;
 }
 
 bool CLadder::fnIsTextRow(int row) const {
@@ -356,10 +357,9 @@ QString CLadder::fnGetOutputCmdText(int row, int off) const {
 // --- grid queries -----------------------------------------------------------------------------
 
 int CLadder::fnGetLastUsedRow() const {
-    // Backwards from the end for the last non-zero byte, eight bytes at a time.
-    // Nothing beyond the written bytes can be non-zero.
-    const uint8_t* base = m_cells.get();
-    size_t n = m_nWritten;
+    // Backwards from the end of the held rows for the last non-zero byte, eight bytes at a time.
+    const uint8_t* base = m_grid.data();
+    size_t n = static_cast<size_t>(m_nHeld) * m_nRowWidth;
     while (n >= 8) {
         uint64_t word;
         std::memcpy(&word, base + n - 8, 8);
@@ -778,7 +778,7 @@ HRESULT CLadder::fnSave(CStorage* pStorage) {
     const int32_t nBytes = (fnGetLastUsedRow() + 1) * m_nRowWidth;
     hr = fnWriteInt(s.get(), nBytes);
     if (hr == S_OK && nBytes > 0)
-        hr = s->fnWrite(m_cells.get(), nBytes);
+        hr = s->fnWrite(m_grid.data(), nBytes);
     if (hr != S_OK)
         return hr;
 
@@ -836,15 +836,18 @@ HRESULT CLadder::fnLoad(CStorage* pStorage, void*) {
     hr = fnReadInt(s.get(), nBytes);
     if (hr != S_OK)
         return hr;
-    if (nBytes < 0 || static_cast<size_t>(nBytes) > m_nGridBytes)
+    if (nBytes < 0 || nBytes > fnGetGridBytes())
         return fnReject(QStringLiteral("The ladder grid holds %1 bytes, more than the %2 bytes of a ladder.")
                             .arg(nBytes)
-                            .arg(m_nGridBytes));
+                            .arg(fnGetGridBytes()));
     if (s->fnGetRemaining() < nBytes)
         return fnReject(QStringLiteral("The ladder grid is cut short: %1 of %2 bytes are present.")
                             .arg(s->fnGetRemaining())
                             .arg(nBytes));
-    QByteArray grid(nBytes, Qt::Uninitialized);
+    // The grid holds the stored rows (a last one stored in part is held whole) and the empty
+    // row after them.
+    const int nHeld = m_nRowWidth > 0 ? (nBytes + m_nRowWidth - 1) / m_nRowWidth : 0;
+    std::vector<uint8_t> grid(static_cast<size_t>(nHeld + 1) * m_nRowWidth, 0);
     hr = s->fnRead(grid.data(), nBytes);
     if (hr != S_OK)
         return hr;
@@ -902,11 +905,8 @@ HRESULT CLadder::fnLoad(CStorage* pStorage, void*) {
         return hr;
     }
 
-    std::memcpy(m_cells.get(), grid.constData(), static_cast<size_t>(nBytes));
-    // The rows after the stored ones are empty.
-    if (m_nWritten > static_cast<size_t>(nBytes))
-        std::memset(m_cells.get() + nBytes, 0, m_nWritten - nBytes);
-    m_nWritten = static_cast<size_t>(nBytes);
+    m_grid = std::move(grid);
+    m_nHeld = nHeld;
     // Labels beyond the stored tables are not placed.
     std::fill(m_pTable.begin(), m_pTable.end(), -1);
     std::fill(m_iTable.begin(), m_iTable.end(), -1);

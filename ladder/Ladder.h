@@ -140,14 +140,25 @@ public:
     int fnGetILabelCount() const { return m_nILabels; }
     ILadderOwner* fnGetOwner() const { return m_pOwner; }
     void fnSetOwner(ILadderOwner* pOwner) { m_pOwner = pOwner; }
-    // Write access to the whole grid (the editor's block operations).
-    uint8_t* fnGetCells() {
-        m_nWritten = m_nGridBytes;
-        return m_cells.get();
-    }
-    const uint8_t* fnGetCells() const { return m_cells.get(); }
-    int fnGetGridBytes() const { return static_cast<int>(m_nGridBytes); }
-    // The cell at (row, cell offset), null outside the grid or off a cell boundary.
+    // The grid holds memory only for its rows up to the last one written to (grown on demand);
+    // the rows after them read as empty. A write access (the non-const accessors) holds the rows
+    // it reaches; holding more rows may move the grid, so a write pointer stays valid only until
+    // a later write access reaches a row beyond fnGetHeldRows(). Reads of cells and rows never
+    // hold rows; only the whole grid's read access does.
+    // Write access to the whole grid (the editor's block operations): holds every row.
+    uint8_t* fnGetCells() { return fnGetRowsForWrite(m_nRows); }
+    // Write access to rows 0 to nRows - 1 (clamped to the grid), which it holds.
+    uint8_t* fnGetRowsForWrite(int nRows);
+    // Read access to the whole grid: holds every row, as the editors read rows anywhere.
+    const uint8_t* fnGetCells() const { return _fnHoldRows(m_nRows); }
+    // Read access to the held rows only (at least up to fnGetLastUsedRow()), followed by one
+    // empty row; holds nothing (the compiler's walk over the used rows).
+    const uint8_t* fnGetHeldCells() const { return m_grid.data(); }
+    int fnGetGridBytes() const { return static_cast<int>(static_cast<size_t>(m_nRows) * m_nRowWidth); }
+    int fnGetHeldRows() const { return m_nHeld; }
+    // The cell at (row, cell offset), null outside the grid or off a cell boundary. The write
+    // form holds the rows up to this one; the read form of a row beyond the held ones points into
+    // an empty row.
     uint8_t* fnGetCell(int row, int off);
     const uint8_t* fnGetCell(int row, int off) const;
     bool fnIsTextRow(int row) const;
@@ -244,6 +255,7 @@ public:
 
 private:
     int _fnLastRowForCollect() const;
+    uint8_t* _fnHoldRows(int nRows) const;
 
     ILadderOwner* m_pOwner;
     int m_nRows;
@@ -254,16 +266,10 @@ private:
     CGenericList<CLadderMSM_Info> m_msmInfo;
     int m_nApiDataSize = 0;
     bool m_bUsesCalls = false;
-    struct FreeCells {
-        size_t nBytes;
-        void operator()(uint8_t* p) const;
-    };
-    // The grid is mapped from the system zeroed, so the pages of the many empty rows are never
-    // touched (a heap block of this size would be cleared byte by byte once the heap has reused
-    // it); m_nWritten bounds the bytes that may have been written since.
-    std::unique_ptr<uint8_t[], FreeCells> m_cells;
-    size_t m_nGridBytes = 0;
-    size_t m_nWritten = 0;
+    // Rows 0 to m_nHeld - 1 and then one empty row, which the reads of later rows point into.
+    // Held rows are no content: the whole grid's read access holds them too.
+    mutable std::vector<uint8_t> m_grid;
+    mutable int m_nHeld = 0;
     std::vector<int32_t> m_pTable;
     std::vector<int32_t> m_iTable;
     CJRB_EditRange m_modifiedRanges;

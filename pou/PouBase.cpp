@@ -12,7 +12,7 @@
 #include "model/DataType.h"
 #include "model/VariableTable.h"
 
-#include <QDateTime>
+#include "foundation/UtilFunc.h"
 
 #include <stdexcept>
 
@@ -127,7 +127,7 @@ CPOU_BASE::~CPOU_BASE() {
 }
 
 void CPOU_BASE::fnStampTime() {
-    m_strTimeStamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    m_strTimeStamp = fnLocalTimeStampText();
 }
 
 void CPOU_BASE::fnSetModified() {

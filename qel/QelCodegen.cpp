@@ -44,6 +44,10 @@ void CompilerState::appendNode(code_node* n) {
 void CompilerState::dropWorkingData() {
     code = CodeList{};
     nodeArena.clear();
+    streaming = false;
+    stream.il.release();
+    stream.st2msm = std::vector<int>();
+    stream.optimiser.reset();
     strings.clear();
     records.clear();
     blocks.clear();

@@ -42,17 +42,17 @@ bool QelCompiler::compile(const char* text, int opt) {
     CompilerState& st = *m_state;
     st.resetCompile();
     st.line = 0;
+    qel::il_begin(st, opt);
     qel::scanner_begin(st, text, false);
     qel::parse_statements(st);
     qel::act_end_of_body(st);
     qel::scanner_end(st);
     bool ok = false;
     if (!st.hasError) {
-        if (qel::check_balance(st.code) != 0 || qel::check_balance(st.shared) != 0) {
+        if (qel::check_balance(st.shared) != 0 || !qel::il_finish(st)) {
             st.hasError = true;
             st.error = "stack error detected.";
         } else {
-            qel::build_il_text(st, opt);
             st.hasIl = true;
             st.sharedText.clear();
             for (const qel::code_node* n = st.shared.head; n != nullptr; n = n->next)
@@ -125,7 +125,7 @@ void QelCompiler::dispose() {
     CompilerState& st = *m_state;
     st.resetCompile();
     st.hasIl = false;
-    st.il.clear();
+    st.il.release();
     st.st2msm.clear();
     st.msm2st.clear();
     st.sharedText.clear();

@@ -60,11 +60,11 @@ start
     : StatementList
     ;
 
-/* Written left-recursive with one empty alternative so that the grammar has no conflict; the
-   empty list and the list rules carry no action. */
+/* Written left-recursive with one empty alternative so that the grammar has no conflict. A
+   completed statement lets the code of a finished top-level statement go out as IL. */
 StatementList
     : %empty
-    | StatementList Statement
+    | StatementList Statement       { act_statement_done(st, yychar == YYEMPTY); }
     ;
 
 Statement

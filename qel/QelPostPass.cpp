@@ -3,6 +3,9 @@
 
 #include "qel/QelState.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string_view>
 
 namespace qel {
@@ -100,7 +103,9 @@ struct Rewrite {
     std::string text;
 };
 
-class Optimiser {
+} // namespace
+
+class IlOptimiser {
 public:
     Rewrite line(std::string_view line, int ilLine, std::size_t pos) {
         LineFields f = split_line(line);
@@ -233,6 +238,8 @@ private:
     std::vector<Frame> m_frames;
 };
 
+namespace {
+
 int count_lines(const std::string& text) {
     if (text.empty())
         return 0;
@@ -245,66 +252,158 @@ int count_lines(const std::string& text) {
 
 } // namespace
 
+namespace {
+
+// The words a node pushes minus those it pops; an early exit's stack frees are not counted.
+long long node_balance(const code_node* n) {
+    long long total = 0;
+    for_each_line(n->text, [&](std::string_view line) {
+        // Only the instruction field counts: names that contain PUSH or POP are operands.
+        LineFields f = split_line(line);
+        if (f.instr == "PUSH" || f.instr == "STK_GET")
+            total += stack_count(f.operands);
+        else if (f.instr == "POP" || (f.instr == "STK_FREE" && !n->early_exit))
+            total -= stack_count(f.operands);
+    });
+    return total;
+}
+
+} // namespace
+
+void IlOptimiserFree::operator()(IlOptimiser* p) const {
+    delete p;
+}
+
+// --- text buffer -------------------------------------------------------------------------------
+
+TextBuffer::~TextBuffer() {
+    release();
+}
+
+void TextBuffer::append(std::string_view text) {
+    if (text.empty())
+        return;
+    const std::size_t need = m_size + text.size() + 1;
+    if (need > m_capacity) {
+        // Grows by half again: a small block moves, a large one is remapped in place.
+        std::size_t capacity = m_capacity + m_capacity / 2;
+        if (capacity < need)
+            capacity = need;
+        if (capacity < 256)
+            capacity = 256;
+        void* p = std::realloc(m_p, capacity);
+        if (p == nullptr)
+            throw std::bad_alloc();
+        m_p = static_cast<char*>(p);
+        m_capacity = capacity;
+    }
+    std::memcpy(m_p + m_size, text.data(), text.size());
+    m_size += text.size();
+    m_p[m_size] = '\0';
+}
+
+void TextBuffer::truncate(std::size_t n) {
+    if (n >= m_size)
+        return;
+    m_size = n;
+    m_p[m_size] = '\0';
+}
+
+void TextBuffer::release() {
+    std::free(m_p);
+    m_p = nullptr;
+    m_size = m_capacity = 0;
+}
+
+void TextBuffer::swap(TextBuffer& other) noexcept {
+    std::swap(m_p, other.m_p);
+    std::swap(m_size, other.m_size);
+    std::swap(m_capacity, other.m_capacity);
+}
+
+// --- the IL ------------------------------------------------------------------------------------
+
 int check_balance(const CodeList& list) {
     long long total = 0;
-    for (const code_node* n = list.head; n != nullptr; n = n->next) {
-        for_each_line(n->text, [&](std::string_view line) {
-            // Only the instruction field counts: names that contain PUSH or POP are operands.
-            LineFields f = split_line(line);
-            if (f.instr == "PUSH" || f.instr == "STK_GET")
-                total += stack_count(f.operands);
-            else if (f.instr == "POP" || (f.instr == "STK_FREE" && !n->early_exit))
-                total -= stack_count(f.operands);
-        });
-    }
+    for (const code_node* n = list.head; n != nullptr; n = n->next)
+        total += node_balance(n);
     return total == 0 ? 0 : -1;
 }
 
-void build_il_text(CompilerState& st, int opt) {
-    int stLines = st.line + 1;
-    st.st2msm.assign(static_cast<std::size_t>(stLines), -1);
-    st.il.clear();
-    int ilLine = 0;
-    Optimiser optimiser;
+void il_begin(CompilerState& st, int opt) {
+    IlStream& s = st.stream;
+    s.il.release();
+    s.st2msm.clear();
+    s.ilLine = 0;
+    s.balance = 0;
+    s.opt = opt;
+    s.optimiser.reset(new IlOptimiser);
+    st.streaming = true;
+}
+
+void il_flush(CompilerState& st) {
+    IlStream& s = st.stream;
     for (const code_node* n = st.code.head; n != nullptr; n = n->next) {
+        s.balance += node_balance(n);
         if (n->text.empty())
             continue;
-        if (n->line >= 0 && n->line < stLines && st.st2msm[static_cast<std::size_t>(n->line)] == -1)
-            st.st2msm[static_cast<std::size_t>(n->line)] = n->text[0] == '\t' ? ilLine : ilLine + 1;
+        if (n->line >= 0) {
+            const auto line = static_cast<std::size_t>(n->line);
+            if (line >= s.st2msm.size())
+                s.st2msm.resize(line + 1, -1);
+            if (s.st2msm[line] == -1)
+                s.st2msm[line] = n->text[0] == '\t' ? s.ilLine : s.ilLine + 1;
+        }
         for_each_line(n->text, [&](std::string_view line) {
-            if (opt > 0) {
+            if (s.opt > 0) {
                 Rewrite r = n->early_exit && split_line(line).instr == "STK_FREE"
-                                ? optimiser.passThrough(line)
-                                : optimiser.line(line, ilLine, st.il.size());
+                                ? s.optimiser->passThrough(line)
+                                : s.optimiser->line(line, s.ilLine, s.il.size());
                 if (r.done) {
-                    st.il.resize(r.pos);
+                    s.il.truncate(r.pos);
                     if (!r.text.empty()) {
-                        st.il += r.text;
-                        st.il.push_back('\n');
+                        s.il.append(r.text);
+                        s.il.push_back('\n');
                     }
-                    ilLine = r.ilLine + count_lines(r.text);
+                    s.ilLine = r.ilLine + count_lines(r.text);
                     return;
                 }
             }
-            st.il.append(line);
-            st.il.push_back('\n');
-            ++ilLine;
+            s.il.append(line);
+            s.il.push_back('\n');
+            ++s.ilLine;
         });
     }
+    st.code = CodeList{};
+    st.nodeArena.clear();
+}
+
+bool il_finish(CompilerState& st) {
+    il_flush(st);
+    IlStream& s = st.stream;
+    st.streaming = false;
+    if (s.balance != 0)
+        return false;
+    const int stLines = st.line + 1;
+    const int ilLine = s.ilLine;
+    s.st2msm.resize(static_cast<std::size_t>(stLines), -1);
+    st.il.swap(s.il);
+    st.st2msm.swap(s.st2msm);
     st.msm2st.assign(static_cast<std::size_t>(ilLine), -1);
     int prev = -1;
-    for (int s = 0; s <= stLines; ++s) {
-        bool last = s == stLines;
-        if (!last && st.st2msm[static_cast<std::size_t>(s)] == -1)
+    for (int k = 0; k <= stLines; ++k) {
+        bool last = k == stLines;
+        if (!last && st.st2msm[static_cast<std::size_t>(k)] == -1)
             continue;
         if (prev >= 0) {
             int from = st.st2msm[static_cast<std::size_t>(prev)];
-            int to = last ? ilLine : st.st2msm[static_cast<std::size_t>(s)];
+            int to = last ? ilLine : st.st2msm[static_cast<std::size_t>(k)];
             for (int i = from < 0 ? 0 : from; i < to && i < ilLine; ++i)
                 st.msm2st[static_cast<std::size_t>(i)] = prev;
         }
-        prev = last ? prev : s;
+        prev = last ? prev : k;
     }
+    return true;
 }
 
 } // namespace qel

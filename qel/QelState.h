@@ -5,8 +5,11 @@
 
 #include "qel/QelCompiler.h"
 
+#include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qel {
@@ -83,6 +86,49 @@ constexpr std::size_t kMessageBuffer = 512;
 // Names quoted in a message are cut to this length so that every message fits its buffer.
 constexpr std::size_t kQuotedNameMax = 128;
 
+// A growing text kept in one block from the C library's allocator, always ended by a NUL. A large
+// block grows by remapping its pages, so a long IL never exists twice while it grows.
+class TextBuffer {
+public:
+    TextBuffer() = default;
+    ~TextBuffer();
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+    void append(std::string_view text);
+    void push_back(char c) { append(std::string_view(&c, 1)); }
+    // Cuts the text to n bytes (n not beyond the size).
+    void truncate(std::size_t n);
+    void clear() { truncate(0); }
+    // Frees the block.
+    void release();
+    void swap(TextBuffer& other) noexcept;
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    char* data() { return m_p != nullptr ? m_p : m_empty; }
+
+private:
+    char* m_p = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+    char m_empty[1] = {0};
+};
+
+class IlOptimiser;
+struct IlOptimiserFree {
+    void operator()(IlOptimiser* p) const;
+};
+
+// The IL of the compile in progress: each top-level statement's code goes into it as the
+// statement completes, and its nodes are freed.
+struct IlStream {
+    TextBuffer il;
+    std::vector<int> st2msm;
+    int ilLine = 0;
+    long long balance = 0; // words pushed minus words popped so far
+    int opt = 0;
+    std::unique_ptr<IlOptimiser, IlOptimiserFree> optimiser;
+};
+
 struct CompilerState {
     // Host side.
     QelCompiler::func_lookup flookup = nullptr;
@@ -106,12 +152,14 @@ struct CompilerState {
     int line = 0;
     std::string lastToken; // text of the token last returned by the scanner
     void* scanner = nullptr;
+    bool streaming = false; // a compile (not the scan for used functions) is running
+    IlStream stream;
 
     // Results.
     bool hasError = false;
     std::string error;
     bool hasIl = false;
-    std::string il;
+    TextBuffer il;
     std::vector<int> st2msm;
     std::vector<int> msm2st;
     std::string sharedText;
@@ -172,9 +220,18 @@ void act_repeat_end(CompilerState& st, expr_info cond);
 void act_exit(CompilerState& st);
 void act_return(CompilerState& st);
 void act_end_of_body(CompilerState& st);
+// A statement of a statement list was reduced; bLookaheadFree when the parser holds no token
+// read ahead (whose text the compile's strings may hold).
+void act_statement_done(CompilerState& st, bool bLookaheadFree);
 
 // Post-pass (QelPostPass.cpp).
 int check_balance(const CodeList& list);
-void build_il_text(CompilerState& st, int opt);
+// The IL of a compile, built statement by statement: il_begin starts it, il_flush moves the code
+// list into it and frees the nodes, il_finish flushes the rest and, when the stack balances,
+// makes it the result (the IL text and both line tables); false with the results unchanged
+// otherwise.
+void il_begin(CompilerState& st, int opt);
+void il_flush(CompilerState& st);
+bool il_finish(CompilerState& st);
 
 } // namespace qel

@@ -494,4 +494,17 @@ void act_end_of_body(CompilerState& st) {
     add_node(st, s);
 }
 
+void act_statement_done(CompilerState& st, bool bLookaheadFree) {
+    // Only between top-level statements: an open block or call still refers to its nodes, and
+    // a failed compile produces no IL.
+    if (!st.streaming || !st.blocks.empty() || !st.calls.empty() || st.hasError || st.errorFlag)
+        return;
+    il_flush(st);
+    // The texts and records of the finished statement; a token read ahead may hold one.
+    if (bLookaheadFree) {
+        st.strings.clear();
+        st.records.clear();
+    }
+}
+
 } // namespace qel

@@ -124,3 +124,30 @@ TEST(ZqMPLoad, EmptyDatabasesMakeEveryInstructionUnknown) {
     EXPECT_EQ(out.fnErrors(),
               (QStringList{"Error NONE Unknown Instruction !", "Error CONW Unknown Instruction !"}));
 }
+
+TEST(ZqMPLoad, AFolderReadOnceIsSharedAndAChangedFileIsReadAgain) {
+    QTemporaryDir dir;
+    const QString folder = fnWriteDb(dir, "A", fnGoodFiles());
+    CZqMP first, second;
+    ASSERT_TRUE(first.fnLoadDB(folder));
+    ASSERT_TRUE(second.fnLoadDB(folder));
+    // Each assembler holds records of its own, equal to the file's.
+    ASSERT_EQ(second.fnGetRegList().fnGetCount(), 5);
+    EXPECT_NE(first.fnFindReg(QStringLiteral("SP"), true), second.fnFindReg(QStringLiteral("SP"), true));
+    EXPECT_EQ(second.fnFindReg(QStringLiteral("SP"), true)->nAddr, 8);
+
+    // A file that changed is read again: here INS.csv loses a row, and Reg.csv loses a column,
+    // so that it fails for every assembler that loads it.
+    auto files = fnGoodFiles();
+    files["INS.csv"] = "CODE,NAME,ALIAS,GRP,OP1_GRP,RULE,LENGTH,OP2_LEN,LEVEL,DATA_TYPE,READ_ONLY\n"
+                       "2C,HALT,,0,0,0,0,0,1,0,0\n";
+    files["Reg.csv"] = "S_NO,NAME,ADDR,SIZE\n1,SP,8,1\n";
+    fnWriteDb(dir, "A", files);
+    EXPECT_FALSE(second.fnLoadDB(folder));
+    EXPECT_EQ(second.fnGetInsList().fnGetCount(), 1);
+    EXPECT_NE(second.fnFindInst(QStringLiteral("HALT")), nullptr);
+    EXPECT_EQ(second.fnGetRegList().fnGetCount(), 0);
+    EXPECT_FALSE(first.fnLoadDB(folder));
+    EXPECT_EQ(first.fnGetInsList().fnGetCount(), 1);
+    EXPECT_EQ(first.fnGetRegList().fnGetCount(), 0);
+}

@@ -6,11 +6,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -151,6 +161,55 @@ void BM_Assemble20000Lines(benchmark::State& state) {
     fnSetZqMPOutput(prev);
 }
 BENCHMARK(BM_Assemble20000Lines)->Unit(benchmark::kMillisecond);
+
+// Runs a program to its end with its output thrown away; its exit code, -1 when it did not run.
+int fnRunProcess(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int r = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (r != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A one-line program assembled by a whole process: GNU as on a line of x86 (0) against msm_as
+// on a line of MSM (1), start, databases, assembly and output file included; and msm_as that
+// stops at its usage text (2), the start of a Qt Core program alone. Run side by side.
+void BM_OneLineProcess(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string input = folder + (which == 0 ? "/one.s" : "/one.msm");
+    const std::string output = folder + (which == 0 ? "/one.o" : "/one.bin");
+    std::ofstream(input) << (which == 0 ? " nop\n" : " LACCW 7\n");
+    const std::string ours = MOVIK_BINARY_DIR "/bench/msm_as";
+    std::vector<std::string> args = {ours, input, "-o", output};
+    int expected = 0;
+    if (which == 0) {
+        args[0] = "as";
+    } else if (which == 2) {
+        args = {ours};
+        expected = 2;
+    }
+    for (auto _ : state) {
+        if (fnRunProcess(args) != expected) {
+            state.SkipWithError(which == 0 ? "as failed (binutils installed?)" : "msm_as failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_OneLineProcess)->ArgName("prog")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -76,7 +76,8 @@ void BM_LadderToIL(benchmark::State& state) {
     state.counters["rows_per_s"] =
         benchmark::Counter(static_cast<double>(lad->fnGetLastUsedRow() + 1), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_LadderToIL)->Arg(10000)->Unit(benchmark::kMillisecond);
+// 100 used rows in the 10,000-row grid, as a machine builder's ladder holds, and the full grid.
+BENCHMARK(BM_LadderToIL)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,10 +9,20 @@
 #include "foundation/SafeFile.h"
 #include "foundation/UiServices.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -112,6 +122,108 @@ void BM_OpenProject(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+// The floor of an open: the project file read and its compressed bytes inflated, as gunzip
+// would, into a buffer of the right size. Nothing that reads the same file can be faster.
+void BM_GunzipProjectFile(benchmark::State& state) {
+    Fixture f;
+    if (!f.fnSaveOnce(state))
+        return;
+    const QString path = f.fnPath();
+    QByteArray compound;
+    if (fnReadContainerFile(path, FK_PROJECT, compound) != CR_OK) {
+        state.SkipWithError("the project does not open");
+        return;
+    }
+    QByteArray out(compound.size(), Qt::Uninitialized);
+    bool bCompressed = false, bTrailer = false;
+    fnGetKindLayers(FK_PROJECT, bCompressed, bTrailer);
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the file does not open");
+            return;
+        }
+        const QByteArray bytes = file.readAll();
+        QByteArray packed;
+        fnRemoveHeader(bytes, packed, bTrailer);
+        // The file may hold several gzip members one after the other, as gunzip reads them.
+        z_stream z{};
+        inflateInit2(&z, 15 + 16);
+        z.next_in = reinterpret_cast<Bytef*>(packed.data());
+        z.avail_in = static_cast<uInt>(packed.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        int r = Z_OK;
+        while ((r = inflate(&z, Z_FINISH)) == Z_STREAM_END && z.avail_in > 0)
+            inflateReset(&z);
+        inflateEnd(&z);
+        if (r != Z_STREAM_END || z.avail_out != 0) {
+            state.SkipWithError("the bytes do not inflate");
+            return;
+        }
+    }
+    state.counters["compound_bytes"] = static_cast<double>(compound.size());
+}
+BENCHMARK(BM_GunzipProjectFile)->Unit(benchmark::kMillisecond);
+
+// A field of /proc/self/status in KiB.
+long fnStatusKiB(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
+    return 0;
+}
+
+// The resident memory with the project open. A child process of its own hands the memory of the
+// project that wrote the file back to the system, opens the file and reports its resident
+// memory then (the whole process: program, libraries, the open project) and its rise.
+void BM_OpenProjectMemory(benchmark::State& state) {
+    Fixture f;
+    if (!f.fnSaveOnce(state))
+        return;
+    f.project.reset();
+    const QString path = f.fnPath();
+    long result[3] = {-1, 0, 0};
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            malloc_trim(0);
+            long r[3] = {-1, 0, 0};
+            const long before = fnStatusKiB("VmRSS:");
+            QString error;
+            std::unique_ptr<CProject> back = CProject::stFnOpenFile(path, error);
+            if (back) {
+                r[0] = fnStatusKiB("VmRSS:");
+                r[1] = r[0] - before;
+                r[2] = fnStatusKiB("RssAnon:");
+            }
+            if (write(fds[1], r, sizeof r) != static_cast<ssize_t>(sizeof r))
+                _exit(1);
+            _exit(0);
+        }
+        close(fds[1]);
+        const bool ok = read(fds[0], result, sizeof result) == static_cast<ssize_t>(sizeof result);
+        close(fds[0]);
+        waitpid(pid, nullptr, 0);
+        if (!ok || result[0] < 0) {
+            state.SkipWithError("the project does not open");
+            return;
+        }
+    }
+    state.counters["rss_mb"] = static_cast<double>(result[0]) / 1024.0;
+    state.counters["rss_rise_mb"] = static_cast<double>(result[1]) / 1024.0;
+    state.counters["rss_anon_mb"] = static_cast<double>(result[2]) / 1024.0;
+}
+BENCHMARK(BM_OpenProjectMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The stages of an open: the file read and its container layers removed (block, gunzip,
 // unscramble), the compound file parsed into a storage tree, the model read from the tree.

@@ -6,6 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -91,11 +94,11 @@ std::string n(int k) {
 }
 
 // Control statements with simple assignments.
-std::string StatementBody() {
+std::string StatementBody(int lines = kLines) {
     std::string s;
     int line = 0;
     int k = 0;
-    while (line < kLines) {
+    while (line < lines) {
         switch (k % 6) {
         case 0:
             s += "IF b" + std::to_string(k % 40) + " THEN\n  " + n(k) + " := 1;\nELSIF b1 THEN\n  " +
@@ -130,9 +133,9 @@ std::string StatementBody() {
 }
 
 // Complete bodies: arithmetic, comparisons, boolean operators, arrays and calls.
-std::string ExpressionBody() {
+std::string ExpressionBody(int lines = kLines) {
     std::string s;
-    for (int k = 0; k < kLines; ++k) {
+    for (int k = 0; k < lines; ++k) {
         switch (k % 8) {
         case 0:
             s += n(k) + " := (" + n(k + 1) + " + " + n(k + 2) + ") * (" + n(k + 3) + " - 4) / 2;\n";
@@ -223,6 +226,78 @@ void BM_UsedFunctionScan(benchmark::State& state) {
 }
 
 } // namespace
+
+long StatusKiB(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
+    return 0;
+}
+
+// The memory one compile takes at its peak against the IL it produces: a child process of its
+// own resets its peak, compiles once and reports how far its resident memory rose above where it
+// stood (the body and the host made beforehand, the library's code in after a short compile). Bodies of 10,000 and 100,000 lines, statements
+// (0) and expressions with calls (1), optimiser on.
+void BM_CompileMemory(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const std::string body = state.range(1) == 0 ? StatementBody(lines) : ExpressionBody(lines);
+    const std::string warmup = state.range(1) == 0 ? StatementBody(200) : ExpressionBody(200);
+    long peak = 0, il = 0;
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            BenchHost host;
+            QelCompiler c;
+            c.set_lookup_fptr(&BenchHost::flookup);
+            c.set_lookup_vptr(&BenchHost::vlookup);
+            c.set_pou(&host, nullptr, false);
+            // A short body first, so that the library's code pages are in before the count.
+            c.compile(warmup.c_str(), 1);
+            c.dispose();
+            c.set_pou(&host, nullptr, false);
+            std::ofstream("/proc/self/clear_refs") << "5";
+            const long before = StatusKiB("VmRSS:");
+            long result[2] = {-1, 0};
+            if (c.compile(body.c_str(), 1)) {
+                result[0] = StatusKiB("VmHWM:") - before;
+                result[1] = static_cast<long>(std::strlen(c.get_il()));
+            }
+            if (write(fds[1], result, sizeof result) != static_cast<ssize_t>(sizeof result))
+                _exit(1);
+            _exit(0);
+        }
+        close(fds[1]);
+        long result[2] = {-1, 0};
+        const bool ok = read(fds[0], result, sizeof result) == static_cast<ssize_t>(sizeof result);
+        close(fds[0]);
+        waitpid(pid, nullptr, 0);
+        if (!ok || result[0] < 0) {
+            state.SkipWithError("the compile failed");
+            return;
+        }
+        peak = result[0];
+        il = result[1];
+    }
+    state.counters["peak_rise_KiB"] = static_cast<double>(peak);
+    state.counters["il_KiB"] = static_cast<double>(il) / 1024.0;
+    state.counters["peak_per_il"] = il > 0 ? static_cast<double>(peak) * 1024.0 / static_cast<double>(il) : 0.0;
+}
+BENCHMARK(BM_CompileMemory)
+    ->ArgNames({"lines", "calls"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_CompileStatements)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileExpressionsAndCalls)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,8 @@
 #include "project/Project.h"
 #include "foundation/CoreContext.h"
 
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -41,6 +43,59 @@ void BM_BuildDevice(benchmark::State& state) {
     fnResetCoreContext();
 }
 BENCHMARK(BM_BuildDevice)->Unit(benchmark::kMillisecond);
+
+// The same device saved to a project file and opened again: the first build after the open
+// (0) against the warm rebuild of the opened project (1). The first build should cost little
+// more than a warm one: an opened project's POUs carry nothing a build must first undo.
+void BM_BuildAfterOpen(benchmark::State& state) {
+    const bool bWarm = state.range(0) == 1;
+    fnResetCoreContext();
+    fnInstallTaskMgrFactory();
+    QTemporaryDir dir;
+    {
+        auto project = std::make_unique<CProject>(0, QStringLiteral("Bench"), QString());
+        buildsample::fnFillDevice(*project->fnGetCurDevice(), kRounds);
+        project->fnSetFolder(dir.path());
+        project->fnSetFileName(QStringLiteral("Bench.qpf"));
+        if (project->fnSaveToFile(false) != S_OK) {
+            state.SkipWithError("the project does not save");
+            return;
+        }
+    }
+    const QString path = dir.filePath(QStringLiteral("Bench.qpf"));
+    auto fnOpen = [&]() -> std::unique_ptr<CProject> {
+        QString error;
+        std::unique_ptr<CProject> p = CProject::stFnOpenFile(path, error);
+        if (!p)
+            state.SkipWithError("the project does not open");
+        return p;
+    };
+    std::unique_ptr<CProject> project;
+    if (bWarm) {
+        project = fnOpen();
+        if (!project || !buildsample::fnTaskMgr(*project->fnGetCurDevice())->fnBuildProgram()) {
+            state.SkipWithError("the device does not build");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        if (!bWarm) {
+            state.PauseTiming();
+            project.reset();
+            project = fnOpen();
+            state.ResumeTiming();
+            if (!project)
+                break;
+        }
+        if (!buildsample::fnTaskMgr(*project->fnGetCurDevice())->fnBuildProgram()) {
+            state.SkipWithError("the device does not build");
+            break;
+        }
+    }
+    project.reset();
+    fnResetCoreContext();
+}
+BENCHMARK(BM_BuildAfterOpen)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

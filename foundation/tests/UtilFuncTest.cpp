@@ -6,6 +6,7 @@
 #include "foundation/UtilFunc.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -227,4 +228,17 @@ TEST(KeyValue, AddIfAbsentAndLookUp) {
     EXPECT_EQ(v, QStringLiteral("unchanged"));
     EXPECT_TRUE(kv.fnGetValue(1, v));
     EXPECT_EQ(v, QStringLiteral("one"));
+}
+
+TEST(UtilFunc, LocalTimeStampIsTheLocalTimeNow) {
+    // Equal to Qt's local time of the same moment; a second boundary between the two reads
+    // is taken by reading again.
+    const QString format = QStringLiteral("yyyy/MM/dd HH:mm:ss");
+    QString stamp, expected;
+    for (int i = 0; i < 3 && (stamp.isEmpty() || stamp != expected); ++i) {
+        stamp = fnLocalTimeStampText();
+        expected = QDateTime::currentDateTime().toString(format);
+    }
+    EXPECT_EQ(stamp, expected);
+    EXPECT_EQ(stamp.size(), 19);
 }

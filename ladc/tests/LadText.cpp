@@ -67,7 +67,6 @@ int compareId(const QString& token, QString op) {
 } // namespace
 
 void fnFillLadder(CLadder& lad, const QString& text, int firstRow) {
-    uint8_t* grid = lad.fnGetCells();
     const int width = lad.fnGetRowWidth();
     const int cols = lad.fnGetCellsPerRow();
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -75,6 +74,7 @@ void fnFillLadder(CLadder& lad, const QString& text, int firstRow) {
         lines.removeFirst();
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
+    uint8_t* grid = lad.fnGetRowsForWrite(firstRow + static_cast<int>(lines.size()));
     std::vector<std::vector<std::pair<int, int>>> overrides(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         const int r = firstRow + i;

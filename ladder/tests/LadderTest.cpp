@@ -596,3 +596,45 @@ TEST(LadderClipboardTest, SideFilesLiveInAPrivateFolder) {
     else
         qputenv("XDG_RUNTIME_DIR", old);
 }
+
+TEST_F(LadderTest, GridHoldsOnlyTheRowsWrittenTo) {
+    CLadder lad;
+    EXPECT_EQ(lad.fnGetHeldRows(), 0);
+    const CLadder& read = lad;
+    // Reads of any row, including the last one, hold nothing and see empty cells.
+    ASSERT_NE(read.fnGetCell(9999, 72), nullptr);
+    EXPECT_EQ(read.fnGetCellKind(9999, 72), 0);
+    EXPECT_EQ(read.fnGetCellLong(5000, 0), 0);
+    EXPECT_EQ(read.fnGetLastUsedRow(), -1);
+    EXPECT_EQ(lad.fnGetCellKind(7000, 8), 0);
+    EXPECT_EQ(lad.fnGetHeldRows(), 0);
+
+    // A write holds the rows up to the one it reaches; the rows after it stay empty.
+    ASSERT_TRUE(lad.fnSetCellWord(41, 16, 0x1234));
+    EXPECT_EQ(lad.fnGetHeldRows(), 42);
+    EXPECT_EQ(read.fnGetCellWord(41, 16), 0x1234);
+    EXPECT_EQ(read.fnGetCellWord(42, 16), 0);
+    EXPECT_EQ(lad.fnGetLastUsedRow(), 41);
+    EXPECT_EQ(lad.fnGetCell(10000, 0), nullptr);
+    EXPECT_EQ(lad.fnGetHeldRows(), 42);
+    lad.fnGetRowsForWrite(20);
+    EXPECT_EQ(lad.fnGetHeldRows(), 42);
+    // The held rows' read access holds nothing; the whole grid's read access holds every row.
+    EXPECT_EQ(read.fnGetHeldCells()[41 * 80 + 16 + 3], 0x34);
+    EXPECT_EQ(lad.fnGetHeldRows(), 42);
+    EXPECT_EQ(read.fnGetCells()[9999 * 80 + 79], 0);
+    EXPECT_EQ(lad.fnGetHeldRows(), 10000);
+
+    // A load holds the stored rows only, whatever the ladder held before.
+    lad.fnGetCells()[9999 * 80 + 1] = CLadder::KIND_LD;
+    EXPECT_EQ(lad.fnGetHeldRows(), 10000);
+    CLadder small;
+    small.fnGetCell(99, 0)[1] = CLadder::KIND_OUT;
+    CStoragePtr s = CStorage::fnCreateRoot();
+    ASSERT_EQ(small.fnSave(s.get()), S_OK);
+    ASSERT_EQ(lad.fnLoad(s.get()), S_OK);
+    EXPECT_EQ(lad.fnGetHeldRows(), 100);
+    EXPECT_EQ(lad.fnGetLastUsedRow(), 99);
+    EXPECT_EQ(read.fnGetCellKind(9999, 0), 0);
+    EXPECT_EQ(read.fnGetCellKind(99, 0), CLadder::KIND_OUT);
+}

@@ -14,6 +14,8 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
+#include <cstring>
+
 namespace sample {
 
 struct Size {
@@ -174,7 +176,9 @@ inline void fnDumpPou(const CPOU_BASE* p, QStringList& out, const QString& inden
             out.append(indent + QStringLiteral(" jump %1 %2 %3").arg(i).arg(j.strLabel).arg(j.nMode));
     }
     if (const CLadder* lad = p->fnGetLadder()) {
-        const QByteArray cells(reinterpret_cast<const char*>(lad->fnGetCells()), lad->fnGetGridBytes());
+        // The whole grid: the held rows, then the empty rows after them.
+        QByteArray cells(lad->fnGetGridBytes(), '\0');
+        std::memcpy(cells.data(), lad->fnGetHeldCells(), static_cast<size_t>(lad->fnGetHeldRows()) * lad->fnGetRowWidth());
         out.append(indent + QStringLiteral(" cells ") +
                    QString::fromLatin1(QCryptographicHash::hash(cells, QCryptographicHash::Sha1).toHex()));
         for (const auto& [row, text] : lad->fnGetLineCmt().fnGetAll())
