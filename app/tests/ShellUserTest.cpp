@@ -7,9 +7,12 @@
 #include "app/OutputPane.h"
 #include "app/core/LangMgr.h"
 #include "foundation/FileContainer.h"
+#include "foundation/SafeFile.h"
 #include "foundation/UtilFunc.h"
 
 #include "FrameTestSupport.h"
+
+#include <cerrno>
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -336,12 +339,19 @@ TEST_F(Shell, AFailedSaveAsKeepsTheProjectsNameCaptionAndRecent) {
     }
     ASSERT_EQ(m_app->fnGetProject()->fnGetFileName(), QStringLiteral("Good.qpf"));
     const QString caption = frame.windowTitle();
-    // A file stands where the folder would have to be.
-    QFile(dir.filePath(QStringLiteral("blocker"))).open(QIODevice::WriteOnly);
+    // The disk is full when the new file is written.
     m_app->fnGetProject()->fnSetModified(true);
+    struct SFault {
+        SFault() { fnSetWriteFault(EWriteFaultAt::Write, ENOSPC); }
+        ~SFault() { fnClearWriteFault(); }
+    };
     CModalScript script;
-    script.fnChooseFile(dir.filePath(QStringLiteral("blocker/Other.qpf"))).fnAnswer(QMessageBox::Ok);
-    m_app->OnFileSaveAs();
+    script.fnChooseFile(dir.filePath(QStringLiteral("Other.qpf"))).fnAnswer(QMessageBox::Ok);
+    {
+        SFault full;
+        m_app->OnFileSaveAs();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Other.qpf"))));
     EXPECT_EQ(script.fnPending(), 0);
     EXPECT_EQ(m_app->fnGetProject()->fnGetFileName(), QStringLiteral("Good.qpf"));
     EXPECT_EQ(m_app->fnGetProject()->fnGetFolder(), dir.path());
