@@ -80,10 +80,11 @@ void fnCheckNarrow(const QByteArray& bytes) {
                 for (const QByteArray& v : column)
                     fuzz::fnCheck(!v.contains('\n'), "an accepted CSV value runs across lines");
             }
-            // The headers are the first line's fields.
-            QByteArray first = bytes.left(bytes.indexOf('\n') < 0 ? bytes.size() : bytes.indexOf('\n'));
-            if (first.endsWith('\r'))
-                first.chop(1);
+            // The headers are the first line's fields; a line ends at CR LF, CR or LF.
+            qsizetype firstEnd = 0;
+            while (firstEnd < bytes.size() && bytes[firstEnd] != '\n' && bytes[firstEnd] != '\r')
+                ++firstEnd;
+            const QByteArray first = bytes.left(firstEnd);
             const QList<QByteArray> headers = first.split(',');
             fuzz::fnCheck(headers.size() == r.GetColumnCount(), "the header count is not the first line's");
 
