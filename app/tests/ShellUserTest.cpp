@@ -255,7 +255,8 @@ TEST_F(Shell, LinkSettingsListThePortsThatExistAndSearchOnlyWithoutASavedPort) {
     EXPECT_EQ(port->count(), 2);
     EXPECT_EQ(port->currentText(), QStringLiteral("COM4 (%1)").arg(m_sim.fnPath()));
     dlg.show();
-    QTest::qWait(300);
+    // A search would start from the show event's queued work.
+    QCoreApplication::processEvents();
     EXPECT_FALSE(dlg.fnIsSearching());
     EXPECT_EQ(dlg.findChild<QListWidget*>(QString::number(CDlgCommSet::IDC_RESULTS))->count(), 0);
     fnSaveFrameShot(&dlg, QStringLiteral("linkSettings_savedPort"));
@@ -300,8 +301,8 @@ TEST_F(Shell, FilesGoWhereTheUserKeepsThemAndAutosavesAreHonest) {
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Project1.~qpf"))));
     project->fnSetFolder(dir.path());
     CModalScript script;
+    // A box would have been opened inside the call, where the script records it.
     frame.fnOnAutoSaveTimer();
-    QTest::qWait(50);
     EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(project->fnGetAutoSavePath(), first);
     EXPECT_EQ(CProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(), first);
@@ -399,7 +400,7 @@ TEST_F(Shell, TheWindowLooksRightAndHasTheDesktopsKeys) {
         for (int j = i + 1; j < paneButtons.size(); ++j)
             EXPECT_NE(paneButtons[i]->icon().pixmap(16).toImage(), paneButtons[j]->icon().pixmap(16).toImage())
                 << i << " " << j;
-    QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return frame.fnGetAreaHint()->width() <= frame.fnGetMdiArea()->width(); }, 5000);
     EXPECT_LE(frame.fnGetAreaHint()->width(), frame.fnGetMdiArea()->width());
     fnSaveFrameShot(&frame, QStringLiteral("mainWindow"));
 
@@ -417,8 +418,8 @@ TEST_F(Shell, TheWindowLooksRightAndHasTheDesktopsKeys) {
     QLabel* hint = frame.fnGetAreaHint();
     EXPECT_TRUE(hint->isVisible());
     EXPECT_TRUE(hint->text().contains(QStringLiteral("Alt+Enter")));
-    QTest::qWait(50);
-    // The editor area fills the screen.
+    // The editor area fills the screen once the layout has settled.
+    (void)QTest::qWaitFor([&] { return frame.fnGetMdiArea()->width() == frame.width(); }, 5000);
     EXPECT_EQ(frame.fnGetMdiArea()->width(), frame.width());
     fnSaveFrameShot(&frame, QStringLiteral("fullScreen"));
     fnKey(Qt::Key_Return, Qt::AltModifier);
@@ -432,7 +433,7 @@ TEST_F(Shell, TheWindowLooksRightAndHasTheDesktopsKeys) {
     int boxWidth = 0, titleWidth = 0;
     QPoint boxCentre;
     script.fnThen([&](QWidget* w) {
-        QTest::qWait(50);
+        (void)QTest::qWaitFor([w] { return w->width() >= w->fontMetrics().horizontalAdvance(w->windowTitle()); }, 2000);
         boxWidth = w->width();
         titleWidth = w->fontMetrics().horizontalAdvance(w->windowTitle());
         boxCentre = w->geometry().center();
