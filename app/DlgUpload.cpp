@@ -1,6 +1,7 @@
 #include "app/DlgUpload.h"
 
 #include "app/QueuedUiServices.h"
+#include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"
 #include "foundation/UiServices.h"
 #include "taskmgr/CfgExchange.h"
@@ -285,7 +286,7 @@ bool CDlgUpload::fnOpenImageFile(const QString& path) {
         return false;
     }
     QString reason;
-    if (::fnOpenImageFile(m_image, path, &reason) != 0) {
+    if (::fnOpenImageFile(m_image, path, &reason) != CR_OK) {
         // The image is taken only whole: a refused file leaves it as it was, not ready.
         fnGetUiServices()->fnMessageBox(reason.isEmpty() ? fnText(IDS_FAILED, "失敗") : reason);
         fnReportResult(false);
