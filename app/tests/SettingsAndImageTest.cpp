@@ -6,6 +6,7 @@
 #include "app/DlgMachineKey.h"
 #include "app/DlgUpload.h"
 #include "app/FrameCommands.h"
+#include "app/OutputPane.h"
 #include "app/SheetCfg.h"
 #include "app/SliderBoth.h"
 #include "app/StaticText.h"
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextBrowser>
 
 namespace {
 
@@ -294,4 +296,34 @@ TEST_F(FrameTest, DownloadImageFromTheFrameIntoAFileAndFromTheFileIntoTheDrive) 
     fnCommand(ID_COMPARE);
     EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Match.")});
     fnSetClock(pPrevClock);
+}
+
+// A help page shows its home page, follows a new target unless KEEP is ticked, and its home
+// button goes back to the index.
+TEST(OutputHelpPage, FollowsTargetsUnlessKeptAndGoesHome) {
+    fnTestApp();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("CMD"));
+    QDir().mkpath(folder);
+    for (const char* name : {"CommandIndex", "LD"}) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".htm"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("<html><body><a name=\"HOME\"></a><p>") + name + "</p></body></html>");
+    }
+    COutputHelp page;
+    page.resize(400, 200);
+    page.show();
+    page.fnSetHomePage(COutputHelpModel::PAGE_COMMANDS, folder, QStringLiteral("CommandIndex"));
+    EXPECT_TRUE(page.fnShownTarget().endsWith(QStringLiteral("CommandIndex.htm#HOME")));
+    EXPECT_TRUE(page.fnGetBrowser()->toPlainText().contains(QStringLiteral("CommandIndex")));
+    page.fnGetKeepBox()->setChecked(true);
+    page.fnShowPage(QStringLiteral("LD"), QString());
+    page.fnSetFollowState(COutputHelpModel::FOLLOW_RUNNING);
+    QTest::qWait(50);
+    EXPECT_TRUE(page.fnShownTarget().endsWith(QStringLiteral("CommandIndex.htm#HOME"))) << "kept";
+    page.fnGetKeepBox()->setChecked(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.fnShownTarget().endsWith(QStringLiteral("LD.htm#HOME")); }, 2000));
+    EXPECT_TRUE(page.fnGetBrowser()->toPlainText().contains(QStringLiteral("LD")));
+    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("1038")), Qt::LeftButton);
+    EXPECT_TRUE(page.fnShownTarget().endsWith(QStringLiteral("CommandIndex.htm#HOME")));
 }
