@@ -543,8 +543,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>&amp;Extension library</translation>
     </message>
     <message id="33575">
-        <source>&amp;Options...</source>
-        <translation>&amp;Options...</translation>
+        <source>Op&amp;tions...</source>
+        <translation>Op&amp;tions...</translation>
     </message>
     <message id="33677">
         <source>&amp;Machine key...</source>

@@ -543,8 +543,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>擴充函式庫(&amp;E)</translation>
     </message>
     <message id="33575">
-        <source>&amp;Options...</source>
-        <translation>選項(&amp;O)...</translation>
+        <source>Op&amp;tions...</source>
+        <translation>選項(&amp;T)...</translation>
     </message>
     <message id="33677">
         <source>&amp;Machine key...</source>
