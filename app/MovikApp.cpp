@@ -5,6 +5,7 @@
 #include "app/DlgPrjPwd.h"
 #include "app/DlgSelProject.h"
 #include "app/MainFrame.h"
+#include "app/CompanionHost.h"
 #include "app/OutputPane.h"
 #include "app/RestoreDoc.h"
 #include "app/SerialPortSource.h"
@@ -282,6 +283,7 @@ void CMovikApp::_fnRegisterTemplates() {
                  {DOC_DEVRAM, "device memory"}, {DOC_RESTORE, "restore form"}};
     for (const auto& k : kinds)
         m_docTemplates.fnAddValue(k.type, std::make_shared<CDocTemplate>(k.type, QString::fromLatin1(k.name)));
+    fnGetDocTemplate(DOC_HVQSOFT)->fnSetFrameMaker(&fnMakeCompanionFrame);
     fnGetDocTemplate(DOC_RESTORE)->fnSetFrameMaker([this](void*) -> QMdiSubWindow* {
         QPointer<CMainFrame> frame = m_pFrame.get();
         auto* pForm = new CRestoreFrame([frame] {
@@ -432,6 +434,7 @@ void CMovikApp::_fnDeleteProject() {
         m_pFrame->fnOnProjectClosing();
         m_pFrame->fnGetMdiArea()->closeAllSubWindows();
     }
+    CCompanionHost::stFnGetInstance().fnForgetAll();
     m_pProject.reset();
     fnSetOpenProject(nullptr);
     fnResetAssembler();

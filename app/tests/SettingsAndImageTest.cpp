@@ -5,6 +5,7 @@
 
 #include "app/DlgMachineKey.h"
 #include "app/DlgUpload.h"
+#include "app/CompanionHost.h"
 #include "app/FrameCommands.h"
 #include "app/OutputPane.h"
 #include "app/SheetCfg.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextBrowser>
@@ -326,4 +328,49 @@ TEST(OutputHelpPage, FollowsTargetsUnlessKeptAndGoesHome) {
     EXPECT_TRUE(page.fnGetBrowser()->toPlainText().contains(QStringLiteral("LD")));
     QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("1038")), Qt::LeftButton);
     EXPECT_TRUE(page.fnShownTarget().endsWith(QStringLiteral("CommandIndex.htm#HOME")));
+}
+
+namespace {
+
+// A desktop where the drive configuration tool is already running.
+class CRunningToolDesktop : public ICompanionDesktop {
+public:
+    std::uintptr_t fnFindWindow(int kind) override { return kind == 0 ? 77 : 0; }
+    bool fnIsWindow(std::uintptr_t w) override { return w == 77; }
+    bool fnStartProgram(const QString&, const QStringList&) override { return false; }
+    int fnSendMessage(std::uintptr_t, int code, std::intptr_t) override {
+        m_codes << code;
+        return 0;
+    }
+    void fnSetParent(std::uintptr_t, std::uintptr_t host) override { m_parents << (host != 0); }
+    void fnWaitForWindow(int, int) override {}
+    QList<int> m_codes;
+    QList<bool> m_parents;
+};
+
+} // namespace
+
+// Two functions of the drive tool share one host window; closing it tells the tool and gives
+// its window back.
+TEST_F(FrameTest, DriveToolFunctionsShareTheirHostWindow) {
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    CRunningToolDesktop desktop;
+    ICompanionDesktop* prev = fnSetCompanionDesktop(&desktop);
+    CCompanionHost& host = CCompanionHost::stFnGetInstance();
+    QMdiSubWindow* first = host.fnOpenDriveToolFunction(*fnDevice(), 11, frame.fnGetMdiArea());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), CToolFunName::stFnGetCaption(11)); // "Scope" in English
+    QMdiSubWindow* second = host.fnOpenDriveToolFunction(*fnDevice(), 13, frame.fnGetMdiArea());
+    EXPECT_EQ(second, first) << "the host window is reused";
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("E-CAM"));
+    EXPECT_EQ(desktop.m_parents, QList<bool>{true}) << "embedded once";
+    EXPECT_TRUE(desktop.m_codes.contains(11));
+    EXPECT_TRUE(desktop.m_codes.contains(13));
+    desktop.m_codes.clear();
+    delete first;
+    EXPECT_EQ(desktop.m_codes, (QList<int>{14, 3})) << "function 13 closed, then the window is given back";
+    EXPECT_EQ(host.fnHostFrame(fnDevice(), 0), nullptr);
+    host.fnForgetAll();
+    fnSetCompanionDesktop(prev);
 }
