@@ -232,6 +232,10 @@ void CMainFrame::_fnCreateActions() {
     _fnAction(ID_OPTIONS, "preferences-other");
     _fnAction(ID_MACHINE_KEY, "dialog-password");
     _fnAction(ID_WRITE_IMAGE, "document-save-as");
+    // The window manager's text is string 132 ("Windows...").
+    _fnAction(ID_WINDOW_MANAGER, nullptr)->setProperty("textId", 132);
+    _fnAction(ID_PRODUCT_PAGE, nullptr);
+    _fnAction(ID_SOFTWARE_PAGE, nullptr);
     // Each pane has a picture of its own, so the panes' toolbar tells them apart.
     for (const stPaneInfo& p : kPanes)
         _fnAction(p.command, nullptr, QKeySequence(), true)->setIcon(fnIcon(p.icon, p.iconFallback));
@@ -258,7 +262,7 @@ void CMainFrame::_fnCreateMenus() {
     };
     QMenu* view = menu(IDS_MENU_VIEW, {ID_VIEW_PROJECT, ID_VIEW_OUTPUT, ID_VIEW_API, ID_VIEW_API_COMPARE,
                                        ID_VIEW_POU_LIB, ID_VIEW_LADDER_ASSIST, ID_VIEW_MONITOR, ID_VIEW_CPU_REG, 0,
-                                       ID_DEFAULT_LAYOUT, ID_FULL_SCREEN, 0, ID_SEARCH, 0, ID_OPTIONS});
+                                       ID_DEFAULT_LAYOUT, ID_FULL_SCREEN, ID_WINDOW_MANAGER, 0, ID_SEARCH, 0, ID_OPTIONS});
     menu(IDS_MENU_BUILD, {ID_COMPILE, ID_DOWNLOAD, ID_COMPARE});
     menu(IDS_MENU_ONLINE, {ID_ONLINE, ID_RUN_STOP, ID_LADDER_MONITOR, ID_DEBUG_MODE, ID_BURN_Q7, 0, ID_LINK_SETTINGS,
                            ID_TWXNET_STATION, ID_MACHINE_KEY, ID_WRITE_IMAGE, ID_READ_IMAGE, ID_DOWNLOAD_TOOL});
@@ -338,8 +342,11 @@ void CMainFrame::_fnCreateDockPanes() {
 // --- texts ---------------------------------------------------------------------------------------
 
 void CMainFrame::fnRetranslate() {
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
-        it.value()->setText(fnLoadString(it.key()));
+    // A command's text is the string of its id, or of the text id it names.
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        const QVariant textId = it.value()->property("textId");
+        it.value()->setText(fnLoadString(textId.isValid() ? textId.toInt() : it.key()));
+    }
     // Every menu and command with a string id, the application's File and Help menus too.
     for (QMenu* m : menuBar()->findChildren<QMenu*>())
         if (const QVariant id = m->property("titleId"); id.isValid())
@@ -550,6 +557,13 @@ bool CMainFrame::fnOnMenuCommand(int id) {
     case ID_OPTIONS:
         fnRunOptions();
         return true;
+    case ID_WINDOW_MANAGER:
+        fnRunWindowManager();
+        return true;
+    case ID_PRODUCT_PAGE:
+    case ID_SOFTWARE_PAGE:
+        fnOpenMakerPage(id == ID_SOFTWARE_PAGE);
+        return true;
     case ID_MACHINE_KEY:
         if (pDevice)
             fnRunMachineKey(*pDevice);
@@ -677,6 +691,9 @@ void CMainFrame::fnUpdateCommands() {
     set(ID_FULL_SCREEN, true, m_bFullScreen ? 1 : 0);
     set(ID_PROJECT_PASSWORD, pDevice != nullptr);
     set(ID_OPTIONS, true);
+    set(ID_WINDOW_MANAGER, true);
+    set(ID_PRODUCT_PAGE, true);
+    set(ID_SOFTWARE_PAGE, true);
     set(ID_MACHINE_KEY, pDevice != nullptr);
     set(ID_WRITE_IMAGE, pDevice != nullptr && !m_bDriveWorkRunning);
     // The station is written into the drive.

@@ -143,6 +143,10 @@ public:
     bool fnRunImageDialog(CDeviceBase& device, const QString& path);
     // The download image of the current device written into a file the user chooses.
     void fnWriteDownloadImage(CDeviceBase& device);
+    // The editor windows: activate or close them.
+    void fnRunWindowManager();
+    // The maker's model or software page in the desktop's browser.
+    void fnOpenMakerPage(bool bSoftware);
 
     // The periodic autosave of the open project (every kAutoSaveMs while a project is open).
     static constexpr int kAutoSaveMs = 5 * 60 * 1000;

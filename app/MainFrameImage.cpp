@@ -1,19 +1,24 @@
 // The main frame's settings sheets, machine key and download image commands.
 
 #include "app/DlgMachineKey.h"
+#include "app/DlgWindowManager.h"
 #include "app/DlgPrjPwd.h"
 #include "app/DlgUpload.h"
 #include "app/FrameCommands.h"
 #include "app/MainFrame.h"
 #include "app/SheetCfg.h"
 #include "foundation/OpenProject.h"
+#include "foundation/Profile.h"
+#include "foundation/UiServices.h"
 #include "foundation/ToolbarStatus.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "taskmgr/CfgExchange.h"
 #include "taskmgr/TaskMgr.h"
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QUrl>
 #include <QFileDialog>
 
 namespace {
@@ -114,4 +119,17 @@ void CMainFrame::fnWriteDownloadImage(CDeviceBase& device) {
     if (save.exec() != QDialog::Accepted || save.selectedFiles().isEmpty())
         return;
     fnRunImageDialog(device, save.selectedFiles().constFirst());
+}
+
+void CMainFrame::fnRunWindowManager() {
+    CDlgWindowManager dlg(fnGetMdiArea(), this);
+    dlg.exec();
+}
+
+void CMainFrame::fnOpenMakerPage(bool bSoftware) {
+    // The maker's pages are settings of the profile; the desktop opens them.
+    const QString key = bSoftware ? QStringLiteral("Links/SoftwarePage") : QStringLiteral("Links/ProductPage");
+    const QString page = CProfile().value(key, QStringLiteral("https://www.quorvel.example/movik")).toString();
+    if (!QDesktopServices::openUrl(QUrl(page)))
+        fnGetUiServices()->fnMessageBox(page);
 }

@@ -8,6 +8,7 @@
 #include "app/CompanionHost.h"
 #include "app/FrameCommands.h"
 #include "app/OutputPane.h"
+#include "app/core/LangMgr.h"
 #include "app/SheetCfg.h"
 #include "app/SliderBoth.h"
 #include "app/StaticText.h"
@@ -373,4 +374,32 @@ TEST_F(FrameTest, DriveToolFunctionsShareTheirHostWindow) {
     EXPECT_EQ(host.fnHostFrame(fnDevice(), 0), nullptr);
     host.fnForgetAll();
     fnSetCompanionDesktop(prev);
+}
+
+TEST_F(FrameTest, WindowManagerActivatesAndClosesEditorWindows) {
+    CMainFrame& frame = fnStart();
+    QMdiArea* area = frame.fnGetMdiArea();
+    for (const char* title : {"One", "Two", "Three"}) {
+        auto* w = area->addSubWindow(new QWidget);
+        w->setWindowTitle(QString::fromLatin1(title));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    }
+    EXPECT_EQ(frame.fnGetAction(ID_WINDOW_MANAGER)->text(), fnLoadString(132));
+    CModalScript script;
+    script.fnThen([&](QWidget* w) {
+        auto* list = w->findChild<QListWidget*>(QStringLiteral("windows"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 3);
+        list->clearSelection();
+        list->item(1)->setSelected(true);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("closeWindows")), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 2; }, 2000));
+        list->setCurrentRow(0);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("activate")), Qt::LeftButton);
+    });
+    fnCommand(ID_WINDOW_MANAGER);
+    EXPECT_EQ(script.fnPending(), 0);
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    EXPECT_EQ(area->activeSubWindow()->windowTitle(), QStringLiteral("One"));
 }

@@ -554,6 +554,14 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>&amp;Write download image...</source>
         <translation>&amp;Write download image...</translation>
     </message>
+    <message id="33975">
+        <source>&amp;Product page</source>
+        <translation>&amp;Product page</translation>
+    </message>
+    <message id="33976">
+        <source>&amp;Software page</source>
+        <translation>&amp;Software page</translation>
+    </message>
     <message id="33518">
         <source>Read &amp;image from drive</source>
         <translation>Read &amp;image from drive</translation>

@@ -554,6 +554,14 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>&amp;Write download image...</source>
         <translation>产生下载映像(&amp;W)...</translation>
     </message>
+    <message id="33975">
+        <source>&amp;Product page</source>
+        <translation>产品网页(&amp;P)</translation>
+    </message>
+    <message id="33976">
+        <source>&amp;Software page</source>
+        <translation>软件网页(&amp;S)</translation>
+    </message>
     <message id="33518">
         <source>Read &amp;image from drive</source>
         <translation>从驱动器读取映像(&amp;I)</translation>

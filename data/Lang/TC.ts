@@ -554,6 +554,14 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>&amp;Write download image...</source>
         <translation>產生下載映像(&amp;W)...</translation>
     </message>
+    <message id="33975">
+        <source>&amp;Product page</source>
+        <translation>產品網頁(&amp;P)</translation>
+    </message>
+    <message id="33976">
+        <source>&amp;Software page</source>
+        <translation>軟體網頁(&amp;S)</translation>
+    </message>
     <message id="33518">
         <source>Read &amp;image from drive</source>
         <translation>從驅動器讀取映像(&amp;I)</translation>
