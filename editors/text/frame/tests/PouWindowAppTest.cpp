@@ -2,6 +2,7 @@
 // a double click on a line of the output pane, with the POU's variables above the text, and the
 // pictures of both text languages in the main frame.
 
+#include "app/FrameCommands.h"
 #include "app/OutputPane.h"
 #include "app/tests/FrameTestSupport.h"
 #include "assembler/ZqMP.h"
@@ -127,6 +128,25 @@ TEST_F(PouWindowAppTest, ADoubleClickOnABuildLineOpensThePouAtThatLine) {
     fnDoubleClickBuildLine(3);
     EXPECT_EQ(fnArea()->subWindowList().size(), 2);
     fnGetCodeLineMap().fnReset();
+}
+
+TEST_F(PouWindowAppTest, AFailedBuildOpensThePouOfTheFirstError) {
+    ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+    auto* tm = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr());
+    CPOU_BASE* bad = tm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Bad"), CPOU_BASE::LANG_MSM,
+                                  CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    ASSERT_NE(bad, nullptr);
+    bad->fnSetMsmText({" P_LD @X0.1", " P_OUT @Y0.0", " NO_SUCH_INSTRUCTION 5", " P_OUT @Y0.1"});
+    CModalScript script;
+    script.fnAnswer(QMessageBox::Ok);
+    fnCommand(ID_COMPILE);
+    QApplication::processEvents();
+    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed);
+    CPouFrame* f = fnFrameOf(bad);
+    ASSERT_NE(f, nullptr) << fnFrame().fnGetOutputList()->fnCopyText().toStdString();
+    EXPECT_EQ(fnArea()->activeSubWindow(), f);
+    EXPECT_EQ(f->fnGetEditor()->fnModel().fnGetCaretLine(), 2);
+    EXPECT_EQ(f->fnGetEditor()->fnModel().fnGetSelText().simplified(), QStringLiteral("NO_SUCH_INSTRUCTION 5"));
 }
 
 TEST_F(PouWindowAppTest, TheVariablePaneShowsThePousVariablesAndItsTitleFoldsIt) {
