@@ -149,6 +149,35 @@ TEST_F(PouWindowAppTest, AFailedBuildOpensThePouOfTheFirstError) {
     EXPECT_EQ(f->fnGetEditor()->fnModel().fnGetSelText().simplified(), QStringLiteral("NO_SUCH_INSTRUCTION 5"));
 }
 
+TEST_F(PouWindowAppTest, TextTypedInAnOpenWindowIsSavedWithTheProject) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CProject* pProject = m_app->fnGetProject();
+    pProject->fnSetFolder(dir.path());
+    pProject->fnSetFileName(QStringLiteral("work.qpf"));
+    m_pSt->fnOpen(true);
+    ColorEditWnd* ed = fnFrameOf(m_pSt)->fnGetEditor();
+    ed->setFocus();
+    ed->fnModel().fnSetSel(2, 3, 2, 3);
+    QTest::keyClicks(ed->viewport(), "y := 1; ");
+    EXPECT_TRUE(pProject->fnIsModified());
+    CModalScript script;
+    ASSERT_EQ(m_app->fnSaveProject(false), 0);
+    // The window stays open while the project is saved, closed and opened again.
+    m_app->fnCloseProjectAndLibraries();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fnArea()->subWindowList().isEmpty());
+    ASSERT_TRUE(m_app->fnOpenProject(dir.path(), QStringLiteral("work.qpf"), false));
+    auto* tm = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr());
+    CPOU_BASE* reopened = tm->fnFindPouByName(QStringLiteral("Count"));
+    ASSERT_NE(reopened, nullptr);
+    reopened->fnOpen(true);
+    ASSERT_NE(fnFrameOf(reopened), nullptr);
+    EXPECT_EQ(fnFrameOf(reopened)->fnGetLines().value(3), QStringLiteral("  y := 1; Counter := 0;"));
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    m_pSt = m_pMsm = nullptr;
+}
+
 TEST_F(PouWindowAppTest, TheVariablePaneShowsThePousVariablesAndItsTitleFoldsIt) {
     m_pSt->fnOpen(true);
     CPouFrame* f = fnFrameOf(m_pSt);
