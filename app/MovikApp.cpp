@@ -458,6 +458,7 @@ bool CMovikApp::_fnLoadInto(const QString& path, const QString& folder, const QS
     pProject->fnSetFolder(folder);
     pProject->fnSetFileName(fileName);
     m_pProject = std::move(pProject);
+    _fnSetHelpHomes();
     return true;
 }
 
@@ -585,6 +586,7 @@ bool CMovikApp::OnFileNew() {
             fnGetPouDocTemplate(CPOU_BASE::LANG_LD)->fnOpenDocument(m_pFrame ? m_pFrame->fnGetMdiArea() : nullptr, pPou);
     }
     fnGetProjectUi()->fnRebuildProjectTree();
+    _fnSetHelpHomes();
     if (!fnRunning()) {
         m_pProject->fnSetModified(true);
         m_pProject->fnSetNeedCompile(true);
@@ -768,6 +770,12 @@ void CMovikApp::fnOnOpenHelpPdf() {
 }
 
 // --- messages for the core -----------------------------------------------------------------------
+
+void CMovikApp::_fnSetHelpHomes() {
+    CDeviceBase* pDevice = m_pProject ? m_pProject->fnGetCurDevice() : nullptr;
+    if (m_pFrame && m_pFrame->fnGetDockOutput() && pDevice)
+        m_pFrame->fnGetDockOutput()->fnSetHelpHomes(pDevice->fnGetDbModelName());
+}
 
 void CMovikApp::fnMessageBox(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"), text, QMessageBox::Ok, m_pFrame.get());
