@@ -558,6 +558,9 @@ void CMainFrame::fnOnCompile() {
     else if (auto* pTaskMgr = dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()))
         bBuilt = pTaskMgr->fnBuildProgram();
     CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed = !bBuilt;
+    // A failed build shows its first error in the window of the POU it names.
+    if (!bBuilt)
+        m_outputList.fnGotoFirstError();
     fnUpdateCommands();
 }
 

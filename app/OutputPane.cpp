@@ -1,6 +1,9 @@
 #include "app/OutputPane.h"
 
 #include "app/core/LangMgr.h"
+#include "pou/ApiLib.h"
+#include "pou/ApiMgr.h"
+#include "pou/MsmCallText.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "taskmgr/TaskMgr.h"
@@ -41,6 +44,49 @@ constexpr int IDS_OUTPUT = 157;
 QString fnLoadStringOr(int id, const char* fallback) {
     const QString s = fnLoadString(id);
     return s.isEmpty() ? QString::fromUtf8(fallback) : s;
+}
+
+namespace {
+
+class CProjectJumpHost : public IOutputJumpHost {
+public:
+    int fnGetCodeLineCount() override { return fnTaskMgr() ? fnGetCodeLineMap().fnGetCount() : 0; }
+    void fnGetCodeLine(int line, CPOU_BASE*& pPou, int& pouLine) override {
+        const stCodeLine entry = fnGetCodeLineMap().fnGet(line);
+        pPou = entry.pPou;
+        pouLine = entry.nLine;
+    }
+    CPOU_BASE* fnGetWorkPou(bool bProgram) override {
+        CTaskMgrBase* pTaskMgr = fnTaskMgr();
+        if (!pTaskMgr)
+            return nullptr;
+        return bProgram ? pTaskMgr->fnGetDebugPou() : pTaskMgr->fnGetListingPou();
+    }
+    bool fnMayEnterApiItem(CPOU_BASE* pPou, bool bAlsoSecondFlag) override {
+        CAPI_Lib* pLib = nullptr;
+        CAPI_Folder* pFolder = nullptr;
+        if (!CAPI_Mgr::stFnGetInstance()->fnFindItemOwner(pPou, pLib, pFolder))
+            return false;
+        return !pLib || pLib->fnIsEditMode() || (bAlsoSecondFlag && pLib->fnIsReadableInUserMode());
+    }
+    bool fnGotoPouLine(CPOU_BASE* pPou, int line, bool bFocus) override {
+        IPouFrame* pFrame = pPou->fnGetFrame();
+        return pFrame && pFrame->fnGotoLine(line, bFocus);
+    }
+
+private:
+    static CTaskMgrBase* fnTaskMgr() {
+        auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
+        CDeviceBase* pDevice = pProject ? pProject->fnGetCurDevice() : nullptr;
+        return pDevice ? dynamic_cast<CTaskMgrBase*>(pDevice->fnGetTaskMgr()) : nullptr;
+    }
+};
+
+} // namespace
+
+IOutputJumpHost* fnGetProjectJumpHost() {
+    static CProjectJumpHost host;
+    return &host;
 }
 
 // --- the list view ---------------------------------------------------------------------------------
@@ -203,6 +249,7 @@ void COutputHelp::fnNavigate(const QString& target) {
 
 COutputSearch::COutputSearch(QWidget* parent) : QWidget(parent) {
     m_list.fnSetJumpOnEnter(true);
+    m_list.fnSetJumpHost(fnGetProjectJumpHost());
     m_pEdit = new QLineEdit(this);
     m_pEdit->setObjectName(QStringLiteral("searchEdit"));
     m_pEdit->setGeometry(0, 5, 200, 18);
@@ -281,6 +328,7 @@ CDockOutput::CDockOutput(COutputList* pBuildList, QWidget* parent) : QDockWidget
     connect(m_pBuildView, &COutputListView::jumpStarted, this, &CDockOutput::fnSetSkipHelpOnce);
     connect(m_pSearch->fnGetView(), &COutputListView::jumpStarted, this, &CDockOutput::fnSetSkipHelpOnce);
     fnRetranslate();
+    pBuildList->fnSetJumpHost(fnGetProjectJumpHost());
     pBuildList->fnClear();
 }
 

@@ -19,6 +19,10 @@ class QTextBrowser;
 // The text of a string id in the active language, or the built-in text where no table has it.
 QString fnLoadStringOr(int id, const char* fallback);
 
+// The jumps of the build and search lists into the open project: the current device's code-line
+// map and work POUs, the API library rule, and the POU window's go to line.
+IOutputJumpHost* fnGetProjectJumpHost();
+
 // A view of one output list: double click jumps to the line's place, Enter too where the list
 // jumps on Enter; the context menu copies, clears or hides the pane.
 class COutputListView : public QListView {

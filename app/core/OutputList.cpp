@@ -26,7 +26,7 @@ void COutputList::fnSetLastLineLink(IZqMPPou* pPou, int line) {
 void COutputList::fnLinkLastLine(CPOU_BASE* pPou, int line) {
     if (pPou && pPou->fnGetKind() == CPOU_BASE::KIND_DEBUG)
         pPou = nullptr;
-    m_items.push_back(std::make_unique<COutputListItem>(COutputListItem{pPou, line}));
+    m_items.push_back(std::make_unique<COutputListItem>(COutputListItem{pPou, line, CDocHandle<CPOU_BASE>(pPou)}));
     if (m_lines.empty())
         return;
     const int row = fnGetCount() - 1;
@@ -129,6 +129,8 @@ bool COutputList::fnJump(const COutputListItem& item, bool bFirstError) {
         return false;
     const bool bFocus = !bFirstError;
     if (item.pPou) {
+        if (!item.alive.fnGet())
+            return false;
         if (!fnMayEnter(item.pPou, bFirstError))
             return false;
         return fnOpenAndGoto(item.pPou, item.nLine, bFocus);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assembler/ZqMPServices.h"
+#include "foundation/Document.h"
 
 #include <QAbstractListModel>
 #include <QString>
@@ -15,6 +16,8 @@ class CPOU_BASE;
 struct COutputListItem {
     CPOU_BASE* pPou = nullptr;
     int nLine = 0;
+    // Reads null once the POU is deleted: a jump never reaches a POU that went away.
+    CDocHandle<CPOU_BASE> alive;
 };
 
 // What a jump from a result line needs of the open project and of the editors. The application

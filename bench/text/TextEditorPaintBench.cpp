@@ -1,6 +1,9 @@
 // Repainting a full screen (1280 x 960 pixels) of a coloured 20,000-line MSM text, in the middle
 // of the text with a selection over a few lines: a repaint must fit in one frame (16 ms).
+// Filling the completion list with 600 words, one at a time as the views fill it, must not make
+// the popup lag behind the typing (under 16 ms as well).
 #include "editors/text/widget/ColorEditWnd.h"
+#include "editors/text/widget/IntelliList.h"
 
 #include <QApplication>
 #include <QImage>
@@ -40,6 +43,23 @@ void BM_RepaintFullScreen(benchmark::State& state) {
     wnd.fnModel().fnSetColorizer(nullptr);
 }
 BENCHMARK(BM_RepaintFullScreen)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+void BM_FillCompletionList(benchmark::State& state) {
+    ColorEditWnd editor(nullptr, nullptr, QStringLiteral("Courier New"), false);
+    CIntelliList list(&editor);
+    QStringList words;
+    for (int i = 0; i < 600; ++i)
+        words << QStringLiteral("WORD_%1").arg(i * 7919 % 600);
+    for (auto _ : state) {
+        list.fnDeleteAllItems();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < words.size(); ++i)
+            list.fnAddItem(words[i], i % 2);
+        list.fnSelectByPrefix(QStringLiteral("WORD_3"));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+}
+BENCHMARK(BM_FillCompletionList)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -18,7 +18,7 @@ void CIntelliListModel::fnAddItem(const QString& text, int image) {
     m_items.insert(it, stItem{text, image});
     if (m_nSelected >= at)
         ++m_nSelected;
-    fnChanged();
+    fnChanged(at);
 }
 
 void CIntelliListModel::fnSelect(int i) {

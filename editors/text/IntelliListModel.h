@@ -44,13 +44,19 @@ public:
 
     // Told when the items, the selection or the top row changed.
     std::function<void()> m_fnChanged;
+    // The index the last change inserted an item at (a view adds that one row), -1 when the
+    // last change was another one.
+    int fnGetLastInserted() const { return m_nLastInserted; }
 
 private:
-    void fnChanged() {
+    void fnChanged(int inserted = -1) {
+        m_nLastInserted = inserted;
         if (m_fnChanged)
             m_fnChanged();
+        m_nLastInserted = -1;
     }
     std::vector<stItem> m_items;
     int m_nSelected = -1;
     int m_nTop = 0;
+    int m_nLastInserted = -1;
 };

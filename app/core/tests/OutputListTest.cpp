@@ -171,6 +171,15 @@ TEST_F(OutputListTest, DeletedPouLosesItsLinks) {
     EXPECT_FALSE(list.fnGotoLine(0));
 }
 
+TEST_F(OutputListTest, APouDeletedWithoutBeingForgottenIsNeverReached) {
+    auto gone = fnPou(QStringLiteral("Gone"));
+    fnAddLinked(gone.get(), 4);
+    gone.reset();
+    EXPECT_FALSE(list.fnGotoLine(0));
+    EXPECT_FALSE(list.fnGotoFirstError());
+    EXPECT_TRUE(host.jumps.empty());
+}
+
 TEST_F(OutputListTest, SuperUserOnlyLinesAreDroppedUnlessTheModeIsOn) {
     list.fnAddLine(QStringLiteral("0x00000000 : 0x1234"), true);
     EXPECT_EQ(list.rowCount(), 0);

@@ -6,14 +6,15 @@
 #include "editors/text/ColorEditModelST.h"
 #include "editors/text/ColorizerST.h"
 #include "editors/text/widget/ColorEditWnd.h"
+#include "editors/variables/VarView.h"
+#include "project/DeviceBase.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QInputDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QPushButton>
 
 CPouFrame::CPouFrame(CPOU_BASE* pPou, int lang, QWidget* pParent)
     : CBaseFrame(pParent), m_pPou(pPou), m_nLang(lang), m_owner(pPou) {
@@ -21,40 +22,50 @@ CPouFrame::CPouFrame(CPOU_BASE* pPou, int lang, QWidget* pParent)
     m_pSplit = new CSplitCtrl(Qt::Vertical, this);
     m_pSplit->setObjectName(QString::number(0xE900));
     m_pSplit->setChildrenCollapsible(false);
-    // The variable pane; its grid comes with the variable editor, its toggle button is here.
-    m_pVarPane = new QWidget(m_pSplit);
-    m_pVarPane->setObjectName(QStringLiteral("CVarView"));
-    m_pVarPane->setMinimumHeight(0);
-    auto* varLayout = new QVBoxLayout(m_pVarPane);
-    varLayout->setContentsMargins(2, 0, 2, 0);
-    auto* toggle = new QToolButton(m_pVarPane);
-    toggle->setObjectName(QStringLiteral("319"));
-    toggle->setText(QStringLiteral("≡"));
-    toggle->setFixedSize(18, 18);
-    connect(toggle, &QToolButton::clicked, this, &CPouFrame::fnToggleVarPane);
-    varLayout->addWidget(toggle, 0, Qt::AlignLeft | Qt::AlignTop);
-    varLayout->addStretch(1);
 
+    // Row 0: the POU's own variables. Its title button folds the pane; its rung-comment combo
+    // (ladder POUs) sends the language view to the chosen row.
+    m_pVarView = new CVarView(m_pSplit);
+    m_pVarView->setObjectName(QStringLiteral("CVarView"));
+    m_pVarView->setMinimumHeight(0);
+    m_pVarView->fnBind(pPou ? pPou->fnGetVarTable() : nullptr, pPou,
+                       pPou ? dynamic_cast<CDeviceBase*>(pPou->fnGetDevice()) : nullptr);
+    m_pVarView->fnRefresh();
+    if (auto* title = m_pVarView->findChild<QPushButton*>(QStringLiteral("319")))
+        connect(title, &QPushButton::clicked, this, &CPouFrame::fnToggleVarPane);
+    if (auto* rungs = m_pVarView->findChild<QComboBox*>(QStringLiteral("390")))
+        connect(rungs, &QComboBox::activated, this, [this, rungs](int i) { fnGotoLine(rungs->itemData(i).toInt(), true); });
+
+    // Row 1: the language view.
+    fnCreateLanguageView();
+    m_pSplit->addWidget(m_pVarView);
+    m_pSplit->addWidget(m_pLangView);
+    m_pSplit->setSizes({m_nVarHeight, 400});
+    m_pSplit->setStretchFactor(1, 1);
+    connect(m_pSplit, &CSplitCtrl::splitBarReleased, this, &CPouFrame::fnOnSplitterMoved);
+    setWidget(m_pSplit);
+    resize(800, 600);
+}
+
+void CPouFrame::fnCreateLanguageView() {
     std::unique_ptr<CColorEditModel> model;
-    if (lang == CPOU_BASE::LANG_ST) {
+    if (m_nLang == CPOU_BASE::LANG_ST) {
         model = std::make_unique<CColorEditModelST>(&m_owner);
         m_pColorizer = std::make_unique<CColorizerST>();
     } else {
         model = std::make_unique<CColorEditModel>(&m_owner);
         m_pColorizer = std::make_unique<CColorizer>();
     }
-    m_pColorizer->m_pPou = pPou;
+    m_pColorizer->m_pPou = m_pPou;
     m_pEditor = new ColorEditWnd(m_pSplit, &m_owner, QStringLiteral("Courier New"), true, std::move(model));
     m_pEditor->fnModel().fnSetColorizer(m_pColorizer.get());
     m_pColorizer->fnLoadKeywords();
     m_pEditor->fnModel().fnRecolourLines(0, -1);
-    m_pSplit->addWidget(m_pVarPane);
-    m_pSplit->addWidget(m_pEditor);
-    m_pSplit->setSizes({m_nVarHeight, 400});
-    m_pSplit->setStretchFactor(1, 1);
-    connect(m_pSplit, &CSplitCtrl::splitBarReleased, this, &CPouFrame::fnOnSplitterMoved);
-    setWidget(m_pSplit);
-    resize(800, 600);
+    m_pLangView = m_pEditor;
+}
+
+QWidget* CPouFrame::fnGetVarPane() const {
+    return m_pVarView;
 }
 
 CPouFrame::~CPouFrame() {
@@ -84,7 +95,7 @@ void CPouFrame::closeEvent(QCloseEvent* e) {
 }
 
 void CPouFrame::fnToggleVarPane() {
-    if (!m_pVarPane)
+    if (!m_pVarView)
         return;
     m_bExpanded = !m_bExpanded;
     const int h = m_bExpanded ? m_nVarHeight : kCollapsedHeight;
@@ -94,7 +105,7 @@ void CPouFrame::fnToggleVarPane() {
 }
 
 void CPouFrame::fnOnSplitterMoved() {
-    m_nVarHeight = m_pVarPane->height();
+    m_nVarHeight = m_pVarView->height();
     m_bExpanded = true;
 }
 

@@ -9,11 +9,12 @@
 class CDocTemplate;
 class ColorEditWnd;
 class CColorizer;
-class QToolButton;
+class CVarView;
 
-// The window of a textual POU: the variable pane above (84 pixels, collapsible to 20, its dragged
-// height remembered) and the text editor below. While it is open the editor holds the POU's
-// current text; closing it hands the text back to the POU and asks nothing.
+// The window of a textual POU: the POU's variable table (CVarView) above (84 pixels, collapsible
+// to 20, its dragged height remembered) and the language view below. While it is open the
+// editor holds the POU's current text; closing it hands the text back to the POU and asks
+// nothing.
 class CPouFrame : public CBaseFrame, public IPouFrame {
     Q_OBJECT
 public:
@@ -25,8 +26,13 @@ public:
     ~CPouFrame() override;
 
     CPOU_BASE* fnGetPou() const { return m_pPou; }
+    // The text editor window of the language view.
     ColorEditWnd* fnGetEditor() const { return m_pEditor; }
-    QWidget* fnGetVarPane() const { return m_pVarPane; }
+    // Pane row 1: the language view.
+    QWidget* fnGetLanguageView() const { return m_pLangView; }
+    // Pane row 0: the POU's variable table.
+    CVarView* fnGetVarView() const { return m_pVarView; }
+    QWidget* fnGetVarPane() const;
     CSplitCtrl* fnGetSplitter() const { return m_pSplit; }
     int fnGetRememberedHeight() const { return m_nVarHeight; }
     bool fnIsExpanded() const { return m_bExpanded; }
@@ -50,6 +56,9 @@ protected:
 
 private:
     void fnHandBackText();
+    // Makes the language view of the POU's language (m_pLangView) and its editor window
+    // (m_pEditor): the one place that knows which view a language gets.
+    void fnCreateLanguageView();
 
     CPOU_BASE* m_pPou;
     int m_nLang;
@@ -58,7 +67,8 @@ private:
     int m_nVarHeight = kVarPaneHeight;
     bool m_bExpanded = true;
     CSplitCtrl* m_pSplit = nullptr;
-    QWidget* m_pVarPane = nullptr;
+    CVarView* m_pVarView = nullptr;
+    QWidget* m_pLangView = nullptr;
     ColorEditWnd* m_pEditor = nullptr;
 };
 

@@ -122,6 +122,21 @@ ColorEditWnd::ColorEditWnd(QWidget* pParent, IColorEditOwner* pOwner, const QStr
     setHorizontalScrollBarPolicy(bHScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     viewport()->setCursor(Qt::ArrowCursor);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // A click in a scroll bar's trough moves three quarters of a page, so that a quarter of what
+    // was seen stays in view; the thumb keeps the size of the full page.
+    const auto pageBy = [this](QScrollBar* bar, bool bVertical) {
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, bVertical](int action) {
+            if (action != QAbstractSlider::SliderPageStepAdd && action != QAbstractSlider::SliderPageStepSub)
+                return;
+            const CColorEditModel& m = *m_pModel;
+            const int page = bVertical ? m.fnGetPageRows() : viewport()->width() / m_nCharWidth;
+            const int from = bVertical ? m.fnGetTopLine() : m.fnGetLeftCol();
+            const int step = page * 3 / 4;
+            bar->setSliderPosition(std::max(action == QAbstractSlider::SliderPageStepAdd ? from + step : from - step, 0));
+        });
+    };
+    pageBy(verticalScrollBar(), true);
+    pageBy(horizontalScrollBar(), false);
     fnTakeFontMetrics();
 }
 
@@ -326,7 +341,7 @@ void ColorEditWnd::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (ctrl) {
-            if (!m.fnIsReadOnly() && !m.fnIsLocked())
+            if (!m.fnIsReadOnly() && !m.fnIsLocked() && !m.fnIsMonitoring())
                 m.fnNotifyParent(CEN_CTRL_ENTER, 13, static_cast<int>(mods));
             return;
         }

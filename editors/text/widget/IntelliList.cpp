@@ -17,10 +17,14 @@ CIntelliList::CIntelliList(ColorEditWnd* pOwnerEditor)
     setFrameShape(QFrame::Box);
     m_pList->setObjectName(QString::number(kListId));
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pList->setUniformItemSizes(true);
     m_pList->setFocusPolicy(Qt::NoFocus);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(m_pList);
+    // The two item images.
+    m_icons[0] = style()->standardIcon(QStyle::SP_FileIcon);
+    m_icons[1] = style()->standardIcon(QStyle::SP_DirIcon);
     m_model.m_fnChanged = [this] { fnRefresh(); };
     connect(m_pList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_bRefreshing && row >= 0)
@@ -32,21 +36,31 @@ CIntelliList::CIntelliList(ColorEditWnd* pOwnerEditor)
 
 void CIntelliList::fnRefresh() {
     m_bRefreshing = true;
-    if (m_pList->count() != m_model.fnGetItemCount() ||
+    const int inserted = m_model.fnGetLastInserted();
+    if (inserted >= 0 && m_pList->count() + 1 == m_model.fnGetItemCount()) {
+        // One word added (the owner fills the list one word at a time): one row.
+        const auto& item = m_model.fnGetItem(inserted);
+        m_pList->insertItem(inserted, new QListWidgetItem(m_icons[item.nImage == 1 ? 1 : 0], item.strText));
+    } else if (m_pList->count() != m_model.fnGetItemCount() ||
         (m_model.fnGetItemCount() > 0 && m_pList->item(0)->text() != m_model.fnGetItem(0).strText)) {
         m_pList->clear();
-        const QIcon icons[2] = {style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_DirIcon)};
         for (int i = 0; i < m_model.fnGetItemCount(); ++i) {
             const auto& item = m_model.fnGetItem(i);
-            m_pList->addItem(new QListWidgetItem(icons[item.nImage == 1 ? 1 : 0], item.strText));
+            m_pList->addItem(new QListWidgetItem(m_icons[item.nImage == 1 ? 1 : 0], item.strText));
         }
     }
+    // The selection and the top row are given to the list only when they changed: each of them
+    // lays the whole list out again.
     const int sel = m_model.fnGetSelected();
-    m_pList->setCurrentRow(sel);
-    if (sel < 0)
+    if (m_pList->currentRow() != sel)
+        m_pList->setCurrentRow(sel);
+    if (sel < 0 && !m_pList->selectedItems().isEmpty())
         m_pList->clearSelection();
-    if (m_model.fnGetTopIndex() < m_pList->count())
-        m_pList->scrollToItem(m_pList->item(m_model.fnGetTopIndex()), QAbstractItemView::PositionAtTop);
+    const int top = m_model.fnGetTopIndex();
+    if (top < m_pList->count() && (top != m_nShownTop || inserted < 0)) {
+        m_pList->scrollToItem(m_pList->item(top), QAbstractItemView::PositionAtTop);
+        m_nShownTop = top;
+    }
     m_bRefreshing = false;
 }
 

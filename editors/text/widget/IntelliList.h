@@ -3,6 +3,7 @@
 #include "editors/text/IntelliListModel.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QFrame>
 #include <QStringList>
 
@@ -45,6 +46,8 @@ private:
     CIntelliListModel m_model;
     QListWidget* m_pList;
     bool m_bRefreshing = false;
+    int m_nShownTop = -1;
+    QIcon m_icons[2];
 };
 
 // The signature of the call at the caret (name, arguments, the part the caret is in). It is

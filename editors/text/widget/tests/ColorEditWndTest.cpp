@@ -177,13 +177,23 @@ TEST_F(ColorEditWndTest, TypingEditsAndTellsTheView) {
 TEST_F(ColorEditWndTest, MonitoringAndLockedEditorsTakeNoText) {
     m().fnSetText("abc\ndef");
     m().fnSetSel(1, 0, 1, 0);
+    QTest::keyClicks(vp(), "q");
+    key(Qt::Key_Backspace); // something to undo
+    QApplication::clipboard()->setText("zz");
+    owner.marks = 0;
     owner.monitoring = true;
+    m().fnSetSel(0, 0, 1, 0); // "a" selected: something to cut
+    parent.fnClear();
     QTest::keyClicks(vp(), "xy");
     key(Qt::Key_Backspace);
     key(Qt::Key_Delete);
     key(Qt::Key_Return);
+    key(Qt::Key_Return, Qt::ControlModifier);
     key(Qt::Key_V, Qt::ControlModifier);
+    key(Qt::Key_X, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(m().fnGetLines(), QStringList({"abc", "def", ""}));
+    EXPECT_TRUE(parent.fnOf(CEN_CTRL_ENTER).empty());
     owner.monitoring = false;
     owner.locked = true;
     QTest::keyClicks(vp(), "xy");
@@ -215,6 +225,30 @@ TEST_F(ColorEditWndTest, TheWheelScrollsFiveLinesANotch) {
     wheel(120);
     EXPECT_EQ(m().fnGetTopLine(), 5);
     wheel(240);
+    EXPECT_EQ(m().fnGetTopLine(), 0);
+    EXPECT_EQ(wnd->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(ColorEditWndTest, ScrollBarPagesAndAWindowWhereEverythingFits) {
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    m().fnSetText(lines.join('\n'));
+    const int rows = m().fnGetPageRows();
+    ASSERT_GT(rows, 8);
+    // A page in the trough moves three quarters of the rows.
+    wnd->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(m().fnGetTopLine(), rows * 3 / 4);
+    wnd->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(m().fnGetTopLine(), 0);
+    wnd->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(m().fnGetTopLine(), 1);
+    // Once every line fits after a resize, the text starts at the top again.
+    m().fnSetText(lines.mid(0, rows + 5).join('\n'));
+    m().fnSetTopLine(4);
+    ASSERT_EQ(m().fnGetTopLine(), 4);
+    wnd->resize(640, 400 + 12 * lh());
+    QApplication::processEvents();
     EXPECT_EQ(m().fnGetTopLine(), 0);
     EXPECT_EQ(wnd->verticalScrollBar()->value(), 0);
 }

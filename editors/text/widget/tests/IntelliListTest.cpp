@@ -52,6 +52,21 @@ TEST(IntelliListTest, ShowsTheItemsBesideTheCaretAndReportsAcceptance) {
     EXPECT_TRUE(editor.hasFocus());
 }
 
+TEST(IntelliListTest, RowsFollowTheSortedItemsAsTheyAreAdded) {
+    fnApp();
+    ColorEditWnd editor(nullptr, nullptr, QStringLiteral("Courier New"), false);
+    CIntelliList list(&editor);
+    for (const char* t : {"MOV", "add", "LD", "Counter", "zz", "ADDW", "ld2"})
+        list.fnAddItem(t, 1);
+    list.fnSelectByPrefix("LD");
+    list.fnAddItem("JMP", 0); // before the selected row: the selection stays on its word
+    QListWidget* w = list.fnGetListWidget();
+    ASSERT_EQ(w->count(), list.fnGetItemCount());
+    for (int i = 0; i < w->count(); ++i)
+        EXPECT_EQ(w->item(i)->text(), list.fnModel().fnGetItem(i).strText) << i;
+    EXPECT_EQ(w->currentItem()->text(), "LD");
+}
+
 TEST(IntelliListTest, TheTipKeepsTheSignatureHidden) {
     fnApp();
     ColorEditWnd editor(nullptr, nullptr, QStringLiteral("Courier New"), false);

@@ -1,0 +1,242 @@
+// The POU windows inside the whole application: opened from a POU of the open project and from
+// a double click on a line of the output pane, with the POU's variables above the text, and the
+// pictures of both text languages in the main frame.
+
+#include "app/FrameCommands.h"
+#include "app/OutputPane.h"
+#include "app/tests/FrameTestSupport.h"
+#include "assembler/ZqMP.h"
+#include "editors/text/frame/PouFrame.h"
+#include "editors/text/widget/ColorEditWnd.h"
+#include "editors/variables/MyGridCtrl.h"
+#include "editors/variables/VarView.h"
+#include "pou/MsmCallText.h"
+#include "pou/PouBase.h"
+#include "taskmgr/TaskMgr.h"
+
+#include <QFontDatabase>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace {
+
+class PouWindowAppTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        fnStart();
+        fnFrame().resize(1280, 800);
+        fnInstallTextPouEditors(m_app->fnGetDocTemplate(DOC_POU_IL), m_app->fnGetDocTemplate(DOC_POU_ST));
+        fnNewProject();
+        fnArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* tm = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr());
+        m_pMsm = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM,
+                              false, nullptr, nullptr);
+        m_pSt = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Count"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST,
+                             false, nullptr, nullptr);
+        ASSERT_TRUE(m_pMsm && m_pSt);
+        m_pMsm->fnSetMsmText({"; 主程式", "LOOP P_LD @X0.1 ; start", " P_OUT @Y0.0", " CALL_API LIB:F(DV1)",
+                              " CALL_OBJ_FUN AX.HOME", " JMP LOOP"});
+        QStringList st{"(* 計數器 counter *)", "IF Counter > 10 THEN", "  msg := \"done\"; // finished",
+                       "  Counter := 0;", "ELSE", "  Counter := Counter + 1;", "END_IF;"};
+        for (int i = 0; i < 40; ++i)
+            st << QStringLiteral("x%1 := %1;").arg(i);
+        m_pSt->fnSetStText(st);
+        m_pSt->fnGetVarTable()->fnAddVar(false, QStringLiteral("Counter"), CVarType::VT_VAR, true, QString(),
+                                         QStringLiteral("計數"), false, QStringLiteral("INT"), QStringLiteral("INT"),
+                                         QStringLiteral("0"), nullptr, 0, false, 0.0);
+    }
+    void TearDown() override {
+        if (m_app)
+            fnArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CPOU_BASE::stFnSetEditorHost(nullptr);
+        FrameTest::TearDown();
+    }
+    QMdiArea* fnArea() { return fnFrame().fnGetMdiArea(); }
+    static CPouFrame* fnFrameOf(CPOU_BASE* pPou) { return dynamic_cast<CPouFrame*>(pPou->fnGetFrame()); }
+    // A double click on a row of the build list, as the user does it.
+    void fnDoubleClickBuildLine(int row) {
+        auto* view = fnFrame().findChild<COutputListView*>(QStringLiteral("buildList"));
+        ASSERT_NE(view, nullptr);
+        fnFrame().fnGetPane(CMainFrame::PANE_OUTPUT)->show();
+        QApplication::processEvents();
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        const QPoint at = view->visualRect(index).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+    }
+    static void fnSaveShot(QWidget* w, const QString& name) {
+        const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/text_editor");
+        QDir().mkpath(folder);
+        w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    CPOU_BASE* m_pMsm = nullptr;
+    CPOU_BASE* m_pSt = nullptr;
+};
+
+} // namespace
+
+TEST_F(PouWindowAppTest, ADoubleClickOnABuildLineOpensThePouAtThatLine) {
+    COutputList* out = fnFrame().fnGetOutputList();
+    out->fnClear();
+    out->fnAddLine(QStringLiteral("Build started"), false);
+    out->fnAddLine(QStringLiteral("Count(31): error"), false);
+    out->fnLinkLastLine(m_pSt, 30);
+    // A line of the generated program: the code-line map names the POU line it came from.
+    fnGetCodeLineMap().fnReset();
+    fnGetCodeLineMap().fnSet(40, m_pMsm, 3);
+    out->fnAddLine(QStringLiteral("line 42: error"), false);
+    out->fnLinkLastLine(nullptr, 42);
+
+    fnDoubleClickBuildLine(0); // no place: nothing opens
+    EXPECT_TRUE(fnArea()->subWindowList().isEmpty());
+
+    fnDoubleClickBuildLine(1);
+    CPouFrame* st = fnFrameOf(m_pSt);
+    ASSERT_NE(st, nullptr);
+    EXPECT_EQ(fnArea()->activeSubWindow(), st);
+    EXPECT_EQ(st->windowTitle(), QStringLiteral("Count[ST]"));
+    const CColorEditModel& m = st->fnGetEditor()->fnModel();
+    EXPECT_EQ(m.fnGetCaretLine(), 30);
+    EXPECT_EQ(m.fnGetSelText(), QStringLiteral("x23 := 23;"));
+    EXPECT_EQ(m.fnGetTopLine(), 26);
+    EXPECT_EQ(QApplication::focusWidget(), st->fnGetEditor());
+
+    fnDoubleClickBuildLine(2);
+    CPouFrame* msm = fnFrameOf(m_pMsm);
+    ASSERT_NE(msm, nullptr);
+    EXPECT_EQ(fnArea()->activeSubWindow(), msm);
+    EXPECT_EQ(msm->fnGetEditor()->fnModel().fnGetSelText(), QStringLiteral(" CALL_API LIB:F(DV1)"));
+
+    // Back to the open window of the first POU: no second window.
+    fnDoubleClickBuildLine(1);
+    EXPECT_EQ(fnArea()->activeSubWindow(), st);
+    EXPECT_EQ(fnArea()->subWindowList().size(), 2);
+
+    // A POU deleted after the build is not reached any more.
+    out->fnAddLine(QStringLiteral("Temp(1): error"), false);
+    auto temp = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Temp"), nullptr,
+                                            CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr);
+    out->fnLinkLastLine(temp.get(), 0);
+    temp.reset();
+    fnDoubleClickBuildLine(3);
+    EXPECT_EQ(fnArea()->subWindowList().size(), 2);
+    fnGetCodeLineMap().fnReset();
+}
+
+TEST_F(PouWindowAppTest, AFailedBuildOpensThePouOfTheFirstError) {
+    ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+    auto* tm = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr());
+    CPOU_BASE* bad = tm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Bad"), CPOU_BASE::LANG_MSM,
+                                  CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    ASSERT_NE(bad, nullptr);
+    bad->fnSetMsmText({" P_LD @X0.1", " P_OUT @Y0.0", " NO_SUCH_INSTRUCTION 5", " P_OUT @Y0.1"});
+    CModalScript script;
+    script.fnAnswer(QMessageBox::Ok);
+    fnCommand(ID_COMPILE);
+    QApplication::processEvents();
+    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed);
+    CPouFrame* f = fnFrameOf(bad);
+    ASSERT_NE(f, nullptr) << fnFrame().fnGetOutputList()->fnCopyText().toStdString();
+    EXPECT_EQ(fnArea()->activeSubWindow(), f);
+    EXPECT_EQ(f->fnGetEditor()->fnModel().fnGetCaretLine(), 2);
+    EXPECT_EQ(f->fnGetEditor()->fnModel().fnGetSelText().simplified(), QStringLiteral("NO_SUCH_INSTRUCTION 5"));
+}
+
+TEST_F(PouWindowAppTest, TextTypedInAnOpenWindowIsSavedWithTheProject) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CProject* pProject = m_app->fnGetProject();
+    pProject->fnSetFolder(dir.path());
+    pProject->fnSetFileName(QStringLiteral("work.qpf"));
+    m_pSt->fnOpen(true);
+    ColorEditWnd* ed = fnFrameOf(m_pSt)->fnGetEditor();
+    ed->setFocus();
+    ed->fnModel().fnSetSel(2, 3, 2, 3);
+    QTest::keyClicks(ed->viewport(), "y := 1; ");
+    EXPECT_TRUE(pProject->fnIsModified());
+    CModalScript script;
+    ASSERT_EQ(m_app->fnSaveProject(false), 0);
+    // The window stays open while the project is saved, closed and opened again.
+    m_app->fnCloseProjectAndLibraries();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fnArea()->subWindowList().isEmpty());
+    ASSERT_TRUE(m_app->fnOpenProject(dir.path(), QStringLiteral("work.qpf"), false));
+    auto* tm = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr());
+    CPOU_BASE* reopened = tm->fnFindPouByName(QStringLiteral("Count"));
+    ASSERT_NE(reopened, nullptr);
+    reopened->fnOpen(true);
+    ASSERT_NE(fnFrameOf(reopened), nullptr);
+    EXPECT_EQ(fnFrameOf(reopened)->fnGetLines().value(3), QStringLiteral("  y := 1; Counter := 0;"));
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    m_pSt = m_pMsm = nullptr;
+}
+
+TEST_F(PouWindowAppTest, TheVariablePaneShowsThePousVariablesAndItsTitleFoldsIt) {
+    m_pSt->fnOpen(true);
+    CPouFrame* f = fnFrameOf(m_pSt);
+    ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    CVarView* vars = f->fnGetVarView();
+    ASSERT_NE(vars, nullptr);
+    EXPECT_EQ(vars, f->fnGetSplitter()->widget(0));
+    EXPECT_EQ(f->fnGetLanguageView(), f->fnGetSplitter()->widget(1));
+    EXPECT_FALSE(vars->fnIsGlobal());
+    ASSERT_EQ(vars->fnGetGrid()->rowCount(), 1);
+    EXPECT_EQ(vars->fnGetGrid()->item(0, varedit::COL_NAME)->text(), QStringLiteral("Counter"));
+    EXPECT_EQ(vars->height(), CPouFrame::kVarPaneHeight);
+    auto* title = vars->findChild<QPushButton*>(QStringLiteral("319"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isEnabled());
+    QTest::mouseClick(title, Qt::LeftButton);
+    EXPECT_EQ(vars->height(), CPouFrame::kCollapsedHeight);
+    QTest::mouseClick(title, Qt::LeftButton);
+    EXPECT_EQ(vars->height(), CPouFrame::kVarPaneHeight);
+}
+
+TEST_F(PouWindowAppTest, ScreenshotsOfBothTextLanguagesInTheMainFrame) {
+    // Chinese comments need a font that has them; without one the pictures would show boxes.
+    ASSERT_FALSE(QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty());
+    fnFrame().fnGetOutputList()->fnAddLine(QStringLiteral("Count(2): the window opened from the project"), false);
+    // The instruction names of the device's model (a device learns its model from the drive).
+    ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+    for (CPOU_BASE* pou : {m_pSt, m_pMsm}) {
+        pou->fnOpen(true);
+        CPouFrame* f = fnFrameOf(pou);
+        ASSERT_NE(f, nullptr);
+        ColorEditWnd* ed = f->fnGetEditor();
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        const bool isSt = pou == m_pSt;
+        fnSaveShot(&fnFrame(), isSt ? QStringLiteral("app-st-pou-window") : QStringLiteral("app-msm-pou-window"));
+        // The colours of the language, probed on the window's own picture.
+        const QImage img = ed->viewport()->grab().toImage();
+        const int lh = ed->fnLineHeight();
+        const int cw = ed->fnCharWidth();
+        auto holds = [&](int line, int a, int b, QColor c) {
+            for (int y = line * lh; y < (line + 1) * lh; ++y)
+                for (int x = ColorEditWnd::kMargin + a * cw; x < ColorEditWnd::kMargin + b * cw; ++x) {
+                    const QColor p = img.pixelColor(x, y);
+                    if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) <= 24)
+                        return true;
+                }
+            return false;
+        };
+        if (isSt) {
+            EXPECT_TRUE(holds(0, 0, 10, QColor(0, 128, 0)));
+            EXPECT_TRUE(holds(2, 9, 15, QColor(165, 42, 42)));
+            EXPECT_TRUE(holds(1, 13, 15, QColor(255, 0, 255)));
+        } else {
+            EXPECT_TRUE(holds(1, 0, 4, QColor(183, 119, 13)));
+            EXPECT_TRUE(holds(1, 5, 9, QColor(0, 0, 255))); // from the device's instruction list
+            EXPECT_TRUE(holds(3, 1, 9, QColor(255, 100, 0)));
+            EXPECT_TRUE(holds(4, 1, 13, QColor(255, 0, 255)));
+        }
+    }
+}
