@@ -1,6 +1,7 @@
 #include "editors/text/IntelliListModel.h"
 
 #include <algorithm>
+#include <iterator>
 
 void CIntelliListModel::fnDeleteAllItems() {
     m_items.clear();
@@ -18,6 +19,28 @@ void CIntelliListModel::fnAddItem(const QString& text, int image) {
     m_items.insert(it, stItem{text, image});
     if (m_nSelected >= at)
         ++m_nSelected;
+    fnChanged();
+}
+
+void CIntelliListModel::fnAddItems(std::vector<stItem> items) {
+    if (items.empty())
+        return;
+    const auto less = [](const stItem& a, const stItem& b) {
+        return QString::compare(a.strText, b.strText, Qt::CaseInsensitive) < 0;
+    };
+    // Sorted, and merged after the equal items already there, as single adds would place them.
+    std::stable_sort(items.begin(), items.end(), less);
+    // The selected item moves down by the new items that sort before it (equal ones go after).
+    if (m_nSelected >= 0) {
+        const stItem& sel = m_items[static_cast<size_t>(m_nSelected)];
+        m_nSelected += static_cast<int>(std::lower_bound(items.begin(), items.end(), sel, less) - items.begin());
+    }
+    std::vector<stItem> merged;
+    merged.reserve(m_items.size() + items.size());
+    std::merge(std::make_move_iterator(m_items.begin()), std::make_move_iterator(m_items.end()),
+               std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()), std::back_inserter(merged),
+               less);
+    m_items = std::move(merged);
     fnChanged();
 }
 

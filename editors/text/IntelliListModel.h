@@ -23,6 +23,8 @@ public:
 
     void fnDeleteAllItems();
     void fnAddItem(const QString& text, int image);
+    // Adds many items at once (one sort, one change).
+    void fnAddItems(std::vector<stItem> items);
     int fnGetItemCount() const { return static_cast<int>(m_items.size()); }
     const stItem& fnGetItem(int i) const { return m_items[static_cast<size_t>(i)]; }
     int fnGetSelected() const { return m_nSelected; }
