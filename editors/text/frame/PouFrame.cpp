@@ -3,8 +3,7 @@
 #include "app/DocTemplate.h"
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
-#include "editors/text/ColorEditModelST.h"
-#include "editors/text/ColorizerST.h"
+#include "editors/text/views/widget/PouTextView.h"
 #include "editors/text/widget/ColorEditWnd.h"
 
 #include <QCloseEvent>
@@ -35,21 +34,11 @@ CPouFrame::CPouFrame(CPOU_BASE* pPou, int lang, QWidget* pParent)
     varLayout->addWidget(toggle, 0, Qt::AlignLeft | Qt::AlignTop);
     varLayout->addStretch(1);
 
-    std::unique_ptr<CColorEditModel> model;
-    if (lang == CPOU_BASE::LANG_ST) {
-        model = std::make_unique<CColorEditModelST>(&m_owner);
-        m_pColorizer = std::make_unique<CColorizerST>();
-    } else {
-        model = std::make_unique<CColorEditModel>(&m_owner);
-        m_pColorizer = std::make_unique<CColorizer>();
-    }
-    m_pColorizer->m_pPou = pPou;
-    m_pEditor = new ColorEditWnd(m_pSplit, &m_owner, QStringLiteral("Courier New"), true, std::move(model));
-    m_pEditor->fnModel().fnSetColorizer(m_pColorizer.get());
-    m_pColorizer->fnLoadKeywords();
-    m_pEditor->fnModel().fnRecolourLines(0, -1);
+    // The language view: the MSM or Structured Text editor with its completion and find dialog.
+    auto* view = new CPouTextView(m_pSplit, pPou, lang, &m_owner);
+    m_pEditor = view->fnGetEditor();
     m_pSplit->addWidget(m_pVarPane);
-    m_pSplit->addWidget(m_pEditor);
+    m_pSplit->addWidget(view);
     m_pSplit->setSizes({m_nVarHeight, 400});
     m_pSplit->setStretchFactor(1, 1);
     connect(m_pSplit, &CSplitCtrl::splitBarReleased, this, &CPouFrame::fnOnSplitterMoved);
@@ -128,6 +117,8 @@ void CPouFrame::fnSetMsmEditorState(int /*state*/) {}
 
 void CPouFrame::fnDetachAndClose() {
     // The POU goes away: nothing may be handed back to it.
+    if (auto* view = qobject_cast<CPouTextView*>(m_pEditor->parentWidget()))
+        view->fnForgetPou();
     m_pPou = nullptr;
     m_owner.fnSetPou(nullptr);
     close();
