@@ -7,6 +7,7 @@ void CIntelliListModel::fnDeleteAllItems() {
     m_items.clear();
     m_nSelected = -1;
     m_nTop = 0;
+    ++m_nGeneration;
     fnChanged();
 }
 
@@ -19,6 +20,7 @@ void CIntelliListModel::fnAddItem(const QString& text, int image) {
     m_items.insert(it, stItem{text, image});
     if (m_nSelected >= at)
         ++m_nSelected;
+    ++m_nGeneration;
     fnChanged();
 }
 
@@ -41,6 +43,7 @@ void CIntelliListModel::fnAddItems(std::vector<stItem> items) {
                std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()), std::back_inserter(merged),
                less);
     m_items = std::move(merged);
+    ++m_nGeneration;
     fnChanged();
 }
 

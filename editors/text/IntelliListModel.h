@@ -28,6 +28,8 @@ public:
     int fnGetItemCount() const { return static_cast<int>(m_items.size()); }
     const stItem& fnGetItem(int i) const { return m_items[static_cast<size_t>(i)]; }
     int fnGetSelected() const { return m_nSelected; }
+    // Changes with every change of the items (not of the selection).
+    int fnGetGeneration() const { return m_nGeneration; }
     // The first visible item (a prefix match scrolls its item to the top).
     int fnGetTopIndex() const { return m_nTop; }
     void fnSetTopIndex(int i) { m_nTop = i; }
@@ -55,4 +57,5 @@ private:
     std::vector<stItem> m_items;
     int m_nSelected = -1;
     int m_nTop = 0;
+    int m_nGeneration = 0;
 };

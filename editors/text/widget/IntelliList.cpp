@@ -32,8 +32,8 @@ CIntelliList::CIntelliList(ColorEditWnd* pOwnerEditor)
 
 void CIntelliList::fnRefresh() {
     m_bRefreshing = true;
-    if (m_pList->count() != m_model.fnGetItemCount() ||
-        (m_model.fnGetItemCount() > 0 && m_pList->item(0)->text() != m_model.fnGetItem(0).strText)) {
+    if (m_nShownGeneration != m_model.fnGetGeneration()) {
+        m_nShownGeneration = m_model.fnGetGeneration();
         m_pList->clear();
         const QIcon icons[2] = {style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_DirIcon)};
         for (int i = 0; i < m_model.fnGetItemCount(); ++i) {

@@ -45,6 +45,7 @@ private:
     CIntelliListModel m_model;
     QListWidget* m_pList;
     bool m_bRefreshing = false;
+    int m_nShownGeneration = -1;
 };
 
 // The signature of the call at the caret (name, arguments, the part the caret is in). It is

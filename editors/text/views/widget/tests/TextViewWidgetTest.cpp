@@ -1,0 +1,252 @@
+#include "app/DocTemplate.h"
+#include "app/MainFrame.h"
+#include "app/core/OutputList.h"
+#include "assembler/ZqMPServices.h"
+#include "editors/text/frame/PouFrame.h"
+#include "editors/text/tests/EditTestSupport.h"
+#include "editors/text/views/PouViewILModel.h"
+#include "editors/text/views/widget/DlgSearchFindInst.h"
+#include "editors/text/views/widget/PouTextView.h"
+#include "editors/text/widget/ColorEditWnd.h"
+#include "editors/text/widget/IntelliList.h"
+#include "foundation/CoreContext.h"
+#include "foundation/OpenProject.h"
+#include "project/DeviceBase.h"
+#include "project/Project.h"
+#include "taskmgr/TaskMgr.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication* fnApp() {
+    static int argc = 1;
+    static char name[] = "text_views_widget_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+    return app;
+}
+
+// The window with a popup drawn where it stands on the screen.
+void fnSaveShot(QWidget* w, const QString& name, QWidget* pPopup = nullptr) {
+    const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/text_views");
+    QDir().mkpath(folder);
+    QPixmap shot = w->grab();
+    if (pPopup && pPopup->isVisible()) {
+        QPainter p(&shot);
+        p.drawPixmap(w->mapFromGlobal(pPopup->mapToGlobal(QPoint(0, 0))), pPopup->grab());
+    }
+    shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The output list's jump to a POU line, as the application routes it to the POU's window.
+class CFrameJumpHost : public IOutputJumpHost {
+public:
+    int fnGetCodeLineCount() override { return 0; }
+    void fnGetCodeLine(int, CPOU_BASE*& pPou, int& line) override {
+        pPou = nullptr;
+        line = 0;
+    }
+    CPOU_BASE* fnGetWorkPou(bool) override { return nullptr; }
+    bool fnMayEnterApiItem(CPOU_BASE*, bool) override { return true; }
+    bool fnGotoPouLine(CPOU_BASE* pPou, int line, bool bFocus) override {
+        IPouFrame* f = pPou ? pPou->fnGetFrame() : nullptr;
+        return f && f->fnGotoLine(line, bFocus);
+    }
+};
+
+class TextViewWidgetTest : public ::testing::Test {
+protected:
+    TextViewWidgetTest() {
+        fnInstallTextPouEditors(&msmTemplate, &stTemplate);
+        win.resize(1100, 760);
+        win.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&win));
+    }
+    ~TextViewWidgetTest() override {
+        const auto subs = area->subWindowList();
+        for (QMdiSubWindow* w : subs)
+            delete w;
+        CPOU_BASE::stFnSetEditorHost(nullptr);
+    }
+    CPouFrame* fnOpen(CPOU_BASE& pou) {
+        CDocTemplate& t = pou.fnGetSubLang() == CPOU_BASE::LANG_ST ? stTemplate : msmTemplate;
+        auto* f = dynamic_cast<CPouFrame*>(t.fnOpenDocument(area, &pou));
+        if (f)
+            f->fnActivate();
+        QApplication::processEvents();
+        return f;
+    }
+    static CPouTextView* fnView(CPouFrame* f) { return qobject_cast<CPouTextView*>(f->fnGetEditor()->parentWidget()); }
+
+    QApplication* app = fnApp(); // before any widget
+    CRecordingUi ui;
+    CDocTemplate msmTemplate{DOC_POU_IL, "MSM"};
+    CDocTemplate stTemplate{DOC_POU_ST, "Structured Text"};
+    CMainFrame win;
+    QMdiArea* area = win.fnGetMdiArea();
+};
+
+} // namespace
+
+TEST_F(TextViewWidgetTest, TheLanguageViewsHoldTheEditorAndItsPopups) {
+    CPOU_BASE msm(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), nullptr, CPOU_BASE::LANG_MSM,
+                  CPOU_BASE::LANG_MSM, false, nullptr);
+    CPOU_BASE st(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Count"), nullptr, CPOU_BASE::LANG_MSM,
+                 CPOU_BASE::LANG_ST, false, nullptr);
+    CPouTextView* v = fnView(fnOpen(msm));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->objectName(), "CPouViewIL");
+    EXPECT_TRUE(v->fnIsMsm());
+    EXPECT_EQ(v->fnGetList()->objectName(), "319");
+    EXPECT_EQ(v->fnGetTip()->objectName(), "320");
+    EXPECT_FALSE(v->fnGetTip()->isVisible());
+    EXPECT_FALSE(v->fnGetFindDialog()->isVisible());
+    EXPECT_NE(dynamic_cast<CPouViewILModel*>(&v->fnModel()), nullptr);
+    CPouTextView* s = fnView(fnOpen(st));
+    EXPECT_EQ(s->objectName(), "CPouViewST");
+    EXPECT_EQ(s->fnGetEditor()->objectName(), "427");
+}
+
+TEST_F(TextViewWidgetTest, TheFindDialogFindsOnEnterAndReplacesAll) {
+    CPOU_BASE msm(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), nullptr, CPOU_BASE::LANG_MSM,
+                  CPOU_BASE::LANG_MSM, false, nullptr);
+    msm.fnSetMsmText({" LD A", " OUT A", " LD B"});
+    CPouFrame* f = fnOpen(msm);
+    ColorEditWnd* ed = f->fnGetEditor();
+    CColorEditModel& m = ed->fnModel();
+    m.fnSetSel(4, 0, 5, 0);
+    ed->setFocus();
+    QTest::keyClick(ed->viewport(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    CDlgSearchFindInst* d = fnView(f)->fnGetFindDialog();
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_EQ(d->windowTitle(), QString::fromUtf8("搜尋/取代"));
+    auto* find = d->findChild<QLineEdit*>(QStringLiteral("1015"));
+    auto* replace = d->findChild<QLineEdit*>(QStringLiteral("1014"));
+    ASSERT_TRUE(find && replace);
+    EXPECT_EQ(find->text(), "A");
+    EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("1017"))->text(), QString::fromUtf8("全部取代"));
+    EXPECT_EQ(d->findChild<QCheckBox*>(QStringLiteral("1020"))->text(), QString::fromUtf8("區分大小寫"));
+    // Enter in the replacement field finds the next one; it replaces nothing.
+    replace->setText(QStringLiteral("AA"));
+    QTest::keyClick(replace, Qt::Key_Return);
+    EXPECT_EQ(m.fnGetCaretLine(), 1);
+    EXPECT_EQ(m.fnGetSelText(), "A");
+    EXPECT_EQ(m.fnGetLine(0), " LD A");
+    fnSaveShot(&win, QStringLiteral("find-replace"));
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("1017")), Qt::LeftButton);
+    EXPECT_EQ(m.fnGetLine(0), " LD AA");
+    EXPECT_EQ(m.fnGetLine(1), " OUT AA");
+    EXPECT_EQ(ui.messages.value(ui.messages.size() - 1), "2Word is replaced");
+    // Find next when nothing is left says so.
+    find->setText(QStringLiteral("nothing"));
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("1018")), Qt::LeftButton);
+    EXPECT_EQ(ui.messages.last(), "Cant find the words!");
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("1019")), Qt::LeftButton);
+    EXPECT_FALSE(d->isVisible());
+}
+
+// The whole road of an MSM POU of the sample project: completion while typing, the compile of the
+// POU from its view, the jump from the error line to its line, and a name replaced everywhere.
+TEST_F(TextViewWidgetTest, AnMsmPouOfTheSampleProjectIsEditedCompiledAndSearched) {
+    fnResetCoreContext();
+    fnInstallTaskMgrFactory();
+    IUiServices* prevUi = fnSetUiServices(&ui);
+    fnSetZqMPOutput(win.fnGetOutputList());
+    CFrameJumpHost jumpHost;
+    win.fnGetOutputList()->fnSetJumpHost(&jumpHost);
+    QString error;
+    std::unique_ptr<CProject> project =
+        CProject::stFnOpenFile(QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
+    ASSERT_TRUE(project) << error.toStdString();
+    fnSetOpenProject(project.get());
+    CDeviceBase* dev = project->fnGetCurDevice();
+    auto* tm = dynamic_cast<CTaskMgrBase*>(dev->fnGetTaskMgr());
+    ASSERT_NE(tm, nullptr);
+    CPOU_BASE* sub = tm->fnFindPouByName(QStringLiteral("Sub0"));
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(sub->fnGetSubLang(), CPOU_BASE::LANG_MSM);
+    // The sample builds (which gives its variables their addresses), and the POU compiles alone.
+    ASSERT_TRUE(tm->fnBuildProgram()) << win.fnGetOutputList()->fnCopyText().toStdString();
+    ASSERT_TRUE(sub->fnCompile()) << win.fnGetOutputList()->fnCopyText().toStdString();
+
+    CPouFrame* f = fnOpen(*sub);
+    ASSERT_NE(f, nullptr);
+    CPouTextView* v = fnView(f);
+    ColorEditWnd* ed = f->fnGetEditor();
+    CColorEditModel& m = ed->fnModel();
+    const int last = m.fnGetLineCount() - 1;
+    ed->setFocus();
+    m.fnSetSel(m.fnGetLineWidth(last), last, m.fnGetLineWidth(last), last);
+    // A new line: the mnemonic from the list, then an operand no table knows.
+    QTest::keyClick(ed->viewport(), Qt::Key_Return);
+    const int typed = m.fnGetCaretLine();
+    QTest::keyClicks(ed->viewport(), QStringLiteral(" SAL"));
+    ASSERT_TRUE(v->fnGetList()->isVisible());
+    EXPECT_TRUE(v->fnGetList()->fnModel().m_strChoice.startsWith(QStringLiteral("SAL")));
+    fnSaveShot(&win, QStringLiteral("msm-completion"), v->fnGetList());
+    const QString choice = v->fnGetList()->fnModel().m_strChoice;
+    QTest::keyClick(ed->viewport(), Qt::Key_Return);
+    EXPECT_FALSE(v->fnGetList()->isVisible());
+    EXPECT_EQ(m.fnGetLine(typed).trimmed(), choice);
+    EXPECT_EQ(m.fnGetCaretLine(), typed);
+    QTest::keyClicks(ed->viewport(), QStringLiteral("nosuchname"));
+    EXPECT_EQ(m.fnGetLine(typed).simplified(), choice + QStringLiteral(" nosuchname"));
+
+    // Alt+F7 compiles this POU: the list starts empty and ends with the error on the typed line.
+    win.fnGetOutputList()->fnAddLine(QStringLiteral("old line"), false);
+    QTest::keyClick(ed->viewport(), Qt::Key_F7, Qt::AltModifier);
+    COutputList* out = win.fnGetOutputList();
+    ASSERT_GT(out->fnGetCount(), 0);
+    EXPECT_NE(out->fnGetLine(0), "old line");
+    int row = -1;
+    for (int i = 0; i < out->fnGetCount() && row < 0; ++i)
+        if (const COutputListItem* it = out->fnGetItem(i); it && it->pPou == sub)
+            row = i;
+    ASSERT_GE(row, 0) << out->fnCopyText().toStdString();
+    EXPECT_EQ(out->fnGetItem(row)->nLine, typed);
+
+    // The error line leads back to the typed line, selected whole.
+    m.fnSetSel(0, 0, 0, 0);
+    ASSERT_TRUE(out->fnGotoLine(row));
+    EXPECT_EQ(m.fnGetCaretLine(), typed);
+    EXPECT_EQ(m.fnGetAnchorCol(), 0);
+    EXPECT_EQ(m.fnGetCaretCol(), m.fnGetLineWidth(typed));
+
+    // Find and replace the local name everywhere.
+    m.fnSetSel(0, 0, 0, 0);
+    ed->fnModel().fnOnCommand(CColorEditModel::CMD_SELECT_ALL);
+    QTest::keyClick(ed->viewport(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    CDlgSearchFindInst* d = v->fnGetFindDialog();
+    ASSERT_TRUE(d->isVisible());
+    // A selection over several lines leaves the find field empty.
+    EXPECT_TRUE(d->findChild<QLineEdit*>(QStringLiteral("1015"))->text().isEmpty());
+    d->findChild<QLineEdit*>(QStringLiteral("1015"))->setText(QStringLiteral("cnt"));
+    d->findChild<QLineEdit*>(QStringLiteral("1014"))->setText(QStringLiteral("counter"));
+    m.fnSetSel(0, 0, 0, 0);
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("1017")), Qt::LeftButton);
+    EXPECT_EQ(ui.messages.last(), "2Word is replaced");
+    EXPECT_FALSE(f->fnGetLines().join(u'\n').contains(QStringLiteral("cnt")));
+    EXPECT_EQ(f->fnGetLines().filter(QStringLiteral("counter")).size(), 2);
+    EXPECT_TRUE(sub->fnIsModified());
+    fnSaveShot(&win, QStringLiteral("msm-replaced"));
+
+    delete f;
+    win.fnGetOutputList()->fnSetJumpHost(nullptr);
+    fnSetOpenProject(nullptr);
+    fnSetZqMPOutput(nullptr);
+    project.reset();
+    fnSetUiServices(prevUi);
+    fnResetCoreContext();
+}
