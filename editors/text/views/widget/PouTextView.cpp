@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 
 namespace {
+const QColor kErrCatchBack(200, 191, 231);
+
 CMainFrame* fnMainFrame() {
     CMovikApp* app = CMovikApp::stFnGetInstance();
     return app ? app->fnGetMainFrame() : nullptr;
@@ -62,6 +64,8 @@ CPouTextView::CPouTextView(QWidget* pParent, CPOU_BASE* pPou, int lang, IColorEd
         m_pEditor->fnSetReadOnlyBkColor(pPou->fnGetEditorState() != 0);
         m.fnSetReadOnly(true);
     }
+    if (m_bMsm && pPou && pPou->fnGetKind() == CPOU_BASE::KIND_ERR_CATCH)
+        m_pEditor->fnSetTextBackground(kErrCatchBack);
 }
 
 CPouTextView::~CPouTextView() {

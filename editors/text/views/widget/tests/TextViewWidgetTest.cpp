@@ -5,6 +5,7 @@
 #include "editors/text/frame/PouFrame.h"
 #include "editors/text/tests/EditTestSupport.h"
 #include "editors/text/views/PouViewILModel.h"
+#include "pou/ApiMgr.h"
 #include "editors/text/views/widget/DlgSearchFindInst.h"
 #include "editors/text/views/widget/PouTextView.h"
 #include "editors/text/widget/ColorEditWnd.h"
@@ -155,6 +156,78 @@ TEST_F(TextViewWidgetTest, TheFindDialogFindsOnEnterAndReplacesAll) {
     EXPECT_EQ(ui.messages.last(), "Cant find the words!");
     QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("1019")), Qt::LeftButton);
     EXPECT_FALSE(d->isVisible());
+}
+
+// The API dialog's stand-in: OK with the arguments it was given.
+class CApiDialogStandIn : public ITextCallDialogs {
+public:
+    bool fnRunApiDialog(CPouViewModel& view, const stApiCallRequest& r) override {
+        requests.push_back(r);
+        view.fnInsertApiCallText(r.strLib, r.pApi->fnGetName(), {{QStringLiteral("K1")}, {QStringLiteral("R")}, {}}, -1);
+        return true;
+    }
+    bool fnRunObjFunDialog(CPouViewModel&, const stObjFunCallRequest&) override { return false; }
+    std::vector<stApiCallRequest> requests;
+};
+
+TEST_F(TextViewWidgetTest, TheCallApiTemplateHandsTheCallToTheApiDialog) {
+    fnResetCoreContext();
+    auto* item = new CPOU_BASE(nullptr, CPOU_BASE::KIND_API, QStringLiteral("Home"), nullptr, CPOU_BASE::LANG_MSM,
+                               CPOU_BASE::LANG_MSM, false, nullptr);
+    ASSERT_EQ(CAPI_Mgr::stFnGetInstance()->fnAddApiItem(QStringLiteral("MOTION"), item), CAPI_Mgr::R_DONE);
+    CApiDialogStandIn dialogs;
+    CPouViewModel::stFnSetCallDialogs(&dialogs);
+    CPOU_BASE msm(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), nullptr, CPOU_BASE::LANG_MSM,
+                  CPOU_BASE::LANG_MSM, false, nullptr);
+    msm.fnSetMsmText({QStringLiteral("   LD X0"), QString()});
+    CPouFrame* f = fnOpen(msm);
+    CPouTextView* v = fnView(f);
+    ColorEditWnd* ed = f->fnGetEditor();
+    CColorEditModel& m = ed->fnModel();
+    ed->setFocus();
+    m.fnSetSel(0, 1, 0, 1);
+    QTest::keyClicks(ed->viewport(), QStringLiteral(" CALL_A"));
+    EXPECT_EQ(v->fnGetList()->fnModel().m_strChoice, "CALL_API");
+    QTest::keyClick(ed->viewport(), Qt::Key_Return);
+    EXPECT_EQ(m.fnGetLine(1), "   CALL_API ");
+    EXPECT_TRUE(v->fnGetList()->isVisible());
+    EXPECT_EQ(v->fnGetList()->fnGetListWidget()->item(0)->text(), "MOTION");
+    // Backspace leaves the template: the line stays as it is.
+    QTest::keyClick(ed->viewport(), Qt::Key_Backspace);
+    EXPECT_EQ(dynamic_cast<CPouViewILModel&>(v->fnModel()).fnGetTemplateState(), CPouViewILModel::TPL_IDLE);
+    m.fnSetSel(0, 1, m.fnGetLineWidth(1), 1);
+    QTest::keyClick(ed->viewport(), Qt::Key_Delete);
+    QTest::keyClicks(ed->viewport(), QStringLiteral(" CALL_A"));
+    QTest::keyClick(ed->viewport(), Qt::Key_Return);
+    QTest::keyClicks(ed->viewport(), QStringLiteral("mo"));
+    QTest::keyClick(ed->viewport(), Qt::Key_Return);
+    EXPECT_EQ(m.fnGetLine(1), "   CALL_API MOTION:");
+    EXPECT_EQ(v->fnGetList()->fnGetListWidget()->item(0)->text(), "Home");
+    QTest::keyClick(ed->viewport(), Qt::Key_Return);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].pApi, item);
+    EXPECT_EQ(m.fnGetLine(1), "   CALL_API MOTION:Home(K1,R)");
+    EXPECT_EQ(m.fnGetCaretLine(), 1);
+    EXPECT_FALSE(v->fnGetList()->isVisible());
+    CPouViewModel::stFnSetCallDialogs(nullptr);
+    delete f;
+    fnResetCoreContext();
+}
+
+TEST_F(TextViewWidgetTest, TheListingIsReadOnlyAndAnErrorCatchPouHasItsOwnBackground) {
+    CPOU_BASE listing(nullptr, CPOU_BASE::KIND_DEBUG, QStringLiteral("Listing"), nullptr, CPOU_BASE::LANG_MSM,
+                      CPOU_BASE::LANG_MSM, false, nullptr);
+    listing.fnSetMsmText({QStringLiteral(" LD X0")});
+    CPouFrame* f = fnOpen(listing);
+    ColorEditWnd* ed = f->fnGetEditor();
+    EXPECT_TRUE(ed->fnModel().fnIsReadOnly());
+    EXPECT_EQ(ed->fnGetMarginColour(), ColorEditWnd::kReadOnlyMargin);
+    ed->setFocus();
+    QTest::keyClicks(ed->viewport(), QStringLiteral("x"));
+    EXPECT_EQ(ed->fnModel().fnGetLine(0), " LD X0");
+    CPOU_BASE catcher(nullptr, CPOU_BASE::KIND_ERR_CATCH, QStringLiteral("Main_ERR_"), nullptr, CPOU_BASE::LANG_MSM,
+                      CPOU_BASE::LANG_MSM, false, nullptr);
+    EXPECT_EQ(fnOpen(catcher)->fnGetEditor()->fnGetBackground(), QColor(200, 191, 231));
 }
 
 // The whole road of an MSM POU of the sample project: completion while typing, the compile of the
