@@ -81,10 +81,14 @@ QStringList CPouCompletionSource::fnRegisterNames(bool bPointers) {
 }
 
 QStringList CPouCompletionSource::fnAddressNames() {
-    QStringList names;
-    if (const CDeviceBase* pDev = fnDeviceOf(m_pPou))
-        pDev->fnListAreaNames(names, 0x77D);
-    return names;
+    const CDeviceBase* pDev = fnDeviceOf(m_pPou);
+    if (pDev != m_pAddressDevice) {
+        m_addresses.clear();
+        if (pDev)
+            pDev->fnListAreaNames(m_addresses, 0x77D);
+        m_pAddressDevice = pDev;
+    }
+    return m_addresses;
 }
 
 QStringList CPouCompletionSource::fnDeclarations(const QString& inst) {

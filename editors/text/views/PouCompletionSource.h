@@ -36,4 +36,7 @@ private:
     const void* fnFindObjectVar(const QString& name, QString& type) const;
 
     CPOU_BASE* m_pPou;
+    // The device's element addresses do not change while it lives: read once.
+    const void* m_pAddressDevice = nullptr;
+    QStringList m_addresses;
 };

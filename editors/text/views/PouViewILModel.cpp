@@ -109,6 +109,7 @@ void CPouViewILModel::fnFillInstructions(const QString& word) {
     m_list.fnDeleteAllItems();
     m_bOperandGroup = false;
     fnAddMatching(m_pSource->fnInstructionNames(), QString(), QString(), kImageWord, Qt::CaseInsensitive);
+    fnAddCollected();
     m_list.fnSelectByPrefix(word.toUpper());
 }
 
@@ -122,6 +123,7 @@ bool CPouViewILModel::fnFillOperandGroup(const QString& text) {
         return false;
     m_list.fnDeleteAllItems();
     fnAddMatching(group, QString(), QString(), kImageWord, Qt::CaseSensitive);
+    fnAddCollected();
     m_bOperandGroup = true;
     m_list.fnSelectFirst();
     fnShowList();
@@ -133,12 +135,14 @@ void CPouViewILModel::fnCompleteOperand(const QString& inst, const QString& o) {
     m_bOperandGroup = false;
     if (o.startsWith(u'[')) {
         fnAddMatching(kIndexRegisters, QString(), QString(), kImageWord, Qt::CaseSensitive);
+        fnAddCollected();
         m_list.fnSelectFirst();
         return;
     }
     if (const qsizetype comma = o.indexOf(u','); comma >= 0) {
         const QString prefix = o.mid(comma + 1);
         fnAddMatching(m_pSource->fnSecondOperandNames(inst), prefix, QString(), kImageWord, Qt::CaseInsensitive);
+        fnAddCollected();
         if (prefix.isEmpty())
             m_list.fnSelectFirst();
         else
@@ -161,6 +165,7 @@ void CPouViewILModel::fnCompleteOperand(const QString& inst, const QString& o) {
                     names.append(a.strName);
             const QString member = o.mid(dot + 1);
             fnAddMatching(names, member, front, kImageName, Qt::CaseInsensitive);
+            fnAddCollected();
         }
         m_list.fnSelectByPrefix(o.toUpper());
         return;
@@ -188,6 +193,7 @@ void CPouViewILModel::fnCompleteOperand(const QString& inst, const QString& o) {
         regs.removeAll(QStringLiteral("SP"));
         fnAddMatching(regs, r, front, kImageWord, Qt::CaseInsensitive);
     }
+    fnAddCollected();
     m_list.fnSelectByPrefix(o.toUpper());
 }
 
@@ -299,6 +305,7 @@ void CPouViewILModel::fnRunTemplateStep() {
         fnReplaceCaretLine(fnTemplatePrefix() + u' ' + m_strLibWord);
         fnAddMatching(m_pSource ? m_pSource->fnLibraryNames() : QStringList(), m_strLibWord, QString(), kImageWord,
                       Qt::CaseInsensitive);
+        fnAddCollected();
         m_list.fnSelectFirst();
         fnShowOrHideList();
         // Enter belongs to the template until the call is written.
@@ -308,6 +315,7 @@ void CPouViewILModel::fnRunTemplateStep() {
         fnReplaceCaretLine(fnTemplatePrefix() + u' ' + m_strLibWord + u':' + m_strApiWord);
         fnAddMatching(m_pSource ? m_pSource->fnApiNames(m_strLibWord) : QStringList(), m_strApiWord, QString(),
                       kImageWord, Qt::CaseInsensitive);
+        fnAddCollected();
         m_list.fnSelectFirst();
         fnShowOrHideList();
         m_editor.fnSetCompletionActive(true);

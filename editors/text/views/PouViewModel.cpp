@@ -139,12 +139,15 @@ bool CPouViewModel::fnReplaceCaretLine(const QString& text) {
 
 void CPouViewModel::fnAddMatching(const QStringList& names, const QString& prefix, const QString& front, int image,
                                   Qt::CaseSensitivity cs) {
-    std::vector<CIntelliListModel::stItem> items;
-    items.reserve(static_cast<size_t>(names.size()));
+    m_collected.reserve(m_collected.size() + static_cast<size_t>(names.size()));
     for (const QString& n : names)
         if (prefix.isEmpty() || n.startsWith(prefix, cs))
-            items.push_back({front + n, image});
-    m_list.fnAddItems(std::move(items));
+            m_collected.push_back({front + n, image});
+}
+
+void CPouViewModel::fnAddCollected() {
+    m_list.fnAddItems(std::move(m_collected));
+    m_collected.clear();
 }
 
 bool CPouViewModel::fnCompilePou() {

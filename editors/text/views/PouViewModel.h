@@ -62,9 +62,11 @@ protected:
     bool fnReplaceRange(int from, int to, const QString& text);
     // The caret line selected whole and replaced by the text.
     bool fnReplaceCaretLine(const QString& text);
-    // Adds every name that starts with the prefix (with a text in front of it).
+    // Collects every name that starts with the prefix (with a text in front of it); fnAddCollected
+    // puts what was collected into the list at once.
     void fnAddMatching(const QStringList& names, const QString& prefix, const QString& front, int image,
                        Qt::CaseSensitivity cs);
+    void fnAddCollected();
     void fnRecordStart();
 
     CColorEditModel& m_editor;
@@ -76,4 +78,5 @@ protected:
     bool m_bListVisible = false;
     // The list holds the operand group of the mnemonic (MSM).
     bool m_bOperandGroup = false;
+    std::vector<CIntelliListModel::stItem> m_collected;
 };

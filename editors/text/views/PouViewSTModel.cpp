@@ -44,6 +44,7 @@ void CPouViewSTModel::fnOnCharAfter(int ch, int flags) {
     fnAddMatching(m_pSource->fnAliasNames(), ident, QString(), 0, Qt::CaseSensitive);
     fnAddMatching(m_pSource->fnLocalNames(), ident, QString(), 1, Qt::CaseSensitive);
     fnAddMatching(m_pSource->fnGlobalNames(), ident, QString(), 1, Qt::CaseSensitive);
+    fnAddCollected();
     m_list.fnSelectByPrefix(ident.toUpper());
     if (ident.size() == 1)
         fnRecordStart();

@@ -15,6 +15,10 @@
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcut>
+#include <QToolBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -58,6 +62,21 @@ CPouTextView::CPouTextView(QWidget* pParent, CPOU_BASE* pPou, int lang, IColorEd
         m_pModel = std::make_unique<CPouViewILModel>(m, m_pList->fnModel(), pPou, &m_source, this);
     else
         m_pModel = std::make_unique<CPouViewSTModel>(m, m_pList->fnModel(), pPou, &m_source, this);
+
+    // Build, download and run or stop of the device from the view (Ctrl+F7, Ctrl+F8, Ctrl+F9), not
+    // while the drive is monitored.
+    const std::pair<QKeyCombination, int> frameKeys[] = {{Qt::CTRL | Qt::Key_F7, ID_COMPILE},
+                                                         {Qt::CTRL | Qt::Key_F8, ID_DOWNLOAD},
+                                                         {Qt::CTRL | Qt::Key_F9, ID_RUN_STOP}};
+    for (const auto& [keys, id] : frameKeys) {
+        auto* sc = new QShortcut(QKeySequence(keys), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        const int command = id;
+        connect(sc, &QShortcut::activated, this, [this, command] {
+            CMainFrame* f = fnMainFrame();
+            if (f && m_pEditor->fnModel().fnIsProjectOpen() && !m_pEditor->fnModel().fnIsMonitoring())
+                f->fnOnMenuCommand(command);
+        });
+    }
 
     // The looks the POU's kind gives the MSM editor: the compiled-code listing is read-only.
     if (m_bMsm && pPou && pPou->fnGetKind() == CPOU_BASE::KIND_DEBUG) {
@@ -150,4 +169,39 @@ void CPouTextView::fnTakeFocus() {
 void CPouTextView::hideEvent(QHideEvent* e) {
     m_pModel->fnHideList();
     QWidget::hideEvent(e);
+}
+
+void CPouTextView::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (m_bActivationHooked)
+        return;
+    QWidget* w = parentWidget();
+    while (w && !qobject_cast<QMdiSubWindow*>(w))
+        w = w->parentWidget();
+    auto* sub = qobject_cast<QMdiSubWindow*>(w);
+    if (!sub || !sub->mdiArea())
+        return;
+    m_bActivationHooked = true;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
+            [this, sub](QMdiSubWindow* active) { fnOnActivated(active == sub); });
+}
+
+void CPouTextView::fnOnActivated(bool bActive) {
+    if (!bActive) {
+        m_pModel->fnHideList();
+        return;
+    }
+    // The text views' toolbar instead of the ladder's.
+    if (CMainFrame* f = fnMainFrame()) {
+        if (QToolBar* msm = f->fnGetToolBar(CMainFrame::TB_MSM); msm && !msm->actions().isEmpty())
+            msm->show();
+        for (int bar : {CMainFrame::TB_LADDER, CMainFrame::TB_LADDER_DEVICE})
+            if (QToolBar* t = f->fnGetToolBar(bar))
+                t->hide();
+    }
+    // The MSM view brings the instruction help forward and takes the focus.
+    if (m_bMsm) {
+        fnShowHelpTab();
+        m_pEditor->setFocus();
+    }
 }

@@ -45,8 +45,12 @@ public:
     void fnAddToMonitor(const QString& text, const QString& address, const QString& type) override;
     void fnTakeFocus() override;
 
+    // The view's window became the active one of the editor area (or another one did).
+    void fnOnActivated(bool bActive);
+
 protected:
     void hideEvent(QHideEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     bool m_bMsm;
@@ -57,4 +61,5 @@ private:
     CIntelliTip* m_pTip = nullptr;
     CDlgSearchFindInst* m_pFind = nullptr;
     std::unique_ptr<CPouViewModel> m_pModel;
+    bool m_bActivationHooked = false;
 };

@@ -5,7 +5,9 @@
 #include "editors/text/frame/PouFrame.h"
 #include "editors/text/tests/EditTestSupport.h"
 #include "editors/text/views/PouViewILModel.h"
+#include "model/VariableTable.h"
 #include "pou/ApiMgr.h"
+#include "pou/PouDevice.h"
 #include "editors/text/views/widget/DlgSearchFindInst.h"
 #include "editors/text/views/widget/PouTextView.h"
 #include "editors/text/widget/ColorEditWnd.h"
@@ -156,6 +158,45 @@ TEST_F(TextViewWidgetTest, TheFindDialogFindsOnEnterAndReplacesAll) {
     EXPECT_EQ(ui.messages.last(), "Cant find the words!");
     QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("1019")), Qt::LeftButton);
     EXPECT_FALSE(d->isVisible());
+}
+
+// A device with one global variable whose breakpoints always apply.
+class CGlobalsDevice : public IPouDevice {
+public:
+    CGlobalsDevice() {
+        globals.fnAddVar(false, QStringLiteral("abd"), CVarType::VT_VAR, true, QString(), QString(), false,
+                         QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
+    }
+    CVariableTableBase* fnGetGlobalVarTable() override { return &globals; }
+    CVariableTableBase globals;
+};
+
+TEST_F(TextViewWidgetTest, StructuredTextCompletesLocalAndGlobalNames) {
+    CGlobalsDevice device;
+    CPOU_BASE st(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Count"), &device, CPOU_BASE::LANG_MSM,
+                 CPOU_BASE::LANG_ST, false, nullptr);
+    st.fnGetVarTable()->fnAddVar(false, QStringLiteral("abc"), CVarType::VT_VAR, true, QString(), QString(), false,
+                                 QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
+    st.fnSetStText({QStringLiteral("x := 1;"), QString()});
+    CPouFrame* f = fnOpen(st);
+    CPouTextView* v = fnView(f);
+    ColorEditWnd* ed = f->fnGetEditor();
+    ed->setFocus();
+    ed->fnModel().fnSetSel(0, 1, 0, 1);
+    QTest::keyClicks(ed->viewport(), QStringLiteral("y := ab"));
+    ASSERT_TRUE(v->fnGetList()->isVisible());
+    QListWidget* items = v->fnGetList()->fnGetListWidget();
+    ASSERT_EQ(items->count(), 2);
+    EXPECT_EQ(items->item(0)->text(), "abc");
+    EXPECT_EQ(items->item(1)->text(), "abd");
+    fnSaveShot(&win, QStringLiteral("st-completion"), v->fnGetList());
+    QTest::keyClick(ed->viewport(), Qt::Key_Down);
+    // TAB goes to the editor itself (its viewport would move the focus on).
+    QTest::keyClick(ed, Qt::Key_Tab);
+    EXPECT_EQ(ed->fnModel().fnGetLine(1), "y := abd");
+    QTest::keyClicks(ed->viewport(), QStringLiteral("("));
+    EXPECT_FALSE(v->fnGetList()->isVisible());
+    EXPECT_EQ(ed->fnModel().fnGetLine(1), "y := abd(");
 }
 
 // The API dialog's stand-in: OK with the arguments it was given.
