@@ -15,6 +15,7 @@
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QShortcut>
@@ -62,6 +63,13 @@ CPouTextView::CPouTextView(QWidget* pParent, CPOU_BASE* pPou, int lang, IColorEd
         m_pModel = std::make_unique<CPouViewILModel>(m, m_pList->fnModel(), pPou, &m_source, this);
     else
         m_pModel = std::make_unique<CPouViewSTModel>(m, m_pList->fnModel(), pPou, &m_source, this);
+
+    // The instruction-help page follows the caret line of the focused MSM editor.
+    static const bool probeInstalled = [] {
+        COutputHelp::stFnSetMsmCaretProbe(&CPouTextView::stFnFocusedMsmCaretLine);
+        return true;
+    }();
+    (void)probeInstalled;
 
     // Build, download and run or stop of the device from the view (Ctrl+F7, Ctrl+F8, Ctrl+F9), not
     // while the drive is monitored.
@@ -204,4 +212,13 @@ void CPouTextView::fnOnActivated(bool bActive) {
         fnShowHelpTab();
         m_pEditor->setFocus();
     }
+}
+
+bool CPouTextView::stFnFocusedMsmCaretLine(QString& line) {
+    auto* editor = qobject_cast<ColorEditWnd*>(QApplication::focusWidget());
+    auto* view = editor ? qobject_cast<CPouTextView*>(editor->parentWidget()) : nullptr;
+    if (!view || !view->m_bMsm)
+        return false;
+    line = editor->fnModel().fnGetCaretLineText();
+    return true;
 }

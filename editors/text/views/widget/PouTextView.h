@@ -45,6 +45,10 @@ public:
     void fnAddToMonitor(const QString& text, const QString& address, const QString& type) override;
     void fnTakeFocus() override;
 
+    // The caret line of the MSM editor that has the focus (what the instruction help follows);
+    // false when no MSM editor has it.
+    static bool stFnFocusedMsmCaretLine(QString& line);
+
     // The view's window became the active one of the editor area (or another one did).
     void fnOnActivated(bool bActive);
 

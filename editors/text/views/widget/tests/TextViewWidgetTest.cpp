@@ -120,6 +120,19 @@ TEST_F(TextViewWidgetTest, TheLanguageViewsHoldTheEditorAndItsPopups) {
     CPouTextView* s = fnView(fnOpen(st));
     EXPECT_EQ(s->objectName(), "CPouViewST");
     EXPECT_EQ(s->fnGetEditor()->objectName(), "427");
+    // The instruction help follows the focused MSM editor's caret line only.
+    QString line;
+    s->fnGetEditor()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(CPouTextView::stFnFocusedMsmCaretLine(line));
+    msm.fnSetMsmText({QStringLiteral(" LD X0")});
+    CPouFrame* again = fnOpen(msm);
+    again->fnGetEditor()->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() == again->fnGetEditor()) {
+        EXPECT_TRUE(CPouTextView::stFnFocusedMsmCaretLine(line));
+        EXPECT_EQ(line, again->fnGetEditor()->fnModel().fnGetCaretLineText());
+    }
 }
 
 TEST_F(TextViewWidgetTest, TheFindDialogFindsOnEnterAndReplacesAll) {
