@@ -23,9 +23,13 @@ public:
 
     void fnDeleteAllItems();
     void fnAddItem(const QString& text, int image);
+    // Adds many items at once (one sort, one change).
+    void fnAddItems(std::vector<stItem> items);
     int fnGetItemCount() const { return static_cast<int>(m_items.size()); }
     const stItem& fnGetItem(int i) const { return m_items[static_cast<size_t>(i)]; }
     int fnGetSelected() const { return m_nSelected; }
+    // Changes with every change of the items (not of the selection).
+    int fnGetGeneration() const { return m_nGeneration; }
     // The first visible item (a prefix match scrolls its item to the top).
     int fnGetTopIndex() const { return m_nTop; }
     void fnSetTopIndex(int i) { m_nTop = i; }
@@ -59,4 +63,5 @@ private:
     int m_nSelected = -1;
     int m_nTop = 0;
     int m_nLastInserted = -1;
+    int m_nGeneration = 0;
 };

@@ -3,8 +3,7 @@
 #include "app/DocTemplate.h"
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
-#include "editors/text/ColorEditModelST.h"
-#include "editors/text/ColorizerST.h"
+#include "editors/text/views/widget/PouTextView.h"
 #include "editors/text/widget/ColorEditWnd.h"
 #include "editors/variables/VarView.h"
 #include "project/DeviceBase.h"
@@ -48,20 +47,10 @@ CPouFrame::CPouFrame(CPOU_BASE* pPou, int lang, QWidget* pParent)
 }
 
 void CPouFrame::fnCreateLanguageView() {
-    std::unique_ptr<CColorEditModel> model;
-    if (m_nLang == CPOU_BASE::LANG_ST) {
-        model = std::make_unique<CColorEditModelST>(&m_owner);
-        m_pColorizer = std::make_unique<CColorizerST>();
-    } else {
-        model = std::make_unique<CColorEditModel>(&m_owner);
-        m_pColorizer = std::make_unique<CColorizer>();
-    }
-    m_pColorizer->m_pPou = m_pPou;
-    m_pEditor = new ColorEditWnd(m_pSplit, &m_owner, QStringLiteral("Courier New"), true, std::move(model));
-    m_pEditor->fnModel().fnSetColorizer(m_pColorizer.get());
-    m_pColorizer->fnLoadKeywords();
-    m_pEditor->fnModel().fnRecolourLines(0, -1);
-    m_pLangView = m_pEditor;
+    // The MSM or Structured Text view: the editor with its completion and find dialog.
+    auto* view = new CPouTextView(m_pSplit, m_pPou, m_nLang, &m_owner);
+    m_pEditor = view->fnGetEditor();
+    m_pLangView = view;
 }
 
 QWidget* CPouFrame::fnGetVarPane() const {
@@ -139,6 +128,8 @@ void CPouFrame::fnSetMsmEditorState(int /*state*/) {}
 
 void CPouFrame::fnDetachAndClose() {
     // The POU goes away: nothing may be handed back to it.
+    if (auto* view = qobject_cast<CPouTextView*>(m_pEditor->parentWidget()))
+        view->fnForgetPou();
     m_pPou = nullptr;
     m_owner.fnSetPou(nullptr);
     close();

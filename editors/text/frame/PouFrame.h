@@ -8,7 +8,6 @@
 
 class CDocTemplate;
 class ColorEditWnd;
-class CColorizer;
 class CVarView;
 
 // The window of a textual POU: the POU's variable table (CVarView) above (84 pixels, collapsible
@@ -63,7 +62,6 @@ private:
     CPOU_BASE* m_pPou;
     int m_nLang;
     CPouEditOwner m_owner;
-    std::unique_ptr<CColorizer> m_pColorizer;
     int m_nVarHeight = kVarPaneHeight;
     bool m_bExpanded = true;
     CSplitCtrl* m_pSplit = nullptr;

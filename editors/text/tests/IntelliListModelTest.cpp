@@ -61,3 +61,27 @@ TEST(IntelliListModelTest, PagingAndStepping) {
     list.fnSelectNext();
     EXPECT_EQ(list.fnGetSelected(), -1);
 }
+
+TEST(IntelliListModelTest, ManyItemsAtOnceKeepTheOrderAndTheSelection) {
+    CIntelliListModel m;
+    int changes = 0;
+    m.m_fnChanged = [&] { ++changes; };
+    m.fnAddItem(QStringLiteral("LD"), 0);
+    m.fnAddItem(QStringLiteral("OUT"), 0);
+    m.fnSelectByPrefix(QStringLiteral("OU"));
+    const int generation = m.fnGetGeneration();
+    changes = 0;
+    m.fnAddItems({{QStringLiteral("mov"), 1}, {QStringLiteral("AND"), 0}, {QStringLiteral("ld"), 1}, {QStringLiteral("Z"), 0}});
+    EXPECT_EQ(changes, 1);
+    EXPECT_NE(m.fnGetGeneration(), generation);
+    QStringList texts;
+    for (int i = 0; i < m.fnGetItemCount(); ++i)
+        texts << m.fnGetItem(i).strText;
+    // Equal texts (without regard to case) follow the ones already there, as single adds place them.
+    EXPECT_EQ(texts, QStringList({"AND", "LD", "ld", "mov", "OUT", "Z"}));
+    EXPECT_EQ(m.fnGetItem(m.fnGetSelected()).strText, "OUT");
+    // Moving the selection does not count as a change of the items.
+    const int after = m.fnGetGeneration();
+    m.fnSelectNext();
+    EXPECT_EQ(m.fnGetGeneration(), after);
+}

@@ -171,6 +171,11 @@ void ColorEditWnd::fnSetReadOnlyBkColor(bool bAlternative) {
     viewport()->update();
 }
 
+void ColorEditWnd::fnSetTextBackground(const QColor& colour) {
+    m_normalBack = colour;
+    viewport()->update();
+}
+
 void ColorEditWnd::fnShowReadOnlyLook(bool bOn) {
     m_normalBack = bOn ? m_readOnlyBack : QColor(255, 255, 255);
     m_margin = bOn ? kReadOnlyMargin : kMarginColour;
@@ -334,6 +339,8 @@ void ColorEditWnd::keyPressEvent(QKeyEvent* e) {
     switch (key) {
     case Qt::Key_Backspace:
         m.fnTypeBackspace();
+        // The view hears of it as of a typed character (its completion follows the caret).
+        m.fnNotifyParent(CEN_CHAR_AFTER, 8, static_cast<int>(mods));
         break;
     case Qt::Key_Delete:
         m.fnTypeDelete();

@@ -43,6 +43,8 @@ public:
 
     void fnSetReadOnlyBkColor(bool bAlternative);
     void fnShowReadOnlyLook(bool bOn);
+    // The background of the text (an error-catch POU has its own).
+    void fnSetTextBackground(const QColor& colour);
     QColor fnGetBackground() const { return m_normalBack; }
     QColor fnGetMarginColour() const { return m_margin; }
     // The context menu 318 with the items enabled by the model's rules (the caller shows it).

@@ -37,16 +37,20 @@ CIntelliList::CIntelliList(ColorEditWnd* pOwnerEditor)
 void CIntelliList::fnRefresh() {
     m_bRefreshing = true;
     const int inserted = m_model.fnGetLastInserted();
-    if (inserted >= 0 && m_pList->count() + 1 == m_model.fnGetItemCount()) {
-        // One word added (the owner fills the list one word at a time): one row.
-        const auto& item = m_model.fnGetItem(inserted);
-        m_pList->insertItem(inserted, new QListWidgetItem(m_icons[item.nImage == 1 ? 1 : 0], item.strText));
-    } else if (m_pList->count() != m_model.fnGetItemCount() ||
-        (m_model.fnGetItemCount() > 0 && m_pList->item(0)->text() != m_model.fnGetItem(0).strText)) {
-        m_pList->clear();
-        for (int i = 0; i < m_model.fnGetItemCount(); ++i) {
-            const auto& item = m_model.fnGetItem(i);
-            m_pList->addItem(new QListWidgetItem(m_icons[item.nImage == 1 ? 1 : 0], item.strText));
+    if (m_nShownGeneration != m_model.fnGetGeneration()) {
+        const bool bOneWord = inserted >= 0 && m_pList->count() + 1 == m_model.fnGetItemCount() &&
+                              m_nShownGeneration + 1 == m_model.fnGetGeneration();
+        m_nShownGeneration = m_model.fnGetGeneration();
+        if (bOneWord) {
+            // One word added (the owner fills the list one word at a time): one row.
+            const auto& item = m_model.fnGetItem(inserted);
+            m_pList->insertItem(inserted, new QListWidgetItem(m_icons[item.nImage == 1 ? 1 : 0], item.strText));
+        } else {
+            m_pList->clear();
+            for (int i = 0; i < m_model.fnGetItemCount(); ++i) {
+                const auto& item = m_model.fnGetItem(i);
+                m_pList->addItem(new QListWidgetItem(m_icons[item.nImage == 1 ? 1 : 0], item.strText));
+            }
         }
     }
     // The selection and the top row are given to the list only when they changed: each of them

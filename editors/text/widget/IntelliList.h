@@ -48,6 +48,7 @@ private:
     bool m_bRefreshing = false;
     int m_nShownTop = -1;
     QIcon m_icons[2];
+    int m_nShownGeneration = -1;
 };
 
 // The signature of the call at the caret (name, arguments, the part the caret is in). It is

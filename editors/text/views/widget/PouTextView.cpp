@@ -1,0 +1,224 @@
+#include "editors/text/views/widget/PouTextView.h"
+
+#include "app/MainFrame.h"
+#include "app/MovikApp.h"
+#include "app/OutputPane.h"
+#include "editors/text/ColorEditModelST.h"
+#include "editors/text/ColorizerST.h"
+#include "editors/text/views/PouViewILModel.h"
+#include "editors/text/views/PouViewSTModel.h"
+#include "editors/text/views/widget/DlgSearchFindInst.h"
+#include "editors/text/widget/ColorEditWnd.h"
+#include "editors/text/widget/IntelliList.h"
+#include "editors/variables/GVarFrame.h"
+#include "editors/variables/VarView.h"
+#include "project/DeviceBase.h"
+#include "project/Project.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcut>
+#include <QToolBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kErrCatchBack(200, 191, 231);
+
+CMainFrame* fnMainFrame() {
+    CMovikApp* app = CMovikApp::stFnGetInstance();
+    return app ? app->fnGetMainFrame() : nullptr;
+}
+} // namespace
+
+CPouTextView::CPouTextView(QWidget* pParent, CPOU_BASE* pPou, int lang, IColorEditOwner* pOwner)
+    : QWidget(pParent), m_bMsm(lang != CPOU_BASE::LANG_ST), m_source(pPou) {
+    setObjectName(m_bMsm ? QStringLiteral("CPouViewIL") : QStringLiteral("CPouViewST"));
+    std::unique_ptr<CColorEditModel> model;
+    if (m_bMsm) {
+        model = std::make_unique<CColorEditModel>(pOwner);
+        m_pColorizer = std::make_unique<CColorizer>();
+    } else {
+        model = std::make_unique<CColorEditModelST>(pOwner);
+        m_pColorizer = std::make_unique<CColorizerST>();
+    }
+    m_pColorizer->m_pPou = pPou;
+    m_pEditor = new ColorEditWnd(this, pOwner, QStringLiteral("Courier New"), true, std::move(model));
+    m_pEditor->fnModel().fnSetColorizer(m_pColorizer.get());
+    m_pColorizer->fnLoadKeywords();
+    m_pEditor->fnModel().fnRecolourLines(0, -1);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(m_pEditor);
+    setFocusProxy(m_pEditor);
+
+    m_pTip = new CIntelliTip(m_pEditor);
+    m_pList = new CIntelliList(m_pEditor);
+    m_pList->hide();
+    m_pFind = new CDlgSearchFindInst(m_pEditor);
+    m_pEditor->m_fnShowFind = [this] { m_pFind->fnShowForEditor(); };
+    CColorEditModel& m = m_pEditor->fnModel();
+    if (m_bMsm)
+        m_pModel = std::make_unique<CPouViewILModel>(m, m_pList->fnModel(), pPou, &m_source, this);
+    else
+        m_pModel = std::make_unique<CPouViewSTModel>(m, m_pList->fnModel(), pPou, &m_source, this);
+
+    // The instruction-help page follows the caret line of the focused MSM editor.
+    static const bool probeInstalled = [] {
+        COutputHelp::stFnSetMsmCaretProbe(&CPouTextView::stFnFocusedMsmCaretLine);
+        return true;
+    }();
+    (void)probeInstalled;
+
+    // Build, download and run or stop of the device from the view (Ctrl+F7, Ctrl+F8, Ctrl+F9), not
+    // while the drive is monitored.
+    const std::pair<QKeyCombination, int> frameKeys[] = {{Qt::CTRL | Qt::Key_F7, ID_COMPILE},
+                                                         {Qt::CTRL | Qt::Key_F8, ID_DOWNLOAD},
+                                                         {Qt::CTRL | Qt::Key_F9, ID_RUN_STOP}};
+    for (const auto& [keys, id] : frameKeys) {
+        auto* sc = new QShortcut(QKeySequence(keys), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        const int command = id;
+        connect(sc, &QShortcut::activated, this, [this, command] {
+            CMainFrame* f = fnMainFrame();
+            if (f && m_pEditor->fnModel().fnIsProjectOpen() && !m_pEditor->fnModel().fnIsMonitoring())
+                f->fnOnMenuCommand(command);
+        });
+    }
+
+    // The looks the POU's kind gives the MSM editor: the compiled-code listing is read-only.
+    if (m_bMsm && pPou && pPou->fnGetKind() == CPOU_BASE::KIND_DEBUG) {
+        m_pEditor->fnSetReadOnlyBkColor(pPou->fnGetEditorState() != 0);
+        m.fnSetReadOnly(true);
+    }
+    if (m_bMsm && pPou && pPou->fnGetKind() == CPOU_BASE::KIND_ERR_CATCH)
+        m_pEditor->fnSetTextBackground(kErrCatchBack);
+}
+
+CPouTextView::~CPouTextView() {
+    m_pModel.reset();
+    m_pEditor->fnModel().fnSetColorizer(nullptr);
+}
+
+void CPouTextView::fnForgetPou() {
+    m_pModel->fnForgetPou();
+    m_source.fnSetPou(nullptr);
+    m_pColorizer->m_pPou = nullptr;
+}
+
+void CPouTextView::fnPlaceList() {
+    if (!m_pList->isVisible())
+        return;
+    const QPoint caret = m_pEditor->fnCaretPoint();
+    m_pList->fnMoveTo(QPoint(caret.x(), caret.y() + m_pEditor->fnLineHeight()));
+}
+
+void CPouTextView::fnShowList() {
+    const QPoint caret = m_pEditor->fnCaretPoint();
+    m_pList->fnMoveTo(QPoint(caret.x(), caret.y() + m_pEditor->fnLineHeight()));
+    m_pList->fnShowNoActivate();
+}
+
+void CPouTextView::fnHideList() {
+    m_pList->hide();
+    m_pTip->hide();
+}
+
+void CPouTextView::fnShowHelpTab() {
+    if (CMainFrame* f = fnMainFrame())
+        if (CDockOutput* d = f->fnGetDockOutput())
+            d->fnShowOutputHelpTab();
+}
+
+void CPouTextView::fnShowBuildTab() {
+    if (CMainFrame* f = fnMainFrame())
+        if (CDockOutput* d = f->fnGetDockOutput()) {
+            d->show();
+            d->fnGetTabs()->setCurrentIndex(CDockOutput::TAB_BUILD);
+        }
+}
+
+void CPouTextView::fnFindVariable(const QString& word) {
+    if (CMainFrame* f = fnMainFrame()) {
+        f->fnShowSearch();
+        if (CDockOutput* d = f->fnGetDockOutput())
+            d->fnGetSearch()->fnSearchText(word);
+    }
+}
+
+void CPouTextView::fnShowGlobalVar(const QString& name) {
+    CMainFrame* f = fnMainFrame();
+    CPOU_BASE* pPou = m_pModel->fnGetPou();
+    auto* pDevice = pPou ? dynamic_cast<CDeviceBase*>(pPou->fnGetDevice()) : nullptr;
+    if (!f || !pDevice)
+        return;
+    if (CGVarFrame* g = fnOpenGlobalVarView(f->fnGetMdiArea(), pDevice)) {
+        g->fnGetView()->fnSetRememberedName(name);
+        g->fnGetView()->fnSelectVariable(0);
+    }
+}
+
+void CPouTextView::fnAddToMonitor(const QString& text, const QString& address, const QString& type) {
+    CMovikApp* app = CMovikApp::stFnGetInstance();
+    CProject* project = app ? app->fnGetProject() : nullptr;
+    if (!project)
+        return;
+    MonitorItem item;
+    item.strComment = text;
+    item.strAddress = address;
+    item.strType = type;
+    project->fnGetWatchList().fnItems().push_back(item);
+}
+
+void CPouTextView::fnTakeFocus() {
+    m_pEditor->setFocus();
+}
+
+void CPouTextView::hideEvent(QHideEvent* e) {
+    m_pModel->fnHideList();
+    QWidget::hideEvent(e);
+}
+
+void CPouTextView::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (m_bActivationHooked)
+        return;
+    QWidget* w = parentWidget();
+    while (w && !qobject_cast<QMdiSubWindow*>(w))
+        w = w->parentWidget();
+    auto* sub = qobject_cast<QMdiSubWindow*>(w);
+    if (!sub || !sub->mdiArea())
+        return;
+    m_bActivationHooked = true;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
+            [this, sub](QMdiSubWindow* active) { fnOnActivated(active == sub); });
+}
+
+void CPouTextView::fnOnActivated(bool bActive) {
+    if (!bActive) {
+        m_pModel->fnHideList();
+        return;
+    }
+    // The text views' toolbar instead of the ladder's.
+    if (CMainFrame* f = fnMainFrame()) {
+        if (QToolBar* msm = f->fnGetToolBar(CMainFrame::TB_MSM); msm && !msm->actions().isEmpty())
+            msm->show();
+        for (int bar : {CMainFrame::TB_LADDER, CMainFrame::TB_LADDER_DEVICE})
+            if (QToolBar* t = f->fnGetToolBar(bar))
+                t->hide();
+    }
+    // The MSM view brings the instruction help forward and takes the focus.
+    if (m_bMsm) {
+        fnShowHelpTab();
+        m_pEditor->setFocus();
+    }
+}
+
+bool CPouTextView::stFnFocusedMsmCaretLine(QString& line) {
+    auto* editor = qobject_cast<ColorEditWnd*>(QApplication::focusWidget());
+    auto* view = editor ? qobject_cast<CPouTextView*>(editor->parentWidget()) : nullptr;
+    if (!view || !view->m_bMsm)
+        return false;
+    line = editor->fnModel().fnGetCaretLineText();
+    return true;
+}

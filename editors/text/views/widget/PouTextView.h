@@ -1,0 +1,69 @@
+#pragma once
+
+#include "editors/text/views/PouCompletionSource.h"
+#include "editors/text/views/PouViewModel.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class CColorizer;
+class CDlgSearchFindInst;
+class CIntelliList;
+class CIntelliTip;
+class ColorEditWnd;
+class IColorEditOwner;
+
+// The language view of an MSM (CPouViewIL) or Structured Text (CPouViewST) POU: the editor
+// filling the view, its completion list and signature tip, its find and replace dialog, and the
+// view's rules (CPouViewILModel, CPouViewSTModel) as the editor's parent. This window only shows
+// the popups and reaches the application's panes.
+class CPouTextView : public QWidget, public ITextViewHost {
+    Q_OBJECT
+public:
+    // lang: 6 MSM or 4 Structured Text. The owner is the POU's editing owner (the frame's).
+    CPouTextView(QWidget* pParent, CPOU_BASE* pPou, int lang, IColorEditOwner* pOwner);
+    ~CPouTextView() override;
+
+    ColorEditWnd* fnGetEditor() const { return m_pEditor; }
+    CIntelliList* fnGetList() const { return m_pList; }
+    CIntelliTip* fnGetTip() const { return m_pTip; }
+    CDlgSearchFindInst* fnGetFindDialog() const { return m_pFind; }
+    CPouViewModel& fnModel() { return *m_pModel; }
+    bool fnIsMsm() const { return m_bMsm; }
+    // The POU goes away before the window.
+    void fnForgetPou();
+
+    // ITextViewHost
+    void fnPlaceList() override;
+    void fnShowList() override;
+    void fnHideList() override;
+    void fnShowHelpTab() override;
+    void fnShowBuildTab() override;
+    void fnFindVariable(const QString& word) override;
+    void fnShowGlobalVar(const QString& name) override;
+    void fnAddToMonitor(const QString& text, const QString& address, const QString& type) override;
+    void fnTakeFocus() override;
+
+    // The caret line of the MSM editor that has the focus (what the instruction help follows);
+    // false when no MSM editor has it.
+    static bool stFnFocusedMsmCaretLine(QString& line);
+
+    // The view's window became the active one of the editor area (or another one did).
+    void fnOnActivated(bool bActive);
+
+protected:
+    void hideEvent(QHideEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool m_bMsm;
+    CPouCompletionSource m_source;
+    std::unique_ptr<CColorizer> m_pColorizer;
+    ColorEditWnd* m_pEditor = nullptr;
+    CIntelliList* m_pList = nullptr;
+    CIntelliTip* m_pTip = nullptr;
+    CDlgSearchFindInst* m_pFind = nullptr;
+    std::unique_ptr<CPouViewModel> m_pModel;
+    bool m_bActivationHooked = false;
+};
