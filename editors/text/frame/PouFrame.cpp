@@ -17,6 +17,31 @@
 
 CPouFrame::CPouFrame(CPOU_BASE* pPou, int lang, QWidget* pParent)
     : CBaseFrame(pParent), m_pPou(pPou), m_nLang(lang), m_owner(pPou) {
+    fnCreateVarPane();
+
+    std::unique_ptr<CColorEditModel> model;
+    if (lang == CPOU_BASE::LANG_ST) {
+        model = std::make_unique<CColorEditModelST>(&m_owner);
+        m_pColorizer = std::make_unique<CColorizerST>();
+    } else {
+        model = std::make_unique<CColorEditModel>(&m_owner);
+        m_pColorizer = std::make_unique<CColorizer>();
+    }
+    m_pColorizer->m_pPou = pPou;
+    m_pEditor = new ColorEditWnd(m_pSplit, &m_owner, QStringLiteral("Courier New"), true, std::move(model));
+    m_pEditor->fnModel().fnSetColorizer(m_pColorizer.get());
+    m_pColorizer->fnLoadKeywords();
+    m_pEditor->fnModel().fnRecolourLines(0, -1);
+    fnPlaceViews(m_pEditor);
+}
+
+CPouFrame::CPouFrame(CPOU_BASE* pPou, QWidget* pLangView, QWidget* pParent)
+    : CBaseFrame(pParent), m_pPou(pPou), m_nLang(pPou ? pPou->fnGetLang() : CPOU_BASE::LANG_LD), m_owner(pPou) {
+    fnCreateVarPane();
+    fnPlaceViews(pLangView);
+}
+
+void CPouFrame::fnCreateVarPane() {
     setObjectName(QStringLiteral("CPouFrame"));
     m_pSplit = new CSplitCtrl(Qt::Vertical, this);
     m_pSplit->setObjectName(QString::number(0xE900));
@@ -34,22 +59,13 @@ CPouFrame::CPouFrame(CPOU_BASE* pPou, int lang, QWidget* pParent)
     connect(toggle, &QToolButton::clicked, this, &CPouFrame::fnToggleVarPane);
     varLayout->addWidget(toggle, 0, Qt::AlignLeft | Qt::AlignTop);
     varLayout->addStretch(1);
+}
 
-    std::unique_ptr<CColorEditModel> model;
-    if (lang == CPOU_BASE::LANG_ST) {
-        model = std::make_unique<CColorEditModelST>(&m_owner);
-        m_pColorizer = std::make_unique<CColorizerST>();
-    } else {
-        model = std::make_unique<CColorEditModel>(&m_owner);
-        m_pColorizer = std::make_unique<CColorizer>();
-    }
-    m_pColorizer->m_pPou = pPou;
-    m_pEditor = new ColorEditWnd(m_pSplit, &m_owner, QStringLiteral("Courier New"), true, std::move(model));
-    m_pEditor->fnModel().fnSetColorizer(m_pColorizer.get());
-    m_pColorizer->fnLoadKeywords();
-    m_pEditor->fnModel().fnRecolourLines(0, -1);
+void CPouFrame::fnPlaceViews(QWidget* pLangView) {
+    m_pLangView = pLangView;
+    pLangView->setParent(m_pSplit);
     m_pSplit->addWidget(m_pVarPane);
-    m_pSplit->addWidget(m_pEditor);
+    m_pSplit->addWidget(pLangView);
     m_pSplit->setSizes({m_nVarHeight, 400});
     m_pSplit->setStretchFactor(1, 1);
     connect(m_pSplit, &CSplitCtrl::splitBarReleased, this, &CPouFrame::fnOnSplitterMoved);
@@ -66,11 +82,13 @@ CPouFrame::~CPouFrame() {
 void CPouFrame::fnHandBackText() {
     if (!m_pPou)
         return;
-    const QStringList lines = m_pEditor->fnModel().fnGetLines();
-    if (m_nLang == CPOU_BASE::LANG_ST)
-        m_pPou->fnSetStText(lines);
-    else
-        m_pPou->fnSetMsmText(lines);
+    if (m_pEditor) {
+        const QStringList lines = m_pEditor->fnModel().fnGetLines();
+        if (m_nLang == CPOU_BASE::LANG_ST)
+            m_pPou->fnSetStText(lines);
+        else
+            m_pPou->fnSetMsmText(lines);
+    }
     CPOU_BASE* pPou = m_pPou;
     m_pPou = nullptr;
     m_owner.fnSetPou(nullptr);
@@ -102,7 +120,7 @@ void CPouFrame::fnActivate() {
     showMaximized();
     if (QMdiArea* area = mdiArea())
         area->setActiveSubWindow(this);
-    m_pEditor->setFocus();
+    m_pLangView->setFocus();
 }
 
 void CPouFrame::fnSetTitle(const QString& title) {

@@ -46,9 +46,15 @@ public:
     bool fnGotoLine(int line, bool bFocus) override;
 
 protected:
+    // A POU window around a language view of another kind (the ladder view): the same variable
+    // pane above it, no text editor and no text to hand back.
+    CPouFrame(CPOU_BASE* pPou, QWidget* pLangView, QWidget* pParent = nullptr);
+    QWidget* fnGetLangView() const { return m_pLangView; }
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void fnCreateVarPane();
+    void fnPlaceViews(QWidget* pLangView);
     void fnHandBackText();
 
     CPOU_BASE* m_pPou;
@@ -60,6 +66,7 @@ private:
     CSplitCtrl* m_pSplit = nullptr;
     QWidget* m_pVarPane = nullptr;
     ColorEditWnd* m_pEditor = nullptr;
+    QWidget* m_pLangView = nullptr;
 };
 
 // Installs the makers of the MSM and Structured Text POU windows on their document templates,
