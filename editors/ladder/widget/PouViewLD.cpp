@@ -386,9 +386,17 @@ void CPouViewLD::after(const Before& b) {
     const bool selChanged = b.selected != m_model.fnIsSelected() || b.sel.nStartRow != sel.nStartRow ||
                             b.sel.nStartOff != sel.nStartOff || b.sel.nEndRow != sel.nEndRow ||
                             b.sel.nEndOff != sel.nEndOff;
-    if (b.h != m_model.fnGetHScroll() || b.v != m_model.fnGetVScroll() || b.style != m_model.fnGetStyle() ||
-        selChanged) {
+    if (b.h != m_model.fnGetHScroll() || b.v != m_model.fnGetVScroll() || b.style != m_model.fnGetStyle()) {
         viewport()->update();
+    } else if (selChanged) {
+        // Only the rows between the old and the new bounds of the selection change.
+        const int rowH = fnLadderGeometry(m_model.fnGetStyle(), m_nDetailH, m_bShowComments).nRowH;
+        const int top = std::min({b.sel.nStartRow, sel.nStartRow, b.row, m_model.fnGetCurRow()});
+        const int bottom = std::max({b.sel.nEndRow, sel.nEndRow, b.row, m_model.fnGetCurRow()});
+        const int y1 = std::max(top * rowH - m_model.fnGetVScroll() - 1, 0);
+        const int y2 = std::min((bottom + 1) * rowH - m_model.fnGetVScroll() + 1, viewport()->height());
+        if (y2 > y1)
+            viewport()->update(QRect(0, y1, viewport()->width(), y2 - y1));
     } else if (b.row != m_model.fnGetCurRow() || b.off != m_model.fnGetCurOff()) {
         // A cursor move repaints only the old and the new element.
         STLadderPaintState s = paintState();

@@ -118,8 +118,8 @@ private:
     QTimer* m_pAutoScroll = nullptr;
     int m_nDetailH = 0;
     bool m_bShowComments = false;
-    bool m_bShowSymbol = false;
-    bool m_bShowBoth = true;
+    bool m_bShowSymbol = true;
+    bool m_bShowBoth = false;
     bool m_bPouEnabled = true;
     bool m_bSyncing = false;
 };
