@@ -53,6 +53,8 @@ public:
     // The address of a variable of the POU (local table, then the device's globals); empty when
     // there is none. An object's attribute ("obj.attr") gives the attribute's address.
     virtual QString fnGetVarAddress(const CLadder& lad, const QString& name, QString* type = nullptr) const;
+    // The POU's enabled flag (a disabled POU stays out of the build; its rows are painted grey).
+    virtual bool fnIsPouEnabled() const { return true; }
 };
 
 // A "REAL48" live value (three words, the first in the low bits) as a number.

@@ -119,6 +119,7 @@ CLadderPouFrame::CLadderPouFrame(CPOU_BASE* pPou, QWidget* pParent)
             });
         }
     }
+    m_pView->fnShowStatus();
 }
 
 CLadderPouFrame::~CLadderPouFrame() {

@@ -25,6 +25,7 @@ public:
     QString fnGetApiDescription(const QString& lib, const QString& api) const override;
     QString fnGetDeviceComment(const QString& device) const override;
     QString fnGetVarAddress(const CLadder& lad, const QString& name, QString* type = nullptr) const override;
+    bool fnIsPouEnabled() const override { return !m_pPou || m_pPou->fnGetAttrA() != 0; }
 
 private:
     CPOU_BASE* m_pPou;

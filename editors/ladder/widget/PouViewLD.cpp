@@ -142,7 +142,16 @@ CPouViewLD::CPouViewLD(CLadder* pLadder, const ILadderPaintSource* pSource, QWid
     fnCreateActions();
     const int stored = CProfile().value(QStringLiteral("Option/LadderViewStyle"), 0).toInt();
     fnSetStyle(fnLadderProfileStyle(stored));
+}
+
+void CPouViewLD::fnShowStatus() {
     Q_EMIT statusText(6, fnLadderInsertModeText(CLadderEditModel::stFnIsInsertMode()));
+    fnReportCursor();
+}
+
+void CPouViewLD::focusInEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusInEvent(e);
+    fnShowStatus();
 }
 
 CPouViewLD::~CPouViewLD() {
@@ -339,7 +348,7 @@ STLadderPaintState CPouViewLD::paintState() {
     s.nSelStartOff = sel.nStartOff;
     s.nSelEndRow = sel.nEndRow;
     s.nSelEndOff = sel.nEndOff;
-    s.bPouEnabled = m_bPouEnabled;
+    s.bPouEnabled = !m_pSource || m_pSource->fnIsPouEnabled();
     s.bCommentMode = m_bShowComments;
     s.nDisplayMode = fnGetDisplayMode();
     s.pSource = m_pSource;

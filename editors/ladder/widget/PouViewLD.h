@@ -58,7 +58,9 @@ public:
     bool fnIsShowSymbol() const { return m_bShowSymbol; }
     bool fnIsShowBoth() const { return m_bShowBoth; }
     int fnGetDisplayMode() const { return fnLadderDisplayMode(m_bShowSymbol, m_bShowBoth); }
-    void fnSetPouEnabled(bool b) { m_bPouEnabled = b; }
+    // Shows the cursor text and the insert mode in the status panes (when the view gets the focus
+    // and when a window connects to its status signal).
+    void fnShowStatus();
 
     // The command of the view's own handler (the display, zoom, detail height, comments and select
     // all); false for a command it does not handle or one its rule leaves disabled.
@@ -91,6 +93,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -120,6 +123,5 @@ private:
     bool m_bShowComments = false;
     bool m_bShowSymbol = true;
     bool m_bShowBoth = false;
-    bool m_bPouEnabled = true;
     bool m_bSyncing = false;
 };
