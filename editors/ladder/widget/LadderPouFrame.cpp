@@ -110,6 +110,11 @@ CLadderPouFrame::CLadderPouFrame(CPOU_BASE* pPou, QWidget* pParent)
     m_pView = static_cast<CPouViewLD*>(fnGetLangView());
     m_pSource = std::make_unique<CPouLadderPaintSource>(pPou);
     m_pView->fnSetPaintSource(m_pSource.get());
+    // An edit marks the POU modified, which marks the project and repaints its views.
+    m_pView->fnSetModifiedHandler([this] {
+        if (CPOU_BASE* p = fnGetPou())
+            p->fnSetModified();
+    });
     // The cursor text and the insert mode go to the main frame's status panes 4 and 6.
     if (CMovikApp* app = CMovikApp::stFnGetInstance()) {
         if (CMainFrame* frame = app->fnGetMainFrame()) {

@@ -187,10 +187,15 @@ bool CPouViewLD::fnIsOnline() const {
 }
 
 void CPouViewLD::fnSetProjectModified() {
-    if (IOpenProject* p = fnGetOpenProject(); p && !fnIsMonitoring()) {
+    if (fnIsMonitoring())
+        return;
+    if (m_modified) {
+        m_modified();
+    } else if (IOpenProject* p = fnGetOpenProject()) {
         p->fnSetModified(true);
         p->fnSetNeedCompile(true);
     }
+    viewport()->update();
 }
 
 void CPouViewLD::fnApplyStyle(int style, int detailH) {

@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -58,6 +59,9 @@ public:
     bool fnIsShowSymbol() const { return m_bShowSymbol; }
     bool fnIsShowBoth() const { return m_bShowBoth; }
     int fnGetDisplayMode() const { return fnLadderDisplayMode(m_bShowSymbol, m_bShowBoth); }
+    // What an edit marks besides the project (the window marks its POU modified); empty marks the
+    // open project's modified and needs-compile flags only.
+    void fnSetModifiedHandler(std::function<void()> handler) { m_modified = std::move(handler); }
     // Shows the cursor text and the insert mode in the status panes (when the view gets the focus
     // and when a window connects to its status signal).
     void fnShowStatus();
@@ -124,4 +128,5 @@ private:
     bool m_bShowSymbol = true;
     bool m_bShowBoth = false;
     bool m_bSyncing = false;
+    std::function<void()> m_modified;
 };

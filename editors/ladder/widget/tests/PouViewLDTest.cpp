@@ -333,6 +333,25 @@ TEST_F(LadderPouFrameTest, MonitorModeAgainstTheDriveSimulator) {
     (void)coil;
 }
 
+TEST_F(LadderPouFrameTest, AnEditByKeyMarksThePouModified) {
+    CLadderPouFrame* frame = open();
+    ASSERT_NE(frame, nullptr);
+    pou->fnSetModifiedFlag(false);
+    CPouViewLD* v = frame->fnGetView();
+    v->setFocus();
+    QTest::keyClick(v, Qt::Key_Delete);
+    EXPECT_NE(pou->fnGetLadder()->fnGetCellKind(0, 0), 0x10); // the contact X0.0 is gone
+    EXPECT_TRUE(pou->fnIsModified());
+    // While the program monitors the key changes nothing.
+    pou->fnSetModifiedFlag(false);
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
+    QTest::keyClick(v, Qt::Key_Right);
+    QTest::keyClick(v, Qt::Key_Delete);
+    EXPECT_EQ(pou->fnGetLadder()->fnGetCellKind(0, 8), 0x20); // /X0.1 stays
+    EXPECT_FALSE(pou->fnIsModified());
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
+}
+
 TEST_F(LadderPouFrameTest, ClosingTheWindowLeavesThePouAndTheMonitor) {
     const int before = CLadderLiveRegistry::stFnGetInstance().fnGetSlotCount();
     QPointer<CLadderPouFrame> frame = open();
