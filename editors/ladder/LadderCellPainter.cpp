@@ -742,6 +742,7 @@ void fnLadderPaintCellComment(std::vector<STLadderPrim>& out, const CLadder& lad
 }
 
 void fnLadderBindPainters(STLadderPaintState& s, const CLadder& lad, const ILadderTextMetrics& m) {
+    s.nCharH = m.fnTextHeight(s.geo.nFontH);
     const STLadderPaintState* ps = &s;
     s.cellPainter = [ps, &lad, &m](std::vector<STLadderPrim>& out, int x, int y, int row, int off) {
         fnLadderPaintCell(out, lad, *ps, x, y, row, off, m);

@@ -77,5 +77,5 @@ void fnLadderPaintCellComment(std::vector<STLadderPrim>& out, const CLadder& lad
 QStringList fnWrapCellComment(const QString& text, int limit, int maxLine, int fontH, const ILadderTextMetrics& m);
 
 // The primitives' cell painters bound to a ladder and its metrics (what a view puts into
-// STLadderPaintState).
+// STLadderPaintState); the state, the ladder and the metrics must outlive the painting.
 void fnLadderBindPainters(STLadderPaintState& s, const CLadder& lad, const ILadderTextMetrics& m);

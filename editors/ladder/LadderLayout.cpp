@@ -244,7 +244,7 @@ void liveBar(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderP
         return;
     const int64_t* v = fnLadderLiveFind(s, fnLadderLiveKey(addr, "BOOL"));
     STLadderRect rc;
-    if (v && fnLadderLiveBarRect(k, x, y, s.geo.nFontH, s.geo, s.bCommentMode, rc)) {
+    if (v && fnLadderLiveBarRect(k, x, y, s.nCharH > 0 ? s.nCharH : s.geo.nFontH, s.geo, s.bCommentMode, rc)) {
         const bool on = onWhen == 1 ? *v == 1 : onWhen == 0 ? *v != 1 : *v != 0;
         out.push_back(prim(STLadderPrim::FILL, rc, on ? LB_GREEN : fnLadderRowBrush(lad, r, s, false)));
     }

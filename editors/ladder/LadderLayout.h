@@ -82,6 +82,7 @@ struct STLadderPaintState {
     // Every live key the painters looked up (found or not): what the view asks the monitor for.
     std::set<QString>* pWanted = nullptr;
     int nDisplayMode = 0; // 0 symbol names, 1 addresses, 2 both
+    int nCharH = 0;       // height of "A" in the ladder font (0: the font height)
     // POU, macros, API items and comments; null answers from the ladder alone.
     const ILadderPaintSource* pSource = nullptr;
     // The cell painter and the comment-line painter; null paints no cell contents.

@@ -298,7 +298,8 @@ TEST_F(LadderBoxPainter, SelectionModeFillsEachElementWithItsBrush) {
     s.nSelStartOff = 8;
     s.nSelEndRow = 0;
     s.nSelEndOff = 16;
-    fnLadderBindPainters(s, lad(), ILadderTextMetrics());
+    const ILadderTextMetrics metrics;
+    fnLadderBindPainters(s, lad(), metrics);
     const auto prims = fnLadderPaintSelection(lad(), s);
     // Row 0's cells: offset 8 highlighted (its lines in the white pen), the others white.
     std::map<int, E_LD_BRUSH> fills;

@@ -175,10 +175,10 @@ TEST_F(PouViewLDTest, PixelsOfTheApiHeadingAndOfALiveBar) {
     img = shot();
     const STLadderGeometry g = fnLadderGeometry(27, 100, false);
     STLadderRect bar;
-    ASSERT_TRUE(fnLadderLiveBarRect(0x20, g.nCellW, 0, g.nFontH, g, false, bar));
-    EXPECT_EQ(img.pixelColor((bar.x1 + bar.x2) / 2 + 2, (bar.y1 + bar.y2) / 2), QColor(0, 255, 0));
+    ASSERT_TRUE(fnLadderLiveBarRect(0x20, g.nCellW, 0, CQtLadderMetrics().fnTextHeight(g.nFontH), g, false, bar));
+    EXPECT_EQ(img.pixelColor(bar.x1 + 3, (bar.y1 + bar.y2) / 2), QColor(0, 255, 0));
     // Row 1's contact X0.1 OFF: no bar, the face colour of live mode.
-    EXPECT_NE(img.pixelColor((bar.x1 + bar.x2) / 2 + 2, g.nRowH + (bar.y1 + bar.y2) / 2), QColor(0, 255, 0));
+    EXPECT_NE(img.pixelColor(bar.x1 + 3, g.nRowH + (bar.y1 + bar.y2) / 2), QColor(0, 255, 0));
 }
 
 TEST_F(PouViewLDTest, ClosingTheViewLeavesTheMonitorUnderItsLock) {
@@ -324,11 +324,13 @@ TEST_F(LadderPouFrameTest, MonitorModeAgainstTheDriveSimulator) {
     // Row 0: /X0.1 with X0.1 off conducts (green), the coil Y0.0 on (green), X0.0 off (no bar).
     const STLadderGeometry g = fnLadderGeometry(13, 0, false);
     STLadderRect contact, coil;
-    fnLadderLiveBarRect(0x20, g.nCellW * 2, 0, g.nFontH, g, false, contact);
+    const int charH = CQtLadderMetrics().fnTextHeight(g.nFontH);
+    fnLadderLiveBarRect(0x20, g.nCellW * 2, 0, charH, g, false, contact);
     const QImage img = v->viewport()->grab().toImage();
-    EXPECT_EQ(img.pixelColor((contact.x1 + contact.x2) / 2, (contact.y1 + contact.y2) / 2), QColor(0, 255, 0));
-    fnLadderLiveBarRect(0x10, g.nCellW, 0, g.nFontH, g, false, contact);
-    EXPECT_NE(img.pixelColor((contact.x1 + contact.x2) / 2, (contact.y1 + contact.y2) / 2), QColor(0, 255, 0));
+    // (beside the slash of the normally closed contact)
+    EXPECT_EQ(img.pixelColor(contact.x1 + 3, (contact.y1 + contact.y2) / 2), QColor(0, 255, 0));
+    fnLadderLiveBarRect(0x10, g.nCellW, 0, charH, g, false, contact);
+    EXPECT_NE(img.pixelColor(contact.x1 + 3, (contact.y1 + contact.y2) / 2), QColor(0, 255, 0));
     CToolbarStatus::stFnGetInstance()->fnSetPolling(false);
     (void)coil;
 }
