@@ -15,6 +15,26 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+void CPouFrame::fnCreateVarPane() {
+    setObjectName(QStringLiteral("CPouFrame"));
+    m_pSplit = new CSplitCtrl(Qt::Vertical, this);
+    m_pSplit->setObjectName(QString::number(0xE900));
+    m_pSplit->setChildrenCollapsible(false);
+    // The variable pane; its grid comes with the variable editor, its toggle button is here.
+    m_pVarPane = new QWidget(m_pSplit);
+    m_pVarPane->setObjectName(QStringLiteral("CVarView"));
+    m_pVarPane->setMinimumHeight(0);
+    auto* varLayout = new QVBoxLayout(m_pVarPane);
+    varLayout->setContentsMargins(2, 0, 2, 0);
+    auto* toggle = new QToolButton(m_pVarPane);
+    toggle->setObjectName(QStringLiteral("319"));
+    toggle->setText(QStringLiteral("≡"));
+    toggle->setFixedSize(18, 18);
+    connect(toggle, &QToolButton::clicked, this, &CPouFrame::fnToggleVarPane);
+    varLayout->addWidget(toggle, 0, Qt::AlignLeft | Qt::AlignTop);
+    varLayout->addStretch(1);
+}
+
 CPouFrame::CPouFrame(CPOU_BASE* pPou, int lang, QWidget* pParent)
     : CBaseFrame(pParent), m_pPou(pPou), m_nLang(lang), m_owner(pPou) {
     fnCreateVarPane();
@@ -39,26 +59,6 @@ CPouFrame::CPouFrame(CPOU_BASE* pPou, QWidget* pLangView, QWidget* pParent)
     : CBaseFrame(pParent), m_pPou(pPou), m_nLang(pPou ? pPou->fnGetLang() : CPOU_BASE::LANG_LD), m_owner(pPou) {
     fnCreateVarPane();
     fnPlaceViews(pLangView);
-}
-
-void CPouFrame::fnCreateVarPane() {
-    setObjectName(QStringLiteral("CPouFrame"));
-    m_pSplit = new CSplitCtrl(Qt::Vertical, this);
-    m_pSplit->setObjectName(QString::number(0xE900));
-    m_pSplit->setChildrenCollapsible(false);
-    // The variable pane; its grid comes with the variable editor, its toggle button is here.
-    m_pVarPane = new QWidget(m_pSplit);
-    m_pVarPane->setObjectName(QStringLiteral("CVarView"));
-    m_pVarPane->setMinimumHeight(0);
-    auto* varLayout = new QVBoxLayout(m_pVarPane);
-    varLayout->setContentsMargins(2, 0, 2, 0);
-    auto* toggle = new QToolButton(m_pVarPane);
-    toggle->setObjectName(QStringLiteral("319"));
-    toggle->setText(QStringLiteral("≡"));
-    toggle->setFixedSize(18, 18);
-    connect(toggle, &QToolButton::clicked, this, &CPouFrame::fnToggleVarPane);
-    varLayout->addWidget(toggle, 0, Qt::AlignLeft | Qt::AlignTop);
-    varLayout->addStretch(1);
 }
 
 void CPouFrame::fnPlaceViews(QWidget* pLangView) {
