@@ -107,6 +107,7 @@ TEST_F(PouViewLDTest, KeysAndMouseMoveTheCursorAndReportIt) {
     EXPECT_TRUE(view->fnModel().fnIsSelected());
     const QColor hl = view->palette().color(QPalette::Highlight);
     EXPECT_EQ(shot().pixelColor(75 * 9 + 5, 5), hl);
+    fnSaveShot(view.get(), QStringLiteral("selection"));
     // Typing a letter opens the command entry (the default host does nothing) and changes nothing.
     QTest::keyClick(view.get(), Qt::Key_A);
     EXPECT_EQ(view->fnModel().fnGetCurRow(), 0);
@@ -163,6 +164,7 @@ TEST_F(PouViewLDTest, PixelsOfTheApiHeadingAndOfALiveBar) {
         for (int x = 75 * 6; x < 75 * 9; ++x)
             green += img.pixelColor(x, y) == QColor(43, 162, 43);
     EXPECT_GT(green, 5);
+    fnSaveShot(view.get(), QStringLiteral("api_box_with_task"));
     // Live: the normally closed contact of X0.0 OFF conducts: a green bar in the middle of its cell.
     CToolbarStatus::stFnGetInstance()->fnSetPolling(true);
     vp()->repaint(); // the view asks for its keys
@@ -287,6 +289,11 @@ TEST_F(LadderPouFrameTest, OpensInTheEditorAreaAndPaintsTheSampleInThreeStyles) 
         for (int x = 150; x < 300; ++x)
             dark += img.pixelColor(x, y) == QColor(0, 0, 0);
     EXPECT_GT(dark, 20);
+    // Comment mode: rows of double height, the network comment right of the row.
+    pou->fnGetLadder()->fnGetLineCmt().fnSetText(1, QStringLiteral("Start the spindle when both guards are closed"));
+    v->fnOnLadderViewCmd(32917);
+    EXPECT_TRUE(v->fnIsShowComments());
+    fnSaveShot(frame, QStringLiteral("Plc0_comments"));
     // Command 308 shows the row.
     EXPECT_TRUE(frame->fnGotoLine(1, true));
     EXPECT_EQ(v->fnModel().fnGetCurRow(), 1);
