@@ -8,6 +8,7 @@
 #include "editors/ladder/LadderLive.h"
 #include "foundation/CoreContext.h"
 #include "foundation/OpenProject.h"
+#include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
 #include "ladc/tests/LadText.h"
@@ -147,9 +148,11 @@ TEST_F(PouViewLDTest, DisplayCycleAndZoomThroughTheirKeys) {
     QTest::keyClick(view.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(view->fnGetDisplayMode(), 0);
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
-    // The style is kept in the profile and a stored style above 34 opens at 35.
-    view->fnSetStyle(40);
-    EXPECT_EQ(view->fnGetStyle(), 35);
+    // The style is kept in the profile; a stored style above 34 opens a view at 35.
+    view->fnSetStyle(7);
+    EXPECT_EQ(CProfile().value(QStringLiteral("Option/LadderViewStyle")).toInt(), 7);
+    CProfile().setValue(QStringLiteral("Option/LadderViewStyle"), 40);
+    EXPECT_EQ(CPouViewLD(lad.get(), nullptr).fnGetStyle(), 35);
 }
 
 TEST_F(PouViewLDTest, PixelsOfTheApiHeadingAndOfALiveBar) {
