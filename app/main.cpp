@@ -1,5 +1,6 @@
 #include "app/DocTemplate.h"
 #include "app/MovikApp.h"
+#include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/text/frame/PouFrame.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     CMovikApp movik;
     fnInstallTextPouEditors(movik.fnGetDocTemplate(DOC_POU_IL), movik.fnGetDocTemplate(DOC_POU_ST));
+    fnInstallLadderPouEditor(movik.fnGetDocTemplate(DOC_POU_LD));
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
     const int rc = QApplication::exec();

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
+
+class ILadderPaintSource;
 
 // The ladder view's geometry and the picture of its visible rows as drawing primitives; a widget
 // draws the primitives with its painter, tests read them.
@@ -70,17 +73,33 @@ struct STLadderPaintState {
     bool bLive = false;        // the monitor reader runs
     bool bPouEnabled = true;
     bool bCommentMode = false;
+    // The shown selection (selection mode): start cell and exclusive end.
+    int nSelStartRow = 0, nSelStartOff = 0, nSelEndRow = 0, nSelEndOff = 0;
     // Live values by fnLadderLiveKey (address text, request type), a snapshot that the monitor
-    // handed over under its lock; null when there is none. Painting never reads the drive.
+    // handed over under its lock; null when there is none. Painting never reads the drive. A
+    // "REAL48" value holds its three words, the first in the low bits.
     const std::map<QString, int64_t>* pLive = nullptr;
+    // Every live key the painters looked up (found or not): what the view asks the monitor for.
+    std::set<QString>* pWanted = nullptr;
     int nDisplayMode = 0; // 0 symbol names, 1 addresses, 2 both
-    // The cell painter; null paints no cell contents.
-    std::function<void(std::vector<STLadderPrim>&, int x, int y, int row, int off)> cellPainter;
+    int nCharH = 0;       // height of "A" in the ladder font (0: the font height)
+    // POU, macros, API items and comments; null answers from the ladder alone.
+    const ILadderPaintSource* pSource = nullptr;
+    // The cell painter and the comment-line painter; null paints no cell contents.
+    using CellFn = std::function<void(std::vector<STLadderPrim>&, int x, int y, int row, int off)>;
+    CellFn cellPainter;
+    CellFn commentPainter;
 };
 
+// The live value of a key from the snapshot (recorded as wanted); null when there is none.
+const int64_t* fnLadderLiveFind(const STLadderPaintState& s, const QString& key);
+
 // The key of a live value: the address text and the request type ("BOOL", "INT", "DINT").
+inline QString fnLadderLiveKey(const QString& address, const QString& type) {
+    return address + QLatin1Char('|') + type;
+}
 inline QString fnLadderLiveKey(const QString& address, const char* type) {
-    return address + QLatin1Char('|') + QLatin1String(type);
+    return fnLadderLiveKey(address, QString::fromLatin1(type));
 }
 
 // The row brush: disabled for a disabled POU (when the disabled rule applies), modified for a row
@@ -103,3 +122,15 @@ bool fnLadderLiveBarRect(int kind, int x, int y, int charH, const STLadderGeomet
 
 // The full paint of the visible rows. The cursor x is returned (the painter computes it).
 std::vector<STLadderPrim> fnLadderPaintAll(const CLadder& lad, STLadderPaintState& s, int& curX);
+
+// Selection mode: whether a cell lies in the shown selection.
+bool fnLadderIsCellSelected(const STLadderPaintState& s, int row, int off);
+// The paint while a selection is shown: the selected rows, then the visible rows outside it
+// (no cursor frame, no live bars, no rail line; the cell painter fills each element).
+std::vector<STLadderPrim> fnLadderPaintSelection(const CLadder& lad, const STLadderPaintState& s);
+// The picture of a view: the selection paint in selection mode, else the full paint.
+std::vector<STLadderPrim> fnLadderPaintView(const CLadder& lad, STLadderPaintState& s, int& curX);
+// The cells that the cursor on (row, off) covers, from the element's head over the operand cells
+// that follow a box or compare head: the rectangle to repaint when the cursor leaves or arrives
+// (one pixel wider on each side for the frame); a comment row gives the whole row.
+STLadderRect fnLadderCursorRepaintRect(const CLadder& lad, const STLadderPaintState& s, int row, int off);

@@ -101,8 +101,18 @@ TEST_F(LadderCellPainter, BoxNamesAndMacroHeadings) {
     EXPECT_EQ(texts(cell(lad(), paintState(0), 0, 72)), QStringList{"K100"});
     lad().fnGetStringMap()->fnAddString(QStringLiteral("Mix"), 1, 1, 0, false);
     lad().fnGetStringMap()->fnAddString(QStringLiteral("Bad"), 7, 2, 0, false);
-    EXPECT_EQ(texts(cell(lad(), paintState(0), 1, 64), 0x7D3C7D), QStringList{"Macro  Mix"});
-    EXPECT_EQ(texts(cell(lad(), paintState(0), 2, 64), 0x7D3C7D), QStringList{"Error  Bad"});
+    // Without its macro POU the box has no heading.
+    EXPECT_TRUE(texts(cell(lad(), paintState(0), 1, 64), 0x7D3C7D).isEmpty());
+    struct Macros : ILadderPaintSource {
+        bool fnGetMacro(const CLadder&, const QString&, QStringList&, bool& pw) const override {
+            pw = false;
+            return true;
+        }
+    } macros;
+    STLadderPaintState s = paintState(0);
+    s.pSource = &macros;
+    EXPECT_EQ(texts(cell(lad(), s, 1, 64), 0x7D3C7D), QStringList{"Macro  Mix"});
+    EXPECT_EQ(texts(cell(lad(), s, 2, 64), 0x7D3C7D), QStringList{"Error  Bad"});
 }
 
 TEST_F(LadderCellPainter, LiveValuesComeFromTheSnapshot) {

@@ -15,8 +15,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 
-CPouFrame::CPouFrame(CPOU_BASE* pPou, int lang, QWidget* pParent)
-    : CBaseFrame(pParent), m_pPou(pPou), m_nLang(lang), m_owner(pPou) {
+void CPouFrame::fnCreateVarPane() {
     setObjectName(QStringLiteral("CPouFrame"));
     m_pSplit = new CSplitCtrl(Qt::Vertical, this);
     m_pSplit->setObjectName(QString::number(0xE900));
@@ -27,18 +26,34 @@ CPouFrame::CPouFrame(CPOU_BASE* pPou, int lang, QWidget* pParent)
     m_pVarView = new CVarView(m_pSplit);
     m_pVarView->setObjectName(QStringLiteral("CVarView"));
     m_pVarView->setMinimumHeight(0);
-    m_pVarView->fnBind(pPou ? pPou->fnGetVarTable() : nullptr, pPou,
-                       pPou ? dynamic_cast<CDeviceBase*>(pPou->fnGetDevice()) : nullptr);
+    m_pVarView->fnBind(m_pPou ? m_pPou->fnGetVarTable() : nullptr, m_pPou,
+                       m_pPou ? dynamic_cast<CDeviceBase*>(m_pPou->fnGetDevice()) : nullptr);
     m_pVarView->fnRefresh();
     if (auto* title = m_pVarView->findChild<QPushButton*>(QStringLiteral("319")))
         connect(title, &QPushButton::clicked, this, &CPouFrame::fnToggleVarPane);
     if (auto* rungs = m_pVarView->findChild<QComboBox*>(QStringLiteral("390")))
         connect(rungs, &QComboBox::activated, this, [this, rungs](int i) { fnGotoLine(rungs->itemData(i).toInt(), true); });
+}
 
+CPouFrame::CPouFrame(CPOU_BASE* pPou, int lang, QWidget* pParent)
+    : CBaseFrame(pParent), m_pPou(pPou), m_nLang(lang), m_owner(pPou) {
+    fnCreateVarPane();
     // Row 1: the language view.
     fnCreateLanguageView();
+    fnPlaceViews(m_pLangView);
+}
+
+CPouFrame::CPouFrame(CPOU_BASE* pPou, QWidget* pLangView, QWidget* pParent)
+    : CBaseFrame(pParent), m_pPou(pPou), m_nLang(pPou ? pPou->fnGetLang() : CPOU_BASE::LANG_LD), m_owner(pPou) {
+    fnCreateVarPane();
+    fnPlaceViews(pLangView);
+}
+
+void CPouFrame::fnPlaceViews(QWidget* pLangView) {
+    m_pLangView = pLangView;
+    pLangView->setParent(m_pSplit);
     m_pSplit->addWidget(m_pVarView);
-    m_pSplit->addWidget(m_pLangView);
+    m_pSplit->addWidget(pLangView);
     m_pSplit->setSizes({m_nVarHeight, 400});
     m_pSplit->setStretchFactor(1, 1);
     connect(m_pSplit, &CSplitCtrl::splitBarReleased, this, &CPouFrame::fnOnSplitterMoved);
@@ -66,11 +81,13 @@ CPouFrame::~CPouFrame() {
 void CPouFrame::fnHandBackText() {
     if (!m_pPou)
         return;
-    const QStringList lines = m_pEditor->fnModel().fnGetLines();
-    if (m_nLang == CPOU_BASE::LANG_ST)
-        m_pPou->fnSetStText(lines);
-    else
-        m_pPou->fnSetMsmText(lines);
+    if (m_pEditor) {
+        const QStringList lines = m_pEditor->fnModel().fnGetLines();
+        if (m_nLang == CPOU_BASE::LANG_ST)
+            m_pPou->fnSetStText(lines);
+        else
+            m_pPou->fnSetMsmText(lines);
+    }
     CPOU_BASE* pPou = m_pPou;
     m_pPou = nullptr;
     m_owner.fnSetPou(nullptr);
@@ -102,7 +119,7 @@ void CPouFrame::fnActivate() {
     showMaximized();
     if (QMdiArea* area = mdiArea())
         area->setActiveSubWindow(this);
-    m_pEditor->setFocus();
+    m_pLangView->setFocus();
 }
 
 void CPouFrame::fnSetTitle(const QString& title) {

@@ -51,9 +51,14 @@ public:
     bool fnGotoLine(int line, bool bFocus) override;
 
 protected:
+    // A POU window around a language view of another kind (the ladder view): the same variable
+    // pane above it, no text editor and no text to hand back.
+    CPouFrame(CPOU_BASE* pPou, QWidget* pLangView, QWidget* pParent = nullptr);
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void fnCreateVarPane();
+    void fnPlaceViews(QWidget* pLangView);
     void fnHandBackText();
     // Makes the language view of the POU's language (m_pLangView) and its editor window
     // (m_pEditor): the one place that knows which view a language gets.

@@ -1,0 +1,487 @@
+#include "editors/ladder/widget/PouViewLD.h"
+
+#include "editors/ladder/LadderCell.h"
+#include "editors/ladder/LadderViewCommands.h"
+#include "foundation/OpenProject.h"
+#include "foundation/Profile.h"
+#include "foundation/ToolbarStatus.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+
+// --- text measures ------------------------------------------------------------------------------
+
+QFont CQtLadderMetrics::stFnFont(int fontH, int weight) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(std::max(1, fontH));
+    f.setWeight(weight >= 700 ? QFont::Bold : weight >= 500 ? QFont::Medium : QFont::Normal);
+    return f;
+}
+
+CQtLadderMetrics::Cache& CQtLadderMetrics::cache(int fontH) const {
+    auto it = m_cache.find(fontH);
+    if (it == m_cache.end()) {
+        it = m_cache.emplace(fontH, Cache()).first;
+        it->second.height = QFontMetrics(stFnFont(fontH, 500)).height();
+    }
+    return it->second;
+}
+
+int CQtLadderMetrics::fnTextWidth(const QString& text, int fontH) const {
+    // Widths are summed per character from a cache: the painter measures the same few characters
+    // on every paint.
+    Cache& c = cache(fontH);
+    int w = 0;
+    for (const QChar ch : text) {
+        auto it = c.widths.find(ch);
+        if (it == c.widths.end())
+            it = c.widths.emplace(ch, QFontMetrics(stFnFont(fontH, 500)).horizontalAdvance(ch)).first;
+        w += it->second;
+    }
+    return w;
+}
+
+int CQtLadderMetrics::fnTextHeight(int fontH) const {
+    return cache(fontH).height;
+}
+
+// --- drawing ------------------------------------------------------------------------------------
+
+namespace {
+
+QColor brushColour(E_LD_BRUSH b, const QPalette& pal) {
+    switch (b) {
+    case LB_WHITE: return QColor(255, 255, 255);
+    case LB_DISABLED: return QColor(221, 221, 221);
+    case LB_FACE:
+    case LB_MODIFIED: return pal.color(QPalette::Button);
+    case LB_HIGHLIGHT: return pal.color(QPalette::Highlight);
+    case LB_GREEN: return QColor(0, 255, 0);
+    case LB_BLUE: return QColor(0, 0, 255);
+    case LB_BLACK: return QColor(0, 0, 0);
+    case LB_NONE: break;
+    }
+    return QColor();
+}
+
+QColor rgb(uint32_t c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+} // namespace
+
+void fnDrawLadderPrims(QPainter& painter, const std::vector<STLadderPrim>& prims, const QPalette& palette) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    int fontKey = -1;
+    for (const STLadderPrim& p : prims) {
+        const QRect r(QPoint(p.rc.x1, p.rc.y1), QPoint(p.rc.x2 - 1, p.rc.y2 - 1));
+        switch (p.eKind) {
+        case STLadderPrim::FILL:
+            painter.fillRect(r, brushColour(p.eBrush, palette));
+            break;
+        case STLadderPrim::FRAME:
+            painter.setPen(QPen(brushColour(p.eBrush, palette), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r.adjusted(0, 0, -1, -1).normalized().translated(0, 0));
+            break;
+        case STLadderPrim::RECT: {
+            if (p.eBrush != LB_NONE)
+                painter.fillRect(r, brushColour(p.eBrush, palette));
+            const int pw = std::max(1, p.nPenWidth);
+            painter.setPen(QPen(rgb(p.nColour), pw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r.adjusted(pw / 2, pw / 2, -(pw - 1) / 2 - 1, -(pw - 1) / 2 - 1));
+            break;
+        }
+        case STLadderPrim::LINE:
+            painter.setPen(QPen(rgb(p.nColour), std::max(1, p.nPenWidth)));
+            painter.drawLine(p.rc.x1, p.rc.y1, p.rc.x2, p.rc.y2);
+            break;
+        case STLadderPrim::TEXT: {
+            const int key = p.nFontH * 1000 + p.nWeight;
+            if (key != fontKey) {
+                painter.setFont(CQtLadderMetrics::stFnFont(p.nFontH, p.nWeight));
+                fontKey = key;
+            }
+            painter.setPen(rgb(p.nColour));
+            painter.drawText(QRect(p.rc.x1, p.rc.y1, 4000, p.nFontH * 3), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                             p.strText);
+            break;
+        }
+        }
+    }
+}
+
+// --- the view -----------------------------------------------------------------------------------
+
+CPouViewLD::CPouViewLD(CLadder* pLadder, const ILadderPaintSource* pSource, QWidget* pParent)
+    : QAbstractScrollArea(pParent), m_pLad(pLadder), m_pSource(pSource), m_model(pLadder, this) {
+    setObjectName(QStringLiteral("CPouViewLD"));
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(false);
+    horizontalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setSingleStep(1);
+    m_pAutoScroll = new QTimer(this);
+    m_pAutoScroll->setInterval(50);
+    connect(m_pAutoScroll, &QTimer::timeout, this, [this] {
+        const Before b = before();
+        m_model.fnAutoScrollDrag();
+        if (!m_model.fnIsAutoScrolling())
+            m_pAutoScroll->stop();
+        after(b);
+    });
+    // The monitor reader tells of new values from its own thread: the repaint is queued to this
+    // view's thread, and a view that is gone by then gets nothing.
+    m_live.fnSetChangedHandler([this] { QMetaObject::invokeMethod(viewport(), qOverload<>(&QWidget::update), Qt::QueuedConnection); });
+    fnCreateActions();
+    const int stored = CProfile().value(QStringLiteral("Option/LadderViewStyle"), 0).toInt();
+    fnSetStyle(fnLadderProfileStyle(stored));
+}
+
+void CPouViewLD::fnShowStatus() {
+    Q_EMIT statusText(6, fnLadderInsertModeText(CLadderEditModel::stFnIsInsertMode()));
+    fnReportCursor();
+}
+
+void CPouViewLD::focusInEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusInEvent(e);
+    fnShowStatus();
+}
+
+CPouViewLD::~CPouViewLD() {
+    // The monitor reader must not reach this view any more: leave the registry under its lock.
+    m_live.fnClose();
+}
+
+void CPouViewLD::fnCreateActions() {
+    // The view's own commands of accelerator table 376; the others belong to the frame's routing.
+    for (const STLadderCommand& c : fnLadderCommands()) {
+        if (!c.bViewCmd || !*c.szKey)
+            continue;
+        auto* a = new QAction(c.strText, this);
+        a->setObjectName(QString::number(c.nId));
+        a->setShortcut(QKeySequence(QString::fromLatin1(c.szKey)));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        const int id = c.nId;
+        connect(a, &QAction::triggered, this, [this, id] {
+            // No accelerator is translated while the program monitors.
+            if (!fnIsMonitoring())
+                fnOnLadderViewCmd(id);
+        });
+        addAction(a);
+    }
+}
+
+bool CPouViewLD::fnIsMonitoring() const {
+    return CToolbarStatus::stFnGetInstance()->fnIsMonitoring();
+}
+
+bool CPouViewLD::fnIsOnline() const {
+    return CToolbarStatus::stFnGetInstance()->fnIsOnline();
+}
+
+void CPouViewLD::fnSetProjectModified() {
+    if (fnIsMonitoring())
+        return;
+    if (m_modified) {
+        m_modified();
+    } else if (IOpenProject* p = fnGetOpenProject()) {
+        p->fnSetModified(true);
+        p->fnSetNeedCompile(true);
+    }
+    viewport()->update();
+}
+
+void CPouViewLD::fnApplyStyle(int style, int detailH) {
+    m_nDetailH = std::clamp(detailH, 0, 795);
+    fnSetStyle(style);
+}
+
+void CPouViewLD::fnInsertModeChanged(bool insert) {
+    Q_EMIT statusText(6, fnLadderInsertModeText(insert));
+}
+
+void CPouViewLD::fnSetStyle(int style) {
+    style = std::clamp(style, 0, 35);
+    CProfile().setValue(QStringLiteral("Option/LadderViewStyle"), style);
+    m_model.fnSetStyle(style, m_nDetailH);
+    fnApplyGeometry();
+    viewport()->update();
+}
+
+void CPouViewLD::fnSetShowComments(bool b) {
+    m_bShowComments = b;
+    fnApplyGeometry();
+    viewport()->update();
+}
+
+void CPouViewLD::fnApplyGeometry() {
+    const STLadderGeometry g = fnLadderGeometry(m_model.fnGetStyle(), m_nDetailH, m_bShowComments,
+                                                m_pLad->fnGetCellsPerRow());
+    m_model.fnSetGeometry(g.nCellW, g.nRowH, viewport()->width(), viewport()->height(), g.nOutputW);
+    fnSyncScrollBars();
+}
+
+void CPouViewLD::fnSyncScrollBars() {
+    m_bSyncing = true;
+    const STLadderGeometry g = fnLadderGeometry(m_model.fnGetStyle(), m_nDetailH, m_bShowComments,
+                                                m_pLad->fnGetCellsPerRow());
+    horizontalScrollBar()->setRange(0, m_model.fnGetHScrollMax());
+    horizontalScrollBar()->setPageStep(std::max(1, viewport()->width()));
+    verticalScrollBar()->setRange(0, m_model.fnGetVScrollMax());
+    verticalScrollBar()->setPageStep(std::max(1, viewport()->height()));
+    verticalScrollBar()->setSingleStep(g.nRowH);
+    horizontalScrollBar()->setSingleStep(g.nCellW);
+    horizontalScrollBar()->setValue(m_model.fnGetHScroll());
+    verticalScrollBar()->setValue(m_model.fnGetVScroll());
+    m_bSyncing = false;
+}
+
+void CPouViewLD::scrollContentsBy(int, int) {
+    if (m_bSyncing)
+        return;
+    const Before b = before();
+    m_model.fnSetHScroll(horizontalScrollBar()->value());
+    m_model.fnSetVScroll(verticalScrollBar()->value());
+    after(b);
+}
+
+STLadderCmdState CPouViewLD::fnCommandState(int id) const {
+    STLadderCmdContext ctx;
+    ctx.pLadder = m_pLad;
+    ctx.nCurRow = m_model.fnGetCurRow();
+    ctx.nCurOff = m_model.fnGetCurOff();
+    ctx.bMonitoring = fnIsMonitoring();
+    ctx.bSelected = m_model.fnIsSelected();
+    ctx.bShowComments = m_bShowComments;
+    ctx.bShowSymbol = m_bShowSymbol;
+    ctx.bShowBoth = m_bShowBoth;
+    ctx.nStyle = m_model.fnGetStyle();
+    ctx.nDetailH = m_nDetailH;
+    return fnLadderCommandState(id, ctx);
+}
+
+bool CPouViewLD::fnOnLadderViewCmd(int id) {
+    const STLadderCommand* c = fnFindLadderCommand(id);
+    if (!c || !c->bViewCmd)
+        return false;
+    const STLadderCmdState st = fnCommandState(id);
+    if (st.bVerdict && !st.bEnabled)
+        return false;
+    const Before b = before();
+    switch (id) {
+    case 32929:
+        m_model.fnSelectAll();
+        break;
+    case 32917:
+        fnSetShowComments(!m_bShowComments);
+        break;
+    case 33418:
+        m_bShowSymbol = !m_bShowSymbol;
+        fnApplyGeometry();
+        break;
+    case 33419:
+        m_bShowBoth = !m_bShowBoth;
+        fnApplyGeometry();
+        break;
+    case 336:
+        fnLadderCycleDisplay(m_bShowSymbol, m_bShowBoth);
+        fnApplyGeometry();
+        break;
+    case 32919:
+    case 32920:
+        fnSetStyle(m_model.fnGetStyle() + (id == 32919 ? 1 : -1));
+        break;
+    case 33767:
+        m_nDetailH = std::min(m_nDetailH + 15, 795);
+        fnSetStyle(m_model.fnGetStyle());
+        break;
+    case 33768:
+        m_nDetailH = std::max(m_nDetailH - 50, 0);
+        fnSetStyle(m_model.fnGetStyle());
+        break;
+    default:
+        // The drive's set, force and watch commands come with the monitor.
+        return false;
+    }
+    after(b);
+    viewport()->update();
+    return true;
+}
+
+bool CPouViewLD::fnGotoRow(int row) {
+    const Before b = before();
+    m_model.fnClearSelection();
+    row = std::clamp(row, 0, m_pLad->fnGetRows() - 1);
+    m_model.fnSetCursor(row, 0);
+    const STLadderGeometry g = fnLadderGeometry(m_model.fnGetStyle(), m_nDetailH, m_bShowComments);
+    m_model.fnSetVScroll(row * g.nRowH);
+    after(b);
+    viewport()->update();
+    return true;
+}
+
+QString CPouViewLD::fnStatusText() const {
+    return fnLadderStatusText(*m_pLad, m_model.fnGetCurRow(), m_model.fnGetCurOff());
+}
+
+void CPouViewLD::fnReportCursor() {
+    const QString t = fnStatusText();
+    if (!t.isEmpty())
+        Q_EMIT statusText(4, t);
+}
+
+STLadderPaintState CPouViewLD::paintState() {
+    STLadderPaintState s;
+    s.geo = fnLadderGeometry(m_model.fnGetStyle(), m_nDetailH, m_bShowComments, m_pLad->fnGetCellsPerRow());
+    s.nHScroll = m_model.fnGetHScroll();
+    s.nVScroll = m_model.fnGetVScroll();
+    s.nClientW = viewport()->width();
+    s.nClientH = viewport()->height();
+    s.nCurRow = m_model.fnGetCurRow();
+    s.nCurOff = m_model.fnGetCurOff();
+    s.bLive = CToolbarStatus::stFnGetInstance()->fnIsPolling();
+    s.bSelected = m_model.fnIsSelected() && !s.bLive;
+    const CLadderEditModel::STSel& sel = m_model.fnGetSelBlock();
+    s.nSelStartRow = sel.nStartRow;
+    s.nSelStartOff = sel.nStartOff;
+    s.nSelEndRow = sel.nEndRow;
+    s.nSelEndOff = sel.nEndOff;
+    s.bPouEnabled = !m_pSource || m_pSource->fnIsPouEnabled();
+    s.bCommentMode = m_bShowComments;
+    s.nDisplayMode = fnGetDisplayMode();
+    s.pSource = m_pSource;
+    return s;
+}
+
+std::vector<STLadderPrim> CPouViewLD::fnPicture() {
+    STLadderPaintState s = paintState();
+    fnLadderBindPainters(s, *m_pLad, m_metrics);
+    std::map<QString, int64_t> values;
+    std::set<QString> wanted;
+    if (s.bLive) {
+        values = m_live.fnCopyValues();
+        s.pLive = &values;
+        s.pWanted = &wanted;
+    }
+    int curX = 0;
+    std::vector<STLadderPrim> prims = fnLadderPaintView(*m_pLad, s, curX);
+    if (s.bLive)
+        m_live.fnSetWanted(std::move(wanted));
+    return prims;
+}
+
+void CPouViewLD::paintEvent(QPaintEvent* e) {
+    QPainter painter(viewport());
+    painter.setClipRegion(e->region());
+    painter.fillRect(viewport()->rect(), Qt::white);
+    fnDrawLadderPrims(painter, fnPicture(), palette());
+}
+
+void CPouViewLD::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    fnApplyGeometry();
+}
+
+CPouViewLD::Before CPouViewLD::before() const {
+    return {m_model.fnGetCurRow(), m_model.fnGetCurOff(), m_model.fnGetHScroll(), m_model.fnGetVScroll(),
+            m_model.fnGetStyle(), m_model.fnIsSelected(), m_model.fnGetSelBlock()};
+}
+
+void CPouViewLD::after(const Before& b) {
+    fnSyncScrollBars();
+    const CLadderEditModel::STSel& sel = m_model.fnGetSelBlock();
+    const bool selChanged = b.selected != m_model.fnIsSelected() || b.sel.nStartRow != sel.nStartRow ||
+                            b.sel.nStartOff != sel.nStartOff || b.sel.nEndRow != sel.nEndRow ||
+                            b.sel.nEndOff != sel.nEndOff;
+    if (b.h != m_model.fnGetHScroll() || b.v != m_model.fnGetVScroll() || b.style != m_model.fnGetStyle()) {
+        viewport()->update();
+    } else if (selChanged) {
+        // Only the rows between the old and the new bounds of the selection change.
+        const int rowH = fnLadderGeometry(m_model.fnGetStyle(), m_nDetailH, m_bShowComments).nRowH;
+        const int top = std::min({b.sel.nStartRow, sel.nStartRow, b.row, m_model.fnGetCurRow()});
+        const int bottom = std::max({b.sel.nEndRow, sel.nEndRow, b.row, m_model.fnGetCurRow()});
+        const int y1 = std::max(top * rowH - m_model.fnGetVScroll() - 1, 0);
+        const int y2 = std::min((bottom + 1) * rowH - m_model.fnGetVScroll() + 1, viewport()->height());
+        if (y2 > y1)
+            viewport()->update(QRect(0, y1, viewport()->width(), y2 - y1));
+    } else if (b.row != m_model.fnGetCurRow() || b.off != m_model.fnGetCurOff()) {
+        // A cursor move repaints only the old and the new element.
+        STLadderPaintState s = paintState();
+        for (const STLadderRect& r : {fnLadderCursorRepaintRect(*m_pLad, s, b.row, b.off),
+                                      fnLadderCursorRepaintRect(*m_pLad, s, m_model.fnGetCurRow(), m_model.fnGetCurOff())})
+            viewport()->update(QRect(QPoint(r.x1 - 1, r.y1 - 1), QPoint(r.x2 + 1, r.y2 + 1)));
+    }
+    if (b.row != m_model.fnGetCurRow() || b.off != m_model.fnGetCurOff() || selChanged)
+        fnReportCursor();
+}
+
+void CPouViewLD::keyPressEvent(QKeyEvent* e) {
+    static const std::map<int, E_LD_KEY> keys = {
+        {Qt::Key_Left, LDK_LEFT},         {Qt::Key_Right, LDK_RIGHT},   {Qt::Key_Up, LDK_UP},
+        {Qt::Key_Down, LDK_DOWN},         {Qt::Key_PageUp, LDK_PAGEUP}, {Qt::Key_PageDown, LDK_PAGEDOWN},
+        {Qt::Key_Home, LDK_HOME},         {Qt::Key_End, LDK_END},       {Qt::Key_Backspace, LDK_BACKSPACE},
+        {Qt::Key_Insert, LDK_INSERT},     {Qt::Key_Delete, LDK_DELETE},
+    };
+    const Before b = before();
+    auto it = keys.find(e->key());
+    if (it != keys.end()) {
+        m_model.fnKeyDown(it->second, e->modifiers() & Qt::ShiftModifier);
+    } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        m_model.fnChar(QLatin1Char('\r'));
+    } else if (!e->text().isEmpty() && !(e->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+        m_model.fnChar(e->text().at(0), e->modifiers() & Qt::ControlModifier);
+    } else {
+        QAbstractScrollArea::keyPressEvent(e);
+        return;
+    }
+    after(b);
+    if (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace)
+        viewport()->update();
+}
+
+void CPouViewLD::mousePressEvent(QMouseEvent* e) {
+    const Before b = before();
+    const QPoint p = e->position().toPoint();
+    if (e->button() == Qt::LeftButton)
+        m_model.fnLButtonDown(p.x(), p.y());
+    else if (e->button() == Qt::MiddleButton)
+        m_model.fnMButtonDown(p.x(), p.y());
+    after(b);
+}
+
+void CPouViewLD::mouseMoveEvent(QMouseEvent* e) {
+    const Before b = before();
+    const QPoint p = e->position().toPoint();
+    m_model.fnMouseMove(p.x(), p.y(), e->buttons() & Qt::LeftButton);
+    if (m_model.fnIsAutoScrolling() && !m_pAutoScroll->isActive())
+        m_pAutoScroll->start();
+    after(b);
+}
+
+void CPouViewLD::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton)
+        return;
+    const Before b = before();
+    m_model.fnLButtonUp();
+    m_pAutoScroll->stop();
+    after(b);
+}
+
+void CPouViewLD::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        fnEditElement();
+}
+
+void CPouViewLD::wheelEvent(QWheelEvent* e) {
+    const Before b = before();
+    m_model.fnWheel(e->angleDelta().y(), e->modifiers() & Qt::ControlModifier, e->modifiers() & Qt::ShiftModifier);
+    after(b);
+    e->accept();
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "editors/ladder/LadderCellPainter.h"
+#include "editors/ladder/LadderEditModel.h"
+#include "editors/ladder/LadderLive.h"
+#include "editors/ladder/LadderViewCommands.h"
+
+#include <QAbstractScrollArea>
+#include <QFont>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QTimer;
+
+// Text measures from the fonts the view draws with ("Arial", the weight of the ladder font).
+class CQtLadderMetrics : public ILadderTextMetrics {
+public:
+    int fnTextWidth(const QString& text, int fontH) const override;
+    int fnTextHeight(int fontH) const override;
+    static QFont stFnFont(int fontH, int weight);
+
+private:
+    struct Cache {
+        int height = 0;
+        std::map<QChar, int> widths;
+    };
+    Cache& cache(int fontH) const;
+    mutable std::map<int, Cache> m_cache;
+};
+
+// Draws drawing primitives of the ladder layout with a painter; the system brushes come from the
+// palette.
+void fnDrawLadderPrims(QPainter& painter, const std::vector<STLadderPrim>& prims, const QPalette& palette);
+
+// The view of a ladder POU: it paints the ladder model's picture and hands keys, mouse and wheel
+// to the editing model. It owns no ladder: the grid belongs to the POU.
+class CPouViewLD : public QAbstractScrollArea, public ILadderEditHost {
+    Q_OBJECT
+public:
+    // pSource may be null (the painter answers from the ladder alone); it must outlive the view.
+    CPouViewLD(CLadder* pLadder, const ILadderPaintSource* pSource, QWidget* pParent = nullptr);
+    ~CPouViewLD() override;
+
+    CLadderEditModel& fnModel() { return m_model; }
+    CLadder* fnGetLadder() const { return m_pLad; }
+    CLadderLiveSlot& fnLiveSlot() { return m_live; }
+    void fnSetPaintSource(const ILadderPaintSource* pSource) {
+        m_pSource = pSource;
+        viewport()->update();
+    }
+
+    // --- view state --------------------------------------------------------------------------
+    void fnSetStyle(int style);
+    int fnGetStyle() const { return m_model.fnGetStyle(); }
+    void fnSetShowComments(bool b);
+    bool fnIsShowComments() const { return m_bShowComments; }
+    bool fnIsShowSymbol() const { return m_bShowSymbol; }
+    bool fnIsShowBoth() const { return m_bShowBoth; }
+    int fnGetDisplayMode() const { return fnLadderDisplayMode(m_bShowSymbol, m_bShowBoth); }
+    // What an edit marks besides the project (the window marks its POU modified); empty marks the
+    // open project's modified and needs-compile flags only.
+    void fnSetModifiedHandler(std::function<void()> handler) { m_modified = std::move(handler); }
+    // Shows the cursor text and the insert mode in the status panes (when the view gets the focus
+    // and when a window connects to its status signal).
+    void fnShowStatus();
+
+    // The command of the view's own handler (the display, zoom, detail height, comments and select
+    // all); false for a command it does not handle or one its rule leaves disabled.
+    bool fnOnLadderViewCmd(int id);
+    STLadderCmdState fnCommandState(int id) const;
+    // Command 308: the row shown at the top, the cursor on its first cell.
+    bool fnGotoRow(int row);
+
+    // The primitives of the picture the view shows now (the widget paints exactly these).
+    std::vector<STLadderPrim> fnPicture();
+    // The current status text of the cursor.
+    QString fnStatusText() const;
+
+    // ILadderEditHost
+    bool fnIsMonitoring() const override;
+    bool fnIsOnline() const override;
+    void fnSetProjectModified() override;
+    void fnApplyStyle(int style, int detailH) override;
+    void fnInsertModeChanged(bool insert) override;
+
+Q_SIGNALS:
+    // Text for a pane of the main frame's status bar (4 the cursor, 6 the insert mode).
+    void statusText(int pane, const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    struct Before {
+        int row, off, h, v, style;
+        bool selected;
+        CLadderEditModel::STSel sel;
+    };
+    Before before() const;
+    // After a model operation: the scroll bars follow the model, and either the old and the new
+    // cursor's cells are repainted or, when the picture moved, the whole client.
+    void after(const Before& b);
+    void fnApplyGeometry();
+    void fnSyncScrollBars();
+    STLadderPaintState paintState();
+    void fnReportCursor();
+    void fnCreateActions();
+
+    CLadder* m_pLad;
+    const ILadderPaintSource* m_pSource;
+    CLadderEditModel m_model;
+    CQtLadderMetrics m_metrics;
+    CLadderLiveSlot m_live;
+    QTimer* m_pAutoScroll = nullptr;
+    int m_nDetailH = 0;
+    bool m_bShowComments = false;
+    bool m_bShowSymbol = true;
+    bool m_bShowBoth = false;
+    bool m_bSyncing = false;
+    std::function<void()> m_modified;
+};

@@ -1,0 +1,378 @@
+// The ladder view as a widget: real key, mouse and wheel events reach the editing model, the
+// picture by pixel, the POU window in the editor area, and screenshots of the sample project.
+
+#include "editors/ladder/widget/LadderPouFrame.h"
+#include "editors/ladder/widget/PouViewLD.h"
+
+#include "app/DocTemplate.h"
+#include "editors/ladder/LadderLive.h"
+#include "foundation/CoreContext.h"
+#include "foundation/OpenProject.h"
+#include "foundation/Profile.h"
+#include "foundation/ToolbarStatus.h"
+#include "foundation/UiServices.h"
+#include "ladc/tests/LadText.h"
+#include "link/tests/SimDriveLink.h"
+#include "pou/PouBase.h"
+#include "project/DeviceBase.h"
+#include "project/Project.h"
+#include "taskmgr/TaskMgr.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication* fnApp() {
+    static int argc = 1;
+    static char name[] = "ladder_view_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+    return app;
+}
+
+void fnSaveShot(QWidget* w, const QString& name) {
+    const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/ladder_view");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+// A box macro POU, an API call with a task: what the picture tests show.
+class CPictureSource : public ILadderPaintSource {
+public:
+    bool fnGetApiCall(const CLadder&, int index, STLadderApiCall& c) const override {
+        if (index != 1)
+            return false;
+        c.strLib = QStringLiteral("Motion");
+        c.strApi = QStringLiteral("Move");
+        c.nTask = 3;
+        return true;
+    }
+};
+
+class PouViewLDTest : public ::testing::Test {
+protected:
+    PouViewLDTest() {
+        fnApp();
+        CToolbarStatus::stFnResetInstance();
+        CLadderEditModel::stFnSetInsertMode(false);
+    }
+    ~PouViewLDTest() override {
+        view.reset();
+        CToolbarStatus::stFnResetInstance();
+    }
+    void make(const char* text, int style = 0) {
+        lad = fnMakeLadder(QString::fromUtf8(text), 10, &owner, 10000);
+        view = std::make_unique<CPouViewLD>(lad.get(), &source);
+        view->fnSetStyle(style);
+        view->resize(1100, 500);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    QWidget* vp() { return view->viewport(); }
+    QImage shot() { return vp()->grab().toImage(); }
+
+    CLadTextOwner owner;
+    CPictureSource source;
+    std::unique_ptr<CLadder> lad;
+    std::unique_ptr<CPouViewLD> view;
+};
+
+TEST_F(PouViewLDTest, KeysAndMouseMoveTheCursorAndReportIt) {
+    make("X0.0 /X0.1 - - - - - - - (Y0.0)\n"
+         "X0.2 - - - - - - - - (Y0.1)");
+    QSignalSpy status(view.get(), &CPouViewLD::statusText);
+    QTest::keyClick(view.get(), Qt::Key_Right);
+    EXPECT_EQ(view->fnModel().fnGetCurOff(), 8);
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last().at(0).toInt(), 4);
+    EXPECT_EQ(status.last().at(1).toString(), QStringLiteral("Row:0,Col:2 [X0.1]"));
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    EXPECT_EQ(view->fnModel().fnGetCurRow(), 1);
+    // A click on a cell (style 0: W 75, RH 50) puts the cursor there.
+    QTest::mouseClick(vp(), Qt::LeftButton, Qt::NoModifier, QPoint(75 * 10 + 10, 10));
+    EXPECT_EQ(view->fnModel().fnGetCurRow(), 0);
+    EXPECT_EQ(view->fnModel().fnGetCurOff(), 72);
+    EXPECT_EQ(status.last().at(1).toString(), QStringLiteral("Row:0,Col:10 [Y0.0]"));
+    // Shift+Right selects, and the selection is painted with the highlight brush.
+    QTest::keyClick(view.get(), Qt::Key_Left);
+    QTest::keyClick(view.get(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(view->fnModel().fnIsSelected());
+    const QColor hl = view->palette().color(QPalette::Highlight);
+    EXPECT_EQ(shot().pixelColor(75 * 9 + 5, 5), hl);
+    fnSaveShot(view.get(), QStringLiteral("selection"));
+    // Typing a letter opens the command entry (the default host does nothing) and changes nothing.
+    QTest::keyClick(view.get(), Qt::Key_A);
+    EXPECT_EQ(view->fnModel().fnGetCurRow(), 0);
+}
+
+TEST_F(PouViewLDTest, WheelScrollsAndCtrlWheelZooms) {
+    make("X0.0 (Y0.0)");
+    for (int r = 1; r < 200; ++r)
+        fnFillLadder(*lad, QStringLiteral("X0.%1 (Y0.%1)").arg(r % 8), r);
+    view->fnModel().fnSetGeometry(75, 50, vp()->width(), vp()->height(), 150); // new rows: new range
+    view->fnSetStyle(0);
+    auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
+        QWheelEvent e(QPointF(100, 100), vp()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp(), &e);
+    };
+    wheel(-120, Qt::NoModifier);
+    EXPECT_GT(view->fnModel().fnGetVScroll(), 0);
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->fnModel().fnGetVScroll());
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(view->fnGetStyle(), 1);
+}
+
+TEST_F(PouViewLDTest, DisplayCycleAndZoomThroughTheirKeys) {
+    make("X0.0 (Y0.0)");
+    EXPECT_EQ(view->fnGetDisplayMode(), 0); // symbol names at creation
+    QTest::keyClick(view.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(view->fnGetDisplayMode(), 1);
+    QTest::keyClick(view.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(view->fnGetDisplayMode(), 2);
+    QTest::keyClick(view.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(view->fnGetDisplayMode(), 0);
+    QTest::keyClick(view.get(), Qt::Key_I, Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(view->fnGetStyle(), 1);
+    // While the program monitors no accelerator is translated.
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
+    QTest::keyClick(view.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(view->fnGetDisplayMode(), 0);
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
+    // The style is kept in the profile; a stored style above 34 opens a view at 35.
+    view->fnSetStyle(7);
+    EXPECT_EQ(CProfile().value(QStringLiteral("Option/LadderViewStyle")).toInt(), 7);
+    CProfile().setValue(QStringLiteral("Option/LadderViewStyle"), 40);
+    EXPECT_EQ(CPouViewLD(lad.get(), nullptr).fnGetStyle(), 35);
+}
+
+TEST_F(PouViewLDTest, PixelsOfTheApiHeadingAndOfALiveBar) {
+    make("/X0.0 - - - - - [API:1 @X0.0 @X0.1\n"
+         "X0.1 - - - - - - - - (Y0.0)",
+         27);
+    view->fnApplyStyle(27, 100); // tall rows: the heading stands above the box
+    // The API heading with its task: text pixels in RGB(43,162,43).
+    QImage img = shot();
+    int green = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 75 * 6; x < 75 * 9; ++x)
+            green += img.pixelColor(x, y) == QColor(43, 162, 43);
+    EXPECT_GT(green, 5);
+    fnSaveShot(view.get(), QStringLiteral("api_box_with_task"));
+    // Live: the normally closed contact of X0.0 OFF conducts: a green bar in the middle of its cell.
+    CToolbarStatus::stFnGetInstance()->fnSetPolling(true);
+    vp()->repaint(); // the view asks for its keys
+    const std::set<QString>& wanted = view->fnLiveSlot().fnGetWanted();
+    EXPECT_TRUE(wanted.count(fnLadderLiveKey("X0.0", "BOOL")));
+    CLadderLiveRegistry::stFnGetInstance().fnForEachSlot([&](CLadderLiveSlot& slot) {
+        slot.fnStore(fnLadderLiveKey("X0.0", "BOOL"), 0);
+        slot.fnStore(fnLadderLiveKey("X0.1", "BOOL"), 0);
+    });
+    img = shot();
+    const STLadderGeometry g = fnLadderGeometry(27, 100, false);
+    STLadderRect bar;
+    ASSERT_TRUE(fnLadderLiveBarRect(0x20, g.nCellW, 0, CQtLadderMetrics().fnTextHeight(g.nFontH), g, false, bar));
+    EXPECT_EQ(img.pixelColor(bar.x1 + 3, (bar.y1 + bar.y2) / 2), QColor(0, 255, 0));
+    // Row 1's contact X0.1 OFF: no bar, the face colour of live mode.
+    EXPECT_NE(img.pixelColor(bar.x1 + 3, g.nRowH + (bar.y1 + bar.y2) / 2), QColor(0, 255, 0));
+}
+
+TEST_F(PouViewLDTest, ClosingTheViewLeavesTheMonitorUnderItsLock) {
+    make("X0.0 (Y0.0)");
+    const int before = CLadderLiveRegistry::stFnGetInstance().fnGetSlotCount();
+    // A reader thread storing values while the view closes never reaches the closed view.
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        while (!stop)
+            CLadderLiveRegistry::stFnGetInstance().fnForEachSlot(
+                [](CLadderLiveSlot& s) { s.fnStore(fnLadderLiveKey("X0.0", "BOOL"), 1); });
+    });
+    QTest::qWait(20);
+    view.reset();
+    EXPECT_EQ(CLadderLiveRegistry::stFnGetInstance().fnGetSlotCount(), before - 1);
+    stop = true;
+    reader.join();
+    QCoreApplication::processEvents(); // queued repaints of the gone view are dropped
+}
+
+TEST_F(PouViewLDTest, GotoRowPutsTheRowAtTheTop) {
+    make("X0.0 (Y0.0)");
+    fnFillLadder(*lad, QStringLiteral("X0.1 (Y0.1)"), 9998);
+    view->fnSetStyle(0);
+    ASSERT_TRUE(view->fnGotoRow(9999));
+    EXPECT_EQ(view->fnModel().fnGetCurRow(), 9999);
+    EXPECT_EQ(view->fnModel().fnGetCurOff(), 0);
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->fnModel().fnGetVScroll());
+    EXPECT_LE(view->fnModel().fnGetVScroll(), view->fnModel().fnGetVScrollMax());
+}
+
+// --- the POU window with the sample project -------------------------------------------------
+
+class CQuietUi : public IUiServices {
+public:
+    void fnMessageBox(const QString&) override {}
+    bool fnAskYesNo(const QString&, bool b) override { return b; }
+    bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
+};
+
+class LadderPouFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnApp();
+        fnResetCoreContext();
+        fnInstallTaskMgrFactory();
+        fnSetUiServices(&ui);
+        CToolbarStatus::stFnResetInstance();
+        QString error;
+        project = CProject::stFnOpenFile(QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
+        ASSERT_TRUE(project) << error.toStdString();
+        auto* tm = static_cast<CTaskMgrBase*>(project->fnGetCurDevice()->fnGetTaskMgr());
+        pou = tm->fnFindPouByName(QStringLiteral("Plc0"));
+        ASSERT_NE(pou, nullptr);
+        ASSERT_EQ(pou->fnGetLang(), CPOU_BASE::LANG_LD);
+        fnInstallLadderPouEditor(&ldTemplate);
+        win.resize(1200, 700);
+        win.setCentralWidget(area = new QMdiArea(&win));
+        win.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    }
+    void TearDown() override {
+        const auto subs = area ? area->subWindowList() : QList<QMdiSubWindow*>();
+        for (QMdiSubWindow* w : subs)
+            delete w;
+        project.reset();
+        CToolbarStatus::stFnResetInstance();
+        fnSetUiServices(nullptr);
+        fnResetCoreContext();
+    }
+    CLadderPouFrame* open() {
+        auto* f = dynamic_cast<CLadderPouFrame*>(ldTemplate.fnOpenDocument(area, pou));
+        if (f)
+            f->fnActivate();
+        return f;
+    }
+
+    QApplication* app = fnApp(); // before the window below
+    CQuietUi ui;
+    std::unique_ptr<CProject> project;
+    CPOU_BASE* pou = nullptr;
+    CDocTemplate ldTemplate{DOC_POU_LD, QStringLiteral("ladder")};
+    QMainWindow win;
+    QMdiArea* area = nullptr;
+};
+
+TEST_F(LadderPouFrameTest, OpensInTheEditorAreaAndPaintsTheSampleInThreeStyles) {
+    CLadderPouFrame* frame = open();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_NE(frame->fnGetVarPane(), nullptr);
+    CPouViewLD* v = frame->fnGetView();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->fnGetLadder(), pou->fnGetLadder());
+    // The variable pane above, the ladder view below.
+    EXPECT_LT(frame->fnGetVarPane()->geometry().bottom(), v->geometry().top());
+    for (int style : {0, 13, 35}) {
+        v->fnSetStyle(style);
+        QCoreApplication::processEvents();
+        fnSaveShot(frame, QStringLiteral("Plc0_style%1").arg(style));
+    }
+    // The contact X0.0 of the first row is drawn in black at the first cell (style 35: W 150).
+    const QImage img = v->viewport()->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < 75; ++y)
+        for (int x = 150; x < 300; ++x)
+            dark += img.pixelColor(x, y) == QColor(0, 0, 0);
+    EXPECT_GT(dark, 20);
+    // Comment mode: rows of double height, the network comment right of the row.
+    pou->fnGetLadder()->fnGetLineCmt().fnSetText(1, QStringLiteral("Start the spindle when both guards are closed"));
+    v->fnOnLadderViewCmd(32917);
+    EXPECT_TRUE(v->fnIsShowComments());
+    fnSaveShot(frame, QStringLiteral("Plc0_comments"));
+    // Command 308 shows the row.
+    EXPECT_TRUE(frame->fnGotoLine(1, true));
+    EXPECT_EQ(v->fnModel().fnGetCurRow(), 1);
+}
+
+TEST_F(LadderPouFrameTest, MonitorModeAgainstTheDriveSimulator) {
+    CSimDriveLink drive;
+    ASSERT_TRUE(drive.fnStart(83, {})) << "drivesim did not start";
+    // Y0.0 and MV0.1 on in the drive; the contacts X0.0 and X0.1 stay off.
+    ASSERT_TRUE(drive.cmd.fnWriteDevValue(QStringLiteral("Y0.0"), nullptr, QStringLiteral("BOOL"), 1, 0, 1));
+    ASSERT_TRUE(drive.cmd.fnWriteDevValue(QStringLiteral("MV0.1"), nullptr, QStringLiteral("BOOL"), 1, 0, 1));
+    CLadderPouFrame* frame = open();
+    ASSERT_NE(frame, nullptr);
+    CPouViewLD* v = frame->fnGetView();
+    v->fnSetStyle(13);
+    CToolbarStatus::stFnGetInstance()->fnSetPolling(true);
+    v->viewport()->repaint();
+    // A reader over the command set: every key the view asked for, read from the drive.
+    int read = 0;
+    CLadderLiveRegistry::stFnGetInstance().fnForEachSlot([&](CLadderLiveSlot& slot) {
+        for (const QString& key : slot.fnGetWanted()) {
+            const QString address = key.section(QLatin1Char('|'), 0, 0);
+            const QString type = key.section(QLatin1Char('|'), 1);
+            std::uint16_t raw[4] = {};
+            std::uint8_t bit = 0;
+            if (type == QLatin1String("BOOL") && drive.cmd.fnReadDevValue(address, raw, type, &bit, 0)) {
+                slot.fnStore(key, bit);
+                ++read;
+            }
+        }
+    });
+    EXPECT_GE(read, 5);
+    QCoreApplication::processEvents();
+    fnSaveShot(frame, QStringLiteral("Plc0_monitor"));
+    // Row 0: /X0.1 with X0.1 off conducts (green), the coil Y0.0 on (green), X0.0 off (no bar).
+    const STLadderGeometry g = fnLadderGeometry(13, 0, false);
+    STLadderRect contact, coil;
+    const int charH = CQtLadderMetrics().fnTextHeight(g.nFontH);
+    fnLadderLiveBarRect(0x20, g.nCellW * 2, 0, charH, g, false, contact);
+    const QImage img = v->viewport()->grab().toImage();
+    // (beside the slash of the normally closed contact)
+    EXPECT_EQ(img.pixelColor(contact.x1 + 3, (contact.y1 + contact.y2) / 2), QColor(0, 255, 0));
+    fnLadderLiveBarRect(0x10, g.nCellW, 0, charH, g, false, contact);
+    EXPECT_NE(img.pixelColor(contact.x1 + 3, (contact.y1 + contact.y2) / 2), QColor(0, 255, 0));
+    CToolbarStatus::stFnGetInstance()->fnSetPolling(false);
+    (void)coil;
+}
+
+TEST_F(LadderPouFrameTest, AnEditByKeyMarksThePouModified) {
+    CLadderPouFrame* frame = open();
+    ASSERT_NE(frame, nullptr);
+    pou->fnSetModifiedFlag(false);
+    CPouViewLD* v = frame->fnGetView();
+    v->setFocus();
+    QTest::keyClick(v, Qt::Key_Delete);
+    EXPECT_NE(pou->fnGetLadder()->fnGetCellKind(0, 0), 0x10); // the contact X0.0 is gone
+    EXPECT_TRUE(pou->fnIsModified());
+    // While the program monitors the key changes nothing.
+    pou->fnSetModifiedFlag(false);
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
+    QTest::keyClick(v, Qt::Key_Right);
+    QTest::keyClick(v, Qt::Key_Delete);
+    EXPECT_EQ(pou->fnGetLadder()->fnGetCellKind(0, 8), 0x20); // /X0.1 stays
+    EXPECT_FALSE(pou->fnIsModified());
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
+}
+
+TEST_F(LadderPouFrameTest, ClosingTheWindowLeavesThePouAndTheMonitor) {
+    const int before = CLadderLiveRegistry::stFnGetInstance().fnGetSlotCount();
+    QPointer<CLadderPouFrame> frame = open();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(CLadderLiveRegistry::stFnGetInstance().fnGetSlotCount(), before + 1);
+    EXPECT_EQ(pou->fnGetFrame(), frame.data());
+    frame->close();
+    EXPECT_EQ(CLadderLiveRegistry::stFnGetInstance().fnGetSlotCount(), before);
+    EXPECT_EQ(pou->fnGetFrame(), nullptr);
+}
+
+} // namespace
