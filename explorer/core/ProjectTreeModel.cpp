@@ -632,8 +632,7 @@ CProjectTreeModel::stNode* CProjectTreeModel::fnAddPouNode(stNode* pParent, CPOU
     if (kind == TASK_0_TIMEOUT_CONTENT || kind == TASK_1_TIMEOUT_CONTENT || kind == TASK_2_TIMEOUT_CONTENT ||
         kind == TASK_3_TIMEOUT_CONTENT)
         image = prjimg::kTimeout;
-    else if (parentKind == ERR_CATCH_ROOT || parentKind == PRG_ERR_CATCH_ROOT ||
-             (parentKind >= TASK_0_ERR_CATCH_ROOT && kind == parentKind + 1))
+    else if (pouKind == CPOU_BASE::KIND_ERR_CATCH)
         image = prjimg::kErrCatch;
     const bool bTrigNode = kind == TASK_1_TRIG_POU || kind == TASK_2_TRIG_POU || kind == TASK_3_TRIG_POU;
     const bool bold = pouKind == CPOU_BASE::KIND_PROGRAM && !bTrigNode;
