@@ -428,6 +428,12 @@ QString CMovikApp::fnGetDefaultFolder() const {
 // --- opening -------------------------------------------------------------------------------------
 
 void CMovikApp::_fnDeleteProject() {
+    // The tree's nodes refer to the project: they go first.
+    if (m_pProjectPane && m_pProject) {
+        std::unique_ptr<CProject> pGoing = std::move(m_pProject);
+        m_pProjectPane->fnRebuildTree();
+        m_pProject = std::move(pGoing);
+    }
     if (m_pFrame) {
         m_pFrame->fnOnProjectClosing();
         m_pFrame->fnGetMdiArea()->closeAllSubWindows();
@@ -489,8 +495,15 @@ bool CMovikApp::fnOpenProject(const QString& folder, const QString& fileName, bo
     _fnUpdateTitle();
     if (bRemember)
         _fnAddRecentFile(path);
+    // The load rebuilt the tree before the project became the open one.
+    fnRebuildProjectTree();
     _fnOpenFirstPou();
     return true;
+}
+
+void CMovikApp::fnRebuildProjectTree() {
+    if (m_pProjectPane)
+        m_pProjectPane->fnRebuildTree();
 }
 
 void CMovikApp::_fnOpenFirstPou() {

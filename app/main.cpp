@@ -1,6 +1,7 @@
 #include "app/DocTemplate.h"
 #include "app/MovikApp.h"
 #include "editors/text/frame/PouFrame.h"
+#include "explorer/DockProject.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     fnInstallTextPouEditors(movik.fnGetDocTemplate(DOC_POU_IL), movik.fnGetDocTemplate(DOC_POU_ST));
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
+    fnInstallProjectPane(movik);
     const int rc = QApplication::exec();
     return rc != 0 ? rc : movik.fnGetExitCode();
 }

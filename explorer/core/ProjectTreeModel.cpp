@@ -188,7 +188,9 @@ QMimeData* CProjectTreeModel::mimeData(const QModelIndexList& indexes) const {
     QString name = n->info.kind == API_ITEM ? n->info.fileName
                    : n->info.pObject        ? n->info.pObject->fnGetName()
                                             : n->caption;
-    out << static_cast<quint64>(reinterpret_cast<quintptr>(n)) << n->info.kind << name;
+    const CPOU_BASE* pOwner = n->info.pObject ? n->info.pObject->fnGetOwnerPou() : nullptr;
+    out << static_cast<quint64>(reinterpret_cast<quintptr>(n)) << n->info.kind << name
+        << (pOwner ? pOwner->fnGetName() : QString()) << fnIsTextual(n->info.pObject);
     data->setData(stFnNodeMimeType(), bytes);
     data->setText(name);
     return data;
@@ -205,6 +207,38 @@ CProjectTreeModel::stNode* fnDecodeNode(const QMimeData* data, const CProjectTre
     return in.status() == QDataStream::Ok && model.fnIsLive(n) ? n : nullptr;
 }
 } // namespace
+
+CProjectTreeModel::stDragInfo CProjectTreeModel::stFnDecodeDrag(const QMimeData* pData) {
+    stDragInfo info;
+    if (!pData || !pData->hasFormat(stFnNodeMimeType()))
+        return info;
+    QDataStream in(pData->data(stFnNodeMimeType()));
+    quint64 ptr = 0;
+    int kind = -1;
+    in >> ptr >> kind >> info.name >> info.ownerName >> info.bTextual;
+    if (in.status() != QDataStream::Ok)
+        return stDragInfo{};
+    info.kind = kind;
+    return info;
+}
+
+CProjectTreeModel::stLadderDrop CProjectTreeModel::stFnLadderDropFor(const stDragInfo& drag,
+                                                                     const QString& viewPouName) {
+    switch (drag.kind) {
+    case API_ITEM:
+        return {LADDER_DROP_API, drag.name};
+    case LAD_MACRO:
+        if (!drag.ownerName.isEmpty() && drag.ownerName == viewPouName)
+            return {LADDER_DROP_MACRO, drag.name};
+        return {};
+    case PRG_ROOT:
+        if (drag.bTextual)
+            return {LADDER_DROP_TASK_LAUNCH, drag.name};
+        return {};
+    default:
+        return {};
+    }
+}
 
 bool CProjectTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int,
                                         const QModelIndex& parent) const {

@@ -34,8 +34,26 @@ public:
         std::vector<std::unique_ptr<stNode>> children;
     };
     enum E_ROLE { KindRole = Qt::UserRole + 1, ImageRole, SelectedImageRole, BoldRole };
-    // The drag data of a node inside this program: the node, its kind and the name it stands for.
+    // The drag data of a node inside this program: the node, its kind, the name it stands for,
+    // the name of its owner POU and whether its POU is textual.
     static QString stFnNodeMimeType() { return QStringLiteral("application/x-movik-project-node"); }
+    struct stDragInfo {
+        int kind = -1;
+        QString name;
+        QString ownerName;
+        bool bTextual = false;
+    };
+    // The drag data read back; kind -1 for data of another kind.
+    static stDragInfo stFnDecodeDrag(const class QMimeData* pData);
+    // What a ladder view does with a node dropped on it: an API item inserts an API box named
+    // after the item, a ladder macro opens the macro dialog for it when the view shows the
+    // macro's owner, a textual program opens the task launch dialog for it.
+    enum E_LADDER_DROP { LADDER_DROP_NONE, LADDER_DROP_API, LADDER_DROP_MACRO, LADDER_DROP_TASK_LAUNCH };
+    struct stLadderDrop {
+        E_LADDER_DROP action = LADDER_DROP_NONE;
+        QString name;
+    };
+    static stLadderDrop stFnLadderDropFor(const stDragInfo& drag, const QString& viewPouName);
 
     explicit CProjectTreeModel(QObject* parent = nullptr);
     ~CProjectTreeModel() override;
