@@ -154,6 +154,8 @@ CMovikApp::CMovikApp() {
     m_pPrevTaskUi = fnGetCoreContext().pTaskMgrUi;
     fnSetTaskMgrUi(m_pTaskUi.get());
     g_pBatchHost = std::make_unique<CAppBatchHost>(*this);
+    // The editors install their frame makers on the templates before the start-up opens a POU.
+    _fnRegisterTemplates();
 }
 
 CMovikApp::~CMovikApp() {
@@ -195,7 +197,6 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     static CSerialPortSource s_ports;
     fnSetComPortSource(&s_ports);
     CRegistryHelper::stFnWritePath(QCoreApplication::applicationFilePath());
-    _fnRegisterTemplates();
     m_pFrame = std::make_unique<CMainFrame>();
     fnSetZqMPOutput(m_pFrame->fnGetOutputList());
     _fnBuildMenus();
