@@ -191,6 +191,8 @@ TEST_F(ProjectPaneTest, DoubleClickDeleteKeyCheckBoxAndSortThroughTheWidgets) {
     tree->scrollTo(model.fnIndexOf(vars));
     QApplication::processEvents();
     const QRect varsRect = tree->visualRect(model.fnIndexOf(vars));
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, varsRect.center());
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, varsRect.center());
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, varsRect.center());
     QMdiSubWindow* active = fnFrame().fnGetMdiArea()->activeSubWindow();
     ASSERT_NE(active, nullptr);
@@ -241,6 +243,7 @@ TEST_F(ProjectPaneTest, DoubleClickDeleteKeyCheckBoxAndSortThroughTheWidgets) {
     EXPECT_EQ(model.m_hProject->caption, QStringLiteral("Line2"));
 
     // Closing the project empties the tree.
+    m_app->fnGetProject()->fnSetModified(false);
     m_app->fnOnCloseProject();
     EXPECT_EQ(model.rowCount(), 0);
 }
@@ -252,7 +255,16 @@ TEST_F(ProjectPaneTest, CycleTimeAndTaskProgramDialogs) {
     // 0 is refused with its message, 1600 taken.
     {
         CModalScript script;
-        script.fnClickOk(QStringLiteral("1165"), QStringLiteral("0"));
+        // The refusal's message box opens inside the click: the click is queued so that the
+        // script sees the box.
+        script.fnThen([](QWidget* w) {
+            auto* edit = w->findChild<QLineEdit*>(QStringLiteral("1165"));
+            ASSERT_NE(edit, nullptr);
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("0"));
+            QMetaObject::invokeMethod(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), "click",
+                                      Qt::QueuedConnection);
+        });
         script.fnAnswer(QMessageBox::Ok);
         script.fnClickOk(QStringLiteral("1165"), QStringLiteral("1600"));
         fnMenuCommand(model.m_hTask[0], CProjectTreeCommands::ID_CYCLE_TIME);
