@@ -399,7 +399,7 @@ void CDockProject::fnUpdateAxisLamps() {
     const CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
     const int axes = prjonline::fnAxisCount(d->fnGetConnectedDevInfo().m_nSeries);
     auto show = [](QPushButton* lamp, const prjonline::stLamp& l) {
-        const QString style = QStringLiteral("color: %1; background-color: %2;").arg(fnColour(l.fore), fnColour(l.back));
+        const QString style = QStringLiteral("color: %1; background-color: %2; border: 1px solid gray;").arg(fnColour(l.fore), fnColour(l.back));
         if (lamp->styleSheet() != style)
             lamp->setStyleSheet(style);
         if (lamp->text() != l.text)

@@ -59,6 +59,11 @@ protected:
         action->trigger();
     }
     void fnShot(const QString& name) {
+        // Wide and tall enough for the rows and the device's whole tree.
+        QDockWidget* dock = fnFrame().fnGetPane(CMainFrame::PANE_PROJECT);
+        fnFrame().resize(1400, 1000);
+        fnFrame().resizeDocks({dock}, {460}, Qt::Horizontal);
+        fnFrame().resizeDocks({dock}, {900}, Qt::Vertical);
         QApplication::sendPostedEvents();
         QApplication::processEvents();
         const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/explorer");
