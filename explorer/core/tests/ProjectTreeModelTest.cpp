@@ -546,3 +546,38 @@ TEST_F(ProjectTree, TaskProgramDialogAssignsByLanguageAndOnlyOkWritesBack) {
     EXPECT_EQ(pLd->fnGetKind(), CPOU_BASE::KIND_PROGRAM);
     EXPECT_TRUE(m_pTm->fnGetTask(4).m_pouList.fnIsEmpty());
 }
+
+TEST_F(ProjectTree, DragDataForALadderViewNamesTheApiMacroOrProgram) {
+    CPOU_BASE* pLd = fnNew(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Owner"), CPOU_BASE::LANG_LD);
+    pLd->fnAddLadMacro(QStringLiteral("Mac"), QString());
+    CPOU_BASE* pTxt = fnNew(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Txt"), CPOU_BASE::LANG_MSM);
+    fnBuild();
+    auto drag = [this](stNode* n) {
+        std::unique_ptr<QMimeData> data(m_model.mimeData({m_model.fnIndexOf(n)}));
+        return CProjectTreeModel::stFnDecodeDrag(data.get());
+    };
+    // An API item passes its name to the ladder view (not an empty element).
+    stNode* api = m_model.fnFindKind(DEV_VAR);
+    api->info.kind = API_ITEM;
+    api->info.fileName = QStringLiteral("MC_MoveAbs");
+    const auto apiDrop = CProjectTreeModel::stFnLadderDropFor(drag(api), QStringLiteral("Owner"));
+    EXPECT_EQ(apiDrop.action, CProjectTreeModel::LADDER_DROP_API);
+    EXPECT_EQ(apiDrop.name, QStringLiteral("MC_MoveAbs"));
+    api->info.kind = DEV_VAR;
+    // A macro only on its owner's view.
+    stNode* mac = m_model.fnFindKind(LAD_MACRO);
+    ASSERT_NE(mac, nullptr);
+    EXPECT_EQ(CProjectTreeModel::stFnLadderDropFor(drag(mac), QStringLiteral("Owner")).action,
+              CProjectTreeModel::LADDER_DROP_MACRO);
+    EXPECT_EQ(CProjectTreeModel::stFnLadderDropFor(drag(mac), QStringLiteral("Other")).action,
+              CProjectTreeModel::LADDER_DROP_NONE);
+    // A textual program opens the task launch for its name; a ladder program does nothing.
+    const auto launch = CProjectTreeModel::stFnLadderDropFor(drag(m_model.fnFindPouNode(pTxt, m_model.m_hPrg)), QString());
+    EXPECT_EQ(launch.action, CProjectTreeModel::LADDER_DROP_TASK_LAUNCH);
+    EXPECT_EQ(launch.name, QStringLiteral("Txt"));
+    EXPECT_EQ(CProjectTreeModel::stFnLadderDropFor(drag(m_model.fnFindPouNode(pLd, m_model.m_hPrg)), QString()).action,
+              CProjectTreeModel::LADDER_DROP_NONE);
+    QMimeData other;
+    other.setText(QStringLiteral("x"));
+    EXPECT_EQ(CProjectTreeModel::stFnDecodeDrag(&other).kind, -1);
+}
