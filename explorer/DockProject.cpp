@@ -583,6 +583,13 @@ void CDockProject::fnOnCommand(int id, stNode* pNode) {
         m_cmd.fnCompile(pNode);
         return;
     }
+    case C::ID_WATCH_PR_TABLE:
+        m_cmd.fnWatchPrTable(pNode);
+        return;
+    case C::ID_DELETE_PR_TABLE:
+        m_cmd.fnDeletePrTable(pNode);
+        fnRefreshGlobalVarView(pNode->info.pDevice);
+        return;
     case C::ID_RENAME_PROJECT: {
         CProject* p = m_app.fnGetProject();
         if (!p)

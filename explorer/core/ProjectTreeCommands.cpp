@@ -8,6 +8,8 @@
 #include "project/FunTable.h"
 #include "project/Project.h"
 #include "taskmgr/TaskMgr.h"
+#include "model/DataType.h"
+#include "model/VariableTable.h"
 
 #include <functional>
 
@@ -667,4 +669,73 @@ void CProjectTreeCommands::fnBeforeTaskProgram(stNode* pNode) {
 void CProjectTreeCommands::fnAfterTaskProgram() {
     m_model.fnRebuildTree(m_model.fnGetProject());
     fnMarkProject();
+}
+
+// --- PR tables -----------------------------------------------------------------------------------
+
+std::vector<MonitorItem> CProjectTreeCommands::stFnPrWatchItems(const CPrTable& table, CVariableTableBase& globals) {
+    std::vector<MonitorItem> items;
+    auto add = [&items](const QString& comment, const QString& address, const QString& type) {
+        MonitorItem m;
+        m.strComment = comment;
+        m.strAddress = address;
+        m.strType = type;
+        items.push_back(m);
+    };
+    const QString name = table.fnGetName();
+    const CVariableTableBase::Var_UserDB* pIdx = globals.fnFindVar(name + CPrTable::fnGetPrIdxSuffix());
+    if (pIdx && pIdx->strComment == QLatin1String("(*PrIdx*)"))
+        add(pIdx->fnGetName(), pIdx->strAddress, pIdx->strType);
+    const CVariableTableBase::Var_UserDB* pTable = globals.fnFindVar(name);
+    if (!pTable || pTable->strComment != QLatin1String("(*PrTable*)") || pTable->strAddress.isEmpty())
+        return items;
+    const int rows = table.fnGetSize1();
+    const int cols = table.fnGetSize2();
+    if (rows < 1 || cols < 1)
+        return items;
+    QString address = pTable->strAddress;
+    for (int i = 0; i < rows * cols; ++i) {
+        const int row = i / cols;
+        const int col = i % cols;
+        const QString high = fnOffsetAddress(address, 1);
+        if (row == 0 && col == 0) {
+            add(QStringLiteral("Current PR = ?"), high, QStringLiteral("INT"));
+        } else if (row > 0 && col == 0) {
+            add(QString::asprintf("PR#%02d, FunNo, ", row) + QStringLiteral("%1[%2]").arg(name).arg(i), address,
+                QStringLiteral("INT"));
+            add(QString::asprintf("PR#%02d, Next PR = ?", row), high, QStringLiteral("INT"));
+        } else if (row > 0) {
+            add(QString::asprintf("PR#%02d, Para_%d", row, col), address, QStringLiteral("DINT"));
+        }
+        address = fnGetNextAddress(QStringLiteral("DINT"), address);
+    }
+    return items;
+}
+
+int CProjectTreeCommands::fnWatchPrTable(stNode* pNode) {
+    CProject* p = m_model.fnGetProject();
+    if (!p || !pNode || pNode->info.kind != ITEM_PR_ITEM || !pNode->info.pPrTable || !pNode->info.pDevice)
+        return 0;
+    CVariableTableBase* globals = pNode->info.pDevice->fnGetGlobalVarTable();
+    if (!globals)
+        return 0;
+    const std::vector<MonitorItem> items = stFnPrWatchItems(*pNode->info.pPrTable, *globals);
+    auto& list = p->fnGetWatchList().fnItems();
+    list.insert(list.end(), items.begin(), items.end());
+    return static_cast<int>(items.size());
+}
+
+bool CProjectTreeCommands::fnDeletePrTable(stNode* pNode) {
+    if (!pNode || pNode->info.kind != ITEM_PR_ITEM || !pNode->info.pPrTable || !pNode->info.pDevice)
+        return false;
+    CFunTableMgr& mgr = pNode->info.pDevice->fnGetFunTableMgr();
+    mgr.fnDeletePrTable(pNode->info.pPrTable->fnGetName());
+    m_model.fnFillFunTables(m_model.m_hFunTable);
+    m_model.fnSetExpanded(m_model.m_hFunTable, true);
+    stNode* last = m_model.fnFillPrTables(m_model.m_hPrRoot);
+    m_model.fnSetExpanded(m_model.m_hPrRoot, true);
+    if (last)
+        emit m_model.selectRequested(m_model.fnIndexOf(last));
+    fnMarkProject();
+    return true;
 }

@@ -2,9 +2,13 @@
 
 #include "explorer/core/ProjectTreeModel.h"
 
+#include "model/WatchList.h"
+
 #include <QString>
 
 #include <vector>
+
+class CVariableTableBase;
 
 // The commands of the project tree's context menus on POUs, macros and tasks, and their enable
 // and check rules, without a window. Questions and messages go through the UI services; what a
@@ -39,6 +43,8 @@ public:
         ID_NEW_MACRO_ST = 33839,
         ID_SORT = 33865,
         ID_NEW_ST = 33942,
+        ID_DELETE_PR_TABLE = 33928,
+        ID_WATCH_PR_TABLE = 33931,
     };
     struct stMenuItem {
         int id = 0;  // 0: a separator, or a submenu when sub is not empty
@@ -84,6 +90,13 @@ public:
     // The POU lists the task program dialog copies: the derived lists emptied first.
     void fnBeforeTaskProgram(CProjectTreeModel::stNode* pNode);
     void fnAfterTaskProgram();
+
+    // The PR table of a node: its watch entries added to the project's watch list (the index
+    // variable, the current PR, and per PR its function number, next PR and parameters).
+    static std::vector<MonitorItem> stFnPrWatchItems(const CPrTable& table, CVariableTableBase& globals);
+    int fnWatchPrTable(CProjectTreeModel::stNode* pNode);
+    // Deletes the PR table of the node with its variables, without asking.
+    bool fnDeletePrTable(CProjectTreeModel::stNode* pNode);
 
     void fnMarkProject();
 

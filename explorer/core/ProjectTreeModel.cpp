@@ -189,7 +189,7 @@ QMimeData* CProjectTreeModel::mimeData(const QModelIndexList& indexes) const {
                    : n->info.pObject        ? n->info.pObject->fnGetName()
                                             : n->caption;
     const CPOU_BASE* pOwner = n->info.pObject ? n->info.pObject->fnGetOwnerPou() : nullptr;
-    out << static_cast<quint64>(reinterpret_cast<quintptr>(n)) << n->info.kind << name
+    out << n->serial << n->info.kind << name
         << (pOwner ? pOwner->fnGetName() : QString()) << fnIsTextual(n->info.pObject);
     data->setData(stFnNodeMimeType(), bytes);
     data->setText(name);
@@ -201,10 +201,9 @@ CProjectTreeModel::stNode* fnDecodeNode(const QMimeData* data, const CProjectTre
     if (!data || !data->hasFormat(CProjectTreeModel::stFnNodeMimeType()))
         return nullptr;
     QDataStream in(data->data(CProjectTreeModel::stFnNodeMimeType()));
-    quint64 ptr = 0;
-    in >> ptr;
-    auto* n = reinterpret_cast<CProjectTreeModel::stNode*>(static_cast<quintptr>(ptr));
-    return in.status() == QDataStream::Ok && model.fnIsLive(n) ? n : nullptr;
+    quint64 serial = 0;
+    in >> serial;
+    return in.status() == QDataStream::Ok ? model.fnFindSerial(serial) : nullptr;
 }
 } // namespace
 
@@ -290,6 +289,20 @@ bool CProjectTreeModel::fnIsLive(const stNode* pNode) const {
     return false;
 }
 
+CProjectTreeModel::stNode* CProjectTreeModel::fnFindSerial(quint64 serial) const {
+    std::vector<const stNode*> stack{&m_root};
+    while (!stack.empty()) {
+        const stNode* n = stack.back();
+        stack.pop_back();
+        for (const auto& c : n->children) {
+            if (c->serial == serial)
+                return c.get();
+            stack.push_back(c.get());
+        }
+    }
+    return nullptr;
+}
+
 CProjectTreeModel::stNode* CProjectTreeModel::fnFindPouNode(const CPOU_BASE* pPou, const stNode* pFrom) const {
     const stNode* start = pFrom ? pFrom : &m_root;
     for (const auto& c : start->children) {
@@ -325,6 +338,7 @@ CProjectTreeModel::stNode* CProjectTreeModel::_fnAdd(stNode* pParent, int kind, 
     node->selImage = selImage < 0 ? image : selImage;
     node->bold = bold;
     node->parent = pParent;
+    node->serial = m_nNextSerial++;
     stNode* p = node.get();
     const int row = static_cast<int>(pParent->children.size());
     if (!m_bResetting)

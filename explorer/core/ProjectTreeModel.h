@@ -32,6 +32,8 @@ public:
         bool bExpanded = false;
         stNode* parent = nullptr;
         std::vector<std::unique_ptr<stNode>> children;
+        // Unique for the model's life: drag data names a node by it, never by its address.
+        quint64 serial = 0;
     };
     enum E_ROLE { KindRole = Qt::UserRole + 1, ImageRole, SelectedImageRole, BoldRole };
     // The drag data of a node inside this program: the node, its kind, the name it stands for,
@@ -81,6 +83,8 @@ public:
     stNode* fnRoot() { return &m_root; }
     // Whether the node is still in the tree (drag data may outlive it).
     bool fnIsLive(const stNode* pNode) const;
+    // The node of a serial, null when it is gone.
+    stNode* fnFindSerial(quint64 serial) const;
     // The first node that stands for the POU, null for none.
     stNode* fnFindPouNode(const CPOU_BASE* pPou, const stNode* pFrom = nullptr) const;
     // The first node of a kind below a node (the whole tree without one).
@@ -173,4 +177,5 @@ private:
     stNode m_root;
     CProject* m_pProject = nullptr;
     bool m_bResetting = false;
+    quint64 m_nNextSerial = 1;
 };

@@ -581,3 +581,29 @@ TEST_F(ProjectTree, DragDataForALadderViewNamesTheApiMacroOrProgram) {
     other.setText(QStringLiteral("x"));
     EXPECT_EQ(CProjectTreeModel::stFnDecodeDrag(&other).kind, -1);
 }
+
+TEST_F(ProjectTree, ThePrWatchWalksTheTableByRowsAndTheDeleteRefillsTheFolders) {
+    CFunTableMgr& mgr = m_pDev->fnGetFunTableMgr();
+    // 3 rows of 2 columns: 2 PRs with 1 parameter each.
+    CPrTable* pTable = mgr.fnCreatePrTable(QStringLiteral("Pr"), 3, 2, QStringLiteral("Pr_tbl"));
+    ASSERT_NE(pTable, nullptr);
+    pTable->fnGenPrProcedure();
+    CVariableTableBase& globals = *m_pDev->fnGetGlobalVarTable();
+    globals.fnFindVar(QStringLiteral("Pr"))->strAddress = QStringLiteral("DV100");
+    globals.fnFindVar(QStringLiteral("Pr_idx"))->strAddress = QStringLiteral("DV90");
+    const std::vector<MonitorItem> items = CProjectTreeCommands::stFnPrWatchItems(*pTable, globals);
+    QStringList lines;
+    for (const MonitorItem& m : items)
+        lines << QStringLiteral("%1|%2|%3").arg(m.strComment, m.strAddress, m.strType);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Pr_idx|DV90|INT"), QStringLiteral("Current PR = ?|DV101|INT"),
+                                  QStringLiteral("PR#01, FunNo, Pr[2]|DV104|INT"), QStringLiteral("PR#01, Next PR = ?|DV105|INT"),
+                                  QStringLiteral("PR#01, Para_1|DV106|DINT"), QStringLiteral("PR#02, FunNo, Pr[4]|DV108|INT"),
+                                  QStringLiteral("PR#02, Next PR = ?|DV109|INT"), QStringLiteral("PR#02, Para_1|DV110|DINT")}));
+    fnBuild();
+    ASSERT_EQ(m_model.m_hPrRoot->children.size(), 1u);
+    EXPECT_EQ(m_cmd.fnWatchPrTable(m_model.m_hPrRoot->children[0].get()), 8);
+    EXPECT_EQ(m_pProject->fnGetWatchList().fnItems().size(), 8u);
+    EXPECT_TRUE(m_cmd.fnDeletePrTable(m_model.m_hPrRoot->children[0].get()));
+    EXPECT_TRUE(m_model.m_hPrRoot->children.empty());
+    EXPECT_EQ(mgr.fnFindPrTable(QStringLiteral("Pr")), nullptr);
+}
