@@ -200,6 +200,8 @@ CDockProject::CDockProject(CMovikApp& app, QWidget* parent) : QWidget(parent), m
     m_pTree = new CViewTree(this);
     m_pTree->setModel(&m_model);
     m_pTree->setItemDelegate(new CTreeDelegate(m_pTree));
+    // The focus given to the pane goes to the tree.
+    setFocusProxy(m_pTree);
 
     static const char* const kLabels[3] = {"Slot:", "Task:", "Axis:"};
     static const char* const kLabelIds[3] = {"356", "367", "430"};
