@@ -155,6 +155,8 @@ CMovikApp::CMovikApp() {
     m_pPrevTaskUi = fnGetCoreContext().pTaskMgrUi;
     fnSetTaskMgrUi(m_pTaskUi.get());
     g_pBatchHost = std::make_unique<CAppBatchHost>(*this);
+    // The editors install their frame makers on the templates before the start-up opens a POU.
+    _fnRegisterTemplates();
 }
 
 CMovikApp::~CMovikApp() {
@@ -196,7 +198,6 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     static CSerialPortSource s_ports;
     fnSetComPortSource(&s_ports);
     CRegistryHelper::stFnWritePath(QCoreApplication::applicationFilePath());
-    _fnRegisterTemplates();
     m_pFrame = std::make_unique<CMainFrame>();
     fnSetZqMPOutput(m_pFrame->fnGetOutputList());
     _fnBuildMenus();
@@ -430,6 +431,12 @@ QString CMovikApp::fnGetDefaultFolder() const {
 // --- opening -------------------------------------------------------------------------------------
 
 void CMovikApp::_fnDeleteProject() {
+    // The tree's nodes refer to the project: they go first.
+    if (m_pProjectPane && m_pProject) {
+        std::unique_ptr<CProject> pGoing = std::move(m_pProject);
+        m_pProjectPane->fnRebuildTree();
+        m_pProject = std::move(pGoing);
+    }
     if (m_pFrame) {
         m_pFrame->fnOnProjectClosing();
         m_pFrame->fnGetMdiArea()->closeAllSubWindows();
@@ -493,8 +500,15 @@ bool CMovikApp::fnOpenProject(const QString& folder, const QString& fileName, bo
     _fnUpdateTitle();
     if (bRemember)
         _fnAddRecentFile(path);
+    // The load rebuilt the tree before the project became the open one.
+    fnRebuildProjectTree();
     _fnOpenFirstPou();
     return true;
+}
+
+void CMovikApp::fnRebuildProjectTree() {
+    if (m_pProjectPane)
+        m_pProjectPane->fnRebuildTree();
 }
 
 void CMovikApp::_fnOpenFirstPou() {

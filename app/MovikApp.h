@@ -21,6 +21,16 @@ class ITaskMgrUi;
 class QAction;
 class QMenu;
 
+// The project tree pane as the application reaches it; the pane installs itself.
+class IProjectPane {
+public:
+    virtual ~IProjectPane() = default;
+    // Clears and rebuilds the tree from the open project (an empty tree without one).
+    virtual void fnRebuildTree() = 0;
+    // After a build: the program size on the debug POU's node.
+    virtual void fnShowProgramSize(int usedWords) = 0;
+};
+
 // The application object of the editor: start-up, the document templates, the project commands
 // (new, open, save, save as, close, the recently used list, crash recovery), the keys that act
 // before any window sees them, the about box and the help file. It is also the user-interface
@@ -102,6 +112,10 @@ public:
     // unqualified fnLoadString also means this one, so it must answer from the module.
     QString fnLoadString(int id) override { return ::fnLoadString(id); }
     bool fnAskProjectPassword(const CProject& project, int retryLimit) override;
+    void fnRebuildProjectTree() override;
+    // The project tree pane (null until one is installed).
+    void fnSetProjectPane(IProjectPane* pPane) { m_pProjectPane = pPane; }
+    IProjectPane* fnGetProjectPane() const { return m_pProjectPane; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -142,6 +156,7 @@ private:
     // The build's progress window and saves, for the whole process.
     std::unique_ptr<CAppTaskUi> m_pTaskUi;
     ITaskMgrUi* m_pPrevTaskUi = nullptr;
+    IProjectPane* m_pProjectPane = nullptr;
 };
 
 // Gives a message box of the program a width that shows its whole title, and centres it on the

@@ -95,6 +95,11 @@ int CAppTaskUi::fnSaveBeforeBuild() {
     return result;
 }
 
+void CAppTaskUi::fnShowProgramSize(int programSize) {
+    if (IProjectPane* pPane = m_app.fnGetProjectPane())
+        pPane->fnShowProgramSize(programSize);
+}
+
 void CAppTaskUi::fnBuildFinished(bool bSuccess, int programSize, int saveResult) {
     fnGetProjectUi()->fnRebuildProjectTree();
     fnShowProgramSize(programSize);

@@ -43,8 +43,8 @@ public:
     CDlgProgress* fnGetProgressDialog();
 
 protected:
-    // The project pane's program size; there is no such pane yet.
-    virtual void fnShowProgramSize(int /*programSize*/) {}
+    // The program size on the project pane, when there is one.
+    virtual void fnShowProgramSize(int programSize);
 
 private:
     CMovikApp& m_app;

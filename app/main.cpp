@@ -2,6 +2,7 @@
 #include "app/MovikApp.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/text/frame/PouFrame.h"
+#include "explorer/DockProject.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     fnInstallLadderPouEditor(movik.fnGetDocTemplate(DOC_POU_LD));
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
+    fnInstallProjectPane(movik);
     const int rc = QApplication::exec();
     return rc != 0 ? rc : movik.fnGetExitCode();
 }

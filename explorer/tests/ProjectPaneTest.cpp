@@ -1,0 +1,306 @@
+// The project pane in the whole application: the tree follows the project, its menus run the
+// commands through real actions and dialogs, and its online rows show what the poller reads of
+// the drive simulator.
+#include "app/DocTemplate.h"
+#include "app/FrameCommands.h"
+#include "app/OutputPane.h"
+#include "app/core/OutputList.h"
+#include "editors/text/frame/PouFrame.h"
+#include "editors/text/widget/ColorEditWnd.h"
+#include "editors/variables/GVarFrame.h"
+#include "explorer/DockProject.h"
+#include "explorer/ExplorerDialogs.h"
+#include "foundation/Clock.h"
+#include "pou/PouList.h"
+#include "taskmgr/TaskMgr.h"
+
+#include "app/tests/FrameTestSupport.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using stNode = CProjectTreeModel::stNode;
+
+class ProjectPaneTest : public FrameTest {
+protected:
+    void TearDown() override {
+        m_pPane = nullptr;
+        FrameTest::TearDown();
+    }
+    // The application as its main starts it: text editors, the frame, then the pane.
+    CDockProject& fnStartWithPane() {
+        m_app = std::make_unique<CMovikApp>();
+        fnInstallTextPouEditors(m_app->fnGetDocTemplate(DOC_POU_IL), m_app->fnGetDocTemplate(DOC_POU_ST));
+        EXPECT_TRUE(m_app->InitInstance({}, {false, true}));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fnFrame()));
+        m_pPane = fnInstallProjectPane(*m_app);
+        fnFrame().fnGetPane(CMainFrame::PANE_PROJECT)->show();
+        return *m_pPane;
+    }
+    CTaskMgrBase* fnTaskMgr() { return dynamic_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr()); }
+    // Runs a context-menu entry of a node through its action, as a click on it does.
+    void fnMenuCommand(stNode* pNode, int id) {
+        ASSERT_NE(pNode, nullptr);
+        m_pPane->fnSelectNode(pNode);
+        std::unique_ptr<QMenu> menu(m_pPane->fnMakeContextMenu(pNode, m_pPane));
+        ASSERT_NE(menu, nullptr);
+        QAction* action = menu->findChild<QAction*>(QString::number(id));
+        ASSERT_NE(action, nullptr) << id;
+        ASSERT_TRUE(action->isEnabled()) << id;
+        action->trigger();
+    }
+    void fnShot(const QString& name) {
+        // Wide and tall enough for the rows and the device's whole tree.
+        QDockWidget* dock = fnFrame().fnGetPane(CMainFrame::PANE_PROJECT);
+        fnFrame().resize(1400, 1000);
+        fnFrame().resizeDocks({dock}, {460}, Qt::Horizontal);
+        fnFrame().resizeDocks({dock}, {900}, Qt::Vertical);
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/explorer");
+        QDir().mkpath(folder);
+        m_pPane->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+    CDockProject* m_pPane = nullptr;
+};
+
+bool fnWaitFor(const std::function<bool()>& done) {
+    return QTest::qWaitFor(done, 10000);
+}
+
+} // namespace
+
+TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskStateOnline) {
+    // Slot 0 runs Task1, the others the background task.
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--run-state"),
+                            QStringLiteral("%1,%1,0").arg(0x1444)}));
+    CManualClock clock;
+    IClock* pPrevClock = fnSetClock(&clock);
+    CDockProject& pane = fnStartWithPane();
+    CProjectTreeModel& model = pane.fnGetModel();
+    EXPECT_EQ(model.rowCount(), 0);
+    fnNewProject();
+    ASSERT_NE(model.m_hDevice, nullptr);
+    fnFrame().resize(1200, 800);
+    fnShot(QStringLiteral("project-tree-offline-new"));
+
+    // Task1 becomes cyclic, then gets a new MSM program from its menu.
+    fnMenuCommand(model.m_hTask[1], CProjectTreeCommands::ID_TRIGGER_SWITCH);
+    ASSERT_EQ(fnTaskMgr()->fnGetTask(1).m_nKind, CTaskBase::MOTION_CYCLIC);
+    {
+        CModalScript script;
+        script.fnClickOk(QStringLiteral("1214"), QStringLiteral("Conveyor"));
+        fnMenuCommand(model.m_hTask[1], CProjectTreeCommands::ID_NEW_MSM);
+        EXPECT_EQ(script.fnPending(), 0);
+        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    }
+    CPOU_BASE* pPou = fnTaskMgr()->fnGetTask(1).m_pouList.fnGetHead();
+    ASSERT_NE(pPou, nullptr);
+    EXPECT_EQ(pPou->fnGetName(), QStringLiteral("Conveyor"));
+    EXPECT_EQ(pPou->fnGetKind(), CPOU_BASE::KIND_TASK0 + 1);
+    stNode* pouNode = model.fnFindPouNode(pPou, model.m_hTask[1]);
+    ASSERT_NE(pouNode, nullptr);
+    EXPECT_EQ(pouNode->caption, QStringLiteral("Conveyor"));
+    EXPECT_EQ(pane.fnSelectedNode(), pouNode);
+
+    // Its editor opened; the program is typed into it.
+    auto* frame = dynamic_cast<CPouFrame*>(pPou->fnGetFrame());
+    ASSERT_NE(frame, nullptr) << fnFrame().fnGetMdiArea()->subWindowList().size() << " "
+                              << (pPou->fnGetFrame() != nullptr) << fnFrame().fnGetOutputList()->fnCopyText().toStdString();
+    ColorEditWnd* ed = frame->fnGetEditor();
+    ed->setFocus();
+    QTest::keyClicks(ed->viewport(), QStringLiteral(" P_LD MV0.0"));
+    pPou->fnPullTextFromEditor();
+    EXPECT_TRUE(pPou->fnGetMsmLines().join(QLatin1Char('\n')).contains(QStringLiteral("P_LD MV0.0")));
+
+    // Build from the device's menu: the debug POU node shows the program size until a rebuild.
+    const COutputList* out = fnFrame().fnGetOutputList();
+    fnMenuCommand(model.m_hDevice, CProjectTreeCommands::ID_COMPILE_DEVICE);
+    ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << out->fnCopyText().toStdString();
+    EXPECT_TRUE(model.m_hDevPou->caption.contains(QStringLiteral("(Program Size:["))) << model.m_hDevPou->caption.toStdString();
+    EXPECT_NE(model.fnFindPouNode(pPou, model.m_hTask[1]), nullptr);
+
+    // Download into the simulator, then run: the poller's readings reach the rows.
+    {
+        CModalScript script;
+        script.m_bPassProgress = true;
+        fnCommand(ID_DOWNLOAD);
+        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), QStringLiteral("Download completely.")) << out->fnCopyText().toStdString();
+    pane.fnUpdateCommandStates();
+    EXPECT_FALSE(pane.fnGetSlotCell(0)->isEnabled());
+    fnCommand(ID_RUN_STOP);
+    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+    ASSERT_TRUE(fnWaitFor([&] { return pane.fnGetSlotCell(0)->text() == QStringLiteral("T1"); }))
+        << pane.fnGetSlotCell(0)->text().toStdString();
+    EXPECT_EQ(pane.fnGetSlotCell(1)->text(), QStringLiteral("TB"));
+    // The simulator's Task1 scans in 11 counts, at most 101: 0.22 ms and 2.02 ms.
+    ASSERT_TRUE(fnWaitFor([&] { return model.m_hTask[1]->caption.endsWith(QStringLiteral("  0.22ms  (MAX:2.02)")); }))
+        << model.m_hTask[1]->caption.toStdString();
+    ASSERT_TRUE(fnWaitFor([&] { return pane.fnGetLamp(0)->text() == QStringLiteral("--"); }));
+    EXPECT_EQ(pane.fnGetLamp(3)->text(), QStringLiteral("ServoOff"));
+    pane.fnUpdateCommandStates();
+    EXPECT_TRUE(pane.fnGetSlotCell(0)->isEnabled());
+    EXPECT_TRUE(pane.fnGetLamp(0)->isEnabled());
+    // While online the commands that edit the project are off.
+    std::unique_ptr<QMenu> menu(pane.fnMakeContextMenu(model.m_hPrg, &pane));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->findChild<QAction*>(QString::number(CProjectTreeCommands::ID_NEW_LD))->isEnabled());
+    EXPECT_TRUE(menu->findChild<QAction*>(QString::number(CProjectTreeCommands::ID_SORT))->isEnabled());
+    fnShot(QStringLiteral("project-tree-online"));
+
+    // Stop: the times leave the captions.
+    fnCommand(ID_RUN_STOP);
+    pane.fnUpdateCommandStates();
+    EXPECT_FALSE(model.m_hTask[1]->caption.contains(QStringLiteral("ms  (MAX:")));
+    fnSetClock(pPrevClock);
+}
+
+TEST_F(ProjectPaneTest, DoubleClickDeleteKeyCheckBoxAndSortThroughTheWidgets) {
+    CDockProject& pane = fnStartWithPane();
+    fnNewProject();
+    CProjectTreeModel& model = pane.fnGetModel();
+    // The new project's background ladder program.
+    CPOU_BASE* pBk = fnTaskMgr()->fnGetTask(4).m_pouList.fnGetHead();
+    ASSERT_NE(pBk, nullptr);
+    stNode* bk = model.fnFindPouNode(pBk, model.m_hTask[4]);
+    ASSERT_NE(bk, nullptr);
+    EXPECT_EQ(bk->check, 1);
+    fnShot(QStringLiteral("project-tree-offline"));
+
+    // The check box: a click on it clears the POU's enabled flag.
+    CViewTree* tree = pane.fnGetTree();
+    const QModelIndex bkIndex = model.fnIndexOf(bk);
+    tree->scrollTo(bkIndex);
+    QApplication::processEvents();
+    QStyleOptionViewItem opt;
+    opt.initFrom(tree);
+    opt.rect = tree->visualRect(bkIndex);
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect check = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tree);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, check.center());
+    EXPECT_EQ(pBk->fnGetAttrA(), 0);
+
+    // Double click on the global variables opens their window.
+    stNode* vars = model.fnFindKind(DEV_VAR);
+    tree->scrollTo(model.fnIndexOf(vars));
+    QApplication::processEvents();
+    const QRect varsRect = tree->visualRect(model.fnIndexOf(vars));
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, varsRect.center());
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, varsRect.center());
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, varsRect.center());
+    QMdiSubWindow* active = fnFrame().fnGetMdiArea()->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    EXPECT_NE(qobject_cast<CGVarFrame*>(active), nullptr) << active->metaObject()->className();
+
+    // Two programs sorted from NODE_PRG's menu: descending first.
+    CProjectTreeCommands::stFnSortDescending() = false;
+    for (const char* name : {"Alpha", "Beta"}) {
+        CModalScript script;
+        script.fnClickOk(QStringLiteral("1214"), QString::fromLatin1(name));
+        fnMenuCommand(model.m_hPrg, CProjectTreeCommands::ID_NEW_LD);
+    }
+    fnMenuCommand(model.m_hPrg, CProjectTreeCommands::ID_SORT);
+    ASSERT_GE(model.m_hPrg->children.size(), 2u);
+    EXPECT_EQ(model.m_hPrg->children[0]->caption, QStringLiteral("Beta[PRG,LD]"));
+    EXPECT_EQ(model.m_hPrg->children[1]->caption, QStringLiteral("Alpha[PRG,LD]"));
+    CProjectTreeCommands::stFnSortDescending() = false;
+
+    // The Delete key with the mouse over a node asks, and Cancel keeps the program.
+    stNode* alpha = model.m_hPrg->children[1].get();
+    pane.fnSelectNode(alpha);
+    const QRect alphaRect = tree->visualRect(model.fnIndexOf(alpha));
+    QCursor::setPos(tree->viewport()->mapToGlobal(alphaRect.center()));
+    {
+        CModalScript script;
+        script.fnAnswer(QMessageBox::No);
+        QTest::keyClick(tree, Qt::Key_Delete);
+        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Ok to delete the item and all its content?")});
+    }
+    EXPECT_NE(fnTaskMgr()->fnFindPouByName(QStringLiteral("Alpha")), nullptr);
+    // From the menu, answered Yes: gone from the tree and the project.
+    {
+        CModalScript script;
+        script.fnAnswer(QMessageBox::Yes);
+        fnMenuCommand(model.m_hPrg->children[1].get(), CProjectTreeCommands::ID_DELETE);
+        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Ok to delete the item and all its content?")});
+    }
+    EXPECT_EQ(fnTaskMgr()->fnFindPouByName(QStringLiteral("Alpha")), nullptr);
+    EXPECT_EQ(model.m_hPrg->children.size(), 1u);
+
+    // The project's rename from its node's menu renames the node too.
+    {
+        CModalScript script;
+        script.fnClickOk(QStringLiteral("1026"), QStringLiteral("Line2"));
+        fnMenuCommand(model.m_hProject, CProjectTreeCommands::ID_RENAME_PROJECT);
+    }
+    EXPECT_EQ(m_app->fnGetProject()->fnGetName(), QStringLiteral("Line2"));
+    EXPECT_EQ(model.m_hProject->caption, QStringLiteral("Line2"));
+
+    // Closing the project empties the tree.
+    m_app->fnGetProject()->fnSetModified(false);
+    m_app->fnOnCloseProject();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(ProjectPaneTest, CycleTimeAndTaskProgramDialogs) {
+    CDockProject& pane = fnStartWithPane();
+    fnNewProject();
+    CProjectTreeModel& model = pane.fnGetModel();
+    // 0 is refused with its message, 1600 taken.
+    {
+        CModalScript script;
+        // The refusal's message box opens inside the click: the click is queued so that the
+        // script sees the box.
+        script.fnThen([](QWidget* w) {
+            auto* edit = w->findChild<QLineEdit*>(QStringLiteral("1165"));
+            ASSERT_NE(edit, nullptr);
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("0"));
+            QMetaObject::invokeMethod(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), "click",
+                                      Qt::QueuedConnection);
+        });
+        script.fnAnswer(QMessageBox::Ok);
+        script.fnClickOk(QStringLiteral("1165"), QStringLiteral("1600"));
+        fnMenuCommand(model.m_hTask[0], CProjectTreeCommands::ID_CYCLE_TIME);
+        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Set Cyclic Time(1~1600)msec")});
+    }
+    EXPECT_EQ(fnTaskMgr()->fnGetTask(0).m_nCycleTime, 1600);
+    EXPECT_TRUE(model.m_hTask[0]->caption.endsWith(QStringLiteral(" 1600ms]")));
+
+    // The background program goes back to the program list through the task program dialog.
+    CPOU_BASE* pBk = fnTaskMgr()->fnGetTask(4).m_pouList.fnGetHead();
+    ASSERT_NE(pBk, nullptr);
+    {
+        CModalScript script;
+        script.fnThen([](QWidget* w) {
+            auto* dlg = qobject_cast<CDlgTaskProg*>(w);
+            ASSERT_NE(dlg, nullptr);
+            auto* task = dlg->findChild<QComboBox*>(QStringLiteral("1240"));
+            task->setCurrentIndex(task->count() - 1);
+            auto* pous = dlg->findChild<QListWidget*>(QStringLiteral("1169"));
+            ASSERT_EQ(pous->count(), 1);
+            pous->item(0)->setSelected(true);
+            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("1033")), Qt::LeftButton);
+            auto* programs = dlg->findChild<QListWidget*>(QStringLiteral("1236"));
+            ASSERT_EQ(programs->count(), 1);
+            EXPECT_EQ(programs->item(0)->text(), QStringLiteral("BK_PLC_1[LD]"));
+            QTest::mouseClick(dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        fnMenuCommand(model.fnFindKind(NODE_TASK), CProjectTreeCommands::ID_TASK_PROGRAM);
+        EXPECT_EQ(script.fnPending(), 0);
+    }
+    EXPECT_EQ(pBk->fnGetKind(), CPOU_BASE::KIND_PROGRAM);
+    EXPECT_TRUE(fnTaskMgr()->fnGetTask(4).m_pouList.fnIsEmpty());
+    EXPECT_NE(model.fnFindPouNode(pBk, model.m_hPrg), nullptr);
+}
