@@ -21,6 +21,10 @@ enum E_FRAME_CMD : int {
     ID_MACHINE_KEY = 33677,
     ID_WRITE_IMAGE = 33710,
     ID_WINDOW_MANAGER = 131,
+    // The application looks 210 to 218 (radio commands).
+    ID_LOOK_FIRST = 210,
+    ID_LOOK_LAST = 218,
+    ID_LOOK_DEFAULT = 214,
     ID_PRODUCT_PAGE = 33975,
     ID_SOFTWARE_PAGE = 33976,
     ID_VIEW_LADDER_ASSIST = 33555,
@@ -45,6 +49,7 @@ enum E_FRAME_CMD : int {
     IDS_MENU_FILE = 34000,
     IDS_MENU_HELP = 34005,
     IDS_MENU_RECENT = 34006,
+    IDS_MENU_LOOKS = 34007,
     ID_APP_EXIT = 57665,
     // Texts of the shell (string ids).
     IDS_DLG_NEW_PROJECT = 34020,

@@ -120,6 +120,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_pMdiArea(new QM
 
     _fnCreateActions();
     _fnCreateMenus();
+    // A look the user chose is applied again; without one the desktop's own look stands for
+    // the default.
+    if (const QVariant look = CProfile().value(QStringLiteral("ApplicationLook")); look.isValid())
+        fnSetApplicationLook(look.toInt());
     _fnCreateToolBars();
     _fnCreateStatusBar();
     _fnCreateDockPanes();
@@ -236,6 +240,8 @@ void CMainFrame::_fnCreateActions() {
     _fnAction(ID_WINDOW_MANAGER, nullptr)->setProperty("textId", 132);
     _fnAction(ID_PRODUCT_PAGE, nullptr);
     _fnAction(ID_SOFTWARE_PAGE, nullptr);
+    for (int id = ID_LOOK_FIRST; id <= ID_LOOK_LAST; ++id)
+        _fnAction(id, nullptr, QKeySequence(), true)->setProperty("textId", 34070 + id - ID_LOOK_FIRST);
     // Each pane has a picture of its own, so the panes' toolbar tells them apart.
     for (const stPaneInfo& p : kPanes)
         _fnAction(p.command, nullptr, QKeySequence(), true)->setIcon(fnIcon(p.icon, p.iconFallback));
@@ -267,10 +273,15 @@ void CMainFrame::_fnCreateMenus() {
     menu(IDS_MENU_ONLINE, {ID_ONLINE, ID_RUN_STOP, ID_LADDER_MONITOR, ID_DEBUG_MODE, ID_BURN_Q7, 0, ID_LINK_SETTINGS,
                            ID_TWXNET_STATION, ID_MACHINE_KEY, ID_WRITE_IMAGE, ID_READ_IMAGE, ID_DOWNLOAD_TOOL});
     m_pLangMenu = menu(IDS_MENU_LANGUAGE, {ID_LANG_ENG, ID_LANG_CHT, ID_LANG_CHS});
+    QMenu* looks = view->addMenu(QString());
+    looks->setObjectName(QStringLiteral("menuLooks"));
+    looks->setProperty("titleId", static_cast<int>(IDS_MENU_LOOKS));
+    for (int id = ID_LOOK_FIRST; id <= ID_LOOK_LAST; ++id)
+        looks->addAction(m_actions.value(id));
     // The menus' rules also run when a menu opens, so it never shows a stale state.
     for (QMenu* m : m_menus)
         connect(m, &QMenu::aboutToShow, this, &CMainFrame::fnUpdateCommands);
-    Q_UNUSED(view);
+
 }
 
 void CMainFrame::_fnCreateToolBars() {
@@ -560,6 +571,17 @@ bool CMainFrame::fnOnMenuCommand(int id) {
     case ID_WINDOW_MANAGER:
         fnRunWindowManager();
         return true;
+    case ID_LOOK_FIRST:
+    case ID_LOOK_FIRST + 1:
+    case ID_LOOK_FIRST + 2:
+    case ID_LOOK_FIRST + 3:
+    case ID_LOOK_FIRST + 4:
+    case ID_LOOK_FIRST + 5:
+    case ID_LOOK_FIRST + 6:
+    case ID_LOOK_FIRST + 7:
+    case ID_LOOK_LAST:
+        fnSetApplicationLook(id);
+        return true;
     case ID_PRODUCT_PAGE:
     case ID_SOFTWARE_PAGE:
         fnOpenMakerPage(id == ID_SOFTWARE_PAGE);
@@ -692,6 +714,8 @@ void CMainFrame::fnUpdateCommands() {
     set(ID_PROJECT_PASSWORD, pDevice != nullptr);
     set(ID_OPTIONS, true);
     set(ID_WINDOW_MANAGER, true);
+    for (int look = ID_LOOK_FIRST; look <= ID_LOOK_LAST; ++look)
+        set(look, true, look == m_nLook ? 1 : 0);
     set(ID_PRODUCT_PAGE, true);
     set(ID_SOFTWARE_PAGE, true);
     set(ID_MACHINE_KEY, pDevice != nullptr);

@@ -147,6 +147,10 @@ public:
     void fnRunWindowManager();
     // The maker's model or software page in the desktop's browser.
     void fnOpenMakerPage(bool bSoftware);
+    // An application look (210 to 218): the style and colours of the whole program, stored as
+    // "ApplicationLook".
+    void fnSetApplicationLook(int look);
+    int fnGetApplicationLook() const { return m_nLook; }
 
     // The periodic autosave of the open project (every kAutoSaveMs while a project is open).
     static constexpr int kAutoSaveMs = 5 * 60 * 1000;
@@ -168,6 +172,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int m_nLook = 214;
     void _fnCreateActions();
     void _fnCreateMenus();
     void _fnCreateToolBars();

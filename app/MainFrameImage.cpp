@@ -16,7 +16,11 @@
 #include "taskmgr/CfgExchange.h"
 #include "taskmgr/TaskMgr.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QDir>
 #include <QUrl>
 #include <QFileDialog>
@@ -132,4 +136,46 @@ void CMainFrame::fnOpenMakerPage(bool bSoftware) {
     const QString page = CProfile().value(key, QStringLiteral("https://www.quorvel.example/movik")).toString();
     if (!QDesktopServices::openUrl(QUrl(page)))
         fnGetUiServices()->fnMessageBox(page);
+}
+
+namespace {
+
+// The looks: a style and the colours of windows, buttons and selections.
+struct stLook {
+    const char* style;
+    QRgb window;
+    QRgb button;
+    QRgb highlight;
+    bool bDark;
+};
+constexpr stLook kLooks[] = {
+    {"Windows", 0xD4D0C8, 0xD4D0C8, 0x0A246A, false}, {"Fusion", 0xF0F0F0, 0xEBEBEB, 0x316AC5, false},
+    {"Fusion", 0xECE9D8, 0xECE9D8, 0x316AC5, false},  {"Fusion", 0xE3EFFF, 0xD6E6FB, 0x3D6EB5, false},
+    {"Fusion", 0xF5F5F5, 0xE8E8EC, 0x3399FF, false},  {"Fusion", 0xDCE7F5, 0xD0DFF2, 0x3D79C4, false},
+    {"Fusion", 0x353535, 0x454545, 0x2A82DA, true},   {"Fusion", 0xE4E7EB, 0xD9DDE3, 0x6A7A8C, false},
+    {"Fusion", 0xE6F0F5, 0xD3E5EE, 0x2F8FB8, false},
+};
+
+} // namespace
+
+void CMainFrame::fnSetApplicationLook(int look) {
+    if (look < ID_LOOK_FIRST || look > ID_LOOK_LAST)
+        look = ID_LOOK_DEFAULT;
+    const stLook& l = kLooks[look - ID_LOOK_FIRST];
+    if (QStyle* style = QStyleFactory::create(QString::fromLatin1(l.style)))
+        QApplication::setStyle(style);
+    QPalette p = QApplication::style()->standardPalette();
+    p.setColor(QPalette::Window, QColor(l.window));
+    p.setColor(QPalette::Button, QColor(l.button));
+    p.setColor(QPalette::Highlight, QColor(l.highlight));
+    if (l.bDark) {
+        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(role, Qt::white);
+        p.setColor(QPalette::Base, QColor(0x252525));
+        p.setColor(QPalette::AlternateBase, QColor(0x353535));
+    }
+    QApplication::setPalette(p);
+    m_nLook = look;
+    CProfile().setValue(QStringLiteral("ApplicationLook"), look);
+    update();
 }

@@ -403,3 +403,18 @@ TEST_F(FrameTest, WindowManagerActivatesAndClosesEditorWindows) {
     ASSERT_EQ(area->subWindowList().size(), 2);
     EXPECT_EQ(area->activeSubWindow()->windowTitle(), QStringLiteral("One"));
 }
+
+TEST_F(FrameTest, AnApplicationLookIsAppliedCheckedAndKept) {
+    CMainFrame& frame = fnStart();
+    const QPalette before = QApplication::palette();
+    fnCommand(ID_LOOK_FIRST + 6);
+    EXPECT_EQ(frame.fnGetApplicationLook(), ID_LOOK_FIRST + 6);
+    frame.fnUpdateCommands();
+    EXPECT_TRUE(fnAction(ID_LOOK_FIRST + 6)->isChecked());
+    EXPECT_FALSE(fnAction(ID_LOOK_DEFAULT)->isChecked());
+    EXPECT_EQ(CProfile().value(QStringLiteral("ApplicationLook")).toInt(), ID_LOOK_FIRST + 6);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x353535));
+    fnSaveFrameShot(&frame, QStringLiteral("look-black"));
+    // The other tests keep the desktop's look.
+    QApplication::setPalette(before);
+}

@@ -98,7 +98,7 @@
     </message>
     <message id="132">
         <source>Windows...</source>
-        <translation>Windows...</translation>
+        <translation>&amp;Windows...</translation>
     </message>
     <message id="133">
         <source>File name</source>
@@ -561,6 +561,46 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="33976">
         <source>&amp;Software page</source>
         <translation>&amp;Software page</translation>
+    </message>
+    <message id="34007">
+        <source>&amp;Looks</source>
+        <translation>Loo&amp;ks</translation>
+    </message>
+    <message id="34070">
+        <source>Classic</source>
+        <translation>&amp;Classic</translation>
+    </message>
+    <message id="34071">
+        <source>Flat</source>
+        <translation>&amp;Flat</translation>
+    </message>
+    <message id="34072">
+        <source>Native</source>
+        <translation>&amp;Native</translation>
+    </message>
+    <message id="34073">
+        <source>Light</source>
+        <translation>&amp;Light</translation>
+    </message>
+    <message id="34074">
+        <source>Studio</source>
+        <translation>&amp;Studio</translation>
+    </message>
+    <message id="34075">
+        <source>Blue</source>
+        <translation>&amp;Blue</translation>
+    </message>
+    <message id="34076">
+        <source>Dark</source>
+        <translation>&amp;Dark</translation>
+    </message>
+    <message id="34077">
+        <source>Grey</source>
+        <translation>&amp;Grey</translation>
+    </message>
+    <message id="34078">
+        <source>Aqua</source>
+        <translation>&amp;Aqua</translation>
     </message>
     <message id="33518">
         <source>Read &amp;image from drive</source>

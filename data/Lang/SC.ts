@@ -98,7 +98,7 @@
     </message>
     <message id="132">
         <source>Windows...</source>
-        <translation>窗口...</translation>
+        <translation>窗口(&amp;W)...</translation>
     </message>
     <message id="133">
         <source>File name</source>
@@ -561,6 +561,46 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="33976">
         <source>&amp;Software page</source>
         <translation>软件网页(&amp;S)</translation>
+    </message>
+    <message id="34007">
+        <source>&amp;Looks</source>
+        <translation>外观(&amp;K)</translation>
+    </message>
+    <message id="34070">
+        <source>Classic</source>
+        <translation>经典(&amp;1)</translation>
+    </message>
+    <message id="34071">
+        <source>Flat</source>
+        <translation>平面(&amp;2)</translation>
+    </message>
+    <message id="34072">
+        <source>Native</source>
+        <translation>原生(&amp;3)</translation>
+    </message>
+    <message id="34073">
+        <source>Light</source>
+        <translation>浅色(&amp;4)</translation>
+    </message>
+    <message id="34074">
+        <source>Studio</source>
+        <translation>工作室(&amp;5)</translation>
+    </message>
+    <message id="34075">
+        <source>Blue</source>
+        <translation>蓝色(&amp;6)</translation>
+    </message>
+    <message id="34076">
+        <source>Dark</source>
+        <translation>黑色(&amp;7)</translation>
+    </message>
+    <message id="34077">
+        <source>Grey</source>
+        <translation>银色(&amp;8)</translation>
+    </message>
+    <message id="34078">
+        <source>Aqua</source>
+        <translation>水蓝(&amp;9)</translation>
     </message>
     <message id="33518">
         <source>Read &amp;image from drive</source>

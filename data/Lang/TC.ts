@@ -98,7 +98,7 @@
     </message>
     <message id="132">
         <source>Windows...</source>
-        <translation>視窗...</translation>
+        <translation>視窗(&amp;W)...</translation>
     </message>
     <message id="133">
         <source>File name</source>
@@ -561,6 +561,46 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="33976">
         <source>&amp;Software page</source>
         <translation>軟體網頁(&amp;S)</translation>
+    </message>
+    <message id="34007">
+        <source>&amp;Looks</source>
+        <translation>外觀(&amp;K)</translation>
+    </message>
+    <message id="34070">
+        <source>Classic</source>
+        <translation>經典(&amp;1)</translation>
+    </message>
+    <message id="34071">
+        <source>Flat</source>
+        <translation>平面(&amp;2)</translation>
+    </message>
+    <message id="34072">
+        <source>Native</source>
+        <translation>原生(&amp;3)</translation>
+    </message>
+    <message id="34073">
+        <source>Light</source>
+        <translation>淺色(&amp;4)</translation>
+    </message>
+    <message id="34074">
+        <source>Studio</source>
+        <translation>工作室(&amp;5)</translation>
+    </message>
+    <message id="34075">
+        <source>Blue</source>
+        <translation>藍色(&amp;6)</translation>
+    </message>
+    <message id="34076">
+        <source>Dark</source>
+        <translation>黑色(&amp;7)</translation>
+    </message>
+    <message id="34077">
+        <source>Grey</source>
+        <translation>銀色(&amp;8)</translation>
+    </message>
+    <message id="34078">
+        <source>Aqua</source>
+        <translation>水藍(&amp;9)</translation>
     </message>
     <message id="33518">
         <source>Read &amp;image from drive</source>
