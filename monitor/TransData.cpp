@@ -1,5 +1,6 @@
 #include "monitor/TransData.h"
 
+#include "monitor/BlockRead.h"
 #include "monitor/MonitorReader.h"
 
 #include "foundation/CoreContext.h"
@@ -90,12 +91,29 @@ bool CTransData::fnReadAll() {
     CDriveCmdSet* pCmd = fnGetCmdSet();
     if (!pCmd)
         return m_requests.empty();
-    for (CMonitorInfo& info : m_requests) {
+    // The requests are read twice through a command set of the cycle's own: once to learn which
+    // words they need, then from those words, fetched in blocks.
+    CBlockReadLink blocks(pCmd->fnGetLink());
+    CDriveCmdSet planned;
+    planned.fnSetLink(&blocks);
+    planned.fnSetDevInfo(pCmd->fnGetDevInfo());
+    planned.fnSetStationSource(pCmd->fnGetStationSource());
+    planned.fnSetPlcInfo(pCmd->fnGetPlcInfo());
+    std::list<CMonitorInfo> noted = m_requests;
+    blocks.fnStartNoting();
+    fnReadPass(planned, noted);
+    IDriveStationSource* pStation = pCmd->fnGetStationSource();
+    blocks.fnFetch(pStation ? pStation->fnGetStationNo() : 1);
+    return fnReadPass(planned, m_requests);
+}
+
+bool CTransData::fnReadPass(CDriveCmdSet& cmd, std::list<CMonitorInfo>& requests) {
+    for (CMonitorInfo& info : requests) {
         const QString area = fnGetAreaPrefixText(fnParseDevAddr(info.m_strName).nKind);
         const bool bTimer = area == QLatin1String("T");
         if (!bTimer && area != QLatin1String("CU") && area != QLatin1String("CD")) {
             alignas(8) std::array<std::uint8_t, 8> value = info.m_value;
-            if (pCmd->fnReadDevValue(info.m_strName, nullptr, info.m_strType, value.data(), 1)) {
+            if (cmd.fnReadDevValue(info.m_strName, nullptr, info.m_strType, value.data(), 1)) {
                 info.m_value = value;
                 info.m_bValid = true;
             }
@@ -105,7 +123,7 @@ bool CTransData::fnReadAll() {
         // count (the first word; a timer's bit 15 is its running mark).
         if (info.m_strType == QLatin1String("BOOL") || info.m_strType == QLatin1String("DINT")) {
             std::uint16_t raw[2] = {0, 0};
-            if (!pCmd->fnReadDevValue(info.m_strName, raw, QString(), nullptr, 2))
+            if (!cmd.fnReadDevValue(info.m_strName, raw, QString(), nullptr, 2))
                 return false;
             if (info.m_strType == QLatin1String("BOOL")) {
                 fnStore<std::uint8_t>(info.m_value, static_cast<std::uint8_t>((raw[1] >> 15) & 1));
@@ -116,7 +134,7 @@ bool CTransData::fnReadAll() {
             info.m_bValid = true;
         } else if (info.m_strType == QLatin1String("REAL48")) {
             double d = 0;
-            if (!pCmd->fnReadDevValue(info.m_strName, nullptr, info.m_strType, &d, 1))
+            if (!cmd.fnReadDevValue(info.m_strName, nullptr, info.m_strType, &d, 1))
                 return false;
             fnStore<double>(info.m_value, d);
             info.m_bValid = true;

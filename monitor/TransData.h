@@ -85,9 +85,10 @@ public:
     CMonitorInfo* fnFind(const QString& name, const QString& type);
     // The request of the operand, made and appended when there is none.
     CMonitorInfo* fnAddMonitor(const QString& name, const QString& type);
-    // Reads every request through the command set, head to tail. A failed read of an ordinary
-    // operand keeps the old value and goes on; a timer or counter whose type has no reading
-    // here, or whose read failed, ends the pass with false.
+    // Reads every request through the command set, head to tail, the words of all of them fetched
+    // in as few block reads as cover them. A failed read of an ordinary operand keeps the old
+    // value and goes on; a timer or counter whose type has no reading here, or whose read
+    // failed, ends the pass with false (the requests after it keep their values).
     bool fnReadAll();
     void fnClearRequests() { m_requests.clear(); }
     const std::list<CMonitorInfo>& fnGetRequests() const { return m_requests; }
@@ -117,6 +118,8 @@ public:
     static QString stFnNormalName(const QString& name);
 
 private:
+    bool fnReadPass(CDriveCmdSet& cmd, std::list<CMonitorInfo>& requests);
+
     struct stView {
         std::function<void()> onValues;
         std::vector<stMonitorKey> operands;

@@ -104,17 +104,45 @@ TEST_F(TransDataTest, CounterAsIntEndsThePassEarly) {
 // A failed read of an ordinary operand keeps its old value and the pass goes on.
 TEST_F(TransDataTest, FailedOrdinaryReadKeepsTheValueAndGoesOn) {
     fnArea(kAreaDv)[2] = 5;
-    fnArea(kAreaDv)[3] = 6;
+    fnArea(kAreaDv)[30] = 6;
     std::lock_guard<std::mutex> g(m_reg.fnMutex());
     CMonitorInfo* a = m_reg.fnAddMonitor(QStringLiteral("DV2"), QStringLiteral("INT"));
-    CMonitorInfo* b = m_reg.fnAddMonitor(QStringLiteral("DV3"), QStringLiteral("INT"));
+    CMonitorInfo* b = m_reg.fnAddMonitor(QStringLiteral("DV30"), QStringLiteral("INT"));
     ASSERT_TRUE(m_reg.fnReadAll());
     fnArea(kAreaDv)[2] = 50;
-    fnArea(kAreaDv)[3] = 60;
+    fnArea(kAreaDv)[30] = 60;
     m_link.drive.failures[QStringLiteral("F6 01@0002")] = 1;
     EXPECT_TRUE(m_reg.fnReadAll());
     EXPECT_EQ(a->fnGetInt(), 5);
     EXPECT_EQ(b->fnGetInt(), 60);
+}
+
+// Operands near each other are read together: 50 words of DV in five requests of ten, a timer
+// with them in its own area; the values are each operand's.
+TEST_F(TransDataTest, NearbyOperandsShareBlockReads) {
+    for (int i = 0; i < 50; ++i)
+        fnArea(kAreaDv)[static_cast<size_t>(i)] = static_cast<std::uint16_t>(100 + i);
+    fnArea(kAreaDv)[60] = 0x5678;
+    fnArea(kAreaDv)[61] = 0x1234;
+    fnArea(kAreaTc)[0] = 0x8009;
+    std::lock_guard<std::mutex> g(m_reg.fnMutex());
+    for (int i = 0; i < 50; ++i)
+        m_reg.fnAddMonitor(QStringLiteral("DV%1").arg(i), QStringLiteral("INT"));
+    CMonitorInfo* dint = m_reg.fnAddMonitor(QStringLiteral("DV60"), QStringLiteral("DINT"));
+    CMonitorInfo* bit = m_reg.fnAddMonitor(QStringLiteral("DV49.2"), QStringLiteral("BOOL"));
+    CMonitorInfo* timer = m_reg.fnAddMonitor(QStringLiteral("T0"), QStringLiteral("DINT"));
+    m_link.drive.log.clear();
+    ASSERT_TRUE(m_reg.fnReadAll());
+    EXPECT_EQ(m_link.drive.log, (QStringList{"F6 01@0000 x10", "F6 01@000A x10", "F6 01@0014 x10", "F6 01@001E x10",
+                                             "F6 01@0028 x10", "F6 01@003C x2", "F6 06@0000 x2"}));
+    for (int i = 0; i < 50; ++i) {
+        const CMonitorInfo* p = m_reg.fnFind(QStringLiteral("DV%1").arg(i), QStringLiteral("INT"));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->fnGetInt(), 100 + i);
+    }
+    EXPECT_EQ(dint->fnGetDint(), 0x12345678);
+    EXPECT_EQ(bit->fnGetBool(), ((100 + 49) >> 2) & 1);
+    EXPECT_EQ(timer->fnGetUDint(), 9u);
 }
 
 // A view tells its operands, the cycle reads them for the two views activated last, and the view
