@@ -1,0 +1,41 @@
+// The files of the device's model in the user-interface language, with the Traditional Chinese
+// ones where the language has none.
+
+#include "project/DeviceBase.h"
+
+#include "foundation/CoreContext.h"
+#include "foundation/ToolbarStatus.h"
+#include "pou/PouBase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DeviceServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override { fnResetCoreContext(); }
+    void TearDown() override { fnResetCoreContext(); }
+};
+
+// Beside a program without language or help folders every language falls back to CHT.
+TEST_F(DeviceServicesTest, MissingLanguageFilesFallBackToTraditionalChinese) {
+    CDeviceBase device(0, QStringLiteral("Device"));
+    CPOU_BASE::stFnSetUiLanguage(0);
+    EXPECT_TRUE(device.fnGetLangSettingPath().endsWith(QStringLiteral("data/Lang/CHT/Setting.ini")))
+        << device.fnGetLangSettingPath().toStdString();
+    const QString model = device.fnGetSeriesModelName();
+    EXPECT_TRUE(device.fnGetCmdHelpPath().endsWith(QStringLiteral("HELP/%1/CMD/CHT").arg(model)))
+        << device.fnGetCmdHelpPath().toStdString();
+    EXPECT_TRUE(device.fnGetParaHelpPath().endsWith(QStringLiteral("HELP/%1/Parameter/CHT").arg(model)));
+}
+
+TEST_F(DeviceServicesTest, ResetMonitorStateClearsTheFlags) {
+    CDeviceBase device(0, QStringLiteral("Device"));
+    device.fnSetMonitorFlag(1);
+    CToolbarStatus::stFnGetInstance()->m_bRegisterRefresh = true;
+    device.fnResetMonitorState();
+    EXPECT_EQ(device.fnGetMonitorFlag(), 0);
+    EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->m_bRegisterRefresh);
+}
+
+} // namespace
