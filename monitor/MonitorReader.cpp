@@ -36,19 +36,19 @@ void fnRest(long long ms) {
     }
 }
 
-void fnCallback(void*) {
-    CMonitorReader::stFnCallbackPass();
+void fnCallback(void* owner) {
+    CMonitorReader::stFnCallbackPass(*static_cast<CTransData*>(owner));
 }
 
 } // namespace
 
-int CMonitorReader::stFnCallbackPass() {
+int CMonitorReader::stFnCallbackPass(CTransData& registry) {
     const CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
     if (!s->fnIsMonitoring() || !s->fnIsOnline()) {
         fnRest(fnPauses().idleMs);
         return 1;
     }
-    if (CTransData::stFnGetInstance()->fnRunCycle()) {
+    if (registry.fnRunCycle()) {
         fnRest(fnPauses().okMs);
         return 0;
     }
@@ -57,7 +57,8 @@ int CMonitorReader::stFnCallbackPass() {
 }
 
 void CMonitorReader::stFnStart() {
-    stThreadSlot::fnStartSlot(kSlot, nullptr, &fnCallback);
+    // The registry is the thread's owner: it stops the thread before it goes.
+    stThreadSlot::fnStartSlot(kSlot, CTransData::stFnGetInstance(), &fnCallback);
 }
 
 void CMonitorReader::stFnStop() {
@@ -65,6 +66,11 @@ void CMonitorReader::stFnStop() {
     // Slot 1 may have been given to another callback; only the reader's own thread is ended here.
     if (slot.callback == &fnCallback)
         stThreadSlot::fnStop(kSlot);
+}
+
+void CMonitorReader::stFnStopFor(const CTransData* pRegistry) {
+    if (stThreadSlot::stFnGetSlots()[kSlot].owner == pRegistry)
+        stFnStop();
 }
 
 bool CMonitorReader::stFnIsRunning() {

@@ -10,10 +10,15 @@
 
 #include <chrono>
 
+class CTransData;
+
 class CMonitorReader {
 public:
+    // Starts the reader on the process-wide monitor transfer.
     static void stFnStart();
     static void stFnStop();
+    // Stops the reader when it serves that registry (the registry goes away).
+    static void stFnStopFor(const CTransData* pRegistry);
     static bool stFnIsRunning();
     // The rests after a good cycle, a failed one, and while offline or without monitor.
     static void stFnSetPauses(std::chrono::milliseconds ok, std::chrono::milliseconds failed,
@@ -22,5 +27,5 @@ public:
     static void stFnInstall();
     // One pass of the reader: a cycle when online and monitoring, then its rest; 0 after a good
     // cycle, 1 otherwise.
-    static int stFnCallbackPass();
+    static int stFnCallbackPass(CTransData& registry);
 };

@@ -52,14 +52,17 @@ const CMonitorInfo* CMonitorSnapshot::fnFind(const QString& name, const QString&
 
 // --- CTransData ------------------------------------------------------------------------------------
 
-CTransData::CTransData() {
-    // The chain ends at the current device through the online state, which every device binds.
-    fnSetCmdProvider(CToolbarStatus::stFnGetInstance());
-}
+CTransData::CTransData() = default;
 
 CTransData::~CTransData() {
     // No cycle may run on a registry that goes away.
-    CMonitorReader::stFnStop();
+    CMonitorReader::stFnStopFor(this);
+}
+
+CDriveCmdSet* CTransData::fnGetCmdSet() {
+    // Without a provider of its own the chain ends at the current device through the online
+    // state, which every device binds.
+    return m_pProvider ? ICmdImpl::fnGetCmdSet() : CToolbarStatus::stFnGetInstance()->fnGetCmdSet();
 }
 
 CTransData* CTransData::stFnGetInstance() {

@@ -78,6 +78,8 @@ public:
     CTransData& operator=(const CTransData&) = delete;
 
     static CTransData* stFnGetInstance();
+    // The command set of the provider, or of the current device.
+    CDriveCmdSet* fnGetCmdSet() override;
 
     // --- the request list (the caller holds fnMutex()) ------------------------------------------
     std::mutex& fnMutex() { return m_mutex; }

@@ -89,10 +89,10 @@ TEST_F(MonitorReaderTest, NothingIsReadWithoutMonitor) {
     std::atomic<int> cycles{0};
     CTransData::stFnGetInstance()->fnOpenView([&] { ++cycles; });
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
-    EXPECT_EQ(CMonitorReader::stFnCallbackPass(), 1);
+    EXPECT_EQ(CMonitorReader::stFnCallbackPass(*CTransData::stFnGetInstance()), 1);
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
     CToolbarStatus::stFnGetInstance()->fnSetOnline(false);
-    EXPECT_EQ(CMonitorReader::stFnCallbackPass(), 1);
+    EXPECT_EQ(CMonitorReader::stFnCallbackPass(*CTransData::stFnGetInstance()), 1);
     EXPECT_EQ(cycles, 0);
 }
 
