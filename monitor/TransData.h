@@ -140,6 +140,26 @@ private:
     std::mutex m_notifyMutex;
 };
 
+// A view's slot in the process-wide monitor transfer for the view's lifetime: a member of the
+// view, made when it opens (with the notice that posts it a repaint) and gone when it closes.
+class CMonitorViewSlot {
+public:
+    explicit CMonitorViewSlot(std::function<void()> onValues, CTransData* pRegistry = CTransData::stFnGetInstance())
+        : m_pRegistry(pRegistry), m_id(pRegistry->fnOpenView(std::move(onValues))) {}
+    ~CMonitorViewSlot() { m_pRegistry->fnCloseView(m_id); }
+    CMonitorViewSlot(const CMonitorViewSlot&) = delete;
+    CMonitorViewSlot& operator=(const CMonitorViewSlot&) = delete;
+
+    void fnSetOperands(std::vector<stMonitorKey> operands) { m_pRegistry->fnSetViewOperands(m_id, std::move(operands)); }
+    void fnSetVisible(bool bVisible) { m_pRegistry->fnSetViewVisible(m_id, bVisible); }
+    void fnActivate() { m_pRegistry->fnActivateView(m_id); }
+    CMonitorSnapshot fnSnapshot() const { return m_pRegistry->fnSnapshot(m_id); }
+
+private:
+    CTransData* m_pRegistry;
+    CTransData::ViewId m_id;
+};
+
 // One watch request: a row of the monitor pane with its value as text.
 class CMonitorInfoWatch {
 public:

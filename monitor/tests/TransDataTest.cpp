@@ -179,6 +179,22 @@ TEST_F(TransDataTest, ViewsGetSnapshotsOfTheirOperands) {
     EXPECT_TRUE(m_reg.fnSnapshot(v3).fnIsEmpty());
 }
 
+// The slot a view keeps as a member: gone with the view.
+TEST_F(TransDataTest, ViewSlotClosesWithItsView) {
+    fnArea(kAreaDv)[3] = 9;
+    std::atomic<int> told{0};
+    {
+        CMonitorViewSlot slot([&] { ++told; }, &m_reg);
+        slot.fnSetOperands({{QStringLiteral("DV3"), QStringLiteral("INT")}});
+        ASSERT_TRUE(m_reg.fnRunCycle());
+        ASSERT_NE(slot.fnSnapshot().fnFind(QStringLiteral("DV3"), QStringLiteral("INT")), nullptr);
+        EXPECT_EQ(slot.fnSnapshot().fnFind(QStringLiteral("DV3"), QStringLiteral("INT"))->fnGetInt(), 9);
+    }
+    ASSERT_TRUE(m_reg.fnRunCycle());
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(m_reg.fnGetRequests().empty());
+}
+
 TEST_F(TransDataTest, WatchRowsWithTheSameKeysShareOneRequest) {
     CTransDataWatch* w = CTransDataWatch::stFnGetInstance();
     std::lock_guard<std::mutex> g(w->fnMutex());

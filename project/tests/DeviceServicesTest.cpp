@@ -5,7 +5,10 @@
 
 #include "foundation/CoreContext.h"
 #include "foundation/ToolbarStatus.h"
+#include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -17,12 +20,14 @@ protected:
     void TearDown() override { fnResetCoreContext(); }
 };
 
-// Beside a program without language or help folders every language falls back to CHT.
+// The English settings file lies beside the test program (data/ is linked there); the help
+// folders do not, so the help paths fall back to CHT.
 TEST_F(DeviceServicesTest, MissingLanguageFilesFallBackToTraditionalChinese) {
     CDeviceBase device(0, QStringLiteral("Device"));
     CPOU_BASE::stFnSetUiLanguage(0);
-    EXPECT_TRUE(device.fnGetLangSettingPath().endsWith(QStringLiteral("data/Lang/CHT/Setting.ini")))
-        << device.fnGetLangSettingPath().toStdString();
+    const QString eng = fnGetAppFilePath(QStringLiteral("data/Lang/ENG/Setting.ini"));
+    EXPECT_EQ(device.fnGetLangSettingPath(),
+              QFileInfo::exists(eng) ? eng : fnGetAppFilePath(QStringLiteral("data/Lang/CHT/Setting.ini")));
     const QString model = device.fnGetSeriesModelName();
     EXPECT_TRUE(device.fnGetCmdHelpPath().endsWith(QStringLiteral("HELP/%1/CMD/CHT").arg(model)))
         << device.fnGetCmdHelpPath().toStdString();
