@@ -110,6 +110,8 @@ QIcon fnIcon(const char* name, QStyle::StandardPixmap fallback) {
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_pMdiArea(new QMdiArea(this)) {
     setObjectName(QStringLiteral("mainFrame"));
+    // The online state's drive side (breakpoints, the monitor reader, the debug mode) reports here.
+    COnlineState::stFnInstall(this);
     m_pMdiArea->setViewMode(QMdiArea::TabbedView);
     m_pMdiArea->setTabsClosable(true);
     m_pMdiArea->setTabsMovable(true);
@@ -189,6 +191,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_pMdiArea(new QM
 }
 
 CMainFrame::~CMainFrame() {
+    if (COnlineState::stFnGetUi() == this)
+        COnlineState::stFnInstall(nullptr);
     CDlgCommSet::stFnSetReleaseOthersHook({});
     // Workers first: the poller reads through this frame.
     stThreadSlot::fnStopAll();
@@ -607,11 +611,10 @@ bool CMainFrame::fnOnMenuCommand(int id) {
     case ID_LANG_CHS:
         _fnSetLanguage(CLangMgr::LANG_CHS);
         return true;
-    case ID_DEBUG_MODE: {
-        CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
-        s->fnSetConnected(!s->fnIsConnected());
+    case ID_DEBUG_MODE:
+        // The drive's debug mode; offline the link is opened for it and closed again.
+        COnlineState::stFnSetDebugMode(_fnDevice(), !CToolbarStatus::stFnGetInstance()->fnIsDebugMode());
         return true;
-    }
     case ID_COMPARE:
         fnCompareWithDrive(true);
         return true;

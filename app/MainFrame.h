@@ -4,6 +4,7 @@
 #include "app/core/OutputList.h"
 #include "foundation/CmdImpl.h"
 #include "link/LinkNotify.h"
+#include "monitor/OnlineState.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -32,7 +33,7 @@ class QToolBar;
 // The editor's main window: menus, toolbars, status bar, the eight panes, the tabbed editor area,
 // the command switch with its enable rules, and the connection to the current device's drive
 // (online switch, poller, download, run and stop, comparison).
-class CMainFrame : public QMainWindow, public ICmdImpl, public ILinkNotify {
+class CMainFrame : public QMainWindow, public ICmdImpl, public ILinkNotify, public IOnlineStateUi {
     Q_OBJECT
 public:
     // The panes in their creation order.
@@ -122,6 +123,9 @@ public:
     void fnPostMainWindowMessage(int nMsg, std::intptr_t wParam, std::intptr_t lParam) override;
     // ICmdImpl: the current device's command set.
     CDriveCmdSet* fnGetCmdSet() override;
+    // IOnlineStateUi: the debug-mode button follows the mode; failures go to a message box.
+    void fnShowDebugMode(bool bOn) override;
+    void fnShowError(const QString& text) override;
 
     // Scan times of the five tasks (current, maximum) as the poller read them.
     std::array<std::atomic<std::uint16_t>, kTaskCount> m_scanCur{};

@@ -325,6 +325,14 @@ void CMainFrame::fnOnProjectClosing() {
         _fnGoOffline(*d);
 }
 
+void CMainFrame::fnShowDebugMode(bool) {
+    fnUpdateCommands();
+}
+
+void CMainFrame::fnShowError(const QString& text) {
+    fnGetUiServices()->fnMessageBox(text);
+}
+
 // --- the poller ------------------------------------------------------------------------------------
 
 void CMainFrame::stFnPollCallback(void* owner) {

@@ -24,6 +24,8 @@ void fnResetCoreContext() {
     // Instances go first: a destructor may still look at a hook. The batch build goes before the
     // rest, since a project it opened still uses them as it closes.
     c.pBatchBuildObj.reset();
+    c.pMonitorTransfer.reset();
+    c.pMonitorWatch.reset();
     c.pAssembler.reset();
     c.pDataTypeMgr.reset();
     c.pCurDevInfo.reset();
@@ -53,6 +55,8 @@ void fnResetCoreContext() {
     c.pApiBuild = nullptr;
     c.stCompiler = nullptr;
     c.pComPortSource = nullptr;
+    c.monitorReader = nullptr;
+    c.onlineChanged = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;

@@ -98,6 +98,16 @@ struct CCoreContext {
     std::shared_ptr<void> pBatchBuildObj;
     // The motion network registry.
     std::shared_ptr<void> pTwxNetMgr;
+    // The live-value registries: the monitor transfer (its end stops the monitor reader) and the
+    // watch transfer.
+    std::shared_ptr<void> pMonitorTransfer;
+    std::shared_ptr<void> pMonitorWatch;
+    // Starts or stops the monitor reader when the online state's polling flag changes; the
+    // monitoring subsystem installs it (empty: only the flag changes).
+    std::function<void(bool)> monitorReader;
+    // Runs after the online state's online flag was set (breakpoints, task state, panes); the
+    // monitoring subsystem installs it (empty: only the flag changes).
+    std::function<void(bool)> onlineChanged;
 };
 
 CCoreContext& fnGetCoreContext();

@@ -18,6 +18,8 @@ public:
     static constexpr int kRunStateCount = 4;
     static constexpr int kMonitorBlockWords = 30;
 
+    // Offline, no monitor, no debug mode, no valid build, no run state read.
+    CToolbarStatus();
     static CToolbarStatus* stFnGetInstance();
     // Drops the instance (tests start from a fresh state).
     static void stFnResetInstance();
@@ -29,12 +31,15 @@ public:
     bool fnIsPolling() const { return m_bPolling; }
     // The debug mode (the frame's command and the poller's mirror of the drive).
     bool fnIsConnected() const { return m_bDebugMode; }
-    virtual void fnSetOnline(bool bOnline) { m_bOnline = bOnline; }
+    // Sets the flag, then runs the core context's online hook (what goes with going online or
+    // offline: breakpoints, task state, panes).
+    virtual void fnSetOnline(bool bOnline);
     virtual void fnSetMonitor(bool bMonitor) { m_bMonitoring = bMonitor; }
     // The debug mode, which the poller mirrors from the drive's run state.
     virtual void fnSetConnected(bool bConnected) { m_bDebugMode = bConnected; }
-    // Starts or stops the monitor reader; the monitoring subsystem overrides it to run the worker.
-    virtual void fnSetPolling(bool bPolling) { m_bPolling = bPolling; }
+    // Starts or stops the monitor reader (worker slot 1) through the hook the monitoring subsystem
+    // installs in the core context; stopping returns once the reader's thread has ended.
+    virtual void fnSetPolling(bool bPolling);
     // When offline, stops what only runs online: the monitor first of all. Online it only keeps
     // the run state.
     virtual void fnStopOfflineActivity() {
@@ -50,8 +55,9 @@ public:
     bool fnIsProgramMatched() const { return m_bProgramMatched; }
     void fnSetProgramMatched(bool bMatched) { m_bProgramMatched = bMatched; }
 
-    // Flags that the build and the online panes set.
-    std::atomic<bool> m_bLastBuildFailed{false};
+    // Flags that the build and the online panes set. Until a build succeeds there is no program to
+    // download.
+    std::atomic<bool> m_bLastBuildFailed{true};
     std::atomic<bool> m_bLadderMonitorAllowed{true};
     std::atomic<bool> m_bRegisterRefresh{false};
     std::atomic<bool> m_bWatch{false};
@@ -63,6 +69,9 @@ public:
     std::array<std::atomic<int>, kTaskCount> m_taskStatus{};
     std::array<std::atomic<bool>, kTaskCount> m_taskRunning{};
     std::array<std::atomic<bool>, kTaskCount> m_taskHeld{};
+    // Per task the PC and RPC of its last register record.
+    std::array<std::atomic<int>, kTaskCount> m_taskPc{};
+    std::array<std::atomic<int>, kTaskCount> m_taskRpc{};
     std::array<std::atomic<int>, kRunStateCount> m_runStateA{};
     std::array<std::atomic<int>, kRunStateCount> m_runStateB{};
     std::array<std::atomic<int>, kAxisCount> m_alarm{};

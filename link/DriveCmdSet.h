@@ -124,7 +124,9 @@ public:
     void fnSetDevInfo(CDevInfo* pInfo) { m_pDevInfo = pInfo; }
     CDevInfo* fnGetDevInfo() const { return m_pDevInfo; }
     void fnSetStationSource(IDriveStationSource* pSource) { m_pStation = pSource; }
+    IDriveStationSource* fnGetStationSource() const { return m_pStation; }
     void fnSetPlcInfo(IDrivePlcInfo* pInfo) { m_pPlcInfo = pInfo; }
+    IDrivePlcInfo* fnGetPlcInfo() const { return m_pPlcInfo; }
 
     // Register of parameter Pg-i of axis a: ((a << 13) XOR (g << 8)) + 2i, low 16 bits.
     static std::uint16_t fnParaRegister(int group, int index, int axis = 0);

@@ -67,6 +67,10 @@ public:
     virtual void fnGotoVarDefinition(const QString& /*name*/) {}
     // Shows and selects a line of the language view (its command 308); false without one.
     virtual bool fnGotoLine(int /*line*/, bool /*bFocus*/) { return false; }
+    // Debugging marks of a text view: the execution line (-1 none) and an empty selection; both
+    // repaint. A view without them ignores them.
+    virtual void fnSetExecMark(int /*line*/) {}
+    virtual void fnClearSelection() {}
     // The POU goes away: the frame forgets it and closes.
     virtual void fnDetachAndClose() = 0;
 };

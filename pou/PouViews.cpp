@@ -34,6 +34,14 @@ IPouFrame* CPouViewMap::fnFirstViewOf(const CPOU_BASE* pPou) const {
     return nullptr;
 }
 
+std::vector<std::pair<const CPOU_BASE*, IPouFrame*>> CPouViewMap::fnAllViews() const {
+    std::vector<std::pair<const CPOU_BASE*, IPouFrame*>> all;
+    all.reserve(m_entries.size());
+    for (const Entry& e : m_entries)
+        all.emplace_back(e.pPou, e.pView);
+    return all;
+}
+
 std::vector<IPouFrame*> CPouViewMap::fnTakeViewsOf(CPOU_BASE* pPou) {
     std::vector<IPouFrame*> views = fnViewsOf(pPou);
     for (IPouFrame* p : views)

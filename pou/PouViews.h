@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 class CPOU_BASE;
@@ -16,6 +17,8 @@ public:
     // The POU's views in the order they opened.
     std::vector<IPouFrame*> fnViewsOf(const CPOU_BASE* pPou) const;
     IPouFrame* fnFirstViewOf(const CPOU_BASE* pPou) const;
+    // Every open view with its POU, in the order they opened.
+    std::vector<std::pair<const CPOU_BASE*, IPouFrame*>> fnAllViews() const;
     // Forgets every view of the POU and returns them (the POU goes away).
     std::vector<IPouFrame*> fnTakeViewsOf(CPOU_BASE* pPou);
 

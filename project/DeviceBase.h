@@ -97,6 +97,19 @@ public:
     // The model whose databases the device reads: K-T-W reads those of K-T.
     QString fnGetDbModelName() const { return ::fnGetDbModelName(fnGetModelIndex()); }
     QString fnGetSeriesModelName() const { return ::fnGetSeriesModelName(fnGetModelIndex()); }
+    // The drive configuration program's settings of the device's model.
+    QString fnGetToolSection() const { return ::fnGetToolSection(fnGetModelIndex()); }
+    QString fnGetToolBaud() const { return ::fnGetToolBaud(fnGetModelIndex()); }
+    QString fnGetToolSeriesIdx() const { return ::fnGetToolSeriesIdx(fnGetModelIndex()); }
+    QString fnGetToolServoIdx() const { return ::fnGetToolServoIdx(fnGetModelIndex()); }
+    // Files of the user-interface language ("ENG", "CHT", "CHS"), the Traditional Chinese ones
+    // where the language has none: the language settings file, and the help folders of the
+    // model's commands and parameters.
+    QString fnGetLangSettingPath() const;
+    QString fnGetCmdHelpPath() const;
+    QString fnGetParaHelpPath() const;
+    // Switching the monitor on failed: the device's monitor flag and the register refresh go off.
+    void fnResetMonitorState();
     // Replaces the link with the one that fits the model and the connector setting ("CN" of
     // section "CHCT_COMM", default 4): K-T and K-T-W get the CN3 link for 3, the CN4 link
     // otherwise; Q7 its own; other models none.

@@ -293,6 +293,12 @@ public:
     virtual bool fnUpload();
     // The drive holds this project's program: the final checksum words and the section sizes agree.
     bool fnIsDriveProgramMatched();
+    // The breakpoint: both program listing views lose their execution mark; online, the current
+    // breakpoint line's code address goes to the drive (or, with bClear or without a breakpoint
+    // line, the removal). False when the command failed or the line produced no code (the drive
+    // then gets the removal).
+    bool fnApplyBreakpoint(bool bClear);
+    bool fnApplyBreakpoint() override { return fnApplyBreakpoint(false); }
     bool fnIsSectionSizesMatched();
     // The drive's firmware supports every instruction the last build used.
     bool fnCheckFirmwareInstSupport();

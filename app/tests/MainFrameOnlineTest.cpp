@@ -57,7 +57,8 @@ constexpr stRule kRules[] = {
     {ID_COMPILE, false, true, true},
     {ID_SEARCH, true, true, true},
     {ID_LINK_SETTINGS, true, true, true},
-    {ID_DOWNLOAD, true, true, true},
+    // Nothing to download before a build has succeeded in this session.
+    {ID_DOWNLOAD, false, false, false},
     {ID_RUN_STOP, false, false, true},
     {ID_LADDER_MONITOR, false, false, false},
     // The image transfer dialog opens with a device (the only way to open image files by hand).
@@ -101,7 +102,7 @@ TEST_F(FrameTest, EnableRulesOnlineStatusThePollerAndPullingTheDriveAway) {
     fnCommand(ID_ONLINE);
     ASSERT_TRUE(fnOnline());
     EXPECT_FALSE(m_app->fnGetProject()->fnNeedsCompile());
-    EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed);
+    EXPECT_TRUE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed);
     check("online", &stRule::online);
     EXPECT_TRUE(fnAction(ID_ONLINE)->isChecked());
     EXPECT_EQ(fnStatus(CMainFrame::kStatusPort), QStringLiteral("COM4,Station:1"));

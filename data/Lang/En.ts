@@ -288,6 +288,134 @@
         <source>P2-47=2: Auto resonance suppression - continuous</source>
         <translation>P2-47=2: Auto resonance suppression - continuous</translation>
     </message>
+    <message id="204">
+        <source>Instruction decoding error</source>
+        <translation>Instruction decoding error</translation>
+    </message>
+    <message id="205">
+        <source>Wrong task number</source>
+        <translation>Wrong task number</translation>
+    </message>
+    <message id="206">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="207">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="208">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="209">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="210">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="211">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="212">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="213">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="214">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="215">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="216">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="217">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="218">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="219">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="220">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="221">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="222">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="223">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="224">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="225">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="226">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="227">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="228">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="229">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="230">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="232">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="233">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="234">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="235">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="236">
+        <source>Entered Q-STOP</source>
+        <translation>Entered Q-STOP</translation>
+    </message>
     <message id="237">
         <source>An unknown error occurred</source>
         <translation>An unknown error occurred</translation>
@@ -300,6 +428,10 @@
         <source>Slave (scan failed)</source>
         <translation>Slave (scan failed)</translation>
     </message>
+    <message id="240">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
     <message id="241">
         <source>The passwords do not match</source>
         <translation>The passwords do not match</translation>
@@ -311,6 +443,42 @@
     <message id="243">
         <source>Wrong password, please enter it again!</source>
         <translation>Wrong password, please enter it again!</translation>
+    </message>
+    <message id="244">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="245">
+        <source>Task already running</source>
+        <translation>Task already running</translation>
+    </message>
+    <message id="246">
+        <source>Task not running</source>
+        <translation>Task not running</translation>
+    </message>
+    <message id="247">
+        <source>Task switch or timing error</source>
+        <translation>Task switch or timing error</translation>
+    </message>
+    <message id="248">
+        <source>Task switch or timing error</source>
+        <translation>Task switch or timing error</translation>
+    </message>
+    <message id="249">
+        <source>Scan cycle time-out</source>
+        <translation>Scan cycle time-out</translation>
+    </message>
+    <message id="250">
+        <source>Task switch or timing error</source>
+        <translation>Task switch or timing error</translation>
+    </message>
+    <message id="251">
+        <source>Task switch or timing error</source>
+        <translation>Task switch or timing error</translation>
+    </message>
+    <message id="252">
+        <source>Task switch or timing error</source>
+        <translation>Task switch or timing error</translation>
     </message>
     <message id="253">
         <source>Use the program's default path</source>
@@ -327,6 +495,178 @@
     <message id="256">
         <source>Parameter description</source>
         <translation>Parameter description</translation>
+    </message>
+    <message id="257">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="258">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="259">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="260">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="261">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="262">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="263">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="264">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="265">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="266">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="267">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="268">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="269">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="270">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="271">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="272">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="273">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="274">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="275">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="276">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="277">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="278">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="279">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="280">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="281">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="282">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="283">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="284">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="285">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="286">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="287">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="288">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="289">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="290">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="291">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="292">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="293">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="294">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="295">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="296">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="297">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="298">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="299">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
     </message>
     <message id="300">
         <source>Build</source>
@@ -400,6 +740,54 @@
         <source>Tuning</source>
         <translation>Tuning</translation>
     </message>
+    <message id="376">
+        <source>Stack overflow !!</source>
+        <translation>Stack overflow !!</translation>
+    </message>
+    <message id="377">
+        <source>Only be Controlled by Master</source>
+        <translation>Only be Controlled by Master</translation>
+    </message>
+    <message id="378">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="379">
+        <source>Cmd buffer full when Motion Cmd Run in PLC task </source>
+        <translation>Cmd buffer full when Motion Cmd Run in PLC task </translation>
+    </message>
+    <message id="380">
+        <source> IDX not Defined !</source>
+        <translation> IDX not Defined !</translation>
+    </message>
+    <message id="381">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="382">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="383">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="384">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="385">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="386">
+        <source>PLC instruction or task error</source>
+        <translation>PLC instruction or task error</translation>
+    </message>
+    <message id="387">
+        <source>Comm. Time-Out : 2nd priority ... (Shown by Drv:AL.020)</source>
+        <translation>Comm. Time-Out : 2nd priority ... (Shown by Drv:AL.020)</translation>
+    </message>
     <message id="443">
         <source>Count references</source>
         <translation>Count references</translation>
@@ -425,6 +813,10 @@ Right-click a conflicting library to remove the * and use the system's version.<
 The build uses the project's marked libraries.
 Saving also keeps the marked libraries.
 Right-click a conflicting library to remove the * and use the system's version.</translation>
+    </message>
+    <message id="448">
+        <source>Memory access violation</source>
+        <translation>Memory access violation</translation>
     </message>
     <message id="449">
         <source>Function tables</source>
@@ -465,6 +857,18 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="460">
         <source>Latest news</source>
         <translation>Latest news</translation>
+    </message>
+    <message id="475">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="476">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
+    </message>
+    <message id="477">
+        <source>Parameter error of a built-in macro</source>
+        <translation>Parameter error of a built-in macro</translation>
     </message>
     <message id="59393">
         <source>Wrong number of password characters</source>

@@ -1,0 +1,188 @@
+#include "monitor/OnlineState.h"
+
+#include "monitor/MonitorReader.h"
+
+#include "foundation/CoreContext.h"
+#include "foundation/MsgException.h"
+#include "foundation/OpenProject.h"
+#include "foundation/Profile.h"
+#include "foundation/ToolbarStatus.h"
+#include "foundation/UiServices.h"
+#include "link/DriveCmdSet.h"
+#include "link/ModbusMaster.h"
+#include "pou/PouBase.h"
+#include "pou/PouViews.h"
+#include "project/DeviceBase.h"
+#include "project/Project.h"
+#include "taskmgr/TaskMgr.h"
+
+namespace {
+
+constexpr int IDS_FIRMWARE_VERSION = 457;
+
+IOnlineStateUi*& fnUiSlot() {
+    static IOnlineStateUi* p = nullptr;
+    return p;
+}
+
+IOnlineStateUi& fnUi() {
+    static IOnlineStateUi none;
+    IOnlineStateUi* p = fnUiSlot();
+    return p ? *p : none;
+}
+
+CTaskMgrBase* fnTaskMgr(CDeviceBase* pDevice) {
+    return pDevice ? dynamic_cast<CTaskMgrBase*>(pDevice->fnGetTaskMgr()) : nullptr;
+}
+
+bool fnIsTextView(const CPOU_BASE* pPou, bool bMsmOnly) {
+    if (!pPou || pPou->fnIsLadder())
+        return false;
+    return !bMsmOnly || pPou->fnGetSubLang() == CPOU_BASE::LANG_MSM;
+}
+
+} // namespace
+
+void IOnlineStateUi::fnShowError(const QString& text) {
+    fnGetUiServices()->fnMessageBox(text);
+}
+
+void COnlineState::stFnInstall(IOnlineStateUi* pUi) {
+    fnUiSlot() = pUi;
+    CMonitorReader::stFnInstall();
+    fnGetCoreContext().onlineChanged = &COnlineState::stFnOnlineChanged;
+}
+
+IOnlineStateUi* COnlineState::stFnGetUi() {
+    return fnUiSlot();
+}
+
+CDeviceBase* COnlineState::stFnCurrentDevice() {
+    auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
+    return pProject ? pProject->fnGetCurDevice() : nullptr;
+}
+
+void COnlineState::stFnOnlineChanged(bool bOnline) {
+    CDeviceBase* pDevice = stFnCurrentDevice();
+    if (!pDevice || !pDevice->fnGetLink())
+        return;
+    CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    CTaskMgrBase* pTaskMgr = fnTaskMgr(pDevice);
+    IOnlineStateUi& ui = fnUi();
+    if (!bOnline) {
+        ui.fnCloseListingViews();
+        s->m_bSuppressBreakReport = false;
+        ui.fnSetFrameTimer(TIMER_ONLINE, false);
+        if (pTaskMgr)
+            pTaskMgr->fnApplyBreakpoint(true);
+        return;
+    }
+    fnClearDebugMarks();
+    if (pTaskMgr)
+        pTaskMgr->fnApplyBreakpoint(true);
+    CPOU_BASE::fnSetCurrentDebugPou(nullptr, -1);
+    CDriveCmdSet* pCmd = pDevice->fnGetCmdSet();
+    try {
+        pDevice->fnSetExtPtr(pCmd->fnReadTwxNetStation());
+    } catch (const CMsgException&) {
+        // A drive without a motion network keeps the station the device had.
+    }
+    for (int t = 0; t < CToolbarStatus::kTaskCount; ++t) {
+        const auto i = static_cast<std::size_t>(t);
+        s->m_taskPc[i] = 0;
+        s->m_taskRunning[i] = false;
+        s->m_taskHeld[i] = false;
+        s->m_taskStatus[i] = 0;
+        s->m_taskRpc[i] = 0;
+    }
+    // The first pass of the poller does not report stops it finds standing.
+    s->m_bSuppressBreakReport = true;
+    ui.fnSetFrameTimer(TIMER_ONLINE, true);
+    if (pTaskMgr) {
+        if (pTaskMgr->fnIsDriveProgramMatched()) {
+            pTaskMgr->fnApplyBreakpoint(false);
+        } else {
+            // The drive holds another program: the breakpoint line means nothing there.
+            pTaskMgr->fnApplyBreakpoint(true);
+            if (CPOU_BASE* pPou = CPOU_BASE::stFnGetCurrentDebugPou())
+                pPou->fnRemoveLineMark(CPOU_BASE::stFnGetCurrentDebugLine());
+            CPOU_BASE::fnSetCurrentDebugPou(nullptr, -1);
+        }
+    }
+    try {
+        ui.fnShowFirmware(QStringLiteral(" %1:%2").arg(fnGetUiServices()->fnLoadString(IDS_FIRMWARE_VERSION),
+                                                      pCmd->fnGetFirmwareVersionText()));
+    } catch (const CMsgException&) {
+        // The status bar keeps its text; the poller reports a link that is gone.
+    }
+}
+
+void COnlineState::stFnSetMonitor(bool bOn) {
+    CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    s->fnSetMonitor(bOn);
+    IOnlineStateUi& ui = fnUi();
+    if (bOn) {
+        ui.fnSetFrameTimer(TIMER_MONITOR, true);
+        s->m_bWatch = true;
+        return;
+    }
+    if (stFnCurrentDevice()) {
+        fnClearDebugMarks();
+        ui.fnClearScanTimes();
+    }
+    ui.fnSetFrameTimer(TIMER_MONITOR, false);
+}
+
+bool COnlineState::stFnSetDebugMode(CDeviceBase* pDevice, bool bOn) {
+    CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    if (s->fnIsDebugMode() == bOn)
+        return true;
+    IOnlineStateUi& ui = fnUi();
+    IModbusMaster* pLink = pDevice ? pDevice->fnGetLink() : nullptr;
+    if (!pLink) {
+        ui.fnShowError(QStringLiteral("Set debug mode error!"));
+        return false;
+    }
+    const bool bOpen = !s->fnIsOnline();
+    if (bOpen) {
+        const CProfile profile;
+        const int port = profile.value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
+        const int baud = profile.value(QStringLiteral("CHCT_COMM/BaudSel"), 7).toInt();
+        const int protocol = profile.value(QStringLiteral("CHCT_COMM/ProtocolSel"), 6).toInt();
+        if (pLink->fnOpen(port, baud, protocol) != 1) {
+            // A port that did not open may still hold what it allocated.
+            pLink->fnClose(false);
+            ui.fnShowError(QStringLiteral("Set debug mode error! ") + pLink->fnGetLastError());
+            return false;
+        }
+    }
+    try {
+        pDevice->fnGetCmdSet()->fnSetDebugMode(bOn);
+    } catch (const CMsgException& e) {
+        if (bOpen)
+            pLink->fnClose(false);
+        ui.fnShowError(e.fnText());
+        return false;
+    }
+    if (!bOn)
+        fnClearMsmEditorSelections();
+    if (bOpen)
+        pLink->fnClose(false);
+    s->fnSetDebugMode(bOn);
+    ui.fnShowDebugMode(bOn);
+    return true;
+}
+
+void fnClearDebugMarks() {
+    for (const auto& [pPou, pView] : fnGetPouViews().fnAllViews())
+        if (fnIsTextView(pPou, false)) {
+            pView->fnClearSelection();
+            pView->fnSetExecMark(-1);
+        }
+}
+
+void fnClearMsmEditorSelections() {
+    for (const auto& [pPou, pView] : fnGetPouViews().fnAllViews())
+        if (fnIsTextView(pPou, true))
+            pView->fnClearSelection();
+}
