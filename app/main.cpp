@@ -1,6 +1,7 @@
 #include "app/DocTemplate.h"
 #include "app/MovikApp.h"
 #include "editors/text/frame/PouFrame.h"
+#include "online/DlgIO_Test.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     CMovikApp movik;
     fnInstallTextPouEditors(movik.fnGetDocTemplate(DOC_POU_IL), movik.fnGetDocTemplate(DOC_POU_ST));
+    CDlgIO_Test::stFnInstall();
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
     const int rc = QApplication::exec();

@@ -582,6 +582,10 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Project &amp;password...</source>
         <translation>Project &amp;password...</translation>
     </message>
+    <message id="33669">
+        <source>Co&amp;mmissioning...</source>
+        <translation>Co&amp;mmissioning...</translation>
+    </message>
     <message id="33718">
         <source>Library &amp;comparison</source>
         <translation>Library &amp;comparison</translation>

@@ -511,8 +511,10 @@ void CIoTestModel::fnJogPress(int id) {
         const QString text = m_controls.fnText(b->nSpeedEdit);
         const int axis = b->nBit / 4;
         _fnWriteInt(fnDv(1 + axis), static_cast<std::int16_t>(fnTextToInt(text)));
-        if (m_controls.fnSel(ID_AXIS_COMBO) == axis)
+        if (m_controls.fnSel(ID_AXIS_COMBO) == axis) {
             m_controls.fnSetText(ID_JOG_SPEED, text);
+            fnRampEdited(ID_JOG_SPEED);
+        }
     }
     _fnWriteBool(fnDvBit(b->nWord, b->nBit), true);
 }
