@@ -159,30 +159,40 @@ int fnForceWrite(CSimDrive& drive, std::uint16_t reg, std::uint16_t& value) {
     return 0;
 }
 
+// Puts a write hook behind the one a register already has (a refusal there stands).
+void fnChainWriteHook(std::uint16_t reg, const SimWriteHook& hook) {
+    SimWriteHook before;
+    if (auto it = fnSimWriteHooks().find(reg); it != fnSimWriteHooks().end())
+        before = it->second;
+    fnSimRegisterWriteHook(reg, [before, hook](CSimDrive& d, std::uint16_t r, std::uint16_t& value) {
+        if (before)
+            if (int code = before(d, r, value))
+                return code;
+        return hook(d, r, value);
+    });
+}
+
 void fnInstallMotion(CSimDrive& drive) {
     fnSimRegisterAreaWriteHook(kAreaDv, fnDvWrite);
     for (int a = 0; a < kAxes; ++a) {
         for (int r = 0; r < 6; ++r)
             fnSimRegisterReadHook(static_cast<std::uint16_t>(fnReg(0, 10, a) + r), fnMonitorRead);
         fnSimRegisterReadHook(fnReg(0, 46, a), fnServoRead);
-        fnSimRegisterWriteHook(fnReg(4, 6, a), fnForceWrite);
+        fnChainWriteHook(fnReg(4, 6, a), fnForceWrite);
         const std::uint16_t s = fnReg(1, 36, a);
         if (drive.regs[s] == 0 && drive.regs[static_cast<std::uint16_t>(s + 1)] == 0)
             drive.regs[s] = kDefaultP1_36;
     }
     // P5-01 keeps its run-control hook; motion runs on to each change of mode, and leaving the
     // mode drops every jog command.
-    SimWriteHook runControl;
-    if (auto it = fnSimWriteHooks().find(kRegP5_01); it != fnSimWriteHooks().end())
-        runControl = it->second;
-    fnSimRegisterWriteHook(kRegP5_01, [runControl](CSimDrive& d, std::uint16_t reg, std::uint16_t& value) {
+    fnChainWriteHook(kRegP5_01, [](CSimDrive& d, std::uint16_t, std::uint16_t& value) {
         fnAdvance(d);
         if (value == kRunLeaveCommission) {
             std::uint16_t& w = fnSimArea(d, kAreaDv)[0];
             for (int a = 0; a < kAxes; ++a)
                 w = static_cast<std::uint16_t>(w & ~(0xC << (4 * a)));
         }
-        return runControl ? runControl(d, reg, value) : 0;
+        return 0;
     });
 }
 

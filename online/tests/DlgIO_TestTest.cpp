@@ -22,8 +22,8 @@ protected:
     void SetUp() override {
         fnTestApp();
         fnInitAxisTuneDefaults();
-        ASSERT_TRUE(drive.fnStart(85, {})) << "drivesim did not start";
     }
+    void start(const QStringList& args = {}) { ASSERT_TRUE(drive.fnStart(85, args)) << "drivesim did not start"; }
     void TearDown() override {
         dialog.reset();
         CComPortPaths::stFnClearOverrides();
@@ -46,6 +46,7 @@ protected:
 };
 
 TEST_F(DlgIO_TestTest, JogButtonHeldWithTheMouseMovesTheAxisUntilReleased) {
+    start();
     dialog = std::make_unique<CDlgIO_Test>(&drive.device, &host);
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -97,6 +98,7 @@ TEST_F(DlgIO_TestTest, JogButtonHeldWithTheMouseMovesTheAxisUntilReleased) {
 
 // A drive that will not leave the mode keeps the panel open while the user wants it.
 TEST_F(DlgIO_TestTest, PanelStaysOpenWhenTheModeCannotBeLeft) {
+    start();
     dialog = std::make_unique<CDlgIO_Test>(&drive.device, &host);
     dialog->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->fnIsTimerActive(); }, 5000));
@@ -109,6 +111,21 @@ TEST_F(DlgIO_TestTest, PanelStaysOpenWhenTheModeCannotBeLeft) {
     EXPECT_TRUE(ui.questions[0].startsWith("Could not leave commissioning mode"));
     EXPECT_TRUE(dialog->fnIsTimerActive());
     ui.answers = {false};
+    dialog->reject();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+// A smoothing constant that cannot be read ends the opening: no lamps, no timer, no polling.
+TEST_F(DlgIO_TestTest, FailedOpeningLeavesThePanelWithoutLampsOrTimer) {
+    start({"--fault", "exception:2", "--fault-function", "3"});
+    dialog = std::make_unique<CDlgIO_Test>(&drive.device, &host);
+    dialog->show();
+    EXPECT_FALSE(dialog->fnInitialise());
+    EXPECT_FALSE(dialog->fnIsTimerActive());
+    EXPECT_FALSE(child<QWidget>(ID_LAMP_BG)->isVisible());
+    EXPECT_FALSE(child<QWidget>(fnOffLamp(0, 0))->isVisible());
+    EXPECT_EQ(dialog->fnModel().fnWorkerState(), CIoTestModel::STATE_PARK);
+    fnSaveShot(dialog.get(), "commissioning-panel-failed-opening");
     dialog->reject();
     EXPECT_FALSE(dialog->isVisible());
 }

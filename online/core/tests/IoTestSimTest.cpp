@@ -389,3 +389,37 @@ TEST_F(IoTestSim, AxisChangeKeepsEachAxisOwnSettingsAndCopiesDriveValues) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IoTestSim, PositioningTestStartsAndStops) {
+    start();
+    ASSERT_TRUE(sim->fnOpen());
+    panel().fnAxisChange(2);
+    c().fnSetText(ID_DWELL, "500");
+    panel().fnStartStopTest();
+    EXPECT_EQ(sim->fnDv(6), 500);
+    EXPECT_EQ(sim->fnDv(10), 0x0100);
+    sim->fnPoll();
+    EXPECT_EQ(c().fnText(ID_START), "Stop");
+    panel().fnOnTimer();
+    EXPECT_FALSE(c().fnEnabled(ID_JOG_DOWNLOAD));
+    panel().fnStartStopTest();
+    EXPECT_EQ(sim->fnDv(10), 0);
+    sim->fnPoll();
+    EXPECT_EQ(c().fnText(ID_START), "Start");
+}
+
+// Button actions that the drive refuses say so in their own words.
+TEST_F(IoTestSim, RefusedButtonWritesShowTheirTexts) {
+    start({"--para-protect", "4-6@1", "--para-protect", "2-8@2", "--reg", "0x040C=0"});
+    ASSERT_TRUE(sim->fnOpen());
+    EXPECT_TRUE(panel().fnOutputClick(0, 2));
+    EXPECT_EQ(sim->drive.fnReg(0x040C) & 4, 4);
+    EXPECT_FALSE(panel().fnOutputClick(1, 0));
+    panel().fnForceOutputs(true);
+    EXPECT_EQ(sim->ui.messages, (QStringList{"Write 0x406 Fail!", "Write 0x208 D0F Fail!"}));
+    EXPECT_EQ(sim->drive.fnReg(0x2210), CIoTestModel::kForceOutputsOn);
+}
+
+} // namespace
