@@ -121,8 +121,8 @@ int fnDvWrite(CSimDrive& drive, int, std::uint16_t index, int count, const std::
     return 0;
 }
 
-// In the mode, P0-10..P0-12 show what P0-18..P0-20 select (32 bits each, low word first);
-// outside it they keep what is stored.
+// In the mode, P0-10..P0-12 show what P0-18..P0-20 select (32 bits each, low word first), for
+// the selections the simulator models; otherwise they keep what is stored.
 int fnMonitorRead(CSimDrive& drive, std::uint16_t reg, std::uint16_t& value) {
     fnAdvance(drive);
     if (!fnInMode(drive))
@@ -136,6 +136,8 @@ int fnMonitorRead(CSimDrive& drive, std::uint16_t reg, std::uint16_t& value) {
         v = static_cast<std::uint32_t>(fnPosition(axis));
     else if (sel == kSelInertia)
         v = static_cast<std::uint32_t>(35 + 10 * axis);
+    else
+        return 0; // a selection the simulator does not model shows what is stored
     value = static_cast<std::uint16_t>(offset % 2 ? v >> 16 : v & 0xFFFF);
     return 0;
 }
