@@ -493,6 +493,9 @@ void CDlgIO_Test::showEvent(QShowEvent* event) {
 bool CDlgIO_Test::_fnTryClose() {
     if (m_bClosed)
         return true;
+    // Drive work of the panel is still running behind its progress dialog.
+    if (m_bBusy)
+        return false;
     const bool bTimer = m_pTimer->isActive();
     m_pTimer->stop();
     if (!m_pModel->fnClose()) {
