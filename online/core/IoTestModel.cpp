@@ -2,7 +2,6 @@
 // profile. The gain tuning is in IoTestTuning.cpp.
 #include "online/core/IoTestModel.h"
 
-#include "foundation/Clock.h"
 #include "foundation/MsgException.h"
 #include "foundation/UiServices.h"
 #include "link/DriveCmdSet.h"

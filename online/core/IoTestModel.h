@@ -174,7 +174,6 @@ private:
     bool _fnWriteReadBack(int group, int index, std::int16_t value, std::int16_t& readBack);
     bool _fnReadPara(int group, int index, int count, std::uint16_t* words);
     void _fnShowDriveValues();
-    void _fnAlternateCalcColor();
 
     IIoTestHost* m_pHost;
     CPanelControls m_controls;
@@ -193,7 +192,6 @@ private:
     bool m_bInWork = false;
     bool m_bAxisShown = false;
     static std::array<std::int16_t, 3> s_lastAlarm;
-    std::array<bool, 3> m_bAlarmShown{};
 
     // The worker.
     std::thread m_worker;
