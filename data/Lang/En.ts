@@ -595,8 +595,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>Project &amp;password...</translation>
     </message>
     <message id="33669">
-        <source>Co&amp;mmissioning...</source>
-        <translation>Co&amp;mmissioning...</translation>
+        <source>&amp;Commissioning...</source>
+        <translation>&amp;Commissioning...</translation>
     </message>
     <message id="33718">
         <source>Library &amp;comparison</source>

@@ -595,8 +595,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>專案密碼(&amp;P)...</translation>
     </message>
     <message id="33669">
-        <source>Co&amp;mmissioning...</source>
-        <translation>調試(&amp;M)...</translation>
+        <source>&amp;Commissioning...</source>
+        <translation>調試(&amp;C)...</translation>
     </message>
     <message id="33718">
         <source>Library &amp;comparison</source>
