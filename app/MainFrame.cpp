@@ -246,6 +246,7 @@ void CMainFrame::_fnCreateActions() {
     _fnAction(ID_SOFTWARE_PAGE, nullptr);
     for (int id = ID_LOOK_FIRST; id <= ID_LOOK_LAST; ++id)
         _fnAction(id, nullptr, QKeySequence(), true)->setProperty("textId", 34070 + id - ID_LOOK_FIRST);
+    _fnAction(ID_COMMISSIONING, "preferences-desktop-peripherals");
     // Each pane has a picture of its own, so the panes' toolbar tells them apart.
     for (const stPaneInfo& p : kPanes)
         _fnAction(p.command, nullptr, QKeySequence(), true)->setIcon(fnIcon(p.icon, p.iconFallback));
@@ -274,8 +275,9 @@ void CMainFrame::_fnCreateMenus() {
                                        ID_VIEW_POU_LIB, ID_VIEW_LADDER_ASSIST, ID_VIEW_MONITOR, ID_VIEW_CPU_REG, 0,
                                        ID_DEFAULT_LAYOUT, ID_FULL_SCREEN, ID_WINDOW_MANAGER, 0, ID_SEARCH, 0, ID_OPTIONS});
     menu(IDS_MENU_BUILD, {ID_COMPILE, ID_DOWNLOAD, ID_COMPARE});
-    menu(IDS_MENU_ONLINE, {ID_ONLINE, ID_RUN_STOP, ID_LADDER_MONITOR, ID_DEBUG_MODE, ID_BURN_Q7, 0, ID_LINK_SETTINGS,
-                           ID_TWXNET_STATION, ID_MACHINE_KEY, ID_WRITE_IMAGE, ID_READ_IMAGE, ID_DOWNLOAD_TOOL});
+    menu(IDS_MENU_ONLINE, {ID_ONLINE, ID_RUN_STOP, ID_LADDER_MONITOR, ID_DEBUG_MODE, ID_BURN_Q7, ID_COMMISSIONING, 0,
+                           ID_LINK_SETTINGS, ID_TWXNET_STATION, ID_MACHINE_KEY, ID_WRITE_IMAGE, ID_READ_IMAGE,
+                           ID_DOWNLOAD_TOOL});
     m_pLangMenu = menu(IDS_MENU_LANGUAGE, {ID_LANG_ENG, ID_LANG_CHT, ID_LANG_CHS});
     QMenu* looks = view->addMenu(QString());
     looks->setObjectName(QStringLiteral("menuLooks"));
@@ -642,6 +644,9 @@ bool CMainFrame::fnOnMenuCommand(int id) {
         if (pDevice)
             _fnSetTwxNetStation(*pDevice);
         return true;
+    case ID_COMMISSIONING:
+        fnOnCommissioning();
+        return true;
     case ID_DOWNLOAD_TOOL: {
         if (pDevice && pDevice->fnIsOnline())
             fnSwitchOnline();
@@ -725,6 +730,8 @@ void CMainFrame::fnUpdateCommands() {
     set(ID_WRITE_IMAGE, pDevice != nullptr && !m_bDriveWorkRunning);
     // The station is written into the drive.
     set(ID_TWXNET_STATION, bOnline && !m_bDriveWorkRunning);
+    // Goes online itself when needed.
+    set(ID_COMMISSIONING, pDevice != nullptr && !m_bDriveWorkRunning);
 
     // The blinking buttons follow the run, monitor and online states.
     auto blink = [](QTimer* t, bool bOn) {

@@ -65,6 +65,10 @@ public:
     // the task manager's build.
     using BuildProgram = std::function<bool(CDeviceBase& device)>;
     static void stFnSetBuildProgram(BuildProgram build);
+    // The commissioning panel, opened modally for the current device (online, program stopped);
+    // installed by the online folder. Empty: the command does nothing.
+    using CommissioningPanel = std::function<void(CMainFrame& frame, CDeviceBase& device)>;
+    static void stFnSetCommissioningPanel(CommissioningPanel panel);
     // The folder where this user's programs listen for port-release requests (empty: the
     // listener's default); read when a frame is made.
     static void stFnSetNotifyFolder(const QString& folder);
@@ -105,6 +109,11 @@ public:
     void fnOnDownload();
     void fnOnRunStop();
     bool fnCompareWithDrive(bool bShowResult);
+    // The commissioning command: online and the program stopped first, then the panel.
+    void fnOnCommissioning();
+    // Runs drive work on a worker thread behind a progress dialog; its boxes and questions reach
+    // the user through this window.
+    bool fnRunDriveWork(const QString& title, const std::function<bool()>& work) { return _fnRunDriveWork(title, work); }
     // Starts the poller again after a transfer stopped it, when the device is still online.
     void fnRestartPoller();
     // The project goes away: the poller stops before anything it reads is deleted.

@@ -53,6 +53,10 @@ CMainFrame::BuildProgram& fnBuildHook() {
     static CMainFrame::BuildProgram build;
     return build;
 }
+CMainFrame::CommissioningPanel& fnCommissioningHook() {
+    static CMainFrame::CommissioningPanel panel;
+    return panel;
+}
 QString& fnNotifyFolder() {
     static QString folder;
     return folder;
@@ -141,6 +145,9 @@ void CMainFrame::stFnSetCommSetDialog(CommSetDialog dialog) {
 }
 void CMainFrame::stFnSetBuildProgram(BuildProgram build) {
     fnBuildHook() = std::move(build);
+}
+void CMainFrame::stFnSetCommissioningPanel(CommissioningPanel panel) {
+    fnCommissioningHook() = std::move(panel);
 }
 void CMainFrame::stFnSetNotifyFolder(const QString& folder) {
     fnNotifyFolder() = folder;
@@ -596,6 +603,27 @@ void CMainFrame::fnOnDownload() {
     m_bTransferring = true;
     _fnRunDriveWork(QStringLiteral("Download"), [pTaskMgr] { return pTaskMgr->fnDownload(); });
     m_bTransferring = false;
+    fnUpdateCommands();
+}
+
+void CMainFrame::fnOnCommissioning() {
+    CDeviceBase* d = _fnDevice();
+    if (!_fnProject() || !d)
+        return;
+    if (!d->fnIsOnline())
+        fnTakeOverPortAndGoOnline();
+    if (!d->fnIsOnline())
+        return;
+    CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    if (s->fnIsMonitoring()) {
+        if (!fnGetUiServices()->fnAskYesNo(fnLoadStringOr(199, "This action stops the PLC program. Continue?"), false))
+            return;
+        fnOnRunStop();
+        if (s->fnIsMonitoring())
+            return;
+    }
+    if (fnCommissioningHook() && d->fnIsOnline())
+        fnCommissioningHook()(*this, *d);
     fnUpdateCommands();
 }
 

@@ -12,6 +12,12 @@ int fnBlockAccess(CSimDrive& drive, bool bWrite, int area, std::uint16_t index, 
         return fnSimCallObject(drive, bWrite, area, index, n, words);
     if (area > 7 || index + n > 0x10000)
         return 0x02;
+    if (bWrite) {
+        const auto hook = fnSimAreaWriteHooks().find(area);
+        if (hook != fnSimAreaWriteHooks().end())
+            if (int code = hook->second(drive, area, index, n, words))
+                return code;
+    }
     std::vector<std::uint16_t>& mem = fnSimArea(drive, area);
     for (int i = 0; i < n; ++i) {
         std::uint16_t& cell = mem[index + static_cast<std::size_t>(i)];

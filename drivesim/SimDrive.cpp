@@ -46,6 +46,16 @@ SimRtuLength fnSimCountedLength(std::size_t byteCountPos) {
     };
 }
 
+std::map<int, SimAreaWriteHook>& fnSimAreaWriteHooks() {
+    static std::map<int, SimAreaWriteHook> hooks;
+    return hooks;
+}
+
+bool fnSimRegisterAreaWriteHook(int area, SimAreaWriteHook hook) {
+    fnSimAreaWriteHooks()[area] = std::move(hook);
+    return true;
+}
+
 std::map<std::uint16_t, SimWriteHook>& fnSimWriteHooks() {
     static std::map<std::uint16_t, SimWriteHook> hooks;
     return hooks;

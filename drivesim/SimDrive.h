@@ -107,6 +107,13 @@ bool fnSimRegisterReadHook(std::uint16_t reg, SimReadHook hook);
 int fnSimReadReg(CSimDrive& drive, std::uint16_t reg, std::uint16_t& value);
 int fnSimWriteReg(CSimDrive& drive, std::uint16_t reg, std::uint16_t value);
 
+// Block-write hooks of the memory areas 0..7 (0xF5), by area: called before the words are stored;
+// 0 lets the write through, an exception code refuses it (nothing is stored).
+using SimAreaWriteHook =
+    std::function<int(CSimDrive&, int area, std::uint16_t index, int count, const std::uint16_t* words)>;
+std::map<int, SimAreaWriteHook>& fnSimAreaWriteHooks();
+bool fnSimRegisterAreaWriteHook(int area, SimAreaWriteHook hook);
+
 // Command-line options of further source files: "--name VALUE" (or "--name" alone when
 // takesValue is false) calls apply with the value; false from apply rejects the value.
 struct SimOption {

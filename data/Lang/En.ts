@@ -1046,6 +1046,10 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Project &amp;password...</source>
         <translation>Project &amp;password...</translation>
     </message>
+    <message id="33669">
+        <source>&amp;Commissioning...</source>
+        <translation>&amp;Commissioning...</translation>
+    </message>
     <message id="33718">
         <source>Library &amp;comparison</source>
         <translation>Library &amp;comparison</translation>

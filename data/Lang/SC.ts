@@ -1046,6 +1046,10 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Project &amp;password...</source>
         <translation>项目密码(&amp;P)...</translation>
     </message>
+    <message id="33669">
+        <source>&amp;Commissioning...</source>
+        <translation>调试(&amp;C)...</translation>
+    </message>
     <message id="33718">
         <source>Library &amp;comparison</source>
         <translation>函数库比较(&amp;C)</translation>

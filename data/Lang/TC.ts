@@ -1046,6 +1046,10 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Project &amp;password...</source>
         <translation>專案密碼(&amp;P)...</translation>
     </message>
+    <message id="33669">
+        <source>&amp;Commissioning...</source>
+        <translation>調試(&amp;C)...</translation>
+    </message>
     <message id="33718">
         <source>Library &amp;comparison</source>
         <translation>函式庫比較(&amp;C)</translation>

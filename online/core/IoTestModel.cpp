@@ -1,0 +1,738 @@
+// The commissioning panel's rules: opening and closing, the poller, the buttons and the jog
+// profile. The gain tuning is in IoTestTuning.cpp.
+#include "online/core/IoTestModel.h"
+
+#include "foundation/MsgException.h"
+#include "foundation/UiServices.h"
+#include "link/DriveCmdSet.h"
+
+using namespace IoTest;
+
+std::array<std::int16_t, 3> CIoTestModel::s_lastAlarm{};
+
+namespace {
+const QString kBool = QStringLiteral("BOOL");
+const QString kInt = QStringLiteral("INT");
+const QString kDint = QStringLiteral("DINT");
+
+QString fnDvBit(int word, int bit) {
+    return QStringLiteral("DV%1.%2").arg(word).arg(bit);
+}
+QString fnDv(int word) {
+    return QStringLiteral("DV%1").arg(word);
+}
+constexpr PanelRgb kBlue = fnPanelRgb(0, 0, 255);
+constexpr PanelRgb kRed = fnPanelRgb(255, 0, 0);
+constexpr PanelRgb kBlack = fnPanelRgb(0, 0, 0);
+} // namespace
+
+CIoTestModel::CIoTestModel(ICmdImpl* pProvider, IIoTestHost* pHost) : m_pHost(pHost) {
+    fnSetCmdProvider(pProvider);
+    _fnInitFields();
+    m_worker = std::thread([this] { _fnWorkerLoop(); });
+}
+
+CIoTestModel::~CIoTestModel() {
+    fnStopWorker();
+}
+
+CDriveCmdSet* CIoTestModel::_fnCmd() {
+    return fnGetCmdSet();
+}
+
+void CIoTestModel::_fnMessage(const QString& text) {
+    fnGetUiServices()->fnMessageBox(text);
+}
+
+bool CIoTestModel::_fnAsk(const QString& text) {
+    return fnGetUiServices()->fnAskYesNo(text, false);
+}
+
+bool CIoTestModel::_fnWork(const QString& title, const std::function<bool()>& work) {
+    if (m_bInWork || !m_pHost)
+        return work();
+    m_bInWork = true;
+    bool bOk = false;
+    try {
+        bOk = m_pHost->fnRunDriveWork(title, work);
+    } catch (...) {
+        m_bInWork = false;
+        throw;
+    }
+    m_bInWork = false;
+    return bOk;
+}
+
+// ---- fields ----------------------------------------------------------------------------------
+
+void CIoTestModel::_fnInitFields() {
+    CPanelControls& c = m_controls;
+    for (int a = 0; a < 3; ++a) {
+        c.fnSetText(kAlarmText[a], QStringLiteral("No Alarm"));
+        for (int n = 0; n < 6; ++n) {
+            c.fnShow(fnOnLamp(a, n), false);
+            c.fnShow(fnOffLamp(a, n), false);
+        }
+        m_buttons[fnOutputButton(a, 0)] = {a, 0, 0, 0};
+        m_buttons[fnOutputButton(a, 1)] = {a, 1, 0, 0};
+        m_buttons[fnOutputButton(a, 2)] = {a, 2, 0, 0};
+    }
+    c.fnShow(ID_LAMP_BG, false);
+    c.fnSetText(ID_POINT_1, QStringLiteral("---"));
+    c.fnSetText(ID_POINT_2, QStringLiteral("---"));
+    c.fnSetText(ID_ACTUAL_ACCEL, QStringLiteral("34"));
+    c.fnSetText(ID_ACTUAL_DECEL, QStringLiteral("34"));
+    c.fnSetText(ID_LIMIT_ACCEL, QStringLiteral("40"));
+    c.fnSetText(ID_LIMIT_DECEL, QStringLiteral("40"));
+    c.fnSetText(ID_SIGN_ACCEL, QStringLiteral("<"));
+    c.fnSetText(ID_SIGN_DECEL, QStringLiteral("<"));
+    c.fnSetText(ID_INERTIA_EST, QStringLiteral("Static"));
+    c.fnSetText(ID_POSITION, QStringLiteral("0"));
+    c.fnSetText(ID_START, QStringLiteral("Start"));
+    c.fnSetText(ID_ONLINE, QStringLiteral("Online"));
+}
+
+void CIoTestModel::_fnSetButtonColors(int id, bool bOn) {
+    stPanelControl& b = m_controls[id];
+    const PanelRgb back = bOn ? kOnBack : kOffBack;
+    const PanelRgb text = bOn ? kOnText : kOffText;
+    // A colour is applied only when it changes.
+    if (b.backColor != back)
+        b.backColor = back;
+    if (b.textColor != text)
+        b.textColor = text;
+}
+
+QString CIoTestModel::stFnAlarmText(int code) {
+    return code == 0 ? QStringLiteral("No Alarm") : QStringLiteral("AL") + QString::asprintf("%03X", code & 0xFFFF);
+}
+
+void CIoTestModel::_fnShowAlarm(int axis, int code) {
+    if (axis < 0 || axis > 2)
+        return;
+    const auto c = static_cast<std::int16_t>(code);
+    if (c == s_lastAlarm[static_cast<std::size_t>(axis)])
+        return;
+    s_lastAlarm[static_cast<std::size_t>(axis)] = c;
+    m_controls.fnSetText(kAlarmText[axis], stFnAlarmText(code));
+    m_controls.fnSetTextColor(kAlarmText[axis], code == 0 ? kBlue : kRed);
+}
+
+// ---- opening ---------------------------------------------------------------------------------
+
+bool CIoTestModel::fnInitDrive() {
+    fnTuneInitFields();
+    m_controls.fnSetCheck(ID_RAMP_CHECK, true);
+    m_controls.fnSetCheck(ID_FORCE_DO, false);
+    m_controls[ID_AXIS_COMBO].items = {QStringLiteral("X Axis"), QStringLiteral("Y Axis"), QStringLiteral("Z Axis")};
+    m_controls.fnSetSel(ID_AXIS_COMBO, 0);
+    m_nAxis = 0;
+    CDriveCmdSet* pCmd = _fnCmd();
+    if (!pCmd)
+        return false;
+    return _fnWork(QStringLiteral("Commissioning"), [&] {
+        for (int a = 0; a < 3; ++a) {
+            std::uint16_t w[2] = {0, 0};
+            if (!pCmd->fnReadParas(1, 36, 2, w, a))
+                return false;
+            m_savedP1_36[static_cast<std::size_t>(a)] = w[0] | (static_cast<std::uint32_t>(w[1]) << 16);
+            m_bSavedP1_36[static_cast<std::size_t>(a)] = true;
+            if (!pCmd->fnWritePara(0, 18, 0, a) || !pCmd->fnWritePara(0, 19, 15, a) ||
+                !pCmd->fnWritePara(0, 20, 41, a))
+                return false;
+            _fnSetButtonColors(kServoButton[a], false);
+            for (int n = 0; n < 3; ++n)
+                _fnSetButtonColors(fnOutputButton(a, n), false);
+            _fnShowAlarm(a, 0);
+        }
+        for (int a = 0; a < 3; ++a) {
+            m_controls.fnSetText(kSpeedEdit[a], QStringLiteral("200"));
+            m_buttons[kJogBack[a]] = {0, 4 * a + 2, stIoButton::MOMENTARY, kSpeedEdit[a]};
+            m_buttons[kJogFore[a]] = {0, 4 * a + 3, stIoButton::MOMENTARY, kSpeedEdit[a]};
+        }
+        // From here the drive may be in its commissioning mode, whatever the reply says.
+        m_bInMode = true;
+        return pCmd->fnSendP5_01Cmd12();
+    });
+}
+
+bool CIoTestModel::fnInitFinish() {
+    CDriveCmdSet* pCmd = _fnCmd();
+    if (!pCmd)
+        return false;
+    for (int a = 0; a < 3; ++a)
+        for (int n = 0; n < 6; ++n)
+            m_controls.fnShow(fnOffLamp(a, n), true);
+    m_controls.fnShow(ID_LAMP_BG, true);
+    fnSetWorkerState(STATE_POLL);
+    return _fnWork(QStringLiteral("Commissioning"), [&] {
+        std::uint16_t w = 0;
+        if (!pCmd->fnReadParas(5, 1, 1, &w, 0)) {
+            _fnMessage(QStringLiteral("P5-01!=1)"));
+            return false;
+        }
+        fnAxisChange(0);
+        return true;
+    });
+}
+
+// ---- closing ---------------------------------------------------------------------------------
+
+bool CIoTestModel::fnClose() {
+    fnStopWorker();
+    const bool bWasOnline = m_pHost && m_pHost->fnIsOnline();
+    if (m_pHost && !bWasOnline)
+        m_pHost->fnSwitchOnline();
+    QString why;
+    CDriveCmdSet* pCmd = _fnCmd();
+    if (pCmd && m_pHost && m_pHost->fnIsOnline()) {
+        _fnWork(QStringLiteral("Commissioning"), [&] {
+            _fnForceOutputsOff();
+            QStringList failed;
+            for (int a = 0; a < 3; ++a) {
+                if (!m_bSavedP1_36[static_cast<std::size_t>(a)])
+                    continue;
+                const std::uint32_t v = m_savedP1_36[static_cast<std::size_t>(a)];
+                const std::uint16_t w[2] = {static_cast<std::uint16_t>(v & 0xFFFF), static_cast<std::uint16_t>(v >> 16)};
+                if (!pCmd->fnWriteParas(1, 36, 2, w, a))
+                    failed << QStringLiteral("P1-36 of axis %1 could not be restored (%2)!")
+                                  .arg(QChar(u'X' + a))
+                                  .arg(pCmd->fnGetLastError());
+            }
+            if (!failed.isEmpty())
+                _fnMessage(failed.join(QLatin1Char('\n')));
+            // The drive leaves its commissioning mode even when a smoothing constant could not
+            // be put back: an axis left in the mode keeps obeying the panel's registers.
+            if (pCmd->fnSendP5_01Cmd14())
+                m_bInMode = false;
+            else
+                why = pCmd->fnGetLastError();
+            return true;
+        });
+    } else {
+        why = QStringLiteral("the drive is offline");
+    }
+    if (m_pHost && m_pHost->fnIsOnline() != bWasOnline)
+        m_pHost->fnSwitchOnline();
+    if (!m_bInMode)
+        return true;
+    const QString question = QStringLiteral("Could not leave commissioning mode (%1)!\nThe axes may still follow "
+                                            "the panel's commands.\nKeep the panel open and try again?")
+                                 .arg(why);
+    if (!fnGetUiServices()->fnAskYesNo(question, true))
+        return true;
+    // Stays open: the poller runs again.
+    m_worker = std::thread([this] { _fnWorkerLoop(); });
+    if (m_pHost && m_pHost->fnIsOnline())
+        fnSetWorkerState(STATE_POLL);
+    return false;
+}
+
+// ---- the poller ------------------------------------------------------------------------------
+
+void CIoTestModel::fnSetWorkerState(int state) {
+    {
+        std::lock_guard<std::mutex> lock(m_stateLock);
+        m_nState = state;
+    }
+    m_stateChanged.notify_all();
+}
+
+void CIoTestModel::fnStopWorker() {
+    if (!m_worker.joinable())
+        return;
+    fnSetWorkerState(STATE_END);
+    m_worker.join();
+}
+
+void CIoTestModel::_fnWorkerLoop() {
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        {
+            std::unique_lock<std::mutex> lock(m_stateLock);
+            m_stateChanged.wait(lock, [this] { return m_nState != STATE_PARK; });
+        }
+        if (m_nState == STATE_END)
+            return;
+        while (m_nState == STATE_POLL)
+            fnPollCycle();
+    }
+}
+
+void CIoTestModel::_fnPost(int msg, std::intptr_t w, std::intptr_t l) {
+    if (m_post) {
+        m_post(msg, w, l);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_pendingLock);
+    m_pending.push_back({msg, w, l});
+}
+
+void CIoTestModel::fnDispatchPending() {
+    std::vector<std::array<std::intptr_t, 3>> pending;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingLock);
+        pending.swap(m_pending);
+    }
+    for (const auto& m : pending)
+        fnOnMessage(static_cast<int>(m[0]), m[1], m[2]);
+}
+
+stAxisMonitor CIoTestModel::fnAxisRecord(int axis) const {
+    std::lock_guard<std::mutex> lock(m_dataLock);
+    return m_records.at(static_cast<std::size_t>(axis));
+}
+
+void CIoTestModel::fnPollCycle() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    CDriveCmdSet* pCmd = _fnCmd();
+    if (!pCmd) {
+        _fnPost(WM_IO_PARK);
+        return;
+    }
+    try {
+        std::array<std::array<bool, 6>, 3> inputs{};
+        for (int a = 0; a < 3; ++a) {
+            for (int n = 0; n < 6; ++n) {
+                std::uint8_t b = 0;
+                if (!pCmd->fnReadDevValue(QStringLiteral("X%1.%2").arg(a).arg(n), nullptr, kBool, &b, 1))
+                    throw CMsgException(pCmd->fnGetLastError());
+                inputs[static_cast<std::size_t>(a)][static_cast<std::size_t>(n)] = b != 0;
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_dataLock);
+            m_inputs = inputs;
+        }
+        _fnPost(WM_IO_INPUTS);
+        std::array<stAxisMonitor, 3> rec;
+        {
+            std::lock_guard<std::mutex> lock(m_dataLock);
+            rec = m_records;
+        }
+        for (int a = 0; a < 3; ++a) {
+            auto& r = rec[static_cast<std::size_t>(a)];
+            pCmd->fnGetIoOnOffY(a, r.outputs[0], r.outputs[1], r.outputs[2]);
+        }
+        for (int a = 0; a < 3; ++a)
+            rec[static_cast<std::size_t>(a)].bServoOn = pCmd->fnIsServoOn(a);
+        {
+            std::lock_guard<std::mutex> lock(m_dataLock);
+            for (int a = 0; a < 3; ++a) {
+                m_records[static_cast<std::size_t>(a)].outputs = rec[static_cast<std::size_t>(a)].outputs;
+                m_records[static_cast<std::size_t>(a)].bServoOn = rec[static_cast<std::size_t>(a)].bServoOn;
+            }
+        }
+        for (int a = 0; a < 3; ++a)
+            _fnPost(WM_IO_ALARM, a, pCmd->fnReadAlarmNum(a));
+        for (int a = 0; a < 3; ++a) {
+            std::uint16_t w[6] = {};
+            if (!pCmd->fnReadParas(0, 10, 6, w, a))
+                throw CMsgException(pCmd->fnGetLastError());
+            const auto pos = static_cast<std::int32_t>(w[0] | (static_cast<std::uint32_t>(w[1]) << 16));
+            const auto inertia = static_cast<std::int32_t>(w[2] | (static_cast<std::uint32_t>(w[3]) << 16));
+            std::lock_guard<std::mutex> lock(m_dataLock);
+            m_records[static_cast<std::size_t>(a)].nPosition = pos;
+            m_records[static_cast<std::size_t>(a)].dInertia = inertia < 0 ? 0.0 : inertia * 0.1;
+        }
+        // Points in the order X1, X2, Y1, Y2, Z1, Z2.
+        std::array<std::int32_t, 6> points{};
+        const int words[6] = {12, 18, 14, 20, 16, 22};
+        for (int k = 0; k < 6; ++k) {
+            std::uint16_t two[2] = {};
+            if (!pCmd->fnReadDevValue(fnDv(words[k]), nullptr, kDint, two, 1))
+                throw CMsgException(pCmd->fnGetLastError());
+            points[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(two[0] | (static_cast<std::uint32_t>(two[1]) << 16));
+        }
+        std::array<bool, 3> running{};
+        for (int a = 0; a < 3; ++a) {
+            std::uint8_t b = 0;
+            if (!pCmd->fnReadDevValue(fnDvBit(10, 3 * a + 2), nullptr, kBool, &b, 1))
+                throw CMsgException(pCmd->fnGetLastError());
+            running[static_cast<std::size_t>(a)] = b != 0;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_dataLock);
+            for (int a = 0; a < 3; ++a) {
+                m_records[static_cast<std::size_t>(a)].nPoint1 = points[static_cast<std::size_t>(2 * a)];
+                m_records[static_cast<std::size_t>(a)].nPoint2 = points[static_cast<std::size_t>(2 * a + 1)];
+                m_records[static_cast<std::size_t>(a)].bTestRunning = running[static_cast<std::size_t>(a)];
+            }
+        }
+        _fnPost(WM_IO_CYCLE);
+    } catch (...) {
+        _fnPost(WM_IO_PARK);
+        // A parked worker stops after this cycle; the message does the parking on the panel's
+        // thread, but the worker must not poll a failing drive meanwhile.
+        std::lock_guard<std::mutex> lock(m_stateLock);
+        if (m_nState == STATE_POLL)
+            m_nState = STATE_PARK;
+    }
+}
+
+void CIoTestModel::fnOnMessage(int msg, std::intptr_t wParam, std::intptr_t lParam) {
+    switch (msg) {
+    case WM_IO_INPUTS: {
+        std::array<std::array<bool, 6>, 3> inputs;
+        {
+            std::lock_guard<std::mutex> lock(m_dataLock);
+            inputs = m_inputs;
+        }
+        for (int a = 0; a < 3; ++a)
+            for (int n = 0; n < 6; ++n) {
+                const bool b = inputs[static_cast<std::size_t>(a)][static_cast<std::size_t>(n)];
+                m_controls.fnShow(fnOnLamp(a, n), b);
+                m_controls.fnShow(fnOffLamp(a, n), !b);
+            }
+        break;
+    }
+    case WM_IO_PARK:
+        if (m_nState != STATE_END)
+            fnSetWorkerState(STATE_PARK);
+        break;
+    case WM_IO_ALARM:
+        _fnShowAlarm(static_cast<int>(wParam), static_cast<int>(lParam));
+        break;
+    case WM_IO_CYCLE:
+        _fnRefreshAxis();
+        break;
+    default:
+        break;
+    }
+}
+
+void CIoTestModel::_fnRefreshAxis() {
+    std::array<stAxisMonitor, 3> rec;
+    {
+        std::lock_guard<std::mutex> lock(m_dataLock);
+        rec = m_records;
+    }
+    const stAxisMonitor& r = rec[static_cast<std::size_t>(m_nAxis)];
+    auto put = [this](int id, const QString& text) {
+        if (m_controls.fnText(id) != text)
+            m_controls.fnSetText(id, text);
+    };
+    put(ID_POSITION, QString::number(r.nPosition));
+    put(ID_POINT_1, QString::number(r.nPoint1));
+    put(ID_POINT_2, QString::number(r.nPoint2));
+    put(ID_INERTIA_EST, QString::asprintf("%0.1f", r.dInertia));
+    m_controls.fnSetText(ID_START, r.bTestRunning ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    for (int a = 0; a < 3; ++a) {
+        const stAxisMonitor& x = rec[static_cast<std::size_t>(a)];
+        const QString caption = m_controls.fnText(kServoButton[a]);
+        const QString want = x.bServoOn ? QStringLiteral("Servo On") : QStringLiteral("Servo Off");
+        if (caption.isEmpty() || caption != want) {
+            m_controls.fnSetText(kServoButton[a], want);
+            _fnSetButtonColors(kServoButton[a], x.bServoOn);
+        }
+        for (int n = 0; n < 3; ++n)
+            _fnSetButtonColors(fnOutputButton(a, n), x.outputs[static_cast<std::size_t>(n)]);
+    }
+}
+
+// ---- timer and buttons -----------------------------------------------------------------------
+
+void CIoTestModel::fnOnTimer() {
+    const bool bOnline = m_pHost && m_pHost->fnIsOnline();
+    if (!bOnline && m_nState != STATE_END)
+        fnSetWorkerState(STATE_PARK);
+    m_controls.fnSetText(ID_ONLINE, bOnline ? QStringLiteral("Online") : QStringLiteral("Offline"));
+    _fnSetButtonColors(ID_ONLINE, bOnline);
+    const stAxisMonitor sel = fnAxisRecord(m_nAxis);
+    for (int a = 0; a < 3; ++a) {
+        m_controls.fnEnable(kServoButton[a], bOnline);
+        m_controls.fnEnable(kReverseBox[a], bOnline);
+        m_controls.fnEnable(kAlarmReset[a], bOnline);
+    }
+    m_controls.fnEnable(ID_READ_PARAS, bOnline);
+    m_controls.fnEnable(ID_AXIS_COMBO, bOnline);
+    m_controls.fnEnable(ID_WRITE_PARAS, bOnline);
+    m_controls.fnEnable(ID_START, bOnline && sel.bServoOn);
+    const bool bJog = bOnline && sel.bServoOn && !sel.bTestRunning;
+    for (int id : {int(ID_JOG_BACK_SEL), int(ID_JOG_FORE_SEL), int(ID_TEACH_1), int(ID_TEACH_2), int(ID_TAKE_INERTIA)})
+        m_controls.fnEnable(id, bJog);
+    m_controls.fnEnable(ID_JOG_DOWNLOAD, bOnline && !sel.bTestRunning);
+    for (int a = 0; a < 3; ++a) {
+        const stAxisMonitor r = fnAxisRecord(a);
+        const bool b = bOnline && r.bServoOn && !r.bTestRunning;
+        m_controls.fnEnable(kJogBack[a], b);
+        m_controls.fnEnable(kJogFore[a], b);
+    }
+    const bool bOutputs = bOnline && m_controls.fnChecked(ID_FORCE_DO);
+    for (int a = 0; a < 3; ++a)
+        for (int n = 0; n < 3; ++n)
+            m_controls.fnEnable(fnOutputButton(a, n), bOutputs);
+}
+
+bool CIoTestModel::fnOutputClick(int axis, int output) {
+    CDriveCmdSet* pCmd = _fnCmd();
+    if (!pCmd)
+        return false;
+    std::uint16_t w = 0;
+    if (!pCmd->fnReadParas(4, 6, 1, &w, axis)) {
+        _fnMessage(QStringLiteral("Read 0x406 Fail!"));
+        return false;
+    }
+    w = static_cast<std::uint16_t>(w ^ (1u << output));
+    if (!pCmd->fnWriteParas(4, 6, 1, &w, axis)) {
+        _fnMessage(QStringLiteral("Write 0x406 Fail!"));
+        return false;
+    }
+    return true;
+}
+
+const stIoButton* CIoTestModel::fnButton(int id) const {
+    const auto it = m_buttons.find(id);
+    return it == m_buttons.end() ? nullptr : &it->second;
+}
+
+bool CIoTestModel::_fnWriteBool(const QString& operand, bool bValue) {
+    CDriveCmdSet* pCmd = _fnCmd();
+    return pCmd && pCmd->fnWriteDevValue(operand, nullptr, kBool, bValue ? 1 : 0, 0, 1);
+}
+
+bool CIoTestModel::_fnWriteInt(const QString& operand, int value) {
+    CDriveCmdSet* pCmd = _fnCmd();
+    const auto w = static_cast<std::uint16_t>(value);
+    return pCmd && pCmd->fnWriteDevValue(operand, &w, kInt, value, 0, 1);
+}
+
+bool CIoTestModel::_fnWriteDint(const QString& operand, std::int32_t value) {
+    CDriveCmdSet* pCmd = _fnCmd();
+    return pCmd && pCmd->fnWriteDevValue(operand, nullptr, kDint, value, 0, 2);
+}
+
+void CIoTestModel::fnJogPress(int id) {
+    const stIoButton* b = fnButton(id);
+    if (!b || b->nMode != stIoButton::MOMENTARY)
+        return;
+    if (b->nSpeedEdit) {
+        const QString text = m_controls.fnText(b->nSpeedEdit);
+        const int axis = b->nBit / 4;
+        _fnWriteInt(fnDv(1 + axis), static_cast<std::int16_t>(fnTextToInt(text)));
+        if (m_controls.fnSel(ID_AXIS_COMBO) == axis) {
+            m_controls.fnSetText(ID_JOG_SPEED, text);
+            fnRampEdited(ID_JOG_SPEED);
+        }
+    }
+    _fnWriteBool(fnDvBit(b->nWord, b->nBit), true);
+}
+
+void CIoTestModel::fnJogRelease(int id) {
+    const stIoButton* b = fnButton(id);
+    if (!b || b->nMode != stIoButton::MOMENTARY)
+        return;
+    // The release is what stops the axis: it is written again when it fails.
+    const QString operand = fnDvBit(b->nWord, b->nBit);
+    for (int k = 0; k < kJogReleaseTries; ++k)
+        if (_fnWriteBool(operand, false))
+            return;
+    _fnJogReleaseFailed(operand);
+}
+
+void CIoTestModel::_fnJogReleaseFailed(const QString& operand) {
+    CDriveCmdSet* pCmd = _fnCmd();
+    const QString error = pCmd ? pCmd->fnGetLastError() : QString();
+    // Leaving the commissioning mode drops every command of the panel's registers.
+    if (pCmd && pCmd->fnSendP5_01Cmd14()) {
+        m_bInMode = false;
+        _fnMessage(QStringLiteral("The jog release (%1) could not be written (%2)!\nThe drive was told to stop "
+                                  "and has left commissioning mode; close the panel and open it again to go on.")
+                       .arg(operand, error));
+        return;
+    }
+    _fnMessage(QStringLiteral("The jog release (%1) could not be written (%2), and the drive did not take the "
+                              "stop command (%3)!\nStop the axis at the machine.")
+                   .arg(operand, error, pCmd ? pCmd->fnGetLastError() : QString()));
+}
+
+void CIoTestModel::fnServoClick(int axis) {
+    const bool bOn = m_controls.fnText(kServoButton[axis]) == QLatin1String("Servo Off");
+    _fnWriteBool(fnDvBit(0, 4 * axis), bOn);
+}
+
+void CIoTestModel::fnReverseClick(int axis, bool bChecked) {
+    m_controls.fnSetCheck(kReverseBox[axis], bChecked);
+    if (!_fnWriteBool(fnDvBit(0, 4 * axis + 1), bChecked))
+        _fnMessage(QStringLiteral("Fail!"));
+}
+
+void CIoTestModel::fnAlarmReset(int axis) {
+    CDriveCmdSet* pCmd = _fnCmd();
+    if (!pCmd || !pCmd->fnWritePara(0, 1, 0, axis))
+        _fnPost(WM_IO_PARK);
+}
+
+bool CIoTestModel::_fnWriteForceCode(int axis, bool bOn) {
+    CDriveCmdSet* pCmd = _fnCmd();
+    const std::uint16_t code = bOn ? kForceOutputsOn : kForceOutputsOff;
+    if (pCmd && pCmd->fnWritePara(2, 8, code, axis))
+        return true;
+    _fnMessage(QStringLiteral("Write 0x208 ") + QString::number(code, 16).toUpper() + QStringLiteral(" Fail!"));
+    return false;
+}
+
+bool CIoTestModel::_fnForceOutputsOff() {
+    for (int a = 0; a < 3; ++a)
+        if (!_fnWriteForceCode(a, false))
+            return false;
+    return true;
+}
+
+void CIoTestModel::fnForceOutputs(bool bChecked) {
+    m_controls.fnSetCheck(ID_FORCE_DO, bChecked);
+    for (int a = 0; a < 3; ++a)
+        if (!_fnWriteForceCode(a, bChecked))
+            break;
+    const bool bEnable = m_pHost && m_pHost->fnIsOnline() && bChecked;
+    for (int a = 0; a < 3; ++a)
+        for (int n = 0; n < 3; ++n)
+            m_controls.fnEnable(fnOutputButton(a, n), bEnable);
+}
+
+// ---- axis change and jog profile -------------------------------------------------------------
+
+void CIoTestModel::fnAxisChange(int axis) {
+    if (axis < 0 || axis > 2)
+        return;
+    _fnWork(QStringLiteral("Commissioning"), [&] {
+        // The fields belong to the axis shown until now; at the opening no axis was shown yet.
+        if (m_bAxisShown)
+            fnTuneStoreFields(m_nAxis);
+        m_nAxis = axis;
+        m_controls.fnSetSel(ID_AXIS_COMBO, axis);
+        fnJogLoad();
+        fnTuneReload();
+        m_bAxisShown = true;
+        return true;
+    });
+}
+
+void CIoTestModel::_fnBindSelectedJog() {
+    const int a = m_nAxis;
+    m_buttons[ID_JOG_BACK_SEL] = {0, 4 * a + 2, stIoButton::MOMENTARY, 0};
+    m_buttons[ID_JOG_FORE_SEL] = {0, 4 * a + 3, stIoButton::MOMENTARY, 0};
+}
+
+bool CIoTestModel::fnJogLoad() {
+    _fnBindSelectedJog();
+    CDriveCmdSet* pCmd = _fnCmd();
+    const int a = m_nAxis;
+    bool bOk = pCmd != nullptr;
+    std::int16_t dwell = 0, speed = 0;
+    std::uint16_t accel[2] = {}, decel[2] = {}, s = 0;
+    bOk = bOk && pCmd->fnReadDevValue(fnDv(4 + a), nullptr, kInt, &dwell, 1);
+    if (bOk)
+        m_controls.fnSetText(ID_DWELL, QString::number(dwell));
+    bOk = bOk && pCmd->fnReadDevValue(fnDv(24 + 2 * a), nullptr, kDint, accel, 1);
+    if (bOk)
+        m_controls.fnSetText(ID_ACCEL, QString::number(static_cast<std::int32_t>(accel[0] | (accel[1] << 16))));
+    bOk = bOk && pCmd->fnReadDevValue(fnDv(30 + 2 * a), nullptr, kDint, decel, 1);
+    if (bOk)
+        m_controls.fnSetText(ID_DECEL, QString::number(static_cast<std::int32_t>(decel[0] | (decel[1] << 16))));
+    bOk = bOk && pCmd->fnReadParas(1, 36, 1, &s, a);
+    if (bOk)
+        m_controls.fnSetText(ID_SCURVE, QString::number(s));
+    bOk = bOk && pCmd->fnReadDevValue(fnDv(1 + a), nullptr, kInt, &speed, 1);
+    if (!bOk) {
+        _fnPost(WM_IO_PARK);
+        return false;
+    }
+    m_controls.fnSetText(ID_JOG_SPEED, QString::number(speed));
+    m_controls.fnSetText(kSpeedEdit[a], QString::number(speed));
+    _fnRecalcRamps(true, true);
+    return true;
+}
+
+void CIoTestModel::_fnRecalcRamps(bool bAccel, bool bDecel) {
+    const QString s = m_controls.fnText(ID_SCURVE);
+    const QString v = m_controls.fnText(ID_JOG_SPEED);
+    if (bAccel) {
+        const stRampTexts r = fnCalcRamp(m_controls.fnText(ID_ACCEL), s, v);
+        m_controls.fnSetText(ID_ACTUAL_ACCEL, r.strActual);
+        m_controls.fnSetText(ID_LIMIT_ACCEL, r.strLimit);
+    }
+    if (bDecel) {
+        const stRampTexts r = fnCalcRamp(m_controls.fnText(ID_DECEL), s, v);
+        m_controls.fnSetText(ID_ACTUAL_DECEL, r.strActual);
+        m_controls.fnSetText(ID_LIMIT_DECEL, r.strLimit);
+    }
+    fnRampCheck();
+}
+
+void CIoTestModel::fnRampEdited(int id) {
+    switch (id) {
+    case ID_ACCEL:
+        _fnRecalcRamps(true, false);
+        break;
+    case ID_DECEL:
+        _fnRecalcRamps(false, true);
+        break;
+    case ID_SCURVE:
+    case ID_JOG_SPEED:
+        _fnRecalcRamps(true, true);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CIoTestModel::fnRampCheck() {
+    const bool bAccel = fnRampWithin(m_controls.fnText(ID_ACTUAL_ACCEL), m_controls.fnText(ID_LIMIT_ACCEL));
+    const bool bDecel = fnRampWithin(m_controls.fnText(ID_ACTUAL_DECEL), m_controls.fnText(ID_LIMIT_DECEL));
+    m_controls.fnSetTextColor(ID_SIGN_ACCEL, bAccel ? kBlack : kRed);
+    m_controls.fnSetTextColor(ID_SIGN_DECEL, bDecel ? kBlack : kRed);
+    return bAccel && bDecel;
+}
+
+void CIoTestModel::fnJogDownload() {
+    if (m_controls.fnChecked(ID_RAMP_CHECK) && !fnRampCheck()) {
+        QString text = fnGetUiServices()->fnLoadString(200);
+        if (text.isEmpty())
+            text = QStringLiteral("實際加速/減速超出範圍,下載失敗");
+        _fnMessage(text);
+        return;
+    }
+    bool bNumber = false;
+    const int speed = m_controls.fnText(ID_JOG_SPEED).trimmed().toInt(&bNumber);
+    if (!bNumber || speed < 6 || speed > 3000) {
+        _fnMessage(QStringLiteral("Speed:6~3000"));
+        m_controls.fnFocus(ID_JOG_SPEED);
+        return;
+    }
+    const int a = m_nAxis;
+    CDriveCmdSet* pCmd = _fnCmd();
+    const bool bOk = _fnWork(QStringLiteral("Commissioning"), [&] {
+        const auto s = static_cast<std::uint32_t>(fnTextToInt(m_controls.fnText(ID_SCURVE)));
+        const std::uint16_t sw[2] = {static_cast<std::uint16_t>(s), 0};
+        return pCmd && _fnWriteInt(fnDv(1 + a), speed) &&
+               _fnWriteDint(fnDv(24 + 2 * a), fnTextToInt(m_controls.fnText(ID_ACCEL))) &&
+               _fnWriteDint(fnDv(30 + 2 * a), fnTextToInt(m_controls.fnText(ID_DECEL))) &&
+               pCmd->fnWriteParas(1, 36, 2, sw, a);
+    });
+    if (!bOk) {
+        _fnMessage(QStringLiteral("Fail!"));
+        return;
+    }
+    m_controls.fnSetText(kSpeedEdit[a], m_controls.fnText(ID_JOG_SPEED));
+    _fnMessage(QStringLiteral("Finished!"));
+}
+
+void CIoTestModel::fnTeach(int point) {
+    const QString operand = fnDvBit(10, 3 * m_nAxis + (point == 2 ? 1 : 0));
+    _fnWriteBool(operand, true);
+    _fnWriteBool(operand, false);
+}
+
+void CIoTestModel::fnStartStopTest() {
+    const int a = m_nAxis;
+    _fnWriteInt(fnDv(4 + a), static_cast<std::int16_t>(fnTextToInt(m_controls.fnText(ID_DWELL))));
+    _fnWriteBool(fnDvBit(10, 3 * a + 2), !fnAxisRecord(a).bTestRunning);
+}
+
+void CIoTestModel::fnOnlineButton() {
+    if (!m_pHost)
+        return;
+    m_pHost->fnSwitchOnline();
+    fnSetWorkerState(m_pHost->fnIsOnline() ? STATE_POLL : STATE_PARK);
+}

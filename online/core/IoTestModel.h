@@ -1,0 +1,213 @@
+#pragma once
+
+// The commissioning panel without a window: opening and closing with the drive's commissioning
+// mode, the poller (its own worker thread) with the lamps, servo and alarm displays, the output,
+// servo, jog, teach and positioning commands, the jog profile with its ramp check, and the axis
+// gain tuning. Every drive access goes through the command set of the provider; message boxes
+// and questions through the UI services.
+
+#include "foundation/CmdImpl.h"
+#include "online/core/AxisTune.h"
+#include "online/core/IoTestIds.h"
+#include "online/core/PanelControls.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class CDriveCmdSet;
+
+// What the panel asks of the main frame.
+class IIoTestHost {
+public:
+    virtual ~IIoTestHost() = default;
+    virtual bool fnIsOnline() = 0;
+    // Switches the online state (on or off), as the frame's online command does.
+    virtual void fnSwitchOnline() = 0;
+    // Runs a sequence of drive requests; the frame runs it on a worker behind a progress
+    // dialog. By default it runs here.
+    virtual bool fnRunDriveWork(const QString& /*title*/, const std::function<bool()>& work) { return work(); }
+};
+
+// The poller's record of one axis.
+struct stAxisMonitor {
+    std::int32_t nPoint1 = 0;
+    std::int32_t nPoint2 = 0;
+    bool bTestRunning = false;
+    double dInertia = 0; // P0-11 x 0.1, never below 0
+    std::int32_t nPosition = 0;
+    bool bServoOn = false;
+    std::array<bool, 3> outputs{};
+};
+
+// One bit-bound button: its word and bit of the DV area (outputs: the axis and the output), its
+// mode (2 momentary, else toggle) and the speed edit whose text goes to the drive on a press.
+struct stIoButton {
+    int nWord = 0;
+    int nBit = 0;
+    int nMode = 0;
+    int nSpeedEdit = 0; // control id, 0 for none
+    static constexpr int MOMENTARY = 2;
+};
+
+class CIoTestModel : public ICmdImpl {
+public:
+    // The drive's fixed codes of P2-08 that switch the forced-output mode on and off.
+    static constexpr std::uint16_t kForceOutputsOn = 0x0D0F;
+    static constexpr std::uint16_t kForceOutputsOff = 0x0D00;
+    // How often a jog release is written before the drive is told to stop.
+    static constexpr int kJogReleaseTries = 3;
+    static constexpr int kTimerMs = 1000;
+    // Worker state words.
+    enum E_STATE { STATE_PARK = 0, STATE_POLL = 10, STATE_END = 20 };
+
+    CIoTestModel(ICmdImpl* pProvider, IIoTestHost* pHost);
+    ~CIoTestModel() override;
+    CIoTestModel(const CIoTestModel&) = delete;
+    CIoTestModel& operator=(const CIoTestModel&) = delete;
+
+    CPanelControls& fnControls() { return m_controls; }
+    IIoTestHost* fnHost() const { return m_pHost; }
+
+    // ---- opening and closing
+    // Steps up to entering the commissioning mode (fields, parameters, jog edits, P5-01 = 12);
+    // false when one failed (the panel stays without lamps, timer or polling).
+    bool fnInitDrive();
+    // The rest of the opening: the worker polls, P5-01 is checked and the first axis loaded;
+    // true when the panel's timer should start.
+    bool fnInitFinish();
+    // Closing; false when the panel must stay open (the commissioning mode could not be left and
+    // the user keeps the panel to try again).
+    bool fnClose();
+    bool fnIsInCommissioning() const { return m_bInMode; }
+
+    // ---- the poller
+    // Messages of the poller reach the panel through this (from the worker thread); without one
+    // they wait for fnDispatchPending.
+    using PostMessage = std::function<void(int msg, std::intptr_t wParam, std::intptr_t lParam)>;
+    void fnSetPoster(PostMessage post) { m_post = std::move(post); }
+    void fnDispatchPending();
+    void fnOnMessage(int msg, std::intptr_t wParam, std::intptr_t lParam);
+    // One poll cycle (the worker runs them; tests may call it directly).
+    void fnPollCycle();
+    void fnSetWorkerState(int state);
+    int fnWorkerState() const { return m_nState; }
+    void fnStopWorker();
+    stAxisMonitor fnAxisRecord(int axis) const;
+
+    // ---- timer 1 and the buttons
+    void fnOnTimer();
+    bool fnOutputClick(int axis, int output);
+    // Jog buttons by control id.
+    void fnJogPress(int id);
+    void fnJogRelease(int id);
+    const stIoButton* fnButton(int id) const;
+    void fnServoClick(int axis);
+    void fnReverseClick(int axis, bool bChecked);
+    void fnAlarmReset(int axis);
+    void fnForceOutputs(bool bChecked);
+    void fnAxisChange(int axis);
+    int fnCurrentAxis() const { return m_nAxis; }
+    bool fnJogLoad();
+    // An edit of the jog profile changed: recompute the ramps it affects.
+    void fnRampEdited(int id);
+    bool fnRampCheck();
+    void fnJogDownload();
+    void fnTeach(int point);
+    void fnStartStopTest();
+    void fnOnlineButton();
+
+    // ---- gain tuning
+    // The tuning fields, combos and check boxes as the panel opens.
+    void fnTuneInitFields();
+    bool fnTuneStoreSettings();
+    void fnTuneCalculate();
+    void fnTuneShowCalculated();
+    void fnTuneStoreFields(int axis);
+    void fnTuneReload();
+    bool fnTuneReadDrive();
+    void fnTuneWrite();
+    void fnTuneCopyDrive();
+    void fnTuneTakeInertia();
+    void fnP2_47Changed();
+    void fnCheckAllGains(bool bChecked);
+    void fnCheckAllNotches(bool bChecked);
+
+    // Texts and colours of the panel.
+    static constexpr PanelRgb kOnBack = fnPanelRgb(255, 255, 0);
+    static constexpr PanelRgb kOnText = fnPanelRgb(255, 0, 0);
+    static constexpr PanelRgb kOffBack = fnPanelRgb(90, 104, 66);
+    static constexpr PanelRgb kOffText = fnPanelRgb(0, 255, 255);
+    static QString stFnAlarmText(int code);
+
+private:
+    CDriveCmdSet* _fnCmd();
+    // A sequence of drive requests through the host (nested sequences run in the outer one).
+    bool _fnWork(const QString& title, const std::function<bool()>& work);
+    void _fnMessage(const QString& text);
+    bool _fnAsk(const QString& text);
+    void _fnPost(int msg, std::intptr_t w = 0, std::intptr_t l = 0);
+    void _fnWorkerLoop();
+    void _fnInitFields();
+    void _fnSetButtonColors(int id, bool bOn);
+    void _fnShowAlarm(int axis, int code);
+    void _fnRefreshAxis();
+    void _fnBindSelectedJog();
+    bool _fnWriteBool(const QString& operand, bool bValue);
+    bool _fnWriteInt(const QString& operand, int value);
+    bool _fnWriteDint(const QString& operand, std::int32_t value);
+    // The drive is told to stop after a jog release that could not be written.
+    void _fnJogReleaseFailed(const QString& operand);
+    void _fnRecalcRamps(bool bAccel, bool bDecel);
+    // Forced-output mode off on all axes (the first failure is reported).
+    bool _fnForceOutputsOff();
+    bool _fnWriteForceCode(int axis, bool bOn);
+    // Tuning: one parameter written, read back and returned.
+    bool _fnWriteReadBack(int group, int index, std::int16_t value, std::int16_t& readBack);
+    bool _fnReadPara(int group, int index, int count, std::uint16_t* words);
+    void _fnShowDriveValues();
+
+    IIoTestHost* m_pHost;
+    CPanelControls m_controls;
+    std::map<int, stIoButton> m_buttons;
+
+    // The poller's results (written by the worker, read by the user-interface thread).
+    mutable std::mutex m_dataLock;
+    std::array<std::array<bool, 6>, 3> m_inputs{};
+    std::array<stAxisMonitor, 3> m_records{};
+
+    int m_nAxis = 0;
+    std::array<std::uint32_t, 3> m_savedP1_36{};
+    std::array<bool, 3> m_bSavedP1_36{};
+    // The drive may be in its commissioning mode (from the request to enter it until it left).
+    bool m_bInMode = false;
+    bool m_bInWork = false;
+    bool m_bAxisShown = false;
+    static std::array<std::int16_t, 3> s_lastAlarm;
+
+    // The worker.
+    std::thread m_worker;
+    std::atomic<int> m_nState{STATE_PARK};
+    std::mutex m_stateLock;
+    std::condition_variable m_stateChanged;
+    PostMessage m_post;
+    std::mutex m_pendingLock;
+    std::vector<std::array<std::intptr_t, 3>> m_pending;
+
+    // Tuning: the drive's values of the selected axis.
+    struct stDriveTune {
+        std::int16_t P1_37 = 0, P2_00 = 0, P2_02 = 0, P2_04 = 0, P2_06 = 0, P2_23 = 0, P2_24 = 0, P2_25 = 0,
+                     P2_26 = 0, P2_43 = 0, P2_44 = 0, P2_45 = 0, P2_46 = 0, P2_47 = 0, P2_49 = 0;
+    } m_drive;
+    bool m_bCalcColor = false;
+    bool m_bDriveColor = false;
+    bool m_bInertiaColor = false;
+};

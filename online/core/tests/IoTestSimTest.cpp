@@ -1,0 +1,425 @@
+// The commissioning panel against the drive simulator: the drive's commissioning mode on opening
+// and closing, jogging, the jog profile and the gain tuning written into the drive.
+#include "online/core/tests/IoTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace IoTest;
+
+namespace {
+
+class IoTestSim : public ::testing::Test {
+protected:
+    std::unique_ptr<CPanelOnSim> sim = std::make_unique<CPanelOnSim>();
+    void SetUp() override { fnInitAxisTuneDefaults(); }
+    void TearDown() override {
+        sim.reset();
+        fnInitAxisTuneDefaults();
+    }
+    void start(const QStringList& args = {}) { ASSERT_TRUE(sim->fnStart(args)) << "drivesim did not start"; }
+    CIoTestModel& panel() { return *sim->panel; }
+    CPanelControls& c() { return sim->panel->fnControls(); }
+    // Servo on for an axis, as the user does it: the caption follows the drive, then the button.
+    void servoOn(int axis) {
+        sim->fnPoll();
+        ASSERT_EQ(c().fnText(kServoButton[axis]), "Servo Off");
+        panel().fnServoClick(axis);
+        sim->fnPoll();
+        ASSERT_EQ(c().fnText(kServoButton[axis]), "Servo On");
+    }
+};
+
+TEST_F(IoTestSim, OpeningEntersAndClosingLeavesTheCommissioningMode) {
+    start({"--reg", "0x4148=33"});
+    ASSERT_TRUE(sim->fnOpen());
+    EXPECT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join('|').toStdString();
+    const QStringList opening = sim->fnRegisterWrites();
+    // Per axis the status monitor selections, then the program stopped and the mode entered.
+    for (const char* reg : {"0024", "2024", "4024"}) {
+        const QString r = QString::fromLatin1(reg);
+        const qsizetype at = opening.indexOf(r + "=0000");
+        ASSERT_GE(at, 0) << r.toStdString();
+        EXPECT_EQ(opening.value(at + 1), QString(r).replace(2, 2, "26") + "=000F");
+        EXPECT_EQ(opening.value(at + 2), QString(r).replace(2, 2, "28") + "=0029");
+    }
+    EXPECT_EQ(opening.mid(opening.size() - 3).join(' '), "0210=1E5A 0502=0000 0502=000C");
+    EXPECT_EQ(sim->drive.fnReg(0x0502), 12);
+    // The first axis is shown: its jog profile and its S-curve constant as read at opening.
+    EXPECT_EQ(c().fnText(ID_SCURVE), "20");
+    EXPECT_EQ(c().fnText(kSpeedEdit[1]), "200");
+    EXPECT_EQ(c().fnText(kAlarmText[0]), "No Alarm");
+
+    // The jog profile changes the S-curve constant of axis Z; closing puts back what was read.
+    panel().fnAxisChange(2);
+    EXPECT_EQ(c().fnText(ID_SCURVE), "33");
+    c().fnSetText(ID_SCURVE, "5");
+    c().fnSetText(ID_JOG_SPEED, "300");
+    panel().fnRampEdited(ID_JOG_SPEED);
+    panel().fnJogDownload();
+    EXPECT_EQ(sim->ui.messages, QStringList{"Finished!"});
+    EXPECT_EQ(sim->drive.fnReg(0x4148), 5);
+    EXPECT_EQ(sim->fnDv(3), 300);
+
+    const qsizetype before = sim->fnRegisterWrites().size();
+    ASSERT_TRUE(panel().fnClose());
+    const QStringList closing = sim->fnRegisterWrites().mid(before);
+    EXPECT_EQ(sim->drive.fnReg(0x0148), 20);
+    EXPECT_EQ(sim->drive.fnReg(0x4148), 33);
+    EXPECT_EQ(closing.mid(closing.size() - 4).join(' '), "0210=1E5A 0502=0000 0502=000E 0502=0000");
+    EXPECT_EQ(sim->drive.fnReg(0x0502), 0);
+    EXPECT_FALSE(panel().fnIsInCommissioning());
+    EXPECT_EQ(sim->host.nSwitches, 0);
+}
+
+TEST_F(IoTestSim, ClosingWhileOfflineGoesOnlineForTheRestoreAndBackOffline) {
+    start();
+    ASSERT_TRUE(sim->fnOpen());
+    sim->host.bOnline = false;
+    ASSERT_TRUE(panel().fnClose());
+    EXPECT_EQ(sim->host.nSwitches, 2);
+    EXPECT_FALSE(sim->host.bOnline);
+    EXPECT_EQ(sim->drive.fnReg(0x0502), 0);
+}
+
+TEST_F(IoTestSim, OpeningStopsAtAnUnreadableSmoothingConstant) {
+    start({"--fault", "exception:2", "--fault-function", "3"});
+    EXPECT_FALSE(panel().fnInitDrive());
+    // Nothing was written: the drive never entered the mode, so closing needs nothing of it.
+    EXPECT_TRUE(sim->fnRegisterWrites().isEmpty());
+    EXPECT_FALSE(panel().fnIsInCommissioning());
+}
+
+// A P1-36 the drive refuses to take back is reported, and the mode is left all the same.
+TEST_F(IoTestSim, ClosingLeavesTheModeEvenWhenTheSmoothingConstantIsRefused) {
+    start({"--para-protect", "1-36@1"});
+    ASSERT_TRUE(sim->fnOpen());
+    ASSERT_TRUE(panel().fnClose());
+    ASSERT_EQ(sim->ui.messages.size(), 1);
+    EXPECT_TRUE(sim->ui.messages[0].startsWith("P1-36 of axis Y could not be restored")) << sim->ui.messages[0].toStdString();
+    EXPECT_EQ(sim->fnRegisterWrites().mid(sim->fnRegisterWrites().size() - 2).join(' '), "0502=000E 0502=0000");
+    EXPECT_FALSE(panel().fnIsInCommissioning());
+}
+
+// When the drive will not leave the mode the panel says so and stays open unless the user
+// closes it anyway.
+TEST_F(IoTestSim, ClosingThatCannotLeaveTheModeKeepsThePanel) {
+    start({"--para-protect", "5-1"});
+    EXPECT_FALSE(panel().fnInitDrive());
+    EXPECT_TRUE(panel().fnIsInCommissioning());
+    sim->ui.answers = {true};
+    EXPECT_FALSE(panel().fnClose());
+    ASSERT_EQ(sim->ui.questions.size(), 1);
+    EXPECT_TRUE(sim->ui.questions[0].startsWith("Could not leave commissioning mode")) << sim->ui.questions[0].toStdString();
+    EXPECT_EQ(panel().fnWorkerState(), CIoTestModel::STATE_POLL);
+    sim->ui.answers = {false};
+    EXPECT_TRUE(panel().fnClose());
+    EXPECT_EQ(sim->ui.questions.size(), 2);
+}
+
+TEST_F(IoTestSim, MomentaryJogWritesItsBitOnPressAndClearsItOnRelease) {
+    start();
+    ASSERT_TRUE(sim->fnOpen());
+    servoOn(1);
+    c().fnSetText(kSpeedEdit[1], "600");
+    const std::int32_t p0 = sim->fnPosition(1);
+    panel().fnJogPress(kJogFore[1]);
+    EXPECT_EQ(sim->fnDv(0), 0x0010 | 0x0080);
+    EXPECT_EQ(sim->fnDv(2), 600);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    panel().fnJogRelease(kJogFore[1]);
+    EXPECT_EQ(sim->fnDv(0), 0x0010);
+    const std::int32_t p1 = sim->fnPosition(1);
+    EXPECT_GT(p1, p0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_EQ(sim->fnPosition(1), p1);
+    EXPECT_TRUE(sim->ui.messages.isEmpty());
+
+    // The selected axis's "JOG:" buttons carry no speed: only the bit is written.
+    panel().fnAxisChange(1);
+    c().fnSetText(kSpeedEdit[1], "900");
+    panel().fnJogPress(ID_JOG_BACK_SEL);
+    EXPECT_EQ(sim->fnDv(0), 0x0010 | 0x0040);
+    EXPECT_EQ(sim->fnDv(2), 600);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    panel().fnJogRelease(ID_JOG_BACK_SEL);
+    EXPECT_EQ(sim->fnDv(0), 0x0010);
+    EXPECT_LT(sim->fnPosition(1), p1);
+}
+
+// One refused release is written again and the axis stops without a word.
+TEST_F(IoTestSim, RefusedJogReleaseIsWrittenAgain) {
+    start({"--refuse-jog-release", "1"});
+    ASSERT_TRUE(sim->fnOpen());
+    servoOn(0);
+    panel().fnJogPress(kJogBack[0]);
+    panel().fnJogRelease(kJogBack[0]);
+    EXPECT_EQ(sim->fnDv(0), 0x0001);
+    EXPECT_TRUE(sim->ui.messages.isEmpty());
+    EXPECT_TRUE(panel().fnIsInCommissioning());
+}
+
+// A drive that never takes the release is told to stop, and the user is told.
+TEST_F(IoTestSim, JogReleaseThatNeverReachesTheDriveStopsItAndIsReported) {
+    start({"--refuse-jog-release", "1000"});
+    ASSERT_TRUE(sim->fnOpen());
+    servoOn(0);
+    panel().fnJogPress(kJogFore[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    panel().fnJogRelease(kJogFore[0]);
+    ASSERT_EQ(sim->ui.messages.size(), 1);
+    EXPECT_TRUE(sim->ui.messages[0].startsWith("The jog release (DV0.3) could not be written"))
+        << sim->ui.messages[0].toStdString();
+    EXPECT_EQ(sim->drive.fnReg(0x0502), 0);
+    const std::int32_t p = sim->fnPosition(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(sim->fnPosition(0), p);
+    EXPECT_FALSE(panel().fnIsInCommissioning());
+}
+
+TEST_F(IoTestSim, JogProfileDownloadChecksSpeedAndRamps) {
+    start();
+    ASSERT_TRUE(sim->fnOpen());
+    for (const char* speed : {"5", "3001", "abc"}) {
+        sim->ui.messages.clear();
+        c().fnSetText(ID_JOG_SPEED, speed);
+        c().fnSetCheck(ID_RAMP_CHECK, false);
+        panel().fnJogDownload();
+        EXPECT_EQ(sim->ui.messages, QStringList{"Speed:6~3000"}) << speed;
+        EXPECT_EQ(c().m_nFocusId, ID_JOG_SPEED);
+    }
+    for (const char* speed : {"6", "3000"}) {
+        sim->ui.messages.clear();
+        c().fnSetText(ID_JOG_SPEED, speed);
+        panel().fnJogDownload();
+        EXPECT_EQ(sim->ui.messages, QStringList{"Finished!"}) << speed;
+        EXPECT_EQ(sim->fnDv(1), QString(speed).toInt());
+        EXPECT_EQ(c().fnText(kSpeedEdit[0]), speed);
+    }
+    // v = 200, T = 100, S = 20: 26.67 against 40.00, the sign stays black.
+    c().fnSetText(ID_JOG_SPEED, "200");
+    c().fnSetText(ID_ACCEL, "100");
+    c().fnSetText(ID_DECEL, "1000");
+    c().fnSetText(ID_SCURVE, "20");
+    panel().fnRampEdited(ID_SCURVE);
+    EXPECT_EQ(c().fnText(ID_ACTUAL_ACCEL), "26.67");
+    EXPECT_EQ(c().fnText(ID_LIMIT_ACCEL), "40.00");
+    EXPECT_EQ(c().fnTextColor(ID_SIGN_ACCEL), fnPanelRgb(0, 0, 0));
+    EXPECT_EQ(c().fnText(ID_ACTUAL_DECEL), "86.67");
+    EXPECT_EQ(c().fnTextColor(ID_SIGN_DECEL), fnPanelRgb(255, 0, 0));
+    sim->ui.messages.clear();
+    c().fnSetCheck(ID_RAMP_CHECK, true);
+    panel().fnJogDownload();
+    EXPECT_EQ(sim->ui.messages, QStringList{"實際加速/減速超出範圍,下載失敗"});
+    EXPECT_EQ(sim->fnDv(30), 0);
+    // Within both limits the profile reaches the drive.
+    c().fnSetText(ID_DECEL, "300");
+    panel().fnRampEdited(ID_DECEL);
+    panel().fnJogDownload();
+    EXPECT_EQ(sim->ui.messages.last(), "Finished!");
+    EXPECT_EQ(sim->fnDv(24), 100);
+    EXPECT_EQ(sim->fnDv(30), 300);
+}
+
+TEST_F(IoTestSim, PollerShowsInputsAlarmsPositionAndTaughtPoints) {
+    start({"--reg", "0x2002=42", "--reg", "0x040C=0"});
+    ASSERT_TRUE(sim->fnOpen());
+    EXPECT_EQ(c().fnText(kAlarmText[1]), "AL02A");
+    EXPECT_EQ(c().fnTextColor(kAlarmText[1]), fnPanelRgb(255, 0, 0));
+    // The same alarm again does not rewrite the text; clearing it shows "No Alarm" once.
+    c().fnSetText(kAlarmText[1], "kept");
+    sim->fnPoll();
+    EXPECT_EQ(c().fnText(kAlarmText[1]), "kept");
+    panel().fnAlarmReset(1);
+    sim->fnPoll();
+    EXPECT_EQ(c().fnText(kAlarmText[1]), "No Alarm");
+
+    const std::uint16_t word = 0x0005;
+    ASSERT_TRUE(sim->drive.cmd.fnWriteDevValue("X2", &word, QString(), 0, 0, 1));
+    sim->fnPoll();
+    EXPECT_TRUE(c().fnVisible(fnOnLamp(2, 0)));
+    EXPECT_FALSE(c().fnVisible(fnOffLamp(2, 0)));
+    EXPECT_FALSE(c().fnVisible(fnOnLamp(2, 1)));
+    EXPECT_TRUE(c().fnVisible(fnOffLamp(2, 1)));
+    EXPECT_TRUE(c().fnVisible(fnOnLamp(2, 2)));
+    EXPECT_EQ(c().fnText(ID_INERTIA_EST), "3.5");
+
+    servoOn(0);
+    c().fnSetText(kSpeedEdit[0], "600");
+    panel().fnJogPress(kJogFore[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    panel().fnJogRelease(kJogFore[0]);
+    panel().fnTeach(2);
+    sim->fnPoll();
+    const QString pos = c().fnText(ID_POSITION);
+    EXPECT_NE(pos, "0");
+    EXPECT_EQ(c().fnText(ID_POINT_2), pos);
+    EXPECT_EQ(c().fnText(ID_POINT_1), "0");
+
+    // The timer's enable rules follow servo, test and the forced-output box.
+    panel().fnOnTimer();
+    EXPECT_TRUE(c().fnEnabled(ID_JOG_FORE_SEL));
+    EXPECT_FALSE(c().fnEnabled(kJogFore[1]));
+    EXPECT_FALSE(c().fnEnabled(fnOutputButton(0, 0)));
+    panel().fnForceOutputs(true);
+    EXPECT_TRUE(c().fnEnabled(fnOutputButton(0, 0)));
+    EXPECT_TRUE(panel().fnOutputClick(0, 1));
+    sim->fnPoll();
+    EXPECT_EQ(c().fnGet(fnOutputButton(0, 1)).backColor, CIoTestModel::kOnBack);
+    EXPECT_EQ(c().fnGet(fnOutputButton(0, 0)).backColor, CIoTestModel::kOffBack);
+    sim->host.bOnline = false;
+    panel().fnOnTimer();
+    EXPECT_EQ(c().fnText(ID_ONLINE), "Offline");
+    EXPECT_FALSE(c().fnEnabled(ID_AXIS_COMBO));
+    sim->host.bOnline = true;
+}
+
+TEST_F(IoTestSim, GainsWrittenAfterConfirmationAndReadBack) {
+    start({"--reg", "0x0240=21"});
+    ASSERT_TRUE(sim->fnOpen());
+    c().fnSetText(ID_BANDWIDTH, "100");
+    c().fnSetText(ID_INERTIA, "4.0");
+    c().fnSetText(ID_STIFFNESS, "0.5");
+    panel().fnTuneCalculate();
+
+    // "No" to the download leaves the drive alone.
+    sim->ui.answers = {false};
+    const qsizetype before = sim->fnRegisterWrites().size();
+    panel().fnTuneWrite();
+    EXPECT_EQ(sim->ui.questions, QStringList{"Download to Drive?"});
+    EXPECT_EQ(sim->fnRegisterWrites().size(), before);
+
+    // P2-32 = 21: the manual tuning mode is asked for and set (20) before the gains go out.
+    sim->ui.questions.clear();
+    sim->ui.answers = {true, true};
+    panel().fnTuneWrite();
+    ASSERT_EQ(sim->ui.questions.size(), 2);
+    EXPECT_EQ(sim->ui.questions[1], "Turn Servo OFF before change Mode!\nReady to Change to Manual Tuning Mode?");
+    EXPECT_EQ(sim->drive.fnReg(0x0240), 20);
+    EXPECT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join('|').toStdString();
+    EXPECT_EQ(sim->drive.fnReg(0x014A), 40);
+    EXPECT_EQ(sim->drive.fnReg(0x0200), 157);
+    EXPECT_EQ(sim->drive.fnReg(0x0204), 50);
+    EXPECT_EQ(sim->drive.fnReg(0x0208), 628);
+    EXPECT_EQ(sim->drive.fnReg(0x020C), 50);
+    EXPECT_EQ(sim->drive.fnReg(0x0232), 16);
+    EXPECT_EQ(sim->drive.fnReg(0x0234), 50);
+    EXPECT_EQ(sim->drive.fnReg(0x0262), 15);
+    EXPECT_EQ(sim->drive.fnReg(0x022E), 1000);
+    EXPECT_EQ(sim->drive.fnReg(0x0256), 1000);
+    EXPECT_EQ(c().fnText(ID_DRIVE_P1_37), "4.0");
+    EXPECT_EQ(c().fnText(ID_DRIVE_P2_04), "628");
+    EXPECT_EQ(c().fnSel(ID_DRIVE_P2_49), 15);
+    EXPECT_EQ(c().fnText(ID_DRIVE_BW), "100");
+
+    // P2-32 = 20 needs no question; with P2-47 at 1 the notches 2 and 3 stay as they are.
+    sim->ui.questions.clear();
+    c().fnSetSel(ID_P2_47, 1);
+    panel().fnP2_47Changed();
+    EXPECT_FALSE(c().fnEnabled(ID_CALC_NOTCH + 2));
+    EXPECT_FALSE(c().fnChecked(ID_CHECK_NOTCH + 2));
+    c().fnSetText(ID_CALC_NOTCH + 0, "500");
+    c().fnSetText(ID_CALC_NOTCH + 2, "700");
+    panel().fnTuneWrite();
+    EXPECT_EQ(sim->ui.questions, QStringList{"Download to Drive?"});
+    EXPECT_EQ(sim->drive.fnReg(0x025E), 1);
+    EXPECT_EQ(sim->drive.fnReg(0x022E), 500);
+    EXPECT_EQ(sim->drive.fnReg(0x0256), 1000);
+
+    // A notch out of range stops before the question, with its text selected.
+    sim->ui.questions.clear();
+    c().fnSetText(ID_CALC_NOTCH + 1, "33");
+    panel().fnTuneWrite();
+    EXPECT_EQ(sim->ui.messages, QStringList{"P2-24 range error!"});
+    EXPECT_TRUE(sim->ui.questions.isEmpty());
+    EXPECT_EQ(c().m_nFocusId, ID_CALC_NOTCH + 1);
+    EXPECT_TRUE(c().m_bSelectAll);
+}
+
+TEST_F(IoTestSim, RefusedGainWriteSaysDownloadFail) {
+    start({"--para-protect", "2-4"});
+    ASSERT_TRUE(sim->fnOpen());
+    panel().fnTuneCalculate();
+    sim->ui.answers = {true};
+    panel().fnTuneWrite();
+    EXPECT_EQ(sim->ui.messages, QStringList{"Download Fail!"});
+    // What was written before the failure stays in the drive.
+    EXPECT_EQ(sim->drive.fnReg(0x0200), 157);
+}
+
+// The estimated inertia ratio becomes the settings; P1-37 goes to the drive only after the same
+// confirmation as the other gains.
+TEST_F(IoTestSim, TakenOverInertiaReachesTheDriveOnlyAfterConfirmation) {
+    start({"--reg", "0x014A=77"});
+    ASSERT_TRUE(sim->fnOpen());
+    ASSERT_EQ(c().fnText(ID_INERTIA_EST), "3.5");
+    sim->ui.answers = {false};
+    panel().fnTuneTakeInertia();
+    EXPECT_EQ(c().fnText(ID_INERTIA), "3.5");
+    EXPECT_EQ(c().fnText(ID_BANDWIDTH), "66");
+    EXPECT_EQ(c().fnText(ID_CALC_P2_00), "103");
+    EXPECT_EQ(sim->ui.questions, QStringList{"Download to Drive?"});
+    EXPECT_EQ(sim->drive.fnReg(0x014A), 77);
+    sim->ui.answers = {true};
+    panel().fnTuneTakeInertia();
+    EXPECT_EQ(sim->drive.fnReg(0x014A), 35);
+}
+
+TEST_F(IoTestSim, AxisChangeKeepsEachAxisOwnSettingsAndCopiesDriveValues) {
+    start();
+    ASSERT_TRUE(sim->fnOpen());
+    c().fnSetText(ID_BANDWIDTH, "300");
+    panel().fnTuneCalculate();
+    EXPECT_EQ(c().fnSel(ID_CALC_P2_49), 2);
+    panel().fnAxisChange(1);
+    EXPECT_EQ(c().fnText(ID_BANDWIDTH), "100");
+    EXPECT_EQ(c().fnText(ID_CALC_P2_00), "0");
+    panel().fnAxisChange(0);
+    EXPECT_EQ(c().fnText(ID_BANDWIDTH), "300");
+    EXPECT_EQ(c().fnText(ID_CALC_P2_00), "471");
+    // The drive's column into the calculated one.
+    ASSERT_TRUE(sim->drive.cmd.fnWritePara(2, 0, 222, 0));
+    ASSERT_TRUE(sim->drive.cmd.fnWritePara(2, 23, 600, 0));
+    ASSERT_TRUE(panel().fnTuneReadDrive());
+    panel().fnTuneCopyDrive();
+    EXPECT_EQ(c().fnText(ID_CALC_P2_00), "222");
+    EXPECT_EQ(c().fnText(ID_CALC_NOTCH), "600");
+    EXPECT_EQ(fnGetAxisTuneTable()[0].P2_23, 600);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IoTestSim, PositioningTestStartsAndStops) {
+    start();
+    ASSERT_TRUE(sim->fnOpen());
+    panel().fnAxisChange(2);
+    c().fnSetText(ID_DWELL, "500");
+    panel().fnStartStopTest();
+    EXPECT_EQ(sim->fnDv(6), 500);
+    EXPECT_EQ(sim->fnDv(10), 0x0100);
+    sim->fnPoll();
+    EXPECT_EQ(c().fnText(ID_START), "Stop");
+    panel().fnOnTimer();
+    EXPECT_FALSE(c().fnEnabled(ID_JOG_DOWNLOAD));
+    panel().fnStartStopTest();
+    EXPECT_EQ(sim->fnDv(10), 0);
+    sim->fnPoll();
+    EXPECT_EQ(c().fnText(ID_START), "Start");
+}
+
+// Button actions that the drive refuses say so in their own words.
+TEST_F(IoTestSim, RefusedButtonWritesShowTheirTexts) {
+    start({"--para-protect", "4-6@1", "--para-protect", "2-8@2", "--reg", "0x040C=0"});
+    ASSERT_TRUE(sim->fnOpen());
+    EXPECT_TRUE(panel().fnOutputClick(0, 2));
+    EXPECT_EQ(sim->drive.fnReg(0x040C) & 4, 4);
+    EXPECT_FALSE(panel().fnOutputClick(1, 0));
+    panel().fnForceOutputs(true);
+    EXPECT_EQ(sim->ui.messages, (QStringList{"Write 0x406 Fail!", "Write 0x208 D0F Fail!"}));
+    EXPECT_EQ(sim->drive.fnReg(0x2210), CIoTestModel::kForceOutputsOn);
+}
+
+} // namespace

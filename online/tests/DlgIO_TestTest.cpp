@@ -1,0 +1,133 @@
+// The commissioning panel's window against the drive simulator: real widgets, real mouse events.
+#include "online/DlgIO_Test.h"
+#include "online/core/tests/IoTestSupport.h"
+
+#include "app/tests/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace IoTest;
+
+namespace {
+
+class DlgIO_TestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnTestApp();
+        fnInitAxisTuneDefaults();
+    }
+    void start(const QStringList& args = {}) { ASSERT_TRUE(drive.fnStart(85, args)) << "drivesim did not start"; }
+    void TearDown() override {
+        dialog.reset();
+        CComPortPaths::stFnClearOverrides();
+        fnInitAxisTuneDefaults();
+    }
+    static void fnSaveShot(QWidget* w, const char* name) {
+        const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/online");
+        QDir().mkpath(folder);
+        w->grab().save(folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
+    }
+    template <typename T> T* child(int id) {
+        T* c = dialog->findChild<T*>(QString::number(id));
+        EXPECT_NE(c, nullptr) << id;
+        return c;
+    }
+    CSimDriveLink drive;
+    CFlagHost host;
+    CRecordingUi ui;
+    std::unique_ptr<CDlgIO_Test> dialog;
+};
+
+TEST_F(DlgIO_TestTest, JogButtonHeldWithTheMouseMovesTheAxisUntilReleased) {
+    start();
+    dialog = std::make_unique<CDlgIO_Test>(&drive.device, &host);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->fnIsTimerActive(); }, 5000));
+    EXPECT_EQ(drive.fnReg(0x0502), 12);
+    EXPECT_EQ(child<QLineEdit>(kSpeedEdit[0])->text(), "0");
+    EXPECT_EQ(child<QComboBox>(ID_AXIS_COMBO)->currentText(), "X Axis");
+
+    // The poller captions the servo buttons; a click switches the servo of axis X on.
+    auto* servo = child<QPushButton>(kServoButton[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return servo->text() == "Servo Off"; }, 5000));
+    QTest::mouseClick(servo, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return servo->text() == "Servo On"; }, 5000));
+    // The timer enables the jog buttons of a switched-on axis.
+    auto* fore = child<QPushButton>(kJogFore[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fore->isEnabled(); }, 3000));
+
+    auto* speed = child<QLineEdit>(kSpeedEdit[0]);
+    speed->clear();
+    QTest::keyClicks(speed, "900");
+    QTest::mousePress(fore, Qt::LeftButton);
+    std::uint16_t dv[3] = {};
+    ASSERT_TRUE(drive.cmd.fnUploadArea(CDriveCmdSet::AREA_DV, 0, 3, dv));
+    EXPECT_EQ(dv[0], 0x0009);
+    EXPECT_EQ(dv[1], 900);
+    EXPECT_EQ(child<QLineEdit>(ID_JOG_SPEED)->text(), "900");
+    QTest::qWait(50);
+    QTest::mouseRelease(fore, Qt::LeftButton);
+    ASSERT_TRUE(drive.cmd.fnUploadArea(CDriveCmdSet::AREA_DV, 0, 1, dv));
+    EXPECT_EQ(dv[0], 0x0001);
+    auto* position = child<QPushButton>(ID_POSITION);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position->text().toInt() > 0; }, 3000));
+    fnSaveShot(dialog.get(), "commissioning-panel");
+
+    // The gain calculation from the keyboard and the button.
+    auto* bandwidth = child<QLineEdit>(ID_BANDWIDTH);
+    bandwidth->selectAll();
+    QTest::keyClicks(bandwidth, "300");
+    QTest::mouseClick(child<QPushButton>(ID_CALCULATE), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(ID_CALC_P2_00)->text(), "471");
+    EXPECT_EQ(child<QComboBox>(ID_CALC_P2_49)->currentIndex(), 2);
+    EXPECT_EQ(child<QLabel>(ID_GAIN_MAX)->text(), "max=511)");
+
+    dialog->reject();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(drive.fnReg(0x0502), 0);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
+}
+
+// A drive that will not leave the mode keeps the panel open while the user wants it.
+TEST_F(DlgIO_TestTest, PanelStaysOpenWhenTheModeCannotBeLeft) {
+    start();
+    dialog = std::make_unique<CDlgIO_Test>(&drive.device, &host);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->fnIsTimerActive(); }, 5000));
+    // The port is gone: nothing reaches the drive any more.
+    drive.link.fnClose(false);
+    ui.answers = {true};
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(ui.questions.size(), 1);
+    EXPECT_TRUE(ui.questions[0].startsWith("Could not leave commissioning mode"));
+    EXPECT_TRUE(dialog->fnIsTimerActive());
+    ui.answers = {false};
+    dialog->reject();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+// A smoothing constant that cannot be read ends the opening: no lamps, no timer, no polling.
+TEST_F(DlgIO_TestTest, FailedOpeningLeavesThePanelWithoutLampsOrTimer) {
+    start({"--fault", "exception:2", "--fault-function", "3"});
+    dialog = std::make_unique<CDlgIO_Test>(&drive.device, &host);
+    dialog->show();
+    EXPECT_FALSE(dialog->fnInitialise());
+    EXPECT_FALSE(dialog->fnIsTimerActive());
+    EXPECT_FALSE(child<QWidget>(ID_LAMP_BG)->isVisible());
+    EXPECT_FALSE(child<QWidget>(fnOffLamp(0, 0))->isVisible());
+    EXPECT_EQ(dialog->fnModel().fnWorkerState(), CIoTestModel::STATE_PARK);
+    fnSaveShot(dialog.get(), "commissioning-panel-failed-opening");
+    dialog->reject();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+} // namespace
