@@ -302,7 +302,8 @@ void CVRKToolkitDlg::fnOnBrowse() {
 
 void CVRKToolkitDlg::fnOnDownload() {
     const QString path = m_pImage->text();
-    fnRunOnWorker([this, path] { m_model.fnDownload(path); }, [this] { fnShowParts(); });
+    const QString station = m_pStation->text();
+    fnRunOnWorker([this, path, station] { m_model.fnDownload(path, station); }, [this] { fnShowParts(); });
 }
 
 void CVRKToolkitDlg::fnOnGenerate() {

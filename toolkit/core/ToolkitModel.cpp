@@ -301,9 +301,9 @@ void CToolkitModel::fnImagePathChanged(const QString& path) {
 
 // ---- writing an image into the drive --------------------------------------------------------
 
-bool CToolkitModel::fnDownload(const QString& imagePath) {
+bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationText) {
     if (!m_bOnline)
-        fnOnlineAction(QString::number(m_nStation.load()));
+        fnOnlineAction(stationText);
     if (!m_bOnline)
         return false;
     if (!m_bImageLoaded && !fnLoadImage(imagePath))

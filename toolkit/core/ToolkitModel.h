@@ -131,8 +131,9 @@ public:
 
     // --- writing an image into the drive -----------------------------------------------------
     // The Download button: online, the image, the model check, the drive's sizes, the DH
-    // warning or the confirmation, then the write with its log. True when the image was written.
-    bool fnDownload(const QString& imagePath);
+    // warning or the confirmation, then the write with its log. Offline, the Online action runs
+    // first with the station text. True when the image was written.
+    bool fnDownload(const QString& imagePath, const QString& stationText);
 
     // --- reading the drive into a new image ---------------------------------------------------
     // Whether Generate may open its dialog: online, going online first when offline.

@@ -177,6 +177,12 @@ TEST_F(VRKToolkitDlgTest, DownloadAndGenerateRunOnTheWorkerAndLogIntoTheirLists)
     QTest::mouseClick(fnControl<QPushButton>(dlg, IDC_TK_GENERATE), Qt::LeftButton);
     CDlgToolkitUpload* pUpload = nullptr;
     ASSERT_TRUE(fnWaitFor([&] { return (pUpload = dlg.findChild<CDlgToolkitUpload*>()) != nullptr; }));
+    // A cancelled save dialog reads nothing.
+    const int requests = sim.fnLog(QStringLiteral("REQ")).size();
+    pUpload->m_fnAskPath = [] { return QString(); };
+    QTest::mouseClick(fnControl<QPushButton>(*pUpload, IDC_TK_UPLOAD), Qt::LeftButton);
+    EXPECT_FALSE(pUpload->fnIsBusy());
+    EXPECT_EQ(sim.fnLog(QStringLiteral("REQ")).size(), requests);
     const QString saved = fnPath(QStringLiteral("read.zq2"));
     pUpload->m_fnAskPath = [saved] { return saved; };
     QTest::mouseClick(fnControl<QPushButton>(*pUpload, IDC_TK_UPLOAD), Qt::LeftButton);

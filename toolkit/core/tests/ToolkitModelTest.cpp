@@ -236,7 +236,7 @@ TEST_F(ToolkitWriteTest, AWriteOfEveryPartLeavesItsWholeLogAndTheDriveHoldsTheIm
     window.m_log.fnClearLog();
 
     // Offline: the download goes online first.
-    EXPECT_TRUE(model.fnDownload(path)) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(model.fnDownload(path, QStringLiteral("1"))) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(window.m_bOnline);
     EXPECT_EQ(window.m_nConfirms, 1);
     EXPECT_TRUE(m_ui.m_messages.isEmpty()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
@@ -305,7 +305,7 @@ TEST_F(ToolkitWriteTest, ARefusedWriteWritesNothing) {
         parts.bProgramDv = c.bProgram;
         model.fnSetCheckedParts(parts);
         ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
-        EXPECT_FALSE(model.fnDownload(path));
+        EXPECT_FALSE(model.fnDownload(path, QStringLiteral("1")));
         EXPECT_EQ(m_ui.m_messages, c.messages);
         EXPECT_EQ(m_ui.m_questions.size(), c.questions);
         EXPECT_EQ(fnBlockWrites(sim), 0) << "the drive was written";
@@ -349,4 +349,81 @@ TEST_F(ToolkitTest, AQ7ImageTalksToAQ7DriveOnItsPort) {
     // Online toggles back.
     EXPECT_FALSE(model.fnOnlineAction(QStringLiteral("1")));
     EXPECT_FALSE(model.fnIsOnline());
+}
+
+// The DH warning is asked only when the DH words go without the program and the drive's DH
+// section is smaller; Yes writes the DH words and nothing of the program.
+TEST_F(ToolkitWriteTest, TheDhWarningComesOnlyWithoutTheProgramAndYesWritesTheDh) {
+    const QString path = fnPath(QStringLiteral("full.zq2"));
+    fnMakeFullImage(path);
+    const struct {
+        const char* name;
+        stToolkitParts parts;
+        int questions;
+        QStringList log;
+    } cases[] = {
+        {"DH alone, Yes",
+         {false, true, false, false},
+         1,
+         {QStringLiteral("Write data to DUT..."), QStringLiteral("Writing \"DH\"..."), QStringLiteral("Finished."),
+          QStringLiteral("================="), QStringLiteral("Finished!")}},
+        {"DH with the program", {true, true, false, false}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ui.m_questions.clear();
+        m_ui.m_bAnswer = true;
+        CPeerProcess sim;
+        CCfgExchange image;
+        CToolkitModel model(image);
+        CRecordingWindow window;
+        model.fnSetUi(&window);
+        ASSERT_TRUE(fnStartDrive(sim, model));
+        model.fnImagePathChanged(path);
+        model.fnSetCheckedParts(c.parts);
+        window.m_log.fnClearLog();
+        EXPECT_TRUE(model.fnDownload(path, QStringLiteral("1"))) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(m_ui.m_questions.size(), c.questions);
+        EXPECT_EQ(window.m_nConfirms, c.parts.bProgramDv ? 1 : 0);
+        if (!c.log.isEmpty()) {
+            EXPECT_EQ(window.m_log.m_lines, c.log);
+        }
+    }
+}
+
+// A drive at another station does not answer P3-00 at station 1: auto-detection finds it, the
+// window shows the station, and the tool talks to it there.
+TEST_F(ToolkitTest, ADriveAtAnotherStationIsFoundByAutoDetection) {
+    CPeerProcess sim;
+    CCfgExchange image;
+    CToolkitModel model(image);
+    CRecordingWindow window;
+    model.fnSetUi(&window);
+    ASSERT_TRUE(fnStartDrive(sim, model, QStringLiteral("K-T"), {QStringLiteral("--station"), QStringLiteral("9")}));
+    ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
+    EXPECT_EQ(model.fnGetStation(), 9);
+    EXPECT_EQ(window.m_nStation, 9);
+    EXPECT_TRUE(window.m_bOnline);
+    EXPECT_EQ(model.fnGetDriveIdentity().fnGetModelIndex(), 0);
+    // The station typed is kept in the tool's own profile.
+    EXPECT_EQ(CToolkitProfile().value(QStringLiteral("CHCT_COMM/Station")).toString(), QStringLiteral("1"));
+}
+
+// A download while no drive answers goes no further than the Online action.
+TEST_F(ToolkitTest, ADownloadWithoutADriveDoesNothingMore) {
+    const QString path = fnPath(QStringLiteral("image.zq2"));
+    fnSaveSampleImage(path, 0);
+    CCfgExchange image;
+    CToolkitModel model(image);
+    CRecordingWindow window;
+    model.fnSetUi(&window);
+    m_ports.fnAdd(fnPath(QStringLiteral("no-such-port")), QStringLiteral("Silicon Labs CP210x"));
+    model.fnBuildPortList(m_ports);
+    model.fnImagePathChanged(path);
+    window.m_log.fnClearLog();
+    EXPECT_FALSE(model.fnDownload(path, QStringLiteral("1")));
+    EXPECT_FALSE(model.fnIsOnline());
+    EXPECT_EQ(window.m_nConfirms, 0);
+    EXPECT_TRUE(window.m_log.m_lines.isEmpty());
+    EXPECT_TRUE(m_ui.m_messages.isEmpty());
 }
