@@ -14,11 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -170,6 +172,15 @@ CVRKToolkitDlg::~CVRKToolkitDlg() {
     m_model.fnSetUi(nullptr);
 }
 
+void CVRKToolkitDlg::mousePressEvent(QMouseEvent* event) {
+    // The window moves when dragged anywhere on its own surface.
+    if (event->button() == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove()) {
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
 void CVRKToolkitDlg::closeEvent(QCloseEvent* event) {
     if (fnIsBusy()) {
         event->ignore();
@@ -184,6 +195,9 @@ void CVRKToolkitDlg::fnRunOnWorker(const std::function<void()>& work, const std:
     m_pWorker = fnStartWorker(this, work, [this, after] {
         m_pWorker = nullptr;
         fnEnable();
+        // An image of another model loaded while online lists its ports once offline.
+        if (!m_model.fnIsOnline() && m_model.fnPortFilterChanged())
+            fnBuildPortList();
         if (after)
             after();
     });
