@@ -264,7 +264,7 @@ bool CToolkitModel::fnLoadImage(const QString& path) {
         return false;
     }
     if (r != CR_OK) {
-        fnMessage(fnToolkitText(r == CR_ID_NOT_MATCH ? "ID is not match" : g_strContainerResult[r < 10 ? r : 0]));
+        fnMessage(fnToolkitText(r == CR_ID_NOT_MATCH ? "ID is not match" : g_strContainerResult[r > 0 && r < 10 ? r : 0]));
         return false;
     }
     CDevInfo identity;
@@ -330,7 +330,8 @@ bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationT
     m_image.m_bWriteDh = m_checked.bDh;
     m_image.m_bWriteMh = m_checked.bMh;
     m_image.m_bWriteParas = m_checked.bParas;
-    if (!m_image.m_bReady) {
+    // Nothing chosen is nothing to write either: the drive is not touched for it.
+    if (!m_image.m_bReady || m_checked == stToolkitParts()) {
         fnMessage(fnToolkitText("No valid data to write!"));
         return false;
     }

@@ -274,13 +274,14 @@ TEST_F(ToolkitWriteTest, ARefusedWriteWritesNothing) {
         const char* name;
         const char* driveModel;
         bool confirm;
-        bool bProgram; // the "Program / DV / All section size" box
+        stToolkitParts parts;
         QStringList messages;
         int questions;
     } cases[] = {
-        {"another model", "K-T-W", true, true, {QStringLiteral("Machine is not match!")}, 0},
-        {"Cancel in the confirmation", "K-T", false, true, {}, 0},
-        {"No to the DH warning", "K-T", true, false, {}, 1},
+        {"another model", "K-T-W", true, {true, true, true, true}, {QStringLiteral("Machine is not match!")}, 0},
+        {"Cancel in the confirmation", "K-T", false, {true, true, true, true}, {}, 0},
+        {"No to the DH warning", "K-T", true, {false, true, true, true}, {}, 1},
+        {"no part chosen", "K-T", true, {}, {QStringLiteral("No valid data to write!")}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,9 +302,7 @@ TEST_F(ToolkitWriteTest, ARefusedWriteWritesNothing) {
         ASSERT_TRUE(fnStartDrive(sim, model, QString::fromLatin1(c.driveModel), presets));
         model.fnImagePathChanged(path);
         ASSERT_TRUE(model.fnIsImageLoaded());
-        stToolkitParts parts = model.fnGetCheckedParts();
-        parts.bProgramDv = c.bProgram;
-        model.fnSetCheckedParts(parts);
+        model.fnSetCheckedParts(c.parts);
         ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
         EXPECT_FALSE(model.fnDownload(path, QStringLiteral("1")));
         EXPECT_EQ(m_ui.m_messages, c.messages);
