@@ -229,6 +229,9 @@ void CMainFrame::_fnCreateActions() {
     _fnAction(ID_DOWNLOAD_TOOL, "applications-engineering");
     _fnAction(ID_PROJECT_PASSWORD, "dialog-password");
     _fnAction(ID_TWXNET_STATION, "network-wired");
+    _fnAction(ID_OPTIONS, "preferences-other");
+    _fnAction(ID_MACHINE_KEY, "dialog-password");
+    _fnAction(ID_WRITE_IMAGE, "document-save-as");
     // Each pane has a picture of its own, so the panes' toolbar tells them apart.
     for (const stPaneInfo& p : kPanes)
         _fnAction(p.command, nullptr, QKeySequence(), true)->setIcon(fnIcon(p.icon, p.iconFallback));
@@ -255,10 +258,10 @@ void CMainFrame::_fnCreateMenus() {
     };
     QMenu* view = menu(IDS_MENU_VIEW, {ID_VIEW_PROJECT, ID_VIEW_OUTPUT, ID_VIEW_API, ID_VIEW_API_COMPARE,
                                        ID_VIEW_POU_LIB, ID_VIEW_LADDER_ASSIST, ID_VIEW_MONITOR, ID_VIEW_CPU_REG, 0,
-                                       ID_DEFAULT_LAYOUT, ID_FULL_SCREEN, 0, ID_SEARCH});
+                                       ID_DEFAULT_LAYOUT, ID_FULL_SCREEN, 0, ID_SEARCH, 0, ID_OPTIONS});
     menu(IDS_MENU_BUILD, {ID_COMPILE, ID_DOWNLOAD, ID_COMPARE});
     menu(IDS_MENU_ONLINE, {ID_ONLINE, ID_RUN_STOP, ID_LADDER_MONITOR, ID_DEBUG_MODE, ID_BURN_Q7, 0, ID_LINK_SETTINGS,
-                           ID_TWXNET_STATION, ID_READ_IMAGE, ID_DOWNLOAD_TOOL});
+                           ID_TWXNET_STATION, ID_MACHINE_KEY, ID_WRITE_IMAGE, ID_READ_IMAGE, ID_DOWNLOAD_TOOL});
     m_pLangMenu = menu(IDS_MENU_LANGUAGE, {ID_LANG_ENG, ID_LANG_CHT, ID_LANG_CHS});
     // The menus' rules also run when a menu opens, so it never shows a stale state.
     for (QMenu* m : m_menus)
@@ -541,6 +544,19 @@ bool CMainFrame::fnOnMenuCommand(int id) {
         return true;
     }
     case ID_READ_IMAGE:
+        if (pDevice)
+            fnRunImageDialog(*pDevice, QString());
+        return true;
+    case ID_OPTIONS:
+        fnRunOptions();
+        return true;
+    case ID_MACHINE_KEY:
+        if (pDevice)
+            fnRunMachineKey(*pDevice);
+        return true;
+    case ID_WRITE_IMAGE:
+        if (pDevice)
+            fnWriteDownloadImage(*pDevice);
         return true;
     case ID_ONLINE:
         if (_fnProject())
@@ -648,7 +664,8 @@ void CMainFrame::fnUpdateCommands() {
     set(ID_DOWNLOAD, !s->m_bLastBuildFailed && !bNeedCompile && !m_bDriveWorkRunning);
     set(ID_RUN_STOP, bOnline && !m_bDriveWorkRunning, bRuns ? 1 : 0);
     set(ID_LADDER_MONITOR, pProject && bRuns && s->m_bLadderMonitorAllowed, s->fnIsPolling() ? 1 : 0);
-    set(ID_READ_IMAGE, false);
+    // The transfer dialog is the only way to open, write and read image files by hand.
+    set(ID_READ_IMAGE, pDevice != nullptr && !m_bDriveWorkRunning);
     set(ID_ONLINE, pDevice != nullptr && !m_bDriveWorkRunning, bOnline ? 1 : 0);
     const int lang = CLangMgr::stFnGetInstance().fnGetLang();
     set(ID_LANG_ENG, true, lang == CLangMgr::LANG_ENG);
@@ -659,6 +676,9 @@ void CMainFrame::fnUpdateCommands() {
     set(ID_BURN_Q7, pDevice && pDevice->fnGetModelIndex() == 1 && bOnline);
     set(ID_FULL_SCREEN, true, m_bFullScreen ? 1 : 0);
     set(ID_PROJECT_PASSWORD, pDevice != nullptr);
+    set(ID_OPTIONS, true);
+    set(ID_MACHINE_KEY, pDevice != nullptr);
+    set(ID_WRITE_IMAGE, pDevice != nullptr && !m_bDriveWorkRunning);
     // The station is written into the drive.
     set(ID_TWXNET_STATION, bOnline && !m_bDriveWorkRunning);
 

@@ -132,6 +132,18 @@ public:
     QMdiSubWindow* fnGetRestoreForm() const { return m_pRestoreForm; }
     void fnSetRestoreForm(QMdiSubWindow* pForm) { m_pRestoreForm = pForm; }
 
+    // --- settings, machine key and download images (MainFrameImage.cpp) ----------------------------
+    // The options sheet; the memory partition sheet of a device (the project tree opens it).
+    void fnRunOptions();
+    void fnRunMemoryPartition(CDeviceBase& device);
+    // The machine key dialog of a device, behind its configuration password.
+    void fnRunMachineKey(CDeviceBase& device);
+    // The image transfer dialog: interactive with an empty path, else reading the drive into
+    // the file. The result is the dialog's last operation's success.
+    bool fnRunImageDialog(CDeviceBase& device, const QString& path);
+    // The download image of the current device written into a file the user chooses.
+    void fnWriteDownloadImage(CDeviceBase& device);
+
     // The periodic autosave of the open project (every kAutoSaveMs while a project is open).
     static constexpr int kAutoSaveMs = 5 * 60 * 1000;
     void fnOnAutoSaveTimer();

@@ -5,6 +5,7 @@
 #include "app/DlgPrjPwd.h"
 #include "app/DlgSelProject.h"
 #include "app/MainFrame.h"
+#include "app/CompanionHost.h"
 #include "app/OutputPane.h"
 #include "app/RestoreDoc.h"
 #include "serialports/SerialPortSource.h"
@@ -282,6 +283,7 @@ void CMovikApp::_fnRegisterTemplates() {
                  {DOC_DEVRAM, "device memory"}, {DOC_RESTORE, "restore form"}};
     for (const auto& k : kinds)
         m_docTemplates.fnAddValue(k.type, std::make_shared<CDocTemplate>(k.type, QString::fromLatin1(k.name)));
+    fnGetDocTemplate(DOC_HVQSOFT)->fnSetFrameMaker(&fnMakeCompanionFrame);
     fnGetDocTemplate(DOC_RESTORE)->fnSetFrameMaker([this](void*) -> QMdiSubWindow* {
         QPointer<CMainFrame> frame = m_pFrame.get();
         auto* pForm = new CRestoreFrame([frame] {
@@ -432,6 +434,7 @@ void CMovikApp::_fnDeleteProject() {
         m_pFrame->fnOnProjectClosing();
         m_pFrame->fnGetMdiArea()->closeAllSubWindows();
     }
+    CCompanionHost::stFnGetInstance().fnForgetAll();
     m_pProject.reset();
     fnSetOpenProject(nullptr);
     fnResetAssembler();
@@ -458,6 +461,7 @@ bool CMovikApp::_fnLoadInto(const QString& path, const QString& folder, const QS
     pProject->fnSetFolder(folder);
     pProject->fnSetFileName(fileName);
     m_pProject = std::move(pProject);
+    _fnSetHelpHomes();
     return true;
 }
 
@@ -585,6 +589,7 @@ bool CMovikApp::OnFileNew() {
             fnGetPouDocTemplate(CPOU_BASE::LANG_LD)->fnOpenDocument(m_pFrame ? m_pFrame->fnGetMdiArea() : nullptr, pPou);
     }
     fnGetProjectUi()->fnRebuildProjectTree();
+    _fnSetHelpHomes();
     if (!fnRunning()) {
         m_pProject->fnSetModified(true);
         m_pProject->fnSetNeedCompile(true);
@@ -768,6 +773,12 @@ void CMovikApp::fnOnOpenHelpPdf() {
 }
 
 // --- messages for the core -----------------------------------------------------------------------
+
+void CMovikApp::_fnSetHelpHomes() {
+    CDeviceBase* pDevice = m_pProject ? m_pProject->fnGetCurDevice() : nullptr;
+    if (m_pFrame && m_pFrame->fnGetDockOutput() && pDevice)
+        m_pFrame->fnGetDockOutput()->fnSetHelpHomes(pDevice->fnGetDbModelName());
+}
 
 void CMovikApp::fnMessageBox(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"), text, QMessageBox::Ok, m_pFrame.get());

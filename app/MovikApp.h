@@ -106,6 +106,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The output pane's help pages for the current device.
+    void _fnSetHelpHomes();
     void _fnRegisterTemplates();
     void _fnBuildMenus();
     void _fnUpdateRecentMenu();

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
@@ -19,6 +20,10 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QUrl>
+#include <QTimer>
+#include <QStyle>
+#include <QHBoxLayout>
 
 namespace {
 
@@ -93,19 +98,105 @@ void COutputListView::keyPressEvent(QKeyEvent* event) {
 
 // --- help page ------------------------------------------------------------------------------------
 
+namespace {
+std::function<bool(QString&)>& fnMsmCaretProbe() {
+    static std::function<bool(QString&)> probe;
+    return probe;
+}
+} // namespace
+
+void COutputHelp::stFnSetMsmCaretProbe(std::function<bool(QString&)> probe) {
+    fnMsmCaretProbe() = std::move(probe);
+}
+
 COutputHelp::COutputHelp(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     m_pKeep = new QCheckBox(QStringLiteral("KEEP"), this);
     m_pKeep->setObjectName(QStringLiteral("keep"));
+    m_pHome = new QPushButton(this);
+    m_pHome->setObjectName(QStringLiteral("1038"));
+    m_pHome->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
     m_pBrowser = new QTextBrowser(this);
     m_pBrowser->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    layout->addWidget(m_pKeep);
+    m_pBrowser->setOpenExternalLinks(true);
+    // The browser on the left, the KEEP box and the home button in a 50-pixel column.
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pBrowser, 1);
+    auto* column = new QVBoxLayout;
+    column->addWidget(m_pKeep);
+    column->addSpacing(20);
+    m_pHome->setFixedSize(50, 40);
+    column->addWidget(m_pHome);
+    column->addStretch();
+    layout->addLayout(column);
+    m_pFollow = new QTimer(this);
+    m_pFollow->setInterval(10);
+    connect(m_pFollow, &QTimer::timeout, this, [this] {
+        const QString target = m_model.fnFollowTick(fnIsKept());
+        if (!target.isEmpty())
+            fnNavigate(target);
+    });
+    m_pEditorTick = new QTimer(this);
+    m_pEditorTick->setInterval(50);
+    connect(m_pEditorTick, &QTimer::timeout, this, &COutputHelp::fnOnEditorTick);
+    connect(m_pHome, &QPushButton::clicked, this, [this] {
+        const QString target = m_model.fnHomeTarget();
+        if (!target.isEmpty())
+            fnNavigate(target);
+    });
 }
 
 bool COutputHelp::fnIsKept() const {
     return m_pKeep->isChecked();
+}
+
+void COutputHelp::fnSetHomePage(int page, const QString& folder, const QString& home) {
+    const QString target = m_model.fnSetHomePage(page, folder, home);
+    if (!target.isEmpty())
+        fnNavigate(target);
+    if (page == COutputHelpModel::PAGE_COMMANDS)
+        m_pEditorTick->start();
+}
+
+void COutputHelp::fnShowPage(const QString& topic, const QString& anchor) {
+    m_model.fnShowPage(topic, anchor);
+}
+
+void COutputHelp::fnShowLibraryHelp(const QString& libFolder, const QString& library, const QString& entry) {
+    m_model.fnShowLibraryHelp(libFolder, library, entry);
+    fnSetFollowState(COutputHelpModel::FOLLOW_RUNNING);
+}
+
+void COutputHelp::fnSetFollowState(int state) {
+    m_model.fnSetFollowState(state);
+    if (state == COutputHelpModel::FOLLOW_RUNNING)
+        m_pFollow->start();
+    else
+        m_pFollow->stop();
+}
+
+void COutputHelp::fnOnEditorTick() {
+    QString line;
+    const auto& probe = fnMsmCaretProbe();
+    if (!probe || !probe(line))
+        return;
+    if (m_model.fnFollowMsmLine(line))
+        fnSetFollowState(COutputHelpModel::FOLLOW_RUNNING);
+}
+
+void COutputHelp::fnNavigate(const QString& target) {
+    m_strShown = target;
+    setProperty("placeholder", false);
+    if (COutputHelpModel::stFnIsWeb(target)) {
+        // A web page is offered as a link: the pane shows local pages only.
+        m_pBrowser->setHtml(QStringLiteral("<a href=\"%1\">%1</a>").arg(target.toHtmlEscaped()));
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(COutputHelpModel::stFnFilePart(target));
+    const qsizetype hash = target.indexOf(QLatin1Char('#'));
+    if (hash >= 0)
+        url.setFragment(target.mid(hash + 1));
+    m_pBrowser->setSource(url);
 }
 
 // --- search page ----------------------------------------------------------------------------------
@@ -221,6 +312,17 @@ void CDockOutput::fnShowSearchPage() {
     raise();
     m_pTabs->setCurrentIndex(TAB_SEARCH);
     m_pSearch->fnFocusEdit();
+}
+
+void CDockOutput::fnSetHelpHomes(const QString& model) {
+    const QDir app(QCoreApplication::applicationDirPath());
+    const QString lang = CLangMgr::stFnGetInstance().fnGetLangName();
+    m_pHelp->fnSetHomePage(COutputHelpModel::PAGE_COMMANDS,
+                           app.filePath(QStringLiteral("HELP/%1/CMD/%2").arg(model, lang)), QStringLiteral("CommandIndex"));
+    m_pParaHelp->fnSetHomePage(COutputHelpModel::PAGE_PARAMETERS,
+                               app.filePath(QStringLiteral("HELP/%1/Parameter/%2").arg(model, lang)),
+                               QStringLiteral("M_ParameterContent"));
+    m_pNews->fnSetHomePage(COutputHelpModel::PAGE_NEWS, app.filePath(QStringLiteral("IE11.htm")), QString());
 }
 
 void CDockOutput::fnRetranslate() {

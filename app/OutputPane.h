@@ -1,12 +1,16 @@
 #pragma once
 
+#include "app/core/OutputHelpModel.h"
 #include "app/core/OutputList.h"
 
 #include <QDockWidget>
 #include <QListView>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
+class QTimer;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -46,7 +50,8 @@ private:
     COutputList* m_pList;
 };
 
-// A help page of the output pane: a browser and its KEEP box, which freezes the page.
+// A help page of the output pane: a browser, its KEEP box, which freezes the page, and its home
+// button. Its targets follow COutputHelpModel; the instruction-help page follows the editor.
 class COutputHelp : public QWidget {
     Q_OBJECT
 public:
@@ -54,10 +59,31 @@ public:
     QTextBrowser* fnGetBrowser() const { return m_pBrowser; }
     bool fnIsKept() const;
     QCheckBox* fnGetKeepBox() const { return m_pKeep; }
+    COutputHelpModel& fnModel() { return m_model; }
+
+    void fnSetHomePage(int page, const QString& folder, const QString& home);
+    void fnShowPage(const QString& topic, const QString& anchor);
+    void fnShowLibraryHelp(const QString& libFolder, const QString& library, const QString& entry);
+    // Starts (10) or parks (0) the following of the target.
+    void fnSetFollowState(int state);
+    // The target the browser shows (empty before the first navigation).
+    const QString& fnShownTarget() const { return m_strShown; }
+
+    // What the instruction-help page follows: the caret line of the active MSM editor, when the
+    // user has stopped typing there (set by the text editors; none: the page does not follow).
+    static void stFnSetMsmCaretProbe(std::function<bool(QString&)> probe);
 
 private:
+    void fnNavigate(const QString& target);
+    void fnOnEditorTick();
+
+    COutputHelpModel m_model;
     QTextBrowser* m_pBrowser;
     QCheckBox* m_pKeep;
+    QPushButton* m_pHome;
+    QTimer* m_pFollow;
+    QTimer* m_pEditorTick;
+    QString m_strShown;
 };
 
 // The search page: the search edit, the find-variable button and the list of found places.
@@ -108,6 +134,9 @@ public:
     // page is kept.
     void fnShowOutputHelpTab();
     void fnShowOutputNewsTab();
+    // The help pages' home pages for a device's model in the active language: the command help
+    // and the parameter help under "HELP" beside the program, the news page "IE11.htm".
+    void fnSetHelpHomes(const QString& model);
     // The search page in front with its edit focused.
     void fnShowSearchPage();
     void fnSetSkipHelpOnce() { m_bSkipHelpOnce = true; }

@@ -91,7 +91,9 @@ public:
     // --- model, link and process-wide objects --------------------------------------------------
     int fnGetModelIndex() const { return CDevInfo::fnGetModelIndex(); }
     int fnGetModelIndex() override { return CDevInfo::fnGetModelIndex(); }
+    // The part number of the machine key (stored as the device's model name text).
     const QString& fnGetModelNameText() const { return m_strModelName; }
+    void fnSetModelNameText(const QString& text) { m_strModelName = text; }
     // The model whose databases the device reads: K-T-W reads those of K-T.
     QString fnGetDbModelName() const { return ::fnGetDbModelName(fnGetModelIndex()); }
     QString fnGetSeriesModelName() const { return ::fnGetSeriesModelName(fnGetModelIndex()); }

@@ -60,7 +60,11 @@ constexpr stRule kRules[] = {
     {ID_DOWNLOAD, true, true, true},
     {ID_RUN_STOP, false, false, true},
     {ID_LADDER_MONITOR, false, false, false},
-    {ID_READ_IMAGE, false, false, false},
+    // The image transfer dialog opens with a device (the only way to open image files by hand).
+    {ID_READ_IMAGE, false, true, true},
+    {ID_WRITE_IMAGE, false, true, true},
+    {ID_MACHINE_KEY, false, true, true},
+    {ID_OPTIONS, true, true, true},
     {ID_ONLINE, false, true, true},
     {ID_DEBUG_MODE, false, true, true},
     {ID_COMPARE, false, false, true},

@@ -542,6 +542,18 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>&amp;Extension library</source>
         <translation>&amp;Extension library</translation>
     </message>
+    <message id="33575">
+        <source>Op&amp;tions...</source>
+        <translation>Op&amp;tions...</translation>
+    </message>
+    <message id="33677">
+        <source>&amp;Machine key...</source>
+        <translation>&amp;Machine key...</translation>
+    </message>
+    <message id="33710">
+        <source>&amp;Write download image...</source>
+        <translation>&amp;Write download image...</translation>
+    </message>
     <message id="33518">
         <source>Read &amp;image from drive</source>
         <translation>Read &amp;image from drive</translation>

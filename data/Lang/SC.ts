@@ -542,6 +542,18 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>&amp;Extension library</source>
         <translation>扩展函数库(&amp;E)</translation>
     </message>
+    <message id="33575">
+        <source>Op&amp;tions...</source>
+        <translation>选项(&amp;T)...</translation>
+    </message>
+    <message id="33677">
+        <source>&amp;Machine key...</source>
+        <translation>机码(&amp;M)...</translation>
+    </message>
+    <message id="33710">
+        <source>&amp;Write download image...</source>
+        <translation>产生下载映像(&amp;W)...</translation>
+    </message>
     <message id="33518">
         <source>Read &amp;image from drive</source>
         <translation>从驱动器读取映像(&amp;I)</translation>

@@ -542,6 +542,18 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>&amp;Extension library</source>
         <translation>擴充函式庫(&amp;E)</translation>
     </message>
+    <message id="33575">
+        <source>Op&amp;tions...</source>
+        <translation>選項(&amp;T)...</translation>
+    </message>
+    <message id="33677">
+        <source>&amp;Machine key...</source>
+        <translation>機碼(&amp;M)...</translation>
+    </message>
+    <message id="33710">
+        <source>&amp;Write download image...</source>
+        <translation>產生下載映像(&amp;W)...</translation>
+    </message>
     <message id="33518">
         <source>Read &amp;image from drive</source>
         <translation>從驅動器讀取映像(&amp;I)</translation>

@@ -1,0 +1,385 @@
+#include "app/DlgUpload.h"
+
+#include "app/QueuedUiServices.h"
+#include "foundation/FileContainer.h"
+#include "foundation/MsgException.h"
+#include "foundation/UiServices.h"
+#include "taskmgr/CfgExchange.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QStyle>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace ImageTransfer;
+
+namespace {
+
+// The worker's progress reaches the dialog on its own thread.
+class CQueuedProgress : public ICfgProgress {
+public:
+    explicit CQueuedProgress(QObject* pTarget, std::function<void(int)> fn) : m_pTarget(pTarget), m_fn(std::move(fn)) {}
+    void fnOnCfgProgress(int percent) override {
+        QMetaObject::invokeMethod(m_pTarget, [fn = m_fn, percent] { fn(percent); }, Qt::QueuedConnection);
+    }
+
+private:
+    QObject* m_pTarget;
+    std::function<void(int)> m_fn;
+};
+
+QCheckBox* fnBox(QWidget* parent, int id, const char* text) {
+    auto* b = new QCheckBox(QString::fromUtf8(text), parent);
+    b->setObjectName(QString::number(id));
+    b->setChecked(true);
+    return b;
+}
+
+QDialogButtonBox* fnOkCancel(QDialog* dlg) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+    return buttons;
+}
+
+} // namespace
+
+CDlgUpload::CDlgUpload(IUploadHost* pHost, const QString& partNo, const QString& machineKey, CCfgExchange& image,
+                       const CDevInfo& devInfo, CParaMgr* pParas, const QString& filePath, QWidget* pParent)
+    : QDialog(pParent), m_pHost(pHost), m_image(image), m_devInfo(devInfo), m_pParas(pParas), m_strPath(filePath) {
+    setObjectName(QStringLiteral("416"));
+    setWindowTitle(QStringLiteral("Data exchange"));
+    resize(480, 360);
+    m_pToolBar = new QToolBar(this);
+    m_pToolBar->setObjectName(QStringLiteral("448"));
+    const struct {
+        int id;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    } tools[] = {{ID_OPEN, "開啟組態檔", QStyle::SP_DialogOpenButton},
+                 {ID_SAVE, "儲存組態檔", QStyle::SP_DialogSaveButton},
+                 {ID_READ, "讀取組態", QStyle::SP_ArrowUp},
+                 {ID_WRITE, "寫入組態", QStyle::SP_ArrowDown}};
+    for (const auto& t : tools) {
+        QAction* a = m_pToolBar->addAction(style()->standardIcon(t.icon), QString::fromUtf8(t.tip));
+        a->setObjectName(QStringLiteral("cmd%1").arg(t.id));
+        a->setData(t.id);
+    }
+    connect(m_pToolBar, &QToolBar::actionTriggered, this, [this](QAction* a) {
+        switch (a->data().toInt()) {
+        case ID_OPEN: {
+            const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Data exchange file"), QString(),
+                                                              QStringLiteral("DataExchange (*.zq2)"));
+            if (!path.isEmpty())
+                fnOpenImageFile(path);
+            break;
+        }
+        case ID_SAVE: {
+            QFileDialog dlg(this, QStringLiteral("Exchange file"), QString(), QStringLiteral("DataExchange (*.zq2)"));
+            dlg.setAcceptMode(QFileDialog::AcceptSave);
+            dlg.setDefaultSuffix(QStringLiteral("zq2"));
+            if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+                fnSaveImageFile(dlg.selectedFiles().constFirst());
+            break;
+        }
+        case ID_READ:
+            m_image.m_bHasProgramDv = m_image.m_bHasDh = m_image.m_bHasMh = m_image.m_bHasParas = 1;
+            fnStartReadFromDrive();
+            break;
+        case ID_WRITE:
+            fnStartWriteToDrive();
+            break;
+        default:
+            break;
+        }
+        fnUpdateToolbar();
+    });
+    m_pProgress = new QProgressBar(this);
+    m_pProgress->setObjectName(QString::number(IDC_PROGRESS));
+    m_pProgress->setRange(0, 100);
+    m_pProgress->setValue(0);
+    m_pProgress->resize(200, 16);
+    m_pProgress->hide();
+    m_pList = new QListWidget(this);
+    m_pList->setObjectName(QString::number(IDC_LIST));
+
+    m_image.fnReset();
+    m_image.m_strPartNo = partNo;
+    m_image.m_strMachineKey = machineKey;
+    m_pToolBar->setVisible(m_strPath.isEmpty());
+    fnUpdateToolbar();
+    fnLayout();
+    if (!m_strPath.isEmpty())
+        QTimer::singleShot(2, this, [this] { fnStartReadFromDrive(); });
+}
+
+CDlgUpload::~CDlgUpload() {
+    if (m_worker.joinable())
+        m_worker.join();
+    m_image.m_bReady = false;
+}
+
+void CDlgUpload::fnLayout() {
+    const QRect r = rect();
+    const int top = m_pToolBar->isVisible() ? m_pToolBar->sizeHint().height() : 0;
+    m_pToolBar->setGeometry(0, 0, r.width(), top);
+    m_pProgress->move(0, r.height() - m_pProgress->height());
+    m_pList->setGeometry(0, 50, r.width(), std::max(0, r.height() - 100));
+}
+
+void CDlgUpload::resizeEvent(QResizeEvent*) {
+    fnLayout();
+}
+
+void CDlgUpload::fnUpdateToolbar() {
+    for (QAction* a : m_pToolBar->actions()) {
+        const int id = a->data().toInt();
+        a->setEnabled(!m_bWorking && (id != ID_WRITE || m_image.m_bReady));
+    }
+}
+
+void CDlgUpload::fnAddLine(const QString& text) {
+    m_pList->addItem(text);
+    m_pList->setCurrentRow(m_pList->count() - 1);
+}
+
+QStringList CDlgUpload::fnLines() const {
+    QStringList lines;
+    for (int i = 0; i < m_pList->count(); ++i)
+        lines << m_pList->item(i)->text();
+    return lines;
+}
+
+bool CDlgUpload::fnStartReadFromDrive() {
+    if (m_bWorking)
+        return false;
+    m_pList->clear();
+    if (!m_pHost)
+        return false;
+    if (!m_pHost->fnIsOnline()) {
+        m_pHost->fnGoOnline();
+        if (!m_pHost->fnIsOnline())
+            return false;
+    }
+    if (m_image.m_bHasProgramDv) {
+        if (!m_pHost->fnCompareQuiet()) {
+            fnAddLine(QStringLiteral("Compile..."));
+            if (!m_pHost->fnBuild()) {
+                fnAddLine(QStringLiteral("Compile...FAIL!"));
+                return false;
+            }
+        }
+        if (!m_pHost->fnIsDriveProgramMatched()) {
+            fnAddLine(QStringLiteral("Error! Project is not match! "));
+            return false;
+        }
+    }
+    fnAddLine(QStringLiteral("Read data from DUT..."));
+    fnStartWorker(ST_READING);
+    return true;
+}
+
+bool CDlgUpload::fnStartWriteToDrive() {
+    if (m_bWorking)
+        return false;
+    if (!m_image.m_bReady) {
+        fnGetUiServices()->fnMessageBox(fnText(IDS_NO_DATA, "沒有正確的資料可供寫入"));
+        return false;
+    }
+    if (!m_pHost)
+        return false;
+    if (!m_pHost->fnIsOnline())
+        m_pHost->fnGoOnline();
+    if (!m_pHost->fnIsOnline())
+        return false; // nothing can be written without the drive
+    if (m_pHost->fnIsProgramRunning()) {
+        if (!fnGetUiServices()->fnAskYesNo(QStringLiteral("此動作即將停止PLC程式,確定嗎?"), false))
+            return false;
+        m_pHost->fnStopProgram();
+    }
+    const bool bOptions = m_fnDownloadOptions ? m_fnDownloadOptions(m_image) : [this] {
+        CDlgDownloadOpt dlg(m_image, this);
+        return dlg.exec() == QDialog::Accepted;
+    }();
+    if (!bOptions)
+        return false;
+    fnAddLine(QString());
+    fnAddLine(QStringLiteral("Write data to DUT..."));
+    fnStartWorker(ST_WRITING);
+    return true;
+}
+
+void CDlgUpload::fnStartWorker(int state) {
+    m_nState = state;
+    m_bWorking = true;
+    fnUpdateToolbar();
+    if (m_worker.joinable())
+        m_worker.join();
+    // Message boxes of the transfer are asked on the window's thread while the worker waits.
+    m_pQueuedUi = std::make_unique<CQueuedUiServices>(this, fnGetUiServices());
+    m_pPrevUi = fnSetUiServices(m_pQueuedUi.get());
+    m_worker = std::thread([this, state] {
+        CQueuedProgress progress(this, [this](int percent) { fnOnProgress(percent); });
+        bool bOk = false;
+        try {
+            bOk = state == ST_READING ? m_image.fnUpload(&progress) : m_image.fnDownload(&progress);
+        } catch (const CMsgException& e) {
+            fnGetUiServices()->fnMessageBox(e.fnText());
+        }
+        QMetaObject::invokeMethod(this, [this, bOk] { fnOnWorkerEnd(bOk); }, Qt::QueuedConnection);
+    });
+}
+
+void CDlgUpload::fnOnProgress(int percent) {
+    if (percent >= 0) {
+        m_pProgress->show();
+        m_pProgress->setValue(std::min(percent, 100));
+    }
+    const QString line = fnProgressLine(m_nState, percent);
+    if (!line.isEmpty())
+        fnAddLine(line);
+    if (percent == 100) {
+        QTimer::singleShot(100, this, [this] {
+            m_pProgress->hide();
+            fnAddLine(QStringLiteral("================="));
+        });
+    }
+}
+
+void CDlgUpload::fnOnWorkerEnd(bool bSuccess) {
+    if (m_worker.joinable())
+        m_worker.join();
+    fnSetUiServices(m_pPrevUi);
+    m_pQueuedUi.reset();
+    m_bWorking = false;
+    fnReportResult(bSuccess);
+    fnUpdateToolbar();
+    emit workFinished(bSuccess);
+}
+
+void CDlgUpload::fnReportResult(bool bSuccess) {
+    for (const QString& line : fnReportLines(m_nState, bSuccess, m_image, m_pParas))
+        fnAddLine(line);
+    if (bSuccess && m_nState == ST_READING && !m_strPath.isEmpty())
+        fnSaveImageFile(m_strPath);
+}
+
+bool CDlgUpload::fnOpenImageFile(const QString& path) {
+    if (m_bWorking)
+        return false;
+    m_nState = ST_LOADING;
+    m_pList->clear();
+    fnAddLine(QString());
+    fnAddLine(QStringLiteral("Read data from \"%1\"...").arg(path));
+    m_image.m_bReady = false;
+    if (!QFileInfo(path).isFile()) {
+        fnReportResult(false);
+        return false;
+    }
+    QString reason;
+    if (::fnOpenImageFile(m_image, path, &reason) != CR_OK) {
+        // The image is taken only whole: a refused file leaves it as it was, not ready.
+        fnGetUiServices()->fnMessageBox(reason.isEmpty() ? fnText(IDS_FAILED, "失敗") : reason);
+        fnReportResult(false);
+        fnUpdateToolbar();
+        return false;
+    }
+    fnReportResult(true);
+    fnUpdateToolbar();
+    return true;
+}
+
+bool CDlgUpload::fnSaveImageFile(const QString& path) {
+    m_nState = ST_SAVING;
+    fnAddLine(QString());
+    fnAddLine(QStringLiteral("Saving data to \"%1\"...").arg(path));
+    QString reason;
+    if (!::fnSaveImageFile(m_image, path, m_devInfo, &reason)) {
+        fnReportResult(false);
+        // The previous file stays as it was; the box says why the new one is not there.
+        fnGetUiServices()->fnMessageBox(reason.isEmpty() ? fnText(IDS_FAILED, "失敗")
+                                                         : fnText(IDS_FAILED, "失敗") + QStringLiteral(": ") + reason);
+        return false;
+    }
+    fnReportResult(true);
+    return true;
+}
+
+void CDlgUpload::closeEvent(QCloseEvent* e) {
+    // The worker uses the image and this window; the dialog stays until it has ended.
+    if (m_bWorking) {
+        e->ignore();
+        return;
+    }
+    m_image.m_bReady = false;
+    QDialog::closeEvent(e);
+}
+
+void CDlgUpload::reject() {
+    if (m_bWorking)
+        return;
+    m_image.m_bReady = false;
+    QDialog::reject();
+}
+
+CDlgUploadOpt::CDlgUploadOpt(CCfgExchange& image, QWidget* pParent) : QDialog(pParent), m_image(image) {
+    setObjectName(QStringLiteral("507"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("由專案提供之項目----------------------------------------"), this));
+    layout->addWidget(fnBox(this, 1579, "程式區/DV區"));
+    layout->addWidget(new QLabel(QStringLiteral("由機器上載之項目---------------------------------------"), this));
+    layout->addWidget(fnBox(this, 1328, "DH區"));
+    layout->addWidget(fnBox(this, 1329, "MH區"));
+    layout->addWidget(fnBox(this, 1300, "參數"));
+    layout->addWidget(fnOkCancel(this));
+}
+
+void CDlgUploadOpt::accept() {
+    auto ticked = [this](int id) { return findChild<QCheckBox*>(QString::number(id))->isChecked() ? 1 : 0; };
+    m_image.m_bHasProgramDv = ticked(1579);
+    m_image.m_bHasDh = ticked(1328);
+    m_image.m_bHasMh = ticked(1329);
+    m_image.m_bHasParas = ticked(1300);
+    QDialog::accept();
+}
+
+CDlgDownloadOpt::CDlgDownloadOpt(CCfgExchange& image, QWidget* pParent) : QDialog(pParent), m_image(image) {
+    setObjectName(QStringLiteral("450"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fnBox(this, 1327, "程式區和DV區(分區組態將同步下載)"));
+    layout->addWidget(fnBox(this, 1328, "DH區"));
+    layout->addWidget(fnBox(this, 1329, "MH區"));
+    layout->addWidget(fnBox(this, 1300, "參數"));
+    layout->addWidget(fnOkCancel(this));
+    try {
+        m_image.fnReadDriveSizes();
+    } catch (const CMsgException&) {
+        // Without the drive's sizes the DH question compares against zero.
+    }
+}
+
+void CDlgDownloadOpt::accept() {
+    auto ticked = [this](int id) { return findChild<QCheckBox*>(QString::number(id))->isChecked(); };
+    const bool bProgram = ticked(1327);
+    const bool bDh = ticked(1328);
+    if (!bProgram && bDh &&
+        CCfgExchange::stFnImageValue(m_image.m_nDhSize) > CCfgExchange::stFnDriveValue(m_image.m_nDhSize) &&
+        !fnGetUiServices()->fnAskYesNo(
+            QStringLiteral("DH區的大小比機器上所設定的大小還大,這樣會蓋掉其他的分區,確定要繼續嗎?"), false))
+        return;
+    m_image.m_bWriteSizes = bProgram;
+    m_image.m_bWriteProgramDv = bProgram;
+    m_image.m_bWriteDh = bDh;
+    m_image.m_bWriteMh = ticked(1329);
+    m_image.m_bWriteParas = ticked(1300);
+    QDialog::accept();
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/core/ImageTransferModel.h"
+
+#include <QDialog>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+class CCfgExchange;
+class CDevInfo;
+class CQueuedUiServices;
+class IUiServices;
+class CParaMgr;
+class QListWidget;
+class QProgressBar;
+class QToolBar;
+
+// What the image transfer dialog asks of the main frame and the current device.
+class IUploadHost {
+public:
+    virtual ~IUploadHost() = default;
+    virtual bool fnIsOnline() = 0;
+    // Takes the port and goes online.
+    virtual void fnGoOnline() = 0;
+    virtual bool fnIsProgramRunning() = 0;
+    virtual void fnStopProgram() = 0;
+    // Compares the drive with the project without a message; true when they match.
+    virtual bool fnCompareQuiet() = 0;
+    // Builds the current device's program; true on success.
+    virtual bool fnBuild() = 0;
+    virtual bool fnIsDriveProgramMatched() = 0;
+};
+
+// Moves download images between ".zq2" files and drives: reads an image from the drive, writes
+// one into it, opens and saves image files. With a file path it reads the drive and saves the
+// image to that path without further input. The drive work runs on a worker thread; while it
+// runs the commands are refused.
+class CDlgUpload : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int ID_OPEN = 33641;
+    static constexpr int ID_SAVE = 33642;
+    static constexpr int ID_READ = 33643;
+    static constexpr int ID_WRITE = 33644;
+    static constexpr int IDC_PROGRESS = 1325;
+    static constexpr int IDC_LIST = 1326;
+
+    CDlgUpload(IUploadHost* pHost, const QString& partNo, const QString& machineKey, CCfgExchange& image,
+               const CDevInfo& devInfo, CParaMgr* pParas, const QString& filePath, QWidget* pParent = nullptr);
+    ~CDlgUpload() override;
+
+    bool fnStartReadFromDrive();
+    bool fnStartWriteToDrive();
+    bool fnOpenImageFile(const QString& path);
+    bool fnSaveImageFile(const QString& path);
+    void fnReportResult(bool bSuccess);
+    void fnAddLine(const QString& text);
+    QStringList fnLines() const;
+    bool fnIsWorking() const { return m_bWorking; }
+    int fnState() const { return m_nState; }
+
+    // The options dialogs and the questions; tests replace them.
+    std::function<bool(CCfgExchange&)> m_fnUploadOptions;
+    std::function<bool(CCfgExchange&)> m_fnDownloadOptions;
+
+signals:
+    void workFinished(bool bSuccess);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    void fnStartWorker(int state);
+    void fnOnProgress(int percent);
+    void fnOnWorkerEnd(bool bSuccess);
+    void fnUpdateToolbar();
+    void fnLayout();
+
+    IUploadHost* m_pHost;
+    CCfgExchange& m_image;
+    const CDevInfo& m_devInfo;
+    CParaMgr* m_pParas;
+    QString m_strPath;
+    int m_nState = ImageTransfer::ST_NONE;
+    std::atomic<bool> m_bWorking{false};
+    std::thread m_worker;
+    std::unique_ptr<CQueuedUiServices> m_pQueuedUi;
+    IUiServices* m_pPrevUi = nullptr;
+    QToolBar* m_pToolBar;
+    QProgressBar* m_pProgress;
+    QListWidget* m_pList;
+};
+
+// What a new image holds: program and DV come from the project, the rest from the drive.
+class CDlgUploadOpt : public QDialog {
+    Q_OBJECT
+public:
+    CDlgUploadOpt(CCfgExchange& image, QWidget* pParent = nullptr);
+    void accept() override;
+
+private:
+    CCfgExchange& m_image;
+};
+
+// What of an image is written into the drive. Opening reads the drive's sizes; a DH larger than
+// the drive's, written without the program, is asked about.
+class CDlgDownloadOpt : public QDialog {
+    Q_OBJECT
+public:
+    CDlgDownloadOpt(CCfgExchange& image, QWidget* pParent = nullptr);
+    void accept() override;
+
+private:
+    CCfgExchange& m_image;
+};

@@ -1,0 +1,376 @@
+// The range slider with real mouse drags, the memory partition and options sheets, the machine
+// key dialog, and a download image from the frame into a file and from the file into a drive.
+
+#include "FrameTestSupport.h"
+
+#include "app/DlgMachineKey.h"
+#include "app/DlgUpload.h"
+#include "app/CompanionHost.h"
+#include "app/FrameCommands.h"
+#include "app/OutputPane.h"
+#include "app/SheetCfg.h"
+#include "app/SliderBoth.h"
+#include "app/StaticText.h"
+#include "foundation/Clock.h"
+#include "link/DriveCmdSet.h"
+#include "model/RelayOper.h"
+#include "project/Project.h"
+#include "taskmgr/CfgExchange.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextBrowser>
+
+namespace {
+
+void fnDefaultAreas(CRelayOperImple& relay) {
+    const std::pair<int, int> sizes[] = {{7, 4096}, {0, 13708}, {6, 4096}, {2, 512}, {4, 256},
+                                         {5, 256},  {9, 256},   {12, 128}, {13, 128}};
+    for (const auto& [kind, size] : sizes)
+        relay.fnGetRelayInfo(kind)->fnAddBound(0, 0, size - 1);
+    relay.fnGetRelayInfo(7)->m_nAutoAllocStart = 2048;
+    relay.fnGetRelayInfo(6)->m_nAutoAllocStart = 2048;
+}
+
+QLineEdit* fnEdit(QWidget* w, int id) {
+    return w->findChild<QLineEdit*>(QString::number(id));
+}
+
+// Types into an edit and moves the focus on, as a user leaving the edit does.
+void fnType(QWidget* w, int id, const QString& text) {
+    QLineEdit* e = fnEdit(w, id);
+    ASSERT_NE(e, nullptr) << id;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+}
+
+} // namespace
+
+TEST(SliderBothWidget, InitialisesOnItsFirstPaintAndReportsDrags) {
+    fnTestApp();
+    QWidget host;
+    host.resize(300, 60);
+    auto* slider = new CSliderBoth(&host, 324, 27, 10, 27 + 228); // one pixel a unit
+    CSliderBothModel& m = slider->fnModel();
+    m.m_nMax = 200;
+    m.m_nStep = 10;
+    m.m_nMinGap = 20;
+    m.m_nInitLower = 50;
+    m.m_nInitUpper = 120;
+    QSignalSpy commands(slider, &CSliderBoth::command);
+    QSignalSpy presses(slider, &CSliderBoth::pressed);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.fnIsInitialised(); }, 2000));
+    EXPECT_EQ(m.fnLower(), 50);
+    EXPECT_EQ(slider->fnLowerThumb()->geometry().right() + 1, 15 + 50);
+    EXPECT_EQ(slider->fnUpperThumb()->x(), 14 + 120);
+    EXPECT_EQ(commands.count(), 0) << "initialising reports nothing";
+
+    CSliderBothBtn* lower = slider->fnLowerThumb();
+    QTest::mousePress(lower, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(presses.count(), 1);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5 + 100, 5), lower->mapToGlobal(QPointF(105, 5)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lower, &move);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return commands.count() >= 1; }, 2000));
+    EXPECT_EQ(m.fnLower(), 100) << "the gap of 20 below the upper value stops it";
+    QTest::mouseRelease(lower, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return commands.count() >= 2; }, 2000)) << "the drag end changed the values";
+    EXPECT_EQ(commands.last().at(0).toInt(), 324);
+    // A press and release without a move reports nothing at its end.
+    const int before = commands.count();
+    QTest::mousePress(lower, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(lower, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commands.count(), before);
+    fnSaveFrameShot(&host, QStringLiteral("range-slider"));
+}
+
+TEST(PartitionSheet, TypedValuesFollowTheRulesAndOkStoresThem) {
+    fnTestApp();
+    fnResetCoreContext();
+    CRelayOperImple relay;
+    fnDefaultAreas(relay);
+    CSheetCfg_VRK_K sheet(&relay);
+    sheet.resize(520, 480);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    CPageCfgSession* page = sheet.fnPage();
+    EXPECT_EQ(fnEdit(page, 1267)->text(), QStringLiteral("4096")); // DH
+    fnType(page, 1265, QStringLiteral("1000"));                      // DV below 1024: ignored
+    EXPECT_EQ(fnEdit(page, 1265)->text(), QStringLiteral("4096"));
+    fnType(page, 1266, QStringLiteral("1024"));                      // P at its minimum
+    EXPECT_EQ(fnEdit(page, 1267)->text(), QStringLiteral("16780"));
+    fnType(page, 1267, QStringLiteral("4097"));                      // an odd DH rounds down
+    EXPECT_EQ(fnEdit(page, 1267)->text(), QStringLiteral("4096"));
+    EXPECT_EQ(fnEdit(page, 1266)->text(), QStringLiteral("13708"));
+    // Enter on the page belongs to the page: the sheet stays open.
+    fnEdit(page, 1268)->setFocus();
+    QTest::keyClick(fnEdit(page, 1268), Qt::Key_Return);
+    QTest::keyClick(fnEdit(page, 1268), Qt::Key_Escape);
+    EXPECT_TRUE(sheet.isVisible());
+    fnType(page, 1268, QStringLiteral("600"));                       // MV
+    EXPECT_EQ(fnEdit(page, 1269)->text(), QStringLiteral("168"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->fnSlider(CCfgSessionModel::G_BITS)->fnModel().fnIsInitialised(); }, 2000));
+    EXPECT_EQ(page->fnSlider(CCfgSessionModel::G_BITS)->fnModel().fnLower(), 600);
+    fnSaveFrameShot(&sheet, QStringLiteral("memory-partition"));
+    QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(relay.fnGetRelayInfo(2)->fnGetSize(), 600);
+    EXPECT_EQ(relay.fnGetRelayInfo(4)->fnGetSize(), 168);
+}
+
+TEST(PartitionSheet, OkWhileTheProgramRunsStoresNothing) {
+    fnTestApp();
+    fnResetCoreContext();
+    CProject project(0, QStringLiteral("P"), QString());
+    project.fnSetModified(false);
+    project.fnSetNeedCompile(false);
+    fnSetOpenProject(&project);
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
+    CRelayOperImple relay;
+    fnDefaultAreas(relay);
+    CSheetCfg_VRK_K sheet(&relay);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    fnType(sheet.fnPage(), 1268, QStringLiteral("600"));
+    QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(relay.fnGetRelayInfo(2)->fnGetSize(), 512);
+    EXPECT_FALSE(project.fnIsModified());
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
+    QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(relay.fnGetRelayInfo(2)->fnGetSize(), 600);
+    EXPECT_TRUE(project.fnIsModified());
+    EXPECT_TRUE(project.fnNeedsCompile());
+    fnSetOpenProject(nullptr);
+    fnResetCoreContext();
+}
+
+TEST_F(FrameTest, OptionsSheetChangesAtOnceAndOkWritesTheProfile) {
+    CMainFrame& frame = fnStart();
+    COption::stFnGetInstance().m_bLadderPreviewMsm = true;
+    CModalScript script;
+    script.fnThen([](QWidget* w) {
+        auto* box = w->findChild<QCheckBox*>(QStringLiteral("1502"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(w->findChild<QCheckBox*>(QStringLiteral("1576"))->isVisible()) << "the optimisation is not offered";
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_FALSE(COption::stFnGetInstance().m_bLadderPreviewMsm) << "a click takes effect at once";
+        QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    fnCommand(ID_OPTIONS);
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_EQ(CProfile().value(QStringLiteral("Option/LadderPreviewMSM")).toInt(), 0);
+    Q_UNUSED(frame);
+}
+
+TEST(MachineKeyDialog, SavesTheKeyAfterTheCurrentOneAndShowsFailuresInRed) {
+    fnTestApp();
+    fnResetCoreContext();
+    CDlgMachineKey dlg(nullptr, QStringLiteral("VRKA_K-T"), QString(), QString());
+    QString answer = QStringLiteral("0000");
+    dlg.m_fnAskCurrentKey = [&] { return answer; };
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* message = dlg.findChild<CStaticText*>(QStringLiteral("1218"));
+    auto* save = dlg.findChild<QPushButton*>(QStringLiteral("1038"));
+    QTest::keyClicks(fnEdit(&dlg, 1031), QStringLiteral("K1234"));
+    QTest::keyClicks(fnEdit(&dlg, 1221), QStringLiteral("K1235"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(message->text(), QString::fromUtf8("密碼不一致"));
+    EXPECT_EQ(message->m_clrText, QColor(255, 0, 0));
+    EXPECT_TRUE(fnEdit(&dlg, 1031)->hasFocus());
+    fnEdit(&dlg, 1221)->clear();
+    QTest::keyClicks(fnEdit(&dlg, 1221), QStringLiteral("K1234"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(message->text(), QStringLiteral("Error!")) << "the current key was wrong";
+    answer.clear(); // the default key
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(message->text(), QStringLiteral("Saved!"));
+    EXPECT_EQ(message->m_clrText, QColor(0, 0, 255));
+    EXPECT_EQ(dlg.fnModel().fnKey(), QStringLiteral("K1234"));
+    // An axis entry: its fixed key, no download button, masked edits even with the box ticked.
+    auto* part = dlg.findChild<QComboBox*>(QStringLiteral("1582"));
+    dlg.findChild<QCheckBox*>(QStringLiteral("1300"))->setChecked(true);
+    EXPECT_EQ(fnEdit(&dlg, 1252)->echoMode(), QLineEdit::Normal);
+    part->setCurrentIndex(3);
+    EXPECT_FALSE(dlg.findChild<QPushButton*>(QStringLiteral("1474"))->isVisible());
+    EXPECT_FALSE(fnEdit(&dlg, 1031)->isEnabled());
+    EXPECT_EQ(fnEdit(&dlg, 1031)->text(), CMachineKeyModel::stFnAxisKey(3));
+    EXPECT_EQ(fnEdit(&dlg, 1252)->echoMode(), QLineEdit::Password);
+    fnSaveFrameShot(&dlg, QStringLiteral("machine-key"));
+}
+
+// The download image of a project: written from the frame into a file after the program is in
+// the drive, then through the transfer dialog from the file into a drive holding another program.
+TEST_F(FrameTest, DownloadImageFromTheFrameIntoAFileAndFromTheFileIntoTheDrive) {
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0")}));
+    CManualClock clock;
+    IClock* pPrevClock = fnSetClock(&clock);
+    fnStart();
+    fnNewProject();
+    m_app->fnGetProject()->fnSetNeedCompile(true);
+    fnCommand(ID_COMPILE);
+    {
+        CModalScript script;
+        script.m_bPassProgress = true;
+        fnCommand(ID_DOWNLOAD);
+        ASSERT_TRUE(fnOnline());
+    }
+    const QString image = m_profile.filePath(QStringLiteral("Machine.zq2"));
+    QStringList lines;
+    {
+        CModalScript script;
+        script.m_bPassProgress = true;
+        script.fnClickOk(); // what the image holds: everything
+        script.fnChooseFile(image);
+        script.fnThen([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDlgUpload*>(w);
+            ASSERT_NE(dlg, nullptr);
+            // The read ends in its report, and a good one in the save to the file.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->fnState() == ImageTransfer::ST_SAVING ||
+                                                     dlg->fnLines().contains(QStringLiteral("Fail!")) ||
+                                                     dlg->fnLines().contains(QStringLiteral("Error! Project is not match! ")); },
+                                        60000));
+            lines = dlg->fnLines();
+            fnSaveFrameShot(dlg, QStringLiteral("image-read"));
+            dlg->close();
+        });
+        fnCommand(ID_WRITE_IMAGE);
+        EXPECT_EQ(script.fnPending(), 0) << lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_TRUE(QFile::exists(image)) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Read data from DUT..."))) << lines.join(QLatin1Char('|')).toStdString();
+    const QString done = ImageTransfer::fnText(ImageTransfer::IDS_DONE, "完成");
+    EXPECT_TRUE(lines.contains(done)) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("Program size: "); }));
+
+    // Another program in the drive; the image goes back in through the interactive dialog.
+    std::vector<std::uint16_t> other(8, 0x5A5A);
+    ASSERT_NO_THROW(fnDevice()->fnGetCmdSet()->fnDownloadProgram(static_cast<int>(other.size()), other.data(), QString()));
+    {
+        CModalScript script;
+        script.m_bPassProgress = true;
+        script.fnThen([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDlgUpload*>(w);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_FALSE(dlg->findChild<QAction*>(QStringLiteral("cmd33644"))->isEnabled()) << "nothing to write yet";
+            CModalScript boxes; // a refused file is said in a box
+            if (!dlg->fnOpenImageFile(image)) {
+                ADD_FAILURE() << dlg->fnLines().join(QLatin1Char('|')).toStdString() << " "
+                              << boxes.m_unexpected.join(QLatin1Char('|')).toStdString();
+                dlg->close();
+                return;
+            }
+            EXPECT_TRUE(dlg->findChild<QAction*>(QStringLiteral("cmd33644"))->isEnabled());
+            dlg->m_fnDownloadOptions = [](CCfgExchange& img) {
+                img.m_bWriteSizes = img.m_bWriteProgramDv = img.m_bWriteDh = img.m_bWriteMh = true;
+                img.m_bWriteParas = false;
+                return true;
+            };
+            const bool bStarted = dlg->fnStartWriteToDrive();
+            EXPECT_TRUE(bStarted) << dlg->fnLines().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->fnIsWorking(); }, 60000));
+            lines = dlg->fnLines();
+            fnSaveFrameShot(dlg, QStringLiteral("image-write"));
+            dlg->close();
+        });
+        fnCommand(ID_READ_IMAGE);
+        EXPECT_EQ(script.fnPending(), 0);
+    }
+    EXPECT_TRUE(lines.contains(QStringLiteral("Write data to DUT..."))) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Burning and verifying...")));
+    EXPECT_EQ(lines.last(), done) << lines.join(QLatin1Char('|')).toStdString();
+    CModalScript script;
+    script.m_bPassProgress = true;
+    script.fnAnswer(QMessageBox::Ok);
+    fnCommand(ID_COMPARE);
+    EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Match.")});
+    fnSetClock(pPrevClock);
+}
+
+// A help page shows its home page, follows a new target unless KEEP is ticked, and its home
+// button goes back to the index.
+TEST(OutputHelpPage, FollowsTargetsUnlessKeptAndGoesHome) {
+    fnTestApp();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("CMD"));
+    QDir().mkpath(folder);
+    for (const char* name : {"CommandIndex", "LD"}) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".htm"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("<html><body><a name=\"HOME\"></a><p>") + name + "</p></body></html>");
+    }
+    COutputHelp page;
+    page.resize(400, 200);
+    page.show();
+    page.fnSetHomePage(COutputHelpModel::PAGE_COMMANDS, folder, QStringLiteral("CommandIndex"));
+    EXPECT_TRUE(page.fnShownTarget().endsWith(QStringLiteral("CommandIndex.htm#HOME")));
+    EXPECT_TRUE(page.fnGetBrowser()->toPlainText().contains(QStringLiteral("CommandIndex")));
+    page.fnGetKeepBox()->setChecked(true);
+    page.fnShowPage(QStringLiteral("LD"), QString());
+    page.fnSetFollowState(COutputHelpModel::FOLLOW_RUNNING);
+    QTest::qWait(50);
+    EXPECT_TRUE(page.fnShownTarget().endsWith(QStringLiteral("CommandIndex.htm#HOME"))) << "kept";
+    page.fnGetKeepBox()->setChecked(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.fnShownTarget().endsWith(QStringLiteral("LD.htm#HOME")); }, 2000));
+    EXPECT_TRUE(page.fnGetBrowser()->toPlainText().contains(QStringLiteral("LD")));
+    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("1038")), Qt::LeftButton);
+    EXPECT_TRUE(page.fnShownTarget().endsWith(QStringLiteral("CommandIndex.htm#HOME")));
+}
+
+namespace {
+
+// A desktop where the drive configuration tool is already running.
+class CRunningToolDesktop : public ICompanionDesktop {
+public:
+    std::uintptr_t fnFindWindow(int kind) override { return kind == 0 ? 77 : 0; }
+    bool fnIsWindow(std::uintptr_t w) override { return w == 77; }
+    bool fnStartProgram(const QString&, const QStringList&) override { return false; }
+    int fnSendMessage(std::uintptr_t, int code, std::intptr_t) override {
+        m_codes << code;
+        return 0;
+    }
+    void fnSetParent(std::uintptr_t, std::uintptr_t host) override { m_parents << (host != 0); }
+    void fnWaitForWindow(int, int) override {}
+    QList<int> m_codes;
+    QList<bool> m_parents;
+};
+
+} // namespace
+
+// Two functions of the drive tool share one host window; closing it tells the tool and gives
+// its window back.
+TEST_F(FrameTest, DriveToolFunctionsShareTheirHostWindow) {
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    CRunningToolDesktop desktop;
+    ICompanionDesktop* prev = fnSetCompanionDesktop(&desktop);
+    CCompanionHost& host = CCompanionHost::stFnGetInstance();
+    QMdiSubWindow* first = host.fnOpenDriveToolFunction(*fnDevice(), 11, frame.fnGetMdiArea());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), CToolFunName::stFnGetCaption(11)); // "Scope" in English
+    QMdiSubWindow* second = host.fnOpenDriveToolFunction(*fnDevice(), 13, frame.fnGetMdiArea());
+    EXPECT_EQ(second, first) << "the host window is reused";
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("E-CAM"));
+    EXPECT_EQ(desktop.m_parents, QList<bool>{true}) << "embedded once";
+    EXPECT_TRUE(desktop.m_codes.contains(11));
+    EXPECT_TRUE(desktop.m_codes.contains(13));
+    desktop.m_codes.clear();
+    delete first;
+    EXPECT_EQ(desktop.m_codes, (QList<int>{14, 3})) << "function 13 closed, then the window is given back";
+    EXPECT_EQ(host.fnHostFrame(fnDevice(), 0), nullptr);
+    host.fnForgetAll();
+    fnSetCompanionDesktop(prev);
+}
