@@ -8,7 +8,7 @@
 #include "app/CompanionHost.h"
 #include "app/OutputPane.h"
 #include "app/RestoreDoc.h"
-#include "app/SerialPortSource.h"
+#include "serialports/SerialPortSource.h"
 #include "app/TaskMgrUi.h"
 #include "app/core/LangMgr.h"
 #include "app/core/Option.h"

@@ -1,6 +1,6 @@
 // The machine's ports from the serial port module, with their stable names.
 
-#include "app/SerialPortSource.h"
+#include "serialports/SerialPortSource.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/SerialPortSource.h"
+#include "serialports/SerialPortSource.h"
 
 #include <QDir>
 #include <QFileInfo>

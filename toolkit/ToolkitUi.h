@@ -1,0 +1,37 @@
+#pragma once
+
+// The download tool's side of the user interface: message boxes and questions of its own, the
+// language of its texts, and the hand-over of a worker's call to the thread of a window.
+
+#include "foundation/UiServices.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Runs fn on the thread of obj: at once on that thread; from another thread queued, waiting
+// for it when bWait (the caller then must not be waited for by that thread).
+void fnRunOnThreadOf(QObject* obj, const std::function<void()>& fn, bool bWait);
+
+// Message boxes and yes/no questions for any thread, shown over the given window.
+class CToolkitUiServices : public QObject, public IUiServices {
+public:
+    explicit CToolkitUiServices(QObject* parent = nullptr) : QObject(parent) {}
+    void fnSetWindow(QWidget* pWindow) { m_pWindow = pWindow; }
+    void fnMessageBox(const QString& text) override;
+    bool fnAskYesNo(const QString& text, bool bDefault) override;
+    bool fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) override;
+
+private:
+    QWidget* m_pWindow = nullptr;
+};
+
+// Languages of the tool's texts: 0 English, 1 Traditional Chinese, 2 Simplified Chinese.
+// Installs the tool's table of that language from folder ("<program folder>/data/Lang" when
+// empty); English needs none. False when the table could not be loaded (English texts stay).
+bool fnSetToolkitLanguage(int code, const QString& folder = QString());
+// The language of the system's locale.
+int fnGetToolkitDefaultLanguage();

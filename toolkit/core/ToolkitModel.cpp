@@ -1,0 +1,413 @@
+#include "toolkit/core/ToolkitModel.h"
+
+#include "foundation/FileContainer.h"
+#include "foundation/KeySettings.h"
+#include "foundation/UiServices.h"
+#include "link/CommLinkFactory.h"
+#include "link/CommSettings.h"
+#include "link/ModbusMaster.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+const QString kSection = QStringLiteral("CHCT_COMM/");
+const QString kRule = QStringLiteral("=================");
+
+// Parameters the confirmation clears on each of the three axes before the program is written.
+constexpr int kClearedParas[] = {39, 59, 88};
+
+} // namespace
+
+QString fnToolkitText(const char* english) {
+    return QCoreApplication::translate("VRKToolkit", english);
+}
+
+CToolkitProfile::CToolkitProfile()
+    : QSettings(QString::fromLatin1(kSettingsOrganisation), QStringLiteral("VRKToolkit")) {}
+
+bool fnToolkitPortPasses(const QString& friendlyName, const CDevInfo& identity) {
+    const QString name = friendlyName.toUpper();
+    if (identity.m_nFamily == 3 && identity.m_nSeries == 6 && (identity.m_nType == 5 || identity.m_nType == 6))
+        return name.contains(QLatin1String("SILICON"));
+    if (identity.m_nFamily == 3 && identity.m_nSeries == 7 && identity.m_nType == 0)
+        return name.contains(QLatin1String("VRKA-Q7"));
+    return false;
+}
+
+QString fnToolkitPortText(const _tagComInfo& port) {
+    return QStringLiteral("Port %1:'%2'").arg(port.nPort).arg(port.strName);
+}
+
+// The percent of an image write chooses its log line (transfer mode 3 only).
+class CToolkitModel::CDownloadProgress : public ICfgProgress {
+public:
+    explicit CDownloadProgress(CToolkitModel& model) : m_model(model) {}
+    void fnOnCfgProgress(int percent) override {
+        IToolkitUi* pUi = m_model.m_pUi;
+        if (!pUi)
+            return;
+        pUi->fnShowProgress(percent);
+        if (m_model.m_nTransferMode != 3)
+            return;
+        const char* line = nullptr;
+        switch (percent) {
+        case -2: line = "Writing \"Parameter\"...FAIL!"; break;
+        case 2: line = "Writing \"Parameter\"..."; break;
+        case 5: line = "Writing \"Section size configuration\"..."; break;
+        case 15: line = "Writing \"DV\"..."; break;
+        case 30: line = "Writing \"Program\"..."; break;
+        case 50: line = "Writing \"DH\"..."; break;
+        case 70: line = "Writing \"MH\"..."; break;
+        case 85: line = "Burning and verifying..."; break;
+        case 100: line = "Finished."; break;
+        default: break;
+        }
+        if (line)
+            pUi->fnAddLogLine(fnToolkitText(line));
+        if (percent == 100) {
+            pUi->fnHideProgress();
+            pUi->fnAddLogLine(kRule);
+        }
+    }
+
+private:
+    CToolkitModel& m_model;
+};
+
+// The percent of an upload chooses its line in the upload dialog's log.
+class CToolkitModel::CUploadProgress : public ICfgProgress {
+public:
+    explicit CUploadProgress(IToolkitLog& log) : m_log(log) {}
+    void fnOnCfgProgress(int percent) override {
+        m_log.fnShowProgress(percent);
+        const char* line = nullptr;
+        switch (percent) {
+        case 2: line = "Reading parameter from DUT..."; break;
+        case 10: line = "Reading \"DV\" from DUT..."; break;
+        case 30: line = "Reading \"Program\" from project..."; break;
+        case 50: line = "Reading \"DH\" from DUT..."; break;
+        case 60: line = "Reading \"MH\" from DUT..."; break;
+        case 100: line = "Reading finished."; break;
+        default: break;
+        }
+        if (line)
+            m_log.fnAddLogLine(fnToolkitText(line));
+        if (percent == 100) {
+            m_log.fnHideProgress();
+            m_log.fnAddLogLine(kRule);
+        }
+    }
+
+private:
+    IToolkitLog& m_log;
+};
+
+CToolkitModel::CToolkitModel(CCfgExchange& image) : m_image(image) {
+    m_imageId.m_nFamily = kStartFamily;
+    m_imageId.m_nSeries = kStartSeries;
+    m_imageId.m_nType = kStartType;
+    m_strPartNo = m_imageId.fnGetModelName();
+    m_cmd.fnSetDevInfo(&m_imageId);
+    m_cmd.fnSetStationSource(this);
+    m_paras.fnSetCmdProvider(this);
+    m_paras.m_devInfo = m_imageId;
+    m_paras.m_pProgress = this;
+    m_image.fnSetSources(this, nullptr, nullptr, &m_paras);
+}
+
+CToolkitModel::~CToolkitModel() {
+    m_image.fnSetSources(nullptr, nullptr, nullptr, nullptr);
+    if (m_pLink)
+        m_pLink->fnClose(true);
+}
+
+void CToolkitModel::fnLog(const QString& text) {
+    if (m_pUi)
+        m_pUi->fnAddLogLine(text);
+}
+
+void CToolkitModel::fnMessage(const QString& text) {
+    if (IUiServices* pUi = fnGetUiServices())
+        pUi->fnMessageBox(text);
+}
+
+void CToolkitModel::fnOnParaProgress(const QString& text) {
+    fnLog(text);
+}
+
+bool CToolkitModel::fnSameModel(const CDevInfo& a, const CDevInfo& b) const {
+    return a.m_nFamily == b.m_nFamily && a.m_nSeries == b.m_nSeries && a.m_nType == b.m_nType;
+}
+
+// ---- the port list --------------------------------------------------------------------------
+
+void CToolkitModel::fnBuildPortList(IComPortSource& source) {
+    m_ports.clear();
+    for (const stComPortEntry& e : fnEnumComPorts(source)) {
+        if (!fnToolkitPortPasses(e.strFriendlyName, m_imageId))
+            continue;
+        _tagComInfo port;
+        port.nPort = e.nPort;
+        port.strName = e.strFriendlyName;
+        m_ports << port;
+    }
+    const int wanted = CToolkitProfile().value(kSection + QStringLiteral("ComPortSel"), kDefaultPort).toInt();
+    m_nSelected = m_ports.isEmpty() ? -1 : 0;
+    for (int i = 0; i < m_ports.size(); ++i)
+        if (m_ports[i].nPort == wanted)
+            m_nSelected = i;
+    m_nListModel = m_imageId.fnGetModelIndex();
+    m_bFilterChanged = false;
+}
+
+void CToolkitModel::fnSelectPort(int index) {
+    if (index < 0 || index >= m_ports.size())
+        return;
+    m_nSelected = index;
+    CToolkitProfile().setValue(kSection + QStringLiteral("ComPortSel"), m_ports[index].nPort);
+}
+
+// ---- the drive ------------------------------------------------------------------------------
+
+IModbusMaster& CToolkitModel::fnLink() {
+    // Any identity but Q7 talks through the plain CN4 link.
+    const int model = m_imageId.fnGetModelIndex() == 1 ? 1 : 0;
+    if (!m_pLink || model != m_nLinkModel) {
+        if (m_pLink)
+            m_pLink->fnClose(true);
+        m_pLink = fnCreateCommLink(model, 4);
+        m_nLinkModel = model;
+        m_cmd.fnSetLink(m_pLink.get());
+    }
+    return *m_pLink;
+}
+
+void CToolkitModel::fnGoOffline() {
+    if (m_pLink)
+        m_pLink->fnClose(true);
+    m_bOnline = false;
+    if (m_pUi)
+        m_pUi->fnShowOnline(false);
+}
+
+bool CToolkitModel::fnOnlineAction(const QString& stationText) {
+    bool ok = false;
+    const int station = fnParseStationText(stationText, &ok);
+    if (ok && station >= 0 && station <= 255)
+        m_nStation = station;
+    CToolkitProfile().setValue(kSection + QStringLiteral("Station"), stationText);
+    if (m_nSelected < 0 || m_nSelected >= m_ports.size())
+        return false;
+    if (m_bOnline) {
+        fnGoOffline();
+        return false;
+    }
+    IModbusMaster& link = fnLink();
+    link.fnClose(true);
+    const int port = m_ports[m_nSelected].nPort;
+    if (link.fnOpen(port, kBaudIndex, kProtocol) != 1) {
+        fnGoOffline();
+        return false;
+    }
+    std::uint16_t p3_00 = 0;
+    if (m_cmd.fnReadP3_00(p3_00)) {
+        m_nStation = p3_00;
+    } else {
+        int found = 0, baud = kBaudIndex, protocol = kProtocol;
+        if (!link.fnAutoDetect(port, found, baud, protocol)) {
+            fnGoOffline();
+            return false;
+        }
+        m_nStation = found;
+        if (m_pUi)
+            m_pUi->fnShowStation(found);
+        // The detection leaves the port closed: the drive is talked to on what it found.
+        if (link.fnOpen(port, baud, protocol) != 1) {
+            fnGoOffline();
+            return false;
+        }
+    }
+    // The drive's identity decides the model check and goes into every image read from it: a
+    // drive that does not tell it is not taken as online.
+    CDevInfo drive;
+    if (!m_cmd.fnReadDevIdentity(drive)) {
+        fnGoOffline();
+        return false;
+    }
+    m_driveId = drive;
+    m_bOnline = true;
+    if (m_pUi)
+        m_pUi->fnShowOnline(true);
+    return true;
+}
+
+// ---- the image ------------------------------------------------------------------------------
+
+bool CToolkitModel::fnLoadImage(const QString& path) {
+    m_nTransferMode = 2;
+    if (m_pUi)
+        m_pUi->fnClearLog();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        m_image.m_bReady = false;
+        return false;
+    }
+    // The file is checked and unscrambled in memory: no unscrambled copy is left on the disk.
+    CStoragePtr root;
+    HRESULT hr = S_OK;
+    QString why;
+    const int r = fnLoadStorageFile(path, FK_IMAGE, root, &hr, STGM_OPEN_READ, &why);
+    if (r == CR_FAIL) {
+        // A sound block around something that is no compound file.
+        m_image.m_bReady = false;
+        return false;
+    }
+    if (r != CR_OK) {
+        fnMessage(fnToolkitText(r == CR_ID_NOT_MATCH ? "ID is not match" : g_strContainerResult[r > 0 && r < 10 ? r : 0]));
+        return false;
+    }
+    CDevInfo identity;
+    if (fnFailed(identity.fnLoad(root.get(), nullptr)) || m_image.fnLoad(root.get(), nullptr) != S_OK) {
+        if (!m_image.fnGetLastError().isEmpty())
+            fnLog(m_image.fnGetLastError());
+        fnMessage(fnToolkitText("Fail!"));
+        return false;
+    }
+    if (identity.fnGetModelIndex() != m_nListModel)
+        m_bFilterChanged = true;
+    m_imageId = identity;
+    m_paras.m_devInfo = identity;
+    m_strMachineKey = m_image.m_strMachineKey;
+    m_strPartNo = m_image.m_strPartNo;
+    if (!m_strMachineKey.isEmpty())
+        m_strPartNo += QStringLiteral(" (Machine key=xxxx)");
+    m_image.m_bReady = true;
+    fnLog(fnToolkitText("Load %1 ...finished!").arg(path));
+    m_bImageLoaded = true;
+    return true;
+}
+
+void CToolkitModel::fnImagePathChanged(const QString& path) {
+    m_enabled = m_checked = stToolkitParts();
+    if (!QFileInfo(path).isFile() || !fnLoadImage(path))
+        return;
+    m_enabled.bProgramDv = m_image.m_bHasProgramDv != 0;
+    m_enabled.bDh = m_image.m_bHasDh != 0;
+    m_enabled.bMh = m_image.m_bHasMh != 0;
+    m_enabled.bParas = m_image.m_bHasParas != 0;
+    m_checked = m_enabled;
+}
+
+// ---- writing an image into the drive --------------------------------------------------------
+
+bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationText) {
+    if (!m_bOnline)
+        fnOnlineAction(stationText);
+    if (!m_bOnline)
+        return false;
+    if (!m_bImageLoaded && !fnLoadImage(imagePath))
+        return false;
+    // Every check comes before the first write: a drive of another model, a refused warning or
+    // an empty image leave the drive as it was.
+    if (!fnSameModel(m_imageId, m_driveId)) {
+        fnMessage(fnToolkitText("Machine is not match!"));
+        return false;
+    }
+    if (!m_image.fnReadDriveSizes()) {
+        fnMessage(m_image.fnGetLastError());
+        return false;
+    }
+    if (!m_checked.bProgramDv && m_checked.bDh &&
+        CCfgExchange::stFnDriveValue(m_image.m_nDhSize) < static_cast<int>(m_image.m_dh.size())) {
+        IUiServices* pUi = fnGetUiServices();
+        if (!pUi || !pUi->fnAskYesNo(fnToolkitText("The DH section of the image is larger than the one set in the "
+                                                    "drive, so it would overwrite other sections. Continue?"),
+                                     false))
+            return false;
+    }
+    m_image.m_bWriteSizes = m_image.m_bWriteProgramDv = m_checked.bProgramDv;
+    m_image.m_bWriteDh = m_checked.bDh;
+    m_image.m_bWriteMh = m_checked.bMh;
+    m_image.m_bWriteParas = m_checked.bParas;
+    // Nothing chosen is nothing to write either: the drive is not touched for it.
+    if (!m_image.m_bReady || m_checked == stToolkitParts()) {
+        fnMessage(fnToolkitText("No valid data to write!"));
+        return false;
+    }
+    if (m_checked.bProgramDv) {
+        if (!m_pUi || !m_pUi->fnConfirmServoOff())
+            return false;
+        // The servo goes off on every axis before its program is replaced; these writes are
+        // not checked, as the image write that follows checks the drive itself.
+        for (int axis = 0; axis < 3; ++axis)
+            for (int index : kClearedParas)
+                m_cmd.fnWritePara(5, index, 0, axis);
+    }
+    fnLog(fnToolkitText("Write data to DUT..."));
+    m_nTransferMode = 3;
+    CDownloadProgress progress(*this);
+    const bool ok = m_image.fnDownload(&progress);
+    fnLog(fnToolkitText(ok ? "Finished!" : "Fail!"));
+    return ok;
+}
+
+// ---- reading the drive into a new image -----------------------------------------------------
+
+bool CToolkitModel::fnPrepareGenerate(const QString& stationText) {
+    if (!m_bOnline)
+        fnOnlineAction(stationText);
+    return m_bOnline;
+}
+
+bool CToolkitModel::fnUploadAndSave(IToolkitLog& log, const stUploadChoices& choices, const QString& path) {
+    m_image.m_bHasProgramDv = 0;
+    m_image.m_bHasDh = choices.bDh ? 1 : 0;
+    m_image.m_bHasMh = choices.bMh ? 1 : 0;
+    m_image.m_bHasParas = choices.bParas ? 1 : 0;
+    log.fnAddLogLine(fnToolkitText("Read data from DUT..."));
+    CUploadProgress progress(log);
+    // The identity that goes into the image is the one the drive tells now, and it must be the
+    // one it told when the tool went online.
+    CDevInfo identity;
+    const bool bIdentity = m_cmd.fnReadDevIdentity(identity) && identity.fnGetModelIndex() >= 0 &&
+                           fnSameModel(identity, m_driveId);
+    if (!bIdentity || !m_image.fnUpload(&progress)) {
+        log.fnHideProgress();
+        log.fnAddLogLine(bIdentity ? m_image.fnGetLastError()
+                                   : fnToolkitText("The drive did not tell its model."));
+        log.fnAddLogLine(fnToolkitText("Fail!"));
+        return false;
+    }
+    if (choices.bParas) {
+        for (int g = 0; g < m_paras.m_nNormalGroups && g < m_paras.fnGetGroupCount(); ++g) {
+            const int count = static_cast<int>(m_paras.m_groups[static_cast<std::size_t>(g)].size());
+            log.fnAddLogLine(QStringLiteral("P%1-00 ~ P%1-%2").arg(g).arg(count - 1, 2, 10, QLatin1Char('0')));
+        }
+    }
+    auto low = [](std::int32_t field) { return CCfgExchange::stFnImageValue(field); };
+    if (choices.bDh)
+        log.fnAddLogLine(QStringLiteral("DH size: %1(Words)").arg(low(m_image.m_nDhSize)));
+    const int t = low(m_image.m_nTSize), tu = low(m_image.m_nTuSize), tucd = low(m_image.m_nTucdSize);
+    log.fnAddLogLine(QStringLiteral("MV size: %1(Words)").arg(low(m_image.m_nMvSize)));
+    log.fnAddLogLine(QStringLiteral("X size: %1(Words)").arg(low(m_image.m_nXSize)));
+    log.fnAddLogLine(QStringLiteral("Y size: %1(Words)").arg(low(m_image.m_nYSize)));
+    log.fnAddLogLine(QStringLiteral("T size: %1(x2 Words)").arg(t));
+    log.fnAddLogLine(QStringLiteral("CU size: %1(x2 Words)").arg(tu - t));
+    log.fnAddLogLine(QStringLiteral("CD size: %1(x2 Words)").arg(tucd / 2 - tu));
+    log.fnAddLogLine(QStringLiteral("Auto DV Addr: %1").arg(low(m_image.m_nAutoDvStart)));
+    if (path.isEmpty())
+        return true;
+
+    log.fnAddLogLine(QString());
+    log.fnAddLogLine(fnToolkitText("Saving data to \"%1\"...").arg(path));
+    QString why;
+    if (!fnSaveImageFile(m_image, path, identity, &why)) {
+        log.fnAddLogLine(why);
+        log.fnAddLogLine(fnToolkitText("Fail!"));
+        fnMessage(fnToolkitText("Fail!") + QStringLiteral("\n\n") + why);
+        return false;
+    }
+    log.fnAddLogLine(fnToolkitText("Finished!"));
+    return true;
+}

@@ -1,0 +1,428 @@
+// The download tool's rules without a window: the port filter, the image loader with its texts,
+// writing an image into a simulated drive and reading one back into a new image.
+#include "toolkit/core/tests/ToolkitTestSupport.h"
+
+#include "taskmgr/tests/ImageSample.h"
+
+#include "foundation/FileContainer.h"
+#include "foundation/SafeFile.h"
+#include "link/DriveCmdSet.h"
+#include "link/HCT_COMM.h"
+
+#include <QFile>
+
+#include <functional>
+
+namespace {
+
+CDevInfo fnIdentity(int model) {
+    CDevInfo id;
+    id.fnSetModel(model);
+    return id;
+}
+
+QByteArray fnReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool fnWriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// An image of every part but the parameters, for a model, saved to path.
+void fnSaveSampleImage(const QString& path, int model, const QString& key = QString(), CParaMgr* pParas = nullptr) {
+    CParaMgr none;
+    CCfgExchange image;
+    sample::fnFillImage(image);
+    image.m_strPartNo = QStringLiteral("PN-0815");
+    image.m_strMachineKey = key;
+    image.m_bHasParas = pParas ? 1 : 0;
+    image.fnSetSources(nullptr, nullptr, nullptr, pParas ? pParas : &none);
+    QString why;
+    ASSERT_TRUE(fnSaveImageFile(image, path, fnIdentity(model), &why)) << why.toStdString();
+}
+
+} // namespace
+
+// --- the port list ----------------------------------------------------------------------------
+
+TEST(ToolkitPorts, APortPassesTheFilterOfItsModelOnly) {
+    const struct {
+        const char* name;
+        int model;
+        bool passes;
+    } cases[] = {
+        {"Silicon Labs CP210x UART Bridge", 0, true}, {"silicon labs cp210x", 2, true},
+        {"Silicon Labs CP210x UART Bridge", 1, false}, {"VRKA-Q7 Servo", 1, true},
+        {"vrka-q7", 1, true},                          {"VRKA-Q7 Servo", 0, false},
+        {"FTDI FT232R", 0, false},                     {"", 0, false},
+        {"Silicon Labs CP210x UART Bridge", -1, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fnToolkitPortPasses(QString::fromLatin1(c.name), fnIdentity(c.model)), c.passes)
+            << c.name << " model " << c.model;
+    _tagComInfo port;
+    port.nPort = 7;
+    port.strName = QStringLiteral("Silicon Labs");
+    EXPECT_EQ(fnToolkitPortText(port), QStringLiteral("Port 7:'Silicon Labs'"));
+}
+
+TEST_F(ToolkitTest, ThePortListKeepsThePortsOfTheImageModelAndSelectsTheStoredOne) {
+    CCfgExchange image;
+    CToolkitModel model(image);
+    m_ports.fnAdd(QStringLiteral("/nonexistent/ttyUSB7"), QStringLiteral("FTDI FT232R"));
+    m_ports.fnAdd(QStringLiteral("/nonexistent/ttyUSB8"), QStringLiteral("Silicon Labs CP210x"));
+    m_ports.fnAdd(QStringLiteral("/nonexistent/ttyACM0"), QStringLiteral("VRKA-Q7 Servo"));
+    m_ports.fnAdd(QStringLiteral("/nonexistent/ttyUSB9"), QStringLiteral("Silicon Labs CP2102"));
+
+    // The stored port is absent: the first listed one is selected.
+    CToolkitProfile().setValue(QStringLiteral("CHCT_COMM/ComPortSel"), 99);
+    model.fnBuildPortList(m_ports);
+    ASSERT_EQ(model.fnGetPorts().size(), 2);
+    EXPECT_EQ(model.fnGetPorts()[0].strName, QStringLiteral("Silicon Labs CP210x"));
+    EXPECT_EQ(model.fnGetPorts()[1].strName, QStringLiteral("Silicon Labs CP2102"));
+    EXPECT_EQ(model.fnGetSelectedIndex(), 0);
+
+    // The chosen port is kept and selected the next time.
+    model.fnSelectPort(1);
+    EXPECT_EQ(CToolkitProfile().value(QStringLiteral("CHCT_COMM/ComPortSel")).toInt(), model.fnGetPorts()[1].nPort);
+    model.fnBuildPortList(m_ports);
+    EXPECT_EQ(model.fnGetSelectedIndex(), 1);
+
+    // A Q7 image: its ports are the ones listed now.
+    const QString q7 = fnPath(QStringLiteral("q7.zq2"));
+    fnSaveSampleImage(q7, 1);
+    ASSERT_TRUE(model.fnLoadImage(q7));
+    EXPECT_TRUE(model.fnPortFilterChanged());
+    model.fnBuildPortList(m_ports);
+    EXPECT_FALSE(model.fnPortFilterChanged());
+    ASSERT_EQ(model.fnGetPorts().size(), 1);
+    EXPECT_EQ(model.fnGetPorts()[0].strName, QStringLiteral("VRKA-Q7 Servo"));
+
+    // No port passes: Online does nothing.
+    m_ports.m_ports.clear();
+    model.fnBuildPortList(m_ports);
+    EXPECT_TRUE(model.fnGetPorts().isEmpty());
+    EXPECT_FALSE(model.fnOnlineAction(QStringLiteral("1")));
+    EXPECT_TRUE(m_ui.m_messages.isEmpty());
+}
+
+// --- the image loader -------------------------------------------------------------------------
+
+TEST_F(ToolkitTest, TheImageLoaderRefusesWhatIsNoImageOfThisToolWithItsText) {
+    const QString good = fnPath(QStringLiteral("good.zq2"));
+    fnSaveSampleImage(good, 0);
+    const QByteArray bytes = fnReadAll(good);
+    auto variant = [&](const char* name, const std::function<QByteArray()>& make) {
+        const QString path = fnPath(QString::fromLatin1(name));
+        EXPECT_TRUE(fnWriteAll(path, make()));
+        return path;
+    };
+    // Another kind: a POU file's block in front of the same compound file.
+    QByteArray compound;
+    ASSERT_EQ(fnReadContainerFile(good, FK_IMAGE, compound), CR_OK);
+    const QString otherKind = fnPath(QStringLiteral("pou.zq2"));
+    ASSERT_EQ(fnWriteContainerFile(otherKind, FK_POU, compound), CR_OK);
+
+    const struct {
+        const char* name;
+        QString path;
+        QString message; // empty: refused without a message
+    } cases[] = {
+        {"another kind", otherKind, QStringLiteral("ID is not match")},
+        {"a short file", variant("short.zq2", [&] { return bytes.left(9); }), QStringLiteral("The Content is error")},
+        {"a damaged block",
+         variant("crc.zq2",
+                 [&] {
+                     QByteArray b = bytes;
+                     b[5] = static_cast<char>(b[5] ^ 1);
+                     return b;
+                 }),
+         QStringLiteral("CRC error")},
+        {"a missing file", fnPath(QStringLiteral("none.zq2")), QString()},
+        {"no compound file in a sound block",
+         variant("garbage.zq2",
+                 [&] {
+                     QByteArray b = fnMakeContainerBlock(FK_IMAGE, false);
+                     QByteArray body(600, 'x');
+                     fnXORBuffer(body);
+                     return b + body;
+                 }),
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ui.m_messages.clear();
+        CCfgExchange image;
+        CToolkitModel model(image);
+        CRecordingWindow window;
+        model.fnSetUi(&window);
+        model.fnImagePathChanged(c.path);
+        EXPECT_FALSE(model.fnIsImageLoaded());
+        EXPECT_EQ(m_ui.m_messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        // Nothing of the file was taken: the start identity, no part to choose.
+        EXPECT_EQ(model.fnGetImageIdentity().fnGetModelIndex(), 0);
+        EXPECT_EQ(model.fnGetPartNumberText(), QStringLiteral("VRKA_K-T"));
+        EXPECT_EQ(model.fnGetEnabledParts(), stToolkitParts());
+        EXPECT_FALSE(image.m_bReady);
+        EXPECT_TRUE(window.m_log.m_lines.isEmpty());
+    }
+}
+
+TEST_F(ToolkitTest, ALoadedImageShowsItsPartNumberItsKeyHiddenAndItsParts) {
+    const struct {
+        const char* key;
+        const char* text;
+    } cases[] = {{"", "PN-0815"}, {"K123", "PN-0815 (Machine key=xxxx)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString path = fnPath(QStringLiteral("image.zq2"));
+        fnSaveSampleImage(path, 2, QString::fromLatin1(c.key));
+        CCfgExchange image;
+        CToolkitModel model(image);
+        CRecordingWindow window;
+        model.fnSetUi(&window);
+        model.fnImagePathChanged(path);
+        ASSERT_TRUE(model.fnIsImageLoaded()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(model.fnGetPartNumberText(), QString::fromLatin1(c.text));
+        EXPECT_EQ(model.fnGetImageIdentity().fnGetModelIndex(), 2);
+        EXPECT_EQ(model.fnGetTransferMode(), 2);
+        EXPECT_TRUE(image.m_bReady);
+        const stToolkitParts parts{true, true, true, false};
+        EXPECT_EQ(model.fnGetEnabledParts(), parts);
+        EXPECT_EQ(model.fnGetCheckedParts(), parts);
+        EXPECT_EQ(window.m_log.m_lines, QStringList{QStringLiteral("Load %1 ...finished!").arg(path)});
+    }
+}
+
+// --- writing an image into a drive ------------------------------------------------------------
+
+// An image of every part, its parameters those of a drive of the model, saved to path.
+class ToolkitWriteTest : public ToolkitTest {
+protected:
+    void fnMakeFullImage(const QString& path) {
+        // The parameters come from a drive of the same model, read through a tool of its own.
+        CPeerProcess source;
+        CCfgExchange read;
+        CToolkitModel reader(read);
+        reader.fnSetParaCfgFolder(fnPath(QStringLiteral("ParaCfg")));
+        ASSERT_TRUE(fnStartDrive(source, reader, QStringLiteral("K-T"), {QStringLiteral("--para-seed"), QStringLiteral("5")}));
+        ASSERT_TRUE(reader.fnOnlineAction(QStringLiteral("1")));
+        CRecordingLog log;
+        ASSERT_TRUE(reader.fnUploadAndSave(log, stUploadChoices{false, false, true}, QString()))
+            << log.m_lines.join(QLatin1Char('|')).toStdString();
+        reader.fnGoOffline();
+        sample::fnFillImage(read);
+        read.m_bHasParas = 1;
+        QString why;
+        ASSERT_TRUE(fnSaveImageFile(read, path, fnIdentity(0), &why)) << why.toStdString();
+    }
+};
+
+TEST_F(ToolkitWriteTest, AWriteOfEveryPartLeavesItsWholeLogAndTheDriveHoldsTheImage) {
+    const QString path = fnPath(QStringLiteral("full.zq2"));
+    fnMakeFullImage(path);
+    CPeerProcess sim;
+    CCfgExchange image;
+    CToolkitModel model(image);
+    CRecordingWindow window;
+    model.fnSetUi(&window);
+    ASSERT_TRUE(fnStartDrive(sim, model));
+    model.fnImagePathChanged(path);
+    ASSERT_TRUE(model.fnIsImageLoaded());
+    EXPECT_EQ(model.fnGetCheckedParts(), (stToolkitParts{true, true, true, true}));
+    window.m_log.fnClearLog();
+
+    // Offline: the download goes online first.
+    EXPECT_TRUE(model.fnDownload(path, QStringLiteral("1"))) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(window.m_bOnline);
+    EXPECT_EQ(window.m_nConfirms, 1);
+    EXPECT_TRUE(m_ui.m_messages.isEmpty()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window.m_log.m_lines,
+              (QStringList{QStringLiteral("Write data to DUT..."), QStringLiteral("Writing \"Parameter\"..."),
+                           QStringLiteral("Writing \"Section size configuration\"..."), QStringLiteral("Writing \"DV\"..."),
+                           QStringLiteral("Writing \"Program\"..."), QStringLiteral("Writing \"DH\"..."),
+                           QStringLiteral("Writing \"MH\"..."), QStringLiteral("Burning and verifying..."),
+                           QStringLiteral("Finished."), QStringLiteral("================="),
+                           QStringLiteral("Finished!")}));
+    EXPECT_FALSE(window.m_log.m_bProgressShown);
+    EXPECT_EQ(model.fnGetTransferMode(), 3);
+
+    // The drive holds the image's words, and the three parameters the confirmation names are 0.
+    CDriveCmdSet& cmd = *model.fnGetCmdSet();
+    std::vector<std::uint16_t> dh(8), mh(128);
+    ASSERT_TRUE(cmd.fnUploadArea(CDriveCmdSet::AREA_DH, 0, 8, dh.data()));
+    ASSERT_TRUE(cmd.fnUploadArea(CDriveCmdSet::AREA_MH, 0, 128, mh.data()));
+    EXPECT_EQ(dh, sample::fnWords(8, 3));
+    EXPECT_EQ(mh, sample::fnWords(128, 4));
+    for (int axis = 0; axis < 3; ++axis)
+        for (int index : {39, 59, 88}) {
+            std::uint16_t v = 1;
+            ASSERT_TRUE(cmd.fnReadParas(5, index, 1, &v, axis));
+            EXPECT_EQ(v, 0) << "axis " << axis << " P5-" << index;
+        }
+}
+
+// Nothing reaches the drive before every check passed and the user said Ok: another model, a
+// refused confirmation, a refused DH warning.
+TEST_F(ToolkitWriteTest, ARefusedWriteWritesNothing) {
+    const QString path = fnPath(QStringLiteral("full.zq2"));
+    fnMakeFullImage(path);
+    const struct {
+        const char* name;
+        const char* driveModel;
+        bool confirm;
+        stToolkitParts parts;
+        QStringList messages;
+        int questions;
+    } cases[] = {
+        {"another model", "K-T-W", true, {true, true, true, true}, {QStringLiteral("Machine is not match!")}, 0},
+        {"Cancel in the confirmation", "K-T", false, {true, true, true, true}, {}, 0},
+        {"No to the DH warning", "K-T", true, {false, true, true, true}, {}, 1},
+        {"no part chosen", "K-T", true, {}, {QStringLiteral("No valid data to write!")}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ui.m_messages.clear();
+        m_ui.m_questions.clear();
+        m_ui.m_bAnswer = false;
+        CPeerProcess sim;
+        CCfgExchange image;
+        CToolkitModel model(image);
+        CRecordingWindow window;
+        window.m_bConfirm = c.confirm;
+        model.fnSetUi(&window);
+        // The parameters the confirmation clears hold 7 on every axis.
+        QStringList presets;
+        for (int axis = 0; axis < 3; ++axis)
+            for (int index : {39, 59, 88})
+                presets << QStringLiteral("--reg") << QStringLiteral("%1=7").arg(CDriveCmdSet::fnParaRegister(5, index, axis));
+        ASSERT_TRUE(fnStartDrive(sim, model, QString::fromLatin1(c.driveModel), presets));
+        model.fnImagePathChanged(path);
+        ASSERT_TRUE(model.fnIsImageLoaded());
+        model.fnSetCheckedParts(c.parts);
+        ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
+        EXPECT_FALSE(model.fnDownload(path, QStringLiteral("1")));
+        EXPECT_EQ(m_ui.m_messages, c.messages);
+        EXPECT_EQ(m_ui.m_questions.size(), c.questions);
+        EXPECT_EQ(fnBlockWrites(sim), 0) << "the drive was written";
+        for (int axis = 0; axis < 3; ++axis)
+            for (int index : {39, 59, 88}) {
+                std::uint16_t v = 0;
+                ASSERT_TRUE(model.fnGetCmdSet()->fnReadParas(5, index, 1, &v, axis));
+                EXPECT_EQ(v, 7) << "axis " << axis << " P5-" << index;
+            }
+        EXPECT_FALSE(window.m_log.m_lines.contains(QStringLiteral("Write data to DUT...")));
+    }
+}
+
+// --- going online -----------------------------------------------------------------------------
+
+TEST_F(ToolkitTest, ADriveThatDoesNotTellItsModelIsNotTakenAsOnline) {
+    CPeerProcess sim;
+    CCfgExchange image;
+    CToolkitModel model(image);
+    CRecordingWindow window;
+    model.fnSetUi(&window);
+    ASSERT_TRUE(fnStartDrive(sim, model, QStringLiteral("K-T"),
+                             {QStringLiteral("--fault"), QStringLiteral("exception:1"), QStringLiteral("--fault-function"),
+                              QStringLiteral("103")}));
+    EXPECT_FALSE(model.fnOnlineAction(QStringLiteral("1")));
+    EXPECT_FALSE(model.fnIsOnline());
+    EXPECT_FALSE(window.m_bOnline);
+    EXPECT_TRUE(m_ui.m_messages.isEmpty());
+}
+
+TEST_F(ToolkitTest, AQ7ImageTalksToAQ7DriveOnItsPort) {
+    const QString q7 = fnPath(QStringLiteral("q7.zq2"));
+    fnSaveSampleImage(q7, 1);
+    CPeerProcess sim;
+    CCfgExchange image;
+    CToolkitModel model(image);
+    ASSERT_TRUE(model.fnLoadImage(q7));
+    ASSERT_TRUE(fnStartDrive(sim, model, QStringLiteral("Q7")));
+    ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
+    EXPECT_EQ(model.fnGetDriveIdentity().fnGetModelIndex(), 1);
+    // Online toggles back.
+    EXPECT_FALSE(model.fnOnlineAction(QStringLiteral("1")));
+    EXPECT_FALSE(model.fnIsOnline());
+}
+
+// The DH warning is asked only when the DH words go without the program and the drive's DH
+// section is smaller; Yes writes the DH words and nothing of the program.
+TEST_F(ToolkitWriteTest, TheDhWarningComesOnlyWithoutTheProgramAndYesWritesTheDh) {
+    const QString path = fnPath(QStringLiteral("full.zq2"));
+    fnMakeFullImage(path);
+    const struct {
+        const char* name;
+        stToolkitParts parts;
+        int questions;
+        QStringList log;
+    } cases[] = {
+        {"DH alone, Yes",
+         {false, true, false, false},
+         1,
+         {QStringLiteral("Write data to DUT..."), QStringLiteral("Writing \"DH\"..."), QStringLiteral("Finished."),
+          QStringLiteral("================="), QStringLiteral("Finished!")}},
+        {"DH with the program", {true, true, false, false}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ui.m_questions.clear();
+        m_ui.m_bAnswer = true;
+        CPeerProcess sim;
+        CCfgExchange image;
+        CToolkitModel model(image);
+        CRecordingWindow window;
+        model.fnSetUi(&window);
+        ASSERT_TRUE(fnStartDrive(sim, model));
+        model.fnImagePathChanged(path);
+        model.fnSetCheckedParts(c.parts);
+        window.m_log.fnClearLog();
+        EXPECT_TRUE(model.fnDownload(path, QStringLiteral("1"))) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(m_ui.m_questions.size(), c.questions);
+        EXPECT_EQ(window.m_nConfirms, c.parts.bProgramDv ? 1 : 0);
+        if (!c.log.isEmpty()) {
+            EXPECT_EQ(window.m_log.m_lines, c.log);
+        }
+    }
+}
+
+// A drive at another station does not answer P3-00 at station 1: auto-detection finds it, the
+// window shows the station, and the tool talks to it there.
+TEST_F(ToolkitTest, ADriveAtAnotherStationIsFoundByAutoDetection) {
+    CPeerProcess sim;
+    CCfgExchange image;
+    CToolkitModel model(image);
+    CRecordingWindow window;
+    model.fnSetUi(&window);
+    ASSERT_TRUE(fnStartDrive(sim, model, QStringLiteral("K-T"), {QStringLiteral("--station"), QStringLiteral("9")}));
+    ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
+    EXPECT_EQ(model.fnGetStation(), 9);
+    EXPECT_EQ(window.m_nStation, 9);
+    EXPECT_TRUE(window.m_bOnline);
+    EXPECT_EQ(model.fnGetDriveIdentity().fnGetModelIndex(), 0);
+    // The station typed is kept in the tool's own profile.
+    EXPECT_EQ(CToolkitProfile().value(QStringLiteral("CHCT_COMM/Station")).toString(), QStringLiteral("1"));
+}
+
+// A download while no drive answers goes no further than the Online action.
+TEST_F(ToolkitTest, ADownloadWithoutADriveDoesNothingMore) {
+    const QString path = fnPath(QStringLiteral("image.zq2"));
+    fnSaveSampleImage(path, 0);
+    CCfgExchange image;
+    CToolkitModel model(image);
+    CRecordingWindow window;
+    model.fnSetUi(&window);
+    m_ports.fnAdd(fnPath(QStringLiteral("no-such-port")), QStringLiteral("Silicon Labs CP210x"));
+    model.fnBuildPortList(m_ports);
+    model.fnImagePathChanged(path);
+    window.m_log.fnClearLog();
+    EXPECT_FALSE(model.fnDownload(path, QStringLiteral("1")));
+    EXPECT_FALSE(model.fnIsOnline());
+    EXPECT_EQ(window.m_nConfirms, 0);
+    EXPECT_TRUE(window.m_log.m_lines.isEmpty());
+    EXPECT_TRUE(m_ui.m_messages.isEmpty());
+}
