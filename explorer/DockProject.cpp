@@ -1,6 +1,7 @@
 #include "explorer/DockProject.h"
 
 #include "app/DocTemplate.h"
+#include "app/CompanionHost.h"
 #include "app/MainFrame.h"
 #include "app/core/LangMgr.h"
 #include "app/core/OutputList.h"
@@ -623,6 +624,22 @@ void CDockProject::fnOnDoubleClick(stNode* pNode) {
         if (pNode->info.pDevice)
             fnOpenGlobalVarView(area, pNode->info.pDevice);
         return;
+    case DEV_CFG:
+        if (frame && pNode->info.pDevice)
+            frame->fnRunMemoryPartition(*pNode->info.pDevice);
+        return;
+    case DEV_HMI:
+        if (pNode->info.pDevice)
+            CCompanionHost::stFnGetInstance().fnOpenPanelEditor(*pNode->info.pDevice, area);
+        return;
+    case DEV_SCOP: case DEV_PARA: case DEV_E_CAM: case DEV_MON: case DEV_CAPTURE: {
+        // The drive configuration tool's functions, by their codes.
+        const int code = pNode->info.kind == DEV_PARA ? 9 : pNode->info.kind == DEV_SCOP ? 11
+                       : pNode->info.kind == DEV_E_CAM ? 13 : pNode->info.kind == DEV_MON ? 15 : 17;
+        if (pNode->info.pDevice)
+            CCompanionHost::stFnGetInstance().fnOpenDriveToolFunction(*pNode->info.pDevice, code, area);
+        return;
+    }
     case DEV_CMT: case DEV_SESSION: {
         const bool bComments = pNode->info.kind == DEV_CMT;
         CDocTemplate* t = m_app.fnGetDocTemplate(bComments ? DOC_DEVCMT : DOC_DEVRAM);
