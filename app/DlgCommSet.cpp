@@ -3,6 +3,7 @@
 #include "app/core/LangMgr.h"
 #include "project/DeviceBase.h"
 #include "foundation/Profile.h"
+#include "foundation/UiServices.h"
 #include "link/ComPortPaths.h"
 #include "link/HCT_COMM.h"
 #include "link/HCT_COMM_NORMAL.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -390,7 +390,7 @@ void CDlgCommSet::_fnOnPortDetectDone(bool bOk, int station) {
         return;
     }
     // The search on one port ends with a word on its outcome.
-        QMessageBox::information(this, windowTitle(), m_lang.fnGetString(bOk ? kTextDone : kTextFailed));
+        fnGetUiServices()->fnMessageBox(m_lang.fnGetString(bOk ? kTextDone : kTextFailed));
 }
 
 void CDlgCommSet::_fnJoinWorker() {
@@ -421,14 +421,12 @@ void CDlgCommSet::accept() {
     }
     const int station = fnGetStation();
     if (station < kMinStation || station > kMaxStation) {
-        QMessageBox::warning(this, windowTitle(),
-                             fnText(m_lang, kTextStationRange, "The station must lie within 1~127 (0x01~0x7F)."));
+        fnGetUiServices()->fnMessageBox(fnText(m_lang, kTextStationRange, "The station must lie within 1~127 (0x01~0x7F)."));
         return;
     }
     const int port = _fnSelectedPort();
     if (port <= 0) {
-        QMessageBox::warning(this, windowTitle(),
-                             fnText(m_lang, kTextNoPort, "There is no port %1.").arg(m_pPort->currentText()));
+        fnGetUiServices()->fnMessageBox(fnText(m_lang, kTextNoPort, "There is no port %1.").arg(m_pPort->currentText()));
         return;
     }
     if (m_pStation)

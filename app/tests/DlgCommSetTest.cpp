@@ -5,6 +5,8 @@
 #include "ModalScript.h"
 #include "TestApp.h"
 
+#include "foundation/UiServices.h"
+
 #include "app/DlgCommSet.h"
 #include "foundation/CoreContext.h"
 #include "foundation/Profile.h"
@@ -26,8 +28,21 @@
 
 namespace {
 
+// The dialog's boxes go through the UI services; here they are real message boxes, as the
+// application shows them, so the script answers and reads them.
+class CBoxUi : public IUiServices {
+public:
+    void fnMessageBox(const QString& text) override {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"), text, QMessageBox::Ok);
+        box.exec();
+    }
+    bool fnAskYesNo(const QString&, bool bDefault) override { return bDefault; }
+    bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
+};
+
 class DlgCommSetTest : public ::testing::Test {
 protected:
+    CBoxUi ui;
     CIdLang lang;
     CStationStub station;
     CListedPorts ports;
@@ -35,6 +50,7 @@ protected:
     void SetUp() override {
         fnTestApp();
         fnResetCoreContext();
+        fnSetUiServices(&ui);
         fnClearProfile();
         CComPortPaths::stFnClearOverrides();
         fnSetComPortSource(&ports);

@@ -322,7 +322,14 @@ TEST(OutputHelpPage, FollowsTargetsUnlessKeptAndGoesHome) {
     page.fnGetKeepBox()->setChecked(true);
     page.fnShowPage(QStringLiteral("LD"), QString());
     page.fnSetFollowState(COutputHelpModel::FOLLOW_RUNNING);
-    QTest::qWait(50);
+    // A few follow steps pass while the page is kept.
+    QTimer* follow = nullptr;
+    for (QTimer* t : page.findChildren<QTimer*>())
+        if (t->interval() == 10)
+            follow = t;
+    ASSERT_NE(follow, nullptr);
+    QSignalSpy steps(follow, &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.count() >= 3; }, 5000));
     EXPECT_TRUE(page.fnShownTarget().endsWith(QStringLiteral("CommandIndex.htm#HOME"))) << "kept";
     page.fnGetKeepBox()->setChecked(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.fnShownTarget().endsWith(QStringLiteral("LD.htm#HOME")); }, 2000));

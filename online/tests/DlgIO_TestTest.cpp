@@ -73,7 +73,7 @@ TEST_F(DlgIO_TestTest, JogButtonHeldWithTheMouseMovesTheAxisUntilReleased) {
     EXPECT_EQ(dv[0], 0x0009);
     EXPECT_EQ(dv[1], 900);
     EXPECT_EQ(child<QLineEdit>(ID_JOG_SPEED)->text(), "900");
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     QTest::mouseRelease(fore, Qt::LeftButton);
     ASSERT_TRUE(drive.cmd.fnUploadArea(CDriveCmdSet::AREA_DV, 0, 1, dv));
     EXPECT_EQ(dv[0], 0x0001);

@@ -191,12 +191,16 @@ TEST_F(PouViewLDTest, ClosingTheViewLeavesTheMonitorUnderItsLock) {
     const int before = CLadderLiveRegistry::stFnGetInstance().fnGetSlotCount();
     // A reader thread storing values while the view closes never reaches the closed view.
     std::atomic<bool> stop{false};
+    std::atomic<int> passes{0};
     std::thread reader([&] {
-        while (!stop)
+        while (!stop) {
             CLadderLiveRegistry::stFnGetInstance().fnForEachSlot(
                 [](CLadderLiveSlot& s) { s.fnStore(fnLadderLiveKey("X0.0", "BOOL"), 1); });
+            ++passes;
+        }
     });
-    QTest::qWait(20);
+    // The view closes while the reader is at work.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passes > 0; }, 5000));
     view.reset();
     EXPECT_EQ(CLadderLiveRegistry::stFnGetInstance().fnGetSlotCount(), before - 1);
     stop = true;

@@ -262,7 +262,8 @@ TEST_F(ColorEditWndTest, DraggingBelowTheWindowScrollsDown) {
     QMouseEvent move(QEvent::MouseMove, QPointF(100, vp()->height() + 20), vp()->mapToGlobal(QPointF(100, vp()->height() + 20)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(vp(), &move);
-    QTest::qWait(200);
+    // The auto-scroll timer moves the text while the mouse stays below the window.
+    (void)QTest::qWaitFor([&] { return m().fnGetTopLine() >= 2; }, 5000);
     QTest::mouseRelease(vp(), Qt::LeftButton, Qt::NoModifier, QPoint(100, vp()->height() - 2));
     EXPECT_GE(m().fnGetTopLine(), 2);
     EXPECT_EQ(m().fnGetAnchorLine(), 0);
