@@ -545,6 +545,10 @@ bool CMainFrame::fnOnMenuCommand(int id) {
             return true;
         }
     CDeviceBase* pDevice = _fnDevice();
+    if (id >= ID_LOOK_FIRST && id <= ID_LOOK_LAST) {
+        fnSetApplicationLook(id);
+        return true;
+    }
     switch (id) {
     case ID_COMPILE:
         fnOnCompile();
@@ -576,17 +580,6 @@ bool CMainFrame::fnOnMenuCommand(int id) {
         return true;
     case ID_WINDOW_MANAGER:
         fnRunWindowManager();
-        return true;
-    case ID_LOOK_FIRST:
-    case ID_LOOK_FIRST + 1:
-    case ID_LOOK_FIRST + 2:
-    case ID_LOOK_FIRST + 3:
-    case ID_LOOK_FIRST + 4:
-    case ID_LOOK_FIRST + 5:
-    case ID_LOOK_FIRST + 6:
-    case ID_LOOK_FIRST + 7:
-    case ID_LOOK_LAST:
-        fnSetApplicationLook(id);
         return true;
     case ID_PRODUCT_PAGE:
     case ID_SOFTWARE_PAGE:
