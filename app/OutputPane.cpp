@@ -181,6 +181,9 @@ COutputHelp::COutputHelp(QWidget* parent) : QWidget(parent) {
         const QString target = m_model.fnFollowTick(fnIsKept());
         if (!target.isEmpty())
             fnNavigate(target);
+        // Nothing left to follow: the steps rest until the target changes again.
+        if (m_model.fnTarget() == m_model.fnLastNavigated())
+            m_pFollow->stop();
     });
     m_pEditorTick = new QTimer(this);
     m_pEditorTick->setInterval(50);
@@ -206,6 +209,7 @@ void COutputHelp::fnSetHomePage(int page, const QString& folder, const QString& 
 
 void COutputHelp::fnShowPage(const QString& topic, const QString& anchor) {
     m_model.fnShowPage(topic, anchor);
+    fnSetFollowState(m_model.fnFollowState());
 }
 
 void COutputHelp::fnShowLibraryHelp(const QString& libFolder, const QString& library, const QString& entry) {
