@@ -160,6 +160,7 @@ void CLadderEditModel::fnSetPending(int elemClass, const QString& typed, int ins
     m_nSymIdx1 = sym1;
     m_nSymIdx2 = sym2;
     m_nBoxIndex = boxIndex;
+    m_pendLinks.clear();
 }
 
 QStringList CLadderEditModel::tokens() const {
@@ -612,7 +613,14 @@ bool CLadderEditModel::fnInsertElement() {
         refuse(QStringLiteral("此位置無法插入1!%1,%2,%3").arg(m_nCurRow).arg(m_nCurOff).arg(CK_WRAP));
         return false;
     }
-    return transact([this] { return doInsert(); });
+    const bool ok = transact([this] {
+        if (!doInsert())
+            return false;
+        applyPendingLinks();
+        return true;
+    });
+    m_pendLinks.clear();
+    return ok;
 }
 
 bool CLadderEditModel::doInsert() {

@@ -4,6 +4,7 @@
 #include "editors/ladder/LadderEditModel.h"
 #include "editors/ladder/LadderLive.h"
 #include "editors/ladder/LadderViewCommands.h"
+#include "foundation/CmdImpl.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 
+class CDlgLdCmd;
 class QTimer;
 
 // Text measures from the fonts the view draws with ("Arial", the weight of the ladder font).
@@ -36,7 +38,10 @@ void fnDrawLadderPrims(QPainter& painter, const std::vector<STLadderPrim>& prims
 
 // The view of a ladder POU: it paints the ladder model's picture and hands keys, mouse and wheel
 // to the editing model. It owns no ladder: the grid belongs to the POU.
-class CPouViewLD : public QAbstractScrollArea, public ILadderEditHost {
+//
+// It reaches the drive (set, force and watch commands) through its provider chain, which the
+// window links to the POU's device.
+class CPouViewLD : public QAbstractScrollArea, public ILadderEditHost, public ICmdImpl {
     Q_OBJECT
 public:
     // pSource may be null (the painter answers from the ladder alone); it must outlive the view.
@@ -70,6 +75,13 @@ public:
     // all); false for a command it does not handle or one its rule leaves disabled.
     bool fnOnLadderViewCmd(int id);
     STLadderCmdState fnCommandState(int id) const;
+    // Any command of the view's table: its update rule, then its body (the element, comment and
+    // monitor commands, and those of fnOnLadderViewCmd); false when it did not run or refused.
+    bool fnOnLadderCommand(int id);
+    // The command entry (created hidden with the view).
+    CDlgLdCmd* fnCommandEntry() const { return m_pCmdDlg; }
+    // The POU's name, put in front of local variables added to the watch list.
+    void fnSetPouName(const QString& name) { m_strPouName = name; }
     // Command 308: the row shown at the top, the cursor on its first cell.
     bool fnGotoRow(int row);
 
@@ -84,12 +96,17 @@ public:
     void fnSetProjectModified() override;
     void fnApplyStyle(int style, int detailH) override;
     void fnInsertModeChanged(bool insert) override;
+    void fnOpenCommandEntry(QChar c) override;
+    void fnAddToWatch() override;
 
 Q_SIGNALS:
     // Text for a pane of the main frame's status bar (4 the cursor, 6 the insert mode).
     void statusText(int pane, const QString& text);
+    // A network comment was written through the command entry.
+    void networkCommentChanged();
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -116,6 +133,11 @@ private:
     STLadderPaintState paintState();
     void fnReportCursor();
     void fnCreateActions();
+    // The element command whose key of the ladder's key table the event carries; 0 for none.
+    int elementCommandOfKey(const QKeyEvent* e) const;
+    bool elementCommand(int id);
+    bool monitorCommand(int id);
+    void networkComment();
 
     CLadder* m_pLad;
     const ILadderPaintSource* m_pSource;
@@ -129,4 +151,6 @@ private:
     bool m_bShowBoth = false;
     bool m_bSyncing = false;
     std::function<void()> m_modified;
+    CDlgLdCmd* m_pCmdDlg = nullptr;
+    QString m_strPouName;
 };
