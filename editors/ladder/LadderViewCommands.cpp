@@ -2,6 +2,7 @@
 
 #include "assembler/InstSetTable.h"
 #include "editors/ladder/LadderCell.h"
+#include "editors/ladder/LadderCellPainter.h"
 #include "foundation/UtilFunc.h"
 #include "ladder/Ladder.h"
 #include "ladder/LadderOwner.h"
@@ -234,9 +235,39 @@ void addOperand(std::vector<STLadderWatchEntry>& out, const CLadder& lad, int ro
     out.push_back({name, address, type});
 }
 
+// The arguments of an API box: an argument that names a variable with an address is watched as
+// that variable; any other of a plain type that is no number as the address it stands for.
+void addApiArgs(std::vector<STLadderWatchEntry>& out, const CLadder& lad, const ILadderPaintSource& source,
+                const QStringList& args, const QStringList& types, const QString& pouName) {
+    static const QStringList plain = {QStringLiteral("BOOL"), QStringLiteral("INT"), QStringLiteral("DINT"),
+                                      QStringLiteral("REAL48")};
+    ILadderOwner* owner = lad.fnGetOwner();
+    const ISymbolScope* scope = owner ? owner->fnGetSymbolScope() : nullptr;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString arg = args[i].trimmed();
+        if (arg.isEmpty())
+            continue;
+        const QString type = fnGetBaseType(types.value(i));
+        bool global = false;
+        const QString address = scope ? scope->fnResolveSymbol(arg, nullptr, &global) : QString();
+        if (!address.isEmpty()) {
+            out.push_back({global ? arg : QStringLiteral("[%1] ").arg(pouName) + arg, address, type});
+            continue;
+        }
+        bool number = true;
+        for (const QChar ch : arg)
+            number = number && (ch.isDigit() || ch == QLatin1Char('-') || ch == QLatin1Char('.'));
+        if (!plain.contains(type) || number)
+            continue;
+        const QString resolved = source.fnGetVarAddress(lad, arg);
+        out.push_back({arg, resolved.isEmpty() ? arg : resolved, type});
+    }
+}
+
 } // namespace
 
-std::vector<STLadderWatchEntry> fnLadderWatchEntries(const CLadder& lad, int row, int off, const QString& pouName) {
+std::vector<STLadderWatchEntry> fnLadderWatchEntries(const CLadder& lad, int row, int off, const QString& pouName,
+                                                     const ILadderPaintSource* pSource) {
     std::vector<STLadderWatchEntry> out;
     if (off < 0 || !lad.fnGetCell(row, off) || lad.fnIsTextRow(row))
         return out;
@@ -258,6 +289,15 @@ std::vector<STLadderWatchEntry> fnLadderWatchEntries(const CLadder& lad, int row
             addOperand(out, lad, row, off + 2 * LD_CELL, QStringLiteral("INT"), pouName);
         } else if (inst == CLadder::INST_SET || inst == CLadder::INST_RST || inst == 59 || inst == 61 || inst == 62) {
             addOperand(out, lad, row, off + LD_CELL, QStringLiteral("BOOL"), pouName);
+        } else if (inst == CLadder::INST_API) {
+            static const ILadderPaintSource ladderOnly;
+            const ILadderPaintSource& source = pSource ? *pSource : ladderOnly;
+            STLadderApiCall call;
+            if (source.fnGetApiCall(lad, lad.fnGetCellParam(row, off), call)) {
+                addApiArgs(out, lad, source, call.inArgs, call.inTypes, pouName);
+                addApiArgs(out, lad, source, call.outArgs, call.outTypes, pouName);
+                addApiArgs(out, lad, source, call.inOutArgs, call.inOutTypes, pouName);
+            }
         }
     }
     return out;

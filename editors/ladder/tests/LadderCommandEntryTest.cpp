@@ -3,6 +3,7 @@
 // dialog, the network comment and the watch entries of an element.
 
 #include "editors/ladder/LadderCell.h"
+#include "editors/ladder/LadderCellPainter.h"
 #include "editors/ladder/LadderCommandEntry.h"
 #include "editors/ladder/LadderLineCheck.h"
 #include "editors/ladder/LadderViewCommands.h"
@@ -350,6 +351,38 @@ TEST_F(LadderTyped, WatchEntriesOfAnElement) {
     EXPECT_EQ(at(1, 8), (std::vector<E>{{"[Main] lamp", "Y0.2", "BOOL"}}));
     EXPECT_EQ(at(2, 1), (std::vector<E>{{"Total", "DV8", "DINT"}, {"K5", "K5", "DINT"}}));
     EXPECT_TRUE(at(1, 4).empty()); // a line
+}
+
+// An API call as the POU window's source tells it, with an object attribute among its arguments.
+class CApiSource : public ILadderPaintSource {
+public:
+    bool fnGetApiCall(const CLadder&, int index, STLadderApiCall& c) const override {
+        if (index != 1)
+            return false;
+        c.strLib = QStringLiteral("Motion");
+        c.strApi = QStringLiteral("Move");
+        c.inArgs = QStringList{QStringLiteral("myDvInt"), QStringLiteral("5"), QStringLiteral("Total")};
+        c.inTypes = QStringList{QStringLiteral("INT"), QStringLiteral("INT"), QStringLiteral("DINT")};
+        c.outArgs = QStringList{QStringLiteral("axis.speed")};
+        c.outTypes = QStringList{QStringLiteral("REAL48")};
+        c.inOutArgs = QStringList{QStringLiteral("start")};
+        c.inOutTypes = QStringList{QStringLiteral("BOOL")};
+        return true;
+    }
+    QString fnGetVarAddress(const CLadder&, const QString& name, QString* = nullptr) const override {
+        return name == QLatin1String("axis.speed") ? QStringLiteral("DV20") : QString();
+    }
+};
+
+TEST_F(LadderTyped, WatchEntriesOfAnApiCall) {
+    makeWithVars("X0.0 - - - - - [API:1 @X0.0 @X0.1");
+    CApiSource source;
+    using E = STLadderWatchEntry;
+    EXPECT_EQ(fnLadderWatchEntries(lad(), 0, 48, QStringLiteral("Main"), &source),
+              (std::vector<E>{{"[Main] myDvInt", "DV3", "INT"},
+                              {"Total", "DV8", "DINT"},
+                              {"axis.speed", "DV20", "REAL48"},
+                              {"start", "X0.1", "BOOL"}}));
 }
 
 } // namespace

@@ -496,7 +496,7 @@ void CPouViewLD::fnAddToWatch() {
     if (!project)
         return;
     for (const STLadderWatchEntry& e :
-         fnLadderWatchEntries(*m_pLad, m_model.fnGetCurRow(), m_model.fnGetCurOff(), m_strPouName)) {
+         fnLadderWatchEntries(*m_pLad, m_model.fnGetCurRow(), m_model.fnGetCurOff(), m_strPouName, m_pSource)) {
         MonitorItem item;
         item.strComment = e.strName;
         item.strAddress = e.strAddress;
