@@ -664,6 +664,9 @@ bool CLadderEditModel::doInsert() {
         } else {
             clearForOverwrite(m_nCurRow, m_nCurOff, LD_CELL);
         }
+        // In the last column the network goes on in a new row.
+        if (m_nCurOff == m_nRowBytes - LD_CELL && !wrapToNewRow(m_nCurRow, m_nCurOff))
+            return false;
         writeElement(m_nCurRow, m_nCurOff);
         if (!insert)
             m_nCurOff += LD_CELL;

@@ -263,6 +263,27 @@ TEST_F(LadderTyped, ContactKindCommandTakesAnUndoSnapshot) {
     EXPECT_EQ(m_host.m_nUndo, 1);
 }
 
+TEST_F(LadderTyped, SimpleElementInTheLastColumnWrapsTheNetwork) {
+    make("X0.0 X0.1 X0.2 X0.3 X0.4 X0.5 X0.6 X0.7 X1.0 X1.1");
+    m().fnSetCursor(0, 72);
+    ASSERT_TRUE(m().fnInsertSimple(LE_INV));
+    EXPECT_EQ(dump(0, 1), "X0.0 X0.1 X0.2 X0.3 X0.4 X0.5 X0.6 X0.7 X1.0 &0\n&0 INV");
+    EXPECT_EQ(m().fnGetCurRow(), 1);
+    EXPECT_EQ(m().fnGetCurOff(), 16);
+    // The label column refuses; a comment row takes nothing.
+    m_boxes.m_texts.clear();
+    m().fnSetCursor(0, -8);
+    EXPECT_FALSE(m().fnInsertSimple(LE_HLINE));
+    EXPECT_EQ(m_boxes.m_texts, QStringList{QStringLiteral("禁止插入裝置命令!!")});
+    // In insert mode a network with a compare takes no simple element.
+    make("X0.0 ?= @DV1 @K2 - - - - - (Y0.0)");
+    CLadderEditModel::stFnSetInsertMode(true);
+    m().fnSetCursor(0, 32);
+    m_boxes.m_texts.clear();
+    EXPECT_FALSE(m().fnInsertSimple(LE_HLINE));
+    EXPECT_EQ(m_boxes.m_texts, QStringList{QStringLiteral("設定錯誤!!")});
+}
+
 TEST_F(LadderTyped, VerticalLineCommands) {
     make("X0.0 X0.1 - - - - - - - (Y0.0)\n"
          "X0.2 X0.3 - - - - - - - (Y0.1)");
@@ -302,6 +323,11 @@ TEST_F(LadderTyped, CommandEntryInsertsWhatWasTyped) {
     m_boxes.m_texts.clear();
     EXPECT_FALSE(entry.fnAccept(QStringLiteral("foo x0.0")));
     EXPECT_EQ(m_boxes.m_texts, QStringList{QStringLiteral("此命令本機種不支援或命令輸入錯誤!!")});
+    EXPECT_EQ(bytes(), before);
+    // A line that does not fit the view's typed instruction is refused, not cut.
+    m_boxes.m_texts.clear();
+    EXPECT_FALSE(entry.fnAccept(QStringLiteral("LD= K1 K2 ") + QString(120, QLatin1Char('A'))));
+    EXPECT_EQ(m_boxes.m_texts, QStringList{QStringLiteral("輸入錯誤!!")});
     EXPECT_EQ(bytes(), before);
     // With no mode OK does nothing.
     CLadderCommandEntry idle(m_pModel.get());
