@@ -344,6 +344,8 @@ void CMovikApp::_fnBuildMenus() {
     m_pRecentMenu = file->addMenu(QString());
     m_pRecentMenu->setObjectName(QStringLiteral("recentMenu"));
     m_pRecentMenu->setProperty("titleId", static_cast<int>(IDS_MENU_RECENT));
+    // Filled at run time: none of its entries can go on a toolbar.
+    m_pRecentMenu->setProperty("dynamicMenu", true);
     file->addSeparator();
     // The desktop's quit key; closing goes the window's way (the save question included).
     add(file, "appExit", ID_APP_EXIT, QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { m_pFrame->close(); });
@@ -355,6 +357,8 @@ void CMovikApp::_fnBuildMenus() {
     m_pFrame->fnRetranslate();
     _fnUpdateRecentMenu();
     _fnUpdateCommands();
+    // The user's toolbars draw on every menu, so they come back once all menus stand.
+    m_pFrame->fnRestoreUserToolbars();
 }
 
 void CMovikApp::_fnUpdateRecentMenu() {
