@@ -359,7 +359,7 @@ bool CPouViewLD::elementCommand(int id) {
     };
     const uint8_t* cell = row >= 0 && off >= 0 ? static_cast<const CLadder*>(m_pLad)->fnGetCell(row, off) : nullptr;
     const int kind = cell && !m_pLad->fnIsTextRow(row) ? ldcell::kind(cell) : -1;
-    const int inst = m_pLad->fnGetCellInstId(row, off);
+    const int inst = cell ? m_pLad->fnGetCellInstId(row, off) : -1;
     const int param = cell ? ldcell::param(cell) : 0;
     auto macro = [&] {
         if (labelColumn())
@@ -471,9 +471,10 @@ bool CPouViewLD::monitorCommand(int id) {
         return true;
     }
     CDriveCmdSet* cmd = fnGetCmdSet();
-    if (!cmd)
+    const int row = m_model.fnGetCurRow(), off = m_model.fnGetCurOff();
+    const QString text = off >= 0 && row >= 0 ? m_pLad->fnGetCellOperandText(row, off, false) : QString();
+    if (!cmd || (text.isEmpty() && id != 33661))
         return false;
-    const QString text = m_pLad->fnGetCellOperandText(m_model.fnGetCurRow(), m_model.fnGetCurOff(), false);
     const QString boolType = QStringLiteral("BOOL");
     auto write = [&](int v) { cmd->fnWriteDevValue(text, nullptr, boolType, v, 0, 1); };
     // The drive's answers are not shown: the live values show the result.

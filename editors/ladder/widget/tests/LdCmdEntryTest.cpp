@@ -141,6 +141,28 @@ TEST_F(LdCmdEntryTest, TypingALetterOpensTheEntryAndEnterInserts) {
     EXPECT_TRUE(view->hasFocus());
 }
 
+// Dialogs the user cancels.
+class CCancelledDialogs : public ILadderViewDialogs {};
+
+TEST_F(LdCmdEntryTest, CancelledContactDialogsAndMonitoring) {
+    make("X0.0 - - - - - - - - (Y0.0)");
+    int modified = 0;
+    view->fnSetModifiedHandler([&] { ++modified; });
+    CCancelledDialogs dialogs;
+    fnSetLadderViewDialogs(&dialogs);
+    // Cancelling the LD dialog marks the project modified; cancelling the LDI dialog does not.
+    QTest::keyClick(view.get(), Qt::Key_F1);
+    EXPECT_EQ(modified, 1);
+    QTest::keyClick(view.get(), Qt::Key_F2);
+    EXPECT_EQ(modified, 1);
+    // While the program monitors typing opens nothing.
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
+    QTest::keyClick(view.get(), Qt::Key_L);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(entry()->isVisible());
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
+}
+
 TEST_F(LdCmdEntryTest, TheLadderKeysWinInsideTheViewUnlessMonitoring) {
     // A main window with F7 as its compile key, F9 as run; the view inside it.
     QMainWindow win;
