@@ -127,6 +127,7 @@ CLadderPouFrame::CLadderPouFrame(CPOU_BASE* pPou, QWidget* pParent)
     }
     m_pView->fnShowStatus();
     m_pView->fnSetPouName(pPou->fnGetName());
+    m_pView->fnSetPou(pPou);
     if (IPouDevice* pDevice = pPou->fnGetDevice())
         m_pView->fnSetCmdProvider(pDevice->fnGetPouCmdProvider());
     // The variable pane lists the network comments.
@@ -153,6 +154,8 @@ void CLadderPouFrame::fnDetachAndClose() {
         m_pView->hide();
     }
     m_pSource->fnSetPou(nullptr);
+    if (m_pView)
+        m_pView->fnSetPou(nullptr);
     CPouFrame::fnDetachAndClose();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class CPouViewLD;
 
@@ -23,8 +24,17 @@ public:
     virtual bool fnMacroDialog(CPouViewLD& /*view*/, const QString& /*name*/, int /*info*/, int /*index*/) {
         return false;
     }
-    // Trigger POU name, task and condition ("", -1 and 3 for a new trigger).
-    virtual bool fnTriggerDialog(CPouViewLD& /*view*/, const QString& /*pou*/, int /*task*/, int /*condition*/) {
+    // Trigger POU name, task and condition ("", -1 and 3 for a new trigger); with creationLocked
+    // the dialog creates no POU. A POU the dialog creates is opened by it.
+    virtual bool fnTriggerDialog(CPouViewLD& /*view*/, const QString& /*pou*/, int /*task*/, int /*condition*/,
+                                 bool /*creationLocked*/) {
+        return false;
+    }
+    // An API call: library, API, the IN, OUT and IN_OUT arguments, condition, map entry (0 for a
+    // new call) and task.
+    virtual bool fnApiCallDialog(CPouViewLD& /*view*/, const QString& /*lib*/, const QString& /*api*/,
+                                 const QStringList& /*in*/, const QStringList& /*out*/, const QStringList& /*inOut*/,
+                                 int /*condition*/, int /*index*/, int /*task*/) {
         return false;
     }
     // The device comment of the operand at the cursor (the comment is stored by the dialog).

@@ -11,6 +11,10 @@
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
 #include "link/DriveCmdSet.h"
+#include "pou/ApiLib.h"
+#include "pou/ApiMgr.h"
+#include "pou/PouBase.h"
+#include "pou/PouDevice.h"
 #include "project/Project.h"
 
 #include <QAction>
@@ -351,42 +355,11 @@ bool CPouViewLD::elementCommand(int id) {
     const int off = m_model.fnGetCurOff();
     IUiServices* ui = fnGetUiServices();
     ILadderViewDialogs& dialogs = fnLadderViewDialogs();
-    auto labelColumn = [&] {
-        if (off >= 0)
-            return false;
-        ui->fnMessageBox(QStringLiteral("禁止插入裝置命令!!"));
-        return true;
-    };
+    auto labelColumn = [this] { return refusedInLabelColumn(); };
     const uint8_t* cell = row >= 0 && off >= 0 ? static_cast<const CLadder*>(m_pLad)->fnGetCell(row, off) : nullptr;
     const int kind = cell && !m_pLad->fnIsTextRow(row) ? ldcell::kind(cell) : -1;
     const int inst = cell ? m_pLad->fnGetCellInstId(row, off) : -1;
     const int param = cell ? ldcell::param(cell) : 0;
-    auto macro = [&] {
-        if (labelColumn())
-            return false;
-        QString name;
-        if (!m_pLad->fnGetCellStringEntry(row, off, name))
-            name.clear();
-        int index = -1, info = 3;
-        const CStringListMap* map = m_pLad->fnGetStringMap();
-        if (kind == CK_BOX && inst == CLadder::INST_MACRO && map && param > 0 && param < map->fnGetCapacity()) {
-            index = param;
-            info = map->fnGetAt(param)->nInfo;
-        }
-        return dialogs.fnMacroDialog(*this, name, info, index);
-    };
-    auto trigger = [&] {
-        if (labelColumn())
-            return false;
-        QString pou;
-        int task = -1, condition = 3;
-        if (!(param >= 1 && m_pSource && m_pSource->fnGetTrigger(*m_pLad, param, task, pou, condition))) {
-            pou.clear();
-            task = -1;
-            condition = 3;
-        }
-        return dialogs.fnTriggerDialog(*this, pou, task, condition);
-    };
     switch (id) {
     case 32864: {
         if (fnIsMonitoring())
@@ -424,13 +397,13 @@ bool CPouViewLD::elementCommand(int id) {
         const bool known = param >= 1 && m_pSource && m_pSource->fnGetJump(*m_pLad, param, name, condition);
         return dialogs.fnJumpDialog(*this, known ? name : QString(), known ? param : 0);
     }
-    case 33399: return macro();
-    case 33400: return trigger();
+    case 33399: return macroCommand();
+    case 33400: return triggerCommand();
     case 33702:
         if (kind == CK_BOX && inst == CLadder::INST_MACRO)
-            return macro();
+            return macroCommand();
         if (kind == CK_BOX && inst == CLadder::INST_TRIGGER)
-            return trigger();
+            return triggerCommand();
         return false;
     case 33414: {
         if (off >= 0 && kind == CK_BOX && inst == CLadder::INST_MACRO)
@@ -451,6 +424,131 @@ bool CPouViewLD::elementCommand(int id) {
     }
     default: return false;
     }
+}
+
+bool CPouViewLD::refusedInLabelColumn() const {
+    if (m_model.fnGetCurOff() >= 0)
+        return false;
+    fnGetUiServices()->fnMessageBox(QStringLiteral("禁止插入裝置命令!!"));
+    return true;
+}
+
+bool CPouViewLD::macroCommand() {
+    if (refusedInLabelColumn())
+        return false;
+    const int row = m_model.fnGetCurRow(), off = m_model.fnGetCurOff();
+    QString name;
+    if (!m_pLad->fnGetCellStringEntry(row, off, name))
+        name.clear();
+    int index = -1, info = 3;
+    const int param = m_pLad->fnGetCellParam(row, off);
+    const CStringListMap* map = m_pLad->fnGetStringMap();
+    if (m_pLad->fnGetCellKind(row, off) == CK_BOX && m_pLad->fnGetCellInstId(row, off) == CLadder::INST_MACRO && map &&
+        param > 0 && param < map->fnGetCapacity()) {
+        index = param;
+        info = map->fnGetAt(param)->nInfo;
+    }
+    return fnLadderViewDialogs().fnMacroDialog(*this, name, info, index);
+}
+
+bool CPouViewLD::triggerCommand() {
+    if (refusedInLabelColumn())
+        return false;
+    const int row = m_model.fnGetCurRow(), off = m_model.fnGetCurOff();
+    const int param = m_pLad->fnGetCellParam(row, off);
+    QString pou;
+    int task = -1, condition = 3;
+    if (!(param >= 1 && m_pSource && m_pSource->fnGetTrigger(*m_pLad, param, task, pou, condition))) {
+        pou.clear();
+        task = -1;
+        condition = 3;
+    }
+    return fnLadderViewDialogs().fnTriggerDialog(*this, pou, task, condition, false);
+}
+
+bool CPouViewLD::fnIsCursorOnContact() const {
+    const int k = m_pLad ? m_pLad->fnGetCellKind(m_model.fnGetCurRow(), m_model.fnGetCurOff()) : -1;
+    return k == CK_CONTACT || k == CK_CONTACT_NC || k == CK_CONTACT_P || k == CK_CONTACT_F;
+}
+
+QString CPouViewLD::fnGetCellStatusText(int row, int off) const { return m_pLad->fnGetCellDeviceText(row, off); }
+
+bool CPouViewLD::fnOpenTriggerPou(bool edit) {
+    if (edit)
+        return triggerCommand();
+    if (refusedInLabelColumn())
+        return false;
+    const int param = m_pLad->fnGetCellParam(m_model.fnGetCurRow(), m_model.fnGetCurOff());
+    QString name;
+    int task = -1, condition = 3;
+    if (!(param >= 1 && m_pSource && m_pSource->fnGetTrigger(*m_pLad, param, task, name, condition)))
+        name.clear();
+    IPouDevice* device = m_pPou ? m_pPou->fnGetDevice() : nullptr;
+    CPOU_BASE* target = device ? device->fnFindPouByName(name) : nullptr;
+    if (!target)
+        return false;
+    target->fnOpen(true);
+    return true;
+}
+
+bool CPouViewLD::fnOpenMacroPou(bool edit) {
+    if (edit)
+        return macroCommand();
+    if (refusedInLabelColumn())
+        return false;
+    const int row = m_model.fnGetCurRow(), off = m_model.fnGetCurOff();
+    QString name;
+    if (m_pPou && m_pLad->fnGetCellKind(row, off) == CK_BOX &&
+        m_pLad->fnGetCellInstId(row, off) == CLadder::INST_MACRO && m_pLad->fnGetCellStringEntry(row, off, name)) {
+        if (CPOU_BASE* macro = m_pPou->fnFindLadMacro(name)) {
+            macro->fnOpen(true);
+            return true;
+        }
+    }
+    return macroCommand();
+}
+
+bool CPouViewLD::fnOpenApiCall(bool edit) {
+    if (refusedInLabelColumn())
+        return false;
+    const int row = m_model.fnGetCurRow(), off = m_model.fnGetCurOff();
+    if (m_pLad->fnGetCellKind(row, off) != CK_BOX || m_pLad->fnGetCellInstId(row, off) != CLadder::INST_API)
+        return false;
+    const int param = m_pLad->fnGetCellParam(row, off);
+    STLadderApiCall call;
+    static const ILadderPaintSource ladderOnly;
+    const bool known = (m_pSource ? *m_pSource : ladderOnly).fnGetApiCall(*m_pLad, param, call);
+    CAPI_Mgr* mgr = CAPI_Mgr::stFnGetInstance();
+    CPOU_BASE* api = known && mgr ? mgr->fnFindApi(call.strLib, call.strApi) : nullptr;
+    if (edit) {
+        CAPI_Lib* lib = nullptr;
+        for (int type : {0, 3, 4})
+            if (!lib && mgr)
+                lib = mgr->fnFindLib(call.strLib, type);
+        if (!api || !lib || !(lib->fnIsEditMode() || lib->fnIsReadableInUserMode()))
+            return false;
+        api->fnOpen(false);
+        return true;
+    }
+    if (!api) {
+        fnGetUiServices()->fnMessageBox(QStringLiteral("API is not existed"));
+        return false;
+    }
+    return fnEditApiCall(call.strLib, call.strApi, call.inArgs, call.outArgs, call.inOutArgs, call.nCondition, param,
+                         call.nTask);
+}
+
+bool CPouViewLD::fnEditLaunchTask(const QString& pou, bool creationLocked) {
+    return fnLadderViewDialogs().fnTriggerDialog(*this, pou, -1, 3, creationLocked);
+}
+
+bool CPouViewLD::fnEditApiCall(const QString& lib, const QString& api, const QStringList& in, const QStringList& out,
+                               const QStringList& inOut, int condition, int index, int task) {
+    const bool ok = fnLadderViewDialogs().fnApiCallDialog(*this, lib, api, in, out, inOut, condition, index, task);
+    if (ok && m_pPou)
+        m_pPou->fnRefreshVarViews();
+    setFocus();
+    return ok;
 }
 
 void CPouViewLD::networkComment() {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CDlgLdCmd;
+class CPOU_BASE;
 class QTimer;
 
 // Text measures from the fonts the view draws with ("Arial", the weight of the ladder font).
@@ -82,6 +83,23 @@ public:
     CDlgLdCmd* fnCommandEntry() const { return m_pCmdDlg; }
     // The POU's name, put in front of local variables added to the watch list.
     void fnSetPouName(const QString& name) { m_strPouName = name; }
+    // The POU shown (set by its window): the services that open other POUs need it.
+    void fnSetPou(CPOU_BASE* pPou) { m_pPou = pPou; }
+
+    // --- services for the double-click, the project tree and the library pane -------------------
+    bool fnIsCursorOnContact() const;
+    QString fnGetCellStatusText(int row, int off) const;
+    // With edit set the trigger dialog of the box at the cursor; else the triggered POU opened.
+    bool fnOpenTriggerPou(bool edit);
+    // With edit set the macro dialog; else the ladder macro the box names opened (the dialog when
+    // the POU has none of that name).
+    bool fnOpenMacroPou(bool edit);
+    // With edit set the called API's POU opened when its library may be edited; else the API
+    // call dialog of the box ("API is not existed" when the library has no such API).
+    bool fnOpenApiCall(bool edit);
+    bool fnEditLaunchTask(const QString& pou, bool creationLocked);
+    bool fnEditApiCall(const QString& lib, const QString& api, const QStringList& in, const QStringList& out,
+                       const QStringList& inOut, int condition, int index, int task);
     // Command 308: the row shown at the top, the cursor on its first cell.
     bool fnGotoRow(int row);
 
@@ -137,6 +155,10 @@ private:
     int elementCommandOfKey(const QKeyEvent* e) const;
     bool elementCommand(int id);
     bool monitorCommand(int id);
+    // The macro and trigger dialogs of the cell at the cursor (commands 33399 and 33400).
+    bool macroCommand();
+    bool triggerCommand();
+    bool refusedInLabelColumn() const;
     void networkComment();
 
     CLadder* m_pLad;
@@ -153,4 +175,5 @@ private:
     std::function<void()> m_modified;
     CDlgLdCmd* m_pCmdDlg = nullptr;
     QString m_strPouName;
+    CPOU_BASE* m_pPou = nullptr;
 };

@@ -144,6 +144,39 @@ TEST_F(LdCmdEntryTest, TypingALetterOpensTheEntryAndEnterInserts) {
 // Dialogs the user cancels.
 class CCancelledDialogs : public ILadderViewDialogs {};
 
+// Records the trigger dialogs asked for.
+class CTriggerLog : public ILadderViewDialogs {
+public:
+    bool fnTriggerDialog(CPouViewLD&, const QString& pou, int task, int condition, bool locked) override {
+        m_calls << QStringLiteral("%1/%2/%3/%4").arg(pou).arg(task).arg(condition).arg(locked);
+        return false;
+    }
+    QStringList m_calls;
+};
+
+TEST_F(LdCmdEntryTest, ServicesForOtherWindows) {
+    make("X0.0 - - - - - [API:1 @X0.0 @X0.1");
+    CTriggerLog dialogs;
+    fnSetLadderViewDialogs(&dialogs);
+    view->fnModel().fnSetCursor(0, 0);
+    EXPECT_TRUE(view->fnIsCursorOnContact());
+    EXPECT_EQ(view->fnGetCellStatusText(0, 0), QStringLiteral("X0.0"));
+    // An API box whose call names no API of the libraries.
+    view->fnModel().fnSetCursor(0, 48);
+    EXPECT_FALSE(view->fnIsCursorOnContact());
+    EXPECT_FALSE(view->fnOpenApiCall(false));
+    EXPECT_EQ(boxes.m_texts, QStringList{QStringLiteral("API is not existed")});
+    // The project tree's trigger editing, and the trigger dialog of a cell without a trigger.
+    EXPECT_FALSE(view->fnEditLaunchTask(QStringLiteral("Task2Pou"), true));
+    EXPECT_FALSE(view->fnOnLadderCommand(33400));
+    EXPECT_EQ(dialogs.m_calls, (QStringList{QStringLiteral("Task2Pou/-1/3/1"), QStringLiteral("/-1/3/0")}));
+    // The label column refuses.
+    boxes.m_texts.clear();
+    view->fnModel().fnSetCursor(0, -8);
+    EXPECT_FALSE(view->fnOpenTriggerPou(false));
+    EXPECT_EQ(boxes.m_texts, QStringList{QStringLiteral("禁止插入裝置命令!!")});
+}
+
 TEST_F(LdCmdEntryTest, CancelledContactDialogsAndMonitoring) {
     make("X0.0 - - - - - - - - (Y0.0)");
     int modified = 0;
