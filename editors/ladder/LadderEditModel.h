@@ -160,8 +160,8 @@ private:
     void touch(int row);
 
     bool doInsert();
-    // Sets the pending vertical links of a parallel form and their connection codes.
-    void applyPendingLinks();
+    // Sets the vertical links of a parallel form and their connection codes.
+    void applyPendingLinks(const std::vector<std::pair<int, int>>& links);
     bool checkParallel(int width);
     void moveCursorDown();
     bool writeElement(int row, int off);

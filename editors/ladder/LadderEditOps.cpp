@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using namespace ldcell;
 
@@ -604,6 +605,8 @@ int CLadderEditModel::insertGap(int width, QString& message) {
 // --- insertion -----------------------------------------------------------------------------------
 
 bool CLadderEditModel::fnInsertElement() {
+    // The vertical links of a parallel form belong to this insertion alone.
+    const std::vector<std::pair<int, int>> links = std::exchange(m_pendLinks, {});
     if (!editAllowed())
         return false;
     m_pHost->fnSetProjectModified();
@@ -613,14 +616,12 @@ bool CLadderEditModel::fnInsertElement() {
         refuse(QStringLiteral("此位置無法插入1!%1,%2,%3").arg(m_nCurRow).arg(m_nCurOff).arg(CK_WRAP));
         return false;
     }
-    const bool ok = transact([this] {
+    return transact([this, &links] {
         if (!doInsert())
             return false;
-        applyPendingLinks();
+        applyPendingLinks(links);
         return true;
     });
-    m_pendLinks.clear();
-    return ok;
 }
 
 bool CLadderEditModel::doInsert() {

@@ -67,8 +67,8 @@ bool CLadderEditModel::checkParallel(int width) {
     return true;
 }
 
-void CLadderEditModel::applyPendingLinks() {
-    for (const auto& [row, off] : m_pendLinks) {
+void CLadderEditModel::applyPendingLinks(const std::vector<std::pair<int, int>>& links) {
+    for (const auto& [row, off] : links) {
         if (row < 0 || row >= m_nRows || off < 0 || off >= m_nRowBytes)
             continue;
         setVLink(cell(row, off), true);
@@ -160,7 +160,6 @@ bool CLadderEditModel::fnSetContactKind(int k) {
 
 bool CLadderEditModel::fnInsertSimple(int elemClass) {
     m_nPendClass = elemClass;
-    m_pendLinks.clear();
     if (m_nCurOff < 0) {
         refuse(QStringLiteral("禁止插入裝置命令!!"));
         return false;
@@ -192,7 +191,6 @@ void CLadderEditModel::moveCursorDown() {
 
 bool CLadderEditModel::fnVerticalLine(bool moveDown) {
     m_nPendClass = LE_VLINE;
-    m_pendLinks.clear();
     if (m_nCurOff < 0) {
         refuse(QStringLiteral("禁止插入裝置命令!!"));
         return false;

@@ -180,6 +180,10 @@ TEST_F(LadderTyped, RefusedInsertionSetsNoParallelLink) {
     EXPECT_FALSE(m().fnInsertElement());
     EXPECT_EQ(bytes(), before);
     EXPECT_FALSE(vlink(lad().fnGetCell(0, 8)));
+    // Nor does a later insertion elsewhere set them.
+    m().fnSetCursor(1, 8);
+    ASSERT_TRUE(m().fnInsertSimple(LE_INV));
+    EXPECT_FALSE(vlink(lad().fnGetCell(0, 8)));
 }
 
 TEST_F(LadderTyped, ParallelCompareNeedsTheRowAboveFilled) {
