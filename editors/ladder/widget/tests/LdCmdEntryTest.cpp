@@ -370,6 +370,16 @@ TEST_F(LdCmdEntryTest, ANetworkTypedFromTheKeyboardBuildsAndDownloads) {
         EXPECT_EQ(l.fnGetCellDeviceText(2, 8), QStringLiteral("DV3.0")); // the variable Level
         EXPECT_GT(l.fnGetCellSymbolIndex(2, 8), 0);
         EXPECT_TRUE(project->fnNeedsCompile());
+        // Ctrl+1 on the timer box adds the timer as DINT and BOOL and its set value as INT.
+        v->fnModel().fnSetCursor(2, 56);
+        QTest::keyClick(v, Qt::Key_1, Qt::ControlModifier);
+        const std::vector<MonitorItem>& watch = project->fnGetWatchList().fnItems();
+        ASSERT_EQ(watch.size(), 3u);
+        EXPECT_EQ(watch[0].strAddress, QStringLiteral("T3"));
+        EXPECT_EQ(watch[0].strType, QStringLiteral("DINT"));
+        EXPECT_EQ(watch[1].strType, QStringLiteral("BOOL"));
+        EXPECT_EQ(watch[2].strAddress, QStringLiteral("K20"));
+        EXPECT_EQ(watch[2].strType, QStringLiteral("INT"));
         frame->close();
     }
     ASSERT_TRUE(tm->fnBuildProgram()) << out.m_lines.join(u'\n').toStdString();
