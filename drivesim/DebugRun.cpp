@@ -68,7 +68,9 @@ int fnTaskOfAddress(int address) {
 void fnReachBreakpoint(int t) {
     CVendorState& v = fnVendor();
     const int bp = v.breakpoint;
-    if (!v.running || bp < 0 || fnTaskOfAddress(bp) != t || Clock::now() < fnRun().runUntil[static_cast<std::size_t>(t)])
+    // A task already held stays where it stands (a step may have moved it on).
+    if (!v.running || bp < 0 || fnTaskOfAddress(bp) != t || Clock::now() < fnRun().runUntil[static_cast<std::size_t>(t)] ||
+        (v.taskControl[static_cast<std::size_t>(t)] & HOLD_BIT))
         return;
     v.taskControl[static_cast<std::size_t>(t)] |= HOLD_BIT;
     std::vector<std::uint16_t>& rec = v.taskRecords[static_cast<std::uint16_t>((0x0A << 8) | t)];

@@ -294,14 +294,13 @@ int fnAddWatchVariable(const QString& name, const QString& address, const QStrin
     std::vector<MonitorItem>& list = pProject->fnGetWatchList().fnItems();
     const int first = static_cast<int>(list.size());
     list.insert(list.end(), rows.begin(), rows.end());
-    if (fnListener())
-        fnListener()(first, bHighlight);
+    fnWatchListChanged(first, bHighlight);
     return static_cast<int>(rows.size());
 }
 
-void fnWatchListChanged() {
+void fnWatchListChanged(int first, bool bHighlight) {
     if (fnListener())
-        fnListener()(-1, false);
+        fnListener()(first, bHighlight);
 }
 
 void fnSetWatchListListener(std::function<void(int, bool)> listener) {

@@ -65,7 +65,8 @@ void fnSortItems(std::vector<MonitorItem>& items, int key);
 // list and the monitor pane hears of them. Returns the number of rows added.
 int fnAddWatchVariable(const QString& name, const QString& address, const QString& type, int length = -1,
                        int reserved = 0, bool bHighlight = false, bool bHex = false);
-// After the open project's watch list was changed directly: the pane shows it again.
-void fnWatchListChanged();
+// After the open project's watch list was changed directly: rows appended from index first (with
+// the highlight), or, with first -1, any change; the pane shows it again.
+void fnWatchListChanged(int first = -1, bool bHighlight = false);
 // The monitor pane: told of rows appended (first new index, highlight) or of a changed list (-1).
 void fnSetWatchListListener(std::function<void(int firstNew, bool bHighlight)> listener);
