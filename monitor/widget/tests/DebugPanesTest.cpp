@@ -23,6 +23,7 @@
 #include "taskmgr/TaskMgr.h"
 #include "taskmgr/tests/BuildSample.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QTableWidget>
@@ -30,7 +31,14 @@
 
 namespace {
 
-void fnSaveShot(QWidget* w, const QString& name) {
+// A pane is pictured floating at a size that shows its columns.
+void fnSaveShot(QWidget* w, const QString& name, QSize size = QSize(760, 300)) {
+    if (auto* dock = qobject_cast<QDockWidget*>(w->parentWidget())) {
+        dock->setFloating(true);
+        dock->resize(size);
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+    }
     const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/monitor");
     QDir().mkpath(folder);
     w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
@@ -196,6 +204,16 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
     CDockCpuReg* regs = fnRegs();
     EXPECT_EQ(regs->fnGetTaskList()->currentIndex(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return CToolbarStatus::stFnGetInstance()->m_taskHeld[0].load(); }, 10000));
+    // The hold buttons follow the tasks' state: task 0 is held, task 1 runs on.
+    auto holdButton = [regs](int id) {
+        return regs->fnGetToolBar()->findChild<QAction*>(QString::number(id));
+    };
+    regs->fnUpdateCommands();
+    ASSERT_NE(holdButton(CDockCpuReg::ID_HOLD_FIRST), nullptr);
+    EXPECT_TRUE(holdButton(CDockCpuReg::ID_HOLD_FIRST)->isEnabled());
+    EXPECT_TRUE(holdButton(CDockCpuReg::ID_HOLD_FIRST)->isChecked());
+    EXPECT_FALSE(holdButton(CDockCpuReg::ID_HOLD_FIRST + 1)->isChecked());
+    EXPECT_TRUE(regs->fnIsCommandEnabled(CDockCpuReg::ID_STEP));
 
     // Single step from the frame's menu: the PC goes on and the line with it.
     for (int expected : {2, 3, 4}) {
@@ -204,7 +222,7 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
         EXPECT_EQ(regs->fnGetModel().fnText(CPU_PC), QString::asprintf("0x%04hX", static_cast<std::uint16_t>(codeOf(expected))));
     }
     EXPECT_TRUE(frame.fnGetOutputList() != nullptr);
-    fnSaveShot(regs, QStringLiteral("cpu-register-pane-stepped"));
+    fnSaveShot(regs, QStringLiteral("cpu-register-pane-stepped"), QSize(520, 520));
     if (QWidget* editor = dynamic_cast<QWidget*>(pou->fnGetFrame()))
         fnSaveShot(editor, QStringLiteral("pc-line-in-editor"));
 
