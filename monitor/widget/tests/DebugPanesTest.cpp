@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {
