@@ -1333,8 +1333,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>Continuous refresh</translation>
     </message>
     <message id="33177">
-        <source>Single step</source>
-        <translation>Single step</translation>
+        <source>Single ste&amp;p</source>
+        <translation>Single ste&amp;p</translation>
     </message>
     <message id="33203">
         <source>Refresh</source>
@@ -1353,12 +1353,12 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>Delete</translation>
     </message>
     <message id="33600">
-        <source>Step over</source>
-        <translation>Step over</translation>
+        <source>Step ov&amp;er</source>
+        <translation>Step ov&amp;er</translation>
     </message>
     <message id="33603">
-        <source>Go to breakpoint</source>
-        <translation>Go to breakpoint</translation>
+        <source>&amp;Go to breakpoint</source>
+        <translation>&amp;Go to breakpoint</translation>
     </message>
     <message id="33647">
         <source>All registers in hexadecimal</source>

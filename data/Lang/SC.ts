@@ -1333,8 +1333,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>连续更新</translation>
     </message>
     <message id="33177">
-        <source>Single step</source>
-        <translation>单步执行</translation>
+        <source>Single ste&amp;p</source>
+        <translation>单步执行(&amp;P)</translation>
     </message>
     <message id="33203">
         <source>Refresh</source>
@@ -1353,12 +1353,12 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>删除</translation>
     </message>
     <message id="33600">
-        <source>Step over</source>
-        <translation>逐过程执行</translation>
+        <source>Step ov&amp;er</source>
+        <translation>逐过程执行(&amp;E)</translation>
     </message>
     <message id="33603">
-        <source>Go to breakpoint</source>
-        <translation>到断点</translation>
+        <source>&amp;Go to breakpoint</source>
+        <translation>到断点(&amp;G)</translation>
     </message>
     <message id="33647">
         <source>All registers in hexadecimal</source>
