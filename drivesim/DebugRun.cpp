@@ -141,6 +141,18 @@ void fnInstall(CSimDrive& drive) {
         }
         return readRecord(d, index, count, w);
     };
+    // A register written at its word of the 30-word record lands in the record's ten-word block
+    // that the reads return (words 0, 10 and 20 start the blocks).
+    auto writeRecord = drive.objectWrite.at(0x65);
+    drive.objectWrite[0x65] = [writeRecord](CSimDrive& d, std::uint16_t index, int count, const std::uint16_t* w) {
+        const int t = index & 0xFF;
+        const int word = index >> 8;
+        if (t >= kTasks || word >= 30 || word % 10 == 0 || word % 10 + count > 10)
+            return writeRecord(d, index, count, w);
+        std::vector<std::uint16_t>& rec = fnRecordOf(word / 10 * 10, t);
+        std::copy(w, w + count, rec.begin() + word % 10);
+        return 0;
+    };
     // A single step or a step over of a held task moves its PC; the step bits are commands and
     // do not stay in the control word.
     auto writeOr = drive.objectWrite.at(0x63);

@@ -15,6 +15,9 @@
 #include "project/Project.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -24,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 using namespace WatchRows;
 
@@ -99,6 +103,27 @@ CDockMonitor::CDockMonitor(QWidget* parent) : QWidget(parent) {
             fnSortItems(column - COL_COMMENT);
     });
     connect(m_pGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, &CDockMonitor::fnPublishRows);
+    // Menu 500.
+    m_pGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* menu = new QMenu(m_pGrid);
+    menu->setObjectName(QStringLiteral("500"));
+    for (const auto& [id, text] : std::vector<std::pair<int, QString>>{
+             {ID_COPY_LOCATION, QString::fromUtf8("拷貝Location")},
+             {ID_COPY_SELECTION, QString::fromUtf8("拷貝選取區")},
+             {ID_HEX_DEC, QStringLiteral("hex<->dec")}}) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::number(id));
+        connect(a, &QAction::triggered, this, [this, id = id] {
+            if (id == ID_COPY_LOCATION)
+                fnCopyLocation();
+            else if (id == ID_COPY_SELECTION)
+                fnCopySelection();
+            else
+                fnToggleHexOfSelection();
+        });
+    }
+    connect(m_pGrid, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) { menu->exec(m_pGrid->viewport()->mapToGlobal(at)); });
     // The grid's Delete key deletes the selected rows.
     auto* del = new QAction(m_pGrid);
     del->setShortcut(QKeySequence::Delete);
@@ -374,9 +399,7 @@ void CDockMonitor::fnRemoveRows(const std::vector<int>& rowsIn) {
 }
 
 void CDockMonitor::fnDeleteSelected() {
-    std::vector<int> rows;
-    for (const QModelIndex& i : m_pGrid->selectionModel()->selectedRows())
-        rows.push_back(i.row());
+    std::vector<int> rows = fnSelectedRows();
     if (rows.empty() && m_pGrid->currentRow() >= 0)
         rows.push_back(m_pGrid->currentRow());
     fnRemoveRows(rows);
@@ -395,6 +418,43 @@ void CDockMonitor::fnSortItems(int key) {
         return;
     WatchRows::fnSortItems(*items, key);
     fnRefillGrid();
+}
+
+std::vector<int> CDockMonitor::fnSelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& i : m_pGrid->selectionModel()->selectedRows())
+        rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CDockMonitor::fnCopyLocation() {
+    if (QTableWidgetItem* c = m_pGrid->item(m_pGrid->currentRow(), COL_LOCATION))
+        QGuiApplication::clipboard()->setText(c->text());
+}
+
+void CDockMonitor::fnCopySelection() {
+    QString text;
+    for (int r : fnSelectedRows()) {
+        QStringList cells;
+        for (int c : {COL_VALUE, COL_COMMENT, COL_ADDRESS, COL_TYPE, COL_LOCATION})
+            cells << (m_pGrid->item(r, c) ? m_pGrid->item(r, c)->text() : QString());
+        text += cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void CDockMonitor::fnToggleHexOfSelection() {
+    std::optional<Qt::CheckState> state;
+    for (int r : fnSelectedRows()) {
+        QTableWidgetItem* box = m_pGrid->item(r, COL_HEX);
+        if (!box || !(box->flags() & Qt::ItemIsUserCheckable))
+            continue;
+        if (!state)
+            state = box->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        // Each change runs the row's HEX rule.
+        box->setCheckState(*state);
+    }
 }
 
 void CDockMonitor::fnUpdateCommands() {

@@ -23,6 +23,10 @@ public:
     static constexpr int ID_ADD = 33212;
     static constexpr int ID_DELETE = 33213;
     static constexpr int ID_CLEAR_ALL = 33766;
+    // The grid's context menu.
+    static constexpr int ID_COPY_LOCATION = 33832;
+    static constexpr int ID_COPY_SELECTION = 33834;
+    static constexpr int ID_HEX_DEC = 33878;
     static constexpr std::uint32_t kGrey = 0xD8E9EC;
     static constexpr std::uint32_t kHighlight = 0xEAD999;
 
@@ -42,6 +46,12 @@ public:
     // Copies the watch cycle's values into the visible rows.
     void fnCopyWatchValues();
     void fnUpdateCommands();
+    // Column 5 of the focused row; columns 0, 2, 3, 4 and 5 of the selected rows (TAB between,
+    // CR LF after each); both onto the clipboard.
+    void fnCopyLocation();
+    void fnCopySelection();
+    // The selected rows with a HEX box all take the opposite of the first one's state.
+    void fnToggleHexOfSelection();
 
 protected:
     // The rows the grid shows change with its size.
@@ -57,6 +67,8 @@ private:
     void fnPublishRows();
     void fnCheckProject();
     void fnRemoveRows(const std::vector<int>& rows);
+
+    std::vector<int> fnSelectedRows() const;
 
     QToolBar* m_pToolBar;
     QTableWidget* m_pGrid;

@@ -24,11 +24,14 @@
 #include "taskmgr/tests/BuildSample.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -139,6 +142,16 @@ TEST_F(DebugPanesTest, WatchRowsChangeWhileTheProgramRunsAndAValueIsWritten) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("0x0010"); }, 10000));
     fnSaveShot(pane, QStringLiteral("watch-pane-online"));
 
+    // The context menu: hex<->dec over the selection, the selection onto the clipboard.
+    pane->fnGetGrid()->clearSelection();
+    pane->fnGetGrid()->selectRow(1);
+    pane->fnToggleHexOfSelection();
+    EXPECT_EQ(items[1].nDecimal, 1);
+    EXPECT_EQ(fnCell(1, CDockMonitor::COL_VALUE), QStringLiteral("16"));
+    pane->fnCopySelection();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("16\tset[0]\tDV30\tINT\t") + fnCell(1, CDockMonitor::COL_LOCATION) + QStringLiteral("\r\n"));
+
     // Deleting a row while the poller reads leaves the others showing.
     pane->fnGetGrid()->selectRow(2);
     pane->fnDeleteSelected();
@@ -226,6 +239,28 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
     fnSaveShot(regs, QStringLiteral("cpu-register-pane-stepped"), QSize(520, 520));
     if (QWidget* editor = dynamic_cast<QWidget*>(pou->fnGetFrame()))
         fnSaveShot(editor, QStringLiteral("pc-line-in-editor"));
+
+    // An edited PC is written into the drive, in hexadecimal or decimal; a bad hexadecimal text
+    // is reported.
+    QTreeWidgetItem* pc = nullptr;
+    for (QTreeWidgetItemIterator it(regs->fnGetGrid()); *it; ++it)
+        if ((*it)->text(0) == QStringLiteral("PC"))
+            pc = *it;
+    ASSERT_NE(pc, nullptr);
+    for (const char* text : {"0x1234", "4660"}) {
+        pc->setText(1, QString::fromLatin1(text));
+        std::uint16_t block[30] = {};
+        ASSERT_TRUE(d->fnGetCmdSet()->fnReadMonitorBlock(0, block));
+        EXPECT_EQ(block[18], 0x1234) << text;
+        EXPECT_EQ(pc->text(1), QStringLiteral("0x1234"));
+        d->fnGetCmdSet()->fnWriteCpuReg(0, 18, 1, 0);
+    }
+    {
+        CModalScript script;
+        script.fnAnswer(QMessageBox::Ok);
+        pc->setText(1, QStringLiteral("0XZZ"));
+        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("New Value Error: PC0XZZ Not a Correct  Hex Value!")});
+    }
 
     // The frame's go-to-breakpoint brings the marked line back.
     fnCommand(ID_GOTO_BREAKPOINT);
