@@ -159,12 +159,11 @@ void CDockCpuReg::fnShowTexts() {
 
 void CDockCpuReg::fnRefreshRegisters(bool bRead) {
     if (bRead) {
+        // A read that succeeded comes back through fnRegistersRead, which shows the registers.
         QString error;
-        if (!m_debug.fnReadRegisters(&error)) {
+        if (!m_debug.fnReadRegisters(&error))
             fnMessage(QStringLiteral("Read Regs Err: ") + error);
-            return;
-        }
-        return; // fnRegistersRead showed them
+        return;
     }
     m_model.fnReformat(fnBlock());
     fnShowTexts();

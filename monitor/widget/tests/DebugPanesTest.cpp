@@ -142,7 +142,9 @@ TEST_F(DebugPanesTest, WatchRowsChangeWhileTheProgramRunsAndAValueIsWritten) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("0x0010"); }, 10000));
     fnSaveShot(pane, QStringLiteral("watch-pane-online"));
 
-    // The context menu: hex<->dec over the selection, the selection onto the clipboard.
+    // The context menu: hex<->dec over the selection, the selection onto the clipboard. (The
+    // picture moved the pane: its rows are read again first.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("0x0010"); }, 10000));
     pane->fnGetGrid()->clearSelection();
     pane->fnGetGrid()->selectRow(1);
     pane->fnToggleHexOfSelection();
