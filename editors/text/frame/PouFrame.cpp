@@ -162,6 +162,20 @@ bool CPouFrame::fnGotoLine(int line, bool bFocus) {
     return true;
 }
 
+void CPouFrame::fnSetExecMark(int line) {
+    if (m_pEditor)
+        m_pEditor->fnModel().fnSetMarkIndexAndRedraw(line);
+}
+
+void CPouFrame::fnClearSelection() {
+    if (!m_pEditor)
+        return;
+    // The caret stays where it is; only the anchor joins it.
+    CColorEditModel& m = m_pEditor->fnModel();
+    m.fnSetAnchor(m.fnGetCaretCol(), m.fnGetCaretLine());
+    m_pEditor->update();
+}
+
 namespace {
 
 // Opens POU windows through the document templates, in the main frame's editor area.
