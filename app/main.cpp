@@ -2,6 +2,7 @@
 #include "app/MovikApp.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/text/frame/PouFrame.h"
+#include "explorer/DockLib.h"
 #include "explorer/DockProject.h"
 #include "online/DlgIO_Test.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
     fnInstallProjectPane(movik);
+    fnInstallLibPane(movik);
     const int rc = QApplication::exec();
     return rc != 0 ? rc : movik.fnGetExitCode();
 }

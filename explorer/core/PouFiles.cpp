@@ -5,6 +5,8 @@
 #include "foundation/FileIO.h"
 #include "foundation/OpenProject.h"
 #include "foundation/PasswordHash.h"
+#include "foundation/Profile.h"
+#include "foundation/UtilFunc.h"
 #include "foundation/UiServices.h"
 #include "pou/PouBase.h"
 #include "pou/PouDevice.h"
@@ -279,6 +281,42 @@ bool fnRunListExport(const stExportInput& in, E_EXPORT_FIELD& focus) {
     }
     ui->fnMessageBox(fnStr(193, "完成"));
     return true;
+}
+
+bool fnListLibraryFolder(const QString& folder, std::vector<stLibRow>& rows) {
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return false;
+    rows.clear();
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        stListHeader header;
+        if (fnReadListHeader(fi.filePath(), header) == CR_OK)
+            rows.push_back({fi.fileName(), header.count, header.comment});
+    }
+    return true;
+}
+
+namespace {
+const char* const kLibKeys[2] = {"LIB/SystemPou", "LIB/UserPou"};
+const char* const kLibDefaults[2] = {"Lib/SystemPou", "Lib/UserPou"};
+} // namespace
+
+QString fnLibraryFolder(int index) {
+    if (index < 0 || index > 1)
+        return QString();
+    CProfile profile;
+    QString folder = profile.value(QString::fromLatin1(kLibKeys[index])).toString();
+    if (folder.isEmpty() || !fnCheckFolder(folder, true)) {
+        folder = QDir(fnGetAppFolder()).filePath(QString::fromLatin1(kLibDefaults[index]));
+        fnCheckFolder(folder, true);
+        profile.setValue(QString::fromLatin1(kLibKeys[index]), folder);
+    }
+    return folder;
+}
+
+void fnSetLibraryFolder(int index, const QString& folder) {
+    if (index >= 0 && index <= 1)
+        CProfile().setValue(QString::fromLatin1(kLibKeys[index]), folder);
 }
 
 } // namespace poufile

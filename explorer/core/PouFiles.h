@@ -86,4 +86,21 @@ enum E_EXPORT_FIELD { FIELD_NONE, FIELD_NAME, FIELD_FOLDER, FIELD_PASSWORD, FIEL
 // after a refusal goes to focus. True when the file was written.
 bool fnRunListExport(const stExportInput& input, E_EXPORT_FIELD& focus);
 
+// --- the POU library pane's folders ---------------------------------------------------------------
+// One row of the pane: a list file of the folder with its POU count and comment.
+struct stLibRow {
+    QString fileName;
+    int count = 0;
+    QString comment;
+};
+// The rows of a folder, by file name: every file that reads as a POU list file (others, single
+// POU files among them, are left out). False when the folder cannot be listed.
+bool fnListLibraryFolder(const QString& folder, std::vector<stLibRow>& rows);
+// The pane's folder of a selector index (0 system, 1 user) from the profile entry of section
+// "LIB" ("SystemPou", "UserPou"); an empty entry, or one naming a folder that cannot be made,
+// becomes "Lib/SystemPou" or "Lib/UserPou" beside the program, created and written back. Empty
+// for other indices.
+QString fnLibraryFolder(int index);
+void fnSetLibraryFolder(int index, const QString& folder);
+
 } // namespace poufile
