@@ -35,14 +35,62 @@ bool fnHasStorage(CStorage* pRoot, const QString& name) {
     return fnOpenStorage(pRoot, name, sub) == S_OK;
 }
 
-int fnSave(const QString& path, CStorage& root, HRESULT* pHr) {
-    return fnSaveStorageFile(path, FK_POU, root, pHr);
+// Opens the compound file inside a file's bytes; CR_OK or the container's result (0 for
+// content that is no compound file).
+int fnOpenBytes(const QByteArray& file, CStoragePtr& root, QString* pReason) {
+    QByteArray compound;
+    const int r = fnDecodeContainer(FK_POU, file, compound, pReason);
+    if (r != CR_OK)
+        return r;
+    return CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ, pReason) == S_OK ? CR_OK : CR_FAIL;
 }
 
-// Opens a file of kind 1; CR_OK or the container's result (0 for content that is no compound file).
+// Opens a file of kind 1, read whole and bounded by the container's reader.
 int fnOpen(const QString& path, CStoragePtr& root, QString* pReason) {
-    HRESULT hr = S_OK;
-    return fnLoadStorageFile(path, FK_POU, root, &hr, STGM_OPEN_READ, pReason);
+    QByteArray compound;
+    const int r = fnReadContainerFile(path, FK_POU, compound, pReason);
+    if (r != CR_OK)
+        return r;
+    return CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ, pReason) == S_OK ? CR_OK : CR_FAIL;
+}
+
+int fnEncodeTree(const CStorage& root, QByteArray& file, HRESULT* pHr) {
+    QByteArray compound;
+    const HRESULT hr = root.fnSaveToMemory(compound);
+    if (hr != S_OK) {
+        if (pHr)
+            *pHr = hr;
+        return CR_FAIL;
+    }
+    return fnEncodeContainer(FK_POU, std::move(compound), file);
+}
+
+// The trees of the two kinds.
+HRESULT fnPouTree(CPOU_BASE& pou, CStoragePtr& root) {
+    root = CStorage::fnCreateRoot();
+    HRESULT hr = fnWriteVersionRecord(root.get());
+    return hr == S_OK ? pou.fnSave(root.get()) : hr;
+}
+
+HRESULT fnListTree(const std::vector<CPOU_BASE*>& pous, const QString& password, const QString& comment,
+                   CStoragePtr& root) {
+    root = CStorage::fnCreateRoot();
+    CPouList list(false);
+    list.fnSetNames(fnListPropStream(), fnListStoragePrefix());
+    list.fnSetTexts(fnPasswordField(password), comment);
+    for (CPOU_BASE* p : pous)
+        list.fnAddTail(p);
+    HRESULT hr = fnWriteVersionRecord(root.get());
+    return hr == S_OK ? list.fnSave(root.get()) : hr;
+}
+
+int fnSaveTree(const QString& path, HRESULT hr, const CStoragePtr& root, HRESULT* pHr) {
+    if (hr != S_OK) {
+        if (pHr)
+            *pHr = hr;
+        return CR_FAIL;
+    }
+    return fnSaveStorageFile(path, FK_POU, *root, pHr);
 }
 
 // The list's own header, checked against the storages that must follow it.
@@ -70,21 +118,29 @@ HRESULT fnReadHeader(CStorage* pRoot, stListHeader& header) {
     return S_OK;
 }
 
-// All POUs of a list file, read into a list of their own for the device (or without one).
+// All POUs of a list file's root, read into a list of their own for the device (or without one).
+int fnLoadListRoot(CStorage* pRoot, CPouList& list, stListHeader& header, CDeviceBase* pDevice, QString* pReason) {
+    stListHeader h;
+    if (fnReadHeader(pRoot, h) != S_OK)
+        return CR_FAIL;
+    CPouList loaded(true);
+    IPouDevice* pPouDevice = pDevice;
+    if (loaded.fnLoad(pRoot, pPouDevice) != S_OK) {
+        if (pReason)
+            *pReason = loaded.fnGetLoadError();
+        return CR_FAIL;
+    }
+    header = h;
+    list.fnSetTexts(h.password, h.comment);
+    while (CPOU_BASE* p = loaded.fnRemoveHead())
+        list.fnAddTail(p);
+    return CR_OK;
+}
+
 int fnLoadList(const QString& path, CPouList& list, stListHeader& header, CDeviceBase* pDevice, QString* pReason) {
     CStoragePtr root;
     const int r = fnOpen(path, root, pReason);
-    if (r != CR_OK)
-        return r;
-    if (fnReadHeader(root.get(), header) != S_OK)
-        return CR_FAIL;
-    IPouDevice* pPouDevice = pDevice;
-    if (list.fnLoad(root.get(), pPouDevice) != S_OK) {
-        if (pReason)
-            *pReason = list.fnGetLoadError();
-        return CR_FAIL;
-    }
-    return CR_OK;
+    return r == CR_OK ? fnLoadListRoot(root.get(), list, header, pDevice, pReason) : r;
 }
 
 void fnShowContainerResult(int code) {
@@ -109,35 +165,56 @@ QString fnListStoragePrefix() {
 }
 
 int fnExportPou(const QString& path, CPOU_BASE& pou, HRESULT* pHr) {
-    CStoragePtr root = CStorage::fnCreateRoot();
-    HRESULT hr = fnWriteVersionRecord(root.get());
-    if (hr == S_OK)
-        hr = pou.fnSave(root.get());
-    if (hr != S_OK) {
-        if (pHr)
-            *pHr = hr;
-        return CR_FAIL;
-    }
-    return fnSave(path, *root, pHr);
+    CStoragePtr root;
+    const HRESULT hr = fnPouTree(pou, root);
+    return fnSaveTree(path, hr, root, pHr);
 }
 
 int fnExportPouList(const QString& path, const std::vector<CPOU_BASE*>& pous, const QString& password,
                     const QString& comment, HRESULT* pHr) {
-    CStoragePtr root = CStorage::fnCreateRoot();
-    CPouList list(false);
-    list.fnSetNames(fnListPropStream(), fnListStoragePrefix());
-    list.fnSetTexts(fnPasswordField(password), comment);
-    for (CPOU_BASE* p : pous)
-        list.fnAddTail(p);
-    HRESULT hr = fnWriteVersionRecord(root.get());
-    if (hr == S_OK)
-        hr = list.fnSave(root.get());
+    CStoragePtr root;
+    const HRESULT hr = fnListTree(pous, password, comment, root);
+    return fnSaveTree(path, hr, root, pHr);
+}
+
+int fnEncodePou(CPOU_BASE& pou, QByteArray& file, HRESULT* pHr) {
+    CStoragePtr root;
+    const HRESULT hr = fnPouTree(pou, root);
     if (hr != S_OK) {
         if (pHr)
             *pHr = hr;
         return CR_FAIL;
     }
-    return fnSave(path, *root, pHr);
+    return fnEncodeTree(*root, file, pHr);
+}
+
+int fnEncodePouList(const std::vector<CPOU_BASE*>& pous, const QString& password, const QString& comment,
+                    QByteArray& file, HRESULT* pHr) {
+    CStoragePtr root;
+    const HRESULT hr = fnListTree(pous, password, comment, root);
+    if (hr != S_OK) {
+        if (pHr)
+            *pHr = hr;
+        return CR_FAIL;
+    }
+    return fnEncodeTree(*root, file, pHr);
+}
+
+int fnDecodePou(const QByteArray& file, CPOU_BASE& pou) {
+    CStoragePtr root;
+    const int r = fnOpenBytes(file, root, nullptr);
+    if (r != CR_OK)
+        return r;
+    if (fnHasStorage(root.get(), fnListStoragePrefix() + QStringLiteral("000")))
+        return CR_FAIL;
+    return pou.fnLoad(root.get(), nullptr) == S_OK ? CR_OK : CR_FAIL;
+}
+
+int fnDecodePouList(const QByteArray& file, CPouList& list, stListHeader& header, CDeviceBase* pDevice,
+                    QString* pReason) {
+    CStoragePtr root;
+    const int r = fnOpenBytes(file, root, pReason);
+    return r == CR_OK ? fnLoadListRoot(root.get(), list, header, pDevice, pReason) : r;
 }
 
 int fnReadListHeader(const QString& path, stListHeader& header, QString* pReason) {

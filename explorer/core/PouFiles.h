@@ -2,6 +2,7 @@
 
 #include "foundation/HResult.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 class CDeviceBase;
+class CPouList;
 class CPOU_BASE;
 class CStorage;
 class CTaskMgrBase;
@@ -45,6 +47,18 @@ struct stListHeader {
 int fnReadListHeader(const QString& path, stListHeader& header, QString* pReason = nullptr);
 // The names of the textual POUs (MSM) of a list file.
 int fnListTextPous(const QString& path, QStringList& names, QString* pReason = nullptr);
+
+// --- the same on a file's bytes ------------------------------------------------------------------
+// The whole file (container block and scrambled compound file) of one POU or of a list; the
+// file writers above write exactly these bytes. CR_OK or a result code.
+int fnEncodePou(CPOU_BASE& pou, QByteArray& file, HRESULT* pHr = nullptr);
+int fnEncodePouList(const std::vector<CPOU_BASE*>& pous, const QString& password, const QString& comment,
+                    QByteArray& file, HRESULT* pHr = nullptr);
+// Reads one POU, or a whole list into an owning list (for the device, or without one), from a
+// file's bytes. A refused file leaves the POU or the list as it was.
+int fnDecodePou(const QByteArray& file, CPOU_BASE& pou);
+int fnDecodePouList(const QByteArray& file, CPouList& list, stListHeader& header, CDeviceBase* pDevice,
+                    QString* pReason = nullptr);
 
 // The user's answer to a protected list: true when the typed password opens the stored field.
 using FnAskPassword = std::function<bool(const QString& storedPassword, const QString& path)>;
