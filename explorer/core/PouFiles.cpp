@@ -118,6 +118,13 @@ HRESULT fnReadHeader(CStorage* pRoot, stListHeader& header) {
     return S_OK;
 }
 
+// One POU from a file's root; a list file's root is no POU (it holds the list's storages).
+int fnLoadPouRoot(CStorage* pRoot, CPOU_BASE& pou) {
+    if (fnHasStorage(pRoot, fnListStoragePrefix() + QStringLiteral("000")))
+        return CR_FAIL;
+    return pou.fnLoad(pRoot, nullptr) == S_OK ? CR_OK : CR_FAIL;
+}
+
 // All POUs of a list file's root, read into a list of their own for the device (or without one).
 int fnLoadListRoot(CStorage* pRoot, CPouList& list, stListHeader& header, CDeviceBase* pDevice, QString* pReason) {
     stListHeader h;
@@ -205,9 +212,7 @@ int fnDecodePou(const QByteArray& file, CPOU_BASE& pou) {
     const int r = fnOpenBytes(file, root, nullptr);
     if (r != CR_OK)
         return r;
-    if (fnHasStorage(root.get(), fnListStoragePrefix() + QStringLiteral("000")))
-        return CR_FAIL;
-    return pou.fnLoad(root.get(), nullptr) == S_OK ? CR_OK : CR_FAIL;
+    return fnLoadPouRoot(root.get(), pou);
 }
 
 int fnDecodePouList(const QByteArray& file, CPouList& list, stListHeader& header, CDeviceBase* pDevice,
@@ -262,11 +267,8 @@ CPOU_BASE* fnImportPouFile(const QString& path, CTaskMgrBase& taskMgr, int nodeK
         fnShowContainerResult(r);
         return nullptr;
     }
-    // A list file's root is no POU: it holds the list's storages instead of the POU's own.
-    if (fnHasStorage(root.get(), fnListStoragePrefix() + QStringLiteral("000")))
-        return nullptr;
     std::unique_ptr<CPOU_BASE> pPou(CPOU_BASE::CPOU_BASE_ForLoad(pDevice->fnGetPouCmdProvider(), pDevice));
-    if (pPou->fnLoad(root.get(), static_cast<IPouDevice*>(pDevice)) != S_OK)
+    if (fnLoadPouRoot(root.get(), *pPou) != CR_OK)
         return nullptr;
     if (pouKind == CPOU_BASE::KIND_INIT && pPou->fnGetLang() != CPOU_BASE::LANG_MSM) {
         fnGetUiServices()->fnMessageBox(QStringLiteral("Init Task just only supports MSM type!"));

@@ -4,6 +4,9 @@
 #include "explorer/core/PouFiles.h"
 #include "explorer/core/PouProperties.h"
 #include "explorer/core/ProjectNodeKinds.h"
+#include "explorer/core/ProjectTreeCommands.h"
+#include "explorer/core/TreeTableCommands.h"
+#include "link/TwxNetMgr.h"
 #include "foundation/FileContainer.h"
 #include "foundation/FileIO.h"
 #include "foundation/PasswordHash.h"
@@ -487,4 +490,76 @@ TEST_F(PouFiles, PrSettingsDeriveTheirTextsAndCreateTheTable) {
     ASSERT_EQ(locked.fnApply(QStringLiteral("pr_tbl"), QStringLiteral("other"), QStringLiteral("2"), QStringLiteral("5"), f), pr);
     EXPECT_EQ(pr->fnGetSize2(), 3);
     EXPECT_EQ(m_pDev->fnGetFunTableMgr().fnFindPrTable(QStringLiteral("other")), nullptr);
+}
+
+// --- the device's tree commands -------------------------------------------------------------------
+
+// The station nodes follow the registry's last scan: a failed scan says so, a slave shows its
+// number, and only the slots in use get a node (the ones without a device found show "Offline").
+TEST_F(PouFiles, StationNodesFollowTheLastScan) {
+    CProjectTreeModel model;
+    model.fnRebuildTree(m_pProject.get());
+    CTreeTableCommands cmd(model);
+    CTWXNET_MGR& net = CTWXNET_MGR::stFnGetInstance();
+    ASSERT_NE(model.m_hSlaveRoot, nullptr);
+
+    net.m_bScanComplete = false;
+    cmd.fnFillStations();
+    EXPECT_EQ(model.m_hSlaveRoot->caption, QStringLiteral("S239"));
+    EXPECT_TRUE(model.m_hSlaveRoot->children.empty());
+
+    net.m_bScanComplete = true;
+    net.m_bNetRunning = true;
+    net.fnGetSlot(0).m_strConfigured = QStringLiteral("VRKA");
+    net.fnGetSlot(0).m_strFound = QStringLiteral("VRKA");
+    net.fnGetSlot(2).m_strConfigured = QStringLiteral("VRKA");
+    m_pDev->fnSetExtPtr(3);
+    cmd.fnFillStations();
+    EXPECT_EQ(model.m_hSlaveRoot->caption, QStringLiteral("S238 3"));
+    ASSERT_EQ(model.m_hSlaveRoot->children.size(), 2u);
+    EXPECT_EQ(model.m_hSlaveRoot->children[0]->caption, net.fnGetSlotText(0));
+    EXPECT_EQ(model.m_hSlaveRoot->children[1]->caption, net.fnGetSlotText(2));
+    EXPECT_EQ(model.m_hSlaveRoot->children[0]->caption, QStringLiteral("[1]VRKA"));
+    EXPECT_EQ(model.m_hSlaveRoot->children[0]->image, 25);
+    EXPECT_EQ(model.m_hSlaveRoot->children[1]->caption, QStringLiteral("[3]VRKA(Offline)"));
+    EXPECT_EQ(model.m_hSlaveRoot->children[1]->image, 27);
+
+    m_pDev->fnSetExtPtr(0);
+    net.m_bNetRunning = false;
+    cmd.fnFillStations();
+    EXPECT_EQ(model.m_hSlaveRoot->caption, QStringLiteral("S458"));
+    EXPECT_TRUE(model.m_hSlaveRoot->children.empty());
+}
+
+// The variable table entries of the tree transferred nothing and only marked the project: they
+// are left out of the menu.
+TEST_F(PouFiles, TheTreeOffersNoVariableEntriesThatTransferNothing) {
+    CProjectTreeModel model;
+    model.fnRebuildTree(m_pProject.get());
+    CProjectTreeCommands cmd(model);
+    const CProjectTreeModel::stNode* var = model.fnFindKind(DEV_VAR);
+    ASSERT_NE(var, nullptr);
+    EXPECT_TRUE(cmd.fnContextMenu(var).empty());
+    EXPECT_FALSE(m_pProject->fnIsModified());
+}
+
+// Deleting a function table asks first; its variable goes with it.
+TEST_F(PouFiles, DeletingAFunctionTableAsksFirst) {
+    int focus = 0;
+    CFunTable* table = funtable::fnCreateTable(*m_pDev, QStringLiteral("Tbl"), QStringLiteral("4"), focus);
+    ASSERT_NE(table, nullptr);
+    table->fnUpdateGlobalVar();
+    ASSERT_NE(m_pDev->fnGetGlobalVarTable()->fnFindVar(QStringLiteral("Tbl")), nullptr);
+    CProjectTreeModel model;
+    model.fnRebuildTree(m_pProject.get());
+    CTreeTableCommands cmd(model);
+    ASSERT_FALSE(model.m_hFunTable->children.empty());
+    m_ui.m_answers = {false, true};
+    EXPECT_FALSE(cmd.fnDeleteFunTable(model.m_hFunTable->children.front().get()));
+    EXPECT_NE(m_pDev->fnGetFunTableMgr().fnFindFunTable(QStringLiteral("Tbl")), nullptr);
+    EXPECT_TRUE(cmd.fnDeleteFunTable(model.m_hFunTable->children.front().get()));
+    EXPECT_EQ(m_ui.m_shown, (QStringList{"Ok to delete the item?", "Ok to delete the item?"}));
+    EXPECT_EQ(m_pDev->fnGetFunTableMgr().fnFindFunTable(QStringLiteral("Tbl")), nullptr);
+    EXPECT_EQ(m_pDev->fnGetGlobalVarTable()->fnFindVar(QStringLiteral("Tbl")), nullptr);
+    EXPECT_TRUE(model.m_hFunTable->children.empty());
 }
