@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "editors/variables/GVarFrame.h"
 #include "foundation/OpenProject.h"
+#include "foundation/Profile.h"
 #include "foundation/Storage.h"
 #include "foundation/UiServices.h"
 #include "link/DriveCmdSet.h"
@@ -217,6 +218,7 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
             return true;
         if (pProject->fnAddDevice(dlg.m_nModel, dlg.m_strDeviceName)) {
             m_model.fnRebuildTree(pProject);
+            m_tableCmd.fnAddLibraryNode(m_model.m_hDevice);
             if (m_model.m_hDevice) {
                 m_model.fnSetExpanded(m_model.m_hDevice, true, true);
                 emit m_model.selectRequested(m_model.fnIndexOf(m_model.m_hDevice));
@@ -261,6 +263,22 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
     case 33677:
         if (frame && pDevice)
             frame->fnRunMachineKey(*pDevice);
+        return true;
+    // --- the library folder node ---
+    case 33423: {
+        QString path;
+        if (!fnGetUiServices()->fnBrowseFolder(QStringLiteral("Please choose a folder."),
+                                               CProfile().value(QStringLiteral("LIB/APIs")).toString(), path))
+            return true;
+        CProfile().setValue(QStringLiteral("LIB/APIs"), path);
+        m_tableCmd.fnFillLibraryFolder(m_model.m_hApis);
+        return true;
+    }
+    case 33424:
+        m_tableCmd.fnFillLibraryFolder(m_model.m_hApis);
+        return true;
+    case 33427:
+        fnGetUiServices()->fnMessageBox(pNode->info.folder);
         return true;
     // --- motion network ---
     case 33971:

@@ -112,9 +112,10 @@ public:
     void fnSetExpanded(stNode* pNode, bool bExpand, bool bAll = false);
     void fnSetCheck(stNode* pNode, int check);
     void fnRemoveNode(stNode* pNode);
-    // A plain node appended under a parent (the motion network's station nodes).
-    stNode* fnAddNode(stNode* pParent, int kind, const QString& caption, int image) {
-        return _fnAdd(pParent, kind, caption, image, image, false);
+    // A plain node appended under a parent (station nodes, the library folder's nodes).
+    stNode* fnAddNode(stNode* pParent, int kind, const QString& caption, int image, int selImage = -1,
+                      bool bold = false) {
+        return _fnAdd(pParent, kind, caption, image, selImage, bold);
     }
 
     // --- captions -----------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "explorer/core/TreeTableCommands.h"
 
+#include "foundation/FileContainer.h"
 #include "foundation/OpenProject.h"
+#include "foundation/Profile.h"
 #include "foundation/MsgException.h"
 #include "link/DriveCmdSet.h"
 #include "link/TwxNetMgr.h"
@@ -12,6 +14,8 @@
 #include "project/FunTable.h"
 #include "project/Project.h"
 #include "taskmgr/TaskMgr.h"
+
+#include <QDir>
 
 using stNode = CProjectTreeModel::stNode;
 
@@ -209,4 +213,43 @@ bool CTreeTableCommands::stFnScanFollowUp(CDeviceBase& device) {
         return false;
     }
     return net.fnScan();
+}
+
+stNode* CTreeTableCommands::fnAddLibraryNode(stNode* pDeviceNode) {
+    if (!pDeviceNode)
+        return nullptr;
+    const QString text = fnGetUiServices()->fnLoadString(161);
+    stNode* node = m_model.fnAddNode(pDeviceNode, NODE_APIS, text.isEmpty() ? QStringLiteral("應用指令") : text,
+                                     prjimg::kFolder, prjimg::kFolderOpen, true);
+    m_model.m_hApis = node;
+    fnFillLibraryFolder(node);
+    m_model.fnSetExpanded(node, true);
+    return node;
+}
+
+void CTreeTableCommands::fnFillLibraryFolder(stNode* pNode) {
+    if (!pNode)
+        return;
+    while (!pNode->children.empty())
+        m_model.fnRemoveNode(pNode->children.back().get());
+    const QDir root(CProfile().value(QStringLiteral("LIB/APIs")).toString());
+    if (root.path().isEmpty() || root.path() == QStringLiteral(".") || !root.exists())
+        return;
+    for (const QFileInfo& entry : root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
+        stNode* folder = m_model.fnAddNode(pNode, NODE_API_FOLDER, entry.fileName(), prjimg::kFolder,
+                                           prjimg::kFolderOpen, true);
+        if (!entry.isDir())
+            continue;
+        // Sub-folders of a folder are not descended into.
+        for (const QFileInfo& file : QDir(entry.filePath()).entryInfoList(QDir::Files, QDir::Name)) {
+            QStringList names;
+            if (poufile::fnListTextPous(file.filePath(), names) != CR_OK)
+                continue;
+            for (const QString& name : std::as_const(names)) {
+                stNode* item = m_model.fnAddNode(folder, API_ITEM, name, prjimg::kMsm);
+                item->info.folder = file.filePath();
+                item->info.fileName = name;
+            }
+        }
+    }
 }

@@ -35,6 +35,13 @@ public:
     // The node text and image of a POU after its properties changed.
     void fnAfterPouProperties(CProjectTreeModel::stNode* pNode);
 
+    // The library folder node below a device node (the new-device command adds it), filled and
+    // expanded; it becomes the model's library folder node.
+    CProjectTreeModel::stNode* fnAddLibraryNode(CProjectTreeModel::stNode* pDeviceNode);
+    // Refills it from the profile's library folder ("LIB/APIs"): a node per entry of the folder,
+    // below each a node per textual POU of the POU list files in that sub-folder.
+    void fnFillLibraryFolder(CProjectTreeModel::stNode* pNode);
+
     // The station nodes of the motion network from the registry's last scan.
     void fnFillStations();
     // The re-save after a scan that found another network than the project's: the follow-up of

@@ -10,6 +10,7 @@
 #include "foundation/FileContainer.h"
 #include "foundation/FileIO.h"
 #include "foundation/PasswordHash.h"
+#include "foundation/Profile.h"
 #include "foundation/SafeFile.h"
 #include "pou/PouList.h"
 #include "project/FunTable.h"
@@ -562,4 +563,29 @@ TEST_F(PouFiles, DeletingAFunctionTableAsksFirst) {
     EXPECT_EQ(m_pDev->fnGetFunTableMgr().fnFindFunTable(QStringLiteral("Tbl")), nullptr);
     EXPECT_EQ(m_pDev->fnGetGlobalVarTable()->fnFindVar(QStringLiteral("Tbl")), nullptr);
     EXPECT_TRUE(model.m_hFunTable->children.empty());
+}
+
+// The library folder node lists the textual POUs of the list files one folder down.
+TEST_F(PouFiles, TheLibraryFolderNodeListsTheTextualPousOfItsFolders) {
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Motion")));
+    ASSERT_EQ(poufile::fnExportPouList(root.filePath(QStringLiteral("Motion/a.mlb")), {m_pMain, m_pLad}, QString(), QString()),
+              CR_OK);
+    ASSERT_EQ(poufile::fnExportPou(root.filePath(QStringLiteral("Motion/one.pou")), *m_pMain), CR_OK);
+    fnWriteAll(root.filePath(QStringLiteral("loose.txt")), "text");
+    CProfile().setValue(QStringLiteral("LIB/APIs"), root.path());
+    CProjectTreeModel model;
+    model.fnRebuildTree(m_pProject.get());
+    CTreeTableCommands cmd(model);
+    CProjectTreeModel::stNode* lib = cmd.fnAddLibraryNode(model.m_hDevice);
+    ASSERT_EQ(model.m_hApis, lib);
+    ASSERT_EQ(lib->children.size(), 2u);
+    EXPECT_EQ(lib->children[0]->caption, QStringLiteral("Motion"));
+    EXPECT_EQ(lib->children[1]->caption, QStringLiteral("loose.txt"));
+    ASSERT_EQ(lib->children[0]->children.size(), 1u);
+    const CProjectTreeModel::stNode* api = lib->children[0]->children[0].get();
+    EXPECT_EQ(api->info.kind, API_ITEM);
+    EXPECT_EQ(api->caption, QStringLiteral("Main"));
+    EXPECT_EQ(api->info.folder, root.filePath(QStringLiteral("Motion/a.mlb")));
+    CProfile().remove(QStringLiteral("LIB/APIs"));
 }
