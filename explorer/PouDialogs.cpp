@@ -1,6 +1,5 @@
 #include "explorer/PouDialogs.h"
 
-#include "app/core/LangMgr.h"
 #include "explorer/core/PouFiles.h"
 #include "explorer/core/PouProperties.h"
 #include "foundation/UiServices.h"
@@ -18,11 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString fnText(int id, const char* fallback) {
-    const QString s = fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
-}
 
 QLineEdit* fnEdit(QWidget* parent, const char* id, bool bPassword = false) {
     auto* e = new QLineEdit(parent);
@@ -44,7 +38,7 @@ void fnFocus(QLineEdit* edit) {
 CDlgExportPOU::CDlgExportPOU(CDeviceBase& device, const QString& folder, QWidget* parent)
     : QDialog(parent), m_device(device) {
     setObjectName(QStringLiteral("exportPou"));
-    setWindowTitle(fnText(390, "Export POUs"));
+    setWindowTitle(QStringLiteral("Export POUs"));
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("1248"));
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -121,7 +115,7 @@ void CDlgExportPOU::accept() {
 CDlgPouComment::CDlgPouComment(CPOU_BASE& pou, bool bNameLocked, QWidget* parent)
     : QDialog(parent), m_pModel(std::make_unique<CPouCommentModel>(pou, bNameLocked)) {
     setObjectName(QStringLiteral("pouComment"));
-    setWindowTitle(fnText(371, "程式單元註解"));
+    setWindowTitle(QStringLiteral("程式單元註解"));
     m_pName = fnEdit(this, "1214");
     m_pDescription = fnEdit(this, "1216");
     m_pPassword = fnEdit(this, "1252", true);
@@ -166,7 +160,7 @@ void CDlgPouComment::accept() {
 CDlgUnlockPWD::CDlgUnlockPWD(const QString& storedPassword, const QString& target, QWidget* parent)
     : QDialog(parent), m_strStored(storedPassword), m_strTarget(target) {
     setObjectName(QStringLiteral("unlockPwd"));
-    setWindowTitle(fnText(391, "密碼解除"));
+    setWindowTitle(QStringLiteral("密碼解除"));
     m_pPassword = fnEdit(this, "1252", true);
     auto* label = new QLabel(QStringLiteral("解除檔案:"), this);
     label->setObjectName(QStringLiteral("1253"));
