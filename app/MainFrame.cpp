@@ -670,22 +670,23 @@ bool CMainFrame::fnOnMenuCommand(int id) {
 void CMainFrame::_fnSetTwxNetStation(CDeviceBase& device) {
     CDlgSetTWXNET dlg(ILangImpl::stFnGetInstance(), this);
     dlg.setObjectName(QStringLiteral("twxNetStationDialog"));
-    if (dlg.exec() == QDialog::Accepted) {
-        QString failure;
-        try {
-            CDriveCmdSet* pCmd = device.fnGetCmdSet();
-            if (!pCmd->fnSetTwxNetStation(dlg.fnGetSelectedIndex()))
-                failure = pCmd->fnGetLastError();
-            else
-                device.fnSetExtPtr(pCmd->fnReadTwxNetStation());
-        } catch (const CMsgException& e) {
-            failure = e.fnText();
-        }
-        // A station that did not reach the drive is no reason to restart it.
-        if (!failure.isEmpty()) {
-            fnGetUiServices()->fnMessageBox(failure);
-            return;
-        }
+    // Nothing reached the drive after Cancel: no reason to restart it.
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    QString failure;
+    try {
+        CDriveCmdSet* pCmd = device.fnGetCmdSet();
+        if (!pCmd->fnSetTwxNetStation(dlg.fnGetSelectedIndex()))
+            failure = pCmd->fnGetLastError();
+        else
+            device.fnSetExtPtr(pCmd->fnReadTwxNetStation());
+    } catch (const CMsgException& e) {
+        failure = e.fnText();
+    }
+    // A station that did not reach the drive is no reason to restart it either.
+    if (!failure.isEmpty()) {
+        fnGetUiServices()->fnMessageBox(failure);
+        return;
     }
     fnGetUiServices()->fnMessageBox(fnLoadString(459));
 }

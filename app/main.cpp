@@ -2,6 +2,7 @@
 #include "app/MovikApp.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/text/frame/PouFrame.h"
+#include "explorer/DockLib.h"
 #include "explorer/DockProject.h"
 #include "monitor/widget/DockCpuReg.h"
 #include "online/DlgIO_Test.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         return 1;
     fnInstallProjectPane(movik);
     fnInstallDebugPanes(movik);
+    fnInstallLibPane(movik);
     const int rc = QApplication::exec();
     return rc != 0 ? rc : movik.fnGetExitCode();
 }

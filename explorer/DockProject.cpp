@@ -515,6 +515,8 @@ void CDockProject::fnOnCommand(int id, stNode* pNode) {
         pNode = fnSelectedNode();
     if (!pNode || !m_cmd.fnIsEnabled(id, pNode))
         return;
+    if (_fnOnFileCommand(id, pNode))
+        return;
     switch (id) {
     case C::ID_NEW_LD: case C::ID_NEW_MSM: case C::ID_NEW_ST: {
         int kind = 0;
@@ -626,6 +628,8 @@ void CDockProject::fnOnDoubleClick(stNode* pNode) {
         return;
     CMainFrame* frame = _fnFrame();
     QMdiArea* area = frame ? frame->fnGetMdiArea() : nullptr;
+    if (_fnOnTableDoubleClick(pNode))
+        return;
     switch (pNode->info.kind) {
     case DEV_VAR:
         if (pNode->info.pDevice)

@@ -1,4 +1,5 @@
 #include "editors/text/frame/PouFrame.h"
+#include "explorer/PouDialogs.h"
 
 #include "app/DocTemplate.h"
 #include "app/MainFrame.h"
@@ -10,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -193,10 +193,9 @@ public:
         return dynamic_cast<IPouFrame*>(t->fnOpenDocument(area, pPou));
     }
     bool fnAskPouPassword(CPOU_BASE* pPou) override {
-        bool ok = false;
-        const QString pw = QInputDialog::getText(nullptr, pPou->fnGetName(), QStringLiteral("Password"),
-                                                 QLineEdit::Password, QString(), &ok);
-        return ok && pPou->fnCheckPassword(pw);
+        CMovikApp* app = CMovikApp::stFnGetInstance();
+        CDlgUnlockPWD dlg(pPou->fnGetPassword(), pPou->fnGetName(), app ? app->fnGetMainFrame() : nullptr);
+        return dlg.exec() == QDialog::Accepted;
     }
 };
 
