@@ -248,9 +248,10 @@ CApiCallModel::E_RESULT CApiCallModel::fnApplyToLadder(CLadderEditModel& edit, Q
     const int mapIndex = m_setup.nMapIndex >= 1 && m_setup.nMapIndex < pMap->fnGetSize() ? m_setup.nMapIndex : -1;
     const CAPI_LadderMap::tagApiCall* pOld = mapIndex > 0 ? pMap->fnGetEntry(mapIndex) : nullptr;
     const CAPI_LadderMap::tagApiCall before = pOld ? *pOld : CAPI_LadderMap::tagApiCall();
+    // The map keeps the radio index (0 ON, 1 PLS, 2 PLF), as the ladder compiler and the stored
+    // ladders read it.
     const int index = pMap->fnSetEntry(fnTriggerTask(), m_setup.strLib, m_setup.pApi->fnGetName(), m_grid.fnValues(0),
-                                       m_grid.fnValues(1), m_grid.fnValues(2), fnApiConditionCode(m_nCondIndex),
-                                       mapIndex, false, true);
+                                       m_grid.fnValues(1), m_grid.fnValues(2), m_nCondIndex, mapIndex, false, true);
     if (index <= 0 || index >= pMap->fnGetSize()) {
         message = stFnMapFullText();
         return REFUSED;

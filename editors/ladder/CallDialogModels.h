@@ -69,8 +69,8 @@ public:
     QStringList fnValues(int g) const;
 };
 
-// The condition codes of the API-call map and the trigger table, and the ON/PLS/PLF radio index
-// of the API dialog.
+// The condition codes (0 ALWS, 1 ON, 2 OFF, 3 PLS, 4 PLF) and the ON/PLS/PLF radio index of the
+// API dialog; a ladder's API map stores the radio index (fnGetApiCallMode gives its code).
 int fnApiConditionIndex(int code);
 int fnApiConditionCode(int index);
 

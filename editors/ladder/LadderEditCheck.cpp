@@ -31,6 +31,22 @@ public:
     }
 };
 
+// The check judges the drawing: a library call or a macro counts as prepared whatever the
+// libraries and the macros hold now (the build reports those).
+class CDrawingServices : public ILadcServices {
+public:
+    bool fnExpandMacro(const CLadder&, const QString&, int, QStringList& lines, CPOU_BASE*& pMacro,
+                       QString&) override {
+        lines.clear();
+        pMacro = nullptr;
+        return true;
+    }
+    int fnPrepareApiCall(const CLadder&, int, const QString&, const QString&, stLadApiCall& call) override {
+        call = stLadApiCall();
+        return API_OK;
+    }
+};
+
 bool labelled(const CLadder& lad, int row) {
     for (int n = 0; n < lad.fnGetPLabelCount(); ++n) {
         if (lad.fnGetPLabelRow(n) == row)
@@ -89,7 +105,9 @@ bool fnLadderRowsCompile(const CLadder& lad, int from, int to) {
         walk.fnReadBitwiseAsArithmetic();
         if (!walk.fnFoldRowLinks())
             return false;
+        CDrawingServices drawing;
         stLadConvertContext ctx;
+        ctx.pServices = &drawing;
         bool failed = false;
         auto records = fnLadNetworkToIL(lad, walk.fnGetFoldedGrid(), walk.fnGetFoldedRows() + 1,
                                         walk.fnGetFoldedWidth(), walk.fnGetFirstRow(), -1, -1, failed, ctx);
