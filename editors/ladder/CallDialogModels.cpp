@@ -227,7 +227,7 @@ CApiCallModel::E_RESULT CApiCallModel::fnCheck(int& empty) const {
 }
 
 QString CApiCallModel::stFnMapFullText() {
-    return QStringLiteral("Exceed the API call setting size:%1!").arg(CAPI_LadderMap::SIZE_LIMIT - 1);
+    return QStringLiteral("Exceed the API setting size:%1!").arg(CAPI_LadderMap::SIZE_LIMIT - 1);
 }
 
 QString CApiCallModel::stFnRefusedText() {

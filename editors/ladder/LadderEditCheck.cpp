@@ -31,8 +31,8 @@ public:
     }
 };
 
-// The check judges the drawing: a library call or a macro counts as prepared whatever the
-// libraries and the macros hold now (the build reports those).
+// The check judges the drawing: a MACRO box stands for the call of its macro, whatever the
+// macro holds (its lines are checked when it is compiled).
 class CDrawingServices : public ILadcServices {
 public:
     bool fnExpandMacro(const CLadder&, const QString&, int, QStringList& lines, CPOU_BASE*& pMacro,
@@ -41,6 +41,7 @@ public:
         pMacro = nullptr;
         return true;
     }
+    // An API box likewise stands for its library call, whatever the libraries hold now.
     int fnPrepareApiCall(const CLadder&, int, const QString&, const QString&, stLadApiCall& call) override {
         call = stLadApiCall();
         return API_OK;
@@ -105,9 +106,9 @@ bool fnLadderRowsCompile(const CLadder& lad, int from, int to) {
         walk.fnReadBitwiseAsArithmetic();
         if (!walk.fnFoldRowLinks())
             return false;
-        CDrawingServices drawing;
+        CDrawingServices services;
         stLadConvertContext ctx;
-        ctx.pServices = &drawing;
+        ctx.pServices = &services;
         bool failed = false;
         auto records = fnLadNetworkToIL(lad, walk.fnGetFoldedGrid(), walk.fnGetFoldedRows() + 1,
                                         walk.fnGetFoldedWidth(), walk.fnGetFirstRow(), -1, -1, failed, ctx);

@@ -292,6 +292,32 @@ TEST_F(CallDialogModels, ApiCallGoesIntoTheMapAndTheBoxIntoTheLadder) {
     EXPECT_EQ(e->nTask, -1);
 }
 
+TEST_F(CallDialogModels, MapIndexesFromTheGridAreCheckedBeforeUse) {
+    auto used = [this] {
+        int n = 0;
+        for (int i = 0; i < map()->fnGetSize(); ++i)
+            n += map()->fnGetEntry(i) && map()->fnGetEntry(i)->strApi == QLatin1String("LIMIT");
+        return n;
+    };
+    // Indexes the map does not have make a new entry; the box's own index is rewritten in place.
+    struct {
+        int index;
+        int usedAfter;
+    } cases[] = {{-7, 1}, {0, 2}, {99999, 3}, {CAPI_LadderMap::SIZE_LIMIT, 4}, {1, 4}};
+    int row = 0;
+    for (const auto& c : cases) {
+        stApiCallSetup s = setup();
+        s.nMapIndex = c.index;
+        CApiCallModel m(s);
+        for (int i = 0; i < 4; ++i)
+            m.fnGrid().fnAt(i)->strValue = QStringLiteral("DV%1").arg(10 + 2 * i);
+        rung(row++);
+        QString message;
+        ASSERT_EQ(m.fnApplyToLadder(*m_pEdit, message), CApiCallModel::DONE) << c.index;
+        EXPECT_EQ(used(), c.usedAfter) << c.index;
+    }
+}
+
 TEST_F(CallDialogModels, ARefusedApiBoxLeavesNoMapEntryBehind) {
     CApiCallModel m(setup());
     for (int i = 0; i < 4; ++i)
@@ -318,7 +344,7 @@ TEST_F(CallDialogModels, AFullApiMapHasItsOwnText) {
         m.fnGrid().fnAt(i)->strValue = QStringLiteral("x");
     QString message;
     EXPECT_EQ(m.fnApplyToLadder(*m_pEdit, message), CApiCallModel::REFUSED);
-    EXPECT_EQ(message, "Exceed the API call setting size:4095!");
+    EXPECT_EQ(message, "Exceed the API setting size:4095!");
     EXPECT_NE(message, CPOU_BASE::stFnTriggerFullText());
 }
 
