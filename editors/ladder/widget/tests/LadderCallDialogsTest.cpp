@@ -351,3 +351,47 @@ TEST_F(LadderCallDialogsTest, AnObjectFunctionCallWrittenThroughItsDialogBuilds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LadderCallDialogsTest, AnApiCallWrittenIntoAnMsmViewThroughItsDialogBuilds) {
+    CPOU_BASE* pScale = CAPI_Mgr::stFnGetInstance()->fnFindApi(kLibrary, QStringLiteral("SCALE"));
+    ASSERT_NE(pScale, nullptr);
+    CPOU_BASE* pMsm = m_pTm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Scaled"), CPOU_BASE::LANG_MSM,
+                                      CPOU_BASE::LANG_MSM, false, &m_pTm->fnGetTask(0), nullptr);
+    ASSERT_NE(pMsm, nullptr);
+    pMsm->fnSetMsmText({QString()});
+    CColorEditModel editor;
+    CIntelliListModel list;
+    CPouCompletionSource source(pMsm);
+    ITextViewHost host;
+    CPouViewILModel view(editor, list, pMsm, &source, &host);
+    editor.fnSetText(QString());
+    CModalScript script;
+    bool condShown = true;
+    script.fnThen([&](QWidget* w) {
+        auto* dlg = qobject_cast<CDlgAPI*>(w);
+        ASSERT_NE(dlg, nullptr);
+        // A text view has no execution condition to choose.
+        condShown = w->findChild<QWidget*>(QStringLiteral("1305"))->isVisible();
+        fnAfterFirstFocus(dlg->fnGrid());
+        fnTypeValue(dlg->fnGrid(), 0, QStringLiteral("DV100"));
+        fnTypeValue(dlg->fnGrid(), 1, QStringLiteral("DV101"));
+        // Enter in a value field confirms.
+        QTest::keyClick(dlg->fnGrid()->fnCombo(1)->lineEdit(), Qt::Key_Return);
+    });
+    stApiCallRequest request;
+    request.strLib = kLibrary;
+    request.pApi = pScale;
+    ASSERT_TRUE(view.fnInsertApi(request)) << m_ui.m_messages.join(u'\n').toStdString();
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_FALSE(condShown);
+    const QStringList lines = editor.fnGetLines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("CALL_API MOTIONLIB:SCALE(DV100,DV101)"))) << lines[0].toStdString();
+    pMsm->fnSetMsmText(lines);
+    m_out.fnClear();
+    ASSERT_TRUE(m_pTm->fnBuildProgram()) << m_out.text() << m_ui.m_messages.join(u'\n').toStdString();
+}
+
+} // namespace
