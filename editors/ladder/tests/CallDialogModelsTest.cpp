@@ -188,6 +188,19 @@ TEST_F(CallDialogModels, ApiDialogTitleGroupsLabelsAndCandidates) {
     EXPECT_EQ(groups[2].items.size(), 1u);
 }
 
+TEST_F(CallDialogModels, WithoutADeviceTheApiDialogStaysUnfilled) {
+    CPOU_BASE alone(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Alone"), nullptr, CPOU_BASE::LANG_LD,
+                    CPOU_BASE::LANG_LD, false, nullptr);
+    for (CPOU_BASE* caller : {static_cast<CPOU_BASE*>(nullptr), &alone}) {
+        stApiCallSetup s = setup();
+        s.pCaller = caller;
+        CApiCallModel m(s);
+        EXPECT_FALSE(m.fnIsFilled());
+        EXPECT_EQ(m.fnTitle(), "API");
+        EXPECT_EQ(m.fnGrid().fnCount(), 0);
+    }
+}
+
 TEST_F(CallDialogModels, ApiOutputCandidatesOnlyTakeWritableAttributes) {
     // PrObj's INT attributes take no value (ATTR 0); Axis_Cls's Mode does (ATTR 2).
     fnAdd(m_pCaller->fnGetVarTable(), QStringLiteral("pr"), CVarType::VT_VAR, QStringLiteral("PrObj"));

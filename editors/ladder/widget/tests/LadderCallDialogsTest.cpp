@@ -14,6 +14,7 @@
 #include "foundation/CoreContext.h"
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
+#include "foundation/UtilFunc.h"
 #include "foundation/tests/RecordingUi.h"
 #include "model/DevInfo.h"
 #include "model/VariableTable.h"
@@ -241,10 +242,18 @@ TEST_F(LadderCallDialogsTest, ATriggerLaunchCreatedThroughItsDialogBuilds) {
         ASSERT_EQ(hits.size(), 1);
         QTest::mouseClick(tasks->viewport(), Qt::LeftButton, {}, tasks->visualItemRect(hits.first()).center());
         EXPECT_TRUE(create->isEnabled());
+        // A name that breaks the rules: its text, the name selected, nothing created.
+        QTest::keyClicks(name, QStringLiteral("1st"));
+        QTest::mouseClick(create, Qt::LeftButton);
+        EXPECT_EQ(m_ui.m_messages.value(0), fnGetReturnCodeText(fnCheckIdentifier(QStringLiteral("1st"))));
+        EXPECT_EQ(name->selectedText(), "1st");
+        EXPECT_EQ(m_pTm->fnFindPouByName(QStringLiteral("1st")), nullptr);
+        name->clear();
         QTest::keyClicks(name, QStringLiteral(" Fast "));
         QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("1111")), QStringLiteral("fast path"));
         fnShot(w, QStringLiteral("CDlgLdLaunch"));
-        QTest::mouseClick(create, Qt::LeftButton);
+        // Enter in the name field creates and selects.
+        QTest::keyClick(name, Qt::Key_Return);
     });
     CPOU_BASE* created = nullptr;
     ASSERT_TRUE(fnRunTriggerLaunchDialog(*m_view, QString(), -1, false, 3, &created))
