@@ -253,7 +253,7 @@ CApiCallModel::E_RESULT CApiCallModel::fnApplyToLadder(CLadderEditModel& edit, Q
     const int index = pMap->fnSetEntry(fnTriggerTask(), m_setup.strLib, m_setup.pApi->fnGetName(), m_grid.fnValues(0),
                                        m_grid.fnValues(1), m_grid.fnValues(2), m_nCondIndex, mapIndex, false, true);
     if (index <= 0 || index >= pMap->fnGetSize()) {
-        message = stFnMapFullText();
+        message = index < 0 ? stFnMapFullText() : stFnRefusedText();
         return REFUSED;
     }
     edit.fnSetPending(LE_BOX, QStringLiteral("API"), -1, 0, 0, 0, index);
