@@ -11,6 +11,9 @@
 #include "project/DeviceBase.h"
 #include "taskmgr/TaskMgr.h"
 
+#include <algorithm>
+#include <array>
+
 // --- parameter grid --------------------------------------------------------------------------------
 
 QString fnPadRight(const QString& text, int width) {
