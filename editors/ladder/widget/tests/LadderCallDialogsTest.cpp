@@ -384,6 +384,11 @@ TEST_F(LadderCallDialogsTest, AnApiCallWrittenIntoAnMsmViewThroughItsDialogBuild
         // A text view has no execution condition to choose.
         condShown = w->findChild<QWidget*>(QStringLiteral("1305"))->isVisible();
         fnAfterFirstFocus(dlg->fnGrid());
+        // Enter on the grid moves to the next parameter.
+        QTest::keyClick(dlg->fnGrid(), Qt::Key_Return);
+        EXPECT_EQ(dlg->fnGrid()->fnSelectedParam(), 1);
+        dlg->fnGrid()->fnCombo(1)->hidePopup();
+        EXPECT_TRUE(w->isVisible());
         fnTypeValue(dlg->fnGrid(), 0, QStringLiteral("DV100"));
         fnTypeValue(dlg->fnGrid(), 1, QStringLiteral("DV101"));
         // Enter in a value field confirms.
