@@ -1,11 +1,13 @@
 #include "editors/ladder/widget/LadderCallDialogs.h"
 
+#include "editors/ladder/widget/LadderViewDialogs.h"
 #include "editors/ladder/widget/PouViewLD.h"
 #include "editors/text/views/PouViewILModel.h"
 #include "editors/text/views/PouViewModel.h"
 #include "foundation/UiServices.h"
 #include "ladder/Ladder.h"
 #include "pou/ApiLadderMap.h"
+#include "pou/ApiMgr.h"
 #include "pou/ClassMgr.h"
 #include "pou/PouBase.h"
 
@@ -542,13 +544,28 @@ bool CDlgLdLaunch::eventFilter(QObject* pObj, QEvent* e) {
 
 // --- entry points -------------------------------------------------------------------------------------
 
-bool fnRunLadderApiDialog(CPouViewLD& view, const QString& library, CPOU_BASE* pApi, int mapIndex) {
+namespace {
+
+stApiCallSetup fnLadderApiSetup(CPouViewLD& view, const QString& library, CPOU_BASE* pApi) {
     CLadder* pLad = view.fnGetLadder();
     stApiCallSetup setup;
     setup.strLib = library;
     setup.pApi = pApi;
     setup.pCaller = pLad ? dynamic_cast<CPOU_BASE*>(pLad->fnGetOwner()) : nullptr;
     setup.bLadder = true;
+    return setup;
+}
+
+bool fnRunApi(CPouViewLD& view, const stApiCallSetup& setup) {
+    CDlgAPI dlg(setup, &view, nullptr, &view);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+bool fnRunLadderApiDialog(CPouViewLD& view, const QString& library, CPOU_BASE* pApi, int mapIndex) {
+    stApiCallSetup setup = fnLadderApiSetup(view, library, pApi);
+    CLadder* pLad = view.fnGetLadder();
     auto* pMap = pLad ? dynamic_cast<CAPI_LadderMap*>(pLad->fnGetApiMap()) : nullptr;
     // An index that the map does not have is a new call.
     const CAPI_LadderMap::tagApiCall* e =
@@ -561,8 +578,7 @@ bool fnRunLadderApiDialog(CPouViewLD& view, const QString& library, CPOU_BASE* p
         setup.nTrigger = e->nTask;
         setup.nMapIndex = mapIndex;
     }
-    CDlgAPI dlg(setup, &view, nullptr, &view);
-    return dlg.exec() == QDialog::Accepted;
+    return fnRunApi(view, setup);
 }
 
 bool fnRunTriggerLaunchDialog(CPouViewLD& view, const QString& pou, int task, bool createLocked, int condition,
@@ -621,9 +637,60 @@ public:
     }
 };
 
+// The ladder view's API and trigger dialogs; every other dialog goes to the ones installed before.
+class CLadderViewCallDialogs : public ILadderViewDialogs {
+public:
+    ILadderViewDialogs* m_pNext = nullptr;
+
+    bool fnElementDialog(CPouViewLD& view, int elemClass, int areaFilter, bool inverse) override {
+        return m_pNext && m_pNext->fnElementDialog(view, elemClass, areaFilter, inverse);
+    }
+    bool fnApplicationDialog(CPouViewLD& view) override { return m_pNext && m_pNext->fnApplicationDialog(view); }
+    bool fnJumpDialog(CPouViewLD& view, const QString& name, int number) override {
+        return m_pNext && m_pNext->fnJumpDialog(view, name, number);
+    }
+    bool fnMacroDialog(CPouViewLD& view, const QString& name, int info, int index) override {
+        return m_pNext && m_pNext->fnMacroDialog(view, name, info, index);
+    }
+    bool fnDeviceCommentDialog(CPouViewLD& view, const QString& device) override {
+        return m_pNext && m_pNext->fnDeviceCommentDialog(view, device);
+    }
+    bool fnMacroCommentDialog(CPouViewLD& view) override { return m_pNext && m_pNext->fnMacroCommentDialog(view); }
+    bool fnRowCommentWindow(CPouViewLD& view) override { return m_pNext && m_pNext->fnRowCommentWindow(view); }
+
+    bool fnTriggerDialog(CPouViewLD& view, const QString& pou, int task, int condition, bool creationLocked) override {
+        CPOU_BASE* created = nullptr;
+        const bool ok = fnRunTriggerLaunchDialog(view, pou, task, creationLocked, condition, &created);
+        if (created)
+            created->fnOpen(false);
+        return ok;
+    }
+    bool fnApiCallDialog(CPouViewLD& view, const QString& lib, const QString& api, const QStringList& in,
+                         const QStringList& out, const QStringList& inOut, int condition, int index,
+                         int task) override {
+        CAPI_Mgr* mgr = CAPI_Mgr::stFnGetInstance();
+        CPOU_BASE* pApi = mgr ? mgr->fnFindApi(lib, api) : nullptr;
+        if (!pApi)
+            return false;
+        stApiCallSetup setup = fnLadderApiSetup(view, lib, pApi);
+        setup.inArgs = in;
+        setup.outArgs = out;
+        setup.inOutArgs = inOut;
+        setup.nCondition = condition;
+        setup.nMapIndex = index > 0 ? index : -1;
+        setup.nTrigger = task;
+        return fnRunApi(view, setup);
+    }
+};
+
 } // namespace
 
 void fnInstallLadderCallDialogs() {
     static CLadderCallDialogs dialogs;
     CPouViewModel::stFnSetCallDialogs(&dialogs);
+    static CLadderViewCallDialogs viewDialogs;
+    if (&fnLadderViewDialogs() != &viewDialogs) {
+        viewDialogs.m_pNext = &fnLadderViewDialogs();
+        fnSetLadderViewDialogs(&viewDialogs);
+    }
 }

@@ -143,5 +143,7 @@ bool fnRunLadderApiDialog(CPouViewLD& view, const QString& library, CPOU_BASE* p
 // the dialog created (null when an existing one was chosen) for the opener to open.
 bool fnRunTriggerLaunchDialog(CPouViewLD& view, const QString& pou, int task, bool createLocked, int condition,
                               CPOU_BASE** ppCreated = nullptr);
-// Installs the API and object-function dialogs as the text views' call dialogs.
+// Installs the API and object-function dialogs as the text views' call dialogs, and the API and
+// trigger dialogs as the ladder view's (the view's other dialogs stay those installed before:
+// install this after them).
 void fnInstallLadderCallDialogs();

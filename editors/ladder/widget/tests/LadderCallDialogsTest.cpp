@@ -3,6 +3,8 @@
 // and typing; the device program builds afterwards.
 
 #include "editors/ladder/widget/LadderCallDialogs.h"
+#include "editors/ladder/widget/LadderPouFrame.h"
+#include "editors/ladder/widget/LadderViewDialogs.h"
 #include "editors/ladder/widget/PouViewLD.h"
 
 #include "app/tests/ModalScript.h"
@@ -119,7 +121,8 @@ protected:
         ASSERT_TRUE(m_pPlc->fnIsLadder());
         // The build of the unchanged sample succeeds.
         ASSERT_TRUE(m_pTm->fnBuildProgram()) << m_out.text();
-        m_view = std::make_unique<CPouViewLD>(m_pPlc->fnGetLadder(), nullptr);
+        m_source = std::make_unique<CPouLadderPaintSource>(m_pPlc);
+        m_view = std::make_unique<CPouViewLD>(m_pPlc->fnGetLadder(), m_source.get());
         m_view->resize(900, 500);
         m_view->show();
     }
@@ -127,6 +130,7 @@ protected:
         m_view.reset();
         m_project.reset();
         CPouViewModel::stFnSetCallDialogs(nullptr);
+        fnSetLadderViewDialogs(nullptr);
         CToolbarStatus::stFnResetInstance();
         fnSetZqMPOutput(nullptr);
         fnSetUiServices(nullptr);
@@ -162,6 +166,7 @@ protected:
     CDeviceBase* m_pDev = nullptr;
     CTaskMgrBase* m_pTm = nullptr;
     CPOU_BASE* m_pPlc = nullptr;
+    std::unique_ptr<CPouLadderPaintSource> m_source;
     std::unique_ptr<CPouViewLD> m_view;
     int m_nRow = 0;
 };
@@ -212,7 +217,9 @@ TEST_F(LadderCallDialogsTest, AnApiCallInsertedThroughItsDialogBuilds) {
     const QString program = m_pTm->fnGetDebugPou()->fnGetMsmLines().join(u'\n');
     EXPECT_TRUE(program.contains(QStringLiteral("API:MOTIONLIB:SCALE"))) << program.toStdString();
 
-    // Editing the box's call: the dialog opens with the stored arguments and condition.
+    // Editing the box's call through the view's dialog hook: the dialog opens with the stored
+    // arguments and condition.
+    m_view->fnModel().fnSetCursor(m_nRow, 8);
     CModalScript edit;
     edit.fnThen([&](QWidget* w) {
         auto* dlg = qobject_cast<CDlgAPI*>(w);
@@ -222,8 +229,11 @@ TEST_F(LadderCallDialogsTest, AnApiCallInsertedThroughItsDialogBuilds) {
         EXPECT_TRUE(w->findChild<QRadioButton*>(QStringLiteral("1171"))->isChecked());
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
     });
-    EXPECT_FALSE(fnRunLadderApiDialog(*m_view, kLibrary, pScale, found));
-    EXPECT_EQ(edit.fnPending(), 0);
+    const CAPI_LadderMap::tagApiCall stored = *map->fnGetEntry(found);
+    EXPECT_FALSE(fnLadderViewDialogs().fnApiCallDialog(*m_view, kLibrary, QStringLiteral("SCALE"), stored.inArgs,
+                                                       stored.outArgs, stored.inOutArgs,
+                                                       fnGetApiCallMode(stored.nCondition), found, stored.nTask));
+    EXPECT_EQ(edit.fnPending(), 0) << m_ui.m_messages.join(u'\n').toStdString();
 }
 
 TEST_F(LadderCallDialogsTest, ATriggerLaunchCreatedThroughItsDialogBuilds) {
@@ -272,11 +282,15 @@ TEST_F(LadderCallDialogsTest, ATriggerLaunchCreatedThroughItsDialogBuilds) {
     const QString program = m_pTm->fnGetDebugPou()->fnGetMsmLines().join(u'\n');
     EXPECT_TRUE(program.contains(QStringLiteral("Fast"))) << program.toStdString();
 
-    // Choosing the existing POU for a second box, from the project tree's side (creation locked).
+    // Choosing the existing POU for a second box, through the view, creation locked.
     fnNewRung();
     CModalScript select;
     select.fnThen([&](QWidget* w) {
         EXPECT_FALSE(w->findChild<QLineEdit*>(QStringLiteral("1026"))->isEnabled());
+        auto* tasks = w->findChild<QListWidget*>(QStringLiteral("1169"));
+        const QList<QListWidgetItem*> hits = tasks->findItems(QStringLiteral("Task_%1").arg(task), Qt::MatchExactly);
+        ASSERT_EQ(hits.size(), 1);
+        QTest::mouseClick(tasks->viewport(), Qt::LeftButton, {}, tasks->visualItemRect(hits.first()).center());
         auto* pous = w->findChild<QListWidget*>(QStringLiteral("1166"));
         ASSERT_NE(pous, nullptr);
         EXPECT_EQ(pous->currentItem()->text(), "Fast");
@@ -284,8 +298,8 @@ TEST_F(LadderCallDialogsTest, ATriggerLaunchCreatedThroughItsDialogBuilds) {
         QTest::mouseClick(alws, Qt::LeftButton, {}, QPoint(6, alws->height() / 2));
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
     });
-    ASSERT_TRUE(fnRunTriggerLaunchDialog(*m_view, QStringLiteral("Fast"), task, true, 3, &created));
-    EXPECT_EQ(created, nullptr);
+    ASSERT_TRUE(m_view->fnEditLaunchTask(QStringLiteral("Fast"), true));
+    EXPECT_EQ(select.fnPending(), 0);
     ASSERT_TRUE(m_pTm->fnBuildProgram()) << m_out.text();
 }
 
