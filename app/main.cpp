@@ -1,5 +1,6 @@
 #include "app/DocTemplate.h"
 #include "app/MovikApp.h"
+#include "editors/ladder/widget/LadderCallDialogs.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/text/frame/PouFrame.h"
 #include "explorer/DockLib.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     CMovikApp movik;
     fnInstallTextPouEditors(movik.fnGetDocTemplate(DOC_POU_IL), movik.fnGetDocTemplate(DOC_POU_ST));
     fnInstallLadderPouEditor(movik.fnGetDocTemplate(DOC_POU_LD));
+    fnInstallLadderCallDialogs();
     CDlgIO_Test::stFnInstall();
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
