@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/ladder/LadderUndo.h"
 #include "ladder/Ladder.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // What the ladder editing model needs of its surroundings: the program's monitoring state, the
@@ -117,6 +119,27 @@ public:
     // The pending element's width in cells (0 when the typed text gives none).
     int fnPendingCells() const;
 
+    // --- undo, clipboard and rows (LadderEditBlocks.cpp) ---------------------------------------
+    // Records the state before an edit; inside an edit the record is kept only when the edit
+    // goes through. Every edit of the model calls it; commands that change cells outside the
+    // model's edits call it first too.
+    void fnPushUndo();
+    // False when there is nothing to undo or redo (or while monitoring).
+    bool fnUndo();
+    bool fnRedo();
+    const CLadderUndoStack& fnGetUndoStack() const { return m_undo; }
+    // The clipboard data of the shown selection (LadderClip.h), empty without a selection; in the
+    // label column the refusal "禁止複製".
+    QByteArray fnCopy(std::uint32_t viewId = 0);
+    // Copies the selection into block and deletes it; false for nothing cut.
+    bool fnCut(QByteArray& block, std::uint32_t viewId = 0);
+    // Pastes clipboard data at the cursor; false (with its message shown) when refused or when the
+    // data is no ladder block.
+    bool fnPaste(const QByteArray& data);
+    // A row inserted at the cursor row (the rows below move down), and the cursor row deleted.
+    bool fnInsertRow();
+    bool fnDeleteRow();
+
     static bool stFnIsInsertMode();
     static void stFnSetInsertMode(bool b);
     int fnGetNextWrapNo() const { return m_nNextWrapNo; }
@@ -127,6 +150,13 @@ private:
     // Runs an edit as one step: a refusal (false) restores what the edit changed, and so does an
     // edit that breaks a network the compiler accepted before.
     bool transact(const std::function<bool()>& body, bool withSelection = false);
+    bool runEdit(const std::function<bool()>& body, bool withSelection);
+    STLadderUndo takeUndo() const;
+    void applyUndo(const STLadderUndo& u);
+    void writeCells(int row, int off, const uint8_t* src, int len);
+    void clearOperandsAfter(int row, int off);
+    void writeWithOutputRight(int row, int off, const uint8_t* src, int len);
+    void markRowsModified(int first, int last);
     Snapshot takeSnapshot(int from, int to) const;
     void restoreSnapshot(const Snapshot& s);
     uint8_t* grid() { return m_pLad->fnGetCells(); }
@@ -192,4 +222,7 @@ private:
     int m_nSymIdx1 = 0, m_nSymIdx2 = 0, m_nBoxIndex = 0;
     int m_nNextWrapNo = 0;
     int m_nEditLo = 0, m_nEditHi = 0;
+    CLadderUndoStack m_undo;
+    bool m_bInEdit = false;
+    std::optional<STLadderUndo> m_pendingUndo;
 };
