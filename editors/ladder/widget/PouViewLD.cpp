@@ -5,6 +5,7 @@
 #include "foundation/OpenProject.h"
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
+#include "monitor/TransData.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -140,6 +141,7 @@ CPouViewLD::CPouViewLD(CLadder* pLadder, const ILadderPaintSource* pSource, QWid
     // view's thread, and a view that is gone by then gets nothing.
     m_live.fnSetChangedHandler([this] { QMetaObject::invokeMethod(viewport(), qOverload<>(&QWidget::update), Qt::QueuedConnection); });
     fnCreateActions();
+    fnInitEditing();
     const int stored = CProfile().value(QStringLiteral("Option/LadderViewStyle"), 0).toInt();
     fnSetStyle(fnLadderProfileStyle(stored));
 }
@@ -152,10 +154,14 @@ void CPouViewLD::fnShowStatus() {
 void CPouViewLD::focusInEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusInEvent(e);
     fnShowStatus();
+    // The monitor reads the views activated last.
+    if (m_pMonitor)
+        m_pMonitor->fnActivate();
 }
 
 CPouViewLD::~CPouViewLD() {
     // The monitor reader must not reach this view any more: leave the registry under its lock.
+    m_pMonitor.reset();
     m_live.fnClose();
 }
 
@@ -259,6 +265,9 @@ STLadderCmdState CPouViewLD::fnCommandState(int id) const {
     ctx.nCurOff = m_model.fnGetCurOff();
     ctx.bMonitoring = fnIsMonitoring();
     ctx.bSelected = m_model.fnIsSelected();
+    ctx.bUndo = m_model.fnGetUndoStack().fnCanUndo();
+    ctx.bRedo = m_model.fnGetUndoStack().fnCanRedo();
+    ctx.bClipboardLadder = fnClipboardHasLadder();
     ctx.bShowComments = m_bShowComments;
     ctx.bShowSymbol = m_bShowSymbol;
     ctx.bShowBoth = m_bShowBoth;
@@ -372,8 +381,10 @@ std::vector<STLadderPrim> CPouViewLD::fnPicture() {
     }
     int curX = 0;
     std::vector<STLadderPrim> prims = fnLadderPaintView(*m_pLad, s, curX);
-    if (s.bLive)
+    if (s.bLive) {
+        fnRegisterMonitorKeys(wanted);
         m_live.fnSetWanted(std::move(wanted));
+    }
     return prims;
 }
 
@@ -476,7 +487,7 @@ void CPouViewLD::mouseReleaseEvent(QMouseEvent* e) {
 
 void CPouViewLD::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton)
-        fnEditElement();
+        fnDoubleClickAt(e->position().toPoint(), e->modifiers() & Qt::ControlModifier);
 }
 
 void CPouViewLD::wheelEvent(QWheelEvent* e) {
