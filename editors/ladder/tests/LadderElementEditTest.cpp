@@ -126,3 +126,25 @@ TEST(LadderEditAction, DoubleClickOfflineAndOnline) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LadderEditFixture, AZoomKeepsTheSameRowsAndCellsInView) {
+    make("X0.0 - - - - - - - - (Y0.0)");
+    for (int r = 1; r < 120; ++r)
+        fnFillLadder(lad(), QStringLiteral("X0.1 - - - - - - - - (Y0.1)"), r);
+    m().fnSetGeometry(75, 50, 400, 300, 150);
+    m().fnSetVScroll(50 * 20);
+    m().fnSetHScroll(75 * 3);
+    m().fnSetCursor(22, 32);
+    m().fnSetGeometry(150, 100, 400, 300, 300);
+    EXPECT_EQ(m().fnGetVScroll(), 100 * 20);
+    EXPECT_EQ(m().fnGetHScroll(), 150 * 3);
+    EXPECT_EQ(m().fnGetCurY(), 2 * 100);
+    EXPECT_EQ(m().fnGetCurX(), (32 / 8 + 1) * 150 - 150 * 3);
+    // A resize of the window alone moves nothing.
+    m().fnSetGeometry(150, 100, 500, 400, 300);
+    EXPECT_EQ(m().fnGetVScroll(), 100 * 20);
+}
+
+} // namespace
