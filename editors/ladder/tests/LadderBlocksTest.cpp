@@ -5,6 +5,7 @@
 #include "editors/ladder/LadderClip.h"
 #include "editors/ladder/tests/LadderEditFixture.h"
 #include "foundation/StringListMap.h"
+#include "pou/ApiLadderMap.h"
 
 #include <QtEndian>
 
@@ -156,6 +157,27 @@ TEST_F(LadderBlocks, AnUndoneBoxNamesTheEntryItNamedBefore) {
     EXPECT_EQ(name, QStringLiteral("MacA"));
     EXPECT_TRUE(lad().fnGetCellStringEntry(1, 8, name));
     EXPECT_EQ(name, QStringLiteral("MacOne"));
+}
+
+TEST_F(LadderBlocks, AnUndoneApiBoxNamesItsOwnCall) {
+    CAPI_LadderMap::stFnInstall();
+    make("X0.0 - - - - - - - - [API:1");
+    ILadderApiMap::stFnSetFactory(nullptr);
+    auto* map = dynamic_cast<CAPI_LadderMap*>(lad().fnGetApiMap());
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->fnSetEntry(-1, QStringLiteral("Motion"), QStringLiteral("Home"), {QStringLiteral("DV1")}, {}, {}, 0,
+                              1, false, false),
+              1);
+    m().fnSetCursor(0, 0);
+    ASSERT_TRUE(m().fnDeleteRow());
+    ASSERT_EQ(map->fnSetEntry(-1, QStringLiteral("Motion"), QStringLiteral("Jog"), {}, {}, {}, 0, -1, false, true), 1);
+    ASSERT_TRUE(m().fnUndo());
+    QString library, api;
+    ASSERT_TRUE(lad().fnGetCellApiEntry(0, 72, library, api));
+    EXPECT_EQ(api, QStringLiteral("Home"));
+    QStringList in, out, inOut;
+    ASSERT_TRUE(map->fnGetCallArgs(1, in, out, inOut));
+    EXPECT_EQ(in, QStringList{QStringLiteral("DV1")});
 }
 
 TEST_F(LadderBlocks, CutAndRowOperationsMarkTheProjectModified) {
