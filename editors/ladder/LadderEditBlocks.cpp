@@ -68,7 +68,12 @@ void CLadderEditModel::applyUndo(const STLadderUndo& u) {
 }
 
 void CLadderEditModel::fnPushUndo() {
+    // The host's hook may call back here (a view whose hook records through its model).
+    if (m_bTellingHost)
+        return;
+    m_bTellingHost = true;
     m_pHost->fnTakeUndoSnapshot();
+    m_bTellingHost = false;
     if (m_bInEdit) {
         if (!m_pendingUndo)
             m_pendingUndo = takeUndo();

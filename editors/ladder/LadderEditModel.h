@@ -20,6 +20,9 @@ public:
     virtual bool fnIsOnline() const { return false; }
     // Sets the project's modified and needs-compile flags.
     virtual void fnSetProjectModified() {}
+    // An undo step is recorded (the model keeps the records; fnPushUndo tells the host here). A
+    // host may forward it to its model's fnPushUndo, so that commands outside the model's edits
+    // that call it record their step too.
     virtual void fnTakeUndoSnapshot() {}
     // The command entry opened with one typed character.
     virtual void fnOpenCommandEntry(QChar /*c*/) {}
@@ -224,5 +227,6 @@ private:
     int m_nEditLo = 0, m_nEditHi = 0;
     CLadderUndoStack m_undo;
     bool m_bInEdit = false;
+    bool m_bTellingHost = false;
     std::optional<STLadderUndo> m_pendingUndo;
 };

@@ -1,8 +1,11 @@
 #include "editors/ladder/LadderElementEdit.h"
 
 #include "assembler/InstSetTable.h"
+#include "assembler/ZqMPServices.h"
 #include "editors/ladder/LadderCell.h"
 #include "foundation/UtilFunc.h"
+#include "ladc/LadConvert.h"
+#include "ladc/LadToIL.h"
 #include "ladder/Ladder.h"
 #include "ladder/LadderCompare.h"
 #include "model/DevAddr.h"
@@ -211,4 +214,12 @@ STLadderEditAction fnLadderEditAction(const CLadder& lad, int row, int off, bool
     a.strText = fnLadderElementIlText(lad, row, off);
     a.bSelect = true;
     return a;
+}
+
+bool fnLadderCompileCommand(CLadder& lad) {
+    CLadCounters::fnReset();
+    IZqMPOutput* out = fnGetZqMPOutput();
+    out->fnShowOutputPane();
+    out->fnClear();
+    return fnConvertToMSM(lad, false);
 }

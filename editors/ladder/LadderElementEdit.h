@@ -63,3 +63,7 @@ public:
     // The command entry in command mode with the text (selected, or the caret after it).
     virtual void fnOpenCommandEntry(const QString& /*text*/, bool /*select*/) {}
 };
+
+// The view's compile command: the compiler's label counters from 0, the output pane shown and
+// emptied, and the ladder converted with its messages there; false when the conversion failed.
+bool fnLadderCompileCommand(CLadder& lad);

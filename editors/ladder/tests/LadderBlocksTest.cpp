@@ -3,6 +3,7 @@
 
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderClip.h"
+#include "editors/ladder/LadderElementEdit.h"
 #include "editors/ladder/tests/LadderEditFixture.h"
 #include "foundation/StringListMap.h"
 #include "pou/ApiLadderMap.h"
@@ -337,6 +338,82 @@ TEST_F(LadderBlocks, CopyOfTheSelectionAndTheLabelColumn) {
     QByteArray cut;
     EXPECT_FALSE(m().fnCut(cut));
     EXPECT_EQ(m_boxes.m_texts, (QStringList{QStringLiteral("禁止複製"), QStringLiteral("禁止貼上"), QStringLiteral("禁止剪下")}));
+}
+
+} // namespace
+
+#include "foundation/CoreContext.h"
+#include "ladc/LadToIL.h"
+#include "pou/PouBase.h"
+
+namespace {
+
+// A ladder of a POU: the trigger table and the conversion need one.
+class LadderPouBlocks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnResetCoreContext();
+        m_pPou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("MAIN"), &m_device,
+                                             CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
+        fnSetZqMPOutput(&m_out);
+        fnSetUiServices(&m_boxes);
+        m_pModel = std::make_unique<CLadderEditModel>(m_pPou->fnGetLadder(), &m_host);
+    }
+    void TearDown() override {
+        m_pModel.reset();
+        fnSetZqMPOutput(nullptr);
+        fnSetUiServices(nullptr);
+        m_pPou.reset();
+        fnResetCoreContext();
+    }
+    CLadder& lad() { return *m_pPou->fnGetLadder(); }
+
+    CQuietOutput m_out;
+    CEditBoxes m_boxes;
+    CEditHost m_host;
+    CAssemblesDevice m_device;
+    std::unique_ptr<CPOU_BASE> m_pPou;
+    std::unique_ptr<CLadderEditModel> m_pModel;
+};
+
+TEST_F(LadderPouBlocks, AnUndoneTriggerBoxNamesItsOwnTrigger) {
+    fnFillLadder(lad(), QStringLiteral("X0.0 - - - - - - - - [TRIGGER:1"));
+    m_pPou->fnTrigger(1) = stTriggerEntry{2, QStringLiteral("PouA"), 1};
+    m_pModel->fnSetCursor(0, 0);
+    ASSERT_TRUE(m_pModel->fnDeleteRow());
+    ASSERT_EQ(m_pPou->fnAddTrigger(3, QStringLiteral("PouB"), 2, true), 1);
+    ASSERT_TRUE(m_pModel->fnUndo());
+    EXPECT_EQ(m_pPou->fnGetTrigger(1).strPou, QStringLiteral("PouA"));
+    EXPECT_EQ(m_pPou->fnGetTrigger(1).nTask, 2);
+    // Redo gives the later state back, with its own entry.
+    ASSERT_TRUE(m_pModel->fnRedo());
+    EXPECT_EQ(m_pPou->fnGetTrigger(1).strPou, QStringLiteral("PouB"));
+}
+
+TEST_F(LadderPouBlocks, PasteGivesATriggerBoxAnEntryOfItsOwn) {
+    fnFillLadder(lad(), QStringLiteral("X0.0 - - - - - - - - [TRIGGER:1"));
+    m_pPou->fnTrigger(1) = stTriggerEntry{2, QStringLiteral("PouA"), 1};
+    m_pModel->fnSetCursor(0, 0);
+    m_pModel->fnKeyDown(LDK_END, true);
+    const QByteArray block = m_pModel->fnCopy();
+    ASSERT_FALSE(block.isEmpty());
+    m_pModel->fnSetCursor(2, 0);
+    ASSERT_TRUE(m_pModel->fnPaste(block)) << m_boxes.m_texts.join(',').toStdString();
+    const int index = lad().fnGetCellParam(2, 72);
+    EXPECT_NE(index, 1);
+    EXPECT_EQ(m_pPou->fnGetTrigger(index).strPou, QStringLiteral("PouA"));
+    EXPECT_EQ(m_pPou->fnGetTrigger(index).nTask, 2);
+}
+
+TEST_F(LadderPouBlocks, TheCompileCommandStartsTheCountersAndTheOutputAfresh) {
+    fnFillLadder(lad(), QStringLiteral("X0.0 - - - - - - - - (Y0.0)"));
+    CLadCounters::nMacro = 7;
+    m_out.m_lines << QStringLiteral("an old line");
+    EXPECT_TRUE(fnLadderCompileCommand(lad()));
+    EXPECT_EQ(CLadCounters::nMacro, 0);
+    EXPECT_EQ(m_out.m_nShown, 1);
+    ASSERT_FALSE(m_out.m_lines.isEmpty());
+    EXPECT_EQ(m_out.m_lines.first(), QStringLiteral("Convert [MAIN] to MSM..."));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "assembler/ZqMPServices.h"
 #include "editors/ladder/LadderEditModel.h"
 #include "foundation/UiServices.h"
 #include "ladc/tests/LadText.h"
+#include "pou/PouDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,23 @@
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// The output pane's lines as texts the tests read.
+class CQuietOutput : public IZqMPOutput {
+public:
+    void fnAddLine(const QString& text, bool) override { m_lines << text; }
+    void fnSetLastLineLink(IZqMPPou*, int) override {}
+    void fnShowOutputPane() override { ++m_nShown; }
+    void fnClear() override { m_lines.clear(); }
+    QStringList m_lines;
+    int m_nShown = 0;
+};
+
+// A device whose POUs always assemble.
+class CAssemblesDevice : public IPouDevice {
+public:
+    bool fnCompilePouAsProgram(const QStringList&, CPOU_BASE*, const std::vector<int>*) override { return true; }
+};
 
 // Message boxes as texts the tests read.
 class CEditBoxes : public IUiServices {

@@ -17,19 +17,6 @@
 
 namespace {
 
-class CQuietOutput : public IZqMPOutput {
-public:
-    void fnAddLine(const QString& text, bool) override { m_lines << text; }
-    void fnSetLastLineLink(IZqMPPou*, int) override {}
-    void fnClear() override { m_lines.clear(); }
-    QStringList m_lines;
-};
-
-class CAssemblesDevice : public IPouDevice {
-public:
-    bool fnCompilePouAsProgram(const QStringList&, CPOU_BASE*, const std::vector<int>*) override { return true; }
-};
-
 struct State {
     QByteArray grid;
     std::vector<int> labels;

@@ -84,8 +84,8 @@ public:
     QString fnStatusText() const;
 
     // --- undo, clipboard, rows, double-click and the monitor (PouViewLDEdit.cpp) ---------------
-    // Undo, redo, cut, copy, paste, insert and delete row; false for another command or one its
-    // rule leaves disabled. The clipboard is the desktop's (kLadderClipMime).
+    // Undo, redo, cut, copy, paste, insert and delete row, and compile the ladder; false for
+    // another command or one its rule leaves disabled. The clipboard is the desktop's (kLadderClipMime).
     bool fnOnEditCmd(int id);
     // The windows a double-click opens (null: none); it must outlive the view.
     void fnSetElementEditor(ILadderElementEditor* pEditor) { m_pEditor = pEditor ? pEditor : &m_noEditor; }
@@ -98,6 +98,8 @@ public:
     // The monitor's values of this view become its live values (user-interface thread).
     void fnTakeMonitorValues();
     void fnEditElement() override;
+    // Commands that change cells outside the model's edits record their undo step here.
+    void fnTakeUndoSnapshot() override { m_model.fnPushUndo(); }
 
     // ILadderEditHost
     bool fnIsMonitoring() const override;

@@ -20,7 +20,7 @@
 
 namespace {
 // The commands of this file and the accelerators of the command table that reach them.
-constexpr int kEditCmds[] = {57643, 57644, 57635, 57634, 57637, 32898, 32900};
+constexpr int kEditCmds[] = {57643, 57644, 57635, 57634, 57637, 32898, 32900, 32986};
 
 QString mime() { return QString::fromLatin1(kLadderClipMime); }
 } // namespace
@@ -92,6 +92,9 @@ bool CPouViewLD::fnOnEditCmd(int id) {
         break;
     case 32900:
         changed = m_model.fnDeleteRow();
+        break;
+    case 32986:
+        changed = fnLadderCompileCommand(*m_pLad);
         break;
     default:
         return false;

@@ -128,6 +128,16 @@ TEST_F(PouViewLDEditTest, CopyPasteUndoAndRowsThroughTheirKeys) {
     EXPECT_TRUE(boxes.m_texts.size() == 1);
 }
 
+TEST_F(PouViewLDEditTest, EveryEditRecordsOneUndoStepAndTheHookRecordsToo) {
+    make("X0.0 X0.1 - - - - - - - (Y0.0)");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(75 * 2 + 10, 10));
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(view->fnModel().fnGetUndoStack().fnUndoCount(), 1);
+    // A command that changes cells itself records its step through the host's hook.
+    view->fnTakeUndoSnapshot();
+    EXPECT_EQ(view->fnModel().fnGetUndoStack().fnUndoCount(), 2);
+}
+
 TEST_F(PouViewLDEditTest, DoubleClickOpensTheEntryWithTheElementsLine) {
     make("/X0.1 - - - - - - - - (Y0.0)");
     CEditorSpy spy;
