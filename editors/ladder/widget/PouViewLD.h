@@ -123,6 +123,9 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+    // The monitor tells only the views that are shown.
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     struct Before {

@@ -165,6 +165,18 @@ void CPouViewLD::fnRegisterMonitorKeys(const std::set<QString>& wanted) {
     m_pMonitor->fnSetOperands(std::move(operands));
 }
 
+void CPouViewLD::showEvent(QShowEvent* e) {
+    QAbstractScrollArea::showEvent(e);
+    if (m_pMonitor)
+        m_pMonitor->fnSetVisible(true);
+}
+
+void CPouViewLD::hideEvent(QHideEvent* e) {
+    QAbstractScrollArea::hideEvent(e);
+    if (m_pMonitor)
+        m_pMonitor->fnSetVisible(false);
+}
+
 void CPouViewLD::fnTakeMonitorValues() {
     if (!m_pMonitor)
         return;
