@@ -35,12 +35,6 @@ public:
 
 private:
     friend class CLadderLiveSlot;
-class CMonitorSnapshot;
-
-// The monitor's values of a view's devices as the painters read them, by fnLadderLiveKey: a BOOL
-// 0 or 1, an INT or DINT as its number, a REAL48 as its three words (the first in the low bits).
-// Devices the monitor has not read yet are left out.
-std::map<QString, int64_t> fnLadderLiveValues(const CMonitorSnapshot& snap, const std::vector<STLadderMonitorKey>& keys);
     mutable std::mutex m_lock;
     std::vector<CLadderLiveSlot*> m_slots;
 };

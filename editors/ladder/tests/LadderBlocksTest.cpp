@@ -5,8 +5,11 @@
 #include "editors/ladder/LadderClip.h"
 #include "editors/ladder/LadderElementEdit.h"
 #include "editors/ladder/tests/LadderEditFixture.h"
+#include "foundation/CoreContext.h"
 #include "foundation/StringListMap.h"
+#include "ladc/LadToIL.h"
 #include "pou/ApiLadderMap.h"
+#include "pou/PouBase.h"
 
 #include <QtEndian>
 
@@ -342,9 +345,6 @@ TEST_F(LadderBlocks, CopyOfTheSelectionAndTheLabelColumn) {
 
 } // namespace
 
-#include "foundation/CoreContext.h"
-#include "ladc/LadToIL.h"
-#include "pou/PouBase.h"
 
 namespace {
 
