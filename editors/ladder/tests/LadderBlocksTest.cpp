@@ -349,30 +349,17 @@ TEST_F(LadderBlocks, CopyOfTheSelectionAndTheLabelColumn) {
 namespace {
 
 // A ladder of a POU: the trigger table and the conversion need one.
-class LadderPouBlocks : public ::testing::Test {
+class LadderPouBlocks : public LadderPouFixture {
 protected:
     void SetUp() override {
-        fnResetCoreContext();
-        m_pPou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("MAIN"), &m_device,
-                                             CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
-        fnSetZqMPOutput(&m_out);
-        fnSetUiServices(&m_boxes);
+        LadderPouFixture::SetUp();
         m_pModel = std::make_unique<CLadderEditModel>(m_pPou->fnGetLadder(), &m_host);
     }
     void TearDown() override {
         m_pModel.reset();
-        fnSetZqMPOutput(nullptr);
-        fnSetUiServices(nullptr);
-        m_pPou.reset();
-        fnResetCoreContext();
+        LadderPouFixture::TearDown();
     }
-    CLadder& lad() { return *m_pPou->fnGetLadder(); }
 
-    CQuietOutput m_out;
-    CEditBoxes m_boxes;
-    CEditHost m_host;
-    CAssemblesDevice m_device;
-    std::unique_ptr<CPOU_BASE> m_pPou;
     std::unique_ptr<CLadderEditModel> m_pModel;
 };
 

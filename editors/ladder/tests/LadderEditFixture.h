@@ -4,6 +4,8 @@
 #include "editors/ladder/LadderEditModel.h"
 #include "foundation/UiServices.h"
 #include "ladc/tests/LadText.h"
+#include "foundation/CoreContext.h"
+#include "pou/PouBase.h"
 #include "pou/PouDevice.h"
 
 #include <gtest/gtest.h>
@@ -100,4 +102,31 @@ protected:
     CEditHost m_host;
     std::unique_ptr<CLadder> m_pLad;
     std::unique_ptr<CLadderEditModel> m_pModel;
+};
+
+// The ladder of a POU of a device whose programs assemble (what the conversion and the trigger
+// table need), with the output pane and the message boxes the tests read.
+class LadderPouFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnResetCoreContext();
+        m_pPou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("MAIN"), &m_device,
+                                             CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
+        fnSetZqMPOutput(&m_out);
+        fnSetUiServices(&m_boxes);
+    }
+    void TearDown() override {
+        fnSetZqMPOutput(nullptr);
+        fnSetUiServices(nullptr);
+        m_pPou.reset();
+        fnResetCoreContext();
+        CLadderEditModel::stFnSetInsertMode(false);
+    }
+    CLadder& lad() { return *m_pPou->fnGetLadder(); }
+
+    CQuietOutput m_out;
+    CEditBoxes m_boxes;
+    CEditHost m_host;
+    CAssemblesDevice m_device;
+    std::unique_ptr<CPOU_BASE> m_pPou;
 };
