@@ -5,6 +5,7 @@
 
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderClip.h"
+#include "editors/ladder/widget/DlgLdCmd.h"
 #include "foundation/MsgException.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
@@ -118,6 +119,22 @@ void CPouViewLD::fnDoubleClickAt(const QPoint& p, bool ctrl) {
 
 void CPouViewLD::fnRunEditAction(const STLadderEditAction& a, bool ctrl) {
     const int row = m_model.fnGetCurRow(), off = m_model.fnGetCurOff();
+    if (m_pEditor == &m_noEditor) {
+        // Without windows of its own the view runs its commands: comments, jump, macro,
+        // trigger and the command entry.
+        switch (a.eAction) {
+        case LEA_ROW_COMMENTS: fnOnLadderCommand(32906); return;
+        case LEA_NETWORK_COMMENT: fnOnLadderCommand(32907); return;
+        case LEA_MACRO: fnOnLadderCommand(33399); return;
+        case LEA_TRIGGER: fnOnLadderCommand(33400); return;
+        case LEA_JUMP: fnOnLadderCommand(33397); return;
+        case LEA_COMMAND_ENTRY:
+            if (!fnIsMonitoring())
+                m_pCmdDlg->fnShowForCommand(a.strText);
+            return;
+        default: break;
+        }
+    }
     switch (a.eAction) {
     case LEA_NONE: break;
     case LEA_ROW_COMMENTS: m_pEditor->fnOpenRowComments(row); break;
