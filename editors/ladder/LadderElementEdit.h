@@ -49,8 +49,9 @@ struct STLadderEditAction {
 };
 STLadderEditAction fnLadderEditAction(const CLadder& lad, int row, int off, bool online);
 
-// The windows a double-click opens; they belong to the dialogs of the ladder editor. Every
-// default does nothing, so a view without them simply opens nothing.
+// The windows a double-click opens, when whoever builds them installs them on the view; every
+// default does nothing. A view without them runs its own commands for the comments, the jump,
+// macro and trigger boxes and the command entry; an API box then opens nothing.
 class ILadderElementEditor {
 public:
     virtual ~ILadderElementEditor() = default;
