@@ -35,13 +35,18 @@ CLadderEditModel::CLadderEditModel(CLadder* pLadder, ILadderEditHost* pHost)
 // --- geometry ------------------------------------------------------------------------------
 
 void CLadderEditModel::fnSetGeometry(int cellW, int rowH, int clientW, int clientH, int outputW) {
+    const int oldW = m_nCellW, oldH = m_nRowH;
     m_nCellW = std::max(1, cellW);
     m_nRowH = std::max(1, rowH);
+    // A zoom keeps the same cells in view: the scroll positions scale with the cells.
+    m_nHScroll = m_nHScroll / oldW * m_nCellW;
+    m_nVScroll = m_nVScroll / oldH * m_nRowH;
     m_nClientW = std::max(0, clientW);
     m_nClientH = std::max(0, clientH);
     m_nOutputW = std::max(0, outputW);
     m_nHScroll = std::clamp(m_nHScroll, 0, fnGetHScrollMax());
     m_nVScroll = std::clamp(m_nVScroll, 0, fnGetVScrollMax());
+    m_nTopRow = m_nVScroll / m_nRowH;
     updateCursorXY();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/ladder/LadderUndo.h"
 #include "ladder/Ladder.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,9 @@ public:
     virtual bool fnIsOnline() const { return false; }
     // Sets the project's modified and needs-compile flags.
     virtual void fnSetProjectModified() {}
+    // An undo step is recorded (the model keeps the records; fnPushUndo tells the host here). A
+    // host may forward it to its model's fnPushUndo, so that commands outside the model's edits
+    // that call it record their step too.
     virtual void fnTakeUndoSnapshot() {}
     // The command entry opened with one typed character.
     virtual void fnOpenCommandEntry(QChar /*c*/) {}
@@ -118,6 +123,26 @@ public:
     // The pending element's width in cells (0 when the typed text gives none).
     int fnPendingCells() const;
 
+    // --- undo, clipboard and rows (LadderEditBlocks.cpp) ---------------------------------------
+    // Records the state before an edit; inside an edit the record is kept only when the edit
+    // goes through. Every edit of the model calls it; commands that change cells outside the
+    // model's edits call it first too.
+    void fnPushUndo();
+    // False when there is nothing to undo or redo (or while monitoring).
+    bool fnUndo();
+    bool fnRedo();
+    const CLadderUndoStack& fnGetUndoStack() const { return m_undo; }
+    // The clipboard data of the shown selection (LadderClip.h), empty without a selection; in the
+    // label column the refusal "禁止複製".
+    QByteArray fnCopy(std::uint32_t viewId = 0);
+    // Copies the selection into block and deletes it; false for nothing cut.
+    bool fnCut(QByteArray& block, std::uint32_t viewId = 0);
+    // Pastes clipboard data at the cursor; false (with its message shown) when refused or when the
+    // data is no ladder block.
+    bool fnPaste(const QByteArray& data);
+    // A row inserted at the cursor row (the rows below move down), and the cursor row deleted.
+    bool fnInsertRow();
+    bool fnDeleteRow();
     // --- typed instructions and element commands (LadderTypedCommand.cpp) ---------------------
     // The typed instruction line (8-bit text, at most 119 characters) with the symbol indexes of
     // its first two operands; the instruction is found again by the next check.
@@ -147,6 +172,13 @@ private:
     // Runs an edit as one step: a refusal (false) restores what the edit changed, and so does an
     // edit that breaks a network the compiler accepted before.
     bool transact(const std::function<bool()>& body, bool withSelection = false);
+    bool runEdit(const std::function<bool()>& body, bool withSelection);
+    STLadderUndo takeUndo() const;
+    void applyUndo(const STLadderUndo& u);
+    void writeCells(int row, int off, const uint8_t* src, int len);
+    void clearOperandsAfter(int row, int off);
+    void writeWithOutputRight(int row, int off, const uint8_t* src, int len);
+    void markRowsModified(int first, int last);
     Snapshot takeSnapshot(int from, int to) const;
     void restoreSnapshot(const Snapshot& s);
     uint8_t* grid() { return m_pLad->fnGetCells(); }
@@ -217,4 +249,8 @@ private:
     int m_nNextWrapNo = 0;
     std::vector<std::pair<int, int>> m_pendLinks;
     int m_nEditLo = 0, m_nEditHi = 0;
+    CLadderUndoStack m_undo;
+    bool m_bInEdit = false;
+    bool m_bTellingHost = false;
+    std::optional<STLadderUndo> m_pendingUndo;
 };

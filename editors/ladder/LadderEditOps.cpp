@@ -98,6 +98,20 @@ void CLadderEditModel::restoreSnapshot(const Snapshot& s) {
 }
 
 bool CLadderEditModel::transact(const std::function<bool()>& body, bool withSelection) {
+    // The undo record that the edit asks for is kept only when the edit goes through.
+    if (m_bInEdit)
+        return runEdit(body, withSelection);
+    m_bInEdit = true;
+    m_pendingUndo.reset();
+    const bool ok = runEdit(body, withSelection);
+    m_bInEdit = false;
+    if (ok && m_pendingUndo)
+        m_undo.fnPush(std::move(*m_pendingUndo));
+    m_pendingUndo.reset();
+    return ok;
+}
+
+bool CLadderEditModel::runEdit(const std::function<bool()>& body, bool withSelection) {
     const CLadder& lad = *m_pLad;
     // The cursor's network (its rows also when the network is broken).
     int first = m_nCurRow, last = m_nCurRow;
@@ -628,7 +642,7 @@ bool CLadderEditModel::doInsert() {
     const int cls = m_nPendClass;
     const bool insert = stFnIsInsertMode();
     if (cls == LE_PLABEL || cls == LE_ILABEL) {
-        m_pHost->fnTakeUndoSnapshot();
+        fnPushUndo();
         const QStringList t = tokens();
         static const QRegularExpression digits(QStringLiteral("^[0-9]+"));
         const QString mn = t.value(0);
@@ -657,7 +671,7 @@ bool CLadderEditModel::doInsert() {
     };
     QString message;
     if (cls == LE_HLINE || cls == LE_INV || cls == LE_NP || cls == LE_PN) {
-        m_pHost->fnTakeUndoSnapshot();
+        fnPushUndo();
         if (insert) {
             // Nothing to shift writes into empty cells; any other failed gap leaves the cells.
             if (insertGap(LD_CELL, message) < 0)
@@ -677,7 +691,7 @@ bool CLadderEditModel::doInsert() {
             refuse(QStringLiteral("禁止編輯 !!"));
             return false;
         }
-        m_pHost->fnTakeUndoSnapshot();
+        fnPushUndo();
         writeElement(m_nCurRow, m_nCurOff);
         markNetworkModified();
         return true;
@@ -686,7 +700,7 @@ bool CLadderEditModel::doInsert() {
             refuse(QStringLiteral("輸入錯誤!!"));
             return false;
         }
-        m_pHost->fnTakeUndoSnapshot();
+        fnPushUndo();
         const int cells = fnPendingCells();
         if (cells <= 0 || cells > m_nCols - 1) {
             refuse(QStringLiteral("輸入錯誤!!"));
@@ -774,7 +788,7 @@ bool CLadderEditModel::fnDeleteElement() {
         return false;
     m_pHost->fnSetProjectModified();
     const bool ok = transact([this] {
-        m_pHost->fnTakeUndoSnapshot();
+        fnPushUndo();
         // The rows of the cursor's (or the selection's) networks are marked.
         int a = m_nCurRow, b = m_nCurRow;
         if (m_bSelected) {

@@ -1,5 +1,9 @@
 #include "editors/ladder/LadderLive.h"
 
+#include "editors/ladder/LadderLayout.h"
+#include "foundation/UtilFunc.h"
+#include "monitor/TransData.h"
+
 #include <algorithm>
 
 CLadderLiveRegistry& CLadderLiveRegistry::stFnGetInstance() {
@@ -62,4 +66,35 @@ void CLadderLiveSlot::fnSetChangedHandler(std::function<void()> handler) {
     std::lock_guard<std::mutex> lock(m_registry.m_lock);
     if (m_bOpen)
         m_changed = std::move(handler);
+}
+
+void CLadderLiveSlot::fnSetValues(std::map<QString, int64_t> values) {
+    std::lock_guard<std::mutex> lock(m_registry.m_lock);
+    if (m_bOpen)
+        m_values = std::move(values);
+}
+
+std::map<QString, int64_t> fnLadderLiveValues(const CMonitorSnapshot& snap, const std::vector<STLadderMonitorKey>& keys) {
+    std::map<QString, int64_t> out;
+    for (const STLadderMonitorKey& k : keys) {
+        const CMonitorInfo* v = snap.fnFind(k.strName, k.strType);
+        if (!v)
+            continue;
+        int64_t value = 0;
+        if (k.strType == QLatin1String("BOOL")) {
+            value = v->fnGetBool() ? 1 : 0;
+        } else if (k.strType == QLatin1String("INT")) {
+            value = v->fnGetInt();
+        } else if (k.strType == QLatin1String("DINT")) {
+            value = v->fnGetDint();
+        } else if (k.strType == QLatin1String("REAL48")) {
+            const REAL48 r = fnDoubleToReal48(v->fnGetReal());
+            value = static_cast<int64_t>(r.w[0]) | (static_cast<int64_t>(r.w[1]) << 16) |
+                    (static_cast<int64_t>(r.w[2]) << 32);
+        } else {
+            continue;
+        }
+        out[fnLadderLiveKey(k.strName, k.strType)] = value;
+    }
+    return out;
 }

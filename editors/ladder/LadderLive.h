@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editors/ladder/LadderElementEdit.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,6 +12,12 @@
 #include <vector>
 
 class CLadderLiveSlot;
+class CMonitorSnapshot;
+
+// The monitor's values of a view's devices as the painters read them, by fnLadderLiveKey: a BOOL
+// 0 or 1, an INT or DINT as its number, a REAL48 as its three words (the first in the low bits).
+// Devices the monitor has not read yet are left out.
+std::map<QString, int64_t> fnLadderLiveValues(const CMonitorSnapshot& snap, const std::vector<STLadderMonitorKey>& keys);
 
 // How live values travel from the monitor reader to the open ladder views. One lock guards every
 // view's slot: the reader stores values under it, a view copies them under it before it paints
@@ -47,6 +55,8 @@ public:
 
     // --- the view (user-interface thread) --------------------------------------------------
     std::map<QString, int64_t> fnCopyValues() const;
+    // Replaces the values (the monitor's snapshot taken on the view's thread).
+    void fnSetValues(std::map<QString, int64_t> values);
     void fnSetWanted(std::set<QString> keys);
     // Called by the reader's pass (lock held, reader's thread) after it stored values: the view
     // schedules a repaint on its own thread; it must not wait on anything here.

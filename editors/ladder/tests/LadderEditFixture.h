@@ -1,8 +1,12 @@
 #pragma once
 
+#include "assembler/ZqMPServices.h"
 #include "editors/ladder/LadderEditModel.h"
 #include "foundation/UiServices.h"
 #include "ladc/tests/LadText.h"
+#include "foundation/CoreContext.h"
+#include "pou/PouBase.h"
+#include "pou/PouDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,23 @@
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// The output pane's lines as texts the tests read.
+class CQuietOutput : public IZqMPOutput {
+public:
+    void fnAddLine(const QString& text, bool) override { m_lines << text; }
+    void fnSetLastLineLink(IZqMPPou*, int) override {}
+    void fnShowOutputPane() override { ++m_nShown; }
+    void fnClear() override { m_lines.clear(); }
+    QStringList m_lines;
+    int m_nShown = 0;
+};
+
+// A device whose POUs always assemble.
+class CAssemblesDevice : public IPouDevice {
+public:
+    bool fnCompilePouAsProgram(const QStringList&, CPOU_BASE*, const std::vector<int>*) override { return true; }
+};
 
 // Message boxes as texts the tests read.
 class CEditBoxes : public IUiServices {
@@ -81,4 +102,31 @@ protected:
     CEditHost m_host;
     std::unique_ptr<CLadder> m_pLad;
     std::unique_ptr<CLadderEditModel> m_pModel;
+};
+
+// The ladder of a POU of a device whose programs assemble (what the conversion and the trigger
+// table need), with the output pane and the message boxes the tests read.
+class LadderPouFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnResetCoreContext();
+        m_pPou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("MAIN"), &m_device,
+                                             CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
+        fnSetZqMPOutput(&m_out);
+        fnSetUiServices(&m_boxes);
+    }
+    void TearDown() override {
+        fnSetZqMPOutput(nullptr);
+        fnSetUiServices(nullptr);
+        m_pPou.reset();
+        fnResetCoreContext();
+        CLadderEditModel::stFnSetInsertMode(false);
+    }
+    CLadder& lad() { return *m_pPou->fnGetLadder(); }
+
+    CQuietOutput m_out;
+    CEditBoxes m_boxes;
+    CEditHost m_host;
+    CAssemblesDevice m_device;
+    std::unique_ptr<CPOU_BASE> m_pPou;
 };

@@ -17,42 +17,14 @@
 
 namespace {
 
-class CQuietOutput : public IZqMPOutput {
-public:
-    void fnAddLine(const QString& text, bool) override { m_lines << text; }
-    void fnSetLastLineLink(IZqMPPou*, int) override {}
-    void fnClear() override { m_lines.clear(); }
-    QStringList m_lines;
-};
-
-class CAssemblesDevice : public IPouDevice {
-public:
-    bool fnCompilePouAsProgram(const QStringList&, CPOU_BASE*, const std::vector<int>*) override { return true; }
-};
-
 struct State {
     QByteArray grid;
     std::vector<int> labels;
     std::vector<CJRB_EditRange::STModifiedRange> ranges;
 };
 
-class LadderEditProperty : public ::testing::Test {
+class LadderEditProperty : public LadderPouFixture {
 protected:
-    void SetUp() override {
-        fnResetCoreContext();
-        m_pPou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("MAIN"), &m_device,
-                                             CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
-        fnSetZqMPOutput(&m_out);
-        fnSetUiServices(&m_boxes);
-    }
-    void TearDown() override {
-        fnSetZqMPOutput(nullptr);
-        fnSetUiServices(nullptr);
-        m_pPou.reset();
-        fnResetCoreContext();
-        CLadderEditModel::stFnSetInsertMode(false);
-    }
-    CLadder& lad() { return *m_pPou->fnGetLadder(); }
     State state() {
         State s;
         const CLadder& l = lad();
@@ -70,12 +42,6 @@ protected:
         m_out.m_lines.clear();
         return fnConvertToMSM(lad(), false);
     }
-
-    CQuietOutput m_out;
-    CEditBoxes m_boxes;
-    CEditHost m_host;
-    CAssemblesDevice m_device;
-    std::unique_ptr<CPOU_BASE> m_pPou;
 };
 
 QString dumpRows(const CLadder& l, int from, int to) {

@@ -11,6 +11,7 @@
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
 #include "link/DriveCmdSet.h"
+#include "monitor/TransData.h"
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"
 #include "pou/PouBase.h"
@@ -151,6 +152,7 @@ CPouViewLD::CPouViewLD(CLadder* pLadder, const ILadderPaintSource* pSource, QWid
     // view's thread, and a view that is gone by then gets nothing.
     m_live.fnSetChangedHandler([this] { QMetaObject::invokeMethod(viewport(), qOverload<>(&QWidget::update), Qt::QueuedConnection); });
     fnCreateActions();
+    fnInitEditing();
     m_pCmdDlg = new CDlgLdCmd(&m_model, this);
     m_pCmdDlg->fnSetDoneHandler([this](int mode, bool changed) {
         fnSyncScrollBars();
@@ -172,10 +174,14 @@ void CPouViewLD::fnShowStatus() {
 void CPouViewLD::focusInEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusInEvent(e);
     fnShowStatus();
+    // The monitor reads the views activated last.
+    if (m_pMonitor)
+        m_pMonitor->fnActivate();
 }
 
 CPouViewLD::~CPouViewLD() {
     // The monitor reader must not reach this view any more: leave the registry under its lock.
+    m_pMonitor.reset();
     m_live.fnClose();
 }
 
@@ -279,6 +285,9 @@ STLadderCmdState CPouViewLD::fnCommandState(int id) const {
     ctx.nCurOff = m_model.fnGetCurOff();
     ctx.bMonitoring = fnIsMonitoring();
     ctx.bSelected = m_model.fnIsSelected();
+    ctx.bUndo = m_model.fnGetUndoStack().fnCanUndo();
+    ctx.bRedo = m_model.fnGetUndoStack().fnCanRedo();
+    ctx.bClipboardLadder = fnClipboardHasLadder();
     ctx.bShowComments = m_bShowComments;
     ctx.bShowSymbol = m_bShowSymbol;
     ctx.bShowBoth = m_bShowBoth;
@@ -694,8 +703,10 @@ std::vector<STLadderPrim> CPouViewLD::fnPicture() {
     }
     int curX = 0;
     std::vector<STLadderPrim> prims = fnLadderPaintView(*m_pLad, s, curX);
-    if (s.bLive)
+    if (s.bLive) {
+        fnRegisterMonitorKeys(wanted);
         m_live.fnSetWanted(std::move(wanted));
+    }
     return prims;
 }
 
@@ -803,7 +814,7 @@ void CPouViewLD::mouseReleaseEvent(QMouseEvent* e) {
 
 void CPouViewLD::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton)
-        fnEditElement();
+        fnDoubleClickAt(e->position().toPoint(), e->modifiers() & Qt::ControlModifier);
 }
 
 void CPouViewLD::wheelEvent(QWheelEvent* e) {

@@ -2,6 +2,7 @@
 
 #include "editors/ladder/LadderCellPainter.h"
 #include "editors/ladder/LadderEditModel.h"
+#include "editors/ladder/LadderElementEdit.h"
 #include "editors/ladder/LadderLive.h"
 #include "editors/ladder/LadderViewCommands.h"
 #include "foundation/CmdImpl.h"
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 
+class CMonitorViewSlot;
 class CDlgLdCmd;
 class CPOU_BASE;
 class QTimer;
@@ -36,6 +38,9 @@ private:
 // Draws drawing primitives of the ladder layout with a painter; the system brushes come from the
 // palette.
 void fnDrawLadderPrims(QPainter& painter, const std::vector<STLadderPrim>& prims, const QPalette& palette);
+
+// Whether the desktop clipboard holds a ladder block.
+bool fnClipboardHasLadder();
 
 // The view of a ladder POU: it paints the ladder model's picture and hands keys, mouse and wheel
 // to the editing model. It owns no ladder: the grid belongs to the POU.
@@ -108,6 +113,24 @@ public:
     // The current status text of the cursor.
     QString fnStatusText() const;
 
+    // --- undo, clipboard, rows, double-click and the monitor (PouViewLDEdit.cpp) ---------------
+    // Undo, redo, cut, copy, paste, insert and delete row, and compile the ladder; false for
+    // another command or one its rule leaves disabled. The clipboard is the desktop's (kLadderClipMime).
+    bool fnOnEditCmd(int id);
+    // The windows a double-click opens (null: none); it must outlive the view.
+    void fnSetElementEditor(ILadderElementEditor* pEditor) { m_pEditor = pEditor ? pEditor : &m_noEditor; }
+    // Double-click at a point of the viewport: the cursor goes there and the element is edited,
+    // or online a contact's bit is toggled in the drive.
+    void fnDoubleClickAt(const QPoint& p, bool ctrl);
+    // The devices the view has registered with the monitor (its visible rows and what its last
+    // paint looked up).
+    const std::vector<STLadderMonitorKey>& fnMonitorKeys() const { return m_monitorKeys; }
+    // The monitor's values of this view become its live values (user-interface thread).
+    void fnTakeMonitorValues();
+    void fnEditElement() override;
+    // Commands that change cells outside the model's edits record their undo step here.
+    void fnTakeUndoSnapshot() override { m_model.fnPushUndo(); }
+
     // ILadderEditHost
     bool fnIsMonitoring() const override;
     bool fnIsOnline() const override;
@@ -135,6 +158,9 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+    // The monitor tells only the views that are shown.
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     struct Before {
@@ -151,6 +177,10 @@ private:
     STLadderPaintState paintState();
     void fnReportCursor();
     void fnCreateActions();
+    // The edit commands' accelerators and the view's slot in the monitor transfer.
+    void fnInitEditing();
+    void fnRunEditAction(const STLadderEditAction& a, bool ctrl);
+    void fnRegisterMonitorKeys(const std::set<QString>& wanted);
     // The element command whose key of the ladder's key table the event carries; 0 for none.
     int elementCommandOfKey(const QKeyEvent* e) const;
     bool elementCommand(int id);
@@ -173,6 +203,10 @@ private:
     bool m_bShowBoth = false;
     bool m_bSyncing = false;
     std::function<void()> m_modified;
+    ILadderElementEditor m_noEditor;
+    ILadderElementEditor* m_pEditor = &m_noEditor;
+    std::unique_ptr<CMonitorViewSlot> m_pMonitor;
+    std::vector<STLadderMonitorKey> m_monitorKeys;
     CDlgLdCmd* m_pCmdDlg = nullptr;
     QString m_strPouName;
     CPOU_BASE* m_pPou = nullptr;

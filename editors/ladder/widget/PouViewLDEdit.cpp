@@ -1,0 +1,202 @@
+// The ladder view's undo, clipboard and row commands, the double-click on an element, and the
+// view's registration with the monitor transfer.
+
+#include "editors/ladder/widget/PouViewLD.h"
+
+#include "editors/ladder/LadderCell.h"
+#include "editors/ladder/LadderClip.h"
+#include "editors/ladder/widget/DlgLdCmd.h"
+#include "foundation/MsgException.h"
+#include "foundation/ToolbarStatus.h"
+#include "foundation/UiServices.h"
+#include "link/DriveCmdSet.h"
+#include "monitor/TransData.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace {
+// The commands of this file and the accelerators of the command table that reach them.
+constexpr int kEditCmds[] = {57643, 57644, 57635, 57634, 57637, 32898, 32900, 32986};
+
+QString mime() { return QString::fromLatin1(kLadderClipMime); }
+} // namespace
+
+bool fnClipboardHasLadder() {
+    const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+    return d && d->hasFormat(mime());
+}
+
+void CPouViewLD::fnInitEditing() {
+    for (int id : kEditCmds) {
+        const STLadderCommand* c = fnFindLadderCommand(id);
+        if (!c || !*c->szKey)
+            continue;
+        auto* a = new QAction(c->strText, this);
+        a->setObjectName(QString::number(id));
+        a->setShortcut(QKeySequence(QString::fromLatin1(c->szKey)));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, [this, id] {
+            if (!fnIsMonitoring())
+                fnOnEditCmd(id);
+        });
+        addAction(a);
+    }
+    // The monitor reader tells of new values on its own thread: the view takes them on its own.
+    m_pMonitor = std::make_unique<CMonitorViewSlot>([this] {
+        QMetaObject::invokeMethod(this, [this] { fnTakeMonitorValues(); }, Qt::QueuedConnection);
+    });
+}
+
+bool CPouViewLD::fnOnEditCmd(int id) {
+    if (std::find(std::begin(kEditCmds), std::end(kEditCmds), id) == std::end(kEditCmds))
+        return false;
+    const STLadderCmdState st = fnCommandState(id);
+    if (st.bVerdict && !st.bEnabled && id != 57634 && id != 57635 && id != 57637)
+        return false;
+    const auto viewId = static_cast<std::uint32_t>(reinterpret_cast<quintptr>(this));
+    const Before b = before();
+    bool changed = false;
+    switch (id) {
+    case 57643:
+        changed = m_model.fnUndo();
+        break;
+    case 57644:
+        changed = m_model.fnRedo();
+        break;
+    case 57634:
+    case 57635: {
+        QByteArray block;
+        if (id == 57634)
+            block = m_model.fnCopy(viewId);
+        else
+            changed = m_model.fnCut(block, viewId);
+        if (!block.isEmpty()) {
+            auto* data = new QMimeData;
+            data->setData(mime(), block);
+            QGuiApplication::clipboard()->setMimeData(data);
+        }
+        break;
+    }
+    case 57637: {
+        const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+        if (m_model.fnGetCurOff() < 0 || (d && d->hasFormat(mime())))
+            changed = m_model.fnPaste(d ? d->data(mime()) : QByteArray());
+        break;
+    }
+    case 32898:
+        changed = m_model.fnInsertRow();
+        break;
+    case 32900:
+        changed = m_model.fnDeleteRow();
+        break;
+    case 32986:
+        changed = fnLadderCompileCommand(*m_pLad);
+        break;
+    default:
+        return false;
+    }
+    after(b);
+    viewport()->update();
+    return changed;
+}
+
+void CPouViewLD::fnEditElement() {
+    fnRunEditAction(fnLadderEditAction(*m_pLad, m_model.fnGetCurRow(), m_model.fnGetCurOff(), false), false);
+}
+
+void CPouViewLD::fnDoubleClickAt(const QPoint& p, bool ctrl) {
+    const Before b = before();
+    m_model.fnLButtonDown(p.x(), p.y());
+    after(b);
+    const bool online = fnIsOnline();
+    fnRunEditAction(fnLadderEditAction(*m_pLad, m_model.fnGetCurRow(), m_model.fnGetCurOff(), online), ctrl && !online);
+}
+
+void CPouViewLD::fnRunEditAction(const STLadderEditAction& a, bool ctrl) {
+    const int row = m_model.fnGetCurRow(), off = m_model.fnGetCurOff();
+    if (m_pEditor == &m_noEditor) {
+        // Without windows of its own the view runs its commands: comments, jump, macro,
+        // trigger and the command entry.
+        switch (a.eAction) {
+        case LEA_ROW_COMMENTS: fnOnLadderCommand(32906); return;
+        case LEA_NETWORK_COMMENT: fnOnLadderCommand(32907); return;
+        case LEA_MACRO: fnOnLadderCommand(33399); return;
+        case LEA_TRIGGER: fnOnLadderCommand(33400); return;
+        case LEA_JUMP: fnOnLadderCommand(33397); return;
+        case LEA_COMMAND_ENTRY:
+            if (!fnIsMonitoring())
+                m_pCmdDlg->fnShowForCommand(a.strText);
+            return;
+        default: break;
+        }
+    }
+    switch (a.eAction) {
+    case LEA_NONE: break;
+    case LEA_ROW_COMMENTS: m_pEditor->fnOpenRowComments(row); break;
+    case LEA_NETWORK_COMMENT: m_pEditor->fnOpenNetworkComment(row, a.strText); break;
+    case LEA_MACRO: m_pEditor->fnOpenMacro(row, off, ctrl); break;
+    case LEA_TRIGGER: m_pEditor->fnOpenTrigger(row, off, ctrl); break;
+    case LEA_JUMP: m_pEditor->fnOpenJump(row, off); break;
+    case LEA_API: m_pEditor->fnOpenApiCall(row, off, ctrl); break;
+    case LEA_COMMAND_ENTRY: m_pEditor->fnOpenCommandEntry(a.strText, a.bSelect); break;
+    case LEA_TOGGLE_BIT: {
+        // One read and one write, each bounded by the link's time-out and tries.
+        CDriveCmdSet* cmd = CTransData::stFnGetInstance()->fnGetCmdSet();
+        if (!cmd)
+            break;
+        try {
+            std::uint16_t raw[4] = {};
+            std::uint8_t bit = 0;
+            if (cmd->fnReadDevValue(a.strText, raw, QStringLiteral("BOOL"), &bit, 0))
+                cmd->fnWriteDevValue(a.strText, nullptr, QStringLiteral("BOOL"), bit ? 0 : 1, 0, 1);
+        } catch (const CMsgException& e) {
+            fnGetUiServices()->fnMessageBox(e.fnText());
+        }
+        break;
+    }
+    }
+}
+
+void CPouViewLD::fnRegisterMonitorKeys(const std::set<QString>& wanted) {
+    const STLadderGeometry g = fnLadderGeometry(m_model.fnGetStyle(), m_nDetailH, m_bShowComments);
+    const int top = m_model.fnGetVScroll() / std::max(1, g.nRowH);
+    std::vector<STLadderMonitorKey> keys = fnLadderVisibleMonitors(*m_pLad, top, viewport()->height() / std::max(1, g.nRowH) + 1);
+    // What the painters looked up besides (the keys they find the values under).
+    for (const QString& k : wanted) {
+        STLadderMonitorKey key{k.section(QLatin1Char('|'), 0, 0), k.section(QLatin1Char('|'), 1)};
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(std::move(key));
+    }
+    if (keys == m_monitorKeys)
+        return;
+    m_monitorKeys = keys;
+    std::vector<stMonitorKey> operands;
+    operands.reserve(keys.size());
+    for (const STLadderMonitorKey& k : keys)
+        operands.push_back({k.strName, k.strType});
+    m_pMonitor->fnSetOperands(std::move(operands));
+}
+
+void CPouViewLD::showEvent(QShowEvent* e) {
+    QAbstractScrollArea::showEvent(e);
+    if (m_pMonitor)
+        m_pMonitor->fnSetVisible(true);
+}
+
+void CPouViewLD::hideEvent(QHideEvent* e) {
+    QAbstractScrollArea::hideEvent(e);
+    if (m_pMonitor)
+        m_pMonitor->fnSetVisible(false);
+}
+
+void CPouViewLD::fnTakeMonitorValues() {
+    if (!m_pMonitor)
+        return;
+    m_live.fnSetValues(fnLadderLiveValues(m_pMonitor->fnSnapshot(), m_monitorKeys));
+    viewport()->update();
+}
