@@ -41,6 +41,9 @@ public:
     const CPouList& fnGetItems() const { return m_items; }
     CAPI_Lib* fnGetLib() const { return m_pLib; }
     void fnSetLib(CAPI_Lib* pLib) { m_pLib = pLib; }
+    // Whether the library pane shows the folder open (not stored).
+    bool fnIsExpanded() const { return m_bExpanded; }
+    void fnSetExpanded(bool b) { m_bExpanded = b; }
 
     // The first item whose name equals the name without regard to letter case.
     CPOU_BASE* fnFindItem(const QString& name) const;
@@ -54,6 +57,7 @@ private:
     CAPI_Lib* m_pLib = nullptr;
     QString m_strNameSC;
     QString m_strNameEN;
+    bool m_bExpanded = false;
 };
 
 // One API library file: reusable POUs (API items, kind 12) sorted into folders.
