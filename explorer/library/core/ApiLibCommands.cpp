@@ -442,7 +442,7 @@ void CApiLibCommands::fnRenameLib(stApiNode* pNode) {
     bool bRenamed = false;
     m_ui.fnNameDialog(IApiLibUi::DLG_RENAME, oldName, pLib->fnGetVersionText(), true,
                       [&](const QString& typed, const QString& comment) {
-                          const QString check = fnCheckRename(typed, true);
+                          const QString check = explorerdlg::fnCheckRename(typed, true);
                           if (!check.isEmpty())
                               return check;
                           pLib->fnSetVersionText(comment);
@@ -487,7 +487,7 @@ void CApiLibCommands::fnRenameFolder(stApiNode* pNode) {
     CAPI_Folder* pFolder = pNode->item.pFolder;
     const QString oldName = pFolder->fnGetName();
     m_ui.fnNameDialog(IApiLibUi::DLG_RENAME, oldName, QString(), false, [&](const QString& typed, const QString&) {
-        const QString check = fnCheckRename(typed, false);
+        const QString check = explorerdlg::fnCheckRename(typed, false);
         if (!check.isEmpty())
             return check;
         if (typed.isEmpty())
@@ -514,7 +514,7 @@ void CApiLibCommands::fnRenameApi(stApiNode* pNode) {
     bool bRenamed = false;
     m_ui.fnNameDialog(IApiLibUi::DLG_RENAME, oldName, pApi->fnGetDescription(), true,
                       [&](const QString& typed, const QString& description) {
-                          const QString check = fnCheckRename(typed, true);
+                          const QString check = explorerdlg::fnCheckRename(typed, true);
                           if (!check.isEmpty())
                               return check;
                           // An API of that name in another folder of the library is a clash too.

@@ -140,6 +140,7 @@ protected:
         m_pDev = m_pProject->fnGetCurDevice();
         CProfile().setValue(QStringLiteral("API/%1/Path").arg(m_pDev->fnGetModelName()), m_libDir);
         m_model.fnBuildTree(m_pDev);
+        m_ui.messages.clear();
     }
     void TearDown() override {
         m_pProject.reset();
@@ -435,6 +436,8 @@ TEST_F(ApiLibCommandsTest, ALibraryThatDidNotReadIsNeverWrittenOverItsFile) {
 TEST_F(ApiLibCommandsTest, ExportAndImportCarryTheImagesFolder) {
     CAPI_Lib* pLib = fnMakeLib(QStringLiteral("PICS"));
     ASSERT_NE(pLib, nullptr);
+    // The API added since the folder exists only in memory until the library is saved.
+    ASSERT_TRUE(m_cmd.fnSaveLib(m_model.fnFindLibNode(pLib), false));
     ASSERT_TRUE(QDir().mkpath(m_libDir + QStringLiteral("/PICS_IMG/icons")));
     QFile img(m_libDir + QStringLiteral("/PICS_IMG/icons/a.bmp"));
     ASSERT_TRUE(img.open(QIODevice::WriteOnly));
