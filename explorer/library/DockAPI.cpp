@@ -3,6 +3,9 @@
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
 #include "app/OutputPane.h"
+#include "editors/text/frame/PouFrame.h"
+#include "editors/text/views/PouViewILModel.h"
+#include "editors/text/views/widget/PouTextView.h"
 #include "foundation/CoreContext.h"
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
@@ -415,6 +418,25 @@ void CDockAPI::fnRepaintPouViews() {
     for (QMdiSubWindow* w : frame->fnGetMdiArea()->subWindowList())
         if (w->widget())
             w->widget()->update();
+}
+
+void CDockAPI::fnInsertApiIntoViews(const QString& library, CPOU_BASE* pApi) {
+    stFnInsertApiIntoViews(library, pApi);
+}
+
+void CDockAPI::stFnInsertApiIntoViews(const QString& library, CPOU_BASE* pApi) {
+    CMainFrame* frame = g_pPane ? g_pPane->m_app.fnGetMainFrame() : nullptr;
+    QMdiSubWindow* active = frame && frame->fnGetMdiArea() ? frame->fnGetMdiArea()->currentSubWindow() : nullptr;
+    auto* pouFrame = active ? dynamic_cast<CPouFrame*>(active->widget()) : nullptr;
+    auto* view = pouFrame ? dynamic_cast<CPouTextView*>(pouFrame->fnGetLanguageView()) : nullptr;
+    // Structured Text views are passed over.
+    auto* msm = view ? dynamic_cast<CPouViewILModel*>(&view->fnModel()) : nullptr;
+    if (!msm || !pApi)
+        return;
+    stApiCallRequest request;
+    request.strLib = library;
+    request.pApi = pApi;
+    msm->fnInsertApi(request);
 }
 
 // --- dialogs ---------------------------------------------------------------------------------------------

@@ -49,6 +49,8 @@ public:
     static void stFnBuildTree(const CDevInfo* pInfo);
     static void stFnRefreshCheckGroups();
     static bool stFnGetSelectedHelpItem(bool& bObject, QString& first, QString& second);
+    // Offers an API call to the active POU editor: an MSM view opens its call dialog for it.
+    static void stFnInsertApiIntoViews(const QString& library, CPOU_BASE* pApi);
     static CDockAPI* stFnInstance();
 
     CApiTreeModel& fnGetModel() { return m_model; }
@@ -74,6 +76,7 @@ public:
     void fnShowHelp(bool bObject, const QString& first, const QString& second) override;
     bool fnLibPathDialog(const CDevInfo* pInfo) override;
     void fnRepaintPouViews() override;
+    void fnInsertApiIntoViews(const QString& library, CPOU_BASE* pApi) override;
 
     // How folders and pages are opened (the desktop's handler; tests put their own).
     std::function<void(const QString&)> m_fnOpenPath;

@@ -83,12 +83,11 @@ stApiNode* CApiTreeModel::_fnAppend(stApiNode* pParent, const CAPI_Item& item, c
 void CApiTreeModel::fnBuildTree(const CDevInfo* pInfo) {
     m_pSelected = nullptr;
     m_root.children.clear();
-    m_pDevInfo = pInfo;
+    m_devInfo = pInfo ? *pInfo : CDevInfo();
     m_pObjectRoot = _fnAppend(&m_root, {CAPI_Item::OBJECT_ROOT}, fnStr(198, "系統物件"), apiimg::kObjectRoot);
     _fnFillObjectClasses();
     // The libraries node names the folder the libraries come from.
-    const QString folder = fnGetApiLibFolder(pInfo ? pInfo->fnGetModelName() : CDevInfo().fnGetModelName(),
-                                             CAPI_Mgr::LIB_TYPE_DEVICE);
+    const QString folder = fnGetApiLibFolder(m_devInfo.fnGetModelName(), CAPI_Mgr::LIB_TYPE_DEVICE);
     m_pLibRoot = _fnAppend(&m_root, {CAPI_Item::ROOT},
                            QStringLiteral("%1(*%2*)").arg(fnStr(104, "應用函式庫"), folder), apiimg::kLibRoot);
     m_pConflictRoot =
@@ -126,9 +125,8 @@ void CApiTreeModel::_fnFillObjectClasses() {
 }
 
 bool CApiTreeModel::fnRescanLibs(bool bAskSave, const std::function<int(const QString&)>& fnAskSave) {
+    // The manager reads the folders of the current device's identity, which the tree shows.
     CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
-    if (m_pDevInfo)
-        pMgr->fnSetDevInfo(m_pDevInfo);
     if (bAskSave) {
         bool bEdited = false;
         for (const CAPI_Lib* pLib : pMgr->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/DevInfo.h"
+
 #include <QString>
 
 #include <functional>
@@ -8,7 +10,6 @@
 
 class CAPI_Folder;
 class CAPI_Lib;
-class CDevInfo;
 class CPOU_BASE;
 class CClass;
 struct CClassAttr;
@@ -133,7 +134,8 @@ public:
     stApiNode* fnConflictNode() const { return m_pConflictRoot; }
     stApiNode* fnMissingNode() const { return m_pNewRoot; }
     stApiNode* fnObjectsNode() const { return m_pObjectRoot; }
-    const CDevInfo* fnGetDevInfo() const { return m_pDevInfo; }
+    // A copy of the identity the tree was built for (a device may go while the pane stays).
+    const CDevInfo* fnGetDevInfo() const { return &m_devInfo; }
     // The node of a model object (first one in tree order); null when none.
     stApiNode* fnFindNode(const std::function<bool(const stApiNode&)>& match) const;
     stApiNode* fnFindLibNode(const CAPI_Lib* pLib) const;
@@ -158,7 +160,7 @@ private:
     bool _fnContains(const stApiNode* pNode, const stApiNode* pWanted) const;
 
     stApiNode m_root;
-    const CDevInfo* m_pDevInfo = nullptr;
+    CDevInfo m_devInfo;
     stApiNode* m_pLibRoot = nullptr;
     stApiNode* m_pConflictRoot = nullptr;
     stApiNode* m_pNewRoot = nullptr;
