@@ -137,6 +137,12 @@ TEST_F(ApiPaneTest, ALibraryMadeInThePaneIsCalledByAProgramBuiltAndDownloadedInt
         EXPECT_EQ(script.fnPending(), 0);
     }
     EXPECT_FALSE(CAPI_Mgr::stFnGetInstance()->fnIsAnyLibModified());
+    // The folder opened by a click on its arrow shows its open picture.
+    QTreeWidgetItem* folderItem = pane.fnItemOf(model.fnFindFolderNode(pFolder));
+    ASSERT_NE(folderItem, nullptr);
+    folderItem->setExpanded(true);
+    EXPECT_TRUE(pFolder->fnIsExpanded());
+    EXPECT_EQ(model.fnFindFolderNode(pFolder)->icon, apiimg::kFolderOpen);
     fnShot(QStringLiteral("api-library-pane"));
 
     // A program of the device calls it.
