@@ -454,7 +454,11 @@ TEST_F(ApiLibCommandsTest, ExportAndImportCarryTheImagesFolder) {
     ASSERT_TRUE(img.open(QIODevice::WriteOnly));
     img.write("BM");
     img.close();
-    QTemporaryDir out;
+    // A folder whose name holds blanks, "&" and quotes is a name like any other.
+    QTemporaryDir outRoot;
+    QDir(outRoot.path()).mkdir(QStringLiteral("a b & \"c\" 'd'"));
+    const QDir out(outRoot.path() + QStringLiteral("/a b & \"c\" 'd'"));
+    ASSERT_TRUE(out.exists());
     m_ui.chosen = out.path();
     m_ui.messages.clear();
     m_cmd.fnRun(C::ID_EXPORT_LIB, m_model.fnFindLibNode(pLib));
