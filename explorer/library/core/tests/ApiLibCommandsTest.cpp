@@ -14,6 +14,7 @@
 #include "model/VariableTable.h"
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"
+#include "pou/ClassMgr.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
@@ -624,4 +625,50 @@ TEST_F(ApiLibCommandsTest, DropsMoveApisAndFoldersOnlyBetweenLibrariesInEditMode
     EXPECT_FALSE(m_cmd.fnCanDrop(m_model.fnFindApiNode(pMove),
                                  m_model.fnFindFolderNode(pA->fnFindFolder(QStringLiteral("General")))));
     EXPECT_EQ(m_ui.messages, QStringList{QStringLiteral("Not in edit mode")});
+}
+
+TEST_F(ApiLibCommandsTest, HelpTargetsOfLibrariesApisAndObjects) {
+    // The model's object classes, read from the program's database.
+    ASSERT_TRUE(CClassMgr::stFnGetInstance()->fnLoadClassDb(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+    m_model.fnBuildTree(m_pDev);
+    CAPI_Lib* pLib = fnMakeLib(QStringLiteral("HELPS"));
+    ASSERT_NE(pLib, nullptr);
+    stApiNode* pClass = m_model.fnObjectsNode()->fnLastChild();
+    ASSERT_NE(pClass, nullptr) << "the model's object classes";
+    ASSERT_FALSE(pClass->children.empty());
+    stApiNode* pMember = pClass->children.front().get();
+    struct {
+        const stApiNode* pNode;
+        bool bResult;
+        bool bObject;
+        QString first, second;
+    } const kCases[] = {
+        {m_model.fnFindLibNode(pLib), true, false, QStringLiteral("HELPS"), QString()},
+        {m_model.fnFindApiNode(pLib->fnFindItem(QStringLiteral("MOVE1"))), true, false, QStringLiteral("HELPS"),
+         QStringLiteral("MOVE1")},
+        {pClass, true, true, pClass->item.pClass->NAME, QString()},
+        {pMember, true, true, pClass->item.pClass->NAME,
+         pMember->item.pFun ? pMember->item.pFun->NAME : pMember->item.pAttr->NAME},
+        {m_model.fnLibrariesNode(), true, true, QString(), QString()},
+    };
+    for (const auto& c : kCases) {
+        bool bObject = true;
+        QString first, second;
+        ASSERT_NE(c.pNode, nullptr);
+        EXPECT_EQ(C::stFnGetHelpItem(c.pNode, bObject, first, second), c.bResult) << c.pNode->label.toStdString();
+        EXPECT_EQ(bObject, c.bObject) << c.pNode->label.toStdString();
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+    }
+    m_model.fnSelect(m_model.fnFindApiNode(pLib->fnFindItem(QStringLiteral("MOVE1"))));
+    m_cmd.fnRun(C::ID_HELP);
+    EXPECT_EQ(m_ui.help, QStringList{QStringLiteral("0|HELPS|MOVE1")});
+    // The help document opens only when its page is there.
+    m_cmd.fnRun(C::ID_HELP_DOC, m_model.fnFindLibNode(pLib));
+    EXPECT_TRUE(m_ui.opened.isEmpty());
+    QFile page(m_libDir + QStringLiteral("/HELPS_HELP/HELPS.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    m_cmd.fnRun(C::ID_HELP_DOC, m_model.fnFindLibNode(pLib));
+    EXPECT_EQ(m_ui.opened, QStringList{page.fileName()});
 }
