@@ -271,7 +271,7 @@ bool CApiLibCommands::fnRun(int id, stApiNode* pNode) {
     case ID_SHOW_DATES: fnToggleShowDates(pNode); break;
     case ID_LAUNCH: fnToggleLaunch(pNode); break;
     case ID_MACRO: fnToggleMacro(pNode); break;
-    case ID_HELP: fnHelp(); break;
+    case ID_HELP: fnHelp(pNode); break;
     case ID_LIB_PATH: fnSetLibPath(pNode); break;
     case ID_IMPORT_LIB: fnImportLib(pNode); break;
     case ID_OPEN_LIB_FOLDER: fnOpenLibFolder(); break;
@@ -923,10 +923,10 @@ bool CApiLibCommands::stFnGetHelpItem(const stApiNode* pNode, bool& bObject, QSt
     }
 }
 
-void CApiLibCommands::fnHelp() {
+void CApiLibCommands::fnHelp(stApiNode* pNode) {
     bool bObject = false;
     QString first, second;
-    if (stFnGetHelpItem(m_model.fnSelected(), bObject, first, second) && !first.isEmpty())
+    if (stFnGetHelpItem(_fnNode(pNode), bObject, first, second) && !first.isEmpty())
         m_ui.fnShowHelp(bObject, first, second);
 }
 

@@ -146,7 +146,7 @@ public:
     void fnOpenLibFolder();
     void fnOpenHelpFolder(stApiNode* pNode);
     void fnHelpDoc(stApiNode* pNode);
-    void fnHelp();
+    void fnHelp(stApiNode* pNode);
     // Copies the library file (and its images folder) into a chosen folder.
     void fnExportLib(stApiNode* pNode);
     // Copies a chosen library file (and its images folder) into the library folder and loads it.
