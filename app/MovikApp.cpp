@@ -24,6 +24,7 @@
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ApiLadderMap.h"
+#include "pou/ApiMgr.h"
 #include "pou/PouBase.h"
 
 #include <QApplication>
@@ -538,10 +539,33 @@ void CMovikApp::_fnOpenFirstPou() {
         pTemplate->fnOpenDocument(m_pFrame ? m_pFrame->fnGetMdiArea() : nullptr, pPou);
 }
 
+namespace {
+// "Save All API Library?" when a library in edit mode holds changes: false on Cancel, or when a
+// library could not be written (it keeps its changes).
+bool fnAskSaveLibraries(CMovikApp& app) {
+    CAPI_Mgr* pLibs = CAPI_Mgr::stFnGetInstance();
+    if (!pLibs->fnIsAnyLibModified())
+        return true;
+    const auto answer = app.fnAsk(QStringLiteral("Save All API Library?"),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+        return false;
+    if (answer == QMessageBox::Yes && !pLibs->fnSaveEditedLibs(CAPI_Mgr::LIB_TYPE_DEVICE)) {
+        app.fnMessageBox(QStringLiteral("Save failed!\n") + pLibs->fnGetLastError());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 bool CMovikApp::fnQueryCloseFrame() {
     // A batch run never saves and asks nothing.
     if (m_bBatchMode)
         return true;
+    // Libraries left with changes in edit mode are offered first; one that cannot be written
+    // keeps the program open with its changes.
+    if (!fnAskSaveLibraries(*this))
+        return false;
     if (m_pProject) {
         CProfile profile;
         profile.setValue(kRecentPath, m_pProject->fnGetFolder());
@@ -592,6 +616,8 @@ void CMovikApp::OnOpenRecentFile(int n) {
 // --- new -----------------------------------------------------------------------------------------
 
 void CMovikApp::fnCloseProjectAndLibraries() {
+    // The next device reads its model's libraries again: changes still open are offered first.
+    fnAskSaveLibraries(*this);
     _fnDeleteProject();
     if (m_pFrame)
         m_pFrame->fnGetOutputList()->fnClear();

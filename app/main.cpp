@@ -6,6 +6,7 @@
 #include "explorer/DockLib.h"
 #include "explorer/DockProject.h"
 #include "monitor/widget/DockCpuReg.h"
+#include "explorer/library/DockAPI.h"
 #include "online/DlgIO_Test.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     fnInstallProjectPane(movik);
     fnInstallDebugPanes(movik);
     fnInstallLibPane(movik);
+    fnInstallApiPane(movik);
     const int rc = QApplication::exec();
     return rc != 0 ? rc : movik.fnGetExitCode();
 }
