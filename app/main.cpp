@@ -3,6 +3,7 @@
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/text/frame/PouFrame.h"
 #include "explorer/DockProject.h"
+#include "explorer/library/DockAPICompare.h"
 #include "online/DlgIO_Test.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
     fnInstallProjectPane(movik);
+    fnInstallApiComparePane(movik);
     const int rc = QApplication::exec();
     return rc != 0 ? rc : movik.fnGetExitCode();
 }
