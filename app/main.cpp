@@ -3,6 +3,7 @@
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/text/frame/PouFrame.h"
 #include "explorer/DockProject.h"
+#include "explorer/devviews/DevViews.h"
 #include "explorer/library/DockAPICompare.h"
 #include "online/DlgIO_Test.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     CMovikApp movik;
     fnInstallTextPouEditors(movik.fnGetDocTemplate(DOC_POU_IL), movik.fnGetDocTemplate(DOC_POU_ST));
     fnInstallLadderPouEditor(movik.fnGetDocTemplate(DOC_POU_LD));
+    fnInstallDeviceViews(movik.fnGetDocTemplate(DOC_DEVCMT), movik.fnGetDocTemplate(DOC_DEVRAM));
     CDlgIO_Test::stFnInstall();
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
