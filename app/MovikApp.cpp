@@ -24,6 +24,7 @@
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ApiLadderMap.h"
+#include "pou/ApiMgr.h"
 #include "pou/PouBase.h"
 
 #include <QApplication>
@@ -542,6 +543,18 @@ bool CMovikApp::fnQueryCloseFrame() {
     // A batch run never saves and asks nothing.
     if (m_bBatchMode)
         return true;
+    // Libraries left with changes in edit mode are offered first; one that cannot be written
+    // keeps the program open with its changes.
+    if (CAPI_Mgr* pLibs = CAPI_Mgr::stFnGetInstance(); pLibs->fnIsAnyLibModified()) {
+        const auto answer = fnAsk(QStringLiteral("Save All API Library?"),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+            return false;
+        if (answer == QMessageBox::Yes && !pLibs->fnSaveEditedLibs(CAPI_Mgr::LIB_TYPE_DEVICE)) {
+            fnMessageBox(QStringLiteral("Save failed!\n") + pLibs->fnGetLastError());
+            return false;
+        }
+    }
     if (m_pProject) {
         CProfile profile;
         profile.setValue(kRecentPath, m_pProject->fnGetFolder());

@@ -4,6 +4,7 @@
 #include "editors/text/frame/PouFrame.h"
 #include "explorer/DockProject.h"
 #include "explorer/devviews/DevViews.h"
+#include "explorer/library/DockAPI.h"
 #include "explorer/library/DockAPICompare.h"
 #include "online/DlgIO_Test.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
     fnInstallProjectPane(movik);
+    fnInstallApiPane(movik);
     fnInstallApiComparePane(movik);
     const int rc = QApplication::exec();
     return rc != 0 ? rc : movik.fnGetExitCode();

@@ -55,6 +55,8 @@ void fnResetCoreContext() {
     c.pApiBuild = nullptr;
     c.stCompiler = nullptr;
     c.pComPortSource = nullptr;
+    c.apiTreeBuild = nullptr;
+    c.apiCheckGroupsRefresh = nullptr;
     c.monitorReader = nullptr;
     c.onlineChanged = nullptr;
     c.bSuperUser = false;

@@ -23,6 +23,7 @@ class IBatchBuild;
 class CDeviceBase;
 class IApiBuild;
 class IComPortSource;
+class CDevInfo;
 
 // Every process-wide object and hook of the core folders, in one place. The application fills it
 // at start (through the accessors each folder already offers, which all read and write here); a
@@ -63,6 +64,10 @@ struct CCoreContext {
     // The machine's serial ports (the application installs the serial port module's list; null:
     // no ports).
     IComPortSource* pComPortSource = nullptr;
+    // The API library pane: rebuild for a device identity (the libraries are read again from the
+    // model's folder), and refill of its two check groups after a project's APIs were merged.
+    std::function<void(const CDevInfo*)> apiTreeBuild;
+    std::function<void()> apiCheckGroupsRefresh;
 
     // --- process-wide state ----------------------------------------------------------------
     bool bSuperUser = false;

@@ -308,14 +308,30 @@ HRESULT CAPI_Lib::_fnLoadOpened(HRESULT hrOpen, const CStoragePtr& root, const Q
     return hr;
 }
 
+bool CAPI_Lib::fnIsModified() const {
+    if (m_bModified)
+        return true;
+    for (const CAPI_Folder* f : m_folders)
+        for (const CPOU_BASE* p : f->fnGetItems())
+            if (p->fnIsModified())
+                return true;
+    return false;
+}
+
 HRESULT CAPI_Lib::fnSaveFile() {
     m_strLastError.clear();
     HRESULT hr = E_FAIL;
-    if (!_fnCheckOwnName())
+    if (m_bLoadFailed) {
+        // What is in memory is not the library: writing it would destroy the file.
+        m_strLastError = QStringLiteral("The library %1 was not read completely from its file and is not "
+                                        "written over it.")
+                             .arg(m_strName);
+        hr = STG_E_ACCESSDENIED;
+    } else if (!_fnCheckOwnName())
         hr = STG_E_INVALIDNAME;
     else if (!fnCreateFolder(m_strFolderPath, &m_strLastError))
         return E_FAIL;
-    if (hr != STG_E_INVALIDNAME) {
+    if (hr != STG_E_INVALIDNAME && hr != STG_E_ACCESSDENIED) {
         m_strFolderPath = fnDropTrailingSlash(m_strFolderPath);
         CStoragePtr root = CStorage::fnCreateRoot();
         hr = fnSave(root.get());
@@ -336,6 +352,8 @@ HRESULT CAPI_Lib::fnSaveFile() {
     }
     const QString stamp = fnTimeStamp();
     if (hr == S_OK) {
+        m_bModified = false;
+        fnClearItemsModified();
         fnOutputLine(stamp + QStringLiteral(" Library: ") + m_strName + QStringLiteral(" saved!"));
         QString why;
         if (!fnCreateFolder(fnGetFilePath() + QStringLiteral("_HELP"), &why))
@@ -349,6 +367,8 @@ HRESULT CAPI_Lib::fnSaveFile() {
 
 HRESULT CAPI_Lib::fnLoadFile() {
     m_strLastError.clear();
+    // Until the file has read completely, nothing in memory may replace it.
+    m_bLoadFailed = true;
     if (!_fnCheckOwnName())
         return E_FAIL;
     if (!fnCheckFolder(m_strFolderPath, true, &m_strLastError))
@@ -364,8 +384,12 @@ HRESULT CAPI_Lib::fnLoadFile() {
         return E_FAIL;
     }
     CStoragePtr root;
-    const HRESULT hr = CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ, &reason);
-    return _fnLoadOpened(hr, root, reason);
+    const HRESULT hr = _fnLoadOpened(CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ, &reason), root, reason);
+    if (hr == S_OK) {
+        m_bLoadFailed = false;
+        m_bModified = false;
+    }
+    return hr;
 }
 
 HRESULT CAPI_Lib::fnLoadCompoundFile(const QString& path) {

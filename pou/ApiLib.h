@@ -41,6 +41,9 @@ public:
     const CPouList& fnGetItems() const { return m_items; }
     CAPI_Lib* fnGetLib() const { return m_pLib; }
     void fnSetLib(CAPI_Lib* pLib) { m_pLib = pLib; }
+    // Whether the library pane shows the folder open (not stored).
+    bool fnIsExpanded() const { return m_bExpanded; }
+    void fnSetExpanded(bool b) { m_bExpanded = b; }
 
     // The first item whose name equals the name without regard to letter case.
     CPOU_BASE* fnFindItem(const QString& name) const;
@@ -54,6 +57,7 @@ private:
     CAPI_Lib* m_pLib = nullptr;
     QString m_strNameSC;
     QString m_strNameEN;
+    bool m_bExpanded = false;
 };
 
 // One API library file: reusable POUs (API items, kind 12) sorted into folders.
@@ -119,11 +123,24 @@ public:
     // the name is refused or the file cannot be moved; fnGetLastError says why.
     bool fnRenameFile(const QString& newName);
 
+    // --- state of the editing session ---------------------------------------------------------
+    // Changed since it was read or written: a change of the library itself, or of one of its
+    // items (an item's modified flag).
+    bool fnIsModified() const;
+    void fnSetModified(bool b = true) { m_bModified = b; }
+    // The file did not read completely: the library is never written over it.
+    bool fnIsLoadFailed() const { return m_bLoadFailed; }
+    // API labels in the library pane end with the modification date (display only).
+    bool fnIsShowDates() const { return m_bShowDates; }
+    void fnSetShowDates(bool b) { m_bShowDates = b; }
+
     // --- fields ------------------------------------------------------------------------------
     const CDevInfo& fnGetDevInfo() const { return m_devInfo; }
     bool fnIsEditMode() const { return m_byEditMode != 0; }
     void fnSetEditMode(bool b) { m_byEditMode = b ? 1 : 0; }
+    // The version text is the library's comment in the library pane.
     const QString& fnGetVersionText() const { return m_strVersion; }
+    void fnSetVersionText(const QString& text) { m_strVersion = text; }
     bool fnIsReadableInUserMode() const { return m_nReadable != 0; }
     void fnSetReadableInUserMode(bool b) { m_nReadable = b ? 1 : 0; }
     bool fnIsBasic() const { return m_nBasic != 0; }
@@ -158,6 +175,9 @@ private:
     std::int32_t m_nReserved = 0;
     IPouDevice* m_pItemDevice = nullptr;
     QString m_strLastError;
+    bool m_bModified = false;
+    bool m_bLoadFailed = false;
+    bool m_bShowDates = false;
 };
 
 // A library name becomes a file and folder name: it must be a single plain name whose

@@ -203,6 +203,27 @@ bool CAPI_Mgr::fnSaveEditedLibs(int /*type*/) {
     return bAll;
 }
 
+bool CAPI_Mgr::fnIsAnyLibModified() const {
+    for (const CAPI_Lib* pLib : fnGetLibList(LIB_TYPE_DEVICE))
+        if (pLib->fnIsEditMode() && pLib->fnIsModified())
+            return true;
+    return false;
+}
+
+void fnRenameApiRefsInEditedLibs(const CGenericList<CAPI_Lib>& libs, const QString& oldLib, const QString& oldApi,
+                                 const QString& newLib, const QString& newApi) {
+    for (CAPI_Lib* pLib : libs) {
+        if (!pLib->fnIsEditMode())
+            continue;
+        for (CAPI_Folder* pFolder : pLib->fnGetFolders())
+            for (CPOU_BASE* pItem : pFolder->fnGetItems()) {
+                pItem->fnRevalidateLineMarks();
+                if (!oldLib.isEmpty())
+                    pItem->fnRenameApiRefs(oldLib, oldApi, newLib, newApi);
+            }
+    }
+}
+
 CAPI_Lib* CAPI_Mgr::fnFindLib(const QString& name, int type) const {
     if (!_fnIsType(type))
         return nullptr;

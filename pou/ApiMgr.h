@@ -76,6 +76,8 @@ public:
     int fnAddApiItem(const QString& library, CPOU_BASE* pItem, int type = LIB_TYPE_DEVICE);
     // Saves every library of list 0 in edit mode; false when a save failed.
     bool fnSaveEditedLibs(int type);
+    // Whether a library of list 0 in edit mode holds changes not yet written.
+    bool fnIsAnyLibModified() const;
     CAPI_Lib* fnFindLib(const QString& name, int type) const;
     int fnRemoveLib(CAPI_Lib* pLib, int type);
     CPOU_BASE* fnFindBasicApi(const QString& api) const;
@@ -104,6 +106,11 @@ private:
     IPouDevice* m_pDevice = nullptr;
     QString m_strLastError;
 };
+
+// After a rename of a library or an API: the items of every library of the list in edit mode have
+// their line marks checked, and, when the old library name is given, their references renamed.
+void fnRenameApiRefsInEditedLibs(const CGenericList<CAPI_Lib>& libs, const QString& oldLib, const QString& oldApi,
+                                 const QString& newLib, const QString& newApi);
 
 // 0 when the file's container trailer checks and names an API library; else 7.
 int fnCheckApiLibFileHeader(const QString& path);

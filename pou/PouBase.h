@@ -195,6 +195,10 @@ public:
     void fnSetCompileData(std::unique_ptr<IPouCompileData> pData) { m_pCompileData = std::move(pData); }
     bool fnIsCompiled() const { return m_bCompiled; }
     void fnSetCompiled(bool b) { m_bCompiled = b; }
+    // An API item whose include mark is set joins every build of the model's libraries, called
+    // or not (kept only while the library is loaded).
+    bool fnGetIncludeMark() const { return m_byIncludeMark != 0; }
+    void fnSetIncludeMark(bool b) { m_byIncludeMark = b ? 1 : 0; }
 
     // --- texts and names -------------------------------------------------------------------
     QString fnGetLangName() const;
@@ -426,5 +430,6 @@ protected:
     std::vector<_MarkLineInfo> m_marks;
     std::unique_ptr<IPouCompileData> m_pCompileData;
     bool m_bCompiled = false;
+    std::uint8_t m_byIncludeMark = 0;
     QString m_strLoadError;
 };

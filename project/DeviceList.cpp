@@ -1,4 +1,5 @@
 #include "project/DeviceList.h"
+#include "foundation/CoreContext.h"
 
 #include "foundation/Storage.h"
 
@@ -60,6 +61,9 @@ HRESULT CDeviceList::fnLoad(CStorage* pStorage, void*) {
             m_onDeviceCreated(pDevice);
         pDevice->fnLoadDeviceDB(model);
         pDevice->fnGetParaMgr().fnLoadCfgFile();
+        // The model's libraries are read before the device's own APIs are compared with them.
+        if (const auto& build = fnGetCoreContext().apiTreeBuild)
+            build(pDevice);
         pDevice->fnSetTaskMgr(fnCreateTaskMgr(*pDevice, ITaskMgr::CREATE_FOR_LOAD));
         CStoragePtr sub;
         RETURN_IF_FAILED(fnOpenStorage(pStorage, fnDeviceStorageName(k), sub));

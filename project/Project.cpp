@@ -128,6 +128,8 @@ CDeviceBase* CProject::fnAddDevice(int nModelIndex, const QString& name) {
     fnSetCurDevice(pDevice);
     pDevice->fnLoadDeviceDB(nModelIndex);
     pDevice->fnGetParaMgr().fnLoadCfgFile();
+    if (const auto& build = fnGetCoreContext().apiTreeBuild)
+        build(pDevice);
     return pDevice;
 }
 

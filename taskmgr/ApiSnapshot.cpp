@@ -142,7 +142,12 @@ CAPI_Folder* CTaskMgrBase::fnGetLibGeneralFolder(const QString& name, bool bWith
 }
 
 void CTaskMgrBase::fnCollectMarkedLibraryApis() {
-    // Library items carry no include mark in this model: no library API is used without a call.
+    CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
+    for (CAPI_Lib* pLib : pMgr->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE))
+        for (CAPI_Folder* pFolder : pLib->fnGetFolders())
+            for (CPOU_BASE* pItem : pFolder->fnGetItems())
+                if (pItem->fnGetIncludeMark())
+                    pMgr->fnAddUsedApi(pLib->fnGetName(), pItem->fnGetName());
 }
 
 void CTaskMgrBase::_fnForEachUsedApiPou(const std::function<void(CPOU_BASE*, bool)>& fn) {

@@ -527,6 +527,8 @@ HRESULT CTaskMgrBase::fnLoad(CStorage* pStorage, CDeviceBase* pDevice) {
     RETURN_IF_FAILED(m_programList.fnLoad(prg.get(), pPouDevice));
     RETURN_IF_FAILED(m_macroList.fnLoad(macro.get(), pPouDevice));
     RETURN_IF_FAILED(fnMergeApiSnapshotToLibraries(pStorage));
+    if (const auto& refresh = fnGetCoreContext().apiCheckGroupsRefresh)
+        refresh();
     // The task lists are not stored: the kinds of the program POUs say where each one runs.
     for (CPOU_BASE* p : m_programList)
         if (fnIsTaskKind(p->fnGetKind()))

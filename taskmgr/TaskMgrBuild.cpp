@@ -324,6 +324,9 @@ void CTaskMgrBase::fnReplaceApiInTextPous(const QString& oldLib, const QString& 
         if (pList)
             fnReplaceApiInPouList(*pList, oldLib, oldApi, newLib, newApi);
     }
+    // The open library items keep their marks on lines that still hold code.
+    fnRenameApiRefsInEditedLibs(CAPI_Mgr::stFnGetInstance()->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE), QString(),
+                                QString(), QString(), QString());
 }
 
 void CTaskMgrBase::fnDetachTaskPouLists() {
