@@ -1,6 +1,6 @@
 #pragma once
 
-#include "explorer/library/LibraryCompare.h"
+#include "explorer/library/core/LibraryCompare.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // The comparison of two library files: the four lists, the profile keys, failures to open, and
 // the pane's tree with its commands on real library files.
 #include "explorer/library/DockAPICompare.h"
-#include "explorer/library/LibraryCompare.h"
+#include "explorer/library/core/LibraryCompare.h"
 #include "pou/ApiLib.h"
 #include "pou/PouBase.h"
 

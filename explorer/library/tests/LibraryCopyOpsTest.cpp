@@ -1,6 +1,6 @@
 // Folder and file copies of the library exchange, on real folders: copy names, trees, copies into
 // the own parent or a subfolder, the failure texts, and names a shell would have read otherwise.
-#include "explorer/library/LibraryCopyOps.h"
+#include "explorer/library/core/LibraryCopyOps.h"
 #include "foundation/SafeFile.h"
 #include "foundation/UiServices.h"
 

@@ -1,7 +1,9 @@
 // The commands on the check groups of the library pane: starred and missing libraries taken
 // into the disk libraries, references pointed back or elsewhere, and an API copied into the
 // project; all on a real project with its task manager and library files in a folder of the test.
-#include "explorer/library/LibraryRefCommands.h"
+#include "explorer/library/core/ApiLibCommands.h"
+#include "explorer/library/core/ApiTreeModel.h"
+#include "explorer/library/core/LibraryRefCommands.h"
 #include "foundation/ToolbarStatus.h"
 #include "pou/ApiMgr.h"
 #include "pou/PouList.h"
@@ -180,6 +182,57 @@ TEST_F(LibraryRefCommandsTest, ApiCopiedIntoTheProjectTakesTheNextFreeName) {
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
     EXPECT_EQ(fnCopyApiIntoProject(m_ctx, api), nullptr) << "not while the drive is monitored";
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
+}
+
+// The pane's dialogs: the rename dialog gets the names typed in turn.
+class CNameUi : public IApiLibUi {
+public:
+    int fnAsk(const QString&, bool) override { return ANSWER_YES; }
+    bool fnNameDialog(int dialog, const QString& name, const QString& text2, bool, const Validator& validator) override {
+        dialogs << dialog;
+        offered << name;
+        while (!typed.isEmpty()) {
+            if (validator(typed.takeFirst(), text2).isEmpty())
+                return true;
+        }
+        return false;
+    }
+    void fnShowDone(const QString&) override {}
+    bool fnChooseFolder(QString&) override { return false; }
+    bool fnChooseFile(QString&) override { return false; }
+    void fnOpenInShell(const QString&) override {}
+    void fnShowHelp(bool, const QString&, const QString&) override {}
+    bool fnLibPathDialog(const CDevInfo*) override { return false; }
+    QList<int> dialogs;
+    QStringList offered;
+    QStringList typed;
+};
+
+TEST_F(LibraryRefCommandsTest, PaneCommandsRunOnTreeNodesAndRefillTheGroups) {
+    CApiTreeModel model;
+    model.fnBuildTree(m_pMgr->fnGetDevInfo());
+    CAPI_Lib* marked = fnAddLib(3, QStringLiteral("MOTION*"));
+    fnAddLib(4, QStringLiteral("LOST"));
+    model.fnRefreshCheckGroups();
+    stApiNode* node = model.fnFindLibNode(marked);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->item.kind, CAPI_Item::CONFLICT_LIB);
+
+    CNameUi names;
+    names.typed = {QStringLiteral("Motion3")};
+    ASSERT_TRUE(fnRunApiRefCommand(CApiLibCommands::ID_IMPORT_CONFLICT, model, node, names));
+    EXPECT_EQ(names.offered, QStringList({"MOTION"}));
+    EXPECT_EQ(fnLibNames(0), QStringList({"MOTION", "MOTION3"}));
+    stApiNode* moved = model.fnFindLibNode(marked);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->pParent, model.fnLibrariesNode());
+    EXPECT_TRUE(model.fnConflictNode()->children.empty());
+
+    // The missing group's own command takes every library in.
+    ASSERT_TRUE(fnRunApiRefCommand(CApiLibCommands::ID_IMPORT_NEW_GROUP, model, model.fnMissingNode(), names));
+    EXPECT_TRUE(model.fnMissingNode()->children.empty());
+    EXPECT_EQ(model.fnLibrariesNode()->children.size(), 3u);
+    EXPECT_FALSE(fnRunApiRefCommand(CApiLibCommands::ID_SAVE, model, moved, names)) << "not one of these commands";
 }
 
 } // namespace

@@ -1,5 +1,8 @@
-#include "explorer/library/LibraryRefCommands.h"
+#include "explorer/library/core/LibraryRefCommands.h"
 
+#include "explorer/library/core/ApiLibCommands.h"
+#include "explorer/library/core/ApiTreeModel.h"
+#include "foundation/OpenProject.h"
 #include "foundation/Storage.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
@@ -193,4 +196,51 @@ CPOU_BASE* fnCopyApiIntoProject(const stLibRefContext& ctx, CPOU_BASE* pApi) {
     if (IProjectUi* ui = fnGetProjectUi())
         ui->fnRebuildProjectTree();
     return p;
+}
+
+bool fnRunApiRefCommand(int id, CApiTreeModel& model, stApiNode* pNode, IApiLibUi& ui) {
+    using C = CApiLibCommands;
+    if (!pNode)
+        pNode = model.fnSelected();
+    if (!pNode)
+        return false;
+    stLibRefContext ctx;
+    ctx.pMgr = CAPI_Mgr::stFnGetInstance();
+    auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
+    CDeviceBase* pDevice = pProject ? pProject->fnGetCurDevice() : nullptr;
+    ctx.pTaskMgr = pDevice ? dynamic_cast<CTaskMgrBase*>(pDevice->fnGetTaskMgr()) : nullptr;
+    ctx.askName = [&ui](QString& name) {
+        QString typed;
+        const bool bOk = ui.fnNameDialog(IApiLibUi::DLG_RENAME, name, QString(), false,
+                                         [&typed](const QString& text, const QString&) {
+                                             typed = text;
+                                             return QString();
+                                         });
+        if (bOk)
+            name = typed;
+        return bOk;
+    };
+    CAPI_Lib* pLib = pNode->item.pLib;
+    bool bRefill = false;
+    if (id >= C::ID_REPLACE_LIB_FIRST && id <= C::ID_REPLACE_LIB_LAST) {
+        fnPointAtLibrary(ctx, pLib, id - C::ID_REPLACE_LIB_FIRST);
+        return true;
+    }
+    switch (id) {
+    case C::ID_IMPORT_CONFLICT: bRefill = fnImportMarkedLibrary(ctx, pLib); break;
+    case C::ID_REMOVE_MARKS: fnPointBackToDiskLibrary(ctx, pLib); break;
+    case C::ID_IMPORT_NEW_LIB: bRefill = fnImportMissingLibrary(ctx, pLib); break;
+    case C::ID_IMPORT_NEW_GROUP: bRefill = fnImportAllMissingLibraries(ctx); break;
+    case C::ID_IMPORT_PROJECT: fnCopyApiIntoProject(ctx, pNode->item.pApi); break;
+    default: return false;
+    }
+    if (bRefill) {
+        // The nodes of the libraries that moved go with the refill.
+        model.fnSelect(nullptr);
+        model.fnFillLibGroup(model.fnLibrariesNode(), 0);
+        if (stApiNode* pLibs = model.fnLibrariesNode())
+            pLibs->bExpanded = true;
+        model.fnRefreshCheckGroups();
+    }
+    return true;
 }

@@ -1,4 +1,4 @@
-#include "explorer/library/LibraryCopyOps.h"
+#include "explorer/library/core/LibraryCopyOps.h"
 
 #include "foundation/SafeFile.h"
 #include "foundation/UiServices.h"

@@ -6,6 +6,9 @@
 
 class CAPI_Lib;
 class CAPI_Mgr;
+class CApiTreeModel;
+class IApiLibUi;
+struct stApiNode;
 class CPOU_BASE;
 class CTaskMgrBase;
 
@@ -52,3 +55,9 @@ bool fnPointAtLibrary(const stLibRefContext& ctx, CAPI_Lib* pLib, int nIndex);
 // first free "<NAME>_CopyOf_<n>", with the library's password. Null while the drive is
 // monitored, without a device, or when the copy did not read back.
 CPOU_BASE* fnCopyApiIntoProject(const stLibRefContext& ctx, CPOU_BASE* pApi);
+
+// The library pane's check-group and project commands (import into the system, remove the marks,
+// the library-name replacement, import into the project) on a node of its tree, with the pane's
+// rename dialog; the tree's library and check groups are refilled after a change. False for any
+// other command.
+bool fnRunApiRefCommand(int id, CApiTreeModel& model, stApiNode* pNode, IApiLibUi& ui);

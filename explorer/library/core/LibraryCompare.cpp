@@ -1,4 +1,4 @@
-#include "explorer/library/LibraryCompare.h"
+#include "explorer/library/core/LibraryCompare.h"
 
 #include "foundation/Profile.h"
 #include "foundation/UiServices.h"
