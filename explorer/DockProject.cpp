@@ -175,14 +175,19 @@ QIcon CDockProject::stFnImage(int image) {
         {prjimg::kFunList, {QColor(80, 110, 30), "F"}},   {prjimg::kPr, {QColor(190, 140, 50), "R"}},
     };
     const stPic pic = kPics.value(image, stPic{QColor(180, 180, 180), ""});
+    const bool bDot = image == prjimg::kMsmPwd || image == prjimg::kLadderPwd || image == prjimg::kStPwd;
+    return cache[image] = fnTreeTileIcon(pic.colour, QString::fromLatin1(pic.text), bDot);
+}
+
+QIcon fnTreeTileIcon(const QColor& colour, const QString& mark, bool bDot) {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(pic.colour);
-    p.setPen(pic.colour.darker(140));
+    p.setBrush(colour);
+    p.setPen(colour.darker(140));
     p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
-    if (image == prjimg::kMsmPwd || image == prjimg::kLadderPwd || image == prjimg::kStPwd) {
+    if (bDot) {
         p.setBrush(QColor(250, 220, 0));
         p.drawEllipse(QRectF(9, 9, 6, 6));
     }
@@ -191,9 +196,37 @@ QIcon CDockProject::stFnImage(int image) {
     f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(pic.text));
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, mark);
     p.end();
-    return cache[image] = QIcon(pm);
+    return QIcon(pm);
+}
+
+QMenu* fnMakeCommandMenu(const std::vector<CProjectTreeCommands::stMenuItem>& items, QWidget* parent,
+                         const QString& name, QObject* context, const std::function<void(int)>& onCommand) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(name);
+    std::function<void(QMenu*, const std::vector<CProjectTreeCommands::stMenuItem>&)> fill =
+        [&](QMenu* m, const std::vector<CProjectTreeCommands::stMenuItem>& list) {
+            for (const auto& item : list) {
+                if (!item.sub.empty()) {
+                    QMenu* sub = m->addMenu(item.text);
+                    sub->setEnabled(!item.bDisabled);
+                    fill(sub, item.sub);
+                } else if (item.id == 0) {
+                    m->addSeparator();
+                } else {
+                    QAction* a = m->addAction(item.text);
+                    a->setObjectName(QString::number(item.id));
+                    a->setEnabled(!item.bDisabled);
+                    a->setCheckable(item.bCheckable);
+                    a->setChecked(item.bChecked);
+                    const int id = item.id;
+                    QObject::connect(a, &QAction::triggered, context, [onCommand, id] { onCommand(id); });
+                }
+            }
+        };
+    fill(menu, items);
+    return menu;
 }
 
 CDockProject::CDockProject(CMovikApp& app, QWidget* parent) : QWidget(parent), m_app(app) {
@@ -478,33 +511,10 @@ QMenu* CDockProject::fnMakeContextMenu(stNode* pNode, QWidget* parent) {
     const std::vector<CProjectTreeCommands::stMenuItem> items = m_cmd.fnContextMenu(pNode);
     if (items.empty())
         return nullptr;
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("projectTreeMenu"));
-    std::function<void(QMenu*, const std::vector<CProjectTreeCommands::stMenuItem>&)> fill =
-        [&](QMenu* m, const std::vector<CProjectTreeCommands::stMenuItem>& list) {
-            for (const auto& item : list) {
-                if (!item.sub.empty()) {
-                    QMenu* sub = m->addMenu(item.text);
-                    sub->setEnabled(!item.bDisabled);
-                    fill(sub, item.sub);
-                } else if (item.id == 0) {
-                    m->addSeparator();
-                } else {
-                    QAction* a = m->addAction(item.text);
-                    a->setObjectName(QString::number(item.id));
-                    a->setEnabled(!item.bDisabled);
-                    a->setCheckable(item.bCheckable);
-                    a->setChecked(item.bChecked);
-                    const int id = item.id;
-                    connect(a, &QAction::triggered, this, [this, id, pNode] {
-                        if (m_model.fnIsLive(pNode))
-                            fnOnCommand(id, pNode);
-                    });
-                }
-            }
-        };
-    fill(menu, items);
-    return menu;
+    return fnMakeCommandMenu(items, parent, QStringLiteral("projectTreeMenu"), this, [this, pNode](int id) {
+        if (m_model.fnIsLive(pNode))
+            fnOnCommand(id, pNode);
+    });
 }
 
 void CDockProject::fnOnCommand(int id, stNode* pNode) {

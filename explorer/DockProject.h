@@ -97,3 +97,10 @@ private:
 
 // Puts the project pane into the main frame's project dock and makes it the application's.
 CDockProject* fnInstallProjectPane(CMovikApp& app);
+
+// A picture of a tree pane's image list: a coloured tile with a short mark (and a yellow dot).
+QIcon fnTreeTileIcon(const QColor& colour, const QString& mark, bool bDot = false);
+// A context menu of command items (an action's object name is its id); a chosen entry runs
+// onCommand with its id.
+QMenu* fnMakeCommandMenu(const std::vector<CProjectTreeCommands::stMenuItem>& items, QWidget* parent,
+                         const QString& name, QObject* context, const std::function<void(int)>& onCommand);

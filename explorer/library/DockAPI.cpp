@@ -5,6 +5,7 @@
 #include "app/MovikApp.h"
 #include "app/OutputPane.h"
 #include "editors/text/frame/PouFrame.h"
+#include "explorer/DockProject.h"
 #include "editors/text/views/PouViewILModel.h"
 #include "editors/text/views/widget/PouTextView.h"
 #include "foundation/CoreContext.h"
@@ -30,7 +31,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -226,21 +226,7 @@ QIcon CDockAPI::stFnImage(int image) {
         {apiimg::kObjectRoot, {QColor(150, 80, 180), "O"}},   {apiimg::kLibRoot, {QColor(70, 110, 200), "A"}},
     };
     const stPic pic = kPics.value(image, {QColor(200, 200, 200), ""});
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(pic.colour);
-    p.setPen(pic.colour.darker(140));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(10);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(pic.text));
-    p.end();
-    return cache[image] = QIcon(pm);
+    return cache[image] = fnTreeTileIcon(pic.colour, QString::fromLatin1(pic.text));
 }
 
 void CDockAPI::_fnFillItem(QTreeWidgetItem* item, stApiNode* pNode) {
@@ -310,35 +296,12 @@ QMenu* CDockAPI::fnMakeContextMenu(stApiNode* pNode, QWidget* parent) {
     const std::vector<CApiLibCommands::stMenuItem> items = m_cmd.fnContextMenu(pNode);
     if (items.empty())
         return nullptr;
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("apiLibMenu"));
-    std::function<void(QMenu*, const std::vector<CApiLibCommands::stMenuItem>&)> fill =
-        [&](QMenu* m, const std::vector<CApiLibCommands::stMenuItem>& list) {
-            for (const auto& item : list) {
-                if (!item.sub.empty() || (item.id == 0 && !item.text.isEmpty())) {
-                    QMenu* sub = m->addMenu(item.text);
-                    sub->setEnabled(!item.bDisabled);
-                    fill(sub, item.sub);
-                } else if (item.id == 0) {
-                    m->addSeparator();
-                } else {
-                    QAction* a = m->addAction(item.text);
-                    a->setObjectName(QString::number(item.id));
-                    a->setEnabled(!item.bDisabled);
-                    a->setCheckable(item.bCheckable);
-                    a->setChecked(item.bChecked);
-                    const int id = item.id;
-                    // The menu may go before the command ends (a dialog takes the focus).
-                    connect(a, &QAction::triggered, this, [this, id, pNode] {
-                        m_cmd.fnRun(id, pNode);
-                        fnSync();
-                        m_pTree->setFocus();
-                    });
-                }
-            }
-        };
-    fill(menu, items);
-    return menu;
+    // The menu may go before the command ends (a dialog takes the focus).
+    return fnMakeCommandMenu(items, parent, QStringLiteral("apiLibMenu"), this, [this, pNode](int id) {
+        m_cmd.fnRun(id, pNode);
+        fnSync();
+        m_pTree->setFocus();
+    });
 }
 
 // --- the commands' window side ----------------------------------------------------------------------------

@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 using stMenuItem = CApiLibCommands::stMenuItem;
 using K = CAPI_Item;
 
@@ -64,8 +66,8 @@ stMenuItem fnSub(const char* text, std::vector<stMenuItem> sub) {
 }
 
 stMenuItem fnReplaceLibs() {
-    // Filled with the libraries of list 0 when the menu opens.
-    return fnSub("Replace library name in project", {});
+    // The place holder gives way to the libraries of list 0 when the menu opens.
+    return fnSub("Replace library name in project", {fnItem(CApiLibCommands::ID_LIB_NAMES_PLACE, "System libraries")});
 }
 
 // The popups by node kind, before the run-time adjustments.
@@ -161,7 +163,8 @@ std::vector<stMenuItem> CApiLibCommands::fnContextMenu(const stApiNode* pNode) c
         for (stMenuItem& m : list) {
             if (m.id == ID_EDIT_MODE)
                 m.text = bEdit ? fnStr(131, "切換成使用模式") : fnStr(129, "切換成編輯模式");
-            if (m.id == 0 && m.sub.empty() && m.text.startsWith(QLatin1String("Replace library"))) {
+            if (m.sub.size() == 1 && m.sub[0].id == ID_LIB_NAMES_PLACE) {
+                std::vector<stMenuItem> libs;
                 int id = ID_REPLACE_LIB_FIRST;
                 for (const CAPI_Lib* pLib : CAPI_Mgr::stFnGetInstance()->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE)) {
                     if (id > ID_REPLACE_LIB_LAST)
@@ -169,9 +172,12 @@ std::vector<stMenuItem> CApiLibCommands::fnContextMenu(const stApiNode* pNode) c
                     stMenuItem lib;
                     lib.id = id++;
                     lib.text = pLib->fnGetName();
-                    m.sub.push_back(lib);
+                    libs.push_back(lib);
                 }
-                m.bDisabled = m.sub.empty();
+                // Without libraries the place holder stays, without a handler.
+                m.bDisabled = libs.empty();
+                if (!libs.empty())
+                    m.sub = std::move(libs);
             }
             if (m.id) {
                 m.bDisabled = !fnIsEnabled(m.id, pNode);
@@ -186,6 +192,8 @@ std::vector<stMenuItem> CApiLibCommands::fnContextMenu(const stApiNode* pNode) c
 }
 
 bool CApiLibCommands::fnIsEnabled(int id, const stApiNode* pNode) const {
+    if (id == ID_LIB_NAMES_PLACE)
+        return false;
     if (fnIsOtherCommand(id))
         return static_cast<bool>(m_fnOtherCommand);
     if (!pNode)
@@ -978,14 +986,19 @@ void CApiLibCommands::fnImportLib(stApiNode* pNode) {
         fnMessage(why);
         return;
     }
-    const QString target = folder + QLatin1Char('/') + fileName;
+    // The library is known by its name in capitals, and its file is named so.
+    const QString libName = fileName.toUpper();
+    const QString target = folder + QLatin1Char('/') + libName;
     if (QFileInfo(chosen).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) {
         fnMessage(QStringLiteral("The library is already in the library folder."));
         return;
     }
-    CAPI_Lib* pOld = pMgr->fnFindLib(fileName, CAPI_Mgr::LIB_TYPE_DEVICE);
+    CAPI_Lib* pOld = pMgr->fnFindLib(libName, CAPI_Mgr::LIB_TYPE_DEVICE);
     if ((QFileInfo::exists(target) || pOld) &&
         m_ui.fnAsk(QStringLiteral("The library is existed,overwrite?"), false) != IApiLibUi::ANSWER_YES)
+        return;
+    // Replacing a protected library is changing it: its password first.
+    if (pOld && !pOld->fnIsEditMode() && !_fnUnlock(pOld))
         return;
     // The new file is written beside the old one and replaces it only when complete.
     QByteArray bytes;
@@ -1007,7 +1020,7 @@ void CApiLibCommands::fnImportLib(stApiNode* pNode) {
         pMgr->fnRemoveLib(pOld, CAPI_Mgr::LIB_TYPE_DEVICE);
     }
     CAPI_Lib* pLib = nullptr;
-    const int r = pMgr->fnGetOrAddLib(fileName, pLib, CAPI_Mgr::LIB_TYPE_DEVICE);
+    const int r = pMgr->fnGetOrAddLib(libName, pLib, CAPI_Mgr::LIB_TYPE_DEVICE);
     if (r != CAPI_Mgr::R_DONE || pLib->fnLoadFile() != S_OK) {
         const QString reason = pLib ? pLib->fnGetLastError() : pMgr->fnGetLastError();
         if (pLib && r == CAPI_Mgr::R_DONE)
@@ -1019,7 +1032,7 @@ void CApiLibCommands::fnImportLib(stApiNode* pNode) {
     m_model.fnFillLibGroup(m_model.fnLibrariesNode(), 0);
     QString error;
     const QString images = chosen + QStringLiteral("_IMG");
-    if (QFileInfo::exists(images) && !fnCopyFolderInto(images, folder, error)) {
+    if (QFileInfo::exists(images) && !fnCopyFolderInto(images, folder, error, libName + QStringLiteral("_IMG"))) {
         fnMessage(QStringLiteral("Error\n") + error);
         return;
     }
@@ -1046,7 +1059,7 @@ bool fnIsInsideFolder(const QString& path, const QString& folder) {
     return p.startsWith(base + QLatin1Char('/')) && p.size() > base.size() + 1;
 }
 
-bool fnCopyFolderInto(const QString& source, const QString& targetFolder, QString& error) {
+bool fnCopyFolderInto(const QString& source, const QString& targetFolder, QString& error, const QString& newName) {
     const QFileInfo s(source);
     const QFileInfo t(targetFolder);
     if (!s.exists()) {
@@ -1062,9 +1075,14 @@ bool fnCopyFolderInto(const QString& source, const QString& targetFolder, QStrin
         return false;
     }
     // A folder copied into its own parent is where it should be already.
-    if (QDir::cleanPath(s.absolutePath()) == QDir::cleanPath(t.absoluteFilePath()))
+    if (newName.isEmpty() && QDir::cleanPath(s.absolutePath()) == QDir::cleanPath(t.absoluteFilePath()))
         return true;
-    const QString to = QDir::cleanPath(t.absoluteFilePath()) + QLatin1Char('/') + s.fileName();
+    const QString name = newName.isEmpty() ? s.fileName() : newName;
+    if (!fnIsPlainFileName(name)) {
+        error = QStringLiteral("Wrong operation");
+        return false;
+    }
+    const QString to = QDir::cleanPath(t.absoluteFilePath()) + QLatin1Char('/') + name;
     if (QFileInfo(to).exists() && !QFileInfo(to).isDir()) {
         error = QStringLiteral("Wrong operation");
         return false;
@@ -1077,8 +1095,12 @@ bool fnCopyFolderInto(const QString& source, const QString& targetFolder, QStrin
     CDirOperation op;
     op.m_bAskReadOnly = false;
     op.m_bOverwrite = true;
-    if (!op.fnCopy(s.absoluteFilePath(), t.absoluteFilePath())) {
-        error = op.m_strLastError;
+    try {
+        if (!QFileInfo(to).isDir() && !QDir().mkpath(to))
+            throw CFExeption(QStringLiteral("%1: the folder could not be made").arg(QDir::toNativeSeparators(to)), EACCES);
+        op.fnCopyTree(s.absoluteFilePath(), to, false);
+    } catch (const CFExeption& e) {
+        error = e.fnGetMessage();
         return false;
     }
     return true;

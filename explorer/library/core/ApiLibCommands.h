@@ -1,5 +1,6 @@
 #pragma once
 
+#include "explorer/core/ProjectTreeCommands.h"
 #include "explorer/library/core/ApiTreeModel.h"
 
 #include <QString>
@@ -95,15 +96,11 @@ public:
         ID_IMPORT_NEW_GROUP = 33530,
         ID_IMPORT_NEW_LIB = 33528,
         ID_IMPORT_PROJECT = 33585,
+        // The entry the library names take the place of.
+        ID_LIB_NAMES_PLACE = 33533,
     };
-    struct stMenuItem {
-        int id = 0; // 0: a separator, or a submenu when sub is not empty
-        QString text;
-        bool bDisabled = false;
-        bool bChecked = false;
-        bool bCheckable = false;
-        std::vector<stMenuItem> sub;
-    };
+    // The menu entries of the project tree's commands serve here too.
+    using stMenuItem = CProjectTreeCommands::stMenuItem;
 
     CApiLibCommands(CApiTreeModel& model, IApiLibUi& ui) : m_model(model), m_ui(ui) {}
 
@@ -182,7 +179,8 @@ void fnSetApiLibPathSetting(const QString& setting);
 QString fnChooseLibPathSetting(bool bDefault, const QString& folder);
 // Whether a path lies inside the folder (after resolving "..", links are not followed out).
 bool fnIsInsideFolder(const QString& path, const QString& folder);
-// Copies a folder into a target folder, where it arrives under its own name, replacing files
-// that are there. False with the reason: "<path> not found" for a missing source or target,
-// "Wrong operation" when the target is a file.
-bool fnCopyFolderInto(const QString& source, const QString& targetFolder, QString& error);
+// Copies a folder into a target folder, where it arrives under its own name (or the one given),
+// replacing files that are there. False with the reason: "<path> not found" for a missing source
+// or target, "Wrong operation" when the target is a file or lies inside the source.
+bool fnCopyFolderInto(const QString& source, const QString& targetFolder, QString& error,
+                      const QString& newName = QString());

@@ -137,6 +137,12 @@ TEST_F(ApiPaneTest, ALibraryMadeInThePaneIsCalledByAProgramBuiltAndDownloadedInt
         EXPECT_EQ(script.fnPending(), 0);
     }
     EXPECT_FALSE(CAPI_Mgr::stFnGetInstance()->fnIsAnyLibModified());
+    // The folder opened by a click on its arrow shows its open picture.
+    QTreeWidgetItem* folderItem = pane.fnItemOf(model.fnFindFolderNode(pFolder));
+    ASSERT_NE(folderItem, nullptr);
+    folderItem->setExpanded(true);
+    EXPECT_TRUE(pFolder->fnIsExpanded());
+    EXPECT_EQ(model.fnFindFolderNode(pFolder)->icon, apiimg::kFolderOpen);
     fnShot(QStringLiteral("api-library-pane"));
 
     // A program of the device calls it.
@@ -186,7 +192,16 @@ TEST_F(ApiPaneTest, TheTreeMenusAndKeysThroughTheWidgets) {
     // A name the rule refuses: the message comes, the dialog stays, then cancel.
     {
         CModalScript script;
-        script.fnClickOk(QStringLiteral("1026"), QStringLiteral("a&b"));
+        // OK is clicked from the event queue: the refusal's box then runs its own loop, in which
+        // the script's timer answers it.
+        script.fnThen([](QWidget* w) {
+            auto* edit = w->findChild<QLineEdit*>(QStringLiteral("1026"));
+            auto* box = w->findChild<QDialogButtonBox*>();
+            if (!edit || !box)
+                return;
+            QTest::keyClicks(edit, QStringLiteral("a&b"));
+            QMetaObject::invokeMethod(box->button(QDialogButtonBox::Ok), "click", Qt::QueuedConnection);
+        });
         script.fnAnswer(QMessageBox::Ok);
         script.fnThen([](QWidget* w) {
             if (auto* d = qobject_cast<QDialog*>(w))
@@ -195,7 +210,7 @@ TEST_F(ApiPaneTest, TheTreeMenusAndKeysThroughTheWidgets) {
         fnMenuCommand(model.fnLibrariesNode(), C::ID_NEW_LIB);
         EXPECT_EQ(script.fnPending(), 0);
         ASSERT_EQ(script.m_messages.size(), 1);
-        EXPECT_TRUE(script.m_messages[0].contains(QStringLiteral("a&b")));
+        EXPECT_TRUE(script.m_messages[0].contains(QStringLiteral("'&'"))) << script.m_messages[0].toStdString();
     }
     EXPECT_EQ(CAPI_Mgr::stFnGetInstance()->fnGetLibList(0).fnGetCount(), 0);
     EXPECT_TRUE(QDir(m_libs.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());

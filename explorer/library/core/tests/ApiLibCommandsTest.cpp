@@ -375,8 +375,19 @@ TEST_F(ApiLibCommandsTest, AProtectedLibraryIsNeitherOpenedNorDeletedWithoutItsP
     EXPECT_FALSE(pLib->fnIsEditMode());
     EXPECT_EQ(m_ui.messages, QStringList{QStringLiteral("Password is not match!")});
 
-    // Delete: confirmed, but the password is wrong: the file stays.
+    // A library file imported over it is a change too: refused without the password.
     const QString file = m_libDir + QStringLiteral("/SAFE");
+    QTemporaryDir out;
+    m_ui.chosen = out.path();
+    m_cmd.fnRun(C::ID_EXPORT_LIB, m_model.fnFindLibNode(pLib));
+    m_ui.chosen = out.path() + QStringLiteral("/SAFE");
+    m_ui.messages.clear();
+    m_ui.typed = {{QStringLiteral("nope"), QString()}, {QString(), QString(), false}};
+    m_cmd.fnRun(C::ID_IMPORT_LIB, m_model.fnLibrariesNode());
+    EXPECT_EQ(m_ui.messages, QStringList{QStringLiteral("Password is not match!")});
+    EXPECT_EQ(fnMgr()->fnFindLib(QStringLiteral("SAFE"), 0), pLib);
+
+    // Delete: confirmed, but the password is wrong: the file stays.
     m_ui.typed = {{QStringLiteral("nope"), QString()}, {QString(), QString(), false}};
     m_cmd.fnRun(C::ID_DELETE_LIB, m_model.fnFindLibNode(pLib));
     EXPECT_TRUE(QFileInfo::exists(file));
@@ -443,7 +454,11 @@ TEST_F(ApiLibCommandsTest, ExportAndImportCarryTheImagesFolder) {
     ASSERT_TRUE(img.open(QIODevice::WriteOnly));
     img.write("BM");
     img.close();
-    QTemporaryDir out;
+    // A folder whose name holds blanks, "&" and quotes is a name like any other.
+    QTemporaryDir outRoot;
+    QDir(outRoot.path()).mkdir(QStringLiteral("a b & \"c\" 'd'"));
+    const QDir out(outRoot.path() + QStringLiteral("/a b & \"c\" 'd'"));
+    ASSERT_TRUE(out.exists());
     m_ui.chosen = out.path();
     m_ui.messages.clear();
     m_cmd.fnRun(C::ID_EXPORT_LIB, m_model.fnFindLibNode(pLib));
@@ -461,6 +476,17 @@ TEST_F(ApiLibCommandsTest, ExportAndImportCarryTheImagesFolder) {
     ASSERT_NE(pNew, nullptr);
     EXPECT_NE(pNew->fnFindItem(QStringLiteral("MOVE1")), nullptr);
     EXPECT_NE(m_model.fnFindLibNode(pNew), nullptr);
+
+    // A file named in small letters becomes a library in capitals, file and images alike.
+    ASSERT_TRUE(QFile::copy(out.path() + QStringLiteral("/PICS"), out.path() + QStringLiteral("/small")));
+    ASSERT_TRUE(QDir().rename(out.path() + QStringLiteral("/PICS_IMG"), out.path() + QStringLiteral("/small_IMG")));
+    m_ui.chosen = out.path() + QStringLiteral("/small");
+    m_ui.messages.clear();
+    m_cmd.fnRun(C::ID_IMPORT_LIB, m_model.fnLibrariesNode());
+    EXPECT_EQ(m_ui.messages, QStringList{QStringLiteral("Finished!")});
+    ASSERT_NE(fnMgr()->fnFindLib(QStringLiteral("SMALL"), 0), nullptr);
+    EXPECT_TRUE(QFileInfo(m_libDir + QStringLiteral("/SMALL")).isFile());
+    EXPECT_TRUE(QFileInfo(m_libDir + QStringLiteral("/SMALL_IMG/icons/a.bmp")).isFile());
 }
 
 TEST(ApiLibFolders, CopyFolderIntoReportsMissingPathsAndWrongOperations) {
