@@ -1,6 +1,7 @@
 #include "explorer/library/DockAPICompare.h"
 
 #include "app/MainFrame.h"
+#include "explorer/library/DockAPI.h"
 #include "app/MovikApp.h"
 #include "foundation/UiServices.h"
 #include "pou/ApiLib.h"
@@ -10,7 +11,6 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QMenu>
 #include <QStyle>
 #include <QTreeWidget>
@@ -238,9 +238,13 @@ void CDockAPI_Compare::_fnSwitchMode(QTreeWidgetItem* pNode) {
         if (fnPrompt()) {
             bOk = fnPrompt()(this, lib);
         } else {
-            const QString typed = QInputDialog::getText(this, lib.fnGetName(), QStringLiteral("Password:"),
-                                                        QLineEdit::Password, QString(), &bOk);
-            bOk = bOk && lib.fnCheckPassword(typed);
+            // The library pane's password prompt.
+            CDlgApiName dlg(IApiLibUi::DLG_UNLOCK, QString(), lib.fnGetName(), false,
+                            [&lib](const QString& typed, const QString&) {
+                                return lib.fnCheckPassword(typed) ? QString() : QStringLiteral("Password is not match!");
+                            },
+                            this);
+            bOk = dlg.exec() == QDialog::Accepted;
         }
         if (!bOk)
             return;
@@ -255,9 +259,25 @@ void CDockAPI_Compare::_fnSave(QTreeWidgetItem* pNode) {
     const CAPI_Compare_Item* r = fnRecordOf(pNode);
     if (!r || !fnIsLibKind(r->nKind) || !r->pLib || !r->pLib->fnIsEditMode())
         return;
+    CAPI_Lib& lib = *r->pLib;
+    // The library save dialog: the password typed twice; fields left empty keep a stored one,
+    // which is a hash and cannot be shown.
+    QString password;
+    CDlgApiName dlg(IApiLibUi::DLG_SAVE_LIB, QString(), QString(), true,
+                    [&password](const QString& typed, const QString& confirmation) {
+                        if (typed != confirmation)
+                            return fnText(241, "Passwords do not match");
+                        password = typed;
+                        return QString();
+                    },
+                    this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    if (!password.isEmpty() || !lib.fnHasPassword())
+        lib.fnSetPassword(password);
     IUiServices* ui = fnGetUiServices();
-    if (r->pLib->fnSaveFile() != S_OK)
-        ui->fnMessageBox(QStringLiteral("Save failed!") + QLatin1Char('\n') + r->pLib->fnGetLastError());
+    if (lib.fnSaveFile() != S_OK)
+        ui->fnMessageBox(QStringLiteral("Save failed!") + QLatin1Char('\n') + lib.fnGetLastError());
     else
         ui->fnMessageBox(fnText(193, "Done"));
 }

@@ -5,6 +5,7 @@
 #include "pou/ApiLib.h"
 #include "pou/PouBase.h"
 
+#include "app/tests/ModalScript.h"
 #include "app/tests/TestApp.h"
 #include "pou/tests/LibTestSupport.h"
 
@@ -168,6 +169,19 @@ TEST_F(LibraryCompareTest, PaneChoosesBothFilesComparesAndSwitchesEditMode) {
     menu.reset(pane.fnMakeContextMenu(libA, &pane));
     EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("33504"))->isEnabled());
     EXPECT_EQ(menu->findChild<QAction*>(QStringLiteral("33509"))->text(), "Switch to use mode");
+
+    // Save: the dialog's empty fields keep the password; the file is written.
+    {
+        CModalScript script;
+        script.fnClickOk();
+        ui.messages.clear();
+        pane.fnOnCommand(CDockAPI_Compare::ID_SAVE, libA);
+        EXPECT_EQ(script.fnPending(), 0);
+    }
+    EXPECT_EQ(ui.messages, QStringList({"Done"}));
+    CAPI_Lib saved(CDevInfo(), dir.path(), QStringLiteral("LIBA"));
+    ASSERT_EQ(saved.fnLoadFile(), S_OK);
+    EXPECT_TRUE(saved.fnCheckPassword(QStringLiteral("abcd")));
 
     pane.fnGetTree()->expandAll();
     const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/library_compare");
