@@ -69,6 +69,12 @@ void CMyDevCmtGridCtrl::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
+bool CMyDevCmtGridCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (index.isValid() && m_fnCanEdit && !m_fnCanEdit(index.row()))
+        return false;
+    return CMyGridCtrl::edit(index, trigger, event);
+}
+
 CDeviceBase* CDevViewDoc::fnGetDevice() const {
     auto* pDevice = static_cast<CDeviceBase*>(m_pObject);
     // Inside the application the device must still belong to the open project.
@@ -91,6 +97,8 @@ CDevCmtViewBase::CDevCmtViewBase(const stDevViewArea& area, CDevViewDoc* pDoc, Q
     fnPrepareGrid(m_pGrid, area.nGridId);
     m_pGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
+    // The rows of the system's own comments (all of SM, MV0 to MV99) cannot be edited.
+    m_pGrid->m_fnCanEdit = [this](int row) { return !_fnIsLocked(row + 1); };
     layout->addWidget(m_pGrid);
     connect(m_pGrid, &QTableWidget::cellChanged, this, &CDevCmtViewBase::_fnOnCellChanged);
 }

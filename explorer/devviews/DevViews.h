@@ -6,6 +6,7 @@
 
 #include <QTabWidget>
 
+#include <functional>
 #include <memory>
 
 class CDeviceBase;
@@ -18,8 +19,12 @@ class CMyDevCmtGridCtrl : public CMyGridCtrl {
 public:
     explicit CMyDevCmtGridCtrl(QWidget* pOwnerView, QWidget* parent = nullptr);
 
+    // Whether an edit may begin in a row (counted from the first data row); every row without.
+    std::function<bool(int row)> m_fnCanEdit;
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     QWidget* m_pOwnerView;

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -229,6 +230,19 @@ TEST_F(DevViewsTest, CommentWindowShowsItsOwnDeviceAndLocksSystemRows) {
     EXPECT_FALSE(mv->item(5, 0)->flags() & Qt::ItemIsEditable);
     EXPECT_EQ(mv->item(5, 0)->background().color(), QColor(236, 233, 216));
     EXPECT_EQ(mv->item(5, 0)->foreground().color(), QColor(200, 0, 0));
+    // A locked row begins no edit, whatever its cell; another row does.
+    auto editors = [mv] {
+        QList<QLineEdit*> open;
+        for (QLineEdit* e : mv->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                open << e;
+        return open;
+    };
+    static_cast<QAbstractItemView*>(mv)->edit(mv->model()->index(5, 3));
+    EXPECT_TRUE(editors().isEmpty());
+    static_cast<QAbstractItemView*>(mv)->edit(mv->model()->index(150, 3));
+    ASSERT_EQ(editors().size(), 1);
+    QTest::keyClick(editors().front(), Qt::Key_Escape);
     f->fnGetView(0)->fnRefresh();
     EXPECT_EQ(mv->item(120, 11)->text(), "first device");
     fnSaveShot(f, QStringLiteral("comments_mv"));
