@@ -17,7 +17,9 @@ QMdiSubWindow* CDocTemplate::fnOpenDocument(QMdiArea* pArea, void* pObject) {
     QMdiSubWindow* pFrame = m_maker(pObject);
     if (!pFrame || !pArea)
         return pFrame;
-    pArea->addSubWindow(pFrame);
+    // A kind with one window per object hands back the open one.
+    if (pFrame->mdiArea() != pArea)
+        pArea->addSubWindow(pFrame);
     pFrame->show();
     pArea->setActiveSubWindow(pFrame);
     return pFrame;

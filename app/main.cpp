@@ -6,7 +6,9 @@
 #include "explorer/DockLib.h"
 #include "explorer/DockProject.h"
 #include "monitor/widget/DockCpuReg.h"
+#include "explorer/devviews/DevViews.h"
 #include "explorer/library/DockAPI.h"
+#include "explorer/library/DockAPICompare.h"
 #include "online/DlgIO_Test.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
     fnInstallTextPouEditors(movik.fnGetDocTemplate(DOC_POU_IL), movik.fnGetDocTemplate(DOC_POU_ST));
     fnInstallLadderPouEditor(movik.fnGetDocTemplate(DOC_POU_LD));
     fnInstallLadderCallDialogs();
+    fnInstallDeviceViews(movik.fnGetDocTemplate(DOC_DEVCMT), movik.fnGetDocTemplate(DOC_DEVRAM));
     CDlgIO_Test::stFnInstall();
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
     fnInstallDebugPanes(movik);
     fnInstallLibPane(movik);
     fnInstallApiPane(movik);
+    fnInstallApiComparePane(movik);
     const int rc = QApplication::exec();
     return rc != 0 ? rc : movik.fnGetExitCode();
 }

@@ -712,6 +712,18 @@
         <source>B_Conflict</source>
         <translation>B_Conflict</translation>
     </message>
+    <message id="33723">
+        <source>Compare libraries A and B</source>
+        <translation>Compare libraries A and B</translation>
+    </message>
+    <message id="33720">
+        <source>Specify path</source>
+        <translation>Specify path</translation>
+    </message>
+    <message id="33504">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
     <message id="312">
         <source>Set value</source>
         <translation>Set value</translation>

@@ -712,6 +712,18 @@
         <source>B_Conflict</source>
         <translation>B_Conflict</translation>
     </message>
+    <message id="33723">
+        <source>Compare libraries A and B</source>
+        <translation>比较AB函数库</translation>
+    </message>
+    <message id="33720">
+        <source>Specify path</source>
+        <translation>指定路径</translation>
+    </message>
+    <message id="33504">
+        <source>Save</source>
+        <translation>存档</translation>
+    </message>
     <message id="312">
         <source>Set value</source>
         <translation>设值</translation>

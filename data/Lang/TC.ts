@@ -712,6 +712,18 @@
         <source>B_Conflict</source>
         <translation>B_Conflict</translation>
     </message>
+    <message id="33723">
+        <source>Compare libraries A and B</source>
+        <translation>比較AB函式庫</translation>
+    </message>
+    <message id="33720">
+        <source>Specify path</source>
+        <translation>指定路徑</translation>
+    </message>
+    <message id="33504">
+        <source>Save</source>
+        <translation>存檔</translation>
+    </message>
     <message id="312">
         <source>Set value</source>
         <translation>設值</translation>

@@ -1,4 +1,5 @@
 #include "explorer/library/DockAPI.h"
+#include "explorer/library/core/LibraryRefCommands.h"
 
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
@@ -123,6 +124,7 @@ CDockAPI::CDockAPI(CMovikApp& app, QWidget* parent) : QWidget(parent), m_app(app
     layout->addWidget(m_pTree);
     m_fnOpenPath = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     m_model.m_fnChanged = [this] { fnSync(); };
+    m_cmd.m_fnOtherCommand = [this](int id, stApiNode* pNode) { return fnRunApiRefCommand(id, m_model, pNode, *this); };
 
     connect(m_pTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) { _fnOnItemExpanded(i, true); });
     connect(m_pTree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) { _fnOnItemExpanded(i, false); });

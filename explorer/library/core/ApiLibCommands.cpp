@@ -1,4 +1,5 @@
 #include "explorer/library/core/ApiLibCommands.h"
+#include "explorer/library/core/LibraryCopyOps.h"
 
 #include "explorer/core/ExplorerDialogModels.h"
 #include "foundation/OpenProject.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 using stMenuItem = CApiLibCommands::stMenuItem;
 using K = CAPI_Item;
@@ -1056,44 +1059,6 @@ bool fnIsInsideFolder(const QString& path, const QString& folder) {
     return p.startsWith(base + QLatin1Char('/')) && p.size() > base.size() + 1;
 }
 
-namespace {
-bool fnCopyTree(const QString& source, const QString& target, int depth, QString& error) {
-    if (depth > 64) {
-        error = QStringLiteral("%1: the folder tree is too deep").arg(QDir::toNativeSeparators(source));
-        return false;
-    }
-    if (!QFileInfo(target).isDir() && !QDir().mkpath(target)) {
-        error = QStringLiteral("%1: the folder could not be made").arg(QDir::toNativeSeparators(target));
-        return false;
-    }
-    const QDir dir(source);
-    for (const QFileInfo& e : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        const QString to = target + QLatin1Char('/') + e.fileName();
-        // Links are not followed: nothing outside the copied folder is taken along.
-        if (e.isSymLink())
-            continue;
-        if (e.isDir()) {
-            if (!fnCopyTree(e.filePath(), to, depth + 1, error))
-                return false;
-            continue;
-        }
-        if (QFileInfo(to).isDir()) {
-            error = QStringLiteral("Wrong operation");
-            return false;
-        }
-        if (QFileInfo::exists(to) && !QFile::remove(to)) {
-            error = QStringLiteral("%1: the file could not be replaced").arg(QDir::toNativeSeparators(to));
-            return false;
-        }
-        if (!QFile::copy(e.filePath(), to)) {
-            error = QStringLiteral("%1: the file could not be copied").arg(QDir::toNativeSeparators(e.filePath()));
-            return false;
-        }
-    }
-    return true;
-}
-} // namespace
-
 bool fnCopyFolderInto(const QString& source, const QString& targetFolder, QString& error, const QString& newName) {
     const QFileInfo s(source);
     const QFileInfo t(targetFolder);
@@ -1126,5 +1091,17 @@ bool fnCopyFolderInto(const QString& source, const QString& targetFolder, QStrin
         error = QStringLiteral("Wrong operation");
         return false;
     }
-    return fnCopyTree(s.absoluteFilePath(), to, 0, error);
+    // The library's images travel with it: replaced where they exist, without questions.
+    CDirOperation op;
+    op.m_bAskReadOnly = false;
+    op.m_bOverwrite = true;
+    try {
+        if (!QFileInfo(to).isDir() && !QDir().mkpath(to))
+            throw CFExeption(QStringLiteral("%1: the folder could not be made").arg(QDir::toNativeSeparators(to)), EACCES);
+        op.fnCopyTree(s.absoluteFilePath(), to, false);
+    } catch (const CFExeption& e) {
+        error = e.fnGetMessage();
+        return false;
+    }
+    return true;
 }

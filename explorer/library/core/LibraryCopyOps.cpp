@@ -1,0 +1,241 @@
+#include "explorer/library/core/LibraryCopyOps.h"
+
+#include "foundation/SafeFile.h"
+#include "foundation/UiServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+// A file is copied through memory and the checked write; nothing this large belongs in a
+// library's folders.
+constexpr qint64 kMaxCopyBytes = qint64(1) << 30;
+
+QString fnClean(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The real place of a path (links resolved) when it exists, else its clean form.
+QString fnCanonical(const QString& path) {
+    const QString c = QFileInfo(path).canonicalFilePath();
+    return c.isEmpty() ? fnClean(path) : c;
+}
+// After a move the folders whose files all went are removed; a folder that kept a refused file
+// stays, and nothing is asked twice.
+void fnRemoveEmptyFolders(const QString& folder) {
+    for (const QFileInfo& e : QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!e.isSymLink())
+            fnRemoveEmptyFolders(e.absoluteFilePath());
+    QDir().rmdir(folder);
+}
+} // namespace
+
+CFExeption::CFExeption(int nSystemCode)
+    : m_strMsg(QString::fromLocal8Bit(std::strerror(nSystemCode))), m_nCode(nSystemCode) {}
+
+int fnGetPathKind(const QString& path) {
+    const QFileInfo fi(path);
+    if (!fi.exists() && !fi.isSymLink())
+        return 0;
+    if (fi.isDir())
+        return 2;
+    if (fi.isFile())
+        return 1;
+    return -1;
+}
+
+void fnAddBackslash(QString& path) {
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+}
+
+QString fnGetLastFolderName(const QString& folderPath) {
+    QString p = folderPath;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    const int slash = p.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : p.mid(slash + 1);
+}
+
+bool fnIsDirectChildOf(const QString& folder, const QString& parent) {
+    if (fnGetPathKind(folder) != 2)
+        return false;
+    // File names differ by case here: the comparison is exact, of the real places.
+    return QFileInfo(fnCanonical(folder)).absolutePath() == fnCanonical(parent);
+}
+
+QString fnMakeCopyFileName(const QString& path) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = path.left(slash + 1);
+    const QString file = path.mid(slash + 1);
+    const int dot = file.lastIndexOf(QLatin1Char('.'));
+    const QString title = dot > 0 ? file.left(dot) : file;
+    const QString ext = dot > 0 ? file.mid(dot) : QString();
+
+    static const QRegularExpression numbered(QStringLiteral("^Copy \\((\\d{1,9})\\) of (.*)$"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression first(QStringLiteral("^Copy of (.*)$"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QString newTitle;
+    if (const QRegularExpressionMatch m = numbered.match(title); m.hasMatch())
+        newTitle = QStringLiteral("Copy (%1) of %2").arg(m.captured(1).toLongLong() + 1).arg(m.captured(2));
+    else if (const QRegularExpressionMatch f = first.match(title); f.hasMatch())
+        newTitle = QStringLiteral("Copy (1) of ") + f.captured(1);
+    else
+        newTitle = QStringLiteral("Copy of ") + title;
+    return folder + newTitle + ext;
+}
+
+bool CDirOperation::fnCopy(const QString& source, const QString& target) {
+    if (fnIsDirectChildOf(source, target))
+        return true;
+    try {
+        fnCopyOrMove(source, target, false);
+    } catch (const CFExeption& e) {
+        m_strLastError = e.fnGetMessage();
+        m_nLastErrorCode = e.fnGetCode();
+        m_nDepthBudget = -1;
+        return false;
+    }
+    m_nDepthBudget = -1;
+    return true;
+}
+
+void CDirOperation::fnSetDepthBudget(const QString& source, const QString& target) {
+    const QString s = fnCanonical(source);
+    const QString t = fnCanonical(target);
+    if (t != s && !t.startsWith(s + QLatin1Char('/')))
+        return;
+    const int n = static_cast<int>(t.count(QLatin1Char('/')) - s.count(QLatin1Char('/')));
+    if (n >= 0)
+        m_nDepthBudget = n;
+}
+
+void CDirOperation::fnCopyOrMove(const QString& source, const QString& target, bool bMove) {
+    fnSetDepthBudget(source, target);
+    const int kS = fnGetPathKind(source);
+    if (kS == 0)
+        throw CFExeption(source + QStringLiteral(" not found"));
+    const int kT = fnGetPathKind(target);
+    if (kT == 0)
+        throw CFExeption(target + QStringLiteral(" not found"));
+    if (kS == 2 && kT == 1)
+        throw CFExeption(QStringLiteral("Wrong operation"));
+    if (kS == 2 && kT == 2) {
+        QString s = source;
+        QString t = target;
+        fnAddBackslash(s);
+        fnAddBackslash(t);
+        if (!QDir(s).isReadable())
+            throw CFExeption(source + QStringLiteral(" not found"));
+        // The folder itself arrives as a subfolder of the target.
+        const QString name = fnGetLastFolderName(s);
+        if (!name.isEmpty()) {
+            t += name + QLatin1Char('/');
+            if (!QDir().mkpath(t))
+                throw CFExeption(QStringLiteral("Cannot create the folder %1").arg(t), EACCES);
+        }
+        fnCopyTree(s, t, bMove);
+        if (bMove)
+            fnRemoveEmptyFolders(s);
+        return;
+    }
+    if (kS == 1 && kT == 1) {
+        fnCopyFile(source, target, bMove);
+        return;
+    }
+    if (kS == 1 && kT == 2) {
+        QString t = target;
+        fnAddBackslash(t);
+        fnCopyFile(source, t + QFileInfo(source).fileName(), bMove);
+    }
+}
+
+void CDirOperation::fnCopyTree(const QString& sourceFolder, const QString& targetFolder, bool bMove) {
+    QString t = targetFolder;
+    fnAddBackslash(t);
+    const QFileInfoList entries =
+        QDir(sourceFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& e : entries) {
+        if (e.isDir()) {
+            // A linked folder may lead back into the copy: it is not followed.
+            if (e.isSymLink() || m_nDepthBudget == 0)
+                continue;
+            const QString sub = t + e.fileName() + QLatin1Char('/');
+            if (!QFileInfo(sub).isDir() && !QDir().mkpath(sub))
+                throw CFExeption(QStringLiteral("Cannot create the folder %1").arg(sub), EACCES);
+            // Counts descents over the whole copy, which is what bounds a copy into itself.
+            if (m_nDepthBudget > 0)
+                --m_nDepthBudget;
+            fnCopyTree(e.absoluteFilePath(), sub, bMove);
+        } else if (e.isFile()) {
+            fnCopyFile(e.absoluteFilePath(), t + e.fileName(), bMove);
+        }
+    }
+}
+
+void CDirOperation::fnCopyFile(const QString& source, const QString& target, bool bMove) {
+    QString t = target;
+    if (!m_bOverwrite) {
+        while (QFileInfo::exists(t))
+            t = fnMakeCopyFileName(t);
+    }
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw CFExeption(in.errorString(), static_cast<int>(in.error()));
+    if (in.size() > kMaxCopyBytes)
+        throw CFExeption(QStringLiteral("%1 is too large to copy").arg(source), EFBIG);
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError || bytes.size() != in.size())
+        throw CFExeption(in.errorString(), EIO);
+    in.close();
+    QString reason;
+    const HRESULT hr = fnWriteFileSafely(t, bytes, &reason);
+    if (fnFailed(hr))
+        throw CFExeption(reason, static_cast<int>(hr));
+    if (bMove)
+        fnDelete(source);
+}
+
+void CDirOperation::fnDelete(const QString& path) {
+    const QFileInfo fi(path);
+    // A link goes as a link: what it points at is not ours to delete.
+    if (fi.isSymLink() || fnGetPathKind(path) == 1) {
+        if (!fi.isSymLink() && !fnPrepareDeleteFile(path)) {
+            m_bSkipped = true;
+            return;
+        }
+        QFile f(path);
+        if (!f.remove())
+            throw CFExeption(f.errorString(), static_cast<int>(f.error()));
+        return;
+    }
+    if (fnGetPathKind(path) != 2)
+        return;
+    const QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : entries)
+        fnDelete(e.absoluteFilePath());
+    if (!QDir().rmdir(path) && !m_bSkipped)
+        throw CFExeption(QStringLiteral("Cannot remove the folder %1").arg(path), ENOTEMPTY);
+}
+
+bool CDirOperation::fnPrepareDeleteFile(const QString& file) {
+    const QFileInfo fi(file);
+    if (!fi.exists())
+        return false;
+    const QFileDevice::Permissions perms = fi.permissions();
+    if (perms & QFileDevice::WriteOwner)
+        return true;
+    if (m_bAskReadOnly) {
+        const QString text = fi.fileName() + QStringLiteral(" is read olny. Do you want delete it?");
+        if (!fnGetUiServices()->fnAskYesNo(text, false))
+            return false;
+    }
+    return QFile::setPermissions(file, perms | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
