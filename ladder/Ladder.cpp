@@ -264,9 +264,15 @@ QString CLadder::fnGetCellCheckAddress(int row, int off) const {
     const int flags = m_pOwner->fnGetOperandFlags(name);
     if (!(flags & 0x4000))
         return QString();
-    if (flags & 0x80)
+    if (m_pOwner->fnFindConstantVar(name))
         return QStringLiteral("K0");
     QString address = m_pOwner->fnGetVarAddress(name);
+    // A word operand cell holds its word as bit 0, the form the area check takes for a value.
+    if (!(flags & 0x8000) && fnIsWordOperand(row, off)) {
+        const stDevAddr a = fnParseDevAddr(address);
+        if (a.nKind > 0 && a.nIndex >= 0 && a.nBit < 0)
+            address = fnFormatDevAddr(a.nKind, a.nIndex, 0);
+    }
     if (address.isEmpty() || fnCheckDevAddr(address, false) != 0)
         return QString();
     return address;
@@ -736,7 +742,8 @@ void CLadder::fnRefreshCellSymbol(int row, int off) {
             fnSetCellDevice(row, off, m_pOwner->fnGetVarAddress(name));
             return;
         }
-        if ((flags & 0x4000) && (flags & 0x80) && !(flags & 0x8000)) {
+        // Only a constant takes its value into the cell; a word variable keeps its address.
+        if ((flags & 0x4000) && !(flags & 0x8000) && m_pOwner->fnFindConstantVar(name)) {
             fnSetCellWord(row, off, static_cast<int>(m_pOwner->fnGetVarInitValue(name)));
             return;
         }
@@ -744,10 +751,18 @@ void CLadder::fnRefreshCellSymbol(int row, int off) {
     fnSyncCellSymbol(row, off);
 }
 
+bool CLadder::fnIsWordOperand(int row, int off) const {
+    // The positions that take a constant are the ones that take a value.
+    return fnGetCellKind(row, off) == KIND_OPERAND && (fnGetAllowedAreaMask(row, off) & 0x80) != 0;
+}
+
 void CLadder::fnSyncCellSymbol(int row, int off) {
-    const QString address = fnGetCellDeviceText(row, off);
+    QString address = fnGetCellDeviceText(row, off);
     if (address.isEmpty() || !m_pOwner)
         return;
+    // A word operand is stored with bit 0 ("DV3.0"); its variable is declared at the word ("DV3").
+    if (fnIsWordOperand(row, off) && fnGetCellBitNo(row, off) == 0)
+        address = address.section(QLatin1Char('.'), 0, 0);
     const QString name = m_pOwner->fnGetVarNameAt(address);
     uint8_t* p = fnGetCell(row, off);
     if (name.isEmpty()) {

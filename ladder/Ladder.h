@@ -243,6 +243,9 @@ public:
     void fnRefreshSymbols();
     void fnRefreshCellSymbol(int row, int off);
     void fnSyncCellSymbol(int row, int off);
+    // An operand cell that stands for a whole word (a compare operand, the set value of a timer,
+    // counter or clock): the positions whose allowed areas include K.
+    bool fnIsWordOperand(int row, int off) const;
     void fnMapMsmLines(int nLineBase);
     // The collect operation of the string map: empties the entries no MACRO box names.
     void fnCollectStringMap();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DevAddr.h"
 #include "model/SymbolScope.h"
 
 #include <QString>
@@ -31,6 +32,14 @@ public:
     virtual int fnGetOperandFlags(const QString& name) {
         const ISymbolScope* s = fnGetSymbolScope();
         return s ? s->fnGetOperandFlags(name) : 0;
+    }
+    // The declaration of a name (without regard to case) when it declares a constant, else null.
+    // A variable is a constant only when it is declared in the K area: the operand flag word's
+    // 0x80 bit is no sign of one, it also marks every word variable of DV, DH, MV and MH.
+    const CVariableTableBase::Var_UserDB* fnFindConstantVar(const QString& name) {
+        const ISymbolScope* s = fnGetSymbolScope();
+        const CVariableTableBase::Var_UserDB* var = s ? s->fnFindVar(name) : nullptr;
+        return var && var->nArea == DEV_AREA_K ? var : nullptr;
     }
     virtual double fnGetVarInitValue(const QString& name) {
         const ISymbolScope* s = fnGetSymbolScope();

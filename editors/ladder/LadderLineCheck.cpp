@@ -82,7 +82,7 @@ bool CInstLineCheck::fnCheckOperand(QString& field, int& index, int mask) {
         // Constant or not is read from the declaration first (see the header).
         const ISymbolScope* scope = owner->fnGetSymbolScope();
         const CVariableTableBase::Var_UserDB* var = scope ? scope->fnFindVar(field) : nullptr;
-        const bool constant = var && var->nArea == DEV_AREA_K;
+        const bool constant = owner->fnFindConstantVar(field) != nullptr;
         const bool kindOk = constant ? (mask & kConstantBit) != 0
                                      : (flags & (kKindBits | kConstantBit)) != 0 && (flags & mask) != 0;
         if (!kindOk) {

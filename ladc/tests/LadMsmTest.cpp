@@ -453,6 +453,24 @@ TEST_F(LadMsmTest, ComparisonWidthsFollowTheVariables) {
                                     "    P_OUT @Y0.0")) << msm().toStdString();
 }
 
+// An edit refreshes the symbols of the ladder: a word variable as a timer's set value keeps its
+// address and its name, and the timer compiles with the variable.
+TEST_F(LadMsmTest, WordVariableSetValueSurvivesAnEdit) {
+    auto* table = m_pPou->fnGetVarTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->fnAddVar(false, QStringLiteral("preset"), CVarType::VT_VAR, false, QStringLiteral("DV3"),
+                              QString(), false, QStringLiteral("INT"), QString(), QStringLiteral("7"), nullptr, 0,
+                              false, 0.0),
+              nullptr);
+    ASSERT_GT(lad().fnGetOwner()->fnGetSymbolMap()->fnAddString(QStringLiteral("preset"), 0, -1, 1, false), 0);
+    fill(QStringLiteral("X0.0 [P_TIM100MS @T5 @DV3'preset"));
+    m_pPou->fnSetModified();
+    EXPECT_EQ(lad().fnGetCellWord(0, 24), 3);
+    EXPECT_EQ(lad().fnGetCellOperandText(0, 24, true), QStringLiteral("preset"));
+    ASSERT_TRUE(fnConvertToMSM(lad(), false)) << m_out.m_lines.join(u'\n').toStdString();
+    EXPECT_TRUE(msm().contains(QStringLiteral("P_TIM100MS @preset,5"))) << msm().toStdString();
+}
+
 TEST_F(LadMsmTest, EveryCompareOperatorReachesItsInstruction) {
     for (int op = 0; op < kCompareOperatorCount; ++op) {
         SCOPED_TRACE(op);

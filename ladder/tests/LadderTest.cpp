@@ -1,5 +1,6 @@
 #include "ladder/Ladder.h"
 #include "ladder/LadderClipboard.h"
+#include "ladder/LadderCompare.h"
 #include "foundation/TempFolder.h"
 #include "foundation/Storage.h"
 #include "foundation/StringListMap.h"
@@ -24,7 +25,7 @@ constexpr int CODE_MACRO = 0x002B;
 constexpr int CODE_MOV = 0x0028;
 constexpr int CODE_LD_EQ = 0x01D2;
 
-// A POU stand-in: a symbol map and a small variable table.
+// A POU stand-in: a symbol map and a variable table of its own, looked up as a POU does.
 class FakeOwner : public ILadderOwner {
 public:
     // The symbol map collects through the ladder, as a POU's map does.
@@ -35,14 +36,10 @@ public:
         });
     }
     CStringListMap* fnGetSymbolMap() override { return &symbols; }
-    int fnGetOperandFlags(const QString& name) override { return flags.count(name) ? flags[name] : 0; }
-    double fnGetVarInitValue(const QString& name) override { return init.count(name) ? init[name] : -1; }
-    QString fnGetVarAddress(const QString& name) override { return address.count(name) ? address[name] : ""; }
-    QString fnGetVarNameAt(const QString& addr) override {
-        for (const auto& [n, a] : address)
-            if (a == addr)
-                return n;
-        return QString();
+    const ISymbolScope* fnGetSymbolScope() override { return &scope; }
+    void declare(const char* name, const char* address, const char* type, const char* init = "") {
+        table.fnAddVar(false, name, CVarType::VT_VAR, false, address, QString(), false, type, QString(), init,
+                       nullptr, 0, false, 0.0);
     }
     bool fnUseApi(const QString& lib, const QString& api) override {
         used.append(lib + "." + api);
@@ -51,9 +48,8 @@ public:
 
     CStringListMap symbols;
     CLadder* pLadder = nullptr;
-    std::map<QString, int> flags;
-    std::map<QString, double> init;
-    std::map<QString, QString> address;
+    CVariableTableBase table;
+    CSymbolScope scope{&table};
     QStringList used;
     QStringList missing;
 };
@@ -478,52 +474,109 @@ TEST_F(LadderTest, ApiReferences) {
 TEST_F(LadderTest, SymbolRefresh) {
     FakeOwner owner;
     CLadder lad(&owner);
-    owner.address["Lamp"] = "Y0.3";
-    owner.flags["Lamp"] = 0x4000 | 0x8000 | 0x100000;
-    owner.address["Speed"] = "DV10";
-    owner.flags["Speed"] = 0x4000 | 0x80;
-    owner.init["Speed"] = 12.7;
-    owner.address["Flag"] = "MV3.4";
-    owner.flags["Flag"] = 0x4000 | 0x8000 | 0x8;
+    owner.declare("Lamp", "Y0.3", "BOOL");
+    owner.declare("Speed", "DV10", "INT", "7");
+    owner.declare("Flag", "MV3.4", "BOOL");
+    owner.declare("Preset", "K12", "INT", "12");
+    auto sym = [&](const char* name) { return owner.symbols.fnAddString(name, 0, -1, 1, 0); };
 
     // A bit variable's address follows the variable.
     fnPutOperand(lad, 0, 0, "Y0.1", CLadder::KIND_LD);
-    lad.fnSetCellSymbolIndex(0, 0, owner.symbols.fnAddString("Lamp", 0, -1, 1, 0));
-    // A word variable puts its initial value into the cell.
+    lad.fnSetCellSymbolIndex(0, 0, sym("Lamp"));
+    // A word variable as a timer's set value keeps its address and its name.
     fnPutBox(lad, 1, 7, CODE_TIM100);
     fnPutOperand(lad, 1, 8, "T1");
-    fnPutOperand(lad, 1, 9, "K0");
-    lad.fnSetCellSymbolIndex(1, 72, owner.symbols.fnAddString("Speed", 0, -1, 1, 0));
+    fnPutOperand(lad, 1, 9, "DV10");
+    lad.fnSetCellSymbolIndex(1, 72, sym("Speed"));
     // A symbol whose variable is gone, on an address where nothing is declared.
     fnPutOperand(lad, 2, 0, "X0.0", CLadder::KIND_LD);
-    lad.fnSetCellSymbolIndex(2, 0, owner.symbols.fnAddString("Gone", 0, -1, 1, 0));
+    lad.fnSetCellSymbolIndex(2, 0, sym("Gone"));
     // A plain address where a variable is declared gets its symbol.
     fnPutOperand(lad, 3, 0, "MV3.4", CLadder::KIND_LD);
-    fnPutOperand(lad, 4, 0, "DV10", CLadder::KIND_LD);
-    lad.fnSetCellSymbolIndex(4, 0, owner.symbols.fnAddString("Speed", 0, -1, 1, 0));
+    // A constant as a counter's set value takes its initial value.
+    fnPutBox(lad, 4, 7, CODE_CNTU);
+    fnPutOperand(lad, 4, 8, "CU2");
+    fnPutOperand(lad, 4, 9, "K0");
+    lad.fnSetCellSymbolIndex(4, 72, sym("Preset"));
 
     lad.fnRefreshSymbols();
     EXPECT_EQ(lad.fnGetCellDeviceText(0, 0), "Y0.3");
-    EXPECT_EQ(lad.fnGetCellWord(1, 72), 12);
+    EXPECT_EQ(lad.fnGetCellWord(1, 72), 10);
+    EXPECT_EQ(lad.fnGetCellOperandText(1, 72, true), "Speed");
     EXPECT_EQ(lad.fnGetCellSymbolIndex(2, 0), 0);
     QString name;
     ASSERT_TRUE(lad.fnGetCellSymbolEntry(3, 0, name));
     EXPECT_EQ(name, "Flag");
     EXPECT_EQ(lad.fnGetCellOperandText(3, 0, true), "Flag");
     EXPECT_EQ(lad.fnGetCellOperandText(3, 0, false), "MV3.4");
-    // The check address of a word variable is a constant.
-    EXPECT_EQ(lad.fnGetCellCheckAddress(4, 0), "K0");
+    EXPECT_EQ(lad.fnGetCellDeviceText(4, 72), "K12");
+    EXPECT_EQ(lad.fnGetCellOperandText(4, 72, true), "Preset");
+
+    // The check address: a constant checks as one, a word variable by its address.
+    EXPECT_EQ(lad.fnGetCellCheckAddress(4, 72), "K0");
+    EXPECT_EQ(lad.fnGetCellCheckAddress(1, 72), "DV10.0");
     EXPECT_EQ(lad.fnGetCellCheckAddress(0, 0), "Y0.3");
     EXPECT_EQ(lad.fnGetCellCheckAddress(1, 64), "T1");
 
     // The symbol collect empties the names no cell uses.
-    ASSERT_EQ(owner.symbols.fnAddString("Unused", 0, -1, 1, 0), 5);
+    ASSERT_EQ(sym("Unused"), 6);
     owner.pLadder = &lad;
-    // "Gone" (3) and "Unused" (5) are freed; the first free entry is 3 again.
+    // "Gone" (3) and "Unused" (6) are freed; the first free entry is 3 again.
     EXPECT_EQ(owner.symbols.fnGetFreeIndex(true), 3);
-    EXPECT_EQ(owner.symbols.fnGetAt(5)->strText, "");
-    EXPECT_EQ(owner.symbols.fnGetAt(4)->strText, "Flag");
-    EXPECT_EQ(owner.symbols.fnAddString("Unused", 0, -1, 1, 0), 3);
+    EXPECT_EQ(owner.symbols.fnGetAt(6)->strText, "");
+    EXPECT_EQ(owner.symbols.fnGetAt(4)->strText, "Preset");
+    EXPECT_EQ(owner.symbols.fnGetAt(5)->strText, "Flag");
+    EXPECT_EQ(sym("Unused"), 3);
+}
+
+// The name a plain address gets depends on what the cell stands for: a word operand (compare
+// operands, set values) names the word, every other cell the bit it shows.
+TEST_F(LadderTest, SymbolSyncNamesWordsAndBits) {
+    FakeOwner owner;
+    owner.declare("Speed", "DV10", "INT", "7");
+    owner.declare("Low", "DV11.0", "BOOL");
+    owner.declare("Flag", "MV3.4", "BOOL");
+    struct Case {
+        const char* what;
+        int headCode; // 0: no box, the cell is a contact
+        bool compare;
+        int col;      // the operand's column
+        const char* address;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"timer set value", CODE_TIM100, false, 2, "DV10", "Speed"},
+        {"counter set value", CODE_CNTU, false, 2, "DV10", "Speed"},
+        {"compare operand", 0, true, 1, "DV10", "Speed"},
+        {"second compare operand", 0, true, 2, "DV10", "Speed"},
+        {"word operand on a bit variable", CODE_TIM100, false, 2, "DV11", ""},
+        {"contact on bit 0 of a word", 0, false, 0, "DV10.0", ""},
+        {"contact on a bit variable", 0, false, 0, "DV11.0", "Low"},
+        {"SET on bit 0 of a word", CODE_SET, false, 1, "DV10.0", ""},
+        {"SET on a bit variable", CODE_SET, false, 1, "MV3.4", "Flag"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLadder lad(&owner);
+        if (c.compare) {
+            uint8_t* p = lad.fnGetCell(0, 0);
+            p[1] = CLadder::KIND_COMPARE;
+            lad.fnSetCellWord(0, 0, fnGetCompareInstId(0));
+            fnPutOperand(lad, 0, 1, "K5");
+            fnPutOperand(lad, 0, 2, "K5");
+        } else if (c.headCode) {
+            fnPutBox(lad, 0, 0, c.headCode);
+            fnPutOperand(lad, 0, 1, c.headCode == CODE_SET ? "Y0.0" : "T1");
+        }
+        fnPutOperand(lad, 0, c.col, c.address, c.headCode || c.compare ? CLadder::KIND_OPERAND : CLadder::KIND_LD);
+        const QString stored = lad.fnGetCellRawOperandText(0, c.col * 8);
+        lad.fnSyncCellSymbol(0, c.col * 8);
+        QString name;
+        lad.fnGetCellSymbolEntry(0, c.col * 8, name);
+        EXPECT_EQ(name, c.name);
+        // The look-up names the cell; it never rewrites what the cell holds.
+        EXPECT_EQ(lad.fnGetCellRawOperandText(0, c.col * 8), stored);
+    }
 }
 
 TEST_F(LadderTest, TextRowsAreSkipped) {
