@@ -31,6 +31,18 @@ public:
     }
 };
 
+// The check judges the drawing: a MACRO box stands for the call of its macro, whatever the
+// macro holds (its lines are checked when it is compiled).
+class CDrawingServices : public ILadcServices {
+public:
+    bool fnExpandMacro(const CLadder&, const QString&, int, QStringList& lines, CPOU_BASE*& pMacro,
+                       QString&) override {
+        lines.clear();
+        pMacro = nullptr;
+        return true;
+    }
+};
+
 bool labelled(const CLadder& lad, int row) {
     for (int n = 0; n < lad.fnGetPLabelCount(); ++n) {
         if (lad.fnGetPLabelRow(n) == row)
@@ -89,7 +101,9 @@ bool fnLadderRowsCompile(const CLadder& lad, int from, int to) {
         walk.fnReadBitwiseAsArithmetic();
         if (!walk.fnFoldRowLinks())
             return false;
+        CDrawingServices services;
         stLadConvertContext ctx;
+        ctx.pServices = &services;
         bool failed = false;
         auto records = fnLadNetworkToIL(lad, walk.fnGetFoldedGrid(), walk.fnGetFoldedRows() + 1,
                                         walk.fnGetFoldedWidth(), walk.fnGetFirstRow(), -1, -1, failed, ctx);
