@@ -95,6 +95,7 @@ public:
     // could not be placed and nothing was added).
     E_RESULT fnAccept(const QString& text, const FnAskNewVar& askNewVar);
     CPOU_BASE* fnGetPou() const { return m_pPou; }
+    int fnGetMask() const { return m_nMask; }
 
 private:
     E_RESULT place(CLdDialogUndo& undo, int nSym, const QString& address);

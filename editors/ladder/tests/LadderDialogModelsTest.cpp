@@ -550,3 +550,24 @@ TEST(LadderTipTest, ALongTitleWidensTheWindowAndProtectedLinesHide) {
 }
 
 } // namespace
+
+namespace {
+
+// The two refusals of a compare name their reason.
+TEST_F(LadderDialogFixture, CompareRefusalsSayWhy) {
+    fnFillLadder(lad(), QStringLiteral("X0.0"));
+    CLadderEditModel::stFnSetInsertMode(true);
+    model->fnSetCursor(0, 8); // insert mode: nothing to open a gap in
+    model->fnSetPending(LE_COMPARE, QStringLiteral("LD= K1 K2"));
+    EXPECT_FALSE(model->fnInsertElement());
+    CLadderEditModel::stFnSetInsertMode(false);
+
+    fnFillLadder(lad(), QStringLiteral("X0.0 X0.1 X0.2 X0.3 X0.4 X0.5 X0.6 X0.7 - (Y0.0)\nX1.0 - - - - - - - - (Y0.1)"));
+    model->fnSetCursor(0, 56); // the compare does not fit and the next row is taken
+    model->fnSetPending(LE_COMPARE, QStringLiteral("LD= K1 K2"));
+    EXPECT_FALSE(model->fnInsertElement());
+    EXPECT_EQ(boxes.m_texts, QStringList({QStringLiteral("編輯空間不足，無法插入比較命令!!"),
+                                          QStringLiteral("比較命令無法接到下一列，請先插入一空白列!!")}));
+}
+
+} // namespace

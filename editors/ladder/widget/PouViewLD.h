@@ -46,6 +46,7 @@ public:
     CLadderEditModel& fnModel() { return m_model; }
     CLadder* fnGetLadder() const { return m_pLad; }
     CLadderLiveSlot& fnLiveSlot() { return m_live; }
+    const ILadderPaintSource* fnGetPaintSource() const { return m_pSource; }
     void fnSetPaintSource(const ILadderPaintSource* pSource) {
         m_pSource = pSource;
         viewport()->update();
