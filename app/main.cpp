@@ -1,5 +1,6 @@
 #include "app/DocTemplate.h"
 #include "app/MovikApp.h"
+#include "editors/ladder/widget/DockLadder.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/text/frame/PouFrame.h"
 #include "explorer/DockProject.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
     fnInstallProjectPane(movik);
+    fnInstallLadderAssistPane(movik.fnGetMainFrame());
     const int rc = QApplication::exec();
     return rc != 0 ? rc : movik.fnGetExitCode();
 }

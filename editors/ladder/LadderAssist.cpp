@@ -136,17 +136,16 @@ bool fnLdAssistInsert(CLadderEditModel& view, int nRow, const QString& line) {
     // address with the variable bound to the cell.
     CPOU_BASE* pou = fnLdPouOf(view);
     QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    int sym[2] = {0, 0};
+    std::vector<stLdSymbolBind> binds;
+    CLdDialogUndo undo(pou);
     for (int i = 1; i < words.size() && i <= 2; ++i) {
-        QString address;
-        const int index = fnLdBindDeclared(pou, words[i], address);
-        if (index < 0)
+        const QString address = fnLdDeclaredAddress(pou, words[i]);
+        if (address.isEmpty())
+            continue;
+        if (!undo.fnCanAddSymbol(words[i]))
             return false;
-        if (index > 0) {
-            sym[i - 1] = index;
-            words[i] = address;
-        }
+        binds.push_back({words[i], address});
+        words[i] = address;
     }
-    view.fnSetPending(nRow < 10 ? LE_BOX : LE_COMPARE, words.join(QLatin1Char(' ')), -1, 0, sym[0], sym[1]);
-    return view.fnInsertElement();
+    return fnLdPlaceElement(view, undo, nRow < 10 ? LE_BOX : LE_COMPARE, words.join(QLatin1Char(' ')), -1, 0, binds);
 }

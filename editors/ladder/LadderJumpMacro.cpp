@@ -84,7 +84,7 @@ CLdJumpModel::E_RESULT CLdJumpModel::fnAccept(const QString& label, int nConditi
     }
     CLdDialogUndo undo(pou);
     undo.fnAddedJump(index);
-    return fnLdPlaceElement(*m_pView, undo, LE_BOX, QStringLiteral("JUMP"), kInstJump, 0, index) ? R_INSERTED
+    return fnLdPlaceElement(*m_pView, undo, LE_BOX, QStringLiteral("JUMP"), kInstJump, index) ? R_INSERTED
                                                                                                   : R_REFUSED;
 }
 
@@ -139,7 +139,7 @@ CLdMacroModel::E_RESULT CLdMacroModel::select(const QString& macroName, int nCon
         return R_STAY;
     }
     undo.fnAddedStringEntry(map, index, oldText, oldInfo);
-    if (!fnLdPlaceElement(*m_pView, undo, LE_BOX, QStringLiteral("MACRO"), kInstMacro, 0, index)) {
+    if (!fnLdPlaceElement(*m_pView, undo, LE_BOX, QStringLiteral("MACRO"), kInstMacro, index)) {
         m_pCreated = nullptr;
         return R_REFUSED;
     }

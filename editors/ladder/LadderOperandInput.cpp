@@ -1,6 +1,7 @@
 #include "editors/ladder/LadderOperandInput.h"
 
 #include "editors/ladder/LadderAssist.h"
+#include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderEditModel.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UiServices.h"
@@ -29,24 +30,21 @@ CDeviceBase* fnLdDeviceOf(CPOU_BASE* pPou) { return pPou ? dynamic_cast<CDeviceB
 
 // --- what a dialog added ------------------------------------------------------------------------
 
-int CLdDialogUndo::fnAddSymbol(const QString& name) {
+bool CLdDialogUndo::fnCanAddSymbol(const QString& name) {
     if (name.isEmpty())
-        return 0;
+        return true;
     CStringListMap* pool = m_pPou ? m_pPou->fnGetSymbolMap() : nullptr;
-    if (!pool) {
-        fnGetUiServices()->fnMessageBox(fullPoolText());
-        return -1;
+    if (pool) {
+        for (int i = 1; i < pool->fnGetCapacity(); ++i) {
+            const QString& text = pool->fnGetAt(i)->strText;
+            if (text.isEmpty() || text == name)
+                return true;
+        }
+        if (pool->fnGetCapacity() < qMin(CStringListMap::kLimit, kSymbolLimit + 1))
+            return true;
     }
-    for (int i = 1; i < pool->fnGetCapacity(); ++i)
-        if (pool->fnGetAt(i)->strText == name)
-            return i;
-    const int index = pool->fnAddString(name, 0, -1, 1, true);
-    if (index <= 0 || index > kSymbolLimit) {
-        fnGetUiServices()->fnMessageBox(fullPoolText());
-        return -1;
-    }
-    m_symbols.push_back(index);
-    return index;
+    fnGetUiServices()->fnMessageBox(fullPoolText());
+    return false;
 }
 
 void CLdDialogUndo::fnAddedStringEntry(CStringListMap* pMap, int nIndex, const QString& oldText, int nOldInfo) {
@@ -60,10 +58,6 @@ void CLdDialogUndo::fnRollback() {
                 m_pPou->fnGetLadMacroList()->fnDelete(macro);
         for (int index : m_jumps)
             m_pPou->fnJump(index) = stJumpEntry{};
-        if (CStringListMap* pool = m_pPou->fnGetSymbolMap())
-            for (int index : m_symbols)
-                if (tagStringMapEntry* e = pool->fnGetAt(index))
-                    *e = tagStringMapEntry{};
     }
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
         if (tagStringMapEntry* e = it->pMap->fnGetAt(it->nIndex))
@@ -80,7 +74,6 @@ void CLdDialogUndo::fnRollback() {
 }
 
 void CLdDialogUndo::fnCommit() {
-    m_symbols.clear();
     m_vars.clear();
     m_entries.clear();
     m_jumps.clear();
@@ -89,11 +82,59 @@ void CLdDialogUndo::fnCommit() {
 
 QString fnLdRefusedText() { return QStringLiteral("The element cannot be placed at the cursor; nothing was added!"); }
 
+namespace {
+
+bool isOperandCell(int kind) {
+    switch (kind) {
+    case CK_CONTACT:
+    case CK_CONTACT_NC:
+    case CK_CONTACT_P:
+    case CK_CONTACT_F:
+    case CK_COIL:
+    case CK_OPERAND:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The cells of rows from..to that hold the address without a symbol get the name's index.
+void bindSymbols(CLadder& lad, CStringListMap* pool, int from, int to, const std::vector<stLdSymbolBind>& binds) {
+    for (const stLdSymbolBind& b : binds) {
+        if (b.strName.isEmpty() || b.strAddress.isEmpty() || !pool)
+            continue;
+        const int index = pool->fnAddString(b.strName, 0, -1, 1, false);
+        if (index <= 0 || index > kSymbolLimit) {
+            fnGetUiServices()->fnMessageBox(fullPoolText());
+            continue;
+        }
+        // A word operand reads back with bit 0; the word's cells hold it all the same.
+        const stDevAddr want = fnParseDevAddr(b.strAddress.toUpper());
+        for (int row = std::max(0, from); row <= to && row < lad.fnGetRows(); ++row)
+            for (int off = 0; off < lad.fnGetRowWidth(); off += LD_CELL) {
+                if (!isOperandCell(lad.fnGetCellKind(row, off)) || lad.fnGetCellSymbolIndex(row, off) != 0)
+                    continue;
+                const stDevAddr at = fnParseDevAddr(lad.fnGetCellDeviceText(row, off));
+                if (at.nKind == want.nKind && at.nIndex == want.nIndex && (want.nBit < 0 || want.nBit == at.nBit))
+                    lad.fnSetCellSymbolIndex(row, off, index);
+            }
+    }
+}
+
+} // namespace
+
 bool fnLdPlaceElement(CLadderEditModel& view, CLdDialogUndo& undo, int nClass, const QString& line, int nInst,
-                      int nSym1, int nBoxIndex) {
-    view.fnSetPending(nClass, line, nInst, 0, nSym1, 0, nBoxIndex);
+                      int nBoxIndex, const std::vector<stLdSymbolBind>& binds) {
+    const int rowBefore = view.fnGetCurRow();
+    view.fnSetPending(nClass, line, nInst, 0, 0, 0, nBoxIndex);
     if (view.fnInsertElement()) {
         undo.fnCommit();
+        CPOU_BASE* pou = fnLdPouOf(view);
+        if (CLadder* lad = view.fnGetLadder()) {
+            const int rowAfter = view.fnGetCurRow();
+            bindSymbols(*lad, pou ? pou->fnGetSymbolMap() : nullptr, std::min(rowBefore, rowAfter) - 1,
+                        std::max(rowBefore, rowAfter), binds);
+        }
         return true;
     }
     undo.fnRollback();
@@ -101,18 +142,11 @@ bool fnLdPlaceElement(CLadderEditModel& view, CLdDialogUndo& undo, int nClass, c
     return false;
 }
 
-int fnLdBindDeclared(CPOU_BASE* pPou, const QString& name, QString& address) {
-    if (!pPou || name.isEmpty())
-        return 0;
-    const ISymbolScope* scope = pPou->fnGetSymbolScope();
-    QString symbol = name;
-    if (!scope || !(scope->fnGetOperandFlags(symbol) & 0x4000))
-        return 0;
-    address = scope->fnResolveSymbol(symbol);
-    CLdDialogUndo keep(pPou);
-    const int index = keep.fnAddSymbol(name);
-    keep.fnCommit();
-    return index;
+QString fnLdDeclaredAddress(CPOU_BASE* pPou, const QString& name) {
+    const ISymbolScope* scope = pPou && !name.isEmpty() ? pPou->fnGetSymbolScope() : nullptr;
+    if (!scope || !(scope->fnGetOperandFlags(name) & 0x4000))
+        return QString();
+    return scope->fnResolveSymbol(name);
 }
 
 // --- the operand dialog ----------------------------------------------------------------------
@@ -187,28 +221,27 @@ CLdOperandInputModel::E_RESULT CLdOperandInputModel::fnAccept(const QString& tex
             ui->fnMessageBox(QStringLiteral("The name is defined but the PLC not support this Area!"));
             return R_STAY;
         }
-        const int index = undo.fnAddSymbol(text);
-        if (index < 0)
+        if (!undo.fnCanAddSymbol(text))
             return R_STAY;
-        const ISymbolScope* scope = m_pPou->fnGetSymbolScope();
-        return place(undo, index, scope ? scope->fnResolveSymbol(text) : QString());
+        return place(undo, text, fnLdDeclaredAddress(m_pPou, text));
     }
     if (device && device->fnIsOperandAddr(text)) {
         if (!fnIsAddrKindAllowed(text, m_nMask)) {
             ui->fnMessageBox(QStringLiteral("The address type is wrong!"));
             return R_STAY;
         }
-        const int index = undo.fnAddSymbol(device->fnGetVarNameByAddr(text, m_pPou));
-        if (index < 0)
+        const QString name = device->fnGetVarNameByAddr(text, m_pPou);
+        if (!undo.fnCanAddSymbol(name))
             return R_STAY;
-        return place(undo, index, text);
+        QString address = text;
+        fnCheckDevAddr(address, true);
+        return place(undo, name, address);
     }
     if (!device || !device->fnIsValidSymbolName(text)) {
         ui->fnMessageBox(QStringLiteral("The variable name is not allowed!"));
         return R_STAY;
     }
-    const int index = undo.fnAddSymbol(text);
-    if (index < 0)
+    if (!undo.fnCanAddSymbol(text))
         return R_STAY;
     stLdNewVar v;
     if (!askNewVar || !askNewVar(text, v)) {
@@ -234,10 +267,11 @@ CLdOperandInputModel::E_RESULT CLdOperandInputModel::fnAccept(const QString& tex
         undo.fnRollback();
         return R_STAY;
     }
-    return place(undo, index, address);
+    return place(undo, text, address);
 }
 
-CLdOperandInputModel::E_RESULT CLdOperandInputModel::place(CLdDialogUndo& undo, int nSym, const QString& address) {
+CLdOperandInputModel::E_RESULT CLdOperandInputModel::place(CLdDialogUndo& undo, const QString& name,
+                                                           const QString& address) {
     int cls = m_nKind;
     QString line;
     if (m_nKind == 4 && m_bInverse) {
@@ -246,7 +280,7 @@ CLdOperandInputModel::E_RESULT CLdOperandInputModel::place(CLdDialogUndo& undo, 
     } else {
         line = fnLdElementPrefix(m_nKind) + QLatin1Char(' ') + address;
     }
-    return fnLdPlaceElement(*m_pView, undo, cls, line, -1, nSym, 0) ? R_INSERTED : R_REFUSED;
+    return fnLdPlaceElement(*m_pView, undo, cls, line, -1, 0, {{name, address}}) ? R_INSERTED : R_REFUSED;
 }
 
 // --- the variable dialog ----------------------------------------------------------------------

@@ -22,9 +22,11 @@ CDeviceBase* fnLdDeviceOf(CPOU_BASE* pPou);
 class CLdDialogUndo {
 public:
     explicit CLdDialogUndo(CPOU_BASE* pPou) : m_pPou(pPou) {}
-    // A name put into the POU's symbol pool: 0 for an empty name, -1 (message shown) when the
-    // pool is full, else its index. An equal entry is reused and then not taken back.
-    int fnAddSymbol(const QString& name);
+    // Whether the POU's symbol pool can take the name (an equal entry or a free index): false,
+    // with the message shown, when it is full. Nothing is stored: the name is bound to its cells
+    // once the element stands (fnLdBindSymbols), as an entry that no cell names yet would be
+    // collected by the next symbol refresh.
+    bool fnCanAddSymbol(const QString& name);
     void fnAddedVariable(void* pRecord, bool bLocal) { m_vars.push_back({pRecord, bLocal}); }
     void fnAddedStringEntry(CStringListMap* pMap, int nIndex, const QString& oldText, int nOldInfo);
     void fnAddedJump(int nIndex) { m_jumps.push_back(nIndex); }
@@ -46,23 +48,28 @@ private:
         int nOldInfo;
     };
     CPOU_BASE* m_pPou;
-    std::vector<int> m_symbols;
     std::vector<Var> m_vars;
     std::vector<Entry> m_entries;
     std::vector<int> m_jumps;
     std::vector<CPOU_BASE*> m_macros;
 };
 
-// Places the pending element at the view's cursor; on a refusal the recorded entries are taken
-// back and the user told so. True when the element stands.
+// A variable name bound to the cells of an element that hold its address.
+struct stLdSymbolBind {
+    QString strName;
+    QString strAddress;
+};
+
+// Places the pending element at the view's cursor and binds the names to its cells; on a
+// refusal the recorded entries are taken back and the user told so. True when the element
+// stands.
 bool fnLdPlaceElement(CLadderEditModel& view, CLdDialogUndo& undo, int nClass, const QString& line, int nInst,
-                      int nSym1, int nBoxIndex);
+                      int nBoxIndex, const std::vector<stLdSymbolBind>& binds = {});
 // Shown after a refusal, besides the view's own reason.
 QString fnLdRefusedText();
 
-// Binds a declared variable: its symbol index in the POU's pool (0 when the name is not
-// declared, -1 when the pool is full) and its address.
-int fnLdBindDeclared(CPOU_BASE* pPou, const QString& name, QString& address);
+// The address of a declared variable of the POU's scope; empty when the name is not declared.
+QString fnLdDeclaredAddress(CPOU_BASE* pPou, const QString& name);
 
 // --- the operand dialog -----------------------------------------------------------------------
 
@@ -98,7 +105,7 @@ public:
     int fnGetMask() const { return m_nMask; }
 
 private:
-    E_RESULT place(CLdDialogUndo& undo, int nSym, const QString& address);
+    E_RESULT place(CLdDialogUndo& undo, const QString& name, const QString& address);
 
     CLadderEditModel* m_pView;
     CPOU_BASE* m_pPou;

@@ -252,8 +252,10 @@ TEST_F(LadderDialogFixture, OperandDialogInsertsDeclaredNamesAndAddresses) {
     ASSERT_EQ(nc.fnAccept(QStringLiteral("Y0.2"), nullptr), CLdOperandInputModel::R_INSERTED);
     EXPECT_EQ(kindAt(0, 1), 0x20);
     EXPECT_EQ(pou->fnGetSymbolMap()->fnGetAt(lad().fnGetCellSymbolIndex(0, 8))->strText, QStringLiteral("lamp"));
+    EXPECT_EQ(lad().fnGetCellDeviceText(0, 8), QStringLiteral("Y0.2"));
     ASSERT_EQ(nc.fnAccept(QStringLiteral("X0.5"), nullptr), CLdOperandInputModel::R_INSERTED);
     EXPECT_EQ(lad().fnGetCellSymbolIndex(0, 16), 0);
+    EXPECT_EQ(lad().fnGetCellDeviceText(0, 16), QStringLiteral("X0.5"));
     // The inverted coil is the P_OUT_NOT box at the row's end.
     CLdOperandInputModel inv(model.get(), 0x3D, 4, true);
     ASSERT_EQ(inv.fnAccept(QStringLiteral("lamp"), nullptr), CLdOperandInputModel::R_INSERTED);

@@ -85,6 +85,9 @@ public:
     void fnSetProjectModified() override;
     void fnApplyStyle(int style, int detailH) override;
     void fnInsertModeChanged(bool insert) override;
+    void fnShowTip(int inst, int row, int off) override;
+    // The tip window of the view's MACRO, API and TRIGGER boxes (made on first use).
+    class CDlgLD_Tip* fnGetTip();
 
 Q_SIGNALS:
     // Text for a pane of the main frame's status bar (4 the cursor, 6 the insert mode).
@@ -130,4 +133,5 @@ private:
     bool m_bShowBoth = false;
     bool m_bSyncing = false;
     std::function<void()> m_modified;
+    class CDlgLD_Tip* m_pTip = nullptr;
 };
