@@ -31,8 +31,8 @@ public:
     }
 };
 
-// The check judges the drawing: a MACRO box stands for the call of its macro, whatever the
-// macro holds (its lines are checked when it is compiled).
+// The check judges the drawing: a MACRO or API box stands for its call, whatever the macro or
+// the library holds (they are checked when the ladder is compiled).
 class CDrawingServices : public ILadcServices {
 public:
     bool fnExpandMacro(const CLadder&, const QString&, int, QStringList& lines, CPOU_BASE*& pMacro,
@@ -40,6 +40,9 @@ public:
         lines.clear();
         pMacro = nullptr;
         return true;
+    }
+    int fnPrepareApiCall(const CLadder&, int, const QString&, const QString&, stLadApiCall&) override {
+        return API_OK;
     }
 };
 

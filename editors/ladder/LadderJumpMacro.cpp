@@ -125,6 +125,9 @@ CLdMacroModel::E_RESULT CLdMacroModel::select(const QString& macroName, int nCon
     }
     m_nCondition = nConditionIndex;
     CStringListMap* map = m_pView->fnGetLadder() ? m_pView->fnGetLadder()->fnGetStringMap() : nullptr;
+    // The box's index comes from its cell: one the map does not hold makes a new entry.
+    if (m_nMapIndex != -1 && (!map || !map->fnGetAt(m_nMapIndex)))
+        m_nMapIndex = -1;
     QString oldText;
     int oldInfo = 0;
     if (map && m_nMapIndex > 0)

@@ -14,6 +14,7 @@
 #include "foundation/tests/AppEnvironment.h"
 #include "ladc/tests/LadText.h"
 #include "model/VariableTable.h"
+#include "pou/ApiLadderMap.h"
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
 #include "project/DeviceBase.h"
@@ -446,6 +447,15 @@ TEST_F(LadderDialogFixture, MacroListSelectAndCreate) {
     EXPECT_EQ(name, QStringLiteral("Beta"));
     EXPECT_EQ(lad().fnGetStringMap()->fnGetAt(lad().fnGetCellParam(0, head))->nInfo, 4);
 
+    // A box whose cell names an index the map does not hold gets a new entry.
+    fnFillLadder(lad(), QStringLiteral("X0.2"), 2);
+    model->fnSetCursor(2, 8);
+    CLdMacroModel stray(model.get(), QStringLiteral("Alpha"), 1, 60000, false);
+    ASSERT_EQ(stray.fnSelect(QStringLiteral("Alpha"), 0), CLdMacroModel::R_INSERTED);
+    const int strayParam = lad().fnGetCellParam(2, head);
+    EXPECT_GT(strayParam, 0);
+    EXPECT_EQ(lad().fnGetStringMap()->fnGetAt(strayParam)->strText, QStringLiteral("Alpha"));
+
     // Creation: name checks, a used name, then a new macro with its description.
     boxes.m_texts.clear();
     CLdMacroModel create(model.get(), QString(), 3, -1, false);
@@ -570,6 +580,52 @@ TEST_F(LadderDialogFixture, CompareRefusalsSayWhy) {
     EXPECT_FALSE(model->fnInsertElement());
     EXPECT_EQ(boxes.m_texts, QStringList({QStringLiteral("編輯空間不足，無法插入比較命令!!"),
                                           QStringLiteral("比較命令無法接到下一列，請先插入一空白列!!")}));
+}
+
+} // namespace
+
+namespace {
+
+// The edit check judges the drawing: an API box whose library is not loaded still stands (the
+// build reports the library), and its tip shows the call.
+class LadderApiBoxFixture : public LadderDialogFixture {
+protected:
+    void SetUp() override {
+        CAPI_LadderMap::stFnInstall();
+        LadderDialogFixture::SetUp();
+    }
+    void TearDown() override {
+        LadderDialogFixture::TearDown();
+        ILadderApiMap::stFnSetFactory(nullptr);
+    }
+};
+
+TEST_F(LadderApiBoxFixture, AnApiBoxStandsAndItsTipShowsTheCall) {
+    auto* map = dynamic_cast<CAPI_LadderMap*>(lad().fnGetApiMap());
+    ASSERT_NE(map, nullptr);
+    const int index = map->fnSetEntry(-1, QStringLiteral("Motion"), QStringLiteral("MoveAbs"),
+                                      {QStringLiteral("speed")}, {QStringLiteral("lamp")}, {}, 1, -1, false, false);
+    ASSERT_GT(index, 0);
+    fnFillLadder(lad(), QStringLiteral("X0.0"));
+    model->fnSetCursor(0, 8);
+    CLdDialogUndo undo(pou.get());
+    ASSERT_TRUE(fnLdPlaceElement(*model, undo, LE_BOX, QStringLiteral("API"), 56, index))
+        << boxes.m_texts.join(u'|').toStdString();
+    int head = -1;
+    for (int x = 0; x < 80; x += 8)
+        if (lad().fnGetCellInstId(0, x) == 56)
+            head = x;
+    ASSERT_GE(head, 0);
+    const ILadderPaintSource source;
+    const stLdTipLayout t = fnLdTipForBox(lad(), source, 56, 0, head, fnTenPerChar, 12);
+    ASSERT_TRUE(t.bValid);
+    EXPECT_EQ(t.strLib, QStringLiteral("Motion"));
+    EXPECT_EQ(t.strApi, QStringLiteral("MoveAbs"));
+    EXPECT_EQ(t.nLineCount, 1);
+    // A cell outside the grid, or a box that names nothing, gives no tip.
+    EXPECT_FALSE(fnLdTipForBox(lad(), source, 56, -1, head, fnTenPerChar, 12).bValid);
+    EXPECT_FALSE(fnLdTipForBox(lad(), source, 57, 0, head, fnTenPerChar, 12).bValid);
+    EXPECT_FALSE(fnLdTipForBox(lad(), source, 56, 0, 0, fnTenPerChar, 12).bValid);
 }
 
 } // namespace
