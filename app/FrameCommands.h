@@ -21,6 +21,8 @@ enum E_FRAME_CMD : int {
     ID_MACHINE_KEY = 33677,
     ID_WRITE_IMAGE = 33710,
     ID_WINDOW_MANAGER = 131,
+    // The toolbar customising dialog; its text is string 125.
+    ID_VIEW_CUSTOMIZE = 126,
     // The application looks 210 to 218 (radio commands).
     ID_LOOK_FIRST = 210,
     ID_LOOK_LAST = 218,

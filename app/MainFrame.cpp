@@ -242,6 +242,7 @@ void CMainFrame::_fnCreateActions() {
     _fnAction(ID_WRITE_IMAGE, "document-save-as");
     // The window manager's text is string 132 ("Windows...").
     _fnAction(ID_WINDOW_MANAGER, nullptr)->setProperty("textId", 132);
+    _fnAction(ID_VIEW_CUSTOMIZE, "preferences-desktop")->setProperty("textId", 125);
     _fnAction(ID_PRODUCT_PAGE, nullptr);
     _fnAction(ID_SOFTWARE_PAGE, nullptr);
     for (int id = ID_LOOK_FIRST; id <= ID_LOOK_LAST; ++id)
@@ -316,6 +317,9 @@ void CMainFrame::_fnCreateToolBars() {
 void CMainFrame::_fnShowToolBars() {
     for (QToolBar* bar : m_toolBars)
         bar->setVisible(!m_bFullScreen && !bar->actions().isEmpty());
+    for (const CUserToolbars::stBar& b : m_userToolbars.fnBars())
+        if (QToolBar* bar = m_userBars.value(b.nId))
+            bar->setVisible(!m_bFullScreen && b.bVisible);
 }
 
 void CMainFrame::_fnCreateStatusBar() {
@@ -581,6 +585,9 @@ bool CMainFrame::fnOnMenuCommand(int id) {
     case ID_WINDOW_MANAGER:
         fnRunWindowManager();
         return true;
+    case ID_VIEW_CUSTOMIZE:
+        fnRunCustomize();
+        return true;
     case ID_PRODUCT_PAGE:
     case ID_SOFTWARE_PAGE:
         fnOpenMakerPage(id == ID_SOFTWARE_PAGE);
@@ -715,6 +722,7 @@ void CMainFrame::fnUpdateCommands() {
     set(ID_PROJECT_PASSWORD, pDevice != nullptr);
     set(ID_OPTIONS, true);
     set(ID_WINDOW_MANAGER, true);
+    set(ID_VIEW_CUSTOMIZE, true);
     for (int look = ID_LOOK_FIRST; look <= ID_LOOK_LAST; ++look)
         set(look, true, look == m_nLook ? 1 : 0);
     set(ID_PRODUCT_PAGE, true);

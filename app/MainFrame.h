@@ -2,11 +2,13 @@
 
 #include "app/FrameCommands.h"
 #include "app/core/OutputList.h"
+#include "app/core/UserToolbars.h"
 #include "foundation/CmdImpl.h"
 #include "link/LinkNotify.h"
 #include "monitor/OnlineState.h"
 
 #include <QHash>
+#include <QMap>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -158,6 +160,27 @@ public:
     void fnWriteDownloadImage(CDeviceBase& device);
     // The editor windows: activate or close them.
     void fnRunWindowManager();
+
+    // --- toolbars of the user's own (MainFrameToolbars.cpp) -------------------------------------
+    // A command a user may put on a toolbar: its menu's title and its action.
+    struct stCommandEntry {
+        QString strCategory;
+        QAction* pAction = nullptr;
+        int nId = 0;
+    };
+    // Every command of the menus, in menu order (the recent files excepted).
+    QList<stCommandEntry> fnCommandCatalogue() const;
+    QAction* fnFindCommand(int id) const;
+    CUserToolbars& fnUserToolbars() { return m_userToolbars; }
+    QToolBar* fnGetUserToolBar(int id) const { return m_userBars.value(id); }
+    // The user's toolbars read from the profile, once the menus are complete.
+    void fnRestoreUserToolbars();
+    // The toolbars made to follow the list, which the profile then keeps.
+    void fnApplyUserToolbars();
+    // The customising dialog (modal).
+    void fnRunCustomize();
+    // The toolbars' and panes' context menu, with the customise entry.
+    QMenu* createPopupMenu() override;
     // The maker's model or software page in the desktop's browser.
     void fnOpenMakerPage(bool bSoftware);
     // An application look (210 to 218): the style and colours of the whole program, stored as
@@ -222,6 +245,8 @@ private:
     std::array<QLabel*, kStatusPaneCount> m_statusPanes{};
     QHash<int, QAction*> m_actions;
     QList<QMenu*> m_menus;
+    CUserToolbars m_userToolbars;
+    QMap<int, QToolBar*> m_userBars;
     QMenu* m_pLangMenu = nullptr;
     QTimer* m_pAutoSave;
     QTimer* m_pUpdateTimer;

@@ -31,6 +31,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -189,8 +190,14 @@ CMovikApp* CMovikApp::stFnGetInstance() {
 
 bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions& options) {
     fnSetBuildProgramVersion();
-    if (options.bSplash)
-        CDlgLogo().exec();
+    // The logo shows for its time while the window is built behind it, so the window is ready
+    // the moment the logo goes.
+    std::unique_ptr<CDlgLogo> logo;
+    if (options.bSplash) {
+        logo = std::make_unique<CDlgLogo>();
+        logo->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     CLangMgr::stFnGetInstance();
     // Ladders keep their API boxes' calls in the library subsystem's map.
     CAPI_LadderMap::stFnInstall();
@@ -206,6 +213,12 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     qApp->installEventFilter(m_pBackDoorKeys.get());
     qApp->installEventFilter(this);
     _fnRunCommandLine(arguments);
+    if (logo && logo->isVisible()) {
+        QEventLoop wait;
+        connect(logo.get(), &QDialog::finished, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    logo.reset();
     if (m_bBatchMode) {
         m_pFrame->showMinimized();
         IBatchBuild* pBatch = fnGetBatchBuild();
@@ -344,6 +357,8 @@ void CMovikApp::_fnBuildMenus() {
     m_pRecentMenu = file->addMenu(QString());
     m_pRecentMenu->setObjectName(QStringLiteral("recentMenu"));
     m_pRecentMenu->setProperty("titleId", static_cast<int>(IDS_MENU_RECENT));
+    // Filled at run time: none of its entries can go on a toolbar.
+    m_pRecentMenu->setProperty("dynamicMenu", true);
     file->addSeparator();
     // The desktop's quit key; closing goes the window's way (the save question included).
     add(file, "appExit", ID_APP_EXIT, QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { m_pFrame->close(); });
@@ -355,6 +370,8 @@ void CMovikApp::_fnBuildMenus() {
     m_pFrame->fnRetranslate();
     _fnUpdateRecentMenu();
     _fnUpdateCommands();
+    // The user's toolbars draw on every menu, so they come back once all menus stand.
+    m_pFrame->fnRestoreUserToolbars();
 }
 
 void CMovikApp::_fnUpdateRecentMenu() {

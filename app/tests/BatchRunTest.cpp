@@ -95,6 +95,14 @@ TEST(BatchRun, ProgramBuildsAFolderWritesTheReportAndEnds) {
         << out.toStdString();
 
     QFile report(dir.filePath(QStringLiteral("report.txt")));
+    // A batch run shows no window: its report and terminal output are what the user keeps.
+    const QString artefacts = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/journeys");
+    QDir().mkpath(artefacts);
+    QFile::remove(artefacts + QStringLiteral("/batch-report.txt"));
+    QFile::copy(report.fileName(), artefacts + QStringLiteral("/batch-report.txt"));
+    QFile terminal(artefacts + QStringLiteral("/batch-terminal.txt"));
+    if (terminal.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        terminal.write(out.toUtf8());
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     const QByteArray bytes = report.readAll();
     ASSERT_TRUE(bytes.startsWith(QByteArray("\xFF\xFE", 2)));

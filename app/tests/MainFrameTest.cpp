@@ -1,3 +1,4 @@
+#include "app/DlgLogo.h"
 #include "app/MainFrame.h"
 #include "app/OutputPane.h"
 #include "app/core/LangMgr.h"
@@ -269,4 +270,31 @@ TEST_F(FrameTest, MiddleClickOnAnEditorTabClosesIt) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_FALSE(second.isNull());
+}
+
+TEST_F(FrameTest, TheWindowIsBuiltWhileTheLogoShowsAndAppearsWhenItGoes) {
+    // Looks at the screen while the start runs: the logo shows while the frame already stands.
+    bool bLogoSeen = false, bFrameBehindLogo = false, bFrameShownWithLogo = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!qobject_cast<CDlgLogo*>(w) || !w->isVisible())
+                continue;
+            bLogoSeen = true;
+            if (CMovikApp* app = CMovikApp::stFnGetInstance(); app && app->fnGetMainFrame()) {
+                bFrameBehindLogo = true;
+                bFrameShownWithLogo |= app->fnGetMainFrame()->isVisible();
+            }
+        }
+    });
+    look.start(20);
+    m_app = std::make_unique<CMovikApp>();
+    ASSERT_TRUE(m_app->InitInstance({}, {true, true}));
+    look.stop();
+    EXPECT_TRUE(bLogoSeen);
+    EXPECT_TRUE(bFrameBehindLogo);
+    EXPECT_FALSE(bFrameShownWithLogo);
+    EXPECT_TRUE(fnFrame().isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<CDlgLogo*>(w) && w->isVisible());
 }

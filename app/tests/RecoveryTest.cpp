@@ -11,6 +11,7 @@
 #include "ModalScript.h"
 #include "TestApp.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QProcess>
 #include <QSettings>
@@ -20,6 +21,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+
+namespace {
+
+void fnSaveJourneyShot(QWidget* w, const QString& name) {
+    const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/journeys");
+    QDir().mkpath(folder);
+    w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
 
 // The program that gets killed: run by the recovery test as a child process of this test
 // program. It makes a project with unsaved changes, autosaves it the way the frame's timer does,
@@ -113,11 +124,19 @@ TEST_F(Recovery, KilledProgramIsOfferedAtTheNextStartAndRecoversWhatWasAutosaved
     }
     EXPECT_TRUE(expected.contains(QStringLiteral("unsaved edits 中文")));
     CModalScript script;
-    script.fnAnswer(QMessageBox::Yes);
+    // The question as the user meets it at the next start, kept as a picture.
+    script.fnThen([&script](QWidget* w) {
+        fnSaveJourneyShot(w, QStringLiteral("recovery-1-question-at-start"));
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            script.m_messages << box->text();
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        }
+    });
     ASSERT_TRUE(app.InitInstance({}, {false, true}));
     EXPECT_EQ(script.m_messages, QStringList{fnLoadString(169)});
     CProject* p = app.fnGetProject();
     ASSERT_NE(p, nullptr);
+    fnSaveJourneyShot(app.fnGetMainFrame(), QStringLiteral("recovery-2-project-back"));
     EXPECT_EQ(sample::fnDump(*p), expected);
     EXPECT_TRUE(p->fnIsModified());
     EXPECT_TRUE(p->fnNeedsCompile());

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // What the ladder editing model needs of its surroundings: the program's monitoring state, the
@@ -117,6 +118,25 @@ public:
     // The pending element's width in cells (0 when the typed text gives none).
     int fnPendingCells() const;
 
+    // --- typed instructions and element commands (LadderTypedCommand.cpp) ---------------------
+    // The typed instruction line (8-bit text, at most 119 characters) with the symbol indexes of
+    // its first two operands; the instruction is found again by the next check.
+    void fnSetTyped(const QString& line, int sym1 = 0, int sym2 = 0);
+    QString fnGetTyped() const { return QString::fromLatin1(m_szTyped); }
+    int fnGetPendClass() const { return m_nPendClass; }
+    int fnGetPendInst() const { return m_nPendInst; }
+    // Classifies the typed line as the element to insert at the cursor (label, contact, coil,
+    // box, compare); false with its message shown. The vertical links of a parallel (OR) form
+    // are kept pending and set by the insertion that follows, only when it succeeds.
+    bool fnCheckTypedCommand();
+    // The cell at the cursor becomes a contact of another kind (its connection kept).
+    bool fnSetContactKind(int kind);
+    // A horizontal line, INV, NP or PN at the cursor.
+    bool fnInsertSimple(int elemClass);
+    // A vertical line at the cursor; with moveDown the cursor then goes one row down.
+    bool fnVerticalLine(bool moveDown);
+    bool fnDeleteVerticalLine(bool moveDown);
+
     static bool stFnIsInsertMode();
     static void stFnSetInsertMode(bool b);
     int fnGetNextWrapNo() const { return m_nNextWrapNo; }
@@ -140,6 +160,10 @@ private:
     void touch(int row);
 
     bool doInsert();
+    // Sets the vertical links of a parallel form and their connection codes.
+    void applyPendingLinks(const std::vector<std::pair<int, int>>& links);
+    bool checkParallel(int width);
+    void moveCursorDown();
     bool writeElement(int row, int off);
     void writeContactOperand(int row, int off);
     void writeBox(int kind, int row, int off, int cells);
@@ -191,5 +215,6 @@ private:
     QByteArray m_szTyped;
     int m_nSymIdx1 = 0, m_nSymIdx2 = 0, m_nBoxIndex = 0;
     int m_nNextWrapNo = 0;
+    std::vector<std::pair<int, int>> m_pendLinks;
     int m_nEditLo = 0, m_nEditHi = 0;
 };

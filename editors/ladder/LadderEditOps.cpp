@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using namespace ldcell;
 
@@ -160,6 +161,7 @@ void CLadderEditModel::fnSetPending(int elemClass, const QString& typed, int ins
     m_nSymIdx1 = sym1;
     m_nSymIdx2 = sym2;
     m_nBoxIndex = boxIndex;
+    m_pendLinks.clear();
 }
 
 QStringList CLadderEditModel::tokens() const {
@@ -603,6 +605,8 @@ int CLadderEditModel::insertGap(int width, QString& message) {
 // --- insertion -----------------------------------------------------------------------------------
 
 bool CLadderEditModel::fnInsertElement() {
+    // The vertical links of a parallel form belong to this insertion alone.
+    const std::vector<std::pair<int, int>> links = std::exchange(m_pendLinks, {});
     if (!editAllowed())
         return false;
     m_pHost->fnSetProjectModified();
@@ -612,7 +616,12 @@ bool CLadderEditModel::fnInsertElement() {
         refuse(QStringLiteral("此位置無法插入1!%1,%2,%3").arg(m_nCurRow).arg(m_nCurOff).arg(CK_WRAP));
         return false;
     }
-    return transact([this] { return doInsert(); });
+    return transact([this, &links] {
+        if (!doInsert())
+            return false;
+        applyPendingLinks(links);
+        return true;
+    });
 }
 
 bool CLadderEditModel::doInsert() {
@@ -656,6 +665,9 @@ bool CLadderEditModel::doInsert() {
         } else {
             clearForOverwrite(m_nCurRow, m_nCurOff, LD_CELL);
         }
+        // In the last column the network goes on in a new row.
+        if (m_nCurOff == m_nRowBytes - LD_CELL && !wrapToNewRow(m_nCurRow, m_nCurOff))
+            return false;
         writeElement(m_nCurRow, m_nCurOff);
         if (!insert)
             m_nCurOff += LD_CELL;

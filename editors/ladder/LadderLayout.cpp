@@ -2,6 +2,7 @@
 
 #include "assembler/InstSetTable.h"
 #include "editors/ladder/LadderCell.h"
+#include "editors/ladder/LadderCommandEntry.h"
 #include "editors/ladder/LadderEditRange.h"
 #include "ladder/LadderCompare.h"
 
@@ -36,17 +37,6 @@ STLadderPrim text(int x, int y, const QString& t, int fontH, uint32_t colour, in
     return p;
 }
 
-// The text of a comment row: UTF-16 from byte 1 up to its terminating zero.
-QString commentRowText(const uint8_t* row, int rowBytes) {
-    QString t;
-    for (int i = 1; i + 1 < rowBytes; i += 2) {
-        const char16_t c = static_cast<char16_t>(row[i] | (row[i + 1] << 8));
-        if (!c)
-            break;
-        t += QChar(c);
-    }
-    return t;
-}
 // The network comment right of the row (comment mode): runs of 20 characters in red.
 void networkComment(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int x, int y,
                     int r) {
@@ -284,7 +274,7 @@ std::vector<STLadderPrim> fnLadderPaintAll(const CLadder& lad, STLadderPaintStat
             if (comment) {
                 if (r == s.nCurRow && s.nCurOff >= 0 && o != s.nCurOff)
                     fnLadderCursorFrame(out, lad, s, x, y, r, s.nCurOff, curX);
-                out.push_back(text(W - h + 5, y + RH / 4, commentRowText(lad.fnGetCell(r, 0), g.nRowBytes), g.nFontH,
+                out.push_back(text(W - h + 5, y + RH / 4, fnLadderCommentRowText(lad.fnGetCell(r, 0), g.nRowBytes), g.nFontH,
                                    kBlue, 700));
                 break;
             }
@@ -335,7 +325,7 @@ void selectionRow(std::vector<STLadderPrim>& out, const CLadder& lad, const STLa
     if (lad.fnIsTextRow(r)) {
         const bool inSel = r >= s.nSelStartRow && r <= s.nSelEndRow;
         out.push_back(prim(STLadderPrim::FILL, {x0, y, x0 + g.nCols * W, y + RH}, inSel ? LB_HIGHLIGHT : brush));
-        out.push_back(text(W - h + 5, y + RH / 4, commentRowText(lad.fnGetCell(r, 0), g.nRowBytes), g.nFontH, kBlue,
+        out.push_back(text(W - h + 5, y + RH / 4, fnLadderCommentRowText(lad.fnGetCell(r, 0), g.nRowBytes), g.nFontH, kBlue,
                            700));
         out.push_back(prim(STLadderPrim::LINE, {x0, y, x0, y + RH}, LB_NONE, kBlack));
         return;

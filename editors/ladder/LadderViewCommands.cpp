@@ -2,7 +2,10 @@
 
 #include "assembler/InstSetTable.h"
 #include "editors/ladder/LadderCell.h"
+#include "editors/ladder/LadderCellPainter.h"
+#include "foundation/UtilFunc.h"
 #include "ladder/Ladder.h"
+#include "ladder/LadderOwner.h"
 #include "model/DevAddr.h"
 
 using namespace ldcell;
@@ -179,4 +182,123 @@ int fnLadderProfileStyle(int stored) {
     if (stored > 34)
         return 35;
     return stored < 0 ? 0 : stored;
+}
+
+bool fnIsLadderElementCommand(int id) {
+    switch (id) {
+    case 32864: case 32865: case 32866: case 32867: case 32868: case 33024: case 32975: case 32976:
+    case 32977: case 32902: case 32873: case 33006: case 33012: case 33014: case 33020: case 33397:
+    case 33399: case 33400: case 33414: case 32907: case 32906:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// An operand of a compare or box: its declared type replaces the given one; a local variable's
+// name carries the POU's name.
+void addOperand(std::vector<STLadderWatchEntry>& out, const CLadder& lad, int row, int off, QString type,
+                const QString& pouName) {
+    if (!lad.fnGetCell(row, off) || !isOperandKind(lad.fnGetCellKind(row, off)))
+        return;
+    QString name = lad.fnGetCellOperandText(row, off, true);
+    QString address;
+    QString symbol;
+    bool global = false;
+    const bool hasSymbol = lad.fnGetCellSymbolEntry(row, off, symbol);
+    ILadderOwner* owner = lad.fnGetOwner();
+    if (hasSymbol && owner) {
+        QString declared;
+        if (const ISymbolScope* scope = owner->fnGetSymbolScope())
+            address = scope->fnResolveSymbol(symbol, &declared, &global);
+        else
+            address = owner->fnGetVarAddress(symbol, declared);
+        if (!declared.isEmpty())
+            type = fnGetBaseType(declared);
+    } else if (!hasSymbol) {
+        address = lad.fnGetCellRawOperandText(row, off);
+    }
+    // An object's attribute is watched as the object ("obj.attr" -> "obj"); a bit address such as
+    // Y0.2 keeps its bit.
+    auto cut = [](const QString& t) { return fnParseDevAddr(t).nKind > 0 ? t : t.section(QLatin1Char('.'), 0, 0); };
+    name = cut(name);
+    address = cut(address);
+    if (address.isEmpty()) {
+        name = name.toUpper();
+        out.push_back({name, name, type});
+        return;
+    }
+    if (hasSymbol && !global)
+        name = QStringLiteral("[%1] ").arg(pouName) + name;
+    out.push_back({name, address, type});
+}
+
+// The arguments of an API box: an argument that names a variable with an address is watched as
+// that variable; any other of a plain type that is no number as the address it stands for.
+void addApiArgs(std::vector<STLadderWatchEntry>& out, const CLadder& lad, const ILadderPaintSource& source,
+                const QStringList& args, const QStringList& types, const QString& pouName) {
+    static const QStringList plain = {QStringLiteral("BOOL"), QStringLiteral("INT"), QStringLiteral("DINT"),
+                                      QStringLiteral("REAL48")};
+    ILadderOwner* owner = lad.fnGetOwner();
+    const ISymbolScope* scope = owner ? owner->fnGetSymbolScope() : nullptr;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString arg = args[i].trimmed();
+        if (arg.isEmpty())
+            continue;
+        const QString type = fnGetBaseType(types.value(i));
+        bool global = false;
+        const QString address = scope ? scope->fnResolveSymbol(arg, nullptr, &global) : QString();
+        if (!address.isEmpty()) {
+            out.push_back({global ? arg : QStringLiteral("[%1] ").arg(pouName) + arg, address, type});
+            continue;
+        }
+        bool number = true;
+        for (const QChar ch : arg)
+            number = number && (ch.isDigit() || ch == QLatin1Char('-') || ch == QLatin1Char('.'));
+        if (!plain.contains(type) || number)
+            continue;
+        const QString resolved = source.fnGetVarAddress(lad, arg);
+        out.push_back({arg, resolved.isEmpty() ? arg : resolved, type});
+    }
+}
+
+} // namespace
+
+std::vector<STLadderWatchEntry> fnLadderWatchEntries(const CLadder& lad, int row, int off, const QString& pouName,
+                                                     const ILadderPaintSource* pSource) {
+    std::vector<STLadderWatchEntry> out;
+    if (off < 0 || !lad.fnGetCell(row, off) || lad.fnIsTextRow(row))
+        return out;
+    const int k = lad.fnGetCellKind(row, off);
+    if (isContactKind(k) || k == CK_COIL) {
+        QString type;
+        const QString address = lad.fnGetCellAddressText(row, off, type);
+        out.push_back({lad.fnGetCellOperandText(row, off, true), address, QStringLiteral("BOOL")});
+    } else if (k == CK_COMPARE) {
+        const bool wide = lad.fnGetCellKind(row, off + 3 * LD_CELL) == CK_OPERAND;
+        const QString type = wide ? QStringLiteral("DINT") : QStringLiteral("INT");
+        addOperand(out, lad, row, off + LD_CELL, type, pouName);
+        addOperand(out, lad, row, off + (wide ? 3 : 2) * LD_CELL, type, pouName);
+    } else if (k == CK_BOX) {
+        const int inst = lad.fnGetCellInstId(row, off);
+        if ((inst >= CLadder::INST_TIM100 && inst <= CLadder::INST_CNTD) || inst == 60) {
+            addOperand(out, lad, row, off + LD_CELL, QStringLiteral("DINT"), pouName);
+            addOperand(out, lad, row, off + LD_CELL, QStringLiteral("BOOL"), pouName);
+            addOperand(out, lad, row, off + 2 * LD_CELL, QStringLiteral("INT"), pouName);
+        } else if (inst == CLadder::INST_SET || inst == CLadder::INST_RST || inst == 59 || inst == 61 || inst == 62) {
+            addOperand(out, lad, row, off + LD_CELL, QStringLiteral("BOOL"), pouName);
+        } else if (inst == CLadder::INST_API) {
+            static const ILadderPaintSource ladderOnly;
+            const ILadderPaintSource& source = pSource ? *pSource : ladderOnly;
+            STLadderApiCall call;
+            if (source.fnGetApiCall(lad, lad.fnGetCellParam(row, off), call)) {
+                addApiArgs(out, lad, source, call.inArgs, call.inTypes, pouName);
+                addApiArgs(out, lad, source, call.outArgs, call.outTypes, pouName);
+                addApiArgs(out, lad, source, call.inOutArgs, call.inOutTypes, pouName);
+            }
+        }
+    }
+    return out;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CLadder;
+class ILadderPaintSource;
 
 // The ladder view's commands as data: id, accelerator (table 376), text, and the rule that
 // enables (and ticks) each one. The view routes by this table; tests read it.
@@ -67,6 +68,25 @@ struct STLadderCmdState {
 // The update rule of a command at the cursor. In the label column (and on a negative row) there
 // is no verdict.
 STLadderCmdState fnLadderCommandState(int id, const STLadderCmdContext& ctx);
+
+// The ids of the view's element commands that the view's keys reach even where the main window
+// has a key of its own (F7, F9): inside a ladder view the ladder's key table wins.
+bool fnIsLadderElementCommand(int id);
+
+// One entry for the watch list.
+struct STLadderWatchEntry {
+    QString strName;
+    QString strAddress;
+    QString strType;
+    bool operator==(const STLadderWatchEntry&) const = default;
+};
+// What "add to watch" adds for the element at (row, off): a contact or coil its bit, a compare
+// its two operands, a timer, counter or clock its number as DINT and BOOL and its set value as
+// INT, SET, RST, OUTI, PLS and PLF their bit, an API call the arguments of its parameters (IN,
+// then OUT, then IN_OUT; read through the source, which knows the calls and object attributes).
+// Local variables carry the POU's name in front.
+std::vector<STLadderWatchEntry> fnLadderWatchEntries(const CLadder& lad, int row, int off, const QString& pouName,
+                                                     const ILadderPaintSource* pSource = nullptr);
 
 // Display of operands: 2 symbol and address, 0 symbol names, 1 addresses.
 int fnLadderDisplayMode(bool showSymbol, bool showBoth);

@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
 #include "editors/ladder/widget/PouViewLD.h"
+#include "editors/variables/VarView.h"
 #include "pou/ApiLadderMap.h"
 #include "pou/ApiMgr.h"
 #include "pou/PouDevice.h"
@@ -125,6 +126,15 @@ CLadderPouFrame::CLadderPouFrame(CPOU_BASE* pPou, QWidget* pParent)
         }
     }
     m_pView->fnShowStatus();
+    m_pView->fnSetPouName(pPou->fnGetName());
+    m_pView->fnSetPou(pPou);
+    if (IPouDevice* pDevice = pPou->fnGetDevice())
+        m_pView->fnSetCmdProvider(pDevice->fnGetPouCmdProvider());
+    // The variable pane lists the network comments.
+    connect(m_pView, &CPouViewLD::networkCommentChanged, this, [this] {
+        if (auto* vars = dynamic_cast<CVarView*>(fnGetVarPane()))
+            vars->fnFillLineCmtCombo();
+    });
 }
 
 CLadderPouFrame::~CLadderPouFrame() {
@@ -144,6 +154,8 @@ void CLadderPouFrame::fnDetachAndClose() {
         m_pView->hide();
     }
     m_pSource->fnSetPou(nullptr);
+    if (m_pView)
+        m_pView->fnSetPou(nullptr);
     CPouFrame::fnDetachAndClose();
 }
 

@@ -3,10 +3,21 @@
 #include "editors/ladder/widget/LadderTipWnd.h"
 
 #include "editors/ladder/LadderCell.h"
+#include "editors/ladder/LadderCommandEntry.h"
 #include "editors/ladder/LadderViewCommands.h"
+#include "editors/ladder/widget/DlgLdCmd.h"
+#include "editors/ladder/widget/LadderViewDialogs.h"
 #include "foundation/OpenProject.h"
 #include "foundation/Profile.h"
+#include "foundation/StringListMap.h"
 #include "foundation/ToolbarStatus.h"
+#include "foundation/UiServices.h"
+#include "link/DriveCmdSet.h"
+#include "pou/ApiLib.h"
+#include "pou/ApiMgr.h"
+#include "pou/PouBase.h"
+#include "pou/PouDevice.h"
+#include "project/Project.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -143,6 +154,15 @@ CPouViewLD::CPouViewLD(CLadder* pLadder, const ILadderPaintSource* pSource, QWid
     // view's thread, and a view that is gone by then gets nothing.
     m_live.fnSetChangedHandler([this] { QMetaObject::invokeMethod(viewport(), qOverload<>(&QWidget::update), Qt::QueuedConnection); });
     fnCreateActions();
+    m_pCmdDlg = new CDlgLdCmd(&m_model, this);
+    m_pCmdDlg->fnSetDoneHandler([this](int mode, bool changed) {
+        fnSyncScrollBars();
+        viewport()->update();
+        fnReportCursor();
+        setFocus();
+        if (mode == CLadderCommandEntry::MODE_COMMENT && changed)
+            Q_EMIT networkCommentChanged();
+    });
     const int stored = CProfile().value(QStringLiteral("Option/LadderViewStyle"), 0).toInt();
     fnSetStyle(fnLadderProfileStyle(stored));
 }
@@ -324,12 +344,314 @@ bool CPouViewLD::fnOnLadderViewCmd(int id) {
         fnSetStyle(m_model.fnGetStyle());
         break;
     default:
-        // The drive's set, force and watch commands come with the monitor.
-        return false;
+        return monitorCommand(id);
     }
     after(b);
     viewport()->update();
     return true;
+}
+
+bool CPouViewLD::fnOnLadderCommand(int id) {
+    const STLadderCommand* c = fnFindLadderCommand(id);
+    if (!c)
+        return false;
+    if (c->bViewCmd)
+        return fnOnLadderViewCmd(id);
+    const STLadderCmdState st = fnCommandState(id);
+    if (st.bVerdict && !st.bEnabled)
+        return false;
+    const Before b = before();
+    const bool ok = elementCommand(id);
+    after(b);
+    viewport()->update();
+    return ok;
+}
+
+bool CPouViewLD::elementCommand(int id) {
+    const int row = m_model.fnGetCurRow();
+    const int off = m_model.fnGetCurOff();
+    IUiServices* ui = fnGetUiServices();
+    ILadderViewDialogs& dialogs = fnLadderViewDialogs();
+    auto labelColumn = [this] { return refusedInLabelColumn(); };
+    const uint8_t* cell = row >= 0 && off >= 0 ? static_cast<const CLadder*>(m_pLad)->fnGetCell(row, off) : nullptr;
+    const int kind = cell && !m_pLad->fnIsTextRow(row) ? ldcell::kind(cell) : -1;
+    const int inst = cell ? m_pLad->fnGetCellInstId(row, off) : -1;
+    const int param = cell ? ldcell::param(cell) : 0;
+    switch (id) {
+    case 32864: {
+        if (fnIsMonitoring())
+            return false;
+        const bool ok = dialogs.fnElementDialog(*this, LE_LD, 1917, false);
+        fnSetProjectModified();
+        return ok;
+    }
+    case 32865:
+    case 32866:
+    case 32867: return dialogs.fnElementDialog(*this, id - 32864, 1917, false);
+    case 32868: return dialogs.fnElementDialog(*this, LE_OUT, 61, false);
+    case 33024: return dialogs.fnElementDialog(*this, LE_BOX, 61, true);
+    case 33443:
+    case 33444:
+    case 33445:
+    case 33446: {
+        static const int kinds[] = {CK_CONTACT, CK_CONTACT_NC, CK_CONTACT_P, CK_CONTACT_F};
+        return !fnIsMonitoring() && m_model.fnSetContactKind(kinds[id - 33443]);
+    }
+    case 32975: return m_model.fnInsertSimple(LE_HLINE);
+    case 33006: return m_model.fnInsertSimple(LE_INV);
+    case 33012: return m_model.fnInsertSimple(LE_NP);
+    case 33014: return m_model.fnInsertSimple(LE_PN);
+    case 32976:
+    case 32977: return m_model.fnVerticalLine(id == 32977);
+    case 32902:
+    case 32873: return m_model.fnDeleteVerticalLine(id == 32873);
+    case 33020: return !labelColumn() && dialogs.fnApplicationDialog(*this);
+    case 33397: {
+        if (labelColumn())
+            return false;
+        QString name;
+        int condition = 0;
+        const bool known = param >= 1 && m_pSource && m_pSource->fnGetJump(*m_pLad, param, name, condition);
+        return dialogs.fnJumpDialog(*this, known ? name : QString(), known ? param : 0);
+    }
+    case 33399: return macroCommand();
+    case 33400: return triggerCommand();
+    case 33702:
+        if (kind == CK_BOX && inst == CLadder::INST_MACRO)
+            return macroCommand();
+        if (kind == CK_BOX && inst == CLadder::INST_TRIGGER)
+            return triggerCommand();
+        return false;
+    case 33414: {
+        if (off >= 0 && kind == CK_BOX && inst == CLadder::INST_MACRO)
+            return dialogs.fnMacroCommentDialog(*this);
+        const bool element = kind != -1 && kind != CK_EMPTY && kind != CK_HLINE && kind != CK_VLINE &&
+                             kind != CK_WRAP && kind != CK_NP && kind != CK_PN && kind != CK_INV;
+        if (!element) {
+            ui->fnMessageBox(QStringLiteral("禁止輸入裝置註解!"));
+            return false;
+        }
+        return dialogs.fnDeviceCommentDialog(*this, m_pLad->fnGetCellDeviceText(row, off));
+    }
+    case 32907: networkComment(); return true;
+    case 32906: {
+        const bool ok = dialogs.fnRowCommentWindow(*this);
+        fnSetProjectModified();
+        return ok;
+    }
+    default: return false;
+    }
+}
+
+bool CPouViewLD::refusedInLabelColumn() const {
+    if (m_model.fnGetCurOff() >= 0)
+        return false;
+    fnGetUiServices()->fnMessageBox(QStringLiteral("禁止插入裝置命令!!"));
+    return true;
+}
+
+bool CPouViewLD::macroCommand() {
+    if (refusedInLabelColumn())
+        return false;
+    const int row = m_model.fnGetCurRow(), off = m_model.fnGetCurOff();
+    QString name;
+    if (!m_pLad->fnGetCellStringEntry(row, off, name))
+        name.clear();
+    int index = -1, info = 3;
+    const int param = m_pLad->fnGetCellParam(row, off);
+    const CStringListMap* map = m_pLad->fnGetStringMap();
+    if (m_pLad->fnGetCellKind(row, off) == CK_BOX && m_pLad->fnGetCellInstId(row, off) == CLadder::INST_MACRO && map &&
+        param > 0 && param < map->fnGetCapacity()) {
+        index = param;
+        info = map->fnGetAt(param)->nInfo;
+    }
+    return fnLadderViewDialogs().fnMacroDialog(*this, name, info, index);
+}
+
+bool CPouViewLD::triggerCommand() {
+    if (refusedInLabelColumn())
+        return false;
+    const int row = m_model.fnGetCurRow(), off = m_model.fnGetCurOff();
+    const int param = m_pLad->fnGetCellParam(row, off);
+    QString pou;
+    int task = -1, condition = 3;
+    if (!(param >= 1 && m_pSource && m_pSource->fnGetTrigger(*m_pLad, param, task, pou, condition))) {
+        pou.clear();
+        task = -1;
+        condition = 3;
+    }
+    return fnLadderViewDialogs().fnTriggerDialog(*this, pou, task, condition, false);
+}
+
+bool CPouViewLD::fnIsCursorOnContact() const {
+    const int k = m_pLad ? m_pLad->fnGetCellKind(m_model.fnGetCurRow(), m_model.fnGetCurOff()) : -1;
+    return k == CK_CONTACT || k == CK_CONTACT_NC || k == CK_CONTACT_P || k == CK_CONTACT_F;
+}
+
+QString CPouViewLD::fnGetCellStatusText(int row, int off) const { return m_pLad->fnGetCellDeviceText(row, off); }
+
+bool CPouViewLD::fnOpenTriggerPou(bool edit) {
+    if (edit)
+        return triggerCommand();
+    if (refusedInLabelColumn())
+        return false;
+    const int param = m_pLad->fnGetCellParam(m_model.fnGetCurRow(), m_model.fnGetCurOff());
+    QString name;
+    int task = -1, condition = 3;
+    if (!(param >= 1 && m_pSource && m_pSource->fnGetTrigger(*m_pLad, param, task, name, condition)))
+        name.clear();
+    IPouDevice* device = m_pPou ? m_pPou->fnGetDevice() : nullptr;
+    CPOU_BASE* target = device ? device->fnFindPouByName(name) : nullptr;
+    if (!target)
+        return false;
+    target->fnOpen(true);
+    return true;
+}
+
+bool CPouViewLD::fnOpenMacroPou(bool edit) {
+    if (edit)
+        return macroCommand();
+    if (refusedInLabelColumn())
+        return false;
+    const int row = m_model.fnGetCurRow(), off = m_model.fnGetCurOff();
+    QString name;
+    if (m_pPou && m_pLad->fnGetCellKind(row, off) == CK_BOX &&
+        m_pLad->fnGetCellInstId(row, off) == CLadder::INST_MACRO && m_pLad->fnGetCellStringEntry(row, off, name)) {
+        if (CPOU_BASE* macro = m_pPou->fnFindLadMacro(name)) {
+            macro->fnOpen(true);
+            return true;
+        }
+    }
+    return macroCommand();
+}
+
+bool CPouViewLD::fnOpenApiCall(bool edit) {
+    if (refusedInLabelColumn())
+        return false;
+    const int row = m_model.fnGetCurRow(), off = m_model.fnGetCurOff();
+    if (m_pLad->fnGetCellKind(row, off) != CK_BOX || m_pLad->fnGetCellInstId(row, off) != CLadder::INST_API)
+        return false;
+    const int param = m_pLad->fnGetCellParam(row, off);
+    STLadderApiCall call;
+    static const ILadderPaintSource ladderOnly;
+    const bool known = (m_pSource ? *m_pSource : ladderOnly).fnGetApiCall(*m_pLad, param, call);
+    CAPI_Mgr* mgr = CAPI_Mgr::stFnGetInstance();
+    CPOU_BASE* api = known && mgr ? mgr->fnFindApi(call.strLib, call.strApi) : nullptr;
+    if (edit) {
+        CAPI_Lib* lib = nullptr;
+        for (int type : {0, 3, 4})
+            if (!lib && mgr)
+                lib = mgr->fnFindLib(call.strLib, type);
+        if (!api || !lib || !(lib->fnIsEditMode() || lib->fnIsReadableInUserMode()))
+            return false;
+        api->fnOpen(false);
+        return true;
+    }
+    if (!api) {
+        fnGetUiServices()->fnMessageBox(QStringLiteral("API is not existed"));
+        return false;
+    }
+    return fnEditApiCall(call.strLib, call.strApi, call.inArgs, call.outArgs, call.inOutArgs, call.nCondition, param,
+                         call.nTask);
+}
+
+bool CPouViewLD::fnEditLaunchTask(const QString& pou, bool creationLocked) {
+    return fnLadderViewDialogs().fnTriggerDialog(*this, pou, -1, 3, creationLocked);
+}
+
+bool CPouViewLD::fnEditApiCall(const QString& lib, const QString& api, const QStringList& in, const QStringList& out,
+                               const QStringList& inOut, int condition, int index, int task) {
+    const bool ok = fnLadderViewDialogs().fnApiCallDialog(*this, lib, api, in, out, inOut, condition, index, task);
+    if (ok && m_pPou)
+        m_pPou->fnRefreshVarViews();
+    setFocus();
+    return ok;
+}
+
+void CPouViewLD::networkComment() {
+    if (fnIsMonitoring())
+        return;
+    fnTakeUndoSnapshot();
+    const int row = m_model.fnGetCurRow();
+    const uint8_t* p = row >= 0 ? static_cast<const CLadder*>(m_pLad)->fnGetCell(row, 0) : nullptr;
+    if (!p || (!ldcell::isCommentRow(p) && !fnIsRowEmpty(p, m_pLad->fnGetRowWidth())))
+        return;
+    m_pCmdDlg->fnShowForComment(fnLadderCommentRowText(p, m_pLad->fnGetRowWidth()));
+    fnSetProjectModified();
+}
+
+bool CPouViewLD::monitorCommand(int id) {
+    if (id == 33705) {
+        fnAddToWatch();
+        return true;
+    }
+    CDriveCmdSet* cmd = fnGetCmdSet();
+    const int row = m_model.fnGetCurRow(), off = m_model.fnGetCurOff();
+    const QString text = off >= 0 && row >= 0 ? m_pLad->fnGetCellOperandText(row, off, false) : QString();
+    if (!cmd || (text.isEmpty() && id != 33661))
+        return false;
+    const QString boolType = QStringLiteral("BOOL");
+    auto write = [&](int v) { cmd->fnWriteDevValue(text, nullptr, boolType, v, 0, 1); };
+    // The drive's answers are not shown: the live values show the result.
+    switch (id) {
+    case 33568: write(1); break;
+    case 33569: write(0); break;
+    case 33650: write(0); write(1); break;
+    case 33652: write(1); write(0); break;
+    case 33655: cmd->fnForceInput(text, true); break;
+    case 33657: cmd->fnForceInput(text, false); break;
+    case 33660: cmd->fnReleaseForcedInput(text); break;
+    case 33661: cmd->fnReleaseAllForcedInputs(); break;
+    default: return false;
+    }
+    return true;
+}
+
+void CPouViewLD::fnAddToWatch() {
+    auto* project = dynamic_cast<CProject*>(fnGetOpenProject());
+    if (!project)
+        return;
+    for (const STLadderWatchEntry& e :
+         fnLadderWatchEntries(*m_pLad, m_model.fnGetCurRow(), m_model.fnGetCurOff(), m_strPouName, m_pSource)) {
+        MonitorItem item;
+        item.strComment = e.strName;
+        item.strAddress = e.strAddress;
+        item.strType = e.strType;
+        project->fnGetWatchList().fnItems().push_back(item);
+    }
+}
+
+void CPouViewLD::fnOpenCommandEntry(QChar c) {
+    if (!fnIsMonitoring())
+        m_pCmdDlg->fnShowForCommand(QString(c));
+}
+
+int CPouViewLD::elementCommandOfKey(const QKeyEvent* e) const {
+    static const std::map<int, int> keys = [] {
+        std::map<int, int> m;
+        for (const STLadderCommand& c : fnLadderCommands()) {
+            if (!fnIsLadderElementCommand(c.nId) || !*c.szKey)
+                continue;
+            const QKeySequence ks(QString::fromLatin1(c.szKey));
+            if (!ks.isEmpty())
+                m[ks[0].toCombined()] = c.nId;
+        }
+        return m;
+    }();
+    const QKeyCombination k(e->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(e->key()));
+    const auto it = keys.find(k.toCombined());
+    return it == keys.end() ? 0 : it->second;
+}
+
+bool CPouViewLD::event(QEvent* e) {
+    // Inside a ladder view its own key table comes first (F7 is the output coil here and F9 the
+    // vertical line, not the main window's compile and run), unless the program monitors.
+    if (e->type() == QEvent::ShortcutOverride && !fnIsMonitoring() &&
+        elementCommandOfKey(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(e);
 }
 
 bool CPouViewLD::fnGotoRow(int row) {
@@ -446,6 +768,11 @@ void CPouViewLD::keyPressEvent(QKeyEvent* e) {
         {Qt::Key_Home, LDK_HOME},         {Qt::Key_End, LDK_END},       {Qt::Key_Backspace, LDK_BACKSPACE},
         {Qt::Key_Insert, LDK_INSERT},     {Qt::Key_Delete, LDK_DELETE},
     };
+    if (const int id = elementCommandOfKey(e)) {
+        if (!fnIsMonitoring())
+            fnOnLadderCommand(id);
+        return;
+    }
     const Before b = before();
     auto it = keys.find(e->key());
     if (it != keys.end()) {

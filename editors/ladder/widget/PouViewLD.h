@@ -4,6 +4,7 @@
 #include "editors/ladder/LadderEditModel.h"
 #include "editors/ladder/LadderLive.h"
 #include "editors/ladder/LadderViewCommands.h"
+#include "foundation/CmdImpl.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -12,6 +13,8 @@
 #include <map>
 #include <memory>
 
+class CDlgLdCmd;
+class CPOU_BASE;
 class QTimer;
 
 // Text measures from the fonts the view draws with ("Arial", the weight of the ladder font).
@@ -36,7 +39,10 @@ void fnDrawLadderPrims(QPainter& painter, const std::vector<STLadderPrim>& prims
 
 // The view of a ladder POU: it paints the ladder model's picture and hands keys, mouse and wheel
 // to the editing model. It owns no ladder: the grid belongs to the POU.
-class CPouViewLD : public QAbstractScrollArea, public ILadderEditHost {
+//
+// It reaches the drive (set, force and watch commands) through its provider chain, which the
+// window links to the POU's device.
+class CPouViewLD : public QAbstractScrollArea, public ILadderEditHost, public ICmdImpl {
     Q_OBJECT
 public:
     // pSource may be null (the painter answers from the ladder alone); it must outlive the view.
@@ -71,6 +77,30 @@ public:
     // all); false for a command it does not handle or one its rule leaves disabled.
     bool fnOnLadderViewCmd(int id);
     STLadderCmdState fnCommandState(int id) const;
+    // Any command of the view's table: its update rule, then its body (the element, comment and
+    // monitor commands, and those of fnOnLadderViewCmd); false when it did not run or refused.
+    bool fnOnLadderCommand(int id);
+    // The command entry (created hidden with the view).
+    CDlgLdCmd* fnCommandEntry() const { return m_pCmdDlg; }
+    // The POU's name, put in front of local variables added to the watch list.
+    void fnSetPouName(const QString& name) { m_strPouName = name; }
+    // The POU shown (set by its window): the services that open other POUs need it.
+    void fnSetPou(CPOU_BASE* pPou) { m_pPou = pPou; }
+
+    // --- services for the double-click, the project tree and the library pane -------------------
+    bool fnIsCursorOnContact() const;
+    QString fnGetCellStatusText(int row, int off) const;
+    // With edit set the trigger dialog of the box at the cursor; else the triggered POU opened.
+    bool fnOpenTriggerPou(bool edit);
+    // With edit set the macro dialog; else the ladder macro the box names opened (the dialog when
+    // the POU has none of that name).
+    bool fnOpenMacroPou(bool edit);
+    // With edit set the called API's POU opened when its library may be edited; else the API
+    // call dialog of the box ("API is not existed" when the library has no such API).
+    bool fnOpenApiCall(bool edit);
+    bool fnEditLaunchTask(const QString& pou, bool creationLocked);
+    bool fnEditApiCall(const QString& lib, const QString& api, const QStringList& in, const QStringList& out,
+                       const QStringList& inOut, int condition, int index, int task);
     // Command 308: the row shown at the top, the cursor on its first cell.
     bool fnGotoRow(int row);
 
@@ -88,12 +118,17 @@ public:
     void fnShowTip(int inst, int row, int off) override;
     // The tip window of the view's MACRO, API and TRIGGER boxes (made on first use).
     class CDlgLD_Tip* fnGetTip();
+    void fnOpenCommandEntry(QChar c) override;
+    void fnAddToWatch() override;
 
 Q_SIGNALS:
     // Text for a pane of the main frame's status bar (4 the cursor, 6 the insert mode).
     void statusText(int pane, const QString& text);
+    // A network comment was written through the command entry.
+    void networkCommentChanged();
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -120,6 +155,15 @@ private:
     STLadderPaintState paintState();
     void fnReportCursor();
     void fnCreateActions();
+    // The element command whose key of the ladder's key table the event carries; 0 for none.
+    int elementCommandOfKey(const QKeyEvent* e) const;
+    bool elementCommand(int id);
+    bool monitorCommand(int id);
+    // The macro and trigger dialogs of the cell at the cursor (commands 33399 and 33400).
+    bool macroCommand();
+    bool triggerCommand();
+    bool refusedInLabelColumn() const;
+    void networkComment();
 
     CLadder* m_pLad;
     const ILadderPaintSource* m_pSource;
@@ -134,4 +178,7 @@ private:
     bool m_bSyncing = false;
     std::function<void()> m_modified;
     class CDlgLD_Tip* m_pTip = nullptr;
+    CDlgLdCmd* m_pCmdDlg = nullptr;
+    QString m_strPouName;
+    CPOU_BASE* m_pPou = nullptr;
 };
