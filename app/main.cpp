@@ -1,6 +1,7 @@
 #include "app/DocTemplate.h"
 #include "app/MovikApp.h"
 #include "editors/ladder/widget/DockLadder.h"
+#include "editors/ladder/widget/LadderDialogs.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/text/frame/PouFrame.h"
 #include "explorer/DockProject.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     CMovikApp movik;
     fnInstallTextPouEditors(movik.fnGetDocTemplate(DOC_POU_IL), movik.fnGetDocTemplate(DOC_POU_ST));
     fnInstallLadderPouEditor(movik.fnGetDocTemplate(DOC_POU_LD));
+    fnInstallLadderDialogs();
     CDlgIO_Test::stFnInstall();
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;

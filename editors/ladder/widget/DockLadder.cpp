@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "editors/ladder/LadderAssist.h"
 #include "editors/ladder/LadderOperandInput.h"
+#include "editors/ladder/widget/DlgLdCmd.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/PouViewLD.h"
 #include "foundation/ToolbarStatus.h"
@@ -109,7 +110,12 @@ void CDlgLadAssist::fnOnInsertCommand() {
     if (!view || !view->fnGetLadder() || CToolbarStatus::stFnGetInstance()->fnIsMonitoring())
         return;
     const int row = fnGetLdCurElem().nRow;
-    fnLdAssistInsert(view->fnModel(), row, fnLdAssistLine(row, m_pOp1->currentText(), m_pOp2->currentText()));
+    const QString line = fnLdAssistLine(row, m_pOp1->currentText(), m_pOp2->currentText());
+    // Through the view's command entry, which normalises, checks and places the line.
+    if (CDlgLdCmd* entry = view->fnCommandEntry())
+        entry->fnRunCommand(line);
+    else
+        fnLdAssistInsert(view->fnModel(), row, line);
     view->viewport()->update();
 }
 

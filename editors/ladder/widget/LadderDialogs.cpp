@@ -467,3 +467,39 @@ bool fnLdRunMacroDialog(CPouViewLD* pView, const QString& name, int nCode, int n
         *ppCreated = ok ? dlg.fnGetCreated() : nullptr;
     return ok;
 }
+
+// --- the view's dialogs -------------------------------------------------------------------------
+
+bool CLadderDialogs::fnElementDialog(CPouViewLD& view, int elemClass, int areaFilter, bool inverse) {
+    return fnLdRunOperandDialog(&view, inverse ? 4 : elemClass, inverse, areaFilter);
+}
+
+bool CLadderDialogs::fnJumpDialog(CPouViewLD& view, const QString&, int number) {
+    CPOU_BASE* pou = fnLdPouOf(view.fnModel());
+    // The entry number comes from the cell: only one of the table names a condition.
+    const int code = pou && number >= 1 && number < CPOU_BASE::TABLE_SIZE ? pou->fnGetJump(number).nMode : 0;
+    return fnLdRunJumpDialog(&view, code);
+}
+
+bool CLadderDialogs::fnMacroDialog(CPouViewLD& view, const QString& name, int info, int index) {
+    return fnLdRunMacroDialog(&view, name, info, index, false);
+}
+
+bool CLadderDialogs::fnDeviceCommentDialog(CPouViewLD& view, const QString& device) {
+    CDeviceBase* dev = fnLdDeviceOf(fnLdPouOf(view.fnModel()));
+    if (!dev)
+        return false;
+    QString comment = dev->fnGetRelayOper().fnGetComment(device);
+    if (!fnLdRunDeviceCommentDialog(&view, device, comment))
+        return false;
+    dev->fnGetRelayOper().fnSetComment(device, comment);
+    view.viewport()->update();
+    return true;
+}
+
+bool CLadderDialogs::fnRowCommentWindow(CPouViewLD& view) { return fnLdShowLineCommentWindow(&view) != nullptr; }
+
+void fnInstallLadderDialogs() {
+    static CLadderDialogs dialogs;
+    fnSetLadderViewDialogs(&dialogs);
+}

@@ -2,6 +2,7 @@
 
 #include "editors/ladder/LadderJumpMacro.h"
 #include "editors/ladder/LadderOperandInput.h"
+#include "editors/ladder/widget/LadderViewDialogs.h"
 
 #include <QDialog>
 
@@ -31,6 +32,20 @@ bool fnLdRunMacroDialog(CPouViewLD* pView, const QString& name, int nCode, int n
 // The row-comment window of the view's ladder: shown, centred, the cursor row selected.
 class CDlgLdLineCmt;
 CDlgLdLineCmt* fnLdShowLineCommentWindow(CPouViewLD* pView);
+
+// The view's commands open these dialogs through this implementation (the operand, JUMP, MACRO,
+// device comment and row-comment dialogs); the other dialogs keep the refusing default, so a
+// class that adds them derives from this one.
+class CLadderDialogs : public ILadderViewDialogs {
+public:
+    bool fnElementDialog(CPouViewLD& view, int elemClass, int areaFilter, bool inverse) override;
+    bool fnJumpDialog(CPouViewLD& view, const QString& name, int number) override;
+    bool fnMacroDialog(CPouViewLD& view, const QString& name, int info, int index) override;
+    bool fnDeviceCommentDialog(CPouViewLD& view, const QString& device) override;
+    bool fnRowCommentWindow(CPouViewLD& view) override;
+};
+// Installs one process-wide CLadderDialogs.
+void fnInstallLadderDialogs();
 
 // Dialog 346: the operand of a contact or coil.
 class CDlgLdDeviceTypeInput : public QDialog {

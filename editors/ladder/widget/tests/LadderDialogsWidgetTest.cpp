@@ -380,3 +380,25 @@ TEST_F(LadderDialogsWidgetTest, PalettesAreDisabledWithoutALadderView) {
 }
 
 } // namespace
+
+namespace {
+
+// The view's commands reach the dialogs once they are installed: F1 opens the operand dialog.
+TEST_F(LadderDialogsWidgetTest, TheViewsKeysOpenTheInstalledDialogs) {
+    fnInstallLadderDialogs();
+    view->fnModel().fnSetCursor(row, 0);
+    view->setFocus();
+    CModalScript script;
+    script.fnThen([](QWidget* w) {
+        EXPECT_EQ(w->objectName(), QStringLiteral("346"));
+        QTest::keyClicks(child<QComboBox>(w, "1130")->lineEdit(), QStringLiteral("X0.2"));
+        fnClick(w, "1");
+    });
+    QTest::keyClick(view, Qt::Key_F1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return script.fnPending() == 0; }));
+    EXPECT_EQ(lad->fnGetCellKind(row, 0), 0x10);
+    EXPECT_EQ(lad->fnGetCellDeviceText(row, 0), QStringLiteral("X0.2"));
+    fnSetLadderViewDialogs(nullptr);
+}
+
+} // namespace
