@@ -231,6 +231,9 @@ void CMainFrame::_fnCreateActions() {
     _fnAction(ID_RUN_STOP, "media-playback-start", QKeySequence(Qt::Key_F9), true);
     _fnAction(ID_LADDER_MONITOR, "view-refresh", QKeySequence(), true);
     _fnAction(ID_DEBUG_MODE, "tools-check-spelling", QKeySequence(), true);
+    _fnAction(ID_SINGLE_STEP, "go-next", QKeySequence(Qt::Key_F11));
+    _fnAction(ID_STEP_OVER, "go-jump", QKeySequence(Qt::Key_F10));
+    _fnAction(ID_GOTO_BREAKPOINT, "go-jump-definition");
     _fnAction(ID_BURN_Q7, "media-record");
     _fnAction(ID_LINK_SETTINGS, "preferences-system");
     _fnAction(ID_READ_IMAGE, "document-send");
@@ -277,6 +280,7 @@ void CMainFrame::_fnCreateMenus() {
                                        ID_DEFAULT_LAYOUT, ID_FULL_SCREEN, ID_WINDOW_MANAGER, 0, ID_SEARCH, 0, ID_OPTIONS});
     menu(IDS_MENU_BUILD, {ID_COMPILE, ID_DOWNLOAD, ID_COMPARE});
     menu(IDS_MENU_ONLINE, {ID_ONLINE, ID_RUN_STOP, ID_LADDER_MONITOR, ID_DEBUG_MODE, ID_BURN_Q7, ID_COMMISSIONING, 0,
+                           ID_SINGLE_STEP, ID_STEP_OVER, ID_GOTO_BREAKPOINT, 0,
                            ID_LINK_SETTINGS, ID_TWXNET_STATION, ID_MACHINE_KEY, ID_WRITE_IMAGE, ID_READ_IMAGE,
                            ID_DOWNLOAD_TOOL});
     m_pLangMenu = menu(IDS_MENU_LANGUAGE, {ID_LANG_ENG, ID_LANG_CHT, ID_LANG_CHS});
@@ -549,6 +553,8 @@ bool CMainFrame::fnOnMenuCommand(int id) {
             return true;
         }
     CDeviceBase* pDevice = _fnDevice();
+    if (id == ID_SINGLE_STEP || id == ID_STEP_OVER || id == ID_GOTO_BREAKPOINT)
+        return fnRunDebugCommand(id, true);
     if (id >= ID_LOOK_FIRST && id <= ID_LOOK_LAST) {
         fnSetApplicationLook(id);
         return true;
@@ -664,22 +670,23 @@ bool CMainFrame::fnOnMenuCommand(int id) {
 void CMainFrame::_fnSetTwxNetStation(CDeviceBase& device) {
     CDlgSetTWXNET dlg(ILangImpl::stFnGetInstance(), this);
     dlg.setObjectName(QStringLiteral("twxNetStationDialog"));
-    if (dlg.exec() == QDialog::Accepted) {
-        QString failure;
-        try {
-            CDriveCmdSet* pCmd = device.fnGetCmdSet();
-            if (!pCmd->fnSetTwxNetStation(dlg.fnGetSelectedIndex()))
-                failure = pCmd->fnGetLastError();
-            else
-                device.fnSetExtPtr(pCmd->fnReadTwxNetStation());
-        } catch (const CMsgException& e) {
-            failure = e.fnText();
-        }
-        // A station that did not reach the drive is no reason to restart it.
-        if (!failure.isEmpty()) {
-            fnGetUiServices()->fnMessageBox(failure);
-            return;
-        }
+    // Nothing reached the drive after Cancel: no reason to restart it.
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    QString failure;
+    try {
+        CDriveCmdSet* pCmd = device.fnGetCmdSet();
+        if (!pCmd->fnSetTwxNetStation(dlg.fnGetSelectedIndex()))
+            failure = pCmd->fnGetLastError();
+        else
+            device.fnSetExtPtr(pCmd->fnReadTwxNetStation());
+    } catch (const CMsgException& e) {
+        failure = e.fnText();
+    }
+    // A station that did not reach the drive is no reason to restart it either.
+    if (!failure.isEmpty()) {
+        fnGetUiServices()->fnMessageBox(failure);
+        return;
     }
     fnGetUiServices()->fnMessageBox(fnLoadString(459));
 }
@@ -716,6 +723,8 @@ void CMainFrame::fnUpdateCommands() {
     set(ID_LANG_CHT, true, lang == CLangMgr::LANG_CHT);
     set(ID_LANG_CHS, true, lang == CLangMgr::LANG_CHS);
     set(ID_DEBUG_MODE, pDevice != nullptr, s->fnIsConnected() ? 1 : 0);
+    for (int id : {ID_SINGLE_STEP, ID_STEP_OVER, ID_GOTO_BREAKPOINT})
+        set(id, fnRunDebugCommand(id, false));
     set(ID_COMPARE, pProject && !bNeedCompile && bOnline && !m_bDriveWorkRunning);
     set(ID_BURN_Q7, pDevice && pDevice->fnGetModelIndex() == 1 && bOnline);
     set(ID_FULL_SCREEN, true, m_bFullScreen ? 1 : 0);

@@ -71,6 +71,15 @@ public:
     // installed by the online folder. Empty: the command does nothing.
     using CommissioningPanel = std::function<void(CMainFrame& frame, CDeviceBase& device)>;
     static void stFnSetCommissioningPanel(CommissioningPanel panel);
+    // The debugging commands the monitor panes carry (single step, step over, go to breakpoint):
+    // with bRun false whether the command is enabled, with bRun true the command itself. Empty:
+    // the commands stay disabled.
+    using DebugCommands = std::function<bool(int id, bool bRun)>;
+    static void stFnSetDebugCommands(DebugCommands commands);
+    // The watch cycle of the monitor pane, run by the poller on its thread while online with the
+    // watch refresh on.
+    using WatchCycle = std::function<void(CDriveCmdSet& cmd)>;
+    static void stFnSetWatchCycle(WatchCycle cycle);
     // The folder where this user's programs listen for port-release requests (empty: the
     // listener's default); read when a frame is made.
     static void stFnSetNotifyFolder(const QString& folder);
@@ -96,6 +105,8 @@ public:
 
     // The command switch: true when the frame handled the command.
     bool fnOnMenuCommand(int id);
+    // A debugging command through the panes' hook (false without one).
+    static bool fnRunDebugCommand(int id, bool bRun);
     // Applies the enable, check and image rules to every command.
     void fnUpdateCommands();
     void fnRetranslate();

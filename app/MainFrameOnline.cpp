@@ -57,6 +57,14 @@ CMainFrame::CommissioningPanel& fnCommissioningHook() {
     static CMainFrame::CommissioningPanel panel;
     return panel;
 }
+CMainFrame::DebugCommands& fnDebugCommandsHook() {
+    static CMainFrame::DebugCommands commands;
+    return commands;
+}
+CMainFrame::WatchCycle& fnWatchCycleHook() {
+    static CMainFrame::WatchCycle cycle;
+    return cycle;
+}
 QString& fnNotifyFolder() {
     static QString folder;
     return folder;
@@ -148,6 +156,16 @@ void CMainFrame::stFnSetBuildProgram(BuildProgram build) {
 }
 void CMainFrame::stFnSetCommissioningPanel(CommissioningPanel panel) {
     fnCommissioningHook() = std::move(panel);
+}
+void CMainFrame::stFnSetDebugCommands(DebugCommands commands) {
+    fnDebugCommandsHook() = std::move(commands);
+}
+void CMainFrame::stFnSetWatchCycle(WatchCycle cycle) {
+    fnWatchCycleHook() = std::move(cycle);
+}
+bool CMainFrame::fnRunDebugCommand(int id, bool bRun) {
+    const DebugCommands& commands = fnDebugCommandsHook();
+    return commands && commands(id, bRun);
 }
 void CMainFrame::stFnSetNotifyFolder(const QString& folder) {
     fnNotifyFolder() = folder;
@@ -281,13 +299,13 @@ void CMainFrame::fnSwitchOnline() {
             break;
         }
         if (run == CDriveCmdSet::RUN_RUN) {
-            s->fnSetMonitor(true);
+            COnlineState::stFnSetMonitor(true);
             if (!s->fnIsPolling() && s->m_bLadderMonitorAllowed) {
                 s->fnSetPolling(true);
                 _fnRedrawPouViews();
             }
         } else {
-            s->fnSetMonitor(false);
+            COnlineState::stFnSetMonitor(false);
         }
         s->fnStopOfflineActivity();
         _fnRedrawPouViews();
@@ -413,6 +431,8 @@ int CMainFrame::fnPollCycle() {
         } else {
             fnSleepMs(10);
         }
+        if (s->m_bWatch && fnWatchCycleHook())
+            fnWatchCycleHook()(*pCmd);
     } catch (const CMsgException&) {
         // The link failed: the user-interface thread takes the device offline.
         fnPostMessage(WM_COMM_FATAL_ERROR, 0, 0);
@@ -649,7 +669,7 @@ void CMainFrame::fnOnRunStop() {
             if (!pCmd->fnRunProgram(false))
                 throw CMsgException(pCmd->fnGetLastError());
         }
-        s->fnSetMonitor(!s->fnIsMonitoring());
+        COnlineState::stFnSetMonitor(!s->fnIsMonitoring());
         s->fnStopOfflineActivity();
         if (s->fnIsMonitoring()) {
             s->m_bSuppressBreakReport = false;

@@ -2,9 +2,12 @@
 #include "app/MovikApp.h"
 #include "editors/ladder/widget/DockLadder.h"
 #include "editors/ladder/widget/LadderDialogs.h"
+#include "editors/ladder/widget/LadderCallDialogs.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/text/frame/PouFrame.h"
+#include "explorer/DockLib.h"
 #include "explorer/DockProject.h"
+#include "monitor/widget/DockCpuReg.h"
 #include "online/DlgIO_Test.h"
 
 #include <QApplication>
@@ -15,11 +18,14 @@ int main(int argc, char** argv) {
     fnInstallTextPouEditors(movik.fnGetDocTemplate(DOC_POU_IL), movik.fnGetDocTemplate(DOC_POU_ST));
     fnInstallLadderPouEditor(movik.fnGetDocTemplate(DOC_POU_LD));
     fnInstallLadderDialogs();
+    fnInstallLadderCallDialogs();
     CDlgIO_Test::stFnInstall();
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
     fnInstallProjectPane(movik);
     fnInstallLadderAssistPane(movik.fnGetMainFrame());
+    fnInstallDebugPanes(movik);
+    fnInstallLibPane(movik);
     const int rc = QApplication::exec();
     return rc != 0 ? rc : movik.fnGetExitCode();
 }

@@ -5,6 +5,8 @@
 
 #include "drivesim/VendorState.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -18,6 +20,8 @@ constexpr int kTasks = 5;
 constexpr int kScanMs = 50;
 constexpr std::uint16_t TASK_CONTROL = 0x1C00;
 constexpr std::uint16_t HOLD_BIT = 4;
+constexpr std::uint16_t STEP_BIT = 2;
+constexpr std::uint16_t STEP_OVER_BIT = 16;
 
 struct stCodeRange {
     int task;
@@ -32,6 +36,8 @@ struct stLiveWord {
 
 struct CDebugRun {
     std::vector<stCodeRange> ranges;
+    // Per task the code addresses a step visits in turn (--step-path).
+    std::array<std::vector<int>, kTasks> stepPath{};
     std::vector<stLiveWord> live;
     // When each task may stop at the breakpoint again (after a release).
     std::array<Clock::time_point, kTasks> runUntil{};
@@ -62,7 +68,9 @@ int fnTaskOfAddress(int address) {
 void fnReachBreakpoint(int t) {
     CVendorState& v = fnVendor();
     const int bp = v.breakpoint;
-    if (!v.running || bp < 0 || fnTaskOfAddress(bp) != t || Clock::now() < fnRun().runUntil[static_cast<std::size_t>(t)])
+    // A task already held stays where it stands (a step may have moved it on).
+    if (!v.running || bp < 0 || fnTaskOfAddress(bp) != t || Clock::now() < fnRun().runUntil[static_cast<std::size_t>(t)] ||
+        (v.taskControl[static_cast<std::size_t>(t)] & HOLD_BIT))
         return;
     v.taskControl[static_cast<std::size_t>(t)] |= HOLD_BIT;
     std::vector<std::uint16_t>& rec = v.taskRecords[static_cast<std::uint16_t>((0x0A << 8) | t)];
@@ -70,6 +78,32 @@ void fnReachBreakpoint(int t) {
         rec.resize(10, 0);
     rec[8] = static_cast<std::uint16_t>(bp);
     rec[9] = static_cast<std::uint16_t>(bp);
+}
+
+std::vector<std::uint16_t>& fnRecordOf(int group, int t) {
+    std::vector<std::uint16_t>& rec = fnVendor().taskRecords[static_cast<std::uint16_t>((group << 8) | t)];
+    if (rec.size() < 10)
+        rec.resize(10, 0);
+    return rec;
+}
+
+// A step of a held task: its PC (and RPC) go to the next address of its step path after the
+// current one (the first again after the last), or one word on without a path.
+void fnStep(int t) {
+    std::vector<std::uint16_t>& rec = fnRecordOf(0x0A, t);
+    const int pc = rec[8];
+    const std::vector<int>& path = fnRun().stepPath[static_cast<std::size_t>(t)];
+    int next = (pc + 1) & 0xFFFF;
+    if (!path.empty()) {
+        next = path.front();
+        for (const int a : path)
+            if (a > pc) {
+                next = a;
+                break;
+            }
+    }
+    rec[8] = static_cast<std::uint16_t>(next);
+    rec[9] = static_cast<std::uint16_t>(next);
 }
 
 long long fnRunMs() {
@@ -98,7 +132,40 @@ void fnInstall(CSimDrive& drive) {
         const int t = index & 0xFF;
         if (t < kTasks)
             fnReachBreakpoint(t);
+        // FLAG bit 0 (run) and SW bit 2 (held) of the register record follow the program.
+        if (t < kTasks && (index >> 8) == 0x14) {
+            std::vector<std::uint16_t>& rec = fnRecordOf(0x14, t);
+            const CVendorState& v = fnVendor();
+            rec[7] = static_cast<std::uint16_t>((rec[7] & ~1u) | (v.running ? 1u : 0u));
+            rec[8] = static_cast<std::uint16_t>((rec[8] & ~HOLD_BIT) | (v.taskControl[static_cast<std::size_t>(t)] & HOLD_BIT));
+        }
         return readRecord(d, index, count, w);
+    };
+    // A register written at its word of the 30-word record lands in the record's ten-word block
+    // that the reads return (words 0, 10 and 20 start the blocks).
+    auto writeRecord = drive.objectWrite.at(0x65);
+    drive.objectWrite[0x65] = [writeRecord](CSimDrive& d, std::uint16_t index, int count, const std::uint16_t* w) {
+        const int t = index & 0xFF;
+        const int word = index >> 8;
+        if (t >= kTasks || word >= 30 || word % 10 == 0 || word % 10 + count > 10)
+            return writeRecord(d, index, count, w);
+        std::vector<std::uint16_t>& rec = fnRecordOf(word / 10 * 10, t);
+        std::copy(w, w + count, rec.begin() + word % 10);
+        return 0;
+    };
+    // A single step or a step over of a held task moves its PC; the step bits are commands and
+    // do not stay in the control word.
+    auto writeOr = drive.objectWrite.at(0x63);
+    drive.objectWrite[0x63] = [writeOr](CSimDrive& d, std::uint16_t index, int count, const std::uint16_t* w) {
+        const int code = writeOr(d, index, count, w);
+        const int t = index & 0xFF;
+        if (code != 0 || (index & 0xFF00) != TASK_CONTROL || t >= kTasks || count != 1)
+            return code;
+        std::uint16_t& control = fnVendor().taskControl[static_cast<std::size_t>(t)];
+        if ((w[0] & (STEP_BIT | STEP_OVER_BIT)) && (control & HOLD_BIT) && fnVendor().running)
+            fnStep(t);
+        control = static_cast<std::uint16_t>(control & ~(STEP_BIT | STEP_OVER_BIT));
+        return code;
     };
     // Setting the breakpoint lets every task run up to it afresh.
     auto writeBreakpoint = drive.objectWrite.at(0x66);
@@ -156,6 +223,29 @@ DRIVESIM_REGISTER(fnSimRegisterOption(
                             return false;
                         fnRun().ranges.push_back(c);
                         return true;
+                    }}));
+DRIVESIM_REGISTER(fnSimRegisterOption(
+    "--step-path", {"T=A,B,...: the code addresses a single step or step over of held task T visits in turn "
+                    "(repeatable); without it a step moves the PC one word on",
+                    true, [](CSimDrive&, const std::string& s) {
+                        const auto eq = s.find('=');
+                        int t = 0;
+                        if (eq == std::string::npos || !fnParseInt(s.substr(0, eq), t) || t >= kTasks)
+                            return false;
+                        std::vector<int>& path = fnRun().stepPath[static_cast<std::size_t>(t)];
+                        std::size_t at = eq + 1;
+                        while (at <= s.size()) {
+                            const auto comma = s.find(',', at);
+                            int a = 0;
+                            if (!fnParseInt(s.substr(at, comma == std::string::npos ? std::string::npos : comma - at), a))
+                                return false;
+                            path.push_back(a);
+                            if (comma == std::string::npos)
+                                break;
+                            at = comma + 1;
+                        }
+                        std::sort(path.begin(), path.end());
+                        return !path.empty();
                     }}));
 DRIVESIM_REGISTER(fnSimRegisterOption(
     "--live", {"AREA:INDEX: the word counts run time in 10 ms steps while the program runs (repeatable)", true,

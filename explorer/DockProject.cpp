@@ -1,4 +1,5 @@
 #include "explorer/DockProject.h"
+#include "monitor/WatchRows.h"
 
 #include "app/DocTemplate.h"
 #include "app/CompanionHost.h"
@@ -14,6 +15,7 @@
 #include "foundation/MsgException.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
+#include "foundation/OpenProject.h"
 #include "project/Project.h"
 #include "taskmgr/TaskMgr.h"
 
@@ -513,6 +515,8 @@ void CDockProject::fnOnCommand(int id, stNode* pNode) {
         pNode = fnSelectedNode();
     if (!pNode || !m_cmd.fnIsEnabled(id, pNode))
         return;
+    if (_fnOnFileCommand(id, pNode))
+        return;
     switch (id) {
     case C::ID_NEW_LD: case C::ID_NEW_MSM: case C::ID_NEW_ST: {
         int kind = 0;
@@ -586,9 +590,14 @@ void CDockProject::fnOnCommand(int id, stNode* pNode) {
         m_cmd.fnCompile(pNode);
         return;
     }
-    case C::ID_WATCH_PR_TABLE:
-        m_cmd.fnWatchPrTable(pNode);
+    case C::ID_WATCH_PR_TABLE: {
+        // The PR rows are appended to the watch list and shown highlighted.
+        auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
+        const int first = pProject ? static_cast<int>(pProject->fnGetWatchList().fnItems().size()) : -1;
+        if (m_cmd.fnWatchPrTable(pNode) > 0)
+            fnWatchListChanged(first, true);
         return;
+    }
     case C::ID_DELETE_PR_TABLE:
         m_cmd.fnDeletePrTable(pNode);
         fnRefreshGlobalVarView(pNode->info.pDevice);
@@ -619,6 +628,8 @@ void CDockProject::fnOnDoubleClick(stNode* pNode) {
         return;
     CMainFrame* frame = _fnFrame();
     QMdiArea* area = frame ? frame->fnGetMdiArea() : nullptr;
+    if (_fnOnTableDoubleClick(pNode))
+        return;
     switch (pNode->info.kind) {
     case DEV_VAR:
         if (pNode->info.pDevice)

@@ -3,6 +3,7 @@
 #include "app/MovikApp.h"
 #include "explorer/core/ProjectTreeCommands.h"
 #include "explorer/core/ProjectTreeModel.h"
+#include "explorer/core/TreeTableCommands.h"
 
 #include <QTreeView>
 #include <QWidget>
@@ -81,10 +82,16 @@ private:
     void _fnOnLamp(int lamp);
     CMainFrame* _fnFrame() const;
     CDeviceBase* _fnDevice() const;
+    // The commands on POU files, POU properties, function and PR tables, devices and the motion
+    // network (DockProjectFiles.cpp); false for ids they do not handle.
+    bool _fnOnFileCommand(int id, CProjectTreeModel::stNode* pNode);
+    bool _fnOnTableDoubleClick(CProjectTreeModel::stNode* pNode);
+    void _fnScanTwxNet(bool bResave);
 
     CMovikApp& m_app;
     CProjectTreeModel m_model;
     CProjectTreeCommands m_cmd{m_model};
+    CTreeTableCommands m_tableCmd{m_model};
     CViewTree* m_pTree = nullptr;
     std::array<QLabel*, 3> m_labels{};
     std::array<QLineEdit*, 4> m_slots{};

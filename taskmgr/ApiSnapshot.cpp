@@ -49,8 +49,11 @@ bool fnSameVars(const CVariableTableBase* a, const CVariableTableBase* b) {
         const CVariableTableBase::Var_UserDB* y = *ib;
         if (x->fnGetName() != y->fnGetName() || x->nClass != y->nClass || x->strType != y->strType ||
             x->strInitValue != y->strInitValue || x->bApiBool != y->bApiBool ||
-            x->strPtrType != y->strPtrType || x->nArea != y->nArea || x->bAutoAddr != y->bAutoAddr ||
-            x->strAddress != y->strAddress)
+            x->strPtrType != y->strPtrType || x->nArea != y->nArea || x->bAutoAddr != y->bAutoAddr)
+            return false;
+        // An automatic address is the last build's choice, not the API's content: the library's
+        // own item holds the address a build gave it, the project's copy may not.
+        if (!x->bAutoAddr && x->strAddress != y->strAddress)
             return false;
     }
     return true;

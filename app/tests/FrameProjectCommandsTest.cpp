@@ -190,11 +190,12 @@ TEST_F(FrameTest, MotionNetworkStationIsWrittenIntoTheDrive) {
     EXPECT_EQ(fnDevice()->fnGetExtPtr(), 3);
     EXPECT_EQ(fnDevice()->fnGetCmdSet()->fnReadTwxNetStation(), 3);
 
-    // Closed without OK: nothing is written, the restart note comes all the same.
-    script.fnThen([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }).fnAnswer(QMessageBox::Ok);
+    // Closed without OK: nothing is written and the drive needs no restart, so no note.
+    script.fnThen([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     fnCommand(ID_TWXNET_STATION);
     EXPECT_EQ(script.fnPending(), 0);
-    EXPECT_EQ(script.m_messages.size(), 2);
+    EXPECT_EQ(script.m_messages.size(), 1);
+    EXPECT_TRUE(script.m_unexpected.isEmpty());
     EXPECT_EQ(fnDevice()->fnGetCmdSet()->fnReadTwxNetStation(), 3);
 
     // A drive that does not answer: the failure is said, not the restart note.
@@ -209,7 +210,7 @@ TEST_F(FrameTest, MotionNetworkStationIsWrittenIntoTheDrive) {
         .fnAnswer(QMessageBox::Ok);
     fnCommand(ID_TWXNET_STATION);
     EXPECT_EQ(script.fnPending(), 0);
-    ASSERT_EQ(script.m_messages.size(), 3);
+    ASSERT_EQ(script.m_messages.size(), 2);
     EXPECT_NE(script.m_messages.last(), fnLoadString(459));
     EXPECT_EQ(fnDevice()->fnGetExtPtr(), 3);
 }

@@ -1368,5 +1368,77 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>untitled</source>
         <translation>untitled</translation>
     </message>
+    <message id="33150">
+        <source>Hold task 0</source>
+        <translation>Hold task 0</translation>
+    </message>
+    <message id="33151">
+        <source>Hold task 1</source>
+        <translation>Hold task 1</translation>
+    </message>
+    <message id="33152">
+        <source>Hold task 2</source>
+        <translation>Hold task 2</translation>
+    </message>
+    <message id="33153">
+        <source>Hold task 3</source>
+        <translation>Hold task 3</translation>
+    </message>
+    <message id="33170">
+        <source>Hold the background task</source>
+        <translation>Hold the background task</translation>
+    </message>
+    <message id="33174">
+        <source>Refresh once</source>
+        <translation>Refresh once</translation>
+    </message>
+    <message id="33175">
+        <source>Continuous refresh</source>
+        <translation>Continuous refresh</translation>
+    </message>
+    <message id="33177">
+        <source>Single ste&amp;p</source>
+        <translation>Single ste&amp;p</translation>
+    </message>
+    <message id="33203">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="33204">
+        <source>Continuous refresh</source>
+        <translation>Continuous refresh</translation>
+    </message>
+    <message id="33212">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="33213">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33600">
+        <source>Step ov&amp;er</source>
+        <translation>Step ov&amp;er</translation>
+    </message>
+    <message id="33603">
+        <source>&amp;Go to breakpoint</source>
+        <translation>&amp;Go to breakpoint</translation>
+    </message>
+    <message id="33647">
+        <source>All registers in hexadecimal</source>
+        <translation>All registers in hexadecimal</translation>
+    </message>
+    <message id="33648">
+        <source>All registers in decimal</source>
+        <translation>All registers in decimal</translation>
+    </message>
+    <message id="33766">
+        <source>Clear all</source>
+        <translation>Clear all</translation>
+    </message>
+    <message id="375">
+        <source>Add watch</source>
+        <translation>Add watch</translation>
+    </message>
 </context>
 </TS>

@@ -1368,5 +1368,77 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>untitled</source>
         <translation>未命名</translation>
     </message>
+    <message id="33150">
+        <source>Hold task 0</source>
+        <translation>暂停工作 0</translation>
+    </message>
+    <message id="33151">
+        <source>Hold task 1</source>
+        <translation>暂停工作 1</translation>
+    </message>
+    <message id="33152">
+        <source>Hold task 2</source>
+        <translation>暂停工作 2</translation>
+    </message>
+    <message id="33153">
+        <source>Hold task 3</source>
+        <translation>暂停工作 3</translation>
+    </message>
+    <message id="33170">
+        <source>Hold the background task</source>
+        <translation>暂停背景工作</translation>
+    </message>
+    <message id="33174">
+        <source>Refresh once</source>
+        <translation>更新一次</translation>
+    </message>
+    <message id="33175">
+        <source>Continuous refresh</source>
+        <translation>连续更新</translation>
+    </message>
+    <message id="33177">
+        <source>Single ste&amp;p</source>
+        <translation>单步执行(&amp;P)</translation>
+    </message>
+    <message id="33203">
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+    <message id="33204">
+        <source>Continuous refresh</source>
+        <translation>连续更新</translation>
+    </message>
+    <message id="33212">
+        <source>Add</source>
+        <translation>新增</translation>
+    </message>
+    <message id="33213">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33600">
+        <source>Step ov&amp;er</source>
+        <translation>逐过程执行(&amp;E)</translation>
+    </message>
+    <message id="33603">
+        <source>&amp;Go to breakpoint</source>
+        <translation>到断点(&amp;G)</translation>
+    </message>
+    <message id="33647">
+        <source>All registers in hexadecimal</source>
+        <translation>全部十六进制</translation>
+    </message>
+    <message id="33648">
+        <source>All registers in decimal</source>
+        <translation>全部十进制</translation>
+    </message>
+    <message id="33766">
+        <source>Clear all</source>
+        <translation>全部清除</translation>
+    </message>
+    <message id="375">
+        <source>Add watch</source>
+        <translation>新增监控</translation>
+    </message>
 </context>
 </TS>

@@ -31,8 +31,8 @@ public:
     }
 };
 
-// The check judges the drawing: a MACRO or API box stands for its call, whatever the macro or
-// the library holds (they are checked when the ladder is compiled).
+// The check judges the drawing: a MACRO box stands for the call of its macro, whatever the
+// macro holds (its lines are checked when it is compiled).
 class CDrawingServices : public ILadcServices {
 public:
     bool fnExpandMacro(const CLadder&, const QString&, int, QStringList& lines, CPOU_BASE*& pMacro,
@@ -41,7 +41,9 @@ public:
         pMacro = nullptr;
         return true;
     }
-    int fnPrepareApiCall(const CLadder&, int, const QString&, const QString&, stLadApiCall&) override {
+    // An API box likewise stands for its library call, whatever the libraries hold now.
+    int fnPrepareApiCall(const CLadder&, int, const QString&, const QString&, stLadApiCall& call) override {
+        call = stLadApiCall();
         return API_OK;
     }
 };

@@ -9,6 +9,7 @@
 #include "foundation/UtilFunc.h"
 #include "ladder/Ladder.h"
 #include "model/DataType.h"
+#include "monitor/WatchRows.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
 
@@ -98,6 +99,7 @@ CVarView::CVarView(QWidget* parent) : QWidget(parent) {
         {ID_EXPORT, "匯出", &CVarView::OnExportCsv},
         {ID_AUTO_TO_FIXED, "Auto變數轉成固定位址", nullptr},
         {ID_FIXED_TO_AUTO, "固定位址轉成Auto變數", nullptr},
+        {ID_MONITOR, "監控", &CVarView::OnMonitor},
     };
     for (const auto& it : items) {
         QAction* a = m_pMenu->addAction(QString::fromUtf8(it.text));
@@ -123,6 +125,10 @@ CVarView::CVarView(QWidget* parent) : QWidget(parent) {
             fnAction(id)->setEnabled(bOpen);
         fnAction(ID_EXPORT)->setEnabled(bOpen);
         fnAction(ID_IMPORT)->setEnabled(bOpen);
+    });
+    connect(m_pMenu, &QMenu::aboutToShow, this, [this] {
+        const CPOU_BASE* pPou = m_model.fnGetPou();
+        fnAction(ID_MONITOR)->setEnabled(!pPou || pPou->fnGetKind() != CPOU_BASE::KIND_API);
     });
     connect(m_pGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         m_pMenu->exec(m_pGrid->viewport()->mapToGlobal(at));
@@ -487,5 +493,18 @@ void CVarView::fnSortColumn(int nColumn, bool bDoubleClick) {
         }
     } else {
         _fnAfterTableChange();
+    }
+}
+
+void CVarView::OnMonitor() {
+    // A POU's variables are named after their POU (a ladder macro's after its owner).
+    const CPOU_BASE* pPou = m_model.fnGetPou();
+    const bool bPrefix = pPou && !fnIsGlobal() && pPou->fnGetKind() != CPOU_BASE::KIND_DEBUG;
+    const CPOU_BASE* pNamed = pPou && pPou->fnGetKind() == CPOU_BASE::KIND_LAD_MACRO && pPou->fnGetOwnerPou()
+                                  ? pPou->fnGetOwnerPou()
+                                  : pPou;
+    for (const varedit::Var* r : fnSelectedRecords()) {
+        const QString name = bPrefix ? QStringLiteral("[%1] %2").arg(pNamed->fnGetName(), r->fnGetName()) : r->fnGetName();
+        fnAddWatchVariable(name, r->strAddress, r->strType);
     }
 }

@@ -78,6 +78,8 @@ public:
     void OnDelete();
     bool fnEditRow(int row);
     void OnMove(bool bUp);
+    // The selected variables go to the monitor pane's watch list.
+    void OnMonitor();
     void fnCopySelected(int mode);
     void OnEditPaste();
     void OnExportCsv();

@@ -71,7 +71,9 @@ std::vector<stMenuItem> fnPopup(int kind) {
     case DEV_HMI: case DEV_SCOP: case DEV_PARA:
         return {fnItem(C::ID_TOOL_MOUNT, "Mount/unmount")};
     case DEV_VAR: case TASK_0_POU_VAR:
-        return {fnItem(33342, "Import"), fnItem(33341, "Export")};
+        // The variable tables' files are read and written by the variable view; entries here that
+        // transferred nothing are left out.
+        return {};
     case ACTION_TABLE:
         return {fnItem(33863, "New action table")};
     case FUNCTION_TABLE_FUN:

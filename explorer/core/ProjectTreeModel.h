@@ -112,6 +112,11 @@ public:
     void fnSetExpanded(stNode* pNode, bool bExpand, bool bAll = false);
     void fnSetCheck(stNode* pNode, int check);
     void fnRemoveNode(stNode* pNode);
+    // A plain node appended under a parent (station nodes, the library folder's nodes).
+    stNode* fnAddNode(stNode* pParent, int kind, const QString& caption, int image, int selImage = -1,
+                      bool bold = false) {
+        return _fnAdd(pParent, kind, caption, image, selImage, bold);
+    }
 
     // --- captions -----------------------------------------------------------------------------------
     // The caption suffix of a POU node: "[PRG,LD] (*text*)" for a program, "[MRO,..]" for a macro

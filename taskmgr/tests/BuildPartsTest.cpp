@@ -612,6 +612,19 @@ TEST_F(ApiSnapshotTest, UnchangedApisChangeNothingOnDisk) {
     EXPECT_NE(pLib->fnFindItem(QStringLiteral("NOARG")), nullptr);
 }
 
+// A build gives the library's own parameters automatic addresses; the project's copy, saved
+// before or after, is still the same API and needs no marked library.
+TEST_F(ApiSnapshotTest, AddressesABuildGaveTheLibrarysParametersAreNoConflict) {
+    for (CVariableTableBase::Var_UserDB* v : fnDiskApi("FN")->fnGetVarTable()->fnGetList())
+        if (v->bAutoAddr && !v->strAddress.isEmpty())
+            ADD_FAILURE() << "the fixture's parameters start without an address";
+        else if (v->bAutoAddr)
+            v->strAddress = QStringLiteral("DV%1").arg(2049 + v->nClass);
+    ASSERT_EQ(m_pTm->fnMergeApiSnapshotToLibraries(m_root.get()), S_OK);
+    EXPECT_EQ(CAPI_Mgr::stFnGetInstance()->fnGetLibList(3).fnGetCount(), 0);
+    EXPECT_EQ(m_pProject->fnGetLibConflictFlag(0), 0);
+}
+
 TEST_F(ApiSnapshotTest, ChangedApisGoIntoOneMarkedLibrary) {
     fnDiskApi("FN")->fnSetMsmText({QStringLiteral(" LD MV1.0")});
     fnDiskApi("NOARG")->fnSetMsmText({QStringLiteral(" LD MV2.0")});

@@ -1,4 +1,5 @@
 #include "editors/text/frame/PouFrame.h"
+#include "explorer/PouDialogs.h"
 
 #include "app/DocTemplate.h"
 #include "app/MainFrame.h"
@@ -10,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -162,6 +162,20 @@ bool CPouFrame::fnGotoLine(int line, bool bFocus) {
     return true;
 }
 
+void CPouFrame::fnSetExecMark(int line) {
+    if (m_pEditor)
+        m_pEditor->fnModel().fnSetMarkIndexAndRedraw(line);
+}
+
+void CPouFrame::fnClearSelection() {
+    if (!m_pEditor)
+        return;
+    // The caret stays where it is; only the anchor joins it.
+    CColorEditModel& m = m_pEditor->fnModel();
+    m.fnSetAnchor(m.fnGetCaretCol(), m.fnGetCaretLine());
+    m_pEditor->update();
+}
+
 namespace {
 
 // Opens POU windows through the document templates, in the main frame's editor area.
@@ -179,10 +193,9 @@ public:
         return dynamic_cast<IPouFrame*>(t->fnOpenDocument(area, pPou));
     }
     bool fnAskPouPassword(CPOU_BASE* pPou) override {
-        bool ok = false;
-        const QString pw = QInputDialog::getText(nullptr, pPou->fnGetName(), QStringLiteral("Password"),
-                                                 QLineEdit::Password, QString(), &ok);
-        return ok && pPou->fnCheckPassword(pw);
+        CMovikApp* app = CMovikApp::stFnGetInstance();
+        CDlgUnlockPWD dlg(pPou->fnGetPassword(), pPou->fnGetName(), app ? app->fnGetMainFrame() : nullptr);
+        return dlg.exec() == QDialog::Accepted;
     }
 };
 

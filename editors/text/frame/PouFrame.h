@@ -49,6 +49,9 @@ public:
     void fnDetachAndClose() override;
     // Command 308: the line shown with four lines above it and selected whole.
     bool fnGotoLine(int line, bool bFocus) override;
+    // The execution line of task debugging (-1 none) and an empty selection; both repaint.
+    void fnSetExecMark(int line) override;
+    void fnClearSelection() override;
 
 protected:
     // A POU window around a language view of another kind (the ladder view): the same variable

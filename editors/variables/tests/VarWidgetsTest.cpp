@@ -14,6 +14,7 @@
 #include "app/tests/ModalScript.h"
 #include "app/tests/TestApp.h"
 #include "assembler/ZqMPServices.h"
+#include "foundation/OpenProject.h"
 #include "foundation/Profile.h"
 #include "link/ComPortPaths.h"
 #include "link/DriveCmdSet.h"
@@ -548,3 +549,32 @@ TEST(GridCtrl2Widget, EditorsSortAndNavigation) {
 }
 
 } // namespace
+
+// The monitor command puts the selected variables into the watch list: named after their POU in
+// a POU's view, an array as one row per element.
+TEST_F(VarWidgetsTest, MonitorCommandAddsTheSelectedVariablesToTheWatchList) {
+    fnSetOpenProject(m_pProject.get());
+    auto* tm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
+    CPOU_BASE* pou = tm->fnNewPou(1, QStringLiteral("Count"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    CVariableTableBase* table = pou->fnGetVarTable();
+    table->fnAddVar(false, QStringLiteral("cnt"), CVarType::VT_VAR, false, QStringLiteral("DV5"), QString(), false,
+                    QStringLiteral("INT"), QStringLiteral("INT"), QStringLiteral("0"), nullptr, 0, false, 0.0);
+    table->fnAddVar(false, QStringLiteral("arr"), CVarType::VT_VAR, false, QStringLiteral("DV8"), QString(), false,
+                    QStringLiteral("ARRAY [2] OF DINT"), QStringLiteral("INT"), QStringLiteral("0"), nullptr, 0, false,
+                    0.0);
+    CVarView view;
+    view.resize(900, 300);
+    view.fnBind(table, pou, m_pDev);
+    view.fnRefresh();
+    view.show();
+    view.fnGetGrid()->selectAll();
+    view.fnAction(CVarView::ID_MONITOR)->trigger();
+    std::vector<std::pair<QString, QString>> rows;
+    for (const MonitorItem& m : m_pProject->fnGetWatchList().fnItems())
+        rows.emplace_back(m.strComment, m.strAddress);
+    EXPECT_EQ(rows, (std::vector<std::pair<QString, QString>>{
+                        {QStringLiteral("[Count] cnt"), QStringLiteral("DV5")},
+                        {QStringLiteral("[Count] arr[0]"), QStringLiteral("DV8")},
+                        {QStringLiteral("[Count] arr[1]"), QStringLiteral("DV10")}}));
+    fnSetOpenProject(nullptr);
+}

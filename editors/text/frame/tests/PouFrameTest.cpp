@@ -3,6 +3,7 @@
 #include "editors/text/frame/PouFrame.h"
 #include "editors/text/widget/ColorEditWnd.h"
 #include "foundation/OpenProject.h"
+#include "monitor/OnlineState.h"
 #include "pou/PouBase.h"
 
 #include <QApplication>
@@ -173,4 +174,24 @@ TEST_F(PouFrameTest, OpeningThroughThePouUsesTheEditorHost) {
     // Without the application the host finds no template: nothing opens, nothing breaks.
     msm.fnOpen(false);
     EXPECT_EQ(msm.fnGetFrame(), nullptr);
+}
+
+// The debugging marks reach a text window through the POU's views: the clearing of every view
+// drops the selection and the execution line of the MSM and the Structured Text window alike.
+TEST_F(PouFrameTest, ExecutionLineAndSelectionOfTheDebugMarks) {
+    for (CPOU_BASE* pou : {&msm, &st}) {
+        CPouFrame* f = fnOpen(*pou);
+        ASSERT_NE(f, nullptr);
+        CColorEditModel& m = f->fnGetEditor()->fnModel();
+        IPouFrame* view = pou->fnGetFrame();
+        view->fnSetExecMark(2);
+        EXPECT_EQ(m.fnGetMarkIndex(), 2);
+        EXPECT_TRUE(view->fnGotoLine(1, false));
+        EXPECT_NE(m.fnGetAnchorCol(), m.fnGetCaretCol());
+        fnClearDebugMarks();
+        EXPECT_EQ(m.fnGetMarkIndex(), -1);
+        EXPECT_EQ(m.fnGetAnchorLine(), m.fnGetCaretLine());
+        EXPECT_EQ(m.fnGetAnchorCol(), m.fnGetCaretCol());
+        EXPECT_EQ(m.fnGetCaretLine(), 1);
+    }
 }

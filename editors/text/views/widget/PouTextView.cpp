@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
+#include "monitor/WatchRows.h"
 #include "app/OutputPane.h"
 #include "editors/text/ColorEditModelST.h"
 #include "editors/text/ColorizerST.h"
@@ -159,15 +160,7 @@ void CPouTextView::fnShowGlobalVar(const QString& name) {
 }
 
 void CPouTextView::fnAddToMonitor(const QString& text, const QString& address, const QString& type) {
-    CMovikApp* app = CMovikApp::stFnGetInstance();
-    CProject* project = app ? app->fnGetProject() : nullptr;
-    if (!project)
-        return;
-    MonitorItem item;
-    item.strComment = text;
-    item.strAddress = address;
-    item.strType = type;
-    project->fnGetWatchList().fnItems().push_back(item);
+    fnAddWatchVariable(text, address, type);
 }
 
 void CPouTextView::fnTakeFocus() {

@@ -1,0 +1,308 @@
+// A machine builder's whole journey in the editor, from an empty desktop to a running drive and
+// back: a new project; a global variable; Task1 made cyclic with a ladder program typed from the
+// keyboard (contacts, a timer, coils) that uses a local variable, an MSM routine that calls a
+// library API and a Structured Text program; build, download and run; the drive's values in the
+// views; the comparison; then saved, closed and opened again unchanged. The main window is kept
+// as a picture in each of the three languages.
+
+#include "app/tests/FrameTestSupport.h"
+
+#include "app/DocTemplate.h"
+#include "app/FrameCommands.h"
+#include "app/core/LangMgr.h"
+#include "editors/ladder/widget/LadderPouFrame.h"
+#include "editors/ladder/widget/PouViewLD.h"
+#include "editors/ladder/widget/DlgLdCmd.h"
+#include "editors/text/frame/PouFrame.h"
+#include "editors/text/widget/ColorEditWnd.h"
+#include "editors/variables/GVarFrame.h"
+#include "editors/variables/VarView.h"
+#include "explorer/DockProject.h"
+#include "pou/ApiLib.h"
+#include "pou/ApiMgr.h"
+#include "taskmgr/TaskMgr.h"
+#include "taskmgr/tests/ProjectSample.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+using stNode = CProjectTreeModel::stNode;
+
+const QString kShots = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/journeys");
+
+void fnShot(QWidget* w, const QString& name) {
+    QDir().mkpath(kShots);
+    w->grab().save(kShots + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Types into an edit of a dialog and leaves it, as a user does.
+void fnTypeInto(QWidget* dlg, const char* id, const QString& text) {
+    auto* e = dlg->findChild<QLineEdit*>(QLatin1String(id));
+    ASSERT_NE(e, nullptr) << id;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+}
+
+// The variable definition dialog: name, address, type and initial value, then OK.
+CModalScript::Step fnDeclare(const QString& name, const QString& address, const QString& type, const QString& init) {
+    return [=](QWidget* dlg) {
+        fnTypeInto(dlg, "1026", name);
+        fnTypeInto(dlg, "1027", address);
+        fnTypeInto(dlg, "1317", type);
+        fnTypeInto(dlg, "1007", init);
+        if (auto* autoClose = dlg->findChild<QCheckBox*>(QStringLiteral("1271")); autoClose && !autoClose->isChecked())
+            QTest::mouseClick(autoClose, Qt::LeftButton);
+        QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    };
+}
+
+// What a project file keeps of a project: its dump without the MSM text a build makes of each
+// ladder program (the build makes it again; the file does not hold it) and without the empty
+// line an editor leaves at the end of a text.
+QString fnStoredContent(CProject& project) {
+    QStringList kept;
+    bool bLadder = false;
+    for (const QString& line : sample::fnDump(project).split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String(" pou ")))
+            bLadder = line.contains(QLatin1String(" lang 2/2 "));
+        if (bLadder && line.contains(QLatin1String("  msm ")))
+            continue;
+        if (line.endsWith(QLatin1String("  msm ")) || line.endsWith(QLatin1String("  st ")))
+            continue;
+        kept << line;
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+
+class ProductJourney : public FrameTest {
+protected:
+    void TearDown() override {
+        m_pPane = nullptr;
+        FrameTest::TearDown();
+    }
+    // The application as its main starts it: the editors, the frame, then the project pane.
+    void fnStartProduct() {
+        m_app = std::make_unique<CMovikApp>();
+        fnInstallTextPouEditors(m_app->fnGetDocTemplate(DOC_POU_IL), m_app->fnGetDocTemplate(DOC_POU_ST));
+        fnInstallLadderPouEditor(m_app->fnGetDocTemplate(DOC_POU_LD));
+        ASSERT_TRUE(m_app->InitInstance({}, {false, true}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fnFrame()));
+        m_pPane = fnInstallProjectPane(*m_app);
+        fnFrame().fnGetPane(CMainFrame::PANE_PROJECT)->show();
+        fnFrame().resize(1400, 900);
+    }
+    CProjectTreeModel& fnTree() { return m_pPane->fnGetModel(); }
+    CTaskMgrBase* fnTaskMgr() { return dynamic_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr()); }
+    // A context-menu entry of a node, run through its action as a click does.
+    void fnMenuCommand(stNode* pNode, int id) {
+        ASSERT_NE(pNode, nullptr);
+        m_pPane->fnSelectNode(pNode);
+        std::unique_ptr<QMenu> menu(m_pPane->fnMakeContextMenu(pNode, m_pPane));
+        ASSERT_NE(menu, nullptr);
+        QAction* action = menu->findChild<QAction*>(QString::number(id));
+        ASSERT_NE(action, nullptr) << id;
+        ASSERT_TRUE(action->isEnabled()) << id;
+        action->trigger();
+    }
+    // A new POU in a folder through its menu, named in the POU name dialog.
+    CPOU_BASE* fnNewPou(stNode* pNode, int id, const QString& name, bool bFromMenu = true) {
+        CModalScript script;
+        script.fnClickOk(QStringLiteral("1214"), name);
+        if (bFromMenu)
+            fnMenuCommand(pNode, id);
+        else
+            m_pPane->fnOnCommand(id, pNode);
+        EXPECT_EQ(script.fnPending(), 0);
+        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        return fnTaskMgr()->fnFindPouByName(name);
+    }
+    // Types a line into the ladder view's command entry, opened by its first letter.
+    void fnTypeLadder(CPouViewLD* v, const QString& line) {
+        v->setFocus();
+        QTest::keyClick(v, line.at(0).toLatin1());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v->fnCommandEntry()->isVisible(); }, 5000)) << line.toStdString();
+        QLineEdit* edit = v->fnCommandEntry()->fnEdit();
+        edit->end(false);
+        QTest::keyClicks(edit, line.mid(1));
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !v->fnCommandEntry()->isVisible(); }, 5000)) << line.toStdString();
+    }
+    // A library the machine builder's company keeps: LIB with FN (an INT in, an INT out).
+    static void fnMakeLibrary() {
+        CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
+        CAPI_Lib* pLib = nullptr;
+        ASSERT_EQ(pMgr->fnGetOrAddLib(QStringLiteral("LIB"), pLib, 0), CAPI_Mgr::R_DONE);
+        CAPI_Folder* pFolder = nullptr;
+        pLib->fnGetOrAddFolder(QStringLiteral("General"), pFolder);
+        ASSERT_NE(pFolder, nullptr);
+        CPOU_BASE* pItem = nullptr;
+        pFolder->fnAddItem(QStringLiteral("FN"), QString(), CPOU_BASE::LANG_MSM, pItem);
+        ASSERT_NE(pItem, nullptr);
+        pItem->fnSetMsmText({QStringLiteral(" LD MV0.0")});
+        pItem->fnGetVarTable()->fnAddVar(false, QStringLiteral("IN1"), CVarType::VT_VAR_INPUT, true, QString(),
+                                         QString(), false, QStringLiteral("INT"), QString(), QString(), nullptr, 0,
+                                         false, 0.0);
+        pItem->fnGetVarTable()->fnAddVar(false, QStringLiteral("OUT1"), CVarType::VT_VAR_OUTPUT, true, QString(),
+                                         QString(), false, QStringLiteral("INT"), QString(), QString(), nullptr, 0,
+                                         false, 0.0);
+    }
+    // The main window in each language, the project tree wide enough for its rows.
+    void fnShotsInThreeLanguages(const QString& name) {
+        const int lang = CLangMgr::stFnGetInstance().fnGetLang();
+        const struct {
+            int command;
+            const char* suffix;
+        } langs[] = {{ID_LANG_ENG, "en"}, {ID_LANG_CHT, "tc"}, {ID_LANG_CHS, "sc"}};
+        for (const auto& l : langs) {
+            if (CLangMgr::stFnGetInstance().fnGetLang() != (l.command == ID_LANG_ENG ? 0 : l.command == ID_LANG_CHT ? 1 : 2))
+                fnCommand(l.command);
+            QApplication::processEvents();
+            fnShot(&fnFrame(), name + QLatin1Char('-') + QLatin1String(l.suffix));
+        }
+        fnCommand(lang == 0 ? ID_LANG_ENG : lang == 1 ? ID_LANG_CHT : ID_LANG_CHS);
+    }
+
+    CDockProject* m_pPane = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0")}));
+    fnStartProduct();
+    fnNewProject();
+    fnMakeLibrary();
+    CProjectTreeModel& tree = fnTree();
+    ASSERT_NE(tree.m_hDevice, nullptr);
+
+    // A global variable, declared in the global variables window.
+    {
+        CGVarFrame* globals = fnOpenGlobalVarView(fnFrame().fnGetMdiArea(), fnDevice());
+        ASSERT_NE(globals, nullptr);
+        CModalScript script;
+        script.fnThen(fnDeclare(QStringLiteral("Level"), QStringLiteral("DV3"), QStringLiteral("INT"), QStringLiteral("7")));
+        QTest::mouseClick(globals->fnGetView()->findChild<QPushButton*>(QStringLiteral("320")), Qt::LeftButton);
+        EXPECT_EQ(script.fnPending(), 0);
+        ASSERT_NE(fnDevice()->fnGetGlobalVarTable()->fnFindVar(QStringLiteral("Level")), nullptr);
+        globals->close();
+    }
+
+    // Task1 runs cyclically; its ladder program, with a local variable, typed from the keyboard.
+    fnMenuCommand(tree.m_hTask[1], CProjectTreeCommands::ID_TRIGGER_SWITCH);
+    ASSERT_EQ(fnTaskMgr()->fnGetTask(1).m_nKind, CTaskBase::MOTION_CYCLIC);
+    CPOU_BASE* conveyor = fnNewPou(tree.m_hTask[1], CProjectTreeCommands::ID_NEW_LD, QStringLiteral("Conveyor"));
+    ASSERT_NE(conveyor, nullptr);
+    auto* ladder = dynamic_cast<CLadderPouFrame*>(conveyor->fnGetFrame());
+    ASSERT_NE(ladder, nullptr);
+    {
+        CModalScript script;
+        script.fnThen(fnDeclare(QStringLiteral("Parts"), QStringLiteral("DV20"), QStringLiteral("INT"), QStringLiteral("0")));
+        QTest::mouseClick(ladder->fnGetVarView()->findChild<QPushButton*>(QStringLiteral("320")), Qt::LeftButton);
+        EXPECT_EQ(script.fnPending(), 0);
+        ASSERT_NE(conveyor->fnGetVarTable()->fnFindVar(QStringLiteral("Parts")), nullptr);
+    }
+    CPouViewLD* v = ladder->fnGetView();
+    // Row 0: start X0.0 and not stop X0.1, or the seal-in Y0.0 (row 1), to the motor Y0.0; row 2:
+    // the level above 5 starts timer T3 for 2 s; row 3: the timer's contact lights Y0.1; row 4:
+    // the part counter at its limit to Y0.2.
+    fnTypeLadder(v, QStringLiteral("ld x0.0"));
+    fnTypeLadder(v, QStringLiteral("ldi x0.1"));
+    fnTypeLadder(v, QStringLiteral("out y0.0"));
+    v->fnModel().fnSetCursor(1, 0);
+    fnTypeLadder(v, QStringLiteral("or y0.0"));
+    v->fnModel().fnSetCursor(2, 0);
+    fnTypeLadder(v, QStringLiteral("ld> level 5"));
+    fnTypeLadder(v, QStringLiteral("tim100 3 k20"));
+    fnTypeLadder(v, QStringLiteral("ld t3"));
+    fnTypeLadder(v, QStringLiteral("out y0.1"));
+    // A local variable gets its address from the build: built once, the counter row can use it.
+    fnCommand(ID_COMPILE);
+    ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << fnFrame().fnGetOutputList()->fnCopyText().toStdString();
+    v->fnModel().fnSetCursor(4, 0);
+    fnTypeLadder(v, QStringLiteral("ld>= parts 10"));
+    fnTypeLadder(v, QStringLiteral("out y0.2"));
+    EXPECT_EQ(conveyor->fnGetLadder()->fnGetCellDeviceText(2, 8), QStringLiteral("DV3.0"));
+    fnShot(ladder, QStringLiteral("journey-1-ladder-typed"));
+
+    // An MSM routine in Task1 that calls the library's API.
+    CPOU_BASE* motion = fnNewPou(tree.m_hTask[1], CProjectTreeCommands::ID_NEW_MSM, QStringLiteral("Motion"));
+    ASSERT_NE(motion, nullptr);
+    auto* motionFrame = dynamic_cast<CPouFrame*>(motion->fnGetFrame());
+    ASSERT_NE(motionFrame, nullptr);
+    {
+        ColorEditWnd* ed = motionFrame->fnGetEditor();
+        ed->setFocus();
+        QTest::keyClicks(ed->viewport(), QStringLiteral(" CALL_API LIB:FN(Level,DV21)"));
+        QTest::keyClick(ed->viewport(), Qt::Key_Return);
+        QTest::keyClicks(ed->viewport(), QStringLiteral(" P_LD MV0.0"));
+        motion->fnPullTextFromEditor();
+    }
+
+    // A Structured Text program beside the tasks' programs. The tree's menus leave Structured
+    // Text out; its command still makes one.
+    CPOU_BASE* scale = fnNewPou(tree.m_hPrg, CProjectTreeCommands::ID_NEW_ST, QStringLiteral("Scale"), false);
+    ASSERT_NE(scale, nullptr);
+    if (auto* stFrame = dynamic_cast<CPouFrame*>(scale->fnGetFrame())) {
+        ColorEditWnd* ed = stFrame->fnGetEditor();
+        ed->setFocus();
+        QTest::keyClicks(ed->viewport(), QStringLiteral("Level := Level + 1;"));
+        scale->fnPullTextFromEditor();
+    }
+
+    // Build, download, run.
+    const COutputList* out = fnFrame().fnGetOutputList();
+    fnCommand(ID_COMPILE);
+    ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << out->fnCopyText().toStdString();
+    {
+        CModalScript script;
+        script.m_bPassProgress = true;
+        fnCommand(ID_DOWNLOAD);
+        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), QStringLiteral("Download completely.")) << out->fnCopyText().toStdString();
+    ASSERT_TRUE(fnOnline());
+    fnCommand(ID_RUN_STOP);
+    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+    fnShotsInThreeLanguages(QStringLiteral("journey-2-running"));
+
+    // The drive's program is the project's.
+    {
+        CModalScript script;
+        script.m_bPassProgress = true;
+        script.fnAnswer(QMessageBox::Ok);
+        fnCommand(ID_COMPARE);
+        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Match.")});
+    }
+    fnCommand(ID_RUN_STOP);
+    fnCommand(ID_ONLINE);
+
+    // Saved, closed and opened again: the same project.
+    const QString path = m_profile.filePath(QStringLiteral("Line1.qpf"));
+    {
+        CModalScript script;
+        script.fnChooseFile(path);
+        ASSERT_EQ(m_app->fnSaveProjectAs(), S_OK);
+    }
+    const QString expected = fnStoredContent(*m_app->fnGetProject());
+    m_app->fnOnCloseProject();
+    ASSERT_EQ(m_app->fnGetProject(), nullptr);
+    {
+        // Its library is the one on disk: no conflict to report.
+        CModalScript script;
+        ASSERT_TRUE(m_app->fnOpenProject(m_profile.path(), QStringLiteral("Line1.qpf"), false))
+            << m_app->fnGetLastOpenError().toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString()
+            << int(m_app->fnGetProject()->fnGetLibConflictFlag(0)) << int(m_app->fnGetProject()->fnGetLibConflictFlag(1));
+    }
+    EXPECT_EQ(fnStoredContent(*m_app->fnGetProject()), expected);
+    fnShotsInThreeLanguages(QStringLiteral("journey-3-reopened"));
+}

@@ -1,0 +1,146 @@
+#include "monitor/CpuRegs.h"
+
+#include "foundation/UtilFunc.h"
+#include "monitor/PlcErrorText.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+const stCpuRegDef kRegs[CPU_COUNT] = {
+    {"ACC", 14, 3},  {"PC", 18, 1},   {"XAR0", 0, 2}, {"XAR1", 2, 2},     {"XAR2", 4, 2},    {"XAR3", 6, 2},
+    {"XAR4", 8, 2},  {"XAR5", 10, 2}, {"RPC", 19, 1}, {"XPAR", 20, 2},    {"TICK", 29, 1},   {"SP", 12, 1},
+    {"ST", 26, 1},   {"FLAG", 27, 1}, {"SW", 28, 1},  {"ERR", 13, 1},     {"PLC_STK", 24, 1}, {"PLC_TR", 23, 1},
+};
+
+std::uint32_t fnDword(const CpuRegBlock& b, int word) {
+    return b[static_cast<std::size_t>(word)] | (static_cast<std::uint32_t>(b[static_cast<std::size_t>(word) + 1]) << 16);
+}
+
+} // namespace
+
+const stCpuRegDef& fnCpuRegDef(int reg) {
+    return kRegs[reg];
+}
+
+QString fnStLetters(std::uint16_t st, std::uint16_t err) {
+    QString s;
+    if (st & 0xFC00)
+        s += QStringLiteral("V ");
+    if (st & 0x0010)
+        s += QStringLiteral("Z ");
+    if (st & 0x0008)
+        s += QStringLiteral("C ");
+    if (st & 0x0020)
+        s += QStringLiteral("N ");
+    if (!(st & 0x0030))
+        s += QStringLiteral("P ");
+    if (err != 0)
+        s += QStringLiteral("ER ");
+    return s;
+}
+
+CCpuRegModel::CCpuRegModel() {
+    for (int r : {CPU_PLC_STK, CPU_ST, CPU_FLAG, CPU_SW})
+        m_display[static_cast<std::size_t>(r)] = true;
+}
+
+QString CCpuRegModel::fnFormat(int reg, const CpuRegBlock& b) const {
+    const stCpuRegDef& d = kRegs[reg];
+    const bool bFlag = m_display[static_cast<std::size_t>(reg)];
+    const std::uint16_t w = b[static_cast<std::size_t>(d.nWord)];
+    switch (reg) {
+    case CPU_ACC: {
+        const std::uint32_t value = fnDword(b, 14);
+        const std::uint16_t exponent = b[16];
+        if (!bFlag)
+            return QString::asprintf("0x%08X  0x%04hX", value, exponent);
+        if (b[27] & 0x10) {
+            REAL48 r;
+            r.w[0] = b[14];
+            r.w[1] = b[15];
+            r.w[2] = b[16];
+            return QString::asprintf("%21.10f", fnReal48ToDouble(r));
+        }
+        return QString::asprintf("%d", static_cast<std::int32_t>(value));
+    }
+    case CPU_ERR:
+        return fnGetPlcErrorText(w);
+    case CPU_PLC_STK:
+        return bFlag ? ((w & 1) ? QStringLiteral("ON  ") : QStringLiteral("off ")) : QString::asprintf("0x%04hX", w);
+    case CPU_ST:
+        return bFlag ? fnStLetters(w, b[13]) : QString::asprintf("0x%04hX", w);
+    case CPU_FLAG:
+        return bFlag ? QString::fromLatin1((w & 1) ? "Run " : "Stp ") + QString::fromLatin1((w & 0x10) ? "F " : "L ")
+                     : QString::asprintf("0x%04hX", w);
+    case CPU_SW:
+        return bFlag ? QString::fromLatin1((w & 1) ? "End " : " ") + QString::fromLatin1((w & 4) ? "Hld " : " ")
+                     : QString::asprintf("0x%04hX", w);
+    default:
+        break;
+    }
+    if (d.nWords == 2) {
+        const std::uint32_t v = fnDword(b, d.nWord);
+        return bFlag ? QString::asprintf("%d", static_cast<std::int32_t>(v)) : QString::asprintf("0x%08X", v);
+    }
+    return bFlag ? QString::asprintf("%d", static_cast<int>(w)) : QString::asprintf("0x%04hX", w);
+}
+
+std::uint64_t CCpuRegModel::fnRawValue(int reg, const CpuRegBlock& b) const {
+    const stCpuRegDef& d = kRegs[reg];
+    std::uint64_t v = 0;
+    for (int i = d.nWords - 1; i >= 0; --i)
+        v = (v << 16) | b[static_cast<std::size_t>(d.nWord + i)];
+    return v;
+}
+
+void CCpuRegModel::fnFormatOne(int reg, const CpuRegBlock& b) {
+    const auto i = static_cast<std::size_t>(reg);
+    m_texts[i] = fnFormat(reg, b);
+    const std::uint64_t v = fnRawValue(reg, b);
+    m_unchanged[i] = m_hasPrev[i] && m_prev[i] == v;
+    m_prev[i] = v;
+    m_hasPrev[i] = true;
+}
+
+void CCpuRegModel::fnReformat(const CpuRegBlock& block) {
+    for (int r : {CPU_ACC, CPU_PC, CPU_RPC, CPU_XAR0, CPU_XAR1, CPU_XAR2, CPU_XAR3, CPU_XAR4, CPU_XAR5, CPU_XPAR,
+                  CPU_SW, CPU_ST, CPU_FLAG, CPU_PLC_TR, CPU_PLC_STK, CPU_TICK, CPU_SP, CPU_ERR})
+        fnFormatOne(r, block);
+}
+
+void CCpuRegModel::fnFlipDisplayFlag(int reg, const CpuRegBlock& block) {
+    const auto i = static_cast<std::size_t>(reg);
+    m_display[i] = !m_display[i];
+    m_texts[i] = fnFormat(reg, block);
+}
+
+void CCpuRegModel::fnSetAllDisplayFlags(bool bValue, const CpuRegBlock& block) {
+    m_display.fill(bValue);
+    for (int r = 0; r < CPU_COUNT; ++r)
+        m_texts[static_cast<std::size_t>(r)] = fnFormat(r, block);
+}
+
+bool CCpuRegModel::stFnParseValue(const QString& text, int words, std::uint32_t& value, QString& error) {
+    const QString upper = text.trimmed().toUpper();
+    if (upper.startsWith(QLatin1String("0X"))) {
+        // Leading hexadecimal digits, as a scan with "%hX" or "%X" takes them.
+        const QString digits = upper.mid(2);
+        int n = 0;
+        while (n < digits.size() && std::isxdigit(static_cast<unsigned char>(digits[n].toLatin1())))
+            ++n;
+        if (n == 0) {
+            error = text + QStringLiteral(" Not a Correct  Hex Value!");
+            return false;
+        }
+        const std::uint64_t v = digits.left(n).toULongLong(nullptr, 16);
+        value = static_cast<std::uint32_t>(words == 1 ? (v & 0xFFFF) : (v & 0xFFFFFFFFu));
+        return true;
+    }
+    const QByteArray narrow = upper.toLatin1();
+    value = static_cast<std::uint32_t>(std::strtol(narrow.constData(), nullptr, 10));
+    if (words == 1)
+        value &= 0xFFFF;
+    return true;
+}

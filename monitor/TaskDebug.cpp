@@ -1,0 +1,405 @@
+#include "monitor/TaskDebug.h"
+
+#include "monitor/OnlineState.h"
+
+#include "assembler/ZqMP.h"
+#include "foundation/MsgException.h"
+#include "foundation/OpenProject.h"
+#include "foundation/SafeFile.h"
+#include "foundation/ToolbarStatus.h"
+#include "foundation/UiServices.h"
+#include "foundation/UtilFunc.h"
+#include "link/DriveCmdSet.h"
+#include "model/DevAddr.h"
+#include "pou/MsmCallText.h"
+#include "pou/PouBase.h"
+#include "pou/StBridge.h"
+#include "project/DeviceBase.h"
+#include "project/Project.h"
+#include "taskmgr/TaskMgr.h"
+
+namespace {
+
+const QString kCommLogName = QStringLiteral("Comm_Log.txt");
+
+QString& fnCommLogFolder() {
+    static QString folder;
+    return folder;
+}
+
+int fnLineCode(int line) {
+    if (line < 0 || line >= CZqMP::kMaxLines)
+        return -1;
+    return CZqMP::stFnGetInstance()->fnGetLineInfo(line).nCodeAddr;
+}
+
+CTaskMgrBase* fnTaskMgr() {
+    CDeviceBase* d = CTaskDebug::stFnDevice();
+    return d ? dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()) : nullptr;
+}
+
+CToolbarStatus* fnStatus() {
+    return CToolbarStatus::stFnGetInstance();
+}
+
+bool fnHasProject() {
+    return fnGetOpenProject() != nullptr;
+}
+
+// A thrown text of a debug operation.
+struct stDebugFailure {
+    QString text;
+};
+
+} // namespace
+
+void ITaskDebugHost::fnMessage(const QString& text) {
+    fnGetUiServices()->fnMessageBox(text);
+}
+
+QString CTaskDebug::stFnTaskNotRun(int task) {
+    return QString::asprintf("Task %d Not Run!", task);
+}
+
+CDeviceBase* CTaskDebug::stFnDevice() {
+    return COnlineState::stFnCurrentDevice();
+}
+
+CDriveCmdSet* CTaskDebug::stFnCmdSet() {
+    CDeviceBase* d = stFnDevice();
+    return d ? d->fnGetCmdSet() : nullptr;
+}
+
+ITaskDebugHost* CTaskDebug::fnHost() {
+    static ITaskDebugHost none;
+    return m_pHost ? m_pHost : &none;
+}
+
+int CTaskDebug::fnSelectedTask() const {
+    const int t = fnStatus()->m_nRegSel;
+    return t >= 0 && t < CToolbarStatus::kTaskCount ? t : 0;
+}
+
+int CTaskDebug::fnPcToLine(std::uint16_t pc, int base, const std::function<int(int)>& lineCode) {
+    const auto offset = static_cast<std::uint16_t>(pc - base);
+    int cursor = m_nCursor;
+    for (;;) {
+        // The records run 0 to kLineCount - 1.
+        if (cursor >= kLineCount)
+            return -1;
+        if (cursor < 0)
+            return -2;
+        const int code = lineCode(cursor);
+        if (code >= 0 && code == offset)
+            break;
+        cursor += offset < m_nLastOffset ? -1 : 1;
+        if (cursor < 0)
+            return -3;
+        if (cursor > kLineCount - 1)
+            return -4;
+    }
+    m_nLastOffset = offset;
+    m_nCursor = cursor;
+    return cursor;
+}
+
+bool CTaskDebug::fnReadRegisters(QString* pError) {
+    CDriveCmdSet* pCmd = stFnCmdSet();
+    if (!pCmd) {
+        if (pError)
+            *pError = QStringLiteral("No link!");
+        return false;
+    }
+    CToolbarStatus* s = fnStatus();
+    const int task = fnSelectedTask();
+    std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
+    if (!pCmd->fnReadMonitorBlock(task, block)) {
+        if (pError)
+            *pError = pCmd->fnGetLastError();
+        return false;
+    }
+    for (int i = 0; i < CToolbarStatus::kMonitorBlockWords; ++i)
+        s->m_monitorBlock[static_cast<std::size_t>(i)] = block[i];
+    s->m_taskPc[static_cast<std::size_t>(task)] = block[18];
+    s->m_taskRpc[static_cast<std::size_t>(task)] = block[19];
+    fnHost()->fnRegistersRead();
+    return true;
+}
+
+void CTaskDebug::fnFail(const QString& text, bool bShow) {
+    stFnCommLog().append(text + QStringLiteral("\r\n"));
+    stFnSaveCommLog(kCommLogName);
+    if (bShow)
+        fnHost()->fnMessage(text);
+}
+
+bool CTaskDebug::fnGotoLine(int line, bool /*bFromPcLine*/) {
+    m_pDebugView = nullptr;
+    const stCodeLine e = fnGetCodeLineMap().fnGet(line);
+    CPOU_BASE* pPou = e.pPou;
+    int sourceLine = e.nLine;
+    if (pPou && pPou->fnGetSubLang() == CPOU_BASE::LANG_ST) {
+        const auto* pState = dynamic_cast<const CPouStState*>(pPou->fnGetCompileData());
+        sourceLine = pState && sourceLine >= 0 && sourceLine < static_cast<int>(pState->msm2st.size())
+                         ? pState->msm2st[static_cast<std::size_t>(sourceLine)]
+                         : -1;
+    }
+    CTaskMgrBase* pTm = fnTaskMgr();
+    CPOU_BASE* pListing = pTm ? pTm->fnGetDebugPou() : nullptr;
+    auto showInListing = [pListing, line] {
+        if (!pListing)
+            return;
+        pListing->fnOpen(false);
+        for (IPouFrame* v : pListing->fnGetViews()) {
+            v->fnGotoLine(line, false);
+            v->fnSetExecMark(line);
+        }
+    };
+    const CPOU_BASE* pBreak = CPOU_BASE::stFnGetCurrentDebugPou();
+    const bool bBreakInListing = pTm && pBreak && (pBreak == pTm->fnGetDebugPou() || pBreak == pTm->fnGetListingPou());
+    if (bBreakInListing || !pPou) {
+        if (!pPou)
+            fnClearDebugMarks();
+        showInListing();
+        return true;
+    }
+    if (sourceLine < 0)
+        return false;
+    if (pPou->fnIsEditable()) {
+        pPou->fnOpen(false);
+        for (IPouFrame* v : pPou->fnGetViews()) {
+            v->fnGotoLine(sourceLine, false);
+            v->fnSetExecMark(sourceLine);
+        }
+    } else {
+        fnClearDebugMarks();
+        showInListing();
+    }
+    m_pDebugView = pPou;
+    return true;
+}
+
+void CTaskDebug::fnShowPcLine(bool bRpc) {
+    if (!fnHasProject())
+        return;
+    CToolbarStatus* s = fnStatus();
+    const int task = fnSelectedTask();
+    try {
+        QString error;
+        if (!fnReadRegisters(&error))
+            throw stDebugFailure{QStringLiteral("Read Regs Err: ") + error};
+        const auto t = static_cast<std::size_t>(task);
+        std::uint16_t value = 0;
+        QString errText;
+        if (bRpc && s->m_taskStatus[t] > 0) {
+            value = static_cast<std::uint16_t>(s->m_taskRpc[t].load());
+            errText = QString::asprintf("0x%04hX:RPC Reg error!", value);
+        } else {
+            if (!s->m_taskRunning[t]) {
+                fnClearMsmEditorSelections();
+                return;
+            }
+            value = static_cast<std::uint16_t>(s->m_taskPc[t].load());
+            errText = QString::asprintf("0x%04hX:PC Reg error!", value);
+        }
+        CDeviceBase* d = stFnDevice();
+        const int base = d ? d->fnGetAreaBase(DEV_AREA_NONE, false) : 0;
+        const int line = fnPcToLine(value, base, fnLineCode);
+        switch (line) {
+        case -4:
+            throw stDebugFailure{stFnNotMatched()};
+        case -3:
+            throw stDebugFailure{QStringLiteral("Error : Line Idx < 0!")};
+        case -2:
+            throw stDebugFailure{QStringLiteral("Error : Line Idx < 0 !")};
+        case -1:
+            throw stDebugFailure{QStringLiteral("Error : Line Idx > Max Line !")};
+        default:
+            break;
+        }
+        if (!fnGotoLine(line, true))
+            throw stDebugFailure{errText};
+        if (m_pDebugView)
+            m_pDebugView->fnUpdateVarMonitor();
+    } catch (const stDebugFailure& f) {
+        fnFail(f.text, f.text != stFnNotMatched());
+    } catch (const CMsgException& e) {
+        fnFail(e.fnText());
+    }
+}
+
+void CTaskDebug::fnStepAndShow(bool bStepOver) {
+    CToolbarStatus* s = fnStatus();
+    const int task = fnSelectedTask();
+    const auto t = static_cast<std::size_t>(task);
+    try {
+        CDriveCmdSet* pCmd = stFnCmdSet();
+        if (!pCmd)
+            return;
+        if (bStepOver)
+            pCmd->fnTaskStepOver(task);
+        QString error;
+        if (!fnReadRegisters(&error))
+            throw stDebugFailure{QStringLiteral("Read Regs Err: ") + error};
+        CDeviceBase* d = stFnDevice();
+        const int line = fnPcToLine(static_cast<std::uint16_t>(s->m_monitorBlock[18].load()),
+                                    d ? d->fnGetAreaBase(DEV_AREA_NONE, false) : 0, fnLineCode);
+        switch (line) {
+        case -4:
+            throw stDebugFailure{bStepOver ? QStringLiteral("Error : Line Idx > Max Line(2) !")
+                                           : QStringLiteral("Error : Line Idx > Max Line(4) !")};
+        case -3:
+            throw stDebugFailure{QStringLiteral("Error : Line Idx < 0!")};
+        case -2:
+            throw stDebugFailure{QStringLiteral("Error : Line Idx < 0 !")};
+        case -1:
+            throw stDebugFailure{bStepOver ? QStringLiteral("Error : Line Idx > Max Line(1) !")
+                                           : QStringLiteral("Error : Line Idx > Max Line(3) !")};
+        default:
+            break;
+        }
+        if (!fnGotoLine(line, false))
+            throw stDebugFailure{QStringLiteral("PC Reg error!")};
+        if (m_pDebugView)
+            m_pDebugView->fnUpdateVarMonitor();
+        if (!s->m_taskRunning[t])
+            fnClearDebugMarks();
+    } catch (const stDebugFailure& f) {
+        fnFail(f.text);
+    } catch (const CMsgException& e) {
+        fnFail(e.fnText());
+    }
+}
+
+void CTaskDebug::fnStepInto(bool bSend) {
+    CToolbarStatus* s = fnStatus();
+    const int task = fnSelectedTask();
+    const auto t = static_cast<std::size_t>(task);
+    if (!s->m_taskHeld[t])
+        return;
+    if (!s->fnIsProgramMatched()) {
+        fnHost()->fnMessage(stFnCompileFirst());
+        return;
+    }
+    if (!s->m_taskRunning[t])
+        fnClearDebugMarks();
+    if (!fnHasProject() || !s->fnIsMonitoring() || !s->m_taskRunning[t])
+        return;
+    if (bSend) {
+        CDriveCmdSet* pCmd = stFnCmdSet();
+        try {
+            if (pCmd)
+                pCmd->fnTaskSingleStep(task);
+        } catch (const CMsgException& e) {
+            fnFail(e.fnText());
+            return;
+        }
+    }
+    fnStepAndShow(false);
+}
+
+void CTaskDebug::fnStepOver() {
+    if (!fnHasProject())
+        return;
+    auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
+    if (pProject && pProject->fnNeedsCompile()) {
+        fnHost()->fnMessage(stFnCompileFirst());
+        return;
+    }
+    CToolbarStatus* s = fnStatus();
+    if (!s->fnIsMonitoring() || !s->m_taskRunning[static_cast<std::size_t>(fnSelectedTask())])
+        return;
+    fnStepAndShow(true);
+}
+
+void CTaskDebug::fnContinueTask() {
+    CToolbarStatus* s = fnStatus();
+    const int task = fnSelectedTask();
+    const auto t = static_cast<std::size_t>(task);
+    if (!s->m_taskRunning[t] || !s->m_taskHeld[t])
+        return;
+    fnStepInto(true);
+    CDriveCmdSet* pCmd = stFnCmdSet();
+    if (pCmd && pCmd->fnReleaseTask(task)) {
+        s->m_taskHeld[t] = false;
+        fnClearDebugMarks();
+    }
+}
+
+bool CTaskDebug::fnHoldTask(int task, bool bHold) {
+    CDriveCmdSet* pCmd = stFnCmdSet();
+    if (!pCmd || task < 0 || task >= CToolbarStatus::kTaskCount)
+        return false;
+    CToolbarStatus* s = fnStatus();
+    const auto t = static_cast<std::size_t>(task);
+    // Both ways act on the task given: it becomes the pane's task.
+    s->m_nRegSel = task;
+    fnHost()->fnSelectTask(task);
+    if (bHold) {
+        if (!pCmd->fnHoldTask(task))
+            return false;
+        s->m_taskHeld[t] = true;
+        fnShowPcLine(true);
+        return true;
+    }
+    fnStepInto(true);
+    if (!pCmd->fnReleaseTask(task))
+        return false;
+    s->m_taskHeld[t] = false;
+    fnClearDebugMarks();
+    return true;
+}
+
+void CTaskDebug::fnToggleHold(int task) {
+    CDriveCmdSet* pCmd = stFnCmdSet();
+    if (!fnHasProject() || !stFnDevice() || !pCmd || task < 0 || task >= CToolbarStatus::kTaskCount)
+        return;
+    CToolbarStatus* s = fnStatus();
+    std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
+    if (!pCmd->fnReadMonitorBlock(task, block)) {
+        fnFail(QStringLiteral("Read Regs Err: ") + pCmd->fnGetLastError());
+        return;
+    }
+    if (!(block[27] & 1)) {
+        fnHost()->fnMessage(stFnTaskNotRun(task));
+        return;
+    }
+    bool bOk = false;
+    if (block[28] & 4) {
+        fnClearMsmEditorSelections();
+        bOk = pCmd->fnReleaseTask(task);
+    } else {
+        bOk = pCmd->fnHoldTask(task);
+    }
+    if (!bOk)
+        return;
+    if (!pCmd->fnReadMonitorBlock(task, block))
+        return;
+    s->m_taskHeld[static_cast<std::size_t>(task)] = (block[28] & 4) != 0;
+    if (task == fnSelectedTask()) {
+        for (int i = 0; i < CToolbarStatus::kMonitorBlockWords; ++i)
+            s->m_monitorBlock[static_cast<std::size_t>(i)] = block[i];
+        fnHost()->fnRegistersRead();
+    }
+}
+
+QStringList& CTaskDebug::stFnCommLog() {
+    static QStringList lines;
+    return lines;
+}
+
+void CTaskDebug::stFnSetCommLogFolder(const QString& folder) {
+    fnCommLogFolder() = folder;
+}
+
+bool CTaskDebug::stFnSaveCommLog(const QString& fileName) {
+    const QStringList& lines = stFnCommLog();
+    // Nothing to say: no file, not even an empty one.
+    if (lines.isEmpty())
+        return false;
+    const QString folder = fnCommLogFolder().isEmpty() ? fnGetAppFolder() : fnCommLogFolder();
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLocal8Bit();
+    return fnWriteFileSafely(folder + QLatin1Char('/') + fileName, bytes) == S_OK;
+}

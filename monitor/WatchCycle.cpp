@@ -1,0 +1,72 @@
+#include "monitor/WatchCycle.h"
+
+#include "monitor/TransData.h"
+#include "monitor/WatchRows.h"
+
+namespace {
+
+// The key of a row's request: address, type shown, size text and display form.
+CMonitorInfoWatch* fnFindRequest(CTransDataWatch& watch, const MonitorItem& item) {
+    return watch.fnFind(item.strAddress, WatchRows::fnTypeShown(item), WatchRows::fnSizeText(item), item.nDecimal);
+}
+
+} // namespace
+
+CWatchCycle& CWatchCycle::stFnGetInstance() {
+    static CWatchCycle cycle;
+    return cycle;
+}
+
+void CWatchCycle::fnSetRows(std::vector<MonitorItem> rows) {
+    std::lock_guard lock(m_rowsMutex);
+    m_rows = std::move(rows);
+}
+
+std::vector<MonitorItem> CWatchCycle::fnGetRows() {
+    std::lock_guard lock(m_rowsMutex);
+    return m_rows;
+}
+
+void CWatchCycle::fnRun(CDriveCmdSet& cmd) {
+    const std::vector<MonitorItem> rows = fnGetRows();
+    std::vector<QString> texts;
+    texts.reserve(rows.size());
+    for (const MonitorItem& item : rows)
+        texts.push_back(item.strAddress.isEmpty() ? QString() : WatchRows::fnReadValueText(cmd, item));
+    {
+        CTransDataWatch* pWatch = CTransDataWatch::stFnGetInstance();
+        std::lock_guard lock(pWatch->fnMutex());
+        pWatch->fnClearRequests();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const MonitorItem& item = rows[i];
+            if (item.strAddress.isEmpty())
+                continue;
+            CMonitorInfoWatch* p = pWatch->fnAddMonitor(item.strAddress, WatchRows::fnTypeShown(item),
+                                                        WatchRows::fnSizeText(item), item.nDecimal, texts[i]);
+            p->m_strValue = texts[i];
+        }
+    }
+    std::lock_guard lock(m_notifyMutex);
+    if (m_notify)
+        m_notify();
+}
+
+QString CWatchCycle::fnValueOf(const MonitorItem& item) {
+    CTransDataWatch* pWatch = CTransDataWatch::stFnGetInstance();
+    std::lock_guard lock(pWatch->fnMutex());
+    const CMonitorInfoWatch* p = fnFindRequest(*pWatch, item);
+    return p ? p->m_strValue : QString();
+}
+
+void CWatchCycle::fnSetNotify(std::function<void()> notify) {
+    std::lock_guard lock(m_notifyMutex);
+    m_notify = std::move(notify);
+}
+
+void CWatchCycle::fnReset() {
+    fnSetNotify({});
+    fnSetRows({});
+    CTransDataWatch* pWatch = CTransDataWatch::stFnGetInstance();
+    std::lock_guard lock(pWatch->fnMutex());
+    pWatch->fnClearRequests();
+}

@@ -1,0 +1,308 @@
+#include "monitor/WatchRows.h"
+
+#include "foundation/OpenProject.h"
+#include "foundation/UtilFunc.h"
+#include "link/DriveCmdSet.h"
+#include "model/DataType.h"
+#include "model/DevAddr.h"
+#include "pou/ClassMgr.h"
+#include "project/Project.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace WatchRows {
+
+namespace {
+
+const char* const kTypes[TYPE_COUNT] = {"", "BOOL", "INT", "DINT", "REAL48"};
+
+bool fnIsTimerArea(int kind) {
+    return kind == DEV_AREA_T || kind == DEV_AREA_CU || kind == DEV_AREA_CD;
+}
+
+// Reads the leading number of a text as sscanf("%d") or ("%x") would; 0 when none.
+long long fnLeadingNumber(const QString& text, int base) {
+    const QByteArray b = text.trimmed().toLatin1();
+    return std::strtoll(b.constData(), nullptr, base);
+}
+
+} // namespace
+
+QString fnTypeOfIndex(int index) {
+    return index >= 0 && index < TYPE_COUNT ? QString::fromLatin1(kTypes[index]) : QString();
+}
+
+int fnIndexOfType(const QString& type) {
+    for (int i = 1; i < TYPE_COUNT; ++i)
+        if (type == QLatin1String(kTypes[i]))
+            return i;
+    return TYPE_NONE;
+}
+
+QString fnTypeShown(const MonitorItem& item) {
+    return item.strType.isEmpty() ? QStringLiteral("NONE") : item.strType;
+}
+
+QString fnSizeText(const MonitorItem& item) {
+    switch (fnIndexOfType(item.strType)) {
+    case TYPE_BOOL:
+        return QStringLiteral("bit");
+    case TYPE_INT:
+        return QStringLiteral("1");
+    case TYPE_DINT:
+        return QStringLiteral("2");
+    case TYPE_REAL48:
+        return QStringLiteral("3");
+    default:
+        return QString::number(item.nLength);
+    }
+}
+
+QString fnLocationText(int modelIndex, int wordOffset) {
+    // Models as CDevInfo numbers them: 0 K-T, 1 Q7, 2 K-T-W.
+    const unsigned base = modelIndex == 0 || modelIndex == 2 ? 0x8000u : modelIndex == 1 ? 0xC000u : 0u;
+    return QString::asprintf("0x%08X", static_cast<unsigned>(wordOffset) + base);
+}
+
+bool fnHasHexBox(const MonitorItem& item) {
+    return item.strType == QLatin1String("INT") || item.strType == QLatin1String("DINT");
+}
+
+std::vector<MonitorItem> fnExpandVariable(const QString& name, const QString& address, const QString& type,
+                                          int length, int reserved, bool bHex) {
+    std::vector<MonitorItem> out;
+    const QString upper = address.toUpper();
+    const int count = std::max(0, fnGetElementCount(type, false));
+    const QString element = fnGetBaseType(type);
+    if (fnIsClassType(type)) {
+        const CClass* pClass = CClassMgr::stFnGetInstance()->fnFindClass(type);
+        if (!pClass)
+            return out;
+        for (int i = 0; i < count; ++i)
+            for (const CClassAttr* pAttr : pClass->attrs) {
+                const QString member = count == 1 ? QStringLiteral("%1.%2").arg(name, pAttr->NAME)
+                                                  : QStringLiteral("[%1]%2.%3").arg(i).arg(name, pAttr->NAME);
+                const QString at = fnOffsetAddress(upper, i * pClass->SIZE + pAttr->OFFSET);
+                const int memberReserved = (pAttr->ATTR & 2) == 0 ? 1 : 0;
+                std::vector<MonitorItem> rows =
+                    fnExpandVariable(member, at, pAttr->DATA_TYPE, -1, memberReserved, bHex);
+                out.insert(out.end(), rows.begin(), rows.end());
+            }
+        return out;
+    }
+    QString at = upper;
+    for (int i = 0; i < count; ++i) {
+        MonitorItem item;
+        item.strComment = count < 2 ? name : QStringLiteral("%1[%2]").arg(name).arg(i);
+        item.strAddress = at;
+        item.strType = element;
+        item.nLength = length;
+        item.nReserved = reserved;
+        item.nDecimal = bHex ? 0 : 1;
+        out.push_back(item);
+        at = fnGetNextAddress(element, at);
+    }
+    return out;
+}
+
+std::vector<MonitorItem> fnItemsFromDialog(const QString& address, const QString& comment, int typeIndex,
+                                           int length, int count) {
+    std::vector<MonitorItem> out;
+    QString at = address;
+    for (int i = 0; i < count; ++i) {
+        MonitorItem item;
+        item.strComment = comment;
+        item.strAddress = at;
+        item.strType = fnTypeOfIndex(typeIndex);
+        item.nLength = length;
+        item.nReserved = 0;
+        item.nDecimal = 1;
+        out.push_back(item);
+        at = fnGetNextAddress(item.strType, at);
+    }
+    return out;
+}
+
+QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item) {
+    const QString error = QString::fromLatin1(kReadError);
+    const stDevAddr a = fnParseDevAddr(item.strAddress);
+    const bool bTimer = fnIsTimerArea(a.nKind);
+    switch (fnIndexOfType(item.strType)) {
+    case TYPE_NONE: {
+        // The word count is the one the row was given (column 5 may show the location).
+        const int words = item.nLength;
+        if (words > kMaxRawWords)
+            return QString::fromLatin1(kTooManyWords);
+        if (words <= 0)
+            return QString::fromLatin1(kNoWords);
+        std::uint16_t raw[kMaxRawWords] = {};
+        if (!cmd.fnReadDevValue(item.strAddress, raw, QString(), nullptr, words))
+            return error;
+        QString text;
+        for (int i = 0; i < words; ++i)
+            text += QString::asprintf("%04x,", raw[i]);
+        return text;
+    }
+    case TYPE_INT: {
+        std::uint16_t w = 0;
+        if (!cmd.fnReadDevValue(item.strAddress, nullptr, QStringLiteral("INT"), &w, 1))
+            return error;
+        const auto v = static_cast<std::int16_t>(w);
+        return item.nDecimal ? QString::asprintf("%d", static_cast<int>(v))
+                             : QString::asprintf("0x%04X", static_cast<unsigned>(static_cast<std::int32_t>(v)));
+    }
+    case TYPE_DINT: {
+        if (bTimer) {
+            std::uint16_t raw[2] = {};
+            if (!cmd.fnReadDevValue(item.strAddress, raw, QString(), nullptr, 2))
+                return error;
+            const int v = a.nKind == DEV_AREA_T ? (raw[0] & 0x7FFF) : raw[0];
+            return QString::asprintf("%d", v);
+        }
+        std::uint16_t w[2] = {};
+        if (!cmd.fnReadDevValue(item.strAddress, nullptr, QStringLiteral("DINT"), w, 2))
+            return error;
+        const std::uint32_t u = w[0] | (static_cast<std::uint32_t>(w[1]) << 16);
+        return item.nDecimal ? QString::asprintf("%d", static_cast<std::int32_t>(u))
+                             : QString::asprintf("0x%08X", static_cast<unsigned>(u));
+    }
+    case TYPE_REAL48: {
+        double d = 0;
+        if (!cmd.fnReadDevValue(item.strAddress, nullptr, QStringLiteral("REAL48"), &d, 3))
+            return error;
+        return QString::asprintf("%21.10f", d);
+    }
+    case TYPE_BOOL: {
+        bool bOn = false;
+        if (bTimer) {
+            std::uint16_t raw[2] = {};
+            if (!cmd.fnReadDevValue(item.strAddress, raw, QString(), nullptr, 2))
+                return error;
+            bOn = (raw[1] & 0x8000) != 0;
+        } else {
+            std::uint8_t state = 0;
+            if (!cmd.fnReadDevValue(item.strAddress, nullptr, QStringLiteral("BOOL"), &state, 1))
+                return error;
+            bOn = state != 0;
+        }
+        return bOn ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    }
+    default:
+        return QString();
+    }
+}
+
+QString fnApplyHexFlag(MonitorItem& item, const QString& valueText, bool bHex) {
+    if (!fnHasHexBox(item))
+        return valueText;
+    if (bHex) {
+        item.nDecimal = 0;
+        const long long v = fnLeadingNumber(valueText, 10);
+        return item.strType == QLatin1String("INT")
+                   ? QString::asprintf("0x%04X", static_cast<unsigned>(static_cast<std::int32_t>(v)))
+                   : QString::asprintf("0x%08X", static_cast<unsigned>(static_cast<std::int32_t>(v)));
+    }
+    item.nDecimal = 1;
+    // A hexadecimal text of the row's own width: INT values come back with their sign.
+    const auto u = static_cast<std::uint32_t>(fnLeadingNumber(valueText, 16));
+    const int v = item.strType == QLatin1String("INT") ? static_cast<std::int16_t>(u) : static_cast<std::int32_t>(u);
+    return QString::asprintf("%d", v);
+}
+
+QString fnNormalSetValue(const QString& text) {
+    const QString upper = text.toUpper();
+    if (!upper.startsWith(QLatin1String("0X")))
+        return upper;
+    const auto u = static_cast<std::uint32_t>(fnLeadingNumber(upper.mid(2), 16));
+    return QString::asprintf("%d", static_cast<std::int32_t>(u));
+}
+
+bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& text) {
+    const QString value = text.trimmed().toUpper();
+    switch (fnIndexOfType(item.strType)) {
+    case TYPE_BOOL: {
+        const int bit = value == QLatin1String("FALSE") || value == QLatin1String("0") ? 0 : 1;
+        return cmd.fnWriteDevValue(item.strAddress, nullptr, QStringLiteral("BOOL"), bit, 0, 1);
+    }
+    case TYPE_NONE: {
+        // One raw word, given as four hexadecimal digits.
+        if (item.nLength != 1 || value.size() < 4)
+            return false;
+        bool ok = false;
+        const auto w = static_cast<std::uint16_t>(value.left(4).toUInt(&ok, 16));
+        if (!ok)
+            return false;
+        return cmd.fnWriteDevValue(item.strAddress, &w, QString(), 0, 0, 1);
+    }
+    case TYPE_INT: {
+        bool ok = false;
+        const long long v = value.toLongLong(&ok, 10);
+        if (!ok || v < -32768 || v > 32767)
+            return false;
+        const auto w = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+        return cmd.fnWriteDevValue(item.strAddress, &w, QStringLiteral("INT"), static_cast<std::int32_t>(v), 0, 1);
+    }
+    case TYPE_DINT: {
+        bool ok = false;
+        const long long v = value.toLongLong(&ok, 10);
+        if (!ok || v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+            return false;
+        return cmd.fnWriteDevValue(item.strAddress, nullptr, QStringLiteral("DINT"), static_cast<std::int32_t>(v), 0,
+                                   2);
+    }
+    case TYPE_REAL48: {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (!ok)
+            return false;
+        const REAL48 r = fnDoubleToReal48(d);
+        return cmd.fnWriteDevValue(item.strAddress, r.w, QStringLiteral("REAL48"), 0, 0, 3);
+    }
+    default:
+        return false;
+    }
+}
+
+void fnSortItems(std::vector<MonitorItem>& items, int key) {
+    auto field = [key](const MonitorItem& m) -> const QString& {
+        return key == 0 ? m.strComment : key == 1 ? m.strAddress : m.strType;
+    };
+    // QString's operator< compares UTF-16 code units; a stable sort keeps equal rows in order.
+    std::stable_sort(items.begin(), items.end(),
+                     [&field](const MonitorItem& a, const MonitorItem& b) { return field(a) < field(b); });
+}
+
+} // namespace WatchRows
+
+namespace {
+std::function<void(int, bool)>& fnListener() {
+    static std::function<void(int, bool)> listener;
+    return listener;
+}
+} // namespace
+
+int fnAddWatchVariable(const QString& name, const QString& address, const QString& type, int length, int reserved,
+                       bool bHighlight, bool bHex) {
+    auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
+    if (!pProject)
+        return 0;
+    const std::vector<MonitorItem> rows = WatchRows::fnExpandVariable(name, address, type, length, reserved, bHex);
+    if (rows.empty())
+        return 0;
+    std::vector<MonitorItem>& list = pProject->fnGetWatchList().fnItems();
+    const int first = static_cast<int>(list.size());
+    list.insert(list.end(), rows.begin(), rows.end());
+    fnWatchListChanged(first, bHighlight);
+    return static_cast<int>(rows.size());
+}
+
+void fnWatchListChanged(int first, bool bHighlight) {
+    if (fnListener())
+        fnListener()(first, bHighlight);
+}
+
+void fnSetWatchListListener(std::function<void(int, bool)> listener) {
+    fnListener() = std::move(listener);
+}

@@ -1,0 +1,341 @@
+// The watch list's rules: the rows a variable adds, the texts of a read against the simulator, the
+// set values written, the HEX box, the sort and the stored list.
+
+#include "monitor/WatchRows.h"
+#include "monitor/WatchAddRules.h"
+#include "monitor/WatchCycle.h"
+#include "monitor/tests/MonitorSimSupport.h"
+
+#include "foundation/CoreContext.h"
+#include "foundation/Storage.h"
+#include "foundation/ToolbarStatus.h"
+#include "link/DriveCmdSet.h"
+#include "model/DataType.h"
+#include "model/DevAddr.h"
+#include "project/Project.h"
+#include "taskmgr/TaskMgr.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace WatchRows;
+using namespace monitortest;
+
+MonitorItem fnItem(const QString& address, const QString& type, int length = -1, int decimal = 1) {
+    MonitorItem m;
+    m.strComment = address;
+    m.strAddress = address;
+    m.strType = type;
+    m.nLength = length;
+    m.nDecimal = decimal;
+    return m;
+}
+
+class WatchRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnResetCoreContext();
+        fnInstallTaskMgrFactory();
+        m_pProject = std::make_unique<CProject>(0, QStringLiteral("P"), QString());
+        m_pDev = m_pProject->fnGetCurDevice();
+    }
+    void TearDown() override {
+        if (m_pDev && m_pDev->fnGetLink())
+            m_pDev->fnGetLink()->fnClose(false);
+        m_pProject.reset();
+        fnResetCoreContext();
+        CProfile().remove(QStringLiteral("CHCT_COMM"));
+    }
+    void fnConnect(const QStringList& args = {}) {
+        ASSERT_TRUE(fnStartSim(m_sim, args));
+        ASSERT_EQ(m_pDev->fnGetLink()->fnOpen(kPort, 7, 6), 1);
+    }
+    CDriveCmdSet& fnCmd() { return *m_pDev->fnGetCmdSet(); }
+    void fnPut(const QString& address, std::initializer_list<std::uint16_t> words) {
+        std::vector<std::uint16_t> w(words);
+        for (std::size_t i = 0; i < w.size(); ++i)
+            ASSERT_TRUE(fnCmd().fnWriteDevValue(fnOffsetAddress(address, static_cast<int>(i)), &w[i], QString(), 0, 0, 1));
+    }
+    std::uint16_t fnWord(const QString& address) {
+        std::uint16_t w = 0;
+        EXPECT_TRUE(fnCmd().fnReadDevValue(address, &w, QString(), nullptr, 1));
+        return w;
+    }
+    int fnBlockReads() { return static_cast<int>(fnBlockWritesOrReads(0xF6)); }
+    std::size_t fnBlockWritesOrReads(int function) {
+        std::size_t n = 0;
+        for (const QString& hex : m_sim.fnLog(QStringLiteral("REQ"))) {
+            const QByteArray b = QByteArray::fromHex(hex.toLatin1());
+            if (b.size() > 2 && static_cast<quint8>(b[1]) == function)
+                ++n;
+        }
+        return n;
+    }
+
+    CPeerProcess m_sim;
+    std::unique_ptr<CProject> m_pProject;
+    CDeviceBase* m_pDev = nullptr;
+};
+
+TEST_F(WatchRowsTest, AVariableAddsOneRowPerElementAtConsecutiveAddresses) {
+    struct Case {
+        const char* type;
+        std::vector<std::pair<QString, QString>> rows; // comment, address
+        const char* element;
+    };
+    const Case cases[] = {
+        {"ARRAY [3] OF INT", {{"x[0]", "DV10"}, {"x[1]", "DV11"}, {"x[2]", "DV12"}}, "INT"},
+        {"ARRAY [2] OF DINT", {{"x[0]", "DV10"}, {"x[1]", "DV12"}}, "DINT"},
+        {"ARRAY [2] OF REAL48", {{"x[0]", "DV10"}, {"x[1]", "DV13"}}, "REAL48"},
+        {"INT", {{"x", "DV10"}}, "INT"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<MonitorItem> rows =
+            fnExpandVariable(QStringLiteral("x"), QStringLiteral("dv10"), QString::fromLatin1(c.type), -1, 0, false);
+        ASSERT_EQ(rows.size(), c.rows.size()) << c.type;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].strComment, c.rows[i].first) << c.type;
+            EXPECT_EQ(rows[i].strAddress, c.rows[i].second) << c.type;
+            EXPECT_EQ(rows[i].strType, QLatin1String(c.element));
+            EXPECT_EQ(rows[i].nLength, -1);
+            EXPECT_EQ(rows[i].nDecimal, 1);
+        }
+    }
+    // Hexadecimal rows start with the box ticked.
+    EXPECT_EQ(fnExpandVariable(QStringLiteral("y"), QStringLiteral("DV1"), QStringLiteral("INT"), -1, 0, true)[0].nDecimal, 0);
+
+    // The entry for the editors appends to the open project's list and tells the pane.
+    fnSetOpenProject(m_pProject.get());
+    int told = -2;
+    fnSetWatchListListener([&told](int first, bool) { told = first; });
+    m_pProject->fnGetWatchList().fnItems().push_back(fnItem(QStringLiteral("MV1"), QStringLiteral("BOOL")));
+    EXPECT_EQ(fnAddWatchVariable(QStringLiteral("x"), QStringLiteral("DV10"), QStringLiteral("ARRAY [3] OF INT")), 3);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(m_pProject->fnGetWatchList().fnItems().size(), 4u);
+    fnSetWatchListListener({});
+    fnSetOpenProject(nullptr);
+}
+
+TEST_F(WatchRowsTest, DialogRowsAndColumnTexts) {
+    const std::vector<MonitorItem> rows =
+        fnItemsFromDialog(QStringLiteral("DH4"), QStringLiteral("c"), TYPE_DINT, 2, 3);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].strAddress, QStringLiteral("DH8"));
+    EXPECT_TRUE(fnItemsFromDialog(QStringLiteral("DH4"), QString(), TYPE_INT, 1, 0).empty());
+    struct Case {
+        const char* type;
+        int length;
+        const char* shown;
+        const char* size;
+        bool hexBox;
+    };
+    for (const Case& c : {Case{"BOOL", -1, "BOOL", "bit", false}, Case{"INT", -1, "INT", "1", true},
+                          Case{"DINT", -1, "DINT", "2", true}, Case{"REAL48", -1, "REAL48", "3", false},
+                          Case{"", 7, "NONE", "7", false}}) {
+        const MonitorItem m = fnItem(QStringLiteral("DV1"), QString::fromLatin1(c.type), c.length);
+        EXPECT_EQ(fnTypeShown(m), QLatin1String(c.shown));
+        EXPECT_EQ(fnSizeText(m), QLatin1String(c.size));
+        EXPECT_EQ(fnHasHexBox(m), c.hexBox);
+    }
+    EXPECT_EQ(fnLocationText(0, 0x10), QStringLiteral("0x00008010"));
+    EXPECT_EQ(fnLocationText(2, 0x10), QStringLiteral("0x00008010"));
+    EXPECT_EQ(fnLocationText(1, 0x10), QStringLiteral("0x0000C010"));
+    EXPECT_EQ(fnLocationText(-1, 0x10), QStringLiteral("0x00000010"));
+}
+
+// Each kind of row as the value column shows it, and what reaches the drive.
+TEST_F(WatchRowsTest, ReadTextsAgainstTheDrive) {
+    fnConnect();
+    fnPut(QStringLiteral("DV20"), {0xFFFE, 0x1234, 0x0001, 0x8000, 0x0000, 0x0003});
+    struct Case {
+        MonitorItem item;
+        const char* text;
+    };
+    const Case cases[] = {
+        {fnItem(QStringLiteral("DV20"), QStringLiteral("INT")), "-2"},
+        {fnItem(QStringLiteral("DV20"), QStringLiteral("INT"), -1, 0), "0xFFFFFFFE"},
+        {fnItem(QStringLiteral("DV21"), QStringLiteral("INT"), -1, 0), "0x1234"},
+        {fnItem(QStringLiteral("DV21"), QStringLiteral("DINT"), -1, 0), "0x00011234"},
+        {fnItem(QStringLiteral("DV21"), QStringLiteral("DINT")), "70196"},
+        {fnItem(QStringLiteral("DV20"), QString(), 3), "fffe,1234,0001,"},
+        {fnItem(QStringLiteral("DV20.1"), QStringLiteral("BOOL")), "TRUE"},
+        {fnItem(QStringLiteral("DV20.0"), QStringLiteral("BOOL")), "FALSE"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fnReadValueText(fnCmd(), c.item), QLatin1String(c.text)) << c.item.strAddress.toStdString();
+
+    // Above 50 words nothing is asked; a row without a word count says that it reads nothing.
+    const int before = fnBlockReads();
+    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), 51)), QLatin1String(kTooManyWords));
+    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), 0)), QLatin1String(kNoWords));
+    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), -1)), QLatin1String(kNoWords));
+    EXPECT_EQ(fnBlockReads(), before);
+
+    // A drive that does not answer.
+    m_pDev->fnGetLink()->fnClose(false);
+    for (const char* type : {"INT", "DINT", "REAL48", "BOOL", ""})
+        EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString::fromLatin1(type), 2)),
+                  QLatin1String(kReadError))
+            << type;
+}
+
+TEST_F(WatchRowsTest, SetValuesWrittenAndRefused) {
+    fnConnect();
+    // "0x10" typed into an INT row is written as 16.
+    EXPECT_EQ(fnNormalSetValue(QStringLiteral("0x10")), QStringLiteral("16"));
+    EXPECT_EQ(fnNormalSetValue(QStringLiteral("false")), QStringLiteral("FALSE"));
+    const MonitorItem i = fnItem(QStringLiteral("DV30"), QStringLiteral("INT"));
+    ASSERT_TRUE(fnWriteValue(fnCmd(), i, fnNormalSetValue(QStringLiteral("0x10"))));
+    EXPECT_EQ(fnWord(QStringLiteral("DV30")), 16);
+    ASSERT_TRUE(fnWriteValue(fnCmd(), i, QStringLiteral("-32768")));
+    EXPECT_EQ(fnWord(QStringLiteral("DV30")), 0x8000);
+
+    // Refused values reach no drive.
+    const std::size_t writes = fnBlockWritesOrReads(0xF5);
+    const struct {
+        MonitorItem item;
+        const char* text;
+    } refused[] = {
+        {i, "50000"},
+        {i, "-32769"},
+        {i, "12ab"},
+        {fnItem(QStringLiteral("DV30"), QStringLiteral("DINT")), "4294967296"},
+        {fnItem(QStringLiteral("DV30"), QString(), 2), "1234"},
+        {fnItem(QStringLiteral("DV30"), QString(), 1), "12"},
+        {fnItem(QStringLiteral("DV30"), QStringLiteral("REAL48")), "x"},
+    };
+    for (const auto& r : refused)
+        EXPECT_FALSE(fnWriteValue(fnCmd(), r.item, QString::fromLatin1(r.text))) << r.text;
+    EXPECT_EQ(fnBlockWritesOrReads(0xF5), writes);
+    EXPECT_EQ(fnWord(QStringLiteral("DV30")), 0x8000);
+
+    // BOOL: "false", "FALSE" and "0" clear the bit, anything else sets it.
+    const MonitorItem b = fnItem(QStringLiteral("DV31.2"), QStringLiteral("BOOL"));
+    for (const auto& [text, word] : std::vector<std::pair<const char*, int>>{
+             {"yes", 4}, {"false", 0}, {"1", 4}, {"FALSE", 0}, {"ON", 4}, {"0", 0}}) {
+        ASSERT_TRUE(fnWriteValue(fnCmd(), b, QString::fromLatin1(text))) << text;
+        EXPECT_EQ(fnWord(QStringLiteral("DV31")), word) << text;
+    }
+    // One raw word from four hexadecimal digits; DINT and REAL48 by their values.
+    ASSERT_TRUE(fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV32"), QString(), 1), QStringLiteral("beefxx")));
+    EXPECT_EQ(fnWord(QStringLiteral("DV32")), 0xBEEF);
+    ASSERT_TRUE(fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV33"), QStringLiteral("DINT")), QStringLiteral("-70000")));
+    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV33"), QStringLiteral("DINT"))), QStringLiteral("-70000"));
+    ASSERT_TRUE(fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV40"), QStringLiteral("REAL48")), QStringLiteral("2.5")));
+    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV40"), QStringLiteral("REAL48"))).trimmed(),
+              QStringLiteral("2.5000000000"));
+}
+
+TEST_F(WatchRowsTest, HexBoxSortAndStoredList) {
+    const struct {
+        const char* type;
+        const char* in;
+        bool hex;
+        const char* out;
+        int decimal;
+    } cases[] = {
+        {"INT", "16", true, "0x0010", 0},        {"INT", "-2", true, "0xFFFFFFFE", 0},
+        {"DINT", "16", true, "0x00000010", 0},   {"INT", "0xFFFE", false, "-2", 1},
+        {"INT", "FFFE", false, "-2", 1},         {"DINT", "0x00011234", false, "70196", 1},
+        {"BOOL", "TRUE", true, "TRUE", 1},
+    };
+    for (const auto& c : cases) {
+        MonitorItem m = fnItem(QStringLiteral("DV1"), QString::fromLatin1(c.type));
+        EXPECT_EQ(fnApplyHexFlag(m, QString::fromLatin1(c.in), c.hex), QLatin1String(c.out)) << c.in;
+        EXPECT_EQ(m.nDecimal, c.decimal) << c.in;
+    }
+
+    std::vector<MonitorItem> items = {fnItem(QStringLiteral("DV2"), QStringLiteral("INT")),
+                                      fnItem(QStringLiteral("DH1"), QStringLiteral("BOOL")),
+                                      fnItem(QStringLiteral("DV10"), QString(), 2)};
+    items[0].strComment = QStringLiteral("b");
+    items[1].strComment = QStringLiteral("a");
+    items[2].strComment = QStringLiteral("B");
+    fnSortItems(items, 0);
+    EXPECT_EQ(items[0].strComment + items[1].strComment + items[2].strComment, QStringLiteral("Bab"));
+    fnSortItems(items, 1);
+    EXPECT_EQ(items[0].strAddress + items[1].strAddress + items[2].strAddress, QStringLiteral("DH1DV10DV2"));
+    fnSortItems(items, 2);
+    EXPECT_EQ(items[0].strType + items[1].strType + items[2].strType, QStringLiteral("BOOLINT"));
+
+    // The stream keeps every field; an empty list writes none.
+    CWatchList list;
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(list.fnSave(root.get()), S_OK);
+    EXPECT_TRUE(root->fnListChildren().isEmpty());
+    list.fnItems() = items;
+    list.fnItems()[0].nReserved = 1;
+    list.fnItems()[1].strComment = QString::fromUtf8("數值");
+    list.fnItems()[2].nDecimal = 0;
+    ASSERT_EQ(list.fnSave(root.get()), S_OK);
+    CWatchList back;
+    ASSERT_EQ(back.fnLoad(root.get()), S_OK);
+    EXPECT_EQ(back.fnItems(), list.fnItems());
+}
+
+// The watch cycle reads the rows it was given and keeps each text under the row's values.
+TEST_F(WatchRowsTest, WatchCycleKeepsATextPerRow) {
+    fnConnect();
+    fnPut(QStringLiteral("DV50"), {7, 8});
+    CWatchCycle& cycle = CWatchCycle::stFnGetInstance();
+    int notices = 0;
+    cycle.fnSetNotify([&notices] { ++notices; });
+    const MonitorItem a = fnItem(QStringLiteral("DV50"), QStringLiteral("INT"));
+    MonitorItem b = fnItem(QStringLiteral("DV51"), QStringLiteral("INT"));
+    cycle.fnSetRows({a, b});
+    cycle.fnRun(fnCmd());
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(cycle.fnValueOf(a), QStringLiteral("7"));
+    EXPECT_EQ(cycle.fnValueOf(b), QStringLiteral("8"));
+    // A removed row is not read again and its value is gone after the next pass.
+    cycle.fnSetRows({a});
+    cycle.fnRun(fnCmd());
+    EXPECT_TRUE(cycle.fnValueOf(b).isEmpty());
+    // Another display form is another request.
+    b.nDecimal = 0;
+    EXPECT_TRUE(cycle.fnValueOf(b).isEmpty());
+    cycle.fnReset();
+}
+
+TEST_F(WatchRowsTest, AddDialogRules) {
+    using namespace WatchAddRules;
+    const struct {
+        const char* address;
+        int before;
+        int after;
+    } typed[] = {
+        {"X1.2", TYPE_INT, TYPE_BOOL},   {"X1", TYPE_BOOL, TYPE_INT},      {"DV3", TYPE_REAL48, TYPE_REAL48},
+        {"T1", TYPE_REAL48, TYPE_DINT},  {"T1", TYPE_BOOL, TYPE_BOOL},     {"CU2", TYPE_INT, TYPE_DINT},
+        {"K5", TYPE_INT, TYPE_INT},      {"MV1,3", TYPE_NONE, TYPE_BOOL},
+    };
+    for (const auto& t : typed)
+        EXPECT_EQ(fnTypeAfterAddress(QString::fromLatin1(t.address), t.before), t.after) << t.address;
+    EXPECT_EQ(fnTypeAfterTypeChange(QStringLiteral("MV1,3"), TYPE_INT), TYPE_BOOL);
+    EXPECT_EQ(fnTypeAfterTypeChange(QStringLiteral("MV1.3"), TYPE_INT), TYPE_INT);
+    EXPECT_EQ(fnLengthOfType(TYPE_REAL48, 9), 3);
+    EXPECT_EQ(fnLengthOfType(TYPE_NONE, 9), 9);
+    EXPECT_EQ(fnTypeOnOk(QStringLiteral("T3"), TYPE_REAL48), TYPE_DINT);
+    EXPECT_EQ(fnTypeOnOk(QStringLiteral("DV3"), TYPE_REAL48), TYPE_REAL48);
+    for (const auto& [text, count] : std::vector<std::pair<const char*, int>>{{"3", 3}, {"3a", 1}, {"0", 0}, {"", 0}, {"20", 20}})
+        EXPECT_EQ(fnParseCount(QString::fromLatin1(text)), count) << text;
+
+    QString address = QStringLiteral("dv3");
+    EXPECT_EQ(fnCheckAddress(m_pDev, address), 0);
+    EXPECT_EQ(address, QStringLiteral("DV3"));
+    QString empty;
+    EXPECT_EQ(fnCheckAddress(m_pDev, empty), -3);
+    for (const char* bad : {"K3", "abc", "DV999999"}) {
+        QString a = QString::fromLatin1(bad);
+        EXPECT_EQ(fnCheckAddress(m_pDev, a), -2) << bad;
+    }
+    const int dvSize = m_pDev->fnGetRelayOper().fnGetRelayInfo(DEV_AREA_DV)->fnGetSize();
+    const QString last2 = QStringLiteral("DV%1").arg(dvSize - 2);
+    EXPECT_TRUE(fnCheckRange(m_pDev, last2, TYPE_DINT, 0));
+    EXPECT_FALSE(fnCheckRange(m_pDev, last2, TYPE_REAL48, 0));
+    EXPECT_FALSE(fnCheckRange(m_pDev, last2, TYPE_NONE, 3));
+    EXPECT_TRUE(fnCheckRange(m_pDev, QStringLiteral("DV%1.3").arg(dvSize - 1), TYPE_BOOL, 0));
+    EXPECT_FALSE(fnCheckRange(m_pDev, QString(), TYPE_INT, 0));
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "model/WatchList.h"
+
+#include <QWidget>
+
+class CProject;
+class QTableWidget;
+class QTableWidgetItem;
+class QTimer;
+class QToolBar;
+
+// The monitor pane: the open project's watch list in a grid with its live values, a set-value
+// column written into the drive, and the tool bar (refresh, continuous refresh, add, delete,
+// clear all). The rules are in monitor/WatchRows.h; the poller's watch cycle reads the rows this
+// pane shows (monitor/WatchCycle.h).
+class CDockMonitor : public QWidget {
+    Q_OBJECT
+public:
+    enum E_COL { COL_VALUE, COL_SET, COL_COMMENT, COL_ADDRESS, COL_TYPE, COL_LOCATION, COL_HEX, COL_COUNT };
+    static constexpr int ID_REFRESH = 33203;
+    static constexpr int ID_CONTINUOUS = 33204;
+    static constexpr int ID_ADD = 33212;
+    static constexpr int ID_DELETE = 33213;
+    static constexpr int ID_CLEAR_ALL = 33766;
+    // The grid's context menu.
+    static constexpr int ID_COPY_LOCATION = 33832;
+    static constexpr int ID_COPY_SELECTION = 33834;
+    static constexpr int ID_HEX_DEC = 33878;
+    static constexpr std::uint32_t kGrey = 0xD8E9EC;
+    static constexpr std::uint32_t kHighlight = 0xEAD999;
+
+    explicit CDockMonitor(QWidget* parent = nullptr);
+    ~CDockMonitor() override;
+
+    QTableWidget* fnGetGrid() const { return m_pGrid; }
+    QToolBar* fnGetToolBar() const { return m_pToolBar; }
+    // Rebuilds the grid from the open project's watch list (size texts in column 5).
+    void fnRefillGrid();
+    // Reads and shows every row now.
+    void fnRefreshValues();
+    void fnDeleteSelected();
+    void fnClearAll();
+    void fnSortItems(int key);
+    void fnRunAddCommand();
+    // Copies the watch cycle's values into the visible rows.
+    void fnCopyWatchValues();
+    void fnUpdateCommands();
+    // Column 5 of the focused row; columns 0, 2, 3, 4 and 5 of the selected rows (TAB between,
+    // CR LF after each); both onto the clipboard.
+    void fnCopyLocation();
+    void fnCopySelection();
+    // The selected rows with a HEX box all take the opposite of the first one's state.
+    void fnToggleHexOfSelection();
+
+protected:
+    // The rows the grid shows change with its size.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::vector<MonitorItem>* fnItems() const;
+    void fnAddRow(const MonitorItem& item, bool bHighlight, bool bLocation);
+    void fnSetRowTexts(int row, const MonitorItem& item, bool bLocation);
+    void fnOnItemChanged(QTableWidgetItem* cell);
+    void fnOnDoubleClick(int row, int column);
+    void fnEditRow(int row);
+    void fnPublishRows();
+    void fnCheckProject();
+    void fnRemoveRows(const std::vector<int>& rows);
+
+    std::vector<int> fnSelectedRows() const;
+
+    QToolBar* m_pToolBar;
+    QTableWidget* m_pGrid;
+    QTimer* m_pBlink;
+    QTimer* m_pProjectCheck;
+    bool m_bBlink = false;
+    bool m_bFilling = false;
+    const CProject* m_pShownProject = nullptr;
+};

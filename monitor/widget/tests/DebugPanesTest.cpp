@@ -1,0 +1,273 @@
+// The monitor and CPU register panes in the whole application against the drive simulator: watch
+// rows that change while the program runs, a value written from the set-value column, the
+// add-watch dialog, and a task held at its breakpoint and stepped with its PC line following.
+
+#include "monitor/widget/DlgMonitorAdd.h"
+#include "monitor/widget/DockCpuReg.h"
+#include "monitor/widget/DockMonitor.h"
+
+#include "app/DocTemplate.h"
+#include "app/tests/FrameTestSupport.h"
+#include "assembler/ZqMP.h"
+#include "editors/text/ColorEditModel.h"
+#include "editors/text/frame/PouFrame.h"
+#include "editors/text/widget/ColorEditWnd.h"
+#include "foundation/Clock.h"
+#include "link/DriveCmdSet.h"
+#include "model/DevAddr.h"
+#include "monitor/WatchCycle.h"
+#include "monitor/WatchRows.h"
+#include "pou/MsmCallText.h"
+#include "pou/PouBase.h"
+#include "project/Project.h"
+#include "taskmgr/TaskMgr.h"
+#include "taskmgr/tests/BuildSample.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+// A pane is pictured floating at a size that shows its columns.
+void fnSaveShot(QWidget* w, const QString& name, QSize size = QSize(760, 300)) {
+    if (auto* dock = qobject_cast<QDockWidget*>(w->parentWidget())) {
+        dock->setFloating(true);
+        dock->resize(size);
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+    }
+    const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/monitor");
+    QDir().mkpath(folder);
+    w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+class DebugPanesTest : public FrameTest {
+protected:
+    CMainFrame& fnStartWithPanes() {
+        CMainFrame& frame = fnStart();
+        fnInstallTextPouEditors(m_app->fnGetDocTemplate(DOC_POU_IL), m_app->fnGetDocTemplate(DOC_POU_ST));
+        fnInstallDebugPanes(*m_app);
+        frame.fnGetPane(CMainFrame::PANE_MONITOR)->show();
+        frame.fnGetPane(CMainFrame::PANE_CPU_REG)->show();
+        return frame;
+    }
+    CDockMonitor* fnMonitor() {
+        return qobject_cast<CDockMonitor*>(fnFrame().fnGetPane(CMainFrame::PANE_MONITOR)->widget());
+    }
+    CDockCpuReg* fnRegs() {
+        return qobject_cast<CDockCpuReg*>(fnFrame().fnGetPane(CMainFrame::PANE_CPU_REG)->widget());
+    }
+    QString fnCell(int row, int column) {
+        QTableWidgetItem* c = fnMonitor()->fnGetGrid()->item(row, column);
+        return c ? c->text() : QString();
+    }
+};
+
+TEST_F(DebugPanesTest, WatchRowsChangeWhileTheProgramRunsAndAValueIsWritten) {
+    // DV20 counts the program's run time.
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--live"), QStringLiteral("1:20")}));
+    CMainFrame& frame = fnStartWithPanes();
+    fnNewProject();
+    CDockMonitor* pane = fnMonitor();
+    ASSERT_NE(pane, nullptr);
+
+    // One row through the add-watch dialog (typed in lower case), two from an editor's entry.
+    {
+        CModalScript script;
+        script.fnThen([](QWidget* w) {
+            auto* dialog = qobject_cast<CDlgMonitorAdd*>(w);
+            ASSERT_NE(dialog, nullptr);
+            auto* address = dialog->findChild<QLineEdit*>(QStringLiteral("1027"));
+            QTest::keyClicks(address, QStringLiteral("dv20"));
+            EXPECT_EQ(address->text(), QStringLiteral("DV20"));
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("1111")), QStringLiteral("run time"));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+        });
+        pane->fnRunAddCommand();
+        EXPECT_EQ(script.fnPending(), 0);
+    }
+    EXPECT_EQ(fnAddWatchVariable(QStringLiteral("set"), QStringLiteral("DV30"), QStringLiteral("ARRAY [2] OF INT")), 2);
+    const std::vector<MonitorItem>& items = m_app->fnGetProject()->fnGetWatchList().fnItems();
+    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(pane->fnGetGrid()->rowCount(), 3);
+    EXPECT_EQ(fnCell(0, CDockMonitor::COL_COMMENT), QStringLiteral("run time"));
+    EXPECT_EQ(fnCell(1, CDockMonitor::COL_COMMENT), QStringLiteral("set[0]"));
+    EXPECT_EQ(fnCell(2, CDockMonitor::COL_ADDRESS), QStringLiteral("DV31"));
+    EXPECT_EQ(fnCell(0, CDockMonitor::COL_TYPE), QStringLiteral("INT"));
+    EXPECT_TRUE(fnCell(0, CDockMonitor::COL_LOCATION).startsWith(QStringLiteral("0x0000")));
+
+    // Online with the program running: the poller's watch cycle fills the value column.
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    fnCommand(ID_RUN_STOP);
+    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+    EXPECT_TRUE(CToolbarStatus::stFnGetInstance()->m_bWatch);
+    // The cycle reads the rows the grid shows: all three once it has room and is at the top.
+    frame.resize(1200, 900);
+    fnFrame().resizeDocks({fnFrame().fnGetPane(CMainFrame::PANE_MONITOR)}, {400}, Qt::Vertical);
+    pane->fnGetGrid()->scrollToTop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CWatchCycle::stFnGetInstance().fnGetRows().size() == 3u; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fnCell(0, CDockMonitor::COL_VALUE).isEmpty(); }, 10000));
+    const QString first = fnCell(0, CDockMonitor::COL_VALUE);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fnCell(0, CDockMonitor::COL_VALUE) != first; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("0"); }, 10000))
+        << fnCell(1, CDockMonitor::COL_VALUE).toStdString();
+
+    // "0x10" typed into the set-value column writes 16.
+    QTableWidgetItem* set = pane->fnGetGrid()->item(1, CDockMonitor::COL_SET);
+    set->setText(QStringLiteral("0x10"));
+    EXPECT_EQ(set->text(), QStringLiteral("16"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("16"); }, 10000));
+    // 50000 is refused with string 177 and nothing is written.
+    {
+        CModalScript script;
+        script.fnAnswer(QMessageBox::Ok);
+        pane->fnGetGrid()->item(2, CDockMonitor::COL_SET)->setText(QStringLiteral("50000"));
+        EXPECT_EQ(script.m_messages, QStringList{fnLoadString(177)});
+        std::uint16_t w = 1;
+        ASSERT_TRUE(fnDevice()->fnGetCmdSet()->fnReadDevValue(QStringLiteral("DV31"), &w, QString(), nullptr, 1));
+        EXPECT_EQ(w, 0);
+    }
+    // The HEX box shows the row in hexadecimal.
+    QTableWidgetItem* hex = pane->fnGetGrid()->item(1, CDockMonitor::COL_HEX);
+    hex->setCheckState(Qt::Checked);
+    EXPECT_EQ(items[1].nDecimal, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("0x0010"); }, 10000));
+    fnSaveShot(pane, QStringLiteral("watch-pane-online"));
+
+    // The context menu: hex<->dec over the selection, the selection onto the clipboard. (The
+    // picture moved the pane: its rows are read again first.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("0x0010"); }, 10000));
+    pane->fnGetGrid()->clearSelection();
+    pane->fnGetGrid()->selectRow(1);
+    pane->fnToggleHexOfSelection();
+    EXPECT_EQ(items[1].nDecimal, 1);
+    EXPECT_EQ(fnCell(1, CDockMonitor::COL_VALUE), QStringLiteral("16"));
+    pane->fnCopySelection();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("16\tset[0]\tDV30\tINT\t") + fnCell(1, CDockMonitor::COL_LOCATION) + QStringLiteral("\r\n"));
+
+    // Deleting a row while the poller reads leaves the others showing.
+    pane->fnGetGrid()->selectRow(2);
+    pane->fnDeleteSelected();
+    EXPECT_EQ(items.size(), 2u);
+    EXPECT_EQ(pane->fnGetGrid()->rowCount(), 2);
+    fnCommand(ID_RUN_STOP);
+}
+
+TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
+    CManualClock clock;
+    IClock* pPrevClock = fnSetClock(&clock);
+    CMainFrame& frame = fnStartWithPanes();
+    fnNewProject();
+    CDeviceBase* d = fnDevice();
+    CTaskMgrBase* tm = buildsample::fnTaskMgr(*d);
+    buildsample::fnEnsureSpeed(*tm);
+    CPOU_BASE* pou = tm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Count"), CPOU_BASE::LANG_MSM,
+                                  CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    buildsample::fnVar(*pou->fnGetVarTable(), QStringLiteral("cnt"), QStringLiteral("INT"));
+    pou->fnSetMsmText({QStringLiteral("; counts up while the task runs"), QStringLiteral("LOOP: LACCW cnt"),
+                       QStringLiteral(" ADDW 2"), QStringLiteral(" SALW cnt"), QStringLiteral(" JMP_C $LOOP,Z")});
+    m_app->fnGetProject()->fnSetNeedCompile(true);
+    fnCommand(ID_COMPILE);
+    ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << frame.fnGetOutputList()->fnCopyText().toStdString();
+
+    // The code address of each line of the POU; a step visits lines 2, 3 and 4 in turn.
+    auto codeOf = [&](int pouLine) {
+        const CCodeLineMap& map = fnGetCodeLineMap();
+        for (int i = 0; i < map.fnGetCount(); ++i) {
+            const stCodeLine e = map.fnGet(i);
+            if (e.pPou == pou && e.nLine == pouLine)
+                if (const int code = CZqMP::stFnGetInstance()->fnGetLineInfo(i).nCodeAddr; code >= 0)
+                    return (d->fnGetAreaBase(DEV_AREA_NONE, false) + code) & 0xFFFF;
+        }
+        return -1;
+    };
+    QStringList path;
+    for (int line : {1, 2, 3, 4}) {
+        ASSERT_GE(codeOf(line), 0) << line;
+        path << QString::number(codeOf(line));
+    }
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--step-path"),
+                            QStringLiteral("0=") + path.join(QLatin1Char(','))}));
+    {
+        CModalScript script;
+        script.m_bPassProgress = true;
+        fnCommand(ID_DOWNLOAD);
+    }
+    ASSERT_TRUE(fnOnline());
+    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
+    fnCommand(ID_RUN_STOP);
+    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+
+    // The breakpoint on line 1: the poller finds task 0 held there and the pane shows its line.
+    ASSERT_NE(pou->fnSetLineMark(1, QString()), nullptr);
+    pou->fnShowLineMarks();
+    auto execLine = [pou]() {
+        for (IPouFrame* v : pou->fnGetViews())
+            if (auto* f = dynamic_cast<CPouFrame*>(v); f && f->fnGetEditor())
+                return f->fnGetEditor()->fnModel().fnGetMarkIndex();
+        return -2;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return execLine() == 1; }, 10000)) << execLine();
+    CDockCpuReg* regs = fnRegs();
+    EXPECT_EQ(regs->fnGetTaskList()->currentIndex(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CToolbarStatus::stFnGetInstance()->m_taskHeld[0].load(); }, 10000));
+    // The hold buttons follow the tasks' state: task 0 is held, task 1 runs on.
+    auto holdButton = [regs](int id) {
+        return regs->fnGetToolBar()->findChild<QAction*>(QString::number(id));
+    };
+    regs->fnUpdateCommands();
+    ASSERT_NE(holdButton(CDockCpuReg::ID_HOLD_FIRST), nullptr);
+    EXPECT_TRUE(holdButton(CDockCpuReg::ID_HOLD_FIRST)->isEnabled());
+    EXPECT_TRUE(holdButton(CDockCpuReg::ID_HOLD_FIRST)->isChecked());
+    EXPECT_FALSE(holdButton(CDockCpuReg::ID_HOLD_FIRST + 1)->isChecked());
+    EXPECT_TRUE(regs->fnIsCommandEnabled(CDockCpuReg::ID_STEP));
+
+    // Single step from the frame's menu: the PC goes on and the line with it.
+    for (int expected : {2, 3, 4}) {
+        fnCommand(ID_SINGLE_STEP);
+        EXPECT_EQ(execLine(), expected);
+        EXPECT_EQ(regs->fnGetModel().fnText(CPU_PC), QString::asprintf("0x%04hX", static_cast<std::uint16_t>(codeOf(expected))));
+    }
+    EXPECT_TRUE(frame.fnGetOutputList() != nullptr);
+    fnSaveShot(regs, QStringLiteral("cpu-register-pane-stepped"), QSize(520, 520));
+    if (QWidget* editor = dynamic_cast<QWidget*>(pou->fnGetFrame()))
+        fnSaveShot(editor, QStringLiteral("pc-line-in-editor"));
+
+    // An edited PC is written into the drive, in hexadecimal or decimal; a bad hexadecimal text
+    // is reported.
+    QTreeWidgetItem* pc = nullptr;
+    for (QTreeWidgetItemIterator it(regs->fnGetGrid()); *it; ++it)
+        if ((*it)->text(0) == QStringLiteral("PC"))
+            pc = *it;
+    ASSERT_NE(pc, nullptr);
+    for (const char* text : {"0x1234", "4660"}) {
+        pc->setText(1, QString::fromLatin1(text));
+        std::uint16_t block[30] = {};
+        ASSERT_TRUE(d->fnGetCmdSet()->fnReadMonitorBlock(0, block));
+        EXPECT_EQ(block[18], 0x1234) << text;
+        EXPECT_EQ(pc->text(1), QStringLiteral("0x1234"));
+        d->fnGetCmdSet()->fnWriteCpuReg(0, 18, 1, 0);
+    }
+    {
+        CModalScript script;
+        script.fnAnswer(QMessageBox::Ok);
+        pc->setText(1, QStringLiteral("0XZZ"));
+        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("New Value Error: PC0XZZ Not a Correct  Hex Value!")});
+    }
+
+    // The frame's go-to-breakpoint brings the marked line back.
+    fnCommand(ID_GOTO_BREAKPOINT);
+    pou->fnRemoveLineMark(1);
+    fnSetClock(pPrevClock);
+}
+
+} // namespace
