@@ -1,5 +1,7 @@
 #include "app/DocTemplate.h"
 #include "app/MovikApp.h"
+#include "editors/ladder/widget/DockLadder.h"
+#include "editors/ladder/widget/LadderDialogs.h"
 #include "editors/ladder/widget/LadderCallDialogs.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/text/frame/PouFrame.h"
@@ -18,12 +20,14 @@ int main(int argc, char** argv) {
     CMovikApp movik;
     fnInstallTextPouEditors(movik.fnGetDocTemplate(DOC_POU_IL), movik.fnGetDocTemplate(DOC_POU_ST));
     fnInstallLadderPouEditor(movik.fnGetDocTemplate(DOC_POU_LD));
+    fnInstallLadderDialogs();
     fnInstallLadderCallDialogs();
     fnInstallDeviceViews(movik.fnGetDocTemplate(DOC_DEVCMT), movik.fnGetDocTemplate(DOC_DEVRAM));
     CDlgIO_Test::stFnInstall();
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
     fnInstallProjectPane(movik);
+    fnInstallLadderAssistPane(movik.fnGetMainFrame());
     fnInstallDebugPanes(movik);
     fnInstallLibPane(movik);
     fnInstallApiPane(movik);

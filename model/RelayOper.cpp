@@ -224,3 +224,28 @@ HRESULT CRelayOperImple::fnLoad(CStorage* pStorage, void*) {
         m_areas[k].fnCopyFrom(next[k]);
     return S_OK;
 }
+
+namespace {
+
+int fnRangeEnd(const CRelayOperImple& relay, int nKind) {
+    const CRelayInfo* area = relay.fnGetRelayInfo(nKind);
+    const stRelayBound* b = area ? area->fnFindBound(0) : nullptr;
+    return b ? b->nEnd : 0;
+}
+
+} // namespace
+
+QString fnTimerRangeHint(const CRelayOperImple& relay) {
+    const int last = fnRangeEnd(relay, DEV_AREA_T);
+    const int first10 = (last + 1) / 2;
+    // An area too small to halve serves both time bases as a whole.
+    if (first10 < 1)
+        return QStringLiteral("100(ms):T0~T%1,\n10(ms) :T0~T%1").arg(last);
+    return QStringLiteral("100(ms):T0~T%1,\n10(ms) :T%2~T%3").arg(first10 - 1).arg(first10).arg(last);
+}
+
+QString fnCounterRangeHint(const CRelayOperImple& relay) {
+    return QStringLiteral("Upper Counter:CU0~CU%1,\nDown Counter: CD0~CD%2")
+        .arg(fnRangeEnd(relay, DEV_AREA_CU))
+        .arg(fnRangeEnd(relay, DEV_AREA_CD));
+}

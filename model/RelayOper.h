@@ -98,3 +98,8 @@ public:
 private:
     std::array<CRelayInfo, DEV_AREA_COUNT> m_areas;
 };
+
+// The hints of the timer and counter ranges that the variable dialogs show. The timers' range is
+// named per time base: the first half of the T area counts in 100 ms, the second in 10 ms.
+QString fnTimerRangeHint(const CRelayOperImple& relay);
+QString fnCounterRangeHint(const CRelayOperImple& relay);

@@ -64,6 +64,70 @@
         <source>Output inverse coil</source>
         <translation>Output inverse coil</translation>
     </message>
+    <message id="33543">
+        <source>Set output</source>
+        <translation>Set output</translation>
+    </message>
+    <message id="33544">
+        <source>Reset output</source>
+        <translation>Reset output</translation>
+    </message>
+    <message id="33545">
+        <source>Rising-edge pulse output</source>
+        <translation>Rising-edge pulse output</translation>
+    </message>
+    <message id="33546">
+        <source>Falling-edge pulse output</source>
+        <translation>Falling-edge pulse output</translation>
+    </message>
+    <message id="33547">
+        <source>Inverted output</source>
+        <translation>Inverted output</translation>
+    </message>
+    <message id="33551">
+        <source>100 ms timer</source>
+        <translation>100 ms timer</translation>
+    </message>
+    <message id="33550">
+        <source>10 ms timer</source>
+        <translation>10 ms timer</translation>
+    </message>
+    <message id="33552">
+        <source>Up counter</source>
+        <translation>Up counter</translation>
+    </message>
+    <message id="33553">
+        <source>Down counter</source>
+        <translation>Down counter</translation>
+    </message>
+    <message id="33554">
+        <source>Clock counter</source>
+        <translation>Clock counter</translation>
+    </message>
+    <message id="33748">
+        <source>32-bit greater</source>
+        <translation>32-bit greater</translation>
+    </message>
+    <message id="33749">
+        <source>32-bit less</source>
+        <translation>32-bit less</translation>
+    </message>
+    <message id="33750">
+        <source>32-bit equal</source>
+        <translation>32-bit equal</translation>
+    </message>
+    <message id="33751">
+        <source>32-bit not equal</source>
+        <translation>32-bit not equal</translation>
+    </message>
+    <message id="33752">
+        <source>32-bit greater or equal</source>
+        <translation>32-bit greater or equal</translation>
+    </message>
+    <message id="33753">
+        <source>32-bit less or equal</source>
+        <translation>32-bit less or equal</translation>
+    </message>
     <message id="122">
         <source>Enter command:</source>
         <translation>Enter command:</translation>

@@ -64,6 +64,70 @@
         <source>Output inverse coil</source>
         <translation>输出反相线圈</translation>
     </message>
+    <message id="33543">
+        <source>Set output</source>
+        <translation>设定输出</translation>
+    </message>
+    <message id="33544">
+        <source>Reset output</source>
+        <translation>复归输出</translation>
+    </message>
+    <message id="33545">
+        <source>Rising-edge pulse output</source>
+        <translation>上升沿脉冲输出</translation>
+    </message>
+    <message id="33546">
+        <source>Falling-edge pulse output</source>
+        <translation>下降沿脉冲输出</translation>
+    </message>
+    <message id="33547">
+        <source>Inverted output</source>
+        <translation>反相输出</translation>
+    </message>
+    <message id="33551">
+        <source>100 ms timer</source>
+        <translation>100ms计时器</translation>
+    </message>
+    <message id="33550">
+        <source>10 ms timer</source>
+        <translation>10ms计时器</translation>
+    </message>
+    <message id="33552">
+        <source>Up counter</source>
+        <translation>加计数器</translation>
+    </message>
+    <message id="33553">
+        <source>Down counter</source>
+        <translation>减计数器</translation>
+    </message>
+    <message id="33554">
+        <source>Clock counter</source>
+        <translation>时钟计数器</translation>
+    </message>
+    <message id="33748">
+        <source>32-bit greater</source>
+        <translation>32位大于</translation>
+    </message>
+    <message id="33749">
+        <source>32-bit less</source>
+        <translation>32位小于</translation>
+    </message>
+    <message id="33750">
+        <source>32-bit equal</source>
+        <translation>32位等于</translation>
+    </message>
+    <message id="33751">
+        <source>32-bit not equal</source>
+        <translation>32位不等于</translation>
+    </message>
+    <message id="33752">
+        <source>32-bit greater or equal</source>
+        <translation>32位大于等于</translation>
+    </message>
+    <message id="33753">
+        <source>32-bit less or equal</source>
+        <translation>32位小于等于</translation>
+    </message>
     <message id="122">
         <source>Enter command:</source>
         <translation>输入命令:</translation>

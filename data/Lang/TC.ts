@@ -64,6 +64,70 @@
         <source>Output inverse coil</source>
         <translation>Output inverse coil</translation>
     </message>
+    <message id="33543">
+        <source>Set output</source>
+        <translation>設定輸出</translation>
+    </message>
+    <message id="33544">
+        <source>Reset output</source>
+        <translation>復歸輸出</translation>
+    </message>
+    <message id="33545">
+        <source>Rising-edge pulse output</source>
+        <translation>上升緣脈衝輸出</translation>
+    </message>
+    <message id="33546">
+        <source>Falling-edge pulse output</source>
+        <translation>下降緣脈衝輸出</translation>
+    </message>
+    <message id="33547">
+        <source>Inverted output</source>
+        <translation>反相輸出</translation>
+    </message>
+    <message id="33551">
+        <source>100 ms timer</source>
+        <translation>100ms計時器</translation>
+    </message>
+    <message id="33550">
+        <source>10 ms timer</source>
+        <translation>10ms計時器</translation>
+    </message>
+    <message id="33552">
+        <source>Up counter</source>
+        <translation>上數計數器</translation>
+    </message>
+    <message id="33553">
+        <source>Down counter</source>
+        <translation>下數計數器</translation>
+    </message>
+    <message id="33554">
+        <source>Clock counter</source>
+        <translation>時脈計數器</translation>
+    </message>
+    <message id="33748">
+        <source>32-bit greater</source>
+        <translation>32位元大於</translation>
+    </message>
+    <message id="33749">
+        <source>32-bit less</source>
+        <translation>32位元小於</translation>
+    </message>
+    <message id="33750">
+        <source>32-bit equal</source>
+        <translation>32位元等於</translation>
+    </message>
+    <message id="33751">
+        <source>32-bit not equal</source>
+        <translation>32位元不等於</translation>
+    </message>
+    <message id="33752">
+        <source>32-bit greater or equal</source>
+        <translation>32位元大於等於</translation>
+    </message>
+    <message id="33753">
+        <source>32-bit less or equal</source>
+        <translation>32位元小於等於</translation>
+    </message>
     <message id="122">
         <source>Enter command:</source>
         <translation>輸入命令:</translation>

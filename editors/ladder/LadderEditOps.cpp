@@ -729,7 +729,7 @@ bool CLadderEditModel::doInsert() {
             const int w = cells * LD_CELL;
             if (insert) {
                 if (insertGap(w, message) != 1) {
-                    refuse(message.isEmpty() ? QStringLiteral("MsgList->Strings[489]") : message);
+                    refuse(message.isEmpty() ? QStringLiteral("編輯空間不足，無法插入比較命令!!") : message);
                     return false;
                 }
             } else {
@@ -737,7 +737,7 @@ bool CLadderEditModel::doInsert() {
             }
             if (m_nCurOff > m_nRowBytes - w - LD_CELL) {
                 if (!wrapToNewRow(m_nCurRow, m_nCurOff)) {
-                    refuse(QStringLiteral("MsgList->Strings[523]"));
+                    refuse(QStringLiteral("比較命令無法接到下一列，請先插入一空白列!!"));
                     return false;
                 }
                 clearForOverwrite(m_nCurRow, m_nCurOff, w);

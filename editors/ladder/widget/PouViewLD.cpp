@@ -1,5 +1,7 @@
 #include "editors/ladder/widget/PouViewLD.h"
 
+#include "editors/ladder/widget/LadderTipWnd.h"
+
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderCommandEntry.h"
 #include "editors/ladder/LadderViewCommands.h"
@@ -22,6 +24,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QCursor>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -231,6 +234,20 @@ void CPouViewLD::fnApplyStyle(int style, int detailH) {
 
 void CPouViewLD::fnInsertModeChanged(bool insert) {
     Q_EMIT statusText(6, fnLadderInsertModeText(insert));
+}
+
+CDlgLD_Tip* CPouViewLD::fnGetTip() {
+    if (!m_pTip)
+        m_pTip = new CDlgLD_Tip(this);
+    return m_pTip;
+}
+
+void CPouViewLD::fnShowTip(int inst, int row, int off) {
+    // A move off the box leaves the tip to the mouse leaving it.
+    if (inst < 0)
+        return;
+    const QPoint screen = QCursor::pos();
+    fnGetTip()->fnShowForBox(inst, row, off, viewport()->mapFromGlobal(screen), screen);
 }
 
 void CPouViewLD::fnSetStyle(int style) {

@@ -57,6 +57,7 @@ public:
     CLadderEditModel& fnModel() { return m_model; }
     CLadder* fnGetLadder() const { return m_pLad; }
     CLadderLiveSlot& fnLiveSlot() { return m_live; }
+    const ILadderPaintSource* fnGetPaintSource() const { return m_pSource; }
     void fnSetPaintSource(const ILadderPaintSource* pSource) {
         m_pSource = pSource;
         viewport()->update();
@@ -137,6 +138,9 @@ public:
     void fnSetProjectModified() override;
     void fnApplyStyle(int style, int detailH) override;
     void fnInsertModeChanged(bool insert) override;
+    void fnShowTip(int inst, int row, int off) override;
+    // The tip window of the view's MACRO, API and TRIGGER boxes (made on first use).
+    class CDlgLD_Tip* fnGetTip();
     void fnOpenCommandEntry(QChar c) override;
     void fnAddToWatch() override;
 
@@ -207,6 +211,7 @@ private:
     ILadderElementEditor* m_pEditor = &m_noEditor;
     std::unique_ptr<CMonitorViewSlot> m_pMonitor;
     std::vector<STLadderMonitorKey> m_monitorKeys;
+    class CDlgLD_Tip* m_pTip = nullptr;
     CDlgLdCmd* m_pCmdDlg = nullptr;
     QString m_strPouName;
     CPOU_BASE* m_pPou = nullptr;

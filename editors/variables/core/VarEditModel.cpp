@@ -115,11 +115,8 @@ void CVarEditModel::fnInit() {
         strClass = classList.first();
     }
     if (m_pDevice) {
-        const int t = m_pDevice->fnGetAreaLastIndex(DEV_AREA_T);
-        strTimerHint = QStringLiteral("100(ms):T0~T%1,\n10(ms) :T0~T%1").arg(t);
-        strCounterHint = QStringLiteral("Upper Counter:CU0~CU%1,\nDown Counter: CD0~CD%2")
-                             .arg(m_pDevice->fnGetAreaLastIndex(DEV_AREA_CU))
-                             .arg(m_pDevice->fnGetAreaLastIndex(DEV_AREA_CD));
+        strTimerHint = fnTimerRangeHint(m_pDevice->fnGetRelayOper());
+        strCounterHint = fnCounterRangeHint(m_pDevice->fnGetRelayOper());
     }
     _fnUpdateInitEnable();
     fnOnClassChanged(strClass);

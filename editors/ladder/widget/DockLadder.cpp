@@ -1,0 +1,203 @@
+#include "editors/ladder/widget/DockLadder.h"
+
+#include "app/MainFrame.h"
+#include "editors/ladder/LadderAssist.h"
+#include "editors/ladder/LadderOperandInput.h"
+#include "editors/ladder/widget/DlgLdCmd.h"
+#include "editors/ladder/widget/LadderPouFrame.h"
+#include "editors/ladder/widget/PouViewLD.h"
+#include "foundation/ToolbarStatus.h"
+#include "foundation/UiServices.h"
+#include "pou/PouBase.h"
+#include "project/DeviceBase.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDockWidget>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+CPouViewLD* fnGetActiveLadderView(QMdiArea* pArea) {
+    QMdiSubWindow* sub = pArea ? pArea->activeSubWindow() : nullptr;
+    if (!sub && pArea && !pArea->subWindowList().isEmpty())
+        sub = pArea->currentSubWindow();
+    auto* frame = sub ? qobject_cast<CLadderPouFrame*>(sub->widget()) : nullptr;
+    return frame ? frame->fnGetView() : nullptr;
+}
+
+// --- the assist ---------------------------------------------------------------------------------
+
+namespace {
+
+QComboBox* fnOperandCombo(QWidget* parent, int id) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::number(id));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+void fnSetWords(QComboBox* combo, const QStringList& words) {
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(words);
+    combo->setEditText(text);
+    auto* completer = new QCompleter(words, combo);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    combo->setCompleter(completer);
+}
+
+} // namespace
+
+CDlgLadAssist::CDlgLadAssist(std::function<CPouViewLD*()> activeView, QWidget* pParent)
+    : QWidget(pParent), m_activeView(std::move(activeView)) {
+    setObjectName(QStringLiteral("421"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(2, 2, 2, 2);
+    m_pPrompt1 = new QLabel(QStringLiteral("Para1:"), this);
+    m_pPrompt1->setObjectName(QStringLiteral("1151"));
+    m_pPrompt2 = new QLabel(QStringLiteral("Para2:"), this);
+    m_pPrompt2->setObjectName(QStringLiteral("1153"));
+    for (QLabel* l : {m_pPrompt1, m_pPrompt2})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pOp1 = fnOperandCombo(this, 1152);
+    m_pOp2 = fnOperandCombo(this, 1154);
+    m_pInsert = new QPushButton(QStringLiteral("插入命令"), this);
+    m_pInsert->setObjectName(QStringLiteral("1038"));
+    grid->addWidget(m_pPrompt1, 0, 0);
+    grid->addWidget(m_pOp1, 0, 1);
+    grid->addWidget(m_pPrompt2, 1, 0);
+    grid->addWidget(m_pOp2, 1, 1);
+    grid->addWidget(m_pInsert, 2, 1);
+    grid->setRowStretch(3, 1);
+    connect(m_pInsert, &QPushButton::clicked, this, &CDlgLadAssist::fnOnInsertCommand);
+    // Enter and Escape in the operand fields insert; Escape never closes anything here.
+    for (QComboBox* c : {m_pOp1, m_pOp2})
+        c->installEventFilter(this);
+    fnShowElementHint();
+}
+
+void CDlgLadAssist::fnShowElementHint() {
+    const int row = fnGetLdCurElem().nRow;
+    CPouViewLD* view = m_activeView ? m_activeView() : nullptr;
+    const CDeviceBase* device = view ? fnLdDeviceOf(fnLdPouOf(view->fnModel())) : nullptr;
+    const stLdAssistHint h = fnLdAssistHint(row, device);
+    m_pPrompt1->setText(h.strPrompt1);
+    m_pPrompt2->setText(h.strPrompt2);
+    m_pPrompt2->setVisible(h.bSecondShown);
+    m_pOp2->setVisible(h.bSecondShown);
+    fnFillSymbolLists();
+}
+
+void CDlgLadAssist::fnFillSymbolLists() {
+    CPouViewLD* view = m_activeView ? m_activeView() : nullptr;
+    QStringList l1, l2;
+    if (view)
+        fnLdAssistLists(fnGetLdCurElem().nRow, fnLdPouOf(view->fnModel()), l1, l2);
+    fnSetWords(m_pOp1, l1);
+    fnSetWords(m_pOp2, l2);
+}
+
+void CDlgLadAssist::fnOnInsertCommand() {
+    CPouViewLD* view = m_activeView ? m_activeView() : nullptr;
+    if (!view || !view->fnGetLadder() || CToolbarStatus::stFnGetInstance()->fnIsMonitoring())
+        return;
+    const int row = fnGetLdCurElem().nRow;
+    const QString line = fnLdAssistLine(row, m_pOp1->currentText(), m_pOp2->currentText());
+    // Through the view's command entry, which normalises, checks and places the line.
+    if (CDlgLdCmd* entry = view->fnCommandEntry())
+        entry->fnRunCommand(line);
+    else
+        fnLdAssistInsert(view->fnModel(), row, line);
+    view->viewport()->update();
+}
+
+bool CDlgLadAssist::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            fnOnInsertCommand();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// --- the pane -----------------------------------------------------------------------------------
+
+CDockLadder::CDockLadder(std::function<CPouViewLD*()> activeView, QWidget* pParent)
+    : QWidget(pParent), m_activeView(std::move(activeView)) {
+    setObjectName(QStringLiteral("CDockLadder"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    static const QHash<int, QString> kTips = {{33616, QStringLiteral("大於")},   {33617, QStringLiteral("小於")},
+                                              {33618, QStringLiteral("等於")},   {33619, QStringLiteral("不等於")},
+                                              {33620, QStringLiteral("大於等於")}, {33621, QStringLiteral("小於等於")}};
+    for (int barId : fnGetLdPaletteToolbars()) {
+        auto* bar = new QToolBar(this);
+        bar->setObjectName(QString::number(barId));
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        for (const stLdPaletteButton& b : fnGetLdPaletteButtons()) {
+            if (b.nToolbar != barId)
+                continue;
+            QAction* a = bar->addAction(fnGetLdElemInfo(b.nRow).strMnemonic);
+            a->setObjectName(QString::number(b.nCmd));
+            a->setCheckable(true);
+            const QString tip = fnGetUiServices()->fnLoadString(b.nCmd);
+            a->setToolTip(kTips.contains(b.nCmd) ? kTips.value(b.nCmd) : tip.isEmpty() ? a->text() : tip);
+            const int cmd = b.nCmd;
+            connect(a, &QAction::triggered, this, [this, cmd] { fnOnSelectElement(cmd); });
+        }
+        layout->addWidget(bar);
+        m_bars.push_back(bar);
+    }
+    m_pAssist = new CDlgLadAssist(m_activeView, this);
+    layout->addWidget(m_pAssist, 1);
+    fnUpdateCommands();
+}
+
+void CDockLadder::fnOnSelectElement(int nCmd) {
+    const int row = fnLdPaletteRowForCommand(nCmd);
+    if (row < 0)
+        return;
+    fnGetLdCurElem().nRow = row;
+    m_pAssist->fnShowElementHint();
+    fnUpdateCommands();
+}
+
+void CDockLadder::fnUpdateCommands() {
+    const bool open = m_activeView && m_activeView() != nullptr;
+    for (QToolBar* bar : m_bars)
+        for (QAction* a : bar->actions()) {
+            a->setEnabled(open);
+            a->setChecked(fnLdPaletteRowForCommand(a->objectName().toInt()) == fnGetLdCurElem().nRow);
+        }
+}
+
+CDockLadder* fnInstallLadderAssistPane(CMainFrame* pFrame) {
+    if (!pFrame)
+        return nullptr;
+    QDockWidget* dock = pFrame->fnGetPane(CMainFrame::PANE_LADDER);
+    QMdiArea* area = pFrame->fnGetMdiArea();
+    if (!dock || !area)
+        return nullptr;
+    auto* pane = new CDockLadder([area] { return fnGetActiveLadderView(area); }, dock);
+    delete dock->widget();
+    dock->setWidget(pane);
+    // The lists follow the ladder window that becomes active.
+    QObject::connect(area, &QMdiArea::subWindowActivated, pane, [pane](QMdiSubWindow*) {
+        pane->fnUpdateCommands();
+        pane->fnGetAssist()->fnShowElementHint();
+    });
+    return pane;
+}
