@@ -147,8 +147,10 @@ void fnInstall(CSimDrive& drive) {
     drive.objectWrite[0x65] = [writeRecord](CSimDrive& d, std::uint16_t index, int count, const std::uint16_t* w) {
         const int t = index & 0xFF;
         const int word = index >> 8;
-        if (t >= kTasks || word >= 30 || word % 10 == 0 || word % 10 + count > 10)
-            return writeRecord(d, index, count, w);
+        // The object's own words take the write as before; the record follows them.
+        const int result = writeRecord(d, index, count, w);
+        if (result != 0 || t >= kTasks || word >= 30 || word % 10 == 0 || word % 10 + count > 10)
+            return result;
         std::vector<std::uint16_t>& rec = fnRecordOf(word / 10 * 10, t);
         std::copy(w, w + count, rec.begin() + word % 10);
         return 0;
