@@ -145,7 +145,8 @@ void CPouFrame::fnSetMsmEditorState(int /*state*/) {}
 
 void CPouFrame::fnDetachAndClose() {
     // The POU goes away: nothing may be handed back to it.
-    if (auto* view = qobject_cast<CPouTextView*>(m_pEditor->parentWidget()))
+    // A ladder POU's window has no text editor.
+    if (auto* view = m_pEditor ? qobject_cast<CPouTextView*>(m_pEditor->parentWidget()) : nullptr)
         view->fnForgetPou();
     m_pPou = nullptr;
     m_owner.fnSetPou(nullptr);
