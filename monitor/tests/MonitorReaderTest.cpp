@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -35,53 +37,66 @@ protected:
 };
 
 // Each cycle tells the view; the view's notice counts how many cycles run at once and on which
-// threads, and takes a while, so that a stop arrives in the middle of one.
+// threads. The test holds one notice at a gate and stops the reader from another thread: the stop
+// may only return after that cycle ended.
 TEST_F(MonitorReaderTest, StartingTwiceLeavesOneReaderAndStopWaitsForIt) {
-    std::atomic<int> inside{0}, most{0}, cycles{0};
-    std::mutex idsMutex;
+    std::mutex m;
+    std::condition_variable cv;
+    int inside = 0, most = 0, cycles = 0;
+    bool bHold = false, bHeld = false;
     std::set<std::thread::id> ids;
     CTransData* reg = CTransData::stFnGetInstance();
     reg->fnOpenView([&] {
-        const int n = ++inside;
-        most = std::max(most.load(), n);
-        {
-            std::lock_guard<std::mutex> g(idsMutex);
-            ids.insert(std::this_thread::get_id());
+        std::unique_lock<std::mutex> g(m);
+        most = std::max(most, ++inside);
+        ids.insert(std::this_thread::get_id());
+        if (bHold) {
+            bHeld = true;
+            cv.notify_all();
+            // Bounded, so that a broken stop fails the test instead of hanging it.
+            cv.wait_for(g, 10s, [&] { return !bHold; });
         }
-        std::this_thread::sleep_for(30ms);
         ++cycles;
         --inside;
+        cv.notify_all();
     });
     CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
     CMonitorReader::stFnInstall();
     s->fnSetPolling(true);
     s->fnSetPolling(true);
     EXPECT_TRUE(CMonitorReader::stFnIsRunning());
-    const auto until = std::chrono::steady_clock::now() + 5s;
-    while (cycles < 3 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(5ms);
     {
-        std::lock_guard<std::mutex> g(idsMutex);
-        ids.clear();
+        std::unique_lock<std::mutex> g(m);
+        ASSERT_TRUE(cv.wait_for(g, 10s, [&] { return cycles >= 3; }));
+        bHold = true;
+        ASSERT_TRUE(cv.wait_for(g, 10s, [&] { return bHeld; }));
     }
-    const int before = cycles;
-    while (cycles < before + 2 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(5ms);
-    // Stop while a cycle is (most likely) in its notice: it returns after that cycle ended.
-    while (inside == 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::yield();
-    s->fnSetPolling(false);
-    EXPECT_EQ(inside, 0);
+    // The stop runs while the notice is held; what it sees when it returns tells whether it waited.
+    int insideWhenStopped = -1;
+    bool bStopping = false;
+    std::thread stopper([&] {
+        {
+            std::lock_guard<std::mutex> g(m);
+            bStopping = true;
+        }
+        cv.notify_all();
+        s->fnSetPolling(false);
+        std::lock_guard<std::mutex> g(m);
+        insideWhenStopped = inside;
+    });
+    {
+        std::unique_lock<std::mutex> g(m);
+        cv.wait(g, [&] { return bStopping; });
+        bHold = false;
+    }
+    cv.notify_all();
+    stopper.join();
+    EXPECT_EQ(insideWhenStopped, 0);
     EXPECT_FALSE(CMonitorReader::stFnIsRunning());
     EXPECT_FALSE(stThreadSlot::stFnGetSlots()[1].fnHasThread());
+    std::lock_guard<std::mutex> g(m);
     EXPECT_EQ(most, 1);
-    {
-        std::lock_guard<std::mutex> g(idsMutex);
-        EXPECT_EQ(ids.size(), 1u);
-    }
-    const int after = cycles;
-    std::this_thread::sleep_for(60ms);
-    EXPECT_EQ(cycles, after);
+    EXPECT_EQ(ids.size(), 1u);
 }
 
 // Offline or without the monitor the reader reads nothing.
