@@ -27,6 +27,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <functional>
+#include <optional>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,6 +63,34 @@ QListWidget* fnTaskList(const std::vector<stTriggerTask>& tasks, int selected, Q
 int fnSelectedRow(const QListWidget* list) {
     const QList<QListWidgetItem*> sel = list->selectedItems();
     return sel.isEmpty() ? -1 : list->row(sel.first());
+}
+
+// The keys of a call dialog. On the parameter grid Enter goes on to the next parameter (OK on the
+// last one or with Ctrl) and Shift+Down opens the chosen one's choice; elsewhere Enter is OK.
+// True when the key was taken; false for a grid key that goes no further; empty for the dialog.
+std::optional<bool> fnCallDialogKey(QObject* pObj, const QKeyEvent* k, CCallParamTree* pTree,
+                                    const CCallParamGrid& grid, const std::function<void()>& ok) {
+    const int sel = pTree->fnSelectedParam();
+    if (pObj == pTree) {
+        if (fnIsEnter(k)) {
+            if ((k->modifiers() & Qt::ControlModifier) || sel == pTree->fnCount() - 1)
+                ok();
+            else if (sel >= 0)
+                pTree->fnSelectParam(grid.fnNextParam(sel), true);
+            return true;
+        }
+        if (k->key() == Qt::Key_Down && (k->modifiers() & Qt::ShiftModifier)) {
+            if (sel >= 0)
+                pTree->fnSelectParam(sel, true);
+            return true;
+        }
+        return false;
+    }
+    if (fnIsEnter(k)) {
+        ok();
+        return true;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -259,29 +290,10 @@ void CDlgAPI::fnOnOk() {
 }
 
 bool CDlgAPI::eventFilter(QObject* pObj, QEvent* e) {
-    if (e->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(pObj, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    const int sel = m_pGrid->fnSelectedParam();
-    if (pObj == m_pGrid) {
-        if (fnIsEnter(k)) {
-            if ((k->modifiers() & Qt::ControlModifier) || sel == m_pGrid->fnCount() - 1)
-                fnOnOk();
-            else if (sel >= 0)
-                m_pGrid->fnSelectParam(m_model.fnGrid().fnNextParam(sel), true);
-            return true;
-        }
-        if (k->key() == Qt::Key_Down && (k->modifiers() & Qt::ShiftModifier)) {
-            if (sel >= 0)
-                m_pGrid->fnSelectParam(sel, true);
-            return true;
-        }
-        return false;
-    }
-    if (fnIsEnter(k)) {
-        fnOnOk();
-        return true;
-    }
+    if (e->type() == QEvent::KeyPress)
+        if (const std::optional<bool> taken = fnCallDialogKey(pObj, static_cast<QKeyEvent*>(e), m_pGrid,
+                                                              m_model.fnGrid(), [this] { fnOnOk(); }))
+            return *taken;
     return QDialog::eventFilter(pObj, e);
 }
 
@@ -370,29 +382,10 @@ void CDlgObjFun::fnOnOk() {
 }
 
 bool CDlgObjFun::eventFilter(QObject* pObj, QEvent* e) {
-    if (e->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(pObj, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    const int sel = m_pGrid->fnSelectedParam();
-    if (pObj == m_pGrid) {
-        if (fnIsEnter(k)) {
-            if ((k->modifiers() & Qt::ControlModifier) || sel == m_pGrid->fnCount() - 1)
-                fnOnOk();
-            else if (sel >= 0)
-                m_pGrid->fnSelectParam(m_model.fnGrid().fnNextParam(sel), true);
-            return true;
-        }
-        if (k->key() == Qt::Key_Down && (k->modifiers() & Qt::ShiftModifier)) {
-            if (sel >= 0)
-                m_pGrid->fnSelectParam(sel, true);
-            return true;
-        }
-        return false;
-    }
-    if (fnIsEnter(k)) {
-        fnOnOk();
-        return true;
-    }
+    if (e->type() == QEvent::KeyPress)
+        if (const std::optional<bool> taken = fnCallDialogKey(pObj, static_cast<QKeyEvent*>(e), m_pGrid,
+                                                              m_model.fnGrid(), [this] { fnOnOk(); }))
+            return *taken;
     return QDialog::eventFilter(pObj, e);
 }
 
