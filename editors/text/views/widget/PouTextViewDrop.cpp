@@ -1,0 +1,95 @@
+// Items dropped on an MSM or Structured Text view from the API library pane.
+#include "editors/text/views/widget/PouTextView.h"
+
+#include "editors/text/views/PouViewILModel.h"
+#include "editors/variables/GVarFrame.h"
+#include "foundation/UiServices.h"
+#include "pou/PouBase.h"
+#include "project/DeviceBase.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+
+editordrop::stEditorDrop CPouTextView::fnDropFor(const QMimeData* pData) const {
+    const CPOU_BASE* pPou = m_pModel->fnGetPou();
+    editordrop::stDropTarget target;
+    target.editor = m_bMsm ? editordrop::EDITOR_MSM : editordrop::EDITOR_ST;
+    target.pouName = pPou ? pPou->fnGetName() : QString();
+    target.bPouIsApi = pPou && pPou->fnGetKind() == CPOU_BASE::KIND_API;
+    return editordrop::fnEditorDropFor(pData, target);
+}
+
+bool CPouTextView::fnRunDrop(const editordrop::stEditorDrop& drop) {
+    CPOU_BASE* pPou = m_pModel->fnGetPou();
+    auto refreshGlobals = [pPou] {
+        if (auto* pDevice = dynamic_cast<const CDeviceBase*>(pPou ? pPou->fnGetDevice() : nullptr))
+            fnRefreshGlobalVarView(pDevice);
+    };
+    switch (drop.action) {
+    case editordrop::DROP_API_CALL: {
+        stApiCallRequest request;
+        request.pApi = editordrop::fnFindDroppedApi(drop, request.strLib);
+        if (!request.pApi) {
+            fnGetUiServices()->fnMessageBox(QStringLiteral("API is not existed"));
+            return false;
+        }
+        // A dropped call: condition 3 (the pane's own insertion hands 1).
+        request.nValueA = 3;
+        return m_pModel->fnInsertApi(request);
+    }
+    case editordrop::DROP_REFUSED_IN_API:
+        fnGetUiServices()->fnMessageBox(editordrop::fnNotInApiText());
+        return false;
+    case editordrop::DROP_OBJECT_VAR:
+        if (editordrop::fnAddObjectVarFor(pPou, drop.className, false).isEmpty())
+            return false;
+        refreshGlobals();
+        return true;
+    case editordrop::DROP_OBJ_FUN: {
+        auto* pMsm = dynamic_cast<CPouViewILModel*>(m_pModel.get());
+        if (!pMsm)
+            return false;
+        const QString object = editordrop::fnAddObjectVarFor(pPou, drop.className, true);
+        if (!object.isEmpty())
+            refreshGlobals();
+        return pMsm->fnInsertObjFun({drop.className, drop.name, object, {}});
+    }
+    default:
+        return false;
+    }
+}
+
+namespace {
+// The editor takes a copy of what is dragged: the pane keeps its node.
+void fnAcceptCopy(QDropEvent* e) {
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+}
+} // namespace
+
+void CPouTextView::dragEnterEvent(QDragEnterEvent* e) {
+    if (fnDropFor(e->mimeData()).action == editordrop::DROP_NONE)
+        e->ignore();
+    else
+        fnAcceptCopy(e);
+}
+
+void CPouTextView::dragMoveEvent(QDragMoveEvent* e) {
+    if (fnDropFor(e->mimeData()).action == editordrop::DROP_NONE)
+        e->ignore();
+    else
+        fnAcceptCopy(e);
+}
+
+void CPouTextView::dropEvent(QDropEvent* e) {
+    const editordrop::stEditorDrop drop = fnDropFor(e->mimeData());
+    if (drop.action == editordrop::DROP_NONE) {
+        e->ignore();
+        return;
+    }
+    fnAcceptCopy(e);
+    // The dialogs and message boxes open once the drag has ended.
+    QTimer::singleShot(0, this, [this, drop] { fnRunDrop(drop); });
+}
