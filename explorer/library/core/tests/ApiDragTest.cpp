@@ -135,8 +135,9 @@ TEST_F(ApiDragTest, EachEditorTakesApisAndOnlyMsmTakesObjects) {
         const stEditorDrop drop = fnDrop(fnItem(c.kind), c.editor, c.bApiPou);
         EXPECT_EQ(drop.action, c.action) << c.kind << " on " << c.editor;
         EXPECT_EQ(drop.name, c.name) << c.kind << " on " << c.editor;
-        if (c.action == DROP_OBJECT_VAR || c.action == DROP_OBJ_FUN)
+        if (c.action == DROP_OBJECT_VAR || c.action == DROP_OBJ_FUN) {
             EXPECT_EQ(drop.className, m_pClass->NAME);
+        }
     }
 }
 

@@ -164,8 +164,9 @@ TEST_F(TextViewDropTest, ADroppedApiOpensTheCallDialogInMsmAndStructuredText) {
         EXPECT_EQ(dialogs.apis[0].nTrigger, -1);
         EXPECT_TRUE(dialogs.apis[0].args.inputs.isEmpty());
         // The confirmed call is written at the caret line.
-        if (pou == &msm)
+        if (pou == &msm) {
             EXPECT_EQ(v->fnGetEditor()->fnModel().fnGetLine(1).trimmed(), "CALL_API MOTION:HOME(K1)");
+        }
     }
     EXPECT_TRUE(ui.messages.isEmpty());
 }
