@@ -67,6 +67,8 @@ protected:
         fnResetCoreContext();
         fnInstallTextPouEditors(&msmTemplate, &stTemplate);
         CPouViewModel::stFnSetCallDialogs(&dialogs);
+        // The frame puts its own user interface in; the test reads the messages.
+        fnSetUiServices(&ui);
         win.resize(1100, 760);
         win.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&win));
