@@ -14,6 +14,7 @@
 
 #include "app/tests/FrameTestSupport.h"
 
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
