@@ -27,6 +27,10 @@ QString fnNotInApiText() {
     return QStringLiteral("API is not support object!");
 }
 
+QString fnNoSuchApiText() {
+    return QStringLiteral("API is not existed");
+}
+
 QByteArray fnEncodeApiDrag(const stApiDrag& drag) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);

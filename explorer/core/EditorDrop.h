@@ -64,8 +64,9 @@ struct stEditorDrop {
 };
 // What dropping the data on that editor does.
 stEditorDrop fnEditorDropFor(const QMimeData* pData, const stDropTarget& target);
-// The text of a refused object drop.
+// The text of a refused object drop, and of a dropped API no loaded library has (any more).
 QString fnNotInApiText();
+QString fnNoSuchApiText();
 
 // The API a DROP_API_CALL names, with its library's name; null when no loaded library has it.
 CPOU_BASE* fnFindDroppedApi(const stEditorDrop& drop, QString& lib);

@@ -2,11 +2,11 @@
 #include "editors/ladder/widget/PouViewLD.h"
 
 #include "editors/ladder/widget/LadderViewDialogs.h"
+#include "editors/text/views/widget/EditorDropEvents.h"
 #include "foundation/UiServices.h"
 #include "pou/PouBase.h"
 
 #include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMimeData>
 #include <QTimer>
 
@@ -23,7 +23,7 @@ bool CPouViewLD::fnRunDrop(const editordrop::stEditorDrop& drop) {
     case editordrop::DROP_API_CALL: {
         QString lib;
         if (!editordrop::fnFindDroppedApi(drop, lib)) {
-            fnGetUiServices()->fnMessageBox(QStringLiteral("API is not existed"));
+            fnGetUiServices()->fnMessageBox(editordrop::fnNoSuchApiText());
             return false;
         }
         // A new call: no arguments yet, condition 3, no map entry, no task.
@@ -38,35 +38,16 @@ bool CPouViewLD::fnRunDrop(const editordrop::stEditorDrop& drop) {
     }
 }
 
-namespace {
-// The editor takes a copy of what is dragged: the pane keeps its node.
-void fnAcceptCopy(QDropEvent* e) {
-    e->setDropAction(Qt::CopyAction);
-    e->accept();
-}
-} // namespace
-
 void CPouViewLD::dragEnterEvent(QDragEnterEvent* e) {
-    if (fnDropFor(e->mimeData()).action == editordrop::DROP_NONE)
-        e->ignore();
-    else
-        fnAcceptCopy(e);
+    fnAnswerEditorDrag(e, fnDropFor(e->mimeData()));
 }
 
 void CPouViewLD::dragMoveEvent(QDragMoveEvent* e) {
-    if (fnDropFor(e->mimeData()).action == editordrop::DROP_NONE)
-        e->ignore();
-    else
-        fnAcceptCopy(e);
+    fnAnswerEditorDrag(e, fnDropFor(e->mimeData()));
 }
 
 void CPouViewLD::dropEvent(QDropEvent* e) {
     const editordrop::stEditorDrop drop = fnDropFor(e->mimeData());
-    if (drop.action == editordrop::DROP_NONE) {
-        e->ignore();
-        return;
-    }
-    fnAcceptCopy(e);
-    // The dialog opens once the drag has ended.
-    QTimer::singleShot(0, this, [this, drop] { fnRunDrop(drop); });
+    if (fnAnswerEditorDrag(e, drop))
+        QTimer::singleShot(0, this, [this, drop] { fnRunDrop(drop); });
 }

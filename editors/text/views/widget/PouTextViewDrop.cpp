@@ -3,12 +3,12 @@
 
 #include "editors/text/views/PouViewILModel.h"
 #include "editors/variables/GVarFrame.h"
+#include "editors/text/views/widget/EditorDropEvents.h"
 #include "foundation/UiServices.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
 
 #include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMimeData>
 #include <QTimer>
 
@@ -32,7 +32,7 @@ bool CPouTextView::fnRunDrop(const editordrop::stEditorDrop& drop) {
         stApiCallRequest request;
         request.pApi = editordrop::fnFindDroppedApi(drop, request.strLib);
         if (!request.pApi) {
-            fnGetUiServices()->fnMessageBox(QStringLiteral("API is not existed"));
+            fnGetUiServices()->fnMessageBox(editordrop::fnNoSuchApiText());
             return false;
         }
         // A dropped call: condition 3 (the pane's own insertion hands 1).
@@ -61,35 +61,16 @@ bool CPouTextView::fnRunDrop(const editordrop::stEditorDrop& drop) {
     }
 }
 
-namespace {
-// The editor takes a copy of what is dragged: the pane keeps its node.
-void fnAcceptCopy(QDropEvent* e) {
-    e->setDropAction(Qt::CopyAction);
-    e->accept();
-}
-} // namespace
-
 void CPouTextView::dragEnterEvent(QDragEnterEvent* e) {
-    if (fnDropFor(e->mimeData()).action == editordrop::DROP_NONE)
-        e->ignore();
-    else
-        fnAcceptCopy(e);
+    fnAnswerEditorDrag(e, fnDropFor(e->mimeData()));
 }
 
 void CPouTextView::dragMoveEvent(QDragMoveEvent* e) {
-    if (fnDropFor(e->mimeData()).action == editordrop::DROP_NONE)
-        e->ignore();
-    else
-        fnAcceptCopy(e);
+    fnAnswerEditorDrag(e, fnDropFor(e->mimeData()));
 }
 
 void CPouTextView::dropEvent(QDropEvent* e) {
     const editordrop::stEditorDrop drop = fnDropFor(e->mimeData());
-    if (drop.action == editordrop::DROP_NONE) {
-        e->ignore();
-        return;
-    }
-    fnAcceptCopy(e);
-    // The dialogs and message boxes open once the drag has ended.
-    QTimer::singleShot(0, this, [this, drop] { fnRunDrop(drop); });
+    if (fnAnswerEditorDrag(e, drop))
+        QTimer::singleShot(0, this, [this, drop] { fnRunDrop(drop); });
 }
