@@ -2,8 +2,8 @@
 #include "editors/text/views/widget/PouTextView.h"
 
 #include "editors/text/views/PouViewILModel.h"
-#include "editors/variables/GVarFrame.h"
 #include "editors/text/views/widget/EditorDropEvents.h"
+#include "editors/variables/GVarFrame.h"
 #include "foundation/UiServices.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
