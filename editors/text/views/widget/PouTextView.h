@@ -3,11 +3,13 @@
 #include "editors/text/views/PouCompletionSource.h"
 #include "editors/text/views/PouViewModel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class CColorizer;
+class QToolBar;
 class CDlgSearchFindInst;
 class CIntelliList;
 class CIntelliTip;
@@ -57,6 +59,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The main window's MSM toolbar: its buttons, and the text view they act on.
+    static void fnFillMsmToolBar(QToolBar* bar);
+    static QPointer<CPouTextView>& stFnActiveView();
     bool m_bMsm;
     CPouCompletionSource m_source;
     std::unique_ptr<CColorizer> m_pColorizer;
