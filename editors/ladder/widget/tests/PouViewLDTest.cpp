@@ -5,6 +5,7 @@
 #include "editors/ladder/widget/PouViewLD.h"
 
 #include "app/DocTemplate.h"
+#include "app/tests/ModalScript.h"
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderLive.h"
 #include "foundation/CoreContext.h"
@@ -15,6 +16,9 @@
 #include "ladc/tests/LadText.h"
 #include "link/tests/SimDriveLink.h"
 #include "monitor/WatchRows.h"
+#include "ladder/LadderApiMap.h"
+#include "pou/ApiLib.h"
+#include "pou/ApiMgr.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
@@ -22,6 +26,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QPushButton>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTimer>
@@ -533,6 +539,78 @@ TEST_F(LadderPouFrameTest, AddToWatchOnATimerAddsItsRowsAndTellsTheMonitorPane) 
     fnSetWatchListListener({});
     EXPECT_EQ(watch.size(), std::size(rows));
     EXPECT_TRUE(heard.empty());
+}
+
+// A ladder's API map of three entries; entry 1 calls OldLib's Move.
+class CThreeCallMap : public ILadderApiMap {
+public:
+    int fnGetSize() const override { return 3; }
+    bool fnGetCallNames(int index, QString& library, QString& api) const override {
+        if (index != 1)
+            return false;
+        library = m_strLib;
+        api = m_strApi;
+        return true;
+    }
+    void fnSetCallNames(int index, const QString& library, const QString& api) override {
+        if (index == 1) {
+            m_strLib = library;
+            m_strApi = api;
+        }
+    }
+    void fnFreeEntry(int) override {}
+    HRESULT fnLoad(CStorage*) override { return S_OK; }
+    HRESULT fnSave(CStorage*) override { return S_OK; }
+    QString m_strLib = QStringLiteral("OldLib"), m_strApi = QStringLiteral("Move");
+};
+
+TEST_F(LadderPouFrameTest, LibraryNameReplacementFromThePopUpMenuOfAnApiBox) {
+    CAPI_Lib* pLib = nullptr;
+    ASSERT_EQ(CAPI_Mgr::stFnGetInstance()->fnGetOrAddLib(QStringLiteral("NEWLIB"), pLib, 0), CAPI_Mgr::R_DONE);
+    CLadTextOwner owner;
+    std::unique_ptr<CLadder> lad = fnMakeLadder(QStringLiteral("/X0.0 - - - - - [API:1 @X0.0 @X0.1"), 10, &owner, 10000);
+    auto map = std::make_unique<CThreeCallMap>();
+    CThreeCallMap* pMap = map.get();
+    lad->fnSetApiMap(std::move(map));
+    CPouViewLD v(lad.get(), nullptr);
+    v.resize(900, 300);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    ASSERT_EQ(lad->fnGetCellKind(0, 48), CK_BOX);
+    // On the contact the entry is disabled; on the API box it opens the library choice.
+    v.fnModel().fnSetCursor(0, 0);
+    std::vector<STShownEntry> shown = fnRightClick(v.viewport(), QPoint(20, 20), QStringLiteral("menu341_contact"));
+    auto entry = [&](int id) {
+        for (const STShownEntry& e : shown)
+            if (e.strId == QString::number(id))
+                return e;
+        return STShownEntry{};
+    };
+    EXPECT_FALSE(entry(33682).bEnabled);
+    v.fnModel().fnSetCursor(0, 48);
+    project->fnSetModified(false);
+    CModalScript script;
+    script.fnThen([](QWidget* w) {
+        auto* combo = w->findChild<QComboBox*>(QStringLiteral("1501"));
+        if (!combo) {
+            ADD_FAILURE() << "no library choice";
+            w->close();
+            return;
+        }
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        const int index = combo->findText(QStringLiteral("NEWLIB"));
+        EXPECT_GE(index, 0) << items.join(u'|').toStdString();
+        combo->setCurrentIndex(index);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    });
+    shown = fnRightClick(v.viewport(), QPoint(20, 20), QStringLiteral("menu341_api_box"), 33682);
+    EXPECT_TRUE(entry(33682).bEnabled);
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_EQ(pMap->m_strLib, QStringLiteral("NEWLIB"));
+    EXPECT_EQ(pMap->m_strApi, QStringLiteral("Move"));
+    EXPECT_TRUE(project->fnIsModified());
 }
 
 TEST_F(LadderPouFrameTest, ClosingTheWindowLeavesThePouAndTheMonitor) {
