@@ -10,6 +10,7 @@
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/PouViewLD.h"
 #include "editors/text/frame/PouFrame.h"
+#include "editors/text/widget/ColorEditWnd.h"
 #include "model/DevAddr.h"
 #include "model/RelayOper.h"
 #include "pou/PouBase.h"
@@ -119,7 +120,16 @@ TEST_F(LadderMainWindow, ALadderWindowShowsTheLadderToolbarsAndATextWindowTheMsm
     EXPECT_FALSE(shown(CMainFrame::TB_LADDER_DEVICE));
     EXPECT_EQ(names(CMainFrame::TB_MSM).join(u' '),
               QStringLiteral("cmd33519 cmd33520 | cmd57635 cmd57634 cmd57637 | cmd57643 cmd57644"));
+    // Its undo button acts on the text window: the typed character goes again.
+    auto* editor = msmWin->findChild<ColorEditWnd*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    const QString before = editor->fnModel().fnGetCaretLineText();
+    QTest::keyClicks(editor, QStringLiteral("7"));
+    ASSERT_EQ(editor->fnModel().fnGetCaretLineText(), before + QStringLiteral("7"));
     fnSaveFrameShot(&fnFrame(), QStringLiteral("msm-toolbar"));
+    bar(CMainFrame::TB_MSM)->findChild<QAction*>(QStringLiteral("cmd57643"))->trigger();
+    EXPECT_EQ(editor->fnModel().fnGetCaretLineText(), before);
 
     // And back.
     fnFrame().fnGetMdiArea()->setActiveSubWindow(ldWin);
