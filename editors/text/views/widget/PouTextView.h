@@ -4,11 +4,13 @@
 #include "editors/text/views/PouViewModel.h"
 #include "explorer/core/EditorDrop.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class CColorizer;
+class QToolBar;
 class CDlgSearchFindInst;
 class CIntelliList;
 class CIntelliTip;
@@ -66,6 +68,9 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // The main window's MSM toolbar: its buttons, and the text view they act on.
+    static void fnFillMsmToolBar(QToolBar* bar);
+    static QPointer<CPouTextView>& stFnActiveView();
     bool m_bMsm;
     CPouCompletionSource m_source;
     std::unique_ptr<CColorizer> m_pColorizer;
