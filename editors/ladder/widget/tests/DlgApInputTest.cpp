@@ -7,13 +7,15 @@
 #include "editors/ladder/widget/LadderDialogs.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/PouViewLD.h"
+#include "editors/ladder/widget/tests/LadderDialogTestKit.h"
 
 #include "app/DocTemplate.h"
 #include "app/tests/ModalScript.h"
+#include "app/tests/TestApp.h"
 #include "editors/ladder/LadderAssist.h"
 #include "foundation/CoreContext.h"
 #include "foundation/ToolbarStatus.h"
-#include "foundation/UiServices.h"
+#include "foundation/tests/RecordingUi.h"
 #include "ladc/tests/LadText.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
@@ -24,7 +26,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -37,42 +38,9 @@
 
 namespace {
 
-QApplication* fnApInputApp() {
-    static int argc = 1;
-    static char name[] = "ladder_view_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    return app;
-}
-
-void fnShot(QWidget* w, const QString& name) {
-    const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/ladder_dialogs");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
-}
-
-class CRecordedUi : public IUiServices {
-public:
-    void fnMessageBox(const QString& text) override { m_texts << text; }
-    bool fnAskYesNo(const QString&, bool b) override { return b; }
-    bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
-    QStringList m_texts;
-};
-
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-void fnClick(QWidget* w, const char* name) {
-    if (auto* b = child<QAbstractButton>(w, name))
-        QTest::mouseClick(b, Qt::LeftButton);
-}
-
 // Types an operand, the completion list closed afterwards.
 void fnType(QWidget* dlg, const char* name, const QString& text) {
-    auto* combo = child<QComboBox>(dlg, name);
+    auto* combo = fnLdChild<QComboBox>(dlg, name);
     if (!combo)
         return;
     QTest::keyClicks(combo->lineEdit(), text);
@@ -84,7 +52,7 @@ void fnType(QWidget* dlg, const char* name, const QString& text) {
 class DlgApInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fnApInputApp();
+        fnTestApp();
         fnResetCoreContext();
         fnInstallTaskMgrFactory();
         fnSetUiServices(&ui);
@@ -134,8 +102,8 @@ protected:
         EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(u'|').toStdString();
     }
 
-    QApplication* app = fnApInputApp();
-    CRecordedUi ui;
+    QApplication* app = fnTestApp();
+    CRecordingUi ui;
     std::unique_ptr<CProject> project;
     CDeviceBase* device = nullptr;
     CPOU_BASE* pou = nullptr;
@@ -156,39 +124,39 @@ TEST_F(DlgApInputTest, TheViewsKeyOpensItAndATimerLandsAtTheCursor) {
     script.fnThen([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("353"));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("應用指令"));
-        auto* list = child<QComboBox>(w, "1150");
+        auto* list = fnLdChild<QComboBox>(w, "1150");
         EXPECT_EQ(list->currentText(), QStringLiteral("SET"));
         EXPECT_FALSE(list->isEditable());
         // SET: one operand, prompted with its areas.
-        EXPECT_EQ(child<QLabel>(w, "1151")->text(), QStringLiteral("DV/MH/MV/Y"));
-        EXPECT_FALSE(child<QComboBox>(w, "1154")->isVisible());
-        EXPECT_FALSE(child<QLabel>(w, "1153")->isVisible());
+        EXPECT_EQ(fnLdChild<QLabel>(w, "1151")->text(), QStringLiteral("DV/MH/MV/Y"));
+        EXPECT_FALSE(fnLdChild<QComboBox>(w, "1154")->isVisible());
+        EXPECT_FALSE(fnLdChild<QLabel>(w, "1153")->isVisible());
         // Down to TIM100MS, the sixth entry.
         list->setFocus();
         for (int i = 0; i < 5; ++i)
             QTest::keyClick(list, Qt::Key_Down);
         EXPECT_EQ(list->currentText(), QStringLiteral("TIM100MS"));
-        EXPECT_EQ(child<QLabel>(w, "1151")->text(), fnLdAssistHint(5, device).strPrompt1);
-        EXPECT_TRUE(child<QLabel>(w, "1151")->text().startsWith(QStringLiteral("T0~T")));
-        EXPECT_EQ(child<QLabel>(w, "1153")->text(), QStringLiteral("Value(0~32767):"));
-        EXPECT_TRUE(child<QComboBox>(w, "1154")->isVisible());
+        EXPECT_EQ(fnLdChild<QLabel>(w, "1151")->text(), fnLdAssistHint(5, device).strPrompt1);
+        EXPECT_TRUE(fnLdChild<QLabel>(w, "1151")->text().startsWith(QStringLiteral("T0~T")));
+        EXPECT_EQ(fnLdChild<QLabel>(w, "1153")->text(), QStringLiteral("Value(0~32767):"));
+        EXPECT_TRUE(fnLdChild<QComboBox>(w, "1154")->isVisible());
         // The operand lists are the fitting variables of the POU, then of the device.
         QStringList l1, l2;
         fnLdAssistLists(5, pou, l1, l2);
         QStringList shown;
-        for (int i = 0; i < child<QComboBox>(w, "1152")->count(); ++i)
-            shown << child<QComboBox>(w, "1152")->itemText(i);
+        for (int i = 0; i < fnLdChild<QComboBox>(w, "1152")->count(); ++i)
+            shown << fnLdChild<QComboBox>(w, "1152")->itemText(i);
         EXPECT_EQ(shown, l1);
         fnType(w, "1152", QStringLiteral("T3"));
         fnType(w, "1154", QStringLiteral("K25"));
-        fnShot(w, QStringLiteral("application_instruction"));
-        fnClick(w, "1");
+        fnLdShot(w, QStringLiteral("application_instruction"));
+        fnLdClick(w, "1");
     });
     openWithKey(script);
-    EXPECT_EQ(boxText(lad, row), QStringLiteral("TIM100 T3 K25")) << ui.m_texts.join(u'|').toStdString();
-    EXPECT_TRUE(ui.m_texts.isEmpty()) << ui.m_texts.join(u'|').toStdString();
+    EXPECT_EQ(boxText(lad, row), QStringLiteral("TIM100 T3 K25")) << ui.m_messages.join(u'|').toStdString();
+    EXPECT_TRUE(ui.m_messages.isEmpty()) << ui.m_messages.join(u'|').toStdString();
     EXPECT_EQ(win.focusWidget(), view);
-    fnShot(view, QStringLiteral("after_application_instruction"));
+    fnLdShot(view, QStringLiteral("after_application_instruction"));
 }
 
 TEST_F(DlgApInputTest, OperandsGoToTheCommandEntryAsTyped) {
@@ -198,7 +166,8 @@ TEST_F(DlgApInputTest, OperandsGoToTheCommandEntryAsTyped) {
     QPointer<QWidget> dialog;
     script.fnThen([&](QWidget* w) {
         dialog = w;
-        fnClick(w, "1"); // SET with nothing typed
+        // SET with nothing typed; Enter in the operand field reaches OK.
+        QTest::keyClick(fnLdChild<QComboBox>(w, "1152")->lineEdit(), Qt::Key_Return);
     });
     openWithKey(script);
     // The dialog closed after handing the entry the mnemonic and a blank; checking the operand
@@ -227,29 +196,29 @@ TEST_F(DlgApInputTest, OkGoesToTheActiveLadderViewAndWaitsForOne) {
 
     CModalScript script;
     script.fnThen([&](QWidget* w) {
-        auto* list = child<QComboBox>(w, "1150");
+        auto* list = fnLdChild<QComboBox>(w, "1150");
         list->setFocus();
         for (int i = 0; i < 9; ++i)
             QTest::keyClick(list, Qt::Key_Down);
         EXPECT_EQ(list->currentText(), QStringLiteral("CLK"));
-        EXPECT_TRUE(child<QLabel>(w, "1151")->text().startsWith(QStringLiteral("CD0~CD")));
+        EXPECT_TRUE(fnLdChild<QLabel>(w, "1151")->text().startsWith(QStringLiteral("CD0~CD")));
         fnType(w, "1152", QStringLiteral("CD2"));
         fnType(w, "1154", QStringLiteral("K5"));
         // No ladder window active: OK stays, sending nothing.
         area->setActiveSubWindow(plain);
-        fnClick(w, "1");
+        fnLdClick(w, "1");
         EXPECT_TRUE(w->isVisible());
         // Nor while the program monitors.
         area->setActiveSubWindow(otherFrame);
         CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
-        fnClick(w, "1");
+        fnLdClick(w, "1");
         EXPECT_TRUE(w->isVisible());
         CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
         // The active ladder window takes it, not the one the dialog was opened from.
-        fnClick(w, "1");
+        fnLdClick(w, "1");
     });
     openWithKey(script);
-    EXPECT_EQ(boxText(otherLad, 0), QStringLiteral("CLK CD2 K5")) << ui.m_texts.join(u'|').toStdString();
+    EXPECT_EQ(boxText(otherLad, 0), QStringLiteral("CLK CD2 K5")) << ui.m_messages.join(u'|').toStdString();
     EXPECT_EQ(boxText(lad, row), QString());
 }
 

@@ -5,10 +5,10 @@
 #include "editors/ladder/widget/PouViewLD.h"
 
 #include "app/OutputPane.h"
+#include "app/tests/TestApp.h"
 #include "app/core/OutputList.h"
 #include "ladder/Ladder.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
@@ -19,16 +19,8 @@
 
 namespace {
 
-QApplication* fnTipApp() {
-    static int argc = 1;
-    static char name[] = "ladder_view_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    return app;
-}
-
 TEST(LadderTipHelpTest, AClickShowsTheHelpTabAndAnApiEntrysPage) {
-    fnTipApp();
+    fnTestApp();
     QTemporaryDir libs;
     ASSERT_TRUE(libs.isValid());
     ASSERT_TRUE(QDir(libs.path()).mkpath(QStringLiteral("MOTIONLIB_HELP")));
