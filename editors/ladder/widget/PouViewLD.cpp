@@ -138,6 +138,8 @@ CPouViewLD::CPouViewLD(CLadder* pLadder, const ILadderPaintSource* pSource, QWid
     : QAbstractScrollArea(pParent), m_pLad(pLadder), m_pSource(pSource), m_model(pLadder, this) {
     setObjectName(QStringLiteral("CPouViewLD"));
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(false);
     horizontalScrollBar()->setSingleStep(1);

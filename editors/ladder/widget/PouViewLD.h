@@ -5,6 +5,7 @@
 #include "editors/ladder/LadderElementEdit.h"
 #include "editors/ladder/LadderLive.h"
 #include "editors/ladder/LadderViewCommands.h"
+#include "explorer/core/EditorDrop.h"
 #include "foundation/CmdImpl.h"
 
 #include <QAbstractScrollArea>
@@ -144,6 +145,12 @@ public:
     void fnOpenCommandEntry(QChar c) override;
     void fnAddToWatch() override;
 
+    // --- items dropped from the project tree and the API library pane (PouViewLDDrop.cpp) --------
+    // What dropping the data here does (none while monitoring).
+    editordrop::stEditorDrop fnDropFor(const class QMimeData* pData) const;
+    // Runs it: the API call dialog for a new call, the macro or the task launch dialog.
+    bool fnRunDrop(const editordrop::stEditorDrop& drop);
+
 Q_SIGNALS:
     // Text for a pane of the main frame's status bar (4 the cursor, 6 the insert mode).
     void statusText(int pane, const QString& text);
@@ -165,6 +172,9 @@ protected:
     // The monitor tells only the views that are shown.
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     struct Before {

@@ -53,6 +53,8 @@ CPouTextView::CPouTextView(QWidget* pParent, CPOU_BASE* pPou, int lang, IColorEd
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(m_pEditor);
     setFocusProxy(m_pEditor);
+    // Drops on the editor reach the view.
+    setAcceptDrops(true);
 
     m_pTip = new CIntelliTip(m_pEditor);
     m_pList = new CIntelliList(m_pEditor);

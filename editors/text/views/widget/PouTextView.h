@@ -2,6 +2,7 @@
 
 #include "editors/text/views/PouCompletionSource.h"
 #include "editors/text/views/PouViewModel.h"
+#include "explorer/core/EditorDrop.h"
 
 #include <QWidget>
 
@@ -52,9 +53,17 @@ public:
     // The view's window became the active one of the editor area (or another one did).
     void fnOnActivated(bool bActive);
 
+    // Items dropped from the API library pane (PouTextViewDrop.cpp): what dropping the data here
+    // does, and running it (the call dialogs, an object variable, the refusal in an API).
+    editordrop::stEditorDrop fnDropFor(const class QMimeData* pData) const;
+    bool fnRunDrop(const editordrop::stEditorDrop& drop);
+
 protected:
     void hideEvent(QHideEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     bool m_bMsm;
