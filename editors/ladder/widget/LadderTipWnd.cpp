@@ -1,5 +1,6 @@
 #include "editors/ladder/widget/LadderTipWnd.h"
 
+#include "app/OutputPane.h"
 #include "editors/ladder/widget/PouViewLD.h"
 
 #include <QComboBox>
@@ -83,6 +84,16 @@ void CDlgLD_Tip::mouseDoubleClickEvent(QMouseEvent* e) {
         hide();
         QCoreApplication::sendEvent(m_pView->viewport(), &forwarded);
     }
+}
+
+void fnLdShowTipHelp(CDockOutput* pOutput, const QString& libFolder, const QString& lib, const QString& api) {
+    if (!pOutput)
+        return;
+    pOutput->fnShowOutputHelpTab();
+    if (lib.isEmpty() || api.isEmpty())
+        return;
+    if (COutputHelp* help = pOutput->fnGetHelpPage(CDockOutput::TAB_HELP))
+        help->fnShowLibraryHelp(libFolder, lib, api);
 }
 
 CDlgReplaceLD_LibName::CDlgReplaceLD_LibName(const QString& currentLib, QWidget* pParent) : QDialog(pParent) {
