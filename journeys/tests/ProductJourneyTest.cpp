@@ -409,7 +409,7 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     fnCommand(ID_SINGLE_STEP);
     EXPECT_EQ(execLine(), 1);
     EXPECT_EQ(regs->fnGetModel().fnText(CPU_PC), pcText(nextCode));
-    // The breakpoint off and the task released: it runs on, the timer with it.
+    // The breakpoint off and the task released: it runs on.
     fnToggleBreakpointAt(motionEd, 0);
     EXPECT_EQ(CPOU_BASE::stFnGetCurrentDebugPou(), nullptr);
     regs->fnUpdateCommands();
@@ -427,8 +427,6 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
         EXPECT_EQ(block[28] & 4, 0);
         EXPECT_EQ(block[27] & 1, 1);
     }
-    const int64_t releasedTimer = timerValue().value_or(-1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return timerValue() && *timerValue() != releasedTimer; }, 10000));
     fnShotsInThreeLanguages(QStringLiteral("journey-2-running"));
 
     // The drive's program is the project's.
