@@ -356,11 +356,18 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     CToolbarStatus* status = CToolbarStatus::stFnGetInstance();
     ASSERT_TRUE(status->fnIsMonitoring());
 
-    // Online monitoring: the ladder window, with its monitoring on, shows the timer counting.
+    // Online monitoring: the ladder window, with its monitoring on, shows the timer counting. The
+    // run switched the monitoring on; its command switches it off and on again.
     fnActivate(ladder);
     v->setFocus();
     fnFrame().fnUpdateCommands();
-    ASSERT_TRUE(fnAction(ID_LADDER_MONITOR)->isEnabled());
+    ASSERT_TRUE(fnAction(ID_LADDER_MONITOR)->isChecked());
+    fnCommand(ID_LADDER_MONITOR);
+    fnFrame().fnUpdateCommands();
+    EXPECT_FALSE(fnAction(ID_LADDER_MONITOR)->isChecked());
+    EXPECT_FALSE(status->fnIsPolling());
+    fnCommand(ID_LADDER_MONITOR);
+    fnFrame().fnUpdateCommands();
     ASSERT_TRUE(fnAction(ID_LADDER_MONITOR)->isChecked());
     ASSERT_TRUE(status->fnIsPolling());
     v->viewport()->repaint();
