@@ -24,6 +24,8 @@ enum E_COLOR_EDIT_NOTIFY {
     // The completion list (control 1021, a) accepted its choice (a double click or Enter in the
     // list); the editor passes it on to its parent unchanged.
     CEN_LIST_ACCEPTED = -3,
+    // Ctrl+E while monitoring: the task held at its breakpoint runs on (the hosting view acts).
+    CEN_CONTINUE_TASK = -4,
 };
 
 // Edit-control commands the editor sends to its parent beside the notifications.

@@ -218,6 +218,9 @@ bool CColorEditModel::fnOnCommand(int id) {
     case CMD_COMPILE:
         fnNotifyParent(CEN_CMD_32860, 0, 0);
         return true;
+    case CMD_STOP_BREAKPOINT:
+        fnNotifyParent(CEN_CONTINUE_TASK, 0, 0);
+        return true;
     case CMD_SELECT_ALL:
         fnSelectAll();
         return true;

@@ -313,6 +313,11 @@ void fnInstallDebugPanes(CMovikApp& app) {
             return fnGotoBreakpoint(bRun);
         if (!pRegs)
             return false;
+        if (id == ID_CONTINUE_TASK) {
+            if (bRun)
+                pRegs->fnGetDebug().fnContinueTask();
+            return true;
+        }
         const int paneId = id == ID_SINGLE_STEP ? CDockCpuReg::ID_STEP : CDockCpuReg::ID_STEP_OVER;
         if (!bRun)
             return pRegs->fnIsCommandEnabled(paneId);

@@ -46,6 +46,9 @@ int CPouViewModel::fnOnEditNotify(CColorEditModel*, int code, int a, int) {
     case CEN_CMD_32860:
         fnCompilePou();
         return 1;
+    case CEN_CONTINUE_TASK:
+        m_pHost->fnContinueTask();
+        return 1;
     case CEN_MARK_ADDED:
         if (m_pPou)
             m_pPou->fnSetLineMark(a, QString());

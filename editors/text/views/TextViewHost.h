@@ -32,6 +32,8 @@ public:
     virtual void fnAddToMonitor(const QString& /*text*/, const QString& /*address*/, const QString& /*type*/) {}
     // The view takes back the focus (after a dialog).
     virtual void fnTakeFocus() {}
+    // The task held at its breakpoint runs on (the CPU register pane's continue).
+    virtual void fnContinueTask() {}
 };
 
 // The call dialogs that write call lines into a view: the API dialog and the object-function

@@ -266,7 +266,21 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
 
     // The frame's go-to-breakpoint brings the marked line back.
     fnCommand(ID_GOTO_BREAKPOINT);
+
+    // With the breakpoint gone, Ctrl+E in the POU's editor lets the held task run on: the hold is
+    // released on the drive and the PC line goes.
     pou->fnRemoveLineMark(1);
+    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->m_taskHeld[0].load());
+    auto* frameOfPou = dynamic_cast<CPouFrame*>(pou->fnGetFrame());
+    ASSERT_NE(frameOfPou, nullptr);
+    ColorEditWnd* editor = frameOfPou->fnGetEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->m_taskHeld[0].load());
+    EXPECT_EQ(execLine(), -1);
+    std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
+    ASSERT_TRUE(d->fnGetCmdSet()->fnReadMonitorBlock(0, block));
+    EXPECT_EQ(block[28] & 4, 0);
     fnSetClock(pPrevClock);
 }
 

@@ -1,5 +1,6 @@
 #include "editors/text/views/widget/PouTextView.h"
 
+#include "app/FrameCommands.h"
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
 #include "monitor/WatchRows.h"
@@ -168,6 +169,11 @@ void CPouTextView::fnAddToMonitor(const QString& text, const QString& address, c
 
 void CPouTextView::fnTakeFocus() {
     m_pEditor->setFocus();
+}
+
+void CPouTextView::fnContinueTask() {
+    // Only while the CPU register pane exists: its debugger holds the task's state.
+    CMainFrame::fnRunDebugCommand(ID_CONTINUE_TASK, true);
 }
 
 void CPouTextView::hideEvent(QHideEvent* e) {

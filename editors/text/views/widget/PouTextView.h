@@ -47,6 +47,7 @@ public:
     void fnShowGlobalVar(const QString& name) override;
     void fnAddToMonitor(const QString& text, const QString& address, const QString& type) override;
     void fnTakeFocus() override;
+    void fnContinueTask() override;
 
     // The caret line of the MSM editor that has the focus (what the instruction help follows);
     // false when no MSM editor has it.
