@@ -181,7 +181,9 @@ HRESULT CAPI_Folder::fnLoad(CStorage* pStorage, void* pContext) {
 
 CAPI_Lib::CAPI_Lib(const CDevInfo& identity, const QString& folderPath, const QString& fileName)
     : m_devInfo(identity), m_strFolderPath(folderPath), m_strFileName(fileName) {
-    fnSetName(fileName);
+    // Libraries are made by every scan, comparison and project load: only a rename by the user
+    // marks the open project changed.
+    m_strName = fileName;
 }
 
 CAPI_Lib::~CAPI_Lib() = default;
