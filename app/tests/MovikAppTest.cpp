@@ -812,9 +812,17 @@ TEST_F(MovikApp, DevicesReadTheirLanguageSettingsWhenMadeAndWhenLoaded) {
                     lines << all[i].trimmed();
             return lines;
         };
+        // No parameter file ships with the program: the device is given one group of two
+        // parameters, as a drive's file would, and reads its settings again.
         const QStringList paras = fnSection(model + QStringLiteral("_PARA")).filter(QStringLiteral("P0-01="));
         ASSERT_EQ(paras.size(), 1);
-        EXPECT_EQ(pDevice->fnGetParaMgr().m_groups.at(0).at(1).m_strComment, paras[0].mid(6));
+        std::vector<std::vector<CParaItem>>& groups = pDevice->fnGetParaMgr().m_groups;
+        const auto kept = groups;
+        groups.assign(1, std::vector<CParaItem>(2));
+        m_app->fnDeviceReady(*pDevice);
+        EXPECT_EQ(groups[0][1].m_strComment, paras[0].mid(6));
+        groups = kept;
+        pSetting = m_app->fnGetLangSetting(pDevice);
         const qsizetype items = fnSection(model + QStringLiteral("_Mon_Item")).size();
         EXPECT_GT(items, 0);
         EXPECT_EQ(pSetting->fnGetCount(), items);

@@ -241,7 +241,7 @@ TEST_F(ApiMgrTest, MakingAndReadingLibrariesLeavesTheOpenProjectUnmodified) {
         {"the folder rescanned", [&] { mgr->fnRescanLibs(); }, false},
         {"a library file read",
          [&] {
-             CAPI_Lib lib(info, libDir, QStringLiteral("MYLIB"));
+             CAPI_Lib lib(info, libDir, QStringLiteral("mylib"));
              ASSERT_EQ(lib.fnLoadFile(), S_OK);
              ASSERT_NE(lib.fnFindItem(QStringLiteral("MOTOR_ON")), nullptr);
          },

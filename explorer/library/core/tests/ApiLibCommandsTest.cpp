@@ -719,9 +719,14 @@ TEST_F(ApiLibCommandsTest, AMergeThatStopsMidwayLeavesNoCheckGroupNodeOfALibrary
     ASSERT_NE(pApi, nullptr);
     const QStringList libs = {QStringLiteral("GONE1"), QStringLiteral("GONE2"), QStringLiteral("GONE3")};
 
+    // A merge that goes through leaves the refill to the load, as the device's load does.
     CStoragePtr whole = fnSnapshotOf(pApi, libs, 3);
-    ASSERT_EQ(fnTaskMgr()->fnMergeApiSnapshotToLibraries(whole.get()), S_OK);
-    EXPECT_EQ(fnCheckGroupLibs(m_model), libs);
+    const auto fnMergeWhole = [&] {
+        ASSERT_EQ(fnTaskMgr()->fnMergeApiSnapshotToLibraries(whole.get()), S_OK);
+        m_model.fnRefreshCheckGroups();
+        EXPECT_EQ(fnCheckGroupLibs(m_model), libs);
+    };
+    fnMergeWhole();
 
     struct {
         int stored;
@@ -733,7 +738,7 @@ TEST_F(ApiLibCommandsTest, AMergeThatStopsMidwayLeavesNoCheckGroupNodeOfALibrary
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.stored);
-        ASSERT_EQ(fnTaskMgr()->fnMergeApiSnapshotToLibraries(whole.get()), S_OK);
+        fnMergeWhole();
         CStoragePtr broken = fnSnapshotOf(pApi, libs, c.stored);
         EXPECT_TRUE(fnFailed(fnTaskMgr()->fnMergeApiSnapshotToLibraries(broken.get())));
         EXPECT_EQ(fnCheckGroupLibs(m_model), c.shown);
