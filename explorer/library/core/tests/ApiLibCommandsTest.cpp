@@ -732,7 +732,8 @@ TEST_F(ApiLibCommandsTest, AMergeThatStopsMidwayLeavesNoCheckGroupNodeOfALibrary
         int stored;
         QStringList shown;
     } const kCases[] = {
-        {0, {}},
+        // A snapshot whose list does not hold its count is refused before anything changes.
+        {0, {QStringLiteral("GONE1"), QStringLiteral("GONE2"), QStringLiteral("GONE3")}},
         {1, {QStringLiteral("GONE1")}},
         {2, {QStringLiteral("GONE1"), QStringLiteral("GONE2")}},
     };
