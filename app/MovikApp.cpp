@@ -11,6 +11,7 @@
 #include "serialports/SerialPortSource.h"
 #include "app/TaskMgrUi.h"
 #include "app/core/LangMgr.h"
+#include "app/core/LangSetting.h"
 #include "app/core/Option.h"
 #include "taskmgr/BatchBuild.h"
 #include "taskmgr/TaskMgr.h"
@@ -28,6 +29,7 @@
 #include "pou/PouBase.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -103,6 +105,11 @@ QString fnSaveQuestion() {
 bool fnRunning() {
     return CToolbarStatus::stFnGetInstance()->fnIsMonitoring();
 }
+
+// The disk library manager's lists of the open project's APIs: those whose content differs
+// from the disk, and those the disk lacks.
+constexpr int kLibListMarked = 3;
+constexpr int kLibListProjectOnly = 4;
 
 void fnResetAssembler() {
     if (CZqMP* p = CZqMP::stFnGetInstance())
@@ -214,6 +221,7 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     qApp->installEventFilter(m_pBackDoorKeys.get());
     qApp->installEventFilter(this);
     _fnRunCommandLine(arguments);
+    _fnShowNewsTab();
     if (logo && logo->isVisible()) {
         QEventLoop wait;
         connect(logo.get(), &QDialog::finished, &wait, &QEventLoop::quit);
@@ -461,8 +469,21 @@ void CMovikApp::_fnDeleteProject() {
     }
     CCompanionHost::stFnGetInstance().fnForgetAll();
     m_pProject.reset();
+    m_langSettings.clear();
     fnSetOpenProject(nullptr);
     fnResetAssembler();
+    _fnForgetProjectLibraries();
+}
+
+void CMovikApp::_fnForgetProjectLibraries() {
+    // The check groups (lists 3 and 4) and the used APIs come from the project that went; the
+    // library pane's group nodes are refilled so that none keeps a library that is gone.
+    CAPI_Mgr* pLibs = CAPI_Mgr::stFnGetInstance();
+    pLibs->fnGetLibList(kLibListMarked).fnDeleteAll();
+    pLibs->fnGetLibList(kLibListProjectOnly).fnDeleteAll();
+    pLibs->fnClearUsedApis();
+    if (const auto& refresh = fnGetCoreContext().apiCheckGroupsRefresh)
+        refresh();
 }
 
 bool CMovikApp::_fnLoadInto(const QString& path, const QString& folder, const QString& fileName, QString& error) {
@@ -481,6 +502,9 @@ bool CMovikApp::_fnLoadInto(const QString& path, const QString& folder, const QS
         else if (!reason.isEmpty() && !m_bPasswordRefused && m_pFrame)
             m_pFrame->fnGetOutputList()->fnAddLine(reason, false);
         fnSetOpenProject(nullptr);
+        // What the failed load put into the check groups belongs to no project.
+        _fnForgetProjectLibraries();
+        m_langSettings.clear();
         return false;
     }
     pProject->fnSetFolder(folder);
@@ -521,7 +545,25 @@ bool CMovikApp::fnOpenProject(const QString& folder, const QString& fileName, bo
     // The load rebuilt the tree before the project became the open one.
     fnRebuildProjectTree();
     _fnOpenFirstPou();
+    _fnShowNewsTab();
     return true;
+}
+
+void CMovikApp::_fnShowNewsTab() {
+    if (CDockOutput* pOutput = m_pFrame ? m_pFrame->fnGetDockOutput() : nullptr)
+        pOutput->fnShowOutputNewsTab();
+}
+
+void CMovikApp::fnDeviceReady(CDeviceBase& device) {
+    std::unique_ptr<CLangSetting>& pSetting = m_langSettings[&device];
+    pSetting = std::make_unique<CLangSetting>();
+    pSetting->fnLoadMonItems(device.fnGetSeriesModelName(), device.fnGetLangSettingPath());
+    pSetting->fnApplyParaNames(device.fnGetParaMgr());
+}
+
+const CLangSetting* CMovikApp::fnGetLangSetting(const CDeviceBase* pDevice) const {
+    const auto it = m_langSettings.find(pDevice);
+    return it == m_langSettings.end() ? nullptr : it->second.get();
 }
 
 void CMovikApp::fnRebuildProjectTree() {
@@ -599,6 +641,10 @@ void CMovikApp::OnFileOpen() {
     dlg.setNameFilters({QStringLiteral("*.qpf"), QStringLiteral("*.*")});
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
+    // The project's device reads its model's libraries again: changes still open are offered
+    // first, and Cancel keeps them and the project that is open.
+    if (!fnAskSaveLibraries(*this))
+        return;
     QString folder, fileName;
     if (fnSplitPath(dlg.selectedFiles().first(), folder, fileName))
         fnOpenProject(folder, fileName, true);
@@ -606,7 +652,7 @@ void CMovikApp::OnFileOpen() {
 
 void CMovikApp::OnOpenRecentFile(int n) {
     const QStringList files = fnGetRecentFiles();
-    if (n < 0 || n >= files.size() || !_fnAskSaveCurrent(true))
+    if (n < 0 || n >= files.size() || !_fnAskSaveCurrent(true) || !fnAskSaveLibraries(*this))
         return;
     QString folder, fileName;
     if (!fnSplitPath(files[n], folder, fileName) || !fnOpenProject(folder, fileName, true))
@@ -616,11 +662,15 @@ void CMovikApp::OnOpenRecentFile(int n) {
 // --- new -----------------------------------------------------------------------------------------
 
 void CMovikApp::fnCloseProjectAndLibraries() {
+    _fnDeleteProject();
+    if (m_pFrame) {
+        m_pFrame->fnGetOutputList()->fnClear();
+        if (CDockOutput* pOutput = m_pFrame->fnGetDockOutput())
+            pOutput->fnGetSearch()->fnGetList()->fnClear();
+    }
+    QGuiApplication::clipboard()->clear();
     // The next device reads its model's libraries again: changes still open are offered first.
     fnAskSaveLibraries(*this);
-    _fnDeleteProject();
-    if (m_pFrame)
-        m_pFrame->fnGetOutputList()->fnClear();
 }
 
 bool CMovikApp::OnFileNew() {

@@ -12,11 +12,14 @@
 #include <QObject>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
 class CMainFrame;
 class CBackDoorKeys;
 class CAppTaskUi;
+class CDeviceBase;
+class CLangSetting;
 class ITaskMgrUi;
 class QAction;
 class QMenu;
@@ -113,6 +116,10 @@ public:
     QString fnLoadString(int id) override { return ::fnLoadString(id); }
     bool fnAskProjectPassword(const CProject& project, int retryLimit) override;
     void fnRebuildProjectTree() override;
+    // Reads the device's language settings: its monitor items and its parameters' descriptions.
+    void fnDeviceReady(CDeviceBase& device) override;
+    // The language settings of a device of the open project; null for one not made or loaded.
+    const CLangSetting* fnGetLangSetting(const CDeviceBase* pDevice) const;
     // The project tree pane (null until one is installed).
     void fnSetProjectPane(IProjectPane* pPane) { m_pProjectPane = pPane; }
     IProjectPane* fnGetProjectPane() const { return m_pProjectPane; }
@@ -135,6 +142,8 @@ private:
     // Loads a project file into a new current project; the container text on failure.
     bool _fnLoadInto(const QString& path, const QString& folder, const QString& fileName, QString& error);
     void _fnOpenFirstPou();
+    void _fnShowNewsTab();
+    void _fnForgetProjectLibraries();
     void _fnRunCommandLine(const QStringList& arguments);
     bool _fnAltKey(int key);
 
@@ -157,6 +166,8 @@ private:
     std::unique_ptr<CAppTaskUi> m_pTaskUi;
     ITaskMgrUi* m_pPrevTaskUi = nullptr;
     IProjectPane* m_pProjectPane = nullptr;
+    // By device of the open project; emptied with it.
+    std::map<const CDeviceBase*, std::unique_ptr<CLangSetting>> m_langSettings;
 };
 
 // Gives a message box of the program a width that shows its whole title, and centres it on the

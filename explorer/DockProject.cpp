@@ -1,4 +1,5 @@
 #include "explorer/DockProject.h"
+#include "monitor/PlcErrorText.h"
 #include "monitor/WatchRows.h"
 
 #include "app/DocTemplate.h"
@@ -391,6 +392,8 @@ void CDockProject::fnRebuildTree() {
 
 void CDockProject::fnShowProgramSize(int usedWords) {
     m_model.fnShowProgramSize(usedWords);
+    // The end of a build: the tree was rebuilt without the motion network's station nodes.
+    m_tableCmd.fnFillStations();
 }
 
 stNode* CDockProject::fnSelectedNode() const {
@@ -483,9 +486,10 @@ void CDockProject::_fnOnTaskHold(int task) {
     try {
         const int status = pCmd->fnReadTaskStatus(task);
         bool bHold = !s->m_taskHeld[static_cast<size_t>(task)];
+        // A task stopped on an error says which before the question.
         if (status != 0)
             bHold = fnGetUiServices()->fnAskYesNo(
-                QStringLiteral("Task status %1\nHold the Task?").arg(status & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper(),
+                fnGetPlcErrorText(static_cast<std::uint16_t>(status & 0xFFFF)) + QStringLiteral("\nHold the Task?"),
                 true);
         if (bHold ? pCmd->fnHoldTask(task) : pCmd->fnReleaseTask(task))
             s->m_taskHeld[static_cast<size_t>(task)] = bHold && s->m_taskRunning[static_cast<size_t>(task)];
@@ -500,10 +504,14 @@ void CDockProject::_fnOnLamp(int lamp) {
     CDriveCmdSet* pCmd = d ? d->fnGetCmdSet() : nullptr;
     if (!pCmd || !d->fnIsOnline())
         return;
-    // The alarm lamp resets the axis alarm (P0-01 = 0).
-    if (lamp < 3) {
+    // The alarm lamp resets the axis alarm (P0-01 = 0); the servo lamp switches the axis's
+    // servo the other way.
+    if (lamp >= 0 && lamp < 3) {
         const std::uint16_t zero = 0;
         pCmd->fnWriteParas(0, 1, 1, &zero, lamp);
+    } else if (lamp >= 3 && lamp < 6) {
+        const int axis = lamp - 3;
+        pCmd->fnWriteAxisMvBit(!CToolbarStatus::stFnGetInstance()->m_servoOn[static_cast<size_t>(axis)], axis);
     }
 }
 

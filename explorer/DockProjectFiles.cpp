@@ -7,6 +7,8 @@
 #include "explorer/PouDialogs.h"
 #include "explorer/core/PouFiles.h"
 
+#include "explorer/devviews/DevViews.h"
+#include "app/CompanionHost.h"
 #include "app/DlgPrjPwd.h"
 #include "app/FrameCommands.h"
 #include "app/MainFrame.h"
@@ -233,6 +235,9 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         // No window may keep the device: its editors close before it goes.
         if (frame && frame->fnGetMdiArea())
             frame->fnGetMdiArea()->closeAllSubWindows();
+        // Its comment and memory-map windows and its companion tools are kept by device.
+        fnCloseDeviceViews(pDevice);
+        CCompanionHost::stFnGetInstance().fnForgetDevice(pDevice);
         CDeviceList& list = pProject->fnGetDeviceList();
         if (pProject->fnGetCurDevice() == pDevice) {
             CDeviceBase* next = nullptr;

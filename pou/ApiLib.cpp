@@ -67,7 +67,8 @@ CAPI_Folder::CAPI_Folder(CAPI_Lib* pLib) : m_pLib(pLib) {
 }
 
 CAPI_Folder::CAPI_Folder(CAPI_Lib* pLib, const QString& name) : CAPI_Folder(pLib) {
-    fnSetName(name);
+    // A folder made while a library is read or built is no edit of the project.
+    m_strName = m_strNameSC = m_strNameEN = name;
 }
 
 CAPI_Folder::~CAPI_Folder() = default;
@@ -181,7 +182,9 @@ HRESULT CAPI_Folder::fnLoad(CStorage* pStorage, void* pContext) {
 
 CAPI_Lib::CAPI_Lib(const CDevInfo& identity, const QString& folderPath, const QString& fileName)
     : m_devInfo(identity), m_strFolderPath(folderPath), m_strFileName(fileName) {
-    fnSetName(fileName);
+    // Libraries are made by every scan, comparison and project load: only a rename by the user
+    // marks the open project changed.
+    fnInitName(fileName);
 }
 
 CAPI_Lib::~CAPI_Lib() = default;

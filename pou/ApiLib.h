@@ -85,6 +85,9 @@ public:
     int fnInitData() override { return 0; }
     int fnClearData() override { return 0; }
     bool fnSetName(const QString& name) override;
+    // The name the library is known by from the start (a scan, a load): no edit of the project,
+    // unlike a rename.
+    void fnInitName(const QString& name) { m_strName = name; }
 
     // Writes the library file and its help folder and reports the save on the output pane. A
     // failed write leaves the previous file as it was; the result and fnGetLastError say why.

@@ -144,7 +144,7 @@ int CAPI_Mgr::fnGetOrAddScannedLib(const CDevInfo& identity, const QString& file
         return R_EXISTED;
     // The file keeps its name on disk; the library is known by the upper-case one.
     pOut = new CAPI_Lib(identity, fnGetLibFolder(type), fileName);
-    pOut->fnSetName(name);
+    pOut->fnInitName(name);
     pOut->fnSetItemDevice(m_pDevice);
     if (type == LIB_TYPE_BASIC) {
         // The system's own libraries live beside the device's: a device library of the same

@@ -1,4 +1,5 @@
 #include "project/DeviceList.h"
+#include "project/Project.h"
 #include "foundation/CoreContext.h"
 
 #include "foundation/Storage.h"
@@ -61,6 +62,7 @@ HRESULT CDeviceList::fnLoad(CStorage* pStorage, void*) {
             m_onDeviceCreated(pDevice);
         pDevice->fnLoadDeviceDB(model);
         pDevice->fnGetParaMgr().fnLoadCfgFile();
+        fnGetProjectUi()->fnDeviceReady(*pDevice);
         // The model's libraries are read before the device's own APIs are compared with them.
         if (const auto& build = fnGetCoreContext().apiTreeBuild)
             build(pDevice);

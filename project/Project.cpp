@@ -128,6 +128,7 @@ CDeviceBase* CProject::fnAddDevice(int nModelIndex, const QString& name) {
     fnSetCurDevice(pDevice);
     pDevice->fnLoadDeviceDB(nModelIndex);
     pDevice->fnGetParaMgr().fnLoadCfgFile();
+    fnGetProjectUi()->fnDeviceReady(*pDevice);
     if (const auto& build = fnGetCoreContext().apiTreeBuild)
         build(pDevice);
     return pDevice;

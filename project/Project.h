@@ -25,6 +25,9 @@ public:
     // user gave the password (check it with CProject::fnCheckPassword).
     virtual bool fnAskProjectPassword(const CProject& /*project*/, int /*retryLimit*/) { return false; }
     virtual void fnRebuildProjectTree() {}
+    // A device made or loaded has its model's databases and parameters: what the windows keep
+    // per device (the language settings) follows it.
+    virtual void fnDeviceReady(CDeviceBase& /*device*/) {}
 };
 IProjectUi* fnGetProjectUi();
 // Installs the windows' side (null restores the headless one); returns the previous one.

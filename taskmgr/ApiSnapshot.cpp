@@ -6,6 +6,7 @@
 #include "ladder/Ladder.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
+#include "foundation/CoreContext.h"
 #include "foundation/OpenProject.h"
 #include "foundation/Storage.h"
 #include "pou/ApiLib.h"
@@ -258,6 +259,16 @@ HRESULT CTaskMgrBase::fnMergeApiSnapshotToLibraries(CStorage* pStorage) {
     std::int32_t count = 0;
     RETURN_IF_FAILED(fnOpenSnapshot(pStorage, prop, count));
     CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
+    // The library pane's check-group nodes name the libraries of lists 3 and 4. The caller
+    // refills them after a merge that went through; one that stops midway refills them here,
+    // from what it got, since the old nodes name libraries that are gone.
+    struct stRefreshUnlessDone {
+        bool bDone = false;
+        ~stRefreshUnlessDone() {
+            if (const auto& refresh = fnGetCoreContext().apiCheckGroupsRefresh; !bDone && refresh)
+                refresh();
+        }
+    } guard;
     pMgr->fnGetLibList(kLibTypeMarked).fnDeleteAll();
     pMgr->fnGetLibList(kLibTypeProjectOnly).fnDeleteAll();
     CLibNameList names;
@@ -289,5 +300,6 @@ HRESULT CTaskMgrBase::fnMergeApiSnapshotToLibraries(CStorage* pStorage) {
         if (hr == S_OK)
             fnSetProjectFlag(kFlagApisAdded);
     }
+    guard.bDone = true;
     return S_OK;
 }

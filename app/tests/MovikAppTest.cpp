@@ -2,13 +2,19 @@
 #include "app/DlgPrjPwd.h"
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
+#include "app/OutputPane.h"
+#include "app/core/OutputList.h"
+#include "pou/ApiLib.h"
+#include "pou/ApiMgr.h"
 #include "app/RestoreDoc.h"
 #include "app/core/LangMgr.h"
+#include "app/core/LangSetting.h"
 #include "app/core/Option.h"
 #include "taskmgr/BatchBuild.h"
 #include "taskmgr/TaskMgr.h"
 #include "taskmgr/tests/ProjectSample.h"
 #include "project/DeviceBase.h"
+#include "link/ParaMgr.h"
 #include "foundation/CoreContext.h"
 #include "foundation/FileContainer.h"
 #include "foundation/PasswordHash.h"
@@ -21,6 +27,9 @@
 #include "TestApp.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTabWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -616,4 +625,214 @@ TEST_F(MovikApp, ProgramStartsEmptyThenWithTheLastProject) {
         s.setValue(QStringLiteral("Recent/ProjectName"), QStringLiteral("Run.qpf"));
     }
     fnRun(true);
+}
+
+// --- libraries around opening, new and closing ----------------------------------------------------
+
+namespace {
+// A library of the device libraries in edit mode with a change not yet written.
+CAPI_Lib* fnAddEditedLibrary(const QString& folder) {
+    CAPI_Mgr* pLibs = CAPI_Mgr::stFnGetInstance();
+    pLibs->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE).fnDeleteAll();
+    auto* pLib = new CAPI_Lib(CDevInfo(), folder, QStringLiteral("EDITED"));
+    CAPI_Folder* pFolder = nullptr;
+    pLib->fnGetOrAddFolder(QStringLiteral("General"), pFolder);
+    pLib->fnSetEditMode(true);
+    pLib->fnSetModified(true);
+    pLibs->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE).fnAddTail(pLib);
+    return pLib;
+}
+} // namespace
+
+// Opening a project reads its device's libraries again: edits still open are offered first, and
+// Cancel keeps them and opens nothing.
+TEST_F(MovikApp, OpeningAProjectOffersUnsavedLibraryEditsFirst) {
+    fnStart();
+    const QString path = fnMakeProjectFile(QStringLiteral("Line1.qpf"));
+    fnAction("fileClose")->trigger();
+    ASSERT_EQ(m_app->fnGetProject(), nullptr);
+    const QString libFolder = fnPath(QStringLiteral("libs"));
+    const QString libFile = libFolder + QStringLiteral("/EDITED");
+    struct {
+        const char* how;
+        QMessageBox::StandardButton answer;
+        bool bOpens;
+        bool bWritten;
+    } const kCases[] = {
+        {"open", QMessageBox::Cancel, false, false}, {"recent", QMessageBox::Cancel, false, false},
+        {"open", QMessageBox::No, true, false},      {"recent", QMessageBox::No, true, false},
+        {"open", QMessageBox::Yes, true, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.how) + " " + std::to_string(static_cast<int>(c.answer)));
+        QFile::remove(libFile);
+        CAPI_Lib* pLib = fnAddEditedLibrary(libFolder);
+        CModalScript script;
+        if (QLatin1String(c.how) == QLatin1String("open")) {
+            script.fnChooseFile(path).fnAnswer(c.answer);
+            fnAction("fileOpen")->trigger();
+        } else {
+            ASSERT_EQ(m_app->fnGetRecentFiles().value(0), path);
+            script.fnAnswer(c.answer);
+            m_app->OnOpenRecentFile(0);
+        }
+        EXPECT_EQ(script.fnPending(), 0);
+        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Save All API Library?")});
+        EXPECT_EQ(m_app->fnGetProject() != nullptr, c.bOpens);
+        EXPECT_EQ(QFileInfo(libFile).isFile(), c.bWritten);
+        if (!c.bOpens) {
+            // The edits are still there to be saved.
+            EXPECT_EQ(CAPI_Mgr::stFnGetInstance()->fnFindLib(QStringLiteral("EDITED"), 0), pLib);
+            EXPECT_TRUE(pLib->fnIsModified());
+        }
+        if (m_app->fnGetProject()) {
+            // The recently used list keeps the project first for the next case.
+            m_app->fnGetProject()->fnSetModified(false);
+            fnAction("fileClose")->trigger();
+        } else if (m_app->fnGetRecentFiles().isEmpty()) {
+            script.fnChooseFile(path);
+            CAPI_Mgr::stFnGetInstance()->fnGetLibList(0).fnDeleteAll();
+            fnAction("fileOpen")->trigger();
+            fnAction("fileClose")->trigger();
+        }
+        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    }
+    CAPI_Mgr::stFnGetInstance()->fnGetLibList(0).fnDeleteAll();
+}
+
+// The check groups belong to the open project: closing it, opening another and the new-project
+// command empty them and refill the library pane's group nodes; the new-project command also
+// empties the search list and the clipboard.
+TEST_F(MovikApp, ClosingTheProjectEmptiesItsLibraryListsAndTheNewCommandTheSearchAndClipboard) {
+    fnStart();
+    const QString path = fnMakeProjectFile(QStringLiteral("Line1.qpf"));
+    int refills = 0;
+    fnGetCoreContext().apiCheckGroupsRefresh = [&] {
+        ++refills;
+        EXPECT_TRUE(CAPI_Mgr::stFnGetInstance()->fnGetLibList(3).fnIsEmpty());
+        EXPECT_TRUE(CAPI_Mgr::stFnGetInstance()->fnGetLibList(4).fnIsEmpty());
+    };
+    const auto fnFillCheckGroups = [] {
+        CAPI_Mgr* pLibs = CAPI_Mgr::stFnGetInstance();
+        CAPI_Lib* p = nullptr;
+        pLibs->fnGetOrAddLib(QStringLiteral("LIB*"), p, 3);
+        pLibs->fnGetOrAddLib(QStringLiteral("GONE"), p, 4);
+        pLibs->fnAddUsedApi(QStringLiteral("LIB"), QStringLiteral("FN"));
+    };
+    struct {
+        const char* what;
+        std::function<void()> action;
+    } const kCases[] = {
+        {"close", [&] { fnAction("fileClose")->trigger(); }},
+        {"open",
+         [&] {
+             CModalScript script;
+             script.fnChooseFile(path);
+             fnAction("fileOpen")->trigger();
+             EXPECT_NE(m_app->fnGetProject(), nullptr);
+         }},
+        {"new",
+         [&] {
+             CModalScript script;
+             script.fnClickOk();
+             EXPECT_TRUE(m_app->OnFileNew());
+         }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        if (!m_app->fnGetProject()) {
+            CModalScript script;
+            script.fnChooseFile(path);
+            fnAction("fileOpen")->trigger();
+        }
+        ASSERT_NE(m_app->fnGetProject(), nullptr);
+        m_app->fnGetProject()->fnSetModified(false);
+        fnFillCheckGroups();
+        refills = 0;
+        c.action();
+        EXPECT_GE(refills, 1);
+        CAPI_Mgr* pLibs = CAPI_Mgr::stFnGetInstance();
+        EXPECT_TRUE(pLibs->fnGetLibList(3).fnIsEmpty());
+        EXPECT_TRUE(pLibs->fnGetLibList(4).fnIsEmpty());
+        EXPECT_EQ(pLibs->fnFindUsedApi(QStringLiteral("LIB"), QStringLiteral("FN")), nullptr);
+    }
+
+    // The new-project command: the search list and the clipboard start empty too.
+    COutputSearch* pSearch = fnFrame().fnGetDockOutput()->fnGetSearch();
+    pSearch->fnGetList()->fnAddLine(QStringLiteral("Main(3): LD MV0.0"), false);
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied before"));
+    m_app->fnGetProject()->fnSetModified(false);
+    CModalScript script;
+    script.fnClickOk();
+    ASSERT_TRUE(m_app->OnFileNew());
+    EXPECT_EQ(pSearch->fnGetList()->fnGetCount(), 0);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+    fnGetCoreContext().apiCheckGroupsRefresh = nullptr;
+}
+
+// The output pane shows its news when the program starts and whenever a project opens.
+TEST_F(MovikApp, OutputPaneTurnsToTheNewsAtStartAndOnOpen) {
+    fnStart();
+    QTabWidget* tabs = fnFrame().fnGetDockOutput()->fnGetTabs();
+    EXPECT_EQ(tabs->currentIndex(), CDockOutput::TAB_NEWS);
+    const QString path = fnMakeProjectFile(QStringLiteral("Line1.qpf"));
+    tabs->setCurrentIndex(CDockOutput::TAB_BUILD);
+    CModalScript script;
+    script.fnChooseFile(path);
+    fnAction("fileOpen")->trigger();
+    ASSERT_NE(m_app->fnGetProject(), nullptr);
+    EXPECT_EQ(tabs->currentIndex(), CDockOutput::TAB_NEWS);
+}
+
+// A device made by the new-project command or read from a file takes its parameter descriptions
+// and monitor items from the language settings file of the active language.
+TEST_F(MovikApp, DevicesReadTheirLanguageSettingsWhenMadeAndWhenLoaded) {
+    fnStart();
+    const QString path = fnMakeProjectFile(QStringLiteral("Line1.qpf"));
+    const auto fnCheck = [&](const char* when) {
+        SCOPED_TRACE(when);
+        CDeviceBase* pDevice = m_app->fnGetProject()->fnGetCurDevice();
+        const CLangSetting* pSetting = m_app->fnGetLangSetting(pDevice);
+        ASSERT_NE(pSetting, nullptr);
+        const QString model = pDevice->fnGetSeriesModelName();
+        EXPECT_EQ(pSetting->fnGetModel(), model);
+        EXPECT_EQ(pSetting->fnGetPath(), pDevice->fnGetLangSettingPath());
+        // What the file says, read plainly: the lines of a section.
+        QFile file(pDevice->fnGetLangSettingPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList all = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        const auto fnSection = [&](const QString& name) {
+            QStringList lines;
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < all.size() && at < 0; ++i)
+                if (all[i].trimmed() == QLatin1Char('[') + name + QLatin1Char(']'))
+                    at = i;
+            for (qsizetype i = at + 1; at >= 0 && i < all.size() && !all[i].startsWith(QLatin1Char('[')); ++i)
+                if (!all[i].trimmed().isEmpty())
+                    lines << all[i].trimmed();
+            return lines;
+        };
+        // No parameter file ships with the program: the device is given one group of two
+        // parameters, as a drive's file would, and reads its settings again.
+        const QStringList paras = fnSection(model + QStringLiteral("_PARA")).filter(QStringLiteral("P0-01="));
+        ASSERT_EQ(paras.size(), 1);
+        std::vector<std::vector<CParaItem>>& groups = pDevice->fnGetParaMgr().m_groups;
+        const auto kept = groups;
+        groups.assign(1, std::vector<CParaItem>(2));
+        m_app->fnDeviceReady(*pDevice);
+        EXPECT_EQ(groups[0][1].m_strComment, paras[0].mid(6));
+        groups = kept;
+        pSetting = m_app->fnGetLangSetting(pDevice);
+        const qsizetype items = fnSection(model + QStringLiteral("_Mon_Item")).size();
+        EXPECT_GT(items, 0);
+        EXPECT_EQ(pSetting->fnGetCount(), items);
+    };
+    fnCheck("new");
+    fnAction("fileClose")->trigger();
+    EXPECT_EQ(m_app->fnGetLangSetting(nullptr), nullptr);
+    CModalScript script;
+    script.fnChooseFile(path);
+    fnAction("fileOpen")->trigger();
+    ASSERT_NE(m_app->fnGetProject(), nullptr);
+    fnCheck("loaded");
 }

@@ -21,6 +21,21 @@ CDockAPI_Compare::FilePicker& fnPicker() {
     static CDockAPI_Compare::FilePicker p;
     return p;
 }
+CDockAPI_Compare::Question& fnQuestion() {
+    static CDockAPI_Compare::Question q;
+    return q;
+}
+
+// Yes, No or Cancel (IApiLibUi's answers): through the library pane's question where it stands,
+// else a plain Yes/No one.
+int fnAskWithCancel(const QString& text) {
+    if (fnQuestion())
+        return fnQuestion()(text);
+    if (CDockAPI* pApi = CDockAPI::stFnInstance())
+        return pApi->fnAsk(text, true);
+    return fnGetUiServices()->fnAskYesNo(text, true) ? IApiLibUi::ANSWER_YES : IApiLibUi::ANSWER_NO;
+}
+
 CDockAPI_Compare::PasswordPrompt& fnPrompt() {
     static CDockAPI_Compare::PasswordPrompt p;
     return p;
@@ -60,6 +75,10 @@ bool fnIsLibKind(int kind) {
 
 void CDockAPI_Compare::stFnSetFilePicker(FilePicker picker) {
     fnPicker() = std::move(picker);
+}
+
+void CDockAPI_Compare::stFnSetQuestion(Question question) {
+    fnQuestion() = std::move(question);
 }
 
 void CDockAPI_Compare::stFnSetPasswordPrompt(PasswordPrompt prompt) {
@@ -222,7 +241,10 @@ void CDockAPI_Compare::_fnSwitchMode(QTreeWidgetItem* pNode) {
     CAPI_Lib& lib = *r->pLib;
     IUiServices* ui = fnGetUiServices();
     if (lib.fnIsEditMode()) {
-        if (ui->fnAskYesNo(QStringLiteral("Save API Library?"), true)) {
+        const int answer = fnAskWithCancel(QStringLiteral("Save API Library?"));
+        if (answer == IApiLibUi::ANSWER_CANCEL)
+            return;
+        if (answer == IApiLibUi::ANSWER_YES) {
             if (lib.fnSaveFile() != S_OK)
                 ui->fnMessageBox(QStringLiteral("Save failed!") + QLatin1Char('\n') + lib.fnGetLastError());
             else

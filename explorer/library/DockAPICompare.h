@@ -44,6 +44,9 @@ public:
     // How the password of a protected library is asked for before it goes into edit mode.
     using PasswordPrompt = std::function<bool(QWidget*, CAPI_Lib&)>;
     static void stFnSetPasswordPrompt(PasswordPrompt prompt);
+    // How a Yes/No/Cancel question is asked (IApiLibUi's answers); by default the library pane's.
+    using Question = std::function<int(const QString&)>;
+    static void stFnSetQuestion(Question question);
 
 private:
     void _fnAddChildren(QTreeWidgetItem* pParent, CAPI_Compare_Item& record);

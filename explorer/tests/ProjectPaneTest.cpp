@@ -11,6 +11,10 @@
 #include "explorer/DockProject.h"
 #include "explorer/ExplorerDialogs.h"
 #include "foundation/Clock.h"
+#include "link/DriveCmdSet.h"
+#include "link/TwxNetMgr.h"
+#include "monitor/PlcErrorText.h"
+#include "project/DeviceBase.h"
 #include "pou/PouList.h"
 #include "taskmgr/TaskMgr.h"
 
@@ -21,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -122,12 +127,25 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
     pPou->fnPullTextFromEditor();
     EXPECT_TRUE(pPou->fnGetMsmLines().join(QLatin1Char('\n')).contains(QStringLiteral("P_LD MV0.0")));
 
-    // Build from the device's menu: the debug POU node shows the program size until a rebuild.
+    // Build from the device's menu: the debug POU node shows the program size until a rebuild;
+    // the rebuilt tree gets the stations of the last network scan back.
+    CTWXNET_MGR& net = CTWXNET_MGR::stFnGetInstance();
+    net.m_bScanComplete = true;
+    net.m_bNetRunning = true;
+    net.fnGetSlot(1).m_strConfigured = QStringLiteral("VRKA");
+    net.fnGetSlot(1).m_strFound = QStringLiteral("VRKA");
     const COutputList* out = fnFrame().fnGetOutputList();
     fnMenuCommand(model.m_hDevice, CProjectTreeCommands::ID_COMPILE_DEVICE);
     ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << out->fnCopyText().toStdString();
     EXPECT_TRUE(model.m_hDevPou->caption.contains(QStringLiteral("(Program Size:["))) << model.m_hDevPou->caption.toStdString();
     EXPECT_NE(model.fnFindPouNode(pPou, model.m_hTask[1]), nullptr);
+    ASSERT_NE(model.m_hSlaveRoot, nullptr);
+    ASSERT_EQ(model.m_hSlaveRoot->children.size(), 1u);
+    EXPECT_EQ(model.m_hSlaveRoot->children[0]->caption, QStringLiteral("[2]VRKA"));
+    net.fnGetSlot(1).m_strConfigured.clear();
+    net.fnGetSlot(1).m_strFound.clear();
+    net.m_bNetRunning = false;
+    net.m_bScanComplete = false;
 
     // Download into the simulator, then run: the poller's readings reach the rows.
     {
@@ -150,6 +168,31 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
     ASSERT_TRUE(fnWaitFor([&] { return pane.fnGetLamp(0)->text() == QStringLiteral("--"); }));
     EXPECT_EQ(pane.fnGetLamp(3)->text(), QStringLiteral("ServoOff"));
     pane.fnUpdateCommandStates();
+
+    // The servo lamp of axis X asks the drive for the other servo state: its servo-on bit.
+    CDriveCmdSet* pCmd = fnDevice()->fnGetCmdSet();
+    const auto fnBit = [&](const char* address) {
+        std::uint16_t raw[4] = {};
+        std::uint8_t bit = 0xFF;
+        EXPECT_TRUE(pCmd->fnReadDevValue(QString::fromLatin1(address), raw, QStringLiteral("BOOL"), &bit, 0));
+        return static_cast<int>(bit);
+    };
+    ASSERT_EQ(fnBit("MV0.0"), 0);
+    QTest::mouseClick(pane.fnGetLamp(3), Qt::LeftButton);
+    EXPECT_EQ(fnBit("MV0.0"), 1);
+    EXPECT_EQ(fnBit("MV20.0"), 0) << "only that axis";
+
+    // A task whose status word is not 0 asks with the drive's error text; No releases it.
+    {
+        CModalScript script;
+        script.fnAnswer(QMessageBox::No);
+        pane.fnGetTaskButton(1)->trigger();
+        EXPECT_EQ(script.fnPending(), 0);
+        ASSERT_EQ(script.m_messages.size(), 1);
+        EXPECT_EQ(script.m_messages[0], fnGetPlcErrorText(0x0101) + QStringLiteral("\nHold the Task?"));
+        EXPECT_TRUE(script.m_messages[0].startsWith(QStringLiteral("(0x0101)")));
+        EXPECT_GT(script.m_messages[0].indexOf(QLatin1Char('\n')), 8) << "the text of the code follows its number";
+    }
     EXPECT_TRUE(pane.fnGetSlotCell(0)->isEnabled());
     EXPECT_TRUE(pane.fnGetLamp(0)->isEnabled());
     // While online the commands that edit the project are off.

@@ -91,7 +91,7 @@ CDockMonitor::CDockMonitor(QWidget* parent) : QWidget(parent) {
                              QAbstractItemView::AnyKeyPressed);
     m_pGrid->verticalHeader()->setDefaultSectionSize(20);
     m_pGrid->horizontalHeader()->setStretchLastSection(false);
-    m_pGrid->setColumnWidth(COL_VALUE, 110);
+    m_pGrid->setColumnWidth(COL_VALUE, kValueColumnWidth);
     m_pGrid->setColumnWidth(COL_COMMENT, 120);
     m_pGrid->setColumnWidth(COL_LOCATION, 90);
     m_pGrid->setColumnWidth(COL_HEX, 40);
@@ -247,7 +247,14 @@ void CDockMonitor::fnRefillGrid() {
         for (const MonitorItem& item : *items)
             fnAddRow(item, false, false);
     m_bFilling = false;
+    fnFitColumns();
     fnPublishRows();
+}
+
+void CDockMonitor::fnFitColumns() {
+    // Every text in full; the value column keeps room for the values still to come.
+    m_pGrid->resizeColumnsToContents();
+    m_pGrid->setColumnWidth(COL_VALUE, std::max(m_pGrid->columnWidth(COL_VALUE), kValueColumnWidth));
 }
 
 void CDockMonitor::fnPublishRows() {

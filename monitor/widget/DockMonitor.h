@@ -28,6 +28,7 @@ public:
     static constexpr int ID_COPY_SELECTION = 33834;
     static constexpr int ID_HEX_DEC = 33878;
     static constexpr std::uint32_t kGrey = 0xD8E9EC;
+    static constexpr int kValueColumnWidth = 110;
     static constexpr std::uint32_t kHighlight = 0xEAD999;
 
     explicit CDockMonitor(QWidget* parent = nullptr);
@@ -37,6 +38,8 @@ public:
     QToolBar* fnGetToolBar() const { return m_pToolBar; }
     // Rebuilds the grid from the open project's watch list (size texts in column 5).
     void fnRefillGrid();
+    // Sizes the columns to their texts.
+    void fnFitColumns();
     // Reads and shows every row now.
     void fnRefreshValues();
     void fnDeleteSelected();

@@ -1,4 +1,5 @@
 #include "foundation/FileContainer.h"
+#include "foundation/OpenProject.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ApiMgr.h"
 #include "pou/tests/LibTestSupport.h"
@@ -215,3 +216,53 @@ TEST_F(ApiMgrTest, EditedLibrariesAreSavedAndFileHeadersChecked) {
 }
 
 } // namespace
+
+namespace {
+class CMarkedProject : public IOpenProject {
+public:
+    void fnSetModified(bool b) override { bModified = b; }
+    void fnSetNeedCompile(bool b) override { bNeedCompile = b; }
+    bool bModified = false;
+    bool bNeedCompile = false;
+};
+} // namespace
+
+// Scans, comparisons and project loads make libraries all the time; none of that is an edit of
+// the open project. Only a rename by the user is.
+TEST_F(ApiMgrTest, MakingAndReadingLibrariesLeavesTheOpenProjectUnmodified) {
+    fnSaveLib(libDir, QStringLiteral("mylib"), QStringLiteral("motor_on"));
+    struct stCase {
+        const char* what;
+        std::function<void()> action;
+        bool bMarks;
+    };
+    const std::vector<stCase> cases = {
+        {"a library made in memory", [&] { CAPI_Lib lib(info, libDir, QStringLiteral("NEWLIB")); }, false},
+        {"the folder rescanned", [&] { mgr->fnRescanLibs(); }, false},
+        {"a library file read",
+         [&] {
+             CAPI_Lib lib(info, libDir, QStringLiteral("mylib"));
+             ASSERT_EQ(lib.fnLoadFile(), S_OK);
+             ASSERT_NE(lib.fnFindItem(QStringLiteral("MOTOR_ON")), nullptr);
+         },
+         false},
+        {"a library added to the manager",
+         [&] {
+             CAPI_Lib* p = nullptr;
+             mgr->fnGetOrAddLib(QStringLiteral("ADDED"), p, 0);
+         },
+         false},
+        {"a library renamed", [&] { mgr->fnGetLibList(0).fnGetHead()->fnSetName(QStringLiteral("RENAMED")); }, true},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        mgr->fnRescanLibs();
+        ASSERT_FALSE(mgr->fnGetLibList(0).fnIsEmpty());
+        CMarkedProject project;
+        fnSetOpenProject(&project);
+        c.action();
+        fnSetOpenProject(nullptr);
+        EXPECT_EQ(project.bModified, c.bMarks);
+        EXPECT_EQ(project.bNeedCompile, c.bMarks);
+    }
+}

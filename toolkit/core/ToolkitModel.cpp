@@ -1,5 +1,6 @@
 #include "toolkit/core/ToolkitModel.h"
 
+#include "foundation/Clock.h"
 #include "foundation/FileContainer.h"
 #include "foundation/KeySettings.h"
 #include "foundation/UiServices.h"
@@ -14,6 +15,7 @@ namespace {
 
 const QString kSection = QStringLiteral("CHCT_COMM/");
 const QString kRule = QStringLiteral("=================");
+constexpr int kRulePauseMs = 100;
 
 // Parameters the confirmation clears on each of the three axes before the program is written.
 constexpr int kClearedParas[] = {39, 59, 88};
@@ -67,6 +69,8 @@ public:
         if (line)
             pUi->fnAddLogLine(fnToolkitText(line));
         if (percent == 100) {
+            // The last line stays a moment with the full bar before the rule closes the block.
+            fnGetClock()->fnSleepMs(kRulePauseMs);
             pUi->fnHideProgress();
             pUi->fnAddLogLine(kRule);
         }
@@ -95,6 +99,7 @@ public:
         if (line)
             m_log.fnAddLogLine(fnToolkitText(line));
         if (percent == 100) {
+            fnGetClock()->fnSleepMs(kRulePauseMs);
             m_log.fnHideProgress();
             m_log.fnAddLogLine(kRule);
         }

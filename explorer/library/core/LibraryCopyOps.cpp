@@ -234,7 +234,12 @@ bool CDirOperation::fnPrepareDeleteFile(const QString& file) {
         return true;
     if (m_bAskReadOnly) {
         const QString text = fi.fileName() + QStringLiteral(" is read olny. Do you want delete it?");
-        if (!fnGetUiServices()->fnAskYesNo(text, false))
+        const int answer = m_fnAsk ? m_fnAsk(text) : (fnGetUiServices()->fnAskYesNo(text, false) ? 0 : 1);
+        if (answer == 2) {
+            m_bSkipped = true;
+            throw CFExeption(QStringLiteral("Cancelled"));
+        }
+        if (answer != 0)
             return false;
     }
     return QFile::setPermissions(file, perms | QFileDevice::WriteOwner | QFileDevice::WriteUser);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Copies and moves files and folder trees for the library exchange (a library's images folder
 // travels with its file). Everything goes through the file functions: no command interpreter
 // ever sees a name, so names with blanks, "&" or quotes are just names. Failures are kept as
@@ -49,6 +51,9 @@ public:
     QString m_strLastError = QStringLiteral("No error");
     int m_nLastErrorCode = 0;
     bool m_bAskReadOnly = true;
+    // The read-only question with Yes, No and Cancel (0, 1, 2); without it a Yes/No question of
+    // the UI services. Cancel stops the whole operation.
+    std::function<int(const QString&)> m_fnAsk;
     bool m_bOverwrite = false;
     bool m_bSkipped = false;
     int m_nDepthBudget = -1;

@@ -41,6 +41,7 @@ protected:
         CAPI_CompareMgr::stFnResetInstance();
         CDockAPI_Compare::stFnSetFilePicker({});
         CDockAPI_Compare::stFnSetPasswordPrompt({});
+        CDockAPI_Compare::stFnSetQuestion({});
         LibFixture::TearDown();
     }
     static QStringList fnNames(const std::vector<CPOU_BASE*>& list) {
@@ -202,6 +203,59 @@ TEST_F(LibraryCompareTest, PaneChoosesBothFilesComparesAndSwitchesEditMode) {
     EXPECT_TRUE(a->fnCheckPassword(QStringLiteral("abcd")));
     EXPECT_FALSE(a->fnIsEditMode());
     EXPECT_EQ(fnChildTexts(pane.fnGetTree()->topLevelItem(0)->child(4)), QStringList({"PID  (*test item*)"}));
+}
+
+// Leaving edit mode asks whether to save: Cancel stays in edit mode, No leaves it without
+// writing, Yes writes the file.
+TEST_F(LibraryCompareTest, LeavingEditModeAsksYesNoOrCancel) {
+    CDockAPI_Compare pane;
+    QString next;
+    CDockAPI_Compare::stFnSetFilePicker([&](QWidget*, const QString&, const QString&) { return next; });
+    QStringList questions;
+    int answer = 0;
+    CDockAPI_Compare::stFnSetQuestion([&](const QString& text) {
+        questions << text;
+        return answer;
+    });
+    pane.fnBuildTree();
+    next = fnPath(QStringLiteral("LIBA"));
+    pane.fnOnCommand(CDockAPI_Compare::ID_SET_PATH, pane.fnGetTree()->topLevelItem(0)->child(0));
+    const auto fnStoredPid = [&] {
+        CAPI_Lib stored(CDevInfo(), dir.path(), QStringLiteral("LIBA"));
+        EXPECT_EQ(stored.fnLoadFile(), S_OK);
+        const CPOU_BASE* pPid = stored.fnFindItem(QStringLiteral("PID"));
+        return pPid ? pPid->fnGetMsmLines() : QStringList();
+    };
+    const QStringList before = fnStoredPid();
+
+    struct {
+        int answer;
+        bool bStaysInEditMode;
+        QStringList stored;
+        QStringList messages;
+    } const kCases[] = {
+        {2, true, before, {}},
+        {1, false, before, {}},
+        {0, false, {QStringLiteral(" LD X0.7")}, {QStringLiteral("Done")}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.answer);
+        QTreeWidgetItem* libA = pane.fnGetTree()->topLevelItem(0)->child(0);
+        CAPI_Lib* a = CAPI_CompareMgr::stFnGetInstance().fnGetLibA();
+        if (!a->fnIsEditMode())
+            pane.fnOnCommand(CDockAPI_Compare::ID_SWITCH_MODE, libA);
+        ASSERT_TRUE(a->fnIsEditMode());
+        a->fnFindItem(QStringLiteral("PID"))->fnSetMsmText({QStringLiteral(" LD X0.7")});
+        questions.clear();
+        ui.messages.clear();
+        answer = c.answer;
+        pane.fnOnCommand(CDockAPI_Compare::ID_SWITCH_MODE, libA);
+        EXPECT_EQ(questions, QStringList{QStringLiteral("Save API Library?")});
+        EXPECT_EQ(a->fnIsEditMode(), c.bStaysInEditMode);
+        EXPECT_EQ(libA->data(0, Qt::UserRole + 1).toInt(), c.bStaysInEditMode ? 20 : 19);
+        EXPECT_EQ(fnStoredPid(), c.stored);
+        EXPECT_EQ(ui.messages, c.messages);
+    }
 }
 
 } // namespace

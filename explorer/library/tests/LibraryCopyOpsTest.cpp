@@ -215,4 +215,47 @@ TEST_F(LibraryCopyOpsTest, MoveAsksBeforeDeletingReadOnlyFilesAndLeavesLinksTarg
     EXPECT_EQ(fnRead(QStringLiteral("outside/precious.txt")), "precious");
 }
 
+// The read-only question of a move has three answers: Yes deletes, No keeps the file and goes
+// on, Cancel stops the move where it is.
+TEST_F(LibraryCopyOpsTest, ReadOnlyQuestionYesNoOrCancelDuringAMove) {
+    struct {
+        int answer;
+        bool bStops;
+        QStringList leftInSource;
+        QStringList arrived;
+    } const kCases[] = {
+        {0, false, {}, {"a.txt", "b.txt"}},
+        {1, false, {"a.txt"}, {"a.txt", "b.txt"}},
+        {2, true, {"a.txt", "b.txt"}, {"a.txt"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.answer);
+        QDir(fnPath(QStringLiteral("src"))).removeRecursively();
+        QDir(fnPath(QStringLiteral("dst"))).removeRecursively();
+        fnWrite(QStringLiteral("src/a.txt"), "a");
+        fnWrite(QStringLiteral("src/b.txt"), "b");
+        QFile::setPermissions(fnPath(QStringLiteral("src/a.txt")), QFileDevice::ReadOwner);
+        QDir().mkpath(fnPath(QStringLiteral("dst")));
+        QStringList questions;
+        CDirOperation op;
+        op.m_fnAsk = [&](const QString& text) {
+            questions << text;
+            return c.answer;
+        };
+        bool bStopped = false;
+        try {
+            op.fnCopyOrMove(fnPath(QStringLiteral("src")), fnPath(QStringLiteral("dst")), true);
+        } catch (const CFExeption& e) {
+            bStopped = true;
+            EXPECT_EQ(e.fnGetMessage(), QStringLiteral("Cancelled"));
+        }
+        EXPECT_EQ(bStopped, c.bStops);
+        EXPECT_EQ(questions, QStringList({"a.txt is read olny. Do you want delete it?"}));
+        EXPECT_TRUE(m_ui.questions.isEmpty()) << "the three-way question replaces the plain one";
+        EXPECT_EQ(fnTree(QStringLiteral("src")), c.leftInSource);
+        EXPECT_EQ(fnTree(QStringLiteral("dst/src")), c.arrived);
+        QFile::setPermissions(fnPath(QStringLiteral("src/a.txt")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
 } // namespace

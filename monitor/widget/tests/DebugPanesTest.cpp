@@ -285,3 +285,22 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
 }
 
 } // namespace
+
+// After a refill every column shows its texts in full; the value column keeps its room.
+TEST_F(DebugPanesTest, MonitorGridSizesItsColumnsToTheirTextsAfterARefill) {
+    fnStartWithPanes();
+    fnNewProject();
+    CDockMonitor* pane = fnMonitor();
+    QTableWidget* grid = pane->fnGetGrid();
+    const QString longComment = QStringLiteral("Conveyor belt speed of the second station, in mm/s");
+    auto& items = m_app->fnGetProject()->fnGetWatchList().fnItems();
+    items.push_back({longComment, QStringLiteral("DV100"), QStringLiteral("INT")});
+    items.push_back({QStringLiteral("raw"), QStringLiteral("DV2000"), QString(), 12345678});
+    pane->fnRefillGrid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    const QFontMetrics metrics(grid->font());
+    EXPECT_GE(grid->columnWidth(CDockMonitor::COL_COMMENT), metrics.horizontalAdvance(longComment));
+    EXPECT_GE(grid->columnWidth(CDockMonitor::COL_LOCATION), metrics.horizontalAdvance(QStringLiteral("12345678")));
+    EXPECT_GE(grid->columnWidth(CDockMonitor::COL_VALUE), CDockMonitor::kValueColumnWidth);
+    fnSaveShot(pane, QStringLiteral("monitor-columns-fitted"), QSize(900, 300));
+}

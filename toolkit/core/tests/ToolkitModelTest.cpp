@@ -248,6 +248,8 @@ TEST_F(ToolkitWriteTest, AWriteOfEveryPartLeavesItsWholeLogAndTheDriveHoldsTheIm
                            QStringLiteral("Finished."), QStringLiteral("================="),
                            QStringLiteral("Finished!")}));
     EXPECT_FALSE(window.m_log.m_bProgressShown);
+    // The last step's line stays a moment before the rule.
+    EXPECT_GE(window.m_log.fnTimeBetween(QStringLiteral("Finished."), QStringLiteral("=================")), 100);
     EXPECT_EQ(model.fnGetTransferMode(), 3);
 
     // The drive holds the image's words, and the three parameters the confirmation names are 0.

@@ -38,14 +38,26 @@ public:
 // A log list with its progress bar, as a dialog shows them.
 class CRecordingLog : public IToolkitLog {
 public:
-    void fnAddLogLine(const QString& text) override { m_lines << text; }
-    void fnClearLog() override { m_lines.clear(); }
+    void fnAddLogLine(const QString& text) override {
+        m_lines << text;
+        m_times.push_back(fnGetClock()->fnNowMs());
+    }
+    void fnClearLog() override {
+        m_lines.clear();
+        m_times.clear();
+    }
+    // The clock's time between the first lines of two texts; -1 when either is missing.
+    std::int64_t fnTimeBetween(const QString& first, const QString& second) const {
+        const qsizetype a = m_lines.indexOf(first), b = m_lines.indexOf(second);
+        return a < 0 || b < 0 ? -1 : m_times[static_cast<size_t>(b)] - m_times[static_cast<size_t>(a)];
+    }
     void fnShowProgress(int percent) override {
         m_progress.push_back(percent);
         m_bProgressShown = true;
     }
     void fnHideProgress() override { m_bProgressShown = false; }
     QStringList m_lines;
+    std::vector<std::int64_t> m_times;
     std::vector<int> m_progress;
     bool m_bProgressShown = false;
 };

@@ -86,6 +86,7 @@ TEST_F(ToolkitTest, AnUploadLogsTheSizesAndSavesTheDrivesImage) {
         const QString path = fnPath(QString::fromLatin1(c.name) + QStringLiteral(".zq2"));
         CRecordingLog log;
         ASSERT_TRUE(model.fnUploadAndSave(log, c.choices, path)) << log.m_lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_GE(log.fnTimeBetween(QStringLiteral("Reading finished."), QStringLiteral("=================")), 100);
         QStringList expected{QStringLiteral("Read data from DUT...")};
         if (c.choices.bParas)
             expected << QStringLiteral("Reading parameter from DUT...");

@@ -8,6 +8,8 @@
 #include "assembler/ZqMPServices.h"
 #include "foundation/CoreContext.h"
 #include "foundation/FileContainer.h"
+#include "foundation/FileIO.h"
+#include "foundation/HResult.h"
 #include "foundation/Profile.h"
 #include "foundation/Storage.h"
 #include "foundation/UiServices.h"
@@ -671,4 +673,75 @@ TEST_F(ApiLibCommandsTest, HelpTargetsOfLibrariesApisAndObjects) {
     page.close();
     m_cmd.fnRun(C::ID_HELP_DOC, m_model.fnFindLibNode(pLib));
     EXPECT_EQ(m_ui.opened, QStringList{page.fileName()});
+}
+
+namespace {
+// The library nodes under the two check groups, each with whether its library is still one of
+// lists 3 and 4 (a node of a library that is gone must never be there).
+QStringList fnCheckGroupLibs(const CApiTreeModel& model) {
+    QStringList libs;
+    for (const auto& [pGroup, type] : {std::pair{model.fnConflictNode(), 3}, std::pair{model.fnMissingNode(), 4}})
+        for (const auto& pNode : pGroup->children) {
+            bool bListed = false;
+            for (const CAPI_Lib* pLib : CAPI_Mgr::stFnGetInstance()->fnGetLibList(type))
+                bListed = bListed || pLib == pNode->item.pLib;
+            libs << (bListed ? pNode->item.pLib->fnGetName() : QStringLiteral("<gone>"));
+        }
+    return libs;
+}
+
+// A snapshot of the device's APIs as a project file holds it: the first `stored` entries of
+// `count` are there, the rest are missing (a damaged file).
+CStoragePtr fnSnapshotOf(CPOU_BASE* pApi, const QStringList& libs, int stored) {
+    CStoragePtr root = CStorage::fnCreateRoot();
+    CStreamPtr prop, counter;
+    EXPECT_EQ(fnCreateStream(root.get(), QStringLiteral("API_Prop"), prop), S_OK);
+    EXPECT_EQ(fnCreateStream(root.get(), QStringLiteral("API_Counter"), counter), S_OK);
+    for (int i = 0; i < stored; ++i) {
+        EXPECT_EQ(fnWriteString(prop.get(), libs[i]), S_OK);
+        EXPECT_EQ(fnWriteString(prop.get(), pApi->fnGetName()), S_OK);
+        CStoragePtr sub;
+        EXPECT_EQ(fnCreateStorage(root.get(), QStringLiteral("API%1").arg(i, 3, 10, QLatin1Char('0')), sub), S_OK);
+        EXPECT_EQ(pApi->fnSave(sub.get()), S_OK);
+    }
+    EXPECT_EQ(fnWriteInt(counter.get(), static_cast<std::int32_t>(libs.size())), S_OK);
+    return root;
+}
+} // namespace
+
+// A project whose API snapshot breaks off midway: lists 3 and 4 were emptied and only partly
+// refilled; the check groups show what is there and nothing that went.
+TEST_F(ApiLibCommandsTest, AMergeThatStopsMidwayLeavesNoCheckGroupNodeOfALibraryThatWent) {
+    fnGetCoreContext().apiCheckGroupsRefresh = [this] { m_model.fnRefreshCheckGroups(); };
+    CAPI_Lib* pLib = fnMakeLib(QStringLiteral("LIB"));
+    ASSERT_NE(pLib, nullptr);
+    CPOU_BASE* pApi = pLib->fnFindItem(QStringLiteral("MOVE1"));
+    ASSERT_NE(pApi, nullptr);
+    const QStringList libs = {QStringLiteral("GONE1"), QStringLiteral("GONE2"), QStringLiteral("GONE3")};
+
+    // A merge that goes through leaves the refill to the load, as the device's load does.
+    CStoragePtr whole = fnSnapshotOf(pApi, libs, 3);
+    const auto fnMergeWhole = [&] {
+        ASSERT_EQ(fnTaskMgr()->fnMergeApiSnapshotToLibraries(whole.get()), S_OK);
+        m_model.fnRefreshCheckGroups();
+        EXPECT_EQ(fnCheckGroupLibs(m_model), libs);
+    };
+    fnMergeWhole();
+
+    struct {
+        int stored;
+        QStringList shown;
+    } const kCases[] = {
+        // A snapshot whose list does not hold its count is refused before anything changes.
+        {0, {QStringLiteral("GONE1"), QStringLiteral("GONE2"), QStringLiteral("GONE3")}},
+        {1, {QStringLiteral("GONE1")}},
+        {2, {QStringLiteral("GONE1"), QStringLiteral("GONE2")}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.stored);
+        fnMergeWhole();
+        CStoragePtr broken = fnSnapshotOf(pApi, libs, c.stored);
+        EXPECT_TRUE(fnFailed(fnTaskMgr()->fnMergeApiSnapshotToLibraries(broken.get())));
+        EXPECT_EQ(fnCheckGroupLibs(m_model), c.shown);
+    }
 }
