@@ -550,7 +550,7 @@ bool CMainFrame::_fnRunDriveWork(const QString& title, const std::function<bool(
         auto* cancel = new QPushButton(QProgressDialog::tr("Cancel"));
         cancel->setObjectName(QStringLiteral("driveWorkCancel"));
         dialog.setCancelButton(cancel);
-        QObject::disconnect(&dialog, &QProgressDialog::canceled, &dialog, &QProgressDialog::cancel);
+        QObject::disconnect(&dialog, &QProgressDialog::canceled, &dialog, nullptr);
         QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [pCancel, cancel] {
             pCancel->store(true);
             pCancel->notify_all();

@@ -10,6 +10,7 @@
 
 #include "app/tests/FrameTestSupport.h"
 
+#include <QDockWidget>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>

@@ -275,11 +275,13 @@ TEST_F(TwxNetSimTest, ACancelStopsTheScanBeforeTheNextStation) {
         EXPECT_EQ(mgr.m_bScanCancelled, !bWhole);
         EXPECT_EQ(mgr.m_bScanComplete, bWhole);
         EXPECT_EQ(mgr.m_bChangePending, bWhole);
-        if (c.cancelAfterSlot < 0)
+        if (c.cancelAfterSlot < 0) {
             EXPECT_EQ(static_cast<int>(drive.fnRequests().size()), before) << "not a single request";
+        }
         // The slots read before the cancel carry the drive's types; the next was never asked.
-        if (!c.reads.isEmpty())
+        if (!c.reads.isEmpty()) {
             EXPECT_EQ(mgr.fnGetSlotText(0), QStringLiteral("[1]K-T Slave"));
+        }
         EXPECT_EQ(mgr.fnGetSlotText(1), c.reads.size() > 1 ? QStringLiteral("[2]VRK-TWX-XQ32AB") : QStringLiteral("[2]%1").arg(marked));
     }
 }
