@@ -39,6 +39,14 @@ bool CTWXNET_MGR::fnStopOnCancel(const std::atomic<bool>* pCancel) {
 
 bool CTWXNET_MGR::fnScan(const std::atomic<bool>* pCancel) {
     m_bScanCancelled = false;
+    // A scan that did not get through leaves no valid picture behind, whatever an earlier one found.
+    if (_fnScan(pCancel))
+        return true;
+    m_bScanComplete = false;
+    return false;
+}
+
+bool CTWXNET_MGR::_fnScan(const std::atomic<bool>* pCancel) {
     // The link must be up: a project open and its device online.
     if (!fnGetOpenProject() || !CToolbarStatus::stFnGetInstance()->fnIsOnline())
         return false;

@@ -36,7 +36,8 @@ public:
 
     // Refreshes the registry from the drive: false unless a project is open and the link is
     // online, or when a request fails; true also when the network is not running (nothing is
-    // rescanned then). Waits through the process-wide clock.
+    // rescanned then). A false scan leaves the registry not valid. Waits through the process-wide
+    // clock.
     // With a cancel flag the scan looks at it between two exchanges with the drive (never within
     // one): once it is set the scan stops there, returns false and leaves the registry not valid
     // and marked cancelled, with no re-save pending, so that nothing shows it as a whole scan.
@@ -70,6 +71,8 @@ public:
     bool fnStopOnCancel(const std::atomic<bool>* pCancel);
 
 private:
+    bool _fnScan(const std::atomic<bool>* pCancel);
+
     std::array<CTWX_Device, kSlotCount> m_slots;
     std::function<void(int)> m_fnSlotRead;
 };

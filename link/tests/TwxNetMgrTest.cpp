@@ -120,6 +120,8 @@ TEST_F(TwxNetMgrTest, ScanNeedsAnOpenProjectOnline) {
     fnGoOnline();
     CTWXNET_MGR::stFnGetInstance().fnSetCmdProvider(nullptr);
     EXPECT_FALSE(mgr.fnScan());
+    // Nothing was scanned: the station node shows the failed scan, not an earlier picture.
+    EXPECT_FALSE(mgr.m_bScanComplete);
 }
 
 TEST_F(TwxNetMgrTest, ScanOfARunningNetworkReadsEverySlot) {
@@ -190,7 +192,12 @@ TEST_F(TwxNetMgrTest, FailuresOnTheWay) {
         fnSetSlot(2, 7, 7);
         drive.failures[QString::fromLatin1(c.failing)] = -1;
         CTWXNET_MGR& mgr = CTWXNET_MGR::stFnGetInstance();
+        mgr.m_bScanComplete = true;
         EXPECT_EQ(mgr.fnScan(), c.scan);
+        // A failed scan leaves the registry not valid (the in-memory drive never finishes the
+        // rescan request either, so a scan that got through is not valid here as well).
+        EXPECT_FALSE(mgr.m_bScanComplete);
+        EXPECT_FALSE(mgr.m_bScanCancelled);
         if (c.scan) {
             EXPECT_EQ(mgr.fnGetSlotText(1), QStringLiteral("[2]K-T Slave"));
             EXPECT_EQ(mgr.fnGetSlotText(2), QStringLiteral("3Offline"));
