@@ -57,7 +57,8 @@ public:
     const CTWX_Device& fnGetSlot(int n) const { return m_slots.at(static_cast<std::size_t>(n)); }
     CTWX_Device& fnGetSlot(int n) { return m_slots.at(static_cast<std::size_t>(n)); }
 
-    bool m_bScanComplete = true;   // set by the rescan: the drive reported it done in time
+    bool m_bScanComplete = true;   // set by the rescan: the drive reported it done in time; cleared
+                                   // by a scan that did not get through (the station node then says so)
     bool m_bChangePending = false; // set and cleared by the project tree's network commands
     bool m_bNetRunning = false;    // the network state of the last scan
     bool m_bScanCancelled = false; // the last scan was cancelled before its end

@@ -10,6 +10,7 @@
 #include "link/DriveCmdSet.h"
 #include "link/TwxNetMgr.h"
 #include "link/tests/SimDriveLink.h"
+#include "link/tests/TwxNetRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -230,15 +231,7 @@ protected:
         fnResetCoreContext();
         CComPortPaths::stFnClearOverrides();
     }
-    // The slot registers the scan read, in order.
-    QStringList fnSlotReads() const {
-        QStringList reads;
-        for (const QString& r : drive.fnRequests(QStringLiteral("03")))
-            for (int slot = 0; slot < 6; ++slot)
-                if (r.startsWith(QStringLiteral("0103%1").arg(0x0342 + 2 * slot, 4, 16, QLatin1Char('0')).toUpper()))
-                    reads << QString::number(slot);
-        return reads;
-    }
+    QStringList fnSlotReads() const { return fnTwxSlotReads(drive.fnRequests()); }
 };
 
 } // namespace
