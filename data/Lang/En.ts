@@ -1456,5 +1456,21 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Add watch</source>
         <translation>Add watch</translation>
     </message>
+    <message id="34190">
+        <source>Application instruction</source>
+        <translation>Application instruction</translation>
+    </message>
+    <message id="34191">
+        <source>&amp;Application instruction:</source>
+        <translation>&amp;Application instruction:</translation>
+    </message>
+    <message id="34192">
+        <source>Operand &amp;1:</source>
+        <translation>Operand &amp;1:</translation>
+    </message>
+    <message id="34193">
+        <source>Operand &amp;2:</source>
+        <translation>Operand &amp;2:</translation>
+    </message>
 </context>
 </TS>

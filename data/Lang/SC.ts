@@ -1456,5 +1456,21 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Add watch</source>
         <translation>新增监控</translation>
     </message>
+    <message id="34190">
+        <source>Application instruction</source>
+        <translation>应用指令</translation>
+    </message>
+    <message id="34191">
+        <source>&amp;Application instruction:</source>
+        <translation>应用指令(&amp;A):</translation>
+    </message>
+    <message id="34192">
+        <source>Operand &amp;1:</source>
+        <translation>参数1(&amp;S):</translation>
+    </message>
+    <message id="34193">
+        <source>Operand &amp;2:</source>
+        <translation>参数2(&amp;D):</translation>
+    </message>
 </context>
 </TS>

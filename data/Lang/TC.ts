@@ -1456,5 +1456,21 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Add watch</source>
         <translation>新增監控</translation>
     </message>
+    <message id="34190">
+        <source>Application instruction</source>
+        <translation>應用指令</translation>
+    </message>
+    <message id="34191">
+        <source>&amp;Application instruction:</source>
+        <translation>應用指令(&amp;A):</translation>
+    </message>
+    <message id="34192">
+        <source>Operand &amp;1:</source>
+        <translation>參數1(&amp;S):</translation>
+    </message>
+    <message id="34193">
+        <source>Operand &amp;2:</source>
+        <translation>參數2(&amp;D):</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "editors/ladder/LadderEditModel.h"
 #include "editors/ladder/LadderOperandInput.h"
+#include "foundation/ToolbarStatus.h"
 #include "model/DataType.h"
 #include "model/DevAddr.h"
 #include "model/VariableTable.h"
@@ -123,6 +124,19 @@ QString fnLdAssistLine(int nRow, const QString& op1, const QString& op2) {
     if (info.nOp2Mask)
         return QStringLiteral("%1 %2 %3").arg(info.strMnemonic, op1, op2);
     return QStringLiteral("%1 %2").arg(info.strMnemonic, op1);
+}
+
+QStringList fnLdApInstructionEntries() {
+    QStringList entries;
+    for (int row = 0; row < kLdElemInfoCount; ++row)
+        entries << fnGetLdElemInfo(row).strMnemonic.mid(2);
+    return entries;
+}
+
+QString fnLdAssistOkLine(const CLadder* pActiveLadder, int nRow, const QString& op1, const QString& op2) {
+    if (!pActiveLadder || nRow < 0 || nRow >= kLdElemInfoCount || CToolbarStatus::stFnGetInstance()->fnIsMonitoring())
+        return QString();
+    return fnLdAssistLine(nRow, op1, op2);
 }
 
 void fnSetLdCommandLineRunner(FnLdRunCommandLine fn) { runner() = std::move(fn); }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class CLadder;
 class CLadderEditModel;
 class CPOU_BASE;
 class CDeviceBase;
@@ -53,6 +54,15 @@ void fnLdAssistLists(int nRow, CPOU_BASE* pPou, QStringList& list1, QStringList&
 // The command line the assist sends: mnemonic and operand 1, and operand 2 when the row has a
 // second operand.
 QString fnLdAssistLine(int nRow, const QString& op1, const QString& op2);
+
+// The entries of the instruction list of the application instruction dialog, one per element
+// row: the mnemonic without its first two characters ("SET" for P_SET, ">" for LD>).
+QStringList fnLdApInstructionEntries();
+
+// The line OK sends to the active ladder (the dialog's or the pane's); empty, and nothing is sent,
+// without an active ladder or while the program monitors. The operands go as typed: the command
+// entry checks them.
+QString fnLdAssistOkLine(const CLadder* pActiveLadder, int nRow, const QString& op1, const QString& op2);
 
 // Sends a line of the assist to the ladder view's command entry. The command entry installs
 // itself here; until it does, the line is placed as the row's element directly, with each

@@ -1,15 +1,17 @@
 // A machine builder's whole journey in the editor, from an empty desktop to a running drive and
 // back: a new project; a global variable; Task1 made cyclic with a ladder program typed from the
 // keyboard (contacts, a timer, coils) that uses a local variable, an MSM routine that calls a
-// library API and a Structured Text program; build, download and run; the drive's values in the
-// views; the comparison; then saved, closed and opened again unchanged. The main window is kept
-// as a picture in each of the three languages.
+// library API and a Structured Text program; build, download and run; the timer counting in the
+// monitored ladder; a breakpoint that holds the task, a step and the release; the comparison;
+// then saved, closed and opened again unchanged. The main window is kept as a picture in each of
+// the three languages.
 
 #include "app/tests/FrameTestSupport.h"
 
 #include "app/DocTemplate.h"
 #include "app/FrameCommands.h"
 #include "app/core/LangMgr.h"
+#include "assembler/ZqMP.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/PouViewLD.h"
 #include "editors/ladder/widget/DlgLdCmd.h"
@@ -18,6 +20,9 @@
 #include "editors/variables/GVarFrame.h"
 #include "editors/variables/VarView.h"
 #include "explorer/DockProject.h"
+#include "monitor/CpuRegs.h"
+#include "monitor/widget/DockCpuReg.h"
+#include "pou/MsmCallText.h"
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"
 #include "taskmgr/TaskMgr.h"
@@ -28,8 +33,13 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -97,7 +107,9 @@ protected:
         ASSERT_TRUE(m_app->InitInstance({}, {false, true}));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fnFrame()));
         m_pPane = fnInstallProjectPane(*m_app);
+        fnInstallDebugPanes(*m_app);
         fnFrame().fnGetPane(CMainFrame::PANE_PROJECT)->show();
+        fnFrame().fnGetPane(CMainFrame::PANE_CPU_REG)->show();
         fnFrame().resize(1400, 900);
     }
     CProjectTreeModel& fnTree() { return m_pPane->fnGetModel(); }
@@ -171,13 +183,69 @@ protected:
         fnCommand(lang == 0 ? ID_LANG_ENG : lang == 1 ? ID_LANG_CHT : ID_LANG_CHS);
     }
 
+    // The window of an editor brought to the front, as a click on its tab does, filling the area.
+    void fnActivate(QWidget* w) {
+        for (QMdiSubWindow* sub : fnFrame().fnGetMdiArea()->subWindowList())
+            if (sub == w || sub->isAncestorOf(w)) {
+                fnFrame().fnGetMdiArea()->setActiveSubWindow(sub);
+                sub->showMaximized();
+            }
+        QApplication::processEvents();
+    }
+    CDockCpuReg* fnRegs() {
+        return qobject_cast<CDockCpuReg*>(fnFrame().fnGetPane(CMainFrame::PANE_CPU_REG)->widget());
+    }
+    QAction* fnHoldButton(int task) {
+        return fnRegs()->fnGetToolBar()->findChild<QAction*>(QString::number(CDockCpuReg::stFnHoldId(task)));
+    }
+    // The drive's code addresses of a POU line (its first program line that produced code), -1
+    // when it has none.
+    int fnCodeOf(const CPOU_BASE* pou, int line) {
+        const CCodeLineMap& map = fnGetCodeLineMap();
+        for (int i = 0; i < map.fnGetCount(); ++i) {
+            const stCodeLine e = map.fnGet(i);
+            if (e.pPou == pou && e.nLine == line)
+                if (const int code = CZqMP::stFnGetInstance()->fnGetLineInfo(i).nCodeAddr; code >= 0)
+                    return (fnDevice()->fnGetAreaBase(DEV_AREA_NONE, false) + code) & 0xFFFF;
+        }
+        return -1;
+    }
+    // The first and last code address of the given POUs' lines.
+    std::pair<int, int> fnCodeRange(std::initializer_list<const CPOU_BASE*> pous) {
+        std::pair<int, int> range{0x10000, -1};
+        const CCodeLineMap& map = fnGetCodeLineMap();
+        const int base = fnDevice()->fnGetAreaBase(DEV_AREA_NONE, false);
+        for (int i = 0; i < map.fnGetCount(); ++i) {
+            const stCodeLine e = map.fnGet(i);
+            if (std::find(pous.begin(), pous.end(), e.pPou) == pous.end())
+                continue;
+            if (const int code = CZqMP::stFnGetInstance()->fnGetLineInfo(i).nCodeAddr; code >= 0) {
+                range.first = std::min(range.first, (base + code) & 0xFFFF);
+                range.second = std::max(range.second, (base + code) & 0xFFFF);
+            }
+        }
+        return range;
+    }
+    // A double click in the margin of a text editor's line: the breakpoint goes on or off there.
+    static void fnToggleBreakpointAt(ColorEditWnd* ed, int line) {
+        const int y = (line - ed->fnModel().fnGetTopLine()) * ed->fnLineHeight() + ed->fnLineHeight() / 2;
+        QTest::mouseDClick(ed->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(ColorEditWnd::kMargin / 2, y));
+    }
+    // The texts the ladder view paints.
+    static QStringList fnPaintedTexts(CPouViewLD* v) {
+        QStringList out;
+        for (const STLadderPrim& p : v->fnPicture())
+            if (p.eKind == STLadderPrim::TEXT)
+                out << p.strText;
+        return out;
+    }
+
     CDockProject* m_pPane = nullptr;
 };
 
 } // namespace
 
 TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
-    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0")}));
     fnStartProduct();
     fnNewProject();
     fnMakeLibrary();
@@ -262,6 +330,20 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     const COutputList* out = fnFrame().fnGetOutputList();
     fnCommand(ID_COMPILE);
     ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << out->fnCopyText().toStdString();
+    // The drive on the desk: Task1 runs the code of its two programs; a step of the held task goes
+    // from the call to the next line of Motion; timer T3's current value (word 6 of the timer
+    // area) moves while the program runs.
+    const int callCode = fnCodeOf(motion, 0);
+    const int nextCode = fnCodeOf(motion, 1);
+    ASSERT_GE(callCode, 0);
+    ASSERT_GT(nextCode, callCode);
+    const auto [task1First, task1Last] = fnCodeRange({conveyor, motion});
+    ASSERT_LE(task1First, callCode);
+    ASSERT_GE(task1Last, nextCode);
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--live"),
+                            QStringLiteral("6:6"), QStringLiteral("--task-code"),
+                            QStringLiteral("1=%1-%2").arg(task1First).arg(task1Last), QStringLiteral("--step-path"),
+                            QStringLiteral("1=%1,%2").arg(callCode).arg(nextCode)}));
     {
         CModalScript script;
         script.m_bPassProgress = true;
@@ -271,7 +353,87 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), QStringLiteral("Download completely.")) << out->fnCopyText().toStdString();
     ASSERT_TRUE(fnOnline());
     fnCommand(ID_RUN_STOP);
-    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+    CToolbarStatus* status = CToolbarStatus::stFnGetInstance();
+    ASSERT_TRUE(status->fnIsMonitoring());
+
+    // Online monitoring: the ladder window, with its monitoring on, shows the timer counting. The
+    // run switched the monitoring on; its command switches it off and on again.
+    fnActivate(ladder);
+    v->setFocus();
+    fnFrame().fnUpdateCommands();
+    ASSERT_TRUE(fnAction(ID_LADDER_MONITOR)->isChecked());
+    fnCommand(ID_LADDER_MONITOR);
+    fnFrame().fnUpdateCommands();
+    EXPECT_FALSE(fnAction(ID_LADDER_MONITOR)->isChecked());
+    EXPECT_FALSE(status->fnIsPolling());
+    fnCommand(ID_LADDER_MONITOR);
+    fnFrame().fnUpdateCommands();
+    ASSERT_TRUE(fnAction(ID_LADDER_MONITOR)->isChecked());
+    ASSERT_TRUE(status->fnIsPolling());
+    v->viewport()->repaint();
+    const QString timerKey = fnLadderLiveKey(QStringLiteral("T3"), "DINT");
+    auto timerValue = [&]() -> std::optional<int64_t> {
+        const auto values = v->fnLiveSlot().fnCopyValues();
+        const auto it = values.find(timerKey);
+        return it == values.end() ? std::nullopt : std::optional<int64_t>(it->second);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timerValue().has_value(); }, 10000));
+    const int64_t firstTimer = *timerValue();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timerValue() && *timerValue() != firstTimer; }, 10000));
+    // The view paints the value it holds above the timer's operand (a moment without a new value
+    // between the picture and the look).
+    QStringList painted;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            painted = fnPaintedTexts(v);
+            const std::optional<int64_t> now = timerValue();
+            return now && *now != firstTimer && painted.contains(QStringLiteral("K%1").arg(*now & 0x7FFF));
+        },
+        10000))
+        << painted.join(QLatin1Char(',')).toStdString();
+    v->viewport()->repaint();
+    fnShot(ladder, QStringLiteral("journey-2-timer-counting"));
+
+    // A breakpoint on the call in Motion: Task1 holds there and Motion's window shows the PC line.
+    fnActivate(motionFrame);
+    ColorEditWnd* motionEd = motionFrame->fnGetEditor();
+    fnToggleBreakpointAt(motionEd, 0);
+    ASSERT_EQ(CPOU_BASE::stFnGetCurrentDebugPou(), motion);
+    ASSERT_EQ(CPOU_BASE::stFnGetCurrentDebugLine(), 0);
+    auto execLine = [&] { return motionEd->fnModel().fnGetMarkIndex(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->m_taskHeld[1].load() && execLine() == 0; }, 10000))
+        << execLine();
+    CDockCpuReg* regs = fnRegs();
+    EXPECT_EQ(regs->fnGetTaskList()->currentIndex(), 1);
+    const auto pcText = [](int code) { return QString::asprintf("0x%04hX", static_cast<std::uint16_t>(code)); };
+    EXPECT_EQ(regs->fnGetModel().fnText(CPU_PC), pcText(callCode));
+    regs->fnUpdateCommands();
+    ASSERT_NE(fnHoldButton(1), nullptr);
+    EXPECT_TRUE(fnHoldButton(1)->isChecked());
+    EXPECT_FALSE(status->m_taskHeld[0].load());
+    fnShot(&fnFrame(), QStringLiteral("journey-2-breakpoint-held"));
+    // One step: the PC and the line go on to the next line.
+    fnCommand(ID_SINGLE_STEP);
+    EXPECT_EQ(execLine(), 1);
+    EXPECT_EQ(regs->fnGetModel().fnText(CPU_PC), pcText(nextCode));
+    // The breakpoint off and the task released: it runs on.
+    fnToggleBreakpointAt(motionEd, 0);
+    EXPECT_EQ(CPOU_BASE::stFnGetCurrentDebugPou(), nullptr);
+    regs->fnUpdateCommands();
+    ASSERT_TRUE(fnHoldButton(1)->isEnabled());
+    fnHoldButton(1)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            regs->fnUpdateCommands();
+            return !status->m_taskHeld[1].load() && !fnHoldButton(1)->isChecked();
+        },
+        10000));
+    {
+        std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
+        ASSERT_TRUE(fnDevice()->fnGetCmdSet()->fnReadMonitorBlock(1, block));
+        EXPECT_EQ(block[28] & 4, 0);
+        EXPECT_EQ(block[27] & 1, 1);
+    }
     fnShotsInThreeLanguages(QStringLiteral("journey-2-running"));
 
     // The drive's program is the project's.

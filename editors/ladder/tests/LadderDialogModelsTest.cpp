@@ -10,6 +10,7 @@
 
 #include "foundation/CoreContext.h"
 #include "foundation/StringListMap.h"
+#include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
 #include "foundation/tests/AppEnvironment.h"
 #include "ladc/tests/LadText.h"
@@ -626,6 +627,50 @@ TEST_F(LadderApiBoxFixture, AnApiBoxStandsAndItsTipShowsTheCall) {
     EXPECT_FALSE(fnLdTipForBox(lad(), source, 56, -1, head, fnTenPerChar, 12).bValid);
     EXPECT_FALSE(fnLdTipForBox(lad(), source, 57, 0, head, fnTenPerChar, 12).bValid);
     EXPECT_FALSE(fnLdTipForBox(lad(), source, 56, 0, 0, fnTenPerChar, 12).bValid);
+}
+
+} // namespace
+
+// --- application instruction dialog ------------------------------------------------------------
+
+namespace {
+
+TEST(LadderApInputTest, InstructionListIsTheMnemonicsWithoutTheirPrefix) {
+    EXPECT_EQ(fnLdApInstructionEntries(),
+              QStringList({"SET", "RST", "PLS", "PLF", "OUT_NOT", "TIM100MS", "TIM10MS", "CNTU", "CNTD", "CLK", ">", "<",
+                           "=", ">=", "<=", "<>", "D>", "D<", "D=", "D>=", "D<=", "D<>"}));
+}
+
+TEST_F(LadderDialogFixture, ApInputOkLineNeedsALadderAndNoMonitoring) {
+    CToolbarStatus::stFnResetInstance();
+    const struct {
+        int row;
+        const char *op1, *op2, *line;
+    } cases[] = {{0, "", "", "P_SET "},                    // empty operand: the entry reports it
+                 {0, "lamp", "K3", "P_SET lamp"},          // a hidden second operand is not sent
+                 {5, "T3", "K100", "P_TIM100MS T3 K100"},  // the full mnemonic, not the list entry
+                 {9, "CD2", "K5", "P_CLK CD2 K5"},
+                 {18, "total", "K70000", "DLD= total K70000"},
+                 {22, "X0.0", "", ""},                     // no such element
+                 {-1, "X0.0", "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(fnLdAssistOkLine(&lad(), c.row, QString::fromLatin1(c.op1), QString::fromLatin1(c.op2)),
+                  QString::fromLatin1(c.line));
+    }
+    EXPECT_EQ(fnLdAssistOkLine(nullptr, 5, QStringLiteral("T3"), QStringLiteral("K100")), QString());
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
+    EXPECT_EQ(fnLdAssistOkLine(&lad(), 5, QStringLiteral("T3"), QStringLiteral("K100")), QString());
+    CToolbarStatus::stFnResetInstance();
+}
+
+TEST_F(LadderDialogFixture, ApInputListsAGlobalNamedLikeALocalTwice) {
+    global(QStringLiteral("speed"), QStringLiteral("INT"), QStringLiteral("DV5"));
+    QStringList l1, l2;
+    fnLdAssistLists(15, pou.get(), l1, l2);
+    // The global is declared last in its table.
+    EXPECT_EQ(l1, QStringList({QStringLiteral("speed"), QStringLiteral("count"), QStringLiteral("tm"),
+                               QStringLiteral("total"), QStringLiteral("speed")}));
 }
 
 } // namespace

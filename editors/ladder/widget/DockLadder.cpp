@@ -6,7 +6,6 @@
 #include "editors/ladder/widget/DlgLdCmd.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/PouViewLD.h"
-#include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
@@ -25,10 +24,9 @@
 #include <QVBoxLayout>
 
 CPouViewLD* fnGetActiveLadderView(QMdiArea* pArea) {
-    QMdiSubWindow* sub = pArea ? pArea->activeSubWindow() : nullptr;
-    if (!sub && pArea && !pArea->subWindowList().isEmpty())
-        sub = pArea->currentSubWindow();
-    auto* frame = sub ? qobject_cast<CLadderPouFrame*>(sub->widget()) : nullptr;
+    // The area's active window, also while a dialog or a pane has the focus; the POU window is the
+    // sub-window itself.
+    auto* frame = pArea ? qobject_cast<CLadderPouFrame*>(pArea->currentSubWindow()) : nullptr;
     return frame ? frame->fnGetView() : nullptr;
 }
 
@@ -44,7 +42,9 @@ QComboBox* fnOperandCombo(QWidget* parent, int id) {
     return combo;
 }
 
-void fnSetWords(QComboBox* combo, const QStringList& words) {
+} // namespace
+
+void fnLdSetComboWords(QComboBox* combo, const QStringList& words) {
     const QString text = combo->currentText();
     combo->clear();
     combo->addItems(words);
@@ -54,7 +54,18 @@ void fnSetWords(QComboBox* combo, const QStringList& words) {
     combo->setCompleter(completer);
 }
 
-} // namespace
+bool fnLdSendAssistLine(CPouViewLD* view, int row, const QString& op1, const QString& op2) {
+    const QString line = fnLdAssistOkLine(view ? view->fnGetLadder() : nullptr, row, op1, op2);
+    if (line.isEmpty())
+        return false;
+    // Through the view's command entry, which normalises, checks and places the line.
+    if (CDlgLdCmd* entry = view->fnCommandEntry())
+        entry->fnRunCommand(line);
+    else
+        fnLdAssistInsert(view->fnModel(), row, line);
+    view->viewport()->update();
+    return true;
+}
 
 CDlgLadAssist::CDlgLadAssist(std::function<CPouViewLD*()> activeView, QWidget* pParent)
     : QWidget(pParent), m_activeView(std::move(activeView)) {
@@ -101,22 +112,13 @@ void CDlgLadAssist::fnFillSymbolLists() {
     QStringList l1, l2;
     if (view)
         fnLdAssistLists(fnGetLdCurElem().nRow, fnLdPouOf(view->fnModel()), l1, l2);
-    fnSetWords(m_pOp1, l1);
-    fnSetWords(m_pOp2, l2);
+    fnLdSetComboWords(m_pOp1, l1);
+    fnLdSetComboWords(m_pOp2, l2);
 }
 
 void CDlgLadAssist::fnOnInsertCommand() {
-    CPouViewLD* view = m_activeView ? m_activeView() : nullptr;
-    if (!view || !view->fnGetLadder() || CToolbarStatus::stFnGetInstance()->fnIsMonitoring())
-        return;
-    const int row = fnGetLdCurElem().nRow;
-    const QString line = fnLdAssistLine(row, m_pOp1->currentText(), m_pOp2->currentText());
-    // Through the view's command entry, which normalises, checks and places the line.
-    if (CDlgLdCmd* entry = view->fnCommandEntry())
-        entry->fnRunCommand(line);
-    else
-        fnLdAssistInsert(view->fnModel(), row, line);
-    view->viewport()->update();
+    fnLdSendAssistLine(m_activeView ? m_activeView() : nullptr, fnGetLdCurElem().nRow, m_pOp1->currentText(),
+                       m_pOp2->currentText());
 }
 
 bool CDlgLadAssist::eventFilter(QObject* o, QEvent* e) {
@@ -199,5 +201,8 @@ CDockLadder* fnInstallLadderAssistPane(CMainFrame* pFrame) {
         pane->fnUpdateCommands();
         pane->fnGetAssist()->fnShowElementHint();
     });
+    // The ranges the prompts show and the lists follow the device's memory partition.
+    QObject::connect(pFrame, &CMainFrame::memoryPartitionChanged, pane,
+                     [pane] { pane->fnGetAssist()->fnShowElementHint(); });
     return pane;
 }

@@ -16,6 +16,12 @@ class QToolBar;
 // ladder's.
 CPouViewLD* fnGetActiveLadderView(QMdiArea* pArea);
 
+// An editable operand combo box's drop-down list and completion words; the typed text stays.
+void fnLdSetComboWords(QComboBox* pCombo, const QStringList& words);
+// Sends the assist's line for the element row to the ladder view through its command entry
+// (fnLdAssistOkLine); false, and nothing is sent, without a view or ladder or while monitoring.
+bool fnLdSendAssistLine(CPouViewLD* pView, int nRow, const QString& op1, const QString& op2);
+
 // The assist of the input-assistant pane (dialog 421): prompts and auto-completed operand
 // lists for the element selected in the palettes, and "插入命令", which sends the line through
 // the command entry of the active ladder view.

@@ -1,5 +1,6 @@
 #include "editors/ladder/widget/LadderDialogs.h"
 
+#include "editors/ladder/widget/DlgApInput.h"
 #include "editors/ladder/widget/PouViewLD.h"
 #include "editors/variables/DlgVarSet_VRK_K.h"
 #include "foundation/UiServices.h"
@@ -473,6 +474,8 @@ bool fnLdRunMacroDialog(CPouViewLD* pView, const QString& name, int nCode, int n
 bool CLadderDialogs::fnElementDialog(CPouViewLD& view, int elemClass, int areaFilter, bool inverse) {
     return fnLdRunOperandDialog(&view, inverse ? 4 : elemClass, inverse, areaFilter);
 }
+
+bool CLadderDialogs::fnApplicationDialog(CPouViewLD& view) { return fnLdRunApInputDialog(&view); }
 
 bool CLadderDialogs::fnJumpDialog(CPouViewLD& view, const QString&, int number) {
     CPOU_BASE* pou = fnLdPouOf(view.fnModel());

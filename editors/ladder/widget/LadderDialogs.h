@@ -33,12 +33,13 @@ bool fnLdRunMacroDialog(CPouViewLD* pView, const QString& name, int nCode, int n
 class CDlgLdLineCmt;
 CDlgLdLineCmt* fnLdShowLineCommentWindow(CPouViewLD* pView);
 
-// The view's commands open these dialogs through this implementation (the operand, JUMP, MACRO,
-// device comment and row-comment dialogs); the other dialogs keep the refusing default, so a
+// The view's commands open these dialogs through this implementation (the operand, application
+// instruction, JUMP, MACRO, device comment and row-comment dialogs); the other dialogs keep the refusing default, so a
 // class that adds them derives from this one.
 class CLadderDialogs : public ILadderViewDialogs {
 public:
     bool fnElementDialog(CPouViewLD& view, int elemClass, int areaFilter, bool inverse) override;
+    bool fnApplicationDialog(CPouViewLD& view) override;
     bool fnJumpDialog(CPouViewLD& view, const QString& name, int number) override;
     bool fnMacroDialog(CPouViewLD& view, const QString& name, int info, int index) override;
     bool fnDeviceCommentDialog(CPouViewLD& view, const QString& device) override;

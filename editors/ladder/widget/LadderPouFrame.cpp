@@ -3,6 +3,7 @@
 #include "app/DocTemplate.h"
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
+#include "editors/ladder/widget/LadderTipWnd.h"
 #include "editors/ladder/widget/PouViewLD.h"
 #include "editors/variables/VarView.h"
 #include "pou/ApiLadderMap.h"
@@ -12,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPointer>
 
 bool CPouLadderPaintSource::fnGetMacro(const CLadder&, const QString& name, QStringList& source,
                                        bool& password) const {
@@ -122,6 +124,13 @@ CLadderPouFrame::CLadderPouFrame(CPOU_BASE* pPou, QWidget* pParent)
             connect(m_pView, &CPouViewLD::statusText, frame, [frame](int pane, const QString& text) {
                 if (QLabel* label = frame->fnGetStatusPane(pane))
                     label->setText(text);
+            });
+            // A click on the tip of a box brings the help of what it shows forward.
+            m_pView->fnGetTip()->fnSetHelpHandler([frame = QPointer<CMainFrame>(frame)](const QString& lib,
+                                                                                       const QString& api) {
+                const CAPI_Mgr* libs = CAPI_Mgr::stFnGetInstance();
+                fnLdShowTipHelp(frame ? frame->fnGetDockOutput() : nullptr,
+                                libs ? libs->fnGetLibFolder(CAPI_Mgr::LIB_TYPE_DEVICE) : QString(), lib, api);
             });
         }
     }

@@ -1,5 +1,6 @@
 #include "editors/ladder/widget/LadderTipWnd.h"
 
+#include "app/OutputPane.h"
 #include "editors/ladder/widget/PouViewLD.h"
 
 #include <QComboBox>
@@ -67,6 +68,12 @@ void CDlgLD_Tip::leaveEvent(QEvent*) { hide(); }
 void CDlgLD_Tip::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && m_help)
         m_help(m_strLib, m_strApi);
+    // A middle click on the tip is one on the box under it (the view adds its operands to watch).
+    if (e->button() == Qt::MiddleButton && m_pView) {
+        QMouseEvent forwarded(QEvent::MouseButtonPress, QPointF(m_viewPoint), m_pView->viewport()->mapToGlobal(m_viewPoint),
+                              Qt::MiddleButton, Qt::MiddleButton, e->modifiers());
+        QCoreApplication::sendEvent(m_pView->viewport(), &forwarded);
+    }
 }
 
 void CDlgLD_Tip::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -77,6 +84,16 @@ void CDlgLD_Tip::mouseDoubleClickEvent(QMouseEvent* e) {
         hide();
         QCoreApplication::sendEvent(m_pView->viewport(), &forwarded);
     }
+}
+
+void fnLdShowTipHelp(CDockOutput* pOutput, const QString& libFolder, const QString& lib, const QString& api) {
+    if (!pOutput)
+        return;
+    pOutput->fnShowOutputHelpTab();
+    if (lib.isEmpty() || api.isEmpty())
+        return;
+    if (COutputHelp* help = pOutput->fnGetHelpPage(CDockOutput::TAB_HELP))
+        help->fnShowLibraryHelp(libFolder, lib, api);
 }
 
 CDlgReplaceLD_LibName::CDlgReplaceLD_LibName(const QString& currentLib, QWidget* pParent) : QDialog(pParent) {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPoint>
 
+class CDockOutput;
 class CPouViewLD;
 class QComboBox;
 
@@ -37,6 +38,10 @@ private:
     QPoint m_viewPoint;
     std::function<void(const QString&, const QString&)> m_help;
 };
+
+// What a click on a tip shows: the output pane's instruction-help tab, at the library entry's page
+// when the tip last showed an API box (libFolder: the folder of the device's libraries).
+void fnLdShowTipHelp(CDockOutput* pOutput, const QString& libFolder, const QString& lib, const QString& api);
 
 // The font of the tip (Arial, 12 pixels, normal weight).
 QFont fnLdTipFont();

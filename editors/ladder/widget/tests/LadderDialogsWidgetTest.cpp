@@ -6,13 +6,16 @@
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/LadderTipWnd.h"
 #include "editors/ladder/widget/PouViewLD.h"
+#include "editors/ladder/widget/tests/LadderDialogTestKit.h"
 
 #include "app/DocTemplate.h"
 #include "app/tests/ModalScript.h"
+#include "app/tests/TestApp.h"
 #include "editors/ladder/LadderAssist.h"
 #include "foundation/CoreContext.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
+#include "foundation/tests/RecordingUi.h"
 #include "ladc/tests/LadText.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
@@ -38,42 +41,9 @@
 
 namespace {
 
-QApplication* fnDialogsApp() {
-    static int argc = 1;
-    static char name[] = "ladder_view_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    return app;
-}
-
-void fnShot(QWidget* w, const QString& name) {
-    const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/ladder_dialogs");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
-}
-
-class CRecordedUi : public IUiServices {
-public:
-    void fnMessageBox(const QString& text) override { m_texts << text; }
-    bool fnAskYesNo(const QString&, bool b) override { return b; }
-    bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
-    QStringList m_texts;
-};
-
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-void fnClick(QWidget* w, const char* name) {
-    if (auto* b = child<QAbstractButton>(w, name))
-        QTest::mouseClick(b, Qt::LeftButton);
-}
-
 // A click that opens a further dialog: after the step, so that the script sees that dialog.
 void fnClickLater(QWidget* w, const char* name) {
-    QPointer<QAbstractButton> b = child<QAbstractButton>(w, name);
+    QPointer<QAbstractButton> b = fnLdChild<QAbstractButton>(w, name);
     QTimer::singleShot(0, [b] {
         if (b)
             QTest::mouseClick(b, Qt::LeftButton);
@@ -83,7 +53,7 @@ void fnClickLater(QWidget* w, const char* name) {
 class LadderDialogsWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fnDialogsApp();
+        fnTestApp();
         fnResetCoreContext();
         fnInstallTaskMgrFactory();
         fnSetUiServices(&ui);
@@ -129,8 +99,8 @@ protected:
         return -1;
     }
 
-    QApplication* app = fnDialogsApp();
-    CRecordedUi ui;
+    QApplication* app = fnTestApp();
+    CRecordingUi ui;
     std::unique_ptr<CProject> project;
     CPOU_BASE* pou = nullptr;
     CDocTemplate ldTemplate{DOC_POU_LD, QStringLiteral("ladder")};
@@ -146,11 +116,11 @@ TEST_F(LadderDialogsWidgetTest, OperandDialogPlacesAContactAndDeclaresACoil) {
     CModalScript script;
     script.fnThen([](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Normally open,contact A(DV/MH/MV/X/Y/SM/T/CU/CD)"));
-        auto* combo = child<QComboBox>(w, "1130");
+        auto* combo = fnLdChild<QComboBox>(w, "1130");
         QTest::keyClicks(combo->lineEdit(), QStringLiteral("X0.3"));
         EXPECT_EQ(combo->currentText(), QStringLiteral("X0.3"));
-        fnShot(w, QStringLiteral("operand_dialog"));
-        fnClick(w, "1");
+        fnLdShot(w, QStringLiteral("operand_dialog"));
+        fnLdClick(w, "1");
     });
     EXPECT_TRUE(fnLdRunOperandDialog(view, 0, false, 0x77D));
     EXPECT_EQ(lad->fnGetCellKind(row, 0), 0x10);
@@ -161,41 +131,41 @@ TEST_F(LadderDialogsWidgetTest, OperandDialogPlacesAContactAndDeclaresACoil) {
 
     // A new name: the variable dialog declares it in the POU's own table.
     script.fnThen([](QWidget* w) {
-        QTest::keyClicks(child<QComboBox>(w, "1130")->lineEdit(), QStringLiteral("conveyor"));
+        QTest::keyClicks(fnLdChild<QComboBox>(w, "1130")->lineEdit(), QStringLiteral("conveyor"));
         fnClickLater(w, "1");
     });
     script.fnThen([](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Symbol Setting(DV/MH/MV/X/Y)"));
-        QTest::keyClicks(child<QLineEdit>(w, "1027"), QStringLiteral("y0.6"));
-        QTest::keyClicks(child<QLineEdit>(w, "1111"), QStringLiteral("belt"));
-        auto* local = child<QRadioButton>(w, "1134");
+        QTest::keyClicks(fnLdChild<QLineEdit>(w, "1027"), QStringLiteral("y0.6"));
+        QTest::keyClicks(fnLdChild<QLineEdit>(w, "1111"), QStringLiteral("belt"));
+        auto* local = fnLdChild<QRadioButton>(w, "1134");
         local->setFocus();
         QTest::keyClick(local, Qt::Key_Space);
         EXPECT_TRUE(local->isChecked());
-        fnShot(w, QStringLiteral("variable_dialog"));
-        fnClick(w, "1");
+        fnLdShot(w, QStringLiteral("variable_dialog"));
+        fnLdClick(w, "1");
     });
     EXPECT_TRUE(fnLdRunOperandDialog(view, 5, false, 0x3D));
     EXPECT_EQ(script.fnPending(), 0);
     const auto* var = pou->fnGetVarTable()->fnFindVar(QStringLiteral("conveyor"));
-    ASSERT_NE(var, nullptr) << ui.m_texts.join(u'|').toStdString();
+    ASSERT_NE(var, nullptr) << ui.m_messages.join(u'|').toStdString();
     EXPECT_EQ(var->strAddress, QStringLiteral("Y0.6"));
     EXPECT_EQ(var->strComment, QStringLiteral("belt"));
     EXPECT_EQ(lad->fnGetCellKind(row, lad->fnGetRowWidth() - 8), 0x30);
     EXPECT_TRUE(script.m_unexpected.isEmpty());
-    fnShot(view, QStringLiteral("after_operand_dialogs"));
+    fnLdShot(view, QStringLiteral("after_operand_dialogs"));
 }
 
 TEST_F(LadderDialogsWidgetTest, OperandDialogStaysOpenAfterAMessage) {
     view->fnModel().fnSetCursor(row, 0);
     CModalScript script;
     script.fnThen([this](QWidget* w) {
-        QTest::keyClicks(child<QComboBox>(w, "1130")->lineEdit(), QStringLiteral("DH3"));
-        fnClick(w, "1");
+        QTest::keyClicks(fnLdChild<QComboBox>(w, "1130")->lineEdit(), QStringLiteral("DH3"));
+        fnLdClick(w, "1");
         // Still open, the message read through the UI services.
         EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(ui.m_texts, QStringList({QStringLiteral("The variable name is not allowed!")}));
-        fnClick(w, "2");
+        EXPECT_EQ(ui.m_messages, QStringList({QStringLiteral("The variable name is not allowed!")}));
+        fnLdClick(w, "2");
     });
     EXPECT_FALSE(fnLdRunOperandDialog(view, 0, false, 0x77D));
     EXPECT_EQ(lad->fnGetCellKind(row, 0), 0);
@@ -204,19 +174,19 @@ TEST_F(LadderDialogsWidgetTest, OperandDialogStaysOpenAfterAMessage) {
 TEST_F(LadderDialogsWidgetTest, DeviceCommentOfMvBelowSixtyIsReadOnly) {
     CModalScript script;
     script.fnThen([](QWidget* w) {
-        EXPECT_FALSE(child<QLineEdit>(w, "1111")->isEnabled());
-        EXPECT_EQ(child<QLineEdit>(w, "1266")->text(), QStringLiteral("MV12"));
-        fnShot(w, QStringLiteral("device_comment_MV12"));
-        fnClick(w, "2");
+        EXPECT_FALSE(fnLdChild<QLineEdit>(w, "1111")->isEnabled());
+        EXPECT_EQ(fnLdChild<QLineEdit>(w, "1266")->text(), QStringLiteral("MV12"));
+        fnLdShot(w, QStringLiteral("device_comment_MV12"));
+        fnLdClick(w, "2");
     });
     QString comment = QStringLiteral("fixed");
     EXPECT_FALSE(fnLdRunDeviceCommentDialog(view, QStringLiteral("MV12"), comment));
     script.fnThen([](QWidget* w) {
-        auto* edit = child<QLineEdit>(w, "1111");
+        auto* edit = fnLdChild<QLineEdit>(w, "1111");
         EXPECT_TRUE(edit->isEnabled());
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("pump running"));
-        fnClick(w, "1");
+        fnLdClick(w, "1");
     });
     EXPECT_TRUE(fnLdRunDeviceCommentDialog(view, QStringLiteral("MV60"), comment));
     EXPECT_EQ(comment, QStringLiteral("pump running"));
@@ -227,17 +197,17 @@ TEST_F(LadderDialogsWidgetTest, JumpAndMacroBoxes) {
     view->fnModel().fnSetCursor(row, 8);
     CModalScript script;
     script.fnThen([](QWidget* w) {
-        auto* label = child<QComboBox>(w, "1208");
+        auto* label = fnLdChild<QComboBox>(w, "1208");
         EXPECT_EQ(label->count(), 255);
         EXPECT_EQ(label->itemText(254), QStringLiteral("P254"));
         label->setFocus();
         for (int i = 0; i < 7; ++i)
             QTest::keyClick(label, Qt::Key_Down);
-        auto* cond = child<QComboBox>(w, "1135");
+        auto* cond = fnLdChild<QComboBox>(w, "1135");
         cond->setFocus();
         QTest::keyClick(cond, Qt::Key_Down);
-        fnShot(w, QStringLiteral("jump_dialog"));
-        fnClick(w, "1");
+        fnLdShot(w, QStringLiteral("jump_dialog"));
+        fnLdClick(w, "1");
     });
     EXPECT_TRUE(fnLdRunJumpDialog(view, 1));
     ASSERT_EQ(boxInst(row), 58);
@@ -247,11 +217,11 @@ TEST_F(LadderDialogsWidgetTest, JumpAndMacroBoxes) {
 
     view->fnModel().fnSetCursor(row + 1, 8);
     script.fnThen([](QWidget* w) {
-        EXPECT_TRUE(child<QRadioButton>(w, "1171")->isChecked()); // a new box: PLS
-        QTest::keyClicks(child<QLineEdit>(w, "1272"), QStringLiteral("FillTank"));
-        QTest::keyClicks(child<QLineEdit>(w, "1221"), QStringLiteral("fill the tank"));
-        fnShot(w, QStringLiteral("macro_dialog"));
-        fnClick(w, "1038");
+        EXPECT_TRUE(fnLdChild<QRadioButton>(w, "1171")->isChecked()); // a new box: PLS
+        QTest::keyClicks(fnLdChild<QLineEdit>(w, "1272"), QStringLiteral("FillTank"));
+        QTest::keyClicks(fnLdChild<QLineEdit>(w, "1221"), QStringLiteral("fill the tank"));
+        fnLdShot(w, QStringLiteral("macro_dialog"));
+        fnLdClick(w, "1038");
     });
     CPOU_BASE* created = nullptr;
     EXPECT_TRUE(fnLdRunMacroDialog(view, QString(), 3, -1, false, &created));
@@ -260,7 +230,7 @@ TEST_F(LadderDialogsWidgetTest, JumpAndMacroBoxes) {
     EXPECT_EQ(created->fnGetDescription(), QStringLiteral("fill the tank"));
     EXPECT_EQ(boxInst(row + 1), 55);
     EXPECT_TRUE(script.m_unexpected.isEmpty());
-    fnShot(view, QStringLiteral("after_jump_and_macro"));
+    fnLdShot(view, QStringLiteral("after_jump_and_macro"));
 
     // The tip of the new MACRO box: its lines on the tip's colours.
     created->fnSetMsmText({QStringLiteral(" LD X0.0"), QStringLiteral(" OUT Y0.3")});
@@ -278,10 +248,19 @@ TEST_F(LadderDialogsWidgetTest, JumpAndMacroBoxes) {
         }
     EXPECT_GT(cyan, 10);
     EXPECT_GT(heading, 5);
-    fnShot(tip, QStringLiteral("macro_tip"));
+    fnLdShot(tip, QStringLiteral("macro_tip"));
     // A box that names nothing leaves the tip as it was.
     EXPECT_FALSE(tip->fnShowForBox(56, row, 0, QPoint(), QPoint()));
     EXPECT_EQ(tip->fnLayout().nKind, 55);
+    // A middle click on the tip is one on the view at the point the tip was shown for: the
+    // cursor goes to that cell.
+    int wantRow = -1, wantOff = -1;
+    view->fnModel().fnPointToCell(20, 20, wantRow, wantOff);
+    ASSERT_GE(wantRow, 0);
+    view->fnModel().fnSetCursor(wantRow + 2, 16);
+    QTest::mouseClick(tip, Qt::MiddleButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(view->fnModel().fnGetCurRow(), wantRow);
+    EXPECT_EQ(view->fnModel().fnGetCurOff(), wantOff);
 }
 
 TEST_F(LadderDialogsWidgetTest, RowCommentWindowEditsInPlaceAndEnterKeepsItOpen) {
@@ -302,7 +281,7 @@ TEST_F(LadderDialogsWidgetTest, RowCommentWindowEditsInPlaceAndEnterKeepsItOpen)
     QTest::keyClick(grid, Qt::Key_Escape);
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_TRUE(wnd->isVisible());
-    fnShot(wnd, QStringLiteral("row_comments"));
+    fnLdShot(wnd, QStringLiteral("row_comments"));
     wnd->close();
     EXPECT_FALSE(wnd->isVisible());
     EXPECT_EQ(fnLdShowLineCommentWindow(view), wnd); // one window per view, shown again
@@ -312,10 +291,10 @@ TEST_F(LadderDialogsWidgetTest, LibraryChoiceOffersTheDiskLibraries) {
     const QStringList libs = fnLdReplaceLibNames();
     CModalScript script;
     script.fnThen([&](QWidget* w) {
-        auto* combo = child<QComboBox>(w, "1501");
+        auto* combo = fnLdChild<QComboBox>(w, "1501");
         EXPECT_EQ(combo->count(), libs.size());
-        fnShot(w, QStringLiteral("library_choice"));
-        fnClick(w, "1");
+        fnLdShot(w, QStringLiteral("library_choice"));
+        fnLdClick(w, "1");
     });
     EXPECT_EQ(fnLdRunReplaceLibDialog(view, QStringLiteral("Old")), libs.value(0));
 }
@@ -326,14 +305,14 @@ TEST_F(LadderDialogsWidgetTest, AssistPaneSelectsPrompsAndInserts) {
     pane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
     auto button = [&](const char* bar, const char* cmd) {
-        auto* tb = child<QToolBar>(&pane, bar);
+        auto* tb = fnLdChild<QToolBar>(&pane, bar);
         QAction* a = tb ? tb->findChild<QAction*>(QString::fromLatin1(cmd)) : nullptr;
         EXPECT_NE(a, nullptr) << cmd;
         return a ? tb->widgetForAction(a) : nullptr;
     };
-    auto* p1 = child<QLabel>(&pane, "1151");
-    auto* p2 = child<QLabel>(&pane, "1153");
-    auto* op2 = child<QComboBox>(&pane, "1154");
+    auto* p1 = fnLdChild<QLabel>(&pane, "1151");
+    auto* p2 = fnLdChild<QLabel>(&pane, "1153");
+    auto* op2 = fnLdChild<QComboBox>(&pane, "1154");
     // P_SET: one operand.
     QTest::mouseClick(button("417", "33543"), Qt::LeftButton);
     EXPECT_EQ(p1->text(), QStringLiteral("DV/MH/MV/Y"));
@@ -350,16 +329,16 @@ TEST_F(LadderDialogsWidgetTest, AssistPaneSelectsPrompsAndInserts) {
 
     fnFillLadder(*lad, QStringLiteral("X0.7"), row);
     view->fnModel().fnSetCursor(row, 8);
-    QTest::keyClicks(child<QComboBox>(&pane, "1152")->lineEdit(), QStringLiteral("T3"));
+    QTest::keyClicks(fnLdChild<QComboBox>(&pane, "1152")->lineEdit(), QStringLiteral("T3"));
     QTest::keyClicks(op2->lineEdit(), QStringLiteral("K10"));
-    fnShot(&pane, QStringLiteral("assist_pane"));
+    fnLdShot(&pane, QStringLiteral("assist_pane"));
     // Escape in an operand field inserts like the button.
     QTest::keyClick(op2->lineEdit(), Qt::Key_Escape);
-    EXPECT_EQ(boxInst(row), 26) << ui.m_texts.join(u'|').toStdString();
+    EXPECT_EQ(boxInst(row), 26) << ui.m_messages.join(u'|').toStdString();
     // While the program monitors the button does nothing.
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
     view->fnModel().fnSetCursor(row + 1, 0);
-    fnClick(&pane, "1038");
+    fnLdClick(&pane, "1038");
     EXPECT_EQ(lad->fnGetCellKind(row + 1, 0), 0);
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
 }
@@ -369,7 +348,7 @@ TEST_F(LadderDialogsWidgetTest, PalettesAreDisabledWithoutALadderView) {
     CDockLadder pane([&] { return active; });
     fnGetLdCurElem().nRow = 15;
     pane.fnUpdateCommands();
-    auto* bar = child<QToolBar>(&pane, "435");
+    auto* bar = fnLdChild<QToolBar>(&pane, "435");
     QAction* ne = bar->findChild<QAction*>(QStringLiteral("33619"));
     ASSERT_NE(ne, nullptr);
     EXPECT_FALSE(ne->isEnabled());
@@ -391,8 +370,8 @@ TEST_F(LadderDialogsWidgetTest, TheViewsKeysOpenTheInstalledDialogs) {
     CModalScript script;
     script.fnThen([](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("346"));
-        QTest::keyClicks(child<QComboBox>(w, "1130")->lineEdit(), QStringLiteral("X0.2"));
-        fnClick(w, "1");
+        QTest::keyClicks(fnLdChild<QComboBox>(w, "1130")->lineEdit(), QStringLiteral("X0.2"));
+        fnLdClick(w, "1");
     });
     QTest::keyClick(view, Qt::Key_F1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return script.fnPending() == 0; }));
