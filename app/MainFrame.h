@@ -125,8 +125,11 @@ public:
     // The commissioning command: online and the program stopped first, then the panel.
     void fnOnCommissioning();
     // Runs drive work on a worker thread behind a progress dialog; its boxes and questions reach
-    // the user through this window.
-    bool fnRunDriveWork(const QString& title, const std::function<bool()>& work) { return _fnRunDriveWork(title, work); }
+    // the user through this window. Work that can stop early passes its cancel flag: the dialog
+    // then has a Cancel button that sets it, and stays until the work has ended.
+    bool fnRunDriveWork(const QString& title, const std::function<bool()>& work, std::atomic<bool>* pCancel = nullptr) {
+        return _fnRunDriveWork(title, work, pCancel);
+    }
     // Starts the poller again after a transfer stopped it, when the device is still online.
     void fnRestartPoller();
     // The project goes away: the poller stops before anything it reads is deleted.
@@ -248,7 +251,7 @@ private:
     void _fnUpdateAreaHint();
     void _fnPlaceAreaHint();
     // Runs work on a worker thread while a progress dialog keeps the window alive.
-    bool _fnRunDriveWork(const QString& title, const std::function<bool()>& work);
+    bool _fnRunDriveWork(const QString& title, const std::function<bool()>& work, std::atomic<bool>* pCancel = nullptr);
 
     COutputList m_outputList;
     QMdiArea* m_pMdiArea;

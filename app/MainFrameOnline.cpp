@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QThread>
 #include <QStatusBar>
 #include <QTimer>
@@ -534,7 +535,7 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
 
 // --- build, download, run and stop, compare -------------------------------------------------------
 
-bool CMainFrame::_fnRunDriveWork(const QString& title, const std::function<bool()>& work) {
+bool CMainFrame::_fnRunDriveWork(const QString& title, const std::function<bool()>& work, std::atomic<bool>* pCancel) {
     m_bDriveWorkRunning = true;
     fnUpdateCommands();
     QProgressDialog dialog(title, QString(), 0, 100, this);
@@ -543,6 +544,19 @@ bool CMainFrame::_fnRunDriveWork(const QString& title, const std::function<bool(
     dialog.setMinimumDuration(0);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
+    if (pCancel) {
+        // Cancel only asks: the work stops at its next safe point, and the dialog stays until it
+        // has (the dialog's own cancel would hide it while the drive still talks).
+        auto* cancel = new QPushButton(QProgressDialog::tr("Cancel"));
+        cancel->setObjectName(QStringLiteral("driveWorkCancel"));
+        dialog.setCancelButton(cancel);
+        QObject::disconnect(&dialog, &QProgressDialog::canceled, &dialog, nullptr);
+        QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [pCancel, cancel] {
+            pCancel->store(true);
+            pCancel->notify_all();
+            cancel->setEnabled(false);
+        });
+    }
     CQueuedOutput output(this, &m_outputList);
     ITaskMgrUi* pPrevTaskUi = fnGetTaskMgrUi();
     CQueuedTaskUi taskUi(this, &dialog, pPrevTaskUi);

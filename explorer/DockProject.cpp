@@ -617,8 +617,8 @@ void CDockProject::fnOnCommand(int id, stNode* pNode) {
         return;
     }
     case C::ID_DELETE_PR_TABLE:
-        m_cmd.fnDeletePrTable(pNode);
-        fnRefreshGlobalVarView(pNode->info.pDevice);
+        if (m_cmd.fnDeletePrTable(pNode))
+            fnRefreshGlobalVarView(pNode->info.pDevice);
         return;
     case C::ID_RENAME_PROJECT: {
         CProject* p = m_app.fnGetProject();

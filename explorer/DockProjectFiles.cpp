@@ -325,8 +325,11 @@ void CDockProject::_fnScanTwxNet(bool bResave) {
     if (bResave)
         CTWXNET_MGR::stFnGetInstance().m_bChangePending = true;
     // The scan talks to the drive for seconds: it runs as drive work behind the progress dialog,
-    // never on the user-interface thread.
-    frame->fnRunDriveWork(QStringLiteral("TWXNET"), [pDevice] { return CTreeTableCommands::stFnScanFollowUp(*pDevice); });
+    // never on the user-interface thread, and its Cancel stops it between two stations.
+    std::atomic<bool> cancel{false};
+    frame->fnRunDriveWork(
+        QStringLiteral("TWXNET"), [pDevice, &cancel] { return CTreeTableCommands::stFnScanFollowUp(*pDevice, &cancel); },
+        &cancel);
     m_tableCmd.fnFillStations();
 }
 

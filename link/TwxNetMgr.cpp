@@ -26,21 +26,45 @@ ICmdImpl* CTWXNET_MGR::fnSetCmdProvider(ICmdImpl* pProvider) {
     return pProvider;
 }
 
-bool CTWXNET_MGR::fnScan() {
+bool CTWXNET_MGR::fnStopOnCancel(const std::atomic<bool>* pCancel) {
+    if (!pCancel || !pCancel->load())
+        return false;
+    // A scan cut short is no picture of the network: nothing may take it for a whole one, and a
+    // re-save asked for with it is dropped rather than done by some later scan.
+    m_bScanCancelled = true;
+    m_bScanComplete = false;
+    m_bChangePending = false;
+    return true;
+}
+
+bool CTWXNET_MGR::fnScan(const std::atomic<bool>* pCancel) {
+    m_bScanCancelled = false;
+    // A scan that did not get through leaves no valid picture behind, whatever an earlier one found.
+    if (_fnScan(pCancel))
+        return true;
+    m_bScanComplete = false;
+    return false;
+}
+
+bool CTWXNET_MGR::_fnScan(const std::atomic<bool>* pCancel) {
     // The link must be up: a project open and its device online.
     if (!fnGetOpenProject() || !CToolbarStatus::stFnGetInstance()->fnIsOnline())
         return false;
     CDriveCmdSet* pCmd = fnGetCmdSet();
-    if (!pCmd)
+    if (!pCmd || fnStopOnCancel(pCancel))
         return false;
     try {
         m_bNetRunning = pCmd->fnIsTwxNetRunning();
         if (m_bNetRunning) {
             fnGetClock()->fnSleepMs(100);
+            if (fnStopOnCancel(pCancel))
+                return false;
             if (!pCmd->fnTwxNetCommand(2, m_bScanComplete, m_bNetRunning))
                 return false;
             fnGetClock()->fnSleepMs(100);
-            fnReadAllSlots();
+            fnReadAllSlots(pCancel);
+            if (m_bScanCancelled)
+                return false;
         }
     } catch (const CMsgException&) {
         return false;
@@ -48,17 +72,22 @@ bool CTWXNET_MGR::fnScan() {
     return true;
 }
 
-bool CTWXNET_MGR::fnReadAllSlots() {
+bool CTWXNET_MGR::fnReadAllSlots(const std::atomic<bool>* pCancel) {
     CDriveCmdSet* pCmd = fnGetCmdSet();
     if (!pCmd)
         return false;
     for (CTWX_Device& slot : m_slots) {
+        // Between two slots, never within one slot's exchange.
+        if (fnStopOnCancel(pCancel))
+            return false;
         // The low word is the type found on the network, the high word the one the drive holds.
         QString found, configured;
         if (!pCmd->fnReadTwxSlotTypes(slot.m_nIndex, found, configured))
             return false;
         slot.m_strFound = found;
         slot.m_strConfigured = configured;
+        if (m_fnSlotRead)
+            m_fnSlotRead(slot.m_nIndex);
     }
     return true;
 }

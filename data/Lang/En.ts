@@ -492,6 +492,10 @@
         <source>Slave (scan failed)</source>
         <translation>Slave (scan failed)</translation>
     </message>
+    <message id="34090">
+        <source>Slave (scan cancelled)</source>
+        <translation>Slave (scan cancelled)</translation>
+    </message>
     <message id="240">
         <source>PLC instruction or task error</source>
         <translation>PLC instruction or task error</translation>

@@ -492,6 +492,10 @@
         <source>Slave (scan failed)</source>
         <translation>從站(掃描失敗)</translation>
     </message>
+    <message id="34090">
+        <source>Slave (scan cancelled)</source>
+        <translation>從站(掃描取消)</translation>
+    </message>
     <message id="240">
         <source>PLC instruction or task error</source>
         <translation>PLC 指令或 Task 錯誤</translation>

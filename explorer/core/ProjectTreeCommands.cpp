@@ -730,6 +730,9 @@ int CProjectTreeCommands::fnWatchPrTable(stNode* pNode) {
 bool CProjectTreeCommands::fnDeletePrTable(stNode* pNode) {
     if (!pNode || pNode->info.kind != ITEM_PR_ITEM || !pNode->info.pPrTable || !pNode->info.pDevice)
         return false;
+    // The table goes with its procedure and variables and cannot be undone: it asks first.
+    if (!fnGetUiServices()->fnAskYesNo(QStringLiteral("Ok to delete the item?"), true))
+        return false;
     CFunTableMgr& mgr = pNode->info.pDevice->fnGetFunTableMgr();
     mgr.fnDeletePrTable(pNode->info.pPrTable->fnGetName());
     m_model.fnFillFunTables(m_model.m_hFunTable);

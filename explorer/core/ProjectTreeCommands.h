@@ -95,7 +95,8 @@ public:
     // variable, the current PR, and per PR its function number, next PR and parameters).
     static std::vector<MonitorItem> stFnPrWatchItems(const CPrTable& table, CVariableTableBase& globals);
     int fnWatchPrTable(CProjectTreeModel::stNode* pNode);
-    // Deletes the PR table of the node with its variables, without asking.
+    // Deletes the PR table of the node with its variables after the question; false when the
+    // answer is No (nothing changes then).
     bool fnDeletePrTable(CProjectTreeModel::stNode* pNode);
 
     void fnMarkProject();

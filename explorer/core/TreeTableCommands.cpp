@@ -182,7 +182,8 @@ void CTreeTableCommands::fnFillStations() {
     };
     CTWXNET_MGR& net = CTWXNET_MGR::stFnGetInstance();
     if (!net.m_bScanComplete) {
-        m_model.fnSetCaption(root, str(239, "從站(掃描失敗)"));
+        // A cancelled scan shows no station: what it read is not the whole network.
+        m_model.fnSetCaption(root, net.m_bScanCancelled ? str(34090, "從站(掃描取消)") : str(239, "從站(掃描失敗)"));
         return;
     }
     const int station = pDevice->fnGetExtPtr();
@@ -196,12 +197,14 @@ void CTreeTableCommands::fnFillStations() {
     m_model.fnSetExpanded(root, true);
 }
 
-bool CTreeTableCommands::stFnScanFollowUp(CDeviceBase& device) {
+bool CTreeTableCommands::stFnScanFollowUp(CDeviceBase& device, const std::atomic<bool>* pCancel) {
     CTWXNET_MGR& net = CTWXNET_MGR::stFnGetInstance();
-    if (!net.fnScan())
+    if (!net.fnScan(pCancel))
         return false;
     if (net.fnIsAllMatched() || !net.m_bChangePending)
         return true;
+    if (net.fnStopOnCancel(pCancel))
+        return false;
     net.m_bChangePending = false;
     CDriveCmdSet* pCmd = device.fnGetCmdSet();
     bool bFinished = false;
@@ -212,7 +215,7 @@ bool CTreeTableCommands::stFnScanFollowUp(CDeviceBase& device) {
     } catch (const CMsgException&) {
         return false;
     }
-    return net.fnScan();
+    return net.fnScan(pCancel);
 }
 
 stNode* CTreeTableCommands::fnAddLibraryNode(stNode* pDeviceNode) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 class CFunTable;
 class CPrTable;
 
@@ -46,8 +48,8 @@ public:
     void fnFillStations();
     // The re-save after a scan that found another network than the project's: the follow-up of
     // a scan, run with the drive work (off the user-interface thread). False when a request
-    // failed.
-    static bool stFnScanFollowUp(CDeviceBase& device);
+    // failed or the scan was cancelled (the flag is looked at between two exchanges).
+    static bool stFnScanFollowUp(CDeviceBase& device, const std::atomic<bool>* pCancel = nullptr);
 
 private:
     void _fnMark();

@@ -11,8 +11,10 @@
 #include "explorer/DockProject.h"
 #include "explorer/ExplorerDialogs.h"
 #include "foundation/Clock.h"
+#include "foundation/UiServices.h"
 #include "link/DriveCmdSet.h"
 #include "link/TwxNetMgr.h"
+#include "link/tests/TwxNetRequests.h"
 #include "monitor/PlcErrorText.h"
 #include "project/DeviceBase.h"
 #include "pou/PouList.h"
@@ -26,10 +28,15 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -346,4 +353,117 @@ TEST_F(ProjectPaneTest, CycleTimeAndTaskProgramDialogs) {
     EXPECT_EQ(pBk->fnGetKind(), CPOU_BASE::KIND_PROGRAM);
     EXPECT_TRUE(fnTaskMgr()->fnGetTask(4).m_pouList.fnIsEmpty());
     EXPECT_NE(model.fnFindPouNode(pBk, model.m_hPrg), nullptr);
+}
+
+// ---- the motion network
+
+namespace {
+
+// Holds the scan after one station until the test lets it go on.
+class CStationGate {
+public:
+    void fnArrive(int slot) {
+        std::unique_lock lock(m_mutex);
+        m_seen << slot;
+        if (slot != m_nHoldAt)
+            return;
+        m_bHeld = true;
+        m_cv.wait(lock, [this] { return m_bReleased; });
+    }
+    bool fnHeld() {
+        std::lock_guard lock(m_mutex);
+        return m_bHeld;
+    }
+    void fnRelease() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bReleased = true;
+        }
+        m_cv.notify_all();
+    }
+    QList<int> fnSeen() {
+        std::lock_guard lock(m_mutex);
+        return m_seen;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    const int m_nHoldAt = 0;
+    bool m_bHeld = false;
+    bool m_bReleased = false;
+    QList<int> m_seen;
+};
+
+} // namespace
+
+TEST_F(ProjectPaneTest, CancelOnTheScanProgressStopsTheMotionNetworkScanBetweenStations) {
+    // The network runs: slot 0 holds and finds a K-T Slave; slot 1 holds one but finds a
+    // VRK-TWX-XQ32AB, which a re-save would take over.
+    ASSERT_TRUE(fnStartSim({"--reg", "0x0340=1", "--reg", "0x0342=7", "--reg", "0x0343=7", "--reg", "0x0344=2",
+                            "--reg", "0x0345=7"}));
+    CDockProject& pane = fnStartWithPane();
+    CProjectTreeModel& model = pane.fnGetModel();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    ASSERT_NE(model.m_hSlaveRoot, nullptr);
+    IUiServices* ui = fnGetUiServices();
+    const QString master = ui->fnLoadString(458);
+    const QString cancelled = ui->fnLoadString(34090);
+    ASSERT_FALSE(cancelled.isEmpty());
+    CTWXNET_MGR& net = CTWXNET_MGR::stFnGetInstance();
+
+    // A whole rescan: the master with its two stations.
+    fnMenuCommand(model.m_hSlaveRoot, 33633);
+    EXPECT_EQ(model.m_hSlaveRoot->caption, master);
+    ASSERT_EQ(model.m_hSlaveRoot->children.size(), 2u);
+    EXPECT_EQ(model.m_hSlaveRoot->children[0]->caption, QStringLiteral("[1]K-T Slave"));
+    EXPECT_EQ(model.m_hSlaveRoot->children[1]->caption, QStringLiteral("[2]K-T Slave(New Device:VRK-TWX-XQ32AB)"));
+
+    // The rescan and the re-save, each cancelled while the first station has just been read.
+    for (const int command : {33633, 33639}) {
+        SCOPED_TRACE(command);
+        CStationGate gate;
+        net.fnSetSlotReadObserver([&gate](int slot) { gate.fnArrive(slot); });
+        const qsizetype readsBefore = fnTwxSlotReads(m_sim.fnLog(QStringLiteral("REQ"))).size();
+        const qsizetype requestsBefore = fnTwxNetRequests(m_sim.fnLog(QStringLiteral("REQ"))).size();
+        bool bClicked = false;
+        bool bStayedAfterClick = false;
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, &press, [&] {
+            auto* dialog = fnFrame().findChild<QProgressDialog*>(QStringLiteral("driveWorkProgress"));
+            if (!dialog || !dialog->isVisible() || !gate.fnHeld())
+                return;
+            press.stop();
+            auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("driveWorkCancel"));
+            if (!cancel)
+                return gate.fnRelease();
+            fnSaveFrameShot(&fnFrame(), QStringLiteral("twxnet-scan-progress"));
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            bClicked = true;
+            // The dialog waits for the scan to reach its next stop.
+            bStayedAfterClick = dialog->isVisible() && !cancel->isEnabled();
+            gate.fnRelease();
+        });
+        press.start(5);
+        fnMenuCommand(model.m_hSlaveRoot, command);
+        ASSERT_TRUE(bClicked) << "the scan's progress dialog had no Cancel button";
+        EXPECT_TRUE(bStayedAfterClick);
+        EXPECT_EQ(fnFrame().findChild<QProgressDialog*>(QStringLiteral("driveWorkProgress")), nullptr);
+        // It stopped before the second station, did no re-save, and says it was cancelled.
+        EXPECT_EQ(gate.fnSeen(), QList<int>{0});
+        EXPECT_EQ(fnTwxSlotReads(m_sim.fnLog(QStringLiteral("REQ"))).mid(readsBefore), QStringList{"0"});
+        EXPECT_EQ(fnTwxNetRequests(m_sim.fnLog(QStringLiteral("REQ"))).mid(requestsBefore), QList<int>{1}) << "only the rescan request";
+        EXPECT_FALSE(net.m_bChangePending);
+        EXPECT_EQ(model.m_hSlaveRoot->caption, cancelled);
+        EXPECT_TRUE(model.m_hSlaveRoot->children.empty());
+        fnSaveFrameShot(&fnFrame(), QStringLiteral("twxnet-scan-cancelled"));
+        net.fnSetSlotReadObserver({});
+    }
+
+    // The next rescan that runs to its end shows the network again.
+    fnMenuCommand(model.m_hSlaveRoot, 33633);
+    EXPECT_EQ(model.m_hSlaveRoot->caption, master);
+    EXPECT_EQ(model.m_hSlaveRoot->children.size(), 2u);
 }

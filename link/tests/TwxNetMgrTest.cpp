@@ -1,4 +1,5 @@
-// The motion network registry over a drive command set on the in-memory drive.
+// The motion network registry over a drive command set on the in-memory drive, and its cancel
+// against the drive simulator.
 
 #include "DriveCmdSetFake.h"
 
@@ -8,8 +9,12 @@
 #include "foundation/ToolbarStatus.h"
 #include "link/DriveCmdSet.h"
 #include "link/TwxNetMgr.h"
+#include "link/tests/SimDriveLink.h"
+#include "link/tests/TwxNetRequests.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -116,6 +121,8 @@ TEST_F(TwxNetMgrTest, ScanNeedsAnOpenProjectOnline) {
     fnGoOnline();
     CTWXNET_MGR::stFnGetInstance().fnSetCmdProvider(nullptr);
     EXPECT_FALSE(mgr.fnScan());
+    // Nothing was scanned: the station node shows the failed scan, not an earlier picture.
+    EXPECT_FALSE(mgr.m_bScanComplete);
 }
 
 TEST_F(TwxNetMgrTest, ScanOfARunningNetworkReadsEverySlot) {
@@ -186,11 +193,95 @@ TEST_F(TwxNetMgrTest, FailuresOnTheWay) {
         fnSetSlot(2, 7, 7);
         drive.failures[QString::fromLatin1(c.failing)] = -1;
         CTWXNET_MGR& mgr = CTWXNET_MGR::stFnGetInstance();
+        mgr.m_bScanComplete = true;
         EXPECT_EQ(mgr.fnScan(), c.scan);
+        // A failed scan leaves the registry not valid (the in-memory drive never finishes the
+        // rescan request either, so a scan that got through is not valid here as well).
+        EXPECT_FALSE(mgr.m_bScanComplete);
+        EXPECT_FALSE(mgr.m_bScanCancelled);
         if (c.scan) {
             EXPECT_EQ(mgr.fnGetSlotText(1), QStringLiteral("[2]K-T Slave"));
             EXPECT_EQ(mgr.fnGetSlotText(2), QStringLiteral("3Offline"));
             EXPECT_FALSE(mgr.fnReadAllSlots());
         }
+    }
+}
+
+// ---- cancel between stations, against the drive simulator
+
+namespace {
+
+class TwxNetSimTest : public ::testing::Test {
+protected:
+    CSimDriveLink drive;
+    CNoProject project;
+
+    void SetUp() override {
+        fnResetCoreContext();
+        // The network runs; slot 0 holds and finds a K-T Slave, slot 1 a VRK-TWX-XQ32AB.
+        ASSERT_TRUE(drive.fnStart(82, {"--reg", "0x0340=1", "--reg", "0x0342=7", "--reg", "0x0343=7", "--reg",
+                                       "0x0344=2", "--reg", "0x0345=2"}))
+            << "drivesim did not start";
+        drive.cmd.fnSetTwxWaits(50, 10, 10);
+        CTWXNET_MGR::stFnGetInstance().fnSetCmdProvider(&drive.device);
+        fnSetOpenProject(&project);
+        CToolbarStatus::stFnGetInstance()->fnSetOnline(true);
+    }
+    void TearDown() override {
+        fnResetCoreContext();
+        CComPortPaths::stFnClearOverrides();
+    }
+    QStringList fnSlotReads() const { return fnTwxSlotReads(drive.fnRequests()); }
+};
+
+} // namespace
+
+TEST_F(TwxNetSimTest, ACancelStopsTheScanBeforeTheNextStation) {
+    const QString marked = QStringLiteral("VRK-TWX-XQ64CD");
+    const struct {
+        const char* name;
+        int cancelAfterSlot; // -1: before the scan starts, 6: never
+        QStringList reads;
+    } cases[] = {
+        {"after the first station", 0, {"0"}},
+        {"after the fifth station", 4, {"0", "1", "2", "3", "4"}},
+        {"before the scan", -1, {}},
+        {"never", 6, {"0", "1", "2", "3", "4", "5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTWXNET_MGR& mgr = CTWXNET_MGR::stFnGetInstance();
+        // What an earlier scan left: slot 1 marked, a re-save asked for.
+        for (int n = 0; n < 6; ++n)
+            mgr.fnGetSlot(n).m_strFound = mgr.fnGetSlot(n).m_strConfigured = CTWX_Device::kOffLine;
+        mgr.fnGetSlot(1).m_strFound = mgr.fnGetSlot(1).m_strConfigured = marked;
+        mgr.m_bScanComplete = true;
+        mgr.m_bChangePending = true;
+        const int before = static_cast<int>(drive.fnRequests().size());
+        const qsizetype readsBefore = fnSlotReads().size();
+        std::atomic<bool> cancel{c.cancelAfterSlot < 0};
+        QList<int> seen;
+        mgr.fnSetSlotReadObserver([&](int slot) {
+            seen << slot;
+            if (slot == c.cancelAfterSlot)
+                cancel = true;
+        });
+        const bool bWhole = c.cancelAfterSlot == 6;
+        EXPECT_EQ(mgr.fnScan(&cancel), bWhole);
+        mgr.fnSetSlotReadObserver({});
+        EXPECT_EQ(fnSlotReads().mid(readsBefore), c.reads);
+        EXPECT_EQ(seen.size(), c.reads.size());
+        // A cancelled scan is never taken for a whole one, and drops the pending re-save.
+        EXPECT_EQ(mgr.m_bScanCancelled, !bWhole);
+        EXPECT_EQ(mgr.m_bScanComplete, bWhole);
+        EXPECT_EQ(mgr.m_bChangePending, bWhole);
+        if (c.cancelAfterSlot < 0) {
+            EXPECT_EQ(static_cast<int>(drive.fnRequests().size()), before) << "not a single request";
+        }
+        // The slots read before the cancel carry the drive's types; the next was never asked.
+        if (!c.reads.isEmpty()) {
+            EXPECT_EQ(mgr.fnGetSlotText(0), QStringLiteral("[1]K-T Slave"));
+        }
+        EXPECT_EQ(mgr.fnGetSlotText(1), c.reads.size() > 1 ? QStringLiteral("[2]VRK-TWX-XQ32AB") : QStringLiteral("[2]%1").arg(marked));
     }
 }

@@ -525,6 +525,15 @@ TEST_F(PouFiles, StationNodesFollowTheLastScan) {
     EXPECT_EQ(model.m_hSlaveRoot->children[1]->caption, QStringLiteral("[3]VRKA(Offline)"));
     EXPECT_EQ(model.m_hSlaveRoot->children[1]->image, 27);
 
+    // A cancelled scan says so and shows none of the stations, not even those it had read.
+    net.m_bScanComplete = false;
+    net.m_bScanCancelled = true;
+    cmd.fnFillStations();
+    EXPECT_EQ(model.m_hSlaveRoot->caption, QStringLiteral("S34090"));
+    EXPECT_TRUE(model.m_hSlaveRoot->children.empty());
+    net.m_bScanComplete = true;
+    net.m_bScanCancelled = false;
+
     m_pDev->fnSetExtPtr(0);
     net.m_bNetRunning = false;
     cmd.fnFillStations();

@@ -607,3 +607,42 @@ TEST_F(ProjectTree, ThePrWatchWalksTheTableByRowsAndTheDeleteRefillsTheFolders) 
     EXPECT_TRUE(m_model.m_hPrRoot->children.empty());
     EXPECT_EQ(mgr.fnFindPrTable(QStringLiteral("Pr")), nullptr);
 }
+
+// Deleting a PR table asks first, as deleting a function table does; No keeps the table, its
+// variables and the project as they were.
+TEST_F(ProjectTree, DeletingAPrTableAsksFirst) {
+    CFunTableMgr& mgr = m_pDev->fnGetFunTableMgr();
+    CPrTable* pTable = mgr.fnCreatePrTable(QStringLiteral("Pr"), 3, 2, QStringLiteral("Pr_tbl"));
+    ASSERT_NE(pTable, nullptr);
+    pTable->fnGenPrProcedure();
+    mgr.fnSyncGlobalVars();
+    CVariableTableBase& globals = *m_pDev->fnGetGlobalVarTable();
+    const QStringList generated{QStringLiteral("Pr"), QStringLiteral("Pr_idx"), QStringLiteral("Pr_obj")};
+    for (const QString& name : generated)
+        ASSERT_NE(globals.fnFindVar(name), nullptr) << name.toStdString();
+    fnBuild();
+    ASSERT_EQ(m_model.m_hPrRoot->children.size(), 1u);
+    m_pProject->fnSetModified(false);
+    m_pProject->fnSetNeedCompile(false);
+
+    m_ui.m_shown.clear();
+    m_ui.m_answers = {false};
+    EXPECT_FALSE(m_cmd.fnDeletePrTable(m_model.m_hPrRoot->children[0].get()));
+    EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("Ok to delete the item?")});
+    EXPECT_EQ(mgr.fnFindPrTable(QStringLiteral("Pr")), pTable);
+    for (const QString& name : generated)
+        EXPECT_NE(globals.fnFindVar(name), nullptr) << name.toStdString();
+    ASSERT_EQ(m_model.m_hPrRoot->children.size(), 1u);
+    EXPECT_EQ(m_model.m_hPrRoot->children[0]->info.pPrTable, pTable);
+    EXPECT_FALSE(m_pProject->fnIsModified());
+    EXPECT_FALSE(m_pProject->fnNeedsCompile());
+
+    m_ui.m_answers = {true};
+    EXPECT_TRUE(m_cmd.fnDeletePrTable(m_model.m_hPrRoot->children[0].get()));
+    EXPECT_EQ(m_ui.m_shown, (QStringList{QStringLiteral("Ok to delete the item?"), QStringLiteral("Ok to delete the item?")}));
+    EXPECT_EQ(mgr.fnFindPrTable(QStringLiteral("Pr")), nullptr);
+    for (const QString& name : generated)
+        EXPECT_EQ(globals.fnFindVar(name), nullptr) << name.toStdString();
+    EXPECT_TRUE(m_model.m_hPrRoot->children.empty());
+    EXPECT_TRUE(m_pProject->fnIsModified());
+}
