@@ -360,8 +360,8 @@ TEST_F(FrameTest, CompileDownloadAndCompareFromTheMenus) {
     fnSetClock(pPrevClock);
 }
 
-// While a download image is ready the image transfer owns the drive: the poller's cycle leaves it
-// alone, so a drive that went away is noticed only once the image is no longer ready.
+// While a download image is ready the image transfer owns the drive: the poller's cycle sends
+// nothing; once the image is no longer ready the cycle reads the drive again.
 TEST_F(FrameTest, ThePollerLeavesTheDriveAloneWhileAnImageIsReady) {
     ASSERT_TRUE(fnStartSim());
     CMainFrame& frame = fnStart();
@@ -370,13 +370,15 @@ TEST_F(FrameTest, ThePollerLeavesTheDriveAloneWhileAnImageIsReady) {
     ASSERT_TRUE(fnOnline());
     // The cycles run here, one at a time, instead of on the poller's thread.
     stThreadSlot::fnStop(0);
-    m_sim.fnStop();
+    const auto requests = [&] { return m_sim.fnLog(QStringLiteral("REQ")).size(); };
     CCfgExchange& image = *CCfgExchange::stFnGetInstance();
     image.m_bReady = true;
+    const auto before = requests();
     EXPECT_EQ(frame.fnPollCycle(), 0);
-    QApplication::processEvents();
-    EXPECT_TRUE(fnOnline());
+    // A request the cycle sent would have been answered, and so logged, before it returned.
+    EXPECT_EQ(requests(), before);
     image.m_bReady = false;
-    EXPECT_EQ(frame.fnPollCycle(), 1);
-    ASSERT_TRUE(fnWaitFor([&] { return !fnOnline(); }));
+    EXPECT_EQ(frame.fnPollCycle(), 0);
+    EXPECT_TRUE(fnWaitFor([&] { return requests() > before; }));
+    EXPECT_TRUE(fnOnline());
 }

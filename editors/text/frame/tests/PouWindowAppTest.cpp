@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -280,6 +281,7 @@ TEST_F(PouWindowAppTest, BuildsShowTheDeviceProgramOrTheListingInTheOutcomesColo
         SCOPED_TRACE(s.name);
         fnSetSuperUserMode(s.bSuperUser);
         work->fnSetMsmText(s.bGood ? good : bad);
+        work->fnLoadEditor(); // a failed build opened its window at the error
         if (s.bOpenListing)
             listing->fnOpen(false);
         CModalScript script;
@@ -292,8 +294,9 @@ TEST_F(PouWindowAppTest, BuildsShowTheDeviceProgramOrTheListingInTheOutcomesColo
         EXPECT_EQ(fnFrameOf(program) != nullptr, s.bSuperUser);
         if (s.bSuperUser) {
             // The same window stays open from build to build.
-            if (programWindow)
+            if (programWindow) {
                 EXPECT_EQ(fnFrameOf(program), programWindow.data());
+            }
             programWindow = fnFrameOf(program);
         } else {
             EXPECT_TRUE(programWindow.isNull());
@@ -307,11 +310,17 @@ TEST_F(PouWindowAppTest, BuildsShowTheDeviceProgramOrTheListingInTheOutcomesColo
         if (s.bSuperUser && s.bGood) {
             // Activated, with the code address in front of every line.
             EXPECT_EQ(fnArea()->activeSubWindow(), shown);
-            const QStringList lines = shown->fnGetLines();
-            ASSERT_FALSE(lines.isEmpty());
+            // (The editor's own empty last line aside.)
+            QStringList lines = shown->fnGetLines();
+            if (!lines.isEmpty() && lines.last().isEmpty())
+                lines.removeLast();
+            ASSERT_EQ(lines.size(), program->fnGetMsmLines().size());
             for (const QString& line : lines)
                 EXPECT_TRUE(line.startsWith(QStringLiteral("[0x")) || line.startsWith(QStringLiteral("[------]")))
                     << line.toStdString();
+            // The code lines carry their addresses: the work POU's two instructions among them.
+            EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\[0x[0-9A-F]{4}\\] P_(LD|OUT) "))).size(), 2)
+                << lines.join(QLatin1Char('\n')).toStdString();
             fnSaveShot(&fnFrame(), QStringLiteral("app-superuser-device-program"));
         }
         EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
