@@ -213,6 +213,8 @@ signals:
     // The scan times were read in the cycle of this task.
     void scanTimesChanged(int task);
     void axisLampsChanged();
+    // The memory partition of a device was changed (its sheet closed with OK).
+    void memoryPartitionChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -63,7 +63,8 @@ void CMainFrame::fnRunOptions() {
 void CMainFrame::fnRunMemoryPartition(CDeviceBase& device) {
     CSheetCfg_VRK_K sheet(&device.fnGetRelayOper(), this);
     sheet.setObjectName(QStringLiteral("memoryPartitionSheet"));
-    sheet.exec();
+    if (sheet.exec() == QDialog::Accepted)
+        Q_EMIT memoryPartitionChanged();
 }
 
 void CMainFrame::fnRunMachineKey(CDeviceBase& device) {

@@ -97,6 +97,29 @@ const STLadderCommand* fnFindLadderCommand(int id) {
     return nullptr;
 }
 
+const std::vector<STLadderMenuItem>& fnLadderPopupMenu(bool monitoring) {
+    static const char* const force = "強制鎖定";
+    static const std::vector<STLadderMenuItem> edit = {
+        {33705, nullptr}, {33702, nullptr}, {33682, nullptr}, {0, nullptr},     {57643, nullptr},
+        {57644, nullptr}, {0, nullptr},     {32925, nullptr}, {57635, nullptr}, {57634, nullptr},
+        {57637, nullptr}, {0, nullptr},     {32898, nullptr}, {32900, nullptr}, {32902, nullptr},
+        {0, nullptr},     {33414, nullptr}, {32907, nullptr}, {32906, nullptr}, {32917, nullptr},
+    };
+    static const std::vector<STLadderMenuItem> monitor = {
+        {33705, nullptr}, {0, nullptr},   {33568, nullptr}, {33569, nullptr}, {33655, force},
+        {33657, force},   {33660, force}, {33661, force},   {33650, nullptr}, {33652, nullptr},
+    };
+    return monitoring ? monitor : edit;
+}
+
+const std::vector<int>& fnLadderToolBarIds(bool device) {
+    static const std::vector<int> elements = {32864, 32865, 32866, 32867, 32868, 33024, 0,     32975, 32976,
+                                              32902, 0,     33006, 33012, 33014, 0,     33020, 33397, 33399, 33400};
+    static const std::vector<int> devices = {33443, 33444, 33445, 33446, 0, 33418, 33419, 32917,
+                                             0,     32919, 32920, 33767, 33768};
+    return device ? devices : elements;
+}
+
 STLadderCmdState fnLadderCommandState(int id, const STLadderCmdContext& ctx) {
     STLadderCmdState st;
     const STLadderCommand* cmd = fnFindLadderCommand(id);

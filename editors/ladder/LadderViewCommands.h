@@ -69,6 +69,22 @@ struct STLadderCmdState {
 // is no verdict.
 STLadderCmdState fnLadderCommandState(int id, const STLadderCmdContext& ctx);
 
+// The view's pop-up menu: 341 while editing, 424 while the program monitors. An id 0 is a
+// separator; an entry with a sub-menu title sits in that sub-menu (entries of one sub-menu follow
+// each other).
+struct STLadderMenuItem {
+    int nId;
+    const char* szSub; // UTF-8 title of the sub-menu, or null
+};
+const std::vector<STLadderMenuItem>& fnLadderPopupMenu(bool monitoring);
+inline constexpr int kLadderMenuEdit = 341;
+inline constexpr int kLadderMenuMonitor = 424;
+
+// The buttons of the main window's ladder toolbar (the element commands) and of its ladder
+// device toolbar (the contact kind of the cell and the display of operands); an id 0 is a
+// separator.
+const std::vector<int>& fnLadderToolBarIds(bool device);
+
 // The ids of the view's element commands that the view's keys reach even where the main window
 // has a key of its own (F7, F9): inside a ladder view the ladder's key table wins.
 bool fnIsLadderElementCommand(int id);

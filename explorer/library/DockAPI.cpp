@@ -1,4 +1,5 @@
 #include "explorer/library/DockAPI.h"
+#include "explorer/library/core/ApiDrag.h"
 #include "explorer/library/core/LibraryRefCommands.h"
 
 #include "app/MainFrame.h"
@@ -31,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,8 +91,17 @@ void CAPI_ViewTree::startDrag(Qt::DropActions actions) {
     if (!pNode || !fnCanDrag(pNode->item.kind))
         return;
     m_pDragged = pNode;
-    QTreeWidget::startDrag(actions);
+    // An editor takes a copy: the node stays where it is.
+    QTreeWidget::startDrag(actions | Qt::CopyAction);
     m_pDragged = nullptr;
+}
+
+QMimeData* CAPI_ViewTree::mimeData(const QList<QTreeWidgetItem*>& items) const {
+    QMimeData* data = QTreeWidget::mimeData(items);
+    if (data && items.size() == 1)
+        if (const stApiNode* pNode = stFnNodeOf(items.first()))
+            fnAddApiDragData(pNode->item, *data);
+    return data;
 }
 
 void CAPI_ViewTree::dragMoveEvent(QDragMoveEvent* event) {

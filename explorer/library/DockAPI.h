@@ -31,6 +31,8 @@ protected:
     void startDrag(Qt::DropActions actions) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The tree's own data, with the data the POU editors read for API, class and function nodes.
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
 
 private:
     stApiNode* m_pDragged = nullptr;

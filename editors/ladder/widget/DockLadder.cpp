@@ -25,10 +25,9 @@
 #include <QVBoxLayout>
 
 CPouViewLD* fnGetActiveLadderView(QMdiArea* pArea) {
-    QMdiSubWindow* sub = pArea ? pArea->activeSubWindow() : nullptr;
-    if (!sub && pArea && !pArea->subWindowList().isEmpty())
-        sub = pArea->currentSubWindow();
-    auto* frame = sub ? qobject_cast<CLadderPouFrame*>(sub->widget()) : nullptr;
+    // The area's active window, also while a dialog or a pane has the focus; the POU window is the
+    // sub-window itself.
+    auto* frame = pArea ? qobject_cast<CLadderPouFrame*>(pArea->currentSubWindow()) : nullptr;
     return frame ? frame->fnGetView() : nullptr;
 }
 
@@ -199,5 +198,8 @@ CDockLadder* fnInstallLadderAssistPane(CMainFrame* pFrame) {
         pane->fnUpdateCommands();
         pane->fnGetAssist()->fnShowElementHint();
     });
+    // The ranges the prompts show and the lists follow the device's memory partition.
+    QObject::connect(pFrame, &CMainFrame::memoryPartitionChanged, pane,
+                     [pane] { pane->fnGetAssist()->fnShowElementHint(); });
     return pane;
 }

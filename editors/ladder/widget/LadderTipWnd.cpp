@@ -67,6 +67,12 @@ void CDlgLD_Tip::leaveEvent(QEvent*) { hide(); }
 void CDlgLD_Tip::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && m_help)
         m_help(m_strLib, m_strApi);
+    // A middle click on the tip is one on the box under it (the view adds its operands to watch).
+    if (e->button() == Qt::MiddleButton && m_pView) {
+        QMouseEvent forwarded(QEvent::MouseButtonPress, QPointF(m_viewPoint), m_pView->viewport()->mapToGlobal(m_viewPoint),
+                              Qt::MiddleButton, Qt::MiddleButton, e->modifiers());
+        QCoreApplication::sendEvent(m_pView->viewport(), &forwarded);
+    }
 }
 
 void CDlgLD_Tip::mouseDoubleClickEvent(QMouseEvent* e) {

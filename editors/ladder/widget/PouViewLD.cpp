@@ -2,6 +2,9 @@
 
 #include "editors/ladder/widget/LadderTipWnd.h"
 
+#include "app/MainFrame.h"
+#include "app/MovikApp.h"
+
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderCommandEntry.h"
 #include "editors/ladder/LadderViewCommands.h"
@@ -14,6 +17,7 @@
 #include "foundation/UiServices.h"
 #include "link/DriveCmdSet.h"
 #include "monitor/TransData.h"
+#include "monitor/WatchRows.h"
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"
 #include "pou/PouBase.h"
@@ -24,7 +28,13 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QToolBar>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -138,6 +148,8 @@ CPouViewLD::CPouViewLD(CLadder* pLadder, const ILadderPaintSource* pSource, QWid
     : QAbstractScrollArea(pParent), m_pLad(pLadder), m_pSource(pSource), m_model(pLadder, this) {
     setObjectName(QStringLiteral("CPouViewLD"));
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(false);
     horizontalScrollBar()->setSingleStep(1);
@@ -177,6 +189,7 @@ void CPouViewLD::fnShowStatus() {
 void CPouViewLD::focusInEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusInEvent(e);
     fnShowStatus();
+    fnShowLadderToolBars();
     // The monitor reads the views activated last.
     if (m_pMonitor)
         m_pMonitor->fnActivate();
@@ -366,6 +379,8 @@ bool CPouViewLD::fnOnLadderCommand(int id) {
         return false;
     if (c->bViewCmd)
         return fnOnLadderViewCmd(id);
+    if (stFnIsEditCmd(id))
+        return fnOnEditCmd(id);
     const STLadderCmdState st = fnCommandState(id);
     if (st.bVerdict && !st.bEnabled)
         return false;
@@ -431,6 +446,8 @@ bool CPouViewLD::elementCommand(int id) {
         if (kind == CK_BOX && inst == CLadder::INST_TRIGGER)
             return triggerCommand();
         return false;
+    case 32925: return !fnIsMonitoring() && m_model.fnDeleteElement();
+    case 33682: return kind == CK_BOX && inst == CLadder::INST_API && replaceLibraryName();
     case 33414: {
         if (off >= 0 && kind == CK_BOX && inst == CLadder::INST_MACRO)
             return dialogs.fnMacroCommentDialog(*this);
@@ -456,6 +473,21 @@ bool CPouViewLD::refusedInLabelColumn() const {
     if (m_model.fnGetCurOff() >= 0)
         return false;
     fnGetUiServices()->fnMessageBox(QStringLiteral("禁止插入裝置命令!!"));
+    return true;
+}
+
+bool CPouViewLD::replaceLibraryName() {
+    // The box's parameter names its entry of the ladder's API map.
+    ILadderApiMap* map = m_pLad->fnGetApiMap();
+    const int index = m_pLad->fnGetCellParam(m_model.fnGetCurRow(), m_model.fnGetCurOff());
+    QString lib, api;
+    if (!map || index <= 0 || index >= map->fnGetSize() || !map->fnGetCallNames(index, lib, api))
+        return false;
+    const QString chosen = fnLdRunReplaceLibDialog(this, lib);
+    if (chosen.isEmpty())
+        return false;
+    map->fnSetCallNames(index, chosen, api);
+    fnSetProjectModified();
     return true;
 }
 
@@ -617,17 +649,148 @@ bool CPouViewLD::monitorCommand(int id) {
 }
 
 void CPouViewLD::fnAddToWatch() {
-    auto* project = dynamic_cast<CProject*>(fnGetOpenProject());
-    if (!project)
-        return;
+    // Through the watch list's entry: a variable of an object class or an array adds its rows,
+    // and the monitor pane hears of them and shows the last one.
     for (const STLadderWatchEntry& e :
-         fnLadderWatchEntries(*m_pLad, m_model.fnGetCurRow(), m_model.fnGetCurOff(), m_strPouName, m_pSource)) {
-        MonitorItem item;
-        item.strComment = e.strName;
-        item.strAddress = e.strAddress;
-        item.strType = e.strType;
-        project->fnGetWatchList().fnItems().push_back(item);
+         fnLadderWatchEntries(*m_pLad, m_model.fnGetCurRow(), m_model.fnGetCurOff(), m_strPouName, m_pSource))
+        fnAddWatchVariable(e.strName, e.strAddress, e.strType);
+}
+
+// --- pop-up menu and toolbars ------------------------------------------------------------------
+
+namespace {
+// The rules that tick their command.
+bool ticks(const STLadderCommand& c) {
+    return c.eRule == LR_CONTACT_KIND || c.eRule == LR_SHOW_COMMENTS || c.eRule == LR_SHOW_SYMBOL ||
+           c.eRule == LR_SHOW_BOTH;
+}
+
+// The ladder view the toolbars' buttons act on: the one activated last.
+QPointer<CPouViewLD>& toolBarTarget() {
+    static QPointer<CPouViewLD> view;
+    return view;
+}
+
+void fillToolBar(QToolBar* bar, bool device) {
+    for (int id : fnLadderToolBarIds(device)) {
+        const STLadderCommand* c = id ? fnFindLadderCommand(id) : nullptr;
+        if (!c) {
+            bar->addSeparator();
+            continue;
+        }
+        auto* a = new QAction(c->strText, bar);
+        a->setObjectName(QStringLiteral("cmd%1").arg(id));
+        a->setData(id);
+        a->setCheckable(ticks(*c));
+        QObject::connect(a, &QAction::triggered, bar, [id] {
+            CPouViewLD* v = toolBarTarget();
+            if (!v)
+                return;
+            v->fnOnLadderCommand(id);
+            v->fnUpdateToolBarStates();
+            v->setFocus();
+        });
+        bar->addAction(a);
     }
+}
+
+CMainFrame* mainFrameOf(QWidget* w) {
+    if (auto* f = qobject_cast<CMainFrame*>(w->window()))
+        return f;
+    CMovikApp* app = CMovikApp::stFnGetInstance();
+    return app ? app->fnGetMainFrame() : nullptr;
+}
+} // namespace
+
+std::unique_ptr<QMenu> CPouViewLD::fnBuildContextMenu() {
+    const bool monitoring = fnIsMonitoring();
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName(QString::number(monitoring ? kLadderMenuMonitor : kLadderMenuEdit));
+    QMenu* sub = nullptr;
+    const char* subTitle = nullptr;
+    for (const STLadderMenuItem& item : fnLadderPopupMenu(monitoring)) {
+        const STLadderCommand* c = item.nId ? fnFindLadderCommand(item.nId) : nullptr;
+        if (!c) {
+            menu->addSeparator();
+            continue;
+        }
+        QMenu* target = menu.get();
+        if (item.szSub) {
+            if (!sub || qstrcmp(subTitle, item.szSub) != 0) {
+                sub = menu->addMenu(QString::fromUtf8(item.szSub));
+                subTitle = item.szSub;
+            }
+            target = sub;
+        }
+        QAction* a = target->addAction(c->strText);
+        a->setObjectName(QString::number(c->nId));
+        const STLadderCmdState st = fnCommandState(c->nId);
+        a->setEnabled(!st.bVerdict || st.bEnabled);
+        a->setCheckable(ticks(*c));
+        a->setChecked(st.bChecked);
+        const int id = c->nId;
+        connect(a, &QAction::triggered, this, [this, id] { fnOnLadderCommand(id); });
+    }
+    return menu;
+}
+
+void CPouViewLD::contextMenuEvent(QContextMenuEvent* e) {
+    std::unique_ptr<QMenu> menu = fnBuildContextMenu();
+    menu->exec(e->globalPos());
+    e->accept();
+}
+
+void CPouViewLD::fnShowLadderToolBars() {
+    CMainFrame* f = mainFrameOf(this);
+    if (!f)
+        return;
+    toolBarTarget() = this;
+    for (const bool device : {false, true}) {
+        QToolBar* bar = f->fnGetToolBar(device ? CMainFrame::TB_LADDER_DEVICE : CMainFrame::TB_LADDER);
+        if (!bar)
+            continue;
+        if (bar->actions().isEmpty())
+            fillToolBar(bar, device);
+        bar->show();
+    }
+    if (QToolBar* msm = f->fnGetToolBar(CMainFrame::TB_MSM))
+        msm->hide();
+    fnUpdateToolBarStates();
+}
+
+void CPouViewLD::fnUpdateToolBarStates() {
+    CMainFrame* f = toolBarTarget() == this ? mainFrameOf(this) : nullptr;
+    if (!f)
+        return;
+    for (const int bar : {CMainFrame::TB_LADDER, CMainFrame::TB_LADDER_DEVICE}) {
+        QToolBar* t = f->fnGetToolBar(bar);
+        for (QAction* a : t ? t->actions() : QList<QAction*>()) {
+            if (a->isSeparator())
+                continue;
+            // A rule without a verdict (the label column) leaves the button as it was.
+            const STLadderCmdState st = fnCommandState(a->data().toInt());
+            if (!st.bVerdict)
+                continue;
+            a->setEnabled(st.bEnabled);
+            a->setChecked(st.bChecked);
+        }
+    }
+}
+
+void CPouViewLD::hookActivation() {
+    if (m_bActivationHooked)
+        return;
+    QWidget* w = parentWidget();
+    while (w && !qobject_cast<QMdiSubWindow*>(w))
+        w = w->parentWidget();
+    auto* sub = qobject_cast<QMdiSubWindow*>(w);
+    if (!sub || !sub->mdiArea())
+        return;
+    m_bActivationHooked = true;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+        if (active == sub)
+            fnShowLadderToolBars();
+    });
 }
 
 void CPouViewLD::fnOpenCommandEntry(QChar c) {
@@ -680,6 +843,7 @@ QString CPouViewLD::fnStatusText() const {
 }
 
 void CPouViewLD::fnReportCursor() {
+    fnUpdateToolBarStates();
     const QString t = fnStatusText();
     if (!t.isEmpty())
         Q_EMIT statusText(4, t);

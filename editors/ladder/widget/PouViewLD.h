@@ -5,6 +5,7 @@
 #include "editors/ladder/LadderElementEdit.h"
 #include "editors/ladder/LadderLive.h"
 #include "editors/ladder/LadderViewCommands.h"
+#include "explorer/core/EditorDrop.h"
 #include "foundation/CmdImpl.h"
 
 #include <QAbstractScrollArea>
@@ -17,6 +18,7 @@
 class CMonitorViewSlot;
 class CDlgLdCmd;
 class CPOU_BASE;
+class QMenu;
 class QTimer;
 
 // Text measures from the fonts the view draws with ("Arial", the weight of the ladder font).
@@ -85,6 +87,13 @@ public:
     // Any command of the view's table: its update rule, then its body (the element, comment and
     // monitor commands, and those of fnOnLadderViewCmd); false when it did not run or refused.
     bool fnOnLadderCommand(int id);
+    // The pop-up menu at the cursor: 424 while the program monitors, else 341; each entry enabled
+    // and ticked by its rule (an entry without a verdict stays enabled).
+    std::unique_ptr<QMenu> fnBuildContextMenu();
+    // The main window shows the ladder toolbars (filled on first use) in place of the MSM one,
+    // and their buttons act on this view and follow its rules.
+    void fnShowLadderToolBars();
+    void fnUpdateToolBarStates();
     // The command entry (created hidden with the view).
     CDlgLdCmd* fnCommandEntry() const { return m_pCmdDlg; }
     // The POU's name, put in front of local variables added to the watch list.
@@ -118,6 +127,7 @@ public:
     // Undo, redo, cut, copy, paste, insert and delete row, and compile the ladder; false for
     // another command or one its rule leaves disabled. The clipboard is the desktop's (kLadderClipMime).
     bool fnOnEditCmd(int id);
+    static bool stFnIsEditCmd(int id);
     // The windows a double-click opens (null: none); it must outlive the view.
     void fnSetElementEditor(ILadderElementEditor* pEditor) { m_pEditor = pEditor ? pEditor : &m_noEditor; }
     // Double-click at a point of the viewport: the cursor goes there and the element is edited,
@@ -144,6 +154,12 @@ public:
     void fnOpenCommandEntry(QChar c) override;
     void fnAddToWatch() override;
 
+    // --- items dropped from the project tree and the API library pane (PouViewLDDrop.cpp) --------
+    // What dropping the data here does (none while monitoring).
+    editordrop::stEditorDrop fnDropFor(const class QMimeData* pData) const;
+    // Runs it: the API call dialog for a new call, the macro or the task launch dialog.
+    bool fnRunDrop(const editordrop::stEditorDrop& drop);
+
 Q_SIGNALS:
     // Text for a pane of the main frame's status bar (4 the cursor, 6 the insert mode).
     void statusText(int pane, const QString& text);
@@ -160,11 +176,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     // The monitor tells only the views that are shown.
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     struct Before {
@@ -193,6 +213,10 @@ private:
     bool macroCommand();
     bool triggerCommand();
     bool refusedInLabelColumn() const;
+    bool replaceLibraryName();
+    // The window's activation switches the main window's toolbars (hooked on first show).
+    void hookActivation();
+    bool m_bActivationHooked = false;
     void networkComment();
 
     CLadder* m_pLad;

@@ -52,8 +52,12 @@ void CPouViewLD::fnInitEditing() {
     });
 }
 
+bool CPouViewLD::stFnIsEditCmd(int id) {
+    return std::find(std::begin(kEditCmds), std::end(kEditCmds), id) != std::end(kEditCmds);
+}
+
 bool CPouViewLD::fnOnEditCmd(int id) {
-    if (std::find(std::begin(kEditCmds), std::end(kEditCmds), id) == std::end(kEditCmds))
+    if (!stFnIsEditCmd(id))
         return false;
     const STLadderCmdState st = fnCommandState(id);
     if (st.bVerdict && !st.bEnabled && id != 57634 && id != 57635 && id != 57637)
@@ -184,6 +188,7 @@ void CPouViewLD::fnRegisterMonitorKeys(const std::set<QString>& wanted) {
 
 void CPouViewLD::showEvent(QShowEvent* e) {
     QAbstractScrollArea::showEvent(e);
+    hookActivation();
     if (m_pMonitor)
         m_pMonitor->fnSetVisible(true);
 }

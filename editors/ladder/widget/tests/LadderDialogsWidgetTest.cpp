@@ -282,6 +282,15 @@ TEST_F(LadderDialogsWidgetTest, JumpAndMacroBoxes) {
     // A box that names nothing leaves the tip as it was.
     EXPECT_FALSE(tip->fnShowForBox(56, row, 0, QPoint(), QPoint()));
     EXPECT_EQ(tip->fnLayout().nKind, 55);
+    // A middle click on the tip is one on the view at the point the tip was shown for: the
+    // cursor goes to that cell.
+    int wantRow = -1, wantOff = -1;
+    view->fnModel().fnPointToCell(20, 20, wantRow, wantOff);
+    ASSERT_GE(wantRow, 0);
+    view->fnModel().fnSetCursor(wantRow + 2, 16);
+    QTest::mouseClick(tip, Qt::MiddleButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(view->fnModel().fnGetCurRow(), wantRow);
+    EXPECT_EQ(view->fnModel().fnGetCurOff(), wantOff);
 }
 
 TEST_F(LadderDialogsWidgetTest, RowCommentWindowEditsInPlaceAndEnterKeepsItOpen) {

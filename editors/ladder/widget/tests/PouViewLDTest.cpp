@@ -5,6 +5,8 @@
 #include "editors/ladder/widget/PouViewLD.h"
 
 #include "app/DocTemplate.h"
+#include "app/tests/ModalScript.h"
+#include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderLive.h"
 #include "foundation/CoreContext.h"
 #include "foundation/OpenProject.h"
@@ -13,12 +15,22 @@
 #include "foundation/UiServices.h"
 #include "ladc/tests/LadText.h"
 #include "link/tests/SimDriveLink.h"
+#include "monitor/WatchRows.h"
+#include "ladder/LadderApiMap.h"
+#include "pou/ApiLib.h"
+#include "pou/ApiMgr.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "taskmgr/TaskMgr.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QPushButton>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -219,6 +231,129 @@ TEST_F(PouViewLDTest, GotoRowPutsTheRowAtTheTop) {
     EXPECT_LE(view->fnModel().fnGetVScroll(), view->fnModel().fnGetVScrollMax());
 }
 
+// The pop-up menu a right click opens, as it is shown: first the menu's own name, then each
+// entry's object name (its command), text, sub-menu, enabled and ticked state. The menu is
+// closed unanswered, or answered with a click on the entry `click`.
+struct STShownEntry {
+    QString strId, strText, strSub;
+    bool bEnabled, bChecked;
+};
+std::vector<STShownEntry> fnRightClick(QWidget* viewport, const QPoint& at, const QString& shotName, int click = 0) {
+    std::vector<STShownEntry> shown;
+    QString menuName;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        menuName = menu->objectName();
+        auto collect = [&](QMenu* m, const QString& sub, auto& self) -> void {
+            for (QAction* a : m->actions()) {
+                if (a->isSeparator())
+                    continue;
+                if (a->menu()) {
+                    self(a->menu(), a->text(), self);
+                    continue;
+                }
+                shown.push_back({a->objectName(), a->text(), sub, a->isEnabled(), a->isChecked()});
+            }
+        };
+        collect(menu, QString(), collect);
+        fnSaveShot(menu, shotName);
+        QAction* target = click ? menu->findChild<QAction*>(QString::number(click)) : nullptr;
+        if (target)
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(target).center());
+        else
+            menu->close();
+    });
+    poll.start(5);
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &e);
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_FALSE(menuName.isEmpty()) << "no menu was shown";
+    if (!shown.empty())
+        shown.insert(shown.begin(), {menuName, QString(), QStringLiteral("menu"), true, false});
+    return shown;
+}
+
+TEST_F(PouViewLDTest, RightClickShowsTheEditMenuOrWhileMonitoringTheMonitorMenuWithTheRulesStates) {
+    make("X0.0 - - - - - - [P_TIM100MS @T5 @K100\n"
+         "X1.0 - - - - - - - - (Y0.0)");
+    QGuiApplication::clipboard()->clear();
+    view->fnModel().fnSetCursor(0, 56); // the timer box
+    view->viewport()->update();
+    const QString kForce = QString::fromUtf8("強制鎖定");
+    struct Expect {
+        int id;
+        const char* text;
+        bool enabled;
+    };
+    // Offline: menu 341 in its order; on a timer box nothing to undo, no selection, no ladder
+    // block on the clipboard, neither a macro, trigger nor API box.
+    const Expect edit[] = {{33705, "加入監控", true},      {33702, "選擇", false},        {33682, "函式庫名稱置換", false},
+                           {57643, "復原", false},         {57644, "取消復原", false},    {32925, "刪除", true},
+                           {57635, "剪下", false},         {57634, "拷貝", false},        {57637, "貼上", false},
+                           {32898, "插入一列", true},      {32900, "刪除一列", true},     {32902, "刪除垂直線", true},
+                           {33414, "編輯裝置註解", true},  {32907, "編輯網路註解", true}, {32906, "編輯列註解", true},
+                           {32917, "顯示註解", true}};
+    std::vector<STShownEntry> shown = fnRightClick(vp(), QPoint(20, 20), QStringLiteral("menu341_timer"));
+    ASSERT_EQ(shown.size(), std::size(edit) + 1);
+    EXPECT_EQ(shown[0].strId, QStringLiteral("341"));
+    for (size_t i = 0; i < std::size(edit); ++i) {
+        const STShownEntry& e = shown[i + 1];
+        EXPECT_EQ(e.strId, QString::number(edit[i].id)) << i;
+        EXPECT_EQ(e.strText, QString::fromUtf8(edit[i].text)) << edit[i].id;
+        EXPECT_EQ(e.bEnabled, edit[i].enabled) << edit[i].id;
+        EXPECT_TRUE(e.strSub.isEmpty()) << edit[i].id;
+    }
+    // Comments shown: their entry is ticked.
+    view->fnOnLadderViewCmd(32917);
+    shown = fnRightClick(vp(), QPoint(20, 20), QStringLiteral("menu341_comments"));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown.back().bChecked);
+    view->fnOnLadderViewCmd(32917);
+
+    // While monitoring: menu 424; the force entries in their sub-menu, disabled on a box (the
+    // release of all forced inputs always enabled), and every edit entry gone.
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
+    const struct {
+        int id;
+        const char* text;
+        bool enabled;
+        bool inForce;
+    } monitor[] = {{33705, "加入監控", true, false}, {33568, "設定 ON", true, false}, {33569, "設定 OFF", true, false},
+                   {33655, "ON", false, true},        {33657, "OFF", false, true},     {33660, "解除", false, true},
+                   {33661, "全部解除 (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)", true, true},
+                   {33650, "正緣觸發", true, false}, {33652, "負緣觸發", true, false}};
+    shown = fnRightClick(vp(), QPoint(20, 20), QStringLiteral("menu424_timer"));
+    ASSERT_EQ(shown.size(), std::size(monitor) + 1);
+    EXPECT_EQ(shown[0].strId, QStringLiteral("424"));
+    for (size_t i = 0; i < std::size(monitor); ++i) {
+        const STShownEntry& e = shown[i + 1];
+        EXPECT_EQ(e.strId, QString::number(monitor[i].id)) << i;
+        EXPECT_EQ(e.strText, QString::fromUtf8(monitor[i].text)) << monitor[i].id;
+        EXPECT_EQ(e.bEnabled, monitor[i].enabled) << monitor[i].id;
+        EXPECT_EQ(e.strSub, monitor[i].inForce ? kForce : QString()) << monitor[i].id;
+    }
+    // On the input contact X1.0 the force entries are enabled.
+    view->fnModel().fnSetCursor(1, 0);
+    shown = fnRightClick(vp(), QPoint(20, 70), QStringLiteral("menu424_input"));
+    for (const STShownEntry& e : shown) {
+        if (e.strSub == kForce) {
+            EXPECT_TRUE(e.bEnabled) << e.strId.toStdString();
+        }
+    }
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
+
+    // A click on an entry runs its command: insert a row above the contact.
+    view->fnModel().fnSetCursor(1, 0);
+    shown = fnRightClick(vp(), QPoint(20, 70), QStringLiteral("menu341_insert_row"), 32898);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lad->fnGetCellKind(2, 0) == CK_CONTACT; }, 5000));
+    EXPECT_EQ(lad->fnGetCellKind(1, 0), CK_EMPTY);
+}
+
 // --- the POU window with the sample project -------------------------------------------------
 
 class CQuietUi : public IUiServices {
@@ -366,6 +501,116 @@ TEST_F(LadderPouFrameTest, AnEditByKeyMarksThePouModified) {
     EXPECT_EQ(pou->fnGetLadder()->fnGetCellKind(0, 8), 0x20); // /X0.1 stays
     EXPECT_FALSE(pou->fnIsModified());
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
+}
+
+TEST_F(LadderPouFrameTest, AddToWatchOnATimerAddsItsRowsAndTellsTheMonitorPane) {
+    std::vector<std::pair<int, bool>> heard;
+    fnSetWatchListListener([&](int first, bool highlight) { heard.emplace_back(first, highlight); });
+    CLadTextOwner owner;
+    std::unique_ptr<CLadder> lad = fnMakeLadder(QStringLiteral("X0.0 - - - - - - [P_TIM100MS @T5 @K100"), 10, &owner, 10000);
+    CPouViewLD v(lad.get(), nullptr);
+    v.fnSetPouName(QStringLiteral("Plc0"));
+    v.resize(800, 300);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    std::vector<MonitorItem>& watch = project->fnGetWatchList().fnItems();
+    watch.clear();
+    v.fnModel().fnSetCursor(0, 56);
+    v.setFocus();
+    QTest::keyClick(&v, Qt::Key_1, Qt::ControlModifier);
+    fnSetWatchListListener({});
+    const struct {
+        const char* address;
+        const char* type;
+    } rows[] = {{"T5", "DINT"}, {"T5", "BOOL"}, {"K100", "INT"}};
+    ASSERT_EQ(watch.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(watch[i].strAddress, QLatin1String(rows[i].address)) << i;
+        EXPECT_EQ(watch[i].strType, QLatin1String(rows[i].type)) << i;
+    }
+    // The pane hears of each row as it is appended (to show the last one).
+    const std::vector<std::pair<int, bool>> expected = {{0, false}, {1, false}, {2, false}};
+    EXPECT_EQ(heard, expected);
+    // Nothing to watch on a horizontal line: no row, and the pane hears nothing.
+    heard.clear();
+    fnSetWatchListListener([&](int first, bool highlight) { heard.emplace_back(first, highlight); });
+    v.fnModel().fnSetCursor(0, 8);
+    QTest::keyClick(&v, Qt::Key_1, Qt::ControlModifier);
+    fnSetWatchListListener({});
+    EXPECT_EQ(watch.size(), std::size(rows));
+    EXPECT_TRUE(heard.empty());
+}
+
+// A ladder's API map of three entries; entry 1 calls OldLib's Move.
+class CThreeCallMap : public ILadderApiMap {
+public:
+    int fnGetSize() const override { return 3; }
+    bool fnGetCallNames(int index, QString& library, QString& api) const override {
+        if (index != 1)
+            return false;
+        library = m_strLib;
+        api = m_strApi;
+        return true;
+    }
+    void fnSetCallNames(int index, const QString& library, const QString& api) override {
+        if (index == 1) {
+            m_strLib = library;
+            m_strApi = api;
+        }
+    }
+    void fnFreeEntry(int) override {}
+    HRESULT fnLoad(CStorage*) override { return S_OK; }
+    HRESULT fnSave(CStorage*) override { return S_OK; }
+    QString m_strLib = QStringLiteral("OldLib"), m_strApi = QStringLiteral("Move");
+};
+
+TEST_F(LadderPouFrameTest, LibraryNameReplacementFromThePopUpMenuOfAnApiBox) {
+    CAPI_Lib* pLib = nullptr;
+    ASSERT_EQ(CAPI_Mgr::stFnGetInstance()->fnGetOrAddLib(QStringLiteral("NEWLIB"), pLib, 0), CAPI_Mgr::R_DONE);
+    CLadTextOwner owner;
+    std::unique_ptr<CLadder> lad = fnMakeLadder(QStringLiteral("/X0.0 - - - - - [API:1 @X0.0 @X0.1"), 10, &owner, 10000);
+    auto map = std::make_unique<CThreeCallMap>();
+    CThreeCallMap* pMap = map.get();
+    lad->fnSetApiMap(std::move(map));
+    CPouViewLD v(lad.get(), nullptr);
+    v.resize(900, 300);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    ASSERT_EQ(lad->fnGetCellKind(0, 48), CK_BOX);
+    // On the contact the entry is disabled; on the API box it opens the library choice.
+    v.fnModel().fnSetCursor(0, 0);
+    std::vector<STShownEntry> shown = fnRightClick(v.viewport(), QPoint(20, 20), QStringLiteral("menu341_contact"));
+    auto entry = [&](int id) {
+        for (const STShownEntry& e : shown)
+            if (e.strId == QString::number(id))
+                return e;
+        return STShownEntry{};
+    };
+    EXPECT_FALSE(entry(33682).bEnabled);
+    v.fnModel().fnSetCursor(0, 48);
+    project->fnSetModified(false);
+    CModalScript script;
+    script.fnThen([](QWidget* w) {
+        auto* combo = w->findChild<QComboBox*>(QStringLiteral("1501"));
+        if (!combo) {
+            ADD_FAILURE() << "no library choice";
+            w->close();
+            return;
+        }
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        const int index = combo->findText(QStringLiteral("NEWLIB"));
+        EXPECT_GE(index, 0) << items.join(u'|').toStdString();
+        combo->setCurrentIndex(index);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    });
+    shown = fnRightClick(v.viewport(), QPoint(20, 20), QStringLiteral("menu341_api_box"), 33682);
+    EXPECT_TRUE(entry(33682).bEnabled);
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_EQ(pMap->m_strLib, QStringLiteral("NEWLIB"));
+    EXPECT_EQ(pMap->m_strApi, QStringLiteral("Move"));
+    EXPECT_TRUE(project->fnIsModified());
 }
 
 TEST_F(LadderPouFrameTest, ClosingTheWindowLeavesThePouAndTheMonitor) {

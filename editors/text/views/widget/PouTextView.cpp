@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QShortcut>
 #include <QToolBar>
 #include <QTabWidget>
@@ -53,6 +54,8 @@ CPouTextView::CPouTextView(QWidget* pParent, CPOU_BASE* pPou, int lang, IColorEd
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(m_pEditor);
     setFocusProxy(m_pEditor);
+    // Drops on the editor reach the view.
+    setAcceptDrops(true);
 
     m_pTip = new CIntelliTip(m_pEditor);
     m_pList = new CIntelliList(m_pEditor);
@@ -191,6 +194,46 @@ void CPouTextView::showEvent(QShowEvent* e) {
             [this, sub](QMdiSubWindow* active) { fnOnActivated(active == sub); });
 }
 
+QPointer<CPouTextView>& CPouTextView::stFnActiveView() {
+    static QPointer<CPouTextView> view;
+    return view;
+}
+
+void CPouTextView::fnFillMsmToolBar(QToolBar* bar) {
+    // Save and save as, then the editor's clipboard and undo commands; each acts on the text
+    // view activated last, and an editor command its rule leaves disabled does nothing.
+    static const struct {
+        int id;
+        const char* text; // UTF-8
+    } kButtons[] = {{33519, "儲存"}, {33520, "另存新檔"}, {0, nullptr},
+                    {CColorEditModel::CMD_CUT, "剪下"}, {CColorEditModel::CMD_COPY, "拷貝"},
+                    {CColorEditModel::CMD_PASTE, "貼上"}, {0, nullptr},
+                    {CColorEditModel::CMD_UNDO, "復原"}, {CColorEditModel::CMD_REDO, "取消復原"}};
+    for (const auto& b : kButtons) {
+        if (!b.id) {
+            bar->addSeparator();
+            continue;
+        }
+        auto* a = new QAction(QString::fromUtf8(b.text), bar);
+        a->setObjectName(QStringLiteral("cmd%1").arg(b.id));
+        a->setData(b.id);
+        const int id = b.id;
+        connect(a, &QAction::triggered, bar, [id] {
+            CMovikApp* app = CMovikApp::stFnGetInstance();
+            if (id == 33519 || id == 33520) {
+                if (app && app->fnGetProject())
+                    id == 33519 ? app->OnFileSave() : app->OnFileSaveAs();
+                return;
+            }
+            if (CPouTextView* v = stFnActiveView()) {
+                v->m_pEditor->fnModel().fnOnCommand(id);
+                v->m_pEditor->setFocus();
+            }
+        });
+        bar->addAction(a);
+    }
+}
+
 void CPouTextView::fnOnActivated(bool bActive) {
     if (!bActive) {
         m_pModel->fnHideList();
@@ -198,8 +241,12 @@ void CPouTextView::fnOnActivated(bool bActive) {
     }
     // The text views' toolbar instead of the ladder's.
     if (CMainFrame* f = fnMainFrame()) {
-        if (QToolBar* msm = f->fnGetToolBar(CMainFrame::TB_MSM); msm && !msm->actions().isEmpty())
+        stFnActiveView() = this;
+        if (QToolBar* msm = f->fnGetToolBar(CMainFrame::TB_MSM)) {
+            if (msm->actions().isEmpty())
+                fnFillMsmToolBar(msm);
             msm->show();
+        }
         for (int bar : {CMainFrame::TB_LADDER, CMainFrame::TB_LADDER_DEVICE})
             if (QToolBar* t = f->fnGetToolBar(bar))
                 t->hide();

@@ -2,12 +2,15 @@
 
 #include "editors/text/views/PouCompletionSource.h"
 #include "editors/text/views/PouViewModel.h"
+#include "explorer/core/EditorDrop.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class CColorizer;
+class QToolBar;
 class CDlgSearchFindInst;
 class CIntelliList;
 class CIntelliTip;
@@ -55,11 +58,22 @@ public:
     // The view's window became the active one of the editor area (or another one did).
     void fnOnActivated(bool bActive);
 
+    // Items dropped from the API library pane (PouTextViewDrop.cpp): what dropping the data here
+    // does, and running it (the call dialogs, an object variable, the refusal in an API).
+    editordrop::stEditorDrop fnDropFor(const class QMimeData* pData) const;
+    bool fnRunDrop(const editordrop::stEditorDrop& drop);
+
 protected:
     void hideEvent(QHideEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
+    // The main window's MSM toolbar: its buttons, and the text view they act on.
+    static void fnFillMsmToolBar(QToolBar* bar);
+    static QPointer<CPouTextView>& stFnActiveView();
     bool m_bMsm;
     CPouCompletionSource m_source;
     std::unique_ptr<CColorizer> m_pColorizer;
