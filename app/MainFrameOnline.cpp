@@ -10,6 +10,7 @@
 #include "app/DlgNotify.h"
 #include "app/OutputPane.h"
 #include "app/core/LangMgr.h"
+#include "taskmgr/CfgExchange.h"
 #include "taskmgr/TaskMgr.h"
 #include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"
@@ -367,7 +368,8 @@ void CMainFrame::stFnPollCallback(void* owner) {
 
 int CMainFrame::fnPollCycle() {
     CDeviceBase* d = m_pPollDevice;
-    if (!d || !d->fnIsOnline() || m_bTransferring) {
+    // While an image is ready the image transfer owns the drive.
+    if (!d || !d->fnIsOnline() || m_bTransferring || CCfgExchange::stFnGetInstance()->m_bReady) {
         fnSleepMs(10);
         return 0;
     }

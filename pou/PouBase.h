@@ -61,6 +61,9 @@ public:
     virtual void fnShowMarks(const std::vector<_MarkLineInfo>& marks) = 0;
     // The MSM editor takes the POU's editor state and hides its caret.
     virtual void fnSetMsmEditorState(int /*state*/) {}
+    // The editor's text with the fewest blanks between its words (a program-filled text: nothing
+    // to undo and no change of the POU).
+    virtual void fnFormatMinSpace() {}
     // The frame's variable grid: refresh it, update its monitored values, select a variable.
     virtual void fnRefreshVarView() {}
     virtual void fnUpdateVarMonitor() {}

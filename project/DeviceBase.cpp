@@ -341,6 +341,11 @@ void CDeviceBase::fnRegisterTaskTrigger(int task, CPOU_BASE* pTriggered, CPOU_BA
         m_pTaskMgr->fnRegisterTaskTrigger(task, pTriggered, pTriggering);
 }
 
+int CDeviceBase::fnGetLineCodeAddress(const CPOU_BASE*, int line) {
+    const int codeAddr = CZqMP::stFnGetInstance()->fnGetLineInfo(line).nCodeAddr;
+    return codeAddr < 0 ? -1 : fnGetAreaBase(DEV_AREA_NONE, false) + codeAddr;
+}
+
 bool CDeviceBase::fnApplyBreakpoint() {
     return m_pTaskMgr && m_pTaskMgr->fnApplyBreakpoint();
 }

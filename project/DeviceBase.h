@@ -168,6 +168,9 @@ public:
     void fnRegisterTaskTrigger(int task, CPOU_BASE* pTriggered, CPOU_BASE* pTriggering) override;
     bool fnApplyBreakpoint() override;
     const ISymbolScope* fnGetSymbolScope() override { return this; }
+    // The code address of a line of the program assembled last (its line records), with the
+    // program area's base; -1 for a line without code.
+    int fnGetLineCodeAddress(const CPOU_BASE* pPou, int line) override;
 
     // --- ISymbolScope: the global end, with the register layout of the model ------------------
     QString fnResolveSymbol(const QString& symbol, QString* pType = nullptr,

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -109,7 +110,9 @@ public:
     bool m_bWriteDh = false;
     bool m_bWriteMh = false;
     bool m_bWriteParas = false;
-    bool m_bReady = false;
+    // An image is present (filled or loaded). The online poller reads it from its own thread and
+    // stands still while it is set.
+    std::atomic<bool> m_bReady{false};
 
     // The low (image) and high (drive) halves of a size field.
     static int stFnImageValue(std::int32_t field) { return static_cast<std::int16_t>(field & 0xFFFF); }

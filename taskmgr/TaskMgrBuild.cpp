@@ -18,6 +18,7 @@
 #include "pou/ClassMgr.h"
 #include "pou/MsmCallText.h"
 #include "pou/PouBase.h"
+#include "pou/PouViews.h"
 #include "pou/StBridge.h"
 #include "model/DataType.h"
 #include "model/VariableTable.h"
@@ -218,6 +219,20 @@ bool CTaskMgrBase::fnBuildProgram() {
         m_pDebugPou->fnLoadEditor();
     if (CVariableTableBase* pVars = m_pDebugPou->fnGetVarTable())
         pVars->fnDeleteAll();
+    // The device program itself is shown only in SuperUser mode: in its own read-only editor
+    // without a caret, emptied for the new program. Otherwise its editor goes.
+    const bool bSuperUser = fnIsSuperUserMode();
+    if (bSuperUser) {
+        if (!m_pDebugPou->fnGetFrame())
+            m_pDebugPou->fnOpenFrame();
+        for (IPouFrame* pFrame : m_pDebugPou->fnGetViews()) {
+            pFrame->fnSetMsmEditorState(m_pDebugPou->fnGetEditorState());
+            pFrame->fnSetText(QString());
+        }
+    } else {
+        for (IPouFrame* pFrame : fnGetPouViews().fnTakeViewsOf(m_pDebugPou.get()))
+            pFrame->fnDetachAndClose();
+    }
     fnProgress(10, QStringLiteral("......"));
     if (pOut)
         pOut->fnClear();
@@ -226,6 +241,11 @@ bool CTaskMgrBase::fnBuildProgram() {
     try {
         // 16. The device program.
         _fnGenerateProgram();
+        if (bSuperUser) {
+            m_pDebugPou->fnLoadEditor();
+            for (IPouFrame* pFrame : m_pDebugPou->fnGetViews())
+                pFrame->fnFormatMinSpace();
+        }
 
         // 18 to 20. Assembly and the size check.
         if (pOut)
@@ -247,7 +267,7 @@ bool CTaskMgrBase::fnBuildProgram() {
         // 21 to 25.
         fnProgress(1000, QStringLiteral("Finished."));
         fnCopyProgramVars();
-        if (fnIsSuperUserMode()) {
+        if (bSuperUser) {
             if (m_pDebugPou->fnGetFrame())
                 m_pDebugPou->fnLoadEditor(true);
         } else {
@@ -270,8 +290,19 @@ bool CTaskMgrBase::fnBuildProgram() {
 
     // 27 to 42. Closing steps, after a success or a caught failure alike.
     m_bBuildError = !bSuccess;
-    if (m_pListingPou->fnGetFrame())
+    // The work POUs' editors show the outcome by their background.
+    const int editorState = bSuccess ? 0 : 1;
+    for (CPOU_BASE* pWork : {m_pDebugPou.get(), m_pListingPou.get()}) {
+        pWork->fnSetEditorState(editorState);
+        for (IPouFrame* pFrame : pWork->fnGetViews())
+            pFrame->fnSetMsmEditorState(editorState);
+    }
+    if (bSuperUser) {
+        m_pDebugPou->fnOpen(false);
+        m_pDebugPou->fnRefreshVarViews();
+    } else if (m_pListingPou->fnGetFrame()) {
         m_pListingPou->fnRefreshVarViews();
+    }
     if (pOut)
         pOut->fnScrollToLastLine();
     if (bSuccess)

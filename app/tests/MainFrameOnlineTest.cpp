@@ -4,6 +4,8 @@
 #include "app/OutputPane.h"
 #include "app/core/LangMgr.h"
 #include "link/DriveCmdSet.h"
+#include "link/ThreadSlot.h"
+#include "taskmgr/CfgExchange.h"
 #include "link/ModbusMaster.h"
 #include "foundation/Clock.h"
 #include "link/HCT_COMM_BASE.h"
@@ -356,4 +358,27 @@ TEST_F(FrameTest, CompileDownloadAndCompareFromTheMenus) {
     fnCommand(ID_COMPARE);
     EXPECT_EQ(script.m_messages.last(), QStringLiteral("It is unmatched!"));
     fnSetClock(pPrevClock);
+}
+
+// While a download image is ready the image transfer owns the drive: the poller's cycle sends
+// nothing; once the image is no longer ready the cycle reads the drive again.
+TEST_F(FrameTest, ThePollerLeavesTheDriveAloneWhileAnImageIsReady) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    // The cycles run here, one at a time, instead of on the poller's thread.
+    stThreadSlot::fnStop(0);
+    const auto requests = [&] { return m_sim.fnLog(QStringLiteral("REQ")).size(); };
+    CCfgExchange& image = *CCfgExchange::stFnGetInstance();
+    image.m_bReady = true;
+    const auto before = requests();
+    EXPECT_EQ(frame.fnPollCycle(), 0);
+    // A request the cycle sent would have been answered, and so logged, before it returned.
+    EXPECT_EQ(requests(), before);
+    image.m_bReady = false;
+    EXPECT_EQ(frame.fnPollCycle(), 0);
+    EXPECT_TRUE(fnWaitFor([&] { return requests() > before; }));
+    EXPECT_TRUE(fnOnline());
 }

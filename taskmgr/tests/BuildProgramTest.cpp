@@ -491,6 +491,117 @@ TEST_F(BuildProgramTest, FixtureProjectBuildsIntoTheGoldenListingEveryTime) {
     }
 }
 
+// --- the work POUs' editors ----------------------------------------------------------------------
+
+namespace {
+
+// A frame that writes what the build does with it into one line of words.
+class CLoggingFrame : public IPouFrame {
+public:
+    void fnActivate() override { m_log.append(QStringLiteral("activate")); }
+    void fnSetTitle(const QString&) override {}
+    void fnSetText(const QString& text) override {
+        m_text = text;
+        m_log.append(text.isEmpty()                      ? QStringLiteral("text:empty")
+                     : text.startsWith(QLatin1Char('[')) ? QStringLiteral("text:addresses")
+                                                         : QStringLiteral("text:program"));
+    }
+    // The compile of the device program takes its text from the editor.
+    QStringList fnGetLines() override { return m_text.split(QLatin1Char('\n')); }
+    void fnShowMarks(const std::vector<_MarkLineInfo>&) override {}
+    void fnSetMsmEditorState(int state) override { m_log.append(QStringLiteral("state:%1").arg(state)); }
+    void fnFormatMinSpace() override { m_log.append(QStringLiteral("format")); }
+    void fnDetachAndClose() override { m_log.append(QStringLiteral("close")); }
+    QString m_text;
+    QStringList m_log;
+};
+
+class CLoggingHost : public IPouEditorHost {
+public:
+    IPouFrame* fnCreatePouFrame(CPOU_BASE* pPou, int langValue) override {
+        m_langs.push_back(langValue);
+        m_frames.push_back(std::make_unique<CLoggingFrame>());
+        m_owners.push_back(pPou);
+        return m_frames.back().get();
+    }
+    bool fnAskPouPassword(CPOU_BASE*) override { return false; }
+    // Every frame ever opened for the POU, its words one after another.
+    QStringList fnLogOf(const CPOU_BASE* pPou) const {
+        QStringList log;
+        for (size_t i = 0; i < m_frames.size(); ++i)
+            if (m_owners[i] == pPou)
+                log += m_frames[i]->m_log;
+        return log;
+    }
+    void fnClearLogs() {
+        for (auto& f : m_frames)
+            f->m_log.clear();
+    }
+    std::vector<int> m_langs;
+    std::vector<std::unique_ptr<CLoggingFrame>> m_frames;
+    std::vector<const CPOU_BASE*> m_owners;
+};
+
+} // namespace
+
+// In SuperUser mode the device program is shown in its own read-only editor without a caret,
+// emptied, formatted, loaded with its code addresses and activated; otherwise its editor closes
+// and the listing's shows the outcome. Both work POUs keep the outcome as their editor state.
+TEST_F(BuildProgramTest, TheWorkPousEditorsFollowTheModeAndShowTheOutcome) {
+    const struct {
+        const char* name;
+        bool bSuperUser;
+        bool bBad;
+        bool bProgramOpen; // the device program's editor open before the build
+        bool bListingOpen;
+        QStringList program; // what the build does with the device program's editors
+        QStringList listing;
+    } cases[] = {
+        {"SuperUser, success, nothing open", true, false, false, false,
+         {"text:empty", "state:0", "activate", // the frame opens
+          "state:0", "text:empty", "text:program", "format", "text:addresses", "state:0", "activate"},
+         {}},
+        {"SuperUser, failure, program open", true, true, true, false,
+         {"text:empty", "state:0", "text:empty", "state:1", "activate"},
+         {}},
+        {"normal, success, both open", false, false, true, true, {"text:empty", "close"},
+         {"text:addresses", "state:0"}},
+        {"normal, failure, listing open", false, true, false, true, {}, {"state:1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pProject = std::make_unique<CProject>(0, QStringLiteral("P"), QString());
+        m_pDev = m_pProject->fnGetCurDevice();
+        m_pTm = fnTaskMgr(*m_pDev);
+        CLoggingHost host;
+        CPOU_BASE::stFnSetEditorHost(&host);
+        fnSetSuperUserMode(c.bSuperUser);
+        if (c.bBad)
+            fnBadSt(*m_pTm, CPOU_BASE::KIND_TASK0, QStringLiteral("Bad"));
+        CPOU_BASE* pProgram = m_pTm->fnGetDebugPou();
+        CPOU_BASE* pListing = m_pTm->fnGetListingPou();
+        if (c.bProgramOpen)
+            pProgram->fnOpenFrame();
+        if (c.bListingOpen)
+            pListing->fnOpenFrame();
+        host.fnClearLogs();
+
+        EXPECT_EQ(fnBuild(), !c.bBad) << m_log;
+        EXPECT_EQ(host.fnLogOf(pProgram), c.program);
+        EXPECT_EQ(host.fnLogOf(pListing), c.listing);
+        for (int lang : host.m_langs)
+            EXPECT_EQ(lang, CPOU_BASE::LANG_MSM);
+        EXPECT_EQ(pProgram->fnGetFrame() != nullptr, c.bSuperUser);
+        EXPECT_EQ(pListing->fnGetFrame() != nullptr, c.bListingOpen);
+        EXPECT_EQ(pProgram->fnGetEditorState(), c.bBad ? 1 : 0);
+        EXPECT_EQ(pListing->fnGetEditorState(), c.bBad ? 1 : 0);
+
+        m_pProject.reset();
+        CPOU_BASE::stFnSetEditorHost(nullptr);
+        fnSetSuperUserMode(false);
+    }
+}
+
 // --- batch build ---------------------------------------------------------------------------------
 
 class BatchBuildTest : public BuildProgramTest {

@@ -4,6 +4,7 @@
 #include "app/DocTemplate.h"
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
+#include "editors/text/AutoFormat.h"
 #include "editors/text/views/widget/PouTextView.h"
 #include "editors/text/widget/ColorEditWnd.h"
 #include "editors/variables/VarView.h"
@@ -141,7 +142,21 @@ void CPouFrame::fnShowMarks(const std::vector<_MarkLineInfo>& marks) {
         m.fnAddBookMark(mark.nLine, mark.strText, false);
 }
 
-void CPouFrame::fnSetMsmEditorState(int /*state*/) {}
+void CPouFrame::fnSetMsmEditorState(int state) {
+    if (!m_pPou || m_pPou->fnGetKind() != CPOU_BASE::KIND_DEBUG)
+        return;
+    if (auto* view = qobject_cast<CPouTextView*>(m_pLangView))
+        view->fnShowListingState(state);
+}
+
+void CPouFrame::fnFormatMinSpace() {
+    if (!m_pEditor)
+        return;
+    CColorEditModel& m = m_pEditor->fnModel();
+    QStringList lines = m.fnGetLines();
+    fnFormatMinSpacing(lines);
+    m.fnSetText(lines.join(QLatin1Char('\n')));
+}
 
 void CPouFrame::fnDetachAndClose() {
     // The POU goes away: nothing may be handed back to it.

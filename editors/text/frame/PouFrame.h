@@ -45,7 +45,9 @@ public:
     void fnSetText(const QString& text) override;
     QStringList fnGetLines() override;
     void fnShowMarks(const std::vector<_MarkLineInfo>& marks) override;
+    // A compiled-code listing takes the look of its state; other POUs keep theirs.
     void fnSetMsmEditorState(int state) override;
+    void fnFormatMinSpace() override;
     void fnDetachAndClose() override;
     // Command 308: the line shown with four lines above it and selected whole.
     bool fnGotoLine(int line, bool bFocus) override;

@@ -182,6 +182,11 @@ void ColorEditWnd::fnShowReadOnlyLook(bool bOn) {
     viewport()->update();
 }
 
+void ColorEditWnd::fnSetCaretHidden(bool bHidden) {
+    m_bCaretHidden = bHidden;
+    viewport()->update();
+}
+
 void ColorEditWnd::fnOnEditEvent(CColorEditModel*, const stColorEditEvent& ev) {
     if (ev.kind == stColorEditEvent::SCROLLED || ev.kind == stColorEditEvent::SCROLL_RANGE ||
         ev.kind == stColorEditEvent::ALL_CHANGED || ev.kind == stColorEditEvent::LINES_INSERTED ||
@@ -294,7 +299,7 @@ void ColorEditWnd::paintEvent(QPaintEvent*) {
         p.setPen(kLineNumber);
         p.drawText(0, y + m_nAscent, QString::number(i));
     }
-    if (hasFocus()) {
+    if (hasFocus() && !m_bCaretHidden) {
         const QPoint c = fnCaretPoint();
         p.fillRect(c.x(), c.y(), 2, h, Qt::black);
     }

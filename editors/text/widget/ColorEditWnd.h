@@ -43,6 +43,10 @@ public:
 
     void fnSetReadOnlyBkColor(bool bAlternative);
     void fnShowReadOnlyLook(bool bOn);
+    // A text the program fills (the compiled-code listing) shows no caret, focused or not; the
+    // caret still moves and is still reported.
+    void fnSetCaretHidden(bool bHidden);
+    bool fnIsCaretHidden() const { return m_bCaretHidden; }
     // The background of the text (an error-catch POU has its own).
     void fnSetTextBackground(const QColor& colour);
     QColor fnGetBackground() const { return m_normalBack; }
@@ -95,4 +99,5 @@ private:
     QPoint m_autoScrollPos;
     QBasicTimer m_autoScroll;
     bool m_bSyncing = false;
+    bool m_bCaretHidden = false;
 };

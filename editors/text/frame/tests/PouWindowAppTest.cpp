@@ -6,6 +6,7 @@
 #include "app/OutputPane.h"
 #include "app/tests/FrameTestSupport.h"
 #include "assembler/ZqMP.h"
+#include "assembler/ZqMPServices.h"
 #include "editors/text/frame/PouFrame.h"
 #include "editors/text/widget/ColorEditWnd.h"
 #include "editors/variables/MyGridCtrl.h"
@@ -17,7 +18,9 @@
 #include <QFontDatabase>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -239,4 +242,88 @@ TEST_F(PouWindowAppTest, ScreenshotsOfBothTextLanguagesInTheMainFrame) {
             EXPECT_TRUE(holds(4, 1, 13, QColor(255, 0, 255)));
         }
     }
+}
+
+// The compiled-code listings after builds from the menu: in SuperUser mode the device program
+// opens in its own read-only window without a caret, with code addresses, in the colour of the
+// outcome; back in the normal mode it closes, and the open listing takes the outcome's colour.
+TEST_F(PouWindowAppTest, BuildsShowTheDeviceProgramOrTheListingInTheOutcomesColour) {
+    ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+    auto* tm = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr());
+    // Only what the test adds is built.
+    m_pMsm->fnSetAttrA(0);
+    m_pSt->fnSetAttrA(0);
+    CPOU_BASE* work = tm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Work"), CPOU_BASE::LANG_MSM,
+                                   CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    ASSERT_NE(work, nullptr);
+    const QStringList good = {" P_LD @X0.1", " P_OUT @Y0.0"};
+    const QStringList bad = {" P_LD @X0.1", " NO_SUCH_INSTRUCTION 5"};
+    CPOU_BASE* program = tm->fnGetDebugPou();
+    CPOU_BASE* listing = tm->fnGetListingPou();
+    auto background = [](CPouFrame* f) {
+        const QImage img = f->fnGetEditor()->viewport()->grab().toImage();
+        return img.pixelColor(img.width() - 5, img.height() - 5);
+    };
+    const struct {
+        const char* name;
+        bool bSuperUser;
+        bool bGood;
+        bool bOpenListing; // the user opens the listing before the build
+        QColor back;
+    } steps[] = {
+        {"SuperUser, success", true, true, false, ColorEditWnd::kReadOnlyB},
+        {"SuperUser, failure", true, false, false, ColorEditWnd::kReadOnlyA},
+        {"normal, failure", false, false, true, ColorEditWnd::kReadOnlyA},
+        {"normal, success", false, true, false, ColorEditWnd::kReadOnlyB},
+    };
+    QPointer<CPouFrame> programWindow;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        fnSetSuperUserMode(s.bSuperUser);
+        work->fnSetMsmText(s.bGood ? good : bad);
+        work->fnLoadEditor(); // a failed build opened its window at the error
+        if (s.bOpenListing)
+            listing->fnOpen(false);
+        CModalScript script;
+        if (!s.bGood)
+            script.fnAnswer(QMessageBox::Ok);
+        fnCommand(ID_COMPILE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed, !s.bGood);
+        EXPECT_EQ(fnFrameOf(program) != nullptr, s.bSuperUser);
+        if (s.bSuperUser) {
+            // The same window stays open from build to build.
+            if (programWindow) {
+                EXPECT_EQ(fnFrameOf(program), programWindow.data());
+            }
+            programWindow = fnFrameOf(program);
+        } else {
+            EXPECT_TRUE(programWindow.isNull());
+        }
+        CPouFrame* shown = fnFrameOf(s.bSuperUser ? program : listing);
+        ASSERT_NE(shown, nullptr);
+        ColorEditWnd* ed = shown->fnGetEditor();
+        EXPECT_TRUE(ed->fnModel().fnIsReadOnly());
+        EXPECT_TRUE(ed->fnIsCaretHidden());
+        EXPECT_EQ(background(shown), s.back);
+        if (s.bSuperUser && s.bGood) {
+            // Activated, with the code address in front of every line.
+            EXPECT_EQ(fnArea()->activeSubWindow(), shown);
+            // (The editor's own empty last line aside.)
+            QStringList lines = shown->fnGetLines();
+            if (!lines.isEmpty() && lines.last().isEmpty())
+                lines.removeLast();
+            ASSERT_EQ(lines.size(), program->fnGetMsmLines().size());
+            for (const QString& line : lines)
+                EXPECT_TRUE(line.startsWith(QStringLiteral("[0x")) || line.startsWith(QStringLiteral("[------]")))
+                    << line.toStdString();
+            // The code lines carry their addresses: the work POU's two instructions among them.
+            EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\[0x[0-9A-F]{4}\\] P_(LD|OUT) "))).size(), 2)
+                << lines.join(QLatin1Char('\n')).toStdString();
+            fnSaveShot(&fnFrame(), QStringLiteral("app-superuser-device-program"));
+        }
+        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    }
+    fnSetSuperUserMode(false);
 }

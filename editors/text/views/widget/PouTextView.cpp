@@ -92,10 +92,8 @@ CPouTextView::CPouTextView(QWidget* pParent, CPOU_BASE* pPou, int lang, IColorEd
     }
 
     // The looks the POU's kind gives the MSM editor: the compiled-code listing is read-only.
-    if (m_bMsm && pPou && pPou->fnGetKind() == CPOU_BASE::KIND_DEBUG) {
-        m_pEditor->fnSetReadOnlyBkColor(pPou->fnGetEditorState() != 0);
-        m.fnSetReadOnly(true);
-    }
+    if (m_bMsm && pPou && pPou->fnGetKind() == CPOU_BASE::KIND_DEBUG)
+        fnShowListingState(pPou->fnGetEditorState());
     if (m_bMsm && pPou && pPou->fnGetKind() == CPOU_BASE::KIND_ERR_CATCH)
         m_pEditor->fnSetTextBackground(kErrCatchBack);
 }
@@ -103,6 +101,12 @@ CPouTextView::CPouTextView(QWidget* pParent, CPOU_BASE* pPou, int lang, IColorEd
 CPouTextView::~CPouTextView() {
     m_pModel.reset();
     m_pEditor->fnModel().fnSetColorizer(nullptr);
+}
+
+void CPouTextView::fnShowListingState(int state) {
+    m_pEditor->fnSetReadOnlyBkColor(state != 0);
+    m_pEditor->fnModel().fnSetReadOnly(true);
+    m_pEditor->fnSetCaretHidden(true);
 }
 
 void CPouTextView::fnForgetPou() {

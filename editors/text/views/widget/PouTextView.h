@@ -36,6 +36,9 @@ public:
     bool fnIsMsm() const { return m_bMsm; }
     // The POU goes away before the window.
     void fnForgetPou();
+    // The look of a compiled-code listing: read-only, no caret, and the background of the last
+    // build's outcome (state 0 success, otherwise failure).
+    void fnShowListingState(int state);
 
     // ITextViewHost
     void fnPlaceList() override;

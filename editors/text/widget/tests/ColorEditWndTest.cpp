@@ -395,3 +395,19 @@ TEST_F(StEditWndTest, StructuredTextColoursAndBlockComments) {
     EXPECT_FALSE(cellsHold(img, 3, 0, 6, QColor(0, 128, 0)));
     fnSaveShot(wnd.get(), QStringLiteral("st-editor"));
 }
+
+// The caret of a program-filled text is never drawn; it still moves with the keys.
+TEST_F(ColorEditWndTest, AHiddenCaretIsNotDrawnButStillMoves) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wnd->hasFocus(); }));
+    for (bool bHidden : {false, true, false}) {
+        SCOPED_TRACE(bHidden);
+        m().fnSetText("abc\n\nxyz");
+        wnd->fnSetCaretHidden(bHidden);
+        EXPECT_EQ(wnd->fnIsCaretHidden(), bHidden);
+        key(Qt::Key_Down); // onto the empty line: only the caret can be drawn there
+        ASSERT_EQ(caret(), std::make_pair(0, 1));
+        const QImage img = shot();
+        const QColor atCaret = img.pixelColor(wnd->fnCaretPoint() + QPoint(1, lh() / 2));
+        EXPECT_EQ(atCaret, bHidden ? wnd->fnGetBackground() : QColor(Qt::black));
+    }
+}
