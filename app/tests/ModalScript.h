@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -54,6 +55,10 @@ public:
         return fnThen([path](QWidget* w) {
             if (auto* dlg = qobject_cast<QFileDialog*>(w)) {
                 dlg->selectFile(path);
+                // selectFile leaves the name field alone while it has the focus, which the shown
+                // dialog may or may not have given it yet: the name is typed in either way.
+                if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->setText(QFileInfo(path).fileName());
                 QMetaObject::invokeMethod(dlg, "accept");
             }
         });
