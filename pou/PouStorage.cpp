@@ -260,6 +260,13 @@ void CPOU_BASE::_fnTakeLoaded(CPOU_BASE& f) {
         f.m_pVarTable = bWasMacro ? nullptr : pOld;
         for (CPOU_BASE* pMacro : *m_pLadMacroList)
             pMacro->fnSetSharedVarTable(m_pVarTable);
+    } else if (m_nKind == KIND_LAD_MACRO && !bWasMacro) {
+        // Read as a ladder macro, the POU keeps no table of its own: it works on its owner's, and
+        // the table it had would otherwise be written again with it and never freed.
+        delete m_pVarTable;
+        m_pVarTable = m_pOwnerPou ? m_pOwnerPou->m_pVarTable : nullptr;
+        for (CPOU_BASE* pMacro : *m_pLadMacroList)
+            pMacro->fnSetSharedVarTable(m_pVarTable);
     }
 }
 

@@ -148,6 +148,11 @@ void fnFail(const char* what, const QByteArray& expected, const QByteArray& actu
         std::fprintf(stderr, "first difference at byte %lld\n", static_cast<long long>(i));
         fnDumpHex("expected", expected);
         fnDumpHex("actual", actual);
+        if (const QByteArray dump = qgetenv("MOVIK_FUZZ_DUMP"); !dump.isEmpty()) {
+            QFile e(QString::fromLocal8Bit(dump) + ".expected"), a(QString::fromLocal8Bit(dump) + ".actual");
+            if (e.open(QIODevice::WriteOnly)) e.write(expected);
+            if (a.open(QIODevice::WriteOnly)) a.write(actual);
+        }
     }
     std::fflush(stderr);
     std::abort();

@@ -894,6 +894,31 @@ TEST_F(PouTest, LocalVariables) {
     EXPECT_EQ(fnStreams(*back), fnStreams(*pou));
 }
 
+TEST_F(PouTest, APouReadOverWithAMacrosRecordsKeepsNoTableOfItsOwn) {
+    // A macro's records (a crafted or damaged file can put them where a POU stands) read into a
+    // POU with local variables: it becomes a macro without an owner, and its old table neither
+    // stays behind to be written again nor is lost track of.
+    auto owner = fnLadderPou("Owner");
+    owner->fnGetVarTable()->fnAddVar(false, "Speed", 1, false, "DV10", "", false, "INT", "", "", nullptr, 0,
+                                     false, 0.0);
+    CStoragePtr macroRecords = CStorage::fnCreateRoot();
+    ASSERT_EQ(owner->fnAddLadMacro("", "")->fnSave(macroRecords.get()), S_OK);
+
+    auto pou = fnLadderPou("Main");
+    pou->fnGetVarTable()->fnAddVar(false, "Motor", 1, false, "DV11", "", false, "INT", "", "", nullptr, 0,
+                                   false, 0.0);
+    ASSERT_EQ(pou->fnLoad(macroRecords.get(), &device), S_OK);
+    EXPECT_EQ(pou->fnGetKind(), CPOU_BASE::KIND_LAD_MACRO);
+    EXPECT_EQ(pou->fnGetVarTable(), nullptr);
+    const auto first = fnStreams(*pou);
+    EXPECT_EQ(first.count("Variable"), 0u);
+    CStoragePtr s = CStorage::fnCreateRoot();
+    ASSERT_EQ(pou->fnSave(s.get()), S_OK);
+    std::unique_ptr<CPOU_BASE> back(CPOU_BASE::CPOU_BASE_ForLoad(nullptr, &device));
+    ASSERT_EQ(back->fnLoad(s.get(), &device), S_OK);
+    EXPECT_EQ(fnStreams(*back), first);
+}
+
 TEST_F(PouTest, UsedMacrosFollowTheMacroList) {
     auto pou = fnLadderPou();
     CLadder& lad = *pou->fnGetLadder();
