@@ -50,6 +50,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -891,6 +892,18 @@ void CMovikApp::fnMessageBox(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"), text, QMessageBox::Ok, m_pFrame.get());
     box.setObjectName(QStringLiteral("messageBox"));
     fnPrepareMessageBox(box);
+    box.exec();
+}
+
+void CMovikApp::fnShowNotice(const QString& text, int closeAfterMs) {
+    QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, m_pFrame.get());
+    box.setObjectName(QStringLiteral("noticeBox"));
+    fnPrepareMessageBox(box);
+    QPointer<QMessageBox> guard(&box);
+    QTimer::singleShot(closeAfterMs, &box, [guard] {
+        if (guard)
+            guard->accept();
+    });
     box.exec();
 }
 

@@ -106,6 +106,7 @@ public:
 
     // --- IUiServices, IProjectUi ------------------------------------------------------------------
     void fnMessageBox(const QString& text) override;
+    void fnShowNotice(const QString& text, int closeAfterMs) override;
     bool fnAskYesNo(const QString& text, bool bDefault) override;
     // A question box of the program (title, width and place as every box of the program).
     QMessageBox::StandardButton fnAsk(const QString& text, QMessageBox::StandardButtons buttons,

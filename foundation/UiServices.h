@@ -11,6 +11,9 @@ public:
     virtual void fnMessageBox(const QString& text) = 0;
     // Yes/no question; returns true for yes.
     virtual bool fnAskYesNo(const QString& text, bool bDefault) = 0;
+    // A notice that closes by itself after the given time unless the user closes it first;
+    // without a window it is an ordinary message.
+    virtual void fnShowNotice(const QString& text, int /*closeAfterMs*/) { fnMessageBox(text); }
     // The folder selection dialog; false and an empty path when cancelled.
     virtual bool fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) = 0;
     // The text of a string of the active language module; empty when there is none (the caller

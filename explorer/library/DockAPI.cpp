@@ -336,15 +336,8 @@ bool CDockAPI::fnNameDialog(int dialog, const QString& name, const QString& text
 }
 
 void CDockAPI::fnShowDone(const QString& text) {
-    QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, this);
-    fnPrepareMessageBox(box);
     // Timer 100: the box closes by itself unless the user was quicker.
-    QPointer<QMessageBox> guard(&box);
-    QTimer::singleShot(400, &box, [guard] {
-        if (guard)
-            guard->accept();
-    });
-    box.exec();
+    fnGetUiServices()->fnShowNotice(text, 400);
 }
 
 bool CDockAPI::fnChooseFolder(QString& folder) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 namespace fuzz {
 
@@ -148,11 +149,13 @@ void fnFail(const char* what, const QByteArray& expected, const QByteArray& actu
         std::fprintf(stderr, "first difference at byte %lld\n", static_cast<long long>(i));
         fnDumpHex("expected", expected);
         fnDumpHex("actual", actual);
-        if (const QByteArray dump = qgetenv("MOVIK_FUZZ_DUMP"); !dump.isEmpty()) {
-            QFile e(QString::fromLocal8Bit(dump) + ".expected"), a(QString::fromLocal8Bit(dump) + ".actual");
-            if (e.open(QIODevice::WriteOnly)) e.write(expected);
-            if (a.open(QIODevice::WriteOnly)) a.write(actual);
-        }
+        // The whole of both, for a look beyond the dump's first bytes.
+        if (const QByteArray dump = qgetenv("MOVIK_FUZZ_DUMP"); !dump.isEmpty())
+            for (const auto& [suffix, bytes] : {std::pair{".expected", &expected}, std::pair{".actual", &actual}}) {
+                QFile f(QString::fromLocal8Bit(dump) + QLatin1String(suffix));
+                if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size() || !f.flush())
+                    std::fprintf(stderr, "could not write %s\n", qPrintable(f.fileName()));
+            }
     }
     std::fflush(stderr);
     std::abort();

@@ -40,7 +40,7 @@ void fnSaveShot(QWidget* w, const QString& name, QSize size = QSize(760, 300)) {
     if (auto* dock = qobject_cast<QDockWidget*>(w->parentWidget())) {
         dock->setFloating(true);
         dock->resize(size);
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitFor([dock, size] { return dock->size() == size; }, 1000));
         QCoreApplication::processEvents();
     }
     const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/monitor");
