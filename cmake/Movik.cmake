@@ -57,11 +57,12 @@ function(movik_tests target)
       movik_pch(${target} test)
     endif()
   endif()
-  if(MOVIK_SANITIZE)
+  if(MOVIK_SANITIZE OR MOVIK_FUZZ)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
   endif()
   # The sanitizer stage builds only the test programs it runs (movik_checked_tests): not the
-  # window programs, which the first run covers.
+  # window programs, which the first run covers. It shares its build tree (clang, AddressSanitizer,
+  # UndefinedBehaviorSanitizer, coverage) with the fuzz targets, so each library is built once.
   if(NOT A_LABEL IN_LIST MOVIK_UNCHECKED_LABELS AND NOT kind STREQUAL "widgets")
     if(NOT TARGET movik_checked_tests)
       add_custom_target(movik_checked_tests)

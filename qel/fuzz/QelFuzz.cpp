@@ -1,7 +1,11 @@
 // libFuzzer target: arbitrary text through the compiler (plain and optimised) and the used-function
 // scan, with a host that knows a few variables and functions of every kind.
 
+#include "foundation/fuzz/FuzzSupport.h"
 #include "qel/QelCompiler.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cstdint>
 #include <cstring>
@@ -95,9 +99,23 @@ struct FuzzHost {
     }
 };
 
-} // namespace
+// The seeds: the corpus beside this file and the body that the tests compile.
+void fnWriteSeeds() {
+    const QDir source(fuzz::fnSourceDir());
+    const QDir corpus(source.filePath(QStringLiteral("qel/fuzz/corpus")));
+    for (const QString& name : corpus.entryList(QDir::Files)) {
+        QFile f(corpus.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            fuzz::fnFail(("a seed could not be read: " + f.fileName()).toLocal8Bit().constData());
+        fuzz::fnWriteSeed(name, f.readAll());
+    }
+    QFile valid(source.filePath(QStringLiteral("qel/tests/fixtures/corpus/valid.st")));
+    if (!valid.open(QIODevice::ReadOnly))
+        fuzz::fnFail("the compiled body could not be read as a seed");
+    fuzz::fnWriteSeed(QStringLiteral("valid.st"), valid.readAll());
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void fnRunOne(const std::uint8_t* data, std::size_t size) {
     static FuzzHost host;
     static QelCompiler compiler;
     static bool init = false;
@@ -119,5 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     compiler.get_used_function(buf.data());
     if ((size & 7) == 0)
         compiler.clear_shared();
-    return 0;
 }
+
+} // namespace
+
+MOVIK_FUZZ_TARGET(fnWriteSeeds, fnRunOne)
