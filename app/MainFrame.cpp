@@ -6,7 +6,7 @@
 #include "app/DlgSetTWXNET.h"
 #include "app/MovikApp.h"
 #include "app/OutputPane.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "foundation/MsgException.h"

@@ -9,7 +9,7 @@
 #include "app/DlgCommSet.h"
 #include "app/DlgNotify.h"
 #include "app/OutputPane.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "taskmgr/CfgExchange.h"
 #include "taskmgr/TaskMgr.h"
 #include "assembler/ZqMP.h"

@@ -10,7 +10,7 @@
 #include "app/RestoreDoc.h"
 #include "serialports/SerialPortSource.h"
 #include "app/TaskMgrUi.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "app/core/LangSetting.h"
 #include "app/core/Option.h"
 #include "taskmgr/BatchBuild.h"

@@ -2,7 +2,7 @@
 
 #include "app/DocTemplate.h"
 #include "app/core/BackDoor.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "project/Project.h"
 #include "foundation/HResult.h"
 #include "foundation/KeyValue.h"

@@ -1,6 +1,6 @@
 #include "app/OutputPane.h"
 
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"
 #include "pou/MsmCallText.h"

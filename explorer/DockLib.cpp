@@ -2,7 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "explorer/PouDialogs.h"
 #include "explorer/core/PouFiles.h"
 #include "foundation/ToolbarStatus.h"

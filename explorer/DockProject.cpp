@@ -5,7 +5,7 @@
 #include "app/DocTemplate.h"
 #include "app/CompanionHost.h"
 #include "app/MainFrame.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "app/core/OutputList.h"
 #include "editors/variables/GVarFrame.h"
 #include "explorer/ExplorerDialogs.h"

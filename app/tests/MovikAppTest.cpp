@@ -7,7 +7,7 @@
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"
 #include "app/RestoreDoc.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "app/core/LangSetting.h"
 #include "app/core/Option.h"
 #include "taskmgr/BatchBuild.h"

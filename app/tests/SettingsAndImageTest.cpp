@@ -8,7 +8,7 @@
 #include "app/CompanionHost.h"
 #include "app/FrameCommands.h"
 #include "app/OutputPane.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "app/SheetCfg.h"
 #include "app/SliderBoth.h"
 #include "app/StaticText.h"

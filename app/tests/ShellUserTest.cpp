@@ -5,7 +5,7 @@
 #include "app/DlgCommSet.h"
 #include "app/FrameCommands.h"
 #include "app/OutputPane.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "foundation/FileContainer.h"
 #include "foundation/SafeFile.h"
 #include "foundation/UtilFunc.h"

@@ -10,7 +10,7 @@
 
 #include "app/DocTemplate.h"
 #include "app/FrameCommands.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "assembler/ZqMP.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/PouViewLD.h"

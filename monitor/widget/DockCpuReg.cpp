@@ -4,7 +4,7 @@
 
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "foundation/MsgException.h"
 #include "foundation/OpenProject.h"
 #include "foundation/ToolbarStatus.h"

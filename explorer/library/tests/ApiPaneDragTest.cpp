@@ -5,7 +5,7 @@
 #include "editors/text/frame/PouFrame.h"
 #include "editors/text/views/widget/PouTextView.h"
 #include "editors/text/widget/ColorEditWnd.h"
-#include "explorer/core/EditorDrop.h"
+#include "ui/core/EditorDrop.h"
 #include "explorer/library/DockAPI.h"
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"

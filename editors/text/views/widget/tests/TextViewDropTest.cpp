@@ -8,7 +8,7 @@
 #include "editors/text/views/PouViewILModel.h"
 #include "editors/text/views/widget/PouTextView.h"
 #include "editors/text/widget/ColorEditWnd.h"
-#include "explorer/core/EditorDrop.h"
+#include "ui/core/EditorDrop.h"
 #include "foundation/CoreContext.h"
 #include "model/VariableTable.h"
 #include "pou/ApiMgr.h"
