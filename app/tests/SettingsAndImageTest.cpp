@@ -6,7 +6,7 @@
 #include "app/DlgMachineKey.h"
 #include "app/DlgUpload.h"
 #include "app/CompanionHost.h"
-#include "app/FrameCommands.h"
+#include "ui/FrameCommands.h"
 #include "app/OutputPane.h"
 #include "ui/core/LangMgr.h"
 #include "app/SheetCfg.h"

@@ -5,7 +5,7 @@
 #include "editors/ladder/widget/LadderViewDialogs.h"
 #include "editors/ladder/widget/PouViewLD.h"
 
-#include "app/DocTemplate.h"
+#include "ui/DocTemplate.h"
 #include "ui/core/EditorDrop.h"
 #include "explorer/core/ProjectTreeModel.h"
 #include "foundation/CoreContext.h"

@@ -1,4 +1,4 @@
-#include "app/DlgPrjPwd.h"
+#include "ui/DlgPrjPwd.h"
 
 #include "ui/core/LangMgr.h"
 #include "project/Project.h"
