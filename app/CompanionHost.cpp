@@ -1,6 +1,6 @@
 #include "app/CompanionHost.h"
 
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "project/DeviceBase.h"
 
 #include <QMdiArea>

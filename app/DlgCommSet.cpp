@@ -1,6 +1,6 @@
 #include "app/DlgCommSet.h"
 
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "project/DeviceBase.h"
 #include "foundation/Profile.h"
 #include "foundation/UiServices.h"

@@ -1,6 +1,6 @@
 #include "app/DlgSelProject.h"
 
-#include "app/FrameCommands.h"
+#include "ui/FrameCommands.h"
 #include "app/OutputPane.h"
 #include "foundation/Profile.h"
 #include "foundation/UtilFunc.h"

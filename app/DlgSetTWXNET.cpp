@@ -1,6 +1,6 @@
 #include "app/DlgSetTWXNET.h"
 
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -2,11 +2,11 @@
 
 #include "app/DlgCommSet.h"
 #include "app/DlgNotify.h"
-#include "app/DlgPrjPwd.h"
+#include "ui/DlgPrjPwd.h"
 #include "app/DlgSetTWXNET.h"
 #include "app/MovikApp.h"
 #include "app/OutputPane.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "foundation/MsgException.h"
@@ -108,7 +108,7 @@ QIcon fnIcon(const char* name, QStyle::StandardPixmap fallback) {
 
 // --- construction --------------------------------------------------------------------------------
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_pMdiArea(new QMdiArea(this)) {
+CMainFrame::CMainFrame(QWidget* parent) : CFrameWindow(parent), m_pMdiArea(new QMdiArea(this)) {
     setObjectName(QStringLiteral("mainFrame"));
     // The online state's drive side (breakpoints, the monitor reader, the debug mode) reports here.
     COnlineState::stFnInstall(this);
@@ -188,6 +188,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_pMdiArea(new QM
     fnUpdateTitle();
     fnUpdatePortStatus();
     fnUpdateCommands();
+}
+
+IOutputPane* CMainFrame::fnGetOutputPane() const {
+    return m_pDockOutput;
 }
 
 CMainFrame::~CMainFrame() {

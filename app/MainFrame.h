@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/FrameCommands.h"
+#include "ui/FrameCommands.h"
+#include "ui/FrameWindow.h"
 #include "app/core/OutputList.h"
 #include "app/core/UserToolbars.h"
 #include "foundation/CmdImpl.h"
@@ -35,26 +36,13 @@ class QToolBar;
 // The editor's main window: menus, toolbars, status bar, the eight panes, the tabbed editor area,
 // the command switch with its enable rules, and the connection to the current device's drive
 // (online switch, poller, download, run and stop, comparison).
-class CMainFrame : public QMainWindow, public ICmdImpl, public ILinkNotify, public IOnlineStateUi {
+class CMainFrame : public CFrameWindow, public ICmdImpl, public ILinkNotify, public IOnlineStateUi {
     Q_OBJECT
 public:
-    // The panes in their creation order.
-    enum E_PANE {
-        PANE_PROJECT,
-        PANE_API,
-        PANE_API_COMPARE,
-        PANE_LADDER,
-        PANE_OUTPUT,
-        PANE_MONITOR,
-        PANE_POU_LIB,
-        PANE_CPU_REG,
-        PANE_COUNT
-    };
-    enum E_TOOLBAR { TB_STANDARD, TB_MSM, TB_LADDER, TB_LADDER_DEVICE, TB_PANES, TB_COMM, TB_COUNT };
+    // The panes, toolbars and task count are the frame window's (ui/FrameWindow.h).
     static constexpr int kStatusPaneCount = 7;
     static constexpr int kStatusPort = 3;
     static constexpr int kStatusRun = 4;
-    static constexpr int kTaskCount = 5;
     // Blink timers of the communication toolbar and their period.
     static constexpr int kBlinkMs = 200;
 
@@ -67,19 +55,8 @@ public:
     // the task manager's build.
     using BuildProgram = std::function<bool(CDeviceBase& device)>;
     static void stFnSetBuildProgram(BuildProgram build);
-    // The commissioning panel, opened modally for the current device (online, program stopped);
-    // installed by the online folder. Empty: the command does nothing.
-    using CommissioningPanel = std::function<void(CMainFrame& frame, CDeviceBase& device)>;
-    static void stFnSetCommissioningPanel(CommissioningPanel panel);
-    // The debugging commands the monitor panes carry (single step, step over, go to breakpoint):
-    // with bRun false whether the command is enabled, with bRun true the command itself. Empty:
-    // the commands stay disabled.
-    using DebugCommands = std::function<bool(int id, bool bRun)>;
-    static void stFnSetDebugCommands(DebugCommands commands);
-    // The watch cycle of the monitor pane, run by the poller on its thread while online with the
-    // watch refresh on.
-    using WatchCycle = std::function<void(CDriveCmdSet& cmd)>;
-    static void stFnSetWatchCycle(WatchCycle cycle);
+    // The commissioning panel, the debugging commands and the watch cycle are hooks of the
+    // frame window (ui/FrameWindow.h), which the windows below the application install.
     // The folder where this user's programs listen for port-release requests (empty: the
     // listener's default); read when a frame is made.
     static void stFnSetNotifyFolder(const QString& folder);
@@ -96,29 +73,29 @@ public:
 
     COutputList* fnGetOutputList() { return &m_outputList; }
     CDockOutput* fnGetDockOutput() const { return m_pDockOutput; }
-    QMdiArea* fnGetMdiArea() const { return m_pMdiArea; }
-    QDockWidget* fnGetPane(int pane) const { return m_panes.at(static_cast<size_t>(pane)); }
-    QToolBar* fnGetToolBar(int bar) const { return m_toolBars.at(static_cast<size_t>(bar)); }
-    QLabel* fnGetStatusPane(int pane) const { return m_statusPanes.at(static_cast<size_t>(pane)); }
+    QMdiArea* fnGetMdiArea() const override { return m_pMdiArea; }
+    QDockWidget* fnGetPane(int pane) const override { return m_panes.at(static_cast<size_t>(pane)); }
+    QToolBar* fnGetToolBar(int bar) const override { return m_toolBars.at(static_cast<size_t>(bar)); }
+    QLabel* fnGetStatusPane(int pane) const override { return m_statusPanes.at(static_cast<size_t>(pane)); }
+    IOutputPane* fnGetOutputPane() const override;
+    void fnClearOutput() override { m_outputList.fnClear(); }
     // The action of a command id, null for none.
     QAction* fnGetAction(int id) const { return m_actions.value(id); }
 
     // The command switch: true when the frame handled the command.
-    bool fnOnMenuCommand(int id);
-    // A debugging command through the panes' hook (false without one).
-    static bool fnRunDebugCommand(int id, bool bRun);
+    bool fnOnMenuCommand(int id) override;
     // Applies the enable, check and image rules to every command.
-    void fnUpdateCommands();
+    void fnUpdateCommands() override;
     void fnRetranslate();
     void fnDefaultLayout();
     void fnToggleFullScreen();
     bool fnIsFullScreenMode() const { return m_bFullScreen; }
-    void fnShowSearch();
+    void fnShowSearch() override;
 
     // --- the drive -------------------------------------------------------------------------------
-    void fnSwitchOnline();
+    void fnSwitchOnline() override;
     void fnTakeOverPortAndGoOnline();
-    void fnOnCompile();
+    void fnOnCompile() override;
     void fnOnDownload();
     void fnOnRunStop();
     bool fnCompareWithDrive(bool bShowResult);
@@ -127,7 +104,8 @@ public:
     // Runs drive work on a worker thread behind a progress dialog; its boxes and questions reach
     // the user through this window. Work that can stop early passes its cancel flag: the dialog
     // then has a Cancel button that sets it, and stays until the work has ended.
-    bool fnRunDriveWork(const QString& title, const std::function<bool()>& work, std::atomic<bool>* pCancel = nullptr) {
+    bool fnRunDriveWork(const QString& title, const std::function<bool()>& work,
+                        std::atomic<bool>* pCancel = nullptr) override {
         return _fnRunDriveWork(title, work, pCancel);
     }
     // Starts the poller again after a transfer stopped it, when the device is still online.
@@ -152,10 +130,6 @@ public:
     void fnShowDebugMode(bool bOn) override;
     void fnShowError(const QString& text) override;
 
-    // Scan times of the five tasks (current, maximum) as the poller read them.
-    std::array<std::atomic<std::uint16_t>, kTaskCount> m_scanCur{};
-    std::array<std::atomic<std::uint16_t>, kTaskCount> m_scanMax{};
-
     QLabel* fnGetAreaHint() const { return m_pAreaHint; }
     // The restore form while one is open.
     QMdiSubWindow* fnGetRestoreForm() const { return m_pRestoreForm; }
@@ -164,14 +138,14 @@ public:
     // --- settings, machine key and download images (MainFrameImage.cpp) ----------------------------
     // The options sheet; the memory partition sheet of a device (the project tree opens it).
     void fnRunOptions();
-    void fnRunMemoryPartition(CDeviceBase& device);
+    void fnRunMemoryPartition(CDeviceBase& device) override;
     // The machine key dialog of a device, behind its configuration password.
-    void fnRunMachineKey(CDeviceBase& device);
+    void fnRunMachineKey(CDeviceBase& device) override;
     // The image transfer dialog: interactive with an empty path, else reading the drive into
     // the file. The result is the dialog's last operation's success.
     bool fnRunImageDialog(CDeviceBase& device, const QString& path);
     // The download image of the current device written into a file the user chooses.
-    void fnWriteDownloadImage(CDeviceBase& device);
+    void fnWriteDownloadImage(CDeviceBase& device) override;
     // The editor windows: activate or close them.
     void fnRunWindowManager();
 
@@ -209,15 +183,7 @@ public:
 signals:
     // A private message on its way to the user-interface thread (queued).
     void frameMessage(int msg, qintptr wParam, qintptr lParam);
-    // Events of the poller for the panes that show them.
-    void taskPcRequested(int task);
-    void taskTagsChanged();
-    void registersChanged();
-    // The scan times were read in the cycle of this task.
-    void scanTimesChanged(int task);
-    void axisLampsChanged();
-    // The memory partition of a device was changed (its sheet closed with OK).
-    void memoryPartitionChanged();
+    // The poller's events and the memory partition's change are the frame window's signals.
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,9 +2,9 @@
 
 #include "app/DlgMachineKey.h"
 #include "app/DlgWindowManager.h"
-#include "app/DlgPrjPwd.h"
+#include "ui/DlgPrjPwd.h"
 #include "app/DlgUpload.h"
-#include "app/FrameCommands.h"
+#include "ui/FrameCommands.h"
 #include "app/MainFrame.h"
 #include "app/SheetCfg.h"
 #include "foundation/OpenProject.h"

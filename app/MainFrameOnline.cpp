@@ -9,7 +9,7 @@
 #include "app/DlgCommSet.h"
 #include "app/DlgNotify.h"
 #include "app/OutputPane.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "taskmgr/CfgExchange.h"
 #include "taskmgr/TaskMgr.h"
 #include "assembler/ZqMP.h"
@@ -54,18 +54,6 @@ CMainFrame::CommSetDialog& fnCommSetDialog() {
 CMainFrame::BuildProgram& fnBuildHook() {
     static CMainFrame::BuildProgram build;
     return build;
-}
-CMainFrame::CommissioningPanel& fnCommissioningHook() {
-    static CMainFrame::CommissioningPanel panel;
-    return panel;
-}
-CMainFrame::DebugCommands& fnDebugCommandsHook() {
-    static CMainFrame::DebugCommands commands;
-    return commands;
-}
-CMainFrame::WatchCycle& fnWatchCycleHook() {
-    static CMainFrame::WatchCycle cycle;
-    return cycle;
 }
 QString& fnNotifyFolder() {
     static QString folder;
@@ -155,19 +143,6 @@ void CMainFrame::stFnSetCommSetDialog(CommSetDialog dialog) {
 }
 void CMainFrame::stFnSetBuildProgram(BuildProgram build) {
     fnBuildHook() = std::move(build);
-}
-void CMainFrame::stFnSetCommissioningPanel(CommissioningPanel panel) {
-    fnCommissioningHook() = std::move(panel);
-}
-void CMainFrame::stFnSetDebugCommands(DebugCommands commands) {
-    fnDebugCommandsHook() = std::move(commands);
-}
-void CMainFrame::stFnSetWatchCycle(WatchCycle cycle) {
-    fnWatchCycleHook() = std::move(cycle);
-}
-bool CMainFrame::fnRunDebugCommand(int id, bool bRun) {
-    const DebugCommands& commands = fnDebugCommandsHook();
-    return commands && commands(id, bRun);
 }
 void CMainFrame::stFnSetNotifyFolder(const QString& folder) {
     fnNotifyFolder() = folder;
@@ -434,8 +409,8 @@ int CMainFrame::fnPollCycle() {
         } else {
             fnSleepMs(10);
         }
-        if (s->m_bWatch && fnWatchCycleHook())
-            fnWatchCycleHook()(*pCmd);
+        if (s->m_bWatch && stFnWatchCycle())
+            stFnWatchCycle()(*pCmd);
     } catch (const CMsgException&) {
         // The link failed: the user-interface thread takes the device offline.
         fnPostMessage(WM_COMM_FATAL_ERROR, 0, 0);
@@ -658,8 +633,8 @@ void CMainFrame::fnOnCommissioning() {
         if (s->fnIsMonitoring())
             return;
     }
-    if (fnCommissioningHook() && d->fnIsOnline())
-        fnCommissioningHook()(*this, *d);
+    if (stFnCommissioningPanel() && d->fnIsOnline())
+        stFnCommissioningPanel()(*this, *d);
     fnUpdateCommands();
 }
 

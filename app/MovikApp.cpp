@@ -2,7 +2,7 @@
 
 #include "app/BackDoorKeys.h"
 #include "app/DlgLogo.h"
-#include "app/DlgPrjPwd.h"
+#include "ui/DlgPrjPwd.h"
 #include "app/DlgSelProject.h"
 #include "app/MainFrame.h"
 #include "app/CompanionHost.h"
@@ -10,7 +10,7 @@
 #include "app/RestoreDoc.h"
 #include "serialports/SerialPortSource.h"
 #include "app/TaskMgrUi.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "app/core/LangSetting.h"
 #include "app/core/Option.h"
 #include "taskmgr/BatchBuild.h"
@@ -156,6 +156,7 @@ bool fnSplitPath(const QString& path, QString& folder, QString& fileName) {
 
 CMovikApp::CMovikApp() {
     g_pApp = this;
+    fnSetAppHost(this);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
     QCoreApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
     m_pPrevUi = fnSetUiServices(this);
@@ -188,11 +189,25 @@ CMovikApp::~CMovikApp() {
     if (fnGetCoreContext().pBatchBuildObj)
         CBatchBuild::stFnGetInstance()->fnSetHost(nullptr);
     g_pBatchHost.reset();
+    if (fnGetAppHost() == this)
+        fnSetAppHost(nullptr);
     g_pApp = nullptr;
 }
 
 CMovikApp* CMovikApp::stFnGetInstance() {
     return g_pApp;
+}
+
+QMdiSubWindow* CMovikApp::fnOpenPanelEditor(CDeviceBase& device, QMdiArea* pArea) {
+    return CCompanionHost::stFnGetInstance().fnOpenPanelEditor(device, pArea);
+}
+
+QMdiSubWindow* CMovikApp::fnOpenDriveToolFunction(CDeviceBase& device, int code, QMdiArea* pArea) {
+    return CCompanionHost::stFnGetInstance().fnOpenDriveToolFunction(device, code, pArea);
+}
+
+void CMovikApp::fnForgetCompanionDevice(CDeviceBase* pDevice) {
+    CCompanionHost::stFnGetInstance().fnForgetDevice(pDevice);
 }
 
 // --- start-up ------------------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "app/DocTemplate.h"
+#include "app/MainFrame.h"
+#include "ui/AppHost.h"
+#include "ui/DocTemplate.h"
 #include "app/core/BackDoor.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "project/Project.h"
 #include "foundation/HResult.h"
 #include "foundation/KeyValue.h"
@@ -24,21 +26,12 @@ class ITaskMgrUi;
 class QAction;
 class QMenu;
 
-// The project tree pane as the application reaches it; the pane installs itself.
-class IProjectPane {
-public:
-    virtual ~IProjectPane() = default;
-    // Clears and rebuilds the tree from the open project (an empty tree without one).
-    virtual void fnRebuildTree() = 0;
-    // After a build: the program size on the debug POU's node.
-    virtual void fnShowProgramSize(int usedWords) = 0;
-};
-
 // The application object of the editor: start-up, the document templates, the project commands
 // (new, open, save, save as, close, the recently used list, crash recovery), the keys that act
 // before any window sees them, the about box and the help file. It is also the user-interface
-// side of the core's messages and of the project's password prompt.
-class CMovikApp : public QObject, public IUiServices, public IProjectUi {
+// side of the core's messages and of the project's password prompt, and what the windows below
+// it reach of the application (IAppHost, installed while it exists).
+class CMovikApp : public QObject, public IUiServices, public IProjectUi, public IAppHost {
     Q_OBJECT
 public:
     // Profile section "Recent" and the recently used list.
@@ -61,7 +54,7 @@ public:
     // Start-up; the arguments without the program's name. False when the program cannot run.
     bool InitInstance(const QStringList& arguments, const stStartOptions& options);
     bool InitInstance(const QStringList& arguments) { return InitInstance(arguments, stStartOptions()); }
-    CMainFrame* fnGetMainFrame() const { return m_pFrame.get(); }
+    CMainFrame* fnGetMainFrame() const override { return m_pFrame.get(); }
     bool fnIsBatchMode() const { return m_bBatchMode; }
     // The process's exit code after a batch run: 0 when every project built and the report was
     // written, else 1.
@@ -70,12 +63,12 @@ public:
     CAppTaskUi* fnGetTaskUi() const { return m_pTaskUi.get(); }
 
     // --- document templates ----------------------------------------------------------------------
-    CDocTemplate* fnGetDocTemplate(int type) const;
+    CDocTemplate* fnGetDocTemplate(int type) const override;
     // The template of a POU's editor by its language (2 ladder, 6 MSM, 4 Structured Text).
-    CDocTemplate* fnGetPouDocTemplate(int lang) const;
+    CDocTemplate* fnGetPouDocTemplate(int lang) const override;
 
     // --- project commands -------------------------------------------------------------------------
-    CProject* fnGetProject() const { return m_pProject.get(); }
+    CProject* fnGetProject() const override { return m_pProject.get(); }
     bool fnOpenProject(const QString& folder, const QString& fileName, bool bShowMessages);
     // Why the last fnOpenProject failed (the container's text).
     const QString& fnGetLastOpenError() const { return m_strLastOpenError; }
@@ -87,8 +80,8 @@ public:
     void fnCloseProjectAndLibraries();
     bool OnFileNew();
     void OnFileOpen();
-    void OnFileSave();
-    void OnFileSaveAs();
+    void OnFileSave() override;
+    void OnFileSaveAs() override;
     void fnOnCloseProject();
     // The main window is closing: records the project as the one to reopen and asks to save it;
     // false when the user cancelled or the save failed.
@@ -110,7 +103,7 @@ public:
     bool fnAskYesNo(const QString& text, bool bDefault) override;
     // A question box of the program (title, width and place as every box of the program).
     QMessageBox::StandardButton fnAsk(const QString& text, QMessageBox::StandardButtons buttons,
-                                      QMessageBox::StandardButton defaultButton);
+                                      QMessageBox::StandardButton defaultButton) override;
     bool fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) override;
     // The core asks for texts of the active language module; inside the application an
     // unqualified fnLoadString also means this one, so it must answer from the module.
@@ -122,8 +115,12 @@ public:
     // The language settings of a device of the open project; null for one not made or loaded.
     const CLangSetting* fnGetLangSetting(const CDeviceBase* pDevice) const;
     // The project tree pane (null until one is installed).
-    void fnSetProjectPane(IProjectPane* pPane) { m_pProjectPane = pPane; }
-    IProjectPane* fnGetProjectPane() const { return m_pProjectPane; }
+    void fnSetProjectPane(IProjectPane* pPane) override { m_pProjectPane = pPane; }
+    IProjectPane* fnGetProjectPane() const override { return m_pProjectPane; }
+    // IAppHost: the companion programs' host windows.
+    QMdiSubWindow* fnOpenPanelEditor(CDeviceBase& device, QMdiArea* pArea) override;
+    QMdiSubWindow* fnOpenDriveToolFunction(CDeviceBase& device, int code, QMdiArea* pArea) override;
+    void fnForgetCompanionDevice(CDeviceBase* pDevice) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,6 +1,6 @@
 #include "app/OutputPane.h"
 
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"
 #include "pou/MsmCallText.h"
@@ -144,17 +144,6 @@ void COutputListView::keyPressEvent(QKeyEvent* event) {
 
 // --- help page ------------------------------------------------------------------------------------
 
-namespace {
-std::function<bool(QString&)>& fnMsmCaretProbe() {
-    static std::function<bool(QString&)> probe;
-    return probe;
-}
-} // namespace
-
-void COutputHelp::stFnSetMsmCaretProbe(std::function<bool(QString&)> probe) {
-    fnMsmCaretProbe() = std::move(probe);
-}
-
 COutputHelp::COutputHelp(QWidget* parent) : QWidget(parent) {
     m_pKeep = new QCheckBox(QStringLiteral("KEEP"), this);
     m_pKeep->setObjectName(QStringLiteral("keep"));
@@ -227,7 +216,7 @@ void COutputHelp::fnSetFollowState(int state) {
 
 void COutputHelp::fnOnEditorTick() {
     QString line;
-    const auto& probe = fnMsmCaretProbe();
+    const auto& probe = IOutputPane::stFnGetMsmCaretProbe();
     if (!probe || !probe(line))
         return;
     if (m_model.fnFollowMsmLine(line))
@@ -353,6 +342,23 @@ void CDockOutput::fnShowOutputHelpTab() {
     if (!m_bSkipHelpOnce && !m_pParaHelp->fnIsKept())
         m_pTabs->setCurrentIndex(TAB_HELP);
     m_bSkipHelpOnce = false;
+}
+
+void CDockOutput::fnShowBuildTab() {
+    show();
+    m_pTabs->setCurrentIndex(TAB_BUILD);
+}
+
+void CDockOutput::fnSearchText(const QString& text) {
+    m_pSearch->fnSearchText(text);
+}
+
+void CDockOutput::fnShowHelpPage(const QString& topic, const QString& anchor) {
+    m_pHelp->fnShowPage(topic, anchor);
+}
+
+void CDockOutput::fnShowLibraryHelp(const QString& libFolder, const QString& library, const QString& entry) {
+    m_pHelp->fnShowLibraryHelp(libFolder, library, entry);
 }
 
 void CDockOutput::fnShowOutputNewsTab() {

@@ -2,6 +2,7 @@
 
 #include "app/core/OutputHelpModel.h"
 #include "app/core/OutputList.h"
+#include "ui/FrameWindow.h"
 
 #include <QDockWidget>
 #include <QListView>
@@ -55,7 +56,8 @@ private:
 };
 
 // A help page of the output pane: a browser, its KEEP box, which freezes the page, and its home
-// button. Its targets follow COutputHelpModel; the instruction-help page follows the editor.
+// button. Its targets follow COutputHelpModel; the instruction-help page follows the editor
+// through the output pane's caret probe (IOutputPane, ui/FrameWindow.h).
 class COutputHelp : public QWidget {
     Q_OBJECT
 public:
@@ -72,10 +74,6 @@ public:
     void fnSetFollowState(int state);
     // The target the browser shows (empty before the first navigation).
     const QString& fnShownTarget() const { return m_strShown; }
-
-    // What the instruction-help page follows: the caret line of the active MSM editor, when the
-    // user has stopped typing there (set by the text editors; none: the page does not follow).
-    static void stFnSetMsmCaretProbe(std::function<bool(QString&)> probe);
 
 private:
     void fnNavigate(const QString& target);
@@ -120,7 +118,7 @@ private:
 
 // The output pane at the bottom of the main frame: the build list, the instruction help, the
 // search page, the parameter help and the news, one tab each.
-class CDockOutput : public QDockWidget {
+class CDockOutput : public QDockWidget, public IOutputPane {
     Q_OBJECT
 public:
     enum E_TAB { TAB_BUILD = 0, TAB_HELP = 1, TAB_SEARCH = 2, TAB_PARA_HELP = 3, TAB_NEWS = 4 };
@@ -136,8 +134,13 @@ public:
 
     // The instruction-help tab, unless a jump asked to skip this once or the parameter-help
     // page is kept.
-    void fnShowOutputHelpTab();
+    void fnShowOutputHelpTab() override;
     void fnShowOutputNewsTab();
+    // IOutputPane: the build list, the search page and the instruction-help page.
+    void fnShowBuildTab() override;
+    void fnSearchText(const QString& text) override;
+    void fnShowHelpPage(const QString& topic, const QString& anchor) override;
+    void fnShowLibraryHelp(const QString& libFolder, const QString& library, const QString& entry) override;
     // The help pages' home pages for a device's model in the active language: the command help
     // and the parameter help under "HELP" beside the program, the news page "IE11.htm".
     void fnSetHelpHomes(const QString& model);

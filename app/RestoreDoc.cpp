@@ -1,6 +1,6 @@
 #include "app/RestoreDoc.h"
 
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/DocTemplate.h"
+#include "ui/DocTemplate.h"
 #include "app/MovikApp.h"
 #include "editors/ladder/widget/DockLadder.h"
 #include "editors/ladder/widget/LadderDialogs.h"

@@ -1,8 +1,8 @@
 #include "explorer/DockLib.h"
 
-#include "app/MainFrame.h"
-#include "app/MovikApp.h"
-#include "app/core/LangMgr.h"
+#include "ui/AppHost.h"
+#include "ui/FrameWindow.h"
+#include "ui/core/LangMgr.h"
 #include "explorer/PouDialogs.h"
 #include "explorer/core/PouFiles.h"
 #include "foundation/ToolbarStatus.h"
@@ -43,7 +43,7 @@ void CMyLibGridCtrl::keyPressEvent(QKeyEvent* event) {
     QTableWidget::keyPressEvent(event);
 }
 
-CDockLib::CDockLib(CMovikApp& app, QWidget* parent) : QWidget(parent), m_app(app) {
+CDockLib::CDockLib(IAppHost& app, QWidget* parent) : QWidget(parent), m_app(app) {
     setObjectName(QStringLiteral("dockLib"));
     g_pLibPane = this;
     m_pSelector = new QComboBox(this);
@@ -178,11 +178,11 @@ void CDockLib::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
-CDockLib* fnInstallLibPane(CMovikApp& app) {
-    CMainFrame* frame = app.fnGetMainFrame();
+CDockLib* fnInstallLibPane(IAppHost& app) {
+    CFrameWindow* frame = app.fnGetMainFrame();
     if (!frame)
         return nullptr;
-    QDockWidget* dock = frame->fnGetPane(CMainFrame::PANE_POU_LIB);
+    QDockWidget* dock = frame->fnGetPane(CFrameWindow::PANE_POU_LIB);
     if (!dock)
         return nullptr;
     auto* pane = new CDockLib(app, dock);

@@ -3,7 +3,7 @@
 #include <QTableWidget>
 #include <QWidget>
 
-class CMovikApp;
+class IAppHost;
 class QComboBox;
 class QToolBar;
 
@@ -25,7 +25,7 @@ protected:
 class CDockLib : public QWidget {
     Q_OBJECT
 public:
-    explicit CDockLib(CMovikApp& app, QWidget* parent = nullptr);
+    explicit CDockLib(IAppHost& app, QWidget* parent = nullptr);
     ~CDockLib() override;
 
     // The process-wide pane (null before the frame made it): the exports refresh it and start in
@@ -50,11 +50,11 @@ protected:
 
 private:
     QStringList _fnSelectedFiles() const;
-    CMovikApp& m_app;
+    IAppHost& m_app;
     QComboBox* m_pSelector;
     QToolBar* m_pToolBar;
     CMyLibGridCtrl* m_pGrid;
 };
 
 // Puts the POU library pane into the main frame's dock.
-CDockLib* fnInstallLibPane(CMovikApp& app);
+CDockLib* fnInstallLibPane(IAppHost& app);

@@ -2,11 +2,9 @@
 #include "monitor/PlcErrorText.h"
 #include "monitor/WatchRows.h"
 
-#include "app/DocTemplate.h"
-#include "app/CompanionHost.h"
-#include "app/MainFrame.h"
-#include "app/core/LangMgr.h"
-#include "app/core/OutputList.h"
+#include "ui/DocTemplate.h"
+#include "ui/FrameWindow.h"
+#include "ui/core/LangMgr.h"
 #include "editors/variables/GVarFrame.h"
 #include "explorer/ExplorerDialogs.h"
 #include "explorer/core/ProjectOnline.h"
@@ -232,7 +230,7 @@ QMenu* fnMakeCommandMenu(const std::vector<CProjectTreeCommands::stMenuItem>& it
     return menu;
 }
 
-CDockProject::CDockProject(CMovikApp& app, QWidget* parent) : QWidget(parent), m_app(app) {
+CDockProject::CDockProject(IAppHost& app, QWidget* parent) : QWidget(parent), m_app(app) {
     setObjectName(QStringLiteral("projectPane"));
     m_pTree = new CViewTree(this);
     m_pTree->setModel(&m_model);
@@ -319,10 +317,10 @@ CDockProject::CDockProject(CMovikApp& app, QWidget* parent) : QWidget(parent), m
         menu->popup(m_pTree->viewport()->mapToGlobal(pos));
     });
 
-    if (CMainFrame* frame = _fnFrame()) {
-        connect(frame, &CMainFrame::taskTagsChanged, this, &CDockProject::fnUpdateTaskTags);
-        connect(frame, &CMainFrame::scanTimesChanged, this, &CDockProject::fnUpdateScanTimes);
-        connect(frame, &CMainFrame::axisLampsChanged, this, &CDockProject::fnUpdateAxisLamps);
+    if (CFrameWindow* frame = _fnFrame()) {
+        connect(frame, &CFrameWindow::taskTagsChanged, this, &CDockProject::fnUpdateTaskTags);
+        connect(frame, &CFrameWindow::scanTimesChanged, this, &CDockProject::fnUpdateScanTimes);
+        connect(frame, &CFrameWindow::axisLampsChanged, this, &CDockProject::fnUpdateAxisLamps);
     }
     m_pStateTimer = new QTimer(this);
     m_pStateTimer->setInterval(250);
@@ -339,7 +337,7 @@ CDockProject::~CDockProject() {
         m_app.fnSetProjectPane(nullptr);
 }
 
-CMainFrame* CDockProject::_fnFrame() const {
+CFrameWindow* CDockProject::_fnFrame() const {
     return m_app.fnGetMainFrame();
 }
 
@@ -409,7 +407,7 @@ void CDockProject::fnSelectNode(stNode* pNode) {
 // --- online rows ---------------------------------------------------------------------------------
 
 void CDockProject::fnUpdateScanTimes() {
-    CMainFrame* frame = _fnFrame();
+    CFrameWindow* frame = _fnFrame();
     std::uint16_t cur[5] = {}, max[5] = {};
     if (frame)
         for (int i = 0; i < 5; ++i) {
@@ -595,16 +593,16 @@ void CDockProject::fnOnCommand(int id, stNode* pNode) {
         return;
     }
     case C::ID_COMPILE_DEVICE: case C::ID_COMPILE_POU: {
-        CMainFrame* frame = _fnFrame();
+        CFrameWindow* frame = _fnFrame();
         if (pNode->info.kind == DEV_ROOT) {
             if (frame) {
-                frame->fnGetOutputList()->fnClear();
+                frame->fnClearOutput();
                 frame->fnOnCompile();
             }
             return;
         }
         if (frame)
-            frame->fnGetOutputList()->fnClear();
+            frame->fnClearOutput();
         m_cmd.fnCompile(pNode);
         return;
     }
@@ -644,7 +642,7 @@ void CDockProject::fnOnCommand(int id, stNode* pNode) {
 void CDockProject::fnOnDoubleClick(stNode* pNode) {
     if (!pNode)
         return;
-    CMainFrame* frame = _fnFrame();
+    CFrameWindow* frame = _fnFrame();
     QMdiArea* area = frame ? frame->fnGetMdiArea() : nullptr;
     if (_fnOnTableDoubleClick(pNode))
         return;
@@ -659,14 +657,14 @@ void CDockProject::fnOnDoubleClick(stNode* pNode) {
         return;
     case DEV_HMI:
         if (pNode->info.pDevice)
-            CCompanionHost::stFnGetInstance().fnOpenPanelEditor(*pNode->info.pDevice, area);
+            m_app.fnOpenPanelEditor(*pNode->info.pDevice, area);
         return;
     case DEV_SCOP: case DEV_PARA: case DEV_E_CAM: case DEV_MON: case DEV_CAPTURE: {
         // The drive configuration tool's functions, by their codes.
         const int code = pNode->info.kind == DEV_PARA ? 9 : pNode->info.kind == DEV_SCOP ? 11
                        : pNode->info.kind == DEV_E_CAM ? 13 : pNode->info.kind == DEV_MON ? 15 : 17;
         if (pNode->info.pDevice)
-            CCompanionHost::stFnGetInstance().fnOpenDriveToolFunction(*pNode->info.pDevice, code, area);
+            m_app.fnOpenDriveToolFunction(*pNode->info.pDevice, code, area);
         return;
     }
     case DEV_CMT: case DEV_SESSION: {
@@ -697,11 +695,11 @@ void CDockProject::fnOnDoubleClick(stNode* pNode) {
     }
 }
 
-CDockProject* fnInstallProjectPane(CMovikApp& app) {
-    CMainFrame* frame = app.fnGetMainFrame();
+CDockProject* fnInstallProjectPane(IAppHost& app) {
+    CFrameWindow* frame = app.fnGetMainFrame();
     if (!frame)
         return nullptr;
-    QDockWidget* dock = frame->fnGetPane(CMainFrame::PANE_PROJECT);
+    QDockWidget* dock = frame->fnGetPane(CFrameWindow::PANE_PROJECT);
     auto* pane = new CDockProject(app, dock);
     const QSize minimum = dock->widget() ? dock->widget()->minimumSize() : QSize();
     delete dock->widget();

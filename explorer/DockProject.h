@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MovikApp.h"
+#include "ui/AppHost.h"
 #include "explorer/core/ProjectTreeCommands.h"
 #include "explorer/core/ProjectTreeModel.h"
 #include "explorer/core/TreeTableCommands.h"
@@ -10,7 +10,7 @@
 
 #include <array>
 
-class CMainFrame;
+class CFrameWindow;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -39,7 +39,7 @@ protected:
 class CDockProject : public QWidget, public IProjectPane {
     Q_OBJECT
 public:
-    CDockProject(CMovikApp& app, QWidget* parent = nullptr);
+    CDockProject(IAppHost& app, QWidget* parent = nullptr);
     ~CDockProject() override;
 
     // IProjectPane.
@@ -80,7 +80,7 @@ private:
     void _fnApplyExpansion(const QModelIndex& parent);
     void _fnOnTaskHold(int task);
     void _fnOnLamp(int lamp);
-    CMainFrame* _fnFrame() const;
+    CFrameWindow* _fnFrame() const;
     CDeviceBase* _fnDevice() const;
     // The commands on POU files, POU properties, function and PR tables, devices and the motion
     // network (DockProjectFiles.cpp); false for ids they do not handle.
@@ -88,7 +88,7 @@ private:
     bool _fnOnTableDoubleClick(CProjectTreeModel::stNode* pNode);
     void _fnScanTwxNet(bool bResave);
 
-    CMovikApp& m_app;
+    IAppHost& m_app;
     CProjectTreeModel m_model;
     CProjectTreeCommands m_cmd{m_model};
     CTreeTableCommands m_tableCmd{m_model};
@@ -103,7 +103,7 @@ private:
 };
 
 // Puts the project pane into the main frame's project dock and makes it the application's.
-CDockProject* fnInstallProjectPane(CMovikApp& app);
+CDockProject* fnInstallProjectPane(IAppHost& app);
 
 // A picture of a tree pane's image list: a coloured tile with a short mark (and a yellow dot).
 QIcon fnTreeTileIcon(const QColor& colour, const QString& mark, bool bDot = false);

@@ -8,10 +8,9 @@
 #include "explorer/core/PouFiles.h"
 
 #include "explorer/devviews/DevViews.h"
-#include "app/CompanionHost.h"
-#include "app/DlgPrjPwd.h"
-#include "app/FrameCommands.h"
-#include "app/MainFrame.h"
+#include "ui/DlgPrjPwd.h"
+#include "ui/FrameCommands.h"
+#include "ui/FrameWindow.h"
 #include "editors/variables/GVarFrame.h"
 #include "foundation/OpenProject.h"
 #include "foundation/Profile.h"
@@ -67,7 +66,7 @@ bool fnPassPouPassword(CPOU_BASE& pou, QWidget* parent) {
 } // namespace
 
 bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
-    CMainFrame* frame = _fnFrame();
+    CFrameWindow* frame = _fnFrame();
     CDeviceBase* pDevice = pNode->info.pDevice;
     CProject* pProject = m_app.fnGetProject();
     auto unlock = [this](const QString& stored, const QString& path) {
@@ -237,7 +236,7 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
             frame->fnGetMdiArea()->closeAllSubWindows();
         // Its comment and memory-map windows and its companion tools are kept by device.
         fnCloseDeviceViews(pDevice);
-        CCompanionHost::stFnGetInstance().fnForgetDevice(pDevice);
+        m_app.fnForgetCompanionDevice(pDevice);
         CDeviceList& list = pProject->fnGetDeviceList();
         if (pProject->fnGetCurDevice() == pDevice) {
             CDeviceBase* next = nullptr;
@@ -318,7 +317,7 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
 }
 
 void CDockProject::_fnScanTwxNet(bool bResave) {
-    CMainFrame* frame = _fnFrame();
+    CFrameWindow* frame = _fnFrame();
     CDeviceBase* pDevice = _fnDevice();
     if (!frame || !pDevice || !m_app.fnGetProject())
         return;

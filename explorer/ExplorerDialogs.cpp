@@ -1,6 +1,6 @@
 #include "explorer/ExplorerDialogs.h"
 
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "explorer/core/ExplorerDialogModels.h"
 #include "foundation/UiServices.h"
 #include "model/DevInfo.h"

@@ -1,6 +1,6 @@
 #include "explorer/FunTableDialogs.h"
 
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "explorer/core/FunTableModels.h"
 #include "project/FunTable.h"
 

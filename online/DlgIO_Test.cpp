@@ -1,7 +1,6 @@
 #include "online/DlgIO_Test.h"
 
-#include "app/MainFrame.h"
-#include "app/OutputPane.h"
+#include "ui/FrameWindow.h"
 #include "project/DeviceBase.h"
 
 #include <QCheckBox>
@@ -525,7 +524,7 @@ void CDlgIO_Test::reject() {
 namespace {
 class CFrameHost : public IIoTestHost {
 public:
-    CFrameHost(CMainFrame& frame, CDeviceBase& device) : m_frame(frame), m_device(device) {}
+    CFrameHost(CFrameWindow& frame, CDeviceBase& device) : m_frame(frame), m_device(device) {}
     bool fnIsOnline() override { return m_device.fnIsOnline(); }
     void fnSwitchOnline() override { m_frame.fnSwitchOnline(); }
     bool fnRunDriveWork(const QString& title, const std::function<bool()>& work) override {
@@ -533,17 +532,17 @@ public:
     }
 
 private:
-    CMainFrame& m_frame;
+    CFrameWindow& m_frame;
     CDeviceBase& m_device;
 };
 } // namespace
 
-void CDlgIO_Test::stFnRun(CMainFrame& frame, CDeviceBase& device) {
+void CDlgIO_Test::stFnRun(CFrameWindow& frame, CDeviceBase& device) {
     CFrameHost host(frame, device);
     CDlgIO_Test dialog(&device, &host, &frame);
     dialog.exec();
 }
 
 void CDlgIO_Test::stFnInstall() {
-    CMainFrame::stFnSetCommissioningPanel(&CDlgIO_Test::stFnRun);
+    CFrameWindow::stFnSetCommissioningPanel(&CDlgIO_Test::stFnRun);
 }

@@ -13,7 +13,7 @@
 #include <memory>
 
 class QTimer;
-class CMainFrame;
+class CFrameWindow;
 class CDeviceBase;
 
 // A bit-bound button of the panel: a momentary one reports its press and release.
@@ -55,7 +55,7 @@ public:
     void reject() override;
 
     // Opens the panel modally for the frame's current device.
-    static void stFnRun(CMainFrame& frame, CDeviceBase& device);
+    static void stFnRun(CFrameWindow& frame, CDeviceBase& device);
     // Installs the panel on the frame's commissioning command.
     static void stFnInstall();
 

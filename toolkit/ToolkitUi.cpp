@@ -1,6 +1,6 @@
 #include "toolkit/ToolkitUi.h"
 
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "toolkit/core/ToolkitModel.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "FrameTestSupport.h"
 
 #include "app/DlgCustomize.h"
-#include "app/FrameCommands.h"
+#include "ui/FrameCommands.h"
 #include "foundation/UiServices.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "app/DlgSetTWXNET.h"
 #include "app/MainFrame.h"
 #include "app/OutputPane.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "link/DriveCmdSet.h"
 #include "pou/PouBase.h"
 #include "project/Project.h"

@@ -2,7 +2,7 @@
 
 // Stand-ins for the link settings tests: texts by id, a device's station, the machine's ports.
 
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "project/DeviceBase.h"
 #include "link/ComPortList.h"
 

@@ -2,7 +2,7 @@
 // the poller, the fatal port event, the failed probes, the download's drive work.
 #include "app/MainFrame.h"
 #include "app/OutputPane.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "link/DriveCmdSet.h"
 #include "link/ThreadSlot.h"
 #include "taskmgr/CfgExchange.h"

@@ -1,7 +1,7 @@
 #include "app/DlgLogo.h"
 #include "app/MainFrame.h"
 #include "app/OutputPane.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 
 #include "FrameTestSupport.h"
 #include "TestApp.h"

@@ -1,13 +1,15 @@
-#include "app/BaseDoc.h"
-#include "app/DlgPrjPwd.h"
+#include "ui/BaseDoc.h"
+#include "ui/DlgPrjPwd.h"
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
 #include "app/OutputPane.h"
 #include "app/core/OutputList.h"
+#include "ui/AppHost.h"
+#include "ui/FrameWindow.h"
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"
 #include "app/RestoreDoc.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "app/core/LangSetting.h"
 #include "app/core/Option.h"
 #include "taskmgr/BatchBuild.h"
@@ -36,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QProcess>
@@ -521,6 +524,36 @@ TEST_F(MovikApp, TemplatesByKindAndLanguage) {
     EXPECT_EQ(m_app->fnGetPouDocTemplate(CPOU_BASE::LANG_ST), m_app->fnGetDocTemplate(DOC_POU_ST));
     EXPECT_EQ(m_app->fnGetPouDocTemplate(3), nullptr);
     EXPECT_EQ(m_app->fnGetDocTemplate(DOC_GVAR)->fnOpenDocument(fnFrame().fnGetMdiArea(), nullptr), nullptr);
+}
+
+// The windows below the application name neither the application nor its frame: they reach both
+// through the host the application installs, which goes with it.
+TEST_F(MovikApp, WindowsReachTheFrameThroughTheHostTheApplicationInstalls) {
+    EXPECT_EQ(fnGetAppHost(), nullptr);
+    fnStart();
+    IAppHost* host = fnGetAppHost();
+    ASSERT_EQ(host, static_cast<IAppHost*>(m_app.get()));
+    CFrameWindow* frame = host->fnGetMainFrame();
+    ASSERT_EQ(frame, static_cast<CFrameWindow*>(&fnFrame()));
+    EXPECT_EQ(host->fnGetDocTemplate(DOC_POU_IL), m_app->fnGetDocTemplate(DOC_POU_IL));
+
+    // The output pane as the windows reach it: build list, search page, instruction help.
+    CDockOutput* dock = fnFrame().fnGetDockOutput();
+    IOutputPane* out = frame->fnGetOutputPane();
+    ASSERT_EQ(out, static_cast<IOutputPane*>(dock));
+    dock->fnGetTabs()->setCurrentIndex(CDockOutput::TAB_NEWS);
+    out->fnShowBuildTab();
+    EXPECT_EQ(dock->fnGetTabs()->currentIndex(), static_cast<int>(CDockOutput::TAB_BUILD));
+    out->fnSearchText(QStringLiteral("DV30"));
+    EXPECT_EQ(dock->fnGetSearch()->fnGetEdit()->text(), QStringLiteral("DV30"));
+    out->fnShowOutputHelpTab();
+    EXPECT_EQ(dock->fnGetTabs()->currentIndex(), static_cast<int>(CDockOutput::TAB_HELP));
+    fnFrame().fnGetOutputList()->fnAddLine(QStringLiteral("line"), false);
+    frame->fnClearOutput();
+    EXPECT_EQ(fnFrame().fnGetOutputList()->fnGetCount(), 0);
+
+    m_app.reset();
+    EXPECT_EQ(fnGetAppHost(), nullptr);
 }
 
 TEST_F(MovikApp, RestoreFormsTabsAndAltKeys) {

@@ -1,6 +1,6 @@
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "app/core/Option.h"
 #include "taskmgr/TaskMgr.h"
 #include "taskmgr/tests/ProjectSample.h"

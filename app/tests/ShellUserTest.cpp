@@ -3,9 +3,9 @@
 // on the offscreen platform; pictures of the results go to the build folder.
 
 #include "app/DlgCommSet.h"
-#include "app/FrameCommands.h"
+#include "ui/FrameCommands.h"
 #include "app/OutputPane.h"
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "foundation/FileContainer.h"
 #include "foundation/SafeFile.h"
 #include "foundation/UtilFunc.h"

@@ -6,7 +6,7 @@
 // largest ladder is drawn in its window.
 
 #include "app/DlgLogo.h"
-#include "app/DocTemplate.h"
+#include "ui/DocTemplate.h"
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
 #include "editors/ladder/widget/LadderPouFrame.h"

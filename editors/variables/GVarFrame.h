@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BaseDoc.h"
+#include "ui/BaseDoc.h"
 
 class CDeviceBase;
 class CVarView;

@@ -1,7 +1,7 @@
 #include "explorer/devviews/DevViews.h"
 
-#include "app/DocTemplate.h"
-#include "app/MovikApp.h"
+#include "ui/DocTemplate.h"
+#include "ui/AppHost.h"
 #include "foundation/OpenProject.h"
 #include "foundation/UiServices.h"
 #include "model/DevAddr.h"
@@ -78,7 +78,7 @@ bool CMyDevCmtGridCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEve
 CDeviceBase* CDevViewDoc::fnGetDevice() const {
     auto* pDevice = static_cast<CDeviceBase*>(m_pObject);
     // Inside the application the device must still belong to the open project.
-    if (CMovikApp* app = CMovikApp::stFnGetInstance()) {
+    if (IAppHost* app = fnGetAppHost()) {
         CProject* p = app->fnGetProject();
         if (!p || !p->fnGetDeviceList().fnFind(pDevice))
             return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BaseDoc.h"
+#include "ui/BaseDoc.h"
 #include "editors/variables/MyGridCtrl.h"
 #include "explorer/devviews/DevViewRules.h"
 

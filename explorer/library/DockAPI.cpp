@@ -2,9 +2,8 @@
 #include "explorer/library/core/ApiDrag.h"
 #include "explorer/library/core/LibraryRefCommands.h"
 
-#include "app/MainFrame.h"
-#include "app/MovikApp.h"
-#include "app/OutputPane.h"
+#include "ui/AppHost.h"
+#include "ui/FrameWindow.h"
 #include "editors/text/frame/PouFrame.h"
 #include "explorer/DockProject.h"
 #include "editors/text/views/PouViewILModel.h"
@@ -14,6 +13,7 @@
 #include "foundation/UtilFunc.h"
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"
+#include "project/Project.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -127,7 +127,7 @@ void CAPI_ViewTree::dropEvent(QDropEvent* event) {
 
 // --- the pane ------------------------------------------------------------------------------------------
 
-CDockAPI::CDockAPI(CMovikApp& app, QWidget* parent) : QWidget(parent), m_app(app) {
+CDockAPI::CDockAPI(IAppHost& app, QWidget* parent) : QWidget(parent), m_app(app) {
     setObjectName(QStringLiteral("dockApi"));
     m_pTree = new CAPI_ViewTree(this);
     auto* layout = new QVBoxLayout(this);
@@ -149,8 +149,8 @@ CDockAPI::CDockAPI(CMovikApp& app, QWidget* parent) : QWidget(parent), m_app(app
         const int k = pNode ? pNode->item.kind : -1;
         if (k == CAPI_Item::SYSTEM_LIB || k == CAPI_Item::SYSTEM_API || k == CAPI_Item::CONFLICT_API ||
             k == CAPI_Item::NEW_API || k >= CAPI_Item::OBJECT_CLASS)
-            if (CMainFrame* frame = m_app.fnGetMainFrame())
-                if (CDockOutput* out = frame->fnGetDockOutput())
+            if (CFrameWindow* frame = m_app.fnGetMainFrame())
+                if (IOutputPane* out = frame->fnGetOutputPane())
                     out->fnShowOutputHelpTab();
         m_pTree->setFocus();
     });
@@ -363,16 +363,15 @@ void CDockAPI::fnOpenInShell(const QString& path) {
 }
 
 void CDockAPI::fnShowHelp(bool bObject, const QString& first, const QString& second) {
-    CMainFrame* frame = m_app.fnGetMainFrame();
-    CDockOutput* out = frame ? frame->fnGetDockOutput() : nullptr;
-    COutputHelp* help = out ? out->fnGetHelpPage(CDockOutput::TAB_HELP) : nullptr;
-    if (!help)
+    CFrameWindow* frame = m_app.fnGetMainFrame();
+    IOutputPane* out = frame ? frame->fnGetOutputPane() : nullptr;
+    if (!out)
         return;
     out->fnShowOutputHelpTab();
     if (bObject)
-        help->fnShowPage(first, second);
+        out->fnShowHelpPage(first, second);
     else
-        help->fnShowLibraryHelp(CAPI_Mgr::stFnGetInstance()->fnGetLibFolder(CAPI_Mgr::LIB_TYPE_DEVICE), first, second);
+        out->fnShowLibraryHelp(CAPI_Mgr::stFnGetInstance()->fnGetLibFolder(CAPI_Mgr::LIB_TYPE_DEVICE), first, second);
 }
 
 bool CDockAPI::fnLibPathDialog(const CDevInfo* pInfo) {
@@ -381,7 +380,7 @@ bool CDockAPI::fnLibPathDialog(const CDevInfo* pInfo) {
 }
 
 void CDockAPI::fnRepaintPouViews() {
-    CMainFrame* frame = m_app.fnGetMainFrame();
+    CFrameWindow* frame = m_app.fnGetMainFrame();
     if (!frame || !frame->fnGetMdiArea())
         return;
     for (QMdiSubWindow* w : frame->fnGetMdiArea()->subWindowList())
@@ -394,7 +393,7 @@ void CDockAPI::fnInsertApiIntoViews(const QString& library, CPOU_BASE* pApi) {
 }
 
 void CDockAPI::stFnInsertApiIntoViews(const QString& library, CPOU_BASE* pApi) {
-    CMainFrame* frame = g_pPane ? g_pPane->m_app.fnGetMainFrame() : nullptr;
+    CFrameWindow* frame = g_pPane ? g_pPane->m_app.fnGetMainFrame() : nullptr;
     QMdiSubWindow* active = frame && frame->fnGetMdiArea() ? frame->fnGetMdiArea()->currentSubWindow() : nullptr;
     auto* pouFrame = active ? dynamic_cast<CPouFrame*>(active->widget()) : nullptr;
     auto* view = pouFrame ? dynamic_cast<CPouTextView*>(pouFrame->fnGetLanguageView()) : nullptr;
@@ -523,11 +522,11 @@ void CDlgSetLibPath::accept() {
 
 // --- installation ------------------------------------------------------------------------------------------
 
-CDockAPI* fnInstallApiPane(CMovikApp& app) {
-    CMainFrame* frame = app.fnGetMainFrame();
+CDockAPI* fnInstallApiPane(IAppHost& app) {
+    CFrameWindow* frame = app.fnGetMainFrame();
     if (!frame)
         return nullptr;
-    QDockWidget* dock = frame->fnGetPane(CMainFrame::PANE_API);
+    QDockWidget* dock = frame->fnGetPane(CFrameWindow::PANE_API);
     auto* pane = new CDockAPI(app, dock);
     const QSize minimum = dock->widget() ? dock->widget()->minimumSize() : QSize();
     delete dock->widget();

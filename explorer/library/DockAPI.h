@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class CMovikApp;
+class IAppHost;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
@@ -44,7 +44,7 @@ private:
 class CDockAPI : public QWidget, public IApiLibUi {
     Q_OBJECT
 public:
-    explicit CDockAPI(CMovikApp& app, QWidget* parent = nullptr);
+    explicit CDockAPI(IAppHost& app, QWidget* parent = nullptr);
     ~CDockAPI() override;
 
     // What other parts of the program call; each does nothing while no pane exists.
@@ -87,7 +87,7 @@ private:
     void _fnFillItem(QTreeWidgetItem* item, stApiNode* pNode);
     void _fnOnItemExpanded(QTreeWidgetItem* item, bool bExpanded);
 
-    CMovikApp& m_app;
+    IAppHost& m_app;
     CApiTreeModel m_model;
     CApiLibCommands m_cmd{m_model, *this};
     CAPI_ViewTree* m_pTree = nullptr;
@@ -126,4 +126,4 @@ private:
 
 // Puts the API library pane into the main frame's library dock and hooks it to the device and
 // the project load.
-CDockAPI* fnInstallApiPane(CMovikApp& app);
+CDockAPI* fnInstallApiPane(IAppHost& app);

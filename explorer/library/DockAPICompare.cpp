@@ -1,8 +1,8 @@
 #include "explorer/library/DockAPICompare.h"
 
-#include "app/MainFrame.h"
+#include "ui/FrameWindow.h"
 #include "explorer/library/DockAPI.h"
-#include "app/MovikApp.h"
+#include "ui/AppHost.h"
 #include "foundation/UiServices.h"
 #include "pou/ApiLib.h"
 #include "pou/PouBase.h"
@@ -311,11 +311,11 @@ void CDockAPI_Compare::fnOnDoubleClick(QTreeWidgetItem* pNode) {
     r->pItem->fnOpen(false);
 }
 
-CDockAPI_Compare* fnInstallApiComparePane(CMovikApp& app) {
-    CMainFrame* frame = app.fnGetMainFrame();
+CDockAPI_Compare* fnInstallApiComparePane(IAppHost& app) {
+    CFrameWindow* frame = app.fnGetMainFrame();
     if (!frame)
         return nullptr;
-    QDockWidget* dock = frame->fnGetPane(CMainFrame::PANE_API_COMPARE);
+    QDockWidget* dock = frame->fnGetPane(CFrameWindow::PANE_API_COMPARE);
     if (!dock)
         return nullptr;
     auto* pane = new CDockAPI_Compare(dock);

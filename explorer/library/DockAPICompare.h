@@ -8,7 +8,7 @@
 #include <memory>
 
 class CAPI_Lib;
-class CMovikApp;
+class IAppHost;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -60,4 +60,4 @@ private:
 };
 
 // Puts the comparison pane into the main frame's comparison dock and builds its tree.
-CDockAPI_Compare* fnInstallApiComparePane(CMovikApp& app);
+CDockAPI_Compare* fnInstallApiComparePane(IAppHost& app);

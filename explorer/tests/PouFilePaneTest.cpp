@@ -1,7 +1,7 @@
 // The POU files through the windows: the export dialog of the project tree writes a list file,
 // the POU library pane shows it and imports it behind the unlock prompt; the function table
 // dialogs and the POU properties through the tree's menus.
-#include "app/DlgPrjPwd.h"
+#include "ui/DlgPrjPwd.h"
 #include "editors/text/frame/PouFrame.h"
 #include "explorer/DockLib.h"
 #include "explorer/DockProject.h"

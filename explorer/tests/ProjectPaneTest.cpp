@@ -1,8 +1,8 @@
 // The project pane in the whole application: the tree follows the project, its menus run the
 // commands through real actions and dialogs, and its online rows show what the poller reads of
 // the drive simulator.
-#include "app/DocTemplate.h"
-#include "app/FrameCommands.h"
+#include "ui/DocTemplate.h"
+#include "ui/FrameCommands.h"
 #include "app/OutputPane.h"
 #include "app/core/OutputList.h"
 #include "editors/text/frame/PouFrame.h"

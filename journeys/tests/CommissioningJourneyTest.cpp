@@ -5,7 +5,7 @@
 
 #include "app/tests/FrameTestSupport.h"
 
-#include "app/FrameCommands.h"
+#include "ui/FrameCommands.h"
 #include "link/DriveCmdSet.h"
 #include "online/DlgIO_Test.h"
 #include "online/core/IoTestIds.h"

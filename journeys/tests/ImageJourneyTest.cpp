@@ -6,7 +6,7 @@
 #include "app/tests/FrameTestSupport.h"
 
 #include "app/DlgUpload.h"
-#include "app/FrameCommands.h"
+#include "ui/FrameCommands.h"
 #include "foundation/Clock.h"
 #include "foundation/FileContainer.h"
 #include "link/ParaMgr.h"

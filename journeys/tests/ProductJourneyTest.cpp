@@ -8,9 +8,9 @@
 
 #include "app/tests/FrameTestSupport.h"
 
-#include "app/DocTemplate.h"
-#include "app/FrameCommands.h"
-#include "app/core/LangMgr.h"
+#include "ui/DocTemplate.h"
+#include "ui/FrameCommands.h"
+#include "ui/core/LangMgr.h"
 #include "assembler/ZqMP.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/PouViewLD.h"

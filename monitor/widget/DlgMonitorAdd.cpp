@@ -1,6 +1,6 @@
 #include "monitor/widget/DlgMonitorAdd.h"
 
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "foundation/UiServices.h"
 #include "monitor/WatchAddRules.h"
 #include "monitor/WatchRows.h"

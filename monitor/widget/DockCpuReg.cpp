@@ -2,9 +2,10 @@
 
 #include "monitor/widget/DockMonitor.h"
 
-#include "app/MainFrame.h"
-#include "app/MovikApp.h"
-#include "app/core/LangMgr.h"
+#include "ui/AppHost.h"
+#include "ui/FrameCommands.h"
+#include "ui/FrameWindow.h"
+#include "ui/core/LangMgr.h"
 #include "foundation/MsgException.h"
 #include "foundation/OpenProject.h"
 #include "foundation/ToolbarStatus.h"
@@ -20,6 +21,7 @@
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -271,7 +273,7 @@ void CDockCpuReg::fnUpdateCommands() {
 
 namespace {
 
-template <typename T> T* fnPutIntoDock(CMainFrame* frame, int pane) {
+template <typename T> T* fnPutIntoDock(CFrameWindow* frame, int pane) {
     QDockWidget* dock = frame->fnGetPane(pane);
     auto* w = new T(dock);
     const QSize minimum = dock->widget() ? dock->widget()->minimumSize() : QSize();
@@ -297,18 +299,18 @@ bool fnGotoBreakpoint(bool bRun) {
 
 } // namespace
 
-void fnInstallDebugPanes(CMovikApp& app) {
-    CMainFrame* frame = app.fnGetMainFrame();
+void fnInstallDebugPanes(IAppHost& app) {
+    CFrameWindow* frame = app.fnGetMainFrame();
     if (!frame)
         return;
-    auto* monitor = fnPutIntoDock<CDockMonitor>(frame, CMainFrame::PANE_MONITOR);
-    auto* regs = fnPutIntoDock<CDockCpuReg>(frame, CMainFrame::PANE_CPU_REG);
+    auto* monitor = fnPutIntoDock<CDockMonitor>(frame, CFrameWindow::PANE_MONITOR);
+    auto* regs = fnPutIntoDock<CDockCpuReg>(frame, CFrameWindow::PANE_CPU_REG);
     QPointer<CDockCpuReg> pRegs(regs);
-    QObject::connect(frame, &CMainFrame::registersChanged, regs, [regs] { regs->fnRefreshRegisters(false); });
-    QObject::connect(frame, &CMainFrame::taskPcRequested, regs, [regs](int task) { regs->fnSelectTask(task, false); });
-    QObject::connect(frame, &CMainFrame::taskTagsChanged, regs, [regs] { regs->fnUpdateCommands(); });
-    CMainFrame::stFnSetWatchCycle([](CDriveCmdSet& cmd) { CWatchCycle::stFnGetInstance().fnRun(cmd); });
-    CMainFrame::stFnSetDebugCommands([pRegs](int id, bool bRun) {
+    QObject::connect(frame, &CFrameWindow::registersChanged, regs, [regs] { regs->fnRefreshRegisters(false); });
+    QObject::connect(frame, &CFrameWindow::taskPcRequested, regs, [regs](int task) { regs->fnSelectTask(task, false); });
+    QObject::connect(frame, &CFrameWindow::taskTagsChanged, regs, [regs] { regs->fnUpdateCommands(); });
+    CFrameWindow::stFnSetWatchCycle([](CDriveCmdSet& cmd) { CWatchCycle::stFnGetInstance().fnRun(cmd); });
+    CFrameWindow::stFnSetDebugCommands([pRegs](int id, bool bRun) {
         if (id == ID_GOTO_BREAKPOINT)
             return fnGotoBreakpoint(bRun);
         if (!pRegs)
@@ -334,7 +336,7 @@ void fnInstallDebugPanes(CMovikApp& app) {
     timer->start();
     // The frame goes before its hooks would reach the panes again.
     QObject::connect(frame, &QObject::destroyed, [] {
-        CMainFrame::stFnSetWatchCycle({});
-        CMainFrame::stFnSetDebugCommands({});
+        CFrameWindow::stFnSetWatchCycle({});
+        CFrameWindow::stFnSetDebugCommands({});
     });
 }

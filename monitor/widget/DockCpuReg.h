@@ -68,7 +68,7 @@ private:
     QTreeWidgetItem* m_items[CPU_COUNT] = {};
 };
 
-class CMovikApp;
+class IAppHost;
 // Puts the monitor pane and the CPU register pane into the frame's docks, hooks the poller's
 // watch cycle, the register and stop messages and the frame's debugging commands to them.
-void fnInstallDebugPanes(CMovikApp& app);
+void fnInstallDebugPanes(IAppHost& app);

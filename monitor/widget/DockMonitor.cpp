@@ -2,7 +2,7 @@
 
 #include "monitor/widget/DlgMonitorAdd.h"
 
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "foundation/OpenProject.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"

@@ -1,4 +1,4 @@
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "app/core/LangSetting.h"
 #include "ProfileTest.h"
 

@@ -1,7 +1,7 @@
 #include "editors/ladder/widget/DlgApInput.h"
 
-#include "app/MainFrame.h"
-#include "app/MovikApp.h"
+#include "ui/AppHost.h"
+#include "ui/FrameWindow.h"
 #include "editors/ladder/LadderAssist.h"
 #include "editors/ladder/LadderOperandInput.h"
 #include "editors/ladder/widget/DockLadder.h"
@@ -120,8 +120,8 @@ void CDlgApInput::accept() {
 
 CPouViewLD* fnLdActiveViewBeside(CPouViewLD* pView) {
     // The main window's editor area; a view outside the application looks in the area it stands in.
-    if (CMovikApp* app = CMovikApp::stFnGetInstance())
-        if (CMainFrame* frame = app->fnGetMainFrame())
+    if (IAppHost* app = fnGetAppHost())
+        if (CFrameWindow* frame = app->fnGetMainFrame())
             if (QMdiArea* area = frame->fnGetMdiArea())
                 return fnGetActiveLadderView(area);
     for (QWidget* w = pView; w; w = w->parentWidget())

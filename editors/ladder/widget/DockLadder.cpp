@@ -1,6 +1,6 @@
 #include "editors/ladder/widget/DockLadder.h"
 
-#include "app/MainFrame.h"
+#include "ui/FrameWindow.h"
 #include "editors/ladder/LadderAssist.h"
 #include "editors/ladder/LadderOperandInput.h"
 #include "editors/ladder/widget/DlgLdCmd.h"
@@ -186,10 +186,10 @@ void CDockLadder::fnUpdateCommands() {
         }
 }
 
-CDockLadder* fnInstallLadderAssistPane(CMainFrame* pFrame) {
+CDockLadder* fnInstallLadderAssistPane(CFrameWindow* pFrame) {
     if (!pFrame)
         return nullptr;
-    QDockWidget* dock = pFrame->fnGetPane(CMainFrame::PANE_LADDER);
+    QDockWidget* dock = pFrame->fnGetPane(CFrameWindow::PANE_LADDER);
     QMdiArea* area = pFrame->fnGetMdiArea();
     if (!dock || !area)
         return nullptr;
@@ -202,7 +202,7 @@ CDockLadder* fnInstallLadderAssistPane(CMainFrame* pFrame) {
         pane->fnGetAssist()->fnShowElementHint();
     });
     // The ranges the prompts show and the lists follow the device's memory partition.
-    QObject::connect(pFrame, &CMainFrame::memoryPartitionChanged, pane,
+    QObject::connect(pFrame, &CFrameWindow::memoryPartitionChanged, pane,
                      [pane] { pane->fnGetAssist()->fnShowElementHint(); });
     return pane;
 }

@@ -5,7 +5,7 @@
 #include <functional>
 
 class CPouViewLD;
-class CMainFrame;
+class CFrameWindow;
 class QComboBox;
 class QLabel;
 class QMdiArea;
@@ -65,4 +65,4 @@ private:
 
 // Puts the pane into the frame's ladder dock; it follows the active POU window of the editor
 // area.
-CDockLadder* fnInstallLadderAssistPane(CMainFrame* pFrame);
+CDockLadder* fnInstallLadderAssistPane(CFrameWindow* pFrame);

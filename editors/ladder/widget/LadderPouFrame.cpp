@@ -1,8 +1,8 @@
 #include "editors/ladder/widget/LadderPouFrame.h"
 
-#include "app/DocTemplate.h"
-#include "app/MainFrame.h"
-#include "app/MovikApp.h"
+#include "ui/DocTemplate.h"
+#include "ui/AppHost.h"
+#include "ui/FrameWindow.h"
 #include "editors/ladder/widget/LadderTipWnd.h"
 #include "editors/ladder/widget/PouViewLD.h"
 #include "editors/variables/VarView.h"
@@ -119,17 +119,17 @@ CLadderPouFrame::CLadderPouFrame(CPOU_BASE* pPou, QWidget* pParent)
             p->fnSetModified();
     });
     // The cursor text and the insert mode go to the main frame's status panes 4 and 6.
-    if (CMovikApp* app = CMovikApp::stFnGetInstance()) {
-        if (CMainFrame* frame = app->fnGetMainFrame()) {
+    if (IAppHost* app = fnGetAppHost()) {
+        if (CFrameWindow* frame = app->fnGetMainFrame()) {
             connect(m_pView, &CPouViewLD::statusText, frame, [frame](int pane, const QString& text) {
                 if (QLabel* label = frame->fnGetStatusPane(pane))
                     label->setText(text);
             });
             // A click on the tip of a box brings the help of what it shows forward.
-            m_pView->fnGetTip()->fnSetHelpHandler([frame = QPointer<CMainFrame>(frame)](const QString& lib,
+            m_pView->fnGetTip()->fnSetHelpHandler([frame = QPointer<CFrameWindow>(frame)](const QString& lib,
                                                                                        const QString& api) {
                 const CAPI_Mgr* libs = CAPI_Mgr::stFnGetInstance();
-                fnLdShowTipHelp(frame ? frame->fnGetDockOutput() : nullptr,
+                fnLdShowTipHelp(frame ? frame->fnGetOutputPane() : nullptr,
                                 libs ? libs->fnGetLibFolder(CAPI_Mgr::LIB_TYPE_DEVICE) : QString(), lib, api);
             });
         }

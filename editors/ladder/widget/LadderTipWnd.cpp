@@ -1,6 +1,6 @@
 #include "editors/ladder/widget/LadderTipWnd.h"
 
-#include "app/OutputPane.h"
+#include "ui/FrameWindow.h"
 #include "editors/ladder/widget/PouViewLD.h"
 
 #include <QComboBox>
@@ -86,14 +86,13 @@ void CDlgLD_Tip::mouseDoubleClickEvent(QMouseEvent* e) {
     }
 }
 
-void fnLdShowTipHelp(CDockOutput* pOutput, const QString& libFolder, const QString& lib, const QString& api) {
+void fnLdShowTipHelp(IOutputPane* pOutput, const QString& libFolder, const QString& lib, const QString& api) {
     if (!pOutput)
         return;
     pOutput->fnShowOutputHelpTab();
     if (lib.isEmpty() || api.isEmpty())
         return;
-    if (COutputHelp* help = pOutput->fnGetHelpPage(CDockOutput::TAB_HELP))
-        help->fnShowLibraryHelp(libFolder, lib, api);
+    pOutput->fnShowLibraryHelp(libFolder, lib, api);
 }
 
 CDlgReplaceLD_LibName::CDlgReplaceLD_LibName(const QString& currentLib, QWidget* pParent) : QDialog(pParent) {

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QPoint>
 
-class CDockOutput;
+class IOutputPane;
 class CPouViewLD;
 class QComboBox;
 
@@ -41,7 +41,7 @@ private:
 
 // What a click on a tip shows: the output pane's instruction-help tab, at the library entry's page
 // when the tip last showed an API box (libFolder: the folder of the device's libraries).
-void fnLdShowTipHelp(CDockOutput* pOutput, const QString& libFolder, const QString& lib, const QString& api);
+void fnLdShowTipHelp(IOutputPane* pOutput, const QString& libFolder, const QString& lib, const QString& api);
 
 // The font of the tip (Arial, 12 pixels, normal weight).
 QFont fnLdTipFont();

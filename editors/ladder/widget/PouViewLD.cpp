@@ -2,8 +2,8 @@
 
 #include "editors/ladder/widget/LadderTipWnd.h"
 
-#include "app/MainFrame.h"
-#include "app/MovikApp.h"
+#include "ui/AppHost.h"
+#include "ui/FrameWindow.h"
 
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderCommandEntry.h"
@@ -694,10 +694,10 @@ void fillToolBar(QToolBar* bar, bool device) {
     }
 }
 
-CMainFrame* mainFrameOf(QWidget* w) {
-    if (auto* f = qobject_cast<CMainFrame*>(w->window()))
+CFrameWindow* mainFrameOf(QWidget* w) {
+    if (auto* f = qobject_cast<CFrameWindow*>(w->window()))
         return f;
-    CMovikApp* app = CMovikApp::stFnGetInstance();
+    IAppHost* app = fnGetAppHost();
     return app ? app->fnGetMainFrame() : nullptr;
 }
 } // namespace
@@ -741,28 +741,28 @@ void CPouViewLD::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void CPouViewLD::fnShowLadderToolBars() {
-    CMainFrame* f = mainFrameOf(this);
+    CFrameWindow* f = mainFrameOf(this);
     if (!f)
         return;
     toolBarTarget() = this;
     for (const bool device : {false, true}) {
-        QToolBar* bar = f->fnGetToolBar(device ? CMainFrame::TB_LADDER_DEVICE : CMainFrame::TB_LADDER);
+        QToolBar* bar = f->fnGetToolBar(device ? CFrameWindow::TB_LADDER_DEVICE : CFrameWindow::TB_LADDER);
         if (!bar)
             continue;
         if (bar->actions().isEmpty())
             fillToolBar(bar, device);
         bar->show();
     }
-    if (QToolBar* msm = f->fnGetToolBar(CMainFrame::TB_MSM))
+    if (QToolBar* msm = f->fnGetToolBar(CFrameWindow::TB_MSM))
         msm->hide();
     fnUpdateToolBarStates();
 }
 
 void CPouViewLD::fnUpdateToolBarStates() {
-    CMainFrame* f = toolBarTarget() == this ? mainFrameOf(this) : nullptr;
+    CFrameWindow* f = toolBarTarget() == this ? mainFrameOf(this) : nullptr;
     if (!f)
         return;
-    for (const int bar : {CMainFrame::TB_LADDER, CMainFrame::TB_LADDER_DEVICE}) {
+    for (const int bar : {CFrameWindow::TB_LADDER, CFrameWindow::TB_LADDER_DEVICE}) {
         QToolBar* t = f->fnGetToolBar(bar);
         for (QAction* a : t ? t->actions() : QList<QAction*>()) {
             if (a->isSeparator())

@@ -5,7 +5,7 @@
 #include "editors/ladder/LadderElementEdit.h"
 #include "editors/ladder/LadderLive.h"
 #include "editors/ladder/LadderViewCommands.h"
-#include "explorer/core/EditorDrop.h"
+#include "ui/core/EditorDrop.h"
 #include "foundation/CmdImpl.h"
 
 #include <QAbstractScrollArea>

@@ -1,9 +1,9 @@
 #include "editors/text/frame/PouFrame.h"
 #include "explorer/PouDialogs.h"
 
-#include "app/DocTemplate.h"
-#include "app/MainFrame.h"
-#include "app/MovikApp.h"
+#include "ui/DocTemplate.h"
+#include "ui/AppHost.h"
+#include "ui/FrameWindow.h"
 #include "editors/text/AutoFormat.h"
 #include "editors/text/views/widget/PouTextView.h"
 #include "editors/text/widget/ColorEditWnd.h"
@@ -198,7 +198,7 @@ namespace {
 class CPouEditorHost : public IPouEditorHost {
 public:
     IPouFrame* fnCreatePouFrame(CPOU_BASE* pPou, int langValue) override {
-        CMovikApp* app = CMovikApp::stFnGetInstance();
+        IAppHost* app = fnGetAppHost();
         CDocTemplate* t = app ? app->fnGetPouDocTemplate(langValue == CPOU_BASE::LANG_LD ? CPOU_BASE::LANG_LD
                                                          : langValue == CPOU_BASE::LANG_ST ? CPOU_BASE::LANG_ST
                                                                                            : CPOU_BASE::LANG_MSM)
@@ -209,7 +209,7 @@ public:
         return dynamic_cast<IPouFrame*>(t->fnOpenDocument(area, pPou));
     }
     bool fnAskPouPassword(CPOU_BASE* pPou) override {
-        CMovikApp* app = CMovikApp::stFnGetInstance();
+        IAppHost* app = fnGetAppHost();
         CDlgUnlockPWD dlg(pPou->fnGetPassword(), pPou->fnGetName(), app ? app->fnGetMainFrame() : nullptr);
         return dlg.exec() == QDialog::Accepted;
     }

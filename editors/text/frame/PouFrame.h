@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BaseDoc.h"
+#include "ui/BaseDoc.h"
 #include "editors/text/PouEditOwner.h"
 #include "pou/PouBase.h"
 

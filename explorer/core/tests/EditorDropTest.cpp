@@ -1,6 +1,6 @@
 // Project-tree nodes dropped on the POU editors: only ladder views take them, a macro only on
 // its owner's view.
-#include "explorer/core/EditorDrop.h"
+#include "ui/core/EditorDrop.h"
 #include "explorer/core/ProjectTreeModel.h"
 
 #include "ExplorerTestSupport.h"

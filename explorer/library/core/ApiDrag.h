@@ -1,6 +1,6 @@
 #pragma once
 
-#include "explorer/core/EditorDrop.h"
+#include "ui/core/EditorDrop.h"
 
 struct CAPI_Item;
 class QMimeData;

@@ -1,11 +1,11 @@
 // Dragging from the API library pane onto an MSM editor in the whole application: the data the
 // pane's tree gives its selected API, class and function nodes, and the drop of an API on the
 // program's editor, which hands a new call to the call dialog.
-#include "app/DocTemplate.h"
+#include "ui/DocTemplate.h"
 #include "editors/text/frame/PouFrame.h"
 #include "editors/text/views/widget/PouTextView.h"
 #include "editors/text/widget/ColorEditWnd.h"
-#include "explorer/core/EditorDrop.h"
+#include "ui/core/EditorDrop.h"
 #include "explorer/library/DockAPI.h"
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"

@@ -1,8 +1,8 @@
 // The API library pane in the whole application: a library made through its menus and dialogs,
 // an MSM API in it, a program of the device that calls it, the build and the download into the
 // drive simulator; the closing question for the libraries left with changes.
-#include "app/DocTemplate.h"
-#include "app/FrameCommands.h"
+#include "ui/DocTemplate.h"
+#include "ui/FrameCommands.h"
 #include "app/OutputPane.h"
 #include "app/core/OutputList.h"
 #include "editors/text/frame/PouFrame.h"

@@ -6,7 +6,7 @@
 #include "monitor/widget/DockCpuReg.h"
 #include "monitor/widget/DockMonitor.h"
 
-#include "app/DocTemplate.h"
+#include "ui/DocTemplate.h"
 #include "app/tests/FrameTestSupport.h"
 #include "assembler/ZqMP.h"
 #include "editors/text/ColorEditModel.h"

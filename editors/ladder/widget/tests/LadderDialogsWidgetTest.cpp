@@ -8,7 +8,7 @@
 #include "editors/ladder/widget/PouViewLD.h"
 #include "editors/ladder/widget/tests/LadderDialogTestKit.h"
 
-#include "app/DocTemplate.h"
+#include "ui/DocTemplate.h"
 #include "app/tests/ModalScript.h"
 #include "app/tests/TestApp.h"
 #include "editors/ladder/LadderAssist.h"

@@ -4,7 +4,7 @@
 
 #include "app/tests/FrameTestSupport.h"
 
-#include "app/DocTemplate.h"
+#include "ui/DocTemplate.h"
 #include "editors/ladder/LadderAssist.h"
 #include "editors/ladder/widget/DockLadder.h"
 #include "editors/ladder/widget/LadderPouFrame.h"

@@ -8,7 +8,7 @@
 #include "editors/ladder/widget/LadderViewDialogs.h"
 #include "editors/ladder/widget/PouViewLD.h"
 
-#include "app/DocTemplate.h"
+#include "ui/DocTemplate.h"
 #include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"
 #include "editors/ladder/LadderCell.h"

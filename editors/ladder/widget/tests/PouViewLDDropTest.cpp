@@ -5,8 +5,8 @@
 #include "editors/ladder/widget/LadderViewDialogs.h"
 #include "editors/ladder/widget/PouViewLD.h"
 
-#include "app/DocTemplate.h"
-#include "explorer/core/EditorDrop.h"
+#include "ui/DocTemplate.h"
+#include "ui/core/EditorDrop.h"
 #include "explorer/core/ProjectTreeModel.h"
 #include "foundation/CoreContext.h"
 #include "foundation/ToolbarStatus.h"

@@ -4,7 +4,7 @@
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/PouViewLD.h"
 
-#include "app/DocTemplate.h"
+#include "ui/DocTemplate.h"
 #include "app/tests/ModalScript.h"
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderLive.h"

@@ -1,4 +1,4 @@
-#include "app/DocTemplate.h"
+#include "ui/DocTemplate.h"
 #include "app/MainFrame.h"
 #include "editors/text/frame/PouFrame.h"
 #include "editors/text/widget/ColorEditWnd.h"

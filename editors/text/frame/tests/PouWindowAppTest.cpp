@@ -2,7 +2,7 @@
 // a double click on a line of the output pane, with the POU's variables above the text, and the
 // pictures of both text languages in the main frame.
 
-#include "app/FrameCommands.h"
+#include "ui/FrameCommands.h"
 #include "app/OutputPane.h"
 #include "app/tests/FrameTestSupport.h"
 #include "assembler/ZqMP.h"

@@ -1,10 +1,9 @@
 #include "editors/text/views/widget/PouTextView.h"
 
-#include "app/FrameCommands.h"
-#include "app/MainFrame.h"
-#include "app/MovikApp.h"
+#include "ui/FrameCommands.h"
+#include "ui/AppHost.h"
+#include "ui/FrameWindow.h"
 #include "monitor/WatchRows.h"
-#include "app/OutputPane.h"
 #include "editors/text/ColorEditModelST.h"
 #include "editors/text/ColorizerST.h"
 #include "editors/text/views/PouViewILModel.h"
@@ -29,8 +28,8 @@
 namespace {
 const QColor kErrCatchBack(200, 191, 231);
 
-CMainFrame* fnMainFrame() {
-    CMovikApp* app = CMovikApp::stFnGetInstance();
+CFrameWindow* fnMainFrame() {
+    IAppHost* app = fnGetAppHost();
     return app ? app->fnGetMainFrame() : nullptr;
 }
 } // namespace
@@ -71,7 +70,7 @@ CPouTextView::CPouTextView(QWidget* pParent, CPOU_BASE* pPou, int lang, IColorEd
 
     // The instruction-help page follows the caret line of the focused MSM editor.
     static const bool probeInstalled = [] {
-        COutputHelp::stFnSetMsmCaretProbe(&CPouTextView::stFnFocusedMsmCaretLine);
+        IOutputPane::stFnSetMsmCaretProbe(&CPouTextView::stFnFocusedMsmCaretLine);
         return true;
     }();
     (void)probeInstalled;
@@ -85,7 +84,7 @@ CPouTextView::CPouTextView(QWidget* pParent, CPOU_BASE* pPou, int lang, IColorEd
         auto* sc = new QShortcut(QKeySequence(keys), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         const int command = id;
         connect(sc, &QShortcut::activated, this, [this, command] {
-            CMainFrame* f = fnMainFrame();
+            CFrameWindow* f = fnMainFrame();
             if (f && m_pEditor->fnModel().fnIsProjectOpen() && !m_pEditor->fnModel().fnIsMonitoring())
                 f->fnOnMenuCommand(command);
         });
@@ -134,29 +133,27 @@ void CPouTextView::fnHideList() {
 }
 
 void CPouTextView::fnShowHelpTab() {
-    if (CMainFrame* f = fnMainFrame())
-        if (CDockOutput* d = f->fnGetDockOutput())
+    if (CFrameWindow* f = fnMainFrame())
+        if (IOutputPane* d = f->fnGetOutputPane())
             d->fnShowOutputHelpTab();
 }
 
 void CPouTextView::fnShowBuildTab() {
-    if (CMainFrame* f = fnMainFrame())
-        if (CDockOutput* d = f->fnGetDockOutput()) {
-            d->show();
-            d->fnGetTabs()->setCurrentIndex(CDockOutput::TAB_BUILD);
-        }
+    if (CFrameWindow* f = fnMainFrame())
+        if (IOutputPane* d = f->fnGetOutputPane())
+            d->fnShowBuildTab();
 }
 
 void CPouTextView::fnFindVariable(const QString& word) {
-    if (CMainFrame* f = fnMainFrame()) {
+    if (CFrameWindow* f = fnMainFrame()) {
         f->fnShowSearch();
-        if (CDockOutput* d = f->fnGetDockOutput())
-            d->fnGetSearch()->fnSearchText(word);
+        if (IOutputPane* d = f->fnGetOutputPane())
+            d->fnSearchText(word);
     }
 }
 
 void CPouTextView::fnShowGlobalVar(const QString& name) {
-    CMainFrame* f = fnMainFrame();
+    CFrameWindow* f = fnMainFrame();
     CPOU_BASE* pPou = m_pModel->fnGetPou();
     auto* pDevice = pPou ? dynamic_cast<CDeviceBase*>(pPou->fnGetDevice()) : nullptr;
     if (!f || !pDevice)
@@ -177,7 +174,7 @@ void CPouTextView::fnTakeFocus() {
 
 void CPouTextView::fnContinueTask() {
     // Only while the CPU register pane exists: its debugger holds the task's state.
-    CMainFrame::fnRunDebugCommand(ID_CONTINUE_TASK, true);
+    CFrameWindow::fnRunDebugCommand(ID_CONTINUE_TASK, true);
 }
 
 void CPouTextView::hideEvent(QHideEvent* e) {
@@ -225,7 +222,7 @@ void CPouTextView::fnFillMsmToolBar(QToolBar* bar) {
         a->setData(b.id);
         const int id = b.id;
         connect(a, &QAction::triggered, bar, [id] {
-            CMovikApp* app = CMovikApp::stFnGetInstance();
+            IAppHost* app = fnGetAppHost();
             if (id == 33519 || id == 33520) {
                 if (app && app->fnGetProject())
                     id == 33519 ? app->OnFileSave() : app->OnFileSaveAs();
@@ -246,14 +243,14 @@ void CPouTextView::fnOnActivated(bool bActive) {
         return;
     }
     // The text views' toolbar instead of the ladder's.
-    if (CMainFrame* f = fnMainFrame()) {
+    if (CFrameWindow* f = fnMainFrame()) {
         stFnActiveView() = this;
-        if (QToolBar* msm = f->fnGetToolBar(CMainFrame::TB_MSM)) {
+        if (QToolBar* msm = f->fnGetToolBar(CFrameWindow::TB_MSM)) {
             if (msm->actions().isEmpty())
                 fnFillMsmToolBar(msm);
             msm->show();
         }
-        for (int bar : {CMainFrame::TB_LADDER, CMainFrame::TB_LADDER_DEVICE})
+        for (int bar : {CFrameWindow::TB_LADDER, CFrameWindow::TB_LADDER_DEVICE})
             if (QToolBar* t = f->fnGetToolBar(bar))
                 t->hide();
     }

@@ -2,7 +2,7 @@
 
 #include "editors/text/views/PouCompletionSource.h"
 #include "editors/text/views/PouViewModel.h"
-#include "explorer/core/EditorDrop.h"
+#include "ui/core/EditorDrop.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The library pane's drag data for the POU editors and what each editor does with it, without a
 // window: API, class and function nodes, the library of the right list, the object variable a
 // class drop adds.
-#include "explorer/core/EditorDrop.h"
+#include "ui/core/EditorDrop.h"
 #include "explorer/library/core/ApiDrag.h"
 #include "explorer/library/core/ApiTreeModel.h"
 

@@ -1,14 +1,14 @@
 // Items of the API library pane dropped on the MSM and Structured Text views: the drag and drop
 // events with the pane's data reach the view, which hands the call to the call dialogs, adds the
 // object variable of a class or refuses objects inside an API.
-#include "app/DocTemplate.h"
+#include "ui/DocTemplate.h"
 #include "app/MainFrame.h"
 #include "editors/text/frame/PouFrame.h"
 #include "editors/text/tests/EditTestSupport.h"
 #include "editors/text/views/PouViewILModel.h"
 #include "editors/text/views/widget/PouTextView.h"
 #include "editors/text/widget/ColorEditWnd.h"
-#include "explorer/core/EditorDrop.h"
+#include "ui/core/EditorDrop.h"
 #include "foundation/CoreContext.h"
 #include "model/VariableTable.h"
 #include "pou/ApiMgr.h"

@@ -1,4 +1,4 @@
-#include "app/DocTemplate.h"
+#include "ui/DocTemplate.h"
 #include "app/MainFrame.h"
 #include "app/core/OutputList.h"
 #include "assembler/ZqMPServices.h"

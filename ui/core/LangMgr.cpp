@@ -1,4 +1,4 @@
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 
 #include "foundation/Profile.h"
 #include "foundation/UtilFunc.h"

@@ -1,4 +1,4 @@
-#include "explorer/core/EditorDrop.h"
+#include "ui/core/EditorDrop.h"
 #include "explorer/core/ProjectTreeModel.h"
 
 #include "model/VariableTable.h"

@@ -1,6 +1,6 @@
-#include "app/DlgPrjPwd.h"
+#include "ui/DlgPrjPwd.h"
 
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 #include "project/Project.h"
 #include "foundation/PasswordHash.h"
 #include "foundation/ToolbarStatus.h"

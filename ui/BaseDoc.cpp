@@ -1,4 +1,4 @@
-#include "app/BaseDoc.h"
+#include "ui/BaseDoc.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/DocTemplate.h"
+#include "ui/DocTemplate.h"
 
 #include "assembler/ZqMPServices.h"
 
