@@ -92,6 +92,9 @@ struct Server {
             end += (rtu ? fnChars(3.5) : Clock::duration::zero()) + fnChars(static_cast<double>(bytes.size()));
         std::this_thread::sleep_until(end);
         fnWriteAll(bytes.data(), bytes.size());
+        // A reply's REP line comes before its wait (a delayed reply shows when it was made); this
+        // one says that its bytes are on the line, for tests that wait for a late reply to land.
+        fnLog("SENT", bytes.data(), bytes.size());
         if (cfg.pace)
             lineFree = end + (rtu ? fnChars(3.5) : Clock::duration::zero());
     }

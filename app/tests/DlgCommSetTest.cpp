@@ -10,6 +10,7 @@
 #include "app/DlgCommSet.h"
 #include "foundation/CoreContext.h"
 #include "foundation/Profile.h"
+#include "foundation/tests/WaitFor.h"
 #include "link/ComPortPaths.h"
 #include "link/tests/PeerProcess.h"
 
@@ -292,7 +293,7 @@ TEST_F(DlgCommSetTest, StopEndsTheScanAfterThePortBeingSearched) {
     ASSERT_TRUE(dlg.fnIsSearching());
     EXPECT_FALSE(fnCombo(&dlg, CDlgCommSet::IDC_PORT)->isEnabled());
     // Stop while the first port is being searched.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !silent.fnLog(QStringLiteral("REQ")).isEmpty(); }, 20000));
+    ASSERT_TRUE(fnWaitUntil([&] { return !silent.fnLog(QStringLiteral("REQ")).isEmpty(); }));
     QTest::mouseClick(autoDetect, Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(fnWaitSearch(dlg, finished));
     ASSERT_EQ(dlg.fnGetResults().size(), 1);
@@ -304,7 +305,7 @@ TEST_F(DlgCommSetTest, StopEndsTheScanAfterThePortBeingSearched) {
     finished.clear();
     const auto asked = silent.fnLog(QStringLiteral("REQ")).size();
     QTest::mouseClick(autoDetect, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.fnLog(QStringLiteral("REQ")).size() > asked; }, 20000));
+    ASSERT_TRUE(fnWaitUntil([&] { return silent.fnLog(QStringLiteral("REQ")).size() > asked; }));
     dlg.reject();
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_NO_FATAL_FAILURE(fnWaitSearch(dlg, finished));
@@ -344,7 +345,7 @@ TEST_F(DlgCommSetTest, DetectOnTheChosenPort) {
         QSignalSpy finished(&dlg, &CDlgCommSet::searchFinished);
         QTest::mouseClick(fnControl<QPushButton>(&dlg, CDlgCommSet::IDC_DETECT_PORT), Qt::LeftButton);
         ASSERT_NO_FATAL_FAILURE(fnWaitSearch(dlg, finished));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !script.m_messages.isEmpty(); }, 10000));
+        ASSERT_TRUE(fnWaitUntil([&] { return !script.m_messages.isEmpty(); }));
         EXPECT_EQ(script.m_messages, QStringList{c.message});
         EXPECT_EQ(dlg.fnGetStationText(), c.station);
         // The baud and protocol found are not taken into the dialog.
@@ -365,7 +366,7 @@ TEST_F(DlgCommSetTest, SilentSearchAcceptsWithoutMessages) {
     CModalScript script;
     CDlgCommSet dlg(lang, true, &station, 0);
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, 30000));
+    ASSERT_TRUE(fnWaitUntil([&] { return !dlg.isVisible(); }));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(station.station, 9);
     EXPECT_EQ(fnProfileInt("ComPortSel"), port);

@@ -4,6 +4,7 @@
 #include "TestApp.h"
 
 #include "app/DlgNotify.h"
+#include "foundation/tests/WaitFor.h"
 #include "link/ComPortPaths.h"
 #include "link/HCT_COMM.h"
 #include "link/tests/PeerProcess.h"
@@ -247,7 +248,7 @@ TEST_F(DlgNotifyTest, AnotherUsersProgramIsRefused) {
         ::_exit(1);
     }
     int status = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 30000));
+    ASSERT_TRUE(fnWaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_TRUE(asked.isEmpty());

@@ -12,6 +12,7 @@
 #include "app/DlgNotify.h"
 
 #include "FrameTestSupport.h"
+#include "foundation/tests/WaitFor.h"
 
 #include <QFontDatabase>
 #include <QMenuBar>
@@ -22,11 +23,6 @@
 #include <vector>
 
 namespace {
-
-// A wait for what the event loop brings (a queued message, the poller's next cycle).
-bool fnWaitFor(const std::function<bool()>& done) {
-    return QTest::qWaitFor(done, 10000);
-}
 
 // Calls back when a widget of the given name is shown.
 class CShowSpy : public QObject {
@@ -121,7 +117,7 @@ TEST_F(FrameTest, EnableRulesOnlineStatusThePollerAndPullingTheDriveAway) {
     EXPECT_TRUE(fnAction(ID_LADDER_MONITOR)->isEnabled());
     EXPECT_EQ(fnStatus(CMainFrame::kStatusRun), QStringLiteral("RUN"));
     EXPECT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsPolling());
-    ASSERT_TRUE(fnWaitFor([&] { return tasks.size() >= 6; }));
+    ASSERT_TRUE(fnWaitUntil([&] { return tasks.size() >= 6; }));
     EXPECT_EQ(std::vector<int>(tasks.begin(), tasks.begin() + 6), (std::vector<int>{1, 2, 3, 4, 0, 1}));
     std::uint16_t p501 = 0;
     ASSERT_TRUE(fnDevice()->fnGetCmdSet()->fnReadP5_01(p501));
@@ -129,7 +125,7 @@ TEST_F(FrameTest, EnableRulesOnlineStatusThePollerAndPullingTheDriveAway) {
 
     // The drive goes away: the next poll fails and the frame goes offline by itself.
     m_sim.fnStop();
-    ASSERT_TRUE(fnWaitFor([&] { return !fnOnline(); }));
+    ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
     frame.fnUpdateCommands();
     EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
     EXPECT_FALSE(fnAction(ID_RUN_STOP)->isEnabled());
@@ -224,7 +220,7 @@ TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithIts
     script.fnAnswer(QMessageBox::Ok);
     fnCommand(ID_DOWNLOAD);
     EXPECT_TRUE(bResponsive);
-    ASSERT_TRUE(fnWaitFor([&] { return !fnOnline(); }));
+    ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
     ASSERT_EQ(script.m_messages.size(), 1);
     EXPECT_FALSE(script.m_messages.first().isEmpty());
     // The failure is in the output pane and nothing says the download was done.
@@ -379,6 +375,6 @@ TEST_F(FrameTest, ThePollerLeavesTheDriveAloneWhileAnImageIsReady) {
     EXPECT_EQ(requests(), before);
     image.m_bReady = false;
     EXPECT_EQ(frame.fnPollCycle(), 0);
-    EXPECT_TRUE(fnWaitFor([&] { return requests() > before; }));
+    EXPECT_TRUE(fnWaitUntil([&] { return requests() > before; }));
     EXPECT_TRUE(fnOnline());
 }

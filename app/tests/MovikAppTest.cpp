@@ -27,6 +27,7 @@
 
 #include "ModalScript.h"
 #include "TestApp.h"
+#include "foundation/tests/WaitFor.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -335,7 +336,7 @@ TEST_F(MovikApp, FolderArgumentGoesToTheBatchBuild) {
     EXPECT_EQ(batch.m_steps, QStringList({QStringLiteral("build"), QStringLiteral("report")}));
     // The window closes by itself through the normal path.
     QPointer<CMainFrame> frame = &fnFrame();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }));
+    EXPECT_TRUE(fnWaitUntil([&] { return !frame->isVisible(); }));
     fnSetBatchBuild(nullptr);
 }
 
@@ -640,9 +641,9 @@ TEST_F(MovikApp, ProgramStartsEmptyThenWithTheLastProject) {
         auto fnFirstRecent = [&] { return QSettings(conf, QSettings::IniFormat).value(QStringLiteral("Recent File List/File1")).toString(); };
         // "PATH" is the last thing start-up writes before the window: then the open is done too.
         const QString comm = m_profile.filePath(QStringLiteral("Quorvel Industrial Automation/COMM.conf"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(comm).isFile(); }, 20000));
+        EXPECT_TRUE(fnWaitUntil([&] { return QFileInfo(comm).isFile(); }));
         if (bExpectProject) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return fnFirstRecent() == path; }, 20000));
+            EXPECT_TRUE(fnWaitUntil([&] { return fnFirstRecent() == path; }));
         }
         EXPECT_EQ(proc.state(), QProcess::Running) << proc.readAllStandardError().constData();
         proc.terminate();

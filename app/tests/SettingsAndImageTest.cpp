@@ -13,6 +13,7 @@
 #include "app/SliderBoth.h"
 #include "app/StaticText.h"
 #include "foundation/Clock.h"
+#include "foundation/tests/WaitFor.h"
 #include "link/DriveCmdSet.h"
 #include "model/RelayOper.h"
 #include "project/Project.h"
@@ -69,7 +70,7 @@ TEST(SliderBothWidget, InitialisesOnItsFirstPaintAndReportsDrags) {
     QSignalSpy presses(slider, &CSliderBoth::pressed);
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.fnIsInitialised(); }, 2000));
+    ASSERT_TRUE(fnWaitUntil([&] { return m.fnIsInitialised(); }));
     EXPECT_EQ(m.fnLower(), 50);
     EXPECT_EQ(slider->fnLowerThumb()->geometry().right() + 1, 15 + 50);
     EXPECT_EQ(slider->fnUpperThumb()->x(), 14 + 120);
@@ -81,10 +82,10 @@ TEST(SliderBothWidget, InitialisesOnItsFirstPaintAndReportsDrags) {
     QMouseEvent move(QEvent::MouseMove, QPointF(5 + 100, 5), lower->mapToGlobal(QPointF(105, 5)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(lower, &move);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return commands.count() >= 1; }, 2000));
+    ASSERT_TRUE(fnWaitUntil([&] { return commands.count() >= 1; }));
     EXPECT_EQ(m.fnLower(), 100) << "the gap of 20 below the upper value stops it";
     QTest::mouseRelease(lower, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return commands.count() >= 2; }, 2000)) << "the drag end changed the values";
+    ASSERT_TRUE(fnWaitUntil([&] { return commands.count() >= 2; })) << "the drag end changed the values";
     EXPECT_EQ(commands.last().at(0).toInt(), 324);
     // A press and release without a move reports nothing at its end.
     const int before = commands.count();
@@ -121,7 +122,7 @@ TEST(PartitionSheet, TypedValuesFollowTheRulesAndOkStoresThem) {
     EXPECT_TRUE(sheet.isVisible());
     fnType(page, 1268, QStringLiteral("600"));                       // MV
     EXPECT_EQ(fnEdit(page, 1269)->text(), QStringLiteral("168"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->fnSlider(CCfgSessionModel::G_BITS)->fnModel().fnIsInitialised(); }, 2000));
+    ASSERT_TRUE(fnWaitUntil([&] { return page->fnSlider(CCfgSessionModel::G_BITS)->fnModel().fnIsInitialised(); }));
     EXPECT_EQ(page->fnSlider(CCfgSessionModel::G_BITS)->fnModel().fnLower(), 600);
     fnSaveFrameShot(&sheet, QStringLiteral("memory-partition"));
     QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -239,10 +240,9 @@ TEST_F(FrameTest, DownloadImageFromTheFrameIntoAFileAndFromTheFileIntoTheDrive) 
             auto* dlg = qobject_cast<CDlgUpload*>(w);
             ASSERT_NE(dlg, nullptr);
             // The read ends in its report, and a good one in the save to the file.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->fnState() == ImageTransfer::ST_SAVING ||
+            ASSERT_TRUE(fnWaitUntil([&] { return dlg->fnState() == ImageTransfer::ST_SAVING ||
                                                      dlg->fnLines().contains(QStringLiteral("Fail!")) ||
-                                                     dlg->fnLines().contains(QStringLiteral("Error! Project is not match! ")); },
-                                        60000));
+                                                     dlg->fnLines().contains(QStringLiteral("Error! Project is not match! ")); }));
             lines = dlg->fnLines();
             fnSaveFrameShot(dlg, QStringLiteral("image-read"));
             dlg->close();
@@ -282,7 +282,7 @@ TEST_F(FrameTest, DownloadImageFromTheFrameIntoAFileAndFromTheFileIntoTheDrive) 
             };
             const bool bStarted = dlg->fnStartWriteToDrive();
             EXPECT_TRUE(bStarted) << dlg->fnLines().join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->fnIsWorking(); }, 60000));
+            EXPECT_TRUE(fnWaitUntil([&] { return !dlg->fnIsWorking(); }));
             lines = dlg->fnLines();
             fnSaveFrameShot(dlg, QStringLiteral("image-write"));
             dlg->close();
@@ -329,10 +329,10 @@ TEST(OutputHelpPage, FollowsTargetsUnlessKeptAndGoesHome) {
             follow = t;
     ASSERT_NE(follow, nullptr);
     QSignalSpy steps(follow, &QTimer::timeout);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.count() >= 3; }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return steps.count() >= 3; }));
     EXPECT_TRUE(page.fnShownTarget().endsWith(QStringLiteral("CommandIndex.htm#HOME"))) << "kept";
     page.fnGetKeepBox()->setChecked(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.fnShownTarget().endsWith(QStringLiteral("LD.htm#HOME")); }, 2000));
+    ASSERT_TRUE(fnWaitUntil([&] { return page.fnShownTarget().endsWith(QStringLiteral("LD.htm#HOME")); }));
     EXPECT_TRUE(page.fnGetBrowser()->toPlainText().contains(QStringLiteral("LD")));
     QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("1038")), Qt::LeftButton);
     EXPECT_TRUE(page.fnShownTarget().endsWith(QStringLiteral("CommandIndex.htm#HOME")));
@@ -401,7 +401,7 @@ TEST_F(FrameTest, WindowManagerActivatesAndClosesEditorWindows) {
         list->clearSelection();
         list->item(1)->setSelected(true);
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("closeWindows")), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 2; }, 2000));
+        ASSERT_TRUE(fnWaitUntil([&] { return list->count() == 2; }));
         list->setCurrentRow(0);
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("activate")), Qt::LeftButton);
     });

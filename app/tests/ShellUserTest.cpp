@@ -11,6 +11,7 @@
 #include "foundation/UtilFunc.h"
 
 #include "FrameTestSupport.h"
+#include "foundation/tests/WaitFor.h"
 
 #include <cerrno>
 
@@ -242,8 +243,8 @@ TEST_F(Shell, LinkSettingsListThePortsThatExistAndSearchOnlyWithoutASavedPort) {
         EXPECT_TRUE(port->currentText().contains(usb)) << port->currentText().toStdString();
         EXPECT_FALSE(dlg.fnSavedPortExists());
         dlg.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.fnIsSearching() || !dlg.fnGetResults().isEmpty(); }, 5000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.fnIsSearching(); }, 10000));
+        EXPECT_TRUE(fnWaitUntil([&] { return dlg.fnIsSearching() || !dlg.fnGetResults().isEmpty(); }));
+        EXPECT_TRUE(fnWaitUntil([&] { return !dlg.fnIsSearching(); }));
         dlg.reject();
     }
 
@@ -274,7 +275,7 @@ TEST_F(Shell, GoingOnlineAfterTheSearchTriesAgainAndSaysTheOutcome) {
     fnDevice()->fnSetStationNo(9);
     fnDevice()->fnCreateCommLink();
     fnKey(Qt::Key_F5);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fnOnline(); }, 20000));
+    EXPECT_TRUE(fnWaitUntil([&] { return fnOnline(); }));
     EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Online: COM4 (%1), station 1").arg(m_sim.fnPath()));
     EXPECT_TRUE(fnOutputText().contains(frame.statusBar()->currentMessage()));
     fnKey(Qt::Key_F5);
@@ -400,7 +401,7 @@ TEST_F(Shell, TheWindowLooksRightAndHasTheDesktopsKeys) {
         for (int j = i + 1; j < paneButtons.size(); ++j)
             EXPECT_NE(paneButtons[i]->icon().pixmap(16).toImage(), paneButtons[j]->icon().pixmap(16).toImage())
                 << i << " " << j;
-    (void)QTest::qWaitFor([&] { return frame.fnGetAreaHint()->width() <= frame.fnGetMdiArea()->width(); }, 5000);
+    (void)fnWaitUntil([&] { return frame.fnGetAreaHint()->width() <= frame.fnGetMdiArea()->width(); });
     EXPECT_LE(frame.fnGetAreaHint()->width(), frame.fnGetMdiArea()->width());
     fnSaveFrameShot(&frame, QStringLiteral("mainWindow"));
 
@@ -419,7 +420,7 @@ TEST_F(Shell, TheWindowLooksRightAndHasTheDesktopsKeys) {
     EXPECT_TRUE(hint->isVisible());
     EXPECT_TRUE(hint->text().contains(QStringLiteral("Alt+Enter")));
     // The editor area fills the screen once the layout has settled.
-    (void)QTest::qWaitFor([&] { return frame.fnGetMdiArea()->width() == frame.width(); }, 5000);
+    (void)fnWaitUntil([&] { return frame.fnGetMdiArea()->width() == frame.width(); });
     EXPECT_EQ(frame.fnGetMdiArea()->width(), frame.width());
     fnSaveFrameShot(&frame, QStringLiteral("fullScreen"));
     fnKey(Qt::Key_Return, Qt::AltModifier);
@@ -433,7 +434,7 @@ TEST_F(Shell, TheWindowLooksRightAndHasTheDesktopsKeys) {
     int boxWidth = 0, titleWidth = 0;
     QPoint boxCentre;
     script.fnThen([&](QWidget* w) {
-        (void)QTest::qWaitFor([w] { return w->width() >= w->fontMetrics().horizontalAdvance(w->windowTitle()); }, 2000);
+        (void)fnWaitUntil([w] { return w->width() >= w->fontMetrics().horizontalAdvance(w->windowTitle()); });
         boxWidth = w->width();
         titleWidth = w->fontMetrics().horizontalAdvance(w->windowTitle());
         boxCentre = w->geometry().center();
@@ -463,7 +464,7 @@ TEST_F(Shell, TheWindowLooksRightAndHasTheDesktopsKeys) {
     QSignalSpy triggered(exit, &QAction::triggered);
     fnKey(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(triggered.count(), 1) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.isVisible(); }));
+    EXPECT_TRUE(fnWaitUntil([&] { return !frame.isVisible(); }));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "taskmgr/TaskMgr.h"
 
 #include "app/tests/TestApp.h"
+#include "foundation/tests/WaitFor.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -189,7 +190,7 @@ TEST_F(DevViewsTest, CommentEditsStoreTheAddressAndMarkTheProjectModified) {
     grid->editItem(grid->item(100, 12) ? grid->item(100, 12) : (grid->setItem(100, 12, new QTableWidgetItem), grid->item(100, 12)));
     QTest::keyClicks(grid->focusWidget() ? grid->focusWidget() : grid, QStringLiteral("Limit"));
     QTest::keyClick(grid->focusWidget() ? grid->focusWidget() : grid, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !relay.fnGetComment(QStringLiteral("DV100.3")).isEmpty(); }));
+    ASSERT_TRUE(fnWaitUntil([&] { return !relay.fnGetComment(QStringLiteral("DV100.3")).isEmpty(); }));
     EXPECT_EQ(relay.fnGetComment(QStringLiteral("DV100.3")), "Limit");
     EXPECT_TRUE(m_pProject->fnIsModified());
     // Emptying it removes the comment; the word column writes the word's own comment.
@@ -259,7 +260,7 @@ TEST_F(DevViewsTest, MemoryMapShowsGlobalAndProgramVariablesAndRebuildsOnActivat
     auto* f = fnShow(new CDevRamFrame(m_pDev));
     f->fnGetTabs()->setCurrentIndex(2);
     CDevRamViewBase* mv = f->fnGetView(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mv->fnGetRebuildCount() > 0; }));
+    ASSERT_TRUE(fnWaitUntil([&] { return mv->fnGetRebuildCount() > 0; }));
     CMyDevCmtGridCtrl* grid = mv->fnGetGrid();
     EXPECT_EQ(grid->verticalHeaderItem(10)->text(), "MV10");
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "+0");
@@ -280,11 +281,11 @@ TEST_F(DevViewsTest, MemoryMapShowsGlobalAndProgramVariablesAndRebuildsOnActivat
     const int before = mv->fnGetRebuildCount();
     f->fnGetTabs()->setCurrentIndex(6);
     f->fnGetTabs()->setCurrentIndex(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mv->fnGetRebuildCount() > before; }));
+    ASSERT_TRUE(fnWaitUntil([&] { return mv->fnGetRebuildCount() > before; }));
     EXPECT_EQ(grid->item(700, 0)->text(), "[Main:Lim:INT]");
 
     CDevRamViewBase* t = f->fnGetView(6);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->fnGetRebuildCount() > 0; }));
+    ASSERT_TRUE(fnWaitUntil([&] { return t->fnGetRebuildCount() > 0; }));
     EXPECT_EQ(t->fnGetGrid()->verticalHeaderItem(1)->text(), "T10");
     EXPECT_EQ(t->fnGetGrid()->item(1, 2)->text(), "[:Timers:ARRAY [3] OF INT]");
     EXPECT_NE(t->fnGetGrid()->item(1, 4), nullptr);
@@ -294,7 +295,7 @@ TEST_F(DevViewsTest, MemoryMapShowsGlobalAndProgramVariablesAndRebuildsOnActivat
     prg->fnSetAttrA(0);
     f->fnGetTabs()->setCurrentIndex(0);
     f->fnGetTabs()->setCurrentIndex(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mv->fnGetRebuildCount() > before + 1; }));
+    ASSERT_TRUE(fnWaitUntil([&] { return mv->fnGetRebuildCount() > before + 1; }));
     EXPECT_EQ(grid->item(700, 0), nullptr);
 }
 

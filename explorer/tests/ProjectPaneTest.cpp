@@ -21,6 +21,7 @@
 #include "taskmgr/TaskMgr.h"
 
 #include "app/tests/FrameTestSupport.h"
+#include "foundation/tests/WaitFor.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -84,10 +85,6 @@ protected:
     }
     CDockProject* m_pPane = nullptr;
 };
-
-bool fnWaitFor(const std::function<bool()>& done) {
-    return QTest::qWaitFor(done, 10000);
-}
 
 } // namespace
 
@@ -166,13 +163,13 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
     EXPECT_FALSE(pane.fnGetSlotCell(0)->isEnabled());
     fnCommand(ID_RUN_STOP);
     ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
-    ASSERT_TRUE(fnWaitFor([&] { return pane.fnGetSlotCell(0)->text() == QStringLiteral("T1"); }))
+    ASSERT_TRUE(fnWaitUntil([&] { return pane.fnGetSlotCell(0)->text() == QStringLiteral("T1"); }))
         << pane.fnGetSlotCell(0)->text().toStdString();
     EXPECT_EQ(pane.fnGetSlotCell(1)->text(), QStringLiteral("TB"));
     // The simulator's Task1 scans in 11 counts, at most 101: 0.22 ms and 2.02 ms.
-    ASSERT_TRUE(fnWaitFor([&] { return model.m_hTask[1]->caption.endsWith(QStringLiteral("  0.22ms  (MAX:2.02)")); }))
+    ASSERT_TRUE(fnWaitUntil([&] { return model.m_hTask[1]->caption.endsWith(QStringLiteral("  0.22ms  (MAX:2.02)")); }))
         << model.m_hTask[1]->caption.toStdString();
-    ASSERT_TRUE(fnWaitFor([&] { return pane.fnGetLamp(0)->text() == QStringLiteral("--"); }));
+    ASSERT_TRUE(fnWaitUntil([&] { return pane.fnGetLamp(0)->text() == QStringLiteral("--"); }));
     EXPECT_EQ(pane.fnGetLamp(3)->text(), QStringLiteral("ServoOff"));
     pane.fnUpdateCommandStates();
 

@@ -4,6 +4,7 @@
 #include "foundation/FileContainer.h"
 #include "foundation/SafeFile.h"
 #include "foundation/Storage.h"
+#include "foundation/tests/WaitFor.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -317,11 +318,10 @@ TEST_F(SafeFileTest, LeftoversOfKilledSavesGoWithTheNextSaveIntoTheFolder) {
         ::_exit(0);
     }
     QStringList killed;
-    for (int i = 0; i < 500 && killed.isEmpty(); ++i) {
+    (void)fnWaitUntil([&] {
         killed = QDir(dir.path()).entryList({QStringLiteral(".p.prj.*")}, QDir::Files | QDir::Hidden);
-        if (killed.isEmpty())
-            ::usleep(10000);
-    }
+        return !killed.isEmpty();
+    });
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);

@@ -6,6 +6,7 @@
 #include "app/tests/FrameTestSupport.h"
 
 #include "ui/FrameCommands.h"
+#include "foundation/tests/WaitFor.h"
 #include "link/DriveCmdSet.h"
 #include "online/DlgIO_Test.h"
 #include "online/core/IoTestIds.h"
@@ -49,23 +50,23 @@ TEST_F(FrameTest, CommissioningJourneyJogsTheAxisAndTunesItsGains) {
     script.fnThen([&](QWidget* w) {
         auto* panel = qobject_cast<CDlgIO_Test*>(w);
         ASSERT_NE(panel, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->fnIsTimerActive(); }, 10000));
+        ASSERT_TRUE(fnWaitUntil([&] { return panel->fnIsTimerActive(); }));
         fnDevice()->fnGetCmdSet()->fnReadParas(5, 1, 1, &modeInPanel, 0);
 
         // Servo on, then a jog held with the mouse at 900.
         auto* servo = fnChild<QPushButton>(w, IoTest::kServoButton[0]);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return servo->text() == QLatin1String("Servo Off"); }, 5000));
+        ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == QLatin1String("Servo Off"); }));
         QTest::mouseClick(servo, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return servo->text() == QLatin1String("Servo On"); }, 5000));
+        ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == QLatin1String("Servo On"); }));
         auto* fore = fnChild<QPushButton>(w, IoTest::kJogFore[0]);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fore->isEnabled(); }, 5000));
+        ASSERT_TRUE(fnWaitUntil([&] { return fore->isEnabled(); }));
         auto* speed = fnChild<QLineEdit>(w, IoTest::kSpeedEdit[0]);
         speed->clear();
         QTest::keyClicks(speed, QStringLiteral("900"));
         auto* pos = fnChild<QPushButton>(w, IoTest::ID_POSITION);
         QTest::mousePress(fore, Qt::LeftButton);
         // The axis moves while the button is held, and stops when it is let go.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pos->text().toInt() > 0; }, 5000));
+        EXPECT_TRUE(fnWaitUntil([&] { return pos->text().toInt() > 0; }));
         QTest::mouseRelease(fore, Qt::LeftButton);
         std::uint16_t jog = 0xFFFF;
         ASSERT_TRUE(fnDevice()->fnGetCmdSet()->fnUploadArea(CDriveCmdSet::AREA_DV, 0, 1, &jog));

@@ -9,6 +9,7 @@
 #include "ui/FrameCommands.h"
 #include "foundation/Clock.h"
 #include "foundation/FileContainer.h"
+#include "foundation/tests/WaitFor.h"
 #include "link/ParaMgr.h"
 #include "taskmgr/CfgExchange.h"
 #include "toolkit/VRKToolkitDlg.h"
@@ -88,7 +89,7 @@ TEST_F(ImageJourney, AnImageFromTheEditorGoesIntoASecondDriveThroughTheDownloadT
         script.fnThen([&](QWidget* w) {
             auto* dlg = qobject_cast<CDlgUpload*>(w);
             ASSERT_NE(dlg, nullptr);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->fnIsWorking() && QFile::exists(image); }, 60000))
+            EXPECT_TRUE(fnWaitUntil([&] { return !dlg->fnIsWorking() && QFile::exists(image); }))
                 << dlg->fnLines().join(QLatin1Char('|')).toStdString();
             fnShot(dlg, QStringLiteral("image-1-editor-writes-the-file"));
             dlg->close();
@@ -114,7 +115,7 @@ TEST_F(ImageJourney, AnImageFromTheEditorGoesIntoASecondDriveThroughTheDownloadT
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
         auto* online = fnControl<QPushButton>(dlg, IDC_TK_ONLINE);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.fnIsBusy() && online->text() == QLatin1String("Online"); }, 30000));
+        ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy() && online->text() == QLatin1String("Online"); }));
         fnControl<QLineEdit>(dlg, IDC_TK_IMAGE)->setText(image);
         CModalScript confirm;
         confirm.fnThen([](QWidget* w) {
@@ -122,7 +123,7 @@ TEST_F(ImageJourney, AnImageFromTheEditorGoesIntoASecondDriveThroughTheDownloadT
                 QTest::mouseClick(b, Qt::LeftButton);
         });
         QTest::mouseClick(fnControl<QPushButton>(dlg, IDC_TK_DOWNLOAD), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.fnIsBusy(); }, 60000));
+        ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
         const QStringList log = fnLines(fnControl<QListWidget>(dlg, IDC_TK_LOG));
         EXPECT_TRUE(ui.m_messages.isEmpty()) << ui.m_messages.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(log.value(log.size() - 1), QStringLiteral("Finished!")) << log.join(QLatin1Char('|')).toStdString();
@@ -133,20 +134,20 @@ TEST_F(ImageJourney, AnImageFromTheEditorGoesIntoASecondDriveThroughTheDownloadT
         // the program itself is compared by the editor below.
         QTest::mouseClick(fnControl<QPushButton>(dlg, IDC_TK_GENERATE), Qt::LeftButton);
         CDlgToolkitUpload* upload = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (upload = dlg.findChild<CDlgToolkitUpload*>()) != nullptr; }, 10000));
+        ASSERT_TRUE(fnWaitUntil([&] { return (upload = dlg.findChild<CDlgToolkitUpload*>()) != nullptr; }));
         const QString readBack = m_profile.filePath(QStringLiteral("ReadBack.zq2"));
         upload->m_fnAskPath = [readBack] { return readBack; };
         for (int box : {IDC_TK_DH, IDC_TK_MH})
             fnControl<QCheckBox>(*upload, box)->setChecked(true);
         QTest::mouseClick(fnControl<QPushButton>(*upload, IDC_TK_UPLOAD), Qt::LeftButton);
         QListWidget* upLog = fnControl<QListWidget>(*upload, IDC_TK_UPLOAD_LOG);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !upload->fnIsBusy() && upLog->count() > 0; }, 60000));
+        ASSERT_TRUE(fnWaitUntil([&] { return !upload->fnIsBusy() && upLog->count() > 0; }));
         EXPECT_EQ(fnLines(upLog).value(upLog->count() - 1), QStringLiteral("Finished!"))
             << fnLines(upLog).join(QLatin1Char('|')).toStdString();
         fnShot(upload, QStringLiteral("image-3-tool-reads-it-back"));
         upload->close();
         QTest::mouseClick(online, Qt::LeftButton); // offline
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.fnIsBusy(); }, 30000));
+        ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
 
         CCfgExchange written, read;
         CParaMgr paraW, paraR;
@@ -171,7 +172,7 @@ TEST_F(ImageJourney, AnImageFromTheEditorGoesIntoASecondDriveThroughTheDownloadT
         CModalScript script;
         script.m_bPassProgress = true;
         fnCommand(ID_ONLINE);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fnOnline(); }, 30000));
+        ASSERT_TRUE(fnWaitUntil([&] { return fnOnline(); }));
         EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     }
     CModalScript script;

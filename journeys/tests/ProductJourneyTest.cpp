@@ -20,6 +20,7 @@
 #include "editors/variables/GVarFrame.h"
 #include "editors/variables/VarView.h"
 #include "explorer/DockProject.h"
+#include "foundation/tests/WaitFor.h"
 #include "monitor/CpuRegs.h"
 #include "monitor/widget/DockCpuReg.h"
 #include "pou/MsmCallText.h"
@@ -141,12 +142,12 @@ protected:
     void fnTypeLadder(CPouViewLD* v, const QString& line) {
         v->setFocus();
         QTest::keyClick(v, line.at(0).toLatin1());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return v->fnCommandEntry()->isVisible(); }, 5000)) << line.toStdString();
+        ASSERT_TRUE(fnWaitUntil([&] { return v->fnCommandEntry()->isVisible(); })) << line.toStdString();
         QLineEdit* edit = v->fnCommandEntry()->fnEdit();
         edit->end(false);
         QTest::keyClicks(edit, line.mid(1));
         QTest::keyClick(edit, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !v->fnCommandEntry()->isVisible(); }, 5000)) << line.toStdString();
+        ASSERT_TRUE(fnWaitUntil([&] { return !v->fnCommandEntry()->isVisible(); })) << line.toStdString();
     }
     // A library the machine builder's company keeps: LIB with FN (an INT in, an INT out).
     static void fnMakeLibrary() {
@@ -377,19 +378,18 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
         const auto it = values.find(timerKey);
         return it == values.end() ? std::nullopt : std::optional<int64_t>(it->second);
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return timerValue().has_value(); }, 10000));
+    ASSERT_TRUE(fnWaitUntil([&] { return timerValue().has_value(); }));
     const int64_t firstTimer = *timerValue();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return timerValue() && *timerValue() != firstTimer; }, 10000));
+    ASSERT_TRUE(fnWaitUntil([&] { return timerValue() && *timerValue() != firstTimer; }));
     // The view paints the value it holds above the timer's operand (a moment without a new value
     // between the picture and the look).
     QStringList painted;
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(fnWaitUntil(
         [&] {
             painted = fnPaintedTexts(v);
             const std::optional<int64_t> now = timerValue();
             return now && *now != firstTimer && painted.contains(QStringLiteral("K%1").arg(*now & 0x7FFF));
-        },
-        10000))
+        }))
         << painted.join(QLatin1Char(',')).toStdString();
     v->viewport()->repaint();
     fnShot(ladder, QStringLiteral("journey-2-timer-counting"));
@@ -401,7 +401,7 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     ASSERT_EQ(CPOU_BASE::stFnGetCurrentDebugPou(), motion);
     ASSERT_EQ(CPOU_BASE::stFnGetCurrentDebugLine(), 0);
     auto execLine = [&] { return motionEd->fnModel().fnGetMarkIndex(); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status->m_taskHeld[1].load() && execLine() == 0; }, 10000))
+    ASSERT_TRUE(fnWaitUntil([&] { return status->m_taskHeld[1].load() && execLine() == 0; }))
         << execLine();
     CDockCpuReg* regs = fnRegs();
     EXPECT_EQ(regs->fnGetTaskList()->currentIndex(), 1);
@@ -422,12 +422,11 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     regs->fnUpdateCommands();
     ASSERT_TRUE(fnHoldButton(1)->isEnabled());
     fnHoldButton(1)->trigger();
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(fnWaitUntil(
         [&] {
             regs->fnUpdateCommands();
             return !status->m_taskHeld[1].load() && !fnHoldButton(1)->isChecked();
-        },
-        10000));
+        }));
     {
         std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
         ASSERT_TRUE(fnDevice()->fnGetCmdSet()->fnReadMonitorBlock(1, block));

@@ -3,6 +3,8 @@
 // Starts a helper process (the drive simulator or the pymodbus server), reads the device path it
 // prints as its first line, and stops it by its process id.
 
+#include "foundation/tests/WaitFor.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,8 +18,9 @@ public:
     CPeerProcess(const CPeerProcess&) = delete;
     CPeerProcess& operator=(const CPeerProcess&) = delete;
 
-    // Runs program with arguments; true once it printed its first line within timeoutMs.
-    bool fnStart(const QString& program, const QStringList& args, int timeoutMs = 10000);
+    // Runs program with arguments; true once it printed its first line within timeoutMs (a
+    // program that ends before ends the wait).
+    bool fnStart(const QString& program, const QStringList& args, int timeoutMs = testwait::kBoundMs);
     // drivesim with arguments plus a hex log in a private folder.
     bool fnStartSim(const QStringList& args);
     void fnStop();

@@ -42,7 +42,7 @@ TEST(Pymodbus, StandardFunctionsInRtuAndAscii) {
         SCOPED_TRACE(f.name);
         CPeerProcess server;
         ASSERT_TRUE(
-            server.fnStart(QStringLiteral("/usr/bin/python3"), QStringList{script} << f.serverArgs, 30000));
+            server.fnStart(QStringLiteral("/usr/bin/python3"), QStringList{script} << f.serverArgs));
         CComPortPaths::stFnSetPath(kPort, server.fnPath());
         std::unique_ptr<CHCT_COMM> link(f.cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
         ASSERT_EQ(link->fnOpen(kPort, f.baudIndex, f.protocolIndex), 1)

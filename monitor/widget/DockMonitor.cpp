@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPersistentModelIndex>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -331,10 +332,16 @@ void CDockMonitor::fnOnItemChanged(QTableWidgetItem* cell) {
     const bool bOk = fnWriteValue(*pCmd, item, text);
     fnRefreshValues();
     if (!bOk) {
+        // The message box runs the event loop, and the grid may be filled again meanwhile (a
+        // changed watch list, another project): the cell is found again by its place, if it is
+        // still there, and never through the pointer it had before.
+        const QPersistentModelIndex at(m_pGrid->model()->index(cell->row(), cell->column()));
         fnGetUiServices()->fnMessageBox(fnLoadString(IDS_FAILED));
-        m_bFilling = true;
-        cell->setText(QString());
-        m_bFilling = false;
+        if (QTableWidgetItem* c = at.isValid() ? m_pGrid->item(at.row(), at.column()) : nullptr) {
+            m_bFilling = true;
+            c->setText(QString());
+            m_bFilling = false;
+        }
     }
 }
 
@@ -347,14 +354,20 @@ void CDockMonitor::fnEditRow(int row) {
     std::vector<MonitorItem>* items = fnItems();
     if (!items || row < 0 || row >= static_cast<int>(items->size()))
         return;
-    MonitorItem& item = (*items)[static_cast<std::size_t>(row)];
+    const MonitorItem before = (*items)[static_cast<std::size_t>(row)];
     CDlgMonitorAdd dialog(this);
-    dialog.m_strAddress = item.strAddress;
-    dialog.m_strComment = item.strComment;
-    dialog.m_nTypeIndex = fnIndexOfType(item.strType);
-    dialog.m_nLength = item.nLength;
+    dialog.m_strAddress = before.strAddress;
+    dialog.m_strComment = before.strComment;
+    dialog.m_nTypeIndex = fnIndexOfType(before.strType);
+    dialog.m_nLength = before.nLength;
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The list is looked up again after the dialog's event loop: the row is edited only when it
+    // is still the one the dialog was opened for.
+    items = fnItems();
+    if (!items || row >= static_cast<int>(items->size()) || (*items)[static_cast<std::size_t>(row)] != before)
+        return;
+    MonitorItem& item = (*items)[static_cast<std::size_t>(row)];
     item.strAddress = dialog.m_strAddress;
     item.strComment = dialog.m_strComment;
     item.strType = fnTypeOfIndex(dialog.m_nTypeIndex);
@@ -368,11 +381,14 @@ void CDockMonitor::fnEditRow(int row) {
 }
 
 void CDockMonitor::fnRunAddCommand() {
-    std::vector<MonitorItem>* items = fnItems();
-    if (!items)
+    if (!fnItems())
         return;
     CDlgMonitorAdd dialog(this);
     if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The open project after the dialog's event loop.
+    std::vector<MonitorItem>* items = fnItems();
+    if (!items)
         return;
     const std::vector<MonitorItem> rows = fnItemsFromDialog(dialog.m_strAddress, dialog.m_strComment,
                                                             dialog.m_nTypeIndex, dialog.m_nLength, dialog.m_nCount);

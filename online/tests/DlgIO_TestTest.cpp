@@ -3,6 +3,7 @@
 #include "online/core/tests/IoTestSupport.h"
 
 #include "app/tests/TestApp.h"
+#include "foundation/tests/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -50,19 +51,19 @@ TEST_F(DlgIO_TestTest, JogButtonHeldWithTheMouseMovesTheAxisUntilReleased) {
     dialog = std::make_unique<CDlgIO_Test>(&drive.device, &host);
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->fnIsTimerActive(); }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return dialog->fnIsTimerActive(); }));
     EXPECT_EQ(drive.fnReg(0x0502), 12);
     EXPECT_EQ(child<QLineEdit>(kSpeedEdit[0])->text(), "0");
     EXPECT_EQ(child<QComboBox>(ID_AXIS_COMBO)->currentText(), "X Axis");
 
     // The poller captions the servo buttons; a click switches the servo of axis X on.
     auto* servo = child<QPushButton>(kServoButton[0]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return servo->text() == "Servo Off"; }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == "Servo Off"; }));
     QTest::mouseClick(servo, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return servo->text() == "Servo On"; }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == "Servo On"; }));
     // The timer enables the jog buttons of a switched-on axis.
     auto* fore = child<QPushButton>(kJogFore[0]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fore->isEnabled(); }, 3000));
+    ASSERT_TRUE(fnWaitUntil([&] { return fore->isEnabled(); }));
 
     auto* speed = child<QLineEdit>(kSpeedEdit[0]);
     speed->clear();
@@ -78,7 +79,7 @@ TEST_F(DlgIO_TestTest, JogButtonHeldWithTheMouseMovesTheAxisUntilReleased) {
     ASSERT_TRUE(drive.cmd.fnUploadArea(CDriveCmdSet::AREA_DV, 0, 1, dv));
     EXPECT_EQ(dv[0], 0x0001);
     auto* position = child<QPushButton>(ID_POSITION);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return position->text().toInt() > 0; }, 3000));
+    ASSERT_TRUE(fnWaitUntil([&] { return position->text().toInt() > 0; }));
     fnSaveShot(dialog.get(), "commissioning-panel");
 
     // The gain calculation from the keyboard and the button.
@@ -101,7 +102,7 @@ TEST_F(DlgIO_TestTest, PanelStaysOpenWhenTheModeCannotBeLeft) {
     start();
     dialog = std::make_unique<CDlgIO_Test>(&drive.device, &host);
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->fnIsTimerActive(); }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return dialog->fnIsTimerActive(); }));
     // The port is gone: nothing reaches the drive any more.
     drive.link.fnClose(false);
     ui.answers = {true};

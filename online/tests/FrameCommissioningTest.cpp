@@ -3,6 +3,7 @@
 #include "online/DlgIO_Test.h"
 
 #include "app/tests/FrameTestSupport.h"
+#include "foundation/tests/WaitFor.h"
 #include "link/DriveCmdSet.h"
 
 #include <QMessageBox>
@@ -37,7 +38,7 @@ TEST_F(FrameTest, CommissioningCommandStopsTheProgramAndOpensThePanel) {
     script.fnAnswer(QMessageBox::Yes).fnThen([&](QWidget* w) {
         auto* panel = qobject_cast<CDlgIO_Test*>(w);
         ASSERT_NE(panel, nullptr);
-        bTimer = QTest::qWaitFor([&] { return panel->fnIsTimerActive(); }, 10000);
+        bTimer = fnWaitUntil([&] { return panel->fnIsTimerActive(); });
         fnDevice()->fnGetCmdSet()->fnReadParas(5, 1, 1, &modeSeen, 0);
         fnSaveFrameShot(panel, QStringLiteral("commissioning-from-frame"));
         panel->reject();

@@ -4,6 +4,7 @@
 #include "toolkit/ToolkitUi.h"
 #include "toolkit/VRKToolkitDlg.h"
 
+#include "foundation/tests/WaitFor.h"
 #include "taskmgr/tests/ImageSample.h"
 #include "toolkit/core/tests/ToolkitTestSupport.h"
 
@@ -40,15 +41,6 @@ const auto* g_env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 const QString kLangFolder = QStringLiteral(MOVIK_BINARY_DIR "/app/data/Lang");
 const QString kArtefacts = QStringLiteral(MOVIK_BINARY_DIR "/test-artefacts/toolkit");
-
-bool fnWaitFor(const std::function<bool()>& done, int ms = 30000) {
-    for (int waited = 0; waited < ms; waited += 10) {
-        if (done())
-            return true;
-        QTest::qWait(10);
-    }
-    return done();
-}
 
 QStringList fnLines(QListWidget* pList) {
     QStringList lines;
@@ -123,7 +115,7 @@ TEST_F(VRKToolkitDlgTest, TheWindowInEachLanguage) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("VRKToolkit  V2.0.0"));
         EXPECT_EQ(fnControl<QPushButton>(dlg, IDC_TK_DOWNLOAD)->text(), QString::fromUtf8(l.download));
         // No port passes the filter: the start's Online does nothing.
-        ASSERT_TRUE(fnWaitFor([&] { return !dlg.fnIsBusy(); }));
+        ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
         EXPECT_EQ(fnControl<QComboBox>(dlg, IDC_TK_PORT)->count(), 0);
         EXPECT_EQ(fnControl<QPushButton>(dlg, IDC_TK_ONLINE)->text(), fnToolkitText("Offline"));
         for (int id : {IDC_TK_PROGRAM, IDC_TK_DH, IDC_TK_MH, IDC_TK_PARAMETER})
@@ -154,7 +146,7 @@ TEST_F(VRKToolkitDlgTest, DownloadAndGenerateRunOnTheWorkerAndLogIntoTheirLists)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     // The window goes online by itself.
     auto* pOnline = fnControl<QPushButton>(dlg, IDC_TK_ONLINE);
-    ASSERT_TRUE(fnWaitFor([&] { return !dlg.fnIsBusy() && pOnline->text() == QLatin1String("Online"); }));
+    ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy() && pOnline->text() == QLatin1String("Online"); }));
     EXPECT_EQ(fnControl<QComboBox>(dlg, IDC_TK_PORT)->count(), 1);
 
     fnControl<QLineEdit>(dlg, IDC_TK_IMAGE)->setText(image);
@@ -162,7 +154,7 @@ TEST_F(VRKToolkitDlgTest, DownloadAndGenerateRunOnTheWorkerAndLogIntoTheirLists)
     QTest::mouseClick(fnControl<QPushButton>(dlg, IDC_TK_DOWNLOAD), Qt::LeftButton);
     EXPECT_TRUE(dlg.fnIsBusy());
     EXPECT_FALSE(fnControl<QPushButton>(dlg, IDC_TK_GENERATE)->isEnabled());
-    ASSERT_TRUE(fnWaitFor([&] { return !dlg.fnIsBusy(); }));
+    ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
     EXPECT_TRUE(m_ui.m_messages.isEmpty()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(fnLines(fnControl<QListWidget>(dlg, IDC_TK_LOG)),
               (QStringList{QStringLiteral("Load %1 ...finished!").arg(image), QStringLiteral("Write data to DUT..."),
@@ -176,7 +168,7 @@ TEST_F(VRKToolkitDlgTest, DownloadAndGenerateRunOnTheWorkerAndLogIntoTheirLists)
     // Generate: the upload dialog reads the drive into a new image.
     QTest::mouseClick(fnControl<QPushButton>(dlg, IDC_TK_GENERATE), Qt::LeftButton);
     CDlgToolkitUpload* pUpload = nullptr;
-    ASSERT_TRUE(fnWaitFor([&] { return (pUpload = dlg.findChild<CDlgToolkitUpload*>()) != nullptr; }));
+    ASSERT_TRUE(fnWaitUntil([&] { return (pUpload = dlg.findChild<CDlgToolkitUpload*>()) != nullptr; }));
     // A cancelled save dialog reads nothing.
     const int requests = sim.fnLog(QStringLiteral("REQ")).size();
     pUpload->m_fnAskPath = [] { return QString(); };
@@ -187,7 +179,7 @@ TEST_F(VRKToolkitDlgTest, DownloadAndGenerateRunOnTheWorkerAndLogIntoTheirLists)
     pUpload->m_fnAskPath = [saved] { return saved; };
     QTest::mouseClick(fnControl<QPushButton>(*pUpload, IDC_TK_UPLOAD), Qt::LeftButton);
     QListWidget* pLog = fnControl<QListWidget>(*pUpload, IDC_TK_UPLOAD_LOG);
-    ASSERT_TRUE(fnWaitFor([&] { return !pUpload->fnIsBusy() && pLog->count() > 0; }));
+    ASSERT_TRUE(fnWaitUntil([&] { return !pUpload->fnIsBusy() && pLog->count() > 0; }));
     const QStringList lines = fnLines(pLog);
     EXPECT_EQ(lines.first(), QStringLiteral("Read data from DUT..."));
     EXPECT_EQ(lines.last(), QStringLiteral("Finished!"));
@@ -198,7 +190,7 @@ TEST_F(VRKToolkitDlgTest, DownloadAndGenerateRunOnTheWorkerAndLogIntoTheirLists)
 
     // Online toggles the link off.
     QTest::mouseClick(pOnline, Qt::LeftButton);
-    ASSERT_TRUE(fnWaitFor([&] { return !dlg.fnIsBusy(); }));
+    ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
     EXPECT_FALSE(dlg.fnModel().fnIsOnline());
     EXPECT_EQ(pOnline->text(), QStringLiteral("Offline"));
 }

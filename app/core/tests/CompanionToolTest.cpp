@@ -5,6 +5,7 @@
 #include "foundation/KeySettings.h"
 
 #include "ProfileTest.h"
+#include "foundation/tests/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,7 +123,7 @@ TEST_F(CompanionTest, TheStartedProgramGetsItsArgumentsAsTheyAre) {
     QSettings(QString::fromLatin1(kSettingsOrganisation), QStringLiteral("COMM")).setValue(QStringLiteral("VRKASoft/PATH"), program);
     CCompanionTool tool(CCompanionTool::KIND_DRIVE_TOOL);
     tool.fnLaunch(QStringLiteral("9; rm -rf $HOME"), {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fnRead(out).endsWith(QLatin1Char('\n')); }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return fnRead(out).endsWith(QLatin1Char('\n')); }));
     EXPECT_EQ(fnRead(out), QStringLiteral("Exe=Movik\nFun=9; rm -rf $HOME\n"));
     EXPECT_EQ(tool.fnWindow(), 0u) << "this system finds no companion windows";
 }

@@ -319,7 +319,9 @@ TEST_F(VarWidgetsTest, DataTypeDialogClosesItselfWithoutAnyKeyPress) {
     dlg.show();
     qApp->installEventFilter(&spy);
     QTest::mouseClick(dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    QTest::qWait(700);
+    // Whatever the click posted has been delivered.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     qApp->removeEventFilter(&spy);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_FALSE(dlg.isVisible());

@@ -13,6 +13,7 @@
 #include "taskmgr/TaskMgr.h"
 
 #include "app/tests/FrameTestSupport.h"
+#include "foundation/tests/WaitFor.h"
 
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -118,7 +119,7 @@ TEST_F(ApiPaneDragTest, TheSelectedNodesDataIsWhatTheEditorsReadAndAnApiDropOpen
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &drop);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.apis.empty(); }));
+    ASSERT_TRUE(fnWaitUntil([&] { return !calls.apis.empty(); }));
     EXPECT_EQ(calls.apis[0].pApi, pApi);
     EXPECT_EQ(calls.apis[0].strLib, "MOTION");
     EXPECT_EQ(calls.apis[0].nValueA, 3);

@@ -13,6 +13,7 @@
 #include "taskmgr/TaskMgr.h"
 
 #include "app/tests/FrameTestSupport.h"
+#include "foundation/tests/WaitFor.h"
 
 #include <QMenu>
 
@@ -133,7 +134,7 @@ TEST_F(ApiPaneTest, ALibraryMadeInThePaneIsCalledByAProgramBuiltAndDownloadedInt
         CModalScript script;
         script.fnClickOk(QStringLiteral("1252"), QString());
         fnMenuCommand(model.fnFindLibNode(pLib), C::ID_SAVE);
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+        ASSERT_TRUE(fnWaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
         EXPECT_EQ(script.fnPending(), 0);
     }
     EXPECT_FALSE(CAPI_Mgr::stFnGetInstance()->fnIsAnyLibModified());

@@ -13,6 +13,7 @@
 #include "editors/text/frame/PouFrame.h"
 #include "editors/text/widget/ColorEditWnd.h"
 #include "foundation/Clock.h"
+#include "foundation/tests/WaitFor.h"
 #include "link/DriveCmdSet.h"
 #include "model/DevAddr.h"
 #include "monitor/WatchCycle.h"
@@ -40,7 +41,7 @@ void fnSaveShot(QWidget* w, const QString& name, QSize size = QSize(760, 300)) {
     if (auto* dock = qobject_cast<QDockWidget*>(w->parentWidget())) {
         dock->setFloating(true);
         dock->resize(size);
-        EXPECT_TRUE(QTest::qWaitFor([dock, size] { return dock->size() == size; }, 1000));
+        EXPECT_TRUE(fnWaitUntil([dock, size] { return dock->size() == size; }));
         QCoreApplication::processEvents();
     }
     const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/monitor");
@@ -113,38 +114,53 @@ TEST_F(DebugPanesTest, WatchRowsChangeWhileTheProgramRunsAndAValueIsWritten) {
     frame.resize(1200, 900);
     fnFrame().resizeDocks({fnFrame().fnGetPane(CMainFrame::PANE_MONITOR)}, {400}, Qt::Vertical);
     pane->fnGetGrid()->scrollToTop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CWatchCycle::stFnGetInstance().fnGetRows().size() == 3u; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !fnCell(0, CDockMonitor::COL_VALUE).isEmpty(); }, 10000));
+    ASSERT_TRUE(fnWaitUntil([&] { return CWatchCycle::stFnGetInstance().fnGetRows().size() == 3u; }));
+    ASSERT_TRUE(fnWaitUntil([&] { return !fnCell(0, CDockMonitor::COL_VALUE).isEmpty(); }));
     const QString first = fnCell(0, CDockMonitor::COL_VALUE);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fnCell(0, CDockMonitor::COL_VALUE) != first; }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("0"); }, 10000))
+    EXPECT_TRUE(fnWaitUntil([&] { return fnCell(0, CDockMonitor::COL_VALUE) != first; }));
+    EXPECT_TRUE(fnWaitUntil([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("0"); }))
         << fnCell(1, CDockMonitor::COL_VALUE).toStdString();
 
     // "0x10" typed into the set-value column writes 16.
     QTableWidgetItem* set = pane->fnGetGrid()->item(1, CDockMonitor::COL_SET);
     set->setText(QStringLiteral("0x10"));
     EXPECT_EQ(set->text(), QStringLiteral("16"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("16"); }, 10000));
-    // 50000 is refused with string 177 and nothing is written.
+    EXPECT_TRUE(fnWaitUntil([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("16"); }));
+    // 50000 is refused with string 177 and nothing is written. The pane fills its grid again
+    // while the message is open (the list changed meanwhile): the refused cell is cleared and no
+    // other cell is touched.
     {
         CModalScript script;
-        script.fnAnswer(QMessageBox::Ok);
+        script.fnThen([&script](QWidget* w) {
+            fnWatchListChanged();
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            script.m_messages << box->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
         pane->fnGetGrid()->item(2, CDockMonitor::COL_SET)->setText(QStringLiteral("50000"));
         EXPECT_EQ(script.m_messages, QStringList{fnLoadString(177)});
         std::uint16_t w = 1;
         ASSERT_TRUE(fnDevice()->fnGetCmdSet()->fnReadDevValue(QStringLiteral("DV31"), &w, QString(), nullptr, 1));
         EXPECT_EQ(w, 0);
+        ASSERT_EQ(pane->fnGetGrid()->rowCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(fnCell(row, CDockMonitor::COL_COMMENT), items[static_cast<std::size_t>(row)].strComment) << row;
+            EXPECT_EQ(fnCell(row, CDockMonitor::COL_ADDRESS), items[static_cast<std::size_t>(row)].strAddress) << row;
+            EXPECT_EQ(fnCell(row, CDockMonitor::COL_TYPE), QStringLiteral("INT")) << row;
+            EXPECT_TRUE(fnCell(row, CDockMonitor::COL_SET).isEmpty()) << row;
+        }
     }
     // The HEX box shows the row in hexadecimal.
     QTableWidgetItem* hex = pane->fnGetGrid()->item(1, CDockMonitor::COL_HEX);
     hex->setCheckState(Qt::Checked);
     EXPECT_EQ(items[1].nDecimal, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("0x0010"); }, 10000));
+    EXPECT_TRUE(fnWaitUntil([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("0x0010"); }));
     fnSaveShot(pane, QStringLiteral("watch-pane-online"));
 
     // The context menu: hex<->dec over the selection, the selection onto the clipboard. (The
     // picture moved the pane: its rows are read again first.)
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("0x0010"); }, 10000));
+    ASSERT_TRUE(fnWaitUntil([&] { return fnCell(1, CDockMonitor::COL_VALUE) == QStringLiteral("0x0010"); }));
     pane->fnGetGrid()->clearSelection();
     pane->fnGetGrid()->selectRow(1);
     pane->fnToggleHexOfSelection();
@@ -216,10 +232,10 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
                 return f->fnGetEditor()->fnModel().fnGetMarkIndex();
         return -2;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return execLine() == 1; }, 10000)) << execLine();
+    ASSERT_TRUE(fnWaitUntil([&] { return execLine() == 1; })) << execLine();
     CDockCpuReg* regs = fnRegs();
     EXPECT_EQ(regs->fnGetTaskList()->currentIndex(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return CToolbarStatus::stFnGetInstance()->m_taskHeld[0].load(); }, 10000));
+    EXPECT_TRUE(fnWaitUntil([&] { return CToolbarStatus::stFnGetInstance()->m_taskHeld[0].load(); }));
     // The hold buttons follow the tasks' state: task 0 is held, task 1 runs on.
     auto holdButton = [regs](int id) {
         return regs->fnGetToolBar()->findChild<QAction*>(QString::number(id));

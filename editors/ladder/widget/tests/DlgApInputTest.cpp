@@ -16,6 +16,7 @@
 #include "foundation/CoreContext.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/tests/RecordingUi.h"
+#include "foundation/tests/WaitFor.h"
 #include "ladc/tests/LadText.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
@@ -98,7 +99,7 @@ protected:
     void openWithKey(CModalScript& script) {
         view->setFocus();
         QTest::keyClick(view, Qt::Key_F6);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return script.fnPending() == 0; }));
+        EXPECT_TRUE(fnWaitUntil([&] { return script.fnPending() == 0; }));
         EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(u'|').toStdString();
     }
 

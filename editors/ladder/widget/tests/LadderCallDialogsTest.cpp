@@ -18,6 +18,7 @@
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UtilFunc.h"
 #include "foundation/tests/RecordingUi.h"
+#include "foundation/tests/WaitFor.h"
 #include "model/DevInfo.h"
 #include "model/VariableTable.h"
 #include "pou/ApiLadderMap.h"
@@ -85,7 +86,7 @@ void fnTypeValue(CCallParamTree* grid, int flat, const QString& text) {
 // Waits until the first parameter has taken the focus (the dialog's first-focus step), then
 // closes every list it may have dropped down.
 void fnAfterFirstFocus(CCallParamTree* grid) {
-    EXPECT_TRUE(QTest::qWaitFor([grid] { return grid->fnSelectedParam() == 0; }));
+    EXPECT_TRUE(fnWaitUntil([grid] { return grid->fnSelectedParam() == 0; }));
     for (int i = 0; i < grid->fnCount(); ++i)
         grid->fnCombo(i)->hidePopup();
 }

@@ -7,6 +7,7 @@
 #include "editors/ladder/widget/LadderTipWnd.h"
 #include "editors/ladder/widget/PouViewLD.h"
 #include "editors/ladder/widget/tests/LadderDialogTestKit.h"
+#include "editors/ladder/widget/tests/TextPixels.h"
 
 #include "ui/DocTemplate.h"
 #include "app/tests/ModalScript.h"
@@ -16,6 +17,7 @@
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
 #include "foundation/tests/RecordingUi.h"
+#include "foundation/tests/WaitFor.h"
 #include "ladc/tests/LadText.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
@@ -240,14 +242,9 @@ TEST_F(LadderDialogsWidgetTest, JumpAndMacroBoxes) {
     EXPECT_EQ(tip->fnLayout().nLineCount, 2);
     const QImage img = tip->grab().toImage();
     EXPECT_EQ(img.pixelColor(1, img.height() - 2), QColor(90, 104, 66));
-    int cyan = 0, heading = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            cyan += img.pixelColor(x, y) == QColor(0, 255, 255);
-            heading += img.pixelColor(x, y) == QColor(217, 217, 25);
-        }
-    EXPECT_GT(cyan, 10);
-    EXPECT_GT(heading, 5);
+    const QColor background(90, 104, 66);
+    EXPECT_GT(fnTextPixels(img, QColor(0, 255, 255), {background}), 10);
+    EXPECT_GT(fnTextPixels(img, QColor(217, 217, 25), {background}), 5);
     fnLdShot(tip, QStringLiteral("macro_tip"));
     // A box that names nothing leaves the tip as it was.
     EXPECT_FALSE(tip->fnShowForBox(56, row, 0, QPoint(), QPoint()));
@@ -277,7 +274,7 @@ TEST_F(LadderDialogsWidgetTest, RowCommentWindowEditsInPlaceAndEnterKeepsItOpen)
     QTest::keyClicks(editor, QStringLiteral("Stop the belt"));
     QTest::keyClick(editor, Qt::Key_Return);
     // The grid commits an edit once the key has been handled.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lad->fnGetLineCmt().fnGetText(2) == QStringLiteral("Stop the belt"); }));
+    EXPECT_TRUE(fnWaitUntil([&] { return lad->fnGetLineCmt().fnGetText(2) == QStringLiteral("Stop the belt"); }));
     QTest::keyClick(grid, Qt::Key_Escape);
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_TRUE(wnd->isVisible());
@@ -374,7 +371,7 @@ TEST_F(LadderDialogsWidgetTest, TheViewsKeysOpenTheInstalledDialogs) {
         fnLdClick(w, "1");
     });
     QTest::keyClick(view, Qt::Key_F1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return script.fnPending() == 0; }));
+    EXPECT_TRUE(fnWaitUntil([&] { return script.fnPending() == 0; }));
     EXPECT_EQ(lad->fnGetCellKind(row, 0), 0x10);
     EXPECT_EQ(lad->fnGetCellDeviceText(row, 0), QStringLiteral("X0.2"));
     fnSetLadderViewDialogs(nullptr);

@@ -11,6 +11,7 @@
 #include "editors/ladder/widget/PouViewLD.h"
 #include "editors/text/frame/PouFrame.h"
 #include "editors/text/widget/ColorEditWnd.h"
+#include "foundation/tests/WaitFor.h"
 #include "model/DevAddr.h"
 #include "model/RelayOper.h"
 #include "pou/PouBase.h"
@@ -67,7 +68,7 @@ TEST_F(LadderMainWindow, ALadderWindowShowsTheLadderToolbarsAndATextWindowTheMsm
     ASSERT_NE(ldWin, nullptr);
     auto* view = ldWin->findChild<CPouViewLD*>();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(CMainFrame::TB_LADDER); }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return shown(CMainFrame::TB_LADDER); }));
     EXPECT_TRUE(shown(CMainFrame::TB_LADDER_DEVICE));
     EXPECT_FALSE(shown(CMainFrame::TB_MSM));
     EXPECT_EQ(names(CMainFrame::TB_LADDER).join(u' '),
@@ -115,7 +116,7 @@ TEST_F(LadderMainWindow, ALadderWindowShowsTheLadderToolbarsAndATextWindowTheMsm
     // The MSM window: the MSM toolbar in place of the ladder's.
     QMdiSubWindow* msmWin = open(DOC_POU_IL, msm);
     ASSERT_NE(msmWin, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(CMainFrame::TB_MSM); }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return shown(CMainFrame::TB_MSM); }));
     EXPECT_FALSE(shown(CMainFrame::TB_LADDER));
     EXPECT_FALSE(shown(CMainFrame::TB_LADDER_DEVICE));
     EXPECT_EQ(names(CMainFrame::TB_MSM).join(u' '),
@@ -133,7 +134,7 @@ TEST_F(LadderMainWindow, ALadderWindowShowsTheLadderToolbarsAndATextWindowTheMsm
 
     // And back.
     fnFrame().fnGetMdiArea()->setActiveSubWindow(ldWin);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(CMainFrame::TB_LADDER); }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return shown(CMainFrame::TB_LADDER); }));
     EXPECT_TRUE(shown(CMainFrame::TB_LADDER_DEVICE));
     EXPECT_FALSE(shown(CMainFrame::TB_MSM));
 }

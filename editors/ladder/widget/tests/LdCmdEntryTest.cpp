@@ -16,6 +16,7 @@
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
+#include "foundation/tests/WaitFor.h"
 #include "ladc/tests/LadText.h"
 #include "link/ComPortPaths.h"
 #include "link/tests/PeerProcess.h"
@@ -97,12 +98,12 @@ protected:
     CDlgLdCmd* entry() { return view->fnCommandEntry(); }
     // Types the rest of a line into the open entry and presses Enter.
     void typeLine(const QString& rest) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return entry()->isVisible(); }, 5000));
+        ASSERT_TRUE(fnWaitUntil([&] { return entry()->isVisible(); }));
         QLineEdit* edit = entry()->fnEdit();
         edit->end(false);
         QTest::keyClicks(edit, rest);
         QTest::keyClick(edit, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !entry()->isVisible(); }, 5000));
+        ASSERT_TRUE(fnWaitUntil([&] { return !entry()->isVisible(); }));
     }
 
     CBoxes boxes;
@@ -114,7 +115,7 @@ protected:
 TEST_F(LdCmdEntryTest, TypingALetterOpensTheEntryAndEnterInserts) {
     make("");
     QTest::keyClick(view.get(), Qt::Key_L);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return entry()->isVisible(); }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return entry()->isVisible(); }));
     EXPECT_EQ(entry()->fnEdit()->text(), QStringLiteral("l"));
     EXPECT_EQ(entry()->fnEdit()->cursorPosition(), 1);
     EXPECT_EQ(entry()->findChild<QLabel*>(QStringLiteral("1109"))->text(), QStringLiteral("輸入命令:"));
@@ -122,16 +123,16 @@ TEST_F(LdCmdEntryTest, TypingALetterOpensTheEntryAndEnterInserts) {
     QTest::keyClicks(entry()->fnEdit(), QStringLiteral("d x0.5"));
     fnSaveShot(entry(), QStringLiteral("command_entry"));
     QTest::keyClick(entry()->fnEdit(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !entry()->isVisible(); }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return !entry()->isVisible(); }));
     EXPECT_EQ(lad->fnGetCellKind(0, 0), CK_CONTACT);
     EXPECT_EQ(lad->fnGetCellDeviceText(0, 0), QStringLiteral("X0.5"));
     EXPECT_EQ(view->fnModel().fnGetCurOff(), 8);
     // Escape closes the entry and changes nothing.
     const QByteArray before(reinterpret_cast<const char*>(static_cast<const CLadder&>(*lad).fnGetCells()), 800);
     QTest::keyClick(view.get(), Qt::Key_O);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return entry()->isVisible(); }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return entry()->isVisible(); }));
     QTest::keyClick(entry()->fnEdit(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !entry()->isVisible(); }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return !entry()->isVisible(); }));
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(static_cast<const CLadder&>(*lad).fnGetCells()), 800), before);
     // A refused line leaves the grid and says why.
     QTest::keyClick(view.get(), Qt::Key_O);
@@ -252,7 +253,7 @@ TEST_F(LdCmdEntryTest, KeysOfTheSimpleElementsAndTheNetworkComment) {
     // Ctrl+Alt+B on the empty row: the comment entry; OK writes the comment row.
     view->fnModel().fnSetCursor(1, 0);
     QTest::keyClick(view.get(), Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return entry()->isVisible(); }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return entry()->isVisible(); }));
     EXPECT_EQ(entry()->fnGetMode(), CLadderCommandEntry::MODE_COMMENT);
     EXPECT_EQ(entry()->findChild<QLabel*>(QStringLiteral("1109"))->text(), QStringLiteral("輸入註解:"));
     EXPECT_EQ(entry()->fnEdit()->maxLength(), 37);
@@ -263,11 +264,11 @@ TEST_F(LdCmdEntryTest, KeysOfTheSimpleElementsAndTheNetworkComment) {
     fnSaveShot(view.get(), QStringLiteral("network_comment"));
     // Again on the comment row: the entry shows its text, selected whole.
     QTest::keyClick(view.get(), Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return entry()->isVisible(); }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return entry()->isVisible(); }));
     EXPECT_EQ(entry()->fnEdit()->text(), QStringLiteral("Start the pump"));
     EXPECT_EQ(entry()->fnEdit()->selectedText(), QStringLiteral("Start the pump"));
     QTest::keyClick(entry()->fnEdit(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !entry()->isVisible(); }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return !entry()->isVisible(); }));
     EXPECT_EQ(entry()->fnGetMode(), CLadderCommandEntry::MODE_COMMENT); // Cancel keeps the mode
 }
 
@@ -342,12 +343,12 @@ TEST_F(LdCmdEntryTest, ANetworkTypedFromTheKeyboardBuildsAndDownloads) {
         v->setFocus();
         auto type = [&](const QString& line) {
             QTest::keyClick(v, line.at(0).toLatin1());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return v->fnCommandEntry()->isVisible(); }, 5000));
+            ASSERT_TRUE(fnWaitUntil([&] { return v->fnCommandEntry()->isVisible(); }));
             QLineEdit* edit = v->fnCommandEntry()->fnEdit();
             edit->end(false);
             QTest::keyClicks(edit, line.mid(1));
             QTest::keyClick(edit, Qt::Key_Return);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !v->fnCommandEntry()->isVisible(); }, 5000));
+            ASSERT_TRUE(fnWaitUntil([&] { return !v->fnCommandEntry()->isVisible(); }));
         };
         // Row 0: X0.0 and not X0.1, or (row 1) X0.2, to Y0.0; row 2 a compare on the variable
         // to a timer; row 3 the timer's contact to Y0.1.

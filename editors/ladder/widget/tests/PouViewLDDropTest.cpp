@@ -11,6 +11,7 @@
 #include "foundation/CoreContext.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
+#include "foundation/tests/WaitFor.h"
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"
 #include "pou/PouBase.h"
@@ -203,7 +204,7 @@ TEST_F(LadderDropTest, EachDroppedItemOpensItsDialogOnceTheDragHasEnded) {
         ASSERT_TRUE(fnDrop(c.data.get())) << c.what;
         // Not while the drop's event runs.
         EXPECT_TRUE(dialogs.opened.isEmpty()) << c.what;
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !dialogs.opened.isEmpty(); })) << c.what;
+        EXPECT_TRUE(fnWaitUntil([this] { return !dialogs.opened.isEmpty(); })) << c.what;
         EXPECT_EQ(dialogs.opened, QStringList{c.opened}) << c.what;
     }
     EXPECT_TRUE(ui.shown.isEmpty());
@@ -232,7 +233,7 @@ TEST_F(LadderDropTest, RefusedItemsAreNotTakenAndAnApiGoneSinceTheDragSaysSo) {
     EXPECT_TRUE(dialogs.opened.isEmpty());
     // An API no loaded library has (any more): the view says so and opens nothing.
     ASSERT_TRUE(fnDrop(fnLibraryData(QStringLiteral("MOTION"), QStringLiteral("GONE")).get()));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !ui.shown.isEmpty(); }));
+    EXPECT_TRUE(fnWaitUntil([this] { return !ui.shown.isEmpty(); }));
     EXPECT_EQ(ui.shown, QStringList{QStringLiteral("API is not existed")});
     EXPECT_TRUE(dialogs.opened.isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "foundation/CoreContext.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
+#include "foundation/tests/WaitFor.h"
 #include "ladc/tests/LadText.h"
 #include "link/tests/SimDriveLink.h"
 #include "monitor/MonitorReader.h"
@@ -174,22 +175,21 @@ TEST_F(PouViewLDEditTest, LiveValuesFromTheMonitorReaderAgainstTheDriveSimulator
         const auto it = v.find(fnLadderLiveKey(QStringLiteral("DV10"), "INT"));
         return it == v.end() ? std::nullopt : std::optional<int64_t>(it->second);
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return value().has_value(); }, 10000));
+    ASSERT_TRUE(fnWaitUntil([&] { return value().has_value(); }));
     const int64_t first = *value();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return value() && *value() != first; }, 10000));
+    ASSERT_TRUE(fnWaitUntil([&] { return value() && *value() != first; }));
     const QString shown = QString::number(static_cast<int16_t>(*value()));
     view->viewport()->repaint();
     const QStringList painted = texts();
     EXPECT_TRUE(painted.contains(shown) || painted.contains(QString::number(static_cast<int16_t>(*value()))))
         << painted.join(QLatin1Char(',')).toStdString();
     // The coil Y0.0, on in the drive, is live too.
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(fnWaitUntil(
         [&] {
             const auto v = view->fnLiveSlot().fnCopyValues();
             const auto it = v.find(fnLadderLiveKey(QStringLiteral("Y0.0"), "BOOL"));
             return it != v.end() && it->second == 1;
-        },
-        10000));
+        }));
     view->viewport()->repaint();
     const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/ladder_view");
     QDir().mkpath(folder);

@@ -3,6 +3,7 @@
 
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/PouViewLD.h"
+#include "editors/ladder/widget/tests/TextPixels.h"
 
 #include "ui/DocTemplate.h"
 #include "app/tests/ModalScript.h"
@@ -13,6 +14,7 @@
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
+#include "foundation/tests/WaitFor.h"
 #include "ladc/tests/LadText.h"
 #include "link/tests/SimDriveLink.h"
 #include "monitor/WatchRows.h"
@@ -174,11 +176,7 @@ TEST_F(PouViewLDTest, PixelsOfTheApiHeadingAndOfALiveBar) {
     view->fnApplyStyle(27, 100); // tall rows: the heading stands above the box
     // The API heading with its task: text pixels in RGB(43,162,43).
     QImage img = shot();
-    int green = 0;
-    for (int y = 0; y < 60; ++y)
-        for (int x = 75 * 6; x < 75 * 9; ++x)
-            green += img.pixelColor(x, y) == QColor(43, 162, 43);
-    EXPECT_GT(green, 5);
+    EXPECT_GT(fnTextPixels(img, QColor(43, 162, 43), {Qt::white, Qt::black}, QRect(75 * 6, 0, 75 * 3, 60)), 5);
     fnSaveShot(view.get(), QStringLiteral("api_box_with_task"));
     // Live: the normally closed contact of X0.0 OFF conducts: a green bar in the middle of its cell.
     CToolbarStatus::stFnGetInstance()->fnSetPolling(true);
@@ -212,7 +210,7 @@ TEST_F(PouViewLDTest, ClosingTheViewLeavesTheMonitorUnderItsLock) {
         }
     });
     // The view closes while the reader is at work.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return passes > 0; }, 5000));
+    ASSERT_TRUE(fnWaitUntil([&] { return passes > 0; }));
     view.reset();
     EXPECT_EQ(CLadderLiveRegistry::stFnGetInstance().fnGetSlotCount(), before - 1);
     stop = true;
@@ -350,7 +348,7 @@ TEST_F(PouViewLDTest, RightClickShowsTheEditMenuOrWhileMonitoringTheMonitorMenuW
     // A click on an entry runs its command: insert a row above the contact.
     view->fnModel().fnSetCursor(1, 0);
     shown = fnRightClick(vp(), QPoint(20, 70), QStringLiteral("menu341_insert_row"), 32898);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lad->fnGetCellKind(2, 0) == CK_CONTACT; }, 5000));
+    EXPECT_TRUE(fnWaitUntil([&] { return lad->fnGetCellKind(2, 0) == CK_CONTACT; }));
     EXPECT_EQ(lad->fnGetCellKind(1, 0), CK_EMPTY);
 }
 

@@ -3,6 +3,7 @@
 #include "editors/text/tests/EditTestSupport.h"
 #include "editors/text/widget/ColorEditWnd.h"
 #include "foundation/ToolbarStatus.h"
+#include "foundation/tests/WaitFor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -263,7 +264,7 @@ TEST_F(ColorEditWndTest, DraggingBelowTheWindowScrollsDown) {
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(vp(), &move);
     // The auto-scroll timer moves the text while the mouse stays below the window.
-    (void)QTest::qWaitFor([&] { return m().fnGetTopLine() >= 2; }, 5000);
+    (void)fnWaitUntil([&] { return m().fnGetTopLine() >= 2; });
     QTest::mouseRelease(vp(), Qt::LeftButton, Qt::NoModifier, QPoint(100, vp()->height() - 2));
     EXPECT_GE(m().fnGetTopLine(), 2);
     EXPECT_EQ(m().fnGetAnchorLine(), 0);
@@ -398,7 +399,7 @@ TEST_F(StEditWndTest, StructuredTextColoursAndBlockComments) {
 
 // The caret of a program-filled text is never drawn; it still moves with the keys.
 TEST_F(ColorEditWndTest, AHiddenCaretIsNotDrawnButStillMoves) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wnd->hasFocus(); }));
+    ASSERT_TRUE(fnWaitUntil([&] { return wnd->hasFocus(); }));
     for (bool bHidden : {false, true, false}) {
         SCOPED_TRACE(bHidden);
         m().fnSetText("abc\n\nxyz");

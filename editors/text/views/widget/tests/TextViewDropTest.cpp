@@ -10,6 +10,7 @@
 #include "editors/text/widget/ColorEditWnd.h"
 #include "ui/core/EditorDrop.h"
 #include "foundation/CoreContext.h"
+#include "foundation/tests/WaitFor.h"
 #include "model/VariableTable.h"
 #include "pou/ApiMgr.h"
 #include "pou/PouDevice.h"
@@ -157,7 +158,7 @@ TEST_F(TextViewDropTest, ADroppedApiOpensTheCallDialogInMsmAndStructuredText) {
         ASSERT_TRUE(fnDrop(v, fnData(ITEM_API, QStringLiteral("MOTION"), QStringLiteral("HOME")).get()));
         // The dialog opens once the drag has ended.
         EXPECT_TRUE(dialogs.apis.empty());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.apis.empty(); })) << pou->fnGetName().toStdString();
+        ASSERT_TRUE(fnWaitUntil([this] { return !dialogs.apis.empty(); })) << pou->fnGetName().toStdString();
         ASSERT_EQ(dialogs.apis.size(), 1u);
         EXPECT_EQ(dialogs.apis[0].pApi, api);
         EXPECT_EQ(dialogs.apis[0].strLib, "MOTION");
@@ -182,19 +183,19 @@ TEST_F(TextViewDropTest, ClassesAndFunctionsGoIntoMsmOnlyAndNeverIntoAnApi) {
     const QString cls = QStringLiteral("AXIS");
     // A function while no variable of its class is declared: one is added and named in the call.
     ASSERT_TRUE(fnDrop(v, fnData(ITEM_FUNCTION, QString(), cls, QStringLiteral("Start")).get()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.objFuns.empty(); }));
+    ASSERT_TRUE(fnWaitUntil([this] { return !dialogs.objFuns.empty(); }));
     EXPECT_EQ(dialogs.objFuns[0].strClass, cls);
     EXPECT_EQ(dialogs.objFuns[0].strFunction, "Start");
     EXPECT_EQ(dialogs.objFuns[0].strObject, "AXIS_1");
     ASSERT_NE(device.globals.fnFindVar(QStringLiteral("AXIS_1")), nullptr);
     // Again: the class is declared now, so none is added and the dialog gets no name.
     ASSERT_TRUE(fnDrop(v, fnData(ITEM_FUNCTION, QString(), cls, QStringLiteral("Start")).get()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return dialogs.objFuns.size() == 2; }));
+    ASSERT_TRUE(fnWaitUntil([this] { return dialogs.objFuns.size() == 2; }));
     EXPECT_TRUE(dialogs.objFuns[1].strObject.isEmpty());
     EXPECT_EQ(device.globals.fnFindVar(QStringLiteral("AXIS_2")), nullptr);
     // A class always adds the next one.
     ASSERT_TRUE(fnDrop(v, fnData(ITEM_CLASS, QString(), cls).get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return device.globals.fnFindVar(QStringLiteral("AXIS_2")) != nullptr; }));
+    ASSERT_TRUE(fnWaitUntil([&] { return device.globals.fnFindVar(QStringLiteral("AXIS_2")) != nullptr; }));
     EXPECT_TRUE(ui.messages.isEmpty());
 
     // Structured Text takes no objects.
@@ -213,7 +214,7 @@ TEST_F(TextViewDropTest, ClassesAndFunctionsGoIntoMsmOnlyAndNeverIntoAnApi) {
     for (int item : {int(ITEM_CLASS), int(ITEM_FUNCTION)}) {
         ui.messages.clear();
         ASSERT_TRUE(fnDrop(av, fnData(item, QString(), cls, QStringLiteral("Start")).get()));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.messages.isEmpty(); }));
+        ASSERT_TRUE(fnWaitUntil([this] { return !ui.messages.isEmpty(); }));
         EXPECT_EQ(ui.messages, QStringList{QStringLiteral("API is not support object!")});
     }
     EXPECT_EQ(device.globals.fnFindVar(QStringLiteral("AXIS_3")), nullptr);
