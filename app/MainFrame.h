@@ -51,9 +51,11 @@ public:
         PANE_COUNT
     };
     enum E_TOOLBAR { TB_STANDARD, TB_MSM, TB_LADDER, TB_LADDER_DEVICE, TB_PANES, TB_COMM, TB_COUNT };
-    static constexpr int kStatusPaneCount = 7;
+    static constexpr int kStatusPaneCount = 8;
     static constexpr int kStatusPort = 3;
     static constexpr int kStatusRun = 4;
+    // The ladder view's cursor text: a pane of its own, as the run pane is rewritten every tick.
+    static constexpr int kStatusCursor = 7;
     static constexpr int kTaskCount = 5;
     // Blink timers of the communication toolbar and their period.
     static constexpr int kBlinkMs = 200;
