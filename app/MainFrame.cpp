@@ -82,7 +82,7 @@ constexpr stBarInfo kBars[CMainFrame::TB_COUNT] = {
 };
 
 // Status bar pane widths (0 stretches).
-constexpr int kStatusWidths[CMainFrame::kStatusPaneCount] = {200, 0, 0, 0, 140, 140, 80};
+constexpr int kStatusWidths[CMainFrame::kStatusPaneCount] = {200, 0, 0, 0, 140, 140, 80, 200};
 
 // Themed icons with a fallback from the style, so a desktop without the theme still shows one.
 QIcon fnIcon(const char* name, QStyle::StandardPixmap fallback) {
@@ -173,7 +173,12 @@ CMainFrame::CMainFrame(QWidget* parent) : CFrameWindow(parent), m_pMdiArea(new Q
     m_pBlinkOnline = blink(376);
 
     connect(this, &CMainFrame::frameMessage, this, &CMainFrame::_fnOnMessage, Qt::QueuedConnection);
-    connect(&m_outputList, &COutputList::showPaneRequested, this, [this] { fnGetPane(PANE_OUTPUT)->show(); });
+    // The build list's lines were just written: its tab comes forward with the pane.
+    connect(&m_outputList, &COutputList::showPaneRequested, this, [this] {
+        fnGetPane(PANE_OUTPUT)->show();
+        if (m_pDockOutput)
+            m_pDockOutput->fnGetTabs()->setCurrentIndex(CDockOutput::TAB_BUILD);
+    });
     m_pPrevLinkNotify = fnSetLinkNotify(this);
     // Another program of this user that needs the port asks here: the link goes offline and the
     // port is free when the answer goes back.

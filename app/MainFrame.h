@@ -40,7 +40,7 @@ class CMainFrame : public CFrameWindow, public ICmdImpl, public ILinkNotify, pub
     Q_OBJECT
 public:
     // The panes, toolbars and task count are the frame window's (ui/FrameWindow.h).
-    static constexpr int kStatusPaneCount = 7;
+    static constexpr int kStatusPaneCount = 8;
     static constexpr int kStatusPort = 3;
     static constexpr int kStatusRun = 4;
     // Blink timers of the communication toolbar and their period.

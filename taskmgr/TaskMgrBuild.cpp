@@ -32,6 +32,9 @@ namespace {
 
 const QString kFunTableMark = QStringLiteral("(*FunTable*)");
 
+// The code length and the program area's size after the size failure.
+constexpr int kIdsProgramSizes = 60002;
+
 // String 167 of the active language; the built-in table's text without a language module.
 QString fnCompileFailedText() {
     const QString text = fnGetUiServices()->fnLoadString(167);
@@ -261,7 +264,15 @@ bool CTaskMgrBase::fnBuildProgram() {
             bAssemblyFailed = true;
             bSizeExceeded = true;
             m_bBuildError = true;
-            throw CMsgException(fnCompileFailedText() + QStringLiteral("Program size is exceeded!"));
+            // The assembler has just said the program compiled: the size decides, so the list
+            // holds one result, the failure, with what did not fit.
+            if (pOut)
+                pOut->fnClear();
+            const QString sizes = fnGetUiServices()->fnLoadString(kIdsProgramSizes);
+            throw CMsgException(fnCompileFailedText() + QStringLiteral("Program size is exceeded!") +
+                                (sizes.isEmpty() ? QStringLiteral(" (%1 words; the program area holds %2 words)") : sizes)
+                                    .arg(pAsm->fnGetCodeLength())
+                                    .arg(pArea0->fnGetSize()));
         }
 
         // 21 to 25.

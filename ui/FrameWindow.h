@@ -56,6 +56,9 @@ public:
     };
     enum E_TOOLBAR { TB_STANDARD, TB_MSM, TB_LADDER, TB_LADDER_DEVICE, TB_PANES, TB_COMM, TB_COUNT };
     static constexpr int kTaskCount = 5;
+    // The status pane of a ladder view's cursor text: a pane of its own, as the run pane is
+    // rewritten every tick.
+    static constexpr int kStatusCursor = 7;
 
     // The commissioning panel, opened modally for the current device (online, program stopped);
     // installed by the online folder. Empty: the command does nothing.

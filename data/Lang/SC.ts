@@ -1472,5 +1472,17 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Operand &amp;2:</source>
         <translation>参数2(&amp;D):</translation>
     </message>
+    <message id="60000">
+        <source>Go to line</source>
+        <translation>转到行</translation>
+    </message>
+    <message id="60001">
+        <source>Line number (0 - %1):</source>
+        <translation>行号 (0 - %1):</translation>
+    </message>
+    <message id="60002">
+        <source> (%1 words; the program area holds %2 words)</source>
+        <translation> (%1 字；程序区容量 %2 字)</translation>
+    </message>
 </context>
 </TS>

@@ -1472,5 +1472,17 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Operand &amp;2:</source>
         <translation>參數2(&amp;D):</translation>
     </message>
+    <message id="60000">
+        <source>Go to line</source>
+        <translation>移至行</translation>
+    </message>
+    <message id="60001">
+        <source>Line number (0 - %1):</source>
+        <translation>行號 (0 - %1):</translation>
+    </message>
+    <message id="60002">
+        <source> (%1 words; the program area holds %2 words)</source>
+        <translation> (%1 字組；程式區容量 %2 字組)</translation>
+    </message>
 </context>
 </TS>

@@ -623,7 +623,12 @@ bool CLadderEditModel::fnInsertElement() {
     const std::vector<std::pair<int, int>> links = std::exchange(m_pendLinks, {});
     if (!editAllowed())
         return false;
-    m_pHost->fnSetProjectModified();
+    // The mark comes after the cell is written: marking the POU refreshes its symbols, which
+    // frees the name entries no cell names yet, the one the typed operand was just given too.
+    struct MarkAfter {
+        ILadderEditHost* host;
+        ~MarkAfter() { host->fnSetProjectModified(); }
+    } mark{m_pHost};
     if (m_nCurRow < 0 || m_nCurRow >= m_nRows)
         return false;
     if (m_nCurOff >= 0 && kind(ccell(m_nCurRow, m_nCurOff)) == CK_WRAP) {

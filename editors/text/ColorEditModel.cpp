@@ -365,6 +365,13 @@ void CColorEditModel::fnSetTopLine(int line, bool bNotify) {
         fnNotifyParent(CEN_SCROLLED, 0, 0);
 }
 
+void CColorEditModel::fnShowLine(int line) {
+    line = std::clamp(line, 0, std::max(fnGetLineCount() - 1, 0));
+    fnSetTopLine(line > 3 ? line - 4 : 0);
+    fnSetAnchor(0, line);
+    fnSetCaretPos(fnGetLineWidth(line), line);
+}
+
 void CColorEditModel::fnEnsureLineVisible(int line) {
     if (line >= m_nTopLine && line < m_nTopLine + m_nClientRows)
         return;

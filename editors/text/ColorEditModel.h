@@ -191,6 +191,8 @@ public:
     void fnCut();
     void fnPaste();
     bool fnIsCommandEnabled(int id) const;
+    // The column rules of the auto-format commands are MSM's; other languages have none.
+    virtual bool fnHasAutoFormat() const { return true; }
     // Runs a command of the editor when it is enabled; false for commands the editor leaves to
     // its window (find and replace) or does not handle.
     bool fnOnCommand(int id);
@@ -211,6 +213,9 @@ public:
     int fnGetVisibleEnd() const;
     // Without bNotify the parent is not told (the wheel scrolls quietly).
     void fnSetTopLine(int line, bool bNotify = true);
+    // A line shown with four lines above it and selected whole (a line looked for by number,
+    // a message's line).
+    void fnShowLine(int line);
     void fnEnsureLineVisible(int line);
     void fnEnsureCaretVisible();
     void fnScrollToCaret(bool bRedraw);

@@ -11,6 +11,8 @@ public:
 
     void fnSetColorizer(CColorizer* p) override;
     void fnTypeTab() override;
+    // MSM's field columns would tear Structured Text apart.
+    bool fnHasAutoFormat() const override { return false; }
 
     // Set by the view while it handles a TAB that completed a word.
     bool m_bSkipTab = false;

@@ -199,7 +199,7 @@ bool CColorEditModel::fnIsCommandEnabled(int id) const {
     case CMD_FORMAT_BY_INSTRUCTION:
     case CMD_FORMAT_BY_PARAMETER:
     case CMD_FORMAT_MIN_SPACE:
-        return fnIsProjectOpen() && !monitoring;
+        return fnHasAutoFormat() && fnIsProjectOpen() && !monitoring;
     default:
         return true;
     }

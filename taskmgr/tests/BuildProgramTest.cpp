@@ -15,6 +15,7 @@
 #include "foundation/UiServices.h"
 #include "foundation/tests/RecordingUi.h"
 #include "ladc/LadToIL.h"
+#include "pou/MsmCallText.h"
 #include "pou/PouBase.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 #include <memory>
 
 namespace {
@@ -35,9 +37,28 @@ using namespace buildsample;
 class CBuildOut : public CRecordingUi, public IZqMPOutput {
 public:
     void fnAddLine(const QString& text, bool) override { m_lines.append(text); }
-    void fnSetLastLineLink(IZqMPPou*, int) override {}
-    void fnClear() override { m_lines.clear(); }
+    // Where a double click on the line leads: the device program's lines through the code-line
+    // map, as the output pane follows them.
+    void fnSetLastLineLink(IZqMPPou* pPou, int line) override {
+        if (m_lines.isEmpty())
+            return;
+        CPOU_BASE* pTarget = nullptr;
+        if (pPou && pPou->fnZqmpKind() != IZqMPPou::kKindDeviceProgram) {
+            pTarget = dynamic_cast<CPOU_BASE*>(pPou);
+        } else {
+            const stCodeLine entry = fnGetCodeLineMap().fnGet(line);
+            pTarget = entry.pPou;
+            line = entry.nLine;
+        }
+        if (pTarget)
+            m_links[m_lines.last()] = QStringLiteral("%1:%2").arg(pTarget->fnGetName()).arg(line);
+    }
+    void fnClear() override {
+        m_lines.clear();
+        m_links.clear();
+    }
     QStringList m_lines;
+    std::map<QString, QString> m_links;
 };
 
 class CProgressUi : public ITaskMgrUi {
@@ -329,11 +350,47 @@ TEST_F(BuildProgramTest, AProgramAsLongAsAreaZeroBuildsOneWordMoreDoesNot) {
     m_pProject->fnSetNeedCompile(true);
     m_out.m_messages.clear();
     EXPECT_FALSE(fnBuild());
-    EXPECT_EQ(m_out.m_lines.value(m_out.m_lines.size() - 1), kCompileFailed + QStringLiteral("Program size is exceeded!"));
+    // One result: the failure with the length and the limit, not the assembler's success first.
+    EXPECT_EQ(m_out.m_lines, QStringList{kCompileFailed + QStringLiteral("Program size is exceeded! (%1 words; the program "
+                                                                         "area holds %2 words)")
+                                                              .arg(length)
+                                                              .arg(length - 1)})
+        << m_log;
     EXPECT_TRUE(m_pProject->fnNeedsCompile());
     // The project tree shows the real length; the message box says the program did not compile.
     EXPECT_EQ(m_progress.m_nSize, length);
     EXPECT_EQ(m_out.m_messages, QStringList{kCompileFailed});
+}
+
+// Each refused line of a POU leads back to that POU and line, whichever check refused it.
+TEST_F(BuildProgramTest, EveryErrorOfAPouLineLinksToThatLine) {
+    struct {
+        int kind;
+        const char* pou;
+        const char* bad;
+        const char* message;
+    } const cases[] = {
+        {CPOU_BASE::KIND_TASK0, "Prog", " COUNT cnt", "Error command: COUNT"},
+        {CPOU_BASE::KIND_TASK0, "Prog", " ADDW", "No Parameter !"},
+        {CPOU_BASE::KIND_INIT, "InitMsm", " LACCW big", "[InitMsm]Data Type is error: big"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        TearDown();
+        SetUp();
+        fnVar(*m_pDev->fnGetGlobalVarTable(), QStringLiteral("big"), QStringLiteral("DINT"));
+        CPOU_BASE* pou = fnMsm(*m_pTm, c.kind, QString::fromLatin1(c.pou), 1);
+        QStringList text = pou->fnGetMsmLines();
+        text.insert(2, QString::fromLatin1(c.bad));
+        pou->fnSetMsmText(text);
+        EXPECT_FALSE(fnBuild());
+        QString line;
+        for (const QString& l : m_out.m_lines)
+            if (l.contains(QString::fromLatin1(c.message)))
+                line = l;
+        ASSERT_FALSE(line.isEmpty()) << m_log;
+        EXPECT_EQ(m_out.m_links[line], QStringLiteral("%1:2").arg(QString::fromLatin1(c.pou))) << m_log;
+    }
 }
 
 TEST_F(BuildProgramTest, SharedRoutinesComeOnceAndServeEveryKindOfPou) {

@@ -66,15 +66,17 @@ void CDlgLdCmd::showCentred() {
 void CDlgLdCmd::fnShowForCommand(const QString& text) {
     fnSetMode(CLadderCommandEntry::MODE_COMMAND);
     m_pEdit->setText(text);
-    m_pEdit->setCursorPosition(std::min<int>(1, static_cast<int>(text.size())));
     showCentred();
+    // Placed after the show: a dialog shown again hands its edit a focus-in that selects the
+    // whole text, and the next key typed would replace the character that opened the entry.
+    m_pEdit->setCursorPosition(std::min<int>(1, static_cast<int>(text.size())));
 }
 
 void CDlgLdCmd::fnShowForComment(const QString& text) {
     fnSetMode(CLadderCommandEntry::MODE_COMMENT);
     m_pEdit->setText(text);
-    m_pEdit->selectAll();
     showCentred();
+    m_pEdit->selectAll();
 }
 
 void CDlgLdCmd::fnOk() {

@@ -201,6 +201,10 @@ CDlgDeviceCmt::CDlgDeviceCmt(const QString& device, const QString& comment, QWid
     grid->addWidget(named(new QLabel(QStringLiteral("裝置註解"), this), 1110), 1, 0);
     grid->addWidget(m_pComment, 1, 1);
     grid->addWidget(fnOkCancel(this, QStringLiteral("確定")), 2, 0, 1, 2);
+    // The device name is only shown: the caret starts in the comment, where typing lands.
+    deviceEdit->setFocusPolicy(Qt::NoFocus);
+    if (m_pComment->isEnabled())
+        m_pComment->setFocus();
 }
 
 QString CDlgDeviceCmt::fnComment() const { return m_pComment->text(); }
@@ -233,9 +237,17 @@ CDlgLdLineCmt::CDlgLdLineCmt(CPouViewLD* pView) : QDialog(pView, Qt::Window), m_
         CLadder* lad = m_pView ? m_pView->fnGetLadder() : nullptr;
         if (m_bFilling || !lad)
             return;
-        // The grid row checked against the ladder's rows before it is written.
-        if (lad->fnGetLineCmt().fnSetText(item->row() + 1, item->text()))
-            m_pView->fnSetProjectModified();
+        const int row = item->row() + 1;
+        if (lad->fnGetLineCmt().fnGetText(row) == item->text())
+            return;
+        // The grid row checked against the ladder's rows before it is written; a comment is an
+        // edit of its own, which one undo takes back.
+        CLadderLineCmt changed = lad->fnGetLineCmt();
+        if (!changed.fnSetText(row, item->text()))
+            return;
+        m_pView->fnTakeUndoSnapshot();
+        lad->fnGetLineCmt() = std::move(changed);
+        m_pView->fnSetProjectModified();
     });
     fnFillRowHeaders();
 }
@@ -496,6 +508,24 @@ bool CLadderDialogs::fnDeviceCommentDialog(CPouViewLD& view, const QString& devi
     if (!fnLdRunDeviceCommentDialog(&view, device, comment))
         return false;
     dev->fnGetRelayOper().fnSetComment(device, comment);
+    // A cell that names a variable shows the variable's comment before its device's: the
+    // variable takes the comment too, so that what was typed is what comment mode shows.
+    CPOU_BASE* pou = fnLdPouOf(view.fnModel());
+    CLadder* lad = view.fnGetLadder();
+    QString name;
+    const int row = view.fnModel().fnGetCurRow(), off = view.fnModel().fnGetCurOff();
+    if (lad && lad->fnGetCellSymbolEntry(row, off, name)) {
+        CVariableTableBase::Var_UserDB* var = pou && pou->fnGetVarTable() ? pou->fnGetVarTable()->fnFindVarExact(name)
+                                                                           : nullptr;
+        if (!var && dev->fnGetGlobalVarTable())
+            var = dev->fnGetGlobalVarTable()->fnFindVarExact(name);
+        if (var && var->strComment != comment) {
+            var->strComment = comment;
+            if (pou)
+                pou->fnRefreshVarViews();
+            view.fnSetProjectModified();
+        }
+    }
     view.viewport()->update();
     return true;
 }

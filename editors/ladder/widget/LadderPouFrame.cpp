@@ -118,7 +118,7 @@ CLadderPouFrame::CLadderPouFrame(CPOU_BASE* pPou, QWidget* pParent)
         if (CPOU_BASE* p = fnGetPou())
             p->fnSetModified();
     });
-    // The cursor text and the insert mode go to the main frame's status panes 4 and 6.
+    // The cursor text and the insert mode go to the main frame's status panes.
     if (IAppHost* app = fnGetAppHost()) {
         if (CFrameWindow* frame = app->fnGetMainFrame()) {
             connect(m_pView, &CPouViewLD::statusText, frame, [frame](int pane, const QString& text) {

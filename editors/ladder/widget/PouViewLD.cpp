@@ -729,7 +729,9 @@ std::unique_ptr<QMenu> CPouViewLD::fnBuildContextMenu() {
         a->setCheckable(ticks(*c));
         a->setChecked(st.bChecked);
         const int id = c->nId;
-        connect(a, &QAction::triggered, this, [this, id] { fnOnLadderCommand(id); });
+        // Run once the menu has closed, so that a window the command opens (the comment entry)
+        // is not sent behind the view when the menu gives the focus back.
+        connect(a, &QAction::triggered, this, [this, id] { fnOnLadderCommand(id); }, Qt::QueuedConnection);
     }
     return menu;
 }
@@ -798,11 +800,13 @@ void CPouViewLD::fnOpenCommandEntry(QChar c) {
         m_pCmdDlg->fnShowForCommand(QString(c));
 }
 
-int CPouViewLD::elementCommandOfKey(const QKeyEvent* e) const {
+int CPouViewLD::commandOfKey(const QKeyEvent* e) const {
+    // Every key of the view's table whose command the view itself runs (element, view and edit
+    // commands); build, download and run stay the main window's.
     static const std::map<int, int> keys = [] {
         std::map<int, int> m;
         for (const STLadderCommand& c : fnLadderCommands()) {
-            if (!fnIsLadderElementCommand(c.nId) || !*c.szKey)
+            if (!*c.szKey || !(fnIsLadderElementCommand(c.nId) || c.bViewCmd || stFnIsEditCmd(c.nId)))
                 continue;
             const QKeySequence ks(QString::fromLatin1(c.szKey));
             if (!ks.isEmpty())
@@ -811,15 +815,25 @@ int CPouViewLD::elementCommandOfKey(const QKeyEvent* e) const {
         return m;
     }();
     const QKeyCombination k(e->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(e->key()));
+    // Ctrl+1 adds the operands at the cursor to the watch pane, also while the program
+    // monitors; where there is none it is the key the App button shows.
+    if (k == QKeyCombination(Qt::CTRL, Qt::Key_1)) {
+        const STLadderCmdState st = fnCommandState(33705);
+        if (st.bVerdict && st.bEnabled)
+            return 33705;
+        return fnIsMonitoring() ? 0 : 33020;
+    }
+    if (fnIsMonitoring())
+        return 0;
     const auto it = keys.find(k.toCombined());
     return it == keys.end() ? 0 : it->second;
 }
 
 bool CPouViewLD::event(QEvent* e) {
     // Inside a ladder view its own key table comes first (F7 is the output coil here and F9 the
-    // vertical line, not the main window's compile and run), unless the program monitors.
-    if (e->type() == QEvent::ShortcutOverride && !fnIsMonitoring() &&
-        elementCommandOfKey(static_cast<QKeyEvent*>(e))) {
+    // vertical line, not the main window's compile and run; Ctrl+Q cycles the display and does
+    // not end the program), unless the program monitors.
+    if (e->type() == QEvent::ShortcutOverride && commandOfKey(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;
     }
@@ -846,7 +860,7 @@ void CPouViewLD::fnReportCursor() {
     fnUpdateToolBarStates();
     const QString t = fnStatusText();
     if (!t.isEmpty())
-        Q_EMIT statusText(4, t);
+        Q_EMIT statusText(CFrameWindow::kStatusCursor, t);
 }
 
 STLadderPaintState CPouViewLD::paintState() {
@@ -943,14 +957,20 @@ void CPouViewLD::keyPressEvent(QKeyEvent* e) {
         {Qt::Key_Home, LDK_HOME},         {Qt::Key_End, LDK_END},       {Qt::Key_Backspace, LDK_BACKSPACE},
         {Qt::Key_Insert, LDK_INSERT},     {Qt::Key_Delete, LDK_DELETE},
     };
-    if (const int id = elementCommandOfKey(e)) {
-        if (!fnIsMonitoring())
-            fnOnLadderCommand(id);
+    if (const int id = commandOfKey(e)) {
+        fnOnLadderCommand(id);
         return;
     }
     const Before b = before();
     auto it = keys.find(e->key());
-    if (it != keys.end()) {
+    if (e->key() == Qt::Key_Home && (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::ShiftModifier)) {
+        // Ctrl+Home: the first row, at the left rail.
+        m_model.fnClearSelection();
+        m_model.fnSetCursor(0, 0);
+        m_model.fnKeyDown(LDK_HOME, false);
+        m_model.fnSetVScroll(0);
+        viewport()->update();
+    } else if (it != keys.end()) {
         m_model.fnKeyDown(it->second, e->modifiers() & Qt::ShiftModifier);
     } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         m_model.fnChar(QLatin1Char('\r'));
@@ -968,10 +988,18 @@ void CPouViewLD::keyPressEvent(QKeyEvent* e) {
 void CPouViewLD::mousePressEvent(QMouseEvent* e) {
     const Before b = before();
     const QPoint p = e->position().toPoint();
-    if (e->button() == Qt::LeftButton)
+    if (e->button() == Qt::LeftButton) {
         m_model.fnLButtonDown(p.x(), p.y());
-    else if (e->button() == Qt::MiddleButton)
+    } else if (e->button() == Qt::MiddleButton) {
         m_model.fnMButtonDown(p.x(), p.y());
+    } else if (e->button() == Qt::RightButton && !m_model.fnIsSelected()) {
+        // The pop-up menu acts on the element clicked (a network comment on the clicked row); a
+        // shown selection stays for its cut and copy, and the label column moves nothing.
+        int row = 0, off = 0;
+        m_model.fnPointToCell(p.x(), p.y(), row, off);
+        if (off >= 0)
+            m_model.fnLButtonDown(p.x(), p.y());
+    }
     after(b);
 }
 

@@ -206,7 +206,7 @@ private:
     void fnRunEditAction(const STLadderEditAction& a, bool ctrl);
     void fnRegisterMonitorKeys(const std::set<QString>& wanted);
     // The element command whose key of the ladder's key table the event carries; 0 for none.
-    int elementCommandOfKey(const QKeyEvent* e) const;
+    int commandOfKey(const QKeyEvent* e) const;
     bool elementCommand(int id);
     bool monitorCommand(int id);
     // The macro and trigger dialogs of the cell at the cursor (commands 33399 and 33400).

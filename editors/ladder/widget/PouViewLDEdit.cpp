@@ -6,6 +6,7 @@
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderClip.h"
 #include "editors/ladder/widget/DlgLdCmd.h"
+#include "editors/ladder/widget/LadderDialogs.h"
 #include "foundation/MsgException.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
@@ -67,10 +68,11 @@ bool CPouViewLD::fnOnEditCmd(int id) {
     bool changed = false;
     switch (id) {
     case 57643:
-        changed = m_model.fnUndo();
-        break;
     case 57644:
-        changed = m_model.fnRedo();
+        changed = id == 57643 ? m_model.fnUndo() : m_model.fnRedo();
+        // The row comments came back with the record: an open comment window shows them.
+        if (auto* rows = findChild<CDlgLdLineCmt*>(QStringLiteral("331"), Qt::FindDirectChildrenOnly); changed && rows)
+            rows->fnFillRowHeaders();
         break;
     case 57634:
     case 57635: {

@@ -169,10 +169,7 @@ void CPouFrame::fnDetachAndClose() {
 }
 
 bool CPouFrame::fnGotoLine(int line, bool bFocus) {
-    CColorEditModel& m = m_pEditor->fnModel();
-    m.fnSetTopLine(line > 3 ? line - 4 : 0);
-    m.fnSetAnchor(0, line);
-    m.fnSetCaretPos(m.fnGetLineWidth(line), line);
+    m_pEditor->fnModel().fnShowLine(line);
     if (bFocus)
         m_pEditor->setFocus();
     return true;

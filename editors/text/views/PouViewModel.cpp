@@ -4,6 +4,7 @@
 #include "editors/text/DisplayWidth.h"
 #include "assembler/ZqMPServices.h"
 #include "pou/PouBase.h"
+#include "project/DeviceBase.h"
 
 namespace {
 ITextCallDialogs*& fnCallDialogs() {
@@ -153,12 +154,32 @@ void CPouViewModel::fnAddCollected() {
     m_collected.clear();
 }
 
+namespace {
+bool fnLacksAutoAddress(const CVariableTableBase* pTable) {
+    if (!pTable)
+        return false;
+    for (const CVariableTableBase::Var_UserDB* v : pTable->fnGetList())
+        if (v->bAutoAddr && v->strAddress.trimmed().isEmpty())
+            return true;
+    return false;
+}
+} // namespace
+
 bool CPouViewModel::fnCompilePou() {
     if (!m_pPou)
         return false;
     m_pHost->fnShowBuildTab();
     if (IZqMPOutput* out = fnGetZqMPOutput())
         out->fnClear();
+    // A project just opened has not yet given its automatic variables their addresses (a build
+    // does): the device gives them now, so that the POU compiles as the build will compile it.
+    if (auto* pDevice = dynamic_cast<CDeviceBase*>(m_pPou->fnGetDevice())) {
+        CVariableTableBase* pGlobals = pDevice->fnGetGlobalVarTable();
+        CVariableTableBase* pLocals = m_pPou->fnGetVarTable();
+        if ((fnLacksAutoAddress(pGlobals) || fnLacksAutoAddress(pLocals)) &&
+            !pDevice->fnAllocateAddresses(pGlobals, pLocals))
+            return false;
+    }
     return m_pPou->fnCompile();
 }
 

@@ -53,6 +53,11 @@ int fnCommandOfKey(int key, Qt::KeyboardModifiers mods) {
     if (shift)
         return key == Qt::Key_F ? CColorEditModel::CMD_FIND_REPLACE : 0;
     switch (key) {
+    case Qt::Key_F:
+        // Inside a text the search is the text's own, not the output pane's.
+        return CColorEditModel::CMD_FIND_REPLACE;
+    case Qt::Key_R:
+        return CColorEditModel::CMD_FORMAT_MIN_SPACE;
     case Qt::Key_1:
         return CColorEditModel::CMD_ADD_MONITOR;
     case Qt::Key_D:
@@ -78,6 +83,10 @@ int fnCommandOfKey(int key, Qt::KeyboardModifiers mods) {
     default:
         return 0;
     }
+}
+
+bool fnIsGotoLineKey(int key, Qt::KeyboardModifiers mods) {
+    return key == Qt::Key_G && (mods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
 }
 
 QColor fnColour(std::uint32_t ref) {
@@ -308,6 +317,14 @@ void ColorEditWnd::paintEvent(QPaintEvent*) {
 // --- keys --------------------------------------------------------------------------------------
 
 bool ColorEditWnd::event(QEvent* e) {
+    // The editor's own keys come before the main window's (its Ctrl+F searches the output).
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (fnCommandOfKey(k->key(), k->modifiers()) || fnIsGotoLineKey(k->key(), k->modifiers())) {
+            e->accept();
+            return true;
+        }
+    }
     // TAB is text here, not a focus move.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -328,6 +345,11 @@ void ColorEditWnd::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
     const Qt::KeyboardModifiers mods = e->modifiers();
     CColorEditModel& m = *m_pModel;
+    if (fnIsGotoLineKey(key, mods)) {
+        if (m_fnGotoLine)
+            m_fnGotoLine();
+        return;
+    }
     if (const int id = fnCommandOfKey(key, mods)) {
         if (id == CColorEditModel::CMD_FIND_REPLACE) {
             if (m_fnShowFind)

@@ -55,6 +55,8 @@ public:
     std::unique_ptr<QMenu> fnBuildContextMenu();
     // Command 33946: the window that shows the find and replace dialog (set by the host).
     std::function<void()> m_fnShowFind;
+    // Ctrl+G: the window that asks for a line to go to (set by the host).
+    std::function<void()> m_fnGotoLine;
 
     void fnOnEditEvent(CColorEditModel* pEditor, const stColorEditEvent& ev) override;
 

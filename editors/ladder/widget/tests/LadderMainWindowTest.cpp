@@ -184,3 +184,30 @@ TEST_F(LadderMainWindow, TheInputAssistantShowsTheNewTimerRangeOnceTheMemoryPart
 }
 
 } // namespace
+
+namespace {
+
+// The cursor text has a pane of its own: the frame's tick rewrites the run pane, not it.
+TEST_F(LadderMainWindow, TheCursorTextKeepsItsOwnStatusPane) {
+    fnStartWithEditors();
+    fnNewProject();
+    auto* tm = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr());
+    CPOU_BASE* ld = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Lad1"), CPOU_BASE::LANG_LD,
+                                 CPOU_BASE::LANG_LD, false, nullptr, nullptr);
+    ASSERT_NE(ld, nullptr);
+    QMdiSubWindow* w = open(DOC_POU_LD, ld);
+    ASSERT_NE(w, nullptr);
+    auto* view = w->findChild<CPouViewLD*>();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Right);
+    const QString text = QStringLiteral("Row:0,Col:2 []");
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusCursor), text);
+    // Offline the frame's update blanks the run pane; the cursor text stays.
+    fnFrame().fnUpdateCommands();
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusRun), QString());
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusCursor), text);
+    fnSaveFrameShot(&fnFrame(), QStringLiteral("ladder_cursor_status"));
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "editors/ladder/widget/tests/TextPixels.h"
 
 #include "ui/DocTemplate.h"
+#include "app/MainFrame.h"
 #include "app/tests/ModalScript.h"
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderLive.h"
@@ -107,7 +108,7 @@ TEST_F(PouViewLDTest, KeysAndMouseMoveTheCursorAndReportIt) {
     QTest::keyClick(view.get(), Qt::Key_Right);
     EXPECT_EQ(view->fnModel().fnGetCurOff(), 8);
     ASSERT_FALSE(status.isEmpty());
-    EXPECT_EQ(status.last().at(0).toInt(), 4);
+    EXPECT_EQ(status.last().at(0).toInt(), CMainFrame::kStatusCursor);
     EXPECT_EQ(status.last().at(1).toString(), QStringLiteral("Row:0,Col:2 [X0.1]"));
     QTest::keyClick(view.get(), Qt::Key_Down);
     EXPECT_EQ(view->fnModel().fnGetCurRow(), 1);
@@ -605,7 +606,8 @@ TEST_F(LadderPouFrameTest, LibraryNameReplacementFromThePopUpMenuOfAnApiBox) {
     });
     shown = fnRightClick(v.viewport(), QPoint(20, 20), QStringLiteral("menu341_api_box"), 33682);
     EXPECT_TRUE(entry(33682).bEnabled);
-    EXPECT_EQ(script.fnPending(), 0);
+    // The command runs once the menu has closed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return script.fnPending() == 0; }, 5000));
     EXPECT_EQ(pMap->m_strLib, QStringLiteral("NEWLIB"));
     EXPECT_EQ(pMap->m_strApi, QStringLiteral("Move"));
     EXPECT_TRUE(project->fnIsModified());

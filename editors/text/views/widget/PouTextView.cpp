@@ -13,10 +13,12 @@
 #include "editors/text/widget/IntelliList.h"
 #include "editors/variables/GVarFrame.h"
 #include "editors/variables/VarView.h"
+#include "foundation/UiServices.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -62,6 +64,7 @@ CPouTextView::CPouTextView(QWidget* pParent, CPOU_BASE* pPou, int lang, IColorEd
     m_pList->hide();
     m_pFind = new CDlgSearchFindInst(m_pEditor);
     m_pEditor->m_fnShowFind = [this] { m_pFind->fnShowForEditor(); };
+    m_pEditor->m_fnGotoLine = [this] { fnAskGotoLine(); };
     CColorEditModel& m = m_pEditor->fnModel();
     if (m_bMsm)
         m_pModel = std::make_unique<CPouViewILModel>(m, m_pList->fnModel(), pPou, &m_source, this);
@@ -106,6 +109,27 @@ void CPouTextView::fnShowListingState(int state) {
     m_pEditor->fnSetReadOnlyBkColor(state != 0);
     m_pEditor->fnModel().fnSetReadOnly(true);
     m_pEditor->fnSetCaretHidden(true);
+}
+
+void CPouTextView::fnAskGotoLine() {
+    auto text = [](int id, const char* fallback) {
+        const QString s = fnGetUiServices()->fnLoadString(id);
+        return s.isEmpty() ? QString::fromUtf8(fallback) : s;
+    };
+    CColorEditModel& m = m_pEditor->fnModel();
+    // The numbers as the margin shows them.
+    const int last = std::max(m.fnGetLineCount() - 1, 0);
+    QInputDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("gotoLine"));
+    dlg.setWindowTitle(text(60000, "移至行"));
+    dlg.setLabelText(text(60001, "行號 (0 - %1):").arg(last));
+    dlg.setInputMode(QInputDialog::IntInput);
+    dlg.setIntRange(0, last);
+    dlg.setIntValue(m.fnGetCaretLine());
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    m.fnShowLine(dlg.intValue());
+    m_pEditor->setFocus();
 }
 
 void CPouTextView::fnForgetPou() {

@@ -39,6 +39,8 @@ public:
     // The look of a compiled-code listing: read-only, no caret, and the background of the last
     // build's outcome (state 0 success, otherwise failure).
     void fnShowListingState(int state);
+    // Ctrl+G: asks for a line number and shows that line.
+    void fnAskGotoLine();
 
     // ITextViewHost
     void fnPlaceList() override;

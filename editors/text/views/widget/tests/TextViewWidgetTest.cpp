@@ -1,5 +1,7 @@
 #include "ui/DocTemplate.h"
 #include "app/MainFrame.h"
+#include "app/OutputPane.h"
+#include "app/tests/ModalScript.h"
 #include "app/core/OutputList.h"
 #include "assembler/ZqMPServices.h"
 #include "editors/text/frame/PouFrame.h"
@@ -24,6 +26,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -376,4 +381,140 @@ TEST_F(TextViewWidgetTest, AnMsmPouOfTheSampleProjectIsEditedCompiledAndSearched
     project.reset();
     fnSetUiServices(prevUi);
     fnResetCoreContext();
+}
+
+// The sample project open, its output going to the window's build list.
+class TextViewSampleTest : public TextViewWidgetTest {
+protected:
+    void SetUp() override {
+        fnResetCoreContext();
+        fnInstallTaskMgrFactory();
+        prevUi = fnSetUiServices(&ui);
+        fnSetZqMPOutput(win.fnGetOutputList());
+        QString error;
+        project = CProject::stFnOpenFile(QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
+        ASSERT_TRUE(project) << error.toStdString();
+        fnSetOpenProject(project.get());
+    }
+    void TearDown() override {
+        const auto subs = area->subWindowList();
+        for (QMdiSubWindow* w : subs)
+            delete w;
+        fnSetOpenProject(nullptr);
+        fnSetZqMPOutput(nullptr);
+        project.reset();
+        fnSetUiServices(prevUi);
+        fnResetCoreContext();
+    }
+    CPOU_BASE* pouNamed(const QString& name) {
+        auto* tm = dynamic_cast<CTaskMgrBase*>(project->fnGetCurDevice()->fnGetTaskMgr());
+        return tm ? tm->fnFindPouByName(name) : nullptr;
+    }
+    // A POU of the project's device with the text, opened, its editor focused.
+    ColorEditWnd* openText(std::unique_ptr<CPOU_BASE>& pou, int subLang, const QStringList& lines) {
+        pou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Typed"),
+                                          project->fnGetCurDevice(), CPOU_BASE::LANG_MSM, subLang, false, nullptr);
+        if (subLang == CPOU_BASE::LANG_ST)
+            pou->fnSetStText(lines);
+        else
+            pou->fnSetMsmText(lines);
+        CPouFrame* f = fnOpen(*pou);
+        if (!f)
+            return nullptr;
+        ColorEditWnd* ed = f->fnGetEditor();
+        ed->setFocus();
+        return ed;
+    }
+
+    IUiServices* prevUi = nullptr;
+    std::unique_ptr<CProject> project;
+};
+
+TEST_F(TextViewSampleTest, CtrlRFormatsMsmToMinimumSpacing) {
+    std::unique_ptr<CPOU_BASE> pou;
+    ColorEditWnd* ed = openText(pou, CPOU_BASE::LANG_MSM, {QStringLiteral("LBL    LACCW   X0"), QStringLiteral("      SALW Y0")});
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClick(ed->viewport(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(ed->fnModel().fnGetLines().mid(0, 2), (QStringList{QStringLiteral("LBL LACCW   X0"), QStringLiteral(" SALW Y0")}));
+    // One undo brings the spacing back.
+    QTest::keyClick(ed->viewport(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed->fnModel().fnGetLine(1), QStringLiteral("      SALW Y0"));
+}
+
+TEST_F(TextViewSampleTest, StructuredTextHasNoAutoFormat) {
+    std::unique_ptr<CPOU_BASE> pou;
+    const QStringList text = {QStringLiteral("IF a THEN"), QStringLiteral("    b := 1;"), QStringLiteral("END_IF;")};
+    ColorEditWnd* ed = openText(pou, CPOU_BASE::LANG_ST, text);
+    ASSERT_NE(ed, nullptr);
+    ed->fnModel().fnSetCaretPos(3, 0);
+    for (const Qt::Key key : {Qt::Key_I, Qt::Key_K, Qt::Key_R})
+        QTest::keyClick(ed->viewport(), key, Qt::ControlModifier);
+    EXPECT_EQ(ed->fnModel().fnGetLines().mid(0, text.size()), text);
+    std::unique_ptr<QMenu> menu = ed->fnBuildContextMenu();
+    for (const int id : {CColorEditModel::CMD_FORMAT_BY_INSTRUCTION, CColorEditModel::CMD_FORMAT_BY_PARAMETER,
+                         CColorEditModel::CMD_FORMAT_MIN_SPACE})
+        EXPECT_FALSE(menu->findChild<QAction*>(QString::number(id))->isEnabled()) << id;
+}
+
+TEST_F(TextViewSampleTest, CtrlFSearchesTheTextAndCtrlGGoesToALine) {
+    std::unique_ptr<CPOU_BASE> pou;
+    ColorEditWnd* ed = openText(pou, CPOU_BASE::LANG_MSM,
+                                {QStringLiteral(" LD X0"), QStringLiteral(" OUT Y0"), QStringLiteral(" LD X1"),
+                                 QStringLiteral(" OUT Y1")});
+    ASSERT_NE(ed, nullptr);
+    CPouTextView* v = qobject_cast<CPouTextView*>(ed->parentWidget());
+    ASSERT_NE(v, nullptr);
+    QTabWidget* tabs = win.fnGetDockOutput()->fnGetTabs();
+    tabs->setCurrentIndex(CDockOutput::TAB_BUILD);
+    ed->fnModel().fnSetSel(1, 2, 3, 2);
+    QTest::keyClick(ed->viewport(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->fnGetFindDialog()->isVisible(); }, 5000));
+    EXPECT_EQ(v->fnGetFindDialog()->findChild<QLineEdit*>(QStringLiteral("1015"))->text(), QStringLiteral("LD"));
+    EXPECT_EQ(tabs->currentIndex(), CDockOutput::TAB_BUILD);
+    v->fnGetFindDialog()->hide();
+    ed->setFocus();
+    // Ctrl+G asks for a line as the margin numbers it and shows that line selected.
+    QString title;
+    CModalScript script;
+    script.fnThen([&](QWidget* w) {
+        title = w->windowTitle();
+        auto* edit = w->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("3"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QTest::keyClick(ed->viewport(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return script.fnPending() == 0; }, 5000));
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(u'|').toStdString();
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(ed->fnModel().fnGetCaretLine(), 3);
+    EXPECT_EQ(ed->fnModel().fnGetAnchorCol(), 0);
+    EXPECT_EQ(ed->fnModel().fnGetCaretCol(), ed->fnModel().fnGetLineWidth(3));
+}
+
+TEST_F(TextViewSampleTest, CompileThisPouWorksBeforeTheFirstBuild) {
+    // Sub0 uses automatically addressed variables, which only a build has addressed so far.
+    CPOU_BASE* sub = pouNamed(QStringLiteral("Sub0"));
+    ASSERT_NE(sub, nullptr);
+    CPouFrame* f = fnOpen(*sub);
+    ASSERT_NE(f, nullptr);
+    ColorEditWnd* ed = f->fnGetEditor();
+    ed->setFocus();
+    QTest::keyClick(ed->viewport(), Qt::Key_F7, Qt::AltModifier);
+    COutputList* out = win.fnGetOutputList();
+    ASSERT_GT(out->fnGetCount(), 0);
+    EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), QStringLiteral("Compile OK , No Errors Found !"))
+        << out->fnCopyText().toStdString();
+}
+
+TEST_F(TextViewSampleTest, ABuildBringsTheBuildListForward) {
+    QTabWidget* tabs = win.fnGetDockOutput()->fnGetTabs();
+    auto* tm = dynamic_cast<CTaskMgrBase*>(project->fnGetCurDevice()->fnGetTaskMgr());
+    ASSERT_NE(tm, nullptr);
+    for (const int shown : {int(CDockOutput::TAB_HELP), int(CDockOutput::TAB_SEARCH)}) {
+        tabs->setCurrentIndex(shown);
+        ASSERT_TRUE(tm->fnBuildProgram()) << win.fnGetOutputList()->fnCopyText().toStdString();
+        EXPECT_EQ(tabs->currentIndex(), CDockOutput::TAB_BUILD) << shown;
+    }
 }
