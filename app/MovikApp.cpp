@@ -23,6 +23,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
+#include "foundation/SafeFile.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ApiLadderMap.h"
 #include "pou/ApiMgr.h"
@@ -246,6 +247,8 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     }
     if (!m_strStartMessage.isEmpty())
         fnMessageBox(m_strStartMessage);
+    // Saves killed with an earlier run may have left their temporary files in the autosave folder.
+    fnRemoveLeftoverTemps(fnGetUserAutoSaveFolder());
     fnRecoverAutoSave();
     m_pFrame->setFocus();
     return true;
