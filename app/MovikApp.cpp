@@ -789,13 +789,15 @@ bool CMovikApp::fnRecoverAutoSave() {
         return false;
     const auto answer = fnAsk(fnLoadString(169), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes) {
-        QFile::remove(path);
+        // Only an autosave is deleted, whatever path the profile holds.
+        if (CProject::stFnIsAutoSaveFileName(QFileInfo(path).fileName()))
+            QFile::remove(path);
         CProfile().remove(QStringLiteral("Option/AutoSaveFilePath"));
         return false;
     }
     QString folder, fileName;
     fnSplitPath(path, folder, fileName);
-    fileName.remove(QLatin1Char('~'));
+    fileName = CProject::stFnProjectFileNameOfAutoSave(fileName);
     _fnDeleteProject();
     QString error;
     m_bPasswordRefused = false;

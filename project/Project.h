@@ -127,8 +127,12 @@ public:
 
     // The autosave's file name for a project file name ("Line1.qpf" -> "Line1.~qpf").
     static QString stFnAutoSaveFileName(const QString& fileName, const QString& projectName);
+    // The project file's name of an autosave's name; empty for a name that is no autosave's.
+    static QString stFnProjectFileNameOfAutoSave(const QString& autoSaveName);
+    static bool stFnIsAutoSaveFileName(const QString& name);
 
 private:
+    CDeviceBase* _fnAddDevice(int nModelIndex, const QString& name);
     void _fnBecomeOpen();
     QString _fnFilePath(bool bToTemporary) const;
     // Writes the project's content to path in one checked write, without messages or flags.
