@@ -1472,5 +1472,9 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Operand &amp;2:</source>
         <translation>Operand &amp;2:</translation>
     </message>
+    <message id="60200">
+        <source>The library is already in this folder: nothing was exported.</source>
+        <translation>The library is already in this folder: nothing was exported.</translation>
+    </message>
 </context>
 </TS>

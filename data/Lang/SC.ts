@@ -1472,5 +1472,9 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Operand &amp;2:</source>
         <translation>参数2(&amp;D):</translation>
     </message>
+    <message id="60200">
+        <source>The library is already in this folder: nothing was exported.</source>
+        <translation>程序库已在此文件夹中：未导出任何文件。</translation>
+    </message>
 </context>
 </TS>

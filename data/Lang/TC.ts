@@ -1472,5 +1472,9 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Operand &amp;2:</source>
         <translation>參數2(&amp;D):</translation>
     </message>
+    <message id="60200">
+        <source>The library is already in this folder: nothing was exported.</source>
+        <translation>程式庫已在此資料夾中：未匯出任何檔案。</translation>
+    </message>
 </context>
 </TS>
