@@ -73,7 +73,8 @@ CProject::CProject(int nModelIndex, const QString& name, const QString& comment)
     _fnBecomeOpen();
     fnSetName(name);
     m_strComment = comment;
-    fnAddDevice(nModelIndex, QStringLiteral("Device"));
+    // Whoever makes a new project has settled the libraries' changes before.
+    _fnAddDevice(nModelIndex, QStringLiteral("Device"));
     m_bModified = true;
     m_bNeedCompile = true;
     // A new project starts offline and out of the debug mode.
@@ -121,6 +122,12 @@ void CProject::fnSetCurDevice(CDeviceBase* pDevice) {
 }
 
 CDeviceBase* CProject::fnAddDevice(int nModelIndex, const QString& name) {
+    if (nModelIndex == -1 || !fnGetProjectUi()->fnMayReloadLibraries())
+        return nullptr;
+    return _fnAddDevice(nModelIndex, name);
+}
+
+CDeviceBase* CProject::_fnAddDevice(int nModelIndex, const QString& name) {
     if (nModelIndex == -1)
         return nullptr;
     auto* pDevice = new CDeviceBase(nModelIndex, name);

@@ -537,6 +537,42 @@ TEST_F(ApiLibCommandsTest, AnExportOntoItsOwnFolderOrOntoAFullDiskKeepsEveryFile
     EXPECT_TRUE(m_ui.messages.first().contains(QStringLiteral("No space left on device"))) << m_ui.messages.first().toStdString();
 }
 
+// Adding a device reads its model's libraries again: changes still open are offered first, and
+// those the user keeps (Cancel, or a save that failed) stay with the device not added.
+TEST_F(ApiLibCommandsTest, AddingADeviceNeverDropsLibraryChangesTheUserKept) {
+    CAPI_Lib* pLib = fnMakeLib(QStringLiteral("EDITS"));
+    ASSERT_NE(pLib, nullptr);
+    ASSERT_TRUE(m_cmd.fnSaveLib(m_model.fnFindLibNode(pLib), false));
+    m_ui.typed = {{QStringLiteral("MOVE2"), QStringLiteral("not saved yet")}};
+    m_cmd.fnRun(C::ID_NEW_MSM, m_model.fnFindFolderNode(pLib->fnFindFolder(QStringLiteral("General"))));
+    ASSERT_NE(pLib->fnFindItem(QStringLiteral("MOVE2")), nullptr);
+    ASSERT_TRUE(fnMgr()->fnIsAnyLibModified());
+    fnGetCoreContext().apiTreeBuild = [this](const CDevInfo* pInfo) { m_model.fnBuildTree(pInfo); };
+    struct CKeepUi : IProjectUi {
+        bool fnMayReloadLibraries() override {
+            ++nAsked;
+            return bAnswer;
+        }
+        int nAsked = 0;
+        bool bAnswer = false;
+    } ui;
+    IProjectUi* pOld = fnSetProjectUi(&ui);
+    const int nDevices = m_pProject->fnGetDeviceList().fnGetCount();
+    EXPECT_EQ(m_pProject->fnAddDevice(0, QStringLiteral("Device2")), nullptr);
+    EXPECT_EQ(ui.nAsked, 1);
+    EXPECT_EQ(m_pProject->fnGetDeviceList().fnGetCount(), nDevices);
+    EXPECT_EQ(m_pProject->fnGetCurDevice(), m_pDev);
+    CAPI_Lib* pKept = fnMgr()->fnFindLib(QStringLiteral("EDITS"), 0);
+    ASSERT_EQ(pKept, pLib);
+    EXPECT_NE(pKept->fnFindItem(QStringLiteral("MOVE2")), nullptr);
+    EXPECT_TRUE(fnMgr()->fnIsAnyLibModified());
+    // Settled (saved or given up): the device comes, with the libraries read again.
+    ui.bAnswer = true;
+    EXPECT_NE(m_pProject->fnAddDevice(0, QStringLiteral("Device2")), nullptr);
+    EXPECT_EQ(m_pProject->fnGetDeviceList().fnGetCount(), nDevices + 1);
+    fnSetProjectUi(pOld);
+}
+
 TEST(ApiLibFolders, ImagesCopyLinksAsLinksAndKeepTheSourcesMode) {
     QTemporaryDir dir;
     const QString src = dir.path() + QStringLiteral("/LIB_IMG");
