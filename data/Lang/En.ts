@@ -1476,5 +1476,9 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>The library is already in this folder: nothing was exported.</source>
         <translation>The library is already in this folder: nothing was exported.</translation>
     </message>
+    <message id="60205">
+        <source>%1: the program is too long: %2 lines of code with this POU (%3 its own), at most %4 lines allowed.</source>
+        <translation>%1: the program is too long: %2 lines of code with this POU (%3 its own), at most %4 lines allowed.</translation>
+    </message>
 </context>
 </TS>

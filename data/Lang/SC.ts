@@ -1476,5 +1476,9 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>The library is already in this folder: nothing was exported.</source>
         <translation>程序库已在此文件夹中：未导出任何文件。</translation>
     </message>
+    <message id="60205">
+        <source>%1: the program is too long: %2 lines of code with this POU (%3 its own), at most %4 lines allowed.</source>
+        <translation>%1：程序过长：加上此 POU 共 %2 行代码（其本身 %3 行），最多允许 %4 行。</translation>
+    </message>
 </context>
 </TS>
