@@ -1494,5 +1494,11 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message id="60201">
+        <source>The POU name "%1" in %2 is refused: %3
+Nothing was imported.</source>
+        <translation>The POU name "%1" in %2 is refused: %3
+Nothing was imported.</translation>
+    </message>
 </context>
 </TS>

@@ -1494,5 +1494,11 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message id="60201">
+        <source>The POU name "%1" in %2 is refused: %3
+Nothing was imported.</source>
+        <translation>檔案 %2 中的 POU 名稱「%1」不被接受：%3
+未匯入任何內容。</translation>
+    </message>
 </context>
 </TS>
