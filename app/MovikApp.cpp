@@ -23,6 +23,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
+#include "foundation/SafeFile.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ApiLadderMap.h"
 #include "pou/ApiMgr.h"
@@ -261,6 +262,8 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     }
     if (!m_strStartMessage.isEmpty())
         fnMessageBox(m_strStartMessage);
+    // Saves killed with an earlier run may have left their temporary files in the autosave folder.
+    fnRemoveLeftoverTemps(fnGetUserAutoSaveFolder());
     fnRecoverAutoSave();
     m_pFrame->setFocus();
     return true;
@@ -677,7 +680,11 @@ void CMovikApp::OnOpenRecentFile(int n) {
 
 // --- new -----------------------------------------------------------------------------------------
 
-void CMovikApp::fnCloseProjectAndLibraries() {
+bool CMovikApp::fnCloseProjectAndLibraries() {
+    // The next device reads its model's libraries again: changes still open are offered first,
+    // while the project is still there; Cancel or a failed save keeps both as they are.
+    if (!fnAskSaveLibraries(*this))
+        return false;
     _fnDeleteProject();
     if (m_pFrame) {
         m_pFrame->fnGetOutputList()->fnClear();
@@ -685,24 +692,23 @@ void CMovikApp::fnCloseProjectAndLibraries() {
             pOutput->fnGetSearch()->fnGetList()->fnClear();
     }
     QGuiApplication::clipboard()->clear();
-    // The next device reads its model's libraries again: changes still open are offered first.
-    fnAskSaveLibraries(*this);
+    return true;
+}
+
+bool CMovikApp::fnMayReloadLibraries() {
+    return fnAskSaveLibraries(*this);
 }
 
 bool CMovikApp::OnFileNew() {
-    if (m_pProject && m_pProject->fnIsModified()) {
-        const auto answer = fnAsk(fnSaveQuestion(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                  QMessageBox::Yes);
-        if (answer == QMessageBox::Yes)
-            fnSaveProject(false);
-        else if (answer != QMessageBox::No)
-            return false;
-    }
+    // A project save that failed keeps the project open with its changes.
+    if (!_fnAskSaveCurrent(true))
+        return false;
     CDlgSelProject dlg(QStringLiteral("Project1"), m_pFrame.get());
     dlg.setObjectName(QStringLiteral("newProjectDialog"));
     if (dlg.exec() != QDialog::Accepted)
         return false;
-    fnCloseProjectAndLibraries();
+    if (!fnCloseProjectAndLibraries())
+        return false;
     m_pProject = std::make_unique<CProject>(dlg.m_nModel, dlg.m_strProjectName, dlg.m_strComment);
     CDeviceBase* pDevice = m_pProject->fnGetCurDevice();
     if (auto* pTaskMgr = pDevice ? dynamic_cast<CTaskMgrBase*>(pDevice->fnGetTaskMgr()) : nullptr) {
@@ -801,13 +807,15 @@ bool CMovikApp::fnRecoverAutoSave() {
         return false;
     const auto answer = fnAsk(fnLoadString(169), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes) {
-        QFile::remove(path);
+        // Only an autosave is deleted, whatever path the profile holds.
+        if (CProject::stFnIsAutoSaveFileName(QFileInfo(path).fileName()))
+            QFile::remove(path);
         CProfile().remove(QStringLiteral("Option/AutoSaveFilePath"));
         return false;
     }
     QString folder, fileName;
     fnSplitPath(path, folder, fileName);
-    fileName.remove(QLatin1Char('~'));
+    fileName = CProject::stFnProjectFileNameOfAutoSave(fileName);
     _fnDeleteProject();
     QString error;
     m_bPasswordRefused = false;

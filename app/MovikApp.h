@@ -77,7 +77,8 @@ public:
     // S_OK saved (or nothing to save), E_ABORT cancelled, else the save's failure.
     HRESULT fnSaveProjectAs();
     bool fnRecoverAutoSave();
-    void fnCloseProjectAndLibraries();
+    // False (nothing closed) when the libraries' changes were kept: Cancel, or a failed save.
+    bool fnCloseProjectAndLibraries();
     bool OnFileNew();
     void OnFileOpen();
     void OnFileSave() override;
@@ -112,6 +113,7 @@ public:
     void fnRebuildProjectTree() override;
     // Reads the device's language settings: its monitor items and its parameters' descriptions.
     void fnDeviceReady(CDeviceBase& device) override;
+    bool fnMayReloadLibraries() override;
     // The language settings of a device of the open project; null for one not made or loaded.
     const CLangSetting* fnGetLangSetting(const CDeviceBase* pDevice) const;
     // The project tree pane (null until one is installed).

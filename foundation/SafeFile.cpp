@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,29 +117,45 @@ bool fnIsOurTempName(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
-// Removes this program's temporary files in the folder that are older than the limit: only
-// regular files of this user, never a link, never a name of another pattern.
-void fnRemoveStaleTemps(const QString& folder) {
+// Removes this program's temporary files in the folder that no save is writing any more: a save
+// holds a lock on its temporary file while it writes, and the system drops the lock of a killed
+// one. Those of the file being saved (a killed save of the same file) go at once; those of other
+// files once they have lain untouched for the limit as well (a save of another program version,
+// which held no lock, may still be writing). Only regular files of this user, never a link,
+// never a name of another pattern.
+void fnRemoveStaleTemps(const QString& folder, const QString& savedName, bool bAllUnused) {
     const QDir dir(folder);
     const QStringList names = dir.entryList({QStringLiteral(".*") + kTempSuffix},
                                             QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     const std::time_t now = std::time(nullptr);
+    // The temporary names of the file being saved differ from each other only in the number.
+    const QString own = savedName.isEmpty() ? QString() : fnTempName(savedName, 0);
+    const QString ownHead = own.left(own.size() - 9 - kTempSuffix.size()) + QLatin1Char('.');
     for (const QString& name : names) {
         if (!fnIsOurTempName(name))
             continue;
+        const bool bOwn = !own.isEmpty() && name.size() == own.size() && name.startsWith(ownHead);
         const QByteArray full = QFile::encodeName(dir.filePath(name));
         struct stat st {};
         if (::lstat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
             continue;
-        if (now - st.st_mtime < kStaleTempSeconds)
+        if (!bOwn && !bAllUnused && now - st.st_mtime < kStaleTempSeconds)
             continue;
-        (void)::unlink(full.constData());
+        const int fd = ::open(full.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat held {};
+        // A save in progress holds the lock; the file must still be the one looked at.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && held.st_ino == st.st_ino &&
+            held.st_dev == st.st_dev && ::lstat(full.constData(), &st) == 0 && held.st_ino == st.st_ino)
+            (void)::unlink(full.constData());
+        ::close(fd);
     }
 }
 
 class Writer {
 public:
-    Writer(const QString& path, QString* pReason) : m_path(path), m_pReason(pReason) {}
+    Writer(const QString& path, QString* pReason, int nMode = -1) : m_path(path), m_pReason(pReason), m_nMode(nMode) {}
     ~Writer() { fnDiscard(); }
 
     HRESULT fnRun(const QByteArray& bytes) {
@@ -165,8 +182,12 @@ public:
             mode = old.st_mode & 07777;
             hasOld = true;
         }
+        if (m_nMode >= 0) {
+            mode = static_cast<mode_t>(m_nMode) & 0777;
+            hasOld = true;
+        }
         // Room first: a killed save's leftover may be what fills the disk.
-        fnRemoveStaleTemps(folder);
+        fnRemoveStaleTemps(folder, info.fileName(), false);
         RETURN_IF_FAILED(fnCreateTemp(folder, info.fileName(), mode));
         // The umask may have taken bits the old file had; best effort, the content matters more.
         if (hasOld)
@@ -218,6 +239,15 @@ private:
             const QString temp = folder + QLatin1Char('/') + fnTempName(name, QRandomGenerator::global()->generate());
             m_fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (m_fd >= 0) {
+                // Held until the file is renamed or removed: it tells other saves that this one
+                // is alive. A cleaner that came between the creation and the lock has removed
+                // the name: another name then.
+                struct stat st {};
+                if (::flock(m_fd, LOCK_EX) != 0 || ::fstat(m_fd, &st) != 0 || st.st_nlink == 0) {
+                    ::close(m_fd);
+                    m_fd = -1;
+                    continue;
+                }
                 m_temp = temp;
                 return S_OK;
             }
@@ -255,16 +285,21 @@ private:
     QString* m_pReason;
     QString m_temp;
     int m_fd = -1;
+    int m_nMode = -1;
 };
 } // namespace
 
 HRESULT fnWriteFileSafely(const QString& path, const QByteArray& bytes, QString* pReason) {
+    return fnWriteFileSafely(path, bytes, pReason, -1);
+}
+
+HRESULT fnWriteFileSafely(const QString& path, const QByteArray& bytes, QString* pReason, int nMode) {
     if (path.isEmpty()) {
         if (pReason)
             *pReason = QStringLiteral("Cannot save: no file name");
         return STG_E_PATHNOTFOUND;
     }
-    return Writer(path, pReason).fnRun(bytes);
+    return Writer(path, pReason, nMode).fnRun(bytes);
 }
 
 HRESULT fnHResultFromErrno(int nErrno) {
@@ -309,6 +344,10 @@ QString fnGetFileErrorText(HRESULT hr) {
 void fnSetWriteFault(EWriteFaultAt at, int nErrno, qint64 nFreeBytes) {
     std::lock_guard<std::mutex> lock(g_faultMutex);
     g_fault = WriteFault{true, at, nErrno, nFreeBytes};
+}
+
+void fnRemoveLeftoverTemps(const QString& folder) {
+    fnRemoveStaleTemps(folder, QString(), true);
 }
 
 void fnClearWriteFault() {

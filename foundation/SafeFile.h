@@ -10,9 +10,11 @@
 // complete, synced file replaces the old one. On any failure the old file stays byte for byte
 // as it was, the new one is removed, and the result says why (the system's reason).
 // A target reached through symbolic links (a chain of them too) is the file at the chain's end;
-// the links stay links. The temporary name fits every name the file system accepts, and a
-// temporary file that a killed save left in the folder is removed by the next save there once
-// it has lain untouched for an hour (only this program's pattern, only this user's files).
+// the links stay links. The temporary name fits every name the file system accepts. A save
+// holds a lock on its temporary file while it writes, which the system drops when the save is
+// killed: such a leftover is removed by the next save of the same file, and by the next save of
+// any file there once it has lain untouched for an hour (only this program's pattern, only this
+// user's files, never one a save still holds).
 //
 // QSaveFile is not used: on this platform its commit() can report success after a write that
 // failed, which loses the user's file on a full disk.
@@ -30,6 +32,13 @@ inline constexpr HRESULT STG_E_FILETOOLARGE = static_cast<HRESULT>(0x800700DFu);
 // Writes the file; S_OK, or the failure (see fnGetFileErrorText) with *pReason (when given)
 // naming the file and the system's reason.
 HRESULT fnWriteFileSafely(const QString& path, const QByteArray& bytes, QString* pReason = nullptr);
+// The same with the permission bits the file gets (a copy keeps its source's): the new file has
+// them from its creation on, never wider in between.
+HRESULT fnWriteFileSafely(const QString& path, const QByteArray& bytes, QString* pReason, int nMode);
+
+// Removes every temporary file of this program in the folder that no save is writing (at
+// start-up, for the folders the program saves into on its own).
+void fnRemoveLeftoverTemps(const QString& folder);
 
 // The code of a system error number; STG_E_WRITEFAULT for one without a code of its own.
 HRESULT fnHResultFromErrno(int nErrno);

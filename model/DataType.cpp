@@ -5,6 +5,8 @@
 #include "model/DevAddr.h"
 #include "model/TextNumber.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -211,11 +213,85 @@ QString fnExpandRepeatGroup(const QString& item) {
     return repeatJoined(item.mid(p + 1, q - p - 1), n);
 }
 
-QString fnExpandInitValueList(const QString& typeText, const QString& initValue) {
+namespace {
+// What the expansion of an initial value would make, counted without making it: the number of
+// items and of characters.
+struct stInitValueSize {
+    std::int64_t nItems = 0;
+    std::int64_t nChars = 0;
+};
+
+QString initValueText(const QString& initValue) {
     QString text = initValue;
     text.remove(u'[');
     text.remove(u']');
-    text = text.trimmed();
+    return text.trimmed();
+}
+
+// One repeat group "n(v)" or a plain item; mirrors fnExpandRepeatGroup and repeatJoined.
+void countItem(const QString& item, stInitValueSize& size) {
+    if (!item.contains(u'(') && !item.contains(u')')) {
+        size.nItems += 1;
+        size.nChars += item.size();
+        return;
+    }
+    const qsizetype p = item.indexOf(u'(');
+    const qsizetype q = item.indexOf(u')');
+    if (p < 0 || q < 0 || q < p) {
+        size.nItems += 1;
+        size.nChars += 1;
+        return;
+    }
+    std::int64_t n = std::min<std::int64_t>(fnTextToInt64(QStringView(item).left(p)), kMaxInitItems);
+    // An empty expansion is still one (empty) item of the joined list.
+    if (n <= 0) {
+        size.nItems += 1;
+        return;
+    }
+    size.nItems += n;
+    size.nChars += n * (q - p - 1) + (n - 1);
+}
+
+stInitValueSize countInitValue(const QString& typeText, const QString& text) {
+    stInitValueSize size;
+    if (text.contains(u',')) {
+        const QStringList items = text.split(u',', Qt::SkipEmptyParts);
+        for (const QString& item : items)
+            countItem(item.trimmed(), size);
+        size.nChars += std::max<qsizetype>(items.size() - 1, 0);
+        size.nItems = std::max<std::int64_t>(size.nItems, 1);
+        return size;
+    }
+    const int n = fnGetElementCount(typeText, true);
+    if (n == 1)
+        return {1, text.size()};
+    const qsizetype p = text.indexOf(u'(');
+    const qsizetype q = text.indexOf(u')');
+    const qsizetype len = p >= 0 && q >= 0 && p < q ? q - p - 1 : text.size();
+    if (n <= 0)
+        return {1, 0};
+    const std::int64_t reps = std::min<std::int64_t>(n, kMaxInitItems);
+    return {reps, reps * len + reps - 1};
+}
+
+// An expansion beyond these is refused before it is made: no variable holds more items, and a
+// value's items are numbers, so a list many times longer than its text would be per item is
+// no initial value (a 1 KB line could otherwise ask for hundreds of megabytes).
+constexpr std::int64_t kMaxCharsPerItem = 40;
+bool withinBounds(const stInitValueSize& size, qsizetype textSize) {
+    return size.nItems <= kMaxInitItems && size.nChars <= std::max<std::int64_t>(textSize, size.nItems * kMaxCharsPerItem);
+}
+} // namespace
+
+bool fnIsInitValueWithinBounds(const QString& typeText, const QString& initValue) {
+    const QString text = initValueText(initValue);
+    return withinBounds(countInitValue(typeText, text), text.size());
+}
+
+QString fnExpandInitValueList(const QString& typeText, const QString& initValue) {
+    const QString text = initValueText(initValue);
+    if (!withinBounds(countInitValue(typeText, text), text.size()))
+        return QString();
     if (text.contains(u',')) {
         QStringList items = text.split(u',', Qt::SkipEmptyParts);
         for (QString& item : items) {
@@ -237,7 +313,8 @@ QString fnExpandInitValueList(const QString& typeText, const QString& initValue)
 }
 
 int fnGetInitValueCount(const QString& typeText, const QString& initValue) {
-    return static_cast<int>(fnExpandInitValueList(typeText, initValue).count(u',')) + 1;
+    // Counted, not expanded: the count is what refuses an oversized value.
+    return static_cast<int>(std::min<std::int64_t>(countInitValue(typeText, initValueText(initValue)).nItems, INT_MAX));
 }
 
 bool fnCheckInitValueChars(const QString& typeText, const QString& initValue) {
@@ -258,7 +335,7 @@ bool fnCheckInitValueChars(const QString& typeText, const QString& initValue) {
 bool fnCheckInitValue(const QString& typeText, const QString& rawInitValue) {
     const QString initValue = rawInitValue.trimmed();
     const int n = fnGetElementCount(typeText, true);
-    if (fnGetInitValueCount(typeText, initValue) != n)
+    if (fnGetInitValueCount(typeText, initValue) != n || !fnIsInitValueWithinBounds(typeText, initValue))
         return false;
     if (fnIsClassType(typeText))
         return true;
@@ -278,6 +355,8 @@ bool fnCheckInitValue(const QString& typeText, const QString& rawInitValue) {
 }
 
 bool fnInitValueToWords(const QString& typeText, const QString& initValue, std::span<std::uint16_t> words) {
+    if (!fnIsInitValueWithinBounds(typeText, initValue))
+        return false;
     const QStringList items = splitItems(fnExpandInitValueList(typeText, initValue));
     const QString elem = fnGetBaseType(typeText);
     const size_t nWords = words.size();

@@ -78,7 +78,11 @@ QString fnGetNameWithoutIndex(const QString& symbol);
 
 // --- initial values ---------------------------------------------------------------------
 QString fnExpandRepeatGroup(const QString& item);
+// The list of items, expanded; empty for a value whose expansion would pass the bounds (more
+// items than a variable holds, or far more characters than its items could need).
 QString fnExpandInitValueList(const QString& typeText, const QString& initValue);
+// Whether the expansion stays within those bounds; decided by counting, before anything grows.
+bool fnIsInitValueWithinBounds(const QString& typeText, const QString& initValue);
 int fnGetInitValueCount(const QString& typeText, const QString& initValue);
 bool fnCheckInitValueChars(const QString& typeText, const QString& initValue);
 // True when the initial value fits the type: the number of values, their characters and, for

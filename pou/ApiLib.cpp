@@ -9,6 +9,7 @@
 #include "pou/PouBase.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QTime>
 
@@ -552,12 +553,18 @@ QString fnGetApiLibPathSetting(const QString& modelName, int type) {
     return CProfile().value(QStringLiteral("API/%1/Path").arg(modelName), QStringLiteral("LOCAL")).toString();
 }
 
+QString fnGetShippedApiLibFolder(const QString& modelName) {
+    return fnGetAppFolder() + QStringLiteral("/Lib/System/") + modelName;
+}
+
 QString fnGetApiLibFolder(const QString& modelName, int type) {
     const QString setting = fnGetApiLibPathSetting(modelName, type);
-    const QString local = fnGetAppFolder() + QStringLiteral("/Lib/System/") + modelName;
+    // The libraries the user makes go where the user may write; the program's folder may be
+    // read-only. The shipped ones are read from beside the program as well.
     if (setting == QLatin1String("LOCAL"))
-        return local;
+        return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/Lib/") +
+               modelName;
     if (setting == QLatin1String("BASIC"))
-        return local + QStringLiteral("/BASIC");
+        return fnGetShippedApiLibFolder(modelName) + QStringLiteral("/BASIC");
     return setting;
 }

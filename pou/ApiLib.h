@@ -196,6 +196,10 @@ bool fnMoveApiItems(CPOU_BASE* pItem, CPOU_BASE* pRef, CPouList* pSource, CPouLi
 // The profile setting of a model's library folder: "BASIC" for type 5, else the value of key
 // "Path" of section "API/<model>" (default "LOCAL").
 QString fnGetApiLibPathSetting(const QString& modelName, int type);
-// The folder of the libraries of a type: "<program folder>/Lib/System/<model>" for "LOCAL",
-// ".../BASIC" below it for "BASIC", any other setting is the folder itself.
+// The folder of the libraries of a type, where new ones are written: "<user's data>/Lib/<model>"
+// for "LOCAL" (the device libraries shipped in "<program folder>/Lib/System/<model>" are read
+// beside them), "<program folder>/Lib/System/<model>/BASIC" for "BASIC", any other setting is
+// the folder itself.
 QString fnGetApiLibFolder(const QString& modelName, int type);
+// The model's device libraries shipped with the program.
+QString fnGetShippedApiLibFolder(const QString& modelName);

@@ -66,11 +66,20 @@ QString CAPI_Mgr::fnGetLibFolder(int type) const {
 }
 
 void CAPI_Mgr::scanLibByType(int type) {
-    const QString folder = fnGetLibFolder(type);
+    const QString model = m_pDevInfo ? m_pDevInfo->fnGetModelName() : CDevInfo().fnGetModelName();
+    const bool bUserData = type == LIB_TYPE_DEVICE && fnGetApiLibPathSetting(model, type) == QLatin1String("LOCAL");
+    // The user's own libraries come first; those shipped with the program are read beside them.
+    // The user's folder is made when a library is first written there, not by a scan.
+    _fnScanFolder(fnGetLibFolder(type), type, !bUserData);
+    if (bUserData && QFileInfo(fnGetShippedApiLibFolder(model)).isDir())
+        _fnScanFolder(fnGetShippedApiLibFolder(model), type, false);
+}
+
+void CAPI_Mgr::_fnScanFolder(const QString& folder, int type, bool bCreate) {
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir())
         return;
-    if (!info.exists() && !fnCreateFolder(folder))
+    if (!info.exists() && (!bCreate || !fnCreateFolder(folder)))
         return;
     if (folder.size() > MAX_FOLDER_LENGTH) {
         fnGetUiServices()->fnMessageBox(QStringLiteral("Directory is too large!"));
@@ -94,29 +103,30 @@ void CAPI_Mgr::scanLibByType(int type) {
     const int err = errno;
     ::closedir(dir);
     for (const QString& name : names)
-        fnAddLibFile(name, type);
+        fnAddLibFile(name, type, folder);
     if (err != 0)
         fnGetUiServices()->fnMessageBox(QString::asprintf("FindNextFile error. Error is %u.", unsigned(err)));
 }
 
-int CAPI_Mgr::fnAddLibFile(const QString& fileName, int type) {
+int CAPI_Mgr::fnAddLibFile(const QString& fileName, int type, const QString& fromFolder) {
     if (fileName == QLatin1String(".") || fileName == QLatin1String(".."))
         return R_DONE;
-    if (QFileInfo(fnGetLibFolder(type) + QLatin1Char('/') + fileName).isDir())
+    const QString folder = fromFolder.isEmpty() ? fnGetLibFolder(type) : fromFolder;
+    if (QFileInfo(folder + QLatin1Char('/') + fileName).isDir())
         return R_DONE;
     // A file whose name no library may have is no library this program wrote; it is left alone,
     // and the user hears why it is not in the list.
     QString why;
     if (!fnCheckApiLibName(fileName, &why)) {
-        fnReportSkippedLibFile(fileName, type, why);
+        fnReportSkippedLibFile(folder, fileName, why);
         return R_NOT_LIBRARY;
     }
     CAPI_Lib* pLib = nullptr;
-    const int r = fnGetOrAddScannedLib(m_pDevInfo ? *m_pDevInfo : CDevInfo(), fileName, pLib, type);
+    const int r = fnGetOrAddScannedLib(m_pDevInfo ? *m_pDevInfo : CDevInfo(), fileName, pLib, type, folder);
     if (r != R_DONE)
         return r;
     if (pLib->fnLoadFile() != S_OK) {
-        fnReportSkippedLibFile(fileName, type, pLib->fnGetLastError());
+        fnReportSkippedLibFile(folder, fileName, pLib->fnGetLastError());
         for (auto* pList : m_lists)
             if (auto pos = pList->fnFind(pLib)) {
                 pList->fnRemoveAt(pos);
@@ -128,22 +138,23 @@ int CAPI_Mgr::fnAddLibFile(const QString& fileName, int type) {
     return R_DONE;
 }
 
-void CAPI_Mgr::fnReportSkippedLibFile(const QString& fileName, int type, const QString& why) const {
+void CAPI_Mgr::fnReportSkippedLibFile(const QString& folder, const QString& fileName, const QString& why) const {
     if (IZqMPOutput* pOut = fnGetZqMPOutput())
         pOut->fnAddLine(QStringLiteral("The library file \"%1\" was not loaded: %2")
-                            .arg(QDir::toNativeSeparators(fnGetLibFolder(type) + QLatin1Char('/') + fileName),
+                            .arg(QDir::toNativeSeparators(folder + QLatin1Char('/') + fileName),
                                  why.isEmpty() ? QStringLiteral("it is no library") : why),
                         false);
 }
 
-int CAPI_Mgr::fnGetOrAddScannedLib(const CDevInfo& identity, const QString& fileName, CAPI_Lib*& pOut, int type) {
+int CAPI_Mgr::fnGetOrAddScannedLib(const CDevInfo& identity, const QString& fileName, CAPI_Lib*& pOut, int type,
+                                   const QString& folder) {
     if (!_fnIsType(type))
         return R_NOT_FOUND;
     const QString name = fileName.toUpper();
     if ((pOut = fnFindLib(name, type)))
         return R_EXISTED;
     // The file keeps its name on disk; the library is known by the upper-case one.
-    pOut = new CAPI_Lib(identity, fnGetLibFolder(type), fileName);
+    pOut = new CAPI_Lib(identity, folder.isEmpty() ? fnGetLibFolder(type) : folder, fileName);
     pOut->fnInitName(name);
     pOut->fnSetItemDevice(m_pDevice);
     if (type == LIB_TYPE_BASIC) {

@@ -61,12 +61,15 @@ public:
     static void stFnForgetDevice(const CDevInfo* pInfo);
 
     QString fnGetLibFolder(int type) const;
-    // Adds and loads every library file of the type's folder.
+    // Adds and loads every library file of the type's folder; the device libraries of the "LOCAL"
+    // setting come from the user's folder first, then from those shipped with the program.
     void scanLibByType(int type);
     // One file of the scan; a file that is no loadable library (its name breaks the library
     // name rule, or it does not read) is dropped with a line on the output list.
-    int fnAddLibFile(const QString& fileName, int type);
-    int fnGetOrAddScannedLib(const CDevInfo& identity, const QString& fileName, CAPI_Lib*& pOut, int type);
+    // fromFolder: the folder the file lies in (empty: the type's folder).
+    int fnAddLibFile(const QString& fileName, int type, const QString& fromFolder = QString());
+    int fnGetOrAddScannedLib(const CDevInfo& identity, const QString& fileName, CAPI_Lib*& pOut, int type,
+                             const QString& folder = QString());
     // Deletes the libraries of lists 5 and 0, then scans type 5, then type 0.
     void fnRescanLibs();
     int fnGetOrAddLib(const QString& name, CAPI_Lib*& pOut, int type);
@@ -97,7 +100,9 @@ public:
     const QString& fnGetLastError() const { return m_strLastError; }
 
 private:
-    void fnReportSkippedLibFile(const QString& fileName, int type, const QString& why) const;
+    void fnReportSkippedLibFile(const QString& folder, const QString& fileName, const QString& why) const;
+    // Reads the libraries of one folder (made when asked and missing).
+    void _fnScanFolder(const QString& folder, int type, bool bCreate);
     static bool _fnIsType(int type) { return type >= 0 && type < LIB_TYPE_COUNT; }
 
     std::array<CGenericList<CAPI_Lib>*, LIB_TYPE_COUNT> m_lists{};

@@ -73,7 +73,8 @@ CProject::CProject(int nModelIndex, const QString& name, const QString& comment)
     _fnBecomeOpen();
     fnSetName(name);
     m_strComment = comment;
-    fnAddDevice(nModelIndex, QStringLiteral("Device"));
+    // Whoever makes a new project has settled the libraries' changes before.
+    _fnAddDevice(nModelIndex, QStringLiteral("Device"));
     m_bModified = true;
     m_bNeedCompile = true;
     // A new project starts offline and out of the debug mode.
@@ -121,6 +122,12 @@ void CProject::fnSetCurDevice(CDeviceBase* pDevice) {
 }
 
 CDeviceBase* CProject::fnAddDevice(int nModelIndex, const QString& name) {
+    if (nModelIndex == -1 || !fnGetProjectUi()->fnMayReloadLibraries())
+        return nullptr;
+    return _fnAddDevice(nModelIndex, name);
+}
+
+CDeviceBase* CProject::_fnAddDevice(int nModelIndex, const QString& name) {
     if (nModelIndex == -1)
         return nullptr;
     auto* pDevice = new CDeviceBase(nModelIndex, name);
@@ -369,7 +376,21 @@ std::unique_ptr<CProject> CProject::stFnOpenFile(const QString& path, QString& e
 QString CProject::stFnAutoSaveFileName(const QString& fileName, const QString& projectName) {
     if (fileName.isEmpty())
         return projectName + QStringLiteral(".~qpf");
+    // A name without a dot would come out unchanged, and the autosave would overwrite the
+    // project file itself: such a name takes the autosave extension of its own.
+    if (!fileName.contains(QLatin1Char('.')))
+        return fileName + QStringLiteral(".~qpf");
     return QString(fileName).replace(QLatin1Char('.'), QStringLiteral(".~"));
+}
+
+QString CProject::stFnProjectFileNameOfAutoSave(const QString& autoSaveName) {
+    if (!stFnIsAutoSaveFileName(autoSaveName))
+        return QString();
+    return QString(autoSaveName).replace(QStringLiteral(".~"), QStringLiteral("."));
+}
+
+bool CProject::stFnIsAutoSaveFileName(const QString& name) {
+    return name.contains(QStringLiteral(".~"));
 }
 
 bool CProject::fnAutoSave() {
@@ -398,7 +419,15 @@ bool CProject::fnAutoSave() {
 }
 
 bool CProject::fnDeleteAutoSaveFile() {
-    if (!m_strAutoSavePath.isEmpty())
+    if (m_strAutoSavePath.isEmpty())
+        return true;
+    // Only an autosave is ever deleted: a path that came from elsewhere (the profile after a
+    // crash, an older version's name) and names the project file or any other file stays.
+    const QFileInfo info(m_strAutoSavePath);
+    const bool bProjectFile =
+        !m_strFileName.isEmpty() && info.absoluteFilePath() == QFileInfo(_fnFilePath(false)).absoluteFilePath();
+    if (!bProjectFile && stFnIsAutoSaveFileName(info.fileName()))
         QFile::remove(m_strAutoSavePath);
+    m_strAutoSavePath.clear();
     return true;
 }

@@ -28,6 +28,10 @@ public:
     // A device made or loaded has its model's databases and parameters: what the windows keep
     // per device (the language settings) follows it.
     virtual void fnDeviceReady(CDeviceBase& /*device*/) {}
+    // A device about to be added reads its model's libraries again, which drops what is not
+    // saved: the changes still open are offered first. False (the device is not added) when
+    // they are kept: Cancel, or a save that failed.
+    virtual bool fnMayReloadLibraries() { return true; }
 };
 IProjectUi* fnGetProjectUi();
 // Installs the windows' side (null restores the headless one); returns the previous one.
@@ -112,6 +116,8 @@ public:
     const CDeviceList& fnGetDeviceList() const { return m_deviceList; }
     CDeviceBase* fnGetCurDevice() const { return m_pCurDevice; }
     void fnSetCurDevice(CDeviceBase* pDevice);
+    // A new device of the model, made current; null when the project UI keeps library changes
+    // that the device's library reload would drop (fnMayReloadLibraries).
     CDeviceBase* fnAddDevice(int nModelIndex, const QString& name);
     QString fnGetFreeDeviceName() const;
     const std::array<std::int32_t, 4>& fnGetFileVersion() const { return m_fileVersion; }
@@ -127,8 +133,12 @@ public:
 
     // The autosave's file name for a project file name ("Line1.qpf" -> "Line1.~qpf").
     static QString stFnAutoSaveFileName(const QString& fileName, const QString& projectName);
+    // The project file's name of an autosave's name; empty for a name that is no autosave's.
+    static QString stFnProjectFileNameOfAutoSave(const QString& autoSaveName);
+    static bool stFnIsAutoSaveFileName(const QString& name);
 
 private:
+    CDeviceBase* _fnAddDevice(int nModelIndex, const QString& name);
     void _fnBecomeOpen();
     QString _fnFilePath(bool bToTemporary) const;
     // Writes the project's content to path in one checked write, without messages or flags.

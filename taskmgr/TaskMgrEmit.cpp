@@ -5,9 +5,11 @@
 #include "taskmgr/TaskMgr.h"
 
 #include "assembler/MsmText.h"
+#include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"
 #include "ladder/Ladder.h"
 #include "project/DeviceBase.h"
+#include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ApiMgr.h"
 #include "pou/MsmBuildText.h"
@@ -163,6 +165,19 @@ bool CTaskMgrBase::fnEmitTextPou(CPOU_BASE* pPou) {
             pOut->fnAddLine(text.arg(bad).arg(pPou->fnGetName()), false);
             if (pPou->fnGetName() != kDummyPrObj)
                 pOut->fnSetLastLineLink(pPou, bad);
+        }
+        return false;
+    }
+    // The assembler takes a limited number of lines for the whole device program: a POU that
+    // passes it is refused here with its name and its size, before the rest of the build.
+    const qsizetype nProgram = m_pDebugPou->fnGetMsmLines().size() + block.size();
+    if (nProgram > CZqMP::kMaxLines) {
+        if (IZqMPOutput* pOut = fnGetZqMPOutput()) {
+            const QString loaded = fnGetUiServices()->fnLoadString(60205);
+            const QString text = loaded.isEmpty() ? QStringLiteral("%1: the program is too long: %2 lines of code with "
+                                                                   "this POU (%3 its own), at most %4 lines allowed.")
+                                                  : loaded;
+            pOut->fnAddLine(text.arg(pPou->fnGetName()).arg(nProgram).arg(block.size()).arg(CZqMP::kMaxLines), false);
         }
         return false;
     }

@@ -9,6 +9,8 @@
 #include "foundation/FileContainer.h"
 #include "foundation/SafeFile.h"
 #include "foundation/UtilFunc.h"
+#include "pou/ApiLib.h"
+#include "pou/ApiMgr.h"
 
 #include "FrameTestSupport.h"
 #include "foundation/tests/WaitFor.h"
@@ -327,6 +329,94 @@ TEST_F(Shell, FilesGoWhereTheUserKeepsThemAndAutosavesAreHonest) {
     fnKey(Qt::Key_F7);
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".tmp")));
     EXPECT_TRUE(QFileInfo(path).isFile());
+}
+
+TEST_F(Shell, AProjectFileWithoutADotSurvivesItsAutosaveAndAClose) {
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Line1"));
+    {
+        CModalScript script;
+        script.fnChooseFile(path);
+        m_app->OnFileSaveAs();
+    }
+    // The save dialog may add its extension; the user renames the file back and opens it with
+    // File > Open, which offers every name.
+    if (m_app->fnGetProject()->fnGetFileName() != QStringLiteral("Line1")) {
+        const QString saved = QDir(m_app->fnGetProject()->fnGetFolder()).filePath(m_app->fnGetProject()->fnGetFileName());
+        ASSERT_TRUE(QFile::rename(saved, path));
+        CModalScript script;
+        script.fnChooseFile(path);
+        m_app->OnFileOpen();
+    }
+    ASSERT_EQ(m_app->fnGetProject()->fnGetFileName(), QStringLiteral("Line1"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    ASSERT_FALSE(saved.isEmpty());
+    m_app->fnGetProject()->fnSetModified(true);
+    frame.fnOnAutoSaveTimer();
+    const QString autoPath = m_app->fnGetProject()->fnGetAutoSavePath();
+    EXPECT_EQ(autoPath, dir.filePath(QStringLiteral("Line1.~qpf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+    file.close();
+    // Closed without saving the last changes: the saved file stays, the autosave goes.
+    CModalScript script;
+    script.fnAnswer(QMessageBox::No);
+    m_app->fnOnCloseProject();
+    ASSERT_EQ(m_app->fnGetProject(), nullptr);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+    EXPECT_FALSE(QFileInfo::exists(autoPath));
+}
+
+// File > New reads the libraries again: their open changes are offered while the project is
+// still there, and Cancel or a failed library save keeps both as they were.
+TEST_F(Shell, NewProjectKeepsLibraryChangesTheUserDidNotGiveUp) {
+    fnStart();
+    fnNewProject();
+    CProject* pProject = m_app->fnGetProject();
+    pProject->fnSetModified(false);
+    CAPI_Mgr* pLibs = CAPI_Mgr::stFnGetInstance();
+    CAPI_Lib* pLib = nullptr;
+    ASSERT_EQ(pLibs->fnGetOrAddLib(QStringLiteral("EDITED"), pLib, CAPI_Mgr::LIB_TYPE_DEVICE), CAPI_Mgr::R_DONE);
+    pLib->fnSetEditMode(true);
+    pLib->fnSetModified(true);
+    {
+        CModalScript script;
+        script.fnClickOk().fnAnswer(QMessageBox::Cancel);
+        EXPECT_FALSE(m_app->OnFileNew());
+        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Save All API Library?")});
+    }
+    EXPECT_EQ(m_app->fnGetProject(), pProject);
+    EXPECT_EQ(pLibs->fnFindLib(QStringLiteral("EDITED"), CAPI_Mgr::LIB_TYPE_DEVICE), pLib);
+    EXPECT_TRUE(pLibs->fnIsAnyLibModified());
+    {
+        // The library cannot be written: the command stops and says why.
+        struct SFault {
+            SFault() { fnSetWriteFault(EWriteFaultAt::Write, ENOSPC); }
+            ~SFault() { fnClearWriteFault(); }
+        } full;
+        CModalScript script;
+        script.fnClickOk().fnAnswer(QMessageBox::Yes).fnAnswer(QMessageBox::Ok);
+        EXPECT_FALSE(m_app->OnFileNew());
+        ASSERT_EQ(script.m_messages.size(), 2);
+        EXPECT_TRUE(script.m_messages[1].startsWith(QStringLiteral("Save failed!")));
+    }
+    EXPECT_EQ(m_app->fnGetProject(), pProject);
+    EXPECT_EQ(pLibs->fnFindLib(QStringLiteral("EDITED"), CAPI_Mgr::LIB_TYPE_DEVICE), pLib);
+    EXPECT_TRUE(pLibs->fnIsAnyLibModified());
+    // Given up: the new project comes.
+    {
+        CModalScript script;
+        script.fnClickOk().fnAnswer(QMessageBox::No);
+        EXPECT_TRUE(m_app->OnFileNew());
+    }
+    EXPECT_NE(m_app->fnGetProject(), nullptr);
+    EXPECT_FALSE(pLibs->fnIsAnyLibModified());
 }
 
 TEST_F(Shell, AFailedSaveAsKeepsTheProjectsNameCaptionAndRecent) {

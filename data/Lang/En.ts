@@ -1483,6 +1483,33 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="60002">
         <source> (%1 words; the program area holds %2 words)</source>
         <translation> (%1 words; the program area holds %2 words)</translation>
+    <message id="60200">
+        <source>The library is already in this folder: nothing was exported.</source>
+        <translation>The library is already in this folder: nothing was exported.</translation>
+    </message>
+    <message id="60205">
+        <source>%1: the program is too long: %2 lines of code with this POU (%3 its own), at most %4 lines allowed.</source>
+        <translation>%1: the program is too long: %2 lines of code with this POU (%3 its own), at most %4 lines allowed.</translation>
+    </message>
+    <message id="60202">
+        <source>Line %1: %2
+%3 variables before it were taken (%4 already present were skipped); line %1 and the lines after it were not.</source>
+        <translation>Line %1: %2
+%3 variables before it were taken (%4 already present were skipped); line %1 and the lines after it were not.</translation>
+    </message>
+    <message id="60203">
+        <source>Reading the variable file %1...</source>
+        <translation>Reading the variable file %1...</translation>
+    </message>
+    <message id="60204">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="60201">
+        <source>The POU name "%1" in %2 is refused: %3
+Nothing was imported.</source>
+        <translation>The POU name "%1" in %2 is refused: %3
+Nothing was imported.</translation>
     </message>
 </context>
 </TS>

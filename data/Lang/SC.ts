@@ -1483,6 +1483,33 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="60002">
         <source> (%1 words; the program area holds %2 words)</source>
         <translation> (%1 字；程序区容量 %2 字)</translation>
+    <message id="60200">
+        <source>The library is already in this folder: nothing was exported.</source>
+        <translation>程序库已在此文件夹中：未导出任何文件。</translation>
+    </message>
+    <message id="60205">
+        <source>%1: the program is too long: %2 lines of code with this POU (%3 its own), at most %4 lines allowed.</source>
+        <translation>%1：程序过长：加上此 POU 共 %2 行代码（其本身 %3 行），最多允许 %4 行。</translation>
+    </message>
+    <message id="60202">
+        <source>Line %1: %2
+%3 variables before it were taken (%4 already present were skipped); line %1 and the lines after it were not.</source>
+        <translation>第 %1 行：%2
+此行之前已导入 %3 个变量（跳过已存在的 %4 个）；第 %1 行及其后各行未导入。</translation>
+    </message>
+    <message id="60203">
+        <source>Reading the variable file %1...</source>
+        <translation>正在读取变量文件 %1...</translation>
+    </message>
+    <message id="60204">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="60201">
+        <source>The POU name "%1" in %2 is refused: %3
+Nothing was imported.</source>
+        <translation>文件 %2 中的 POU 名称“%1”不被接受：%3
+未导入任何内容。</translation>
     </message>
 </context>
 </TS>

@@ -1483,6 +1483,33 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="60002">
         <source> (%1 words; the program area holds %2 words)</source>
         <translation> (%1 字組；程式區容量 %2 字組)</translation>
+    <message id="60200">
+        <source>The library is already in this folder: nothing was exported.</source>
+        <translation>程式庫已在此資料夾中：未匯出任何檔案。</translation>
+    </message>
+    <message id="60205">
+        <source>%1: the program is too long: %2 lines of code with this POU (%3 its own), at most %4 lines allowed.</source>
+        <translation>%1：程式過長：加上此 POU 共 %2 行程式碼（其本身 %3 行），最多允許 %4 行。</translation>
+    </message>
+    <message id="60202">
+        <source>Line %1: %2
+%3 variables before it were taken (%4 already present were skipped); line %1 and the lines after it were not.</source>
+        <translation>第 %1 行：%2
+此行之前已匯入 %3 個變數（略過已存在的 %4 個）；第 %1 行及其後各行未匯入。</translation>
+    </message>
+    <message id="60203">
+        <source>Reading the variable file %1...</source>
+        <translation>正在讀取變數檔 %1...</translation>
+    </message>
+    <message id="60204">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="60201">
+        <source>The POU name "%1" in %2 is refused: %3
+Nothing was imported.</source>
+        <translation>檔案 %2 中的 POU 名稱「%1」不被接受：%3
+未匯入任何內容。</translation>
     </message>
 </context>
 </TS>

@@ -17,11 +17,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 using namespace varedit;
 
@@ -411,7 +419,7 @@ void CVarView::OnEditPaste() {
     m_model.fnAfterAdd();
     _fnAfterTableChange();
     if (!r.fnIsComplete())
-        fnGetUiServices()->fnMessageBox(r.fnMessage());
+        fnGetUiServices()->fnMessageBox(r.fnReport());
 }
 
 QString CVarView::_fnStartFolder() const {
@@ -450,13 +458,46 @@ void CVarView::OnImportCsv() {
     dlg.setNameFilter(QStringLiteral("Import Symbol File (*.csv)"));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
+    const QString path = dlg.selectedFiles().first();
+    // The file is read on a worker while the window stays alive; Cancel drops what was read and
+    // changes nothing. The rows read are added here, on the table's thread.
+    std::atomic<bool> bCancel{false};
+    std::atomic<int> nPermille{0};
+    stVarCsvRows rows;
+    QProgressDialog progress(fnUiText(60203, "Reading the variable file %1...").arg(QFileInfo(path).fileName()),
+                             fnUiText(60204, "Cancel"), 0, 1000, this);
+    progress.setObjectName(QStringLiteral("importProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    connect(&progress, &QProgressDialog::canceled, this, [&bCancel] { bCancel = true; });
+    std::unique_ptr<QThread> pWorker(QThread::create([&] {
+        rows = fnReadCsvRowsFile(path, [&](qint64 done, qint64 total) {
+            nPermille = total > 0 ? static_cast<int>(done * 1000 / total) : 0;
+            return !bCancel.load();
+        });
+    }));
+    QEventLoop loop;
+    connect(pWorker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, &progress, [&] { progress.setValue(nPermille.load()); });
+    tick.start(100);
+    pWorker->start();
+    loop.exec();
+    pWorker->wait();
+    tick.stop();
+    progress.close();
+    if (rows.bCancelled)
+        return;
     const CVarChecker checker(m_model.fnGetDevice(), m_model.fnGetTable(), nullptr);
-    const stVarReadResult r = fnImportCsvFile(dlg.selectedFiles().first(), *m_model.fnGetTable(), &checker);
+    const stVarReadResult r = fnAddCsvRows(rows, *m_model.fnGetTable(), &checker);
+    rows = stVarCsvRows{};
     if (!r.added.isEmpty())
         m_model.fnAfterAdd();
     _fnAfterTableChange();
     if (!r.fnIsComplete())
-        fnGetUiServices()->fnMessageBox(r.fnMessage());
+        fnGetUiServices()->fnMessageBox(r.fnReport());
 }
 
 void CVarView::OnConvertAddresses(bool bToFixed) {

@@ -1,5 +1,6 @@
 #include "explorer/core/PouFiles.h"
 
+#include "explorer/core/ExplorerDialogModels.h"
 #include "explorer/core/ProjectNodeKinds.h"
 #include "foundation/FileContainer.h"
 #include "foundation/FileIO.h"
@@ -155,6 +156,24 @@ void fnShowContainerResult(int code) {
         fnGetUiServices()->fnMessageBox(fnGetContainerResultText(code));
 }
 
+// A name read from a file passes the rule of typed names before anything is filed; a refused
+// one is told with the reason. The name is shown on one line and cut short: it may hold line
+// breaks or thousands of characters.
+bool fnCheckFileName(const CPOU_BASE& pou, const QString& path) {
+    const QString why = explorerdlg::fnCheckPouName(pou.fnGetName());
+    if (why.isEmpty())
+        return true;
+    QString shown;
+    for (const QChar c : pou.fnGetName().left(40))
+        shown += c.isPrint() && !c.isSurrogate() ? QString(c) : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    if (pou.fnGetName().size() > 40)
+        shown += QStringLiteral("...");
+    fnGetUiServices()->fnMessageBox(
+        fnStr(60201, "The POU name \"%1\" in %2 is refused: %3\nNothing was imported.")
+            .arg(shown, QDir::toNativeSeparators(QFileInfo(path).fileName()), why));
+    return false;
+}
+
 // Gives an imported POU a name no other POU of the device uses.
 void fnMakeNameFree(CPOU_BASE& pou, CTaskMgrBase& taskMgr) {
     if (taskMgr.fnIsPouNameUsed(pou.fnGetName(), &pou))
@@ -236,8 +255,9 @@ int fnListTextPous(const QString& path, QStringList& names, QString* pReason) {
     const int r = fnLoadList(path, list, header, nullptr, pReason);
     if (r != CR_OK)
         return r;
+    // A name that no typed name could be is not offered.
     for (CPOU_BASE* p : list)
-        if (p->fnGetLang() == CPOU_BASE::LANG_MSM)
+        if (p->fnGetLang() == CPOU_BASE::LANG_MSM && explorerdlg::fnCheckPouName(p->fnGetName()).isEmpty())
             names.append(p->fnGetName());
     return CR_OK;
 }
@@ -268,7 +288,7 @@ CPOU_BASE* fnImportPouFile(const QString& path, CTaskMgrBase& taskMgr, int nodeK
         return nullptr;
     }
     std::unique_ptr<CPOU_BASE> pPou(CPOU_BASE::CPOU_BASE_ForLoad(pDevice->fnGetPouCmdProvider(), pDevice));
-    if (fnLoadPouRoot(root.get(), *pPou) != CR_OK)
+    if (fnLoadPouRoot(root.get(), *pPou) != CR_OK || !fnCheckFileName(*pPou, path))
         return nullptr;
     if (pouKind == CPOU_BASE::KIND_INIT && pPou->fnGetLang() != CPOU_BASE::LANG_MSM) {
         fnGetUiServices()->fnMessageBox(QStringLiteral("Init Task just only supports MSM type!"));
@@ -300,6 +320,9 @@ bool fnImportPouListFile(const QString& path, CTaskMgrBase& taskMgr, const FnAsk
         fnShowContainerResult(r);
         return false;
     }
+    for (CPOU_BASE* p : loaded)
+        if (!fnCheckFileName(*p, path))
+            return false;
     if (!header.password.isEmpty() && (!fnAsk || !fnAsk(header.password, path)))
         return false;
     taskMgr.fnDetachTaskPouLists();

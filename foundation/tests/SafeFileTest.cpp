@@ -355,3 +355,66 @@ TEST_F(SafeFileTest, LeftoversOfKilledSavesGoWithTheNextSaveIntoTheFolder) {
     EXPECT_EQ(present, expected);
     EXPECT_EQ(fnReadFile(target), QByteArray("new"));
 }
+
+TEST_F(SafeFileTest, AKilledSavesLeftoverGoesWithTheNextSaveOfThatFileButNotASaveInProgress) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("p.prj"));
+    const QString other = dir.filePath(QStringLiteral("q.prj"));
+    fnWriteRaw(target, "old");
+    fnWriteRaw(other, "other");
+    // Saves that hang in their writes (the simulated disk takes 1000 bytes, then the write is
+    // interrupted again and again); the first one is killed, the second goes on.
+    auto startSave = [](const QString& path) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            fnSetWriteFault(EWriteFaultAt::Write, EINTR, 1000);
+            (void)fnWriteFileSafely(path, fnNoise(5000, 1));
+            ::_exit(0);
+        }
+        return pid;
+    };
+    auto waitForTemp = [&dir](const QString& pattern) {
+        QStringList found;
+        for (int i = 0; i < 500 && found.isEmpty(); ++i) {
+            found = QDir(dir.path()).entryList({pattern}, QDir::Files | QDir::Hidden);
+            if (found.isEmpty())
+                ::usleep(10000);
+        }
+        return found;
+    };
+    const pid_t killed = startSave(target);
+    ASSERT_GT(killed, 0);
+    const QStringList leftover = waitForTemp(QStringLiteral(".p.prj.*"));
+    ::kill(killed, SIGKILL);
+    int status = 0;
+    ::waitpid(killed, &status, 0);
+    ASSERT_EQ(leftover.size(), 1);
+    const pid_t running = startSave(other);
+    ASSERT_GT(running, 0);
+    const QStringList inProgress = waitForTemp(QStringLiteral(".q.prj.*"));
+    ASSERT_EQ(inProgress.size(), 1);
+
+    // The next save of the same file, at once: the killed save's file is gone.
+    ASSERT_EQ(fnWriteFileSafely(target, QByteArray("new")), S_OK);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(leftover.first())));
+    EXPECT_EQ(fnReadFile(target), QByteArray("new"));
+    // A killed save of the other file, found at start-up; the one still writing stays.
+    const pid_t killed2 = startSave(target);
+    ASSERT_GT(killed2, 0);
+    const QStringList leftover2 = waitForTemp(QStringLiteral(".p.prj.*"));
+    ::kill(killed2, SIGKILL);
+    ::waitpid(killed2, &status, 0);
+    ASSERT_EQ(leftover2.size(), 1);
+    fnRemoveLeftoverTemps(dir.path());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(leftover2.first())));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(inProgress.first())));
+    // A save of the same file as one still writing leaves that one's file alone too.
+    ASSERT_EQ(fnWriteFileSafely(other, QByteArray("other 2")), S_OK);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(inProgress.first())));
+    ::kill(running, SIGKILL);
+    ::waitpid(running, &status, 0);
+    fnRemoveLeftoverTemps(dir.path());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(inProgress.first())));
+    EXPECT_EQ(fnReadFile(other), QByteArray("other 2"));
+    EXPECT_EQ(fnReadFile(target), QByteArray("new"));
+}

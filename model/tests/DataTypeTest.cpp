@@ -119,6 +119,35 @@ TEST(DataType, InitValueListNormalising) {
     EXPECT_EQ(fnGetInitValueCount("ARRAY [2] OF INT", "2000000000(1),1"), 65537);
 }
 
+// A short line may ask for an expansion of hundreds of megabytes: it is counted and refused
+// before anything is expanded, by the expansion, the count and the check alike.
+TEST(DataType, AnOversizedInitialValueIsRefusedBeforeItIsExpanded) {
+    const QString wide(1000, QLatin1Char('7'));
+    struct Case {
+        QString type, init;
+    };
+    const Case refused[] = {
+        {QStringLiteral("ARRAY [2] OF INT"), QStringLiteral("1,65536(%1)").arg(wide)},
+        {QStringLiteral("ARRAY [65536] OF INT"), QStringLiteral("65536(%1)").arg(wide)},
+        {QStringLiteral("ARRAY [4] OF REAL48"), QStringLiteral("4(%1)").arg(wide)},
+        {QStringLiteral("ARRAY [3] OF INT"), QStringLiteral("65536(1),65536(1),65536(1)")},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.init.left(30).toStdString());
+        ASSERT_LT(c.init.size(), 1100);
+        EXPECT_FALSE(fnIsInitValueWithinBounds(c.type, c.init));
+        EXPECT_TRUE(fnExpandInitValueList(c.type, c.init).isEmpty());
+        EXPECT_FALSE(fnCheckInitValue(c.type, c.init));
+        std::vector<std::uint16_t> words(16);
+        EXPECT_FALSE(fnInitValueToWords(c.type, c.init, words));
+    }
+    // The largest lists a variable holds still expand.
+    EXPECT_TRUE(fnCheckInitValue(QStringLiteral("ARRAY [65536] OF INT"), QStringLiteral("65536(-32768)")));
+    EXPECT_TRUE(fnCheckInitValue(QStringLiteral("ARRAY [65536] OF INT"), QStringLiteral("-1")));
+    EXPECT_TRUE(fnCheckInitValue(QStringLiteral("ARRAY [3] OF REAL48"), QStringLiteral("1.25,2(-12345.678901234)")));
+    EXPECT_EQ(fnGetInitValueCount(QStringLiteral("ARRAY [65536] OF INT"), QStringLiteral("65536(1)")), 65536);
+}
+
 TEST(DataType, InitValueCheck) {
     CFakeUserTypes userTypes;
     CFakeClasses classes;

@@ -1,11 +1,13 @@
 #include "foundation/FileContainer.h"
 #include "foundation/OpenProject.h"
+#include "foundation/Profile.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ApiMgr.h"
 #include "pou/tests/LibTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -115,6 +117,39 @@ TEST_F(ApiMgrTest, SystemLibraryShadowsDeviceLibraryOfTheSameName) {
     EXPECT_TRUE(mgr->fnGetLibList(CAPI_Mgr::LIB_TYPE_BASIC).fnIsEmpty());
     EXPECT_EQ(mgr->fnFindBasicApi(QStringLiteral("basic_item")), motion->fnFindItem(QStringLiteral("BASIC_ITEM")));
     EXPECT_EQ(mgr->fnFindBasicApi(QStringLiteral("OWN_ITEM")), nullptr);
+}
+
+// The program's folder may be read-only: a library made by the user goes to the user's data
+// folder, and the libraries shipped beside the program are read as well.
+TEST_F(ApiMgrTest, UserLibrariesLiveInTheUsersDataBesideTheShippedOnes) {
+    QStandardPaths::setTestModeEnabled(true);
+    CProfile().remove(QStringLiteral("API/%1/Path").arg(model));
+    const QString shipped = fnGetAppFolder() + QStringLiteral("/Lib/System/") + model;
+    const QString user = fnGetApiLibFolder(model, CAPI_Mgr::LIB_TYPE_DEVICE);
+    EXPECT_TRUE(user.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QLatin1Char('/')))
+        << user.toStdString();
+    EXPECT_NE(user, shipped);
+    fnSaveLib(shipped, QStringLiteral("SHIPPED"), QStringLiteral("SHIPPED_ITEM"));
+    fnSaveLib(shipped, QStringLiteral("BOTH"), QStringLiteral("OLD_ITEM"));
+    ASSERT_TRUE(QDir().mkpath(user));
+    fnSaveLib(user, QStringLiteral("BOTH"), QStringLiteral("USER_ITEM"));
+    mgr->fnRescanLibs();
+    EXPECT_NE(mgr->fnFindApi(QStringLiteral("SHIPPED"), QStringLiteral("SHIPPED_ITEM")), nullptr);
+    // The user's copy of a library comes first.
+    EXPECT_NE(mgr->fnFindApi(QStringLiteral("BOTH"), QStringLiteral("USER_ITEM")), nullptr);
+    EXPECT_EQ(mgr->fnFindApi(QStringLiteral("BOTH"), QStringLiteral("OLD_ITEM")), nullptr);
+    // A new library is written into the user's folder, nothing into the program's.
+    CAPI_Lib* pNew = nullptr;
+    ASSERT_EQ(mgr->fnGetOrAddLib(QStringLiteral("MINE"), pNew, CAPI_Mgr::LIB_TYPE_DEVICE), CAPI_Mgr::R_DONE);
+    CAPI_Folder* f = nullptr;
+    pNew->fnGetOrAddFolder(QStringLiteral("F"), f);
+    fnAddTestItem(*f, QStringLiteral("MINE_ITEM"));
+    ASSERT_EQ(pNew->fnSaveFile(), S_OK) << pNew->fnGetLastError().toStdString();
+    EXPECT_TRUE(QFileInfo(user + QStringLiteral("/MINE")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(shipped + QStringLiteral("/MINE")));
+    QDir(fnGetAppFolder() + QStringLiteral("/Lib")).removeRecursively();
+    QDir(user).removeRecursively();
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST_F(ApiMgrTest, FolderLongerThanTheLimitIsRefused) {

@@ -747,3 +747,23 @@ TEST_F(BatchBuildTest, AFolderWithoutProjectsLeavesBatchModeOff) {
 }
 
 } // namespace
+
+// A Structured Text POU whose code alone passes the assembler's limit on the device program is
+// refused by name, with its size and the limit, before the rest of the build.
+TEST_F(BuildProgramTest, AStPouTooLongForTheProgramIsRefusedByNameWithItsSizeAndTheLimit) {
+    CPOU_BASE* p = m_pTm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Big"), CPOU_BASE::LANG_MSM,
+                                   CPOU_BASE::LANG_ST, false, nullptr, nullptr);
+    ASSERT_NE(p, nullptr);
+    fnVar(*p->fnGetVarTable(), QStringLiteral("x"), QStringLiteral("INT"));
+    QStringList lines;
+    for (int i = 0; i < CZqMP::kMaxLines / 2; ++i)
+        lines << QStringLiteral("x := x + %1;").arg(i % 1000);
+    p->fnSetStText(lines);
+    EXPECT_FALSE(fnBuild());
+    const QStringList named = m_out.m_lines.filter(QStringLiteral("Big: the program is too long: "));
+    ASSERT_EQ(named.size(), 1) << m_log;
+    EXPECT_TRUE(named.first().endsWith(QStringLiteral("at most %1 lines allowed.").arg(CZqMP::kMaxLines))) << m_log;
+    EXPECT_EQ(m_out.m_lines.value(m_out.m_lines.size() - 1), QStringLiteral("Programs Compile Error")) << m_log;
+    // The assembler was never reached.
+    EXPECT_TRUE(m_out.m_lines.filter(QStringLiteral("Compiling...DebugPou")).isEmpty()) << m_log;
+}

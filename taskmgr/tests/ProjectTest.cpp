@@ -717,6 +717,63 @@ TEST_F(ProjectTest, AutoSaveOfASavedProjectGoesBesideItAndIsDeletedDirectly) {
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Line 1;x.qpf"))));
 }
 
+// A project file may have any name the file system takes; its autosave is never the file itself,
+// and a close removes nothing but an autosave.
+TEST_F(ProjectTest, AnAutoSaveNeverLandsOnTheProjectFileAndACloseKeepsIt) {
+    struct Case {
+        const char* file;
+        const char* autosave;
+    };
+    const Case cases[] = {
+        {"Line1", "Line1.~qpf"},
+        {"LINE1_BACKUP", "LINE1_BACKUP.~qpf"},
+        {"Line1.qpf", "Line1.~qpf"},
+        {"a.b.qpf", "a.~b.~qpf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString folder = m_dir.filePath(QStringLiteral("dotless"));
+        const QString file = QDir(folder).filePath(QString::fromLatin1(c.file));
+        {
+            CProject project(1, QStringLiteral("P"), QString());
+            project.fnSetFolder(folder);
+            project.fnSetFileName(QString::fromLatin1(c.file));
+            ASSERT_EQ(project.fnSaveToFile(false), S_OK);
+            const QByteArray saved = fnReadFile(file);
+            ASSERT_FALSE(saved.isEmpty());
+            project.fnSetComment(QStringLiteral("changed after the save"));
+            ASSERT_TRUE(project.fnAutoSave());
+            EXPECT_EQ(QFileInfo(project.fnGetAutoSavePath()).fileName(), QString::fromLatin1(c.autosave));
+            EXPECT_EQ(fnReadFile(file), saved);
+        }
+        // The project went (as a close does): its file stays, its autosave is gone.
+        EXPECT_TRUE(QFileInfo::exists(file));
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(c.autosave))));
+        QDir(folder).removeRecursively();
+    }
+    // An autosave path handed over from elsewhere (the profile of a crash) that names the
+    // project file itself, or no autosave at all, is never deleted.
+    const QString file = m_dir.filePath(QStringLiteral("Line2"));
+    {
+        CProject project(1, QStringLiteral("P"), QString());
+        project.fnSetFolder(m_dir.path());
+        project.fnSetFileName(QStringLiteral("Line2"));
+        ASSERT_EQ(project.fnSaveToFile(false), S_OK);
+        project.fnAdoptAutoSaveFile(file);
+        project.fnDeleteAutoSaveFile();
+        EXPECT_TRUE(QFileInfo::exists(file));
+        const QString other = m_dir.filePath(QStringLiteral("notes.txt"));
+        ASSERT_EQ(fnWriteFileSafely(other, QByteArray("keep")), S_OK);
+        project.fnAdoptAutoSaveFile(other);
+    }
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("notes.txt"))));
+    // Crash recovery finds the project's file name back from its autosave's name.
+    EXPECT_EQ(CProject::stFnProjectFileNameOfAutoSave(QStringLiteral("a.~b.~qpf")), QStringLiteral("a.b.qpf"));
+    EXPECT_EQ(CProject::stFnProjectFileNameOfAutoSave(QStringLiteral("x~y.~qpf")), QStringLiteral("x~y.qpf"));
+    EXPECT_TRUE(CProject::stFnProjectFileNameOfAutoSave(QStringLiteral("Line2")).isEmpty());
+}
+
 TEST_F(ProjectTest, TheBuildsTemporaryCopyLeavesTheProjectFileAndTheFlag) {
     auto project = sample::fnMakeProject();
     const QString path = fnSaveAs(*project, QStringLiteral("T.qpf"));

@@ -2,7 +2,9 @@
 
 #include "editors/variables/core/VarChecks.h"
 #include "foundation/CsvReader.h"
+#include "foundation/UiServices.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -17,19 +19,6 @@ bool fnIsParamClass(int nClass) {
     return nClass == CVarType::VT_VAR_INPUT || nClass == CVarType::VT_VAR_OUTPUT ||
            nClass == CVarType::VT_VAR_IN_OUT;
 }
-
-// One variable as read from a line, before it is added.
-struct stReadVar {
-    bool bSystem = false;
-    int nClass = CVarType::VT_NONE;
-    bool bRetain = false;
-    QString strName;
-    bool bAuto = false;
-    QString strAddress;
-    QString strType;
-    QString strInit;
-    QString strComment;
-};
 
 // The checks, then the record. False (with the error) when the checker refuses it.
 bool fnAddChecked(stReadVar& v, bool bApiBool, CVariableTableBase& table, const CVarChecker* pChecker,
@@ -91,23 +80,25 @@ QString fnParseCsvLine(const QString& line, stReadVar& v) {
     return QString();
 }
 
-// The lines of a text; CR LF, LF and a lone CR all end a line.
-QStringList fnSplitLines(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    QStringList lines = t.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 } // namespace
 
 QString stVarReadResult::fnMessage() const {
     if (fnIsComplete())
         return QString();
     return nStopLine > 0 ? QStringLiteral("Line %1: %2").arg(nStopLine).arg(strError) : strError;
+}
+
+QString stVarReadResult::fnReport() const {
+    if (fnIsComplete())
+        return QString();
+    if (nStopLine <= 0)
+        return strError;
+    const QString loaded = fnGetUiServices()->fnLoadString(60202);
+    const QString text = loaded.isEmpty() ? QStringLiteral("Line %1: %2\n%3 variables before it were taken (%4 already "
+                                                           "present were skipped); line %1 and the lines after it "
+                                                           "were not.")
+                                          : loaded;
+    return text.arg(nStopLine).arg(strError).arg(added.size()).arg(nSkipped);
 }
 
 // --- clipboard ---------------------------------------------------------------------------------
@@ -185,31 +176,172 @@ QByteArray fnExportCsv(const QList<const Var*>& records) {
     return toUtf8.encode(text);
 }
 
-stVarReadResult fnImportCsv(const QByteArray& bytes, CVariableTableBase& table, const CVarChecker* pChecker) {
-    stVarReadResult result;
-    if (bytes.contains('\0')) {
-        result.strError = QStringLiteral("The file holds a NUL character: it is not a variable file.");
-        return result;
+namespace {
+
+// A line longer than this cannot hold fields within their limit: the read stops there instead of
+// holding it.
+constexpr qsizetype kMaxCsvLineBytes = 16 * 1024;
+// The file is read in pieces of this size; progress is told after each.
+constexpr qint64 kCsvChunkBytes = 1024 * 1024;
+
+// Reads lines from a device: CR LF, LF and a lone CR each end a line; the last line needs no end.
+class CCsvLineSource {
+public:
+    explicit CCsvLineSource(QIODevice& in) : m_in(in) {}
+    // False at the end of the data or on a read error (fnError then says why).
+    bool fnNext(QByteArray& line, bool& bTooLong) {
+        bTooLong = false;
+        line.clear();
+        bool bAny = false; // bytes of a last line that has no end
+        for (;;) {
+            if (m_pos >= m_buffer.size() && !fnFill())
+                return bAny;
+            // A CR that ended the last line takes the LF that follows it.
+            if (m_bSkipLf) {
+                m_bSkipLf = false;
+                if (m_buffer.at(m_pos) == '\n') {
+                    ++m_pos;
+                    continue;
+                }
+            }
+            qsizetype at = m_pos;
+            while (at < m_buffer.size() && m_buffer.at(at) != '\n' && m_buffer.at(at) != '\r')
+                ++at;
+            bAny = bAny || at > m_pos;
+            if (!bTooLong && line.size() + (at - m_pos) > kMaxCsvLineBytes) {
+                bTooLong = true;
+                line.clear();
+            } else if (!bTooLong) {
+                line.append(m_buffer.constData() + m_pos, at - m_pos);
+            }
+            m_pos = at;
+            if (at < m_buffer.size()) {
+                m_bSkipLf = m_buffer.at(at) == '\r';
+                ++m_pos;
+                return true;
+            }
+        }
     }
-    QStringDecoder fromUtf8(QStringDecoder::Utf8);
-    const QString text = fromUtf8.decode(bytes);
-    if (fromUtf8.hasError()) {
-        result.strError = QStringLiteral("The file is not UTF-8 text.");
-        return result;
+    qint64 fnDone() const { return m_nDone; }
+    const QString& fnError() const { return m_strError; }
+
+private:
+    bool fnFill() {
+        m_buffer = m_in.read(kCsvChunkBytes);
+        m_pos = 0;
+        if (m_buffer.isEmpty()) {
+            if (const auto* pFile = qobject_cast<QFileDevice*>(&m_in); pFile && pFile->error() != QFileDevice::NoError)
+                m_strError = pFile->errorString();
+            return false;
+        }
+        m_nDone += m_buffer.size();
+        return true;
     }
-    const QStringList lines = fnSplitLines(text);
-    // The first line is the header, whatever it holds.
-    for (int i = 1; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line.trimmed().isEmpty())
+    QIODevice& m_in;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    qint64 m_nDone = 0;
+    bool m_bSkipLf = false;
+    QString m_strError;
+};
+
+stVarCsvRows fnReadCsvRowsFrom(QIODevice& in, qint64 total, const std::function<bool(qint64, qint64)>& fnProgress) {
+    stVarCsvRows out;
+    CCsvLineSource source(in);
+    QByteArray raw;
+    bool bTooLong = false;
+    int nLine = 0;
+    qint64 nReported = 0;
+    auto fail = [&out](int line, const QString& why) {
+        // Bytes that are no text add nothing at all; a malformed row keeps the rows before it.
+        out.nStopLine = line;
+        out.strError = why;
+    };
+    while (source.fnNext(raw, bTooLong)) {
+        ++nLine;
+        if (fnProgress && source.fnDone() != nReported) {
+            nReported = source.fnDone();
+            if (!fnProgress(nReported, total)) {
+                out = stVarCsvRows{};
+                out.bCancelled = true;
+                return out;
+            }
+        }
+        if (raw.contains('\0')) {
+            out = stVarCsvRows{};
+            out.strError = QStringLiteral("The file holds a NUL character: it is not a variable file.");
+            return out;
+        }
+        if (nLine == 1 && raw.startsWith("\xEF\xBB\xBF"))
+            raw.remove(0, 3);
+        QStringDecoder fromUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString line = fromUtf8.decode(raw);
+        if (fromUtf8.hasError()) {
+            out = stVarCsvRows{};
+            out.strError = QStringLiteral("The file is not UTF-8 text.");
+            return out;
+        }
+        // The first line is the header, whatever it holds.
+        if (nLine == 1 || (!bTooLong && line.trimmed().isEmpty()))
             continue;
-        stReadVar v;
-        const QString error = fnParseCsvLine(line, v);
-        if (!error.isEmpty()) {
-            result.nStopLine = i + 1;
-            result.strError = error;
+        if (bTooLong) {
+            fail(nLine, QStringLiteral("a field is longer than %1 characters").arg(CCsvReader::kMaxFieldLength));
             break;
         }
+        stVarCsvRow row;
+        row.nLine = nLine;
+        const QString error = fnParseCsvLine(line, row.var);
+        if (!error.isEmpty()) {
+            fail(nLine, error);
+            break;
+        }
+        out.rows.push_back(std::move(row));
+    }
+    if (out.nStopLine == 0 && !source.fnError().isEmpty()) {
+        out = stVarCsvRows{};
+        out.strError = QStringLiteral("Cannot read the file: %1").arg(source.fnError());
+    }
+    if (fnProgress && out.nStopLine == 0 && !fnProgress(total, total)) {
+        out = stVarCsvRows{};
+        out.bCancelled = true;
+    }
+    return out;
+}
+
+} // namespace
+
+stVarCsvRows fnReadCsvRows(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return fnReadCsvRowsFrom(buffer, bytes.size(), {});
+}
+
+stVarCsvRows fnReadCsvRowsFile(const QString& path, const std::function<bool(qint64, qint64)>& fnProgress) {
+    stVarCsvRows out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out.strError = QStringLiteral("Cannot open %1: %2").arg(path, f.errorString());
+        return out;
+    }
+    if (f.size() > kMaxCsvFileBytes) {
+        out.strError = QStringLiteral("%1 is larger than %2 MB: it is not a variable file.")
+                           .arg(path)
+                           .arg(kMaxCsvFileBytes / (1024 * 1024));
+        return out;
+    }
+    out = fnReadCsvRowsFrom(f, f.size(), fnProgress);
+    if (!out.bCancelled && out.nStopLine == 0 && out.strError.startsWith(QStringLiteral("Cannot read the file")))
+        out.strError = QStringLiteral("Cannot read %1: %2").arg(path, f.errorString());
+    return out;
+}
+
+stVarReadResult fnAddCsvRows(const stVarCsvRows& rows, CVariableTableBase& table, const CVarChecker* pChecker) {
+    stVarReadResult result;
+    if (rows.bCancelled)
+        return result;
+    for (const stVarCsvRow& row : rows.rows) {
+        stReadVar v = row.var;
         if (const Var* existing = table.fnFindVar(v.strName)) {
             if (v.bSystem) {
                 ++result.nSkipped;
@@ -225,31 +357,20 @@ stVarReadResult fnImportCsv(const QByteArray& bytes, CVariableTableBase& table, 
             }
             v.strName = table.fnMakeCopyName(QStringLiteral("Copy_") + v.strName, nullptr);
         }
-        if (!fnAddChecked(v, false, table, pChecker, result, i + 1))
-            break;
+        if (!fnAddChecked(v, false, table, pChecker, result, row.nLine))
+            return result;
     }
+    result.nStopLine = rows.nStopLine;
+    result.strError = rows.strError;
     return result;
 }
 
+stVarReadResult fnImportCsv(const QByteArray& bytes, CVariableTableBase& table, const CVarChecker* pChecker) {
+    return fnAddCsvRows(fnReadCsvRows(bytes), table, pChecker);
+}
+
 stVarReadResult fnImportCsvFile(const QString& path, CVariableTableBase& table, const CVarChecker* pChecker) {
-    stVarReadResult result;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        result.strError = QStringLiteral("Cannot open %1: %2").arg(path, f.errorString());
-        return result;
-    }
-    if (f.size() > kMaxCsvFileBytes) {
-        result.strError = QStringLiteral("%1 is larger than %2 MB: it is not a variable file.")
-                              .arg(path)
-                              .arg(kMaxCsvFileBytes / (1024 * 1024));
-        return result;
-    }
-    const QByteArray bytes = f.read(kMaxCsvFileBytes + 1);
-    if (f.error() != QFileDevice::NoError || bytes.size() > kMaxCsvFileBytes) {
-        result.strError = QStringLiteral("Cannot read %1: %2").arg(path, f.errorString());
-        return result;
-    }
-    return fnImportCsv(bytes, table, pChecker);
+    return fnAddCsvRows(fnReadCsvRowsFile(path, {}), table, pChecker);
 }
 
 } // namespace varedit

@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 // The two text forms of variables: caret-separated lines on the clipboard and the variable CSV
 // file ("Class,attribute,Identifiers,Address,Type,Initial Value,Comment", UTF-8, CR LF).
 
@@ -27,6 +30,9 @@ struct stVarReadResult {
     bool fnIsComplete() const { return nStopLine == 0 && strError.isEmpty(); }
     // "Line n: reason", or empty.
     QString fnMessage() const;
+    // What the user is told: the line and the reason, how many variables before it were taken
+    // and that the rest was not read; empty for a complete read.
+    QString fnReport() const;
 };
 
 // --- clipboard ---------------------------------------------------------------------------------
@@ -43,6 +49,39 @@ stVarReadResult fnPasteLines(const QString& text, CVariableTableBase& table, con
 QString fnCsvAttributeText(const Var& r);
 // The header and one line per record, UTF-8, every line ended by CR LF.
 QByteArray fnExportCsv(const QList<const Var*>& records);
+// One variable as read from a line, before it is added.
+struct stReadVar {
+    bool bSystem = false;
+    int nClass = CVarType::VT_NONE;
+    bool bRetain = false;
+    QString strName;
+    bool bAuto = false;
+    QString strAddress;
+    QString strType;
+    QString strInit;
+    QString strComment;
+};
+struct stVarCsvRow {
+    int nLine = 0; // from 1
+    stReadVar var;
+};
+// The rows of a variable file, read before anything is added: the read touches no table, so it
+// may run on any thread. A malformed line ends the rows there (nStopLine, strError); bytes that
+// are no text, a NUL or a read error leave no rows and say why; a cancelled read has no rows.
+struct stVarCsvRows {
+    std::vector<stVarCsvRow> rows;
+    int nStopLine = 0;
+    QString strError;
+    bool bCancelled = false;
+};
+stVarCsvRows fnReadCsvRows(const QByteArray& bytes);
+// Reads the file in pieces (at most kMaxCsvFileBytes): memory follows the rows kept, not the
+// file. fnProgress(bytes read, file size) is called after each piece; false cancels.
+stVarCsvRows fnReadCsvRowsFile(const QString& path, const std::function<bool(qint64, qint64)>& fnProgress);
+// Adds the rows to the table (the table's thread) by the rules of fnImportCsv; a read that
+// stopped at a line reports that line once the rows before it are added.
+stVarReadResult fnAddCsvRows(const stVarCsvRows& rows, CVariableTableBase& table, const CVarChecker* pChecker);
+
 // Reads the variables of a file's bytes (UTF-8, an optional byte-order mark; the first line is
 // the header, whatever it holds). A variable whose name, type, address form, retain flag and
 // comment equal an existing one's is skipped; a system variable whose name exists is skipped; any other

@@ -192,7 +192,9 @@ TEST_F(VarWidgetsTest, ExportAndImportThroughTheFileDialogs) {
     view->fnAction(CVarView::ID_IMPORT)->trigger();
     EXPECT_EQ(fnNames(), (QStringList{"Speed", "Pos"}));
     EXPECT_EQ(view->fnGetGrid()->rowCount(), 2);
-    EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("Line 3: a column is missing")});
+    EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("Line 3: a column is missing\n1 variables before it were taken (0 "
+                                                      "already present were skipped); line 3 and the lines after "
+                                                      "it were not.")});
 }
 
 TEST_F(VarWidgetsTest, HeaderClicksSortByNameAndTheClassHeaderDoesNothing) {

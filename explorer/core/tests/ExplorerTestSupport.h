@@ -48,6 +48,7 @@ public:
             {158, QStringLiteral("Task_3 [Motion-triggered]")},
             {159, QStringLiteral("Task_background [PLC-background]")},
             {196, QStringLiteral("Name already used")},
+            {60201, QStringLiteral("The POU name \"%1\" in %2 is refused: %3\nNothing was imported.")},
         };
         return kTexts.value(id, QStringLiteral("S%1").arg(id));
     }

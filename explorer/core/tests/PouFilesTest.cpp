@@ -1,5 +1,6 @@
 // POU files and POU list files, the POU properties and unlock prompts, and the function table
 // and PR settings dialogs' rules.
+#include "explorer/core/ExplorerDialogModels.h"
 #include "explorer/core/FunTableModels.h"
 #include "explorer/core/PouFiles.h"
 #include "explorer/core/PouProperties.h"
@@ -209,6 +210,40 @@ TEST_F(PouFiles, ASinglePouFileIsWrappedAndFiledByTheNodeKind) {
     }
     EXPECT_EQ(poufile::fnImportPouFile(msm, *m_pTm, DEV_VAR), nullptr);
     EXPECT_TRUE(m_ui.m_shown.isEmpty());
+}
+
+// A name read from a file passes the rule of typed names; a refused one refuses the whole
+// import with the name and the reason, and nothing is filed.
+TEST_F(PouFiles, NamesFromFilesPassTheRuleOfTypedNames) {
+    const QString bad[] = {
+        QStringLiteral("Q1\nLD M0"), QStringLiteral("X Y;Z"), QString(), QString(5000, QLatin1Char('A')),
+        QStringLiteral("../../evil"), QStringLiteral("Q") + QChar(0xD800),
+    };
+    for (const QString& name : bad) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        m_pMain->fnSetName(name);
+        const QString one = fnPath(QStringLiteral("one.pou"));
+        const QString list = fnPath(QStringLiteral("list.mlb"));
+        ASSERT_EQ(poufile::fnExportPou(one, *m_pMain), CR_OK);
+        ASSERT_EQ(poufile::fnExportPouList(list, {m_pLad, m_pMain}, QString(), QString()), CR_OK);
+        CTaskMgrBase* tm = nullptr;
+        auto other = fnOtherProject(tm);
+        const QStringList before = fnNames(tm->fnGetProgramList());
+        EXPECT_EQ(poufile::fnImportPouFile(one, *tm, NODE_PRG), nullptr);
+        EXPECT_FALSE(poufile::fnImportPouListFile(list, *tm, nullptr));
+        EXPECT_EQ(fnNames(tm->fnGetProgramList()), before);
+        ASSERT_EQ(m_ui.m_shown.size(), 2);
+        for (const QString& shown : m_ui.m_shown) {
+            EXPECT_TRUE(shown.contains(explorerdlg::fnCheckPouName(name))) << shown.toStdString();
+            // The name is shown on one line and cut short.
+            EXPECT_FALSE(shown.contains(QStringLiteral("Q1\nLD")));
+            EXPECT_LT(shown.size(), 400);
+        }
+        QStringList text;
+        ASSERT_EQ(poufile::fnListTextPous(list, text), CR_OK);
+        EXPECT_FALSE(text.contains(name));
+        m_ui.m_shown.clear();
+    }
 }
 
 TEST_F(PouFiles, TheInitialTaskTakesOnlyMsmAndMismatchedFilesAreRefused) {

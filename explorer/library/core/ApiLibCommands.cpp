@@ -945,12 +945,20 @@ void CApiLibCommands::fnExportLib(stApiNode* pNode) {
         return;
     const QString source = pLib->fnGetFolderPath() + QLatin1Char('/') + name;
     const QString targetFile = target + QLatin1Char('/') + name;
+    // The library's own folder, by any path to it: the export would replace the library itself.
+    if (QFileInfo(targetFile).exists() &&
+        QFileInfo(source).canonicalFilePath() == QFileInfo(targetFile).canonicalFilePath()) {
+        fnMessage(fnStr(60200, "The library is already in this folder: nothing was exported."));
+        return;
+    }
     if (QFileInfo::exists(targetFile) &&
         m_ui.fnAsk(QStringLiteral("Overwrite existed file?"), false) != IApiLibUi::ANSWER_YES)
         return;
-    if (QFileInfo(targetFile).isDir() || (QFileInfo::exists(targetFile) && !QFile::remove(targetFile)) ||
-        !QFile::copy(source, targetFile)) {
-        fnMessage(fnStr(177, "失敗"));
+    // The copy replaces an earlier export only once it is complete: on any failure the earlier
+    // one stays as it was.
+    QString why;
+    if (!fnCopyFileSafely(source, targetFile, &why)) {
+        fnMessage(fnStr(177, "失敗") + QLatin1Char('\n') + why);
         return;
     }
     // A library without images has no images folder: nothing more to carry.
@@ -1001,16 +1009,7 @@ void CApiLibCommands::fnImportLib(stApiNode* pNode) {
     if (pOld && !pOld->fnIsEditMode() && !_fnUnlock(pOld))
         return;
     // The new file is written beside the old one and replaces it only when complete.
-    QByteArray bytes;
-    {
-        QFile in(chosen);
-        if (!in.open(QIODevice::ReadOnly) || in.size() > (qint64(1) << 30)) {
-            fnMessage(QStringLiteral("Import failed!\n") + in.errorString());
-            return;
-        }
-        bytes = in.readAll();
-    }
-    if (fnWriteFileSafely(target, bytes, &why) != S_OK) {
+    if (!fnCopyFileSafely(chosen, target, &why)) {
         fnMessage(QStringLiteral("Import failed!\n") + why);
         return;
     }
@@ -1072,6 +1071,11 @@ bool fnCopyFolderInto(const QString& source, const QString& targetFolder, QStrin
     }
     if (s.isDir() && !t.isDir()) {
         error = QStringLiteral("Wrong operation");
+        return false;
+    }
+    // A linked images folder may lead anywhere (a folder of keys): its files are not taken in.
+    if (s.isSymLink()) {
+        error = QStringLiteral("%1 is a link: it is not copied").arg(QDir::toNativeSeparators(source));
         return false;
     }
     // A folder copied into its own parent is where it should be already.

@@ -9,7 +9,11 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // A file is copied through memory and the checked write; nothing this large belongs in a
@@ -25,6 +29,56 @@ QString fnCanonical(const QString& path) {
     const QString c = QFileInfo(path).canonicalFilePath();
     return c.isEmpty() ? fnClean(path) : c;
 }
+// Reads the file whole (bounded) and writes it with its permission bits in one checked write.
+bool fnCopyFileChecked(const QString& source, const QString& target, QString& why, int& code) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(source), in.errorString());
+        code = static_cast<int>(in.error());
+        return false;
+    }
+    if (in.size() > kMaxCopyBytes) {
+        why = QStringLiteral("%1 is too large to copy").arg(source);
+        code = EFBIG;
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError || bytes.size() != in.size()) {
+        why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(source), in.errorString());
+        code = EIO;
+        return false;
+    }
+    in.close();
+    struct stat st {};
+    const int mode = ::stat(QFile::encodeName(source).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+    const HRESULT hr = fnWriteFileSafely(target, bytes, &why, mode);
+    code = static_cast<int>(hr);
+    return fnSucceeded(hr);
+}
+
+// Makes a link with the same target text as the source link (a relative one stays relative).
+bool fnCopyLink(const QString& source, const QString& target, QString& why, int& code) {
+    QByteArray to(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(QFile::encodeName(source).constData(), to.data(), static_cast<size_t>(to.size()));
+    if (n <= 0 || n >= to.size()) {
+        code = n < 0 ? errno : ENAMETOOLONG;
+        why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(source), QString::fromLocal8Bit(std::strerror(code)));
+        return false;
+    }
+    to.truncate(n);
+    const QByteArray name = QFile::encodeName(target);
+    struct stat st {};
+    // Only a file or a link is replaced; a folder in the way stays and the copy fails.
+    if (::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+        (void)::unlink(name.constData());
+    if (::symlink(to.constData(), name.constData()) != 0) {
+        code = errno;
+        why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(code)));
+        return false;
+    }
+    return true;
+}
+
 // After a move the folders whose files all went are removed; a folder that kept a refused file
 // stays, and nothing is asked twice.
 void fnRemoveEmptyFolders(const QString& folder) {
@@ -162,9 +216,12 @@ void CDirOperation::fnCopyTree(const QString& sourceFolder, const QString& targe
     const QFileInfoList entries =
         QDir(sourceFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& e : entries) {
-        if (e.isDir()) {
-            // A linked folder may lead back into the copy: it is not followed.
-            if (e.isSymLink() || m_nDepthBudget == 0)
+        // A link arrives as a link, never as what it points at: a linked file may lie outside
+        // the folder, and a linked folder may lead back into the copy.
+        if (e.isSymLink()) {
+            fnCopyFile(e.absoluteFilePath(), t + e.fileName(), bMove);
+        } else if (e.isDir()) {
+            if (m_nDepthBudget == 0)
                 continue;
             const QString sub = t + e.fileName() + QLatin1Char('/');
             if (!QFileInfo(sub).isDir() && !QDir().mkpath(sub))
@@ -179,25 +236,29 @@ void CDirOperation::fnCopyTree(const QString& sourceFolder, const QString& targe
     }
 }
 
+bool fnCopyFileSafely(const QString& source, const QString& target, QString* pWhy) {
+    QString why;
+    int code = 0;
+    const bool bOk = fnCopyFileChecked(source, target, why, code);
+    if (!bOk && pWhy)
+        *pWhy = why;
+    return bOk;
+}
+
 void CDirOperation::fnCopyFile(const QString& source, const QString& target, bool bMove) {
     QString t = target;
     if (!m_bOverwrite) {
-        while (QFileInfo::exists(t))
+        while (QFileInfo::exists(t) || QFileInfo(t).isSymLink())
             t = fnMakeCopyFileName(t);
     }
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw CFExeption(in.errorString(), static_cast<int>(in.error()));
-    if (in.size() > kMaxCopyBytes)
-        throw CFExeption(QStringLiteral("%1 is too large to copy").arg(source), EFBIG);
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError || bytes.size() != in.size())
-        throw CFExeption(in.errorString(), EIO);
-    in.close();
-    QString reason;
-    const HRESULT hr = fnWriteFileSafely(t, bytes, &reason);
-    if (fnFailed(hr))
-        throw CFExeption(reason, static_cast<int>(hr));
+    QString why;
+    int code = 0;
+    // A link is copied as the link it is: what it points at (perhaps a file far outside the
+    // library) is never read into the copy.
+    const bool bOk = QFileInfo(source).isSymLink() ? fnCopyLink(source, t, why, code)
+                                                   : fnCopyFileChecked(source, t, why, code);
+    if (!bOk)
+        throw CFExeption(why, code);
     if (bMove)
         fnDelete(source);
 }

@@ -59,6 +59,11 @@ public:
     int m_nDepthBudget = -1;
 };
 
+// Copies one file onto a target file in one checked write: an earlier target stays as it was
+// until the copy is complete, and the copy has the source's permission bits. False with the
+// reason (naming the file) when it failed.
+bool fnCopyFileSafely(const QString& source, const QString& target, QString* pWhy);
+
 // 1 file, 2 folder, 0 missing, -1 anything else (a device, a socket, ...).
 int fnGetPathKind(const QString& path);
 // Appends "/" unless the path ends in one.

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 
@@ -205,6 +206,10 @@ TEST_F(VarCodecTest, AMalformedLineStopsTheImportKeepingEarlierRowsAndNamingTheL
         EXPECT_EQ(fnNames(), QStringList{QStringLiteral("A")});
         EXPECT_EQ(r.nStopLine, 4);
         EXPECT_EQ(r.fnMessage(), QStringLiteral("Line 4: ") + QString::fromLatin1(c.why));
+        // The user learns how many rows were taken and that the rest was not.
+        EXPECT_EQ(r.fnReport(), QStringLiteral("Line 4: %1\n1 variables before it were taken (0 already present were "
+                                               "skipped); line 4 and the lines after it were not.")
+                                    .arg(QString::fromLatin1(c.why)));
     }
     // The header is never data, whatever it holds.
     m_pGlobals->fnDeleteAll();
@@ -257,3 +262,61 @@ TEST_F(VarCodecTest, ASystemVariableIsImportedOnlyWhenItsNameIsFree) {
 }
 
 } // namespace
+
+// The file is read in pieces apart from the table: progress follows the bytes, a cancelled read
+// adds nothing, and a line break cut by a piece's end is still one break.
+TEST_F(VarCodecTest, AFileReadInPiecesWithProgressAndCancelChangesNothingWhenCancelled) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.csv"));
+    QByteArray bytes = QByteArray(kCsvHeader) + "\r\n";
+    int n = 0;
+    // Rows up to just before the first piece's end, then a CR LF cut by it.
+    while (bytes.size() < 1024 * 1024 - 64)
+        bytes += "VAR,N/A,V" + QByteArray::number(++n) + ",AUTO,INT,\"1\",\r\n";
+    QByteArray last = "VAR,N/A,W1,AUTO,INT,\"2\",";
+    bytes += QByteArray(1024 * 1024 - 1 - bytes.size() - last.size(), ' ').prepend(last) + "\r\n";
+    ASSERT_EQ(bytes.at(1024 * 1024 - 1), '\r');
+    bytes += "VAR,N/A,W2,AUTO,INT,\"3\",\r\nbroken\r\nVAR,N/A,W3,AUTO,INT,\"4\",\r\n";
+    const int nBadLine = n + 4;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    // Cancelled after the first piece: nothing is added.
+    std::vector<qint64> seen;
+    stVarCsvRows rows = fnReadCsvRowsFile(path, [&](qint64 done, qint64 total) {
+        EXPECT_EQ(total, bytes.size());
+        seen.push_back(done);
+        return seen.size() < 2;
+    });
+    EXPECT_TRUE(rows.bCancelled);
+    EXPECT_TRUE(rows.rows.empty());
+    const CVarChecker checker = fnChecker();
+    const int before = m_pGlobals->fnGetCount();
+    EXPECT_TRUE(fnAddCsvRows(rows, *m_pGlobals, &checker).added.isEmpty());
+    EXPECT_EQ(m_pGlobals->fnGetCount(), before);
+
+    seen.clear();
+    rows = fnReadCsvRowsFile(path, [&](qint64 done, qint64) {
+        seen.push_back(done);
+        return true;
+    });
+    EXPECT_FALSE(rows.bCancelled);
+    ASSERT_GE(seen.size(), 2U);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), bytes.size());
+    // The same rows as a read from memory, stopped at the same line.
+    const stVarCsvRows fromMemory = fnReadCsvRows(bytes);
+    ASSERT_EQ(rows.rows.size(), fromMemory.rows.size());
+    EXPECT_EQ(rows.rows.size(), static_cast<size_t>(n + 2));
+    EXPECT_EQ(rows.nStopLine, nBadLine);
+    EXPECT_EQ(fromMemory.nStopLine, nBadLine);
+    EXPECT_EQ(rows.rows.back().var.strName, QStringLiteral("W2"));
+    EXPECT_EQ(rows.rows.back().nLine, nBadLine - 1);
+    const stVarReadResult r = fnAddCsvRows(rows, *m_pGlobals, &checker);
+    EXPECT_EQ(r.added.size(), n + 2);
+    EXPECT_EQ(r.nStopLine, nBadLine);
+    EXPECT_TRUE(r.fnReport().contains(QStringLiteral("%1 variables before it were taken").arg(n + 2)))
+        << r.fnReport().toStdString();
+}

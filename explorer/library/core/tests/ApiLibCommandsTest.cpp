@@ -11,6 +11,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/HResult.h"
 #include "foundation/Profile.h"
+#include "foundation/SafeFile.h"
 #include "foundation/Storage.h"
 #include "foundation/UiServices.h"
 #include "model/VariableTable.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <deque>
 #include <ostream>
 
@@ -490,6 +492,131 @@ TEST_F(ApiLibCommandsTest, ExportAndImportCarryTheImagesFolder) {
     ASSERT_NE(fnMgr()->fnFindLib(QStringLiteral("SMALL"), 0), nullptr);
     EXPECT_TRUE(QFileInfo(m_libDir + QStringLiteral("/SMALL")).isFile());
     EXPECT_TRUE(QFileInfo(m_libDir + QStringLiteral("/SMALL_IMG/icons/a.bmp")).isFile());
+}
+
+TEST_F(ApiLibCommandsTest, AnExportOntoItsOwnFolderOrOntoAFullDiskKeepsEveryFile) {
+    CAPI_Lib* pLib = fnMakeLib(QStringLiteral("KEEP"));
+    ASSERT_NE(pLib, nullptr);
+    ASSERT_TRUE(m_cmd.fnSaveLib(m_model.fnFindLibNode(pLib), false));
+    const QString libFile = m_libDir + QStringLiteral("/KEEP");
+    const auto before = fnSnapshot(m_libDir);
+    ASSERT_TRUE(before.contains(libFile));
+
+    // Its own folder, by its own path and by another path to it: the library stays.
+    const QString link = m_root.path() + QStringLiteral("/again");
+    ASSERT_TRUE(QFile::link(m_libDir, link));
+    for (const QString& folder : {m_libDir, link}) {
+        m_ui.chosen = folder;
+        m_ui.messages.clear();
+        m_ui.answers = {IApiLibUi::ANSWER_YES};
+        m_cmd.fnRun(C::ID_EXPORT_LIB, m_model.fnFindLibNode(pLib));
+        EXPECT_EQ(fnSnapshot(m_libDir), before);
+        ASSERT_EQ(m_ui.messages.size(), 1);
+        EXPECT_NE(m_ui.messages.first(), QStringLiteral("Finished!"));
+    }
+    EXPECT_EQ(fnMgr()->fnFindLib(QStringLiteral("KEEP"), 0), pLib);
+
+    // An earlier export stays as it was when the disk is full, and the message says why.
+    QTemporaryDir out;
+    m_ui.chosen = out.path();
+    m_ui.messages.clear();
+    m_cmd.fnRun(C::ID_EXPORT_LIB, m_model.fnFindLibNode(pLib));
+    ASSERT_EQ(m_ui.messages, QStringList{QStringLiteral("Finished!")});
+    QFile old(out.path() + QStringLiteral("/KEEP"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("an older export");
+    old.close();
+    const auto exported = fnSnapshot(out.path());
+    m_ui.messages.clear();
+    m_ui.answers = {IApiLibUi::ANSWER_YES};
+    fnSetWriteFault(EWriteFaultAt::Write, ENOSPC);
+    m_cmd.fnRun(C::ID_EXPORT_LIB, m_model.fnFindLibNode(pLib));
+    fnClearWriteFault();
+    EXPECT_EQ(fnSnapshot(out.path()), exported);
+    ASSERT_EQ(m_ui.messages.size(), 1);
+    EXPECT_TRUE(m_ui.messages.first().contains(QStringLiteral("No space left on device"))) << m_ui.messages.first().toStdString();
+}
+
+// Adding a device reads its model's libraries again: changes still open are offered first, and
+// those the user keeps (Cancel, or a save that failed) stay with the device not added.
+TEST_F(ApiLibCommandsTest, AddingADeviceNeverDropsLibraryChangesTheUserKept) {
+    CAPI_Lib* pLib = fnMakeLib(QStringLiteral("EDITS"));
+    ASSERT_NE(pLib, nullptr);
+    ASSERT_TRUE(m_cmd.fnSaveLib(m_model.fnFindLibNode(pLib), false));
+    m_ui.typed = {{QStringLiteral("MOVE2"), QStringLiteral("not saved yet")}};
+    m_cmd.fnRun(C::ID_NEW_MSM, m_model.fnFindFolderNode(pLib->fnFindFolder(QStringLiteral("General"))));
+    ASSERT_NE(pLib->fnFindItem(QStringLiteral("MOVE2")), nullptr);
+    ASSERT_TRUE(fnMgr()->fnIsAnyLibModified());
+    fnGetCoreContext().apiTreeBuild = [this](const CDevInfo* pInfo) { m_model.fnBuildTree(pInfo); };
+    struct CKeepUi : IProjectUi {
+        bool fnMayReloadLibraries() override {
+            ++nAsked;
+            return bAnswer;
+        }
+        int nAsked = 0;
+        bool bAnswer = false;
+    } ui;
+    IProjectUi* pOld = fnSetProjectUi(&ui);
+    const int nDevices = m_pProject->fnGetDeviceList().fnGetCount();
+    EXPECT_EQ(m_pProject->fnAddDevice(0, QStringLiteral("Device2")), nullptr);
+    EXPECT_EQ(ui.nAsked, 1);
+    EXPECT_EQ(m_pProject->fnGetDeviceList().fnGetCount(), nDevices);
+    EXPECT_EQ(m_pProject->fnGetCurDevice(), m_pDev);
+    CAPI_Lib* pKept = fnMgr()->fnFindLib(QStringLiteral("EDITS"), 0);
+    ASSERT_EQ(pKept, pLib);
+    EXPECT_NE(pKept->fnFindItem(QStringLiteral("MOVE2")), nullptr);
+    EXPECT_TRUE(fnMgr()->fnIsAnyLibModified());
+    // Settled (saved or given up): the device comes, with the libraries read again.
+    ui.bAnswer = true;
+    EXPECT_NE(m_pProject->fnAddDevice(0, QStringLiteral("Device2")), nullptr);
+    EXPECT_EQ(m_pProject->fnGetDeviceList().fnGetCount(), nDevices + 1);
+    fnSetProjectUi(pOld);
+}
+
+TEST(ApiLibFolders, ImagesCopyLinksAsLinksAndKeepTheSourcesMode) {
+    QTemporaryDir dir;
+    const QString src = dir.path() + QStringLiteral("/LIB_IMG");
+    const QString out = dir.path() + QStringLiteral("/out");
+    ASSERT_TRUE(QDir().mkpath(src + QStringLiteral("/sub")));
+    ASSERT_TRUE(QDir().mkpath(out));
+    auto write = [](const QString& path, const QByteArray& bytes, QFileDevice::Permissions perms) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ASSERT_TRUE(QFile::setPermissions(path, perms));
+    };
+    const QString secret = dir.path() + QStringLiteral("/id_key");
+    write(secret, "PRIVATE KEY", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    write(src + QStringLiteral("/private.bmp"), "BM0600", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    write(src + QStringLiteral("/sub/plain.bmp"), "BM0644",
+          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ASSERT_TRUE(QFile::link(secret, src + QStringLiteral("/logo.png")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("sub"), src + QStringLiteral("/again")));
+    QString error;
+    ASSERT_TRUE(fnCopyFolderInto(src, out, error)) << error.toStdString();
+    const QString to = out + QStringLiteral("/LIB_IMG");
+    const QFileInfo logo(to + QStringLiteral("/logo.png"));
+    EXPECT_TRUE(logo.isSymLink());
+    EXPECT_EQ(logo.symLinkTarget(), secret);
+    EXPECT_TRUE(QFileInfo(to + QStringLiteral("/again")).isSymLink());
+    EXPECT_EQ(QFile::permissions(to + QStringLiteral("/private.bmp")), QFile::permissions(src + QStringLiteral("/private.bmp")));
+    EXPECT_EQ(QFile::permissions(to + QStringLiteral("/sub/plain.bmp")),
+              QFile::permissions(src + QStringLiteral("/sub/plain.bmp")));
+    // Copied again over the first copy: the links are replaced by links, not written through.
+    ASSERT_TRUE(fnCopyFolderInto(src, out, error)) << error.toStdString();
+    QFile key(secret);
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    EXPECT_EQ(key.readAll(), QByteArray("PRIVATE KEY"));
+    EXPECT_TRUE(QFileInfo(to + QStringLiteral("/logo.png")).isSymLink());
+    // An images folder that is itself a link to a folder elsewhere is not copied.
+    const QString keys = dir.path() + QStringLiteral("/keys");
+    ASSERT_TRUE(QDir().mkpath(keys));
+    write(keys + QStringLiteral("/id"), "KEY", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(QFile::link(keys, dir.path() + QStringLiteral("/L_IMG")));
+    EXPECT_FALSE(fnCopyFolderInto(dir.path() + QStringLiteral("/L_IMG"), out, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("is a link"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/L_IMG/id")));
 }
 
 TEST(ApiLibFolders, CopyFolderIntoReportsMissingPathsAndWrongOperations) {
