@@ -16,6 +16,7 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <functional>
 
@@ -209,6 +210,8 @@ private:
     void _fnRedrawPouViews();
     // The link settings dialog after a failed open or probe; true when a new toggle should run.
     bool _fnRunCommSet(CDeviceBase& device, bool bSearch);
+    // Builds the device's program (the build hook when set) and keeps whether it failed.
+    bool _fnBuild(CDeviceBase& device);
     CProject* _fnProject() const;
     CDeviceBase* _fnDevice() const;
     // Shows the toolbars that have buttons (none in full screen).
@@ -251,6 +254,11 @@ private:
     bool m_bDriveWorkRunning = false;
     // A transfer has the link: the poller idles.
     std::atomic<bool> m_bTransferring{false};
+    // Why the poller lost the drive (written by the poller before it posts the fatal event).
+    std::mutex m_linkLostLock;
+    QString m_strLinkLost;
+    // Says in the status bar and the output list that the device is offline, and why.
+    void _fnSayOffline(const QString& why);
     ILinkNotify* m_pPrevLinkNotify = nullptr;
     // The hidden port-release window: other programs of this user ask here for the port.
     CDlgNotify* m_pNotify = nullptr;

@@ -39,6 +39,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -160,6 +161,11 @@ void CMainFrame::_fnRedrawPouViews() {
     for (QMdiSubWindow* w : m_pMdiArea->subWindowList())
         if (w->widget())
             w->widget()->update();
+}
+
+void CMainFrame::_fnSayOffline(const QString& why) {
+    statusBar()->showMessage(why);
+    m_outputList.fnAddLine(why, false);
 }
 
 void CMainFrame::_fnGoOffline(CDeviceBase& device) {
@@ -411,8 +417,12 @@ int CMainFrame::fnPollCycle() {
         }
         if (s->m_bWatch && stFnWatchCycle())
             stFnWatchCycle()(*pCmd);
-    } catch (const CMsgException&) {
-        // The link failed: the user-interface thread takes the device offline.
+    } catch (const CMsgException& e) {
+        // The link failed: the user-interface thread takes the device offline and says why.
+        {
+            std::lock_guard lock(m_linkLostLock);
+            m_strLinkLost = e.fnText();
+        }
         fnPostMessage(WM_COMM_FATAL_ERROR, 0, 0);
         fnSleepMs(10);
         return 1;
@@ -445,10 +455,24 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
         return 1;
     case WM_COMM_FATAL_ERROR:
         if (d) {
+            const bool bWasOnline = d->fnIsOnline();
             if (IModbusMaster* pLink = d->fnGetLink())
                 pLink->fnClose(true);
             d->fnSetOnline(false);
             s->fnStopOfflineActivity();
+            _fnRedrawPouViews();
+            QString why;
+            {
+                std::lock_guard lock(m_linkLostLock);
+                why = std::exchange(m_strLinkLost, QString());
+            }
+            // A drive that stops answering is never a silent change: the user must know that
+            // what the windows show is no longer live.
+            if (bWasOnline)
+                _fnSayOffline(fnLoadStringOr(60460, "The drive stopped answering (%1). Movik is offline; the values "
+                                                    "shown are the last ones read, not current.")
+                                  .arg(why.isEmpty() ? fnLoadStringOr(60461, "the port failed") : why));
+            fnUpdatePortStatus();
             fnUpdateCommands();
         }
         return 0;
@@ -482,9 +506,12 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
         return 0;
     case WM_BUILD_AND_MATCH: {
         auto* pTaskMgr = d ? dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()) : nullptr;
-        if (!pTaskMgr || !pTaskMgr->fnBuildProgram())
+        if (!pTaskMgr || !_fnBuild(*d)) {
+            fnUpdateCommands();
             return 0;
+        }
         pTaskMgr->fnIsDriveProgramMatched();
+        fnUpdateCommands();
         return 1;
     }
     case WM_REFRESH_AXIS_LAMPS:
@@ -574,16 +601,22 @@ void CMainFrame::fnRestartPoller() {
     }
 }
 
+bool CMainFrame::_fnBuild(CDeviceBase& device) {
+    bool bBuilt = false;
+    if (const BuildProgram& build = fnBuildHook())
+        bBuilt = build(device);
+    else if (auto* pTaskMgr = dynamic_cast<CTaskMgrBase*>(device.fnGetTaskMgr()))
+        bBuilt = pTaskMgr->fnBuildProgram();
+    // Every build decides what Download and the image write may use, whoever asked for it.
+    CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed = !bBuilt;
+    return bBuilt;
+}
+
 void CMainFrame::fnOnCompile() {
     CDeviceBase* d = _fnDevice();
     if (!_fnProject() || !d)
         return;
-    bool bBuilt = false;
-    if (const BuildProgram& build = fnBuildHook())
-        bBuilt = build(*d);
-    else if (auto* pTaskMgr = dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()))
-        bBuilt = pTaskMgr->fnBuildProgram();
-    CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed = !bBuilt;
+    const bool bBuilt = _fnBuild(*d);
     // A failed build shows its first error in the window of the POU it names.
     if (!bBuilt)
         m_outputList.fnGotoFirstError();
@@ -612,8 +645,25 @@ void CMainFrame::fnOnDownload() {
     // The poller keeps off the link while the download has it (the download also stops it and
     // has it restarted at its end).
     m_bTransferring = true;
-    _fnRunDriveWork(QStringLiteral("Download"), [pTaskMgr] { return pTaskMgr->fnDownload(); });
+    const bool bDone = _fnRunDriveWork(QStringLiteral("Download"), [pTaskMgr] { return pTaskMgr->fnDownload(); });
     m_bTransferring = false;
+    if (!bDone && d->fnIsOnline()) {
+        // A download that ended early may have lost the drive: one probe tells whether it still
+        // answers; the status bar must not go on saying "Online".
+        std::uint16_t station = 0;
+        CDriveCmdSet* pCmd = d->fnGetCmdSet();
+        if (!pCmd || !pCmd->fnReadP3_00(station)) {
+            const QString linkText = pCmd ? pCmd->fnGetLastError() : QString();
+            stThreadSlot::fnStop(1);
+            _fnGoOffline(*d);
+            _fnSayOffline(fnLoadStringOr(60462, "The drive stopped answering during the download (%1). Movik is "
+                                                "offline.")
+                              .arg(linkText));
+        }
+    }
+    if (!d->fnIsOnline())
+        statusBar()->showMessage(fnLoadStringOr(60463, "Offline"));
+    fnUpdatePortStatus();
     fnUpdateCommands();
 }
 

@@ -99,12 +99,22 @@ struct Server {
             lineFree = end + (rtu ? fnChars(3.5) : Clock::duration::zero());
     }
 
-    bool fnFaultApplies(const SimRequest& rq) const {
+    // Requests that matched --fault-match so far: with it, skip and count number these.
+    std::uint64_t matched = 0;
+
+    bool fnFaultApplies(const SimRequest& rq) {
         const SimFaults& f = cfg.faults;
         if (f.kind == SimFaults::None)
             return false;
         if (f.function >= 0 && f.function != rq.function)
             return false;
+        if (!f.match.empty()) {
+            if (f.match[0] != rq.function || f.match.size() - 1 > rq.data.size() ||
+                !std::equal(f.match.begin() + 1, f.match.end(), rq.data.begin()))
+                return false;
+            const std::uint64_t m = matched++;
+            return m >= f.skip && m - f.skip < f.count;
+        }
         const std::uint64_t n = drive.requestCount - 1;
         return n >= f.skip && n - f.skip < f.count;
     }

@@ -19,6 +19,8 @@ struct SimFaults {
     std::uint64_t skip = 0;
     std::uint64_t count = UINT64_MAX;
     int function = -1;
+    // The function code and the first data bytes a request must have to be hit (empty: any).
+    std::vector<std::uint8_t> match;
 };
 
 struct SimConfig {

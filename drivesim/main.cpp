@@ -33,6 +33,9 @@ const char* const kUsage =
     "  --fault-skip K       faults start at the K-th request to this drive (0-based, default 0)\n"
     "  --fault-count N      faults affect N requests (default all)\n"
     "  --fault-function FC  faults affect only this function code\n"
+    "  --fault-match HEX    faults affect only requests whose function code and data start with\n"
+    "                       these bytes (one command among others, e.g. F505631C000002: a single step;\n"
+    "                       --fault-skip and --fault-count then count the matching requests)\n"
     "  --envelope-noise     send an envelope of type 1 before each envelope reply\n"
     "  --reply-prefix HEX   raw bytes sent before each reply\n";
 
@@ -155,6 +158,9 @@ int main(int argc, char** argv) {
             cfg.faults.count = static_cast<std::uint64_t>(number(0, 1LL << 40));
         } else if (opt == "--fault-function") {
             cfg.faults.function = static_cast<int>(number(0, 255));
+        } else if (opt == "--fault-match") {
+            if (!simwire::asciiDecode(value(), cfg.faults.match) || cfg.faults.match.empty())
+                fnFail("bad hex for --fault-match");
         } else if (opt == "--envelope-noise") {
             cfg.envelopeNoise = true;
         } else if (opt == "--reply-prefix") {

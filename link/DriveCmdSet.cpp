@@ -1,7 +1,7 @@
 #include "link/DriveCmdSet.h"
 
 #include "foundation/MsgException.h"
-
+#include "foundation/UiText.h"
 
 #include <algorithm>
 
@@ -55,9 +55,26 @@ bool CDriveCmdSet::_fnWriteRegs(std::uint16_t reg, int count, const std::uint16_
     return m_pLink && m_pLink->fnWriteRegs(_fnStation(), reg, count, words);
 }
 
+bool CDriveCmdSet::_fnIndexFits(int area, int index, int count) {
+    // A word index travels in 16 bits: one beyond them must not wrap round to the area's start.
+    if (index >= 0 && count >= 0 && index + count <= AREA_WORDS)
+        return true;
+    fnSetLastError(fnLangText(60430, "Words %1 to %2 are beyond the %3 words of area %4 of the drive.")
+                       .arg(index)
+                       .arg(index + count - 1)
+                       .arg(AREA_WORDS)
+                       .arg(area));
+    return false;
+}
+
 bool CDriveCmdSet::_fnDownloadChunk(int area, int index, int count, const std::uint16_t* words) {
-    return m_pLink && m_pLink->fnDownloadChunk(_fnStation(), static_cast<std::uint8_t>(area),
-                                               static_cast<std::uint16_t>(index), count, words);
+    if (!_fnIndexFits(area, index, count))
+        return false;
+    if (m_pLink && m_pLink->fnDownloadChunk(_fnStation(), static_cast<std::uint8_t>(area),
+                                            static_cast<std::uint16_t>(index), count, words))
+        return true;
+    _fnTakeLinkError();
+    return false;
 }
 
 bool CDriveCmdSet::_fnWriteObject(int object, int index, int count, const std::uint16_t* words) {
@@ -91,6 +108,8 @@ bool CDriveCmdSet::fnWriteParas(int group, int index, int count, const std::uint
 }
 
 bool CDriveCmdSet::fnUploadArea(int area, int start, int count, std::uint16_t* words) {
+    if (!_fnIndexFits(area, start, count))
+        return false;
     int done = 0;
     while (done < count) {
         const int n = std::min(UPLOAD_CHUNK, count - done);

@@ -109,6 +109,8 @@ public:
     };
 
     static constexpr int UPLOAD_CHUNK = 10;
+    // The words of one area (or object) a 16-bit index reaches.
+    static constexpr int AREA_WORDS = 0x10000;
     static constexpr int CFG_WORDS = 16;
     static constexpr int MH_WORDS = 128;
     static constexpr std::uint16_t FAT_TABLE_VERSION = 0x0101;
@@ -287,6 +289,10 @@ private:
     bool _fnDownloadChunk(int area, int index, int count, const std::uint16_t* words);
     // _fnDownloadChunk that takes the link's text as the last error when it fails.
     bool _fnWriteObject(int object, int index, int count, const std::uint16_t* words);
+    // Whether count words from index lie inside an area; otherwise the last error says so.
+    bool _fnIndexFits(int area, int index, int count);
+    // A single step (mask 2) or step over (16) of a task, sent once; throws the link's text.
+    void _fnSendStep(int task, std::uint16_t mask);
     // Stops the program, then writes the codes to P5-01 in order; false at the first failure.
     bool _fnStopThenWriteP5_01(std::initializer_list<std::uint16_t> codes);
     void _fnWriteSection(std::uint16_t reg, std::uint16_t value, const char* failText);

@@ -110,15 +110,20 @@ bool CDriveCmdSet::fnWriteCpuRegText(int task, const QString& text, bool bAsReal
 }
 
 void CDriveCmdSet::fnTaskSingleStep(int task) {
-    const std::uint16_t mask = 2;
-    if (!_fnWriteObject(OBJ_TASK_OR, TASK_CONTROL | (task & 0xFF), 1, &mask))
-        _fnThrowText(fnGetLinkError());
+    _fnSendStep(task, 2);
 }
 
 void CDriveCmdSet::fnTaskStepOver(int task) {
-    const std::uint16_t mask = 16;
-    if (!_fnWriteObject(OBJ_TASK_OR, TASK_CONTROL | (task & 0xFF), 1, &mask))
-        _fnThrowText(fnGetLinkError());
+    _fnSendStep(task, 16);
+}
+
+void CDriveCmdSet::_fnSendStep(int task, std::uint16_t mask) {
+    // A step moves the program on: sent once, never repeated after a lost reply.
+    if (m_pLink && m_pLink->fnSendCommandChunk(_fnStation(), static_cast<std::uint8_t>(OBJ_TASK_OR),
+                                               static_cast<std::uint16_t>(TASK_CONTROL | (task & 0xFF)), 1, &mask))
+        return;
+    _fnTakeLinkError();
+    _fnThrowText(fnGetLinkError());
 }
 
 bool CDriveCmdSet::fnHoldTask(int task) {

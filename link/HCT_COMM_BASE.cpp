@@ -462,6 +462,16 @@ bool CHCT_COMM_BASE::fnDownloadChunk(std::uint8_t station, std::uint8_t area, st
     return fnTry([&] { return _fnRtuDownloadChunk(station, area, index, count, words); });
 }
 
+bool CHCT_COMM_BASE::fnSendCommandChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,
+                                        const std::uint16_t* words) {
+    if (!m_bRtu) {
+        fnSetLastError(fnText(text::kAsciiBlock));
+        return false;
+    }
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    return _fnRtuDownloadChunk(station, area, index, count, words);
+}
+
 bool CHCT_COMM_BASE::fnUploadChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,
                                    std::uint16_t* words) {
     if (!m_bRtu) {

@@ -42,6 +42,8 @@ public:
                          const std::uint16_t* words) override;
     bool fnDownloadChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,
                          const std::uint16_t* words) override;
+    bool fnSendCommandChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,
+                            const std::uint16_t* words) override;
     bool fnDownloadBlockAt(std::uint8_t station, std::uint8_t area, int count, const std::uint16_t* words,
                            std::uint16_t startIndex) override;
     bool fnUploadChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,

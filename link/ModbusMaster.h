@@ -47,6 +47,13 @@ public:
     // 0xF5: one frame of count words at the word index.
     virtual bool fnDownloadChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,
                                  const std::uint16_t* words) = 0;
+    // 0xF5 of a command that acts on the drive (a step): sent exactly once. A lost reply is not
+    // answered by sending it again, as the drive may have done it; the caller reads the drive's
+    // state back. Links that never repeat a request need not override it.
+    virtual bool fnSendCommandChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,
+                                    const std::uint16_t* words) {
+        return fnDownloadChunk(station, area, index, count, words);
+    }
     // As fnDownloadBlock with the indexes counted from startIndex.
     virtual bool fnDownloadBlockAt(std::uint8_t station, std::uint8_t area, int count,
                                    const std::uint16_t* words, std::uint16_t startIndex) = 0;

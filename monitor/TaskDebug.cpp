@@ -9,6 +9,7 @@
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
+#include "foundation/UiText.h"
 #include "link/DriveCmdSet.h"
 #include "model/DevAddr.h"
 #include "pou/MsmCallText.h"
@@ -236,25 +237,33 @@ void CTaskDebug::fnStepAndShow(bool bStepOver) {
         CDriveCmdSet* pCmd = stFnCmdSet();
         if (!pCmd)
             return;
-        if (bStepOver)
-            pCmd->fnTaskStepOver(task);
+        if (bStepOver && !fnSendStep(true))
+            return;
         QString error;
         if (!fnReadRegisters(&error))
             throw stDebugFailure{QStringLiteral("Read Regs Err: ") + error};
         CDeviceBase* d = stFnDevice();
-        const int line = fnPcToLine(static_cast<std::uint16_t>(s->m_monitorBlock[18].load()),
-                                    d ? d->fnGetAreaBase(DEV_AREA_NONE, false) : 0, fnLineCode);
+        const auto pc = static_cast<std::uint16_t>(s->m_monitorBlock[18].load());
+        const int line = fnPcToLine(pc, d ? d->fnGetAreaBase(DEV_AREA_NONE, false) : 0, fnLineCode);
+        // The search's own code stays in the text for the log; the rest says what it means.
+        auto noLine = [pc, task](const QString& code) {
+            return stDebugFailure{fnLangText(60405, "Task %1 stepped to PC %2, which is on no line of the program in the "
+                                                  "project (%3). The drive may hold another program: build and "
+                                                  "download it again.")
+                                      .arg(task)
+                                      .arg(QString::asprintf("0x%04hX", pc), code)};
+        };
         switch (line) {
         case -4:
-            throw stDebugFailure{bStepOver ? QStringLiteral("Error : Line Idx > Max Line(2) !")
-                                           : QStringLiteral("Error : Line Idx > Max Line(4) !")};
+            throw noLine(bStepOver ? QStringLiteral("Error : Line Idx > Max Line(2) !")
+                                   : QStringLiteral("Error : Line Idx > Max Line(4) !"));
         case -3:
-            throw stDebugFailure{QStringLiteral("Error : Line Idx < 0!")};
+            throw noLine(QStringLiteral("Error : Line Idx < 0!"));
         case -2:
-            throw stDebugFailure{QStringLiteral("Error : Line Idx < 0 !")};
+            throw noLine(QStringLiteral("Error : Line Idx < 0 !"));
         case -1:
-            throw stDebugFailure{bStepOver ? QStringLiteral("Error : Line Idx > Max Line(1) !")
-                                           : QStringLiteral("Error : Line Idx > Max Line(3) !")};
+            throw noLine(bStepOver ? QStringLiteral("Error : Line Idx > Max Line(1) !")
+                                   : QStringLiteral("Error : Line Idx > Max Line(3) !"));
         default:
             break;
         }
@@ -285,17 +294,56 @@ void CTaskDebug::fnStepInto(bool bSend) {
         fnClearDebugMarks();
     if (!fnHasProject() || !s->fnIsMonitoring() || !s->m_taskRunning[t])
         return;
-    if (bSend) {
-        CDriveCmdSet* pCmd = stFnCmdSet();
-        try {
-            if (pCmd)
-                pCmd->fnTaskSingleStep(task);
-        } catch (const CMsgException& e) {
-            fnFail(e.fnText());
-            return;
-        }
-    }
+    if (bSend && !fnSendStep(false))
+        return;
     fnStepAndShow(false);
+}
+
+bool CTaskDebug::fnSendStep(bool bStepOver) {
+    CDriveCmdSet* pCmd = stFnCmdSet();
+    if (!pCmd)
+        return true;
+    CToolbarStatus* s = fnStatus();
+    const int task = fnSelectedTask();
+    const auto t = static_cast<std::size_t>(task);
+    const auto before = static_cast<std::uint16_t>(s->m_taskPc[t].load());
+    QString why;
+    try {
+        if (bStepOver)
+            pCmd->fnTaskStepOver(task);
+        else
+            pCmd->fnTaskSingleStep(task);
+        return true;
+    } catch (const CMsgException& e) {
+        why = e.fnText();
+    }
+    // The step is never sent again: it may have been done with only its reply lost. What the
+    // drive did is read back from the task's PC and hold bit.
+    QString readError;
+    if (!fnReadRegisters(&readError)) {
+        fnFail(fnLangText(60402, "The drive did not confirm the step (%1) and does not answer now: whether task %2 "
+                                  "stepped is not known.")
+                   .arg(why)
+                   .arg(task));
+        return false;
+    }
+    const auto after = static_cast<std::uint16_t>(s->m_monitorBlock[18].load());
+    const bool bHeld = (s->m_monitorBlock[28].load() & 4) != 0;
+    const QString state = bHeld ? fnLangText(60403, "held") : fnLangText(60404, "not held");
+    const QString pc = QString::asprintf("0x%04hX", after);
+    if (after == before) {
+        fnFail(fnLangText(60400, "The drive did not confirm the step (%1) and did not do it: task %2 is still at "
+                                  "PC %3, %4.")
+                   .arg(why)
+                   .arg(task)
+                   .arg(pc, state));
+        return false;
+    }
+    fnFail(fnLangText(60401, "The drive did not confirm the step (%1), but did it: task %2 is now at PC %3, %4.")
+               .arg(why)
+               .arg(task)
+               .arg(pc, state));
+    return true;
 }
 
 void CTaskDebug::fnStepOver() {

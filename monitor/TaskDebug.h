@@ -88,6 +88,10 @@ private:
     // After a step was sent (or with the step over command, which sends its own): the registers,
     // the line of the PC, the line shown; failures written to the log and shown.
     void fnStepAndShow(bool bStepOver);
+    // Sends a single step or step over once. When the drive did not confirm it, the task's
+    // registers are read back and the user is told whether it stepped; true when the PC line
+    // is to be shown (the step was confirmed or found done).
+    bool fnSendStep(bool bStepOver);
     ITaskDebugHost* fnHost();
 
     ITaskDebugHost* m_pHost = nullptr;

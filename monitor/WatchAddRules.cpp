@@ -3,6 +3,7 @@
 #include "model/DevAddr.h"
 #include "model/RelayOper.h"
 #include "monitor/WatchRows.h"
+#include "foundation/UiText.h"
 #include "project/DeviceBase.h"
 
 using namespace WatchRows;
@@ -85,6 +86,18 @@ int fnParseCount(const QString& text) {
         if (!c.isDigit() || c.unicode() > 0x7F)
             return 1;
     return text.isEmpty() ? 0 : text.toInt();
+}
+
+QString fnCheckRows(CDeviceBase* pDevice, const QString& address, int typeIndex, int length, int count) {
+    if (count < 0 || count > kMaxAddCount)
+        return fnLangText(60427, "%1 rows cannot be added at once: the count must be 0 to %2.").arg(count).arg(kMaxAddCount);
+    const int type = fnTypeOnOk(address, typeIndex);
+    for (const MonitorItem& row : fnItemsFromDialog(address, QString(), type, length, count)) {
+        QString why;
+        if (!fnRowInArea(pDevice, row, &why))
+            return why;
+    }
+    return QString();
 }
 
 int fnTypeOnOk(const QString& address, int typeIndex) {

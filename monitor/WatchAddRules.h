@@ -24,6 +24,12 @@ int fnCheckAddress(CDeviceBase* pDevice, QString& address);
 bool fnCheckRange(CDeviceBase* pDevice, const QString& address, int typeIndex, int length);
 // The count field: its decimal value when every character is a digit (empty gives 0), else 1.
 int fnParseCount(const QString& text);
+// The most rows one OK adds.
+inline constexpr int kMaxAddCount = 1000;
+// Every row that OK would add (count rows from the address on) checked against its area of the
+// device: empty when all fit, else the message that says which row does not ("Address is
+// overflow!" with the area's range) or that the count is out of its range.
+QString fnCheckRows(CDeviceBase* pDevice, const QString& address, int typeIndex, int length, int count);
 // What OK stores: a timer or counter keeps NONE, BOOL or DINT, anything else becomes DINT.
 int fnTypeOnOk(const QString& address, int typeIndex);
 

@@ -1,12 +1,17 @@
 #include "monitor/WatchRows.h"
 
 #include "foundation/OpenProject.h"
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 #include "link/DriveCmdSet.h"
 #include "model/DataType.h"
 #include "model/DevAddr.h"
+#include "model/RelayOper.h"
+#include "monitor/OnlineState.h"
 #include "pou/ClassMgr.h"
 #include "project/Project.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdlib>
@@ -125,7 +130,38 @@ std::vector<MonitorItem> fnItemsFromDialog(const QString& address, const QString
     return out;
 }
 
+bool fnRowInArea(const CDeviceBase* pDevice, const MonitorItem& item, QString* pWhy) {
+    if (!pDevice)
+        return true;
+    const stDevAddr a = fnParseDevAddr(item.strAddress);
+    const CRelayInfo* pArea = a.nIndex >= 0 ? pDevice->fnGetRelayOper().fnGetRelayInfo(a.nKind) : nullptr;
+    if (!pArea)
+        return true;
+    // Timers and counters are counted by element, every other area by word.
+    int words = 1;
+    if (!fnIsTimerArea(a.nKind) && a.nBit < 0) {
+        switch (fnIndexOfType(item.strType)) {
+        case TYPE_DINT: words = 2; break;
+        case TYPE_REAL48: words = 3; break;
+        case TYPE_NONE: words = std::max(1, item.nLength); break;
+        default: break;
+        }
+    }
+    const long long size = pArea->fnGetSize();
+    if (static_cast<long long>(a.nIndex) + words <= size)
+        return true;
+    if (pWhy) {
+        const QString prefix = item.strAddress.left(item.strAddress.indexOf(QRegularExpression(QStringLiteral("[0-9]"))));
+        *pWhy = QString::fromLatin1(kOverflow) + QLatin1Char(' ') +
+                fnLangText(60420, "%1 is outside %2, which holds %3 to %4.")
+                    .arg(item.strAddress, prefix, prefix + QLatin1Char('0'), prefix + QString::number(size - 1));
+    }
+    return false;
+}
+
 QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item) {
+    if (!fnRowInArea(COnlineState::stFnCurrentDevice(), item))
+        return QString::fromLatin1(kOverflow);
     const QString error = QString::fromLatin1(kReadError);
     const stDevAddr a = fnParseDevAddr(item.strAddress);
     const bool bTimer = fnIsTimerArea(a.nKind);
@@ -219,49 +255,68 @@ QString fnNormalSetValue(const QString& text) {
     return QString::asprintf("%d", static_cast<std::int32_t>(u));
 }
 
-bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& text) {
+bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& text, QString* pWhy) {
+    auto refuse = [pWhy](const QString& why) {
+        if (pWhy)
+            *pWhy = why;
+        return false;
+    };
+    auto written = [&cmd, pWhy](bool ok) {
+        if (!ok && pWhy)
+            *pWhy = cmd.fnGetLastError();
+        return ok;
+    };
+    if (QString why; !fnRowInArea(COnlineState::stFnCurrentDevice(), item, &why))
+        return refuse(why);
     const QString value = text.trimmed().toUpper();
     switch (fnIndexOfType(item.strType)) {
     case TYPE_BOOL: {
         const int bit = value == QLatin1String("FALSE") || value == QLatin1String("0") ? 0 : 1;
-        return cmd.fnWriteDevValue(item.strAddress, nullptr, QStringLiteral("BOOL"), bit, 0, 1);
+        return written(cmd.fnWriteDevValue(item.strAddress, nullptr, QStringLiteral("BOOL"), bit, 0, 1));
     }
     case TYPE_NONE: {
         // One raw word, given as four hexadecimal digits.
-        if (item.nLength != 1 || value.size() < 4)
-            return false;
+        if (item.nLength != 1)
+            return refuse(fnLangText(60421, "Only a row of one raw word can be set (this row has %1).").arg(item.nLength));
         bool ok = false;
         const auto w = static_cast<std::uint16_t>(value.left(4).toUInt(&ok, 16));
-        if (!ok)
-            return false;
-        return cmd.fnWriteDevValue(item.strAddress, &w, QString(), 0, 0, 1);
+        if (value.size() < 4 || !ok)
+            return refuse(fnLangText(60422, "%1 is no raw word: type four hexadecimal digits, 0000 to FFFF.").arg(text));
+        return written(cmd.fnWriteDevValue(item.strAddress, &w, QString(), 0, 0, 1));
     }
     case TYPE_INT: {
         bool ok = false;
         const long long v = value.toLongLong(&ok, 10);
         if (!ok || v < -32768 || v > 32767)
-            return false;
+            return refuse(fnLangText(60423, "%1 is no INT value: type a whole number from %2 to %3.")
+                              .arg(text)
+                              .arg(-32768)
+                              .arg(32767));
         const auto w = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-        return cmd.fnWriteDevValue(item.strAddress, &w, QStringLiteral("INT"), static_cast<std::int32_t>(v), 0, 1);
+        return written(
+            cmd.fnWriteDevValue(item.strAddress, &w, QStringLiteral("INT"), static_cast<std::int32_t>(v), 0, 1));
     }
     case TYPE_DINT: {
         bool ok = false;
         const long long v = value.toLongLong(&ok, 10);
         if (!ok || v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-            return false;
-        return cmd.fnWriteDevValue(item.strAddress, nullptr, QStringLiteral("DINT"), static_cast<std::int32_t>(v), 0,
-                                   2);
+            return refuse(fnLangText(60424, "%1 is no DINT value: type a whole number from %2 to %3.")
+                              .arg(text)
+                              .arg(std::numeric_limits<std::int32_t>::min())
+                              .arg(std::numeric_limits<std::int32_t>::max()));
+        return written(cmd.fnWriteDevValue(item.strAddress, nullptr, QStringLiteral("DINT"),
+                                           static_cast<std::int32_t>(v), 0, 2));
     }
     case TYPE_REAL48: {
         bool ok = false;
         const double d = value.toDouble(&ok);
         if (!ok)
-            return false;
+            return refuse(fnLangText(60425, "%1 is no REAL48 value: type a number such as 2.5 or -1E3.").arg(text));
         const REAL48 r = fnDoubleToReal48(d);
-        return cmd.fnWriteDevValue(item.strAddress, r.w, QStringLiteral("REAL48"), 0, 0, 3);
+        return written(cmd.fnWriteDevValue(item.strAddress, r.w, QStringLiteral("REAL48"), 0, 0, 3));
     }
     default:
-        return false;
+        return refuse(fnLangText(60426, "A row of type %1 cannot be set.").arg(item.strType));
     }
 }
 

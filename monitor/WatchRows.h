@@ -12,6 +12,7 @@
 #include <vector>
 
 class CDriveCmdSet;
+class CDeviceBase;
 
 namespace WatchRows {
 
@@ -46,7 +47,15 @@ std::vector<MonitorItem> fnExpandVariable(const QString& name, const QString& ad
 std::vector<MonitorItem> fnItemsFromDialog(const QString& address, const QString& comment, int typeIndex,
                                            int length, int count);
 
-// One read of a row through the command set, as the value column shows it.
+// Whether every word a row reads or writes lies inside its area of the device (its size in the
+// device's set-up); pWhy gets "Address is overflow!" with the area's range. A row without a
+// word index of a known area passes (nothing to place), as does any row without a device.
+bool fnRowInArea(const CDeviceBase* pDevice, const MonitorItem& item, QString* pWhy = nullptr);
+// The text the value column shows for a row outside its area.
+inline constexpr const char* kOverflow = "Address is overflow!";
+
+// One read of a row through the command set, as the value column shows it. A row outside its
+// area of the current device is not read.
 QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item);
 // The value column when the HEX box changes: decimal text to "0x%04X" (INT) or "0x%08X", or
 // hexadecimal text back to "%d". The item's decimal flag follows the box.
@@ -54,8 +63,9 @@ QString fnApplyHexFlag(MonitorItem& item, const QString& valueText, bool bHex);
 // A typed set value in upper case, a "0X" number replaced by its decimal text.
 QString fnNormalSetValue(const QString& text);
 // Writes a typed value into the drive; false when the type or value is refused (nothing is
-// written then) or the write failed.
-bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& text);
+// written then) or the write failed; pWhy says which (the value and the range it must be in,
+// the row's area, or the link's text).
+bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& text, QString* pWhy = nullptr);
 // Exchange sort by comment (0), address (1) or type text (2), by UTF-16 code units.
 void fnSortItems(std::vector<MonitorItem>& items, int key);
 

@@ -100,6 +100,12 @@ CDlgIO_Test::CDlgIO_Test(ICmdImpl* pProvider, IIoTestHost* pHost, QWidget* paren
 }
 
 CDlgIO_Test::~CDlgIO_Test() {
+    // A panel that goes without being closed (its frame or the application went) still switches
+    // off the servo it switched on and leaves the commissioning mode; it cannot stay open.
+    if (!m_bClosed && m_pModel) {
+        m_pTimer->stop();
+        m_pModel->fnClose(false);
+    }
     // The worker ends before the widgets it reports to.
     m_bClosed = true;
     m_pModel.reset();

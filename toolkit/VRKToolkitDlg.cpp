@@ -89,6 +89,9 @@ CVRKToolkitDlg::CVRKToolkitDlg(QWidget* parent, CCfgExchange* pImage)
         pBlue->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     m_pPort = fnNamed(new QComboBox, IDC_TK_PORT);
     m_pPort->setMinimumWidth(260);
+    // A port the machine does not list (a pty, a by-id name) can be typed as its path.
+    m_pPort->setEditable(true);
+    m_pPort->setInsertPolicy(QComboBox::NoInsert);
     m_pOnline = fnNamed(new QPushButton, IDC_TK_ONLINE);
     m_pImage = fnNamed(new QLineEdit, IDC_TK_IMAGE);
     m_pBrowse = new QPushButton(QStringLiteral("..."));
@@ -146,6 +149,7 @@ CVRKToolkitDlg::CVRKToolkitDlg(QWidget* parent, CCfgExchange* pImage)
 
     connect(m_pOnline, &QPushButton::clicked, this, &CVRKToolkitDlg::fnOnOnline);
     connect(m_pPort, &QComboBox::activated, this, [this](int index) { m_model.fnSelectPort(index); });
+    connect(m_pPort->lineEdit(), &QLineEdit::returnPressed, this, &CVRKToolkitDlg::fnTakeTypedPort);
     connect(m_pImage, &QLineEdit::textChanged, this, &CVRKToolkitDlg::fnOnImagePathChanged);
     connect(m_pBrowse, &QPushButton::clicked, this, &CVRKToolkitDlg::fnOnBrowse);
     connect(m_pDownload, &QPushButton::clicked, this, &CVRKToolkitDlg::fnOnDownload);
@@ -217,7 +221,7 @@ void CVRKToolkitDlg::fnBuildPortList() {
     m_pPort->clear();
     if (IComPortSource* pSource = fnGetComPortSource())
         m_model.fnBuildPortList(*pSource);
-    for (const _tagComInfo& port : m_model.fnGetPorts())
+    for (const stToolkitPort& port : m_model.fnGetPorts())
         m_pPort->addItem(fnToolkitPortText(port), port.nPort);
     m_pPort->setCurrentIndex(m_model.fnGetSelectedIndex());
 }
@@ -294,7 +298,19 @@ bool CVRKToolkitDlg::fnConfirmServoOff() {
 
 // ---- the user's actions ---------------------------------------------------------------------
 
+void CVRKToolkitDlg::fnTakeTypedPort() {
+    const QString text = m_pPort->currentText().trimmed();
+    if (m_pPort->findText(text) >= 0 || !text.startsWith(QLatin1Char('/')))
+        return;
+    if (m_model.fnSelectPath(text)) {
+        const stToolkitPort& port = m_model.fnGetPorts().back();
+        m_pPort->addItem(fnToolkitPortText(port), port.nPort);
+        m_pPort->setCurrentIndex(m_pPort->count() - 1);
+    }
+}
+
 void CVRKToolkitDlg::fnOnOnline() {
+    fnTakeTypedPort();
     const QString station = m_pStation->text();
     fnRunOnWorker([this, station] { m_model.fnOnlineAction(station); });
 }
@@ -315,12 +331,14 @@ void CVRKToolkitDlg::fnOnBrowse() {
 }
 
 void CVRKToolkitDlg::fnOnDownload() {
+    fnTakeTypedPort();
     const QString path = m_pImage->text();
     const QString station = m_pStation->text();
     fnRunOnWorker([this, path, station] { m_model.fnDownload(path, station); }, [this] { fnShowParts(); });
 }
 
 void CVRKToolkitDlg::fnOnGenerate() {
+    fnTakeTypedPort();
     const QString station = m_pStation->text();
     fnRunOnWorker([this, station] { m_model.fnPrepareGenerate(station); },
                   [this] {

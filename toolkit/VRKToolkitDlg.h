@@ -79,6 +79,8 @@ private:
     void fnBuildPortList();
     void fnShowParts();
     void fnEnable();
+    // A path typed into the port list becomes the selected port.
+    void fnTakeTypedPort();
     void fnOnOnline();
     void fnOnImagePathChanged();
     void fnOnBrowse();

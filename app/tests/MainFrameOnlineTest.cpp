@@ -17,6 +17,7 @@
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -123,9 +124,13 @@ TEST_F(FrameTest, EnableRulesOnlineStatusThePollerAndPullingTheDriveAway) {
     ASSERT_TRUE(fnDevice()->fnGetCmdSet()->fnReadP5_01(p501));
     EXPECT_EQ(p501, CDriveCmdSet::RUN_RUN);
 
-    // The drive goes away: the next poll fails and the frame goes offline by itself.
+    // The drive goes away: the next poll fails and the frame goes offline by itself, and says so
+    // in the output list and the status bar.
     m_sim.fnStop();
     ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
+    ASSERT_TRUE(fnWaitUntil([&] { return frame.statusBar()->currentMessage().startsWith("The drive stopped answering"); }))
+        << frame.statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(frame.fnGetOutputList()->fnCopyText().contains(frame.statusBar()->currentMessage()));
     frame.fnUpdateCommands();
     EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
     EXPECT_FALSE(fnAction(ID_RUN_STOP)->isEnabled());
@@ -229,6 +234,10 @@ TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithIts
     EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
     frame.fnUpdateCommands();
     EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
+    // The status bar no longer says "Online", and the output list says the drive stopped answering.
+    EXPECT_FALSE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Online")))
+        << frame.statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(out->fnCopyText().contains(QStringLiteral("The drive stopped answering"))) << out->fnCopyText().toStdString();
     fnSetClock(pPrevClock);
 }
 
@@ -354,6 +363,24 @@ TEST_F(FrameTest, CompileDownloadAndCompareFromTheMenus) {
     fnCommand(ID_COMPARE);
     EXPECT_EQ(script.m_messages.last(), QStringLiteral("It is unmatched!"));
     fnSetClock(pPrevClock);
+}
+
+// The build-and-match message builds like the compile command and keeps its result: a failed
+// build after a good one takes Download away.
+TEST_F(FrameTest, TheBuildAndMatchMessageKeepsWhetherItsBuildFailed) {
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    fnCommand(ID_COMPILE);
+    ASSERT_FALSE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed);
+    frame.fnUpdateCommands();
+    ASSERT_TRUE(fnAction(ID_DOWNLOAD)->isEnabled());
+    for (const bool bBuilds : {false, true}) {
+        CMainFrame::stFnSetBuildProgram([bBuilds](CDeviceBase&) { return bBuilds; });
+        EXPECT_EQ(frame.fnSendMessage(WM_BUILD_AND_MATCH, 0, 0), bBuilds ? 1 : 0);
+        EXPECT_EQ(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed.load(), !bBuilds);
+        EXPECT_EQ(fnAction(ID_DOWNLOAD)->isEnabled(), bBuilds);
+    }
+    CMainFrame::stFnSetBuildProgram({});
 }
 
 // While a download image is ready the image transfer owns the drive: the poller's cycle sends

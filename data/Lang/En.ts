@@ -1510,6 +1510,107 @@ Right-click a conflicting library to remove the * and use the system's version.<
 Nothing was imported.</source>
         <translation>The POU name "%1" in %2 is refused: %3
 Nothing was imported.</translation>
+    <message id="60400">
+        <source>The drive did not confirm the step (%1) and did not do it: task %2 is still at PC %3, %4.</source>
+        <translation>The drive did not confirm the step (%1) and did not do it: task %2 is still at PC %3, %4.</translation>
+    </message>
+    <message id="60401">
+        <source>The drive did not confirm the step (%1), but did it: task %2 is now at PC %3, %4.</source>
+        <translation>The drive did not confirm the step (%1), but did it: task %2 is now at PC %3, %4.</translation>
+    </message>
+    <message id="60402">
+        <source>The drive did not confirm the step (%1) and does not answer now: whether task %2 stepped is not known.</source>
+        <translation>The drive did not confirm the step (%1) and does not answer now: whether task %2 stepped is not known.</translation>
+    </message>
+    <message id="60403">
+        <source>held</source>
+        <translation>held</translation>
+    </message>
+    <message id="60404">
+        <source>not held</source>
+        <translation>not held</translation>
+    </message>
+    <message id="60405">
+        <source>Task %1 stepped to PC %2, which is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</source>
+        <translation>Task %1 stepped to PC %2, which is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</translation>
+    </message>
+    <message id="60420">
+        <source>%1 is outside %2, which holds %3 to %4.</source>
+        <translation>%1 is outside %2, which holds %3 to %4.</translation>
+    </message>
+    <message id="60421">
+        <source>Only a row of one raw word can be set (this row has %1).</source>
+        <translation>Only a row of one raw word can be set (this row has %1).</translation>
+    </message>
+    <message id="60422">
+        <source>%1 is no raw word: type four hexadecimal digits, 0000 to FFFF.</source>
+        <translation>%1 is no raw word: type four hexadecimal digits, 0000 to FFFF.</translation>
+    </message>
+    <message id="60423">
+        <source>%1 is no INT value: type a whole number from %2 to %3.</source>
+        <translation>%1 is no INT value: type a whole number from %2 to %3.</translation>
+    </message>
+    <message id="60424">
+        <source>%1 is no DINT value: type a whole number from %2 to %3.</source>
+        <translation>%1 is no DINT value: type a whole number from %2 to %3.</translation>
+    </message>
+    <message id="60425">
+        <source>%1 is no REAL48 value: type a number such as 2.5 or -1E3.</source>
+        <translation>%1 is no REAL48 value: type a number such as 2.5 or -1E3.</translation>
+    </message>
+    <message id="60426">
+        <source>A row of type %1 cannot be set.</source>
+        <translation>A row of type %1 cannot be set.</translation>
+    </message>
+    <message id="60427">
+        <source>%1 rows cannot be added at once: the count must be 0 to %2.</source>
+        <translation>%1 rows cannot be added at once: the count must be 0 to %2.</translation>
+    </message>
+    <message id="60430">
+        <source>Words %1 to %2 are beyond the %3 words of area %4 of the drive.</source>
+        <translation>Words %1 to %2 are beyond the %3 words of area %4 of the drive.</translation>
+    </message>
+    <message id="60440">
+        <source>The servo of axis %1 could not be switched off (%2)!</source>
+        <translation>The servo of axis %1 could not be switched off (%2)!</translation>
+    </message>
+    <message id="60441">
+        <source>Keep the panel open and try again?</source>
+        <translation>Keep the panel open and try again?</translation>
+    </message>
+    <message id="60460">
+        <source>The drive stopped answering (%1). Movik is offline; the values shown are the last ones read, not current.</source>
+        <translation>The drive stopped answering (%1). Movik is offline; the values shown are the last ones read, not current.</translation>
+    </message>
+    <message id="60461">
+        <source>the port failed</source>
+        <translation>the port failed</translation>
+    </message>
+    <message id="60462">
+        <source>The drive stopped answering during the download (%1). Movik is offline.</source>
+        <translation>The drive stopped answering during the download (%1). Movik is offline.</translation>
+    </message>
+    <message id="60463">
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message id="60464">
+        <source>Not current: the drive is offline.</source>
+        <translation>Not current: the drive is offline.</translation>
+    </message>
+    <message id="60470">
+        <source>No drive answers as station %1 on %2. The drive found there answers as station %3.
+Use station %3?</source>
+        <translation>No drive answers as station %1 on %2. The drive found there answers as station %3.
+Use station %3?</translation>
+    </message>
+    <message id="60471">
+        <source>(%1 does not exist)</source>
+        <translation>(%1 does not exist)</translation>
+    </message>
+    <message id="60472">
+        <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
+        <translation>The path %1 of COM%2 does not exist. Keep it anyway?</translation>
     </message>
 </context>
 </TS>

@@ -1510,6 +1510,107 @@ Right-click a conflicting library to remove the * and use the system's version.<
 Nothing was imported.</source>
         <translation>文件 %2 中的 POU 名称“%1”不被接受：%3
 未导入任何内容。</translation>
+    <message id="60400">
+        <source>The drive did not confirm the step (%1) and did not do it: task %2 is still at PC %3, %4.</source>
+        <translation>驱动器未确认单步 (%1),也未执行: 任务 %2 仍在 PC %3, %4。</translation>
+    </message>
+    <message id="60401">
+        <source>The drive did not confirm the step (%1), but did it: task %2 is now at PC %3, %4.</source>
+        <translation>驱动器未确认单步 (%1),但已执行: 任务 %2 现在在 PC %3, %4。</translation>
+    </message>
+    <message id="60402">
+        <source>The drive did not confirm the step (%1) and does not answer now: whether task %2 stepped is not known.</source>
+        <translation>驱动器未确认单步 (%1),现在也没有响应: 无法得知任务 %2 是否已执行单步。</translation>
+    </message>
+    <message id="60403">
+        <source>held</source>
+        <translation>暂停中</translation>
+    </message>
+    <message id="60404">
+        <source>not held</source>
+        <translation>未暂停</translation>
+    </message>
+    <message id="60405">
+        <source>Task %1 stepped to PC %2, which is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</source>
+        <translation>任务 %1 单步到 PC %2,该地址不在项目程序的任何一行 (%3)。驱动器中可能是别的程序: 请重新编译并下载。</translation>
+    </message>
+    <message id="60420">
+        <source>%1 is outside %2, which holds %3 to %4.</source>
+        <translation>%1 超出 %2 区的范围 (%3 至 %4)。</translation>
+    </message>
+    <message id="60421">
+        <source>Only a row of one raw word can be set (this row has %1).</source>
+        <translation>只能设定一个字的原始数据行 (此行有 %1 个)。</translation>
+    </message>
+    <message id="60422">
+        <source>%1 is no raw word: type four hexadecimal digits, 0000 to FFFF.</source>
+        <translation>%1 不是字值: 请输入四位十六进制数字, 0000 至 FFFF。</translation>
+    </message>
+    <message id="60423">
+        <source>%1 is no INT value: type a whole number from %2 to %3.</source>
+        <translation>%1 不是 INT 值: 请输入 %2 至 %3 的整数。</translation>
+    </message>
+    <message id="60424">
+        <source>%1 is no DINT value: type a whole number from %2 to %3.</source>
+        <translation>%1 不是 DINT 值: 请输入 %2 至 %3 的整数。</translation>
+    </message>
+    <message id="60425">
+        <source>%1 is no REAL48 value: type a number such as 2.5 or -1E3.</source>
+        <translation>%1 不是 REAL48 值: 请输入数字, 例如 2.5 或 -1E3。</translation>
+    </message>
+    <message id="60426">
+        <source>A row of type %1 cannot be set.</source>
+        <translation>类型 %1 的行不能设定。</translation>
+    </message>
+    <message id="60427">
+        <source>%1 rows cannot be added at once: the count must be 0 to %2.</source>
+        <translation>无法一次新增 %1 行: 数量必须是 0 至 %2。</translation>
+    </message>
+    <message id="60430">
+        <source>Words %1 to %2 are beyond the %3 words of area %4 of the drive.</source>
+        <translation>字 %1 至 %2 超出驱动器第 %4 区的 %3 个字。</translation>
+    </message>
+    <message id="60440">
+        <source>The servo of axis %1 could not be switched off (%2)!</source>
+        <translation>无法关闭轴 %1 的伺服 (%2)!</translation>
+    </message>
+    <message id="60441">
+        <source>Keep the panel open and try again?</source>
+        <translation>保持面板打开并重试?</translation>
+    </message>
+    <message id="60460">
+        <source>The drive stopped answering (%1). Movik is offline; the values shown are the last ones read, not current.</source>
+        <translation>驱动器停止响应 (%1)。Movik 已离线; 显示的数值是最后读到的, 不是当前的值。</translation>
+    </message>
+    <message id="60461">
+        <source>the port failed</source>
+        <translation>通信端口失败</translation>
+    </message>
+    <message id="60462">
+        <source>The drive stopped answering during the download (%1). Movik is offline.</source>
+        <translation>下载时驱动器停止响应 (%1)。Movik 已离线。</translation>
+    </message>
+    <message id="60463">
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message id="60464">
+        <source>Not current: the drive is offline.</source>
+        <translation>不是当前的值: 驱动器已离线。</translation>
+    </message>
+    <message id="60470">
+        <source>No drive answers as station %1 on %2. The drive found there answers as station %3.
+Use station %3?</source>
+        <translation>%2 上没有站号 %1 的驱动器响应。找到的驱动器站号是 %3。
+要使用站号 %3 吗?</translation>
+    </message>
+    <message id="60471">
+        <source>(%1 does not exist)</source>
+        <translation>(%1 不存在)</translation>
+    </message>
+    <message id="60472">
+        <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
+        <translation>COM%2 的路径 %1 不存在。仍要保留吗?</translation>
     </message>
 </context>
 </TS>

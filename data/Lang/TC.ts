@@ -1510,6 +1510,107 @@ Right-click a conflicting library to remove the * and use the system's version.<
 Nothing was imported.</source>
         <translation>檔案 %2 中的 POU 名稱「%1」不被接受：%3
 未匯入任何內容。</translation>
+    <message id="60400">
+        <source>The drive did not confirm the step (%1) and did not do it: task %2 is still at PC %3, %4.</source>
+        <translation>驅動器未確認單步 (%1),也未執行: 任務 %2 仍在 PC %3, %4。</translation>
+    </message>
+    <message id="60401">
+        <source>The drive did not confirm the step (%1), but did it: task %2 is now at PC %3, %4.</source>
+        <translation>驅動器未確認單步 (%1),但已執行: 任務 %2 現在在 PC %3, %4。</translation>
+    </message>
+    <message id="60402">
+        <source>The drive did not confirm the step (%1) and does not answer now: whether task %2 stepped is not known.</source>
+        <translation>驅動器未確認單步 (%1),現在也沒有回應: 無法得知任務 %2 是否已執行單步。</translation>
+    </message>
+    <message id="60403">
+        <source>held</source>
+        <translation>暫停中</translation>
+    </message>
+    <message id="60404">
+        <source>not held</source>
+        <translation>未暫停</translation>
+    </message>
+    <message id="60405">
+        <source>Task %1 stepped to PC %2, which is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</source>
+        <translation>任務 %1 單步到 PC %2,該位址不在專案程式的任何一行 (%3)。驅動器中可能是別的程式: 請重新編譯並下載。</translation>
+    </message>
+    <message id="60420">
+        <source>%1 is outside %2, which holds %3 to %4.</source>
+        <translation>%1 超出 %2 區的範圍 (%3 至 %4)。</translation>
+    </message>
+    <message id="60421">
+        <source>Only a row of one raw word can be set (this row has %1).</source>
+        <translation>只能設定一個字組的原始資料列 (此列有 %1 個)。</translation>
+    </message>
+    <message id="60422">
+        <source>%1 is no raw word: type four hexadecimal digits, 0000 to FFFF.</source>
+        <translation>%1 不是字組值: 請輸入四位十六進位數字, 0000 至 FFFF。</translation>
+    </message>
+    <message id="60423">
+        <source>%1 is no INT value: type a whole number from %2 to %3.</source>
+        <translation>%1 不是 INT 值: 請輸入 %2 至 %3 的整數。</translation>
+    </message>
+    <message id="60424">
+        <source>%1 is no DINT value: type a whole number from %2 to %3.</source>
+        <translation>%1 不是 DINT 值: 請輸入 %2 至 %3 的整數。</translation>
+    </message>
+    <message id="60425">
+        <source>%1 is no REAL48 value: type a number such as 2.5 or -1E3.</source>
+        <translation>%1 不是 REAL48 值: 請輸入數字, 例如 2.5 或 -1E3。</translation>
+    </message>
+    <message id="60426">
+        <source>A row of type %1 cannot be set.</source>
+        <translation>型態 %1 的列不能設定。</translation>
+    </message>
+    <message id="60427">
+        <source>%1 rows cannot be added at once: the count must be 0 to %2.</source>
+        <translation>無法一次新增 %1 列: 數量必須是 0 至 %2。</translation>
+    </message>
+    <message id="60430">
+        <source>Words %1 to %2 are beyond the %3 words of area %4 of the drive.</source>
+        <translation>字組 %1 至 %2 超出驅動器第 %4 區的 %3 個字組。</translation>
+    </message>
+    <message id="60440">
+        <source>The servo of axis %1 could not be switched off (%2)!</source>
+        <translation>無法關閉軸 %1 的伺服 (%2)!</translation>
+    </message>
+    <message id="60441">
+        <source>Keep the panel open and try again?</source>
+        <translation>保持面板開啟並重試?</translation>
+    </message>
+    <message id="60460">
+        <source>The drive stopped answering (%1). Movik is offline; the values shown are the last ones read, not current.</source>
+        <translation>驅動器停止回應 (%1)。Movik 已離線; 顯示的數值是最後讀到的, 不是目前的值。</translation>
+    </message>
+    <message id="60461">
+        <source>the port failed</source>
+        <translation>通訊埠失敗</translation>
+    </message>
+    <message id="60462">
+        <source>The drive stopped answering during the download (%1). Movik is offline.</source>
+        <translation>下載時驅動器停止回應 (%1)。Movik 已離線。</translation>
+    </message>
+    <message id="60463">
+        <source>Offline</source>
+        <translation>離線</translation>
+    </message>
+    <message id="60464">
+        <source>Not current: the drive is offline.</source>
+        <translation>不是目前的值: 驅動器已離線。</translation>
+    </message>
+    <message id="60470">
+        <source>No drive answers as station %1 on %2. The drive found there answers as station %3.
+Use station %3?</source>
+        <translation>%2 上沒有站號 %1 的驅動器回應。找到的驅動器站號是 %3。
+要使用站號 %3 嗎?</translation>
+    </message>
+    <message id="60471">
+        <source>(%1 does not exist)</source>
+        <translation>(%1 不存在)</translation>
+    </message>
+    <message id="60472">
+        <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
+        <translation>COM%2 的路徑 %1 不存在。仍要保留嗎?</translation>
     </message>
 </context>
 </TS>

@@ -240,5 +240,29 @@
         <source>Saving data to "%1"...</source>
         <translation>保存数据到"%1"...</translation>
     </message>
+    <message>
+        <source>%1 - drive adapter</source>
+        <translation>%1 - 驱动器转接器</translation>
+    </message>
+    <message>
+        <source>No serial port found: connect the drive's adapter or type the path of its port.</source>
+        <translation>找不到串口: 请接上驱动器的转接器, 或输入其端口的路径。</translation>
+    </message>
+    <message>
+        <source>No drive answers on %1.</source>
+        <translation>%1 上没有驱动器响应。</translation>
+    </message>
+    <message>
+        <source>%1: the path %2 does not exist.</source>
+        <translation>%1: 路径 %2 不存在。</translation>
+    </message>
+    <message>
+        <source>%1: the port %2 cannot be opened (%3).</source>
+        <translation>%1: 无法打开端口 %2 (%3)。</translation>
+    </message>
+    <message>
+        <source>The image file is damaged or incomplete: %1</source>
+        <translation>映像文件已损坏或不完整: %1</translation>
+    </message>
 </context>
 </TS>

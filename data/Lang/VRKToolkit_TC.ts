@@ -240,5 +240,29 @@
         <source>Saving data to "%1"...</source>
         <translation>儲存資料到"%1"...</translation>
     </message>
+    <message>
+        <source>%1 - drive adapter</source>
+        <translation>%1 - 驅動器轉接器</translation>
+    </message>
+    <message>
+        <source>No serial port found: connect the drive's adapter or type the path of its port.</source>
+        <translation>找不到序列埠: 請接上驅動器的轉接器, 或輸入其通訊埠的路徑。</translation>
+    </message>
+    <message>
+        <source>No drive answers on %1.</source>
+        <translation>%1 上沒有驅動器回應。</translation>
+    </message>
+    <message>
+        <source>%1: the path %2 does not exist.</source>
+        <translation>%1: 路徑 %2 不存在。</translation>
+    </message>
+    <message>
+        <source>%1: the port %2 cannot be opened (%3).</source>
+        <translation>%1: 無法開啟通訊埠 %2 (%3)。</translation>
+    </message>
+    <message>
+        <source>The image file is damaged or incomplete: %1</source>
+        <translation>映像檔已損壞或不完整: %1</translation>
+    </message>
 </context>
 </TS>

@@ -224,4 +224,79 @@ TEST_F(TaskDebugTest, HoldButtonAndPcSearchAgainstTheDrive) {
     s->m_taskRunning[0] = false;
 }
 
+// A single step or step over is sent once, also when its reply is lost: the drive's PC and hold
+// bit are read back and the user is told what happened. The simulator's log counts the steps.
+TEST_F(TaskDebugTest, AStepWhoseReplyIsLostIsSentOnceAndItsOutcomeIsReadBack) {
+    const struct {
+        const char* name;
+        bool stepOver;
+        const char* match; // the step request the drive leaves unanswered
+        const char* fault;
+        QString message;
+        std::uint16_t pc;
+    } cases[] = {
+        {"single step, reply lost", false, "F505631C000002", "noreply",
+         QStringLiteral("The drive did not confirm the step (%1), but did it: task 0 is now at PC 0x0110, held."), 0x110},
+        {"step over, reply lost", true, "F505631C000010", "noreply",
+         QStringLiteral("The drive did not confirm the step (%1), but did it: task 0 is now at PC 0x0110, held."), 0x110},
+        {"single step refused", false, "F505631C000002", "exception:4",
+         QStringLiteral("The drive did not confirm the step (%1) and did not do it: task 0 is still at PC 0x0100, held."),
+         0x100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ui.m_messages.clear();
+        fnConnect({QStringLiteral("--step-path"), QStringLiteral("0=256,272,288"), QStringLiteral("--fault"),
+                   QString::fromLatin1(c.fault), QStringLiteral("--fault-match"), QString::fromLatin1(c.match),
+                   QStringLiteral("--fault-count"), QStringLiteral("1")});
+        CDriveCmdSet* cmd = m_pDev->fnGetCmdSet();
+        ASSERT_TRUE(cmd->fnRunProgram(true));
+        ASSERT_TRUE(cmd->fnHoldTask(0));
+        cmd->fnWriteCpuReg(0, 18, 1, 256);
+        CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+        s->m_nRegSel = 0;
+        s->m_taskHeld[0] = true;
+        s->m_taskRunning[0] = true;
+        s->fnSetMonitor(true);
+        s->fnSetProgramMatched(true);
+        m_pProject->fnSetNeedCompile(false);
+        CTaskDebug d;
+        ASSERT_TRUE(d.fnReadRegisters());
+        ASSERT_EQ(s->m_taskPc[0].load(), 256);
+
+        if (c.stepOver)
+            d.fnStepOver();
+        else
+            d.fnStepInto(true);
+
+        int sent = 0;
+        for (const QString& req : m_sim.fnLog(QStringLiteral("REQ")))
+            if (req.mid(2).toUpper().startsWith(QString::fromLatin1(c.match)))
+                ++sent;
+        EXPECT_EQ(sent, 1) << "the step was sent again";
+        std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
+        ASSERT_TRUE(cmd->fnReadMonitorBlock(0, block));
+        EXPECT_EQ(block[18], c.pc);
+        // A step that was done shows its line next: with nothing built, no line holds the PC,
+        // and the text says so in words besides the search's own code.
+        ASSERT_EQ(m_ui.m_messages.size(), c.pc == 0x110 ? 2 : 1) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        if (c.pc == 0x110) {
+            EXPECT_TRUE(m_ui.m_messages[1].startsWith(
+                QStringLiteral("Task 0 stepped to PC 0x0110, which is on no line of the program in the project (Error : Line Idx ")))
+                << m_ui.m_messages[1].toStdString();
+        }
+        // The reason is the link's, the rest says what the drive did.
+        const QString shown = m_ui.m_messages[0];
+        const qsizetype open = shown.indexOf(QLatin1Char('(')),
+                        close = shown.lastIndexOf(QLatin1Char(')'), shown.indexOf(QStringLiteral(": task 0")));
+        ASSERT_GT(open, 0);
+        ASSERT_GT(close, open);
+        EXPECT_EQ(shown, c.message.arg(shown.mid(open + 1, close - open - 1)));
+        s->m_taskHeld[0] = s->m_taskRunning[0] = false;
+        s->fnSetMonitor(false);
+        m_pDev->fnGetLink()->fnClose(false);
+        m_sim.fnStop();
+    }
+}
+
 } // namespace

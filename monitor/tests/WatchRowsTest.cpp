@@ -7,11 +7,13 @@
 #include "monitor/tests/MonitorSimSupport.h"
 
 #include "foundation/CoreContext.h"
+#include "foundation/OpenProject.h"
 #include "foundation/Storage.h"
 #include "foundation/ToolbarStatus.h"
 #include "link/DriveCmdSet.h"
 #include "model/DataType.h"
 #include "model/DevAddr.h"
+#include "model/RelayOper.h"
 #include "project/Project.h"
 #include "taskmgr/TaskMgr.h"
 
@@ -336,6 +338,87 @@ TEST_F(WatchRowsTest, AddDialogRules) {
     EXPECT_FALSE(fnCheckRange(m_pDev, last2, TYPE_NONE, 3));
     EXPECT_TRUE(fnCheckRange(m_pDev, QStringLiteral("DV%1.3").arg(dvSize - 1), TYPE_BOOL, 0));
     EXPECT_FALSE(fnCheckRange(m_pDev, QString(), TYPE_INT, 0));
+}
+
+// Every row a count adds is checked against its area, not only the first; the count is bounded.
+TEST_F(WatchRowsTest, EveryRowOfACountFitsItsArea) {
+    using namespace WatchAddRules;
+    const int dh = m_pDev->fnGetRelayOper().fnGetRelayInfo(DEV_AREA_DH)->fnGetSize();
+    const int dv = m_pDev->fnGetRelayOper().fnGetRelayInfo(DEV_AREA_DV)->fnGetSize();
+    const QString lastDh = QStringLiteral("DH%1").arg(dh - 1);
+    // The first row fits, the next two do not.
+    ASSERT_TRUE(fnCheckRange(m_pDev, lastDh, TYPE_INT, 0));
+    const QString why = fnCheckRows(m_pDev, lastDh, TYPE_INT, 1, 3);
+    EXPECT_EQ(why, QStringLiteral("Address is overflow! DH%1 is outside DH, which holds DH0 to DH%2.").arg(dh).arg(dh - 1));
+    EXPECT_EQ(fnCheckRows(m_pDev, QStringLiteral("DH%1").arg(dh - 3), TYPE_INT, 1, 3), QString());
+    EXPECT_EQ(fnCheckRows(m_pDev, QStringLiteral("DH%1").arg(dh - 4), TYPE_DINT, 2, 2), QString());
+    EXPECT_NE(fnCheckRows(m_pDev, QStringLiteral("DH%1").arg(dh - 4), TYPE_DINT, 2, 3), QString());
+    EXPECT_EQ(fnCheckRows(m_pDev, QStringLiteral("DV1"), TYPE_INT, 1, kMaxAddCount), QString());
+    EXPECT_EQ(fnCheckRows(m_pDev, QStringLiteral("DV1"), TYPE_INT, 1, kMaxAddCount + 1),
+              QStringLiteral("%1 rows cannot be added at once: the count must be 0 to %2.").arg(kMaxAddCount + 1).arg(kMaxAddCount));
+    EXPECT_EQ(fnCheckRows(m_pDev, QStringLiteral("DV1"), TYPE_INT, 1, 0), QString());
+
+    // Rows of any origin: a row of a project's watch list that lies outside its area.
+    const struct {
+        MonitorItem item;
+        bool fits;
+    } rows[] = {
+        {fnItem(QStringLiteral("DV%1").arg(dv - 1), QStringLiteral("INT")), true},
+        {fnItem(QStringLiteral("DV%1").arg(dv - 1), QStringLiteral("DINT")), false},
+        {fnItem(QStringLiteral("DV%1").arg(dv), QStringLiteral("INT")), false},
+        {fnItem(QStringLiteral("DV65536"), QStringLiteral("INT")), false},
+        {fnItem(QStringLiteral("DV%1").arg(dv - 3), QString(), 3), true},
+        {fnItem(QStringLiteral("DV%1").arg(dv - 3), QString(), 4), false},
+        {fnItem(QStringLiteral("DV%1.15").arg(dv - 1), QStringLiteral("BOOL")), true},
+        {fnItem(QStringLiteral("DV%1.0").arg(dv), QStringLiteral("BOOL")), false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(fnRowInArea(m_pDev, r.item), r.fits) << r.item.strAddress.toStdString();
+}
+
+// A row outside its area reads and writes nothing in the drive: not another word of the area, not
+// the word its index would wrap to. Refused values say the value and its range.
+TEST_F(WatchRowsTest, RowsOutsideTheirAreaAndRefusedValuesSayWhyAndReachNoDrive) {
+    fnConnect();
+    fnSetOpenProject(m_pProject.get());
+    fnPut(QStringLiteral("DV0"), {0x1111});
+    const int dv = m_pDev->fnGetRelayOper().fnGetRelayInfo(DEV_AREA_DV)->fnGetSize();
+    const std::size_t reads = fnBlockWritesOrReads(0xF6), writes = fnBlockWritesOrReads(0xF5);
+    for (const QString& address : {QStringLiteral("DV65536"), QStringLiteral("DV%1").arg(dv)}) {
+        const MonitorItem row = fnItem(address, QStringLiteral("INT"));
+        EXPECT_EQ(fnReadValueText(fnCmd(), row), QString::fromLatin1(kOverflow));
+        QString why;
+        EXPECT_FALSE(fnWriteValue(fnCmd(), row, QStringLiteral("5"), &why));
+        EXPECT_TRUE(why.startsWith(QString::fromLatin1(kOverflow))) << why.toStdString();
+    }
+    EXPECT_EQ(fnBlockWritesOrReads(0xF6), reads);
+    EXPECT_EQ(fnBlockWritesOrReads(0xF5), writes);
+    fnSetOpenProject(nullptr);
+    // Below the rows, the command set itself never cuts a word index to 16 bits.
+    std::uint16_t w = 0;
+    EXPECT_FALSE(fnCmd().fnReadDevValue(QStringLiteral("DV65536"), nullptr, QStringLiteral("INT"), &w, 1));
+    EXPECT_FALSE(fnCmd().fnWriteDevValue(QStringLiteral("DV65536"), &w, QStringLiteral("INT"), 0, 0, 1));
+    EXPECT_EQ(fnBlockWritesOrReads(0xF5), writes);
+    EXPECT_EQ(fnWord(QStringLiteral("DV0")), 0x1111);
+
+    const MonitorItem i = fnItem(QStringLiteral("DV30"), QStringLiteral("INT"));
+    const struct {
+        MonitorItem item;
+        const char* text;
+        const char* why;
+    } refused[] = {
+        {i, "abc", "abc is no INT value: type a whole number from -32768 to 32767."},
+        {i, "70000", "70000 is no INT value: type a whole number from -32768 to 32767."},
+        {fnItem(QStringLiteral("DV30"), QStringLiteral("DINT")), "4294967296",
+         "4294967296 is no DINT value: type a whole number from -2147483648 to 2147483647."},
+        {fnItem(QStringLiteral("DV30"), QString(), 1), "12", "12 is no raw word: type four hexadecimal digits, 0000 to FFFF."},
+        {fnItem(QStringLiteral("DV30"), QStringLiteral("REAL48")), "x", "x is no REAL48 value: type a number such as 2.5 or -1E3."},
+    };
+    for (const auto& r : refused) {
+        QString why;
+        EXPECT_FALSE(fnWriteValue(fnCmd(), r.item, QString::fromLatin1(r.text), &why));
+        EXPECT_EQ(why, QString::fromLatin1(r.why));
+    }
 }
 
 } // namespace

@@ -136,6 +136,13 @@ void CDlgMonitorAdd::accept() {
         m_pAddress->setFocus();
         return;
     }
+    // Every row the count adds must fit its area, not only the first.
+    if (const QString why = fnCheckRows(pDevice, address, m_pType->currentIndex(), m_pLength->text().toInt(), m_nCount);
+        !why.isEmpty()) {
+        fnGetUiServices()->fnMessageBox(why);
+        m_pAddress->setFocus();
+        return;
+    }
     m_strAddress = address;
     m_nTypeIndex = fnTypeOnOk(address, m_pType->currentIndex());
     m_nLength = m_pLength->text().toInt();

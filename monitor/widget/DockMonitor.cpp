@@ -6,6 +6,7 @@
 #include "foundation/OpenProject.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "link/DriveCmdSet.h"
 #include "model/DataType.h"
 #include "monitor/OnlineState.h"
@@ -147,6 +148,9 @@ CDockMonitor::CDockMonitor(QWidget* parent) : QWidget(parent) {
     connect(m_pProjectCheck, &QTimer::timeout, this, [this] {
         fnCheckProject();
         fnUpdateCommands();
+        // Values read before the drive was lost stay in view, marked as not current.
+        const std::vector<MonitorItem>* items = fnItems();
+        fnShowValuesLive(fnOnlineCmd() != nullptr || !items || items->empty());
     });
     m_pProjectCheck->start();
 
@@ -273,6 +277,20 @@ void CDockMonitor::fnPublishRows() {
     CWatchCycle::stFnGetInstance().fnSetRows(std::move(rows));
 }
 
+void CDockMonitor::fnShowValuesLive(bool bLive) {
+    if (bLive == m_bValuesLive)
+        return;
+    m_bValuesLive = bLive;
+    const QString tip = bLive ? QString() : fnLangText(60464, "Not current: the drive is offline.");
+    m_bFilling = true;
+    for (int r = 0; r < m_pGrid->rowCount(); ++r)
+        if (QTableWidgetItem* c = m_pGrid->item(r, COL_VALUE)) {
+            c->setForeground(bLive ? m_pGrid->palette().brush(QPalette::Text) : QBrush(Qt::gray));
+            c->setToolTip(tip);
+        }
+    m_bFilling = false;
+}
+
 void CDockMonitor::fnCopyWatchValues() {
     std::vector<MonitorItem>* items = fnItems();
     if (!items)
@@ -329,14 +347,17 @@ void CDockMonitor::fnOnItemChanged(QTableWidgetItem* cell) {
     // Offline the edit stands and nothing is written.
     if (!pCmd)
         return;
-    const bool bOk = fnWriteValue(*pCmd, item, text);
+    QString why;
+    const bool bOk = fnWriteValue(*pCmd, item, text, &why);
     fnRefreshValues();
     if (!bOk) {
-        // The message box runs the event loop, and the grid may be filled again meanwhile (a
-        // changed watch list, another project): the cell is found again by its place, if it is
-        // still there, and never through the pointer it had before.
+        // Say why: the value and its range, the row's area, or the link's text. The message box
+        // runs the event loop, and the grid may be filled again meanwhile (a changed watch list,
+        // another project): the cell is found again by its place, if it is still there, and never
+        // through the pointer it had before.
         const QPersistentModelIndex at(m_pGrid->model()->index(cell->row(), cell->column()));
-        fnGetUiServices()->fnMessageBox(fnLoadString(IDS_FAILED));
+        fnGetUiServices()->fnMessageBox(why.isEmpty() ? fnLoadString(IDS_FAILED)
+                                                      : fnLoadString(IDS_FAILED) + QStringLiteral(": ") + why);
         if (QTableWidgetItem* c = at.isValid() ? m_pGrid->item(at.row(), at.column()) : nullptr) {
             m_bFilling = true;
             c->setText(QString());

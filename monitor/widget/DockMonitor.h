@@ -48,6 +48,9 @@ public:
     void fnRunAddCommand();
     // Copies the watch cycle's values into the visible rows.
     void fnCopyWatchValues();
+    // Whether the value column shows live values; offline they are greyed as not current.
+    bool fnValuesLive() const { return m_bValuesLive; }
+    void fnShowValuesLive(bool bLive);
     void fnUpdateCommands();
     // Column 5 of the focused row; columns 0, 2, 3, 4 and 5 of the selected rows (TAB between,
     // CR LF after each); both onto the clipboard.
@@ -79,5 +82,6 @@ private:
     QTimer* m_pProjectCheck;
     bool m_bBlink = false;
     bool m_bFilling = false;
+    bool m_bValuesLive = true;
     const CProject* m_pShownProject = nullptr;
 };

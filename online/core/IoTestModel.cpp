@@ -4,6 +4,7 @@
 
 #include "foundation/MsgException.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "link/DriveCmdSet.h"
 
 using namespace IoTest;
@@ -178,15 +179,27 @@ bool CIoTestModel::fnInitFinish() {
 
 // ---- closing ---------------------------------------------------------------------------------
 
-bool CIoTestModel::fnClose() {
+bool CIoTestModel::fnClose(bool bMayStay) {
     fnStopWorker();
     const bool bWasOnline = m_pHost && m_pHost->fnIsOnline();
     if (m_pHost && !bWasOnline)
         m_pHost->fnSwitchOnline();
     QString why;
+    QString servoWhy;
     CDriveCmdSet* pCmd = _fnCmd();
     if (pCmd && m_pHost && m_pHost->fnIsOnline()) {
         _fnWork(QStringLiteral("Commissioning"), [&] {
+            // The servo the panel switched on goes off before anything else: the panel is
+            // the user's only way to see and switch it.
+            for (int a = 0; a < 3; ++a) {
+                auto& on = m_servoByPanel[static_cast<std::size_t>(a)];
+                if (!on)
+                    continue;
+                if (_fnWriteBool(fnDvBit(0, 4 * a), false))
+                    on = false;
+                else
+                    servoWhy = pCmd->fnGetLastError();
+            }
             _fnForceOutputsOff();
             QStringList failed;
             for (int a = 0; a < 3; ++a) {
@@ -210,15 +223,30 @@ bool CIoTestModel::fnClose() {
             return true;
         });
     } else {
-        why = QStringLiteral("the drive is offline");
+        why = servoWhy = QStringLiteral("the drive is offline");
     }
     if (m_pHost && m_pHost->fnIsOnline() != bWasOnline)
         m_pHost->fnSwitchOnline();
-    if (!m_bInMode)
+    QStringList servoLeft;
+    for (int a = 0; a < 3; ++a)
+        if (m_servoByPanel[static_cast<std::size_t>(a)])
+            servoLeft << QString(QChar(u'X' + a));
+    if (!m_bInMode && servoLeft.isEmpty())
         return true;
-    const QString question = QStringLiteral("Could not leave commissioning mode (%1)!\nThe axes may still follow "
-                                            "the panel's commands.\nKeep the panel open and try again?")
-                                 .arg(why);
+    QStringList problems;
+    if (!servoLeft.isEmpty())
+        problems << fnLangText(60440, "The servo of axis %1 could not be switched off (%2)!")
+                        .arg(servoLeft.join(QStringLiteral(", ")), servoWhy);
+    if (m_bInMode)
+        problems << QStringLiteral("Could not leave commissioning mode (%1)!\nThe axes may still follow "
+                                   "the panel's commands.")
+                        .arg(why);
+    const QString question = problems.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                             fnLangText(60441, "Keep the panel open and try again?");
+    if (!bMayStay) {
+        _fnMessage(problems.join(QLatin1Char('\n')));
+        return true;
+    }
     if (!fnGetUiServices()->fnAskYesNo(question, true))
         return true;
     // Stays open: the poller runs again.
@@ -548,7 +576,10 @@ void CIoTestModel::_fnJogReleaseFailed(const QString& operand) {
 
 void CIoTestModel::fnServoClick(int axis) {
     const bool bOn = m_controls.fnText(kServoButton[axis]) == QLatin1String("Servo Off");
-    _fnWriteBool(fnDvBit(0, 4 * axis), bOn);
+    // A request that may have reached the drive counts as on: closing switches it off again.
+    const bool bWritten = _fnWriteBool(fnDvBit(0, 4 * axis), bOn);
+    if (bOn || bWritten)
+        m_servoByPanel[static_cast<std::size_t>(axis)] = bOn;
 }
 
 void CIoTestModel::fnReverseClick(int axis, bool bChecked) {

@@ -84,9 +84,13 @@ public:
     // The rest of the opening: the worker polls, P5-01 is checked and the first axis loaded;
     // true when the panel's timer should start.
     bool fnInitFinish();
-    // Closing; false when the panel must stay open (the commissioning mode could not be left and
-    // the user keeps the panel to try again).
-    bool fnClose();
+    // Closing: the servo of every axis the panel switched on goes off, the drive leaves its
+    // commissioning mode. False when the panel must stay open (a servo could not be switched off
+    // or the mode could not be left, and the user keeps the panel to try again); with bMayStay
+    // false (the window goes whatever happens) it always closes.
+    bool fnClose(bool bMayStay = true);
+    // Whether the panel switched the servo of an axis on (and has not switched it off since).
+    bool fnServoOnByPanel(int axis) const { return axis >= 0 && axis < 3 && m_servoByPanel[static_cast<std::size_t>(axis)]; }
     bool fnIsInCommissioning() const { return m_bInMode; }
 
     // ---- the poller
@@ -189,6 +193,8 @@ private:
     std::array<bool, 3> m_bSavedP1_36{};
     // The drive may be in its commissioning mode (from the request to enter it until it left).
     bool m_bInMode = false;
+    // The axes whose servo the panel switched on: switched off again on every way out.
+    std::array<bool, 3> m_servoByPanel{};
     bool m_bInWork = false;
     bool m_bAxisShown = false;
     static std::array<std::int16_t, 3> s_lastAlarm;

@@ -97,6 +97,34 @@ TEST_F(DlgIO_TestTest, JogButtonHeldWithTheMouseMovesTheAxisUntilReleased) {
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
 }
 
+// The servo switched on with the panel's button goes off when the panel goes: by Escape, and when
+// the window is destroyed without being closed (its frame went).
+TEST_F(DlgIO_TestTest, EscapeAndADestroyedPanelSwitchTheServoOff) {
+    start();
+    for (const bool bEscape : {true, false}) {
+        SCOPED_TRACE(bEscape ? "Escape" : "destroyed");
+        dialog = std::make_unique<CDlgIO_Test>(&drive.device, &host);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->fnIsTimerActive(); }, 5000));
+        auto* servo = child<QPushButton>(kServoButton[0]);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return servo->text() == "Servo Off"; }, 5000));
+        QTest::mouseClick(servo, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return servo->text() == "Servo On"; }, 5000));
+        std::uint16_t dv0 = 0;
+        ASSERT_TRUE(drive.cmd.fnUploadArea(CDriveCmdSet::AREA_DV, 0, 1, &dv0));
+        ASSERT_EQ(dv0 & 1, 1);
+        if (bEscape) {
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+            EXPECT_FALSE(dialog->isVisible());
+        }
+        dialog.reset();
+        ASSERT_TRUE(drive.cmd.fnUploadArea(CDriveCmdSet::AREA_DV, 0, 1, &dv0));
+        EXPECT_EQ(dv0 & 1, 0) << "the servo stays on";
+        EXPECT_EQ(drive.fnReg(0x0502), 0);
+    }
+}
+
 // A drive that will not leave the mode keeps the panel open while the user wants it.
 TEST_F(DlgIO_TestTest, PanelStaysOpenWhenTheModeCannotBeLeft) {
     start();

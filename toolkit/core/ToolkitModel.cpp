@@ -3,13 +3,22 @@
 #include "foundation/Clock.h"
 #include "foundation/FileContainer.h"
 #include "foundation/KeySettings.h"
+#include "foundation/MsgException.h"
 #include "foundation/UiServices.h"
 #include "link/CommLinkFactory.h"
+#include "link/ComPortPaths.h"
 #include "link/CommSettings.h"
 #include "link/ModbusMaster.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -38,8 +47,10 @@ bool fnToolkitPortPasses(const QString& friendlyName, const CDevInfo& identity) 
     return false;
 }
 
-QString fnToolkitPortText(const _tagComInfo& port) {
-    return QStringLiteral("Port %1:'%2'").arg(port.nPort).arg(port.strName);
+QString fnToolkitPortText(const stToolkitPort& port) {
+    const QString text =
+        QStringLiteral("Port %1:'%2'").arg(port.nPort).arg(port.strName.isEmpty() ? port.strPath : port.strName);
+    return port.bAdapter ? fnToolkitText("%1 - drive adapter").arg(text) : text;
 }
 
 // The percent of an image write chooses its log line (transfer mode 3 only).
@@ -138,6 +149,19 @@ void CToolkitModel::fnMessage(const QString& text) {
         pUi->fnMessageBox(text);
 }
 
+void CToolkitModel::fnLogOpenFailure(const stToolkitPort& port, const QString& linkError) {
+    const QString path = CComPortPaths::stFnGetPath(port.nPort);
+    if (!QFileInfo::exists(path)) {
+        fnLog(fnToolkitText("%1: the path %2 does not exist.").arg(fnToolkitPortText(port), path));
+        return;
+    }
+    // The system's reason where it refuses access (permissions), else the link's (in use).
+    const QByteArray native = QFile::encodeName(path);
+    const QString why = ::access(native.constData(), R_OK | W_OK) != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                                                         : linkError;
+    fnLog(fnToolkitText("%1: the port %2 cannot be opened (%3).").arg(fnToolkitPortText(port), path, why));
+}
+
 void CToolkitModel::fnOnParaProgress(const QString& text) {
     fnLog(text);
 }
@@ -149,20 +173,32 @@ bool CToolkitModel::fnSameModel(const CDevInfo& a, const CDevInfo& b) const {
 // ---- the port list --------------------------------------------------------------------------
 
 void CToolkitModel::fnBuildPortList(IComPortSource& source) {
+    m_pSource = &source;
     m_ports.clear();
+    QSet<QString> stable;
+    for (const stSystemPort& p : source.fnListPorts())
+        if (!p.strById.isEmpty())
+            stable.insert(p.strById);
+    QList<stToolkitPort> others;
     for (const stComPortEntry& e : fnEnumComPorts(source)) {
-        if (!fnToolkitPortPasses(e.strFriendlyName, m_imageId))
-            continue;
-        _tagComInfo port;
+        stToolkitPort port;
         port.nPort = e.nPort;
         port.strName = e.strFriendlyName;
-        m_ports << port;
+        port.strPath = e.strPath;
+        port.bAdapter = fnToolkitPortPasses(e.strFriendlyName, m_imageId);
+        (stable.contains(e.strPath) ? m_ports : others) << port;
     }
+    m_ports << others;
     const int wanted = CToolkitProfile().value(kSection + QStringLiteral("ComPortSel"), kDefaultPort).toInt();
-    m_nSelected = m_ports.isEmpty() ? -1 : 0;
-    for (int i = 0; i < m_ports.size(); ++i)
+    m_nSelected = -1;
+    for (int i = 0; i < m_ports.size() && m_nSelected < 0; ++i)
         if (m_ports[i].nPort == wanted)
             m_nSelected = i;
+    for (int i = 0; i < m_ports.size() && m_nSelected < 0; ++i)
+        if (m_ports[i].bAdapter)
+            m_nSelected = i;
+    if (m_nSelected < 0 && !m_ports.isEmpty())
+        m_nSelected = 0;
     m_nListModel = m_imageId.fnGetModelIndex();
     m_bFilterChanged = false;
 }
@@ -172,6 +208,28 @@ void CToolkitModel::fnSelectPort(int index) {
         return;
     m_nSelected = index;
     CToolkitProfile().setValue(kSection + QStringLiteral("ComPortSel"), m_ports[index].nPort);
+}
+
+bool CToolkitModel::fnSelectPath(const QString& path) {
+    const QString typed = path.trimmed();
+    if (typed.isEmpty())
+        return false;
+    for (int i = 0; i < m_ports.size(); ++i)
+        if (m_ports[i].strPath == typed) {
+            fnSelectPort(i);
+            return true;
+        }
+    IComPortSource* pSource = m_pSource ? m_pSource : fnGetComPortSource();
+    if (!pSource)
+        return false;
+    stToolkitPort port;
+    port.nPort = fnComPortForPath(typed, *pSource);
+    if (port.nPort <= 0)
+        return false;
+    port.strPath = typed;
+    m_ports << port;
+    fnSelectPort(static_cast<int>(m_ports.size() - 1));
+    return true;
 }
 
 // ---- the drive ------------------------------------------------------------------------------
@@ -203,16 +261,20 @@ bool CToolkitModel::fnOnlineAction(const QString& stationText) {
     if (ok && station >= 0 && station <= 255)
         m_nStation = station;
     CToolkitProfile().setValue(kSection + QStringLiteral("Station"), stationText);
-    if (m_nSelected < 0 || m_nSelected >= m_ports.size())
-        return false;
     if (m_bOnline) {
         fnGoOffline();
         return false;
     }
+    if (m_nSelected < 0 || m_nSelected >= m_ports.size()) {
+        fnLog(fnToolkitText("No serial port found: connect the drive's adapter or type the path of its port."));
+        return false;
+    }
     IModbusMaster& link = fnLink();
     link.fnClose(true);
-    const int port = m_ports[m_nSelected].nPort;
+    const stToolkitPort selected = m_ports[m_nSelected];
+    const int port = selected.nPort;
     if (link.fnOpen(port, kBaudIndex, kProtocol) != 1) {
+        fnLogOpenFailure(selected, link.fnGetLastError());
         fnGoOffline();
         return false;
     }
@@ -222,6 +284,7 @@ bool CToolkitModel::fnOnlineAction(const QString& stationText) {
     } else {
         int found = 0, baud = kBaudIndex, protocol = kProtocol;
         if (!link.fnAutoDetect(port, found, baud, protocol)) {
+            fnLog(fnToolkitText("No drive answers on %1.").arg(fnToolkitPortText(selected)));
             fnGoOffline();
             return false;
         }
@@ -230,6 +293,7 @@ bool CToolkitModel::fnOnlineAction(const QString& stationText) {
             m_pUi->fnShowStation(found);
         // The detection leaves the port closed: the drive is talked to on what it found.
         if (link.fnOpen(port, baud, protocol) != 1) {
+            fnLogOpenFailure(selected, link.fnGetLastError());
             fnGoOffline();
             return false;
         }
@@ -263,9 +327,15 @@ bool CToolkitModel::fnLoadImage(const QString& path) {
     HRESULT hr = S_OK;
     QString why;
     const int r = fnLoadStorageFile(path, FK_IMAGE, root, &hr, STGM_OPEN_READ, &why);
+    if (r != CR_OK) {
+        // What a refused file would have shown goes with it.
+        m_strPartNo.clear();
+        m_strMachineKey.clear();
+    }
     if (r == CR_FAIL) {
-        // A sound block around something that is no compound file.
+        // A sound block around something that is no (whole) compound file: a cut-short copy.
         m_image.m_bReady = false;
+        fnMessage(fnToolkitText("The image file is damaged or incomplete: %1").arg(why));
         return false;
     }
     if (r != CR_OK) {
@@ -274,6 +344,8 @@ bool CToolkitModel::fnLoadImage(const QString& path) {
     }
     CDevInfo identity;
     if (fnFailed(identity.fnLoad(root.get(), nullptr)) || m_image.fnLoad(root.get(), nullptr) != S_OK) {
+        m_strPartNo.clear();
+        m_strMachineKey.clear();
         if (!m_image.fnGetLastError().isEmpty())
             fnLog(m_image.fnGetLastError());
         fnMessage(fnToolkitText("Fail!"));
@@ -313,23 +385,11 @@ bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationT
         return false;
     if (!m_bImageLoaded && !fnLoadImage(imagePath))
         return false;
-    // Every check comes before the first write: a drive of another model, a refused warning or
-    // an empty image leave the drive as it was.
+    // Every check and every question comes before the first write: a drive of another model, a
+    // refused confirmation or warning, or an empty image leave the drive as it was.
     if (!fnSameModel(m_imageId, m_driveId)) {
         fnMessage(fnToolkitText("Machine is not match!"));
         return false;
-    }
-    if (!m_image.fnReadDriveSizes()) {
-        fnMessage(m_image.fnGetLastError());
-        return false;
-    }
-    if (!m_checked.bProgramDv && m_checked.bDh &&
-        CCfgExchange::stFnDriveValue(m_image.m_nDhSize) < static_cast<int>(m_image.m_dh.size())) {
-        IUiServices* pUi = fnGetUiServices();
-        if (!pUi || !pUi->fnAskYesNo(fnToolkitText("The DH section of the image is larger than the one set in the "
-                                                    "drive, so it would overwrite other sections. Continue?"),
-                                     false))
-            return false;
     }
     m_image.m_bWriteSizes = m_image.m_bWriteProgramDv = m_checked.bProgramDv;
     m_image.m_bWriteDh = m_checked.bDh;
@@ -343,11 +403,28 @@ bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationT
     if (m_checked.bProgramDv) {
         if (!m_pUi || !m_pUi->fnConfirmServoOff())
             return false;
+    } else if (m_checked.bDh) {
+        int dhSection = 0;
+        if (!fnReadDhSection(dhSection))
+            return false;
+        if (dhSection < static_cast<int>(m_image.m_dh.size())) {
+            IUiServices* pUi = fnGetUiServices();
+            if (!pUi || !pUi->fnAskYesNo(fnToolkitText("The DH section of the image is larger than the one set in "
+                                                        "the drive, so it would overwrite other sections. Continue?"),
+                                         false))
+                return false;
+        }
+    }
+    if (m_checked.bProgramDv) {
         // The servo goes off on every axis before its program is replaced; these writes are
         // not checked, as the image write that follows checks the drive itself.
         for (int axis = 0; axis < 3; ++axis)
             for (int index : kClearedParas)
                 m_cmd.fnWritePara(5, index, 0, axis);
+    }
+    if (!m_image.fnReadDriveSizes()) {
+        fnMessage(m_image.fnGetLastError());
+        return false;
     }
     fnLog(fnToolkitText("Write data to DUT..."));
     m_nTransferMode = 3;
@@ -355,6 +432,20 @@ bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationT
     const bool ok = m_image.fnDownload(&progress);
     fnLog(fnToolkitText(ok ? "Finished!" : "Fail!"));
     return ok;
+}
+
+bool CToolkitModel::fnReadDhSection(int& words) {
+    // Only read: the section registers are hidden, so they are opened for the read and closed
+    // again; nothing else of the drive changes before the user answered.
+    try {
+        CHiddenParaUnlock unlock(m_cmd);
+        words = m_cmd.fnReadSectionDH_Size();
+        unlock.fnRestore();
+    } catch (const CMsgException& e) {
+        fnMessage(e.fnText());
+        return false;
+    }
+    return true;
 }
 
 // ---- reading the drive into a new image -----------------------------------------------------

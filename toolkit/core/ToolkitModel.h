@@ -53,11 +53,21 @@ public:
     CToolkitProfile();
 };
 
-// Whether a port's friendly name passes the filter of a model: K-T and K-T-W ports hold
-// "SILICON", Q7 ports "VRKA-Q7" (in any case); no port passes for any other identity.
+// Whether a port's friendly name is that of the adapter of a model: K-T and K-T-W ports hold
+// "SILICON", Q7 ports "VRKA-Q7" (in any case); no port is for any other identity.
 bool fnToolkitPortPasses(const QString& friendlyName, const CDevInfo& identity);
-// "Port %d:'%s'".
-QString fnToolkitPortText(const _tagComInfo& port);
+
+// One port of the list: every serial port of the machine is listed (a drive may hang on any
+// adapter, or on a path the user typed); the adapters of the image's model are marked.
+struct stToolkitPort {
+    int nPort = 0;
+    QString strName; // the friendly name, empty when the system gives none
+    QString strPath; // the path the number leads to
+    bool bAdapter = false;
+};
+// "Port %d:'%s'" with the friendly name (the path when there is none), the drive's adapters
+// marked.
+QString fnToolkitPortText(const stToolkitPort& port);
 
 // The content boxes of the main window: which parts of the image are chosen, and which the
 // loaded image holds (a box is enabled only for those).
@@ -94,13 +104,17 @@ public:
     void fnSetParaCfgFolder(const QString& folder) { m_paras.fnSetCfgFolder(folder); }
 
     // --- the port list -----------------------------------------------------------------------
-    // Lists the machine's ports that pass the filter of the image identity and selects the one
-    // of the profile's "ComPortSel" (the first when it is absent). The window shows the list.
+    // Lists the machine's ports, those with a stable /dev/serial/by-id name first, the adapters
+    // of the image identity's model marked, and selects the one of the profile's "ComPortSel"
+    // (else the first marked one, else the first). The window shows the list.
     void fnBuildPortList(IComPortSource& source);
-    const QList<_tagComInfo>& fnGetPorts() const { return m_ports; }
+    const QList<stToolkitPort>& fnGetPorts() const { return m_ports; }
     int fnGetSelectedIndex() const { return m_nSelected; }
     // A port chosen in the list; its number is kept in the profile.
     void fnSelectPort(int index);
+    // A path the user typed (a pty, a by-id name) becomes the selected port; false when no
+    // number is left for it.
+    bool fnSelectPath(const QString& path);
 
     // --- the drive ---------------------------------------------------------------------------
     // The Online action: the station text becomes the station; online goes offline, offline
@@ -157,10 +171,15 @@ private:
     class CDownloadProgress;
     class CUploadProgress;
     void fnLog(const QString& text);
+    // Why the selected port did not open, into the log.
+    void fnLogOpenFailure(const stToolkitPort& port, const QString& linkError);
     void fnMessage(const QString& text);
     // The link that talks to the image identity's model (made anew when the model changes).
     IModbusMaster& fnLink();
     bool fnSameModel(const CDevInfo& a, const CDevInfo& b) const;
+    // The drive's DH section in words, read without changing the drive; false (and said) when
+    // the drive did not answer.
+    bool fnReadDhSection(int& words);
 
     CCfgExchange& m_image;
     IToolkitUi* m_pUi = nullptr;
@@ -170,7 +189,8 @@ private:
     std::unique_ptr<IModbusMaster> m_pLink;
     CDriveCmdSet m_cmd;
     CParaMgr m_paras;
-    QList<_tagComInfo> m_ports;
+    QList<stToolkitPort> m_ports;
+    IComPortSource* m_pSource = nullptr;
     int m_nSelected = -1;
     int m_nListModel = -1;
     bool m_bFilterChanged = false;

@@ -6,12 +6,20 @@
 
 #include "foundation/tests/WaitFor.h"
 #include "taskmgr/tests/ImageSample.h"
+#include "taskmgr/TaskMgr.h"
+
+#include "foundation/Profile.h"
+#include "link/ComPortPaths.h"
+#include "link/ModbusMaster.h"
+#include "project/DeviceBase.h"
+#include "project/Project.h"
 #include "toolkit/core/tests/ToolkitTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -193,4 +201,100 @@ TEST_F(VRKToolkitDlgTest, DownloadAndGenerateRunOnTheWorkerAndLogIntoTheirLists)
     ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
     EXPECT_FALSE(dlg.fnModel().fnIsOnline());
     EXPECT_EQ(pOnline->text(), QStringLiteral("Offline"));
+}
+
+// End to end: Movik builds a project, downloads it into one drive and makes an image of it; the
+// tool's window writes that image into a second, blank drive, reads the drive back into a new
+// image, and the new image holds what Movik's image holds: identity, section sizes, DV, auto-DV,
+// DH, MH and part number; the program is in the drive. (The parameter sets are not compared: the
+// tool's confirmation clears P5-39, P5-59 and P5-88 before it writes.)
+TEST_F(VRKToolkitDlgTest, AnImageOfMovikWrittenByTheWindowReadsBackEqual) {
+    // Movik's drive: the project, DH and MH words of its own, parameters of its own.
+    CPeerProcess source;
+    ASSERT_TRUE(source.fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--para-seed"),
+                                   QStringLiteral("3")}));
+    stMovikOnDrive movik;
+    ASSERT_NO_FATAL_FAILURE(movik.fnSetUp(source, 62, fnPath(QStringLiteral("EditorParaCfg")), 0x6100, m_ui.m_messages));
+    CDeviceBase* pDev = movik.device;
+    CDriveCmdSet& cmd = *pDev->fnGetCmdSet();
+    const int dh = movik.dh;
+    const std::vector<std::uint16_t>& words = movik.words;
+    CDevInfo identity;
+    ASSERT_TRUE(cmd.fnReadDevIdentity(identity));
+    // Movik's images: the whole one the tool writes, and the one of the parts the tool reads.
+    CCfgExchange& editor = *CCfgExchange::stFnGetInstance();
+    const QString whole = fnPath(QStringLiteral("movik.zq2")), parts = fnPath(QStringLiteral("movik-parts.zq2"));
+    for (const auto& [path, bProgram] : {std::pair{whole, true}, std::pair{parts, false}}) {
+        editor.fnReset();
+        editor.m_bHasProgramDv = bProgram ? 1 : 0;
+        editor.m_bHasDh = editor.m_bHasMh = editor.m_bHasParas = 1;
+        ASSERT_TRUE(editor.fnUpload(nullptr)) << editor.fnGetLastError().toStdString();
+        QString why;
+        ASSERT_TRUE(fnSaveImageFile(editor, path, identity, &why)) << why.toStdString();
+    }
+    editor.fnReset();
+    pDev->fnGetLink()->fnClose(true);
+
+    // The tool's window on a blank drive of the same model. Its parameters start as those of
+    // Movik's drive: read-only ones (versions, monitors) are the drive's own and never written.
+    CPeerProcess target;
+    ASSERT_TRUE(target.fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--para-seed"),
+                                   QStringLiteral("3")}));
+    m_ports.fnAdd(target.fnPath(), QStringLiteral("Silicon Labs CP210x UART Bridge"));
+    CCfgExchange cfg;
+    CVRKToolkitDlg dlg(nullptr, &cfg);
+    dlg.fnModel().fnSetParaCfgFolder(fnPath(QStringLiteral("ToolParaCfg")));
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* pOnline = fnControl<QPushButton>(dlg, IDC_TK_ONLINE);
+    ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy() && pOnline->text() == QLatin1String("Online"); }));
+    fnControl<QLineEdit>(dlg, IDC_TK_IMAGE)->setText(whole);
+    for (int id : {IDC_TK_PROGRAM, IDC_TK_DH, IDC_TK_MH, IDC_TK_PARAMETER}) {
+        EXPECT_TRUE(fnControl<QCheckBox>(dlg, id)->isEnabled()) << id;
+        EXPECT_TRUE(fnControl<QCheckBox>(dlg, id)->isChecked()) << id;
+    }
+    fnAnswerNextModal<CDlgConfirm>(QStringLiteral("1"));
+    QTest::mouseClick(fnControl<QPushButton>(dlg, IDC_TK_DOWNLOAD), Qt::LeftButton);
+    ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
+    EXPECT_TRUE(m_ui.m_messages.isEmpty()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+    const QStringList written = fnLines(fnControl<QListWidget>(dlg, IDC_TK_LOG));
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(written.last(), QStringLiteral("Finished!")) << written.join(QLatin1Char('|')).toStdString();
+
+    QTest::mouseClick(fnControl<QPushButton>(dlg, IDC_TK_GENERATE), Qt::LeftButton);
+    CDlgToolkitUpload* pUpload = nullptr;
+    ASSERT_TRUE(fnWaitUntil([&] { return (pUpload = dlg.findChild<CDlgToolkitUpload*>()) != nullptr; }));
+    const QString readBack = fnPath(QStringLiteral("read-back.zq2"));
+    pUpload->m_fnAskPath = [readBack] { return readBack; };
+    QTest::mouseClick(fnControl<QPushButton>(*pUpload, IDC_TK_UPLOAD), Qt::LeftButton);
+    QListWidget* pLog = fnControl<QListWidget>(*pUpload, IDC_TK_UPLOAD_LOG);
+    ASSERT_TRUE(fnWaitUntil([&] { return !pUpload->fnIsBusy() && pLog->count() > 0; }));
+    EXPECT_EQ(fnLines(pLog).last(), QStringLiteral("Finished!")) << fnLines(pLog).join(QLatin1Char('|')).toStdString();
+    pUpload->close();
+
+    stOpenedImage expected, got;
+    ASSERT_TRUE(expected.fnOpen(parts));
+    ASSERT_TRUE(got.fnOpen(readBack));
+    EXPECT_TRUE(got.identity == expected.identity);
+    EXPECT_EQ(got.image.m_dh, std::vector<std::uint16_t>(words.begin(), words.begin() + dh));
+    EXPECT_EQ(got.image.m_mh, std::vector<std::uint16_t>(words.begin(), words.begin() + 128));
+    // Field by field first, so that a difference names itself.
+    const auto fields = [](const CCfgExchange& i) {
+        return std::vector<std::int32_t>{i.m_nXSize,   i.m_nYSize,     i.m_nDvSectionSize, i.m_nActualDvLen,
+                                         i.m_nProgramLen, i.m_nDhSize, i.m_nMvSize,        i.m_nTSize,
+                                         i.m_nTuSize,  i.m_nTucdSize,  i.m_nAutoDvStart,   i.m_nActualAutoDvLen,
+                                         i.m_nFatVersion};
+    };
+    EXPECT_EQ(fields(got.image), fields(expected.image));
+    EXPECT_EQ(got.image.m_dv, expected.image.m_dv);
+    EXPECT_EQ(got.image.m_autoDv, expected.image.m_autoDv);
+    EXPECT_EQ(got.image.m_strPartNo, expected.image.m_strPartNo);
+    // The program went into the drive as the image holds it (the tool never reads it back).
+    stOpenedImage source_;
+    ASSERT_TRUE(source_.fnOpen(whole));
+    ASSERT_GT(source_.image.m_program.size(), 2u);
+    std::vector<std::uint16_t> code(source_.image.m_program.size() - 2);
+    ASSERT_TRUE(dlg.fnModel().fnGetCmdSet()->fnUploadArea(CDriveCmdSet::AREA_CODE, 0, static_cast<int>(code.size()),
+                                                          code.data()));
+    EXPECT_EQ(code, std::vector<std::uint16_t>(source_.image.m_program.begin(), source_.image.m_program.end() - 2));
 }

@@ -83,6 +83,59 @@ TEST_F(IoTestSim, ClosingWhileOfflineGoesOnlineForTheRestoreAndBackOffline) {
     EXPECT_EQ(sim->drive.fnReg(0x0502), 0);
 }
 
+// The servo the panel switched on goes off on every way out: a plain close, and a close after the
+// link was lost and came back (the panel goes online for it). A servo that was on before the
+// panel opened is left as the user had it.
+TEST_F(IoTestSim, ClosingSwitchesOffTheServoThePanelSwitchedOn) {
+    for (const bool bLinkLost : {false, true}) {
+        SCOPED_TRACE(bLinkLost ? "link lost and back" : "close");
+        sim = std::make_unique<CPanelOnSim>();
+        start();
+        ASSERT_TRUE(sim->fnOpen());
+        servoOn(0);
+        servoOn(2);
+        // The user switches axis Z off again himself: nothing of it is left to do.
+        panel().fnServoClick(2);
+        sim->fnPoll();
+        ASSERT_EQ(sim->fnDv(0) & 0x111, 0x001);
+        EXPECT_TRUE(panel().fnServoOnByPanel(0));
+        EXPECT_FALSE(panel().fnServoOnByPanel(2));
+        if (bLinkLost)
+            sim->host.bOnline = false;
+        ASSERT_TRUE(panel().fnClose());
+        EXPECT_EQ(sim->fnDv(0) & 0x111, 0) << "the servo stays on";
+        EXPECT_EQ(sim->drive.fnReg(0x0502), 0);
+        EXPECT_TRUE(sim->ui.questions.isEmpty());
+        EXPECT_EQ(sim->host.bOnline, !bLinkLost);
+    }
+    // On before the panel opened: not the panel's to switch off.
+    sim = std::make_unique<CPanelOnSim>();
+    start();
+    ASSERT_TRUE(sim->fnOpen());
+    const std::uint16_t on = 0x0010;
+    ASSERT_TRUE(sim->drive.cmd.fnWriteDevValue(QStringLiteral("DV0"), &on, QString(), 0, 0, 1));
+    ASSERT_TRUE(panel().fnClose());
+    EXPECT_EQ(sim->fnDv(0) & 0x0010, 0x0010);
+}
+
+// A servo that cannot be switched off keeps the panel open when the user wants it so.
+TEST_F(IoTestSim, AServoThatCannotBeSwitchedOffIsSaidAndKeepsThePanel) {
+    start();
+    ASSERT_TRUE(sim->fnOpen());
+    servoOn(1);
+    sim->drive.link.fnClose(false);
+    sim->ui.answers = {true};
+    EXPECT_FALSE(panel().fnClose());
+    ASSERT_EQ(sim->ui.questions.size(), 1);
+    EXPECT_TRUE(sim->ui.questions[0].startsWith("The servo of axis Y could not be switched off")) << sim->ui.questions[0].toStdString();
+    EXPECT_TRUE(panel().fnServoOnByPanel(1));
+    // The window that goes whatever happens says it and closes.
+    EXPECT_TRUE(panel().fnClose(false));
+    ASSERT_FALSE(sim->ui.messages.isEmpty());
+    EXPECT_TRUE(sim->ui.messages.last().startsWith("The servo of axis Y could not be switched off"))
+        << sim->ui.messages.join('|').toStdString();
+}
+
 TEST_F(IoTestSim, OpeningStopsAtAnUnreadableSmoothingConstant) {
     start({"--fault", "exception:2", "--fault-function", "3"});
     EXPECT_FALSE(panel().fnInitDrive());

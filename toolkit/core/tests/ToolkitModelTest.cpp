@@ -63,27 +63,38 @@ TEST(ToolkitPorts, APortPassesTheFilterOfItsModelOnly) {
     for (const auto& c : cases)
         EXPECT_EQ(fnToolkitPortPasses(QString::fromLatin1(c.name), fnIdentity(c.model)), c.passes)
             << c.name << " model " << c.model;
-    _tagComInfo port;
+    stToolkitPort port;
     port.nPort = 7;
     port.strName = QStringLiteral("Silicon Labs");
     EXPECT_EQ(fnToolkitPortText(port), QStringLiteral("Port 7:'Silicon Labs'"));
 }
 
-TEST_F(ToolkitTest, ThePortListKeepsThePortsOfTheImageModelAndSelectsTheStoredOne) {
+// Every port of the machine is listed, whatever its adapter: those with a stable name first,
+// the adapters of the image's model marked; the stored port, else the first adapter is selected.
+TEST_F(ToolkitTest, ThePortListHoldsEveryPortAndMarksTheAdaptersOfTheImageModel) {
     CCfgExchange image;
     CToolkitModel model(image);
     m_ports.fnAdd(QStringLiteral("/nonexistent/ttyUSB7"), QStringLiteral("FTDI FT232R"));
     m_ports.fnAdd(QStringLiteral("/nonexistent/ttyUSB8"), QStringLiteral("Silicon Labs CP210x"));
-    m_ports.fnAdd(QStringLiteral("/nonexistent/ttyACM0"), QStringLiteral("VRKA-Q7 Servo"));
-    m_ports.fnAdd(QStringLiteral("/nonexistent/ttyUSB9"), QStringLiteral("Silicon Labs CP2102"));
+    m_ports.m_ports << stSystemPort{QStringLiteral("/nonexistent/ttyACM0"),
+                                    QStringLiteral("/nonexistent/by-id/usb-VRKA-Q7_Servo-if00"),
+                                    QStringLiteral("VRKA-Q7 Servo")};
+    m_ports.fnAdd(QStringLiteral("/nonexistent/pts-7"), QString());
 
-    // The stored port is absent: the first listed one is selected.
     CToolkitProfile().setValue(QStringLiteral("CHCT_COMM/ComPortSel"), 99);
     model.fnBuildPortList(m_ports);
-    ASSERT_EQ(model.fnGetPorts().size(), 2);
-    EXPECT_EQ(model.fnGetPorts()[0].strName, QStringLiteral("Silicon Labs CP210x"));
-    EXPECT_EQ(model.fnGetPorts()[1].strName, QStringLiteral("Silicon Labs CP2102"));
-    EXPECT_EQ(model.fnGetSelectedIndex(), 0);
+    ASSERT_EQ(model.fnGetPorts().size(), 4);
+    QStringList names;
+    for (const stToolkitPort& p : model.fnGetPorts())
+        names << (p.strName.isEmpty() ? p.strPath : p.strName) + (p.bAdapter ? QStringLiteral("*") : QString());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("VRKA-Q7 Servo"), QStringLiteral("FTDI FT232R"),
+                                  QStringLiteral("Silicon Labs CP210x*"), QStringLiteral("/nonexistent/pts-7")}));
+    // The stored port is absent: the first adapter of the model is selected.
+    EXPECT_EQ(model.fnGetSelectedIndex(), 2);
+    EXPECT_EQ(fnToolkitPortText(model.fnGetPorts()[2]),
+              QStringLiteral("Port %1:'Silicon Labs CP210x' - drive adapter").arg(model.fnGetPorts()[2].nPort));
+    EXPECT_EQ(fnToolkitPortText(model.fnGetPorts()[3]),
+              QStringLiteral("Port %1:'/nonexistent/pts-7'").arg(model.fnGetPorts()[3].nPort));
 
     // The chosen port is kept and selected the next time.
     model.fnSelectPort(1);
@@ -91,22 +102,71 @@ TEST_F(ToolkitTest, ThePortListKeepsThePortsOfTheImageModelAndSelectsTheStoredOn
     model.fnBuildPortList(m_ports);
     EXPECT_EQ(model.fnGetSelectedIndex(), 1);
 
-    // A Q7 image: its ports are the ones listed now.
+    // A Q7 image marks the Q7 adapter instead.
     const QString q7 = fnPath(QStringLiteral("q7.zq2"));
     fnSaveSampleImage(q7, 1);
     ASSERT_TRUE(model.fnLoadImage(q7));
     EXPECT_TRUE(model.fnPortFilterChanged());
     model.fnBuildPortList(m_ports);
     EXPECT_FALSE(model.fnPortFilterChanged());
-    ASSERT_EQ(model.fnGetPorts().size(), 1);
-    EXPECT_EQ(model.fnGetPorts()[0].strName, QStringLiteral("VRKA-Q7 Servo"));
+    ASSERT_EQ(model.fnGetPorts().size(), 4);
+    EXPECT_TRUE(model.fnGetPorts()[0].bAdapter);
+    EXPECT_FALSE(model.fnGetPorts()[2].bAdapter);
 
-    // No port passes: Online does nothing.
+    // No port at all: Online says so in the log.
+    CRecordingWindow window;
+    model.fnSetUi(&window);
     m_ports.m_ports.clear();
     model.fnBuildPortList(m_ports);
     EXPECT_TRUE(model.fnGetPorts().isEmpty());
     EXPECT_FALSE(model.fnOnlineAction(QStringLiteral("1")));
+    EXPECT_EQ(window.m_log.m_lines,
+              QStringList{QStringLiteral("No serial port found: connect the drive's adapter or type the path of its port.")});
     EXPECT_TRUE(m_ui.m_messages.isEmpty());
+}
+
+// A drive on an adapter of another name, and one on a path the user typed, are reached; a port
+// that cannot be opened says why.
+TEST_F(ToolkitTest, ADriveOnAnyPortOrATypedPathIsReachedAndAFailedOpenSaysWhy) {
+    CPeerProcess sim;
+    ASSERT_TRUE(sim.fnStartSim({QStringLiteral("--model"), QStringLiteral("K-T")}));
+    {
+        CCfgExchange image;
+        CToolkitModel model(image);
+        m_ports.fnAdd(sim.fnPath(), QStringLiteral("FTDI FT232R USB UART"));
+        model.fnBuildPortList(m_ports);
+        ASSERT_EQ(model.fnGetPorts().size(), 1);
+        EXPECT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
+        model.fnGoOffline();
+    }
+    {
+        CCfgExchange image;
+        CToolkitModel model(image);
+        CRecordingWindow window;
+        model.fnSetUi(&window);
+        m_ports.m_ports.clear();
+        model.fnBuildPortList(m_ports);
+        ASSERT_TRUE(model.fnSelectPath(sim.fnPath()));
+        EXPECT_EQ(model.fnGetPorts().at(model.fnGetSelectedIndex()).strPath, sim.fnPath());
+        EXPECT_TRUE(model.fnOnlineAction(QStringLiteral("1"))) << window.m_log.m_lines.join(QLatin1Char('|')).toStdString();
+        model.fnGoOffline();
+
+        const QString missing = fnPath(QStringLiteral("no-such-port"));
+        ASSERT_TRUE(model.fnSelectPath(missing));
+        window.m_log.fnClearLog();
+        EXPECT_FALSE(model.fnOnlineAction(QStringLiteral("1")));
+        ASSERT_EQ(window.m_log.m_lines.size(), 1);
+        EXPECT_TRUE(window.m_log.m_lines[0].endsWith(QStringLiteral("the path %1 does not exist.").arg(missing)))
+            << window.m_log.m_lines[0].toStdString();
+
+        // A path that is there but no port: a folder cannot be opened for reading and writing.
+        const QString locked = m_dir.path();
+        ASSERT_TRUE(model.fnSelectPath(locked));
+        window.m_log.fnClearLog();
+        EXPECT_FALSE(model.fnOnlineAction(QStringLiteral("1")));
+        ASSERT_EQ(window.m_log.m_lines.size(), 1);
+        EXPECT_TRUE(window.m_log.m_lines[0].contains(QStringLiteral("cannot be opened"))) << window.m_log.m_lines[0].toStdString();
+    }
 }
 
 // --- the image loader -------------------------------------------------------------------------
@@ -142,6 +202,8 @@ TEST_F(ToolkitTest, TheImageLoaderRefusesWhatIsNoImageOfThisToolWithItsText) {
                  }),
          QStringLiteral("CRC error")},
         {"a missing file", fnPath(QStringLiteral("none.zq2")), QString()},
+        {"a truncated image", variant("truncated.zq2", [&] { return bytes.left(bytes.size() * 2 / 3); }),
+         QStringLiteral("The image file is damaged or incomplete:")},
         {"no compound file in a sound block",
          variant("garbage.zq2",
                  [&] {
@@ -150,7 +212,7 @@ TEST_F(ToolkitTest, TheImageLoaderRefusesWhatIsNoImageOfThisToolWithItsText) {
                      fnXORBuffer(body);
                      return b + body;
                  }),
-         QString()},
+         QStringLiteral("The image file is damaged or incomplete:")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,14 +223,32 @@ TEST_F(ToolkitTest, TheImageLoaderRefusesWhatIsNoImageOfThisToolWithItsText) {
         model.fnSetUi(&window);
         model.fnImagePathChanged(c.path);
         EXPECT_FALSE(model.fnIsImageLoaded());
-        EXPECT_EQ(m_ui.m_messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        // A refusal says why; the message names the reader's reason after its first words.
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(m_ui.m_messages, QStringList());
+        } else {
+            ASSERT_EQ(m_ui.m_messages.size(), 1);
+            EXPECT_TRUE(m_ui.m_messages[0].startsWith(c.message)) << m_ui.m_messages[0].toStdString();
+        }
         // Nothing of the file was taken: the start identity, no part to choose.
         EXPECT_EQ(model.fnGetImageIdentity().fnGetModelIndex(), 0);
-        EXPECT_EQ(model.fnGetPartNumberText(), QStringLiteral("VRKA_K-T"));
         EXPECT_EQ(model.fnGetEnabledParts(), stToolkitParts());
         EXPECT_FALSE(image.m_bReady);
         EXPECT_TRUE(window.m_log.m_lines.isEmpty());
     }
+
+    // A refused file after a good one: the good one's part number goes with it, and nothing of
+    // it is chosen for a write.
+    m_ui.m_messages.clear();
+    CCfgExchange image;
+    CToolkitModel model(image);
+    model.fnImagePathChanged(good);
+    ASSERT_TRUE(model.fnIsImageLoaded());
+    EXPECT_EQ(model.fnGetPartNumberText(), QStringLiteral("PN-0815"));
+    model.fnImagePathChanged(variant("cut.zq2", [&] { return bytes.left(bytes.size() / 2); }));
+    EXPECT_EQ(m_ui.m_messages.size(), 1);
+    EXPECT_EQ(model.fnGetPartNumberText(), QString());
+    EXPECT_EQ(model.fnGetCheckedParts(), stToolkitParts());
 }
 
 TEST_F(ToolkitTest, ALoadedImageShowsItsPartNumberItsKeyHiddenAndItsParts) {
@@ -306,10 +386,16 @@ TEST_F(ToolkitWriteTest, ARefusedWriteWritesNothing) {
         ASSERT_TRUE(model.fnIsImageLoaded());
         model.fnSetCheckedParts(c.parts);
         ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
+        const qsizetype before = sim.fnLog(QStringLiteral("REQ")).size();
         EXPECT_FALSE(model.fnDownload(path, QStringLiteral("1")));
         EXPECT_EQ(m_ui.m_messages, c.messages);
         EXPECT_EQ(m_ui.m_questions.size(), c.questions);
         EXPECT_EQ(fnBlockWrites(sim), 0) << "the drive was written";
+        // Not a single parameter either (P3-08 stays as it was); the DH warning needs the
+        // drive's DH section, read with the hidden parameters opened and closed again (P2-08).
+        QStringList writes = fnWrites(sim, before);
+        writes.removeAll(QStringLiteral("06:0210"));
+        EXPECT_EQ(writes, QStringList()) << writes.join(QLatin1Char(' ')).toStdString();
         for (int axis = 0; axis < 3; ++axis)
             for (int index : {39, 59, 88}) {
                 std::uint16_t v = 0;
@@ -425,6 +511,9 @@ TEST_F(ToolkitTest, ADownloadWithoutADriveDoesNothingMore) {
     EXPECT_FALSE(model.fnDownload(path, QStringLiteral("1")));
     EXPECT_FALSE(model.fnIsOnline());
     EXPECT_EQ(window.m_nConfirms, 0);
-    EXPECT_TRUE(window.m_log.m_lines.isEmpty());
+    // The log says why: the port's path is not there.
+    EXPECT_EQ(window.m_log.m_lines,
+              QStringList{QStringLiteral("%1: the path %2 does not exist.")
+                              .arg(fnToolkitPortText(model.fnGetPorts()[0]), fnPath(QStringLiteral("no-such-port")))});
     EXPECT_TRUE(m_ui.m_messages.isEmpty());
 }

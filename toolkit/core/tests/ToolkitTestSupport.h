@@ -10,6 +10,15 @@
 #include "foundation/UiServices.h"
 #include "link/ComPortPaths.h"
 #include "link/tests/PeerProcess.h"
+#include "assembler/ZqMPServices.h"
+#include "foundation/FileContainer.h"
+#include "foundation/Storage.h"
+#include "foundation/Profile.h"
+#include "link/DriveCmdSet.h"
+#include "link/ModbusMaster.h"
+#include "project/DeviceBase.h"
+#include "project/Project.h"
+#include "taskmgr/TaskMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +26,76 @@
 #include <QTemporaryDir>
 
 #include <vector>
+
+// An image file opened with a parameter set of its own: the image's streams as a save writes
+// them, and the identity it was saved with.
+struct stOpenedImage {
+    CParaMgr paras;
+    CCfgExchange image;
+    CDevInfo identity;
+    QByteArray streams;
+    bool fnOpen(const QString& path) {
+        image.fnSetSources(nullptr, nullptr, nullptr, &paras);
+        CStoragePtr root;
+        if (fnLoadStorageFile(path, FK_IMAGE, root) != CR_OK || fnFailed(identity.fnLoad(root.get())) ||
+            image.fnLoad(root.get()) != S_OK)
+            return false;
+        CStoragePtr again = CStorage::fnCreateRoot();
+        return image.fnSave(again.get()) == S_OK && again->fnSaveToMemory(streams) == S_OK;
+    }
+};
+
+class CQuietOutput : public IZqMPOutput {
+public:
+    void fnAddLine(const QString& text, bool) override { m_lines << text; }
+    void fnSetLastLineLink(IZqMPPou*, int) override {}
+    void fnClear() override {}
+    QStringList m_lines;
+};
+
+// Movik's side of an image: the sample project built and downloaded into a simulated drive
+// through the editor's own link (COM port number port), the drive then given DH and MH words of
+// its own (words, from firstWord on).
+struct stMovikOnDrive {
+    CQuietOutput out;
+    std::unique_ptr<CProject> project;
+    CDeviceBase* device = nullptr;
+    CTaskMgrBase* taskMgr = nullptr;
+    std::vector<std::uint16_t> words;
+    int dh = 0;
+
+    // Builds and downloads; failures are the caller's assertions (pMessages: the boxes so far).
+    void fnSetUp(const CPeerProcess& sim, int port, const QString& paraFolder, std::uint16_t firstWord,
+                 const QStringList& messages) {
+        fnSetZqMPOutput(&out);
+        fnInstallTaskMgrFactory();
+        CProfile().setValue(QStringLiteral("CHCT_COMM/Station"), 1);
+        CProfile().setValue(QStringLiteral("CHCT_COMM/CN"), 4);
+        QString error;
+        project = CProject::stFnOpenFile(QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
+        ASSERT_TRUE(project) << error.toStdString();
+        device = project->fnGetCurDevice();
+        taskMgr = static_cast<CTaskMgrBase*>(device->fnGetTaskMgr());
+        ASSERT_TRUE(taskMgr->fnBuildProgram()) << out.m_lines.join(QLatin1Char('\n')).toStdString();
+        CComPortPaths::stFnSetPath(port, sim.fnPath());
+        ASSERT_EQ(device->fnGetLink()->fnOpen(port, 7, 6), 1);
+        device->fnGetParaMgr().fnSetCfgFolder(paraFolder);
+        ASSERT_TRUE(taskMgr->fnDownload()) << messages.join(QLatin1Char('\n')).toStdString();
+        dh = taskMgr->fnGetDhSectionLen();
+        ASSERT_GT(dh, 0);
+        words.resize(static_cast<std::size_t>(std::max(dh, 128)));
+        for (std::size_t i = 0; i < words.size(); ++i)
+            words[i] = static_cast<std::uint16_t>(firstWord + 7 * i);
+        CDriveCmdSet& cmd = *device->fnGetCmdSet();
+        cmd.fnDownloadDH(dh, words.data());
+        cmd.fnDownloadMH(128, words.data());
+    }
+    ~stMovikOnDrive() {
+        if (device && device->fnGetLink())
+            device->fnGetLink()->fnClose(true);
+        fnSetZqMPOutput(nullptr);
+    }
+};
 
 // Message boxes recorded, questions answered as the test says.
 class CScriptedUi : public IUiServices {
@@ -130,6 +209,22 @@ protected:
             if (l.mid(2, 2).toUpper() == QLatin1String("F5"))
                 ++n;
         return n;
+    }
+
+    // The drive's write requests (0x06, 0x10, 0xF5) from the from-th request on, as
+    // "function:register" (0xF5: "F5:area").
+    static QStringList fnWrites(const CPeerProcess& sim, qsizetype from = 0) {
+        QStringList writes;
+        const QStringList reqs = sim.fnLog(QStringLiteral("REQ"));
+        for (qsizetype i = from; i < reqs.size(); ++i) {
+            const QString l = reqs[i].toUpper();
+            const QString fc = l.mid(2, 2);
+            if (fc == QLatin1String("06") || fc == QLatin1String("10"))
+                writes << fc + QLatin1Char(':') + l.mid(4, 4);
+            else if (fc == QLatin1String("F5"))
+                writes << fc + QLatin1Char(':') + l.mid(4, 2);
+        }
+        return writes;
     }
 
     CScriptedUi m_ui;

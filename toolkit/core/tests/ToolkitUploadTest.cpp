@@ -40,32 +40,6 @@ QByteArray fnReadAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// An image file opened with a parameter set of its own: the image's streams as a save writes
-// them, and the identity it was saved with.
-struct stOpenedImage {
-    CParaMgr paras;
-    CCfgExchange image;
-    CDevInfo identity;
-    QByteArray streams;
-    bool fnOpen(const QString& path) {
-        image.fnSetSources(nullptr, nullptr, nullptr, &paras);
-        CStoragePtr root;
-        if (fnLoadStorageFile(path, FK_IMAGE, root) != CR_OK || fnFailed(identity.fnLoad(root.get())) ||
-            image.fnLoad(root.get()) != S_OK)
-            return false;
-        CStoragePtr again = CStorage::fnCreateRoot();
-        return image.fnSave(again.get()) == S_OK && again->fnSaveToMemory(streams) == S_OK;
-    }
-};
-
-class CQuietOutput : public IZqMPOutput {
-public:
-    void fnAddLine(const QString& text, bool) override { m_lines << text; }
-    void fnSetLastLineLink(IZqMPPou*, int) override {}
-    void fnClear() override {}
-    QStringList m_lines;
-};
-
 } // namespace
 
 TEST_F(ToolkitTest, AnUploadLogsTheSizesAndSavesTheDrivesImage) {
@@ -180,36 +154,16 @@ TEST_F(ToolkitTest, AnUploadWhoseDriveNoLongerTellsItsModelSavesNothing) {
 // The editor's image of a built project in a drive, made with the parts the tool reads, and the
 // tool's image of the same drive are the same image.
 TEST_F(ToolkitTest, AnImageReadFromTheDriveIsTheOneTheEditorMakesOfTheProject) {
-    CQuietOutput out;
-    fnSetZqMPOutput(&out);
-    fnInstallTaskMgrFactory();
-    CProfile().setValue(QStringLiteral("CHCT_COMM/Station"), 1);
-    CProfile().setValue(QStringLiteral("CHCT_COMM/CN"), 4);
-    QString error;
-    std::unique_ptr<CProject> pProject =
-        CProject::stFnOpenFile(QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
-    ASSERT_TRUE(pProject) << error.toStdString();
-    CDeviceBase* pDev = pProject->fnGetCurDevice();
-    auto* pTm = static_cast<CTaskMgrBase*>(pDev->fnGetTaskMgr());
-    ASSERT_TRUE(pTm->fnBuildProgram()) << out.m_lines.join(QLatin1Char('\n')).toStdString();
-
     // The project downloaded into the drive, which keeps DH and MH words of its own.
     CPeerProcess sim;
     ASSERT_TRUE(sim.fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--para-seed"),
                                 QStringLiteral("3")}));
-    constexpr int kEditorPort = 61;
-    CComPortPaths::stFnSetPath(kEditorPort, sim.fnPath());
-    ASSERT_EQ(pDev->fnGetLink()->fnOpen(kEditorPort, 7, 6), 1);
-    pDev->fnGetParaMgr().fnSetCfgFolder(fnPath(QStringLiteral("EditorParaCfg")));
-    ASSERT_TRUE(pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('\n')).toStdString();
+    stMovikOnDrive movik;
+    ASSERT_NO_FATAL_FAILURE(movik.fnSetUp(sim, 61, fnPath(QStringLiteral("EditorParaCfg")), 0x5000, m_ui.m_messages));
+    CDeviceBase* pDev = movik.device;
     CDriveCmdSet& cmd = *pDev->fnGetCmdSet();
-    const int dh = pTm->fnGetDhSectionLen();
-    ASSERT_GT(dh, 0);
-    std::vector<std::uint16_t> words(static_cast<std::size_t>(std::max(dh, 128)));
-    for (std::size_t i = 0; i < words.size(); ++i)
-        words[i] = static_cast<std::uint16_t>(0x5000 + 7 * i);
-    cmd.fnDownloadDH(dh, words.data());
-    cmd.fnDownloadMH(128, words.data());
+    const int dh = movik.dh;
+    const std::vector<std::uint16_t>& words = movik.words;
 
     // The editor's image: the process-wide image object works on the current device.
     CCfgExchange& editor = *CCfgExchange::stFnGetInstance();
@@ -246,5 +200,4 @@ TEST_F(ToolkitTest, AnImageReadFromTheDriveIsTheOneTheEditorMakesOfTheProject) {
     EXPECT_EQ(CCfgExchange::stFnImageValue(fromTool.image.m_nDhSize), dh);
     // Byte for byte, the files are the same.
     EXPECT_EQ(fnReadAll(toolFile), fnReadAll(editorFile));
-    pProject.reset();
 }
