@@ -376,6 +376,10 @@ void CMovikApp::_fnBuildMenus() {
     help->setObjectName(QStringLiteral("menuHelp"));
     help->setProperty("titleId", static_cast<int>(IDS_MENU_HELP));
     add(help, "helpPdf", 33935, QKeySequence::HelpContents, [this] { fnOnOpenHelpPdf(); });
+    // The frame's commands to the maker's pages.
+    help->addAction(m_pFrame->fnGetAction(ID_PRODUCT_PAGE));
+    help->addAction(m_pFrame->fnGetAction(ID_SOFTWARE_PAGE));
+    help->addSeparator();
     add(help, "appAbout", 57664, QKeySequence(), [this] { OnAppAbout(); });
     m_pFrame->fnRetranslate();
     _fnUpdateRecentMenu();

@@ -1,13 +1,17 @@
 #include "app/SheetCfg.h"
 
+#include "app/FrameCommands.h"
+#include "app/OutputPane.h"
 #include "app/SliderBoth.h"
 #include "app/core/Option.h"
+#include "foundation/CompanionPaths.h"
 #include "foundation/OpenProject.h"
 #include "foundation/ToolbarStatus.h"
 #include "model/RelayOper.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -255,12 +259,48 @@ CPageOption::CPageOption(QWidget* pParent) : QWidget(pParent) {
     layout->addStretch();
 }
 
+CPageCompanion::CPageCompanion(QWidget* pParent) : QWidget(pParent) {
+    setObjectName(QStringLiteral("companionPage"));
+    setWindowTitle(fnLoadStringOr(IDS_COMPANION_PAGE, "Companion programs"));
+    auto* grid = new QGridLayout(this);
+    auto row = [this, grid](int r, const char* name, int labelId, const char* label, const QString& path) {
+        auto* edit = new QLineEdit(path, this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setMinimumWidth(320);
+        auto* text = new QLabel(fnLoadStringOr(labelId, label), this);
+        text->setBuddy(edit);
+        auto* browse = new QPushButton(fnLoadStringOr(IDS_BROWSE, "Browse..."), this);
+        browse->setObjectName(QLatin1String(name) + QStringLiteral("Browse"));
+        browse->setAutoDefault(false);
+        connect(browse, &QPushButton::clicked, this, [this, edit, text] {
+            const QString chosen = QFileDialog::getOpenFileName(this, text->text(), edit->text());
+            if (!chosen.isEmpty())
+                edit->setText(chosen);
+        });
+        grid->addWidget(text, r, 0);
+        grid->addWidget(edit, r, 1);
+        grid->addWidget(browse, r, 2);
+        return edit;
+    };
+    m_pDriveTool = row(0, "driveToolPath", IDS_DRIVE_TOOL_PATH, "Drive configuration tool:", fnGetDriveToolPath());
+    m_pPanelEditor = row(1, "panelEditorPath", IDS_PANEL_EDITOR_PATH, "Operator-panel editor:", fnGetPanelEditorPath());
+    grid->setRowStretch(2, 1);
+}
+
+void CPageCompanion::fnApply() {
+    fnSetDriveToolPath(m_pDriveTool->text().trimmed());
+    fnSetPanelEditorPath(m_pPanelEditor->text().trimmed());
+}
+
 CSheetOption::CSheetOption(QWidget* pParent) : CPropertySheet(QStringLiteral("設定"), pParent) {
     COption::stFnGetInstance();
     fnSetPage(new CPageOption);
+    m_pCompanion = new CPageCompanion;
+    fnSetPage(m_pCompanion);
 }
 
 void CSheetOption::accept() {
     COption::stFnGetInstance().fnSave();
+    m_pCompanion->fnApply();
     QDialog::accept();
 }
