@@ -113,6 +113,8 @@ public:
     void fnDefaultLayout();
     void fnToggleFullScreen();
     bool fnIsFullScreenMode() const { return m_bFullScreen; }
+    // The selected word of the active editor window when it is an MSM POU window, else empty.
+    QString fnGetActiveWord() const;
     void fnShowSearch();
 
     // --- the drive -------------------------------------------------------------------------------
@@ -151,6 +153,8 @@ public:
     // IOnlineStateUi: the debug-mode button follows the mode; failures go to a message box.
     void fnShowDebugMode(bool bOn) override;
     void fnShowError(const QString& text) override;
+    // The motion network is scanned once the switch or the command that set the flag is done.
+    void fnRunFlagOn() override;
 
     // Scan times of the five tasks (current, maximum) as the poller read them.
     std::array<std::atomic<std::uint16_t>, kTaskCount> m_scanCur{};

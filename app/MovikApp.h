@@ -32,6 +32,8 @@ public:
     virtual void fnRebuildTree() = 0;
     // After a build: the program size on the debug POU's node.
     virtual void fnShowProgramSize(int usedWords) = 0;
+    // Scans the motion network and shows its stations.
+    virtual void fnStartTwxNetScan() {}
 };
 
 // The application object of the editor: start-up, the document templates, the project commands

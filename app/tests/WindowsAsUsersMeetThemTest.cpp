@@ -1,0 +1,159 @@
+// The windows as a user meets them: what shows when a dialog opens, what the first save
+// proposes, what the menus offer, what a refused OK says, what a screen reader can name.
+
+#include "FrameTestSupport.h"
+
+#include "app/DlgMachineKey.h"
+#include "app/DlgUpload.h"
+#include "app/FrameCommands.h"
+#include "app/OutputPane.h"
+#include "app/SheetCfg.h"
+#include "app/TaskMgrUi.h"
+#include "foundation/CompanionPaths.h"
+#include "foundation/OpenProject.h"
+#include "foundation/UiServices.h"
+#include "model/DevInfo.h"
+#include "model/RelayOper.h"
+#include "project/Project.h"
+#include "taskmgr/CfgExchange.h"
+
+#include <QAccessible>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+// Pictures of what the screen shows, for a person to look at.
+void fnSaveShot(const QImage& image, const QString& name) {
+    const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/app");
+    QDir().mkpath(folder);
+    image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// What the desktop shows of a window right now (its last flushed picture), not a fresh render.
+QImage fnScreenImage(QWidget* w) {
+    return w->screen()->grabWindow(w->winId()).toImage();
+}
+
+// How many pixels of an image differ from its top-left one: an empty window has none.
+int fnInkedPixels(const QImage& image) {
+    if (image.isNull())
+        return 0;
+    const QRgb back = image.pixel(0, 0);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) != back;
+    return n;
+}
+
+class CFakeUploadHost : public IUploadHost {
+public:
+    bool fnIsOnline() override { return false; }
+    void fnGoOnline() override {}
+    bool fnIsProgramRunning() override { return false; }
+    void fnStopProgram() override {}
+    bool fnCompareQuiet() override { return false; }
+    bool fnBuild() override { return false; }
+    bool fnIsDriveProgramMatched() override { return false; }
+};
+
+// Message boxes of the core folders, remembered.
+class CRecordingUi : public IUiServices {
+public:
+    void fnMessageBox(const QString& text) override { m_messages << text; }
+    bool fnAskYesNo(const QString&, bool bDefault) override { return bDefault; }
+    bool fnBrowseFolder(const QString&, const QString&, QString& path) override {
+        path.clear();
+        return false;
+    }
+    QStringList m_messages;
+};
+
+// The project pane as far as the frame asks it to scan the motion network.
+class CCountingPane : public IProjectPane {
+public:
+    void fnRebuildTree() override {}
+    void fnShowProgramSize(int) override {}
+    void fnStartTwxNetScan() override { ++m_nScans; }
+    int m_nScans = 0;
+};
+
+QString fnAccessibleName(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+// The maker's pages are on the Help menu; the companion programs' paths are settings.
+TEST_F(FrameTest, MakerPagesAreOnTheHelpMenuAndCompanionPathsAreSettings) {
+    fnStart();
+    auto* help = fnFrame().menuBar()->findChild<QMenu*>(QStringLiteral("menuHelp"));
+    ASSERT_NE(help, nullptr);
+    const QList<QAction*> entries = help->actions();
+    for (int id : {ID_PRODUCT_PAGE, ID_SOFTWARE_PAGE}) {
+        EXPECT_TRUE(entries.contains(fnAction(id))) << id;
+        EXPECT_FALSE(fnAction(id)->text().isEmpty()) << id;
+    }
+    QTemporaryDir dir;
+    const QString tool = dir.filePath(QStringLiteral("VRKASoft.exe"));
+    const QString panel = dir.filePath(QStringLiteral("HVQSoft.exe"));
+    CModalScript script;
+    script.fnThen([&](QWidget* w) {
+        auto* tabs = w->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        auto* page = w->findChild<QWidget*>(QStringLiteral("companionPage"));
+        ASSERT_NE(page, nullptr);
+        tabs->setCurrentWidget(page);
+        for (const auto& [name, text] : {std::pair{"driveToolPath", tool}, std::pair{"panelEditorPath", panel}}) {
+            auto* edit = page->findChild<QLineEdit*>(QLatin1String(name));
+            ASSERT_NE(edit, nullptr) << name;
+            EXPECT_FALSE(fnAccessibleName(edit).isEmpty()) << name;
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+        }
+        fnSaveFrameShot(w, QStringLiteral("options-companion-programs"));
+        QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    fnCommand(ID_OPTIONS);
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_EQ(fnGetDriveToolPath(), tool);
+    EXPECT_EQ(fnGetPanelEditorPath(), panel);
+    fnSetDriveToolPath(QString());
+    fnSetPanelEditorPath(QString());
+}
+
+// The motion network is scanned whenever the run flag goes on: by Run, and by going online to a
+// drive that runs its program.
+TEST_F(FrameTest, MotionNetworkIsScannedWhenTheRunFlagGoesOn) {
+    ASSERT_TRUE(fnStartSim());
+    fnStart();
+    fnNewProject();
+    CCountingPane pane;
+    m_app->fnSetProjectPane(&pane);
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    ASSERT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+    fnCommand(ID_RUN_STOP);
+    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane.m_nScans == 1; }, 10000));
+    fnCommand(ID_ONLINE);
+    ASSERT_FALSE(fnOnline());
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane.m_nScans == 2; }, 10000));
+    m_app->fnSetProjectPane(nullptr);
+}
