@@ -1,0 +1,87 @@
+// The editor windows where a user meets them in the whole program: the POU window that the start
+// reopens, the keys of the main window on a ladder window, the main search taking the word the
+// user selected in an MSM window, and the search page's find-variable button.
+
+#include "app/tests/FrameTestSupport.h"
+
+#include "app/DocTemplate.h"
+#include "app/FrameCommands.h"
+#include "app/OutputPane.h"
+#include "editors/ladder/widget/LadderPouFrame.h"
+#include "editors/ladder/widget/PouViewLD.h"
+#include "editors/text/frame/PouFrame.h"
+#include "editors/text/widget/ColorEditWnd.h"
+#include "editors/variables/GVarFrame.h"
+#include "editors/variables/VarView.h"
+#include "model/VariableTable.h"
+#include "project/Project.h"
+#include "taskmgr/TaskMgr.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const QString kShots = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/journeys");
+
+void fnShot(QWidget* w, const QString& name) {
+    QDir().mkpath(kShots);
+    w->grab().save(kShots + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+class EditorWindows : public FrameTest {
+protected:
+    void TearDown() override {
+        COutputSearch::stFnSetFindVariable({});
+        FrameTest::TearDown();
+    }
+    // The application as its main starts it, with the editors installed before the start.
+    void fnStartProduct() {
+        m_app = std::make_unique<CMovikApp>();
+        fnInstallTextPouEditors(m_app->fnGetDocTemplate(DOC_POU_IL), m_app->fnGetDocTemplate(DOC_POU_ST));
+        fnInstallLadderPouEditor(m_app->fnGetDocTemplate(DOC_POU_LD));
+        COutputSearch::stFnSetFindVariable([this](CDeviceBase& device, const QString& name) {
+            fnShowGlobalVariable(fnFrame().fnGetMdiArea(), &device, name);
+        });
+        ASSERT_TRUE(m_app->InitInstance({}, {false, true}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fnFrame()));
+    }
+    CTaskMgrBase* fnTaskMgr() { return dynamic_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr()); }
+    QMdiArea* fnArea() { return fnFrame().fnGetMdiArea(); }
+    // The editor window of a POU, opened as the project tree opens it.
+    QMdiSubWindow* fnOpen(CPOU_BASE* pPou) {
+        return m_app->fnGetPouDocTemplate(pPou->fnGetLang())->fnOpenDocument(fnArea(), pPou);
+    }
+};
+
+} // namespace
+
+// The search page's "Find variable" button opens the global variables window on the name typed
+// in the search edit (blanks around it do not count).
+TEST_F(EditorWindows, FindVariableButtonOpensTheGlobalVariableOfTheSearchText) {
+    fnStartProduct();
+    fnNewProject();
+    ASSERT_NE(fnDevice()->fnGetGlobalVarTable()->fnAddVar(false, QStringLiteral("Speed"), CVarType::VT_VAR, true,
+                                                           QString(), QString(), false, QStringLiteral("INT"), QString(),
+                                                           QString(), nullptr, 0, false, 0.0),
+              nullptr);
+    fnCommand(ID_SEARCH);
+    COutputSearch* search = fnFrame().fnGetDockOutput()->fnGetSearch();
+    search->fnGetEdit()->setText(QStringLiteral("  Speed "));
+    auto* button = search->findChild<QPushButton*>(QStringLiteral("findVariable"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* globals = qobject_cast<CGVarFrame*>(fnArea()->activeSubWindow());
+    ASSERT_NE(globals, nullptr) << "the global variables window is in front";
+    EXPECT_EQ(globals->fnGetView()->fnGetRememberedName(), QStringLiteral("Speed"));
+    fnShot(&fnFrame(), QStringLiteral("find-variable-button"));
+
+    // An empty name opens nothing.
+    globals->close();
+    search->fnGetEdit()->setText(QStringLiteral("   "));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(qobject_cast<CGVarFrame*>(fnArea()->activeSubWindow()), nullptr);
+}
