@@ -96,6 +96,41 @@ QString fnAccessibleName(QWidget* w) {
 
 } // namespace
 
+// The image transfer dialog opens with its four commands on the screen, and they answer a click.
+TEST(ImageTransferDialog, OpensWithItsToolbarShownAndUsable) {
+    fnTestApp();
+    fnResetCoreContext();
+    CFakeUploadHost host;
+    CCfgExchange image;
+    CDevInfo info;
+    CDlgUpload dlg(&host, QStringLiteral("K-T"), QString(), image, info, nullptr, QString());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* bar = dlg.findChild<QToolBar*>(QStringLiteral("448"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->height(), 10) << "the toolbar is a blank strip";
+    for (int id : {CDlgUpload::ID_OPEN, CDlgUpload::ID_SAVE, CDlgUpload::ID_READ, CDlgUpload::ID_WRITE}) {
+        QAction* a = dlg.findChild<QAction*>(QStringLiteral("cmd%1").arg(id));
+        ASSERT_NE(a, nullptr) << id;
+        QWidget* button = bar->widgetForAction(a);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->isVisible()) << id;
+        EXPECT_TRUE(bar->rect().contains(button->geometry())) << id;
+    }
+    fnSaveShot(dlg.grab().toImage(), QStringLiteral("image-transfer-opened"));
+    // A click on "open" reaches its command: the file dialog comes.
+    CModalScript script;
+    bool bAsked = false;
+    script.fnThen([&](QWidget* w) {
+        bAsked = qobject_cast<QFileDialog*>(w) != nullptr;
+        QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+    });
+    QWidget* open = bar->widgetForAction(dlg.findChild<QAction*>(QStringLiteral("cmd%1").arg(CDlgUpload::ID_OPEN)));
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_TRUE(bAsked);
+    fnResetCoreContext();
+}
+
 // The maker's pages are on the Help menu; the companion programs' paths are settings.
 TEST_F(FrameTest, MakerPagesAreOnTheHelpMenuAndCompanionPathsAreSettings) {
     fnStart();
