@@ -725,12 +725,20 @@ int CMovikApp::fnSaveProject(bool bForBuild) {
 }
 
 HRESULT CMovikApp::fnSaveProjectAs() {
-    QFileDialog dlg(m_pFrame.get(), fnLoadStringOr(IDS_SAVE_FILE, "Save File"), fnGetDefaultFolder());
+    // The dialog proposes the project's own name in the folder. A start folder that does not
+    // exist yet would stand in the name field as the proposed file: it is made first.
+    const QString startFolder = fnGetDefaultFolder();
+    QDir().mkpath(startFolder);
+    QFileDialog dlg(m_pFrame.get(), fnLoadStringOr(IDS_SAVE_FILE, "Save File"));
     dlg.setObjectName(QStringLiteral("saveFileDialog"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("qpf"));
     dlg.setNameFilter(QStringLiteral("*.qpf (*.qpf)"));
+    dlg.setDirectory(startFolder);
+    if (m_pProject)
+        dlg.selectFile(m_pProject->fnGetFileName().isEmpty() ? m_pProject->fnGetName() + QStringLiteral(".qpf")
+                                                               : m_pProject->fnGetFileName());
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return E_ABORT;
     if (!m_pProject)
@@ -757,6 +765,9 @@ HRESULT CMovikApp::fnSaveProjectAs() {
     profile.setValue(kRecentPath, folder);
     profile.setValue(kRecentName, fileName);
     profile.setValue(kRecentLastIsOk, QStringLiteral("YES"));
+    // The next start reopens it and lists it then: the list shows it from now on.
+    if (!m_bBatchMode)
+        _fnAddRecentFile(QDir(folder).filePath(fileName));
     return hr;
 }
 

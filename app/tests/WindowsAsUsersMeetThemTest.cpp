@@ -131,6 +131,47 @@ TEST(ImageTransferDialog, OpensWithItsToolbarShownAndUsable) {
     fnResetCoreContext();
 }
 
+// The first save of a new project proposes its name in the user's documents folder, and the
+// saved project is in the recently used list at once.
+TEST_F(FrameTest, FirstSaveProposesTheProjectsNameAndListsItAtOnce) {
+    // A home of its own, whose documents folder does not exist yet.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    struct stRestore {
+        QByteArray value;
+        ~stRestore() { qputenv("HOME", value); }
+    } restore{oldHome};
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(home.path())) << documents.toStdString();
+    fnStart();
+    fnNewProject();
+    QString folder, name;
+    CModalScript script;
+    script.fnThen([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        folder = dlg->directory().absolutePath();
+        if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name = edit->text();
+        fnSaveFrameShot(dlg, QStringLiteral("first-save-proposal"));
+        // The user takes the proposal.
+        QMetaObject::invokeMethod(dlg, "accept");
+    });
+    EXPECT_EQ(m_app->fnSaveProject(false), 0);
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_EQ(folder, QDir(documents).absolutePath());
+    EXPECT_EQ(name, QStringLiteral("Project1.qpf"));
+    const QString path = QDir(documents).filePath(QStringLiteral("Project1.qpf"));
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    auto* recent = fnFrame().findChild<QMenu*>(QStringLiteral("recentMenu"));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(recent->isEnabled());
+    ASSERT_EQ(recent->actions().size(), 1);
+    EXPECT_TRUE(recent->actions()[0]->text().endsWith(QDir::toNativeSeparators(path)));
+}
+
 // The maker's pages are on the Help menu; the companion programs' paths are settings.
 TEST_F(FrameTest, MakerPagesAreOnTheHelpMenuAndCompanionPathsAreSettings) {
     fnStart();
