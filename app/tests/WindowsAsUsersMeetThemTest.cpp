@@ -172,6 +172,25 @@ TEST_F(FrameTest, FirstSaveProposesTheProjectsNameAndListsItAtOnce) {
     EXPECT_TRUE(recent->actions()[0]->text().endsWith(QDir::toNativeSeparators(path)));
 }
 
+// The build's progress window is on the screen with its text while the build still runs on the
+// window's thread (nothing else gets to paint it then).
+TEST_F(FrameTest, BuildProgressShowsOnTheScreenBeforeTheWorkGoesOn) {
+    fnStart();
+    CAppTaskUi* ui = m_app->fnGetTaskUi();
+    ASSERT_NE(ui, nullptr);
+    ui->fnShowProgress(true);
+    ui->fnSetProgress(40, QStringLiteral("Compile Task0 POU..."));
+    // No event is processed from here on, as during a build.
+    CDlgProgress* dlg = ui->fnGetProgressDialog();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(dlg->windowHandle(), nullptr);
+    EXPECT_TRUE(dlg->windowHandle()->isExposed());
+    const QImage shown = fnScreenImage(dlg);
+    fnSaveShot(shown, QStringLiteral("build-progress-on-screen"));
+    EXPECT_GT(fnInkedPixels(shown), 50) << "the window shows nothing";
+    ui->fnShowProgress(false);
+}
+
 // The maker's pages are on the Help menu; the companion programs' paths are settings.
 TEST_F(FrameTest, MakerPagesAreOnTheHelpMenuAndCompanionPathsAreSettings) {
     fnStart();
