@@ -7,6 +7,7 @@
 #include "foundation/CompanionPaths.h"
 #include "foundation/OpenProject.h"
 #include "foundation/ToolbarStatus.h"
+#include "foundation/UiServices.h"
 #include "model/RelayOper.h"
 
 #include <QCheckBox>
@@ -213,8 +214,13 @@ CSheetCfg_VRK_K::CSheetCfg_VRK_K(CRelayOperImple* pRelay, QWidget* pParent)
 }
 
 void CSheetCfg_VRK_K::accept() {
-    if (m_pPage->fnApply())
+    if (m_pPage->fnApply()) {
         QDialog::accept();
+        return;
+    }
+    // The only refusal: the drive runs the program that was built for the present partition.
+    fnGetUiServices()->fnMessageBox(fnLoadStringOr(
+        IDS_CFG_WHILE_RUNNING, "The memory partition cannot change while the drive runs the program: stop it first."));
 }
 
 namespace {

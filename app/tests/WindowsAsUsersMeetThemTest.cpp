@@ -191,6 +191,30 @@ TEST_F(FrameTest, BuildProgressShowsOnTheScreenBeforeTheWorkGoesOn) {
     ui->fnShowProgress(false);
 }
 
+// OK on the partition sheet while the drive runs the program changes nothing and says why.
+TEST(PartitionSheet, OkWhileTheProgramRunsSaysWhy) {
+    fnTestApp();
+    fnResetCoreContext();
+    CRecordingUi recording;
+    IUiServices* pPrev = fnSetUiServices(&recording);
+    CProject project(0, QStringLiteral("P"), QString());
+    fnSetOpenProject(&project);
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
+    CRelayOperImple relay;
+    relay.fnGetRelayInfo(2)->fnAddBound(0, 0, 511);
+    CSheetCfg_VRK_K sheet(&relay);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(sheet.isVisible());
+    ASSERT_EQ(recording.m_messages.size(), 1);
+    EXPECT_TRUE(recording.m_messages[0].contains(QStringLiteral("runs"))) << recording.m_messages[0].toStdString();
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
+    fnSetOpenProject(nullptr);
+    fnSetUiServices(pPrev);
+    fnResetCoreContext();
+}
+
 // The maker's pages are on the Help menu; the companion programs' paths are settings.
 TEST_F(FrameTest, MakerPagesAreOnTheHelpMenuAndCompanionPathsAreSettings) {
     fnStart();
