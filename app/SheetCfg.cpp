@@ -58,7 +58,10 @@ CPageCfgSession::CPageCfgSession(CRelayOperImple* pRelay, QWidget* pParent) : QW
             auto* unit = new QLabel(QString::fromUtf8(kGroups[g].unit), row);
             if (!m_pFirstWordsLabel)
                 m_pFirstWordsLabel = unit;
-            grid->addWidget(new QLabel(QString::fromUtf8(kGroups[g].names[k]), row), 0, k * 3);
+            // The name label is the edit's buddy, which is also the name a screen reader says.
+            auto* name = new QLabel(QString::fromUtf8(kGroups[g].names[k]), row);
+            name->setBuddy(edit);
+            grid->addWidget(name, 0, k * 3);
             grid->addWidget(edit, 0, k * 3 + 1);
             grid->addWidget(unit, 0, k * 3 + 2);
         }
@@ -78,7 +81,9 @@ CPageCfgSession::CPageCfgSession(CRelayOperImple* pRelay, QWidget* pParent) : QW
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::number(kEditIds[f]));
         m_edits[f] = edit;
-        autoGrid->addWidget(new QLabel(QString::fromLatin1(autoTexts[k]), this), k, 0);
+        auto* name = new QLabel(QString::fromLatin1(autoTexts[k]), this);
+        name->setBuddy(edit);
+        autoGrid->addWidget(name, k, 0);
         autoGrid->addWidget(edit, k, 1);
     }
     layout->addLayout(autoGrid);

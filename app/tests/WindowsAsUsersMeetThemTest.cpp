@@ -215,6 +215,30 @@ TEST(PartitionSheet, OkWhileTheProgramRunsSaysWhy) {
     fnResetCoreContext();
 }
 
+// A screen reader names the machine key dialog's message line and every field of the partition
+// sheet.
+TEST(Accessibility, MachineKeyMessageAndPartitionFieldsHaveNames) {
+    fnTestApp();
+    fnResetCoreContext();
+    CDlgMachineKey key(nullptr, QString(), QString(), QString());
+    QWidget* message = key.findChild<QWidget*>(QString::number(CDlgMachineKey::IDC_MESSAGE));
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(fnAccessibleName(message).isEmpty());
+    CRelayOperImple relay;
+    CSheetCfg_VRK_K sheet(&relay);
+    const QList<QLineEdit*> fields = sheet.fnPage()->findChildren<QLineEdit*>();
+    EXPECT_EQ(fields.size(), 11);
+    QStringList names;
+    for (QLineEdit* e : fields) {
+        const QString n = fnAccessibleName(e);
+        EXPECT_FALSE(n.isEmpty()) << e->objectName().toStdString();
+        names << n;
+    }
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), fields.size()) << names.join(QLatin1Char('|')).toStdString();
+    fnResetCoreContext();
+}
+
 // The maker's pages are on the Help menu; the companion programs' paths are settings.
 TEST_F(FrameTest, MakerPagesAreOnTheHelpMenuAndCompanionPathsAreSettings) {
     fnStart();
