@@ -76,7 +76,8 @@ public:
     }
     void fnSetTitle(const QString& text) override {
         if (QWidget* pFrame = m_app.fnGetMainFrame()) {
-            pFrame->setWindowTitle(text);
+            // The frame marks an open project's unsaved changes in every caption it carries.
+            pFrame->setWindowTitle(text + QStringLiteral("[*]"));
             pFrame->repaint();
         }
     }
