@@ -180,7 +180,7 @@ bool CPouFrame::fnGotoLine(int line, bool bFocus) {
 
 void CPouFrame::fnSetExecMark(int line) {
     if (m_pEditor)
-        m_pEditor->fnModel().fnSetMarkIndexAndRedraw(line);
+        m_pEditor->fnModel().fnSetExecLine(line);
 }
 
 void CPouFrame::fnClearSelection() {
