@@ -1,6 +1,7 @@
 #include "app/MovikApp.h"
 
 #include "app/BackDoorKeys.h"
+#include "app/BaseDoc.h"
 #include "app/DlgLogo.h"
 #include "app/DlgPrjPwd.h"
 #include "app/DlgSelProject.h"
@@ -997,8 +998,13 @@ bool CMovikApp::_fnAltKey(int key) {
             return true;
         }
         return false;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // The ladder editor's detail rows; in other windows the keys go on as usual.
+        auto* frame = qobject_cast<CBaseFrame*>(area->activeSubWindow());
+        return frame && frame->fnStepDetailHeight(key == Qt::Key_Up ? 1 : -1);
+    }
     default:
-        // Alt+Up and Alt+Down change the ladder editor's detail rows; other windows ignore them.
         return false;
     }
 }

@@ -59,6 +59,30 @@ protected:
 
 } // namespace
 
+// Alt+Up and Alt+Down change the ladder window's detail rows and leave its cursor where it is.
+TEST_F(EditorWindows, AltUpAndDownChangeTheLadderDetailRows) {
+    fnStartProduct();
+    fnNewProject();
+    auto* frame = qobject_cast<CLadderPouFrame*>(fnArea()->activeSubWindow());
+    ASSERT_NE(frame, nullptr);
+    CPouViewLD* view = frame->fnGetView();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 5000));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    const int row = view->fnModel().fnGetCurRow();
+    const int detail = view->fnModel().fnGetDetailH();
+    QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(view->fnModel().fnGetCurRow(), row) << "Alt+Up is not a cursor move";
+    EXPECT_GT(view->fnModel().fnGetDetailH(), detail);
+    QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier);
+    const int raised = view->fnModel().fnGetDetailH();
+    fnShot(&fnFrame(), QStringLiteral("ladder-detail-rows-raised"));
+    QTest::keyClick(view, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(view->fnModel().fnGetCurRow(), row) << "Alt+Down is not a cursor move";
+    EXPECT_LT(view->fnModel().fnGetDetailH(), raised);
+}
+
 // The search page's "Find variable" button opens the global variables window on the name typed
 // in the search edit (blanks around it do not count).
 TEST_F(EditorWindows, FindVariableButtonOpensTheGlobalVariableOfTheSearchText) {

@@ -948,8 +948,13 @@ void CPouViewLD::keyPressEvent(QKeyEvent* e) {
             fnOnLadderCommand(id);
         return;
     }
-    const Before b = before();
     auto it = keys.find(e->key());
+    // Alt with an arrow belongs to the main window (tabs, detail rows), never to the cursor.
+    if (it != keys.end() && (e->modifiers() & Qt::AltModifier)) {
+        e->ignore();
+        return;
+    }
+    const Before b = before();
     if (it != keys.end()) {
         m_model.fnKeyDown(it->second, e->modifiers() & Qt::ShiftModifier);
     } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
