@@ -561,6 +561,10 @@ QString CMainFrame::fnGetActiveWord() const {
 }
 
 void CMainFrame::fnShowSearch() {
+    // The word selected in the MSM editor is what the user looks for.
+    const QString word = fnGetActiveWord();
+    if (!word.isEmpty())
+        m_pDockOutput->fnGetSearch()->fnSearchText(word);
     m_pDockOutput->fnShowSearchPage();
 }
 

@@ -83,6 +83,38 @@ TEST_F(EditorWindows, AltUpAndDownChangeTheLadderDetailRows) {
     EXPECT_LT(view->fnModel().fnGetDetailH(), raised);
 }
 
+// The main search takes the word selected in the active MSM window and lists its places.
+TEST_F(EditorWindows, MainSearchTakesTheWordSelectedInTheMsmWindow) {
+    fnStartProduct();
+    fnNewProject();
+    CPOU_BASE* pPou = fnTaskMgr()->fnNewPou(CPOU_BASE::KIND_TASK0 + 4, QStringLiteral("Calc"), CPOU_BASE::LANG_MSM,
+                                            CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    ASSERT_NE(pPou, nullptr);
+    pPou->fnSetMsmText({QStringLiteral(" LD Counter")});
+    auto* frame = qobject_cast<CPouFrame*>(fnOpen(pPou));
+    ASSERT_NE(frame, nullptr);
+    ColorEditWnd* ed = frame->fnGetEditor();
+    ed->setFocus();
+    QTest::keyClick(ed, Qt::Key_End);
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(ed, Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(ed->fnModel().fnGetSelText(), QStringLiteral("Counter"));
+    EXPECT_EQ(fnFrame().fnGetActiveWord(), QStringLiteral("Counter"));
+    fnCommand(ID_SEARCH);
+    COutputSearch* search = fnFrame().fnGetDockOutput()->fnGetSearch();
+    EXPECT_EQ(search->fnGetEdit()->text(), QStringLiteral("Counter"));
+    EXPECT_TRUE(search->fnGetEdit()->hasSelectedText());
+    EXPECT_GT(search->fnGetList()->fnGetCount(), 0) << "the places of the word are listed";
+    fnShot(&fnFrame(), QStringLiteral("search-takes-selected-word"));
+
+    // In a window of another language nothing is taken: the edit keeps what it holds.
+    fnOpen(fnTaskMgr()->fnFindPouByName(QStringLiteral("BK_PLC_1")));
+    EXPECT_TRUE(fnFrame().fnGetActiveWord().isEmpty());
+    search->fnGetEdit()->setText(QStringLiteral("Other"));
+    fnCommand(ID_SEARCH);
+    EXPECT_EQ(search->fnGetEdit()->text(), QStringLiteral("Other"));
+}
+
 // The search page's "Find variable" button opens the global variables window on the name typed
 // in the search edit (blanks around it do not count).
 TEST_F(EditorWindows, FindVariableButtonOpensTheGlobalVariableOfTheSearchText) {
