@@ -1,6 +1,6 @@
-// The editor windows where a user meets them in the whole program: the POU window that the start
-// reopens, the keys of the main window on a ladder window, the main search taking the word the
-// user selected in an MSM window, and the search page's find-variable button.
+// The editor windows where a user meets them in the whole program: the keys of the main window on
+// a ladder window, the main search taking the word the user selected in an MSM window, and the
+// search page's find-variable button.
 
 #include "app/tests/FrameTestSupport.h"
 
