@@ -257,7 +257,8 @@ CPageOption::CPageOption(QWidget* pParent) : QWidget(pParent) {
         connect(box, &QCheckBox::clicked, this, [member = b.member](bool bChecked) {
             COption::stFnGetInstance().*member = bChecked;
         });
-        layout->addWidget(box);
+        // As wide as its text: a click beside the text does not toggle it.
+        layout->addWidget(box, 0, Qt::AlignLeft);
         // The optimisation stays in use as it is; the page does not offer it.
         if (b.id == IDC_ST_OPTIMIZE)
             box->hide();
@@ -266,7 +267,7 @@ CPageOption::CPageOption(QWidget* pParent) : QWidget(pParent) {
     auto* backup = new QCheckBox(QStringLiteral("專案自動備份儲存"), this);
     backup->setObjectName(QString::number(IDC_AUTO_BACKUP));
     backup->setEnabled(false);
-    layout->addWidget(backup);
+    layout->addWidget(backup, 0, Qt::AlignLeft);
     layout->addStretch();
 }
 
