@@ -137,7 +137,8 @@ TEST_F(EditorWindows, FindVariableButtonOpensTheGlobalVariableOfTheSearchText) {
 
     // An empty name opens nothing.
     globals->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fnGetGlobalVarFrame(fnDevice()) == nullptr; }, 5000));
     search->fnGetEdit()->setText(QStringLiteral("   "));
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(qobject_cast<CGVarFrame*>(fnArea()->activeSubWindow()), nullptr);
+    EXPECT_EQ(fnGetGlobalVarFrame(fnDevice()), nullptr);
 }
