@@ -1,5 +1,7 @@
 #include "app/DlgMachineKey.h"
 
+#include "app/FrameCommands.h"
+#include "app/OutputPane.h"
 #include "app/StaticText.h"
 #include "foundation/MsgException.h"
 #include "link/DriveCmdSet.h"
@@ -67,6 +69,7 @@ CDlgMachineKey::CDlgMachineKey(CDriveCmdSet* pCmd, const QString& partNo, const 
     m_pMessage = new CStaticText(this);
     m_pMessage->setObjectName(QString::number(IDC_MESSAGE));
     m_pMessage->setMinimumHeight(20);
+    m_pMessage->setAccessibleName(fnLoadStringOr(IDS_MESSAGE_LINE, "Message"));
     m_pPart = new QComboBox(this);
     m_pPart->setObjectName(QString::number(IDC_PART));
     m_pDownload = fnButton(this, IDC_DOWNLOAD, QStringLiteral("機碼下載"));

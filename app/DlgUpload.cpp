@@ -130,7 +130,9 @@ CDlgUpload::~CDlgUpload() {
 
 void CDlgUpload::fnLayout() {
     const QRect r = rect();
-    const int top = m_pToolBar->isVisible() ? m_pToolBar->sizeHint().height() : 0;
+    // Laid out before the dialog is shown too: whether the toolbar belongs to it, not whether it
+    // is on the screen yet.
+    const int top = m_pToolBar->isHidden() ? 0 : m_pToolBar->sizeHint().height();
     m_pToolBar->setGeometry(0, 0, r.width(), top);
     m_pProgress->move(0, r.height() - m_pProgress->height());
     m_pList->setGeometry(0, 50, r.width(), std::max(0, r.height() - 100));

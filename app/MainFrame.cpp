@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/BaseDoc.h"
 #include "app/DlgCommSet.h"
 #include "app/DlgNotify.h"
 #include "ui/DlgPrjPwd.h"
@@ -38,6 +39,9 @@
 #include <algorithm>
 
 namespace {
+
+// The delay of the motion-network scan after the program started running.
+constexpr int kTwxNetScanDelayMs = 1000;
 
 // Pane table: caption string, object name, first docking side, initial size, and the command that
 // toggles it.
@@ -549,7 +553,27 @@ void CMainFrame::_fnPlaceAreaHint() {
     m_pAreaHint->move(area.center() - m_pAreaHint->rect().center());
 }
 
+void CMainFrame::fnRunFlagOn() {
+    // After a second, as the drive settles into running; only while it still runs online.
+    QTimer::singleShot(kTwxNetScanDelayMs, this, [] {
+        CMovikApp* pApp = CMovikApp::stFnGetInstance();
+        IProjectPane* pPane = pApp ? pApp->fnGetProjectPane() : nullptr;
+        const CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+        if (pPane && s->fnIsOnline() && s->fnIsMonitoring())
+            pPane->fnStartTwxNetScan();
+    });
+}
+
+QString CMainFrame::fnGetActiveWord() const {
+    const auto* frame = qobject_cast<const CBaseFrame*>(m_pMdiArea->activeSubWindow());
+    return frame ? frame->fnGetActiveWord() : QString();
+}
+
 void CMainFrame::fnShowSearch() {
+    // The word selected in the MSM editor is what the user looks for.
+    const QString word = fnGetActiveWord();
+    if (!word.isEmpty())
+        m_pDockOutput->fnGetSearch()->fnSearchText(word);
     m_pDockOutput->fnShowSearchPage();
 }
 

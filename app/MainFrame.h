@@ -91,6 +91,8 @@ public:
     void fnDefaultLayout();
     void fnToggleFullScreen();
     bool fnIsFullScreenMode() const { return m_bFullScreen; }
+    // The selected word of the active editor window when it is an MSM POU window, else empty.
+    QString fnGetActiveWord() const;
     void fnShowSearch() override;
 
     // --- the drive -------------------------------------------------------------------------------
@@ -130,6 +132,8 @@ public:
     // IOnlineStateUi: the debug-mode button follows the mode; failures go to a message box.
     void fnShowDebugMode(bool bOn) override;
     void fnShowError(const QString& text) override;
+    // The motion network is scanned once the switch or the command that set the flag is done.
+    void fnRunFlagOn() override;
 
     QLabel* fnGetAreaHint() const { return m_pAreaHint; }
     // The restore form while one is open.

@@ -1,6 +1,7 @@
 #include "app/MovikApp.h"
 
 #include "app/BackDoorKeys.h"
+#include "app/BaseDoc.h"
 #include "app/DlgLogo.h"
 #include "ui/DlgPrjPwd.h"
 #include "app/DlgSelProject.h"
@@ -77,7 +78,8 @@ public:
     }
     void fnSetTitle(const QString& text) override {
         if (QWidget* pFrame = m_app.fnGetMainFrame()) {
-            pFrame->setWindowTitle(text);
+            // The frame marks an open project's unsaved changes in every caption it carries.
+            pFrame->setWindowTitle(text + QStringLiteral("[*]"));
             pFrame->repaint();
         }
     }
@@ -394,6 +396,10 @@ void CMovikApp::_fnBuildMenus() {
     help->setObjectName(QStringLiteral("menuHelp"));
     help->setProperty("titleId", static_cast<int>(IDS_MENU_HELP));
     add(help, "helpPdf", 33935, QKeySequence::HelpContents, [this] { fnOnOpenHelpPdf(); });
+    // The frame's commands to the maker's pages.
+    help->addAction(m_pFrame->fnGetAction(ID_PRODUCT_PAGE));
+    help->addAction(m_pFrame->fnGetAction(ID_SOFTWARE_PAGE));
+    help->addSeparator();
     add(help, "appAbout", 57664, QKeySequence(), [this] { OnAppAbout(); });
     m_pFrame->fnRetranslate();
     _fnUpdateRecentMenu();
@@ -742,12 +748,20 @@ int CMovikApp::fnSaveProject(bool bForBuild) {
 }
 
 HRESULT CMovikApp::fnSaveProjectAs() {
-    QFileDialog dlg(m_pFrame.get(), fnLoadStringOr(IDS_SAVE_FILE, "Save File"), fnGetDefaultFolder());
+    // The dialog proposes the project's own name in the folder. A start folder that does not
+    // exist yet would stand in the name field as the proposed file: it is made first.
+    const QString startFolder = fnGetDefaultFolder();
+    QDir().mkpath(startFolder);
+    QFileDialog dlg(m_pFrame.get(), fnLoadStringOr(IDS_SAVE_FILE, "Save File"));
     dlg.setObjectName(QStringLiteral("saveFileDialog"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("qpf"));
     dlg.setNameFilter(QStringLiteral("*.qpf (*.qpf)"));
+    dlg.setDirectory(startFolder);
+    if (m_pProject)
+        dlg.selectFile(m_pProject->fnGetFileName().isEmpty() ? m_pProject->fnGetName() + QStringLiteral(".qpf")
+                                                               : m_pProject->fnGetFileName());
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return E_ABORT;
     if (!m_pProject)
@@ -774,6 +788,9 @@ HRESULT CMovikApp::fnSaveProjectAs() {
     profile.setValue(kRecentPath, folder);
     profile.setValue(kRecentName, fileName);
     profile.setValue(kRecentLastIsOk, QStringLiteral("YES"));
+    // The next start reopens it and lists it then: the list shows it from now on.
+    if (!m_bBatchMode)
+        _fnAddRecentFile(QDir(folder).filePath(fileName));
     return hr;
 }
 
@@ -1004,8 +1021,13 @@ bool CMovikApp::_fnAltKey(int key) {
             return true;
         }
         return false;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // The ladder editor's detail rows; in other windows the keys go on as usual.
+        auto* frame = qobject_cast<CBaseFrame*>(area->activeSubWindow());
+        return frame && frame->fnStepDetailHeight(key == Qt::Key_Up ? 1 : -1);
+    }
     default:
-        // Alt+Up and Alt+Down change the ladder editor's detail rows; other windows ignore them.
         return false;
     }
 }

@@ -261,7 +261,27 @@ COutputSearch::COutputSearch(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     m_pEdit->installEventFilter(this);
     connect(m_pEdit, &QLineEdit::returnPressed, this, &COutputSearch::fnSearch);
+    connect(m_pButton, &QPushButton::clicked, this, &COutputSearch::fnFindVariable);
     fnRetranslate();
+}
+
+namespace {
+COutputSearch::FindVariable& fnFindVariableHook() {
+    static COutputSearch::FindVariable s_find;
+    return s_find;
+}
+} // namespace
+
+void COutputSearch::stFnSetFindVariable(FindVariable find) {
+    fnFindVariableHook() = std::move(find);
+}
+
+void COutputSearch::fnFindVariable() {
+    auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
+    CDeviceBase* pDevice = pProject ? pProject->fnGetCurDevice() : nullptr;
+    const QString name = m_pEdit->text().trimmed();
+    if (pDevice && !name.isEmpty() && fnFindVariableHook())
+        fnFindVariableHook()(*pDevice, name);
 }
 
 void COutputSearch::fnRetranslate() {

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class CDeviceBase;
 class QCheckBox;
 class QTimer;
 class QLineEdit;
@@ -105,6 +106,12 @@ public:
     // Selects the whole edit, scrolls its caret into view and focuses it.
     void fnFocusEdit();
     void fnRetranslate();
+    // The find-variable button: the edit's name, trimmed, in the current device's global
+    // variables window (nothing for an empty name or without a device).
+    void fnFindVariable();
+    // Opens the device's global variables window on a name; the program installs the editor's.
+    using FindVariable = std::function<void(CDeviceBase& device, const QString& name)>;
+    static void stFnSetFindVariable(FindVariable find);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,13 +1,18 @@
 #include "app/SheetCfg.h"
 
+#include "app/FrameCommands.h"
+#include "app/OutputPane.h"
 #include "app/SliderBoth.h"
 #include "app/core/Option.h"
+#include "foundation/CompanionPaths.h"
 #include "foundation/OpenProject.h"
 #include "foundation/ToolbarStatus.h"
+#include "foundation/UiServices.h"
 #include "model/RelayOper.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,7 +58,10 @@ CPageCfgSession::CPageCfgSession(CRelayOperImple* pRelay, QWidget* pParent) : QW
             auto* unit = new QLabel(QString::fromUtf8(kGroups[g].unit), row);
             if (!m_pFirstWordsLabel)
                 m_pFirstWordsLabel = unit;
-            grid->addWidget(new QLabel(QString::fromUtf8(kGroups[g].names[k]), row), 0, k * 3);
+            // The name label is the edit's buddy, which is also the name a screen reader says.
+            auto* name = new QLabel(QString::fromUtf8(kGroups[g].names[k]), row);
+            name->setBuddy(edit);
+            grid->addWidget(name, 0, k * 3);
             grid->addWidget(edit, 0, k * 3 + 1);
             grid->addWidget(unit, 0, k * 3 + 2);
         }
@@ -73,7 +81,9 @@ CPageCfgSession::CPageCfgSession(CRelayOperImple* pRelay, QWidget* pParent) : QW
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::number(kEditIds[f]));
         m_edits[f] = edit;
-        autoGrid->addWidget(new QLabel(QString::fromLatin1(autoTexts[k]), this), k, 0);
+        auto* name = new QLabel(QString::fromLatin1(autoTexts[k]), this);
+        name->setBuddy(edit);
+        autoGrid->addWidget(name, k, 0);
         autoGrid->addWidget(edit, k, 1);
     }
     layout->addLayout(autoGrid);
@@ -209,8 +219,13 @@ CSheetCfg_VRK_K::CSheetCfg_VRK_K(CRelayOperImple* pRelay, QWidget* pParent)
 }
 
 void CSheetCfg_VRK_K::accept() {
-    if (m_pPage->fnApply())
+    if (m_pPage->fnApply()) {
         QDialog::accept();
+        return;
+    }
+    // The only refusal: the drive runs the program that was built for the present partition.
+    fnGetUiServices()->fnMessageBox(fnLoadStringOr(
+        IDS_CFG_WHILE_RUNNING, "The memory partition cannot change while the drive runs the program: stop it first."));
 }
 
 namespace {
@@ -242,7 +257,8 @@ CPageOption::CPageOption(QWidget* pParent) : QWidget(pParent) {
         connect(box, &QCheckBox::clicked, this, [member = b.member](bool bChecked) {
             COption::stFnGetInstance().*member = bChecked;
         });
-        layout->addWidget(box);
+        // As wide as its text: a click beside the text does not toggle it.
+        layout->addWidget(box, 0, Qt::AlignLeft);
         // The optimisation stays in use as it is; the page does not offer it.
         if (b.id == IDC_ST_OPTIMIZE)
             box->hide();
@@ -251,16 +267,52 @@ CPageOption::CPageOption(QWidget* pParent) : QWidget(pParent) {
     auto* backup = new QCheckBox(QStringLiteral("專案自動備份儲存"), this);
     backup->setObjectName(QString::number(IDC_AUTO_BACKUP));
     backup->setEnabled(false);
-    layout->addWidget(backup);
+    layout->addWidget(backup, 0, Qt::AlignLeft);
     layout->addStretch();
+}
+
+CPageCompanion::CPageCompanion(QWidget* pParent) : QWidget(pParent) {
+    setObjectName(QStringLiteral("companionPage"));
+    setWindowTitle(fnLoadStringOr(IDS_COMPANION_PAGE, "Companion programs"));
+    auto* grid = new QGridLayout(this);
+    auto row = [this, grid](int r, const char* name, int labelId, const char* label, const QString& path) {
+        auto* edit = new QLineEdit(path, this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setMinimumWidth(320);
+        auto* text = new QLabel(fnLoadStringOr(labelId, label), this);
+        text->setBuddy(edit);
+        auto* browse = new QPushButton(fnLoadStringOr(IDS_BROWSE, "Browse..."), this);
+        browse->setObjectName(QLatin1String(name) + QStringLiteral("Browse"));
+        browse->setAutoDefault(false);
+        connect(browse, &QPushButton::clicked, this, [this, edit, text] {
+            const QString chosen = QFileDialog::getOpenFileName(this, text->text(), edit->text());
+            if (!chosen.isEmpty())
+                edit->setText(chosen);
+        });
+        grid->addWidget(text, r, 0);
+        grid->addWidget(edit, r, 1);
+        grid->addWidget(browse, r, 2);
+        return edit;
+    };
+    m_pDriveTool = row(0, "driveToolPath", IDS_DRIVE_TOOL_PATH, "Drive configuration tool:", fnGetDriveToolPath());
+    m_pPanelEditor = row(1, "panelEditorPath", IDS_PANEL_EDITOR_PATH, "Operator-panel editor:", fnGetPanelEditorPath());
+    grid->setRowStretch(2, 1);
+}
+
+void CPageCompanion::fnApply() {
+    fnSetDriveToolPath(m_pDriveTool->text().trimmed());
+    fnSetPanelEditorPath(m_pPanelEditor->text().trimmed());
 }
 
 CSheetOption::CSheetOption(QWidget* pParent) : CPropertySheet(QStringLiteral("設定"), pParent) {
     COption::stFnGetInstance();
     fnSetPage(new CPageOption);
+    m_pCompanion = new CPageCompanion;
+    fnSetPage(m_pCompanion);
 }
 
 void CSheetOption::accept() {
     COption::stFnGetInstance().fnSave();
+    m_pCompanion->fnApply();
     QDialog::accept();
 }

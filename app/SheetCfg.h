@@ -87,9 +87,25 @@ public:
     explicit CPageOption(QWidget* pParent = nullptr);
 };
 
+// The companion programs' page: the program files of the drive configuration tool and of the
+// operator-panel editor, typed or chosen; OK stores them (an empty field: the default again).
+class CPageCompanion : public QWidget {
+    Q_OBJECT
+public:
+    explicit CPageCompanion(QWidget* pParent = nullptr);
+    void fnApply();
+
+private:
+    QLineEdit* m_pDriveTool;
+    QLineEdit* m_pPanelEditor;
+};
+
 class CSheetOption : public CPropertySheet {
     Q_OBJECT
 public:
     explicit CSheetOption(QWidget* pParent = nullptr);
     void accept() override;
+
+private:
+    CPageCompanion* m_pCompanion;
 };

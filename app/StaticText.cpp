@@ -10,6 +10,8 @@ void CStaticText::setText(const QString& text) {
     if (wasVisible)
         hide();
     m_strText = text;
+    // It paints its text itself: a screen reader finds it in the description.
+    setAccessibleDescription(text);
     if (wasVisible)
         show();
     update();

@@ -8,11 +8,19 @@
 #include "foundation/ToolbarStatus.h"
 #include "pou/ApiMgr.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
+
+namespace {
+// How long the build waits for its progress window to appear on a slow desktop.
+constexpr qint64 kExposeWaitMs = 2000;
+} // namespace
 
 CDlgProgress::CDlgProgress(QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_pText(new QLabel(this)), m_pBar(new QProgressBar(this)) {
@@ -77,6 +85,12 @@ void CAppTaskUi::fnShowProgress(bool bShow) {
         p->fnSetProgress(0, QString());
         p->show();
         p->raise();
+        // The work runs on this thread and paints only a window that the desktop shows: wait
+        // (briefly) until it does, or the window stays an empty frame until the work ends.
+        QElapsedTimer waited;
+        waited.start();
+        while (p->windowHandle() && !p->windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
         p->repaint();
     } else {
         p->hide();

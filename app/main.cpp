@@ -1,10 +1,13 @@
 #include "ui/DocTemplate.h"
+#include "app/MainFrame.h"
 #include "app/MovikApp.h"
+#include "app/OutputPane.h"
 #include "editors/ladder/widget/DockLadder.h"
 #include "editors/ladder/widget/LadderDialogs.h"
 #include "editors/ladder/widget/LadderCallDialogs.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/text/frame/PouFrame.h"
+#include "editors/variables/GVarFrame.h"
 #include "explorer/DockLib.h"
 #include "explorer/DockProject.h"
 #include "monitor/widget/DockCpuReg.h"
@@ -24,6 +27,11 @@ int main(int argc, char** argv) {
     fnInstallLadderCallDialogs();
     fnInstallDeviceViews(movik.fnGetDocTemplate(DOC_DEVCMT), movik.fnGetDocTemplate(DOC_DEVRAM));
     CDlgIO_Test::stFnInstall();
+    // The search page's find-variable button opens the global variables window on the name.
+    COutputSearch::stFnSetFindVariable([&movik](CDeviceBase& device, const QString& name) {
+        if (CMainFrame* pFrame = movik.fnGetMainFrame())
+            fnShowGlobalVariable(pFrame->fnGetMdiArea(), &device, name);
+    });
     if (!movik.InitInstance(QApplication::arguments().mid(1)))
         return 1;
     fnInstallProjectPane(movik);

@@ -45,6 +45,7 @@ public:
     // IProjectPane.
     void fnRebuildTree() override;
     void fnShowProgramSize(int usedWords) override;
+    void fnStartTwxNetScan() override;
 
     // The online rows, from what the poller last read.
     void fnUpdateScanTimes();

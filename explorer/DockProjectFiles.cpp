@@ -316,6 +316,10 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
     }
 }
 
+void CDockProject::fnStartTwxNetScan() {
+    _fnScanTwxNet(false);
+}
+
 void CDockProject::_fnScanTwxNet(bool bResave) {
     CFrameWindow* frame = _fnFrame();
     CDeviceBase* pDevice = _fnDevice();

@@ -119,11 +119,14 @@ void COnlineState::stFnOnlineChanged(bool bOnline) {
 
 void COnlineState::stFnSetMonitor(bool bOn) {
     CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    const bool bWasOn = s->fnIsMonitoring();
     s->fnSetMonitor(bOn);
     IOnlineStateUi& ui = fnUi();
     if (bOn) {
         ui.fnSetFrameTimer(TIMER_MONITOR, true);
         s->m_bWatch = true;
+        if (!bWasOn)
+            ui.fnRunFlagOn();
         return;
     }
     if (stFnCurrentDevice()) {

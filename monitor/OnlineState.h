@@ -24,6 +24,9 @@ public:
     virtual void fnShowFirmware(const QString& /*text*/) {}
     // The monitor went off: the frame's scan times are cleared and redrawn.
     virtual void fnClearScanTimes() {}
+    // The run flag went on (online with a running program, or Run): the motion network is
+    // scanned again.
+    virtual void fnRunFlagOn() {}
     // The text of a failure (the debug-mode switch); without a frame it goes to the UI services.
     virtual void fnShowError(const QString& text);
 };

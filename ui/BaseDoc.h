@@ -27,6 +27,12 @@ class CBaseFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
     explicit CBaseFrame(QWidget* parent = nullptr);
+    // The word selected in the window's MSM editor, which the main search takes; empty in
+    // every other window.
+    virtual QString fnGetActiveWord() const { return QString(); }
+    // Raises (step > 0) or lowers the ladder editor's detail rows; false in a window without
+    // them.
+    virtual bool fnStepDetailHeight(int /*step*/) { return false; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -85,6 +85,12 @@ enum E_FRAME_CMD : int {
     IDS_ONLINE_FAILED = 34048,
     IDS_SAVE_AS_SPLIT = 34049,
     IDS_UNTITLED = 34064,
+    IDS_CFG_WHILE_RUNNING = 60600,
+    IDS_MESSAGE_LINE = 60601,
+    IDS_COMPANION_PAGE = 60602,
+    IDS_DRIVE_TOOL_PATH = 60603,
+    IDS_PANEL_EDITOR_PATH = 60604,
+    IDS_BROWSE = 60605,
 };
 
 // The frame's private messages, delivered to the user-interface thread as queued calls.

@@ -1,5 +1,6 @@
 #include "app/core/CompanionTool.h"
 
+#include "foundation/CompanionPaths.h"
 #include "foundation/KeySettings.h"
 #include "foundation/Profile.h"
 #include "foundation/SafeFile.h"
@@ -99,15 +100,10 @@ QString CToolFunName::stFnGetCaption(int code) {
 }
 
 QString CCompanionTool::stFnGetExePath(int kind) {
-    if (kind == KIND_DRIVE_TOOL) {
-        const QSettings comm(QString::fromLatin1(kSettingsOrganisation), QStringLiteral("COMM"));
-        return comm.value(QStringLiteral("VRKASoft/PATH")).toString();
-    }
+    if (kind == KIND_DRIVE_TOOL)
+        return fnGetDriveToolPath();
     if (kind == KIND_PANEL_EDITOR)
-        return CProfile()
-            .value(QStringLiteral("Companion/PanelEditorPath"),
-                   QStringLiteral("C:\\Program Files (x86)\\Quorvel Industrial Automation\\HVQSoft 2.00.04\\HVQSoft.exe"))
-            .toString();
+        return fnGetPanelEditorPath();
     return QString();
 }
 

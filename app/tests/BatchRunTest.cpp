@@ -43,7 +43,7 @@ void fnWriteProject(const QString& folder, const QString& fileName, bool bGood) 
 }
 
 // Runs the program on a folder with a profile of its own; its exit code and terminal output.
-int fnRunBatch(const QString& folder, const QString& profileFolder, QString& out) {
+int fnRunBatch(const QString& folder, const QString& profileFolder, QString& out, QString* pErr = nullptr) {
     QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -57,6 +57,8 @@ int fnRunBatch(const QString& folder, const QString& profileFolder, QString& out
     EXPECT_TRUE(proc.waitForFinished(120000)) << "the program did not end";
     EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
     out = QString::fromLocal8Bit(proc.readAllStandardOutput());
+    if (pErr)
+        *pErr = QString::fromLocal8Bit(proc.readAllStandardError());
     return proc.exitCode();
 }
 
@@ -122,8 +124,10 @@ TEST(BatchRun, ExitCodeIsZeroOnlyWhenAllBuiltAndTheReportWasWritten) {
     QTemporaryDir profile;
     ASSERT_TRUE(dir.isValid() && profile.isValid());
     fnWriteProject(dir.path(), QStringLiteral("good.qpf"), true);
-    QString out;
-    EXPECT_EQ(fnRunBatch(dir.path(), profile.path(), out), 0) << out.toStdString();
+    QString out, err;
+    EXPECT_EQ(fnRunBatch(dir.path(), profile.path(), out, &err), 0) << out.toStdString();
+    // The window's captions say where unsaved changes show: Qt has nothing to warn about.
+    EXPECT_FALSE(err.contains(QStringLiteral("placeholder"))) << err.toStdString();
 
     // A folder standing where the report goes: every project built, but there is no report.
     QFile::remove(dir.filePath(QStringLiteral("report.txt")));

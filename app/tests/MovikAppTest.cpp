@@ -160,7 +160,7 @@ TEST_F(MovikApp, NewSaveAsCloseAndReopenFromTheRecentList) {
     EXPECT_EQ(m_app->fnSaveProject(false), 2);
     EXPECT_TRUE(pProject->fnIsModified());
 
-    // Save As: the file, the caption, "Recent"; the new name is not a recently used entry.
+    // Save As: the file, the caption, "Recent", and the recently used list at once.
     const QString path = fnPath(QStringLiteral("Line1.qpf"));
     script.fnChooseFile(fnPath(QStringLiteral("Line1")));
     fnAction("fileSaveAs")->trigger();
@@ -170,7 +170,7 @@ TEST_F(MovikApp, NewSaveAsCloseAndReopenFromTheRecentList) {
     EXPECT_EQ(fnProfileValue(QStringLiteral("Recent/ProjectPath")), m_files.path());
     EXPECT_EQ(fnProfileValue(QStringLiteral("Recent/ProjectName")), QStringLiteral("Line1.qpf"));
     EXPECT_EQ(fnProfileValue(QStringLiteral("Recent/LastIsOK")), QStringLiteral("YES"));
-    EXPECT_TRUE(m_app->fnGetRecentFiles().isEmpty());
+    EXPECT_EQ(m_app->fnGetRecentFiles(), QStringList{path});
     fnSaveShot(&fnFrame(), QStringLiteral("saved-project"));
 
     // Close with changes: Cancel keeps the project, No closes it without saving.

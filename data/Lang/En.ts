@@ -1611,6 +1611,29 @@ Use station %3?</translation>
     <message id="60472">
         <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
         <translation>The path %1 of COM%2 does not exist. Keep it anyway?</translation>
+    <message id="60600">
+        <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
+        <translation>The memory partition cannot change while the drive runs the program: stop it first.</translation>
+    </message>
+    <message id="60601">
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message id="60602">
+        <source>Companion programs</source>
+        <translation>Companion programs</translation>
+    </message>
+    <message id="60603">
+        <source>Drive configuration tool:</source>
+        <translation>Drive configuration tool:</translation>
+    </message>
+    <message id="60604">
+        <source>Operator-panel editor:</source>
+        <translation>Operator-panel editor:</translation>
+    </message>
+    <message id="60605">
+        <source>Browse...</source>
+        <translation>Browse...</translation>
     </message>
 </context>
 </TS>

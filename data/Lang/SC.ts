@@ -1611,6 +1611,29 @@ Use station %3?</source>
     <message id="60472">
         <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
         <translation>COM%2 的路径 %1 不存在。仍要保留吗?</translation>
+    <message id="60600">
+        <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
+        <translation>程序运行中无法变更内存分区,请先停止程序。</translation>
+    </message>
+    <message id="60601">
+        <source>Message</source>
+        <translation>信息</translation>
+    </message>
+    <message id="60602">
+        <source>Companion programs</source>
+        <translation>辅助程序</translation>
+    </message>
+    <message id="60603">
+        <source>Drive configuration tool:</source>
+        <translation>调机软件:</translation>
+    </message>
+    <message id="60604">
+        <source>Operator-panel editor:</source>
+        <translation>人机界面编辑器:</translation>
+    </message>
+    <message id="60605">
+        <source>Browse...</source>
+        <translation>浏览...</translation>
     </message>
 </context>
 </TS>

@@ -1611,6 +1611,29 @@ Use station %3?</source>
     <message id="60472">
         <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
         <translation>COM%2 的路徑 %1 不存在。仍要保留嗎?</translation>
+    <message id="60600">
+        <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
+        <translation>程式執行中無法變更記憶體分區,請先停止程式。</translation>
+    </message>
+    <message id="60601">
+        <source>Message</source>
+        <translation>訊息</translation>
+    </message>
+    <message id="60602">
+        <source>Companion programs</source>
+        <translation>輔助程式</translation>
+    </message>
+    <message id="60603">
+        <source>Drive configuration tool:</source>
+        <translation>調機軟體:</translation>
+    </message>
+    <message id="60604">
+        <source>Operator-panel editor:</source>
+        <translation>人機介面編輯器:</translation>
+    </message>
+    <message id="60605">
+        <source>Browse...</source>
+        <translation>瀏覽...</translation>
     </message>
 </context>
 </TS>

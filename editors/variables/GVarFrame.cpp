@@ -55,6 +55,15 @@ CGVarFrame* fnOpenGlobalVarView(QMdiArea* pArea, CDeviceBase* pDevice) {
     return frame;
 }
 
+CGVarFrame* fnShowGlobalVariable(QMdiArea* pArea, CDeviceBase* pDevice, const QString& name) {
+    CGVarFrame* frame = fnOpenGlobalVarView(pArea, pDevice);
+    if (frame) {
+        frame->fnGetView()->fnSetRememberedName(name);
+        frame->fnGetView()->fnSelectVariable(0);
+    }
+    return frame;
+}
+
 void fnRefreshGlobalVarView(const CDeviceBase* pDevice) {
     if (CGVarFrame* frame = fnGetGlobalVarFrame(pDevice))
         frame->fnGetView()->fnRefresh();

@@ -35,6 +35,8 @@ private:
 
 // Shows the device's global variables window in the area: the open one again, else a new one.
 CGVarFrame* fnOpenGlobalVarView(QMdiArea* pArea, CDeviceBase* pDevice);
+// The same, with the variable of that name selected.
+CGVarFrame* fnShowGlobalVariable(QMdiArea* pArea, CDeviceBase* pDevice, const QString& name);
 // The device's open window, or null.
 CGVarFrame* fnGetGlobalVarFrame(const CDeviceBase* pDevice);
 // Refreshes the open window of the device, when there is one.

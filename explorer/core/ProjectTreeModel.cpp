@@ -3,6 +3,7 @@
 #include "explorer/core/ProjectOnline.h"
 
 #include "assembler/ZqMPServices.h"
+#include "foundation/CompanionPaths.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
 #include "pou/PouBase.h"
@@ -484,7 +485,21 @@ CProjectTreeModel::stNode* CProjectTreeModel::fnAddDeviceNode(stNode* pParent, C
     dev->info.pProject = pProject;
     dev->info.pDevice = pDevice;
     m_hDevice = dev;
-    // The drive configuration tool is not part of this program, so its folder never shows.
+    // The drive configuration tool's functions, only while the tool's version is the one they
+    // were made for; the folder starts collapsed.
+    stNode* tool = nullptr;
+    if (fnIsDriveToolInstalled()) {
+        tool = _fnAdd(dev, DEV_VRKASOFT, fnStr(320), prjimg::kTool, -1, false);
+        static constexpr struct {
+            int kind, text, image;
+        } kToolViews[] = {{DEV_SCOP, 313, prjimg::kScope},
+                          {DEV_PARA, 315, prjimg::kPara},
+                          {DEV_E_CAM, 317, prjimg::kECam},
+                          {DEV_MON, 318, prjimg::kMon},
+                          {DEV_CAPTURE, 319, prjimg::kCapture}};
+        for (const auto& v : kToolViews)
+            _fnAdd(tool, v.kind, fnStr(v.text), v.image, -1, false);
+    }
     m_hSlaveRoot = _fnAdd(dev, SUB_DEV_ROOT, fnStr(238), prjimg::kSlaves, -1, true);
     CPOU_BASE* pDebug = _fnDebugPou(pDevice);
     m_hDevPou = _fnAdd(dev, DEV_POU, fnStr(146) + stFnGetPouCaption(DEV_POU, pDebug), prjimg::kDebugPou, -1, false);
@@ -507,6 +522,8 @@ CProjectTreeModel::stNode* CProjectTreeModel::fnAddDeviceNode(stNode* pParent, C
     m_hPrg = _fnAdd(dev, NODE_PRG, fnStr(160), prjimg::kFolder, prjimg::kFolderOpen, true);
     fnRefreshNode(m_hPrg);
     fnSetExpanded(dev, true, true);
+    if (tool)
+        fnSetExpanded(tool, false);
     return dev;
 }
 

@@ -400,7 +400,7 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     fnToggleBreakpointAt(motionEd, 0);
     ASSERT_EQ(CPOU_BASE::stFnGetCurrentDebugPou(), motion);
     ASSERT_EQ(CPOU_BASE::stFnGetCurrentDebugLine(), 0);
-    auto execLine = [&] { return motionEd->fnModel().fnGetMarkIndex(); };
+    auto execLine = [&] { return motionEd->fnModel().fnGetExecLine(); };
     ASSERT_TRUE(fnWaitUntil([&] { return status->m_taskHeld[1].load() && execLine() == 0; }))
         << execLine();
     CDockCpuReg* regs = fnRegs();

@@ -175,6 +175,12 @@ bool CLadderPouFrame::fnGotoLine(int row, bool bFocus) {
     return true;
 }
 
+bool CLadderPouFrame::fnStepDetailHeight(int step) {
+    // At either end of the range the command's rule refuses it; the key is still this window's.
+    m_pView->fnOnLadderViewCmd(step > 0 ? 33767 : 33768);
+    return true;
+}
+
 void CLadderPouFrame::closeEvent(QCloseEvent* e) {
     // The monitor reader loses this view before the window goes.
     m_pView->fnLiveSlot().fnClose();

@@ -48,6 +48,8 @@ public:
     void fnDetachAndClose() override;
     // Command 308: the row at the top of the view with the cursor on it.
     bool fnGotoLine(int row, bool bFocus) override;
+    // Alt+Up and Alt+Down of the main window: the view's detail rows, as its commands change them.
+    bool fnStepDetailHeight(int step) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -961,8 +961,13 @@ void CPouViewLD::keyPressEvent(QKeyEvent* e) {
         fnOnLadderCommand(id);
         return;
     }
-    const Before b = before();
     auto it = keys.find(e->key());
+    // Alt with an arrow belongs to the main window (tabs, detail rows), never to the cursor.
+    if (it != keys.end() && (e->modifiers() & Qt::AltModifier)) {
+        e->ignore();
+        return;
+    }
+    const Before b = before();
     if (e->key() == Qt::Key_Home && (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::ShiftModifier)) {
         // Ctrl+Home: the first row, at the left rail.
         m_model.fnClearSelection();

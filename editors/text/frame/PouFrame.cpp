@@ -123,6 +123,12 @@ void CPouFrame::fnActivate() {
     m_pLangView->setFocus();
 }
 
+QString CPouFrame::fnGetActiveWord() const {
+    if (m_nLang != CPOU_BASE::LANG_MSM || !m_pEditor)
+        return QString();
+    return m_pEditor->fnModel().fnGetSelText().trimmed();
+}
+
 void CPouFrame::fnSetTitle(const QString& title) {
     setWindowTitle(title);
 }
@@ -176,8 +182,10 @@ bool CPouFrame::fnGotoLine(int line, bool bFocus) {
 }
 
 void CPouFrame::fnSetExecMark(int line) {
+    // The held task's line takes the execution arrow, which a breakpoint's dot on the same line
+    // leaves visible.
     if (m_pEditor)
-        m_pEditor->fnModel().fnSetMarkIndexAndRedraw(line);
+        m_pEditor->fnModel().fnSetExecLine(line);
 }
 
 void CPouFrame::fnClearSelection() {

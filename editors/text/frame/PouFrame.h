@@ -54,6 +54,8 @@ public:
     // The execution line of task debugging (-1 none) and an empty selection; both repaint.
     void fnSetExecMark(int line) override;
     void fnClearSelection() override;
+    // The MSM editor's selection on one line; empty for other languages.
+    QString fnGetActiveWord() const override;
 
 protected:
     // A POU window around a language view of another kind (the ladder view): the same variable

@@ -10,7 +10,10 @@
 #include "ExplorerTestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QMimeData>
+#include <QSettings>
+#include <QTemporaryDir>
 
 using namespace explorertest;
 using stNode = CProjectTreeModel::stNode;
@@ -75,6 +78,60 @@ TEST_F(ProjectTree, TheDeviceSubtreeInItsOrderWithItsHandlesAndTaskCaptions) {
     EXPECT_EQ(m_model.rowCount(), 0);
     EXPECT_EQ(m_model.m_hDevice, nullptr);
     EXPECT_EQ(m_model.m_hTask[4], nullptr);
+}
+
+// The drive configuration tool's folder follows what the tool recorded about itself: an existing
+// program file and version 2; anything else shows no folder.
+TEST_F(ProjectTree, DriveToolFolderOnlyForAnInstalledToolOfItsVersion) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("VRKASoft.exe"));
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QSettings key(QStringLiteral("Quorvel Industrial Automation"), QStringLiteral("COMM"));
+    const struct {
+        const char* name;
+        QString path;
+        QString ver;
+        bool bShown;
+    } kCases[] = {
+        {"installed", program, QStringLiteral("2"), true},
+        {"other version", program, QStringLiteral("1"), false},
+        {"no version", program, QString(), false},
+        {"program gone", dir.filePath(QStringLiteral("Missing.exe")), QStringLiteral("2"), false},
+        {"nothing recorded", QString(), QString(), false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        key.remove(QStringLiteral("VRKASoft"));
+        if (!c.path.isEmpty())
+            key.setValue(QStringLiteral("VRKASoft/PATH"), c.path);
+        if (!c.ver.isEmpty())
+            key.setValue(QStringLiteral("VRKASoft/VER"), c.ver);
+        key.sync();
+        fnBuild();
+        const stNode* dev = m_model.m_hDevice;
+        ASSERT_NE(dev, nullptr);
+        ASSERT_FALSE(dev->children.empty());
+        const stNode* first = dev->children.front().get();
+        if (!c.bShown) {
+            EXPECT_EQ(first->info.kind, SUB_DEV_ROOT);
+            continue;
+        }
+        // Right below the device, before the stations, collapsed, with the five functions.
+        ASSERT_EQ(first->info.kind, DEV_VRKASOFT);
+        EXPECT_EQ(first->image, prjimg::kTool);
+        EXPECT_FALSE(first->bExpanded);
+        EXPECT_EQ(dev->children[1]->info.kind, SUB_DEV_ROOT);
+        EXPECT_EQ(fnKinds(first), (std::vector<int>{DEV_SCOP, DEV_PARA, DEV_E_CAM, DEV_MON, DEV_CAPTURE}));
+        std::vector<int> images;
+        for (const auto& v : first->children)
+            images.push_back(v->image);
+        EXPECT_EQ(images, (std::vector<int>{prjimg::kScope, prjimg::kPara, prjimg::kECam, prjimg::kMon, prjimg::kCapture}));
+    }
+    key.remove(QStringLiteral("VRKASoft"));
 }
 
 TEST_F(ProjectTree, PouCaptionsImagesChecksAndErrorCatchChildren) {

@@ -229,7 +229,7 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
     auto execLine = [pou]() {
         for (IPouFrame* v : pou->fnGetViews())
             if (auto* f = dynamic_cast<CPouFrame*>(v); f && f->fnGetEditor())
-                return f->fnGetEditor()->fnModel().fnGetMarkIndex();
+                return f->fnGetEditor()->fnModel().fnGetExecLine();
         return -2;
     };
     ASSERT_TRUE(fnWaitUntil([&] { return execLine() == 1; })) << execLine();

@@ -3,6 +3,7 @@
 #include "editors/text/frame/PouFrame.h"
 #include "editors/text/widget/ColorEditWnd.h"
 #include "foundation/OpenProject.h"
+#include "foundation/ToolbarStatus.h"
 #include "monitor/OnlineState.h"
 #include "pou/PouBase.h"
 
@@ -185,13 +186,53 @@ TEST_F(PouFrameTest, ExecutionLineAndSelectionOfTheDebugMarks) {
         CColorEditModel& m = f->fnGetEditor()->fnModel();
         IPouFrame* view = pou->fnGetFrame();
         view->fnSetExecMark(2);
-        EXPECT_EQ(m.fnGetMarkIndex(), 2);
+        EXPECT_EQ(m.fnGetExecLine(), 2);
         EXPECT_TRUE(view->fnGotoLine(1, false));
         EXPECT_NE(m.fnGetAnchorCol(), m.fnGetCaretCol());
         fnClearDebugMarks();
-        EXPECT_EQ(m.fnGetMarkIndex(), -1);
+        EXPECT_EQ(m.fnGetExecLine(), -1);
         EXPECT_EQ(m.fnGetAnchorLine(), m.fnGetCaretLine());
         EXPECT_EQ(m.fnGetAnchorCol(), m.fnGetCaretCol());
         EXPECT_EQ(m.fnGetCaretLine(), 1);
     }
+}
+
+// While the program runs, a breakpoint is a red dot in the margin and the held task's line the
+// red execution arrow: on a line of its own each looks as it should, and where the task is held
+// at the breakpoint both stay visible.
+TEST_F(PouFrameTest, BreakpointDotsAndTheExecutionArrowLookApart) {
+    CFakeProject project;
+    fnSetOpenProject(&project);
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
+    CPouFrame* f = fnOpen(msm);
+    ASSERT_NE(f, nullptr);
+    ColorEditWnd* ed = f->fnGetEditor();
+    CColorEditModel& m = ed->fnModel();
+    m.fnAddBookMark(0, QString(), false);
+    m.fnAddBookMark(2, QString(), false);
+    msm.fnGetFrame()->fnSetExecMark(1); // held on a line without a breakpoint
+    const QImage alone = ed->viewport()->grab().toImage();
+    msm.fnGetFrame()->fnSetExecMark(2); // held at the breakpoint
+    const QImage together = ed->viewport()->grab().toImage();
+    fnSaveShot(ed, QStringLiteral("breakpoints-and-execution-arrow"));
+    const int h = ed->fnLineHeight();
+    const int d = h - 6;
+    const int left = (ColorEditWnd::kMargin - d) / 2;
+    auto red = [](const QImage& img, int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    const int mid = h / 2;
+    // The breakpoint of line 0: a red dot and nothing right of it.
+    EXPECT_TRUE(red(alone, left + d / 2, mid));
+    EXPECT_FALSE(red(alone, left + d + 3, mid));
+    // The held line 1: the arrow's point right of where a dot would be.
+    EXPECT_TRUE(red(alone, left + d + 3, h + mid));
+    EXPECT_FALSE(red(alone, left + d + 3, 2 * h + mid)) << "line 2 is a breakpoint only";
+    // Held at the breakpoint of line 2: the dot and the arrow's point.
+    EXPECT_TRUE(red(together, left + d / 2, 2 * h + mid));
+    EXPECT_TRUE(red(together, left + d + 3, 2 * h + mid));
+    EXPECT_FALSE(red(together, left + d + 3, h + mid));
+    CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
+    fnSetOpenProject(nullptr);
 }

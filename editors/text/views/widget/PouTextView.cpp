@@ -182,10 +182,7 @@ void CPouTextView::fnShowGlobalVar(const QString& name) {
     auto* pDevice = pPou ? dynamic_cast<CDeviceBase*>(pPou->fnGetDevice()) : nullptr;
     if (!f || !pDevice)
         return;
-    if (CGVarFrame* g = fnOpenGlobalVarView(f->fnGetMdiArea(), pDevice)) {
-        g->fnGetView()->fnSetRememberedName(name);
-        g->fnGetView()->fnSelectVariable(0);
-    }
+    fnShowGlobalVariable(f->fnGetMdiArea(), pDevice, name);
 }
 
 void CPouTextView::fnAddToMonitor(const QString& text, const QString& address, const QString& type) {

@@ -1,0 +1,144 @@
+// The editor windows where a user meets them in the whole program: the keys of the main window on
+// a ladder window, the main search taking the word the user selected in an MSM window, and the
+// search page's find-variable button.
+
+#include "app/tests/FrameTestSupport.h"
+
+#include "app/DocTemplate.h"
+#include "app/FrameCommands.h"
+#include "app/OutputPane.h"
+#include "editors/ladder/widget/LadderPouFrame.h"
+#include "editors/ladder/widget/PouViewLD.h"
+#include "editors/text/frame/PouFrame.h"
+#include "editors/text/widget/ColorEditWnd.h"
+#include "editors/variables/GVarFrame.h"
+#include "editors/variables/VarView.h"
+#include "model/VariableTable.h"
+#include "project/Project.h"
+#include "taskmgr/TaskMgr.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const QString kShots = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/journeys");
+
+void fnShot(QWidget* w, const QString& name) {
+    QDir().mkpath(kShots);
+    w->grab().save(kShots + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+class EditorWindows : public FrameTest {
+protected:
+    void TearDown() override {
+        COutputSearch::stFnSetFindVariable({});
+        FrameTest::TearDown();
+    }
+    // The application as its main starts it, with the editors installed before the start.
+    void fnStartProduct() {
+        m_app = std::make_unique<CMovikApp>();
+        fnInstallTextPouEditors(m_app->fnGetDocTemplate(DOC_POU_IL), m_app->fnGetDocTemplate(DOC_POU_ST));
+        fnInstallLadderPouEditor(m_app->fnGetDocTemplate(DOC_POU_LD));
+        COutputSearch::stFnSetFindVariable([this](CDeviceBase& device, const QString& name) {
+            fnShowGlobalVariable(fnFrame().fnGetMdiArea(), &device, name);
+        });
+        ASSERT_TRUE(m_app->InitInstance({}, {false, true}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fnFrame()));
+    }
+    CTaskMgrBase* fnTaskMgr() { return dynamic_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr()); }
+    QMdiArea* fnArea() { return fnFrame().fnGetMdiArea(); }
+    // The editor window of a POU, opened as the project tree opens it.
+    QMdiSubWindow* fnOpen(CPOU_BASE* pPou) {
+        return m_app->fnGetPouDocTemplate(pPou->fnGetLang())->fnOpenDocument(fnArea(), pPou);
+    }
+};
+
+} // namespace
+
+// Alt+Up and Alt+Down change the ladder window's detail rows and leave its cursor where it is.
+TEST_F(EditorWindows, AltUpAndDownChangeTheLadderDetailRows) {
+    fnStartProduct();
+    fnNewProject();
+    auto* frame = qobject_cast<CLadderPouFrame*>(fnArea()->activeSubWindow());
+    ASSERT_NE(frame, nullptr);
+    CPouViewLD* view = frame->fnGetView();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 5000));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    const int row = view->fnModel().fnGetCurRow();
+    const int detail = view->fnModel().fnGetDetailH();
+    QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(view->fnModel().fnGetCurRow(), row) << "Alt+Up is not a cursor move";
+    EXPECT_GT(view->fnModel().fnGetDetailH(), detail);
+    QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier);
+    const int raised = view->fnModel().fnGetDetailH();
+    fnShot(&fnFrame(), QStringLiteral("ladder-detail-rows-raised"));
+    QTest::keyClick(view, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(view->fnModel().fnGetCurRow(), row) << "Alt+Down is not a cursor move";
+    EXPECT_LT(view->fnModel().fnGetDetailH(), raised);
+}
+
+// The main search takes the word selected in the active MSM window and lists its places.
+TEST_F(EditorWindows, MainSearchTakesTheWordSelectedInTheMsmWindow) {
+    fnStartProduct();
+    fnNewProject();
+    CPOU_BASE* pPou = fnTaskMgr()->fnNewPou(CPOU_BASE::KIND_TASK0 + 4, QStringLiteral("Calc"), CPOU_BASE::LANG_MSM,
+                                            CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    ASSERT_NE(pPou, nullptr);
+    pPou->fnSetMsmText({QStringLiteral(" LD Counter")});
+    auto* frame = qobject_cast<CPouFrame*>(fnOpen(pPou));
+    ASSERT_NE(frame, nullptr);
+    ColorEditWnd* ed = frame->fnGetEditor();
+    ed->setFocus();
+    QTest::keyClick(ed, Qt::Key_End);
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(ed, Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(ed->fnModel().fnGetSelText(), QStringLiteral("Counter"));
+    EXPECT_EQ(fnFrame().fnGetActiveWord(), QStringLiteral("Counter"));
+    fnCommand(ID_SEARCH);
+    COutputSearch* search = fnFrame().fnGetDockOutput()->fnGetSearch();
+    EXPECT_EQ(search->fnGetEdit()->text(), QStringLiteral("Counter"));
+    EXPECT_TRUE(search->fnGetEdit()->hasSelectedText());
+    EXPECT_GT(search->fnGetList()->fnGetCount(), 0) << "the places of the word are listed";
+    fnShot(&fnFrame(), QStringLiteral("search-takes-selected-word"));
+
+    // In a window of another language nothing is taken: the edit keeps what it holds.
+    fnOpen(fnTaskMgr()->fnFindPouByName(QStringLiteral("BK_PLC_1")));
+    EXPECT_TRUE(fnFrame().fnGetActiveWord().isEmpty());
+    search->fnGetEdit()->setText(QStringLiteral("Other"));
+    fnCommand(ID_SEARCH);
+    EXPECT_EQ(search->fnGetEdit()->text(), QStringLiteral("Other"));
+}
+
+// The search page's "Find variable" button opens the global variables window on the name typed
+// in the search edit (blanks around it do not count).
+TEST_F(EditorWindows, FindVariableButtonOpensTheGlobalVariableOfTheSearchText) {
+    fnStartProduct();
+    fnNewProject();
+    ASSERT_NE(fnDevice()->fnGetGlobalVarTable()->fnAddVar(false, QStringLiteral("Speed"), CVarType::VT_VAR, true,
+                                                           QString(), QString(), false, QStringLiteral("INT"), QString(),
+                                                           QString(), nullptr, 0, false, 0.0),
+              nullptr);
+    fnCommand(ID_SEARCH);
+    COutputSearch* search = fnFrame().fnGetDockOutput()->fnGetSearch();
+    search->fnGetEdit()->setText(QStringLiteral("  Speed "));
+    auto* button = search->findChild<QPushButton*>(QStringLiteral("findVariable"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* globals = qobject_cast<CGVarFrame*>(fnArea()->activeSubWindow());
+    ASSERT_NE(globals, nullptr) << "the global variables window is in front";
+    EXPECT_EQ(globals->fnGetView()->fnGetRememberedName(), QStringLiteral("Speed"));
+    fnShot(&fnFrame(), QStringLiteral("find-variable-button"));
+
+    // An empty name opens nothing.
+    globals->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fnGetGlobalVarFrame(fnDevice()) == nullptr; }, 5000));
+    search->fnGetEdit()->setText(QStringLiteral("   "));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(fnGetGlobalVarFrame(fnDevice()), nullptr);
+}
