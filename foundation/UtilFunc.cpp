@@ -10,12 +10,14 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <vector>
@@ -191,18 +193,114 @@ QString fnUtf8ToUnicode(const QByteArray& text) {
     return QString::fromUtf8(text);
 }
 
+namespace {
+// Appends the UTF-8 of text; plain ASCII (what programs mostly are) byte by byte, without a
+// converted copy of its own.
+void fnAppendUtf8(QByteArray& out, QStringView text) {
+    const char16_t* c = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && c[i] < 0x80)
+        ++i;
+    if (i < n) {
+        out += text.toUtf8();
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    char* d = out.data() + at;
+    for (i = 0; i < n; ++i)
+        d[i] = static_cast<char>(c[i]);
+}
+} // namespace
+
 QByteArray fnStringArrayToUtf8(const QStringList& lines) {
-    return lines.join(QLatin1Char('\n')).toUtf8();
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 1;
+    QByteArray out;
+    out.reserve(size);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += '\n';
+        fnAppendUtf8(out, lines[i]);
+    }
+    return out;
 }
 
+// All the lines share one block of memory, allocated once: a compiled body has hundreds of
+// thousands of short lines, and one allocation each would cost more than compiling them. Each
+// line ends in a '\0' in the block, so every line is a terminated string as a QString of its own
+// would be; a line that is changed is copied out first (the block is shared).
 void fnUtf8ToStringArray(const QByteArray& text, QStringList& lines) {
     lines.clear();
-    const QStringList parts = QString::fromUtf8(text).split(QLatin1Char('\n'));
-    for (QString line : parts) {
-        if (line.isEmpty())
-            continue;
-        line.replace(QLatin1Char('\t'), QLatin1String("    "));
-        lines.append(line);
+    const char* const begin = text.constData();
+    const char* const end = begin + text.size();
+    const qsizetype count = std::count(begin, end, '\n');
+    const qsizetype tabs = std::count(begin, end, '\t');
+    unsigned char high = 0;
+    for (const char* q = begin; q < end; ++q)
+        high |= static_cast<unsigned char>(*q);
+    const bool ascii = high < 0x80;
+    QString all;
+    if (!ascii) {
+        all = QString::fromUtf8(text);
+        all.replace(QLatin1Char('\t'), QLatin1String("    "));
+    }
+    // Every character (tabs four wide) and a terminator in place of each line break, one more
+    // for a last line without one.
+    const qsizetype room = ascii ? text.size() + 3 * tabs + 1 : all.size() + 1;
+    QString block(room, Qt::Uninitialized);
+    QString::DataPointer& shared = block.data_ptr();
+    char16_t* const base = shared.data();
+    char16_t* d = base;
+    lines.reserve(count + 1);
+    auto addLine = [&](char16_t* start) {
+        const qsizetype n = d - start;
+        *d++ = u'\0';
+        if (n == 0)
+            return;
+        shared.ref();
+        lines.append(QString(QString::DataPointer(shared.d_ptr(), start, n)));
+    };
+    if (ascii) {
+        for (const char* p = begin; p < end;) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            const char* e = nl ? nl : end;
+            char16_t* const start = d;
+            if (tabs > 0 && std::memchr(p, '\t', static_cast<size_t>(e - p))) {
+                for (const char* q = p; q < e; ++q) {
+                    if (*q == '\t') {
+                        for (int k = 0; k < 4; ++k)
+                            *d++ = u' ';
+                    } else {
+                        *d++ = static_cast<char16_t>(*q);
+                    }
+                }
+            } else {
+                const qsizetype n = e - p;
+                for (qsizetype i = 0; i < n; ++i)
+                    d[i] = static_cast<char16_t>(static_cast<unsigned char>(p[i]));
+                d += n;
+            }
+            addLine(start);
+            if (!nl)
+                break;
+            p = nl + 1;
+        }
+        return;
+    }
+    {
+        char16_t* start = d;
+        for (const QChar c : std::as_const(all)) {
+            if (c == QLatin1Char('\n')) {
+                addLine(start);
+                start = d;
+            } else {
+                *d++ = c.unicode();
+            }
+        }
+        addLine(start);
     }
 }
 

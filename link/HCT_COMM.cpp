@@ -66,17 +66,6 @@ void CHCT_COMM::fnRunEnvelopeReader(std::uint8_t* buf, int room,
             fnDrainWake();
             continue;
         }
-        if (fnSendPending())
-            m_rx.clear();
-        const int werr = fnWritePendingRequest();
-        if (werr != 0 && werr != EAGAIN) {
-            if (stFnIsFatalError(werr)) {
-                fnReportFatal();
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            continue;
-        }
         const int r = m_port.fnReadAvailable(buf, room, 1000, fnWakeFd());
         fnDrainWake();
         if (r < 0) {
@@ -89,6 +78,8 @@ void CHCT_COMM::fnRunEnvelopeReader(std::uint8_t* buf, int room,
         }
         if (r > 0) {
             fnNoteLineActivity();
+            if (fnTakeRxStale())
+                m_rx.clear();
             scan(buf, r);
         }
     }

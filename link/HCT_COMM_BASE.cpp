@@ -149,7 +149,7 @@ void CHCT_COMM_BASE::fnStartReader() {
     // A freshly set-up port owes nothing to a request of its previous life.
     m_bQuietPending = false;
     m_bRepliesOwed = false;
-    m_bSendPending = false;
+    m_bRxStale = false;
     m_nReplyLength = 0;
     {
         std::lock_guard<std::mutex> s(m_stateMutex);
@@ -172,7 +172,6 @@ bool CHCT_COMM_BASE::fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nRe
     m_port.fnSetReadTimeouts(nReadTotalMs, nReadIntervalMs);
     m_port.fnSetWriteTimeout(800);
     m_nReplyWait = nReplyWait;
-    m_nSendWait = 2 * 800;
     m_port.fnPurge();
     const int err = m_port.fnSetup(fnBaudRate(nBaudIndex), format);
     if (err != 0) {
@@ -195,7 +194,7 @@ bool CHCT_COMM_BASE::fnCloseSequence(bool bStopMonitor) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
     if (!m_bOpen)
         return true;
-    m_bSendPending = false;
+    m_bRxStale = false;
     {
         std::unique_lock<std::mutex> s(m_stateMutex);
         m_nState = kStatePark;
@@ -284,18 +283,21 @@ bool CHCT_COMM_BASE::fnReaderSend(const QByteArray& request) {
     fnReaderQuietIfPending();
     {
         std::lock_guard<std::mutex> r(m_replyMutex);
+        // Whatever arrived before this request (a reply that came too late for an earlier one)
+        // must not pass for its reply: the input is dropped, and so are the bytes the reader
+        // gathered before it.
+        m_port.fnPurgeInput();
         m_nReplyLength.store(0, std::memory_order_release);
-        m_request = request;
-        m_bSendPending.store(true, std::memory_order_release);
+        m_bRxStale.store(true, std::memory_order_release);
     }
-    fnWake();
-    std::unique_lock<std::mutex> r(m_replyMutex);
-    if (!m_replyCv.wait_for(r, std::chrono::milliseconds(m_nSendWait),
-                            [this] { return !m_bSendPending.load(std::memory_order_acquire); })) {
-        m_bSendPending = false;
+    // Written here rather than handed to the reader thread: a hand-over costs every exchange a
+    // wake-up of the other thread, which on a busy machine takes longer than the bytes do.
+    const int w = m_port.fnWrite(request.constData(), static_cast<int>(request.size()));
+    if (w < 0) {
         fnSetLastError(fnText(text::kSendFailed));
         return false;
     }
+    m_nBytesSent = static_cast<std::uint32_t>(w);
     return true;
 }
 
@@ -329,27 +331,6 @@ bool CHCT_COMM_BASE::fnReaderExchange(const QByteArray& request, const char* noR
 
 QByteArray CHCT_COMM_BASE::fnReplyBytes() const {
     return QByteArray(reinterpret_cast<const char*>(m_reply), fnReplyLength());
-}
-
-int CHCT_COMM_BASE::fnWritePendingRequest() {
-    QByteArray out;
-    {
-        std::lock_guard<std::mutex> r(m_replyMutex);
-        if (!m_bSendPending.load(std::memory_order_acquire))
-            return 0;
-        out = m_request;
-        // Whatever arrived before this request is written (a reply that came too late for an
-        // earlier one) must not pass for its reply.
-        m_port.fnPurgeInput();
-        m_nReplyLength.store(0, std::memory_order_release);
-        m_bSendPending.store(false, std::memory_order_release);
-    }
-    m_replyCv.notify_all();
-    const int w = m_port.fnWrite(out.constData(), static_cast<int>(out.size()));
-    if (w < 0)
-        return -w;
-    m_nBytesSent = static_cast<std::uint32_t>(w);
-    return w == out.size() ? 0 : EAGAIN;
 }
 
 void CHCT_COMM_BASE::fnDeliverReply(const std::uint8_t* data, int n) {

@@ -127,9 +127,9 @@ protected:
     // Closes the port and parks the worker (the close sequence).
     bool fnCloseSequence(bool bStopMonitor);
 
-    // Sends the request through the reader thread and waits for the reply that answers it (a
+    // Sends the request and waits for the reader thread to deliver the reply that answers it (a
     // reply to another request is dropped); the reply is copied out. false with the send text
-    // when the reader does not take it, or with noReplyText when no answer comes.
+    // when the write fails, or with noReplyText when no answer comes.
     bool fnReaderExchange(const QByteArray& request, const char* noReplyText, QByteArray& reply);
     // What the reader delivered last (the reply area).
     int fnReplyLength() const { return m_nReplyLength.load(std::memory_order_acquire); }
@@ -138,10 +138,6 @@ protected:
     void fnDeliverReply(const std::uint8_t* data, int n);
     // The reader side: bytes came from the line (the quiet wait after a time-out watches this).
     void fnNoteLineActivity();
-    // The reader side: when a request waits, drops the input that came before it, takes it and
-    // writes it. 0, or an errno of the write. The caller drops its own gathered bytes first
-    // (fnSendPending tells whether a request waits).
-    int fnWritePendingRequest();
     // Writes on the calling thread and reads the expected count with the read repeats; used by
     // the ASCII bodies and the synchronous link. A reply that does not answer the request is
     // dropped as if nothing came. Result: bytes read, or -1 after a refused write (bytes sent in
@@ -160,7 +156,9 @@ protected:
     void fnShutdownWorker();
     // The reader loop ends when the worker is told to park or end.
     bool fnReaderShouldRun() const { return m_nState.load() == kStateRun; }
-    bool fnSendPending() const { return m_bSendPending.load(std::memory_order_acquire); }
+    // The reader side: whether a request was written since the reader last asked (its gathered
+    // bytes are then dropped before the new ones are scanned).
+    bool fnTakeRxStale() { return m_bRxStale.exchange(false, std::memory_order_acq_rel); }
     // A fatal port error: tell the main window.
     void fnReportFatal();
     // The descriptor that wakes the worker's wait for input (a request, a state change).
@@ -177,8 +175,7 @@ protected:
     int m_nProtocolIndex = 6;
 
     std::atomic<std::int32_t> m_nState{kStatePark};
-    std::atomic<bool> m_bSendPending{false};
-    QByteArray m_request; // the request waiting for the reader thread
+    std::atomic<bool> m_bRxStale{false};
     std::uint32_t m_nBytesSent = 0;
     std::uint8_t m_reply[frames::kAreaSize] = {};
     std::atomic<int> m_nReplyLength{0};
@@ -186,7 +183,6 @@ protected:
     int m_nReadRepeats = 3;
     const int m_nTries = 3;
     unsigned m_nReplyWait = 2100;
-    unsigned m_nSendWait = 1600;
 
     mutable std::recursive_mutex m_lock;
 
@@ -194,8 +190,8 @@ private:
     // Runs a request body up to three times under the link's lock, which the whole request holds
     // so that no other thread's exchange comes between its tries.
     template <class Body> bool fnTry(Body body);
-    // Hands the request to the reader thread and waits until it is written; false with the send
-    // text when the reader does not take it.
+    // Writes the request on the calling thread, the reader's gathered bytes and the input before
+    // it dropped; false with the send text when the write fails.
     bool fnReaderSend(const QByteArray& request);
     // The ASCII read of replyWords words, of which the first count are taken; the exception
     // check only where the request has it.

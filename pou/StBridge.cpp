@@ -15,8 +15,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace {
+
+// The compiler's IL text in place (it stays the compiler's until its next compile).
+QByteArray fnIlText(QelCompiler& compiler) {
+    const char* il = compiler.get_il();
+    return il ? QByteArray::fromRawData(il, static_cast<qsizetype>(std::strlen(il))) : QByteArray();
+}
 
 const QString kBool = QStringLiteral("BOOL");
 
@@ -82,6 +91,27 @@ public:
     CStVarRecord() { std::memset(&info, 0, sizeof(info)); }
     ~CStVarRecord() override { fnFreeVarTexts(info); }
     var_info info;
+    // The compile that filled the record, and the name it was asked for: a variable named again
+    // in the same compile keeps its record as it is (its table does not change meanwhile).
+    std::uint64_t nCompile = 0;
+    QByteArray name;
+};
+
+// Counts the compiles, so that a variable record filled during one is known as current; a
+// look-up outside a compile always reads the tables afresh.
+std::uint64_t g_nCompileSerial = 0;
+bool g_bInCompile = false;
+
+// One compile of the bridge's compiler.
+class CCompileScope {
+public:
+    CCompileScope() {
+        ++g_nCompileSerial;
+        g_bInCompile = true;
+    }
+    ~CCompileScope() { g_bInCompile = false; }
+    CCompileScope(const CCompileScope&) = delete;
+    CCompileScope& operator=(const CCompileScope&) = delete;
 };
 
 // The compiler object and the records made during one build.
@@ -147,10 +177,46 @@ struct stStCall {
     QString strName;
 };
 
+bool fnIsNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether the text may call a routine by its library, "LIB:API(" with blanks or tabs allowed
+// around the parts: a name character, ":", a name, "(". Comments and strings are not told apart
+// here, so a text that passes still has the compiler's scan; one that does not (most bodies,
+// whose only ":" are those of ":=" and of case labels) is spared that whole pass.
+bool fnMayHoldQualifiedCall(const QByteArray& text) {
+    const char* const begin = text.constData();
+    const char* const end = begin + text.size();
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, ':', static_cast<size_t>(end - p))));
+         ++p) {
+        const char* b = p;
+        while (b > begin && blank(b[-1]))
+            --b;
+        if (b == begin || !fnIsNameChar(b[-1]))
+            continue;
+        const char* q = p + 1;
+        while (q < end && blank(*q))
+            ++q;
+        if (q == end || !fnIsNameChar(*q) || (*q >= '0' && *q <= '9'))
+            continue;
+        while (q < end && fnIsNameChar(*q))
+            ++q;
+        while (q < end && blank(*q))
+            ++q;
+        if (q < end && *q == '(')
+            return true;
+    }
+    return false;
+}
+
 // The library-qualified calls of a text: "LIB:API(" entries of the compiler's used-function list.
 // Every name counts, one character or more on each side of the ":".
 QStringList fnQualifiedCalls(QelCompiler& c, const QByteArray& text) {
     QStringList names;
+    if (!fnMayHoldQualifiedCall(text))
+        return names;
     const int len = c.parse_used_function(text.constData());
     if (len <= 0)
         return names;
@@ -166,11 +232,13 @@ QStringList fnQualifiedCalls(QelCompiler& c, const QByteArray& text) {
     return names;
 }
 
-bool fnCompileUsed(CPOU_BASE* pPou, std::vector<stStCall>& chain) {
+// pText: the POU's text as UTF-8 when the caller has it already.
+bool fnCompileUsed(CPOU_BASE* pPou, std::vector<stStCall>& chain, const QByteArray* pText = nullptr) {
     if (pPou->fnIsCompiled())
         return true;
     CStBridge& b = fnBridge();
-    const QStringList calls = fnQualifiedCalls(b.compiler, fnStringArrayToUtf8(pPou->fnGetStLines()));
+    const QStringList calls =
+        fnQualifiedCalls(b.compiler, pText ? *pText : fnStringArrayToUtf8(pPou->fnGetStLines()));
     for (const QString& callName : calls) {
         const qsizetype colon = callName.indexOf(QLatin1Char(':'));
         CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
@@ -204,14 +272,19 @@ bool fnCompileUsed(CPOU_BASE* pPou, std::vector<stStCall>& chain) {
             const QByteArray name = fnUnicodeToUtf8(callName);
             b.compiler.set_pou(pItem, name.constData(), true);
             const QByteArray text = fnStringArrayToUtf8(pItem->fnGetStLines());
-            if (!b.compiler.compile(text.constData(), fnGetStOptimize())) {
+            bool compiled = false;
+            {
+                const CCompileScope compiling;
+                compiled = b.compiler.compile(text.constData(), fnGetStOptimize());
+            }
+            if (!compiled) {
                 const char* error = b.compiler.get_error();
                 const QString message = error ? fnUtf8ToUnicode(QByteArray(error)) : QString();
                 fnOutput(callName + (message.trimmed().isEmpty() ? QStringLiteral(" compile error!") : message));
                 return false;
             }
             QStringList lines;
-            fnUtf8ToStringArray(QByteArray(b.compiler.get_il()), lines);
+            fnUtf8ToStringArray(fnIlText(b.compiler), lines);
             pItem->fnSetMsmText(lines);
             pItem->fnSetCompiled(true);
             fnCopyTables(pItem, b.compiler);
@@ -348,20 +421,26 @@ void fnStFillVarInfo(CVariableTableBase::Var_UserDB* pVar, const char* name, var
 bool fnStFindVarInTable(const CVariableTableBase* pTable, const char* name, var_info** out) {
     if (!pTable || !name)
         return false;
-    const QStringList parts = fnUtf8ToUnicode(QByteArray(name)).split(QLatin1Char('.'), Qt::SkipEmptyParts);
-    if (parts.isEmpty())
+    // A plain name (most look-ups) needs no splitting into members.
+    const bool plain = std::strchr(name, '.') == nullptr;
+    const QStringList parts = plain ? QStringList() : fnUtf8ToUnicode(QByteArray(name)).split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (!plain && parts.isEmpty())
         return false;
-    CVariableTableBase::Var_UserDB* pVar = pTable->fnFindVarExact(parts.first());
+    CVariableTableBase::Var_UserDB* pVar = pTable->fnFindVarExact(plain ? QString::fromUtf8(name) : parts.first());
     if (!pVar)
         return false;
-    if (parts.size() == 1) {
+    if (plain || parts.size() == 1) {
         auto* pRecord = dynamic_cast<CStVarRecord*>(pVar->pCompilerRecord.get());
         if (!pRecord) {
             auto fresh = std::make_unique<CStVarRecord>();
             pRecord = fresh.get();
             pVar->pCompilerRecord = std::move(fresh);
         }
-        fnStFillVarInfo(pVar, name, pRecord->info);
+        if (!g_bInCompile || pRecord->nCompile != g_nCompileSerial || pRecord->name != name) {
+            fnStFillVarInfo(pVar, name, pRecord->info);
+            pRecord->nCompile = g_nCompileSerial;
+            pRecord->name = name;
+        }
         *out = &pRecord->info;
         return true;
     }
@@ -409,18 +488,40 @@ bool fnStFindVarInTable(const CVariableTableBase* pTable, const char* name, var_
 
 bool fnStLookupVariable(void* pou, char* name, var_info** out) {
     auto* pPou = static_cast<CPOU_BASE*>(pou);
-    if (!pPou || !out)
+    if (!pPou || !out || !name)
         return false;
+    // A body names the same variables over and over: within one compile of one POU a name found
+    // once is answered from here (the tables do not change during a compile).
+    static struct {
+        std::uint64_t nCompile = 0;
+        void* pPou = nullptr;
+        std::unordered_map<std::string, std::pair<var_info*, int>> found;
+    } cache;
+    if (!g_bInCompile || cache.nCompile != g_nCompileSerial || cache.pPou != pou) {
+        cache.found.clear();
+        cache.nCompile = g_nCompileSerial;
+        cache.pPou = pou;
+    }
+    if (const auto it = cache.found.find(name); g_bInCompile && it != cache.found.end()) {
+        *out = it->second.first;
+        (*out)->scope = it->second.second;
+        return true;
+    }
+    int scope = -1;
     if (fnStFindVarInTable(pPou->fnGetVarTable(), name, out)) {
-        (*out)->scope = 0;
-        return true;
+        scope = 0;
+    } else {
+        IPouDevice* pDevice = pPou->fnGetDevice();
+        if (pDevice && fnStFindVarInTable(pDevice->fnGetGlobalVarTable(), name, out))
+            scope = 1;
     }
-    IPouDevice* pDevice = pPou->fnGetDevice();
-    if (pDevice && fnStFindVarInTable(pDevice->fnGetGlobalVarTable(), name, out)) {
-        (*out)->scope = 1;
-        return true;
-    }
-    return false;
+    if (scope < 0)
+        return false;
+    (*out)->scope = scope;
+    // A member's record is made afresh for each look-up; only whole variables are kept.
+    if (g_bInCompile && !std::strchr(name, '.'))
+        cache.found.emplace(name, std::make_pair(*out, scope));
+    return true;
 }
 
 CVariableTableBase::Var_UserDB* fnFindPouOrGlobalVar(CPOU_BASE* pPou, const QString& name) {
@@ -580,14 +681,20 @@ bool CPOU_BASE::fnCompileST() {
         return standIn(*this);
     CStBridge& b = fnBridge();
     b.compiler.set_lookup_vptr(&fnStLookupVariable);
-    if (!fnCompileUsedStApis())
+    // One UTF-8 text serves the scan for used routines and the compile.
+    const QByteArray text = fnStringArrayToUtf8(m_stLines);
+    std::vector<stStCall> chain{stStCall{this, fnGetName()}};
+    if (!fnCompileUsed(this, chain, &text))
         return false;
     b.compiler.set_pou(this, nullptr, false);
-    const QByteArray text = fnStringArrayToUtf8(m_stLines);
-    const bool ok = b.compiler.compile(text.constData(), fnGetStOptimize());
+    bool ok = false;
+    {
+        const CCompileScope compiling;
+        ok = b.compiler.compile(text.constData(), fnGetStOptimize());
+    }
     m_msmLines.clear();
     if (ok) {
-        fnUtf8ToStringArray(QByteArray(b.compiler.get_il()), m_msmLines);
+        fnUtf8ToStringArray(fnIlText(b.compiler), m_msmLines);
     } else {
         const char* error = b.compiler.get_error();
         QStringList lines = fnUtf8ToUnicode(QByteArray(error ? error : "")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

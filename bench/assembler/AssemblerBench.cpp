@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -210,6 +211,69 @@ void BM_OneLineProcess(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OneLineProcess)->ArgName("prog")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole process side by side with GNU as on the same line count, in one run: each iteration
+// runs GNU as on x86 lines and msm_as on MSM lines (labels, jumps, stack and accumulator
+// instructions, comments), and the ratio of the summed times is a counter (target: at most 1.5).
+// Argument: lines.
+void BM_ProcessAgainstGnuAs(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    {
+        std::ofstream x86(folder + "/p.s");
+        std::ofstream msm(folder + "/p.msm");
+        if (lines == 1) {
+            x86 << " nop\n";
+            msm << " LACCW 7\n";
+        } else {
+            // No variables: msm_as has no device to look addresses up in.
+            static const char* const kMsm[] = {"L%d:", "; block %d", "    LACCW %d", "    P_ORB", "    P_INV",
+                                               "    PUSH ACC, 2", "    POP AR0,1", "    P_JMP $L%d,OFF", "",
+                                               "    P_ANB"};
+            char line[64];
+            for (int i = 0; i < lines; ++i) {
+                const int b = i / 10;
+                std::snprintf(line, sizeof line, kMsm[i % 10], i % 10 == 7 ? b + 1 : b);
+                msm << line << "\n";
+            }
+            msm << "L" << (lines + 9) / 10 << ": P_ANB\n";
+            static const char* const kX86[] = {"L%d:", "# block %d", "  movl $%d, %%eax", "  addl %%ebx, %%eax",
+                                               "  cmpl $7, %%eax", "  jne L%d", "  pushq %%rax", "  popq %%rbx",
+                                               "", "  andl $255, %%ecx"};
+            char buf[64];
+            for (int i = 0; i < lines; ++i) {
+                std::snprintf(buf, sizeof buf, kX86[i % 10], i / 10);
+                x86 << buf << "\n";
+            }
+        }
+    }
+    const std::string ours = MOVIK_BINARY_DIR "/bench/msm_as";
+    const std::vector<std::string> gnu = {"as", folder + "/p.s", "-o", folder + "/p.o"};
+    const std::vector<std::string> msm = {ours, folder + "/p.msm", "-o", folder + "/p.bin"};
+    double tGnu = 0, tOurs = 0;
+    auto timed = [](const std::vector<std::string>& args, double& sum) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int rc = fnRunProcess(args);
+        sum += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return rc;
+    };
+    for (auto _ : state) {
+        if (timed(gnu, tGnu) != 0) {
+            state.SkipWithError("as failed (binutils installed?)");
+            return;
+        }
+        if (timed(msm, tOurs) != 0) {
+            state.SkipWithError("msm_as failed");
+            return;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["as_ms"] = tGnu * 1000.0 / n;
+    state.counters["msm_as_ms"] = tOurs * 1000.0 / n;
+    state.counters["msm_as_over_as"] = tGnu > 0 ? tOurs / tGnu : 0.0;
+}
+BENCHMARK(BM_ProcessAgainstGnuAs)->ArgName("lines")->Arg(1)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -192,28 +192,61 @@ void BM_SetText(benchmark::State& state) {
 }
 BENCHMARK(BM_SetText)->Unit(benchmark::kMillisecond);
 
-// Typing "(*" at the top of a 20,000-line Structured Text turns every line below into comment,
-// one recolour request after the other; typing "*)" behind it gives them their colours back.
-void BM_StOpenCommentAtTop(benchmark::State& state) {
+// A Structured Text of the given length; with comments, that many block comments spread evenly
+// through it, every other one over three lines.
+QString fnMakeStText(int lines, int comments) {
     QString text;
-    for (int i = 0; i < kLines; ++i)
-        text += QStringLiteral("IF counter%1 > 10 THEN x := x + 1; END_IF; // step\n").arg(i % 100);
+    const int step = comments > 0 ? lines / comments : lines + 1;
+    for (int i = 0; i < lines; ++i) {
+        const int k = i % step - 10, b = i / step; // the first comment ten lines down
+        if (comments > 0 && k == 0 && b % 2 == 0)
+            text += QStringLiteral("x := x + 1; (* note %1 *)\n").arg(b);
+        else if (comments > 0 && k == 0)
+            text += QStringLiteral("(* note %1, written\n").arg(b);
+        else if (comments > 0 && k == 1 && b % 2 == 1)
+            text += QStringLiteral("   over three lines\n");
+        else if (comments > 0 && k == 2 && b % 2 == 1)
+            text += QStringLiteral("   of text *)\n");
+        else
+            text += QStringLiteral("IF counter%1 > 10 THEN x := x + 1; END_IF; // step\n").arg(i % 100);
+    }
+    return text;
+}
+
+// Typing "(*" at the top of a Structured Text turns the lines below into comment as far as the
+// first "*)"; the keystrokes alone, without a repaint (bench_text_editor_paint has key to
+// repaint). Arguments: lines, block comments (0: none, so every line below changes).
+void BM_StOpenCommentAtTop(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const int comments = static_cast<int>(state.range(1));
+    const QString text = fnMakeStText(lines, comments);
+    COwner owner;
+    CColorizerST col;
+    CColorEditModelST editor(&owner);
+    editor.fnSetColorizer(&col);
+    editor.fnSetText(text);
     for (auto _ : state) {
-        COwner owner;
-        CColorizerST col;
-        CColorEditModelST editor(&owner);
-        editor.fnSetColorizer(&col);
-        editor.fnSetText(text);
         editor.fnSetSel(0, 0, 0, 0);
         state.SetIterationTime(fnSeconds([&] {
             editor.fnTypeChar(u'(');
             editor.fnTypeChar(u'*');
         }));
-        if (editor.fnGetLineColours(kLines - 1).front() != CColorizerST::kComment)
+        const int probe = comments > 0 ? 5 : lines - 1;
+        if (editor.fnGetLineColours(probe).front() != CColorizerST::kComment)
             state.SkipWithError("not recoloured");
+        editor.fnTypeBackspace();
+        editor.fnTypeBackspace();
     }
 }
-BENCHMARK(BM_StOpenCommentAtTop)->UseManualTime()->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StOpenCommentAtTop)
+    ->ArgNames({"lines", "comments"})
+    ->Args({10000, 300})
+    ->Args({100000, 3000})
+    ->Args({100000, 0})
+    ->UseManualTime()
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,15 +2,20 @@
 // of the text with a selection over a few lines: a repaint must fit in one frame (16 ms).
 // Filling the completion list with 600 words, one at a time as the views fill it, must not make
 // the popup lag behind the typing (under 16 ms as well).
+#include "editors/text/ColorEditModelST.h"
+#include "editors/text/ColorizerST.h"
 #include "editors/text/widget/ColorEditWnd.h"
 #include "editors/text/widget/IntelliList.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -43,6 +48,86 @@ void BM_RepaintFullScreen(benchmark::State& state) {
     wnd.fnModel().fnSetColorizer(nullptr);
 }
 BENCHMARK(BM_RepaintFullScreen)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// A key typed into the Structured Text editor and the repaint that shows it: "(" then "*" at the
+// top of a 100,000-line text that holds 3,000 block comments (every other one over three lines),
+// each key followed by a full-screen repaint, as the window does; then both removed again
+// (Backspace twice, each with its repaint). Key to repaint must fit in one frame (16.7 ms).
+// Argument: 0 typing "(*", 1 removing it.
+void BM_StCommentKeyToRepaint(benchmark::State& state) {
+    constexpr int kLines = 100000, kComments = 3000, kStep = kLines / kComments;
+    QString text;
+    for (int i = 0; i < kLines; ++i) {
+        const int k = i % kStep - 10, b = i / kStep; // the first comment ten lines down
+        if (k == 0 && b % 2 == 0)
+            text += QStringLiteral("x := x + 1; (* note %1 *)\n").arg(b);
+        else if (k == 0)
+            text += QStringLiteral("(* note %1, written\n").arg(b);
+        else if (k == 1 && b % 2 == 1)
+            text += QStringLiteral("   over three lines\n");
+        else if (k == 2 && b % 2 == 1)
+            text += QStringLiteral("   of text *)\n");
+        else
+            text += QStringLiteral("  IF counter%1 > 10 THEN x := x + 1; END_IF; // step %2\n").arg(i % 100).arg(i);
+    }
+    CColorizerST col;
+    ColorEditWnd wnd(nullptr, nullptr, QStringLiteral("Courier New"), true, std::make_unique<CColorEditModelST>());
+    wnd.resize(1280, 960);
+    wnd.show();
+    wnd.fnModel().fnSetColorizer(&col);
+    wnd.fnModel().fnSetText(text);
+    QImage target(wnd.viewport()->size(), QImage::Format_RGB32);
+    auto key = [&](int k, const QString& t) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, t);
+        QCoreApplication::sendEvent(&wnd, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, t);
+        QCoreApplication::sendEvent(&wnd, &release);
+        wnd.viewport()->render(&target);
+    };
+    const bool removing = state.range(0) != 0;
+    std::vector<double> perKey;
+    for (auto _ : state) {
+        wnd.fnModel().fnSetSel(0, 0, 0, 0);
+        double t = 0;
+        for (const QString& ch : {QStringLiteral("("), QStringLiteral("*")}) {
+            const auto t0 = std::chrono::steady_clock::now();
+            key(ch == QStringLiteral("(") ? Qt::Key_ParenLeft : Qt::Key_Asterisk, ch);
+            const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (!removing) {
+                t += d;
+                perKey.push_back(d);
+            }
+        }
+        if (wnd.fnModel().fnGetLineColours(5).front() != CColorizerST::kComment) {
+            state.SkipWithError("not recoloured");
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            key(Qt::Key_Backspace, QString());
+            const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (removing) {
+                t += d;
+                perKey.push_back(d);
+            }
+        }
+        if (wnd.fnModel().fnGetLineColours(5).front() == CColorizerST::kComment) {
+            state.SkipWithError("not recoloured back");
+            break;
+        }
+        state.SetIterationTime(t);
+    }
+    if (!perKey.empty())
+        state.counters["slowest_key_ms"] = *std::max_element(perKey.begin(), perKey.end()) * 1000.0;
+    wnd.fnModel().fnSetColorizer(nullptr);
+}
+BENCHMARK(BM_StCommentKeyToRepaint)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FillCompletionList(benchmark::State& state) {
     ColorEditWnd editor(nullptr, nullptr, QStringLiteral("Courier New"), false);

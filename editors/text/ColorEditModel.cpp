@@ -187,6 +187,15 @@ void CColorEditModel::fnRecolourLines(int first, int last) {
     m_bRecolouring = false;
 }
 
+void CColorEditModel::fnDeferRecolour(int first, int last) {
+    const int a = std::max(first, 0);
+    const int b = last < 0 ? fnGetLineCount() - 1 : std::min(last, fnGetLineCount() - 1);
+    if (a > b)
+        return;
+    m_store.fnDeferColours(a, b);
+    fnEmit(stColorEditEvent::LINES_CHANGED, a, b);
+}
+
 // --- caret and selection -----------------------------------------------------------------------
 
 void CColorEditModel::fnSetCaretCol(int col) {

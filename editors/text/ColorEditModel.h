@@ -106,6 +106,9 @@ public:
     // Colours lines first..last again (to the end when last < 0) without recording an undo step
     // and without marking anything modified: the text does not change.
     void fnRecolourLines(int first, int last);
+    // As fnRecolourLines, for a colouriser that already knows the lines' new state: each line is
+    // coloured when it is next shown, so a long run below an edit costs only what is on screen.
+    void fnDeferRecolour(int first, int last);
 
     // --- caret and selection -------------------------------------------------------------------
     int fnGetCaretCol() const { return m_nCaretCol; }

@@ -10,7 +10,8 @@ void CColorEditModelST::fnSetColorizer(CColorizer* p) {
         old->m_pfnRecolour = nullptr;
     if (p) {
         p->fnAttachEditor(this);
-        p->m_pfnRecolour = [this](int first, int last) { fnRecolourLines(first, last); };
+        // The colouriser asks only for lines whose state it has already brought up to date.
+        p->m_pfnRecolour = [this](int first, int last) { fnDeferRecolour(first, last); };
     }
     CColorEditModel::fnSetColorizer(p);
 }

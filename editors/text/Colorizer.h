@@ -36,6 +36,14 @@ public:
     virtual ~CColorizer() = default;
     // bSingleLine: one line changed (true) or part of a full pass in line order (false).
     virtual void fnColorizeLine(int line, const QString& text, CLineColours& colours, bool bSingleLine);
+    // Colours line `line` from what the colouriser already knows of the lines above, changing
+    // none of it: a line whose colours were put off until it is shown.
+    virtual void fnRepaintLine(int line, const QString& text, CLineColours& colours) {
+        fnColorizeLine(line, text, colours, false);
+    }
+    // A full pass that only follows the lines' state, leaving each line's colours until it is
+    // shown (through fnRepaintLine). False: the colouriser needs every line coloured in order.
+    virtual bool fnTrackAllLines(const QStringList& /*lines*/) { return false; }
     // Lines first..last (inclusive) were removed.
     virtual void fnOnLinesRemoved(int /*first*/, int /*last*/) {}
     virtual void fnOnLineInserted(int /*line*/, const QString& /*text*/) {}

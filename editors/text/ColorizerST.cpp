@@ -1,5 +1,7 @@
 #include "editors/text/ColorizerST.h"
 
+#include "editors/text/ColorEditModel.h"
+
 #include <algorithm>
 
 namespace {
@@ -8,11 +10,8 @@ const char* const kKeywords[] = {"IF",    "THEN",      "ELSE",  "ELSIF", "END_IF
                                  "END_WHILE", "REPEAT", "UNTIL", "END_REPEAT", "EXIT", "RETURN", "TRUE",
                                  "FALSE", "NOT",       "AND",   "OR",    "XOR"};
 
-bool fnHasDigit(const QString& text, int count) {
-    for (int i = 0; i < count && i < text.size(); ++i)
-        if (text[i].isDigit())
-            return true;
-    return false;
+bool fnHasDigit(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 } // namespace
 
@@ -21,18 +20,20 @@ QString CColorizerST::fnMakeKeywordPattern(const QString& keyword) {
 }
 
 CColorizerST::CColorizerST() {
-    auto span = [this](const QString& b, const QString& e, std::uint32_t colour, bool multi, const QString& hint) {
+    auto span = [this](const QString& b, const QString& e, std::uint32_t colour, bool multi) {
         auto s = std::make_unique<CHighlightingSpan>();
-        s->begin = QRegularExpression(b);
-        s->end = QRegularExpression(e);
+        s->strBegin = b;
+        s->strEnd = e;
         s->colour = colour;
         s->bMultiLine = multi;
-        s->strBeginHint = hint;
         m_lstSpans.push_back(std::move(s));
     };
-    span(QStringLiteral("[(][*]"), QStringLiteral("[*][)]"), kComment, true, QStringLiteral("(*"));
-    span(QStringLiteral("//"), QStringLiteral("\\n"), kComment, false, QStringLiteral("//"));
-    span(QStringLiteral("\""), QStringLiteral("\""), kString, false, QStringLiteral("\""));
+    // The block comment first: on equal columns the earlier span wins (the markers differ in
+    // their first character, so this never decides anything today).
+    span(QStringLiteral("(*"), QStringLiteral("*)"), kComment, true);
+    // Lines hold no line feed: a line comment runs to the end of its line.
+    span(QStringLiteral("//"), QString(), kComment, false);
+    span(QStringLiteral("\""), QStringLiteral("\""), kString, false);
     CHighlightingRule number;
     number.strPattern = QStringLiteral("(+|-)?[0-9]+([.][0-9]+)?");
     // "+" with nothing before it in a group is a literal plus.
@@ -52,176 +53,150 @@ CColorizerST::CColorizerST() {
 
 std::vector<std::pair<int, int>> CColorizerST::fnGetIntervals() const {
     std::vector<std::pair<int, int>> r;
-    for (const auto& p : m_lstIntervals)
-        r.emplace_back(p->nFirst, p->nLast);
+    int open = -1;
+    const int n = static_cast<int>(m_lines.size());
+    for (int i = 0; i < n; ++i) {
+        const stStLineState& s = m_lines[static_cast<size_t>(i)];
+        // A comment carried in closes here unless the line holds no end marker at all.
+        if (s.bStartIn && !(s.bEndIn && s.nOpens == 0)) {
+            r.emplace_back(open, i);
+            open = -1;
+        }
+        for (int k = 0; k < s.nOpens; ++k) {
+            if (k == s.nOpens - 1 && s.bEndIn)
+                open = i;
+            else
+                r.emplace_back(i, i);
+        }
+    }
+    if (n > 0 && m_lines.back().bEndIn)
+        r.emplace_back(open, -1);
+    std::sort(r.begin(), r.end());
     return r;
 }
 
-bool CColorizerST::fnIsListed(const MultiLineSpanInterval* p) const {
-    return std::any_of(m_lstIntervals.begin(), m_lstIntervals.end(), [p](const auto& q) { return q.get() == p; });
+bool CColorizerST::fnStartsInComment(int line) const {
+    return line > 0 && line - 1 < static_cast<int>(m_lines.size()) && m_lines[static_cast<size_t>(line - 1)].bEndIn;
 }
 
-void CColorizerST::fnUnlink(MultiLineSpanInterval* p) {
-    auto it = std::find_if(m_lstIntervals.begin(), m_lstIntervals.end(), [p](const auto& q) { return q.get() == p; });
-    if (it == m_lstIntervals.end())
+void CColorizerST::fnColorizeLine(int line, const QString& text, CLineColours& colours, bool /*bSingleLine*/) {
+    if (line < 0)
         return;
-    m_detached.push_back(std::move(*it));
-    m_lstIntervals.erase(it);
-}
-
-void CColorizerST::fnColorizeLine(int line, const QString& text, CLineColours& colours, bool bSingleLine) {
-    m_bIntervalsKept = true;
-    if (line == 0 && !bSingleLine)
-        m_lstIntervals.clear();
-    m_pCurInterval = nullptr;
-    fnFindInterval(line);
+    // A full pass colours the lines in order from the top: a line past the known ones joins them
+    // with the state of the line above.
+    if (line >= static_cast<int>(m_lines.size()))
+        m_lines.resize(static_cast<size_t>(line) + 1);
+    const bool startIn = fnStartsInComment(line);
+    int opens = 0;
     colours.assign(static_cast<size_t>(text.size()), 0);
-    fnScanSpans(line, text);
+    const bool endIn = fnScanLine(text, startIn, opens, true);
     fnPaintSections(colours);
-    MultiLineSpanInterval* c = m_pCurInterval;
-    if (c) {
-        int start = 0, end = 0;
-        if (bSingleLine) {
-            start = (c->nLast >= 0 ? c->nFirst : line) + 1;
-            end = (c->nLast < 0 && m_bIntervalsKept) ? line + 1 : c->nLast;
-        }
-        if (!fnIsListed(c))
-            m_pCurInterval = nullptr;
-        if (bSingleLine && m_pfnRecolour)
-            m_pfnRecolour(start, end);
-    }
-    m_detached.clear();
+    stStLineState& s = m_lines[static_cast<size_t>(line)];
+    s = {startIn, endIn, opens};
+    fnFollowDown(line + 1);
 }
 
-void CColorizerST::fnFindInterval(int line) {
-    MultiLineSpanInterval* open = nullptr;
-    for (const auto& p : m_lstIntervals) {
-        if (p->nLast < 0) {
-            open = p.get();
+void CColorizerST::fnRepaintLine(int line, const QString& text, CLineColours& colours) {
+    int opens = 0;
+    colours.assign(static_cast<size_t>(text.size()), 0);
+    fnScanLine(text, fnStartsInComment(line), opens, true);
+    fnPaintSections(colours);
+}
+
+bool CColorizerST::fnTrackAllLines(const QStringList& lines) {
+    m_lines.assign(static_cast<size_t>(lines.size()), stStLineState());
+    bool in = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        stStLineState& s = m_lines[static_cast<size_t>(i)];
+        s.bStartIn = in;
+        in = s.bEndIn = fnScanLine(lines[i], in, s.nOpens, false);
+    }
+    return true;
+}
+
+void CColorizerST::fnFollowDown(int from) {
+    if (!m_pEditor || from < 0)
+        return;
+    const QStringList& text = m_pEditor->fnGetLines();
+    const int n = std::min(static_cast<int>(m_lines.size()), static_cast<int>(text.size()));
+    int j = from;
+    for (; j < n; ++j) {
+        stStLineState& s = m_lines[static_cast<size_t>(j)];
+        const bool startIn = fnStartsInComment(j);
+        if (s.bStartIn == startIn)
             break;
-        }
+        s.bStartIn = startIn;
+        s.bEndIn = fnScanLine(text[j], startIn, s.nOpens, false);
     }
-    MultiLineSpanInterval* containing = nullptr;
-    for (const auto& p : m_lstIntervals)
-        if (p->nFirst >= 0 && p->nFirst <= line && (p->nLast < 0 || p->nLast >= line))
-            containing = p.get();
-    m_pCurInterval = containing;
-    if (open && containing && open != containing) {
-        // A comment opened above an earlier closed comment now ends where that one ended.
-        open->nLast = containing->nLast;
-        std::erase_if(m_lstIntervals, [containing](const auto& q) { return q.get() == containing; });
-        m_pCurInterval = open;
-    }
+    if (j > from && m_pfnRecolour)
+        m_pfnRecolour(from, j - 1);
 }
 
-void CColorizerST::fnScanSpans(int line, const QString& text) {
-    int restStart = 0;
-    bool restEmpty = false;
-    MultiLineSpanInterval* pending = nullptr;
-    m_nSegmentStart = 0;
+bool CColorizerST::fnScanLine(QStringView text, bool bStartIn, int& nOpens, bool bSections) {
     const int len = static_cast<int>(text.size());
-    if (MultiLineSpanInterval* c = m_pCurInterval) {
-        if (c->nFirst == line) {
-            fnUnlink(c);
-            m_bIntervalsKept = false;
-        } else {
-            const QRegularExpressionMatch m = c->pSpan->end.match(text);
-            if (m.hasMatch()) {
-                const int p = static_cast<int>(m.capturedStart());
-                const int ml = static_cast<int>(m.capturedLength());
-                m_lstSections.push_back({0, p + ml, c->pSpan->colour});
-                restStart = p + ml;
-                m_nSegmentStart = p + ml;
-                c->nLast = line;
-                auto placeholder = std::make_unique<MultiLineSpanInterval>();
-                placeholder->nFirst = line;
-                placeholder->nLast = -1;
-                m_pCurInterval = placeholder.get();
-                m_detached.push_back(std::move(placeholder));
-                m_bIntervalsKept = false;
-            } else {
-                m_lstSections.push_back({0, len, c->pSpan->colour});
-                restEmpty = true;
-                if (c->nLast == line)
-                    c->nLast = -1;
-                pending = c;
-            }
+    nOpens = 0;
+    int pos = 0;
+    const CHighlightingSpan& block = *m_lstSpans.front();
+    if (bStartIn) {
+        const int e = static_cast<int>(text.indexOf(block.strEnd));
+        if (e < 0) {
+            if (bSections)
+                m_lstSections.push_back({0, len, block.colour});
+            return true;
         }
+        pos = e + static_cast<int>(block.strEnd.size());
+        if (bSections)
+            m_lstSections.push_back({0, pos, block.colour});
     }
-    while (!pending && !restEmpty) {
-        const QString segment = text.mid(restStart);
+    while (pos < len) {
         const CHighlightingSpan* best = nullptr;
-        int bestIdx = -1, bestLen = 0;
+        int at = -1;
         for (const auto& s : m_lstSpans) {
-            if (!segment.contains(s->strBeginHint))
-                continue;
-            const QRegularExpressionMatch m = s->begin.match(segment);
-            if (m.hasMatch() && (bestIdx < 0 || m.capturedStart() < bestIdx)) {
+            const int i = static_cast<int>(text.indexOf(s->strBegin, pos));
+            if (i >= 0 && (at < 0 || i < at)) {
                 best = s.get();
-                bestIdx = static_cast<int>(m.capturedStart());
-                bestLen = static_cast<int>(m.capturedLength());
+                at = i;
             }
         }
         if (!best)
             break;
-        const int beginCol = m_nSegmentStart + bestIdx;
-        restStart = beginCol + bestLen;
-        if (best->bMultiLine) {
-            auto iv = std::make_unique<MultiLineSpanInterval>();
-            iv->pSpan = best;
-            iv->nFirst = line;
-            iv->nLast = -1;
-            pending = iv.get();
-            if (!m_pCurInterval)
-                m_pCurInterval = pending;
-            else
-                m_bIntervalsKept = false;
-            m_lstIntervals.push_back(std::move(iv));
+        if (bSections)
+            fnApplyRules(text.mid(pos, at - pos), pos);
+        if (best->bMultiLine)
+            ++nOpens;
+        const int after = at + static_cast<int>(best->strBegin.size());
+        const int e = best->strEnd.isEmpty() ? -1 : static_cast<int>(text.indexOf(best->strEnd, after));
+        if (e < 0) {
+            if (bSections)
+                m_lstSections.push_back({at, len - at, best->colour});
+            return best->bMultiLine;
         }
-        fnApplyRules(segment, beginCol - m_nSegmentStart);
-        const QString rest = text.mid(restStart);
-        const QRegularExpressionMatch e = best->end.match(rest);
-        if (e.hasMatch()) {
-            const int q = static_cast<int>(e.capturedStart());
-            const int m2 = static_cast<int>(e.capturedLength());
-            m_lstSections.push_back({beginCol, bestLen + q + m2, best->colour});
-            restStart += q + m2;
-            if (pending) {
-                pending->nLast = line;
-                pending = nullptr;
-            }
-            m_nSegmentStart = beginCol + bestLen + q + m2;
-        } else {
-            m_lstSections.push_back({beginCol, bestLen + static_cast<int>(rest.size()), best->colour});
-            restEmpty = true;
-            if (m_pCurInterval && m_pCurInterval->nLast == line)
-                m_pCurInterval->nLast = -1;
-        }
+        const int end = e + static_cast<int>(best->strEnd.size());
+        if (bSections)
+            m_lstSections.push_back({at, end - at, best->colour});
+        pos = end;
     }
-    if (!restEmpty) {
-        const QString rest = text.mid(restStart);
-        fnApplyRules(rest, static_cast<int>(rest.size()));
-    }
+    if (bSections && pos < len)
+        fnApplyRules(text.mid(pos), pos);
+    return false;
 }
 
-void CColorizerST::fnApplyRules(const QString& text, int count) {
-    if (count <= 0)
+// Each rule colours its leftmost match in the segment, then searches on after it: a keyword with
+// the blanks around it, and only where a blank precedes it inside the segment.
+void CColorizerST::fnApplyRules(QStringView text, int base) {
+    if (text.isEmpty())
         return;
-    const QString part = text.left(count);
     for (const CHighlightingRule& rule : m_lstRules) {
-        if (rule.bDigits ? !fnHasDigit(part, count) : !part.contains(rule.strHint))
+        if (rule.bDigits ? !fnHasDigit(text) : !text.contains(rule.strHint))
             continue;
-        int base = m_nSegmentStart;
-        QString remaining = part;
-        while (true) {
-            const QRegularExpressionMatch m = rule.re.match(remaining);
+        qsizetype from = 0;
+        while (from < text.size()) {
+            const QRegularExpressionMatch m = rule.re.match(text, from);
             if (!m.hasMatch() || m.capturedLength() == 0)
                 break;
-            const int idx = static_cast<int>(m.capturedStart());
-            const int ml = static_cast<int>(m.capturedLength());
-            m_lstSections.push_back({base + idx, ml, rule.colour});
-            base += idx + ml;
-            remaining = remaining.mid(idx + ml);
+            m_lstSections.push_back({base + static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()),
+                                     rule.colour});
+            from = m.capturedEnd();
         }
     }
 }
@@ -239,41 +214,19 @@ void CColorizerST::fnPaintSections(CLineColours& colours) {
 }
 
 void CColorizerST::fnOnLinesRemoved(int first, int last) {
-    if (m_lstIntervals.empty())
+    const int n = static_cast<int>(m_lines.size());
+    first = std::max(first, 0);
+    last = std::min(last, n - 1);
+    if (first > last)
         return;
-    int a = first;
-    const int count = last - first + 1;
-    std::erase_if(m_lstIntervals, [&](const std::unique_ptr<MultiLineSpanInterval>& p) {
-        const bool hit = (p->nFirst >= first && p->nFirst <= last) || (p->nLast >= first && p->nLast <= last);
-        if (hit)
-            a = std::min(a, p->nFirst);
-        return hit;
-    });
-    for (const auto& p : m_lstIntervals) {
-        if (p->nFirst > last)
-            p->nFirst -= count;
-        if (p->nLast > last)
-            p->nLast -= count;
-    }
-    if (a >= 0 && last >= 0 && m_pfnRecolour)
-        m_pfnRecolour(a, a);
+    m_lines.erase(m_lines.begin() + first, m_lines.begin() + last + 1);
+    // The line that moved up now follows the line above the removed ones.
+    fnFollowDown(first);
 }
 
-void CColorizerST::fnOnLineInserted(int line, const QString& text) {
-    bool hasEnd = false;
-    for (const auto& s : m_lstSpans)
-        if (s->bMultiLine && s->end.match(text).hasMatch())
-            hasEnd = true;
-    for (const auto& p : m_lstIntervals) {
-        if (p->nFirst < line) {
-            if (p->nLast >= line)
-                ++p->nLast;
-            else if (p->nLast == line - 1 && hasEnd)
-                p->nLast = line;
-        } else {
-            ++p->nFirst;
-            if (p->nLast >= 0)
-                ++p->nLast;
-        }
-    }
+void CColorizerST::fnOnLineInserted(int line, const QString& /*text*/) {
+    line = std::clamp(line, 0, static_cast<int>(m_lines.size()));
+    // Until it is coloured (which follows at once) the new line passes its start state on.
+    const bool in = fnStartsInComment(line);
+    m_lines.insert(m_lines.begin() + line, stStLineState{in, in, 0});
 }

@@ -27,7 +27,18 @@ int CEditLineStore::fnGetLineWidth(int n) const {
 const CLineColours& CEditLineStore::fnGetColours(int n) const {
     if (n < 0 || n >= fnGetCount())
         return kNoColours;
-    return m_colours[static_cast<size_t>(n)];
+    const auto i = static_cast<size_t>(n);
+    if (m_deferred[i]) {
+        m_deferred[i] = 0;
+        m_pColorizer->fnRepaintLine(n, m_lines[n], m_colours[i]);
+    }
+    return m_colours[i];
+}
+
+void CEditLineStore::fnDeferColours(int first, int last) {
+    const int end = last < 0 ? fnGetCount() - 1 : std::min(last, fnGetCount() - 1);
+    for (int i = std::max(first, 0); i <= end; ++i)
+        m_deferred[static_cast<size_t>(i)] = 1;
 }
 
 void CEditLineStore::fnWidthChanged(int oldWidth, int newWidth) {
@@ -43,6 +54,7 @@ void CEditLineStore::fnInsertLine(const QString& text, int n, bool bNotify) {
     m_lines.insert(n, text);
     m_widths.insert(m_widths.begin() + n, w);
     m_colours.insert(m_colours.begin() + n, CLineColours());
+    m_deferred.insert(m_deferred.begin() + n, 0);
     fnWidthChanged(-1, w);
     if (bNotify) {
         m_pColorizer->fnOnLineInserted(n, text);
@@ -57,8 +69,10 @@ bool CEditLineStore::fnSetLine(const QString& text, int n, int colourFlag) {
     const int w = fnGetDisplayWidth(text);
     m_lines[n] = text;
     m_widths[static_cast<size_t>(n)] = w;
-    if (colourFlag >= 0)
+    if (colourFlag >= 0) {
+        m_deferred[static_cast<size_t>(n)] = 0;
         m_pColorizer->fnColorizeLine(n, text, m_colours[static_cast<size_t>(n)], colourFlag != 0);
+    }
     fnWidthChanged(oldWidth, w);
     return true;
 }
@@ -70,6 +84,7 @@ void CEditLineStore::fnRemoveLine(int n, bool bRecompute) {
     m_lines.removeAt(n);
     m_widths.erase(m_widths.begin() + n);
     m_colours.erase(m_colours.begin() + n);
+    m_deferred.erase(m_deferred.begin() + n);
     if (bRecompute && w == m_nWidest)
         fnUpdateWidest();
     m_pColorizer->fnOnLinesRemoved(n, n);
@@ -83,6 +98,7 @@ void CEditLineStore::fnRemoveLines(int first, int last) {
     m_lines.remove(first, last - first + 1);
     m_widths.erase(m_widths.begin() + first, m_widths.begin() + last + 1);
     m_colours.erase(m_colours.begin() + first, m_colours.begin() + last + 1);
+    m_deferred.erase(m_deferred.begin() + first, m_deferred.begin() + last + 1);
     fnUpdateWidest();
     m_pColorizer->fnOnLinesRemoved(first, last);
 }
@@ -91,12 +107,18 @@ void CEditLineStore::fnReset() {
     m_lines.clear();
     m_widths.clear();
     m_colours.clear();
+    m_deferred.clear();
     m_nWidest = 0;
     fnInsertLine(QString(), 0, true);
 }
 
 void CEditLineStore::fnRecolourAll() {
     fnUpdateWidest();
+    if (m_pColorizer->fnTrackAllLines(m_lines)) {
+        std::fill(m_deferred.begin(), m_deferred.end(), 1);
+        return;
+    }
+    std::fill(m_deferred.begin(), m_deferred.end(), 0);
     for (int i = 0; i < fnGetCount(); ++i)
         m_pColorizer->fnColorizeLine(i, m_lines[i], m_colours[static_cast<size_t>(i)], false);
 }

@@ -23,8 +23,12 @@ public:
     QString fnGetLine(int n) const;
     // Display width of line n; 0 when n is out of range.
     int fnGetLineWidth(int n) const;
-    // Colours of line n; an empty vector when n is out of range.
+    // Colours of line n; an empty vector when n is out of range. A line whose colours were put
+    // off is coloured here.
     const CLineColours& fnGetColours(int n) const;
+    // The colours of lines first..last (to the end when last < 0) are made again when they are
+    // next asked for (the colouriser already knows their state).
+    void fnDeferColours(int first, int last);
 
     // Inserts a line at n (0..count). With notify the colouriser hears of it and colours it.
     void fnInsertLine(const QString& text, int n, bool bNotify);
@@ -48,7 +52,9 @@ private:
     int m_nWidest = 0;
     QStringList m_lines;
     std::vector<int> m_widths;
-    std::vector<CLineColours> m_colours;
+    // Colours are filled when asked for: a line whose flag is set is coloured then.
+    mutable std::vector<CLineColours> m_colours;
+    mutable std::vector<char> m_deferred;
     CColorizer m_builtIn;
     CColorizer* m_pColorizer = &m_builtIn;
 };

@@ -141,6 +141,25 @@ TEST(UtilFunc, TextAndNumberHelpers) {
     EXPECT_EQ(lines, (QStringList{QStringLiteral("a    b"), QStringLiteral("c")}));
     EXPECT_EQ(fnStringArrayToUtf8({QStringLiteral("x"), QStringLiteral("馬")}),
               QByteArray("x\n\xE9\xA6\xAC"));
+    // Both ways: plain and wide text, tabs among wide characters, empty lines and no line break
+    // at the end, and a text whose every line is empty.
+    struct {
+        const char* utf8;
+        QStringList lines;
+    } const cases[] = {
+        {"\tLD X0\n\n馬\t達\nEND", {QStringLiteral("    LD X0"), QStringLiteral("馬    達"), QStringLiteral("END")}},
+        {"a\n\n\n", {QStringLiteral("a")}},
+        {"\n\n", {}},
+        {"", {}},
+        {"\t\t", {QStringLiteral("        ")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        fnUtf8ToStringArray(QByteArray(c.utf8), lines);
+        EXPECT_EQ(lines, c.lines);
+    }
+    EXPECT_EQ(fnStringArrayToUtf8({QStringLiteral("é"), QString(), QStringLiteral("b")}), QByteArray("\xC3\xA9\n\nb"));
+    EXPECT_EQ(fnStringArrayToUtf8({}), QByteArray());
     CSortStringArray arr{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a")};
     EXPECT_EQ(arr.fnSort(), 2);
     EXPECT_EQ(static_cast<QStringList>(arr),

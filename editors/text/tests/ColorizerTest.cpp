@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 // The colours of the characters [from, from + n) when they are all the same; else ~0.
 std::uint32_t fnRun(const CLineColours& c, int from, int n) {
@@ -176,4 +178,94 @@ TEST_F(StEditorTest, ATabThatCompletedAWordInsertsNothing) {
     EXPECT_EQ(editor.fnGetLineText(0), "ab");
     editor.fnTypeTab();
     EXPECT_EQ(editor.fnGetLineText(0), "ab  ");
+}
+
+namespace {
+// The colours of every line of a fresh editor given the same text: a full recolour from the top.
+std::vector<CLineColours> fnFullRecolour(const QStringList& lines) {
+    CColorizerST ref;
+    CFakeOwner owner;
+    CColorEditModelST e(&owner);
+    e.fnSetColorizer(&ref);
+    e.fnSetText(lines.join(QLatin1Char('\n')));
+    std::vector<CLineColours> r;
+    for (int i = 0; i < e.fnGetLineCount(); ++i)
+        r.push_back(e.fnGetLineColours(i));
+    e.fnSetColorizer(nullptr);
+    return r;
+}
+} // namespace
+
+// Each edit below changes where a block comment begins or ends (typed, deleted, split, joined,
+// undone); after each one every line is coloured as a full recolour of the same text colours it.
+TEST_F(StEditorTest, EditsAcrossCommentBoundariesColourAsAFullRecolour) {
+    editor.fnSetText("a := 1; (* one *)\n(* two\nb := 2;\nthree *) c := 3;\nd := \"(* s\";\n"
+                     "e := 4; // (* x\n(* open\nf := 5;\ng := 6;");
+    struct stEdit {
+        const char* what;
+        std::function<void()> apply;
+    };
+    auto backspaces = [this](int col, int line, int n) {
+        editor.fnSetSel(col, line, col, line);
+        for (int i = 0; i < n; ++i)
+            editor.fnTypeBackspace();
+    };
+    const stEdit edits[] = {
+        {"open above a closed comment", [&] { fnTypeAt(0, 0, "(*"); }},
+        {"close it on its own line", [&] { fnTypeAt(4, 0, "*)"); }},
+        {"remove the close again", [&] { backspaces(6, 0, 2); }},
+        {"remove the open", [&] { backspaces(2, 0, 2); }},
+        {"split the opening marker", [&] {
+             editor.fnSetSel(1, 1, 1, 1);
+             editor.fnTypeEnter();
+         }},
+        {"join it again", [&] { backspaces(0, 2, 1); }},
+        {"break the closing marker", [&] { fnTypeAt(6, 3, " "); }},
+        {"a string hides an open marker", [&] { fnTypeAt(0, 1, "\""); }},
+        {"delete lines across the comment", [&] {
+             editor.fnSetSel(3, 0, 2, 2);
+             editor.fnTypeDelete();
+         }},
+        {"close the comment left open at the end", [&] { fnTypeAt(7, editor.fnGetLineCount() - 1, " *)"); }},
+        {"undo the close", [&] { editor.fnUndo(); }},
+        {"undo the deletion", [&] { editor.fnUndo(); }},
+        {"open at the very top", [&] { fnTypeAt(0, 0, "(*"); }},
+    };
+    for (const stEdit& e : edits) {
+        SCOPED_TRACE(e.what);
+        e.apply();
+        const std::vector<CLineColours> expected = fnFullRecolour(editor.fnGetStore().fnGetLines());
+        // Setting a text may leave an empty last line of its own after it.
+        ASSERT_GE(static_cast<int>(expected.size()), editor.fnGetLineCount());
+        for (int i = 0; i < editor.fnGetLineCount(); ++i)
+            EXPECT_EQ(editor.fnGetLineColours(i), expected[static_cast<size_t>(i)])
+                << "line " << i << ": " << editor.fnGetLineText(i).toStdString();
+    }
+}
+
+// A line comment or an open string after a comment closed on the same line leaves the next
+// line plain: only an unclosed block comment carries on.
+TEST_F(StEditorTest, ALineCommentAfterAClosedCommentCarriesNothingOn) {
+    editor.fnSetText("a := 1; (* b *) // c\nd := 2;\ne := 3; (* f *) \"g\nh := 4;");
+    EXPECT_EQ(fnLineColour(0, 16, 4), CColorizerST::kComment);
+    EXPECT_EQ(fnLineColour(1, 5, 1), CColorizerST::kNumber);
+    EXPECT_EQ(fnLineColour(2, 16, 2), CColorizerST::kString);
+    EXPECT_EQ(fnLineColour(3, 5, 1), CColorizerST::kNumber);
+    EXPECT_EQ(col.fnGetIntervals(), (std::vector<std::pair<int, int>>{{0, 0}, {2, 2}}));
+}
+
+// A comment opened at the top of a long text with no end colours the last line too, though
+// only the lines asked for are coloured; closing it gives the last line its colours back.
+TEST_F(StEditorTest, AnOpenCommentReachesTheEndOfALongText) {
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QStringLiteral("x := %1;").arg(i);
+    editor.fnSetText(lines.join(QLatin1Char('\n')));
+    fnTypeAt(0, 0, "(*");
+    EXPECT_EQ(fnLineColour(2999, 0, 10), CColorizerST::kComment);
+    EXPECT_EQ(col.fnGetIntervals(), (std::vector<std::pair<int, int>>{{0, -1}}));
+    fnTypeAt(0, 1500, "*)");
+    EXPECT_EQ(fnLineColour(1500, 0, 2), CColorizerST::kComment);
+    EXPECT_EQ(fnLineColour(2999, 0, 5), kPlain);
+    EXPECT_EQ(fnLineColour(2999, 5, 4), CColorizerST::kNumber);
 }

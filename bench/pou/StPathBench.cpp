@@ -1,0 +1,263 @@
+// The editor's Structured Text compile (CPOU_BASE::fnCompileST: the text to the compiler, the
+// compiler, its IL back into the POU's MSM lines) against the compiler alone on the same text, at
+// 1,000, 10,000 and 100,000 lines; each pair runs side by side in one run and the ratio is a
+// counter (target: at most 1.3). The memory run compiles once in a child process of its own and
+// sets the rise of its peak resident memory against the memory of what the path produces (the
+// POU's MSM lines; for the compiler alone, its IL text): target at most 2.
+#include "foundation/CoreContext.h"
+#include "model/VariableTable.h"
+#include "pou/PouBase.h"
+#include "pou/StBridge.h"
+#include "qel/QelCompiler.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kVars = 40;
+
+// Control statements and assignments over INT (n..) and BOOL (b..) variables, with comments.
+QString fnBody(int lines) {
+    QString s;
+    int line = 0;
+    for (int k = 0; line < lines; ++k) {
+        const QString a = QStringLiteral("n%1").arg(k % kVars), b = QStringLiteral("n%1").arg((k + 7) % kVars);
+        const QString f = QStringLiteral("b%1").arg(k % kVars);
+        switch (k % 5) {
+        case 0:
+            s += "IF " + f + " THEN\n  " + a + " := " + b + " * 2 + 1;\nELSE\n  " + a + " := 0;\nEND_IF;\n";
+            line += 5;
+            break;
+        case 1:
+            s += "FOR " + a + " := 0 TO 10 BY 2 DO\n  " + b + " := " + b + " + " + a + ";\nEND_FOR;\n";
+            line += 3;
+            break;
+        case 2:
+            s += "CASE " + a + " OF\n  1, 2: " + b + " := 4;\nELSE\n  " + b + " := 16#10;\nEND_CASE;\n";
+            line += 5;
+            break;
+        case 3:
+            s += f + " := " + a + " > " + b + " AND NOT b1; (* compare *)\n";
+            line += 1;
+            break;
+        default:
+            s += "// plain assignment\n" + a + " := (" + b + " - 3) / 2;\n";
+            line += 2;
+            break;
+        }
+    }
+    return s;
+}
+
+// The compiler's host for the compiler alone: the same variables, resolved from a map.
+struct stHost {
+    std::map<std::string, var_info> vars;
+    std::deque<std::string> names;
+    stHost() {
+        for (int k = 0; k < kVars; ++k) {
+            add("n" + std::to_string(k), 1);
+            add("b" + std::to_string(k), 0);
+        }
+    }
+    void add(const std::string& name, int dt) {
+        names.push_back(name);
+        var_info v;
+        std::memset(&v, 0, sizeof(v));
+        v.name = names.back().data();
+        v.data_type = dt;
+        v.size = 1;
+        vars[name] = v;
+    }
+    static bool vlookup(void* pou, char* name, var_info** out) {
+        auto* h = static_cast<stHost*>(pou);
+        auto it = h->vars.find(name);
+        if (it == h->vars.end())
+            return false;
+        *out = &it->second;
+        return true;
+    }
+    static bool flookup(void*, char*, func_info**) { return false; }
+};
+
+void fnAddVar(CVariableTableBase& t, const QString& name, const QString& type, const QString& address) {
+    t.fnAddVar(false, name, CVarType::VT_VAR, false, address, "", false, type, "", "", nullptr, 0, false, 0);
+}
+
+struct stPou {
+    explicit stPou(const QString& body) {
+        fnResetCoreContext();
+        pou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, "MAIN", nullptr, CPOU_BASE::LANG_MSM,
+                                          CPOU_BASE::LANG_ST, false, nullptr);
+        for (int k = 0; k < kVars; ++k) {
+            fnAddVar(*pou->fnGetVarTable(), QStringLiteral("n%1").arg(k), "INT", QStringLiteral("DV%1").arg(k));
+            fnAddVar(*pou->fnGetVarTable(), QStringLiteral("b%1").arg(k), "BOOL", QStringLiteral("MV%1.%2").arg(k / 16).arg(k % 16));
+        }
+        pou->fnSetStText(body.split(QLatin1Char('\n')));
+        fnSetStOptimize(1);
+    }
+    ~stPou() {
+        pou.reset();
+        fnResetCoreContext();
+    }
+    std::unique_ptr<CPOU_BASE> pou;
+};
+
+double fnSeconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Each iteration compiles the text once with the compiler alone and once through the editor's
+// path; the ratio is that of the sums.
+void BM_StPathAgainstQel(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const QString body = fnBody(lines);
+    const std::string utf8 = body.toStdString();
+    stHost host;
+    QelCompiler qel;
+    qel.set_lookup_vptr(&stHost::vlookup);
+    qel.set_lookup_fptr(&stHost::flookup);
+    stPou p(body);
+    double tQel = 0, tPath = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        qel.set_pou(&host, nullptr, false);
+        if (!qel.compile(utf8.c_str(), 1)) {
+            state.SkipWithError(qel.get_error());
+            return;
+        }
+        benchmark::DoNotOptimize(qel.get_il());
+        tQel += fnSeconds(t0);
+        t0 = std::chrono::steady_clock::now();
+        if (!p.pou->fnCompileST()) {
+            state.SkipWithError("the editor's compile failed");
+            return;
+        }
+        benchmark::DoNotOptimize(p.pou->fnGetMsmLines().size());
+        tPath += fnSeconds(t0);
+    }
+    state.counters["qel_ms"] = tQel * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["path_ms"] = tPath * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["path_over_qel"] = tQel > 0 ? tPath / tQel : 0.0;
+    state.counters["msm_lines"] = static_cast<double>(p.pou->fnGetMsmLines().size());
+}
+BENCHMARK(BM_StPathAgainstQel)->ArgName("lines")->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(3.0)->Unit(benchmark::kMillisecond);
+
+long fnStatusKiB(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
+    return 0;
+}
+
+// Heap bytes in use, the blocks the allocator maps on their own included.
+long fnHeapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long>(m.uordblks + m.hblkhd);
+}
+
+// One compile in a child process: the rise of the peak resident memory over where it stood
+// before, against the memory of the result (the heap bytes the POU's MSM lines hold, or the IL
+// text's length for the compiler alone). Arguments: lines, path (0 the compiler alone, 1 the
+// editor's path).
+void BM_StPathMemory(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const bool path = state.range(1) != 0;
+    long result[3] = {-1, 0, 0};
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const QString body = fnBody(lines);
+            const std::string utf8 = body.toStdString();
+            const QString warm = fnBody(200);
+            long r[3] = {-1, 0, 0};
+            if (path) {
+                stPou small(warm);
+                small.pou->fnCompileST();
+                stPou p(body);
+                malloc_trim(0);
+                std::ofstream("/proc/self/clear_refs") << "5";
+                const long before = fnStatusKiB("VmRSS:");
+                if (p.pou->fnCompileST()) {
+                    r[0] = fnStatusKiB("VmHWM:") - before;
+                    r[2] = 0;
+                    for (const QString& l : p.pou->fnGetMsmLines())
+                        r[2] += l.size() + 1;
+                    // What the lines hold: the heap they give back when they go.
+                    const long h0 = fnHeapBytes();
+                    p.pou->fnSetMsmText(QStringList());
+                    r[1] = h0 - fnHeapBytes();
+                }
+            } else {
+                stHost host;
+                QelCompiler qel;
+                qel.set_lookup_vptr(&stHost::vlookup);
+                qel.set_lookup_fptr(&stHost::flookup);
+                qel.set_pou(&host, nullptr, false);
+                const std::string w = warm.toStdString();
+                qel.compile(w.c_str(), 1);
+                qel.dispose();
+                qel.set_pou(&host, nullptr, false);
+                malloc_trim(0);
+                std::ofstream("/proc/self/clear_refs") << "5";
+                const long before = fnStatusKiB("VmRSS:");
+                if (qel.compile(utf8.c_str(), 1)) {
+                    r[0] = fnStatusKiB("VmHWM:") - before;
+                    r[1] = static_cast<long>(std::strlen(qel.get_il()));
+                    r[2] = r[1];
+                }
+            }
+            if (write(fds[1], r, sizeof r) != static_cast<ssize_t>(sizeof r))
+                _exit(1);
+            _exit(0);
+        }
+        close(fds[1]);
+        const bool ok = read(fds[0], result, sizeof result) == static_cast<ssize_t>(sizeof result);
+        close(fds[0]);
+        waitpid(pid, nullptr, 0);
+        if (!ok || result[0] < 0) {
+            state.SkipWithError("the compile failed");
+            return;
+        }
+    }
+    state.counters["peak_rise_KiB"] = static_cast<double>(result[0]);
+    state.counters["output_KiB"] = static_cast<double>(result[1]) / 1024.0;
+    state.counters["il_KiB"] = static_cast<double>(result[2]) / 1024.0;
+    state.counters["peak_per_output"] =
+        result[1] > 0 ? static_cast<double>(result[0]) * 1024.0 / static_cast<double>(result[1]) : 0.0;
+    state.counters["peak_per_il"] =
+        result[2] > 0 ? static_cast<double>(result[0]) * 1024.0 / static_cast<double>(result[2]) : 0.0;
+}
+BENCHMARK(BM_StPathMemory)
+    ->ArgNames({"lines", "path"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
