@@ -1472,5 +1472,773 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Operand &amp;2:</source>
         <translation>Operand &amp;2:</translation>
     </message>
+    <message id="136">
+        <source>Class</source>
+        <translation>Class</translation>
+    </message>
+    <message id="138">
+        <source>Data type</source>
+        <translation>Data type</translation>
+    </message>
+    <message id="139">
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+    <message id="140">
+        <source>Retentive</source>
+        <translation>Retentive</translation>
+    </message>
+    <message id="141">
+        <source>Initial value</source>
+        <translation>Initial value</translation>
+    </message>
+    <message id="142">
+        <source>Comment</source>
+        <translation>Comment</translation>
+    </message>
+    <message id="174">
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message id="442">
+        <source>References</source>
+        <translation>References</translation>
+    </message>
+    <message id="32864">
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message id="32865">
+        <source>LDI</source>
+        <translation>LDI</translation>
+    </message>
+    <message id="32866">
+        <source>LDP</source>
+        <translation>LDP</translation>
+    </message>
+    <message id="32867">
+        <source>LDF</source>
+        <translation>LDF</translation>
+    </message>
+    <message id="32868">
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message id="33024">
+        <source>OUTI</source>
+        <translation>OUTI</translation>
+    </message>
+    <message id="32975">
+        <source>Horizontal line</source>
+        <translation>Horizontal line</translation>
+    </message>
+    <message id="32976">
+        <source>Vertical line</source>
+        <translation>Vertical line</translation>
+    </message>
+    <message id="32977">
+        <source>Vertical line, cursor down</source>
+        <translation>Vertical line, cursor down</translation>
+    </message>
+    <message id="32902">
+        <source>Delete vertical line</source>
+        <translation>Delete vertical line</translation>
+    </message>
+    <message id="32873">
+        <source>Delete vertical line, cursor down</source>
+        <translation>Delete vertical line, cursor down</translation>
+    </message>
+    <message id="33006">
+        <source>INV</source>
+        <translation>INV</translation>
+    </message>
+    <message id="33012">
+        <source>NP</source>
+        <translation>NP</translation>
+    </message>
+    <message id="33014">
+        <source>PN</source>
+        <translation>PN</translation>
+    </message>
+    <message id="33020">
+        <source>&amp;App(Ctrl+1)</source>
+        <translation>&amp;App(Ctrl+1)</translation>
+    </message>
+    <message id="33397">
+        <source>&amp;Jump(Ctrl+2)</source>
+        <translation>&amp;Jump(Ctrl+2)</translation>
+    </message>
+    <message id="33399">
+        <source>&amp;Macro(Ctrl+3)</source>
+        <translation>&amp;Macro(Ctrl+3)</translation>
+    </message>
+    <message id="33400">
+        <source>&amp;Trigger(Ctrl+4)</source>
+        <translation>&amp;Trigger(Ctrl+4)</translation>
+    </message>
+    <message id="33443">
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message id="33444">
+        <source>LDI</source>
+        <translation>LDI</translation>
+    </message>
+    <message id="33445">
+        <source>LDP</source>
+        <translation>LDP</translation>
+    </message>
+    <message id="33446">
+        <source>LDF</source>
+        <translation>LDF</translation>
+    </message>
+    <message id="57643">
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message id="57644">
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message id="57635">
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message id="57634">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="57637">
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message id="32925">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="32898">
+        <source>Insert row</source>
+        <translation>Insert row</translation>
+    </message>
+    <message id="32900">
+        <source>Delete row</source>
+        <translation>Delete row</translation>
+    </message>
+    <message id="32929">
+        <source>Select all</source>
+        <translation>Select all</translation>
+    </message>
+    <message id="33414">
+        <source>Edit device comment</source>
+        <translation>Edit device comment</translation>
+    </message>
+    <message id="32907">
+        <source>Edit network comment</source>
+        <translation>Edit network comment</translation>
+    </message>
+    <message id="32906">
+        <source>Edit row comment</source>
+        <translation>Edit row comment</translation>
+    </message>
+    <message id="33702">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="33682">
+        <source>Replace library name</source>
+        <translation>Replace library name</translation>
+    </message>
+    <message id="32986">
+        <source>Compile ladder</source>
+        <translation>Compile ladder</translation>
+    </message>
+    <message id="32989">
+        <source>P_MACRO</source>
+        <translation>P_MACRO</translation>
+    </message>
+    <message id="32917">
+        <source>Show comments</source>
+        <translation>Show comments</translation>
+    </message>
+    <message id="33418">
+        <source>Show symbols</source>
+        <translation>Show symbols</translation>
+    </message>
+    <message id="33419">
+        <source>Show symbols and addresses</source>
+        <translation>Show symbols and addresses</translation>
+    </message>
+    <message id="336">
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message id="32919">
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message id="32920">
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message id="33767">
+        <source>Show more detail of macros and API references</source>
+        <translation>Show more detail of macros and API references</translation>
+    </message>
+    <message id="33768">
+        <source>Show less detail of macros and API references</source>
+        <translation>Show less detail of macros and API references</translation>
+    </message>
+    <message id="33568">
+        <source>Set ON</source>
+        <translation>Set ON</translation>
+    </message>
+    <message id="33569">
+        <source>Set OFF</source>
+        <translation>Set OFF</translation>
+    </message>
+    <message id="33650">
+        <source>Rising edge</source>
+        <translation>Rising edge</translation>
+    </message>
+    <message id="33652">
+        <source>Falling edge</source>
+        <translation>Falling edge</translation>
+    </message>
+    <message id="33705">
+        <source>Add to watch</source>
+        <translation>Add to watch</translation>
+    </message>
+    <message id="33655">
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message id="33657">
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+    <message id="33660">
+        <source>Release</source>
+        <translation>Release</translation>
+    </message>
+    <message id="33661">
+        <source>Release all (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)</source>
+        <translation>Release all (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)</translation>
+    </message>
+    <message id="33519">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="32798">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="32807">
+        <source>New device...</source>
+        <translation>New device...</translation>
+    </message>
+    <message id="32810">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33047">
+        <source>Set cycle time</source>
+        <translation>Set cycle time</translation>
+    </message>
+    <message id="33088">
+        <source>&amp;Ladder</source>
+        <translation>&amp;Ladder</translation>
+    </message>
+    <message id="33089">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33143">
+        <source>&amp;Compile</source>
+        <translation>&amp;Compile</translation>
+    </message>
+    <message id="33251">
+        <source>Change to cyclic task</source>
+        <translation>Change to cyclic task</translation>
+    </message>
+    <message id="33255">
+        <source>Time-out handling</source>
+        <translation>Time-out handling</translation>
+    </message>
+    <message id="33259">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33261">
+        <source>Import MSM</source>
+        <translation>Import MSM</translation>
+    </message>
+    <message id="33262">
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message id="33324">
+        <source>I/O refresh</source>
+        <translation>I/O refresh</translation>
+    </message>
+    <message id="33334">
+        <source>Program configuration</source>
+        <translation>Program configuration</translation>
+    </message>
+    <message id="33362">
+        <source>Export POUs</source>
+        <translation>Export POUs</translation>
+    </message>
+    <message id="33365">
+        <source>Import POUs</source>
+        <translation>Import POUs</translation>
+    </message>
+    <message id="33423">
+        <source>Path</source>
+        <translation>Path</translation>
+    </message>
+    <message id="33424">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="33427">
+        <source>Show path</source>
+        <translation>Show path</translation>
+    </message>
+    <message id="33429">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33433">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="33604">
+        <source>Reset maximum scan time</source>
+        <translation>Reset maximum scan time</translation>
+    </message>
+    <message id="33608">
+        <source>Reset maximum scan time</source>
+        <translation>Reset maximum scan time</translation>
+    </message>
+    <message id="33633">
+        <source>Rescan TWXNET</source>
+        <translation>Rescan TWXNET</translation>
+    </message>
+    <message id="33634">
+        <source>Start TWXNET</source>
+        <translation>Start TWXNET</translation>
+    </message>
+    <message id="33639">
+        <source>Save TWXNET environment again</source>
+        <translation>Save TWXNET environment again</translation>
+    </message>
+    <message id="33760">
+        <source>Mount/unmount</source>
+        <translation>Mount/unmount</translation>
+    </message>
+    <message id="33839">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33851">
+        <source>New function table</source>
+        <translation>New function table</translation>
+    </message>
+    <message id="33853">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33857">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="33860">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="33861">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33863">
+        <source>New action table</source>
+        <translation>New action table</translation>
+    </message>
+    <message id="33865">
+        <source>Sort</source>
+        <translation>Sort</translation>
+    </message>
+    <message id="33870">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="33917">
+        <source>New PR table</source>
+        <translation>New PR table</translation>
+    </message>
+    <message id="33928">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33931">
+        <source>Watch</source>
+        <translation>Watch</translation>
+    </message>
+    <message id="33945">
+        <source>Open folder in file manager</source>
+        <translation>Open folder in file manager</translation>
+    </message>
+    <message id="33962">
+        <source>Parameter names</source>
+        <translation>Parameter names</translation>
+    </message>
+    <message id="33490">
+        <source>New folder</source>
+        <translation>New folder</translation>
+    </message>
+    <message id="33491">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33495">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33497">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="33498">
+        <source>New library</source>
+        <translation>New library</translation>
+    </message>
+    <message id="33500">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33503">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="33506">
+        <source>Import library</source>
+        <translation>Import library</translation>
+    </message>
+    <message id="33514">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="33515">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33524">
+        <source>Save all libraries</source>
+        <translation>Save all libraries</translation>
+    </message>
+    <message id="33526">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="33528">
+        <source>Import into system</source>
+        <translation>Import into system</translation>
+    </message>
+    <message id="33530">
+        <source>Import into system</source>
+        <translation>Import into system</translation>
+    </message>
+    <message id="33533">
+        <source>System libraries</source>
+        <translation>System libraries</translation>
+    </message>
+    <message id="33537">
+        <source>Import into system</source>
+        <translation>Import into system</translation>
+    </message>
+    <message id="33571">
+        <source>Open the folder of the API help pages (put API.htm there)</source>
+        <translation>Open the folder of the API help pages (put API.htm there)</translation>
+    </message>
+    <message id="33573">
+        <source>Open library folder</source>
+        <translation>Open library folder</translation>
+    </message>
+    <message id="33585">
+        <source>Import into project</source>
+        <translation>Import into project</translation>
+    </message>
+    <message id="33612">
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message id="33614">
+        <source>Help document</source>
+        <translation>Help document</translation>
+    </message>
+    <message id="33623">
+        <source>Macro mode</source>
+        <translation>Macro mode</translation>
+    </message>
+    <message id="33680">
+        <source>Set library path</source>
+        <translation>Set library path</translation>
+    </message>
+    <message id="33717">
+        <source>Remove every * in the project (the build then uses the system's library version)</source>
+        <translation>Remove every * in the project (the build then uses the system's library version)</translation>
+    </message>
+    <message id="33756">
+        <source>Launch mode</source>
+        <translation>Launch mode</translation>
+    </message>
+    <message id="33770">
+        <source>Readable in user mode</source>
+        <translation>Readable in user mode</translation>
+    </message>
+    <message id="33868">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33942">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33980">
+        <source>Show modification dates</source>
+        <translation>Show modification dates</translation>
+    </message>
+    <message id="33982">
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message id="32834">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="32836">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="32838">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="33041">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33216">
+        <source>Watch</source>
+        <translation>Watch</translation>
+    </message>
+    <message id="33272">
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message id="33273">
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message id="33439">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="33440">
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message id="33591">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="33599">
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message id="33626">
+        <source>Auto variables to fixed addresses</source>
+        <translation>Auto variables to fixed addresses</translation>
+    </message>
+    <message id="33628">
+        <source>Fixed addresses to Auto variables</source>
+        <translation>Fixed addresses to Auto variables</translation>
+    </message>
+    <message id="33712">
+        <source>Copy text</source>
+        <translation>Copy text</translation>
+    </message>
+    <message id="33951">
+        <source>Move up</source>
+        <translation>Move up</translation>
+    </message>
+    <message id="33953">
+        <source>Move down</source>
+        <translation>Move down</translation>
+    </message>
+    <message id="33641">
+        <source>Open configuration file</source>
+        <translation>Open configuration file</translation>
+    </message>
+    <message id="33643">
+        <source>Read configuration</source>
+        <translation>Read configuration</translation>
+    </message>
+    <message id="33644">
+        <source>Write configuration</source>
+        <translation>Write configuration</translation>
+    </message>
+    <message id="33642">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="61000">
+        <source>New POU</source>
+        <translation>New POU</translation>
+    </message>
+    <message id="61001">
+        <source>Replace library name in project</source>
+        <translation>Replace library name in project</translation>
+    </message>
+    <message id="61002">
+        <source>Force</source>
+        <translation>Force</translation>
+    </message>
+    <message id="33509">
+        <source>Switch to edit mode</source>
+        <translation>Switch to edit mode</translation>
+    </message>
+    <message id="61003">
+        <source>Ladder Macro(Ctrl+3)</source>
+        <translation>Ladder Macro(Ctrl+3)</translation>
+    </message>
+    <message id="61004">
+        <source>Ladder Trigger(Ctrl+4)</source>
+        <translation>Ladder Trigger(Ctrl+4)</translation>
+    </message>
+    <message id="61005">
+        <source>Delete the selected items?</source>
+        <translation>Delete the selected items?</translation>
+    </message>
+    <message id="61006">
+        <source>Export Symbol</source>
+        <translation>Export Symbol</translation>
+    </message>
+    <message id="61007">
+        <source>Export Symbol File</source>
+        <translation>Export Symbol File</translation>
+    </message>
+    <message id="61008">
+        <source>Import Symbol</source>
+        <translation>Import Symbol</translation>
+    </message>
+    <message id="61009">
+        <source>Import Symbol File</source>
+        <translation>Import Symbol File</translation>
+    </message>
+    <message id="61010">
+        <source>Symbol table</source>
+        <translation>Symbol table</translation>
+    </message>
+    <message id="61011">
+        <source>Variable definition table</source>
+        <translation>Variable definition table</translation>
+    </message>
+    <message id="61012">
+        <source>Close the dialog automatically</source>
+        <translation>Close the dialog automatically</translation>
+    </message>
+    <message id="61013">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="61014">
+        <source>Pointer type:</source>
+        <translation>Pointer type:</translation>
+    </message>
+    <message id="61015">
+        <source>Address:</source>
+        <translation>Address:</translation>
+    </message>
+    <message id="61016">
+        <source>Initial value:</source>
+        <translation>Initial value:</translation>
+    </message>
+    <message id="61017">
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message id="61018">
+        <source>Type:</source>
+        <translation>Type:</translation>
+    </message>
+    <message id="61019">
+        <source>Declaration:</source>
+        <translation>Declaration:</translation>
+    </message>
+    <message id="61020">
+        <source>Comment:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message id="61021">
+        <source>Symbol address</source>
+        <translation>Symbol address</translation>
+    </message>
+    <message id="61022">
+        <source>Device:</source>
+        <translation>Device:</translation>
+    </message>
+    <message id="61023">
+        <source>Word:</source>
+        <translation>Word:</translation>
+    </message>
+    <message id="61024">
+        <source>Bit:</source>
+        <translation>Bit:</translation>
+    </message>
+    <message id="61025">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="61026">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="61027">
+        <source>Property</source>
+        <translation>Property</translation>
+    </message>
+    <message id="61028">
+        <source>Array initial values</source>
+        <translation>Array initial values</translation>
+    </message>
+    <message id="61029">
+        <source>Array data type</source>
+        <translation>Array data type</translation>
+    </message>
+    <message id="61030">
+        <source>Class Attribute</source>
+        <translation>Class Attribute</translation>
+    </message>
+    <message id="61031">
+        <source>Object initial values</source>
+        <translation>Object initial values</translation>
+    </message>
+    <message id="61032">
+        <source>Data type</source>
+        <translation>Data type</translation>
+    </message>
+    <message id="61033">
+        <source>Object</source>
+        <translation>Object</translation>
+    </message>
+    <message id="61034">
+        <source>Array size:</source>
+        <translation>Array size:</translation>
+    </message>
+    <message id="61035">
+        <source>Modify</source>
+        <translation>Modify</translation>
+    </message>
 </context>
 </TS>

@@ -1472,5 +1472,773 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Operand &amp;2:</source>
         <translation>参数2(&amp;D):</translation>
     </message>
+    <message id="136">
+        <source>Class</source>
+        <translation>类别</translation>
+    </message>
+    <message id="138">
+        <source>Data type</source>
+        <translation>数据型态</translation>
+    </message>
+    <message id="139">
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message id="140">
+        <source>Retentive</source>
+        <translation>断电保持</translation>
+    </message>
+    <message id="141">
+        <source>Initial value</source>
+        <translation>初始值</translation>
+    </message>
+    <message id="142">
+        <source>Comment</source>
+        <translation>注解</translation>
+    </message>
+    <message id="174">
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message id="442">
+        <source>References</source>
+        <translation>引用次数</translation>
+    </message>
+    <message id="32864">
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message id="32865">
+        <source>LDI</source>
+        <translation>LDI</translation>
+    </message>
+    <message id="32866">
+        <source>LDP</source>
+        <translation>LDP</translation>
+    </message>
+    <message id="32867">
+        <source>LDF</source>
+        <translation>LDF</translation>
+    </message>
+    <message id="32868">
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message id="33024">
+        <source>OUTI</source>
+        <translation>OUTI</translation>
+    </message>
+    <message id="32975">
+        <source>Horizontal line</source>
+        <translation>水平线</translation>
+    </message>
+    <message id="32976">
+        <source>Vertical line</source>
+        <translation>垂直线</translation>
+    </message>
+    <message id="32977">
+        <source>Vertical line, cursor down</source>
+        <translation>画垂直线且光标下移</translation>
+    </message>
+    <message id="32902">
+        <source>Delete vertical line</source>
+        <translation>删除垂直线</translation>
+    </message>
+    <message id="32873">
+        <source>Delete vertical line, cursor down</source>
+        <translation>删除垂直线且光标下移</translation>
+    </message>
+    <message id="33006">
+        <source>INV</source>
+        <translation>INV</translation>
+    </message>
+    <message id="33012">
+        <source>NP</source>
+        <translation>NP</translation>
+    </message>
+    <message id="33014">
+        <source>PN</source>
+        <translation>PN</translation>
+    </message>
+    <message id="33020">
+        <source>&amp;App(Ctrl+1)</source>
+        <translation>应用指令(&amp;A)(Ctrl+1)</translation>
+    </message>
+    <message id="33397">
+        <source>&amp;Jump(Ctrl+2)</source>
+        <translation>跳跃(&amp;J)(Ctrl+2)</translation>
+    </message>
+    <message id="33399">
+        <source>&amp;Macro(Ctrl+3)</source>
+        <translation>宏(&amp;M)(Ctrl+3)</translation>
+    </message>
+    <message id="33400">
+        <source>&amp;Trigger(Ctrl+4)</source>
+        <translation>触发(&amp;T)(Ctrl+4)</translation>
+    </message>
+    <message id="33443">
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message id="33444">
+        <source>LDI</source>
+        <translation>LDI</translation>
+    </message>
+    <message id="33445">
+        <source>LDP</source>
+        <translation>LDP</translation>
+    </message>
+    <message id="33446">
+        <source>LDF</source>
+        <translation>LDF</translation>
+    </message>
+    <message id="57643">
+        <source>Undo</source>
+        <translation>复原</translation>
+    </message>
+    <message id="57644">
+        <source>Redo</source>
+        <translation>取消复原</translation>
+    </message>
+    <message id="57635">
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message id="57634">
+        <source>Copy</source>
+        <translation>拷贝</translation>
+    </message>
+    <message id="57637">
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message id="32925">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="32898">
+        <source>Insert row</source>
+        <translation>插入一列</translation>
+    </message>
+    <message id="32900">
+        <source>Delete row</source>
+        <translation>删除一列</translation>
+    </message>
+    <message id="32929">
+        <source>Select all</source>
+        <translation>全选</translation>
+    </message>
+    <message id="33414">
+        <source>Edit device comment</source>
+        <translation>编辑设备注解</translation>
+    </message>
+    <message id="32907">
+        <source>Edit network comment</source>
+        <translation>编辑网络注解</translation>
+    </message>
+    <message id="32906">
+        <source>Edit row comment</source>
+        <translation>编辑列注解</translation>
+    </message>
+    <message id="33702">
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message id="33682">
+        <source>Replace library name</source>
+        <translation>函数库名称置换</translation>
+    </message>
+    <message id="32986">
+        <source>Compile ladder</source>
+        <translation>编译阶梯图</translation>
+    </message>
+    <message id="32989">
+        <source>P_MACRO</source>
+        <translation>P_MACRO</translation>
+    </message>
+    <message id="32917">
+        <source>Show comments</source>
+        <translation>显示注解</translation>
+    </message>
+    <message id="33418">
+        <source>Show symbols</source>
+        <translation>显示符号</translation>
+    </message>
+    <message id="33419">
+        <source>Show symbols and addresses</source>
+        <translation>显示符号和地址</translation>
+    </message>
+    <message id="336">
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message id="32919">
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message id="32920">
+        <source>Zoom out</source>
+        <translation>缩小</translation>
+    </message>
+    <message id="33767">
+        <source>Show more detail of macros and API references</source>
+        <translation>放大显示详细宏和API引用</translation>
+    </message>
+    <message id="33768">
+        <source>Show less detail of macros and API references</source>
+        <translation>缩小显示详细宏和API引用</translation>
+    </message>
+    <message id="33568">
+        <source>Set ON</source>
+        <translation>设置 ON</translation>
+    </message>
+    <message id="33569">
+        <source>Set OFF</source>
+        <translation>设置 OFF</translation>
+    </message>
+    <message id="33650">
+        <source>Rising edge</source>
+        <translation>正缘触发</translation>
+    </message>
+    <message id="33652">
+        <source>Falling edge</source>
+        <translation>负缘触发</translation>
+    </message>
+    <message id="33705">
+        <source>Add to watch</source>
+        <translation>加入监控</translation>
+    </message>
+    <message id="33655">
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message id="33657">
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+    <message id="33660">
+        <source>Release</source>
+        <translation>解除</translation>
+    </message>
+    <message id="33661">
+        <source>Release all (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)</source>
+        <translation>全部解除 (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)</translation>
+    </message>
+    <message id="33519">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="32798">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="32807">
+        <source>New device...</source>
+        <translation>添加设备...</translation>
+    </message>
+    <message id="32810">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33047">
+        <source>Set cycle time</source>
+        <translation>设置周期时间</translation>
+    </message>
+    <message id="33088">
+        <source>&amp;Ladder</source>
+        <translation>阶梯图(&amp;L)</translation>
+    </message>
+    <message id="33089">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33143">
+        <source>&amp;Compile</source>
+        <translation>编译(&amp;C)</translation>
+    </message>
+    <message id="33251">
+        <source>Change to cyclic task</source>
+        <translation>变更为周期任务</translation>
+    </message>
+    <message id="33255">
+        <source>Time-out handling</source>
+        <translation>逾时处理</translation>
+    </message>
+    <message id="33259">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33261">
+        <source>Import MSM</source>
+        <translation>导入MSM</translation>
+    </message>
+    <message id="33262">
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message id="33324">
+        <source>I/O refresh</source>
+        <translation>I/O 更新</translation>
+    </message>
+    <message id="33334">
+        <source>Program configuration</source>
+        <translation>程序组态</translation>
+    </message>
+    <message id="33362">
+        <source>Export POUs</source>
+        <translation>导出POU</translation>
+    </message>
+    <message id="33365">
+        <source>Import POUs</source>
+        <translation>导入POU</translation>
+    </message>
+    <message id="33423">
+        <source>Path</source>
+        <translation>路径</translation>
+    </message>
+    <message id="33424">
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message id="33427">
+        <source>Show path</source>
+        <translation>显示路径</translation>
+    </message>
+    <message id="33429">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33433">
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message id="33604">
+        <source>Reset maximum scan time</source>
+        <translation>重设最大扫描时间</translation>
+    </message>
+    <message id="33608">
+        <source>Reset maximum scan time</source>
+        <translation>重设最大扫描时间</translation>
+    </message>
+    <message id="33633">
+        <source>Rescan TWXNET</source>
+        <translation>重新扫描 TWXNET</translation>
+    </message>
+    <message id="33634">
+        <source>Start TWXNET</source>
+        <translation>启动 TWXNET</translation>
+    </message>
+    <message id="33639">
+        <source>Save TWXNET environment again</source>
+        <translation>重新保存 TWXNET 环境</translation>
+    </message>
+    <message id="33760">
+        <source>Mount/unmount</source>
+        <translation>挂载/卸载</translation>
+    </message>
+    <message id="33839">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33851">
+        <source>New function table</source>
+        <translation>添加功能表</translation>
+    </message>
+    <message id="33853">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33857">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="33860">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="33861">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33863">
+        <source>New action table</source>
+        <translation>添加动作表</translation>
+    </message>
+    <message id="33865">
+        <source>Sort</source>
+        <translation>排序</translation>
+    </message>
+    <message id="33870">
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message id="33917">
+        <source>New PR table</source>
+        <translation>添加PR表</translation>
+    </message>
+    <message id="33928">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33931">
+        <source>Watch</source>
+        <translation>监控</translation>
+    </message>
+    <message id="33945">
+        <source>Open folder in file manager</source>
+        <translation>在文件管理员中打开文件夹</translation>
+    </message>
+    <message id="33962">
+        <source>Parameter names</source>
+        <translation>参数名称</translation>
+    </message>
+    <message id="33490">
+        <source>New folder</source>
+        <translation>添加文件夹</translation>
+    </message>
+    <message id="33491">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33495">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33497">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="33498">
+        <source>New library</source>
+        <translation>添加函数库</translation>
+    </message>
+    <message id="33500">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33503">
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message id="33506">
+        <source>Import library</source>
+        <translation>导入函数库</translation>
+    </message>
+    <message id="33514">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="33515">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33524">
+        <source>Save all libraries</source>
+        <translation>保存全部函数库</translation>
+    </message>
+    <message id="33526">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="33528">
+        <source>Import into system</source>
+        <translation>导入系统</translation>
+    </message>
+    <message id="33530">
+        <source>Import into system</source>
+        <translation>导入系统</translation>
+    </message>
+    <message id="33533">
+        <source>System libraries</source>
+        <translation>系统函数库</translation>
+    </message>
+    <message id="33537">
+        <source>Import into system</source>
+        <translation>导入系统</translation>
+    </message>
+    <message id="33571">
+        <source>Open the folder of the API help pages (put API.htm there)</source>
+        <translation>打开API说明页文件夹 (将 API.htm 放在此处)</translation>
+    </message>
+    <message id="33573">
+        <source>Open library folder</source>
+        <translation>打开函数库文件夹</translation>
+    </message>
+    <message id="33585">
+        <source>Import into project</source>
+        <translation>导入项目</translation>
+    </message>
+    <message id="33612">
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message id="33614">
+        <source>Help document</source>
+        <translation>说明文档</translation>
+    </message>
+    <message id="33623">
+        <source>Macro mode</source>
+        <translation>宏模式</translation>
+    </message>
+    <message id="33680">
+        <source>Set library path</source>
+        <translation>设置函数库路径</translation>
+    </message>
+    <message id="33717">
+        <source>Remove every * in the project (the build then uses the system's library version)</source>
+        <translation>移除项目中所有 * (编译改用系统函数库版本)</translation>
+    </message>
+    <message id="33756">
+        <source>Launch mode</source>
+        <translation>启动模式</translation>
+    </message>
+    <message id="33770">
+        <source>Readable in user mode</source>
+        <translation>使用模式下可读</translation>
+    </message>
+    <message id="33868">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33942">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33980">
+        <source>Show modification dates</source>
+        <translation>显示修改日期</translation>
+    </message>
+    <message id="33982">
+        <source>Help</source>
+        <translation>说明</translation>
+    </message>
+    <message id="32834">
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message id="32836">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="32838">
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message id="33041">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33216">
+        <source>Watch</source>
+        <translation>监控</translation>
+    </message>
+    <message id="33272">
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message id="33273">
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message id="33439">
+        <source>Copy</source>
+        <translation>拷贝</translation>
+    </message>
+    <message id="33440">
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message id="33591">
+        <source>Copy</source>
+        <translation>拷贝</translation>
+    </message>
+    <message id="33599">
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message id="33626">
+        <source>Auto variables to fixed addresses</source>
+        <translation>Auto变量转成固定地址</translation>
+    </message>
+    <message id="33628">
+        <source>Fixed addresses to Auto variables</source>
+        <translation>固定地址转成Auto变量</translation>
+    </message>
+    <message id="33712">
+        <source>Copy text</source>
+        <translation>拷贝文本</translation>
+    </message>
+    <message id="33951">
+        <source>Move up</source>
+        <translation>项目上移</translation>
+    </message>
+    <message id="33953">
+        <source>Move down</source>
+        <translation>项目下移</translation>
+    </message>
+    <message id="33641">
+        <source>Open configuration file</source>
+        <translation>打开组态档</translation>
+    </message>
+    <message id="33643">
+        <source>Read configuration</source>
+        <translation>读取组态</translation>
+    </message>
+    <message id="33644">
+        <source>Write configuration</source>
+        <translation>写入组态</translation>
+    </message>
+    <message id="33642">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="61000">
+        <source>New POU</source>
+        <translation>添加POU</translation>
+    </message>
+    <message id="61001">
+        <source>Replace library name in project</source>
+        <translation>置换项目中的函数库名称</translation>
+    </message>
+    <message id="61002">
+        <source>Force</source>
+        <translation>强制锁定</translation>
+    </message>
+    <message id="33509">
+        <source>Switch to edit mode</source>
+        <translation>切换成编辑模式</translation>
+    </message>
+    <message id="61003">
+        <source>Ladder Macro(Ctrl+3)</source>
+        <translation>阶梯图宏(Ctrl+3)</translation>
+    </message>
+    <message id="61004">
+        <source>Ladder Trigger(Ctrl+4)</source>
+        <translation>阶梯图触发(Ctrl+4)</translation>
+    </message>
+    <message id="61005">
+        <source>Delete the selected items?</source>
+        <translation>删除所选项目?</translation>
+    </message>
+    <message id="61006">
+        <source>Export Symbol</source>
+        <translation>导出符号</translation>
+    </message>
+    <message id="61007">
+        <source>Export Symbol File</source>
+        <translation>导出符号档</translation>
+    </message>
+    <message id="61008">
+        <source>Import Symbol</source>
+        <translation>导入符号</translation>
+    </message>
+    <message id="61009">
+        <source>Import Symbol File</source>
+        <translation>导入符号档</translation>
+    </message>
+    <message id="61010">
+        <source>Symbol table</source>
+        <translation>符号表</translation>
+    </message>
+    <message id="61011">
+        <source>Variable definition table</source>
+        <translation>变量定义表</translation>
+    </message>
+    <message id="61012">
+        <source>Close the dialog automatically</source>
+        <translation>自动关闭对话盒</translation>
+    </message>
+    <message id="61013">
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="61014">
+        <source>Pointer type:</source>
+        <translation>指针型态:</translation>
+    </message>
+    <message id="61015">
+        <source>Address:</source>
+        <translation>地址:</translation>
+    </message>
+    <message id="61016">
+        <source>Initial value:</source>
+        <translation>初始值:</translation>
+    </message>
+    <message id="61017">
+        <source>Name:</source>
+        <translation>名称:</translation>
+    </message>
+    <message id="61018">
+        <source>Type:</source>
+        <translation>型态:</translation>
+    </message>
+    <message id="61019">
+        <source>Declaration:</source>
+        <translation>声明类型:</translation>
+    </message>
+    <message id="61020">
+        <source>Comment:</source>
+        <translation>注解:</translation>
+    </message>
+    <message id="61021">
+        <source>Symbol address</source>
+        <translation>符号地址</translation>
+    </message>
+    <message id="61022">
+        <source>Device:</source>
+        <translation>设备:</translation>
+    </message>
+    <message id="61023">
+        <source>Word:</source>
+        <translation>字:</translation>
+    </message>
+    <message id="61024">
+        <source>Bit:</source>
+        <translation>比特:</translation>
+    </message>
+    <message id="61025">
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message id="61026">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="61027">
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message id="61028">
+        <source>Array initial values</source>
+        <translation>数组初始值设置</translation>
+    </message>
+    <message id="61029">
+        <source>Array data type</source>
+        <translation>数组数据型态</translation>
+    </message>
+    <message id="61030">
+        <source>Class Attribute</source>
+        <translation>类别属性</translation>
+    </message>
+    <message id="61031">
+        <source>Object initial values</source>
+        <translation>对象初始值设置</translation>
+    </message>
+    <message id="61032">
+        <source>Data type</source>
+        <translation>数据型态</translation>
+    </message>
+    <message id="61033">
+        <source>Object</source>
+        <translation>对象</translation>
+    </message>
+    <message id="61034">
+        <source>Array size:</source>
+        <translation>数组大小:</translation>
+    </message>
+    <message id="61035">
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
 </context>
 </TS>

@@ -1472,5 +1472,773 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Operand &amp;2:</source>
         <translation>參數2(&amp;D):</translation>
     </message>
+    <message id="136">
+        <source>Class</source>
+        <translation>類別</translation>
+    </message>
+    <message id="138">
+        <source>Data type</source>
+        <translation>資料型態</translation>
+    </message>
+    <message id="139">
+        <source>Address</source>
+        <translation>位址</translation>
+    </message>
+    <message id="140">
+        <source>Retentive</source>
+        <translation>斷電保持</translation>
+    </message>
+    <message id="141">
+        <source>Initial value</source>
+        <translation>初始值</translation>
+    </message>
+    <message id="142">
+        <source>Comment</source>
+        <translation>註解</translation>
+    </message>
+    <message id="174">
+        <source>System</source>
+        <translation>系統</translation>
+    </message>
+    <message id="442">
+        <source>References</source>
+        <translation>引用次數</translation>
+    </message>
+    <message id="32864">
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message id="32865">
+        <source>LDI</source>
+        <translation>LDI</translation>
+    </message>
+    <message id="32866">
+        <source>LDP</source>
+        <translation>LDP</translation>
+    </message>
+    <message id="32867">
+        <source>LDF</source>
+        <translation>LDF</translation>
+    </message>
+    <message id="32868">
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message id="33024">
+        <source>OUTI</source>
+        <translation>OUTI</translation>
+    </message>
+    <message id="32975">
+        <source>Horizontal line</source>
+        <translation>水平線</translation>
+    </message>
+    <message id="32976">
+        <source>Vertical line</source>
+        <translation>垂直線</translation>
+    </message>
+    <message id="32977">
+        <source>Vertical line, cursor down</source>
+        <translation>畫垂直線且游標下移</translation>
+    </message>
+    <message id="32902">
+        <source>Delete vertical line</source>
+        <translation>刪除垂直線</translation>
+    </message>
+    <message id="32873">
+        <source>Delete vertical line, cursor down</source>
+        <translation>刪除垂直線且游標下移</translation>
+    </message>
+    <message id="33006">
+        <source>INV</source>
+        <translation>INV</translation>
+    </message>
+    <message id="33012">
+        <source>NP</source>
+        <translation>NP</translation>
+    </message>
+    <message id="33014">
+        <source>PN</source>
+        <translation>PN</translation>
+    </message>
+    <message id="33020">
+        <source>&amp;App(Ctrl+1)</source>
+        <translation>應用指令(&amp;A)(Ctrl+1)</translation>
+    </message>
+    <message id="33397">
+        <source>&amp;Jump(Ctrl+2)</source>
+        <translation>跳躍(&amp;J)(Ctrl+2)</translation>
+    </message>
+    <message id="33399">
+        <source>&amp;Macro(Ctrl+3)</source>
+        <translation>巨集(&amp;M)(Ctrl+3)</translation>
+    </message>
+    <message id="33400">
+        <source>&amp;Trigger(Ctrl+4)</source>
+        <translation>觸發(&amp;T)(Ctrl+4)</translation>
+    </message>
+    <message id="33443">
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message id="33444">
+        <source>LDI</source>
+        <translation>LDI</translation>
+    </message>
+    <message id="33445">
+        <source>LDP</source>
+        <translation>LDP</translation>
+    </message>
+    <message id="33446">
+        <source>LDF</source>
+        <translation>LDF</translation>
+    </message>
+    <message id="57643">
+        <source>Undo</source>
+        <translation>復原</translation>
+    </message>
+    <message id="57644">
+        <source>Redo</source>
+        <translation>取消復原</translation>
+    </message>
+    <message id="57635">
+        <source>Cut</source>
+        <translation>剪下</translation>
+    </message>
+    <message id="57634">
+        <source>Copy</source>
+        <translation>拷貝</translation>
+    </message>
+    <message id="57637">
+        <source>Paste</source>
+        <translation>貼上</translation>
+    </message>
+    <message id="32925">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="32898">
+        <source>Insert row</source>
+        <translation>插入一列</translation>
+    </message>
+    <message id="32900">
+        <source>Delete row</source>
+        <translation>刪除一列</translation>
+    </message>
+    <message id="32929">
+        <source>Select all</source>
+        <translation>全選</translation>
+    </message>
+    <message id="33414">
+        <source>Edit device comment</source>
+        <translation>編輯裝置註解</translation>
+    </message>
+    <message id="32907">
+        <source>Edit network comment</source>
+        <translation>編輯網路註解</translation>
+    </message>
+    <message id="32906">
+        <source>Edit row comment</source>
+        <translation>編輯列註解</translation>
+    </message>
+    <message id="33702">
+        <source>Select</source>
+        <translation>選擇</translation>
+    </message>
+    <message id="33682">
+        <source>Replace library name</source>
+        <translation>函式庫名稱置換</translation>
+    </message>
+    <message id="32986">
+        <source>Compile ladder</source>
+        <translation>編譯階梯圖</translation>
+    </message>
+    <message id="32989">
+        <source>P_MACRO</source>
+        <translation>P_MACRO</translation>
+    </message>
+    <message id="32917">
+        <source>Show comments</source>
+        <translation>顯示註解</translation>
+    </message>
+    <message id="33418">
+        <source>Show symbols</source>
+        <translation>顯示符號</translation>
+    </message>
+    <message id="33419">
+        <source>Show symbols and addresses</source>
+        <translation>顯示符號和位址</translation>
+    </message>
+    <message id="336">
+        <source>None</source>
+        <translation>無</translation>
+    </message>
+    <message id="32919">
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message id="32920">
+        <source>Zoom out</source>
+        <translation>縮小</translation>
+    </message>
+    <message id="33767">
+        <source>Show more detail of macros and API references</source>
+        <translation>放大顯示詳細巨集和API引用</translation>
+    </message>
+    <message id="33768">
+        <source>Show less detail of macros and API references</source>
+        <translation>縮小顯示詳細巨集和API引用</translation>
+    </message>
+    <message id="33568">
+        <source>Set ON</source>
+        <translation>設定 ON</translation>
+    </message>
+    <message id="33569">
+        <source>Set OFF</source>
+        <translation>設定 OFF</translation>
+    </message>
+    <message id="33650">
+        <source>Rising edge</source>
+        <translation>正緣觸發</translation>
+    </message>
+    <message id="33652">
+        <source>Falling edge</source>
+        <translation>負緣觸發</translation>
+    </message>
+    <message id="33705">
+        <source>Add to watch</source>
+        <translation>加入監控</translation>
+    </message>
+    <message id="33655">
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message id="33657">
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+    <message id="33660">
+        <source>Release</source>
+        <translation>解除</translation>
+    </message>
+    <message id="33661">
+        <source>Release all (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)</source>
+        <translation>全部解除 (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)</translation>
+    </message>
+    <message id="33519">
+        <source>Save</source>
+        <translation>儲存</translation>
+    </message>
+    <message id="32798">
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message id="32807">
+        <source>New device...</source>
+        <translation>新增裝置...</translation>
+    </message>
+    <message id="32810">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33047">
+        <source>Set cycle time</source>
+        <translation>設定週期時間</translation>
+    </message>
+    <message id="33088">
+        <source>&amp;Ladder</source>
+        <translation>階梯圖(&amp;L)</translation>
+    </message>
+    <message id="33089">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33143">
+        <source>&amp;Compile</source>
+        <translation>編譯(&amp;C)</translation>
+    </message>
+    <message id="33251">
+        <source>Change to cyclic task</source>
+        <translation>變更為週期任務</translation>
+    </message>
+    <message id="33255">
+        <source>Time-out handling</source>
+        <translation>逾時處理</translation>
+    </message>
+    <message id="33259">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33261">
+        <source>Import MSM</source>
+        <translation>匯入MSM</translation>
+    </message>
+    <message id="33262">
+        <source>Export</source>
+        <translation>匯出</translation>
+    </message>
+    <message id="33324">
+        <source>I/O refresh</source>
+        <translation>I/O 更新</translation>
+    </message>
+    <message id="33334">
+        <source>Program configuration</source>
+        <translation>程式組態</translation>
+    </message>
+    <message id="33362">
+        <source>Export POUs</source>
+        <translation>匯出POU</translation>
+    </message>
+    <message id="33365">
+        <source>Import POUs</source>
+        <translation>匯入POU</translation>
+    </message>
+    <message id="33423">
+        <source>Path</source>
+        <translation>路徑</translation>
+    </message>
+    <message id="33424">
+        <source>Refresh</source>
+        <translation>重新整理</translation>
+    </message>
+    <message id="33427">
+        <source>Show path</source>
+        <translation>顯示路徑</translation>
+    </message>
+    <message id="33429">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33433">
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message id="33604">
+        <source>Reset maximum scan time</source>
+        <translation>重設最大掃描時間</translation>
+    </message>
+    <message id="33608">
+        <source>Reset maximum scan time</source>
+        <translation>重設最大掃描時間</translation>
+    </message>
+    <message id="33633">
+        <source>Rescan TWXNET</source>
+        <translation>重新掃描 TWXNET</translation>
+    </message>
+    <message id="33634">
+        <source>Start TWXNET</source>
+        <translation>啟動 TWXNET</translation>
+    </message>
+    <message id="33639">
+        <source>Save TWXNET environment again</source>
+        <translation>重新儲存 TWXNET 環境</translation>
+    </message>
+    <message id="33760">
+        <source>Mount/unmount</source>
+        <translation>掛載/卸載</translation>
+    </message>
+    <message id="33839">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33851">
+        <source>New function table</source>
+        <translation>新增功能表</translation>
+    </message>
+    <message id="33853">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33857">
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message id="33860">
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message id="33861">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33863">
+        <source>New action table</source>
+        <translation>新增動作表</translation>
+    </message>
+    <message id="33865">
+        <source>Sort</source>
+        <translation>排序</translation>
+    </message>
+    <message id="33870">
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message id="33917">
+        <source>New PR table</source>
+        <translation>新增PR表</translation>
+    </message>
+    <message id="33928">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33931">
+        <source>Watch</source>
+        <translation>監控</translation>
+    </message>
+    <message id="33945">
+        <source>Open folder in file manager</source>
+        <translation>在檔案管理員中開啟資料夾</translation>
+    </message>
+    <message id="33962">
+        <source>Parameter names</source>
+        <translation>參數名稱</translation>
+    </message>
+    <message id="33490">
+        <source>New folder</source>
+        <translation>新增資料夾</translation>
+    </message>
+    <message id="33491">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33495">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33497">
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message id="33498">
+        <source>New library</source>
+        <translation>新增函式庫</translation>
+    </message>
+    <message id="33500">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33503">
+        <source>Refresh</source>
+        <translation>重新整理</translation>
+    </message>
+    <message id="33506">
+        <source>Import library</source>
+        <translation>匯入函式庫</translation>
+    </message>
+    <message id="33514">
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message id="33515">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33524">
+        <source>Save all libraries</source>
+        <translation>儲存全部函式庫</translation>
+    </message>
+    <message id="33526">
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message id="33528">
+        <source>Import into system</source>
+        <translation>匯入系統</translation>
+    </message>
+    <message id="33530">
+        <source>Import into system</source>
+        <translation>匯入系統</translation>
+    </message>
+    <message id="33533">
+        <source>System libraries</source>
+        <translation>系統函式庫</translation>
+    </message>
+    <message id="33537">
+        <source>Import into system</source>
+        <translation>匯入系統</translation>
+    </message>
+    <message id="33571">
+        <source>Open the folder of the API help pages (put API.htm there)</source>
+        <translation>開啟API說明頁資料夾 (將 API.htm 放在此處)</translation>
+    </message>
+    <message id="33573">
+        <source>Open library folder</source>
+        <translation>開啟函式庫資料夾</translation>
+    </message>
+    <message id="33585">
+        <source>Import into project</source>
+        <translation>匯入專案</translation>
+    </message>
+    <message id="33612">
+        <source>Export</source>
+        <translation>匯出</translation>
+    </message>
+    <message id="33614">
+        <source>Help document</source>
+        <translation>說明文件</translation>
+    </message>
+    <message id="33623">
+        <source>Macro mode</source>
+        <translation>巨集模式</translation>
+    </message>
+    <message id="33680">
+        <source>Set library path</source>
+        <translation>設定函式庫路徑</translation>
+    </message>
+    <message id="33717">
+        <source>Remove every * in the project (the build then uses the system's library version)</source>
+        <translation>移除專案中所有 * (編譯改用系統函式庫版本)</translation>
+    </message>
+    <message id="33756">
+        <source>Launch mode</source>
+        <translation>啟動模式</translation>
+    </message>
+    <message id="33770">
+        <source>Readable in user mode</source>
+        <translation>使用模式下可讀</translation>
+    </message>
+    <message id="33868">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33942">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33980">
+        <source>Show modification dates</source>
+        <translation>顯示修改日期</translation>
+    </message>
+    <message id="33982">
+        <source>Help</source>
+        <translation>說明</translation>
+    </message>
+    <message id="32834">
+        <source>Add</source>
+        <translation>新增</translation>
+    </message>
+    <message id="32836">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="32838">
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message id="33041">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33216">
+        <source>Watch</source>
+        <translation>監控</translation>
+    </message>
+    <message id="33272">
+        <source>Export</source>
+        <translation>匯出</translation>
+    </message>
+    <message id="33273">
+        <source>Import</source>
+        <translation>匯入</translation>
+    </message>
+    <message id="33439">
+        <source>Copy</source>
+        <translation>複製</translation>
+    </message>
+    <message id="33440">
+        <source>Paste</source>
+        <translation>貼上</translation>
+    </message>
+    <message id="33591">
+        <source>Copy</source>
+        <translation>複製</translation>
+    </message>
+    <message id="33599">
+        <source>Paste</source>
+        <translation>貼上</translation>
+    </message>
+    <message id="33626">
+        <source>Auto variables to fixed addresses</source>
+        <translation>Auto變數轉成固定位址</translation>
+    </message>
+    <message id="33628">
+        <source>Fixed addresses to Auto variables</source>
+        <translation>固定位址轉成Auto變數</translation>
+    </message>
+    <message id="33712">
+        <source>Copy text</source>
+        <translation>複製文字</translation>
+    </message>
+    <message id="33951">
+        <source>Move up</source>
+        <translation>項目上移</translation>
+    </message>
+    <message id="33953">
+        <source>Move down</source>
+        <translation>項目下移</translation>
+    </message>
+    <message id="33641">
+        <source>Open configuration file</source>
+        <translation>開啟組態檔</translation>
+    </message>
+    <message id="33643">
+        <source>Read configuration</source>
+        <translation>讀取組態</translation>
+    </message>
+    <message id="33644">
+        <source>Write configuration</source>
+        <translation>寫入組態</translation>
+    </message>
+    <message id="33642">
+        <source>Save</source>
+        <translation>儲存</translation>
+    </message>
+    <message id="61000">
+        <source>New POU</source>
+        <translation>新增POU</translation>
+    </message>
+    <message id="61001">
+        <source>Replace library name in project</source>
+        <translation>置換專案中的函式庫名稱</translation>
+    </message>
+    <message id="61002">
+        <source>Force</source>
+        <translation>強制鎖定</translation>
+    </message>
+    <message id="33509">
+        <source>Switch to edit mode</source>
+        <translation>切換成編輯模式</translation>
+    </message>
+    <message id="61003">
+        <source>Ladder Macro(Ctrl+3)</source>
+        <translation>階梯圖巨集(Ctrl+3)</translation>
+    </message>
+    <message id="61004">
+        <source>Ladder Trigger(Ctrl+4)</source>
+        <translation>階梯圖觸發(Ctrl+4)</translation>
+    </message>
+    <message id="61005">
+        <source>Delete the selected items?</source>
+        <translation>刪除所選項目?</translation>
+    </message>
+    <message id="61006">
+        <source>Export Symbol</source>
+        <translation>匯出符號</translation>
+    </message>
+    <message id="61007">
+        <source>Export Symbol File</source>
+        <translation>匯出符號檔</translation>
+    </message>
+    <message id="61008">
+        <source>Import Symbol</source>
+        <translation>匯入符號</translation>
+    </message>
+    <message id="61009">
+        <source>Import Symbol File</source>
+        <translation>匯入符號檔</translation>
+    </message>
+    <message id="61010">
+        <source>Symbol table</source>
+        <translation>符號表</translation>
+    </message>
+    <message id="61011">
+        <source>Variable definition table</source>
+        <translation>變數定義表</translation>
+    </message>
+    <message id="61012">
+        <source>Close the dialog automatically</source>
+        <translation>自動關閉對話盒</translation>
+    </message>
+    <message id="61013">
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message id="61014">
+        <source>Pointer type:</source>
+        <translation>指標型態:</translation>
+    </message>
+    <message id="61015">
+        <source>Address:</source>
+        <translation>位址:</translation>
+    </message>
+    <message id="61016">
+        <source>Initial value:</source>
+        <translation>初始值:</translation>
+    </message>
+    <message id="61017">
+        <source>Name:</source>
+        <translation>名稱:</translation>
+    </message>
+    <message id="61018">
+        <source>Type:</source>
+        <translation>型態:</translation>
+    </message>
+    <message id="61019">
+        <source>Declaration:</source>
+        <translation>宣告類型:</translation>
+    </message>
+    <message id="61020">
+        <source>Comment:</source>
+        <translation>註解:</translation>
+    </message>
+    <message id="61021">
+        <source>Symbol address</source>
+        <translation>符號位址</translation>
+    </message>
+    <message id="61022">
+        <source>Device:</source>
+        <translation>裝置:</translation>
+    </message>
+    <message id="61023">
+        <source>Word:</source>
+        <translation>字:</translation>
+    </message>
+    <message id="61024">
+        <source>Bit:</source>
+        <translation>位元:</translation>
+    </message>
+    <message id="61025">
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message id="61026">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="61027">
+        <source>Property</source>
+        <translation>屬性</translation>
+    </message>
+    <message id="61028">
+        <source>Array initial values</source>
+        <translation>陣列初始值設定</translation>
+    </message>
+    <message id="61029">
+        <source>Array data type</source>
+        <translation>陣列資料型態</translation>
+    </message>
+    <message id="61030">
+        <source>Class Attribute</source>
+        <translation>類別屬性</translation>
+    </message>
+    <message id="61031">
+        <source>Object initial values</source>
+        <translation>物件初始值設定</translation>
+    </message>
+    <message id="61032">
+        <source>Data type</source>
+        <translation>資料型態</translation>
+    </message>
+    <message id="61033">
+        <source>Object</source>
+        <translation>物件</translation>
+    </message>
+    <message id="61034">
+        <source>Array size:</source>
+        <translation>陣列大小:</translation>
+    </message>
+    <message id="61035">
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
 </context>
 </TS>

@@ -40,7 +40,10 @@ int fnTaskOfNode(int kind) {
 stMenuItem fnItem(int id, const char* text) {
     stMenuItem m;
     m.id = id;
-    m.text = QString::fromUtf8(text);
+    // A command's text is the string of its id; the text here serves only without one.
+    m.text = fnStr(id);
+    if (m.text.isEmpty())
+        m.text = QString::fromUtf8(text);
     return m;
 }
 stMenuItem fnSep() {
@@ -48,7 +51,7 @@ stMenuItem fnSep() {
 }
 stMenuItem fnNew(std::vector<stMenuItem> sub) {
     stMenuItem m;
-    m.text = QStringLiteral("New POU");
+    m.text = fnStr(61000);
     m.sub = std::move(sub);
     return m;
 }

@@ -206,7 +206,7 @@ void CPouViewLD::fnCreateActions() {
     for (const STLadderCommand& c : fnLadderCommands()) {
         if (!c.bViewCmd || !*c.szKey)
             continue;
-        auto* a = new QAction(c.strText, this);
+        auto* a = new QAction(fnLadderCommandText(c), this);
         a->setObjectName(QString::number(c.nId));
         a->setShortcut(QKeySequence(QString::fromLatin1(c.szKey)));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -678,7 +678,7 @@ void fillToolBar(QToolBar* bar, bool device) {
             bar->addSeparator();
             continue;
         }
-        auto* a = new QAction(c->strText, bar);
+        auto* a = new QAction(fnLadderCommandText(*c), bar);
         a->setObjectName(QStringLiteral("cmd%1").arg(id));
         a->setData(id);
         a->setCheckable(ticks(*c));
@@ -717,12 +717,12 @@ std::unique_ptr<QMenu> CPouViewLD::fnBuildContextMenu() {
         QMenu* target = menu.get();
         if (item.szSub) {
             if (!sub || qstrcmp(subTitle, item.szSub) != 0) {
-                sub = menu->addMenu(QString::fromUtf8(item.szSub));
+                sub = menu->addMenu(fnLadderSubMenuText(item.szSub));
                 subTitle = item.szSub;
             }
             target = sub;
         }
-        QAction* a = target->addAction(c->strText);
+        QAction* a = target->addAction(fnLadderCommandText(*c));
         a->setObjectName(QString::number(c->nId));
         const STLadderCmdState st = fnCommandState(c->nId);
         a->setEnabled(!st.bVerdict || st.bEnabled);

@@ -54,20 +54,20 @@ CDeviceBase* fnCurDevice() {
 stMenuItem fnItem(int id, const char* text) {
     stMenuItem m;
     m.id = id;
-    m.text = QString::fromUtf8(text);
+    m.text = fnStr(id, text);
     return m;
 }
 
-stMenuItem fnSub(const char* text, std::vector<stMenuItem> sub) {
+stMenuItem fnSub(int id, const char* text, std::vector<stMenuItem> sub) {
     stMenuItem m;
-    m.text = QString::fromUtf8(text);
+    m.text = fnStr(id, text);
     m.sub = std::move(sub);
     return m;
 }
 
 stMenuItem fnReplaceLibs() {
     // The place holder gives way to the libraries of list 0 when the menu opens.
-    return fnSub("Replace library name in project", {fnItem(CApiLibCommands::ID_LIB_NAMES_PLACE, "System libraries")});
+    return fnSub(61001, "Replace library name in project", {fnItem(CApiLibCommands::ID_LIB_NAMES_PLACE, "System libraries")});
 }
 
 // The popups by node kind, before the run-time adjustments.
@@ -100,12 +100,12 @@ std::vector<stMenuItem> fnPopup(int kind) {
         return {fnItem(C::ID_EDIT_MODE, ""), fnItem(C::ID_NEW_FOLDER, "New folder"), fnItem(C::ID_DELETE_LIB, "Delete"),
                 fnItem(C::ID_SAVE, "Save"), fnItem(C::ID_READABLE, "Readable in user mode")};
     case K::SYSTEM_FOLDER:
-        return {fnSub("New POU", {fnItem(C::ID_NEW_MSM, "MSM"), fnItem(C::ID_NEW_ST, "ST")}),
+        return {fnSub(61000, "New POU", {fnItem(C::ID_NEW_MSM, "MSM"), fnItem(C::ID_NEW_ST, "ST")}),
                 fnItem(C::ID_RENAME_FOLDER, "Rename"), fnItem(C::ID_DELETE_FOLDER, "Delete"),
                 fnItem(C::ID_PASTE, "Paste")};
     case K::VENDOR_FOLDER:
     case K::USER_FOLDER:
-        return {fnSub("New POU", {fnItem(C::ID_NEW_MSM, "MSM")}), fnItem(C::ID_RENAME_FOLDER, "Rename"),
+        return {fnSub(61000, "New POU", {fnItem(C::ID_NEW_MSM, "MSM")}), fnItem(C::ID_RENAME_FOLDER, "Rename"),
                 fnItem(C::ID_DELETE_FOLDER, "Delete")};
     case K::SYSTEM_API:
         return {fnItem(C::ID_RENAME_API, "Rename"), fnItem(C::ID_DELETE_API, "Delete"), fnItem(C::ID_COPY, "Copy"),
