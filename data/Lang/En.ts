@@ -2240,5 +2240,187 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Modify</source>
         <translation>Modify</translation>
     </message>
+    <message id="61036">
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message id="61037">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="61038">
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message id="61039">
+        <source>Address:</source>
+        <translation>Address:</translation>
+    </message>
+    <message id="61040">
+        <source>Comment:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message id="61041">
+        <source>Global</source>
+        <translation>Global</translation>
+    </message>
+    <message id="61042">
+        <source>Local</source>
+        <translation>Local</translation>
+    </message>
+    <message id="61043">
+        <source>C0~C127: up counters,
+C128~C255: down counters</source>
+        <translation>C0~C127: up counters,
+C128~C255: down counters</translation>
+    </message>
+    <message id="61044">
+        <source>Device comment</source>
+        <translation>Device comment</translation>
+    </message>
+    <message id="61045">
+        <source>Device name:</source>
+        <translation>Device name:</translation>
+    </message>
+    <message id="61046">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="61047">
+        <source>Label name:</source>
+        <translation>Label name:</translation>
+    </message>
+    <message id="61048">
+        <source>Condition:</source>
+        <translation>Condition:</translation>
+    </message>
+    <message id="61049">
+        <source>MSMs - create a new MSM or select an existing one</source>
+        <translation>MSMs - create a new MSM or select an existing one</translation>
+    </message>
+    <message id="61050">
+        <source>Create a new MSM</source>
+        <translation>Create a new MSM</translation>
+    </message>
+    <message id="61051">
+        <source>Name:(&amp;Q)</source>
+        <translation>Name:(&amp;Q)</translation>
+    </message>
+    <message id="61052">
+        <source>Comment:(&amp;A)</source>
+        <translation>Comment:(&amp;A)</translation>
+    </message>
+    <message id="61053">
+        <source>Create and select</source>
+        <translation>Create and select</translation>
+    </message>
+    <message id="61054">
+        <source>Select condition(&amp;S)</source>
+        <translation>Select condition(&amp;S)</translation>
+    </message>
+    <message id="61055">
+        <source>Select an existing MSM(&amp;Z)</source>
+        <translation>Select an existing MSM(&amp;Z)</translation>
+    </message>
+    <message id="61056">
+        <source>This command cannot be used here!!</source>
+        <translation>This command cannot be used here!!</translation>
+    </message>
+    <message id="61057">
+        <source>Input error!!</source>
+        <translation>Input error!!</translation>
+    </message>
+    <message id="61058">
+        <source>Wrong input position!</source>
+        <translation>Wrong input position!</translation>
+    </message>
+    <message id="61059">
+        <source>P input error
+
+P used too often or twice</source>
+        <translation>P input error
+
+P used too often or twice</translation>
+    </message>
+    <message id="61060">
+        <source>I input error
+
+I used too often or twice</source>
+        <translation>I input error
+
+I used too often or twice</translation>
+    </message>
+    <message id="61061">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>Rows %1 ~ %2 form a wrong diagram</translation>
+    </message>
+    <message id="61062">
+        <source>Inserting a device command is not allowed!!</source>
+        <translation>Inserting a device command is not allowed!!</translation>
+    </message>
+    <message id="61063">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>Rows %1 ~ %2 form a wrong diagram</translation>
+    </message>
+    <message id="61064">
+        <source>Setting error!!</source>
+        <translation>Setting error!!</translation>
+    </message>
+    <message id="61065">
+        <source>Deleting is not allowed</source>
+        <translation>Deleting is not allowed</translation>
+    </message>
+    <message id="61066">
+        <source>Enter command:</source>
+        <translation>Enter command:</translation>
+    </message>
+    <message id="61067">
+        <source>Enter comment:</source>
+        <translation>Enter comment:</translation>
+    </message>
+    <message id="61068">
+        <source>This model does not support this command, or the command is wrong!!</source>
+        <translation>This model does not support this command, or the command is wrong!!</translation>
+    </message>
+    <message id="61069">
+        <source>Edit comment</source>
+        <translation>Edit comment</translation>
+    </message>
+    <message id="61070">
+        <source>Operand 1:</source>
+        <translation>Operand 1:</translation>
+    </message>
+    <message id="61071">
+        <source>Operand 2:</source>
+        <translation>Operand 2:</translation>
+    </message>
+    <message id="61072">
+        <source>Insert command</source>
+        <translation>Insert command</translation>
+    </message>
+    <message id="33616">
+        <source>Greater than</source>
+        <translation>Greater than</translation>
+    </message>
+    <message id="33617">
+        <source>Less than</source>
+        <translation>Less than</translation>
+    </message>
+    <message id="33618">
+        <source>Equal to</source>
+        <translation>Equal to</translation>
+    </message>
+    <message id="33619">
+        <source>Not equal to</source>
+        <translation>Not equal to</translation>
+    </message>
+    <message id="33620">
+        <source>Greater than or equal to</source>
+        <translation>Greater than or equal to</translation>
+    </message>
+    <message id="33621">
+        <source>Less than or equal to</source>
+        <translation>Less than or equal to</translation>
+    </message>
 </context>
 </TS>

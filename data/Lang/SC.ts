@@ -2240,5 +2240,187 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Modify</source>
         <translation>修改</translation>
     </message>
+    <message id="61036">
+        <source>&amp;OK</source>
+        <translation>确定(&amp;O)</translation>
+    </message>
+    <message id="61037">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="61038">
+        <source>Name:</source>
+        <translation>名称:</translation>
+    </message>
+    <message id="61039">
+        <source>Address:</source>
+        <translation>地址:</translation>
+    </message>
+    <message id="61040">
+        <source>Comment:</source>
+        <translation>注解:</translation>
+    </message>
+    <message id="61041">
+        <source>Global</source>
+        <translation>全域</translation>
+    </message>
+    <message id="61042">
+        <source>Local</source>
+        <translation>区域</translation>
+    </message>
+    <message id="61043">
+        <source>C0~C127: up counters,
+C128~C255: down counters</source>
+        <translation>C0~C127:上数计数器,
+C128~C255:下数计数器</translation>
+    </message>
+    <message id="61044">
+        <source>Device comment</source>
+        <translation>设备注解</translation>
+    </message>
+    <message id="61045">
+        <source>Device name:</source>
+        <translation>设备名称:</translation>
+    </message>
+    <message id="61046">
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message id="61047">
+        <source>Label name:</source>
+        <translation>Label名称:</translation>
+    </message>
+    <message id="61048">
+        <source>Condition:</source>
+        <translation>条件:</translation>
+    </message>
+    <message id="61049">
+        <source>MSMs - create a new MSM or select an existing one</source>
+        <translation>MSMs-创建新的MSM 或选择既有的MSM</translation>
+    </message>
+    <message id="61050">
+        <source>Create a new MSM</source>
+        <translation>创建新的MSM</translation>
+    </message>
+    <message id="61051">
+        <source>Name:(&amp;Q)</source>
+        <translation>名称:(&amp;Q)</translation>
+    </message>
+    <message id="61052">
+        <source>Comment:(&amp;A)</source>
+        <translation>注解:(&amp;A)</translation>
+    </message>
+    <message id="61053">
+        <source>Create and select</source>
+        <translation>创建并选择</translation>
+    </message>
+    <message id="61054">
+        <source>Select condition(&amp;S)</source>
+        <translation>选择条件(&amp;S)</translation>
+    </message>
+    <message id="61055">
+        <source>Select an existing MSM(&amp;Z)</source>
+        <translation>选择既有的MSM(&amp;Z)</translation>
+    </message>
+    <message id="61056">
+        <source>This command cannot be used here!!</source>
+        <translation>此处不能使用这个命令!!</translation>
+    </message>
+    <message id="61057">
+        <source>Input error!!</source>
+        <translation>输入错误!!</translation>
+    </message>
+    <message id="61058">
+        <source>Wrong input position!</source>
+        <translation>输入位置错误!</translation>
+    </message>
+    <message id="61059">
+        <source>P input error
+
+P used too often or twice</source>
+        <translation>P 输入错误
+
+P 使用超过或重复</translation>
+    </message>
+    <message id="61060">
+        <source>I input error
+
+I used too often or twice</source>
+        <translation>I 输入错误
+
+I 使用超过或重复</translation>
+    </message>
+    <message id="61061">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列 %1 ~ %2 为错误的图形</translation>
+    </message>
+    <message id="61062">
+        <source>Inserting a device command is not allowed!!</source>
+        <translation>禁止插入设备命令!!</translation>
+    </message>
+    <message id="61063">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列 %1 ~ %2为错误的图形</translation>
+    </message>
+    <message id="61064">
+        <source>Setting error!!</source>
+        <translation>设置错误!!</translation>
+    </message>
+    <message id="61065">
+        <source>Deleting is not allowed</source>
+        <translation>禁止删除</translation>
+    </message>
+    <message id="61066">
+        <source>Enter command:</source>
+        <translation>输入命令:</translation>
+    </message>
+    <message id="61067">
+        <source>Enter comment:</source>
+        <translation>输入注解:</translation>
+    </message>
+    <message id="61068">
+        <source>This model does not support this command, or the command is wrong!!</source>
+        <translation>此命令本机种不支持或命令输入错误!!</translation>
+    </message>
+    <message id="61069">
+        <source>Edit comment</source>
+        <translation>编辑注解</translation>
+    </message>
+    <message id="61070">
+        <source>Operand 1:</source>
+        <translation>参数1:</translation>
+    </message>
+    <message id="61071">
+        <source>Operand 2:</source>
+        <translation>参数2:</translation>
+    </message>
+    <message id="61072">
+        <source>Insert command</source>
+        <translation>插入命令</translation>
+    </message>
+    <message id="33616">
+        <source>Greater than</source>
+        <translation>大于</translation>
+    </message>
+    <message id="33617">
+        <source>Less than</source>
+        <translation>小于</translation>
+    </message>
+    <message id="33618">
+        <source>Equal to</source>
+        <translation>等于</translation>
+    </message>
+    <message id="33619">
+        <source>Not equal to</source>
+        <translation>不等于</translation>
+    </message>
+    <message id="33620">
+        <source>Greater than or equal to</source>
+        <translation>大于等于</translation>
+    </message>
+    <message id="33621">
+        <source>Less than or equal to</source>
+        <translation>小于等于</translation>
+    </message>
 </context>
 </TS>

@@ -2240,5 +2240,187 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <source>Modify</source>
         <translation>修改</translation>
     </message>
+    <message id="61036">
+        <source>&amp;OK</source>
+        <translation>確定(&amp;O)</translation>
+    </message>
+    <message id="61037">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="61038">
+        <source>Name:</source>
+        <translation>名稱:</translation>
+    </message>
+    <message id="61039">
+        <source>Address:</source>
+        <translation>位址:</translation>
+    </message>
+    <message id="61040">
+        <source>Comment:</source>
+        <translation>註解:</translation>
+    </message>
+    <message id="61041">
+        <source>Global</source>
+        <translation>全域</translation>
+    </message>
+    <message id="61042">
+        <source>Local</source>
+        <translation>區域</translation>
+    </message>
+    <message id="61043">
+        <source>C0~C127: up counters,
+C128~C255: down counters</source>
+        <translation>C0~C127:上數計數器,
+C128~C255:下數計數器</translation>
+    </message>
+    <message id="61044">
+        <source>Device comment</source>
+        <translation>裝置註解</translation>
+    </message>
+    <message id="61045">
+        <source>Device name:</source>
+        <translation>裝置名稱:</translation>
+    </message>
+    <message id="61046">
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message id="61047">
+        <source>Label name:</source>
+        <translation>Label名稱:</translation>
+    </message>
+    <message id="61048">
+        <source>Condition:</source>
+        <translation>條件:</translation>
+    </message>
+    <message id="61049">
+        <source>MSMs - create a new MSM or select an existing one</source>
+        <translation>MSMs-建立新的MSM 或選擇既有的MSM</translation>
+    </message>
+    <message id="61050">
+        <source>Create a new MSM</source>
+        <translation>建立新的MSM</translation>
+    </message>
+    <message id="61051">
+        <source>Name:(&amp;Q)</source>
+        <translation>名稱:(&amp;Q)</translation>
+    </message>
+    <message id="61052">
+        <source>Comment:(&amp;A)</source>
+        <translation>註解:(&amp;A)</translation>
+    </message>
+    <message id="61053">
+        <source>Create and select</source>
+        <translation>建立並選擇</translation>
+    </message>
+    <message id="61054">
+        <source>Select condition(&amp;S)</source>
+        <translation>選擇條件(&amp;S)</translation>
+    </message>
+    <message id="61055">
+        <source>Select an existing MSM(&amp;Z)</source>
+        <translation>選擇既有的MSM(&amp;Z)</translation>
+    </message>
+    <message id="61056">
+        <source>This command cannot be used here!!</source>
+        <translation>此處不能使用這個命令!!</translation>
+    </message>
+    <message id="61057">
+        <source>Input error!!</source>
+        <translation>輸入錯誤!!</translation>
+    </message>
+    <message id="61058">
+        <source>Wrong input position!</source>
+        <translation>輸入位置錯誤!</translation>
+    </message>
+    <message id="61059">
+        <source>P input error
+
+P used too often or twice</source>
+        <translation>P 輸入錯誤
+
+P 使用超過或重複</translation>
+    </message>
+    <message id="61060">
+        <source>I input error
+
+I used too often or twice</source>
+        <translation>I 輸入錯誤
+
+I 使用超過或重複</translation>
+    </message>
+    <message id="61061">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列 %1 ~ %2 為錯誤的圖形</translation>
+    </message>
+    <message id="61062">
+        <source>Inserting a device command is not allowed!!</source>
+        <translation>禁止插入裝置命令!!</translation>
+    </message>
+    <message id="61063">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列 %1 ~ %2為錯誤的圖形</translation>
+    </message>
+    <message id="61064">
+        <source>Setting error!!</source>
+        <translation>設定錯誤!!</translation>
+    </message>
+    <message id="61065">
+        <source>Deleting is not allowed</source>
+        <translation>禁止刪除</translation>
+    </message>
+    <message id="61066">
+        <source>Enter command:</source>
+        <translation>輸入命令:</translation>
+    </message>
+    <message id="61067">
+        <source>Enter comment:</source>
+        <translation>輸入註解:</translation>
+    </message>
+    <message id="61068">
+        <source>This model does not support this command, or the command is wrong!!</source>
+        <translation>此命令本機種不支援或命令輸入錯誤!!</translation>
+    </message>
+    <message id="61069">
+        <source>Edit comment</source>
+        <translation>編輯註解</translation>
+    </message>
+    <message id="61070">
+        <source>Operand 1:</source>
+        <translation>參數1:</translation>
+    </message>
+    <message id="61071">
+        <source>Operand 2:</source>
+        <translation>參數2:</translation>
+    </message>
+    <message id="61072">
+        <source>Insert command</source>
+        <translation>插入命令</translation>
+    </message>
+    <message id="33616">
+        <source>Greater than</source>
+        <translation>大於</translation>
+    </message>
+    <message id="33617">
+        <source>Less than</source>
+        <translation>小於</translation>
+    </message>
+    <message id="33618">
+        <source>Equal to</source>
+        <translation>等於</translation>
+    </message>
+    <message id="33619">
+        <source>Not equal to</source>
+        <translation>不等於</translation>
+    </message>
+    <message id="33620">
+        <source>Greater than or equal to</source>
+        <translation>大於等於</translation>
+    </message>
+    <message id="33621">
+        <source>Less than or equal to</source>
+        <translation>小於等於</translation>
+    </message>
 </context>
 </TS>

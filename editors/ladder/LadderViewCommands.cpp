@@ -90,6 +90,11 @@ const std::vector<STLadderCommand>& fnLadderCommands() {
     return table;
 }
 
+QString fnLadderText(int id, const char* builtin) {
+    const QString s = fnGetUiServices()->fnLoadString(id);
+    return s.isEmpty() ? QString::fromUtf8(builtin) : s;
+}
+
 QString fnLadderCommandText(const STLadderCommand& c) {
     const QString s = fnGetUiServices()->fnLoadString(c.nId);
     return s.isEmpty() ? c.strText : s;

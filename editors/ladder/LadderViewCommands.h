@@ -45,6 +45,8 @@ struct STLadderCommand {
 
 const std::vector<STLadderCommand>& fnLadderCommands();
 const STLadderCommand* fnFindLadderCommand(int id);
+// The text of a string id in the active language; the built-in text when no table holds it.
+QString fnLadderText(int id, const char* builtin);
 // The text a command shows: the string of its id in the active language, the table's text
 // without one.
 QString fnLadderCommandText(const STLadderCommand& c);
