@@ -2422,5 +2422,161 @@ I used too often or twice</translation>
         <source>Less than or equal to</source>
         <translation>Less than or equal to</translation>
     </message>
+    <message id="32826">
+        <source>Format by instruction position</source>
+        <translation>Format by instruction position</translation>
+    </message>
+    <message id="32827">
+        <source>Format by operand position</source>
+        <translation>Format by operand position</translation>
+    </message>
+    <message id="32828">
+        <source>Format with least space</source>
+        <translation>Format with least space</translation>
+    </message>
+    <message id="33873">
+        <source>Go to definition</source>
+        <translation>Go to definition</translation>
+    </message>
+    <message id="33946">
+        <source>Find/Replace</source>
+        <translation>Find/Replace</translation>
+    </message>
+    <message id="33956">
+        <source>Stop at breakpoint</source>
+        <translation>Stop at breakpoint</translation>
+    </message>
+    <message id="61073">
+        <source>Find what:</source>
+        <translation>Find what:</translation>
+    </message>
+    <message id="61074">
+        <source>Replace with:</source>
+        <translation>Replace with:</translation>
+    </message>
+    <message id="61075">
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message id="61076">
+        <source>Replace all</source>
+        <translation>Replace all</translation>
+    </message>
+    <message id="61077">
+        <source>Find next</source>
+        <translation>Find next</translation>
+    </message>
+    <message id="61078">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="61079">
+        <source>Match case</source>
+        <translation>Match case</translation>
+    </message>
+    <message id="61080">
+        <source>Words</source>
+        <translation>Words</translation>
+    </message>
+    <message id="61081">
+        <source>Length:</source>
+        <translation>Length:</translation>
+    </message>
+    <message id="61082">
+        <source>Count:</source>
+        <translation>Count:</translation>
+    </message>
+    <message id="61083">
+        <source>Address is error!</source>
+        <translation>Address is error!</translation>
+    </message>
+    <message id="61084">
+        <source>Address is overflow!</source>
+        <translation>Address is overflow!</translation>
+    </message>
+    <message id="61085">
+        <source>Location</source>
+        <translation>Location</translation>
+    </message>
+    <message id="61086">
+        <source>Copy location</source>
+        <translation>Copy location</translation>
+    </message>
+    <message id="61087">
+        <source>Copy selection</source>
+        <translation>Copy selection</translation>
+    </message>
+    <message id="61088">
+        <source>Property</source>
+        <translation>Property</translation>
+    </message>
+    <message id="61089">
+        <source>Read Regs Err: </source>
+        <translation>Read Regs Err: </translation>
+    </message>
+    <message id="61090">
+        <source>New Value Error: </source>
+        <translation>New Value Error: </translation>
+    </message>
+    <message id="61091">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="61092">
+        <source>Run condition(&amp;E)</source>
+        <translation>Run condition(&amp;E)</translation>
+    </message>
+    <message id="61093">
+        <source>Select task(&amp;W)</source>
+        <translation>Select task(&amp;W)</translation>
+    </message>
+    <message id="61094">
+        <source>Object:</source>
+        <translation>Object:</translation>
+    </message>
+    <message id="61095">
+        <source>Select or create the POU to trigger</source>
+        <translation>Select or create the POU to trigger</translation>
+    </message>
+    <message id="61096">
+        <source>Create a new POU to trigger</source>
+        <translation>Create a new POU to trigger</translation>
+    </message>
+    <message id="61097">
+        <source>Ladder</source>
+        <translation>Ladder</translation>
+    </message>
+    <message id="61098">
+        <source>Create and select</source>
+        <translation>Create and select</translation>
+    </message>
+    <message id="61099">
+        <source>Name(&amp;Q)</source>
+        <translation>Name(&amp;Q)</translation>
+    </message>
+    <message id="61100">
+        <source>Comment(&amp;A)</source>
+        <translation>Comment(&amp;A)</translation>
+    </message>
+    <message id="61101">
+        <source>POU type:</source>
+        <translation>POU type:</translation>
+    </message>
+    <message id="61102">
+        <source>Select an existing POU to trigger(&amp;Z)</source>
+        <translation>Select an existing POU to trigger(&amp;Z)</translation>
+    </message>
+    <message id="61103">
+        <source>Select condition(&amp;E)</source>
+        <translation>Select condition(&amp;E)</translation>
+    </message>
+    <message id="61104">
+        <source>Change library name</source>
+        <translation>Change library name</translation>
+    </message>
+    <message id="61105">
+        <source>Entering a device comment is not allowed!</source>
+        <translation>Entering a device comment is not allowed!</translation>
+    </message>
 </context>
 </TS>

@@ -2422,5 +2422,161 @@ I 使用超过或重复</translation>
         <source>Less than or equal to</source>
         <translation>小于等于</translation>
     </message>
+    <message id="32826">
+        <source>Format by instruction position</source>
+        <translation>依指令位置排版</translation>
+    </message>
+    <message id="32827">
+        <source>Format by operand position</source>
+        <translation>依参数字置排版</translation>
+    </message>
+    <message id="32828">
+        <source>Format with least space</source>
+        <translation>最小空间自动排版</translation>
+    </message>
+    <message id="33873">
+        <source>Go to definition</source>
+        <translation>移至定义</translation>
+    </message>
+    <message id="33946">
+        <source>Find/Replace</source>
+        <translation>搜索/取代</translation>
+    </message>
+    <message id="33956">
+        <source>Stop at breakpoint</source>
+        <translation>停止断点</translation>
+    </message>
+    <message id="61073">
+        <source>Find what:</source>
+        <translation>搜索名称:</translation>
+    </message>
+    <message id="61074">
+        <source>Replace with:</source>
+        <translation>取代的名称:</translation>
+    </message>
+    <message id="61075">
+        <source>Replace</source>
+        <translation>取代</translation>
+    </message>
+    <message id="61076">
+        <source>Replace all</source>
+        <translation>全部取代</translation>
+    </message>
+    <message id="61077">
+        <source>Find next</source>
+        <translation>搜索下一笔</translation>
+    </message>
+    <message id="61078">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="61079">
+        <source>Match case</source>
+        <translation>区分大小写</translation>
+    </message>
+    <message id="61080">
+        <source>Words</source>
+        <translation>字</translation>
+    </message>
+    <message id="61081">
+        <source>Length:</source>
+        <translation>长度:</translation>
+    </message>
+    <message id="61082">
+        <source>Count:</source>
+        <translation>数量:</translation>
+    </message>
+    <message id="61083">
+        <source>Address is error!</source>
+        <translation>地址错误!</translation>
+    </message>
+    <message id="61084">
+        <source>Address is overflow!</source>
+        <translation>地址溢出!</translation>
+    </message>
+    <message id="61085">
+        <source>Location</source>
+        <translation>位置</translation>
+    </message>
+    <message id="61086">
+        <source>Copy location</source>
+        <translation>拷贝位置</translation>
+    </message>
+    <message id="61087">
+        <source>Copy selection</source>
+        <translation>拷贝选取区</translation>
+    </message>
+    <message id="61088">
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message id="61089">
+        <source>Read Regs Err: </source>
+        <translation>读取寄存器错误: </translation>
+    </message>
+    <message id="61090">
+        <source>New Value Error: </source>
+        <translation>新数值错误: </translation>
+    </message>
+    <message id="61091">
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message id="61092">
+        <source>Run condition(&amp;E)</source>
+        <translation>运行条件(&amp;E)</translation>
+    </message>
+    <message id="61093">
+        <source>Select task(&amp;W)</source>
+        <translation>选择工作(&amp;W)</translation>
+    </message>
+    <message id="61094">
+        <source>Object:</source>
+        <translation>对象:</translation>
+    </message>
+    <message id="61095">
+        <source>Select or create the POU to trigger</source>
+        <translation>选择或创建待触发程序单元</translation>
+    </message>
+    <message id="61096">
+        <source>Create a new POU to trigger</source>
+        <translation>创建新的待触发程序单元</translation>
+    </message>
+    <message id="61097">
+        <source>Ladder</source>
+        <translation>阶梯图</translation>
+    </message>
+    <message id="61098">
+        <source>Create and select</source>
+        <translation>创建并选择</translation>
+    </message>
+    <message id="61099">
+        <source>Name(&amp;Q)</source>
+        <translation>名称(&amp;Q)</translation>
+    </message>
+    <message id="61100">
+        <source>Comment(&amp;A)</source>
+        <translation>注解(&amp;A)</translation>
+    </message>
+    <message id="61101">
+        <source>POU type:</source>
+        <translation>程序单元类型:</translation>
+    </message>
+    <message id="61102">
+        <source>Select an existing POU to trigger(&amp;Z)</source>
+        <translation>选择既有待触发程序单元(&amp;Z)</translation>
+    </message>
+    <message id="61103">
+        <source>Select condition(&amp;E)</source>
+        <translation>选择条件(&amp;E)</translation>
+    </message>
+    <message id="61104">
+        <source>Change library name</source>
+        <translation>修改函数库名称</translation>
+    </message>
+    <message id="61105">
+        <source>Entering a device comment is not allowed!</source>
+        <translation>禁止输入设备注解!</translation>
+    </message>
 </context>
 </TS>

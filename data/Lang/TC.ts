@@ -2422,5 +2422,161 @@ I 使用超過或重複</translation>
         <source>Less than or equal to</source>
         <translation>小於等於</translation>
     </message>
+    <message id="32826">
+        <source>Format by instruction position</source>
+        <translation>依指令位置排版</translation>
+    </message>
+    <message id="32827">
+        <source>Format by operand position</source>
+        <translation>依參數位置排版</translation>
+    </message>
+    <message id="32828">
+        <source>Format with least space</source>
+        <translation>最小空間自動排版</translation>
+    </message>
+    <message id="33873">
+        <source>Go to definition</source>
+        <translation>移至定義</translation>
+    </message>
+    <message id="33946">
+        <source>Find/Replace</source>
+        <translation>搜尋/取代</translation>
+    </message>
+    <message id="33956">
+        <source>Stop at breakpoint</source>
+        <translation>停止斷點</translation>
+    </message>
+    <message id="61073">
+        <source>Find what:</source>
+        <translation>搜尋名稱:</translation>
+    </message>
+    <message id="61074">
+        <source>Replace with:</source>
+        <translation>取代的名稱:</translation>
+    </message>
+    <message id="61075">
+        <source>Replace</source>
+        <translation>取代</translation>
+    </message>
+    <message id="61076">
+        <source>Replace all</source>
+        <translation>全部取代</translation>
+    </message>
+    <message id="61077">
+        <source>Find next</source>
+        <translation>搜尋下一筆</translation>
+    </message>
+    <message id="61078">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="61079">
+        <source>Match case</source>
+        <translation>區分大小寫</translation>
+    </message>
+    <message id="61080">
+        <source>Words</source>
+        <translation>字</translation>
+    </message>
+    <message id="61081">
+        <source>Length:</source>
+        <translation>長度:</translation>
+    </message>
+    <message id="61082">
+        <source>Count:</source>
+        <translation>數量:</translation>
+    </message>
+    <message id="61083">
+        <source>Address is error!</source>
+        <translation>位址錯誤!</translation>
+    </message>
+    <message id="61084">
+        <source>Address is overflow!</source>
+        <translation>位址溢位!</translation>
+    </message>
+    <message id="61085">
+        <source>Location</source>
+        <translation>位置</translation>
+    </message>
+    <message id="61086">
+        <source>Copy location</source>
+        <translation>拷貝位置</translation>
+    </message>
+    <message id="61087">
+        <source>Copy selection</source>
+        <translation>拷貝選取區</translation>
+    </message>
+    <message id="61088">
+        <source>Property</source>
+        <translation>屬性</translation>
+    </message>
+    <message id="61089">
+        <source>Read Regs Err: </source>
+        <translation>讀取暫存器錯誤: </translation>
+    </message>
+    <message id="61090">
+        <source>New Value Error: </source>
+        <translation>新數值錯誤: </translation>
+    </message>
+    <message id="61091">
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message id="61092">
+        <source>Run condition(&amp;E)</source>
+        <translation>執行條件(&amp;E)</translation>
+    </message>
+    <message id="61093">
+        <source>Select task(&amp;W)</source>
+        <translation>選擇工作(&amp;W)</translation>
+    </message>
+    <message id="61094">
+        <source>Object:</source>
+        <translation>物件:</translation>
+    </message>
+    <message id="61095">
+        <source>Select or create the POU to trigger</source>
+        <translation>選擇或建立待觸發程式單元</translation>
+    </message>
+    <message id="61096">
+        <source>Create a new POU to trigger</source>
+        <translation>建立新的待觸發程式單元</translation>
+    </message>
+    <message id="61097">
+        <source>Ladder</source>
+        <translation>階梯圖</translation>
+    </message>
+    <message id="61098">
+        <source>Create and select</source>
+        <translation>建立並選擇</translation>
+    </message>
+    <message id="61099">
+        <source>Name(&amp;Q)</source>
+        <translation>名稱(&amp;Q)</translation>
+    </message>
+    <message id="61100">
+        <source>Comment(&amp;A)</source>
+        <translation>註解(&amp;A)</translation>
+    </message>
+    <message id="61101">
+        <source>POU type:</source>
+        <translation>程式單元類型:</translation>
+    </message>
+    <message id="61102">
+        <source>Select an existing POU to trigger(&amp;Z)</source>
+        <translation>選擇既有待觸發程式單元(&amp;Z)</translation>
+    </message>
+    <message id="61103">
+        <source>Select condition(&amp;E)</source>
+        <translation>選擇條件(&amp;E)</translation>
+    </message>
+    <message id="61104">
+        <source>Change library name</source>
+        <translation>修改函式庫名稱</translation>
+    </message>
+    <message id="61105">
+        <source>Entering a device comment is not allowed!</source>
+        <translation>禁止輸入裝置註解!</translation>
+    </message>
 </context>
 </TS>

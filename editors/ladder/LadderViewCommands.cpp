@@ -91,8 +91,7 @@ const std::vector<STLadderCommand>& fnLadderCommands() {
 }
 
 QString fnLadderText(int id, const char* builtin) {
-    const QString s = fnGetUiServices()->fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(builtin) : s;
+    return fnUiString(id, builtin);
 }
 
 QString fnLadderCommandText(const STLadderCommand& c) {

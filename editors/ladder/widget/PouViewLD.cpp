@@ -454,7 +454,7 @@ bool CPouViewLD::elementCommand(int id) {
         const bool element = kind != -1 && kind != CK_EMPTY && kind != CK_HLINE && kind != CK_VLINE &&
                              kind != CK_WRAP && kind != CK_NP && kind != CK_PN && kind != CK_INV;
         if (!element) {
-            ui->fnMessageBox(QStringLiteral("禁止輸入裝置註解!"));
+            ui->fnMessageBox(fnUiString(61105, "禁止輸入裝置註解!"));
             return false;
         }
         return dialogs.fnDeviceCommentDialog(*this, m_pLad->fnGetCellDeviceText(row, off));
@@ -472,7 +472,7 @@ bool CPouViewLD::elementCommand(int id) {
 bool CPouViewLD::refusedInLabelColumn() const {
     if (m_model.fnGetCurOff() >= 0)
         return false;
-    fnGetUiServices()->fnMessageBox(QStringLiteral("禁止插入裝置命令!!"));
+    fnGetUiServices()->fnMessageBox(fnLadderText(61062, "禁止插入裝置命令!!"));
     return true;
 }
 

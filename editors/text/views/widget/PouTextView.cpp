@@ -1,4 +1,5 @@
 #include "editors/text/views/widget/PouTextView.h"
+#include "foundation/UiServices.h"
 
 #include "app/FrameCommands.h"
 #include "app/MainFrame.h"
@@ -220,7 +221,7 @@ void CPouTextView::fnFillMsmToolBar(QToolBar* bar) {
             bar->addSeparator();
             continue;
         }
-        auto* a = new QAction(QString::fromUtf8(b.text), bar);
+        auto* a = new QAction(fnUiString(b.id, b.text), bar);
         a->setObjectName(QStringLiteral("cmd%1").arg(b.id));
         a->setData(b.id);
         const int id = b.id;
