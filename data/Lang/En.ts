@@ -2578,5 +2578,237 @@ I used too often or twice</translation>
         <source>Entering a device comment is not allowed!</source>
         <translation>Entering a device comment is not allowed!</translation>
     </message>
+    <message id="61106">
+        <source>Enter library name</source>
+        <translation>Enter library name</translation>
+    </message>
+    <message id="61107">
+        <source>Library name:</source>
+        <translation>Library name:</translation>
+    </message>
+    <message id="61108">
+        <source>Comment:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message id="61109">
+        <source>Enter folder name</source>
+        <translation>Enter folder name</translation>
+    </message>
+    <message id="61110">
+        <source>Folder name:</source>
+        <translation>Folder name:</translation>
+    </message>
+    <message id="61111">
+        <source>Enter instruction name</source>
+        <translation>Enter instruction name</translation>
+    </message>
+    <message id="61112">
+        <source>Instruction name:</source>
+        <translation>Instruction name:</translation>
+    </message>
+    <message id="61113">
+        <source>Description:</source>
+        <translation>Description:</translation>
+    </message>
+    <message id="61114">
+        <source>Save library</source>
+        <translation>Save library</translation>
+    </message>
+    <message id="61115">
+        <source>Set password:</source>
+        <translation>Set password:</translation>
+    </message>
+    <message id="61116">
+        <source>Confirm password:</source>
+        <translation>Confirm password:</translation>
+    </message>
+    <message id="61117">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="61118">
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message id="61119">
+        <source>Unlock</source>
+        <translation>Unlock</translation>
+    </message>
+    <message id="61120">
+        <source>Password:</source>
+        <translation>Password:</translation>
+    </message>
+    <message id="61121">
+        <source>File to unlock:</source>
+        <translation>File to unlock:</translation>
+    </message>
+    <message id="61122">
+        <source>(4~8 characters)</source>
+        <translation>(4~8 characters)</translation>
+    </message>
+    <message id="61123">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="61124">
+        <source>Select library path</source>
+        <translation>Select library path</translation>
+    </message>
+    <message id="61125">
+        <source>Open File</source>
+        <translation>Open File</translation>
+    </message>
+    <message id="61126">
+        <source>Please choose a folder.</source>
+        <translation>Please choose a folder.</translation>
+    </message>
+    <message id="61127">
+        <source>File name:</source>
+        <translation>File name:</translation>
+    </message>
+    <message id="61128">
+        <source>Drive/path</source>
+        <translation>Drive/path</translation>
+    </message>
+    <message id="61129">
+        <source>Password:</source>
+        <translation>Password:</translation>
+    </message>
+    <message id="61130">
+        <source>Confirm:</source>
+        <translation>Confirm:</translation>
+    </message>
+    <message id="61131">
+        <source>Comment:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message id="61132">
+        <source>POU comment</source>
+        <translation>POU comment</translation>
+    </message>
+    <message id="61133">
+        <source>POU name:</source>
+        <translation>POU name:</translation>
+    </message>
+    <message id="61134">
+        <source>Description:</source>
+        <translation>Description:</translation>
+    </message>
+    <message id="61135">
+        <source>Enter function table name</source>
+        <translation>Enter function table name</translation>
+    </message>
+    <message id="61136">
+        <source>Size:</source>
+        <translation>Size:</translation>
+    </message>
+    <message id="61137">
+        <source>Allocate</source>
+        <translation>Allocate</translation>
+    </message>
+    <message id="61138">
+        <source>Table size:</source>
+        <translation>Table size:</translation>
+    </message>
+    <message id="61139">
+        <source>PR program settings</source>
+        <translation>PR program settings</translation>
+    </message>
+    <message id="61140">
+        <source>PR table variable name:</source>
+        <translation>PR table variable name:</translation>
+    </message>
+    <message id="61141">
+        <source>PR object name:</source>
+        <translation>PR object name:</translation>
+    </message>
+    <message id="61142">
+        <source>Function table:</source>
+        <translation>Function table:</translation>
+    </message>
+    <message id="61143">
+        <source>Number of PR programs:</source>
+        <translation>Number of PR programs:</translation>
+    </message>
+    <message id="61144">
+        <source>Number of PR parameters:</source>
+        <translation>Number of PR parameters:</translation>
+    </message>
+    <message id="61145">
+        <source>PR POU to trigger:</source>
+        <translation>PR POU to trigger:</translation>
+    </message>
+    <message id="61146">
+        <source>PR index variable:</source>
+        <translation>PR index variable:</translation>
+    </message>
+    <message id="61147">
+        <source>Parameter row</source>
+        <translation>Parameter row</translation>
+    </message>
+    <message id="61148">
+        <source>Format: Para1,Para2,Para3</source>
+        <translation>Format: Para1,Para2,Para3</translation>
+    </message>
+    <message id="61149">
+        <source>System POU</source>
+        <translation>System POU</translation>
+    </message>
+    <message id="61150">
+        <source>User POU</source>
+        <translation>User POU</translation>
+    </message>
+    <message id="61151">
+        <source>Lib-</source>
+        <translation>Lib-</translation>
+    </message>
+    <message id="61152">
+        <source>Enter the new name:</source>
+        <translation>Enter the new name:</translation>
+    </message>
+    <message id="61153">
+        <source>Enter name and description</source>
+        <translation>Enter name and description</translation>
+    </message>
+    <message id="61154">
+        <source>Select device</source>
+        <translation>Select device</translation>
+    </message>
+    <message id="61155">
+        <source>Device type</source>
+        <translation>Device type</translation>
+    </message>
+    <message id="61156">
+        <source>Device name</source>
+        <translation>Device name</translation>
+    </message>
+    <message id="61157">
+        <source>Programs of the tasks</source>
+        <translation>Programs of the tasks</translation>
+    </message>
+    <message id="61158">
+        <source>Task</source>
+        <translation>Task</translation>
+    </message>
+    <message id="61159">
+        <source>Program list</source>
+        <translation>Program list</translation>
+    </message>
+    <message id="61160">
+        <source>Instructions</source>
+        <translation>Instructions</translation>
+    </message>
+    <message id="61161">
+        <source>Ok to delete the item?</source>
+        <translation>Ok to delete the item?</translation>
+    </message>
+    <message id="33357">
+        <source>Import into project</source>
+        <translation>Import into project</translation>
+    </message>
+    <message id="33360">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
 </context>
 </TS>

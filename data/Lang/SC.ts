@@ -2578,5 +2578,237 @@ I 使用超过或重复</translation>
         <source>Entering a device comment is not allowed!</source>
         <translation>禁止输入设备注解!</translation>
     </message>
+    <message id="61106">
+        <source>Enter library name</source>
+        <translation>输入函数库名称</translation>
+    </message>
+    <message id="61107">
+        <source>Library name:</source>
+        <translation>函数库名称:</translation>
+    </message>
+    <message id="61108">
+        <source>Comment:</source>
+        <translation>注解:</translation>
+    </message>
+    <message id="61109">
+        <source>Enter folder name</source>
+        <translation>输入数据匣名称</translation>
+    </message>
+    <message id="61110">
+        <source>Folder name:</source>
+        <translation>数据匣名称:</translation>
+    </message>
+    <message id="61111">
+        <source>Enter instruction name</source>
+        <translation>输入应用指令名称</translation>
+    </message>
+    <message id="61112">
+        <source>Instruction name:</source>
+        <translation>应用指令名称:</translation>
+    </message>
+    <message id="61113">
+        <source>Description:</source>
+        <translation>描述:</translation>
+    </message>
+    <message id="61114">
+        <source>Save library</source>
+        <translation>保存函数库</translation>
+    </message>
+    <message id="61115">
+        <source>Set password:</source>
+        <translation>设置密码:</translation>
+    </message>
+    <message id="61116">
+        <source>Confirm password:</source>
+        <translation>密码确认:</translation>
+    </message>
+    <message id="61117">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="61118">
+        <source>Name:</source>
+        <translation>名称:</translation>
+    </message>
+    <message id="61119">
+        <source>Unlock</source>
+        <translation>密码解除</translation>
+    </message>
+    <message id="61120">
+        <source>Password:</source>
+        <translation>密码:</translation>
+    </message>
+    <message id="61121">
+        <source>File to unlock:</source>
+        <translation>解除文件:</translation>
+    </message>
+    <message id="61122">
+        <source>(4~8 characters)</source>
+        <translation>(4~8 个字符)</translation>
+    </message>
+    <message id="61123">
+        <source>Save</source>
+        <translation>存盘</translation>
+    </message>
+    <message id="61124">
+        <source>Select library path</source>
+        <translation>选择函数库路径</translation>
+    </message>
+    <message id="61125">
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message id="61126">
+        <source>Please choose a folder.</source>
+        <translation>请选择文件夹。</translation>
+    </message>
+    <message id="61127">
+        <source>File name:</source>
+        <translation>文件名称:</translation>
+    </message>
+    <message id="61128">
+        <source>Drive/path</source>
+        <translation>磁盘代号/路径</translation>
+    </message>
+    <message id="61129">
+        <source>Password:</source>
+        <translation>密码:</translation>
+    </message>
+    <message id="61130">
+        <source>Confirm:</source>
+        <translation>确认:</translation>
+    </message>
+    <message id="61131">
+        <source>Comment:</source>
+        <translation>注解:</translation>
+    </message>
+    <message id="61132">
+        <source>POU comment</source>
+        <translation>程序单元注解</translation>
+    </message>
+    <message id="61133">
+        <source>POU name:</source>
+        <translation>程序单元名称:</translation>
+    </message>
+    <message id="61134">
+        <source>Description:</source>
+        <translation>描述:</translation>
+    </message>
+    <message id="61135">
+        <source>Enter function table name</source>
+        <translation>输入函数表名称</translation>
+    </message>
+    <message id="61136">
+        <source>Size:</source>
+        <translation>大小:</translation>
+    </message>
+    <message id="61137">
+        <source>Allocate</source>
+        <translation>配置</translation>
+    </message>
+    <message id="61138">
+        <source>Table size:</source>
+        <translation>表格大小:</translation>
+    </message>
+    <message id="61139">
+        <source>PR program settings</source>
+        <translation>PR进程设置</translation>
+    </message>
+    <message id="61140">
+        <source>PR table variable name:</source>
+        <translation>PR表变量名称:</translation>
+    </message>
+    <message id="61141">
+        <source>PR object name:</source>
+        <translation>PR对象名称:</translation>
+    </message>
+    <message id="61142">
+        <source>Function table:</source>
+        <translation>函数表:</translation>
+    </message>
+    <message id="61143">
+        <source>Number of PR programs:</source>
+        <translation>PR进程总数:</translation>
+    </message>
+    <message id="61144">
+        <source>Number of PR parameters:</source>
+        <translation>PR参数个数:</translation>
+    </message>
+    <message id="61145">
+        <source>PR POU to trigger:</source>
+        <translation>PR待触发程序单元:</translation>
+    </message>
+    <message id="61146">
+        <source>PR index variable:</source>
+        <translation>PR索引值变量:</translation>
+    </message>
+    <message id="61147">
+        <source>Parameter row</source>
+        <translation>参数表</translation>
+    </message>
+    <message id="61148">
+        <source>Format: Para1,Para2,Para3</source>
+        <translation>格式: Para1,Para2,Para3</translation>
+    </message>
+    <message id="61149">
+        <source>System POU</source>
+        <translation>系统POU</translation>
+    </message>
+    <message id="61150">
+        <source>User POU</source>
+        <translation>用户POU</translation>
+    </message>
+    <message id="61151">
+        <source>Lib-</source>
+        <translation>函数库-</translation>
+    </message>
+    <message id="61152">
+        <source>Enter the new name:</source>
+        <translation>输入新名称:</translation>
+    </message>
+    <message id="61153">
+        <source>Enter name and description</source>
+        <translation>输入名称和描述</translation>
+    </message>
+    <message id="61154">
+        <source>Select device</source>
+        <translation>选择设备</translation>
+    </message>
+    <message id="61155">
+        <source>Device type</source>
+        <translation>设备类型</translation>
+    </message>
+    <message id="61156">
+        <source>Device name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message id="61157">
+        <source>Programs of the tasks</source>
+        <translation>任务的程序</translation>
+    </message>
+    <message id="61158">
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message id="61159">
+        <source>Program list</source>
+        <translation>程序清单</translation>
+    </message>
+    <message id="61160">
+        <source>Instructions</source>
+        <translation>应用指令</translation>
+    </message>
+    <message id="61161">
+        <source>Ok to delete the item?</source>
+        <translation>确定删除此项目?</translation>
+    </message>
+    <message id="33357">
+        <source>Import into project</source>
+        <translation>导入项目</translation>
+    </message>
+    <message id="33360">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
 </context>
 </TS>

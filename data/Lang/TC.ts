@@ -2578,5 +2578,237 @@ I 使用超過或重複</translation>
         <source>Entering a device comment is not allowed!</source>
         <translation>禁止輸入裝置註解!</translation>
     </message>
+    <message id="61106">
+        <source>Enter library name</source>
+        <translation>輸入函式庫名稱</translation>
+    </message>
+    <message id="61107">
+        <source>Library name:</source>
+        <translation>函式庫名稱:</translation>
+    </message>
+    <message id="61108">
+        <source>Comment:</source>
+        <translation>註解:</translation>
+    </message>
+    <message id="61109">
+        <source>Enter folder name</source>
+        <translation>輸入資料匣名稱</translation>
+    </message>
+    <message id="61110">
+        <source>Folder name:</source>
+        <translation>資料匣名稱:</translation>
+    </message>
+    <message id="61111">
+        <source>Enter instruction name</source>
+        <translation>輸入應用指令名稱</translation>
+    </message>
+    <message id="61112">
+        <source>Instruction name:</source>
+        <translation>應用指令名稱:</translation>
+    </message>
+    <message id="61113">
+        <source>Description:</source>
+        <translation>描述:</translation>
+    </message>
+    <message id="61114">
+        <source>Save library</source>
+        <translation>儲存函式庫</translation>
+    </message>
+    <message id="61115">
+        <source>Set password:</source>
+        <translation>設定密碼:</translation>
+    </message>
+    <message id="61116">
+        <source>Confirm password:</source>
+        <translation>密碼確認:</translation>
+    </message>
+    <message id="61117">
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message id="61118">
+        <source>Name:</source>
+        <translation>名稱:</translation>
+    </message>
+    <message id="61119">
+        <source>Unlock</source>
+        <translation>密碼解除</translation>
+    </message>
+    <message id="61120">
+        <source>Password:</source>
+        <translation>密碼:</translation>
+    </message>
+    <message id="61121">
+        <source>File to unlock:</source>
+        <translation>解除檔案:</translation>
+    </message>
+    <message id="61122">
+        <source>(4~8 characters)</source>
+        <translation>(4~8 個字元)</translation>
+    </message>
+    <message id="61123">
+        <source>Save</source>
+        <translation>存檔</translation>
+    </message>
+    <message id="61124">
+        <source>Select library path</source>
+        <translation>選擇函式庫路徑</translation>
+    </message>
+    <message id="61125">
+        <source>Open File</source>
+        <translation>開啟檔案</translation>
+    </message>
+    <message id="61126">
+        <source>Please choose a folder.</source>
+        <translation>請選擇資料夾。</translation>
+    </message>
+    <message id="61127">
+        <source>File name:</source>
+        <translation>檔案名稱:</translation>
+    </message>
+    <message id="61128">
+        <source>Drive/path</source>
+        <translation>磁碟代號/路徑</translation>
+    </message>
+    <message id="61129">
+        <source>Password:</source>
+        <translation>密碼:</translation>
+    </message>
+    <message id="61130">
+        <source>Confirm:</source>
+        <translation>確認:</translation>
+    </message>
+    <message id="61131">
+        <source>Comment:</source>
+        <translation>註解:</translation>
+    </message>
+    <message id="61132">
+        <source>POU comment</source>
+        <translation>程式單元註解</translation>
+    </message>
+    <message id="61133">
+        <source>POU name:</source>
+        <translation>程式單元名稱:</translation>
+    </message>
+    <message id="61134">
+        <source>Description:</source>
+        <translation>描述:</translation>
+    </message>
+    <message id="61135">
+        <source>Enter function table name</source>
+        <translation>輸入函式表名稱</translation>
+    </message>
+    <message id="61136">
+        <source>Size:</source>
+        <translation>大小:</translation>
+    </message>
+    <message id="61137">
+        <source>Allocate</source>
+        <translation>配置</translation>
+    </message>
+    <message id="61138">
+        <source>Table size:</source>
+        <translation>表格大小:</translation>
+    </message>
+    <message id="61139">
+        <source>PR program settings</source>
+        <translation>PR程序設定</translation>
+    </message>
+    <message id="61140">
+        <source>PR table variable name:</source>
+        <translation>PR表變數名稱:</translation>
+    </message>
+    <message id="61141">
+        <source>PR object name:</source>
+        <translation>PR物件名稱:</translation>
+    </message>
+    <message id="61142">
+        <source>Function table:</source>
+        <translation>函式表:</translation>
+    </message>
+    <message id="61143">
+        <source>Number of PR programs:</source>
+        <translation>PR程序總數:</translation>
+    </message>
+    <message id="61144">
+        <source>Number of PR parameters:</source>
+        <translation>PR參數個數:</translation>
+    </message>
+    <message id="61145">
+        <source>PR POU to trigger:</source>
+        <translation>PR待觸發程式單元:</translation>
+    </message>
+    <message id="61146">
+        <source>PR index variable:</source>
+        <translation>PR索引值變數:</translation>
+    </message>
+    <message id="61147">
+        <source>Parameter row</source>
+        <translation>參數列</translation>
+    </message>
+    <message id="61148">
+        <source>Format: Para1,Para2,Para3</source>
+        <translation>格式: Para1,Para2,Para3</translation>
+    </message>
+    <message id="61149">
+        <source>System POU</source>
+        <translation>系統POU</translation>
+    </message>
+    <message id="61150">
+        <source>User POU</source>
+        <translation>使用者POU</translation>
+    </message>
+    <message id="61151">
+        <source>Lib-</source>
+        <translation>函式庫-</translation>
+    </message>
+    <message id="61152">
+        <source>Enter the new name:</source>
+        <translation>輸入新名稱:</translation>
+    </message>
+    <message id="61153">
+        <source>Enter name and description</source>
+        <translation>輸入名稱和描述</translation>
+    </message>
+    <message id="61154">
+        <source>Select device</source>
+        <translation>選擇裝置</translation>
+    </message>
+    <message id="61155">
+        <source>Device type</source>
+        <translation>裝置類型</translation>
+    </message>
+    <message id="61156">
+        <source>Device name</source>
+        <translation>裝置名稱</translation>
+    </message>
+    <message id="61157">
+        <source>Programs of the tasks</source>
+        <translation>任務的程式</translation>
+    </message>
+    <message id="61158">
+        <source>Task</source>
+        <translation>任務</translation>
+    </message>
+    <message id="61159">
+        <source>Program list</source>
+        <translation>程式清單</translation>
+    </message>
+    <message id="61160">
+        <source>Instructions</source>
+        <translation>應用指令</translation>
+    </message>
+    <message id="61161">
+        <source>Ok to delete the item?</source>
+        <translation>確定刪除此項目?</translation>
+    </message>
+    <message id="33357">
+        <source>Import into project</source>
+        <translation>匯入專案</translation>
+    </message>
+    <message id="33360">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
 </context>
 </TS>
