@@ -2089,8 +2089,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>Write configuration</translation>
     </message>
     <message id="33642">
-        <source>Save</source>
-        <translation>Save</translation>
+        <source>Save configuration file</source>
+        <translation>Save configuration file</translation>
     </message>
     <message id="61000">
         <source>New POU</source>
@@ -2809,6 +2809,210 @@ I used too often or twice</translation>
     <message id="33360">
         <source>Delete</source>
         <translation>Delete</translation>
+    </message>
+    <message id="61162">
+        <source>Data exchange</source>
+        <translation>Data exchange</translation>
+    </message>
+    <message id="61163">
+        <source>Open Data exchange file</source>
+        <translation>Open Data exchange file</translation>
+    </message>
+    <message id="61164">
+        <source>DataExchange (*.zq2)</source>
+        <translation>DataExchange (*.zq2)</translation>
+    </message>
+    <message id="61165">
+        <source>Exchange file</source>
+        <translation>Exchange file</translation>
+    </message>
+    <message id="61166">
+        <source>Compile...</source>
+        <translation>Compile...</translation>
+    </message>
+    <message id="61167">
+        <source>Compile...FAIL!</source>
+        <translation>Compile...FAIL!</translation>
+    </message>
+    <message id="61168">
+        <source>Error! Project is not match! </source>
+        <translation>Error! Project is not match! </translation>
+    </message>
+    <message id="61169">
+        <source>Read data from DUT...</source>
+        <translation>Read data from DUT...</translation>
+    </message>
+    <message id="61170">
+        <source>This stops the PLC program. Continue?</source>
+        <translation>This stops the PLC program. Continue?</translation>
+    </message>
+    <message id="61171">
+        <source>Write data to DUT...</source>
+        <translation>Write data to DUT...</translation>
+    </message>
+    <message id="61172">
+        <source>Read data from \"%1\"...</source>
+        <translation>Read data from \"%1\"...</translation>
+    </message>
+    <message id="61173">
+        <source>Saving data to \"%1\"...</source>
+        <translation>Saving data to \"%1\"...</translation>
+    </message>
+    <message id="61174">
+        <source>Items from the project----------------------------------------</source>
+        <translation>Items from the project----------------------------------------</translation>
+    </message>
+    <message id="61175">
+        <source>Items uploaded from the drive---------------------------------------</source>
+        <translation>Items uploaded from the drive---------------------------------------</translation>
+    </message>
+    <message id="61176">
+        <source>Program/DV area</source>
+        <translation>Program/DV area</translation>
+    </message>
+    <message id="61177">
+        <source>Program and DV areas (the partition is downloaded with them)</source>
+        <translation>Program and DV areas (the partition is downloaded with them)</translation>
+    </message>
+    <message id="61178">
+        <source>DH area</source>
+        <translation>DH area</translation>
+    </message>
+    <message id="61179">
+        <source>MH area</source>
+        <translation>MH area</translation>
+    </message>
+    <message id="61180">
+        <source>Parameters</source>
+        <translation>Parameters</translation>
+    </message>
+    <message id="61181">
+        <source>Enter the current machine key:</source>
+        <translation>Enter the current machine key:</translation>
+    </message>
+    <message id="61182">
+        <source>Show password</source>
+        <translation>Show password</translation>
+    </message>
+    <message id="61183">
+        <source>Download machine key</source>
+        <translation>Download machine key</translation>
+    </message>
+    <message id="61184">
+        <source>Save in project</source>
+        <translation>Save in project</translation>
+    </message>
+    <message id="61185">
+        <source>Machine key settings</source>
+        <translation>Machine key settings</translation>
+    </message>
+    <message id="61186">
+        <source>Part number:</source>
+        <translation>Part number:</translation>
+    </message>
+    <message id="61187">
+        <source>New machine key:</source>
+        <translation>New machine key:</translation>
+    </message>
+    <message id="61188">
+        <source>Confirm new machine key:</source>
+        <translation>Confirm new machine key:</translation>
+    </message>
+    <message id="61189">
+        <source>Machine key edit lock</source>
+        <translation>Machine key edit lock</translation>
+    </message>
+    <message id="61190">
+        <source>Set password:</source>
+        <translation>Set password:</translation>
+    </message>
+    <message id="61191">
+        <source>Confirm password:</source>
+        <translation>Confirm password:</translation>
+    </message>
+    <message id="61192">
+        <source>Error!</source>
+        <translation>Error!</translation>
+    </message>
+    <message id="61193">
+        <source>Saved!</source>
+        <translation>Saved!</translation>
+    </message>
+    <message id="61194">
+        <source>Memory partition sizes</source>
+        <translation>Memory partition sizes</translation>
+    </message>
+    <message id="61195">
+        <source>Restore defaults</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message id="61196">
+        <source>Save the project before compiling</source>
+        <translation>Save the project before compiling</translation>
+    </message>
+    <message id="61197">
+        <source>Save the libraries before compiling</source>
+        <translation>Save the libraries before compiling</translation>
+    </message>
+    <message id="61198">
+        <source>Preview MSM in ladder</source>
+        <translation>Preview MSM in ladder</translation>
+    </message>
+    <message id="61199">
+        <source>ST optimisation</source>
+        <translation>ST optimisation</translation>
+    </message>
+    <message id="61200">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message id="61201">
+        <source>Back up the project automatically</source>
+        <translation>Back up the project automatically</translation>
+    </message>
+    <message id="61202">
+        <source>Enter the project password</source>
+        <translation>Enter the project password</translation>
+    </message>
+    <message id="61203">
+        <source>Password:</source>
+        <translation>Password:</translation>
+    </message>
+    <message id="61204">
+        <source>Retry:%1/%2</source>
+        <translation>Retry:%1/%2</translation>
+    </message>
+    <message id="61205">
+        <source>Retry:%1</source>
+        <translation>Retry:%1</translation>
+    </message>
+    <message id="61206">
+        <source>Enter the current password</source>
+        <translation>Enter the current password</translation>
+    </message>
+    <message id="61207">
+        <source>Current password:</source>
+        <translation>Current password:</translation>
+    </message>
+    <message id="61208">
+        <source>Project password</source>
+        <translation>Project password</translation>
+    </message>
+    <message id="61209">
+        <source>Limit the attempts</source>
+        <translation>Limit the attempts</translation>
+    </message>
+    <message id="61210">
+        <source>Password (4-16 characters)</source>
+        <translation>Password (4-16 characters)</translation>
+    </message>
+    <message id="61211">
+        <source>Confirm password</source>
+        <translation>Confirm password</translation>
+    </message>
+    <message id="61212">
+        <source>Machine key</source>
+        <translation>Machine key</translation>
     </message>
 </context>
 </TS>

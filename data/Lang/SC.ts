@@ -2078,7 +2078,7 @@ Right-click a conflicting library to remove the * and use the system's version.<
     </message>
     <message id="33641">
         <source>Open configuration file</source>
-        <translation>打开组态档</translation>
+        <translation>打开组态文件</translation>
     </message>
     <message id="33643">
         <source>Read configuration</source>
@@ -2089,8 +2089,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>写入组态</translation>
     </message>
     <message id="33642">
-        <source>Save</source>
-        <translation>保存</translation>
+        <source>Save configuration file</source>
+        <translation>保存组态文件</translation>
     </message>
     <message id="61000">
         <source>New POU</source>
@@ -2809,6 +2809,210 @@ I 使用超过或重复</translation>
     <message id="33360">
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+    <message id="61162">
+        <source>Data exchange</source>
+        <translation>数据交换</translation>
+    </message>
+    <message id="61163">
+        <source>Open Data exchange file</source>
+        <translation>打开数据交换档</translation>
+    </message>
+    <message id="61164">
+        <source>DataExchange (*.zq2)</source>
+        <translation>数据交换档 (*.zq2)</translation>
+    </message>
+    <message id="61165">
+        <source>Exchange file</source>
+        <translation>数据交换档</translation>
+    </message>
+    <message id="61166">
+        <source>Compile...</source>
+        <translation>编译...</translation>
+    </message>
+    <message id="61167">
+        <source>Compile...FAIL!</source>
+        <translation>编译...失败!</translation>
+    </message>
+    <message id="61168">
+        <source>Error! Project is not match! </source>
+        <translation>错误! 项目不符! </translation>
+    </message>
+    <message id="61169">
+        <source>Read data from DUT...</source>
+        <translation>从机器读取数据...</translation>
+    </message>
+    <message id="61170">
+        <source>This stops the PLC program. Continue?</source>
+        <translation>此动作即将停止PLC程序,确定吗?</translation>
+    </message>
+    <message id="61171">
+        <source>Write data to DUT...</source>
+        <translation>写入数据到机器...</translation>
+    </message>
+    <message id="61172">
+        <source>Read data from \"%1\"...</source>
+        <translation>从 \"%1\" 读取数据...</translation>
+    </message>
+    <message id="61173">
+        <source>Saving data to \"%1\"...</source>
+        <translation>保存数据到 \"%1\"...</translation>
+    </message>
+    <message id="61174">
+        <source>Items from the project----------------------------------------</source>
+        <translation>由项目提供之项目----------------------------------------</translation>
+    </message>
+    <message id="61175">
+        <source>Items uploaded from the drive---------------------------------------</source>
+        <translation>由机器上载之项目---------------------------------------</translation>
+    </message>
+    <message id="61176">
+        <source>Program/DV area</source>
+        <translation>程序区/DV区</translation>
+    </message>
+    <message id="61177">
+        <source>Program and DV areas (the partition is downloaded with them)</source>
+        <translation>程序区和DV区(分区组态将同步下载)</translation>
+    </message>
+    <message id="61178">
+        <source>DH area</source>
+        <translation>DH区</translation>
+    </message>
+    <message id="61179">
+        <source>MH area</source>
+        <translation>MH区</translation>
+    </message>
+    <message id="61180">
+        <source>Parameters</source>
+        <translation>参数</translation>
+    </message>
+    <message id="61181">
+        <source>Enter the current machine key:</source>
+        <translation>请输入原机码:</translation>
+    </message>
+    <message id="61182">
+        <source>Show password</source>
+        <translation>密码显示</translation>
+    </message>
+    <message id="61183">
+        <source>Download machine key</source>
+        <translation>机码下载</translation>
+    </message>
+    <message id="61184">
+        <source>Save in project</source>
+        <translation>保存在项目</translation>
+    </message>
+    <message id="61185">
+        <source>Machine key settings</source>
+        <translation>机码设置</translation>
+    </message>
+    <message id="61186">
+        <source>Part number:</source>
+        <translation>料号:</translation>
+    </message>
+    <message id="61187">
+        <source>New machine key:</source>
+        <translation>新机码:</translation>
+    </message>
+    <message id="61188">
+        <source>Confirm new machine key:</source>
+        <translation>新机码确认:</translation>
+    </message>
+    <message id="61189">
+        <source>Machine key edit lock</source>
+        <translation>机码编辑锁定</translation>
+    </message>
+    <message id="61190">
+        <source>Set password:</source>
+        <translation>密码设置:</translation>
+    </message>
+    <message id="61191">
+        <source>Confirm password:</source>
+        <translation>密码设置确认:</translation>
+    </message>
+    <message id="61192">
+        <source>Error!</source>
+        <translation>错误!</translation>
+    </message>
+    <message id="61193">
+        <source>Saved!</source>
+        <translation>已保存!</translation>
+    </message>
+    <message id="61194">
+        <source>Memory partition sizes</source>
+        <translation>内存分区大小配置</translation>
+    </message>
+    <message id="61195">
+        <source>Restore defaults</source>
+        <translation>还原成默认值</translation>
+    </message>
+    <message id="61196">
+        <source>Save the project before compiling</source>
+        <translation>编译前自动保存项目</translation>
+    </message>
+    <message id="61197">
+        <source>Save the libraries before compiling</source>
+        <translation>编译前自动保存函数库</translation>
+    </message>
+    <message id="61198">
+        <source>Preview MSM in ladder</source>
+        <translation>Ladder中预览MSM</translation>
+    </message>
+    <message id="61199">
+        <source>ST optimisation</source>
+        <translation>ST 优化</translation>
+    </message>
+    <message id="61200">
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message id="61201">
+        <source>Back up the project automatically</source>
+        <translation>项目自动备份保存</translation>
+    </message>
+    <message id="61202">
+        <source>Enter the project password</source>
+        <translation>请输入项目密码</translation>
+    </message>
+    <message id="61203">
+        <source>Password:</source>
+        <translation>密码:</translation>
+    </message>
+    <message id="61204">
+        <source>Retry:%1/%2</source>
+        <translation>重试:%1/%2</translation>
+    </message>
+    <message id="61205">
+        <source>Retry:%1</source>
+        <translation>重试:%1</translation>
+    </message>
+    <message id="61206">
+        <source>Enter the current password</source>
+        <translation>请输入原密码</translation>
+    </message>
+    <message id="61207">
+        <source>Current password:</source>
+        <translation>原密码:</translation>
+    </message>
+    <message id="61208">
+        <source>Project password</source>
+        <translation>项目密码设置</translation>
+    </message>
+    <message id="61209">
+        <source>Limit the attempts</source>
+        <translation>启动限制次数</translation>
+    </message>
+    <message id="61210">
+        <source>Password (4-16 characters)</source>
+        <translation>密码(4-16字符)</translation>
+    </message>
+    <message id="61211">
+        <source>Confirm password</source>
+        <translation>密码确认</translation>
+    </message>
+    <message id="61212">
+        <source>Machine key</source>
+        <translation>机码</translation>
     </message>
 </context>
 </TS>

@@ -2089,8 +2089,8 @@ Right-click a conflicting library to remove the * and use the system's version.<
         <translation>寫入組態</translation>
     </message>
     <message id="33642">
-        <source>Save</source>
-        <translation>儲存</translation>
+        <source>Save configuration file</source>
+        <translation>儲存組態檔</translation>
     </message>
     <message id="61000">
         <source>New POU</source>
@@ -2809,6 +2809,210 @@ I 使用超過或重複</translation>
     <message id="33360">
         <source>Delete</source>
         <translation>刪除</translation>
+    </message>
+    <message id="61162">
+        <source>Data exchange</source>
+        <translation>資料交換</translation>
+    </message>
+    <message id="61163">
+        <source>Open Data exchange file</source>
+        <translation>開啟資料交換檔</translation>
+    </message>
+    <message id="61164">
+        <source>DataExchange (*.zq2)</source>
+        <translation>資料交換檔 (*.zq2)</translation>
+    </message>
+    <message id="61165">
+        <source>Exchange file</source>
+        <translation>資料交換檔</translation>
+    </message>
+    <message id="61166">
+        <source>Compile...</source>
+        <translation>編譯...</translation>
+    </message>
+    <message id="61167">
+        <source>Compile...FAIL!</source>
+        <translation>編譯...失敗!</translation>
+    </message>
+    <message id="61168">
+        <source>Error! Project is not match! </source>
+        <translation>錯誤! 專案不符! </translation>
+    </message>
+    <message id="61169">
+        <source>Read data from DUT...</source>
+        <translation>從機器讀取資料...</translation>
+    </message>
+    <message id="61170">
+        <source>This stops the PLC program. Continue?</source>
+        <translation>此動作即將停止PLC程式,確定嗎?</translation>
+    </message>
+    <message id="61171">
+        <source>Write data to DUT...</source>
+        <translation>寫入資料到機器...</translation>
+    </message>
+    <message id="61172">
+        <source>Read data from \"%1\"...</source>
+        <translation>從 \"%1\" 讀取資料...</translation>
+    </message>
+    <message id="61173">
+        <source>Saving data to \"%1\"...</source>
+        <translation>儲存資料到 \"%1\"...</translation>
+    </message>
+    <message id="61174">
+        <source>Items from the project----------------------------------------</source>
+        <translation>由專案提供之項目----------------------------------------</translation>
+    </message>
+    <message id="61175">
+        <source>Items uploaded from the drive---------------------------------------</source>
+        <translation>由機器上載之項目---------------------------------------</translation>
+    </message>
+    <message id="61176">
+        <source>Program/DV area</source>
+        <translation>程式區/DV區</translation>
+    </message>
+    <message id="61177">
+        <source>Program and DV areas (the partition is downloaded with them)</source>
+        <translation>程式區和DV區(分區組態將同步下載)</translation>
+    </message>
+    <message id="61178">
+        <source>DH area</source>
+        <translation>DH區</translation>
+    </message>
+    <message id="61179">
+        <source>MH area</source>
+        <translation>MH區</translation>
+    </message>
+    <message id="61180">
+        <source>Parameters</source>
+        <translation>參數</translation>
+    </message>
+    <message id="61181">
+        <source>Enter the current machine key:</source>
+        <translation>請輸入原機碼:</translation>
+    </message>
+    <message id="61182">
+        <source>Show password</source>
+        <translation>密碼顯示</translation>
+    </message>
+    <message id="61183">
+        <source>Download machine key</source>
+        <translation>機碼下載</translation>
+    </message>
+    <message id="61184">
+        <source>Save in project</source>
+        <translation>儲存在專案</translation>
+    </message>
+    <message id="61185">
+        <source>Machine key settings</source>
+        <translation>機碼設定</translation>
+    </message>
+    <message id="61186">
+        <source>Part number:</source>
+        <translation>料號:</translation>
+    </message>
+    <message id="61187">
+        <source>New machine key:</source>
+        <translation>新機碼:</translation>
+    </message>
+    <message id="61188">
+        <source>Confirm new machine key:</source>
+        <translation>新機碼確認:</translation>
+    </message>
+    <message id="61189">
+        <source>Machine key edit lock</source>
+        <translation>機碼編輯鎖定</translation>
+    </message>
+    <message id="61190">
+        <source>Set password:</source>
+        <translation>密碼設定:</translation>
+    </message>
+    <message id="61191">
+        <source>Confirm password:</source>
+        <translation>密碼設定確認:</translation>
+    </message>
+    <message id="61192">
+        <source>Error!</source>
+        <translation>錯誤!</translation>
+    </message>
+    <message id="61193">
+        <source>Saved!</source>
+        <translation>已儲存!</translation>
+    </message>
+    <message id="61194">
+        <source>Memory partition sizes</source>
+        <translation>記憶體分區大小配置</translation>
+    </message>
+    <message id="61195">
+        <source>Restore defaults</source>
+        <translation>還原成預設值</translation>
+    </message>
+    <message id="61196">
+        <source>Save the project before compiling</source>
+        <translation>編譯前自動儲存專案</translation>
+    </message>
+    <message id="61197">
+        <source>Save the libraries before compiling</source>
+        <translation>編譯前自動儲存函式庫</translation>
+    </message>
+    <message id="61198">
+        <source>Preview MSM in ladder</source>
+        <translation>Ladder中預覽MSM</translation>
+    </message>
+    <message id="61199">
+        <source>ST optimisation</source>
+        <translation>ST 最佳化</translation>
+    </message>
+    <message id="61200">
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message id="61201">
+        <source>Back up the project automatically</source>
+        <translation>專案自動備份儲存</translation>
+    </message>
+    <message id="61202">
+        <source>Enter the project password</source>
+        <translation>請輸入專案密碼</translation>
+    </message>
+    <message id="61203">
+        <source>Password:</source>
+        <translation>密碼:</translation>
+    </message>
+    <message id="61204">
+        <source>Retry:%1/%2</source>
+        <translation>重試:%1/%2</translation>
+    </message>
+    <message id="61205">
+        <source>Retry:%1</source>
+        <translation>重試:%1</translation>
+    </message>
+    <message id="61206">
+        <source>Enter the current password</source>
+        <translation>請輸入原密碼</translation>
+    </message>
+    <message id="61207">
+        <source>Current password:</source>
+        <translation>原密碼:</translation>
+    </message>
+    <message id="61208">
+        <source>Project password</source>
+        <translation>專案密碼設定</translation>
+    </message>
+    <message id="61209">
+        <source>Limit the attempts</source>
+        <translation>啟動限制次數</translation>
+    </message>
+    <message id="61210">
+        <source>Password (4-16 characters)</source>
+        <translation>密碼(4-16字元)</translation>
+    </message>
+    <message id="61211">
+        <source>Confirm password</source>
+        <translation>密碼確認</translation>
+    </message>
+    <message id="61212">
+        <source>Machine key</source>
+        <translation>機碼</translation>
     </message>
 </context>
 </TS>
