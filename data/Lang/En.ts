@@ -3014,5 +3014,173 @@ I used too often or twice</translation>
         <source>Machine key</source>
         <translation>Machine key</translation>
     </message>
+    <message id="61213">
+        <source>Reverse:</source>
+        <translation>Reverse:</translation>
+    </message>
+    <message id="61214">
+        <source>Speed:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message id="61215">
+        <source>Bandwidth:</source>
+        <translation>Bandwidth:</translation>
+    </message>
+    <message id="61216">
+        <source>Low-frequency stiffness:</source>
+        <translation>Low-frequency stiffness:</translation>
+    </message>
+    <message id="61217">
+        <source>Inertia ratio:</source>
+        <translation>Inertia ratio:</translation>
+    </message>
+    <message id="61218">
+        <source>P1-37 Load/motor inertia ratio :</source>
+        <translation>P1-37 Load/motor inertia ratio :</translation>
+    </message>
+    <message id="61219">
+        <source>P2-00 Position loop proportional gain :</source>
+        <translation>P2-00 Position loop proportional gain :</translation>
+    </message>
+    <message id="61220">
+        <source>P2-02 Position loop feed-forward gain :</source>
+        <translation>P2-02 Position loop feed-forward gain :</translation>
+    </message>
+    <message id="61221">
+        <source>P2-04 Speed loop proportional gain :</source>
+        <translation>P2-04 Speed loop proportional gain :</translation>
+    </message>
+    <message id="61222">
+        <source>P2-06 Speed loop integral gain :</source>
+        <translation>P2-06 Speed loop integral gain :</translation>
+    </message>
+    <message id="61223">
+        <source>P2-25 Resonance low-pass filter :   0.1times</source>
+        <translation>P2-25 Resonance low-pass filter :   0.1times</translation>
+    </message>
+    <message id="61224">
+        <source>P2-26 Disturbance rejection gain :</source>
+        <translation>P2-26 Disturbance rejection gain :</translation>
+    </message>
+    <message id="61225">
+        <source>P2-49 Speed detection filter and jitter suppression :</source>
+        <translation>P2-49 Speed detection filter and jitter suppression :</translation>
+    </message>
+    <message id="61226">
+        <source>P2-23 Notch filter frequency(1) :Hz(50~1000)</source>
+        <translation>P2-23 Notch filter frequency(1) :Hz(50~1000)</translation>
+    </message>
+    <message id="61227">
+        <source>P2-24 Notch filter attenuation(1) :dB(0~32)</source>
+        <translation>P2-24 Notch filter attenuation(1) :dB(0~32)</translation>
+    </message>
+    <message id="61228">
+        <source>P2-43 Notch filter frequency(2) :Hz(50~2000)</source>
+        <translation>P2-43 Notch filter frequency(2) :Hz(50~2000)</translation>
+    </message>
+    <message id="61229">
+        <source>P2-44 Notch filter attenuation(2) :dB(0~32)</source>
+        <translation>P2-44 Notch filter attenuation(2) :dB(0~32)</translation>
+    </message>
+    <message id="61230">
+        <source>P2-45 Notch filter frequency(3) :Hz(50~2000)</source>
+        <translation>P2-45 Notch filter frequency(3) :Hz(50~2000)</translation>
+    </message>
+    <message id="61231">
+        <source>P2-46 Notch filter attenuation(3) :dB(0~32)</source>
+        <translation>P2-46 Notch filter attenuation(3) :dB(0~32)</translation>
+    </message>
+    <message id="61232">
+        <source>Acceleration to 3000 rpm (ms) :</source>
+        <translation>Acceleration to 3000 rpm (ms) :</translation>
+    </message>
+    <message id="61233">
+        <source>Deceleration from 3000 rpm (ms) :</source>
+        <translation>Deceleration from 3000 rpm (ms) :</translation>
+    </message>
+    <message id="61234">
+        <source>S-curve smoothing constant (ms) :</source>
+        <translation>S-curve smoothing constant (ms) :</translation>
+    </message>
+    <message id="61235">
+        <source>Jog speed (rpm)(6~3000) :</source>
+        <translation>Jog speed (rpm)(6~3000) :</translation>
+    </message>
+    <message id="61236">
+        <source>Actual acceleration time (ms) :</source>
+        <translation>Actual acceleration time (ms) :</translation>
+    </message>
+    <message id="61237">
+        <source>Actual deceleration time (ms) :</source>
+        <translation>Actual deceleration time (ms) :</translation>
+    </message>
+    <message id="61238">
+        <source>Current position:</source>
+        <translation>Current position:</translation>
+    </message>
+    <message id="61239">
+        <source>Motor feedback position [user unit]</source>
+        <translation>Motor feedback position [user unit]</translation>
+    </message>
+    <message id="61240">
+        <source>Interval:</source>
+        <translation>Interval:</translation>
+    </message>
+    <message id="61241">
+        <source>Load inertia ratio :</source>
+        <translation>Load inertia ratio :</translation>
+    </message>
+    <message id="61242">
+        <source>Commissioning</source>
+        <translation>Commissioning</translation>
+    </message>
+    <message id="61243">
+        <source>DO control by communication</source>
+        <translation>DO control by communication</translation>
+    </message>
+    <message id="61244">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="61245">
+        <source>Gain calculation</source>
+        <translation>Gain calculation</translation>
+    </message>
+    <message id="61246">
+        <source>Calculate gains</source>
+        <translation>Calculate gains</translation>
+    </message>
+    <message id="61247">
+        <source>Read parameters</source>
+        <translation>Read parameters</translation>
+    </message>
+    <message id="61248">
+        <source>Check the input range</source>
+        <translation>Check the input range</translation>
+    </message>
+    <message id="61249">
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message id="61250">
+        <source>Position 1</source>
+        <translation>Position 1</translation>
+    </message>
+    <message id="61251">
+        <source>Position 2</source>
+        <translation>Position 2</translation>
+    </message>
+    <message id="61252">
+        <source>Write</source>
+        <translation>Write</translation>
+    </message>
+    <message id="61253">
+        <source>Jog</source>
+        <translation>Jog</translation>
+    </message>
+    <message id="61254">
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
 </context>
 </TS>

@@ -3014,5 +3014,173 @@ I 使用超過或重複</translation>
         <source>Machine key</source>
         <translation>機碼</translation>
     </message>
+    <message id="61213">
+        <source>Reverse:</source>
+        <translation>反轉:</translation>
+    </message>
+    <message id="61214">
+        <source>Speed:</source>
+        <translation>速度:</translation>
+    </message>
+    <message id="61215">
+        <source>Bandwidth:</source>
+        <translation>頻寬:</translation>
+    </message>
+    <message id="61216">
+        <source>Low-frequency stiffness:</source>
+        <translation>低頻剛性:</translation>
+    </message>
+    <message id="61217">
+        <source>Inertia ratio:</source>
+        <translation>慣量比:</translation>
+    </message>
+    <message id="61218">
+        <source>P1-37 Load/motor inertia ratio :</source>
+        <translation>P1-37 負載/馬達慣量比 :</translation>
+    </message>
+    <message id="61219">
+        <source>P2-00 Position loop proportional gain :</source>
+        <translation>P2-00 位置迴路比例增益 :</translation>
+    </message>
+    <message id="61220">
+        <source>P2-02 Position loop feed-forward gain :</source>
+        <translation>P2-02 位置迴路前饋增益 :</translation>
+    </message>
+    <message id="61221">
+        <source>P2-04 Speed loop proportional gain :</source>
+        <translation>P2-04 速度迴路比例增益 :</translation>
+    </message>
+    <message id="61222">
+        <source>P2-06 Speed loop integral gain :</source>
+        <translation>P2-06 速度迴路積分增益 :</translation>
+    </message>
+    <message id="61223">
+        <source>P2-25 Resonance low-pass filter :   0.1times</source>
+        <translation>P2-25 共振抑制低通濾波 :   0.1times</translation>
+    </message>
+    <message id="61224">
+        <source>P2-26 Disturbance rejection gain :</source>
+        <translation>P2-26 外部干擾抵抗增益 :</translation>
+    </message>
+    <message id="61225">
+        <source>P2-49 Speed detection filter and jitter suppression :</source>
+        <translation>P2-49 速度檢測濾波及微振抑制 :</translation>
+    </message>
+    <message id="61226">
+        <source>P2-23 Notch filter frequency(1) :Hz(50~1000)</source>
+        <translation>P2-23 共振抑制濾波頻率(1) :Hz(50~1000)</translation>
+    </message>
+    <message id="61227">
+        <source>P2-24 Notch filter attenuation(1) :dB(0~32)</source>
+        <translation>P2-24 共振抑制Notch filter衰減率(1) :dB(0~32)</translation>
+    </message>
+    <message id="61228">
+        <source>P2-43 Notch filter frequency(2) :Hz(50~2000)</source>
+        <translation>P2-43 共振抑制濾波頻率(2) :Hz(50~2000)</translation>
+    </message>
+    <message id="61229">
+        <source>P2-44 Notch filter attenuation(2) :dB(0~32)</source>
+        <translation>P2-44 共振抑制Notch filter衰減率(2) :dB(0~32)</translation>
+    </message>
+    <message id="61230">
+        <source>P2-45 Notch filter frequency(3) :Hz(50~2000)</source>
+        <translation>P2-45 共振抑制濾波頻率(3) :Hz(50~2000)</translation>
+    </message>
+    <message id="61231">
+        <source>P2-46 Notch filter attenuation(3) :dB(0~32)</source>
+        <translation>P2-46 共振抑制Notch filter衰減率(3) :dB(0~32)</translation>
+    </message>
+    <message id="61232">
+        <source>Acceleration to 3000 rpm (ms) :</source>
+        <translation>加速到3000rpm時間(ms) :</translation>
+    </message>
+    <message id="61233">
+        <source>Deceleration from 3000 rpm (ms) :</source>
+        <translation>3000 rpm減速到0時間(ms) :</translation>
+    </message>
+    <message id="61234">
+        <source>S-curve smoothing constant (ms) :</source>
+        <translation>S形加減速平滑常數(ms) :</translation>
+    </message>
+    <message id="61235">
+        <source>Jog speed (rpm)(6~3000) :</source>
+        <translation>吋動速度(rpm)(6~3000) :</translation>
+    </message>
+    <message id="61236">
+        <source>Actual acceleration time (ms) :</source>
+        <translation>實際加速時間(ms) :</translation>
+    </message>
+    <message id="61237">
+        <source>Actual deceleration time (ms) :</source>
+        <translation>實際減速時間(ms) :</translation>
+    </message>
+    <message id="61238">
+        <source>Current position:</source>
+        <translation>目前位置:</translation>
+    </message>
+    <message id="61239">
+        <source>Motor feedback position [user unit]</source>
+        <translation>馬達迴授位置[user unit]</translation>
+    </message>
+    <message id="61240">
+        <source>Interval:</source>
+        <translation>時間間隔:</translation>
+    </message>
+    <message id="61241">
+        <source>Load inertia ratio :</source>
+        <translation>負載慣量比 :</translation>
+    </message>
+    <message id="61242">
+        <source>Commissioning</source>
+        <translation>調試</translation>
+    </message>
+    <message id="61243">
+        <source>DO control by communication</source>
+        <translation>啟動DO通訊控制</translation>
+    </message>
+    <message id="61244">
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message id="61245">
+        <source>Gain calculation</source>
+        <translation>增益計算</translation>
+    </message>
+    <message id="61246">
+        <source>Calculate gains</source>
+        <translation>計算增益</translation>
+    </message>
+    <message id="61247">
+        <source>Read parameters</source>
+        <translation>讀取參數</translation>
+    </message>
+    <message id="61248">
+        <source>Check the input range</source>
+        <translation>輸入範圍檢查</translation>
+    </message>
+    <message id="61249">
+        <source>Download</source>
+        <translation>下載</translation>
+    </message>
+    <message id="61250">
+        <source>Position 1</source>
+        <translation>定位1</translation>
+    </message>
+    <message id="61251">
+        <source>Position 2</source>
+        <translation>定位2</translation>
+    </message>
+    <message id="61252">
+        <source>Write</source>
+        <translation>寫入</translation>
+    </message>
+    <message id="61253">
+        <source>Jog</source>
+        <translation>吋動</translation>
+    </message>
+    <message id="61254">
+        <source>Alarm</source>
+        <translation>警報</translation>
+    </message>
 </context>
 </TS>
