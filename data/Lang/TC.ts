@@ -6,7 +6,7 @@
     <name></name>
     <message id="100">
         <source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</source>
-        <translation>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</translation>
+        <translation>OLE 初始化失敗。請確認 OLE 程式庫的版本正確。</translation>
     </message>
     <message id="101">
         <source>Project</source>
@@ -42,27 +42,27 @@
     </message>
     <message id="116">
         <source>Normally open,contact A</source>
-        <translation>Normally open,contact A</translation>
+        <translation>常開接點 A</translation>
     </message>
     <message id="117">
         <source>Normally close,contact B</source>
-        <translation>Normally close,contact B</translation>
+        <translation>常閉接點 B</translation>
     </message>
     <message id="118">
         <source>Rising-edge trigger switch</source>
-        <translation>Rising-edge trigger switch</translation>
+        <translation>上升緣觸發開關</translation>
     </message>
     <message id="119">
         <source>Falling-edge trigger switch</source>
-        <translation>Falling-edge trigger switch</translation>
+        <translation>下降緣觸發開關</translation>
     </message>
     <message id="120">
         <source>Output coil</source>
-        <translation>Output coil</translation>
+        <translation>輸出線圈</translation>
     </message>
     <message id="121">
         <source>Output inverse coil</source>
-        <translation>Output inverse coil</translation>
+        <translation>輸出反相線圈</translation>
     </message>
     <message id="33543">
         <source>Set output</source>
