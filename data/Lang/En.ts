@@ -3182,5 +3182,65 @@ I used too often or twice</translation>
         <source>Alarm</source>
         <translation>Alarm</translation>
     </message>
+    <message id="61255">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>Rows %1 ~ %2 form a wrong diagram</translation>
+    </message>
+    <message id="61256">
+        <source>Editing is not allowed !!</source>
+        <translation>Editing is not allowed !!</translation>
+    </message>
+    <message id="61257">
+        <source>Cannot insert here (1)! %1,%2,%3</source>
+        <translation>Cannot insert here (1)! %1,%2,%3</translation>
+    </message>
+    <message id="61258">
+        <source>Cannot insert here (2)! %1,%2,%3</source>
+        <translation>Cannot insert here (2)! %1,%2,%3</translation>
+    </message>
+    <message id="61259">
+        <source>Not enough room to edit; insert an empty row first!!</source>
+        <translation>Not enough room to edit; insert an empty row first!!</translation>
+    </message>
+    <message id="61260">
+        <source>Not enough room for the compare command!!</source>
+        <translation>Not enough room for the compare command!!</translation>
+    </message>
+    <message id="61261">
+        <source>A compare command cannot continue on the next row; insert an empty row first!!</source>
+        <translation>A compare command cannot continue on the next row; insert an empty row first!!</translation>
+    </message>
+    <message id="61262">
+        <source>Copying is not allowed</source>
+        <translation>Copying is not allowed</translation>
+    </message>
+    <message id="61263">
+        <source>Cutting is not allowed</source>
+        <translation>Cutting is not allowed</translation>
+    </message>
+    <message id="61264">
+        <source>Pasting is not allowed</source>
+        <translation>Pasting is not allowed</translation>
+    </message>
+    <message id="61265">
+        <source>Not enough room</source>
+        <translation>Not enough room</translation>
+    </message>
+    <message id="61266">
+        <source>Move the cursor to column %1 before pasting</source>
+        <translation>Move the cursor to column %1 before pasting</translation>
+    </message>
+    <message id="61267">
+        <source>The ladder on the clipboard lacks data it refers to and cannot be pasted!!</source>
+        <translation>The ladder on the clipboard lacks data it refers to and cannot be pasted!!</translation>
+    </message>
+    <message id="61268">
+        <source>The API call settings are full; cannot paste!!</source>
+        <translation>The API call settings are full; cannot paste!!</translation>
+    </message>
+    <message id="61269">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>Rows %1 ~ %2 form a wrong diagram</translation>
+    </message>
 </context>
 </TS>

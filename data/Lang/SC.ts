@@ -3182,5 +3182,65 @@ I 使用超过或重复</translation>
         <source>Alarm</source>
         <translation>警报</translation>
     </message>
+    <message id="61255">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列%1 ~ %2 为错误的图形</translation>
+    </message>
+    <message id="61256">
+        <source>Editing is not allowed !!</source>
+        <translation>禁止编辑 !!</translation>
+    </message>
+    <message id="61257">
+        <source>Cannot insert here (1)! %1,%2,%3</source>
+        <translation>此位置无法插入1!%1,%2,%3</translation>
+    </message>
+    <message id="61258">
+        <source>Cannot insert here (2)! %1,%2,%3</source>
+        <translation>此位置无法插入2!%1,%2,%3</translation>
+    </message>
+    <message id="61259">
+        <source>Not enough room to edit; insert an empty row first!!</source>
+        <translation>编辑空间不足，请先插入一空白列!!</translation>
+    </message>
+    <message id="61260">
+        <source>Not enough room for the compare command!!</source>
+        <translation>编辑空间不足，无法插入比较命令!!</translation>
+    </message>
+    <message id="61261">
+        <source>A compare command cannot continue on the next row; insert an empty row first!!</source>
+        <translation>比较命令无法接到下一列，请先插入一空白列!!</translation>
+    </message>
+    <message id="61262">
+        <source>Copying is not allowed</source>
+        <translation>禁止拷贝</translation>
+    </message>
+    <message id="61263">
+        <source>Cutting is not allowed</source>
+        <translation>禁止剪切</translation>
+    </message>
+    <message id="61264">
+        <source>Pasting is not allowed</source>
+        <translation>禁止粘贴</translation>
+    </message>
+    <message id="61265">
+        <source>Not enough room</source>
+        <translation>空间不足</translation>
+    </message>
+    <message id="61266">
+        <source>Move the cursor to column %1 before pasting</source>
+        <translation>请将光标移至 (行%1)的位置再做粘贴的功能</translation>
+    </message>
+    <message id="61267">
+        <source>The ladder on the clipboard lacks data it refers to and cannot be pasted!!</source>
+        <translation>剪贴板的阶梯图缺少它所引用的数据，无法粘贴!!</translation>
+    </message>
+    <message id="61268">
+        <source>The API call settings are full; cannot paste!!</source>
+        <translation>API 调用的设置已满，无法粘贴!!</translation>
+    </message>
+    <message id="61269">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列%1 ~ %2 为错误的图形</translation>
+    </message>
 </context>
 </TS>

@@ -3182,5 +3182,65 @@ I 使用超過或重複</translation>
         <source>Alarm</source>
         <translation>警報</translation>
     </message>
+    <message id="61255">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列%1 ~ %2 為錯誤的圖形</translation>
+    </message>
+    <message id="61256">
+        <source>Editing is not allowed !!</source>
+        <translation>禁止編輯 !!</translation>
+    </message>
+    <message id="61257">
+        <source>Cannot insert here (1)! %1,%2,%3</source>
+        <translation>此位置無法插入1!%1,%2,%3</translation>
+    </message>
+    <message id="61258">
+        <source>Cannot insert here (2)! %1,%2,%3</source>
+        <translation>此位置無法插入2!%1,%2,%3</translation>
+    </message>
+    <message id="61259">
+        <source>Not enough room to edit; insert an empty row first!!</source>
+        <translation>編輯空間不足，請先插入一空白列!!</translation>
+    </message>
+    <message id="61260">
+        <source>Not enough room for the compare command!!</source>
+        <translation>編輯空間不足，無法插入比較命令!!</translation>
+    </message>
+    <message id="61261">
+        <source>A compare command cannot continue on the next row; insert an empty row first!!</source>
+        <translation>比較命令無法接到下一列，請先插入一空白列!!</translation>
+    </message>
+    <message id="61262">
+        <source>Copying is not allowed</source>
+        <translation>禁止複製</translation>
+    </message>
+    <message id="61263">
+        <source>Cutting is not allowed</source>
+        <translation>禁止剪下</translation>
+    </message>
+    <message id="61264">
+        <source>Pasting is not allowed</source>
+        <translation>禁止貼上</translation>
+    </message>
+    <message id="61265">
+        <source>Not enough room</source>
+        <translation>空間不足</translation>
+    </message>
+    <message id="61266">
+        <source>Move the cursor to column %1 before pasting</source>
+        <translation>請將游標移至 (行%1)的位置再做貼上的功能</translation>
+    </message>
+    <message id="61267">
+        <source>The ladder on the clipboard lacks data it refers to and cannot be pasted!!</source>
+        <translation>剪貼簿的階梯圖缺少它所引用的資料，無法貼上!!</translation>
+    </message>
+    <message id="61268">
+        <source>The API call settings are full; cannot paste!!</source>
+        <translation>API 呼叫的設定已滿，無法貼上!!</translation>
+    </message>
+    <message id="61269">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列%1 ~ %2 為錯誤的圖形</translation>
+    </message>
 </context>
 </TS>
