@@ -6,6 +6,7 @@
 #include "app/DlgSetTWXNET.h"
 #include "app/MovikApp.h"
 #include "app/OutputPane.h"
+#include "app/Retranslate.h"
 #include "app/core/LangMgr.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
@@ -394,7 +395,10 @@ void CMainFrame::_fnSetLanguage(int lang) {
     CLangMgr& mgr = CLangMgr::stFnGetInstance();
     if (mgr.fnGetLang() == lang)
         return;
+    // Every open window follows: the texts of the language being left give their string ids.
+    const QHash<QString, int> shown = fnShownTextIds(mgr);
     mgr.fnSetLang(lang);
+    fnRetranslateOpenWindows(shown, mgr);
     fnRetranslate();
     fnUpdateCommands();
 }
