@@ -79,7 +79,7 @@ CDlgMachineKey::CDlgMachineKey(CDriveCmdSet* pCmd, const QString& partNo, const 
     keyForm->addRow(fnUiString(61186, "Part number:"), m_pPart);
     keyForm->addRow(fnUiString(61187, "新機碼:"), m_pNewKey);
     keyForm->addRow(fnUiString(61188, "新機碼確認:"), m_pConfirmKey);
-    keyForm->addRow(new QLabel(QStringLiteral("ASCII(Size:4~10)"), keyBox));
+    keyForm->addRow(new QLabel(fnUiString(61280, "ASCII(Size:4~10)"), keyBox));
     keyForm->addRow(m_pDownload, saveKey);
     auto* lockBox = new QGroupBox(fnUiString(61189, "機碼編輯鎖定"), this);
     auto* lockForm = new QFormLayout(lockBox);

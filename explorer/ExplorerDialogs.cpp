@@ -84,7 +84,7 @@ CDlgEnterPouName::CDlgEnterPouName(QWidget* parent) : QDialog(parent) {
     m_pDescription = new QLineEdit(this);
     m_pDescription->setObjectName(QStringLiteral("1216"));
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("POU name:"), m_pName);
+    form->addRow(fnUiString(61133, "POU name:"), m_pName);
     form->addRow(fnUiString(61113, "Description:"), m_pDescription);
     form->addRow(fnButtons(this));
 }
@@ -111,7 +111,7 @@ CDlgCyclicTime::CDlgCyclicTime(int cycleTime, QWidget* parent) : QDialog(parent)
     m_pTime->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_pTime));
     auto* row = new QHBoxLayout;
     row->addWidget(m_pTime);
-    row->addWidget(new QLabel(QStringLiteral("msec"), this));
+    row->addWidget(new QLabel(fnUiString(61281, "msec"), this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(fnButtons(this));

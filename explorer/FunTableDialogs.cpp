@@ -251,7 +251,7 @@ void CDlgFunPrSetting::accept() {
 
 CDlgPrFunParaDef::CDlgPrFunParaDef(const QString& text, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("prFunParaDef"));
-    setWindowTitle(QStringLiteral("PR Function Parameter Defination"));
+    setWindowTitle(fnUiString(61282, "PR Function Parameter Defination"));
     m_pText = fnEdit(this, "1580", text);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(fnUiString(61148, "Format: Para1,Para2,Para3"), this));

@@ -3242,5 +3242,189 @@ I used too often or twice</translation>
         <source>Rows %1 ~ %2 form a wrong diagram</source>
         <translation>Rows %1 ~ %2 form a wrong diagram</translation>
     </message>
+    <message id="61270">
+        <source>Customize</source>
+        <translation>Customize</translation>
+    </message>
+    <message id="61271">
+        <source>Toolbar name:</source>
+        <translation>Toolbar name:</translation>
+    </message>
+    <message id="61272">
+        <source>Categories:</source>
+        <translation>Categories:</translation>
+    </message>
+    <message id="61273">
+        <source>Commands:</source>
+        <translation>Commands:</translation>
+    </message>
+    <message id="61274">
+        <source>Toolbar:</source>
+        <translation>Toolbar:</translation>
+    </message>
+    <message id="61275">
+        <source>Delete the toolbar "%1"?</source>
+        <translation>Delete the toolbar "%1"?</translation>
+    </message>
+    <message id="61276">
+        <source>The toolbar already has this command.</source>
+        <translation>The toolbar already has this command.</translation>
+    </message>
+    <message id="61277">
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message id="61278">
+        <source>Activate</source>
+        <translation>Activate</translation>
+    </message>
+    <message id="61279">
+        <source>Close window(s)</source>
+        <translation>Close window(s)</translation>
+    </message>
+    <message id="61280">
+        <source>ASCII(Size:4~10)</source>
+        <translation>ASCII(Size:4~10)</translation>
+    </message>
+    <message id="61281">
+        <source>msec</source>
+        <translation>msec</translation>
+    </message>
+    <message id="61282">
+        <source>PR Function Parameter Defination</source>
+        <translation>PR Function Parameter Defination</translation>
+    </message>
+    <message id="61283">
+        <source>The name is defined but type is wrong!</source>
+        <translation>The name is defined but type is wrong!</translation>
+    </message>
+    <message id="61284">
+        <source>The name is defined but the PLC not support this Area!</source>
+        <translation>The name is defined but the PLC not support this Area!</translation>
+    </message>
+    <message id="61285">
+        <source>The address type is wrong!</source>
+        <translation>The address type is wrong!</translation>
+    </message>
+    <message id="61286">
+        <source>The variable name is not allowed!</source>
+        <translation>The variable name is not allowed!</translation>
+    </message>
+    <message id="61287">
+        <source>API is not existed</source>
+        <translation>API is not existed</translation>
+    </message>
+    <message id="61288">
+        <source>Password length must between 4~8!</source>
+        <translation>Password length must between 4~8!</translation>
+    </message>
+    <message id="61289">
+        <source>Password is not match!</source>
+        <translation>Password is not match!</translation>
+    </message>
+    <message id="61290">
+        <source>Table Name is empty!</source>
+        <translation>Table Name is empty!</translation>
+    </message>
+    <message id="61291">
+        <source>Init Task just only supports MSM type!</source>
+        <translation>Init Task just only supports MSM type!</translation>
+    </message>
+    <message id="61292">
+        <source>File is exist.Overwrite?</source>
+        <translation>File is exist.Overwrite?</translation>
+    </message>
+    <message id="61293">
+        <source>Export Fail!</source>
+        <translation>Export Fail!</translation>
+    </message>
+    <message id="61294">
+        <source>File name is empty!</source>
+        <translation>File name is empty!</translation>
+    </message>
+    <message id="61295">
+        <source>Path is empty!</source>
+        <translation>Path is empty!</translation>
+    </message>
+    <message id="61296">
+        <source>Password not match!</source>
+        <translation>Password not match!</translation>
+    </message>
+    <message id="61297">
+        <source>No Pou is selected!</source>
+        <translation>No Pou is selected!</translation>
+    </message>
+    <message id="61298">
+        <source>Ok to delete the item and all its content?</source>
+        <translation>Ok to delete the item and all its content?</translation>
+    </message>
+    <message id="61299">
+        <source>Save failed!</source>
+        <translation>Save failed!</translation>
+    </message>
+    <message id="61300">
+        <source>Save API Library?</source>
+        <translation>Save API Library?</translation>
+    </message>
+    <message id="61301">
+        <source>Library Name is empty</source>
+        <translation>Library Name is empty</translation>
+    </message>
+    <message id="61302">
+        <source>Memory allocate faile</source>
+        <translation>Memory allocate faile</translation>
+    </message>
+    <message id="61303">
+        <source>Folder Name is empty</source>
+        <translation>Folder Name is empty</translation>
+    </message>
+    <message id="61304">
+        <source>Rename failed!</source>
+        <translation>Rename failed!</translation>
+    </message>
+    <message id="61305">
+        <source>Macro can't support Local Variable</source>
+        <translation>Macro can't support Local Variable</translation>
+    </message>
+    <message id="61306">
+        <source>Overwrite existed file?</source>
+        <translation>Overwrite existed file?</translation>
+    </message>
+    <message id="61307">
+        <source>Finished!</source>
+        <translation>Finished!</translation>
+    </message>
+    <message id="61308">
+        <source>Unsupported file!</source>
+        <translation>Unsupported file!</translation>
+    </message>
+    <message id="61309">
+        <source>The library is already in the library folder.</source>
+        <translation>The library is already in the library folder.</translation>
+    </message>
+    <message id="61310">
+        <source>The library is existed,overwrite?</source>
+        <translation>The library is existed,overwrite?</translation>
+    </message>
+    <message id="61311">
+        <source>Import failed!</source>
+        <translation>Import failed!</translation>
+    </message>
+    <message id="61312">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="61313">
+        <source>Open Library A:</source>
+        <translation>Open Library A:</translation>
+    </message>
+    <message id="61314">
+        <source>Open Library B:</source>
+        <translation>Open Library B:</translation>
+    </message>
+    <message id="61315">
+        <source>Save All API Library?</source>
+        <translation>Save All API Library?</translation>
+    </message>
 </context>
 </TS>

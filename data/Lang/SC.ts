@@ -3242,5 +3242,189 @@ I 使用超过或重复</translation>
         <source>Rows %1 ~ %2 form a wrong diagram</source>
         <translation>列%1 ~ %2 为错误的图形</translation>
     </message>
+    <message id="61270">
+        <source>Customize</source>
+        <translation>自订</translation>
+    </message>
+    <message id="61271">
+        <source>Toolbar name:</source>
+        <translation>工具列名称:</translation>
+    </message>
+    <message id="61272">
+        <source>Categories:</source>
+        <translation>类别:</translation>
+    </message>
+    <message id="61273">
+        <source>Commands:</source>
+        <translation>命令:</translation>
+    </message>
+    <message id="61274">
+        <source>Toolbar:</source>
+        <translation>工具列:</translation>
+    </message>
+    <message id="61275">
+        <source>Delete the toolbar "%1"?</source>
+        <translation>删除工具列 \"%1\"?</translation>
+    </message>
+    <message id="61276">
+        <source>The toolbar already has this command.</source>
+        <translation>工具列已有此命令。</translation>
+    </message>
+    <message id="61277">
+        <source>Windows</source>
+        <translation>窗口</translation>
+    </message>
+    <message id="61278">
+        <source>Activate</source>
+        <translation>激活</translation>
+    </message>
+    <message id="61279">
+        <source>Close window(s)</source>
+        <translation>关闭窗口</translation>
+    </message>
+    <message id="61280">
+        <source>ASCII(Size:4~10)</source>
+        <translation>ASCII(长度:4~10)</translation>
+    </message>
+    <message id="61281">
+        <source>msec</source>
+        <translation>毫秒</translation>
+    </message>
+    <message id="61282">
+        <source>PR Function Parameter Defination</source>
+        <translation>PR函数参数定义</translation>
+    </message>
+    <message id="61283">
+        <source>The name is defined but type is wrong!</source>
+        <translation>名称已定义但型态错误!</translation>
+    </message>
+    <message id="61284">
+        <source>The name is defined but the PLC not support this Area!</source>
+        <translation>名称已定义但PLC不支持此区域!</translation>
+    </message>
+    <message id="61285">
+        <source>The address type is wrong!</source>
+        <translation>地址型态错误!</translation>
+    </message>
+    <message id="61286">
+        <source>The variable name is not allowed!</source>
+        <translation>不允许此变量名称!</translation>
+    </message>
+    <message id="61287">
+        <source>API is not existed</source>
+        <translation>API不存在</translation>
+    </message>
+    <message id="61288">
+        <source>Password length must between 4~8!</source>
+        <translation>密码长度必须在4~8之间!</translation>
+    </message>
+    <message id="61289">
+        <source>Password is not match!</source>
+        <translation>密码不符!</translation>
+    </message>
+    <message id="61290">
+        <source>Table Name is empty!</source>
+        <translation>表格名称空白!</translation>
+    </message>
+    <message id="61291">
+        <source>Init Task just only supports MSM type!</source>
+        <translation>初始化任务只支持MSM类型!</translation>
+    </message>
+    <message id="61292">
+        <source>File is exist.Overwrite?</source>
+        <translation>文件已存在。是否覆盖?</translation>
+    </message>
+    <message id="61293">
+        <source>Export Fail!</source>
+        <translation>导出失败!</translation>
+    </message>
+    <message id="61294">
+        <source>File name is empty!</source>
+        <translation>文件名称空白!</translation>
+    </message>
+    <message id="61295">
+        <source>Path is empty!</source>
+        <translation>路径空白!</translation>
+    </message>
+    <message id="61296">
+        <source>Password not match!</source>
+        <translation>密码不符!</translation>
+    </message>
+    <message id="61297">
+        <source>No Pou is selected!</source>
+        <translation>未选择POU!</translation>
+    </message>
+    <message id="61298">
+        <source>Ok to delete the item and all its content?</source>
+        <translation>确定删除此项目及其所有内容?</translation>
+    </message>
+    <message id="61299">
+        <source>Save failed!</source>
+        <translation>保存失败!</translation>
+    </message>
+    <message id="61300">
+        <source>Save API Library?</source>
+        <translation>保存API函数库?</translation>
+    </message>
+    <message id="61301">
+        <source>Library Name is empty</source>
+        <translation>函数库名称空白</translation>
+    </message>
+    <message id="61302">
+        <source>Memory allocate faile</source>
+        <translation>内存配置失败</translation>
+    </message>
+    <message id="61303">
+        <source>Folder Name is empty</source>
+        <translation>文件夹名称空白</translation>
+    </message>
+    <message id="61304">
+        <source>Rename failed!</source>
+        <translation>重命名失败!</translation>
+    </message>
+    <message id="61305">
+        <source>Macro can't support Local Variable</source>
+        <translation>宏不支持区域变量</translation>
+    </message>
+    <message id="61306">
+        <source>Overwrite existed file?</source>
+        <translation>覆盖已存在的文件?</translation>
+    </message>
+    <message id="61307">
+        <source>Finished!</source>
+        <translation>完成!</translation>
+    </message>
+    <message id="61308">
+        <source>Unsupported file!</source>
+        <translation>不支持的文件!</translation>
+    </message>
+    <message id="61309">
+        <source>The library is already in the library folder.</source>
+        <translation>函数库已在函数库文件夹中。</translation>
+    </message>
+    <message id="61310">
+        <source>The library is existed,overwrite?</source>
+        <translation>函数库已存在，是否覆盖?</translation>
+    </message>
+    <message id="61311">
+        <source>Import failed!</source>
+        <translation>导入失败!</translation>
+    </message>
+    <message id="61312">
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message id="61313">
+        <source>Open Library A:</source>
+        <translation>打开函数库A:</translation>
+    </message>
+    <message id="61314">
+        <source>Open Library B:</source>
+        <translation>打开函数库B:</translation>
+    </message>
+    <message id="61315">
+        <source>Save All API Library?</source>
+        <translation>保存全部API函数库?</translation>
+    </message>
 </context>
 </TS>

@@ -3242,5 +3242,189 @@ I 使用超過或重複</translation>
         <source>Rows %1 ~ %2 form a wrong diagram</source>
         <translation>列%1 ~ %2 為錯誤的圖形</translation>
     </message>
+    <message id="61270">
+        <source>Customize</source>
+        <translation>自訂</translation>
+    </message>
+    <message id="61271">
+        <source>Toolbar name:</source>
+        <translation>工具列名稱:</translation>
+    </message>
+    <message id="61272">
+        <source>Categories:</source>
+        <translation>類別:</translation>
+    </message>
+    <message id="61273">
+        <source>Commands:</source>
+        <translation>命令:</translation>
+    </message>
+    <message id="61274">
+        <source>Toolbar:</source>
+        <translation>工具列:</translation>
+    </message>
+    <message id="61275">
+        <source>Delete the toolbar "%1"?</source>
+        <translation>刪除工具列 \"%1\"?</translation>
+    </message>
+    <message id="61276">
+        <source>The toolbar already has this command.</source>
+        <translation>工具列已有此命令。</translation>
+    </message>
+    <message id="61277">
+        <source>Windows</source>
+        <translation>視窗</translation>
+    </message>
+    <message id="61278">
+        <source>Activate</source>
+        <translation>啟用</translation>
+    </message>
+    <message id="61279">
+        <source>Close window(s)</source>
+        <translation>關閉視窗</translation>
+    </message>
+    <message id="61280">
+        <source>ASCII(Size:4~10)</source>
+        <translation>ASCII(長度:4~10)</translation>
+    </message>
+    <message id="61281">
+        <source>msec</source>
+        <translation>毫秒</translation>
+    </message>
+    <message id="61282">
+        <source>PR Function Parameter Defination</source>
+        <translation>PR函式參數定義</translation>
+    </message>
+    <message id="61283">
+        <source>The name is defined but type is wrong!</source>
+        <translation>名稱已定義但型態錯誤!</translation>
+    </message>
+    <message id="61284">
+        <source>The name is defined but the PLC not support this Area!</source>
+        <translation>名稱已定義但PLC不支援此區域!</translation>
+    </message>
+    <message id="61285">
+        <source>The address type is wrong!</source>
+        <translation>位址型態錯誤!</translation>
+    </message>
+    <message id="61286">
+        <source>The variable name is not allowed!</source>
+        <translation>不允許此變數名稱!</translation>
+    </message>
+    <message id="61287">
+        <source>API is not existed</source>
+        <translation>API不存在</translation>
+    </message>
+    <message id="61288">
+        <source>Password length must between 4~8!</source>
+        <translation>密碼長度必須在4~8之間!</translation>
+    </message>
+    <message id="61289">
+        <source>Password is not match!</source>
+        <translation>密碼不符!</translation>
+    </message>
+    <message id="61290">
+        <source>Table Name is empty!</source>
+        <translation>表格名稱空白!</translation>
+    </message>
+    <message id="61291">
+        <source>Init Task just only supports MSM type!</source>
+        <translation>初始化任務只支援MSM類型!</translation>
+    </message>
+    <message id="61292">
+        <source>File is exist.Overwrite?</source>
+        <translation>檔案已存在。是否覆蓋?</translation>
+    </message>
+    <message id="61293">
+        <source>Export Fail!</source>
+        <translation>匯出失敗!</translation>
+    </message>
+    <message id="61294">
+        <source>File name is empty!</source>
+        <translation>檔案名稱空白!</translation>
+    </message>
+    <message id="61295">
+        <source>Path is empty!</source>
+        <translation>路徑空白!</translation>
+    </message>
+    <message id="61296">
+        <source>Password not match!</source>
+        <translation>密碼不符!</translation>
+    </message>
+    <message id="61297">
+        <source>No Pou is selected!</source>
+        <translation>未選擇POU!</translation>
+    </message>
+    <message id="61298">
+        <source>Ok to delete the item and all its content?</source>
+        <translation>確定刪除此項目及其所有內容?</translation>
+    </message>
+    <message id="61299">
+        <source>Save failed!</source>
+        <translation>儲存失敗!</translation>
+    </message>
+    <message id="61300">
+        <source>Save API Library?</source>
+        <translation>儲存API函式庫?</translation>
+    </message>
+    <message id="61301">
+        <source>Library Name is empty</source>
+        <translation>函式庫名稱空白</translation>
+    </message>
+    <message id="61302">
+        <source>Memory allocate faile</source>
+        <translation>記憶體配置失敗</translation>
+    </message>
+    <message id="61303">
+        <source>Folder Name is empty</source>
+        <translation>資料夾名稱空白</translation>
+    </message>
+    <message id="61304">
+        <source>Rename failed!</source>
+        <translation>重新命名失敗!</translation>
+    </message>
+    <message id="61305">
+        <source>Macro can't support Local Variable</source>
+        <translation>巨集不支援區域變數</translation>
+    </message>
+    <message id="61306">
+        <source>Overwrite existed file?</source>
+        <translation>覆蓋已存在的檔案?</translation>
+    </message>
+    <message id="61307">
+        <source>Finished!</source>
+        <translation>完成!</translation>
+    </message>
+    <message id="61308">
+        <source>Unsupported file!</source>
+        <translation>不支援的檔案!</translation>
+    </message>
+    <message id="61309">
+        <source>The library is already in the library folder.</source>
+        <translation>函式庫已在函式庫資料夾中。</translation>
+    </message>
+    <message id="61310">
+        <source>The library is existed,overwrite?</source>
+        <translation>函式庫已存在，是否覆蓋?</translation>
+    </message>
+    <message id="61311">
+        <source>Import failed!</source>
+        <translation>匯入失敗!</translation>
+    </message>
+    <message id="61312">
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message id="61313">
+        <source>Open Library A:</source>
+        <translation>開啟函式庫A:</translation>
+    </message>
+    <message id="61314">
+        <source>Open Library B:</source>
+        <translation>開啟函式庫B:</translation>
+    </message>
+    <message id="61315">
+        <source>Save All API Library?</source>
+        <translation>儲存全部API函式庫?</translation>
+    </message>
 </context>
 </TS>

@@ -56,7 +56,7 @@ CFunTable* fnCreateTable(CDeviceBase& device, const QString& name, const QString
     }
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        fnGetUiServices()->fnMessageBox(QStringLiteral("Table Name is empty!"));
+        fnGetUiServices()->fnMessageBox(fnUiString(61290, "Table Name is empty!"));
         focus = 1;
         return nullptr;
     }

@@ -461,7 +461,7 @@ bool CProjectTreeCommands::fnDelete(stNode* pNode) {
     };
     switch (pNode->info.kind) {
     case E_ITEM_FUNCTION_TABLE_FUN_ITEM:
-        if (pPou && fnGetUiServices()->fnAskYesNo(QStringLiteral("Ok to delete the item?"), true)) {
+        if (pPou && fnGetUiServices()->fnAskYesNo(fnUiString(61161, "Ok to delete the item?"), true)) {
             tm->fnLocatePou(pPou);
             m_model.fnFillFunctionList(m_model.m_hFunList);
             syncTables();
@@ -734,7 +734,7 @@ bool CProjectTreeCommands::fnDeletePrTable(stNode* pNode) {
     if (!pNode || pNode->info.kind != ITEM_PR_ITEM || !pNode->info.pPrTable || !pNode->info.pDevice)
         return false;
     // The table goes with its procedure and variables and cannot be undone: it asks first.
-    if (!fnGetUiServices()->fnAskYesNo(QStringLiteral("Ok to delete the item?"), true))
+    if (!fnGetUiServices()->fnAskYesNo(fnUiString(61161, "Ok to delete the item?"), true))
         return false;
     CFunTableMgr& mgr = pNode->info.pDevice->fnGetFunTableMgr();
     mgr.fnDeletePrTable(pNode->info.pPrTable->fnGetName());

@@ -589,7 +589,7 @@ bool CPouViewLD::fnOpenApiCall(bool edit) {
         return true;
     }
     if (!api) {
-        fnGetUiServices()->fnMessageBox(QStringLiteral("API is not existed"));
+        fnGetUiServices()->fnMessageBox(fnUiString(61287, "API is not existed"));
         return false;
     }
     return fnEditApiCall(call.strLib, call.strApi, call.inArgs, call.outArgs, call.inOutArgs, call.nCondition, param,
