@@ -374,7 +374,7 @@ void CDlgDownloadOpt::accept() {
     if (!bProgram && bDh &&
         CCfgExchange::stFnImageValue(m_image.m_nDhSize) > CCfgExchange::stFnDriveValue(m_image.m_nDhSize) &&
         !fnGetUiServices()->fnAskYesNo(
-            QStringLiteral("DH區的大小比機器上所設定的大小還大,這樣會蓋掉其他的分區,確定要繼續嗎?"), false))
+            fnUiString(61316, "DH區的大小比機器上所設定的大小還大,這樣會蓋掉其他的分區,確定要繼續嗎?"), false))
         return;
     m_image.m_bWriteSizes = bProgram;
     m_image.m_bWriteProgramDv = bProgram;

@@ -86,8 +86,8 @@ void CMyFunTableGridCtrl::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("funTableMenu"));
     CDlgFunTable* owner = m_pOwner;
-    menu.addAction(QStringLiteral("插入"), owner, [owner] { owner->fnInsertRow(); })->setObjectName(QStringLiteral("33825"));
-    menu.addAction(QStringLiteral("刪除"), owner, [owner] { owner->fnDeleteRows(); })->setObjectName(QStringLiteral("33926"));
+    menu.addAction(fnUiString(33825, "插入"), owner, [owner] { owner->fnInsertRow(); })->setObjectName(QStringLiteral("33825"));
+    menu.addAction(fnUiString(33926, "刪除"), owner, [owner] { owner->fnDeleteRows(); })->setObjectName(QStringLiteral("33926"));
     menu.exec(event->globalPos());
 }
 

@@ -261,7 +261,7 @@ void CDlgIO_Test::_fnBuild() {
     t->addWidget(_fnAdd(new QCheckBox, ID_CHECK_P2_47), row, 0);
     t->addWidget(_fnAdd(new QComboBox, ID_P2_47), row, 1, 1, 3);
     ++row;
-    const std::pair<int, const char*> notchLabels[6] = {61226, "P2-23 共振抑制濾波頻率(1) :Hz(50~1000)", {61227, "P2-24 共振抑制Notch filter衰減率(1) :dB(0~32)"},
+    const std::pair<int, const char*> notchLabels[6] = {{61226, "P2-23 共振抑制濾波頻率(1) :Hz(50~1000)"}, {61227, "P2-24 共振抑制Notch filter衰減率(1) :dB(0~32)"},
                                   {61228, "P2-43 共振抑制濾波頻率(2) :Hz(50~2000)"}, {61229, "P2-44 共振抑制Notch filter衰減率(2) :dB(0~32)"},
                                   {61230, "P2-45 共振抑制濾波頻率(3) :Hz(50~2000)"}, {61231, "P2-46 共振抑制Notch filter衰減率(3) :dB(0~32)"}};
     for (int k = 0; k < 6; ++k) {

@@ -3426,5 +3426,17 @@ I used too often or twice</translation>
         <source>Save All API Library?</source>
         <translation>Save All API Library?</translation>
     </message>
+    <message id="33825">
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message id="33926">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="61316">
+        <source>The DH area is larger than the drive's setting and would overwrite other areas. Continue?</source>
+        <translation>The DH area is larger than the drive's setting and would overwrite other areas. Continue?</translation>
+    </message>
 </context>
 </TS>

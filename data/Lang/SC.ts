@@ -3426,5 +3426,17 @@ I 使用超过或重复</translation>
         <source>Save All API Library?</source>
         <translation>保存全部API函数库?</translation>
     </message>
+    <message id="33825">
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+    <message id="33926">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="61316">
+        <source>The DH area is larger than the drive's setting and would overwrite other areas. Continue?</source>
+        <translation>DH区的大小比机器上所设置的大小还大,这样会盖掉其他的分区,确定要继续吗?</translation>
+    </message>
 </context>
 </TS>

@@ -3426,5 +3426,17 @@ I 使用超過或重複</translation>
         <source>Save All API Library?</source>
         <translation>儲存全部API函式庫?</translation>
     </message>
+    <message id="33825">
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+    <message id="33926">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="61316">
+        <source>The DH area is larger than the drive's setting and would overwrite other areas. Continue?</source>
+        <translation>DH區的大小比機器上所設定的大小還大,這樣會蓋掉其他的分區,確定要繼續嗎?</translation>
+    </message>
 </context>
 </TS>

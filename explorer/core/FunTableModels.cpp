@@ -63,7 +63,7 @@ CFunTable* fnCreateTable(CDeviceBase& device, const QString& name, const QString
     CFunTable* table = device.fnGetFunTableMgr().fnCreateFunTable(trimmed);
     if (!table) {
         const QString used = fnGetUiServices()->fnLoadString(196);
-        fnGetUiServices()->fnMessageBox(used.isEmpty() ? QStringLiteral("名稱重複") : used);
+        fnGetUiServices()->fnMessageBox(used.isEmpty() ? fnUiString(196, "名稱重複") : used);
         focus = 1;
         return nullptr;
     }
