@@ -2851,12 +2851,12 @@ I used too often or twice</translation>
         <translation>Write data to DUT...</translation>
     </message>
     <message id="61172">
-        <source>Read data from \"%1\"...</source>
-        <translation>Read data from \"%1\"...</translation>
+        <source>Read data from "%1"...</source>
+        <translation>Read data from "%1"...</translation>
     </message>
     <message id="61173">
-        <source>Saving data to \"%1\"...</source>
-        <translation>Saving data to \"%1\"...</translation>
+        <source>Saving data to "%1"...</source>
+        <translation>Saving data to "%1"...</translation>
     </message>
     <message id="61174">
         <source>Items from the project----------------------------------------</source>

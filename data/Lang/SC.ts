@@ -2194,7 +2194,7 @@ Right-click a conflicting library to remove the * and use the system's version.<
     </message>
     <message id="61024">
         <source>Bit:</source>
-        <translation>比特:</translation>
+        <translation>位:</translation>
     </message>
     <message id="61025">
         <source>OK</source>
@@ -2428,7 +2428,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="32827">
         <source>Format by operand position</source>
-        <translation>依参数字置排版</translation>
+        <translation>依参数位置排版</translation>
     </message>
     <message id="32828">
         <source>Format with least space</source>
@@ -2712,7 +2712,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61139">
         <source>PR program settings</source>
-        <translation>PR进程设置</translation>
+        <translation>PR程序设置</translation>
     </message>
     <message id="61140">
         <source>PR table variable name:</source>
@@ -2728,7 +2728,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61143">
         <source>Number of PR programs:</source>
-        <translation>PR进程总数:</translation>
+        <translation>PR程序总数:</translation>
     </message>
     <message id="61144">
         <source>Number of PR parameters:</source>
@@ -2851,12 +2851,12 @@ I 使用超过或重复</translation>
         <translation>写入数据到机器...</translation>
     </message>
     <message id="61172">
-        <source>Read data from \"%1\"...</source>
-        <translation>从 \"%1\" 读取数据...</translation>
+        <source>Read data from "%1"...</source>
+        <translation>从 "%1" 读取数据...</translation>
     </message>
     <message id="61173">
-        <source>Saving data to \"%1\"...</source>
-        <translation>保存数据到 \"%1\"...</translation>
+        <source>Saving data to "%1"...</source>
+        <translation>保存数据到 "%1"...</translation>
     </message>
     <message id="61174">
         <source>Items from the project----------------------------------------</source>
@@ -3264,7 +3264,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61275">
         <source>Delete the toolbar "%1"?</source>
-        <translation>删除工具列 \"%1\"?</translation>
+        <translation>删除工具列 "%1"?</translation>
     </message>
     <message id="61276">
         <source>The toolbar already has this command.</source>

@@ -2851,12 +2851,12 @@ I 使用超過或重複</translation>
         <translation>寫入資料到機器...</translation>
     </message>
     <message id="61172">
-        <source>Read data from \"%1\"...</source>
-        <translation>從 \"%1\" 讀取資料...</translation>
+        <source>Read data from "%1"...</source>
+        <translation>從 "%1" 讀取資料...</translation>
     </message>
     <message id="61173">
-        <source>Saving data to \"%1\"...</source>
-        <translation>儲存資料到 \"%1\"...</translation>
+        <source>Saving data to "%1"...</source>
+        <translation>儲存資料到 "%1"...</translation>
     </message>
     <message id="61174">
         <source>Items from the project----------------------------------------</source>
@@ -3264,7 +3264,7 @@ I 使用超過或重複</translation>
     </message>
     <message id="61275">
         <source>Delete the toolbar "%1"?</source>
-        <translation>刪除工具列 \"%1\"?</translation>
+        <translation>刪除工具列 "%1"?</translation>
     </message>
     <message id="61276">
         <source>The toolbar already has this command.</source>
