@@ -3438,5 +3438,9 @@ I used too often or twice</translation>
         <source>The DH area is larger than the drive's setting and would overwrite other areas. Continue?</source>
         <translation>The DH area is larger than the drive's setting and would overwrite other areas. Continue?</translation>
     </message>
+    <message id="61317">
+        <source>Macro</source>
+        <translation>Macro</translation>
+    </message>
 </context>
 </TS>

@@ -3438,5 +3438,9 @@ I 使用超过或重复</translation>
         <source>The DH area is larger than the drive's setting and would overwrite other areas. Continue?</source>
         <translation>DH区的大小比机器上所设置的大小还大,这样会盖掉其他的分区,确定要继续吗?</translation>
     </message>
+    <message id="61317">
+        <source>Macro</source>
+        <translation>宏</translation>
+    </message>
 </context>
 </TS>

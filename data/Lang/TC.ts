@@ -3438,5 +3438,9 @@ I 使用超過或重複</translation>
         <source>The DH area is larger than the drive's setting and would overwrite other areas. Continue?</source>
         <translation>DH區的大小比機器上所設定的大小還大,這樣會蓋掉其他的分區,確定要繼續嗎?</translation>
     </message>
+    <message id="61317">
+        <source>Macro</source>
+        <translation>巨集</translation>
+    </message>
 </context>
 </TS>
