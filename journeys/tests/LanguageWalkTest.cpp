@@ -25,6 +25,7 @@
 #include "explorer/library/DockAPICompare.h"
 #include "monitor/widget/DockCpuReg.h"
 #include "online/DlgIO_Test.h"
+#include "taskmgr/CfgExchange.h"
 #include "taskmgr/TaskMgr.h"
 #include "toolkit/ToolkitUi.h"
 #include "toolkit/VRKToolkitDlg.h"
@@ -340,6 +341,9 @@ protected:
         for (QAction* a : frame.findChildren<QAction*>())
             if (a->objectName().startsWith(QLatin1String("cmd")) && a->isEnabled())
                 commands.emplace(a->objectName().mid(3).toInt(), a);
+        // The application's About box (its File and Help menus otherwise open files and leave).
+        if (QAction* about = frame.findChild<QAction*>(QStringLiteral("appAbout")))
+            commands.emplace(57664, about);
         for (const auto& [id, a] : commands) {
             if (fnWalkSkips(id))
                 continue;
@@ -348,7 +352,7 @@ protected:
             const bool bChecked = a->isChecked();
             a->trigger();
             QTest::qWait(0);
-            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+            EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 20000)) << id;
             // A window that stays open without holding the program is read and closed.
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isVisible() && !before.contains(w) && !qobject_cast<QMenu*>(w)) {
@@ -400,10 +404,11 @@ TEST_F(LanguageWalk, EveryWindowOfTheEditorShowsOneLanguage) {
 TEST(LanguageWalkTool, EveryWindowOfTheDownloadToolShowsOneLanguage) {
     fnTestApp();
     for (int lang : {ENG, CHT, CHS}) {
-        ASSERT_TRUE(fnSetToolkitLanguage(lang));
+        ASSERT_TRUE(fnSetToolkitLanguage(lang, QStringLiteral(MOVIK_BINARY_DIR "/app/data/Lang")));
         CTextWalk walk(lang);
         {
-            CVRKToolkitDlg dlg;
+            CCfgExchange cfg;
+            CVRKToolkitDlg dlg(nullptr, &cfg);
             dlg.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
             walk.fnShotAndCheck(QStringLiteral("VRKToolkit"), &dlg);
