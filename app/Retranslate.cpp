@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -81,6 +82,10 @@ public:
             if (QTreeWidgetItem* h = tr->headerItem())
                 for (int c = 0; c < h->columnCount(); ++c)
                     h->setText(c, fnRenew(h->text(c)));
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
+            if (auto* m = qobject_cast<QStandardItemModel*>(v->model()))
+                for (int c = 0; c < m->columnCount(); ++c)
+                    m->setHeaderData(c, Qt::Horizontal, fnRenew(m->headerData(c, Qt::Horizontal).toString()));
         }
     }
 

@@ -160,7 +160,9 @@ TEST(LangTables, TheToolsTablesTranslateEveryTextOfTheTool) {
     // The tool's texts are the English sources it passes to fnToolkitText; each has a translation
     // in both Chinese tables, written in the table's script.
     QSet<QString> sources;
-    static const QRegularExpression tr(QStringLiteral("\\bfnToolkitText\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
+    // The log lines of a transfer pass through a variable: "line = ..." names them.
+    static const QRegularExpression tr(
+        QStringLiteral("(?:\\bfnToolkitText\\(|\\bline = )\"((?:[^\"\\\\]|\\\\.)*)\"[);]"));
     QDirIterator it(QStringLiteral(MOVIK_SOURCE_DIR "/toolkit"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
