@@ -24,7 +24,6 @@
 #include "explorer/library/DockAPI.h"
 #include "explorer/library/DockAPICompare.h"
 #include "monitor/widget/DockCpuReg.h"
-#include "online/DlgIO_Test.h"
 #include "taskmgr/CfgExchange.h"
 #include "taskmgr/TaskMgr.h"
 #include "toolkit/ToolkitUi.h"
@@ -32,6 +31,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -71,7 +71,7 @@ const QSet<QString>& fnTranslatedWords() {
                     set.insert(w.toLower());
         return set;
     }();
-    return set;
+    return words;
 }
 
 // Texts of one interface language, with the place each was seen.
@@ -135,8 +135,9 @@ public:
         for (QWidget* w : widgets) {
             if (w != root && !w->isVisibleTo(root) && !qobject_cast<QMenu*>(w))
                 continue;
-            const QString at = where + u'/' + (w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className())
-                                                                       : w->objectName());
+            const QString at = where + u'/' +
+                               (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                          : w->objectName());
             if (!w->toolTip().isEmpty())
                 fnCheck(at + QStringLiteral(" tip"), w->toolTip());
             if (auto* l = qobject_cast<QLabel*>(w))
