@@ -1,4 +1,5 @@
 #include "app/DlgCustomize.h"
+#include "foundation/UiText.h"
 
 #include "app/MainFrame.h"
 #include "foundation/UiServices.h"

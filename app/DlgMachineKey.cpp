@@ -1,4 +1,5 @@
 #include "app/DlgMachineKey.h"
+#include "foundation/UiText.h"
 #include "foundation/UiServices.h"
 
 #include "app/StaticText.h"

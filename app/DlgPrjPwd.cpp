@@ -1,4 +1,5 @@
 #include "app/DlgPrjPwd.h"
+#include "foundation/UiText.h"
 #include "foundation/UiServices.h"
 
 #include "app/core/LangMgr.h"

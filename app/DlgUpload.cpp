@@ -1,4 +1,5 @@
 #include "app/DlgUpload.h"
+#include "foundation/UiText.h"
 
 #include "app/QueuedUiServices.h"
 #include "foundation/FileContainer.h"

@@ -1,4 +1,5 @@
 #include "app/DlgWindowManager.h"
+#include "foundation/UiText.h"
 #include "foundation/UiServices.h"
 
 #include <QDialogButtonBox>

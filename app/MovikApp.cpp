@@ -1,4 +1,5 @@
 #include "app/MovikApp.h"
+#include "foundation/UiText.h"
 #include "foundation/UiServices.h"
 
 #include "app/BackDoorKeys.h"

@@ -1,4 +1,5 @@
 #include "app/SheetCfg.h"
+#include "foundation/UiText.h"
 #include "foundation/UiServices.h"
 
 #include "app/SliderBoth.h"

@@ -1,4 +1,5 @@
 #include "explorer/DockLib.h"
+#include "foundation/UiText.h"
 
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"

@@ -1,6 +1,7 @@
 // The project pane's commands on POU files, POU properties, function and PR tables, devices and
 // the motion network.
 #include "explorer/DockLib.h"
+#include "foundation/UiText.h"
 #include "explorer/DockProject.h"
 #include "explorer/ExplorerDialogs.h"
 #include "explorer/FunTableDialogs.h"

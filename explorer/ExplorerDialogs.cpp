@@ -1,4 +1,5 @@
 #include "explorer/ExplorerDialogs.h"
+#include "foundation/UiText.h"
 
 #include "app/core/LangMgr.h"
 #include "explorer/core/ExplorerDialogModels.h"

@@ -1,4 +1,5 @@
 #include "explorer/FunTableDialogs.h"
+#include "foundation/UiText.h"
 #include "foundation/UiServices.h"
 
 #include "app/core/LangMgr.h"

@@ -1,4 +1,5 @@
 #include "explorer/PouDialogs.h"
+#include "foundation/UiText.h"
 
 #include "explorer/core/PouFiles.h"
 #include "explorer/core/PouProperties.h"

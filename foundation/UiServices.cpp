@@ -26,11 +26,6 @@ IUiServices* fnGetUiServices() {
     return p ? p : &g_headless;
 }
 
-QString fnUiString(int id, const char* builtin) {
-    const QString s = fnGetUiServices()->fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(builtin) : s;
-}
-
 IUiServices* fnSetUiServices(IUiServices* pUi) {
     return std::exchange(fnGetCoreContext().pUi, pUi);
 }

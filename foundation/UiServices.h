@@ -22,7 +22,5 @@ public:
 };
 
 IUiServices* fnGetUiServices();
-// The text of a string id in the active language; the built-in text (UTF-8) when no table holds it.
-QString fnUiString(int id, const char* builtin);
 // Installs an implementation (null restores the headless one). Returns the previous one.
 IUiServices* fnSetUiServices(IUiServices* pUi);

@@ -1,4 +1,5 @@
 #include "online/DlgIO_Test.h"
+#include "foundation/UiText.h"
 #include "foundation/UiServices.h"
 
 #include "app/MainFrame.h"

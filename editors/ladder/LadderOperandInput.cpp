@@ -1,4 +1,5 @@
 #include "editors/ladder/LadderOperandInput.h"
+#include "foundation/UiText.h"
 
 #include "editors/ladder/LadderAssist.h"
 #include "editors/ladder/LadderCell.h"

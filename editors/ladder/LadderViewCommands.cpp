@@ -1,4 +1,5 @@
 #include "editors/ladder/LadderViewCommands.h"
+#include "foundation/UiText.h"
 
 #include "assembler/InstSetTable.h"
 #include "editors/ladder/LadderCell.h"

@@ -1,4 +1,5 @@
 #include "explorer/core/FunTableModels.h"
+#include "foundation/UiText.h"
 
 #include "foundation/UiServices.h"
 #include "model/VariableTable.h"

@@ -1,4 +1,5 @@
 #include "explorer/core/PouFiles.h"
+#include "foundation/UiText.h"
 
 #include "explorer/core/ProjectNodeKinds.h"
 #include "foundation/FileContainer.h"

@@ -1,4 +1,5 @@
 #include "explorer/core/PouProperties.h"
+#include "foundation/UiText.h"
 
 #include "explorer/core/ExplorerDialogModels.h"
 #include "explorer/core/PouFiles.h"

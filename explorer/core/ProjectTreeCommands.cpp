@@ -1,4 +1,5 @@
 #include "explorer/core/ProjectTreeCommands.h"
+#include "foundation/UiText.h"
 
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"

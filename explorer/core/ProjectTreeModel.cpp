@@ -1,4 +1,5 @@
 #include "explorer/core/ProjectTreeModel.h"
+#include "foundation/UiText.h"
 
 #include "explorer/core/ProjectOnline.h"
 

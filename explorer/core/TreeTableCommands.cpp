@@ -1,4 +1,5 @@
 #include "explorer/core/TreeTableCommands.h"
+#include "foundation/UiText.h"
 
 #include "foundation/FileContainer.h"
 #include "foundation/OpenProject.h"

@@ -1,4 +1,5 @@
 #include "explorer/library/DockAPI.h"
+#include "foundation/UiText.h"
 #include "explorer/library/core/ApiDrag.h"
 #include "explorer/library/core/LibraryRefCommands.h"
 

@@ -1,4 +1,5 @@
 #include "explorer/library/DockAPICompare.h"
+#include "foundation/UiText.h"
 
 #include "app/MainFrame.h"
 #include "explorer/library/DockAPI.h"

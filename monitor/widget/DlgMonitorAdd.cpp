@@ -1,4 +1,5 @@
 #include "monitor/widget/DlgMonitorAdd.h"
+#include "foundation/UiText.h"
 
 #include "app/core/LangMgr.h"
 #include "foundation/UiServices.h"

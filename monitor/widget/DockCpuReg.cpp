@@ -1,4 +1,5 @@
 #include "monitor/widget/DockCpuReg.h"
+#include "foundation/UiText.h"
 
 #include "monitor/widget/DockMonitor.h"
 

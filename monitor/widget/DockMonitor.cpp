@@ -1,4 +1,5 @@
 #include "monitor/widget/DockMonitor.h"
+#include "foundation/UiText.h"
 
 #include "monitor/widget/DlgMonitorAdd.h"
 

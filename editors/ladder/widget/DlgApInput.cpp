@@ -1,4 +1,5 @@
 #include "editors/ladder/widget/DlgApInput.h"
+#include "foundation/UiText.h"
 
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"

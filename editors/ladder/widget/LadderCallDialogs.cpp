@@ -1,4 +1,5 @@
 #include "editors/ladder/widget/LadderCallDialogs.h"
+#include "foundation/UiText.h"
 
 #include "editors/ladder/widget/LadderViewDialogs.h"
 #include "editors/ladder/widget/PouViewLD.h"

@@ -1,4 +1,5 @@
 #include "editors/ladder/widget/LadderTipWnd.h"
+#include "foundation/UiText.h"
 #include "foundation/UiServices.h"
 
 #include "app/OutputPane.h"

@@ -1,4 +1,5 @@
 #include "editors/ladder/widget/PouViewLD.h"
+#include "foundation/UiText.h"
 
 #include "editors/ladder/widget/LadderTipWnd.h"
 

@@ -1,4 +1,5 @@
 #include "explorer/library/core/ApiLibCommands.h"
+#include "foundation/UiText.h"
 #include "explorer/library/core/LibraryCopyOps.h"
 
 #include "explorer/core/ExplorerDialogModels.h"

@@ -1,4 +1,5 @@
 #include "explorer/library/core/ApiTreeModel.h"
+#include "foundation/UiText.h"
 
 #include "foundation/UiServices.h"
 #include "pou/ApiLib.h"

@@ -1,4 +1,5 @@
 #include "editors/text/views/widget/DlgSearchFindInst.h"
+#include "foundation/UiText.h"
 #include "foundation/UiServices.h"
 
 #include "editors/text/widget/ColorEditWnd.h"

@@ -1,4 +1,5 @@
 #include "editors/text/views/widget/PouTextView.h"
+#include "foundation/UiText.h"
 #include "foundation/UiServices.h"
 
 #include "app/FrameCommands.h"
