@@ -1,5 +1,5 @@
 #include "editors/variables/DlgEditVariable.h"
-#include "editors/variables/core/VarRows.h"
+#include "foundation/UiText.h"
 
 #include "editors/variables/BrowseEdit.h"
 #include "editors/variables/DlgDataTypeSel.h"
@@ -22,7 +22,7 @@
 
 namespace {
 QLabel* fnLabel(int textId, const char* text, int id, QWidget* parent) {
-    auto* l = new QLabel(fnUiText(textId, text), parent);
+    auto* l = new QLabel(fnUiString(textId, text), parent);
     l->setObjectName(QString::number(id));
     return l;
 }
@@ -32,13 +32,13 @@ CDlgEditVariable::CDlgEditVariable(CVarView* pView, CPOU_BASE* pPou, CVariableTa
                                    bool bGlobalView, QWidget* parent)
     : QDialog(parent), m_model(pDevice, pTable, pPou, bGlobalView), m_pView(pView), m_pDevice(pDevice) {
     setObjectName(QStringLiteral("327"));
-    setWindowTitle(fnUiText(61010, "符號表"));
+    setWindowTitle(fnUiString(61010, "符號表"));
     m_pName = new QLineEdit(this);
     m_pName->setObjectName(QStringLiteral("1026"));
     m_pAddress = new CMyBrowseEdit(1027, this);
     m_pType = new CMyBrowseEdit(1317, this);
     m_pInit = new CMyBrowseEdit(1007, this);
-    m_pRetain = new QCheckBox(fnUiText(140, "斷電保持"), this);
+    m_pRetain = new QCheckBox(fnUiString(140, "斷電保持"), this);
     m_pRetain->setObjectName(QStringLiteral("1029"));
     m_pClass = new QComboBox(this);
     m_pClass->setObjectName(QStringLiteral("1270"));
@@ -48,18 +48,18 @@ CDlgEditVariable::CDlgEditVariable(CVarView* pView, CPOU_BASE* pPou, CVariableTa
     m_pPtrType->addItems({QStringLiteral("BOOL"), QStringLiteral("INT"), QStringLiteral("DINT"), QStringLiteral("REAL48")});
     m_pComment = new QLineEdit(this);
     m_pComment->setObjectName(QStringLiteral("1031"));
-    m_pDefTable = new QPushButton(fnUiText(61011, "變數定義表"), this);
+    m_pDefTable = new QPushButton(fnUiString(61011, "變數定義表"), this);
     m_pDefTable->setObjectName(QStringLiteral("1038"));
     m_pTimerHint = fnLabel(0, "", 1155, this);
     m_pCounterHint = fnLabel(0, "", 1156, this);
     for (QLabel* hint : {m_pTimerHint, m_pCounterHint})
         hint->setStyleSheet(QStringLiteral("color: rgb(100,100,100)"));
-    m_pAutoClose = new QCheckBox(fnUiText(61012, "自動關閉對話盒"), this);
+    m_pAutoClose = new QCheckBox(fnUiString(61012, "自動關閉對話盒"), this);
     m_pAutoClose->setObjectName(QStringLiteral("1271"));
     m_pOk = new QPushButton(this);
     m_pOk->setObjectName(QStringLiteral("1"));
     m_pOk->setDefault(true);
-    auto* cancel = new QPushButton(fnUiText(61013, "關閉"), this);
+    auto* cancel = new QPushButton(fnUiString(61013, "關閉"), this);
     cancel->setObjectName(QStringLiteral("2"));
     m_pAddressLabel = fnLabel(61015, "位址:", 1023, this);
     m_pInitLabel = fnLabel(61016, "初始值:", 1030, this);
