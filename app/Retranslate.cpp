@@ -44,9 +44,13 @@ public:
 
     void fnRenewObject(QObject* o) const {
         if (auto* a = qobject_cast<QAction*>(o)) {
-            const bool bTipIsText = a->toolTip() == QString(a->text()).remove(u'&');
+            // A tip of its own is renewed; the tip Qt makes of the text follows the text.
+            QString automatic = QString(a->text()).remove(u'&');
+            if (automatic.endsWith(QLatin1String("...")))
+                automatic.chop(3);
+            const bool bOwnTip = a->toolTip() != automatic.trimmed();
             a->setText(fnRenew(a->text()));
-            if (!bTipIsText)
+            if (bOwnTip)
                 a->setToolTip(fnRenew(a->toolTip()));
             return;
         }
