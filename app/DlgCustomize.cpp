@@ -1,4 +1,5 @@
 #include "app/DlgCustomize.h"
+#include "foundation/UiText.h"
 
 #include "app/MainFrame.h"
 #include "foundation/UiServices.h"
@@ -38,7 +39,7 @@ int fnBarKey(const QListWidgetItem* item) {
 
 CDlgCustomize::CDlgCustomize(CMainFrame* pFrame) : QDialog(pFrame), m_pFrame(pFrame) {
     setObjectName(QStringLiteral("customize"));
-    setWindowTitle(QStringLiteral("Customize"));
+    setWindowTitle(fnUiString(61270, "Customize"));
     m_pTabs = new QTabWidget(this);
     m_pTabs->setObjectName(QStringLiteral("customizeTabs"));
 
@@ -51,7 +52,7 @@ CDlgCustomize::CDlgCustomize(CMainFrame* pFrame) : QDialog(pFrame), m_pFrame(pFr
     m_pRename = fnButton("&Rename", "renameToolbar", barsPage);
     m_pDelete = fnButton("&Delete", "deleteToolbar", barsPage);
     auto* barSide = new QVBoxLayout;
-    barSide->addWidget(new QLabel(QStringLiteral("Toolbar name:"), barsPage));
+    barSide->addWidget(new QLabel(fnUiString(61271, "Toolbar name:"), barsPage));
     barSide->addWidget(m_pName);
     barSide->addWidget(m_pNew);
     barSide->addWidget(m_pRename);
@@ -73,9 +74,9 @@ CDlgCustomize::CDlgCustomize(CMainFrame* pFrame) : QDialog(pFrame), m_pFrame(pFr
     m_pUp = fnButton("Move &Up", "moveUp", commandsPage);
     m_pDown = fnButton("Move Do&wn", "moveDown", commandsPage);
     auto* grid = new QGridLayout(commandsPage);
-    grid->addWidget(new QLabel(QStringLiteral("Categories:"), commandsPage), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Commands:"), commandsPage), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Toolbar:"), commandsPage), 0, 3);
+    grid->addWidget(new QLabel(fnUiString(61272, "Categories:"), commandsPage), 0, 0);
+    grid->addWidget(new QLabel(fnUiString(61273, "Commands:"), commandsPage), 0, 1);
+    grid->addWidget(new QLabel(fnUiString(61274, "Toolbar:"), commandsPage), 0, 3);
     grid->addWidget(m_pCategories, 1, 0, 2, 1);
     grid->addWidget(m_pCommands, 1, 1, 2, 1);
     grid->addWidget(m_pAdd, 1, 2, Qt::AlignTop);
@@ -248,7 +249,7 @@ void CDlgCustomize::fnDeleteToolbar() {
     const int id = fnSelectedBar();
     const CUserToolbars::stBar* b = m_pFrame->fnUserToolbars().fnFind(id);
     if (!b ||
-        !fnGetUiServices()->fnAskYesNo(QStringLiteral("Delete the toolbar \"%1\"?").arg(b->strName), false))
+        !fnGetUiServices()->fnAskYesNo(fnUiString(61275, "Delete the toolbar \"%1\"?").arg(b->strName), false))
         return;
     m_pFrame->fnUserToolbars().fnRemove(id);
     m_pFrame->fnApplyUserToolbars();
@@ -277,7 +278,7 @@ void CDlgCustomize::fnAddCommand() {
     const CUserToolbars::stBar* b = m_pFrame->fnUserToolbars().fnFind(bar);
     const int command = item->data(Qt::UserRole).toInt();
     if (b && b->commands.contains(command)) {
-        fnGetUiServices()->fnMessageBox(QStringLiteral("The toolbar already has this command."));
+        fnGetUiServices()->fnMessageBox(fnUiString(61276, "The toolbar already has this command."));
         return;
     }
     if (!m_pFrame->fnUserToolbars().fnAddCommand(bar, command)) {

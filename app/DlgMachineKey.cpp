@@ -1,4 +1,6 @@
 #include "app/DlgMachineKey.h"
+#include "foundation/UiText.h"
+#include "foundation/UiServices.h"
 
 #include "app/FrameCommands.h"
 #include "app/OutputPane.h"
@@ -36,7 +38,7 @@ QPushButton* fnButton(QWidget* parent, int id, const QString& text) {
 
 CDlgEnterOldKey::CDlgEnterOldKey(QWidget* pParent) : QDialog(pParent) {
     setObjectName(QStringLiteral("511"));
-    setWindowTitle(QStringLiteral("Machine key"));
+    setWindowTitle(fnUiString(61212, "Machine key"));
     m_pEdit = fnEdit(this, IDC_KEY);
     m_pEdit->setMaxLength(CMachineKeyModel::kMaxKey);
     m_pEdit->setText(fnGetDefaultMachineKey());
@@ -45,7 +47,7 @@ CDlgEnterOldKey::CDlgEnterOldKey(QWidget* pParent) : QDialog(pParent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("請輸入原機碼:"), this));
+    layout->addWidget(new QLabel(fnUiString(61181, "請輸入原機碼:"), this));
     layout->addWidget(m_pEdit);
     layout->addWidget(buttons);
 }
@@ -59,12 +61,12 @@ CDlgMachineKey::CDlgMachineKey(CDriveCmdSet* pCmd, const QString& partNo, const 
                                const QString& cfgPasswordField, QWidget* pParent)
     : QDialog(pParent), m_pCmd(pCmd), m_model(partNo, key, cfgPasswordField) {
     setObjectName(QStringLiteral("510"));
-    setWindowTitle(QStringLiteral("Machine key"));
+    setWindowTitle(fnUiString(61212, "Machine key"));
     m_pNewKey = fnEdit(this, IDC_NEW_KEY);
     m_pConfirmKey = fnEdit(this, IDC_CONFIRM_KEY);
     m_pPassword = fnEdit(this, IDC_PASSWORD);
     m_pConfirmPassword = fnEdit(this, IDC_CONFIRM_PASSWORD);
-    m_pShow = new QCheckBox(QStringLiteral("密碼顯示"), this);
+    m_pShow = new QCheckBox(fnUiString(61182, "密碼顯示"), this);
     m_pShow->setObjectName(QString::number(IDC_SHOW));
     m_pMessage = new CStaticText(this);
     m_pMessage->setObjectName(QString::number(IDC_MESSAGE));
@@ -72,21 +74,21 @@ CDlgMachineKey::CDlgMachineKey(CDriveCmdSet* pCmd, const QString& partNo, const 
     m_pMessage->setAccessibleName(fnLoadStringOr(IDS_MESSAGE_LINE, "Message"));
     m_pPart = new QComboBox(this);
     m_pPart->setObjectName(QString::number(IDC_PART));
-    m_pDownload = fnButton(this, IDC_DOWNLOAD, QStringLiteral("機碼下載"));
-    auto* saveKey = fnButton(this, IDC_SAVE_KEY, QStringLiteral("儲存在專案"));
-    auto* savePassword = fnButton(this, IDC_SAVE_PASSWORD, QStringLiteral("儲存在專案"));
+    m_pDownload = fnButton(this, IDC_DOWNLOAD, fnUiString(61183, "機碼下載"));
+    auto* saveKey = fnButton(this, IDC_SAVE_KEY, fnUiString(61184, "儲存在專案"));
+    auto* savePassword = fnButton(this, IDC_SAVE_PASSWORD, fnUiString(61184, "儲存在專案"));
 
-    auto* keyBox = new QGroupBox(QStringLiteral("機碼設定"), this);
+    auto* keyBox = new QGroupBox(fnUiString(61185, "機碼設定"), this);
     auto* keyForm = new QFormLayout(keyBox);
-    keyForm->addRow(QStringLiteral("Part number:"), m_pPart);
-    keyForm->addRow(QStringLiteral("新機碼:"), m_pNewKey);
-    keyForm->addRow(QStringLiteral("新機碼確認:"), m_pConfirmKey);
-    keyForm->addRow(new QLabel(QStringLiteral("ASCII(Size:4~10)"), keyBox));
+    keyForm->addRow(fnUiString(61186, "Part number:"), m_pPart);
+    keyForm->addRow(fnUiString(61187, "新機碼:"), m_pNewKey);
+    keyForm->addRow(fnUiString(61188, "新機碼確認:"), m_pConfirmKey);
+    keyForm->addRow(new QLabel(fnUiString(61280, "ASCII(Size:4~10)"), keyBox));
     keyForm->addRow(m_pDownload, saveKey);
-    auto* lockBox = new QGroupBox(QStringLiteral("機碼編輯鎖定"), this);
+    auto* lockBox = new QGroupBox(fnUiString(61189, "機碼編輯鎖定"), this);
     auto* lockForm = new QFormLayout(lockBox);
-    lockForm->addRow(QStringLiteral("密碼設定:"), m_pPassword);
-    lockForm->addRow(QStringLiteral("密碼設定確認:"), m_pConfirmPassword);
+    lockForm->addRow(fnUiString(61190, "密碼設定:"), m_pPassword);
+    lockForm->addRow(fnUiString(61191, "密碼設定確認:"), m_pConfirmPassword);
     lockForm->addRow(m_pShow, savePassword);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -189,5 +191,5 @@ void CDlgMachineKey::fnDownloadKey() {
     if (bOk)
         fnShowMessage(CMachineKeyModel::stFnText(CMachineKeyModel::IDS_DONE, "完成"), true);
     else
-        fnShowMessage(QStringLiteral("Error!"), false);
+        fnShowMessage(fnUiString(61192, "Error!"), false);
 }

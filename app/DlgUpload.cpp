@@ -1,4 +1,5 @@
 #include "app/DlgUpload.h"
+#include "foundation/UiText.h"
 
 #include "app/QueuedUiServices.h"
 #include "foundation/FileContainer.h"
@@ -37,8 +38,8 @@ private:
     std::function<void(int)> m_fn;
 };
 
-QCheckBox* fnBox(QWidget* parent, int id, const char* text) {
-    auto* b = new QCheckBox(QString::fromUtf8(text), parent);
+QCheckBox* fnBox(QWidget* parent, int id, int textId, const char* text) {
+    auto* b = new QCheckBox(fnUiString(textId, text), parent);
     b->setObjectName(QString::number(id));
     b->setChecked(true);
     return b;
@@ -57,7 +58,7 @@ CDlgUpload::CDlgUpload(IUploadHost* pHost, const QString& partNo, const QString&
                        const CDevInfo& devInfo, CParaMgr* pParas, const QString& filePath, QWidget* pParent)
     : QDialog(pParent), m_pHost(pHost), m_image(image), m_devInfo(devInfo), m_pParas(pParas), m_strPath(filePath) {
     setObjectName(QStringLiteral("416"));
-    setWindowTitle(QStringLiteral("Data exchange"));
+    setWindowTitle(fnUiString(61162, "Data exchange"));
     resize(480, 360);
     m_pToolBar = new QToolBar(this);
     m_pToolBar->setObjectName(QStringLiteral("448"));
@@ -70,21 +71,21 @@ CDlgUpload::CDlgUpload(IUploadHost* pHost, const QString& partNo, const QString&
                  {ID_READ, "讀取組態", QStyle::SP_ArrowUp},
                  {ID_WRITE, "寫入組態", QStyle::SP_ArrowDown}};
     for (const auto& t : tools) {
-        QAction* a = m_pToolBar->addAction(style()->standardIcon(t.icon), QString::fromUtf8(t.tip));
+        QAction* a = m_pToolBar->addAction(style()->standardIcon(t.icon), fnUiString(t.id, t.tip));
         a->setObjectName(QStringLiteral("cmd%1").arg(t.id));
         a->setData(t.id);
     }
     connect(m_pToolBar, &QToolBar::actionTriggered, this, [this](QAction* a) {
         switch (a->data().toInt()) {
         case ID_OPEN: {
-            const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Data exchange file"), QString(),
-                                                              QStringLiteral("DataExchange (*.zq2)"));
+            const QString path = QFileDialog::getOpenFileName(this, fnUiString(61163, "Open Data exchange file"), QString(),
+                                                              fnUiString(61164, "DataExchange (*.zq2)"));
             if (!path.isEmpty())
                 fnOpenImageFile(path);
             break;
         }
         case ID_SAVE: {
-            QFileDialog dlg(this, QStringLiteral("Exchange file"), QString(), QStringLiteral("DataExchange (*.zq2)"));
+            QFileDialog dlg(this, fnUiString(61165, "Exchange file"), QString(), fnUiString(61164, "DataExchange (*.zq2)"));
             dlg.setAcceptMode(QFileDialog::AcceptSave);
             dlg.setDefaultSuffix(QStringLiteral("zq2"));
             if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
@@ -174,18 +175,18 @@ bool CDlgUpload::fnStartReadFromDrive() {
     }
     if (m_image.m_bHasProgramDv) {
         if (!m_pHost->fnCompareQuiet()) {
-            fnAddLine(QStringLiteral("Compile..."));
+            fnAddLine(fnUiString(61166, "Compile..."));
             if (!m_pHost->fnBuild()) {
-                fnAddLine(QStringLiteral("Compile...FAIL!"));
+                fnAddLine(fnUiString(61167, "Compile...FAIL!"));
                 return false;
             }
         }
         if (!m_pHost->fnIsDriveProgramMatched()) {
-            fnAddLine(QStringLiteral("Error! Project is not match! "));
+            fnAddLine(fnUiString(61168, "Error! Project is not match! "));
             return false;
         }
     }
-    fnAddLine(QStringLiteral("Read data from DUT..."));
+    fnAddLine(fnUiString(61169, "Read data from DUT..."));
     fnStartWorker(ST_READING);
     return true;
 }
@@ -204,7 +205,7 @@ bool CDlgUpload::fnStartWriteToDrive() {
     if (!m_pHost->fnIsOnline())
         return false; // nothing can be written without the drive
     if (m_pHost->fnIsProgramRunning()) {
-        if (!fnGetUiServices()->fnAskYesNo(QStringLiteral("此動作即將停止PLC程式,確定嗎?"), false))
+        if (!fnGetUiServices()->fnAskYesNo(fnUiString(61170, "此動作即將停止PLC程式,確定嗎?"), false))
             return false;
         m_pHost->fnStopProgram();
     }
@@ -215,7 +216,7 @@ bool CDlgUpload::fnStartWriteToDrive() {
     if (!bOptions)
         return false;
     fnAddLine(QString());
-    fnAddLine(QStringLiteral("Write data to DUT..."));
+    fnAddLine(fnUiString(61171, "Write data to DUT..."));
     fnStartWorker(ST_WRITING);
     return true;
 }
@@ -281,7 +282,7 @@ bool CDlgUpload::fnOpenImageFile(const QString& path) {
     m_nState = ST_LOADING;
     m_pList->clear();
     fnAddLine(QString());
-    fnAddLine(QStringLiteral("Read data from \"%1\"...").arg(path));
+    fnAddLine(fnUiString(61172, "Read data from \"%1\"...").arg(path));
     m_image.m_bReady = false;
     if (!QFileInfo(path).isFile()) {
         fnReportResult(false);
@@ -303,7 +304,7 @@ bool CDlgUpload::fnOpenImageFile(const QString& path) {
 bool CDlgUpload::fnSaveImageFile(const QString& path) {
     m_nState = ST_SAVING;
     fnAddLine(QString());
-    fnAddLine(QStringLiteral("Saving data to \"%1\"...").arg(path));
+    fnAddLine(fnUiString(61173, "Saving data to \"%1\"...").arg(path));
     QString reason;
     if (!::fnSaveImageFile(m_image, path, m_devInfo, &reason)) {
         fnReportResult(false);
@@ -336,12 +337,12 @@ void CDlgUpload::reject() {
 CDlgUploadOpt::CDlgUploadOpt(CCfgExchange& image, QWidget* pParent) : QDialog(pParent), m_image(image) {
     setObjectName(QStringLiteral("507"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("由專案提供之項目----------------------------------------"), this));
-    layout->addWidget(fnBox(this, 1579, "程式區/DV區"));
-    layout->addWidget(new QLabel(QStringLiteral("由機器上載之項目---------------------------------------"), this));
-    layout->addWidget(fnBox(this, 1328, "DH區"));
-    layout->addWidget(fnBox(this, 1329, "MH區"));
-    layout->addWidget(fnBox(this, 1300, "參數"));
+    layout->addWidget(new QLabel(fnUiString(61174, "由專案提供之項目----------------------------------------"), this));
+    layout->addWidget(fnBox(this, 1579, 61176, "程式區/DV區"));
+    layout->addWidget(new QLabel(fnUiString(61175, "由機器上載之項目---------------------------------------"), this));
+    layout->addWidget(fnBox(this, 1328, 61178, "DH區"));
+    layout->addWidget(fnBox(this, 1329, 61179, "MH區"));
+    layout->addWidget(fnBox(this, 1300, 61180, "參數"));
     layout->addWidget(fnOkCancel(this));
 }
 
@@ -357,10 +358,10 @@ void CDlgUploadOpt::accept() {
 CDlgDownloadOpt::CDlgDownloadOpt(CCfgExchange& image, QWidget* pParent) : QDialog(pParent), m_image(image) {
     setObjectName(QStringLiteral("450"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fnBox(this, 1327, "程式區和DV區(分區組態將同步下載)"));
-    layout->addWidget(fnBox(this, 1328, "DH區"));
-    layout->addWidget(fnBox(this, 1329, "MH區"));
-    layout->addWidget(fnBox(this, 1300, "參數"));
+    layout->addWidget(fnBox(this, 1327, 61177, "程式區和DV區(分區組態將同步下載)"));
+    layout->addWidget(fnBox(this, 1328, 61178, "DH區"));
+    layout->addWidget(fnBox(this, 1329, 61179, "MH區"));
+    layout->addWidget(fnBox(this, 1300, 61180, "參數"));
     layout->addWidget(fnOkCancel(this));
     try {
         m_image.fnReadDriveSizes();
@@ -376,7 +377,7 @@ void CDlgDownloadOpt::accept() {
     if (!bProgram && bDh &&
         CCfgExchange::stFnImageValue(m_image.m_nDhSize) > CCfgExchange::stFnDriveValue(m_image.m_nDhSize) &&
         !fnGetUiServices()->fnAskYesNo(
-            QStringLiteral("DH區的大小比機器上所設定的大小還大,這樣會蓋掉其他的分區,確定要繼續嗎?"), false))
+            fnUiString(61316, "DH區的大小比機器上所設定的大小還大,這樣會蓋掉其他的分區,確定要繼續嗎?"), false))
         return;
     m_image.m_bWriteSizes = bProgram;
     m_image.m_bWriteProgramDv = bProgram;

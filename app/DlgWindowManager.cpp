@@ -1,4 +1,6 @@
 #include "app/DlgWindowManager.h"
+#include "foundation/UiText.h"
+#include "foundation/UiServices.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -13,13 +15,13 @@ Q_DECLARE_METATYPE(QPointer<QMdiSubWindow>)
 
 CDlgWindowManager::CDlgWindowManager(QMdiArea* pArea, QWidget* pParent) : QDialog(pParent), m_pArea(pArea) {
     setObjectName(QStringLiteral("windowManager"));
-    setWindowTitle(QStringLiteral("Windows"));
+    setWindowTitle(fnUiString(61277, "Windows"));
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("windows"));
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* activate = new QPushButton(QStringLiteral("Activate"), this);
+    auto* activate = new QPushButton(fnUiString(61278, "Activate"), this);
     activate->setObjectName(QStringLiteral("activate"));
-    auto* close = new QPushButton(QStringLiteral("Close window(s)"), this);
+    auto* close = new QPushButton(fnUiString(61279, "Close window(s)"), this);
     close->setObjectName(QStringLiteral("closeWindows"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

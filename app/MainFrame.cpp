@@ -1,6 +1,6 @@
 #include "app/MainFrame.h"
 
-#include "app/BaseDoc.h"
+#include "ui/BaseDoc.h"
 #include "app/DlgCommSet.h"
 #include "app/DlgNotify.h"
 #include "ui/DlgPrjPwd.h"
@@ -8,6 +8,7 @@
 #include "app/MovikApp.h"
 #include "app/OutputPane.h"
 #include "ui/core/LangMgr.h"
+#include "app/Retranslate.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "foundation/MsgException.h"
@@ -407,7 +408,10 @@ void CMainFrame::_fnSetLanguage(int lang) {
     CLangMgr& mgr = CLangMgr::stFnGetInstance();
     if (mgr.fnGetLang() == lang)
         return;
+    // Every open window follows: the texts of the language being left give their string ids.
+    const QHash<QString, int> shown = fnShownTextIds(mgr);
     mgr.fnSetLang(lang);
+    fnRetranslateOpenWindows(shown, mgr);
     fnRetranslate();
     fnUpdateCommands();
 }

@@ -1,4 +1,6 @@
 #include "app/MovikApp.h"
+#include "foundation/UiText.h"
+#include "foundation/UiServices.h"
 
 #include "app/BackDoorKeys.h"
 #include "app/BaseDoc.h"
@@ -618,7 +620,7 @@ bool fnAskSaveLibraries(CMovikApp& app) {
     if (answer != QMessageBox::Yes && answer != QMessageBox::No)
         return false;
     if (answer == QMessageBox::Yes && !pLibs->fnSaveEditedLibs(CAPI_Mgr::LIB_TYPE_DEVICE)) {
-        app.fnMessageBox(QStringLiteral("Save failed!\n") + pLibs->fnGetLastError());
+        app.fnMessageBox(fnUiString(61299, "Save failed!") + QLatin1Char('\n') + pLibs->fnGetLastError());
         return false;
     }
     return true;

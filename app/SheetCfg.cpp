@@ -1,6 +1,8 @@
 #include "app/SheetCfg.h"
+#include "foundation/UiText.h"
+#include "foundation/UiServices.h"
 
-#include "app/FrameCommands.h"
+#include "ui/FrameCommands.h"
 #include "app/OutputPane.h"
 #include "app/SliderBoth.h"
 #include "app/core/Option.h"
@@ -41,7 +43,7 @@ constexpr int kSliderMargin = 27;
 
 CPageCfgSession::CPageCfgSession(CRelayOperImple* pRelay, QWidget* pParent) : QWidget(pParent), m_pRelay(pRelay) {
     setObjectName(QStringLiteral("397"));
-    setWindowTitle(QStringLiteral("記憶體分區大小配置"));
+    setWindowTitle(fnUiString(61194, "記憶體分區大小配置"));
     if (m_pRelay)
         m_model.fnOpen(*m_pRelay);
     auto* layout = new QVBoxLayout(this);
@@ -87,7 +89,7 @@ CPageCfgSession::CPageCfgSession(CRelayOperImple* pRelay, QWidget* pParent) : QW
         autoGrid->addWidget(edit, k, 1);
     }
     layout->addLayout(autoGrid);
-    auto* restore = new QPushButton(QStringLiteral("還原成預設值"), this);
+    auto* restore = new QPushButton(fnUiString(61195, "還原成預設值"), this);
     restore->setObjectName(QString::number(IDC_RESTORE));
     restore->setAutoDefault(false);
     layout->addWidget(restore, 0, Qt::AlignLeft);
@@ -214,7 +216,7 @@ void CPropertySheet::keyPressEvent(QKeyEvent* e) {
 }
 
 CSheetCfg_VRK_K::CSheetCfg_VRK_K(CRelayOperImple* pRelay, QWidget* pParent)
-    : CPropertySheet(QStringLiteral("記憶體分區大小配置"), pParent), m_pPage(new CPageCfgSession(pRelay)) {
+    : CPropertySheet(fnUiString(61194, "記憶體分區大小配置"), pParent), m_pPage(new CPageCfgSession(pRelay)) {
     fnSetPage(m_pPage);
 }
 
@@ -232,26 +234,27 @@ namespace {
 
 struct stOptionBox {
     int id;
+    int textId;
     const char* text;
     bool COption::*member;
 };
 
 constexpr stOptionBox kOptionBoxes[] = {
-    {CPageOption::IDC_SAVE_PROJECT, "編譯前自動儲存專案", &COption::m_bSaveBeforeCompile},
-    {CPageOption::IDC_SAVE_LIBS, "編譯前自動儲存函式庫", &COption::m_bSaveApiBeforeCompile},
-    {CPageOption::IDC_PREVIEW_MSM, "Ladder中預覽MSM", &COption::m_bLadderPreviewMsm},
-    {CPageOption::IDC_ST_OPTIMIZE, "ST 最佳化", &COption::m_bStOptimize},
+    {CPageOption::IDC_SAVE_PROJECT, 61196, "編譯前自動儲存專案", &COption::m_bSaveBeforeCompile},
+    {CPageOption::IDC_SAVE_LIBS, 61197, "編譯前自動儲存函式庫", &COption::m_bSaveApiBeforeCompile},
+    {CPageOption::IDC_PREVIEW_MSM, 61198, "Ladder中預覽MSM", &COption::m_bLadderPreviewMsm},
+    {CPageOption::IDC_ST_OPTIMIZE, 61199, "ST 最佳化", &COption::m_bStOptimize},
 };
 
 } // namespace
 
 CPageOption::CPageOption(QWidget* pParent) : QWidget(pParent) {
     setObjectName(QStringLiteral("425"));
-    setWindowTitle(QStringLiteral("設定"));
+    setWindowTitle(fnUiString(61200, "設定"));
     auto* layout = new QVBoxLayout(this);
     COption& option = COption::stFnGetInstance();
     for (const auto& b : kOptionBoxes) {
-        auto* box = new QCheckBox(QString::fromUtf8(b.text), this);
+        auto* box = new QCheckBox(fnUiString(b.textId, b.text), this);
         box->setObjectName(QString::number(b.id));
         box->setChecked(option.*(b.member));
         connect(box, &QCheckBox::clicked, this, [member = b.member](bool bChecked) {
@@ -264,7 +267,7 @@ CPageOption::CPageOption(QWidget* pParent) : QWidget(pParent) {
             box->hide();
     }
     // The automatic backup box is not connected to any option.
-    auto* backup = new QCheckBox(QStringLiteral("專案自動備份儲存"), this);
+    auto* backup = new QCheckBox(fnUiString(61201, "專案自動備份儲存"), this);
     backup->setObjectName(QString::number(IDC_AUTO_BACKUP));
     backup->setEnabled(false);
     layout->addWidget(backup, 0, Qt::AlignLeft);
@@ -304,7 +307,7 @@ void CPageCompanion::fnApply() {
     fnSetPanelEditorPath(m_pPanelEditor->text().trimmed());
 }
 
-CSheetOption::CSheetOption(QWidget* pParent) : CPropertySheet(QStringLiteral("設定"), pParent) {
+CSheetOption::CSheetOption(QWidget* pParent) : CPropertySheet(fnUiString(61200, "設定"), pParent) {
     COption::stFnGetInstance();
     fnSetPage(new CPageOption);
     m_pCompanion = new CPageCompanion;

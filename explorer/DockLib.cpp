@@ -1,4 +1,5 @@
 #include "explorer/DockLib.h"
+#include "foundation/UiText.h"
 
 #include "ui/AppHost.h"
 #include "ui/FrameWindow.h"
@@ -48,13 +49,13 @@ CDockLib::CDockLib(IAppHost& app, QWidget* parent) : QWidget(parent), m_app(app)
     g_pLibPane = this;
     m_pSelector = new QComboBox(this);
     m_pSelector->setObjectName(QStringLiteral("314"));
-    m_pSelector->addItems({QStringLiteral("System Pou"), QStringLiteral("User Pou")});
+    m_pSelector->addItems({fnUiString(61149, "System Pou"), fnUiString(61150, "User Pou")});
     m_pSelector->setCurrentIndex(1);
     m_pToolBar = new QToolBar(this);
     m_pToolBar->setObjectName(QStringLiteral("312"));
     QAction* browse = m_pToolBar->addAction(QStringLiteral("..."), this, &CDockLib::fnBrowse);
     browse->setObjectName(QStringLiteral("33353"));
-    QAction* refresh = m_pToolBar->addAction(QStringLiteral("Refresh"), this, [this] {
+    QAction* refresh = m_pToolBar->addAction(fnUiString(33424, "Refresh"), this, [this] {
         fnUpdateCaption();
         fnFill();
     });
@@ -99,7 +100,7 @@ QString CDockLib::fnGetCurrentFolder() const {
 }
 
 void CDockLib::fnUpdateCaption() {
-    const QString caption = QStringLiteral("Lib-") + fnGetCurrentFolder();
+    const QString caption = fnUiString(61151, "Lib-") + fnGetCurrentFolder();
     setWindowTitle(caption);
     if (auto* dock = qobject_cast<QDockWidget*>(parentWidget()))
         dock->setWindowTitle(caption);
@@ -123,7 +124,7 @@ void CDockLib::fnFill() {
 void CDockLib::fnBrowse() {
     const int index = m_pSelector->currentIndex();
     QString path;
-    if (!fnGetUiServices()->fnBrowseFolder(QStringLiteral("Please choose a folder."), fnGetCurrentFolder(), path))
+    if (!fnGetUiServices()->fnBrowseFolder(fnUiString(61126, "Please choose a folder."), fnGetCurrentFolder(), path))
         return;
     poufile::fnSetLibraryFolder(index, path);
     fnUpdateCaption();
@@ -144,7 +145,7 @@ QStringList CDockLib::_fnSelectedFiles() const {
 
 void CDockLib::fnDeleteSelected() {
     const QStringList files = _fnSelectedFiles();
-    if (files.isEmpty() || !fnGetUiServices()->fnAskYesNo(QStringLiteral("Delete the selected items?"), false))
+    if (files.isEmpty() || !fnGetUiServices()->fnAskYesNo(fnUiString(61005, "Delete the selected items?"), false))
         return;
     for (const QString& f : files)
         QFile::remove(f);
@@ -173,8 +174,8 @@ void CDockLib::contextMenuEvent(QContextMenuEvent* event) {
         return;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("libMenu"));
-    menu.addAction(QStringLiteral("匯入專案"), this, &CDockLib::fnImportSelected)->setObjectName(QStringLiteral("33357"));
-    menu.addAction(QStringLiteral("刪除"), this, &CDockLib::fnDeleteSelected)->setObjectName(QStringLiteral("33360"));
+    menu.addAction(fnUiString(33357, "匯入專案"), this, &CDockLib::fnImportSelected)->setObjectName(QStringLiteral("33357"));
+    menu.addAction(fnUiString(33360, "刪除"), this, &CDockLib::fnDeleteSelected)->setObjectName(QStringLiteral("33360"));
     menu.exec(event->globalPos());
 }
 

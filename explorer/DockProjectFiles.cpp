@@ -1,6 +1,7 @@
 // The project pane's commands on POU files, POU properties, function and PR tables, devices and
 // the motion network.
 #include "explorer/DockLib.h"
+#include "foundation/UiText.h"
 #include "explorer/DockProject.h"
 #include "explorer/ExplorerDialogs.h"
 #include "explorer/FunTableDialogs.h"
@@ -83,7 +84,7 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         if (!path.isEmpty()) {
             HRESULT hr = S_OK;
             if (poufile::fnExportPou(path, *pPou, &hr) != 1)
-                fnGetUiServices()->fnMessageBox(QStringLiteral("Export Fail!\n") + fnGetStorageErrorText(hr));
+                fnGetUiServices()->fnMessageBox(fnUiString(61293, "Export Fail!") + QLatin1Char('\n') + fnGetStorageErrorText(hr));
         }
         fnRefreshLibPane();
         return true;
@@ -229,7 +230,7 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
     }
     case CProjectTreeCommands::ID_DELETE_DEVICE: {
         if (!pProject || !pDevice || pDevice->fnIsOnline() ||
-            !fnGetUiServices()->fnAskYesNo(QStringLiteral("Ok to delete the item and all its content?"), false))
+            !fnGetUiServices()->fnAskYesNo(fnUiString(61298, "Ok to delete the item and all its content?"), false))
             return true;
         // No window may keep the device: its editors close before it goes.
         if (frame && frame->fnGetMdiArea())

@@ -1,4 +1,5 @@
 #include "explorer/ExplorerDialogs.h"
+#include "foundation/UiText.h"
 
 #include "ui/core/LangMgr.h"
 #include "explorer/core/ExplorerDialogModels.h"
@@ -40,14 +41,14 @@ void fnRefuse(QLineEdit* edit, const QString& text) {
 
 CDlgRename::CDlgRename(const QString& name, bool bCheckName, QWidget* parent)
     : QDialog(parent), m_strName(name), m_bCheckName(bCheckName) {
-    setWindowTitle(QStringLiteral("Rename"));
+    setWindowTitle(fnUiString(32798, "Rename"));
     m_pName = new QLineEdit(this);
     m_pName->setObjectName(QStringLiteral("1026"));
     m_pDescription = new QLineEdit(this);
     m_pDescription->setObjectName(QStringLiteral("1111"));
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Enter the new name:"), m_pName);
-    form->addRow(QStringLiteral("Description:"), m_pDescription);
+    form->addRow(fnUiString(61152, "Enter the new name:"), m_pName);
+    form->addRow(fnUiString(61113, "Description:"), m_pDescription);
     form->addRow(fnButtons(this));
 }
 
@@ -77,15 +78,15 @@ void CDlgRename::accept() {
 // --- new POU name --------------------------------------------------------------------------------
 
 CDlgEnterPouName::CDlgEnterPouName(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Enter name and description"));
+    setWindowTitle(fnUiString(61153, "Enter name and description"));
     setObjectName(QStringLiteral("enterPouName"));
     m_pName = new QLineEdit(this);
     m_pName->setObjectName(QStringLiteral("1214"));
     m_pDescription = new QLineEdit(this);
     m_pDescription->setObjectName(QStringLiteral("1216"));
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("POU name:"), m_pName);
-    form->addRow(QStringLiteral("Description:"), m_pDescription);
+    form->addRow(fnUiString(61133, "POU name:"), m_pName);
+    form->addRow(fnUiString(61113, "Description:"), m_pDescription);
     form->addRow(fnButtons(this));
 }
 
@@ -111,7 +112,7 @@ CDlgCyclicTime::CDlgCyclicTime(int cycleTime, QWidget* parent) : QDialog(parent)
     m_pTime->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_pTime));
     auto* row = new QHBoxLayout;
     row->addWidget(m_pTime);
-    row->addWidget(new QLabel(QStringLiteral("msec"), this));
+    row->addWidget(new QLabel(fnUiString(61281, "msec"), this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(fnButtons(this));
@@ -131,7 +132,7 @@ void CDlgCyclicTime::accept() {
 // --- new device ----------------------------------------------------------------------------------
 
 CDlgSelDevice::CDlgSelDevice(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Select device"));
+    setWindowTitle(fnUiString(61154, "Select device"));
     m_pName = new QLineEdit(this);
     m_pName->setObjectName(QStringLiteral("1011"));
     m_pModel = new QComboBox(this);
@@ -139,8 +140,8 @@ CDlgSelDevice::CDlgSelDevice(QWidget* parent) : QDialog(parent) {
     for (int model = 0; model < 3; ++model)
         m_pModel->addItem(fnGetSeriesModelName(model), model);
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Device type"), m_pModel);
-    form->addRow(QStringLiteral("Device name"), m_pName);
+    form->addRow(fnUiString(61155, "Device type"), m_pModel);
+    form->addRow(fnUiString(61156, "Device name"), m_pName);
     form->addRow(fnButtons(this));
 }
 
@@ -167,7 +168,7 @@ void CDlgSelDevice::accept() {
 
 CDlgTaskProg::CDlgTaskProg(CTaskMgrBase& taskMgr, QWidget* parent)
     : QDialog(parent), m_pModel(std::make_unique<CTaskProgModel>(taskMgr)) {
-    setWindowTitle(QStringLiteral("Programs of the tasks"));
+    setWindowTitle(fnUiString(61157, "Programs of the tasks"));
     setObjectName(QStringLiteral("taskProgDialog"));
     m_pTask = new QComboBox(this);
     m_pTask->setObjectName(QStringLiteral("1240"));
@@ -189,7 +190,7 @@ CDlgTaskProg::CDlgTaskProg(CTaskMgrBase& taskMgr, QWidget* parent)
     QPushButton* up = button("1238", QStringLiteral("\u25b2"));
     QPushButton* down = button("1239", QStringLiteral("\u25bc"));
 
-    auto* taskBox = new QGroupBox(QStringLiteral("Task"), this);
+    auto* taskBox = new QGroupBox(fnUiString(61158, "Task"), this);
     auto* taskLayout = new QVBoxLayout(taskBox);
     taskLayout->addWidget(m_pTask);
     taskLayout->addWidget(m_pTaskPous);
@@ -198,7 +199,7 @@ CDlgTaskProg::CDlgTaskProg(CTaskMgrBase& taskMgr, QWidget* parent)
     moves->addWidget(up);
     moves->addWidget(down);
     taskLayout->addLayout(moves);
-    auto* progBox = new QGroupBox(QStringLiteral("Program list"), this);
+    auto* progBox = new QGroupBox(fnUiString(61159, "Program list"), this);
     auto* progLayout = new QVBoxLayout(progBox);
     progLayout->addWidget(m_pPrograms);
     auto* lists = new QHBoxLayout;

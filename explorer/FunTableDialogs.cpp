@@ -1,4 +1,6 @@
 #include "explorer/FunTableDialogs.h"
+#include "foundation/UiText.h"
+#include "foundation/UiServices.h"
 
 #include "ui/core/LangMgr.h"
 #include "explorer/core/FunTableModels.h"
@@ -57,12 +59,12 @@ void fnFocus(QWidget* w) {
 CDlgEnterFunTableName::CDlgEnterFunTableName(CDeviceBase& device, QWidget* parent)
     : QDialog(parent), m_device(device) {
     setObjectName(QStringLiteral("enterFunTableName"));
-    setWindowTitle(QStringLiteral("輸入函式表名稱"));
+    setWindowTitle(fnUiString(61135, "輸入函式表名稱"));
     m_pName = fnEdit(this, "1563");
     m_pSize = fnEdit(this, "1031", QStringLiteral("10"));
     auto* form = new QFormLayout(this);
     form->addRow(fnStatic(this, "1562", fnText(451, "函式表名稱")), m_pName);
-    form->addRow(QStringLiteral("Size:"), m_pSize);
+    form->addRow(fnUiString(61136, "Size:"), m_pSize);
     form->addRow(fnButtons(this));
     m_pName->setFocus();
 }
@@ -85,8 +87,8 @@ void CMyFunTableGridCtrl::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("funTableMenu"));
     CDlgFunTable* owner = m_pOwner;
-    menu.addAction(QStringLiteral("插入"), owner, [owner] { owner->fnInsertRow(); })->setObjectName(QStringLiteral("33825"));
-    menu.addAction(QStringLiteral("刪除"), owner, [owner] { owner->fnDeleteRows(); })->setObjectName(QStringLiteral("33926"));
+    menu.addAction(fnUiString(33825, "插入"), owner, [owner] { owner->fnInsertRow(); })->setObjectName(QStringLiteral("33825"));
+    menu.addAction(fnUiString(33926, "刪除"), owner, [owner] { owner->fnDeleteRows(); })->setObjectName(QStringLiteral("33926"));
     menu.exec(event->globalPos());
 }
 
@@ -96,7 +98,7 @@ CDlgFunTable::CDlgFunTable(CFunTable& table, CDeviceBase& device, QWidget* paren
     setObjectName(QStringLiteral("funTable"));
     setWindowTitle(table.fnGetName());
     m_pSize = fnEdit(this, "1221");
-    auto* apply = new QPushButton(QStringLiteral("配置"), this);
+    auto* apply = new QPushButton(fnUiString(61137, "配置"), this);
     apply->setObjectName(QStringLiteral("1038"));
     connect(apply, &QPushButton::clicked, this, &CDlgFunTable::fnApplySize);
     m_pGrid = new CMyFunTableGridCtrl(this);
@@ -107,7 +109,7 @@ CDlgFunTable::CDlgFunTable(CFunTable& table, CDeviceBase& device, QWidget* paren
     m_pGrid->verticalHeader()->hide();
     m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto* top = new QHBoxLayout;
-    top->addWidget(fnStatic(this, "1220", QStringLiteral("表格大小:")));
+    top->addWidget(fnStatic(this, "1220", fnUiString(61138, "表格大小:")));
     top->addWidget(m_pSize);
     top->addWidget(apply);
     auto* layout = new QVBoxLayout(this);
@@ -183,7 +185,7 @@ CDlgFunPrSetting::CDlgFunPrSetting(CDeviceBase& device, const QString& funTable,
     : QDialog(parent), m_pModel(std::make_unique<CFunPrSettingModel>(device, funTable, prName, prCountPlusOne,
                                                                      paraCountPlusOne, bNameLocked)) {
     setObjectName(QStringLiteral("funPrSetting"));
-    setWindowTitle(QStringLiteral("PR程序設定"));
+    setWindowTitle(fnUiString(61139, "PR程序設定"));
     m_pName = fnEdit(this, "1567", prName);
     m_pObj = fnStatic(this, "1569", QStringLiteral("xxx_obj"));
     m_pFunTable = new QComboBox(this);
@@ -197,14 +199,14 @@ CDlgFunPrSetting::CDlgFunPrSetting(CDeviceBase& device, const QString& funTable,
     m_pIdx = fnStatic(this, "1574", QStringLiteral("xxx_idx"));
     m_pParaRow = fnStatic(this, "1151", QString());
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("PR表變數名稱:"), m_pName);
-    form->addRow(QStringLiteral("PR物件名稱:"), m_pObj);
-    form->addRow(QStringLiteral("函式表:"), m_pFunTable);
-    form->addRow(QStringLiteral("PR程序總數:"), m_pPrCount);
-    form->addRow(QStringLiteral("PR參數個數:"), m_pParaCount);
-    form->addRow(QStringLiteral("PR待觸發程式單元:"), m_pPr);
-    form->addRow(QStringLiteral("PR索引值變數:"), m_pIdx);
-    form->addRow(QStringLiteral("參數列"), m_pParaRow);
+    form->addRow(fnUiString(61140, "PR表變數名稱:"), m_pName);
+    form->addRow(fnUiString(61141, "PR物件名稱:"), m_pObj);
+    form->addRow(fnUiString(61142, "函式表:"), m_pFunTable);
+    form->addRow(fnUiString(61143, "PR程序總數:"), m_pPrCount);
+    form->addRow(fnUiString(61144, "PR參數個數:"), m_pParaCount);
+    form->addRow(fnUiString(61145, "PR待觸發程式單元:"), m_pPr);
+    form->addRow(fnUiString(61146, "PR索引值變數:"), m_pIdx);
+    form->addRow(fnUiString(61147, "參數列"), m_pParaRow);
     form->addRow(fnButtons(this));
     const QString name = prName;
     m_pObj->setText(CFunPrSettingModel::stFnObjText(name));
@@ -250,10 +252,10 @@ void CDlgFunPrSetting::accept() {
 
 CDlgPrFunParaDef::CDlgPrFunParaDef(const QString& text, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("prFunParaDef"));
-    setWindowTitle(QStringLiteral("PR Function Parameter Defination"));
+    setWindowTitle(fnUiString(61282, "PR Function Parameter Defination"));
     m_pText = fnEdit(this, "1580", text);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Format: Para1,Para2,Para3"), this));
+    layout->addWidget(new QLabel(fnUiString(61148, "Format: Para1,Para2,Para3"), this));
     layout->addWidget(m_pText);
     layout->addWidget(fnButtons(this));
 }

@@ -1,4 +1,5 @@
 #include "explorer/PouDialogs.h"
+#include "foundation/UiText.h"
 
 #include "explorer/core/PouFiles.h"
 #include "explorer/core/PouProperties.h"
@@ -38,7 +39,7 @@ void fnFocus(QLineEdit* edit) {
 CDlgExportPOU::CDlgExportPOU(CDeviceBase& device, const QString& folder, QWidget* parent)
     : QDialog(parent), m_device(device) {
     setObjectName(QStringLiteral("exportPou"));
-    setWindowTitle(QStringLiteral("Export POUs"));
+    setWindowTitle(fnUiString(33362, "Export POUs"));
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("1248"));
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -58,7 +59,7 @@ CDlgExportPOU::CDlgExportPOU(CDeviceBase& device, const QString& folder, QWidget
     browse->setObjectName(QStringLiteral("1038"));
     connect(browse, &QPushButton::clicked, this, [this] {
         QString path;
-        if (fnGetUiServices()->fnBrowseFolder(QStringLiteral("Please choose a folder."), m_pFolder->text(), path))
+        if (fnGetUiServices()->fnBrowseFolder(fnUiString(61126, "Please choose a folder."), m_pFolder->text(), path))
             m_pFolder->setText(path);
     });
     m_pPassword = fnEdit(this, "1007", true);
@@ -68,16 +69,16 @@ CDlgExportPOU::CDlgExportPOU(CDeviceBase& device, const QString& folder, QWidget
     folderRow->addWidget(m_pFolder);
     folderRow->addWidget(browse);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("匯出"));
+    buttons->button(QDialogButtonBox::Ok)->setText(fnUiString(33272, "匯出"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("File name:"), m_pName);
-    form->addRow(QStringLiteral("磁碟代號/路徑"), folderRow);
-    form->addRow(QStringLiteral("Password:"), m_pPassword);
-    form->addRow(QStringLiteral("Confirm:"), m_pConfirm);
-    form->addRow(QStringLiteral("Comment:"), m_pComment);
+    form->addRow(fnUiString(61127, "File name:"), m_pName);
+    form->addRow(fnUiString(61128, "磁碟代號/路徑"), folderRow);
+    form->addRow(fnUiString(61129, "Password:"), m_pPassword);
+    form->addRow(fnUiString(61130, "Confirm:"), m_pConfirm);
+    form->addRow(fnUiString(61131, "Comment:"), m_pComment);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pList);
     layout->addLayout(form);
@@ -115,7 +116,7 @@ void CDlgExportPOU::accept() {
 CDlgPouComment::CDlgPouComment(CPOU_BASE& pou, bool bNameLocked, QWidget* parent)
     : QDialog(parent), m_pModel(std::make_unique<CPouCommentModel>(pou, bNameLocked)) {
     setObjectName(QStringLiteral("pouComment"));
-    setWindowTitle(QStringLiteral("程式單元註解"));
+    setWindowTitle(fnUiString(61132, "程式單元註解"));
     m_pName = fnEdit(this, "1214");
     m_pDescription = fnEdit(this, "1216");
     m_pPassword = fnEdit(this, "1252", true);
@@ -128,10 +129,10 @@ CDlgPouComment::CDlgPouComment(CPOU_BASE& pou, bool bNameLocked, QWidget* parent
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("程式單元名稱:"), m_pName);
-    form->addRow(QStringLiteral("描述:"), m_pDescription);
-    form->addRow(QStringLiteral("Password:"), m_pPassword);
-    form->addRow(QStringLiteral("Confirm:"), m_pConfirm);
+    form->addRow(fnUiString(61133, "程式單元名稱:"), m_pName);
+    form->addRow(fnUiString(61134, "描述:"), m_pDescription);
+    form->addRow(fnUiString(61129, "Password:"), m_pPassword);
+    form->addRow(fnUiString(61130, "Confirm:"), m_pConfirm);
     form->addRow(buttons);
     if (bNameLocked) {
         m_pName->setEnabled(false);
@@ -160,9 +161,9 @@ void CDlgPouComment::accept() {
 CDlgUnlockPWD::CDlgUnlockPWD(const QString& storedPassword, const QString& target, QWidget* parent)
     : QDialog(parent), m_strStored(storedPassword), m_strTarget(target) {
     setObjectName(QStringLiteral("unlockPwd"));
-    setWindowTitle(QStringLiteral("密碼解除"));
+    setWindowTitle(fnUiString(61119, "密碼解除"));
     m_pPassword = fnEdit(this, "1252", true);
-    auto* label = new QLabel(QStringLiteral("解除檔案:"), this);
+    auto* label = new QLabel(fnUiString(61121, "解除檔案:"), this);
     label->setObjectName(QStringLiteral("1253"));
     auto* shown = new QLabel(CUnlockPwdModel(storedPassword, target).fnTargetText(), this);
     shown->setObjectName(QStringLiteral("1254"));
@@ -171,7 +172,7 @@ CDlgUnlockPWD::CDlgUnlockPWD(const QString& storedPassword, const QString& targe
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* form = new QFormLayout(this);
     form->addRow(label, shown);
-    form->addRow(QStringLiteral("Password:"), m_pPassword);
+    form->addRow(fnUiString(61129, "Password:"), m_pPassword);
     form->addRow(buttons);
     m_pPassword->setFocus();
 }

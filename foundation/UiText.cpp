@@ -2,7 +2,7 @@
 
 #include "foundation/UiServices.h"
 
-QString fnLangText(int id, const char* english) {
-    const QString text = fnGetUiServices()->fnLoadString(id);
-    return text.isEmpty() ? QString::fromUtf8(english) : text;
+QString fnUiString(int id, const char* builtin) {
+    const QString s = fnGetUiServices()->fnLoadString(id);
+    return s.isEmpty() ? QString::fromUtf8(builtin) : s;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-// Texts of the language tables for the folders below the application: the text of a string id
-// in the active language, or the given English text when no table is loaded.
-
 #include <QString>
 
-QString fnLangText(int id, const char* english);
+// The text of a string id in the active language (through the UI services); the built-in text
+// (UTF-8) when no table holds it.
+QString fnUiString(int id, const char* builtin);

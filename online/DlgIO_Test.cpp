@@ -1,4 +1,6 @@
 #include "online/DlgIO_Test.h"
+#include "foundation/UiText.h"
+#include "foundation/UiServices.h"
 
 #include "ui/FrameWindow.h"
 #include "project/DeviceBase.h"
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <tuple>
 
 using namespace IoTest;
 
@@ -35,8 +38,8 @@ QPixmap fnLampPixmap(bool bOn) {
     return pm;
 }
 
-QLabel* fnLabel(const char* text) {
-    return new QLabel(QString::fromUtf8(text));
+QLabel* fnLabel(int textId, const char* text) {
+    return new QLabel(fnUiString(textId, text));
 }
 
 } // namespace
@@ -68,7 +71,7 @@ void CIOButton::mouseReleaseEvent(QMouseEvent* event) {
 CDlgIO_Test::CDlgIO_Test(ICmdImpl* pProvider, IIoTestHost* pHost, QWidget* parent)
     : QDialog(parent), m_pHost(pHost) {
     setObjectName(QStringLiteral("460"));
-    setWindowTitle(QString::fromUtf8("調試"));
+    setWindowTitle(fnUiString(61242, "調試"));
     m_pModel.reset(new CIoTestModel(pProvider, static_cast<IIoTestHost*>(this)));
     // The poller's messages reach the panel on its own thread.
     m_pModel->fnSetPoster([this](int msg, std::intptr_t w, std::intptr_t l) {
@@ -168,14 +171,14 @@ void CDlgIO_Test::_fnBuild() {
             auto* b = new CIOButton(fnOutputButton(a, n), QStringLiteral("DO%1").arg(n + 1), this);
             ioGrid->addWidget(_fnAdd(b, fnOutputButton(a, n)), a, 1 + n);
         }
-    ioGrid->addWidget(_fnAdd(new QCheckBox(QString::fromUtf8("啟動DO通訊控制")), ID_FORCE_DO), 3, 0, 1, 4);
+    ioGrid->addWidget(_fnAdd(new QCheckBox(fnUiString(61243, "啟動DO通訊控制")), ID_FORCE_DO), 3, 0, 1, 4);
     top->addWidget(io);
 
     // "Jog": servo, reverse, speed and the two jog buttons of each axis.
-    auto* jog = new QGroupBox(QStringLiteral("Jog"));
+    auto* jog = new QGroupBox(fnUiString(61253, "Jog"));
     auto* jogGrid = new QGridLayout(jog);
-    jogGrid->addWidget(fnLabel("反轉:"), 0, 2);
-    jogGrid->addWidget(fnLabel("速度:"), 0, 3);
+    jogGrid->addWidget(fnLabel(61213, "反轉:"), 0, 2);
+    jogGrid->addWidget(fnLabel(61214, "速度:"), 0, 3);
     for (int a = 0; a < 3; ++a) {
         jogGrid->addWidget(new QLabel(QStringLiteral("%1:").arg(QChar(u'X' + a))), a + 1, 0);
         jogGrid->addWidget(_fnAdd(new QPushButton, kServoButton[a]), a + 1, 1);
@@ -188,11 +191,11 @@ void CDlgIO_Test::_fnBuild() {
     }
     top->addWidget(jog);
 
-    auto* alarm = new QGroupBox(QStringLiteral("Alarm"));
+    auto* alarm = new QGroupBox(fnUiString(61254, "Alarm"));
     auto* alarmGrid = new QGridLayout(alarm);
     for (int a = 0; a < 3; ++a) {
         alarmGrid->addWidget(_fnAdd(new QLabel, kAlarmText[a]), a, 0);
-        alarmGrid->addWidget(_fnAdd(new QPushButton(QString::fromUtf8("重置")), kAlarmReset[a]), a, 1);
+        alarmGrid->addWidget(_fnAdd(new QPushButton(fnUiString(61244, "重置")), kAlarmReset[a]), a, 1);
     }
     top->addWidget(alarm);
 
@@ -208,43 +211,44 @@ void CDlgIO_Test::_fnBuild() {
     head->addStretch();
     frameLayout->addLayout(head, 0, 0, 1, 2);
 
-    auto* tune = new QGroupBox(QString::fromUtf8("增益計算"));
+    auto* tune = new QGroupBox(fnUiString(61245, "增益計算"));
     auto* t = new QGridLayout(tune);
     int row = 0;
-    t->addWidget(fnLabel("頻寬:"), row, 0);
+    t->addWidget(fnLabel(61215, "頻寬:"), row, 0);
     t->addWidget(_fnAdd(new QLineEdit, ID_BANDWIDTH), row, 1);
     t->addWidget(new QLabel(QStringLiteral("Hz")), row, 2);
     t->addWidget(_fnAdd(new QLabel, ID_GAIN_MAX), row, 3);
     ++row;
-    t->addWidget(fnLabel("低頻剛性:"), row, 0);
+    t->addWidget(fnLabel(61216, "低頻剛性:"), row, 0);
     auto* stiff = new QComboBox;
     stiff->setEditable(true);
     t->addWidget(_fnAdd(stiff, ID_STIFFNESS), row, 1);
-    t->addWidget(_fnAdd(new QPushButton(QString::fromUtf8("計算增益")), ID_CALCULATE), row, 3);
+    t->addWidget(_fnAdd(new QPushButton(fnUiString(61246, "計算增益")), ID_CALCULATE), row, 3);
     ++row;
-    t->addWidget(fnLabel("慣量比:"), row, 0);
+    t->addWidget(fnLabel(61217, "慣量比:"), row, 0);
     t->addWidget(_fnAdd(new QLineEdit, ID_INERTIA), row, 1);
-    t->addWidget(_fnAdd(new QPushButton(QString::fromUtf8("讀取參數")), ID_READ_PARAS), row, 3);
+    t->addWidget(_fnAdd(new QPushButton(fnUiString(61247, "讀取參數")), ID_READ_PARAS), row, 3);
     ++row;
     t->addWidget(_fnAdd(new QCheckBox, ID_CHECK_GAINS), row, 0);
     t->addWidget(_fnAdd(new QPushButton(QStringLiteral("==>>")), ID_WRITE_PARAS), row, 2);
     t->addWidget(_fnAdd(new QPushButton(QStringLiteral("<<==")), ID_COPY_PARAS), row, 3);
     ++row;
     struct stRow {
+        int textId;
         const char* label;
         int calc, drive, check;
     };
     const stRow gains[] = {
-        {"P1-37 負載/馬達慣量比 :", ID_CALC_P1_37, ID_DRIVE_P1_37, ID_CHECK_P1_37},
-        {"P2-00 位置迴路比例增益 :", ID_CALC_P2_00, ID_DRIVE_P2_00, ID_CHECK_P2_00},
-        {"P2-02 位置迴路前饋增益 :", ID_CALC_P2_02, ID_DRIVE_P2_02, ID_CHECK_P2_02},
-        {"P2-04 速度迴路比例增益 :", ID_CALC_P2_04, ID_DRIVE_P2_04, ID_CHECK_P2_04},
-        {"P2-06 速度迴路積分增益 :", ID_CALC_P2_06, ID_DRIVE_P2_06, ID_CHECK_P2_06},
-        {"P2-25 共振抑制低通濾波 :   0.1times", ID_CALC_P2_25, ID_DRIVE_P2_25, ID_CHECK_P2_25},
-        {"P2-26 外部干擾抵抗增益 :", ID_CALC_P2_26, ID_DRIVE_P2_26, ID_CHECK_P2_26},
+        {61218, "P1-37 負載/馬達慣量比 :", ID_CALC_P1_37, ID_DRIVE_P1_37, ID_CHECK_P1_37},
+        {61219, "P2-00 位置迴路比例增益 :", ID_CALC_P2_00, ID_DRIVE_P2_00, ID_CHECK_P2_00},
+        {61220, "P2-02 位置迴路前饋增益 :", ID_CALC_P2_02, ID_DRIVE_P2_02, ID_CHECK_P2_02},
+        {61221, "P2-04 速度迴路比例增益 :", ID_CALC_P2_04, ID_DRIVE_P2_04, ID_CHECK_P2_04},
+        {61222, "P2-06 速度迴路積分增益 :", ID_CALC_P2_06, ID_DRIVE_P2_06, ID_CHECK_P2_06},
+        {61223, "P2-25 共振抑制低通濾波 :   0.1times", ID_CALC_P2_25, ID_DRIVE_P2_25, ID_CHECK_P2_25},
+        {61224, "P2-26 外部干擾抵抗增益 :", ID_CALC_P2_26, ID_DRIVE_P2_26, ID_CHECK_P2_26},
     };
     for (const stRow& r : gains) {
-        t->addWidget(fnLabel(r.label), row, 0);
+        t->addWidget(fnLabel(r.textId, r.label), row, 0);
         t->addWidget(_fnAdd(new QLineEdit, r.calc), row, 1);
         t->addWidget(_fnAdd(new QCheckBox, r.check), row, 2);
         auto* drive = new QLineEdit;
@@ -252,7 +256,7 @@ void CDlgIO_Test::_fnBuild() {
         t->addWidget(_fnAdd(drive, r.drive), row, 3);
         ++row;
     }
-    t->addWidget(fnLabel("P2-49 速度檢測濾波及微振抑制 :"), row, 0);
+    t->addWidget(fnLabel(61225, "P2-49 速度檢測濾波及微振抑制 :"), row, 0);
     t->addWidget(_fnAdd(new QComboBox, ID_CALC_P2_49), row, 1);
     t->addWidget(_fnAdd(new QCheckBox, ID_CHECK_P2_49), row, 2);
     t->addWidget(_fnAdd(new QComboBox, ID_DRIVE_P2_49), row, 3);
@@ -263,11 +267,11 @@ void CDlgIO_Test::_fnBuild() {
     t->addWidget(_fnAdd(new QCheckBox, ID_CHECK_P2_47), row, 0);
     t->addWidget(_fnAdd(new QComboBox, ID_P2_47), row, 1, 1, 3);
     ++row;
-    const char* notchLabels[6] = {"P2-23 共振抑制濾波頻率(1) :Hz(50~1000)", "P2-24 共振抑制Notch filter衰減率(1) :dB(0~32)",
-                                  "P2-43 共振抑制濾波頻率(2) :Hz(50~2000)", "P2-44 共振抑制Notch filter衰減率(2) :dB(0~32)",
-                                  "P2-45 共振抑制濾波頻率(3) :Hz(50~2000)", "P2-46 共振抑制Notch filter衰減率(3) :dB(0~32)"};
+    const std::pair<int, const char*> notchLabels[6] = {{61226, "P2-23 共振抑制濾波頻率(1) :Hz(50~1000)"}, {61227, "P2-24 共振抑制Notch filter衰減率(1) :dB(0~32)"},
+                                  {61228, "P2-43 共振抑制濾波頻率(2) :Hz(50~2000)"}, {61229, "P2-44 共振抑制Notch filter衰減率(2) :dB(0~32)"},
+                                  {61230, "P2-45 共振抑制濾波頻率(3) :Hz(50~2000)"}, {61231, "P2-46 共振抑制Notch filter衰減率(3) :dB(0~32)"}};
     for (int k = 0; k < 6; ++k) {
-        t->addWidget(fnLabel(notchLabels[k]), row, 0);
+        t->addWidget(fnLabel(notchLabels[k].first, notchLabels[k].second), row, 0);
         t->addWidget(_fnAdd(new QLineEdit, ID_CALC_NOTCH + k), row, 1);
         t->addWidget(_fnAdd(new QCheckBox, ID_CHECK_NOTCH + k), row, 2);
         auto* drive = new QLineEdit;
@@ -279,51 +283,51 @@ void CDlgIO_Test::_fnBuild() {
 
     auto* right = new QGridLayout;
     row = 0;
-    const std::pair<const char*, int> profile[] = {{"加速到3000rpm時間(ms) :", ID_ACCEL},
-                                                   {"3000 rpm減速到0時間(ms) :", ID_DECEL},
-                                                   {"S形加減速平滑常數(ms) :", ID_SCURVE},
-                                                   {"吋動速度(rpm)(6~3000) :", ID_JOG_SPEED}};
-    for (const auto& [label, id] : profile) {
-        right->addWidget(fnLabel(label), row, 0);
+    const std::tuple<int, const char*, int> profile[] = {{61232, "加速到3000rpm時間(ms) :", ID_ACCEL},
+                                                   {61233, "3000 rpm減速到0時間(ms) :", ID_DECEL},
+                                                   {61234, "S形加減速平滑常數(ms) :", ID_SCURVE},
+                                                   {61235, "吋動速度(rpm)(6~3000) :", ID_JOG_SPEED}};
+    for (const auto& [textId, label, id] : profile) {
+        right->addWidget(fnLabel(textId, label), row, 0);
         right->addWidget(_fnAdd(new QLineEdit, id), row, 1, 1, 3);
         ++row;
     }
-    right->addWidget(fnLabel("實際加速時間(ms) :"), row, 0);
+    right->addWidget(fnLabel(61236, "實際加速時間(ms) :"), row, 0);
     right->addWidget(_fnAdd(new QLabel, ID_ACTUAL_ACCEL), row, 1);
     right->addWidget(_fnAdd(new QLabel, ID_SIGN_ACCEL), row, 2);
     right->addWidget(_fnAdd(new QLabel, ID_LIMIT_ACCEL), row, 3);
     ++row;
-    right->addWidget(fnLabel("實際減速時間(ms) :"), row, 0);
+    right->addWidget(fnLabel(61237, "實際減速時間(ms) :"), row, 0);
     right->addWidget(_fnAdd(new QLabel, ID_ACTUAL_DECEL), row, 1);
     right->addWidget(_fnAdd(new QLabel, ID_SIGN_DECEL), row, 2);
     right->addWidget(_fnAdd(new QLabel, ID_LIMIT_DECEL), row, 3);
     ++row;
-    right->addWidget(_fnAdd(new QCheckBox(QString::fromUtf8("輸入範圍檢查")), ID_RAMP_CHECK), row, 0);
-    right->addWidget(_fnAdd(new QPushButton(QString::fromUtf8("下載")), ID_JOG_DOWNLOAD), row, 1, 1, 3);
+    right->addWidget(_fnAdd(new QCheckBox(fnUiString(61248, "輸入範圍檢查")), ID_RAMP_CHECK), row, 0);
+    right->addWidget(_fnAdd(new QPushButton(fnUiString(61249, "下載")), ID_JOG_DOWNLOAD), row, 1, 1, 3);
     ++row;
     right->addWidget(new QLabel(QStringLiteral("JOG:")), row, 0);
     right->addWidget(_fnAdd(new CIOButton(ID_JOG_BACK_SEL, QStringLiteral("<="), this), ID_JOG_BACK_SEL), row, 1);
     right->addWidget(_fnAdd(new CIOButton(ID_JOG_FORE_SEL, QStringLiteral("=>"), this), ID_JOG_FORE_SEL), row, 2, 1, 2);
     ++row;
-    right->addWidget(fnLabel("目前位置:"), row, 0);
+    right->addWidget(fnLabel(61238, "目前位置:"), row, 0);
     right->addWidget(_fnAdd(new QPushButton, ID_POSITION), row, 1, 1, 3);
     ++row;
-    right->addWidget(fnLabel("馬達迴授位置[user unit]"), row, 0, 1, 4);
+    right->addWidget(fnLabel(61239, "馬達迴授位置[user unit]"), row, 0, 1, 4);
     ++row;
-    right->addWidget(_fnAdd(new QPushButton(QString::fromUtf8("定位1")), ID_TEACH_1), row, 0);
+    right->addWidget(_fnAdd(new QPushButton(fnUiString(61250, "定位1")), ID_TEACH_1), row, 0);
     right->addWidget(_fnAdd(new QLabel, ID_POINT_1), row, 1, 1, 3);
     ++row;
-    right->addWidget(_fnAdd(new QPushButton(QString::fromUtf8("定位2")), ID_TEACH_2), row, 0);
+    right->addWidget(_fnAdd(new QPushButton(fnUiString(61251, "定位2")), ID_TEACH_2), row, 0);
     right->addWidget(_fnAdd(new QLabel, ID_POINT_2), row, 1, 1, 3);
     ++row;
-    right->addWidget(fnLabel("時間間隔:"), row, 0);
+    right->addWidget(fnLabel(61240, "時間間隔:"), row, 0);
     right->addWidget(_fnAdd(new QLineEdit, ID_DWELL), row, 1);
     right->addWidget(new QLabel(QStringLiteral("ms")), row, 2);
     right->addWidget(_fnAdd(new QPushButton, ID_START), row, 3);
     ++row;
-    right->addWidget(fnLabel("負載慣量比 :"), row, 0);
+    right->addWidget(fnLabel(61241, "負載慣量比 :"), row, 0);
     right->addWidget(_fnAdd(new QLabel, ID_INERTIA_EST), row, 1);
-    right->addWidget(_fnAdd(new QPushButton(QString::fromUtf8("寫入")), ID_TAKE_INERTIA), row, 2, 1, 2);
+    right->addWidget(_fnAdd(new QPushButton(fnUiString(61252, "寫入")), ID_TAKE_INERTIA), row, 2, 1, 2);
     right->setRowStretch(row + 1, 1);
     frameLayout->addLayout(right, 1, 1);
 }

@@ -1,4 +1,6 @@
 #include "ui/DlgPrjPwd.h"
+#include "foundation/UiText.h"
+#include "foundation/UiServices.h"
 
 #include "ui/core/LangMgr.h"
 #include "project/Project.h"
@@ -52,12 +54,12 @@ void fnFocusAll(QLineEdit* edit) {
 
 CDlgPrjPwdInput::CDlgPrjPwdInput(const QString& storedPassword, std::int32_t retryLimit, QWidget* parent)
     : QDialog(parent), m_strPassword(storedPassword), m_nRetryLimit(retryLimit) {
-    setWindowTitle(QStringLiteral("請輸入專案密碼"));
+    setWindowTitle(fnUiString(61202, "請輸入專案密碼"));
     m_pEdit = fnPasswordEdit(this, QStringLiteral("password"));
     m_pStatus = new QLabel(this);
     m_pStatus->setObjectName(QStringLiteral("status"));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("密碼:"), m_pEdit);
+    form->addRow(fnUiString(61203, "密碼:"), m_pEdit);
     form->addRow(m_pStatus);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -71,8 +73,8 @@ void CDlgPrjPwdInput::accept() {
         return;
     }
     ++m_nFailCount;
-    m_pStatus->setText(m_nRetryLimit > 0 ? QStringLiteral("Retry:%1/%2").arg(m_nFailCount).arg(m_nRetryLimit)
-                                         : QStringLiteral("Retry:%1").arg(m_nFailCount));
+    m_pStatus->setText(m_nRetryLimit > 0 ? fnUiString(61204, "Retry:%1/%2").arg(m_nFailCount).arg(m_nRetryLimit)
+                                         : fnUiString(61205, "Retry:%1").arg(m_nFailCount));
     fnFocusAll(m_pEdit);
     if (m_nRetryLimit > 0 && m_nFailCount >= m_nRetryLimit)
         reject();
@@ -82,10 +84,10 @@ void CDlgPrjPwdInput::accept() {
 
 CDlgPrjPWD_OLD::CDlgPrjPWD_OLD(const QString& storedPassword, QWidget* parent)
     : QDialog(parent), m_strPassword(storedPassword) {
-    setWindowTitle(QStringLiteral("請輸入原密碼"));
+    setWindowTitle(fnUiString(61206, "請輸入原密碼"));
     m_pEdit = fnPasswordEdit(this, QStringLiteral("password"));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("原密碼:"), m_pEdit);
+    form->addRow(fnUiString(61207, "原密碼:"), m_pEdit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(fnOkCancel(this));
@@ -105,18 +107,18 @@ void CDlgPrjPWD_OLD::accept() {
 // --- setting --------------------------------------------------------------------------------------
 
 CDlgPrjPwdSetting::CDlgPrjPwdSetting(CProject* pProject, QWidget* parent) : QDialog(parent), m_pProject(pProject) {
-    setWindowTitle(QStringLiteral("專案密碼設定"));
+    setWindowTitle(fnUiString(61208, "專案密碼設定"));
     m_pPassword = fnPasswordEdit(this, QStringLiteral("password"));
     m_pConfirm = fnPasswordEdit(this, QStringLiteral("confirm"));
-    m_pLimit = new QCheckBox(QStringLiteral("啟動限制次數"), this);
+    m_pLimit = new QCheckBox(fnUiString(61209, "啟動限制次數"), this);
     m_pLimit->setObjectName(QStringLiteral("limit"));
     m_pLimitCombo = new QComboBox(this);
     m_pLimitCombo->setObjectName(QStringLiteral("limitCount"));
     for (int i = 1; i <= 10; ++i)
         m_pLimitCombo->addItem(QString::number(i));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("密碼(4-16字元)"), m_pPassword);
-    form->addRow(QStringLiteral("密碼確認"), m_pConfirm);
+    form->addRow(fnUiString(61210, "密碼(4-16字元)"), m_pPassword);
+    form->addRow(fnUiString(61211, "密碼確認"), m_pConfirm);
     form->addRow(m_pLimit, m_pLimitCombo);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

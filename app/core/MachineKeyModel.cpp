@@ -61,11 +61,11 @@ CMachineKeyModel::stMessage CMachineKeyModel::fnSaveKey(const QString& key, cons
     const QString answer = currentAnswer.isEmpty() ? fnGetDefaultMachineKey() : currentAnswer;
     const QString stored = m_strKey.isEmpty() ? fnGetDefaultMachineKey() : m_strKey;
     if (answer != stored)
-        return {QStringLiteral("Error!"), false};
+        return {CMachineKeyModel::stFnText(61192, "Error!"), false};
     m_strKey = key;
     m_strPartNo = stFnPartNumbers().at(m_nEntry);
     m_bChanged = true;
-    return {QStringLiteral("Saved!"), true};
+    return {CMachineKeyModel::stFnText(61193, "Saved!"), true};
 }
 
 CMachineKeyModel::stMessage CMachineKeyModel::fnSavePassword(const QString& password, const QString& confirm) {

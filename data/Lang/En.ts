@@ -1634,6 +1634,1975 @@ Use station %3?</translation>
     <message id="60605">
         <source>Browse...</source>
         <translation>Browse...</translation>
+    <message id="136">
+        <source>Class</source>
+        <translation>Class</translation>
+    </message>
+    <message id="138">
+        <source>Data type</source>
+        <translation>Data type</translation>
+    </message>
+    <message id="139">
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+    <message id="140">
+        <source>Retentive</source>
+        <translation>Retentive</translation>
+    </message>
+    <message id="141">
+        <source>Initial value</source>
+        <translation>Initial value</translation>
+    </message>
+    <message id="142">
+        <source>Comment</source>
+        <translation>Comment</translation>
+    </message>
+    <message id="174">
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message id="442">
+        <source>References</source>
+        <translation>References</translation>
+    </message>
+    <message id="32864">
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message id="32865">
+        <source>LDI</source>
+        <translation>LDI</translation>
+    </message>
+    <message id="32866">
+        <source>LDP</source>
+        <translation>LDP</translation>
+    </message>
+    <message id="32867">
+        <source>LDF</source>
+        <translation>LDF</translation>
+    </message>
+    <message id="32868">
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message id="33024">
+        <source>OUTI</source>
+        <translation>OUTI</translation>
+    </message>
+    <message id="32975">
+        <source>Horizontal line</source>
+        <translation>Horizontal line</translation>
+    </message>
+    <message id="32976">
+        <source>Vertical line</source>
+        <translation>Vertical line</translation>
+    </message>
+    <message id="32977">
+        <source>Vertical line, cursor down</source>
+        <translation>Vertical line, cursor down</translation>
+    </message>
+    <message id="32902">
+        <source>Delete vertical line</source>
+        <translation>Delete vertical line</translation>
+    </message>
+    <message id="32873">
+        <source>Delete vertical line, cursor down</source>
+        <translation>Delete vertical line, cursor down</translation>
+    </message>
+    <message id="33006">
+        <source>INV</source>
+        <translation>INV</translation>
+    </message>
+    <message id="33012">
+        <source>NP</source>
+        <translation>NP</translation>
+    </message>
+    <message id="33014">
+        <source>PN</source>
+        <translation>PN</translation>
+    </message>
+    <message id="33020">
+        <source>&amp;App(Ctrl+1)</source>
+        <translation>&amp;App(Ctrl+1)</translation>
+    </message>
+    <message id="33397">
+        <source>&amp;Jump(Ctrl+2)</source>
+        <translation>&amp;Jump(Ctrl+2)</translation>
+    </message>
+    <message id="33399">
+        <source>&amp;Macro(Ctrl+3)</source>
+        <translation>&amp;Macro(Ctrl+3)</translation>
+    </message>
+    <message id="33400">
+        <source>&amp;Trigger(Ctrl+4)</source>
+        <translation>&amp;Trigger(Ctrl+4)</translation>
+    </message>
+    <message id="33443">
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message id="33444">
+        <source>LDI</source>
+        <translation>LDI</translation>
+    </message>
+    <message id="33445">
+        <source>LDP</source>
+        <translation>LDP</translation>
+    </message>
+    <message id="33446">
+        <source>LDF</source>
+        <translation>LDF</translation>
+    </message>
+    <message id="57643">
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message id="57644">
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message id="57635">
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message id="57634">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="57637">
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message id="32925">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="32898">
+        <source>Insert row</source>
+        <translation>Insert row</translation>
+    </message>
+    <message id="32900">
+        <source>Delete row</source>
+        <translation>Delete row</translation>
+    </message>
+    <message id="32929">
+        <source>Select all</source>
+        <translation>Select all</translation>
+    </message>
+    <message id="33414">
+        <source>Edit device comment</source>
+        <translation>Edit device comment</translation>
+    </message>
+    <message id="32907">
+        <source>Edit network comment</source>
+        <translation>Edit network comment</translation>
+    </message>
+    <message id="32906">
+        <source>Edit row comment</source>
+        <translation>Edit row comment</translation>
+    </message>
+    <message id="33702">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="33682">
+        <source>Replace library name</source>
+        <translation>Replace library name</translation>
+    </message>
+    <message id="32986">
+        <source>Compile ladder</source>
+        <translation>Compile ladder</translation>
+    </message>
+    <message id="32989">
+        <source>P_MACRO</source>
+        <translation>P_MACRO</translation>
+    </message>
+    <message id="32917">
+        <source>Show comments</source>
+        <translation>Show comments</translation>
+    </message>
+    <message id="33418">
+        <source>Show symbols</source>
+        <translation>Show symbols</translation>
+    </message>
+    <message id="33419">
+        <source>Show symbols and addresses</source>
+        <translation>Show symbols and addresses</translation>
+    </message>
+    <message id="336">
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message id="32919">
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message id="32920">
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message id="33767">
+        <source>Show more detail of macros and API references</source>
+        <translation>Show more detail of macros and API references</translation>
+    </message>
+    <message id="33768">
+        <source>Show less detail of macros and API references</source>
+        <translation>Show less detail of macros and API references</translation>
+    </message>
+    <message id="33568">
+        <source>Set ON</source>
+        <translation>Set ON</translation>
+    </message>
+    <message id="33569">
+        <source>Set OFF</source>
+        <translation>Set OFF</translation>
+    </message>
+    <message id="33650">
+        <source>Rising edge</source>
+        <translation>Rising edge</translation>
+    </message>
+    <message id="33652">
+        <source>Falling edge</source>
+        <translation>Falling edge</translation>
+    </message>
+    <message id="33705">
+        <source>Add to watch</source>
+        <translation>Add to watch</translation>
+    </message>
+    <message id="33655">
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message id="33657">
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+    <message id="33660">
+        <source>Release</source>
+        <translation>Release</translation>
+    </message>
+    <message id="33661">
+        <source>Release all (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)</source>
+        <translation>Release all (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)</translation>
+    </message>
+    <message id="33519">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="32798">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="32807">
+        <source>New device...</source>
+        <translation>New device...</translation>
+    </message>
+    <message id="32810">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33047">
+        <source>Set cycle time</source>
+        <translation>Set cycle time</translation>
+    </message>
+    <message id="33088">
+        <source>&amp;Ladder</source>
+        <translation>&amp;Ladder</translation>
+    </message>
+    <message id="33089">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33143">
+        <source>&amp;Compile</source>
+        <translation>&amp;Compile</translation>
+    </message>
+    <message id="33251">
+        <source>Change to cyclic task</source>
+        <translation>Change to cyclic task</translation>
+    </message>
+    <message id="33255">
+        <source>Time-out handling</source>
+        <translation>Time-out handling</translation>
+    </message>
+    <message id="33259">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33261">
+        <source>Import MSM</source>
+        <translation>Import MSM</translation>
+    </message>
+    <message id="33262">
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message id="33324">
+        <source>I/O refresh</source>
+        <translation>I/O refresh</translation>
+    </message>
+    <message id="33334">
+        <source>Program configuration</source>
+        <translation>Program configuration</translation>
+    </message>
+    <message id="33362">
+        <source>Export POUs</source>
+        <translation>Export POUs</translation>
+    </message>
+    <message id="33365">
+        <source>Import POUs</source>
+        <translation>Import POUs</translation>
+    </message>
+    <message id="33423">
+        <source>Path</source>
+        <translation>Path</translation>
+    </message>
+    <message id="33424">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="33427">
+        <source>Show path</source>
+        <translation>Show path</translation>
+    </message>
+    <message id="33429">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33433">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="33604">
+        <source>Reset maximum scan time</source>
+        <translation>Reset maximum scan time</translation>
+    </message>
+    <message id="33608">
+        <source>Reset maximum scan time</source>
+        <translation>Reset maximum scan time</translation>
+    </message>
+    <message id="33633">
+        <source>Rescan TWXNET</source>
+        <translation>Rescan TWXNET</translation>
+    </message>
+    <message id="33634">
+        <source>Start TWXNET</source>
+        <translation>Start TWXNET</translation>
+    </message>
+    <message id="33639">
+        <source>Save TWXNET environment again</source>
+        <translation>Save TWXNET environment again</translation>
+    </message>
+    <message id="33760">
+        <source>Mount/unmount</source>
+        <translation>Mount/unmount</translation>
+    </message>
+    <message id="33839">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33851">
+        <source>New function table</source>
+        <translation>New function table</translation>
+    </message>
+    <message id="33853">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33857">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="33860">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="33861">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33863">
+        <source>New action table</source>
+        <translation>New action table</translation>
+    </message>
+    <message id="33865">
+        <source>Sort</source>
+        <translation>Sort</translation>
+    </message>
+    <message id="33870">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="33917">
+        <source>New PR table</source>
+        <translation>New PR table</translation>
+    </message>
+    <message id="33928">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33931">
+        <source>Watch</source>
+        <translation>Watch</translation>
+    </message>
+    <message id="33945">
+        <source>Open folder in file manager</source>
+        <translation>Open folder in file manager</translation>
+    </message>
+    <message id="33962">
+        <source>Parameter names</source>
+        <translation>Parameter names</translation>
+    </message>
+    <message id="33490">
+        <source>New folder</source>
+        <translation>New folder</translation>
+    </message>
+    <message id="33491">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33495">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33497">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="33498">
+        <source>New library</source>
+        <translation>New library</translation>
+    </message>
+    <message id="33500">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33503">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="33506">
+        <source>Import library</source>
+        <translation>Import library</translation>
+    </message>
+    <message id="33514">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="33515">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33524">
+        <source>Save all libraries</source>
+        <translation>Save all libraries</translation>
+    </message>
+    <message id="33526">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="33528">
+        <source>Import into system</source>
+        <translation>Import into system</translation>
+    </message>
+    <message id="33530">
+        <source>Import into system</source>
+        <translation>Import into system</translation>
+    </message>
+    <message id="33533">
+        <source>System libraries</source>
+        <translation>System libraries</translation>
+    </message>
+    <message id="33537">
+        <source>Import into system</source>
+        <translation>Import into system</translation>
+    </message>
+    <message id="33571">
+        <source>Open the folder of the API help pages (put API.htm there)</source>
+        <translation>Open the folder of the API help pages (put API.htm there)</translation>
+    </message>
+    <message id="33573">
+        <source>Open library folder</source>
+        <translation>Open library folder</translation>
+    </message>
+    <message id="33585">
+        <source>Import into project</source>
+        <translation>Import into project</translation>
+    </message>
+    <message id="33612">
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message id="33614">
+        <source>Help document</source>
+        <translation>Help document</translation>
+    </message>
+    <message id="33623">
+        <source>Macro mode</source>
+        <translation>Macro mode</translation>
+    </message>
+    <message id="33680">
+        <source>Set library path</source>
+        <translation>Set library path</translation>
+    </message>
+    <message id="33717">
+        <source>Remove every * in the project (the build then uses the system's library version)</source>
+        <translation>Remove every * in the project (the build then uses the system's library version)</translation>
+    </message>
+    <message id="33756">
+        <source>Launch mode</source>
+        <translation>Launch mode</translation>
+    </message>
+    <message id="33770">
+        <source>Readable in user mode</source>
+        <translation>Readable in user mode</translation>
+    </message>
+    <message id="33868">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33942">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33980">
+        <source>Show modification dates</source>
+        <translation>Show modification dates</translation>
+    </message>
+    <message id="33982">
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message id="32834">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="32836">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="32838">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="33041">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="33216">
+        <source>Watch</source>
+        <translation>Watch</translation>
+    </message>
+    <message id="33272">
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message id="33273">
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message id="33439">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="33440">
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message id="33591">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="33599">
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message id="33626">
+        <source>Auto variables to fixed addresses</source>
+        <translation>Auto variables to fixed addresses</translation>
+    </message>
+    <message id="33628">
+        <source>Fixed addresses to Auto variables</source>
+        <translation>Fixed addresses to Auto variables</translation>
+    </message>
+    <message id="33712">
+        <source>Copy text</source>
+        <translation>Copy text</translation>
+    </message>
+    <message id="33951">
+        <source>Move up</source>
+        <translation>Move up</translation>
+    </message>
+    <message id="33953">
+        <source>Move down</source>
+        <translation>Move down</translation>
+    </message>
+    <message id="33641">
+        <source>Open configuration file</source>
+        <translation>Open configuration file</translation>
+    </message>
+    <message id="33643">
+        <source>Read configuration</source>
+        <translation>Read configuration</translation>
+    </message>
+    <message id="33644">
+        <source>Write configuration</source>
+        <translation>Write configuration</translation>
+    </message>
+    <message id="33642">
+        <source>Save configuration file</source>
+        <translation>Save configuration file</translation>
+    </message>
+    <message id="61000">
+        <source>New POU</source>
+        <translation>New POU</translation>
+    </message>
+    <message id="61001">
+        <source>Replace library name in project</source>
+        <translation>Replace library name in project</translation>
+    </message>
+    <message id="61002">
+        <source>Force</source>
+        <translation>Force</translation>
+    </message>
+    <message id="33509">
+        <source>Switch to edit mode</source>
+        <translation>Switch to edit mode</translation>
+    </message>
+    <message id="61003">
+        <source>Ladder Macro(Ctrl+3)</source>
+        <translation>Ladder Macro(Ctrl+3)</translation>
+    </message>
+    <message id="61004">
+        <source>Ladder Trigger(Ctrl+4)</source>
+        <translation>Ladder Trigger(Ctrl+4)</translation>
+    </message>
+    <message id="61005">
+        <source>Delete the selected items?</source>
+        <translation>Delete the selected items?</translation>
+    </message>
+    <message id="61006">
+        <source>Export Symbol</source>
+        <translation>Export Symbol</translation>
+    </message>
+    <message id="61007">
+        <source>Export Symbol File</source>
+        <translation>Export Symbol File</translation>
+    </message>
+    <message id="61008">
+        <source>Import Symbol</source>
+        <translation>Import Symbol</translation>
+    </message>
+    <message id="61009">
+        <source>Import Symbol File</source>
+        <translation>Import Symbol File</translation>
+    </message>
+    <message id="61010">
+        <source>Symbol table</source>
+        <translation>Symbol table</translation>
+    </message>
+    <message id="61011">
+        <source>Variable definition table</source>
+        <translation>Variable definition table</translation>
+    </message>
+    <message id="61012">
+        <source>Close the dialog automatically</source>
+        <translation>Close the dialog automatically</translation>
+    </message>
+    <message id="61013">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="61014">
+        <source>Pointer type:</source>
+        <translation>Pointer type:</translation>
+    </message>
+    <message id="61015">
+        <source>Address:</source>
+        <translation>Address:</translation>
+    </message>
+    <message id="61016">
+        <source>Initial value:</source>
+        <translation>Initial value:</translation>
+    </message>
+    <message id="61017">
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message id="61018">
+        <source>Type:</source>
+        <translation>Type:</translation>
+    </message>
+    <message id="61019">
+        <source>Declaration:</source>
+        <translation>Declaration:</translation>
+    </message>
+    <message id="61020">
+        <source>Comment:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message id="61021">
+        <source>Symbol address</source>
+        <translation>Symbol address</translation>
+    </message>
+    <message id="61022">
+        <source>Device:</source>
+        <translation>Device:</translation>
+    </message>
+    <message id="61023">
+        <source>Word:</source>
+        <translation>Word:</translation>
+    </message>
+    <message id="61024">
+        <source>Bit:</source>
+        <translation>Bit:</translation>
+    </message>
+    <message id="61025">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="61026">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="61027">
+        <source>Property</source>
+        <translation>Property</translation>
+    </message>
+    <message id="61028">
+        <source>Array initial values</source>
+        <translation>Array initial values</translation>
+    </message>
+    <message id="61029">
+        <source>Array data type</source>
+        <translation>Array data type</translation>
+    </message>
+    <message id="61030">
+        <source>Class Attribute</source>
+        <translation>Class Attribute</translation>
+    </message>
+    <message id="61031">
+        <source>Object initial values</source>
+        <translation>Object initial values</translation>
+    </message>
+    <message id="61032">
+        <source>Data type</source>
+        <translation>Data type</translation>
+    </message>
+    <message id="61033">
+        <source>Object</source>
+        <translation>Object</translation>
+    </message>
+    <message id="61034">
+        <source>Array size:</source>
+        <translation>Array size:</translation>
+    </message>
+    <message id="61035">
+        <source>Modify</source>
+        <translation>Modify</translation>
+    </message>
+    <message id="61036">
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message id="61037">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="61038">
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message id="61039">
+        <source>Address:</source>
+        <translation>Address:</translation>
+    </message>
+    <message id="61040">
+        <source>Comment:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message id="61041">
+        <source>Global</source>
+        <translation>Global</translation>
+    </message>
+    <message id="61042">
+        <source>Local</source>
+        <translation>Local</translation>
+    </message>
+    <message id="61043">
+        <source>C0~C127: up counters,
+C128~C255: down counters</source>
+        <translation>C0~C127: up counters,
+C128~C255: down counters</translation>
+    </message>
+    <message id="61044">
+        <source>Device comment</source>
+        <translation>Device comment</translation>
+    </message>
+    <message id="61045">
+        <source>Device name:</source>
+        <translation>Device name:</translation>
+    </message>
+    <message id="61046">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="61047">
+        <source>Label name:</source>
+        <translation>Label name:</translation>
+    </message>
+    <message id="61048">
+        <source>Condition:</source>
+        <translation>Condition:</translation>
+    </message>
+    <message id="61049">
+        <source>MSMs - create a new MSM or select an existing one</source>
+        <translation>MSMs - create a new MSM or select an existing one</translation>
+    </message>
+    <message id="61050">
+        <source>Create a new MSM</source>
+        <translation>Create a new MSM</translation>
+    </message>
+    <message id="61051">
+        <source>Name:(&amp;Q)</source>
+        <translation>Name:(&amp;Q)</translation>
+    </message>
+    <message id="61052">
+        <source>Comment:(&amp;A)</source>
+        <translation>Comment:(&amp;A)</translation>
+    </message>
+    <message id="61053">
+        <source>Create and select</source>
+        <translation>Create and select</translation>
+    </message>
+    <message id="61054">
+        <source>Select condition(&amp;S)</source>
+        <translation>Select condition(&amp;S)</translation>
+    </message>
+    <message id="61055">
+        <source>Select an existing MSM(&amp;Z)</source>
+        <translation>Select an existing MSM(&amp;Z)</translation>
+    </message>
+    <message id="61056">
+        <source>This command cannot be used here!!</source>
+        <translation>This command cannot be used here!!</translation>
+    </message>
+    <message id="61057">
+        <source>Input error!!</source>
+        <translation>Input error!!</translation>
+    </message>
+    <message id="61058">
+        <source>Wrong input position!</source>
+        <translation>Wrong input position!</translation>
+    </message>
+    <message id="61059">
+        <source>P input error
+
+P used too often or twice</source>
+        <translation>P input error
+
+P used too often or twice</translation>
+    </message>
+    <message id="61060">
+        <source>I input error
+
+I used too often or twice</source>
+        <translation>I input error
+
+I used too often or twice</translation>
+    </message>
+    <message id="61061">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>Rows %1 ~ %2 form a wrong diagram</translation>
+    </message>
+    <message id="61062">
+        <source>Inserting a device command is not allowed!!</source>
+        <translation>Inserting a device command is not allowed!!</translation>
+    </message>
+    <message id="61063">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>Rows %1 ~ %2 form a wrong diagram</translation>
+    </message>
+    <message id="61064">
+        <source>Setting error!!</source>
+        <translation>Setting error!!</translation>
+    </message>
+    <message id="61065">
+        <source>Deleting is not allowed</source>
+        <translation>Deleting is not allowed</translation>
+    </message>
+    <message id="61066">
+        <source>Enter command:</source>
+        <translation>Enter command:</translation>
+    </message>
+    <message id="61067">
+        <source>Enter comment:</source>
+        <translation>Enter comment:</translation>
+    </message>
+    <message id="61068">
+        <source>This model does not support this command, or the command is wrong!!</source>
+        <translation>This model does not support this command, or the command is wrong!!</translation>
+    </message>
+    <message id="61069">
+        <source>Edit comment</source>
+        <translation>Edit comment</translation>
+    </message>
+    <message id="61070">
+        <source>Operand 1:</source>
+        <translation>Operand 1:</translation>
+    </message>
+    <message id="61071">
+        <source>Operand 2:</source>
+        <translation>Operand 2:</translation>
+    </message>
+    <message id="61072">
+        <source>Insert command</source>
+        <translation>Insert command</translation>
+    </message>
+    <message id="33616">
+        <source>Greater than</source>
+        <translation>Greater than</translation>
+    </message>
+    <message id="33617">
+        <source>Less than</source>
+        <translation>Less than</translation>
+    </message>
+    <message id="33618">
+        <source>Equal to</source>
+        <translation>Equal to</translation>
+    </message>
+    <message id="33619">
+        <source>Not equal to</source>
+        <translation>Not equal to</translation>
+    </message>
+    <message id="33620">
+        <source>Greater than or equal to</source>
+        <translation>Greater than or equal to</translation>
+    </message>
+    <message id="33621">
+        <source>Less than or equal to</source>
+        <translation>Less than or equal to</translation>
+    </message>
+    <message id="32826">
+        <source>Format by instruction position</source>
+        <translation>Format by instruction position</translation>
+    </message>
+    <message id="32827">
+        <source>Format by operand position</source>
+        <translation>Format by operand position</translation>
+    </message>
+    <message id="32828">
+        <source>Format with least space</source>
+        <translation>Format with least space</translation>
+    </message>
+    <message id="33873">
+        <source>Go to definition</source>
+        <translation>Go to definition</translation>
+    </message>
+    <message id="33946">
+        <source>Find/Replace</source>
+        <translation>Find/Replace</translation>
+    </message>
+    <message id="33956">
+        <source>Stop at breakpoint</source>
+        <translation>Stop at breakpoint</translation>
+    </message>
+    <message id="61073">
+        <source>Find what:</source>
+        <translation>Find what:</translation>
+    </message>
+    <message id="61074">
+        <source>Replace with:</source>
+        <translation>Replace with:</translation>
+    </message>
+    <message id="61075">
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message id="61076">
+        <source>Replace all</source>
+        <translation>Replace all</translation>
+    </message>
+    <message id="61077">
+        <source>Find next</source>
+        <translation>Find next</translation>
+    </message>
+    <message id="61078">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="61079">
+        <source>Match case</source>
+        <translation>Match case</translation>
+    </message>
+    <message id="61080">
+        <source>Words</source>
+        <translation>Words</translation>
+    </message>
+    <message id="61081">
+        <source>Length:</source>
+        <translation>Length:</translation>
+    </message>
+    <message id="61082">
+        <source>Count:</source>
+        <translation>Count:</translation>
+    </message>
+    <message id="61083">
+        <source>Address is error!</source>
+        <translation>Address is error!</translation>
+    </message>
+    <message id="61084">
+        <source>Address is overflow!</source>
+        <translation>Address is overflow!</translation>
+    </message>
+    <message id="61085">
+        <source>Location</source>
+        <translation>Location</translation>
+    </message>
+    <message id="61086">
+        <source>Copy location</source>
+        <translation>Copy location</translation>
+    </message>
+    <message id="61087">
+        <source>Copy selection</source>
+        <translation>Copy selection</translation>
+    </message>
+    <message id="61088">
+        <source>Property</source>
+        <translation>Property</translation>
+    </message>
+    <message id="61089">
+        <source>Read Regs Err: </source>
+        <translation>Read Regs Err: </translation>
+    </message>
+    <message id="61090">
+        <source>New Value Error: </source>
+        <translation>New Value Error: </translation>
+    </message>
+    <message id="61091">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="61092">
+        <source>Run condition(&amp;E)</source>
+        <translation>Run condition(&amp;E)</translation>
+    </message>
+    <message id="61093">
+        <source>Select task(&amp;W)</source>
+        <translation>Select task(&amp;W)</translation>
+    </message>
+    <message id="61094">
+        <source>Object:</source>
+        <translation>Object:</translation>
+    </message>
+    <message id="61095">
+        <source>Select or create the POU to trigger</source>
+        <translation>Select or create the POU to trigger</translation>
+    </message>
+    <message id="61096">
+        <source>Create a new POU to trigger</source>
+        <translation>Create a new POU to trigger</translation>
+    </message>
+    <message id="61097">
+        <source>Ladder</source>
+        <translation>Ladder</translation>
+    </message>
+    <message id="61098">
+        <source>Create and select</source>
+        <translation>Create and select</translation>
+    </message>
+    <message id="61099">
+        <source>Name(&amp;Q)</source>
+        <translation>Name(&amp;Q)</translation>
+    </message>
+    <message id="61100">
+        <source>Comment(&amp;A)</source>
+        <translation>Comment(&amp;A)</translation>
+    </message>
+    <message id="61101">
+        <source>POU type:</source>
+        <translation>POU type:</translation>
+    </message>
+    <message id="61102">
+        <source>Select an existing POU to trigger(&amp;Z)</source>
+        <translation>Select an existing POU to trigger(&amp;Z)</translation>
+    </message>
+    <message id="61103">
+        <source>Select condition(&amp;E)</source>
+        <translation>Select condition(&amp;E)</translation>
+    </message>
+    <message id="61104">
+        <source>Change library name</source>
+        <translation>Change library name</translation>
+    </message>
+    <message id="61105">
+        <source>Entering a device comment is not allowed!</source>
+        <translation>Entering a device comment is not allowed!</translation>
+    </message>
+    <message id="61106">
+        <source>Enter library name</source>
+        <translation>Enter library name</translation>
+    </message>
+    <message id="61107">
+        <source>Library name:</source>
+        <translation>Library name:</translation>
+    </message>
+    <message id="61108">
+        <source>Comment:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message id="61109">
+        <source>Enter folder name</source>
+        <translation>Enter folder name</translation>
+    </message>
+    <message id="61110">
+        <source>Folder name:</source>
+        <translation>Folder name:</translation>
+    </message>
+    <message id="61111">
+        <source>Enter instruction name</source>
+        <translation>Enter instruction name</translation>
+    </message>
+    <message id="61112">
+        <source>Instruction name:</source>
+        <translation>Instruction name:</translation>
+    </message>
+    <message id="61113">
+        <source>Description:</source>
+        <translation>Description:</translation>
+    </message>
+    <message id="61114">
+        <source>Save library</source>
+        <translation>Save library</translation>
+    </message>
+    <message id="61115">
+        <source>Set password:</source>
+        <translation>Set password:</translation>
+    </message>
+    <message id="61116">
+        <source>Confirm password:</source>
+        <translation>Confirm password:</translation>
+    </message>
+    <message id="61117">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="61118">
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message id="61119">
+        <source>Unlock</source>
+        <translation>Unlock</translation>
+    </message>
+    <message id="61120">
+        <source>Password:</source>
+        <translation>Password:</translation>
+    </message>
+    <message id="61121">
+        <source>File to unlock:</source>
+        <translation>File to unlock:</translation>
+    </message>
+    <message id="61122">
+        <source>(4~8 characters)</source>
+        <translation>(4~8 characters)</translation>
+    </message>
+    <message id="61123">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="61124">
+        <source>Select library path</source>
+        <translation>Select library path</translation>
+    </message>
+    <message id="61125">
+        <source>Open File</source>
+        <translation>Open File</translation>
+    </message>
+    <message id="61126">
+        <source>Please choose a folder.</source>
+        <translation>Please choose a folder.</translation>
+    </message>
+    <message id="61127">
+        <source>File name:</source>
+        <translation>File name:</translation>
+    </message>
+    <message id="61128">
+        <source>Drive/path</source>
+        <translation>Drive/path</translation>
+    </message>
+    <message id="61129">
+        <source>Password:</source>
+        <translation>Password:</translation>
+    </message>
+    <message id="61130">
+        <source>Confirm:</source>
+        <translation>Confirm:</translation>
+    </message>
+    <message id="61131">
+        <source>Comment:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message id="61132">
+        <source>POU comment</source>
+        <translation>POU comment</translation>
+    </message>
+    <message id="61133">
+        <source>POU name:</source>
+        <translation>POU name:</translation>
+    </message>
+    <message id="61134">
+        <source>Description:</source>
+        <translation>Description:</translation>
+    </message>
+    <message id="61135">
+        <source>Enter function table name</source>
+        <translation>Enter function table name</translation>
+    </message>
+    <message id="61136">
+        <source>Size:</source>
+        <translation>Size:</translation>
+    </message>
+    <message id="61137">
+        <source>Allocate</source>
+        <translation>Allocate</translation>
+    </message>
+    <message id="61138">
+        <source>Table size:</source>
+        <translation>Table size:</translation>
+    </message>
+    <message id="61139">
+        <source>PR program settings</source>
+        <translation>PR program settings</translation>
+    </message>
+    <message id="61140">
+        <source>PR table variable name:</source>
+        <translation>PR table variable name:</translation>
+    </message>
+    <message id="61141">
+        <source>PR object name:</source>
+        <translation>PR object name:</translation>
+    </message>
+    <message id="61142">
+        <source>Function table:</source>
+        <translation>Function table:</translation>
+    </message>
+    <message id="61143">
+        <source>Number of PR programs:</source>
+        <translation>Number of PR programs:</translation>
+    </message>
+    <message id="61144">
+        <source>Number of PR parameters:</source>
+        <translation>Number of PR parameters:</translation>
+    </message>
+    <message id="61145">
+        <source>PR POU to trigger:</source>
+        <translation>PR POU to trigger:</translation>
+    </message>
+    <message id="61146">
+        <source>PR index variable:</source>
+        <translation>PR index variable:</translation>
+    </message>
+    <message id="61147">
+        <source>Parameter row</source>
+        <translation>Parameter row</translation>
+    </message>
+    <message id="61148">
+        <source>Format: Para1,Para2,Para3</source>
+        <translation>Format: Para1,Para2,Para3</translation>
+    </message>
+    <message id="61149">
+        <source>System POU</source>
+        <translation>System POU</translation>
+    </message>
+    <message id="61150">
+        <source>User POU</source>
+        <translation>User POU</translation>
+    </message>
+    <message id="61151">
+        <source>Lib-</source>
+        <translation>Lib-</translation>
+    </message>
+    <message id="61152">
+        <source>Enter the new name:</source>
+        <translation>Enter the new name:</translation>
+    </message>
+    <message id="61153">
+        <source>Enter name and description</source>
+        <translation>Enter name and description</translation>
+    </message>
+    <message id="61154">
+        <source>Select device</source>
+        <translation>Select device</translation>
+    </message>
+    <message id="61155">
+        <source>Device type</source>
+        <translation>Device type</translation>
+    </message>
+    <message id="61156">
+        <source>Device name</source>
+        <translation>Device name</translation>
+    </message>
+    <message id="61157">
+        <source>Programs of the tasks</source>
+        <translation>Programs of the tasks</translation>
+    </message>
+    <message id="61158">
+        <source>Task</source>
+        <translation>Task</translation>
+    </message>
+    <message id="61159">
+        <source>Program list</source>
+        <translation>Program list</translation>
+    </message>
+    <message id="61160">
+        <source>Instructions</source>
+        <translation>Instructions</translation>
+    </message>
+    <message id="61161">
+        <source>Ok to delete the item?</source>
+        <translation>Ok to delete the item?</translation>
+    </message>
+    <message id="33357">
+        <source>Import into project</source>
+        <translation>Import into project</translation>
+    </message>
+    <message id="33360">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="61162">
+        <source>Data exchange</source>
+        <translation>Data exchange</translation>
+    </message>
+    <message id="61163">
+        <source>Open Data exchange file</source>
+        <translation>Open Data exchange file</translation>
+    </message>
+    <message id="61164">
+        <source>DataExchange (*.zq2)</source>
+        <translation>DataExchange (*.zq2)</translation>
+    </message>
+    <message id="61165">
+        <source>Exchange file</source>
+        <translation>Exchange file</translation>
+    </message>
+    <message id="61166">
+        <source>Compile...</source>
+        <translation>Compile...</translation>
+    </message>
+    <message id="61167">
+        <source>Compile...FAIL!</source>
+        <translation>Compile...FAIL!</translation>
+    </message>
+    <message id="61168">
+        <source>Error! Project is not match! </source>
+        <translation>Error! Project is not match! </translation>
+    </message>
+    <message id="61169">
+        <source>Read data from DUT...</source>
+        <translation>Read data from DUT...</translation>
+    </message>
+    <message id="61170">
+        <source>This stops the PLC program. Continue?</source>
+        <translation>This stops the PLC program. Continue?</translation>
+    </message>
+    <message id="61171">
+        <source>Write data to DUT...</source>
+        <translation>Write data to DUT...</translation>
+    </message>
+    <message id="61172">
+        <source>Read data from "%1"...</source>
+        <translation>Read data from "%1"...</translation>
+    </message>
+    <message id="61173">
+        <source>Saving data to "%1"...</source>
+        <translation>Saving data to "%1"...</translation>
+    </message>
+    <message id="61174">
+        <source>Items from the project----------------------------------------</source>
+        <translation>Items from the project----------------------------------------</translation>
+    </message>
+    <message id="61175">
+        <source>Items uploaded from the drive---------------------------------------</source>
+        <translation>Items uploaded from the drive---------------------------------------</translation>
+    </message>
+    <message id="61176">
+        <source>Program/DV area</source>
+        <translation>Program/DV area</translation>
+    </message>
+    <message id="61177">
+        <source>Program and DV areas (the partition is downloaded with them)</source>
+        <translation>Program and DV areas (the partition is downloaded with them)</translation>
+    </message>
+    <message id="61178">
+        <source>DH area</source>
+        <translation>DH area</translation>
+    </message>
+    <message id="61179">
+        <source>MH area</source>
+        <translation>MH area</translation>
+    </message>
+    <message id="61180">
+        <source>Parameters</source>
+        <translation>Parameters</translation>
+    </message>
+    <message id="61181">
+        <source>Enter the current machine key:</source>
+        <translation>Enter the current machine key:</translation>
+    </message>
+    <message id="61182">
+        <source>Show password</source>
+        <translation>Show password</translation>
+    </message>
+    <message id="61183">
+        <source>Download machine key</source>
+        <translation>Download machine key</translation>
+    </message>
+    <message id="61184">
+        <source>Save in project</source>
+        <translation>Save in project</translation>
+    </message>
+    <message id="61185">
+        <source>Machine key settings</source>
+        <translation>Machine key settings</translation>
+    </message>
+    <message id="61186">
+        <source>Part number:</source>
+        <translation>Part number:</translation>
+    </message>
+    <message id="61187">
+        <source>New machine key:</source>
+        <translation>New machine key:</translation>
+    </message>
+    <message id="61188">
+        <source>Confirm new machine key:</source>
+        <translation>Confirm new machine key:</translation>
+    </message>
+    <message id="61189">
+        <source>Machine key edit lock</source>
+        <translation>Machine key edit lock</translation>
+    </message>
+    <message id="61190">
+        <source>Set password:</source>
+        <translation>Set password:</translation>
+    </message>
+    <message id="61191">
+        <source>Confirm password:</source>
+        <translation>Confirm password:</translation>
+    </message>
+    <message id="61192">
+        <source>Error!</source>
+        <translation>Error!</translation>
+    </message>
+    <message id="61193">
+        <source>Saved!</source>
+        <translation>Saved!</translation>
+    </message>
+    <message id="61194">
+        <source>Memory partition sizes</source>
+        <translation>Memory partition sizes</translation>
+    </message>
+    <message id="61195">
+        <source>Restore defaults</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message id="61196">
+        <source>Save the project before compiling</source>
+        <translation>Save the project before compiling</translation>
+    </message>
+    <message id="61197">
+        <source>Save the libraries before compiling</source>
+        <translation>Save the libraries before compiling</translation>
+    </message>
+    <message id="61198">
+        <source>Preview MSM in ladder</source>
+        <translation>Preview MSM in ladder</translation>
+    </message>
+    <message id="61199">
+        <source>ST optimisation</source>
+        <translation>ST optimisation</translation>
+    </message>
+    <message id="61200">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message id="61201">
+        <source>Back up the project automatically</source>
+        <translation>Back up the project automatically</translation>
+    </message>
+    <message id="61202">
+        <source>Enter the project password</source>
+        <translation>Enter the project password</translation>
+    </message>
+    <message id="61203">
+        <source>Password:</source>
+        <translation>Password:</translation>
+    </message>
+    <message id="61204">
+        <source>Retry:%1/%2</source>
+        <translation>Retry:%1/%2</translation>
+    </message>
+    <message id="61205">
+        <source>Retry:%1</source>
+        <translation>Retry:%1</translation>
+    </message>
+    <message id="61206">
+        <source>Enter the current password</source>
+        <translation>Enter the current password</translation>
+    </message>
+    <message id="61207">
+        <source>Current password:</source>
+        <translation>Current password:</translation>
+    </message>
+    <message id="61208">
+        <source>Project password</source>
+        <translation>Project password</translation>
+    </message>
+    <message id="61209">
+        <source>Limit the attempts</source>
+        <translation>Limit the attempts</translation>
+    </message>
+    <message id="61210">
+        <source>Password (4-16 characters)</source>
+        <translation>Password (4-16 characters)</translation>
+    </message>
+    <message id="61211">
+        <source>Confirm password</source>
+        <translation>Confirm password</translation>
+    </message>
+    <message id="61212">
+        <source>Machine key</source>
+        <translation>Machine key</translation>
+    </message>
+    <message id="61213">
+        <source>Reverse:</source>
+        <translation>Reverse:</translation>
+    </message>
+    <message id="61214">
+        <source>Speed:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message id="61215">
+        <source>Bandwidth:</source>
+        <translation>Bandwidth:</translation>
+    </message>
+    <message id="61216">
+        <source>Low-frequency stiffness:</source>
+        <translation>Low-frequency stiffness:</translation>
+    </message>
+    <message id="61217">
+        <source>Inertia ratio:</source>
+        <translation>Inertia ratio:</translation>
+    </message>
+    <message id="61218">
+        <source>P1-37 Load/motor inertia ratio :</source>
+        <translation>P1-37 Load/motor inertia ratio :</translation>
+    </message>
+    <message id="61219">
+        <source>P2-00 Position loop proportional gain :</source>
+        <translation>P2-00 Position loop proportional gain :</translation>
+    </message>
+    <message id="61220">
+        <source>P2-02 Position loop feed-forward gain :</source>
+        <translation>P2-02 Position loop feed-forward gain :</translation>
+    </message>
+    <message id="61221">
+        <source>P2-04 Speed loop proportional gain :</source>
+        <translation>P2-04 Speed loop proportional gain :</translation>
+    </message>
+    <message id="61222">
+        <source>P2-06 Speed loop integral gain :</source>
+        <translation>P2-06 Speed loop integral gain :</translation>
+    </message>
+    <message id="61223">
+        <source>P2-25 Resonance low-pass filter :   0.1times</source>
+        <translation>P2-25 Resonance low-pass filter :   0.1times</translation>
+    </message>
+    <message id="61224">
+        <source>P2-26 Disturbance rejection gain :</source>
+        <translation>P2-26 Disturbance rejection gain :</translation>
+    </message>
+    <message id="61225">
+        <source>P2-49 Speed detection filter and jitter suppression :</source>
+        <translation>P2-49 Speed detection filter and jitter suppression :</translation>
+    </message>
+    <message id="61226">
+        <source>P2-23 Notch filter frequency(1) :Hz(50~1000)</source>
+        <translation>P2-23 Notch filter frequency(1) :Hz(50~1000)</translation>
+    </message>
+    <message id="61227">
+        <source>P2-24 Notch filter attenuation(1) :dB(0~32)</source>
+        <translation>P2-24 Notch filter attenuation(1) :dB(0~32)</translation>
+    </message>
+    <message id="61228">
+        <source>P2-43 Notch filter frequency(2) :Hz(50~2000)</source>
+        <translation>P2-43 Notch filter frequency(2) :Hz(50~2000)</translation>
+    </message>
+    <message id="61229">
+        <source>P2-44 Notch filter attenuation(2) :dB(0~32)</source>
+        <translation>P2-44 Notch filter attenuation(2) :dB(0~32)</translation>
+    </message>
+    <message id="61230">
+        <source>P2-45 Notch filter frequency(3) :Hz(50~2000)</source>
+        <translation>P2-45 Notch filter frequency(3) :Hz(50~2000)</translation>
+    </message>
+    <message id="61231">
+        <source>P2-46 Notch filter attenuation(3) :dB(0~32)</source>
+        <translation>P2-46 Notch filter attenuation(3) :dB(0~32)</translation>
+    </message>
+    <message id="61232">
+        <source>Acceleration to 3000 rpm (ms) :</source>
+        <translation>Acceleration to 3000 rpm (ms) :</translation>
+    </message>
+    <message id="61233">
+        <source>Deceleration from 3000 rpm (ms) :</source>
+        <translation>Deceleration from 3000 rpm (ms) :</translation>
+    </message>
+    <message id="61234">
+        <source>S-curve smoothing constant (ms) :</source>
+        <translation>S-curve smoothing constant (ms) :</translation>
+    </message>
+    <message id="61235">
+        <source>Jog speed (rpm)(6~3000) :</source>
+        <translation>Jog speed (rpm)(6~3000) :</translation>
+    </message>
+    <message id="61236">
+        <source>Actual acceleration time (ms) :</source>
+        <translation>Actual acceleration time (ms) :</translation>
+    </message>
+    <message id="61237">
+        <source>Actual deceleration time (ms) :</source>
+        <translation>Actual deceleration time (ms) :</translation>
+    </message>
+    <message id="61238">
+        <source>Current position:</source>
+        <translation>Current position:</translation>
+    </message>
+    <message id="61239">
+        <source>Motor feedback position [user unit]</source>
+        <translation>Motor feedback position [user unit]</translation>
+    </message>
+    <message id="61240">
+        <source>Interval:</source>
+        <translation>Interval:</translation>
+    </message>
+    <message id="61241">
+        <source>Load inertia ratio :</source>
+        <translation>Load inertia ratio :</translation>
+    </message>
+    <message id="61242">
+        <source>Commissioning</source>
+        <translation>Commissioning</translation>
+    </message>
+    <message id="61243">
+        <source>DO control by communication</source>
+        <translation>DO control by communication</translation>
+    </message>
+    <message id="61244">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="61245">
+        <source>Gain calculation</source>
+        <translation>Gain calculation</translation>
+    </message>
+    <message id="61246">
+        <source>Calculate gains</source>
+        <translation>Calculate gains</translation>
+    </message>
+    <message id="61247">
+        <source>Read parameters</source>
+        <translation>Read parameters</translation>
+    </message>
+    <message id="61248">
+        <source>Check the input range</source>
+        <translation>Check the input range</translation>
+    </message>
+    <message id="61249">
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message id="61250">
+        <source>Position 1</source>
+        <translation>Position 1</translation>
+    </message>
+    <message id="61251">
+        <source>Position 2</source>
+        <translation>Position 2</translation>
+    </message>
+    <message id="61252">
+        <source>Write</source>
+        <translation>Write</translation>
+    </message>
+    <message id="61253">
+        <source>Jog</source>
+        <translation>Jog</translation>
+    </message>
+    <message id="61254">
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message id="61255">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>Rows %1 ~ %2 form a wrong diagram</translation>
+    </message>
+    <message id="61256">
+        <source>Editing is not allowed !!</source>
+        <translation>Editing is not allowed !!</translation>
+    </message>
+    <message id="61257">
+        <source>Cannot insert here (1)! %1,%2,%3</source>
+        <translation>Cannot insert here (1)! %1,%2,%3</translation>
+    </message>
+    <message id="61258">
+        <source>Cannot insert here (2)! %1,%2,%3</source>
+        <translation>Cannot insert here (2)! %1,%2,%3</translation>
+    </message>
+    <message id="61259">
+        <source>Not enough room to edit; insert an empty row first!!</source>
+        <translation>Not enough room to edit; insert an empty row first!!</translation>
+    </message>
+    <message id="61260">
+        <source>Not enough room for the compare command!!</source>
+        <translation>Not enough room for the compare command!!</translation>
+    </message>
+    <message id="61261">
+        <source>A compare command cannot continue on the next row; insert an empty row first!!</source>
+        <translation>A compare command cannot continue on the next row; insert an empty row first!!</translation>
+    </message>
+    <message id="61262">
+        <source>Copying is not allowed</source>
+        <translation>Copying is not allowed</translation>
+    </message>
+    <message id="61263">
+        <source>Cutting is not allowed</source>
+        <translation>Cutting is not allowed</translation>
+    </message>
+    <message id="61264">
+        <source>Pasting is not allowed</source>
+        <translation>Pasting is not allowed</translation>
+    </message>
+    <message id="61265">
+        <source>Not enough room</source>
+        <translation>Not enough room</translation>
+    </message>
+    <message id="61266">
+        <source>Move the cursor to column %1 before pasting</source>
+        <translation>Move the cursor to column %1 before pasting</translation>
+    </message>
+    <message id="61267">
+        <source>The ladder on the clipboard lacks data it refers to and cannot be pasted!!</source>
+        <translation>The ladder on the clipboard lacks data it refers to and cannot be pasted!!</translation>
+    </message>
+    <message id="61268">
+        <source>The API call settings are full; cannot paste!!</source>
+        <translation>The API call settings are full; cannot paste!!</translation>
+    </message>
+    <message id="61269">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>Rows %1 ~ %2 form a wrong diagram</translation>
+    </message>
+    <message id="61270">
+        <source>Customize</source>
+        <translation>Customize</translation>
+    </message>
+    <message id="61271">
+        <source>Toolbar name:</source>
+        <translation>Toolbar name:</translation>
+    </message>
+    <message id="61272">
+        <source>Categories:</source>
+        <translation>Categories:</translation>
+    </message>
+    <message id="61273">
+        <source>Commands:</source>
+        <translation>Commands:</translation>
+    </message>
+    <message id="61274">
+        <source>Toolbar:</source>
+        <translation>Toolbar:</translation>
+    </message>
+    <message id="61275">
+        <source>Delete the toolbar "%1"?</source>
+        <translation>Delete the toolbar "%1"?</translation>
+    </message>
+    <message id="61276">
+        <source>The toolbar already has this command.</source>
+        <translation>The toolbar already has this command.</translation>
+    </message>
+    <message id="61277">
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message id="61278">
+        <source>Activate</source>
+        <translation>Activate</translation>
+    </message>
+    <message id="61279">
+        <source>Close window(s)</source>
+        <translation>Close window(s)</translation>
+    </message>
+    <message id="61280">
+        <source>ASCII(Size:4~10)</source>
+        <translation>ASCII(Size:4~10)</translation>
+    </message>
+    <message id="61281">
+        <source>msec</source>
+        <translation>msec</translation>
+    </message>
+    <message id="61282">
+        <source>PR Function Parameter Defination</source>
+        <translation>PR Function Parameter Defination</translation>
+    </message>
+    <message id="61283">
+        <source>The name is defined but type is wrong!</source>
+        <translation>The name is defined but type is wrong!</translation>
+    </message>
+    <message id="61284">
+        <source>The name is defined but the PLC not support this Area!</source>
+        <translation>The name is defined but the PLC not support this Area!</translation>
+    </message>
+    <message id="61285">
+        <source>The address type is wrong!</source>
+        <translation>The address type is wrong!</translation>
+    </message>
+    <message id="61286">
+        <source>The variable name is not allowed!</source>
+        <translation>The variable name is not allowed!</translation>
+    </message>
+    <message id="61287">
+        <source>API is not existed</source>
+        <translation>API is not existed</translation>
+    </message>
+    <message id="61288">
+        <source>Password length must between 4~8!</source>
+        <translation>Password length must between 4~8!</translation>
+    </message>
+    <message id="61289">
+        <source>Password is not match!</source>
+        <translation>Password is not match!</translation>
+    </message>
+    <message id="61290">
+        <source>Table Name is empty!</source>
+        <translation>Table Name is empty!</translation>
+    </message>
+    <message id="61291">
+        <source>Init Task just only supports MSM type!</source>
+        <translation>Init Task just only supports MSM type!</translation>
+    </message>
+    <message id="61292">
+        <source>File is exist.Overwrite?</source>
+        <translation>File is exist.Overwrite?</translation>
+    </message>
+    <message id="61293">
+        <source>Export Fail!</source>
+        <translation>Export Fail!</translation>
+    </message>
+    <message id="61294">
+        <source>File name is empty!</source>
+        <translation>File name is empty!</translation>
+    </message>
+    <message id="61295">
+        <source>Path is empty!</source>
+        <translation>Path is empty!</translation>
+    </message>
+    <message id="61296">
+        <source>Password not match!</source>
+        <translation>Password not match!</translation>
+    </message>
+    <message id="61297">
+        <source>No Pou is selected!</source>
+        <translation>No Pou is selected!</translation>
+    </message>
+    <message id="61298">
+        <source>Ok to delete the item and all its content?</source>
+        <translation>Ok to delete the item and all its content?</translation>
+    </message>
+    <message id="61299">
+        <source>Save failed!</source>
+        <translation>Save failed!</translation>
+    </message>
+    <message id="61300">
+        <source>Save API Library?</source>
+        <translation>Save API Library?</translation>
+    </message>
+    <message id="61301">
+        <source>Library Name is empty</source>
+        <translation>Library Name is empty</translation>
+    </message>
+    <message id="61302">
+        <source>Memory allocate faile</source>
+        <translation>Memory allocate faile</translation>
+    </message>
+    <message id="61303">
+        <source>Folder Name is empty</source>
+        <translation>Folder Name is empty</translation>
+    </message>
+    <message id="61304">
+        <source>Rename failed!</source>
+        <translation>Rename failed!</translation>
+    </message>
+    <message id="61305">
+        <source>Macro can't support Local Variable</source>
+        <translation>Macro can't support Local Variable</translation>
+    </message>
+    <message id="61306">
+        <source>Overwrite existed file?</source>
+        <translation>Overwrite existed file?</translation>
+    </message>
+    <message id="61307">
+        <source>Finished!</source>
+        <translation>Finished!</translation>
+    </message>
+    <message id="61308">
+        <source>Unsupported file!</source>
+        <translation>Unsupported file!</translation>
+    </message>
+    <message id="61309">
+        <source>The library is already in the library folder.</source>
+        <translation>The library is already in the library folder.</translation>
+    </message>
+    <message id="61310">
+        <source>The library is existed,overwrite?</source>
+        <translation>The library is existed,overwrite?</translation>
+    </message>
+    <message id="61311">
+        <source>Import failed!</source>
+        <translation>Import failed!</translation>
+    </message>
+    <message id="61312">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="61313">
+        <source>Open Library A:</source>
+        <translation>Open Library A:</translation>
+    </message>
+    <message id="61314">
+        <source>Open Library B:</source>
+        <translation>Open Library B:</translation>
+    </message>
+    <message id="61315">
+        <source>Save All API Library?</source>
+        <translation>Save All API Library?</translation>
+    </message>
+    <message id="33825">
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message id="33926">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="61316">
+        <source>The DH area is larger than the drive's setting and would overwrite other areas. Continue?</source>
+        <translation>The DH area is larger than the drive's setting and would overwrite other areas. Continue?</translation>
+    </message>
+    <message id="61317">
+        <source>Macro</source>
+        <translation>Macro</translation>
     </message>
 </context>
 </TS>

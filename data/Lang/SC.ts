@@ -1634,6 +1634,1975 @@ Use station %3?</source>
     <message id="60605">
         <source>Browse...</source>
         <translation>浏览...</translation>
+    <message id="136">
+        <source>Class</source>
+        <translation>类别</translation>
+    </message>
+    <message id="138">
+        <source>Data type</source>
+        <translation>数据型态</translation>
+    </message>
+    <message id="139">
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message id="140">
+        <source>Retentive</source>
+        <translation>断电保持</translation>
+    </message>
+    <message id="141">
+        <source>Initial value</source>
+        <translation>初始值</translation>
+    </message>
+    <message id="142">
+        <source>Comment</source>
+        <translation>注解</translation>
+    </message>
+    <message id="174">
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message id="442">
+        <source>References</source>
+        <translation>引用次数</translation>
+    </message>
+    <message id="32864">
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message id="32865">
+        <source>LDI</source>
+        <translation>LDI</translation>
+    </message>
+    <message id="32866">
+        <source>LDP</source>
+        <translation>LDP</translation>
+    </message>
+    <message id="32867">
+        <source>LDF</source>
+        <translation>LDF</translation>
+    </message>
+    <message id="32868">
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message id="33024">
+        <source>OUTI</source>
+        <translation>OUTI</translation>
+    </message>
+    <message id="32975">
+        <source>Horizontal line</source>
+        <translation>水平线</translation>
+    </message>
+    <message id="32976">
+        <source>Vertical line</source>
+        <translation>垂直线</translation>
+    </message>
+    <message id="32977">
+        <source>Vertical line, cursor down</source>
+        <translation>画垂直线且光标下移</translation>
+    </message>
+    <message id="32902">
+        <source>Delete vertical line</source>
+        <translation>删除垂直线</translation>
+    </message>
+    <message id="32873">
+        <source>Delete vertical line, cursor down</source>
+        <translation>删除垂直线且光标下移</translation>
+    </message>
+    <message id="33006">
+        <source>INV</source>
+        <translation>INV</translation>
+    </message>
+    <message id="33012">
+        <source>NP</source>
+        <translation>NP</translation>
+    </message>
+    <message id="33014">
+        <source>PN</source>
+        <translation>PN</translation>
+    </message>
+    <message id="33020">
+        <source>&amp;App(Ctrl+1)</source>
+        <translation>应用指令(&amp;A)(Ctrl+1)</translation>
+    </message>
+    <message id="33397">
+        <source>&amp;Jump(Ctrl+2)</source>
+        <translation>跳跃(&amp;J)(Ctrl+2)</translation>
+    </message>
+    <message id="33399">
+        <source>&amp;Macro(Ctrl+3)</source>
+        <translation>宏(&amp;M)(Ctrl+3)</translation>
+    </message>
+    <message id="33400">
+        <source>&amp;Trigger(Ctrl+4)</source>
+        <translation>触发(&amp;T)(Ctrl+4)</translation>
+    </message>
+    <message id="33443">
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message id="33444">
+        <source>LDI</source>
+        <translation>LDI</translation>
+    </message>
+    <message id="33445">
+        <source>LDP</source>
+        <translation>LDP</translation>
+    </message>
+    <message id="33446">
+        <source>LDF</source>
+        <translation>LDF</translation>
+    </message>
+    <message id="57643">
+        <source>Undo</source>
+        <translation>复原</translation>
+    </message>
+    <message id="57644">
+        <source>Redo</source>
+        <translation>取消复原</translation>
+    </message>
+    <message id="57635">
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message id="57634">
+        <source>Copy</source>
+        <translation>拷贝</translation>
+    </message>
+    <message id="57637">
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message id="32925">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="32898">
+        <source>Insert row</source>
+        <translation>插入一列</translation>
+    </message>
+    <message id="32900">
+        <source>Delete row</source>
+        <translation>删除一列</translation>
+    </message>
+    <message id="32929">
+        <source>Select all</source>
+        <translation>全选</translation>
+    </message>
+    <message id="33414">
+        <source>Edit device comment</source>
+        <translation>编辑设备注解</translation>
+    </message>
+    <message id="32907">
+        <source>Edit network comment</source>
+        <translation>编辑网络注解</translation>
+    </message>
+    <message id="32906">
+        <source>Edit row comment</source>
+        <translation>编辑列注解</translation>
+    </message>
+    <message id="33702">
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message id="33682">
+        <source>Replace library name</source>
+        <translation>函数库名称置换</translation>
+    </message>
+    <message id="32986">
+        <source>Compile ladder</source>
+        <translation>编译阶梯图</translation>
+    </message>
+    <message id="32989">
+        <source>P_MACRO</source>
+        <translation>P_MACRO</translation>
+    </message>
+    <message id="32917">
+        <source>Show comments</source>
+        <translation>显示注解</translation>
+    </message>
+    <message id="33418">
+        <source>Show symbols</source>
+        <translation>显示符号</translation>
+    </message>
+    <message id="33419">
+        <source>Show symbols and addresses</source>
+        <translation>显示符号和地址</translation>
+    </message>
+    <message id="336">
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message id="32919">
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message id="32920">
+        <source>Zoom out</source>
+        <translation>缩小</translation>
+    </message>
+    <message id="33767">
+        <source>Show more detail of macros and API references</source>
+        <translation>放大显示详细宏和API引用</translation>
+    </message>
+    <message id="33768">
+        <source>Show less detail of macros and API references</source>
+        <translation>缩小显示详细宏和API引用</translation>
+    </message>
+    <message id="33568">
+        <source>Set ON</source>
+        <translation>设置 ON</translation>
+    </message>
+    <message id="33569">
+        <source>Set OFF</source>
+        <translation>设置 OFF</translation>
+    </message>
+    <message id="33650">
+        <source>Rising edge</source>
+        <translation>正缘触发</translation>
+    </message>
+    <message id="33652">
+        <source>Falling edge</source>
+        <translation>负缘触发</translation>
+    </message>
+    <message id="33705">
+        <source>Add to watch</source>
+        <translation>加入监控</translation>
+    </message>
+    <message id="33655">
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message id="33657">
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+    <message id="33660">
+        <source>Release</source>
+        <translation>解除</translation>
+    </message>
+    <message id="33661">
+        <source>Release all (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)</source>
+        <translation>全部解除 (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)</translation>
+    </message>
+    <message id="33519">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="32798">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="32807">
+        <source>New device...</source>
+        <translation>添加设备...</translation>
+    </message>
+    <message id="32810">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33047">
+        <source>Set cycle time</source>
+        <translation>设置周期时间</translation>
+    </message>
+    <message id="33088">
+        <source>&amp;Ladder</source>
+        <translation>阶梯图(&amp;L)</translation>
+    </message>
+    <message id="33089">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33143">
+        <source>&amp;Compile</source>
+        <translation>编译(&amp;C)</translation>
+    </message>
+    <message id="33251">
+        <source>Change to cyclic task</source>
+        <translation>变更为周期任务</translation>
+    </message>
+    <message id="33255">
+        <source>Time-out handling</source>
+        <translation>逾时处理</translation>
+    </message>
+    <message id="33259">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33261">
+        <source>Import MSM</source>
+        <translation>导入MSM</translation>
+    </message>
+    <message id="33262">
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message id="33324">
+        <source>I/O refresh</source>
+        <translation>I/O 更新</translation>
+    </message>
+    <message id="33334">
+        <source>Program configuration</source>
+        <translation>程序组态</translation>
+    </message>
+    <message id="33362">
+        <source>Export POUs</source>
+        <translation>导出POU</translation>
+    </message>
+    <message id="33365">
+        <source>Import POUs</source>
+        <translation>导入POU</translation>
+    </message>
+    <message id="33423">
+        <source>Path</source>
+        <translation>路径</translation>
+    </message>
+    <message id="33424">
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message id="33427">
+        <source>Show path</source>
+        <translation>显示路径</translation>
+    </message>
+    <message id="33429">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33433">
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message id="33604">
+        <source>Reset maximum scan time</source>
+        <translation>重设最大扫描时间</translation>
+    </message>
+    <message id="33608">
+        <source>Reset maximum scan time</source>
+        <translation>重设最大扫描时间</translation>
+    </message>
+    <message id="33633">
+        <source>Rescan TWXNET</source>
+        <translation>重新扫描 TWXNET</translation>
+    </message>
+    <message id="33634">
+        <source>Start TWXNET</source>
+        <translation>启动 TWXNET</translation>
+    </message>
+    <message id="33639">
+        <source>Save TWXNET environment again</source>
+        <translation>重新保存 TWXNET 环境</translation>
+    </message>
+    <message id="33760">
+        <source>Mount/unmount</source>
+        <translation>挂载/卸载</translation>
+    </message>
+    <message id="33839">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33851">
+        <source>New function table</source>
+        <translation>添加功能表</translation>
+    </message>
+    <message id="33853">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33857">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="33860">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="33861">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33863">
+        <source>New action table</source>
+        <translation>添加动作表</translation>
+    </message>
+    <message id="33865">
+        <source>Sort</source>
+        <translation>排序</translation>
+    </message>
+    <message id="33870">
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message id="33917">
+        <source>New PR table</source>
+        <translation>添加PR表</translation>
+    </message>
+    <message id="33928">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33931">
+        <source>Watch</source>
+        <translation>监控</translation>
+    </message>
+    <message id="33945">
+        <source>Open folder in file manager</source>
+        <translation>在文件管理员中打开文件夹</translation>
+    </message>
+    <message id="33962">
+        <source>Parameter names</source>
+        <translation>参数名称</translation>
+    </message>
+    <message id="33490">
+        <source>New folder</source>
+        <translation>添加文件夹</translation>
+    </message>
+    <message id="33491">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33495">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33497">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="33498">
+        <source>New library</source>
+        <translation>添加函数库</translation>
+    </message>
+    <message id="33500">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33503">
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message id="33506">
+        <source>Import library</source>
+        <translation>导入函数库</translation>
+    </message>
+    <message id="33514">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="33515">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33524">
+        <source>Save all libraries</source>
+        <translation>保存全部函数库</translation>
+    </message>
+    <message id="33526">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="33528">
+        <source>Import into system</source>
+        <translation>导入系统</translation>
+    </message>
+    <message id="33530">
+        <source>Import into system</source>
+        <translation>导入系统</translation>
+    </message>
+    <message id="33533">
+        <source>System libraries</source>
+        <translation>系统函数库</translation>
+    </message>
+    <message id="33537">
+        <source>Import into system</source>
+        <translation>导入系统</translation>
+    </message>
+    <message id="33571">
+        <source>Open the folder of the API help pages (put API.htm there)</source>
+        <translation>打开API说明页文件夹 (将 API.htm 放在此处)</translation>
+    </message>
+    <message id="33573">
+        <source>Open library folder</source>
+        <translation>打开函数库文件夹</translation>
+    </message>
+    <message id="33585">
+        <source>Import into project</source>
+        <translation>导入项目</translation>
+    </message>
+    <message id="33612">
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message id="33614">
+        <source>Help document</source>
+        <translation>说明文档</translation>
+    </message>
+    <message id="33623">
+        <source>Macro mode</source>
+        <translation>宏模式</translation>
+    </message>
+    <message id="33680">
+        <source>Set library path</source>
+        <translation>设置函数库路径</translation>
+    </message>
+    <message id="33717">
+        <source>Remove every * in the project (the build then uses the system's library version)</source>
+        <translation>移除项目中所有 * (编译改用系统函数库版本)</translation>
+    </message>
+    <message id="33756">
+        <source>Launch mode</source>
+        <translation>启动模式</translation>
+    </message>
+    <message id="33770">
+        <source>Readable in user mode</source>
+        <translation>使用模式下可读</translation>
+    </message>
+    <message id="33868">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33942">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33980">
+        <source>Show modification dates</source>
+        <translation>显示修改日期</translation>
+    </message>
+    <message id="33982">
+        <source>Help</source>
+        <translation>说明</translation>
+    </message>
+    <message id="32834">
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message id="32836">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="32838">
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message id="33041">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="33216">
+        <source>Watch</source>
+        <translation>监控</translation>
+    </message>
+    <message id="33272">
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message id="33273">
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message id="33439">
+        <source>Copy</source>
+        <translation>拷贝</translation>
+    </message>
+    <message id="33440">
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message id="33591">
+        <source>Copy</source>
+        <translation>拷贝</translation>
+    </message>
+    <message id="33599">
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message id="33626">
+        <source>Auto variables to fixed addresses</source>
+        <translation>Auto变量转成固定地址</translation>
+    </message>
+    <message id="33628">
+        <source>Fixed addresses to Auto variables</source>
+        <translation>固定地址转成Auto变量</translation>
+    </message>
+    <message id="33712">
+        <source>Copy text</source>
+        <translation>拷贝文本</translation>
+    </message>
+    <message id="33951">
+        <source>Move up</source>
+        <translation>项目上移</translation>
+    </message>
+    <message id="33953">
+        <source>Move down</source>
+        <translation>项目下移</translation>
+    </message>
+    <message id="33641">
+        <source>Open configuration file</source>
+        <translation>打开组态文件</translation>
+    </message>
+    <message id="33643">
+        <source>Read configuration</source>
+        <translation>读取组态</translation>
+    </message>
+    <message id="33644">
+        <source>Write configuration</source>
+        <translation>写入组态</translation>
+    </message>
+    <message id="33642">
+        <source>Save configuration file</source>
+        <translation>保存组态文件</translation>
+    </message>
+    <message id="61000">
+        <source>New POU</source>
+        <translation>添加POU</translation>
+    </message>
+    <message id="61001">
+        <source>Replace library name in project</source>
+        <translation>置换项目中的函数库名称</translation>
+    </message>
+    <message id="61002">
+        <source>Force</source>
+        <translation>强制锁定</translation>
+    </message>
+    <message id="33509">
+        <source>Switch to edit mode</source>
+        <translation>切换成编辑模式</translation>
+    </message>
+    <message id="61003">
+        <source>Ladder Macro(Ctrl+3)</source>
+        <translation>阶梯图宏(Ctrl+3)</translation>
+    </message>
+    <message id="61004">
+        <source>Ladder Trigger(Ctrl+4)</source>
+        <translation>阶梯图触发(Ctrl+4)</translation>
+    </message>
+    <message id="61005">
+        <source>Delete the selected items?</source>
+        <translation>删除所选项目?</translation>
+    </message>
+    <message id="61006">
+        <source>Export Symbol</source>
+        <translation>导出符号</translation>
+    </message>
+    <message id="61007">
+        <source>Export Symbol File</source>
+        <translation>导出符号档</translation>
+    </message>
+    <message id="61008">
+        <source>Import Symbol</source>
+        <translation>导入符号</translation>
+    </message>
+    <message id="61009">
+        <source>Import Symbol File</source>
+        <translation>导入符号档</translation>
+    </message>
+    <message id="61010">
+        <source>Symbol table</source>
+        <translation>符号表</translation>
+    </message>
+    <message id="61011">
+        <source>Variable definition table</source>
+        <translation>变量定义表</translation>
+    </message>
+    <message id="61012">
+        <source>Close the dialog automatically</source>
+        <translation>自动关闭对话盒</translation>
+    </message>
+    <message id="61013">
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="61014">
+        <source>Pointer type:</source>
+        <translation>指针型态:</translation>
+    </message>
+    <message id="61015">
+        <source>Address:</source>
+        <translation>地址:</translation>
+    </message>
+    <message id="61016">
+        <source>Initial value:</source>
+        <translation>初始值:</translation>
+    </message>
+    <message id="61017">
+        <source>Name:</source>
+        <translation>名称:</translation>
+    </message>
+    <message id="61018">
+        <source>Type:</source>
+        <translation>型态:</translation>
+    </message>
+    <message id="61019">
+        <source>Declaration:</source>
+        <translation>声明类型:</translation>
+    </message>
+    <message id="61020">
+        <source>Comment:</source>
+        <translation>注解:</translation>
+    </message>
+    <message id="61021">
+        <source>Symbol address</source>
+        <translation>符号地址</translation>
+    </message>
+    <message id="61022">
+        <source>Device:</source>
+        <translation>设备:</translation>
+    </message>
+    <message id="61023">
+        <source>Word:</source>
+        <translation>字:</translation>
+    </message>
+    <message id="61024">
+        <source>Bit:</source>
+        <translation>位:</translation>
+    </message>
+    <message id="61025">
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message id="61026">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="61027">
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message id="61028">
+        <source>Array initial values</source>
+        <translation>数组初始值设置</translation>
+    </message>
+    <message id="61029">
+        <source>Array data type</source>
+        <translation>数组数据型态</translation>
+    </message>
+    <message id="61030">
+        <source>Class Attribute</source>
+        <translation>类别属性</translation>
+    </message>
+    <message id="61031">
+        <source>Object initial values</source>
+        <translation>对象初始值设置</translation>
+    </message>
+    <message id="61032">
+        <source>Data type</source>
+        <translation>数据型态</translation>
+    </message>
+    <message id="61033">
+        <source>Object</source>
+        <translation>对象</translation>
+    </message>
+    <message id="61034">
+        <source>Array size:</source>
+        <translation>数组大小:</translation>
+    </message>
+    <message id="61035">
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message id="61036">
+        <source>&amp;OK</source>
+        <translation>确定(&amp;O)</translation>
+    </message>
+    <message id="61037">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="61038">
+        <source>Name:</source>
+        <translation>名称:</translation>
+    </message>
+    <message id="61039">
+        <source>Address:</source>
+        <translation>地址:</translation>
+    </message>
+    <message id="61040">
+        <source>Comment:</source>
+        <translation>注解:</translation>
+    </message>
+    <message id="61041">
+        <source>Global</source>
+        <translation>全域</translation>
+    </message>
+    <message id="61042">
+        <source>Local</source>
+        <translation>区域</translation>
+    </message>
+    <message id="61043">
+        <source>C0~C127: up counters,
+C128~C255: down counters</source>
+        <translation>C0~C127:上数计数器,
+C128~C255:下数计数器</translation>
+    </message>
+    <message id="61044">
+        <source>Device comment</source>
+        <translation>设备注解</translation>
+    </message>
+    <message id="61045">
+        <source>Device name:</source>
+        <translation>设备名称:</translation>
+    </message>
+    <message id="61046">
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message id="61047">
+        <source>Label name:</source>
+        <translation>Label名称:</translation>
+    </message>
+    <message id="61048">
+        <source>Condition:</source>
+        <translation>条件:</translation>
+    </message>
+    <message id="61049">
+        <source>MSMs - create a new MSM or select an existing one</source>
+        <translation>MSMs-创建新的MSM 或选择既有的MSM</translation>
+    </message>
+    <message id="61050">
+        <source>Create a new MSM</source>
+        <translation>创建新的MSM</translation>
+    </message>
+    <message id="61051">
+        <source>Name:(&amp;Q)</source>
+        <translation>名称:(&amp;Q)</translation>
+    </message>
+    <message id="61052">
+        <source>Comment:(&amp;A)</source>
+        <translation>注解:(&amp;A)</translation>
+    </message>
+    <message id="61053">
+        <source>Create and select</source>
+        <translation>创建并选择</translation>
+    </message>
+    <message id="61054">
+        <source>Select condition(&amp;S)</source>
+        <translation>选择条件(&amp;S)</translation>
+    </message>
+    <message id="61055">
+        <source>Select an existing MSM(&amp;Z)</source>
+        <translation>选择既有的MSM(&amp;Z)</translation>
+    </message>
+    <message id="61056">
+        <source>This command cannot be used here!!</source>
+        <translation>此处不能使用这个命令!!</translation>
+    </message>
+    <message id="61057">
+        <source>Input error!!</source>
+        <translation>输入错误!!</translation>
+    </message>
+    <message id="61058">
+        <source>Wrong input position!</source>
+        <translation>输入位置错误!</translation>
+    </message>
+    <message id="61059">
+        <source>P input error
+
+P used too often or twice</source>
+        <translation>P 输入错误
+
+P 使用超过或重复</translation>
+    </message>
+    <message id="61060">
+        <source>I input error
+
+I used too often or twice</source>
+        <translation>I 输入错误
+
+I 使用超过或重复</translation>
+    </message>
+    <message id="61061">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列 %1 ~ %2 为错误的图形</translation>
+    </message>
+    <message id="61062">
+        <source>Inserting a device command is not allowed!!</source>
+        <translation>禁止插入设备命令!!</translation>
+    </message>
+    <message id="61063">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列 %1 ~ %2为错误的图形</translation>
+    </message>
+    <message id="61064">
+        <source>Setting error!!</source>
+        <translation>设置错误!!</translation>
+    </message>
+    <message id="61065">
+        <source>Deleting is not allowed</source>
+        <translation>禁止删除</translation>
+    </message>
+    <message id="61066">
+        <source>Enter command:</source>
+        <translation>输入命令:</translation>
+    </message>
+    <message id="61067">
+        <source>Enter comment:</source>
+        <translation>输入注解:</translation>
+    </message>
+    <message id="61068">
+        <source>This model does not support this command, or the command is wrong!!</source>
+        <translation>此命令本机种不支持或命令输入错误!!</translation>
+    </message>
+    <message id="61069">
+        <source>Edit comment</source>
+        <translation>编辑注解</translation>
+    </message>
+    <message id="61070">
+        <source>Operand 1:</source>
+        <translation>参数1:</translation>
+    </message>
+    <message id="61071">
+        <source>Operand 2:</source>
+        <translation>参数2:</translation>
+    </message>
+    <message id="61072">
+        <source>Insert command</source>
+        <translation>插入命令</translation>
+    </message>
+    <message id="33616">
+        <source>Greater than</source>
+        <translation>大于</translation>
+    </message>
+    <message id="33617">
+        <source>Less than</source>
+        <translation>小于</translation>
+    </message>
+    <message id="33618">
+        <source>Equal to</source>
+        <translation>等于</translation>
+    </message>
+    <message id="33619">
+        <source>Not equal to</source>
+        <translation>不等于</translation>
+    </message>
+    <message id="33620">
+        <source>Greater than or equal to</source>
+        <translation>大于等于</translation>
+    </message>
+    <message id="33621">
+        <source>Less than or equal to</source>
+        <translation>小于等于</translation>
+    </message>
+    <message id="32826">
+        <source>Format by instruction position</source>
+        <translation>依指令位置排版</translation>
+    </message>
+    <message id="32827">
+        <source>Format by operand position</source>
+        <translation>依参数位置排版</translation>
+    </message>
+    <message id="32828">
+        <source>Format with least space</source>
+        <translation>最小空间自动排版</translation>
+    </message>
+    <message id="33873">
+        <source>Go to definition</source>
+        <translation>移至定义</translation>
+    </message>
+    <message id="33946">
+        <source>Find/Replace</source>
+        <translation>搜索/取代</translation>
+    </message>
+    <message id="33956">
+        <source>Stop at breakpoint</source>
+        <translation>停止断点</translation>
+    </message>
+    <message id="61073">
+        <source>Find what:</source>
+        <translation>搜索名称:</translation>
+    </message>
+    <message id="61074">
+        <source>Replace with:</source>
+        <translation>取代的名称:</translation>
+    </message>
+    <message id="61075">
+        <source>Replace</source>
+        <translation>取代</translation>
+    </message>
+    <message id="61076">
+        <source>Replace all</source>
+        <translation>全部取代</translation>
+    </message>
+    <message id="61077">
+        <source>Find next</source>
+        <translation>搜索下一笔</translation>
+    </message>
+    <message id="61078">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="61079">
+        <source>Match case</source>
+        <translation>区分大小写</translation>
+    </message>
+    <message id="61080">
+        <source>Words</source>
+        <translation>字</translation>
+    </message>
+    <message id="61081">
+        <source>Length:</source>
+        <translation>长度:</translation>
+    </message>
+    <message id="61082">
+        <source>Count:</source>
+        <translation>数量:</translation>
+    </message>
+    <message id="61083">
+        <source>Address is error!</source>
+        <translation>地址错误!</translation>
+    </message>
+    <message id="61084">
+        <source>Address is overflow!</source>
+        <translation>地址溢出!</translation>
+    </message>
+    <message id="61085">
+        <source>Location</source>
+        <translation>位置</translation>
+    </message>
+    <message id="61086">
+        <source>Copy location</source>
+        <translation>拷贝位置</translation>
+    </message>
+    <message id="61087">
+        <source>Copy selection</source>
+        <translation>拷贝选取区</translation>
+    </message>
+    <message id="61088">
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message id="61089">
+        <source>Read Regs Err: </source>
+        <translation>读取寄存器错误: </translation>
+    </message>
+    <message id="61090">
+        <source>New Value Error: </source>
+        <translation>新数值错误: </translation>
+    </message>
+    <message id="61091">
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message id="61092">
+        <source>Run condition(&amp;E)</source>
+        <translation>运行条件(&amp;E)</translation>
+    </message>
+    <message id="61093">
+        <source>Select task(&amp;W)</source>
+        <translation>选择工作(&amp;W)</translation>
+    </message>
+    <message id="61094">
+        <source>Object:</source>
+        <translation>对象:</translation>
+    </message>
+    <message id="61095">
+        <source>Select or create the POU to trigger</source>
+        <translation>选择或创建待触发程序单元</translation>
+    </message>
+    <message id="61096">
+        <source>Create a new POU to trigger</source>
+        <translation>创建新的待触发程序单元</translation>
+    </message>
+    <message id="61097">
+        <source>Ladder</source>
+        <translation>阶梯图</translation>
+    </message>
+    <message id="61098">
+        <source>Create and select</source>
+        <translation>创建并选择</translation>
+    </message>
+    <message id="61099">
+        <source>Name(&amp;Q)</source>
+        <translation>名称(&amp;Q)</translation>
+    </message>
+    <message id="61100">
+        <source>Comment(&amp;A)</source>
+        <translation>注解(&amp;A)</translation>
+    </message>
+    <message id="61101">
+        <source>POU type:</source>
+        <translation>程序单元类型:</translation>
+    </message>
+    <message id="61102">
+        <source>Select an existing POU to trigger(&amp;Z)</source>
+        <translation>选择既有待触发程序单元(&amp;Z)</translation>
+    </message>
+    <message id="61103">
+        <source>Select condition(&amp;E)</source>
+        <translation>选择条件(&amp;E)</translation>
+    </message>
+    <message id="61104">
+        <source>Change library name</source>
+        <translation>修改函数库名称</translation>
+    </message>
+    <message id="61105">
+        <source>Entering a device comment is not allowed!</source>
+        <translation>禁止输入设备注解!</translation>
+    </message>
+    <message id="61106">
+        <source>Enter library name</source>
+        <translation>输入函数库名称</translation>
+    </message>
+    <message id="61107">
+        <source>Library name:</source>
+        <translation>函数库名称:</translation>
+    </message>
+    <message id="61108">
+        <source>Comment:</source>
+        <translation>注解:</translation>
+    </message>
+    <message id="61109">
+        <source>Enter folder name</source>
+        <translation>输入数据匣名称</translation>
+    </message>
+    <message id="61110">
+        <source>Folder name:</source>
+        <translation>数据匣名称:</translation>
+    </message>
+    <message id="61111">
+        <source>Enter instruction name</source>
+        <translation>输入应用指令名称</translation>
+    </message>
+    <message id="61112">
+        <source>Instruction name:</source>
+        <translation>应用指令名称:</translation>
+    </message>
+    <message id="61113">
+        <source>Description:</source>
+        <translation>描述:</translation>
+    </message>
+    <message id="61114">
+        <source>Save library</source>
+        <translation>保存函数库</translation>
+    </message>
+    <message id="61115">
+        <source>Set password:</source>
+        <translation>设置密码:</translation>
+    </message>
+    <message id="61116">
+        <source>Confirm password:</source>
+        <translation>密码确认:</translation>
+    </message>
+    <message id="61117">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="61118">
+        <source>Name:</source>
+        <translation>名称:</translation>
+    </message>
+    <message id="61119">
+        <source>Unlock</source>
+        <translation>密码解除</translation>
+    </message>
+    <message id="61120">
+        <source>Password:</source>
+        <translation>密码:</translation>
+    </message>
+    <message id="61121">
+        <source>File to unlock:</source>
+        <translation>解除文件:</translation>
+    </message>
+    <message id="61122">
+        <source>(4~8 characters)</source>
+        <translation>(4~8 个字符)</translation>
+    </message>
+    <message id="61123">
+        <source>Save</source>
+        <translation>存盘</translation>
+    </message>
+    <message id="61124">
+        <source>Select library path</source>
+        <translation>选择函数库路径</translation>
+    </message>
+    <message id="61125">
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message id="61126">
+        <source>Please choose a folder.</source>
+        <translation>请选择文件夹。</translation>
+    </message>
+    <message id="61127">
+        <source>File name:</source>
+        <translation>文件名称:</translation>
+    </message>
+    <message id="61128">
+        <source>Drive/path</source>
+        <translation>磁盘代号/路径</translation>
+    </message>
+    <message id="61129">
+        <source>Password:</source>
+        <translation>密码:</translation>
+    </message>
+    <message id="61130">
+        <source>Confirm:</source>
+        <translation>确认:</translation>
+    </message>
+    <message id="61131">
+        <source>Comment:</source>
+        <translation>注解:</translation>
+    </message>
+    <message id="61132">
+        <source>POU comment</source>
+        <translation>程序单元注解</translation>
+    </message>
+    <message id="61133">
+        <source>POU name:</source>
+        <translation>程序单元名称:</translation>
+    </message>
+    <message id="61134">
+        <source>Description:</source>
+        <translation>描述:</translation>
+    </message>
+    <message id="61135">
+        <source>Enter function table name</source>
+        <translation>输入函数表名称</translation>
+    </message>
+    <message id="61136">
+        <source>Size:</source>
+        <translation>大小:</translation>
+    </message>
+    <message id="61137">
+        <source>Allocate</source>
+        <translation>配置</translation>
+    </message>
+    <message id="61138">
+        <source>Table size:</source>
+        <translation>表格大小:</translation>
+    </message>
+    <message id="61139">
+        <source>PR program settings</source>
+        <translation>PR程序设置</translation>
+    </message>
+    <message id="61140">
+        <source>PR table variable name:</source>
+        <translation>PR表变量名称:</translation>
+    </message>
+    <message id="61141">
+        <source>PR object name:</source>
+        <translation>PR对象名称:</translation>
+    </message>
+    <message id="61142">
+        <source>Function table:</source>
+        <translation>函数表:</translation>
+    </message>
+    <message id="61143">
+        <source>Number of PR programs:</source>
+        <translation>PR程序总数:</translation>
+    </message>
+    <message id="61144">
+        <source>Number of PR parameters:</source>
+        <translation>PR参数个数:</translation>
+    </message>
+    <message id="61145">
+        <source>PR POU to trigger:</source>
+        <translation>PR待触发程序单元:</translation>
+    </message>
+    <message id="61146">
+        <source>PR index variable:</source>
+        <translation>PR索引值变量:</translation>
+    </message>
+    <message id="61147">
+        <source>Parameter row</source>
+        <translation>参数表</translation>
+    </message>
+    <message id="61148">
+        <source>Format: Para1,Para2,Para3</source>
+        <translation>格式: Para1,Para2,Para3</translation>
+    </message>
+    <message id="61149">
+        <source>System POU</source>
+        <translation>系统POU</translation>
+    </message>
+    <message id="61150">
+        <source>User POU</source>
+        <translation>用户POU</translation>
+    </message>
+    <message id="61151">
+        <source>Lib-</source>
+        <translation>函数库-</translation>
+    </message>
+    <message id="61152">
+        <source>Enter the new name:</source>
+        <translation>输入新名称:</translation>
+    </message>
+    <message id="61153">
+        <source>Enter name and description</source>
+        <translation>输入名称和描述</translation>
+    </message>
+    <message id="61154">
+        <source>Select device</source>
+        <translation>选择设备</translation>
+    </message>
+    <message id="61155">
+        <source>Device type</source>
+        <translation>设备类型</translation>
+    </message>
+    <message id="61156">
+        <source>Device name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message id="61157">
+        <source>Programs of the tasks</source>
+        <translation>任务的程序</translation>
+    </message>
+    <message id="61158">
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message id="61159">
+        <source>Program list</source>
+        <translation>程序清单</translation>
+    </message>
+    <message id="61160">
+        <source>Instructions</source>
+        <translation>应用指令</translation>
+    </message>
+    <message id="61161">
+        <source>Ok to delete the item?</source>
+        <translation>确定删除此项目?</translation>
+    </message>
+    <message id="33357">
+        <source>Import into project</source>
+        <translation>导入项目</translation>
+    </message>
+    <message id="33360">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="61162">
+        <source>Data exchange</source>
+        <translation>数据交换</translation>
+    </message>
+    <message id="61163">
+        <source>Open Data exchange file</source>
+        <translation>打开数据交换档</translation>
+    </message>
+    <message id="61164">
+        <source>DataExchange (*.zq2)</source>
+        <translation>数据交换档 (*.zq2)</translation>
+    </message>
+    <message id="61165">
+        <source>Exchange file</source>
+        <translation>数据交换档</translation>
+    </message>
+    <message id="61166">
+        <source>Compile...</source>
+        <translation>编译...</translation>
+    </message>
+    <message id="61167">
+        <source>Compile...FAIL!</source>
+        <translation>编译...失败!</translation>
+    </message>
+    <message id="61168">
+        <source>Error! Project is not match! </source>
+        <translation>错误! 项目不符! </translation>
+    </message>
+    <message id="61169">
+        <source>Read data from DUT...</source>
+        <translation>从机器读取数据...</translation>
+    </message>
+    <message id="61170">
+        <source>This stops the PLC program. Continue?</source>
+        <translation>此动作即将停止PLC程序,确定吗?</translation>
+    </message>
+    <message id="61171">
+        <source>Write data to DUT...</source>
+        <translation>写入数据到机器...</translation>
+    </message>
+    <message id="61172">
+        <source>Read data from "%1"...</source>
+        <translation>从 "%1" 读取数据...</translation>
+    </message>
+    <message id="61173">
+        <source>Saving data to "%1"...</source>
+        <translation>保存数据到 "%1"...</translation>
+    </message>
+    <message id="61174">
+        <source>Items from the project----------------------------------------</source>
+        <translation>由项目提供之项目----------------------------------------</translation>
+    </message>
+    <message id="61175">
+        <source>Items uploaded from the drive---------------------------------------</source>
+        <translation>由机器上载之项目---------------------------------------</translation>
+    </message>
+    <message id="61176">
+        <source>Program/DV area</source>
+        <translation>程序区/DV区</translation>
+    </message>
+    <message id="61177">
+        <source>Program and DV areas (the partition is downloaded with them)</source>
+        <translation>程序区和DV区(分区组态将同步下载)</translation>
+    </message>
+    <message id="61178">
+        <source>DH area</source>
+        <translation>DH区</translation>
+    </message>
+    <message id="61179">
+        <source>MH area</source>
+        <translation>MH区</translation>
+    </message>
+    <message id="61180">
+        <source>Parameters</source>
+        <translation>参数</translation>
+    </message>
+    <message id="61181">
+        <source>Enter the current machine key:</source>
+        <translation>请输入原机码:</translation>
+    </message>
+    <message id="61182">
+        <source>Show password</source>
+        <translation>密码显示</translation>
+    </message>
+    <message id="61183">
+        <source>Download machine key</source>
+        <translation>机码下载</translation>
+    </message>
+    <message id="61184">
+        <source>Save in project</source>
+        <translation>保存在项目</translation>
+    </message>
+    <message id="61185">
+        <source>Machine key settings</source>
+        <translation>机码设置</translation>
+    </message>
+    <message id="61186">
+        <source>Part number:</source>
+        <translation>料号:</translation>
+    </message>
+    <message id="61187">
+        <source>New machine key:</source>
+        <translation>新机码:</translation>
+    </message>
+    <message id="61188">
+        <source>Confirm new machine key:</source>
+        <translation>新机码确认:</translation>
+    </message>
+    <message id="61189">
+        <source>Machine key edit lock</source>
+        <translation>机码编辑锁定</translation>
+    </message>
+    <message id="61190">
+        <source>Set password:</source>
+        <translation>密码设置:</translation>
+    </message>
+    <message id="61191">
+        <source>Confirm password:</source>
+        <translation>密码设置确认:</translation>
+    </message>
+    <message id="61192">
+        <source>Error!</source>
+        <translation>错误!</translation>
+    </message>
+    <message id="61193">
+        <source>Saved!</source>
+        <translation>已保存!</translation>
+    </message>
+    <message id="61194">
+        <source>Memory partition sizes</source>
+        <translation>内存分区大小配置</translation>
+    </message>
+    <message id="61195">
+        <source>Restore defaults</source>
+        <translation>还原成默认值</translation>
+    </message>
+    <message id="61196">
+        <source>Save the project before compiling</source>
+        <translation>编译前自动保存项目</translation>
+    </message>
+    <message id="61197">
+        <source>Save the libraries before compiling</source>
+        <translation>编译前自动保存函数库</translation>
+    </message>
+    <message id="61198">
+        <source>Preview MSM in ladder</source>
+        <translation>Ladder中预览MSM</translation>
+    </message>
+    <message id="61199">
+        <source>ST optimisation</source>
+        <translation>ST 优化</translation>
+    </message>
+    <message id="61200">
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message id="61201">
+        <source>Back up the project automatically</source>
+        <translation>项目自动备份保存</translation>
+    </message>
+    <message id="61202">
+        <source>Enter the project password</source>
+        <translation>请输入项目密码</translation>
+    </message>
+    <message id="61203">
+        <source>Password:</source>
+        <translation>密码:</translation>
+    </message>
+    <message id="61204">
+        <source>Retry:%1/%2</source>
+        <translation>重试:%1/%2</translation>
+    </message>
+    <message id="61205">
+        <source>Retry:%1</source>
+        <translation>重试:%1</translation>
+    </message>
+    <message id="61206">
+        <source>Enter the current password</source>
+        <translation>请输入原密码</translation>
+    </message>
+    <message id="61207">
+        <source>Current password:</source>
+        <translation>原密码:</translation>
+    </message>
+    <message id="61208">
+        <source>Project password</source>
+        <translation>项目密码设置</translation>
+    </message>
+    <message id="61209">
+        <source>Limit the attempts</source>
+        <translation>启动限制次数</translation>
+    </message>
+    <message id="61210">
+        <source>Password (4-16 characters)</source>
+        <translation>密码(4-16字符)</translation>
+    </message>
+    <message id="61211">
+        <source>Confirm password</source>
+        <translation>密码确认</translation>
+    </message>
+    <message id="61212">
+        <source>Machine key</source>
+        <translation>机码</translation>
+    </message>
+    <message id="61213">
+        <source>Reverse:</source>
+        <translation>反转:</translation>
+    </message>
+    <message id="61214">
+        <source>Speed:</source>
+        <translation>速度:</translation>
+    </message>
+    <message id="61215">
+        <source>Bandwidth:</source>
+        <translation>带宽:</translation>
+    </message>
+    <message id="61216">
+        <source>Low-frequency stiffness:</source>
+        <translation>低频刚性:</translation>
+    </message>
+    <message id="61217">
+        <source>Inertia ratio:</source>
+        <translation>惯量比:</translation>
+    </message>
+    <message id="61218">
+        <source>P1-37 Load/motor inertia ratio :</source>
+        <translation>P1-37 负载/马达惯量比 :</translation>
+    </message>
+    <message id="61219">
+        <source>P2-00 Position loop proportional gain :</source>
+        <translation>P2-00 位置回路比例增益 :</translation>
+    </message>
+    <message id="61220">
+        <source>P2-02 Position loop feed-forward gain :</source>
+        <translation>P2-02 位置回路前馈增益 :</translation>
+    </message>
+    <message id="61221">
+        <source>P2-04 Speed loop proportional gain :</source>
+        <translation>P2-04 速度回路比例增益 :</translation>
+    </message>
+    <message id="61222">
+        <source>P2-06 Speed loop integral gain :</source>
+        <translation>P2-06 速度回路积分增益 :</translation>
+    </message>
+    <message id="61223">
+        <source>P2-25 Resonance low-pass filter :   0.1times</source>
+        <translation>P2-25 共振抑制低通滤波 :   0.1times</translation>
+    </message>
+    <message id="61224">
+        <source>P2-26 Disturbance rejection gain :</source>
+        <translation>P2-26 外部干扰抵抗增益 :</translation>
+    </message>
+    <message id="61225">
+        <source>P2-49 Speed detection filter and jitter suppression :</source>
+        <translation>P2-49 速度检测滤波及微振抑制 :</translation>
+    </message>
+    <message id="61226">
+        <source>P2-23 Notch filter frequency(1) :Hz(50~1000)</source>
+        <translation>P2-23 共振抑制滤波频率(1) :Hz(50~1000)</translation>
+    </message>
+    <message id="61227">
+        <source>P2-24 Notch filter attenuation(1) :dB(0~32)</source>
+        <translation>P2-24 共振抑制Notch filter衰减率(1) :dB(0~32)</translation>
+    </message>
+    <message id="61228">
+        <source>P2-43 Notch filter frequency(2) :Hz(50~2000)</source>
+        <translation>P2-43 共振抑制滤波频率(2) :Hz(50~2000)</translation>
+    </message>
+    <message id="61229">
+        <source>P2-44 Notch filter attenuation(2) :dB(0~32)</source>
+        <translation>P2-44 共振抑制Notch filter衰减率(2) :dB(0~32)</translation>
+    </message>
+    <message id="61230">
+        <source>P2-45 Notch filter frequency(3) :Hz(50~2000)</source>
+        <translation>P2-45 共振抑制滤波频率(3) :Hz(50~2000)</translation>
+    </message>
+    <message id="61231">
+        <source>P2-46 Notch filter attenuation(3) :dB(0~32)</source>
+        <translation>P2-46 共振抑制Notch filter衰减率(3) :dB(0~32)</translation>
+    </message>
+    <message id="61232">
+        <source>Acceleration to 3000 rpm (ms) :</source>
+        <translation>加速到3000rpm时间(ms) :</translation>
+    </message>
+    <message id="61233">
+        <source>Deceleration from 3000 rpm (ms) :</source>
+        <translation>3000 rpm减速到0时间(ms) :</translation>
+    </message>
+    <message id="61234">
+        <source>S-curve smoothing constant (ms) :</source>
+        <translation>S形加减速平滑常数(ms) :</translation>
+    </message>
+    <message id="61235">
+        <source>Jog speed (rpm)(6~3000) :</source>
+        <translation>吋动速度(rpm)(6~3000) :</translation>
+    </message>
+    <message id="61236">
+        <source>Actual acceleration time (ms) :</source>
+        <translation>实际加速时间(ms) :</translation>
+    </message>
+    <message id="61237">
+        <source>Actual deceleration time (ms) :</source>
+        <translation>实际减速时间(ms) :</translation>
+    </message>
+    <message id="61238">
+        <source>Current position:</source>
+        <translation>目前位置:</translation>
+    </message>
+    <message id="61239">
+        <source>Motor feedback position [user unit]</source>
+        <translation>马达回授位置[user unit]</translation>
+    </message>
+    <message id="61240">
+        <source>Interval:</source>
+        <translation>时间间隔:</translation>
+    </message>
+    <message id="61241">
+        <source>Load inertia ratio :</source>
+        <translation>负载惯量比 :</translation>
+    </message>
+    <message id="61242">
+        <source>Commissioning</source>
+        <translation>调试</translation>
+    </message>
+    <message id="61243">
+        <source>DO control by communication</source>
+        <translation>启动DO通信控制</translation>
+    </message>
+    <message id="61244">
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message id="61245">
+        <source>Gain calculation</source>
+        <translation>增益计算</translation>
+    </message>
+    <message id="61246">
+        <source>Calculate gains</source>
+        <translation>计算增益</translation>
+    </message>
+    <message id="61247">
+        <source>Read parameters</source>
+        <translation>读取参数</translation>
+    </message>
+    <message id="61248">
+        <source>Check the input range</source>
+        <translation>输入范围检查</translation>
+    </message>
+    <message id="61249">
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message id="61250">
+        <source>Position 1</source>
+        <translation>定位1</translation>
+    </message>
+    <message id="61251">
+        <source>Position 2</source>
+        <translation>定位2</translation>
+    </message>
+    <message id="61252">
+        <source>Write</source>
+        <translation>写入</translation>
+    </message>
+    <message id="61253">
+        <source>Jog</source>
+        <translation>吋动</translation>
+    </message>
+    <message id="61254">
+        <source>Alarm</source>
+        <translation>警报</translation>
+    </message>
+    <message id="61255">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列%1 ~ %2 为错误的图形</translation>
+    </message>
+    <message id="61256">
+        <source>Editing is not allowed !!</source>
+        <translation>禁止编辑 !!</translation>
+    </message>
+    <message id="61257">
+        <source>Cannot insert here (1)! %1,%2,%3</source>
+        <translation>此位置无法插入1!%1,%2,%3</translation>
+    </message>
+    <message id="61258">
+        <source>Cannot insert here (2)! %1,%2,%3</source>
+        <translation>此位置无法插入2!%1,%2,%3</translation>
+    </message>
+    <message id="61259">
+        <source>Not enough room to edit; insert an empty row first!!</source>
+        <translation>编辑空间不足，请先插入一空白列!!</translation>
+    </message>
+    <message id="61260">
+        <source>Not enough room for the compare command!!</source>
+        <translation>编辑空间不足，无法插入比较命令!!</translation>
+    </message>
+    <message id="61261">
+        <source>A compare command cannot continue on the next row; insert an empty row first!!</source>
+        <translation>比较命令无法接到下一列，请先插入一空白列!!</translation>
+    </message>
+    <message id="61262">
+        <source>Copying is not allowed</source>
+        <translation>禁止拷贝</translation>
+    </message>
+    <message id="61263">
+        <source>Cutting is not allowed</source>
+        <translation>禁止剪切</translation>
+    </message>
+    <message id="61264">
+        <source>Pasting is not allowed</source>
+        <translation>禁止粘贴</translation>
+    </message>
+    <message id="61265">
+        <source>Not enough room</source>
+        <translation>空间不足</translation>
+    </message>
+    <message id="61266">
+        <source>Move the cursor to column %1 before pasting</source>
+        <translation>请将光标移至 (行%1)的位置再做粘贴的功能</translation>
+    </message>
+    <message id="61267">
+        <source>The ladder on the clipboard lacks data it refers to and cannot be pasted!!</source>
+        <translation>剪贴板的阶梯图缺少它所引用的数据，无法粘贴!!</translation>
+    </message>
+    <message id="61268">
+        <source>The API call settings are full; cannot paste!!</source>
+        <translation>API 调用的设置已满，无法粘贴!!</translation>
+    </message>
+    <message id="61269">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列%1 ~ %2 为错误的图形</translation>
+    </message>
+    <message id="61270">
+        <source>Customize</source>
+        <translation>自订</translation>
+    </message>
+    <message id="61271">
+        <source>Toolbar name:</source>
+        <translation>工具列名称:</translation>
+    </message>
+    <message id="61272">
+        <source>Categories:</source>
+        <translation>类别:</translation>
+    </message>
+    <message id="61273">
+        <source>Commands:</source>
+        <translation>命令:</translation>
+    </message>
+    <message id="61274">
+        <source>Toolbar:</source>
+        <translation>工具列:</translation>
+    </message>
+    <message id="61275">
+        <source>Delete the toolbar "%1"?</source>
+        <translation>删除工具列 "%1"?</translation>
+    </message>
+    <message id="61276">
+        <source>The toolbar already has this command.</source>
+        <translation>工具列已有此命令。</translation>
+    </message>
+    <message id="61277">
+        <source>Windows</source>
+        <translation>窗口</translation>
+    </message>
+    <message id="61278">
+        <source>Activate</source>
+        <translation>激活</translation>
+    </message>
+    <message id="61279">
+        <source>Close window(s)</source>
+        <translation>关闭窗口</translation>
+    </message>
+    <message id="61280">
+        <source>ASCII(Size:4~10)</source>
+        <translation>ASCII(长度:4~10)</translation>
+    </message>
+    <message id="61281">
+        <source>msec</source>
+        <translation>毫秒</translation>
+    </message>
+    <message id="61282">
+        <source>PR Function Parameter Defination</source>
+        <translation>PR函数参数定义</translation>
+    </message>
+    <message id="61283">
+        <source>The name is defined but type is wrong!</source>
+        <translation>名称已定义但型态错误!</translation>
+    </message>
+    <message id="61284">
+        <source>The name is defined but the PLC not support this Area!</source>
+        <translation>名称已定义但PLC不支持此区域!</translation>
+    </message>
+    <message id="61285">
+        <source>The address type is wrong!</source>
+        <translation>地址型态错误!</translation>
+    </message>
+    <message id="61286">
+        <source>The variable name is not allowed!</source>
+        <translation>不允许此变量名称!</translation>
+    </message>
+    <message id="61287">
+        <source>API is not existed</source>
+        <translation>API不存在</translation>
+    </message>
+    <message id="61288">
+        <source>Password length must between 4~8!</source>
+        <translation>密码长度必须在4~8之间!</translation>
+    </message>
+    <message id="61289">
+        <source>Password is not match!</source>
+        <translation>密码不符!</translation>
+    </message>
+    <message id="61290">
+        <source>Table Name is empty!</source>
+        <translation>表格名称空白!</translation>
+    </message>
+    <message id="61291">
+        <source>Init Task just only supports MSM type!</source>
+        <translation>初始化任务只支持MSM类型!</translation>
+    </message>
+    <message id="61292">
+        <source>File is exist.Overwrite?</source>
+        <translation>文件已存在。是否覆盖?</translation>
+    </message>
+    <message id="61293">
+        <source>Export Fail!</source>
+        <translation>导出失败!</translation>
+    </message>
+    <message id="61294">
+        <source>File name is empty!</source>
+        <translation>文件名称空白!</translation>
+    </message>
+    <message id="61295">
+        <source>Path is empty!</source>
+        <translation>路径空白!</translation>
+    </message>
+    <message id="61296">
+        <source>Password not match!</source>
+        <translation>密码不符!</translation>
+    </message>
+    <message id="61297">
+        <source>No Pou is selected!</source>
+        <translation>未选择POU!</translation>
+    </message>
+    <message id="61298">
+        <source>Ok to delete the item and all its content?</source>
+        <translation>确定删除此项目及其所有内容?</translation>
+    </message>
+    <message id="61299">
+        <source>Save failed!</source>
+        <translation>保存失败!</translation>
+    </message>
+    <message id="61300">
+        <source>Save API Library?</source>
+        <translation>保存API函数库?</translation>
+    </message>
+    <message id="61301">
+        <source>Library Name is empty</source>
+        <translation>函数库名称空白</translation>
+    </message>
+    <message id="61302">
+        <source>Memory allocate faile</source>
+        <translation>内存配置失败</translation>
+    </message>
+    <message id="61303">
+        <source>Folder Name is empty</source>
+        <translation>文件夹名称空白</translation>
+    </message>
+    <message id="61304">
+        <source>Rename failed!</source>
+        <translation>重命名失败!</translation>
+    </message>
+    <message id="61305">
+        <source>Macro can't support Local Variable</source>
+        <translation>宏不支持区域变量</translation>
+    </message>
+    <message id="61306">
+        <source>Overwrite existed file?</source>
+        <translation>覆盖已存在的文件?</translation>
+    </message>
+    <message id="61307">
+        <source>Finished!</source>
+        <translation>完成!</translation>
+    </message>
+    <message id="61308">
+        <source>Unsupported file!</source>
+        <translation>不支持的文件!</translation>
+    </message>
+    <message id="61309">
+        <source>The library is already in the library folder.</source>
+        <translation>函数库已在函数库文件夹中。</translation>
+    </message>
+    <message id="61310">
+        <source>The library is existed,overwrite?</source>
+        <translation>函数库已存在，是否覆盖?</translation>
+    </message>
+    <message id="61311">
+        <source>Import failed!</source>
+        <translation>导入失败!</translation>
+    </message>
+    <message id="61312">
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message id="61313">
+        <source>Open Library A:</source>
+        <translation>打开函数库A:</translation>
+    </message>
+    <message id="61314">
+        <source>Open Library B:</source>
+        <translation>打开函数库B:</translation>
+    </message>
+    <message id="61315">
+        <source>Save All API Library?</source>
+        <translation>保存全部API函数库?</translation>
+    </message>
+    <message id="33825">
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+    <message id="33926">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="61316">
+        <source>The DH area is larger than the drive's setting and would overwrite other areas. Continue?</source>
+        <translation>DH区的大小比机器上所设置的大小还大,这样会盖掉其他的分区,确定要继续吗?</translation>
+    </message>
+    <message id="61317">
+        <source>Macro</source>
+        <translation>宏</translation>
     </message>
 </context>
 </TS>

@@ -6,7 +6,7 @@
     <name></name>
     <message id="100">
         <source>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</source>
-        <translation>OLE initialization failed.  Make sure that the OLE libraries are the correct version.</translation>
+        <translation>OLE 初始化失敗。請確認 OLE 程式庫的版本正確。</translation>
     </message>
     <message id="101">
         <source>Project</source>
@@ -42,27 +42,27 @@
     </message>
     <message id="116">
         <source>Normally open,contact A</source>
-        <translation>Normally open,contact A</translation>
+        <translation>常開接點 A</translation>
     </message>
     <message id="117">
         <source>Normally close,contact B</source>
-        <translation>Normally close,contact B</translation>
+        <translation>常閉接點 B</translation>
     </message>
     <message id="118">
         <source>Rising-edge trigger switch</source>
-        <translation>Rising-edge trigger switch</translation>
+        <translation>上升緣觸發開關</translation>
     </message>
     <message id="119">
         <source>Falling-edge trigger switch</source>
-        <translation>Falling-edge trigger switch</translation>
+        <translation>下降緣觸發開關</translation>
     </message>
     <message id="120">
         <source>Output coil</source>
-        <translation>Output coil</translation>
+        <translation>輸出線圈</translation>
     </message>
     <message id="121">
         <source>Output inverse coil</source>
-        <translation>Output inverse coil</translation>
+        <translation>輸出反相線圈</translation>
     </message>
     <message id="33543">
         <source>Set output</source>
@@ -1634,6 +1634,1975 @@ Use station %3?</source>
     <message id="60605">
         <source>Browse...</source>
         <translation>瀏覽...</translation>
+    <message id="136">
+        <source>Class</source>
+        <translation>類別</translation>
+    </message>
+    <message id="138">
+        <source>Data type</source>
+        <translation>資料型態</translation>
+    </message>
+    <message id="139">
+        <source>Address</source>
+        <translation>位址</translation>
+    </message>
+    <message id="140">
+        <source>Retentive</source>
+        <translation>斷電保持</translation>
+    </message>
+    <message id="141">
+        <source>Initial value</source>
+        <translation>初始值</translation>
+    </message>
+    <message id="142">
+        <source>Comment</source>
+        <translation>註解</translation>
+    </message>
+    <message id="174">
+        <source>System</source>
+        <translation>系統</translation>
+    </message>
+    <message id="442">
+        <source>References</source>
+        <translation>引用次數</translation>
+    </message>
+    <message id="32864">
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message id="32865">
+        <source>LDI</source>
+        <translation>LDI</translation>
+    </message>
+    <message id="32866">
+        <source>LDP</source>
+        <translation>LDP</translation>
+    </message>
+    <message id="32867">
+        <source>LDF</source>
+        <translation>LDF</translation>
+    </message>
+    <message id="32868">
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message id="33024">
+        <source>OUTI</source>
+        <translation>OUTI</translation>
+    </message>
+    <message id="32975">
+        <source>Horizontal line</source>
+        <translation>水平線</translation>
+    </message>
+    <message id="32976">
+        <source>Vertical line</source>
+        <translation>垂直線</translation>
+    </message>
+    <message id="32977">
+        <source>Vertical line, cursor down</source>
+        <translation>畫垂直線且游標下移</translation>
+    </message>
+    <message id="32902">
+        <source>Delete vertical line</source>
+        <translation>刪除垂直線</translation>
+    </message>
+    <message id="32873">
+        <source>Delete vertical line, cursor down</source>
+        <translation>刪除垂直線且游標下移</translation>
+    </message>
+    <message id="33006">
+        <source>INV</source>
+        <translation>INV</translation>
+    </message>
+    <message id="33012">
+        <source>NP</source>
+        <translation>NP</translation>
+    </message>
+    <message id="33014">
+        <source>PN</source>
+        <translation>PN</translation>
+    </message>
+    <message id="33020">
+        <source>&amp;App(Ctrl+1)</source>
+        <translation>應用指令(&amp;A)(Ctrl+1)</translation>
+    </message>
+    <message id="33397">
+        <source>&amp;Jump(Ctrl+2)</source>
+        <translation>跳躍(&amp;J)(Ctrl+2)</translation>
+    </message>
+    <message id="33399">
+        <source>&amp;Macro(Ctrl+3)</source>
+        <translation>巨集(&amp;M)(Ctrl+3)</translation>
+    </message>
+    <message id="33400">
+        <source>&amp;Trigger(Ctrl+4)</source>
+        <translation>觸發(&amp;T)(Ctrl+4)</translation>
+    </message>
+    <message id="33443">
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message id="33444">
+        <source>LDI</source>
+        <translation>LDI</translation>
+    </message>
+    <message id="33445">
+        <source>LDP</source>
+        <translation>LDP</translation>
+    </message>
+    <message id="33446">
+        <source>LDF</source>
+        <translation>LDF</translation>
+    </message>
+    <message id="57643">
+        <source>Undo</source>
+        <translation>復原</translation>
+    </message>
+    <message id="57644">
+        <source>Redo</source>
+        <translation>取消復原</translation>
+    </message>
+    <message id="57635">
+        <source>Cut</source>
+        <translation>剪下</translation>
+    </message>
+    <message id="57634">
+        <source>Copy</source>
+        <translation>拷貝</translation>
+    </message>
+    <message id="57637">
+        <source>Paste</source>
+        <translation>貼上</translation>
+    </message>
+    <message id="32925">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="32898">
+        <source>Insert row</source>
+        <translation>插入一列</translation>
+    </message>
+    <message id="32900">
+        <source>Delete row</source>
+        <translation>刪除一列</translation>
+    </message>
+    <message id="32929">
+        <source>Select all</source>
+        <translation>全選</translation>
+    </message>
+    <message id="33414">
+        <source>Edit device comment</source>
+        <translation>編輯裝置註解</translation>
+    </message>
+    <message id="32907">
+        <source>Edit network comment</source>
+        <translation>編輯網路註解</translation>
+    </message>
+    <message id="32906">
+        <source>Edit row comment</source>
+        <translation>編輯列註解</translation>
+    </message>
+    <message id="33702">
+        <source>Select</source>
+        <translation>選擇</translation>
+    </message>
+    <message id="33682">
+        <source>Replace library name</source>
+        <translation>函式庫名稱置換</translation>
+    </message>
+    <message id="32986">
+        <source>Compile ladder</source>
+        <translation>編譯階梯圖</translation>
+    </message>
+    <message id="32989">
+        <source>P_MACRO</source>
+        <translation>P_MACRO</translation>
+    </message>
+    <message id="32917">
+        <source>Show comments</source>
+        <translation>顯示註解</translation>
+    </message>
+    <message id="33418">
+        <source>Show symbols</source>
+        <translation>顯示符號</translation>
+    </message>
+    <message id="33419">
+        <source>Show symbols and addresses</source>
+        <translation>顯示符號和位址</translation>
+    </message>
+    <message id="336">
+        <source>None</source>
+        <translation>無</translation>
+    </message>
+    <message id="32919">
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message id="32920">
+        <source>Zoom out</source>
+        <translation>縮小</translation>
+    </message>
+    <message id="33767">
+        <source>Show more detail of macros and API references</source>
+        <translation>放大顯示詳細巨集和API引用</translation>
+    </message>
+    <message id="33768">
+        <source>Show less detail of macros and API references</source>
+        <translation>縮小顯示詳細巨集和API引用</translation>
+    </message>
+    <message id="33568">
+        <source>Set ON</source>
+        <translation>設定 ON</translation>
+    </message>
+    <message id="33569">
+        <source>Set OFF</source>
+        <translation>設定 OFF</translation>
+    </message>
+    <message id="33650">
+        <source>Rising edge</source>
+        <translation>正緣觸發</translation>
+    </message>
+    <message id="33652">
+        <source>Falling edge</source>
+        <translation>負緣觸發</translation>
+    </message>
+    <message id="33705">
+        <source>Add to watch</source>
+        <translation>加入監控</translation>
+    </message>
+    <message id="33655">
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message id="33657">
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+    <message id="33660">
+        <source>Release</source>
+        <translation>解除</translation>
+    </message>
+    <message id="33661">
+        <source>Release all (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)</source>
+        <translation>全部解除 (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)</translation>
+    </message>
+    <message id="33519">
+        <source>Save</source>
+        <translation>儲存</translation>
+    </message>
+    <message id="32798">
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message id="32807">
+        <source>New device...</source>
+        <translation>新增裝置...</translation>
+    </message>
+    <message id="32810">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33047">
+        <source>Set cycle time</source>
+        <translation>設定週期時間</translation>
+    </message>
+    <message id="33088">
+        <source>&amp;Ladder</source>
+        <translation>階梯圖(&amp;L)</translation>
+    </message>
+    <message id="33089">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33143">
+        <source>&amp;Compile</source>
+        <translation>編譯(&amp;C)</translation>
+    </message>
+    <message id="33251">
+        <source>Change to cyclic task</source>
+        <translation>變更為週期任務</translation>
+    </message>
+    <message id="33255">
+        <source>Time-out handling</source>
+        <translation>逾時處理</translation>
+    </message>
+    <message id="33259">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33261">
+        <source>Import MSM</source>
+        <translation>匯入MSM</translation>
+    </message>
+    <message id="33262">
+        <source>Export</source>
+        <translation>匯出</translation>
+    </message>
+    <message id="33324">
+        <source>I/O refresh</source>
+        <translation>I/O 更新</translation>
+    </message>
+    <message id="33334">
+        <source>Program configuration</source>
+        <translation>程式組態</translation>
+    </message>
+    <message id="33362">
+        <source>Export POUs</source>
+        <translation>匯出POU</translation>
+    </message>
+    <message id="33365">
+        <source>Import POUs</source>
+        <translation>匯入POU</translation>
+    </message>
+    <message id="33423">
+        <source>Path</source>
+        <translation>路徑</translation>
+    </message>
+    <message id="33424">
+        <source>Refresh</source>
+        <translation>重新整理</translation>
+    </message>
+    <message id="33427">
+        <source>Show path</source>
+        <translation>顯示路徑</translation>
+    </message>
+    <message id="33429">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33433">
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message id="33604">
+        <source>Reset maximum scan time</source>
+        <translation>重設最大掃描時間</translation>
+    </message>
+    <message id="33608">
+        <source>Reset maximum scan time</source>
+        <translation>重設最大掃描時間</translation>
+    </message>
+    <message id="33633">
+        <source>Rescan TWXNET</source>
+        <translation>重新掃描 TWXNET</translation>
+    </message>
+    <message id="33634">
+        <source>Start TWXNET</source>
+        <translation>啟動 TWXNET</translation>
+    </message>
+    <message id="33639">
+        <source>Save TWXNET environment again</source>
+        <translation>重新儲存 TWXNET 環境</translation>
+    </message>
+    <message id="33760">
+        <source>Mount/unmount</source>
+        <translation>掛載/卸載</translation>
+    </message>
+    <message id="33839">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33851">
+        <source>New function table</source>
+        <translation>新增功能表</translation>
+    </message>
+    <message id="33853">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33857">
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message id="33860">
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message id="33861">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33863">
+        <source>New action table</source>
+        <translation>新增動作表</translation>
+    </message>
+    <message id="33865">
+        <source>Sort</source>
+        <translation>排序</translation>
+    </message>
+    <message id="33870">
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message id="33917">
+        <source>New PR table</source>
+        <translation>新增PR表</translation>
+    </message>
+    <message id="33928">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33931">
+        <source>Watch</source>
+        <translation>監控</translation>
+    </message>
+    <message id="33945">
+        <source>Open folder in file manager</source>
+        <translation>在檔案管理員中開啟資料夾</translation>
+    </message>
+    <message id="33962">
+        <source>Parameter names</source>
+        <translation>參數名稱</translation>
+    </message>
+    <message id="33490">
+        <source>New folder</source>
+        <translation>新增資料夾</translation>
+    </message>
+    <message id="33491">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33495">
+        <source>MSM</source>
+        <translation>MSM</translation>
+    </message>
+    <message id="33497">
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message id="33498">
+        <source>New library</source>
+        <translation>新增函式庫</translation>
+    </message>
+    <message id="33500">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33503">
+        <source>Refresh</source>
+        <translation>重新整理</translation>
+    </message>
+    <message id="33506">
+        <source>Import library</source>
+        <translation>匯入函式庫</translation>
+    </message>
+    <message id="33514">
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message id="33515">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33524">
+        <source>Save all libraries</source>
+        <translation>儲存全部函式庫</translation>
+    </message>
+    <message id="33526">
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message id="33528">
+        <source>Import into system</source>
+        <translation>匯入系統</translation>
+    </message>
+    <message id="33530">
+        <source>Import into system</source>
+        <translation>匯入系統</translation>
+    </message>
+    <message id="33533">
+        <source>System libraries</source>
+        <translation>系統函式庫</translation>
+    </message>
+    <message id="33537">
+        <source>Import into system</source>
+        <translation>匯入系統</translation>
+    </message>
+    <message id="33571">
+        <source>Open the folder of the API help pages (put API.htm there)</source>
+        <translation>開啟API說明頁資料夾 (將 API.htm 放在此處)</translation>
+    </message>
+    <message id="33573">
+        <source>Open library folder</source>
+        <translation>開啟函式庫資料夾</translation>
+    </message>
+    <message id="33585">
+        <source>Import into project</source>
+        <translation>匯入專案</translation>
+    </message>
+    <message id="33612">
+        <source>Export</source>
+        <translation>匯出</translation>
+    </message>
+    <message id="33614">
+        <source>Help document</source>
+        <translation>說明文件</translation>
+    </message>
+    <message id="33623">
+        <source>Macro mode</source>
+        <translation>巨集模式</translation>
+    </message>
+    <message id="33680">
+        <source>Set library path</source>
+        <translation>設定函式庫路徑</translation>
+    </message>
+    <message id="33717">
+        <source>Remove every * in the project (the build then uses the system's library version)</source>
+        <translation>移除專案中所有 * (編譯改用系統函式庫版本)</translation>
+    </message>
+    <message id="33756">
+        <source>Launch mode</source>
+        <translation>啟動模式</translation>
+    </message>
+    <message id="33770">
+        <source>Readable in user mode</source>
+        <translation>使用模式下可讀</translation>
+    </message>
+    <message id="33868">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33942">
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message id="33980">
+        <source>Show modification dates</source>
+        <translation>顯示修改日期</translation>
+    </message>
+    <message id="33982">
+        <source>Help</source>
+        <translation>說明</translation>
+    </message>
+    <message id="32834">
+        <source>Add</source>
+        <translation>新增</translation>
+    </message>
+    <message id="32836">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="32838">
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message id="33041">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="33216">
+        <source>Watch</source>
+        <translation>監控</translation>
+    </message>
+    <message id="33272">
+        <source>Export</source>
+        <translation>匯出</translation>
+    </message>
+    <message id="33273">
+        <source>Import</source>
+        <translation>匯入</translation>
+    </message>
+    <message id="33439">
+        <source>Copy</source>
+        <translation>複製</translation>
+    </message>
+    <message id="33440">
+        <source>Paste</source>
+        <translation>貼上</translation>
+    </message>
+    <message id="33591">
+        <source>Copy</source>
+        <translation>複製</translation>
+    </message>
+    <message id="33599">
+        <source>Paste</source>
+        <translation>貼上</translation>
+    </message>
+    <message id="33626">
+        <source>Auto variables to fixed addresses</source>
+        <translation>Auto變數轉成固定位址</translation>
+    </message>
+    <message id="33628">
+        <source>Fixed addresses to Auto variables</source>
+        <translation>固定位址轉成Auto變數</translation>
+    </message>
+    <message id="33712">
+        <source>Copy text</source>
+        <translation>複製文字</translation>
+    </message>
+    <message id="33951">
+        <source>Move up</source>
+        <translation>項目上移</translation>
+    </message>
+    <message id="33953">
+        <source>Move down</source>
+        <translation>項目下移</translation>
+    </message>
+    <message id="33641">
+        <source>Open configuration file</source>
+        <translation>開啟組態檔</translation>
+    </message>
+    <message id="33643">
+        <source>Read configuration</source>
+        <translation>讀取組態</translation>
+    </message>
+    <message id="33644">
+        <source>Write configuration</source>
+        <translation>寫入組態</translation>
+    </message>
+    <message id="33642">
+        <source>Save configuration file</source>
+        <translation>儲存組態檔</translation>
+    </message>
+    <message id="61000">
+        <source>New POU</source>
+        <translation>新增POU</translation>
+    </message>
+    <message id="61001">
+        <source>Replace library name in project</source>
+        <translation>置換專案中的函式庫名稱</translation>
+    </message>
+    <message id="61002">
+        <source>Force</source>
+        <translation>強制鎖定</translation>
+    </message>
+    <message id="33509">
+        <source>Switch to edit mode</source>
+        <translation>切換成編輯模式</translation>
+    </message>
+    <message id="61003">
+        <source>Ladder Macro(Ctrl+3)</source>
+        <translation>階梯圖巨集(Ctrl+3)</translation>
+    </message>
+    <message id="61004">
+        <source>Ladder Trigger(Ctrl+4)</source>
+        <translation>階梯圖觸發(Ctrl+4)</translation>
+    </message>
+    <message id="61005">
+        <source>Delete the selected items?</source>
+        <translation>刪除所選項目?</translation>
+    </message>
+    <message id="61006">
+        <source>Export Symbol</source>
+        <translation>匯出符號</translation>
+    </message>
+    <message id="61007">
+        <source>Export Symbol File</source>
+        <translation>匯出符號檔</translation>
+    </message>
+    <message id="61008">
+        <source>Import Symbol</source>
+        <translation>匯入符號</translation>
+    </message>
+    <message id="61009">
+        <source>Import Symbol File</source>
+        <translation>匯入符號檔</translation>
+    </message>
+    <message id="61010">
+        <source>Symbol table</source>
+        <translation>符號表</translation>
+    </message>
+    <message id="61011">
+        <source>Variable definition table</source>
+        <translation>變數定義表</translation>
+    </message>
+    <message id="61012">
+        <source>Close the dialog automatically</source>
+        <translation>自動關閉對話盒</translation>
+    </message>
+    <message id="61013">
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message id="61014">
+        <source>Pointer type:</source>
+        <translation>指標型態:</translation>
+    </message>
+    <message id="61015">
+        <source>Address:</source>
+        <translation>位址:</translation>
+    </message>
+    <message id="61016">
+        <source>Initial value:</source>
+        <translation>初始值:</translation>
+    </message>
+    <message id="61017">
+        <source>Name:</source>
+        <translation>名稱:</translation>
+    </message>
+    <message id="61018">
+        <source>Type:</source>
+        <translation>型態:</translation>
+    </message>
+    <message id="61019">
+        <source>Declaration:</source>
+        <translation>宣告類型:</translation>
+    </message>
+    <message id="61020">
+        <source>Comment:</source>
+        <translation>註解:</translation>
+    </message>
+    <message id="61021">
+        <source>Symbol address</source>
+        <translation>符號位址</translation>
+    </message>
+    <message id="61022">
+        <source>Device:</source>
+        <translation>裝置:</translation>
+    </message>
+    <message id="61023">
+        <source>Word:</source>
+        <translation>字:</translation>
+    </message>
+    <message id="61024">
+        <source>Bit:</source>
+        <translation>位元:</translation>
+    </message>
+    <message id="61025">
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message id="61026">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="61027">
+        <source>Property</source>
+        <translation>屬性</translation>
+    </message>
+    <message id="61028">
+        <source>Array initial values</source>
+        <translation>陣列初始值設定</translation>
+    </message>
+    <message id="61029">
+        <source>Array data type</source>
+        <translation>陣列資料型態</translation>
+    </message>
+    <message id="61030">
+        <source>Class Attribute</source>
+        <translation>類別屬性</translation>
+    </message>
+    <message id="61031">
+        <source>Object initial values</source>
+        <translation>物件初始值設定</translation>
+    </message>
+    <message id="61032">
+        <source>Data type</source>
+        <translation>資料型態</translation>
+    </message>
+    <message id="61033">
+        <source>Object</source>
+        <translation>物件</translation>
+    </message>
+    <message id="61034">
+        <source>Array size:</source>
+        <translation>陣列大小:</translation>
+    </message>
+    <message id="61035">
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message id="61036">
+        <source>&amp;OK</source>
+        <translation>確定(&amp;O)</translation>
+    </message>
+    <message id="61037">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="61038">
+        <source>Name:</source>
+        <translation>名稱:</translation>
+    </message>
+    <message id="61039">
+        <source>Address:</source>
+        <translation>位址:</translation>
+    </message>
+    <message id="61040">
+        <source>Comment:</source>
+        <translation>註解:</translation>
+    </message>
+    <message id="61041">
+        <source>Global</source>
+        <translation>全域</translation>
+    </message>
+    <message id="61042">
+        <source>Local</source>
+        <translation>區域</translation>
+    </message>
+    <message id="61043">
+        <source>C0~C127: up counters,
+C128~C255: down counters</source>
+        <translation>C0~C127:上數計數器,
+C128~C255:下數計數器</translation>
+    </message>
+    <message id="61044">
+        <source>Device comment</source>
+        <translation>裝置註解</translation>
+    </message>
+    <message id="61045">
+        <source>Device name:</source>
+        <translation>裝置名稱:</translation>
+    </message>
+    <message id="61046">
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message id="61047">
+        <source>Label name:</source>
+        <translation>Label名稱:</translation>
+    </message>
+    <message id="61048">
+        <source>Condition:</source>
+        <translation>條件:</translation>
+    </message>
+    <message id="61049">
+        <source>MSMs - create a new MSM or select an existing one</source>
+        <translation>MSMs-建立新的MSM 或選擇既有的MSM</translation>
+    </message>
+    <message id="61050">
+        <source>Create a new MSM</source>
+        <translation>建立新的MSM</translation>
+    </message>
+    <message id="61051">
+        <source>Name:(&amp;Q)</source>
+        <translation>名稱:(&amp;Q)</translation>
+    </message>
+    <message id="61052">
+        <source>Comment:(&amp;A)</source>
+        <translation>註解:(&amp;A)</translation>
+    </message>
+    <message id="61053">
+        <source>Create and select</source>
+        <translation>建立並選擇</translation>
+    </message>
+    <message id="61054">
+        <source>Select condition(&amp;S)</source>
+        <translation>選擇條件(&amp;S)</translation>
+    </message>
+    <message id="61055">
+        <source>Select an existing MSM(&amp;Z)</source>
+        <translation>選擇既有的MSM(&amp;Z)</translation>
+    </message>
+    <message id="61056">
+        <source>This command cannot be used here!!</source>
+        <translation>此處不能使用這個命令!!</translation>
+    </message>
+    <message id="61057">
+        <source>Input error!!</source>
+        <translation>輸入錯誤!!</translation>
+    </message>
+    <message id="61058">
+        <source>Wrong input position!</source>
+        <translation>輸入位置錯誤!</translation>
+    </message>
+    <message id="61059">
+        <source>P input error
+
+P used too often or twice</source>
+        <translation>P 輸入錯誤
+
+P 使用超過或重複</translation>
+    </message>
+    <message id="61060">
+        <source>I input error
+
+I used too often or twice</source>
+        <translation>I 輸入錯誤
+
+I 使用超過或重複</translation>
+    </message>
+    <message id="61061">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列 %1 ~ %2 為錯誤的圖形</translation>
+    </message>
+    <message id="61062">
+        <source>Inserting a device command is not allowed!!</source>
+        <translation>禁止插入裝置命令!!</translation>
+    </message>
+    <message id="61063">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列 %1 ~ %2為錯誤的圖形</translation>
+    </message>
+    <message id="61064">
+        <source>Setting error!!</source>
+        <translation>設定錯誤!!</translation>
+    </message>
+    <message id="61065">
+        <source>Deleting is not allowed</source>
+        <translation>禁止刪除</translation>
+    </message>
+    <message id="61066">
+        <source>Enter command:</source>
+        <translation>輸入命令:</translation>
+    </message>
+    <message id="61067">
+        <source>Enter comment:</source>
+        <translation>輸入註解:</translation>
+    </message>
+    <message id="61068">
+        <source>This model does not support this command, or the command is wrong!!</source>
+        <translation>此命令本機種不支援或命令輸入錯誤!!</translation>
+    </message>
+    <message id="61069">
+        <source>Edit comment</source>
+        <translation>編輯註解</translation>
+    </message>
+    <message id="61070">
+        <source>Operand 1:</source>
+        <translation>參數1:</translation>
+    </message>
+    <message id="61071">
+        <source>Operand 2:</source>
+        <translation>參數2:</translation>
+    </message>
+    <message id="61072">
+        <source>Insert command</source>
+        <translation>插入命令</translation>
+    </message>
+    <message id="33616">
+        <source>Greater than</source>
+        <translation>大於</translation>
+    </message>
+    <message id="33617">
+        <source>Less than</source>
+        <translation>小於</translation>
+    </message>
+    <message id="33618">
+        <source>Equal to</source>
+        <translation>等於</translation>
+    </message>
+    <message id="33619">
+        <source>Not equal to</source>
+        <translation>不等於</translation>
+    </message>
+    <message id="33620">
+        <source>Greater than or equal to</source>
+        <translation>大於等於</translation>
+    </message>
+    <message id="33621">
+        <source>Less than or equal to</source>
+        <translation>小於等於</translation>
+    </message>
+    <message id="32826">
+        <source>Format by instruction position</source>
+        <translation>依指令位置排版</translation>
+    </message>
+    <message id="32827">
+        <source>Format by operand position</source>
+        <translation>依參數位置排版</translation>
+    </message>
+    <message id="32828">
+        <source>Format with least space</source>
+        <translation>最小空間自動排版</translation>
+    </message>
+    <message id="33873">
+        <source>Go to definition</source>
+        <translation>移至定義</translation>
+    </message>
+    <message id="33946">
+        <source>Find/Replace</source>
+        <translation>搜尋/取代</translation>
+    </message>
+    <message id="33956">
+        <source>Stop at breakpoint</source>
+        <translation>停止斷點</translation>
+    </message>
+    <message id="61073">
+        <source>Find what:</source>
+        <translation>搜尋名稱:</translation>
+    </message>
+    <message id="61074">
+        <source>Replace with:</source>
+        <translation>取代的名稱:</translation>
+    </message>
+    <message id="61075">
+        <source>Replace</source>
+        <translation>取代</translation>
+    </message>
+    <message id="61076">
+        <source>Replace all</source>
+        <translation>全部取代</translation>
+    </message>
+    <message id="61077">
+        <source>Find next</source>
+        <translation>搜尋下一筆</translation>
+    </message>
+    <message id="61078">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="61079">
+        <source>Match case</source>
+        <translation>區分大小寫</translation>
+    </message>
+    <message id="61080">
+        <source>Words</source>
+        <translation>字</translation>
+    </message>
+    <message id="61081">
+        <source>Length:</source>
+        <translation>長度:</translation>
+    </message>
+    <message id="61082">
+        <source>Count:</source>
+        <translation>數量:</translation>
+    </message>
+    <message id="61083">
+        <source>Address is error!</source>
+        <translation>位址錯誤!</translation>
+    </message>
+    <message id="61084">
+        <source>Address is overflow!</source>
+        <translation>位址溢位!</translation>
+    </message>
+    <message id="61085">
+        <source>Location</source>
+        <translation>位置</translation>
+    </message>
+    <message id="61086">
+        <source>Copy location</source>
+        <translation>拷貝位置</translation>
+    </message>
+    <message id="61087">
+        <source>Copy selection</source>
+        <translation>拷貝選取區</translation>
+    </message>
+    <message id="61088">
+        <source>Property</source>
+        <translation>屬性</translation>
+    </message>
+    <message id="61089">
+        <source>Read Regs Err: </source>
+        <translation>讀取暫存器錯誤: </translation>
+    </message>
+    <message id="61090">
+        <source>New Value Error: </source>
+        <translation>新數值錯誤: </translation>
+    </message>
+    <message id="61091">
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message id="61092">
+        <source>Run condition(&amp;E)</source>
+        <translation>執行條件(&amp;E)</translation>
+    </message>
+    <message id="61093">
+        <source>Select task(&amp;W)</source>
+        <translation>選擇工作(&amp;W)</translation>
+    </message>
+    <message id="61094">
+        <source>Object:</source>
+        <translation>物件:</translation>
+    </message>
+    <message id="61095">
+        <source>Select or create the POU to trigger</source>
+        <translation>選擇或建立待觸發程式單元</translation>
+    </message>
+    <message id="61096">
+        <source>Create a new POU to trigger</source>
+        <translation>建立新的待觸發程式單元</translation>
+    </message>
+    <message id="61097">
+        <source>Ladder</source>
+        <translation>階梯圖</translation>
+    </message>
+    <message id="61098">
+        <source>Create and select</source>
+        <translation>建立並選擇</translation>
+    </message>
+    <message id="61099">
+        <source>Name(&amp;Q)</source>
+        <translation>名稱(&amp;Q)</translation>
+    </message>
+    <message id="61100">
+        <source>Comment(&amp;A)</source>
+        <translation>註解(&amp;A)</translation>
+    </message>
+    <message id="61101">
+        <source>POU type:</source>
+        <translation>程式單元類型:</translation>
+    </message>
+    <message id="61102">
+        <source>Select an existing POU to trigger(&amp;Z)</source>
+        <translation>選擇既有待觸發程式單元(&amp;Z)</translation>
+    </message>
+    <message id="61103">
+        <source>Select condition(&amp;E)</source>
+        <translation>選擇條件(&amp;E)</translation>
+    </message>
+    <message id="61104">
+        <source>Change library name</source>
+        <translation>修改函式庫名稱</translation>
+    </message>
+    <message id="61105">
+        <source>Entering a device comment is not allowed!</source>
+        <translation>禁止輸入裝置註解!</translation>
+    </message>
+    <message id="61106">
+        <source>Enter library name</source>
+        <translation>輸入函式庫名稱</translation>
+    </message>
+    <message id="61107">
+        <source>Library name:</source>
+        <translation>函式庫名稱:</translation>
+    </message>
+    <message id="61108">
+        <source>Comment:</source>
+        <translation>註解:</translation>
+    </message>
+    <message id="61109">
+        <source>Enter folder name</source>
+        <translation>輸入資料匣名稱</translation>
+    </message>
+    <message id="61110">
+        <source>Folder name:</source>
+        <translation>資料匣名稱:</translation>
+    </message>
+    <message id="61111">
+        <source>Enter instruction name</source>
+        <translation>輸入應用指令名稱</translation>
+    </message>
+    <message id="61112">
+        <source>Instruction name:</source>
+        <translation>應用指令名稱:</translation>
+    </message>
+    <message id="61113">
+        <source>Description:</source>
+        <translation>描述:</translation>
+    </message>
+    <message id="61114">
+        <source>Save library</source>
+        <translation>儲存函式庫</translation>
+    </message>
+    <message id="61115">
+        <source>Set password:</source>
+        <translation>設定密碼:</translation>
+    </message>
+    <message id="61116">
+        <source>Confirm password:</source>
+        <translation>密碼確認:</translation>
+    </message>
+    <message id="61117">
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message id="61118">
+        <source>Name:</source>
+        <translation>名稱:</translation>
+    </message>
+    <message id="61119">
+        <source>Unlock</source>
+        <translation>密碼解除</translation>
+    </message>
+    <message id="61120">
+        <source>Password:</source>
+        <translation>密碼:</translation>
+    </message>
+    <message id="61121">
+        <source>File to unlock:</source>
+        <translation>解除檔案:</translation>
+    </message>
+    <message id="61122">
+        <source>(4~8 characters)</source>
+        <translation>(4~8 個字元)</translation>
+    </message>
+    <message id="61123">
+        <source>Save</source>
+        <translation>存檔</translation>
+    </message>
+    <message id="61124">
+        <source>Select library path</source>
+        <translation>選擇函式庫路徑</translation>
+    </message>
+    <message id="61125">
+        <source>Open File</source>
+        <translation>開啟檔案</translation>
+    </message>
+    <message id="61126">
+        <source>Please choose a folder.</source>
+        <translation>請選擇資料夾。</translation>
+    </message>
+    <message id="61127">
+        <source>File name:</source>
+        <translation>檔案名稱:</translation>
+    </message>
+    <message id="61128">
+        <source>Drive/path</source>
+        <translation>磁碟代號/路徑</translation>
+    </message>
+    <message id="61129">
+        <source>Password:</source>
+        <translation>密碼:</translation>
+    </message>
+    <message id="61130">
+        <source>Confirm:</source>
+        <translation>確認:</translation>
+    </message>
+    <message id="61131">
+        <source>Comment:</source>
+        <translation>註解:</translation>
+    </message>
+    <message id="61132">
+        <source>POU comment</source>
+        <translation>程式單元註解</translation>
+    </message>
+    <message id="61133">
+        <source>POU name:</source>
+        <translation>程式單元名稱:</translation>
+    </message>
+    <message id="61134">
+        <source>Description:</source>
+        <translation>描述:</translation>
+    </message>
+    <message id="61135">
+        <source>Enter function table name</source>
+        <translation>輸入函式表名稱</translation>
+    </message>
+    <message id="61136">
+        <source>Size:</source>
+        <translation>大小:</translation>
+    </message>
+    <message id="61137">
+        <source>Allocate</source>
+        <translation>配置</translation>
+    </message>
+    <message id="61138">
+        <source>Table size:</source>
+        <translation>表格大小:</translation>
+    </message>
+    <message id="61139">
+        <source>PR program settings</source>
+        <translation>PR程序設定</translation>
+    </message>
+    <message id="61140">
+        <source>PR table variable name:</source>
+        <translation>PR表變數名稱:</translation>
+    </message>
+    <message id="61141">
+        <source>PR object name:</source>
+        <translation>PR物件名稱:</translation>
+    </message>
+    <message id="61142">
+        <source>Function table:</source>
+        <translation>函式表:</translation>
+    </message>
+    <message id="61143">
+        <source>Number of PR programs:</source>
+        <translation>PR程序總數:</translation>
+    </message>
+    <message id="61144">
+        <source>Number of PR parameters:</source>
+        <translation>PR參數個數:</translation>
+    </message>
+    <message id="61145">
+        <source>PR POU to trigger:</source>
+        <translation>PR待觸發程式單元:</translation>
+    </message>
+    <message id="61146">
+        <source>PR index variable:</source>
+        <translation>PR索引值變數:</translation>
+    </message>
+    <message id="61147">
+        <source>Parameter row</source>
+        <translation>參數列</translation>
+    </message>
+    <message id="61148">
+        <source>Format: Para1,Para2,Para3</source>
+        <translation>格式: Para1,Para2,Para3</translation>
+    </message>
+    <message id="61149">
+        <source>System POU</source>
+        <translation>系統POU</translation>
+    </message>
+    <message id="61150">
+        <source>User POU</source>
+        <translation>使用者POU</translation>
+    </message>
+    <message id="61151">
+        <source>Lib-</source>
+        <translation>函式庫-</translation>
+    </message>
+    <message id="61152">
+        <source>Enter the new name:</source>
+        <translation>輸入新名稱:</translation>
+    </message>
+    <message id="61153">
+        <source>Enter name and description</source>
+        <translation>輸入名稱和描述</translation>
+    </message>
+    <message id="61154">
+        <source>Select device</source>
+        <translation>選擇裝置</translation>
+    </message>
+    <message id="61155">
+        <source>Device type</source>
+        <translation>裝置類型</translation>
+    </message>
+    <message id="61156">
+        <source>Device name</source>
+        <translation>裝置名稱</translation>
+    </message>
+    <message id="61157">
+        <source>Programs of the tasks</source>
+        <translation>任務的程式</translation>
+    </message>
+    <message id="61158">
+        <source>Task</source>
+        <translation>任務</translation>
+    </message>
+    <message id="61159">
+        <source>Program list</source>
+        <translation>程式清單</translation>
+    </message>
+    <message id="61160">
+        <source>Instructions</source>
+        <translation>應用指令</translation>
+    </message>
+    <message id="61161">
+        <source>Ok to delete the item?</source>
+        <translation>確定刪除此項目?</translation>
+    </message>
+    <message id="33357">
+        <source>Import into project</source>
+        <translation>匯入專案</translation>
+    </message>
+    <message id="33360">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="61162">
+        <source>Data exchange</source>
+        <translation>資料交換</translation>
+    </message>
+    <message id="61163">
+        <source>Open Data exchange file</source>
+        <translation>開啟資料交換檔</translation>
+    </message>
+    <message id="61164">
+        <source>DataExchange (*.zq2)</source>
+        <translation>資料交換檔 (*.zq2)</translation>
+    </message>
+    <message id="61165">
+        <source>Exchange file</source>
+        <translation>資料交換檔</translation>
+    </message>
+    <message id="61166">
+        <source>Compile...</source>
+        <translation>編譯...</translation>
+    </message>
+    <message id="61167">
+        <source>Compile...FAIL!</source>
+        <translation>編譯...失敗!</translation>
+    </message>
+    <message id="61168">
+        <source>Error! Project is not match! </source>
+        <translation>錯誤! 專案不符! </translation>
+    </message>
+    <message id="61169">
+        <source>Read data from DUT...</source>
+        <translation>從機器讀取資料...</translation>
+    </message>
+    <message id="61170">
+        <source>This stops the PLC program. Continue?</source>
+        <translation>此動作即將停止PLC程式,確定嗎?</translation>
+    </message>
+    <message id="61171">
+        <source>Write data to DUT...</source>
+        <translation>寫入資料到機器...</translation>
+    </message>
+    <message id="61172">
+        <source>Read data from "%1"...</source>
+        <translation>從 "%1" 讀取資料...</translation>
+    </message>
+    <message id="61173">
+        <source>Saving data to "%1"...</source>
+        <translation>儲存資料到 "%1"...</translation>
+    </message>
+    <message id="61174">
+        <source>Items from the project----------------------------------------</source>
+        <translation>由專案提供之項目----------------------------------------</translation>
+    </message>
+    <message id="61175">
+        <source>Items uploaded from the drive---------------------------------------</source>
+        <translation>由機器上載之項目---------------------------------------</translation>
+    </message>
+    <message id="61176">
+        <source>Program/DV area</source>
+        <translation>程式區/DV區</translation>
+    </message>
+    <message id="61177">
+        <source>Program and DV areas (the partition is downloaded with them)</source>
+        <translation>程式區和DV區(分區組態將同步下載)</translation>
+    </message>
+    <message id="61178">
+        <source>DH area</source>
+        <translation>DH區</translation>
+    </message>
+    <message id="61179">
+        <source>MH area</source>
+        <translation>MH區</translation>
+    </message>
+    <message id="61180">
+        <source>Parameters</source>
+        <translation>參數</translation>
+    </message>
+    <message id="61181">
+        <source>Enter the current machine key:</source>
+        <translation>請輸入原機碼:</translation>
+    </message>
+    <message id="61182">
+        <source>Show password</source>
+        <translation>密碼顯示</translation>
+    </message>
+    <message id="61183">
+        <source>Download machine key</source>
+        <translation>機碼下載</translation>
+    </message>
+    <message id="61184">
+        <source>Save in project</source>
+        <translation>儲存在專案</translation>
+    </message>
+    <message id="61185">
+        <source>Machine key settings</source>
+        <translation>機碼設定</translation>
+    </message>
+    <message id="61186">
+        <source>Part number:</source>
+        <translation>料號:</translation>
+    </message>
+    <message id="61187">
+        <source>New machine key:</source>
+        <translation>新機碼:</translation>
+    </message>
+    <message id="61188">
+        <source>Confirm new machine key:</source>
+        <translation>新機碼確認:</translation>
+    </message>
+    <message id="61189">
+        <source>Machine key edit lock</source>
+        <translation>機碼編輯鎖定</translation>
+    </message>
+    <message id="61190">
+        <source>Set password:</source>
+        <translation>密碼設定:</translation>
+    </message>
+    <message id="61191">
+        <source>Confirm password:</source>
+        <translation>密碼設定確認:</translation>
+    </message>
+    <message id="61192">
+        <source>Error!</source>
+        <translation>錯誤!</translation>
+    </message>
+    <message id="61193">
+        <source>Saved!</source>
+        <translation>已儲存!</translation>
+    </message>
+    <message id="61194">
+        <source>Memory partition sizes</source>
+        <translation>記憶體分區大小配置</translation>
+    </message>
+    <message id="61195">
+        <source>Restore defaults</source>
+        <translation>還原成預設值</translation>
+    </message>
+    <message id="61196">
+        <source>Save the project before compiling</source>
+        <translation>編譯前自動儲存專案</translation>
+    </message>
+    <message id="61197">
+        <source>Save the libraries before compiling</source>
+        <translation>編譯前自動儲存函式庫</translation>
+    </message>
+    <message id="61198">
+        <source>Preview MSM in ladder</source>
+        <translation>Ladder中預覽MSM</translation>
+    </message>
+    <message id="61199">
+        <source>ST optimisation</source>
+        <translation>ST 最佳化</translation>
+    </message>
+    <message id="61200">
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message id="61201">
+        <source>Back up the project automatically</source>
+        <translation>專案自動備份儲存</translation>
+    </message>
+    <message id="61202">
+        <source>Enter the project password</source>
+        <translation>請輸入專案密碼</translation>
+    </message>
+    <message id="61203">
+        <source>Password:</source>
+        <translation>密碼:</translation>
+    </message>
+    <message id="61204">
+        <source>Retry:%1/%2</source>
+        <translation>重試:%1/%2</translation>
+    </message>
+    <message id="61205">
+        <source>Retry:%1</source>
+        <translation>重試:%1</translation>
+    </message>
+    <message id="61206">
+        <source>Enter the current password</source>
+        <translation>請輸入原密碼</translation>
+    </message>
+    <message id="61207">
+        <source>Current password:</source>
+        <translation>原密碼:</translation>
+    </message>
+    <message id="61208">
+        <source>Project password</source>
+        <translation>專案密碼設定</translation>
+    </message>
+    <message id="61209">
+        <source>Limit the attempts</source>
+        <translation>啟動限制次數</translation>
+    </message>
+    <message id="61210">
+        <source>Password (4-16 characters)</source>
+        <translation>密碼(4-16字元)</translation>
+    </message>
+    <message id="61211">
+        <source>Confirm password</source>
+        <translation>密碼確認</translation>
+    </message>
+    <message id="61212">
+        <source>Machine key</source>
+        <translation>機碼</translation>
+    </message>
+    <message id="61213">
+        <source>Reverse:</source>
+        <translation>反轉:</translation>
+    </message>
+    <message id="61214">
+        <source>Speed:</source>
+        <translation>速度:</translation>
+    </message>
+    <message id="61215">
+        <source>Bandwidth:</source>
+        <translation>頻寬:</translation>
+    </message>
+    <message id="61216">
+        <source>Low-frequency stiffness:</source>
+        <translation>低頻剛性:</translation>
+    </message>
+    <message id="61217">
+        <source>Inertia ratio:</source>
+        <translation>慣量比:</translation>
+    </message>
+    <message id="61218">
+        <source>P1-37 Load/motor inertia ratio :</source>
+        <translation>P1-37 負載/馬達慣量比 :</translation>
+    </message>
+    <message id="61219">
+        <source>P2-00 Position loop proportional gain :</source>
+        <translation>P2-00 位置迴路比例增益 :</translation>
+    </message>
+    <message id="61220">
+        <source>P2-02 Position loop feed-forward gain :</source>
+        <translation>P2-02 位置迴路前饋增益 :</translation>
+    </message>
+    <message id="61221">
+        <source>P2-04 Speed loop proportional gain :</source>
+        <translation>P2-04 速度迴路比例增益 :</translation>
+    </message>
+    <message id="61222">
+        <source>P2-06 Speed loop integral gain :</source>
+        <translation>P2-06 速度迴路積分增益 :</translation>
+    </message>
+    <message id="61223">
+        <source>P2-25 Resonance low-pass filter :   0.1times</source>
+        <translation>P2-25 共振抑制低通濾波 :   0.1times</translation>
+    </message>
+    <message id="61224">
+        <source>P2-26 Disturbance rejection gain :</source>
+        <translation>P2-26 外部干擾抵抗增益 :</translation>
+    </message>
+    <message id="61225">
+        <source>P2-49 Speed detection filter and jitter suppression :</source>
+        <translation>P2-49 速度檢測濾波及微振抑制 :</translation>
+    </message>
+    <message id="61226">
+        <source>P2-23 Notch filter frequency(1) :Hz(50~1000)</source>
+        <translation>P2-23 共振抑制濾波頻率(1) :Hz(50~1000)</translation>
+    </message>
+    <message id="61227">
+        <source>P2-24 Notch filter attenuation(1) :dB(0~32)</source>
+        <translation>P2-24 共振抑制Notch filter衰減率(1) :dB(0~32)</translation>
+    </message>
+    <message id="61228">
+        <source>P2-43 Notch filter frequency(2) :Hz(50~2000)</source>
+        <translation>P2-43 共振抑制濾波頻率(2) :Hz(50~2000)</translation>
+    </message>
+    <message id="61229">
+        <source>P2-44 Notch filter attenuation(2) :dB(0~32)</source>
+        <translation>P2-44 共振抑制Notch filter衰減率(2) :dB(0~32)</translation>
+    </message>
+    <message id="61230">
+        <source>P2-45 Notch filter frequency(3) :Hz(50~2000)</source>
+        <translation>P2-45 共振抑制濾波頻率(3) :Hz(50~2000)</translation>
+    </message>
+    <message id="61231">
+        <source>P2-46 Notch filter attenuation(3) :dB(0~32)</source>
+        <translation>P2-46 共振抑制Notch filter衰減率(3) :dB(0~32)</translation>
+    </message>
+    <message id="61232">
+        <source>Acceleration to 3000 rpm (ms) :</source>
+        <translation>加速到3000rpm時間(ms) :</translation>
+    </message>
+    <message id="61233">
+        <source>Deceleration from 3000 rpm (ms) :</source>
+        <translation>3000 rpm減速到0時間(ms) :</translation>
+    </message>
+    <message id="61234">
+        <source>S-curve smoothing constant (ms) :</source>
+        <translation>S形加減速平滑常數(ms) :</translation>
+    </message>
+    <message id="61235">
+        <source>Jog speed (rpm)(6~3000) :</source>
+        <translation>吋動速度(rpm)(6~3000) :</translation>
+    </message>
+    <message id="61236">
+        <source>Actual acceleration time (ms) :</source>
+        <translation>實際加速時間(ms) :</translation>
+    </message>
+    <message id="61237">
+        <source>Actual deceleration time (ms) :</source>
+        <translation>實際減速時間(ms) :</translation>
+    </message>
+    <message id="61238">
+        <source>Current position:</source>
+        <translation>目前位置:</translation>
+    </message>
+    <message id="61239">
+        <source>Motor feedback position [user unit]</source>
+        <translation>馬達迴授位置[user unit]</translation>
+    </message>
+    <message id="61240">
+        <source>Interval:</source>
+        <translation>時間間隔:</translation>
+    </message>
+    <message id="61241">
+        <source>Load inertia ratio :</source>
+        <translation>負載慣量比 :</translation>
+    </message>
+    <message id="61242">
+        <source>Commissioning</source>
+        <translation>調試</translation>
+    </message>
+    <message id="61243">
+        <source>DO control by communication</source>
+        <translation>啟動DO通訊控制</translation>
+    </message>
+    <message id="61244">
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message id="61245">
+        <source>Gain calculation</source>
+        <translation>增益計算</translation>
+    </message>
+    <message id="61246">
+        <source>Calculate gains</source>
+        <translation>計算增益</translation>
+    </message>
+    <message id="61247">
+        <source>Read parameters</source>
+        <translation>讀取參數</translation>
+    </message>
+    <message id="61248">
+        <source>Check the input range</source>
+        <translation>輸入範圍檢查</translation>
+    </message>
+    <message id="61249">
+        <source>Download</source>
+        <translation>下載</translation>
+    </message>
+    <message id="61250">
+        <source>Position 1</source>
+        <translation>定位1</translation>
+    </message>
+    <message id="61251">
+        <source>Position 2</source>
+        <translation>定位2</translation>
+    </message>
+    <message id="61252">
+        <source>Write</source>
+        <translation>寫入</translation>
+    </message>
+    <message id="61253">
+        <source>Jog</source>
+        <translation>吋動</translation>
+    </message>
+    <message id="61254">
+        <source>Alarm</source>
+        <translation>警報</translation>
+    </message>
+    <message id="61255">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列%1 ~ %2 為錯誤的圖形</translation>
+    </message>
+    <message id="61256">
+        <source>Editing is not allowed !!</source>
+        <translation>禁止編輯 !!</translation>
+    </message>
+    <message id="61257">
+        <source>Cannot insert here (1)! %1,%2,%3</source>
+        <translation>此位置無法插入1!%1,%2,%3</translation>
+    </message>
+    <message id="61258">
+        <source>Cannot insert here (2)! %1,%2,%3</source>
+        <translation>此位置無法插入2!%1,%2,%3</translation>
+    </message>
+    <message id="61259">
+        <source>Not enough room to edit; insert an empty row first!!</source>
+        <translation>編輯空間不足，請先插入一空白列!!</translation>
+    </message>
+    <message id="61260">
+        <source>Not enough room for the compare command!!</source>
+        <translation>編輯空間不足，無法插入比較命令!!</translation>
+    </message>
+    <message id="61261">
+        <source>A compare command cannot continue on the next row; insert an empty row first!!</source>
+        <translation>比較命令無法接到下一列，請先插入一空白列!!</translation>
+    </message>
+    <message id="61262">
+        <source>Copying is not allowed</source>
+        <translation>禁止複製</translation>
+    </message>
+    <message id="61263">
+        <source>Cutting is not allowed</source>
+        <translation>禁止剪下</translation>
+    </message>
+    <message id="61264">
+        <source>Pasting is not allowed</source>
+        <translation>禁止貼上</translation>
+    </message>
+    <message id="61265">
+        <source>Not enough room</source>
+        <translation>空間不足</translation>
+    </message>
+    <message id="61266">
+        <source>Move the cursor to column %1 before pasting</source>
+        <translation>請將游標移至 (行%1)的位置再做貼上的功能</translation>
+    </message>
+    <message id="61267">
+        <source>The ladder on the clipboard lacks data it refers to and cannot be pasted!!</source>
+        <translation>剪貼簿的階梯圖缺少它所引用的資料，無法貼上!!</translation>
+    </message>
+    <message id="61268">
+        <source>The API call settings are full; cannot paste!!</source>
+        <translation>API 呼叫的設定已滿，無法貼上!!</translation>
+    </message>
+    <message id="61269">
+        <source>Rows %1 ~ %2 form a wrong diagram</source>
+        <translation>列%1 ~ %2 為錯誤的圖形</translation>
+    </message>
+    <message id="61270">
+        <source>Customize</source>
+        <translation>自訂</translation>
+    </message>
+    <message id="61271">
+        <source>Toolbar name:</source>
+        <translation>工具列名稱:</translation>
+    </message>
+    <message id="61272">
+        <source>Categories:</source>
+        <translation>類別:</translation>
+    </message>
+    <message id="61273">
+        <source>Commands:</source>
+        <translation>命令:</translation>
+    </message>
+    <message id="61274">
+        <source>Toolbar:</source>
+        <translation>工具列:</translation>
+    </message>
+    <message id="61275">
+        <source>Delete the toolbar "%1"?</source>
+        <translation>刪除工具列 "%1"?</translation>
+    </message>
+    <message id="61276">
+        <source>The toolbar already has this command.</source>
+        <translation>工具列已有此命令。</translation>
+    </message>
+    <message id="61277">
+        <source>Windows</source>
+        <translation>視窗</translation>
+    </message>
+    <message id="61278">
+        <source>Activate</source>
+        <translation>啟用</translation>
+    </message>
+    <message id="61279">
+        <source>Close window(s)</source>
+        <translation>關閉視窗</translation>
+    </message>
+    <message id="61280">
+        <source>ASCII(Size:4~10)</source>
+        <translation>ASCII(長度:4~10)</translation>
+    </message>
+    <message id="61281">
+        <source>msec</source>
+        <translation>毫秒</translation>
+    </message>
+    <message id="61282">
+        <source>PR Function Parameter Defination</source>
+        <translation>PR函式參數定義</translation>
+    </message>
+    <message id="61283">
+        <source>The name is defined but type is wrong!</source>
+        <translation>名稱已定義但型態錯誤!</translation>
+    </message>
+    <message id="61284">
+        <source>The name is defined but the PLC not support this Area!</source>
+        <translation>名稱已定義但PLC不支援此區域!</translation>
+    </message>
+    <message id="61285">
+        <source>The address type is wrong!</source>
+        <translation>位址型態錯誤!</translation>
+    </message>
+    <message id="61286">
+        <source>The variable name is not allowed!</source>
+        <translation>不允許此變數名稱!</translation>
+    </message>
+    <message id="61287">
+        <source>API is not existed</source>
+        <translation>API不存在</translation>
+    </message>
+    <message id="61288">
+        <source>Password length must between 4~8!</source>
+        <translation>密碼長度必須在4~8之間!</translation>
+    </message>
+    <message id="61289">
+        <source>Password is not match!</source>
+        <translation>密碼不符!</translation>
+    </message>
+    <message id="61290">
+        <source>Table Name is empty!</source>
+        <translation>表格名稱空白!</translation>
+    </message>
+    <message id="61291">
+        <source>Init Task just only supports MSM type!</source>
+        <translation>初始化任務只支援MSM類型!</translation>
+    </message>
+    <message id="61292">
+        <source>File is exist.Overwrite?</source>
+        <translation>檔案已存在。是否覆蓋?</translation>
+    </message>
+    <message id="61293">
+        <source>Export Fail!</source>
+        <translation>匯出失敗!</translation>
+    </message>
+    <message id="61294">
+        <source>File name is empty!</source>
+        <translation>檔案名稱空白!</translation>
+    </message>
+    <message id="61295">
+        <source>Path is empty!</source>
+        <translation>路徑空白!</translation>
+    </message>
+    <message id="61296">
+        <source>Password not match!</source>
+        <translation>密碼不符!</translation>
+    </message>
+    <message id="61297">
+        <source>No Pou is selected!</source>
+        <translation>未選擇POU!</translation>
+    </message>
+    <message id="61298">
+        <source>Ok to delete the item and all its content?</source>
+        <translation>確定刪除此項目及其所有內容?</translation>
+    </message>
+    <message id="61299">
+        <source>Save failed!</source>
+        <translation>儲存失敗!</translation>
+    </message>
+    <message id="61300">
+        <source>Save API Library?</source>
+        <translation>儲存API函式庫?</translation>
+    </message>
+    <message id="61301">
+        <source>Library Name is empty</source>
+        <translation>函式庫名稱空白</translation>
+    </message>
+    <message id="61302">
+        <source>Memory allocate faile</source>
+        <translation>記憶體配置失敗</translation>
+    </message>
+    <message id="61303">
+        <source>Folder Name is empty</source>
+        <translation>資料夾名稱空白</translation>
+    </message>
+    <message id="61304">
+        <source>Rename failed!</source>
+        <translation>重新命名失敗!</translation>
+    </message>
+    <message id="61305">
+        <source>Macro can't support Local Variable</source>
+        <translation>巨集不支援區域變數</translation>
+    </message>
+    <message id="61306">
+        <source>Overwrite existed file?</source>
+        <translation>覆蓋已存在的檔案?</translation>
+    </message>
+    <message id="61307">
+        <source>Finished!</source>
+        <translation>完成!</translation>
+    </message>
+    <message id="61308">
+        <source>Unsupported file!</source>
+        <translation>不支援的檔案!</translation>
+    </message>
+    <message id="61309">
+        <source>The library is already in the library folder.</source>
+        <translation>函式庫已在函式庫資料夾中。</translation>
+    </message>
+    <message id="61310">
+        <source>The library is existed,overwrite?</source>
+        <translation>函式庫已存在，是否覆蓋?</translation>
+    </message>
+    <message id="61311">
+        <source>Import failed!</source>
+        <translation>匯入失敗!</translation>
+    </message>
+    <message id="61312">
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message id="61313">
+        <source>Open Library A:</source>
+        <translation>開啟函式庫A:</translation>
+    </message>
+    <message id="61314">
+        <source>Open Library B:</source>
+        <translation>開啟函式庫B:</translation>
+    </message>
+    <message id="61315">
+        <source>Save All API Library?</source>
+        <translation>儲存全部API函式庫?</translation>
+    </message>
+    <message id="33825">
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+    <message id="33926">
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message id="61316">
+        <source>The DH area is larger than the drive's setting and would overwrite other areas. Continue?</source>
+        <translation>DH區的大小比機器上所設定的大小還大,這樣會蓋掉其他的分區,確定要繼續嗎?</translation>
+    </message>
+    <message id="61317">
+        <source>Macro</source>
+        <translation>巨集</translation>
     </message>
 </context>
 </TS>

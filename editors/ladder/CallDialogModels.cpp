@@ -1,4 +1,5 @@
 #include "editors/ladder/CallDialogModels.h"
+#include "editors/ladder/LadderViewCommands.h"
 
 #include "editors/ladder/LadderEditModel.h"
 
@@ -438,7 +439,7 @@ QString CTriggerLaunchModel::stFnRefusedText() {
 
 QString CTriggerLaunchModel::stFnNameUsedText() {
     const QString text = fnGetUiServices()->fnLoadString(196);
-    return text.isEmpty() ? QStringLiteral("名稱重複") : text;
+    return text.isEmpty() ? fnLadderText(196, "名稱重複") : text;
 }
 
 CTriggerLaunchModel::E_RESULT CTriggerLaunchModel::fnStore(CLadderEditModel& edit, const QString& pouName,

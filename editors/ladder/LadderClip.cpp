@@ -1,4 +1,5 @@
 #include "editors/ladder/LadderClip.h"
+#include "editors/ladder/LadderViewCommands.h"
 
 #include "assembler/InstSetTable.h"
 #include "editors/ladder/LadderCell.h"
@@ -312,7 +313,7 @@ bool fnDecodeClipBlock(const QByteArray& data, int rowBytes, STLadderClipBlock& 
 
 bool fnRebindClipCells(CLadder& target, STLadderClipBlock& b, int startOff, QString& message) {
     const int R = target.fnGetRowWidth();
-    const QString missing = QStringLiteral("剪貼簿的階梯圖缺少它所引用的資料，無法貼上!!");
+    const QString missing = fnLadderText(61267, "剪貼簿的階梯圖缺少它所引用的資料，無法貼上!!");
     if (!b.bHasTables) {
         message = missing;
         return false;
@@ -363,7 +364,7 @@ bool fnRebindClipCells(CLadder& target, STLadderClipBlock& b, int startOff, QStr
             i = fnAddLadderApi(target, b.tables.apis[param(c)], first[2]);
             first[2] = false;
             if (i < 0)
-                message = QStringLiteral("API 呼叫的設定已滿，無法貼上!!");
+                message = fnLadderText(61268, "API 呼叫的設定已滿，無法貼上!!");
         } else if (inst == CLadder::INST_TRIGGER) {
             i = fnAddLadderTrigger(target, b.tables.triggers[param(c)], first[3]);
             first[3] = false;

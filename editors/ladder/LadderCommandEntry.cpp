@@ -1,4 +1,5 @@
 #include "editors/ladder/LadderCommandEntry.h"
+#include "editors/ladder/LadderViewCommands.h"
 
 #include "assembler/InstSetTable.h"
 #include "editors/ladder/LadderCell.h"
@@ -53,7 +54,7 @@ QString CLadderCommandEntry::fnGetPrompt() const {
     const QString text = fnGetUiServices()->fnLoadString(command ? 122 : 123);
     if (!text.isEmpty())
         return text;
-    return command ? QStringLiteral("輸入命令:") : QStringLiteral("輸入註解:");
+    return command ? fnLadderText(61066, "輸入命令:") : fnLadderText(61067, "輸入註解:");
 }
 
 void CLadderCommandEntry::stFnNormalizeLine(QString& line) {
@@ -99,7 +100,7 @@ bool CLadderCommandEntry::fnAcceptCommand(const QString& text) {
     if (m_strTyped.isEmpty())
         return false;
     if (!stFnPreCheckMnemonic(m_strTyped)) {
-        ui->fnMessageBox(QStringLiteral("此命令本機種不支援或命令輸入錯誤!!"));
+        ui->fnMessageBox(fnLadderText(61068, "此命令本機種不支援或命令輸入錯誤!!"));
         return false;
     }
     QString line = m_strTyped;
@@ -109,7 +110,7 @@ bool CLadderCommandEntry::fnAcceptCommand(const QString& text) {
     // The view's typed instruction is 8-bit text of at most 119 characters: a line that does not
     // fit is refused rather than cut.
     if (line.size() > 119 || line.toLatin1() != line.toUtf8()) {
-        ui->fnMessageBox(QStringLiteral("輸入錯誤!!"));
+        ui->fnMessageBox(fnLadderText(61057, "輸入錯誤!!"));
         return false;
     }
     m_pModel->fnSetTyped(line, sym1, sym2);

@@ -2,6 +2,7 @@
 // ladder editing model.
 
 #include "editors/ladder/LadderCell.h"
+#include "editors/ladder/LadderViewCommands.h"
 #include "editors/ladder/LadderClip.h"
 #include "editors/ladder/LadderEditModel.h"
 #include "editors/ladder/LadderEditRange.h"
@@ -104,7 +105,7 @@ QByteArray CLadderEditModel::fnCopy(std::uint32_t viewId) {
     if (m_pHost->fnIsMonitoring())
         return QByteArray();
     if (m_nCurOff < 0) {
-        refuse(QStringLiteral("禁止複製"));
+        refuse(fnLadderText(61262, "禁止複製"));
         return QByteArray();
     }
     if (!m_bSelected)
@@ -120,7 +121,7 @@ bool CLadderEditModel::fnCut(QByteArray& block, std::uint32_t viewId) {
     if (!editAllowed())
         return false;
     if (m_nCurOff < 0) {
-        refuse(QStringLiteral("禁止剪下"));
+        refuse(fnLadderText(61263, "禁止剪下"));
         return false;
     }
     if (!m_bSelected)
@@ -166,7 +167,7 @@ bool CLadderEditModel::fnPaste(const QByteArray& data) {
     if (!editAllowed())
         return false;
     if (m_nCurOff < 0) {
-        refuse(QStringLiteral("禁止貼上"));
+        refuse(fnLadderText(61264, "禁止貼上"));
         return false;
     }
     STLadderClipBlock b;
@@ -175,7 +176,7 @@ bool CLadderEditModel::fnPaste(const QByteArray& data) {
     const STLadderClipInfo& ci = b.info;
     const int r = m_nCurRow, c = m_nCurOff, R = m_nRowBytes;
     const bool oneRow = ci.nLastOff == 0;
-    const QString noRoom = QStringLiteral("空間不足");
+    const QString noRoom = fnLadderText(61265, "空間不足");
     if (r + ci.nMidRows + (ci.nLastLen != 0 ? 1 : 0) > m_nRows - 1) {
         refuse(noRoom);
         return false;
@@ -192,7 +193,7 @@ bool CLadderEditModel::fnPaste(const QByteArray& data) {
     }
     // A block of several rows continues the first row's part up to the row's end.
     if (!oneRow && ci.nFirstLen > 0 && c != R - ci.nFirstLen) {
-        refuse(QStringLiteral("請將游標移至 (行%1)的位置再做貼上的功能").arg((R - ci.nFirstLen) / LD_CELL + 1));
+        refuse(fnLadderText(61266, "請將游標移至 (行%1)的位置再做貼上的功能").arg((R - ci.nFirstLen) / LD_CELL + 1));
         return false;
     }
     QString message;
@@ -251,7 +252,7 @@ bool CLadderEditModel::fnInsertRow() {
     const int last = m_pLad->fnGetLastUsedRow();
     // The rows below move down by one: a grid whose last rows are in use has no row to give.
     if (last >= m_nRows - 2 && r <= last) {
-        refuse(QStringLiteral("空間不足"));
+        refuse(fnLadderText(61265, "空間不足"));
         return false;
     }
     m_pHost->fnSetProjectModified();

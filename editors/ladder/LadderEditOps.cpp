@@ -2,6 +2,7 @@
 // modified ranges.
 
 #include "assembler/InstSetTable.h"
+#include "editors/ladder/LadderViewCommands.h"
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderEditCheck.h"
 #include "editors/ladder/LadderEditModel.h"
@@ -160,7 +161,7 @@ bool CLadderEditModel::runEdit(const std::function<bool()>& body, bool withSelec
     }
     int shownFirst = from, shownLast = from;
     fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, from, shownFirst, shownLast);
-    refuse(QStringLiteral("列%1 ~ %2 為錯誤的圖形").arg(shownFirst).arg(std::max(shownFirst, shownLast)));
+    refuse(fnLadderText(61255, "列%1 ~ %2 為錯誤的圖形").arg(shownFirst).arg(std::max(shownFirst, shownLast)));
     return false;
 }
 
@@ -556,7 +557,7 @@ bool CLadderEditModel::wrapToNewRow(int row, int off) {
     m_nNextWrapNo = 0;
     int a = 0, b = 0;
     if (!fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, row, a, b)) {
-        refuse(QStringLiteral("禁止編輯 !!"));
+        refuse(fnLadderText(61256, "禁止編輯 !!"));
         return false;
     }
     const int lastCell = m_nRowBytes - LD_CELL;
@@ -632,7 +633,7 @@ bool CLadderEditModel::fnInsertElement() {
     if (m_nCurRow < 0 || m_nCurRow >= m_nRows)
         return false;
     if (m_nCurOff >= 0 && kind(ccell(m_nCurRow, m_nCurOff)) == CK_WRAP) {
-        refuse(QStringLiteral("此位置無法插入1!%1,%2,%3").arg(m_nCurRow).arg(m_nCurOff).arg(CK_WRAP));
+        refuse(fnLadderText(61257, "此位置無法插入1!%1,%2,%3").arg(m_nCurRow).arg(m_nCurOff).arg(CK_WRAP));
         return false;
     }
     return transact([this, &links] {
@@ -655,23 +656,23 @@ bool CLadderEditModel::doInsert() {
         const bool ok = cls == LE_PLABEL ? (mn.startsWith(QLatin1Char('P')) && m_pLad->fnSetPLabelRow(n, m_nCurRow))
                                          : (mn.startsWith(QLatin1Char('I')) && m_pLad->fnSetILabelRow(n, m_nCurRow));
         if (!ok) {
-            refuse(QStringLiteral("輸入錯誤!!"));
+            refuse(fnLadderText(61057, "輸入錯誤!!"));
             return false;
         }
         markNetworkModified();
         return true;
     }
     if (m_nCurOff < 0) {
-        refuse(QStringLiteral("禁止插入裝置命令!!"));
+        refuse(fnLadderText(61062, "禁止插入裝置命令!!"));
         return false;
     }
     if (isComment(m_nCurRow)) {
-        refuse(QStringLiteral("禁止編輯 !!"));
+        refuse(fnLadderText(61256, "禁止編輯 !!"));
         return false;
     }
     const int row0 = m_nCurRow, off0 = m_nCurOff;
     auto noGap = [&](int width, const QString& message) {
-        refuse(message.isEmpty() ? QStringLiteral("此位置無法插入2!%1,%2,%3").arg(row0).arg(off0).arg(width) : message);
+        refuse(message.isEmpty() ? fnLadderText(61258, "此位置無法插入2!%1,%2,%3").arg(row0).arg(off0).arg(width) : message);
         return false;
     };
     QString message;
@@ -693,7 +694,7 @@ bool CLadderEditModel::doInsert() {
     } else if (cls == LE_VLINE) {
         // Column 0 stands at the left rail: a vertical line there joins nothing.
         if (m_nCurOff == 0) {
-            refuse(QStringLiteral("禁止編輯 !!"));
+            refuse(fnLadderText(61256, "禁止編輯 !!"));
             return false;
         }
         fnPushUndo();
@@ -702,13 +703,13 @@ bool CLadderEditModel::doInsert() {
         return true;
     } else {
         if (!prepareTyped()) {
-            refuse(QStringLiteral("輸入錯誤!!"));
+            refuse(fnLadderText(61057, "輸入錯誤!!"));
             return false;
         }
         fnPushUndo();
         const int cells = fnPendingCells();
         if (cells <= 0 || cells > m_nCols - 1) {
-            refuse(QStringLiteral("輸入錯誤!!"));
+            refuse(fnLadderText(61057, "輸入錯誤!!"));
             return false;
         }
         const int lastCell = m_nRowBytes - LD_CELL;
@@ -721,7 +722,7 @@ bool CLadderEditModel::doInsert() {
             if (m_nCurOff > m_nRowBytes - w) {
                 if (!wrapToNewRow(m_nCurRow, m_nCurOff)) {
                     m_nCurOff = m_nRowBytes;
-                    refuse(QStringLiteral("編輯空間不足，請先插入一空白列!!"));
+                    refuse(fnLadderText(61259, "編輯空間不足，請先插入一空白列!!"));
                     return false;
                 }
             }
@@ -734,7 +735,7 @@ bool CLadderEditModel::doInsert() {
             const int w = cells * LD_CELL;
             if (insert) {
                 if (insertGap(w, message) != 1) {
-                    refuse(message.isEmpty() ? QStringLiteral("編輯空間不足，無法插入比較命令!!") : message);
+                    refuse(message.isEmpty() ? fnLadderText(61260, "編輯空間不足，無法插入比較命令!!") : message);
                     return false;
                 }
             } else {
@@ -742,7 +743,7 @@ bool CLadderEditModel::doInsert() {
             }
             if (m_nCurOff > m_nRowBytes - w - LD_CELL) {
                 if (!wrapToNewRow(m_nCurRow, m_nCurOff)) {
-                    refuse(QStringLiteral("比較命令無法接到下一列，請先插入一空白列!!"));
+                    refuse(fnLadderText(61261, "比較命令無法接到下一列，請先插入一空白列!!"));
                     return false;
                 }
                 clearForOverwrite(m_nCurRow, m_nCurOff, w);

@@ -1,4 +1,5 @@
 #include "editors/ladder/LadderJumpMacro.h"
+#include "editors/ladder/LadderViewCommands.h"
 
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderEditModel.h"
@@ -165,7 +166,7 @@ CLdMacroModel::E_RESULT CLdMacroModel::fnCreate(const QString& nameText, const Q
     }
     if (m_pPou->fnIsPouNameUsed(CPOU_BASE::KIND_LAD_MACRO, name, nullptr)) {
         const QString used = ui->fnLoadString(196);
-        ui->fnMessageBox(used.isEmpty() ? QStringLiteral("名稱重複") : used);
+        ui->fnMessageBox(used.isEmpty() ? fnLadderText(196, "名稱重複") : used);
         return R_STAY;
     }
     CPOU_BASE* macro = m_pPou->fnAddLadMacro(name, comment);

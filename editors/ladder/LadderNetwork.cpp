@@ -1,4 +1,5 @@
 #include "editors/ladder/LadderNetwork.h"
+#include "editors/ladder/LadderViewCommands.h"
 
 #include "editors/ladder/LadderCell.h"
 
@@ -155,7 +156,7 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
     }
     int first = 0, last = 0;
     if (!fnGetNetworkBounds(grid, rows, W, row, first, last)) {
-        res.strMessage = QStringLiteral("列%1 ~ %2 為錯誤的圖形").arg(first).arg(last);
+        res.strMessage = fnLadderText(61269, "列%1 ~ %2 為錯誤的圖形").arg(first).arg(last);
         return res;
     }
     res.nFirst = first;

@@ -1,4 +1,5 @@
 #include "editors/ladder/LadderOperandInput.h"
+#include "foundation/UiText.h"
 
 #include "editors/ladder/LadderAssist.h"
 #include "editors/ladder/LadderCell.h"
@@ -214,11 +215,11 @@ CLdOperandInputModel::E_RESULT CLdOperandInputModel::fnAccept(const QString& tex
     CLdDialogUndo undo(m_pPou);
     if (flags & 0x4000) {
         if (!(flags & (0x8000 | 0x400 | 0x200 | 0x100 | 0x80)) || !(flags & m_nMask)) {
-            ui->fnMessageBox(QStringLiteral("The name is defined but type is wrong!"));
+            ui->fnMessageBox(fnUiString(61283, "The name is defined but type is wrong!"));
             return R_STAY;
         }
         if (!(flags & 0x100000)) {
-            ui->fnMessageBox(QStringLiteral("The name is defined but the PLC not support this Area!"));
+            ui->fnMessageBox(fnUiString(61284, "The name is defined but the PLC not support this Area!"));
             return R_STAY;
         }
         if (!undo.fnCanAddSymbol(text))
@@ -227,7 +228,7 @@ CLdOperandInputModel::E_RESULT CLdOperandInputModel::fnAccept(const QString& tex
     }
     if (device && device->fnIsOperandAddr(text)) {
         if (!fnIsAddrKindAllowed(text, m_nMask)) {
-            ui->fnMessageBox(QStringLiteral("The address type is wrong!"));
+            ui->fnMessageBox(fnUiString(61285, "The address type is wrong!"));
             return R_STAY;
         }
         const QString name = device->fnGetVarNameByAddr(text, m_pPou);
@@ -238,7 +239,7 @@ CLdOperandInputModel::E_RESULT CLdOperandInputModel::fnAccept(const QString& tex
         return place(undo, name, address);
     }
     if (!device || !device->fnIsValidSymbolName(text)) {
-        ui->fnMessageBox(QStringLiteral("The variable name is not allowed!"));
+        ui->fnMessageBox(fnUiString(61286, "The variable name is not allowed!"));
         return R_STAY;
     }
     if (!undo.fnCanAddSymbol(text))

@@ -1,6 +1,7 @@
 // The typed instruction's placement check and the element commands that need no dialog.
 
 #include "assembler/InstSetTable.h"
+#include "editors/ladder/LadderViewCommands.h"
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderEditModel.h"
 #include "editors/ladder/LadderNetwork.h"
@@ -20,7 +21,7 @@ bool carriesPower(int k) {
 }
 
 const QString& notHere() {
-    static const QString t = QStringLiteral("此處不能使用這個命令!!");
+    static const QString t = fnLadderText(61056, "此處不能使用這個命令!!");
     return t;
 }
 
@@ -80,7 +81,7 @@ void CLadderEditModel::applyPendingLinks(const std::vector<std::pair<int, int>>&
 bool CLadderEditModel::fnCheckTypedCommand() {
     m_pendLinks.clear();
     if (m_nCurRow < 0 || m_nCurRow >= m_nRows || isComment(m_nCurRow)) {
-        refuse(QStringLiteral("輸入錯誤!!"));
+        refuse(fnLadderText(61057, "輸入錯誤!!"));
         return false;
     }
     const QStringList t = tokens();
@@ -89,11 +90,11 @@ bool CLadderEditModel::fnCheckTypedCommand() {
     if (label.match(mn).hasMatch()) {
         const bool p = mn.startsWith(QLatin1Char('P'));
         if (m_nCurOff >= 0) {
-            refuse(QStringLiteral("輸入位置錯誤!"));
+            refuse(fnLadderText(61058, "輸入位置錯誤!"));
             return false;
         }
         if (!(p ? fnCheckPLabel(mn, m_nCurRow) : fnCheckILabel(mn, m_nCurRow))) {
-            refuse(p ? QStringLiteral("P 輸入錯誤\n\nP 使用超過或重複") : QStringLiteral("I 輸入錯誤\n\nI 使用超過或重複"));
+            refuse(p ? fnLadderText(61059, "P 輸入錯誤\n\nP 使用超過或重複") : fnLadderText(61060, "I 輸入錯誤\n\nI 使用超過或重複"));
             return false;
         }
         m_nPendClass = p ? LE_PLABEL : LE_ILABEL;
@@ -101,13 +102,13 @@ bool CLadderEditModel::fnCheckTypedCommand() {
     }
     m_nPendInst = -1;
     if (!parseMnemonic() || m_nCurOff < 0) {
-        refuse(QStringLiteral("輸入錯誤!!"));
+        refuse(fnLadderText(61057, "輸入錯誤!!"));
         return false;
     }
     if (stFnIsInsertMode()) {
         int first = m_nCurRow, last = m_nCurRow;
         if (!fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, m_nCurRow, first, last)) {
-            refuse(QStringLiteral("列 %1 ~ %2 為錯誤的圖形").arg(first).arg(last));
+            refuse(fnLadderText(61061, "列 %1 ~ %2 為錯誤的圖形").arg(first).arg(last));
             return false;
         }
     }
@@ -161,7 +162,7 @@ bool CLadderEditModel::fnSetContactKind(int k) {
 bool CLadderEditModel::fnInsertSimple(int elemClass) {
     m_nPendClass = elemClass;
     if (m_nCurOff < 0) {
-        refuse(QStringLiteral("禁止插入裝置命令!!"));
+        refuse(fnLadderText(61062, "禁止插入裝置命令!!"));
         return false;
     }
     if (m_nCurRow < 0 || m_nCurRow >= m_nRows || isComment(m_nCurRow))
@@ -169,13 +170,13 @@ bool CLadderEditModel::fnInsertSimple(int elemClass) {
     if (stFnIsInsertMode()) {
         int first = m_nCurRow, last = m_nCurRow;
         if (!fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, m_nCurRow, first, last)) {
-            refuse(QStringLiteral("列 %1 ~ %2為錯誤的圖形").arg(first).arg(last));
+            refuse(fnLadderText(61063, "列 %1 ~ %2為錯誤的圖形").arg(first).arg(last));
             return false;
         }
         for (int r = first; r <= last; ++r)
             for (int x = 0; x < m_nRowBytes; x += LD_CELL)
                 if (kind(ccell(r, x)) == CK_COMPARE) {
-                    refuse(QStringLiteral("設定錯誤!!"));
+                    refuse(fnLadderText(61064, "設定錯誤!!"));
                     return false;
                 }
     }
@@ -192,7 +193,7 @@ void CLadderEditModel::moveCursorDown() {
 bool CLadderEditModel::fnVerticalLine(bool moveDown) {
     m_nPendClass = LE_VLINE;
     if (m_nCurOff < 0) {
-        refuse(QStringLiteral("禁止插入裝置命令!!"));
+        refuse(fnLadderText(61062, "禁止插入裝置命令!!"));
         return false;
     }
     // The left rail needs no line: nothing happens, and the cursor stays.
@@ -210,7 +211,7 @@ bool CLadderEditModel::fnDeleteVerticalLine(bool moveDown) {
     bool ok = false;
     if (editAllowed() && m_nCurRow >= 0 && m_nCurRow < m_nRows && m_nCurOff >= 0 && !isComment(m_nCurRow)) {
         if (isOperand(ccell(m_nCurRow, m_nCurOff))) {
-            refuse(QStringLiteral("禁止刪除"));
+            refuse(fnLadderText(61065, "禁止刪除"));
         } else {
             m_pHost->fnTakeUndoSnapshot();
             ok = transact(

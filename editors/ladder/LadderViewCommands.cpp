@@ -1,8 +1,10 @@
 #include "editors/ladder/LadderViewCommands.h"
+#include "foundation/UiText.h"
 
 #include "assembler/InstSetTable.h"
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderCellPainter.h"
+#include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
 #include "ladder/Ladder.h"
 #include "ladder/LadderOwner.h"
@@ -89,6 +91,15 @@ const std::vector<STLadderCommand>& fnLadderCommands() {
     return table;
 }
 
+QString fnLadderText(int id, const char* builtin) {
+    return fnUiString(id, builtin);
+}
+
+QString fnLadderCommandText(const STLadderCommand& c) {
+    const QString s = fnGetUiServices()->fnLoadString(c.nId);
+    return s.isEmpty() ? c.strText : s;
+}
+
 const STLadderCommand* fnFindLadderCommand(int id) {
     for (const STLadderCommand& c : fnLadderCommands()) {
         if (c.nId == id)
@@ -97,8 +108,17 @@ const STLadderCommand* fnFindLadderCommand(int id) {
     return nullptr;
 }
 
+namespace {
+const char* const kForceMenu = "強制鎖定"; // string 61002
+} // namespace
+
+QString fnLadderSubMenuText(const char* szSub) {
+    const QString s = qstrcmp(szSub, kForceMenu) == 0 ? fnGetUiServices()->fnLoadString(61002) : QString();
+    return s.isEmpty() ? QString::fromUtf8(szSub) : s;
+}
+
 const std::vector<STLadderMenuItem>& fnLadderPopupMenu(bool monitoring) {
-    static const char* const force = "強制鎖定";
+    static const char* const force = kForceMenu;
     static const std::vector<STLadderMenuItem> edit = {
         {33705, nullptr}, {33702, nullptr}, {33682, nullptr}, {0, nullptr},     {57643, nullptr},
         {57644, nullptr}, {0, nullptr},     {32925, nullptr}, {57635, nullptr}, {57634, nullptr},

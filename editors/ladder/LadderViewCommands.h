@@ -45,6 +45,11 @@ struct STLadderCommand {
 
 const std::vector<STLadderCommand>& fnLadderCommands();
 const STLadderCommand* fnFindLadderCommand(int id);
+// The text of a string id in the active language; the built-in text when no table holds it.
+QString fnLadderText(int id, const char* builtin);
+// The text a command shows: the string of its id in the active language, the table's text
+// without one.
+QString fnLadderCommandText(const STLadderCommand& c);
 
 // The state an update rule reads.
 struct STLadderCmdContext {
@@ -77,6 +82,8 @@ struct STLadderMenuItem {
     const char* szSub; // UTF-8 title of the sub-menu, or null
 };
 const std::vector<STLadderMenuItem>& fnLadderPopupMenu(bool monitoring);
+// The title of a pop-up's sub-menu in the active language.
+QString fnLadderSubMenuText(const char* szSub);
 inline constexpr int kLadderMenuEdit = 341;
 inline constexpr int kLadderMenuMonitor = 424;
 

@@ -1,4 +1,5 @@
 #include "editors/variables/DlgDataTypeSel.h"
+#include "foundation/UiText.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -14,9 +15,9 @@
 CDlgDataTypeSel::CDlgDataTypeSel(const QString& elementType, const QString& sizeText, bool bBoolAllowed, QWidget* parent)
     : QDialog(parent), m_model(elementType, sizeText, bBoolAllowed) {
     setObjectName(QStringLiteral("441"));
-    setWindowTitle(QStringLiteral("DataType"));
+    setWindowTitle(fnUiString(61032, "DataType"));
     m_model.fnInit();
-    auto* group = new QGroupBox(QStringLiteral("DataType"), this);
+    auto* group = new QGroupBox(fnUiString(61032, "DataType"), this);
     auto* grid = new QGridLayout(group);
     m_pBases = new QButtonGroup(this);
     const struct {
@@ -24,7 +25,7 @@ CDlgDataTypeSel::CDlgDataTypeSel(const QString& elementType, const QString& size
         const char* text;
     } radios[] = {{1318, "BOOL"}, {1319, "INT(16Bits)"}, {1320, "DINT(32Bits)"}, {1321, "REAL48(48Bits)"}, {1332, "物件"}};
     for (int i = 0; i < 5; ++i) {
-        auto* r = new QRadioButton(QString::fromUtf8(radios[i].text), group);
+        auto* r = new QRadioButton(radios[i].id == 1332 ? fnUiString(61033, "物件") : QString::fromUtf8(radios[i].text), group);
         r->setObjectName(QString::number(radios[i].id));
         m_pBases->addButton(r, i);
         grid->addWidget(r, i, 0);
@@ -36,7 +37,7 @@ CDlgDataTypeSel::CDlgDataTypeSel(const QString& elementType, const QString& size
     m_pClasses->addItems(m_model.classList);
     m_pClasses->setCurrentText(m_model.strClass);
     grid->addWidget(m_pClasses, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("陣列大小:"), group), 5, 0);
+    grid->addWidget(new QLabel(fnUiString(61034, "陣列大小:"), group), 5, 0);
     m_pSize = new QLineEdit(m_model.strSize, group);
     m_pSize->setObjectName(QStringLiteral("1221"));
     m_pSize->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_pSize));

@@ -1,4 +1,5 @@
 #include "editors/variables/DlgEditVariable.h"
+#include "foundation/UiText.h"
 
 #include "editors/variables/BrowseEdit.h"
 #include "editors/variables/DlgDataTypeSel.h"
@@ -20,8 +21,8 @@
 #include <QTimer>
 
 namespace {
-QLabel* fnLabel(const char* text, int id, QWidget* parent) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
+QLabel* fnLabel(int textId, const char* text, int id, QWidget* parent) {
+    auto* l = new QLabel(fnUiString(textId, text), parent);
     l->setObjectName(QString::number(id));
     return l;
 }
@@ -31,54 +32,54 @@ CDlgEditVariable::CDlgEditVariable(CVarView* pView, CPOU_BASE* pPou, CVariableTa
                                    bool bGlobalView, QWidget* parent)
     : QDialog(parent), m_model(pDevice, pTable, pPou, bGlobalView), m_pView(pView), m_pDevice(pDevice) {
     setObjectName(QStringLiteral("327"));
-    setWindowTitle(QStringLiteral("符號表"));
+    setWindowTitle(fnUiString(61010, "符號表"));
     m_pName = new QLineEdit(this);
     m_pName->setObjectName(QStringLiteral("1026"));
     m_pAddress = new CMyBrowseEdit(1027, this);
     m_pType = new CMyBrowseEdit(1317, this);
     m_pInit = new CMyBrowseEdit(1007, this);
-    m_pRetain = new QCheckBox(QStringLiteral("斷電保持"), this);
+    m_pRetain = new QCheckBox(fnUiString(140, "斷電保持"), this);
     m_pRetain->setObjectName(QStringLiteral("1029"));
     m_pClass = new QComboBox(this);
     m_pClass->setObjectName(QStringLiteral("1270"));
-    m_pPtrLabel = fnLabel("指標型態:", 1503, this);
+    m_pPtrLabel = fnLabel(61014, "指標型態:", 1503, this);
     m_pPtrType = new QComboBox(this);
     m_pPtrType->setObjectName(QStringLiteral("1504"));
     m_pPtrType->addItems({QStringLiteral("BOOL"), QStringLiteral("INT"), QStringLiteral("DINT"), QStringLiteral("REAL48")});
     m_pComment = new QLineEdit(this);
     m_pComment->setObjectName(QStringLiteral("1031"));
-    m_pDefTable = new QPushButton(QStringLiteral("變數定義表"), this);
+    m_pDefTable = new QPushButton(fnUiString(61011, "變數定義表"), this);
     m_pDefTable->setObjectName(QStringLiteral("1038"));
-    m_pTimerHint = fnLabel("", 1155, this);
-    m_pCounterHint = fnLabel("", 1156, this);
+    m_pTimerHint = fnLabel(0, "", 1155, this);
+    m_pCounterHint = fnLabel(0, "", 1156, this);
     for (QLabel* hint : {m_pTimerHint, m_pCounterHint})
         hint->setStyleSheet(QStringLiteral("color: rgb(100,100,100)"));
-    m_pAutoClose = new QCheckBox(QStringLiteral("自動關閉對話盒"), this);
+    m_pAutoClose = new QCheckBox(fnUiString(61012, "自動關閉對話盒"), this);
     m_pAutoClose->setObjectName(QStringLiteral("1271"));
     m_pOk = new QPushButton(this);
     m_pOk->setObjectName(QStringLiteral("1"));
     m_pOk->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("關閉"), this);
+    auto* cancel = new QPushButton(fnUiString(61013, "關閉"), this);
     cancel->setObjectName(QStringLiteral("2"));
-    m_pAddressLabel = fnLabel("位址:", 1023, this);
-    m_pInitLabel = fnLabel("初始值:", 1030, this);
+    m_pAddressLabel = fnLabel(61015, "位址:", 1023, this);
+    m_pInitLabel = fnLabel(61016, "初始值:", 1030, this);
 
     auto* grid = new QGridLayout(this);
     int row = 0;
-    grid->addWidget(fnLabel("名稱:", 1022, this), row, 0);
+    grid->addWidget(fnLabel(61017, "名稱:", 1022, this), row, 0);
     grid->addWidget(m_pName, row++, 1);
     grid->addWidget(m_pAddressLabel, row, 0);
     grid->addWidget(m_pAddress, row++, 1);
-    grid->addWidget(fnLabel("型態:", 1024, this), row, 0);
+    grid->addWidget(fnLabel(61018, "型態:", 1024, this), row, 0);
     grid->addWidget(m_pType, row++, 1);
     grid->addWidget(m_pRetain, row++, 1);
     grid->addWidget(m_pInitLabel, row, 0);
     grid->addWidget(m_pInit, row++, 1);
-    grid->addWidget(fnLabel("宣告類型:", 1269, this), row, 0);
+    grid->addWidget(fnLabel(61019, "宣告類型:", 1269, this), row, 0);
     grid->addWidget(m_pClass, row++, 1);
     grid->addWidget(m_pPtrLabel, row, 0);
     grid->addWidget(m_pPtrType, row++, 1);
-    grid->addWidget(fnLabel("註解:", 1025, this), row, 0);
+    grid->addWidget(fnLabel(61020, "註解:", 1025, this), row, 0);
     grid->addWidget(m_pComment, row++, 1);
     grid->addWidget(m_pDefTable, row++, 1);
     grid->addWidget(m_pTimerHint, row, 0);

@@ -1,4 +1,5 @@
 #include "editors/variables/DlgSetInit.h"
+#include "foundation/UiText.h"
 
 #include "foundation/UtilFunc.h"
 
@@ -14,7 +15,7 @@ CDlgInitValueBase::CDlgInitValueBase(QLineEdit* pInitField, const QString& group
     : QDialog(parent), m_pInitField(pInitField) {
     m_pGrid = new QTreeWidget(this);
     m_pGrid->setColumnCount(2);
-    m_pGrid->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+    m_pGrid->setHeaderLabels({fnUiString(61027, "Property"), fnUiString(171, "Value")});
     m_pGrid->header()->resizeSection(0, nNameWidth);
     m_pGroup = new QTreeWidgetItem(m_pGrid, {groupName});
     m_pGroup->setFlags(Qt::ItemIsEnabled);
@@ -64,9 +65,9 @@ void CDlgInitValueBase::accept() {
 CDlgSetInit::CDlgSetInit(const QString& type, QLineEdit* pInitField, QWidget* parent)
     : CDlgInitValueBase(pInitField, QString(), 70, parent) {
     setObjectName(QStringLiteral("442"));
-    setWindowTitle(QStringLiteral("陣列初始值設定"));
+    setWindowTitle(fnUiString(61028, "陣列初始值設定"));
     m_pGrid->setObjectName(QStringLiteral("1324"));
-    auto* fixed = new QLabel(QStringLiteral("陣列資料型態"), this);
+    auto* fixed = new QLabel(fnUiString(61029, "陣列資料型態"), this);
     fixed->setObjectName(QStringLiteral("1322"));
     auto* elem = new QLabel(fnGetBaseType(type), this);
     elem->setObjectName(QStringLiteral("1323"));
@@ -77,9 +78,9 @@ CDlgSetInit::CDlgSetInit(const QString& type, QLineEdit* pInitField, QWidget* pa
 }
 
 CDlgSetInitObj::CDlgSetInitObj(const QString& type, const QString& name, QLineEdit* pInitField, QWidget* parent)
-    : CDlgInitValueBase(pInitField, QStringLiteral("Class Attribute"), 250, parent) {
+    : CDlgInitValueBase(pInitField, fnUiString(61030, "Class Attribute"), 250, parent) {
     setObjectName(QStringLiteral("453"));
-    setWindowTitle(QStringLiteral("物件初始值設定"));
+    setWindowTitle(fnUiString(61031, "物件初始值設定"));
     m_pGrid->setObjectName(QStringLiteral("1335"));
     auto* caption = new QLabel(type + QLatin1Char(':') + name, this);
     caption->setObjectName(QStringLiteral("1334"));

@@ -11,7 +11,7 @@
 CDlgVarDef::CDlgVarDef(varedit::CVarDefTable& table, CVariableTableBase::Var_UserDB* pRecord, QWidget* parent)
     : QDialog(parent), m_table(table), m_pRecord(pRecord) {
     setObjectName(QStringLiteral("467"));
-    setWindowTitle(QStringLiteral("變數定義表"));
+    setWindowTitle(varedit::fnUiText(61011, "變數定義表"));
     m_pGrid = new CMyGridCtrl(this);
     m_pGrid->setObjectName(QStringLiteral("1778"));
     m_pGrid->setColumnCount(2);
@@ -34,7 +34,7 @@ CDlgVarDef::CDlgVarDef(varedit::CVarDefTable& table, CVariableTableBase::Var_Use
         else
             m_table.fnValue(row) = item->text();
     });
-    auto* ok = new QPushButton(QStringLiteral("確定"), this);
+    auto* ok = new QPushButton(varedit::fnUiText(61025, "確定"), this);
     ok->setObjectName(QStringLiteral("1"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* side = new QVBoxLayout;

@@ -1,4 +1,5 @@
 #include "editors/variables/DlgVarSet_VRK_K.h"
+#include "foundation/UiText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -10,7 +11,7 @@
 CDlgVarSet_VRK_K::CDlgVarSet_VRK_K(const CDeviceBase* pDevice, bool bRelayForm, int nAreaMask, QWidget* parent)
     : QDialog(parent), m_model(pDevice, bRelayForm, nAreaMask) {
     setObjectName(QStringLiteral("328"));
-    setWindowTitle(QStringLiteral("符號位址"));
+    setWindowTitle(fnUiString(61021, "符號位址"));
     m_pArea = new QComboBox(this);
     m_pArea->setObjectName(QStringLiteral("1035"));
     m_pWord = new QComboBox(this);
@@ -20,14 +21,14 @@ CDlgVarSet_VRK_K::CDlgVarSet_VRK_K(const CDeviceBase* pDevice, bool bRelayForm, 
     m_pBit->setObjectName(QStringLiteral("1037"));
     m_pBit->setEditable(true);
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("裝置:"), m_pArea);
-    form->addRow(QStringLiteral("Word:"), m_pWord);
-    form->addRow(QStringLiteral("Bit:"), m_pBit);
+    form->addRow(fnUiString(61022, "裝置:"), m_pArea);
+    form->addRow(fnUiString(61023, "Word:"), m_pWord);
+    form->addRow(fnUiString(61024, "Bit:"), m_pBit);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("確定"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(fnUiString(61025, "確定"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
+    buttons->addButton(fnUiString(61026, "取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

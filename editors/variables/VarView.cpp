@@ -1,4 +1,5 @@
 #include "editors/variables/VarView.h"
+#include "editors/variables/core/VarRows.h"
 
 #include "editors/variables/DlgEditVariable.h"
 #include "editors/variables/core/VarChecks.h"
@@ -77,8 +78,8 @@ CVarView::CVarView(QWidget* parent) : QWidget(parent) {
     m_pLineCmt = new QComboBox(this);
     m_pLineCmt->setObjectName(QStringLiteral("390"));
     m_pLineCmt->setFont(QFont(QStringLiteral("Arial"), 11));
-    m_pLadMacro = button(33399, QStringLiteral("Ladder Macro(Ctrl+3)"));
-    m_pLadTrigger = button(33400, QStringLiteral("Ladder Trigger(Ctrl+4)"));
+    m_pLadMacro = button(33399, fnUiText(61003, "Ladder Macro(Ctrl+3)"));
+    m_pLadTrigger = button(33400, fnUiText(61004, "Ladder Trigger(Ctrl+4)"));
     m_pBuiltIns = button(388, fnUiText(444, "隱藏內建符號"));
     m_pCountRefs = button(426, fnUiText(443, "計算引用次數"));
     m_pGrid = new CMyVarGridCtrl2(this);
@@ -110,7 +111,7 @@ CVarView::CVarView(QWidget* parent) : QWidget(parent) {
         {ID_MONITOR, "監控", &CVarView::OnMonitor},
     };
     for (const auto& it : items) {
-        QAction* a = m_pMenu->addAction(QString::fromUtf8(it.text));
+        QAction* a = m_pMenu->addAction(fnUiText(it.id, it.text));
         a->setObjectName(QString::number(it.id));
         if (it.slot)
             connect(a, &QAction::triggered, this, it.slot);
@@ -354,7 +355,7 @@ void CVarView::fnShowAdded(Var* pRecord) {
 void CVarView::OnDelete() {
     if (!m_model.fnAllows(CVarViewModel::GUARD_A))
         return;
-    if (!fnGetUiServices()->fnAskYesNo(QStringLiteral("Delete the selected items?"), false))
+    if (!fnGetUiServices()->fnAskYesNo(fnUiText(61005, "Delete the selected items?"), false))
         return;
     m_model.fnDelete(fnSelectedRecords());
     _fnAfterTableChange();
@@ -431,12 +432,12 @@ QString CVarView::_fnStartFolder() const {
 void CVarView::OnExportCsv() {
     if (!m_model.fnAllows(CVarViewModel::GUARD_D))
         return;
-    QFileDialog dlg(this, QStringLiteral("Export Symbol"), _fnStartFolder());
+    QFileDialog dlg(this, fnUiText(61006, "Export Symbol"), _fnStartFolder());
     dlg.setObjectName(QStringLiteral("exportSymbolDialog"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("csv"));
-    dlg.setNameFilter(QStringLiteral("Export Symbol File (*.csv)"));
+    dlg.setNameFilter(fnUiText(61007, "Export Symbol File") + QStringLiteral(" (*.csv)"));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     QList<const Var*> records;
@@ -450,12 +451,12 @@ void CVarView::OnExportCsv() {
 void CVarView::OnImportCsv() {
     if (!m_model.fnAllows(CVarViewModel::GUARD_E) || !m_model.fnGetTable())
         return;
-    QFileDialog dlg(this, QStringLiteral("Import Symbol"), _fnStartFolder());
+    QFileDialog dlg(this, fnUiText(61008, "Import Symbol"), _fnStartFolder());
     dlg.setObjectName(QStringLiteral("importSymbolDialog"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setNameFilter(QStringLiteral("Import Symbol File (*.csv)"));
+    dlg.setNameFilter(fnUiText(61009, "Import Symbol File") + QStringLiteral(" (*.csv)"));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     const QString path = dlg.selectedFiles().first();

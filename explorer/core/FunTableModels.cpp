@@ -1,4 +1,5 @@
 #include "explorer/core/FunTableModels.h"
+#include "foundation/UiText.h"
 
 #include "foundation/UiServices.h"
 #include "model/VariableTable.h"
@@ -56,14 +57,14 @@ CFunTable* fnCreateTable(CDeviceBase& device, const QString& name, const QString
     }
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        fnGetUiServices()->fnMessageBox(QStringLiteral("Table Name is empty!"));
+        fnGetUiServices()->fnMessageBox(fnUiString(61290, "Table Name is empty!"));
         focus = 1;
         return nullptr;
     }
     CFunTable* table = device.fnGetFunTableMgr().fnCreateFunTable(trimmed);
     if (!table) {
         const QString used = fnGetUiServices()->fnLoadString(196);
-        fnGetUiServices()->fnMessageBox(used.isEmpty() ? QStringLiteral("名稱重複") : used);
+        fnGetUiServices()->fnMessageBox(used.isEmpty() ? fnUiString(196, "名稱重複") : used);
         focus = 1;
         return nullptr;
     }

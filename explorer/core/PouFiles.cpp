@@ -1,4 +1,5 @@
 #include "explorer/core/PouFiles.h"
+#include "foundation/UiText.h"
 
 #include "explorer/core/ExplorerDialogModels.h"
 #include "explorer/core/ProjectNodeKinds.h"
@@ -291,7 +292,7 @@ CPOU_BASE* fnImportPouFile(const QString& path, CTaskMgrBase& taskMgr, int nodeK
     if (fnLoadPouRoot(root.get(), *pPou) != CR_OK || !fnCheckFileName(*pPou, path))
         return nullptr;
     if (pouKind == CPOU_BASE::KIND_INIT && pPou->fnGetLang() != CPOU_BASE::LANG_MSM) {
-        fnGetUiServices()->fnMessageBox(QStringLiteral("Init Task just only supports MSM type!"));
+        fnGetUiServices()->fnMessageBox(fnUiString(61291, "Init Task just only supports MSM type!"));
         return nullptr;
     }
     fnMakeNameFree(*pPou, taskMgr);
@@ -359,26 +360,26 @@ bool fnRunListExport(const stExportInput& in, E_EXPORT_FIELD& focus) {
     focus = FIELD_NONE;
     QString name = in.name;
     if (name.isEmpty())
-        return refuse(QStringLiteral("File name is empty!"), FIELD_NAME);
+        return refuse(fnUiString(61294, "File name is empty!"), FIELD_NAME);
     if (!name.contains(QLatin1Char('.')))
         name += QStringLiteral(".mlb");
     QString folder = in.folder;
     if (folder.isEmpty())
-        return refuse(QStringLiteral("Path is empty!"), FIELD_FOLDER);
+        return refuse(fnUiString(61295, "Path is empty!"), FIELD_FOLDER);
     if (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
         folder.chop(1);
     const QString path = folder + QLatin1Char('/') + name;
-    if (QFileInfo::exists(path) && !ui->fnAskYesNo(QStringLiteral("File is exist.Overwrite?"), false))
+    if (QFileInfo::exists(path) && !ui->fnAskYesNo(fnUiString(61292, "File is exist.Overwrite?"), false))
         return false;
     if (in.password != in.confirm)
-        return refuse(QStringLiteral("Password not match!"), FIELD_CONFIRM);
+        return refuse(fnUiString(61296, "Password not match!"), FIELD_CONFIRM);
     if (!fnIsPasswordLengthValid(in.password))
-        return refuse(QStringLiteral("Password length must between 4~8!"), FIELD_PASSWORD);
+        return refuse(fnUiString(61288, "Password length must between 4~8!"), FIELD_PASSWORD);
     if (in.pous.empty())
-        return refuse(QStringLiteral("No Pou is selected!"), FIELD_LIST);
+        return refuse(fnUiString(61297, "No Pou is selected!"), FIELD_LIST);
     HRESULT hr = S_OK;
     if (fnExportPouList(path, in.pous, in.password, in.comment, &hr) != CR_OK) {
-        ui->fnMessageBox(QStringLiteral("Export Fail!") + QLatin1Char('\n') + fnGetStorageErrorText(hr));
+        ui->fnMessageBox(fnUiString(61293, "Export Fail!") + QLatin1Char('\n') + fnGetStorageErrorText(hr));
         return false;
     }
     ui->fnMessageBox(fnStr(193, "完成"));

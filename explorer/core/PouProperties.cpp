@@ -1,4 +1,5 @@
 #include "explorer/core/PouProperties.h"
+#include "foundation/UiText.h"
 
 #include "explorer/core/ExplorerDialogModels.h"
 #include "explorer/core/PouFiles.h"
@@ -73,7 +74,7 @@ bool CPouCommentModel::fnApply(const QString& name, const QString& description, 
     if (password == m_pou.fnGetPassword())
         return true;
     if (!poufile::fnIsPasswordLengthValid(password)) {
-        ui->fnMessageBox(QStringLiteral("Password length must between 4~8!"));
+        ui->fnMessageBox(fnUiString(61288, "Password length must between 4~8!"));
         focus = FIELD_PASSWORD;
         return false;
     }
@@ -89,6 +90,6 @@ QString CUnlockPwdModel::fnTargetText() const {
 bool CUnlockPwdModel::fnCheck(const QString& typed) const {
     if (fnCheckStoredPassword(m_strStored, typed))
         return true;
-    fnGetUiServices()->fnMessageBox(QStringLiteral("Password is not match!"));
+    fnGetUiServices()->fnMessageBox(fnUiString(61289, "Password is not match!"));
     return false;
 }

@@ -1,4 +1,5 @@
 #include "explorer/core/ProjectTreeCommands.h"
+#include "foundation/UiText.h"
 
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
@@ -40,7 +41,10 @@ int fnTaskOfNode(int kind) {
 stMenuItem fnItem(int id, const char* text) {
     stMenuItem m;
     m.id = id;
-    m.text = QString::fromUtf8(text);
+    // A command's text is the string of its id; the text here serves only without one.
+    m.text = fnStr(id);
+    if (m.text.isEmpty())
+        m.text = QString::fromUtf8(text);
     return m;
 }
 stMenuItem fnSep() {
@@ -48,7 +52,7 @@ stMenuItem fnSep() {
 }
 stMenuItem fnNew(std::vector<stMenuItem> sub) {
     stMenuItem m;
-    m.text = QStringLiteral("New POU");
+    m.text = fnStr(61000);
     m.sub = std::move(sub);
     return m;
 }
@@ -458,7 +462,7 @@ bool CProjectTreeCommands::fnDelete(stNode* pNode) {
     };
     switch (pNode->info.kind) {
     case E_ITEM_FUNCTION_TABLE_FUN_ITEM:
-        if (pPou && fnGetUiServices()->fnAskYesNo(QStringLiteral("Ok to delete the item?"), true)) {
+        if (pPou && fnGetUiServices()->fnAskYesNo(fnUiString(61161, "Ok to delete the item?"), true)) {
             tm->fnLocatePou(pPou);
             m_model.fnFillFunctionList(m_model.m_hFunList);
             syncTables();
@@ -731,7 +735,7 @@ bool CProjectTreeCommands::fnDeletePrTable(stNode* pNode) {
     if (!pNode || pNode->info.kind != ITEM_PR_ITEM || !pNode->info.pPrTable || !pNode->info.pDevice)
         return false;
     // The table goes with its procedure and variables and cannot be undone: it asks first.
-    if (!fnGetUiServices()->fnAskYesNo(QStringLiteral("Ok to delete the item?"), true))
+    if (!fnGetUiServices()->fnAskYesNo(fnUiString(61161, "Ok to delete the item?"), true))
         return false;
     CFunTableMgr& mgr = pNode->info.pDevice->fnGetFunTableMgr();
     mgr.fnDeletePrTable(pNode->info.pPrTable->fnGetName());

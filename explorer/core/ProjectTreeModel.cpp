@@ -1,4 +1,5 @@
 #include "explorer/core/ProjectTreeModel.h"
+#include "foundation/UiText.h"
 
 #include "explorer/core/ProjectOnline.h"
 
@@ -707,7 +708,7 @@ CProjectTreeModel::stNode* CProjectTreeModel::fnAddPouNode(stNode* pParent, CPOU
                        pouKind == CPOU_BASE::KIND_PROGRAM))
         n->check = pPou->fnGetAttrA() ? 1 : 0;
     if (pPou->fnIsLadder()) {
-        stNode* folder = _fnAdd(n, NODE_LAD_MACRO, QStringLiteral("Macro"), prjimg::kFolder, prjimg::kFolderOpen, false);
+        stNode* folder = _fnAdd(n, NODE_LAD_MACRO, fnUiString(61317, "Macro"), prjimg::kFolder, prjimg::kFolderOpen, false);
         folder->info.pObject = pPou;
         fnFillLadMacros(folder);
     } else if (fnIsTextual(pPou) && pPou->fnGetAttrC() && errKind >= 0) {

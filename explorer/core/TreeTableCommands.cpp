@@ -1,4 +1,5 @@
 #include "explorer/core/TreeTableCommands.h"
+#include "foundation/UiText.h"
 
 #include "foundation/FileContainer.h"
 #include "foundation/OpenProject.h"
@@ -65,7 +66,7 @@ bool CTreeTableCommands::fnDeleteFunTable(stNode* pNode) {
     if (!pNode || pNode->info.kind != FUN_TABLE_ITEM || !pNode->info.pFunTable || !pNode->info.pDevice)
         return false;
     // Deleting a table cannot be undone: it asks first.
-    if (!fnGetUiServices()->fnAskYesNo(QStringLiteral("Ok to delete the item?"), true))
+    if (!fnGetUiServices()->fnAskYesNo(fnUiString(61161, "Ok to delete the item?"), true))
         return false;
     CFunTable* pTable = pNode->info.pFunTable;
     CDeviceBase* pDevice = pNode->info.pDevice;
@@ -222,7 +223,7 @@ stNode* CTreeTableCommands::fnAddLibraryNode(stNode* pDeviceNode) {
     if (!pDeviceNode)
         return nullptr;
     const QString text = fnGetUiServices()->fnLoadString(161);
-    stNode* node = m_model.fnAddNode(pDeviceNode, NODE_APIS, text.isEmpty() ? QStringLiteral("應用指令") : text,
+    stNode* node = m_model.fnAddNode(pDeviceNode, NODE_APIS, text.isEmpty() ? fnUiString(61160, "應用指令") : text,
                                      prjimg::kFolder, prjimg::kFolderOpen, true);
     m_model.m_hApis = node;
     fnFillLibraryFolder(node);

@@ -1,4 +1,5 @@
 #include "explorer/library/DockAPI.h"
+#include "foundation/UiText.h"
 #include "explorer/library/core/ApiDrag.h"
 #include "explorer/library/core/LibraryRefCommands.h"
 
@@ -345,7 +346,7 @@ bool CDockAPI::fnChooseFolder(QString& folder) {
 }
 
 bool CDockAPI::fnChooseFile(QString& path) {
-    QFileDialog dlg(this, QStringLiteral("Open File"), QDir::homePath());
+    QFileDialog dlg(this, fnUiString(61125, "Open File"), QDir::homePath());
     dlg.setObjectName(QStringLiteral("importLibraryDialog"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
@@ -413,24 +414,27 @@ CDlgApiName::CDlgApiName(int dialog, const QString& name, const QString& text2, 
                          IApiLibUi::Validator validator, QWidget* parent)
     : QDialog(parent), m_validator(std::move(validator)) {
     struct stLook {
+        int captionTextId;
         const char* caption;
         const char* nameId;
+        int nameTextId;
         const char* nameLabel;
         const char* text2Id;
+        int text2TextId;
         const char* text2Label;
     };
-    stLook look{"", "1026", "", "1111", ""};
+    stLook look{0, "", "1026", 0, "", "1111", 0, ""};
     switch (dialog) {
-    case IApiLibUi::DLG_LIB_NAME: look = {"輸入函式庫名稱", "1026", "函式庫名稱:", "1111", "註解:"}; break;
-    case IApiLibUi::DLG_FOLDER_NAME: look = {"輸入資料匣名稱", "1031", "資料匣名稱:", "1111", ""}; break;
-    case IApiLibUi::DLG_API_NAME: look = {"輸入應用指令名稱", "1274", "應用指令名稱:", "1111", "描述:"}; break;
-    case IApiLibUi::DLG_SAVE_LIB: look = {"儲存函式庫", "1252", "設定密碼:", "1477", "密碼確認:"}; break;
-    case IApiLibUi::DLG_RENAME: look = {"重新命名", "1026", "名稱:", "1111", "描述:"}; break;
-    case IApiLibUi::DLG_UNLOCK: look = {"密碼解除", "1252", "密碼:", "1254", "解除檔案:"}; break;
+    case IApiLibUi::DLG_LIB_NAME: look = {61106, "輸入函式庫名稱", "1026", 61107, "函式庫名稱:", "1111", 61108, "註解:"}; break;
+    case IApiLibUi::DLG_FOLDER_NAME: look = {61109, "輸入資料匣名稱", "1031", 61110, "資料匣名稱:", "1111", 0, ""}; break;
+    case IApiLibUi::DLG_API_NAME: look = {61111, "輸入應用指令名稱", "1274", 61112, "應用指令名稱:", "1111", 61113, "描述:"}; break;
+    case IApiLibUi::DLG_SAVE_LIB: look = {61114, "儲存函式庫", "1252", 61115, "設定密碼:", "1477", 61116, "密碼確認:"}; break;
+    case IApiLibUi::DLG_RENAME: look = {61117, "重新命名", "1026", 61118, "名稱:", "1111", 61113, "描述:"}; break;
+    case IApiLibUi::DLG_UNLOCK: look = {61119, "密碼解除", "1252", 61120, "密碼:", "1254", 61121, "解除檔案:"}; break;
     default: break;
     }
     setObjectName(QStringLiteral("dlg%1").arg(dialog));
-    setWindowTitle(QString::fromUtf8(look.caption));
+    setWindowTitle(fnUiString(look.captionTextId, look.caption));
     auto* form = new QFormLayout(this);
     m_pName = new QLineEdit(name, this);
     m_pName->setObjectName(QString::fromLatin1(look.nameId));
@@ -447,18 +451,18 @@ CDlgApiName::CDlgApiName(int dialog, const QString& name, const QString& text2, 
         m_pText2->setReadOnly(true);
     }
     m_pText2->setEnabled(bText2Enabled || dialog == IApiLibUi::DLG_UNLOCK);
-    form->addRow(QString::fromUtf8(look.nameLabel), m_pName);
+    form->addRow(fnUiString(look.nameTextId, look.nameLabel), m_pName);
     if (dialog != IApiLibUi::DLG_FOLDER_NAME)
-        form->addRow(QString::fromUtf8(look.text2Label), m_pText2);
+        form->addRow(fnUiString(look.text2TextId, look.text2Label), m_pText2);
     else
         m_pText2->hide();
     if (dialog == IApiLibUi::DLG_SAVE_LIB)
-        form->addRow(new QLabel(QStringLiteral("(4~8 Characters)"), this));
+        form->addRow(new QLabel(fnUiString(61122, "(4~8 Characters)"), this));
     auto* buttons = new QDialogButtonBox(dialog == IApiLibUi::DLG_SAVE_LIB ? QDialogButtonBox::Ok
                                                                             : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
                                          this);
     if (dialog == IApiLibUi::DLG_SAVE_LIB)
-        buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8("存檔"));
+        buttons->button(QDialogButtonBox::Ok)->setText(fnUiString(61123, "存檔"));
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -478,7 +482,7 @@ void CDlgApiName::accept() {
 
 CDlgSetLibPath::CDlgSetLibPath(const CDevInfo* pInfo, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dlg468"));
-    setWindowTitle(QString::fromUtf8("選擇函式庫路徑"));
+    setWindowTitle(fnUiString(61124, "選擇函式庫路徑"));
     const QString model = pInfo ? pInfo->fnGetModelName() : CDevInfo().fnGetModelName();
     auto* layout = new QVBoxLayout(this);
     m_pDefault = new QRadioButton(

@@ -1,4 +1,5 @@
 #include "explorer/library/DockAPICompare.h"
+#include "foundation/UiText.h"
 
 #include "ui/FrameWindow.h"
 #include "explorer/library/DockAPI.h"
@@ -205,7 +206,7 @@ void CDockAPI_Compare::_fnSetPath(QTreeWidgetItem* pNode) {
         return;
     CAPI_CompareMgr& mgr = CAPI_CompareMgr::stFnGetInstance();
     const bool bA = r->nKind == E_ITEM_LIB_A;
-    const QString title = bA ? QStringLiteral("Open Library A:") : QStringLiteral("Open Library B:");
+    const QString title = bA ? fnUiString(61313, "Open Library A:") : fnUiString(61314, "Open Library B:");
     const QString start = (bA ? mgr.fnGetFolderA() : mgr.fnGetFolderB()) + QLatin1Char('/') +
                           (bA ? mgr.fnGetFileA() : mgr.fnGetFileB());
     const QString path = fnPicker() ? fnPicker()(this, title, start)
@@ -241,12 +242,12 @@ void CDockAPI_Compare::_fnSwitchMode(QTreeWidgetItem* pNode) {
     CAPI_Lib& lib = *r->pLib;
     IUiServices* ui = fnGetUiServices();
     if (lib.fnIsEditMode()) {
-        const int answer = fnAskWithCancel(QStringLiteral("Save API Library?"));
+        const int answer = fnAskWithCancel(fnUiString(61300, "Save API Library?"));
         if (answer == IApiLibUi::ANSWER_CANCEL)
             return;
         if (answer == IApiLibUi::ANSWER_YES) {
             if (lib.fnSaveFile() != S_OK)
-                ui->fnMessageBox(QStringLiteral("Save failed!") + QLatin1Char('\n') + lib.fnGetLastError());
+                ui->fnMessageBox(fnUiString(61299, "Save failed!") + QLatin1Char('\n') + lib.fnGetLastError());
             else
                 ui->fnMessageBox(fnText(193, "Done"));
         }
@@ -263,7 +264,7 @@ void CDockAPI_Compare::_fnSwitchMode(QTreeWidgetItem* pNode) {
             // The library pane's password prompt.
             CDlgApiName dlg(IApiLibUi::DLG_UNLOCK, QString(), lib.fnGetName(), false,
                             [&lib](const QString& typed, const QString&) {
-                                return lib.fnCheckPassword(typed) ? QString() : QStringLiteral("Password is not match!");
+                                return lib.fnCheckPassword(typed) ? QString() : fnUiString(61289, "Password is not match!");
                             },
                             this);
             bOk = dlg.exec() == QDialog::Accepted;
@@ -299,7 +300,7 @@ void CDockAPI_Compare::_fnSave(QTreeWidgetItem* pNode) {
         lib.fnSetPassword(password);
     IUiServices* ui = fnGetUiServices();
     if (lib.fnSaveFile() != S_OK)
-        ui->fnMessageBox(QStringLiteral("Save failed!") + QLatin1Char('\n') + lib.fnGetLastError());
+        ui->fnMessageBox(fnUiString(61299, "Save failed!") + QLatin1Char('\n') + lib.fnGetLastError());
     else
         ui->fnMessageBox(fnText(193, "Done"));
 }

@@ -1,4 +1,5 @@
 #include "monitor/widget/DlgMonitorAdd.h"
+#include "foundation/UiText.h"
 
 #include "ui/core/LangMgr.h"
 #include "foundation/UiServices.h"
@@ -38,7 +39,7 @@ CDlgMonitorAdd::CDlgMonitorAdd(QWidget* parent) : QDialog(parent) {
     m_pLength->setObjectName(QStringLiteral("1221"));
     m_pLengthLabel = new QLabel(this);
     m_pLengthLabel->setObjectName(QStringLiteral("1220"));
-    m_pWords = new QLabel(QStringLiteral("Words"), this);
+    m_pWords = new QLabel(fnUiString(61080, "Words"), this);
     m_pComment = new QLineEdit(this);
     m_pComment->setObjectName(QStringLiteral("1111"));
     m_pCount = new QComboBox(this);
@@ -51,10 +52,10 @@ CDlgMonitorAdd::CDlgMonitorAdd(QWidget* parent) : QDialog(parent) {
     auto* lengthRow = new QHBoxLayout;
     lengthRow->addWidget(m_pLength);
     lengthRow->addWidget(m_pWords);
-    m_pLengthLabel->setText(QStringLiteral("Length:"));
+    m_pLengthLabel->setText(fnUiString(61081, "Length:"));
     form->addRow(m_pLengthLabel, lengthRow);
     form->addRow(fnLoadString(IDS_COMMENT) + QLatin1Char(':'), m_pComment);
-    form->addRow(QString::fromUtf8("數量:"), m_pCount);
+    form->addRow(fnUiString(61082, "數量:"), m_pCount);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
@@ -123,7 +124,7 @@ void CDlgMonitorAdd::accept() {
     QString address = m_pAddress->text();
     const int check = fnCheckAddress(pDevice, address);
     if (check == -2) {
-        fnGetUiServices()->fnMessageBox(QStringLiteral("Address is error!"));
+        fnGetUiServices()->fnMessageBox(fnUiString(61083, "Address is error!"));
         m_pAddress->clear();
         m_pAddress->setFocus();
         return;
@@ -132,7 +133,7 @@ void CDlgMonitorAdd::accept() {
         return;
     m_pAddress->setText(address);
     if (!fnCheckRange(pDevice, address, m_pType->currentIndex(), m_pLength->text().toInt())) {
-        fnGetUiServices()->fnMessageBox(QStringLiteral("Address is overflow!"));
+        fnGetUiServices()->fnMessageBox(fnUiString(61084, "Address is overflow!"));
         m_pAddress->setFocus();
         return;
     }

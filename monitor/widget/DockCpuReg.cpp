@@ -1,4 +1,5 @@
 #include "monitor/widget/DockCpuReg.h"
+#include "foundation/UiText.h"
 
 #include "monitor/widget/DockMonitor.h"
 
@@ -88,7 +89,7 @@ CDockCpuReg::CDockCpuReg(QWidget* parent) : QWidget(parent), m_debug(this) {
     m_pGrid = new QTreeWidget(this);
     m_pGrid->setObjectName(QStringLiteral("379"));
     m_pGrid->setColumnCount(2);
-    m_pGrid->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+    m_pGrid->setHeaderLabels({fnUiString(61088, "Property"), fnUiString(171, "Value")});
     m_pGrid->setRootIsDecorated(true);
     m_pGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     QPalette pal = m_pGrid->palette();
@@ -164,7 +165,7 @@ void CDockCpuReg::fnRefreshRegisters(bool bRead) {
         // A read that succeeded comes back through fnRegistersRead, which shows the registers.
         QString error;
         if (!m_debug.fnReadRegisters(&error))
-            fnMessage(QStringLiteral("Read Regs Err: ") + error);
+            fnMessage(fnUiString(61089, "Read Regs Err: ") + error);
         return;
     }
     m_model.fnReformat(fnBlock());
@@ -215,7 +216,7 @@ void CDockCpuReg::fnWriteRegister(int reg, const QString& text) {
         }
         fnRefreshRegisters(true);
     } catch (const CMsgException& e) {
-        fnMessage(QStringLiteral("New Value Error: ") + QString::fromLatin1(d.name) + e.fnText());
+        fnMessage(fnUiString(61090, "New Value Error: ") + QString::fromLatin1(d.name) + e.fnText());
         fnShowTexts();
     }
 }

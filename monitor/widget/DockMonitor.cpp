@@ -1,4 +1,5 @@
 #include "monitor/widget/DockMonitor.h"
+#include "foundation/UiText.h"
 
 #include "monitor/widget/DlgMonitorAdd.h"
 
@@ -87,7 +88,7 @@ CDockMonitor::CDockMonitor(QWidget* parent) : QWidget(parent) {
     m_pGrid->setObjectName(QStringLiteral("1"));
     m_pGrid->setHorizontalHeaderLabels({fnLoadString(IDS_VALUE), fnLoadString(IDS_SET_VALUE), fnLoadString(IDS_COMMENT),
                                         fnLoadString(IDS_ADDRESS), fnLoadString(IDS_DATA_TYPE),
-                                        QStringLiteral("Location"), QStringLiteral("HEX")});
+                                        fnUiString(61085, "Location"), QStringLiteral("HEX")});
     m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
@@ -110,8 +111,8 @@ CDockMonitor::CDockMonitor(QWidget* parent) : QWidget(parent) {
     auto* menu = new QMenu(m_pGrid);
     menu->setObjectName(QStringLiteral("500"));
     for (const auto& [id, text] : std::vector<std::pair<int, QString>>{
-             {ID_COPY_LOCATION, QString::fromUtf8("拷貝Location")},
-             {ID_COPY_SELECTION, QString::fromUtf8("拷貝選取區")},
+             {ID_COPY_LOCATION, fnUiString(61086, "拷貝Location")},
+             {ID_COPY_SELECTION, fnUiString(61087, "拷貝選取區")},
              {ID_HEX_DEC, QStringLiteral("hex<->dec")}}) {
         QAction* a = menu->addAction(text);
         a->setObjectName(QString::number(id));

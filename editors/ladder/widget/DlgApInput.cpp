@@ -1,4 +1,5 @@
 #include "editors/ladder/widget/DlgApInput.h"
+#include "foundation/UiText.h"
 
 #include "ui/AppHost.h"
 #include "ui/FrameWindow.h"
@@ -75,10 +76,10 @@ CDlgApInput::CDlgApInput(CLadder* pLadder, std::function<CPouViewLD*()> activeVi
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* ok = box->button(QDialogButtonBox::Ok);
     ok->setObjectName(QStringLiteral("1"));
-    ok->setText(QStringLiteral("確定"));
+    ok->setText(fnUiString(61091, "確定"));
     ok->setDefault(true);
     box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    box->button(QDialogButtonBox::Cancel)->setText(fnUiString(61078, "取消"));
     connect(box, &QDialogButtonBox::accepted, this, &CDlgApInput::accept);
     connect(box, &QDialogButtonBox::rejected, this, &CDlgApInput::reject);
 

@@ -1,4 +1,5 @@
 #include "editors/ladder/widget/DlgLdCmd.h"
+#include "editors/ladder/LadderViewCommands.h"
 
 #include "editors/ladder/LadderEditModel.h"
 
@@ -14,7 +15,7 @@ CDlgLdCmd::CDlgLdCmd(CLadderEditModel* pModel, QWidget* pParent)
     setObjectName(QStringLiteral("337"));
     // The other windows take no input while the entry is shown.
     setWindowModality(Qt::ApplicationModal);
-    m_pPrompt = new QLabel(QStringLiteral("編輯註解"), this);
+    m_pPrompt = new QLabel(fnLadderText(61069, "編輯註解"), this);
     m_pPrompt->setObjectName(QStringLiteral("1109"));
     m_pPrompt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pPrompt->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
@@ -22,10 +23,10 @@ CDlgLdCmd::CDlgLdCmd(CLadderEditModel* pModel, QWidget* pParent)
     m_pEdit = new QLineEdit(this);
     m_pEdit->setObjectName(QStringLiteral("1031"));
     m_pEdit->setMinimumWidth(378);
-    auto* ok = new QPushButton(QStringLiteral("確定"), this);
+    auto* ok = new QPushButton(fnLadderText(61046, "確定"), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(fnLadderText(61037, "取消"), this);
     cancel->setObjectName(QStringLiteral("2"));
     cancel->setAutoDefault(false);
     auto* row = new QHBoxLayout(this);

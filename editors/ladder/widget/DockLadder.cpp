@@ -1,4 +1,5 @@
 #include "editors/ladder/widget/DockLadder.h"
+#include "editors/ladder/LadderViewCommands.h"
 
 #include "ui/FrameWindow.h"
 #include "editors/ladder/LadderAssist.h"
@@ -72,15 +73,15 @@ CDlgLadAssist::CDlgLadAssist(std::function<CPouViewLD*()> activeView, QWidget* p
     setObjectName(QStringLiteral("421"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(2, 2, 2, 2);
-    m_pPrompt1 = new QLabel(QStringLiteral("Para1:"), this);
+    m_pPrompt1 = new QLabel(fnLadderText(61070, "Para1:"), this);
     m_pPrompt1->setObjectName(QStringLiteral("1151"));
-    m_pPrompt2 = new QLabel(QStringLiteral("Para2:"), this);
+    m_pPrompt2 = new QLabel(fnLadderText(61071, "Para2:"), this);
     m_pPrompt2->setObjectName(QStringLiteral("1153"));
     for (QLabel* l : {m_pPrompt1, m_pPrompt2})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pOp1 = fnOperandCombo(this, 1152);
     m_pOp2 = fnOperandCombo(this, 1154);
-    m_pInsert = new QPushButton(QStringLiteral("插入命令"), this);
+    m_pInsert = new QPushButton(fnLadderText(61072, "插入命令"), this);
     m_pInsert->setObjectName(QStringLiteral("1038"));
     grid->addWidget(m_pPrompt1, 0, 0);
     grid->addWidget(m_pOp1, 0, 1);
@@ -156,7 +157,7 @@ CDockLadder::CDockLadder(std::function<CPouViewLD*()> activeView, QWidget* pPare
             a->setObjectName(QString::number(b.nCmd));
             a->setCheckable(true);
             const QString tip = fnGetUiServices()->fnLoadString(b.nCmd);
-            a->setToolTip(kTips.contains(b.nCmd) ? kTips.value(b.nCmd) : tip.isEmpty() ? a->text() : tip);
+            a->setToolTip(!tip.isEmpty() ? tip : kTips.value(b.nCmd, a->text()));
             const int cmd = b.nCmd;
             connect(a, &QAction::triggered, this, [this, cmd] { fnOnSelectElement(cmd); });
         }

@@ -1,4 +1,5 @@
 #include "editors/ladder/widget/LadderCallDialogs.h"
+#include "foundation/UiText.h"
 
 #include "editors/ladder/widget/LadderViewDialogs.h"
 #include "editors/ladder/widget/PouViewLD.h"
@@ -41,9 +42,9 @@ bool fnIsEnter(const QKeyEvent* k) {
 QDialogButtonBox* fnOkCancel(QWidget* pParent) {
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pParent);
     box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("確定"));
+    box->button(QDialogButtonBox::Ok)->setText(fnUiString(61091, "確定"));
     box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    box->button(QDialogButtonBox::Cancel)->setText(fnUiString(61078, "取消"));
     return box;
 }
 
@@ -100,7 +101,7 @@ std::optional<bool> fnCallDialogKey(QObject* pObj, const QKeyEvent* k, CCallPara
 CCallParamTree::CCallParamTree(int firstColumnWidth, QWidget* pParent) : QTreeWidget(pParent) {
     setObjectName(QStringLiteral("1316"));
     setColumnCount(2);
-    setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+    setHeaderLabels({fnUiString(61088, "Property"), fnUiString(171, "Value")});
     setColumnWidth(0, firstColumnWidth);
     setRootIsDecorated(true);
     setAlternatingRowColors(true);
@@ -193,7 +194,7 @@ CDlgAPI::CDlgAPI(const stApiCallSetup& setup, CPouViewLD* pLadderView, CPouViewM
     m_pGrid = new CCallParamTree(500, this);
     layout->addWidget(m_pGrid, 1);
     auto* row = new QHBoxLayout;
-    auto* condBox = new QGroupBox(QStringLiteral("執行條件(&E)"), this);
+    auto* condBox = new QGroupBox(fnUiString(61092, "執行條件(&E)"), this);
     condBox->setObjectName(QStringLiteral("1305"));
     auto* condLayout = new QHBoxLayout(condBox);
     m_pCond = new QButtonGroup(this);
@@ -206,7 +207,7 @@ CDlgAPI::CDlgAPI(const stApiCallSetup& setup, CPouViewLD* pLadderView, CPouViewM
         condLayout->addWidget(r);
     }
     row->addWidget(condBox);
-    auto* taskBox = new QGroupBox(QStringLiteral("選擇工作(&W)"), this);
+    auto* taskBox = new QGroupBox(fnUiString(61093, "選擇工作(&W)"), this);
     taskBox->setObjectName(QStringLiteral("1506"));
     auto* taskLayout = new QVBoxLayout(taskBox);
     m_pTasks = fnTaskList(m_model.fnTasks(), m_model.fnSelectedTask(), taskBox);
@@ -305,7 +306,7 @@ CDlgObjFun::CDlgObjFun(const stObjFunSetup& setup, HandOver handOver, QWidget* p
     setWindowTitle(m_model.fnTitle());
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("物件:"), this);
+    auto* label = new QLabel(fnUiString(61094, "物件:"), this);
     label->setObjectName(QStringLiteral("1336"));
     QPalette red = label->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
@@ -394,14 +395,14 @@ bool CDlgObjFun::eventFilter(QObject* pObj, QEvent* e) {
 CDlgLdLaunch::CDlgLdLaunch(const stTriggerSetup& setup, CPouViewLD* pView, QWidget* pParent)
     : QDialog(pParent), m_model(setup), m_pView(pView) {
     setObjectName(QStringLiteral("459"));
-    setWindowTitle(QStringLiteral("選擇或建立待觸發程式單元"));
+    setWindowTitle(fnUiString(61095, "選擇或建立待觸發程式單元"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* create = new QGroupBox(QStringLiteral("建立新的待觸發程式單元"), this);
+    auto* create = new QGroupBox(fnUiString(61096, "建立新的待觸發程式單元"), this);
     create->setObjectName(QStringLiteral("1575"));
     auto* grid = new QGridLayout(create);
-    auto label = [create](const char* id, const char* text) {
-        auto* l = new QLabel(QString::fromUtf8(text), create);
+    auto label = [create](const char* id, int textId, const char* text) {
+        auto* l = new QLabel(fnUiString(textId, text), create);
         l->setObjectName(QString::fromLatin1(id));
         return l;
     };
@@ -411,14 +412,14 @@ CDlgLdLaunch::CDlgLdLaunch(const stTriggerSetup& setup, CPouViewLD* pView, QWidg
     m_pComment->setObjectName(QStringLiteral("1111"));
     m_pType = new QComboBox(create);
     m_pType->setObjectName(QStringLiteral("1339"));
-    m_pType->addItems({QStringLiteral("MSM"), QStringLiteral("Ladder")});
+    m_pType->addItems({QStringLiteral("MSM"), fnUiString(61097, "Ladder")});
     m_pType->setCurrentIndex(0);
-    m_pCreate = new QPushButton(QStringLiteral("建立並選擇"), create);
+    m_pCreate = new QPushButton(fnUiString(61098, "建立並選擇"), create);
     m_pCreate->setObjectName(QStringLiteral("1038"));
     m_pCreate->setAutoDefault(false);
-    QLabel* nameLabel = label("1022", "名稱(&Q)");
-    QLabel* commentLabel = label("1110", "註解(&A)");
-    QLabel* typeLabel = label("1024", "程式單元類型:");
+    QLabel* nameLabel = label("1022", 61099, "名稱(&Q)");
+    QLabel* commentLabel = label("1110", 61100, "註解(&A)");
+    QLabel* typeLabel = label("1024", 61101, "程式單元類型:");
     grid->addWidget(nameLabel, 0, 0);
     grid->addWidget(m_pName, 0, 1);
     grid->addWidget(commentLabel, 1, 0);
@@ -428,7 +429,7 @@ CDlgLdLaunch::CDlgLdLaunch(const stTriggerSetup& setup, CPouViewLD* pView, QWidg
     grid->addWidget(m_pCreate, 3, 1, Qt::AlignRight);
     layout->addWidget(create);
 
-    auto* select = new QGroupBox(QStringLiteral("選擇既有待觸發程式單元(&Z)"), this);
+    auto* select = new QGroupBox(fnUiString(61102, "選擇既有待觸發程式單元(&Z)"), this);
     auto* selectLayout = new QVBoxLayout(select);
     m_pPous = new QListWidget(select);
     m_pPous->setObjectName(QStringLiteral("1166"));
@@ -438,13 +439,13 @@ CDlgLdLaunch::CDlgLdLaunch(const stTriggerSetup& setup, CPouViewLD* pView, QWidg
     layout->addWidget(select);
 
     auto* row = new QHBoxLayout;
-    auto* taskBox = new QGroupBox(QStringLiteral("選擇工作(&W)"), this);
+    auto* taskBox = new QGroupBox(fnUiString(61093, "選擇工作(&W)"), this);
     auto* taskLayout = new QVBoxLayout(taskBox);
     m_pTasks = fnTaskList(m_model.fnTasks(), m_model.fnSelectedTask(), taskBox);
     m_pTasks->setMaximumHeight(70);
     taskLayout->addWidget(m_pTasks);
     row->addWidget(taskBox);
-    auto* condBox = new QGroupBox(QStringLiteral("選擇條件(&E)"), this);
+    auto* condBox = new QGroupBox(fnUiString(61103, "選擇條件(&E)"), this);
     auto* condLayout = new QHBoxLayout(condBox);
     m_pCond = new QButtonGroup(this);
     const char* const ids[] = {"1170", "1134", "1171", "1172", "1255"};
@@ -460,9 +461,9 @@ CDlgLdLaunch::CDlgLdLaunch(const stTriggerSetup& setup, CPouViewLD* pView, QWidg
     layout->addLayout(row);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_pOk = buttons->addButton(QStringLiteral("選擇"), QDialogButtonBox::AcceptRole);
+    m_pOk = buttons->addButton(fnUiString(33702, "選擇"), QDialogButtonBox::AcceptRole);
     m_pOk->setObjectName(QStringLiteral("1"));
-    QPushButton* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(fnUiString(61078, "取消"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("2"));
     layout->addWidget(buttons);
     connect(m_pOk, &QPushButton::clicked, this, &CDlgLdLaunch::fnOnSelect);

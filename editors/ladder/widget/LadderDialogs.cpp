@@ -1,4 +1,5 @@
 #include "editors/ladder/widget/LadderDialogs.h"
+#include "editors/ladder/LadderViewCommands.h"
 
 #include "editors/ladder/widget/DlgApInput.h"
 #include "editors/ladder/widget/PouViewLD.h"
@@ -36,10 +37,10 @@ template <typename W> W* named(W* w, int id) {
 }
 
 // OK (id 1) and Cancel (id 2) as the ladder dialogs show them.
-QDialogButtonBox* fnOkCancel(QDialog* dlg, const QString& ok = QStringLiteral("確定(&O)")) {
+QDialogButtonBox* fnOkCancel(QDialog* dlg, const QString& ok = fnLadderText(61036, "確定(&O)")) {
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
     named(box->button(QDialogButtonBox::Ok), 1)->setText(ok);
-    named(box->button(QDialogButtonBox::Cancel), 2)->setText(QStringLiteral("取消"));
+    named(box->button(QDialogButtonBox::Cancel), 2)->setText(fnLadderText(61037, "取消"));
     QObject::connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
     return box;
@@ -121,29 +122,29 @@ CDlgLdSetVar::CDlgLdSetVar(const QString& name, CPOU_BASE* pPou, int nMask, QWid
     auto* grid = new QGridLayout(this);
     auto* nameEdit = named(new QLineEdit(name, this), 1026);
     nameEdit->setEnabled(false);
-    grid->addWidget(named(new QLabel(QStringLiteral("名稱:"), this), 1022), 0, 0);
+    grid->addWidget(named(new QLabel(fnLadderText(61038, "名稱:"), this), 1022), 0, 0);
     grid->addWidget(nameEdit, 0, 1, 1, 2);
     m_pAddress = named(new QLineEdit(this), 1027);
     auto* browse = new QToolButton(this);
     browse->setObjectName(QStringLiteral("1027_browse"));
     browse->setText(QStringLiteral("..."));
     connect(browse, &QToolButton::clicked, this, &CDlgLdSetVar::fnBrowse);
-    grid->addWidget(named(new QLabel(QStringLiteral("位址:"), this), 1023), 1, 0);
+    grid->addWidget(named(new QLabel(fnLadderText(61039, "位址:"), this), 1023), 1, 0);
     grid->addWidget(m_pAddress, 1, 1);
     grid->addWidget(browse, 1, 2);
     m_pComment = named(new QLineEdit(this), 1111);
-    grid->addWidget(named(new QLabel(QStringLiteral("註解:"), this), 1025), 2, 0);
+    grid->addWidget(named(new QLabel(fnLadderText(61040, "註解:"), this), 1025), 2, 0);
     grid->addWidget(m_pComment, 2, 1, 1, 2);
     auto* scope = named(new QGroupBox(this), 1132);
-    auto* global = named(new QRadioButton(QStringLiteral("全域"), scope), 1133);
-    m_pLocal = named(new QRadioButton(QStringLiteral("區域"), scope), 1134);
+    auto* global = named(new QRadioButton(fnLadderText(61041, "全域"), scope), 1133);
+    m_pLocal = named(new QRadioButton(fnLadderText(61042, "區域"), scope), 1134);
     global->setChecked(true);
     auto* radios = new QHBoxLayout(scope);
     radios->addWidget(global);
     radios->addWidget(m_pLocal);
     grid->addWidget(scope, 3, 0, 1, 3);
     auto* timers = named(new QLabel(QStringLiteral("T0~T127:100(ms),\nT128~T255:10(ms)"), this), 1155);
-    auto* counters = named(new QLabel(QStringLiteral("C0~C127:上數計數器,\nC128~C255:下數計數器"), this), 1156);
+    auto* counters = named(new QLabel(fnLadderText(61043, "C0~C127:上數計數器,\nC128~C255:下數計數器"), this), 1156);
     if (const CDeviceBase* device = fnLdDeviceOf(pPou)) {
         timers->setText(fnLdTimerHint(device));
         counters->setText(fnLdCounterHint(device));
@@ -189,18 +190,18 @@ void CDlgLdSetVar::accept() {
 
 CDlgDeviceCmt::CDlgDeviceCmt(const QString& device, const QString& comment, QWidget* pParent) : QDialog(pParent) {
     setObjectName(QStringLiteral("398"));
-    setWindowTitle(QStringLiteral("裝置註解"));
+    setWindowTitle(fnLadderText(61044, "裝置註解"));
     auto* grid = new QGridLayout(this);
     auto* deviceEdit = named(new QLineEdit(device, this), 1266);
     deviceEdit->setReadOnly(true);
-    grid->addWidget(named(new QLabel(QStringLiteral("裝置名稱:"), this), 1034), 0, 0);
+    grid->addWidget(named(new QLabel(fnLadderText(61045, "裝置名稱:"), this), 1034), 0, 0);
     grid->addWidget(deviceEdit, 0, 1);
     m_pComment = named(new QLineEdit(comment, this), 1111);
     m_pComment->setMinimumWidth(360);
     m_pComment->setEnabled(fnLdDeviceCommentEditable(device));
-    grid->addWidget(named(new QLabel(QStringLiteral("裝置註解"), this), 1110), 1, 0);
+    grid->addWidget(named(new QLabel(fnLadderText(61044, "裝置註解"), this), 1110), 1, 0);
     grid->addWidget(m_pComment, 1, 1);
-    grid->addWidget(fnOkCancel(this, QStringLiteral("確定")), 2, 0, 1, 2);
+    grid->addWidget(fnOkCancel(this, fnLadderText(61046, "確定")), 2, 0, 1, 2);
     // The device name is only shown: the caret starts in the comment, where typing lands.
     deviceEdit->setFocusPolicy(Qt::NoFocus);
     if (m_pComment->isEnabled())
@@ -221,11 +222,11 @@ bool fnLdRunDeviceCommentDialog(QWidget* pParent, const QString& device, QString
 
 CDlgLdLineCmt::CDlgLdLineCmt(CPouViewLD* pView) : QDialog(pView, Qt::Window), m_pView(pView) {
     setObjectName(QStringLiteral("331"));
-    setWindowTitle(QStringLiteral("編輯列註解"));
+    setWindowTitle(fnLadderText(32906, "編輯列註解"));
     resize(480, 300);
     m_pGrid = named(new QTableWidget(this), 344);
     m_pGrid->setColumnCount(1);
-    m_pGrid->setHorizontalHeaderLabels({QStringLiteral("註解")});
+    m_pGrid->setHorizontalHeaderLabels({fnLadderText(142, "註解")});
     m_pGrid->horizontalHeader()->setStretchLastSection(true);
     m_pGrid->verticalHeader()->setMinimumWidth(50);
     m_pGrid->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(255,255,224); }"));
@@ -332,9 +333,9 @@ CDlgExtJump::CDlgExtJump(CPouViewLD* pView, int nCode, QWidget* pParent)
     m_pCondition = named(new QComboBox(this), 1135);
     m_pCondition->addItems({QStringLiteral("ON"), QStringLiteral("PLS"), QStringLiteral("PLF")});
     m_pCondition->setCurrentIndex(m_model.fnGetConditionIndex());
-    grid->addWidget(named(new QLabel(QStringLiteral("Label名稱:"), this), 1110), 0, 0);
+    grid->addWidget(named(new QLabel(fnLadderText(61047, "Label名稱:"), this), 1110), 0, 0);
     grid->addWidget(m_pLabel, 0, 1);
-    grid->addWidget(named(new QLabel(QStringLiteral("條件:"), this), 1211), 1, 0);
+    grid->addWidget(named(new QLabel(fnLadderText(61048, "條件:"), this), 1211), 1, 0);
     grid->addWidget(m_pCondition, 1, 1);
     grid->addWidget(fnOkCancel(this), 2, 0, 1, 2);
 }
@@ -364,17 +365,17 @@ CDlgLdMacro::CDlgLdMacro(CPouViewLD* pView, const QString& name, int nCode, int 
     : QDialog(pParent ? pParent : pView), m_pView(pView),
       m_model(pView ? &pView->fnModel() : nullptr, name, nCode, nMapIndex, bSelectOnly) {
     setObjectName(QStringLiteral("402"));
-    setWindowTitle(QStringLiteral("MSMs-建立新的MSM 或選擇既有的MSM"));
+    setWindowTitle(fnLadderText(61049, "MSMs-建立新的MSM 或選擇既有的MSM"));
     auto* layout = new QVBoxLayout(this);
-    auto* create = named(new QGroupBox(QStringLiteral("建立新的MSM"), this), 1575);
+    auto* create = named(new QGroupBox(fnLadderText(61050, "建立新的MSM"), this), 1575);
     auto* cg = new QGridLayout(create);
-    auto* nameLabel = named(new QLabel(QStringLiteral("名稱:(&Q)"), create), 1022);
+    auto* nameLabel = named(new QLabel(fnLadderText(61051, "名稱:(&Q)"), create), 1022);
     m_pName = named(new QLineEdit(create), 1272);
     nameLabel->setBuddy(m_pName);
-    auto* commentLabel = named(new QLabel(QStringLiteral("註解:(&A)"), create), 1110);
+    auto* commentLabel = named(new QLabel(fnLadderText(61052, "註解:(&A)"), create), 1110);
     m_pComment = named(new QLineEdit(create), 1221);
     commentLabel->setBuddy(m_pComment);
-    auto* createBtn = named(new QPushButton(QStringLiteral("建立並選擇"), create), 1038);
+    auto* createBtn = named(new QPushButton(fnLadderText(61053, "建立並選擇"), create), 1038);
     createBtn->setAutoDefault(false);
     cg->addWidget(nameLabel, 0, 0);
     cg->addWidget(m_pName, 0, 1);
@@ -384,7 +385,7 @@ CDlgLdMacro::CDlgLdMacro(CPouViewLD* pView, const QString& name, int nCode, int 
     connect(createBtn, &QPushButton::clicked, this, &CDlgLdMacro::fnCreateAndSelect);
     layout->addWidget(create);
 
-    auto* cond = new QGroupBox(QStringLiteral("選擇條件(&S)"), this);
+    auto* cond = new QGroupBox(fnLadderText(61054, "選擇條件(&S)"), this);
     auto* rl = new QHBoxLayout(cond);
     const char* const texts[] = {"ON", "PLS", "PLF"};
     const int ids[] = {1134, 1171, 1172};
@@ -395,14 +396,14 @@ CDlgLdMacro::CDlgLdMacro(CPouViewLD* pView, const QString& name, int nCode, int 
     m_pRadios[m_model.fnGetConditionIndex()]->setChecked(true);
     layout->addWidget(cond);
 
-    auto* existing = new QGroupBox(QStringLiteral("選擇既有的MSM(&Z)"), this);
+    auto* existing = new QGroupBox(fnLadderText(61055, "選擇既有的MSM(&Z)"), this);
     auto* el = new QVBoxLayout(existing);
     m_pList = named(new QListWidget(existing), 1236);
     m_pList->addItems(m_model.fnMacroNames());
     if (m_model.fnInitialSelection() >= 0)
         m_pList->setCurrentRow(m_model.fnInitialSelection());
     el->addWidget(m_pList);
-    auto* select = named(new QPushButton(QStringLiteral("選擇"), existing), 1);
+    auto* select = named(new QPushButton(fnLadderText(33702, "選擇"), existing), 1);
     select->setDefault(true);
     connect(select, &QPushButton::clicked, this, &CDlgLdMacro::accept);
     el->addWidget(select, 0, Qt::AlignRight);

@@ -1,4 +1,6 @@
 #include "editors/ladder/widget/LadderTipWnd.h"
+#include "foundation/UiText.h"
+#include "foundation/UiServices.h"
 
 #include "ui/FrameWindow.h"
 #include "editors/ladder/widget/PouViewLD.h"
@@ -97,7 +99,7 @@ void fnLdShowTipHelp(IOutputPane* pOutput, const QString& libFolder, const QStri
 
 CDlgReplaceLD_LibName::CDlgReplaceLD_LibName(const QString& currentLib, QWidget* pParent) : QDialog(pParent) {
     setObjectName(QStringLiteral("470"));
-    setWindowTitle(QStringLiteral("修改函式庫名稱"));
+    setWindowTitle(fnUiString(61104, "修改函式庫名稱"));
     auto* layout = new QVBoxLayout(this);
     m_pCombo = new QComboBox(this);
     m_pCombo->setObjectName(QStringLiteral("1501"));
@@ -105,9 +107,9 @@ CDlgReplaceLD_LibName::CDlgReplaceLD_LibName(const QString& currentLib, QWidget*
     m_pCombo->setToolTip(currentLib);
     layout->addWidget(m_pCombo);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("確定"));
+    box->button(QDialogButtonBox::Ok)->setText(fnUiString(61091, "確定"));
     box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    box->button(QDialogButtonBox::Cancel)->setText(fnUiString(61078, "取消"));
     box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);

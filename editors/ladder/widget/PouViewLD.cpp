@@ -1,4 +1,5 @@
 #include "editors/ladder/widget/PouViewLD.h"
+#include "foundation/UiText.h"
 
 #include "editors/ladder/widget/LadderTipWnd.h"
 
@@ -206,7 +207,7 @@ void CPouViewLD::fnCreateActions() {
     for (const STLadderCommand& c : fnLadderCommands()) {
         if (!c.bViewCmd || !*c.szKey)
             continue;
-        auto* a = new QAction(c.strText, this);
+        auto* a = new QAction(fnLadderCommandText(c), this);
         a->setObjectName(QString::number(c.nId));
         a->setShortcut(QKeySequence(QString::fromLatin1(c.szKey)));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -454,7 +455,7 @@ bool CPouViewLD::elementCommand(int id) {
         const bool element = kind != -1 && kind != CK_EMPTY && kind != CK_HLINE && kind != CK_VLINE &&
                              kind != CK_WRAP && kind != CK_NP && kind != CK_PN && kind != CK_INV;
         if (!element) {
-            ui->fnMessageBox(QStringLiteral("禁止輸入裝置註解!"));
+            ui->fnMessageBox(fnUiString(61105, "禁止輸入裝置註解!"));
             return false;
         }
         return dialogs.fnDeviceCommentDialog(*this, m_pLad->fnGetCellDeviceText(row, off));
@@ -472,7 +473,7 @@ bool CPouViewLD::elementCommand(int id) {
 bool CPouViewLD::refusedInLabelColumn() const {
     if (m_model.fnGetCurOff() >= 0)
         return false;
-    fnGetUiServices()->fnMessageBox(QStringLiteral("禁止插入裝置命令!!"));
+    fnGetUiServices()->fnMessageBox(fnLadderText(61062, "禁止插入裝置命令!!"));
     return true;
 }
 
@@ -589,7 +590,7 @@ bool CPouViewLD::fnOpenApiCall(bool edit) {
         return true;
     }
     if (!api) {
-        fnGetUiServices()->fnMessageBox(QStringLiteral("API is not existed"));
+        fnGetUiServices()->fnMessageBox(fnUiString(61287, "API is not existed"));
         return false;
     }
     return fnEditApiCall(call.strLib, call.strApi, call.inArgs, call.outArgs, call.inOutArgs, call.nCondition, param,
@@ -678,7 +679,7 @@ void fillToolBar(QToolBar* bar, bool device) {
             bar->addSeparator();
             continue;
         }
-        auto* a = new QAction(c->strText, bar);
+        auto* a = new QAction(fnLadderCommandText(*c), bar);
         a->setObjectName(QStringLiteral("cmd%1").arg(id));
         a->setData(id);
         a->setCheckable(ticks(*c));
@@ -717,12 +718,12 @@ std::unique_ptr<QMenu> CPouViewLD::fnBuildContextMenu() {
         QMenu* target = menu.get();
         if (item.szSub) {
             if (!sub || qstrcmp(subTitle, item.szSub) != 0) {
-                sub = menu->addMenu(QString::fromUtf8(item.szSub));
+                sub = menu->addMenu(fnLadderSubMenuText(item.szSub));
                 subTitle = item.szSub;
             }
             target = sub;
         }
-        QAction* a = target->addAction(c->strText);
+        QAction* a = target->addAction(fnLadderCommandText(*c));
         a->setObjectName(QString::number(c->nId));
         const STLadderCmdState st = fnCommandState(c->nId);
         a->setEnabled(!st.bVerdict || st.bEnabled);

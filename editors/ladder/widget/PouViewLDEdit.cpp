@@ -37,7 +37,7 @@ void CPouViewLD::fnInitEditing() {
         const STLadderCommand* c = fnFindLadderCommand(id);
         if (!c || !*c->szKey)
             continue;
-        auto* a = new QAction(c->strText, this);
+        auto* a = new QAction(fnLadderCommandText(*c), this);
         a->setObjectName(QString::number(id));
         a->setShortcut(QKeySequence(QString::fromLatin1(c->szKey)));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);

@@ -1,4 +1,5 @@
 #include "editors/text/widget/ColorEditWnd.h"
+#include "foundation/UiServices.h"
 
 #include "editors/text/DisplayWidth.h"
 #include "foundation/ToolbarStatus.h"
@@ -563,7 +564,10 @@ std::unique_ptr<QMenu> ColorEditWnd::fnBuildContextMenu() {
     auto menu = std::make_unique<QMenu>(this);
     menu->setObjectName(QStringLiteral("318"));
     for (const stMenuItem& item : kMenu318) {
-        QAction* a = menu->addAction(QString::fromUtf8(item.text));
+        // The text of the item's command in the active language, with the key after the tab.
+        const QString builtin = QString::fromUtf8(item.text);
+        const QString text = fnGetUiServices()->fnLoadString(item.id);
+        QAction* a = menu->addAction(text.isEmpty() ? builtin : text + builtin.mid(builtin.indexOf(u'\t')));
         a->setObjectName(QString::number(item.id));
         a->setEnabled(m_pModel->fnIsCommandEnabled(item.id));
         const int id = item.id;

@@ -1,4 +1,5 @@
 #include "explorer/library/core/ApiLibCommands.h"
+#include "foundation/UiText.h"
 #include "explorer/library/core/LibraryCopyOps.h"
 
 #include "explorer/core/ExplorerDialogModels.h"
@@ -54,20 +55,20 @@ CDeviceBase* fnCurDevice() {
 stMenuItem fnItem(int id, const char* text) {
     stMenuItem m;
     m.id = id;
-    m.text = QString::fromUtf8(text);
+    m.text = fnStr(id, text);
     return m;
 }
 
-stMenuItem fnSub(const char* text, std::vector<stMenuItem> sub) {
+stMenuItem fnSub(int id, const char* text, std::vector<stMenuItem> sub) {
     stMenuItem m;
-    m.text = QString::fromUtf8(text);
+    m.text = fnStr(id, text);
     m.sub = std::move(sub);
     return m;
 }
 
 stMenuItem fnReplaceLibs() {
     // The place holder gives way to the libraries of list 0 when the menu opens.
-    return fnSub("Replace library name in project", {fnItem(CApiLibCommands::ID_LIB_NAMES_PLACE, "System libraries")});
+    return fnSub(61001, "Replace library name in project", {fnItem(CApiLibCommands::ID_LIB_NAMES_PLACE, "System libraries")});
 }
 
 // The popups by node kind, before the run-time adjustments.
@@ -100,12 +101,12 @@ std::vector<stMenuItem> fnPopup(int kind) {
         return {fnItem(C::ID_EDIT_MODE, ""), fnItem(C::ID_NEW_FOLDER, "New folder"), fnItem(C::ID_DELETE_LIB, "Delete"),
                 fnItem(C::ID_SAVE, "Save"), fnItem(C::ID_READABLE, "Readable in user mode")};
     case K::SYSTEM_FOLDER:
-        return {fnSub("New POU", {fnItem(C::ID_NEW_MSM, "MSM"), fnItem(C::ID_NEW_ST, "ST")}),
+        return {fnSub(61000, "New POU", {fnItem(C::ID_NEW_MSM, "MSM"), fnItem(C::ID_NEW_ST, "ST")}),
                 fnItem(C::ID_RENAME_FOLDER, "Rename"), fnItem(C::ID_DELETE_FOLDER, "Delete"),
                 fnItem(C::ID_PASTE, "Paste")};
     case K::VENDOR_FOLDER:
     case K::USER_FOLDER:
-        return {fnSub("New POU", {fnItem(C::ID_NEW_MSM, "MSM")}), fnItem(C::ID_RENAME_FOLDER, "Rename"),
+        return {fnSub(61000, "New POU", {fnItem(C::ID_NEW_MSM, "MSM")}), fnItem(C::ID_RENAME_FOLDER, "Rename"),
                 fnItem(C::ID_DELETE_FOLDER, "Delete")};
     case K::SYSTEM_API:
         return {fnItem(C::ID_RENAME_API, "Rename"), fnItem(C::ID_DELETE_API, "Delete"), fnItem(C::ID_COPY, "Copy"),
@@ -304,7 +305,7 @@ bool CApiLibCommands::_fnUnlock(CAPI_Lib* pLib) {
     return m_ui.fnNameDialog(IApiLibUi::DLG_UNLOCK, QString(), pLib->fnGetName(), false,
                              [pLib](const QString& typed, const QString&) {
                                  return pLib->fnCheckPassword(typed) ? QString()
-                                                                     : QStringLiteral("Password is not match!");
+                                                                     : fnUiString(61289, "Password is not match!");
                              });
 }
 
@@ -330,7 +331,7 @@ void CApiLibCommands::fnSwitchEditMode(stApiNode* pNode) {
         return;
     CAPI_Lib* pLib = pNode->item.pLib;
     if (pLib->fnIsEditMode()) {
-        const int answer = m_ui.fnAsk(QStringLiteral("Save API Library?"), true);
+        const int answer = m_ui.fnAsk(fnUiString(61300, "Save API Library?"), true);
         if (answer == IApiLibUi::ANSWER_CANCEL)
             return;
         // A library that could not be written stays open for editing with its changes.
@@ -358,7 +359,7 @@ void CApiLibCommands::fnNewLib(stApiNode* pNode) {
     const bool bOk = m_ui.fnNameDialog(
         IApiLibUi::DLG_LIB_NAME, QString(), QStringLiteral("V1.0.0.1"), true, [pMgr](const QString& name, const QString& comment) {
             if (name.isEmpty())
-                return QStringLiteral("Library Name is empty");
+                return fnUiString(61301, "Library Name is empty");
             CAPI_Lib* pLib = nullptr;
             const int r = pMgr->fnGetOrAddLib(name, pLib, CAPI_Mgr::LIB_TYPE_DEVICE);
             if (r == CAPI_Mgr::R_EXISTED)
@@ -366,7 +367,7 @@ void CApiLibCommands::fnNewLib(stApiNode* pNode) {
             if (r == CAPI_Mgr::R_NAME_REFUSED)
                 return pMgr->fnGetLastError();
             if (r != CAPI_Mgr::R_DONE)
-                return QStringLiteral("Memory allocate faile");
+                return fnUiString(61302, "Memory allocate faile");
             pLib->fnSetVersionText(comment);
             if (pLib->fnSaveFile() != S_OK) {
                 // A library that has no file is not listed as if it had one.
@@ -374,7 +375,7 @@ void CApiLibCommands::fnNewLib(stApiNode* pNode) {
                 pMgr->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE).fnRemoveAt(
                     pMgr->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE).fnFind(pLib));
                 delete pLib;
-                return QStringLiteral("Save failed!\n") + why;
+                return fnUiString(61299, "Save failed!") + QLatin1Char('\n') + why;
             }
             return QString();
         });
@@ -389,7 +390,7 @@ void CApiLibCommands::fnNewFolder(stApiNode* pNode) {
     const bool bOk = m_ui.fnNameDialog(IApiLibUi::DLG_FOLDER_NAME, QString(), QString(), false,
                                        [pLib](const QString& name, const QString&) {
                                            if (name.isEmpty())
-                                               return QStringLiteral("Folder Name is empty");
+                                               return fnUiString(61303, "Folder Name is empty");
                                            CAPI_Folder* pFolder = nullptr;
                                            if (pLib->fnGetOrAddFolder(name, pFolder) == 1)
                                                return fnNameUsed();
@@ -400,7 +401,7 @@ void CApiLibCommands::fnNewFolder(stApiNode* pNode) {
         return;
     stApiNode* pNew = m_model.fnFillLibFolders(pNode, pLib, K::stFnGroupOf(pNode->item.kind));
     if (pLib->fnSaveFile() != S_OK)
-        fnMessage(QStringLiteral("Save failed!\n") + pLib->fnGetLastError());
+        fnMessage(fnUiString(61299, "Save failed!") + QLatin1Char('\n') + pLib->fnGetLastError());
     pNode->bExpanded = true;
     m_model.fnSelect(pNew ? pNew : pNode);
 }
@@ -472,7 +473,7 @@ void CApiLibCommands::fnRenameLib(stApiNode* pNode) {
                           if (r == CAPI_Mgr::R_NAME_REFUSED)
                               return pMgr->fnGetLastError();
                           if (r != CAPI_Mgr::R_DONE)
-                              return QStringLiteral("Rename failed!");
+                              return fnUiString(61304, "Rename failed!");
                           bRenamed = true;
                           if (QFileInfo::exists(oldImg) && !QDir().rename(oldImg, newImg))
                               fnMessage(QStringLiteral("The images folder %1 could not be renamed to %2.")
@@ -500,14 +501,14 @@ void CApiLibCommands::fnRenameFolder(stApiNode* pNode) {
         if (!check.isEmpty())
             return check;
         if (typed.isEmpty())
-            return QStringLiteral("Folder Name is empty");
+            return fnUiString(61303, "Folder Name is empty");
         if (typed == oldName)
             return QString();
         const int r = pLib->fnRenameFolder(oldName, typed);
         if (r == 3)
             return fnNameUsed();
         if (r != 0)
-            return QStringLiteral("Rename failed!");
+            return fnUiString(61304, "Rename failed!");
         pLib->fnSetModified();
         return QString();
     });
@@ -534,7 +535,7 @@ void CApiLibCommands::fnRenameApi(stApiNode* pNode) {
                           if (r == 3)
                               return fnNameUsed();
                           if (r != 0)
-                              return QStringLiteral("Rename failed!");
+                              return fnUiString(61304, "Rename failed!");
                           if (pLib)
                               pLib->fnSetModified();
                           bRenamed = pApi->fnGetName() != oldName;
@@ -566,7 +567,7 @@ void CApiLibCommands::fnDelete(stApiNode* pNode) {
         return;
     if (bApi && !pLib->fnIsEditMode())
         return;
-    if (m_ui.fnAsk(QStringLiteral("Ok to delete the item and all its content?"), true) != IApiLibUi::ANSWER_YES)
+    if (m_ui.fnAsk(fnUiString(61298, "Ok to delete the item and all its content?"), true) != IApiLibUi::ANSWER_YES)
         return;
     // A protected library gives up nothing without its password (edit mode asked for it).
     if (!pLib->fnIsEditMode() && !_fnUnlock(pLib))
@@ -603,7 +604,7 @@ void CApiLibCommands::fnDelete(stApiNode* pNode) {
         pLib->fnGetFolders().fnRemoveAt(pos);
         delete pFolder;
         if (pLib->fnSaveFile() != S_OK)
-            fnMessage(QStringLiteral("Save failed!\n") + pLib->fnGetLastError());
+            fnMessage(fnUiString(61299, "Save failed!") + QLatin1Char('\n') + pLib->fnGetLastError());
         _fnRefillLib(pNode->pParent);
         return;
     }
@@ -615,7 +616,7 @@ void CApiLibCommands::fnDelete(stApiNode* pNode) {
     pFolder->fnGetItems().fnRemoveAt(pos);
     delete pApi;
     if (pLib->fnSaveFile() != S_OK)
-        fnMessage(QStringLiteral("Save failed!\n") + pLib->fnGetLastError());
+        fnMessage(fnUiString(61299, "Save failed!") + QLatin1Char('\n') + pLib->fnGetLastError());
     _fnRefillFolder(pNode->pParent);
 }
 
@@ -638,7 +639,7 @@ bool CApiLibCommands::fnSaveLib(stApiNode* pNode, bool bShowDialog) {
             pLib->fnSetPassword(password);
     }
     if (pLib->fnSaveFile() != S_OK) {
-        fnMessage(QStringLiteral("Save failed!\n") + pLib->fnGetLastError());
+        fnMessage(fnUiString(61299, "Save failed!") + QLatin1Char('\n') + pLib->fnGetLastError());
         return false;
     }
     m_ui.fnShowDone(fnStr(193, "完成"));
@@ -649,7 +650,7 @@ bool CApiLibCommands::fnSaveLib(stApiNode* pNode, bool bShowDialog) {
 void CApiLibCommands::fnSaveAll() {
     CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
     if (!pMgr->fnSaveEditedLibs(CAPI_Mgr::LIB_TYPE_DEVICE))
-        fnMessage(QStringLiteral("Save failed!\n") + pMgr->fnGetLastError());
+        fnMessage(fnUiString(61299, "Save failed!") + QLatin1Char('\n') + pMgr->fnGetLastError());
 }
 
 // --- copy and paste ------------------------------------------------------------------------------------
@@ -740,7 +741,7 @@ void CApiLibCommands::fnToggleMacro(stApiNode* pNode) {
     if (const CVariableTableBase* pVars = pApi->fnGetVarTable())
         for (const CVariableTableBase::Var_UserDB* v : pVars->fnGetList())
             if (v->nClass == 1) {
-                fnMessage(QStringLiteral("Macro can't support Local Variable"));
+                fnMessage(fnUiString(61305, "Macro can't support Local Variable"));
                 return;
             }
     pApi->fnSetAttrD(1);
@@ -952,7 +953,7 @@ void CApiLibCommands::fnExportLib(stApiNode* pNode) {
         return;
     }
     if (QFileInfo::exists(targetFile) &&
-        m_ui.fnAsk(QStringLiteral("Overwrite existed file?"), false) != IApiLibUi::ANSWER_YES)
+        m_ui.fnAsk(fnUiString(61306, "Overwrite existed file?"), false) != IApiLibUi::ANSWER_YES)
         return;
     // The copy replaces an earlier export only once it is complete: on any failure the earlier
     // one stays as it was.
@@ -965,10 +966,10 @@ void CApiLibCommands::fnExportLib(stApiNode* pNode) {
     QString error;
     const QString images = source + QStringLiteral("_IMG");
     if (QFileInfo::exists(images) && !fnCopyFolderInto(images, target, error)) {
-        fnMessage(QStringLiteral("Error\n") + error);
+        fnMessage(fnUiString(61312, "Error") + QLatin1Char('\n') + error);
         return;
     }
-    fnMessage(QStringLiteral("Finished!"));
+    fnMessage(fnUiString(61307, "Finished!"));
 }
 
 void CApiLibCommands::fnImportLib(stApiNode* pNode) {
@@ -976,7 +977,7 @@ void CApiLibCommands::fnImportLib(stApiNode* pNode) {
     if (!m_ui.fnChooseFile(chosen) || chosen.isEmpty())
         return;
     if (fnCheckApiLibFileHeader(chosen) != 0) {
-        fnMessage(QStringLiteral("Unsupported file!"));
+        fnMessage(fnUiString(61308, "Unsupported file!"));
         return;
     }
     if (!pNode || pNode->item.kind != K::ROOT)
@@ -998,19 +999,19 @@ void CApiLibCommands::fnImportLib(stApiNode* pNode) {
     const QString libName = fileName.toUpper();
     const QString target = folder + QLatin1Char('/') + libName;
     if (QFileInfo(chosen).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) {
-        fnMessage(QStringLiteral("The library is already in the library folder."));
+        fnMessage(fnUiString(61309, "The library is already in the library folder."));
         return;
     }
     CAPI_Lib* pOld = pMgr->fnFindLib(libName, CAPI_Mgr::LIB_TYPE_DEVICE);
     if ((QFileInfo::exists(target) || pOld) &&
-        m_ui.fnAsk(QStringLiteral("The library is existed,overwrite?"), false) != IApiLibUi::ANSWER_YES)
+        m_ui.fnAsk(fnUiString(61310, "The library is existed,overwrite?"), false) != IApiLibUi::ANSWER_YES)
         return;
     // Replacing a protected library is changing it: its password first.
     if (pOld && !pOld->fnIsEditMode() && !_fnUnlock(pOld))
         return;
     // The new file is written beside the old one and replaces it only when complete.
     if (!fnCopyFileSafely(chosen, target, &why)) {
-        fnMessage(QStringLiteral("Import failed!\n") + why);
+        fnMessage(fnUiString(61311, "Import failed!") + QLatin1Char('\n') + why);
         return;
     }
     if (pOld) {
@@ -1025,17 +1026,17 @@ void CApiLibCommands::fnImportLib(stApiNode* pNode) {
         if (pLib && r == CAPI_Mgr::R_DONE)
             pMgr->fnRemoveLib(pLib, CAPI_Mgr::LIB_TYPE_DEVICE);
         m_model.fnFillLibGroup(m_model.fnLibrariesNode(), 0);
-        fnMessage(QStringLiteral("Import failed!\n") + reason);
+        fnMessage(fnUiString(61311, "Import failed!") + QLatin1Char('\n') + reason);
         return;
     }
     m_model.fnFillLibGroup(m_model.fnLibrariesNode(), 0);
     QString error;
     const QString images = chosen + QStringLiteral("_IMG");
     if (QFileInfo::exists(images) && !fnCopyFolderInto(images, folder, error, libName + QStringLiteral("_IMG"))) {
-        fnMessage(QStringLiteral("Error\n") + error);
+        fnMessage(fnUiString(61312, "Error") + QLatin1Char('\n') + error);
         return;
     }
-    fnMessage(QStringLiteral("Finished!"));
+    fnMessage(fnUiString(61307, "Finished!"));
 }
 
 // --- folders and files --------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "explorer/library/core/ApiTreeModel.h"
+#include "foundation/UiText.h"
 
 #include "foundation/UiServices.h"
 #include "pou/ApiLib.h"
@@ -132,13 +133,13 @@ bool CApiTreeModel::fnRescanLibs(bool bAskSave, const std::function<int(const QS
         for (const CAPI_Lib* pLib : pMgr->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE))
             bEdited = bEdited || pLib->fnIsEditMode();
         if (bEdited) {
-            const int answer = fnAskSave ? fnAskSave(QStringLiteral("Save All API Library?")) : 1;
+            const int answer = fnAskSave ? fnAskSave(fnUiString(61315, "Save All API Library?")) : 1;
             if (answer == 2)
                 return false;
             if (answer == 0 && !pMgr->fnSaveEditedLibs(CAPI_Mgr::LIB_TYPE_DEVICE)) {
                 // A library that could not be written keeps its changes in memory: the rescan
                 // would throw them away.
-                fnGetUiServices()->fnMessageBox(QStringLiteral("Save failed!\n") + pMgr->fnGetLastError());
+                fnGetUiServices()->fnMessageBox(fnUiString(61299, "Save failed!") + QLatin1Char('\n') + pMgr->fnGetLastError());
                 return false;
             }
         }

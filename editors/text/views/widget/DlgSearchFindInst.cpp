@@ -1,4 +1,6 @@
 #include "editors/text/views/widget/DlgSearchFindInst.h"
+#include "foundation/UiText.h"
+#include "foundation/UiServices.h"
 
 #include "editors/text/widget/ColorEditWnd.h"
 
@@ -19,24 +21,24 @@ template <typename T> T* fnNamed(T* w, int id) {
 CDlgSearchFindInst::CDlgSearchFindInst(ColorEditWnd* pOwnerEditor)
     : QDialog(pOwnerEditor, Qt::Tool), m_pOwnerEditor(pOwnerEditor), m_engine(&pOwnerEditor->fnModel()) {
     setObjectName(QStringLiteral("316"));
-    setWindowTitle(QString::fromUtf8("搜尋/取代"));
+    setWindowTitle(fnUiString(33946, "搜尋/取代"));
     setModal(false);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(fnNamed(new QLabel(QString::fromUtf8("搜尋名稱:"), this), IDC_FIND_LABEL), 0, 0);
+    grid->addWidget(fnNamed(new QLabel(fnUiString(61073, "搜尋名稱:"), this), IDC_FIND_LABEL), 0, 0);
     m_pFind = fnNamed(new QLineEdit(this), IDC_FIND);
     grid->addWidget(m_pFind, 0, 1);
-    grid->addWidget(fnNamed(new QLabel(QString::fromUtf8("取代的名稱:"), this), IDC_REPLACE_LABEL), 0, 2);
+    grid->addWidget(fnNamed(new QLabel(fnUiString(61074, "取代的名稱:"), this), IDC_REPLACE_LABEL), 0, 2);
     m_pReplace = fnNamed(new QLineEdit(this), IDC_REPLACE);
     grid->addWidget(m_pReplace, 0, 3);
-    auto* replace = fnNamed(new QPushButton(QString::fromUtf8("取代"), this), IDC_BTN_REPLACE);
-    auto* replaceAll = fnNamed(new QPushButton(QString::fromUtf8("全部取代"), this), IDC_BTN_REPLACE_ALL);
-    auto* findNext = fnNamed(new QPushButton(QString::fromUtf8("搜尋下一筆"), this), IDC_BTN_FIND_NEXT);
-    auto* cancel = fnNamed(new QPushButton(QString::fromUtf8("取消"), this), IDC_BTN_HIDE);
+    auto* replace = fnNamed(new QPushButton(fnUiString(61075, "取代"), this), IDC_BTN_REPLACE);
+    auto* replaceAll = fnNamed(new QPushButton(fnUiString(61076, "全部取代"), this), IDC_BTN_REPLACE_ALL);
+    auto* findNext = fnNamed(new QPushButton(fnUiString(61077, "搜尋下一筆"), this), IDC_BTN_FIND_NEXT);
+    auto* cancel = fnNamed(new QPushButton(fnUiString(61078, "取消"), this), IDC_BTN_HIDE);
     grid->addWidget(replace, 1, 0);
     grid->addWidget(replaceAll, 1, 1);
     grid->addWidget(findNext, 1, 2);
     grid->addWidget(cancel, 1, 3);
-    m_pMatchCase = fnNamed(new QCheckBox(QString::fromUtf8("區分大小寫"), this), IDC_MATCH_CASE);
+    m_pMatchCase = fnNamed(new QCheckBox(fnUiString(61079, "區分大小寫"), this), IDC_MATCH_CASE);
     grid->addWidget(m_pMatchCase, 2, 0, 1, 2);
     // Enter is the dialog's own (find next), never a default button's.
     for (QPushButton* b : {replace, replaceAll, findNext, cancel}) {

@@ -1,4 +1,6 @@
 #include "editors/text/views/widget/PouTextView.h"
+#include "foundation/UiText.h"
+#include "foundation/UiServices.h"
 
 #include "ui/FrameCommands.h"
 #include "ui/AppHost.h"
@@ -238,7 +240,7 @@ void CPouTextView::fnFillMsmToolBar(QToolBar* bar) {
             bar->addSeparator();
             continue;
         }
-        auto* a = new QAction(QString::fromUtf8(b.text), bar);
+        auto* a = new QAction(fnUiString(b.id, b.text), bar);
         a->setObjectName(QStringLiteral("cmd%1").arg(b.id));
         a->setData(b.id);
         const int id = b.id;

@@ -1,0 +1,127 @@
+#include "app/Retranslate.h"
+
+#include "app/core/LangMgr.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace {
+
+// String ids run from 1 to 65535.
+constexpr int kLastStringId = 0xFFFF;
+
+class CRetranslator {
+public:
+    CRetranslator(const QHash<QString, int>& shown, const CLangMgr& mgr) : m_shown(shown), m_mgr(mgr) {}
+
+    // The text in the new language: a whole string of the tables, or one whose part before a
+    // tab (a menu's key) or before a closing colon is one.
+    QString fnRenew(const QString& text) const {
+        if (text.isEmpty())
+            return text;
+        if (const QString s = fnWhole(text); !s.isNull())
+            return s;
+        const int tab = text.indexOf(u'\t');
+        if (tab > 0)
+            if (const QString s = fnWhole(text.left(tab)); !s.isNull())
+                return s + text.mid(tab);
+        if (text.endsWith(u':'))
+            if (const QString s = fnWhole(text.chopped(1)); !s.isNull())
+                return s + u':';
+        return text;
+    }
+
+    void fnRenewObject(QObject* o) const {
+        if (auto* a = qobject_cast<QAction*>(o)) {
+            // A tip of its own is renewed; the tip Qt makes of the text follows the text.
+            QString automatic = QString(a->text()).remove(u'&');
+            if (automatic.endsWith(QLatin1String("...")))
+                automatic.chop(3);
+            const bool bOwnTip = a->toolTip() != automatic.trimmed();
+            a->setText(fnRenew(a->text()));
+            if (bOwnTip)
+                a->setToolTip(fnRenew(a->toolTip()));
+            return;
+        }
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w)
+            return;
+        if (w->isWindow() || qobject_cast<QDockWidget*>(w))
+            w->setWindowTitle(fnRenew(w->windowTitle()));
+        if (!w->toolTip().isEmpty())
+            w->setToolTip(fnRenew(w->toolTip()));
+        if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(fnRenew(l->text()));
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->setText(fnRenew(b->text()));
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            g->setTitle(fnRenew(g->title()));
+        else if (auto* m = qobject_cast<QMenu*>(w))
+            m->setTitle(fnRenew(m->title()));
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setPlaceholderText(fnRenew(e->placeholderText()));
+        else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < c->count(); ++i)
+                c->setItemText(i, fnRenew(c->itemText(i)));
+        } else if (auto* t = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                t->setTabText(i, fnRenew(t->tabText(i)));
+        } else if (auto* tw = qobject_cast<QTableWidget*>(w)) {
+            // The headers only: the cells hold the user's own names and values.
+            for (int c = 0; c < tw->columnCount(); ++c)
+                if (QTableWidgetItem* h = tw->horizontalHeaderItem(c))
+                    h->setText(fnRenew(h->text()));
+        } else if (auto* tr = qobject_cast<QTreeWidget*>(w)) {
+            if (QTreeWidgetItem* h = tr->headerItem())
+                for (int c = 0; c < h->columnCount(); ++c)
+                    h->setText(c, fnRenew(h->text(c)));
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
+            if (auto* m = qobject_cast<QStandardItemModel*>(v->model()))
+                for (int c = 0; c < m->columnCount(); ++c)
+                    m->setHeaderData(c, Qt::Horizontal, fnRenew(m->headerData(c, Qt::Horizontal).toString()));
+        }
+    }
+
+private:
+    QString fnWhole(const QString& text) const {
+        const auto it = m_shown.constFind(text);
+        if (it == m_shown.cend())
+            return QString();
+        const QString s = m_mgr.fnLoadString(it.value());
+        return s.isEmpty() ? QString() : s;
+    }
+    const QHash<QString, int>& m_shown;
+    const CLangMgr& m_mgr;
+};
+
+} // namespace
+
+QHash<QString, int> fnShownTextIds(const CLangMgr& mgr) {
+    QHash<QString, int> ids;
+    for (int id = 1; id <= kLastStringId; ++id) {
+        const QString s = mgr.fnLoadString(id);
+        if (!s.isEmpty() && !ids.contains(s))
+            ids.insert(s, id);
+    }
+    return ids;
+}
+
+void fnRetranslateOpenWindows(const QHash<QString, int>& shown, const CLangMgr& mgr) {
+    const CRetranslator renew(shown, mgr);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        renew.fnRenewObject(top);
+        for (QObject* o : top->findChildren<QObject*>())
+            renew.fnRenewObject(o);
+    }
+}

@@ -1,0 +1,454 @@
+// One language at a time, in every window: the editor started as its main starts it, with a
+// project, a ladder and an MSM program open, is switched to each language in turn through its
+// Language menu; in each one every window, pane, menu, toolbar and the project and library
+// panes' context menus are read, and every command of the frame's command table is run so that
+// its dialog or message box is read too (a new command joins the walk by itself). A visible text
+// that is not in the chosen language fails the walk. The download tool's windows are read in
+// each of its languages. Each window is kept as a picture per language in
+// <build>/test-artifacts/languages.
+
+#include "app/tests/FrameTestSupport.h"
+#include "app/core/tests/LangScript.h"
+
+#include "app/DocTemplate.h"
+#include "app/FrameCommands.h"
+#include "app/core/LangMgr.h"
+#include "editors/ladder/widget/DockLadder.h"
+#include "editors/ladder/widget/LadderCallDialogs.h"
+#include "editors/ladder/widget/LadderDialogs.h"
+#include "editors/ladder/widget/LadderPouFrame.h"
+#include "editors/text/frame/PouFrame.h"
+#include "explorer/DockLib.h"
+#include "explorer/DockProject.h"
+#include "explorer/devviews/DevViews.h"
+#include "explorer/library/DockAPI.h"
+#include "explorer/library/DockAPICompare.h"
+#include "monitor/widget/DockCpuReg.h"
+#include "taskmgr/CfgExchange.h"
+#include "taskmgr/TaskMgr.h"
+#include "toolkit/ToolkitUi.h"
+#include "toolkit/VRKToolkitDlg.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocumentFragment>
+#include <QToolBar>
+
+#include <map>
+
+namespace {
+
+using namespace LangScript;
+using stNode = CProjectTreeModel::stNode;
+
+const QString kShots = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/languages");
+const char* const kSuffix[] = {"en", "tc", "sc"};
+
+// The words that an interface translates: those of an English text whose Chinese texts, in both
+// tables, do without them. Such a word left in a Chinese interface is an untranslated text.
+const QSet<QString>& fnTranslatedWords() {
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        const stTable en = fnReadTable(fnTablePath(ENG));
+        const stTable tc = fnReadTable(fnTablePath(CHT));
+        const stTable sc = fnReadTable(fnTablePath(CHS));
+        for (auto it = en.texts.cbegin(); it != en.texts.cend(); ++it)
+            for (const QString& w : fnEnglishWords(it.value()))
+                if (!tc.texts.value(it.key()).contains(w, Qt::CaseInsensitive) &&
+                    !sc.texts.value(it.key()).contains(w, Qt::CaseInsensitive))
+                    set.insert(w.toLower());
+        // Words the Chinese tables themselves write (Motion, Auto, Ladder) are the interface's own.
+        for (const stTable* t : {&tc, &sc})
+            for (const QString& text : t->texts)
+                for (const QString& w : fnEnglishWords(text))
+                    set.remove(w.toLower());
+        return set;
+    }();
+    return words;
+}
+
+// Texts of one interface language, with the place each was seen.
+class CTextWalk {
+public:
+    CTextWalk(int lang, bool bWords) : m_nLang(lang), m_bWords(bWords) {}
+
+    void fnCheck(const QString& where, QString text) {
+        if (text.contains(u'<'))
+            text = QTextDocumentFragment::fromHtml(text).toPlainText();
+        text.remove(u'&');
+        if (text.trimmed().isEmpty() || m_data.contains(text))
+            return;
+        QString fault = fnScriptFault(m_nLang, text);
+        if (fault.isEmpty() && m_nLang != ENG && m_bWords)
+            for (const QString& w : fnEnglishWords(text))
+                if (fnTranslatedWords().contains(w.toLower())) {
+                    fault = QStringLiteral("English word '%1'").arg(w);
+                    break;
+                }
+        if (!fault.isEmpty())
+            m_faults.insert(where + QStringLiteral(": \"") + text + QStringLiteral("\" (") + fault + u')');
+    }
+
+    void fnCheckActions(const QString& where, const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (a->isSeparator())
+                continue;
+            fnCheck(where, a->text());
+            if (a->toolTip() != a->text())
+                fnCheck(where + QStringLiteral(" tip"), a->toolTip());
+            if (QMenu* m = a->menu(); m && m != m_pMenuSeen) {
+                m_pMenuSeen = m;
+                fnCheckActions(where + u'/' + a->text(), m->actions());
+            }
+        }
+    }
+
+    void fnCheckModel(const QString& where, QAbstractItemModel* m, const QModelIndex& parent, int depth) {
+        if (!m || depth > 4)
+            return;
+        if (!parent.isValid())
+            for (int c = 0; c < m->columnCount(); ++c)
+                fnCheck(where + QStringLiteral(" header"), m->headerData(c, Qt::Horizontal).toString());
+        const int rows = std::min(m->rowCount(parent), 200);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < m->columnCount(parent); ++c) {
+                const QModelIndex i = m->index(r, c, parent);
+                fnCheck(where, m->data(i).toString());
+                if (c == 0)
+                    fnCheckModel(where, m, i, depth + 1);
+            }
+    }
+
+    // Every text a window shows: its title, its widgets' texts and tips, its lists' rows and
+    // headers, its menus and toolbars.
+    void fnCheckWindow(const QString& where, QWidget* root) {
+        fnCheck(where + QStringLiteral(" title"), root->windowTitle());
+        QList<QWidget*> widgets = root->findChildren<QWidget*>();
+        widgets.prepend(root);
+        for (QWidget* w : widgets) {
+            if (w != root && !w->isVisibleTo(root) && !qobject_cast<QMenu*>(w))
+                continue;
+            // Qt's own parts (a sub-window's system menu, a tab's close button) speak Qt's
+            // translation, not the program's tables.
+            if (qobject_cast<QMdiSubWindow*>(w->parentWidget()) && qobject_cast<QMenu*>(w))
+                continue;
+            if (w->objectName() == QLatin1String("CloseButton"))
+                continue;
+            const QString at = where + u'/' +
+                               (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                          : w->objectName());
+            if (!w->toolTip().isEmpty())
+                fnCheck(at + QStringLiteral(" tip"), w->toolTip());
+            if (auto* l = qobject_cast<QLabel*>(w))
+                fnCheck(at, l->text());
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                fnCheck(at, b->text());
+            else if (auto* g = qobject_cast<QGroupBox*>(w))
+                fnCheck(at, g->title());
+            else if (auto* d = qobject_cast<QDockWidget*>(w))
+                fnCheck(at, d->windowTitle());
+            else if (auto* c = qobject_cast<QComboBox*>(w)) {
+                for (int i = 0; i < c->count(); ++i)
+                    fnCheck(at, c->itemText(i));
+            } else if (auto* t = qobject_cast<QTabBar*>(w)) {
+                for (int i = 0; i < t->count(); ++i)
+                    fnCheck(at, t->tabText(i));
+            } else if (auto* e = qobject_cast<QLineEdit*>(w))
+                fnCheck(at, e->placeholderText());
+            else if (auto* v = qobject_cast<QAbstractItemView*>(w))
+                fnCheckModel(at, v->model(), v->rootIndex(), 0);
+            else if (auto* m = qobject_cast<QMenu*>(w)) {
+                fnCheck(at, m->title());
+                fnCheckActions(at, m->actions());
+            } else if (auto* bar = qobject_cast<QToolBar*>(w)) {
+                fnCheck(at, bar->windowTitle());
+                fnCheckActions(at, bar->actions());
+            } else if (auto* mb = qobject_cast<QMenuBar*>(w))
+                fnCheckActions(at, mb->actions());
+        }
+    }
+
+    // A window kept as a picture, then read.
+    void fnShotAndCheck(const QString& name, QWidget* w) {
+        QDir().mkpath(kShots);
+        QString file = name;
+        file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+        w->grab().save(kShots + u'/' + file + u'-' + QLatin1String(kSuffix[m_nLang]) + QStringLiteral(".png"));
+        fnCheckWindow(name, w);
+    }
+
+    // The user's own names (the project's, its devices' and POUs'), which stay as typed.
+    QSet<QString> m_data;
+    QSet<QString> m_faults;
+
+private:
+    int m_nLang;
+    bool m_bWords;
+    QMenu* m_pMenuSeen = nullptr;
+};
+
+// Reads and closes each modal dialog, message box and pop-up menu that shows while it lives.
+class CDialogReader : public QObject {
+public:
+    CDialogReader(CTextWalk& walk, const QString& cause) : m_walk(walk), m_strCause(cause) {
+        connect(&m_timer, &QTimer::timeout, this, &CDialogReader::_fnTick);
+        m_timer.start(5);
+    }
+    int m_nSeen = 0;
+
+private:
+    void _fnTick() {
+        QWidget* w = QApplication::activePopupWidget();
+        if (!w)
+            w = QApplication::activeModalWidget();
+        if (!w || w == m_pLast || !w->isVisible())
+            return;
+        m_pLast = w;
+        ++m_nSeen;
+        const QString name = m_strCause + u'-' + QString::number(m_nSeen);
+        // Qt's own file dialog speaks Qt's translation of the language, not the program's tables.
+        if (!qobject_cast<QFileDialog*>(w))
+            m_walk.fnShotAndCheck(name, w);
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            // A question is answered no, so that nothing changes.
+            if (QAbstractButton* no = box->button(QMessageBox::No))
+                return QTest::mouseClick(no, Qt::LeftButton);
+            if (QAbstractButton* cancel = box->button(QMessageBox::Cancel))
+                return QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+        if (auto* dlg = qobject_cast<QDialog*>(w))
+            QTimer::singleShot(0, dlg, &QDialog::reject);
+        else
+            QTimer::singleShot(0, w, &QWidget::close);
+    }
+    CTextWalk& m_walk;
+    QString m_strCause;
+    QTimer m_timer;
+    QPointer<QWidget> m_pLast;
+};
+
+// Commands the walk leaves out: they leave the program, start other programs or a browser, switch
+// the language (the walk does that itself), or act on a drive (the walk has none).
+bool fnWalkSkips(int id) {
+    static const QSet<int> skipped = {
+        ID_APP_EXIT,      ID_LANG_ENG,     ID_LANG_CHT,       ID_LANG_CHS,       ID_DOWNLOAD_TOOL,
+        ID_PRODUCT_PAGE,  ID_SOFTWARE_PAGE, ID_ONLINE,        ID_RUN_STOP,       ID_LADDER_MONITOR,
+        ID_DEBUG_MODE,    ID_SINGLE_STEP,  ID_STEP_OVER,      ID_GOTO_BREAKPOINT, ID_CONTINUE_TASK,
+        ID_COMPARE,       ID_BURN_Q7,      ID_DOWNLOAD,       ID_COMMISSIONING,  ID_FULL_SCREEN,
+        ID_DEFAULT_LAYOUT,
+    };
+    return skipped.contains(id) || (id >= ID_LOOK_FIRST && id <= ID_LOOK_LAST);
+}
+
+class LanguageWalk : public FrameTest {
+protected:
+    void TearDown() override {
+        m_pPane = nullptr;
+        FrameTest::TearDown();
+    }
+    void fnStartProduct() {
+        m_app = std::make_unique<CMovikApp>();
+        fnInstallTextPouEditors(m_app->fnGetDocTemplate(DOC_POU_IL), m_app->fnGetDocTemplate(DOC_POU_ST));
+        fnInstallLadderPouEditor(m_app->fnGetDocTemplate(DOC_POU_LD));
+        fnInstallLadderDialogs();
+        fnInstallLadderCallDialogs();
+        fnInstallDeviceViews(m_app->fnGetDocTemplate(DOC_DEVCMT), m_app->fnGetDocTemplate(DOC_DEVRAM));
+        ASSERT_TRUE(m_app->InitInstance({}, {false, true}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fnFrame()));
+        m_pPane = fnInstallProjectPane(*m_app);
+        fnInstallLadderAssistPane(&fnFrame());
+        fnInstallDebugPanes(*m_app);
+        fnInstallLibPane(*m_app);
+        m_pApi = fnInstallApiPane(*m_app);
+        fnInstallApiComparePane(*m_app);
+        fnFrame().resize(1400, 900);
+    }
+    CTaskMgrBase* fnTaskMgr() { return dynamic_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr()); }
+    CPOU_BASE* fnNewPou(stNode* pNode, int id, const QString& name) {
+        CModalScript script;
+        script.fnClickOk(QStringLiteral("1214"), name);
+        m_pPane->fnOnCommand(id, pNode);
+        EXPECT_EQ(script.fnPending(), 0);
+        return fnTaskMgr()->fnFindPouByName(name);
+    }
+    void fnCommand(int id) {
+        QAction* a = fnFrame().findChild<QAction*>(QStringLiteral("cmd%1").arg(id));
+        ASSERT_NE(a, nullptr) << id;
+        a->trigger();
+        QApplication::processEvents();
+    }
+
+    // The whole walk in the active language.
+    void fnWalk(CTextWalk& walk) {
+        CMainFrame& frame = fnFrame();
+        fnFrame().fnUpdateCommands();
+        QApplication::processEvents();
+        for (QDockWidget* d : frame.findChildren<QDockWidget*>())
+            if (d->widget())
+                walk.fnShotAndCheck(QStringLiteral("pane-") + d->objectName(), d);
+        walk.fnShotAndCheck(QStringLiteral("main"), &frame);
+        for (QMdiSubWindow* sub : frame.fnGetMdiArea()->subWindowList()) {
+            frame.fnGetMdiArea()->setActiveSubWindow(sub);
+            QApplication::processEvents();
+            walk.fnShotAndCheck(QStringLiteral("window-") + sub->widget()->metaObject()->className(), sub);
+            // Each editor's context menus: the widgets with a menu of their own show it.
+            for (QWidget* w : sub->findChildren<QWidget*>()) {
+                if (!w->isVisible())
+                    continue;
+                if (w->contextMenuPolicy() == Qt::ActionsContextMenu) {
+                    walk.fnCheckActions(QStringLiteral("menu-") + QLatin1String(w->metaObject()->className()),
+                                        w->actions());
+                    continue;
+                }
+                const bool bCustom = w->contextMenuPolicy() == Qt::CustomContextMenu;
+                if (!bCustom && !w->inherits("CPouViewLD") && !w->inherits("ColorEditWnd"))
+                    continue;
+                CDialogReader reader(walk, QStringLiteral("menu-") + QLatin1String(w->metaObject()->className()));
+                const QPoint at(std::min(20, w->width() / 2), std::min(20, w->height() / 2));
+                if (bCustom) {
+                    emit w->customContextMenuRequested(at);
+                } else {
+                    QContextMenuEvent ev(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+                    QApplication::sendEvent(w, &ev);
+                }
+                QApplication::processEvents();
+            }
+        }
+        // The project pane's menu of every node, the library pane's of every node.
+        std::function<void(stNode*)> treeMenus = [&](stNode* n) {
+            if (n != m_pPane->fnGetModel().fnRoot()) {
+                std::unique_ptr<QMenu> menu(m_pPane->fnMakeContextMenu(n, m_pPane));
+                if (menu)
+                    walk.fnCheckActions(QStringLiteral("project menu ") + n->caption, menu->actions());
+            }
+            for (const auto& c : n->children)
+                treeMenus(c.get());
+        };
+        treeMenus(m_pPane->fnGetModel().fnRoot());
+        if (m_pApi) {
+            std::function<void(stApiNode*)> apiMenus = [&](stApiNode* n) {
+                if (n != m_pApi->fnGetModel().fnRoot()) {
+                    std::unique_ptr<QMenu> menu(m_pApi->fnMakeContextMenu(n, m_pApi));
+                    if (menu)
+                        walk.fnCheckActions(QStringLiteral("library menu"), menu->actions());
+                }
+                for (const auto& c : n->children)
+                    apiMenus(c.get());
+            };
+            apiMenus(m_pApi->fnGetModel().fnRoot());
+        }
+        // Every command of the frame's table that the walk may run: its dialog, its message.
+        std::map<int, QAction*> commands;
+        for (QAction* a : frame.findChildren<QAction*>())
+            if (a->objectName().startsWith(QLatin1String("cmd")) && a->isEnabled())
+                commands.emplace(a->objectName().mid(3).toInt(), a);
+        // The application's About box (its File and Help menus otherwise open files and leave).
+        if (QAction* about = frame.findChild<QAction*>(QStringLiteral("appAbout")))
+            commands.emplace(57664, about);
+        for (const auto& [id, a] : commands) {
+            if (fnWalkSkips(id))
+                continue;
+            const QWidgetList before = QApplication::topLevelWidgets();
+            CDialogReader reader(walk, QStringLiteral("command-%1").arg(id));
+            const bool bChecked = a->isChecked();
+            a->trigger();
+            QTest::qWait(0);
+            EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 20000)) << id;
+            // A window that stays open without holding the program is read and closed.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !before.contains(w) && !qobject_cast<QMenu*>(w)) {
+                    walk.fnShotAndCheck(QStringLiteral("command-%1-window").arg(id), w);
+                    w->close();
+                }
+            // A pane's switch goes back as it was.
+            if (a->isCheckable() && a->isChecked() != bChecked)
+                a->trigger();
+            QApplication::processEvents();
+        }
+    }
+
+    void fnWalkAllLanguages(bool bWords);
+
+    CDockProject* m_pPane = nullptr;
+    CDockAPI* m_pApi = nullptr;
+};
+
+} // namespace
+
+void LanguageWalk::fnWalkAllLanguages(bool bWords) {
+    ASSERT_FALSE(fnHanForms().traditionalOnly.isEmpty());
+    fnStartProduct();
+    fnNewProject();
+    CProjectTreeModel& tree = m_pPane->fnGetModel();
+    ASSERT_NE(tree.m_hTask[1], nullptr);
+    // A ladder and an MSM program open, and the global variables.
+    CPOU_BASE* ladder = fnNewPou(tree.m_hTask[1], CProjectTreeCommands::ID_NEW_LD, QStringLiteral("Conveyor"));
+    CPOU_BASE* msm = fnNewPou(tree.m_hTask[1], CProjectTreeCommands::ID_NEW_MSM, QStringLiteral("Motion"));
+    ASSERT_NE(ladder, nullptr);
+    ASSERT_NE(msm, nullptr);
+    for (QDockWidget* d : fnFrame().findChildren<QDockWidget*>())
+        d->show();
+
+    const int langCommand[] = {ID_LANG_ENG, ID_LANG_CHT, ID_LANG_CHS};
+    for (int lang : {ENG, CHT, CHS}) {
+        // The language switches while the windows stay open: each open window follows.
+        fnCommand(langCommand[lang]);
+        ASSERT_EQ(CLangMgr::stFnGetInstance().fnGetLang(), lang);
+        CTextWalk walk(lang, bWords);
+        walk.m_data = {QStringLiteral("Conveyor"), QStringLiteral("Motion"), fnDevice()->fnGetName()};
+        fnWalk(walk);
+        QStringList faults(walk.m_faults.cbegin(), walk.m_faults.cend());
+        faults.sort();
+        EXPECT_TRUE(faults.isEmpty()) << kTableNames[lang] << ": " << faults.size() << " texts not in the language\n"
+                                      << faults.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(LanguageWalk, EveryWindowOfTheEditorShowsOneLanguage) {
+    // English shows no Chinese character, each Chinese interface no form of the other script.
+    fnWalkAllLanguages(false);
+}
+
+// Not yet passing: panes whose contents are built once (the library panes' captions, the CPU
+// register pane's task list) keep the language they were built in, and the toolbar customising
+// dialog, the insert/overwrite status pane and the link settings' port line are still English.
+TEST_F(LanguageWalk, DISABLED_ChineseInterfacesLeaveNoEnglishWordTheTablesTranslate) {
+    fnWalkAllLanguages(true);
+}
+
+TEST(LanguageWalkTool, EveryWindowOfTheDownloadToolShowsOneLanguage) {
+    fnTestApp();
+    for (int lang : {ENG, CHT, CHS}) {
+        ASSERT_TRUE(fnSetToolkitLanguage(lang, QStringLiteral(MOVIK_BINARY_DIR "/app/data/Lang")));
+        CTextWalk walk(lang, true);
+        {
+            CCfgExchange cfg;
+            CVRKToolkitDlg dlg(nullptr, &cfg);
+            dlg.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+            walk.fnShotAndCheck(QStringLiteral("VRKToolkit"), &dlg);
+        }
+        {
+            CDlgConfirm confirm;
+            confirm.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&confirm));
+            walk.fnShotAndCheck(QStringLiteral("VRKToolkit-confirm"), &confirm);
+        }
+        QStringList faults(walk.m_faults.cbegin(), walk.m_faults.cend());
+        faults.sort();
+        EXPECT_TRUE(faults.isEmpty()) << kTableNames[lang] << ": " << faults.join(u'\n').toStdString();
+    }
+    fnSetToolkitLanguage(ENG);
+}
