@@ -336,7 +336,7 @@ void CDlgCommSet::_fnOnScanLine(const _tagComInfo& line) {
     // A failed port whose path is not there says so: the number leads nowhere.
     const QString path = CComPortPaths::stFnGetPath(line.nPort);
     if (!line.bPassed && !QFileInfo::exists(path))
-        text += QLatin1Char(' ') + fnLangText(60471, "(%1 does not exist)").arg(path);
+        text += QLatin1Char(' ') + fnUiString(60471, "(%1 does not exist)").arg(path);
     m_pResults->addItem(text);
 }
 
@@ -397,7 +397,7 @@ void CDlgCommSet::_fnOnPortDetectDone(bool bOk, int station) {
         // says so (nothing of the settings changes otherwise).
         const int asked = m_pStation ? static_cast<int>(m_pStation->fnGetStationNo()) : station;
         if (bOk && station != asked &&
-            !fnGetUiServices()->fnAskYesNo(fnLangText(60470, "No drive answers as station %1 on %2. The drive found "
+            !fnGetUiServices()->fnAskYesNo(fnUiString(60470, "No drive answers as station %1 on %2. The drive found "
                                                            "there answers as station %3.\nUse station %3?")
                                                .arg(asked)
                                                .arg(m_pPort->currentText())
@@ -453,7 +453,7 @@ void CDlgCommSet::accept() {
     // the user says so.
     if (const QString path = CComPortPaths::stFnGetPath(port);
         !QFileInfo::exists(path) &&
-        !fnGetUiServices()->fnAskYesNo(fnLangText(60472, "The path %1 of COM%2 does not exist. Keep it anyway?")
+        !fnGetUiServices()->fnAskYesNo(fnUiString(60472, "The path %1 of COM%2 does not exist. Keep it anyway?")
                                            .arg(path)
                                            .arg(port),
                                        false))

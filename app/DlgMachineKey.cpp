@@ -2,7 +2,7 @@
 #include "foundation/UiText.h"
 #include "foundation/UiServices.h"
 
-#include "app/FrameCommands.h"
+#include "ui/FrameCommands.h"
 #include "app/OutputPane.h"
 #include "app/StaticText.h"
 #include "foundation/MsgException.h"

@@ -3,7 +3,7 @@
 #include "foundation/UiServices.h"
 
 #include "app/BackDoorKeys.h"
-#include "app/BaseDoc.h"
+#include "ui/BaseDoc.h"
 #include "app/DlgLogo.h"
 #include "ui/DlgPrjPwd.h"
 #include "app/DlgSelProject.h"

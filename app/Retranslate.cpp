@@ -1,6 +1,6 @@
 #include "app/Retranslate.h"
 
-#include "app/core/LangMgr.h"
+#include "ui/core/LangMgr.h"
 
 #include <QAbstractButton>
 #include <QAction>

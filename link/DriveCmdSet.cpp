@@ -59,7 +59,7 @@ bool CDriveCmdSet::_fnIndexFits(int area, int index, int count) {
     // A word index travels in 16 bits: one beyond them must not wrap round to the area's start.
     if (index >= 0 && count >= 0 && index + count <= AREA_WORDS)
         return true;
-    fnSetLastError(fnLangText(60430, "Words %1 to %2 are beyond the %3 words of area %4 of the drive.")
+    fnSetLastError(fnUiString(60430, "Words %1 to %2 are beyond the %3 words of area %4 of the drive.")
                        .arg(index)
                        .arg(index + count - 1)
                        .arg(AREA_WORDS)

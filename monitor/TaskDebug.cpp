@@ -247,7 +247,7 @@ void CTaskDebug::fnStepAndShow(bool bStepOver) {
         const int line = fnPcToLine(pc, d ? d->fnGetAreaBase(DEV_AREA_NONE, false) : 0, fnLineCode);
         // The search's own code stays in the text for the log; the rest says what it means.
         auto noLine = [pc, task](const QString& code) {
-            return stDebugFailure{fnLangText(60405, "Task %1 stepped to PC %2, which is on no line of the program in the "
+            return stDebugFailure{fnUiString(60405, "Task %1 stepped to PC %2, which is on no line of the program in the "
                                                   "project (%3). The drive may hold another program: build and "
                                                   "download it again.")
                                       .arg(task)
@@ -321,7 +321,7 @@ bool CTaskDebug::fnSendStep(bool bStepOver) {
     // drive did is read back from the task's PC and hold bit.
     QString readError;
     if (!fnReadRegisters(&readError)) {
-        fnFail(fnLangText(60402, "The drive did not confirm the step (%1) and does not answer now: whether task %2 "
+        fnFail(fnUiString(60402, "The drive did not confirm the step (%1) and does not answer now: whether task %2 "
                                   "stepped is not known.")
                    .arg(why)
                    .arg(task));
@@ -329,17 +329,17 @@ bool CTaskDebug::fnSendStep(bool bStepOver) {
     }
     const auto after = static_cast<std::uint16_t>(s->m_monitorBlock[18].load());
     const bool bHeld = (s->m_monitorBlock[28].load() & 4) != 0;
-    const QString state = bHeld ? fnLangText(60403, "held") : fnLangText(60404, "not held");
+    const QString state = bHeld ? fnUiString(60403, "held") : fnUiString(60404, "not held");
     const QString pc = QString::asprintf("0x%04hX", after);
     if (after == before) {
-        fnFail(fnLangText(60400, "The drive did not confirm the step (%1) and did not do it: task %2 is still at "
+        fnFail(fnUiString(60400, "The drive did not confirm the step (%1) and did not do it: task %2 is still at "
                                   "PC %3, %4.")
                    .arg(why)
                    .arg(task)
                    .arg(pc, state));
         return false;
     }
-    fnFail(fnLangText(60401, "The drive did not confirm the step (%1), but did it: task %2 is now at PC %3, %4.")
+    fnFail(fnUiString(60401, "The drive did not confirm the step (%1), but did it: task %2 is now at PC %3, %4.")
                .arg(why)
                .arg(task)
                .arg(pc, state));

@@ -90,7 +90,7 @@ int fnParseCount(const QString& text) {
 
 QString fnCheckRows(CDeviceBase* pDevice, const QString& address, int typeIndex, int length, int count) {
     if (count < 0 || count > kMaxAddCount)
-        return fnLangText(60427, "%1 rows cannot be added at once: the count must be 0 to %2.").arg(count).arg(kMaxAddCount);
+        return fnUiString(60427, "%1 rows cannot be added at once: the count must be 0 to %2.").arg(count).arg(kMaxAddCount);
     const int type = fnTypeOnOk(address, typeIndex);
     for (const MonitorItem& row : fnItemsFromDialog(address, QString(), type, length, count)) {
         QString why;

@@ -153,7 +153,7 @@ bool fnRowInArea(const CDeviceBase* pDevice, const MonitorItem& item, QString* p
     if (pWhy) {
         const QString prefix = item.strAddress.left(item.strAddress.indexOf(QRegularExpression(QStringLiteral("[0-9]"))));
         *pWhy = QString::fromLatin1(kOverflow) + QLatin1Char(' ') +
-                fnLangText(60420, "%1 is outside %2, which holds %3 to %4.")
+                fnUiString(60420, "%1 is outside %2, which holds %3 to %4.")
                     .arg(item.strAddress, prefix, prefix + QLatin1Char('0'), prefix + QString::number(size - 1));
     }
     return false;
@@ -277,18 +277,18 @@ bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& tex
     case TYPE_NONE: {
         // One raw word, given as four hexadecimal digits.
         if (item.nLength != 1)
-            return refuse(fnLangText(60421, "Only a row of one raw word can be set (this row has %1).").arg(item.nLength));
+            return refuse(fnUiString(60421, "Only a row of one raw word can be set (this row has %1).").arg(item.nLength));
         bool ok = false;
         const auto w = static_cast<std::uint16_t>(value.left(4).toUInt(&ok, 16));
         if (value.size() < 4 || !ok)
-            return refuse(fnLangText(60422, "%1 is no raw word: type four hexadecimal digits, 0000 to FFFF.").arg(text));
+            return refuse(fnUiString(60422, "%1 is no raw word: type four hexadecimal digits, 0000 to FFFF.").arg(text));
         return written(cmd.fnWriteDevValue(item.strAddress, &w, QString(), 0, 0, 1));
     }
     case TYPE_INT: {
         bool ok = false;
         const long long v = value.toLongLong(&ok, 10);
         if (!ok || v < -32768 || v > 32767)
-            return refuse(fnLangText(60423, "%1 is no INT value: type a whole number from %2 to %3.")
+            return refuse(fnUiString(60423, "%1 is no INT value: type a whole number from %2 to %3.")
                               .arg(text)
                               .arg(-32768)
                               .arg(32767));
@@ -300,7 +300,7 @@ bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& tex
         bool ok = false;
         const long long v = value.toLongLong(&ok, 10);
         if (!ok || v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-            return refuse(fnLangText(60424, "%1 is no DINT value: type a whole number from %2 to %3.")
+            return refuse(fnUiString(60424, "%1 is no DINT value: type a whole number from %2 to %3.")
                               .arg(text)
                               .arg(std::numeric_limits<std::int32_t>::min())
                               .arg(std::numeric_limits<std::int32_t>::max()));
@@ -311,12 +311,12 @@ bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& tex
         bool ok = false;
         const double d = value.toDouble(&ok);
         if (!ok)
-            return refuse(fnLangText(60425, "%1 is no REAL48 value: type a number such as 2.5 or -1E3.").arg(text));
+            return refuse(fnUiString(60425, "%1 is no REAL48 value: type a number such as 2.5 or -1E3.").arg(text));
         const REAL48 r = fnDoubleToReal48(d);
         return written(cmd.fnWriteDevValue(item.strAddress, r.w, QStringLiteral("REAL48"), 0, 0, 3));
     }
     default:
-        return refuse(fnLangText(60426, "A row of type %1 cannot be set.").arg(item.strType));
+        return refuse(fnUiString(60426, "A row of type %1 cannot be set.").arg(item.strType));
     }
 }
 

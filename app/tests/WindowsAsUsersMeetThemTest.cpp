@@ -5,7 +5,7 @@
 
 #include "app/DlgMachineKey.h"
 #include "app/DlgUpload.h"
-#include "app/FrameCommands.h"
+#include "ui/FrameCommands.h"
 #include "app/OutputPane.h"
 #include "app/SheetCfg.h"
 #include "app/TaskMgrUi.h"

@@ -1483,6 +1483,7 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="60002">
         <source> (%1 words; the program area holds %2 words)</source>
         <translation> (%1 words; the program area holds %2 words)</translation>
+    </message>
     <message id="60200">
         <source>The library is already in this folder: nothing was exported.</source>
         <translation>The library is already in this folder: nothing was exported.</translation>
@@ -1510,6 +1511,7 @@ Right-click a conflicting library to remove the * and use the system's version.<
 Nothing was imported.</source>
         <translation>The POU name "%1" in %2 is refused: %3
 Nothing was imported.</translation>
+    </message>
     <message id="60400">
         <source>The drive did not confirm the step (%1) and did not do it: task %2 is still at PC %3, %4.</source>
         <translation>The drive did not confirm the step (%1) and did not do it: task %2 is still at PC %3, %4.</translation>
@@ -1611,6 +1613,7 @@ Use station %3?</translation>
     <message id="60472">
         <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
         <translation>The path %1 of COM%2 does not exist. Keep it anyway?</translation>
+    </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
         <translation>The memory partition cannot change while the drive runs the program: stop it first.</translation>
@@ -1634,6 +1637,7 @@ Use station %3?</translation>
     <message id="60605">
         <source>Browse...</source>
         <translation>Browse...</translation>
+    </message>
     <message id="136">
         <source>Class</source>
         <translation>Class</translation>

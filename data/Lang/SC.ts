@@ -1483,6 +1483,7 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="60002">
         <source> (%1 words; the program area holds %2 words)</source>
         <translation> (%1 字；程序区容量 %2 字)</translation>
+    </message>
     <message id="60200">
         <source>The library is already in this folder: nothing was exported.</source>
         <translation>程序库已在此文件夹中：未导出任何文件。</translation>
@@ -1510,6 +1511,7 @@ Right-click a conflicting library to remove the * and use the system's version.<
 Nothing was imported.</source>
         <translation>文件 %2 中的 POU 名称“%1”不被接受：%3
 未导入任何内容。</translation>
+    </message>
     <message id="60400">
         <source>The drive did not confirm the step (%1) and did not do it: task %2 is still at PC %3, %4.</source>
         <translation>驱动器未确认单步 (%1),也未执行: 任务 %2 仍在 PC %3, %4。</translation>
@@ -1611,6 +1613,7 @@ Use station %3?</source>
     <message id="60472">
         <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
         <translation>COM%2 的路径 %1 不存在。仍要保留吗?</translation>
+    </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
         <translation>程序运行中无法变更内存分区,请先停止程序。</translation>
@@ -1634,6 +1637,7 @@ Use station %3?</source>
     <message id="60605">
         <source>Browse...</source>
         <translation>浏览...</translation>
+    </message>
     <message id="136">
         <source>Class</source>
         <translation>类别</translation>

@@ -1483,6 +1483,7 @@ Right-click a conflicting library to remove the * and use the system's version.<
     <message id="60002">
         <source> (%1 words; the program area holds %2 words)</source>
         <translation> (%1 字組；程式區容量 %2 字組)</translation>
+    </message>
     <message id="60200">
         <source>The library is already in this folder: nothing was exported.</source>
         <translation>程式庫已在此資料夾中：未匯出任何檔案。</translation>
@@ -1510,6 +1511,7 @@ Right-click a conflicting library to remove the * and use the system's version.<
 Nothing was imported.</source>
         <translation>檔案 %2 中的 POU 名稱「%1」不被接受：%3
 未匯入任何內容。</translation>
+    </message>
     <message id="60400">
         <source>The drive did not confirm the step (%1) and did not do it: task %2 is still at PC %3, %4.</source>
         <translation>驅動器未確認單步 (%1),也未執行: 任務 %2 仍在 PC %3, %4。</translation>
@@ -1611,6 +1613,7 @@ Use station %3?</source>
     <message id="60472">
         <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
         <translation>COM%2 的路徑 %1 不存在。仍要保留嗎?</translation>
+    </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
         <translation>程式執行中無法變更記憶體分區,請先停止程式。</translation>
@@ -1634,6 +1637,7 @@ Use station %3?</source>
     <message id="60605">
         <source>Browse...</source>
         <translation>瀏覽...</translation>
+    </message>
     <message id="136">
         <source>Class</source>
         <translation>類別</translation>

@@ -4,8 +4,8 @@
 
 #include "app/tests/FrameTestSupport.h"
 
-#include "app/DocTemplate.h"
-#include "app/FrameCommands.h"
+#include "ui/DocTemplate.h"
+#include "ui/FrameCommands.h"
 #include "app/OutputPane.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/PouViewLD.h"

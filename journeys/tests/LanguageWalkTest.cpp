@@ -10,9 +10,9 @@
 #include "app/tests/FrameTestSupport.h"
 #include "app/core/tests/LangScript.h"
 
-#include "app/DocTemplate.h"
-#include "app/FrameCommands.h"
-#include "app/core/LangMgr.h"
+#include "ui/DocTemplate.h"
+#include "ui/FrameCommands.h"
+#include "ui/core/LangMgr.h"
 #include "editors/ladder/widget/DockLadder.h"
 #include "editors/ladder/widget/LadderCallDialogs.h"
 #include "editors/ladder/widget/LadderDialogs.h"

@@ -282,7 +282,7 @@ void CDockMonitor::fnShowValuesLive(bool bLive) {
     if (bLive == m_bValuesLive)
         return;
     m_bValuesLive = bLive;
-    const QString tip = bLive ? QString() : fnLangText(60464, "Not current: the drive is offline.");
+    const QString tip = bLive ? QString() : fnUiString(60464, "Not current: the drive is offline.");
     m_bFilling = true;
     for (int r = 0; r < m_pGrid->rowCount(); ++r)
         if (QTableWidgetItem* c = m_pGrid->item(r, COL_VALUE)) {

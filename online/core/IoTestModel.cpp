@@ -235,14 +235,14 @@ bool CIoTestModel::fnClose(bool bMayStay) {
         return true;
     QStringList problems;
     if (!servoLeft.isEmpty())
-        problems << fnLangText(60440, "The servo of axis %1 could not be switched off (%2)!")
+        problems << fnUiString(60440, "The servo of axis %1 could not be switched off (%2)!")
                         .arg(servoLeft.join(QStringLiteral(", ")), servoWhy);
     if (m_bInMode)
         problems << QStringLiteral("Could not leave commissioning mode (%1)!\nThe axes may still follow "
                                    "the panel's commands.")
                         .arg(why);
     const QString question = problems.join(QLatin1Char('\n')) + QLatin1Char('\n') +
-                             fnLangText(60441, "Keep the panel open and try again?");
+                             fnUiString(60441, "Keep the panel open and try again?");
     if (!bMayStay) {
         _fnMessage(problems.join(QLatin1Char('\n')));
         return true;

@@ -67,7 +67,7 @@ std::map<int, QString> fnUsedIds() {
         int nMinId;
     } uses[] = {
         {QRegularExpression(QStringLiteral("(?<![.>])\\b(?:fnLoadString|fnLoadStringOr|fnGetString|fnStr|fnText|fnUiText|"
-                                           "stFnText|fnLangText|fnLadderText|fnUiString|fnSub|fnLabel|text|str)\\s*\\(\\s*") +
+                                           "stFnText|fnUiString|fnLadderText|fnUiString|fnSub|fnLabel|text|str)\\s*\\(\\s*") +
                             arg + QStringLiteral("\\s*[,)]")),
          0},
         {QRegularExpression(QStringLiteral("(?:C::)?") + arg + QStringLiteral("\\s*,\\s*(?:u8|u\\()?\"")), kFirstCommand},

@@ -9,7 +9,7 @@
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/PouViewLD.h"
 
-#include "app/DocTemplate.h"
+#include "ui/DocTemplate.h"
 #include "app/tests/ModalScript.h"
 #include "app/tests/TestApp.h"
 #include "editors/ladder/LadderCell.h"
