@@ -18,6 +18,8 @@ public:
     virtual void fnRebuildTree() = 0;
     // After a build: the program size on the debug POU's node.
     virtual void fnShowProgramSize(int usedWords) = 0;
+    // Scans the motion network and shows its stations.
+    virtual void fnStartTwxNetScan() {}
 };
 
 // The application as the windows below it reach it: its main frame, the open project, the
