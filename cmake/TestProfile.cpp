@@ -1,5 +1,5 @@
-// Every test program gets a settings profile of its own below the build's test profile folder,
-// so tests that ctest runs at the same time never read or overwrite each other's settings.
+// Every test program gets a settings profile and a data folder of its own below the build's test
+// profile folder, so tests that ctest runs at the same time never read or overwrite each other's files.
 // Programs the test starts inherit the variables and so share the test's profile; a test program
 // started by another test keeps its parent's.
 #include <cstdlib>
@@ -24,6 +24,8 @@ struct CTestProfile {
         if (::mkdtemp(templ.data())) {
             m_dir = templ;
             ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+            // The user's data (libraries, autosaves) likewise, never the real home's.
+            ::setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
             ::setenv("MOVIK_TEST_PROFILE", m_dir.c_str(), 1);
         }
     }
