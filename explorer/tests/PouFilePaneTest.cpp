@@ -1,6 +1,7 @@
 // The POU files through the windows: the export dialog of the project tree writes a list file,
 // the POU library pane shows it and imports it behind the unlock prompt; the function table
 // dialogs and the POU properties through the tree's menus.
+#include "foundation/UiText.h"
 #include "ui/DlgPrjPwd.h"
 #include "editors/text/frame/PouFrame.h"
 #include "explorer/DockLib.h"
@@ -130,7 +131,7 @@ TEST_F(PouFilePaneTest, ExportedProgramsShowInTheLibraryPaneAndImportBehindTheir
     EXPECT_TRUE(script->m_unexpected.isEmpty()) << script->m_unexpected.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(proposed, QStringLiteral("ExpFileName0.mlb"));
     ASSERT_EQ(script->m_messages.size(), 2);
-    EXPECT_EQ(script->m_messages.at(0), QStringLiteral("Password length must between 4~8!"));
+    EXPECT_EQ(script->m_messages.at(0), fnUiString(61288, "Password length must between 4~8!"));
     script.reset(); // no script may close the next dialogs
 
     // The pane lists the file with its count and comment.
@@ -168,7 +169,7 @@ TEST_F(PouFilePaneTest, ExportedProgramsShowInTheLibraryPaneAndImportBehindTheir
             });
         m_pLib->fnImportSelected();
         EXPECT_EQ(unlock.fnPending(), 0);
-        EXPECT_EQ(unlock.m_messages, QStringList{"Password is not match!"});
+        EXPECT_EQ(unlock.m_messages, QStringList{fnUiString(61289, "Password is not match!")});
     }
     QStringList names;
     for (CPOU_BASE* p : tm->fnGetProgramList())
@@ -235,7 +236,7 @@ TEST_F(PouFilePaneTest, FunctionTablesThroughTheirDialogsAndTheDeleteAsksFirst) 
     script.fnAnswer(QMessageBox::Yes);
     fnMenuCommand(model.m_hFunTable->children.front().get(), 33853);
     EXPECT_EQ(script.fnPending(), 0);
-    EXPECT_EQ(script.m_messages, (QStringList{"Ok to delete the item?", "Ok to delete the item?"}));
+    EXPECT_EQ(script.m_messages, (QStringList{fnUiString(61161, "Ok to delete the item?"), fnUiString(61161, "Ok to delete the item?")}));
     EXPECT_EQ(fnDevice()->fnGetFunTableMgr().fnFindFunTable(QStringLiteral("Tbl")), nullptr);
     EXPECT_EQ(fnDevice()->fnGetGlobalVarTable()->fnFindVar(QStringLiteral("Tbl")), nullptr);
     EXPECT_TRUE(model.m_hFunTable->children.empty());

@@ -162,7 +162,9 @@ TEST_F(VarWidgetsTest, CopyAndPasteGoThroughTheClipboard) {
     QApplication::clipboard()->setText(QStringLiteral("USER^VAR^N/A^Ok1^AUTO^INT^1^\nUSER^VAR^N/A^Bad_^AUTO^INT^1^\n"));
     view->fnAction(CVarView::ID_PASTE)->trigger();
     EXPECT_NE(m_pGlobals->fnFindVar(QStringLiteral("Ok1")), nullptr);
-    EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("Line 2: Bad_: Last character is not allow")});
+    ASSERT_EQ(m_ui.m_shown.size(), 1);
+    EXPECT_TRUE(m_ui.m_shown[0].startsWith(QStringLiteral("Line 2: Bad_: Last character is not allow"))) << m_ui.m_shown[0].toStdString();
+    EXPECT_TRUE(m_ui.m_shown[0].contains(QStringLiteral("1 variables before it were taken"))) << m_ui.m_shown[0].toStdString();
 }
 
 TEST_F(VarWidgetsTest, ExportAndImportThroughTheFileDialogs) {

@@ -50,7 +50,9 @@ public:
             {196, QStringLiteral("Name already used")},
             {60201, QStringLiteral("The POU name \"%1\" in %2 is refused: %3\nNothing was imported.")},
         };
-        return kTexts.value(id, QStringLiteral("S%1").arg(id));
+        // Texts given with their built-in wording (the later ids) keep it; the others show
+        // their id.
+        return kTexts.value(id, id >= 60000 ? QString() : QStringLiteral("S%1").arg(id));
     }
     QStringList m_shown;
     QList<bool> m_answers;

@@ -1,6 +1,7 @@
 // The API library pane in the whole application: a library made through its menus and dialogs,
 // an MSM API in it, a program of the device that calls it, the build and the download into the
 // drive simulator; the closing question for the libraries left with changes.
+#include "foundation/UiText.h"
 #include "ui/DocTemplate.h"
 #include "ui/FrameCommands.h"
 #include "app/OutputPane.h"
@@ -230,7 +231,7 @@ TEST_F(ApiPaneTest, TheTreeMenusAndKeysThroughTheWidgets) {
         CModalScript script;
         script.fnAnswer(QMessageBox::Yes);
         QTest::keyClick(pane.fnGetTree(), Qt::Key_Delete);
-        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Ok to delete the item and all its content?")});
+        EXPECT_EQ(script.m_messages, QStringList{fnUiString(61298, "Ok to delete the item and all its content?")});
     }
     EXPECT_EQ(CAPI_Mgr::stFnGetInstance()->fnFindLib(QStringLiteral("GONE"), 0), nullptr);
     EXPECT_FALSE(QFileInfo::exists(m_libs.path() + QStringLiteral("/GONE")));

@@ -200,8 +200,9 @@ TEST_F(LibraryCopyOpsTest, MoveAsksBeforeDeletingReadOnlyFilesAndLeavesLinksTarg
     op.fnCopyOrMove(fnPath(QStringLiteral("src")), fnPath(QStringLiteral("dst")), true);
     ASSERT_EQ(m_ui.questions, QStringList({"keep.txt is read olny. Do you want delete it?"}));
     EXPECT_TRUE(op.m_bSkipped);
-    EXPECT_EQ(fnTree(QStringLiteral("src")), QStringList({"keep.txt", "link/"}))
-        << "the refused file and its folder stay; a linked folder is neither followed nor moved";
+    EXPECT_EQ(fnTree(QStringLiteral("src")), QStringList({"keep.txt"}))
+        << "the refused file and its folder stay; a link moves as a link, its target is never followed";
+    EXPECT_TRUE(QFileInfo(fnPath(QStringLiteral("dst/src/link"))).isSymLink());
     EXPECT_EQ(fnRead(QStringLiteral("dst/src/plain.txt")), "p");
     EXPECT_EQ(fnRead(QStringLiteral("outside/precious.txt")), "precious") << "a link is removed, not followed";
 
