@@ -4,7 +4,6 @@
 #include "project/DeviceBase.h"
 #include "foundation/Profile.h"
 #include "foundation/UiServices.h"
-#include "foundation/UiText.h"
 #include "link/ComPortPaths.h"
 #include "link/HCT_COMM.h"
 #include "link/HCT_COMM_NORMAL.h"
@@ -332,12 +331,7 @@ void CDlgCommSet::_fnOnScanLine(const _tagComInfo& line) {
         m_pBaud->setCurrentIndex(line.nBaudIndex);
         m_pProtocol->setCurrentIndex(line.nProtocol);
     }
-    QString text = line.fnGetText();
-    // A failed port whose path is not there says so: the number leads nowhere.
-    const QString path = CComPortPaths::stFnGetPath(line.nPort);
-    if (!line.bPassed && !QFileInfo::exists(path))
-        text += QLatin1Char(' ') + fnUiString(60471, "(%1 does not exist)").arg(path);
-    m_pResults->addItem(text);
+    m_pResults->addItem(line.fnGetText());
 }
 
 void CDlgCommSet::_fnOnScanDone() {
@@ -392,20 +386,6 @@ void CDlgCommSet::_fnOnPortDetectDone(bool bOk, int station) {
     if (_fnClosePending())
         return;
     if (m_bSilent) {
-        // The search after a failed probe found a drive at another station than the one asked
-        // for: it may be another drive on the line, so it is named and used only when the user
-        // says so (nothing of the settings changes otherwise).
-        const int asked = m_pStation ? static_cast<int>(m_pStation->fnGetStationNo()) : station;
-        if (bOk && station != asked &&
-            !fnGetUiServices()->fnAskYesNo(fnUiString(60470, "No drive answers as station %1 on %2. The drive found "
-                                                           "there answers as station %3.\nUse station %3?")
-                                               .arg(asked)
-                                               .arg(m_pPort->currentText())
-                                               .arg(station),
-                                           false)) {
-            reject();
-            return;
-        }
         accept();
         return;
     }
@@ -449,15 +429,6 @@ void CDlgCommSet::accept() {
         fnGetUiServices()->fnMessageBox(fnText(m_lang, kTextNoPort, "There is no port %1.").arg(m_pPort->currentText()));
         return;
     }
-    // A port whose path is not there (an adapter unplugged, a path mistyped) is kept only when
-    // the user says so.
-    if (const QString path = CComPortPaths::stFnGetPath(port);
-        !QFileInfo::exists(path) &&
-        !fnGetUiServices()->fnAskYesNo(fnUiString(60472, "The path %1 of COM%2 does not exist. Keep it anyway?")
-                                           .arg(path)
-                                           .arg(port),
-                                       false))
-        return;
     if (m_pStation)
         m_pStation->fnSetStationNo(static_cast<std::uint8_t>(station));
     stCommSettings s;

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,13 +37,7 @@ public:
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"), text, QMessageBox::Ok);
         box.exec();
     }
-    // Questions are recorded and answered with m_bAnswer.
-    bool fnAskYesNo(const QString& text, bool) override {
-        m_questions << text;
-        return m_bAnswer;
-    }
-    QStringList m_questions;
-    bool m_bAnswer = true;
+    bool fnAskYesNo(const QString&, bool bDefault) override { return bDefault; }
     bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
 };
 
@@ -361,79 +354,24 @@ TEST_F(DlgCommSetTest, DetectOnTheChosenPort) {
     }
 }
 
-// The silent search after a failed probe finds the drive at another station than the one asked
-// for: it names the station and uses it only when the user says so; No changes nothing.
-TEST_F(DlgCommSetTest, SilentSearchAsksBeforeUsingAnotherStation) {
+TEST_F(DlgCommSetTest, SilentSearchAcceptsWithoutMessages) {
     CPeerProcess sim;
     ASSERT_TRUE(sim.fnStartSim({"--connector", "3", "--baud", "5", "--protocol", "6", "--station", "9"}));
     ports.ports = {{sim.fnPath(), QString(), QStringLiteral("Silicon Labs")}};
     const int port = fnEnumComPorts(ports).value(0).nPort;
-    for (const bool bYes : {false, true}) {
-        SCOPED_TRACE(bYes ? "Yes" : "No");
-        fnClearProfile();
-        fnSetProfile("CN", 3);
-        fnSetProfile("ComPortSel", port);
-        fnSetProfile("BaudSel", 5);
-        fnSetProfile("ProtocolSel", 6);
-        fnSetProfile("Station", 5);
-        station.station = 5;
-        ui.m_questions.clear();
-        ui.m_bAnswer = bYes;
-        CModalScript script;
-        CDlgCommSet dlg(lang, true, &station, 0);
-        dlg.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, 30000));
-        ASSERT_EQ(ui.m_questions.size(), 1);
-        EXPECT_TRUE(ui.m_questions[0].startsWith(QStringLiteral("No drive answers as station 5 on ")))
-            << ui.m_questions[0].toStdString();
-        EXPECT_TRUE(ui.m_questions[0].endsWith(QStringLiteral("Use station 9?"))) << ui.m_questions[0].toStdString();
-        EXPECT_EQ(dlg.result(), bYes ? QDialog::Accepted : QDialog::Rejected);
-        EXPECT_EQ(station.station, bYes ? 9 : 5);
-        EXPECT_EQ(fnProfileInt("Station"), bYes ? 9 : 5);
-        EXPECT_TRUE(script.m_unexpected.isEmpty());
-        EXPECT_TRUE(script.m_messages.isEmpty());
-    }
-    // The station asked for answers: nothing to ask.
-    station.station = 9;
-    ui.m_questions.clear();
+    fnSetProfile("CN", 3);
+    fnSetProfile("ComPortSel", port);
+    fnSetProfile("BaudSel", 5);
+    fnSetProfile("ProtocolSel", 6);
+    CModalScript script;
     CDlgCommSet dlg(lang, true, &station, 0);
     dlg.show();
     ASSERT_TRUE(fnWaitUntil([&] { return !dlg.isVisible(); }));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_TRUE(ui.m_questions.isEmpty());
-}
-
-// A port whose path does not exist says so in the search results, and OK on it asks first.
-TEST_F(DlgCommSetTest, APortPathThatDoesNotExistIsSaid) {
-    QTemporaryDir dir;
-    const QString missing = dir.filePath(QStringLiteral("ttyGone"));
-    ports.ports = {{missing, QString(), QStringLiteral("Silicon Labs")}};
-    const int port = fnEnumComPorts(ports).value(0).nPort;
-    ASSERT_GT(port, 0);
-    fnSetProfile("CN", 3);
-    fnSetProfile("ComPortSel", port);
-    CModalScript script;
-    CDlgCommSet dlg(lang, false, &station, 0);
-    ASSERT_NO_FATAL_FAILURE(fnShow(dlg));
-    QSignalSpy finished(&dlg, &CDlgCommSet::searchFinished);
-    QTest::mouseClick(fnControl<QPushButton>(&dlg, CDlgCommSet::IDC_AUTO_DETECT), Qt::LeftButton);
-    ASSERT_NO_FATAL_FAILURE(fnWaitSearch(dlg, finished));
-    auto* results = fnControl<QListWidget>(&dlg, CDlgCommSet::IDC_RESULTS);
-    ASSERT_GE(results->count(), 1);
-    EXPECT_TRUE(results->item(0)->text().endsWith(QStringLiteral("(%1 does not exist)").arg(missing)))
-        << results->item(0)->text().toStdString();
-    ui.m_questions.clear();
-    ui.m_bAnswer = false;
-    fnTypeStation(&dlg, QStringLiteral("3"));
-    QTest::mouseClick(fnOkButton(&dlg), Qt::LeftButton);
-    ASSERT_EQ(ui.m_questions.size(), 1);
-    EXPECT_EQ(ui.m_questions[0], QStringLiteral("The path %1 of COM%2 does not exist. Keep it anyway?").arg(missing).arg(port));
-    EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(fnProfileInt("Station"), -1);
-    ui.m_bAnswer = true;
-    QTest::mouseClick(fnOkButton(&dlg), Qt::LeftButton);
-    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(station.station, 9);
     EXPECT_EQ(fnProfileInt("ComPortSel"), port);
+    EXPECT_TRUE(script.m_unexpected.isEmpty());
+    EXPECT_TRUE(script.m_messages.isEmpty());
 }
 
 TEST_F(DlgCommSetTest, LinkSettingsCommandForADevice) {

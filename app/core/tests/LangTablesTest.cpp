@@ -67,7 +67,7 @@ std::map<int, QString> fnUsedIds() {
         int nMinId;
     } uses[] = {
         {QRegularExpression(QStringLiteral("(?<![.>])\\b(?:fnLoadString|fnLoadStringOr|fnGetString|fnStr|fnText|fnUiText|"
-                                           "stFnText|fnUiString|fnLadderText|fnUiString|fnSub|fnLabel|text|str)\\s*\\(\\s*") +
+                                           "stFnText|fnUiString|fnLadderText|fnSub|fnLabel|text|str)\\s*\\(\\s*") +
                             arg + QStringLiteral("\\s*[,)]")),
          0},
         {QRegularExpression(QStringLiteral("(?:C::)?") + arg + QStringLiteral("\\s*,\\s*(?:u8|u\\()?\"")), kFirstCommand},
@@ -85,8 +85,11 @@ std::map<int, QString> fnUsedIds() {
                     ids.insert(a.toInt());
                 else if (auto c = constants.find(a); c != constants.end()) {
                     // A name defined in several folders means the one of the user's own folder.
+                    // The windows' shared names (the frame's commands) are in ui/.
                     if (auto own = c->second.find(topFolder(f)); own != c->second.end())
                         ids = own->second;
+                    else if (auto shared = c->second.find(QStringLiteral("ui")); shared != c->second.end())
+                        ids = shared->second;
                     else
                         for (const auto& [folder, values] : c->second)
                             ids.insert(values.begin(), values.end());

@@ -2,6 +2,7 @@
 // rows that change while the program runs, a value written from the set-value column, the
 // add-watch dialog, and a task held at its breakpoint and stepped with its PC line following.
 
+#include "foundation/UiText.h"
 #include "monitor/widget/DlgMonitorAdd.h"
 #include "monitor/widget/DockCpuReg.h"
 #include "monitor/widget/DockMonitor.h"
@@ -139,7 +140,10 @@ TEST_F(DebugPanesTest, WatchRowsChangeWhileTheProgramRunsAndAValueIsWritten) {
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         pane->fnGetGrid()->item(2, CDockMonitor::COL_SET)->setText(QStringLiteral("50000"));
-        EXPECT_EQ(script.m_messages, QStringList{fnLoadString(177)});
+        // The refusal says why: the value and the type's range.
+        ASSERT_EQ(script.m_messages.size(), 1);
+        EXPECT_TRUE(script.m_messages[0].startsWith(fnLoadString(177))) << script.m_messages[0].toStdString();
+        EXPECT_TRUE(script.m_messages[0].contains(QStringLiteral("50000"))) << script.m_messages[0].toStdString();
         std::uint16_t w = 1;
         ASSERT_TRUE(fnDevice()->fnGetCmdSet()->fnReadDevValue(QStringLiteral("DV31"), &w, QString(), nullptr, 1));
         EXPECT_EQ(w, 0);
@@ -277,7 +281,7 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
         CModalScript script;
         script.fnAnswer(QMessageBox::Ok);
         pc->setText(1, QStringLiteral("0XZZ"));
-        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("New Value Error: PC0XZZ Not a Correct  Hex Value!")});
+        EXPECT_EQ(script.m_messages, QStringList{fnUiString(61090, "New Value Error: ") + QStringLiteral("PC0XZZ Not a Correct  Hex Value!")});
     }
 
     // The frame's go-to-breakpoint brings the marked line back.
