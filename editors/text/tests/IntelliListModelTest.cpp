@@ -1,5 +1,7 @@
 #include "editors/text/IntelliListModel.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 TEST(IntelliListModelTest, ItemsStaySortedAndAPrefixSelectsTheFirstMatch) {

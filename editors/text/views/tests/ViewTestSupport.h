@@ -6,6 +6,8 @@
 #include "pou/PouBase.h"
 #include "pou/PouDevice.h"
 
+#include <QMap>
+#include <QStringList>
 #include <Qt>
 
 #include <map>
