@@ -375,11 +375,10 @@ TEST_F(SafeFileTest, AKilledSavesLeftoverGoesWithTheNextSaveOfThatFileButNotASav
     };
     auto waitForTemp = [&dir](const QString& pattern) {
         QStringList found;
-        for (int i = 0; i < 500 && found.isEmpty(); ++i) {
+        (void)fnWaitUntil([&] {
             found = QDir(dir.path()).entryList({pattern}, QDir::Files | QDir::Hidden);
-            if (found.isEmpty())
-                ::usleep(10000);
-        }
+            return !found.isEmpty();
+        });
         return found;
     };
     const pid_t killed = startSave(target);

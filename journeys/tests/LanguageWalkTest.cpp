@@ -7,6 +7,7 @@
 // each of its languages. Each window is kept as a picture per language in
 // <build>/test-artifacts/languages.
 
+#include "foundation/tests/WaitFor.h"
 #include "app/tests/FrameTestSupport.h"
 #include "app/core/tests/LangScript.h"
 
@@ -364,8 +365,9 @@ protected:
             CDialogReader reader(walk, QStringLiteral("command-%1").arg(id));
             const bool bChecked = a->isChecked();
             a->trigger();
-            QTest::qWait(0);
-            EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 20000)) << id;
+            // A command that opens its window through a queued call has it open once the queue ran.
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(fnWaitUntil([] { return !QApplication::activeModalWidget(); })) << id;
             // A window that stays open without holding the program is read and closed.
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isVisible() && !before.contains(w) && !qobject_cast<QMenu*>(w)) {
