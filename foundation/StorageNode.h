@@ -48,14 +48,18 @@ inline const QString* fnRepeatedName(std::vector<const QString*>& names) {
         return true;
     };
     if (std::all_of(names.begin(), names.end(), ascii)) {
-        std::vector<std::pair<QByteArray, const QString*>> lower;
-        lower.reserve(names.size());
-        for (const QString* name : names)
-            lower.emplace_back(name->toLatin1().toLower(), name);
-        std::sort(lower.begin(), lower.end());
-        for (size_t i = 1; i < lower.size(); ++i)
-            if (lower[i - 1].first == lower[i].first)
-                return lower[i].second;
+        const auto lower = [](QChar c) {
+            const char16_t u = c.unicode();
+            return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + 32) : u;
+        };
+        const auto less = [&lower](const QString* a, const QString* b) {
+            return std::lexicographical_compare(a->begin(), a->end(), b->begin(), b->end(),
+                                                [&lower](QChar x, QChar y) { return lower(x) < lower(y); });
+        };
+        std::sort(names.begin(), names.end(), less);
+        for (size_t i = 1; i < names.size(); ++i)
+            if (!less(names[i - 1], names[i]))
+                return names[i];
         return nullptr;
     }
     const auto less = [](const QString* a, const QString* b) { return a->compare(*b, Qt::CaseInsensitive) < 0; };
