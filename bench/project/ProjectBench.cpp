@@ -148,25 +148,26 @@ bool fnGunzipFile(const QString& path, QByteArray& out) {
     return r == Z_STREAM_END && z.avail_out == 0;
 }
 
-// The output buffer for fnGunzipFile: the size of the saved project's compound file.
-bool fnGunzipBuffer(const QString& path, QByteArray& out) {
+// Saves the project once and sizes the output buffer of fnGunzipFile to its compound file; false
+// (the benchmark skipped) when that fails.
+bool fnSaveForGunzip(Fixture& f, benchmark::State& state, QByteArray& out) {
     QByteArray compound;
-    if (fnReadContainerFile(path, FK_PROJECT, compound) != CR_OK)
+    if (!f.fnSaveOnce(state))
         return false;
+    if (fnReadContainerFile(f.fnPath(), FK_PROJECT, compound) != CR_OK) {
+        state.SkipWithError("the project does not open");
+        return false;
+    }
     out = QByteArray(compound.size(), Qt::Uninitialized);
     return true;
 }
 
 void BM_GunzipProjectFile(benchmark::State& state) {
     Fixture f;
-    if (!f.fnSaveOnce(state))
+    QByteArray out;
+    if (!fnSaveForGunzip(f, state, out))
         return;
     const QString path = f.fnPath();
-    QByteArray out;
-    if (!fnGunzipBuffer(path, out)) {
-        state.SkipWithError("the project does not open");
-        return;
-    }
     for (auto _ : state) {
         if (!fnGunzipFile(path, out)) {
             state.SkipWithError("the bytes do not inflate");
@@ -189,14 +190,10 @@ double fnThreadSeconds() {
 // at most 2.
 void BM_OpenAgainstGunzip(benchmark::State& state) {
     Fixture f;
-    if (!f.fnSaveOnce(state))
+    QByteArray out;
+    if (!fnSaveForGunzip(f, state, out))
         return;
     const QString path = f.fnPath();
-    QByteArray out;
-    if (!fnGunzipBuffer(path, out)) {
-        state.SkipWithError("the project does not open");
-        return;
-    }
     double wallGunzip = 0, wallOpen = 0, cpuGunzip = 0, cpuOpen = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
