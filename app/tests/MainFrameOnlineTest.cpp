@@ -10,6 +10,7 @@
 #include "foundation/Clock.h"
 #include "link/HCT_COMM_BASE.h"
 #include "app/DlgNotify.h"
+#include "app/DlgCommSet.h"
 
 #include "FrameTestSupport.h"
 #include "foundation/tests/WaitFor.h"
@@ -160,6 +161,45 @@ TEST_F(FrameTest, AFailedProbeSearchesFirstAndReportsTheSecondFailure) {
     EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Communication:0x300 error!")});
     EXPECT_EQ(searches, QList<bool>{true});
     EXPECT_FALSE(fnOnline());
+}
+
+// The station in the settings does not answer, the search finds the drive at station 1: the
+// frame names it and asks. Yes goes online to it and keeps it in the profile; No stays offline
+// with the settings as they were.
+TEST_F(FrameTest, TheSearchAsksBeforeGoingOnlineToAnotherStation) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    const QString portText = QStringLiteral("COM%1 (%2)").arg(kPort).arg(m_sim.fnPath());
+    const QString question = QStringLiteral("No drive answers as station 5 on %1. The drive found there answers as "
+                                            "station 1.\nUse station 1?")
+                                 .arg(portText);
+    for (const bool bYes : {true, false}) {
+        SCOPED_TRACE(bYes ? "Yes" : "No");
+        fnDevice()->fnSetStationNo(5);
+        ASSERT_EQ(CProfile().value(QStringLiteral("CHCT_COMM/Station")).toString(), QStringLiteral("5"));
+        CModalScript script;
+        // The link settings dialog searches by itself; then its question.
+        script.fnThen([](QWidget* w) { EXPECT_NE(qobject_cast<CDlgCommSet*>(w), nullptr); })
+            .fnAnswer(bYes ? QMessageBox::Yes : QMessageBox::No);
+        fnCommand(ID_ONLINE);
+        EXPECT_EQ(script.fnPending(), 0);
+        EXPECT_EQ(script.m_messages, QStringList{question});
+        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(fnOnline(), bYes);
+        EXPECT_EQ(CProfile().value(QStringLiteral("CHCT_COMM/Station")).toString(), bYes ? "1" : "5");
+        EXPECT_EQ(fnDevice()->fnGetStationNo(), bYes ? 1 : 5);
+        EXPECT_EQ(CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel")).toInt(), kPort);
+        if (bYes) {
+            EXPECT_EQ(fnStatus(CMainFrame::kStatusPort), QStringLiteral("COM4,Station:1"));
+            // Offline again for the other answer.
+            fnCommand(ID_ONLINE);
+            ASSERT_FALSE(fnOnline());
+        } else {
+            EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Not online: no drive answered")))
+                << frame.statusBar()->currentMessage().toStdString();
+        }
+    }
 }
 
 TEST_F(FrameTest, APortThatDoesNotOpenAsksForTheSettingsAndTheirOkTriesAgain) {

@@ -269,15 +269,20 @@ TEST_F(Shell, LinkSettingsListThePortsThatExistAndSearchOnlyWithoutASavedPort) {
 TEST_F(Shell, GoingOnlineAfterTheSearchTriesAgainAndSaysTheOutcome) {
     ASSERT_TRUE(fnStartSim());
     // A station nobody answers: the first probe fails, the search finds station 1 on the saved
-    // port, and going online goes on with it.
+    // port and asks before using it, and going online goes on with it.
     CProfile().setValue(QStringLiteral("CHCT_COMM/Station"), QStringLiteral("9"));
     CProfile().setValue(QStringLiteral("CHCT_COMM/CN"), 4);
     CMainFrame& frame = fnStart();
     fnNewProject();
     fnDevice()->fnSetStationNo(9);
     fnDevice()->fnCreateCommLink();
+    CModalScript script;
+    script.fnThen([](QWidget*) {}).fnAnswer(QMessageBox::Yes);
     fnKey(Qt::Key_F5);
     EXPECT_TRUE(fnWaitUntil([&] { return fnOnline(); }));
+    ASSERT_EQ(script.m_messages.size(), 1);
+    EXPECT_TRUE(script.m_messages[0].startsWith(QStringLiteral("No drive answers as station 9 on COM4")))
+        << script.m_messages[0].toStdString();
     EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Online: COM4 (%1), station 1").arg(m_sim.fnPath()));
     EXPECT_TRUE(fnOutputText().contains(frame.statusBar()->currentMessage()));
     fnKey(Qt::Key_F5);

@@ -1614,6 +1614,20 @@ Use station %3?</translation>
         <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
         <translation>The path %1 of COM%2 does not exist. Keep it anyway?</translation>
     </message>
+    <message id="62500">
+        <source>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
+Use it?</source>
+        <translation>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
+Use it?</translation>
+    </message>
+    <message id="62501">
+        <source>The drive stopped answering during the download: %1</source>
+        <translation>The drive stopped answering during the download: %1</translation>
+    </message>
+    <message id="62502">
+        <source>The PC %1 of task %2 is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</source>
+        <translation>The PC %1 of task %2 is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</translation>
+    </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
         <translation>The memory partition cannot change while the drive runs the program: stop it first.</translation>

@@ -1614,6 +1614,20 @@ Use station %3?</source>
         <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
         <translation>COM%2 的路径 %1 不存在。仍要保留吗?</translation>
     </message>
+    <message id="62500">
+        <source>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
+Use it?</source>
+        <translation>%2 上没有站号 %1 的驱动器响应。在 %3 上找到站号 %4 的驱动器。
+要使用它吗?</translation>
+    </message>
+    <message id="62501">
+        <source>The drive stopped answering during the download: %1</source>
+        <translation>下载途中驱动器停止响应:%1</translation>
+    </message>
+    <message id="62502">
+        <source>The PC %1 of task %2 is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</source>
+        <translation>任务 %2 的 PC %1 不在项目程序的任何一行上(%3)。驱动器中可能是另一个程序:请重新编译并下载。</translation>
+    </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
         <translation>程序运行中无法变更内存分区,请先停止程序。</translation>

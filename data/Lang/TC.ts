@@ -1614,6 +1614,20 @@ Use station %3?</source>
         <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
         <translation>COM%2 的路徑 %1 不存在。仍要保留嗎?</translation>
     </message>
+    <message id="62500">
+        <source>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
+Use it?</source>
+        <translation>%2 上沒有站號 %1 的驅動器回應。在 %3 上找到站號 %4 的驅動器。
+要使用它嗎?</translation>
+    </message>
+    <message id="62501">
+        <source>The drive stopped answering during the download: %1</source>
+        <translation>下載途中驅動器停止回應:%1</translation>
+    </message>
+    <message id="62502">
+        <source>The PC %1 of task %2 is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</source>
+        <translation>任務 %2 的 PC %1 不在專案程式的任何一行上(%3)。驅動器中可能是另一個程式:請重新編譯並下載。</translation>
+    </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
         <translation>程式執行中無法變更記憶體分區,請先停止程式。</translation>

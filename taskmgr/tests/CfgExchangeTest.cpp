@@ -381,6 +381,24 @@ TEST_F(CfgExchangeTest, AFailedBurnCheckIsShownAndReported) {
     EXPECT_EQ(m_ui.m_messages, QStringList{QStringLiteral("Download Fail(P5_02)!")});
 }
 
+// A drive that goes away while the image's words go in is said to have stopped answering, with
+// the step it went in.
+TEST_F(CfgExchangeTest, ADriveGoneDuringAnImageWriteIsSaidToHaveStoppedAnswering) {
+    CSimDrive b;
+    ASSERT_TRUE(b.fnStartDrive(96, {"--fault", "vanish", "--fault-function", "245", "--fault-skip", "2"}));
+    CFakeProject project;
+    CCfgExchange image;
+    image.fnSetSources(&b.device, &project, &project, &b.paras);
+    image.m_program = project.code;
+    image.m_nProgramLen = static_cast<int>(project.code.size());
+    image.m_bWriteProgramDv = true;
+    EXPECT_FALSE(image.fnDownload(nullptr));
+    ASSERT_EQ(m_ui.m_messages.size(), 1);
+    EXPECT_TRUE(m_ui.m_messages[0].startsWith(QStringLiteral("The drive stopped answering during the download: ")))
+        << m_ui.m_messages[0].toStdString();
+    EXPECT_EQ(image.fnGetLastError(), m_ui.m_messages[0]);
+}
+
 // However an image write ends before its last step, the drive is left stopped (P5-01 0, out of
 // the commissioning mode the parameter write enters) and its hidden parameters locked.
 TEST_F(CfgExchangeTest, EveryWayOutOfAnImageWriteLeavesTheDriveStoppedAndLocked) {
