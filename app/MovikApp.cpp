@@ -105,7 +105,7 @@ const QString kCantSupport = QStringLiteral("Can't support the project file!");
 const char* const kDownloadUrl = "https://www.quorvel.com/download";
 
 QString fnSaveQuestion() {
-    return fnLoadStringOr(IDS_SAVE_QUESTION, "Save Current Project?");
+    return fnUiString(IDS_SAVE_QUESTION, "Save Current Project?");
 }
 
 bool fnRunning() {
@@ -282,7 +282,7 @@ void CMovikApp::_fnRunCommandLine(const QStringList& arguments) {
         if ((info.isFile() || arguments[0].contains(QLatin1Char('/'))) &&
             fnSplitPath(info.absoluteFilePath(), folder, fileName)) {
             if (!fnOpenProject(folder, fileName, false))
-                m_strStartMessage = fnLoadStringOr(IDS_CANNOT_OPEN, "The project %1 could not be opened:\n%2")
+                m_strStartMessage = fnUiString(IDS_CANNOT_OPEN, "The project %1 could not be opened:\n%2")
                                         .arg(QDir::toNativeSeparators(info.absoluteFilePath()), m_strLastOpenError);
             return;
         }
@@ -298,10 +298,10 @@ void CMovikApp::_fnRunCommandLine(const QStringList& arguments) {
         const QFileInfo info(arguments[0]);
         const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
         if (info.isFile())
-            m_strStartMessage = fnLoadStringOr(IDS_NOT_A_PROJECT, "%1 is not a project file (*.qpf): it was not opened.")
+            m_strStartMessage = fnUiString(IDS_NOT_A_PROJECT, "%1 is not a project file (*.qpf): it was not opened.")
                                     .arg(shown);
         else if (!info.exists())
-            m_strStartMessage = fnLoadStringOr(IDS_CANNOT_OPEN, "The project %1 could not be opened:\n%2")
+            m_strStartMessage = fnUiString(IDS_CANNOT_OPEN, "The project %1 could not be opened:\n%2")
                                     .arg(shown, QStringLiteral("The file does not exist."));
     }
     m_pProject.reset();
@@ -660,7 +660,7 @@ bool CMovikApp::_fnAskSaveCurrent(bool bStopOnFailedSave) {
 void CMovikApp::OnFileOpen() {
     if (!_fnAskSaveCurrent(true))
         return;
-    QFileDialog dlg(m_pFrame.get(), fnLoadStringOr(IDS_OPEN_FILE, "Open File"), fnGetDefaultFolder());
+    QFileDialog dlg(m_pFrame.get(), fnUiString(IDS_OPEN_FILE, "Open File"), fnGetDefaultFolder());
     dlg.setObjectName(QStringLiteral("openFileDialog"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
@@ -754,7 +754,7 @@ HRESULT CMovikApp::fnSaveProjectAs() {
     // exist yet would stand in the name field as the proposed file: it is made first.
     const QString startFolder = fnGetDefaultFolder();
     QDir().mkpath(startFolder);
-    QFileDialog dlg(m_pFrame.get(), fnLoadStringOr(IDS_SAVE_FILE, "Save File"));
+    QFileDialog dlg(m_pFrame.get(), fnUiString(IDS_SAVE_FILE, "Save File"));
     dlg.setObjectName(QStringLiteral("saveFileDialog"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -771,7 +771,7 @@ HRESULT CMovikApp::fnSaveProjectAs() {
     QString folder, fileName;
     const QString chosen = dlg.selectedFiles().first();
     if (!fnSplitPath(QFileInfo(chosen).absoluteFilePath(), folder, fileName) || fileName.isEmpty()) {
-        fnMessageBox(fnLoadStringOr(IDS_SAVE_AS_SPLIT, "The path %1 names no folder and file: nothing was saved.")
+        fnMessageBox(fnUiString(IDS_SAVE_AS_SPLIT, "The path %1 names no folder and file: nothing was saved.")
                          .arg(QDir::toNativeSeparators(chosen)));
         return E_INVALIDARG;
     }
@@ -866,24 +866,24 @@ bool CMovikApp::fnRecoverAutoSave() {
 void CMovikApp::OnAppAbout() {
     QDialog dlg(m_pFrame.get());
     dlg.setObjectName(QStringLiteral("aboutDialog"));
-    dlg.setWindowTitle(fnLoadStringOr(IDS_ABOUT_TITLE, "About Movik"));
+    dlg.setWindowTitle(fnUiString(IDS_ABOUT_TITLE, "About Movik"));
     auto* layout = new QVBoxLayout(&dlg);
     auto* product = new QLabel(QStringLiteral("Movik"), &dlg);
     product->setFont(QFont(QStringLiteral("Times New Roman"), 8));
     layout->addWidget(product);
     QString version;
     fnGetProgramVersionText(version);
-    auto* versionLabel = new QLabel(fnLoadStringOr(IDS_ABOUT_VERSION, "Version:%1").arg(version), &dlg);
+    auto* versionLabel = new QLabel(fnUiString(IDS_ABOUT_VERSION, "Version:%1").arg(version), &dlg);
     versionLabel->setObjectName(QStringLiteral("version"));
     layout->addWidget(versionLabel);
-    auto* dateLabel = new QLabel(fnLoadStringOr(IDS_ABOUT_DATE, "Release Date:%1").arg(fnBuildDate()), &dlg);
+    auto* dateLabel = new QLabel(fnUiString(IDS_ABOUT_DATE, "Release Date:%1").arg(fnBuildDate()), &dlg);
     dateLabel->setObjectName(QStringLiteral("releaseDate"));
     layout->addWidget(dateLabel);
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
-                                .arg(QLatin1String(kDownloadUrl), fnLoadStringOr(IDS_ABOUT_LINK, "Movik Download!").toHtmlEscaped()),
+                                .arg(QLatin1String(kDownloadUrl), fnUiString(IDS_ABOUT_LINK, "Movik Download!").toHtmlEscaped()),
                             &dlg);
     link->setObjectName(QStringLiteral("downloadLink"));
-    link->setToolTip(fnLoadStringOr(IDS_ABOUT_SITE, "Quorvel Site"));
+    link->setToolTip(fnUiString(IDS_ABOUT_SITE, "Quorvel Site"));
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
     connect(link, &QLabel::linkActivated, &dlg, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
     layout->addWidget(link);
@@ -918,7 +918,7 @@ void CMovikApp::fnOnOpenHelpPdf() {
     if (QFileInfo(path).isFile())
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     else
-        fnMessageBox(fnLoadStringOr(IDS_HELP_MISSING, "The help file %1 is not installed.")
+        fnMessageBox(fnUiString(IDS_HELP_MISSING, "The help file %1 is not installed.")
                          .arg(QDir::toNativeSeparators(fnLanguageHelpPdf())));
 }
 

@@ -1,4 +1,5 @@
 #include "explorer/devviews/DevViews.h"
+#include "foundation/UiText.h"
 
 #include "ui/DocTemplate.h"
 #include "ui/AppHost.h"
@@ -31,11 +32,6 @@ QHash<const CDeviceBase*, QPointer<CDevCmtFrame>>& fnCmtFrames() {
 QHash<const CDeviceBase*, QPointer<CDevRamFrame>>& fnRamFrames() {
     static QHash<const CDeviceBase*, QPointer<CDevRamFrame>> frames;
     return frames;
-}
-
-QString fnText(int id, const char* fallback) {
-    const QString s = fnGetUiServices()->fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
 }
 
 // The grid as both windows set it up: the default cell colour, the stock GUI font, one header
@@ -216,7 +212,7 @@ CDevCmtFrame::CDevCmtFrame(CDeviceBase* pDevice, QWidget* parent) : CBaseFrame(p
             v->fnSetFilled();
         }
     });
-    setWindowTitle(fnText(147, "Comment table"));
+    setWindowTitle(fnUiString(147, "Comment table"));
 }
 
 CDevCmtFrame::~CDevCmtFrame() {
@@ -306,7 +302,7 @@ CDevRamFrame::CDevRamFrame(CDeviceBase* pDevice, QWidget* parent) : CBaseFrame(p
             v->fnRequestRebuild();
     });
     fnGetView(0)->fnRequestRebuild();
-    setWindowTitle(fnText(170, "Fixed address table"));
+    setWindowTitle(fnUiString(170, "Fixed address table"));
 }
 
 CDevRamFrame::~CDevRamFrame() {
