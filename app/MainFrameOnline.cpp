@@ -25,6 +25,8 @@
 #include "link/DriveCmdSet.h"
 #include "link/ThreadSlot.h"
 #include "model/DevAddr.h"
+#include "monitor/TransData.h"
+#include "ui/BaseDoc.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -162,6 +164,17 @@ void CMainFrame::_fnRedrawPouViews() {
     for (QMdiSubWindow* w : m_pMdiArea->subWindowList())
         if (w->widget())
             w->widget()->update();
+}
+
+void CMainFrame::_fnResetLadderMonitor() {
+    // The monitor reads again the open ladder windows that were activated last, the two of them
+    // at most, and they repaint with what it reads.
+    std::vector<int> views;
+    for (QMdiSubWindow* w : m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder))
+        if (auto* f = qobject_cast<CBaseFrame*>(w); f && f->fnGetLadderMonitorSlot() != 0)
+            views.push_back(f->fnGetLadderMonitorSlot());
+    CTransData::stFnGetInstance()->fnSetActiveViews(views);
+    _fnRedrawPouViews();
 }
 
 void CMainFrame::_fnSayOffline(const QString& why) {
@@ -517,6 +530,10 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
     }
     case WM_REFRESH_AXIS_LAMPS:
         emit axisLampsChanged();
+        return 0;
+    case WM_RESET_LADDER_MONITOR:
+        if (d)
+            _fnResetLadderMonitor();
         return 0;
     case WM_PARA_CFG_READ: {
         // Timer 100 presses Enter once to close the box if the user has not.

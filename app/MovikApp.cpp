@@ -241,7 +241,9 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     m_pBackDoorKeys = std::make_unique<CBackDoorKeys>(m_backDoor);
     qApp->installEventFilter(m_pBackDoorKeys.get());
     qApp->installEventFilter(this);
+    m_bStarting = true;
     _fnRunCommandLine(arguments);
+    m_bStarting = false;
     _fnShowNewsTab();
     if (logo && logo->isVisible()) {
         QEventLoop wait;
@@ -264,6 +266,7 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
         m_pFrame->showMaximized();
         m_pFrame->activateWindow();
     }
+    _fnOpenFirstPou();
     if (!m_strStartMessage.isEmpty())
         fnMessageBox(m_strStartMessage);
     // Saves killed with an earlier run may have left their temporary files in the autosave folder.
@@ -571,7 +574,10 @@ bool CMovikApp::fnOpenProject(const QString& folder, const QString& fileName, bo
         _fnAddRecentFile(path);
     // The load rebuilt the tree before the project became the open one.
     fnRebuildProjectTree();
-    _fnOpenFirstPou();
+    // At start-up the window opens once the main window shows: opened into the editor area
+    // before it has its size, it would keep a place that lies partly outside it.
+    if (!m_bStarting)
+        _fnOpenFirstPou();
     _fnShowNewsTab();
     return true;
 }
@@ -602,10 +608,19 @@ void CMovikApp::_fnOpenFirstPou() {
     CDeviceBase* pDevice = m_pProject ? m_pProject->fnGetCurDevice() : nullptr;
     auto* pTaskMgr = pDevice ? dynamic_cast<CTaskMgrBase*>(pDevice->fnGetTaskMgr()) : nullptr;
     CPOU_BASE* pPou = pTaskMgr ? pTaskMgr->fnGetProgramList().fnGetHead() : nullptr;
-    if (!pPou)
+    // A protected POU waits for the user to open it with its password.
+    if (pPou && !pPou->fnHasPassword())
+        _fnOpenPouWindow(pPou);
+}
+
+void CMovikApp::_fnOpenPouWindow(CPOU_BASE* pPou) {
+    CDocTemplate* pTemplate = fnGetPouDocTemplate(pPou->fnGetLang());
+    if (!pTemplate)
         return;
-    if (CDocTemplate* pTemplate = fnGetPouDocTemplate(pPou->fnGetLang()))
-        pTemplate->fnOpenDocument(m_pFrame ? m_pFrame->fnGetMdiArea() : nullptr, pPou);
+    pTemplate->fnOpenDocument(m_pFrame ? m_pFrame->fnGetMdiArea() : nullptr, pPou);
+    // As every POU window opens: maximised in the editor area, active, its view focused.
+    if (IPouFrame* pFrame = pPou->fnGetFrame())
+        pFrame->fnActivate();
 }
 
 namespace {
@@ -723,7 +738,7 @@ bool CMovikApp::OnFileNew() {
         CPOU_BASE* pPou = pTaskMgr->fnNewPou(CPOU_BASE::KIND_TASK0 + 4, QStringLiteral("BK_PLC_1"), CPOU_BASE::LANG_LD,
                                              CPOU_BASE::LANG_LD, false, nullptr, nullptr);
         if (pPou)
-            fnGetPouDocTemplate(CPOU_BASE::LANG_LD)->fnOpenDocument(m_pFrame ? m_pFrame->fnGetMdiArea() : nullptr, pPou);
+            _fnOpenPouWindow(pPou);
     }
     fnGetProjectUi()->fnRebuildProjectTree();
     _fnSetHelpHomes();

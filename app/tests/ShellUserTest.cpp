@@ -421,7 +421,8 @@ TEST_F(Shell, NewProjectKeepsLibraryChangesTheUserDidNotGiveUp) {
         EXPECT_TRUE(m_app->OnFileNew());
     }
     // The libraries are read again by the library pane's rebuild, which this frame has not
-    // installed; the new project is what the answer gave.
+    // installed (the pane's own tests check what that reading keeps and drops); the new project
+    // is what the answer gave.
     ASSERT_NE(m_app->fnGetProject(), nullptr);
     EXPECT_TRUE(m_app->fnGetProject()->fnIsModified()) << "the new project, not the saved one";
 }

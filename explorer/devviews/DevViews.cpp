@@ -181,7 +181,12 @@ void CDevCmtViewBase::_fnOnCellChanged(int row, int col) {
     const QString before = pDevice->fnGetRelayOper().fnGetComment(address);
     if (before == text)
         return;
-    pDevice->fnGetRelayOper().fnSetComment(address, text);
+    pDevice->fnSetDeviceComment(address, text);
+    // An emptied comment of a bit the model names shows its default again.
+    if (const QString shown = pDevice->fnGetRelayOper().fnGetComment(address); shown != text) {
+        const QSignalBlocker quiet(m_pGrid);
+        m_pGrid->fnSetItemTextEx(row, col, shown);
+    }
     // The comment belongs to the project: it is saved with it.
     if (IOpenProject* p = fnGetOpenProject())
         p->fnSetModified(true);

@@ -206,6 +206,10 @@ void CPouViewLD::focusInEvent(QFocusEvent* e) {
         m_pMonitor->fnActivate();
 }
 
+int CPouViewLD::fnGetMonitorSlot() const {
+    return m_pMonitor ? m_pMonitor->fnGetId() : 0;
+}
+
 CPouViewLD::~CPouViewLD() {
     // The monitor reader must not reach this view any more: leave the registry under its lock.
     m_pMonitor.reset();
