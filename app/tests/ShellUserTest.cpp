@@ -401,10 +401,7 @@ TEST_F(Shell, NewProjectKeepsLibraryChangesTheUserDidNotGiveUp) {
     EXPECT_TRUE(pLibs->fnIsAnyLibModified());
     {
         // The library cannot be written: the command stops and says why.
-        struct SFault {
-            SFault() { fnSetWriteFault(EWriteFaultAt::Write, ENOSPC); }
-            ~SFault() { fnClearWriteFault(); }
-        } full;
+        const stScopedWriteFault full(EWriteFaultAt::Write, ENOSPC);
         CModalScript script;
         script.fnClickOk().fnAnswer(QMessageBox::Yes).fnAnswer(QMessageBox::Ok);
         EXPECT_FALSE(m_app->OnFileNew());
@@ -441,14 +438,10 @@ TEST_F(Shell, AFailedSaveAsKeepsTheProjectsNameCaptionAndRecent) {
     const QString caption = frame.windowTitle();
     // The disk is full when the new file is written.
     m_app->fnGetProject()->fnSetModified(true);
-    struct SFault {
-        SFault() { fnSetWriteFault(EWriteFaultAt::Write, ENOSPC); }
-        ~SFault() { fnClearWriteFault(); }
-    };
     CModalScript script;
     script.fnChooseFile(dir.filePath(QStringLiteral("Other.qpf"))).fnAnswer(QMessageBox::Ok);
     {
-        SFault full;
+        const stScopedWriteFault full(EWriteFaultAt::Write, ENOSPC);
         m_app->OnFileSaveAs();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Other.qpf"))));

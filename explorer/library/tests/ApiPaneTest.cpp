@@ -296,10 +296,7 @@ TEST_F(ApiPaneTest, NewProjectKeepsTheLibraryChangesTheUserDidNotGiveUp) {
 
     // The library cannot be written: the command stops and says why; nothing is read again.
     {
-        struct SFault {
-            SFault() { fnSetWriteFault(EWriteFaultAt::Write, ENOSPC); }
-            ~SFault() { fnClearWriteFault(); }
-        } full;
+        const stScopedWriteFault full(EWriteFaultAt::Write, ENOSPC);
         CModalScript script;
         script.fnClickOk().fnAnswer(QMessageBox::Yes).fnAnswer(QMessageBox::Ok);
         EXPECT_FALSE(m_app->OnFileNew());
