@@ -61,6 +61,13 @@ CLadMsmCompile::~CLadMsmCompile() {
 }
 
 void CLadMsmCompile::fnWrite(const QString& line) {
+    fnWriteFrom(line, CLadderMSM_Info::kOwnRows, m_nCurRow);
+}
+
+void CLadMsmCompile::fnWriteFrom(const QString& line, int first, int second) {
+    // Every line keeps where it came from, so that the build can lead a message on it back there.
+    if (m_pLad && first != kNoRecord)
+        m_pLad->fnGetMsmInfo().fnAddTail(new CLadderMSM_Info{static_cast<int>(m_out.size()), first, second});
     m_out << line;
     m_rows.push_back(m_nCurRow);
 }
@@ -501,6 +508,10 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
                     ++k;
                 }
             }
+            // A body line leads to its line in the macro; to the MACRO box's row when the macro
+            // is none of the owner's.
+            const int first = macroIndex >= 0 ? macroIndex : CLadderMSM_Info::kOwnRows;
+            auto sourceLine = [&](int i) { return macroIndex >= 0 ? i : m_nCurRow; };
             for (int i = 0; i < rec.macroLines.size(); ++i) {
                 const QString line = fnRemoveBlockComments(rec.macroLines[i]);
                 const QString code = line.left(line.indexOf(u';') < 0 ? line.size() : line.indexOf(u';'));
@@ -520,14 +531,13 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
                         out->fnSetLastLineLink(rec.pPou, i);
                         ok = false;
                     }
-                    for (const QString& e : expanded)
-                        fnWrite(e);
+                    // The expansion stands for the call line: its first line leads there, the
+                    // others follow it as the expansion lines of a text POU do.
+                    for (int e = 0; e < expanded.size(); ++e)
+                        fnWriteFrom(expanded[e], e == 0 ? first : kNoRecord, sourceLine(i));
                     continue;
                 }
-                if (m_pLad)
-                    m_pLad->fnGetMsmInfo().fnAddTail(
-                        new CLadderMSM_Info{static_cast<int>(m_out.size()), macroIndex, i});
-                fnWrite(line);
+                fnWriteFrom(line, first, sourceLine(i));
             }
             fnWrite(QStringLiteral(" P_MACRO_END 0"));
             fnWrite(QStringLiteral("%1_%2_:").arg(rec.strName).arg(n));
