@@ -519,9 +519,12 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
                 const bool callObj = !callApi && fnIsMsmLineOfInst(code, QStringLiteral("CALL_OBJ_FUN"));
                 if (callApi || callObj) {
                     QStringList expanded;
+                    // A launched call's block goes to the launch section and leads back here.
+                    m_pServices->fnSetLaunchSource(macroIndex >= 0 ? rec.pPou : m_pPou, sourceLine(i));
                     const bool done = callApi ? m_pServices->fnExpandCallApi(line, CLadCounters::nCallApi++, expanded)
                                               : m_pServices->fnExpandCallObjFun(line, CLadCounters::nCallObjFun++,
                                                                                 expanded);
+                    m_pServices->fnSetLaunchSource(nullptr, -1);
                     if (!done) {
                         out->fnAddLine(QStringLiteral("[%1]%2 cannot be expanded: %3")
                                            .arg(rec.strName, callApi ? QStringLiteral("CALL_API")
@@ -572,7 +575,10 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
                 section << launched;
                 section << QStringLiteral("API_LAUNCH_MACRO:%1:%2_%3_:").arg(m_strPou, rec.strName).arg(m)
                         << QStringLiteral(" STK_FREE %1").arg(rec.nStackSize) << QStringLiteral(" END");
+                // The launch section's block leads back to the box's row.
+                m_pServices->fnSetLaunchSource(m_pPou, rec.nStartRow);
                 m_pServices->fnAddLaunchLines(section);
+                m_pServices->fnSetLaunchSource(nullptr, -1);
             } else {
                 for (const QString& line : call)
                     fnWrite(line);

@@ -143,13 +143,23 @@ public:
         params = {in, out};
         return true;
     }
-    void fnAddLaunchLines(const QStringList& lines) override { m_launch << lines; }
+    void fnAddLaunchLines(const QStringList& lines) override {
+        m_launch << lines;
+        m_launchSources.insert(m_launchSources.end(), lines.size(), m_source);
+    }
     bool fnIsBatchBuild() override { return m_bBatch; }
     bool fnExpandCallApi(const QString&, int counter, QStringList& out) override {
         out = {QStringLiteral(" P_MACRO $CALL%1,ALWS").arg(counter), QStringLiteral(" ARG_INW 1"),
                QStringLiteral(" P_MACRO_END 0")};
+        m_expandSources.push_back(m_source);
         return true;
     }
+    void fnSetLaunchSource(CPOU_BASE* pPou, int line) override { m_source = {pPou, line}; }
+    // The launch source when launch lines were added and when calls were expanded.
+    using Source = std::pair<CPOU_BASE*, int>;
+    Source m_source{nullptr, -1};
+    std::vector<Source> m_launchSources;
+    std::vector<Source> m_expandSources;
     int m_nLaunchTask = 0;
     QStringList m_extraCall; // lines after the call's own
     QStringList m_launch;
@@ -557,6 +567,10 @@ TEST_F(LadMsmTest, TheExpansionOfACallInAMacroLeadsToTheCallLine) {
               QStringList({" LACCW 1", " P_MACRO $CALL0,ALWS", " ARG_INW 1", " P_MACRO_END 0", " LACCW 2"}))
         << msm().toStdString();
     EXPECT_EQ(records(), "0:-1:0 1:-1:0 2:-1:1 3:-1:1 4:0:0 5:0:1 8:0:2 9:-1:1 10:-1:1");
+    // A call that is launched puts its block into the launch section: the block belongs to the
+    // call line, and nothing after it does.
+    EXPECT_EQ(lib.m_expandSources, std::vector<CTestLibrary::Source>(1, {macro, 1}));
+    EXPECT_EQ(lib.m_source, CTestLibrary::Source(nullptr, -1));
 }
 
 TEST_F(LadMsmTest, StructuredTextMacrosCompileFirst) {
@@ -638,6 +652,19 @@ TEST_F(LadMsmTest, LaunchedApiCallsRunInTheirTask) {
     // A task without a launch form fails.
     lib.m_nLaunchTask = 4;
     EXPECT_FALSE(fnConvertToMSM(lad(), false, &lib));
+}
+
+// The block of a launched API box goes to the launch section; its lines belong to the box's row.
+TEST_F(LadMsmTest, TheLaunchedBlockOfAnApiBoxBelongsToItsRow) {
+    CTestLibrary lib;
+    lib.m_nLaunchTask = 2;
+    m_pApiMap->m_calls[2] = {QStringLiteral("LIB"), QStringLiteral("SCALE"), 1, {}, {}, {}};
+    fill(QStringLiteral("X0.1 (Y0.1)\nX0.0 [API:2"));
+    ASSERT_TRUE(fnConvertToMSM(lad(), false, &lib)) << m_out.m_lines.join(u'\n').toStdString();
+    ASSERT_FALSE(lib.m_launch.isEmpty());
+    EXPECT_EQ(lib.m_launchSources,
+              std::vector<CTestLibrary::Source>(static_cast<size_t>(lib.m_launch.size()), {m_pPou.get(), 1}));
+    EXPECT_EQ(lib.m_source, CTestLibrary::Source(nullptr, -1));
 }
 
 TEST_F(LadMsmTest, TriggersAndJumps) {
