@@ -281,9 +281,10 @@ bool CTaskMgrBase::fnEmitApiLaunch() {
     CCodeLineMap& map = fnGetCodeLineMap();
     for (qsizetype i = 0; i < launch.size(); ++i) {
         // Each line leads back to the call whose block it is.
-        const stCodeLine source = static_cast<size_t>(i) < sources.size() ? sources[static_cast<size_t>(i)] : stCodeLine{};
-        if (source.pPou)
-            map.fnSet(static_cast<int>(m_pDebugPou->fnGetMsmLines().size()), source.pPou, source.nLine);
+        const size_t k = static_cast<size_t>(i);
+        if (k < sources.size() && sources[k].pPou)
+            map.fnSet(static_cast<int>(m_pDebugPou->fnGetMsmLines().size()), sources[k].pPou,
+                      sources[k].nLine);
         _fnAddLine(launch[i]);
     }
     return true;

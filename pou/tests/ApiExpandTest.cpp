@@ -332,10 +332,13 @@ TEST_F(ApiExpand, BodyLinesAroundANestedCallMapToTheirLinesInTheItem) {
     ASSERT_EQ(build.codeLines.size(), static_cast<size_t>(out.size()));
     QStringList links;
     for (const CApiBuildRecord::stCodeLine& e : build.codeLines)
-        links << (!e.pPou ? QStringLiteral("-") : e.pPou == outer ? QString::number(e.nLine) : QStringLiteral("?"));
+        links << (!e.pPou           ? QStringLiteral("-")
+                  : e.pPou == outer ? QString::number(e.nLine)
+                                    : QStringLiteral("?"));
     // The label, STK_GET, B's initial value, LACCW, the call's ten lines after its first, SALW,
     // STK_FREE, RET.
-    EXPECT_EQ(links.join(u' '), QStringLiteral("- - - 0 1 - - - - - - - - - - 2 - -")) << out.join(u'|').toStdString();
+    EXPECT_EQ(links.join(u' '), QStringLiteral("- - - 0 1 - - - - - - - - - - 2 - -"))
+        << out.join(u'|').toStdString();
     EXPECT_TRUE(out.value(3).startsWith(QStringLiteral(" LACCW ")));
     EXPECT_TRUE(out.value(15).startsWith(QStringLiteral(" SALW ")));
 }

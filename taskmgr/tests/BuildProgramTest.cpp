@@ -212,7 +212,8 @@ TEST_F(BuildProgramTest, RefusedLinesOfALadderLeadToItsRowsAndMacroLines) {
     ASSERT_NE(macro, nullptr);
     macro->fnSetMsmText({QStringLiteral(" LACCW 1"), QStringLiteral(" SALW DV3"),
                          QStringLiteral(" P_JMP $Elsewhere:L1,ALWS"), QStringLiteral(" LACCW 2")});
-    const int name = ladder->fnGetLadder()->fnGetStringMap()->fnAddString(QStringLiteral("MT"), 0, -1, 1, false);
+    const int name =
+        ladder->fnGetLadder()->fnGetStringMap()->fnAddString(QStringLiteral("MT"), 0, -1, 1, false);
     const int ghost = ladder->fnAddTrigger(1, QStringLiteral("Ghost"), 3, false);
     const int phantom = ladder->fnAddTrigger(2, QStringLiteral("Phantom"), 3, false);
     ASSERT_GE(ghost, 0);

@@ -234,7 +234,8 @@ TEST_F(LadderMainWindow, ARefusedLineOfALadderLeadsToItsRowOrItsMacroLine) {
     ASSERT_NE(macro, nullptr);
     macro->fnSetMsmText({QStringLiteral(" LACCW 1"), QStringLiteral(" SALW DV3"),
                          QStringLiteral(" P_JMP $Elsewhere:L1,ALWS")});
-    const int name = ld->fnGetLadder()->fnGetStringMap()->fnAddString(QStringLiteral("Feed"), 0, -1, 1, false);
+    const int name =
+        ld->fnGetLadder()->fnGetStringMap()->fnAddString(QStringLiteral("Feed"), 0, -1, 1, false);
     const int trigger = ld->fnAddTrigger(1, QStringLiteral("Ghost"), 3, false);
     ASSERT_GE(trigger, 0);
     fnFillLadder(*ld->fnGetLadder(), QStringLiteral("X0.0 (Y0.0)\n"
@@ -281,7 +282,8 @@ TEST_F(LadderMainWindow, ARefusedLineOfALadderLeadsToItsRowOrItsMacroLine) {
     ASSERT_NE(macroFrame, nullptr) << out->fnGetLine(inMacro).toStdString();
     EXPECT_EQ(fnFrame().fnGetMdiArea()->activeSubWindow(), macroFrame);
     EXPECT_EQ(macroFrame->fnGetEditor()->fnModel().fnGetCaretLine(), 2);
-    EXPECT_EQ(macroFrame->fnGetEditor()->fnModel().fnGetSelText().simplified(), QStringLiteral("P_JMP $Elsewhere:L1,ALWS"));
+    EXPECT_EQ(macroFrame->fnGetEditor()->fnModel().fnGetSelText().simplified(),
+              QStringLiteral("P_JMP $Elsewhere:L1,ALWS"));
 
     closeAll();
     const int onRow = rowOf(QStringLiteral("(Ghost)"));
