@@ -61,6 +61,13 @@ CLadMsmCompile::~CLadMsmCompile() {
 }
 
 void CLadMsmCompile::fnWrite(const QString& line) {
+    fnWriteFrom(line, CLadderMSM_Info::kOwnRows, m_nCurRow);
+}
+
+void CLadMsmCompile::fnWriteFrom(const QString& line, int first, int second) {
+    // Every line keeps where it came from, so that the build can lead a message on it back there.
+    if (m_pLad && first != kNoRecord)
+        m_pLad->fnGetMsmInfo().fnAddTail(new CLadderMSM_Info{static_cast<int>(m_out.size()), first, second});
     m_out << line;
     m_rows.push_back(m_nCurRow);
 }
@@ -501,6 +508,10 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
                     ++k;
                 }
             }
+            // A body line leads to its line in the macro; to the MACRO box's row when the macro
+            // is none of the owner's.
+            const int first = macroIndex >= 0 ? macroIndex : CLadderMSM_Info::kOwnRows;
+            auto sourceLine = [&](int i) { return macroIndex >= 0 ? i : m_nCurRow; };
             for (int i = 0; i < rec.macroLines.size(); ++i) {
                 const QString line = fnRemoveBlockComments(rec.macroLines[i]);
                 const QString code = line.left(line.indexOf(u';') < 0 ? line.size() : line.indexOf(u';'));
@@ -508,9 +519,12 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
                 const bool callObj = !callApi && fnIsMsmLineOfInst(code, QStringLiteral("CALL_OBJ_FUN"));
                 if (callApi || callObj) {
                     QStringList expanded;
+                    // A launched call's block goes to the launch section and leads back here.
+                    m_pServices->fnSetLaunchSource(macroIndex >= 0 ? rec.pPou : m_pPou, sourceLine(i));
                     const bool done = callApi ? m_pServices->fnExpandCallApi(line, CLadCounters::nCallApi++, expanded)
                                               : m_pServices->fnExpandCallObjFun(line, CLadCounters::nCallObjFun++,
                                                                                 expanded);
+                    m_pServices->fnSetLaunchSource(nullptr, -1);
                     if (!done) {
                         out->fnAddLine(QStringLiteral("[%1]%2 cannot be expanded: %3")
                                            .arg(rec.strName, callApi ? QStringLiteral("CALL_API")
@@ -520,14 +534,13 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
                         out->fnSetLastLineLink(rec.pPou, i);
                         ok = false;
                     }
-                    for (const QString& e : expanded)
-                        fnWrite(e);
+                    // The expansion stands for the call line: its first line leads there, the
+                    // others follow it as the expansion lines of a text POU do.
+                    for (int e = 0; e < expanded.size(); ++e)
+                        fnWriteFrom(expanded[e], e == 0 ? first : kNoRecord, sourceLine(i));
                     continue;
                 }
-                if (m_pLad)
-                    m_pLad->fnGetMsmInfo().fnAddTail(
-                        new CLadderMSM_Info{static_cast<int>(m_out.size()), macroIndex, i});
-                fnWrite(line);
+                fnWriteFrom(line, first, sourceLine(i));
             }
             fnWrite(QStringLiteral(" P_MACRO_END 0"));
             fnWrite(QStringLiteral("%1_%2_:").arg(rec.strName).arg(n));
@@ -562,7 +575,10 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
                 section << launched;
                 section << QStringLiteral("API_LAUNCH_MACRO:%1:%2_%3_:").arg(m_strPou, rec.strName).arg(m)
                         << QStringLiteral(" STK_FREE %1").arg(rec.nStackSize) << QStringLiteral(" END");
+                // The launch section's block leads back to the box's row.
+                m_pServices->fnSetLaunchSource(m_pPou, rec.nStartRow);
                 m_pServices->fnAddLaunchLines(section);
+                m_pServices->fnSetLaunchSource(nullptr, -1);
             } else {
                 for (const QString& line : call)
                     fnWrite(line);

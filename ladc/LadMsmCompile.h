@@ -67,7 +67,11 @@ private:
     bool fnLabelCheck(int& pLabel, int& iLabel);
     void fnMoveOutputs();
     void fnReport(bool bMessageBox);
+    // Appends a line that came from the current row.
     void fnWrite(const QString& line);
+    // Appends a line with its record (CLadderMSM_Info) in the ladder; kNoRecord writes none.
+    static constexpr int kNoRecord = -2;
+    void fnWriteFrom(const QString& line, int first, int second);
 
     CLadcServices* m_pServices;
     bool m_bOwnServices = false;

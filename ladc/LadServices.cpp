@@ -129,6 +129,11 @@ void CLadcServices::fnAddLaunchLines(const QStringList& lines) {
             pBuild->fnAppendLaunchLine(line);
 }
 
+void CLadcServices::fnSetLaunchSource(CPOU_BASE* pPou, int line) {
+    if (IApiBuild* pBuild = fnGetApiBuild())
+        pBuild->fnSetLaunchSource(pPou, line);
+}
+
 void CLadcServices::fnRegisterTrigger(CPOU_BASE* pOwner, int task, const QString& target) {
     IPouDevice* device = pOwner ? pOwner->fnGetDevice() : nullptr;
     if (!device)

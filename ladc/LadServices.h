@@ -60,6 +60,9 @@ public:
     // --- task manager and build ----------------------------------------------------------------
     // Appends lines to the task manager's launch section.
     virtual void fnAddLaunchLines(const QStringList& lines);
+    // The call the launch lines added from now on belong to: a POU and its line (a ladder's row);
+    // null for none.
+    virtual void fnSetLaunchSource(CPOU_BASE* pPou, int line);
     // Registers the trigger's target POU (found by name in the device's task manager) in the task.
     virtual void fnRegisterTrigger(CPOU_BASE* pOwner, int task, const QString& target);
     // Whether the batch build runs (it shows no message boxes).

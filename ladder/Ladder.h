@@ -17,8 +17,11 @@ struct tagStringMapEntry;
 #include <memory>
 #include <vector>
 
-// One MSM line generated from a ladder and the position it came from.
+// One MSM line generated from a ladder and the position it came from: nFirst names the source,
+// kOwnRows for the ladder itself (nSecond its row) or the index of one of the owner's macros
+// (nSecond the line within the macro's own lines).
 struct CLadderMSM_Info {
+    static constexpr int kOwnRows = -1;
     int nLine = 0;
     int nFirst = 0;
     int nSecond = 0;
@@ -246,6 +249,8 @@ public:
     // An operand cell that stands for a whole word (a compare operand, the set value of a timer,
     // counter or clock): the positions whose allowed areas include K.
     bool fnIsWordOperand(int row, int off) const;
+    // Sets the build's code-line map entry of every generated line that has a record, the lines
+    // of the ladder's compiled block starting at program line nLineBase.
     void fnMapMsmLines(int nLineBase);
     // The collect operation of the string map: empties the entries no MACRO box names.
     void fnCollectStringMap();

@@ -82,7 +82,8 @@ public:
     // Looks the library item up in the disk library manager and records it as used; false
     // when it is missing or nothing could record it.
     virtual bool fnUseApi(const QString& /*library*/, const QString& /*api*/) { return false; }
-    // Sets one entry of the build's code-line map.
+    // Sets one entry of the build's code-line map from a line record (CLadderMSM_Info): first
+    // names the ladder itself or one of the owner's macros, second the row or the macro's line.
     virtual void fnSetCodeLine(int /*line*/, int /*first*/, int /*second*/) {}
     // Repaints the owner's open ladder view.
     virtual void fnRepaintView() {}

@@ -538,22 +538,20 @@ void fnEmitApiBody(CAPI_Mgr& mgr, QStringList& out) {
         lines = init + lines;
 
         // The item's own library calls, inside its frame; the frame they need shifts every
-        // stack operand of the block.
-        fnExpandApiCalls(lines, pItem, -1);
+        // stack operand of the block. The initial values stand in front of the item's lines.
+        fnExpandApiCalls(lines, pItem, nInit - 1);
         const int reserve = pItem->fnGetCallReserve();
         if (reserve)
             fnShiftStackRefs(lines, reserve);
 
-        // The code-line map: the initial values (behind the reserve line when there is one) map
-        // to nothing, every other line to its position in the block less the initial values
-        // before it.
+        // The code-line map: the initial values, the frame and the expansion lines after the
+        // first of each call map to nothing, every other line to its line in the item.
+        const std::vector<int> source = fnBlockSourceLines(static_cast<int>(lines.size()));
         for (int j = 0; j < lines.size(); ++j) {
             out.append(lines[j]);
-            if (!pBuild)
-                continue;
-            const bool isInit = reserve ? (j >= 1 && j <= nInit) : j < nInit;
-            const int inits = reserve ? (j > nInit ? nInit : std::max(0, j - 1)) : std::min(j, nInit);
-            pBuild->fnAddCodeLine(isInit ? nullptr : pItem, j - inits);
+            const int line = source[static_cast<size_t>(j)];
+            if (pBuild)
+                pBuild->fnAddCodeLine(line < 0 ? nullptr : pItem, line);
         }
         out.append(QStringLiteral(" RET"));
         if (pBuild)

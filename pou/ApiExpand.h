@@ -18,6 +18,9 @@ class IApiBuild {
 public:
     virtual ~IApiBuild() = default;
     virtual void fnAppendLaunchLine(const QString& line) = 0;
+    // The call that the launch lines appended from now on belong to: its POU and its line (a
+    // ladder's row); a null POU for none. The build leads the launch section's lines back there.
+    virtual void fnSetLaunchSource(CPOU_BASE* /*pPou*/, int /*line*/) {}
     // One line of the device program is written: the running line number advances by one and,
     // for a POU, that line maps back to {POU, line or position in the POU}.
     virtual void fnAddCodeLine(CPOU_BASE* pPou, int line) = 0;

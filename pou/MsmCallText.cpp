@@ -136,6 +136,27 @@ std::vector<int>& fnGetInsertedLines() {
     return fnBuildLines().inserted;
 }
 
+std::vector<int> fnBlockSourceLines(int nLines) {
+    std::vector<int>& inserted = fnGetInsertedLines();
+    std::sort(inserted.begin(), inserted.end());
+    std::vector<int> source(static_cast<size_t>(std::max(0, nLines)), -1);
+    size_t k = 0;
+    int nInserted = 0;
+    for (int i = 0; i < nLines; ++i) {
+        while (k < inserted.size() && inserted[k] < i)
+            ++k;
+        if (k < inserted.size() && inserted[k] == i) {
+            while (k < inserted.size() && inserted[k] == i) {
+                ++k;
+                ++nInserted;
+            }
+            continue;
+        }
+        source[static_cast<size_t>(i)] = i - nInserted;
+    }
+    return source;
+}
+
 bool fnExpandBlockCalls(QStringList& lines, CPOU_BASE* pPou, int keep) {
     if (!pPou)
         return true;
@@ -156,9 +177,16 @@ bool fnExpandBlockCalls(QStringList& lines, CPOU_BASE* pPou, int keep) {
         stCall call{m, {}};
         if (fnIsMsmLineOfInst(cut, QStringLiteral("CALL_API"))) {
             int words = 0;
+            // A launched call's block goes to the launch section; its lines lead back to this
+            // line of the POU's own text.
+            IApiBuild* pBuild = fnGetApiBuild();
+            if (pBuild)
+                pBuild->fnSetLaunchSource(pPou, m - (keep + 1));
             const FnCallApiExpander& expand = fnGetCallApiExpander();
             const bool bDone = expand ? expand(nCall, cut, call.lines, pouName, words, pPou)
                                       : fnExpandCallApi(nCall, cut, call.lines, pouName, words, pPou);
+            if (pBuild)
+                pBuild->fnSetLaunchSource(nullptr, -1);
             if (!bDone) {
                 call.lines = QStringList{lines[m]};
                 bAll = false;

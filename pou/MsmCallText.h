@@ -40,6 +40,9 @@ const FnCallApiExpander& fnGetCallApiExpander();
 // own (expansion lines after the first of each call, frame lines, lines put in front of the
 // block). Process-wide; the POU emission empties it before each POU.
 std::vector<int>& fnGetInsertedLines();
+// The line in the POU's own text of each of a block's nLines lines, from the inserted-line list
+// (sorted here): -1 for an inserted line, which has none.
+std::vector<int> fnBlockSourceLines(int nLines);
 
 // Replaces every CALL_API and CALL_OBJ_FUN line of the block by its expansion and gives the block
 // one stack frame when it calls library APIs; the POU's call reserve becomes the frame size (0

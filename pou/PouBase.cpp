@@ -401,7 +401,13 @@ bool CPOU_BASE::fnIsApiItemEditable() const {
 }
 
 void CPOU_BASE::fnSetCodeLine(int line, int first, int second) {
-    fnGetCodeLineMap().fnSet(line, this, first);
+    // A line of the ladder leads to its row; a line of a macro body to the macro at its line. A
+    // macro that is gone leaves the line unmapped.
+    CPOU_BASE* pSource = this;
+    if (first != CLadderMSM_Info::kOwnRows)
+        pSource = m_pLadMacroList ? m_pLadMacroList->fnGetAt(first) : nullptr;
+    if (pSource)
+        fnGetCodeLineMap().fnSet(line, pSource, second);
     if (m_pDevice)
         m_pDevice->fnSetCodeLine(line, first, second);
 }

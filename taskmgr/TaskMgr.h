@@ -4,6 +4,7 @@
 #include "project/TaskMgr.h"
 #include "foundation/GenericList.h"
 #include "pou/ApiExpand.h"
+#include "pou/MsmCallText.h"
 #include "foundation/FileIO.h"
 #include "pou/PouList.h"
 
@@ -208,7 +209,8 @@ public:
     const std::vector<CPouPosInfo>& fnGetPouPositions() const { return m_pouPositions; }
     // IApiBuild: the launch-section lines, and the code-line map written at the program's next
     // line (the library bodies are appended after the POUs).
-    void fnAppendLaunchLine(const QString& line) override { m_launchLines.append(line); }
+    void fnAppendLaunchLine(const QString& line) override;
+    void fnSetLaunchSource(CPOU_BASE* pPou, int line) override { m_launchSource = {pPou, line}; }
     void fnAddCodeLine(CPOU_BASE* pPou, int line) override;
     const QStringList& fnGetLaunchLines() const { return m_launchLines; }
     // The code-line map and the running line start afresh (the start of a build).
@@ -346,6 +348,9 @@ private:
     std::array<CTaskBase, kTaskCount> m_tasks;
     std::vector<CPouPosInfo> m_pouPositions;
     QStringList m_launchLines;
+    // The call each launch line belongs to, and the one lines appended now belong to.
+    std::vector<stCodeLine> m_launchSources;
+    stCodeLine m_launchSource;
     int m_nRunningLine = 0;
     // The usage maps of the current build's allocation.
     std::unique_ptr<class CBuildAddrAllocator> m_pAlloc;

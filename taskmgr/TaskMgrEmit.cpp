@@ -115,6 +115,13 @@ void CTaskMgrBase::fnResetCodeLines() {
     fnGetCodeLineMap().fnReset();
     m_nRunningLine = 0;
     m_launchLines.clear();
+    m_launchSources.clear();
+    m_launchSource = {};
+}
+
+void CTaskMgrBase::fnAppendLaunchLine(const QString& line) {
+    m_launchLines.append(line);
+    m_launchSources.push_back(m_launchSource);
 }
 
 void CTaskMgrBase::stFnAPI_Expand(QStringList& lines, CPOU_BASE* pPou, int keep) {
@@ -187,20 +194,17 @@ bool CTaskMgrBase::fnEmitTextPou(CPOU_BASE* pPou) {
     stFnAPI_Expand(block, pPou, -1);
     fnShiftStackRefs(block, pPou->fnGetCallReserve());
     _fnPromoteVariables(pPou, block);
-    std::sort(inserted.begin(), inserted.end());
+    const std::vector<int> source = fnBlockSourceLines(static_cast<int>(block.size()));
     const bool bLinked = pouName != kDummyPrObj;
     CCodeLineMap& map = fnGetCodeLineMap();
-    size_t nInserted = 0;
     for (int i = 0; i < block.size(); ++i) {
         const int progLine = static_cast<int>(m_pDebugPou->fnGetMsmLines().size());
         m_pDebugPou->fnAddMsmLine(block[i]);
-        if (nInserted < inserted.size() && inserted[nInserted] == i) {
-            while (nInserted < inserted.size() && inserted[nInserted] == i)
-                ++nInserted;
+        const int line = source[static_cast<size_t>(i)];
+        if (line < 0)
             continue;
-        }
         if (bLinked)
-            map.fnSet(progLine, pPou, i - static_cast<int>(nInserted));
+            map.fnSet(progLine, pPou, line);
         else
             map.fnSet(progLine, nullptr, 0);
     }

@@ -277,8 +277,16 @@ bool CTaskMgrBase::fnEmitApiLaunch() {
     // The launch lines were collected while the POUs were emitted; copied first, as the list
     // belongs to the same build.
     const QStringList launch = m_launchLines;
-    for (const QString& line : launch)
-        _fnAddLine(line);
+    const std::vector<stCodeLine> sources = m_launchSources;
+    CCodeLineMap& map = fnGetCodeLineMap();
+    for (qsizetype i = 0; i < launch.size(); ++i) {
+        // Each line leads back to the call whose block it is.
+        const size_t k = static_cast<size_t>(i);
+        if (k < sources.size() && sources[k].pPou)
+            map.fnSet(static_cast<int>(m_pDebugPou->fnGetMsmLines().size()), sources[k].pPou,
+                      sources[k].nLine);
+        _fnAddLine(launch[i]);
+    }
     return true;
 }
 

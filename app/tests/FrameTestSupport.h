@@ -5,6 +5,7 @@
 
 #include "app/MainFrame.h"
 #include "app/MovikApp.h"
+#include "app/OutputPane.h"
 #include "app/core/Option.h"
 #include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
@@ -17,6 +18,7 @@
 #include "TestApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QSettings>
@@ -89,6 +91,19 @@ protected:
         fnFrame().fnUpdateCommands();
         ASSERT_TRUE(fnAction(id)->isEnabled()) << id;
         fnAction(id)->trigger();
+    }
+    // A double click on a row of the build list, as the user does it.
+    void fnDoubleClickBuildLine(int row) {
+        auto* view = fnFrame().findChild<COutputListView*>(QStringLiteral("buildList"));
+        ASSERT_NE(view, nullptr);
+        fnFrame().fnGetPane(CMainFrame::PANE_OUTPUT)->show();
+        QApplication::processEvents();
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        const QPoint at = view->visualRect(index).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
     }
 
     QTemporaryDir m_profile;

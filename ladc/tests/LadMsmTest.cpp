@@ -143,8 +143,23 @@ public:
         params = {in, out};
         return true;
     }
-    void fnAddLaunchLines(const QStringList& lines) override { m_launch << lines; }
+    void fnAddLaunchLines(const QStringList& lines) override {
+        m_launch << lines;
+        m_launchSources.insert(m_launchSources.end(), lines.size(), m_source);
+    }
     bool fnIsBatchBuild() override { return m_bBatch; }
+    bool fnExpandCallApi(const QString&, int counter, QStringList& out) override {
+        out = {QStringLiteral(" P_MACRO $CALL%1,ALWS").arg(counter), QStringLiteral(" ARG_INW 1"),
+               QStringLiteral(" P_MACRO_END 0")};
+        m_expandSources.push_back(m_source);
+        return true;
+    }
+    void fnSetLaunchSource(CPOU_BASE* pPou, int line) override { m_source = {pPou, line}; }
+    // The launch source when launch lines were added and when calls were expanded.
+    using Source = std::pair<CPOU_BASE*, int>;
+    Source m_source{nullptr, -1};
+    std::vector<Source> m_launchSources;
+    std::vector<Source> m_expandSources;
     int m_nLaunchTask = 0;
     QStringList m_extraCall; // lines after the call's own
     QStringList m_launch;
@@ -185,6 +200,13 @@ protected:
     }
     int addText(const QString& text) { return lad().fnGetStringMap()->fnAddString(text, 0, -1, 1, false); }
     QString msm() const { return m_pPou->fnGetMsmLines().join(u'\n'); }
+    // The ladder's line records, "line:source:position" each (source -1: the ladder's row).
+    std::string records() {
+        QStringList out;
+        for (const CLadderMSM_Info* p : lad().fnGetMsmInfo())
+            out << QStringLiteral("%1:%2:%3").arg(p->nLine).arg(p->nFirst).arg(p->nSecond);
+        return out.join(u' ').toStdString();
+    }
 
     COutputRecorder m_out;
     CBoxRecorder m_boxes;
@@ -211,6 +233,8 @@ TEST_F(LadMsmTest, ConvertsTheNetworksOfAPou) {
     // The check assembles the labels made local to the POU; the rows follow the lines.
     EXPECT_EQ(m_device.m_lines.value(4), QStringLiteral("MAIN:P3"));
     EXPECT_EQ(m_device.m_rows, (std::vector<int>{0, 1, 0, 0, 3, 3, 3}));
+    // The ladder keeps the row of every line for the build's code-line map.
+    EXPECT_EQ(records(), "0:-1:0 1:-1:1 2:-1:0 3:-1:0 4:-1:3 5:-1:3 6:-1:3");
     EXPECT_EQ(m_out.m_nClears, 0);
     EXPECT_FALSE(lad().fnUsesCalls());
 
@@ -387,6 +411,7 @@ TEST_F(LadMsmTest, RowLinksLayRowsSideBySide) {
                                     "    P_LD_TR 0\n"
                                     "    P_OUT @Y0.1")) << msm().toStdString();
     EXPECT_EQ(m_device.m_rows, (std::vector<int>{0, 0, 0, 1, 1, 0, 2}));
+    EXPECT_EQ(records(), "0:-1:0 1:-1:0 2:-1:0 3:-1:1 4:-1:1 5:-1:0 6:-1:2");
 
     // A row link that continues no row fails the network with the message box.
     fill(QStringLiteral("X0.0 X0.1 - - - - - - - &0\n"
@@ -519,13 +544,33 @@ TEST_F(LadMsmTest, MacroCallsAreBlocksWithTheirOwnLabels) {
                                     "M1_6_:")) << msm().toStdString();
     EXPECT_EQ(CLadCounters::nMacro, 7);
     EXPECT_TRUE(lad().fnUsesCalls());
-    // Every line of the body maps back to the macro and its line.
-    ASSERT_EQ(lad().fnGetMsmInfo().fnGetCount(), 3);
-    EXPECT_EQ(lad().fnGetMsmInfo().fnGetHead()->nLine, 2);
-    EXPECT_EQ(lad().fnGetMsmInfo().fnGetHead()->nSecond, 0);
+    // Every line of the body maps back to the macro (the owner's first) and its line, every other
+    // line to the row of the MACRO box.
+    EXPECT_EQ(records(), "0:-1:0 1:-1:0 2:0:0 3:0:1 4:0:2 5:-1:0 6:-1:0");
     // The check assembles the block with its labels local to the POU.
     EXPECT_TRUE(m_device.m_lines.contains(QStringLiteral("MAIN:M1_6_:")));
     EXPECT_TRUE(m_device.m_lines.contains(QStringLiteral(" P_JMP $MAIN:LOOP5,ALWS ; again")));
+}
+
+// A library call in a macro's body stands for its whole expansion: the first line of the
+// expansion leads to the call line, the others have no record and follow it.
+TEST_F(LadMsmTest, TheExpansionOfACallInAMacroLeadsToTheCallLine) {
+    CPOU_BASE* macro = m_pPou->fnAddLadMacro(QStringLiteral("M1"), QString());
+    ASSERT_NE(macro, nullptr);
+    macro->fnSetMsmText({QStringLiteral(" LACCW 1"), QStringLiteral(" CALL_API LIB:SCALE(1,DV2)"),
+                         QStringLiteral(" LACCW 2")});
+    const int name = addText(QStringLiteral("M1"));
+    fill(QStringLiteral("X0.0 (Y0.0)\nX0.1 [MACRO:%1").arg(name));
+    CTestLibrary lib;
+    ASSERT_TRUE(fnConvertToMSM(lad(), false, &lib)) << m_out.m_lines.join(u'\n').toStdString();
+    EXPECT_EQ(m_pPou->fnGetMsmLines().mid(4, 5),
+              QStringList({" LACCW 1", " P_MACRO $CALL0,ALWS", " ARG_INW 1", " P_MACRO_END 0", " LACCW 2"}))
+        << msm().toStdString();
+    EXPECT_EQ(records(), "0:-1:0 1:-1:0 2:-1:1 3:-1:1 4:0:0 5:0:1 8:0:2 9:-1:1 10:-1:1");
+    // A call that is launched puts its block into the launch section: the block belongs to the
+    // call line, and nothing after it does.
+    EXPECT_EQ(lib.m_expandSources, std::vector<CTestLibrary::Source>(1, {macro, 1}));
+    EXPECT_EQ(lib.m_source, CTestLibrary::Source(nullptr, -1));
 }
 
 TEST_F(LadMsmTest, StructuredTextMacrosCompileFirst) {
@@ -607,6 +652,19 @@ TEST_F(LadMsmTest, LaunchedApiCallsRunInTheirTask) {
     // A task without a launch form fails.
     lib.m_nLaunchTask = 4;
     EXPECT_FALSE(fnConvertToMSM(lad(), false, &lib));
+}
+
+// The block of a launched API box goes to the launch section; its lines belong to the box's row.
+TEST_F(LadMsmTest, TheLaunchedBlockOfAnApiBoxBelongsToItsRow) {
+    CTestLibrary lib;
+    lib.m_nLaunchTask = 2;
+    m_pApiMap->m_calls[2] = {QStringLiteral("LIB"), QStringLiteral("SCALE"), 1, {}, {}, {}};
+    fill(QStringLiteral("X0.1 (Y0.1)\nX0.0 [API:2"));
+    ASSERT_TRUE(fnConvertToMSM(lad(), false, &lib)) << m_out.m_lines.join(u'\n').toStdString();
+    ASSERT_FALSE(lib.m_launch.isEmpty());
+    EXPECT_EQ(lib.m_launchSources,
+              std::vector<CTestLibrary::Source>(static_cast<size_t>(lib.m_launch.size()), {m_pPou.get(), 1}));
+    EXPECT_EQ(lib.m_source, CTestLibrary::Source(nullptr, -1));
 }
 
 TEST_F(LadMsmTest, TriggersAndJumps) {

@@ -317,6 +317,32 @@ TEST_F(ApiExpand, BodyOfAnApiWithItsFrame) {
     EXPECT_EQ(outer->fnGetCallReserve(), 30);
 }
 
+// An API whose body calls another: its lines keep their own lines in the item on either side of
+// the call; the frame, the initial values and the call's expansion after its first line lead
+// nowhere of their own (a message there goes to the line above).
+TEST_F(ApiExpand, BodyLinesAroundANestedCallMapToTheirLinesInTheItem) {
+    CPOU_BASE* outer = addItem("OUTER");
+    addVar(outer, "A", 2, "INT");
+    addVar(outer, "B", 1, "REAL48", false, "1.5");
+    outer->fnSetMsmText({" LACCW A", " CALL_API LIB:SCALE(A, 1, 0, B, DV0)", " SALW A"});
+    CAPI_Mgr* mgr = CAPI_Mgr::stFnGetInstance();
+    mgr->fnAddUsedApi("LIB", "OUTER");
+    QStringList out;
+    fnEmitApiBody(*mgr, out);
+    ASSERT_EQ(build.codeLines.size(), static_cast<size_t>(out.size()));
+    QStringList links;
+    for (const CApiBuildRecord::stCodeLine& e : build.codeLines)
+        links << (!e.pPou           ? QStringLiteral("-")
+                  : e.pPou == outer ? QString::number(e.nLine)
+                                    : QStringLiteral("?"));
+    // The label, STK_GET, B's initial value, LACCW, the call's ten lines after its first, SALW,
+    // STK_FREE, RET.
+    EXPECT_EQ(links.join(u' '), QStringLiteral("- - - 0 1 - - - - - - - - - - 2 - -"))
+        << out.join(u'|').toStdString();
+    EXPECT_TRUE(out.value(3).startsWith(QStringLiteral(" LACCW ")));
+    EXPECT_TRUE(out.value(15).startsWith(QStringLiteral(" SALW ")));
+}
+
 TEST_F(ApiExpand, BodyOfAnItemFailingTheDataTypeCheckIsItsLabelAlone) {
     scale->fnSetMsmText({" MOVW OUT1,IN1"});
     CAPI_Mgr* mgr = CAPI_Mgr::stFnGetInstance();

@@ -568,6 +568,30 @@ TEST_F(BuildPartsTest, LibraryCallsExpandThroughTheLibraryServices) {
               nullptr);
 }
 
+// A launched call's block runs in the launch section, far from its POU: every line of it leads
+// back to the call line.
+TEST_F(BuildPartsTest, LaunchSectionLinesLeadToTheirCallLine) {
+    CApiLibFixture::fnMake();
+    m_pDev->fnMakeCurrent();
+    CPOU_BASE* pMain = fnProgram(QStringLiteral("Main"));
+    pMain->fnSetMsmText({QStringLiteral(" P_LD MV0.0"), QStringLiteral(" CALL_API LIB:LAUNCHED(DV1)@T1"),
+                         QStringLiteral(" P_OUT MV0.1")});
+    m_pTm->fnResetCodeLines();
+    ASSERT_TRUE(m_pTm->fnEmitTextPou(pMain));
+    const QStringList launch = m_pTm->fnGetLaunchLines();
+    ASSERT_FALSE(launch.isEmpty());
+    const int first = static_cast<int>(m_pTm->fnGetDebugPou()->fnGetMsmLines().size());
+    ASSERT_TRUE(m_pTm->fnEmitApiLaunch());
+    // The section's own header has no source.
+    EXPECT_EQ(fnGetCodeLineMap().fnGet(first).pPou, nullptr);
+    for (int i = 0; i < launch.size(); ++i) {
+        SCOPED_TRACE(launch[i].toStdString());
+        const stCodeLine e = fnGetCodeLineMap().fnGet(first + 1 + i);
+        EXPECT_EQ(e.pPou, pMain);
+        EXPECT_EQ(e.nLine, 1);
+    }
+}
+
 // --- project API snapshot --------------------------------------------------------------------
 
 class ApiSnapshotTest : public BuildPartsTest {

@@ -201,6 +201,49 @@ TEST_F(BuildProgramTest, MacroOfTheWrongDataTypeIsRefused) {
     EXPECT_TRUE(m_out.m_lines.contains(QStringLiteral("[MT]Data Type is error: big"))) << m_log;
 }
 
+// The ladder's own check leaves the targets of launches and qualified jumps to the whole program;
+// when the program does not define them either, its assembly refuses the lines. Each message
+// leads back to where its line came from: the ladder's row, or the line of the macro a row calls.
+TEST_F(BuildProgramTest, RefusedLinesOfALadderLeadToItsRowsAndMacroLines) {
+    CPOU_BASE* ladder = m_pTm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Main"), CPOU_BASE::LANG_LD,
+                                        CPOU_BASE::LANG_LD, false, nullptr, nullptr);
+    ASSERT_NE(ladder, nullptr);
+    CPOU_BASE* macro = ladder->fnAddLadMacro(QStringLiteral("MT"), QString());
+    ASSERT_NE(macro, nullptr);
+    macro->fnSetMsmText({QStringLiteral(" LACCW 1"), QStringLiteral(" SALW DV3"),
+                         QStringLiteral(" P_JMP $Elsewhere:L1,ALWS"), QStringLiteral(" LACCW 2")});
+    const int name =
+        ladder->fnGetLadder()->fnGetStringMap()->fnAddString(QStringLiteral("MT"), 0, -1, 1, false);
+    const int ghost = ladder->fnAddTrigger(1, QStringLiteral("Ghost"), 3, false);
+    const int phantom = ladder->fnAddTrigger(2, QStringLiteral("Phantom"), 3, false);
+    ASSERT_GE(ghost, 0);
+    ASSERT_GE(phantom, 0);
+    fnFillLadder(*ladder->fnGetLadder(), QStringLiteral("X0.0 (Y0.0)\n"
+                                                        "X0.1 [TRIGGER:%1\n"
+                                                        "X0.2 /X0.3 (Y0.2)\n"
+                                                        "X0.3 [MACRO:%2\n"
+                                                        "X0.4 (Y0.4)\n"
+                                                        "X0.5 [TRIGGER:%3")
+                                             .arg(ghost)
+                                             .arg(name)
+                                             .arg(phantom));
+    EXPECT_FALSE(fnBuild());
+    const struct {
+        const char* target;
+        const char* link;
+    } cases[] = {{"Ghost", "Main:1"}, {"Elsewhere:L1", "MT:2"}, {"Phantom", "Main:5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const QString target = QStringLiteral("(%1)").arg(QLatin1String(c.target));
+        QString message;
+        for (const QString& line : m_out.m_lines)
+            if (line.contains(target))
+                message = line;
+        ASSERT_FALSE(message.isEmpty()) << m_log;
+        EXPECT_EQ(m_out.m_links[message], QString::fromLatin1(c.link)) << message.toStdString();
+    }
+}
+
 // Locals named like the code's registers and conditions build: the code's own "PUSH ACC,1",
 // "*SP[0]" and ",GT" stay what they are, the user's references become the locals.
 TEST_F(BuildProgramTest, LocalsNamedLikeRegistersAndConditionsBuild) {

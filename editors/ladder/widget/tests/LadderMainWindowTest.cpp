@@ -5,6 +5,11 @@
 #include "foundation/UiText.h"
 #include "app/tests/FrameTestSupport.h"
 
+#include "assembler/ZqMP.h"
+#include "foundation/StringListMap.h"
+#include "ladc/tests/LadText.h"
+#include "ui/FrameCommands.h"
+
 #include "ui/DocTemplate.h"
 #include "editors/ladder/LadderAssist.h"
 #include "editors/ladder/widget/DockLadder.h"
@@ -21,6 +26,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QToolBar>
 
 namespace {
@@ -210,6 +216,83 @@ TEST_F(LadderMainWindow, TheCursorTextKeepsItsOwnStatusPane) {
     EXPECT_EQ(fnStatus(CMainFrame::kStatusRun), QString());
     EXPECT_EQ(fnStatus(CMainFrame::kStatusCursor), text);
     fnSaveFrameShot(&fnFrame(), QStringLiteral("ladder_cursor_status"));
+}
+
+// A build whose program refuses lines that came from a ladder (launch and jump targets that
+// neither the ladder nor the program define): the build opens the ladder at the row of the first
+// refused line, and a double click on each message leads to the ladder's row, or into the macro
+// the row calls at the refused line of its body.
+TEST_F(LadderMainWindow, ARefusedLineOfALadderLeadsToItsRowOrItsMacroLine) {
+    fnStartWithEditors();
+    fnNewProject();
+    ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+    auto* tm = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr());
+    CPOU_BASE* ld = tm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Conveyor"), CPOU_BASE::LANG_LD,
+                                 CPOU_BASE::LANG_LD, false, nullptr, nullptr);
+    ASSERT_NE(ld, nullptr);
+    CPOU_BASE* macro = ld->fnAddLadMacro(QStringLiteral("Feed"), QString());
+    ASSERT_NE(macro, nullptr);
+    macro->fnSetMsmText({QStringLiteral(" LACCW 1"), QStringLiteral(" SALW DV3"),
+                         QStringLiteral(" P_JMP $Elsewhere:L1,ALWS")});
+    const int name =
+        ld->fnGetLadder()->fnGetStringMap()->fnAddString(QStringLiteral("Feed"), 0, -1, 1, false);
+    const int trigger = ld->fnAddTrigger(1, QStringLiteral("Ghost"), 3, false);
+    ASSERT_GE(trigger, 0);
+    fnFillLadder(*ld->fnGetLadder(), QStringLiteral("X0.0 (Y0.0)\n"
+                                                    "X0.1 (Y0.1)\n"
+                                                    "X0.2 /X0.3 (Y0.2)\n"
+                                                    "X0.3 [TRIGGER:%1\n"
+                                                    "X0.4 (Y0.4)\n"
+                                                    "X0.5 [MACRO:%2")
+                                         .arg(trigger)
+                                         .arg(name));
+    {
+        CModalScript script;
+        script.fnAnswer(QMessageBox::Ok).fnAnswer(QMessageBox::Ok);
+        fnCommand(ID_COMPILE);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed);
+    COutputList* out = fnFrame().fnGetOutputList();
+    auto ladderWindow = [&]() -> CPouViewLD* {
+        auto* w = dynamic_cast<QMdiSubWindow*>(ld->fnGetFrame());
+        return w && fnFrame().fnGetMdiArea()->activeSubWindow() == w ? w->findChild<CPouViewLD*>() : nullptr;
+    };
+    // The failed build shows its first refused line: the launch on row 3.
+    CPouViewLD* view = ladderWindow();
+    ASSERT_NE(view, nullptr) << out->fnCopyText().toStdString();
+    EXPECT_EQ(view->fnModel().fnGetCurRow(), 3);
+    fnSaveFrameShot(&fnFrame(), QStringLiteral("ladder_refused_line"));
+
+    auto rowOf = [&](const QString& target) {
+        for (int r = 0; r < out->fnGetCount(); ++r)
+            if (out->fnGetLine(r).contains(target))
+                return r;
+        return -1;
+    };
+    auto closeAll = [&] {
+        fnFrame().fnGetMdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    closeAll();
+    const int inMacro = rowOf(QStringLiteral("(Elsewhere:L1)"));
+    ASSERT_GE(inMacro, 0) << out->fnCopyText().toStdString();
+    fnDoubleClickBuildLine(inMacro);
+    auto* macroFrame = dynamic_cast<CPouFrame*>(macro->fnGetFrame());
+    ASSERT_NE(macroFrame, nullptr) << out->fnGetLine(inMacro).toStdString();
+    EXPECT_EQ(fnFrame().fnGetMdiArea()->activeSubWindow(), macroFrame);
+    EXPECT_EQ(macroFrame->fnGetEditor()->fnModel().fnGetCaretLine(), 2);
+    EXPECT_EQ(macroFrame->fnGetEditor()->fnModel().fnGetSelText().simplified(),
+              QStringLiteral("P_JMP $Elsewhere:L1,ALWS"));
+
+    closeAll();
+    const int onRow = rowOf(QStringLiteral("(Ghost)"));
+    ASSERT_GE(onRow, 0) << out->fnCopyText().toStdString();
+    fnDoubleClickBuildLine(onRow);
+    view = ladderWindow();
+    ASSERT_NE(view, nullptr) << out->fnGetLine(onRow).toStdString();
+    EXPECT_EQ(view->fnModel().fnGetCurRow(), 3);
+    EXPECT_EQ(view->fnModel().fnGetCurOff(), 0);
 }
 
 } // namespace

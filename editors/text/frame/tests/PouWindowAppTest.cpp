@@ -60,19 +60,6 @@ protected:
     }
     QMdiArea* fnArea() { return fnFrame().fnGetMdiArea(); }
     static CPouFrame* fnFrameOf(CPOU_BASE* pPou) { return dynamic_cast<CPouFrame*>(pPou->fnGetFrame()); }
-    // A double click on a row of the build list, as the user does it.
-    void fnDoubleClickBuildLine(int row) {
-        auto* view = fnFrame().findChild<COutputListView*>(QStringLiteral("buildList"));
-        ASSERT_NE(view, nullptr);
-        fnFrame().fnGetPane(CMainFrame::PANE_OUTPUT)->show();
-        QApplication::processEvents();
-        const QModelIndex index = view->model()->index(row, 0);
-        view->scrollTo(index);
-        const QPoint at = view->visualRect(index).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QApplication::processEvents();
-    }
     static void fnSaveShot(QWidget* w, const QString& name) {
         const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/text_editor");
         QDir().mkpath(folder);
