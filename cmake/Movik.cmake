@@ -24,6 +24,8 @@ function(movik_library target)
     return()
   endif()
   add_library(${target} STATIC ${srcs})
+  movik_unity(${target})
+  movik_automoc(${target} "${srcs}")
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPS})
   movik_pch_kind(kind "${A_DEPS}")
@@ -41,6 +43,8 @@ function(movik_tests target)
     return()
   endif()
   add_executable(${target} ${srcs})
+  movik_unity(${target})
+  movik_automoc(${target} "${srcs}")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main Threads::Threads)
   target_compile_definitions(${target} PRIVATE
@@ -89,6 +93,7 @@ function(movik_fuzz_targets)
     string(REGEX REPLACE "([a-z0-9])([A-Z])" "\\1_\\2" base ${base})
     string(TOLOWER "fuzz_${base}" target)
     add_executable(${target} ${src})
+    movik_automoc(${target} ${src})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PRIVATE movik_fuzz_support ${A_DEPS})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
@@ -101,6 +106,41 @@ function(movik_fuzz_targets)
       VERBATIM)
     set_property(GLOBAL APPEND PROPERTY MOVIK_FUZZ_TARGETS ${target})
   endforeach()
+endfunction()
+
+# Unity builds (MOVIK_UNITY, which the test command turns on): a target's sources are compiled a
+# few at a time as one file, so the headers they share are read once per batch, not once per
+# file. Names at file scope (anonymous namespaces, statics) then meet the other files' of the
+# batch; the files below repeat such a name and are compiled on their own.
+option(MOVIK_UNITY "Compile each target's sources in batches (unity build)" OFF)
+set(MOVIK_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
+function(movik_unity target)
+  if(NOT MOVIK_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                        UNITY_BUILD_BATCH_SIZE ${MOVIK_UNITY_BATCH})
+  get_target_property(srcs ${target} SOURCES)
+  foreach(src IN LISTS srcs)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    if(rel IN_LIST MOVIK_UNITY_ALONE)
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target}
+                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# moc runs only for targets with a class that needs it: an empty moc file is still a compilation
+# that loads the precompiled header.
+function(movik_automoc target srcs)
+  foreach(src IN LISTS srcs)
+    file(STRINGS ${src} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+    if(hits)
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
 # Precompiled headers. Most of a file's compile time goes into Qt's and GoogleTest's headers, so
