@@ -4,6 +4,7 @@
 #include "project/DeviceBase.h"
 #include "foundation/Profile.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "link/ComPortPaths.h"
 #include "link/HCT_COMM.h"
 #include "link/HCT_COMM_NORMAL.h"
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -75,6 +77,13 @@ QString fnId(int id) {
 QString fnText(ILang& lang, int id, const char* fallback) {
     const QString text = lang.fnGetString(id);
     return text.isEmpty() ? QString::fromUtf8(fallback) : text;
+}
+
+// " (<path> does not exist)" for a port whose path is not there, which a failure on it owes to
+// that; nothing otherwise.
+QString fnMissingPathNote(int port) {
+    const QString path = CComPortPaths::stFnGetPath(port);
+    return QFileInfo::exists(path) ? QString() : QLatin1Char(' ') + fnUiString(60471, "(%1 does not exist)").arg(path);
 }
 
 } // namespace
@@ -189,6 +198,7 @@ void CDlgCommSet::_fnLoad() {
     _fnSelectPort(m_bSavedPortExists || m_ports.isEmpty() ? m_nSavedPort : m_ports.first().nPort);
 
     const int station = m_pStation ? m_pStation->fnGetStationNo() : kMaxStation;
+    m_nSavedStation = station & 0xFF;
     m_pStationCombo->setEditText(QString::number(station & 0xFF));
     m_pBaud->setCurrentIndex(s.nBaudIndex >= 0 && s.nBaudIndex < m_pBaud->count() ? s.nBaudIndex : kCn4Baud);
     m_pProtocol->setCurrentIndex(s.nProtocol >= 0 && s.nProtocol < m_pProtocol->count() ? s.nProtocol
@@ -331,7 +341,7 @@ void CDlgCommSet::_fnOnScanLine(const _tagComInfo& line) {
         m_pBaud->setCurrentIndex(line.nBaudIndex);
         m_pProtocol->setCurrentIndex(line.nProtocol);
     }
-    m_pResults->addItem(line.fnGetText());
+    m_pResults->addItem(line.bPassed ? line.fnGetText() : line.fnGetText() + fnMissingPathNote(line.nPort));
 }
 
 void CDlgCommSet::_fnOnScanDone() {
@@ -386,11 +396,38 @@ void CDlgCommSet::_fnOnPortDetectDone(bool bOk, int station) {
     if (_fnClosePending())
         return;
     if (m_bSilent) {
+        if (bOk && !_fnMayUseFoundDrive(station)) {
+            reject();
+            return;
+        }
         accept();
         return;
     }
-    // The search on one port ends with a word on its outcome.
-        fnGetUiServices()->fnMessageBox(m_lang.fnGetString(bOk ? kTextDone : kTextFailed));
+    // The search on one port ends with a word on its outcome; a path that is not there is named.
+    fnGetUiServices()->fnMessageBox(bOk ? m_lang.fnGetString(kTextDone)
+                                        : m_lang.fnGetString(kTextFailed) + fnMissingPathNote(_fnSelectedPort()));
+}
+
+bool CDlgCommSet::_fnMayUseFoundDrive(int station) {
+    const int port = _fnSelectedPort();
+    if (station == m_nSavedStation && port == m_nSavedPort)
+        return true;
+    // The drive found may be another one on the line: it is named and used only when the user
+    // says so; No leaves every setting as it was.
+    const QString saved = QStringLiteral("COM%1 (%2)").arg(m_nSavedPort).arg(CComPortPaths::stFnGetPath(m_nSavedPort));
+    const QString question =
+        port == m_nSavedPort
+            ? fnUiString(60470, "No drive answers as station %1 on %2. The drive found there answers as station %3.\n"
+                                "Use station %3?")
+                  .arg(m_nSavedStation)
+                  .arg(saved)
+                  .arg(station)
+            : fnUiString(62500, "No drive answers as station %1 on %2. A drive was found on %3 as station %4.\n"
+                                "Use it?")
+                  .arg(m_nSavedStation)
+                  .arg(saved, QStringLiteral("COM%1 (%2)").arg(port).arg(CComPortPaths::stFnGetPath(port)))
+                  .arg(station);
+    return fnGetUiServices()->fnAskYesNo(question, false);
 }
 
 void CDlgCommSet::_fnJoinWorker() {
@@ -429,6 +466,13 @@ void CDlgCommSet::accept() {
         fnGetUiServices()->fnMessageBox(fnText(m_lang, kTextNoPort, "There is no port %1.").arg(m_pPort->currentText()));
         return;
     }
+    // A port whose path is not there (an adapter unplugged, a path mistyped) is kept only when
+    // the user says so: the adapter may be plugged in later.
+    if (const QString path = CComPortPaths::stFnGetPath(port);
+        !QFileInfo::exists(path) &&
+        !fnGetUiServices()->fnAskYesNo(
+            fnUiString(60472, "The path %1 of COM%2 does not exist. Keep it anyway?").arg(path).arg(port), false))
+        return;
     if (m_pStation)
         m_pStation->fnSetStationNo(static_cast<std::uint8_t>(station));
     stCommSettings s;

@@ -96,6 +96,9 @@ private:
     void _fnOnScanLine(const _tagComInfo& line);
     void _fnOnScanDone();
     void _fnOnPortDetectDone(bool bOk, int station);
+    // The silent search found a drive: true when it is the one the settings name, or the user
+    // says to use it.
+    bool _fnMayUseFoundDrive(int station);
     void _fnJoinWorker();
     // Runs an OK or Cancel that came while a search ran; true when there was one.
     bool _fnClosePending();
@@ -104,6 +107,8 @@ private:
     bool m_bSilent;
     IDeviceInst* m_pStation;
     int m_nModelIndex;
+    // The station the dialog opened with (the device's).
+    int m_nSavedStation = 0;
     std::unique_ptr<CHCT_COMM> m_pCn4Link;
     std::unique_ptr<CHCT_COMM> m_pCn3Link;
     bool m_bCn3 = false;

@@ -18,8 +18,8 @@
 
 namespace {
 
-QPushButton* fnButton(const char* text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
+QPushButton* fnButton(int textId, const char* text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(fnUiString(textId, text), parent);
     b->setObjectName(QLatin1String(name));
     return b;
 }
@@ -48,9 +48,9 @@ CDlgCustomize::CDlgCustomize(CMainFrame* pFrame) : QDialog(pFrame), m_pFrame(pFr
     m_pName = new QLineEdit(barsPage);
     m_pName->setObjectName(QStringLiteral("toolbarName"));
     m_pName->setMaxLength(CUserToolbars::kMaxNameLength);
-    m_pNew = fnButton("&New", "newToolbar", barsPage);
-    m_pRename = fnButton("&Rename", "renameToolbar", barsPage);
-    m_pDelete = fnButton("&Delete", "deleteToolbar", barsPage);
+    m_pNew = fnButton(62000, "&New", "newToolbar", barsPage);
+    m_pRename = fnButton(62001, "&Rename", "renameToolbar", barsPage);
+    m_pDelete = fnButton(62002, "&Delete", "deleteToolbar", barsPage);
     auto* barSide = new QVBoxLayout;
     barSide->addWidget(new QLabel(fnUiString(61271, "Toolbar name:"), barsPage));
     barSide->addWidget(m_pName);
@@ -61,18 +61,18 @@ CDlgCustomize::CDlgCustomize(CMainFrame* pFrame) : QDialog(pFrame), m_pFrame(pFr
     auto* barsLayout = new QHBoxLayout(barsPage);
     barsLayout->addWidget(m_pBars, 1);
     barsLayout->addLayout(barSide);
-    m_pTabs->addTab(barsPage, QStringLiteral("Toolbars"));
+    m_pTabs->addTab(barsPage, fnUiString(62003, "Toolbars"));
 
     auto* commandsPage = new QWidget(m_pTabs);
     m_pCategories = fnList("categories", commandsPage);
     m_pCommands = fnList("commands", commandsPage);
     m_pTarget = new QComboBox(commandsPage);
     m_pTarget->setObjectName(QStringLiteral("targetToolbar"));
-    m_pAdd = fnButton("&Add >>", "addCommand", commandsPage);
+    m_pAdd = fnButton(62004, "&Add >>", "addCommand", commandsPage);
     m_pBarCommands = fnList("toolbarCommands", commandsPage);
-    m_pRemove = fnButton("Re&move", "removeCommand", commandsPage);
-    m_pUp = fnButton("Move &Up", "moveUp", commandsPage);
-    m_pDown = fnButton("Move Do&wn", "moveDown", commandsPage);
+    m_pRemove = fnButton(62005, "Re&move", "removeCommand", commandsPage);
+    m_pUp = fnButton(62006, "Move &Up", "moveUp", commandsPage);
+    m_pDown = fnButton(62007, "Move Do&wn", "moveDown", commandsPage);
     auto* grid = new QGridLayout(commandsPage);
     grid->addWidget(new QLabel(fnUiString(61272, "Categories:"), commandsPage), 0, 0);
     grid->addWidget(new QLabel(fnUiString(61273, "Commands:"), commandsPage), 0, 1);
@@ -87,7 +87,7 @@ CDlgCustomize::CDlgCustomize(CMainFrame* pFrame) : QDialog(pFrame), m_pFrame(pFr
     order->addWidget(m_pUp);
     order->addWidget(m_pDown);
     grid->addLayout(order, 3, 3);
-    m_pTabs->addTab(commandsPage, QStringLiteral("Commands"));
+    m_pTabs->addTab(commandsPage, fnUiString(62008, "Commands"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("close"));
@@ -283,7 +283,7 @@ void CDlgCustomize::fnAddCommand() {
     }
     if (!m_pFrame->fnUserToolbars().fnAddCommand(bar, command)) {
         fnGetUiServices()->fnMessageBox(
-            QStringLiteral("A toolbar holds at most %1 commands.").arg(CUserToolbars::kMaxCommands));
+            fnUiString(62014, "A toolbar holds at most %1 commands.").arg(CUserToolbars::kMaxCommands));
         return;
     }
     m_pFrame->fnApplyUserToolbars();

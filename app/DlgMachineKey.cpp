@@ -71,7 +71,7 @@ CDlgMachineKey::CDlgMachineKey(CDriveCmdSet* pCmd, const QString& partNo, const 
     m_pMessage = new CStaticText(this);
     m_pMessage->setObjectName(QString::number(IDC_MESSAGE));
     m_pMessage->setMinimumHeight(20);
-    m_pMessage->setAccessibleName(fnLoadStringOr(IDS_MESSAGE_LINE, "Message"));
+    m_pMessage->setAccessibleName(fnUiString(IDS_MESSAGE_LINE, "Message"));
     m_pPart = new QComboBox(this);
     m_pPart->setObjectName(QString::number(IDC_PART));
     m_pDownload = fnButton(this, IDC_DOWNLOAD, fnUiString(61183, "機碼下載"));

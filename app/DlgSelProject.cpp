@@ -2,6 +2,7 @@
 
 #include "ui/FrameCommands.h"
 #include "app/OutputPane.h"
+#include "foundation/UiText.h"
 #include "foundation/Profile.h"
 #include "foundation/UtilFunc.h"
 #include "model/DevInfo.h"
@@ -17,7 +18,7 @@
 CDlgSelProject::CDlgSelProject(const QString& projectName, QWidget* parent)
     : QDialog(parent), m_strProjectName(projectName) {
     // Texts of the active language; the OK and Cancel buttons are Qt's, in Qt's translation.
-    setWindowTitle(fnLoadStringOr(IDS_DLG_NEW_PROJECT, "Select Device"));
+    setWindowTitle(fnUiString(IDS_DLG_NEW_PROJECT, "Select Device"));
     m_pName = new QLineEdit(projectName, this);
     m_pName->setObjectName(QStringLiteral("projectName"));
     m_pModel = new QComboBox(this);
@@ -29,9 +30,9 @@ CDlgSelProject::CDlgSelProject(const QString& projectName, QWidget* parent)
     m_pComment = new QLineEdit(this);
     m_pComment->setObjectName(QStringLiteral("comment"));
     auto* form = new QFormLayout;
-    form->addRow(fnLoadStringOr(IDS_PROJECT_NAME, "Project name"), m_pName);
-    form->addRow(fnLoadStringOr(IDS_DEVICE_TYPE, "Device type"), m_pModel);
-    form->addRow(fnLoadStringOr(IDS_COMMENT, "Comment"), m_pComment);
+    form->addRow(fnUiString(IDS_PROJECT_NAME, "Project name"), m_pName);
+    form->addRow(fnUiString(IDS_DEVICE_TYPE, "Device type"), m_pModel);
+    form->addRow(fnUiString(IDS_COMMENT, "Comment"), m_pComment);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

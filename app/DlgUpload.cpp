@@ -195,7 +195,7 @@ bool CDlgUpload::fnStartWriteToDrive() {
     if (m_bWorking)
         return false;
     if (!m_image.m_bReady) {
-        fnGetUiServices()->fnMessageBox(fnText(IDS_NO_DATA, "沒有正確的資料可供寫入"));
+        fnGetUiServices()->fnMessageBox(fnUiString(IDS_NO_DATA, "沒有正確的資料可供寫入"));
         return false;
     }
     if (!m_pHost)
@@ -291,7 +291,7 @@ bool CDlgUpload::fnOpenImageFile(const QString& path) {
     QString reason;
     if (::fnOpenImageFile(m_image, path, &reason) != CR_OK) {
         // The image is taken only whole: a refused file leaves it as it was, not ready.
-        fnGetUiServices()->fnMessageBox(reason.isEmpty() ? fnText(IDS_FAILED, "失敗") : reason);
+        fnGetUiServices()->fnMessageBox(reason.isEmpty() ? fnUiString(IDS_FAILED, "失敗") : reason);
         fnReportResult(false);
         fnUpdateToolbar();
         return false;
@@ -309,8 +309,8 @@ bool CDlgUpload::fnSaveImageFile(const QString& path) {
     if (!::fnSaveImageFile(m_image, path, m_devInfo, &reason)) {
         fnReportResult(false);
         // The previous file stays as it was; the box says why the new one is not there.
-        fnGetUiServices()->fnMessageBox(reason.isEmpty() ? fnText(IDS_FAILED, "失敗")
-                                                         : fnText(IDS_FAILED, "失敗") + QStringLiteral(": ") + reason);
+        fnGetUiServices()->fnMessageBox(reason.isEmpty() ? fnUiString(IDS_FAILED, "失敗")
+                                                         : fnUiString(IDS_FAILED, "失敗") + QStringLiteral(": ") + reason);
         return false;
     }
     fnReportResult(true);

@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "foundation/UiText.h"
 
 #include "ui/BaseDoc.h"
 #include "app/DlgCommSet.h"
@@ -394,10 +395,10 @@ void CMainFrame::fnRetranslate() {
         if (const QVariant id = a->property("textId"); id.isValid())
             a->setText(fnLoadString(id.toInt()));
     for (int i = 0; i < TB_COUNT; ++i)
-        m_toolBars[static_cast<size_t>(i)]->setWindowTitle(fnLoadStringOr(kBars[i].caption, kBars[i].fallback));
+        m_toolBars[static_cast<size_t>(i)]->setWindowTitle(fnUiString(kBars[i].caption, kBars[i].fallback));
     for (int i = 0; i < PANE_COUNT; ++i)
         if (m_panes[static_cast<size_t>(i)])
-            m_panes[static_cast<size_t>(i)]->setWindowTitle(fnLoadStringOr(kPanes[i].caption, kPanes[i].fallback));
+            m_panes[static_cast<size_t>(i)]->setWindowTitle(fnUiString(kPanes[i].caption, kPanes[i].fallback));
     if (m_pDockOutput)
         m_pDockOutput->fnRetranslate();
     _fnUpdateAreaHint();
@@ -413,6 +414,7 @@ void CMainFrame::_fnSetLanguage(int lang) {
     mgr.fnSetLang(lang);
     fnRetranslateOpenWindows(shown, mgr);
     fnRetranslate();
+    fnUpdateTitle();
     fnUpdateCommands();
 }
 
@@ -439,7 +441,7 @@ void CMainFrame::fnOnAutoSaveTimer() {
     if (!pProject || !pProject->fnIsModified())
         return;
     if (!pProject->fnAutoSave())
-        statusBar()->showMessage(fnLoadStringOr(IDS_AUTOSAVE_FAILED, "Project autosave failed: see the output list"));
+        statusBar()->showMessage(fnUiString(IDS_AUTOSAVE_FAILED, "Project autosave failed: see the output list"));
 }
 
 void CMainFrame::fnUpdateTitle() {
@@ -447,7 +449,7 @@ void CMainFrame::fnUpdateTitle() {
     const CProject* pProject = _fnProject();
     if (pProject) {
         if (pProject->fnGetFileName().isEmpty())
-            title += QLatin1Char('(') + fnLoadStringOr(IDS_UNTITLED, "untitled") + QLatin1Char(')');
+            title += QLatin1Char('(') + fnUiString(IDS_UNTITLED, "untitled") + QLatin1Char(')');
         else
             title += QStringLiteral("(%1)").arg(
                 QDir::toNativeSeparators(QDir(pProject->fnGetFolder()).filePath(pProject->fnGetFileName())));
@@ -539,9 +541,9 @@ void CMainFrame::_fnUpdateAreaHint() {
     const bool bEmpty = m_pMdiArea->subWindowList().isEmpty();
     QString text;
     if (m_bFullScreen)
-        text = fnLoadStringOr(IDS_HINT_FULL_SCREEN, "Full screen: Alt+Enter returns to the window");
+        text = fnUiString(IDS_HINT_FULL_SCREEN, "Full screen: Alt+Enter returns to the window");
     else if (!_fnProject())
-        text = fnLoadStringOr(IDS_HINT_NO_PROJECT, "No project is open: File > New (Ctrl+N) or File > Open (Ctrl+O)");
+        text = fnUiString(IDS_HINT_NO_PROJECT, "No project is open: File > New (Ctrl+N) or File > Open (Ctrl+O)");
     m_pAreaHint->setText(text);
     m_pAreaHint->setVisible(bEmpty && !text.isEmpty());
     _fnPlaceAreaHint();
@@ -696,7 +698,7 @@ bool CMainFrame::fnOnMenuCommand(int id) {
         const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("VRKToolkit"));
         if (!QFileInfo(tool).isExecutable() || !QProcess::startDetached(tool, {}))
             fnGetUiServices()->fnMessageBox(
-                fnLoadStringOr(IDS_TOOL_MISSING, "The download tool %1 is not installed.").arg(QDir::toNativeSeparators(tool)));
+                fnUiString(IDS_TOOL_MISSING, "The download tool %1 is not installed.").arg(QDir::toNativeSeparators(tool)));
         return true;
     }
     default:

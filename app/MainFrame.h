@@ -211,6 +211,7 @@ private:
     void _fnSetTwxNetStation(CDeviceBase& device);
     // Offline: the link closed, the device offline, the offline activity stopped, views redrawn.
     void _fnGoOffline(CDeviceBase& device);
+    void _fnResetLadderMonitor();
     void _fnRedrawPouViews();
     // The link settings dialog after a failed open or probe; true when a new toggle should run.
     bool _fnRunCommSet(CDeviceBase& device, bool bSearch);

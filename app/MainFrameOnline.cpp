@@ -4,6 +4,7 @@
 #include "app/QueuedUiServices.h"
 
 #include "app/OutputPane.h"
+#include "foundation/UiText.h"
 #include "link/ComPortPaths.h"
 
 #include "app/DlgCommSet.h"
@@ -24,6 +25,8 @@
 #include "link/DriveCmdSet.h"
 #include "link/ThreadSlot.h"
 #include "model/DevAddr.h"
+#include "monitor/TransData.h"
+#include "ui/BaseDoc.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -163,6 +166,17 @@ void CMainFrame::_fnRedrawPouViews() {
             w->widget()->update();
 }
 
+void CMainFrame::_fnResetLadderMonitor() {
+    // The monitor reads again the open ladder windows that were activated last, the two of them
+    // at most, and they repaint with what it reads.
+    std::vector<int> views;
+    for (QMdiSubWindow* w : m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder))
+        if (auto* f = qobject_cast<CBaseFrame*>(w); f && f->fnGetLadderMonitorSlot() != 0)
+            views.push_back(f->fnGetLadderMonitorSlot());
+    CTransData::stFnGetInstance()->fnSetActiveViews(views);
+    _fnRedrawPouViews();
+}
+
 void CMainFrame::_fnSayOffline(const QString& why) {
     statusBar()->showMessage(why);
     m_outputList.fnAddLine(why, false);
@@ -300,10 +314,10 @@ void CMainFrame::fnSwitchOnline() {
         const int port = CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
         const QString text =
             d->fnIsOnline()
-                ? fnLoadStringOr(IDS_ONLINE_OK, "Online: %1, station %2")
+                ? fnUiString(IDS_ONLINE_OK, "Online: %1, station %2")
                       .arg(QStringLiteral("COM%1 (%2)").arg(port).arg(CComPortPaths::stFnGetPath(port)))
                       .arg(static_cast<int>(d->fnGetStationNo() & 0xFF))
-                : fnLoadStringOr(IDS_ONLINE_FAILED, "Not online: %1")
+                : fnUiString(IDS_ONLINE_FAILED, "Not online: %1")
                       .arg(why.isEmpty() ? QStringLiteral("the link settings were cancelled") : why);
         statusBar()->showMessage(text);
         m_outputList.fnAddLine(text, false);
@@ -469,9 +483,9 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
             // A drive that stops answering is never a silent change: the user must know that
             // what the windows show is no longer live.
             if (bWasOnline)
-                _fnSayOffline(fnLoadStringOr(60460, "The drive stopped answering (%1). Movik is offline; the values "
+                _fnSayOffline(fnUiString(60460, "The drive stopped answering (%1). Movik is offline; the values "
                                                     "shown are the last ones read, not current.")
-                                  .arg(why.isEmpty() ? fnLoadStringOr(60461, "the port failed") : why));
+                                  .arg(why.isEmpty() ? fnUiString(60461, "the port failed") : why));
             fnUpdatePortStatus();
             fnUpdateCommands();
         }
@@ -516,6 +530,10 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
     }
     case WM_REFRESH_AXIS_LAMPS:
         emit axisLampsChanged();
+        return 0;
+    case WM_RESET_LADDER_MONITOR:
+        if (d)
+            _fnResetLadderMonitor();
         return 0;
     case WM_PARA_CFG_READ: {
         // Timer 100 presses Enter once to close the box if the user has not.
@@ -656,13 +674,13 @@ void CMainFrame::fnOnDownload() {
             const QString linkText = pCmd ? pCmd->fnGetLastError() : QString();
             stThreadSlot::fnStop(1);
             _fnGoOffline(*d);
-            _fnSayOffline(fnLoadStringOr(60462, "The drive stopped answering during the download (%1). Movik is "
+            _fnSayOffline(fnUiString(60462, "The drive stopped answering during the download (%1). Movik is "
                                                 "offline.")
                               .arg(linkText));
         }
     }
     if (!d->fnIsOnline())
-        statusBar()->showMessage(fnLoadStringOr(60463, "Offline"));
+        statusBar()->showMessage(fnUiString(60463, "Offline"));
     fnUpdatePortStatus();
     fnUpdateCommands();
 }
@@ -677,7 +695,7 @@ void CMainFrame::fnOnCommissioning() {
         return;
     CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
     if (s->fnIsMonitoring()) {
-        if (!fnGetUiServices()->fnAskYesNo(fnLoadStringOr(199, "This action stops the PLC program. Continue?"), false))
+        if (!fnGetUiServices()->fnAskYesNo(fnUiString(199, "This action stops the PLC program. Continue?"), false))
             return;
         fnOnRunStop();
         if (s->fnIsMonitoring())

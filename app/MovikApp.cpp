@@ -105,7 +105,7 @@ const QString kCantSupport = QStringLiteral("Can't support the project file!");
 const char* const kDownloadUrl = "https://www.quorvel.com/download";
 
 QString fnSaveQuestion() {
-    return fnLoadStringOr(IDS_SAVE_QUESTION, "Save Current Project?");
+    return fnUiString(IDS_SAVE_QUESTION, "Save Current Project?");
 }
 
 bool fnRunning() {
@@ -241,7 +241,9 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     m_pBackDoorKeys = std::make_unique<CBackDoorKeys>(m_backDoor);
     qApp->installEventFilter(m_pBackDoorKeys.get());
     qApp->installEventFilter(this);
+    m_bStarting = true;
     _fnRunCommandLine(arguments);
+    m_bStarting = false;
     _fnShowNewsTab();
     if (logo && logo->isVisible()) {
         QEventLoop wait;
@@ -264,6 +266,7 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
         m_pFrame->showMaximized();
         m_pFrame->activateWindow();
     }
+    _fnOpenFirstPou();
     if (!m_strStartMessage.isEmpty())
         fnMessageBox(m_strStartMessage);
     // Saves killed with an earlier run may have left their temporary files in the autosave folder.
@@ -282,7 +285,7 @@ void CMovikApp::_fnRunCommandLine(const QStringList& arguments) {
         if ((info.isFile() || arguments[0].contains(QLatin1Char('/'))) &&
             fnSplitPath(info.absoluteFilePath(), folder, fileName)) {
             if (!fnOpenProject(folder, fileName, false))
-                m_strStartMessage = fnLoadStringOr(IDS_CANNOT_OPEN, "The project %1 could not be opened:\n%2")
+                m_strStartMessage = fnUiString(IDS_CANNOT_OPEN, "The project %1 could not be opened:\n%2")
                                         .arg(QDir::toNativeSeparators(info.absoluteFilePath()), m_strLastOpenError);
             return;
         }
@@ -298,10 +301,10 @@ void CMovikApp::_fnRunCommandLine(const QStringList& arguments) {
         const QFileInfo info(arguments[0]);
         const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
         if (info.isFile())
-            m_strStartMessage = fnLoadStringOr(IDS_NOT_A_PROJECT, "%1 is not a project file (*.qpf): it was not opened.")
+            m_strStartMessage = fnUiString(IDS_NOT_A_PROJECT, "%1 is not a project file (*.qpf): it was not opened.")
                                     .arg(shown);
         else if (!info.exists())
-            m_strStartMessage = fnLoadStringOr(IDS_CANNOT_OPEN, "The project %1 could not be opened:\n%2")
+            m_strStartMessage = fnUiString(IDS_CANNOT_OPEN, "The project %1 could not be opened:\n%2")
                                     .arg(shown, QStringLiteral("The file does not exist."));
     }
     m_pProject.reset();
@@ -571,7 +574,10 @@ bool CMovikApp::fnOpenProject(const QString& folder, const QString& fileName, bo
         _fnAddRecentFile(path);
     // The load rebuilt the tree before the project became the open one.
     fnRebuildProjectTree();
-    _fnOpenFirstPou();
+    // At start-up the window opens once the main window shows: opened into the editor area
+    // before it has its size, it would keep a place that lies partly outside it.
+    if (!m_bStarting)
+        _fnOpenFirstPou();
     _fnShowNewsTab();
     return true;
 }
@@ -602,10 +608,19 @@ void CMovikApp::_fnOpenFirstPou() {
     CDeviceBase* pDevice = m_pProject ? m_pProject->fnGetCurDevice() : nullptr;
     auto* pTaskMgr = pDevice ? dynamic_cast<CTaskMgrBase*>(pDevice->fnGetTaskMgr()) : nullptr;
     CPOU_BASE* pPou = pTaskMgr ? pTaskMgr->fnGetProgramList().fnGetHead() : nullptr;
-    if (!pPou)
+    // A protected POU waits for the user to open it with its password.
+    if (pPou && !pPou->fnHasPassword())
+        _fnOpenPouWindow(pPou);
+}
+
+void CMovikApp::_fnOpenPouWindow(CPOU_BASE* pPou) {
+    CDocTemplate* pTemplate = fnGetPouDocTemplate(pPou->fnGetLang());
+    if (!pTemplate)
         return;
-    if (CDocTemplate* pTemplate = fnGetPouDocTemplate(pPou->fnGetLang()))
-        pTemplate->fnOpenDocument(m_pFrame ? m_pFrame->fnGetMdiArea() : nullptr, pPou);
+    pTemplate->fnOpenDocument(m_pFrame ? m_pFrame->fnGetMdiArea() : nullptr, pPou);
+    // As every POU window opens: maximised in the editor area, active, its view focused.
+    if (IPouFrame* pFrame = pPou->fnGetFrame())
+        pFrame->fnActivate();
 }
 
 namespace {
@@ -660,7 +675,7 @@ bool CMovikApp::_fnAskSaveCurrent(bool bStopOnFailedSave) {
 void CMovikApp::OnFileOpen() {
     if (!_fnAskSaveCurrent(true))
         return;
-    QFileDialog dlg(m_pFrame.get(), fnLoadStringOr(IDS_OPEN_FILE, "Open File"), fnGetDefaultFolder());
+    QFileDialog dlg(m_pFrame.get(), fnUiString(IDS_OPEN_FILE, "Open File"), fnGetDefaultFolder());
     dlg.setObjectName(QStringLiteral("openFileDialog"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
@@ -723,7 +738,7 @@ bool CMovikApp::OnFileNew() {
         CPOU_BASE* pPou = pTaskMgr->fnNewPou(CPOU_BASE::KIND_TASK0 + 4, QStringLiteral("BK_PLC_1"), CPOU_BASE::LANG_LD,
                                              CPOU_BASE::LANG_LD, false, nullptr, nullptr);
         if (pPou)
-            fnGetPouDocTemplate(CPOU_BASE::LANG_LD)->fnOpenDocument(m_pFrame ? m_pFrame->fnGetMdiArea() : nullptr, pPou);
+            _fnOpenPouWindow(pPou);
     }
     fnGetProjectUi()->fnRebuildProjectTree();
     _fnSetHelpHomes();
@@ -754,7 +769,7 @@ HRESULT CMovikApp::fnSaveProjectAs() {
     // exist yet would stand in the name field as the proposed file: it is made first.
     const QString startFolder = fnGetDefaultFolder();
     QDir().mkpath(startFolder);
-    QFileDialog dlg(m_pFrame.get(), fnLoadStringOr(IDS_SAVE_FILE, "Save File"));
+    QFileDialog dlg(m_pFrame.get(), fnUiString(IDS_SAVE_FILE, "Save File"));
     dlg.setObjectName(QStringLiteral("saveFileDialog"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -771,7 +786,7 @@ HRESULT CMovikApp::fnSaveProjectAs() {
     QString folder, fileName;
     const QString chosen = dlg.selectedFiles().first();
     if (!fnSplitPath(QFileInfo(chosen).absoluteFilePath(), folder, fileName) || fileName.isEmpty()) {
-        fnMessageBox(fnLoadStringOr(IDS_SAVE_AS_SPLIT, "The path %1 names no folder and file: nothing was saved.")
+        fnMessageBox(fnUiString(IDS_SAVE_AS_SPLIT, "The path %1 names no folder and file: nothing was saved.")
                          .arg(QDir::toNativeSeparators(chosen)));
         return E_INVALIDARG;
     }
@@ -866,24 +881,24 @@ bool CMovikApp::fnRecoverAutoSave() {
 void CMovikApp::OnAppAbout() {
     QDialog dlg(m_pFrame.get());
     dlg.setObjectName(QStringLiteral("aboutDialog"));
-    dlg.setWindowTitle(fnLoadStringOr(IDS_ABOUT_TITLE, "About Movik"));
+    dlg.setWindowTitle(fnUiString(IDS_ABOUT_TITLE, "About Movik"));
     auto* layout = new QVBoxLayout(&dlg);
     auto* product = new QLabel(QStringLiteral("Movik"), &dlg);
     product->setFont(QFont(QStringLiteral("Times New Roman"), 8));
     layout->addWidget(product);
     QString version;
     fnGetProgramVersionText(version);
-    auto* versionLabel = new QLabel(fnLoadStringOr(IDS_ABOUT_VERSION, "Version:%1").arg(version), &dlg);
+    auto* versionLabel = new QLabel(fnUiString(IDS_ABOUT_VERSION, "Version:%1").arg(version), &dlg);
     versionLabel->setObjectName(QStringLiteral("version"));
     layout->addWidget(versionLabel);
-    auto* dateLabel = new QLabel(fnLoadStringOr(IDS_ABOUT_DATE, "Release Date:%1").arg(fnBuildDate()), &dlg);
+    auto* dateLabel = new QLabel(fnUiString(IDS_ABOUT_DATE, "Release Date:%1").arg(fnBuildDate()), &dlg);
     dateLabel->setObjectName(QStringLiteral("releaseDate"));
     layout->addWidget(dateLabel);
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
-                                .arg(QLatin1String(kDownloadUrl), fnLoadStringOr(IDS_ABOUT_LINK, "Movik Download!").toHtmlEscaped()),
+                                .arg(QLatin1String(kDownloadUrl), fnUiString(IDS_ABOUT_LINK, "Movik Download!").toHtmlEscaped()),
                             &dlg);
     link->setObjectName(QStringLiteral("downloadLink"));
-    link->setToolTip(fnLoadStringOr(IDS_ABOUT_SITE, "Quorvel Site"));
+    link->setToolTip(fnUiString(IDS_ABOUT_SITE, "Quorvel Site"));
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
     connect(link, &QLabel::linkActivated, &dlg, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
     layout->addWidget(link);
@@ -918,7 +933,7 @@ void CMovikApp::fnOnOpenHelpPdf() {
     if (QFileInfo(path).isFile())
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     else
-        fnMessageBox(fnLoadStringOr(IDS_HELP_MISSING, "The help file %1 is not installed.")
+        fnMessageBox(fnUiString(IDS_HELP_MISSING, "The help file %1 is not installed.")
                          .arg(QDir::toNativeSeparators(fnLanguageHelpPdf())));
 }
 

@@ -21,6 +21,7 @@ class CMainFrame;
 class CBackDoorKeys;
 class CAppTaskUi;
 class CDeviceBase;
+class CPOU_BASE;
 class CLangSetting;
 class ITaskMgrUi;
 class QAction;
@@ -142,6 +143,7 @@ private:
     // Loads a project file into a new current project; the container text on failure.
     bool _fnLoadInto(const QString& path, const QString& folder, const QString& fileName, QString& error);
     void _fnOpenFirstPou();
+    void _fnOpenPouWindow(CPOU_BASE* pPou);
     void _fnShowNewsTab();
     void _fnForgetProjectLibraries();
     void _fnRunCommandLine(const QStringList& arguments);
@@ -155,6 +157,8 @@ private:
     QMenu* m_pRecentMenu = nullptr;
     QList<QAction*> m_projectActions;
     bool m_bBatchMode = false;
+    // Inside InitInstance before the main window shows.
+    bool m_bStarting = false;
     int m_nExitCode = 0;
     // Why the last open failed; what start-up has to tell once the window shows.
     QString m_strLastOpenError;

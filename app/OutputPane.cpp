@@ -1,4 +1,5 @@
 #include "app/OutputPane.h"
+#include "foundation/UiText.h"
 
 #include "ui/core/LangMgr.h"
 #include "pou/ApiLib.h"
@@ -40,11 +41,6 @@ constexpr int IDS_FIND_VARIABLE = 453;
 constexpr int IDS_OUTPUT = 157;
 
 } // namespace
-
-QString fnLoadStringOr(int id, const char* fallback) {
-    const QString s = fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
-}
 
 namespace {
 
@@ -126,10 +122,10 @@ void COutputListView::fnGotoSelLine() {
 void COutputListView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("outputContextMenu"));
-    menu.addAction(fnLoadStringOr(34061, "&Copy"), this, &COutputListView::fnCopy)->setData(ID_EDIT_COPY);
-    menu.addAction(fnLoadStringOr(34062, "C&lear"), this, &COutputListView::fnClearLines)->setData(ID_EDIT_CLEAR);
+    menu.addAction(fnUiString(34061, "&Copy"), this, &COutputListView::fnCopy)->setData(ID_EDIT_COPY);
+    menu.addAction(fnUiString(34062, "C&lear"), this, &COutputListView::fnClearLines)->setData(ID_EDIT_CLEAR);
     menu.addSeparator();
-    menu.addAction(fnLoadStringOr(34063, "&Hide"), this, &COutputListView::fnHidePane)->setData(ID_HIDE);
+    menu.addAction(fnUiString(34063, "&Hide"), this, &COutputListView::fnHidePane)->setData(ID_HIDE);
     menu.exec(event->globalPos());
     setFocus();
 }
@@ -285,7 +281,7 @@ void COutputSearch::fnFindVariable() {
 }
 
 void COutputSearch::fnRetranslate() {
-    m_pButton->setText(fnLoadStringOr(IDS_FIND_VARIABLE, "Find variable"));
+    m_pButton->setText(fnUiString(IDS_FIND_VARIABLE, "Find variable"));
 }
 
 void COutputSearch::fnSearchText(const QString& text) {
@@ -404,12 +400,12 @@ void CDockOutput::fnSetHelpHomes(const QString& model) {
 }
 
 void CDockOutput::fnRetranslate() {
-    setWindowTitle(fnLoadStringOr(IDS_OUTPUT, "Output"));
-    m_pTabs->setTabText(TAB_BUILD, fnLoadStringOr(IDS_TAB_BUILD, "Build"));
-    m_pTabs->setTabText(TAB_HELP, fnLoadStringOr(IDS_TAB_HELP, "幫助(Ctrl+H)"));
-    m_pTabs->setTabText(TAB_SEARCH, fnLoadStringOr(IDS_TAB_SEARCH, "搜尋(Ctrl+F)"));
-    m_pTabs->setTabText(TAB_PARA_HELP, fnLoadStringOr(IDS_TAB_PARA_HELP, "參數說明"));
-    m_pTabs->setTabText(TAB_NEWS, fnLoadStringOr(IDS_TAB_NEWS, "最新消息"));
+    setWindowTitle(fnUiString(IDS_OUTPUT, "Output"));
+    m_pTabs->setTabText(TAB_BUILD, fnUiString(IDS_TAB_BUILD, "Build"));
+    m_pTabs->setTabText(TAB_HELP, fnUiString(IDS_TAB_HELP, "幫助(Ctrl+H)"));
+    m_pTabs->setTabText(TAB_SEARCH, fnUiString(IDS_TAB_SEARCH, "搜尋(Ctrl+F)"));
+    m_pTabs->setTabText(TAB_PARA_HELP, fnUiString(IDS_TAB_PARA_HELP, "參數說明"));
+    m_pTabs->setTabText(TAB_NEWS, fnUiString(IDS_TAB_NEWS, "最新消息"));
     // The help pages come with their files; this installation has none, and says so rather than
     // showing an empty page.
     const struct {
@@ -421,7 +417,7 @@ void CDockOutput::fnRetranslate() {
                  {m_pNews, 34046, "No news: this installation has no news page."}};
     for (const auto& p : pages)
         if (p.page->fnGetBrowser()->document()->isEmpty() || p.page->property("placeholder").toBool()) {
-            p.page->fnGetBrowser()->setPlainText(fnLoadStringOr(p.id, p.fallback));
+            p.page->fnGetBrowser()->setPlainText(fnUiString(p.id, p.fallback));
             p.page->setProperty("placeholder", true);
         }
     m_pSearch->fnRetranslate();

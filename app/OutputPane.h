@@ -18,9 +18,6 @@ class QPushButton;
 class QTabWidget;
 class QTextBrowser;
 
-// The text of a string id in the active language, or the built-in text where no table has it.
-QString fnLoadStringOr(int id, const char* fallback);
-
 // The jumps of the build and search lists into the open project: the current device's code-line
 // map and work POUs, the API library rule, and the POU window's go to line.
 IOutputJumpHost* fnGetProjectJumpHost();

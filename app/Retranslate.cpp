@@ -57,6 +57,12 @@ public:
         auto* w = qobject_cast<QWidget*>(o);
         if (!w)
             return;
+        // A tab's close button keeps the tip Qt gave it when it was made: it is given Qt's text
+        // of the language now chosen.
+        if (w->inherits("CloseButton") && qobject_cast<QTabBar*>(w->parentWidget())) {
+            w->setToolTip(QCoreApplication::translate("CloseButton", "Close Tab"));
+            return;
+        }
         if (w->isWindow() || qobject_cast<QDockWidget*>(w))
             w->setWindowTitle(fnRenew(w->windowTitle()));
         if (!w->toolTip().isEmpty())

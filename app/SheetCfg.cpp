@@ -226,7 +226,7 @@ void CSheetCfg_VRK_K::accept() {
         return;
     }
     // The only refusal: the drive runs the program that was built for the present partition.
-    fnGetUiServices()->fnMessageBox(fnLoadStringOr(
+    fnGetUiServices()->fnMessageBox(fnUiString(
         IDS_CFG_WHILE_RUNNING, "The memory partition cannot change while the drive runs the program: stop it first."));
 }
 
@@ -276,15 +276,15 @@ CPageOption::CPageOption(QWidget* pParent) : QWidget(pParent) {
 
 CPageCompanion::CPageCompanion(QWidget* pParent) : QWidget(pParent) {
     setObjectName(QStringLiteral("companionPage"));
-    setWindowTitle(fnLoadStringOr(IDS_COMPANION_PAGE, "Companion programs"));
+    setWindowTitle(fnUiString(IDS_COMPANION_PAGE, "Companion programs"));
     auto* grid = new QGridLayout(this);
     auto row = [this, grid](int r, const char* name, int labelId, const char* label, const QString& path) {
         auto* edit = new QLineEdit(path, this);
         edit->setObjectName(QLatin1String(name));
         edit->setMinimumWidth(320);
-        auto* text = new QLabel(fnLoadStringOr(labelId, label), this);
+        auto* text = new QLabel(fnUiString(labelId, label), this);
         text->setBuddy(edit);
-        auto* browse = new QPushButton(fnLoadStringOr(IDS_BROWSE, "Browse..."), this);
+        auto* browse = new QPushButton(fnUiString(IDS_BROWSE, "Browse..."), this);
         browse->setObjectName(QLatin1String(name) + QStringLiteral("Browse"));
         browse->setAutoDefault(false);
         connect(browse, &QPushButton::clicked, this, [this, edit, text] {

@@ -31,11 +31,6 @@ namespace {
 
 CDockLib* g_pLibPane = nullptr;
 
-QString fnText(int id, const char* fallback) {
-    const QString s = fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
-}
-
 } // namespace
 
 void CMyLibGridCtrl::keyPressEvent(QKeyEvent* event) {
@@ -64,7 +59,7 @@ CDockLib::CDockLib(IAppHost& app, QWidget* parent) : QWidget(parent), m_app(app)
     m_pGrid->setObjectName(QStringLiteral("316"));
     m_pGrid->setColumnCount(3);
     m_pGrid->setHorizontalHeaderLabels(
-        {fnText(133, "檔案名稱"), fnText(134, "程式單元個數"), fnText(135, "註解")});
+        {fnUiString(133, "檔案名稱"), fnUiString(134, "程式單元個數"), fnUiString(135, "註解")});
     m_pGrid->verticalHeader()->hide();
     m_pGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -104,6 +99,13 @@ void CDockLib::fnUpdateCaption() {
     setWindowTitle(caption);
     if (auto* dock = qobject_cast<QDockWidget*>(parentWidget()))
         dock->setWindowTitle(caption);
+}
+
+void CDockLib::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The caption is made of the string of the language now chosen.
+    if (event->type() == QEvent::LanguageChange)
+        fnUpdateCaption();
 }
 
 void CDockLib::fnFill() {

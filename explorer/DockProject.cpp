@@ -1,4 +1,5 @@
 #include "explorer/DockProject.h"
+#include "foundation/UiText.h"
 #include "monitor/PlcErrorText.h"
 #include "monitor/WatchRows.h"
 
@@ -238,10 +239,13 @@ CDockProject::CDockProject(IAppHost& app, QWidget* parent) : QWidget(parent), m_
     // The focus given to the pane goes to the tree.
     setFocusProxy(m_pTree);
 
-    static const char* const kLabels[3] = {"Slot:", "Task:", "Axis:"};
+    static const struct {
+        int textId;
+        const char* text;
+    } kLabels[3] = {{62019, "Slot:"}, {62020, "Task:"}, {62021, "Axis:"}};
     static const char* const kLabelIds[3] = {"356", "367", "430"};
     for (int i = 0; i < 3; ++i) {
-        m_labels[static_cast<size_t>(i)] = new QLabel(QString::fromLatin1(kLabels[i]), this);
+        m_labels[static_cast<size_t>(i)] = new QLabel(fnUiString(kLabels[i].textId, kLabels[i].text), this);
         m_labels[static_cast<size_t>(i)]->setObjectName(QString::fromLatin1(kLabelIds[i]));
     }
     for (int i = 0; i < 4; ++i) {

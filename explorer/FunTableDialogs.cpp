@@ -22,11 +22,6 @@
 
 namespace {
 
-QString fnText(int id, const char* fallback) {
-    const QString s = fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
-}
-
 QDialogButtonBox* fnButtons(QDialog* dlg) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
@@ -63,7 +58,7 @@ CDlgEnterFunTableName::CDlgEnterFunTableName(CDeviceBase& device, QWidget* paren
     m_pName = fnEdit(this, "1563");
     m_pSize = fnEdit(this, "1031", QStringLiteral("10"));
     auto* form = new QFormLayout(this);
-    form->addRow(fnStatic(this, "1562", fnText(451, "函式表名稱")), m_pName);
+    form->addRow(fnStatic(this, "1562", fnUiString(451, "函式表名稱")), m_pName);
     form->addRow(fnUiString(61136, "Size:"), m_pSize);
     form->addRow(fnButtons(this));
     m_pName->setFocus();

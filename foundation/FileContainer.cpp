@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -272,26 +273,27 @@ int fnRemoveHeader(const QByteArray& data, QByteArray& out, bool bTrailer) {
 void fnXORBuffer(QByteArray& data, const QByteArray& key) {
     if (key.size() != 3 || data.isEmpty())
         return;
-    // The key repeats every 3 bytes, so three 8-byte words cover 24 bytes of it; the words are
-    // applied in turn and the tail byte by byte.
-    unsigned char pattern[24];
-    for (int i = 0; i < 24; ++i)
+    // The key repeats every 3 bytes, so three 16-byte vectors cover 48 bytes of it; the vectors
+    // are applied in turn and the tail byte by byte.
+    using Vec = unsigned char __attribute__((vector_size(16)));
+    unsigned char pattern[48];
+    for (int i = 0; i < 48; ++i)
         pattern[i] = static_cast<unsigned char>(key[i % 3]);
-    std::uint64_t words[3];
+    Vec words[3];
     std::memcpy(words, pattern, sizeof words);
     auto* p = reinterpret_cast<unsigned char*>(data.data());
     const qsizetype n = data.size();
     qsizetype i = 0;
-    for (; i + 24 <= n; i += 24) {
+    for (; i + 48 <= n; i += 48) {
         for (int w = 0; w < 3; ++w) {
-            std::uint64_t v;
-            std::memcpy(&v, p + i + 8 * w, 8);
+            Vec v;
+            std::memcpy(&v, p + i + 16 * w, 16);
             v ^= words[w];
-            std::memcpy(p + i + 8 * w, &v, 8);
+            std::memcpy(p + i + 16 * w, &v, 16);
         }
     }
     for (; i < n; ++i)
-        p[i] ^= pattern[i % 24];
+        p[i] ^= pattern[i % 48];
 }
 
 void fnXORBuffer(QByteArray& data) {
@@ -413,6 +415,42 @@ bool fnGzipCompress(const QByteArray& data, QByteArray& out, int level) {
     return true;
 }
 
+namespace {
+// Deflate expands a byte to at most 1032 (a run of 258 from every 2-bit code): a size beyond
+// that for the bytes given cannot be the member's.
+constexpr qint64 kMaxDeflateRatio = 1032;
+
+// The program writes one gzip member, whose trailer names its size: such a member is inflated at
+// once into a buffer of that size (by a decompressor that works a good deal faster than zlib's).
+// False when the data are anything else (several members, bytes after the member, a size the
+// member does not have, damage): zlib's way then reads them and says what is wrong.
+bool fnInflateSizedMember(const QByteArray& data, QByteArray& out) {
+    if (data.size() < 18)
+        return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(data.constData());
+    const qint64 size = fnGet32(b, static_cast<int>(data.size() - 4));
+    if (size == 0 || size > kMaxExpandedBytes || size > kMaxDeflateRatio * data.size())
+        return false;
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    if (!d)
+        return false;
+    bool ok = false;
+    try {
+        QByteArray buf(static_cast<qsizetype>(size), Qt::Uninitialized);
+        size_t in = 0, got = 0;
+        ok = libdeflate_gzip_decompress_ex(d, b, static_cast<size_t>(data.size()), buf.data(),
+                                           static_cast<size_t>(buf.size()), &in, &got) == LIBDEFLATE_SUCCESS &&
+             in == static_cast<size_t>(data.size()) && got == static_cast<size_t>(size);
+        if (ok)
+            out = std::move(buf);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    libdeflate_free_decompressor(d);
+    return ok;
+}
+} // namespace
+
 bool fnGzipDecompress(const QByteArray& data, QByteArray& out, QString* pReason) {
     const auto refuse = [pReason](const QString& why) {
         if (pReason)
@@ -421,6 +459,8 @@ bool fnGzipDecompress(const QByteArray& data, QByteArray& out, QString* pReason)
     };
     if (data.size() > std::numeric_limits<uInt>::max() / 2)
         return refuse(QStringLiteral("The compressed file is too large"));
+    if (fnInflateSizedMember(data, out))
+        return true;
     z_stream z{};
     if (inflateInit2(&z, 15 + 16) != Z_OK)
         return refuse(QStringLiteral("Not enough memory to decompress the file"));

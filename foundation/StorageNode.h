@@ -21,9 +21,15 @@ struct StorageNode {
     };
     std::vector<Child> children;
 
+    // The names of one storage differ in more than letter case, so the child spelt exactly as
+    // asked (what a reader asks for nearly always) is the one; only when none is, letter case is
+    // ignored. Names that differ in length never match: the comparison folds unit by unit.
     Child* find(const QString& name) {
         for (Child& c : children)
-            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            if (c.name == name)
+                return &c;
+        for (Child& c : children)
+            if (c.name.size() == name.size() && c.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &c;
         return nullptr;
     }
@@ -32,6 +38,30 @@ struct StorageNode {
 // A name of the list that another one equals but for letter case, as find() compares them; null
 // when all differ. Sorts the list.
 inline const QString* fnRepeatedName(std::vector<const QString*>& names) {
+    // Names of plain ASCII (nearly always all of them) are compared by their lower-case form:
+    // ASCII letters fold to ASCII lower case and nothing else of ASCII changes. Another name may
+    // fold onto an ASCII one (the Kelvin sign onto "k"): then all are compared as find() does.
+    const auto ascii = [](const QString* s) {
+        for (QChar c : *s)
+            if (c.unicode() >= 0x80)
+                return false;
+        return true;
+    };
+    if (std::all_of(names.begin(), names.end(), ascii)) {
+        const auto lower = [](QChar c) {
+            const char16_t u = c.unicode();
+            return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + 32) : u;
+        };
+        const auto less = [&lower](const QString* a, const QString* b) {
+            return std::lexicographical_compare(a->begin(), a->end(), b->begin(), b->end(),
+                                                [&lower](QChar x, QChar y) { return lower(x) < lower(y); });
+        };
+        std::sort(names.begin(), names.end(), less);
+        for (size_t i = 1; i < names.size(); ++i)
+            if (!less(names[i - 1], names[i]))
+                return names[i];
+        return nullptr;
+    }
     const auto less = [](const QString* a, const QString* b) { return a->compare(*b, Qt::CaseInsensitive) < 0; };
     std::sort(names.begin(), names.end(), less);
     for (size_t i = 1; i < names.size(); ++i)

@@ -444,14 +444,32 @@ bool fnGetComments(const QString& text, QStringList& comments) {
 
 void fnSplitLinesExpandTabs(const QString& text, QStringList& lines, int tabWidth) {
     lines.clear();
-    lines.reserve(text.count(QLatin1Char('\n')) + 1);
-    // Whole programs pass through here when a project opens: the line is gathered in one
-    // reused buffer and made a string once, and plain ASCII takes the short way.
+    // Whole programs pass through here when a project opens. A line of plain ASCII (the common
+    // case, a "\r" before its end included) becomes a string straight from the text; any other
+    // line is gathered in one reused buffer.
     std::vector<char16_t> line;
     int width = 0;
     const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
+        if (line.empty()) {
+            const qsizetype start = i;
+            while (i < n && p[i] >= 0x20 && p[i] < 0x7F)
+                ++i;
+            const qsizetype end = i;
+            if (i < n && p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+                ++i;
+            if (i == n || p[i] == u'\n') {
+                if (i < n || end > start)
+                    lines.append(QString(reinterpret_cast<const QChar*>(p + start), end - start));
+                ++i;
+                continue;
+            }
+            // Something to expand or drop: the plain start goes to the buffer first.
+            i = end;
+            line.assign(p + start, p + end);
+            width = static_cast<int>(end - start);
+        }
         char32_t ch = p[i++];
         if (ch >= 0x20 && ch < 0x7F) {
             line.push_back(static_cast<char16_t>(ch));

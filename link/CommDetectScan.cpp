@@ -1,12 +1,11 @@
 #include "link/CommDetectScan.h"
+#include "foundation/UiText.h"
 
 #include "link/ModbusMaster.h"
 
 QString _tagComInfo::fnGetText() const {
-    return QStringLiteral("(%1)Port %2:'%3'")
-        .arg(bPassed ? QStringLiteral("Pass") : QStringLiteral("Fail"))
-        .arg(nPort)
-        .arg(strName);
+    return (bPassed ? fnUiString(62017, "(Pass)Port %1:'%2'") : fnUiString(62018, "(Fail)Port %1:'%2'"))
+        .arg(QString::number(nPort), strName);
 }
 
 QList<_tagComInfo> fnRunDetectScan(IModbusMaster& link, const QList<stComPortEntry>& ports, int nModelIndex,

@@ -2,6 +2,25 @@
 
 #include <chrono>
 
+namespace {
+
+// A process that ends through exit() (the display connection lost, for one) destroys its static
+// objects while the workers still run and read them. exit() destroys the calling thread's
+// thread_local objects before any static object, so this one, made on the thread that starts
+// the slots (the user-interface thread, the one that exits), ends the workers first.
+struct stSlotsExitGuard {
+    ~stSlotsExitGuard() { stThreadSlot::fnStopAll(); }
+};
+
+void fnStopSlotsAtExit() {
+    // The slot table is made before the guard, so it outlives it.
+    stThreadSlot::stFnGetSlots();
+    static thread_local stSlotsExitGuard guard;
+    (void)guard;
+}
+
+} // namespace
+
 stThreadSlot::~stThreadSlot() {
     fnStopThread();
 }
@@ -117,6 +136,7 @@ void stThreadSlot::fnStartSlot(int index, void* owner, Callback callback) {
         s.m_finished = false;
     }
     s.thread = std::make_unique<std::thread>(&stThreadSlot::stFnThreadProc, &s);
+    fnStopSlotsAtExit();
     fnStart(index);
 }
 

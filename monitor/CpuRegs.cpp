@@ -1,4 +1,5 @@
 #include "monitor/CpuRegs.h"
+#include "foundation/UiText.h"
 
 #include "foundation/UtilFunc.h"
 #include "monitor/PlcErrorText.h"
@@ -68,7 +69,7 @@ QString CCpuRegModel::fnFormat(int reg, const CpuRegBlock& b) const {
     case CPU_ERR:
         return fnGetPlcErrorText(w);
     case CPU_PLC_STK:
-        return bFlag ? ((w & 1) ? QStringLiteral("ON  ") : QStringLiteral("off ")) : QString::asprintf("0x%04hX", w);
+        return bFlag ? ((w & 1) ? fnUiString(62023, "ON  ") : fnUiString(62024, "off ")) : QString::asprintf("0x%04hX", w);
     case CPU_ST:
         return bFlag ? fnStLetters(w, b[13]) : QString::asprintf("0x%04hX", w);
     case CPU_FLAG:
@@ -118,6 +119,10 @@ void CCpuRegModel::fnFlipDisplayFlag(int reg, const CpuRegBlock& block) {
 
 void CCpuRegModel::fnSetAllDisplayFlags(bool bValue, const CpuRegBlock& block) {
     m_display.fill(bValue);
+    fnRenewTexts(block);
+}
+
+void CCpuRegModel::fnRenewTexts(const CpuRegBlock& block) {
     for (int r = 0; r < CPU_COUNT; ++r)
         m_texts[static_cast<std::size_t>(r)] = fnFormat(r, block);
 }

@@ -58,6 +58,8 @@ public:
     bool fnGetDisplayFlag(int reg) const { return m_display[static_cast<std::size_t>(reg)]; }
     void fnFlipDisplayFlag(int reg, const CpuRegBlock& block);
     void fnSetAllDisplayFlags(bool bValue, const CpuRegBlock& block);
+    // The texts again, in the language now chosen; the unchanged marks stay.
+    void fnRenewTexts(const CpuRegBlock& block);
 
     // An edited value: "0X..." read as hexadecimal (one or two words), else decimal. A bad
     // hexadecimal text gives false with the text followed by " Not a Correct  Hex Value!".

@@ -206,15 +206,24 @@ void CTaskDebug::fnShowPcLine(bool bRpc) {
         CDeviceBase* d = stFnDevice();
         const int base = d ? d->fnGetAreaBase(DEV_AREA_NONE, false) : 0;
         const int line = fnPcToLine(value, base, fnLineCode);
+        // The search's own code stays in the text for the log; the rest says what it means.
+        auto noLine = [value, task](const QString& code) {
+            return stDebugFailure{fnUiString(62502, "The PC %1 of task %2 is on no line of the program in the project "
+                                                  "(%3). The drive may hold another program: build and download it "
+                                                  "again.")
+                                      .arg(QString::asprintf("0x%04hX", value))
+                                      .arg(task)
+                                      .arg(code)};
+        };
         switch (line) {
         case -4:
             throw stDebugFailure{stFnNotMatched()};
         case -3:
-            throw stDebugFailure{QStringLiteral("Error : Line Idx < 0!")};
+            throw noLine(QStringLiteral("Error : Line Idx < 0!"));
         case -2:
-            throw stDebugFailure{QStringLiteral("Error : Line Idx < 0 !")};
+            throw noLine(QStringLiteral("Error : Line Idx < 0 !"));
         case -1:
-            throw stDebugFailure{QStringLiteral("Error : Line Idx > Max Line !")};
+            throw noLine(QStringLiteral("Error : Line Idx > Max Line !"));
         default:
             break;
         }

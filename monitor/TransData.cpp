@@ -8,6 +8,7 @@
 #include "link/DriveCmdSet.h"
 #include "model/DevAddr.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -185,6 +186,24 @@ void CTransData::fnActivateView(ViewId id) {
         m_active[1] = id;
         m_activeToggle = 1;
     }
+}
+
+void CTransData::fnSetActiveViews(const std::vector<ViewId>& views) {
+    std::lock_guard<std::mutex> g(m_mutex);
+    std::vector<ViewId> open;
+    for (ViewId id : views)
+        if (id != 0 && m_views.count(id) && std::find(open.begin(), open.end(), id) == open.end())
+            open.push_back(id);
+    if (open.size() > 2)
+        open.erase(open.begin(), open.end() - 2);
+    m_active = {open.size() > 0 ? open[0] : 0, open.size() > 1 ? open[1] : 0};
+    // The older of the two is the one the next activation replaces.
+    m_activeToggle = 1;
+}
+
+std::array<CTransData::ViewId, 2> CTransData::fnGetActiveViews() {
+    std::lock_guard<std::mutex> g(m_mutex);
+    return m_active;
 }
 
 void CTransData::fnCloseView(ViewId id) {

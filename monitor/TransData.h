@@ -105,6 +105,10 @@ public:
     void fnSetViewVisible(ViewId id, bool bVisible);
     // The view was activated: the two views activated last are the ones the cycle reads.
     void fnActivateView(ViewId id);
+    // The views the cycle reads are these, the last two of them that are open (the ladder windows
+    // activated last, oldest first); the next activation takes the place of the older one.
+    void fnSetActiveViews(const std::vector<ViewId>& views);
+    std::array<ViewId, 2> fnGetActiveViews();
     // The view closes: its slot goes under the lock, and once this returns its onValues never
     // runs again.
     void fnCloseView(ViewId id);
@@ -153,6 +157,7 @@ public:
     void fnSetOperands(std::vector<stMonitorKey> operands) { m_pRegistry->fnSetViewOperands(m_id, std::move(operands)); }
     void fnSetVisible(bool bVisible) { m_pRegistry->fnSetViewVisible(m_id, bVisible); }
     void fnActivate() { m_pRegistry->fnActivateView(m_id); }
+    CTransData::ViewId fnGetId() const { return m_id; }
     CMonitorSnapshot fnSnapshot() const { return m_pRegistry->fnSnapshot(m_id); }
 
 private:

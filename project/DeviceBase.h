@@ -223,6 +223,10 @@ public:
     // variables (BOOL variables at the commented bits, not saved).
     void fnLoadDefaultRelayCmt();
     void fnAddDefaultRelayVars();
+    // The comment of a device address, as the user gives it: kept with the device's comments, and
+    // the system variables at that address show it (they are not stored, so they take it back
+    // from there when the project opens). An empty text gives the default back.
+    void fnSetDeviceComment(const QString& address, const QString& text);
     // Selects the model's instruction databases for the assembler and the text aliases.
     void fnLoadDeviceDB(int nModelIndex);
     int fnGetConst10000() const { return m_ladderSize.nRows; }

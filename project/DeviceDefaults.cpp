@@ -59,16 +59,32 @@ void CDeviceBase::fnAddDefaultRelayVars() {
     for (const stDefaultCmtFile& f : kDefaultCmtFiles) {
         const QString prefix = fnGetAreaPrefixText(f.nKind);
         const bool bMv = f.nKind == DEV_AREA_MV;
+        const CRelayInfo* area = m_relay.fnGetRelayInfo(f.nKind);
         _fnForEachDefaultCell(QString::fromLatin1(f.file), [&](int word, int bit, const QString& text) {
             QString name = text;
             if (bMv && word < 60)
                 name += QStringLiteral("_%1").arg(word / 20 + 1);
+            // The variable is not stored: its comment is the one kept for its device, the
+            // user's where there is one.
+            const QString kept = area ? area->fnGetComment(word, bit) : QString();
             m_pGlobalVars->fnAddVar(false, name, CVarType::VT_VAR, false,
-                                    QStringLiteral("%1%2.%3").arg(prefix).arg(word).arg(bit), text, false,
-                                    QStringLiteral("BOOL"), QStringLiteral("INT"), QString(), nullptr, 0,
-                                    true, 0.0);
+                                    QStringLiteral("%1%2.%3").arg(prefix).arg(word).arg(bit),
+                                    kept.isEmpty() ? text : kept, false, QStringLiteral("BOOL"),
+                                    QStringLiteral("INT"), QString(), nullptr, 0, true, 0.0);
         });
     }
+}
+
+void CDeviceBase::fnSetDeviceComment(const QString& address, const QString& text) {
+    m_relay.fnSetComment(address, text);
+    if (text.isEmpty())
+        fnLoadDefaultRelayCmt();
+    if (!m_pGlobalVars)
+        return;
+    const QString shown = m_relay.fnGetComment(address);
+    for (CVariableTableBase::Var_UserDB* v : m_pGlobalVars->fnGetList())
+        if (v->bNotSaved && v->strAddress == address)
+            v->strComment = shown;
 }
 
 void CDeviceBase::fnLoadDeviceDB(int nModelIndex) {

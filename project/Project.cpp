@@ -1,4 +1,5 @@
 #include "project/Project.h"
+#include "foundation/UiText.h"
 
 #include "assembler/ZqMPServices.h"
 #include "foundation/CoreContext.h"
@@ -38,11 +39,6 @@ constexpr int kIdSaveDone = 34033;
 constexpr int kIdSaveFail = 34034;
 constexpr int kIdAutoSaved = 34035;
 constexpr int kIdAutoSaveFail = 34036;
-
-QString fnText(int id, const char* fallback) {
-    const QString text = fnGetUiServices()->fnLoadString(id);
-    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
-}
 
 QString fnTimeStamp() {
     const QTime now = QTime::currentTime();
@@ -306,7 +302,7 @@ HRESULT CProject::fnSaveToFile(bool bToTemporary) {
         hr = _fnWriteFile(path, reason);
     if (fnFailed(hr))
         fnGetUiServices()->fnMessageBox(
-            QStringLiteral("%1\n%2\n%3").arg(fnText(kIdSaveFail, "Project saving fail!"), QDir::toNativeSeparators(path), reason));
+            QStringLiteral("%1\n%2\n%3").arg(fnUiString(kIdSaveFail, "Project saving fail!"), QDir::toNativeSeparators(path), reason));
     if (fnSucceeded(hr))
         m_nSaveResult = 0;
     else
@@ -318,8 +314,8 @@ HRESULT CProject::fnSaveToFile(bool bToTemporary) {
             m_bModified = false;
         CProfile().setValue(kAutoSaveKey, QString());
     }
-    fnOutput(fnTimeStamp() + (fnSucceeded(hr) ? fnText(kIdSaveDone, "Project saving complete!")
-                                                : fnText(kIdSaveFail, "Project saving fail!")),
+    fnOutput(fnTimeStamp() + (fnSucceeded(hr) ? fnUiString(kIdSaveDone, "Project saving complete!")
+                                                : fnUiString(kIdSaveFail, "Project saving fail!")),
              false);
     return hr;
 }
@@ -402,7 +398,7 @@ bool CProject::fnAutoSave() {
     if (fnFailed(hr)) {
         // Nobody may be at the window: the output list says it, the next interval tries again,
         // and the last good autosave stays the one a crash recovers.
-        fnOutput(fnTimeStamp() + fnText(kIdAutoSaveFail, "Project autosave failed:") + QLatin1Char(' ') +
+        fnOutput(fnTimeStamp() + fnUiString(kIdAutoSaveFail, "Project autosave failed:") + QLatin1Char(' ') +
                      QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason,
                  false);
         return false;
@@ -413,7 +409,7 @@ bool CProject::fnAutoSave() {
         QFile::remove(m_strAutoSavePath);
     m_strAutoSavePath = path;
     CProfile().setValue(kAutoSaveKey, m_strAutoSavePath);
-    fnOutput(fnTimeStamp() + fnText(kIdAutoSaved, "Project autosaved:") + QLatin1Char(' ') + QDir::toNativeSeparators(path),
+    fnOutput(fnTimeStamp() + fnUiString(kIdAutoSaved, "Project autosaved:") + QLatin1Char(' ') + QDir::toNativeSeparators(path),
              false);
     return true;
 }

@@ -451,7 +451,7 @@ bool CCfgExchange::fnDownload(ICfgProgress* pProgress) {
         if (!fnWriteImage(pProgress, *pCmd))
             return false;
     } catch (const CMsgException& e) {
-        return fail(e.fnText());
+        return fail(fnTransferFailureText(*pCmd, e.fnText()));
     }
     fnProgressTo(pProgress, 100);
     return true;

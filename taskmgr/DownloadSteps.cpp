@@ -4,6 +4,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/FileIO.h"
+#include "foundation/UiText.h"
 #include "link/DriveCmdSet.h"
 
 #include <array>
@@ -160,4 +161,11 @@ void fnStopDriveProgram(CDriveCmdSet& cmd, CDownloadRecord* pRecord) {
 bool fnVerifyBurn(CDriveCmdSet& cmd, int pauseMs) {
     fnGetClock()->fnSleepMs(pauseMs);
     return cmd.fnWaitBurnDone();
+}
+
+QString fnTransferFailureText(CDriveCmdSet& cmd, const QString& step) {
+    std::uint16_t station = 0;
+    if (cmd.fnReadP3_00(station))
+        return step;
+    return fnUiString(62501, "The drive stopped answering during the download: %1").arg(step);
 }

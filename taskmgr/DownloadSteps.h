@@ -94,3 +94,8 @@ void fnStopDriveProgram(CDriveCmdSet& cmd, CDownloadRecord* pRecord);
 // The verification: a pause (ms, 3000 in the product; through the process clock) for the drive
 // to burn, then the wait for its end-of-burn bit. True when the bit came.
 bool fnVerifyBurn(CDriveCmdSet& cmd, int pauseMs);
+
+// The text of a transfer that failed in `step`: when the drive no longer answers (one read
+// tells), it says the drive stopped answering, since the requests after the step only found
+// it gone and their own texts would mislead; otherwise the step's text as it is.
+QString fnTransferFailureText(CDriveCmdSet& cmd, const QString& step);

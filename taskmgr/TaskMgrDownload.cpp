@@ -137,6 +137,9 @@ bool CTaskMgrBase::fnDownload() {
     CDownloadRecord record;
     bool bBurnOk = false;
     QString failure;
+    // Closed again on every way out, the failures included (after the check below, so that
+    // closing is the last the drive hears of the download).
+    std::optional<CHiddenParaUnlock> unlock;
     try {
         // 5
         const int model = m_pDevice->fnGetModelIndex();
@@ -147,8 +150,6 @@ bool CTaskMgrBase::fnDownload() {
             pUi->fnShowProgress(true);
         pUi->fnSetProgress(5, QStringLiteral("Enable Hidden Paras..."));
         pCmd->fnClearP3_08();
-        // Closed again on every way out, the failures included.
-        std::optional<CHiddenParaUnlock> unlock;
         unlock.emplace(*pCmd);
         // 8
         if (CPOU_BASE* pMarked = CPOU_BASE::stFnGetCurrentDebugPou()) {
@@ -217,10 +218,20 @@ bool CTaskMgrBase::fnDownload() {
         }
         // 21
         bBurnOk = pCmd->fnWaitBurnDone();
-        unlock->fnRestore();
+        // An unconfirmed burn is reported as such; the lock still closes on the way out.
+        if (bBurnOk)
+            unlock->fnRestore();
     } catch (const CMsgException& e) {
         failure = e.fnText();
     }
+
+    // A drive that no longer answers is said to have stopped, with the step it went in.
+    if (!failure.isEmpty() || !bBurnOk) {
+        const QString step = failure.isEmpty() ? QStringLiteral("Download Fail(P5_02 check error)!") : failure;
+        if (const QString text = fnTransferFailureText(*pCmd, step); text != step)
+            failure = text;
+    }
+    unlock.reset();
 
     if (!failure.isEmpty()) {
         // The drive keeps what it received; say exactly what that was.

@@ -33,6 +33,8 @@ public:
     // Raises (step > 0) or lowers the ladder editor's detail rows; false in a window without
     // them.
     virtual bool fnStepDetailHeight(int /*step*/) { return false; }
+    // The slot a ladder window's view holds in the monitor's registry; 0 in every other window.
+    virtual int fnGetLadderMonitorSlot() const { return 0; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,15 +1,11 @@
 #include "app/core/ImageTransferModel.h"
+#include "foundation/UiText.h"
 
 #include "foundation/UiServices.h"
 #include "link/ParaMgr.h"
 #include "taskmgr/CfgExchange.h"
 
 namespace ImageTransfer {
-
-QString fnText(int id, const char* builtin) {
-    const QString text = fnGetUiServices()->fnLoadString(id);
-    return text.isEmpty() ? QString::fromUtf8(builtin) : text;
-}
 
 QString fnProgressLine(int state, int percent) {
     struct stRow {
@@ -42,7 +38,7 @@ QString fnProgressLine(int state, int percent) {
 QStringList fnReportLines(int state, bool bSuccess, const CCfgExchange& image, const CParaMgr* pParas) {
     if (!bSuccess)
         return {QStringLiteral("Fail!")};
-    const QString done = fnText(IDS_DONE, "完成");
+    const QString done = fnUiString(IDS_DONE, "完成");
     if (state != ST_READING && state != ST_LOADING)
         return {done};
     QStringList lines;

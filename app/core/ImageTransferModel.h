@@ -21,7 +21,5 @@ QString fnProgressLine(int state, int percent);
 // The end report of an operation in a state: "Fail!", or the image's content and "完成".
 // pParas gives the parameter groups' sizes (may be null).
 QStringList fnReportLines(int state, bool bSuccess, const CCfgExchange& image, const CParaMgr* pParas);
-// A string of the language module or its built-in text.
-QString fnText(int id, const char* builtin);
 
 } // namespace ImageTransfer

@@ -1,4 +1,5 @@
 #include "app/core/UserToolbars.h"
+#include "foundation/UiText.h"
 
 #include <QSettings>
 
@@ -23,12 +24,12 @@ CUserToolbars::stBar* CUserToolbars::fnBar(int id) {
 QString CUserToolbars::fnCheckName(const QString& name, int exceptId) const {
     const QString n = name.trimmed();
     if (n.isEmpty())
-        return QStringLiteral("Enter a name for the toolbar.");
+        return fnUiString(62009, "Enter a name for the toolbar.");
     if (n.size() > kMaxNameLength)
-        return QStringLiteral("A toolbar name has at most %1 characters.").arg(kMaxNameLength);
+        return fnUiString(62010, "A toolbar name has at most %1 characters.").arg(kMaxNameLength);
     for (const stBar& b : m_bars)
         if (b.nId != exceptId && b.strName.compare(n, Qt::CaseInsensitive) == 0)
-            return QStringLiteral("A toolbar named \"%1\" already exists.").arg(n);
+            return fnUiString(62011, "A toolbar named \"%1\" already exists.").arg(n);
     return QString();
 }
 
@@ -47,14 +48,14 @@ int CUserToolbars::fnCreate(const QString& name, QString& error) {
             return id;
         }
     }
-    error = QStringLiteral("No more than %1 toolbars of your own can be made.").arg(kMaxBars);
+    error = fnUiString(62012, "No more than %1 toolbars of your own can be made.").arg(kMaxBars);
     return 0;
 }
 
 bool CUserToolbars::fnRename(int id, const QString& name, QString& error) {
     stBar* bar = fnBar(id);
     if (!bar) {
-        error = QStringLiteral("Only a toolbar of your own can be renamed.");
+        error = fnUiString(62013, "Only a toolbar of your own can be renamed.");
         return false;
     }
     error = fnCheckName(name, id);

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,8 +38,15 @@ public:
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"), text, QMessageBox::Ok);
         box.exec();
     }
-    bool fnAskYesNo(const QString&, bool bDefault) override { return bDefault; }
+    // Questions are recorded and answered with m_bAnswer (Yes unless a test says otherwise: the
+    // default port of a machine without ports has no path, and keeping it is asked).
+    bool fnAskYesNo(const QString& text, bool) override {
+        m_questions << text;
+        return m_bAnswer;
+    }
     bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
+    QStringList m_questions;
+    bool m_bAnswer = true;
 };
 
 class DlgCommSetTest : public ::testing::Test {
@@ -248,7 +256,9 @@ TEST_F(DlgCommSetTest, AutoDetectFindsTheSimulatedDrive) {
     ASSERT_EQ(listed.size(), 2);
     auto* results = fnControl<QListWidget>(&dlg, CDlgCommSet::IDC_RESULTS);
     ASSERT_EQ(results->count(), 2);
-    EXPECT_EQ(results->item(0)->text(), QStringLiteral("(Fail)Port %1:'Communications Port'").arg(listed[0].nPort));
+    // The plain port's listed path is not on this machine, which its line says.
+    EXPECT_EQ(results->item(0)->text(),
+              QStringLiteral("(Fail)Port %1:'Communications Port' (/dev/plain-serial does not exist)").arg(listed[0].nPort));
     EXPECT_EQ(results->item(1)->text(),
               QStringLiteral("(Pass)Port %1:'Silicon Labs CP210x USB to UART Bridge'").arg(listed[1].nPort));
     // The drive found is taken into the dialog.
@@ -325,7 +335,9 @@ TEST_F(DlgCommSetTest, DetectOnTheChosenPort) {
     } cases[] = {
         // A path typed into the port box is searched with the dialog's own settings.
         {"found", sim.fnPath(), QStringLiteral("T193"), QStringLiteral("3")},
-        {"no port", QStringLiteral("/nonexistent/tty"), QStringLiteral("T177"), QStringLiteral("9")},
+        // A path that leads nowhere is named.
+        {"no port", QStringLiteral("/nonexistent/tty"), QStringLiteral("T177 (/nonexistent/tty does not exist)"),
+         QStringLiteral("9")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,24 +366,95 @@ TEST_F(DlgCommSetTest, DetectOnTheChosenPort) {
     }
 }
 
-TEST_F(DlgCommSetTest, SilentSearchAcceptsWithoutMessages) {
+// The silent search after a failed probe: the drive at the station the settings name is taken
+// without a word; a drive at another station is named and used only when the user says so, and No
+// changes nothing.
+TEST_F(DlgCommSetTest, SilentSearchAsksBeforeUsingAnotherStation) {
     CPeerProcess sim;
     ASSERT_TRUE(sim.fnStartSim({"--connector", "3", "--baud", "5", "--protocol", "6", "--station", "9"}));
     ports.ports = {{sim.fnPath(), QString(), QStringLiteral("Silicon Labs")}};
     const int port = fnEnumComPorts(ports).value(0).nPort;
+    const struct {
+        const char* name;
+        int configured;
+        bool bAnswer;
+        bool bAsked;
+        int station; // the station afterwards
+    } cases[] = {
+        {"the drive named", 9, false, false, 9},
+        {"another drive, No", 5, false, true, 5},
+        {"another drive, Yes", 5, true, true, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fnClearProfile();
+        fnSetProfile("CN", 3);
+        fnSetProfile("ComPortSel", port);
+        fnSetProfile("BaudSel", 5);
+        fnSetProfile("ProtocolSel", 6);
+        station.station = static_cast<std::uint8_t>(c.configured);
+        ui.m_questions.clear();
+        ui.m_bAnswer = c.bAnswer;
+        CModalScript script;
+        CDlgCommSet dlg(lang, true, &station, 0);
+        dlg.show();
+        ASSERT_TRUE(fnWaitUntil([&] { return !dlg.isVisible(); }));
+        if (c.bAsked) {
+            ASSERT_EQ(ui.m_questions.size(), 1);
+            EXPECT_EQ(ui.m_questions[0], QStringLiteral("No drive answers as station 5 on COM%1 (%2). The drive found "
+                                                        "there answers as station 9.\nUse station 9?")
+                                             .arg(port)
+                                             .arg(sim.fnPath()));
+        } else {
+            EXPECT_TRUE(ui.m_questions.isEmpty());
+        }
+        const bool bTaken = !c.bAsked || c.bAnswer;
+        EXPECT_EQ(dlg.result(), bTaken ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(station.station, c.station);
+        // OK writes the dialog's settings (the port's path with them); No leaves the profile as
+        // it was.
+        EXPECT_EQ(CProfile().contains(QStringLiteral("ComPorts/COM%1").arg(port)), bTaken);
+        EXPECT_EQ(fnProfileInt("ComPortSel"), port);
+        EXPECT_TRUE(script.m_unexpected.isEmpty());
+        EXPECT_TRUE(script.m_messages.isEmpty());
+    }
+}
+
+// A port whose path does not exist says so in the search results, and OK on it asks first: the
+// adapter may be plugged in later, so Yes keeps it.
+TEST_F(DlgCommSetTest, APortPathThatDoesNotExistIsSaid) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("ttyGone"));
+    ports.ports = {{missing, QString(), QStringLiteral("Silicon Labs")}};
+    const int port = fnEnumComPorts(ports).value(0).nPort;
+    ASSERT_GT(port, 0);
     fnSetProfile("CN", 3);
     fnSetProfile("ComPortSel", port);
-    fnSetProfile("BaudSel", 5);
-    fnSetProfile("ProtocolSel", 6);
     CModalScript script;
-    CDlgCommSet dlg(lang, true, &station, 0);
-    dlg.show();
-    ASSERT_TRUE(fnWaitUntil([&] { return !dlg.isVisible(); }));
-    EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(station.station, 9);
+    CDlgCommSet dlg(lang, false, &station, 0);
+    ASSERT_NO_FATAL_FAILURE(fnShow(dlg));
+    QSignalSpy finished(&dlg, &CDlgCommSet::searchFinished);
+    QTest::mouseClick(fnControl<QPushButton>(&dlg, CDlgCommSet::IDC_AUTO_DETECT), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(fnWaitSearch(dlg, finished));
+    auto* results = fnControl<QListWidget>(&dlg, CDlgCommSet::IDC_RESULTS);
+    ASSERT_GE(results->count(), 1);
+    EXPECT_EQ(results->item(0)->text(), QStringLiteral("(Fail)Port %1:'Silicon Labs' (%2 does not exist)").arg(port).arg(missing));
+    ui.m_questions.clear();
+    ui.m_bAnswer = false;
+    fnTypeStation(&dlg, QStringLiteral("3"));
+    QTest::mouseClick(fnOkButton(&dlg), Qt::LeftButton);
+    ASSERT_EQ(ui.m_questions.size(), 1);
+    EXPECT_EQ(ui.m_questions[0], QStringLiteral("The path %1 of COM%2 does not exist. Keep it anyway?").arg(missing).arg(port));
+    EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(fnProfileInt("ComPortSel"), port);
+    EXPECT_EQ(fnProfileInt("CN"), 3);
+    EXPECT_EQ(station.station, 127);
+    ui.m_bAnswer = true;
+    QTest::mouseClick(fnOkButton(&dlg), Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(station.station, 3);
     EXPECT_TRUE(script.m_unexpected.isEmpty());
-    EXPECT_TRUE(script.m_messages.isEmpty());
 }
 
 TEST_F(DlgCommSetTest, LinkSettingsCommandForADevice) {

@@ -10,17 +10,23 @@
 #include "foundation/Clock.h"
 #include "link/HCT_COMM_BASE.h"
 #include "app/DlgNotify.h"
+#include "app/DlgCommSet.h"
+#include "monitor/TransData.h"
+#include "ui/BaseDoc.h"
 
 #include "FrameTestSupport.h"
 #include "foundation/tests/WaitFor.h"
 
 #include <QFontDatabase>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -160,6 +166,45 @@ TEST_F(FrameTest, AFailedProbeSearchesFirstAndReportsTheSecondFailure) {
     EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Communication:0x300 error!")});
     EXPECT_EQ(searches, QList<bool>{true});
     EXPECT_FALSE(fnOnline());
+}
+
+// The station in the settings does not answer, the search finds the drive at station 1: the
+// frame names it and asks. Yes goes online to it and keeps it in the profile; No stays offline
+// with the settings as they were.
+TEST_F(FrameTest, TheSearchAsksBeforeGoingOnlineToAnotherStation) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    const QString portText = QStringLiteral("COM%1 (%2)").arg(kPort).arg(m_sim.fnPath());
+    const QString question = QStringLiteral("No drive answers as station 5 on %1. The drive found there answers as "
+                                            "station 1.\nUse station 1?")
+                                 .arg(portText);
+    for (const bool bYes : {true, false}) {
+        SCOPED_TRACE(bYes ? "Yes" : "No");
+        fnDevice()->fnSetStationNo(5);
+        ASSERT_EQ(CProfile().value(QStringLiteral("CHCT_COMM/Station")).toString(), QStringLiteral("5"));
+        CModalScript script;
+        // The link settings dialog searches by itself; then its question.
+        script.fnThen([](QWidget* w) { EXPECT_NE(qobject_cast<CDlgCommSet*>(w), nullptr); })
+            .fnAnswer(bYes ? QMessageBox::Yes : QMessageBox::No);
+        fnCommand(ID_ONLINE);
+        EXPECT_EQ(script.fnPending(), 0);
+        EXPECT_EQ(script.m_messages, QStringList{question});
+        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(fnOnline(), bYes);
+        EXPECT_EQ(CProfile().value(QStringLiteral("CHCT_COMM/Station")).toString(), bYes ? "1" : "5");
+        EXPECT_EQ(fnDevice()->fnGetStationNo(), bYes ? 1 : 5);
+        EXPECT_EQ(CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel")).toInt(), kPort);
+        if (bYes) {
+            EXPECT_EQ(fnStatus(CMainFrame::kStatusPort), QStringLiteral("COM4,Station:1"));
+            // Offline again for the other answer.
+            fnCommand(ID_ONLINE);
+            ASSERT_FALSE(fnOnline());
+        } else {
+            EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Not online: no drive answered")))
+                << frame.statusBar()->currentMessage().toStdString();
+        }
+    }
 }
 
 TEST_F(FrameTest, APortThatDoesNotOpenAsksForTheSettingsAndTheirOkTriesAgain) {
@@ -381,6 +426,72 @@ TEST_F(FrameTest, TheBuildAndMatchMessageKeepsWhetherItsBuildFailed) {
         EXPECT_EQ(fnAction(ID_DOWNLOAD)->isEnabled(), bBuilds);
     }
     CMainFrame::stFnSetBuildProgram({});
+}
+
+namespace {
+
+// A ladder window as the frame sees it: a child frame whose view holds a slot of the monitor.
+class CLadderWindowStandIn : public CBaseFrame {
+public:
+    CLadderWindowStandIn() : m_slot([] {}) {}
+    int fnGetLadderMonitorSlot() const override { return m_slot.fnGetId(); }
+    CMonitorViewSlot m_slot;
+};
+
+} // namespace
+
+// Message 1515 makes the current device's ladder monitor read the open ladder windows
+// activated last, two of them at most, whatever other view took a slot in between; without a
+// project it does nothing.
+TEST_F(FrameTest, TheLadderMonitorResetReadsTheLadderWindowsActivatedLast) {
+    CMainFrame& frame = fnStart();
+    CTransData* registry = CTransData::stFnGetInstance();
+    QMdiArea* area = frame.fnGetMdiArea();
+    // Three ladder windows, activated in the order 2, 0, 1: windows 0 and 1 are the two
+    // activated last.
+    auto fnOpenWindows = [area] {
+        std::vector<CLadderWindowStandIn*> windows;
+        for (int i = 0; i < 3; ++i) {
+            auto* w = new CLadderWindowStandIn;
+            area->addSubWindow(w);
+            w->show();
+            windows.push_back(w);
+        }
+        for (int i : {2, 0, 1})
+            area->setActiveSubWindow(windows[static_cast<size_t>(i)]);
+        return windows;
+    };
+    using Pair = std::array<CTransData::ViewId, 2>;
+    {
+        const std::vector<CLadderWindowStandIn*> windows = fnOpenWindows();
+        // A view that is no ladder window took both slots of the monitor meanwhile.
+        CMonitorViewSlot other([] {});
+        CMonitorViewSlot another([] {});
+        const Pair before = registry->fnGetActiveViews();
+        EXPECT_EQ(frame.fnSendMessage(WM_RESET_LADDER_MONITOR, 0, 0), 0);
+        EXPECT_EQ(registry->fnGetActiveViews(), before) << "no project: nothing changes";
+        area->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    fnNewProject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::vector<CLadderWindowStandIn*> windows = fnOpenWindows();
+    CMonitorViewSlot other([] {});
+    CMonitorViewSlot another([] {});
+    EXPECT_EQ(frame.fnSendMessage(WM_RESET_LADDER_MONITOR, 0, 0), 0);
+    EXPECT_EQ(registry->fnGetActiveViews(), (Pair{windows[0]->m_slot.fnGetId(), windows[1]->m_slot.fnGetId()}));
+    // The next view activated takes the place of the older of the two.
+    windows[2]->m_slot.fnActivate();
+    EXPECT_EQ(registry->fnGetActiveViews(), (Pair{windows[2]->m_slot.fnGetId(), windows[1]->m_slot.fnGetId()}));
+    // A closed ladder window is read no more; the others are, the one activated last second.
+    windows[1]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    area->setActiveSubWindow(windows[2]);
+    frame.fnSendMessage(WM_RESET_LADDER_MONITOR, 0, 0);
+    EXPECT_EQ(registry->fnGetActiveViews(), (Pair{windows[0]->m_slot.fnGetId(), windows[2]->m_slot.fnGetId()}));
+    area->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // While a download image is ready the image transfer owns the drive: the poller's cycle sends

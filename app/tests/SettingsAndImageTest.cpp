@@ -7,6 +7,7 @@
 #include "app/DlgUpload.h"
 #include "app/CompanionHost.h"
 #include "ui/FrameCommands.h"
+#include "foundation/UiText.h"
 #include "app/OutputPane.h"
 #include "ui/core/LangMgr.h"
 #include "app/SheetCfg.h"
@@ -253,7 +254,7 @@ TEST_F(FrameTest, DownloadImageFromTheFrameIntoAFileAndFromTheFileIntoTheDrive) 
     }
     ASSERT_TRUE(QFile::exists(image)) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Read data from DUT..."))) << lines.join(QLatin1Char('|')).toStdString();
-    const QString done = ImageTransfer::fnText(ImageTransfer::IDS_DONE, "完成");
+    const QString done = fnUiString(ImageTransfer::IDS_DONE, "完成");
     EXPECT_TRUE(lines.contains(done)) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("Program size: "); }));
 

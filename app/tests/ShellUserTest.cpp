@@ -269,15 +269,20 @@ TEST_F(Shell, LinkSettingsListThePortsThatExistAndSearchOnlyWithoutASavedPort) {
 TEST_F(Shell, GoingOnlineAfterTheSearchTriesAgainAndSaysTheOutcome) {
     ASSERT_TRUE(fnStartSim());
     // A station nobody answers: the first probe fails, the search finds station 1 on the saved
-    // port, and going online goes on with it.
+    // port and asks before using it, and going online goes on with it.
     CProfile().setValue(QStringLiteral("CHCT_COMM/Station"), QStringLiteral("9"));
     CProfile().setValue(QStringLiteral("CHCT_COMM/CN"), 4);
     CMainFrame& frame = fnStart();
     fnNewProject();
     fnDevice()->fnSetStationNo(9);
     fnDevice()->fnCreateCommLink();
+    CModalScript script;
+    script.fnThen([](QWidget*) {}).fnAnswer(QMessageBox::Yes);
     fnKey(Qt::Key_F5);
     EXPECT_TRUE(fnWaitUntil([&] { return fnOnline(); }));
+    ASSERT_EQ(script.m_messages.size(), 1);
+    EXPECT_TRUE(script.m_messages[0].startsWith(QStringLiteral("No drive answers as station 9 on COM4")))
+        << script.m_messages[0].toStdString();
     EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Online: COM4 (%1), station 1").arg(m_sim.fnPath()));
     EXPECT_TRUE(fnOutputText().contains(frame.statusBar()->currentMessage()));
     fnKey(Qt::Key_F5);
@@ -396,10 +401,7 @@ TEST_F(Shell, NewProjectKeepsLibraryChangesTheUserDidNotGiveUp) {
     EXPECT_TRUE(pLibs->fnIsAnyLibModified());
     {
         // The library cannot be written: the command stops and says why.
-        struct SFault {
-            SFault() { fnSetWriteFault(EWriteFaultAt::Write, ENOSPC); }
-            ~SFault() { fnClearWriteFault(); }
-        } full;
+        const stScopedWriteFault full(EWriteFaultAt::Write, ENOSPC);
         CModalScript script;
         script.fnClickOk().fnAnswer(QMessageBox::Yes).fnAnswer(QMessageBox::Ok);
         EXPECT_FALSE(m_app->OnFileNew());
@@ -416,7 +418,8 @@ TEST_F(Shell, NewProjectKeepsLibraryChangesTheUserDidNotGiveUp) {
         EXPECT_TRUE(m_app->OnFileNew());
     }
     // The libraries are read again by the library pane's rebuild, which this frame has not
-    // installed; the new project is what the answer gave.
+    // installed (the pane's own tests check what that reading keeps and drops); the new project
+    // is what the answer gave.
     ASSERT_NE(m_app->fnGetProject(), nullptr);
     EXPECT_TRUE(m_app->fnGetProject()->fnIsModified()) << "the new project, not the saved one";
 }
@@ -435,14 +438,10 @@ TEST_F(Shell, AFailedSaveAsKeepsTheProjectsNameCaptionAndRecent) {
     const QString caption = frame.windowTitle();
     // The disk is full when the new file is written.
     m_app->fnGetProject()->fnSetModified(true);
-    struct SFault {
-        SFault() { fnSetWriteFault(EWriteFaultAt::Write, ENOSPC); }
-        ~SFault() { fnClearWriteFault(); }
-    };
     CModalScript script;
     script.fnChooseFile(dir.filePath(QStringLiteral("Other.qpf"))).fnAnswer(QMessageBox::Ok);
     {
-        SFault full;
+        const stScopedWriteFault full(EWriteFaultAt::Write, ENOSPC);
         m_app->OnFileSaveAs();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Other.qpf"))));

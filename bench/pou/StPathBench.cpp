@@ -10,11 +10,11 @@
 #include "pou/StBridge.h"
 #include "qel/QelCompiler.h"
 
+#include "bench/ChildProcess.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -25,6 +25,8 @@
 #include <string>
 
 namespace {
+
+using benchchild::fnStatusKiB;
 
 constexpr int kVars = 40;
 
@@ -154,15 +156,6 @@ void BM_StPathAgainstQel(benchmark::State& state) {
 }
 BENCHMARK(BM_StPathAgainstQel)->ArgName("lines")->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
-long fnStatusKiB(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::strlen(field)));
-    return 0;
-}
-
 // Heap bytes in use, the blocks the allocator maps on their own included.
 long fnHeapBytes() {
     const struct mallinfo2 m = mallinfo2();
@@ -178,18 +171,12 @@ void BM_StPathMemory(benchmark::State& state) {
     const bool path = state.range(1) != 0;
     long result[3] = {-1, 0, 0};
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
+        result[0] = -1;
+        result[1] = result[2] = 0;
+        const bool ok = benchchild::fnRunInChild(result, [&](long (&r)[3]) {
             const QString body = fnBody(lines);
             const std::string utf8 = body.toStdString();
             const QString warm = fnBody(200);
-            long r[3] = {-1, 0, 0};
             if (path) {
                 stPou small(warm);
                 small.pou->fnCompileST();
@@ -226,14 +213,7 @@ void BM_StPathMemory(benchmark::State& state) {
                     r[2] = r[1];
                 }
             }
-            if (write(fds[1], r, sizeof r) != static_cast<ssize_t>(sizeof r))
-                _exit(1);
-            _exit(0);
-        }
-        close(fds[1]);
-        const bool ok = read(fds[0], result, sizeof result) == static_cast<ssize_t>(sizeof result);
-        close(fds[0]);
-        waitpid(pid, nullptr, 0);
+        });
         if (!ok || result[0] < 0) {
             state.SkipWithError("the compile failed");
             return;

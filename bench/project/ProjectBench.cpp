@@ -1,5 +1,6 @@
 // Save and open of a whole project file: 200 POUs (100-row ladders, 200-line MSM and Structured
 // Text bodies) and 2,000 variables over two devices, through the container to a real file.
+#include "bench/ChildProcess.h"
 #include "bench/QtBenchMain.h"
 #include "taskmgr/TaskMgr.h"
 #include "taskmgr/tests/ProjectSample.h"
@@ -17,14 +18,13 @@
 #include <zlib.h>
 
 #include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <time.h>
 
-#include <cstring>
-#include <fstream>
-#include <string>
+#include <chrono>
 
 namespace {
+
+using benchchild::fnStatusKiB;
 
 // 2 devices x 3 languages x 33 POUs = 198, plus the PR procedures: 200 POUs of the user's.
 sample::Size fnSize() {
@@ -123,63 +123,110 @@ void BM_OpenProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 
-// The floor of an open: the project file read and its compressed bytes inflated, as gunzip
-// would, into a buffer of the right size. Nothing that reads the same file can be faster.
-void BM_GunzipProjectFile(benchmark::State& state) {
-    Fixture f;
-    if (!f.fnSaveOnce(state))
-        return;
-    const QString path = f.fnPath();
-    QByteArray compound;
-    if (fnReadContainerFile(path, FK_PROJECT, compound) != CR_OK) {
-        state.SkipWithError("the project does not open");
-        return;
-    }
-    QByteArray out(compound.size(), Qt::Uninitialized);
+// The floor of an open: the project file read and its compressed bytes inflated by zlib, as
+// gunzip would, into a buffer of the right size. Nothing that reads the same file can be faster.
+bool fnGunzipFile(const QString& path, QByteArray& out) {
     bool bCompressed = false, bTrailer = false;
     fnGetKindLayers(FK_PROJECT, bCompressed, bTrailer);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QByteArray packed;
+    fnRemoveHeader(bytes, packed, bTrailer);
+    // The file may hold several gzip members one after the other, as gunzip reads them.
+    z_stream z{};
+    inflateInit2(&z, 15 + 16);
+    z.next_in = reinterpret_cast<Bytef*>(packed.data());
+    z.avail_in = static_cast<uInt>(packed.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    int r = Z_OK;
+    while ((r = inflate(&z, Z_FINISH)) == Z_STREAM_END && z.avail_in > 0)
+        inflateReset(&z);
+    inflateEnd(&z);
+    return r == Z_STREAM_END && z.avail_out == 0;
+}
+
+// Saves the project once and sizes the output buffer of fnGunzipFile to its compound file; false
+// (the benchmark skipped) when that fails.
+bool fnSaveForGunzip(Fixture& f, benchmark::State& state, QByteArray& out) {
+    QByteArray compound;
+    if (!f.fnSaveOnce(state))
+        return false;
+    if (fnReadContainerFile(f.fnPath(), FK_PROJECT, compound) != CR_OK) {
+        state.SkipWithError("the project does not open");
+        return false;
+    }
+    out = QByteArray(compound.size(), Qt::Uninitialized);
+    return true;
+}
+
+void BM_GunzipProjectFile(benchmark::State& state) {
+    Fixture f;
+    QByteArray out;
+    if (!fnSaveForGunzip(f, state, out))
+        return;
+    const QString path = f.fnPath();
     for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("the file does not open");
-            return;
-        }
-        const QByteArray bytes = file.readAll();
-        QByteArray packed;
-        fnRemoveHeader(bytes, packed, bTrailer);
-        // The file may hold several gzip members one after the other, as gunzip reads them.
-        z_stream z{};
-        inflateInit2(&z, 15 + 16);
-        z.next_in = reinterpret_cast<Bytef*>(packed.data());
-        z.avail_in = static_cast<uInt>(packed.size());
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = static_cast<uInt>(out.size());
-        int r = Z_OK;
-        while ((r = inflate(&z, Z_FINISH)) == Z_STREAM_END && z.avail_in > 0)
-            inflateReset(&z);
-        inflateEnd(&z);
-        if (r != Z_STREAM_END || z.avail_out != 0) {
+        if (!fnGunzipFile(path, out)) {
             state.SkipWithError("the bytes do not inflate");
             return;
         }
     }
-    state.counters["compound_bytes"] = static_cast<double>(compound.size());
+    state.counters["compound_bytes"] = static_cast<double>(out.size());
 }
 BENCHMARK(BM_GunzipProjectFile)->Unit(benchmark::kMillisecond);
 
-// A field of /proc/self/status in KiB.
-long fnStatusKiB(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::strlen(field)));
-    return 0;
+double fnThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The resident memory with the project open. A child process of its own hands the memory of the
-// project that wrote the file back to the system, opens the file and reports its resident
-// memory then (the whole process: program, libraries, the open project) and its rise.
+// The open against its floor in one run: each iteration inflates the file as gunzip would and
+// then opens it as a project; the ratios are those of the sums, of the time on the clock and of
+// the time the thread spent on a processor (the figure a loaded machine disturbs least). Target:
+// at most 2.
+void BM_OpenAgainstGunzip(benchmark::State& state) {
+    Fixture f;
+    QByteArray out;
+    if (!fnSaveForGunzip(f, state, out))
+        return;
+    const QString path = f.fnPath();
+    double wallGunzip = 0, wallOpen = 0, cpuGunzip = 0, cpuOpen = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        double c0 = fnThreadSeconds();
+        if (!fnGunzipFile(path, out)) {
+            state.SkipWithError("the bytes do not inflate");
+            return;
+        }
+        wallGunzip += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpuGunzip += fnThreadSeconds() - c0;
+        t0 = std::chrono::steady_clock::now();
+        c0 = fnThreadSeconds();
+        QString error;
+        std::unique_ptr<CProject> back = CProject::stFnOpenFile(path, error);
+        if (!back) {
+            state.SkipWithError("the project does not open");
+            return;
+        }
+        wallOpen += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpuOpen += fnThreadSeconds() - c0;
+        state.PauseTiming();
+        back.reset();
+        f.project->fnActivate();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["gunzip_ms"] = wallGunzip * 1000.0 / n;
+    state.counters["open_ms"] = wallOpen * 1000.0 / n;
+    state.counters["open_over_gunzip"] = wallGunzip > 0 ? wallOpen / wallGunzip : 0.0;
+    state.counters["cpu_open_over_gunzip"] = cpuGunzip > 0 ? cpuOpen / cpuGunzip : 0.0;
+}
+BENCHMARK(BM_OpenAgainstGunzip)->MinTime(3.0)->Unit(benchmark::kMillisecond);
+
 void BM_OpenProjectMemory(benchmark::State& state) {
     Fixture f;
     if (!f.fnSaveOnce(state))
@@ -188,16 +235,10 @@ void BM_OpenProjectMemory(benchmark::State& state) {
     const QString path = f.fnPath();
     long result[3] = {-1, 0, 0};
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
+        result[0] = -1;
+        result[1] = result[2] = 0;
+        const bool ok = benchchild::fnRunInChild(result, [&](long (&r)[3]) {
             malloc_trim(0);
-            long r[3] = {-1, 0, 0};
             const long before = fnStatusKiB("VmRSS:");
             QString error;
             std::unique_ptr<CProject> back = CProject::stFnOpenFile(path, error);
@@ -206,14 +247,7 @@ void BM_OpenProjectMemory(benchmark::State& state) {
                 r[1] = r[0] - before;
                 r[2] = fnStatusKiB("RssAnon:");
             }
-            if (write(fds[1], r, sizeof r) != static_cast<ssize_t>(sizeof r))
-                _exit(1);
-            _exit(0);
-        }
-        close(fds[1]);
-        const bool ok = read(fds[0], result, sizeof result) == static_cast<ssize_t>(sizeof result);
-        close(fds[0]);
-        waitpid(pid, nullptr, 0);
+        });
         if (!ok || result[0] < 0) {
             state.SkipWithError("the project does not open");
             return;

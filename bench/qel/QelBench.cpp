@@ -4,10 +4,9 @@
 
 #include "qel/QelCompiler.h"
 
-#include <benchmark/benchmark.h>
+#include "bench/ChildProcess.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
@@ -227,15 +226,6 @@ void BM_UsedFunctionScan(benchmark::State& state) {
 
 } // namespace
 
-long StatusKiB(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::strlen(field)));
-    return 0;
-}
-
 // The memory one compile takes at its peak against the IL it produces: a child process of its
 // own resets its peak, compiles once and reports how far its resident memory rose above where it
 // stood (the body and the host made beforehand, the library's code in after a short compile). Bodies of 10,000 and 100,000 lines, statements
@@ -246,14 +236,8 @@ void BM_CompileMemory(benchmark::State& state) {
     const std::string warmup = state.range(1) == 0 ? StatementBody(200) : ExpressionBody(200);
     long peak = 0, il = 0;
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
+        long result[2] = {-1, 0};
+        const bool ok = benchchild::fnRunInChild(result, [&](long (&r)[2]) {
             BenchHost host;
             QelCompiler c;
             c.set_lookup_fptr(&BenchHost::flookup);
@@ -264,21 +248,12 @@ void BM_CompileMemory(benchmark::State& state) {
             c.dispose();
             c.set_pou(&host, nullptr, false);
             std::ofstream("/proc/self/clear_refs") << "5";
-            const long before = StatusKiB("VmRSS:");
-            long result[2] = {-1, 0};
+            const long before = benchchild::fnStatusKiB("VmRSS:");
             if (c.compile(body.c_str(), 1)) {
-                result[0] = StatusKiB("VmHWM:") - before;
-                result[1] = static_cast<long>(std::strlen(c.get_il()));
+                r[0] = benchchild::fnStatusKiB("VmHWM:") - before;
+                r[1] = static_cast<long>(std::strlen(c.get_il()));
             }
-            if (write(fds[1], result, sizeof result) != static_cast<ssize_t>(sizeof result))
-                _exit(1);
-            _exit(0);
-        }
-        close(fds[1]);
-        long result[2] = {-1, 0};
-        const bool ok = read(fds[0], result, sizeof result) == static_cast<ssize_t>(sizeof result);
-        close(fds[0]);
-        waitpid(pid, nullptr, 0);
+        });
         if (!ok || result[0] < 0) {
             state.SkipWithError("the compile failed");
             return;

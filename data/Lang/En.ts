@@ -1614,6 +1614,20 @@ Use station %3?</translation>
         <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
         <translation>The path %1 of COM%2 does not exist. Keep it anyway?</translation>
     </message>
+    <message id="62500">
+        <source>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
+Use it?</source>
+        <translation>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
+Use it?</translation>
+    </message>
+    <message id="62501">
+        <source>The drive stopped answering during the download: %1</source>
+        <translation>The drive stopped answering during the download: %1</translation>
+    </message>
+    <message id="62502">
+        <source>The PC %1 of task %2 is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</source>
+        <translation>The PC %1 of task %2 is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</translation>
+    </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
         <translation>The memory partition cannot change while the drive runs the program: stop it first.</translation>
@@ -1979,6 +1993,18 @@ Use station %3?</translation>
         <translation>Remove</translation>
     </message>
     <message id="33604">
+        <source>Reset maximum scan time</source>
+        <translation>Reset maximum scan time</translation>
+    </message>
+    <message id="33605">
+        <source>Reset maximum scan time</source>
+        <translation>Reset maximum scan time</translation>
+    </message>
+    <message id="33606">
+        <source>Reset maximum scan time</source>
+        <translation>Reset maximum scan time</translation>
+    </message>
+    <message id="33607">
         <source>Reset maximum scan time</source>
         <translation>Reset maximum scan time</translation>
     </message>
@@ -3607,6 +3633,106 @@ I used too often or twice</translation>
     <message id="61317">
         <source>Macro</source>
         <translation>Macro</translation>
+    </message>
+    <message id="62000">
+        <source>&amp;New</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message id="62001">
+        <source>&amp;Rename</source>
+        <translation>&amp;Rename</translation>
+    </message>
+    <message id="62002">
+        <source>&amp;Delete</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message id="62003">
+        <source>Toolbars</source>
+        <translation>Toolbars</translation>
+    </message>
+    <message id="62004">
+        <source>&amp;Add &gt;&gt;</source>
+        <translation>&amp;Add &gt;&gt;</translation>
+    </message>
+    <message id="62005">
+        <source>Re&amp;move</source>
+        <translation>Re&amp;move</translation>
+    </message>
+    <message id="62006">
+        <source>Move &amp;Up</source>
+        <translation>Move &amp;Up</translation>
+    </message>
+    <message id="62007">
+        <source>Move Do&amp;wn</source>
+        <translation>Move Do&amp;wn</translation>
+    </message>
+    <message id="62008">
+        <source>Commands</source>
+        <translation>Commands</translation>
+    </message>
+    <message id="62009">
+        <source>Enter a name for the toolbar.</source>
+        <translation>Enter a name for the toolbar.</translation>
+    </message>
+    <message id="62010">
+        <source>A toolbar name has at most %1 characters.</source>
+        <translation>A toolbar name has at most %1 characters.</translation>
+    </message>
+    <message id="62011">
+        <source>A toolbar named "%1" already exists.</source>
+        <translation>A toolbar named "%1" already exists.</translation>
+    </message>
+    <message id="62012">
+        <source>No more than %1 toolbars of your own can be made.</source>
+        <translation>No more than %1 toolbars of your own can be made.</translation>
+    </message>
+    <message id="62013">
+        <source>Only a toolbar of your own can be renamed.</source>
+        <translation>Only a toolbar of your own can be renamed.</translation>
+    </message>
+    <message id="62014">
+        <source>A toolbar holds at most %1 commands.</source>
+        <translation>A toolbar holds at most %1 commands.</translation>
+    </message>
+    <message id="62015">
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message id="62016">
+        <source>Overwrite</source>
+        <translation>Overwrite</translation>
+    </message>
+    <message id="62017">
+        <source>(Pass)Port %1:'%2'</source>
+        <translation>(Pass)Port %1:'%2'</translation>
+    </message>
+    <message id="62018">
+        <source>(Fail)Port %1:'%2'</source>
+        <translation>(Fail)Port %1:'%2'</translation>
+    </message>
+    <message id="62019">
+        <source>Slot:</source>
+        <translation>Slot:</translation>
+    </message>
+    <message id="62020">
+        <source>Task:</source>
+        <translation>Task:</translation>
+    </message>
+    <message id="62021">
+        <source>Axis:</source>
+        <translation>Axis:</translation>
+    </message>
+    <message id="62022">
+        <source>Row:%1,Col:%2 [%3]</source>
+        <translation>Row:%1,Col:%2 [%3]</translation>
+    </message>
+    <message id="62023">
+        <source>ON  </source>
+        <translation>ON  </translation>
+    </message>
+    <message id="62024">
+        <source>off </source>
+        <translation>off </translation>
     </message>
 </context>
 </TS>

@@ -1614,6 +1614,20 @@ Use station %3?</source>
         <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
         <translation>COM%2 的路徑 %1 不存在。仍要保留嗎?</translation>
     </message>
+    <message id="62500">
+        <source>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
+Use it?</source>
+        <translation>%2 上沒有站號 %1 的驅動器回應。在 %3 上找到站號 %4 的驅動器。
+要使用它嗎?</translation>
+    </message>
+    <message id="62501">
+        <source>The drive stopped answering during the download: %1</source>
+        <translation>下載途中驅動器停止回應:%1</translation>
+    </message>
+    <message id="62502">
+        <source>The PC %1 of task %2 is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</source>
+        <translation>任務 %2 的 PC %1 不在專案程式的任何一行上(%3)。驅動器中可能是另一個程式:請重新編譯並下載。</translation>
+    </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
         <translation>程式執行中無法變更記憶體分區,請先停止程式。</translation>
@@ -1980,11 +1994,23 @@ Use station %3?</source>
     </message>
     <message id="33604">
         <source>Reset maximum scan time</source>
-        <translation>重設最大掃描時間</translation>
+        <translation>重置最大掃描週期紀錄</translation>
+    </message>
+    <message id="33605">
+        <source>Reset maximum scan time</source>
+        <translation>重置最大掃描週期紀錄</translation>
+    </message>
+    <message id="33606">
+        <source>Reset maximum scan time</source>
+        <translation>重置最大掃描週期紀錄</translation>
+    </message>
+    <message id="33607">
+        <source>Reset maximum scan time</source>
+        <translation>重置最大掃描週期紀錄</translation>
     </message>
     <message id="33608">
         <source>Reset maximum scan time</source>
-        <translation>重設最大掃描時間</translation>
+        <translation>重置最大掃描週期紀錄</translation>
     </message>
     <message id="33633">
         <source>Rescan TWXNET</source>
@@ -3607,6 +3633,106 @@ I 使用超過或重複</translation>
     <message id="61317">
         <source>Macro</source>
         <translation>巨集</translation>
+    </message>
+    <message id="62000">
+        <source>&amp;New</source>
+        <translation>新增(&amp;N)</translation>
+    </message>
+    <message id="62001">
+        <source>&amp;Rename</source>
+        <translation>重新命名(&amp;R)</translation>
+    </message>
+    <message id="62002">
+        <source>&amp;Delete</source>
+        <translation>刪除(&amp;D)</translation>
+    </message>
+    <message id="62003">
+        <source>Toolbars</source>
+        <translation>工具列</translation>
+    </message>
+    <message id="62004">
+        <source>&amp;Add &gt;&gt;</source>
+        <translation>加入(&amp;A) &gt;&gt;</translation>
+    </message>
+    <message id="62005">
+        <source>Re&amp;move</source>
+        <translation>移除(&amp;M)</translation>
+    </message>
+    <message id="62006">
+        <source>Move &amp;Up</source>
+        <translation>上移(&amp;U)</translation>
+    </message>
+    <message id="62007">
+        <source>Move Do&amp;wn</source>
+        <translation>下移(&amp;W)</translation>
+    </message>
+    <message id="62008">
+        <source>Commands</source>
+        <translation>命令</translation>
+    </message>
+    <message id="62009">
+        <source>Enter a name for the toolbar.</source>
+        <translation>請輸入工具列名稱。</translation>
+    </message>
+    <message id="62010">
+        <source>A toolbar name has at most %1 characters.</source>
+        <translation>工具列名稱最多 %1 個字元。</translation>
+    </message>
+    <message id="62011">
+        <source>A toolbar named "%1" already exists.</source>
+        <translation>名稱為「%1」的工具列已存在。</translation>
+    </message>
+    <message id="62012">
+        <source>No more than %1 toolbars of your own can be made.</source>
+        <translation>自訂工具列最多只能建立 %1 個。</translation>
+    </message>
+    <message id="62013">
+        <source>Only a toolbar of your own can be renamed.</source>
+        <translation>只有自訂的工具列可以重新命名。</translation>
+    </message>
+    <message id="62014">
+        <source>A toolbar holds at most %1 commands.</source>
+        <translation>一個工具列最多放 %1 個命令。</translation>
+    </message>
+    <message id="62015">
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+    <message id="62016">
+        <source>Overwrite</source>
+        <translation>覆寫</translation>
+    </message>
+    <message id="62017">
+        <source>(Pass)Port %1:'%2'</source>
+        <translation>(成功)連接埠 %1:'%2'</translation>
+    </message>
+    <message id="62018">
+        <source>(Fail)Port %1:'%2'</source>
+        <translation>(失敗)連接埠 %1:'%2'</translation>
+    </message>
+    <message id="62019">
+        <source>Slot:</source>
+        <translation>槽位:</translation>
+    </message>
+    <message id="62020">
+        <source>Task:</source>
+        <translation>工作:</translation>
+    </message>
+    <message id="62021">
+        <source>Axis:</source>
+        <translation>軸:</translation>
+    </message>
+    <message id="62022">
+        <source>Row:%1,Col:%2 [%3]</source>
+        <translation>列:%1,欄:%2 [%3]</translation>
+    </message>
+    <message id="62023">
+        <source>ON  </source>
+        <translation>開  </translation>
+    </message>
+    <message id="62024">
+        <source>off </source>
+        <translation>關  </translation>
     </message>
 </context>
 </TS>

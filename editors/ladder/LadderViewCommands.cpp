@@ -213,13 +213,16 @@ QString fnLadderStatusText(const CLadder& lad, int row, int off) {
     if (row < 0)
         return QString();
     const int col = off / LD_CELL + 1;
-    if (lad.fnIsTextRow(row))
-        return QStringLiteral("Row:%1,Col:%2 [NULL]").arg(row).arg(col);
-    const QString dev = off >= 0 ? lad.fnGetCellDeviceText(row, off) : QString();
-    return QStringLiteral("Row:%1,Col:%2 [%3]").arg(row).arg(col).arg(dev);
+    // A comment row has no device: its text says so.
+    const QString dev = lad.fnIsTextRow(row) ? QStringLiteral("NULL")
+                        : off >= 0           ? lad.fnGetCellDeviceText(row, off)
+                                             : QString();
+    return fnUiString(62022, "Row:%1,Col:%2 [%3]").arg(QString::number(row), QString::number(col), dev);
 }
 
-QString fnLadderInsertModeText(bool insert) { return insert ? QStringLiteral("Insert") : QStringLiteral("Overwrite"); }
+QString fnLadderInsertModeText(bool insert) {
+    return insert ? fnUiString(62015, "Insert") : fnUiString(62016, "Overwrite");
+}
 
 int fnLadderProfileStyle(int stored) {
     if (stored > 34)

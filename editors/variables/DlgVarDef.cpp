@@ -1,4 +1,5 @@
 #include "editors/variables/DlgVarDef.h"
+#include "foundation/UiText.h"
 
 #include "editors/variables/MyGridCtrl.h"
 #include "editors/variables/core/VarRows.h"
@@ -11,12 +12,12 @@
 CDlgVarDef::CDlgVarDef(varedit::CVarDefTable& table, CVariableTableBase::Var_UserDB* pRecord, QWidget* parent)
     : QDialog(parent), m_table(table), m_pRecord(pRecord) {
     setObjectName(QStringLiteral("467"));
-    setWindowTitle(varedit::fnUiText(61011, "變數定義表"));
+    setWindowTitle(fnUiString(61011, "變數定義表"));
     m_pGrid = new CMyGridCtrl(this);
     m_pGrid->setObjectName(QStringLiteral("1778"));
     m_pGrid->setColumnCount(2);
     m_pGrid->setRowCount(varedit::CVarDefTable::kRows);
-    m_pGrid->setHorizontalHeaderLabels({varedit::fnUiText(137, "名稱"), varedit::fnUiText(171, "數值")});
+    m_pGrid->setHorizontalHeaderLabels({fnUiString(137, "名稱"), fnUiString(171, "數值")});
     m_pGrid->setColumnWidth(0, 100);
     m_pGrid->setColumnWidth(1, 100);
     m_pGrid->verticalHeader()->setDefaultSectionSize(20);
@@ -34,7 +35,7 @@ CDlgVarDef::CDlgVarDef(varedit::CVarDefTable& table, CVariableTableBase::Var_Use
         else
             m_table.fnValue(row) = item->text();
     });
-    auto* ok = new QPushButton(varedit::fnUiText(61025, "確定"), this);
+    auto* ok = new QPushButton(fnUiString(61025, "確定"), this);
     ok->setObjectName(QStringLiteral("1"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* side = new QVBoxLayout;

@@ -1,4 +1,5 @@
 #include "editors/variables/GVarFrame.h"
+#include "foundation/UiText.h"
 
 #include "editors/variables/VarView.h"
 #include "project/DeviceBase.h"
@@ -32,7 +33,7 @@ CGVarFrame::CGVarFrame(CDeviceBase* pDevice, QWidget* parent) : CBaseFrame(paren
     m_pView->fnSetGlobalMode();
     m_pView->fnBind(pDevice->fnGetGlobalVarTable(), nullptr, pDevice);
     m_pView->fnRefresh();
-    setWindowTitle(varedit::fnUiText(145, "全域符號"));
+    setWindowTitle(fnUiString(145, "全域符號"));
 }
 
 CGVarFrame::~CGVarFrame() = default;

@@ -1,4 +1,5 @@
 #include "editors/variables/VarView.h"
+#include "foundation/UiText.h"
 #include "editors/variables/core/VarRows.h"
 
 #include "editors/variables/DlgEditVariable.h"
@@ -72,16 +73,16 @@ CVarView::CVarView(QWidget* parent) : QWidget(parent) {
         b->setObjectName(QString::number(id));
         return b;
     };
-    m_pTitle = button(319, fnUiText(446, "區域符號"));
+    m_pTitle = button(319, fnUiString(446, "區域符號"));
     m_pAdd = button(320, QStringLiteral("+"));
     m_pRemove = button(321, QStringLiteral("-"));
     m_pLineCmt = new QComboBox(this);
     m_pLineCmt->setObjectName(QStringLiteral("390"));
     m_pLineCmt->setFont(QFont(QStringLiteral("Arial"), 11));
-    m_pLadMacro = button(33399, fnUiText(61003, "Ladder Macro(Ctrl+3)"));
-    m_pLadTrigger = button(33400, fnUiText(61004, "Ladder Trigger(Ctrl+4)"));
-    m_pBuiltIns = button(388, fnUiText(444, "隱藏內建符號"));
-    m_pCountRefs = button(426, fnUiText(443, "計算引用次數"));
+    m_pLadMacro = button(33399, fnUiString(61003, "Ladder Macro(Ctrl+3)"));
+    m_pLadTrigger = button(33400, fnUiString(61004, "Ladder Trigger(Ctrl+4)"));
+    m_pBuiltIns = button(388, fnUiString(444, "隱藏內建符號"));
+    m_pCountRefs = button(426, fnUiString(443, "計算引用次數"));
     m_pGrid = new CMyVarGridCtrl2(this);
     m_pGrid->setObjectName(QStringLiteral("3"));
     m_pGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -111,7 +112,7 @@ CVarView::CVarView(QWidget* parent) : QWidget(parent) {
         {ID_MONITOR, "監控", &CVarView::OnMonitor},
     };
     for (const auto& it : items) {
-        QAction* a = m_pMenu->addAction(fnUiText(it.id, it.text));
+        QAction* a = m_pMenu->addAction(fnUiString(it.id, it.text));
         a->setObjectName(QString::number(it.id));
         if (it.slot)
             connect(a, &QAction::triggered, this, it.slot);
@@ -175,7 +176,7 @@ void CVarView::fnBind(CVariableTableBase* pTable, CPOU_BASE* pPou, CDeviceBase* 
 
 void CVarView::fnSetGlobalMode() {
     m_model.fnBind(m_model.fnGetTable(), m_model.fnGetPou(), m_model.fnGetDevice(), true);
-    m_pTitle->setText(fnUiText(145, "全域符號"));
+    m_pTitle->setText(fnUiString(145, "全域符號"));
     m_pTitle->setEnabled(false);
     _fnLayout();
 }
@@ -355,7 +356,7 @@ void CVarView::fnShowAdded(Var* pRecord) {
 void CVarView::OnDelete() {
     if (!m_model.fnAllows(CVarViewModel::GUARD_A))
         return;
-    if (!fnGetUiServices()->fnAskYesNo(fnUiText(61005, "Delete the selected items?"), false))
+    if (!fnGetUiServices()->fnAskYesNo(fnUiString(61005, "Delete the selected items?"), false))
         return;
     m_model.fnDelete(fnSelectedRecords());
     _fnAfterTableChange();
@@ -432,12 +433,12 @@ QString CVarView::_fnStartFolder() const {
 void CVarView::OnExportCsv() {
     if (!m_model.fnAllows(CVarViewModel::GUARD_D))
         return;
-    QFileDialog dlg(this, fnUiText(61006, "Export Symbol"), _fnStartFolder());
+    QFileDialog dlg(this, fnUiString(61006, "Export Symbol"), _fnStartFolder());
     dlg.setObjectName(QStringLiteral("exportSymbolDialog"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("csv"));
-    dlg.setNameFilter(fnUiText(61007, "Export Symbol File") + QStringLiteral(" (*.csv)"));
+    dlg.setNameFilter(fnUiString(61007, "Export Symbol File") + QStringLiteral(" (*.csv)"));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     QList<const Var*> records;
@@ -445,18 +446,18 @@ void CVarView::OnExportCsv() {
         records.append(r);
     QString reason;
     if (fnFailed(fnWriteFileSafely(dlg.selectedFiles().first(), fnExportCsv(records), &reason)))
-        fnGetUiServices()->fnMessageBox(fnUiText(177, "失敗") + QStringLiteral("\n") + reason);
+        fnGetUiServices()->fnMessageBox(fnUiString(177, "失敗") + QStringLiteral("\n") + reason);
 }
 
 void CVarView::OnImportCsv() {
     if (!m_model.fnAllows(CVarViewModel::GUARD_E) || !m_model.fnGetTable())
         return;
-    QFileDialog dlg(this, fnUiText(61008, "Import Symbol"), _fnStartFolder());
+    QFileDialog dlg(this, fnUiString(61008, "Import Symbol"), _fnStartFolder());
     dlg.setObjectName(QStringLiteral("importSymbolDialog"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setNameFilter(fnUiText(61009, "Import Symbol File") + QStringLiteral(" (*.csv)"));
+    dlg.setNameFilter(fnUiString(61009, "Import Symbol File") + QStringLiteral(" (*.csv)"));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     const QString path = dlg.selectedFiles().first();
@@ -465,8 +466,8 @@ void CVarView::OnImportCsv() {
     std::atomic<bool> bCancel{false};
     std::atomic<int> nPermille{0};
     stVarCsvRows rows;
-    QProgressDialog progress(fnUiText(60203, "Reading the variable file %1...").arg(QFileInfo(path).fileName()),
-                             fnUiText(60204, "Cancel"), 0, 1000, this);
+    QProgressDialog progress(fnUiString(60203, "Reading the variable file %1...").arg(QFileInfo(path).fileName()),
+                             fnUiString(60204, "Cancel"), 0, 1000, this);
     progress.setObjectName(QStringLiteral("importProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
@@ -510,7 +511,7 @@ void CVarView::OnConvertAddresses(bool bToFixed) {
 
 void CVarView::OnToggleBuiltIns() {
     m_model.bShowBuiltIns = !m_model.bShowBuiltIns;
-    m_pBuiltIns->setText(m_model.bShowBuiltIns ? fnUiText(444, "隱藏內建符號") : fnUiText(445, "顯示內建符號"));
+    m_pBuiltIns->setText(m_model.bShowBuiltIns ? fnUiString(444, "隱藏內建符號") : fnUiString(445, "顯示內建符號"));
     fnRefresh();
 }
 

@@ -27,11 +27,6 @@ namespace {
 // list reader is told apart before its properties are taken for a list header.
 const QString kPouOwnStorage = QStringLiteral("VarMap");
 
-QString fnStr(int id, const char* fallback) {
-    const QString s = fnGetUiServices()->fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
-}
-
 bool fnHasStorage(CStorage* pRoot, const QString& name) {
     CStoragePtr sub;
     return fnOpenStorage(pRoot, name, sub) == S_OK;
@@ -170,7 +165,7 @@ bool fnCheckFileName(const CPOU_BASE& pou, const QString& path) {
     if (pou.fnGetName().size() > 40)
         shown += QStringLiteral("...");
     fnGetUiServices()->fnMessageBox(
-        fnStr(60201, "The POU name \"%1\" in %2 is refused: %3\nNothing was imported.")
+        fnUiString(60201, "The POU name \"%1\" in %2 is refused: %3\nNothing was imported.")
             .arg(shown, QDir::toNativeSeparators(QFileInfo(path).fileName()), why));
     return false;
 }
@@ -382,7 +377,7 @@ bool fnRunListExport(const stExportInput& in, E_EXPORT_FIELD& focus) {
         ui->fnMessageBox(fnUiString(61293, "Export Fail!") + QLatin1Char('\n') + fnGetStorageErrorText(hr));
         return false;
     }
-    ui->fnMessageBox(fnStr(193, "完成"));
+    ui->fnMessageBox(fnUiString(193, "完成"));
     return true;
 }
 

@@ -13,11 +13,6 @@
 
 namespace {
 
-QString fnStr(int id, const char* fallback) {
-    const QString s = fnGetUiServices()->fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
-}
-
 } // namespace
 
 CPouCommentModel::CPouCommentModel(CPOU_BASE& pou, bool bNameLocked) : m_pou(pou), m_bNameLocked(bNameLocked) {}
@@ -42,7 +37,7 @@ bool CPouCommentModel::fnApply(const QString& name, const QString& description, 
         return false;
     IUiServices* ui = fnGetUiServices();
     if (!m_bNameLocked && password != confirm) {
-        ui->fnMessageBox(fnStr(241, "密碼不一致"));
+        ui->fnMessageBox(fnUiString(241, "密碼不一致"));
         focus = FIELD_PASSWORD;
         return false;
     }
@@ -54,7 +49,7 @@ bool CPouCommentModel::fnApply(const QString& name, const QString& description, 
     }
     const QString oldName = m_pou.fnGetName();
     if (name != oldName && !m_pou.fnSetName(name)) {
-        ui->fnMessageBox(fnStr(196, "名稱重複"));
+        ui->fnMessageBox(fnUiString(196, "名稱重複"));
         focus = FIELD_NAME;
         return false;
     }

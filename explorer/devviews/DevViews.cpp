@@ -1,4 +1,5 @@
 #include "explorer/devviews/DevViews.h"
+#include "foundation/UiText.h"
 
 #include "ui/DocTemplate.h"
 #include "ui/AppHost.h"
@@ -31,11 +32,6 @@ QHash<const CDeviceBase*, QPointer<CDevCmtFrame>>& fnCmtFrames() {
 QHash<const CDeviceBase*, QPointer<CDevRamFrame>>& fnRamFrames() {
     static QHash<const CDeviceBase*, QPointer<CDevRamFrame>> frames;
     return frames;
-}
-
-QString fnText(int id, const char* fallback) {
-    const QString s = fnGetUiServices()->fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
 }
 
 // The grid as both windows set it up: the default cell colour, the stock GUI font, one header
@@ -185,7 +181,12 @@ void CDevCmtViewBase::_fnOnCellChanged(int row, int col) {
     const QString before = pDevice->fnGetRelayOper().fnGetComment(address);
     if (before == text)
         return;
-    pDevice->fnGetRelayOper().fnSetComment(address, text);
+    pDevice->fnSetDeviceComment(address, text);
+    // An emptied comment of a bit the model names shows its default again.
+    if (const QString shown = pDevice->fnGetRelayOper().fnGetComment(address); shown != text) {
+        const QSignalBlocker quiet(m_pGrid);
+        m_pGrid->fnSetItemTextEx(row, col, shown);
+    }
     // The comment belongs to the project: it is saved with it.
     if (IOpenProject* p = fnGetOpenProject())
         p->fnSetModified(true);
@@ -216,7 +217,7 @@ CDevCmtFrame::CDevCmtFrame(CDeviceBase* pDevice, QWidget* parent) : CBaseFrame(p
             v->fnSetFilled();
         }
     });
-    setWindowTitle(fnText(147, "Comment table"));
+    setWindowTitle(fnUiString(147, "Comment table"));
 }
 
 CDevCmtFrame::~CDevCmtFrame() {
@@ -306,7 +307,7 @@ CDevRamFrame::CDevRamFrame(CDeviceBase* pDevice, QWidget* parent) : CBaseFrame(p
             v->fnRequestRebuild();
     });
     fnGetView(0)->fnRequestRebuild();
-    setWindowTitle(fnText(170, "Fixed address table"));
+    setWindowTitle(fnUiString(170, "Fixed address table"));
 }
 
 CDevRamFrame::~CDevRamFrame() {

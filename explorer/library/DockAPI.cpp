@@ -45,11 +45,6 @@ namespace {
 
 CDockAPI* g_pPane = nullptr;
 
-QString fnStr(int id, const char* fallback) {
-    const QString s = fnGetUiServices()->fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
-}
-
 // Kinds whose nodes may be dragged.
 bool fnCanDrag(int kind) {
     static const int kKinds[] = {3, 4, 8, 12, 15, 16, 19, 20, 22, 24};
@@ -250,6 +245,15 @@ void CDockAPI::_fnFillItem(QTreeWidgetItem* item, stApiNode* pNode) {
     item->setFont(0, f);
     for (const auto& c : pNode->children)
         _fnFillItem(new QTreeWidgetItem(item), c.get());
+}
+
+void CDockAPI::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The group nodes' captions come from the strings of the language now chosen.
+    if (event->type() == QEvent::LanguageChange) {
+        m_model.fnLabelGroups();
+        fnSync();
+    }
 }
 
 void CDockAPI::fnSync() {
@@ -486,9 +490,9 @@ CDlgSetLibPath::CDlgSetLibPath(const CDevInfo* pInfo, QWidget* parent) : QDialog
     const QString model = pInfo ? pInfo->fnGetModelName() : CDevInfo().fnGetModelName();
     auto* layout = new QVBoxLayout(this);
     m_pDefault = new QRadioButton(
-        QStringLiteral("%1:%2").arg(fnStr(253, "使用程式預設路徑"), fnGetAppFolder() + QStringLiteral("/Lib/System")), this);
+        QStringLiteral("%1:%2").arg(fnUiString(253, "使用程式預設路徑"), fnGetAppFolder() + QStringLiteral("/Lib/System")), this);
     m_pDefault->setObjectName(QStringLiteral("1498"));
-    m_pUser = new QRadioButton(fnStr(254, "使用自訂路徑"), this);
+    m_pUser = new QRadioButton(fnUiString(254, "使用自訂路徑"), this);
     m_pUser->setObjectName(QStringLiteral("1499"));
     m_pPath = new QLineEdit(this);
     m_pPath->setObjectName(QStringLiteral("1500"));

@@ -83,6 +83,9 @@ public:
     // How folders and pages are opened (the desktop's handler; tests put their own).
     std::function<void(const QString&)> m_fnOpenPath;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void _fnFillItem(QTreeWidgetItem* item, stApiNode* pNode);
     void _fnOnItemExpanded(QTreeWidgetItem* item, bool bExpanded);

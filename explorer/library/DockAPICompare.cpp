@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMenu>
+#include <QSet>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -40,11 +42,6 @@ int fnAskWithCancel(const QString& text) {
 CDockAPI_Compare::PasswordPrompt& fnPrompt() {
     static CDockAPI_Compare::PasswordPrompt p;
     return p;
-}
-
-QString fnText(int id, const char* fallback) {
-    const QString s = fnGetUiServices()->fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
 }
 
 // The pane's images by their numbers: libraries and groups, folders closed and open, APIs in
@@ -153,6 +150,31 @@ void CDockAPI_Compare::fnBuildTree() {
     root->setExpanded(true);
 }
 
+void CDockAPI_Compare::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The captions are made of the strings of the language now chosen: the tree is built again
+    // with the same nodes open.
+    if (event->type() != QEvent::LanguageChange || !m_pRoot)
+        return;
+    QSet<QString> open;
+    std::function<void(QTreeWidgetItem*, const QString&)> note = [&](QTreeWidgetItem* item, const QString& path) {
+        if (item->isExpanded())
+            open.insert(path);
+        for (int i = 0; i < item->childCount(); ++i)
+            note(item->child(i), path + u'/' + QString::number(i));
+    };
+    std::function<void(QTreeWidgetItem*, const QString&)> reopen = [&](QTreeWidgetItem* item, const QString& path) {
+        item->setExpanded(open.contains(path));
+        for (int i = 0; i < item->childCount(); ++i)
+            reopen(item->child(i), path + u'/' + QString::number(i));
+    };
+    for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
+        note(m_pTree->topLevelItem(i), QString::number(i));
+    fnBuildTree();
+    for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
+        reopen(m_pTree->topLevelItem(i), QString::number(i));
+}
+
 QMenu* CDockAPI_Compare::fnMakeContextMenu(QTreeWidgetItem* pNode, QWidget* parent) {
     const CAPI_Compare_Item* r = fnRecordOf(pNode);
     if (!r)
@@ -165,7 +187,7 @@ QMenu* CDockAPI_Compare::fnMakeContextMenu(QTreeWidgetItem* pNode, QWidget* pare
     };
     if (r->nKind == E_ITEM_COMPARE_ROOT) {
         auto* menu = new QMenu(parent);
-        add(menu, ID_COMPARE, fnText(ID_COMPARE, "Compare libraries A and B"), true);
+        add(menu, ID_COMPARE, fnUiString(ID_COMPARE, "Compare libraries A and B"), true);
         return menu;
     }
     if (!fnIsLibKind(r->nKind))
@@ -173,9 +195,9 @@ QMenu* CDockAPI_Compare::fnMakeContextMenu(QTreeWidgetItem* pNode, QWidget* pare
     auto* menu = new QMenu(parent);
     const bool bOpen = r->pLib != nullptr;
     const bool bEdit = bOpen && r->pLib->fnIsEditMode();
-    add(menu, ID_SET_PATH, fnText(ID_SET_PATH, "Specify path"), true);
-    add(menu, ID_SWITCH_MODE, bEdit ? fnText(131, "Switch to use mode") : fnText(129, "Switch to edit mode"), bOpen);
-    add(menu, ID_SAVE, fnText(ID_SAVE, "Save"), bEdit);
+    add(menu, ID_SET_PATH, fnUiString(ID_SET_PATH, "Specify path"), true);
+    add(menu, ID_SWITCH_MODE, bEdit ? fnUiString(131, "Switch to use mode") : fnUiString(129, "Switch to edit mode"), bOpen);
+    add(menu, ID_SAVE, fnUiString(ID_SAVE, "Save"), bEdit);
     return menu;
 }
 
@@ -249,7 +271,7 @@ void CDockAPI_Compare::_fnSwitchMode(QTreeWidgetItem* pNode) {
             if (lib.fnSaveFile() != S_OK)
                 ui->fnMessageBox(fnUiString(61299, "Save failed!") + QLatin1Char('\n') + lib.fnGetLastError());
             else
-                ui->fnMessageBox(fnText(193, "Done"));
+                ui->fnMessageBox(fnUiString(193, "Done"));
         }
         lib.fnSetEditMode(false);
         fnSetImage(pNode, 19);
@@ -289,7 +311,7 @@ void CDockAPI_Compare::_fnSave(QTreeWidgetItem* pNode) {
     CDlgApiName dlg(IApiLibUi::DLG_SAVE_LIB, QString(), QString(), true,
                     [&password](const QString& typed, const QString& confirmation) {
                         if (typed != confirmation)
-                            return fnText(241, "Passwords do not match");
+                            return fnUiString(241, "Passwords do not match");
                         password = typed;
                         return QString();
                     },
@@ -302,7 +324,7 @@ void CDockAPI_Compare::_fnSave(QTreeWidgetItem* pNode) {
     if (lib.fnSaveFile() != S_OK)
         ui->fnMessageBox(fnUiString(61299, "Save failed!") + QLatin1Char('\n') + lib.fnGetLastError());
     else
-        ui->fnMessageBox(fnText(193, "Done"));
+        ui->fnMessageBox(fnUiString(193, "Done"));
 }
 
 void CDockAPI_Compare::fnOnDoubleClick(QTreeWidgetItem* pNode) {

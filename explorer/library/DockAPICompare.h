@@ -48,6 +48,9 @@ public:
     using Question = std::function<int(const QString&)>;
     static void stFnSetQuestion(Question question);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void _fnAddChildren(QTreeWidgetItem* pParent, CAPI_Compare_Item& record);
     void _fnSetApiImages(QTreeWidgetItem* pLibNode, int image);

@@ -373,6 +373,18 @@ TEST(CompoundWriter, RefusesWhatTheReaderWouldRefuse) {
              fnAddStorage(r, QStringLiteral("ITEM"));
          },
          STG_E_INVALIDNAME},
+        {"a name that folds onto a plain one (the Kelvin sign onto k)",
+         [](StorageNode& r) {
+             fnAddStream(r, QStringLiteral("Speed k"), {});
+             fnAddStream(r, QStringLiteral("Speed \u212A"), {});
+         },
+         STG_E_INVALIDNAME},
+        {"names that differ in more than case, plain and not",
+         [](StorageNode& r) {
+             for (const char16_t* name : {u"Cafe", u"Caf\u00E9", u"CAF\u00C8", u"000", u"001", u"Z"})
+                 fnAddStream(r, QString::fromUtf16(name), {});
+         },
+         S_OK},
         {"a file past the reader's size limit",
          [](StorageNode& r) {
              fnAddStream(r, QStringLiteral("A"), QByteArray(kMaxCompoundFileBytes / 2, 'a'));

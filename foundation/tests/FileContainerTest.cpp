@@ -440,6 +440,44 @@ TEST(FileContainer, GzipOfAnySizeIsOneMember) {
     }
 }
 
+// A single member as the program writes it is inflated at once into the size its trailer names;
+// everything else takes the general way, with the same results as ever.
+TEST(FileContainer, GzipMembersTrailersAndSizesReadAsBefore) {
+    const QByteArray one = fnSomeBytes(70000, 3) + QByteArray(200000, 'x');
+    const QByteArray two = QByteArray("second member");
+    QByteArray gzOne, gzTwo;
+    ASSERT_TRUE(fnGzipCompress(one, gzOne));
+    ASSERT_TRUE(fnGzipCompress(two, gzTwo));
+    QByteArray wrongSize = gzOne;
+    wrongSize[wrongSize.size() - 4] = static_cast<char>(wrongSize[wrongSize.size() - 4] ^ 1);
+    QByteArray hugeSize = gzOne;
+    hugeSize.replace(hugeSize.size() - 4, 4, QByteArray("\xff\xff\xff\x0f", 4));
+    QByteArray badCrc = gzOne;
+    badCrc[badCrc.size() - 8] = static_cast<char>(badCrc[badCrc.size() - 8] ^ 1);
+    struct Case {
+        const char* name;
+        QByteArray gz;
+        bool ok;
+        QByteArray plain;
+    } cases[] = {
+        {"one member", gzOne, true, one},
+        {"two members", gzOne + gzTwo, true, one + two},
+        {"bytes after the member", gzOne + QByteArray("tail"), true, one},
+        {"a trailer naming another size", wrongSize, false, {}},
+        {"a trailer naming more than the bytes can hold", hugeSize, false, {}},
+        {"a damaged check sum", badCrc, false, {}},
+        {"a member cut short", gzOne.left(gzOne.size() - 1), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray back("previous");
+        QString reason;
+        EXPECT_EQ(fnGzipDecompress(c.gz, back, &reason), c.ok) << reason.toStdString();
+        EXPECT_TRUE(back == (c.ok ? c.plain : QByteArray("previous")));
+        EXPECT_EQ(reason.isEmpty(), c.ok);
+    }
+}
+
 // The scramble works a word at a time; every byte of every length must still meet its key byte.
 TEST(FileContainer, ScrambleMeetsEveryByteWithItsKeyByte) {
     const QByteArray key = QByteArray::fromHex("A1B2C3");

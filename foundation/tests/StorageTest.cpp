@@ -163,6 +163,11 @@ TEST(Storage, NamesModesAndReplacing) {
     EXPECT_EQ(root->fnOpenStream(QStringLiteral("item"), STGM_OPEN_READ, s), STG_E_FILENOTFOUND);
     ASSERT_EQ(root->fnOpenStorage(QStringLiteral("item"), STGM_OPEN_READ, g), S_OK);
     EXPECT_EQ(root->fnListChildren().size(), 2);
+    // A name that only folds onto the stored one is the same name.
+    ASSERT_EQ(root->fnWriteStream(QStringLiteral("Speed k"), QByteArray("kelvin")), S_OK);
+    QByteArray folded;
+    EXPECT_EQ(root->fnReadStream(QStringLiteral("SPEED \u212A"), folded), S_OK);
+    EXPECT_EQ(folded, QByteArray("kelvin"));
     // Without the create flag an existing element is not replaced.
     EXPECT_EQ(root->fnCreateStream(QStringLiteral("Item"), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, s),
               STG_E_FILEALREADYEXISTS);

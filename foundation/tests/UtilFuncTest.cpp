@@ -115,6 +115,31 @@ TEST(UtilFunc, TabExpansionCountsWideCharacters) {
     EXPECT_EQ(lines, QStringList{QStringLiteral("a")});
 }
 
+// Plain lines take a short way; every mix of plain text with carriage returns, tabs, control
+// and wide characters must come out as the character-by-character rules make it.
+TEST(UtilFunc, SplitLinesPlainAndMixedLines) {
+    struct Case {
+        QString text;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {QString(), {}},
+        {QStringLiteral("abc"), {QStringLiteral("abc")}},
+        {QStringLiteral("abc\r\ndef\r\n"), {QStringLiteral("abc"), QStringLiteral("def")}},
+        {QStringLiteral("\r\n\n"), {QString(), QString()}},
+        {QStringLiteral("ab\rc\nx\r"), {QStringLiteral("abc"), QStringLiteral("x")}},
+        {QStringLiteral("\x01\nab\x02" "cd"), {QString(), QStringLiteral("abcd")}},
+        {QStringLiteral("\tx\nab\tc\r\n\x01\tz"), {QStringLiteral("    x"), QStringLiteral("ab  c"), QStringLiteral("    z")}},
+        {QStringLiteral("IF a THEN (* 馬 *)\n\tb := 1;"), {QStringLiteral("IF a THEN (* 馬 *)"), QStringLiteral("    b := 1;")}},
+        {QStringLiteral("a\n\x7F\n"), {QStringLiteral("a"), QString()}},
+    };
+    for (const Case& c : cases) {
+        QStringList lines{QStringLiteral("left over")};
+        fnSplitLinesExpandTabs(c.text, lines, 4);
+        EXPECT_EQ(lines, c.lines) << c.text.toStdString();
+    }
+}
+
 TEST(UtilFunc, TextAndNumberHelpers) {
     EXPECT_EQ(fnGetBaseType(QStringLiteral("ARRAY [10] OF INT")), QStringLiteral("INT"));
     EXPECT_EQ(fnGetBaseType(QStringLiteral("DINT")), QStringLiteral("DINT"));

@@ -221,6 +221,14 @@ TEST_F(TaskDebugTest, HoldButtonAndPcSearchAgainstTheDrive) {
     QFile f(fnLogPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("Program is not match?\r\n"));
+    // A search that walks below the first line says in words what it found, its code kept.
+    d.fnSetCursor(5, 0xFFFF);
+    d.fnShowPcLine(false);
+    ASSERT_EQ(m_ui.m_messages.size(), 2);
+    EXPECT_TRUE(m_ui.m_messages[1].startsWith(QStringLiteral("The PC 0x"))) << m_ui.m_messages[1].toStdString();
+    EXPECT_TRUE(m_ui.m_messages[1].contains(
+        QStringLiteral(" of task 0 is on no line of the program in the project (Error : Line Idx < 0!)")))
+        << m_ui.m_messages[1].toStdString();
     s->m_taskRunning[0] = false;
 }
 

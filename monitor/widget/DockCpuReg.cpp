@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPointer>
@@ -51,9 +52,9 @@ CDockCpuReg::CDockCpuReg(QWidget* parent) : QWidget(parent), m_debug(this) {
     auto* strip = new QHBoxLayout;
     m_pTasks = new QComboBox(this);
     m_pTasks->setObjectName(QStringLiteral("380"));
-    for (int t = 0; t < 4; ++t)
-        m_pTasks->addItem(QStringLiteral("%1_%2").arg(fnLoadString(IDS_TASK)).arg(t));
-    m_pTasks->addItem(fnLoadString(IDS_TASK_BACKGROUND));
+    for (int t = 0; t < 5; ++t)
+        m_pTasks->addItem(QString());
+    fnLabelTasks();
     m_pToolBar = new QToolBar(this);
     m_pToolBar->setObjectName(QStringLiteral("368"));
     m_pToolBar->setIconSize(QSize(16, 16));
@@ -138,6 +139,23 @@ CDockCpuReg::CDockCpuReg(QWidget* parent) : QWidget(parent), m_debug(this) {
                                                  : QStringLiteral("media-playback-start")));
     });
     fnRefreshRegisters(false);
+}
+
+void CDockCpuReg::fnLabelTasks() {
+    for (int t = 0; t < 4; ++t)
+        m_pTasks->setItemText(t, QStringLiteral("%1_%2").arg(fnLoadString(IDS_TASK)).arg(t));
+    m_pTasks->setItemText(4, fnLoadString(IDS_TASK_BACKGROUND));
+}
+
+void CDockCpuReg::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The task names and the flags' texts are made of the strings of the language now chosen.
+    if (event->type() == QEvent::LanguageChange) {
+        fnLabelTasks();
+        m_model.fnRenewTexts(fnBlock());
+        if (m_items[0])
+            fnShowTexts();
+    }
 }
 
 CDockCpuReg::~CDockCpuReg() = default;

@@ -52,7 +52,11 @@ public:
     void fnRegistersRead() override;
     void fnSelectTask(int task) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void fnLabelTasks();
     CpuRegBlock fnBlock() const;
     void fnShowTexts();
     void fnOnItemChanged(QTreeWidgetItem* item, int column);

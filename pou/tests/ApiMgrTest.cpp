@@ -99,6 +99,8 @@ TEST_F(ApiMgrTest, LibraryNamesAreUpperCaseAndFoundInAnyCase) {
 
 TEST_F(ApiMgrTest, SystemLibraryShadowsDeviceLibraryOfTheSameName) {
     ASSERT_FALSE(fnGetAppFolder().isEmpty());
+    const ShippedLibsLock shippedLibs;
+    ASSERT_TRUE(shippedLibs.fnIsLocked());
     const QString basic = fnGetApiLibFolder(model, CAPI_Mgr::LIB_TYPE_BASIC);
     EXPECT_EQ(basic, fnGetAppFolder() + QStringLiteral("/Lib/System/") + model + QStringLiteral("/BASIC"));
     fnSaveLib(basic, QStringLiteral("MOTION"), QStringLiteral("BASIC_ITEM"));
@@ -106,7 +108,6 @@ TEST_F(ApiMgrTest, SystemLibraryShadowsDeviceLibraryOfTheSameName) {
     fnSaveLib(libDir, QStringLiteral("own"), QStringLiteral("OWN_ITEM"));
 
     mgr->fnRescanLibs();
-    QDir(fnGetAppFolder() + QStringLiteral("/Lib")).removeRecursively();
 
     ASSERT_EQ(mgr->fnGetLibList(0).fnGetCount(), 2);
     CAPI_Lib* motion = mgr->fnFindLib(QStringLiteral("motion"), 0);
@@ -122,6 +123,8 @@ TEST_F(ApiMgrTest, SystemLibraryShadowsDeviceLibraryOfTheSameName) {
 // The program's folder may be read-only: a library made by the user goes to the user's data
 // folder, and the libraries shipped beside the program are read as well.
 TEST_F(ApiMgrTest, UserLibrariesLiveInTheUsersDataBesideTheShippedOnes) {
+    const ShippedLibsLock shippedLibs;
+    ASSERT_TRUE(shippedLibs.fnIsLocked());
     QStandardPaths::setTestModeEnabled(true);
     CProfile().remove(QStringLiteral("API/%1/Path").arg(model));
     const QString shipped = fnGetAppFolder() + QStringLiteral("/Lib/System/") + model;
@@ -147,7 +150,6 @@ TEST_F(ApiMgrTest, UserLibrariesLiveInTheUsersDataBesideTheShippedOnes) {
     ASSERT_EQ(pNew->fnSaveFile(), S_OK) << pNew->fnGetLastError().toStdString();
     EXPECT_TRUE(QFileInfo(user + QStringLiteral("/MINE")).isFile());
     EXPECT_FALSE(QFileInfo::exists(shipped + QStringLiteral("/MINE")));
-    QDir(fnGetAppFolder() + QStringLiteral("/Lib")).removeRecursively();
     QDir(user).removeRecursively();
     QStandardPaths::setTestModeEnabled(false);
 }

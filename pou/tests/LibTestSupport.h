@@ -8,11 +8,14 @@
 #include "foundation/CoreContext.h"
 #include "foundation/Profile.h"
 #include "foundation/UiServices.h"
+#include "foundation/UtilFunc.h"
 #include "pou/ApiLib.h"
 #include "pou/PouBase.h"
 #include "model/VariableTable.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -61,6 +64,25 @@ protected:
     QTemporaryDir profile;
     CKeptUi ui;
     CKeptOutput out;
+};
+
+// The libraries shipped beside the program live in the test program's own folder, which every
+// test of the program shares, and its tests run side by side: a test that writes there holds
+// this lock until it has taken its libraries away again.
+class ShippedLibsLock {
+public:
+    ShippedLibsLock() : m_lock(fnGetAppFolder() + QStringLiteral("/Lib.lock")) {
+        m_lock.setStaleLockTime(0);
+        m_bLocked = m_lock.lock();
+    }
+    ~ShippedLibsLock() {
+        QDir(fnGetAppFolder() + QStringLiteral("/Lib")).removeRecursively();
+    }
+    bool fnIsLocked() const { return m_bLocked; }
+
+private:
+    QLockFile m_lock;
+    bool m_bLocked = false;
 };
 
 // An item with an input, an output (an API BOOL) and an in-out variable and a line of text.

@@ -539,6 +539,57 @@ TEST_F(DeviceTest, DeviceListSavesAndLoadsOrderAndCurrentDevice) {
     EXPECT_EQ(fnGetCurDeviceIdentitySource(), nullptr);
 }
 
+// A comment given to the device of a system variable is that variable's comment: it shows
+// at once, and it comes back after a save and a reopen although the variable itself is not
+// stored (the comment is kept with the device's comments). An emptied comment gives the
+// default back.
+TEST_F(DeviceTest, ACommentOfASystemVariableIsKeptWithTheDevice) {
+    fnGetCoreContext().taskMgrFactory = [](CDeviceBase&, int flag) -> ITaskMgr* {
+        return new CFakeTaskMgr(flag);
+    };
+    QByteArray file;
+    {
+        CDeviceList list;
+        auto* d = new CDeviceBase(0, QStringLiteral("Drive"));
+        list.fnAddTail(d);
+        d->fnSetDeviceComment(QStringLiteral("SM0.0"), QStringLiteral("always on, mine"));
+        d->fnSetDeviceComment(QStringLiteral("X0.15"), QStringLiteral("door closed"));
+        d->fnSetDeviceComment(QStringLiteral("SM0.1"), QStringLiteral("gone soon"));
+        d->fnSetDeviceComment(QStringLiteral("SM0.1"), QString());
+        const CVariableTableBase* g = d->fnGetGlobalVarTable();
+        EXPECT_EQ(g->fnFindVarExact(QStringLiteral("SYS_ALWAYS_ON"))->strComment, QStringLiteral("always on, mine"));
+        EXPECT_EQ(g->fnFindVarExact(QStringLiteral("DI16"))->strComment, QStringLiteral("door closed"));
+        EXPECT_EQ(g->fnFindVarExact(QStringLiteral("SYS_ALWAYS_OFF"))->strComment, QStringLiteral("SYS_ALWAYS_OFF"));
+        CStoragePtr root = CStorage::fnCreateRoot();
+        ASSERT_EQ(list.fnSave(root.get()), S_OK);
+        ASSERT_EQ(root->fnSaveToMemory(file), S_OK);
+    }
+    CStoragePtr root;
+    ASSERT_EQ(CStorage::fnOpenMemory(file, root), S_OK);
+    CDeviceList loaded;
+    ASSERT_EQ(loaded.fnLoad(root.get()), S_OK);
+    ASSERT_EQ(loaded.fnGetCount(), 1);
+    CDeviceBase* d = loaded.fnGetAtPos(loaded.fnGetTailPosition());
+    const CVariableTableBase* g = d->fnGetGlobalVarTable();
+    const struct {
+        const char* var;
+        const char* address;
+        const char* comment;
+    } cases[] = {{"SYS_ALWAYS_ON", "SM0.0", "always on, mine"},
+                 {"DI16", "X0.15", "door closed"},
+                 {"SYS_ALWAYS_OFF", "SM0.1", "SYS_ALWAYS_OFF"},
+                 {"SERVO_ON_1", "MV0.1", "SERVO_ON"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.var);
+        const CVariableTableBase::Var_UserDB* v = g->fnFindVarExact(QString::fromLatin1(c.var));
+        ASSERT_NE(v, nullptr);
+        EXPECT_TRUE(v->bNotSaved);
+        EXPECT_EQ(v->strComment, QString::fromUtf8(c.comment));
+        EXPECT_EQ(d->fnGetRelayOper().fnGetComment(QString::fromLatin1(c.address)), QString::fromUtf8(c.comment));
+    }
+    loaded.fnClearData();
+}
+
 TEST_F(DeviceTest, DeviceListEdgeCases) {
     CStoragePtr root = CStorage::fnCreateRoot();
     CDeviceList list;

@@ -138,6 +138,14 @@ void fnConfigureDrive(CDriveCmdSet& cmd, CFakeProject& p) {
     unlock.fnRestore();
 }
 
+// An image that writes the project's program into the drive's program area.
+void fnSetProgramWrite(CCfgExchange& image, CSimDrive& b, CFakeProject& project) {
+    image.fnSetSources(&b.device, &project, &project, &b.paras);
+    image.m_program = project.code;
+    image.m_nProgramLen = static_cast<int>(project.code.size());
+    image.m_bWriteProgramDv = true;
+}
+
 struct CProgressLog : ICfgProgress {
     std::vector<int> steps;
     void fnOnCfgProgress(int percent) override { steps.push_back(percent); }
@@ -373,12 +381,24 @@ TEST_F(CfgExchangeTest, AFailedBurnCheckIsShownAndReported) {
     ASSERT_TRUE(b.fnStartDrive(95, {QStringLiteral("--burn-never")}));
     CFakeProject project;
     CCfgExchange image;
-    image.fnSetSources(&b.device, &project, &project, &b.paras);
-    image.m_program = project.code;
-    image.m_nProgramLen = static_cast<int>(project.code.size());
-    image.m_bWriteProgramDv = true;
+    fnSetProgramWrite(image, b, project);
     EXPECT_FALSE(image.fnDownload(nullptr));
     EXPECT_EQ(m_ui.m_messages, QStringList{QStringLiteral("Download Fail(P5_02)!")});
+}
+
+// A drive that goes away while the image's words go in is said to have stopped answering, with
+// the step it went in.
+TEST_F(CfgExchangeTest, ADriveGoneDuringAnImageWriteIsSaidToHaveStoppedAnswering) {
+    CSimDrive b;
+    ASSERT_TRUE(b.fnStartDrive(96, {"--fault", "vanish", "--fault-function", "245", "--fault-skip", "2"}));
+    CFakeProject project;
+    CCfgExchange image;
+    fnSetProgramWrite(image, b, project);
+    EXPECT_FALSE(image.fnDownload(nullptr));
+    ASSERT_EQ(m_ui.m_messages.size(), 1);
+    EXPECT_TRUE(m_ui.m_messages[0].startsWith(QStringLiteral("The drive stopped answering during the download: ")))
+        << m_ui.m_messages[0].toStdString();
+    EXPECT_EQ(image.fnGetLastError(), m_ui.m_messages[0]);
 }
 
 // However an image write ends before its last step, the drive is left stopped (P5-01 0, out of

@@ -334,8 +334,17 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
         {"exception on the debug mode", "W 023c", 0, {"--fault", "exception:4", "--fault-skip", "%1", "--fault-count", "3"},
          QStringLiteral("Set debug mode error!"), true, "code 162 words at 0"},
         {"burn bit never set", "W 0310", 0, {"--burn-never"}, QStringLiteral("Download Fail(P5_02 check error)!"), true, nullptr},
+        // A drive that goes away is said to have stopped answering, with the step it went in,
+        // never the text of a later request that found it gone.
         {"port gone during the code", "B 7@", 3, {"--fault", "vanish", "--fault-skip", "%1"},
-         QStringLiteral("Fail to download Programe content!"), false, "auto-DV 6 words at 2048"},
+         QStringLiteral("The drive stopped answering during the download: Fail to download Programe content!"), false,
+         "auto-DV 6 words at 2048"},
+        {"no reply from the burn check on", "R 0504", 0, {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "100000"},
+         QStringLiteral("The drive stopped answering during the download: Download Fail(P5_02 check error)!"), false,
+         "program stopped"},
+        {"no reply from the debug mode on", "W 023c", 0, {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "100000"},
+         QStringLiteral("The drive stopped answering during the download: Set debug mode error!"), false,
+         "code 162 words at 0"},
     };
     const QStringList clean = fnCleanDownloadLog();
     for (const Case& c : cases) {
@@ -350,6 +359,8 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
         m_progress = CProgressUi();
         CToolbarStatus::stFnGetInstance()->fnSetProgramMatched(false);
         ASSERT_TRUE(fnStartDrive(4, args));
+        // A burn check that finds no drive gives up after a few reads.
+        m_pDev->fnGetCmdSet()->fnSetBurnWait(400, 200);
 
         EXPECT_FALSE(m_pTm->fnDownload());
         EXPECT_EQ(m_ui.m_messages, QStringList{c.text});

@@ -505,10 +505,15 @@ bool CLadderDialogs::fnDeviceCommentDialog(CPouViewLD& view, const QString& devi
     CDeviceBase* dev = fnLdDeviceOf(fnLdPouOf(view.fnModel()));
     if (!dev)
         return false;
-    QString comment = dev->fnGetRelayOper().fnGetComment(device);
+    const QString before = dev->fnGetRelayOper().fnGetComment(device);
+    QString comment = before;
     if (!fnLdRunDeviceCommentDialog(&view, device, comment))
         return false;
-    dev->fnGetRelayOper().fnSetComment(device, comment);
+    // The comment belongs to the project: it is saved with it.
+    if (comment != before) {
+        dev->fnSetDeviceComment(device, comment);
+        view.fnSetProjectModified();
+    }
     // A cell that names a variable shows the variable's comment before its device's: the
     // variable takes the comment too, so that what was typed is what comment mode shows.
     CPOU_BASE* pou = fnLdPouOf(view.fnModel());
@@ -520,7 +525,8 @@ bool CLadderDialogs::fnDeviceCommentDialog(CPouViewLD& view, const QString& devi
                                                                            : nullptr;
         if (!var && dev->fnGetGlobalVarTable())
             var = dev->fnGetGlobalVarTable()->fnFindVarExact(name);
-        if (var && var->strComment != comment) {
+        // A system variable has taken the device's comment already (and is not stored).
+        if (var && !var->bNotSaved && var->strComment != comment) {
             var->strComment = comment;
             if (pou)
                 pou->fnRefreshVarViews();

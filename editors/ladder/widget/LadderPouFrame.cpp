@@ -181,6 +181,10 @@ bool CLadderPouFrame::fnStepDetailHeight(int step) {
     return true;
 }
 
+int CLadderPouFrame::fnGetLadderMonitorSlot() const {
+    return m_pView ? m_pView->fnGetMonitorSlot() : 0;
+}
+
 void CLadderPouFrame::closeEvent(QCloseEvent* e) {
     // The monitor reader loses this view before the window goes.
     m_pView->fnLiveSlot().fnClose();

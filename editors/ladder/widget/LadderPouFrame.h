@@ -50,6 +50,7 @@ public:
     bool fnGotoLine(int row, bool bFocus) override;
     // Alt+Up and Alt+Down of the main window: the view's detail rows, as its commands change them.
     bool fnStepDetailHeight(int step) override;
+    int fnGetLadderMonitorSlot() const override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -82,6 +82,9 @@ int CQtLadderMetrics::fnTextHeight(int fontH) const {
 
 namespace {
 
+// The view whose texts the status panes show: it shows them again when the language changes.
+QPointer<CPouViewLD> g_pStatusView;
+
 QColor brushColour(E_LD_BRUSH b, const QPalette& pal) {
     switch (b) {
     case LB_WHITE: return QColor(255, 255, 255);
@@ -182,7 +185,14 @@ CPouViewLD::CPouViewLD(CLadder* pLadder, const ILadderPaintSource* pSource, QWid
     fnSetStyle(fnLadderProfileStyle(stored));
 }
 
+void CPouViewLD::changeEvent(QEvent* e) {
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange && g_pStatusView == this)
+        fnShowStatus();
+}
+
 void CPouViewLD::fnShowStatus() {
+    g_pStatusView = this;
     Q_EMIT statusText(6, fnLadderInsertModeText(CLadderEditModel::stFnIsInsertMode()));
     fnReportCursor();
 }
@@ -194,6 +204,10 @@ void CPouViewLD::focusInEvent(QFocusEvent* e) {
     // The monitor reads the views activated last.
     if (m_pMonitor)
         m_pMonitor->fnActivate();
+}
+
+int CPouViewLD::fnGetMonitorSlot() const {
+    return m_pMonitor ? m_pMonitor->fnGetId() : 0;
 }
 
 CPouViewLD::~CPouViewLD() {
@@ -247,6 +261,7 @@ void CPouViewLD::fnApplyStyle(int style, int detailH) {
 }
 
 void CPouViewLD::fnInsertModeChanged(bool insert) {
+    g_pStatusView = this;
     Q_EMIT statusText(6, fnLadderInsertModeText(insert));
 }
 
@@ -860,8 +875,10 @@ QString CPouViewLD::fnStatusText() const {
 void CPouViewLD::fnReportCursor() {
     fnUpdateToolBarStates();
     const QString t = fnStatusText();
-    if (!t.isEmpty())
+    if (!t.isEmpty()) {
+        g_pStatusView = this;
         Q_EMIT statusText(CFrameWindow::kStatusCursor, t);
+    }
 }
 
 STLadderPaintState CPouViewLD::paintState() {

@@ -136,6 +136,8 @@ public:
     // The devices the view has registered with the monitor (its visible rows and what its last
     // paint looked up).
     const std::vector<STLadderMonitorKey>& fnMonitorKeys() const { return m_monitorKeys; }
+    // The view's slot in the monitor's registry.
+    int fnGetMonitorSlot() const;
     // The monitor's values of this view become its live values (user-interface thread).
     void fnTakeMonitorValues();
     void fnEditElement() override;
@@ -168,6 +170,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

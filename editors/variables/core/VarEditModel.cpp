@@ -1,4 +1,5 @@
 #include "editors/variables/core/VarEditModel.h"
+#include "foundation/UiText.h"
 #include "editors/variables/core/VarRows.h"
 
 #include "foundation/OpenProject.h"
@@ -101,7 +102,7 @@ void CVarEditModel::fnInit() {
     if (fnIsEditMode()) {
         strOkCaption = fnGetUiServices()->fnLoadString(165);
         if (strOkCaption.isEmpty())
-            strOkCaption = fnUiText(61035, "修改");
+            strOkCaption = fnUiString(61035, "修改");
         bAddressEnabled = !fnIsClassType(strType) && !m_bApiItem && m_pPou != nullptr;
         if (strType == kBool)
             strInit = QString::number(std::strtol(strInit.toLatin1().constData(), nullptr, 10));
@@ -110,7 +111,7 @@ void CVarEditModel::fnInit() {
     } else {
         strOkCaption = fnGetUiServices()->fnLoadString(166);
         if (strOkCaption.isEmpty())
-            strOkCaption = fnUiText(32834, "新增");
+            strOkCaption = fnUiString(32834, "新增");
         strType = kInt;
         strInit = QStringLiteral("0");
         strClass = classList.first();

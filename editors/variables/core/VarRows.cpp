@@ -1,4 +1,5 @@
 #include "editors/variables/core/VarRows.h"
+#include "foundation/UiText.h"
 
 #include "foundation/Real48.h"
 #include "link/DriveCmdSet.h"
@@ -118,31 +119,26 @@ stVarRowText fnVarRowTextAfterEdit(const Var& r, bool bGlobal, bool bApiItem) {
     return fnRowText(r, bGlobal, bApiItem, true);
 }
 
-QString fnUiText(int nId, const char* fallback) {
-    const QString s = fnGetUiServices()->fnLoadString(nId);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
-}
-
 QString fnVarHeaderText(int nColumn, bool bGlobal) {
     switch (nColumn) {
     case COL_KIND:
-        return bGlobal ? fnUiText(174, "系統") : fnUiText(171, "數值");
+        return bGlobal ? fnUiString(174, "系統") : fnUiString(171, "數值");
     case COL_CLASS:
-        return fnUiText(136, "類別");
+        return fnUiString(136, "類別");
     case COL_NAME:
-        return fnUiText(137, "名稱");
+        return fnUiString(137, "名稱");
     case COL_TYPE:
-        return fnUiText(138, "資料型態");
+        return fnUiString(138, "資料型態");
     case COL_ADDRESS:
-        return fnUiText(139, "位址");
+        return fnUiString(139, "位址");
     case COL_RETAIN:
-        return fnUiText(140, "斷電保持");
+        return fnUiString(140, "斷電保持");
     case COL_INIT:
-        return fnUiText(141, "初始值");
+        return fnUiString(141, "初始值");
     case COL_COMMENT:
-        return fnUiText(142, "註解");
+        return fnUiString(142, "註解");
     case COL_REFS:
-        return bGlobal ? fnUiText(442, "引用次數") : QString();
+        return bGlobal ? fnUiString(442, "引用次數") : QString();
     default:
         return QString();
     }

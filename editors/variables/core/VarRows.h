@@ -55,8 +55,6 @@ stVarRowText fnVarRowTextAfterEdit(const Var& r, bool bGlobal, bool bApiItem);
 
 // Header texts of the grid (the string ids of the active language, these texts otherwise).
 QString fnVarHeaderText(int nColumn, bool bGlobal);
-// A text of the user-interface string table, or the given one when no language module has it.
-QString fnUiText(int nId, const char* fallback);
 
 // The table's sort key of a grid column; -1 for a column that does not sort. A double-click
 // on the header sorts columns 0, 2, 3, 4, 5 and 8 only.

@@ -30,21 +30,16 @@ using K = CAPI_Item;
 
 namespace {
 
-QString fnStr(int id, const char* fallback) {
-    const QString s = fnGetUiServices()->fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
-}
-
 void fnMessage(const QString& text) {
     fnGetUiServices()->fnMessageBox(text);
 }
 
 QString fnNameUsed() {
-    return fnStr(196, "名稱重複");
+    return fnUiString(196, "名稱重複");
 }
 
 QString fnNotEditMode() {
-    return fnStr(194, "並非編輯模式");
+    return fnUiString(194, "並非編輯模式");
 }
 
 CDeviceBase* fnCurDevice() {
@@ -55,13 +50,13 @@ CDeviceBase* fnCurDevice() {
 stMenuItem fnItem(int id, const char* text) {
     stMenuItem m;
     m.id = id;
-    m.text = fnStr(id, text);
+    m.text = fnUiString(id, text);
     return m;
 }
 
 stMenuItem fnSub(int id, const char* text, std::vector<stMenuItem> sub) {
     stMenuItem m;
-    m.text = fnStr(id, text);
+    m.text = fnUiString(id, text);
     m.sub = std::move(sub);
     return m;
 }
@@ -163,7 +158,7 @@ std::vector<stMenuItem> CApiLibCommands::fnContextMenu(const stApiNode* pNode) c
     std::function<void(std::vector<stMenuItem>&)> adjust = [&](std::vector<stMenuItem>& list) {
         for (stMenuItem& m : list) {
             if (m.id == ID_EDIT_MODE)
-                m.text = bEdit ? fnStr(131, "切換成使用模式") : fnStr(129, "切換成編輯模式");
+                m.text = bEdit ? fnUiString(131, "切換成使用模式") : fnUiString(129, "切換成編輯模式");
             if (m.sub.size() == 1 && m.sub[0].id == ID_LIB_NAMES_PLACE) {
                 std::vector<stMenuItem> libs;
                 int id = ID_REPLACE_LIB_FIRST;
@@ -629,7 +624,7 @@ bool CApiLibCommands::fnSaveLib(stApiNode* pNode, bool bShowDialog) {
         if (!m_ui.fnNameDialog(IApiLibUi::DLG_SAVE_LIB, QString(), QString(), true,
                                [&](const QString& typed, const QString& confirmation) {
                                    if (typed != confirmation)
-                                       return fnStr(241, "密碼不一致");
+                                       return fnUiString(241, "密碼不一致");
                                    password = typed;
                                    return QString();
                                }))
@@ -642,7 +637,7 @@ bool CApiLibCommands::fnSaveLib(stApiNode* pNode, bool bShowDialog) {
         fnMessage(fnUiString(61299, "Save failed!") + QLatin1Char('\n') + pLib->fnGetLastError());
         return false;
     }
-    m_ui.fnShowDone(fnStr(193, "完成"));
+    m_ui.fnShowDone(fnUiString(193, "完成"));
     _fnRefillLib(pNode);
     return true;
 }
@@ -949,7 +944,7 @@ void CApiLibCommands::fnExportLib(stApiNode* pNode) {
     // The library's own folder, by any path to it: the export would replace the library itself.
     if (QFileInfo(targetFile).exists() &&
         QFileInfo(source).canonicalFilePath() == QFileInfo(targetFile).canonicalFilePath()) {
-        fnMessage(fnStr(60200, "The library is already in this folder: nothing was exported."));
+        fnMessage(fnUiString(60200, "The library is already in this folder: nothing was exported."));
         return;
     }
     if (QFileInfo::exists(targetFile) &&
@@ -959,7 +954,7 @@ void CApiLibCommands::fnExportLib(stApiNode* pNode) {
     // one stays as it was.
     QString why;
     if (!fnCopyFileSafely(source, targetFile, &why)) {
-        fnMessage(fnStr(177, "失敗") + QLatin1Char('\n') + why);
+        fnMessage(fnUiString(177, "失敗") + QLatin1Char('\n') + why);
         return;
     }
     // A library without images has no images folder: nothing more to carry.

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString fnStr(int id, const char* fallback) {
-    const QString s = fnGetUiServices()->fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
-}
-
 } // namespace
 
 CApiTreeModel::CApiTreeModel() = default;
@@ -85,19 +80,26 @@ void CApiTreeModel::fnBuildTree(const CDevInfo* pInfo) {
     m_pSelected = nullptr;
     m_root.children.clear();
     m_devInfo = pInfo ? *pInfo : CDevInfo();
-    m_pObjectRoot = _fnAppend(&m_root, {CAPI_Item::OBJECT_ROOT}, fnStr(198, "系統物件"), apiimg::kObjectRoot);
+    m_pObjectRoot = _fnAppend(&m_root, {CAPI_Item::OBJECT_ROOT}, QString(), apiimg::kObjectRoot);
     _fnFillObjectClasses();
-    // The libraries node names the folder the libraries come from.
-    const QString folder = fnGetApiLibFolder(m_devInfo.fnGetModelName(), CAPI_Mgr::LIB_TYPE_DEVICE);
-    m_pLibRoot = _fnAppend(&m_root, {CAPI_Item::ROOT},
-                           QStringLiteral("%1(*%2*)").arg(fnStr(104, "應用函式庫"), folder), apiimg::kLibRoot);
-    m_pConflictRoot =
-        _fnAppend(&m_root, {CAPI_Item::CONFLICT_ROOT}, fnStr(126, "指令同名內容相異 "), apiimg::kConflictRoot);
-    m_pNewRoot = _fnAppend(&m_root, {CAPI_Item::NEW_ROOT}, fnStr(127, "函式庫不存在或函式庫不存在此API"),
-                           apiimg::kNewRoot);
+    m_pLibRoot = _fnAppend(&m_root, {CAPI_Item::ROOT}, QString(), apiimg::kLibRoot);
+    m_pConflictRoot = _fnAppend(&m_root, {CAPI_Item::CONFLICT_ROOT}, QString(), apiimg::kConflictRoot);
+    m_pNewRoot = _fnAppend(&m_root, {CAPI_Item::NEW_ROOT}, QString(), apiimg::kNewRoot);
+    fnLabelGroups();
     fnRescanLibs(false);
     m_pObjectRoot->bExpanded = true;
     fnNotifyChanged();
+}
+
+void CApiTreeModel::fnLabelGroups() {
+    if (!m_pObjectRoot)
+        return;
+    m_pObjectRoot->label = fnUiString(198, "系統物件");
+    // The libraries node names the folder the libraries come from.
+    const QString folder = fnGetApiLibFolder(m_devInfo.fnGetModelName(), CAPI_Mgr::LIB_TYPE_DEVICE);
+    m_pLibRoot->label = QStringLiteral("%1(*%2*)").arg(fnUiString(104, "應用函式庫"), folder);
+    m_pConflictRoot->label = fnUiString(126, "指令同名內容相異 ");
+    m_pNewRoot->label = fnUiString(127, "函式庫不存在或函式庫不存在此API");
 }
 
 void CApiTreeModel::_fnFillObjectClasses() {

@@ -126,6 +126,8 @@ public:
     void fnDeleteChildren(stApiNode* pNode);
     // A folder node opened or closed by the user.
     void fnOnExpanded(stApiNode* pNode, bool bExpanded);
+    // The four group nodes' captions in the active language.
+    void fnLabelGroups();
 
     // --- reading ---------------------------------------------------------------------------------
     stApiNode* fnRoot() { return &m_root; }

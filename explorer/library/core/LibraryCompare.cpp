@@ -1,4 +1,5 @@
 #include "explorer/library/core/LibraryCompare.h"
+#include "foundation/UiText.h"
 
 #include "foundation/Profile.h"
 #include "foundation/UiServices.h"
@@ -15,11 +16,6 @@ std::unique_ptr<CAPI_CompareMgr>& fnInstance() {
 }
 
 const QString kSection = QStringLiteral("Recent/");
-
-QString fnText(int id, const char* fallback) {
-    const QString s = fnGetUiServices()->fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
-}
 
 void fnWriteProfile(const char* side, const QString& folder, const QString& file) {
     CProfile profile;
@@ -201,21 +197,21 @@ int fnCompareLibImage(const CAPI_Lib* pLib) {
 }
 
 std::unique_ptr<CAPI_Compare_Item> fnBuildCompareTree(const CAPI_CompareMgr& mgr) {
-    auto root = fnNode(E_ITEM_COMPARE_ROOT, nullptr, nullptr, nullptr, fnText(303, "Library comparison"), 19, true);
+    auto root = fnNode(E_ITEM_COMPARE_ROOT, nullptr, nullptr, nullptr, fnUiString(303, "Library comparison"), 19, true);
     CAPI_Lib* a = mgr.fnGetLibA();
     CAPI_Lib* b = mgr.fnGetLibB();
     auto libA = fnNode(E_ITEM_LIB_A, a, nullptr, nullptr,
-                       fnCompareLibLabel(fnText(304, "Library A"), mgr.fnGetFolderA(), mgr.fnGetFileA(), a),
+                       fnCompareLibLabel(fnUiString(304, "Library A"), mgr.fnGetFolderA(), mgr.fnGetFileA(), a),
                        fnCompareLibImage(a), true);
     auto libB = fnNode(E_ITEM_LIB_B, b, nullptr, nullptr,
-                       fnCompareLibLabel(fnText(307, "Library B"), mgr.fnGetFolderB(), mgr.fnGetFileB(), b),
+                       fnCompareLibLabel(fnUiString(307, "Library B"), mgr.fnGetFolderB(), mgr.fnGetFileB(), b),
                        fnCompareLibImage(b), true);
     fnFillLibrary(*libA, a, E_ITEM_FOLDER_A, E_ITEM_API_A);
     fnFillLibrary(*libB, b, E_ITEM_FOLDER_B, E_ITEM_API_B);
-    auto plusA = fnNode(E_ITEM_LIB_A_PLUS, nullptr, nullptr, nullptr, fnText(308, "A+"), 19, true);
-    auto plusB = fnNode(E_ITEM_LIB_B_PLUS, nullptr, nullptr, nullptr, fnText(309, "B+"), 19, true);
-    auto xA = fnNode(E_ITEM_LIB_A_X, nullptr, nullptr, nullptr, fnText(310, "A_Conflict"), 19, true);
-    auto xB = fnNode(E_ITEM_LIB_B_X, nullptr, nullptr, nullptr, fnText(311, "B_Conflict"), 19, true);
+    auto plusA = fnNode(E_ITEM_LIB_A_PLUS, nullptr, nullptr, nullptr, fnUiString(308, "A+"), 19, true);
+    auto plusB = fnNode(E_ITEM_LIB_B_PLUS, nullptr, nullptr, nullptr, fnUiString(309, "B+"), 19, true);
+    auto xA = fnNode(E_ITEM_LIB_A_X, nullptr, nullptr, nullptr, fnUiString(310, "A_Conflict"), 19, true);
+    auto xB = fnNode(E_ITEM_LIB_B_X, nullptr, nullptr, nullptr, fnUiString(311, "B_Conflict"), 19, true);
     fnFillGroup(*plusA, mgr.fnGetOnlyA(), a, E_ITEM_API_A_PLUS);
     fnFillGroup(*plusB, mgr.fnGetOnlyB(), b, E_ITEM_API_B_PLUS);
     fnFillGroup(*xA, mgr.fnGetDiffA(), a, E_ITEM_API_A_X);

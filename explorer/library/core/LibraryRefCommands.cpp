@@ -1,4 +1,5 @@
 #include "explorer/library/core/LibraryRefCommands.h"
+#include "foundation/UiText.h"
 
 #include "explorer/library/core/ApiLibCommands.h"
 #include "explorer/library/core/ApiTreeModel.h"
@@ -19,11 +20,6 @@ constexpr int kListDisk = CAPI_Mgr::LIB_TYPE_DEVICE;
 constexpr int kListMarked = 3;
 constexpr int kListMissing = 4;
 const QString kMisc = QStringLiteral("MISC");
-
-QString fnText(int id, const char* fallback) {
-    const QString s = fnGetUiServices()->fnLoadString(id);
-    return s.isEmpty() ? QString::fromUtf8(fallback) : s;
-}
 
 void fnShow(const QString& text) {
     fnGetUiServices()->fnMessageBox(text);
@@ -77,7 +73,7 @@ bool fnImportMarkedLibrary(const stLibRefContext& ctx, CAPI_Lib* pLib) {
         const QString newName = name.toUpper();
         const int r = mgr.fnRenameLib(kListMarked, oldName, newName);
         if (r == CAPI_Mgr::R_NAME_TAKEN) {
-            fnShow(fnText(196, "Name already used"));
+            fnShow(fnUiString(196, "Name already used"));
             continue;
         }
         if (r == CAPI_Mgr::R_NAME_REFUSED) {
@@ -120,7 +116,7 @@ bool fnImportMissingLibrary(const stLibRefContext& ctx, CAPI_Lib* pLib) {
         // The name of a disk library takes the missing APIs into that library. The name of any
         // other library would leave the references pointing at it: refused.
         if (r == CAPI_Mgr::R_NAME_TAKEN && !mgr.fnFindLib(newName, kListDisk)) {
-            fnShow(fnText(196, "Name already used"));
+            fnShow(fnUiString(196, "Name already used"));
             continue;
         }
         if (r != CAPI_Mgr::R_DONE && r != CAPI_Mgr::R_NAME_TAKEN)

@@ -1,6 +1,7 @@
 // The API library pane in the whole application: a library made through its menus and dialogs,
 // an MSM API in it, a program of the device that calls it, the build and the download into the
 // drive simulator; the closing question for the libraries left with changes.
+#include "foundation/SafeFile.h"
 #include "foundation/UiText.h"
 #include "ui/DocTemplate.h"
 #include "ui/FrameCommands.h"
@@ -17,6 +18,8 @@
 #include "foundation/tests/WaitFor.h"
 
 #include <QMenu>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -235,4 +238,107 @@ TEST_F(ApiPaneTest, TheTreeMenusAndKeysThroughTheWidgets) {
     }
     EXPECT_EQ(CAPI_Mgr::stFnGetInstance()->fnFindLib(QStringLiteral("GONE"), 0), nullptr);
     EXPECT_FALSE(QFileInfo::exists(m_libs.path() + QStringLiteral("/GONE")));
+}
+
+// File > New reads the libraries again through the pane: Cancel keeps the project and the
+// library's open changes as they were, a failed library save stops the command with its reason,
+// a saved change is what the new project's pane reads back, and only changes the user gave up
+// are gone.
+TEST_F(ApiPaneTest, NewProjectKeepsTheLibraryChangesTheUserDidNotGiveUp) {
+    CDockAPI& pane = fnStartWithPane();
+    fnNewProject();
+    CApiTreeModel& model = pane.fnGetModel();
+    {
+        CModalScript script;
+        script.fnClickOk(QStringLiteral("1026"), QStringLiteral("kept"));
+        fnMenuCommand(model.fnLibrariesNode(), C::ID_NEW_LIB);
+    }
+    CAPI_Mgr* pLibs = CAPI_Mgr::stFnGetInstance();
+    CAPI_Lib* pLib = pLibs->fnFindLib(QStringLiteral("KEPT"), 0);
+    ASSERT_NE(pLib, nullptr);
+    // A folder (written at once) and in it a new API: an open change of the library, in memory.
+    fnMenuCommand(model.fnFindLibNode(pLib), C::ID_EDIT_MODE);
+    {
+        CModalScript script;
+        script.fnClickOk(QStringLiteral("1031"), QStringLiteral("Motion"));
+        fnMenuCommand(model.fnFindLibNode(pLib), C::ID_NEW_FOLDER);
+    }
+    auto fnNewApi = [&](const QString& name) {
+        CAPI_Folder* pFolder = pLib->fnFindFolder(QStringLiteral("Motion"));
+        ASSERT_NE(pFolder, nullptr);
+        CModalScript script;
+        script.fnClickOk(QStringLiteral("1274"), name);
+        fnMenuCommand(model.fnFindFolderNode(pFolder), C::ID_NEW_MSM);
+        EXPECT_EQ(script.fnPending(), 0);
+    };
+    fnNewApi(QStringLiteral("scale"));
+    ASSERT_NE(pLib->fnFindItem(QStringLiteral("SCALE")), nullptr);
+    ASSERT_TRUE(pLibs->fnIsAnyLibModified());
+    CProject* pProject = m_app->fnGetProject();
+    pProject->fnSetModified(false);
+    const QString saveQuestion = QStringLiteral("Save All API Library?");
+    auto fnShown = [&](const QString& api) {
+        CPOU_BASE* pApi = pLib->fnFindItem(api);
+        return pApi && model.fnFindApiNode(pApi) && pane.fnItemOf(model.fnFindApiNode(pApi));
+    };
+
+    // Cancel: the project, the library and its change as they were, and the pane still shows it.
+    {
+        CModalScript script;
+        script.fnClickOk().fnAnswer(QMessageBox::Cancel);
+        EXPECT_FALSE(m_app->OnFileNew());
+        EXPECT_EQ(script.m_messages, QStringList{saveQuestion});
+    }
+    EXPECT_EQ(m_app->fnGetProject(), pProject);
+    ASSERT_EQ(pLibs->fnFindLib(QStringLiteral("KEPT"), 0), pLib);
+    EXPECT_TRUE(fnShown(QStringLiteral("SCALE")));
+    EXPECT_TRUE(pLibs->fnIsAnyLibModified());
+
+    // The library cannot be written: the command stops and says why; nothing is read again.
+    {
+        const stScopedWriteFault full(EWriteFaultAt::Write, ENOSPC);
+        CModalScript script;
+        script.fnClickOk().fnAnswer(QMessageBox::Yes).fnAnswer(QMessageBox::Ok);
+        EXPECT_FALSE(m_app->OnFileNew());
+        ASSERT_EQ(script.m_messages.size(), 2);
+        EXPECT_EQ(script.m_messages[0], saveQuestion);
+        EXPECT_TRUE(script.m_messages[1].startsWith(fnUiString(61299, "Save failed!"))) << script.m_messages[1].toStdString();
+    }
+    EXPECT_EQ(m_app->fnGetProject(), pProject);
+    ASSERT_EQ(pLibs->fnFindLib(QStringLiteral("KEPT"), 0), pLib);
+    EXPECT_TRUE(fnShown(QStringLiteral("SCALE")));
+    EXPECT_TRUE(pLibs->fnIsAnyLibModified());
+
+    // Saved: the new project comes, and its pane reads the saved library back from the disk.
+    {
+        CModalScript script;
+        script.fnClickOk().fnAnswer(QMessageBox::Yes);
+        EXPECT_TRUE(m_app->OnFileNew());
+        EXPECT_EQ(script.m_messages, QStringList{saveQuestion});
+    }
+    ASSERT_NE(m_app->fnGetProject(), nullptr);
+    EXPECT_TRUE(m_app->fnGetProject()->fnIsModified()) << "the new project, not the old one";
+    pLib = pLibs->fnFindLib(QStringLiteral("KEPT"), 0);
+    ASSERT_NE(pLib, nullptr);
+    EXPECT_FALSE(pLibs->fnIsAnyLibModified());
+    EXPECT_TRUE(fnShown(QStringLiteral("SCALE")));
+
+    // Given up: the change the user refused is the only thing the new reading drops.
+    if (!pLib->fnIsEditMode())
+        fnMenuCommand(model.fnFindLibNode(pLib), C::ID_EDIT_MODE);
+    ASSERT_TRUE(pLib->fnIsEditMode());
+    fnNewApi(QStringLiteral("refused"));
+    ASSERT_TRUE(pLibs->fnIsAnyLibModified());
+    m_app->fnGetProject()->fnSetModified(false);
+    {
+        CModalScript script;
+        script.fnClickOk().fnAnswer(QMessageBox::No);
+        EXPECT_TRUE(m_app->OnFileNew());
+        EXPECT_EQ(script.m_messages, QStringList{saveQuestion});
+    }
+    pLib = pLibs->fnFindLib(QStringLiteral("KEPT"), 0);
+    ASSERT_NE(pLib, nullptr);
+    EXPECT_TRUE(fnShown(QStringLiteral("SCALE")));
+    EXPECT_EQ(pLib->fnFindItem(QStringLiteral("REFUSED")), nullptr);
+    EXPECT_FALSE(pLibs->fnIsAnyLibModified());
 }

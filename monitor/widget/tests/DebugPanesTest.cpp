@@ -16,6 +16,7 @@
 #include "foundation/Clock.h"
 #include "foundation/tests/WaitFor.h"
 #include "link/DriveCmdSet.h"
+#include "link/ThreadSlot.h"
 #include "model/DevAddr.h"
 #include "monitor/WatchCycle.h"
 #include "monitor/WatchRows.h"
@@ -26,6 +27,7 @@
 #include "taskmgr/tests/BuildSample.h"
 
 #include <QAction>
+#include <cstdlib>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QComboBox>
@@ -180,6 +182,44 @@ TEST_F(DebugPanesTest, WatchRowsChangeWhileTheProgramRunsAndAValueIsWritten) {
     EXPECT_EQ(items.size(), 2u);
     EXPECT_EQ(pane->fnGetGrid()->rowCount(), 2);
     fnCommand(ID_RUN_STOP);
+}
+
+// A display that goes away ends the application through exit(1) while the poller still reads the
+// watch rows: the process ends with that status, without a fault from the workers reading what
+// the exit has already destroyed. The exit runs in a child process started afresh (a fork of this
+// one would inherit the earlier tests' threads).
+TEST_F(DebugPanesTest, ALostDisplayWhileWatchingEndsTheProcessWithoutAFault) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!fnStartSim({QStringLiteral("--live"), QStringLiteral("1:20")}))
+                std::_Exit(2);
+            fnStartWithPanes();
+            fnNewProject();
+            if (fnAddWatchVariable(QStringLiteral("count"), QStringLiteral("DV20"), QStringLiteral("INT")) != 1)
+                std::_Exit(3);
+            fnCommand(ID_ONLINE);
+            fnCommand(ID_RUN_STOP);
+            if (!fnOnline() || !fnWaitUntil([&] { return !fnCell(0, CDockMonitor::COL_VALUE).isEmpty(); }))
+                std::_Exit(4);
+            // The simulator goes with this process; the poller keeps running until the exit.
+            m_sim.fnStop();
+            // The static object made last is the first an exit destroys: by then no worker may
+            // run (any static object it reads might be this one).
+            struct stFirstToGo {
+                ~stFirstToGo() {
+                    if (stThreadSlot::stFnGetSlots()[0].fnHasThread())
+                        std::_Exit(5);
+                }
+            };
+            static stFirstToGo firstToGo;
+            (void)firstToGo;
+            // What the platform does when its display connection breaks.
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(1), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {

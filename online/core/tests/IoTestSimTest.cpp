@@ -18,6 +18,13 @@ protected:
         sim.reset();
         fnInitAxisTuneDefaults();
     }
+    // A new simulator and panel in place of the old one. The old one goes first: its recording
+    // UI services put back the ones that were there before it, which must not undo the new
+    // one's (the panel's questions would go to no one).
+    void fnFreshSim() {
+        sim.reset();
+        sim = std::make_unique<CPanelOnSim>();
+    }
     void start(const QStringList& args = {}) { ASSERT_TRUE(sim->fnStart(args)) << "drivesim did not start"; }
     CIoTestModel& panel() { return *sim->panel; }
     CPanelControls& c() { return sim->panel->fnControls(); }
@@ -87,10 +94,9 @@ TEST_F(IoTestSim, ClosingWhileOfflineGoesOnlineForTheRestoreAndBackOffline) {
 // link was lost and came back (the panel goes online for it). A servo that was on before the
 // panel opened is left as the user had it.
 TEST_F(IoTestSim, ClosingSwitchesOffTheServoThePanelSwitchedOn) {
-    GTEST_SKIP() << "waits for ever since the branches were merged; to be looked at next";
     for (const bool bLinkLost : {false, true}) {
         SCOPED_TRACE(bLinkLost ? "link lost and back" : "close");
-        sim = std::make_unique<CPanelOnSim>();
+        fnFreshSim();
         start();
         ASSERT_TRUE(sim->fnOpen());
         servoOn(0);
@@ -110,7 +116,7 @@ TEST_F(IoTestSim, ClosingSwitchesOffTheServoThePanelSwitchedOn) {
         EXPECT_EQ(sim->host.bOnline, !bLinkLost);
     }
     // On before the panel opened: not the panel's to switch off.
-    sim = std::make_unique<CPanelOnSim>();
+    fnFreshSim();
     start();
     ASSERT_TRUE(sim->fnOpen());
     const std::uint16_t on = 0x0010;

@@ -2,6 +2,7 @@
 // window activated last decides which show; the ladder buttons follow the view's rules and act on
 // it), and the input assistant after a change of the device's memory partition.
 
+#include "foundation/UiText.h"
 #include "app/tests/FrameTestSupport.h"
 
 #include "ui/DocTemplate.h"
@@ -201,7 +202,8 @@ TEST_F(LadderMainWindow, TheCursorTextKeepsItsOwnStatusPane) {
     ASSERT_NE(view, nullptr);
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Right);
-    const QString text = QStringLiteral("Row:0,Col:2 []");
+    // The cursor text in the active language.
+    const QString text = fnUiString(62022, "Row:%1,Col:%2 [%3]").arg(QStringLiteral("0"), QStringLiteral("2"), QString());
     EXPECT_EQ(fnStatus(CMainFrame::kStatusCursor), text);
     // Offline the frame's update blanks the run pane; the cursor text stays.
     fnFrame().fnUpdateCommands();

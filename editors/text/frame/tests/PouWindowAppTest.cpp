@@ -152,6 +152,67 @@ TEST_F(PouWindowAppTest, AFailedBuildOpensThePouOfTheFirstError) {
     EXPECT_EQ(f->fnGetEditor()->fnModel().fnGetSelText().simplified(), QStringLiteral("NO_SUCH_INSTRUCTION 5"));
 }
 
+// A build from the menu that stops at a command the device lacks, an instruction without its
+// operand or an operand of the wrong type: the message leads to the POU and the line it names,
+// and a double click on it opens that POU with the line selected.
+TEST_F(PouWindowAppTest, EveryRefusedLineOfABuildLeadsToItsPouAndLine) {
+    ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+    auto* tm = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr());
+    fnDevice()->fnGetGlobalVarTable()->fnAddVar(false, QStringLiteral("speed"), CVarType::VT_VAR, true, QString(),
+                                                QString(), false, QStringLiteral("DINT"), QString(), QString(),
+                                                nullptr, 0, false, 0.0);
+    const struct {
+        int kind;
+        const char* pou;
+        const char* bad;
+        const char* message;
+    } cases[] = {
+        {CPOU_BASE::KIND_TASK0, "Prog", " COUNT cnt", "Error command: COUNT"},
+        {CPOU_BASE::KIND_TASK0, "Step", " ADDW", "No Parameter !"},
+        {CPOU_BASE::KIND_INIT, "InitMsm", " LACCW speed", "[InitMsm]Data Type is error: speed"},
+    };
+    // The other program POUs build; each case adds one POU with one refused line, third of four.
+    m_pMsm->fnSetMsmText({" P_LD @X0.1", " P_OUT @Y0.0"});
+    m_pSt->fnSetStText({"Counter := Counter + 1;"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        fnArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CPOU_BASE* pou = tm->fnNewPou(c.kind, QString::fromLatin1(c.pou), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM,
+                                      false, nullptr, nullptr);
+        ASSERT_NE(pou, nullptr);
+        pou->fnGetVarTable()->fnAddVar(false, QStringLiteral("cnt"), CVarType::VT_VAR, true, QString(), QString(),
+                                       false, QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
+        pou->fnSetMsmText({" LACCW cnt", " SALW cnt", QString::fromLatin1(c.bad), " P_OUT @Y0.1"});
+        {
+            CModalScript script;
+            script.fnAnswer(QMessageBox::Ok).fnAnswer(QMessageBox::Ok);
+            fnCommand(ID_COMPILE);
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed);
+        COutputList* out = fnFrame().fnGetOutputList();
+        int row = -1;
+        for (int r = 0; r < out->fnGetCount() && row < 0; ++r)
+            if (out->fnGetLine(r).contains(QString::fromLatin1(c.message)))
+                row = r;
+        ASSERT_GE(row, 0) << out->fnCopyText().toStdString();
+        ASSERT_NE(out->fnGetItem(row), nullptr) << out->fnGetLine(row).toStdString();
+        // The line the user double-clicks opens the POU at the refused line.
+        fnArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fnDoubleClickBuildLine(row);
+        CPouFrame* f = fnFrameOf(pou);
+        ASSERT_NE(f, nullptr) << out->fnGetLine(row).toStdString();
+        EXPECT_EQ(fnArea()->activeSubWindow(), f);
+        EXPECT_EQ(f->fnGetEditor()->fnModel().fnGetCaretLine(), 2);
+        EXPECT_EQ(f->fnGetEditor()->fnModel().fnGetSelText().simplified(), QString::fromLatin1(c.bad).simplified());
+        fnArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(tm->fnRemovePou(pou, nullptr));
+    }
+}
+
 TEST_F(PouWindowAppTest, TextTypedInAnOpenWindowIsSavedWithTheProject) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -326,4 +387,65 @@ TEST_F(PouWindowAppTest, BuildsShowTheDeviceProgramOrTheListingInTheOutcomesColo
         EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     }
     fnSetSuperUserMode(false);
+}
+
+namespace {
+
+class PouWindowStartTest : public FrameTest {};
+
+} // namespace
+
+// The program starts with the project of the last run: the first POU of its program list opens
+// in a window that fills the editor area once the main window shows, maximised and active, with
+// no other window and no caption strip beside it.
+TEST_F(PouWindowStartTest, TheFirstPouOfTheLastProjectFillsTheEditorAreaAtStart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    fnStart();
+    fnNewProject();
+    auto* tm = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr());
+    // The new project's ladder has no editor in this program: the text POU comes first.
+    CPOU_BASE* ladder = tm->fnFindPouByName(QStringLiteral("BK_PLC_1"));
+    ASSERT_NE(ladder, nullptr);
+    ASSERT_TRUE(tm->fnRemovePou(ladder, nullptr));
+    if (auto pos = tm->fnGetProgramList().fnFind(ladder))
+        tm->fnGetProgramList().fnRemoveAt(pos);
+    CPOU_BASE* main = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), CPOU_BASE::LANG_MSM,
+                                   CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    main->fnSetMsmText({"; main program", "LOOP P_LD @X0.1", " P_OUT @Y0.0", " JMP LOOP"});
+    CProject* pProject = m_app->fnGetProject();
+    pProject->fnSetFolder(dir.path());
+    pProject->fnSetFileName(QStringLiteral("work.qpf"));
+    ASSERT_EQ(m_app->fnSaveProject(false), 0);
+    {
+        CProfile profile;
+        profile.setValue(QStringLiteral("Recent/ProjectPath"), dir.path());
+        profile.setValue(QStringLiteral("Recent/ProjectName"), QStringLiteral("work.qpf"));
+        profile.setValue(QStringLiteral("Recent/LastIsOK"), QStringLiteral("YES"));
+    }
+    {
+        CModalScript script;
+        script.fnAnswer(QMessageBox::No);
+        m_app.reset();
+    }
+
+    m_app = std::make_unique<CMovikApp>();
+    fnInstallTextPouEditors(m_app->fnGetDocTemplate(DOC_POU_IL), m_app->fnGetDocTemplate(DOC_POU_ST));
+    ASSERT_TRUE(m_app->InitInstance({}, {false, true}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fnFrame()));
+    ASSERT_NE(m_app->fnGetProject(), nullptr);
+    QMdiArea* area = fnFrame().fnGetMdiArea();
+    main = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr())->fnFindPouByName(QStringLiteral("Main"));
+    ASSERT_NE(main, nullptr);
+    CPouFrame* f = dynamic_cast<CPouFrame*>(main->fnGetFrame());
+    ASSERT_NE(f, nullptr) << fnFrame().fnGetOutputList()->fnCopyText().toStdString();
+    QApplication::processEvents();
+    fnSaveFrameShot(&fnFrame(), QStringLiteral("start-reopened-pou"));
+    EXPECT_EQ(area->subWindowList(), QList<QMdiSubWindow*>{f});
+    EXPECT_EQ(area->activeSubWindow(), f);
+    EXPECT_TRUE(f->isMaximized());
+    // The window lies inside the editor area and fills it.
+    QTRY_COMPARE_WITH_TIMEOUT(f->geometry(), area->viewport()->rect(), 10000);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Main[MSM]"));
 }
