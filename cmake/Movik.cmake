@@ -24,7 +24,6 @@ function(movik_library target)
     return()
   endif()
   add_library(${target} STATIC ${srcs})
-  movik_unity(${target})
   movik_automoc(${target} "${srcs}")
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPS})
@@ -33,6 +32,7 @@ function(movik_library target)
     set_property(GLOBAL APPEND PROPERTY MOVIK_WIDGET_LIBS ${target})
   endif()
   movik_pch(${target} ${kind})
+  movik_unity(${target})
 endfunction()
 
 function(movik_tests target)
@@ -43,7 +43,6 @@ function(movik_tests target)
     return()
   endif()
   add_executable(${target} ${srcs})
-  movik_unity(${target})
   movik_automoc(${target} "${srcs}")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main Threads::Threads)
@@ -64,6 +63,7 @@ function(movik_tests target)
   if(MOVIK_SANITIZE OR MOVIK_FUZZ)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
   endif()
+  movik_unity(${target})
   # The sanitizer stage builds only the test programs it runs (movik_checked_tests): not the
   # window programs, which the first run covers. It shares its build tree (clang, AddressSanitizer,
   # UndefinedBehaviorSanitizer, coverage) with the fuzz targets, so each library is built once.
@@ -109,25 +109,42 @@ function(movik_fuzz_targets)
 endfunction()
 
 # Unity builds (MOVIK_UNITY, which the test command turns on): a target's sources are compiled a
-# few at a time as one file, so the headers they share are read once per batch, not once per
-# file. Names at file scope (anonymous namespaces, statics) then meet the other files' of the
-# batch; the files below repeat such a name and are compiled on their own.
-option(MOVIK_UNITY "Compile each target's sources in batches (unity build)" OFF)
-set(MOVIK_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+# few at a time as one file, so the headers they share are read once per group, not once per
+# file. A source's group comes from a hash of its path, so taking one file out (or adding one)
+# leaves every other group as it was. Names at file scope (anonymous namespaces, statics) then
+# meet the other files' of the group; the files in UnityAlone.cmake repeat such a name and are
+# compiled on their own, as are generated sources and any source without a group.
+option(MOVIK_UNITY "Compile each target's sources in groups (unity build)" OFF)
+set(MOVIK_UNITY_GROUP_SIZE 8 CACHE STRING "Mean number of sources per unity group")
 include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
 function(movik_unity target)
   if(NOT MOVIK_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-                        UNITY_BUILD_BATCH_SIZE ${MOVIK_UNITY_BATCH})
-  get_target_property(srcs ${target} SOURCES)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  get_target_property(all ${target} SOURCES)
+  set(srcs)
+  foreach(src IN LISTS all)
+    get_filename_component(src ${src} ABSOLUTE)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    string(FIND ${src} ${PROJECT_BINARY_DIR}/ generated)
+    if(src MATCHES "\\.cpp$" AND generated EQUAL -1 AND NOT rel MATCHES "^\\.\\./"
+       AND NOT rel IN_LIST MOVIK_UNITY_ALONE)
+      list(APPEND srcs ${src})
+    endif()
+  endforeach()
+  list(LENGTH srcs n)
+  math(EXPR groups "(${n} + ${MOVIK_UNITY_GROUP_SIZE} - 1) / ${MOVIK_UNITY_GROUP_SIZE}")
+  if(groups LESS 1)
+    return()
+  endif()
   foreach(src IN LISTS srcs)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
-    if(rel IN_LIST MOVIK_UNITY_ALONE)
-      set_source_files_properties(${src} TARGET_DIRECTORY ${target}
-                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
+    string(MD5 hash ${rel})
+    string(SUBSTRING ${hash} 0 7 hash)
+    math(EXPR group "0x${hash} % ${groups}")
+    set_source_files_properties(${src} TARGET_DIRECTORY ${target}
+                                PROPERTIES UNITY_GROUP ${target}_${group})
   endforeach()
 endfunction()
 
