@@ -15,6 +15,7 @@ set(MOVIK_UNITY_ALONE
   app/tests/DriveWorkDialogTest.cpp
   app/tests/MovikAppTest.cpp
   app/tests/RecoveryTest.cpp
+  app/tests/WindowsAsUsersMeetThemTest.cpp
   assembler/tests/ZqMPTest.cpp
   drivesim/VendorBlocks.cpp
   editors/ladder/LadderEditOps.cpp
