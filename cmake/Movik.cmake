@@ -51,6 +51,11 @@ function(movik_tests target)
     MOVIK_BINARY_DIR="${PROJECT_BINARY_DIR}"
     MOVIK_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TestProfile.cpp)
+  # A test program's own code is compiled with -O1, a fifth faster to build than -O2; the
+  # libraries it tests keep the build's optimisation.
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
   movik_pch_kind(kind "${A_DEPS}")
   # qel's tests use the standard library only, like qel.
   if(NOT A_DEPS STREQUAL "qel")
@@ -183,8 +188,18 @@ set(MOVIK_PCH_test ${MOVIK_PCH_core} <gtest/gtest.h> <gmock/gmock.h>)
 set(MOVIK_PCH_wtest ${MOVIK_PCH_widgets} <gtest/gtest.h> <gmock/gmock.h>)
 
 function(movik_pch target kind)
-  # GCC only: clang refuses a header set built with other macros, and the fuzz build is clang's.
-  if(NOT MOVIK_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT MOVIK_PCH)
+    return()
+  endif()
+  # clang refuses a header set built with other macros (each target has its own fixture and
+  # folder macros), so with clang every target compiles its own; the timestamp would keep ccache
+  # from reusing the files that include it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${target} PRIVATE ${MOVIK_PCH_${kind}})
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+    return()
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
   endif()
   set(host movik_pch_${kind})

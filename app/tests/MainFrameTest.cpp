@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -43,9 +44,13 @@ TEST(MainFrame, OpensWithTitleAndPaintsAndCloses) {
 }
 
 TEST(MainFrame, ProgramStartsAndStaysUp) {
+    // A profile of its own: the program writes its settings at start, and other tests run beside it.
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
     QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.path());
     proc.setProcessEnvironment(env);
     proc.start(QStringLiteral(MOVIK_BINARY_DIR "/app/Movik"), {});
     ASSERT_TRUE(proc.waitForStarted(5000));
