@@ -32,6 +32,7 @@ function(movik_library target)
     set_property(GLOBAL APPEND PROPERTY MOVIK_WIDGET_LIBS ${target})
   endif()
   movik_pch(${target} ${kind})
+  movik_unity(${target})
 endfunction()
 
 function(movik_tests target)
@@ -67,6 +68,7 @@ function(movik_tests target)
   if(MOVIK_SANITIZE OR MOVIK_FUZZ)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
   endif()
+  movik_unity(${target})
   # The sanitizer stage builds only the test programs it runs (movik_checked_tests): not the
   # window programs, which the first run covers. It shares its build tree (clang, AddressSanitizer,
   # UndefinedBehaviorSanitizer, coverage) with the fuzz targets, so each library is built once.
@@ -108,6 +110,46 @@ function(movik_fuzz_targets)
               XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/fuzz-profile $<TARGET_FILE:${target}>
       VERBATIM)
     set_property(GLOBAL APPEND PROPERTY MOVIK_FUZZ_TARGETS ${target})
+  endforeach()
+endfunction()
+
+# Unity builds (MOVIK_UNITY, which the test command turns on): a target's sources are compiled a
+# few at a time as one file, so the headers they share are read once per group, not once per
+# file. A source's group comes from a hash of its path, so taking one file out (or adding one)
+# leaves every other group as it was. Names at file scope (anonymous namespaces, statics) then
+# meet the other files' of the group; the files in UnityAlone.cmake repeat such a name and are
+# compiled on their own, as are generated sources and any source without a group.
+option(MOVIK_UNITY "Compile each target's sources in groups (unity build)" OFF)
+set(MOVIK_UNITY_GROUP_SIZE 8 CACHE STRING "Mean number of sources per unity group")
+include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
+function(movik_unity target)
+  if(NOT MOVIK_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  get_target_property(all ${target} SOURCES)
+  set(srcs)
+  foreach(src IN LISTS all)
+    get_filename_component(src ${src} ABSOLUTE)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    string(FIND ${src} ${PROJECT_BINARY_DIR}/ generated)
+    if(src MATCHES "\\.cpp$" AND generated EQUAL -1 AND NOT rel MATCHES "^\\.\\./"
+       AND NOT rel IN_LIST MOVIK_UNITY_ALONE)
+      list(APPEND srcs ${src})
+    endif()
+  endforeach()
+  list(LENGTH srcs n)
+  math(EXPR groups "(${n} + ${MOVIK_UNITY_GROUP_SIZE} - 1) / ${MOVIK_UNITY_GROUP_SIZE}")
+  if(groups LESS 1)
+    return()
+  endif()
+  foreach(src IN LISTS srcs)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    string(MD5 hash ${rel})
+    string(SUBSTRING ${hash} 0 7 hash)
+    math(EXPR group "0x${hash} % ${groups}")
+    set_source_files_properties(${src} TARGET_DIRECTORY ${target}
+                                PROPERTIES UNITY_GROUP ${target}_${group})
   endforeach()
 endfunction()
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assembler/ZqMP.h"
+#include "foundation/tests/QtPrinters.h"
 
 #include <QHash>
 #include <QList>
@@ -10,10 +11,6 @@
 
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // The device as the assembler's tests see it: a table of symbol addresses.
 class CFakeDevice : public IZqMPSymbols {

@@ -65,9 +65,9 @@ QString ILadderPaintSource::fnGetVarAddress(const CLadder& lad, const QString& n
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kRed = 0xFF0000;
-constexpr uint32_t kBlue = 0x0000FF;
+using ldcolour::kBlack;
+using ldcolour::kBlue;
+using ldcolour::kRed;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kMagenta = 0xFF00FF;
 const QString kMore = QStringLiteral("............");

@@ -11,9 +11,9 @@
 using namespace ldcell;
 
 namespace {
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kBlue = 0x0000FF;
-constexpr uint32_t kRed = 0xFF0000;
+using ldcolour::kBlack;
+using ldcolour::kBlue;
+using ldcolour::kRed;
 
 STLadderPrim prim(STLadderPrim::E_KIND k, STLadderRect rc, E_LD_BRUSH b = LB_NONE, uint32_t colour = kBlack,
                   int pen = 1) {

@@ -64,6 +64,13 @@ struct STLadderPrim {
     int nWeight = 400;
 };
 
+// The pen and text colours of the primitives (0xRRGGBB).
+namespace ldcolour {
+inline constexpr uint32_t kBlack = 0x000000;
+inline constexpr uint32_t kRed = 0xFF0000;
+inline constexpr uint32_t kBlue = 0x0000FF;
+} // namespace ldcolour
+
 // What a full paint reads of the view besides the ladder.
 struct STLadderPaintState {
     STLadderGeometry geo;

@@ -13,6 +13,7 @@
 
 #include "app/tests/TestApp.h"
 #include "foundation/tests/WaitFor.h"
+#include "foundation/tests/QtPrinters.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -20,8 +21,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -5,6 +5,7 @@
 // pattern. Tests check the log, set expectations of their own, or both.
 
 #include "link/ModbusMaster.h"
+#include "foundation/tests/QtPrinters.h"
 
 #include <gmock/gmock.h>
 
@@ -15,14 +16,6 @@
 #include <map>
 #include <ostream>
 #include <vector>
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << l.join(QStringLiteral(" | ")).toStdString();
-}
 
 class CFakeDrive {
 public:

@@ -2,17 +2,13 @@
 #include "pou/MsmBuildText.h"
 #include "pou/MsmCallText.h"
 #include "pou/PouBase.h"
+#include "foundation/tests/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <memory>
-
-// Readable texts in failure messages.
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "pou/MsmCallText.h"
 #include "pou/PouBase.h"
 #include "model/DataType.h"
+#include "foundation/tests/QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,11 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Readable texts in failure messages.
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "foundation/CoreContext.h"
 #include "pou/PouBase.h"
 #include "pou/PouDevice.h"
+#include "foundation/tests/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The output pane's lines as texts the tests read.
 class CQuietOutput : public IZqMPOutput {

@@ -10,6 +10,7 @@
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "taskmgr/TaskMgr.h"
+#include "foundation/tests/QtPrinters.h"
 
 #include <QHash>
 #include <QStringList>
@@ -18,8 +19,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace explorertest {
 

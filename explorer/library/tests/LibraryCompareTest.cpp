@@ -8,13 +8,12 @@
 #include "app/tests/ModalScript.h"
 #include "app/tests/TestApp.h"
 #include "pou/tests/LibTestSupport.h"
+#include "foundation/tests/QtPrinters.h"
 
 #include <QDir>
 #include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

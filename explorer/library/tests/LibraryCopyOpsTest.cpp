@@ -3,6 +3,7 @@
 #include "explorer/library/core/LibraryCopyOps.h"
 #include "foundation/SafeFile.h"
 #include "foundation/UiServices.h"
+#include "foundation/tests/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,6 @@
 
 #include <cerrno>
 #include <functional>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -13,11 +13,10 @@
 
 #include "app/tests/TestApp.h"
 #include "pou/tests/LibTestSupport.h"
+#include "foundation/tests/QtPrinters.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

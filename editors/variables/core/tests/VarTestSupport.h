@@ -11,6 +11,7 @@
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "taskmgr/TaskMgr.h"
+#include "foundation/tests/QtPrinters.h"
 
 #include <QStringList>
 
@@ -21,7 +22,6 @@
 #include <ostream>
 
 // Texts print as texts in the failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace vartest {
 

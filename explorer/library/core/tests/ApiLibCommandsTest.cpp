@@ -22,6 +22,7 @@
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "taskmgr/TaskMgr.h"
+#include "foundation/tests/QtPrinters.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -35,8 +36,6 @@
 #include <cerrno>
 #include <deque>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
