@@ -465,12 +465,25 @@ void fnSplitLinesExpandTabs(const QString& text, QStringList& lines, int tabWidt
             return c >= 0x20;
         return !QChar::isSurrogate(c) && QChar::isPrint(static_cast<char32_t>(c));
     };
-    lines.reserve(QStringView(text).count(u'\n') + 1);
+    // Runs of printable ASCII are passed over eight units at a time.
+    using Units = std::uint16_t __attribute__((vector_size(16)));
+    const auto fnPlainRun = [p, n](qsizetype i) {
+        for (; i + 8 <= n; i += 8) {
+            Units v;
+            std::memcpy(&v, p + i, sizeof v);
+            const Units outside = (v - std::uint16_t(0x20)) > std::uint16_t(0x7E - 0x20);
+            std::uint64_t halves[2];
+            std::memcpy(halves, &outside, sizeof halves);
+            if (halves[0] | halves[1])
+                break;
+        }
+        return i;
+    };
     for (qsizetype i = 0; i < n;) {
         if (line.empty()) {
             const qsizetype start = i;
-            while (i < n && fnKept(p[i]))
-                ++i;
+            for (i = fnPlainRun(i); i < n && fnKept(p[i]); i = fnPlainRun(i + 1)) {
+            }
             const qsizetype end = i;
             if (i < n && p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
                 ++i;

@@ -138,6 +138,10 @@ TEST(UtilFunc, SplitLinesPlainAndMixedLines) {
         {QStringLiteral("中\u200B文\n\u0085x"), {QStringLiteral("中文"), QStringLiteral("x")}},
         {QStringLiteral("a\U0001F600b\t|"), {QStringLiteral("a\U0001F600b    |")}},
         {QString(QChar(0xD800)) + QStringLiteral("ab"), {QStringLiteral("\uFFFDab")}},
+        // Long plain runs, with what must go in the middle of eight units and at their ends.
+        {QStringLiteral("abcdefgh\x01ijklmnopq~\x7Frs\r\n0123456789abcdef\r\n0123456\u00E9"),
+         {QStringLiteral("abcdefghijklmnopq~rs"), QStringLiteral("0123456789abcdef"), QStringLiteral("0123456\u00E9")}},
+        {QStringLiteral("0123456789abcde\t|0123456 \u0080x"), {QStringLiteral("0123456789abcde |0123456 x")}},
     };
     for (const Case& c : cases) {
         QStringList lines{QStringLiteral("left over")};
