@@ -145,9 +145,6 @@ public:
     // A stored count or index that does not fit the POU's tables rejects the POU with
     // LADDER_E_INVALIDDATA; fnGetLoadError tells why.
     HRESULT fnLoad(CStorage* pStorage, void* pContext) override;
-    // The load of a POU just made by CPOU_BASE_ForLoad that nothing refers to yet: read straight
-    // into it, as its caller drops it whole when the read fails.
-    HRESULT fnLoadNew(CStorage* pStorage);
     int fnInitData() override { return 0; }
     int fnClearData() override { return 0; }
     const QString& fnGetLoadError() const { return m_strLoadError; }
