@@ -256,14 +256,27 @@ int fnCheckHeaderID(const QByteArray& data, int expectedKind) {
     return fnCheckBlockID(data, expectedKind, false);
 }
 
-int fnRemoveHeader(const QByteArray& data, QByteArray& out, bool bTrailer) {
+namespace {
+// The bytes of the file without its block, left where they are.
+int fnPayloadOf(const QByteArray& data, bool bTrailer, QByteArrayView& out) {
     if (data.size() < kContainerBlockSize)
         return CR_CONTENT_ERROR;
     const BlockFields f = fnParseBlock(fnBlockOf(data, bTrailer), bTrailer);
     if (!fnMagicMatches(f.magic) || f.size > kContainerBlockSize)
         return CR_FORMAT_ERROR;
+    const QByteArrayView all(data);
+    out = bTrailer ? all.first(data.size() - f.size) : all.sliced(f.size);
+    return CR_OK;
+}
+} // namespace
+
+int fnRemoveHeader(const QByteArray& data, QByteArray& out, bool bTrailer) {
+    QByteArrayView payload;
+    const int r = fnPayloadOf(data, bTrailer, payload);
+    if (r != CR_OK)
+        return r;
     try {
-        out = bTrailer ? data.left(data.size() - f.size) : data.mid(f.size);
+        out = payload.toByteArray();
     } catch (const std::bad_alloc&) {
         return CR_ALLOCATE_FAIL;
     }
@@ -632,15 +645,22 @@ int fnDecodeContainer(int kind, const QByteArray& file, QByteArray& compound, QS
     int r = fnCheckBlockID(file, kind, bTrailer);
     if (r != CR_ID_MATCH)
         return result(r);
-    QByteArray data;
-    r = fnRemoveHeader(file, data, bTrailer);
+    QByteArrayView payload;
+    r = fnPayloadOf(file, bTrailer, payload);
     if (r != CR_OK)
         return result(r);
+    QByteArray data;
     if (bCompressed) {
-        QByteArray plain;
-        if (!fnGzipDecompress(data, plain, pReason))
+        // The compressed bytes are read where they are in the file: only what they expand to is
+        // new memory.
+        if (!fnGzipDecompress(QByteArray::fromRawData(payload.data(), payload.size()), data, pReason))
             return CR_FAIL;
-        data = std::move(plain);
+    } else {
+        try {
+            data = payload.toByteArray();
+        } catch (const std::bad_alloc&) {
+            return result(CR_ALLOCATE_FAIL);
+        }
     }
     fnXORBuffer(data);
     compound = std::move(data);

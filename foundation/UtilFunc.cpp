@@ -362,14 +362,22 @@ QString fnMakeNumberedName(const QString& prefix, int value) {
 QString fnLocalTimeStampText() {
     // The C library reads the zone on the first conversion of the process (a QDateTime in local
     // time asks for it again each time).
+    // A project's load stamps every POU it makes within the same second: the text of the
+    // second before is shared.
     const std::time_t now = std::time(nullptr);
+    thread_local std::time_t lastTime = -1;
+    thread_local QString lastText;
+    if (now == lastTime)
+        return lastText;
     std::tm t{};
     if (!localtime_r(&now, &t))
         return QString();
     char text[80];
     std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                   t.tm_hour, t.tm_min, t.tm_sec);
-    return QString::fromLatin1(text);
+    lastText = QString::fromLatin1(text);
+    lastTime = now;
+    return lastText;
 }
 
 QString fnIntTo2Digits(int value) {
@@ -444,18 +452,38 @@ bool fnGetComments(const QString& text, QStringList& comments) {
 
 void fnSplitLinesExpandTabs(const QString& text, QStringList& lines, int tabWidth) {
     lines.clear();
-    // Whole programs pass through here when a project opens. A line of plain ASCII (the common
-    // case, a "\r" before its end included) becomes a string straight from the text; any other
-    // line is gathered in one reused buffer.
+    // Whole programs pass through here when a project opens. A line of characters that stay as
+    // they are (printable ASCII and printable characters of the basic plane, a "\r" before its
+    // end included: the common case, comments in Chinese too) becomes a string straight from the
+    // text; any other line is gathered in one reused buffer.
     std::vector<char16_t> line;
     int width = 0;
     const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
+    const auto fnKept = [](char16_t c) {
+        if (c < 0x7F)
+            return c >= 0x20;
+        return !QChar::isSurrogate(c) && QChar::isPrint(static_cast<char32_t>(c));
+    };
+    // Runs of printable ASCII are passed over eight units at a time.
+    using Units = std::uint16_t __attribute__((vector_size(16)));
+    const auto fnPlainRun = [p, n](qsizetype i) {
+        for (; i + 8 <= n; i += 8) {
+            Units v;
+            std::memcpy(&v, p + i, sizeof v);
+            const Units outside = (v - std::uint16_t(0x20)) > std::uint16_t(0x7E - 0x20);
+            std::uint64_t halves[2];
+            std::memcpy(halves, &outside, sizeof halves);
+            if (halves[0] | halves[1])
+                break;
+        }
+        return i;
+    };
     for (qsizetype i = 0; i < n;) {
         if (line.empty()) {
             const qsizetype start = i;
-            while (i < n && p[i] >= 0x20 && p[i] < 0x7F)
-                ++i;
+            for (i = fnPlainRun(i); i < n && fnKept(p[i]); i = fnPlainRun(i + 1)) {
+            }
             const qsizetype end = i;
             if (i < n && p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
                 ++i;
@@ -468,7 +496,9 @@ void fnSplitLinesExpandTabs(const QString& text, QStringList& lines, int tabWidt
             // Something to expand or drop: the plain start goes to the buffer first.
             i = end;
             line.assign(p + start, p + end);
-            width = static_cast<int>(end - start);
+            width = 0;
+            for (qsizetype k = start; k < end; ++k)
+                width += p[k] < 0x7F || fnIsHalfWidthChar(p[k]) ? 1 : 2;
         }
         char32_t ch = p[i++];
         if (ch >= 0x20 && ch < 0x7F) {

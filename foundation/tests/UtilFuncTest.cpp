@@ -132,6 +132,16 @@ TEST(UtilFunc, SplitLinesPlainAndMixedLines) {
         {QStringLiteral("\tx\nab\tc\r\n\x01\tz"), {QStringLiteral("    x"), QStringLiteral("ab  c"), QStringLiteral("    z")}},
         {QStringLiteral("IF a THEN (* 馬 *)\n\tb := 1;"), {QStringLiteral("IF a THEN (* 馬 *)"), QStringLiteral("    b := 1;")}},
         {QStringLiteral("a\n\x7F\n"), {QStringLiteral("a"), QString()}},
+        // Wide characters before a tab count two columns; a character that does not print is
+        // dropped from a line of wide ones; a pair of surrogates stays one character.
+        {QStringLiteral("中文 (* x *)\r\n中\tb"), {QStringLiteral("中文 (* x *)"), QStringLiteral("中  b")}},
+        {QStringLiteral("中\u200B文\n\u0085x"), {QStringLiteral("中文"), QStringLiteral("x")}},
+        {QStringLiteral("a\U0001F600b\t|"), {QStringLiteral("a\U0001F600b    |")}},
+        {QString(QChar(0xD800)) + QStringLiteral("ab"), {QStringLiteral("\uFFFDab")}},
+        // Long plain runs, with what must go in the middle of eight units and at their ends.
+        {QStringLiteral("abcdefgh\x01ijklmnopq~\x7Frs\r\n0123456789abcdef\r\n0123456\u00E9"),
+         {QStringLiteral("abcdefghijklmnopq~rs"), QStringLiteral("0123456789abcdef"), QStringLiteral("0123456\u00E9")}},
+        {QStringLiteral("0123456789abcde\t|0123456 \u0080x"), {QStringLiteral("0123456789abcde |0123456 x")}},
     };
     for (const Case& c : cases) {
         QStringList lines{QStringLiteral("left over")};
