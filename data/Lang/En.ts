@@ -3822,5 +3822,53 @@ I used too often or twice</translation>
         <source>Program too long: %1 lines, at most %2 lines allowed !</source>
         <translation>Program too long: %1 lines, at most %2 lines allowed !</translation>
     </message>
+    <message id="62072">
+        <source>Convert [%1] to MSM...</source>
+        <translation>Convert [%1] to MSM...</translation>
+    </message>
+    <message id="62073">
+        <source>Type error:</source>
+        <translation>Type error:</translation>
+    </message>
+    <message id="62074">
+        <source>Macro Name is not existed:</source>
+        <translation>Macro Name is not existed:</translation>
+    </message>
+    <message id="62075">
+        <source>is not existed:</source>
+        <translation>is not existed:</translation>
+    </message>
+    <message id="62076">
+        <source>[Row:%1,Col:%2]</source>
+        <translation>[Row:%1,Col:%2]</translation>
+    </message>
+    <message id="62077">
+        <source>Address error:[Row:%1, Col:%2]</source>
+        <translation>Address error:[Row:%1, Col:%2]</translation>
+    </message>
+    <message id="62078">
+        <source>A block branch holds only empty elements:[Row:%1, Col:%2]</source>
+        <translation>A block branch holds only empty elements:[Row:%1, Col:%2]</translation>
+    </message>
+    <message id="62079">
+        <source>Ladder calls API:%1:%2 with a wrong number of parameters!</source>
+        <translation>Ladder calls API:%1:%2 with a wrong number of parameters!</translation>
+    </message>
+    <message id="62080">
+        <source>Address error: row %1</source>
+        <translation>Address error: row %1</translation>
+    </message>
+    <message id="62081">
+        <source>Address error: rows %1 ~ %2</source>
+        <translation>Address error: rows %1 ~ %2</translation>
+    </message>
+    <message id="62082">
+        <source>Program compilation failed!</source>
+        <translation>Program compilation failed!</translation>
+    </message>
+    <message id="62083">
+        <source>API:%1:%2 is not existed!</source>
+        <translation>API:%1:%2 is not existed!</translation>
+    </message>
 </context>
 </TS>

@@ -3822,5 +3822,53 @@ I 使用超過或重複</translation>
         <source>Program too long: %1 lines, at most %2 lines allowed !</source>
         <translation>程式太長: %1 行, 最多允許 %2 行 !</translation>
     </message>
+    <message id="62072">
+        <source>Convert [%1] to MSM...</source>
+        <translation>轉換 [%1] 為 MSM...</translation>
+    </message>
+    <message id="62073">
+        <source>Type error:</source>
+        <translation>類型錯誤:</translation>
+    </message>
+    <message id="62074">
+        <source>Macro Name is not existed:</source>
+        <translation>巨集名稱不存在:</translation>
+    </message>
+    <message id="62075">
+        <source>is not existed:</source>
+        <translation>不存在:</translation>
+    </message>
+    <message id="62076">
+        <source>[Row:%1,Col:%2]</source>
+        <translation>[列:%1,行:%2]</translation>
+    </message>
+    <message id="62077">
+        <source>Address error:[Row:%1, Col:%2]</source>
+        <translation>錯誤位址:[列:%1, 行:%2]</translation>
+    </message>
+    <message id="62078">
+        <source>A block branch holds only empty elements:[Row:%1, Col:%2]</source>
+        <translation>區塊分支只含空元素:[列:%1, 行:%2]</translation>
+    </message>
+    <message id="62079">
+        <source>Ladder calls API:%1:%2 with a wrong number of parameters!</source>
+        <translation>Ladder呼叫API:%1:%2 參數個數不正確!</translation>
+    </message>
+    <message id="62080">
+        <source>Address error: row %1</source>
+        <translation>錯誤位址: 列 %1</translation>
+    </message>
+    <message id="62081">
+        <source>Address error: rows %1 ~ %2</source>
+        <translation>錯誤位址: 列 %1 ~ %2</translation>
+    </message>
+    <message id="62082">
+        <source>Program compilation failed!</source>
+        <translation>程式編譯失敗!</translation>
+    </message>
+    <message id="62083">
+        <source>API:%1:%2 is not existed!</source>
+        <translation>API:%1:%2 不存在!</translation>
+    </message>
 </context>
 </TS>
