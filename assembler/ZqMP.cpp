@@ -2,6 +2,7 @@
 
 #include "assembler/MsmText.h"
 #include "foundation/CoreContext.h"
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 
 #include <algorithm>
@@ -255,7 +256,7 @@ void CZqMP::_fnReportError(const QString& text) {
 bool CZqMP::_fnStop(int errors, const QString& how) {
     IZqMPOutput* out = fnGetZqMPOutput();
     out->fnAddLine(kSeparator, false);
-    out->fnAddLine(QStringLiteral("  %1 Errors Found:%2").arg(errors).arg(how), false);
+    out->fnAddLine(QStringLiteral("  ") + fnUiString(62068, "%1 Errors Found:%2").arg(errors).arg(how), false);
     return false;
 }
 
@@ -282,7 +283,7 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
     m_lines = pPou->fnZqmpLines();
     fnSubstituteVarAddresses();
 
-    out->fnAddLine(QStringLiteral("Compiling...") + pPou->fnZqmpName(), false);
+    out->fnAddLine(fnUiString(62065, "Compiling...") + pPou->fnZqmpName(), false);
 
     m_nCodeLength = 0;
     m_wFcsWords = {0, 0};
@@ -291,16 +292,17 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
 
     // The line records have room for a fixed number of lines; a longer POU is refused whole.
     if (m_lines.size() > kMaxLines) {
-        _fnReportError(QStringLiteral("Error Program too long: %1 lines, at most %2 lines allowed !")
+        _fnReportError(fnUiString(62067, "Error") + u' ' +
+                       fnUiString(62071, "Program too long: %1 lines, at most %2 lines allowed !")
                            .arg(m_lines.size())
                            .arg(kMaxLines));
-        return _fnStop(1, QStringLiteral(" Failed !"));
+        return _fnStop(1, QStringLiteral(" ") + fnUiString(62069, "Failed !"));
     }
     // The records of this program's lines, each as a reset one.
     m_nLinesUsed = static_cast<int>(m_lines.size());
     std::fill_n(m_pLines.get(), m_nLinesUsed, fnGetLineInfo(-1));
 
-    const QString kError = QStringLiteral("Error ");
+    const QString kError = fnUiString(62067, "Error") + u' ';
     for (int i = 0; i < m_lines.size(); ++i) {
         m_nCurLine = i;
         _fnSplitLine(m_lines[i]);
@@ -321,9 +323,9 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
             ++errors;
         }
         if (m_bCodeOverflow)
-            return _fnStop(errors, QStringLiteral(" Failed !"));
+            return _fnStop(errors, QStringLiteral(" ") + fnUiString(62069, "Failed !"));
         if (errors > kMaxErrors)
-            return _fnStop(errors, QStringLiteral("Fail"));
+            return _fnStop(errors, fnUiString(62070, "Fail"));
     }
 
     for (const tagSecond_ND_CPL_DB* rec : m_lstSecond) {
@@ -332,11 +334,11 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
             _fnReportError(kError + m_strError);
             ++errors;
             if (errors > kMaxErrors)
-                return _fnStop(errors, QStringLiteral(" Failed !"));
+                return _fnStop(errors, QStringLiteral(" ") + fnUiString(62069, "Failed !"));
         }
     }
     if (errors)
-        return _fnStop(errors, QStringLiteral(" Failed !"));
+        return _fnStop(errors, QStringLiteral(" ") + fnUiString(62069, "Failed !"));
 
     const int words = m_nCodeLength;
     fnAppendFCS();
@@ -349,7 +351,7 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
     }
     m_bAssembling = false;
     out->fnAddLine(kSeparator, false);
-    out->fnAddLine(QStringLiteral("Compile OK , No Errors Found !"), false);
+    out->fnAddLine(fnUiString(62066, "Compile OK , No Errors Found !"), false);
     return true;
 }
 
@@ -509,7 +511,7 @@ bool CZqMP::fnParseOperands(const QString& operands, IZqMPPou* pPou) {
         if (t.contains(u'.')) {
             double d = 0;
             if (!fnParseDouble(t, d)) {
-                m_strError = QStringLiteral("Not a Correct Float Value !");
+                m_strError = fnUiString(62052, "Not a Correct Float Value !");
                 return false;
             }
             rec.nOp1Kind = 2;
@@ -517,7 +519,7 @@ bool CZqMP::fnParseOperands(const QString& operands, IZqMPPou* pPou) {
         } else {
             std::int32_t v = 0;
             if (!fnParseDecimal(t, v) && !fnParseHex(t, v)) {
-                m_strError = QStringLiteral("Not a Correct Value !");
+                m_strError = fnUiString(62051, "Not a Correct Value !");
                 return false;
             }
             rec.nOp1Kind = 1;
@@ -531,7 +533,8 @@ bool CZqMP::fnParseOperands(const QString& operands, IZqMPPou* pPou) {
         prefix = t[0];
         t.remove(0, 1);
     }
-    const QString kNotDefined = QStringLiteral("Not Defined or Not Allowed !");
+    // Looked up only on a failure: most lines name a variable or register that exists.
+    const auto fnNotDefined = [] { return fnUiString(62053, "Not Defined or Not Allowed !"); };
     IZqMPSymbols* sym = pPou ? pPou->fnZqmpSymbols() : nullptr;
     if (prefix == u'$') {
         tagLabel_DB* p = fnFindLabel(t);
@@ -542,7 +545,7 @@ bool CZqMP::fnParseOperands(const QString& operands, IZqMPPou* pPou) {
     if (prefix == u'*') {
         const tagReg_DB* r = fnFindReg(t, true);
         if (!r) {
-            m_strError = kNotDefined;
+            m_strError = fnNotDefined();
             return false;
         }
         rec.nOp1Kind = 64;
@@ -552,7 +555,7 @@ bool CZqMP::fnParseOperands(const QString& operands, IZqMPPou* pPou) {
     const int address = sym ? sym->fnLookupSymbol(t, pPou) : -1;
     if (prefix == u'#') {
         if (address == -1) {
-            m_strError = kNotDefined;
+            m_strError = fnNotDefined();
             return false;
         }
         rec.nOp1Kind = 1;
@@ -570,7 +573,7 @@ bool CZqMP::fnParseOperands(const QString& operands, IZqMPPou* pPou) {
         rec.nRegSize = static_cast<std::int16_t>(r->nSize);
         return true;
     }
-    m_strError = kNotDefined;
+    m_strError = fnNotDefined();
     return false;
 }
 

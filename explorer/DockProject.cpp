@@ -239,13 +239,9 @@ CDockProject::CDockProject(IAppHost& app, QWidget* parent) : QWidget(parent), m_
     // The focus given to the pane goes to the tree.
     setFocusProxy(m_pTree);
 
-    static const struct {
-        int textId;
-        const char* text;
-    } kLabels[3] = {{62019, "Slot:"}, {62020, "Task:"}, {62021, "Axis:"}};
     static const char* const kLabelIds[3] = {"356", "367", "430"};
     for (int i = 0; i < 3; ++i) {
-        m_labels[static_cast<size_t>(i)] = new QLabel(fnUiString(kLabels[i].textId, kLabels[i].text), this);
+        m_labels[static_cast<size_t>(i)] = new QLabel(this);
         m_labels[static_cast<size_t>(i)]->setObjectName(QString::fromLatin1(kLabelIds[i]));
     }
     for (int i = 0; i < 4; ++i) {
@@ -260,16 +256,16 @@ CDockProject::CDockProject(IAppHost& app, QWidget* parent) : QWidget(parent), m_
     m_pTaskBar->setIconSize(QSize(16, 16));
     m_pTaskBar->setMovable(false);
     static constexpr int kTaskIds[5] = {33150, 33151, 33152, 33153, 33170};
-    static const char* const kTaskTips[5] = {"Task0", "Task1", "Task2", "Task3", "Task4"};
     for (int k = 0; k < 5; ++k) {
-        QAction* a = m_pTaskBar->addAction(fnTaskImage(k), QString::fromLatin1(kTaskTips[k]));
+        QAction* a = m_pTaskBar->addAction(fnTaskImage(k), QString());
         a->setObjectName(QString::number(kTaskIds[k]));
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, k] { _fnOnTaskHold(k); });
         m_taskActions[static_cast<size_t>(k)] = a;
     }
     for (int i = 0; i < 6; ++i) {
-        auto* lamp = new QPushButton(i < 3 ? QStringLiteral("--") : QStringLiteral("ServoOff"), this);
+        // The servo lamps' texts are set with the other texts.
+        auto* lamp = new QPushButton(i < 3 ? prjonline::fnAlarmLamp(0).text : QString(), this);
         lamp->setObjectName(fnLampName(i));
         lamp->setFlat(true);
         lamp->setAutoFillBackground(true);
@@ -279,6 +275,7 @@ CDockProject::CDockProject(IAppHost& app, QWidget* parent) : QWidget(parent), m_
         connect(lamp, &QPushButton::clicked, this, [this, i] { _fnOnLamp(i); });
         m_lamps[static_cast<size_t>(i)] = lamp;
     }
+    _fnSetTexts();
 
     connect(&m_model, &CProjectTreeModel::expandRequested, this, [this](const QModelIndex& i, bool bExpand, bool bAll) {
         if (!i.isValid())
@@ -375,8 +372,26 @@ void CDockProject::resizeEvent(QResizeEvent* event) {
 void CDockProject::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // The captions come from the string table of the language now chosen.
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         fnRebuildTree();
+        _fnSetTexts();
+        // The online rows' texts again, once they show a reading.
+        if (!m_slots[0]->text().isEmpty())
+            fnUpdateTaskTags();
+    }
+}
+
+void CDockProject::_fnSetTexts() {
+    static const struct {
+        int textId;
+        const char* text;
+    } kLabels[3] = {{62019, "Slot:"}, {62020, "Task:"}, {62021, "Axis:"}};
+    for (int i = 0; i < 3; ++i)
+        m_labels[static_cast<size_t>(i)]->setText(fnUiString(kLabels[i].textId, kLabels[i].text));
+    for (int k = 0; k < 5; ++k)
+        m_taskActions[static_cast<size_t>(k)]->setText(prjonline::fnTaskTip(k));
+    for (int a = 0; a < 3; ++a)
+        m_lamps[static_cast<size_t>(3 + a)]->setText(prjonline::fnServoLamp(m_servoShown[static_cast<size_t>(a)]).text);
 }
 
 void CDockProject::_fnApplyExpansion(const QModelIndex& parent) {
@@ -450,7 +465,8 @@ void CDockProject::fnUpdateAxisLamps() {
     };
     for (int a = 0; a < axes && a < 3; ++a) {
         show(m_lamps[static_cast<size_t>(a)], prjonline::fnAlarmLamp(s->m_alarm[static_cast<size_t>(a)]));
-        show(m_lamps[static_cast<size_t>(3 + a)], prjonline::fnServoLamp(s->m_servoOn[static_cast<size_t>(a)]));
+        m_servoShown[static_cast<size_t>(a)] = s->m_servoOn[static_cast<size_t>(a)];
+        show(m_lamps[static_cast<size_t>(3 + a)], prjonline::fnServoLamp(m_servoShown[static_cast<size_t>(a)]));
     }
 }
 
@@ -491,7 +507,7 @@ void CDockProject::_fnOnTaskHold(int task) {
         // A task stopped on an error says which before the question.
         if (status != 0)
             bHold = fnGetUiServices()->fnAskYesNo(
-                fnGetPlcErrorText(static_cast<std::uint16_t>(status & 0xFFFF)) + QStringLiteral("\nHold the Task?"),
+                fnGetPlcErrorText(static_cast<std::uint16_t>(status & 0xFFFF)) + u'\n' + fnUiString(62063, "Hold the Task?"),
                 true);
         if (bHold ? pCmd->fnHoldTask(task) : pCmd->fnReleaseTask(task))
             s->m_taskHeld[static_cast<size_t>(task)] = bHold && s->m_taskRunning[static_cast<size_t>(task)];

@@ -78,6 +78,8 @@ protected:
 
 private:
     void _fnLayout();
+    // The labels, the task buttons' tips and the servo lamps in the language now chosen.
+    void _fnSetTexts();
     void _fnApplyExpansion(const QModelIndex& parent);
     void _fnOnTaskHold(int task);
     void _fnOnLamp(int lamp);
@@ -99,6 +101,8 @@ private:
     QToolBar* m_pTaskBar = nullptr;
     std::array<QAction*, 5> m_taskActions{};
     std::array<QPushButton*, 6> m_lamps{};
+    // The servo state each servo lamp shows (off until the first reading).
+    std::array<bool, 3> m_servoShown{};
     QTimer* m_pStateTimer = nullptr;
     bool m_bWasMonitoring = false;
 };

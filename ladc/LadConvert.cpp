@@ -1,4 +1,5 @@
 #include "ladc/LadConvert.h"
+#include "foundation/UiText.h"
 
 #include "assembler/InstSetTable.h"
 #include "assembler/MsmText.h"
@@ -142,13 +143,13 @@ bool fnCheckCells(CLadder& ladder, CLadcServices* pServices) {
             }
             cell[0] = static_cast<uint8_t>((cell[0] & 0xF0) | 0x01);
             ok = false;
-            const QString where = QStringLiteral("[列:%1,行:%2]").arg(row).arg(c + 1);
+            const QString where = fnUiString(62076, "[列:%1,行:%2]").arg(row).arg(c + 1);
             if (result == TYPE)
-                out->fnAddLine(QStringLiteral("Type error:") + where, false);
+                out->fnAddLine(fnUiString(62073, "Type error:") + where, false);
             else if (result == MACRO)
-                out->fnAddLine(QStringLiteral("Macro Name is not existed:") + where, false);
+                out->fnAddLine(fnUiString(62074, "Macro Name is not existed:") + where, false);
             else
-                out->fnAddLine(subject + QStringLiteral(" is not existed:") + where, false);
+                out->fnAddLine(subject + u' ' + fnUiString(62075, "is not existed:") + where, false);
             out->fnSetLastLineLink(pou, row);
         }
     }
@@ -163,7 +164,7 @@ bool fnConvertToMSM(CLadder& ladder, bool bClearOnSuccess, CLadcServices* pServi
         return false;
     svc.fnSetOwner(pou);
     CLadMsmCompile compiler(&svc);
-    fnGetZqMPOutput()->fnAddLine(QStringLiteral("Convert [%1] to MSM...").arg(pou->fnGetName()), false);
+    fnGetZqMPOutput()->fnAddLine(fnUiString(62072, "Convert [%1] to MSM...").arg(pou->fnGetName()), false);
     ladder.fnSetApiDataSize(0);
     ladder.fnSetUsesCalls(false);
 

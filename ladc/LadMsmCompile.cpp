@@ -1,4 +1,5 @@
 #include "ladc/LadMsmCompile.h"
+#include "foundation/UiText.h"
 
 #include "assembler/MsmText.h"
 #include "assembler/ZqMPServices.h"
@@ -182,13 +183,13 @@ void CLadMsmCompile::fnReport(bool bMessageBox) {
     int row = m_nFirstRow;
     if (m_bSingleRowError) {
         row = m_nErrorRow;
-        out->fnAddLine(QStringLiteral("錯誤位址: 列 %1").arg(row), false);
+        out->fnAddLine(fnUiString(62080, "錯誤位址: 列 %1").arg(row), false);
     } else {
-        out->fnAddLine(QStringLiteral("錯誤位址: 列 %1 ~ %2").arg(m_nFirstRow).arg(m_nEndRow - 1), false);
+        out->fnAddLine(fnUiString(62081, "錯誤位址: 列 %1 ~ %2").arg(m_nFirstRow).arg(m_nEndRow - 1), false);
     }
     out->fnSetLastLineLink(m_pPou, row);
     if (bMessageBox && !m_pServices->fnIsBatchBuild())
-        fnGetUiServices()->fnMessageBox(QStringLiteral("程式編譯失敗!"));
+        fnGetUiServices()->fnMessageBox(fnUiString(62082, "程式編譯失敗!"));
 }
 
 bool CLadMsmCompile::fnCompileNetworks() {

@@ -1,4 +1,5 @@
 #include "ladc/LadToIL.h"
+#include "foundation/UiText.h"
 
 #include "assembler/InstSetTable.h"
 #include "ladder/Ladder.h"
@@ -282,7 +283,7 @@ bool CConverter::parallelBlock(int idx, Block& out) {
         if (noBranch) {
             for (int c = s; c < e; ++c) {
                 if (isElementKind(m_n.kind(x, c))) {
-                    m_ctx.messageBoxes << QStringLiteral("錯誤位址:[列:%1, 行:%2]").arg(absRow(x, c)).arg(absCol(x, c) + 1);
+                    m_ctx.messageBoxes << fnUiString(62077, "錯誤位址:[列:%1, 行:%2]").arg(absRow(x, c)).arg(absCol(x, c) + 1);
                     return fail(QStringLiteral("element on a row that is no branch"));
                 }
             }
@@ -294,7 +295,7 @@ bool CConverter::parallelBlock(int idx, Block& out) {
         if (!walkRow(x, s, e, false, -1, items, consumed, 0))
             return false;
         if (items.empty()) {
-            m_ctx.messageBoxes << QStringLiteral("區塊分支只含空元素:[列:%1, 行:%2]").arg(absRow(x, s)).arg(absCol(x, s) + 1);
+            m_ctx.messageBoxes << fnUiString(62078, "區塊分支只含空元素:[列:%1, 行:%2]").arg(absRow(x, s)).arg(absCol(x, s) + 1);
             return fail(QStringLiteral("branch without elements"));
         }
         out.lists.push_back(std::move(items));
@@ -768,11 +769,11 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
                 if (res == ILadcServices::API_FAILED)
                     return failWith(QStringLiteral("library call %1:%2 fails").arg(lib, api));
                 if (res == ILadcServices::API_MISSING) {
-                    ctx.outputLines << QStringLiteral("API:%1:%2 is not existed!\n").arg(lib, api);
+                    ctx.outputLines << fnUiString(62083, "API:%1:%2 is not existed!").arg(lib, api) + u'\n';
                     apiFailed = true;
                 } else {
                     if (res == ILadcServices::API_BAD_ARGS) {
-                        ctx.outputLines << QStringLiteral("Ladder呼叫API:%1:%2 參數個數不正確!\n").arg(lib, api);
+                        ctx.outputLines << fnUiString(62079, "Ladder呼叫API:%1:%2 參數個數不正確!").arg(lib, api) + u'\n';
                         apiFailed = true;
                     }
                     box.pPou = call.pPou;

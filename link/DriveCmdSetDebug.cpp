@@ -1,6 +1,7 @@
 // Task-debug objects (0x62 to 0x6A): task control masks, scan times, task records and stacks,
 // registers, the breakpoint, the run state and object versions.
 #include "link/DriveCmdSet.h"
+#include "foundation/UiText.h"
 
 #include "foundation/UtilFunc.h"
 
@@ -89,7 +90,7 @@ bool CDriveCmdSet::fnWriteCpuRegText(int task, const QString& text, bool bAsReal
             ++i;
         }
         if (i == 2)
-            _fnThrowText(upper + QStringLiteral(" Not a Correct  Hex Value!"));
+            _fnThrowText(upper + u' ' + fnUiString(62050, "Not a Correct  Hex Value!"));
         w[0] = static_cast<std::uint16_t>(value & 0xFFFF);
         w[1] = static_cast<std::uint16_t>(value >> 16);
     } else {

@@ -73,11 +73,15 @@ QString CCpuRegModel::fnFormat(int reg, const CpuRegBlock& b) const {
     case CPU_ST:
         return bFlag ? fnStLetters(w, b[13]) : QString::asprintf("0x%04hX", w);
     case CPU_FLAG:
-        return bFlag ? QString::fromLatin1((w & 1) ? "Run " : "Stp ") + QString::fromLatin1((w & 0x10) ? "F " : "L ")
-                     : QString::asprintf("0x%04hX", w);
+        if (!bFlag)
+            return QString::asprintf("0x%04hX", w);
+        return ((w & 1) ? fnUiString(62054, "Run") : fnUiString(62055, "Stp")) + u' ' +
+               QString::fromLatin1((w & 0x10) ? "F " : "L ");
     case CPU_SW:
-        return bFlag ? QString::fromLatin1((w & 1) ? "End " : " ") + QString::fromLatin1((w & 4) ? "Hld " : " ")
-                     : QString::asprintf("0x%04hX", w);
+        if (!bFlag)
+            return QString::asprintf("0x%04hX", w);
+        return ((w & 1) ? fnUiString(62056, "End") + u' ' : QStringLiteral(" ")) +
+               ((w & 4) ? fnUiString(62057, "Hld") + u' ' : QStringLiteral(" "));
     default:
         break;
     }
@@ -136,7 +140,7 @@ bool CCpuRegModel::stFnParseValue(const QString& text, int words, std::uint32_t&
         while (n < digits.size() && std::isxdigit(static_cast<unsigned char>(digits[n].toLatin1())))
             ++n;
         if (n == 0) {
-            error = text + QStringLiteral(" Not a Correct  Hex Value!");
+            error = text + u' ' + fnUiString(62050, "Not a Correct  Hex Value!");
             return false;
         }
         const std::uint64_t v = digits.left(n).toULongLong(nullptr, 16);

@@ -62,7 +62,7 @@ public:
     void fnRenewTexts(const CpuRegBlock& block);
 
     // An edited value: "0X..." read as hexadecimal (one or two words), else decimal. A bad
-    // hexadecimal text gives false with the text followed by " Not a Correct  Hex Value!".
+    // hexadecimal text gives false with the text followed by the table's "Not a Correct  Hex Value!".
     static bool stFnParseValue(const QString& text, int words, std::uint32_t& value, QString& error);
 
 private:

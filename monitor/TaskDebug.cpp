@@ -59,7 +59,11 @@ void ITaskDebugHost::fnMessage(const QString& text) {
 }
 
 QString CTaskDebug::stFnTaskNotRun(int task) {
-    return QString::asprintf("Task %d Not Run!", task);
+    return fnUiString(62061, "Task %1 Not Run!").arg(task);
+}
+
+QString CTaskDebug::stFnCompileFirst() {
+    return fnUiString(62064, "Please compile the project!");
 }
 
 CDeviceBase* CTaskDebug::stFnDevice() {

@@ -32,7 +32,7 @@ public:
 
     // The texts of the PC search.
     static QString stFnNotMatched() { return QStringLiteral("Program is not match?"); }
-    static QString stFnCompileFirst() { return QStringLiteral("Please compile the project!"); }
+    static QString stFnCompileFirst();
     // "Task %d Not Run!"
     static QString stFnTaskNotRun(int task);
 

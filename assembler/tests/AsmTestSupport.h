@@ -79,10 +79,11 @@ public:
             out << l.text;
         return out;
     }
+    // The error lines: those linked to the line they name, in any language.
     QStringList fnErrors() const {
         QStringList out;
         for (const Line& l : m_lines)
-            if (l.text.startsWith(QLatin1String("Error")))
+            if (l.linked)
                 out << l.text;
         return out;
     }

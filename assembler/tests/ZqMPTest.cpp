@@ -2,6 +2,7 @@
 
 #include "assembler/MsmText.h"
 #include "foundation/UtilFunc.h"
+#include "foundation/tests/RecordingUi.h"
 
 #include <cstring>
 
@@ -182,6 +183,34 @@ TEST_F(Assembler, RefusedOperandsReportTheirTexts) {
         ASSERT_FALSE(errors.isEmpty()) << c.line;
         EXPECT_EQ(errors[0], QString::fromLatin1(c.error)) << c.line;
     }
+}
+
+// The lines the user reads of an assembly, its operand errors after the operand they name, are the
+// language tables' texts.
+TEST_F(Assembler, OperandValueErrorsComeFromTheLanguageTables) {
+    CNumberedUi ui;
+    IUiServices* prev = fnSetUiServices(&ui);
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        // A number that only a floating-point reading takes, without a point.
+        {" CONW 0x1p3", "<62067> 0x1p3 <62051>"},
+        {" VARW NOWHERE", "<62067> NOWHERE <62053>"},
+        {" IND *R6", "<62067> *R6 <62053>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(fnAssemble({QString::fromLatin1(c.line)})) << c.line;
+        const QStringList errors = m_out.fnErrors();
+        ASSERT_FALSE(errors.isEmpty()) << c.line;
+        EXPECT_EQ(errors[0], QString::fromLatin1(c.error)) << c.line << errors[0].toStdString();
+        EXPECT_EQ(m_out.fnTexts().first(), QStringLiteral("<62065>MAIN"));
+        EXPECT_TRUE(fnLastLine().startsWith(QStringLiteral("  <62068>"))) << fnLastLine().toStdString();
+    }
+    // A program without errors ends with the tables' words too.
+    ASSERT_TRUE(fnAssemble({QStringLiteral(" CONW 1")}));
+    EXPECT_EQ(fnLastLine(), QStringLiteral("<62066>"));
+    fnSetUiServices(prev);
 }
 
 TEST_F(Assembler, VariableHidesRegisterOfTheSameName) {

@@ -3734,5 +3734,141 @@ I used too often or twice</translation>
         <source>off </source>
         <translation>off </translation>
     </message>
+    <message id="62050">
+        <source>Not a Correct  Hex Value!</source>
+        <translation>Not a Correct  Hex Value!</translation>
+    </message>
+    <message id="62051">
+        <source>Not a Correct Value !</source>
+        <translation>Not a Correct Value !</translation>
+    </message>
+    <message id="62052">
+        <source>Not a Correct Float Value !</source>
+        <translation>Not a Correct Float Value !</translation>
+    </message>
+    <message id="62053">
+        <source>Not Defined or Not Allowed !</source>
+        <translation>Not Defined or Not Allowed !</translation>
+    </message>
+    <message id="62054">
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message id="62055">
+        <source>Stp</source>
+        <translation>Stp</translation>
+    </message>
+    <message id="62056">
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message id="62057">
+        <source>Hld</source>
+        <translation>Hld</translation>
+    </message>
+    <message id="62058">
+        <source>ServoOn</source>
+        <translation>ServoOn</translation>
+    </message>
+    <message id="62059">
+        <source>ServoOff</source>
+        <translation>ServoOff</translation>
+    </message>
+    <message id="62060">
+        <source>Task</source>
+        <translation>Task</translation>
+    </message>
+    <message id="62061">
+        <source>Task %1 Not Run!</source>
+        <translation>Task %1 Not Run!</translation>
+    </message>
+    <message id="62062">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="62063">
+        <source>Hold the Task?</source>
+        <translation>Hold the Task?</translation>
+    </message>
+    <message id="62064">
+        <source>Please compile the project!</source>
+        <translation>Please compile the project!</translation>
+    </message>
+    <message id="62065">
+        <source>Compiling...</source>
+        <translation>Compiling...</translation>
+    </message>
+    <message id="62066">
+        <source>Compile OK , No Errors Found !</source>
+        <translation>Compile OK , No Errors Found !</translation>
+    </message>
+    <message id="62067">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="62068">
+        <source>%1 Errors Found:%2</source>
+        <translation>%1 Errors Found:%2</translation>
+    </message>
+    <message id="62069">
+        <source>Failed !</source>
+        <translation>Failed !</translation>
+    </message>
+    <message id="62070">
+        <source>Fail</source>
+        <translation>Fail</translation>
+    </message>
+    <message id="62071">
+        <source>Program too long: %1 lines, at most %2 lines allowed !</source>
+        <translation>Program too long: %1 lines, at most %2 lines allowed !</translation>
+    </message>
+    <message id="62072">
+        <source>Convert [%1] to MSM...</source>
+        <translation>Convert [%1] to MSM...</translation>
+    </message>
+    <message id="62073">
+        <source>Type error:</source>
+        <translation>Type error:</translation>
+    </message>
+    <message id="62074">
+        <source>Macro Name is not existed:</source>
+        <translation>Macro Name is not existed:</translation>
+    </message>
+    <message id="62075">
+        <source>is not existed:</source>
+        <translation>is not existed:</translation>
+    </message>
+    <message id="62076">
+        <source>[Row:%1,Col:%2]</source>
+        <translation>[Row:%1,Col:%2]</translation>
+    </message>
+    <message id="62077">
+        <source>Address error:[Row:%1, Col:%2]</source>
+        <translation>Address error:[Row:%1, Col:%2]</translation>
+    </message>
+    <message id="62078">
+        <source>A block branch holds only empty elements:[Row:%1, Col:%2]</source>
+        <translation>A block branch holds only empty elements:[Row:%1, Col:%2]</translation>
+    </message>
+    <message id="62079">
+        <source>Ladder calls API:%1:%2 with a wrong number of parameters!</source>
+        <translation>Ladder calls API:%1:%2 with a wrong number of parameters!</translation>
+    </message>
+    <message id="62080">
+        <source>Address error: row %1</source>
+        <translation>Address error: row %1</translation>
+    </message>
+    <message id="62081">
+        <source>Address error: rows %1 ~ %2</source>
+        <translation>Address error: rows %1 ~ %2</translation>
+    </message>
+    <message id="62082">
+        <source>Program compilation failed!</source>
+        <translation>Program compilation failed!</translation>
+    </message>
+    <message id="62083">
+        <source>API:%1:%2 is not existed!</source>
+        <translation>API:%1:%2 is not existed!</translation>
+    </message>
 </context>
 </TS>

@@ -3734,5 +3734,141 @@ I 使用超过或重复</translation>
         <source>off </source>
         <translation>关  </translation>
     </message>
+    <message id="62050">
+        <source>Not a Correct  Hex Value!</source>
+        <translation>不是正确的十六进制数值!</translation>
+    </message>
+    <message id="62051">
+        <source>Not a Correct Value !</source>
+        <translation>不是正确的数值 !</translation>
+    </message>
+    <message id="62052">
+        <source>Not a Correct Float Value !</source>
+        <translation>不是正确的浮点数值 !</translation>
+    </message>
+    <message id="62053">
+        <source>Not Defined or Not Allowed !</source>
+        <translation>未定义或不允许 !</translation>
+    </message>
+    <message id="62054">
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message id="62055">
+        <source>Stp</source>
+        <translation>Stp</translation>
+    </message>
+    <message id="62056">
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message id="62057">
+        <source>Hld</source>
+        <translation>Hld</translation>
+    </message>
+    <message id="62058">
+        <source>ServoOn</source>
+        <translation>ServoOn</translation>
+    </message>
+    <message id="62059">
+        <source>ServoOff</source>
+        <translation>ServoOff</translation>
+    </message>
+    <message id="62060">
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message id="62061">
+        <source>Task %1 Not Run!</source>
+        <translation>任务 %1 未运行!</translation>
+    </message>
+    <message id="62062">
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message id="62063">
+        <source>Hold the Task?</source>
+        <translation>暂停此任务?</translation>
+    </message>
+    <message id="62064">
+        <source>Please compile the project!</source>
+        <translation>请先编译项目!</translation>
+    </message>
+    <message id="62065">
+        <source>Compiling...</source>
+        <translation>编译中...</translation>
+    </message>
+    <message id="62066">
+        <source>Compile OK , No Errors Found !</source>
+        <translation>编译成功, 没有发现错误 !</translation>
+    </message>
+    <message id="62067">
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message id="62068">
+        <source>%1 Errors Found:%2</source>
+        <translation>发现 %1 个错误:%2</translation>
+    </message>
+    <message id="62069">
+        <source>Failed !</source>
+        <translation>失败 !</translation>
+    </message>
+    <message id="62070">
+        <source>Fail</source>
+        <translation>失败</translation>
+    </message>
+    <message id="62071">
+        <source>Program too long: %1 lines, at most %2 lines allowed !</source>
+        <translation>程序太长: %1 行, 最多允许 %2 行 !</translation>
+    </message>
+    <message id="62072">
+        <source>Convert [%1] to MSM...</source>
+        <translation>转换 [%1] 为 MSM...</translation>
+    </message>
+    <message id="62073">
+        <source>Type error:</source>
+        <translation>类型错误:</translation>
+    </message>
+    <message id="62074">
+        <source>Macro Name is not existed:</source>
+        <translation>宏名称不存在:</translation>
+    </message>
+    <message id="62075">
+        <source>is not existed:</source>
+        <translation>不存在:</translation>
+    </message>
+    <message id="62076">
+        <source>[Row:%1,Col:%2]</source>
+        <translation>[行:%1,列:%2]</translation>
+    </message>
+    <message id="62077">
+        <source>Address error:[Row:%1, Col:%2]</source>
+        <translation>错误地址:[行:%1, 列:%2]</translation>
+    </message>
+    <message id="62078">
+        <source>A block branch holds only empty elements:[Row:%1, Col:%2]</source>
+        <translation>区块分支只含空元素:[行:%1, 列:%2]</translation>
+    </message>
+    <message id="62079">
+        <source>Ladder calls API:%1:%2 with a wrong number of parameters!</source>
+        <translation>Ladder调用API:%1:%2 参数个数不正确!</translation>
+    </message>
+    <message id="62080">
+        <source>Address error: row %1</source>
+        <translation>错误地址: 行 %1</translation>
+    </message>
+    <message id="62081">
+        <source>Address error: rows %1 ~ %2</source>
+        <translation>错误地址: 行 %1 ~ %2</translation>
+    </message>
+    <message id="62082">
+        <source>Program compilation failed!</source>
+        <translation>程序编译失败!</translation>
+    </message>
+    <message id="62083">
+        <source>API:%1:%2 is not existed!</source>
+        <translation>API:%1:%2 不存在!</translation>
+    </message>
 </context>
 </TS>

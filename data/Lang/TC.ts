@@ -3734,5 +3734,141 @@ I 使用超過或重複</translation>
         <source>off </source>
         <translation>關  </translation>
     </message>
+    <message id="62050">
+        <source>Not a Correct  Hex Value!</source>
+        <translation>不是正確的十六進位數值!</translation>
+    </message>
+    <message id="62051">
+        <source>Not a Correct Value !</source>
+        <translation>不是正確的數值 !</translation>
+    </message>
+    <message id="62052">
+        <source>Not a Correct Float Value !</source>
+        <translation>不是正確的浮點數值 !</translation>
+    </message>
+    <message id="62053">
+        <source>Not Defined or Not Allowed !</source>
+        <translation>未定義或不允許 !</translation>
+    </message>
+    <message id="62054">
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message id="62055">
+        <source>Stp</source>
+        <translation>Stp</translation>
+    </message>
+    <message id="62056">
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message id="62057">
+        <source>Hld</source>
+        <translation>Hld</translation>
+    </message>
+    <message id="62058">
+        <source>ServoOn</source>
+        <translation>ServoOn</translation>
+    </message>
+    <message id="62059">
+        <source>ServoOff</source>
+        <translation>ServoOff</translation>
+    </message>
+    <message id="62060">
+        <source>Task</source>
+        <translation>工作</translation>
+    </message>
+    <message id="62061">
+        <source>Task %1 Not Run!</source>
+        <translation>工作 %1 未執行!</translation>
+    </message>
+    <message id="62062">
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message id="62063">
+        <source>Hold the Task?</source>
+        <translation>暫停此工作?</translation>
+    </message>
+    <message id="62064">
+        <source>Please compile the project!</source>
+        <translation>請先編譯專案!</translation>
+    </message>
+    <message id="62065">
+        <source>Compiling...</source>
+        <translation>編譯中...</translation>
+    </message>
+    <message id="62066">
+        <source>Compile OK , No Errors Found !</source>
+        <translation>編譯成功, 沒有發現錯誤 !</translation>
+    </message>
+    <message id="62067">
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message id="62068">
+        <source>%1 Errors Found:%2</source>
+        <translation>發現 %1 個錯誤:%2</translation>
+    </message>
+    <message id="62069">
+        <source>Failed !</source>
+        <translation>失敗 !</translation>
+    </message>
+    <message id="62070">
+        <source>Fail</source>
+        <translation>失敗</translation>
+    </message>
+    <message id="62071">
+        <source>Program too long: %1 lines, at most %2 lines allowed !</source>
+        <translation>程式太長: %1 行, 最多允許 %2 行 !</translation>
+    </message>
+    <message id="62072">
+        <source>Convert [%1] to MSM...</source>
+        <translation>轉換 [%1] 為 MSM...</translation>
+    </message>
+    <message id="62073">
+        <source>Type error:</source>
+        <translation>類型錯誤:</translation>
+    </message>
+    <message id="62074">
+        <source>Macro Name is not existed:</source>
+        <translation>巨集名稱不存在:</translation>
+    </message>
+    <message id="62075">
+        <source>is not existed:</source>
+        <translation>不存在:</translation>
+    </message>
+    <message id="62076">
+        <source>[Row:%1,Col:%2]</source>
+        <translation>[列:%1,行:%2]</translation>
+    </message>
+    <message id="62077">
+        <source>Address error:[Row:%1, Col:%2]</source>
+        <translation>錯誤位址:[列:%1, 行:%2]</translation>
+    </message>
+    <message id="62078">
+        <source>A block branch holds only empty elements:[Row:%1, Col:%2]</source>
+        <translation>區塊分支只含空元素:[列:%1, 行:%2]</translation>
+    </message>
+    <message id="62079">
+        <source>Ladder calls API:%1:%2 with a wrong number of parameters!</source>
+        <translation>Ladder呼叫API:%1:%2 參數個數不正確!</translation>
+    </message>
+    <message id="62080">
+        <source>Address error: row %1</source>
+        <translation>錯誤位址: 列 %1</translation>
+    </message>
+    <message id="62081">
+        <source>Address error: rows %1 ~ %2</source>
+        <translation>錯誤位址: 列 %1 ~ %2</translation>
+    </message>
+    <message id="62082">
+        <source>Program compilation failed!</source>
+        <translation>程式編譯失敗!</translation>
+    </message>
+    <message id="62083">
+        <source>API:%1:%2 is not existed!</source>
+        <translation>API:%1:%2 不存在!</translation>
+    </message>
 </context>
 </TS>

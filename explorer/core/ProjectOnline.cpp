@@ -1,5 +1,7 @@
 #include "explorer/core/ProjectOnline.h"
 
+#include "foundation/UiText.h"
+
 namespace prjonline {
 
 namespace {
@@ -21,11 +23,11 @@ QString fnSlotText(int slotTask, int runningTask) {
         return QStringLiteral(" >>");
     QString text = fnTaskTag(slotTask);
     if (text.isEmpty())
-        return QStringLiteral("Error");
+        return fnUiString(62062, "Error");
     if (runningTask != slotTask) {
         const QString second = fnTaskTag(runningTask);
         if (second.isEmpty())
-            return QStringLiteral("Error");
+            return fnUiString(62062, "Error");
         text += QLatin1Char(',') + second;
     }
     return text;
@@ -39,12 +41,16 @@ stLamp fnAlarmLamp(int code) {
 
 stLamp fnServoLamp(bool bOn) {
     if (bOn)
-        return {QStringLiteral("ServoOn"), kAlarmFore, kAlarmBack};
-    return {QStringLiteral("ServoOff"), kIdleFore, kIdleBack};
+        return {fnUiString(62058, "ServoOn"), kAlarmFore, kAlarmBack};
+    return {fnUiString(62059, "ServoOff"), kIdleFore, kIdleBack};
 }
 
 int fnAxisCount(int series) {
     return series == 6 ? 3 : 1;
+}
+
+QString fnTaskTip(int task) {
+    return fnUiString(62060, "Task") + QString::number(task);
 }
 
 QString fnScanSuffix(std::uint16_t cur, std::uint16_t max) {

@@ -28,6 +28,9 @@ stLamp fnServoLamp(bool bOn);
 // The number of axes of a drive by its series code (3 for series 6, else 1).
 int fnAxisCount(int series);
 
+// The tip of task k's hold button.
+QString fnTaskTip(int task);
+
 // A task caption's times while monitoring: counts of 20 microseconds in milliseconds.
 QString fnScanSuffix(std::uint16_t cur, std::uint16_t max);
 

@@ -12,6 +12,7 @@
 #include "explorer/ExplorerDialogs.h"
 #include "foundation/Clock.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "link/DriveCmdSet.h"
 #include "link/TwxNetMgr.h"
 #include "link/tests/TwxNetRequests.h"
@@ -193,7 +194,7 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
         pane.fnGetTaskButton(1)->trigger();
         EXPECT_EQ(script.fnPending(), 0);
         ASSERT_EQ(script.m_messages.size(), 1);
-        EXPECT_EQ(script.m_messages[0], fnGetPlcErrorText(0x0101) + QStringLiteral("\nHold the Task?"));
+        EXPECT_EQ(script.m_messages[0], fnGetPlcErrorText(0x0101) + u'\n' + fnUiString(62063, "Hold the Task?"));
         EXPECT_TRUE(script.m_messages[0].startsWith(QStringLiteral("(0x0101)")));
         EXPECT_GT(script.m_messages[0].indexOf(QLatin1Char('\n')), 8) << "the text of the code follows its number";
     }

@@ -17,3 +17,10 @@ public:
     }
     QStringList m_messages;
 };
+
+// A string table that answers every id with "<id>": a test sees which of the texts it reads came
+// from the language tables (and by which id) and which were built into the code.
+class CNumberedUi : public CRecordingUi {
+public:
+    QString fnLoadString(int id) override { return QStringLiteral("<%1>").arg(id); }
+};

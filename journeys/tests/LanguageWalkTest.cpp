@@ -450,9 +450,8 @@ TEST_F(LanguageWalk, EveryWindowOfTheEditorShowsOneLanguage) {
     fnWalkAllLanguages(false);
 }
 
-// Not yet passing: panes whose contents are built once (the library panes' captions, the CPU
-// register pane's task list) keep the language they were built in, and the toolbar customising
-// dialog, the insert/overwrite status pane and the link settings' port line are still English.
+// A Chinese interface leaves no English word that the tables translate elsewhere, in the panes
+// built at start as in the windows opened later.
 TEST_F(LanguageWalk, ChineseInterfacesLeaveNoEnglishWordTheTablesTranslate) {
     fnWalkAllLanguages(true);
 }

@@ -4,6 +4,8 @@
 #include "ladc/LadToIL.h"
 #include "ladc/tests/LadText.h"
 
+#include "foundation/tests/RecordingUi.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +101,21 @@ TEST(LadBoxes, MissingOrMiscalledApiFinishesWithTheFailedFlag) {
         EXPECT_TRUE(c.failed);
         EXPECT_EQ(c.ctx.outputLines, QStringList{QString::fromUtf8(k.line)});
     }
+}
+
+TEST(LadBoxes, TheMissingOrMiscalledApiLineIsTheLanguageTablesText) {
+    CNumberedUi ui;
+    IUiServices* prev = fnSetUiServices(&ui);
+    for (int result : {int(ILadcServices::API_MISSING), int(ILadcServices::API_BAD_ARGS)}) {
+        auto lad = fnMakeLadder(QStringLiteral("X0.0 [API:1"));
+        FakeServices svc;
+        svc.apiResult = result;
+        Converted c = fnConvert(*lad, svc);
+        ASSERT_TRUE(c.lines);
+        EXPECT_EQ(c.ctx.outputLines,
+                  QStringList{result == ILadcServices::API_MISSING ? QStringLiteral("<62083>\n") : QStringLiteral("<62079>\n")});
+    }
+    fnSetUiServices(prev);
 }
 
 TEST(LadBoxes, ApiCallCarriesItsLinesAndStackSize) {

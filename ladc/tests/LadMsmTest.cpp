@@ -7,6 +7,7 @@
 #include "foundation/CoreContext.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UiServices.h"
+#include "foundation/tests/RecordingUi.h"
 #include "ladc/LadConvert.h"
 #include "ladc/LadMsmCompile.h"
 #include "ladc/LadServices.h"
@@ -341,6 +342,29 @@ TEST_F(LadMsmTest, PreCheckOfApiArguments) {
             EXPECT_EQ(m_out.m_lines, QStringList{QStringLiteral("Type error:[列:0,行:2]")});
         }
     }
+}
+
+// What the conversion tells the user, on the output pane and in its message box, is the
+// language tables' text.
+TEST_F(LadMsmTest, ConversionReportsComeFromTheLanguageTables) {
+    CNumberedUi ui;
+    fnSetUiServices(&ui);
+    const int macro = addText(QStringLiteral("NOPE"));
+    m_pApiMap->m_calls[7] = {QStringLiteral("LIB"), QStringLiteral("GONE"), 0, {}, {}, {}};
+    fill(QStringLiteral("X0.1 DH3.0 (Y0.0)\nX0.3 [MACRO:%1\nX0.4 . [API:7").arg(macro));
+    EXPECT_FALSE(fnConvertToMSM(lad(), false));
+    EXPECT_EQ(m_out.m_lines, (QStringList{QStringLiteral("<62072>"), QStringLiteral("<62073><62076>"),
+                                          QStringLiteral("<62074><62076>"),
+                                          QStringLiteral("[MAIN]API:LIB:GONE <62075><62076>")}));
+    // A coil that opens a network.
+    clearGrid();
+    fill(QStringLiteral("X0.0 (Y0.0)\n(Y0.1)"));
+    m_out.fnClear();
+    EXPECT_FALSE(fnConvertToMSM(lad(), false));
+    ASSERT_FALSE(m_out.m_lines.isEmpty());
+    EXPECT_EQ(m_out.m_lines.last(), QStringLiteral("<62081>"));
+    EXPECT_EQ(ui.m_messages, QStringList{QStringLiteral("<62082>")});
+    fnSetUiServices(&m_boxes);
 }
 
 TEST_F(LadMsmTest, NetworkFailuresNameTheirRows) {

@@ -10,6 +10,7 @@
 #include "foundation/Clock.h"
 #include "foundation/KeySettings.h"
 #include "foundation/MsgException.h"
+#include "foundation/tests/RecordingUi.h"
 #include "model/DevInfo.h"
 
 #include <gtest/gtest.h>
@@ -558,6 +559,14 @@ TEST_F(CmdSetTest, StatusReadsAndTheirTexts) {
         EXPECT_EQ(fnTwxDeviceTypeName(code), "Unknow Device");
     EXPECT_EQ(fnTwxDeviceTypeName(0), "OffLine");
     EXPECT_EQ(fnTwxDeviceTypeName(8), "LWP-XIO3232KQ9");
+}
+
+TEST_F(CmdSetTest, ARefusedRegisterValueSaysWhyInTheLanguageTablesWordsAndSendsNothing) {
+    CNumberedUi ui;
+    IUiServices* prev = fnSetUiServices(&ui);
+    EXPECT_EQ(thrown([&] { cmd.fnWriteCpuRegText(1, QStringLiteral("0xg1"), false); }), "0XG1 <62050>");
+    EXPECT_TRUE(drive.log.isEmpty()) << drive.log.join(u'|').toStdString();
+    fnSetUiServices(prev);
 }
 
 TEST_F(CmdSetTest, ReleaseAllForcedInputsStopsAtTheFirstFailure) {

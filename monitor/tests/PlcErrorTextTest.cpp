@@ -10,12 +10,6 @@
 
 namespace {
 
-// Strings as "<id>" so that the test sees which one was taken.
-class CNumberedStrings : public CRecordingUi {
-public:
-    QString fnLoadString(int id) override { return QStringLiteral("<%1>").arg(id); }
-};
-
 class PlcErrorTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -23,7 +17,7 @@ protected:
         fnSetUiServices(&m_ui);
     }
     void TearDown() override { fnResetCoreContext(); }
-    CNumberedStrings m_ui;
+    CNumberedUi m_ui;
 };
 
 TEST_F(PlcErrorTextTest, CodesOfTheTableAndOthers) {

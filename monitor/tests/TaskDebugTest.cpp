@@ -111,6 +111,35 @@ TEST(CpuRegsTest, EditedValues) {
     }
 }
 
+// The register flags' names, the refused hexadecimal value and the task that does not run are
+// read from the language tables.
+TEST(CpuRegsTest, FlagNamesAndRefusalsComeFromTheLanguageTables) {
+    CNumberedUi ui;
+    IUiServices* prev = fnSetUiServices(&ui);
+    CCpuRegModel m;
+    const struct {
+        int reg;
+        std::uint16_t word;
+        const char* text;
+    } flags[] = {
+        {CPU_FLAG, 0x0011, "<62054> F "},
+        {CPU_FLAG, 0x0000, "<62055> L "},
+        {CPU_SW, 0x0005, "<62056> <62057> "},
+        {CPU_SW, 0x0004, " <62057> "},
+        {CPU_SW, 0x0000, "  "},
+    };
+    for (const auto& c : flags)
+        EXPECT_EQ(m.fnFormat(c.reg, fnBlock({{fnCpuRegDef(c.reg).nWord, c.word}})), QLatin1String(c.text))
+            << fnCpuRegDef(c.reg).name << " " << c.word;
+    std::uint32_t v = 0;
+    QString error;
+    EXPECT_FALSE(CCpuRegModel::stFnParseValue(QStringLiteral("0xZZ"), 1, v, error));
+    EXPECT_EQ(error, QStringLiteral("0xZZ <62050>"));
+    EXPECT_TRUE(CTaskDebug::stFnTaskNotRun(3).startsWith(QStringLiteral("<62061>")));
+    EXPECT_EQ(CTaskDebug::stFnCompileFirst(), QStringLiteral("<62064>"));
+    fnSetUiServices(prev);
+}
+
 // The PC search walks from the cursor towards the PC's offset; the records run 0 to 20,479.
 TEST(TaskDebugSearchTest, PcToLine) {
     // Lines 10, 11 and 13 produced code at 0, 2 and 3; the last line holds code 7.

@@ -8,6 +8,7 @@
 #include "project/FunTable.h"
 
 #include "ExplorerTestSupport.h"
+#include "foundation/tests/RecordingUi.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -264,6 +265,21 @@ TEST(ProjectOnlineRows, SlotTextsLampsScanTimesAndTaskButtons) {
         EXPECT_EQ(r.bChecked, b.checked) << b.task << " " << b.status;
         EXPECT_EQ(r.image, b.image) << b.task << " " << b.status;
     }
+}
+
+// The lamps' names, a slot that reads nothing sensible and the task buttons' tips are the
+// language tables' texts.
+TEST(ProjectOnlineRows, LampSlotAndTaskTextsComeFromTheLanguageTables) {
+    CNumberedUi ui;
+    IUiServices* prev = fnSetUiServices(&ui);
+    EXPECT_EQ(prjonline::fnServoLamp(true).text, QStringLiteral("<62058>"));
+    EXPECT_EQ(prjonline::fnServoLamp(false).text, QStringLiteral("<62059>"));
+    EXPECT_EQ(prjonline::fnSlotText(-1, -1), QStringLiteral("<62062>"));
+    EXPECT_EQ(prjonline::fnSlotText(1, 7), QStringLiteral("<62062>"));
+    EXPECT_EQ(prjonline::fnSlotText(4, 0), QStringLiteral("TB,T0"));
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(prjonline::fnTaskTip(k), QStringLiteral("<62060>%1").arg(k));
+    fnSetUiServices(prev);
 }
 
 TEST_F(ProjectTree, ScanTimesWhileMonitoringAndTheProgramSize) {

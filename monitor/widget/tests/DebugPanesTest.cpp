@@ -321,7 +321,8 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
         CModalScript script;
         script.fnAnswer(QMessageBox::Ok);
         pc->setText(1, QStringLiteral("0XZZ"));
-        EXPECT_EQ(script.m_messages, QStringList{fnUiString(61090, "New Value Error: ") + QStringLiteral("PC0XZZ Not a Correct  Hex Value!")});
+        EXPECT_EQ(script.m_messages, QStringList{fnUiString(61090, "New Value Error: ") + QStringLiteral("PC0XZZ ") +
+                                                 fnUiString(62050, "Not a Correct  Hex Value!")});
     }
 
     // The frame's go-to-breakpoint brings the marked line back.
