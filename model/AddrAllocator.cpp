@@ -1,6 +1,7 @@
 #include "model/AddrAllocator.h"
 
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 #include "model/DataType.h"
 #include "model/RelayOper.h"
@@ -72,11 +73,11 @@ bool CAddrAllocator::_fnIsAutoBool(const Var& v) const {
 }
 
 void CAddrAllocator::_fnReportRange(const Var& /*v*/) {
-    fnGetUiServices()->fnMessageBox(QStringLiteral("Address range is error!"));
+    fnGetUiServices()->fnMessageBox(fnUiString(62084, "Address range is error!"));
 }
 
 void CAddrAllocator::_fnReportTooSmall(const Var& v, const QString& prefix) {
-    fnGetUiServices()->fnMessageBox(QStringLiteral("[%1]%2 range is too small!").arg(v.fnGetName(), prefix));
+    fnGetUiServices()->fnMessageBox(fnUiString(62099, "[%1]%2 range is too small!").arg(v.fnGetName(), prefix));
 }
 
 bool CAddrAllocator::fnMarkFixed(CVariableTableBase* pTable) {

@@ -3870,5 +3870,13 @@ I used too often or twice</translation>
         <source>API:%1:%2 is not existed!</source>
         <translation>API:%1:%2 is not existed!</translation>
     </message>
+    <message id="62084">
+        <source>Address range is error!</source>
+        <translation>Address range is error!</translation>
+    </message>
+    <message id="62099">
+        <source>[%1]%2 range is too small!</source>
+        <translation>[%1]%2 range is too small!</translation>
+    </message>
 </context>
 </TS>

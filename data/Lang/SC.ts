@@ -3870,5 +3870,13 @@ I 使用超过或重复</translation>
         <source>API:%1:%2 is not existed!</source>
         <translation>API:%1:%2 不存在!</translation>
     </message>
+    <message id="62084">
+        <source>Address range is error!</source>
+        <translation>地址范围错误!</translation>
+    </message>
+    <message id="62099">
+        <source>[%1]%2 range is too small!</source>
+        <translation>[%1]%2 范围太小!</translation>
+    </message>
 </context>
 </TS>

@@ -3870,5 +3870,13 @@ I 使用超過或重複</translation>
         <source>API:%1:%2 is not existed!</source>
         <translation>API:%1:%2 不存在!</translation>
     </message>
+    <message id="62084">
+        <source>Address range is error!</source>
+        <translation>位址範圍錯誤!</translation>
+    </message>
+    <message id="62099">
+        <source>[%1]%2 range is too small!</source>
+        <translation>[%1]%2 範圍太小!</translation>
+    </message>
 </context>
 </TS>

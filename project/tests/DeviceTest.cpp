@@ -368,28 +368,35 @@ TEST_F(DeviceTest, AllocationFailuresReportAndReturnFalse) {
         const char* fixedAddress;
         const char* autoType;
         const char* message;
+        const char* numbered; // the message under a table that answers each id with "<id>"
     };
     const Case cases[] = {
         // The area is full below the automatic variable.
-        {"ARRAY [256] OF INT", "DV0", "INT", "[v]DV range is too small!"},
-        {"ARRAY [256] OF INT", "DV0", "BOOL", "[v]DV range is too small!"},
+        {"ARRAY [256] OF INT", "DV0", "INT", "[v]DV range is too small!", "<62099>"},
+        {"ARRAY [256] OF INT", "DV0", "BOOL", "[v]DV range is too small!", "<62099>"},
         // The variable is larger than the area.
-        {nullptr, nullptr, "ARRAY [300] OF INT", "[v]DV range is too small!"},
+        {nullptr, nullptr, "ARRAY [300] OF INT", "[v]DV range is too small!", "<62099>"},
         // A fixed address outside its area.
-        {"DINT", "DV255", "INT", "Address range is error!"},
-        {"BOOL", "DV3.40", "INT", "Address range is error!"},
+        {"DINT", "DV255", "INT", "Address range is error!", "<62084>"},
+        {"BOOL", "DV3.40", "INT", "Address range is error!", "<62084>"},
     };
+    CNumberedUi numbered;
     for (const Case& c : cases) {
-        CDeviceBase dev(1);
-        CVariableTableBase t;
-        if (c.fixedType)
-            fnAddFixed(t, QStringLiteral("f"), QString::fromLatin1(c.fixedType),
-                       QString::fromLatin1(c.fixedAddress));
-        fnAddAuto(t, QStringLiteral("v"), QString::fromLatin1(c.autoType));
-        m_ui.m_messages.clear();
-        EXPECT_FALSE(dev.fnAllocateAddresses(&t, nullptr)) << c.autoType;
-        EXPECT_EQ(m_ui.m_messages, QStringList{QString::fromLatin1(c.message)}) << c.autoType;
+        for (CRecordingUi* ui : {&m_ui, static_cast<CRecordingUi*>(&numbered)}) {
+            fnSetUiServices(ui);
+            CDeviceBase dev(1);
+            CVariableTableBase t;
+            if (c.fixedType)
+                fnAddFixed(t, QStringLiteral("f"), QString::fromLatin1(c.fixedType),
+                           QString::fromLatin1(c.fixedAddress));
+            fnAddAuto(t, QStringLiteral("v"), QString::fromLatin1(c.autoType));
+            ui->m_messages.clear();
+            EXPECT_FALSE(dev.fnAllocateAddresses(&t, nullptr)) << c.autoType;
+            EXPECT_EQ(ui->m_messages, QStringList{QString::fromLatin1(ui == &m_ui ? c.message : c.numbered)})
+                << c.autoType;
+        }
     }
+    fnSetUiServices(&m_ui);
 }
 
 // --- default data ------------------------------------------------------------------------------
