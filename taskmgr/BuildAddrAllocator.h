@@ -3,6 +3,7 @@
 #include "taskmgr/TaskMgr.h"
 #include "project/DeviceBase.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "model/AddrAllocator.h"
 #include "model/DataType.h"
 
@@ -26,8 +27,7 @@ protected:
     }
     bool _fnIsAutoBool(const Var& v) const override { return v.strType == QLatin1String("BOOL"); }
     void _fnReportRange(const Var& v) override {
-        fnGetUiServices()->fnMessageBox(
-            QStringLiteral("Address range[%1:%2] is error!").arg(v.fnGetName(), v.strAddress));
+        fnGetUiServices()->fnMessageBox(fnUiString(62600, "Address range[%1:%2] is error!").arg(v.fnGetName(), v.strAddress));
     }
     bool _fnOnFixed(Var& v, int /*nKind*/) override {
         return m_mgr.fnStoreInitValue(v.strAddress, v.strType, v.strInitValue);

@@ -9,6 +9,7 @@
 #include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 #include "pou/ApiMgr.h"
 #include "pou/ClassMgr.h"
@@ -182,7 +183,7 @@ bool CTaskMgrBase::_fnMarkFixedInPouList(CPouList& list) {
             continue; // disabled POUs are not checked
         if (!fnMarkFixedAddresses(p->fnGetVarTable())) {
             if (IZqMPOutput* pOut = fnGetZqMPOutput()) {
-                pOut->fnAddLine(QStringLiteral("Address error!"), false);
+                pOut->fnAddLine(fnUiString(62097, "Address error!"), false);
                 pOut->fnSetLastLineLink(p, 0);
             }
             return false;

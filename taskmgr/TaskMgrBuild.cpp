@@ -12,6 +12,7 @@
 #include "foundation/MsgException.h"
 #include "foundation/OpenProject.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "ladc/LadToIL.h"
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"
@@ -200,11 +201,11 @@ bool CTaskMgrBase::fnBuildProgram() {
 
     // 9 and 10. Addresses; a failure here ends the build at once.
     if (!fnInitAddrMaps()) {
-        fnMessage(QStringLiteral("Allocate Var Address init  fail!"));
+        fnMessage(fnUiString(62095, "Allocate Var Address init  fail!"));
         return false;
     }
     if (!fnAllocVarAddresses()) {
-        fnMessage(QStringLiteral("Allocate Var Addr fail!"));
+        fnMessage(fnUiString(62096, "Allocate Var Addr fail!"));
         return false;
     }
 

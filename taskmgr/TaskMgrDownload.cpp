@@ -15,6 +15,7 @@
 #include "foundation/SafeFile.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 #include "link/DriveCmdSet.h"
 #include "link/ThreadSlot.h"
@@ -227,7 +228,7 @@ bool CTaskMgrBase::fnDownload() {
 
     // A drive that no longer answers is said to have stopped, with the step it went in.
     if (!failure.isEmpty() || !bBurnOk) {
-        const QString step = failure.isEmpty() ? QStringLiteral("Download Fail(P5_02 check error)!") : failure;
+        const QString step = failure.isEmpty() ? fnUiString(62094, "Download Fail(P5_02 check error)!") : failure;
         if (const QString text = fnTransferFailureText(*pCmd, step); text != step)
             failure = text;
     }
@@ -241,12 +242,13 @@ bool CTaskMgrBase::fnDownload() {
         pOut->fnAddLine(record.fnSummary(), false);
     } else if (!bBurnOk) {
         pUi->fnShowProgress(false);
-        _fnShowMessage(QStringLiteral("Download Fail(P5_02 check error)!"));
-        pOut->fnAddLine(QStringLiteral("Download Fail(P5_02 check error)!"), false);
+        const QString unconfirmed = fnUiString(62094, "Download Fail(P5_02 check error)!");
+        _fnShowMessage(unconfirmed);
+        pOut->fnAddLine(unconfirmed, false);
     } else {
         // 22
         pUi->fnResetStepPositions();
-        pOut->fnAddLine(QStringLiteral("Download completely."), false);
+        pOut->fnAddLine(fnUiString(62093, "Download completely."), false);
         pStatus->fnSetProgramMatched(true);
         pUi->fnSetProgress(100, QStringLiteral("Complete!"));
     }

@@ -3878,5 +3878,29 @@ I used too often or twice</translation>
         <source>[%1]%2 range is too small!</source>
         <translation>[%1]%2 range is too small!</translation>
     </message>
+    <message id="62093">
+        <source>Download completely.</source>
+        <translation>Download completely.</translation>
+    </message>
+    <message id="62094">
+        <source>Download Fail(P5_02 check error)!</source>
+        <translation>Download Fail(P5_02 check error)!</translation>
+    </message>
+    <message id="62095">
+        <source>Allocate Var Address init  fail!</source>
+        <translation>Allocate Var Address init  fail!</translation>
+    </message>
+    <message id="62096">
+        <source>Allocate Var Addr fail!</source>
+        <translation>Allocate Var Addr fail!</translation>
+    </message>
+    <message id="62097">
+        <source>Address error!</source>
+        <translation>Address error!</translation>
+    </message>
+    <message id="62600">
+        <source>Address range[%1:%2] is error!</source>
+        <translation>Address range[%1:%2] is error!</translation>
+    </message>
 </context>
 </TS>

@@ -3878,5 +3878,29 @@ I 使用超过或重复</translation>
         <source>[%1]%2 range is too small!</source>
         <translation>[%1]%2 范围太小!</translation>
     </message>
+    <message id="62093">
+        <source>Download completely.</source>
+        <translation>下载完成。</translation>
+    </message>
+    <message id="62094">
+        <source>Download Fail(P5_02 check error)!</source>
+        <translation>下载失败(P5_02 检查错误)!</translation>
+    </message>
+    <message id="62095">
+        <source>Allocate Var Address init  fail!</source>
+        <translation>变量地址分配初始化失败!</translation>
+    </message>
+    <message id="62096">
+        <source>Allocate Var Addr fail!</source>
+        <translation>变量地址分配失败!</translation>
+    </message>
+    <message id="62097">
+        <source>Address error!</source>
+        <translation>地址错误!</translation>
+    </message>
+    <message id="62600">
+        <source>Address range[%1:%2] is error!</source>
+        <translation>地址范围[%1:%2]错误!</translation>
+    </message>
 </context>
 </TS>

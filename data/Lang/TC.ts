@@ -3878,5 +3878,29 @@ I 使用超過或重複</translation>
         <source>[%1]%2 range is too small!</source>
         <translation>[%1]%2 範圍太小!</translation>
     </message>
+    <message id="62093">
+        <source>Download completely.</source>
+        <translation>下載完成。</translation>
+    </message>
+    <message id="62094">
+        <source>Download Fail(P5_02 check error)!</source>
+        <translation>下載失敗(P5_02 檢查錯誤)!</translation>
+    </message>
+    <message id="62095">
+        <source>Allocate Var Address init  fail!</source>
+        <translation>變數位址配置初始化失敗!</translation>
+    </message>
+    <message id="62096">
+        <source>Allocate Var Addr fail!</source>
+        <translation>變數位址配置失敗!</translation>
+    </message>
+    <message id="62097">
+        <source>Address error!</source>
+        <translation>位址錯誤!</translation>
+    </message>
+    <message id="62600">
+        <source>Address range[%1:%2] is error!</source>
+        <translation>位址範圍[%1:%2]錯誤!</translation>
+    </message>
 </context>
 </TS>

@@ -57,6 +57,10 @@ public:
         m_lines.clear();
         m_links.clear();
     }
+    // Numbered: the string table answers each id with "<id>", so a test sees which texts came
+    // from the language tables.
+    QString fnLoadString(int id) override { return m_bNumbered ? QStringLiteral("<%1>").arg(id) : QString(); }
+    bool m_bNumbered = false;
     QStringList m_lines;
     std::map<QString, QString> m_links;
 };
@@ -374,6 +378,25 @@ TEST_F(BuildProgramTest, AFailingSectionEndsTheBuildWithItsText) {
     ASSERT_TRUE(fnBuild()) << m_log;
     EXPECT_FALSE(m_pTm->fnHasBuildError());
     EXPECT_FALSE(m_pProject->fnNeedsCompile());
+}
+
+// A fixed address beyond its area ends the build at the addresses: the variable's message, the
+// program's output line and the build's own message, each in the chosen language.
+TEST_F(BuildProgramTest, AnAddressOutsideItsAreaEndsTheBuildWithTheTablesTexts) {
+    CPOU_BASE* p = fnMsm(*m_pTm, CPOU_BASE::KIND_TASK0, QStringLiteral("Main"), 1);
+    fnVar(*p->fnGetVarTable(), QStringLiteral("far"), QStringLiteral("DINT"), QStringLiteral("DV8191"));
+    for (const bool bNumbered : {false, true}) {
+        SCOPED_TRACE(bNumbered);
+        m_out.m_bNumbered = bNumbered;
+        m_out.m_messages.clear();
+        m_out.fnClear();
+        EXPECT_FALSE(fnBuild());
+        EXPECT_EQ(m_out.m_messages, bNumbered ? QStringList({QStringLiteral("<62600>"), QStringLiteral("<62096>")})
+                                              : QStringList({QStringLiteral("Address range[far:DV8191] is error!"),
+                                                             QStringLiteral("Allocate Var Addr fail!")}));
+        EXPECT_TRUE(m_out.m_lines.contains(bNumbered ? QStringLiteral("<62097>") : QStringLiteral("Address error!")))
+            << m_log;
+    }
 }
 
 TEST_F(BuildProgramTest, AProgramAsLongAsAreaZeroBuildsOneWordMoreDoesNot) {

@@ -241,10 +241,17 @@ TEST_F(DownloadTest, DownloadWritesTheSequenceAndTheDriveHoldsTheBuiltWords) {
         ASSERT_GT(actualDv, 10);
         ASSERT_GT(autoLen, 0);
 
-        ASSERT_TRUE(m_pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('\n')).toStdString();
+        // The second drive's download reads its texts from a table that answers each id with
+        // "<id>": its closing line is the table's.
+        CNumberedUi numbered;
+        CRecordingUi& ui = connector == 3 ? numbered : m_ui;
+        fnSetUiServices(&ui);
+        const bool bDownloaded = m_pTm->fnDownload();
+        fnSetUiServices(&m_ui);
+        ASSERT_TRUE(bDownloaded) << ui.m_messages.join(QLatin1Char('\n')).toStdString();
         const QStringList log = fnMergeBlocks(fnRequestSummary(m_sim.fnLog(QStringLiteral("REQ"))));
-        EXPECT_EQ(m_out.m_lines, QStringList{QStringLiteral("Download completely.")});
-        EXPECT_TRUE(m_ui.m_messages.isEmpty());
+        EXPECT_EQ(m_out.m_lines, QStringList{connector == 3 ? QStringLiteral("<62093>") : QStringLiteral("Download completely.")});
+        EXPECT_TRUE(ui.m_messages.isEmpty());
         EXPECT_FALSE(m_progress.m_bShown);
         EXPECT_EQ(m_progress.m_nRestarts, 1);
         EXPECT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
@@ -323,6 +330,8 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
         QString text;        // the message box
         bool bDriveAnswersAfter;
         const char* lastWritten; // the last item the failure's record names; null: no record shown
+        // Set: the case runs under a table that answers each id with "<id>" and shows this text.
+        const char* numberedText = nullptr;
     };
     const Case cases[] = {
         {"no reply to the MV size", "W fe0e", 0, {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"},
@@ -333,7 +342,8 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
          QStringLiteral("Fail to download Programe content!"), true, "auto-DV 6 words at 2048"},
         {"exception on the debug mode", "W 023c", 0, {"--fault", "exception:4", "--fault-skip", "%1", "--fault-count", "3"},
          QStringLiteral("Set debug mode error!"), true, "code 162 words at 0"},
-        {"burn bit never set", "W 0310", 0, {"--burn-never"}, QStringLiteral("Download Fail(P5_02 check error)!"), true, nullptr},
+        {"burn bit never set", "W 0310", 0, {"--burn-never"}, QStringLiteral("Download Fail(P5_02 check error)!"), true, nullptr,
+         "<62094>"},
         // A drive that goes away is said to have stopped answering, with the step it went in,
         // never the text of a later request that found it gone.
         {"port gone during the code", "B 7@", 3, {"--fault", "vanish", "--fault-skip", "%1"},
@@ -362,9 +372,17 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
         // A burn check that finds no drive gives up after a few reads.
         m_pDev->fnGetCmdSet()->fnSetBurnWait(400, 200);
 
-        EXPECT_FALSE(m_pTm->fnDownload());
-        EXPECT_EQ(m_ui.m_messages, QStringList{c.text});
+        CNumberedUi numbered;
+        CRecordingUi& ui = c.numberedText ? numbered : m_ui;
+        fnSetUiServices(&ui);
+        const bool bDownloaded = m_pTm->fnDownload();
+        fnSetUiServices(&m_ui);
+        EXPECT_FALSE(bDownloaded);
+        const QString text = c.numberedText ? QString::fromLatin1(c.numberedText) : c.text;
+        EXPECT_EQ(ui.m_messages, QStringList{text});
+        EXPECT_TRUE(m_out.m_lines.contains(text));
         EXPECT_FALSE(m_out.m_lines.contains(QStringLiteral("Download completely.")));
+        EXPECT_FALSE(m_out.m_lines.contains(QStringLiteral("<62093>")));
         EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
         EXPECT_FALSE(m_progress.m_bShown);
         EXPECT_EQ(m_progress.m_nRestarts, 1);
