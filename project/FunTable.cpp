@@ -3,6 +3,7 @@
 #include "project/DeviceBase.h"
 #include "foundation/Storage.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "pou/PouBase.h"
 
 namespace {
@@ -225,7 +226,7 @@ CPrTable* CFunTableMgr::fnCreatePrTable(const QString& name, int size1, int size
     if (!pTable)
         return nullptr;
     if (size1 <= 0 || size2 <= 0) {
-        fnGetUiServices()->fnMessageBox(QStringLiteral("Size error!"));
+        fnGetUiServices()->fnMessageBox(fnUiString(62086, "Size error!"));
         return nullptr;
     }
     CPrTable* pPr = fnFindPrTable(name);
@@ -235,7 +236,7 @@ CPrTable* CFunTableMgr::fnCreatePrTable(const QString& name, int size1, int size
         const Var* pIdx = pTable->fnFindVar(idxName);
         if ((pArray && !pArray->fnIsPrTableVar()) || (pIdx && !pIdx->fnIsPrIdxVar())) {
             const QString taken = (pArray && !pArray->fnIsPrTableVar()) ? name : idxName;
-            fnGetUiServices()->fnMessageBox(QStringLiteral("Variable name:%1 is existed!").arg(taken));
+            fnGetUiServices()->fnMessageBox(fnUiString(62087, "Variable name:%1 is existed!").arg(taken));
             return nullptr;
         }
         pPr = new CPrTable(name, this);

@@ -3902,5 +3902,13 @@ I used too often or twice</translation>
         <source>Address range[%1:%2] is error!</source>
         <translation>Address range[%1:%2] is error!</translation>
     </message>
+    <message id="62086">
+        <source>Size error!</source>
+        <translation>Size error!</translation>
+    </message>
+    <message id="62087">
+        <source>Variable name:%1 is existed!</source>
+        <translation>Variable name:%1 is existed!</translation>
+    </message>
 </context>
 </TS>

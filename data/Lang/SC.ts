@@ -3902,5 +3902,13 @@ I 使用超过或重复</translation>
         <source>Address range[%1:%2] is error!</source>
         <translation>地址范围[%1:%2]错误!</translation>
     </message>
+    <message id="62086">
+        <source>Size error!</source>
+        <translation>大小错误!</translation>
+    </message>
+    <message id="62087">
+        <source>Variable name:%1 is existed!</source>
+        <translation>变量名称:%1 已存在!</translation>
+    </message>
 </context>
 </TS>

@@ -3902,5 +3902,13 @@ I 使用超過或重複</translation>
         <source>Address range[%1:%2] is error!</source>
         <translation>位址範圍[%1:%2]錯誤!</translation>
     </message>
+    <message id="62086">
+        <source>Size error!</source>
+        <translation>大小錯誤!</translation>
+    </message>
+    <message id="62087">
+        <source>Variable name:%1 is existed!</source>
+        <translation>變數名稱:%1 已存在!</translation>
+    </message>
 </context>
 </TS>

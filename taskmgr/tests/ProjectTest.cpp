@@ -391,6 +391,15 @@ TEST_F(ProjectTest, FunctionTableRules) {
     sample::fnAddVar(g, QStringLiteral("User"), QStringLiteral("INT"), QString(), QStringLiteral("mine"));
     EXPECT_EQ(ftm.fnCreatePrTable(QStringLiteral("User"), 2, 2, QStringLiteral("F")), nullptr);
     EXPECT_EQ(m_ui.m_messages.last(), QStringLiteral("Variable name:User is existed!"));
+    {
+        // Both refusals are the language tables' texts.
+        CNumberedUi numbered;
+        fnSetUiServices(&numbered);
+        EXPECT_EQ(ftm.fnCreatePrTable(QStringLiteral("PR"), 2, 0, QStringLiteral("F")), nullptr);
+        EXPECT_EQ(ftm.fnCreatePrTable(QStringLiteral("User"), 2, 2, QStringLiteral("F")), nullptr);
+        fnSetUiServices(&m_ui);
+        EXPECT_EQ(numbered.m_messages, QStringList({QStringLiteral("<62086>"), QStringLiteral("<62087>")}));
+    }
     CPrTable* pr = ftm.fnCreatePrTable(QStringLiteral("PR"), 2, 3, QStringLiteral("F"));
     ASSERT_NE(pr, nullptr);
     CFunTable* f = ftm.fnFindFunTable(QStringLiteral("F"));
