@@ -4,6 +4,7 @@
 #include "foundation/CoreContext.h"
 #include "foundation/FileContainer.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
 
@@ -82,7 +83,7 @@ void CAPI_Mgr::_fnScanFolder(const QString& folder, int type, bool bCreate) {
     if (!info.exists() && (!bCreate || !fnCreateFolder(folder)))
         return;
     if (folder.size() > MAX_FOLDER_LENGTH) {
-        fnGetUiServices()->fnMessageBox(QStringLiteral("Directory is too large!"));
+        fnGetUiServices()->fnMessageBox(fnUiString(62088, "Directory is too large!"));
         return;
     }
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());

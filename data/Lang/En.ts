@@ -3910,5 +3910,9 @@ I used too often or twice</translation>
         <source>Variable name:%1 is existed!</source>
         <translation>Variable name:%1 is existed!</translation>
     </message>
+    <message id="62088">
+        <source>Directory is too large!</source>
+        <translation>Directory is too large!</translation>
+    </message>
 </context>
 </TS>

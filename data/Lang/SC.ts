@@ -3910,5 +3910,9 @@ I 使用超过或重复</translation>
         <source>Variable name:%1 is existed!</source>
         <translation>变量名称:%1 已存在!</translation>
     </message>
+    <message id="62088">
+        <source>Directory is too large!</source>
+        <translation>目录路径过长!</translation>
+    </message>
 </context>
 </TS>

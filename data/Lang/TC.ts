@@ -3910,5 +3910,9 @@ I 使用超過或重複</translation>
         <source>Variable name:%1 is existed!</source>
         <translation>變數名稱:%1 已存在!</translation>
     </message>
+    <message id="62088">
+        <source>Directory is too large!</source>
+        <translation>目錄路徑過長!</translation>
+    </message>
 </context>
 </TS>

@@ -162,6 +162,12 @@ TEST_F(ApiMgrTest, FolderLongerThanTheLimitIsRefused) {
     mgr->scanLibByType(0);
     EXPECT_EQ(ui.messages, QStringList({QStringLiteral("Directory is too large!")}));
     EXPECT_TRUE(mgr->fnGetLibList(0).fnIsEmpty());
+    // The message is the language table's.
+    ui.messages.clear();
+    ui.numbered = true;
+    mgr->scanLibByType(0);
+    ui.numbered = false;
+    EXPECT_EQ(ui.messages, QStringList({QStringLiteral("<62088>")}));
 
     // 129 characters are still scanned.
     ui.messages.clear();
