@@ -3,6 +3,7 @@
 #include "foundation/KeyValue.h"
 #include "foundation/TextWidth.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -160,7 +161,7 @@ bool fnIsFileExist(const QString& path) {
 }
 
 bool fnBrowseFolder(const QString& startFolder, QString& path) {
-    return fnGetUiServices()->fnBrowseFolder(QStringLiteral("Please choose a folder."), startFolder, path);
+    return fnGetUiServices()->fnBrowseFolder(fnUiString(61126, "Please choose a folder."), startFolder, path);
 }
 
 bool fnRunProgram(const QString& program, const QStringList& arguments, bool bNewConsole) {
@@ -172,7 +173,7 @@ bool fnRunProgram(const QString& program, const QStringList& arguments, bool bNe
     proc->start();
     if (!proc->waitForStarted()) {
         fnGetUiServices()->fnMessageBox(
-            QStringLiteral("執行%1失敗").arg(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))));
+            fnUiString(62098, "執行%1失敗").arg(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))));
         delete proc;
         return false;
     }

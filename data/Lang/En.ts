@@ -3914,5 +3914,9 @@ I used too often or twice</translation>
         <source>Directory is too large!</source>
         <translation>Directory is too large!</translation>
     </message>
+    <message id="62098">
+        <source>Failed to run %1</source>
+        <translation>Failed to run %1</translation>
+    </message>
 </context>
 </TS>

@@ -3914,5 +3914,9 @@ I 使用超过或重复</translation>
         <source>Directory is too large!</source>
         <translation>目录路径过长!</translation>
     </message>
+    <message id="62098">
+        <source>Failed to run %1</source>
+        <translation>执行%1失败</translation>
+    </message>
 </context>
 </TS>

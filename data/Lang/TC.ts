@@ -3914,5 +3914,9 @@ I 使用超過或重複</translation>
         <source>Directory is too large!</source>
         <translation>目錄路徑過長!</translation>
     </message>
+    <message id="62098">
+        <source>Failed to run %1</source>
+        <translation>執行%1失敗</translation>
+    </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "foundation/TextWidth.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UtilFunc.h"
+#include "foundation/tests/RecordingUi.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -240,7 +241,33 @@ TEST(UtilFunc, RunProgramPassesPathsUnchanged) {
         QThread::yieldCurrentThread();
     EXPECT_TRUE(QFile::exists(odd));
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
-    EXPECT_FALSE(fnRunProgram(tmp.path() + QStringLiteral("/no such program"), {}));
+    // A program that cannot start is told in the language tables' text, with its command line.
+    const QString missing = tmp.path() + QStringLiteral("/no such program");
+    CRecordingUi plain;
+    CNumberedUi numbered;
+    IUiServices* prev = fnSetUiServices(&plain);
+    EXPECT_FALSE(fnRunProgram(missing, {QStringLiteral("-x")}));
+    fnSetUiServices(&numbered);
+    EXPECT_FALSE(fnRunProgram(missing, {}));
+    fnSetUiServices(prev);
+    EXPECT_EQ(plain.m_messages, QStringList{QString::fromUtf8("執行%1 -x失敗").arg(missing)});
+    EXPECT_EQ(numbered.m_messages, QStringList{QStringLiteral("<62098>")});
+}
+
+TEST(UtilFunc, TheFolderChoiceIsTitledFromTheLanguageTables) {
+    struct TitleUi : CNumberedUi {
+        bool fnBrowseFolder(const QString& title, const QString&, QString& path) override {
+            m_title = title;
+            path.clear();
+            return false;
+        }
+        QString m_title;
+    } ui;
+    IUiServices* prev = fnSetUiServices(&ui);
+    QString path;
+    EXPECT_FALSE(fnBrowseFolder(QDir::tempPath(), path));
+    fnSetUiServices(prev);
+    EXPECT_EQ(ui.m_title, QStringLiteral("<61126>"));
 }
 
 namespace {
