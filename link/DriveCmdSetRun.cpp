@@ -5,6 +5,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/MsgException.h"
+#include "foundation/UiText.h"
 #include "model/DevInfo.h"
 
 bool CDriveCmdSet::fnRunProgram(bool bRun) {
@@ -108,7 +109,7 @@ bool CDriveCmdSet::fnWaitBurnDone() {
 
 void CDriveCmdSet::fnSetDebugMode(bool bOn) {
     if (!_fnWriteReg(REG_P2_30, bOn ? 9 : 0xFFF7))
-        _fnThrowLink(QStringLiteral("Set debug mode error!"));
+        _fnThrowLink(fnUiString(62090, "Set debug mode error!"));
 }
 
 bool CDriveCmdSet::fnReadP3_00(std::uint16_t& value) {

@@ -8,6 +8,7 @@
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "link/DriveCmdSet.h"
 #include "link/ModbusMaster.h"
 #include "pou/PouBase.h"
@@ -143,7 +144,7 @@ bool COnlineState::stFnSetDebugMode(CDeviceBase* pDevice, bool bOn) {
     IOnlineStateUi& ui = fnUi();
     IModbusMaster* pLink = pDevice ? pDevice->fnGetLink() : nullptr;
     if (!pLink) {
-        ui.fnShowError(QStringLiteral("Set debug mode error!"));
+        ui.fnShowError(fnUiString(62090, "Set debug mode error!"));
         return false;
     }
     const bool bOpen = !s->fnIsOnline();
@@ -155,7 +156,7 @@ bool COnlineState::stFnSetDebugMode(CDeviceBase* pDevice, bool bOn) {
         if (pLink->fnOpen(port, baud, protocol) != 1) {
             // A port that did not open may still hold what it allocated.
             pLink->fnClose(false);
-            ui.fnShowError(QStringLiteral("Set debug mode error! ") + pLink->fnGetLastError());
+            ui.fnShowError(fnUiString(62090, "Set debug mode error!") + u' ' + pLink->fnGetLastError());
             return false;
         }
     }

@@ -3918,5 +3918,9 @@ I used too often or twice</translation>
         <source>Failed to run %1</source>
         <translation>Failed to run %1</translation>
     </message>
+    <message id="62090">
+        <source>Set debug mode error!</source>
+        <translation>Set debug mode error!</translation>
+    </message>
 </context>
 </TS>

@@ -3918,5 +3918,9 @@ I 使用超过或重复</translation>
         <source>Failed to run %1</source>
         <translation>执行%1失败</translation>
     </message>
+    <message id="62090">
+        <source>Set debug mode error!</source>
+        <translation>设置调试模式错误!</translation>
+    </message>
 </context>
 </TS>

@@ -3918,5 +3918,9 @@ I 使用超過或重複</translation>
         <source>Failed to run %1</source>
         <translation>執行%1失敗</translation>
     </message>
+    <message id="62090">
+        <source>Set debug mode error!</source>
+        <translation>設定除錯模式錯誤!</translation>
+    </message>
 </context>
 </TS>

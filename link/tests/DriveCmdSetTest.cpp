@@ -237,6 +237,14 @@ TEST_F(CmdSetTest, RunControlSequences) {
     EXPECT_EQ(thrown([&] { cmd.fnEnterUserProgMode(); }), "Enable EnterUserProgMode fail!");
     drive.failures["W 023C"] = 1;
     EXPECT_EQ(thrown([&] { cmd.fnSetDebugMode(true); }), "Set debug mode error!");
+    {
+        // The debug mode's failure is the language tables' text.
+        CNumberedUi ui;
+        IUiServices* prev = fnSetUiServices(&ui);
+        drive.failures["W 023C"] = 1;
+        EXPECT_EQ(thrown([&] { cmd.fnSetDebugMode(true); }), "<62090>");
+        fnSetUiServices(prev);
+    }
     drive.failures["W 0310"] = 1;
     EXPECT_EQ(thrown([&] { cmd.fnClearP3_08(); }), "P3_08 Error!");
 }

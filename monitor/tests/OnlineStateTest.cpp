@@ -113,10 +113,16 @@ TEST_F(OnlineStateTest, DebugSwitchOnAPortThatDoesNotOpen) {
     fnMakeDevice();
     CComPortPaths::stFnSetPath(kPort, QStringLiteral("/nonexistent/tty"));
     CProfile().setValue(QStringLiteral("CHCT_COMM/ComPortSel"), kPort);
-    EXPECT_FALSE(COnlineState::stFnSetDebugMode(m_pDev.get(), true));
+    // The failure is told in the language tables' words, then the port's own reason.
+    CNumberedUi numbered;
+    fnSetUiServices(&numbered);
+    const bool bSet = COnlineState::stFnSetDebugMode(m_pDev.get(), true);
+    fnSetUiServices(&m_recording);
+    EXPECT_FALSE(bSet);
     EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsDebugMode());
     EXPECT_FALSE(fnIsLinkOpen(*m_pDev));
-    EXPECT_EQ(m_ui.m_errors.size(), 1);
+    ASSERT_EQ(m_ui.m_errors.size(), 1);
+    EXPECT_TRUE(m_ui.m_errors[0].startsWith(QStringLiteral("<62090> "))) << m_ui.m_errors[0].toStdString();
 }
 
 } // namespace
