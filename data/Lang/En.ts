@@ -3922,5 +3922,17 @@ I used too often or twice</translation>
         <source>Set debug mode error!</source>
         <translation>Set debug mode error!</translation>
     </message>
+    <message id="62091">
+        <source>Read 0x406 Fail!</source>
+        <translation>Read 0x406 Fail!</translation>
+    </message>
+    <message id="62092">
+        <source>Write 0x406 Fail!</source>
+        <translation>Write 0x406 Fail!</translation>
+    </message>
+    <message id="62601">
+        <source>Write 0x208 %1 Fail!</source>
+        <translation>Write 0x208 %1 Fail!</translation>
+    </message>
 </context>
 </TS>

@@ -3922,5 +3922,17 @@ I 使用超过或重复</translation>
         <source>Set debug mode error!</source>
         <translation>设置调试模式错误!</translation>
     </message>
+    <message id="62091">
+        <source>Read 0x406 Fail!</source>
+        <translation>读取 0x406 失败!</translation>
+    </message>
+    <message id="62092">
+        <source>Write 0x406 Fail!</source>
+        <translation>写入 0x406 失败!</translation>
+    </message>
+    <message id="62601">
+        <source>Write 0x208 %1 Fail!</source>
+        <translation>写入 0x208 %1 失败!</translation>
+    </message>
 </context>
 </TS>

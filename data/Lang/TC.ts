@@ -3922,5 +3922,17 @@ I 使用超過或重複</translation>
         <source>Set debug mode error!</source>
         <translation>設定除錯模式錯誤!</translation>
     </message>
+    <message id="62091">
+        <source>Read 0x406 Fail!</source>
+        <translation>讀取 0x406 失敗!</translation>
+    </message>
+    <message id="62092">
+        <source>Write 0x406 Fail!</source>
+        <translation>寫入 0x406 失敗!</translation>
+    </message>
+    <message id="62601">
+        <source>Write 0x208 %1 Fail!</source>
+        <translation>寫入 0x208 %1 失敗!</translation>
+    </message>
 </context>
 </TS>

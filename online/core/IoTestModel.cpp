@@ -498,12 +498,12 @@ bool CIoTestModel::fnOutputClick(int axis, int output) {
         return false;
     std::uint16_t w = 0;
     if (!pCmd->fnReadParas(4, 6, 1, &w, axis)) {
-        _fnMessage(QStringLiteral("Read 0x406 Fail!"));
+        _fnMessage(fnUiString(62091, "Read 0x406 Fail!"));
         return false;
     }
     w = static_cast<std::uint16_t>(w ^ (1u << output));
     if (!pCmd->fnWriteParas(4, 6, 1, &w, axis)) {
-        _fnMessage(QStringLiteral("Write 0x406 Fail!"));
+        _fnMessage(fnUiString(62092, "Write 0x406 Fail!"));
         return false;
     }
     return true;
@@ -599,7 +599,7 @@ bool CIoTestModel::_fnWriteForceCode(int axis, bool bOn) {
     const std::uint16_t code = bOn ? kForceOutputsOn : kForceOutputsOff;
     if (pCmd && pCmd->fnWritePara(2, 8, code, axis))
         return true;
-    _fnMessage(QStringLiteral("Write 0x208 ") + QString::number(code, 16).toUpper() + QStringLiteral(" Fail!"));
+    _fnMessage(fnUiString(62601, "Write 0x208 %1 Fail!").arg(QString::number(code, 16).toUpper()));
     return false;
 }
 

@@ -480,6 +480,13 @@ TEST_F(IoTestSim, RefusedButtonWritesShowTheirTexts) {
     panel().fnForceOutputs(true);
     EXPECT_EQ(sim->ui.messages, (QStringList{"Write 0x406 Fail!", "Write 0x208 D0F Fail!"}));
     EXPECT_EQ(sim->drive.fnReg(0x2210), CIoTestModel::kForceOutputsOn);
+    // The same refusals in the language tables' words.
+    sim->ui.messages.clear();
+    sim->ui.numbered = true;
+    EXPECT_FALSE(panel().fnOutputClick(1, 0));
+    panel().fnForceOutputs(true);
+    sim->ui.numbered = false;
+    EXPECT_EQ(sim->ui.messages, (QStringList{"<62092>", "<62601>"}));
 }
 
 } // namespace

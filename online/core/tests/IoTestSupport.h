@@ -33,6 +33,10 @@ public:
         return b;
     }
     bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
+    // Numbered: the string table answers each id with "<id>", so a test sees which texts came
+    // from the language tables.
+    bool numbered = false;
+    QString fnLoadString(int id) override { return numbered ? QStringLiteral("<%1>").arg(id) : QString(); }
 
 private:
     IUiServices* m_pPrev = nullptr;
