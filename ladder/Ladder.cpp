@@ -4,6 +4,7 @@
 #include "foundation/OpenProject.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "model/DevAddr.h"
 
 
@@ -773,7 +774,7 @@ void CLadder::fnSyncCellSymbol(int row, int off) {
     CStringListMap* pMap = m_pOwner->fnGetSymbolMap();
     const int index = pMap ? pMap->fnAddString(name, 0, -1, 1, true) : -1;
     if (index < 0 || index > MAX_SYMBOL_INDEX) {
-        fnGetUiServices()->fnMessageBox(QStringLiteral("Exceed the variable name size:4095!"));
+        fnGetUiServices()->fnMessageBox(fnUiString(62085, "Exceed the variable name size:4095!"));
         return;
     }
     fnSetCellSymbolIndex(row, off, index);

@@ -3934,5 +3934,17 @@ I used too often or twice</translation>
         <source>Write 0x208 %1 Fail!</source>
         <translation>Write 0x208 %1 Fail!</translation>
     </message>
+    <message id="62085">
+        <source>Exceed the variable name size:4095!</source>
+        <translation>Exceed the variable name size:4095!</translation>
+    </message>
+    <message id="62610">
+        <source>Exceed the macro setting size:4095!</source>
+        <translation>Exceed the macro setting size:4095!</translation>
+    </message>
+    <message id="62611">
+        <source>Exceed the API setting size:%1!</source>
+        <translation>Exceed the API setting size:%1!</translation>
+    </message>
 </context>
 </TS>

@@ -3934,5 +3934,17 @@ I 使用超過或重複</translation>
         <source>Write 0x208 %1 Fail!</source>
         <translation>寫入 0x208 %1 失敗!</translation>
     </message>
+    <message id="62085">
+        <source>Exceed the variable name size:4095!</source>
+        <translation>超出變數名稱數量上限:4095!</translation>
+    </message>
+    <message id="62610">
+        <source>Exceed the macro setting size:4095!</source>
+        <translation>超出巨集設定數量上限:4095!</translation>
+    </message>
+    <message id="62611">
+        <source>Exceed the API setting size:%1!</source>
+        <translation>超出API設定數量上限:%1!</translation>
+    </message>
 </context>
 </TS>

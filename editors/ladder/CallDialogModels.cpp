@@ -4,6 +4,7 @@
 #include "editors/ladder/LadderEditModel.h"
 
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 #include "model/VariableTable.h"
 #include "pou/ApiLadderMap.h"
@@ -231,7 +232,7 @@ CApiCallModel::E_RESULT CApiCallModel::fnCheck(int& empty) const {
 }
 
 QString CApiCallModel::stFnMapFullText() {
-    return QStringLiteral("Exceed the API setting size:%1!").arg(CAPI_LadderMap::SIZE_LIMIT - 1);
+    return fnUiString(62611, "Exceed the API setting size:%1!").arg(CAPI_LadderMap::SIZE_LIMIT - 1);
 }
 
 QString CApiCallModel::stFnRefusedText() {

@@ -6,6 +6,7 @@
 #include "editors/ladder/LadderOperandInput.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 #include "ladder/Ladder.h"
 #include "model/DevAddr.h"
@@ -89,7 +90,7 @@ CLdJumpModel::E_RESULT CLdJumpModel::fnAccept(const QString& label, int nConditi
                                                                                                   : R_REFUSED;
 }
 
-QString fnLdMacroMapFullText() { return QStringLiteral("Exceed the macro setting size:4095!"); }
+QString fnLdMacroMapFullText() { return fnUiString(62610, "Exceed the macro setting size:4095!"); }
 
 CLdMacroModel::CLdMacroModel(CLadderEditModel* pView, const QString& name, int nCode, int nMapIndex, bool bSelectOnly)
     : m_pView(pView), m_pPou(pView ? fnLdPouOf(*pView) : nullptr), m_strName(name),

@@ -3,6 +3,7 @@
 #include "assembler/InstSetTable.h"
 #include "foundation/StringListMap.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "ladder/Ladder.h"
 #include "ladder/LadderOwner.h"
 #include "model/DevAddr.h"
@@ -68,7 +69,7 @@ bool CInstLineCheck::symbolIndex(const QString& name, int& index) {
     const int found = map ? map->fnAddString(name, 0, -1, 1, true) : -1;
     if (found <= 0 || found > kMaxSymbol) {
         index = 0;
-        say("Exceed the variable name size:4095!");
+        fnGetUiServices()->fnMessageBox(fnUiString(62085, "Exceed the variable name size:4095!"));
         return false;
     }
     index = found;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kSymbolLimit = 4095;
 
-QString fullPoolText() { return QStringLiteral("Exceed the variable name size:4095!"); }
+QString fullPoolText() { return fnUiString(62085, "Exceed the variable name size:4095!"); }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "foundation/TempFolder.h"
 #include "foundation/Storage.h"
 #include "foundation/StringListMap.h"
+#include "foundation/tests/RecordingUi.h"
 #include "foundation/tests/StorageRoundTrip.h"
 
 #include <QDir>
@@ -577,6 +578,25 @@ TEST_F(LadderTest, SymbolSyncNamesWordsAndBits) {
         // The look-up names the cell; it never rewrites what the cell holds.
         EXPECT_EQ(lad.fnGetCellRawOperandText(0, c.col * 8), stored);
     }
+}
+
+// A symbol map without room for the name: the cell keeps no symbol and the user is told in the
+// language tables' words.
+TEST_F(LadderTest, AFullSymbolMapLeavesTheCellWithoutSymbolAndSaysSo) {
+    FakeOwner owner;
+    owner.declare("Flag", "MV3.4", "BOOL");
+    for (int i = 1; i < CStringListMap::kLimit; ++i)
+        ASSERT_GT(owner.symbols.fnAddString(QStringLiteral("s%1").arg(i), 0, -1, 1, false), 0);
+    CLadder lad(&owner);
+    fnPutOperand(lad, 0, 0, "MV3.4", CLadder::KIND_LD);
+    CNumberedUi ui;
+    IUiServices* prev = fnSetUiServices(&ui);
+    lad.fnSyncCellSymbol(0, 0);
+    fnSetUiServices(prev);
+    EXPECT_EQ(ui.m_messages, QStringList{QStringLiteral("<62085>")});
+    QString name;
+    lad.fnGetCellSymbolEntry(0, 0, name);
+    EXPECT_TRUE(name.isEmpty());
 }
 
 TEST_F(LadderTest, TextRowsAreSkipped) {

@@ -359,6 +359,11 @@ TEST_F(CallDialogModels, AFullApiMapHasItsOwnText) {
     EXPECT_EQ(m.fnApplyToLadder(*m_pEdit, message), CApiCallModel::REFUSED);
     EXPECT_EQ(message, "Exceed the API setting size:4095!");
     EXPECT_NE(message, CPOU_BASE::stFnTriggerFullText());
+    // The text is the language tables'.
+    m_boxes.m_bNumbered = true;
+    EXPECT_EQ(m.fnApplyToLadder(*m_pEdit, message), CApiCallModel::REFUSED);
+    m_boxes.m_bNumbered = false;
+    EXPECT_EQ(message, "<62611>");
 }
 
 // --- object-function call -----------------------------------------------------------------------

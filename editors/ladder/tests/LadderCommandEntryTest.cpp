@@ -147,6 +147,20 @@ TEST_F(LadderTyped, LineCheckRewritesOperandsOrRefuses) {
     }
 }
 
+// A name the POU's full symbol table cannot take refuses the line, in the language tables' words.
+TEST_F(LadderTyped, AFullSymbolTableRefusesTheLine) {
+    makeWithVars("X0.0 (Y0.0)");
+    for (int i = 1; i < CStringListMap::kLimit; ++i)
+        ASSERT_GT(m_owner.m_map.fnAddString(QStringLiteral("s%1").arg(i), 0, -1, 1, false), 0);
+    m_boxes.m_bNumbered = true;
+    m_boxes.m_texts.clear();
+    QString line = QStringLiteral("LD start");
+    int s1 = -1, s2 = -1;
+    EXPECT_FALSE(fnCheckTypedLine(m_pLad.get(), line, s1, s2));
+    m_boxes.m_bNumbered = false;
+    EXPECT_EQ(m_boxes.m_texts, QStringList{QStringLiteral("<62085>")});
+}
+
 TEST_F(LadderTyped, ParallelContactNeedsAContactAbove) {
     make("X0.0 X0.1 - - - - - - - (Y0.0)");
     // Row 0 has nothing above it.

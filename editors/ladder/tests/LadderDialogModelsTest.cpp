@@ -34,7 +34,11 @@ public:
     void fnMessageBox(const QString& text) override { m_texts << text; }
     bool fnAskYesNo(const QString&, bool b) override { return b; }
     bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
+    // Numbered: the string table answers each id with "<id>", so a test sees which texts came
+    // from the language tables.
+    QString fnLoadString(int id) override { return m_bNumbered ? QStringLiteral("<%1>").arg(id) : QString(); }
     QStringList m_texts;
+    bool m_bNumbered = false;
 };
 
 class CHost : public ILadderEditHost {
@@ -486,6 +490,30 @@ TEST_F(LadderDialogFixture, AFullMacroMapHasItsOwnText) {
     EXPECT_EQ(m.fnSelect(QStringLiteral("M"), 1), CLdMacroModel::R_STAY);
     EXPECT_EQ(boxes.m_texts, QStringList({QStringLiteral("Exceed the macro setting size:4095!")}));
     EXPECT_EQ(kindAt(0, 9), 0);
+    // The text is the language tables'.
+    boxes.m_texts.clear();
+    boxes.m_bNumbered = true;
+    EXPECT_EQ(m.fnSelect(QStringLiteral("M"), 1), CLdMacroModel::R_STAY);
+    boxes.m_bNumbered = false;
+    EXPECT_EQ(boxes.m_texts, QStringList({QStringLiteral("<62610>")}));
+}
+
+TEST_F(LadderDialogFixture, AFullSymbolPoolRefusesANewNameInTheLanguageTablesWords) {
+    CStringListMap* pool = pou->fnGetSymbolMap();
+    for (int i = 1; i < CStringListMap::kLimit; ++i)
+        ASSERT_GT(pool->fnAddString(QStringLiteral("s%1").arg(i), 0, -1, 1, false), 0);
+    CLdDialogUndo undo(pou.get());
+    // A name the pool holds still fits.
+    EXPECT_TRUE(undo.fnCanAddSymbol(QStringLiteral("s7")));
+    EXPECT_TRUE(boxes.m_texts.isEmpty());
+    for (const bool bNumbered : {false, true}) {
+        boxes.m_bNumbered = bNumbered;
+        boxes.m_texts.clear();
+        EXPECT_FALSE(undo.fnCanAddSymbol(QStringLiteral("fresh")));
+        EXPECT_EQ(boxes.m_texts, QStringList{bNumbered ? QStringLiteral("<62085>")
+                                                       : QStringLiteral("Exceed the variable name size:4095!")});
+    }
+    boxes.m_bNumbered = false;
 }
 
 // --- tip --------------------------------------------------------------------------------------

@@ -40,7 +40,11 @@ public:
     void fnMessageBox(const QString& text) override { m_texts << text; }
     bool fnAskYesNo(const QString&, bool b) override { return b; }
     bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
+    // Numbered: the string table answers each id with "<id>", so a test sees which texts came
+    // from the language tables.
+    QString fnLoadString(int id) override { return m_bNumbered ? QStringLiteral("<%1>").arg(id) : QString(); }
     QStringList m_texts;
+    bool m_bNumbered = false;
 };
 
 class CEditHost : public ILadderEditHost {
