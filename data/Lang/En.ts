@@ -3946,5 +3946,37 @@ I used too often or twice</translation>
         <source>Exceed the API setting size:%1!</source>
         <translation>Exceed the API setting size:%1!</translation>
     </message>
+    <message id="62602">
+        <source>Address is empty</source>
+        <translation>Address is empty</translation>
+    </message>
+    <message id="62603">
+        <source>The Address is overlap,confirm?</source>
+        <translation>The Address is overlap,confirm?</translation>
+    </message>
+    <message id="62604">
+        <source>Address  range is error!</source>
+        <translation>Address  range is error!</translation>
+    </message>
+    <message id="62605">
+        <source>Variable Name can not be the same as instruction!</source>
+        <translation>Variable Name can not be the same as instruction!</translation>
+    </message>
+    <message id="62606">
+        <source>Variable Name is not allowed!</source>
+        <translation>Variable Name is not allowed!</translation>
+    </message>
+    <message id="62607">
+        <source>Variable Name is duplicated!</source>
+        <translation>Variable Name is duplicated!</translation>
+    </message>
+    <message id="62608">
+        <source>Initial value does not fit the type!</source>
+        <translation>Initial value does not fit the type!</translation>
+    </message>
+    <message id="62609">
+        <source>Data type is unknown!</source>
+        <translation>Data type is unknown!</translation>
+    </message>
 </context>
 </TS>

@@ -3946,5 +3946,37 @@ I 使用超过或重复</translation>
         <source>Exceed the API setting size:%1!</source>
         <translation>超出API设置数量上限:%1!</translation>
     </message>
+    <message id="62602">
+        <source>Address is empty</source>
+        <translation>地址为空</translation>
+    </message>
+    <message id="62603">
+        <source>The Address is overlap,confirm?</source>
+        <translation>地址重叠,确定吗?</translation>
+    </message>
+    <message id="62604">
+        <source>Address  range is error!</source>
+        <translation>地址范围错误!</translation>
+    </message>
+    <message id="62605">
+        <source>Variable Name can not be the same as instruction!</source>
+        <translation>变量名称不可与指令相同!</translation>
+    </message>
+    <message id="62606">
+        <source>Variable Name is not allowed!</source>
+        <translation>不允许的变量名称!</translation>
+    </message>
+    <message id="62607">
+        <source>Variable Name is duplicated!</source>
+        <translation>变量名称重复!</translation>
+    </message>
+    <message id="62608">
+        <source>Initial value does not fit the type!</source>
+        <translation>初始值不符合数据类型!</translation>
+    </message>
+    <message id="62609">
+        <source>Data type is unknown!</source>
+        <translation>未知的数据类型!</translation>
+    </message>
 </context>
 </TS>

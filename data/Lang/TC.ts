@@ -3946,5 +3946,37 @@ I 使用超過或重複</translation>
         <source>Exceed the API setting size:%1!</source>
         <translation>超出API設定數量上限:%1!</translation>
     </message>
+    <message id="62602">
+        <source>Address is empty</source>
+        <translation>位址為空</translation>
+    </message>
+    <message id="62603">
+        <source>The Address is overlap,confirm?</source>
+        <translation>位址重疊,確定嗎?</translation>
+    </message>
+    <message id="62604">
+        <source>Address  range is error!</source>
+        <translation>位址範圍錯誤!</translation>
+    </message>
+    <message id="62605">
+        <source>Variable Name can not be the same as instruction!</source>
+        <translation>變數名稱不可與指令相同!</translation>
+    </message>
+    <message id="62606">
+        <source>Variable Name is not allowed!</source>
+        <translation>不允許的變數名稱!</translation>
+    </message>
+    <message id="62607">
+        <source>Variable Name is duplicated!</source>
+        <translation>變數名稱重複!</translation>
+    </message>
+    <message id="62608">
+        <source>Initial value does not fit the type!</source>
+        <translation>初始值不符合資料型態!</translation>
+    </message>
+    <message id="62609">
+        <source>Data type is unknown!</source>
+        <translation>未知的資料型態!</translation>
+    </message>
 </context>
 </TS>

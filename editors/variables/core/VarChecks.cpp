@@ -1,6 +1,7 @@
 #include "editors/variables/core/VarChecks.h"
 
 #include "assembler/ZqMP.h"
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 #include "model/DataType.h"
 #include "model/DevAddr.h"
@@ -9,6 +10,10 @@
 #include <QRegularExpression>
 
 namespace varedit {
+
+QString fnMsgText(const msg::stText& m) {
+    return fnUiString(m.nId, m.text);
+}
 
 CVarChecker::CVarChecker(CDeviceBase* pDevice, const CVariableTableBase* pTable,
                          const CVariableTableBase::Var_UserDB* pEdited)
@@ -19,11 +24,11 @@ QString CVarChecker::fnCheckName(const QString& name, bool bTestDuplicate) const
     if (code != CUtilFunc::E_OK)
         return fnGetReturnCodeText(code);
     if (CZqMP::stFnGetInstance()->fnFindInst(name.toUpper()))
-        return QString::fromLatin1(msg::kNameIsInstruction);
+        return fnMsgText(msg::kNameIsInstruction);
     if (m_pDevice && !m_pDevice->fnIsValidSymbolName(name))
-        return QString::fromLatin1(msg::kNameNotAllowed);
+        return fnMsgText(msg::kNameNotAllowed);
     if (bTestDuplicate && m_pTable && m_pTable->fnIsNameUsed(name, m_pEdited))
-        return QString::fromLatin1(msg::kNameDuplicated);
+        return fnMsgText(msg::kNameDuplicated);
     return QString();
 }
 
@@ -57,10 +62,10 @@ QString CVarChecker::fnCheckType(const QString& type) const {
     const QRegularExpressionMatch m = arrayForm.match(elem);
     if (m.hasMatch()) {
         if (m.captured(1).toInt() < 1)
-            return QString::fromLatin1(msg::kTypeUnknown);
+            return fnMsgText(msg::kTypeUnknown);
         elem = m.captured(2);
     } else if (elem.contains(QLatin1Char('[')) || elem.contains(QLatin1Char(' '))) {
-        return QString::fromLatin1(msg::kTypeUnknown);
+        return fnMsgText(msg::kTypeUnknown);
     }
     if (fnIsBaseTypeName(elem))
         return QString();
@@ -69,7 +74,7 @@ QString CVarChecker::fnCheckType(const QString& type) const {
     stClassInfo info;
     if (fnGetObjectClassInfo() && fnGetObjectClassInfo()->fnGetClassInfo(elem, info))
         return QString();
-    return QString::fromLatin1(msg::kTypeUnknown);
+    return fnMsgText(msg::kTypeUnknown);
 }
 
 bool CVarChecker::fnIsInitValueGood(const QString& type, const QString& initValue) {
@@ -83,9 +88,9 @@ QString CVarChecker::fnCheckRecord(const QString& name, QString& address, const 
         return error;
     switch (fnCheckAddress(address, false)) {
     case ADDR_ERROR:
-        return QString::fromLatin1(msg::kAddressError);
+        return fnMsgText(msg::kAddressError);
     case ADDR_RANGE:
-        return QString::fromLatin1(msg::kAddressRange);
+        return fnMsgText(msg::kAddressRange);
     default:
         // An overlap is the user's choice in the dialog; the build reports it.
         break;
@@ -94,9 +99,9 @@ QString CVarChecker::fnCheckRecord(const QString& name, QString& address, const 
     if (!error.isEmpty())
         return error;
     if (!fnIsAddrFitForType(address, type))
-        return QString::fromLatin1(msg::kAddressOverflow);
+        return fnMsgText(msg::kAddressOverflow);
     if (!fnIsInitValueGood(type, initValue))
-        return QString::fromLatin1(msg::kInitValueError);
+        return fnMsgText(msg::kInitValueError);
     return QString();
 }
 

@@ -11,21 +11,29 @@ class CDeviceBase;
 
 namespace varedit {
 
-// The system's own message texts.
+// The system's own message texts: each is read from the language tables by its id, the text
+// here serving when no table holds it (fnMsgText).
 namespace msg {
-inline const char* const kAddressEmpty = "Address is empty";
-inline const char* const kAddressOverlap = "The Address is overlap,confirm?";
-inline const char* const kAddressError = "Address is error!";
-inline const char* const kAddressRange = "Address range is error!";
+struct stText {
+    int nId;
+    const char* text;
+};
+inline constexpr stText kAddressEmpty{62602, "Address is empty"};
+inline constexpr stText kAddressOverlap{62603, "The Address is overlap,confirm?"};
+inline constexpr stText kAddressError{61083, "Address is error!"};
+inline constexpr stText kAddressRange{62084, "Address range is error!"};
 // The text shown when the address field loses the focus (two blanks).
-inline const char* const kAddressRangeOnLeave = "Address  range is error!";
-inline const char* const kAddressOverflow = "Address is overflow!";
-inline const char* const kNameIsInstruction = "Variable Name can not be the same as instruction!";
-inline const char* const kNameNotAllowed = "Variable Name is not allowed!";
-inline const char* const kNameDuplicated = "Variable Name is duplicated!";
-inline const char* const kInitValueError = "Initial value does not fit the type!";
-inline const char* const kTypeUnknown = "Data type is unknown!";
+inline constexpr stText kAddressRangeOnLeave{62604, "Address  range is error!"};
+inline constexpr stText kAddressOverflow{61084, "Address is overflow!"};
+inline constexpr stText kNameIsInstruction{62605, "Variable Name can not be the same as instruction!"};
+inline constexpr stText kNameNotAllowed{62606, "Variable Name is not allowed!"};
+inline constexpr stText kNameDuplicated{62607, "Variable Name is duplicated!"};
+inline constexpr stText kInitValueError{62608, "Initial value does not fit the type!"};
+inline constexpr stText kTypeUnknown{62609, "Data type is unknown!"};
 } // namespace msg
+
+// The message in the active language.
+QString fnMsgText(const msg::stText& m);
 
 class CVarChecker {
 public:

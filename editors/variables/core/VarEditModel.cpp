@@ -171,8 +171,8 @@ bool CVarEditModel::fnOnAddressLeave() {
     QString a = strAddress;
     const int r = m_checker.fnCheckAddress(a);
     if (r == CVarChecker::ADDR_RANGE || r == CVarChecker::ADDR_ERROR) {
-        fnGetUiServices()->fnMessageBox(QString::fromLatin1(r == CVarChecker::ADDR_RANGE ? msg::kAddressRangeOnLeave
-                                                                                         : msg::kAddressError));
+        fnGetUiServices()->fnMessageBox(fnMsgText(r == CVarChecker::ADDR_RANGE ? msg::kAddressRangeOnLeave
+                                                                               : msg::kAddressError));
         strAddress.clear();
         m_focus = FIELD_ADDRESS;
         return false;
@@ -237,8 +237,8 @@ void CVarEditModel::fnOnAddressPicked(const QString& area, const QString& word, 
     fnOnAddressChanged(a);
 }
 
-CVarEditModel::E_OK_RESULT CVarEditModel::_fnRefuse(const char* text, E_FIELD focus) {
-    return _fnRefuse(QString::fromLatin1(text), focus);
+CVarEditModel::E_OK_RESULT CVarEditModel::_fnRefuse(const msg::stText& text, E_FIELD focus) {
+    return _fnRefuse(fnMsgText(text), focus);
 }
 
 CVarEditModel::E_OK_RESULT CVarEditModel::_fnRefuse(const QString& text, E_FIELD focus) {
@@ -260,7 +260,7 @@ CVarEditModel::E_OK_RESULT CVarEditModel::fnOk() {
     }
     switch (m_checker.fnCheckAddress(address)) {
     case CVarChecker::ADDR_OVERLAP:
-        if (!fnGetUiServices()->fnAskYesNo(QString::fromLatin1(msg::kAddressOverlap), false)) {
+        if (!fnGetUiServices()->fnAskYesNo(fnMsgText(msg::kAddressOverlap), false)) {
             m_focus = FIELD_ADDRESS;
             return OK_REFUSED;
         }

@@ -97,7 +97,7 @@ public:
 
 private:
     void _fnUpdateInitEnable();
-    E_OK_RESULT _fnRefuse(const char* text, E_FIELD focus);
+    E_OK_RESULT _fnRefuse(const msg::stText& text, E_FIELD focus);
     E_OK_RESULT _fnRefuse(const QString& text, E_FIELD focus);
 
     CDeviceBase* m_pDevice;

@@ -85,14 +85,14 @@ TEST_F(VarCodecTest, PasteRefusesWhatTheDialogWouldRefuse) {
     } cases[] = {
         {QStringLiteral("USER^VAR^N/A^Speed_^AUTO^INT^0^"), "Last character is not allow"},
         {QStringLiteral("USER^VAR^N/A^ABCDEFGHIJKLMNOP^AUTO^INT^0^"), "Length limit:15"},
-        {QStringLiteral("USER^VAR^N/A^DV100^AUTO^INT^0^"), msg::kNameNotAllowed},
-        {QStringLiteral("USER^VAR^N/A^p_ld^AUTO^INT^0^"), msg::kNameIsInstruction},
-        {QStringLiteral("USER^VAR^N/A^Far^DV%1^INT^0^").arg(lastDv + 1), msg::kAddressRange},
-        {QStringLiteral("USER^VAR^N/A^Odd^DV1.2.3^INT^0^"), msg::kAddressError},
-        {QStringLiteral("USER^VAR^N/A^Wide^DV%1^DINT^0^").arg(lastDv), msg::kAddressOverflow},
-        {QStringLiteral("USER^VAR^N/A^Kind^AUTO^int^0^"), msg::kTypeUnknown},
-        {QStringLiteral("USER^VAR^N/A^Huge^AUTO^INT^70000^"), msg::kInitValueError},
-        {QStringLiteral("USER^VAR^N/A^Many^AUTO^ARRAY [3] OF INT^1,2^"), msg::kInitValueError},
+        {QStringLiteral("USER^VAR^N/A^DV100^AUTO^INT^0^"), msg::kNameNotAllowed.text},
+        {QStringLiteral("USER^VAR^N/A^p_ld^AUTO^INT^0^"), msg::kNameIsInstruction.text},
+        {QStringLiteral("USER^VAR^N/A^Far^DV%1^INT^0^").arg(lastDv + 1), msg::kAddressRange.text},
+        {QStringLiteral("USER^VAR^N/A^Odd^DV1.2.3^INT^0^"), msg::kAddressError.text},
+        {QStringLiteral("USER^VAR^N/A^Wide^DV%1^DINT^0^").arg(lastDv), msg::kAddressOverflow.text},
+        {QStringLiteral("USER^VAR^N/A^Kind^AUTO^int^0^"), msg::kTypeUnknown.text},
+        {QStringLiteral("USER^VAR^N/A^Huge^AUTO^INT^70000^"), msg::kInitValueError.text},
+        {QStringLiteral("USER^VAR^N/A^Many^AUTO^ARRAY [3] OF INT^1,2^"), msg::kInitValueError.text},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());

@@ -34,7 +34,7 @@ TEST_F(VarEditModelTest, OkChecksInTheOrderOfItsMessages) {
     const QString last = QStringLiteral("DV%1").arg(lastDv);
     const struct {
         QString name, address, type, init;
-        const char* message;
+        msg::stText message; // id 0: a text of the identifier rule
         CVarEditModel::E_FIELD focus;
     } cases[] = {
         // Each case also breaks every later test, so only the order lets the first one speak.
@@ -42,20 +42,28 @@ TEST_F(VarEditModelTest, OkChecksInTheOrderOfItsMessages) {
         {"Used", "DV1.2.3", "INT", "x", msg::kAddressError, CVarEditModel::FIELD_ADDRESS},
         {"Used", far, "INT", "x", msg::kAddressRange, CVarEditModel::FIELD_ADDRESS},
         {"Used", last, "DINT", "x", msg::kAddressOverflow, CVarEditModel::FIELD_ADDRESS},
-        {"Used_", "", "INT", "x", "Last character is not allow", CVarEditModel::FIELD_NAME},
+        {"Used_", "", "INT", "x", {0, "Last character is not allow"}, CVarEditModel::FIELD_NAME},
         {"p_Ld", "", "INT", "x", msg::kNameIsInstruction, CVarEditModel::FIELD_NAME},
         {"DV7", "", "INT", "x", msg::kNameNotAllowed, CVarEditModel::FIELD_NAME},
         {"used", "", "INT", "x", msg::kNameDuplicated, CVarEditModel::FIELD_NAME},
         {"Fresh", "", "INT", "x", msg::kInitValueError, CVarEditModel::FIELD_INIT},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        m_ui.m_shown.clear();
-        auto m = fnAddDialog(c.name, c.address, c.type, c.init);
-        m->strType = c.type;
-        EXPECT_EQ(m->fnOk(), CVarEditModel::OK_REFUSED);
-        EXPECT_EQ(m_ui.m_shown, QStringList{QString::fromLatin1(c.message)});
-        EXPECT_EQ(m->fnFocus(), c.focus);
+        // The texts as built in, then as the language tables give them by their ids.
+        for (const bool bNumbered : {false, true}) {
+            if (bNumbered && !c.message.nId)
+                continue;
+            SCOPED_TRACE(std::string(c.message.text) + (bNumbered ? " (numbered)" : ""));
+            m_ui.m_bNumbered = bNumbered;
+            m_ui.m_shown.clear();
+            auto m = fnAddDialog(c.name, c.address, c.type, c.init);
+            m->strType = c.type;
+            EXPECT_EQ(m->fnOk(), CVarEditModel::OK_REFUSED);
+            m_ui.m_bNumbered = false;
+            EXPECT_EQ(m_ui.m_shown, QStringList{bNumbered ? QStringLiteral("<%1>").arg(c.message.nId)
+                                                          : QString::fromLatin1(c.message.text)});
+            EXPECT_EQ(m->fnFocus(), c.focus);
+        }
     }
     EXPECT_EQ(m_pGlobals->fnGetCount(), 1);
 }
@@ -65,7 +73,14 @@ TEST_F(VarEditModelTest, AnOverlapAsksAndNoKeepsTheDialogOpen) {
     auto m = fnAddDialog(QStringLiteral("Other"), QStringLiteral("DV50"), QStringLiteral("INT"));
     m_ui.m_answers = {false};
     EXPECT_EQ(m->fnOk(), CVarEditModel::OK_REFUSED);
-    EXPECT_EQ(m_ui.m_shown, QStringList{QString::fromLatin1(msg::kAddressOverlap)});
+    EXPECT_EQ(m_ui.m_shown, QStringList{QString::fromLatin1(msg::kAddressOverlap.text)});
+    // The question in the language tables' words.
+    m_ui.m_shown.clear();
+    m_ui.m_answers = {false};
+    m_ui.m_bNumbered = true;
+    EXPECT_EQ(m->fnOk(), CVarEditModel::OK_REFUSED);
+    m_ui.m_bNumbered = false;
+    EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("<62603>")});
     m_ui.m_answers = {true};
     EXPECT_EQ(m->fnOk(), CVarEditModel::OK_ADDED);
     EXPECT_NE(m_pGlobals->fnFindVar(QStringLiteral("Other")), nullptr);
@@ -132,13 +147,20 @@ TEST_F(VarEditModelTest, AddressFieldDrivesRetainTypeAndInitialValue) {
     EXPECT_FALSE(m->fnOnAddressLeave());
     EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("Address  range is error!")});
     EXPECT_TRUE(m->strAddress.isEmpty());
+    // Its own text in the language tables.
+    m_ui.m_shown.clear();
+    m_ui.m_bNumbered = true;
+    m->fnOnAddressChanged(QStringLiteral("DV%1").arg(m_pDev->fnGetAreaLastIndex(DEV_AREA_DV) + 1));
+    EXPECT_FALSE(m->fnOnAddressLeave());
+    m_ui.m_bNumbered = false;
+    EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("<62604>")});
     // A timer holds an INT: a DINT typed over it does not fit.
     m_ui.m_shown.clear();
     m->strName = QStringLiteral("Tm");
     m->fnOnAddressChanged(QStringLiteral("T5"));
     m->strType = QStringLiteral("DINT");
     EXPECT_EQ(m->fnOk(), CVarEditModel::OK_REFUSED);
-    EXPECT_EQ(m_ui.m_shown, QStringList{QString::fromLatin1(msg::kAddressOverflow)});
+    EXPECT_EQ(m_ui.m_shown, QStringList{QString::fromLatin1(msg::kAddressOverflow.text)});
     m->strType = QStringLiteral("INT");
     EXPECT_EQ(m->fnOk(), CVarEditModel::OK_ADDED);
     EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("Tm"))->strAddress, QStringLiteral("T5"));
@@ -153,7 +175,7 @@ TEST_F(VarEditModelTest, PouAndApiItemDialogs) {
     pouDialog.strName = QStringLiteral("Flag");
     pouDialog.strType = QStringLiteral("BOOL");
     EXPECT_EQ(pouDialog.fnOk(), CVarEditModel::OK_REFUSED);
-    EXPECT_EQ(m_ui.m_shown.last(), QString::fromLatin1(msg::kAddressEmpty));
+    EXPECT_EQ(m_ui.m_shown.last(), QString::fromLatin1(msg::kAddressEmpty.text));
 
     st->fnSetKind(CPOU_BASE::KIND_API);
     CVarEditModel api(m_pDev, st->fnGetVarTable(), st, false);

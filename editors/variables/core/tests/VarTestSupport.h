@@ -36,8 +36,12 @@ public:
         path.clear();
         return false;
     }
+    // Numbered: the string table answers each id with "<id>", so a test sees which texts came
+    // from the language tables.
+    QString fnLoadString(int id) override { return m_bNumbered ? QStringLiteral("<%1>").arg(id) : QString(); }
     QStringList m_shown;
     QList<bool> m_answers;
+    bool m_bNumbered = false;
 };
 
 // One class "Axis": Speed (takes a value) and State (read only), both INT.
