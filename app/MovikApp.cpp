@@ -630,7 +630,7 @@ bool fnAskSaveLibraries(CMovikApp& app) {
     CAPI_Mgr* pLibs = CAPI_Mgr::stFnGetInstance();
     if (!pLibs->fnIsAnyLibModified())
         return true;
-    const auto answer = app.fnAsk(QStringLiteral("Save All API Library?"),
+    const auto answer = app.fnAsk(fnUiString(61315, "Save All API Library?"),
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer != QMessageBox::Yes && answer != QMessageBox::No)
         return false;

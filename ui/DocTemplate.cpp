@@ -1,6 +1,7 @@
 #include "ui/DocTemplate.h"
 
 #include "assembler/ZqMPServices.h"
+#include "foundation/UiText.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,7 +12,7 @@ CDocTemplate::CDocTemplate(DOC_TYPE type, const QString& editorName, FrameMaker 
 QMdiSubWindow* CDocTemplate::fnOpenDocument(QMdiArea* pArea, void* pObject) {
     if (!m_maker) {
         if (IZqMPOutput* p = fnGetZqMPOutput())
-            p->fnAddLine(QStringLiteral("The %1 editor is not available in this version.").arg(m_strEditorName), false);
+            p->fnAddLine(fnUiString(62089, "The %1 editor is not available in this version.").arg(m_strEditorName), false);
         return nullptr;
     }
     QMdiSubWindow* pFrame = m_maker(pObject);

@@ -378,6 +378,26 @@ TEST_F(Shell, AProjectFileWithoutADotSurvivesItsAutosaveAndAClose) {
     EXPECT_FALSE(QFileInfo::exists(autoPath));
 }
 
+// In Simplified Chinese the line of an editor this program lacks and the question for the
+// libraries' open changes are the language table's.
+TEST_F(Shell, AMissingEditorsLineAndTheLibraryQuestionAreInTheChosenLanguage) {
+    fnStartIn(CLangMgr::LANG_CHS);
+    fnNewProject();
+    // The new project's ladder POU has no editor in this program.
+    EXPECT_TRUE(fnOutputText().endsWith(QString::fromUtf8("此版本不提供ladder编辑器。"))) << fnOutputText().toStdString();
+    m_app->fnGetProject()->fnSetModified(false);
+    CAPI_Lib* pLib = nullptr;
+    ASSERT_EQ(CAPI_Mgr::stFnGetInstance()->fnGetOrAddLib(QStringLiteral("EDITED"), pLib, CAPI_Mgr::LIB_TYPE_DEVICE),
+              CAPI_Mgr::R_DONE);
+    pLib->fnSetEditMode(true);
+    pLib->fnSetModified(true);
+    CModalScript script;
+    script.fnClickOk().fnAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(m_app->OnFileNew());
+    EXPECT_EQ(script.m_messages, QStringList{QString::fromUtf8("保存全部API函数库?")});
+    pLib->fnSetModified(false);
+}
+
 // File > New reads the libraries again: their open changes are offered while the project is
 // still there, and Cancel or a failed library save keeps both as they were.
 TEST_F(Shell, NewProjectKeepsLibraryChangesTheUserDidNotGiveUp) {

@@ -3978,5 +3978,9 @@ I used too often or twice</translation>
         <source>Data type is unknown!</source>
         <translation>Data type is unknown!</translation>
     </message>
+    <message id="62089">
+        <source>The %1 editor is not available in this version.</source>
+        <translation>The %1 editor is not available in this version.</translation>
+    </message>
 </context>
 </TS>

@@ -3978,5 +3978,9 @@ I 使用超过或重复</translation>
         <source>Data type is unknown!</source>
         <translation>未知的数据类型!</translation>
     </message>
+    <message id="62089">
+        <source>The %1 editor is not available in this version.</source>
+        <translation>此版本不提供%1编辑器。</translation>
+    </message>
 </context>
 </TS>

@@ -3978,5 +3978,9 @@ I 使用超過或重複</translation>
         <source>Data type is unknown!</source>
         <translation>未知的資料型態!</translation>
     </message>
+    <message id="62089">
+        <source>The %1 editor is not available in this version.</source>
+        <translation>此版本不提供%1編輯器。</translation>
+    </message>
 </context>
 </TS>
