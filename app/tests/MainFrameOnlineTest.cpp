@@ -1,5 +1,6 @@
 // The frame against the drive simulator: the online switch, the enable rules in the three states,
 // the poller, the fatal port event, the failed probes, the download's drive work.
+#include "foundation/UiText.h"
 #include "app/MainFrame.h"
 #include "app/OutputPane.h"
 #include "ui/core/LangMgr.h"
@@ -275,7 +276,7 @@ TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithIts
     EXPECT_FALSE(script.m_messages.first().isEmpty());
     // The failure is in the output pane and nothing says the download was done.
     EXPECT_TRUE(out->fnCopyText().contains(script.m_messages.first())) << out->fnCopyText().toStdString();
-    EXPECT_FALSE(out->fnCopyText().contains(QStringLiteral("Download completely."))) << out->fnCopyText().toStdString();
+    EXPECT_FALSE(out->fnCopyText().contains(fnUiString(62093, "Download completely."))) << out->fnCopyText().toStdString();
     EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
     frame.fnUpdateCommands();
     EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
@@ -395,7 +396,7 @@ TEST_F(FrameTest, CompileDownloadAndCompareFromTheMenus) {
     EXPECT_TRUE(bSawProgress);
     EXPECT_TRUE(fnOnline());
     ASSERT_GT(out->fnGetCount(), 0);
-    EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), QStringLiteral("Download completely.")) << out->fnCopyText().toStdString();
+    EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), fnUiString(62093, "Download completely.")) << out->fnCopyText().toStdString();
     EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
 
     script.fnAnswer(QMessageBox::Ok);

@@ -1,3 +1,4 @@
+#include "foundation/UiText.h"
 #include "ui/BaseDoc.h"
 #include "ui/DlgPrjPwd.h"
 #include "app/MainFrame.h"
@@ -711,7 +712,7 @@ TEST_F(MovikApp, OpeningAProjectOffersUnsavedLibraryEditsFirst) {
             m_app->OnOpenRecentFile(0);
         }
         EXPECT_EQ(script.fnPending(), 0);
-        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Save All API Library?")});
+        EXPECT_EQ(script.m_messages, QStringList{fnUiString(61315, "Save All API Library?")});
         EXPECT_EQ(m_app->fnGetProject() != nullptr, c.bOpens);
         EXPECT_EQ(QFileInfo(libFile).isFile(), c.bWritten);
         if (!c.bOpens) {

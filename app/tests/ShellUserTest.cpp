@@ -2,6 +2,7 @@
 // exist, files where users keep them, and windows that look right. Real key presses and clicks
 // on the offscreen platform; pictures of the results go to the build folder.
 
+#include "foundation/UiText.h"
 #include "app/DlgCommSet.h"
 #include "ui/FrameCommands.h"
 #include "app/OutputPane.h"
@@ -414,7 +415,7 @@ TEST_F(Shell, NewProjectKeepsLibraryChangesTheUserDidNotGiveUp) {
         CModalScript script;
         script.fnClickOk().fnAnswer(QMessageBox::Cancel);
         EXPECT_FALSE(m_app->OnFileNew());
-        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Save All API Library?")});
+        EXPECT_EQ(script.m_messages, QStringList{fnUiString(61315, "Save All API Library?")});
     }
     EXPECT_EQ(m_app->fnGetProject(), pProject);
     EXPECT_EQ(pLibs->fnFindLib(QStringLiteral("EDITED"), CAPI_Mgr::LIB_TYPE_DEVICE), pLib);

@@ -159,7 +159,7 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
         fnCommand(ID_DOWNLOAD);
         EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     }
-    ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), QStringLiteral("Download completely.")) << out->fnCopyText().toStdString();
+    ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), fnUiString(62093, "Download completely.")) << out->fnCopyText().toStdString();
     pane.fnUpdateCommandStates();
     EXPECT_FALSE(pane.fnGetSlotCell(0)->isEnabled());
     fnCommand(ID_RUN_STOP);

@@ -6,6 +6,7 @@
 // then saved, closed and opened again unchanged. The main window is kept as a picture in each of
 // the three languages.
 
+#include "foundation/UiText.h"
 #include "app/tests/FrameTestSupport.h"
 
 #include "ui/DocTemplate.h"
@@ -351,7 +352,7 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
         fnCommand(ID_DOWNLOAD);
         EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     }
-    ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), QStringLiteral("Download completely.")) << out->fnCopyText().toStdString();
+    ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), fnUiString(62093, "Download completely.")) << out->fnCopyText().toStdString();
     ASSERT_TRUE(fnOnline());
     fnCommand(ID_RUN_STOP);
     CToolbarStatus* status = CToolbarStatus::stFnGetInstance();

@@ -171,7 +171,7 @@ TEST_F(ApiPaneTest, ALibraryMadeInThePaneIsCalledByAProgramBuiltAndDownloadedInt
         fnCommand(ID_DOWNLOAD);
         EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     }
-    ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), QStringLiteral("Download completely.")) << out->fnCopyText().toStdString();
+    ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), fnUiString(62093, "Download completely.")) << out->fnCopyText().toStdString();
 
     // The API changed and not saved: closing asks, Cancel keeps the frame, No lets it go.
     pApi->fnSetModified();
@@ -179,7 +179,7 @@ TEST_F(ApiPaneTest, ALibraryMadeInThePaneIsCalledByAProgramBuiltAndDownloadedInt
         CModalScript script;
         script.fnAnswer(QMessageBox::Cancel);
         EXPECT_FALSE(fnFrame().close());
-        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Save All API Library?")});
+        EXPECT_EQ(script.m_messages, QStringList{fnUiString(61315, "Save All API Library?")});
     }
     EXPECT_TRUE(fnFrame().isVisible());
 }
@@ -276,7 +276,7 @@ TEST_F(ApiPaneTest, NewProjectKeepsTheLibraryChangesTheUserDidNotGiveUp) {
     ASSERT_TRUE(pLibs->fnIsAnyLibModified());
     CProject* pProject = m_app->fnGetProject();
     pProject->fnSetModified(false);
-    const QString saveQuestion = QStringLiteral("Save All API Library?");
+    const QString saveQuestion = fnUiString(61315, "Save All API Library?");
     auto fnShown = [&](const QString& api) {
         CPOU_BASE* pApi = pLib->fnFindItem(api);
         return pApi && model.fnFindApiNode(pApi) && pane.fnItemOf(model.fnFindApiNode(pApi));
