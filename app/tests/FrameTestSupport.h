@@ -7,6 +7,7 @@
 #include "app/MovikApp.h"
 #include "app/OutputPane.h"
 #include "app/core/Option.h"
+#include "ui/FrameCommands.h"
 #include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
 #include "foundation/Profile.h"
@@ -91,6 +92,16 @@ protected:
         fnFrame().fnUpdateCommands();
         ASSERT_TRUE(fnAction(id)->isEnabled()) << id;
         fnAction(id)->trigger();
+    }
+    // A build from the menu that is expected to fail: its two message boxes are answered with OK.
+    void fnBuildThatFails() {
+        {
+            CModalScript script;
+            script.fnAnswer(QMessageBox::Ok).fnAnswer(QMessageBox::Ok);
+            fnCommand(ID_COMPILE);
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed);
     }
     // A double click on a row of the build list, as the user does it.
     void fnDoubleClickBuildLine(int row) {

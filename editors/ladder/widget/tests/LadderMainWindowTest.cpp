@@ -246,13 +246,7 @@ TEST_F(LadderMainWindow, ARefusedLineOfALadderLeadsToItsRowOrItsMacroLine) {
                                                     "X0.5 [MACRO:%2")
                                          .arg(trigger)
                                          .arg(name));
-    {
-        CModalScript script;
-        script.fnAnswer(QMessageBox::Ok).fnAnswer(QMessageBox::Ok);
-        fnCommand(ID_COMPILE);
-        QApplication::processEvents();
-    }
-    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed);
+    ASSERT_NO_FATAL_FAILURE(fnBuildThatFails());
     COutputList* out = fnFrame().fnGetOutputList();
     auto ladderWindow = [&]() -> CPouViewLD* {
         auto* w = dynamic_cast<QMdiSubWindow*>(ld->fnGetFrame());

@@ -171,13 +171,7 @@ TEST_F(PouWindowAppTest, EveryRefusedLineOfABuildLeadsToItsPouAndLine) {
         pou->fnGetVarTable()->fnAddVar(false, QStringLiteral("cnt"), CVarType::VT_VAR, true, QString(), QString(),
                                        false, QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
         pou->fnSetMsmText({" LACCW cnt", " SALW cnt", QString::fromLatin1(c.bad), " P_OUT @Y0.1"});
-        {
-            CModalScript script;
-            script.fnAnswer(QMessageBox::Ok).fnAnswer(QMessageBox::Ok);
-            fnCommand(ID_COMPILE);
-            QApplication::processEvents();
-        }
-        ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed);
+        ASSERT_NO_FATAL_FAILURE(fnBuildThatFails());
         COutputList* out = fnFrame().fnGetOutputList();
         int row = -1;
         for (int r = 0; r < out->fnGetCount() && row < 0; ++r)
