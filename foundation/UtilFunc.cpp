@@ -363,8 +363,8 @@ QString fnMakeNumberedName(const QString& prefix, int value) {
 QString fnLocalTimeStampText() {
     // The C library reads the zone on the first conversion of the process (a QDateTime in local
     // time asks for it again each time).
-    // A project's load stamps every POU it makes within the same second: the text of the
-    // second before is shared.
+    // A project's load stamps every POU it makes within the same second: the text made for the
+    // first stamp of a second is shared by the rest of that second.
     const std::time_t now = std::time(nullptr);
     thread_local std::time_t lastTime = -1;
     thread_local QString lastText;
