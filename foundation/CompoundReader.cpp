@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include <QSysInfo>
@@ -237,6 +238,8 @@ private:
             path.clear();
             int count = 0;
             const size_t firstChild = p.node->children.size();
+            // Gathered first, so the storage's list is allocated once at its size.
+            m_children.clear();
             for (;;) {
                 while (cur != kNoStream) {
                     if (cur >= m_entries.size())
@@ -274,9 +277,11 @@ private:
                 } else {
                     fnRefuse(QStringLiteral("Directory entry %1 has an unknown kind").arg(index));
                 }
-                p.node->children.push_back(std::move(c));
+                m_children.push_back(std::move(c));
                 cur = e.right;
             }
+            p.node->children.reserve(firstChild + m_children.size());
+            std::move(m_children.begin(), m_children.end(), std::back_inserter(p.node->children));
             fnCheckDistinctNames(*p.node, firstChild);
         }
     }
@@ -390,6 +395,7 @@ private:
     QByteArray m_backing;
     const char* m_base = nullptr;
     QByteArray m_miniBacking;
+    std::vector<StorageNode::Child> m_children;
     int m_sectorSize = 512;
     bool m_wide = false;
     std::uint32_t m_sectorCount = 0;

@@ -93,9 +93,6 @@ qsizetype fnUnitsBeforeZero(const char* units, qsizetype count) {
 HRESULT fnWriteInt(CStream* pStream, std::int32_t value) {
     return fnWriteLE(pStream, value);
 }
-HRESULT fnReadInt(CStream* pStream, std::int32_t& value) {
-    return fnReadLE(pStream, value);
-}
 HRESULT fnWriteShort(CStream* pStream, std::int16_t value) {
     return fnWriteLE(pStream, value);
 }
