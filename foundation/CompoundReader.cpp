@@ -219,6 +219,13 @@ private:
     void fnBuildTree(StorageNode& root, std::vector<std::pair<std::uint32_t, StreamNode*>>& streams) {
         std::vector<bool> seen(m_entries.size(), false);
         seen[0] = true;
+        // The stream nodes of the file share one block (and one count of their users) in place of
+        // an allocation each; a directory entry is linked once at most, so the block of all stream
+        // entries, no larger than the directory, is never outgrown.
+        const auto nStreamEntries = static_cast<size_t>(std::count_if(
+            m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.type == kTypeStream; }));
+        auto block = std::make_shared<std::vector<StreamNode>>(nStreamEntries);
+        size_t nextStream = 0;
         struct Pending {
             std::uint32_t entry;
             StorageNode* node;
@@ -272,7 +279,7 @@ private:
                     if (total > m_file.size())
                         fnRefuse(QStringLiteral("The streams of the compound file claim more bytes than "
                                                 "the file holds"));
-                    c.stream = std::make_shared<StreamNode>();
+                    c.stream = std::shared_ptr<StreamNode>(block, &(*block)[nextStream++]);
                     streams.emplace_back(index, c.stream.get());
                 } else {
                     fnRefuse(QStringLiteral("Directory entry %1 has an unknown kind").arg(index));
