@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
+
+#include <QSysInfo>
 
 using storage_detail::StorageNode;
 using storage_detail::StreamNode;
@@ -44,7 +47,14 @@ struct Entry {
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& file) : m_file(file) {}
+    // The streams are views into the buffer of the file where their sectors lie one after the
+    // other; the buffer is kept by a copy of the caller's array (a deep one when that array does
+    // not own its bytes).
+    explicit Reader(const QByteArray& file) : m_file(file), m_backing(file) {
+        if (!m_backing.data_ptr().isMutable())
+            m_backing = QByteArray(file.constData(), file.size());
+        m_base = m_backing.constData();
+    }
 
     void fnRead(StorageNode& root) {
         fnReadHeader();
@@ -61,7 +71,7 @@ public:
 private:
     // --- sectors ---
     const char* fnSector(std::uint32_t s) const {
-        return m_file.constData() + (static_cast<qint64>(s) + 1) * m_sectorSize;
+        return m_base + (static_cast<qint64>(s) + 1) * m_sectorSize;
     }
     // Every sector belongs to one table or one stream; a second claim is a crafted file.
     void fnClaim(std::uint32_t s) {
@@ -163,9 +173,14 @@ private:
                 if (units > kMaxNameUnits)
                     fnRefuse(
                         QStringLiteral("Directory entry %1 has a name longer than 31 characters").arg(i));
-                e.name.resize(units);
-                for (int u = 0; u < units; ++u)
-                    e.name[u] = QChar(fnGet16(p + 2 * u));
+                if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+                    e.name = QString(reinterpret_cast<const QChar*>(p), units);
+                } else {
+                    e.name.resize(units);
+                    QChar* out = e.name.data();
+                    for (int u = 0; u < units; ++u)
+                        out[u] = QChar(fnGet16(p + 2 * u));
+                }
                 e.left = fnGet32(p + 0x44);
                 e.right = fnGet32(p + 0x48);
                 e.child = fnGet32(p + 0x4C);
@@ -204,6 +219,13 @@ private:
     void fnBuildTree(StorageNode& root, std::vector<std::pair<std::uint32_t, StreamNode*>>& streams) {
         std::vector<bool> seen(m_entries.size(), false);
         seen[0] = true;
+        // The stream nodes of the file share one block (and one count of their users) in place of
+        // an allocation each; a directory entry is linked once at most, so the block of all stream
+        // entries, no larger than the directory, is never outgrown.
+        const auto nStreamEntries = static_cast<size_t>(std::count_if(
+            m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.type == kTypeStream; }));
+        auto block = std::make_shared<std::vector<StreamNode>>(nStreamEntries);
+        size_t nextStream = 0;
         struct Pending {
             std::uint32_t entry;
             StorageNode* node;
@@ -223,6 +245,8 @@ private:
             path.clear();
             int count = 0;
             const size_t firstChild = p.node->children.size();
+            // Gathered first, so the storage's list is allocated once at its size.
+            m_children.clear();
             for (;;) {
                 while (cur != kNoStream) {
                     if (cur >= m_entries.size())
@@ -255,14 +279,16 @@ private:
                     if (total > m_file.size())
                         fnRefuse(QStringLiteral("The streams of the compound file claim more bytes than "
                                                 "the file holds"));
-                    c.stream = std::make_shared<StreamNode>();
+                    c.stream = std::shared_ptr<StreamNode>(block, &(*block)[nextStream++]);
                     streams.emplace_back(index, c.stream.get());
                 } else {
                     fnRefuse(QStringLiteral("Directory entry %1 has an unknown kind").arg(index));
                 }
-                p.node->children.push_back(std::move(c));
+                m_children.push_back(std::move(c));
                 cur = e.right;
             }
+            p.node->children.reserve(firstChild + m_children.size());
+            std::move(m_children.begin(), m_children.end(), std::back_inserter(p.node->children));
             fnCheckDistinctNames(*p.node, firstChild);
         }
     }
@@ -281,30 +307,44 @@ private:
     }
 
     // --- data ---
+    // The mini stream is a view into the file when its sectors follow each other, else a copy.
     void fnReadMiniStream() {
         const Entry& root = m_entries[0];
         if (root.size == 0)
             return;
         const qint64 need = (root.size + m_sectorSize - 1) / m_sectorSize;
-        m_miniStream.resize(static_cast<qsizetype>(need * m_sectorSize));
         std::uint32_t s = root.start;
+        bool bContiguous = true;
         for (qint64 i = 0; i < need; ++i, s = fnNext(s)) {
             fnClaim(s);
-            std::memcpy(m_miniStream.data() + i * m_sectorSize, fnSector(s),
-                        static_cast<size_t>(m_sectorSize));
+            bContiguous = bContiguous && s == root.start + i;
         }
-        m_miniStream.truncate(static_cast<qsizetype>(root.size));
+        if (bContiguous) {
+            m_miniStream = QByteArray::fromRawData(fnSector(root.start), static_cast<qsizetype>(root.size));
+            m_miniBacking = m_backing;
+        } else {
+            m_miniStream.resize(static_cast<qsizetype>(need * m_sectorSize));
+            s = root.start;
+            for (qint64 i = 0; i < need; ++i, s = m_fat[s])
+                std::memcpy(m_miniStream.data() + i * m_sectorSize, fnSector(s),
+                            static_cast<size_t>(m_sectorSize));
+            m_miniStream.truncate(static_cast<qsizetype>(root.size));
+            m_miniBacking = m_miniStream;
+        }
         m_miniOwned.assign(static_cast<size_t>((root.size + kMiniSectorSize - 1) / kMiniSectorSize), false);
     }
 
+    // Every sector of a stream is claimed and checked before its bytes are used; a stream whose
+    // sectors follow each other is a view into the file (or the mini stream), any other is
+    // copied piece by piece.
     void fnReadStream(const Entry& e, StreamNode& node) {
         if (e.size == 0)
             return;
-        node.data.resize(static_cast<qsizetype>(e.size));
-        char* out = node.data.data();
+        const qsizetype size = static_cast<qsizetype>(e.size);
         if (static_cast<quint64>(e.size) < kMiniStreamCutoff) {
             const qint64 need = (e.size + kMiniSectorSize - 1) / kMiniSectorSize;
             std::uint32_t m = e.start;
+            bool bContiguous = true;
             for (qint64 i = 0; i < need; ++i) {
                 if (m >= m_miniOwned.size() || m >= m_miniFat.size())
                     fnRefuse(QStringLiteral("A mini sector chain points past the end of the mini stream"));
@@ -312,27 +352,57 @@ private:
                     fnRefuse(QStringLiteral("Two streams of the compound file share a mini sector"));
                 m_miniOwned[m] = true;
                 const qint64 at = static_cast<qint64>(m) * kMiniSectorSize;
-                const qint64 n = std::min<qint64>(
-                    {kMiniSectorSize, e.size - i * kMiniSectorSize, m_miniStream.size() - at});
-                if (n < std::min<qint64>(kMiniSectorSize, e.size - i * kMiniSectorSize))
+                const qint64 piece = std::min<qint64>(kMiniSectorSize, e.size - i * kMiniSectorSize);
+                if (m_miniStream.size() - at < piece)
                     fnRefuse(QStringLiteral("A stream ends past the end of the mini stream"));
-                std::memcpy(out + i * kMiniSectorSize, m_miniStream.constData() + at, static_cast<size_t>(n));
+                bContiguous = bContiguous && m == e.start + i;
                 m = m_miniFat[m];
             }
+            if (bContiguous) {
+                node.data = QByteArray::fromRawData(
+                    m_miniStream.constData() + static_cast<qint64>(e.start) * kMiniSectorSize, size);
+                node.backing = m_miniBacking;
+                return;
+            }
+            node.data.resize(size);
+            char* out = node.data.data();
+            m = e.start;
+            for (qint64 i = 0; i < need; ++i, m = m_miniFat[m])
+                std::memcpy(out + i * kMiniSectorSize,
+                            m_miniStream.constData() + static_cast<qint64>(m) * kMiniSectorSize,
+                            static_cast<size_t>(std::min<qint64>(kMiniSectorSize, e.size - i * kMiniSectorSize)));
             return;
         }
         const qint64 need = (e.size + m_sectorSize - 1) / m_sectorSize;
         std::uint32_t s = e.start;
+        bool bContiguous = true;
         for (qint64 i = 0; i < need; ++i) {
             fnClaim(s);
+            bContiguous = bContiguous && s == e.start + i;
+            if (i + 1 < need)
+                s = fnNext(s);
+        }
+        if (bContiguous) {
+            node.data = QByteArray::fromRawData(fnSector(e.start), size);
+            node.backing = m_backing;
+            return;
+        }
+        node.data.resize(size);
+        char* out = node.data.data();
+        s = e.start;
+        for (qint64 i = 0; i < need; ++i) {
             const qint64 n = std::min<qint64>(m_sectorSize, e.size - i * m_sectorSize);
             std::memcpy(out + i * m_sectorSize, fnSector(s), static_cast<size_t>(n));
             if (i + 1 < need)
-                s = fnNext(s);
+                s = m_fat[s];
         }
     }
 
     const QByteArray& m_file;
+    QByteArray m_backing;
+    const char* m_base = nullptr;
+    QByteArray m_miniBacking;
+    std::vector<StorageNode::Child> m_children;
     int m_sectorSize = 512;
     bool m_wide = false;
     std::uint32_t m_sectorCount = 0;

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QSysInfo>
+#include <QtEndian>
+
+#include <cstring>
 
 #include <limits>
 #include <vector>
@@ -54,24 +57,41 @@ template <typename T> HRESULT fnWriteLE(CStream* s, T value) {
 template <typename T> HRESULT fnReadLE(CStream* s, T& value) {
     if (!s)
         return E_FAIL;
-    unsigned char b[sizeof(T)];
-    const HRESULT hr = s->fnRead(b, sizeof(T));
-    if (fnFailed(hr))
-        return hr;
+    // Read in place: no copy through a buffer for each field.
+    const auto* b = reinterpret_cast<const unsigned char*>(s->fnTake(sizeof(T)));
+    if (!b)
+        return STG_E_READFAULT;
     using U = std::make_unsigned_t<T>;
-    U u = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        u = static_cast<U>(u | (static_cast<U>(b[i]) << (8 * i)));
-    value = static_cast<T>(u);
-    return hr;
+    U u;
+    std::memcpy(&u, b, sizeof u);
+    value = static_cast<T>(qFromLittleEndian(u));
+    return S_OK;
+}
+
+// The number of units before the first zero unit of a stored text (count when there is none;
+// stored texts normally end without one). The units need not be aligned.
+qsizetype fnUnitsBeforeZero(const char* units, qsizetype count) {
+    qsizetype i = 0;
+    // Eight units at a time: a text without a zero (the common case) is passed over quickly.
+    using Lanes = std::uint16_t __attribute__((vector_size(16)));
+    for (; i + 8 <= count; i += 8) {
+        Lanes v;
+        std::memcpy(&v, units + 2 * i, sizeof v);
+        const Lanes zero = v == std::uint16_t(0);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &zero, sizeof halves);
+        if (halves[0] | halves[1])
+            break;
+    }
+    for (; i < count; ++i)
+        if ((units[2 * i] | units[2 * i + 1]) == 0)
+            return i;
+    return count;
 }
 } // namespace
 
 HRESULT fnWriteInt(CStream* pStream, std::int32_t value) {
     return fnWriteLE(pStream, value);
-}
-HRESULT fnReadInt(CStream* pStream, std::int32_t& value) {
-    return fnReadLE(pStream, value);
 }
 HRESULT fnWriteShort(CStream* pStream, std::int16_t value) {
     return fnWriteLE(pStream, value);
@@ -127,23 +147,24 @@ HRESULT fnReadString(CStream* pStream, QString& text) {
     HRESULT hr = fnReadInt(pStream, count);
     if (fnFailed(hr) || count < 1)
         return hr;
-    if (static_cast<qint64>(count) * 2 > pStream->fnGetRemaining()) {
+    const char* units = pStream->fnTake(static_cast<qint64>(count) * 2);
+    if (!units) {
         pStream->fnSeek(start);
         return STG_E_READFAULT;
     }
-    // The units go straight into the string; the text ends at the first zero unit.
-    QString t(count, Qt::Uninitialized);
-    hr = pStream->fnRead(t.data(), static_cast<qint64>(count) * 2);
-    if (fnFailed(hr))
-        return hr;
-    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
-        for (QChar& c : t)
-            c = QChar(static_cast<char16_t>((c.unicode() >> 8) | (c.unicode() << 8)));
+    // The text ends at the first zero unit; only the units before it are taken.
+    const qsizetype length = fnUnitsBeforeZero(units, count);
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        text = QString(reinterpret_cast<const QChar*>(units), length);
+    } else {
+        QString t(length, Qt::Uninitialized);
+        QChar* out = t.data();
+        for (qsizetype i = 0; i < length; ++i)
+            out[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(units[2 * i]) |
+                                                 (static_cast<unsigned char>(units[2 * i + 1]) << 8)));
+        text = std::move(t);
     }
-    if (const qsizetype end = t.indexOf(QChar(0)); end >= 0)
-        t.truncate(end);
-    text = std::move(t);
-    return hr;
+    return S_OK;
 }
 
 HRESULT fnWriteBlob(CStream* pStream, std::uint32_t nBytes, const void* pBuffer) {
@@ -191,11 +212,11 @@ HRESULT fnReadBlob(CStream* pStream, void* pBuffer, std::uint32_t nCapacity, std
 HRESULT fnReadBlob(CStream* pStream, QByteArray& bytes) {
     std::uint32_t count = 0;
     RETURN_IF_FAILED(fnReadBlobCount(pStream, std::numeric_limits<qint64>::max(), count));
-    QByteArray b(static_cast<qsizetype>(count), Qt::Uninitialized);
-    const HRESULT hr = pStream->fnRead(b.data(), count);
-    if (fnSucceeded(hr))
-        bytes = b;
-    return hr;
+    const char* p = pStream->fnTake(count);
+    if (!p)
+        return STG_E_READFAULT;
+    bytes = QByteArray(p, static_cast<qsizetype>(count));
+    return S_OK;
 }
 
 bool fnGetProgramVersion(int& major, int& minor, int& build, int& revision) {

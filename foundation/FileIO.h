@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 
 #include <cstdint>
+#include <cstring>
 
 // The interface of every persistent object. fnLoad reads the object from its own storage (the
 // root of a file or a sub-storage its owner opened for it); fnSave writes it there.
@@ -39,7 +41,18 @@ QString fnNumberedStorageName(int index);
 // Every reader fails with STG_E_READFAULT, changing neither the target nor the position, when
 // fewer bytes remain in the stream than the item needs. A null stream gives E_FAIL.
 HRESULT fnWriteInt(CStream* pStream, std::int32_t value);
-HRESULT fnReadInt(CStream* pStream, std::int32_t& value);
+// Inline: a ladder alone reads tens of thousands of these.
+inline HRESULT fnReadInt(CStream* pStream, std::int32_t& value) {
+    if (!pStream)
+        return E_FAIL;
+    const char* p = pStream->fnTake(4);
+    if (!p)
+        return STG_E_READFAULT;
+    std::uint32_t u;
+    std::memcpy(&u, p, sizeof u);
+    value = static_cast<std::int32_t>(qFromLittleEndian(u));
+    return S_OK;
+}
 HRESULT fnWriteShort(CStream* pStream, std::int16_t value);
 HRESULT fnReadShort(CStream* pStream, std::int16_t& value);
 HRESULT fnWriteByte(CStream* pStream, std::uint8_t value);

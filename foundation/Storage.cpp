@@ -85,10 +85,6 @@ QString fnGetStorageErrorText(HRESULT hr) {
 CStream::CStream(std::shared_ptr<StreamNode> node, bool bWritable)
     : m_node(std::move(node)), m_bWritable(bWritable) {}
 
-qint64 CStream::fnGetSize() const {
-    return m_node->data.size();
-}
-
 HRESULT CStream::fnRead(void* pBuffer, qint64 nBytes) {
     if (nBytes < 0 || (nBytes > 0 && !pBuffer))
         return E_FAIL;
@@ -113,8 +109,10 @@ HRESULT CStream::fnWrite(const void* pBuffer, qint64 nBytes) {
         return STG_E_INSUFFICIENTMEMORY;
     if (end > d.size())
         d.resize(static_cast<qsizetype>(end));
-    if (nBytes > 0)
+    if (nBytes > 0) {
         std::memcpy(d.data() + m_nPos, pBuffer, static_cast<size_t>(nBytes));
+        m_node->fnDropBacking();
+    }
     m_nPos = end;
     return S_OK;
 }
@@ -127,13 +125,14 @@ HRESULT CStream::fnSeek(qint64 nPos) {
 }
 
 QByteArray CStream::fnReadAll() const {
-    return m_node->data;
+    return m_node->fnOwnedCopy();
 }
 
 HRESULT CStream::fnWriteAll(const QByteArray& bytes) {
     if (!m_bWritable)
         return STG_E_ACCESSDENIED;
     m_node->data = bytes;
+    m_node->fnDropBacking();
     m_nPos = bytes.size();
     return S_OK;
 }
@@ -307,7 +306,7 @@ HRESULT CStorage::fnReadStream(const QString& name, QByteArray& out) const {
     StorageNode::Child* c = m_node->find(name);
     if (!c || !c->stream)
         return STG_E_FILENOTFOUND;
-    out = c->stream->data;
+    out = c->stream->fnOwnedCopy();
     return S_OK;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/HResult.h"
 #include "foundation/SafeFile.h"
+#include "foundation/StorageNode.h"
 
 #include <QByteArray>
 #include <QList>
@@ -44,11 +45,6 @@ inline constexpr HRESULT STG_E_INVALIDFLAG = static_cast<HRESULT>(0x800300FFu);
 // A short English description of a storage layer or general result, for logs and messages.
 QString fnGetStorageErrorText(HRESULT hr);
 
-namespace storage_detail {
-struct StorageNode;
-struct StreamNode;
-} // namespace storage_detail
-
 class CStream;
 class CStorage;
 using CStreamPtr = std::shared_ptr<CStream>;
@@ -68,11 +64,22 @@ public:
     CStream(std::shared_ptr<storage_detail::StreamNode> node, bool bWritable);
 
     HRESULT fnRead(void* pBuffer, qint64 nBytes);
+    // The next nBytes of the stream, read in place: the position moves past them. Null, with the
+    // position unchanged, when fewer remain (or nBytes is negative). The pointer is valid until
+    // the stream is next written.
+    const char* fnTake(qint64 nBytes) {
+        const QByteArray& d = m_node->data;
+        if (nBytes < 0 || nBytes > d.size() - m_nPos)
+            return nullptr;
+        const char* p = d.constData() + m_nPos;
+        m_nPos += nBytes;
+        return p;
+    }
     HRESULT fnWrite(const void* pBuffer, qint64 nBytes);
     // Moves to an absolute position within 0 .. size.
     HRESULT fnSeek(qint64 nPos);
     qint64 fnGetPos() const { return m_nPos; }
-    qint64 fnGetSize() const;
+    qint64 fnGetSize() const { return m_node->data.size(); }
     qint64 fnGetRemaining() const { return fnGetSize() - m_nPos; }
     bool fnIsWritable() const { return m_bWritable; }
 

@@ -11,7 +11,18 @@
 // compound file reader.
 namespace storage_detail {
 struct StreamNode {
+    // The bytes. A stream read from a file is a view into the file's buffer where its sectors
+    // lie one after the other; `backing` then holds that buffer, and the first write gives the
+    // stream bytes of its own (a view always detaches before it changes).
     QByteArray data;
+    QByteArray backing;
+
+    // The bytes as a value that may outlive the node.
+    QByteArray fnOwnedCopy() const {
+        return backing.isNull() ? data : QByteArray(data.constData(), data.size());
+    }
+    // Called after every change of `data`: the view, if there was one, is gone.
+    void fnDropBacking() { backing = QByteArray(); }
 };
 struct StorageNode {
     struct Child {
@@ -36,8 +47,18 @@ struct StorageNode {
 };
 
 // A name of the list that another one equals but for letter case, as find() compares them; null
-// when all differ. Sorts the list.
+// when all differ. May sort the list.
 inline const QString* fnRepeatedName(std::vector<const QString*>& names) {
+    // The few names a storage nearly always holds are compared pair by pair: names that differ
+    // in length never match, so most pairs cost one comparison of sizes.
+    if (names.size() <= 16) {
+        for (size_t j = 1; j < names.size(); ++j)
+            for (size_t i = 0; i < j; ++i)
+                if (names[i]->size() == names[j]->size() &&
+                    names[i]->compare(*names[j], Qt::CaseInsensitive) == 0)
+                    return names[j];
+        return nullptr;
+    }
     // Names of plain ASCII (nearly always all of them) are compared by their lower-case form:
     // ASCII letters fold to ASCII lower case and nothing else of ASCII changes. Another name may
     // fold onto an ASCII one (the Kelvin sign onto "k"): then all are compared as find() does.

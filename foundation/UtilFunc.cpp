@@ -466,7 +466,8 @@ void fnSplitLinesExpandTabs(const QString& text, QStringList& lines, int tabWidt
             return c >= 0x20;
         return !QChar::isSurrogate(c) && QChar::isPrint(static_cast<char32_t>(c));
     };
-    // Runs of printable ASCII are passed over eight units at a time.
+    // Runs of printable ASCII are passed over eight units at a time; the result is the first
+    // unit from i on that is not printable ASCII (n when there is none).
     using Units = std::uint16_t __attribute__((vector_size(16)));
     const auto fnPlainRun = [p, n](qsizetype i) {
         for (; i + 8 <= n; i += 8) {
@@ -478,6 +479,8 @@ void fnSplitLinesExpandTabs(const QString& text, QStringList& lines, int tabWidt
             if (halves[0] | halves[1])
                 break;
         }
+        while (i < n && p[i] >= 0x20 && p[i] < 0x7F)
+            ++i;
         return i;
     };
     for (qsizetype i = 0; i < n;) {

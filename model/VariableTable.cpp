@@ -181,6 +181,29 @@ void CVariableTableBase::stFnResetSortDirections() {
     g_nSortDir.fill(0);
 }
 
+QString CVariableTableBase::_fnKey(const QString& name) {
+    // Names are nearly always ASCII, whose upper case needs no Unicode tables; a name without a
+    // lower-case letter is its own key.
+    const QChar* p = name.constData();
+    const qsizetype n = name.size();
+    bool bLower = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c >= 0x80)
+            return name.toUpper();
+        bLower = bLower || (c >= u'a' && c <= u'z');
+    }
+    if (!bLower)
+        return name;
+    QString key(n, Qt::Uninitialized);
+    QChar* out = key.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        out[i] = QChar(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c);
+    }
+    return key;
+}
+
 void CVariableTableBase::_fnIndexAdd(Var_UserDB* p) {
     m_index[_fnKey(p->m_strName)].append(p);
 }
@@ -539,6 +562,7 @@ HRESULT CVariableTableBase::fnLoad(CStorage* pStorage, void*) {
     // The later streams were added over time; each one that is missing ends the load with
     // the defaults of the fields it would hold.
     auto commit = [&]() {
+        m_index.reserve(m_index.size() + static_cast<qsizetype>(loaded.size()));
         for (auto& r : loaded)
             _fnAdopt(r.release());
         fnNotifyChanged();

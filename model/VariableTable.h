@@ -155,7 +155,8 @@ public:
 
 private:
     using Candidates = QVarLengthArray<Var_UserDB*, 2>;
-    static QString _fnKey(const QString& name) { return name.toUpper(); }
+    // The index key: the name in upper case.
+    static QString _fnKey(const QString& name);
     void _fnIndexAdd(Var_UserDB* p);
     void _fnIndexRemove(Var_UserDB* p, const QString& oldName);
     void _fnAdopt(Var_UserDB* p);

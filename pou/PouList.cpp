@@ -18,7 +18,10 @@ int CPouList::fnClearData() {
 }
 
 QString CPouList::fnGetStorageName(int position) const {
-    return m_strPrefix + QString::asprintf("%03d", position);
+    // "%03d" without the cost of a formatted print: a storage name is asked for each POU read.
+    if (position < 0)
+        return m_strPrefix + QString::asprintf("%03d", position);
+    return m_strPrefix + QString::number(position).rightJustified(3, QLatin1Char('0'));
 }
 
 HRESULT CPouList::fnSave(CStorage* pStorage) {

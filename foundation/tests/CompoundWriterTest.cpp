@@ -408,3 +408,27 @@ TEST(CompoundWriter, RefusesWhatTheReaderWouldRefuse) {
         }
     }
 }
+
+// A tree read from a file (its streams views into the file's buffer where they can be, copies
+// where another writer scattered their sectors) saves to the same bytes whichever writer wrote the
+// file, and those bytes read and saved again stay the same.
+TEST(CompoundWriter, AReadTreeSavesToTheSameBytes) {
+    const auto fnReadAndSave = [](const QByteArray& source) {
+        CStoragePtr back;
+        QByteArray again;
+        EXPECT_EQ(CStorage::fnOpenMemory(source, back), S_OK);
+        if (back) {
+            EXPECT_EQ(back->fnSaveToMemory(again), S_OK);
+        }
+        return again;
+    };
+    for (const TreeCase& c : fnTrees()) {
+        SCOPED_TRACE(c.name);
+        StorageNode root;
+        c.build(root);
+        const QByteArray once = fnReadAndSave(fnWrite(root));
+        ASSERT_FALSE(once.isEmpty());
+        EXPECT_EQ(fnReadAndSave(fnWriteWithGsf(root)), once);
+        EXPECT_EQ(fnReadAndSave(once), once);
+    }
+}

@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstring>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 TEST(Storage, NestedTreeRoundTripsThroughMemory) {
@@ -216,4 +219,54 @@ TEST(Storage, OpenModesOfParsedFiles) {
     EXPECT_EQ(ro, nullptr);
     EXPECT_EQ(CStorage::fnOpenMemory(QByteArray("not a compound file"), ro), STG_E_INVALIDHEADER);
     EXPECT_FALSE(fnGetStorageErrorText(STG_E_INVALIDNAME).isEmpty());
+}
+
+// The streams of a parsed file share the file's buffer: what a reader takes out, and a write into
+// one stream, must not reach the caller's buffer, the other streams, or memory the caller frees.
+TEST(Storage, ParsedStreamsStayApartFromTheFileBuffer) {
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(root->fnWriteStream(QStringLiteral("Small"), QByteArray("abcdef")), S_OK);
+    ASSERT_EQ(root->fnWriteStream(QStringLiteral("Other"), QByteArray("uvwxyz")), S_OK);
+    ASSERT_EQ(root->fnWriteStream(QStringLiteral("Large"), QByteArray(6000, 'L')), S_OK);
+    QByteArray file;
+    ASSERT_EQ(root->fnSaveToMemory(file), S_OK);
+    const QByteArray original = QByteArray(file.constData(), file.size());
+
+    for (const bool bRawBuffer : {false, true}) {
+        SCOPED_TRACE(bRawBuffer ? "bytes the caller owns and frees" : "an array of its own");
+        auto buffer = std::make_unique<QByteArray>(original);
+        const QByteArray view = bRawBuffer ? QByteArray::fromRawData(buffer->constData(), buffer->size())
+                                           : *buffer;
+        CStoragePtr rw;
+        ASSERT_EQ(CStorage::fnOpenMemory(view, rw, STGM_CREATE_RW), S_OK);
+        QByteArray small, large;
+        ASSERT_EQ(rw->fnReadStream(QStringLiteral("Small"), small), S_OK);
+        CStreamPtr s;
+        ASSERT_EQ(rw->fnOpenStream(QStringLiteral("Large"), STGM_CREATE_RW, s), S_OK);
+        large = s->fnReadAll();
+        // Each size of stream (mini stream and regular sectors) takes a write in place.
+        for (const QString& name : {QStringLiteral("Small"), QStringLiteral("Large")}) {
+            ASSERT_EQ(rw->fnOpenStream(name, STGM_CREATE_RW, s), S_OK);
+            ASSERT_EQ(s->fnSeek(1), S_OK);
+            ASSERT_EQ(s->fnWrite("Z", 1), S_OK);
+        }
+        if (bRawBuffer)
+            std::memset(buffer->data(), 0, static_cast<size_t>(buffer->size()));
+        buffer.reset();
+        QByteArray b;
+        ASSERT_EQ(rw->fnReadStream(QStringLiteral("Small"), b), S_OK);
+        EXPECT_EQ(b, QByteArray("aZcdef"));
+        ASSERT_EQ(rw->fnReadStream(QStringLiteral("Other"), b), S_OK);
+        EXPECT_EQ(b, QByteArray("uvwxyz"));
+        ASSERT_EQ(rw->fnReadStream(QStringLiteral("Large"), b), S_OK);
+        EXPECT_EQ(b, QByteArray(1, 'L') + 'Z' + QByteArray(5998, 'L'));
+        EXPECT_EQ(small, QByteArray("abcdef"));
+        EXPECT_EQ(large, QByteArray(6000, 'L'));
+        rw.reset();
+        EXPECT_EQ(small, QByteArray("abcdef")) << "a stream read out outlives its tree";
+        EXPECT_EQ(large, QByteArray(6000, 'L'));
+        if (!bRawBuffer) {
+            EXPECT_EQ(view, original);
+        }
+    }
 }
