@@ -15,7 +15,17 @@ QString fnQ(std::string_view text) {
 }
 
 std::string fnUtf8(const QString& text) {
-    return text.toStdString();
+    // MSM lines are ASCII as a rule: copied unit by unit, a short line takes no allocation.
+    const qsizetype n = text.size();
+    const QChar* p = text.constData();
+    std::string out(static_cast<std::size_t>(n), '\0');
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u >= 0x80)
+            return text.toStdString();
+        out[static_cast<std::size_t>(i)] = static_cast<char>(u);
+    }
+    return out;
 }
 
 // The engine's surroundings during one assembly: the POU with its device's symbols, the output

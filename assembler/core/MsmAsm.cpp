@@ -161,8 +161,20 @@ std::string IMsmAsmHost::fnUpper(std::string_view text, bool bOnlyWithLower) {
         char32_t u = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
         for (int k = 1; k < len; ++k)
             u = (u << 6) | (p[i + k] & 0x3F);
-        const auto up = static_cast<char32_t>(towupper_l(static_cast<wint_t>(u), utf8));
+        i += static_cast<std::size_t>(len);
         lower |= iswlower_l(static_cast<wint_t>(u), utf8) != 0;
+        // The letters whose upper case is more than one letter: sharp s and the Latin
+        // ligatures.
+        static const char* const kLigatures[] = {"FF", "FI", "FL", "FFI", "FFL", "ST", "ST"};
+        if (u == 0xDF) {
+            out += "SS";
+            continue;
+        }
+        if (u >= 0xFB00 && u <= 0xFB06) {
+            out += kLigatures[u - 0xFB00];
+            continue;
+        }
+        const auto up = static_cast<char32_t>(towupper_l(static_cast<wint_t>(u), utf8));
         if (up < 0x80) {
             out += static_cast<char>(up);
         } else if (up < 0x800) {
@@ -178,7 +190,6 @@ std::string IMsmAsmHost::fnUpper(std::string_view text, bool bOnlyWithLower) {
             out += static_cast<char>(0x80 | ((up >> 6) & 0x3F));
             out += static_cast<char>(0x80 | (up & 0x3F));
         }
-        i += static_cast<std::size_t>(len);
     }
     if (bOnlyWithLower && !lower)
         return std::string(text);

@@ -76,6 +76,24 @@ std::uint32_t fnReadUnsigned32(const char* text, int base, const char** pEnd) {
     return negative ? 0u - v : v;
 }
 
+// A text of an optional minus and one to nine decimal digits, the most common operand value:
+// its value without a conversion (each conversion below reads such a text to the same value).
+bool fnSmallDecimal(const std::string& text, std::int32_t& value) {
+    const std::size_t from = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t n = text.size() - from;
+    if (n == 0 || n > 9)
+        return false;
+    std::int32_t v = 0;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    value = from ? -v : v;
+    return true;
+}
+
 std::int32_t fnClamp32(long long v) {
     if (v > INT_MAX)
         return INT_MAX;
@@ -88,6 +106,9 @@ std::int32_t fnClamp32(long long v) {
 
 std::string_view fnTrimmed(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    // Most texts start and end with a printable ASCII character: nothing to trim.
+    if (text.empty() || (p[0] > 0x20 && p[0] < 0x80 && p[text.size() - 1] > 0x20 && p[text.size() - 1] < 0x80))
+        return text;
     std::size_t from = 0, to = text.size();
     while (from < to) {
         if (p[from] < 0x80) {
@@ -157,6 +178,8 @@ bool fnHasAsciiLower(std::string_view text) {
 // --- number texts -------------------------------------------------------------------------
 
 bool fnParseDecimal(const std::string& text, std::int32_t& value) {
+    if (fnSmallDecimal(text, value))
+        return true;
     if (text.empty())
         return false;
     char* end = nullptr;
@@ -214,18 +237,24 @@ bool fnIsNumber(const std::string& text) {
 }
 
 std::int32_t fnParseInt(const std::string& text) {
+    if (std::int32_t v = 0; fnSmallDecimal(text, v))
+        return v;
     if (fnStartsWith0x(text))
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::strtoull(text.c_str(), nullptr, 16)));
     return static_cast<std::int32_t>(std::strtoll(text.c_str(), nullptr, 10));
 }
 
 bool fnParseIntStrict(const std::string& text, std::int32_t& value) {
+    if (fnSmallDecimal(text, value))
+        return true;
     const char* end = nullptr;
     value = static_cast<std::int32_t>(fnReadUnsigned32(text.c_str(), fnStartsWith0x(text) ? 16 : 10, &end));
     return *end == '\0';
 }
 
 bool fnIsIntOutOfRange(const std::string& text) {
+    if (std::int32_t v = 0; fnSmallDecimal(text, v))
+        return false;
     if (fnStartsWith0x(text))
         return fnUtf16Length(text) > 10;
     errno = 0;
