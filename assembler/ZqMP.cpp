@@ -5,8 +5,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -14,19 +15,39 @@ QString fnQ(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string fnUtf8(const QString& text) {
-    // MSM lines are ASCII as a rule: copied unit by unit, a short line takes no allocation.
+// Into out, reusing its room.
+void fnToUtf8(const QString& text, std::string& out) {
+    // MSM lines are ASCII as a rule: copied unit by unit.
     const qsizetype n = text.size();
     const QChar* p = text.constData();
-    std::string out(static_cast<std::size_t>(n), '\0');
+    out.resize(static_cast<std::size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = p[i].unicode();
-        if (u >= 0x80)
-            return text.toStdString();
+        if (u >= 0x80) {
+            const QByteArray utf8 = text.toUtf8();
+            out.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+            return;
+        }
         out[static_cast<std::size_t>(i)] = static_cast<char>(u);
     }
+}
+
+std::string fnUtf8(const QString& text) {
+    std::string out;
+    fnToUtf8(text, out);
     return out;
 }
+
+// The POU's lines as the engine reads them, converted one at a time.
+class CPouLines : public IMsmLineSource {
+public:
+    explicit CPouLines(const QStringList& lines) : m_lines(lines) {}
+    int fnCount() const override { return static_cast<int>(std::min<qsizetype>(m_lines.size(), INT32_MAX)); }
+    void fnLine(int i, std::string& out) const override { fnToUtf8(m_lines[i], out); }
+
+private:
+    const QStringList& m_lines;
+};
 
 // The engine's surroundings during one assembly: the POU with its device's symbols, the output
 // pane and the language tables.
@@ -252,11 +273,7 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
     out->fnShowOutputPane();
     pPou->fnZqmpRefreshVarViews();
     const QStringList lines = pPou->fnZqmpLines();
-    std::vector<std::string> text;
-    text.reserve(static_cast<std::size_t>(lines.size()));
-    for (const QString& line : lines)
-        text.push_back(fnUtf8(line));
     CPouHost host(pPou, out);
     m_bAssemblyTablesStale = true;
-    return m_core.fnAssemble(fnUtf8(pPou->fnZqmpName()), std::move(text), host, fnIsSuperUserMode());
+    return m_core.fnAssemble(fnUtf8(pPou->fnZqmpName()), CPouLines(lines), host, fnIsSuperUserMode());
 }

@@ -368,8 +368,32 @@ bool CMsmAssembler::_fnStop(int errors, std::string_view how) {
     return false;
 }
 
-bool CMsmAssembler::fnAssemble(std::string_view name, std::vector<std::string> lines, IMsmAsmHost& host,
+namespace {
+
+class CVectorLines : public IMsmLineSource {
+public:
+    explicit CVectorLines(const std::vector<std::string>& lines) : m_lines(lines) {}
+    int fnCount() const override { return static_cast<int>(std::min<std::size_t>(m_lines.size(), INT32_MAX)); }
+    void fnLine(int i, std::string& out) const override { out = m_lines[static_cast<std::size_t>(i)]; }
+
+private:
+    const std::vector<std::string>& m_lines;
+};
+
+} // namespace
+
+bool CMsmAssembler::fnAssemble(std::string_view name, const std::vector<std::string>& lines, IMsmAsmHost& host,
                                bool bListing) {
+    return fnAssemble(name, CVectorLines(lines), host, bListing);
+}
+
+bool CMsmAssembler::fnAssemble(std::string_view name, const IMsmLineSource& lines, IMsmAsmHost& host,
+                               bool bListing) {
+    // The host serves this assembly only.
+    struct stHostScope {
+        CMsmAssembler* pAsm;
+        ~stHostScope() { pAsm->m_pHost = nullptr; }
+    } scope{this};
     m_pHost = &host;
     fnReset();
     m_vecIgnore.clear();
@@ -384,8 +408,7 @@ bool CMsmAssembler::fnAssemble(std::string_view name, std::vector<std::string> l
     m_bAssembling = true;
     m_bCodeOverflow = false;
 
-    m_lines = std::move(lines);
-    _fnSubstituteVarAddresses();
+    m_bHasVariables = host.fnHasVariables();
 
     host.fnAddLine(fnCat({host.fnText(EMsmText::kCompiling), name}));
 
@@ -396,20 +419,23 @@ bool CMsmAssembler::fnAssemble(std::string_view name, std::vector<std::string> l
     const std::string failed = fnCat({" ", host.fnText(EMsmText::kFailed)});
 
     // The line records have room for a fixed number of lines; a longer POU is refused whole.
-    if (m_lines.size() > static_cast<std::size_t>(kMaxLines)) {
-        const std::string text = fnMsmArg(
-            fnMsmArg(host.fnText(EMsmText::kTooManyLines), std::to_string(m_lines.size())), std::to_string(kMaxLines));
+    const int count = lines.fnCount();
+    if (count > kMaxLines) {
+        const std::string text = fnMsmArg(fnMsmArg(host.fnText(EMsmText::kTooManyLines), std::to_string(count)),
+                                          std::to_string(kMaxLines));
         _fnReportError(fnCat({host.fnText(EMsmText::kError), " ", text}));
         return _fnStop(1, failed);
     }
     // The records of this program's lines, each as a reset one.
-    m_nLinesUsed = static_cast<int>(m_lines.size());
+    m_nLinesUsed = count;
     std::fill_n(m_pLines.get(), m_nLinesUsed, fnGetLineInfo(-1));
 
     const std::string kError = fnCat({host.fnText(EMsmText::kError), " "});
     for (int i = 0; i < m_nLinesUsed; ++i) {
         m_nCurLine = i;
-        _fnSplitLine(m_lines[static_cast<std::size_t>(i)]);
+        lines.fnLine(i, m_strLine);
+        _fnSubstituteVarAddress(m_strLine);
+        _fnSplitLine(m_strLine);
         if (!_fnCheckLabel()) {
             _fnReportError(fnCat({kError, m_strLabel, " ", m_strError}));
             ++errors;
@@ -462,50 +488,47 @@ bool CMsmAssembler::fnAssemble(std::string_view name, std::vector<std::string> l
     return true;
 }
 
-void CMsmAssembler::_fnSubstituteVarAddresses() {
-    if (!m_pHost->fnHasVariables())
+// A line "[label] instruction name" whose name is a variable's gets the variable's address in
+// place of the name.
+void CMsmAssembler::_fnSubstituteVarAddress(std::string& line) {
+    if (!m_bHasVariables)
         return;
-    std::string address;
-    for (std::string& line : m_lines) {
-        std::string_view v(line);
-        const std::size_t semi = v.find(';');
-        if (semi != std::string_view::npos)
-            v = v.substr(0, semi);
-        while (!v.empty() && v.back() == ' ')
-            v.remove_suffix(1);
-        if (v.empty() || v.find(',') != std::string_view::npos || v.find('.') != std::string_view::npos)
-            continue;
-        // 0 leading label, 1 blanks before the instruction, 2 instruction, 3 blanks after it.
-        int state = v[0] == ' ' ? 1 : 0;
-        std::size_t start = std::string_view::npos;
-        for (std::size_t i = 0; i < v.size() && start == std::string_view::npos; ++i) {
-            const char c = v[i];
-            switch (state) {
-            case 0:
-                if (c == ' ')
-                    state = 1;
-                break;
-            case 1:
-                if (c != ' ')
-                    state = 2;
-                break;
-            case 2:
-                if (c == ' ')
-                    state = 3;
-                break;
-            default:
-                if (c != ' ' && c != '@')
-                    start = i;
-                break;
-            }
+    std::string_view v(line);
+    const std::size_t semi = v.find(';');
+    if (semi != std::string_view::npos)
+        v = v.substr(0, semi);
+    while (!v.empty() && v.back() == ' ')
+        v.remove_suffix(1);
+    if (v.empty() || v.find(',') != std::string_view::npos || v.find('.') != std::string_view::npos)
+        return;
+    // 0 leading label, 1 blanks before the instruction, 2 instruction, 3 blanks after it.
+    int state = v[0] == ' ' ? 1 : 0;
+    std::size_t start = std::string_view::npos;
+    for (std::size_t i = 0; i < v.size() && start == std::string_view::npos; ++i) {
+        const char c = v[i];
+        switch (state) {
+        case 0:
+            if (c == ' ')
+                state = 1;
+            break;
+        case 1:
+            if (c != ' ')
+                state = 2;
+            break;
+        case 2:
+            if (c == ' ')
+                state = 3;
+            break;
+        default:
+            if (c != ' ' && c != '@')
+                start = i;
+            break;
         }
-        if (start == std::string_view::npos)
-            continue;
-        if (!m_pHost->fnFindVariable(v.substr(start), address))
-            continue;
-        line.resize(start);
-        line += address;
     }
+    if (start == std::string_view::npos || !m_pHost->fnFindVariable(v.substr(start), m_strAddress))
+        return;
+    line.resize(start);
+    line += m_strAddress;
 }
 
 void CMsmAssembler::_fnSplitLine(std::string_view v) {

@@ -173,6 +173,16 @@ public:
     virtual std::string fnUpper(std::string_view text, bool bOnlyWithLower);
 };
 
+// The lines of a program, handed to the engine one at a time (so that a program is never held
+// twice, once in its owner's form and once in the engine's).
+class IMsmLineSource {
+public:
+    virtual ~IMsmLineSource() = default;
+    virtual int fnCount() const = 0;
+    // The line 0 <= i < fnCount(), UTF-8, into out (whose capacity the engine reuses).
+    virtual void fnLine(int i, std::string& out) const = 0;
+};
+
 // --- the engine ----------------------------------------------------------------------------------
 
 class CMsmAssembler {
@@ -193,7 +203,8 @@ public:
 
     // Assembles the lines; the messages go to the host. With bListing the code words are listed
     // in the output as well.
-    bool fnAssemble(std::string_view name, std::vector<std::string> lines, IMsmAsmHost& host, bool bListing);
+    bool fnAssemble(std::string_view name, const IMsmLineSource& lines, IMsmAsmHost& host, bool bListing);
+    bool fnAssemble(std::string_view name, const std::vector<std::string>& lines, IMsmAsmHost& host, bool bListing);
 
     std::int32_t fnGetCodeLength() const { return m_nCodeLength; }
     // The caller may write anywhere (the upload does): the next reset clears the whole buffer.
@@ -231,7 +242,7 @@ private:
     template <typename V> using CMap = std::unordered_map<std::string, V, stHash, std::equal_to<>>;
 
     void _fnRebuildIndexes();
-    void _fnSubstituteVarAddresses();
+    void _fnSubstituteVarAddress(std::string& line);
     void _fnSplitLine(std::string_view line);
     bool _fnCheckLabel();
     bool _fnCheckInstruction();
@@ -256,7 +267,8 @@ private:
     std::string_view _fnUpper(std::string_view text, bool bOnlyWithLower);
 
     IMsmAsmHost* m_pHost = nullptr;
-    std::vector<std::string> m_lines;
+    bool m_bHasVariables = false;
+    std::string m_strLine, m_strAddress; // the line being assembled, a variable's address
     std::string_view m_strLabel, m_strInst, m_strOperands;
     std::unique_ptr<stLineInfo[]> m_pLines;
     std::unique_ptr<std::uint16_t[]> m_pCode;

@@ -7,6 +7,7 @@
 // that its start costs what a small C++ program's does.
 #include "assembler/core/MsmAsm.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,8 +37,20 @@ int fnUsage() {
 // A program text larger than this is refused: the assembler takes 20,480 lines at most.
 constexpr off_t kMaxInputBytes = off_t(64) << 20;
 
-// The lines of the file (split at line feeds; a last empty line is dropped), or false with errno.
-bool fnReadLines(const char* path, std::vector<std::string>& lines) {
+// The lines of a file (split at line feeds; a last empty line is dropped), read whole.
+class CFileLines : public IMsmLineSource {
+public:
+    // False with errno when the file cannot be read.
+    bool fnRead(const char* path);
+    int fnCount() const override { return static_cast<int>(m_lines.size()); }
+    void fnLine(int i, std::string& out) const override { out.assign(m_lines[static_cast<std::size_t>(i)]); }
+
+private:
+    std::string m_text;
+    std::vector<std::string_view> m_lines;
+};
+
+bool CFileLines::fnRead(const char* path) {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -48,10 +61,10 @@ bool fnReadLines(const char* path, std::vector<std::string>& lines) {
         errno = e;
         return false;
     }
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    m_text.assign(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+    while (done < m_text.size()) {
+        const ssize_t n = ::read(fd, m_text.data() + done, m_text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -59,19 +72,21 @@ bool fnReadLines(const char* path, std::vector<std::string>& lines) {
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    text.resize(done);
+    m_text.resize(done);
+    const std::string_view text(m_text);
+    m_lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t from = 0;
     for (;;) {
         const std::size_t lf = text.find('\n', from);
-        if (lf == std::string::npos) {
-            lines.emplace_back(text, from);
+        if (lf == std::string_view::npos) {
+            m_lines.push_back(text.substr(from));
             break;
         }
-        lines.emplace_back(text, from, lf - from);
+        m_lines.push_back(text.substr(from, lf - from));
         from = lf + 1;
     }
-    if (!lines.empty() && lines.back().empty())
-        lines.pop_back();
+    if (!m_lines.empty() && m_lines.back().empty())
+        m_lines.pop_back();
     return true;
 }
 
@@ -115,8 +130,8 @@ int main(int argc, char** argv) {
     if (!input)
         return fnUsage();
 
-    std::vector<std::string> lines;
-    if (!fnReadLines(input, lines)) {
+    CFileLines lines;
+    if (!lines.fnRead(input)) {
         std::fprintf(stderr, "msm_as: %s: %s\n", input, std::strerror(errno));
         return 2;
     }
@@ -126,7 +141,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "msm_as: the instruction databases in %s do not load\n", db.c_str());
         return 2;
     }
-    if (!assembler.fnAssemble(input, std::move(lines), host, false))
+    if (!assembler.fnAssemble(input, lines, host, false))
         return 1;
 
     // The code words, the two FCS words last among them.
