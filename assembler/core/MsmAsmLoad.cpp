@@ -1,6 +1,7 @@
 // Loading of the five instruction database files of a drive model.
 #include "assembler/core/MsmAsm.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -56,28 +57,30 @@ private:
 };
 
 bool CDbCsv::fnSplit(std::size_t& pos, std::vector<stCell>& fields) const {
+    // What a byte is to the reader: 0 part of a value, 1 the end of one, 2 refused.
+    static const auto kClass = [] {
+        std::array<unsigned char, 256> c{};
+        c[static_cast<unsigned char>(',')] = c[static_cast<unsigned char>('\n')] =
+            c[static_cast<unsigned char>('\r')] = 1;
+        c[0] = 2;
+        return c;
+    }();
     fields.clear();
     const char* const text = m_text.data();
     const std::size_t end = m_text.size() - 1; // the added line feed
-    std::size_t start = pos;
-    for (;; ++pos) {
-        const char c = text[pos];
-        if (c == '\0')
-            return false;
-        if (!fnIsValueEnd(c)) {
-            if (pos - start >= kMaxFieldLength)
-                return false;
-            continue;
-        }
-        fields.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(pos - start)});
-        if (c == ',') {
-            start = pos + 1;
-            continue;
-        }
-        // CR LF is one line end; CR or LF alone is one too.
-        if (c == '\r' && pos + 1 < end && text[pos + 1] == '\n')
+    for (;;) {
+        const std::size_t start = pos;
+        while (kClass[static_cast<unsigned char>(text[pos])] == 0)
             ++pos;
-        ++pos;
+        if (pos - start > kMaxFieldLength || kClass[static_cast<unsigned char>(text[pos])] == 2)
+            return false;
+        fields.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(pos - start)});
+        const char c = text[pos++];
+        if (c == ',')
+            continue;
+        // CR LF is one line end; CR or LF alone is one too.
+        if (c == '\r' && pos < end && text[pos] == '\n')
+            ++pos;
         return true;
     }
 }
