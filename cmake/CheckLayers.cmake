@@ -6,7 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 # is matched by its longest listed prefix, so "editors/text/frame" wins over "editors/text".
 # tests/ and fuzz/ folders may include whatever they test; bench/ and journeys/ too.
 
-set(core_base foundation qel model assembler ladder link)
+set(core_base foundation qel model assembler/core assembler ladder link)
 set(core pou ladc project taskmgr monitor ${core_base})
 # The models of the window areas: Qt Core only, tested without a window.
 set(models editors/text editors/text/views editors/ladder editors/variables/core explorer/core
@@ -15,9 +15,11 @@ set(models editors/text editors/text/views editors/ladder editors/variables/core
 set(allowed_foundation "")
 set(allowed_qel "")
 set(allowed_model foundation)
-set(allowed_assembler foundation)
+# The assembler's engine uses the standard library only.
+set(allowed_assembler/core "")
+set(allowed_assembler foundation assembler/core)
 set(allowed_link foundation model)
-set(allowed_ladder foundation model assembler)
+set(allowed_ladder foundation model assembler/core assembler)
 set(allowed_pou ${core_base})
 set(allowed_ladc ${core_base} pou)
 set(allowed_project ${core_base} pou ladc)
@@ -63,7 +65,7 @@ set(allowed_app ${core} ${models} ${ui} serialports app/core editors/text/widget
     editors/text/frame editors/variables editors/ladder/widget explorer explorer/library monitor/widget
     online)
 
-set(folders foundation qel model assembler link ladder pou ladc project taskmgr monitor drivesim
+set(folders foundation qel model assembler/core assembler link ladder pou ladc project taskmgr monitor drivesim
     serialports ${models} app/core ui/core ui editors/text/widget editors/variables monitor/widget
     online toolkit editors/text/views/widget explorer editors/text/frame editors/ladder/widget
     explorer/library app)
