@@ -298,7 +298,7 @@ void CPOU_BASE::fnLoadStEditor() {
     if (m_nLang == LANG_LD)
         return;
     for (IPouFrame* pFrame : fnGetViews())
-        pFrame->fnSetText(m_stLines.join(QLatin1Char('\n')));
+        pFrame->fnSetText(m_stLines.fnGet().join(QLatin1Char('\n')));
 }
 
 void CPOU_BASE::fnLoadMsmEditor(bool bWithAddresses) {
@@ -313,19 +313,19 @@ void CPOU_BASE::fnLoadMsmEditor(bool bWithAddresses) {
 }
 
 QString CPOU_BASE::_fnEditorText(bool bWithAddresses) const {
-    return m_nSubLang == LANG_ST ? m_stLines.join(QLatin1Char('\n')) : _fnMsmEditorText(bWithAddresses);
+    return m_nSubLang == LANG_ST ? m_stLines.fnGet().join(QLatin1Char('\n')) : _fnMsmEditorText(bWithAddresses);
 }
 
 QString CPOU_BASE::_fnMsmEditorText(bool bWithAddresses) const {
     if (!bWithAddresses)
-        return m_msmLines.join(QLatin1Char('\n'));
+        return m_msmLines.fnGet().join(QLatin1Char('\n'));
     QStringList lines;
-    lines.reserve(m_msmLines.size());
-    for (int i = 0; i < m_msmLines.size(); ++i) {
+    lines.reserve(m_msmLines.fnGet().size());
+    for (int i = 0; i < m_msmLines.fnGet().size(); ++i) {
         const int address = m_pDevice ? m_pDevice->fnGetLineCodeAddress(this, i) : -1;
-        lines.append(address < 0 ? QStringLiteral("[------]") + m_msmLines[i]
+        lines.append(address < 0 ? QStringLiteral("[------]") + m_msmLines.fnGet()[i]
                                  : QString::asprintf("[0x%04hX]", static_cast<unsigned short>(address)) +
-                                       m_msmLines[i]);
+                                       m_msmLines.fnGet()[i]);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -482,7 +482,7 @@ bool CPOU_BASE::fnRemoveLineMark(int line) {
 
 void CPOU_BASE::fnRevalidateLineMarks() {
     fnPullTextFromEditor();
-    const QStringList& lines = m_nSubLang == LANG_ST ? m_stLines : m_msmLines;
+    const QStringList& lines = m_nSubLang == LANG_ST ? m_stLines.fnGet() : m_msmLines.fnGet();
     const std::vector<_MarkLineInfo> old = m_marks;
     for (const _MarkLineInfo& mark : old) {
         if (mark.nLine >= 0 && mark.nLine < lines.size() && !lines[mark.nLine].trimmed().isEmpty())

@@ -8,6 +8,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/GenericList.h"
 #include "pou/PouDevice.h"
+#include "pou/PouLines.h"
 #include "pou/ZqMPScope.h"
 
 #include <QString>
@@ -228,11 +229,11 @@ public:
     bool fnIsApiItemEditable() const;
 
     // --- text lines ------------------------------------------------------------------------
-    const QStringList& fnGetMsmLines() const { return m_msmLines; }
-    const QStringList& fnGetStLines() const { return m_stLines; }
+    const QStringList& fnGetMsmLines() const { return m_msmLines.fnGet(); }
+    const QStringList& fnGetStLines() const { return m_stLines.fnGet(); }
     void fnSetMsmText(const QStringList& lines) { m_msmLines = lines; }
     void fnSetStText(const QStringList& lines) { m_stLines = lines; }
-    void fnAddMsmLine(const QString& line) { m_msmLines.append(line); }
+    void fnAddMsmLine(const QString& line) { m_msmLines.fnEdit().append(line); }
 
     // --- editor ----------------------------------------------------------------------------
     // The views of the POU (the editor host's map); the first one opened, null for none.
@@ -269,7 +270,7 @@ public:
     QString fnZqmpName() const override { return fnGetName(); }
     int fnZqmpKind() const override { return m_nKind; }
     int fnZqmpLanguage() const override { return m_nLang; }
-    QStringList fnZqmpLines() const override { return m_msmLines; }
+    QStringList fnZqmpLines() const override { return m_msmLines.fnGet(); }
     QList<stZqMPVar> fnZqmpLocalVars() const override;
     void fnZqmpRefreshVarViews() override { fnRefreshVarViews(); }
     // The POU's scope in front of its device's; null without a device, whose names then have
@@ -415,8 +416,8 @@ protected:
     std::unique_ptr<CPouList> m_pLadMacroList;
     QString m_strPrVar;
     int m_nAttrC = 0;
-    QStringList m_msmLines;
-    QStringList m_stLines;
+    CPouLines m_msmLines;
+    CPouLines m_stLines;
     std::unique_ptr<CLadder> m_pLadder;
     CVariableTableBase* m_pVarTable = nullptr;
     std::unique_ptr<CStringListMap> m_pSymbolMap;

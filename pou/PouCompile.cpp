@@ -111,13 +111,13 @@ void CPOU_BASE::fnCollectLabels(QStringList& labels) {
     if (m_nLang == LANG_LD)
         return;
     fnPullTextFromEditor();
-    labels << labelsOf(m_msmLines);
+    labels << labelsOf(m_msmLines.fnGet());
     if (m_nKind == KIND_TASK_ERR || m_nKind == KIND_ERR_CATCH || !m_pErrCatchList || m_pErrCatchList->fnIsEmpty())
         return;
     CPOU_BASE* pCatch = m_pErrCatchList->fnGetHead();
     if (!pCatch)
         return;
     pCatch->fnPullTextFromEditor();
-    for (const QString& label : labelsOf(pCatch->m_msmLines))
+    for (const QString& label : labelsOf(pCatch->m_msmLines.fnGet()))
         labels << pCatch->fnGetName() + u':' + label;
 }

@@ -137,7 +137,7 @@ HRESULT CPOU_BASE::fnSave(CStorage* pStorage) {
         return hr;
     if (m_nLang == LANG_MSM) {
         fnPullTextFromEditor();
-        if ((hr = fnWriteString(p, fnStoredMsmText(m_msmLines))) != S_OK)
+        if ((hr = fnWriteString(p, fnStoredMsmText(m_msmLines.fnGet()))) != S_OK)
             return hr;
     } else if (m_nLang == LANG_LD) {
         if (!m_pLadder)
@@ -175,7 +175,7 @@ HRESULT CPOU_BASE::fnSave(CStorage* pStorage) {
         return hr;
     if (m_nSubLang == LANG_ST) {
         fnPullTextFromEditor();
-        if ((hr = fnWriteString(s.get(), m_stLines.join(QLatin1Char('\n')))) != S_OK)
+        if ((hr = fnWriteString(s.get(), m_stLines.fnGet().join(QLatin1Char('\n')))) != S_OK)
             return hr;
     }
     return S_OK;
@@ -332,8 +332,7 @@ HRESULT CPOU_BASE::_fnLoadFresh(CStorage* pStorage) {
         QString text;
         if ((hr = fnReadString(p, text)) != S_OK)
             return hr;
-        m_msmLines.clear();
-        fnSplitLinesExpandTabs(text, m_msmLines, 4);
+        m_msmLines.fnSetStoredText(std::move(text), 4);
     } else if (m_nLang == LANG_LD) {
         _fnCreateLadder();
         if ((hr = fnOpenStorage(pStorage, QStringLiteral("Ladder"), sub)) != S_OK)
@@ -392,19 +391,19 @@ HRESULT CPOU_BASE::_fnLoadFresh(CStorage* pStorage) {
 
     if (fnOpenStream(pStorage, QStringLiteral("ST"), s) != S_OK) {
         m_nSubLang = LANG_MSM;
-        m_stLines.clear();
+        m_stLines.fnClear();
         return S_OK;
     }
     if ((hr = fnReadInt(s.get(), v)) != S_OK)
         return hr;
     // Files of an older version stored 1 for MSM.
     m_nSubLang = v == 1 ? LANG_MSM : v;
-    m_stLines.clear();
+    m_stLines.fnClear();
     if (m_nSubLang == LANG_ST) {
         QString text;
         if ((hr = fnReadString(s.get(), text)) != S_OK)
             return hr;
-        fnSplitLinesExpandTabs(text, m_stLines, 4);
+        m_stLines.fnSetStoredText(std::move(text), 4);
     }
     return S_OK;
 }

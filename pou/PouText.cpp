@@ -253,9 +253,9 @@ bool CPOU_BASE::_fnCheckMsmLines(const QString& unknownPrefix, bool bLadderUse, 
     if (m_nLang != LANG_MSM)
         return true;
     fnPullTextFromEditor();
-    for (int i = 0; i < m_msmLines.size(); ++i) {
+    for (int i = 0; i < m_msmLines.fnGet().size(); ++i) {
         QString f[4];
-        fnSplitMsmLine(m_msmLines[i], f);
+        fnSplitMsmLine(m_msmLines.fnGet()[i], f);
         const QString inst = f[1].trimmed().toUpper();
         if (inst.isEmpty() || inst == kCallApi || inst == kCallObjFun)
             continue;
@@ -293,7 +293,7 @@ void CPOU_BASE::fnRenameApiRefs(const QString& oldLib, const QString& oldApi, co
         static const QRegularExpression call(QStringLiteral("[a-zA-Z_][a-zA-Z0-9_]*(:[a-zA-Z_][a-zA-Z0-9_]*)?[(]"));
         const QString oldName = oldLib + QLatin1Char(':') + oldApi;
         const QString newName = newLib + QLatin1Char(':') + newApi;
-        for (QString& line : m_stLines) {
+        for (QString& line : m_stLines.fnEdit()) {
             qsizetype from = 0;
             while (true) {
                 const QRegularExpressionMatch m = call.match(line, from);
@@ -313,7 +313,7 @@ void CPOU_BASE::fnRenameApiRefs(const QString& oldLib, const QString& oldApi, co
         const bool bApi = !newApi.isEmpty();
         const QString oldText = bApi ? QStringLiteral(" %1:%2").arg(oldLib, oldApi) : QStringLiteral(" %1:").arg(oldLib);
         const QString newText = bApi ? QStringLiteral(" %1:%2").arg(newLib, newApi) : QStringLiteral(" %1:").arg(newLib);
-        for (QString& line : m_msmLines) {
+        for (QString& line : m_msmLines.fnEdit()) {
             const qsizetype semi = line.indexOf(QLatin1Char(';'));
             const QStringView code = semi < 0 ? QStringView(line) : QStringView(line).left(semi);
             if (!code.contains(QLatin1String(" CALL_API")) || !fnIsMsmLineOfInst(line, kCallApi))
@@ -339,7 +339,7 @@ void CPOU_BASE::fnRenameApiRefs(const QString& oldLib, const QString& oldApi, co
 void CPOU_BASE::fnNormalizeMsmLines() {
     if (m_nLang != LANG_MSM)
         return;
-    for (QString& line : m_msmLines) {
+    for (QString& line : m_msmLines.fnEdit()) {
         QString f[4];
         fnSplitMsmLine(line, f);
         if (f[1].isEmpty())
@@ -485,7 +485,7 @@ void CPOU_BASE::fnCountVarRefs() {
         return;
     if (m_nLang == LANG_MSM) {
         fnPullTextFromEditor();
-        for (const QString& raw : m_msmLines) {
+        for (const QString& raw : m_msmLines.fnGet()) {
             const QString line = raw.toUpper();
             if (isCallLine(line)) {
                 QString object, function;
@@ -555,8 +555,8 @@ bool CPOU_BASE::fnIsSameContent(const CPOU_BASE* pOther) const {
         return false;
     if (m_nAttrE != pOther->m_nAttrE || m_nSubLang != pOther->m_nSubLang)
         return false;
-    if (m_nSubLang == LANG_ST ? !fnIsSameLines(m_stLines, pOther->m_stLines)
-                              : !fnIsSameLines(m_msmLines, pOther->m_msmLines))
+    if (m_nSubLang == LANG_ST ? !fnIsSameLines(m_stLines.fnGet(), pOther->m_stLines.fnGet())
+                              : !fnIsSameLines(m_msmLines.fnGet(), pOther->m_msmLines.fnGet()))
         return false;
     const CVariableTableBase* a = m_pVarTable;
     const CVariableTableBase* b = pOther->m_pVarTable;

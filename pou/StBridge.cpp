@@ -682,7 +682,7 @@ bool CPOU_BASE::fnCompileST() {
     CStBridge& b = fnBridge();
     b.compiler.set_lookup_vptr(&fnStLookupVariable);
     // One UTF-8 text serves the scan for used routines and the compile.
-    const QByteArray text = fnStringArrayToUtf8(m_stLines);
+    const QByteArray text = fnStringArrayToUtf8(m_stLines.fnGet());
     std::vector<stStCall> chain{stStCall{this, fnGetName()}};
     if (!fnCompileUsed(this, chain, &text))
         return false;
@@ -692,9 +692,9 @@ bool CPOU_BASE::fnCompileST() {
         const CCompileScope compiling;
         ok = b.compiler.compile(text.constData(), fnGetStOptimize());
     }
-    m_msmLines.clear();
+    m_msmLines.fnClear();
     if (ok) {
-        fnUtf8ToStringArray(fnIlText(b.compiler), m_msmLines);
+        fnUtf8ToStringArray(fnIlText(b.compiler), m_msmLines.fnEdit());
     } else {
         const char* error = b.compiler.get_error();
         QStringList lines = fnUtf8ToUnicode(QByteArray(error ? error : "")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -8,12 +8,14 @@
 #include "pou/ApiLadderMap.h"
 #include "pou/MsmBuildText.h"
 #include "pou/PouBase.h"
+#include "pou/PouLines.h"
 #include "pou/PouList.h"
 #include "pou/PouText.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -442,3 +444,45 @@ TEST_F(PouSearch, LadderCellsInEveryFormat) {
 }
 
 } // namespace
+
+// A stored text becomes lines only when they are first asked for, exactly as the split makes
+// them; a copy taken before that splits on its own, an edit splits first, and threads that ask
+// at the same time all see the one result.
+TEST(PouLinesTest, AStoredTextIsSplitWhenFirstAskedForAndOnlyOnce) {
+    const QString text = QStringLiteral("L0:\tLACCW 7\r\n; 註解\tend\n\n    P_ANB");
+    QStringList expected;
+    fnSplitLinesExpandTabs(text, expected, 4);
+
+    CPouLines lines;
+    lines.fnSetStoredText(text, 4);
+    CPouLines copy(lines);
+    EXPECT_EQ(lines.fnGet(), expected);
+    EXPECT_EQ(copy.fnGet(), expected);
+
+    CPouLines edited;
+    edited.fnSetStoredText(text, 4);
+    edited.fnEdit().append(QStringLiteral("P_INV"));
+    EXPECT_EQ(edited.fnGet(), expected + QStringList{QStringLiteral("P_INV")});
+    edited.fnSetStoredText(QStringLiteral("A\nB"), 4);
+    EXPECT_EQ(edited.fnGet(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    edited = QStringList{QStringLiteral("C")};
+    EXPECT_EQ(edited.fnGet(), QStringList{QStringLiteral("C")});
+
+    QString big;
+    for (int i = 0; i < 20000; ++i)
+        big += QStringLiteral("\tLACCW %1\n").arg(i);
+    QStringList bigExpected;
+    fnSplitLinesExpandTabs(big, bigExpected, 4);
+    CPouLines shared;
+    shared.fnSetStoredText(big, 4);
+    std::vector<const QStringList*> seen(4, nullptr);
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&shared, &seen, t] { seen[t] = &shared.fnGet(); });
+    for (std::thread& r : readers)
+        r.join();
+    for (const QStringList* s : seen) {
+        ASSERT_EQ(s, seen[0]);
+        EXPECT_EQ(*s, bigExpected);
+    }
+}
