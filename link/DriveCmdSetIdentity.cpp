@@ -87,7 +87,8 @@ void CDriveCmdSet::fnCheckFirmwareVersion() {
     if (family != 30 && family != 17)
         _fnThrowText(fnUiString(62633, "Not support VRKA-K type !"));
     if (main < 3005 || (main == 3005 && sub < 1))
-        _fnThrowText(fnUiString(62634, "Please update the firmware version to v3005_Sub1 or the later version!"));
+        _fnThrowText(
+            fnUiString(62634, "Please update the firmware version to v3005_Sub1 or the later version!"));
 }
 
 QString CDriveCmdSet::fnGetFirmwareVersionText() {

@@ -63,8 +63,9 @@ void CDriveCmdSet::fnBurnActionForQ7() {
         _fnThrowText(text);
     }
     if (!_fnWriteReg(REG_P2_08, DriveCodes::RUN_CONTROL_CODE))
-        _fnThrowLink(fnUiString(62618, "P2-08 set %1 fail!")
-                         .arg(QStringLiteral("0x%1").arg(DriveCodes::RUN_CONTROL_CODE, 4, 16, QLatin1Char('0'))));
+        _fnThrowLink(
+            fnUiString(62618, "P2-08 set %1 fail!")
+                .arg(QStringLiteral("0x%1").arg(DriveCodes::RUN_CONTROL_CODE, 4, 16, QLatin1Char('0'))));
     if (!_fnWriteReg(REG_P5_01, RUN_STOP))
         _fnThrowLink(fnUiString(62616, "Enable P5-01 %1 error!").arg(0));
     if (!_fnWriteReg(REG_P5_01, RUN_BURN_Q7))
@@ -81,8 +82,9 @@ void CDriveCmdSet::fnRestoreP2_08() {
     if (!_fnWriteReg(REG_P2_08, 0))
         _fnThrowLink(fnUiString(62618, "P2-08 set %1 fail!").arg(0));
     if (!_fnWriteReg(REG_P2_08, DriveCodes::UNLOCK_SECOND_CODE))
-        _fnThrowLink(fnUiString(62618, "P2-08 set %1 fail!")
-                         .arg(QStringLiteral("0x%1").arg(DriveCodes::UNLOCK_SECOND_CODE, 4, 16, QLatin1Char('0'))));
+        _fnThrowLink(
+            fnUiString(62618, "P2-08 set %1 fail!")
+                .arg(QStringLiteral("0x%1").arg(DriveCodes::UNLOCK_SECOND_CODE, 4, 16, QLatin1Char('0'))));
 }
 
 void CDriveCmdSet::fnEnterUserProgMode() {

@@ -90,20 +90,23 @@ bool fnCheckImage(const stCfgImageData& d, QString& why) {
                  {"actual auto-DV length", d.m_nActualAutoDvLen}};
     for (const auto& s : sizes) {
         if (fnLow(s.value) < 0) {
-            why = fnUiString(62680, "The image's %1 is negative (%2).").arg(QLatin1String(s.name)).arg(fnLow(s.value));
+            why = fnUiString(62680, "The image's %1 is negative (%2).")
+                      .arg(QLatin1String(s.name))
+                      .arg(fnLow(s.value));
             return false;
         }
     }
     const int section = fnLow(d.m_nDvSectionSize);
     if (!fnDvRangesFit(section, fnLow(d.m_nActualDvLen), fnLow(d.m_nAutoDvStart), fnLow(d.m_nActualAutoDvLen))) {
-        why = fnLow(d.m_nActualDvLen) > section
-                  ? fnUiString(62681, "The image's actual DV length %1 exceeds its DV section size %2.")
-                        .arg(fnLow(d.m_nActualDvLen))
-                        .arg(section)
-                  : fnUiString(62682, "The image's auto-DV words %1 to %2 lie outside its DV section size %3.")
-                        .arg(fnLow(d.m_nAutoDvStart))
-                        .arg(fnLow(d.m_nAutoDvStart) + fnLow(d.m_nActualAutoDvLen) - 1)
-                        .arg(section);
+        why =
+            fnLow(d.m_nActualDvLen) > section
+                ? fnUiString(62681, "The image's actual DV length %1 exceeds its DV section size %2.")
+                      .arg(fnLow(d.m_nActualDvLen))
+                      .arg(section)
+                : fnUiString(62682, "The image's auto-DV words %1 to %2 lie outside its DV section size %3.")
+                      .arg(fnLow(d.m_nAutoDvStart))
+                      .arg(fnLow(d.m_nAutoDvStart) + fnLow(d.m_nActualAutoDvLen) - 1)
+                      .arg(section);
         return false;
     }
     const struct {
@@ -533,7 +536,8 @@ HRESULT CCfgExchange::fnLoad(CStorage* pStorage, void* /*pContext*/) {
         return fnSucceeded(hr);
     };
     auto damaged = [&](const QString& name) {
-        return fnRefuse(STG_E_READFAULT, fnUiString(62676, "The image's \"%1\" stream is damaged.").arg(name));
+        return fnRefuse(STG_E_READFAULT,
+                        fnUiString(62676, "The image's \"%1\" stream is damaged.").arg(name));
     };
     // int16 values, each widened into its field.
     auto shorts = [&](std::initializer_list<std::int32_t*> fields) {

@@ -34,7 +34,9 @@ namespace {
 const QString kFunTableMark = QStringLiteral("(*FunTable*)");
 
 // String 167 of the active language; the built-in table's text without a language module.
-QString fnCompileFailedText() { return fnUiString(167, "程式編譯失敗"); }
+QString fnCompileFailedText() {
+    return fnUiString(167, "程式編譯失敗");
+}
 
 // "<part> Compile Error": the part that did not compile, named as in the program.
 [[noreturn]] void fnFail(const char* part) {
@@ -283,7 +285,8 @@ bool CTaskMgrBase::fnBuildProgram() {
         // Anything else thrown below the build fails it the same way rather than leaving the
         // shared compile state behind (and a batch run without its report).
         if (pOut)
-            pOut->fnAddLine(fnUiString(62661, "Build stopped: %1").arg(QString::fromLocal8Bit(e.what())), false);
+            pOut->fnAddLine(fnUiString(62661, "Build stopped: %1").arg(QString::fromLocal8Bit(e.what())),
+                            false);
         bSuccess = false;
     }
 

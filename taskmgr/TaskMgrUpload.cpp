@@ -57,10 +57,11 @@ bool CTaskMgrBase::fnUpload() {
         // anything is set or read.
         const int dv = pCmd->fnReadSectionDV_Size();
         if (dv < 0 || dv > kDataWords)
-            throw CMsgException(fnUiString(62647, "The drive reports a %1 size of %2 words (0 to %3 allowed)!")
-                                    .arg(QLatin1String("DV"))
-                                    .arg(dv)
-                                    .arg(kDataWords));
+            throw CMsgException(
+                fnUiString(62647, "The drive reports a %1 size of %2 words (0 to %3 allowed)!")
+                    .arg(QLatin1String("DV"))
+                    .arg(dv)
+                    .arg(kDataWords));
         fnSetRange(dev, DEV_AREA_DV, dv);
         const int program = pCmd->fnReadSectionP_Size();
         if (program < 0 || program > CZqMP::kCodeCapacity)
@@ -73,10 +74,11 @@ bool CTaskMgrBase::fnUpload() {
             throw CMsgException(fnUiString(62649, "Read Object Code error!"));
         const int dh = pCmd->fnReadSectionDH_Size();
         if (dh < 0 || dh > kDataWords - dv)
-            throw CMsgException(fnUiString(62647, "The drive reports a %1 size of %2 words (0 to %3 allowed)!")
-                                    .arg(QLatin1String("DH"))
-                                    .arg(dh)
-                                    .arg(kDataWords - dv));
+            throw CMsgException(
+                fnUiString(62647, "The drive reports a %1 size of %2 words (0 to %3 allowed)!")
+                    .arg(QLatin1String("DH"))
+                    .arg(dh)
+                    .arg(kDataWords - dv));
         fnSetRange(dev, DEV_AREA_DH, dh);
         fnSetRange(dev, DEV_AREA_NONE, kDataWords - dv - dh);
         const int mv = pCmd->fnReadSectionMV_Size();
@@ -106,7 +108,8 @@ bool CTaskMgrBase::fnUpload() {
         const int autoLen = pCmd->fnReadActualAutoDV_Size();
         if (autoStart < 0 || autoLen < 0 || !fnDvRangesFit(dv, 0, autoStart, autoLen))
             throw CMsgException(
-                fnUiString(62650, "The drive reports automatic DV words %1 to %2 outside its DV size of %3 words!")
+                fnUiString(62650,
+                           "The drive reports automatic DV words %1 to %2 outside its DV size of %3 words!")
                     .arg(autoStart)
                     .arg(autoStart + autoLen - 1)
                     .arg(dv));

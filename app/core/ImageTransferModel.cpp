@@ -21,7 +21,8 @@ QString fnProgressLine(int state, int percent) {
     case 5:
         return bWriting ? fnUiString(62695, "Writing \"Section size configuration\"...") : QString();
     case 10:
-        return bReading ? fnUiString(62691, "Reading \"%1\" from DUT...").arg(QLatin1String("DV")) : QString();
+        return bReading ? fnUiString(62691, "Reading \"%1\" from DUT...").arg(QLatin1String("DV"))
+                        : QString();
     case 15:
         return bWriting ? fnUiString(62693, "Writing \"%1\"...").arg(QLatin1String("DV")) : QString();
     case 30:
@@ -31,7 +32,8 @@ QString fnProgressLine(int state, int percent) {
         return bReading ? fnUiString(62691, "Reading \"%1\" from DUT...").arg(QLatin1String("DH"))
                         : fnUiString(62693, "Writing \"%1\"...").arg(QLatin1String("DH"));
     case 60:
-        return bReading ? fnUiString(62691, "Reading \"%1\" from DUT...").arg(QLatin1String("MH")) : QString();
+        return bReading ? fnUiString(62691, "Reading \"%1\" from DUT...").arg(QLatin1String("MH"))
+                        : QString();
     case 70:
         return bWriting ? fnUiString(62693, "Writing \"%1\"...").arg(QLatin1String("MH")) : QString();
     case 85:

@@ -254,8 +254,8 @@ TEST_F(DownloadTest, DownloadWritesTheSequenceAndTheDriveHoldsTheBuiltWords) {
         // So are its progress texts.
         if (connector == 3) {
             EXPECT_EQ(m_progress.m_steps.mid(m_progress.m_steps.indexOf(QStringLiteral("5 <62639>"))),
-                      (QStringList{"5 <62639>", "7 <62640>", "10 <62641>", "15 <62642>", "85 <62643>", "90 <62644>",
-                                   "100 <62645>"}));
+                      (QStringList{"5 <62639>", "7 <62640>", "10 <62641>", "15 <62642>", "85 <62643>",
+                                   "90 <62644>", "100 <62645>"}));
         }
         EXPECT_TRUE(ui.m_messages.isEmpty());
         EXPECT_FALSE(m_progress.m_bShown);
@@ -343,12 +343,13 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
         {"no reply to the MV size", "W fe0e", 0, {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"},
          QStringLiteral("Write Sessoin_MV size error!"), true, "DH size 4096"},
         {"no reply to the MV size, in the language tables' words", "W fe0e", 0,
-         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"}, QString(), true, "DH size 4096", "<62621>"},
+         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"}, QString(), true, "DH size 4096",
+         "<62621>"},
         {"bad CRC on the DV words", "B 1@0", 0, {"--fault", "badcheck", "--fault-skip", "%1", "--fault-count", "3"},
          QStringLiteral("Fail to download DV content!"), true, "user program mode"},
         {"bad CRC on the DV words, in the language tables' words", "B 1@0", 0,
-         {"--fault", "badcheck", "--fault-skip", "%1", "--fault-count", "3"}, QString(), true, "user program mode",
-         "<62629>"},
+         {"--fault", "badcheck", "--fault-skip", "%1", "--fault-count", "3"}, QString(), true,
+         "user program mode", "<62629>"},
         {"exception on a code block", "B 7@", 5, {"--fault", "exception:4", "--fault-skip", "%1", "--fault-count", "3"},
          QStringLiteral("Fail to download Programe content!"), true, "auto-DV 6 words at 2048"},
         {"exception on the debug mode", "W 023c", 0, {"--fault", "exception:4", "--fault-skip", "%1", "--fault-count", "3"},
@@ -513,15 +514,18 @@ TEST_F(DownloadTest, UploadRefusesSectionSizesThatDoNotFit) {
     };
     const Case cases[] = {
         {"program longer than the code buffer", {"0xFE08=100", "0xFE0A=30000"},
-         QStringLiteral("The drive's program of 30000 words does not fit the code buffer of 20480 words!"), "<62648>"},
+         QStringLiteral("The drive's program of 30000 words does not fit the code buffer of 20480 words!"),
+         "<62648>"},
         {"negative program length", {"0xFE08=100", "0xFE0A=0x8000"},
-         QStringLiteral("The drive's program of -32768 words does not fit the code buffer of 20480 words!"), "<62648>"},
+         QStringLiteral("The drive's program of -32768 words does not fit the code buffer of 20480 words!"),
+         "<62648>"},
         {"DV beyond the data memory", {"0xFE08=0x6000"},
          QStringLiteral("The drive reports a DV size of 24576 words (0 to 20480 allowed)!"), "<62647>"},
         {"DV and DH beyond the data memory", {"0xFE08=0x4000", "0xFE0C=0x1001"},
          QStringLiteral("The drive reports a DH size of 4097 words (0 to 4096 allowed)!"), "<62647>"},
         {"automatic DV words past the DV area", {"0xFE08=100", "0xFE54=90", "0xFE56=20"},
-         QStringLiteral("The drive reports automatic DV words 90 to 109 outside its DV size of 100 words!"), "<62650>"},
+         QStringLiteral("The drive reports automatic DV words 90 to 109 outside its DV size of 100 words!"),
+         "<62650>"},
     };
     fnMakeProgram(4);
     CZqMP* pAsm = CZqMP::stFnGetInstance();
