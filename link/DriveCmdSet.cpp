@@ -5,10 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-const QString kNoLink = QStringLiteral("Comm port not opened !");
-}
-
 std::uint16_t CDriveCmdSet::fnParaRegister(int group, int index, int axis) {
     const int reg = ((axis << 13) ^ (group << 8)) + 2 * index;
     return static_cast<std::uint16_t>(reg & 0xFFFF);
@@ -23,7 +19,7 @@ QString CDriveCmdSet::fnGetLastError() const {
 }
 
 QString CDriveCmdSet::fnGetLinkError() const {
-    return m_pLink ? m_pLink->fnGetLastError() : kNoLink;
+    return m_pLink ? m_pLink->fnGetLastError() : fnUiString(62612, "Comm port not opened !");
 }
 
 void CDriveCmdSet::fnSetLastError(const QString& text) {
@@ -126,7 +122,7 @@ bool CDriveCmdSet::fnUploadArea(int area, int start, int count, std::uint16_t* w
 bool CDriveCmdSet::fnReadParaGroupNum(int& normalGroups, int& hiddenGroups, int& flag) {
     std::uint16_t w[2] = {0, 0};
     if (!_fnReadReg(REG_GROUP_NUM, 2, w))
-        _fnThrowLink(QStringLiteral("ReadParaGroupNum error!"));
+        _fnThrowLink(fnUiString(62624, "%1 error!").arg(QLatin1String("ReadParaGroupNum")));
     normalGroups = w[0] & 0xFF;
     const int high = (w[0] >> 8) & 0xFF;
     if (high >= 3) {
@@ -141,17 +137,17 @@ bool CDriveCmdSet::fnReadParaGroupNum(int& normalGroups, int& hiddenGroups, int&
 
 int CDriveCmdSet::fnGetParaGroupCap(int group) {
     if (!_fnWriteReg(REG_GROUP_SEL, static_cast<std::uint16_t>(group & 0xFFFF)))
-        _fnThrowLink(QStringLiteral("GetParaGoupCap write Error!"));
+        _fnThrowLink(fnUiString(62620, "%1 Error!").arg(QLatin1String("GetParaGoupCap write")));
     std::uint16_t w = 0;
     if (!_fnReadReg(REG_GROUP_CAP, 1, &w))
-        _fnThrowLink(QStringLiteral("GetParaGoupCap read Error!"));
+        _fnThrowLink(fnUiString(62620, "%1 Error!").arg(QLatin1String("GetParaGoupCap read")));
     return static_cast<std::int16_t>(w);
 }
 
 bool CDriveCmdSet::fnReadParaCfg(int group, int index, std::uint16_t cfg[CFG_WORDS]) {
     const auto address = static_cast<std::uint16_t>(((group << 8) + index) & 0xFFFF);
     if (!m_pLink || !m_pLink->fnReadCfg(_fnStation(), address, CFG_WORDS, cfg))
-        _fnThrowLink(QStringLiteral("ReadParaCfg Error!"));
+        _fnThrowLink(fnUiString(62620, "%1 Error!").arg(QLatin1String("ReadParaCfg")));
     if (cfg[6] & 0x0008) {
         cfg[1] = static_cast<std::uint16_t>(cfg[1] - 1);
         cfg[5] = static_cast<std::uint16_t>(cfg[5] - 1);
@@ -161,94 +157,101 @@ bool CDriveCmdSet::fnReadParaCfg(int group, int index, std::uint16_t cfg[CFG_WOR
 
 // ---- Section sizes
 
-void CDriveCmdSet::_fnWriteSection(std::uint16_t reg, std::uint16_t value, const char* failText) {
-    if (!_fnWriteReg(reg, value))
-        _fnThrowLink(QString::fromLatin1(failText));
+// The failure names the section as the drive's documents do; the sentence around it is the
+// language tables'.
+void CDriveCmdSet::_fnWriteSection(std::uint16_t reg, std::uint16_t value, const char* name, bool bSize) {
+    if (_fnWriteReg(reg, value))
+        return;
+    if (bSize)
+        _fnThrowLink(fnUiString(62621, "Write %1 size error!").arg(QLatin1String(name)));
+    _fnThrowLink(fnUiString(62622, "Write %1 error!").arg(QLatin1String(name)));
 }
 
-int CDriveCmdSet::_fnReadSection(std::uint16_t reg, const char* failText) {
+int CDriveCmdSet::_fnReadSection(std::uint16_t reg, const char* name, bool bSize) {
     std::uint16_t w = 0;
-    if (!_fnReadReg(reg, 1, &w))
-        _fnThrowLink(QString::fromLatin1(failText));
-    return static_cast<std::int16_t>(w);
+    if (_fnReadReg(reg, 1, &w))
+        return static_cast<std::int16_t>(w);
+    if (bSize)
+        _fnThrowLink(fnUiString(62623, "%1 size error!").arg(QLatin1String(name)));
+    _fnThrowLink(fnUiString(62624, "%1 error!").arg(QLatin1String(name)));
 }
 
 void CDriveCmdSet::fnWriteSectionDV_Size(std::uint16_t v) {
-    _fnWriteSection(REG_SEC_DV, v, "Write Sessoin_DV size error!");
+    _fnWriteSection(REG_SEC_DV, v, "Sessoin_DV");
 }
 void CDriveCmdSet::fnWriteSectionP_Size(std::uint16_t v) {
-    _fnWriteSection(REG_SEC_P, v, "Write Programe size error!");
+    _fnWriteSection(REG_SEC_P, v, "Programe");
 }
 void CDriveCmdSet::fnWriteSectionDH_Size(std::uint16_t v) {
-    _fnWriteSection(REG_SEC_DH, v, "Write Sessoin_DH size error!");
+    _fnWriteSection(REG_SEC_DH, v, "Sessoin_DH");
 }
 void CDriveCmdSet::fnWriteSectionMV_Size(std::uint16_t v) {
-    _fnWriteSection(REG_SEC_MV, v, "Write Sessoin_MV size error!");
+    _fnWriteSection(REG_SEC_MV, v, "Sessoin_MV");
 }
 void CDriveCmdSet::fnWriteSectionX_Size(std::uint16_t v) {
-    _fnWriteSection(REG_SEC_X, v, "Write Sessoin_X size error!");
+    _fnWriteSection(REG_SEC_X, v, "Sessoin_X");
 }
 void CDriveCmdSet::fnWriteSectionY_Size(std::uint16_t v) {
-    _fnWriteSection(REG_SEC_Y, v, "Write Sessoin_Y size error!");
+    _fnWriteSection(REG_SEC_Y, v, "Sessoin_Y");
 }
 void CDriveCmdSet::fnWriteSectionTC_Size(std::uint16_t v) {
-    _fnWriteSection(REG_SEC_TC, v, "Write Sessoin_TC size error!");
+    _fnWriteSection(REG_SEC_TC, v, "Sessoin_TC");
 }
 void CDriveCmdSet::fnWriteActualDV_Size(std::uint16_t v) {
-    _fnWriteSection(REG_ACTUAL_DV, v, "Write ActualDV size error!");
+    _fnWriteSection(REG_ACTUAL_DV, v, "ActualDV");
 }
 void CDriveCmdSet::fnWriteSectionT_Size(std::uint16_t v) {
-    _fnWriteSection(REG_SEC_T, v, "Write Sessoin_T size error!");
+    _fnWriteSection(REG_SEC_T, v, "Sessoin_T");
 }
 void CDriveCmdSet::fnWriteSectionTU_Size(std::uint16_t v) {
-    _fnWriteSection(REG_SEC_TU, v, "Write T+CU size error!");
+    _fnWriteSection(REG_SEC_TU, v, "T+CU");
 }
 void CDriveCmdSet::fnWriteAutoDV_StartAddr(std::uint16_t v) {
-    _fnWriteSection(REG_AUTO_DV_START, v, "Write AutoDV_StartAddr error!");
+    _fnWriteSection(REG_AUTO_DV_START, v, "AutoDV_StartAddr", false);
 }
 void CDriveCmdSet::fnWriteActualAutoDV_Size(std::uint16_t v) {
-    _fnWriteSection(REG_ACTUAL_AUTO_DV, v, "Write Actual Auto DV size error!");
+    _fnWriteSection(REG_ACTUAL_AUTO_DV, v, "Actual Auto DV");
 }
 void CDriveCmdSet::fnWriteFAT_TableVersion(std::uint16_t v) {
-    _fnWriteSection(REG_FAT_VERSION, v, "Write FAT Version error!");
+    _fnWriteSection(REG_FAT_VERSION, v, "FAT Version", false);
 }
 
 int CDriveCmdSet::fnReadSectionDV_Size() {
-    return _fnReadSection(REG_SEC_DV, "ReadSectionDV_Size size error!");
+    return _fnReadSection(REG_SEC_DV, "ReadSectionDV_Size");
 }
 int CDriveCmdSet::fnReadSectionP_Size() {
-    return _fnReadSection(REG_SEC_P, "ReadSectionP_Size error!");
+    return _fnReadSection(REG_SEC_P, "ReadSectionP_Size", false);
 }
 int CDriveCmdSet::fnReadSectionDH_Size() {
-    return _fnReadSection(REG_SEC_DH, "Read Sessoin_DH size error!");
+    return _fnReadSection(REG_SEC_DH, "Read Sessoin_DH");
 }
 int CDriveCmdSet::fnReadSectionMV_Size() {
-    return _fnReadSection(REG_SEC_MV, "Read Sessoin_MV size error!");
+    return _fnReadSection(REG_SEC_MV, "Read Sessoin_MV");
 }
 int CDriveCmdSet::fnReadSectionX_Size() {
-    return _fnReadSection(REG_SEC_X, "ReadSectionX_Size size error!");
+    return _fnReadSection(REG_SEC_X, "ReadSectionX_Size");
 }
 int CDriveCmdSet::fnReadSectionY_Size() {
-    return _fnReadSection(REG_SEC_Y, "ReadSectionY_Size size error!");
+    return _fnReadSection(REG_SEC_Y, "ReadSectionY_Size");
 }
 int CDriveCmdSet::fnReadSectionTUD_Size() {
-    return _fnReadSection(REG_SEC_TC, "ReadSectionTUD_Size size error!");
+    return _fnReadSection(REG_SEC_TC, "ReadSectionTUD_Size");
 }
 int CDriveCmdSet::fnReadActualDV_Size() {
-    return _fnReadSection(REG_ACTUAL_DV, "ReadActualDV_Size size error!");
+    return _fnReadSection(REG_ACTUAL_DV, "ReadActualDV_Size");
 }
 int CDriveCmdSet::fnReadSectionT_Size() {
-    return _fnReadSection(REG_SEC_T, "ReadSectionT_Size size error!");
+    return _fnReadSection(REG_SEC_T, "ReadSectionT_Size");
 }
 int CDriveCmdSet::fnReadSectionTU_Size() {
-    return _fnReadSection(REG_SEC_TU, "ReadSectionTU_Size size error!");
+    return _fnReadSection(REG_SEC_TU, "ReadSectionTU_Size");
 }
 int CDriveCmdSet::fnReadAutoDV_StartAddr() {
-    return _fnReadSection(REG_AUTO_DV_START, "ReadAutoDV_StartAddr error!");
+    return _fnReadSection(REG_AUTO_DV_START, "ReadAutoDV_StartAddr", false);
 }
 int CDriveCmdSet::fnReadActualAutoDV_Size() {
-    return _fnReadSection(REG_ACTUAL_AUTO_DV, "Read Actual Auto DV size error!");
+    return _fnReadSection(REG_ACTUAL_AUTO_DV, "Read Actual Auto DV");
 }
 int CDriveCmdSet::fnReadFAT_TableVersion() {
-    return _fnReadSection(REG_FAT_VERSION, "ReadFAT_TableVersion error!");
+    return _fnReadSection(REG_FAT_VERSION, "ReadFAT_TableVersion", false);
 }

@@ -295,9 +295,12 @@ private:
     void _fnSendStep(int task, std::uint16_t mask);
     // Stops the program, then writes the codes to P5-01 in order; false at the first failure.
     bool _fnStopThenWriteP5_01(std::initializer_list<std::uint16_t> codes);
-    void _fnWriteSection(std::uint16_t reg, std::uint16_t value, const char* failText);
-    // One register as a signed word; throws the text when the read fails.
-    int _fnReadSection(std::uint16_t reg, const char* failText);
+    // Writes one section register; throws "Write <name> size error!" ("Write <name> error!"
+    // without bSize) when the write fails.
+    void _fnWriteSection(std::uint16_t reg, std::uint16_t value, const char* name, bool bSize = true);
+    // One register as a signed word; throws "<name> size error!" ("<name> error!" without bSize)
+    // when the read fails.
+    int _fnReadSection(std::uint16_t reg, const char* name, bool bSize = true);
     // P0-00, the firmware's main version (throws "Fail to get Main Version!").
     int _fnReadMainVersion();
     bool _fnCompareArea(std::uint16_t lengthReg, int area, int length, int compareCount,

@@ -143,7 +143,7 @@ bool CDriveCmdSet::fnSetBreakpoint(bool bSet, std::uint16_t codeAddress) {
 
 void CDriveCmdSet::fnReadTaskStack(int task, int group, int count, std::uint16_t* words) {
     if (!fnUploadArea(OBJ_TASK_STACK, fnTaskIndex(group, task), count, words))
-        _fnThrowText(QStringLiteral("Fail to Get Task Stack value!"));
+        _fnThrowText(fnUiString(62630, "Fail to Get Task Stack value!"));
 }
 
 QString CDriveCmdSet::fnFormatTaskStackValue(int task, int group, int count) {
@@ -172,6 +172,6 @@ QString CDriveCmdSet::fnFormatTaskStackValue(int task, int group, int count) {
 int CDriveCmdSet::fnReadObjectVersion(int classNumber) {
     std::uint16_t w = 0;
     if (!fnUploadArea(OBJ_VERSION, classNumber, 1, &w))
-        _fnThrowText(QStringLiteral("Object version checking error!"));
+        _fnThrowText(fnUiString(62631, "Object version checking error!"));
     return static_cast<std::int16_t>(w);
 }

@@ -4,6 +4,7 @@
 #include "link/DriveCodes.h"
 
 #include "foundation/Clock.h"
+#include "foundation/UiText.h"
 #include "model/DevAddr.h"
 #include "model/DevInfo.h"
 
@@ -66,14 +67,17 @@ bool CDriveCmdSet::fnReadDevIdentity(CDevInfo& info) {
 std::int32_t CDriveCmdSet::fnReadSubVersion() {
     std::uint16_t w[2] = {0, 0};
     if (!_fnReadReg(REG_P5_00, 2, w))
-        _fnThrowLink(QStringLiteral("Fail to get Sub Version!"));
+        _fnThrowLink(fnUiString(62632, "Fail to get %1 Version!").arg(QLatin1String("Sub")));
     return static_cast<std::int32_t>(
         (static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(w[1]))) << 16) ^
         w[0]);
 }
 
 int CDriveCmdSet::_fnReadMainVersion() {
-    return _fnReadSection(REG_P0_00, "Fail to get Main Version!");
+    std::uint16_t w = 0;
+    if (!_fnReadReg(REG_P0_00, 1, &w))
+        _fnThrowLink(fnUiString(62632, "Fail to get %1 Version!").arg(QLatin1String("Main")));
+    return static_cast<std::int16_t>(w);
 }
 
 void CDriveCmdSet::fnCheckFirmwareVersion() {
@@ -81,10 +85,10 @@ void CDriveCmdSet::fnCheckFirmwareVersion() {
     const std::int32_t sub = fnReadSubVersion();
     const int family = main / 100;
     if (family != 30 && family != 17)
-        _fnThrowText(QStringLiteral("Not support VRKA-K type !"));
+        _fnThrowText(fnUiString(62633, "Not support VRKA-K type !"));
     if (main < 3005 || (main == 3005 && sub < 1))
         _fnThrowText(
-            QStringLiteral("Please update the firmware version to v3005_Sub1 or the later version!"));
+            fnUiString(62634, "Please update the firmware version to v3005_Sub1 or the later version!"));
 }
 
 QString CDriveCmdSet::fnGetFirmwareVersionText() {
@@ -98,21 +102,21 @@ QString CDriveCmdSet::fnGetFirmwareVersionText() {
 int CDriveCmdSet::fnReadAlarmNum(int axis) {
     std::uint16_t w = 0;
     if (!_fnReadReg(fnParaRegister(0, 1, axis), 1, &w))
-        _fnThrowLink(QStringLiteral("Read AlarnNun Error!"));
+        _fnThrowLink(fnUiString(62620, "%1 Error!").arg(QLatin1String("Read AlarnNun")));
     return w;
 }
 
 bool CDriveCmdSet::fnIsServoOn(int axis) {
     std::uint16_t w = 0;
     if (!_fnReadReg(fnParaRegister(0, 46, axis), 1, &w))
-        _fnThrowLink(QStringLiteral("IsServoOn fail!"));
+        _fnThrowLink(fnUiString(62635, "%1 fail!").arg(QLatin1String("IsServoOn")));
     return (w & 0x0002) != 0;
 }
 
 void CDriveCmdSet::fnGetIoOnOffY(int axis, bool& y0, bool& y1, bool& y2) {
     std::uint16_t w = 0;
     if (!_fnReadReg(fnParaRegister(4, 9, axis), 1, &w))
-        _fnThrowLink(QStringLiteral("GetIO_OnOff_Y Error!"));
+        _fnThrowLink(fnUiString(62620, "%1 Error!").arg(QLatin1String("GetIO_OnOff_Y")));
     y0 = (w & 1) != 0;
     y1 = (w & 2) != 0;
     y2 = (w & 4) != 0;
@@ -189,7 +193,7 @@ int CDriveCmdSet::fnReadTwxNetStation() {
 bool CDriveCmdSet::fnSetTwxNetStation(int station) {
     // The station field has four bits; a larger number would spill into the next word.
     if (station < 0 || station > 15) {
-        fnSetLastError(QStringLiteral("Station number out of range (0 to 15)!"));
+        fnSetLastError(fnUiString(62636, "Station number out of range (0 to 15)!"));
         return false;
     }
     std::uint16_t w[2] = {0, 0};
@@ -206,7 +210,7 @@ bool CDriveCmdSet::fnSetTwxNetStation(int station) {
 bool CDriveCmdSet::fnIsTwxNetRunning() {
     std::uint16_t w[2] = {0, 0};
     if (!_fnReadReg(REG_P3_32, 2, w))
-        _fnThrowLink(QStringLiteral("Get TWXNET status error!"));
+        _fnThrowLink(fnUiString(62637, "Get TWXNET status error!"));
     return (w[0] & TWX_RUN_MASK) == 1;
 }
 

@@ -10,19 +10,19 @@
 
 bool CDriveCmdSet::fnRunProgram(bool bRun) {
     if (!_fnWriteReg(REG_P2_08, DriveCodes::RUN_CONTROL_CODE))
-        _fnThrowLink(QStringLiteral("Enable Hidden Paras fail!"));
+        _fnThrowLink(fnUiString(62613, "Enable Hidden Paras fail!"));
     if (!_fnWriteReg(REG_P5_01, bRun ? RUN_RUN : RUN_STOP))
-        _fnThrowLink(QStringLiteral("501 Run fail!"));
+        _fnThrowLink(fnUiString(62635, "%1 fail!").arg(QLatin1String("501 Run")));
     return true;
 }
 
 bool CDriveCmdSet::fnReadP5_01(std::uint16_t& value) {
     if (!_fnWriteReg(REG_P2_08, DriveCodes::RUN_CONTROL_CODE)) {
-        fnSetLastError(QStringLiteral("Enable Hidden Paras fail!"));
+        fnSetLastError(fnUiString(62613, "Enable Hidden Paras fail!"));
         return false;
     }
     if (!_fnReadReg(REG_P5_01, 1, &value)) {
-        fnSetLastError(QStringLiteral("Read P5_01 error"));
+        fnSetLastError(fnUiString(62615, "Read P5_01 error"));
         return false;
     }
     return true;
@@ -53,40 +53,43 @@ bool CDriveCmdSet::fnSendP5_01Cmd14() {
 
 void CDriveCmdSet::fnPrepareBurn() {
     if (!_fnWriteReg(REG_P5_01, RUN_PREPARE_BURN))
-        _fnThrowLink(QStringLiteral("Enable P5-01 2 error!"));
+        _fnThrowLink(fnUiString(62616, "Enable P5-01 %1 error!").arg(2));
 }
 
 void CDriveCmdSet::fnBurnActionForQ7() {
     if (!m_pDevInfo || m_pDevInfo->fnGetModelName() != QLatin1String("VRKA_Q7")) {
-        fnSetLastError(QStringLiteral("BurnActionForQ7 Only!"));
-        _fnThrowText(QStringLiteral("BurnActionForQ7 Only!"));
+        const QString text = fnUiString(62617, "BurnActionForQ7 Only!");
+        fnSetLastError(text);
+        _fnThrowText(text);
     }
     if (!_fnWriteReg(REG_P2_08, DriveCodes::RUN_CONTROL_CODE))
-        _fnThrowLink(QStringLiteral("P2-08 set 0x%1 fail!")
-                         .arg(DriveCodes::RUN_CONTROL_CODE, 4, 16, QLatin1Char('0')));
+        _fnThrowLink(
+            fnUiString(62618, "P2-08 set %1 fail!")
+                .arg(QStringLiteral("0x%1").arg(DriveCodes::RUN_CONTROL_CODE, 4, 16, QLatin1Char('0'))));
     if (!_fnWriteReg(REG_P5_01, RUN_STOP))
-        _fnThrowLink(QStringLiteral("Enable P5-01 0 error!"));
+        _fnThrowLink(fnUiString(62616, "Enable P5-01 %1 error!").arg(0));
     if (!_fnWriteReg(REG_P5_01, RUN_BURN_Q7))
-        _fnThrowLink(QStringLiteral("Enable P5-01 4 error!"));
+        _fnThrowLink(fnUiString(62616, "Enable P5-01 %1 error!").arg(4));
 }
 
 void CDriveCmdSet::fnEnableHiddenParas() {
     if (!_fnWriteReg(REG_P2_08, DriveCodes::UNLOCK_FIRST_CODE) ||
         !_fnWriteReg(REG_P2_08, DriveCodes::UNLOCK_SECOND_CODE))
-        _fnThrowLink(QStringLiteral("Enable Hidden Paras fail!"));
+        _fnThrowLink(fnUiString(62613, "Enable Hidden Paras fail!"));
 }
 
 void CDriveCmdSet::fnRestoreP2_08() {
     if (!_fnWriteReg(REG_P2_08, 0))
-        _fnThrowLink(QStringLiteral("P2-08 set 0 fail!"));
+        _fnThrowLink(fnUiString(62618, "P2-08 set %1 fail!").arg(0));
     if (!_fnWriteReg(REG_P2_08, DriveCodes::UNLOCK_SECOND_CODE))
-        _fnThrowLink(QStringLiteral("P2-08 set 0x%1 fail!")
-                         .arg(DriveCodes::UNLOCK_SECOND_CODE, 4, 16, QLatin1Char('0')));
+        _fnThrowLink(
+            fnUiString(62618, "P2-08 set %1 fail!")
+                .arg(QStringLiteral("0x%1").arg(DriveCodes::UNLOCK_SECOND_CODE, 4, 16, QLatin1Char('0'))));
 }
 
 void CDriveCmdSet::fnEnterUserProgMode() {
     if (!_fnWriteReg(REG_P5_02, 1))
-        _fnThrowLink(QStringLiteral("Enable EnterUserProgMode fail!"));
+        _fnThrowLink(fnUiString(62619, "Enable EnterUserProgMode fail!"));
 }
 
 bool CDriveCmdSet::fnWaitBurnDone() {
@@ -121,7 +124,7 @@ bool CDriveCmdSet::fnReadP3_00(std::uint16_t& value) {
 
 void CDriveCmdSet::fnClearP3_08() {
     if (!_fnWriteReg(REG_P3_08, 0))
-        _fnThrowLink(QStringLiteral("P3_08 Error!"));
+        _fnThrowLink(fnUiString(62620, "%1 Error!").arg(QLatin1String("P3_08")));
 }
 
 bool CDriveCmdSet::fnClearP3_08Pair() {

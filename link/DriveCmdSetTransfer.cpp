@@ -4,6 +4,8 @@
 #include "link/DriveCodes.h"
 #include "link/MachineKeySetting.h"
 
+#include "foundation/UiText.h"
+
 #include <vector>
 
 bool CDriveCmdSet::fnIsPlainKey(const QString& key) {
@@ -31,7 +33,6 @@ void CDriveCmdSet::fnScrambleCode(const std::uint16_t key[5], int count, const s
 }
 
 void CDriveCmdSet::fnDownloadProgram(int count, const std::uint16_t* words, const QString& machineKey) {
-    const QString failText = QStringLiteral("Fail to download Programe content!");
     bool ok = false;
     if (fnIsPlainKey(machineKey)) {
         ok = m_pLink && m_pLink->fnDownloadBlock(_fnStation(), AREA_CODE, count, words);
@@ -39,7 +40,7 @@ void CDriveCmdSet::fnDownloadProgram(int count, const std::uint16_t* words, cons
         std::uint16_t key[5];
         if (!fnMakeKeyBlock(machineKey, key)) {
             // The key block holds 10 narrow characters; a longer key would be cut silently.
-            const QString text = QStringLiteral("Machine key must be at most 10 ASCII characters!");
+            const QString text = fnUiString(62628, "Machine key must be at most 10 ASCII characters!");
             fnSetLastError(text);
             _fnThrowText(text);
         }
@@ -48,28 +49,28 @@ void CDriveCmdSet::fnDownloadProgram(int count, const std::uint16_t* words, cons
         ok = m_pLink && m_pLink->fnDownloadBlock(_fnStation(), AREA_CODE, count, scrambled.data());
     }
     if (!ok)
-        _fnThrowLink(failText);
+        _fnThrowLink(fnUiString(62627, "Fail to download Programe content!"));
 }
 
 void CDriveCmdSet::fnDownloadDV(int count, const std::uint16_t* words) {
     if (!m_pLink || !m_pLink->fnDownloadBlock(_fnStation(), AREA_DV, count, words))
-        _fnThrowLink(QStringLiteral("Fail to download DV content!"));
+        _fnThrowLink(fnUiString(62629, "Fail to download %1 content!").arg(QLatin1String("DV")));
 }
 
 void CDriveCmdSet::fnDownloadAutoDV(int count, const std::uint16_t* words, int startIndex) {
     if (!m_pLink || !m_pLink->fnDownloadBlockAt(_fnStation(), AREA_DV, count, words,
                                                 static_cast<std::uint16_t>(startIndex)))
-        _fnThrowLink(QStringLiteral("Fail to download Auto DV content!"));
+        _fnThrowLink(fnUiString(62629, "Fail to download %1 content!").arg(QLatin1String("Auto DV")));
 }
 
 void CDriveCmdSet::fnDownloadDH(int count, const std::uint16_t* words) {
     if (!m_pLink || !m_pLink->fnDownloadBlock(_fnStation(), AREA_DH, count, words))
-        _fnThrowLink(QStringLiteral("Fail to download DH content!"));
+        _fnThrowLink(fnUiString(62629, "Fail to download %1 content!").arg(QLatin1String("DH")));
 }
 
 void CDriveCmdSet::fnDownloadMH(int /*count*/, const std::uint16_t* words) {
     if (!m_pLink || !m_pLink->fnDownloadBlock(_fnStation(), AREA_MH, MH_WORDS, words))
-        _fnThrowLink(QStringLiteral("Fail to download MH content!"));
+        _fnThrowLink(fnUiString(62629, "Fail to download %1 content!").arg(QLatin1String("MH")));
 }
 
 bool CDriveCmdSet::fnWriteMachineKey(const std::uint16_t words[10]) {

@@ -5,6 +5,7 @@
 #include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"
 #include "foundation/Storage.h"
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 
 #include <QDir>
@@ -155,7 +156,7 @@ void CParaMgr::fnReadGroupTable() {
     fnFreeTables();
     try {
         if (!pCmd)
-            throw CMsgException(QStringLiteral("No drive command set!"));
+            throw CMsgException(fnUiString(62663, "No drive command set!"));
         int normal = 0, hidden = 0, extra = 0;
         pCmd->fnReadParaGroupNum(normal, hidden, extra);
         m_nNormalGroups = normal;
@@ -168,7 +169,7 @@ void CParaMgr::fnReadGroupTable() {
             // Parameter numbers travel as one byte: a count the drive cannot address is refused.
             if (count < 0 || count > MAX_GROUP_SIZE) {
                 pCmd->fnSetLastError(QStringLiteral("Group %1 reports %2 parameters.").arg(group).arg(count));
-                throw CMsgException(QStringLiteral("GetParaGoupCap read Error!"));
+                throw CMsgException(fnUiString(62620, "%1 Error!").arg(QLatin1String("GetParaGoupCap read")));
             }
             m_groups.emplace_back();
             auto& items = m_groups.back();
@@ -209,7 +210,7 @@ bool CParaMgr::fnUploadAll() {
     CDriveCmdSet* pCmd = fnGetCmdSet();
     try {
         if (!pCmd)
-            throw CMsgException(QStringLiteral("No drive command set!"));
+            throw CMsgException(fnUiString(62663, "No drive command set!"));
         CDevInfo drive;
         pCmd->fnReadDevIdentity(drive);
         if (m_groups.empty())
@@ -228,8 +229,9 @@ bool CParaMgr::fnUploadAll() {
                     for (int t = 0; t < UPLOAD_TRIES && !ok; ++t)
                         ok = pCmd->fnReadParas(fnGetGroupNumber(position), first, 2 * n, words, axis);
                     if (!ok) {
-                        fnProgress(QStringLiteral("Error!"));
-                        throw CMsgException(QStringLiteral("Error!"));
+                        const QString text = fnUiString(61192, "Error!");
+                        fnProgress(text);
+                        throw CMsgException(text);
                     }
                     // Low word first; the item widens the 32-bit number by its attribute.
                     for (int k = 0; k < n; ++k)
@@ -275,7 +277,7 @@ int CParaMgr::fnDownloadAll() {
                     QStringLiteral("%1P%2-%3").arg(fnAxisPrefix(axis)).arg(item.m_nGroup).arg(item.m_nIndex);
                 m_failedParas << name;
                 if (m_pProgress)
-                    fnProgress(QStringLiteral("%1=%2 download fail").arg(name, item.fnGetValueText(axis)));
+                    fnProgress(fnUiString(62626, "%1=%2 download fail").arg(name, item.fnGetValueText(axis)));
             }
         }
     }

@@ -89,7 +89,8 @@ void CAPI_Mgr::_fnScanFolder(const QString& folder, int type, bool bCreate) {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) {
         fnGetUiServices()->fnMessageBox(
-            QString::asprintf("Invalid file handle. Error is %u.[CAPI_Mgr::scanLibByType]", unsigned(errno)));
+            fnUiString(62687, "Invalid file handle. Error is %1.[CAPI_Mgr::scanLibByType]")
+                .arg(unsigned(errno)));
         return;
     }
     // The entries are read first: loading a library may create its folders beside them.
@@ -106,7 +107,8 @@ void CAPI_Mgr::_fnScanFolder(const QString& folder, int type, bool bCreate) {
     for (const QString& name : names)
         fnAddLibFile(name, type, folder);
     if (err != 0)
-        fnGetUiServices()->fnMessageBox(QString::asprintf("FindNextFile error. Error is %u.", unsigned(err)));
+        fnGetUiServices()->fnMessageBox(
+            fnUiString(62688, "FindNextFile error. Error is %1.").arg(unsigned(err)));
 }
 
 int CAPI_Mgr::fnAddLibFile(const QString& fileName, int type, const QString& fromFolder) {

@@ -4,6 +4,7 @@
 #include "foundation/CoreContext.h"
 #include "foundation/CsvReader.h"
 #include "foundation/MsgException.h"
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 #include "link/DriveCmdSet.h"
 #include "pou/PouBase.h"
@@ -228,7 +229,7 @@ void CClassMgr::fnAddUsedObj(int nId, int nVersion) {
 }
 
 bool CClassMgr::fnCheckObjVersions(QString& message) {
-    message = QStringLiteral("Object version is not matched!");
+    message = fnUiString(62699, "Object version is not matched!");
     CDriveCmdSet* pCmd = fnGetCmdSet();
     if (!pCmd && !m_used.fnIsEmpty())
         return false;
@@ -243,7 +244,7 @@ bool CClassMgr::fnCheckObjVersions(QString& message) {
         // was built for does not match either.
         if (version == 0 || version != p->nVersion) {
             if (const CClass* pClass = fnFindClassById(p->nId))
-                message = pClass->NAME + QStringLiteral("' version is not matched!");
+                message = fnUiString(62625, "%1' version is not matched!").arg(pClass->NAME);
             return false;
         }
     }

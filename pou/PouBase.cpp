@@ -12,6 +12,7 @@
 #include "model/DataType.h"
 #include "model/VariableTable.h"
 
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 
 #include <stdexcept>
@@ -625,6 +626,14 @@ QString CPOU_BASE::stFnTriggerModeName(int mode) {
 QString CPOU_BASE::stFnTriggerViewText(int mode) {
     static const char* const kTexts[] = {"TRIG_ALW", "TRIG_ON", "TRIG_OFF", "TRIG_PLS", "TRIG_PLF"};
     return mode >= 0 && mode < 5 ? QString::fromLatin1(kTexts[mode]) : QStringLiteral("ERR");
+}
+
+QString CPOU_BASE::stFnTriggerFullText() {
+    return fnUiString(62685, "Exceed the trigger setting size:4095!");
+}
+
+QString CPOU_BASE::stFnJumpFullText() {
+    return fnUiString(62686, "Exceed the jump setting size:4095!");
 }
 
 int CPOU_BASE::fnAddTrigger(int task, const QString& pouName, int mode, bool bCollect) {

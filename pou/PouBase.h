@@ -367,8 +367,9 @@ public:
     // "PLF"; "" for any other mode) and as the ladder view shows it ("TRIG_ALW" ... , "ERR").
     static QString stFnTriggerModeName(int mode);
     static QString stFnTriggerViewText(int mode);
-    static QString stFnTriggerFullText() { return QStringLiteral("Exceed the trigger setting size:4095!"); }
-    static QString stFnJumpFullText() { return QStringLiteral("Exceed the jump setting size:4095!"); }
+    // What a full trigger or jump table tells the user, in the active language.
+    static QString stFnTriggerFullText();
+    static QString stFnJumpFullText();
 
     // --- what the ladder asks of its owner ---------------------------------------------------
     int fnGetDeviceRowCount() override;

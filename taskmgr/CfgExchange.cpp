@@ -8,6 +8,7 @@
 #include "foundation/MsgException.h"
 #include "foundation/SafeFile.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "link/DriveCmdSet.h"
 #include "link/ParaMgr.h"
 #include "model/DevInfo.h"
@@ -89,20 +90,23 @@ bool fnCheckImage(const stCfgImageData& d, QString& why) {
                  {"actual auto-DV length", d.m_nActualAutoDvLen}};
     for (const auto& s : sizes) {
         if (fnLow(s.value) < 0) {
-            why = QStringLiteral("The image's %1 is negative (%2).").arg(QLatin1String(s.name)).arg(fnLow(s.value));
+            why = fnUiString(62680, "The image's %1 is negative (%2).")
+                      .arg(QLatin1String(s.name))
+                      .arg(fnLow(s.value));
             return false;
         }
     }
     const int section = fnLow(d.m_nDvSectionSize);
     if (!fnDvRangesFit(section, fnLow(d.m_nActualDvLen), fnLow(d.m_nAutoDvStart), fnLow(d.m_nActualAutoDvLen))) {
-        why = fnLow(d.m_nActualDvLen) > section
-                  ? QStringLiteral("The image's actual DV length %1 exceeds its DV section size %2.")
-                        .arg(fnLow(d.m_nActualDvLen))
-                        .arg(section)
-                  : QStringLiteral("The image's auto-DV words %1 to %2 lie outside its DV section size %3.")
-                        .arg(fnLow(d.m_nAutoDvStart))
-                        .arg(fnLow(d.m_nAutoDvStart) + fnLow(d.m_nActualAutoDvLen) - 1)
-                        .arg(section);
+        why =
+            fnLow(d.m_nActualDvLen) > section
+                ? fnUiString(62681, "The image's actual DV length %1 exceeds its DV section size %2.")
+                      .arg(fnLow(d.m_nActualDvLen))
+                      .arg(section)
+                : fnUiString(62682, "The image's auto-DV words %1 to %2 lie outside its DV section size %3.")
+                      .arg(fnLow(d.m_nAutoDvStart))
+                      .arg(fnLow(d.m_nAutoDvStart) + fnLow(d.m_nActualAutoDvLen) - 1)
+                      .arg(section);
         return false;
     }
     const struct {
@@ -115,7 +119,7 @@ bool fnCheckImage(const stCfgImageData& d, QString& why) {
                   {"program", d.m_nProgramLen, d.m_program.size()}};
     for (const auto& a : arrays) {
         if (static_cast<std::size_t>(fnLow(a.count)) != a.held) {
-            why = QStringLiteral("The image holds %1 %2 words where its size says %3.")
+            why = fnUiString(62683, "The image holds %1 %2 words where its size says %3.")
                       .arg(a.held)
                       .arg(QLatin1String(a.name))
                       .arg(fnLow(a.count));
@@ -123,7 +127,7 @@ bool fnCheckImage(const stCfgImageData& d, QString& why) {
         }
     }
     if (!d.m_mh.empty() && d.m_mh.size() != static_cast<std::size_t>(CCfgExchange::kMhWords)) {
-        why = QStringLiteral("The image holds %1 MH words; it can hold 128 or none.").arg(d.m_mh.size());
+        why = fnUiString(62684, "The image holds %1 MH words; it can hold 128 or none.").arg(d.m_mh.size());
         return false;
     }
     return true;
@@ -224,7 +228,7 @@ HRESULT CCfgExchange::fnRefuse(HRESULT hr, const QString& why) {
 bool CCfgExchange::fnReadDriveSizes() {
     CDriveCmdSet* pCmd = fnGetCmdSet();
     if (!pCmd) {
-        m_strLastError = QStringLiteral("No drive command set!");
+        m_strLastError = fnUiString(62663, "No drive command set!");
         return false;
     }
     try {
@@ -269,7 +273,7 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
     d.m_nFatVersion = cmd.fnReadFAT_TableVersion();
     // Sizes below 0 would make the arrays below impossible: stop before allocating.
     if (d.m_nActualDvLen < 0 || d.m_nActualAutoDvLen < 0)
-        throw CMsgException(QStringLiteral("The drive reports a negative DV length."));
+        throw CMsgException(fnUiString(62669, "The drive reports a negative DV length."));
     // The DV words come from the project: from the start for the drive's actual DV length, and
     // from the project's own auto-DV start for the drive's actual auto-DV length. Without the
     // program they stay 0, never carrying stale words into a file or a drive.
@@ -282,7 +286,7 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
         const int n = pAssembler->fnGetCodeLength();
         const std::uint16_t* code = pAssembler->fnGetCodeBuffer();
         if (n < 0 || n > CZqMP::kCodeCapacity || (n > 0 && !code))
-            throw CMsgException(QStringLiteral("The assembler holds no program."));
+            throw CMsgException(fnUiString(62671, "The assembler holds no program."));
         d.m_program.assign(code, code + n);
         d.m_nProgramLen = n;
         // The checksum of the code words themselves: a download puts the final checksum into the
@@ -299,7 +303,7 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
     }
     d.m_nDhSize = cmd.fnReadSectionDH_Size();
     if (d.m_nDhSize < 0)
-        throw CMsgException(QStringLiteral("The drive reports a negative DH size."));
+        throw CMsgException(fnUiString(62670, "The drive reports a negative DH size."));
     d.m_dh.assign(static_cast<std::size_t>(d.m_nDhSize), 0);
     if (m_bHasDh) {
         fnProgressTo(pProgress, 50);
@@ -325,13 +329,13 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
 
 bool CCfgExchange::fnUpload(ICfgProgress* pProgress) {
     if (m_bHasProgramDv && (!fnAssembler() || !m_pInfo)) {
-        m_strLastError = QStringLiteral("No project to take the program from.");
+        m_strLastError = fnUiString(62672, "No project to take the program from.");
         return false;
     }
     m_bReady = false;
     CDriveCmdSet* pCmd = fnGetCmdSet();
     if (!pCmd) {
-        m_strLastError = QStringLiteral("No drive command set!");
+        m_strLastError = fnUiString(62663, "No drive command set!");
         return false;
     }
     // Filled apart and taken over whole: a failed fill leaves no half image behind.
@@ -363,15 +367,15 @@ bool CCfgExchange::fnWriteImage(ICfgProgress* pProgress, CDriveCmdSet& cmd) {
     if (m_bWriteParas) {
         fnProgressTo(pProgress, 2);
         if (!m_pParaMgr)
-            throw CMsgException(QStringLiteral("No parameter set to write."));
+            throw CMsgException(fnUiString(62666, "No parameter set to write."));
         // The parameter write puts the drive into commissioning mode first.
         stop.fnCommissioning();
         const int result = m_pParaMgr->fnDownloadAll();
         if (result != CParaMgr::DL_DONE) {
             fnProgressTo(pProgress, -2);
             m_strLastError = m_pParaMgr->fnGetFailedParas().isEmpty()
-                                 ? QStringLiteral("The parameters were not written (%1).").arg(result)
-                                 : QStringLiteral("Parameters not written: %1")
+                                 ? fnUiString(62667, "The parameters were not written (%1).").arg(result)
+                                 : fnUiString(62668, "Parameters not written: %1")
                                        .arg(m_pParaMgr->fnGetFailedParas().join(QStringLiteral(", ")));
             return false;
         }
@@ -422,7 +426,7 @@ bool CCfgExchange::fnWriteImage(ICfgProgress* pProgress, CDriveCmdSet& cmd) {
         fnProgressTo(pProgress, 85);
         fnStopDriveProgram(cmd, nullptr);
         if (!fnVerifyBurn(cmd, 3000))
-            throw CMsgException(QStringLiteral("Download Fail(P5_02)!"));
+            throw CMsgException(fnUiString(62662, "Download Fail(P5_02)!"));
     }
     stop.fnFinished();
     unlock.fnRestore();
@@ -438,13 +442,13 @@ bool CCfgExchange::fnDownload(ICfgProgress* pProgress) {
     };
     CDriveCmdSet* pCmd = fnGetCmdSet();
     if (!pCmd)
-        return fail(QStringLiteral("No drive command set!"));
+        return fail(fnUiString(62663, "No drive command set!"));
     // Parts the image does not hold are refused before anything reaches the drive: the final
     // checksum needs the two last program words, and the MH write always sends 128 words.
     if (m_bWriteProgramDv && m_program.size() < 2)
-        return fail(QStringLiteral("The image holds no program to write."));
+        return fail(fnUiString(62664, "The image holds no program to write."));
     if (m_bWriteMh && m_mh.size() != static_cast<std::size_t>(kMhWords))
-        return fail(QStringLiteral("The image holds no MH words to write."));
+        return fail(fnUiString(62665, "The image holds no MH words to write."));
     try {
         // A parameter write that failed was told to the window by progress -2; the last error
         // names the parameters.
@@ -469,7 +473,7 @@ HRESULT CCfgExchange::fnSave(CStorage* pStorage) {
     }
     if (m_bHasParas) {
         if (!m_pParaMgr) {
-            m_strLastError = QStringLiteral("No parameter set to save with the image.");
+            m_strLastError = fnUiString(62673, "No parameter set to save with the image.");
             return E_FAIL;
         }
         RETURN_IF_FAILED(m_pParaMgr->fnSave(pStorage));
@@ -520,7 +524,7 @@ HRESULT CCfgExchange::fnSave(CStorage* pStorage) {
 
 HRESULT CCfgExchange::fnLoad(CStorage* pStorage, void* /*pContext*/) {
     if (!pStorage)
-        return fnRefuse(E_FAIL, QStringLiteral("No image to read."));
+        return fnRefuse(E_FAIL, fnUiString(62674, "No image to read."));
     // Read into a copy, taken over only when every stream has been read and checked.
     stCfgImageData d = *this;
     CStreamPtr s;
@@ -528,11 +532,12 @@ HRESULT CCfgExchange::fnLoad(CStorage* pStorage, void* /*pContext*/) {
     auto open = [&](const QString& name) {
         hr = fnOpenStream(pStorage, name, s);
         if (fnFailed(hr))
-            m_strLastError = QStringLiteral("The image has no \"%1\" stream.").arg(name);
+            m_strLastError = fnUiString(62675, "The image has no \"%1\" stream.").arg(name);
         return fnSucceeded(hr);
     };
     auto damaged = [&](const QString& name) {
-        return fnRefuse(STG_E_READFAULT, QStringLiteral("The image's \"%1\" stream is damaged.").arg(name));
+        return fnRefuse(STG_E_READFAULT,
+                        fnUiString(62676, "The image's \"%1\" stream is damaged.").arg(name));
     };
     // int16 values, each widened into its field.
     auto shorts = [&](std::initializer_list<std::int32_t*> fields) {
@@ -555,7 +560,7 @@ HRESULT CCfgExchange::fnLoad(CStorage* pStorage, void* /*pContext*/) {
         fnFailed(fnReadString(s.get(), d.m_strMachineKey)))
         return damaged(kPropertyStream);
     if (!m_pParaMgr) {
-        m_strLastError = QStringLiteral("No parameter set to load the image into.");
+        m_strLastError = fnUiString(62677, "No parameter set to load the image into.");
         return S_FALSE;
     }
 
@@ -628,7 +633,7 @@ HRESULT CCfgExchange::fnLoad(CStorage* pStorage, void* /*pContext*/) {
     // The parameter set reads its storages last and takes them over only when all of them read,
     // so a refusal at any point leaves both the image and the parameters as they were.
     if (d.m_bHasParas && fnFailed(hr = m_pParaMgr->fnLoad(pStorage, nullptr)))
-        return fnRefuse(hr, QStringLiteral("The image's parameters are damaged."));
+        return fnRefuse(hr, fnUiString(62678, "The image's parameters are damaged."));
     static_cast<stCfgImageData&>(*this) = std::move(d);
     return S_OK;
 }
@@ -644,9 +649,9 @@ bool fnSaveImageFile(CCfgExchange& image, const QString& path, const CDevInfo& d
     CStoragePtr root = CStorage::fnCreateRoot();
     CDevInfo info = devInfo;
     if (fnFailed(fnWriteVersionRecord(root.get())) || fnFailed(info.fnSave(root.get())))
-        return fail(QStringLiteral("The image could not be written."));
+        return fail(fnUiString(62679, "The image could not be written."));
     if (fnFailed(image.fnSave(root.get())))
-        return fail(image.fnGetLastError().isEmpty() ? QStringLiteral("The image could not be written.")
+        return fail(image.fnGetLastError().isEmpty() ? fnUiString(62679, "The image could not be written.")
                                                      : image.fnGetLastError());
     HRESULT hr = S_OK;
     const int r = fnSaveStorageFile(path, FK_IMAGE, *root, &hr);

@@ -33,17 +33,14 @@ namespace {
 
 const QString kFunTableMark = QStringLiteral("(*FunTable*)");
 
-// The code length and the program area's size after the size failure.
-constexpr int kIdsProgramSizes = 60002;
-
 // String 167 of the active language; the built-in table's text without a language module.
 QString fnCompileFailedText() {
-    const QString text = fnGetUiServices()->fnLoadString(167);
-    return text.isEmpty() ? QString::fromUtf8("程式編譯失敗") : text;
+    return fnUiString(167, "程式編譯失敗");
 }
 
-[[noreturn]] void fnFail(const char* text) {
-    throw CMsgException(QString::fromUtf8(text));
+// "<part> Compile Error": the part that did not compile, named as in the program.
+[[noreturn]] void fnFail(const char* part) {
+    throw CMsgException(fnUiString(62614, "%1 Compile Error").arg(QLatin1String(part)));
 }
 
 void fnProgress(int percent, const QString& text) {
@@ -91,9 +88,9 @@ void CTaskMgrBase::_fnGenerateProgram() {
     // 3. The initial task and the PR objects.
     _fnAddLine(QString::fromUtf8(" ;##########TASK_0執行使用者上電只跑一次的程式##########"));
     _fnAddLine(QStringLiteral("    PLC_BEGIN 1"));
-    fnProgress(15, QStringLiteral("Compile Init POU..."));
+    fnProgress(15, fnUiString(62655, "Compile %1 POU...").arg(QLatin1String("Init")));
     if (!fnEmitPouList(m_initList))
-        fnFail("Init_Pou Compile Error");
+        fnFail("Init_Pou");
     _fnAddLine(QString::fromUtf8(" ;##########Pr物件配置##########"));
     fnEmitPrObjConfig(); // without it the program runs without PR-object configuration
     _fnAddLine(QStringLiteral("    PLC_END 0"));
@@ -109,58 +106,51 @@ void CTaskMgrBase::_fnGenerateProgram() {
         _fnAddLine(QStringLiteral("    JMP_C $T0_TOUT_,CA  ;Sampling period is too short if CARRY"));
     _fnAddLine(QStringLiteral("T0_START_:"));
     if (!fnEmitPouList(task0.m_pouList))
-        fnFail("Task0 Compile Error");
+        fnFail("Task0");
     _fnAddLine(QString::fromUtf8("T0_END_:    PLC_END 1; 跳回PLC_BEGIN"));
     if (task0.m_nTimeoutCheck) {
         _fnAddLine(QStringLiteral("T0_TOUT_:   ERR_CATCH $NULL"));
         if (!fnEmitPouList(task0.m_timeoutList))
-            fnFail("Task0 Timeout Compile Error");
+            fnFail("Task0 Timeout");
         _fnAddLine(QString::fromUtf8("    JMP_C $T0_BEGIN_,UNC ;跳回T0_BEGIN"));
     }
 
     // 5. Tasks 1 to 4.
-    static const struct {
-        int nPercent;
-        const char* progress;
-        const char* error;
-    } kTasks[] = {{20, "Compile Task1 POU...", "Task1 Compile Error"},
-                  {30, "Compile Task2 POU...", "Task2 Compile Error"},
-                  {40, "Compile Task3 POU...", "Task3 Compile Error"},
-                  {50, "Compile Task4 POU...", "Task4 Compile Error"}};
+    static const char* const kTasks[] = {"Task1", "Task2", "Task3", "Task4"};
     for (int n = 1; n <= 4; ++n) {
-        fnProgress(kTasks[n - 1].nPercent, QString::fromLatin1(kTasks[n - 1].progress));
+        fnProgress(10 + 10 * n, fnUiString(62655, "Compile %1 POU...").arg(QLatin1String(kTasks[n - 1])));
         if (!fnEmitTaskFrame(n))
-            fnFail(kTasks[n - 1].error);
+            fnFail(kTasks[n - 1]);
     }
 
     // 6. The marked library APIs join the used ones.
     fnCollectMarkedLibraryApis();
-    fnProgress(60, QStringLiteral("Compile Program POU..."));
+    fnProgress(60, fnUiString(62656, "Compile Program POU..."));
 
     // 7 to 11. Programs, NULL_POU, function tables, macros, the launch block.
     if (!fnEmitProgramPous())
-        fnFail("Programs Compile Error");
+        fnFail("Programs");
     fnEmitNullPou();
     if (!fnEmitFunTablePous())
-        fnFail("Function table function Compile Error");
+        fnFail("Function table function");
     if (!fnEmitPouList(m_macroList))
-        fnFail("Programs Compile Error");
+        fnFail("Programs");
     if (!fnEmitApiLaunch())
-        fnFail("API_Trigger Compile Error");
+        fnFail("API_Trigger");
 
     // 12 and 13. The used library APIs' variables and bodies.
     if (!fnAssignUsedApiAddresses())
-        fnFail("Assign Used API Addr Error");
-    fnProgress(70, QStringLiteral("Compile API..."));
+        throw CMsgException(QStringLiteral("Assign Used API Addr Error"));
+    fnProgress(70, fnUiString(62657, "Compile API..."));
     QString error;
     if (!fnEmitApis(error))
-        fnFail("API Compile Error");
+        fnFail("API");
 
     // 14. The shared routines, taken only now: programs, function tables and library bodies
     // compile Structured Text too, and their routines must not be missing.
     fnTakeStSharedText();
     if (!fnEmitStExt())
-        fnFail("Add ST_Ext  Error");
+        throw CMsgException(QStringLiteral("Add ST_Ext  Error"));
 }
 
 // --- the build -----------------------------------------------------------------------------------
@@ -216,7 +206,7 @@ bool CTaskMgrBase::fnBuildProgram() {
         m_pDebugPou->fnRefreshVarViews();
     if (!bBatch)
         pUi->fnShowProgress(true);
-    fnProgress(5, QStringLiteral("Start..."));
+    fnProgress(5, fnUiString(62654, "Start..."));
     m_pDebugPou->fnSetMsmText(QStringList());
     m_nRunningLine = 0;
     if (m_pDebugPou->fnGetFrame())
@@ -254,7 +244,7 @@ bool CTaskMgrBase::fnBuildProgram() {
         // 18 to 20. Assembly and the size check.
         if (pOut)
             pOut->fnClear();
-        fnProgress(80, QStringLiteral("Compile DevicePOU..."));
+        fnProgress(80, fnUiString(62658, "Compile DevicePOU..."));
         if (!m_pDebugPou->fnCompile()) {
             bAssemblyFailed = true;
             m_bBuildError = true;
@@ -269,15 +259,14 @@ bool CTaskMgrBase::fnBuildProgram() {
             // holds one result, the failure, with what did not fit.
             if (pOut)
                 pOut->fnClear();
-            const QString sizes = fnGetUiServices()->fnLoadString(kIdsProgramSizes);
-            throw CMsgException(fnCompileFailedText() + QStringLiteral("Program size is exceeded!") +
-                                (sizes.isEmpty() ? QStringLiteral(" (%1 words; the program area holds %2 words)") : sizes)
+            throw CMsgException(fnCompileFailedText() + fnUiString(62659, "Program size is exceeded!") +
+                                fnUiString(60002, " (%1 words; the program area holds %2 words)")
                                     .arg(pAsm->fnGetCodeLength())
                                     .arg(pArea0->fnGetSize()));
         }
 
         // 21 to 25.
-        fnProgress(1000, QStringLiteral("Finished."));
+        fnProgress(1000, fnUiString(62660, "Finished."));
         fnCopyProgramVars();
         if (bSuperUser) {
             if (m_pDebugPou->fnGetFrame())
@@ -296,7 +285,8 @@ bool CTaskMgrBase::fnBuildProgram() {
         // Anything else thrown below the build fails it the same way rather than leaving the
         // shared compile state behind (and a batch run without its report).
         if (pOut)
-            pOut->fnAddLine(QStringLiteral("Build stopped: %1").arg(QString::fromLocal8Bit(e.what())), false);
+            pOut->fnAddLine(fnUiString(62661, "Build stopped: %1").arg(QString::fromLocal8Bit(e.what())),
+                            false);
         bSuccess = false;
     }
 

@@ -113,7 +113,7 @@ bool CTaskMgrBase::fnDownload() {
     const int nCode = pAsm->fnGetCodeLength();
     const int dvWords = static_cast<int>(m_pDevice->fnGetAreaImage()[DEV_AREA_DV].size());
     if (nCode < 2 || !fnDvRangesFit(dvWords, fnGetActualDvLen(), fnGetAutoDvStart(), fnGetActualAutoDvLen())) {
-        _fnShowMessage(QStringLiteral("No built program to download: build the project first!"));
+        _fnShowMessage(fnUiString(62638, "No built program to download: build the project first!"));
         return false;
     }
 
@@ -149,7 +149,7 @@ bool CTaskMgrBase::fnDownload() {
         // 6, 7
         if (!bBatch)
             pUi->fnShowProgress(true);
-        pUi->fnSetProgress(5, QStringLiteral("Enable Hidden Paras..."));
+        pUi->fnSetProgress(5, fnUiString(62639, "Enable Hidden Paras..."));
         pCmd->fnClearP3_08();
         unlock.emplace(*pCmd);
         // 8
@@ -162,7 +162,7 @@ bool CTaskMgrBase::fnDownload() {
         const stSectionSizes sizes = stSectionSizes::stFnFrom(*this);
         fnWriteSectionSizes(*pCmd, sizes, &record, [pUi](int k) {
             if (k == 2)
-                pUi->fnSetProgress(7, QStringLiteral("Write Section size..."));
+                pUi->fnSetProgress(7, fnUiString(62640, "Write Section size..."));
         });
         // 10
         pOut->fnClear();
@@ -174,12 +174,12 @@ bool CTaskMgrBase::fnDownload() {
             listing.fnAdd(line);
         listing.fnAdd(QString());
         // 11
-        pUi->fnSetProgress(10, QStringLiteral("Init burning ..."));
+        pUi->fnSetProgress(10, fnUiString(62641, "Init burning ..."));
         fnPrepareDriveForBurn(*pCmd, true, &record);
         // 12
-        pUi->fnSetProgress(15, QStringLiteral(" Download Section_DV Vars........."));
+        pUi->fnSetProgress(15, fnUiString(62642, " Download Section_DV Vars........."));
         if (!_fnApplyFinalChecksum())
-            throw CMsgException(QStringLiteral("No built program to download: build the project first!"));
+            throw CMsgException(fnUiString(62638, "No built program to download: build the project first!"));
         const std::uint16_t* pDv = fnGetDvImage();
         const int actualDv = sizes.nActualDv;
         const int autoStart = sizes.nAutoDvStart;
@@ -195,7 +195,7 @@ bool CTaskMgrBase::fnDownload() {
         listing.fnAdd(QStringLiteral("/*Area_AV Data...*/"));
         listing.fnAddWords(pAutoDv, actualAutoDv);
         // 14, 15
-        pUi->fnSetProgress(85, QStringLiteral(" Download Section_P Vars..."));
+        pUi->fnSetProgress(85, fnUiString(62643, " Download Section_P Vars..."));
         const std::uint16_t* pCode = pAsm->fnGetCodeBuffer();
         fnWriteCodeWords(*pCmd, pCode, nCode, m_pDevice->fnGetMachineKey(), &record);
         listing.fnAdd(QString());
@@ -209,7 +209,7 @@ bool CTaskMgrBase::fnDownload() {
         listing.fnAdd(QStringLiteral("/* Source Code List..."));
         fnStopDriveProgram(*pCmd, &record);
         // 19, 20: the listing is written whole, or the old one stays as it was.
-        pUi->fnSetProgress(90, QStringLiteral("Verifying..."));
+        pUi->fnSetProgress(90, fnUiString(62644, "Verifying..."));
         fnGetClock()->fnSleepMs(kVerifyPauseMs);
         if (listing.fnIsOn()) {
             const QStringList source = m_pDebugPou ? m_pDebugPou->fnGetMsmLines() : QStringList();
@@ -250,7 +250,7 @@ bool CTaskMgrBase::fnDownload() {
         pUi->fnResetStepPositions();
         pOut->fnAddLine(fnUiString(62093, "Download completely."), false);
         pStatus->fnSetProgramMatched(true);
-        pUi->fnSetProgress(100, QStringLiteral("Complete!"));
+        pUi->fnSetProgress(100, fnUiString(62645, "Complete!"));
     }
     // 23
     pUi->fnShowProgress(false);

@@ -11,6 +11,7 @@
 #include "foundation/MsgException.h"
 #include "foundation/OpenProject.h"
 #include "foundation/ToolbarStatus.h"
+#include "foundation/UiText.h"
 #include "link/DriveCmdSet.h"
 
 #include <array>
@@ -46,34 +47,38 @@ bool CTaskMgrBase::fnUpload() {
     CZqMP* pAsm = CZqMP::stFnGetInstance();
     CDeviceBase& dev = *m_pDevice;
     try {
-        pUi->fnSetProgress(5, QStringLiteral("Enable Hidden Paras..."));
+        pUi->fnSetProgress(5, fnUiString(62639, "Enable Hidden Paras..."));
         pCmd->fnClearP3_08();
         std::optional<CHiddenParaUnlock> unlock;
         unlock.emplace(*pCmd);
-        pUi->fnSetProgress(7, QStringLiteral("Read Section size..."));
+        pUi->fnSetProgress(7, fnUiString(62646, "Read Section size..."));
 
         // Every size is checked against what the device and the code buffer can hold before
         // anything is set or read.
         const int dv = pCmd->fnReadSectionDV_Size();
         if (dv < 0 || dv > kDataWords)
-            throw CMsgException(QStringLiteral("The drive reports a DV size of %1 words (0 to %2 allowed)!")
-                                    .arg(dv)
-                                    .arg(kDataWords));
+            throw CMsgException(
+                fnUiString(62647, "The drive reports a %1 size of %2 words (0 to %3 allowed)!")
+                    .arg(QLatin1String("DV"))
+                    .arg(dv)
+                    .arg(kDataWords));
         fnSetRange(dev, DEV_AREA_DV, dv);
         const int program = pCmd->fnReadSectionP_Size();
         if (program < 0 || program > CZqMP::kCodeCapacity)
             throw CMsgException(
-                QStringLiteral("The drive's program of %1 words does not fit the code buffer of %2 words!")
+                fnUiString(62648, "The drive's program of %1 words does not fit the code buffer of %2 words!")
                     .arg(program)
                     .arg(CZqMP::kCodeCapacity));
         pAsm->fnSetCodeLength(program);
         if (!pCmd->fnUploadArea(CDriveCmdSet::AREA_CODE, 0, program, pAsm->fnGetCodeBuffer()))
-            throw CMsgException(QStringLiteral("Read Object Code error!"));
+            throw CMsgException(fnUiString(62649, "Read Object Code error!"));
         const int dh = pCmd->fnReadSectionDH_Size();
         if (dh < 0 || dh > kDataWords - dv)
-            throw CMsgException(QStringLiteral("The drive reports a DH size of %1 words (0 to %2 allowed)!")
-                                    .arg(dh)
-                                    .arg(kDataWords - dv));
+            throw CMsgException(
+                fnUiString(62647, "The drive reports a %1 size of %2 words (0 to %3 allowed)!")
+                    .arg(QLatin1String("DH"))
+                    .arg(dh)
+                    .arg(kDataWords - dv));
         fnSetRange(dev, DEV_AREA_DH, dh);
         fnSetRange(dev, DEV_AREA_NONE, kDataWords - dv - dh);
         const int mv = pCmd->fnReadSectionMV_Size();
@@ -103,7 +108,8 @@ bool CTaskMgrBase::fnUpload() {
         const int autoLen = pCmd->fnReadActualAutoDV_Size();
         if (autoStart < 0 || autoLen < 0 || !fnDvRangesFit(dv, 0, autoStart, autoLen))
             throw CMsgException(
-                QStringLiteral("The drive reports automatic DV words %1 to %2 outside its DV size of %3 words!")
+                fnUiString(62650,
+                           "The drive reports automatic DV words %1 to %2 outside its DV size of %3 words!")
                     .arg(autoStart)
                     .arg(autoStart + autoLen - 1)
                     .arg(dv));
@@ -114,7 +120,7 @@ bool CTaskMgrBase::fnUpload() {
         if (autoLen > 0 && fnDvRangesFit(static_cast<int>(dvWords.size()), 0, autoStart, autoLen))
             pCmd->fnUploadArea(CDriveCmdSet::AREA_DV, autoStart, autoLen, dvWords.data() + autoStart);
 
-        pUi->fnSetProgress(90, QStringLiteral(" Enable P5-01..."));
+        pUi->fnSetProgress(90, fnUiString(62651, " Enable P5-01..."));
         pCmd->fnRunProgram(false);
         unlock->fnRestore();
     } catch (const CMsgException& e) {
@@ -122,7 +128,7 @@ bool CTaskMgrBase::fnUpload() {
         _fnShowMessage(e.fnText());
         return false;
     }
-    pUi->fnSetProgress(100, QStringLiteral("Complete!"));
+    pUi->fnSetProgress(100, fnUiString(62645, "Complete!"));
     pUi->fnShowProgress(false);
     return true;
 }
@@ -201,8 +207,8 @@ bool CTaskMgrBase::fnCheckFirmwareInstSupport() {
     const QString code = QString::asprintf("0X%X", static_cast<unsigned>(opcode));
     QString name = CZqMP::stFnGetInstance()->fnGetInstNameByCode(code);
     if (name.isEmpty())
-        name = QStringLiteral("Not Found");
-    _fnShowMessage(QStringLiteral("Inst : %1(%2) is not support.Please update firmware!").arg(name, code));
+        name = fnUiString(62653, "Not Found");
+    _fnShowMessage(fnUiString(62652, "Inst : %1(%2) is not support.Please update firmware!").arg(name, code));
     return false;
 }
 

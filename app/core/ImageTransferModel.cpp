@@ -8,36 +8,48 @@
 namespace ImageTransfer {
 
 QString fnProgressLine(int state, int percent) {
-    struct stRow {
-        int percent;
-        const char* reading;
-        const char* writing;
-    };
-    static constexpr stRow kRows[] = {
-        {2, "Reading parameter from DUT...", "Writing \"Parameter\"..."},
-        {5, nullptr, "Writing \"Section size configuration\"..."},
-        {10, "Reading \"DV\" from DUT...", nullptr},
-        {15, nullptr, "Writing \"DV\"..."},
-        {30, "Reading \"Program\" from project...", "Writing \"Program\"..."},
-        {50, "Reading \"DH\" from DUT...", "Writing \"DH\"..."},
-        {60, "Reading \"MH\" from DUT...", nullptr},
-        {70, nullptr, "Writing \"MH\"..."},
-        {85, nullptr, "Burning and verifying..."},
-        {-2, nullptr, "Writing \"Parameter\"...FAIL!"},
-        {100, "Finished.", "Finished."},
-    };
-    for (const stRow& r : kRows) {
-        if (r.percent != percent)
-            continue;
-        const char* text = state == ST_READING ? r.reading : state == ST_WRITING ? r.writing : nullptr;
-        return text ? QString::fromLatin1(text) : QString();
+    // The names of the image's parts ("DV", "DH", "MH") are the drive's own words in every
+    // language.
+    const bool bReading = state == ST_READING;
+    const bool bWriting = state == ST_WRITING;
+    if (!bReading && !bWriting)
+        return QString();
+    switch (percent) {
+    case 2:
+        return bReading ? fnUiString(62690, "Reading parameter from DUT...")
+                        : fnUiString(62694, "Writing \"Parameter\"...");
+    case 5:
+        return bWriting ? fnUiString(62695, "Writing \"Section size configuration\"...") : QString();
+    case 10:
+        return bReading ? fnUiString(62691, "Reading \"%1\" from DUT...").arg(QLatin1String("DV"))
+                        : QString();
+    case 15:
+        return bWriting ? fnUiString(62693, "Writing \"%1\"...").arg(QLatin1String("DV")) : QString();
+    case 30:
+        return bReading ? fnUiString(62692, "Reading \"Program\" from project...")
+                        : fnUiString(62696, "Writing \"Program\"...");
+    case 50:
+        return bReading ? fnUiString(62691, "Reading \"%1\" from DUT...").arg(QLatin1String("DH"))
+                        : fnUiString(62693, "Writing \"%1\"...").arg(QLatin1String("DH"));
+    case 60:
+        return bReading ? fnUiString(62691, "Reading \"%1\" from DUT...").arg(QLatin1String("MH"))
+                        : QString();
+    case 70:
+        return bWriting ? fnUiString(62693, "Writing \"%1\"...").arg(QLatin1String("MH")) : QString();
+    case 85:
+        return bWriting ? fnUiString(62697, "Burning and verifying...") : QString();
+    case -2:
+        return bWriting ? fnUiString(62698, "Writing \"Parameter\"...FAIL!") : QString();
+    case 100:
+        return fnUiString(62660, "Finished.");
+    default:
+        return QString();
     }
-    return QString();
 }
 
 QStringList fnReportLines(int state, bool bSuccess, const CCfgExchange& image, const CParaMgr* pParas) {
     if (!bSuccess)
-        return {QStringLiteral("Fail!")};
+        return {fnUiString(62689, "Fail!")};
     const QString done = fnUiString(IDS_DONE, "完成");
     if (state != ST_READING && state != ST_LOADING)
         return {done};

@@ -48,7 +48,7 @@ CMachineKeyModel::stMessage CMachineKeyModel::fnCheckNewKey(const QString& key, 
     // The drive's key block holds ten 8-bit characters.
     for (QChar c : key)
         if (c.unicode() < 0x20 || c.unicode() >= 0x7F)
-            return {QStringLiteral("ASCII(Size:4~10)"), false};
+            return {stFnText(IDS_ASCII, "ASCII(Size:4~10)"), false};
     if (key.size() < kMinKey || key.size() > kMaxKey)
         return {stFnText(IDS_WRONG_COUNT, "密碼個數不正確"), false};
     return {};
@@ -90,7 +90,7 @@ bool CMachineKeyModel::fnMakeTransferRecord(const QString& currentAnswer, const 
         return false;
     const QString next = key.isEmpty() ? fnGetDefaultMachineKey() : key;
     if (!CDriveCmdSet::fnMakeKeyBlock(current, words) || !CDriveCmdSet::fnMakeKeyBlock(next, words + 5)) {
-        message = {QStringLiteral("ASCII(Size:4~10)"), false};
+        message = {stFnText(IDS_ASCII, "ASCII(Size:4~10)"), false};
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 // the options ask for before and after it.
 #include "app/OutputPane.h"
 #include "app/TaskMgrUi.h"
+#include "foundation/UiText.h"
 #include "taskmgr/BatchBuild.h"
 
 #include "FrameTestSupport.h"
@@ -58,18 +59,18 @@ TEST_F(BuildUiTest, CompileFromTheMenuShowsItsStepsAndHidesTheProgressWindow) {
     const COutputList* out = fnFrame().fnGetOutputList();
     ASSERT_FALSE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed) << out->fnCopyText().toStdString();
     const std::vector<stStep> expected = {
-        {5, QStringLiteral("Start..."), true},
+        {5, fnUiString(62654, "Start..."), true},
         {10, QStringLiteral("......"), true},
-        {15, QStringLiteral("Compile Init POU..."), true},
-        {20, QStringLiteral("Compile Task1 POU..."), true},
-        {30, QStringLiteral("Compile Task2 POU..."), true},
-        {40, QStringLiteral("Compile Task3 POU..."), true},
-        {50, QStringLiteral("Compile Task4 POU..."), true},
-        {60, QStringLiteral("Compile Program POU..."), true},
-        {70, QStringLiteral("Compile API..."), true},
-        {80, QStringLiteral("Compile DevicePOU..."), true},
+        {15, fnUiString(62655, "Compile %1 POU...").arg(QLatin1String("Init")), true},
+        {20, fnUiString(62655, "Compile %1 POU...").arg(QLatin1String("Task1")), true},
+        {30, fnUiString(62655, "Compile %1 POU...").arg(QLatin1String("Task2")), true},
+        {40, fnUiString(62655, "Compile %1 POU...").arg(QLatin1String("Task3")), true},
+        {50, fnUiString(62655, "Compile %1 POU...").arg(QLatin1String("Task4")), true},
+        {60, fnUiString(62656, "Compile Program POU..."), true},
+        {70, fnUiString(62657, "Compile API..."), true},
+        {80, fnUiString(62658, "Compile DevicePOU..."), true},
         // The end is reported beyond the range: the bar shows full.
-        {100, QStringLiteral("Finished."), true},
+        {100, fnUiString(62660, "Finished."), true},
     };
     EXPECT_EQ(m_steps, expected);
     EXPECT_FALSE(m_app->fnGetTaskUi()->fnGetProgressDialog()->isVisible());

@@ -241,9 +241,11 @@ TEST_F(FrameTest, DownloadImageFromTheFrameIntoAFileAndFromTheFileIntoTheDrive) 
             auto* dlg = qobject_cast<CDlgUpload*>(w);
             ASSERT_NE(dlg, nullptr);
             // The read ends in its report, and a good one in the save to the file.
-            ASSERT_TRUE(fnWaitUntil([&] { return dlg->fnState() == ImageTransfer::ST_SAVING ||
-                                                     dlg->fnLines().contains(QStringLiteral("Fail!")) ||
-                                                     dlg->fnLines().contains(QStringLiteral("Error! Project is not match! ")); }));
+            ASSERT_TRUE(fnWaitUntil([&] {
+                return dlg->fnState() == ImageTransfer::ST_SAVING ||
+                       dlg->fnLines().contains(fnUiString(62689, "Fail!")) ||
+                       dlg->fnLines().contains(QStringLiteral("Error! Project is not match! "));
+            }));
             lines = dlg->fnLines();
             fnSaveFrameShot(dlg, QStringLiteral("image-read"));
             dlg->close();
@@ -292,7 +294,7 @@ TEST_F(FrameTest, DownloadImageFromTheFrameIntoAFileAndFromTheFileIntoTheDrive) 
         EXPECT_EQ(script.fnPending(), 0);
     }
     EXPECT_TRUE(lines.contains(QStringLiteral("Write data to DUT..."))) << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("Burning and verifying...")));
+    EXPECT_TRUE(lines.contains(fnUiString(62697, "Burning and verifying...")));
     EXPECT_EQ(lines.last(), done) << lines.join(QLatin1Char('|')).toStdString();
     CModalScript script;
     script.m_bPassProgress = true;

@@ -3982,5 +3982,357 @@ I used too often or twice</translation>
         <source>The %1 editor is not available in this version.</source>
         <translation>The %1 editor is not available in this version.</translation>
     </message>
+    <message id="62612">
+        <source>Comm port not opened !</source>
+        <translation>Comm port not opened !</translation>
+    </message>
+    <message id="62613">
+        <source>Enable Hidden Paras fail!</source>
+        <translation>Enable Hidden Paras fail!</translation>
+    </message>
+    <message id="62614">
+        <source>%1 Compile Error</source>
+        <translation>%1 Compile Error</translation>
+    </message>
+    <message id="62615">
+        <source>Read P5_01 error</source>
+        <translation>Read P5_01 error</translation>
+    </message>
+    <message id="62616">
+        <source>Enable P5-01 %1 error!</source>
+        <translation>Enable P5-01 %1 error!</translation>
+    </message>
+    <message id="62617">
+        <source>BurnActionForQ7 Only!</source>
+        <translation>BurnActionForQ7 Only!</translation>
+    </message>
+    <message id="62618">
+        <source>P2-08 set %1 fail!</source>
+        <translation>P2-08 set %1 fail!</translation>
+    </message>
+    <message id="62619">
+        <source>Enable EnterUserProgMode fail!</source>
+        <translation>Enable EnterUserProgMode fail!</translation>
+    </message>
+    <message id="62620">
+        <source>%1 Error!</source>
+        <translation>%1 Error!</translation>
+    </message>
+    <message id="62621">
+        <source>Write %1 size error!</source>
+        <translation>Write %1 size error!</translation>
+    </message>
+    <message id="62622">
+        <source>Write %1 error!</source>
+        <translation>Write %1 error!</translation>
+    </message>
+    <message id="62623">
+        <source>%1 size error!</source>
+        <translation>%1 size error!</translation>
+    </message>
+    <message id="62624">
+        <source>%1 error!</source>
+        <translation>%1 error!</translation>
+    </message>
+    <message id="62625">
+        <source>%1' version is not matched!</source>
+        <translation>%1' version is not matched!</translation>
+    </message>
+    <message id="62626">
+        <source>%1=%2 download fail</source>
+        <translation>%1=%2 download fail</translation>
+    </message>
+    <message id="62627">
+        <source>Fail to download Programe content!</source>
+        <translation>Fail to download Programe content!</translation>
+    </message>
+    <message id="62628">
+        <source>Machine key must be at most 10 ASCII characters!</source>
+        <translation>Machine key must be at most 10 ASCII characters!</translation>
+    </message>
+    <message id="62629">
+        <source>Fail to download %1 content!</source>
+        <translation>Fail to download %1 content!</translation>
+    </message>
+    <message id="62630">
+        <source>Fail to Get Task Stack value!</source>
+        <translation>Fail to Get Task Stack value!</translation>
+    </message>
+    <message id="62631">
+        <source>Object version checking error!</source>
+        <translation>Object version checking error!</translation>
+    </message>
+    <message id="62632">
+        <source>Fail to get %1 Version!</source>
+        <translation>Fail to get %1 Version!</translation>
+    </message>
+    <message id="62633">
+        <source>Not support VRKA-K type !</source>
+        <translation>Not support VRKA-K type !</translation>
+    </message>
+    <message id="62634">
+        <source>Please update the firmware version to v3005_Sub1 or the later version!</source>
+        <translation>Please update the firmware version to v3005_Sub1 or the later version!</translation>
+    </message>
+    <message id="62635">
+        <source>%1 fail!</source>
+        <translation>%1 fail!</translation>
+    </message>
+    <message id="62636">
+        <source>Station number out of range (0 to 15)!</source>
+        <translation>Station number out of range (0 to 15)!</translation>
+    </message>
+    <message id="62637">
+        <source>Get TWXNET status error!</source>
+        <translation>Get TWXNET status error!</translation>
+    </message>
+    <message id="62638">
+        <source>No built program to download: build the project first!</source>
+        <translation>No built program to download: build the project first!</translation>
+    </message>
+    <message id="62639">
+        <source>Enable Hidden Paras...</source>
+        <translation>Enable Hidden Paras...</translation>
+    </message>
+    <message id="62640">
+        <source>Write Section size...</source>
+        <translation>Write Section size...</translation>
+    </message>
+    <message id="62641">
+        <source>Init burning ...</source>
+        <translation>Init burning ...</translation>
+    </message>
+    <message id="62642">
+        <source> Download Section_DV Vars.........</source>
+        <translation> Download Section_DV Vars.........</translation>
+    </message>
+    <message id="62643">
+        <source> Download Section_P Vars...</source>
+        <translation> Download Section_P Vars...</translation>
+    </message>
+    <message id="62644">
+        <source>Verifying...</source>
+        <translation>Verifying...</translation>
+    </message>
+    <message id="62645">
+        <source>Complete!</source>
+        <translation>Complete!</translation>
+    </message>
+    <message id="62646">
+        <source>Read Section size...</source>
+        <translation>Read Section size...</translation>
+    </message>
+    <message id="62647">
+        <source>The drive reports a %1 size of %2 words (0 to %3 allowed)!</source>
+        <translation>The drive reports a %1 size of %2 words (0 to %3 allowed)!</translation>
+    </message>
+    <message id="62648">
+        <source>The drive's program of %1 words does not fit the code buffer of %2 words!</source>
+        <translation>The drive's program of %1 words does not fit the code buffer of %2 words!</translation>
+    </message>
+    <message id="62649">
+        <source>Read Object Code error!</source>
+        <translation>Read Object Code error!</translation>
+    </message>
+    <message id="62650">
+        <source>The drive reports automatic DV words %1 to %2 outside its DV size of %3 words!</source>
+        <translation>The drive reports automatic DV words %1 to %2 outside its DV size of %3 words!</translation>
+    </message>
+    <message id="62651">
+        <source> Enable P5-01...</source>
+        <translation> Enable P5-01...</translation>
+    </message>
+    <message id="62652">
+        <source>Inst : %1(%2) is not support.Please update firmware!</source>
+        <translation>Inst : %1(%2) is not support.Please update firmware!</translation>
+    </message>
+    <message id="62653">
+        <source>Not Found</source>
+        <translation>Not Found</translation>
+    </message>
+    <message id="62654">
+        <source>Start...</source>
+        <translation>Start...</translation>
+    </message>
+    <message id="62655">
+        <source>Compile %1 POU...</source>
+        <translation>Compile %1 POU...</translation>
+    </message>
+    <message id="62656">
+        <source>Compile Program POU...</source>
+        <translation>Compile Program POU...</translation>
+    </message>
+    <message id="62657">
+        <source>Compile API...</source>
+        <translation>Compile API...</translation>
+    </message>
+    <message id="62658">
+        <source>Compile DevicePOU...</source>
+        <translation>Compile DevicePOU...</translation>
+    </message>
+    <message id="62659">
+        <source>Program size is exceeded!</source>
+        <translation>Program size is exceeded!</translation>
+    </message>
+    <message id="62660">
+        <source>Finished.</source>
+        <translation>Finished.</translation>
+    </message>
+    <message id="62661">
+        <source>Build stopped: %1</source>
+        <translation>Build stopped: %1</translation>
+    </message>
+    <message id="62662">
+        <source>Download Fail(P5_02)!</source>
+        <translation>Download Fail(P5_02)!</translation>
+    </message>
+    <message id="62663">
+        <source>No drive command set!</source>
+        <translation>No drive command set!</translation>
+    </message>
+    <message id="62664">
+        <source>The image holds no program to write.</source>
+        <translation>The image holds no program to write.</translation>
+    </message>
+    <message id="62665">
+        <source>The image holds no MH words to write.</source>
+        <translation>The image holds no MH words to write.</translation>
+    </message>
+    <message id="62666">
+        <source>No parameter set to write.</source>
+        <translation>No parameter set to write.</translation>
+    </message>
+    <message id="62667">
+        <source>The parameters were not written (%1).</source>
+        <translation>The parameters were not written (%1).</translation>
+    </message>
+    <message id="62668">
+        <source>Parameters not written: %1</source>
+        <translation>Parameters not written: %1</translation>
+    </message>
+    <message id="62669">
+        <source>The drive reports a negative DV length.</source>
+        <translation>The drive reports a negative DV length.</translation>
+    </message>
+    <message id="62670">
+        <source>The drive reports a negative DH size.</source>
+        <translation>The drive reports a negative DH size.</translation>
+    </message>
+    <message id="62671">
+        <source>The assembler holds no program.</source>
+        <translation>The assembler holds no program.</translation>
+    </message>
+    <message id="62672">
+        <source>No project to take the program from.</source>
+        <translation>No project to take the program from.</translation>
+    </message>
+    <message id="62673">
+        <source>No parameter set to save with the image.</source>
+        <translation>No parameter set to save with the image.</translation>
+    </message>
+    <message id="62674">
+        <source>No image to read.</source>
+        <translation>No image to read.</translation>
+    </message>
+    <message id="62675">
+        <source>The image has no "%1" stream.</source>
+        <translation>The image has no "%1" stream.</translation>
+    </message>
+    <message id="62676">
+        <source>The image's "%1" stream is damaged.</source>
+        <translation>The image's "%1" stream is damaged.</translation>
+    </message>
+    <message id="62677">
+        <source>No parameter set to load the image into.</source>
+        <translation>No parameter set to load the image into.</translation>
+    </message>
+    <message id="62678">
+        <source>The image's parameters are damaged.</source>
+        <translation>The image's parameters are damaged.</translation>
+    </message>
+    <message id="62679">
+        <source>The image could not be written.</source>
+        <translation>The image could not be written.</translation>
+    </message>
+    <message id="62680">
+        <source>The image's %1 is negative (%2).</source>
+        <translation>The image's %1 is negative (%2).</translation>
+    </message>
+    <message id="62681">
+        <source>The image's actual DV length %1 exceeds its DV section size %2.</source>
+        <translation>The image's actual DV length %1 exceeds its DV section size %2.</translation>
+    </message>
+    <message id="62682">
+        <source>The image's auto-DV words %1 to %2 lie outside its DV section size %3.</source>
+        <translation>The image's auto-DV words %1 to %2 lie outside its DV section size %3.</translation>
+    </message>
+    <message id="62683">
+        <source>The image holds %1 %2 words where its size says %3.</source>
+        <translation>The image holds %1 %2 words where its size says %3.</translation>
+    </message>
+    <message id="62684">
+        <source>The image holds %1 MH words; it can hold 128 or none.</source>
+        <translation>The image holds %1 MH words; it can hold 128 or none.</translation>
+    </message>
+    <message id="62685">
+        <source>Exceed the trigger setting size:4095!</source>
+        <translation>Exceed the trigger setting size:4095!</translation>
+    </message>
+    <message id="62686">
+        <source>Exceed the jump setting size:4095!</source>
+        <translation>Exceed the jump setting size:4095!</translation>
+    </message>
+    <message id="62687">
+        <source>Invalid file handle. Error is %1.[CAPI_Mgr::scanLibByType]</source>
+        <translation>Invalid file handle. Error is %1.[CAPI_Mgr::scanLibByType]</translation>
+    </message>
+    <message id="62688">
+        <source>FindNextFile error. Error is %1.</source>
+        <translation>FindNextFile error. Error is %1.</translation>
+    </message>
+    <message id="62689">
+        <source>Fail!</source>
+        <translation>Fail!</translation>
+    </message>
+    <message id="62690">
+        <source>Reading parameter from DUT...</source>
+        <translation>Reading parameter from DUT...</translation>
+    </message>
+    <message id="62691">
+        <source>Reading "%1" from DUT...</source>
+        <translation>Reading "%1" from DUT...</translation>
+    </message>
+    <message id="62692">
+        <source>Reading "Program" from project...</source>
+        <translation>Reading "Program" from project...</translation>
+    </message>
+    <message id="62693">
+        <source>Writing "%1"...</source>
+        <translation>Writing "%1"...</translation>
+    </message>
+    <message id="62694">
+        <source>Writing "Parameter"...</source>
+        <translation>Writing "Parameter"...</translation>
+    </message>
+    <message id="62695">
+        <source>Writing "Section size configuration"...</source>
+        <translation>Writing "Section size configuration"...</translation>
+    </message>
+    <message id="62696">
+        <source>Writing "Program"...</source>
+        <translation>Writing "Program"...</translation>
+    </message>
+    <message id="62697">
+        <source>Burning and verifying...</source>
+        <translation>Burning and verifying...</translation>
+    </message>
+    <message id="62698">
+        <source>Writing "Parameter"...FAIL!</source>
+        <translation>Writing "Parameter"...FAIL!</translation>
+    </message>
+    <message id="62699">
+        <source>Object version is not matched!</source>
+        <translation>Object version is not matched!</translation>
+    </message>
 </context>
 </TS>

@@ -3982,5 +3982,357 @@ I 使用超过或重复</translation>
         <source>The %1 editor is not available in this version.</source>
         <translation>此版本不提供%1编辑器。</translation>
     </message>
+    <message id="62612">
+        <source>Comm port not opened !</source>
+        <translation>通讯端口未打开 !</translation>
+    </message>
+    <message id="62613">
+        <source>Enable Hidden Paras fail!</source>
+        <translation>开启隐藏参数失败!</translation>
+    </message>
+    <message id="62614">
+        <source>%1 Compile Error</source>
+        <translation>%1 编译错误</translation>
+    </message>
+    <message id="62615">
+        <source>Read P5_01 error</source>
+        <translation>读取 P5_01 错误</translation>
+    </message>
+    <message id="62616">
+        <source>Enable P5-01 %1 error!</source>
+        <translation>设置 P5-01 为 %1 错误!</translation>
+    </message>
+    <message id="62617">
+        <source>BurnActionForQ7 Only!</source>
+        <translation>此烧录动作仅适用于 Q7!</translation>
+    </message>
+    <message id="62618">
+        <source>P2-08 set %1 fail!</source>
+        <translation>P2-08 设为 %1 失败!</translation>
+    </message>
+    <message id="62619">
+        <source>Enable EnterUserProgMode fail!</source>
+        <translation>进入用户程序模式失败!</translation>
+    </message>
+    <message id="62620">
+        <source>%1 Error!</source>
+        <translation>%1 错误!</translation>
+    </message>
+    <message id="62621">
+        <source>Write %1 size error!</source>
+        <translation>写入 %1 大小错误!</translation>
+    </message>
+    <message id="62622">
+        <source>Write %1 error!</source>
+        <translation>写入 %1 错误!</translation>
+    </message>
+    <message id="62623">
+        <source>%1 size error!</source>
+        <translation>%1 大小错误!</translation>
+    </message>
+    <message id="62624">
+        <source>%1 error!</source>
+        <translation>%1 错误!</translation>
+    </message>
+    <message id="62625">
+        <source>%1' version is not matched!</source>
+        <translation>%1 版本不符!</translation>
+    </message>
+    <message id="62626">
+        <source>%1=%2 download fail</source>
+        <translation>%1=%2 下载失败</translation>
+    </message>
+    <message id="62627">
+        <source>Fail to download Programe content!</source>
+        <translation>下载程序内容失败!</translation>
+    </message>
+    <message id="62628">
+        <source>Machine key must be at most 10 ASCII characters!</source>
+        <translation>机码最多 10 个 ASCII 字符!</translation>
+    </message>
+    <message id="62629">
+        <source>Fail to download %1 content!</source>
+        <translation>下载 %1 内容失败!</translation>
+    </message>
+    <message id="62630">
+        <source>Fail to Get Task Stack value!</source>
+        <translation>读取任务堆栈值失败!</translation>
+    </message>
+    <message id="62631">
+        <source>Object version checking error!</source>
+        <translation>对象版本检查错误!</translation>
+    </message>
+    <message id="62632">
+        <source>Fail to get %1 Version!</source>
+        <translation>读取 %1 版本失败!</translation>
+    </message>
+    <message id="62633">
+        <source>Not support VRKA-K type !</source>
+        <translation>不支持 VRKA-K 机型 !</translation>
+    </message>
+    <message id="62634">
+        <source>Please update the firmware version to v3005_Sub1 or the later version!</source>
+        <translation>请将固件更新至 v3005_Sub1 或更新的版本!</translation>
+    </message>
+    <message id="62635">
+        <source>%1 fail!</source>
+        <translation>%1 失败!</translation>
+    </message>
+    <message id="62636">
+        <source>Station number out of range (0 to 15)!</source>
+        <translation>站号超出范围 (0 到 15)!</translation>
+    </message>
+    <message id="62637">
+        <source>Get TWXNET status error!</source>
+        <translation>读取 TWXNET 状态错误!</translation>
+    </message>
+    <message id="62638">
+        <source>No built program to download: build the project first!</source>
+        <translation>没有已编译的程序可下载: 请先编译项目!</translation>
+    </message>
+    <message id="62639">
+        <source>Enable Hidden Paras...</source>
+        <translation>开启隐藏参数...</translation>
+    </message>
+    <message id="62640">
+        <source>Write Section size...</source>
+        <translation>写入分区大小...</translation>
+    </message>
+    <message id="62641">
+        <source>Init burning ...</source>
+        <translation>烧录初始化 ...</translation>
+    </message>
+    <message id="62642">
+        <source> Download Section_DV Vars.........</source>
+        <translation> 下载 DV 分区变量.........</translation>
+    </message>
+    <message id="62643">
+        <source> Download Section_P Vars...</source>
+        <translation> 下载 P 分区程序...</translation>
+    </message>
+    <message id="62644">
+        <source>Verifying...</source>
+        <translation>验证中...</translation>
+    </message>
+    <message id="62645">
+        <source>Complete!</source>
+        <translation>完成!</translation>
+    </message>
+    <message id="62646">
+        <source>Read Section size...</source>
+        <translation>读取分区大小...</translation>
+    </message>
+    <message id="62647">
+        <source>The drive reports a %1 size of %2 words (0 to %3 allowed)!</source>
+        <translation>驱动器报告的 %1 大小为 %2 字 (允许 0 到 %3)!</translation>
+    </message>
+    <message id="62648">
+        <source>The drive's program of %1 words does not fit the code buffer of %2 words!</source>
+        <translation>驱动器的程序有 %1 字, 超出 %2 字的代码缓冲区!</translation>
+    </message>
+    <message id="62649">
+        <source>Read Object Code error!</source>
+        <translation>读取目标代码错误!</translation>
+    </message>
+    <message id="62650">
+        <source>The drive reports automatic DV words %1 to %2 outside its DV size of %3 words!</source>
+        <translation>驱动器报告的自动 DV 字 %1 到 %2 超出其 %3 字的 DV 大小!</translation>
+    </message>
+    <message id="62651">
+        <source> Enable P5-01...</source>
+        <translation> 设置 P5-01...</translation>
+    </message>
+    <message id="62652">
+        <source>Inst : %1(%2) is not support.Please update firmware!</source>
+        <translation>指令 : %1(%2) 不支持, 请更新固件!</translation>
+    </message>
+    <message id="62653">
+        <source>Not Found</source>
+        <translation>找不到</translation>
+    </message>
+    <message id="62654">
+        <source>Start...</source>
+        <translation>开始...</translation>
+    </message>
+    <message id="62655">
+        <source>Compile %1 POU...</source>
+        <translation>编译 %1 POU...</translation>
+    </message>
+    <message id="62656">
+        <source>Compile Program POU...</source>
+        <translation>编译程序 POU...</translation>
+    </message>
+    <message id="62657">
+        <source>Compile API...</source>
+        <translation>编译 API...</translation>
+    </message>
+    <message id="62658">
+        <source>Compile DevicePOU...</source>
+        <translation>编译设备 POU...</translation>
+    </message>
+    <message id="62659">
+        <source>Program size is exceeded!</source>
+        <translation>程序大小超出上限!</translation>
+    </message>
+    <message id="62660">
+        <source>Finished.</source>
+        <translation>完成.</translation>
+    </message>
+    <message id="62661">
+        <source>Build stopped: %1</source>
+        <translation>编译中止: %1</translation>
+    </message>
+    <message id="62662">
+        <source>Download Fail(P5_02)!</source>
+        <translation>下载失败(P5_02)!</translation>
+    </message>
+    <message id="62663">
+        <source>No drive command set!</source>
+        <translation>没有驱动器命令集!</translation>
+    </message>
+    <message id="62664">
+        <source>The image holds no program to write.</source>
+        <translation>映像文件中没有可写入的程序.</translation>
+    </message>
+    <message id="62665">
+        <source>The image holds no MH words to write.</source>
+        <translation>映像文件中没有可写入的 MH 字.</translation>
+    </message>
+    <message id="62666">
+        <source>No parameter set to write.</source>
+        <translation>没有可写入的参数组.</translation>
+    </message>
+    <message id="62667">
+        <source>The parameters were not written (%1).</source>
+        <translation>参数未写入 (%1).</translation>
+    </message>
+    <message id="62668">
+        <source>Parameters not written: %1</source>
+        <translation>未写入的参数: %1</translation>
+    </message>
+    <message id="62669">
+        <source>The drive reports a negative DV length.</source>
+        <translation>驱动器报告的 DV 长度为负值.</translation>
+    </message>
+    <message id="62670">
+        <source>The drive reports a negative DH size.</source>
+        <translation>驱动器报告的 DH 大小为负值.</translation>
+    </message>
+    <message id="62671">
+        <source>The assembler holds no program.</source>
+        <translation>汇编器中没有程序.</translation>
+    </message>
+    <message id="62672">
+        <source>No project to take the program from.</source>
+        <translation>没有可获取程序的项目.</translation>
+    </message>
+    <message id="62673">
+        <source>No parameter set to save with the image.</source>
+        <translation>没有可与映像文件一起保存的参数组.</translation>
+    </message>
+    <message id="62674">
+        <source>No image to read.</source>
+        <translation>没有可读取的映像文件.</translation>
+    </message>
+    <message id="62675">
+        <source>The image has no "%1" stream.</source>
+        <translation>映像文件中没有 "%1" 数据流.</translation>
+    </message>
+    <message id="62676">
+        <source>The image's "%1" stream is damaged.</source>
+        <translation>映像文件的 "%1" 数据流已损坏.</translation>
+    </message>
+    <message id="62677">
+        <source>No parameter set to load the image into.</source>
+        <translation>没有可载入映像文件的参数组.</translation>
+    </message>
+    <message id="62678">
+        <source>The image's parameters are damaged.</source>
+        <translation>映像文件的参数已损坏.</translation>
+    </message>
+    <message id="62679">
+        <source>The image could not be written.</source>
+        <translation>无法写入映像文件.</translation>
+    </message>
+    <message id="62680">
+        <source>The image's %1 is negative (%2).</source>
+        <translation>映像文件的 %1 为负值 (%2).</translation>
+    </message>
+    <message id="62681">
+        <source>The image's actual DV length %1 exceeds its DV section size %2.</source>
+        <translation>映像文件的实际 DV 长度 %1 超出其 DV 分区大小 %2.</translation>
+    </message>
+    <message id="62682">
+        <source>The image's auto-DV words %1 to %2 lie outside its DV section size %3.</source>
+        <translation>映像文件的自动 DV 字 %1 到 %2 超出其 DV 分区大小 %3.</translation>
+    </message>
+    <message id="62683">
+        <source>The image holds %1 %2 words where its size says %3.</source>
+        <translation>映像文件有 %1 个 %2 字, 但其大小记载为 %3.</translation>
+    </message>
+    <message id="62684">
+        <source>The image holds %1 MH words; it can hold 128 or none.</source>
+        <translation>映像文件有 %1 个 MH 字; 只能是 128 个或没有.</translation>
+    </message>
+    <message id="62685">
+        <source>Exceed the trigger setting size:4095!</source>
+        <translation>超出触发设置数量上限:4095!</translation>
+    </message>
+    <message id="62686">
+        <source>Exceed the jump setting size:4095!</source>
+        <translation>超出跳转设置数量上限:4095!</translation>
+    </message>
+    <message id="62687">
+        <source>Invalid file handle. Error is %1.[CAPI_Mgr::scanLibByType]</source>
+        <translation>无效的文件句柄. 错误码 %1.[CAPI_Mgr::scanLibByType]</translation>
+    </message>
+    <message id="62688">
+        <source>FindNextFile error. Error is %1.</source>
+        <translation>读取文件夹内容错误. 错误码 %1.</translation>
+    </message>
+    <message id="62689">
+        <source>Fail!</source>
+        <translation>失败!</translation>
+    </message>
+    <message id="62690">
+        <source>Reading parameter from DUT...</source>
+        <translation>从驱动器读取参数...</translation>
+    </message>
+    <message id="62691">
+        <source>Reading "%1" from DUT...</source>
+        <translation>从驱动器读取 "%1"...</translation>
+    </message>
+    <message id="62692">
+        <source>Reading "Program" from project...</source>
+        <translation>从项目读取 "程序"...</translation>
+    </message>
+    <message id="62693">
+        <source>Writing "%1"...</source>
+        <translation>写入 "%1"...</translation>
+    </message>
+    <message id="62694">
+        <source>Writing "Parameter"...</source>
+        <translation>写入 "参数"...</translation>
+    </message>
+    <message id="62695">
+        <source>Writing "Section size configuration"...</source>
+        <translation>写入 "分区大小设置"...</translation>
+    </message>
+    <message id="62696">
+        <source>Writing "Program"...</source>
+        <translation>写入 "程序"...</translation>
+    </message>
+    <message id="62697">
+        <source>Burning and verifying...</source>
+        <translation>烧录并验证中...</translation>
+    </message>
+    <message id="62698">
+        <source>Writing "Parameter"...FAIL!</source>
+        <translation>写入 "参数"...失败!</translation>
+    </message>
+    <message id="62699">
+        <source>Object version is not matched!</source>
+        <translation>对象版本不符!</translation>
+    </message>
 </context>
 </TS>

@@ -3982,5 +3982,357 @@ I 使用超過或重複</translation>
         <source>The %1 editor is not available in this version.</source>
         <translation>此版本不提供%1編輯器。</translation>
     </message>
+    <message id="62612">
+        <source>Comm port not opened !</source>
+        <translation>通訊埠未開啟 !</translation>
+    </message>
+    <message id="62613">
+        <source>Enable Hidden Paras fail!</source>
+        <translation>開啟隱藏參數失敗!</translation>
+    </message>
+    <message id="62614">
+        <source>%1 Compile Error</source>
+        <translation>%1 編譯錯誤</translation>
+    </message>
+    <message id="62615">
+        <source>Read P5_01 error</source>
+        <translation>讀取 P5_01 錯誤</translation>
+    </message>
+    <message id="62616">
+        <source>Enable P5-01 %1 error!</source>
+        <translation>設定 P5-01 為 %1 錯誤!</translation>
+    </message>
+    <message id="62617">
+        <source>BurnActionForQ7 Only!</source>
+        <translation>此燒錄動作僅適用於 Q7!</translation>
+    </message>
+    <message id="62618">
+        <source>P2-08 set %1 fail!</source>
+        <translation>P2-08 設為 %1 失敗!</translation>
+    </message>
+    <message id="62619">
+        <source>Enable EnterUserProgMode fail!</source>
+        <translation>進入使用者程式模式失敗!</translation>
+    </message>
+    <message id="62620">
+        <source>%1 Error!</source>
+        <translation>%1 錯誤!</translation>
+    </message>
+    <message id="62621">
+        <source>Write %1 size error!</source>
+        <translation>寫入 %1 大小錯誤!</translation>
+    </message>
+    <message id="62622">
+        <source>Write %1 error!</source>
+        <translation>寫入 %1 錯誤!</translation>
+    </message>
+    <message id="62623">
+        <source>%1 size error!</source>
+        <translation>%1 大小錯誤!</translation>
+    </message>
+    <message id="62624">
+        <source>%1 error!</source>
+        <translation>%1 錯誤!</translation>
+    </message>
+    <message id="62625">
+        <source>%1' version is not matched!</source>
+        <translation>%1 版本不符!</translation>
+    </message>
+    <message id="62626">
+        <source>%1=%2 download fail</source>
+        <translation>%1=%2 下載失敗</translation>
+    </message>
+    <message id="62627">
+        <source>Fail to download Programe content!</source>
+        <translation>下載程式內容失敗!</translation>
+    </message>
+    <message id="62628">
+        <source>Machine key must be at most 10 ASCII characters!</source>
+        <translation>機碼最多 10 個 ASCII 字元!</translation>
+    </message>
+    <message id="62629">
+        <source>Fail to download %1 content!</source>
+        <translation>下載 %1 內容失敗!</translation>
+    </message>
+    <message id="62630">
+        <source>Fail to Get Task Stack value!</source>
+        <translation>讀取任務堆疊值失敗!</translation>
+    </message>
+    <message id="62631">
+        <source>Object version checking error!</source>
+        <translation>物件版本檢查錯誤!</translation>
+    </message>
+    <message id="62632">
+        <source>Fail to get %1 Version!</source>
+        <translation>讀取 %1 版本失敗!</translation>
+    </message>
+    <message id="62633">
+        <source>Not support VRKA-K type !</source>
+        <translation>不支援 VRKA-K 機型 !</translation>
+    </message>
+    <message id="62634">
+        <source>Please update the firmware version to v3005_Sub1 or the later version!</source>
+        <translation>請將韌體更新至 v3005_Sub1 或更新的版本!</translation>
+    </message>
+    <message id="62635">
+        <source>%1 fail!</source>
+        <translation>%1 失敗!</translation>
+    </message>
+    <message id="62636">
+        <source>Station number out of range (0 to 15)!</source>
+        <translation>站號超出範圍 (0 到 15)!</translation>
+    </message>
+    <message id="62637">
+        <source>Get TWXNET status error!</source>
+        <translation>讀取 TWXNET 狀態錯誤!</translation>
+    </message>
+    <message id="62638">
+        <source>No built program to download: build the project first!</source>
+        <translation>沒有已編譯的程式可下載: 請先編譯專案!</translation>
+    </message>
+    <message id="62639">
+        <source>Enable Hidden Paras...</source>
+        <translation>開啟隱藏參數...</translation>
+    </message>
+    <message id="62640">
+        <source>Write Section size...</source>
+        <translation>寫入分區大小...</translation>
+    </message>
+    <message id="62641">
+        <source>Init burning ...</source>
+        <translation>燒錄初始化 ...</translation>
+    </message>
+    <message id="62642">
+        <source> Download Section_DV Vars.........</source>
+        <translation> 下載 DV 分區變數.........</translation>
+    </message>
+    <message id="62643">
+        <source> Download Section_P Vars...</source>
+        <translation> 下載 P 分區程式...</translation>
+    </message>
+    <message id="62644">
+        <source>Verifying...</source>
+        <translation>驗證中...</translation>
+    </message>
+    <message id="62645">
+        <source>Complete!</source>
+        <translation>完成!</translation>
+    </message>
+    <message id="62646">
+        <source>Read Section size...</source>
+        <translation>讀取分區大小...</translation>
+    </message>
+    <message id="62647">
+        <source>The drive reports a %1 size of %2 words (0 to %3 allowed)!</source>
+        <translation>驅動器回報的 %1 大小為 %2 字組 (允許 0 到 %3)!</translation>
+    </message>
+    <message id="62648">
+        <source>The drive's program of %1 words does not fit the code buffer of %2 words!</source>
+        <translation>驅動器的程式有 %1 字組, 超出 %2 字組的程式碼緩衝區!</translation>
+    </message>
+    <message id="62649">
+        <source>Read Object Code error!</source>
+        <translation>讀取目的碼錯誤!</translation>
+    </message>
+    <message id="62650">
+        <source>The drive reports automatic DV words %1 to %2 outside its DV size of %3 words!</source>
+        <translation>驅動器回報的自動 DV 字組 %1 到 %2 超出其 %3 字組的 DV 大小!</translation>
+    </message>
+    <message id="62651">
+        <source> Enable P5-01...</source>
+        <translation> 設定 P5-01...</translation>
+    </message>
+    <message id="62652">
+        <source>Inst : %1(%2) is not support.Please update firmware!</source>
+        <translation>指令 : %1(%2) 不支援, 請更新韌體!</translation>
+    </message>
+    <message id="62653">
+        <source>Not Found</source>
+        <translation>找不到</translation>
+    </message>
+    <message id="62654">
+        <source>Start...</source>
+        <translation>開始...</translation>
+    </message>
+    <message id="62655">
+        <source>Compile %1 POU...</source>
+        <translation>編譯 %1 POU...</translation>
+    </message>
+    <message id="62656">
+        <source>Compile Program POU...</source>
+        <translation>編譯程式 POU...</translation>
+    </message>
+    <message id="62657">
+        <source>Compile API...</source>
+        <translation>編譯 API...</translation>
+    </message>
+    <message id="62658">
+        <source>Compile DevicePOU...</source>
+        <translation>編譯裝置 POU...</translation>
+    </message>
+    <message id="62659">
+        <source>Program size is exceeded!</source>
+        <translation>程式大小超出上限!</translation>
+    </message>
+    <message id="62660">
+        <source>Finished.</source>
+        <translation>完成.</translation>
+    </message>
+    <message id="62661">
+        <source>Build stopped: %1</source>
+        <translation>編譯中止: %1</translation>
+    </message>
+    <message id="62662">
+        <source>Download Fail(P5_02)!</source>
+        <translation>下載失敗(P5_02)!</translation>
+    </message>
+    <message id="62663">
+        <source>No drive command set!</source>
+        <translation>沒有驅動器命令集!</translation>
+    </message>
+    <message id="62664">
+        <source>The image holds no program to write.</source>
+        <translation>映像檔中沒有可寫入的程式.</translation>
+    </message>
+    <message id="62665">
+        <source>The image holds no MH words to write.</source>
+        <translation>映像檔中沒有可寫入的 MH 字組.</translation>
+    </message>
+    <message id="62666">
+        <source>No parameter set to write.</source>
+        <translation>沒有可寫入的參數組.</translation>
+    </message>
+    <message id="62667">
+        <source>The parameters were not written (%1).</source>
+        <translation>參數未寫入 (%1).</translation>
+    </message>
+    <message id="62668">
+        <source>Parameters not written: %1</source>
+        <translation>未寫入的參數: %1</translation>
+    </message>
+    <message id="62669">
+        <source>The drive reports a negative DV length.</source>
+        <translation>驅動器回報的 DV 長度為負值.</translation>
+    </message>
+    <message id="62670">
+        <source>The drive reports a negative DH size.</source>
+        <translation>驅動器回報的 DH 大小為負值.</translation>
+    </message>
+    <message id="62671">
+        <source>The assembler holds no program.</source>
+        <translation>組譯器中沒有程式.</translation>
+    </message>
+    <message id="62672">
+        <source>No project to take the program from.</source>
+        <translation>沒有可取得程式的專案.</translation>
+    </message>
+    <message id="62673">
+        <source>No parameter set to save with the image.</source>
+        <translation>沒有可與映像檔一起儲存的參數組.</translation>
+    </message>
+    <message id="62674">
+        <source>No image to read.</source>
+        <translation>沒有可讀取的映像檔.</translation>
+    </message>
+    <message id="62675">
+        <source>The image has no "%1" stream.</source>
+        <translation>映像檔中沒有 "%1" 資料流.</translation>
+    </message>
+    <message id="62676">
+        <source>The image's "%1" stream is damaged.</source>
+        <translation>映像檔的 "%1" 資料流已損壞.</translation>
+    </message>
+    <message id="62677">
+        <source>No parameter set to load the image into.</source>
+        <translation>沒有可載入映像檔的參數組.</translation>
+    </message>
+    <message id="62678">
+        <source>The image's parameters are damaged.</source>
+        <translation>映像檔的參數已損壞.</translation>
+    </message>
+    <message id="62679">
+        <source>The image could not be written.</source>
+        <translation>無法寫入映像檔.</translation>
+    </message>
+    <message id="62680">
+        <source>The image's %1 is negative (%2).</source>
+        <translation>映像檔的 %1 為負值 (%2).</translation>
+    </message>
+    <message id="62681">
+        <source>The image's actual DV length %1 exceeds its DV section size %2.</source>
+        <translation>映像檔的實際 DV 長度 %1 超出其 DV 分區大小 %2.</translation>
+    </message>
+    <message id="62682">
+        <source>The image's auto-DV words %1 to %2 lie outside its DV section size %3.</source>
+        <translation>映像檔的自動 DV 字組 %1 到 %2 超出其 DV 分區大小 %3.</translation>
+    </message>
+    <message id="62683">
+        <source>The image holds %1 %2 words where its size says %3.</source>
+        <translation>映像檔有 %1 個 %2 字組, 但其大小記載為 %3.</translation>
+    </message>
+    <message id="62684">
+        <source>The image holds %1 MH words; it can hold 128 or none.</source>
+        <translation>映像檔有 %1 個 MH 字組; 只能是 128 個或沒有.</translation>
+    </message>
+    <message id="62685">
+        <source>Exceed the trigger setting size:4095!</source>
+        <translation>超出觸發設定數量上限:4095!</translation>
+    </message>
+    <message id="62686">
+        <source>Exceed the jump setting size:4095!</source>
+        <translation>超出跳躍設定數量上限:4095!</translation>
+    </message>
+    <message id="62687">
+        <source>Invalid file handle. Error is %1.[CAPI_Mgr::scanLibByType]</source>
+        <translation>無效的檔案代碼. 錯誤碼 %1.[CAPI_Mgr::scanLibByType]</translation>
+    </message>
+    <message id="62688">
+        <source>FindNextFile error. Error is %1.</source>
+        <translation>讀取資料夾內容錯誤. 錯誤碼 %1.</translation>
+    </message>
+    <message id="62689">
+        <source>Fail!</source>
+        <translation>失敗!</translation>
+    </message>
+    <message id="62690">
+        <source>Reading parameter from DUT...</source>
+        <translation>從驅動器讀取參數...</translation>
+    </message>
+    <message id="62691">
+        <source>Reading "%1" from DUT...</source>
+        <translation>從驅動器讀取 "%1"...</translation>
+    </message>
+    <message id="62692">
+        <source>Reading "Program" from project...</source>
+        <translation>從專案讀取 "程式"...</translation>
+    </message>
+    <message id="62693">
+        <source>Writing "%1"...</source>
+        <translation>寫入 "%1"...</translation>
+    </message>
+    <message id="62694">
+        <source>Writing "Parameter"...</source>
+        <translation>寫入 "參數"...</translation>
+    </message>
+    <message id="62695">
+        <source>Writing "Section size configuration"...</source>
+        <translation>寫入 "分區大小設定"...</translation>
+    </message>
+    <message id="62696">
+        <source>Writing "Program"...</source>
+        <translation>寫入 "程式"...</translation>
+    </message>
+    <message id="62697">
+        <source>Burning and verifying...</source>
+        <translation>燒錄並驗證中...</translation>
+    </message>
+    <message id="62698">
+        <source>Writing "Parameter"...FAIL!</source>
+        <translation>寫入 "參數"...失敗!</translation>
+    </message>
+    <message id="62699">
+        <source>Object version is not matched!</source>
+        <translation>物件版本不符!</translation>
+    </message>
 </context>
 </TS>

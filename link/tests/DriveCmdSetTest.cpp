@@ -577,6 +577,103 @@ TEST_F(CmdSetTest, ARefusedRegisterValueSaysWhyInTheLanguageTablesWordsAndSendsN
     fnSetUiServices(prev);
 }
 
+// Every failure the command set throws or keeps as its last error reaches the user (message box,
+// output pane, log): each is the language tables' text, by its id.
+TEST_F(CmdSetTest, EveryFailureTextIsTheLanguageTablesText) {
+    std::uint16_t words[8] = {};
+    CDevInfo info;
+    info.m_nFamily = 3;
+    info.m_nSeries = 6;
+    info.m_nType = 5;
+    const struct Case {
+        std::function<void()> f;
+        const char* fail; // the request that fails; null when nothing has to fail
+        const char* text;
+    } thrownCases[] = {
+        {[&] { cmd.fnWriteSectionMV_Size(1); }, "W FE0E", "<62621>"},
+        {[&] { cmd.fnWriteAutoDV_StartAddr(1); }, "W FE54", "<62622>"},
+        {[&] { cmd.fnReadSectionMV_Size(); }, "R FE0E", "<62623>"},
+        {[&] { cmd.fnReadFAT_TableVersion(); }, "R FE58", "<62624>"},
+        {[&] {
+             int a, b, c;
+             cmd.fnReadParaGroupNum(a, b, c);
+         },
+         "R FE02", "<62624>"},
+        {[&] { cmd.fnGetParaGroupCap(1); }, "W FE04", "<62620>"},
+        {[&] { cmd.fnGetParaGroupCap(1); }, "R FE06", "<62620>"},
+        {[&] {
+             std::uint16_t cfg[CDriveCmdSet::CFG_WORDS];
+             cmd.fnReadParaCfg(1, 1, cfg);
+         },
+         "F0", "<62620>"},
+        {[&] { cmd.fnRunProgram(true); }, "W 0210", "<62613>"},
+        {[&] { cmd.fnRunProgram(true); }, "W 0502", "<62635>"},
+        {[&] { cmd.fnEnableHiddenParas(); }, "W 0210", "<62613>"},
+        {[&] { cmd.fnRestoreP2_08(); }, "W 0210", "<62618>"},
+        {[&] { cmd.fnPrepareBurn(); }, "W 0502", "<62616>"},
+        {[&] { cmd.fnEnterUserProgMode(); }, "W 0504", "<62619>"},
+        {[&] { cmd.fnClearP3_08(); }, "W 0310", "<62620>"},
+        {[&] { cmd.fnDownloadProgram(8, words, QString()); }, "F5", "<62627>"},
+        {[&] { cmd.fnDownloadProgram(8, words, QStringLiteral("ABCDEFGHIJK")); }, nullptr, "<62628>"},
+        {[&] { cmd.fnDownloadDV(8, words); }, "F5", "<62629>"},
+        {[&] { cmd.fnDownloadMH(8, words); }, "F5", "<62629>"},
+        {[&] {
+             std::uint16_t stack[2];
+             cmd.fnReadTaskStack(1, 2, 2, stack);
+         },
+         "F6 62", "<62630>"},
+        {[&] { cmd.fnReadObjectVersion(3); }, "F6 6A", "<62631>"},
+        {[&] { cmd.fnReadSubVersion(); }, "R 0500", "<62632>"},
+        {[&] { cmd.fnCheckFirmwareVersion(); }, "R 0000", "<62632>"},
+        {[&] { cmd.fnReadAlarmNum(0); }, "R 0002", "<62620>"},
+        {[&] { cmd.fnIsServoOn(0); }, "R 005C", "<62635>"},
+        {[&] {
+             bool a, b, c;
+             cmd.fnGetIoOnOffY(0, a, b, c);
+         },
+         "R 0412", "<62620>"},
+        {[&] { cmd.fnIsTwxNetRunning(); }, "R 0340", "<62637>"},
+        {[&] {
+             cmd.fnSetDevInfo(&info);
+             cmd.fnBurnActionForQ7();
+         },
+         nullptr, "<62617>"},
+        {[&] {
+             drive.regs[0x0000] = 2005;
+             cmd.fnCheckFirmwareVersion();
+         },
+         nullptr, "<62633>"},
+        {[&] {
+             drive.regs[0x0000] = 3004;
+             cmd.fnCheckFirmwareVersion();
+         },
+         nullptr, "<62634>"},
+    };
+    CNumberedUi ui;
+    IUiServices* prev = fnSetUiServices(&ui);
+    for (const Case& c : thrownCases) {
+        SCOPED_TRACE(c.text);
+        if (c.fail)
+            drive.failures[c.fail] = 1;
+        EXPECT_EQ(thrown(c.f), c.text) << (c.fail ? c.fail : "");
+    }
+    cmd.fnSetDevInfo(nullptr);
+
+    // The failures kept as the last error.
+    std::uint16_t v = 0;
+    drive.failures["W 0210"] = 1;
+    EXPECT_FALSE(cmd.fnReadP5_01(v));
+    EXPECT_EQ(cmd.fnGetLastError(), "<62613>");
+    drive.failures["R 0502"] = 1;
+    EXPECT_FALSE(cmd.fnReadP5_01(v));
+    EXPECT_EQ(cmd.fnGetLastError(), "<62615>");
+    EXPECT_FALSE(cmd.fnSetTwxNetStation(16));
+    EXPECT_EQ(cmd.fnGetLastError(), "<62636>");
+    CDriveCmdSet unlinked;
+    EXPECT_EQ(unlinked.fnGetLinkError(), "<62612>");
+    fnSetUiServices(prev);
+}
+
 TEST_F(CmdSetTest, ReleaseAllForcedInputsStopsAtTheFirstFailure) {
     drive.regs[0x030C] = 0x00FF;
     drive.regs[0x230C] = 0x00FF;

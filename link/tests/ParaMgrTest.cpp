@@ -10,6 +10,7 @@
 #include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"
 #include "foundation/Storage.h"
+#include "foundation/tests/RecordingUi.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,14 @@ TEST_F(ParaMgrTest, UploadFailureClosesTheHiddenParameters) {
     EXPECT_EQ(events.lines, QStringList({"Error!", "event 0,8"}));
     EXPECT_EQ(link.drive.log.mid(link.drive.log.size() - 2),
               QStringList({"W 0210=0000", "W 0210=" + CFakeDrive::hex4(DriveCodes::UNLOCK_SECOND_CODE)}));
+    // The progress line is the language tables' text.
+    CNumberedUi ui;
+    IUiServices* prev = fnSetUiServices(&ui);
+    events.lines.clear();
+    link.drive.failures["R 0100"] = 6;
+    EXPECT_FALSE(mgr.fnUploadAll());
+    fnSetUiServices(prev);
+    EXPECT_EQ(events.lines.value(0), "<61192>");
 }
 
 TEST_F(ParaMgrTest, DownloadRefusalsAndFailureReport) {
@@ -292,6 +301,14 @@ TEST_F(ParaMgrTest, DownloadRefusalsAndFailureReport) {
     EXPECT_EQ(mgr.fnGetFailedParas(), QStringList({"y:P1-1"}));
     EXPECT_EQ(progress.lines, QStringList({"y:P1-1=1.50 download fail"}));
     EXPECT_TRUE(link.drive.log.last().startsWith("WN 4104")); // went on to the last item
+    // The line is the language tables' text.
+    CNumberedUi ui;
+    IUiServices* prev = fnSetUiServices(&ui);
+    progress.lines.clear();
+    link.drive.failures["WN 2102"] = 1;
+    EXPECT_EQ(mgr.fnDownloadAll(), CParaMgr::DL_WRITE_FAILED);
+    fnSetUiServices(prev);
+    EXPECT_EQ(progress.lines, QStringList({"<62626>"}));
 }
 
 // A parameter file that cannot be written says why, and the file from before stays as it was.

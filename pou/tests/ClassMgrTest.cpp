@@ -2,6 +2,7 @@
 #include "link/tests/DriveCmdSetFake.h"
 #include "pou/ClassMgr.h"
 #include "pou/tests/LibTestSupport.h"
+#include "foundation/tests/RecordingUi.h"
 #include "model/DataType.h"
 
 #include <QDir>
@@ -194,6 +195,19 @@ TEST_F(ClassMgrTest, VersionCheckComparesTheClassVersion) {
     end.link.drive.failures[QStringLiteral("F6 6A")] = -1;
     EXPECT_FALSE(mgr->fnCheckObjVersions(message));
     EXPECT_EQ(message, "Object version is not matched!");
+    // Both refusals are the language tables' texts.
+    {
+        CNumberedUi ui;
+        IUiServices* prev = fnSetUiServices(&ui);
+        end.link.drive.failures[QStringLiteral("F6 6A")] = -1;
+        EXPECT_FALSE(mgr->fnCheckObjVersions(message));
+        EXPECT_EQ(message, "<62699>");
+        end.link.drive.failures.erase(QStringLiteral("F6 6A"));
+        versions[1] = 7;
+        EXPECT_FALSE(mgr->fnCheckObjVersions(message));
+        EXPECT_EQ(message, "<62625>");
+        fnSetUiServices(prev);
+    }
     mgr->fnSetCmdProvider(nullptr);
 }
 

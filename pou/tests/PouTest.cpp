@@ -2,6 +2,7 @@
 #include "foundation/OpenProject.h"
 #include "foundation/Storage.h"
 #include "foundation/StringListMap.h"
+#include "foundation/tests/RecordingUi.h"
 #include "foundation/tests/StorageRoundTrip.h"
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
@@ -257,6 +258,14 @@ TEST_F(PouTest, TablesAtTheirLimit) {
     EXPECT_EQ(pou->fnAddTrigger(0, "X", 0, false), -1);
     EXPECT_EQ(pou->fnAddTrigger(0, "X", 0, true), -1);
     EXPECT_EQ(CPOU_BASE::stFnTriggerFullText(), "Exceed the trigger setting size:4095!");
+    {
+        // Both texts are the language tables'.
+        CNumberedUi ui;
+        IUiServices* prev = fnSetUiServices(&ui);
+        EXPECT_EQ(CPOU_BASE::stFnJumpFullText(), "<62686>");
+        EXPECT_EQ(CPOU_BASE::stFnTriggerFullText(), "<62685>");
+        fnSetUiServices(prev);
+    }
     // Parameters beyond the table name no entry.
     fnPutBox(lad, 500, 0, 0xA1, 5000);
     EXPECT_EQ(pou->fnFindFreeJump(), -1);

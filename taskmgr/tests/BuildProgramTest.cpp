@@ -380,6 +380,20 @@ TEST_F(BuildProgramTest, AFailingSectionEndsTheBuildWithItsText) {
     EXPECT_FALSE(m_pProject->fnNeedsCompile());
 }
 
+// The build's steps and a section's failure are told in the language tables' texts.
+TEST_F(BuildProgramTest, StepsAndASectionsFailureAreTheLanguageTablesTexts) {
+    m_out.m_bNumbered = true;
+    EXPECT_TRUE(fnBuild()) << m_log;
+    EXPECT_EQ(m_progress.m_steps,
+              QStringList({"5 <62654>", "10 ......", "15 <62655>", "20 <62655>", "30 <62655>", "40 <62655>",
+                           "50 <62655>", "60 <62656>", "70 <62657>", "80 <62658>", "1000 <62660>"}));
+    ASSERT_NE(fnBadSt(*m_pTm, CPOU_BASE::KIND_INIT, QStringLiteral("Bad")), nullptr);
+    m_pProject->fnSetNeedCompile(true);
+    EXPECT_FALSE(fnBuild());
+    EXPECT_EQ(m_out.m_lines.value(m_out.m_lines.size() - 1), QStringLiteral("<62614>")) << m_log;
+    m_out.m_bNumbered = false;
+}
+
 // A fixed address beyond its area ends the build at the addresses: the variable's message, the
 // program's output line and the build's own message, each in the chosen language.
 TEST_F(BuildProgramTest, AnAddressOutsideItsAreaEndsTheBuildWithTheTablesTexts) {
@@ -426,6 +440,11 @@ TEST_F(BuildProgramTest, AProgramAsLongAsAreaZeroBuildsOneWordMoreDoesNot) {
     // The project tree shows the real length; the message box says the program did not compile.
     EXPECT_EQ(m_progress.m_nSize, length);
     EXPECT_EQ(m_out.m_messages, QStringList{kCompileFailed});
+    // Each part of the line is the language tables'.
+    m_out.m_bNumbered = true;
+    EXPECT_FALSE(fnBuild());
+    m_out.m_bNumbered = false;
+    EXPECT_EQ(m_out.m_lines, QStringList{QStringLiteral("<167><62659><60002>")}) << m_log;
 }
 
 // Each refused line of a POU leads back to that POU and line, whichever check refused it.

@@ -384,6 +384,66 @@ TEST_F(CfgExchangeTest, AFailedBurnCheckIsShownAndReported) {
     fnSetProgramWrite(image, b, project);
     EXPECT_FALSE(image.fnDownload(nullptr));
     EXPECT_EQ(m_ui.m_messages, QStringList{QStringLiteral("Download Fail(P5_02)!")});
+    // The text is the language tables'.
+    CNumberedUi numbered;
+    fnSetUiServices(&numbered);
+    EXPECT_FALSE(image.fnDownload(nullptr));
+    fnSetUiServices(&m_ui);
+    EXPECT_EQ(numbered.m_messages, QStringList{QStringLiteral("<62662>")});
+}
+
+// Every refusal of an image that needs no drive to happen, in the language tables' words: the
+// message box of a write, the last error of a read, a load or a save.
+TEST_F(CfgExchangeTest, ImageRefusalsAreTheLanguageTablesTexts) {
+    CNumberedUi numbered;
+    fnSetUiServices(&numbered);
+    const struct {
+        const char* name;
+        std::function<bool(CCfgExchange&)> refuse; // true when the image refused
+        const char* text;
+    } cases[] = {
+        {"write without a drive", [](CCfgExchange& i) { return !i.fnDownload(nullptr); }, "<62663>"},
+        {"read without a drive", [](CCfgExchange& i) { return !i.fnUpload(nullptr); }, "<62663>"},
+        {"read without a project",
+         [](CCfgExchange& i) {
+             i.m_bHasProgramDv = 1;
+             return !i.fnUpload(nullptr);
+         },
+         "<62672>"},
+        {"load of nothing", [](CCfgExchange& i) { return fnFailed(i.fnLoad(nullptr)); }, "<62674>"},
+        {"load of an empty storage",
+         [](CCfgExchange& i) {
+             CStoragePtr root = CStorage::fnCreateRoot();
+             return fnFailed(i.fnLoad(root.get()));
+         },
+         "<62675>"},
+        {"save of a negative size",
+         [](CCfgExchange& i) {
+             i.m_nTSize = -1;
+             CStoragePtr root = CStorage::fnCreateRoot();
+             return fnFailed(i.fnSave(root.get()));
+         },
+         "<62680>"},
+        {"save of parameters without a parameter set",
+         [](CCfgExchange& i) {
+             i.m_bHasParas = 1;
+             CStoragePtr root = CStorage::fnCreateRoot();
+             return fnFailed(i.fnSave(root.get()));
+         },
+         "<62673>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        numbered.m_messages.clear();
+        CCfgExchange image;
+        EXPECT_TRUE(c.refuse(image));
+        EXPECT_EQ(image.fnGetLastError(), QString::fromLatin1(c.text));
+        // What the write refuses it also shows; the others leave the showing to their callers.
+        EXPECT_EQ(numbered.m_messages, QString::fromLatin1(c.name).startsWith(QLatin1String("write"))
+                                           ? QStringList{QString::fromLatin1(c.text)}
+                                           : QStringList());
+    }
+    fnSetUiServices(&m_ui);
 }
 
 // A drive that goes away while the image's words go in is said to have stopped answering, with

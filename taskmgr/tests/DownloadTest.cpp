@@ -251,6 +251,12 @@ TEST_F(DownloadTest, DownloadWritesTheSequenceAndTheDriveHoldsTheBuiltWords) {
         ASSERT_TRUE(bDownloaded) << ui.m_messages.join(QLatin1Char('\n')).toStdString();
         const QStringList log = fnMergeBlocks(fnRequestSummary(m_sim.fnLog(QStringLiteral("REQ"))));
         EXPECT_EQ(m_out.m_lines, QStringList{connector == 3 ? QStringLiteral("<62093>") : QStringLiteral("Download completely.")});
+        // So are its progress texts.
+        if (connector == 3) {
+            EXPECT_EQ(m_progress.m_steps.mid(m_progress.m_steps.indexOf(QStringLiteral("5 <62639>"))),
+                      (QStringList{"5 <62639>", "7 <62640>", "10 <62641>", "15 <62642>", "85 <62643>",
+                                   "90 <62644>", "100 <62645>"}));
+        }
         EXPECT_TRUE(ui.m_messages.isEmpty());
         EXPECT_FALSE(m_progress.m_bShown);
         EXPECT_EQ(m_progress.m_nRestarts, 1);
@@ -336,8 +342,14 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
     const Case cases[] = {
         {"no reply to the MV size", "W fe0e", 0, {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"},
          QStringLiteral("Write Sessoin_MV size error!"), true, "DH size 4096"},
+        {"no reply to the MV size, in the language tables' words", "W fe0e", 0,
+         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"}, QString(), true, "DH size 4096",
+         "<62621>"},
         {"bad CRC on the DV words", "B 1@0", 0, {"--fault", "badcheck", "--fault-skip", "%1", "--fault-count", "3"},
          QStringLiteral("Fail to download DV content!"), true, "user program mode"},
+        {"bad CRC on the DV words, in the language tables' words", "B 1@0", 0,
+         {"--fault", "badcheck", "--fault-skip", "%1", "--fault-count", "3"}, QString(), true,
+         "user program mode", "<62629>"},
         {"exception on a code block", "B 7@", 5, {"--fault", "exception:4", "--fault-skip", "%1", "--fault-count", "3"},
          QStringLiteral("Fail to download Programe content!"), true, "auto-DV 6 words at 2048"},
         {"exception on the debug mode", "W 023c", 0, {"--fault", "exception:4", "--fault-skip", "%1", "--fault-count", "3"},
@@ -470,8 +482,15 @@ TEST_F(DownloadTest, UploadReadsBackWhatTheDownloadWrote) {
     std::memset(pAsm->fnGetCodeBuffer(), 0, sizeof(std::uint16_t) * code.size());
     pAsm->fnSetCodeLength(0);
 
-    ASSERT_TRUE(m_pTm->fnUpload()) << m_ui.m_messages.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(m_ui.m_messages.isEmpty());
+    // The upload's progress texts are the language tables'.
+    CNumberedUi numbered;
+    fnSetUiServices(&numbered);
+    const bool bUploaded = m_pTm->fnUpload();
+    fnSetUiServices(&m_ui);
+    ASSERT_TRUE(bUploaded) << numbered.m_messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(numbered.m_messages.isEmpty());
+    EXPECT_EQ(m_progress.m_steps.mid(m_progress.m_steps.indexOf(QStringLiteral("5 <62639>"))),
+              (QStringList{"5 <62639>", "7 <62646>", "90 <62651>", "100 <62645>"}));
     EXPECT_EQ(fnCodeImage(), code);
     // The drive's automatic start and length come back together, so that the section lengths
     // are the drive's again.
@@ -491,18 +510,22 @@ TEST_F(DownloadTest, UploadRefusesSectionSizesThatDoNotFit) {
         const char* name;
         QStringList regs;
         QString text;
+        const char* numbered; // the text under a table that answers each id with "<id>"
     };
     const Case cases[] = {
         {"program longer than the code buffer", {"0xFE08=100", "0xFE0A=30000"},
-         QStringLiteral("The drive's program of 30000 words does not fit the code buffer of 20480 words!")},
+         QStringLiteral("The drive's program of 30000 words does not fit the code buffer of 20480 words!"),
+         "<62648>"},
         {"negative program length", {"0xFE08=100", "0xFE0A=0x8000"},
-         QStringLiteral("The drive's program of -32768 words does not fit the code buffer of 20480 words!")},
+         QStringLiteral("The drive's program of -32768 words does not fit the code buffer of 20480 words!"),
+         "<62648>"},
         {"DV beyond the data memory", {"0xFE08=0x6000"},
-         QStringLiteral("The drive reports a DV size of 24576 words (0 to 20480 allowed)!")},
+         QStringLiteral("The drive reports a DV size of 24576 words (0 to 20480 allowed)!"), "<62647>"},
         {"DV and DH beyond the data memory", {"0xFE08=0x4000", "0xFE0C=0x1001"},
-         QStringLiteral("The drive reports a DH size of 4097 words (0 to 4096 allowed)!")},
+         QStringLiteral("The drive reports a DH size of 4097 words (0 to 4096 allowed)!"), "<62647>"},
         {"automatic DV words past the DV area", {"0xFE08=100", "0xFE54=90", "0xFE56=20"},
-         QStringLiteral("The drive reports automatic DV words 90 to 109 outside its DV size of 100 words!")},
+         QStringLiteral("The drive reports automatic DV words 90 to 109 outside its DV size of 100 words!"),
+         "<62650>"},
     };
     fnMakeProgram(4);
     CZqMP* pAsm = CZqMP::stFnGetInstance();
@@ -516,6 +539,11 @@ TEST_F(DownloadTest, UploadRefusesSectionSizesThatDoNotFit) {
         ASSERT_TRUE(fnStartDrive(4, args));
         EXPECT_FALSE(m_pTm->fnUpload());
         EXPECT_EQ(m_ui.m_messages, QStringList{c.text});
+        CNumberedUi numbered;
+        fnSetUiServices(&numbered);
+        EXPECT_FALSE(m_pTm->fnUpload());
+        fnSetUiServices(&m_ui);
+        EXPECT_EQ(numbered.m_messages, QStringList{QString::fromLatin1(c.numbered)});
         EXPECT_FALSE(m_progress.m_bShown);
         EXPECT_TRUE(fnDriveLocked());
         // A refused program length leaves the code buffer as it was.
@@ -576,6 +604,14 @@ TEST_F(DownloadTest, AnInstructionTheFirmwareLacksStopsTheDownloadBeforeAnyWrite
         ASSERT_TRUE(fnStartDrive(4, {"--opcode-map", c.map}));
         EXPECT_EQ(m_pTm->fnCheckFirmwareInstSupport(), c.text.isEmpty());
         EXPECT_EQ(m_ui.m_messages, c.text.isEmpty() ? QStringList() : QStringList{c.text});
+        if (!c.text.isEmpty()) {
+            // The text is the language tables'.
+            CNumberedUi numbered;
+            fnSetUiServices(&numbered);
+            EXPECT_FALSE(m_pTm->fnCheckFirmwareInstSupport());
+            fnSetUiServices(&m_ui);
+            EXPECT_EQ(numbered.m_messages, QStringList{QStringLiteral("<62652>")});
+        }
         if (!c.text.isEmpty()) {
             m_ui.m_messages.clear();
             EXPECT_FALSE(m_pTm->fnDownload());

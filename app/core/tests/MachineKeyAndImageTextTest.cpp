@@ -3,6 +3,7 @@
 #include "app/core/ImageTransferModel.h"
 #include "app/core/MachineKeyModel.h"
 #include "foundation/PasswordHash.h"
+#include "foundation/tests/RecordingUi.h"
 #include "link/DriveCmdSet.h"
 #include "link/ParaMgr.h"
 #include "taskmgr/CfgExchange.h"
@@ -101,20 +102,42 @@ TEST(MachineKey, TransferRecordHoldsTheCurrentThenTheNewKey) {
 
 TEST(ImageTransferTexts, ProgressLinesByStateAndPercent) {
     using namespace ImageTransfer;
+    // Each line in English and under a string table that answers each id with "<id>": every line
+    // is the language tables'.
     const struct {
         int state;
         int percent;
         const char* line;
+        const char* numbered;
     } cases[] = {
-        {ST_READING, 2, "Reading parameter from DUT..."},  {ST_WRITING, 2, "Writing \"Parameter\"..."},
-        {ST_READING, 5, ""},                               {ST_WRITING, 5, "Writing \"Section size configuration\"..."},
-        {ST_READING, 30, "Reading \"Program\" from project..."}, {ST_WRITING, 85, "Burning and verifying..."},
-        {ST_WRITING, -2, "Writing \"Parameter\"...FAIL!"}, {ST_READING, 100, "Finished."},
-        {ST_WRITING, 42, ""},                              {ST_LOADING, 100, ""},
+        {ST_READING, 2, "Reading parameter from DUT...", "<62690>"},
+        {ST_WRITING, 2, "Writing \"Parameter\"...", "<62694>"},
+        {ST_READING, 5, "", ""},
+        {ST_WRITING, 5, "Writing \"Section size configuration\"...", "<62695>"},
+        {ST_READING, 10, "Reading \"DV\" from DUT...", "<62691>"},
+        {ST_WRITING, 10, "", ""},
+        {ST_WRITING, 15, "Writing \"DV\"...", "<62693>"},
+        {ST_READING, 30, "Reading \"Program\" from project...", "<62692>"},
+        {ST_WRITING, 30, "Writing \"Program\"...", "<62696>"},
+        {ST_READING, 50, "Reading \"DH\" from DUT...", "<62691>"},
+        {ST_WRITING, 50, "Writing \"DH\"...", "<62693>"},
+        {ST_READING, 60, "Reading \"MH\" from DUT...", "<62691>"},
+        {ST_WRITING, 70, "Writing \"MH\"...", "<62693>"},
+        {ST_WRITING, 85, "Burning and verifying...", "<62697>"},
+        {ST_WRITING, -2, "Writing \"Parameter\"...FAIL!", "<62698>"},
+        {ST_READING, 100, "Finished.", "<62660>"},
+        {ST_WRITING, 100, "Finished.", "<62660>"},
+        {ST_WRITING, 42, "", ""},
+        {ST_LOADING, 100, "", ""},
+        {ST_SAVING, 2, "", ""},
     };
+    CNumberedUi numbered;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(fnProgressLine(c.state, c.percent), QString::fromLatin1(c.line));
+        IUiServices* prev = fnSetUiServices(&numbered);
+        EXPECT_EQ(fnProgressLine(c.state, c.percent), QString::fromLatin1(c.numbered));
+        fnSetUiServices(prev);
     }
 }
 
@@ -146,4 +169,9 @@ TEST(ImageTransferTexts, ReportListsTheImagesContent) {
                                   "CD size: 128(x2 Words)", "Auto DV Addr: 2048", QString::fromUtf8("完成")}));
     EXPECT_EQ(fnReportLines(ST_WRITING, true, image, &paras), QStringList{QString::fromUtf8("完成")});
     EXPECT_EQ(fnReportLines(ST_LOADING, false, image, &paras), QStringList{"Fail!"});
+    CNumberedUi numbered;
+    IUiServices* prev = fnSetUiServices(&numbered);
+    EXPECT_EQ(fnReportLines(ST_LOADING, false, image, &paras), QStringList{"<62689>"});
+    EXPECT_EQ(fnReportLines(ST_WRITING, true, image, &paras), QStringList{"<193>"});
+    fnSetUiServices(prev);
 }
