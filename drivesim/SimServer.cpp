@@ -38,26 +38,6 @@ struct Server {
     // When the reply to the request being handled may start (before its silent interval).
     Clock::time_point replyAt;
 
-    // A drive answers on time; a process that sleeps until then is woken by the scheduler late,
-    // on a busy machine by more than a character takes, and that delay would count as the
-    // tool's. So when pacing, the last stretch before a reply's time is waited for awake, and
-    // after a reply the line is watched awake for a while, as the next request is due: the
-    // simulator then sees a request when it comes, not when the scheduler next runs it.
-    static constexpr Clock::duration kSpinAwake = std::chrono::microseconds(1000);
-    static constexpr Clock::duration kWatchAwake = std::chrono::microseconds(1500);
-    Clock::time_point watchUntil;
-
-    void fnWaitUntil(Clock::time_point t) {
-        if (!cfg.pace) {
-            std::this_thread::sleep_until(t);
-            return;
-        }
-        if (t - Clock::now() > kSpinAwake)
-            std::this_thread::sleep_until(t - kSpinAwake);
-        while (Clock::now() < t) {
-        }
-    }
-
     Clock::duration fnChars(double n) const {
         return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(static_cast<long long>(charNs * n)));
     }
@@ -110,10 +90,8 @@ struct Server {
         Clock::time_point end = replyAt;
         if (cfg.pace)
             end += (rtu ? fnChars(3.5) : Clock::duration::zero()) + fnChars(static_cast<double>(bytes.size()));
-        fnWaitUntil(end);
+        std::this_thread::sleep_until(end);
         fnWriteAll(bytes.data(), bytes.size());
-        if (cfg.pace)
-            watchUntil = Clock::now() + kWatchAwake;
         // A reply's REP line comes before its wait (a delayed reply shows when it was made); this
         // one says that its bytes are on the line, for tests that wait for a late reply to land.
         fnLog("SENT", bytes.data(), bytes.size());
@@ -397,12 +375,7 @@ struct Server {
         std::uint8_t buf[4096];
         for (;;) {
             pollfd pf{fd, POLLIN, 0};
-            int r = 0;
-            // Shortly after a reply the next request is looked for without sleeping.
-            while (rx.empty() && Clock::now() < watchUntil && (r = ::poll(&pf, 1, 0)) == 0) {
-            }
-            if (r == 0)
-                r = ::poll(&pf, 1, rx.empty() ? -1 : gapMs);
+            const int r = ::poll(&pf, 1, rx.empty() ? -1 : gapMs);
             if (r < 0) {
                 if (errno == EINTR)
                     continue;
