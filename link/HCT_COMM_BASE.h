@@ -8,7 +8,7 @@
 // Every exchange runs on the requesting thread, under the link's lock: it writes the request and
 // waits for the reply on the port itself. Handing either to another thread would cost each
 // request that thread's wake-up, which on a busy machine takes longer than the bytes on the line.
-// The worker only watches the open port for going away.
+// The worker takes no part in an exchange: at most it watches the open port for going away.
 
 #include "link/ModbusMaster.h"
 #include "link/SerialPort.h"
