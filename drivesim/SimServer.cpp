@@ -38,22 +38,6 @@ struct Server {
     // When the reply to the request being handled may start (before its silent interval).
     Clock::time_point replyAt;
 
-    // A drive answers on time, but a sleeping process is woken late by the scheduler, on a busy
-    // machine by more than a character takes; that delay would count against the tool. So a paced
-    // reply sleeps until shortly before its time and waits the rest awake (never past it: the
-    // reply still never beats the wire).
-    static constexpr Clock::duration kAwake = std::chrono::microseconds(500);
-    void fnWaitUntil(Clock::time_point t) const {
-        if (!cfg.pace) {
-            std::this_thread::sleep_until(t);
-            return;
-        }
-        if (t - Clock::now() > kAwake)
-            std::this_thread::sleep_until(t - kAwake);
-        while (Clock::now() < t) {
-        }
-    }
-
     Clock::duration fnChars(double n) const {
         return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(static_cast<long long>(charNs * n)));
     }
@@ -106,7 +90,7 @@ struct Server {
         Clock::time_point end = replyAt;
         if (cfg.pace)
             end += (rtu ? fnChars(3.5) : Clock::duration::zero()) + fnChars(static_cast<double>(bytes.size()));
-        fnWaitUntil(end);
+        std::this_thread::sleep_until(end);
         fnWriteAll(bytes.data(), bytes.size());
         // A reply's REP line comes before its wait (a delayed reply shows when it was made); this
         // one says that its bytes are on the line, for tests that wait for a late reply to land.
