@@ -205,15 +205,18 @@ struct Server {
         fnSend(out, !rq.ascii);
     }
 
-    // Waits until the request would have finished arriving at the configured bit rate. It starts
-    // on the wire when its first byte came, but not before the line is free.
-    void fnPaceRequest(std::size_t n) {
+    // When the request would have finished arriving at the configured bit rate. It starts on the
+    // wire when its first byte came, but not before the line is free. No wait here: the reply
+    // waits for its own end on the wire (fnSend), which lies after this, and a second wake-up
+    // would only add the scheduler's delay to the exchange. A request without a reply (a
+    // broadcast, a fault) still keeps the line until it has arrived, and its silent interval.
+    void fnPaceRequest(std::size_t n, bool rtu) {
         if (!cfg.pace) {
             replyAt = Clock::now();
             return;
         }
         replyAt = std::max(firstByte, lineFree) + fnChars(static_cast<double>(n));
-        std::this_thread::sleep_until(replyAt);
+        lineFree = replyAt + (rtu ? fnChars(3.5) : Clock::duration::zero());
     }
 
     void fnTakeRtu(bool idle) {
@@ -247,7 +250,7 @@ struct Server {
                 rx.clear();
                 return;
             }
-            fnPaceRequest(frame.size());
+            fnPaceRequest(frame.size(), true);
             SimRequest rq;
             rq.station = frame[0];
             rq.function = frame[1];
@@ -307,7 +310,7 @@ struct Server {
                 fnLog("IGN", bytes.data(), bytes.size(), "(lrc)");
                 continue;
             }
-            fnPaceRequest(frameLen);
+            fnPaceRequest(frameLen, false);
             SimRequest rq;
             rq.ascii = true;
             rq.station = bytes[0];

@@ -3,9 +3,7 @@
 #include "link/ThreadSlot.h"
 
 #include <cerrno>
-#include <chrono>
 #include <poll.h>
-#include <thread>
 
 using namespace frames;
 
@@ -51,36 +49,20 @@ bool CHCT_COMM::stFnIsFatalError(int err) {
 }
 
 void CHCT_COMM::fnReaderLoop() {
-    std::uint8_t buf[2048];
-    fnRunEnvelopeReader(buf, static_cast<int>(sizeof buf),
-                        [this](const std::uint8_t* data, int n) { fnHuntEnvelopes(data, n); });
-}
-
-void CHCT_COMM::fnRunEnvelopeReader(std::uint8_t* buf, int room,
-                                    const std::function<void(const std::uint8_t*, int)>& scan) {
     while (fnReaderShouldRun()) {
         if (!m_bRtu || !m_bPortReady) {
-            // In ASCII framing the requesting thread reads its reply itself.
+            // The port is watched in RTU framing once it is set up; a state change wakes the wait
+            // at once.
             pollfd pf{fnWakeFd(), POLLIN, 0};
             ::poll(&pf, 1, 1000);
             fnDrainWake();
             continue;
         }
-        const int r = m_port.fnReadAvailable(buf, room, 1000, fnWakeFd());
+        const int r = m_port.fnWaitGone(1000, fnWakeFd());
         fnDrainWake();
-        if (r < 0) {
-            if (stFnIsFatalError(-r)) {
-                fnReportFatal();
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            continue;
-        }
-        if (r > 0) {
-            fnNoteLineActivity();
-            if (fnTakeRxStale())
-                m_rx.clear();
-            scan(buf, r);
+        if (r < 0 && stFnIsFatalError(-r)) {
+            fnReportFatal();
+            return;
         }
     }
 }

@@ -2,11 +2,11 @@
 
 #include "link/HCT_COMM_BASE.h"
 
-#include <functional>
 #include <vector>
 
 // The link of the drive's connector CN4: requests as plain RTU frames, replies wrapped in the
-// 0xFE envelope with its fold and sum check, gathered by the reader thread.
+// 0xFE envelope with its fold and sum check, hunted out of the bytes the requesting thread reads.
+// The worker watches the open port for going away.
 class CHCT_COMM : public CHCT_COMM_BASE {
 public:
     CHCT_COMM() = default;
@@ -23,6 +23,8 @@ public:
 
 protected:
     void fnReaderLoop() override;
+    void fnScanReply(const std::uint8_t* data, int n) override { fnHuntEnvelopes(data, n); }
+    void fnResetReplyScan() override { m_rx.clear(); }
     // Fails an auto-detection: the text, the link closed.
     bool fnAutoDetectFailed(const QString& stepText);
     // The probe of auto-detection: P3-00 of the wildcard station 255, which answers with the
@@ -30,10 +32,5 @@ protected:
     bool fnProbeStation(std::uint16_t& value);
     // A read error code that means the port is gone.
     static bool stFnIsFatalError(int err);
-    // The reader loop of the envelope links: writes a waiting request, reads what arrives into
-    // buf and hands it to scan.
-    void fnRunEnvelopeReader(std::uint8_t* buf, int room,
-                             const std::function<void(const std::uint8_t*, int)>& scan);
-
-    std::vector<std::uint8_t> m_rx; // the receive area of the reader
+    std::vector<std::uint8_t> m_rx; // what the reply search has gathered (under the link's lock)
 };

@@ -149,7 +149,7 @@ void CHCT_COMM_BASE::fnStartReader() {
     // A freshly set-up port owes nothing to a request of its previous life.
     m_bQuietPending = false;
     m_bRepliesOwed = false;
-    m_bRxStale = false;
+    fnResetReplyScan();
     m_nReplyLength = 0;
     {
         std::lock_guard<std::mutex> s(m_stateMutex);
@@ -194,7 +194,6 @@ bool CHCT_COMM_BASE::fnCloseSequence(bool bStopMonitor) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
     if (!m_bOpen)
         return true;
-    m_bRxStale = false;
     {
         std::unique_lock<std::mutex> s(m_stateMutex);
         m_nState = kStatePark;
@@ -230,34 +229,15 @@ int CHCT_COMM_BASE::fnSyncReplyWindowMs(int reads) const {
     return std::max(reads * m_port.fnReadTotalMs(), kAdapterLatencyFloorMs);
 }
 
-void CHCT_COMM_BASE::fnNoteLineActivity() {
-    m_lastLineActivity.store(std::chrono::steady_clock::now().time_since_epoch().count(),
-                             std::memory_order_release);
-}
-
-void CHCT_COMM_BASE::fnReaderQuietIfPending() {
-    if (!m_bQuietPending)
-        return;
-    using Clock = std::chrono::steady_clock;
-    // The reader takes every byte and keeps none for a request that is not waiting; here the
-    // requesting thread only waits for the quiet.
-    const auto window = std::chrono::milliseconds(m_nReplyWait);
-    for (;;) {
-        const Clock::time_point last{Clock::duration(m_lastLineActivity.load(std::memory_order_acquire))};
-        const Clock::time_point until = std::max(m_timeOutAt, last) + window;
-        if (Clock::now() >= until || !m_bOpen || m_nState.load() != kStateRun)
-            break;
-        std::unique_lock<std::mutex> s(m_stateMutex);
-        m_stateCv.wait_until(s, until, [this] { return m_nState.load() != kStateRun; });
-    }
-    m_bQuietPending = false;
-}
-
 void CHCT_COMM_BASE::fnSyncQuietIfPending() {
+    fnQuietIfPending(fnSyncReplyWindowMs(1 + m_nReadRepeats));
+}
+
+void CHCT_COMM_BASE::fnQuietIfPending(int windowMs) {
     if (!m_bQuietPending)
         return;
     using Clock = std::chrono::steady_clock;
-    const auto window = std::chrono::milliseconds(fnSyncReplyWindowMs(1 + m_nReadRepeats));
+    const auto window = std::chrono::milliseconds(windowMs);
     // Bytes already waiting came at an unknown time: the quiet counts from now then.
     Clock::time_point quietSince = m_timeOutAt;
     char sink[256];
@@ -275,23 +255,17 @@ void CHCT_COMM_BASE::fnSyncQuietIfPending() {
     m_bQuietPending = false;
 }
 
-bool CHCT_COMM_BASE::fnReaderSend(const QByteArray& request) {
+bool CHCT_COMM_BASE::fnScanSend(const QByteArray& request) {
     if (!m_bOpen || !m_bPortReady || m_nState.load() != kStateRun) {
         fnSetLastError(fnText(text::kSendFailed));
         return false;
     }
-    fnReaderQuietIfPending();
-    {
-        std::lock_guard<std::mutex> r(m_replyMutex);
-        // Whatever arrived before this request (a reply that came too late for an earlier one)
-        // must not pass for its reply: the input is dropped, and so are the bytes the reader
-        // gathered before it.
-        m_port.fnPurgeInput();
-        m_nReplyLength.store(0, std::memory_order_release);
-        m_bRxStale.store(true, std::memory_order_release);
-    }
-    // Written here rather than handed to the reader thread: a hand-over costs every exchange a
-    // wake-up of the other thread, which on a busy machine takes longer than the bytes do.
+    fnQuietIfPending(static_cast<int>(m_nReplyWait));
+    // Whatever arrived before this request (a reply that came too late for an earlier one) must
+    // not pass for its reply: the input is dropped, and so is what the search gathered before it.
+    m_port.fnPurgeInput();
+    fnResetReplyScan();
+    m_nReplyLength.store(0, std::memory_order_release);
     const int w = m_port.fnWrite(request.constData(), static_cast<int>(request.size()));
     if (w < 0) {
         fnSetLastError(fnText(text::kSendFailed));
@@ -301,31 +275,38 @@ bool CHCT_COMM_BASE::fnReaderSend(const QByteArray& request) {
     return true;
 }
 
-bool CHCT_COMM_BASE::fnReaderExchange(const QByteArray& request, const char* noReplyText, QByteArray& reply) {
+bool CHCT_COMM_BASE::fnScanExchange(const QByteArray& request, const char* noReplyText, QByteArray& reply) {
+    using Clock = std::chrono::steady_clock;
     reply.clear();
-    if (!fnReaderSend(request))
+    if (!fnScanSend(request))
         return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nReplyWait);
-    // A reply that came since the hand-over is seen at once.
-    std::unique_lock<std::mutex> r(m_replyMutex);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(m_nReplyWait);
+    std::uint8_t buf[4096];
     for (;;) {
-        if (!m_replyCv.wait_until(r, deadline,
-                                  [this] { return m_nReplyLength.load(std::memory_order_acquire) != 0; })) {
-            r.unlock();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        // The bytes are taken as they come; the thread sleeps in the port's wait meanwhile.
+        const int r = m_port.fnReadAvailable(buf, static_cast<int>(sizeof buf), left > 0 ? static_cast<int>(left) : 0, -1);
+        if (r > 0) {
+            fnScanReply(buf, r);
+            const int n = m_nReplyLength.load(std::memory_order_acquire);
+            if (n != 0) {
+                m_nReplyLength.store(0, std::memory_order_release);
+                if (fnReplyAnswers(request, m_reply, n)) {
+                    reply = QByteArray(reinterpret_cast<const char*>(m_reply), n);
+                    fnNoteReplyTaken();
+                    return true;
+                }
+                // The answer to another request (one that came too late): not this one's; it is
+                // dropped and the wait goes on.
+            }
+            continue;
+        }
+        // Nothing came in time, or the port failed (the worker reports a port that has gone).
+        if (r < 0 || left <= 0) {
             fnNoteTimeOut();
             fnSetLastError(fnText(noReplyText));
             return false;
         }
-        const int n = m_nReplyLength.load(std::memory_order_acquire);
-        reply = QByteArray(reinterpret_cast<const char*>(m_reply), n);
-        m_nReplyLength.store(0, std::memory_order_release);
-        if (fnReplyAnswers(request, m_reply, n)) {
-            fnNoteReplyTaken();
-            return true;
-        }
-        // The answer to another request (one that came too late): not this one's; it is
-        // dropped and the wait goes on.
-        reply.clear();
     }
 }
 
@@ -336,12 +317,8 @@ QByteArray CHCT_COMM_BASE::fnReplyBytes() const {
 void CHCT_COMM_BASE::fnDeliverReply(const std::uint8_t* data, int n) {
     if (n <= 0 || n > kAreaSize)
         return;
-    {
-        std::lock_guard<std::mutex> r(m_replyMutex);
-        std::memcpy(m_reply, data, static_cast<size_t>(n));
-        m_nReplyLength.store(n, std::memory_order_release);
-    }
-    m_replyCv.notify_all();
+    std::memcpy(m_reply, data, static_cast<size_t>(n));
+    m_nReplyLength.store(n, std::memory_order_release);
 }
 
 int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads) {
@@ -482,14 +459,14 @@ bool CHCT_COMM_BASE::fnReadDevId(std::uint8_t station, std::uint16_t* family, st
 
 bool CHCT_COMM_BASE::fnRtuExchange(const QByteArray& request, int /*expected*/, const replies::CWayRule& rule,
                                    QByteArray& reply, QString& failure) {
-    if (fnReaderExchange(request, rule.noReplyText, reply))
+    if (fnScanExchange(request, rule.noReplyText, reply))
         return true;
     failure = fnGetLastError();
     return false;
 }
 
 bool CHCT_COMM_BASE::fnRtuSendOnly(const QByteArray& request) {
-    return fnReaderSend(request);
+    return fnScanSend(request);
 }
 
 bool CHCT_COMM_BASE::fnRtuRequest(const QByteArray& request, int count, QByteArray& reply) {

@@ -1,9 +1,14 @@
 #pragma once
 
 // What every serial link shares: the retry wrappers, the ASCII request bodies, one RTU request
-// body per function (the exchange by the way the link reads its replies, through the reader
-// thread here; the checks and texts from the reply table, ReplyChecks.h), the port, the worker
-// and the lock.
+// body per function (the exchange by the way the link reads its replies, the reply searched out
+// of the byte stream here; the checks and texts from the reply table, ReplyChecks.h), the port,
+// the worker and the lock.
+//
+// Every exchange runs on the requesting thread, under the link's lock: it writes the request and
+// waits for the reply on the port itself. Handing either to another thread would cost each
+// request that thread's wake-up, which on a busy machine takes longer than the bytes on the line.
+// The worker takes no part in an exchange: at most it watches the open port for going away.
 
 #include "link/ModbusMaster.h"
 #include "link/SerialPort.h"
@@ -62,8 +67,7 @@ public:
     unsigned fnGetReplyWait() const { return m_nReplyWait; }
 
 protected:
-    // The body that the link's worker runs while the link is open (how replies come in is the
-    // link's own business, not its callers').
+    // The body that the link's worker runs while the link is open.
     virtual void fnReaderLoop() = 0;
 
     // The RTU bodies, one per function.
@@ -83,9 +87,9 @@ protected:
     // The way the link reads RTU replies (replies::ENVELOPE or replies::PLAIN): which texts and
     // failure rules of the reply table apply.
     virtual int fnReplyWay() const { return 0; }
-    // Sends an RTU request and gives back the bytes that came for it: through the reader thread
-    // here, on the calling thread in the plain link. false with the failure text (possibly empty)
-    // when the exchange itself failed.
+    // Sends an RTU request and gives back the bytes that came for it: the reply searched out of
+    // the stream here (fnScanReply), the plain frame in the plain link. false with the failure
+    // text (possibly empty) when the exchange itself failed.
     virtual bool fnRtuExchange(const QByteArray& request, int expected, const replies::CWayRule& rule,
                                QByteArray& reply, QString& failure);
     // Sends an RTU request without waiting for its reply.
@@ -127,17 +131,21 @@ protected:
     // Closes the port and parks the worker (the close sequence).
     bool fnCloseSequence(bool bStopMonitor);
 
-    // Sends the request and waits for the reader thread to deliver the reply that answers it (a
-    // reply to another request is dropped); the reply is copied out. false with the send text
-    // when the write fails, or with noReplyText when no answer comes.
-    bool fnReaderExchange(const QByteArray& request, const char* noReplyText, QByteArray& reply);
-    // What the reader delivered last (the reply area).
+    // Sends the request and reads the port until the reply search (fnScanReply) has delivered
+    // the reply that answers it (a reply to another request is dropped); the reply is copied
+    // out. false with the send text when the write fails, or with noReplyText when no answer
+    // comes.
+    bool fnScanExchange(const QByteArray& request, const char* noReplyText, QByteArray& reply);
+    // The link's reply search: takes bytes as they come from the port and delivers a complete
+    // reply through fnDeliverReply.
+    virtual void fnScanReply(const std::uint8_t* /*data*/, int /*n*/) {}
+    // Forgets what the reply search has gathered (a new request is on its way).
+    virtual void fnResetReplyScan() {}
+    // What the search delivered last (the reply area).
     int fnReplyLength() const { return m_nReplyLength.load(std::memory_order_acquire); }
     QByteArray fnReplyBytes() const;
-    // The reader side: copies a reply into the reply area and wakes the requesting thread.
+    // Copies a reply into the reply area.
     void fnDeliverReply(const std::uint8_t* data, int n);
-    // The reader side: bytes came from the line (the quiet wait after a time-out watches this).
-    void fnNoteLineActivity();
     // Writes on the calling thread and reads the expected count with the read repeats; used by
     // the ASCII bodies and the synchronous link. A reply that does not answer the request is
     // dropped as if nothing came. Result: bytes read, or -1 after a refused write (bytes sent in
@@ -145,6 +153,9 @@ protected:
     int fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads = 0);
     // Before a synchronous write: after a time-out, the quiet wait on the calling thread.
     void fnSyncQuietIfPending();
+    // After a time-out, whatever arrives is read and dropped until the line has stayed quiet for
+    // windowMs (see fnNoteTimeOut).
+    void fnQuietIfPending(int windowMs);
     // How long a synchronous exchange of that many reads waits for its reply, counted from the
     // end of the request's transmission: the reads' time-outs, but never less than a USB serial
     // adapter needs to pass a reply on (its latency timer is 16 ms by default).
@@ -156,9 +167,6 @@ protected:
     void fnShutdownWorker();
     // The reader loop ends when the worker is told to park or end.
     bool fnReaderShouldRun() const { return m_nState.load() == kStateRun; }
-    // The reader side: whether a request was written since the reader last asked (its gathered
-    // bytes are then dropped before the new ones are scanned).
-    bool fnTakeRxStale() { return m_bRxStale.exchange(false, std::memory_order_acq_rel); }
     // A fatal port error: tell the main window.
     void fnReportFatal();
     // The descriptor that wakes the worker's wait for input (a request, a state change).
@@ -175,7 +183,6 @@ protected:
     int m_nProtocolIndex = 6;
 
     std::atomic<std::int32_t> m_nState{kStatePark};
-    std::atomic<bool> m_bRxStale{false};
     std::uint32_t m_nBytesSent = 0;
     std::uint8_t m_reply[frames::kAreaSize] = {};
     std::atomic<int> m_nReplyLength{0};
@@ -190,9 +197,9 @@ private:
     // Runs a request body up to three times under the link's lock, which the whole request holds
     // so that no other thread's exchange comes between its tries.
     template <class Body> bool fnTry(Body body);
-    // Writes the request on the calling thread, the reader's gathered bytes and the input before
-    // it dropped; false with the send text when the write fails.
-    bool fnReaderSend(const QByteArray& request);
+    // Writes the request, the gathered bytes of the reply search and the input before it
+    // dropped; false with the send text when the write fails.
+    bool fnScanSend(const QByteArray& request);
     // The ASCII read of replyWords words, of which the first count are taken; the exception
     // check only where the request has it.
     bool _fnAsciiReadWords(const QByteArray& request, int replyWords, bool bCheckException, int count,
@@ -214,12 +221,9 @@ private:
     void fnNoteTimeOut();
     // A reply came: when answers may still be owed, the next request waits for the quiet.
     void fnNoteReplyTaken();
-    void fnReaderQuietIfPending();
     bool m_bQuietPending = false;
     bool m_bRepliesOwed = false;
     std::chrono::steady_clock::time_point m_timeOutAt;
-    // steady_clock ticks of the last bytes the reader took from the line.
-    std::atomic<std::int64_t> m_lastLineActivity{0};
 
     CThreadTexts m_lastError;
 
@@ -227,7 +231,5 @@ private:
     std::mutex m_stateMutex;
     std::condition_variable m_stateCv;
     bool m_bParked = true;
-    std::mutex m_replyMutex;
-    std::condition_variable m_replyCv;
     int m_wakeFd = -1;
 };

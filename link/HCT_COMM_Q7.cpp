@@ -19,11 +19,6 @@ bool CHCT_COMM_Q7::fnSetupPort(int nBaudIndex, int nProtocolIndex, int /*nInQueu
     return fnSetupPortWith(nBaudIndex, nProtocolIndex, total, 0, 400);
 }
 
-void CHCT_COMM_Q7::fnReaderLoop() {
-    std::uint8_t buf[kReadMax];
-    fnRunEnvelopeReader(buf, kReadMax, [this](const std::uint8_t* data, int n) { fnScanStream(data, n); });
-}
-
 void CHCT_COMM_Q7::fnScanStream(const std::uint8_t* data, int n) {
     m_rx.insert(m_rx.end(), data, data + n);
     std::size_t pos = 0;

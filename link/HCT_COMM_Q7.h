@@ -3,7 +3,7 @@
 #include "link/HCT_COMM.h"
 
 // The link of the Q7 drive model: always 2 Mbit/s, replies in the 0xFE envelope with a CRC-32
-// check byte, scanned out of a byte stream by the reader thread.
+// check byte, scanned out of the byte stream the requesting thread reads.
 class CHCT_COMM_Q7 : public CHCT_COMM {
 public:
     static constexpr int kBaudIndex = 501;
@@ -21,8 +21,7 @@ public:
 
     // What the scan keeps of an incomplete envelope, at most.
     static constexpr int kKeepMax = 25000;
-    static constexpr int kReadMax = 4096;
 
 protected:
-    void fnReaderLoop() override;
+    void fnScanReply(const std::uint8_t* data, int n) override { fnScanStream(data, n); }
 };

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// How a link's reader thread reaches the main window: the application installs a sink that
+// How a link's worker thread reaches the main window: the application installs a sink that
 // forwards the event to the user-interface thread with a queued call. Without a sink the events
 // are dropped.
 class ILinkNotify {

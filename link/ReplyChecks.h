@@ -1,8 +1,8 @@
 #pragma once
 
 // The checks of the RTU replies, one table row per function code with the texts of each way a
-// link reads its replies: through the reader thread out of an envelope (connectors CN4 and the
-// Q7 model) or straight from the port (connector CN3). Both ways check the same things, but
+// link reads its replies: out of an envelope (connectors CN4 and the Q7 model) or straight from
+// the port (connector CN3). Both ways check the same things, but
 // the drive's tools grew them apart: the order of the steps and several texts differ, and so do
 // what a failure leaves behind (a purge, a transfer log, the last error untouched).
 

@@ -153,3 +153,18 @@ int CSerialPort::fnReadAvailable(void* data, int n, int waitMs, int wakeFd) {
         return 0;
     return -errno;
 }
+
+int CSerialPort::fnWaitGone(int waitMs, int wakeFd) {
+    if (m_fd < 0)
+        return -EBADF;
+    // No events asked of the port: only a hang-up or an error wakes the wait, never input, which
+    // the thread of the exchange reads.
+    pollfd pf[2] = {{m_fd, 0, 0}, {wakeFd, POLLIN, 0}};
+    if (::poll(pf, wakeFd >= 0 ? 2 : 1, waitMs) <= 0)
+        return 0;
+    if (pf[0].revents & POLLNVAL)
+        return -EBADF;
+    if (pf[0].revents & (POLLHUP | POLLERR))
+        return -EIO;
+    return 0;
+}

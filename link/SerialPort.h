@@ -52,6 +52,10 @@ public:
     // Waits up to waitMs for input on the port or on wakeFd (when not negative) and reads what
     // has arrived, at most n bytes: the count, 0 when nothing came, or -errno.
     int fnReadAvailable(void* data, int n, int waitMs, int wakeFd);
+    // Waits up to waitMs for the port to go away (its other end hung up, the device gone) or for
+    // input on wakeFd (when not negative), without taking any input of the port: -errno when the
+    // port has gone, 0 otherwise.
+    int fnWaitGone(int waitMs, int wakeFd);
 
 private:
     int m_fd = -1;

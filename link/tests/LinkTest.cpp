@@ -11,6 +11,7 @@
 #include "link/HCT_COMM_NORMAL.h"
 #include "link/HCT_COMM_Q7.h"
 #include "link/LinkNotify.h"
+#include "link/SerialPort.h"
 #include "model/DevInfo.h"
 
 #include <gtest/gtest.h>
@@ -707,6 +708,25 @@ TEST_F(LinkTest, PacedExchangesNeverBeatTheWire) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double chars = kReads * (8 + 3.5 + 7) + (kReads - 1) * 3.5;
+    EXPECT_GE(seconds, chars * 11 / 9600);
+}
+
+TEST_F(LinkTest, APacedRequestWithoutReplyKeepsTheLine) {
+    // A broadcast (station 0, answered by no one) and a read, written in one go: the read starts
+    // on the wire only after the broadcast and its silent interval, so its reply cannot come
+    // before both requests, two silent intervals and the reply itself have passed.
+    fnStartSim({"--connector", "3", "--baud", "1", "--pace"});
+    CSerialPort port;
+    ASSERT_EQ(port.fnOpen(m_sim.fnPath()), 0);
+    ASSERT_EQ(port.fnSetup(frames::fnBaudRate(1), frames::fnProtocolFormat(6)), 0);
+    const QByteArray both = frames::fnRtuWriteReg(0, 0x0100, 7) + frames::fnRtuReadRegs(kSt, 0x0300, 1);
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(port.fnWrite(both.constData(), static_cast<int>(both.size())), both.size());
+    char reply[7];
+    ASSERT_EQ(port.fnReadUntil(reply, 7, t0 + std::chrono::seconds(10)), 7);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(reply[0], static_cast<char>(kSt));
+    const double chars = 8 + 3.5 + 8 + 3.5 + 7;
     EXPECT_GE(seconds, chars * 11 / 9600);
 }
 
