@@ -46,7 +46,6 @@
 
 namespace {
 
-const QString kP300Error = QStringLiteral("Communication:0x300 error!");
 constexpr int IDS_DONE = 193;
 constexpr int IDS_FAILED = 177;
 
@@ -279,7 +278,7 @@ void CMainFrame::fnSwitchOnline() {
                     continue;
                 break;
             }
-            fnGetUiServices()->fnMessageBox(kP300Error);
+            fnGetUiServices()->fnMessageBox(fnUiString(62778, "Communication:0x300 error!"));
             _fnGoOffline(*d);
             break;
         }
@@ -538,7 +537,7 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
     case WM_PARA_CFG_READ: {
         // Timer 100 presses Enter once to close the box if the user has not.
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"),
-                        QStringLiteral("Read Para configurate:") + fnLoadString(wParam == 1 ? IDS_DONE : IDS_FAILED),
+                        fnUiString(62779, "Read Para configurate:") + fnLoadString(wParam == 1 ? IDS_DONE : IDS_FAILED),
                         QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("paraCfgBox"));
         QTimer::singleShot(wParam == 1 ? 1000 : 2000, &box, [&box] {

@@ -273,7 +273,7 @@ TEST_F(ProjectPaneTest, DoubleClickDeleteKeyCheckBoxAndSortThroughTheWidgets) {
         CModalScript script;
         script.fnAnswer(QMessageBox::No);
         QTest::keyClick(tree, Qt::Key_Delete);
-        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Ok to delete the item and all its content?")});
+        EXPECT_EQ(script.m_messages, QStringList{fnUiString(61298, "Ok to delete the item and all its content?")});
     }
     EXPECT_NE(fnTaskMgr()->fnFindPouByName(QStringLiteral("Alpha")), nullptr);
     // From the menu, answered Yes: gone from the tree and the project.
@@ -281,7 +281,7 @@ TEST_F(ProjectPaneTest, DoubleClickDeleteKeyCheckBoxAndSortThroughTheWidgets) {
         CModalScript script;
         script.fnAnswer(QMessageBox::Yes);
         fnMenuCommand(model.m_hPrg->children[1].get(), CProjectTreeCommands::ID_DELETE);
-        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Ok to delete the item and all its content?")});
+        EXPECT_EQ(script.m_messages, QStringList{fnUiString(61298, "Ok to delete the item and all its content?")});
     }
     EXPECT_EQ(fnTaskMgr()->fnFindPouByName(QStringLiteral("Alpha")), nullptr);
     EXPECT_EQ(model.m_hPrg->children.size(), 1u);
@@ -321,7 +321,7 @@ TEST_F(ProjectPaneTest, CycleTimeAndTaskProgramDialogs) {
         script.fnAnswer(QMessageBox::Ok);
         script.fnClickOk(QStringLiteral("1165"), QStringLiteral("1600"));
         fnMenuCommand(model.m_hTask[0], CProjectTreeCommands::ID_CYCLE_TIME);
-        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Set Cyclic Time(1~1600)msec")});
+        EXPECT_EQ(script.m_messages, QStringList{fnUiString(62769, "Set Cyclic Time(1~1600)msec")});
     }
     EXPECT_EQ(fnTaskMgr()->fnGetTask(0).m_nCycleTime, 1600);
     EXPECT_TRUE(model.m_hTask[0]->caption.endsWith(QStringLiteral(" 1600ms]")));
