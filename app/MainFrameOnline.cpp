@@ -250,7 +250,7 @@ void CMainFrame::fnSwitchOnline() {
         const int baud = profile.value(QStringLiteral("CHCT_COMM/BaudSel"), 7).toInt();
         const int port = profile.value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
         if (!pLink || pLink->fnOpen(port, baud, protocol) != 1) {
-            why = QStringLiteral("COM%1 (%2) could not be opened").arg(port).arg(CComPortPaths::stFnGetPath(port));
+            why = fnUiString(62796, "COM%1 (%2) could not be opened").arg(port).arg(CComPortPaths::stFnGetPath(port));
             d->fnSetOnline(false);
             s->fnStopOfflineActivity();
             const int model = d->fnGetModelIndex();
@@ -266,7 +266,7 @@ void CMainFrame::fnSwitchOnline() {
         CDriveCmdSet* pCmd = d->fnGetCmdSet();
         std::uint16_t station = 0;
         if (!pCmd->fnReadP3_00(station)) {
-            why = QStringLiteral("no drive answered on COM%1 (%2) as station %3")
+            why = fnUiString(62786, "no drive answered on COM%1 (%2) as station %3")
                       .arg(port)
                       .arg(CComPortPaths::stFnGetPath(port))
                       .arg(static_cast<int>(d->fnGetStationNo() & 0xFF));
@@ -317,7 +317,7 @@ void CMainFrame::fnSwitchOnline() {
                       .arg(QStringLiteral("COM%1 (%2)").arg(port).arg(CComPortPaths::stFnGetPath(port)))
                       .arg(static_cast<int>(d->fnGetStationNo() & 0xFF))
                 : fnUiString(IDS_ONLINE_FAILED, "Not online: %1")
-                      .arg(why.isEmpty() ? QStringLiteral("the link settings were cancelled") : why);
+                      .arg(why.isEmpty() ? fnUiString(62787, "the link settings were cancelled") : why);
         statusBar()->showMessage(text);
         m_outputList.fnAddLine(text, false);
     }

@@ -141,7 +141,7 @@ void COutputListView::keyPressEvent(QKeyEvent* event) {
 // --- help page ------------------------------------------------------------------------------------
 
 COutputHelp::COutputHelp(QWidget* parent) : QWidget(parent) {
-    m_pKeep = new QCheckBox(QStringLiteral("KEEP"), this);
+    m_pKeep = new QCheckBox(fnUiString(62785, "KEEP"), this);
     m_pKeep->setObjectName(QStringLiteral("keep"));
     m_pHome = new QPushButton(this);
     m_pHome->setObjectName(QStringLiteral("1038"));

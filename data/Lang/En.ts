@@ -3922,6 +3922,74 @@ Ready to Change to Manual Tuning Mode?</translation>
         <source>COM%1,Station:%2</source>
         <translation>COM%1,Station:%2</translation>
     </message>
+    <message id="62782">
+        <source>MH:128(Words)</source>
+        <translation>MH:128(Words)</translation>
+    </message>
+    <message id="62783">
+        <source>DV Auto Address start at:</source>
+        <translation>DV Auto Address start at:</translation>
+    </message>
+    <message id="62784">
+        <source>DH Auto Address start at:</source>
+        <translation>DH Auto Address start at:</translation>
+    </message>
+    <message id="62785">
+        <source>KEEP</source>
+        <translation>KEEP</translation>
+    </message>
+    <message id="62786">
+        <source>no drive answered on COM%1 (%2) as station %3</source>
+        <translation>no drive answered on COM%1 (%2) as station %3</translation>
+    </message>
+    <message id="62787">
+        <source>the link settings were cancelled</source>
+        <translation>the link settings were cancelled</translation>
+    </message>
+    <message id="62788">
+        <source> Reading Error!</source>
+        <translation> Reading Error!</translation>
+    </message>
+    <message id="62789">
+        <source>Monitor &gt;50 words!</source>
+        <translation>Monitor &gt;50 words!</translation>
+    </message>
+    <message id="62790">
+        <source>Monitor 0 words!</source>
+        <translation>Monitor 0 words!</translation>
+    </message>
+    <message id="62791">
+        <source>%1(Program Size:[%2 / %3]Words)</source>
+        <translation>%1(Program Size:[%2 / %3]Words)</translation>
+    </message>
+    <message id="62792">
+        <source>CPU Register</source>
+        <translation>CPU Register</translation>
+    </message>
+    <message id="62793">
+        <source>ACC New Value Error : </source>
+        <translation>ACC New Value Error : </translation>
+    </message>
+    <message id="62794">
+        <source>API Name is empty</source>
+        <translation>API Name is empty</translation>
+    </message>
+    <message id="62795">
+        <source>%1 is too large to copy</source>
+        <translation>%1 is too large to copy</translation>
+    </message>
+    <message id="62796">
+        <source>COM%1 (%2) could not be opened</source>
+        <translation>COM%1 (%2) could not be opened</translation>
+    </message>
+    <message id="62797">
+        <source>The file does not exist.</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message id="62798">
+        <source>API is not support object!</source>
+        <translation>API is not support object!</translation>
+    </message>
     <message id="61308">
         <source>Unsupported file!</source>
         <translation>Unsupported file!</translation>

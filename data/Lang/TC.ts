@@ -3922,6 +3922,74 @@ Ready to Change to Manual Tuning Mode?</source>
         <source>COM%1,Station:%2</source>
         <translation>COM%1,站號:%2</translation>
     </message>
+    <message id="62782">
+        <source>MH:128(Words)</source>
+        <translation>MH:128(字組)</translation>
+    </message>
+    <message id="62783">
+        <source>DV Auto Address start at:</source>
+        <translation>DV 自動位址起始於:</translation>
+    </message>
+    <message id="62784">
+        <source>DH Auto Address start at:</source>
+        <translation>DH 自動位址起始於:</translation>
+    </message>
+    <message id="62785">
+        <source>KEEP</source>
+        <translation>保留</translation>
+    </message>
+    <message id="62786">
+        <source>no drive answered on COM%1 (%2) as station %3</source>
+        <translation>COM%1 (%2) 上沒有站號 %3 的驅動器回應</translation>
+    </message>
+    <message id="62787">
+        <source>the link settings were cancelled</source>
+        <translation>已取消通訊設定</translation>
+    </message>
+    <message id="62788">
+        <source> Reading Error!</source>
+        <translation> 讀取錯誤!</translation>
+    </message>
+    <message id="62789">
+        <source>Monitor &gt;50 words!</source>
+        <translation>監控超過 50 字組!</translation>
+    </message>
+    <message id="62790">
+        <source>Monitor 0 words!</source>
+        <translation>監控 0 字組!</translation>
+    </message>
+    <message id="62791">
+        <source>%1(Program Size:[%2 / %3]Words)</source>
+        <translation>%1(程式大小:[%2 / %3]字組)</translation>
+    </message>
+    <message id="62792">
+        <source>CPU Register</source>
+        <translation>CPU 暫存器</translation>
+    </message>
+    <message id="62793">
+        <source>ACC New Value Error : </source>
+        <translation>ACC 新數值錯誤 : </translation>
+    </message>
+    <message id="62794">
+        <source>API Name is empty</source>
+        <translation>API 名稱是空的</translation>
+    </message>
+    <message id="62795">
+        <source>%1 is too large to copy</source>
+        <translation>%1 太大, 無法複製</translation>
+    </message>
+    <message id="62796">
+        <source>COM%1 (%2) could not be opened</source>
+        <translation>無法開啟 COM%1 (%2)</translation>
+    </message>
+    <message id="62797">
+        <source>The file does not exist.</source>
+        <translation>檔案不存在。</translation>
+    </message>
+    <message id="62798">
+        <source>API is not support object!</source>
+        <translation>API 不支援物件!</translation>
+    </message>
     <message id="61308">
         <source>Unsupported file!</source>
         <translation>不支援的檔案!</translation>

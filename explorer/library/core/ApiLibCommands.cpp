@@ -410,7 +410,7 @@ CPOU_BASE* CApiLibCommands::fnNewApi(stApiNode* pNode, int subLang) {
     m_ui.fnNameDialog(IApiLibUi::DLG_API_NAME, QString(), QString(), true,
                       [&](const QString& name, const QString& description) {
                           if (name.isEmpty())
-                              return QStringLiteral("API Name is empty");
+                              return fnUiString(62794, "API Name is empty");
                           const int code = fnCheckIdentifier(name);
                           if (code != CUtilFunc::E_OK)
                               return fnGetReturnCodeText(code);

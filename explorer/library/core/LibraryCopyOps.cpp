@@ -39,7 +39,7 @@ bool fnCopyFileChecked(const QString& source, const QString& target, QString& wh
         return false;
     }
     if (in.size() > kMaxCopyBytes) {
-        why = QStringLiteral("%1 is too large to copy").arg(source);
+        why = fnUiString(62795, "%1 is too large to copy").arg(source);
         code = EFBIG;
         return false;
     }
