@@ -250,7 +250,9 @@ void CMainFrame::fnSwitchOnline() {
         const int baud = profile.value(QStringLiteral("CHCT_COMM/BaudSel"), 7).toInt();
         const int port = profile.value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
         if (!pLink || pLink->fnOpen(port, baud, protocol) != 1) {
-            why = fnUiString(62796, "COM%1 (%2) could not be opened").arg(port).arg(CComPortPaths::stFnGetPath(port));
+            why = fnUiString(62796, "COM%1 (%2) could not be opened")
+                      .arg(port)
+                      .arg(CComPortPaths::stFnGetPath(port));
             d->fnSetOnline(false);
             s->fnStopOfflineActivity();
             const int model = d->fnGetModelIndex();
@@ -537,7 +539,8 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
     case WM_PARA_CFG_READ: {
         // Timer 100 presses Enter once to close the box if the user has not.
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"),
-                        fnUiString(62779, "Read Para configurate:") + fnLoadString(wParam == 1 ? IDS_DONE : IDS_FAILED),
+                        fnUiString(62779, "Read Para configurate:") +
+                            fnLoadString(wParam == 1 ? IDS_DONE : IDS_FAILED),
                         QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("paraCfgBox"));
         QTimer::singleShot(wParam == 1 ? 1000 : 2000, &box, [&box] {

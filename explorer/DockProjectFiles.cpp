@@ -80,7 +80,8 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         CPOU_BASE* pPou = pNode->info.pObject;
         if (!pPou)
             return true;
-        const QString path = fnAskFile(this, true, fnUiString(62772, "Export Pou"), QStringLiteral("POU (*.pou)"), "exportPouFile");
+        const QString path = fnAskFile(this, true, fnUiString(62772, "Export Pou"),
+                                       QStringLiteral("POU (*.pou)"), "exportPouFile");
         if (!path.isEmpty()) {
             HRESULT hr = S_OK;
             if (poufile::fnExportPou(path, *pPou, &hr) != 1)
@@ -90,7 +91,8 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         return true;
     }
     case 33261: {
-        const QString path = fnAskFile(this, false, fnUiString(62773, "Import Pou"), QStringLiteral("POU (*.pou);;*.* (*)"), "importPouFile");
+        const QString path = fnAskFile(this, false, fnUiString(62773, "Import Pou"),
+                                       QStringLiteral("POU (*.pou);;*.* (*)"), "importPouFile");
         if (!path.isEmpty())
             m_tableCmd.fnImportPou(pNode, path);
         return true;

@@ -168,9 +168,10 @@ bool fnRowInArea(const CDeviceBase* pDevice, const MonitorItem& item, QString* p
         return true;
     if (pWhy) {
         const QString prefix = item.strAddress.left(item.strAddress.indexOf(QRegularExpression(QStringLiteral("[0-9]"))));
-        *pWhy = fnOverflowText() + QLatin1Char(' ') +
-                fnUiString(60420, "%1 is outside %2, which holds %3 to %4.")
-                    .arg(item.strAddress, prefix, prefix + QLatin1Char('0'), prefix + QString::number(size - 1));
+        *pWhy =
+            fnOverflowText() + QLatin1Char(' ') +
+            fnUiString(60420, "%1 is outside %2, which holds %3 to %4.")
+                .arg(item.strAddress, prefix, prefix + QLatin1Char('0'), prefix + QString::number(size - 1));
     }
     return false;
 }

@@ -426,7 +426,8 @@ void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const
                 list(lines, password);
             arrow(cond);
             if (exists)
-                heading((cond == 1 || cond == 3 || cond == 4 ? fnUiString(61317, "Macro") : fnUiString(61312, "Error")) +
+                heading((cond == 1 || cond == 3 || cond == 4 ? fnUiString(61317, "Macro")
+                                                             : fnUiString(61312, "Error")) +
                             QStringLiteral("  ") + e->strText,
                         3);
             break;

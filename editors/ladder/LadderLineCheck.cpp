@@ -21,7 +21,9 @@ constexpr int kKindBits = 0x8700;
 constexpr int kMaxSymbol = 4095;
 
 // A refusal in the language tables' words.
-void say(int id, const char* text) { fnGetUiServices()->fnMessageBox(fnUiString(id, text)); }
+void say(int id, const char* text) {
+    fnGetUiServices()->fnMessageBox(fnUiString(id, text));
+}
 
 // An address the ladder can store as typed: a bit or word of the data areas, a timer or counter.
 bool isOperandAddress(const QString& text) {

@@ -506,7 +506,8 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
     const int tail = std::max(0, lastUsedRow - last);
     if (first + newCount + tail > rows) {
         res.strMessage =
-            fnLadderText(62737, "The ladder has no room for the rows this edit needs (more than %1 rows).").arg(rows);
+            fnLadderText(62737, "The ladder has no room for the rows this edit needs (more than %1 rows).")
+                .arg(rows);
         return res;
     }
     if (gapRow < 0)

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 
-
 namespace {
 // ASCII case folding without a branch.
 constexpr std::array<char16_t, 128> kAsciiFold = [] {

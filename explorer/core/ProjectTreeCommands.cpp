@@ -623,7 +623,8 @@ void CProjectTreeCommands::fnSwitchTriggerMode(stNode* pNode) {
             m_model.fnRefreshNode(pNode);
             if (CPOU_BASE* pLauncher = t.m_launcherList.fnGetHead())
                 pLauncher->fnOpen(true);
-            fnGetUiServices()->fnMessageBox(fnUiString(62735, "\"%1\" is launched for the task").arg(pFirst->fnGetName()));
+            fnGetUiServices()->fnMessageBox(
+                fnUiString(62735, "\"%1\" is launched for the task").arg(pFirst->fnGetName()));
             return;
         }
         t.m_nKind = CTaskBase::MOTION_CYCLIC;

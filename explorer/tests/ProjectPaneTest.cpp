@@ -273,7 +273,8 @@ TEST_F(ProjectPaneTest, DoubleClickDeleteKeyCheckBoxAndSortThroughTheWidgets) {
         CModalScript script;
         script.fnAnswer(QMessageBox::No);
         QTest::keyClick(tree, Qt::Key_Delete);
-        EXPECT_EQ(script.m_messages, QStringList{fnUiString(61298, "Ok to delete the item and all its content?")});
+        EXPECT_EQ(script.m_messages,
+                  QStringList{fnUiString(61298, "Ok to delete the item and all its content?")});
     }
     EXPECT_NE(fnTaskMgr()->fnFindPouByName(QStringLiteral("Alpha")), nullptr);
     // From the menu, answered Yes: gone from the tree and the project.
@@ -281,7 +282,8 @@ TEST_F(ProjectPaneTest, DoubleClickDeleteKeyCheckBoxAndSortThroughTheWidgets) {
         CModalScript script;
         script.fnAnswer(QMessageBox::Yes);
         fnMenuCommand(model.m_hPrg->children[1].get(), CProjectTreeCommands::ID_DELETE);
-        EXPECT_EQ(script.m_messages, QStringList{fnUiString(61298, "Ok to delete the item and all its content?")});
+        EXPECT_EQ(script.m_messages,
+                  QStringList{fnUiString(61298, "Ok to delete the item and all its content?")});
     }
     EXPECT_EQ(fnTaskMgr()->fnFindPouByName(QStringLiteral("Alpha")), nullptr);
     EXPECT_EQ(model.m_hPrg->children.size(), 1u);

@@ -404,7 +404,8 @@ protected:
         using C = CProjectTreeCommands;
         // Compiling is the frame's command; the others open a folder outside the program or
         // look for drives on the motion network.
-        static const QSet<int> skipped = {C::ID_COMPILE_DEVICE, C::ID_COMPILE_POU, 33945, 33633, 33634, 33639};
+        static const QSet<int> skipped = {
+            C::ID_COMPILE_DEVICE, C::ID_COMPILE_POU, 33945, 33633, 33634, 33639};
         std::vector<std::pair<std::vector<int>, int>> runs;
         std::function<void(stNode*, std::vector<int>)> collect = [&](stNode* n, std::vector<int> at) {
             if (n != m_pPane->fnGetModel().fnRoot()) {
@@ -427,7 +428,8 @@ protected:
         for (const auto& [at, id] : runs) {
             stNode* n = m_pPane->fnGetModel().fnRoot();
             for (int i : at)
-                n = n && i < static_cast<int>(n->children.size()) ? n->children[static_cast<size_t>(i)].get() : nullptr;
+                n = n && i < static_cast<int>(n->children.size()) ? n->children[static_cast<size_t>(i)].get()
+                                                                  : nullptr;
             if (!n)
                 continue;
             const QWidgetList before = QApplication::topLevelWidgets();

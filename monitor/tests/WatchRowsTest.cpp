@@ -184,8 +184,10 @@ TEST_F(WatchRowsTest, ReadTextsAgainstTheDrive) {
     // Those texts are the language tables'.
     CNumberedUi numbered;
     IUiServices* pPrev = fnSetUiServices(&numbered);
-    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), 51)), QStringLiteral("<62789>"));
-    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), 0)), QStringLiteral("<62790>"));
+    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), 51)),
+              QStringLiteral("<62789>"));
+    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), 0)),
+              QStringLiteral("<62790>"));
     EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QStringLiteral("INT"), 2)),
               QStringLiteral("<62788>"));
     EXPECT_EQ(fnOverflowText(), QStringLiteral("<61084>"));

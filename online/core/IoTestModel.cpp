@@ -105,7 +105,8 @@ void CIoTestModel::_fnSetButtonColors(int id, bool bOn) {
 }
 
 QString CIoTestModel::stFnAlarmText(int code) {
-    return code == 0 ? fnUiString(62717, "No Alarm") : QStringLiteral("AL") + QString::asprintf("%03X", code & 0xFFFF);
+    return code == 0 ? fnUiString(62717, "No Alarm")
+                     : QStringLiteral("AL") + QString::asprintf("%03X", code & 0xFFFF);
 }
 
 void CIoTestModel::_fnShowAlarm(int axis, int code) {
@@ -126,7 +127,8 @@ bool CIoTestModel::fnInitDrive() {
     m_controls.fnSetCheck(ID_RAMP_CHECK, true);
     m_controls.fnSetCheck(ID_FORCE_DO, false);
     const QString axisName = fnUiString(62722, "%1 Axis");
-    m_controls[ID_AXIS_COMBO].items = {axisName.arg(u'X'), axisName.arg(u'Y'), axisName.arg(u'Z')};
+    m_controls[ID_AXIS_COMBO].items = {axisName.arg(QChar(u'X')), axisName.arg(QChar(u'Y')),
+                                       axisName.arg(QChar(u'Z'))};
     m_controls.fnSetSel(ID_AXIS_COMBO, 0);
     m_nAxis = 0;
     CDriveCmdSet* pCmd = _fnCmd();
@@ -240,7 +242,7 @@ bool CIoTestModel::fnClose(bool bMayStay) {
                         .arg(servoLeft.join(QStringLiteral(", ")), servoWhy);
     if (m_bInMode)
         problems << fnUiString(62708, "Could not leave commissioning mode (%1)!\nThe axes may still follow "
-                                       "the panel's commands.")
+                                      "the panel's commands.")
                         .arg(why);
     const QString question = problems.join(QLatin1Char('\n')) + QLatin1Char('\n') +
                              fnUiString(60441, "Keep the panel open and try again?");
@@ -565,13 +567,15 @@ void CIoTestModel::_fnJogReleaseFailed(const QString& operand) {
     // Leaving the commissioning mode drops every command of the panel's registers.
     if (pCmd && pCmd->fnSendP5_01Cmd14()) {
         m_bInMode = false;
-        _fnMessage(fnUiString(62705, "The jog release (%1) could not be written (%2)!\nThe drive was told to stop "
-                                   "and has left commissioning mode; close the panel and open it again to go on.")
+        _fnMessage(fnUiString(62705,
+                              "The jog release (%1) could not be written (%2)!\nThe drive was told to stop "
+                              "and has left commissioning mode; close the panel and open it again to go on.")
                        .arg(operand, error));
         return;
     }
-    _fnMessage(fnUiString(62706, "The jog release (%1) could not be written (%2), and the drive did not take the "
-                               "stop command (%3)!\nStop the axis at the machine.")
+    _fnMessage(fnUiString(62706,
+                          "The jog release (%1) could not be written (%2), and the drive did not take the "
+                          "stop command (%3)!\nStop the axis at the machine.")
                    .arg(operand, error, pCmd ? pCmd->fnGetLastError() : QString()));
 }
 

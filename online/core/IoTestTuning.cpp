@@ -87,7 +87,7 @@ bool CIoTestModel::fnTuneStoreSettings() {
         bw = 0;
     if (bw < 1 || bw > 1023) {
         _fnMessage(bw < 1 ? fnUiString(62710, "Data Can't be less than %1").arg(1)
-                           : fnUiString(62711, "Data Can't be Greater than %1").arg(1023));
+                          : fnUiString(62711, "Data Can't be Greater than %1").arg(1023));
         m_controls.fnFocus(ID_BANDWIDTH);
         return false;
     }
@@ -96,7 +96,7 @@ bool CIoTestModel::fnTuneStoreSettings() {
     const double s = fnTextToDouble(m_controls.fnText(ID_STIFFNESS));
     if (s < 0 || s > 20) {
         _fnMessage(s < 0 ? fnUiString(62710, "Data Can't be less than %1").arg(0)
-                          : fnUiString(62711, "Data Can't be Greater than %1").arg(20));
+                         : fnUiString(62711, "Data Can't be Greater than %1").arg(20));
         m_controls.fnFocus(ID_STIFFNESS);
         return false;
     }
@@ -279,7 +279,8 @@ void CIoTestModel::fnTuneWrite() {
         }
         const std::uint32_t mode = p2_32[0] | (static_cast<std::uint32_t>(p2_32[1]) << 16);
         if (mode % 10 != 0) {
-            if (!_fnAsk(fnUiString(62715, "Turn Servo OFF before change Mode!\nReady to Change to Manual Tuning Mode?"))) {
+            if (!_fnAsk(fnUiString(
+                    62715, "Turn Servo OFF before change Mode!\nReady to Change to Manual Tuning Mode?"))) {
                 result = STOPPED;
                 return false;
             }
@@ -331,7 +332,8 @@ void CIoTestModel::fnTuneWrite() {
             else
                 c.fnSetText(kDriveIds[k], QString::number(rb));
             if (k < 7 && rb != g.value)
-                verify += fnUiString(62716, "%1 Data Verify Error!").arg(fnParaName(g.group, g.index)) + QLatin1Char('\n');
+                verify += fnUiString(62716, "%1 Data Verify Error!").arg(fnParaName(g.group, g.index)) +
+                          QLatin1Char('\n');
         }
         if (!c.fnText(ID_CALC_P2_04).isEmpty()) {
             const QString bw = QString::number(fnBandwidthOfP2_04(fnTextToDouble(c.fnText(ID_CALC_P2_04))));
@@ -371,7 +373,8 @@ void CIoTestModel::fnTuneWrite() {
         m_drive.P2_24 = readBack[1];
         for (int k = 0; k < 2; ++k)
             if (c.fnChecked(ID_CHECK_NOTCH + k) && readBack[k] != values[k])
-                verify += fnUiString(62716, "%1 Data Verify Error!").arg(fnParaName(2, kNotches[k].index)) + QLatin1Char('\n');
+                verify += fnUiString(62716, "%1 Data Verify Error!").arg(fnParaName(2, kNotches[k].index)) +
+                          QLatin1Char('\n');
         if (!verify.isEmpty()) {
             _fnMessage(verify);
             result = STOPPED;

@@ -341,14 +341,10 @@ TEST_F(LadderDialogFixture, VariableDialogTitleHintsAndAddressChecks) {
         int result;
         const char* normal;
         const char* message; // as the string id it is read by
-    } cases[] = {{"", 0x3D, -2, "", "<61083>"},
-                 {"mv3", 0x3D, -2, "MV3", "<61083>"},
-                 {"DH3", 0x3D, -3, "DH3", "<62744>"},
-                 {"T5", 0x3D, -4, "T5", "<62745>"},
-                 {"sm4.0", 0x3D, -4, "SM4.0", "<62745>"},
-                 {"T5", 0x77D, 0, "T5", ""},
-                 {"mv3.2", 0x3D, 0, "MV3.2", ""},
-                 {"y0.1", 0x3D, 0, "Y0.1", ""}};
+    } cases[] = {{"", 0x3D, -2, "", "<61083>"},           {"mv3", 0x3D, -2, "MV3", "<61083>"},
+                 {"DH3", 0x3D, -3, "DH3", "<62744>"},     {"T5", 0x3D, -4, "T5", "<62745>"},
+                 {"sm4.0", 0x3D, -4, "SM4.0", "<62745>"}, {"T5", 0x77D, 0, "T5", ""},
+                 {"mv3.2", 0x3D, 0, "MV3.2", ""},         {"y0.1", 0x3D, 0, "Y0.1", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         QString t = QString::fromLatin1(c.text);

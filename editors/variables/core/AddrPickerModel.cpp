@@ -8,7 +8,9 @@
 namespace varedit {
 
 namespace {
-void fnAddrInputError() { fnGetUiServices()->fnMessageBox(fnUiString(62733, "Input Error!")); }
+void fnAddrInputError() {
+    fnGetUiServices()->fnMessageBox(fnUiString(62733, "Input Error!"));
+}
 
 // The optional areas in the order in which they join the list.
 struct stMaskArea {

@@ -9,9 +9,15 @@
 namespace varedit {
 
 namespace {
-void fnSayTypeRefusal(int id, const char* text) { fnGetUiServices()->fnMessageBox(fnUiString(id, text)); }
-void fnNoObjectArray() { fnSayTypeRefusal(62730, "Not support Object Array!"); }
-void fnNoBoolArray() { fnSayTypeRefusal(62731, "Not support BOOL Array!"); }
+void fnSayTypeRefusal(int id, const char* text) {
+    fnGetUiServices()->fnMessageBox(fnUiString(id, text));
+}
+void fnNoObjectArray() {
+    fnSayTypeRefusal(62730, "Not support Object Array!");
+}
+void fnNoBoolArray() {
+    fnSayTypeRefusal(62731, "Not support BOOL Array!");
+}
 const char* const kBaseNames[] = {"BOOL", "INT", "DINT", "REAL48"};
 } // namespace
 

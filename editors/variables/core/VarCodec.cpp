@@ -94,8 +94,9 @@ QString stVarReadResult::fnReport() const {
         return QString();
     if (nStopLine <= 0)
         return strError;
-    return fnUiString(60202, "Line %1: %2\n%3 variables before it were taken (%4 already present were skipped); "
-                             "line %1 and the lines after it were not.")
+    return fnUiString(60202,
+                      "Line %1: %2\n%3 variables before it were taken (%4 already present were skipped); "
+                      "line %1 and the lines after it were not.")
         .arg(nStopLine)
         .arg(strError)
         .arg(added.size())
@@ -286,7 +287,8 @@ stVarCsvRows fnReadCsvRowsFrom(QIODevice& in, qint64 total, const std::function<
         if (nLine == 1 || (!bTooLong && line.trimmed().isEmpty()))
             continue;
         if (bTooLong) {
-            fail(nLine, fnUiString(62750, "a field is longer than %1 characters").arg(CCsvReader::kMaxFieldLength));
+            fail(nLine,
+                 fnUiString(62750, "a field is longer than %1 characters").arg(CCsvReader::kMaxFieldLength));
             break;
         }
         stVarCsvRow row;

@@ -472,7 +472,8 @@ void CApiLibCommands::fnRenameLib(stApiNode* pNode) {
                           bRenamed = true;
                           if (QFileInfo::exists(oldImg) && !QDir().rename(oldImg, newImg))
                               fnMessage(fnUiString(62766, "The images folder %1 could not be renamed to %2.")
-                                            .arg(QDir::toNativeSeparators(oldImg), QDir::toNativeSeparators(newImg)));
+                                            .arg(QDir::toNativeSeparators(oldImg),
+                                                 QDir::toNativeSeparators(newImg)));
                           return QString();
                       });
     pNode->label = CApiTreeModel::stFnLibLabel(pLib);
@@ -574,7 +575,8 @@ void CApiLibCommands::fnDelete(stApiNode* pNode) {
             return;
         const QString path = folder + QLatin1Char('/') + file;
         if (QFileInfo::exists(path) && !QFile::remove(path)) {
-            fnMessage(fnUiString(62767, "The library file %1 could not be deleted.").arg(QDir::toNativeSeparators(path)));
+            fnMessage(fnUiString(62767, "The library file %1 could not be deleted.")
+                          .arg(QDir::toNativeSeparators(path)));
             return;
         }
         if (kind == K::SYSTEM_LIB) {
@@ -1097,7 +1099,9 @@ bool fnCopyFolderInto(const QString& source, const QString& targetFolder, QStrin
     op.m_bOverwrite = true;
     try {
         if (!QFileInfo(to).isDir() && !QDir().mkpath(to))
-            throw CFExeption(fnUiString(62761, "%1: the folder could not be made").arg(QDir::toNativeSeparators(to)), EACCES);
+            throw CFExeption(
+                fnUiString(62761, "%1: the folder could not be made").arg(QDir::toNativeSeparators(to)),
+                EACCES);
         op.fnCopyTree(s.absoluteFilePath(), to, false);
     } catch (const CFExeption& e) {
         error = e.fnGetMessage();

@@ -348,7 +348,8 @@ TEST_F(VarCodecTest, TheReasonsOfARefusedReadComeFromTheLanguageTables) {
             EXPECT_EQ(r.fnReport(), QStringLiteral("<60202>"));
     }
     m_pGlobals->fnDeleteAll();
-    EXPECT_EQ(fnPasteLines(QStringLiteral("no carets"), *m_pGlobals, nullptr).strError, QStringLiteral("<62757>"));
+    EXPECT_EQ(fnPasteLines(QStringLiteral("no carets"), *m_pGlobals, nullptr).strError,
+              QStringLiteral("<62757>"));
     QTemporaryDir dir;
     EXPECT_EQ(fnImportCsvFile(dir.filePath(QStringLiteral("none.csv")), *m_pGlobals, nullptr).strError,
               QStringLiteral("<62754>"));
