@@ -108,8 +108,9 @@ int CTaskDebug::fnPcToLine(std::uint16_t pc, int base, const std::function<int(i
     return cursor;
 }
 
+// Written into the communication log only, never shown.
 QString CTaskDebug::stFnNotMatched() {
-    return fnUiString(62775, "Program is not match?");
+    return QStringLiteral("Program is not match?");
 }
 
 bool CTaskDebug::fnReadRegisters(QString* pError) {

@@ -202,7 +202,9 @@ TEST_F(FrameTest, TheSearchAsksBeforeGoingOnlineToAnotherStation) {
             fnCommand(ID_ONLINE);
             ASSERT_FALSE(fnOnline());
         } else {
-            EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Not online: no drive answered")))
+            const QString reason = fnUiString(62786, "no drive answered on COM%1 (%2) as station %3");
+            EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(
+                fnUiString(34048, "Not online: %1").arg(reason.section(QStringLiteral("%1"), 0, 0))))
                 << frame.statusBar()->currentMessage().toStdString();
         }
     }

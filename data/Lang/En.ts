@@ -3894,10 +3894,6 @@ Ready to Change to Manual Tuning Mode?</translation>
         <source>POU List (*.mlb)</source>
         <translation>POU List (*.mlb)</translation>
     </message>
-    <message id="62775">
-        <source>Program is not match?</source>
-        <translation>Program is not match?</translation>
-    </message>
     <message id="62776">
         <source>No link!</source>
         <translation>No link!</translation>

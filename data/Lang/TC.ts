@@ -3894,10 +3894,6 @@ Ready to Change to Manual Tuning Mode?</source>
         <source>POU List (*.mlb)</source>
         <translation>POU 清單 (*.mlb)</translation>
     </message>
-    <message id="62775">
-        <source>Program is not match?</source>
-        <translation>程式不相符?</translation>
-    </message>
     <message id="62776">
         <source>No link!</source>
         <translation>沒有連線!</translation>

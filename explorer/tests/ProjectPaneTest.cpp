@@ -142,7 +142,8 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
     const COutputList* out = fnFrame().fnGetOutputList();
     fnMenuCommand(model.m_hDevice, CProjectTreeCommands::ID_COMPILE_DEVICE);
     ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << out->fnCopyText().toStdString();
-    EXPECT_TRUE(model.m_hDevPou->caption.contains(QStringLiteral("(Program Size:["))) << model.m_hDevPou->caption.toStdString();
+    EXPECT_TRUE(model.m_hDevPou->caption.contains(
+        fnUiString(62791, "%1(Program Size:[%2 / %3]Words)").mid(2).section(QStringLiteral("%2"), 0, 0))) << model.m_hDevPou->caption.toStdString();
     EXPECT_NE(model.fnFindPouNode(pPou, model.m_hTask[1]), nullptr);
     ASSERT_NE(model.m_hSlaveRoot, nullptr);
     ASSERT_EQ(model.m_hSlaveRoot->children.size(), 1u);

@@ -137,7 +137,6 @@ TEST(CpuRegsTest, FlagNamesAndRefusalsComeFromTheLanguageTables) {
     EXPECT_EQ(error, QStringLiteral("0xZZ <62050>"));
     EXPECT_TRUE(CTaskDebug::stFnTaskNotRun(3).startsWith(QStringLiteral("<62061>")));
     EXPECT_EQ(CTaskDebug::stFnCompileFirst(), QStringLiteral("<62064>"));
-    EXPECT_EQ(CTaskDebug::stFnNotMatched(), QStringLiteral("<62775>"));
     fnSetUiServices(prev);
 }
 

@@ -152,6 +152,9 @@ void CDockCpuReg::changeEvent(QEvent* event) {
     // The task names and the flags' texts are made of the strings of the language now chosen.
     if (event->type() == QEvent::LanguageChange) {
         fnLabelTasks();
+        m_pGrid->setHeaderLabels({fnUiString(61088, "Property"), fnUiString(171, "Value")});
+        if (QTreeWidgetItem* group = m_pGrid->topLevelItem(0))
+            group->setText(0, fnUiString(62792, "CPU Register"));
         m_model.fnRenewTexts(fnBlock());
         if (m_items[0])
             fnShowTexts();

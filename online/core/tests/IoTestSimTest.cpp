@@ -536,6 +536,7 @@ TEST_F(IoTestSim, EveryTextThePanelShowsComesFromTheLanguageTables) {
         {"jog profile refused", {}, true, {},
          [&](CPanelOnSim& s) {
              s.panel->fnControls().fnSetCheck(ID_RAMP_CHECK, false);
+             s.panel->fnControls().fnSetText(ID_JOG_SPEED, "300");
              lostLink(s);
              s.panel->fnJogDownload();
          },
@@ -543,13 +544,19 @@ TEST_F(IoTestSim, EveryTextThePanelShowsComesFromTheLanguageTables) {
         {"jog profile written", {}, true, {},
          [](CPanelOnSim& s) {
              s.panel->fnControls().fnSetCheck(ID_RAMP_CHECK, false);
+             s.panel->fnControls().fnSetText(ID_JOG_SPEED, "300");
              s.panel->fnJogDownload();
          },
          {"<61307>"}, {}},
         {"ramps out of range", {}, true, {},
          [](CPanelOnSim& s) {
-             s.panel->fnControls().fnSetText(ID_DECEL, "1000");
-             s.panel->fnRampEdited(ID_DECEL);
+             // v = 200, T = 1000, S = 20: 86.67 against 40.00.
+             CPanelControls& c = s.panel->fnControls();
+             c.fnSetText(ID_JOG_SPEED, "200");
+             c.fnSetText(ID_ACCEL, "100");
+             c.fnSetText(ID_DECEL, "1000");
+             c.fnSetText(ID_SCURVE, "20");
+             s.panel->fnRampEdited(ID_SCURVE);
              s.panel->fnJogDownload();
          },
          {"<200>"}, {}},
@@ -638,8 +645,9 @@ TEST_F(IoTestSim, EveryTextThePanelShowsComesFromTheLanguageTables) {
         fnFreshSim();
         sim->ui.numbered = true;
         start(tc.args);
-        if (tc.bOpen)
+        if (tc.bOpen) {
             ASSERT_TRUE(sim->fnOpen());
+        }
         sim->ui.messages.clear();
         sim->ui.answers = tc.answers;
         tc.act(*sim);

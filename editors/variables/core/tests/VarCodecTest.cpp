@@ -344,8 +344,9 @@ TEST_F(VarCodecTest, TheReasonsOfARefusedReadComeFromTheLanguageTables) {
         const stVarReadResult r = fnImportCsv(c.bytes, *m_pGlobals, nullptr);
         EXPECT_EQ(r.strError, QString::fromLatin1(c.error));
         EXPECT_EQ(r.fnMessage(), r.nStopLine > 0 ? QStringLiteral("<62747>") : QString::fromLatin1(c.error));
-        if (r.nStopLine > 0)
+        if (r.nStopLine > 0) {
             EXPECT_EQ(r.fnReport(), QStringLiteral("<60202>"));
+        }
     }
     m_pGlobals->fnDeleteAll();
     EXPECT_EQ(fnPasteLines(QStringLiteral("no carets"), *m_pGlobals, nullptr).strError,

@@ -650,7 +650,9 @@ TEST(ApiLibFolders, CopyFolderIntoReportsMissingPathsAndWrongOperations) {
         EXPECT_EQ(error, c.error);
     }
     // The reasons are read from the language tables.
-    m_ui.numbered = true;
+    CScriptUi numbered;
+    numbered.numbered = true;
+    IUiServices* pPrev = fnSetUiServices(&numbered);
     for (const auto& c : kCases) {
         QString error;
         if (!c.bOk) {
@@ -658,7 +660,7 @@ TEST(ApiLibFolders, CopyFolderIntoReportsMissingPathsAndWrongOperations) {
             EXPECT_EQ(error, c.error.endsWith(QLatin1String("found")) ? "<62758>" : "<62759>");
         }
     }
-    m_ui.numbered = false;
+    fnSetUiServices(pPrev);
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("/X_IMG/deep")).isDir());
     EXPECT_EQ(fnChooseLibPathSetting(true, dir.path()), QStringLiteral("LOCAL"));
     EXPECT_EQ(fnChooseLibPathSetting(false, dir.path() + QStringLiteral("/none")), QStringLiteral("LOCAL"));
