@@ -469,7 +469,8 @@ void CMainFrame::fnUpdatePortStatus() {
     }
     const int port = CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
     QLabel* pane = fnGetStatusPane(kStatusPort);
-    pane->setText(QStringLiteral("COM%1,Station:%2").arg(port).arg(static_cast<int>(d->fnGetStationNo() & 0xFF)));
+    pane->setText(
+        fnUiString(62781, "COM%1,Station:%2").arg(port).arg(static_cast<int>(d->fnGetStationNo() & 0xFF)));
     pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(pane->text()) + 8);
 }
 

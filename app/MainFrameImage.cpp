@@ -10,6 +10,7 @@
 #include "foundation/OpenProject.h"
 #include "foundation/Profile.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "foundation/ToolbarStatus.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
@@ -117,7 +118,7 @@ void CMainFrame::fnWriteDownloadImage(CDeviceBase& device) {
         const QString name = p->fnGetFileName();
         proposal = QDir(p->fnGetFolder()).filePath(name.left(std::max<qsizetype>(0, name.size() - 4)));
     }
-    QFileDialog save(this, QStringLiteral("Save Image"), proposal, QStringLiteral("Movik img (*.zq2)"));
+    QFileDialog save(this, fnUiString(62780, "Save Image"), proposal, QStringLiteral("Movik img (*.zq2)"));
     save.setObjectName(QStringLiteral("saveImageDialog"));
     save.setAcceptMode(QFileDialog::AcceptSave);
     save.setDefaultSuffix(QStringLiteral("zq2"));

@@ -46,7 +46,6 @@
 
 namespace {
 
-const QString kP300Error = QStringLiteral("Communication:0x300 error!");
 constexpr int IDS_DONE = 193;
 constexpr int IDS_FAILED = 177;
 
@@ -251,7 +250,9 @@ void CMainFrame::fnSwitchOnline() {
         const int baud = profile.value(QStringLiteral("CHCT_COMM/BaudSel"), 7).toInt();
         const int port = profile.value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
         if (!pLink || pLink->fnOpen(port, baud, protocol) != 1) {
-            why = QStringLiteral("COM%1 (%2) could not be opened").arg(port).arg(CComPortPaths::stFnGetPath(port));
+            why = fnUiString(62796, "COM%1 (%2) could not be opened")
+                      .arg(port)
+                      .arg(CComPortPaths::stFnGetPath(port));
             d->fnSetOnline(false);
             s->fnStopOfflineActivity();
             const int model = d->fnGetModelIndex();
@@ -267,7 +268,7 @@ void CMainFrame::fnSwitchOnline() {
         CDriveCmdSet* pCmd = d->fnGetCmdSet();
         std::uint16_t station = 0;
         if (!pCmd->fnReadP3_00(station)) {
-            why = QStringLiteral("no drive answered on COM%1 (%2) as station %3")
+            why = fnUiString(62786, "no drive answered on COM%1 (%2) as station %3")
                       .arg(port)
                       .arg(CComPortPaths::stFnGetPath(port))
                       .arg(static_cast<int>(d->fnGetStationNo() & 0xFF));
@@ -279,7 +280,7 @@ void CMainFrame::fnSwitchOnline() {
                     continue;
                 break;
             }
-            fnGetUiServices()->fnMessageBox(kP300Error);
+            fnGetUiServices()->fnMessageBox(fnUiString(62778, "Communication:0x300 error!"));
             _fnGoOffline(*d);
             break;
         }
@@ -318,7 +319,7 @@ void CMainFrame::fnSwitchOnline() {
                       .arg(QStringLiteral("COM%1 (%2)").arg(port).arg(CComPortPaths::stFnGetPath(port)))
                       .arg(static_cast<int>(d->fnGetStationNo() & 0xFF))
                 : fnUiString(IDS_ONLINE_FAILED, "Not online: %1")
-                      .arg(why.isEmpty() ? QStringLiteral("the link settings were cancelled") : why);
+                      .arg(why.isEmpty() ? fnUiString(62787, "the link settings were cancelled") : why);
         statusBar()->showMessage(text);
         m_outputList.fnAddLine(text, false);
     }
@@ -538,7 +539,8 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
     case WM_PARA_CFG_READ: {
         // Timer 100 presses Enter once to close the box if the user has not.
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"),
-                        QStringLiteral("Read Para configurate:") + fnLoadString(wParam == 1 ? IDS_DONE : IDS_FAILED),
+                        fnUiString(62779, "Read Para configurate:") +
+                            fnLoadString(wParam == 1 ? IDS_DONE : IDS_FAILED),
                         QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("paraCfgBox"));
         QTimer::singleShot(wParam == 1 ? 1000 : 2000, &box, [&box] {

@@ -305,7 +305,7 @@ void CMovikApp::_fnRunCommandLine(const QStringList& arguments) {
                                     .arg(shown);
         else if (!info.exists())
             m_strStartMessage = fnUiString(IDS_CANNOT_OPEN, "The project %1 could not be opened:\n%2")
-                                    .arg(shown, QStringLiteral("The file does not exist."));
+                                    .arg(shown, fnUiString(62797, "The file does not exist."));
     }
     m_pProject.reset();
     CProfile profile;

@@ -140,8 +140,14 @@ void COutputListView::keyPressEvent(QKeyEvent* event) {
 
 // --- help page ------------------------------------------------------------------------------------
 
+void COutputHelp::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        m_pKeep->setText(fnUiString(62785, "KEEP"));
+}
+
 COutputHelp::COutputHelp(QWidget* parent) : QWidget(parent) {
-    m_pKeep = new QCheckBox(QStringLiteral("KEEP"), this);
+    m_pKeep = new QCheckBox(fnUiString(62785, "KEEP"), this);
     m_pKeep->setObjectName(QStringLiteral("keep"));
     m_pHome = new QPushButton(this);
     m_pHome->setObjectName(QStringLiteral("1038"));

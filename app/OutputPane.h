@@ -73,6 +73,10 @@ public:
     // The target the browser shows (empty before the first navigation).
     const QString& fnShownTarget() const { return m_strShown; }
 
+protected:
+    // The KEEP box follows the language chosen while the pane is open.
+    void changeEvent(QEvent* event) override;
+
 private:
     void fnNavigate(const QString& target);
     void fnOnEditorTick();

@@ -75,15 +75,16 @@ CPageCfgSession::CPageCfgSession(CRelayOperImple* pRelay, QWidget* pParent) : QW
         m_sliders[g] = new CSliderBoth(holder, kSliderIds[g], kSliderMargin, 20, 200);
         layout->addWidget(holder);
     }
-    layout->addWidget(new QLabel(QStringLiteral("MH:128(Words)"), this));
+    layout->addWidget(new QLabel(fnUiString(62782, "MH:128(Words)"), this));
     auto* autoGrid = new QGridLayout;
-    const char* autoTexts[] = {"DV Auto Address start at:", "DH Auto Address start at:"};
+    const QString autoTexts[] = {fnUiString(62783, "DV Auto Address start at:"),
+                                 fnUiString(62784, "DH Auto Address start at:")};
     for (int k = 0; k < 2; ++k) {
         const auto f = static_cast<CCfgSessionModel::E_FIELD>(CCfgSessionModel::F_DV_AUTO + k);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::number(kEditIds[f]));
         m_edits[f] = edit;
-        auto* name = new QLabel(QString::fromLatin1(autoTexts[k]), this);
+        auto* name = new QLabel(autoTexts[k], this);
         name->setBuddy(edit);
         autoGrid->addWidget(name, k, 0);
         autoGrid->addWidget(edit, k, 1);

@@ -80,7 +80,8 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         CPOU_BASE* pPou = pNode->info.pObject;
         if (!pPou)
             return true;
-        const QString path = fnAskFile(this, true, QStringLiteral("Export Pou"), QStringLiteral("POU (*.pou)"), "exportPouFile");
+        const QString path = fnAskFile(this, true, fnUiString(62772, "Export Pou"),
+                                       QStringLiteral("POU (*.pou)"), "exportPouFile");
         if (!path.isEmpty()) {
             HRESULT hr = S_OK;
             if (poufile::fnExportPou(path, *pPou, &hr) != 1)
@@ -90,7 +91,8 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         return true;
     }
     case 33261: {
-        const QString path = fnAskFile(this, false, QStringLiteral("Import Pou"), QStringLiteral("POU (*.pou);;*.* (*)"), "importPouFile");
+        const QString path = fnAskFile(this, false, fnUiString(62773, "Import Pou"),
+                                       QStringLiteral("POU (*.pou);;*.* (*)"), "importPouFile");
         if (!path.isEmpty())
             m_tableCmd.fnImportPou(pNode, path);
         return true;
@@ -106,7 +108,8 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
     }
     case 33365: {
         const QString path =
-            fnAskFile(this, false, QStringLiteral("Import Pou"), QStringLiteral("POU List (*.mlb);;*.* (*)"), "importPouList");
+            fnAskFile(this, false, fnUiString(62773, "Import Pou"),
+                      fnUiString(62774, "POU List (*.mlb)") + QStringLiteral(";;*.* (*)"), "importPouList");
         if (path.isEmpty())
             m_model.fnRebuildTree(pProject);
         else
@@ -272,7 +275,7 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
     // --- the library folder node ---
     case 33423: {
         QString path;
-        if (!fnGetUiServices()->fnBrowseFolder(QStringLiteral("Please choose a folder."),
+        if (!fnGetUiServices()->fnBrowseFolder(fnUiString(61126, "Please choose a folder."),
                                                CProfile().value(QStringLiteral("LIB/APIs")).toString(), path))
             return true;
         CProfile().setValue(QStringLiteral("LIB/APIs"), path);

@@ -108,11 +108,16 @@ int CTaskDebug::fnPcToLine(std::uint16_t pc, int base, const std::function<int(i
     return cursor;
 }
 
+// Written into the communication log only, never shown.
+QString CTaskDebug::stFnNotMatched() {
+    return QStringLiteral("Program is not match?");
+}
+
 bool CTaskDebug::fnReadRegisters(QString* pError) {
     CDriveCmdSet* pCmd = stFnCmdSet();
     if (!pCmd) {
         if (pError)
-            *pError = QStringLiteral("No link!");
+            *pError = fnUiString(62776, "No link!");
         return false;
     }
     CToolbarStatus* s = fnStatus();
@@ -192,7 +197,7 @@ void CTaskDebug::fnShowPcLine(bool bRpc) {
     try {
         QString error;
         if (!fnReadRegisters(&error))
-            throw stDebugFailure{QStringLiteral("Read Regs Err: ") + error};
+            throw stDebugFailure{fnUiString(61089, "Read Regs Err: ") + error};
         const auto t = static_cast<std::size_t>(task);
         std::uint16_t value = 0;
         QString errText;
@@ -254,7 +259,7 @@ void CTaskDebug::fnStepAndShow(bool bStepOver) {
             return;
         QString error;
         if (!fnReadRegisters(&error))
-            throw stDebugFailure{QStringLiteral("Read Regs Err: ") + error};
+            throw stDebugFailure{fnUiString(61089, "Read Regs Err: ") + error};
         CDeviceBase* d = stFnDevice();
         const auto pc = static_cast<std::uint16_t>(s->m_monitorBlock[18].load());
         const int line = fnPcToLine(pc, d ? d->fnGetAreaBase(DEV_AREA_NONE, false) : 0, fnLineCode);
@@ -281,7 +286,7 @@ void CTaskDebug::fnStepAndShow(bool bStepOver) {
             break;
         }
         if (!fnGotoLine(line, false))
-            throw stDebugFailure{QStringLiteral("PC Reg error!")};
+            throw stDebugFailure{fnUiString(62777, "PC Reg error!")};
         if (m_pDebugView)
             m_pDebugView->fnUpdateVarMonitor();
         if (!s->m_taskRunning[t])
@@ -418,7 +423,7 @@ void CTaskDebug::fnToggleHold(int task) {
     CToolbarStatus* s = fnStatus();
     std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
     if (!pCmd->fnReadMonitorBlock(task, block)) {
-        fnFail(QStringLiteral("Read Regs Err: ") + pCmd->fnGetLastError());
+        fnFail(fnUiString(61089, "Read Regs Err: ") + pCmd->fnGetLastError());
         return;
     }
     if (!(block[27] & 1)) {

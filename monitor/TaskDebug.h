@@ -31,7 +31,7 @@ public:
     static constexpr int kLineCount = 20480;
 
     // The texts of the PC search.
-    static QString stFnNotMatched() { return QStringLiteral("Program is not match?"); }
+    static QString stFnNotMatched();
     static QString stFnCompileFirst();
     // "Task %d Not Run!"
     static QString stFnTaskNotRun(int task);

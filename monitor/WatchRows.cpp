@@ -35,6 +35,22 @@ long long fnLeadingNumber(const QString& text, int base) {
 
 } // namespace
 
+QString fnReadErrorText() {
+    return fnUiString(62788, " Reading Error!");
+}
+
+QString fnTooManyWordsText() {
+    return fnUiString(62789, "Monitor >50 words!");
+}
+
+QString fnNoWordsText() {
+    return fnUiString(62790, "Monitor 0 words!");
+}
+
+QString fnOverflowText() {
+    return fnUiString(61084, "Address is overflow!");
+}
+
 QString fnTypeOfIndex(int index) {
     return index >= 0 && index < TYPE_COUNT ? QString::fromLatin1(kTypes[index]) : QString();
 }
@@ -152,17 +168,18 @@ bool fnRowInArea(const CDeviceBase* pDevice, const MonitorItem& item, QString* p
         return true;
     if (pWhy) {
         const QString prefix = item.strAddress.left(item.strAddress.indexOf(QRegularExpression(QStringLiteral("[0-9]"))));
-        *pWhy = QString::fromLatin1(kOverflow) + QLatin1Char(' ') +
-                fnUiString(60420, "%1 is outside %2, which holds %3 to %4.")
-                    .arg(item.strAddress, prefix, prefix + QLatin1Char('0'), prefix + QString::number(size - 1));
+        *pWhy =
+            fnOverflowText() + QLatin1Char(' ') +
+            fnUiString(60420, "%1 is outside %2, which holds %3 to %4.")
+                .arg(item.strAddress, prefix, prefix + QLatin1Char('0'), prefix + QString::number(size - 1));
     }
     return false;
 }
 
 QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item) {
     if (!fnRowInArea(COnlineState::stFnCurrentDevice(), item))
-        return QString::fromLatin1(kOverflow);
-    const QString error = QString::fromLatin1(kReadError);
+        return fnOverflowText();
+    const QString error = fnReadErrorText();
     const stDevAddr a = fnParseDevAddr(item.strAddress);
     const bool bTimer = fnIsTimerArea(a.nKind);
     switch (fnIndexOfType(item.strType)) {
@@ -170,9 +187,9 @@ QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item) {
         // The word count is the one the row was given (column 5 may show the location).
         const int words = item.nLength;
         if (words > kMaxRawWords)
-            return QString::fromLatin1(kTooManyWords);
+            return fnTooManyWordsText();
         if (words <= 0)
-            return QString::fromLatin1(kNoWords);
+            return fnNoWordsText();
         std::uint16_t raw[kMaxRawWords] = {};
         if (!cmd.fnReadDevValue(item.strAddress, raw, QString(), nullptr, words))
             return error;

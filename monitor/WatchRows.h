@@ -16,11 +16,11 @@ class CDeviceBase;
 
 namespace WatchRows {
 
-// Texts a row shows instead of a value.
-inline constexpr const char* kReadError = " Reading Error!";
-inline constexpr const char* kTooManyWords = "Monitor >50 words!";
+// Texts a row shows instead of a value, from the language tables.
+QString fnReadErrorText();
+QString fnTooManyWordsText();
 // A raw-word row that holds no word count reads nothing and says so.
-inline constexpr const char* kNoWords = "Monitor 0 words!";
+QString fnNoWordsText();
 inline constexpr int kMaxRawWords = 50;
 
 // The type list of the add-watch dialog: 0 raw words, 1 BOOL, 2 INT, 3 DINT, 4 REAL48.
@@ -52,7 +52,7 @@ std::vector<MonitorItem> fnItemsFromDialog(const QString& address, const QString
 // word index of a known area passes (nothing to place), as does any row without a device.
 bool fnRowInArea(const CDeviceBase* pDevice, const MonitorItem& item, QString* pWhy = nullptr);
 // The text the value column shows for a row outside its area.
-inline constexpr const char* kOverflow = "Address is overflow!";
+QString fnOverflowText();
 
 // One read of a row through the command set, as the value column shows it. A row outside its
 // area of the current device is not read.

@@ -305,7 +305,7 @@ void CDlgIO_Test::_fnBuild() {
     right->addWidget(_fnAdd(new QCheckBox(fnUiString(61248, "輸入範圍檢查")), ID_RAMP_CHECK), row, 0);
     right->addWidget(_fnAdd(new QPushButton(fnUiString(61249, "下載")), ID_JOG_DOWNLOAD), row, 1, 1, 3);
     ++row;
-    right->addWidget(new QLabel(QStringLiteral("JOG:")), row, 0);
+    right->addWidget(fnLabel(62725, "JOG:"), row, 0);
     right->addWidget(_fnAdd(new CIOButton(ID_JOG_BACK_SEL, QStringLiteral("<="), this), ID_JOG_BACK_SEL), row, 1);
     right->addWidget(_fnAdd(new CIOButton(ID_JOG_FORE_SEL, QStringLiteral("=>"), this), ID_JOG_FORE_SEL), row, 2, 1, 2);
     ++row;

@@ -111,7 +111,7 @@ TEST_F(FrameTest, EnableRulesOnlineStatusThePollerAndPullingTheDriveAway) {
     EXPECT_TRUE(CToolbarStatus::stFnGetInstance()->m_bLastBuildFailed);
     check("online", &stRule::online);
     EXPECT_TRUE(fnAction(ID_ONLINE)->isChecked());
-    EXPECT_EQ(fnStatus(CMainFrame::kStatusPort), QStringLiteral("COM4,Station:1"));
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusPort), fnUiString(62781, "COM%1,Station:%2").arg(4).arg(1));
     EXPECT_EQ(fnStatus(CMainFrame::kStatusRun), QStringLiteral("STOP"));
 
     // Run: the drive's P5-01 follows, the run flag and the ladder monitor with it; the poller
@@ -164,7 +164,7 @@ TEST_F(FrameTest, AFailedProbeSearchesFirstAndReportsTheSecondFailure) {
 
     script.fnAnswer(QMessageBox::Ok);
     fnCommand(ID_ONLINE);
-    EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Communication:0x300 error!")});
+    EXPECT_EQ(script.m_messages, QStringList{fnUiString(62778, "Communication:0x300 error!")});
     EXPECT_EQ(searches, QList<bool>{true});
     EXPECT_FALSE(fnOnline());
 }
@@ -197,12 +197,14 @@ TEST_F(FrameTest, TheSearchAsksBeforeGoingOnlineToAnotherStation) {
         EXPECT_EQ(fnDevice()->fnGetStationNo(), bYes ? 1 : 5);
         EXPECT_EQ(CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel")).toInt(), kPort);
         if (bYes) {
-            EXPECT_EQ(fnStatus(CMainFrame::kStatusPort), QStringLiteral("COM4,Station:1"));
+            EXPECT_EQ(fnStatus(CMainFrame::kStatusPort), fnUiString(62781, "COM%1,Station:%2").arg(4).arg(1));
             // Offline again for the other answer.
             fnCommand(ID_ONLINE);
             ASSERT_FALSE(fnOnline());
         } else {
-            EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Not online: no drive answered")))
+            const QString reason = fnUiString(62786, "no drive answered on COM%1 (%2) as station %3");
+            EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(
+                fnUiString(34048, "Not online: %1").arg(reason.section(QStringLiteral("%1"), 0, 0))))
                 << frame.statusBar()->currentMessage().toStdString();
         }
     }
@@ -236,7 +238,7 @@ TEST_F(FrameTest, APortThatDoesNotOpenAsksForTheSettingsAndTheirOkTriesAgain) {
     fnCommand(ID_ONLINE);
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(fnOnline());
-    EXPECT_EQ(fnStatus(CMainFrame::kStatusPort), QStringLiteral("COM4,Station:1"));
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusPort), fnUiString(62781, "COM%1,Station:%2").arg(4).arg(1));
     fnCommand(ID_ONLINE);
     EXPECT_FALSE(fnOnline());
 }

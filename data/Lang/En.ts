@@ -3586,6 +3586,406 @@ I used too often or twice</translation>
         <source>Finished!</source>
         <translation>Finished!</translation>
     </message>
+    <message id="62700">
+        <source>P5-01!=1)</source>
+        <translation>P5-01!=1)</translation>
+    </message>
+    <message id="62701">
+        <source>Fail!</source>
+        <translation>Fail!</translation>
+    </message>
+    <message id="62702">
+        <source>Speed:6~3000</source>
+        <translation>Speed:6~3000</translation>
+    </message>
+    <message id="62703">
+        <source>Download Fail!</source>
+        <translation>Download Fail!</translation>
+    </message>
+    <message id="62704">
+        <source>In Drive area is empty!</source>
+        <translation>In Drive area is empty!</translation>
+    </message>
+    <message id="62705">
+        <source>The jog release (%1) could not be written (%2)!
+The drive was told to stop and has left commissioning mode; close the panel and open it again to go on.</source>
+        <translation>The jog release (%1) could not be written (%2)!
+The drive was told to stop and has left commissioning mode; close the panel and open it again to go on.</translation>
+    </message>
+    <message id="62706">
+        <source>The jog release (%1) could not be written (%2), and the drive did not take the stop command (%3)!
+Stop the axis at the machine.</source>
+        <translation>The jog release (%1) could not be written (%2), and the drive did not take the stop command (%3)!
+Stop the axis at the machine.</translation>
+    </message>
+    <message id="62707">
+        <source>P1-36 of axis %1 could not be restored (%2)!</source>
+        <translation>P1-36 of axis %1 could not be restored (%2)!</translation>
+    </message>
+    <message id="62708">
+        <source>Could not leave commissioning mode (%1)!
+The axes may still follow the panel's commands.</source>
+        <translation>Could not leave commissioning mode (%1)!
+The axes may still follow the panel's commands.</translation>
+    </message>
+    <message id="62709">
+        <source>the drive is offline</source>
+        <translation>the drive is offline</translation>
+    </message>
+    <message id="62710">
+        <source>Data Can't be less than %1</source>
+        <translation>Data Can't be less than %1</translation>
+    </message>
+    <message id="62711">
+        <source>Data Can't be Greater than %1</source>
+        <translation>Data Can't be Greater than %1</translation>
+    </message>
+    <message id="62712">
+        <source>%1 range error!</source>
+        <translation>%1 range error!</translation>
+    </message>
+    <message id="62713">
+        <source>Download to Drive?</source>
+        <translation>Download to Drive?</translation>
+    </message>
+    <message id="62714">
+        <source>Download to Drive</source>
+        <translation>Download to Drive</translation>
+    </message>
+    <message id="62715">
+        <source>Turn Servo OFF before change Mode!
+Ready to Change to Manual Tuning Mode?</source>
+        <translation>Turn Servo OFF before change Mode!
+Ready to Change to Manual Tuning Mode?</translation>
+    </message>
+    <message id="62716">
+        <source>%1 Data Verify Error!</source>
+        <translation>%1 Data Verify Error!</translation>
+    </message>
+    <message id="62717">
+        <source>No Alarm</source>
+        <translation>No Alarm</translation>
+    </message>
+    <message id="62718">
+        <source>Servo On</source>
+        <translation>Servo On</translation>
+    </message>
+    <message id="62719">
+        <source>Servo Off</source>
+        <translation>Servo Off</translation>
+    </message>
+    <message id="62720">
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message id="62721">
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message id="62722">
+        <source>%1 Axis</source>
+        <translation>%1 Axis</translation>
+    </message>
+    <message id="62723">
+        <source>Static</source>
+        <translation>Static</translation>
+    </message>
+    <message id="62724">
+        <source>max=%1)</source>
+        <translation>max=%1)</translation>
+    </message>
+    <message id="62725">
+        <source>JOG:</source>
+        <translation>JOG:</translation>
+    </message>
+    <message id="62726">
+        <source>Can't find the variable!</source>
+        <translation>Can't find the variable!</translation>
+    </message>
+    <message id="62727">
+        <source>value range:0~32767</source>
+        <translation>value range:0~32767</translation>
+    </message>
+    <message id="62728">
+        <source>Cant find the words!</source>
+        <translation>Cant find the words!</translation>
+    </message>
+    <message id="62729">
+        <source>%1Word is replaced</source>
+        <translation>%1Word is replaced</translation>
+    </message>
+    <message id="62730">
+        <source>Not support Object Array!</source>
+        <translation>Not support Object Array!</translation>
+    </message>
+    <message id="62731">
+        <source>Not support BOOL Array!</source>
+        <translation>Not support BOOL Array!</translation>
+    </message>
+    <message id="62732">
+        <source>Invalid size</source>
+        <translation>Invalid size</translation>
+    </message>
+    <message id="62733">
+        <source>Input Error!</source>
+        <translation>Input Error!</translation>
+    </message>
+    <message id="62734">
+        <source>The input exceeded the range!</source>
+        <translation>The input exceeded the range!</translation>
+    </message>
+    <message id="62735">
+        <source>"%1" is launched for the task</source>
+        <translation>"%1" is launched for the task</translation>
+    </message>
+    <message id="62736">
+        <source>Memory Overlay!!</source>
+        <translation>Memory Overlay!!</translation>
+    </message>
+    <message id="62737">
+        <source>The ladder has no room for the rows this edit needs (more than %1 rows).</source>
+        <translation>The ladder has no room for the rows this edit needs (more than %1 rows).</translation>
+    </message>
+    <message id="62738">
+        <source>The API call cannot be placed here; nothing was inserted.</source>
+        <translation>The API call cannot be placed here; nothing was inserted.</translation>
+    </message>
+    <message id="62739">
+        <source>Function:%1.%2(...)</source>
+        <translation>Function:%1.%2(...)</translation>
+    </message>
+    <message id="62740">
+        <source>There is no object of the class %1: declare one first!</source>
+        <translation>There is no object of the class %1: declare one first!</translation>
+    </message>
+    <message id="62741">
+        <source>Parameter is empty!</source>
+        <translation>Parameter is empty!</translation>
+    </message>
+    <message id="62742">
+        <source>The TRIGGER box cannot be placed here; nothing was inserted.</source>
+        <translation>The TRIGGER box cannot be placed here; nothing was inserted.</translation>
+    </message>
+    <message id="62743">
+        <source>Symbol Setting(%1)</source>
+        <translation>Symbol Setting(%1)</translation>
+    </message>
+    <message id="62744">
+        <source>PLC not support this Area!</source>
+        <translation>PLC not support this Area!</translation>
+    </message>
+    <message id="62745">
+        <source>The relay type is error!</source>
+        <translation>The relay type is error!</translation>
+    </message>
+    <message id="62746">
+        <source>The element cannot be placed at the cursor; nothing was added!</source>
+        <translation>The element cannot be placed at the cursor; nothing was added!</translation>
+    </message>
+    <message id="62747">
+        <source>Line %1: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message id="62748">
+        <source>The file holds a NUL character: it is not a variable file.</source>
+        <translation>The file holds a NUL character: it is not a variable file.</translation>
+    </message>
+    <message id="62749">
+        <source>The file is not UTF-8 text.</source>
+        <translation>The file is not UTF-8 text.</translation>
+    </message>
+    <message id="62750">
+        <source>a field is longer than %1 characters</source>
+        <translation>a field is longer than %1 characters</translation>
+    </message>
+    <message id="62751">
+        <source>a column is missing</source>
+        <translation>a column is missing</translation>
+    </message>
+    <message id="62752">
+        <source>the initial value has no closing quote</source>
+        <translation>the initial value has no closing quote</translation>
+    </message>
+    <message id="62753">
+        <source>Cannot read the file: %1</source>
+        <translation>Cannot read the file: %1</translation>
+    </message>
+    <message id="62754">
+        <source>Cannot open %1: %2</source>
+        <translation>Cannot open %1: %2</translation>
+    </message>
+    <message id="62755">
+        <source>%1 is larger than %2 MB: it is not a variable file.</source>
+        <translation>%1 is larger than %2 MB: it is not a variable file.</translation>
+    </message>
+    <message id="62756">
+        <source>Cannot read %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message id="62757">
+        <source>not a variable line</source>
+        <translation>not a variable line</translation>
+    </message>
+    <message id="62758">
+        <source>%1 not found</source>
+        <translation>%1 not found</translation>
+    </message>
+    <message id="62759">
+        <source>Wrong operation</source>
+        <translation>Wrong operation</translation>
+    </message>
+    <message id="62760">
+        <source>%1 is a link: it is not copied</source>
+        <translation>%1 is a link: it is not copied</translation>
+    </message>
+    <message id="62761">
+        <source>%1: the folder could not be made</source>
+        <translation>%1: the folder could not be made</translation>
+    </message>
+    <message id="62762">
+        <source>Cannot create the folder %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+    <message id="62763">
+        <source>Cannot remove the folder %1</source>
+        <translation>Cannot remove the folder %1</translation>
+    </message>
+    <message id="62764">
+        <source>Cancelled</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message id="62765">
+        <source>%1 is read olny. Do you want delete it?</source>
+        <translation>%1 is read olny. Do you want delete it?</translation>
+    </message>
+    <message id="62766">
+        <source>The images folder %1 could not be renamed to %2.</source>
+        <translation>The images folder %1 could not be renamed to %2.</translation>
+    </message>
+    <message id="62767">
+        <source>The library file %1 could not be deleted.</source>
+        <translation>The library file %1 could not be deleted.</translation>
+    </message>
+    <message id="62768">
+        <source>The folder %1 could not be made.</source>
+        <translation>The folder %1 could not be made.</translation>
+    </message>
+    <message id="62769">
+        <source>Set Cyclic Time(1~1600)msec</source>
+        <translation>Set Cyclic Time(1~1600)msec</translation>
+    </message>
+    <message id="62770">
+        <source>Please enter the Device Name</source>
+        <translation>Please enter the Device Name</translation>
+    </message>
+    <message id="62771">
+        <source>Please select one item only!</source>
+        <translation>Please select one item only!</translation>
+    </message>
+    <message id="62772">
+        <source>Export Pou</source>
+        <translation>Export Pou</translation>
+    </message>
+    <message id="62773">
+        <source>Import Pou</source>
+        <translation>Import Pou</translation>
+    </message>
+    <message id="62774">
+        <source>POU List (*.mlb)</source>
+        <translation>POU List (*.mlb)</translation>
+    </message>
+    <message id="62776">
+        <source>No link!</source>
+        <translation>No link!</translation>
+    </message>
+    <message id="62777">
+        <source>PC Reg error!</source>
+        <translation>PC Reg error!</translation>
+    </message>
+    <message id="62778">
+        <source>Communication:0x300 error!</source>
+        <translation>Communication:0x300 error!</translation>
+    </message>
+    <message id="62779">
+        <source>Read Para configurate:</source>
+        <translation>Read Para configurate:</translation>
+    </message>
+    <message id="62780">
+        <source>Save Image</source>
+        <translation>Save Image</translation>
+    </message>
+    <message id="62781">
+        <source>COM%1,Station:%2</source>
+        <translation>COM%1,Station:%2</translation>
+    </message>
+    <message id="62782">
+        <source>MH:128(Words)</source>
+        <translation>MH:128(Words)</translation>
+    </message>
+    <message id="62783">
+        <source>DV Auto Address start at:</source>
+        <translation>DV Auto Address start at:</translation>
+    </message>
+    <message id="62784">
+        <source>DH Auto Address start at:</source>
+        <translation>DH Auto Address start at:</translation>
+    </message>
+    <message id="62785">
+        <source>KEEP</source>
+        <translation>KEEP</translation>
+    </message>
+    <message id="62786">
+        <source>no drive answered on COM%1 (%2) as station %3</source>
+        <translation>no drive answered on COM%1 (%2) as station %3</translation>
+    </message>
+    <message id="62787">
+        <source>the link settings were cancelled</source>
+        <translation>the link settings were cancelled</translation>
+    </message>
+    <message id="62788">
+        <source> Reading Error!</source>
+        <translation> Reading Error!</translation>
+    </message>
+    <message id="62789">
+        <source>Monitor &gt;50 words!</source>
+        <translation>Monitor &gt;50 words!</translation>
+    </message>
+    <message id="62790">
+        <source>Monitor 0 words!</source>
+        <translation>Monitor 0 words!</translation>
+    </message>
+    <message id="62791">
+        <source>%1(Program Size:[%2 / %3]Words)</source>
+        <translation>%1(Program Size:[%2 / %3]Words)</translation>
+    </message>
+    <message id="62792">
+        <source>CPU Register</source>
+        <translation>CPU Register</translation>
+    </message>
+    <message id="62793">
+        <source>ACC New Value Error : </source>
+        <translation>ACC New Value Error : </translation>
+    </message>
+    <message id="62794">
+        <source>API Name is empty</source>
+        <translation>API Name is empty</translation>
+    </message>
+    <message id="62795">
+        <source>%1 is too large to copy</source>
+        <translation>%1 is too large to copy</translation>
+    </message>
+    <message id="62796">
+        <source>COM%1 (%2) could not be opened</source>
+        <translation>COM%1 (%2) could not be opened</translation>
+    </message>
+    <message id="62797">
+        <source>The file does not exist.</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message id="62798">
+        <source>API is not support object!</source>
+        <translation>API is not support object!</translation>
+    </message>
     <message id="61308">
         <source>Unsupported file!</source>
         <translation>Unsupported file!</translation>

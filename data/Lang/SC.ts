@@ -3586,6 +3586,406 @@ I 使用超过或重复</translation>
         <source>Finished!</source>
         <translation>完成!</translation>
     </message>
+    <message id="62700">
+        <source>P5-01!=1)</source>
+        <translation>P5-01 不等于 1!</translation>
+    </message>
+    <message id="62701">
+        <source>Fail!</source>
+        <translation>失败!</translation>
+    </message>
+    <message id="62702">
+        <source>Speed:6~3000</source>
+        <translation>速度:6~3000</translation>
+    </message>
+    <message id="62703">
+        <source>Download Fail!</source>
+        <translation>下载失败!</translation>
+    </message>
+    <message id="62704">
+        <source>In Drive area is empty!</source>
+        <translation>驱动器栏位是空的!</translation>
+    </message>
+    <message id="62705">
+        <source>The jog release (%1) could not be written (%2)!
+The drive was told to stop and has left commissioning mode; close the panel and open it again to go on.</source>
+        <translation>无法写入吋动放开 (%1) (%2)!
+已命令驱动器停止, 驱动器已离开调试模式; 请关闭面板后再打开以继续。</translation>
+    </message>
+    <message id="62706">
+        <source>The jog release (%1) could not be written (%2), and the drive did not take the stop command (%3)!
+Stop the axis at the machine.</source>
+        <translation>无法写入吋动放开 (%1) (%2), 驱动器也未接受停止命令 (%3)!
+请在机台上停止此轴。</translation>
+    </message>
+    <message id="62707">
+        <source>P1-36 of axis %1 could not be restored (%2)!</source>
+        <translation>无法还原 %1 轴的 P1-36 (%2)!</translation>
+    </message>
+    <message id="62708">
+        <source>Could not leave commissioning mode (%1)!
+The axes may still follow the panel's commands.</source>
+        <translation>无法离开调试模式 (%1)!
+各轴可能仍会依面板的命令动作。</translation>
+    </message>
+    <message id="62709">
+        <source>the drive is offline</source>
+        <translation>驱动器已离线</translation>
+    </message>
+    <message id="62710">
+        <source>Data Can't be less than %1</source>
+        <translation>数值不可小于 %1</translation>
+    </message>
+    <message id="62711">
+        <source>Data Can't be Greater than %1</source>
+        <translation>数值不可大于 %1</translation>
+    </message>
+    <message id="62712">
+        <source>%1 range error!</source>
+        <translation>%1 范围错误!</translation>
+    </message>
+    <message id="62713">
+        <source>Download to Drive?</source>
+        <translation>下载到驱动器?</translation>
+    </message>
+    <message id="62714">
+        <source>Download to Drive</source>
+        <translation>下载到驱动器</translation>
+    </message>
+    <message id="62715">
+        <source>Turn Servo OFF before change Mode!
+Ready to Change to Manual Tuning Mode?</source>
+        <translation>变更模式前请先关闭伺服!
+确定要切换到手动调机模式吗?</translation>
+    </message>
+    <message id="62716">
+        <source>%1 Data Verify Error!</source>
+        <translation>%1 数据验证错误!</translation>
+    </message>
+    <message id="62717">
+        <source>No Alarm</source>
+        <translation>无警报</translation>
+    </message>
+    <message id="62718">
+        <source>Servo On</source>
+        <translation>伺服启动</translation>
+    </message>
+    <message id="62719">
+        <source>Servo Off</source>
+        <translation>伺服关闭</translation>
+    </message>
+    <message id="62720">
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message id="62721">
+        <source>Online</source>
+        <translation>联机</translation>
+    </message>
+    <message id="62722">
+        <source>%1 Axis</source>
+        <translation>%1 轴</translation>
+    </message>
+    <message id="62723">
+        <source>Static</source>
+        <translation>静止</translation>
+    </message>
+    <message id="62724">
+        <source>max=%1)</source>
+        <translation>最大值=%1)</translation>
+    </message>
+    <message id="62725">
+        <source>JOG:</source>
+        <translation>吋动:</translation>
+    </message>
+    <message id="62726">
+        <source>Can't find the variable!</source>
+        <translation>找不到此变量!</translation>
+    </message>
+    <message id="62727">
+        <source>value range:0~32767</source>
+        <translation>数值范围:0~32767</translation>
+    </message>
+    <message id="62728">
+        <source>Cant find the words!</source>
+        <translation>找不到这些字!</translation>
+    </message>
+    <message id="62729">
+        <source>%1Word is replaced</source>
+        <translation>已替换 %1 个字</translation>
+    </message>
+    <message id="62730">
+        <source>Not support Object Array!</source>
+        <translation>不支持对象数组!</translation>
+    </message>
+    <message id="62731">
+        <source>Not support BOOL Array!</source>
+        <translation>不支持 BOOL 数组!</translation>
+    </message>
+    <message id="62732">
+        <source>Invalid size</source>
+        <translation>大小无效</translation>
+    </message>
+    <message id="62733">
+        <source>Input Error!</source>
+        <translation>输入错误!</translation>
+    </message>
+    <message id="62734">
+        <source>The input exceeded the range!</source>
+        <translation>输入超出范围!</translation>
+    </message>
+    <message id="62735">
+        <source>"%1" is launched for the task</source>
+        <translation>"%1" 在此任务中被触发启动</translation>
+    </message>
+    <message id="62736">
+        <source>Memory Overlay!!</source>
+        <translation>内存重叠!!</translation>
+    </message>
+    <message id="62737">
+        <source>The ladder has no room for the rows this edit needs (more than %1 rows).</source>
+        <translation>梯形图没有足够的行容纳此编辑 (超过 %1 行)。</translation>
+    </message>
+    <message id="62738">
+        <source>The API call cannot be placed here; nothing was inserted.</source>
+        <translation>API 调用无法放在此处; 没有插入任何东西。</translation>
+    </message>
+    <message id="62739">
+        <source>Function:%1.%2(...)</source>
+        <translation>函数:%1.%2(...)</translation>
+    </message>
+    <message id="62740">
+        <source>There is no object of the class %1: declare one first!</source>
+        <translation>没有类 %1 的对象: 请先声明一个!</translation>
+    </message>
+    <message id="62741">
+        <source>Parameter is empty!</source>
+        <translation>参数是空的!</translation>
+    </message>
+    <message id="62742">
+        <source>The TRIGGER box cannot be placed here; nothing was inserted.</source>
+        <translation>TRIGGER 方块无法放在此处; 没有插入任何东西。</translation>
+    </message>
+    <message id="62743">
+        <source>Symbol Setting(%1)</source>
+        <translation>符号设置(%1)</translation>
+    </message>
+    <message id="62744">
+        <source>PLC not support this Area!</source>
+        <translation>PLC不支持此区域!</translation>
+    </message>
+    <message id="62745">
+        <source>The relay type is error!</source>
+        <translation>继电器类型错误!</translation>
+    </message>
+    <message id="62746">
+        <source>The element cannot be placed at the cursor; nothing was added!</source>
+        <translation>此元件无法放在光标处; 没有加入任何东西!</translation>
+    </message>
+    <message id="62747">
+        <source>Line %1: %2</source>
+        <translation>第 %1 行: %2</translation>
+    </message>
+    <message id="62748">
+        <source>The file holds a NUL character: it is not a variable file.</source>
+        <translation>文件含有 NUL 字符: 这不是变量文件。</translation>
+    </message>
+    <message id="62749">
+        <source>The file is not UTF-8 text.</source>
+        <translation>文件不是 UTF-8 文本。</translation>
+    </message>
+    <message id="62750">
+        <source>a field is longer than %1 characters</source>
+        <translation>有字段长度超过 %1 个字符</translation>
+    </message>
+    <message id="62751">
+        <source>a column is missing</source>
+        <translation>缺少一个字段</translation>
+    </message>
+    <message id="62752">
+        <source>the initial value has no closing quote</source>
+        <translation>初始值缺少结尾的引号</translation>
+    </message>
+    <message id="62753">
+        <source>Cannot read the file: %1</source>
+        <translation>无法读取文件: %1</translation>
+    </message>
+    <message id="62754">
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1: %2</translation>
+    </message>
+    <message id="62755">
+        <source>%1 is larger than %2 MB: it is not a variable file.</source>
+        <translation>%1 大于 %2 MB: 这不是变量文件。</translation>
+    </message>
+    <message id="62756">
+        <source>Cannot read %1: %2</source>
+        <translation>无法读取 %1: %2</translation>
+    </message>
+    <message id="62757">
+        <source>not a variable line</source>
+        <translation>不是变量行</translation>
+    </message>
+    <message id="62758">
+        <source>%1 not found</source>
+        <translation>找不到 %1</translation>
+    </message>
+    <message id="62759">
+        <source>Wrong operation</source>
+        <translation>错误的操作</translation>
+    </message>
+    <message id="62760">
+        <source>%1 is a link: it is not copied</source>
+        <translation>%1 是链接: 不会复制</translation>
+    </message>
+    <message id="62761">
+        <source>%1: the folder could not be made</source>
+        <translation>%1: 无法创建文件夹</translation>
+    </message>
+    <message id="62762">
+        <source>Cannot create the folder %1</source>
+        <translation>无法创建文件夹 %1</translation>
+    </message>
+    <message id="62763">
+        <source>Cannot remove the folder %1</source>
+        <translation>无法删除文件夹 %1</translation>
+    </message>
+    <message id="62764">
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message id="62765">
+        <source>%1 is read olny. Do you want delete it?</source>
+        <translation>%1 是只读文件。要删除吗?</translation>
+    </message>
+    <message id="62766">
+        <source>The images folder %1 could not be renamed to %2.</source>
+        <translation>无法将图片文件夹 %1 重命名为 %2。</translation>
+    </message>
+    <message id="62767">
+        <source>The library file %1 could not be deleted.</source>
+        <translation>无法删除函数库文件 %1。</translation>
+    </message>
+    <message id="62768">
+        <source>The folder %1 could not be made.</source>
+        <translation>无法创建文件夹 %1。</translation>
+    </message>
+    <message id="62769">
+        <source>Set Cyclic Time(1~1600)msec</source>
+        <translation>设置周期时间(1~1600)毫秒</translation>
+    </message>
+    <message id="62770">
+        <source>Please enter the Device Name</source>
+        <translation>请输入设备名称</translation>
+    </message>
+    <message id="62771">
+        <source>Please select one item only!</source>
+        <translation>请只选择一个项目!</translation>
+    </message>
+    <message id="62772">
+        <source>Export Pou</source>
+        <translation>导出 POU</translation>
+    </message>
+    <message id="62773">
+        <source>Import Pou</source>
+        <translation>导入 POU</translation>
+    </message>
+    <message id="62774">
+        <source>POU List (*.mlb)</source>
+        <translation>POU 列表 (*.mlb)</translation>
+    </message>
+    <message id="62776">
+        <source>No link!</source>
+        <translation>没有连接!</translation>
+    </message>
+    <message id="62777">
+        <source>PC Reg error!</source>
+        <translation>PC 寄存器错误!</translation>
+    </message>
+    <message id="62778">
+        <source>Communication:0x300 error!</source>
+        <translation>通讯:0x300 错误!</translation>
+    </message>
+    <message id="62779">
+        <source>Read Para configurate:</source>
+        <translation>读取参数配置:</translation>
+    </message>
+    <message id="62780">
+        <source>Save Image</source>
+        <translation>保存映像文件</translation>
+    </message>
+    <message id="62781">
+        <source>COM%1,Station:%2</source>
+        <translation>COM%1,站号:%2</translation>
+    </message>
+    <message id="62782">
+        <source>MH:128(Words)</source>
+        <translation>MH:128(字)</translation>
+    </message>
+    <message id="62783">
+        <source>DV Auto Address start at:</source>
+        <translation>DV 自动地址起始于:</translation>
+    </message>
+    <message id="62784">
+        <source>DH Auto Address start at:</source>
+        <translation>DH 自动地址起始于:</translation>
+    </message>
+    <message id="62785">
+        <source>KEEP</source>
+        <translation>保留</translation>
+    </message>
+    <message id="62786">
+        <source>no drive answered on COM%1 (%2) as station %3</source>
+        <translation>COM%1 (%2) 上没有站号 %3 的驱动器响应</translation>
+    </message>
+    <message id="62787">
+        <source>the link settings were cancelled</source>
+        <translation>已取消通讯设置</translation>
+    </message>
+    <message id="62788">
+        <source> Reading Error!</source>
+        <translation> 读取错误!</translation>
+    </message>
+    <message id="62789">
+        <source>Monitor &gt;50 words!</source>
+        <translation>监控超过 50 字!</translation>
+    </message>
+    <message id="62790">
+        <source>Monitor 0 words!</source>
+        <translation>监控 0 字!</translation>
+    </message>
+    <message id="62791">
+        <source>%1(Program Size:[%2 / %3]Words)</source>
+        <translation>%1(程序大小:[%2 / %3]字)</translation>
+    </message>
+    <message id="62792">
+        <source>CPU Register</source>
+        <translation>CPU 寄存器</translation>
+    </message>
+    <message id="62793">
+        <source>ACC New Value Error : </source>
+        <translation>ACC 新数值错误 : </translation>
+    </message>
+    <message id="62794">
+        <source>API Name is empty</source>
+        <translation>API 名称是空的</translation>
+    </message>
+    <message id="62795">
+        <source>%1 is too large to copy</source>
+        <translation>%1 太大, 无法复制</translation>
+    </message>
+    <message id="62796">
+        <source>COM%1 (%2) could not be opened</source>
+        <translation>无法打开 COM%1 (%2)</translation>
+    </message>
+    <message id="62797">
+        <source>The file does not exist.</source>
+        <translation>文件不存在。</translation>
+    </message>
+    <message id="62798">
+        <source>API is not support object!</source>
+        <translation>API 不支持对象!</translation>
+    </message>
     <message id="61308">
         <source>Unsupported file!</source>
         <translation>不支持的文件!</translation>

@@ -3586,6 +3586,406 @@ I 使用超過或重複</translation>
         <source>Finished!</source>
         <translation>完成!</translation>
     </message>
+    <message id="62700">
+        <source>P5-01!=1)</source>
+        <translation>P5-01 不等於 1!</translation>
+    </message>
+    <message id="62701">
+        <source>Fail!</source>
+        <translation>失敗!</translation>
+    </message>
+    <message id="62702">
+        <source>Speed:6~3000</source>
+        <translation>速度:6~3000</translation>
+    </message>
+    <message id="62703">
+        <source>Download Fail!</source>
+        <translation>下載失敗!</translation>
+    </message>
+    <message id="62704">
+        <source>In Drive area is empty!</source>
+        <translation>驅動器欄位是空的!</translation>
+    </message>
+    <message id="62705">
+        <source>The jog release (%1) could not be written (%2)!
+The drive was told to stop and has left commissioning mode; close the panel and open it again to go on.</source>
+        <translation>無法寫入吋動放開 (%1) (%2)!
+已命令驅動器停止, 驅動器已離開調試模式; 請關閉面板後再開啟以繼續。</translation>
+    </message>
+    <message id="62706">
+        <source>The jog release (%1) could not be written (%2), and the drive did not take the stop command (%3)!
+Stop the axis at the machine.</source>
+        <translation>無法寫入吋動放開 (%1) (%2), 驅動器也未接受停止命令 (%3)!
+請在機台上停止此軸。</translation>
+    </message>
+    <message id="62707">
+        <source>P1-36 of axis %1 could not be restored (%2)!</source>
+        <translation>無法還原 %1 軸的 P1-36 (%2)!</translation>
+    </message>
+    <message id="62708">
+        <source>Could not leave commissioning mode (%1)!
+The axes may still follow the panel's commands.</source>
+        <translation>無法離開調試模式 (%1)!
+各軸可能仍會依面板的命令動作。</translation>
+    </message>
+    <message id="62709">
+        <source>the drive is offline</source>
+        <translation>驅動器已離線</translation>
+    </message>
+    <message id="62710">
+        <source>Data Can't be less than %1</source>
+        <translation>數值不可小於 %1</translation>
+    </message>
+    <message id="62711">
+        <source>Data Can't be Greater than %1</source>
+        <translation>數值不可大於 %1</translation>
+    </message>
+    <message id="62712">
+        <source>%1 range error!</source>
+        <translation>%1 範圍錯誤!</translation>
+    </message>
+    <message id="62713">
+        <source>Download to Drive?</source>
+        <translation>下載到驅動器?</translation>
+    </message>
+    <message id="62714">
+        <source>Download to Drive</source>
+        <translation>下載到驅動器</translation>
+    </message>
+    <message id="62715">
+        <source>Turn Servo OFF before change Mode!
+Ready to Change to Manual Tuning Mode?</source>
+        <translation>變更模式前請先關閉伺服!
+確定要切換到手動調機模式嗎?</translation>
+    </message>
+    <message id="62716">
+        <source>%1 Data Verify Error!</source>
+        <translation>%1 資料驗證錯誤!</translation>
+    </message>
+    <message id="62717">
+        <source>No Alarm</source>
+        <translation>無警報</translation>
+    </message>
+    <message id="62718">
+        <source>Servo On</source>
+        <translation>伺服啟動</translation>
+    </message>
+    <message id="62719">
+        <source>Servo Off</source>
+        <translation>伺服關閉</translation>
+    </message>
+    <message id="62720">
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message id="62721">
+        <source>Online</source>
+        <translation>連線</translation>
+    </message>
+    <message id="62722">
+        <source>%1 Axis</source>
+        <translation>%1 軸</translation>
+    </message>
+    <message id="62723">
+        <source>Static</source>
+        <translation>靜止</translation>
+    </message>
+    <message id="62724">
+        <source>max=%1)</source>
+        <translation>最大值=%1)</translation>
+    </message>
+    <message id="62725">
+        <source>JOG:</source>
+        <translation>吋動:</translation>
+    </message>
+    <message id="62726">
+        <source>Can't find the variable!</source>
+        <translation>找不到此變數!</translation>
+    </message>
+    <message id="62727">
+        <source>value range:0~32767</source>
+        <translation>數值範圍:0~32767</translation>
+    </message>
+    <message id="62728">
+        <source>Cant find the words!</source>
+        <translation>找不到這些字!</translation>
+    </message>
+    <message id="62729">
+        <source>%1Word is replaced</source>
+        <translation>已取代 %1 個字</translation>
+    </message>
+    <message id="62730">
+        <source>Not support Object Array!</source>
+        <translation>不支援物件陣列!</translation>
+    </message>
+    <message id="62731">
+        <source>Not support BOOL Array!</source>
+        <translation>不支援 BOOL 陣列!</translation>
+    </message>
+    <message id="62732">
+        <source>Invalid size</source>
+        <translation>大小無效</translation>
+    </message>
+    <message id="62733">
+        <source>Input Error!</source>
+        <translation>輸入錯誤!</translation>
+    </message>
+    <message id="62734">
+        <source>The input exceeded the range!</source>
+        <translation>輸入超出範圍!</translation>
+    </message>
+    <message id="62735">
+        <source>"%1" is launched for the task</source>
+        <translation>"%1" 在此任務中被觸發啟動</translation>
+    </message>
+    <message id="62736">
+        <source>Memory Overlay!!</source>
+        <translation>記憶體重疊!!</translation>
+    </message>
+    <message id="62737">
+        <source>The ladder has no room for the rows this edit needs (more than %1 rows).</source>
+        <translation>階梯圖沒有足夠的列容納此編輯 (超過 %1 列)。</translation>
+    </message>
+    <message id="62738">
+        <source>The API call cannot be placed here; nothing was inserted.</source>
+        <translation>API 呼叫無法放在此處; 沒有插入任何東西。</translation>
+    </message>
+    <message id="62739">
+        <source>Function:%1.%2(...)</source>
+        <translation>函式:%1.%2(...)</translation>
+    </message>
+    <message id="62740">
+        <source>There is no object of the class %1: declare one first!</source>
+        <translation>沒有類別 %1 的物件: 請先宣告一個!</translation>
+    </message>
+    <message id="62741">
+        <source>Parameter is empty!</source>
+        <translation>參數是空的!</translation>
+    </message>
+    <message id="62742">
+        <source>The TRIGGER box cannot be placed here; nothing was inserted.</source>
+        <translation>TRIGGER 方塊無法放在此處; 沒有插入任何東西。</translation>
+    </message>
+    <message id="62743">
+        <source>Symbol Setting(%1)</source>
+        <translation>符號設定(%1)</translation>
+    </message>
+    <message id="62744">
+        <source>PLC not support this Area!</source>
+        <translation>PLC不支援此區域!</translation>
+    </message>
+    <message id="62745">
+        <source>The relay type is error!</source>
+        <translation>繼電器類型錯誤!</translation>
+    </message>
+    <message id="62746">
+        <source>The element cannot be placed at the cursor; nothing was added!</source>
+        <translation>此元件無法放在游標處; 沒有加入任何東西!</translation>
+    </message>
+    <message id="62747">
+        <source>Line %1: %2</source>
+        <translation>第 %1 行: %2</translation>
+    </message>
+    <message id="62748">
+        <source>The file holds a NUL character: it is not a variable file.</source>
+        <translation>檔案含有 NUL 字元: 這不是變數檔案。</translation>
+    </message>
+    <message id="62749">
+        <source>The file is not UTF-8 text.</source>
+        <translation>檔案不是 UTF-8 文字。</translation>
+    </message>
+    <message id="62750">
+        <source>a field is longer than %1 characters</source>
+        <translation>有欄位長度超過 %1 個字元</translation>
+    </message>
+    <message id="62751">
+        <source>a column is missing</source>
+        <translation>缺少一個欄位</translation>
+    </message>
+    <message id="62752">
+        <source>the initial value has no closing quote</source>
+        <translation>初始值缺少結尾的引號</translation>
+    </message>
+    <message id="62753">
+        <source>Cannot read the file: %1</source>
+        <translation>無法讀取檔案: %1</translation>
+    </message>
+    <message id="62754">
+        <source>Cannot open %1: %2</source>
+        <translation>無法開啟 %1: %2</translation>
+    </message>
+    <message id="62755">
+        <source>%1 is larger than %2 MB: it is not a variable file.</source>
+        <translation>%1 大於 %2 MB: 這不是變數檔案。</translation>
+    </message>
+    <message id="62756">
+        <source>Cannot read %1: %2</source>
+        <translation>無法讀取 %1: %2</translation>
+    </message>
+    <message id="62757">
+        <source>not a variable line</source>
+        <translation>不是變數行</translation>
+    </message>
+    <message id="62758">
+        <source>%1 not found</source>
+        <translation>找不到 %1</translation>
+    </message>
+    <message id="62759">
+        <source>Wrong operation</source>
+        <translation>錯誤的操作</translation>
+    </message>
+    <message id="62760">
+        <source>%1 is a link: it is not copied</source>
+        <translation>%1 是連結: 不會複製</translation>
+    </message>
+    <message id="62761">
+        <source>%1: the folder could not be made</source>
+        <translation>%1: 無法建立資料夾</translation>
+    </message>
+    <message id="62762">
+        <source>Cannot create the folder %1</source>
+        <translation>無法建立資料夾 %1</translation>
+    </message>
+    <message id="62763">
+        <source>Cannot remove the folder %1</source>
+        <translation>無法移除資料夾 %1</translation>
+    </message>
+    <message id="62764">
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message id="62765">
+        <source>%1 is read olny. Do you want delete it?</source>
+        <translation>%1 是唯讀檔案。要刪除嗎?</translation>
+    </message>
+    <message id="62766">
+        <source>The images folder %1 could not be renamed to %2.</source>
+        <translation>無法將圖片資料夾 %1 重新命名為 %2。</translation>
+    </message>
+    <message id="62767">
+        <source>The library file %1 could not be deleted.</source>
+        <translation>無法刪除函式庫檔案 %1。</translation>
+    </message>
+    <message id="62768">
+        <source>The folder %1 could not be made.</source>
+        <translation>無法建立資料夾 %1。</translation>
+    </message>
+    <message id="62769">
+        <source>Set Cyclic Time(1~1600)msec</source>
+        <translation>設定週期時間(1~1600)毫秒</translation>
+    </message>
+    <message id="62770">
+        <source>Please enter the Device Name</source>
+        <translation>請輸入裝置名稱</translation>
+    </message>
+    <message id="62771">
+        <source>Please select one item only!</source>
+        <translation>請只選擇一個項目!</translation>
+    </message>
+    <message id="62772">
+        <source>Export Pou</source>
+        <translation>匯出 POU</translation>
+    </message>
+    <message id="62773">
+        <source>Import Pou</source>
+        <translation>匯入 POU</translation>
+    </message>
+    <message id="62774">
+        <source>POU List (*.mlb)</source>
+        <translation>POU 清單 (*.mlb)</translation>
+    </message>
+    <message id="62776">
+        <source>No link!</source>
+        <translation>沒有連線!</translation>
+    </message>
+    <message id="62777">
+        <source>PC Reg error!</source>
+        <translation>PC 暫存器錯誤!</translation>
+    </message>
+    <message id="62778">
+        <source>Communication:0x300 error!</source>
+        <translation>通訊:0x300 錯誤!</translation>
+    </message>
+    <message id="62779">
+        <source>Read Para configurate:</source>
+        <translation>讀取參數配置:</translation>
+    </message>
+    <message id="62780">
+        <source>Save Image</source>
+        <translation>儲存映像檔</translation>
+    </message>
+    <message id="62781">
+        <source>COM%1,Station:%2</source>
+        <translation>COM%1,站號:%2</translation>
+    </message>
+    <message id="62782">
+        <source>MH:128(Words)</source>
+        <translation>MH:128(字組)</translation>
+    </message>
+    <message id="62783">
+        <source>DV Auto Address start at:</source>
+        <translation>DV 自動位址起始於:</translation>
+    </message>
+    <message id="62784">
+        <source>DH Auto Address start at:</source>
+        <translation>DH 自動位址起始於:</translation>
+    </message>
+    <message id="62785">
+        <source>KEEP</source>
+        <translation>保留</translation>
+    </message>
+    <message id="62786">
+        <source>no drive answered on COM%1 (%2) as station %3</source>
+        <translation>COM%1 (%2) 上沒有站號 %3 的驅動器回應</translation>
+    </message>
+    <message id="62787">
+        <source>the link settings were cancelled</source>
+        <translation>已取消通訊設定</translation>
+    </message>
+    <message id="62788">
+        <source> Reading Error!</source>
+        <translation> 讀取錯誤!</translation>
+    </message>
+    <message id="62789">
+        <source>Monitor &gt;50 words!</source>
+        <translation>監控超過 50 字組!</translation>
+    </message>
+    <message id="62790">
+        <source>Monitor 0 words!</source>
+        <translation>監控 0 字組!</translation>
+    </message>
+    <message id="62791">
+        <source>%1(Program Size:[%2 / %3]Words)</source>
+        <translation>%1(程式大小:[%2 / %3]字組)</translation>
+    </message>
+    <message id="62792">
+        <source>CPU Register</source>
+        <translation>CPU 暫存器</translation>
+    </message>
+    <message id="62793">
+        <source>ACC New Value Error : </source>
+        <translation>ACC 新數值錯誤 : </translation>
+    </message>
+    <message id="62794">
+        <source>API Name is empty</source>
+        <translation>API 名稱是空的</translation>
+    </message>
+    <message id="62795">
+        <source>%1 is too large to copy</source>
+        <translation>%1 太大, 無法複製</translation>
+    </message>
+    <message id="62796">
+        <source>COM%1 (%2) could not be opened</source>
+        <translation>無法開啟 COM%1 (%2)</translation>
+    </message>
+    <message id="62797">
+        <source>The file does not exist.</source>
+        <translation>檔案不存在。</translation>
+    </message>
+    <message id="62798">
+        <source>API is not support object!</source>
+        <translation>API 不支援物件!</translation>
+    </message>
     <message id="61308">
         <source>Unsupported file!</source>
         <translation>不支援的檔案!</translation>

@@ -236,7 +236,7 @@ QString CApiCallModel::stFnMapFullText() {
 }
 
 QString CApiCallModel::stFnRefusedText() {
-    return QStringLiteral("The API call cannot be placed here; nothing was inserted.");
+    return fnLadderText(62738, "The API call cannot be placed here; nothing was inserted.");
 }
 
 CApiCallModel::E_RESULT CApiCallModel::fnApplyToLadder(CLadderEditModel& edit, QString& message) {
@@ -314,7 +314,7 @@ CObjFunCallModel::CObjFunCallModel(const stObjFunSetup& setup) : m_setup(setup) 
 QString CObjFunCallModel::fnTitle() const {
     if (!m_setup.pClass || !m_setup.pFun)
         return QString();
-    return QStringLiteral("Function:%1.%2(...)").arg(m_setup.pClass->NAME, m_setup.pFun->NAME);
+    return fnLadderText(62739, "Function:%1.%2(...)").arg(m_setup.pClass->NAME, m_setup.pFun->NAME);
 }
 
 QStringList CObjFunCallModel::fnVarsOfType(const QString& type) const {
@@ -401,12 +401,12 @@ void CObjFunCallModel::fnRefreshParamOptions(int changed) {
 }
 
 QString CObjFunCallModel::stFnNoObjectText(const QString& className) {
-    return QStringLiteral("There is no object of the class %1: declare one first!").arg(className);
+    return fnLadderText(62740, "There is no object of the class %1: declare one first!").arg(className);
 }
 
 QString CObjFunCallModel::fnCheck() const {
     if (m_grid.fnFirstEmpty() >= 0)
-        return QStringLiteral("Parameter is empty!");
+        return fnLadderText(62741, "Parameter is empty!");
     if (fnObjectName().isEmpty())
         return stFnNoObjectText(m_setup.pClass ? m_setup.pClass->NAME : QString());
     return QString();
@@ -435,7 +435,7 @@ CTriggerLaunchModel::CTriggerLaunchModel(const stTriggerSetup& setup) : m_setup(
 }
 
 QString CTriggerLaunchModel::stFnRefusedText() {
-    return QStringLiteral("The TRIGGER box cannot be placed here; nothing was inserted.");
+    return fnLadderText(62742, "The TRIGGER box cannot be placed here; nothing was inserted.");
 }
 
 QString CTriggerLaunchModel::stFnNameUsedText() {

@@ -7,6 +7,7 @@
 
 #include "foundation/Real48.h"
 #include "model/DataType.h"
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 #include "ladder/LadderApiMap.h"
 #include "ladder/LadderOwner.h"
@@ -425,8 +426,9 @@ void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const
                 list(lines, password);
             arrow(cond);
             if (exists)
-                heading((cond == 1 || cond == 3 || cond == 4 ? QStringLiteral("Macro  %1") : QStringLiteral("Error  %1"))
-                            .arg(e->strText),
+                heading((cond == 1 || cond == 3 || cond == 4 ? fnUiString(61317, "Macro")
+                                                             : fnUiString(61312, "Error")) +
+                            QStringLiteral("  ") + e->strText,
                         3);
             break;
         }

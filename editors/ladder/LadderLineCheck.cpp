@@ -20,7 +20,10 @@ constexpr int kConstantBit = 0x80;
 constexpr int kKindBits = 0x8700;
 constexpr int kMaxSymbol = 4095;
 
-void say(const char* text) { fnGetUiServices()->fnMessageBox(QString::fromUtf8(text)); }
+// A refusal in the language tables' words.
+void say(int id, const char* text) {
+    fnGetUiServices()->fnMessageBox(fnUiString(id, text));
+}
 
 // An address the ladder can store as typed: a bit or word of the data areas, a timer or counter.
 bool isOperandAddress(const QString& text) {
@@ -87,7 +90,7 @@ bool CInstLineCheck::fnCheckOperand(QString& field, int& index, int mask) {
         const bool kindOk = constant ? (mask & kConstantBit) != 0
                                      : (flags & (kKindBits | kConstantBit)) != 0 && (flags & mask) != 0;
         if (!kindOk) {
-            say("The name is defined but type is wrong!");
+            say(61283, "The name is defined but type is wrong!");
             return false;
         }
         // The name as declared (the look-up above ignores case).
@@ -102,7 +105,7 @@ bool CInstLineCheck::fnCheckOperand(QString& field, int& index, int mask) {
             text = owner->fnGetVarAddress(name);
             // A variable without an address yet cannot be stored in a cell.
             if (text.isEmpty()) {
-                say("Can't find the variable!");
+                say(62726, "Can't find the variable!");
                 return false;
             }
         }
@@ -124,7 +127,7 @@ bool CInstLineCheck::fnCheckOperand(QString& field, int& index, int mask) {
             return false;
         return true;
     }
-    say("Can't find the variable!");
+    say(62726, "Can't find the variable!");
     return false;
 }
 
@@ -156,7 +159,7 @@ bool CInstLineCheck::fnCheckConstRange() const {
     bool ok = false;
     const qlonglong v = digits.left(12).toLongLong(&ok);
     if (ok && (v < 0 || v > 32767)) {
-        say("value range:0~32767");
+        say(62727, "value range:0~32767");
         return false;
     }
     return true;

@@ -284,7 +284,7 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
     int p = icol == 0 ? off : (W - LD_CELL) + (icol - 1) * (W - 2 * LD_CELL) + (off - LD_CELL);
     const int joinedW = static_cast<int>(L[0].size());
     if (static_cast<long long>(joinedW + width) * nLog > static_cast<long long>(LD_WORK_ROWS) * W) {
-        res.strMessage = QStringLiteral("Memory Overlay!!");
+        res.strMessage = fnLadderText(62736, "Memory Overlay!!");
         return res;
     }
 
@@ -505,8 +505,9 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
     const int newCount = static_cast<int>(outRows.size());
     const int tail = std::max(0, lastUsedRow - last);
     if (first + newCount + tail > rows) {
-        res.strMessage = QStringLiteral("The ladder has no room for the rows this edit needs (more than %1 rows).")
-                             .arg(rows);
+        res.strMessage =
+            fnLadderText(62737, "The ladder has no room for the rows this edit needs (more than %1 rows).")
+                .arg(rows);
         return res;
     }
     if (gapRow < 0)

@@ -81,7 +81,9 @@ void CLdDialogUndo::fnCommit() {
     m_macros.clear();
 }
 
-QString fnLdRefusedText() { return QStringLiteral("The element cannot be placed at the cursor; nothing was added!"); }
+QString fnLdRefusedText() {
+    return fnUiString(62746, "The element cannot be placed at the cursor; nothing was added!");
+}
 
 namespace {
 
@@ -290,12 +292,12 @@ QString fnLdSetVarTitle(int nMask) {
     static constexpr std::pair<int, const char*> kOrder[] = {
         {0x1, "DV/"}, {0x4, "MH/"}, {0x8, "MV/"},        {0x10, "X/"},      {0x20, "Y/"},
         {0x40, "SM/"}, {0x100, "T/"}, {0x200, "CU_Upper/"}, {0x400, "CD_Down/"}};
-    QString title = QStringLiteral("Symbol Setting(");
+    QString areas;
     for (const auto& [bit, name] : kOrder)
         if (nMask & bit)
-            title += QString::fromLatin1(name);
-    title.chop(1);
-    return title + QLatin1Char(')');
+            areas += QString::fromLatin1(name);
+    areas.chop(1);
+    return fnUiString(62743, "Symbol Setting(%1)").arg(areas);
 }
 
 QString fnLdTimerHint(const CDeviceBase* pDevice) {
@@ -333,11 +335,11 @@ int fnLdCheckSetVarAddress(QString& text, int nMask) {
 QString fnLdSetVarAddressMessage(int nResult) {
     switch (nResult) {
     case -2:
-        return QStringLiteral("Address is error!");
+        return fnUiString(61083, "Address is error!");
     case -3:
-        return QStringLiteral("PLC not support this Area!");
+        return fnUiString(62744, "PLC not support this Area!");
     case -4:
-        return QStringLiteral("The relay type is error!");
+        return fnUiString(62745, "The relay type is error!");
     default:
         return QString();
     }

@@ -3,12 +3,10 @@
 #include "editors/text/ColorEditModel.h"
 #include "editors/text/DisplayWidth.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 
 #include <algorithm>
 #include <array>
-
-const char* const CFindReplace::kNotFoundText = "Cant find the words!";
-const char* const CFindReplace::kReplacedFormat = "%dWord is replaced";
 
 namespace {
 // ASCII case folding without a branch.
@@ -117,7 +115,7 @@ bool CFindReplace::fnFindNext(bool bScroll) {
 bool CFindReplace::fnOnFindNext() {
     if (fnFindNext(true))
         return true;
-    fnGetUiServices()->fnMessageBox(QString::fromLatin1(kNotFoundText));
+    fnGetUiServices()->fnMessageBox(fnUiString(62728, "Cant find the words!"));
     return false;
 }
 
@@ -217,6 +215,6 @@ int CFindReplace::fnOnReplaceAll() {
         }
     }
     e.fnEnsureCaretVisible();
-    fnGetUiServices()->fnMessageBox(QString::asprintf(kReplacedFormat, n));
+    fnGetUiServices()->fnMessageBox(fnUiString(62729, "%1Word is replaced").arg(n));
     return n;
 }

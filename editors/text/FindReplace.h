@@ -8,9 +8,6 @@ class CColorEditModel;
 // own: every search starts at the editor's caret. Matches lie within one line.
 class CFindReplace {
 public:
-    static const char* const kNotFoundText;  // "Cant find the words!"
-    static const char* const kReplacedFormat; // "%dWord is replaced"
-
     explicit CFindReplace(CColorEditModel* pEditor) : m_pEditor(pEditor) {}
 
     const QString& fnGetFindText() const { return m_strFind; }

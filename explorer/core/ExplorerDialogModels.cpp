@@ -1,5 +1,6 @@
 #include "explorer/core/ExplorerDialogModels.h"
 
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
 #include "pou/PouList.h"
@@ -31,13 +32,13 @@ QString fnCheckCycleTime(const QString& text, int& value) {
     if (!ok)
         v = 0;
     if (v < 1 || v > 1600)
-        return QStringLiteral("Set Cyclic Time(1~1600)msec");
+        return fnUiString(62769, "Set Cyclic Time(1~1600)msec");
     value = v;
     return QString();
 }
 
 QString fnCheckDeviceName(const QString& name) {
-    return name.isEmpty() ? QStringLiteral("Please enter the Device Name") : QString();
+    return name.isEmpty() ? fnUiString(62770, "Please enter the Device Name") : QString();
 }
 
 } // namespace explorerdlg
@@ -136,7 +137,7 @@ void CTaskProgModel::fnRemove(int entry, const std::vector<CPOU_BASE*>& pous) {
 
 QString CTaskProgModel::fnMove(int entry, const std::vector<CPOU_BASE*>& selected, bool bUp) {
     if (selected.size() != 1)
-        return QStringLiteral("Please select one item only!");
+        return fnUiString(62771, "Please select one item only!");
     std::vector<CPOU_BASE*>& list = m_entries.at(static_cast<size_t>(entry)).list;
     const auto it = std::find(list.begin(), list.end(), selected.front());
     if (it == list.end())

@@ -454,7 +454,7 @@ bool CProjectTreeCommands::fnDelete(stNode* pNode) {
     tm->fnDetachTaskPouLists();
     CPOU_BASE* pPou = pNode->info.pObject;
     CDeviceBase* d = pNode->info.pDevice;
-    const QString askAll = QStringLiteral("Ok to delete the item and all its content?");
+    const QString askAll = fnUiString(61298, "Ok to delete the item and all its content?");
     bool bDone = false;
     auto syncTables = [this, d] {
         d->fnGetFunTableMgr().fnSyncGlobalVars();
@@ -623,7 +623,8 @@ void CProjectTreeCommands::fnSwitchTriggerMode(stNode* pNode) {
             m_model.fnRefreshNode(pNode);
             if (CPOU_BASE* pLauncher = t.m_launcherList.fnGetHead())
                 pLauncher->fnOpen(true);
-            fnGetUiServices()->fnMessageBox(QStringLiteral("\"%1\" is launched for the task").arg(pFirst->fnGetName()));
+            fnGetUiServices()->fnMessageBox(
+                fnUiString(62735, "\"%1\" is launched for the task").arg(pFirst->fnGetName()));
             return;
         }
         t.m_nKind = CTaskBase::MOTION_CYCLIC;

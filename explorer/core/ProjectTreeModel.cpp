@@ -864,7 +864,9 @@ void CProjectTreeModel::fnShowProgramSize(int usedWords) {
     if (d)
         if (const CRelayInfo* r = d->fnGetRelayOper().fnGetRelayInfo(0))
             area = r->fnGetSize();
-    fnSetCaption(m_hDevPou, QStringLiteral("%1(Program Size:[%2 / %3]Words)").arg(fnStr(146)).arg(usedWords).arg(area));
+    fnSetCaption(
+        m_hDevPou,
+        fnUiString(62791, "%1(Program Size:[%2 / %3]Words)").arg(fnStr(146)).arg(usedWords).arg(area));
 }
 
 // --- drops ---------------------------------------------------------------------------------------

@@ -142,7 +142,8 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
     const COutputList* out = fnFrame().fnGetOutputList();
     fnMenuCommand(model.m_hDevice, CProjectTreeCommands::ID_COMPILE_DEVICE);
     ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << out->fnCopyText().toStdString();
-    EXPECT_TRUE(model.m_hDevPou->caption.contains(QStringLiteral("(Program Size:["))) << model.m_hDevPou->caption.toStdString();
+    EXPECT_TRUE(model.m_hDevPou->caption.contains(
+        fnUiString(62791, "%1(Program Size:[%2 / %3]Words)").mid(2).section(QStringLiteral("%2"), 0, 0))) << model.m_hDevPou->caption.toStdString();
     EXPECT_NE(model.fnFindPouNode(pPou, model.m_hTask[1]), nullptr);
     ASSERT_NE(model.m_hSlaveRoot, nullptr);
     ASSERT_EQ(model.m_hSlaveRoot->children.size(), 1u);
@@ -273,7 +274,8 @@ TEST_F(ProjectPaneTest, DoubleClickDeleteKeyCheckBoxAndSortThroughTheWidgets) {
         CModalScript script;
         script.fnAnswer(QMessageBox::No);
         QTest::keyClick(tree, Qt::Key_Delete);
-        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Ok to delete the item and all its content?")});
+        EXPECT_EQ(script.m_messages,
+                  QStringList{fnUiString(61298, "Ok to delete the item and all its content?")});
     }
     EXPECT_NE(fnTaskMgr()->fnFindPouByName(QStringLiteral("Alpha")), nullptr);
     // From the menu, answered Yes: gone from the tree and the project.
@@ -281,7 +283,8 @@ TEST_F(ProjectPaneTest, DoubleClickDeleteKeyCheckBoxAndSortThroughTheWidgets) {
         CModalScript script;
         script.fnAnswer(QMessageBox::Yes);
         fnMenuCommand(model.m_hPrg->children[1].get(), CProjectTreeCommands::ID_DELETE);
-        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Ok to delete the item and all its content?")});
+        EXPECT_EQ(script.m_messages,
+                  QStringList{fnUiString(61298, "Ok to delete the item and all its content?")});
     }
     EXPECT_EQ(fnTaskMgr()->fnFindPouByName(QStringLiteral("Alpha")), nullptr);
     EXPECT_EQ(model.m_hPrg->children.size(), 1u);
@@ -321,7 +324,7 @@ TEST_F(ProjectPaneTest, CycleTimeAndTaskProgramDialogs) {
         script.fnAnswer(QMessageBox::Ok);
         script.fnClickOk(QStringLiteral("1165"), QStringLiteral("1600"));
         fnMenuCommand(model.m_hTask[0], CProjectTreeCommands::ID_CYCLE_TIME);
-        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Set Cyclic Time(1~1600)msec")});
+        EXPECT_EQ(script.m_messages, QStringList{fnUiString(62769, "Set Cyclic Time(1~1600)msec")});
     }
     EXPECT_EQ(fnTaskMgr()->fnGetTask(0).m_nCycleTime, 1600);
     EXPECT_TRUE(model.m_hTask[0]->caption.endsWith(QStringLiteral(" 1600ms]")));

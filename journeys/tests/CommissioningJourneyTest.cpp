@@ -7,6 +7,7 @@
 
 #include "ui/FrameCommands.h"
 #include "foundation/tests/WaitFor.h"
+#include "foundation/UiText.h"
 #include "link/DriveCmdSet.h"
 #include "online/DlgIO_Test.h"
 #include "online/core/IoTestIds.h"
@@ -55,9 +56,9 @@ TEST_F(FrameTest, CommissioningJourneyJogsTheAxisAndTunesItsGains) {
 
         // Servo on, then a jog held with the mouse at 900.
         auto* servo = fnChild<QPushButton>(w, IoTest::kServoButton[0]);
-        ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == QLatin1String("Servo Off"); }));
+        ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == fnUiString(62719, "Servo Off"); }));
         QTest::mouseClick(servo, Qt::LeftButton);
-        ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == QLatin1String("Servo On"); }));
+        ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == fnUiString(62718, "Servo On"); }));
         auto* fore = fnChild<QPushButton>(w, IoTest::kJogFore[0]);
         ASSERT_TRUE(fnWaitUntil([&] { return fore->isEnabled(); }));
         auto* speed = fnChild<QLineEdit>(w, IoTest::kSpeedEdit[0]);
@@ -97,7 +98,7 @@ TEST_F(FrameTest, CommissioningJourneyJogsTheAxisAndTunesItsGains) {
     EXPECT_EQ(modeInPanel, 12);
     EXPECT_GT(position, 0);
     EXPECT_EQ(gainShown, QStringLiteral("471"));
-    EXPECT_EQ(questions.value(0), QStringLiteral("Download to Drive?"));
+    EXPECT_EQ(questions.value(0), fnUiString(62713, "Download to Drive?"));
 
     // The drive holds the written gain and left its commissioning mode; the editor is still online.
     std::uint16_t p2_00 = 0, mode = 99;

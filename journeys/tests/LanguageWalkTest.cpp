@@ -25,6 +25,7 @@
 #include "explorer/library/DockAPI.h"
 #include "explorer/library/DockAPICompare.h"
 #include "monitor/widget/DockCpuReg.h"
+#include "online/DlgIO_Test.h"
 #include "taskmgr/CfgExchange.h"
 #include "taskmgr/TaskMgr.h"
 #include "toolkit/ToolkitUi.h"
@@ -342,6 +343,7 @@ protected:
                 treeMenus(c.get());
         };
         treeMenus(m_pPane->fnGetModel().fnRoot());
+        fnRunTreeCommands(walk);
         if (m_pApi) {
             std::function<void(stApiNode*)> apiMenus = [&](stApiNode* n) {
                 if (n != m_pApi->fnGetModel().fnRoot()) {
@@ -381,6 +383,65 @@ protected:
             // A pane's switch goes back as it was.
             if (a->isCheckable() && a->isChecked() != bChecked)
                 a->trigger();
+            QApplication::processEvents();
+        }
+        // The commissioning panel as it opens without a drive (its command needs one): the
+        // panel's own texts, its combos and the captions its model sets.
+        {
+            CDlgIO_Test panel(nullptr, nullptr, &frame);
+            panel.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+            EXPECT_FALSE(panel.fnInitialise());
+            walk.fnShotAndCheck(QStringLiteral("commissioning-panel"), &panel);
+            panel.reject();
+        }
+    }
+
+    // Every command of the project pane's menus runs on its node, so that its dialog, question or
+    // message is read (and closed, a question answered no). A command may rebuild the tree: each
+    // node is found again by its place before its command runs.
+    void fnRunTreeCommands(CTextWalk& walk) {
+        using C = CProjectTreeCommands;
+        // Compiling is the frame's command; the others open a folder outside the program or
+        // look for drives on the motion network.
+        static const QSet<int> skipped = {
+            C::ID_COMPILE_DEVICE, C::ID_COMPILE_POU, 33945, 33633, 33634, 33639};
+        std::vector<std::pair<std::vector<int>, int>> runs;
+        std::function<void(stNode*, std::vector<int>)> collect = [&](stNode* n, std::vector<int> at) {
+            if (n != m_pPane->fnGetModel().fnRoot()) {
+                std::unique_ptr<QMenu> menu(m_pPane->fnMakeContextMenu(n, m_pPane));
+                if (menu)
+                    for (QAction* a : menu->findChildren<QAction*>()) {
+                        bool bId = false;
+                        const int id = a->objectName().toInt(&bId);
+                        if (bId && a->isEnabled() && !skipped.contains(id))
+                            runs.emplace_back(at, id);
+                    }
+            }
+            for (size_t i = 0; i < n->children.size(); ++i) {
+                std::vector<int> child = at;
+                child.push_back(static_cast<int>(i));
+                collect(n->children[i].get(), child);
+            }
+        };
+        collect(m_pPane->fnGetModel().fnRoot(), {});
+        for (const auto& [at, id] : runs) {
+            stNode* n = m_pPane->fnGetModel().fnRoot();
+            for (int i : at)
+                n = n && i < static_cast<int>(n->children.size()) ? n->children[static_cast<size_t>(i)].get()
+                                                                  : nullptr;
+            if (!n)
+                continue;
+            const QWidgetList before = QApplication::topLevelWidgets();
+            CDialogReader reader(walk, QStringLiteral("tree-command-%1").arg(id));
+            m_pPane->fnOnCommand(id, n);
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(fnWaitUntil([] { return !QApplication::activeModalWidget(); })) << id;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !before.contains(w) && !qobject_cast<QMenu*>(w)) {
+                    walk.fnShotAndCheck(QStringLiteral("tree-command-%1-window").arg(id), w);
+                    w->close();
+                }
             QApplication::processEvents();
         }
     }
@@ -473,6 +534,14 @@ TEST(LanguageWalkTool, EveryWindowOfTheDownloadToolShowsOneLanguage) {
             confirm.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&confirm));
             walk.fnShotAndCheck(QStringLiteral("VRKToolkit-confirm"), &confirm);
+        }
+        {
+            CCfgExchange cfg;
+            CVRKToolkitDlg dlg(nullptr, &cfg);
+            CDlgToolkitUpload upload(dlg);
+            upload.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&upload));
+            walk.fnShotAndCheck(QStringLiteral("VRKToolkit-upload"), &upload);
         }
         QStringList faults(walk.m_faults.cbegin(), walk.m_faults.cend());
         faults.sort();

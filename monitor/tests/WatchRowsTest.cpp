@@ -1,6 +1,7 @@
 // The watch list's rules: the rows a variable adds, the texts of a read against the simulator, the
 // set values written, the HEX box, the sort and the stored list.
 
+#include "foundation/tests/RecordingUi.h"
 #include "monitor/WatchRows.h"
 #include "monitor/WatchAddRules.h"
 #include "monitor/WatchCycle.h"
@@ -169,17 +170,28 @@ TEST_F(WatchRowsTest, ReadTextsAgainstTheDrive) {
 
     // Above 50 words nothing is asked; a row without a word count says that it reads nothing.
     const int before = fnBlockReads();
-    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), 51)), QLatin1String(kTooManyWords));
-    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), 0)), QLatin1String(kNoWords));
-    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), -1)), QLatin1String(kNoWords));
+    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), 51)), fnTooManyWordsText());
+    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), 0)), fnNoWordsText());
+    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), -1)), fnNoWordsText());
     EXPECT_EQ(fnBlockReads(), before);
 
     // A drive that does not answer.
     m_pDev->fnGetLink()->fnClose(false);
     for (const char* type : {"INT", "DINT", "REAL48", "BOOL", ""})
         EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString::fromLatin1(type), 2)),
-                  QLatin1String(kReadError))
+                  fnReadErrorText())
             << type;
+    // Those texts are the language tables'.
+    CNumberedUi numbered;
+    IUiServices* pPrev = fnSetUiServices(&numbered);
+    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), 51)),
+              QStringLiteral("<62789>"));
+    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QString(), 0)),
+              QStringLiteral("<62790>"));
+    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV20"), QStringLiteral("INT"), 2)),
+              QStringLiteral("<62788>"));
+    EXPECT_EQ(fnOverflowText(), QStringLiteral("<61084>"));
+    fnSetUiServices(pPrev);
 }
 
 TEST_F(WatchRowsTest, SetValuesWrittenAndRefused) {
@@ -386,10 +398,10 @@ TEST_F(WatchRowsTest, RowsOutsideTheirAreaAndRefusedValuesSayWhyAndReachNoDrive)
     const std::size_t reads = fnBlockWritesOrReads(0xF6), writes = fnBlockWritesOrReads(0xF5);
     for (const QString& address : {QStringLiteral("DV65536"), QStringLiteral("DV%1").arg(dv)}) {
         const MonitorItem row = fnItem(address, QStringLiteral("INT"));
-        EXPECT_EQ(fnReadValueText(fnCmd(), row), QString::fromLatin1(kOverflow));
+        EXPECT_EQ(fnReadValueText(fnCmd(), row), fnOverflowText());
         QString why;
         EXPECT_FALSE(fnWriteValue(fnCmd(), row, QStringLiteral("5"), &why));
-        EXPECT_TRUE(why.startsWith(QString::fromLatin1(kOverflow))) << why.toStdString();
+        EXPECT_TRUE(why.startsWith(fnOverflowText())) << why.toStdString();
     }
     EXPECT_EQ(fnBlockWritesOrReads(0xF6), reads);
     EXPECT_EQ(fnBlockWritesOrReads(0xF5), writes);

@@ -97,7 +97,7 @@ CDockCpuReg::CDockCpuReg(QWidget* parent) : QWidget(parent), m_debug(this) {
     pal.setColor(QPalette::Base, fnColour(0xE6EEF0));
     pal.setColor(QPalette::Text, Qt::black);
     m_pGrid->setPalette(pal);
-    auto* group = new QTreeWidgetItem(m_pGrid, {QStringLiteral("CPU Register")});
+    auto* group = new QTreeWidgetItem(m_pGrid, {fnUiString(62792, "CPU Register")});
     group->setBackground(0, fnColour(0xD1ECC8));
     group->setBackground(1, fnColour(0xD1ECC8));
     group->setForeground(0, fnColour(0x316621));
@@ -152,6 +152,9 @@ void CDockCpuReg::changeEvent(QEvent* event) {
     // The task names and the flags' texts are made of the strings of the language now chosen.
     if (event->type() == QEvent::LanguageChange) {
         fnLabelTasks();
+        m_pGrid->setHeaderLabels({fnUiString(61088, "Property"), fnUiString(171, "Value")});
+        if (QTreeWidgetItem* group = m_pGrid->topLevelItem(0))
+            group->setText(0, fnUiString(62792, "CPU Register"));
         m_model.fnRenewTexts(fnBlock());
         if (m_items[0])
             fnShowTexts();
@@ -222,7 +225,7 @@ void CDockCpuReg::fnWriteRegister(int reg, const QString& text) {
             try {
                 pCmd->fnWriteCpuRegText(task, text, (fnBlock()[27] & 0x10) != 0);
             } catch (const CMsgException& e) {
-                fnMessage(QStringLiteral("ACC New Value Error : ") + e.fnText());
+                fnMessage(fnUiString(62793, "ACC New Value Error : ") + e.fnText());
                 return;
             }
         } else {

@@ -69,7 +69,7 @@ bool CIoTestModel::_fnWork(const QString& title, const std::function<bool()>& wo
 void CIoTestModel::_fnInitFields() {
     CPanelControls& c = m_controls;
     for (int a = 0; a < 3; ++a) {
-        c.fnSetText(kAlarmText[a], QStringLiteral("No Alarm"));
+        c.fnSetText(kAlarmText[a], stFnAlarmText(0));
         for (int n = 0; n < 6; ++n) {
             c.fnShow(fnOnLamp(a, n), false);
             c.fnShow(fnOffLamp(a, n), false);
@@ -87,10 +87,10 @@ void CIoTestModel::_fnInitFields() {
     c.fnSetText(ID_LIMIT_DECEL, QStringLiteral("40"));
     c.fnSetText(ID_SIGN_ACCEL, QStringLiteral("<"));
     c.fnSetText(ID_SIGN_DECEL, QStringLiteral("<"));
-    c.fnSetText(ID_INERTIA_EST, QStringLiteral("Static"));
+    c.fnSetText(ID_INERTIA_EST, fnUiString(62723, "Static"));
     c.fnSetText(ID_POSITION, QStringLiteral("0"));
-    c.fnSetText(ID_START, QStringLiteral("Start"));
-    c.fnSetText(ID_ONLINE, QStringLiteral("Online"));
+    c.fnSetText(ID_START, fnUiString(62720, "Start"));
+    c.fnSetText(ID_ONLINE, fnUiString(62721, "Online"));
 }
 
 void CIoTestModel::_fnSetButtonColors(int id, bool bOn) {
@@ -105,7 +105,8 @@ void CIoTestModel::_fnSetButtonColors(int id, bool bOn) {
 }
 
 QString CIoTestModel::stFnAlarmText(int code) {
-    return code == 0 ? QStringLiteral("No Alarm") : QStringLiteral("AL") + QString::asprintf("%03X", code & 0xFFFF);
+    return code == 0 ? fnUiString(62717, "No Alarm")
+                     : QStringLiteral("AL") + QString::asprintf("%03X", code & 0xFFFF);
 }
 
 void CIoTestModel::_fnShowAlarm(int axis, int code) {
@@ -125,13 +126,15 @@ bool CIoTestModel::fnInitDrive() {
     fnTuneInitFields();
     m_controls.fnSetCheck(ID_RAMP_CHECK, true);
     m_controls.fnSetCheck(ID_FORCE_DO, false);
-    m_controls[ID_AXIS_COMBO].items = {QStringLiteral("X Axis"), QStringLiteral("Y Axis"), QStringLiteral("Z Axis")};
+    const QString axisName = fnUiString(62722, "%1 Axis");
+    m_controls[ID_AXIS_COMBO].items = {axisName.arg(QChar(u'X')), axisName.arg(QChar(u'Y')),
+                                       axisName.arg(QChar(u'Z'))};
     m_controls.fnSetSel(ID_AXIS_COMBO, 0);
     m_nAxis = 0;
     CDriveCmdSet* pCmd = _fnCmd();
     if (!pCmd)
         return false;
-    return _fnWork(QStringLiteral("Commissioning"), [&] {
+    return _fnWork(fnUiString(61242, "Commissioning"), [&] {
         for (int a = 0; a < 3; ++a) {
             std::uint16_t w[2] = {0, 0};
             if (!pCmd->fnReadParas(1, 36, 2, w, a))
@@ -166,10 +169,10 @@ bool CIoTestModel::fnInitFinish() {
             m_controls.fnShow(fnOffLamp(a, n), true);
     m_controls.fnShow(ID_LAMP_BG, true);
     fnSetWorkerState(STATE_POLL);
-    return _fnWork(QStringLiteral("Commissioning"), [&] {
+    return _fnWork(fnUiString(61242, "Commissioning"), [&] {
         std::uint16_t w = 0;
         if (!pCmd->fnReadParas(5, 1, 1, &w, 0)) {
-            _fnMessage(QStringLiteral("P5-01!=1)"));
+            _fnMessage(fnUiString(62700, "P5-01!=1)"));
             return false;
         }
         fnAxisChange(0);
@@ -188,7 +191,7 @@ bool CIoTestModel::fnClose(bool bMayStay) {
     QString servoWhy;
     CDriveCmdSet* pCmd = _fnCmd();
     if (pCmd && m_pHost && m_pHost->fnIsOnline()) {
-        _fnWork(QStringLiteral("Commissioning"), [&] {
+        _fnWork(fnUiString(61242, "Commissioning"), [&] {
             // The servo the panel switched on goes off before anything else: the panel is
             // the user's only way to see and switch it.
             for (int a = 0; a < 3; ++a) {
@@ -208,7 +211,7 @@ bool CIoTestModel::fnClose(bool bMayStay) {
                 const std::uint32_t v = m_savedP1_36[static_cast<std::size_t>(a)];
                 const std::uint16_t w[2] = {static_cast<std::uint16_t>(v & 0xFFFF), static_cast<std::uint16_t>(v >> 16)};
                 if (!pCmd->fnWriteParas(1, 36, 2, w, a))
-                    failed << QStringLiteral("P1-36 of axis %1 could not be restored (%2)!")
+                    failed << fnUiString(62707, "P1-36 of axis %1 could not be restored (%2)!")
                                   .arg(QChar(u'X' + a))
                                   .arg(pCmd->fnGetLastError());
             }
@@ -223,7 +226,7 @@ bool CIoTestModel::fnClose(bool bMayStay) {
             return true;
         });
     } else {
-        why = servoWhy = QStringLiteral("the drive is offline");
+        why = servoWhy = fnUiString(62709, "the drive is offline");
     }
     if (m_pHost && m_pHost->fnIsOnline() != bWasOnline)
         m_pHost->fnSwitchOnline();
@@ -238,8 +241,8 @@ bool CIoTestModel::fnClose(bool bMayStay) {
         problems << fnUiString(60440, "The servo of axis %1 could not be switched off (%2)!")
                         .arg(servoLeft.join(QStringLiteral(", ")), servoWhy);
     if (m_bInMode)
-        problems << QStringLiteral("Could not leave commissioning mode (%1)!\nThe axes may still follow "
-                                   "the panel's commands.")
+        problems << fnUiString(62708, "Could not leave commissioning mode (%1)!\nThe axes may still follow "
+                                      "the panel's commands.")
                         .arg(why);
     const QString question = problems.join(QLatin1Char('\n')) + QLatin1Char('\n') +
                              fnUiString(60441, "Keep the panel open and try again?");
@@ -444,11 +447,11 @@ void CIoTestModel::_fnRefreshAxis() {
     put(ID_POINT_1, QString::number(r.nPoint1));
     put(ID_POINT_2, QString::number(r.nPoint2));
     put(ID_INERTIA_EST, QString::asprintf("%0.1f", r.dInertia));
-    m_controls.fnSetText(ID_START, r.bTestRunning ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    m_controls.fnSetText(ID_START, r.bTestRunning ? fnUiString(34058, "Stop") : fnUiString(62720, "Start"));
     for (int a = 0; a < 3; ++a) {
         const stAxisMonitor& x = rec[static_cast<std::size_t>(a)];
         const QString caption = m_controls.fnText(kServoButton[a]);
-        const QString want = x.bServoOn ? QStringLiteral("Servo On") : QStringLiteral("Servo Off");
+        const QString want = x.bServoOn ? fnUiString(62718, "Servo On") : fnUiString(62719, "Servo Off");
         if (caption.isEmpty() || caption != want) {
             m_controls.fnSetText(kServoButton[a], want);
             _fnSetButtonColors(kServoButton[a], x.bServoOn);
@@ -464,7 +467,7 @@ void CIoTestModel::fnOnTimer() {
     const bool bOnline = m_pHost && m_pHost->fnIsOnline();
     if (!bOnline && m_nState != STATE_END)
         fnSetWorkerState(STATE_PARK);
-    m_controls.fnSetText(ID_ONLINE, bOnline ? QStringLiteral("Online") : QStringLiteral("Offline"));
+    m_controls.fnSetText(ID_ONLINE, bOnline ? fnUiString(62721, "Online") : fnUiString(60463, "Offline"));
     _fnSetButtonColors(ID_ONLINE, bOnline);
     const stAxisMonitor sel = fnAxisRecord(m_nAxis);
     for (int a = 0; a < 3; ++a) {
@@ -564,18 +567,20 @@ void CIoTestModel::_fnJogReleaseFailed(const QString& operand) {
     // Leaving the commissioning mode drops every command of the panel's registers.
     if (pCmd && pCmd->fnSendP5_01Cmd14()) {
         m_bInMode = false;
-        _fnMessage(QStringLiteral("The jog release (%1) could not be written (%2)!\nThe drive was told to stop "
-                                  "and has left commissioning mode; close the panel and open it again to go on.")
+        _fnMessage(fnUiString(62705,
+                              "The jog release (%1) could not be written (%2)!\nThe drive was told to stop "
+                              "and has left commissioning mode; close the panel and open it again to go on.")
                        .arg(operand, error));
         return;
     }
-    _fnMessage(QStringLiteral("The jog release (%1) could not be written (%2), and the drive did not take the "
-                              "stop command (%3)!\nStop the axis at the machine.")
+    _fnMessage(fnUiString(62706,
+                          "The jog release (%1) could not be written (%2), and the drive did not take the "
+                          "stop command (%3)!\nStop the axis at the machine.")
                    .arg(operand, error, pCmd ? pCmd->fnGetLastError() : QString()));
 }
 
 void CIoTestModel::fnServoClick(int axis) {
-    const bool bOn = m_controls.fnText(kServoButton[axis]) == QLatin1String("Servo Off");
+    const bool bOn = m_controls.fnText(kServoButton[axis]) == fnUiString(62719, "Servo Off");
     // A request that may have reached the drive counts as on: closing switches it off again.
     const bool bWritten = _fnWriteBool(fnDvBit(0, 4 * axis), bOn);
     if (bOn || bWritten)
@@ -585,7 +590,7 @@ void CIoTestModel::fnServoClick(int axis) {
 void CIoTestModel::fnReverseClick(int axis, bool bChecked) {
     m_controls.fnSetCheck(kReverseBox[axis], bChecked);
     if (!_fnWriteBool(fnDvBit(0, 4 * axis + 1), bChecked))
-        _fnMessage(QStringLiteral("Fail!"));
+        _fnMessage(fnUiString(62701, "Fail!"));
 }
 
 void CIoTestModel::fnAlarmReset(int axis) {
@@ -626,7 +631,7 @@ void CIoTestModel::fnForceOutputs(bool bChecked) {
 void CIoTestModel::fnAxisChange(int axis) {
     if (axis < 0 || axis > 2)
         return;
-    _fnWork(QStringLiteral("Commissioning"), [&] {
+    _fnWork(fnUiString(61242, "Commissioning"), [&] {
         // The fields belong to the axis shown until now; at the opening no axis was shown yet.
         if (m_bAxisShown)
             fnTuneStoreFields(m_nAxis);
@@ -718,22 +723,19 @@ bool CIoTestModel::fnRampCheck() {
 
 void CIoTestModel::fnJogDownload() {
     if (m_controls.fnChecked(ID_RAMP_CHECK) && !fnRampCheck()) {
-        QString text = fnGetUiServices()->fnLoadString(200);
-        if (text.isEmpty())
-            text = QStringLiteral("實際加速/減速超出範圍,下載失敗");
-        _fnMessage(text);
+        _fnMessage(fnUiString(200, "實際加速/減速超出範圍,下載失敗"));
         return;
     }
     bool bNumber = false;
     const int speed = m_controls.fnText(ID_JOG_SPEED).trimmed().toInt(&bNumber);
     if (!bNumber || speed < 6 || speed > 3000) {
-        _fnMessage(QStringLiteral("Speed:6~3000"));
+        _fnMessage(fnUiString(62702, "Speed:6~3000"));
         m_controls.fnFocus(ID_JOG_SPEED);
         return;
     }
     const int a = m_nAxis;
     CDriveCmdSet* pCmd = _fnCmd();
-    const bool bOk = _fnWork(QStringLiteral("Commissioning"), [&] {
+    const bool bOk = _fnWork(fnUiString(61242, "Commissioning"), [&] {
         const auto s = static_cast<std::uint32_t>(fnTextToInt(m_controls.fnText(ID_SCURVE)));
         const std::uint16_t sw[2] = {static_cast<std::uint16_t>(s), 0};
         return pCmd && _fnWriteInt(fnDv(1 + a), speed) &&
@@ -742,11 +744,11 @@ void CIoTestModel::fnJogDownload() {
                pCmd->fnWriteParas(1, 36, 2, sw, a);
     });
     if (!bOk) {
-        _fnMessage(QStringLiteral("Fail!"));
+        _fnMessage(fnUiString(62701, "Fail!"));
         return;
     }
     m_controls.fnSetText(kSpeedEdit[a], m_controls.fnText(ID_JOG_SPEED));
-    _fnMessage(QStringLiteral("Finished!"));
+    _fnMessage(fnUiString(61307, "Finished!"));
 }
 
 void CIoTestModel::fnTeach(int point) {

@@ -4,6 +4,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "link/DriveCmdSet.h"
 
 using namespace IoTest;
@@ -55,14 +56,9 @@ void CIoTestModel::fnTuneInitFields() {
         c[id].items = fnP2_49Items();
         c.fnSetSel(id, 0);
     }
-    static const char* const kModes[3] = {"P2-47=0: 自動共振抑制模式-固定", "P2-47=1: 自動共振抑制模式-抑振後自動固定",
-                                          "P2-47=2: 自動共振抑制模式-持續自動抑振"};
-    QStringList modes;
-    for (int k = 0; k < 3; ++k) {
-        const QString t = fnGetUiServices()->fnLoadString(201 + k);
-        modes << (t.isEmpty() ? QString::fromUtf8(kModes[k]) : t);
-    }
-    c[ID_P2_47].items = modes;
+    c[ID_P2_47].items = {fnUiString(201, "P2-47=0: 自動共振抑制模式-固定"),
+                         fnUiString(202, "P2-47=1: 自動共振抑制模式-抑振後自動固定"),
+                         fnUiString(203, "P2-47=2: 自動共振抑制模式-持續自動抑振")};
     c.fnSetSel(ID_P2_47, 0);
     c.fnSetCheck(ID_CHECK_GAINS, true);
     c.fnSetCheck(ID_CHECK_P2_47, true);
@@ -90,7 +86,8 @@ bool CIoTestModel::fnTuneStoreSettings() {
     if (!bWhole)
         bw = 0;
     if (bw < 1 || bw > 1023) {
-        _fnMessage(bw < 1 ? QStringLiteral("Data Can't be less than 1") : QStringLiteral("Data Can't be Greater than 1023"));
+        _fnMessage(bw < 1 ? fnUiString(62710, "Data Can't be less than %1").arg(1)
+                          : fnUiString(62711, "Data Can't be Greater than %1").arg(1023));
         m_controls.fnFocus(ID_BANDWIDTH);
         return false;
     }
@@ -98,7 +95,8 @@ bool CIoTestModel::fnTuneStoreSettings() {
     t.dInertia = fnTextToDouble(m_controls.fnText(ID_INERTIA));
     const double s = fnTextToDouble(m_controls.fnText(ID_STIFFNESS));
     if (s < 0 || s > 20) {
-        _fnMessage(s < 0 ? QStringLiteral("Data Can't be less than 0") : QStringLiteral("Data Can't be Greater than 20"));
+        _fnMessage(s < 0 ? fnUiString(62710, "Data Can't be less than %1").arg(0)
+                         : fnUiString(62711, "Data Can't be Greater than %1").arg(20));
         m_controls.fnFocus(ID_STIFFNESS);
         return false;
     }
@@ -120,7 +118,7 @@ void CIoTestModel::fnTuneShowCalculated() {
     c.fnSetText(ID_STIFFNESS, QString::asprintf("%0.1f", t.dStiffness));
     c.fnSetText(ID_BANDWIDTH, QString::number(t.nBandwidth));
     c.fnSetText(ID_INERTIA, QString::asprintf("%0.1f", t.dInertia));
-    c.fnSetText(ID_GAIN_MAX, QString::asprintf("max=%d)", static_cast<int>(t.dGainLimit)));
+    c.fnSetText(ID_GAIN_MAX, fnUiString(62724, "max=%1)").arg(static_cast<int>(t.dGainLimit)));
     c.fnSetText(ID_CALC_P1_37, fnTenths(t.P1_37));
     c.fnSetText(ID_CALC_P2_00, QString::number(t.P2_00));
     c.fnSetText(ID_CALC_P2_02, QString::number(t.P2_02));
@@ -170,7 +168,7 @@ bool CIoTestModel::_fnReadPara(int group, int index, int count, std::uint16_t* w
 }
 
 bool CIoTestModel::fnTuneReadDrive() {
-    return _fnWork(QStringLiteral("Read parameters"), [&] {
+    return _fnWork(fnUiString(61247, "Read parameters"), [&] {
         std::uint16_t p1_37[2] = {}, p2_00[10] = {}, p2_06[2] = {}, p2_23[8] = {}, p2_43[8] = {}, p2_49[2] = {},
                       p2_47[2] = {};
         if (!_fnReadPara(1, 37, 2, p1_37) || !_fnReadPara(2, 0, 10, p2_00) || !_fnReadPara(2, 6, 2, p2_06) ||
@@ -262,17 +260,17 @@ void CIoTestModel::fnTuneWrite() {
     for (int k = 0; k < 6; ++k) {
         const int v = fnTextToInt(c.fnText(ID_CALC_NOTCH + k));
         if (v < kNotches[k].min || v > kNotches[k].max) {
-            _fnMessage(fnParaName(2, kNotches[k].index) + QStringLiteral(" range error!"));
+            _fnMessage(fnUiString(62712, "%1 range error!").arg(fnParaName(2, kNotches[k].index)));
             c.fnFocus(ID_CALC_NOTCH + k, true);
             return;
         }
     }
-    if (!_fnAsk(QStringLiteral("Download to Drive?")))
+    if (!_fnAsk(fnUiString(62713, "Download to Drive?")))
         return;
     const int axis = m_nAxis;
     enum { DONE, STOPPED, FAILED };
     int result = DONE;
-    _fnWork(QStringLiteral("Download to Drive"), [&] {
+    _fnWork(fnUiString(62714, "Download to Drive"), [&] {
         CDriveCmdSet* pCmd = _fnCmd();
         std::uint16_t p2_32[2] = {};
         if (!pCmd || !_fnReadPara(2, 32, 2, p2_32)) {
@@ -281,7 +279,8 @@ void CIoTestModel::fnTuneWrite() {
         }
         const std::uint32_t mode = p2_32[0] | (static_cast<std::uint32_t>(p2_32[1]) << 16);
         if (mode % 10 != 0) {
-            if (!_fnAsk(QStringLiteral("Turn Servo OFF before change Mode!\nReady to Change to Manual Tuning Mode?"))) {
+            if (!_fnAsk(fnUiString(
+                    62715, "Turn Servo OFF before change Mode!\nReady to Change to Manual Tuning Mode?"))) {
                 result = STOPPED;
                 return false;
             }
@@ -333,7 +332,8 @@ void CIoTestModel::fnTuneWrite() {
             else
                 c.fnSetText(kDriveIds[k], QString::number(rb));
             if (k < 7 && rb != g.value)
-                verify += fnParaName(g.group, g.index) + QStringLiteral(" Data Verify Error!\n");
+                verify += fnUiString(62716, "%1 Data Verify Error!").arg(fnParaName(g.group, g.index)) +
+                          QLatin1Char('\n');
         }
         if (!c.fnText(ID_CALC_P2_04).isEmpty()) {
             const QString bw = QString::number(fnBandwidthOfP2_04(fnTextToDouble(c.fnText(ID_CALC_P2_04))));
@@ -373,7 +373,8 @@ void CIoTestModel::fnTuneWrite() {
         m_drive.P2_24 = readBack[1];
         for (int k = 0; k < 2; ++k)
             if (c.fnChecked(ID_CHECK_NOTCH + k) && readBack[k] != values[k])
-                verify += fnParaName(2, kNotches[k].index) + QStringLiteral(" Data Verify Error!\n");
+                verify += fnUiString(62716, "%1 Data Verify Error!").arg(fnParaName(2, kNotches[k].index)) +
+                          QLatin1Char('\n');
         if (!verify.isEmpty()) {
             _fnMessage(verify);
             result = STOPPED;
@@ -382,13 +383,13 @@ void CIoTestModel::fnTuneWrite() {
         return true;
     });
     if (result == FAILED)
-        _fnMessage(QStringLiteral("Download Fail!"));
+        _fnMessage(fnUiString(62703, "Download Fail!"));
 }
 
 void CIoTestModel::fnTuneCopyDrive() {
     CPanelControls& c = m_controls;
     if (c.fnText(ID_DRIVE_P1_37).isEmpty()) {
-        _fnMessage(QStringLiteral("In Drive area is empty!"));
+        _fnMessage(fnUiString(62704, "In Drive area is empty!"));
         return;
     }
     for (int k = 0; k < 5; ++k)
@@ -420,7 +421,7 @@ void CIoTestModel::fnTuneTakeInertia() {
         fnTuneShowCalculated();
     }
     // The inertia ratio is a gain like the others: it reaches the drive only when the user says so.
-    if (!_fnAsk(QStringLiteral("Download to Drive?")))
+    if (!_fnAsk(fnUiString(62713, "Download to Drive?")))
         return;
     CDriveCmdSet* pCmd = _fnCmd();
     if (!pCmd || !pCmd->fnWritePara(1, 37, static_cast<std::uint16_t>(static_cast<std::int16_t>(estimate * 10.0)), m_nAxis))

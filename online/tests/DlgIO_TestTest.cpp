@@ -3,6 +3,7 @@
 #include "online/core/tests/IoTestSupport.h"
 
 #include "app/tests/TestApp.h"
+#include "foundation/UiText.h"
 #include "foundation/tests/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +59,9 @@ TEST_F(DlgIO_TestTest, JogButtonHeldWithTheMouseMovesTheAxisUntilReleased) {
 
     // The poller captions the servo buttons; a click switches the servo of axis X on.
     auto* servo = child<QPushButton>(kServoButton[0]);
-    ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == "Servo Off"; }));
+    ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == fnUiString(62719, "Servo Off"); }));
     QTest::mouseClick(servo, Qt::LeftButton);
-    ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == "Servo On"; }));
+    ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == fnUiString(62718, "Servo On"); }));
     // The timer enables the jog buttons of a switched-on axis.
     auto* fore = child<QPushButton>(kJogFore[0]);
     ASSERT_TRUE(fnWaitUntil([&] { return fore->isEnabled(); }));
@@ -108,9 +109,9 @@ TEST_F(DlgIO_TestTest, EscapeAndADestroyedPanelSwitchTheServoOff) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->fnIsTimerActive(); }, 5000));
         auto* servo = child<QPushButton>(kServoButton[0]);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return servo->text() == "Servo Off"; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return servo->text() == fnUiString(62719, "Servo Off"); }, 5000));
         QTest::mouseClick(servo, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return servo->text() == "Servo On"; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return servo->text() == fnUiString(62718, "Servo On"); }, 5000));
         std::uint16_t dv0 = 0;
         ASSERT_TRUE(drive.cmd.fnUploadArea(CDriveCmdSet::AREA_DV, 0, 1, &dv0));
         ASSERT_EQ(dv0 & 1, 1);

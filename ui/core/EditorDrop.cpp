@@ -1,4 +1,5 @@
 #include "ui/core/EditorDrop.h"
+#include "foundation/UiText.h"
 #include "explorer/core/ProjectTreeModel.h"
 
 #include "model/VariableTable.h"
@@ -24,11 +25,11 @@ QString fnApiNodeMimeType() {
 }
 
 QString fnNotInApiText() {
-    return QStringLiteral("API is not support object!");
+    return fnUiString(62798, "API is not support object!");
 }
 
 QString fnNoSuchApiText() {
-    return QStringLiteral("API is not existed");
+    return fnUiString(61287, "API is not existed");
 }
 
 QByteArray fnEncodeApiDrag(const stApiDrag& drag) {

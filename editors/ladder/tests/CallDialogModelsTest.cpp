@@ -420,6 +420,9 @@ TEST_F(ObjFunModel, TitleObjectsAndLabels) {
     fnAdd(m_pCaller->fnGetVarTable(), QStringLiteral("a2"), CVarType::VT_VAR, QStringLiteral("Axis_Cls"));
     CObjFunCallModel m(setup(m_pFun));
     EXPECT_EQ(m.fnTitle(), "Function:Axis_Cls.Move(...)");
+    m_boxes.m_bNumbered = true;
+    EXPECT_EQ(m.fnTitle(), "<62739>");
+    m_boxes.m_bNumbered = false;
     EXPECT_EQ(m.fnObjects(), (QStringList{"a2", "ax", "Bx"}));
     EXPECT_EQ(m.fnSelectedObject(), 0);
     const auto& g = m.fnGrid().m_groups;
@@ -463,6 +466,9 @@ TEST_F(ObjFunModel, ValuesOfOneInputDependOnTheOthers) {
     EXPECT_EQ(speed->options, QStringList{"SLOW"});
     EXPECT_TRUE(speed->strValue.isEmpty());
     EXPECT_EQ(m.fnCheck(), "Parameter is empty!");
+    m_boxes.m_bNumbered = true;
+    EXPECT_EQ(m.fnCheck(), "<62741>");
+    m_boxes.m_bNumbered = false;
     // An incoming value no longer allowed is cleared at the start.
     stObjFunSetup s2 = setup(m_pFun);
     s2.inArgs = QStringList{"ABS", "FAST"};
@@ -477,6 +483,12 @@ TEST_F(ObjFunModel, ACallWithoutAnObjectIsRefused) {
     EXPECT_FALSE(m.fnConfirmsAtOnce());
     EXPECT_EQ(m.fnCheck(), CObjFunCallModel::stFnNoObjectText(QStringLiteral("Axis_Cls")));
     EXPECT_EQ(m.fnCheck(), "There is no object of the class Axis_Cls: declare one first!");
+    // The texts of the call dialogs are read from the language tables.
+    m_boxes.m_bNumbered = true;
+    EXPECT_EQ(m.fnCheck(), "<62740>");
+    EXPECT_EQ(CApiCallModel::stFnRefusedText(), "<62738>");
+    EXPECT_EQ(CTriggerLaunchModel::stFnRefusedText(), "<62742>");
+    m_boxes.m_bNumbered = false;
 }
 
 TEST_F(ObjFunModel, TheOnlyObjectAndNoParametersConfirmAtOnce) {

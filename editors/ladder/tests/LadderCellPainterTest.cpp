@@ -113,6 +113,11 @@ TEST_F(LadderCellPainter, BoxNamesAndMacroHeadings) {
     s.pSource = &macros;
     EXPECT_EQ(texts(cell(lad(), s, 1, 64), 0x7D3C7D), QStringList{"Macro  Mix"});
     EXPECT_EQ(texts(cell(lad(), s, 2, 64), 0x7D3C7D), QStringList{"Error  Bad"});
+    // The headings' words are the language tables'.
+    m_boxes.m_bNumbered = true;
+    EXPECT_EQ(texts(cell(lad(), s, 1, 64), 0x7D3C7D), QStringList{"<61317>  Mix"});
+    EXPECT_EQ(texts(cell(lad(), s, 2, 64), 0x7D3C7D), QStringList{"<61312>  Bad"});
+    m_boxes.m_bNumbered = false;
 }
 
 TEST_F(LadderCellPainter, LiveValuesComeFromTheSnapshot) {

@@ -108,14 +108,14 @@ TEST_F(LadderTyped, LineCheckRewritesOperandsOrRefuses) {
         const char* typed;
         bool ok;
         const char* line;     // the rebuilt line when accepted
-        const char* messages; // joined with "|"
+        const char* messages; // joined with "|", each as the string id it is read by
         const char* sym1;     // the name operand 1 is bound to ("" for none)
     };
     const Case cases[] = {
         {"LD= 5 DV3", true, "LD= K5 DV3", "", ""},
         {"LD= -5 dv3", true, "LD= K-5 dv3", "", ""},
-        {"OUT K5", false, "", "Can't find the variable!", ""},
-        {"P_TIM100MS T0 K40000", false, "", "value range:0~32767", ""},
+        {"OUT K5", false, "", "<62726>", ""},
+        {"P_TIM100MS T0 K40000", false, "", "<62727>", ""},
         {"P_TIM100MS T0 K32767", true, "P_TIM100MS T0 K32767", "", ""},
         {"P_TIM100MS T0 DV10", true, "P_TIM100MS T0 DV10", "", ""},
         // A word variable keeps its address: it is no constant although its flags carry 0x80.
@@ -123,17 +123,19 @@ TEST_F(LadderTyped, LineCheckRewritesOperandsOrRefuses) {
         {"LD> mydvint K5", true, "LD> DV3 K5", "", "myDvInt"},
         // A constant (declared in the K area) becomes its value where K values are allowed.
         {"P_TIM100MS T5 C1", true, "P_TIM100MS T5 K12", "", ""},
-        {"LD C1", false, "", "The name is defined but type is wrong!", ""},
+        {"LD C1", false, "", "<61283>", ""},
         {"LD  start ", true, "LD X0.1", "", "start"},
         {"LD X0.1", true, "LD X0.1", "", "start"},
         {"LD X0.3", true, "LD X0.3", "", ""},
         {"OUT lamp", true, "OUT Y0.2", "", "lamp"},
         // MOV has no operand areas in the IL table: a variable is refused, an address passes.
-        {"MOV myDvInt DV4", false, "", "The name is defined but type is wrong!", ""},
-        {"OUT K5 Q", false, "", "Can't find the variable!|Can't find the variable!", ""},
-        {"OUT Q Y0.1", false, "", "Can't find the variable!", ""},
+        {"MOV myDvInt DV4", false, "", "<61283>", ""},
+        {"OUT K5 Q", false, "", "<62726>|<62726>", ""},
+        {"OUT Q Y0.1", false, "", "<62726>", ""},
         {"LD=  1  2 3 4 5", true, "LD= K1 K2 3 4", "", ""},
     };
+    // The refusals are read from the language tables: each box shows the id it was read by.
+    m_boxes.m_bNumbered = true;
     for (const Case& c : cases) {
         m_boxes.m_texts.clear();
         QString line = QString::fromLatin1(c.typed);

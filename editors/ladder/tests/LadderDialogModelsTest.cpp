@@ -324,6 +324,10 @@ TEST_F(LadderDialogFixture, ARefusedPlacementLeavesNoSymbolNorVariable) {
 TEST_F(LadderDialogFixture, VariableDialogTitleHintsAndAddressChecks) {
     EXPECT_EQ(fnLdSetVarTitle(0x77D), QStringLiteral("Symbol Setting(DV/MH/MV/X/Y/SM/T/CU_Upper/CD_Down)"));
     EXPECT_EQ(fnLdSetVarTitle(0x3D), QStringLiteral("Symbol Setting(DV/MH/MV/X/Y)"));
+    boxes.m_bNumbered = true;
+    EXPECT_EQ(fnLdSetVarTitle(0x3D), QStringLiteral("<62743>"));
+    EXPECT_EQ(fnLdRefusedText(), QStringLiteral("<62746>"));
+    boxes.m_bNumbered = false;
     // Each time base names its own part of the T area.
     EXPECT_EQ(fnLdTimerHint(dev.get()), QStringLiteral("100(ms):T0~T127,\n10(ms) :T128~T255"));
     EXPECT_EQ(fnLdCounterHint(dev.get()), QStringLiteral("Upper Counter:CU0~CU127,\nDown Counter: CD0~CD127"));
@@ -336,15 +340,11 @@ TEST_F(LadderDialogFixture, VariableDialogTitleHintsAndAddressChecks) {
         int mask;
         int result;
         const char* normal;
-        const char* message;
-    } cases[] = {{"", 0x3D, -2, "", "Address is error!"},
-                 {"mv3", 0x3D, -2, "MV3", "Address is error!"},
-                 {"DH3", 0x3D, -3, "DH3", "PLC not support this Area!"},
-                 {"T5", 0x3D, -4, "T5", "The relay type is error!"},
-                 {"sm4.0", 0x3D, -4, "SM4.0", "The relay type is error!"},
-                 {"T5", 0x77D, 0, "T5", ""},
-                 {"mv3.2", 0x3D, 0, "MV3.2", ""},
-                 {"y0.1", 0x3D, 0, "Y0.1", ""}};
+        const char* message; // as the string id it is read by
+    } cases[] = {{"", 0x3D, -2, "", "<61083>"},           {"mv3", 0x3D, -2, "MV3", "<61083>"},
+                 {"DH3", 0x3D, -3, "DH3", "<62744>"},     {"T5", 0x3D, -4, "T5", "<62745>"},
+                 {"sm4.0", 0x3D, -4, "SM4.0", "<62745>"}, {"T5", 0x77D, 0, "T5", ""},
+                 {"mv3.2", 0x3D, 0, "MV3.2", ""},         {"y0.1", 0x3D, 0, "Y0.1", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         QString t = QString::fromLatin1(c.text);
@@ -353,7 +353,9 @@ TEST_F(LadderDialogFixture, VariableDialogTitleHintsAndAddressChecks) {
         if (r != -2 || !t.isEmpty()) {
             EXPECT_EQ(t, QString::fromLatin1(c.normal));
         }
+        boxes.m_bNumbered = true;
         EXPECT_EQ(fnLdSetVarAddressMessage(r), QString::fromLatin1(c.message));
+        boxes.m_bNumbered = false;
     }
 }
 

@@ -311,6 +311,11 @@ TEST_F(LadderEdit, RowsPushedBeyondTheGridAreRefused) {
     ASSERT_EQ(m_boxes.m_texts.size(), 1);
     EXPECT_TRUE(m_boxes.m_texts[0].contains(QLatin1String("3 rows"))) << m_boxes.m_texts[0].toStdString();
     EXPECT_EQ(bytes(), before);
+    // In the language tables' words.
+    m_boxes.m_texts.clear();
+    m_boxes.m_bNumbered = true;
+    EXPECT_FALSE(put(0, 2, LE_LD, "LD X1.0"));
+    EXPECT_EQ(m_boxes.m_texts, QStringList{QStringLiteral("<62737>")});
 }
 
 TEST_F(LadderEdit, MemoryOverlayRefusesWithoutOverwriting) {
@@ -322,10 +327,12 @@ TEST_F(LadderEdit, MemoryOverlayRefusesWithoutOverwriting) {
     make(text.toLatin1().constData(), 2100);
     CLadderEditModel::stFnSetInsertMode(true);
     const QByteArray before = bytes();
+    // The refusal is read from the language tables.
+    m_boxes.m_bNumbered = true;
     for (int cls : {LE_LD, LE_HLINE, LE_INV}) {
         m_boxes.m_texts.clear();
         EXPECT_FALSE(put(0, 2, cls, "LD X5.0")) << cls;
-        EXPECT_EQ(m_boxes.m_texts, QStringList{QStringLiteral("Memory Overlay!!")}) << cls;
+        EXPECT_EQ(m_boxes.m_texts, QStringList{QStringLiteral("<62736>")}) << cls;
         EXPECT_EQ(bytes(), before) << cls;
     }
 }

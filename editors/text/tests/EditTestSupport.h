@@ -75,7 +75,11 @@ public:
     void fnMessageBox(const QString& text) override { messages << text; }
     bool fnAskYesNo(const QString&, bool b) override { return b; }
     bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
+    // Numbered: the string table answers each id with "<id>", so a test sees which texts came
+    // from the language tables.
+    QString fnLoadString(int id) override { return numbered ? QStringLiteral("<%1>").arg(id) : QString(); }
     QStringList messages;
+    bool numbered = false;
 
 private:
     IUiServices* m_pPrev;

@@ -139,3 +139,15 @@ TEST_F(FindReplaceTest, ReplaceAllInAReadOnlyEditorReplacesNothing) {
     EXPECT_EQ(editor.fnGetLineText(0), "A A");
     EXPECT_EQ(ui.messages, QStringList({"0Word is replaced"}));
 }
+
+// Both messages are read from the language tables.
+TEST_F(FindReplaceTest, TheMessagesComeFromTheLanguageTables) {
+    ui.numbered = true;
+    fnLoad("A x A");
+    find.fnSetFindText("zz");
+    EXPECT_FALSE(find.fnOnFindNext());
+    find.fnSetFindText("A");
+    find.fnSetReplaceText("B");
+    EXPECT_EQ(find.fnOnReplaceAll(), 2);
+    EXPECT_EQ(ui.messages, QStringList({"<62728>", "<62729>"}));
+}

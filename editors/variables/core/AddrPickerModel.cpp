@@ -1,14 +1,16 @@
 #include "editors/variables/core/AddrPickerModel.h"
 
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "model/DevAddr.h"
 #include "project/DeviceBase.h"
 
 namespace varedit {
 
 namespace {
-const char kInputError[] = "Input Error!";
-const char kRangeError[] = "The input exceeded the range!";
+void fnAddrInputError() {
+    fnGetUiServices()->fnMessageBox(fnUiString(62733, "Input Error!"));
+}
 
 // The optional areas in the order in which they join the list.
 struct stMaskArea {
@@ -122,7 +124,7 @@ int CAddrPickerModel::_fnWordLimit() const {
 
 bool CAddrPickerModel::fnCheckWord(QString& field) {
     if (!fnIsDigitText(field)) {
-        fnGetUiServices()->fnMessageBox(QString::fromLatin1(kInputError));
+        fnAddrInputError();
         field = strWord;
         return false;
     }
@@ -140,7 +142,7 @@ bool CAddrPickerModel::fnCheckWord(QString& field) {
     bool ok = false;
     const qlonglong n = field.isEmpty() ? 0 : field.toLongLong(&ok);
     if ((!field.isEmpty() && !ok) || (bLimited && n > _fnWordLimit())) {
-        fnGetUiServices()->fnMessageBox(QString::fromLatin1(kRangeError));
+        fnGetUiServices()->fnMessageBox(fnUiString(62734, "The input exceeded the range!"));
         field = strWord;
         return false;
     }
@@ -159,7 +161,7 @@ void CAddrPickerModel::fnCheckBit(QString& field) {
     bool ok = true;
     const int n = field.isEmpty() ? 0 : field.toInt(&ok);
     if (!fnIsDigitText(field) || !ok || n > 15) {
-        fnGetUiServices()->fnMessageBox(QString::fromLatin1(kInputError));
+        fnAddrInputError();
         field = strBit;
         return;
     }

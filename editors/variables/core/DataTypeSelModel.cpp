@@ -1,6 +1,7 @@
 #include "editors/variables/core/DataTypeSelModel.h"
 
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "pou/ClassMgr.h"
 
 #include <algorithm>
@@ -8,9 +9,15 @@
 namespace varedit {
 
 namespace {
-const char kNoObjectArray[] = "Not support Object Array!";
-const char kNoBoolArray[] = "Not support BOOL Array!";
-const char kInvalidSize[] = "Invalid size";
+void fnSayTypeRefusal(int id, const char* text) {
+    fnGetUiServices()->fnMessageBox(fnUiString(id, text));
+}
+void fnNoObjectArray() {
+    fnSayTypeRefusal(62730, "Not support Object Array!");
+}
+void fnNoBoolArray() {
+    fnSayTypeRefusal(62731, "Not support BOOL Array!");
+}
 const char* const kBaseNames[] = {"BOOL", "INT", "DINT", "REAL48"};
 } // namespace
 
@@ -33,7 +40,7 @@ void CDataTypeSelModel::fnInit() {
 void CDataTypeSelModel::fnOnBaseChosen(int base) {
     nBase = base;
     if ((base == BASE_CLASS || base == BASE_BOOL) && strSize.trimmed() != QLatin1String("1")) {
-        fnGetUiServices()->fnMessageBox(QString::fromLatin1(base == BASE_CLASS ? kNoObjectArray : kNoBoolArray));
+        base == BASE_CLASS ? fnNoObjectArray() : fnNoBoolArray();
         strSize = QStringLiteral("1");
     }
 }
@@ -41,21 +48,21 @@ void CDataTypeSelModel::fnOnBaseChosen(int base) {
 bool CDataTypeSelModel::fnOk() {
     int n = strSize.trimmed().toInt();
     if (n <= 0) {
-        fnGetUiServices()->fnMessageBox(QString::fromLatin1(kInvalidSize));
+        fnSayTypeRefusal(62732, "Invalid size");
         return false;
     }
     QString type;
     if (nBase == BASE_CLASS) {
         type = strClass;
         if (n != 1) {
-            fnGetUiServices()->fnMessageBox(QString::fromLatin1(kNoObjectArray));
+            fnNoObjectArray();
             strSize = QStringLiteral("1");
         }
         n = 1;
     } else {
         type = QString::fromLatin1(kBaseNames[nBase]);
         if (nBase == BASE_BOOL && n != 1) {
-            fnGetUiServices()->fnMessageBox(QString::fromLatin1(kNoBoolArray));
+            fnNoBoolArray();
             strSize = QStringLiteral("1");
             n = 1;
         }

@@ -3,6 +3,7 @@
 #include "editors/variables/core/VarChecks.h"
 #include "foundation/CsvReader.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -53,7 +54,7 @@ QString fnParseCsvLine(const QString& line, stReadVar& v) {
     QString cls, attr, addr, type;
     if (!fnCut(line, pos, u',', cls) || !fnCut(line, pos, u',', attr) || !fnCut(line, pos, u',', v.strName) ||
         !fnCut(line, pos, u',', addr) || !fnCut(line, pos, u',', type))
-        return QStringLiteral("a column is missing");
+        return fnUiString(62751, "a column is missing");
     v.nClass = fnGetVarTypeByName(cls);
     attr = attr.trimmed().toUpper();
     v.bRetain = attr.contains(QLatin1String("RETAIN"));
@@ -66,17 +67,17 @@ QString fnParseCsvLine(const QString& line, stReadVar& v) {
     if (line.mid(pos).startsWith(u'"')) {
         const qsizetype close = line.indexOf(u'"', pos + 1);
         if (close < 0)
-            return QStringLiteral("the initial value has no closing quote");
+            return fnUiString(62752, "the initial value has no closing quote");
         v.strInit = line.mid(pos + 1, close - pos - 1);
         v.strComment = line.mid(close + 2);
     } else {
         if (!fnCut(line, pos, u',', v.strInit))
-            return QStringLiteral("a column is missing");
+            return fnUiString(62751, "a column is missing");
         v.strComment = line.mid(pos);
     }
     for (const QString* f : {&cls, &v.strName, &v.strType, &v.strInit, &v.strComment})
         if (f->size() > CCsvReader::kMaxFieldLength)
-            return QStringLiteral("a field is longer than %1 characters").arg(CCsvReader::kMaxFieldLength);
+            return fnUiString(62750, "a field is longer than %1 characters").arg(CCsvReader::kMaxFieldLength);
     return QString();
 }
 
@@ -85,7 +86,7 @@ QString fnParseCsvLine(const QString& line, stReadVar& v) {
 QString stVarReadResult::fnMessage() const {
     if (fnIsComplete())
         return QString();
-    return nStopLine > 0 ? QStringLiteral("Line %1: %2").arg(nStopLine).arg(strError) : strError;
+    return nStopLine > 0 ? fnUiString(62747, "Line %1: %2").arg(nStopLine).arg(strError) : strError;
 }
 
 QString stVarReadResult::fnReport() const {
@@ -93,12 +94,13 @@ QString stVarReadResult::fnReport() const {
         return QString();
     if (nStopLine <= 0)
         return strError;
-    const QString loaded = fnGetUiServices()->fnLoadString(60202);
-    const QString text = loaded.isEmpty() ? QStringLiteral("Line %1: %2\n%3 variables before it were taken (%4 already "
-                                                           "present were skipped); line %1 and the lines after it "
-                                                           "were not.")
-                                          : loaded;
-    return text.arg(nStopLine).arg(strError).arg(added.size()).arg(nSkipped);
+    return fnUiString(60202,
+                      "Line %1: %2\n%3 variables before it were taken (%4 already present were skipped); "
+                      "line %1 and the lines after it were not.")
+        .arg(nStopLine)
+        .arg(strError)
+        .arg(added.size())
+        .arg(nSkipped);
 }
 
 // --- clipboard ---------------------------------------------------------------------------------
@@ -126,7 +128,7 @@ stVarReadResult fnPasteLines(const QString& text, CVariableTableBase& table, con
             continue;
         if (line.count(u'^') < 7) {
             result.nStopLine = i + 1;
-            result.strError = QStringLiteral("not a variable line");
+            result.strError = fnUiString(62757, "not a variable line");
             break;
         }
         qsizetype pos = 0;
@@ -269,7 +271,7 @@ stVarCsvRows fnReadCsvRowsFrom(QIODevice& in, qint64 total, const std::function<
         }
         if (raw.contains('\0')) {
             out = stVarCsvRows{};
-            out.strError = QStringLiteral("The file holds a NUL character: it is not a variable file.");
+            out.strError = fnUiString(62748, "The file holds a NUL character: it is not a variable file.");
             return out;
         }
         if (nLine == 1 && raw.startsWith("\xEF\xBB\xBF"))
@@ -278,14 +280,15 @@ stVarCsvRows fnReadCsvRowsFrom(QIODevice& in, qint64 total, const std::function<
         const QString line = fromUtf8.decode(raw);
         if (fromUtf8.hasError()) {
             out = stVarCsvRows{};
-            out.strError = QStringLiteral("The file is not UTF-8 text.");
+            out.strError = fnUiString(62749, "The file is not UTF-8 text.");
             return out;
         }
         // The first line is the header, whatever it holds.
         if (nLine == 1 || (!bTooLong && line.trimmed().isEmpty()))
             continue;
         if (bTooLong) {
-            fail(nLine, QStringLiteral("a field is longer than %1 characters").arg(CCsvReader::kMaxFieldLength));
+            fail(nLine,
+                 fnUiString(62750, "a field is longer than %1 characters").arg(CCsvReader::kMaxFieldLength));
             break;
         }
         stVarCsvRow row;
@@ -299,7 +302,8 @@ stVarCsvRows fnReadCsvRowsFrom(QIODevice& in, qint64 total, const std::function<
     }
     if (out.nStopLine == 0 && !source.fnError().isEmpty()) {
         out = stVarCsvRows{};
-        out.strError = QStringLiteral("Cannot read the file: %1").arg(source.fnError());
+        out.strError = fnUiString(62753, "Cannot read the file: %1").arg(source.fnError());
+        out.bReadFailed = true;
     }
     if (fnProgress && out.nStopLine == 0 && !fnProgress(total, total)) {
         out = stVarCsvRows{};
@@ -321,18 +325,18 @@ stVarCsvRows fnReadCsvRowsFile(const QString& path, const std::function<bool(qin
     stVarCsvRows out;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        out.strError = QStringLiteral("Cannot open %1: %2").arg(path, f.errorString());
+        out.strError = fnUiString(62754, "Cannot open %1: %2").arg(path, f.errorString());
         return out;
     }
     if (f.size() > kMaxCsvFileBytes) {
-        out.strError = QStringLiteral("%1 is larger than %2 MB: it is not a variable file.")
+        out.strError = fnUiString(62755, "%1 is larger than %2 MB: it is not a variable file.")
                            .arg(path)
                            .arg(kMaxCsvFileBytes / (1024 * 1024));
         return out;
     }
     out = fnReadCsvRowsFrom(f, f.size(), fnProgress);
-    if (!out.bCancelled && out.nStopLine == 0 && out.strError.startsWith(QStringLiteral("Cannot read the file")))
-        out.strError = QStringLiteral("Cannot read %1: %2").arg(path, f.errorString());
+    if (!out.bCancelled && out.nStopLine == 0 && out.bReadFailed)
+        out.strError = fnUiString(62756, "Cannot read %1: %2").arg(path, f.errorString());
     return out;
 }
 

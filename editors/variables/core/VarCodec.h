@@ -73,6 +73,7 @@ struct stVarCsvRows {
     int nStopLine = 0;
     QString strError;
     bool bCancelled = false;
+    bool bReadFailed = false; // the source could not be read to its end
 };
 stVarCsvRows fnReadCsvRows(const QByteArray& bytes);
 // Reads the file in pieces (at most kMaxCsvFileBytes): memory follows the rows kept, not the

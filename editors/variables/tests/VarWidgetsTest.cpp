@@ -10,6 +10,7 @@
 #include "editors/variables/GridCtrl2.h"
 #include "editors/variables/VarView.h"
 #include "editors/variables/core/tests/VarTestSupport.h"
+#include "foundation/UiText.h"
 
 #include "app/tests/ModalScript.h"
 #include "app/tests/TestApp.h"
@@ -330,7 +331,7 @@ TEST_F(VarWidgetsTest, DataTypeDialogClosesItselfWithoutAnyKeyPress) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.fnGetType(), QStringLiteral("BOOL"));
-    EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("Not support BOOL Array!")});
+    EXPECT_EQ(m_ui.m_shown, QStringList{fnUiString(62731, "Not support BOOL Array!")});
     EXPECT_EQ(spy.n, 0);
 
     CDlgDataTypeSel ints(QStringLiteral("INT"), QStringLiteral("1"), true);

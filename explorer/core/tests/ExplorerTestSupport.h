@@ -34,6 +34,9 @@ public:
         return false;
     }
     QString fnLoadString(int id) override {
+        // Numbered: every id answers "<id>", so a test sees which texts came from the tables.
+        if (m_bNumbered)
+            return QStringLiteral("<%1>").arg(id);
         static const QHash<int, QString> kTexts{
             {146, QStringLiteral("Debug POU")},
             {149, QStringLiteral("Tasks")},
@@ -55,6 +58,7 @@ public:
     }
     QStringList m_shown;
     QList<bool> m_answers;
+    bool m_bNumbered = false;
 };
 
 class TreeFixture : public ::testing::Test {

@@ -322,6 +322,13 @@ TEST(ExplorerDialogs, NameAndCycleTimeChecks) {
     EXPECT_TRUE(explorerdlg::fnCheckPouName(QStringLiteral("Main")).isEmpty());
     EXPECT_TRUE(explorerdlg::fnCheckDeviceName(QStringLiteral("my drive")).isEmpty());
     EXPECT_EQ(explorerdlg::fnCheckDeviceName(QString()), QStringLiteral("Please enter the Device Name"));
+    // The dialogs' refusals are read from the language tables.
+    explorertest::CTreeUi numbered;
+    numbered.m_bNumbered = true;
+    IUiServices* pPrev = fnSetUiServices(&numbered);
+    EXPECT_EQ(explorerdlg::fnCheckDeviceName(QString()), QStringLiteral("<62770>"));
+    EXPECT_EQ(explorerdlg::fnCheckCycleTime(QStringLiteral("0"), v), QStringLiteral("<62769>"));
+    fnSetUiServices(pPrev);
 }
 
 TEST_F(ProjectTree, SortAlternatesDescendingThenAscendingAcrossLists) {
@@ -477,8 +484,10 @@ TEST_F(ProjectTree, DeleteAsksFirstAndLeavesNoNodeOfTheDeletedPou) {
     m_ui.m_shown.clear();
     // Cancel changes nothing.
     m_ui.m_answers = {false};
+    m_ui.m_bNumbered = true;
     EXPECT_FALSE(m_cmd.fnDelete(m_model.fnFindPouNode(pPrg, m_model.m_hPrg)));
-    EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("Ok to delete the item and all its content?")});
+    m_ui.m_bNumbered = false;
+    EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("<61298>")});
     EXPECT_NE(m_pTm->fnGetProgramList().fnFind(pPrg), nullptr);
     // The error-catch child: its switch goes off without a question.
     stNode* err = m_model.fnFindKind(PRG_ERR_CATCH_CONTENT);
@@ -561,6 +570,11 @@ TEST_F(ProjectTree, TaskSwitchesCycleTimeAndTheTriggerModeSwitch) {
     m_cmd.fnSwitchTriggerMode(m_model.m_hTask[1]);
     EXPECT_EQ(m_pTm->fnGetTask(1).m_nKind, CTaskBase::MOTION_SOFT_TRIGGER);
     EXPECT_EQ(m_ui.m_shown.last(), QStringLiteral("\"InT1\" is launched for the task"));
+    // In the language tables' words.
+    m_ui.m_bNumbered = true;
+    m_cmd.fnSwitchTriggerMode(m_model.m_hTask[1]);
+    m_ui.m_bNumbered = false;
+    EXPECT_EQ(m_ui.m_shown.last(), QStringLiteral("<62735>"));
     m_pTm->fnDetachTaskPouLists();
 }
 

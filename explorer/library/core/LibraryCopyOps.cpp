@@ -2,6 +2,7 @@
 
 #include "foundation/SafeFile.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +39,7 @@ bool fnCopyFileChecked(const QString& source, const QString& target, QString& wh
         return false;
     }
     if (in.size() > kMaxCopyBytes) {
-        why = QStringLiteral("%1 is too large to copy").arg(source);
+        why = fnUiString(62795, "%1 is too large to copy").arg(source);
         code = EFBIG;
         return false;
     }
@@ -174,25 +175,25 @@ void CDirOperation::fnCopyOrMove(const QString& source, const QString& target, b
     fnSetDepthBudget(source, target);
     const int kS = fnGetPathKind(source);
     if (kS == 0)
-        throw CFExeption(source + QStringLiteral(" not found"));
+        throw CFExeption(fnUiString(62758, "%1 not found").arg(source));
     const int kT = fnGetPathKind(target);
     if (kT == 0)
-        throw CFExeption(target + QStringLiteral(" not found"));
+        throw CFExeption(fnUiString(62758, "%1 not found").arg(target));
     if (kS == 2 && kT == 1)
-        throw CFExeption(QStringLiteral("Wrong operation"));
+        throw CFExeption(fnUiString(62759, "Wrong operation"));
     if (kS == 2 && kT == 2) {
         QString s = source;
         QString t = target;
         fnAddBackslash(s);
         fnAddBackslash(t);
         if (!QDir(s).isReadable())
-            throw CFExeption(source + QStringLiteral(" not found"));
+            throw CFExeption(fnUiString(62758, "%1 not found").arg(source));
         // The folder itself arrives as a subfolder of the target.
         const QString name = fnGetLastFolderName(s);
         if (!name.isEmpty()) {
             t += name + QLatin1Char('/');
             if (!QDir().mkpath(t))
-                throw CFExeption(QStringLiteral("Cannot create the folder %1").arg(t), EACCES);
+                throw CFExeption(fnUiString(62762, "Cannot create the folder %1").arg(t), EACCES);
         }
         fnCopyTree(s, t, bMove);
         if (bMove)
@@ -225,7 +226,7 @@ void CDirOperation::fnCopyTree(const QString& sourceFolder, const QString& targe
                 continue;
             const QString sub = t + e.fileName() + QLatin1Char('/');
             if (!QFileInfo(sub).isDir() && !QDir().mkpath(sub))
-                throw CFExeption(QStringLiteral("Cannot create the folder %1").arg(sub), EACCES);
+                throw CFExeption(fnUiString(62762, "Cannot create the folder %1").arg(sub), EACCES);
             // Counts descents over the whole copy, which is what bounds a copy into itself.
             if (m_nDepthBudget > 0)
                 --m_nDepthBudget;
@@ -283,7 +284,7 @@ void CDirOperation::fnDelete(const QString& path) {
     for (const QFileInfo& e : entries)
         fnDelete(e.absoluteFilePath());
     if (!QDir().rmdir(path) && !m_bSkipped)
-        throw CFExeption(QStringLiteral("Cannot remove the folder %1").arg(path), ENOTEMPTY);
+        throw CFExeption(fnUiString(62763, "Cannot remove the folder %1").arg(path), ENOTEMPTY);
 }
 
 bool CDirOperation::fnPrepareDeleteFile(const QString& file) {
@@ -294,11 +295,11 @@ bool CDirOperation::fnPrepareDeleteFile(const QString& file) {
     if (perms & QFileDevice::WriteOwner)
         return true;
     if (m_bAskReadOnly) {
-        const QString text = fi.fileName() + QStringLiteral(" is read olny. Do you want delete it?");
+        const QString text = fnUiString(62765, "%1 is read olny. Do you want delete it?").arg(fi.fileName());
         const int answer = m_fnAsk ? m_fnAsk(text) : (fnGetUiServices()->fnAskYesNo(text, false) ? 0 : 1);
         if (answer == 2) {
             m_bSkipped = true;
-            throw CFExeption(QStringLiteral("Cancelled"));
+            throw CFExeption(fnUiString(62764, "Cancelled"));
         }
         if (answer != 0)
             return false;

@@ -25,9 +25,12 @@ public:
         return answer;
     }
     bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
+    // Numbered: the string table answers each id with "<id>".
+    QString fnLoadString(int id) override { return numbered ? QStringLiteral("<%1>").arg(id) : QString(); }
     QStringList messages;
     QStringList questions;
     bool answer = true;
+    bool numbered = false;
 };
 
 class LibraryCopyOpsTest : public ::testing::Test {
@@ -171,6 +174,14 @@ TEST_F(LibraryCopyOpsTest, FailuresAreReportedAsTextAndFalse) {
         EXPECT_EQ(op.m_strLastError, c.text);
         EXPECT_EQ(op.m_nLastErrorCode, 0);
     }
+    // The reasons are read from the language tables.
+    m_ui.numbered = true;
+    for (const auto& c : cases) {
+        CDirOperation op;
+        EXPECT_FALSE(op.fnCopy(c.source, c.target));
+        EXPECT_EQ(op.m_strLastError, c.text.endsWith(QLatin1String("found")) ? "<62758>" : "<62759>");
+    }
+    m_ui.numbered = false;
     // A disk that fills up during the copy: the system's reason and code, never a success, and
     // the file that was there stays as it was.
     fnWrite(QStringLiteral("src/x.bin"), QByteArray(4096, 'x'));

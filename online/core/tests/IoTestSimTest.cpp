@@ -490,3 +490,211 @@ TEST_F(IoTestSim, RefusedButtonWritesShowTheirTexts) {
 }
 
 } // namespace
+
+namespace {
+
+// Every text the panel shows in a box, a question, a progress or one of its own controls is read
+// from the language tables: with a table that answers each id with "<id>", each text is the id
+// it was read by.
+TEST_F(IoTestSim, EveryTextThePanelShowsComesFromTheLanguageTables) {
+    struct stCase {
+        const char* what;
+        QStringList args;
+        bool bOpen; // opened as the dialog opens it before the action
+        std::deque<bool> answers;
+        std::function<void(CPanelOnSim&)> act;
+        QStringList messages;
+        QStringList questions;
+    };
+    auto servoOn = [](CPanelOnSim& s, int axis) {
+        s.fnPoll();
+        s.panel->fnServoClick(axis);
+        s.fnPoll();
+    };
+    auto lostLink = [](CPanelOnSim& s) { s.drive.link.fnClose(false); };
+    const stCase cases[] = {
+        {"P5-01 unreadable", {}, false, {},
+         [&](CPanelOnSim& s) {
+             ASSERT_TRUE(s.panel->fnInitDrive());
+             lostLink(s);
+             EXPECT_FALSE(s.panel->fnInitFinish());
+         },
+         {"<62700>"}, {}},
+        {"reverse refused", {}, true, {},
+         [&](CPanelOnSim& s) {
+             lostLink(s);
+             s.panel->fnReverseClick(0, true);
+         },
+         {"<62701>"}, {}},
+        {"jog speed out of range", {}, true, {},
+         [](CPanelOnSim& s) {
+             s.panel->fnControls().fnSetCheck(ID_RAMP_CHECK, false);
+             s.panel->fnControls().fnSetText(ID_JOG_SPEED, "3001");
+             s.panel->fnJogDownload();
+         },
+         {"<62702>"}, {}},
+        {"jog profile refused", {}, true, {},
+         [&](CPanelOnSim& s) {
+             s.panel->fnControls().fnSetCheck(ID_RAMP_CHECK, false);
+             s.panel->fnControls().fnSetText(ID_JOG_SPEED, "300");
+             lostLink(s);
+             s.panel->fnJogDownload();
+         },
+         {"<62701>"}, {}},
+        {"jog profile written", {}, true, {},
+         [](CPanelOnSim& s) {
+             s.panel->fnControls().fnSetCheck(ID_RAMP_CHECK, false);
+             s.panel->fnControls().fnSetText(ID_JOG_SPEED, "300");
+             s.panel->fnJogDownload();
+         },
+         {"<61307>"}, {}},
+        {"ramps out of range", {}, true, {},
+         [](CPanelOnSim& s) {
+             // v = 200, T = 1000, S = 20: 86.67 against 40.00.
+             CPanelControls& c = s.panel->fnControls();
+             c.fnSetText(ID_JOG_SPEED, "200");
+             c.fnSetText(ID_ACCEL, "100");
+             c.fnSetText(ID_DECEL, "1000");
+             c.fnSetText(ID_SCURVE, "20");
+             s.panel->fnRampEdited(ID_SCURVE);
+             s.panel->fnJogDownload();
+         },
+         {"<200>"}, {}},
+        {"jog release lost, drive stopped", {"--refuse-jog-release", "1000"}, true, {},
+         [&](CPanelOnSim& s) {
+             servoOn(s, 0);
+             s.panel->fnJogPress(kJogFore[0]);
+             s.panel->fnJogRelease(kJogFore[0]);
+         },
+         {"<62705>"}, {}},
+        {"jog release lost, stop refused", {"--refuse-jog-release", "1000", "--para-protect", "5-1"}, false, {},
+         [&](CPanelOnSim& s) {
+             EXPECT_FALSE(s.panel->fnInitDrive());
+             ASSERT_TRUE(s.panel->fnInitFinish());
+             s.panel->fnSetWorkerState(CIoTestModel::STATE_PARK);
+             servoOn(s, 0);
+             s.panel->fnJogPress(kJogFore[0]);
+             s.panel->fnJogRelease(kJogFore[0]);
+         },
+         {"<62706>"}, {}},
+        {"bandwidth below 1", {}, true, {},
+         [](CPanelOnSim& s) {
+             s.panel->fnControls().fnSetText(ID_BANDWIDTH, "0");
+             s.panel->fnTuneCalculate();
+         },
+         {"<62710>"}, {}},
+        {"bandwidth above 1023", {}, true, {},
+         [](CPanelOnSim& s) {
+             s.panel->fnControls().fnSetText(ID_BANDWIDTH, "1024");
+             s.panel->fnTuneCalculate();
+         },
+         {"<62711>"}, {}},
+        {"stiffness below 0", {}, true, {},
+         [](CPanelOnSim& s) {
+             s.panel->fnControls().fnSetText(ID_STIFFNESS, "-1");
+             s.panel->fnTuneCalculate();
+         },
+         {"<62710>"}, {}},
+        {"stiffness above 20", {}, true, {},
+         [](CPanelOnSim& s) {
+             s.panel->fnControls().fnSetText(ID_STIFFNESS, "21");
+             s.panel->fnTuneCalculate();
+         },
+         {"<62711>"}, {}},
+        {"notch out of range", {}, true, {},
+         [](CPanelOnSim& s) {
+             s.panel->fnControls().fnSetText(ID_CALC_NOTCH + 1, "33");
+             s.panel->fnTuneWrite();
+         },
+         {"<62712>"}, {}},
+        {"gains not written", {}, true, {false}, [](CPanelOnSim& s) { s.panel->fnTuneWrite(); }, {}, {"<62713>"}},
+        {"tuning mode kept", {"--reg", "0x0240=21"}, true, {true, false},
+         [](CPanelOnSim& s) { s.panel->fnTuneWrite(); }, {}, {"<62713>", "<62715>"}},
+        {"gain refused", {"--para-protect", "2-4"}, true, {true},
+         [](CPanelOnSim& s) {
+             s.panel->fnTuneCalculate();
+             s.panel->fnTuneWrite();
+         },
+         {"<62703>"}, {"<62713>"}},
+        {"drive column empty", {}, true, {},
+         [](CPanelOnSim& s) {
+             s.panel->fnControls().fnSetText(ID_DRIVE_P1_37, QString());
+             s.panel->fnTuneCopyDrive();
+         },
+         {"<62704>"}, {}},
+        {"inertia not written", {}, true, {false}, [](CPanelOnSim& s) { s.panel->fnTuneTakeInertia(); }, {},
+         {"<62713>"}},
+        {"smoothing constant not restored", {"--para-protect", "1-36@1"}, true, {},
+         [](CPanelOnSim& s) { EXPECT_TRUE(s.panel->fnClose()); }, {"<62707>"}, {}},
+        {"mode not left", {"--para-protect", "5-1"}, false, {},
+         [](CPanelOnSim& s) {
+             EXPECT_FALSE(s.panel->fnInitDrive());
+             EXPECT_TRUE(s.panel->fnClose(false));
+         },
+         {"<62708>"}, {}},
+        {"mode not left, panel kept", {"--para-protect", "5-1"}, false, {true},
+         [](CPanelOnSim& s) {
+             EXPECT_FALSE(s.panel->fnInitDrive());
+             EXPECT_FALSE(s.panel->fnClose());
+             s.panel->fnStopWorker();
+         },
+         {}, {"<62708>\n<60441>"}},
+    };
+    for (const stCase& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        fnFreshSim();
+        sim->ui.numbered = true;
+        start(tc.args);
+        if (tc.bOpen) {
+            ASSERT_TRUE(sim->fnOpen());
+        }
+        sim->ui.messages.clear();
+        sim->ui.answers = tc.answers;
+        tc.act(*sim);
+        EXPECT_EQ(sim->ui.messages, tc.messages) << sim->ui.messages.join('|').toStdString();
+        EXPECT_EQ(sim->ui.questions, tc.questions) << sim->ui.questions.join('|').toStdString();
+    }
+}
+
+// The panel's own controls and the titles of its drive work.
+TEST_F(IoTestSim, ThePanelsControlsAndProgressAreInTheLanguageTablesWords) {
+    sim->ui.numbered = true;
+    start({"--reg", "0x0240=20"});
+    ASSERT_TRUE(panel().fnInitDrive());
+    EXPECT_EQ(c().fnText(ID_INERTIA_EST), "<62723>");
+    EXPECT_EQ(c().fnText(ID_START), "<62720>");
+    EXPECT_EQ(c().fnText(ID_ONLINE), "<62721>");
+    EXPECT_EQ(c().fnText(kAlarmText[2]), "<62717>");
+    EXPECT_EQ(c().fnGet(ID_AXIS_COMBO).items, QStringList(3, "<62722>"));
+    const QStringList modes = c().fnGet(ID_P2_47).items;
+    EXPECT_EQ(modes, (QStringList{"<201>", "<202>", "<203>"}));
+    ASSERT_TRUE(panel().fnInitFinish());
+    panel().fnSetWorkerState(CIoTestModel::STATE_PARK);
+    sim->fnPoll();
+    EXPECT_EQ(c().fnText(kServoButton[0]), "<62719>");
+    // The servo switches on by its caption in the table's words.
+    panel().fnServoClick(0);
+    sim->fnPoll();
+    EXPECT_EQ(c().fnText(kServoButton[0]), "<62718>");
+    EXPECT_TRUE(panel().fnServoOnByPanel(0));
+    panel().fnAxisChange(1);
+    c().fnSetText(ID_DWELL, "500");
+    panel().fnStartStopTest();
+    sim->fnPoll();
+    EXPECT_EQ(c().fnText(ID_START), "<34058>");
+    panel().fnTuneCalculate();
+    EXPECT_EQ(c().fnText(ID_GAIN_MAX), "<62724>");
+    sim->host.bOnline = false;
+    panel().fnOnTimer();
+    EXPECT_EQ(c().fnText(ID_ONLINE), "<60463>");
+    sim->host.bOnline = true;
+    ASSERT_TRUE(panel().fnTuneReadDrive());
+    sim->ui.answers = {true};
+    panel().fnTuneWrite();
+    EXPECT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join('|').toStdString();
+    QStringList titles = sim->host.titles;
+    titles.removeDuplicates();
+    EXPECT_EQ(titles, (QStringList{"<61242>", "<61247>", "<62714>"}));
+}
+
+} // namespace

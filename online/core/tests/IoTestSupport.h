@@ -46,7 +46,13 @@ class CFlagHost : public IIoTestHost {
 public:
     bool bOnline = true;
     int nSwitches = 0;
+    // The titles of the drive work, as the progress shows them.
+    QStringList titles;
     bool fnIsOnline() override { return bOnline; }
+    bool fnRunDriveWork(const QString& title, const std::function<bool()>& work) override {
+        titles << title;
+        return work();
+    }
     void fnSwitchOnline() override {
         ++nSwitches;
         bOnline = !bOnline;

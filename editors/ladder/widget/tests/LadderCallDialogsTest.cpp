@@ -13,6 +13,7 @@
 #include "editors/text/ColorEditModel.h"
 #include "editors/text/views/PouCompletionSource.h"
 #include "editors/text/views/PouViewILModel.h"
+#include "foundation/UiText.h"
 #include "foundation/CoreContext.h"
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
@@ -332,7 +333,7 @@ TEST_F(LadderCallDialogsTest, AnObjectFunctionCallWrittenThroughItsDialogBuilds)
     script->fnThen([&](QWidget* w) {
         auto* dlg = qobject_cast<CDlgObjFun*>(w);
         ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(w->windowTitle(), "Function:Axis_Cls.Calc(...)");
+        EXPECT_EQ(w->windowTitle(), fnUiString(62739, "Function:%1.%2(...)").arg("Axis_Cls", "Calc"));
         fnAfterFirstFocus(dlg->fnGrid());
         fnTypeValue(dlg->fnGrid(), 0, QStringLiteral("xi"));
         fnTypeValue(dlg->fnGrid(), 1, QStringLiteral("target"));

@@ -16,6 +16,7 @@
 #include "foundation/CoreContext.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "foundation/tests/RecordingUi.h"
 #include "foundation/tests/WaitFor.h"
 #include "ladc/tests/LadText.h"
@@ -137,7 +138,7 @@ TEST_F(LadderDialogsWidgetTest, OperandDialogPlacesAContactAndDeclaresACoil) {
         fnClickLater(w, "1");
     });
     script.fnThen([](QWidget* w) {
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("Symbol Setting(DV/MH/MV/X/Y)"));
+        EXPECT_EQ(w->windowTitle(), fnUiString(62743, "Symbol Setting(%1)").arg("DV/MH/MV/X/Y"));
         QTest::keyClicks(fnLdChild<QLineEdit>(w, "1027"), QStringLiteral("y0.6"));
         QTest::keyClicks(fnLdChild<QLineEdit>(w, "1111"), QStringLiteral("belt"));
         auto* local = fnLdChild<QRadioButton>(w, "1134");

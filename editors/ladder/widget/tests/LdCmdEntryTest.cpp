@@ -3,6 +3,7 @@
 // comment, the drive commands against the simulator, and a network typed from the keyboard that
 // builds and downloads into the simulator.
 
+#include "foundation/UiText.h"
 #include "editors/ladder/widget/DlgLdCmd.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/LadderViewDialogs.h"
@@ -166,7 +167,7 @@ TEST_F(LdCmdEntryTest, ServicesForOtherWindows) {
     view->fnModel().fnSetCursor(0, 48);
     EXPECT_FALSE(view->fnIsCursorOnContact());
     EXPECT_FALSE(view->fnOpenApiCall(false));
-    EXPECT_EQ(boxes.m_texts, QStringList{QStringLiteral("API is not existed")});
+    EXPECT_EQ(boxes.m_texts, QStringList{fnUiString(61287, "API is not existed")});
     // The project tree's trigger editing, and the trigger dialog of a cell without a trigger.
     EXPECT_FALSE(view->fnEditLaunchTask(QStringLiteral("Task2Pou"), true));
     EXPECT_FALSE(view->fnOnLadderCommand(33400));

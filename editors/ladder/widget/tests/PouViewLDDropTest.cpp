@@ -1,6 +1,7 @@
 // Items dropped on a ladder view in its POU window: the drag and drop events reach the view with
 // the data the project tree and the API library pane write, and the view opens the dialog that
 // belongs to the item.
+#include "foundation/UiText.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/LadderViewDialogs.h"
 #include "editors/ladder/widget/PouViewLD.h"
@@ -234,6 +235,6 @@ TEST_F(LadderDropTest, RefusedItemsAreNotTakenAndAnApiGoneSinceTheDragSaysSo) {
     // An API no loaded library has (any more): the view says so and opens nothing.
     ASSERT_TRUE(fnDrop(fnLibraryData(QStringLiteral("MOTION"), QStringLiteral("GONE")).get()));
     EXPECT_TRUE(fnWaitUntil([this] { return !ui.shown.isEmpty(); }));
-    EXPECT_EQ(ui.shown, QStringList{QStringLiteral("API is not existed")});
+    EXPECT_EQ(ui.shown, QStringList{fnUiString(61287, "API is not existed")});
     EXPECT_TRUE(dialogs.opened.isEmpty());
 }

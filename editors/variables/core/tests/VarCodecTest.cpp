@@ -2,6 +2,7 @@
 
 #include "editors/variables/core/VarChecks.h"
 #include "editors/variables/core/VarCodec.h"
+#include "foundation/CsvReader.h"
 
 #include <QTemporaryDir>
 
@@ -319,4 +320,38 @@ TEST_F(VarCodecTest, AFileReadInPiecesWithProgressAndCancelChangesNothingWhenCan
     EXPECT_EQ(r.nStopLine, nBadLine);
     EXPECT_TRUE(r.fnReport().contains(QStringLiteral("%1 variables before it were taken").arg(n + 2)))
         << r.fnReport().toStdString();
+}
+
+// What a refused paste, import or file says is read from the language tables: with a table that
+// answers each id with "<id>", each reason is the id it was read by.
+TEST_F(VarCodecTest, TheReasonsOfARefusedReadComeFromTheLanguageTables) {
+    m_ui.m_bNumbered = true;
+    const QByteArray longField(CCsvReader::kMaxFieldLength + 1, 'x');
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* error;
+    } cases[] = {
+        {"missing column", fnFile("VAR,N/A,B,AUTO,INT\r\n"), "<62751>"},
+        {"open quote", fnFile("VAR,N/A,B,AUTO,INT,\"5,comment\r\n"), "<62752>"},
+        {"long field", fnFile("VAR,N/A,B,AUTO,INT,\"5\",") + longField + "\r\n", "<62750>"},
+        {"not UTF-8", fnFile("VAR,N/A,A,AUTO,INT,\"1\",caf\xe9\r\n"), "<62749>"},
+        {"NUL", fnFile("VAR,N/A,A,AUTO,INT,\"1\",x\r\n") + QByteArray("VAR,N/A,B\0,AUTO", 16), "<62748>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pGlobals->fnDeleteAll();
+        const stVarReadResult r = fnImportCsv(c.bytes, *m_pGlobals, nullptr);
+        EXPECT_EQ(r.strError, QString::fromLatin1(c.error));
+        EXPECT_EQ(r.fnMessage(), r.nStopLine > 0 ? QStringLiteral("<62747>") : QString::fromLatin1(c.error));
+        if (r.nStopLine > 0) {
+            EXPECT_EQ(r.fnReport(), QStringLiteral("<60202>"));
+        }
+    }
+    m_pGlobals->fnDeleteAll();
+    EXPECT_EQ(fnPasteLines(QStringLiteral("no carets"), *m_pGlobals, nullptr).strError,
+              QStringLiteral("<62757>"));
+    QTemporaryDir dir;
+    EXPECT_EQ(fnImportCsvFile(dir.filePath(QStringLiteral("none.csv")), *m_pGlobals, nullptr).strError,
+              QStringLiteral("<62754>"));
 }

@@ -292,11 +292,13 @@ TEST_F(VarEditModelTest, AddressPickerListsChecksAndNormalisesWords) {
     EXPECT_TRUE(picker.fnCheckWord(word));
     EXPECT_EQ(word, QStringLiteral("7"));
     word = QString::number(last + 1);
+    m_ui.m_bNumbered = true;
     EXPECT_FALSE(picker.fnCheckWord(word));
     EXPECT_EQ(word, QStringLiteral("7"));
     word = QStringLiteral("1a");
     EXPECT_FALSE(picker.fnCheckWord(word));
-    EXPECT_EQ(m_ui.m_shown, (QStringList{"The input exceeded the range!", "Input Error!"}));
+    m_ui.m_bNumbered = false;
+    EXPECT_EQ(m_ui.m_shown, (QStringList{"<62734>", "<62733>"}));
     QString bit = QStringLiteral("16");
     picker.fnCheckBit(bit);
     EXPECT_TRUE(bit.isEmpty());
@@ -321,6 +323,8 @@ TEST_F(VarEditModelTest, AddressPickerListsChecksAndNormalisesWords) {
 // --- data type dialog ------------------------------------------------------------------------------
 
 TEST_F(VarEditModelTest, DataTypeDialogComposesArraysAndRefusesBoolAndObjectArrays) {
+    // The refusals are read from the language tables: each shows the id it was read by.
+    m_ui.m_bNumbered = true;
     CDataTypeSelModel intArray(QStringLiteral("INT"), QStringLiteral("4"), true);
     intArray.fnInit();
     ASSERT_TRUE(intArray.fnOk());
@@ -349,8 +353,7 @@ TEST_F(VarEditModelTest, DataTypeDialogComposesArraysAndRefusesBoolAndObjectArra
     CDataTypeSelModel radio(QStringLiteral("INT"), QStringLiteral("5"), true);
     radio.fnOnBaseChosen(CDataTypeSelModel::BASE_BOOL);
     EXPECT_EQ(radio.strSize, QStringLiteral("1"));
-    EXPECT_EQ(m_ui.m_shown, (QStringList{"Not support BOOL Array!", "Not support Object Array!", "Invalid size",
-                                         "Not support BOOL Array!"}));
+    EXPECT_EQ(m_ui.m_shown, (QStringList{"<62731>", "<62730>", "<62732>", "<62731>"}));
 }
 
 } // namespace

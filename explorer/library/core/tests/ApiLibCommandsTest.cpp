@@ -57,12 +57,16 @@ public:
     bool fnAskYesNo(const QString&, bool bDefault) override { return bDefault; }
     bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
     QString fnLoadString(int id) override {
+        if (numbered)
+            return QStringLiteral("<%1>").arg(id);
         static const QHash<int, QString> kTexts{{193, QStringLiteral("Done")},
                                                 {194, QStringLiteral("Not in edit mode")},
                                                 {196, QStringLiteral("Name already used")},
                                                 {241, QStringLiteral("The passwords do not match")}};
         return kTexts.value(id);
     }
+    // Numbered: every id answers "<id>", so a test sees which texts came from the tables.
+    bool numbered = false;
     // IApiLibUi.
     int fnAsk(const QString& text, bool) override {
         questions << text;
@@ -645,6 +649,18 @@ TEST(ApiLibFolders, CopyFolderIntoReportsMissingPathsAndWrongOperations) {
         EXPECT_EQ(fnCopyFolderInto(c.source, c.target, error), c.bOk) << c.source.toStdString();
         EXPECT_EQ(error, c.error);
     }
+    // The reasons are read from the language tables.
+    CScriptUi numbered;
+    numbered.numbered = true;
+    IUiServices* pPrev = fnSetUiServices(&numbered);
+    for (const auto& c : kCases) {
+        QString error;
+        if (!c.bOk) {
+            EXPECT_FALSE(fnCopyFolderInto(c.source, c.target, error));
+            EXPECT_EQ(error, c.error.endsWith(QLatin1String("found")) ? "<62758>" : "<62759>");
+        }
+    }
+    fnSetUiServices(pPrev);
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("/X_IMG/deep")).isDir());
     EXPECT_EQ(fnChooseLibPathSetting(true, dir.path()), QStringLiteral("LOCAL"));
     EXPECT_EQ(fnChooseLibPathSetting(false, dir.path() + QStringLiteral("/none")), QStringLiteral("LOCAL"));

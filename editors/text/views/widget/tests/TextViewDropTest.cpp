@@ -1,6 +1,7 @@
 // Items of the API library pane dropped on the MSM and Structured Text views: the drag and drop
 // events with the pane's data reach the view, which hands the call to the call dialogs, adds the
 // object variable of a class or refuses objects inside an API.
+#include "foundation/UiText.h"
 #include "ui/DocTemplate.h"
 #include "app/MainFrame.h"
 #include "editors/text/frame/PouFrame.h"
@@ -215,7 +216,7 @@ TEST_F(TextViewDropTest, ClassesAndFunctionsGoIntoMsmOnlyAndNeverIntoAnApi) {
         ui.messages.clear();
         ASSERT_TRUE(fnDrop(av, fnData(item, QString(), cls, QStringLiteral("Start")).get()));
         ASSERT_TRUE(fnWaitUntil([this] { return !ui.messages.isEmpty(); }));
-        EXPECT_EQ(ui.messages, QStringList{QStringLiteral("API is not support object!")});
+        EXPECT_EQ(ui.messages, QStringList{fnUiString(62798, "API is not support object!")});
     }
     EXPECT_EQ(device.globals.fnFindVar(QStringLiteral("AXIS_3")), nullptr);
     EXPECT_EQ(dialogs.objFuns.size(), 2u);
