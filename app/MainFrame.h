@@ -120,6 +120,10 @@ public:
     int fnPollCycle();
     // Whether a failed probe opens the search (true) or is reported (false).
     bool fnGetProbeFailureFlag() const { return m_bProbeFailure; }
+    // The online session: a new one each time the device goes online or offline. The poller
+    // names the session its failure happened in, so a failure of a session that has ended takes
+    // nothing offline.
+    unsigned fnGetOnlineSession() const { return m_nOnlineSession.load(); }
 
     // A private message handled now (user-interface thread), with its result.
     std::intptr_t fnSendMessage(int msg, std::intptr_t wParam, std::intptr_t lParam);
@@ -262,6 +266,7 @@ private:
     // Why the poller lost the drive (written by the poller before it posts the fatal event).
     std::mutex m_linkLostLock;
     QString m_strLinkLost;
+    std::atomic<unsigned> m_nOnlineSession{0};
     // Says in the status bar and the output list that the device is offline, and why.
     void _fnSayOffline(const QString& why);
     ILinkNotify* m_pPrevLinkNotify = nullptr;

@@ -182,6 +182,7 @@ void CMainFrame::_fnSayOffline(const QString& why) {
 }
 
 void CMainFrame::_fnGoOffline(CDeviceBase& device) {
+    ++m_nOnlineSession;
     device.fnSetOnline(false);
     if (IModbusMaster* pLink = device.fnGetLink())
         pLink->fnClose(true);
@@ -286,6 +287,7 @@ void CMainFrame::fnSwitchOnline() {
         }
         d->fnSetStationNo(static_cast<std::uint8_t>(station & 0xFF));
         pCmd->fnClearP3_08Pair();
+        ++m_nOnlineSession;
         d->fnSetOnline(true);
         m_pPollDevice = d;
         stThreadSlot::fnStartSlot(0, this, &CMainFrame::stFnPollCallback);
@@ -363,6 +365,8 @@ void CMainFrame::stFnPollCallback(void* owner) {
 }
 
 int CMainFrame::fnPollCycle() {
+    // Read first: a failure is reported for the session this cycle began in.
+    const unsigned session = m_nOnlineSession.load();
     CDeviceBase* d = m_pPollDevice;
     // While an image is ready the image transfer owns the drive.
     if (!d || !d->fnIsOnline() || m_bTransferring || CCfgExchange::stFnGetInstance()->m_bReady) {
@@ -438,7 +442,7 @@ int CMainFrame::fnPollCycle() {
             std::lock_guard lock(m_linkLostLock);
             m_strLinkLost = e.fnText();
         }
-        fnPostMessage(WM_COMM_FATAL_ERROR, 0, 0);
+        fnPostMessage(WM_COMM_FATAL_ERROR, session, 0);
         fnSleepMs(10);
         return 1;
     }
@@ -469,6 +473,10 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
     case WM_PARAM_MSG:
         return 1;
     case WM_COMM_FATAL_ERROR:
+        // A cycle of a session that has ended (the user went offline, and maybe online again,
+        // while it read) failed because its link was closed: nothing to report.
+        if (static_cast<unsigned>(wParam) != m_nOnlineSession.load())
+            return 0;
         if (d) {
             const bool bWasOnline = d->fnIsOnline();
             if (IModbusMaster* pLink = d->fnGetLink())

@@ -300,3 +300,23 @@ TEST_F(FrameTest, MotionNetworkIsScannedWhenTheRunFlagGoesOn) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return pane.m_nScans == 2; }, 10000));
     m_app->fnSetProjectPane(nullptr);
 }
+
+// A poll cycle that was reading when the user went offline fails on its closed link, and its
+// report may arrive after the user went online again: it belongs to the session that ended and
+// takes the new one nothing. A failure of the session that runs still takes the device offline.
+TEST_F(FrameTest, AFailureOfAnEndedOnlineSessionLeavesTheNewOneOnline) {
+    ASSERT_TRUE(fnStartSim());
+    fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    const unsigned ended = fnFrame().fnGetOnlineSession();
+    fnCommand(ID_ONLINE);
+    ASSERT_FALSE(fnOnline());
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    fnFrame().fnSendMessage(WM_COMM_FATAL_ERROR, ended, 0);
+    EXPECT_TRUE(fnOnline());
+    fnFrame().fnSendMessage(WM_COMM_FATAL_ERROR, fnFrame().fnGetOnlineSession(), 0);
+    EXPECT_FALSE(fnOnline());
+}
