@@ -4334,5 +4334,289 @@ I 使用超过或重复</translation>
         <source>Object version is not matched!</source>
         <translation>对象版本不符!</translation>
     </message>
+    <message id="62800">
+        <source>Read Exceeds MAX Data no. !</source>
+        <translation>读取超过最大数据数 !</translation>
+    </message>
+    <message id="62801">
+        <source>Read CFG Exceeds MAX no. !</source>
+        <translation>读取 CFG 超过最大数 !</translation>
+    </message>
+    <message id="62802">
+        <source> Comm port Sending Failed !</source>
+        <translation> 通讯端口发送失败 !</translation>
+    </message>
+    <message id="62803">
+        <source>Comm port read Error !</source>
+        <translation>通讯端口读取错误 !</translation>
+    </message>
+    <message id="62804">
+        <source> Read_CFG_RTU Read Fail !</source>
+        <translation> Read_CFG_RTU 读取失败 !</translation>
+    </message>
+    <message id="62805">
+        <source>Read Data Length Error !</source>
+        <translation>读取数据长度错误 !</translation>
+    </message>
+    <message id="62806">
+        <source>Read Data Length Error ! %1</source>
+        <translation>读取数据长度错误 ! %1</translation>
+    </message>
+    <message id="62807">
+        <source>Cmd Parameter Err ! Not Supported !</source>
+        <translation>命令参数错误 ! 不支持 !</translation>
+    </message>
+    <message id="62808">
+        <source>Cmd Parameter Err ! Not Supported </source>
+        <translation>命令参数错误 ! 不支持 </translation>
+    </message>
+    <message id="62809">
+        <source>Data Length Error !</source>
+        <translation>数据长度错误 !</translation>
+    </message>
+    <message id="62810">
+        <source>Read_CFG_RTU error 5 !</source>
+        <translation>Read_CFG_RTU 错误 5 !</translation>
+    </message>
+    <message id="62811">
+        <source>Read_CFG_RTU Data Length error!</source>
+        <translation>Read_CFG_RTU 数据长度错误!</translation>
+    </message>
+    <message id="62812">
+        <source>Password Err ! Parameter is write Protected !</source>
+        <translation>密码错误 ! 参数已写入保护 !</translation>
+    </message>
+    <message id="62813">
+        <source>Download Err ! Not Supported !</source>
+        <translation>下载错误 ! 不支持 !</translation>
+    </message>
+    <message id="62814">
+        <source>Upload Err ! Not Supported !</source>
+        <translation>上传错误 ! 不支持 !</translation>
+    </message>
+    <message id="62815">
+        <source>Upload Err ! Data Length Error !</source>
+        <translation>上传错误 ! 数据长度错误 !</translation>
+    </message>
+    <message id="62816">
+        <source>Read Data no. Error !</source>
+        <translation>读取数据数错误 !</translation>
+    </message>
+    <message id="62817">
+        <source>Read_CFG_RTU Data No error!</source>
+        <translation>Read_CFG_RTU 数据数错误!</translation>
+    </message>
+    <message id="62818">
+        <source>Read CRC Check Error !</source>
+        <translation>读取 CRC 校验错误 !</translation>
+    </message>
+    <message id="62819">
+        <source>Read_CFG_RTU CRC error!</source>
+        <translation>Read_CFG_RTU CRC 错误!</translation>
+    </message>
+    <message id="62820">
+        <source>Comm port no response !</source>
+        <translation>通讯端口无响应 !</translation>
+    </message>
+    <message id="62821">
+        <source>Read STX Error !</source>
+        <translation>读取 STX 错误 !</translation>
+    </message>
+    <message id="62822">
+        <source>Read LRC Check Error !</source>
+        <translation>读取 LRC 校验错误 !</translation>
+    </message>
+    <message id="62823">
+        <source>Comm port Sending Error !</source>
+        <translation>通讯端口发送错误 !</translation>
+    </message>
+    <message id="62824">
+        <source>dwReadLength == 0 !</source>
+        <translation>读取长度为 0 !</translation>
+    </message>
+    <message id="62825">
+        <source>dwReadLength == 0</source>
+        <translation>读取长度为 0</translation>
+    </message>
+    <message id="62826">
+        <source>Read Data number Error !</source>
+        <translation>读取数据数量错误 !</translation>
+    </message>
+    <message id="62827">
+        <source>Com port already opened !</source>
+        <translation>通讯端口已打开 !</translation>
+    </message>
+    <message id="62828">
+        <source>Com port open Failed !</source>
+        <translation>通讯端口打开失败 !</translation>
+    </message>
+    <message id="62829">
+        <source>DCB Set Error ! Code = %1</source>
+        <translation>DCB 设置错误 ! 代码 = %1</translation>
+    </message>
+    <message id="62830">
+        <source>DCB Error !</source>
+        <translation>DCB 错误 !</translation>
+    </message>
+    <message id="62831">
+        <source>Auto Detection Baud/Protocol Failed !</source>
+        <translation>自动检测波特率/通讯协议失败 !</translation>
+    </message>
+    <message id="62832">
+        <source>Block transfer needs RTU framing: not available in ASCII framing !</source>
+        <translation>块传输需要 RTU 格式: ASCII 格式下无法使用 !</translation>
+    </message>
+    <message id="62833">
+        <source>Nothing was written to the drive.</source>
+        <translation>没有任何数据写入驱动器。</translation>
+    </message>
+    <message id="62834">
+        <source>Written before the failure: %1.</source>
+        <translation>失败前已写入: %1。</translation>
+    </message>
+    <message id="62835">
+        <source>%1 %2 words at %3</source>
+        <translation>%1 %2 字, 地址 %3</translation>
+    </message>
+    <message id="62836">
+        <source>code</source>
+        <translation>代码</translation>
+    </message>
+    <message id="62837">
+        <source>%1 size</source>
+        <translation>%1 大小</translation>
+    </message>
+    <message id="62838">
+        <source>program length</source>
+        <translation>程序长度</translation>
+    </message>
+    <message id="62839">
+        <source>actual DV length</source>
+        <translation>实际 DV 长度</translation>
+    </message>
+    <message id="62840">
+        <source>actual auto-DV length</source>
+        <translation>实际自动 DV 长度</translation>
+    </message>
+    <message id="62841">
+        <source>auto-DV start</source>
+        <translation>自动 DV 起始地址</translation>
+    </message>
+    <message id="62842">
+        <source>table version</source>
+        <translation>表格版本</translation>
+    </message>
+    <message id="62843">
+        <source>program stopped</source>
+        <translation>程序已停止</translation>
+    </message>
+    <message id="62844">
+        <source>burn prepared</source>
+        <translation>烧录已准备</translation>
+    </message>
+    <message id="62845">
+        <source>user program mode</source>
+        <translation>用户程序模式</translation>
+    </message>
+    <message id="62846">
+        <source>debug mode on</source>
+        <translation>调试模式开启</translation>
+    </message>
+    <message id="62847">
+        <source>debug mode off</source>
+        <translation>调试模式关闭</translation>
+    </message>
+    <message id="62848">
+        <source>Assign Used API Addr Error</source>
+        <translation>分配已使用 API 地址错误</translation>
+    </message>
+    <message id="62849">
+        <source>Add ST_Ext  Error</source>
+        <translation>添加 ST_Ext 错误</translation>
+    </message>
+    <message id="62850">
+        <source>Open %1 ...</source>
+        <translation>打开 %1 ...</translation>
+    </message>
+    <message id="62851">
+        <source>Compile %1 ...</source>
+        <translation>编译 %1 ...</translation>
+    </message>
+    <message id="62852">
+        <source>The project has no device to build.</source>
+        <translation>项目没有可编译的设备。</translation>
+    </message>
+    <message id="62853">
+        <source>The project could not be opened.</source>
+        <translation>无法打开项目。</translation>
+    </message>
+    <message id="62854">
+        <source>The report %1 could not be written: %2</source>
+        <translation>无法写入报告 %1: %2</translation>
+    </message>
+    <message id="62855">
+        <source>Report: %1</source>
+        <translation>报告: %1</translation>
+    </message>
+    <message id="62856">
+        <source>FAIL</source>
+        <translation>失败</translation>
+    </message>
+    <message id="62857">
+        <source>OK</source>
+        <translation>成功</translation>
+    </message>
+    <message id="62858">
+        <source>ReadTWXNET_Station!</source>
+        <translation>读取 TWXNET 站号错误!</translation>
+    </message>
+    <message id="62859">
+        <source>SetTWXNET_Station!</source>
+        <translation>设置 TWXNET 站号错误!</translation>
+    </message>
+    <message id="62860">
+        <source>OffLine</source>
+        <translation>离线</translation>
+    </message>
+    <message id="62861">
+        <source>Unknow Device</source>
+        <translation>未知设备</translation>
+    </message>
+    <message id="62862">
+        <source>%1Offline</source>
+        <translation>%1离线</translation>
+    </message>
+    <message id="62863">
+        <source>[%1]%2(New Device)</source>
+        <translation>[%1]%2(新设备)</translation>
+    </message>
+    <message id="62864">
+        <source>[%1]%2(Offline)</source>
+        <translation>[%1]%2(离线)</translation>
+    </message>
+    <message id="62865">
+        <source>[%1]%2(New Device:%3)</source>
+        <translation>[%1]%2(新设备:%3)</translation>
+    </message>
+    <message id="62866">
+        <source>Group %1 reports %2 parameters.</source>
+        <translation>群组 %1 报告 %2 个参数。</translation>
+    </message>
+    <message id="62867">
+        <source>ERROR compare: %1</source>
+        <translation>比较错误: %1</translation>
+    </message>
+    <message id="62868">
+        <source>[%1]%2 cannot be expanded: %3</source>
+        <translation>[%1]%2 无法展开: %3</translation>
+    </message>
+    <message id="62869">
+        <source>ERROR LAUNCH task %1: %2</source>
+        <translation>LAUNCH 任务 %1 错误: %2</translation>
+    </message>
+    <message id="62870">
+        <source>Error!!! fnDetectDepthForMergeLine-&gt;former_col</source>
+        <translation>错误!!! 合并线找不到前一列</translation>
+    </message>
 </context>
 </TS>
