@@ -4618,5 +4618,85 @@ I used too often or twice</translation>
         <source>Error!!! fnDetectDepthForMergeLine-&gt;former_col</source>
         <translation>Error!!! fnDetectDepthForMergeLine-&gt;former_col</translation>
     </message>
+    <message id="62871">
+        <source>The library name &quot;%1&quot; %2.</source>
+        <translation>The library name &quot;%1&quot; %2.</translation>
+    </message>
+    <message id="62872">
+        <source>is empty</source>
+        <translation>is empty</translation>
+    </message>
+    <message id="62873">
+        <source>holds a path separator</source>
+        <translation>holds a path separator</translation>
+    </message>
+    <message id="62874">
+        <source>holds &quot;..&quot;</source>
+        <translation>holds &quot;..&quot;</translation>
+    </message>
+    <message id="62875">
+        <source>holds the character '%1', which a name may not hold</source>
+        <translation>holds the character '%1', which a name may not hold</translation>
+    </message>
+    <message id="62876">
+        <source>%1 Library: %2 saved!</source>
+        <translation>%1 Library: %2 saved!</translation>
+    </message>
+    <message id="62877">
+        <source>%1 Library %2 saved fail</source>
+        <translation>%1 Library %2 saved fail</translation>
+    </message>
+    <message id="62878">
+        <source>The help folder of library %1 could not be made: %2</source>
+        <translation>The help folder of library %1 could not be made: %2</translation>
+    </message>
+    <message id="62879">
+        <source>The library %1 was not read completely from its file and is not written over it.</source>
+        <translation>The library %1 was not read completely from its file and is not written over it.</translation>
+    </message>
+    <message id="62880">
+        <source>The file %1 already exists.</source>
+        <translation>The file %1 already exists.</translation>
+    </message>
+    <message id="62881">
+        <source>The file %1 could not be renamed to %2.</source>
+        <translation>The file %1 could not be renamed to %2.</translation>
+    </message>
+    <message id="62882">
+        <source>The images folder %1 could not be renamed to %2.</source>
+        <translation>The images folder %1 could not be renamed to %2.</translation>
+    </message>
+    <message id="62883">
+        <source>The library file %1 could not be deleted.</source>
+        <translation>The library file %1 could not be deleted.</translation>
+    </message>
+    <message id="62884">
+        <source>The folder %1 could not be made.</source>
+        <translation>The folder %1 could not be made.</translation>
+    </message>
+    <message id="62885">
+        <source>Wrong operation</source>
+        <translation>Wrong operation</translation>
+    </message>
+    <message id="62886">
+        <source>Cannot create the folder %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+    <message id="62887">
+        <source>Cannot remove the folder %1</source>
+        <translation>Cannot remove the folder %1</translation>
+    </message>
+    <message id="62888">
+        <source>Cancelled</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message id="62889">
+        <source>%1 not found</source>
+        <translation>%1 not found</translation>
+    </message>
+    <message id="62890">
+        <source>%1 is a link: it is not copied</source>
+        <translation>%1 is a link: it is not copied</translation>
+    </message>
 </context>
 </TS>

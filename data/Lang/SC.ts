@@ -4618,5 +4618,85 @@ I 使用超过或重复</translation>
         <source>Error!!! fnDetectDepthForMergeLine-&gt;former_col</source>
         <translation>错误!!! 合并线找不到前一列</translation>
     </message>
+    <message id="62871">
+        <source>The library name &quot;%1&quot; %2.</source>
+        <translation>库名称 &quot;%1&quot; %2。</translation>
+    </message>
+    <message id="62872">
+        <source>is empty</source>
+        <translation>是空的</translation>
+    </message>
+    <message id="62873">
+        <source>holds a path separator</source>
+        <translation>含有路径分隔符</translation>
+    </message>
+    <message id="62874">
+        <source>holds &quot;..&quot;</source>
+        <translation>含有 &quot;..&quot;</translation>
+    </message>
+    <message id="62875">
+        <source>holds the character '%1', which a name may not hold</source>
+        <translation>含有名称不可含有的字符 '%1'</translation>
+    </message>
+    <message id="62876">
+        <source>%1 Library: %2 saved!</source>
+        <translation>%1 库: %2 已保存!</translation>
+    </message>
+    <message id="62877">
+        <source>%1 Library %2 saved fail</source>
+        <translation>%1 库 %2 保存失败</translation>
+    </message>
+    <message id="62878">
+        <source>The help folder of library %1 could not be made: %2</source>
+        <translation>无法创建库 %1 的帮助文件夹: %2</translation>
+    </message>
+    <message id="62879">
+        <source>The library %1 was not read completely from its file and is not written over it.</source>
+        <translation>库 %1 未能从文件完整读取, 因此不会覆盖该文件。</translation>
+    </message>
+    <message id="62880">
+        <source>The file %1 already exists.</source>
+        <translation>文件 %1 已存在。</translation>
+    </message>
+    <message id="62881">
+        <source>The file %1 could not be renamed to %2.</source>
+        <translation>无法将文件 %1 重命名为 %2。</translation>
+    </message>
+    <message id="62882">
+        <source>The images folder %1 could not be renamed to %2.</source>
+        <translation>无法将图片文件夹 %1 重命名为 %2。</translation>
+    </message>
+    <message id="62883">
+        <source>The library file %1 could not be deleted.</source>
+        <translation>无法删除库文件 %1。</translation>
+    </message>
+    <message id="62884">
+        <source>The folder %1 could not be made.</source>
+        <translation>无法创建文件夹 %1。</translation>
+    </message>
+    <message id="62885">
+        <source>Wrong operation</source>
+        <translation>错误的操作</translation>
+    </message>
+    <message id="62886">
+        <source>Cannot create the folder %1</source>
+        <translation>无法创建文件夹 %1</translation>
+    </message>
+    <message id="62887">
+        <source>Cannot remove the folder %1</source>
+        <translation>无法移除文件夹 %1</translation>
+    </message>
+    <message id="62888">
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message id="62889">
+        <source>%1 not found</source>
+        <translation>找不到 %1</translation>
+    </message>
+    <message id="62890">
+        <source>%1 is a link: it is not copied</source>
+        <translation>%1 是链接: 不会复制</translation>
+    </message>
 </context>
 </TS>

@@ -4618,5 +4618,85 @@ I 使用超過或重複</translation>
         <source>Error!!! fnDetectDepthForMergeLine-&gt;former_col</source>
         <translation>錯誤!!! 合併線找不到前一行</translation>
     </message>
+    <message id="62871">
+        <source>The library name &quot;%1&quot; %2.</source>
+        <translation>程式庫名稱 &quot;%1&quot; %2。</translation>
+    </message>
+    <message id="62872">
+        <source>is empty</source>
+        <translation>是空的</translation>
+    </message>
+    <message id="62873">
+        <source>holds a path separator</source>
+        <translation>含有路徑分隔符號</translation>
+    </message>
+    <message id="62874">
+        <source>holds &quot;..&quot;</source>
+        <translation>含有 &quot;..&quot;</translation>
+    </message>
+    <message id="62875">
+        <source>holds the character '%1', which a name may not hold</source>
+        <translation>含有名稱不可含有的字元 '%1'</translation>
+    </message>
+    <message id="62876">
+        <source>%1 Library: %2 saved!</source>
+        <translation>%1 程式庫: %2 已儲存!</translation>
+    </message>
+    <message id="62877">
+        <source>%1 Library %2 saved fail</source>
+        <translation>%1 程式庫 %2 儲存失敗</translation>
+    </message>
+    <message id="62878">
+        <source>The help folder of library %1 could not be made: %2</source>
+        <translation>無法建立程式庫 %1 的說明資料夾: %2</translation>
+    </message>
+    <message id="62879">
+        <source>The library %1 was not read completely from its file and is not written over it.</source>
+        <translation>程式庫 %1 未能從檔案完整讀取, 因此不會覆寫該檔案。</translation>
+    </message>
+    <message id="62880">
+        <source>The file %1 already exists.</source>
+        <translation>檔案 %1 已存在。</translation>
+    </message>
+    <message id="62881">
+        <source>The file %1 could not be renamed to %2.</source>
+        <translation>無法將檔案 %1 重新命名為 %2。</translation>
+    </message>
+    <message id="62882">
+        <source>The images folder %1 could not be renamed to %2.</source>
+        <translation>無法將圖片資料夾 %1 重新命名為 %2。</translation>
+    </message>
+    <message id="62883">
+        <source>The library file %1 could not be deleted.</source>
+        <translation>無法刪除程式庫檔案 %1。</translation>
+    </message>
+    <message id="62884">
+        <source>The folder %1 could not be made.</source>
+        <translation>無法建立資料夾 %1。</translation>
+    </message>
+    <message id="62885">
+        <source>Wrong operation</source>
+        <translation>錯誤的操作</translation>
+    </message>
+    <message id="62886">
+        <source>Cannot create the folder %1</source>
+        <translation>無法建立資料夾 %1</translation>
+    </message>
+    <message id="62887">
+        <source>Cannot remove the folder %1</source>
+        <translation>無法移除資料夾 %1</translation>
+    </message>
+    <message id="62888">
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message id="62889">
+        <source>%1 not found</source>
+        <translation>找不到 %1</translation>
+    </message>
+    <message id="62890">
+        <source>%1 is a link: it is not copied</source>
+        <translation>%1 是連結: 不會複製</translation>
+    </message>
 </context>
 </TS>

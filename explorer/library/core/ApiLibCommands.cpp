@@ -471,7 +471,7 @@ void CApiLibCommands::fnRenameLib(stApiNode* pNode) {
                               return fnUiString(61304, "Rename failed!");
                           bRenamed = true;
                           if (QFileInfo::exists(oldImg) && !QDir().rename(oldImg, newImg))
-                              fnMessage(QStringLiteral("The images folder %1 could not be renamed to %2.")
+                              fnMessage(fnUiString(62882, "The images folder %1 could not be renamed to %2.")
                                             .arg(QDir::toNativeSeparators(oldImg), QDir::toNativeSeparators(newImg)));
                           return QString();
                       });
@@ -574,7 +574,7 @@ void CApiLibCommands::fnDelete(stApiNode* pNode) {
             return;
         const QString path = folder + QLatin1Char('/') + file;
         if (QFileInfo::exists(path) && !QFile::remove(path)) {
-            fnMessage(QStringLiteral("The library file %1 could not be deleted.").arg(QDir::toNativeSeparators(path)));
+            fnMessage(fnUiString(62883, "The library file %1 could not be deleted.").arg(QDir::toNativeSeparators(path)));
             return;
         }
         if (kind == K::SYSTEM_LIB) {
@@ -863,7 +863,7 @@ void CApiLibCommands::fnOpenHelpFolder(stApiNode* pNode) {
         return;
     const QString path = _fnLibFolder() + QLatin1Char('/') + name + QStringLiteral("_HELP");
     if (!QFileInfo(path).isDir() && !QDir().mkdir(path)) {
-        fnMessage(QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(path)));
+        fnMessage(fnUiString(62884, "The folder %1 could not be made.").arg(QDir::toNativeSeparators(path)));
         return;
     }
     m_ui.fnOpenInShell(path);
@@ -1058,20 +1058,20 @@ bool fnCopyFolderInto(const QString& source, const QString& targetFolder, QStrin
     const QFileInfo s(source);
     const QFileInfo t(targetFolder);
     if (!s.exists()) {
-        error = source + QStringLiteral(" not found");
+        error = fnUiString(62889, "%1 not found").arg(source);
         return false;
     }
     if (!t.exists()) {
-        error = targetFolder + QStringLiteral(" not found");
+        error = fnUiString(62889, "%1 not found").arg(targetFolder);
         return false;
     }
     if (s.isDir() && !t.isDir()) {
-        error = QStringLiteral("Wrong operation");
+        error = fnUiString(62885, "Wrong operation");
         return false;
     }
     // A linked images folder may lead anywhere (a folder of keys): its files are not taken in.
     if (s.isSymLink()) {
-        error = QStringLiteral("%1 is a link: it is not copied").arg(QDir::toNativeSeparators(source));
+        error = fnUiString(62890, "%1 is a link: it is not copied").arg(QDir::toNativeSeparators(source));
         return false;
     }
     // A folder copied into its own parent is where it should be already.
@@ -1079,16 +1079,16 @@ bool fnCopyFolderInto(const QString& source, const QString& targetFolder, QStrin
         return true;
     const QString name = newName.isEmpty() ? s.fileName() : newName;
     if (!fnIsPlainFileName(name)) {
-        error = QStringLiteral("Wrong operation");
+        error = fnUiString(62885, "Wrong operation");
         return false;
     }
     const QString to = QDir::cleanPath(t.absoluteFilePath()) + QLatin1Char('/') + name;
     if (QFileInfo(to).exists() && !QFileInfo(to).isDir()) {
-        error = QStringLiteral("Wrong operation");
+        error = fnUiString(62885, "Wrong operation");
         return false;
     }
     if (fnIsInsideFolder(to, s.absoluteFilePath()) || to == QDir::cleanPath(s.absoluteFilePath())) {
-        error = QStringLiteral("Wrong operation");
+        error = fnUiString(62885, "Wrong operation");
         return false;
     }
     // The library's images travel with it: replaced where they exist, without questions.

@@ -105,7 +105,7 @@ int CAPI_CompareMgr::_fnOpenLib(const QString& folder, const QString& file, std:
     slot.reset();
     const QString path = folder + QLatin1Char('/') + file;
     if (file.isEmpty() || !QFileInfo(path).isFile()) {
-        m_strLastError = path + QStringLiteral(" not found");
+        m_strLastError = fnUiString(62889, "%1 not found").arg(path);
         return OPEN_MISSING;
     }
     slot = std::make_unique<CAPI_Lib>(m_pDevInfo ? *m_pDevInfo : CDevInfo(), folder, file);

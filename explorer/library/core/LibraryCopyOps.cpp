@@ -1,5 +1,6 @@
 #include "explorer/library/core/LibraryCopyOps.h"
 
+#include "foundation/UiText.h"
 #include "foundation/SafeFile.h"
 #include "foundation/UiServices.h"
 
@@ -174,25 +175,25 @@ void CDirOperation::fnCopyOrMove(const QString& source, const QString& target, b
     fnSetDepthBudget(source, target);
     const int kS = fnGetPathKind(source);
     if (kS == 0)
-        throw CFExeption(source + QStringLiteral(" not found"));
+        throw CFExeption(fnUiString(62889, "%1 not found").arg(source));
     const int kT = fnGetPathKind(target);
     if (kT == 0)
-        throw CFExeption(target + QStringLiteral(" not found"));
+        throw CFExeption(fnUiString(62889, "%1 not found").arg(target));
     if (kS == 2 && kT == 1)
-        throw CFExeption(QStringLiteral("Wrong operation"));
+        throw CFExeption(fnUiString(62885, "Wrong operation"));
     if (kS == 2 && kT == 2) {
         QString s = source;
         QString t = target;
         fnAddBackslash(s);
         fnAddBackslash(t);
         if (!QDir(s).isReadable())
-            throw CFExeption(source + QStringLiteral(" not found"));
+            throw CFExeption(fnUiString(62889, "%1 not found").arg(source));
         // The folder itself arrives as a subfolder of the target.
         const QString name = fnGetLastFolderName(s);
         if (!name.isEmpty()) {
             t += name + QLatin1Char('/');
             if (!QDir().mkpath(t))
-                throw CFExeption(QStringLiteral("Cannot create the folder %1").arg(t), EACCES);
+                throw CFExeption(fnUiString(62886, "Cannot create the folder %1").arg(t), EACCES);
         }
         fnCopyTree(s, t, bMove);
         if (bMove)
@@ -225,7 +226,7 @@ void CDirOperation::fnCopyTree(const QString& sourceFolder, const QString& targe
                 continue;
             const QString sub = t + e.fileName() + QLatin1Char('/');
             if (!QFileInfo(sub).isDir() && !QDir().mkpath(sub))
-                throw CFExeption(QStringLiteral("Cannot create the folder %1").arg(sub), EACCES);
+                throw CFExeption(fnUiString(62886, "Cannot create the folder %1").arg(sub), EACCES);
             // Counts descents over the whole copy, which is what bounds a copy into itself.
             if (m_nDepthBudget > 0)
                 --m_nDepthBudget;
@@ -283,7 +284,7 @@ void CDirOperation::fnDelete(const QString& path) {
     for (const QFileInfo& e : entries)
         fnDelete(e.absoluteFilePath());
     if (!QDir().rmdir(path) && !m_bSkipped)
-        throw CFExeption(QStringLiteral("Cannot remove the folder %1").arg(path), ENOTEMPTY);
+        throw CFExeption(fnUiString(62887, "Cannot remove the folder %1").arg(path), ENOTEMPTY);
 }
 
 bool CDirOperation::fnPrepareDeleteFile(const QString& file) {
@@ -298,7 +299,7 @@ bool CDirOperation::fnPrepareDeleteFile(const QString& file) {
         const int answer = m_fnAsk ? m_fnAsk(text) : (fnGetUiServices()->fnAskYesNo(text, false) ? 0 : 1);
         if (answer == 2) {
             m_bSkipped = true;
-            throw CFExeption(QStringLiteral("Cancelled"));
+            throw CFExeption(fnUiString(62888, "Cancelled"));
         }
         if (answer != 0)
             return false;
