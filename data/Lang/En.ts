@@ -4698,5 +4698,57 @@ I used too often or twice</translation>
         <source>%1 is a link: it is not copied</source>
         <translation>%1 is a link: it is not copied</translation>
     </message>
+    <message id="62892">
+        <source>Length limit:15</source>
+        <translation>Length limit:15</translation>
+    </message>
+    <message id="62893">
+        <source>Invalid character</source>
+        <translation>Invalid character</translation>
+    </message>
+    <message id="62894">
+        <source>Empty content</source>
+        <translation>Empty content</translation>
+    </message>
+    <message id="62895">
+        <source>Not allow__</source>
+        <translation>Not allow__</translation>
+    </message>
+    <message id="62896">
+        <source>Last character is not allow</source>
+        <translation>Last character is not allow</translation>
+    </message>
+    <message id="62897">
+        <source>ID match</source>
+        <translation>ID match</translation>
+    </message>
+    <message id="62898">
+        <source>ID is not match</source>
+        <translation>ID is not match</translation>
+    </message>
+    <message id="62899">
+        <source>Open file error</source>
+        <translation>Open file error</translation>
+    </message>
+    <message id="62900">
+        <source>Allocate memory fail</source>
+        <translation>Allocate memory fail</translation>
+    </message>
+    <message id="62901">
+        <source>The Content is error</source>
+        <translation>The Content is error</translation>
+    </message>
+    <message id="62902">
+        <source>File format error</source>
+        <translation>File format error</translation>
+    </message>
+    <message id="62903">
+        <source>CRC error</source>
+        <translation>CRC error</translation>
+    </message>
+    <message id="62904">
+        <source>Version error</source>
+        <translation>Version error</translation>
+    </message>
 </context>
 </TS>

@@ -4698,5 +4698,57 @@ I 使用超过或重复</translation>
         <source>%1 is a link: it is not copied</source>
         <translation>%1 是链接: 不会复制</translation>
     </message>
+    <message id="62892">
+        <source>Length limit:15</source>
+        <translation>长度限制:15</translation>
+    </message>
+    <message id="62893">
+        <source>Invalid character</source>
+        <translation>无效的字符</translation>
+    </message>
+    <message id="62894">
+        <source>Empty content</source>
+        <translation>内容为空</translation>
+    </message>
+    <message id="62895">
+        <source>Not allow__</source>
+        <translation>不允许 __</translation>
+    </message>
+    <message id="62896">
+        <source>Last character is not allow</source>
+        <translation>最后一个字符不允许</translation>
+    </message>
+    <message id="62897">
+        <source>ID match</source>
+        <translation>ID 相符</translation>
+    </message>
+    <message id="62898">
+        <source>ID is not match</source>
+        <translation>ID 不相符</translation>
+    </message>
+    <message id="62899">
+        <source>Open file error</source>
+        <translation>打开文件错误</translation>
+    </message>
+    <message id="62900">
+        <source>Allocate memory fail</source>
+        <translation>分配内存失败</translation>
+    </message>
+    <message id="62901">
+        <source>The Content is error</source>
+        <translation>内容错误</translation>
+    </message>
+    <message id="62902">
+        <source>File format error</source>
+        <translation>文件格式错误</translation>
+    </message>
+    <message id="62903">
+        <source>CRC error</source>
+        <translation>CRC 错误</translation>
+    </message>
+    <message id="62904">
+        <source>Version error</source>
+        <translation>版本错误</translation>
+    </message>
 </context>
 </TS>

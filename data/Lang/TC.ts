@@ -4698,5 +4698,57 @@ I 使用超過或重複</translation>
         <source>%1 is a link: it is not copied</source>
         <translation>%1 是連結: 不會複製</translation>
     </message>
+    <message id="62892">
+        <source>Length limit:15</source>
+        <translation>長度限制:15</translation>
+    </message>
+    <message id="62893">
+        <source>Invalid character</source>
+        <translation>無效的字元</translation>
+    </message>
+    <message id="62894">
+        <source>Empty content</source>
+        <translation>內容為空</translation>
+    </message>
+    <message id="62895">
+        <source>Not allow__</source>
+        <translation>不允許 __</translation>
+    </message>
+    <message id="62896">
+        <source>Last character is not allow</source>
+        <translation>最後一個字元不允許</translation>
+    </message>
+    <message id="62897">
+        <source>ID match</source>
+        <translation>ID 相符</translation>
+    </message>
+    <message id="62898">
+        <source>ID is not match</source>
+        <translation>ID 不相符</translation>
+    </message>
+    <message id="62899">
+        <source>Open file error</source>
+        <translation>開啟檔案錯誤</translation>
+    </message>
+    <message id="62900">
+        <source>Allocate memory fail</source>
+        <translation>配置記憶體失敗</translation>
+    </message>
+    <message id="62901">
+        <source>The Content is error</source>
+        <translation>內容錯誤</translation>
+    </message>
+    <message id="62902">
+        <source>File format error</source>
+        <translation>檔案格式錯誤</translation>
+    </message>
+    <message id="62903">
+        <source>CRC error</source>
+        <translation>CRC 錯誤</translation>
+    </message>
+    <message id="62904">
+        <source>Version error</source>
+        <translation>版本錯誤</translation>
+    </message>
 </context>
 </TS>
