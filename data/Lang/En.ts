@@ -4750,5 +4750,21 @@ I used too often or twice</translation>
         <source>Version error</source>
         <translation>Version error</translation>
     </message>
+    <message id="62905">
+        <source>Program size: %1(Words)</source>
+        <translation>Program size: %1(Words)</translation>
+    </message>
+    <message id="62906">
+        <source>%1 size: %2(Words)</source>
+        <translation>%1 size: %2(Words)</translation>
+    </message>
+    <message id="62907">
+        <source>%1 size: %2(x2 Words)</source>
+        <translation>%1 size: %2(x2 Words)</translation>
+    </message>
+    <message id="62908">
+        <source>Auto DV Addr: %1</source>
+        <translation>Auto DV Addr: %1</translation>
+    </message>
 </context>
 </TS>

@@ -4750,5 +4750,21 @@ I 使用超過或重複</translation>
         <source>Version error</source>
         <translation>版本錯誤</translation>
     </message>
+    <message id="62905">
+        <source>Program size: %1(Words)</source>
+        <translation>程式大小: %1(字)</translation>
+    </message>
+    <message id="62906">
+        <source>%1 size: %2(Words)</source>
+        <translation>%1 大小: %2(字)</translation>
+    </message>
+    <message id="62907">
+        <source>%1 size: %2(x2 Words)</source>
+        <translation>%1 大小: %2(x2 字)</translation>
+    </message>
+    <message id="62908">
+        <source>Auto DV Addr: %1</source>
+        <translation>自動 DV 位址: %1</translation>
+    </message>
 </context>
 </TS>
