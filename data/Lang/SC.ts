@@ -4600,7 +4600,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="62866">
         <source>Group %1 reports %2 parameters.</source>
-        <translation>群组 %1 报告 %2 个参数。</translation>
+        <translation>第 %1 组报告 %2 个参数。</translation>
     </message>
     <message id="62867">
         <source>ERROR compare: %1</source>

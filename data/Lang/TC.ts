@@ -4600,7 +4600,7 @@ I 使用超過或重複</translation>
     </message>
     <message id="62866">
         <source>Group %1 reports %2 parameters.</source>
-        <translation>群組 %1 回報 %2 個參數。</translation>
+        <translation>第 %1 組回報 %2 個參數。</translation>
     </message>
     <message id="62867">
         <source>ERROR compare: %1</source>

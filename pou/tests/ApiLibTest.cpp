@@ -262,13 +262,13 @@ TEST_F(ApiLibTest, NamesThatReachOutsideTheFolderAreRefused) {
     }
     for (const char* name : {"MYLIB", "Lib_2", "馬達庫"})
         EXPECT_TRUE(fnCheckApiLibName(QString::fromUtf8(name))) << name;
-    // The refusal in the language tables' words: the sentence (answered here by its reason
-    // alone) and each reason.
+    // The refusal in the language tables' words: the sentence (answered here by the name and
+    // the reason) and each reason.
     {
         class CReasonUi : public CNumberedUi {
         public:
             QString fnLoadString(int id) override {
-                return id == 62871 ? QStringLiteral("%2") : CNumberedUi::fnLoadString(id);
+                return id == 62871 ? QStringLiteral("[%1] %2") : CNumberedUi::fnLoadString(id);
             }
         } numbered;
         IUiServices* prev = fnSetUiServices(&numbered);
@@ -279,7 +279,8 @@ TEST_F(ApiLibTest, NamesThatReachOutsideTheFolderAreRefused) {
         for (const auto& r : reasons) {
             QString why;
             EXPECT_FALSE(fnCheckApiLibName(QString::fromUtf8(r.name), &why)) << r.name;
-            EXPECT_EQ(why, QString::fromLatin1(r.why)) << r.name;
+            EXPECT_EQ(why, QStringLiteral("[%1] %2").arg(QString::fromUtf8(r.name), QString::fromLatin1(r.why)))
+                << r.name;
         }
         fnSetUiServices(prev);
         QString sentence;
