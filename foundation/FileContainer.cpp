@@ -1,4 +1,5 @@
 #include "foundation/FileContainer.h"
+#include "foundation/UiText.h"
 
 #include "foundation/KeySettings.h"
 #include "foundation/SafeFile.h"
@@ -33,7 +34,8 @@ const char* const g_strContainerResult[10] = {
 QString fnGetContainerResultText(int code) {
     if (code < 0 || code > 9)
         code = CR_FAIL;
-    return QString::fromLatin1(g_strContainerResult[code]);
+    static const int ids[10] = {62070, 62857, 62897, 62898, 62899, 62900, 62901, 62902, 62903, 62904};
+    return fnUiString(ids[code], g_strContainerResult[code]);
 }
 
 bool fnGetKindLayers(int kind, bool& bCompressed, bool& bTrailer) {

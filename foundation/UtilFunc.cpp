@@ -24,16 +24,21 @@
 #include <vector>
 
 namespace {
-const CKeyValue<CUtilFunc::E_RETURN_CODE, QString>& fnReturnCodeTexts() {
-    static const CKeyValue<CUtilFunc::E_RETURN_CODE, QString> table = [] {
-        CKeyValue<CUtilFunc::E_RETURN_CODE, QString> t;
-        t.fnAddValue(CUtilFunc::E_OK, QStringLiteral("OK"));
-        t.fnAddValue(CUtilFunc::E_FAIL_CODE, QStringLiteral("Fail"));
-        t.fnAddValue(CUtilFunc::E_LENGTH_LIMIT, QStringLiteral("Length limit:15"));
-        t.fnAddValue(CUtilFunc::E_INVALID_CHAR, QStringLiteral("Invalid character"));
-        t.fnAddValue(CUtilFunc::E_EMPTY, QStringLiteral("Empty content"));
-        t.fnAddValue(CUtilFunc::E_DOUBLE_UNDERSCORE, QStringLiteral("Not allow__"));
-        t.fnAddValue(CUtilFunc::E_LAST_CHAR, QStringLiteral("Last character is not allow"));
+// The string id and the English words of each return code.
+struct stCodeText {
+    int id;
+    const char* text;
+};
+const CKeyValue<CUtilFunc::E_RETURN_CODE, stCodeText>& fnReturnCodeTexts() {
+    static const CKeyValue<CUtilFunc::E_RETURN_CODE, stCodeText> table = [] {
+        CKeyValue<CUtilFunc::E_RETURN_CODE, stCodeText> t;
+        t.fnAddValue(CUtilFunc::E_OK, {62857, "OK"});
+        t.fnAddValue(CUtilFunc::E_FAIL_CODE, {62070, "Fail"});
+        t.fnAddValue(CUtilFunc::E_LENGTH_LIMIT, {62892, "Length limit:15"});
+        t.fnAddValue(CUtilFunc::E_INVALID_CHAR, {62893, "Invalid character"});
+        t.fnAddValue(CUtilFunc::E_EMPTY, {62894, "Empty content"});
+        t.fnAddValue(CUtilFunc::E_DOUBLE_UNDERSCORE, {62895, "Not allow__"});
+        t.fnAddValue(CUtilFunc::E_LAST_CHAR, {62896, "Last character is not allow"});
         return t;
     }();
     return table;
@@ -75,10 +80,11 @@ bool fnIsIdentifierChar(QChar c) {
 }
 
 QString fnGetReturnCodeText(int code) {
-    QString text;
-    if (code >= CUtilFunc::E_OK && code <= CUtilFunc::E_LAST_CHAR)
-        fnReturnCodeTexts().fnGetValue(static_cast<CUtilFunc::E_RETURN_CODE>(code), text);
-    return text;
+    stCodeText text{0, nullptr};
+    if (code >= CUtilFunc::E_OK && code <= CUtilFunc::E_LAST_CHAR &&
+        fnReturnCodeTexts().fnGetValue(static_cast<CUtilFunc::E_RETURN_CODE>(code), text) && text.text)
+        return fnUiString(text.id, text.text);
+    return QString();
 }
 
 REAL48 fnDoubleToReal48(double x) {

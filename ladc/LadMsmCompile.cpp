@@ -483,7 +483,7 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
         if (rec.nType == ILInf::TYPE_COMPARE) {
             const QStringList lines = fnExpandCompare(rec.strText);
             if (lines.isEmpty()) {
-                out->fnAddLine(QStringLiteral("ERROR compare: %1").arg(rec.strText), false);
+                out->fnAddLine(fnUiString(62867, "ERROR compare: %1").arg(rec.strText), false);
                 out->fnSetLastLineLink(m_pPou, rec.nStartRow);
                 ok = false;
             }
@@ -527,7 +527,7 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
                                                                                 expanded);
                     m_pServices->fnSetLaunchSource(nullptr, -1);
                     if (!done) {
-                        out->fnAddLine(QStringLiteral("[%1]%2 cannot be expanded: %3")
+                        out->fnAddLine(fnUiString(62868, "[%1]%2 cannot be expanded: %3")
                                            .arg(rec.strName, callApi ? QStringLiteral("CALL_API")
                                                                      : QStringLiteral("CALL_OBJ_FUN"),
                                                 line.trimmed()),
@@ -558,7 +558,7 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
                 const QString trigger = QStringLiteral("API_TRIGGER:%1:%2_%3_").arg(m_strPou, rec.strName).arg(m);
                 const QString form = launchForm(rec.nTriggerTask);
                 if (form.isEmpty()) {
-                    out->fnAddLine(QStringLiteral("ERROR LAUNCH task %1: %2").arg(rec.nTriggerTask).arg(trigger), false);
+                    out->fnAddLine(fnUiString(62869, "ERROR LAUNCH task %1: %2").arg(rec.nTriggerTask).arg(trigger), false);
                     out->fnSetLastLineLink(m_pPou, rec.nStartRow);
                     ok = false;
                 }
@@ -594,7 +594,7 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
             m_pServices->fnRegisterTrigger(m_pPou, rec.nTriggerTask, rec.strTrigger);
             const QString form = launchForm(rec.nTriggerTask);
             if (form.isEmpty()) {
-                out->fnAddLine(QStringLiteral("ERROR LAUNCH task %1: %2").arg(rec.nTriggerTask).arg(rec.strTrigger),
+                out->fnAddLine(fnUiString(62869, "ERROR LAUNCH task %1: %2").arg(rec.nTriggerTask).arg(rec.strTrigger),
                                false);
                 out->fnSetLastLineLink(m_pPou, rec.nStartRow);
                 ok = false;

@@ -1,5 +1,7 @@
 #include "ladc/LadNetwork.h"
 
+#include "foundation/UiText.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -428,7 +430,7 @@ int CCircuitWalks::fnDetectDepthForMergeLine(int R, int c, int r, int d) const {
         return -1;
     }
     if (f < 0) {
-        m_messages << QStringLiteral("Error!!! fnDetectDepthForMergeLine->former_col");
+        m_messages << fnUiString(62870, "Error!!! fnDetectDepthForMergeLine->former_col");
         return -1;
     }
     int row = f;

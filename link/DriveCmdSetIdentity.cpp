@@ -186,7 +186,7 @@ bool CDriveCmdSet::fnReleaseAllForcedInputs() {
 int CDriveCmdSet::fnReadTwxNetStation() {
     std::uint16_t w[2] = {0, 0};
     if (!_fnReadReg(REG_P3_32, 2, w))
-        _fnThrowLink(QStringLiteral("ReadTWXNET_Station!"));
+        _fnThrowLink(fnUiString(62858, "ReadTWXNET_Station!"));
     return (w[0] >> 12) & 0xF;
 }
 
@@ -198,7 +198,7 @@ bool CDriveCmdSet::fnSetTwxNetStation(int station) {
     }
     std::uint16_t w[2] = {0, 0};
     if (!_fnReadReg(REG_P3_32, 2, w))
-        _fnThrowLink(QStringLiteral("SetTWXNET_Station!"));
+        _fnThrowLink(fnUiString(62859, "SetTWXNET_Station!"));
     w[0] = static_cast<std::uint16_t>((w[0] & ~TWX_STATION_MASK) | (station << 12));
     if (!_fnWriteRegs(REG_P3_32, 2, w)) {
         _fnTakeLinkError();

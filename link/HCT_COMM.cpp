@@ -107,7 +107,7 @@ bool CHCT_COMM::fnProbeStation(std::uint16_t& value) {
 }
 
 bool CHCT_COMM::fnAutoDetectFailed(const QString& stepText) {
-    fnSetLastError(QString::fromLatin1(text::kAutoDetectFailed) + QStringLiteral("\n\n") + stepText);
+    fnSetLastError(fnFailureText(text::kAutoDetectFailed) + QStringLiteral("\n\n") + stepText);
     fnClose(true);
     m_nReadRepeats = 3;
     return false;
@@ -138,5 +138,5 @@ bool CHCT_COMM::fnAutoDetect(int nPort, int& station, int& nBaudIndex, int& nPro
         fnClose(true);
         fnOpen(nPort, 7, 6);
     }
-    return fnAutoDetectFailed(QString::fromLatin1(text::kDcbError));
+    return fnAutoDetectFailed(fnFailureText(text::kDcbError));
 }

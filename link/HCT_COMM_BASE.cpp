@@ -17,7 +17,7 @@ using namespace frames;
 namespace {
 
 QString fnText(const char* t) {
-    return QString::fromLatin1(t);
+    return fnFailureText(t);
 }
 
 const std::uint8_t* fnBytes(const QByteArray& b) {
@@ -176,7 +176,7 @@ bool CHCT_COMM_BASE::fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nRe
     const int err = m_port.fnSetup(fnBaudRate(nBaudIndex), format);
     if (err != 0) {
         m_bPortReady = false;
-        fnSetLastError(QString::fromLatin1(text::kDcbSet).arg(err));
+        fnSetLastError(fnText(text::kDcbSet).arg(err));
         return false;
     }
     m_nBaudIndex = nBaudIndex;

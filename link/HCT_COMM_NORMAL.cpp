@@ -10,7 +10,7 @@ using namespace frames;
 namespace {
 
 QString fnText(const char* t) {
-    return QString::fromLatin1(t);
+    return fnFailureText(t);
 }
 
 } // namespace

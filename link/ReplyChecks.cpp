@@ -187,7 +187,7 @@ bool fnCheck(const CWayRule& rule, std::uint8_t function, const QByteArray& repl
             text = s.other;
         else if (s.test == REFUSED_OR_LENGTH && !(n >= 2 && (r[1] & 0x80)))
             text = s.other;
-        failure = QString::fromLatin1(text);
+        failure = frames::fnFailureText(text);
         if (failure.contains(QLatin1String("%1")))
             failure = failure.arg(n);
         return false;

@@ -1,8 +1,39 @@
 #include "link/SerialFrames.h"
 
+#include "foundation/UiText.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace frames {
+
+QString fnFailureText(const char* t) {
+    struct Row {
+        const char* text;
+        int id;
+    };
+    static const Row rows[] = {
+        {text::kReadExceeds, 62800},       {text::kCfgExceeds, 62801},     {text::kSendFailed, 62802},
+        {text::kReadError, 62803},         {text::kCfgNoReply, 62804},     {text::kLengthError, 62805},
+        {text::kLengthErrorN, 62806},      {text::kNotSupported, 62807},   {text::kNotSupportedNormal, 62808},
+        {text::kDataLength, 62809},        {text::kCfgError5, 62810},      {text::kCfgLength, 62811},
+        {text::kPassword, 62812},          {text::kDownloadNotSupported, 62813},
+        {text::kUploadNotSupported, 62814}, {text::kUploadLength, 62815},  {text::kDataNo, 62816},
+        {text::kCfgDataNo, 62817},         {text::kCrc, 62818},            {text::kCfgCrc, 62819},
+        {text::kNoResponse, 62820},        {text::kStx, 62821},            {text::kLrc, 62822},
+        {text::kSendingError, 62823},      {text::kReadLengthZero, 62824}, {text::kReadLengthZeroCfg, 62825},
+        {text::kReadDataNumber, 62826},    {text::kAlreadyOpen, 62827},    {text::kOpenFailed, 62828},
+        {text::kDcbSet, 62829},            {text::kDcbError, 62830},       {text::kAutoDetectFailed, 62831},
+        {text::kAsciiBlock, 62832},
+    };
+    if (!t)
+        return QString();
+    for (const Row& r : rows) {
+        if (std::strcmp(r.text, t) == 0)
+            return fnUiString(r.id, r.text);
+    }
+    return QString::fromLatin1(t);
+}
 
 CharFormat fnProtocolFormat(int protocolIndex) {
     switch (protocolIndex) {

@@ -137,4 +137,8 @@ inline const char* const kAutoDetectFailed = "Auto Detection Baud/Protocol Faile
 inline const char* const kAsciiBlock = "Block transfer needs RTU framing: not available in ASCII framing !";
 } // namespace text
 
+// The failure text as the user reads it: the language tables' words for one of the texts above
+// (the text itself for any other).
+QString fnFailureText(const char* text);
+
 } // namespace frames

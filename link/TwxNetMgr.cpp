@@ -5,6 +5,7 @@
 #include "foundation/MsgException.h"
 #include "foundation/OpenProject.h"
 #include "foundation/ToolbarStatus.h"
+#include "foundation/UiText.h"
 #include "link/DriveCmdSet.h"
 
 CTWXNET_MGR::CTWXNET_MGR() {
@@ -92,6 +93,20 @@ bool CTWXNET_MGR::fnReadAllSlots(const std::atomic<bool>* pCancel) {
     return true;
 }
 
+namespace {
+
+// A device type as the user reads it: the names of the drive's own models stay, the words are the
+// language tables'.
+QString fnShownTypeName(const QString& name) {
+    if (name == CTWX_Device::kOffLine)
+        return fnUiString(62860, "OffLine");
+    if (name == fnTwxDeviceTypeName(-1))
+        return fnUiString(62861, "Unknow Device");
+    return name;
+}
+
+} // namespace
+
 QString CTWXNET_MGR::fnGetSlotText(int n) const {
     if (n < 0 || n >= kSlotCount)
         return QString();
@@ -99,15 +114,17 @@ QString CTWXNET_MGR::fnGetSlotText(int n) const {
     const int number = n + 1;
     const bool bConfigured = slot.m_strConfigured != CTWX_Device::kOffLine;
     const bool bFound = slot.m_strFound != CTWX_Device::kOffLine;
+    const QString configured = fnShownTypeName(slot.m_strConfigured);
+    const QString found = fnShownTypeName(slot.m_strFound);
     if (!bConfigured && !bFound)
-        return QStringLiteral("%1Offline").arg(number);
+        return fnUiString(62862, "%1Offline").arg(number);
     if (!bConfigured)
-        return QStringLiteral("[%1]%2(New Device)").arg(number).arg(slot.m_strFound);
+        return fnUiString(62863, "[%1]%2(New Device)").arg(number).arg(found);
     if (!bFound)
-        return QStringLiteral("[%1]%2(Offline)").arg(number).arg(slot.m_strConfigured);
+        return fnUiString(62864, "[%1]%2(Offline)").arg(number).arg(configured);
     if (slot.m_strConfigured != slot.m_strFound)
-        return QStringLiteral("[%1]%2(New Device:%3)").arg(number).arg(slot.m_strConfigured, slot.m_strFound);
-    return QStringLiteral("[%1]%2").arg(number).arg(slot.m_strConfigured);
+        return fnUiString(62865, "[%1]%2(New Device:%3)").arg(number).arg(configured, found);
+    return QStringLiteral("[%1]%2").arg(number).arg(configured);
 }
 
 bool CTWXNET_MGR::fnIsAllMatched() const {

@@ -5,6 +5,7 @@
 #include "foundation/OpenProject.h"
 #include "foundation/PasswordHash.h"
 #include "foundation/Profile.h"
+#include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
 
@@ -46,18 +47,18 @@ QString fnDropTrailingSlash(QString path) {
 bool fnCheckApiLibName(const QString& name, QString* pError) {
     auto refuse = [&](const QString& why) {
         if (pError)
-            *pError = QStringLiteral("The library name \"%1\" %2.").arg(name, why);
+            *pError = fnUiString(62871, "The library name \"%1\" %2.").arg(name, why);
         return false;
     };
     if (name.isEmpty())
-        return refuse(QStringLiteral("is empty"));
+        return refuse(fnUiString(62872, "is empty"));
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return refuse(QStringLiteral("holds a path separator"));
+        return refuse(fnUiString(62873, "holds a path separator"));
     if (name.contains(QLatin1String("..")))
-        return refuse(QStringLiteral("holds \"..\""));
+        return refuse(fnUiString(62874, "holds \"..\""));
     for (const QChar c : name)
         if (!fnIsIdentifierChar(c))
-            return refuse(QStringLiteral("holds the character '%1', which a name may not hold").arg(c));
+            return refuse(fnUiString(62875, "holds the character '%1', which a name may not hold").arg(c));
     return true;
 }
 
@@ -327,9 +328,9 @@ HRESULT CAPI_Lib::fnSaveFile() {
     HRESULT hr = E_FAIL;
     if (m_bLoadFailed) {
         // What is in memory is not the library: writing it would destroy the file.
-        m_strLastError = QStringLiteral("The library %1 was not read completely from its file and is not "
-                                        "written over it.")
-                             .arg(m_strName);
+        m_strLastError =
+            fnUiString(62879, "The library %1 was not read completely from its file and is not written over it.")
+                .arg(m_strName);
         hr = STG_E_ACCESSDENIED;
     } else if (!_fnCheckOwnName())
         hr = STG_E_INVALIDNAME;
@@ -358,12 +359,12 @@ HRESULT CAPI_Lib::fnSaveFile() {
     if (hr == S_OK) {
         m_bModified = false;
         fnClearItemsModified();
-        fnOutputLine(stamp + QStringLiteral(" Library: ") + m_strName + QStringLiteral(" saved!"));
+        fnOutputLine(fnUiString(62876, "%1 Library: %2 saved!").arg(stamp, m_strName));
         QString why;
         if (!fnCreateFolder(fnGetFilePath() + QStringLiteral("_HELP"), &why))
-            fnOutputLine(QStringLiteral("The help folder of library %1 could not be made: %2").arg(m_strName, why));
+            fnOutputLine(fnUiString(62878, "The help folder of library %1 could not be made: %2").arg(m_strName, why));
     } else {
-        fnOutputLine(stamp + QStringLiteral(" Library ") + m_strName + QStringLiteral(" saved fail"));
+        fnOutputLine(fnUiString(62877, "%1 Library %2 saved fail").arg(stamp, m_strName));
         fnOutputLine(m_strLastError);
     }
     return hr;
@@ -485,11 +486,11 @@ bool CAPI_Lib::fnRenameFile(const QString& newName) {
     // A library not saved yet has no file to move.
     if (QFileInfo::exists(oldPath)) {
         if (QFileInfo::exists(newPath) && oldPath.compare(newPath, Qt::CaseSensitive) != 0) {
-            m_strLastError = QStringLiteral("The file %1 already exists.").arg(newPath);
+            m_strLastError = fnUiString(62880, "The file %1 already exists.").arg(newPath);
             return false;
         }
         if (!QDir().rename(oldPath, newPath)) {
-            m_strLastError = QStringLiteral("The file %1 could not be renamed to %2.").arg(oldPath, newPath);
+            m_strLastError = fnUiString(62881, "The file %1 could not be renamed to %2.").arg(oldPath, newPath);
             return false;
         }
         const QString oldHelp = oldPath + QStringLiteral("_HELP");

@@ -10,6 +10,7 @@
 #include "foundation/CoreContext.h"
 #include "foundation/OpenProject.h"
 #include "foundation/SafeFile.h"
+#include "foundation/UiText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,6 +57,13 @@ QString fnItemPath(const CBuildItem& item) {
 
 QString fnItemLine(const CBuildItem& item) {
     return QStringLiteral("[%1]%2").arg(item.strResult, fnItemPath(item));
+}
+
+// The line as the terminal shows it: the result in the user's language (the report file keeps
+// its "OK" and "FAIL").
+QString fnShownItemLine(const CBuildItem& item) {
+    const QString result = item.strResult == kFail ? fnUiString(62856, "FAIL") : fnUiString(62857, "OK");
+    return QStringLiteral("[%1]%2").arg(result, fnItemPath(item));
 }
 
 // Keeps the lines a build writes to the output list, so a failure can say why on the terminal;
@@ -171,7 +179,7 @@ void CBatchBuild::fnBuildAll() {
     IBatchBuildHost* pHost = m_pHost ? m_pHost : m_pOwnHost.get();
     for (CBuildItem& item : m_items) {
         const QString where = fnItemPath(item);
-        const QString opening = QStringLiteral("Open %1 ...").arg(where);
+        const QString opening = fnUiString(62850, "Open %1 ...").arg(where);
         pHost->fnSetTitle(opening);
         fnBatchSay(opening);
         CReasonCatcher catcher;
@@ -180,7 +188,7 @@ void CBatchBuild::fnBuildAll() {
             CDeviceBase* pDevice = pProject ? pProject->fnGetCurDevice() : nullptr;
             auto* pTaskMgr = pDevice ? dynamic_cast<CTaskMgrBase*>(pDevice->fnGetTaskMgr()) : nullptr;
             if (pTaskMgr) {
-                const QString compiling = QStringLiteral("Compile %1 ...").arg(where);
+                const QString compiling = fnUiString(62851, "Compile %1 ...").arg(where);
                 pHost->fnSetTitle(compiling);
                 fnBatchSay(compiling);
                 if (pTaskMgr->fnBuildProgram())
@@ -188,14 +196,14 @@ void CBatchBuild::fnBuildAll() {
                 else
                     item.strReason = catcher.fnReason();
             } else {
-                item.strReason = QStringLiteral("The project has no device to build.");
+                item.strReason = fnUiString(62852, "The project has no device to build.");
             }
         } else {
             item.strReason = catcher.fnReason();
             if (item.strReason.isEmpty())
-                item.strReason = QStringLiteral("The project could not be opened.");
+                item.strReason = fnUiString(62853, "The project could not be opened.");
         }
-        fnBatchSay(fnItemLine(item));
+        fnBatchSay(fnShownItemLine(item));
         if (item.strResult == kFail && !item.strReason.isEmpty())
             fnBatchSay(QStringLiteral("    ") + item.strReason);
         // The window repaints between projects.
@@ -232,10 +240,10 @@ bool CBatchBuild::fnWriteReport() {
     QString reason;
     if (!fnSaveReport(&reason)) {
         // Nobody may be watching a batch run: the terminal says why there is no report.
-        fnBatchSay(QStringLiteral("The report %1 could not be written: %2").arg(fnGetReportPath(), reason));
+        fnBatchSay(fnUiString(62854, "The report %1 could not be written: %2").arg(fnGetReportPath(), reason));
         return false;
     }
-    fnBatchSay(QStringLiteral("Report: %1").arg(fnGetReportPath()));
+    fnBatchSay(fnUiString(62855, "Report: %1").arg(fnGetReportPath()));
     if (m_pHost)
         m_pHost->fnShowReport(fnGetReportPath());
     return true;

@@ -11,8 +11,8 @@
 
 QString CDownloadRecord::fnSummary() const {
     if (m_items.isEmpty())
-        return QStringLiteral("Nothing was written to the drive.");
-    return QStringLiteral("Written before the failure: ") + m_items.join(QStringLiteral(", ")) + QLatin1Char('.');
+        return fnUiString(62833, "Nothing was written to the drive.");
+    return fnUiString(62834, "Written before the failure: %1.").arg(m_items.join(QStringLiteral(", ")));
 }
 
 stSectionSizes stSectionSizes::stFnFrom(IZqDownloadInfo& info) {
@@ -63,8 +63,8 @@ void fnNote(CDownloadRecord* pRecord, const QString& item) {
         pRecord->fnAdd(item);
 }
 
-QString fnWordsItem(const char* what, int count, int at) {
-    return QStringLiteral("%1 %2 words at %3").arg(QLatin1String(what)).arg(count).arg(at);
+QString fnWordsItem(const QString& what, int count, int at) {
+    return fnUiString(62835, "%1 %2 words at %3").arg(what).arg(count).arg(at);
 }
 
 } // namespace
@@ -75,27 +75,31 @@ void fnWriteSectionSizes(CDriveCmdSet& cmd, const stSectionSizes& s, CDownloadRe
     struct Row {
         Write write;
         std::int32_t value;
+        int id;
         const char* name;
+        const char* area; // the drive's name of the area a "%1 size" counts, else null
     };
     const std::array<Row, 13> rows{{
-        {&CDriveCmdSet::fnWriteSectionDV_Size, s.nDvSection, "DV size"},
-        {&CDriveCmdSet::fnWriteSectionP_Size, s.nProgramLen, "program length"},
-        {&CDriveCmdSet::fnWriteSectionDH_Size, s.nDhSection, "DH size"},
-        {&CDriveCmdSet::fnWriteSectionMV_Size, s.nMvSection, "MV size"},
-        {&CDriveCmdSet::fnWriteSectionX_Size, s.nXSection, "X size"},
-        {&CDriveCmdSet::fnWriteSectionY_Size, s.nYSection, "Y size"},
-        {&CDriveCmdSet::fnWriteSectionTC_Size, s.nTcSection, "T+CU+CD size"},
-        {&CDriveCmdSet::fnWriteActualDV_Size, s.nActualDv, "actual DV length"},
-        {&CDriveCmdSet::fnWriteActualAutoDV_Size, s.nActualAutoDv, "actual auto-DV length"},
-        {&CDriveCmdSet::fnWriteAutoDV_StartAddr, s.nAutoDvStart, "auto-DV start"},
-        {&CDriveCmdSet::fnWriteFAT_TableVersion, s.nFatVersion, "table version"},
-        {&CDriveCmdSet::fnWriteSectionT_Size, s.nTSection, "T size"},
-        {&CDriveCmdSet::fnWriteSectionTU_Size, s.nTuSection, "T+CU size"},
+        {&CDriveCmdSet::fnWriteSectionDV_Size, s.nDvSection, 62837, "%1 size", "DV"},
+        {&CDriveCmdSet::fnWriteSectionP_Size, s.nProgramLen, 62838, "program length", nullptr},
+        {&CDriveCmdSet::fnWriteSectionDH_Size, s.nDhSection, 62837, "%1 size", "DH"},
+        {&CDriveCmdSet::fnWriteSectionMV_Size, s.nMvSection, 62837, "%1 size", "MV"},
+        {&CDriveCmdSet::fnWriteSectionX_Size, s.nXSection, 62837, "%1 size", "X"},
+        {&CDriveCmdSet::fnWriteSectionY_Size, s.nYSection, 62837, "%1 size", "Y"},
+        {&CDriveCmdSet::fnWriteSectionTC_Size, s.nTcSection, 62837, "%1 size", "T+CU+CD"},
+        {&CDriveCmdSet::fnWriteActualDV_Size, s.nActualDv, 62839, "actual DV length", nullptr},
+        {&CDriveCmdSet::fnWriteActualAutoDV_Size, s.nActualAutoDv, 62840, "actual auto-DV length", nullptr},
+        {&CDriveCmdSet::fnWriteAutoDV_StartAddr, s.nAutoDvStart, 62841, "auto-DV start", nullptr},
+        {&CDriveCmdSet::fnWriteFAT_TableVersion, s.nFatVersion, 62842, "table version", nullptr},
+        {&CDriveCmdSet::fnWriteSectionT_Size, s.nTSection, 62837, "%1 size", "T"},
+        {&CDriveCmdSet::fnWriteSectionTU_Size, s.nTuSection, 62837, "%1 size", "T+CU"},
     }};
     int k = 0;
     for (const Row& row : rows) {
         (cmd.*row.write)(static_cast<std::uint16_t>(row.value));
-        fnNote(pRecord, QStringLiteral("%1 %2").arg(QLatin1String(row.name)).arg(row.value));
+        const QString name = row.area ? fnUiString(row.id, row.name).arg(QLatin1String(row.area))
+                                      : fnUiString(row.id, row.name);
+        fnNote(pRecord, QStringLiteral("%1 %2").arg(name).arg(row.value));
         if (afterWrite)
             afterWrite(++k);
     }
@@ -103,13 +107,13 @@ void fnWriteSectionSizes(CDriveCmdSet& cmd, const stSectionSizes& s, CDownloadRe
 
 void fnPrepareDriveForBurn(CDriveCmdSet& cmd, bool bEnterUserProgMode, CDownloadRecord* pRecord) {
     cmd.fnRunProgram(false);
-    fnNote(pRecord, QStringLiteral("program stopped"));
+    fnNote(pRecord, fnUiString(62843, "program stopped"));
     cmd.fnPrepareBurn();
-    fnNote(pRecord, QStringLiteral("burn prepared"));
+    fnNote(pRecord, fnUiString(62844, "burn prepared"));
     fnGetClock()->fnSleepMs(10);
     if (bEnterUserProgMode) {
         cmd.fnEnterUserProgMode();
-        fnNote(pRecord, QStringLiteral("user program mode"));
+        fnNote(pRecord, fnUiString(62845, "user program mode"));
     }
 }
 
@@ -133,29 +137,29 @@ bool fnApplyFinalChecksum(std::uint16_t* pCode, int nCode, std::uint32_t codeChe
 
 void fnWriteDvWords(CDriveCmdSet& cmd, const std::uint16_t* pDv, int nDv, CDownloadRecord* pRecord) {
     cmd.fnDownloadDV(nDv, pDv);
-    fnNote(pRecord, fnWordsItem("DV", nDv, 0));
+    fnNote(pRecord, fnWordsItem(QStringLiteral("DV"), nDv, 0));
 }
 
 void fnWriteAutoDvWords(CDriveCmdSet& cmd, const std::uint16_t* pAutoDv, int nAutoDv, int autoDvStart,
                         CDownloadRecord* pRecord) {
     cmd.fnDownloadAutoDV(nAutoDv, pAutoDv, autoDvStart);
-    fnNote(pRecord, fnWordsItem("auto-DV", nAutoDv, autoDvStart));
+    fnNote(pRecord, fnWordsItem(QStringLiteral("auto-DV"), nAutoDv, autoDvStart));
 }
 
 void fnWriteCodeWords(CDriveCmdSet& cmd, const std::uint16_t* pCode, int nCode, const QString& machineKey,
                       CDownloadRecord* pRecord) {
     cmd.fnDownloadProgram(nCode, pCode, machineKey);
-    fnNote(pRecord, fnWordsItem("code", nCode, 0));
+    fnNote(pRecord, fnWordsItem(fnUiString(62836, "code"), nCode, 0));
 }
 
 void fnWriteDebugMode(CDriveCmdSet& cmd, bool bDebugMode, CDownloadRecord* pRecord) {
     cmd.fnSetDebugMode(bDebugMode);
-    fnNote(pRecord, bDebugMode ? QStringLiteral("debug mode on") : QStringLiteral("debug mode off"));
+    fnNote(pRecord, bDebugMode ? fnUiString(62846, "debug mode on") : fnUiString(62847, "debug mode off"));
 }
 
 void fnStopDriveProgram(CDriveCmdSet& cmd, CDownloadRecord* pRecord) {
     cmd.fnRunProgram(false);
-    fnNote(pRecord, QStringLiteral("program stopped"));
+    fnNote(pRecord, fnUiString(62843, "program stopped"));
 }
 
 bool fnVerifyBurn(CDriveCmdSet& cmd, int pauseMs) {

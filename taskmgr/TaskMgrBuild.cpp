@@ -140,7 +140,7 @@ void CTaskMgrBase::_fnGenerateProgram() {
 
     // 12 and 13. The used library APIs' variables and bodies.
     if (!fnAssignUsedApiAddresses())
-        throw CMsgException(QStringLiteral("Assign Used API Addr Error"));
+        throw CMsgException(fnUiString(62848, "Assign Used API Addr Error"));
     fnProgress(70, fnUiString(62657, "Compile API..."));
     QString error;
     if (!fnEmitApis(error))
@@ -150,7 +150,7 @@ void CTaskMgrBase::_fnGenerateProgram() {
     // compile Structured Text too, and their routines must not be missing.
     fnTakeStSharedText();
     if (!fnEmitStExt())
-        throw CMsgException(QStringLiteral("Add ST_Ext  Error"));
+        throw CMsgException(fnUiString(62849, "Add ST_Ext  Error"));
 }
 
 // --- the build -----------------------------------------------------------------------------------

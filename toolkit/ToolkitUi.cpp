@@ -55,18 +55,34 @@ std::unique_ptr<QTranslator>& fnTable() {
     static std::unique_ptr<QTranslator> table;
     return table;
 }
+// The editor's string table of the tool's language (not installed: it answers string ids only).
+std::unique_ptr<QTranslator>& fnStringTable() {
+    static std::unique_ptr<QTranslator> table;
+    return table;
+}
 } // namespace
+
+QString CToolkitUiServices::fnLoadString(int id) {
+    const std::unique_ptr<QTranslator>& table = fnStringTable();
+    return table ? table->translate(nullptr, QByteArray::number(id).constData()) : QString();
+}
 
 bool fnSetToolkitLanguage(int code, const QString& folder) {
     if (fnTable()) {
         QCoreApplication::removeTranslator(fnTable().get());
         fnTable().reset();
     }
+    fnStringTable().reset();
+    const QString dir = folder.isEmpty() ? CLangMgr::stFnGetLangFolder() : folder;
+    if (code >= 0 && code < kLangCount) {
+        auto strings = std::make_unique<QTranslator>();
+        if (strings->load(QString::fromLatin1(kLangTable[code].module), dir))
+            fnStringTable() = std::move(strings);
+    }
     const char* names[] = {nullptr, "VRKToolkit_TC", "VRKToolkit_SC"};
     if (code < 1 || code > 2)
         return code == 0;
     auto table = std::make_unique<QTranslator>();
-    const QString dir = folder.isEmpty() ? CLangMgr::stFnGetLangFolder() : folder;
     if (!table->load(QString::fromLatin1(names[code]), dir))
         return false;
     QCoreApplication::installTranslator(table.get());

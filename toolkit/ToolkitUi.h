@@ -24,6 +24,9 @@ public:
     void fnMessageBox(const QString& text) override;
     bool fnAskYesNo(const QString& text, bool bDefault) override;
     bool fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) override;
+    // The texts the tool shares with the editor (the link's, the image's): the editor's string
+    // table of the language fnSetToolkitLanguage chose.
+    QString fnLoadString(int id) override;
 
 private:
     QWidget* m_pWindow = nullptr;
@@ -32,6 +35,8 @@ private:
 // Languages of the tool's texts: 0 English, 1 Traditional Chinese, 2 Simplified Chinese.
 // Installs the tool's table of that language from folder ("<program folder>/data/Lang" when
 // empty); English needs none. False when the table could not be loaded (English texts stay).
+// The editor's string table of that language, from the same folder, answers the string ids of
+// the texts the tool shares with the editor; without it those texts stay in English.
 bool fnSetToolkitLanguage(int code, const QString& folder = QString());
 // The language of the system's locale.
 int fnGetToolkitDefaultLanguage();

@@ -62,20 +62,25 @@ QStringList fnReportLines(int state, bool bSuccess, const CCfgExchange& image, c
             lines << QString::asprintf("P%d-00 ~ P%d-%02d", i, i, count - 1);
         }
     }
+    // The size of a drive area, by its name, in words or in double words.
+    auto words = [](const char* area, int n) {
+        return fnUiString(62906, "%1 size: %2(Words)").arg(QLatin1String(area)).arg(n);
+    };
+    auto doubleWords = [](const char* area, int n) {
+        return fnUiString(62907, "%1 size: %2(x2 Words)").arg(QLatin1String(area)).arg(n);
+    };
     if (image.m_bHasProgramDv) {
-        lines << QString::asprintf("Program size: %d(Words)", value(image.m_nProgramLen));
-        lines << QString::asprintf("DV size: %d(Words)", value(image.m_nDvSectionSize));
+        lines << fnUiString(62905, "Program size: %1(Words)").arg(value(image.m_nProgramLen));
+        lines << words("DV", value(image.m_nDvSectionSize));
     }
     if (image.m_bHasDh)
-        lines << QString::asprintf("DH size: %d(Words)", value(image.m_nDhSize));
+        lines << words("DH", value(image.m_nDhSize));
     const int t = value(image.m_nTSize);
     const int tu = value(image.m_nTuSize);
-    lines << QString::asprintf("MV size: %d(Words)", value(image.m_nMvSize))
-          << QString::asprintf("X size: %d(Words)", value(image.m_nXSize))
-          << QString::asprintf("Y size: %d(Words)", value(image.m_nYSize))
-          << QString::asprintf("T size: %d(x2 Words)", t) << QString::asprintf("CU size: %d(x2 Words)", tu - t)
-          << QString::asprintf("CD size: %d(x2 Words)", value(image.m_nTucdSize) / 2 - tu)
-          << QString::asprintf("Auto DV Addr: %d", value(image.m_nAutoDvStart));
+    lines << words("MV", value(image.m_nMvSize)) << words("X", value(image.m_nXSize))
+          << words("Y", value(image.m_nYSize)) << doubleWords("T", t) << doubleWords("CU", tu - t)
+          << doubleWords("CD", value(image.m_nTucdSize) / 2 - tu)
+          << fnUiString(62908, "Auto DV Addr: %1").arg(value(image.m_nAutoDvStart));
     lines << done;
     return lines;
 }

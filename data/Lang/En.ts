@@ -4734,5 +4734,401 @@ Ready to Change to Manual Tuning Mode?</translation>
         <source>Object version is not matched!</source>
         <translation>Object version is not matched!</translation>
     </message>
+    <message id="62800">
+        <source>Read Exceeds MAX Data no. !</source>
+        <translation>Read Exceeds MAX Data no. !</translation>
+    </message>
+    <message id="62801">
+        <source>Read CFG Exceeds MAX no. !</source>
+        <translation>Read CFG Exceeds MAX no. !</translation>
+    </message>
+    <message id="62802">
+        <source> Comm port Sending Failed !</source>
+        <translation> Comm port Sending Failed !</translation>
+    </message>
+    <message id="62803">
+        <source>Comm port read Error !</source>
+        <translation>Comm port read Error !</translation>
+    </message>
+    <message id="62804">
+        <source> Read_CFG_RTU Read Fail !</source>
+        <translation> Read_CFG_RTU Read Fail !</translation>
+    </message>
+    <message id="62805">
+        <source>Read Data Length Error !</source>
+        <translation>Read Data Length Error !</translation>
+    </message>
+    <message id="62806">
+        <source>Read Data Length Error ! %1</source>
+        <translation>Read Data Length Error ! %1</translation>
+    </message>
+    <message id="62807">
+        <source>Cmd Parameter Err ! Not Supported !</source>
+        <translation>Cmd Parameter Err ! Not Supported !</translation>
+    </message>
+    <message id="62808">
+        <source>Cmd Parameter Err ! Not Supported </source>
+        <translation>Cmd Parameter Err ! Not Supported </translation>
+    </message>
+    <message id="62809">
+        <source>Data Length Error !</source>
+        <translation>Data Length Error !</translation>
+    </message>
+    <message id="62810">
+        <source>Read_CFG_RTU error 5 !</source>
+        <translation>Read_CFG_RTU error 5 !</translation>
+    </message>
+    <message id="62811">
+        <source>Read_CFG_RTU Data Length error!</source>
+        <translation>Read_CFG_RTU Data Length error!</translation>
+    </message>
+    <message id="62812">
+        <source>Password Err ! Parameter is write Protected !</source>
+        <translation>Password Err ! Parameter is write Protected !</translation>
+    </message>
+    <message id="62813">
+        <source>Download Err ! Not Supported !</source>
+        <translation>Download Err ! Not Supported !</translation>
+    </message>
+    <message id="62814">
+        <source>Upload Err ! Not Supported !</source>
+        <translation>Upload Err ! Not Supported !</translation>
+    </message>
+    <message id="62815">
+        <source>Upload Err ! Data Length Error !</source>
+        <translation>Upload Err ! Data Length Error !</translation>
+    </message>
+    <message id="62816">
+        <source>Read Data no. Error !</source>
+        <translation>Read Data no. Error !</translation>
+    </message>
+    <message id="62817">
+        <source>Read_CFG_RTU Data No error!</source>
+        <translation>Read_CFG_RTU Data No error!</translation>
+    </message>
+    <message id="62818">
+        <source>Read CRC Check Error !</source>
+        <translation>Read CRC Check Error !</translation>
+    </message>
+    <message id="62819">
+        <source>Read_CFG_RTU CRC error!</source>
+        <translation>Read_CFG_RTU CRC error!</translation>
+    </message>
+    <message id="62820">
+        <source>Comm port no response !</source>
+        <translation>Comm port no response !</translation>
+    </message>
+    <message id="62821">
+        <source>Read STX Error !</source>
+        <translation>Read STX Error !</translation>
+    </message>
+    <message id="62822">
+        <source>Read LRC Check Error !</source>
+        <translation>Read LRC Check Error !</translation>
+    </message>
+    <message id="62823">
+        <source>Comm port Sending Error !</source>
+        <translation>Comm port Sending Error !</translation>
+    </message>
+    <message id="62824">
+        <source>dwReadLength == 0 !</source>
+        <translation>dwReadLength == 0 !</translation>
+    </message>
+    <message id="62825">
+        <source>dwReadLength == 0</source>
+        <translation>dwReadLength == 0</translation>
+    </message>
+    <message id="62826">
+        <source>Read Data number Error !</source>
+        <translation>Read Data number Error !</translation>
+    </message>
+    <message id="62827">
+        <source>Com port already opened !</source>
+        <translation>Com port already opened !</translation>
+    </message>
+    <message id="62828">
+        <source>Com port open Failed !</source>
+        <translation>Com port open Failed !</translation>
+    </message>
+    <message id="62829">
+        <source>DCB Set Error ! Code = %1</source>
+        <translation>DCB Set Error ! Code = %1</translation>
+    </message>
+    <message id="62830">
+        <source>DCB Error !</source>
+        <translation>DCB Error !</translation>
+    </message>
+    <message id="62831">
+        <source>Auto Detection Baud/Protocol Failed !</source>
+        <translation>Auto Detection Baud/Protocol Failed !</translation>
+    </message>
+    <message id="62832">
+        <source>Block transfer needs RTU framing: not available in ASCII framing !</source>
+        <translation>Block transfer needs RTU framing: not available in ASCII framing !</translation>
+    </message>
+    <message id="62833">
+        <source>Nothing was written to the drive.</source>
+        <translation>Nothing was written to the drive.</translation>
+    </message>
+    <message id="62834">
+        <source>Written before the failure: %1.</source>
+        <translation>Written before the failure: %1.</translation>
+    </message>
+    <message id="62835">
+        <source>%1 %2 words at %3</source>
+        <translation>%1 %2 words at %3</translation>
+    </message>
+    <message id="62836">
+        <source>code</source>
+        <translation>code</translation>
+    </message>
+    <message id="62837">
+        <source>%1 size</source>
+        <translation>%1 size</translation>
+    </message>
+    <message id="62838">
+        <source>program length</source>
+        <translation>program length</translation>
+    </message>
+    <message id="62839">
+        <source>actual DV length</source>
+        <translation>actual DV length</translation>
+    </message>
+    <message id="62840">
+        <source>actual auto-DV length</source>
+        <translation>actual auto-DV length</translation>
+    </message>
+    <message id="62841">
+        <source>auto-DV start</source>
+        <translation>auto-DV start</translation>
+    </message>
+    <message id="62842">
+        <source>table version</source>
+        <translation>table version</translation>
+    </message>
+    <message id="62843">
+        <source>program stopped</source>
+        <translation>program stopped</translation>
+    </message>
+    <message id="62844">
+        <source>burn prepared</source>
+        <translation>burn prepared</translation>
+    </message>
+    <message id="62845">
+        <source>user program mode</source>
+        <translation>user program mode</translation>
+    </message>
+    <message id="62846">
+        <source>debug mode on</source>
+        <translation>debug mode on</translation>
+    </message>
+    <message id="62847">
+        <source>debug mode off</source>
+        <translation>debug mode off</translation>
+    </message>
+    <message id="62848">
+        <source>Assign Used API Addr Error</source>
+        <translation>Assign Used API Addr Error</translation>
+    </message>
+    <message id="62849">
+        <source>Add ST_Ext  Error</source>
+        <translation>Add ST_Ext  Error</translation>
+    </message>
+    <message id="62850">
+        <source>Open %1 ...</source>
+        <translation>Open %1 ...</translation>
+    </message>
+    <message id="62851">
+        <source>Compile %1 ...</source>
+        <translation>Compile %1 ...</translation>
+    </message>
+    <message id="62852">
+        <source>The project has no device to build.</source>
+        <translation>The project has no device to build.</translation>
+    </message>
+    <message id="62853">
+        <source>The project could not be opened.</source>
+        <translation>The project could not be opened.</translation>
+    </message>
+    <message id="62854">
+        <source>The report %1 could not be written: %2</source>
+        <translation>The report %1 could not be written: %2</translation>
+    </message>
+    <message id="62855">
+        <source>Report: %1</source>
+        <translation>Report: %1</translation>
+    </message>
+    <message id="62856">
+        <source>FAIL</source>
+        <translation>FAIL</translation>
+    </message>
+    <message id="62857">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="62858">
+        <source>ReadTWXNET_Station!</source>
+        <translation>ReadTWXNET_Station!</translation>
+    </message>
+    <message id="62859">
+        <source>SetTWXNET_Station!</source>
+        <translation>SetTWXNET_Station!</translation>
+    </message>
+    <message id="62860">
+        <source>OffLine</source>
+        <translation>OffLine</translation>
+    </message>
+    <message id="62861">
+        <source>Unknow Device</source>
+        <translation>Unknow Device</translation>
+    </message>
+    <message id="62862">
+        <source>%1Offline</source>
+        <translation>%1Offline</translation>
+    </message>
+    <message id="62863">
+        <source>[%1]%2(New Device)</source>
+        <translation>[%1]%2(New Device)</translation>
+    </message>
+    <message id="62864">
+        <source>[%1]%2(Offline)</source>
+        <translation>[%1]%2(Offline)</translation>
+    </message>
+    <message id="62865">
+        <source>[%1]%2(New Device:%3)</source>
+        <translation>[%1]%2(New Device:%3)</translation>
+    </message>
+    <message id="62866">
+        <source>Group %1 reports %2 parameters.</source>
+        <translation>Group %1 reports %2 parameters.</translation>
+    </message>
+    <message id="62867">
+        <source>ERROR compare: %1</source>
+        <translation>ERROR compare: %1</translation>
+    </message>
+    <message id="62868">
+        <source>[%1]%2 cannot be expanded: %3</source>
+        <translation>[%1]%2 cannot be expanded: %3</translation>
+    </message>
+    <message id="62869">
+        <source>ERROR LAUNCH task %1: %2</source>
+        <translation>ERROR LAUNCH task %1: %2</translation>
+    </message>
+    <message id="62870">
+        <source>Error!!! fnDetectDepthForMergeLine-&gt;former_col</source>
+        <translation>Error!!! fnDetectDepthForMergeLine-&gt;former_col</translation>
+    </message>
+    <message id="62871">
+        <source>The library name &quot;%1&quot; %2.</source>
+        <translation>The library name &quot;%1&quot; %2.</translation>
+    </message>
+    <message id="62872">
+        <source>is empty</source>
+        <translation>is empty</translation>
+    </message>
+    <message id="62873">
+        <source>holds a path separator</source>
+        <translation>holds a path separator</translation>
+    </message>
+    <message id="62874">
+        <source>holds &quot;..&quot;</source>
+        <translation>holds &quot;..&quot;</translation>
+    </message>
+    <message id="62875">
+        <source>holds the character '%1', which a name may not hold</source>
+        <translation>holds the character '%1', which a name may not hold</translation>
+    </message>
+    <message id="62876">
+        <source>%1 Library: %2 saved!</source>
+        <translation>%1 Library: %2 saved!</translation>
+    </message>
+    <message id="62877">
+        <source>%1 Library %2 saved fail</source>
+        <translation>%1 Library %2 saved fail</translation>
+    </message>
+    <message id="62878">
+        <source>The help folder of library %1 could not be made: %2</source>
+        <translation>The help folder of library %1 could not be made: %2</translation>
+    </message>
+    <message id="62879">
+        <source>The library %1 was not read completely from its file and is not written over it.</source>
+        <translation>The library %1 was not read completely from its file and is not written over it.</translation>
+    </message>
+    <message id="62880">
+        <source>The file %1 already exists.</source>
+        <translation>The file %1 already exists.</translation>
+    </message>
+    <message id="62881">
+        <source>The file %1 could not be renamed to %2.</source>
+        <translation>The file %1 could not be renamed to %2.</translation>
+    </message>
+    <message id="62892">
+        <source>Length limit:15</source>
+        <translation>Length limit:15</translation>
+    </message>
+    <message id="62893">
+        <source>Invalid character</source>
+        <translation>Invalid character</translation>
+    </message>
+    <message id="62894">
+        <source>Empty content</source>
+        <translation>Empty content</translation>
+    </message>
+    <message id="62895">
+        <source>Not allow__</source>
+        <translation>Not allow__</translation>
+    </message>
+    <message id="62896">
+        <source>Last character is not allow</source>
+        <translation>Last character is not allow</translation>
+    </message>
+    <message id="62897">
+        <source>ID match</source>
+        <translation>ID match</translation>
+    </message>
+    <message id="62898">
+        <source>ID is not match</source>
+        <translation>ID is not match</translation>
+    </message>
+    <message id="62899">
+        <source>Open file error</source>
+        <translation>Open file error</translation>
+    </message>
+    <message id="62900">
+        <source>Allocate memory fail</source>
+        <translation>Allocate memory fail</translation>
+    </message>
+    <message id="62901">
+        <source>The Content is error</source>
+        <translation>The Content is error</translation>
+    </message>
+    <message id="62902">
+        <source>File format error</source>
+        <translation>File format error</translation>
+    </message>
+    <message id="62903">
+        <source>CRC error</source>
+        <translation>CRC error</translation>
+    </message>
+    <message id="62904">
+        <source>Version error</source>
+        <translation>Version error</translation>
+    </message>
+    <message id="62905">
+        <source>Program size: %1(Words)</source>
+        <translation>Program size: %1(Words)</translation>
+    </message>
+    <message id="62906">
+        <source>%1 size: %2(Words)</source>
+        <translation>%1 size: %2(Words)</translation>
+    </message>
+    <message id="62907">
+        <source>%1 size: %2(x2 Words)</source>
+        <translation>%1 size: %2(x2 Words)</translation>
+    </message>
+    <message id="62908">
+        <source>Auto DV Addr: %1</source>
+        <translation>Auto DV Addr: %1</translation>
+    </message>
 </context>
 </TS>

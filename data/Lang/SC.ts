@@ -4734,5 +4734,401 @@ Ready to Change to Manual Tuning Mode?</source>
         <source>Object version is not matched!</source>
         <translation>对象版本不符!</translation>
     </message>
+    <message id="62800">
+        <source>Read Exceeds MAX Data no. !</source>
+        <translation>读取超过最大数据数 !</translation>
+    </message>
+    <message id="62801">
+        <source>Read CFG Exceeds MAX no. !</source>
+        <translation>读取 CFG 超过最大数 !</translation>
+    </message>
+    <message id="62802">
+        <source> Comm port Sending Failed !</source>
+        <translation> 通讯端口发送失败 !</translation>
+    </message>
+    <message id="62803">
+        <source>Comm port read Error !</source>
+        <translation>通讯端口读取错误 !</translation>
+    </message>
+    <message id="62804">
+        <source> Read_CFG_RTU Read Fail !</source>
+        <translation> Read_CFG_RTU 读取失败 !</translation>
+    </message>
+    <message id="62805">
+        <source>Read Data Length Error !</source>
+        <translation>读取数据长度错误 !</translation>
+    </message>
+    <message id="62806">
+        <source>Read Data Length Error ! %1</source>
+        <translation>读取数据长度错误 ! %1</translation>
+    </message>
+    <message id="62807">
+        <source>Cmd Parameter Err ! Not Supported !</source>
+        <translation>命令参数错误 ! 不支持 !</translation>
+    </message>
+    <message id="62808">
+        <source>Cmd Parameter Err ! Not Supported </source>
+        <translation>命令参数错误 ! 不支持 </translation>
+    </message>
+    <message id="62809">
+        <source>Data Length Error !</source>
+        <translation>数据长度错误 !</translation>
+    </message>
+    <message id="62810">
+        <source>Read_CFG_RTU error 5 !</source>
+        <translation>Read_CFG_RTU 错误 5 !</translation>
+    </message>
+    <message id="62811">
+        <source>Read_CFG_RTU Data Length error!</source>
+        <translation>Read_CFG_RTU 数据长度错误!</translation>
+    </message>
+    <message id="62812">
+        <source>Password Err ! Parameter is write Protected !</source>
+        <translation>密码错误 ! 参数已写入保护 !</translation>
+    </message>
+    <message id="62813">
+        <source>Download Err ! Not Supported !</source>
+        <translation>下载错误 ! 不支持 !</translation>
+    </message>
+    <message id="62814">
+        <source>Upload Err ! Not Supported !</source>
+        <translation>上传错误 ! 不支持 !</translation>
+    </message>
+    <message id="62815">
+        <source>Upload Err ! Data Length Error !</source>
+        <translation>上传错误 ! 数据长度错误 !</translation>
+    </message>
+    <message id="62816">
+        <source>Read Data no. Error !</source>
+        <translation>读取数据数错误 !</translation>
+    </message>
+    <message id="62817">
+        <source>Read_CFG_RTU Data No error!</source>
+        <translation>Read_CFG_RTU 数据数错误!</translation>
+    </message>
+    <message id="62818">
+        <source>Read CRC Check Error !</source>
+        <translation>读取 CRC 校验错误 !</translation>
+    </message>
+    <message id="62819">
+        <source>Read_CFG_RTU CRC error!</source>
+        <translation>Read_CFG_RTU CRC 错误!</translation>
+    </message>
+    <message id="62820">
+        <source>Comm port no response !</source>
+        <translation>通讯端口无响应 !</translation>
+    </message>
+    <message id="62821">
+        <source>Read STX Error !</source>
+        <translation>读取 STX 错误 !</translation>
+    </message>
+    <message id="62822">
+        <source>Read LRC Check Error !</source>
+        <translation>读取 LRC 校验错误 !</translation>
+    </message>
+    <message id="62823">
+        <source>Comm port Sending Error !</source>
+        <translation>通讯端口发送错误 !</translation>
+    </message>
+    <message id="62824">
+        <source>dwReadLength == 0 !</source>
+        <translation>读取长度为 0 !</translation>
+    </message>
+    <message id="62825">
+        <source>dwReadLength == 0</source>
+        <translation>读取长度为 0</translation>
+    </message>
+    <message id="62826">
+        <source>Read Data number Error !</source>
+        <translation>读取数据数量错误 !</translation>
+    </message>
+    <message id="62827">
+        <source>Com port already opened !</source>
+        <translation>通讯端口已打开 !</translation>
+    </message>
+    <message id="62828">
+        <source>Com port open Failed !</source>
+        <translation>通讯端口打开失败 !</translation>
+    </message>
+    <message id="62829">
+        <source>DCB Set Error ! Code = %1</source>
+        <translation>DCB 设置错误 ! 代码 = %1</translation>
+    </message>
+    <message id="62830">
+        <source>DCB Error !</source>
+        <translation>DCB 错误 !</translation>
+    </message>
+    <message id="62831">
+        <source>Auto Detection Baud/Protocol Failed !</source>
+        <translation>自动检测波特率/通讯协议失败 !</translation>
+    </message>
+    <message id="62832">
+        <source>Block transfer needs RTU framing: not available in ASCII framing !</source>
+        <translation>块传输需要 RTU 格式: ASCII 格式下无法使用 !</translation>
+    </message>
+    <message id="62833">
+        <source>Nothing was written to the drive.</source>
+        <translation>没有任何数据写入驱动器。</translation>
+    </message>
+    <message id="62834">
+        <source>Written before the failure: %1.</source>
+        <translation>失败前已写入: %1。</translation>
+    </message>
+    <message id="62835">
+        <source>%1 %2 words at %3</source>
+        <translation>%1 %2 字, 地址 %3</translation>
+    </message>
+    <message id="62836">
+        <source>code</source>
+        <translation>代码</translation>
+    </message>
+    <message id="62837">
+        <source>%1 size</source>
+        <translation>%1 大小</translation>
+    </message>
+    <message id="62838">
+        <source>program length</source>
+        <translation>程序长度</translation>
+    </message>
+    <message id="62839">
+        <source>actual DV length</source>
+        <translation>实际 DV 长度</translation>
+    </message>
+    <message id="62840">
+        <source>actual auto-DV length</source>
+        <translation>实际自动 DV 长度</translation>
+    </message>
+    <message id="62841">
+        <source>auto-DV start</source>
+        <translation>自动 DV 起始地址</translation>
+    </message>
+    <message id="62842">
+        <source>table version</source>
+        <translation>表格版本</translation>
+    </message>
+    <message id="62843">
+        <source>program stopped</source>
+        <translation>程序已停止</translation>
+    </message>
+    <message id="62844">
+        <source>burn prepared</source>
+        <translation>烧录已准备</translation>
+    </message>
+    <message id="62845">
+        <source>user program mode</source>
+        <translation>用户程序模式</translation>
+    </message>
+    <message id="62846">
+        <source>debug mode on</source>
+        <translation>调试模式开启</translation>
+    </message>
+    <message id="62847">
+        <source>debug mode off</source>
+        <translation>调试模式关闭</translation>
+    </message>
+    <message id="62848">
+        <source>Assign Used API Addr Error</source>
+        <translation>分配已使用 API 地址错误</translation>
+    </message>
+    <message id="62849">
+        <source>Add ST_Ext  Error</source>
+        <translation>添加 ST_Ext 错误</translation>
+    </message>
+    <message id="62850">
+        <source>Open %1 ...</source>
+        <translation>打开 %1 ...</translation>
+    </message>
+    <message id="62851">
+        <source>Compile %1 ...</source>
+        <translation>编译 %1 ...</translation>
+    </message>
+    <message id="62852">
+        <source>The project has no device to build.</source>
+        <translation>项目没有可编译的设备。</translation>
+    </message>
+    <message id="62853">
+        <source>The project could not be opened.</source>
+        <translation>无法打开项目。</translation>
+    </message>
+    <message id="62854">
+        <source>The report %1 could not be written: %2</source>
+        <translation>无法写入报告 %1: %2</translation>
+    </message>
+    <message id="62855">
+        <source>Report: %1</source>
+        <translation>报告: %1</translation>
+    </message>
+    <message id="62856">
+        <source>FAIL</source>
+        <translation>失败</translation>
+    </message>
+    <message id="62857">
+        <source>OK</source>
+        <translation>成功</translation>
+    </message>
+    <message id="62858">
+        <source>ReadTWXNET_Station!</source>
+        <translation>读取 TWXNET 站号错误!</translation>
+    </message>
+    <message id="62859">
+        <source>SetTWXNET_Station!</source>
+        <translation>设置 TWXNET 站号错误!</translation>
+    </message>
+    <message id="62860">
+        <source>OffLine</source>
+        <translation>离线</translation>
+    </message>
+    <message id="62861">
+        <source>Unknow Device</source>
+        <translation>未知设备</translation>
+    </message>
+    <message id="62862">
+        <source>%1Offline</source>
+        <translation>%1离线</translation>
+    </message>
+    <message id="62863">
+        <source>[%1]%2(New Device)</source>
+        <translation>[%1]%2(新设备)</translation>
+    </message>
+    <message id="62864">
+        <source>[%1]%2(Offline)</source>
+        <translation>[%1]%2(离线)</translation>
+    </message>
+    <message id="62865">
+        <source>[%1]%2(New Device:%3)</source>
+        <translation>[%1]%2(新设备:%3)</translation>
+    </message>
+    <message id="62866">
+        <source>Group %1 reports %2 parameters.</source>
+        <translation>第 %1 组报告 %2 个参数。</translation>
+    </message>
+    <message id="62867">
+        <source>ERROR compare: %1</source>
+        <translation>比较错误: %1</translation>
+    </message>
+    <message id="62868">
+        <source>[%1]%2 cannot be expanded: %3</source>
+        <translation>[%1]%2 无法展开: %3</translation>
+    </message>
+    <message id="62869">
+        <source>ERROR LAUNCH task %1: %2</source>
+        <translation>LAUNCH 任务 %1 错误: %2</translation>
+    </message>
+    <message id="62870">
+        <source>Error!!! fnDetectDepthForMergeLine-&gt;former_col</source>
+        <translation>错误!!! 合并线找不到前一列</translation>
+    </message>
+    <message id="62871">
+        <source>The library name &quot;%1&quot; %2.</source>
+        <translation>库名称 &quot;%1&quot; %2。</translation>
+    </message>
+    <message id="62872">
+        <source>is empty</source>
+        <translation>是空的</translation>
+    </message>
+    <message id="62873">
+        <source>holds a path separator</source>
+        <translation>含有路径分隔符</translation>
+    </message>
+    <message id="62874">
+        <source>holds &quot;..&quot;</source>
+        <translation>含有 &quot;..&quot;</translation>
+    </message>
+    <message id="62875">
+        <source>holds the character '%1', which a name may not hold</source>
+        <translation>含有名称不可含有的字符 '%1'</translation>
+    </message>
+    <message id="62876">
+        <source>%1 Library: %2 saved!</source>
+        <translation>%1 库: %2 已保存!</translation>
+    </message>
+    <message id="62877">
+        <source>%1 Library %2 saved fail</source>
+        <translation>%1 库 %2 保存失败</translation>
+    </message>
+    <message id="62878">
+        <source>The help folder of library %1 could not be made: %2</source>
+        <translation>无法创建库 %1 的帮助文件夹: %2</translation>
+    </message>
+    <message id="62879">
+        <source>The library %1 was not read completely from its file and is not written over it.</source>
+        <translation>库 %1 未能从文件完整读取, 因此不会覆盖该文件。</translation>
+    </message>
+    <message id="62880">
+        <source>The file %1 already exists.</source>
+        <translation>文件 %1 已存在。</translation>
+    </message>
+    <message id="62881">
+        <source>The file %1 could not be renamed to %2.</source>
+        <translation>无法将文件 %1 重命名为 %2。</translation>
+    </message>
+    <message id="62892">
+        <source>Length limit:15</source>
+        <translation>长度限制:15</translation>
+    </message>
+    <message id="62893">
+        <source>Invalid character</source>
+        <translation>无效的字符</translation>
+    </message>
+    <message id="62894">
+        <source>Empty content</source>
+        <translation>内容为空</translation>
+    </message>
+    <message id="62895">
+        <source>Not allow__</source>
+        <translation>不允许 __</translation>
+    </message>
+    <message id="62896">
+        <source>Last character is not allow</source>
+        <translation>最后一个字符不允许</translation>
+    </message>
+    <message id="62897">
+        <source>ID match</source>
+        <translation>ID 相符</translation>
+    </message>
+    <message id="62898">
+        <source>ID is not match</source>
+        <translation>ID 不相符</translation>
+    </message>
+    <message id="62899">
+        <source>Open file error</source>
+        <translation>打开文件错误</translation>
+    </message>
+    <message id="62900">
+        <source>Allocate memory fail</source>
+        <translation>分配内存失败</translation>
+    </message>
+    <message id="62901">
+        <source>The Content is error</source>
+        <translation>内容错误</translation>
+    </message>
+    <message id="62902">
+        <source>File format error</source>
+        <translation>文件格式错误</translation>
+    </message>
+    <message id="62903">
+        <source>CRC error</source>
+        <translation>CRC 错误</translation>
+    </message>
+    <message id="62904">
+        <source>Version error</source>
+        <translation>版本错误</translation>
+    </message>
+    <message id="62905">
+        <source>Program size: %1(Words)</source>
+        <translation>程序大小: %1(字)</translation>
+    </message>
+    <message id="62906">
+        <source>%1 size: %2(Words)</source>
+        <translation>%1 大小: %2(字)</translation>
+    </message>
+    <message id="62907">
+        <source>%1 size: %2(x2 Words)</source>
+        <translation>%1 大小: %2(x2 字)</translation>
+    </message>
+    <message id="62908">
+        <source>Auto DV Addr: %1</source>
+        <translation>自动 DV 地址: %1</translation>
+    </message>
 </context>
 </TS>

@@ -4734,5 +4734,401 @@ Ready to Change to Manual Tuning Mode?</source>
         <source>Object version is not matched!</source>
         <translation>物件版本不符!</translation>
     </message>
+    <message id="62800">
+        <source>Read Exceeds MAX Data no. !</source>
+        <translation>讀取超過最大資料數 !</translation>
+    </message>
+    <message id="62801">
+        <source>Read CFG Exceeds MAX no. !</source>
+        <translation>讀取 CFG 超過最大數 !</translation>
+    </message>
+    <message id="62802">
+        <source> Comm port Sending Failed !</source>
+        <translation> 通訊埠傳送失敗 !</translation>
+    </message>
+    <message id="62803">
+        <source>Comm port read Error !</source>
+        <translation>通訊埠讀取錯誤 !</translation>
+    </message>
+    <message id="62804">
+        <source> Read_CFG_RTU Read Fail !</source>
+        <translation> Read_CFG_RTU 讀取失敗 !</translation>
+    </message>
+    <message id="62805">
+        <source>Read Data Length Error !</source>
+        <translation>讀取資料長度錯誤 !</translation>
+    </message>
+    <message id="62806">
+        <source>Read Data Length Error ! %1</source>
+        <translation>讀取資料長度錯誤 ! %1</translation>
+    </message>
+    <message id="62807">
+        <source>Cmd Parameter Err ! Not Supported !</source>
+        <translation>命令參數錯誤 ! 不支援 !</translation>
+    </message>
+    <message id="62808">
+        <source>Cmd Parameter Err ! Not Supported </source>
+        <translation>命令參數錯誤 ! 不支援 </translation>
+    </message>
+    <message id="62809">
+        <source>Data Length Error !</source>
+        <translation>資料長度錯誤 !</translation>
+    </message>
+    <message id="62810">
+        <source>Read_CFG_RTU error 5 !</source>
+        <translation>Read_CFG_RTU 錯誤 5 !</translation>
+    </message>
+    <message id="62811">
+        <source>Read_CFG_RTU Data Length error!</source>
+        <translation>Read_CFG_RTU 資料長度錯誤!</translation>
+    </message>
+    <message id="62812">
+        <source>Password Err ! Parameter is write Protected !</source>
+        <translation>密碼錯誤 ! 參數已寫入保護 !</translation>
+    </message>
+    <message id="62813">
+        <source>Download Err ! Not Supported !</source>
+        <translation>下載錯誤 ! 不支援 !</translation>
+    </message>
+    <message id="62814">
+        <source>Upload Err ! Not Supported !</source>
+        <translation>上傳錯誤 ! 不支援 !</translation>
+    </message>
+    <message id="62815">
+        <source>Upload Err ! Data Length Error !</source>
+        <translation>上傳錯誤 ! 資料長度錯誤 !</translation>
+    </message>
+    <message id="62816">
+        <source>Read Data no. Error !</source>
+        <translation>讀取資料數錯誤 !</translation>
+    </message>
+    <message id="62817">
+        <source>Read_CFG_RTU Data No error!</source>
+        <translation>Read_CFG_RTU 資料數錯誤!</translation>
+    </message>
+    <message id="62818">
+        <source>Read CRC Check Error !</source>
+        <translation>讀取 CRC 檢查錯誤 !</translation>
+    </message>
+    <message id="62819">
+        <source>Read_CFG_RTU CRC error!</source>
+        <translation>Read_CFG_RTU CRC 錯誤!</translation>
+    </message>
+    <message id="62820">
+        <source>Comm port no response !</source>
+        <translation>通訊埠無回應 !</translation>
+    </message>
+    <message id="62821">
+        <source>Read STX Error !</source>
+        <translation>讀取 STX 錯誤 !</translation>
+    </message>
+    <message id="62822">
+        <source>Read LRC Check Error !</source>
+        <translation>讀取 LRC 檢查錯誤 !</translation>
+    </message>
+    <message id="62823">
+        <source>Comm port Sending Error !</source>
+        <translation>通訊埠傳送錯誤 !</translation>
+    </message>
+    <message id="62824">
+        <source>dwReadLength == 0 !</source>
+        <translation>讀取長度為 0 !</translation>
+    </message>
+    <message id="62825">
+        <source>dwReadLength == 0</source>
+        <translation>讀取長度為 0</translation>
+    </message>
+    <message id="62826">
+        <source>Read Data number Error !</source>
+        <translation>讀取資料數量錯誤 !</translation>
+    </message>
+    <message id="62827">
+        <source>Com port already opened !</source>
+        <translation>通訊埠已開啟 !</translation>
+    </message>
+    <message id="62828">
+        <source>Com port open Failed !</source>
+        <translation>通訊埠開啟失敗 !</translation>
+    </message>
+    <message id="62829">
+        <source>DCB Set Error ! Code = %1</source>
+        <translation>DCB 設定錯誤 ! 代碼 = %1</translation>
+    </message>
+    <message id="62830">
+        <source>DCB Error !</source>
+        <translation>DCB 錯誤 !</translation>
+    </message>
+    <message id="62831">
+        <source>Auto Detection Baud/Protocol Failed !</source>
+        <translation>自動偵測鮑率/通訊協定失敗 !</translation>
+    </message>
+    <message id="62832">
+        <source>Block transfer needs RTU framing: not available in ASCII framing !</source>
+        <translation>區塊傳輸需要 RTU 格式: ASCII 格式下無法使用 !</translation>
+    </message>
+    <message id="62833">
+        <source>Nothing was written to the drive.</source>
+        <translation>沒有任何資料寫入驅動器。</translation>
+    </message>
+    <message id="62834">
+        <source>Written before the failure: %1.</source>
+        <translation>失敗前已寫入: %1。</translation>
+    </message>
+    <message id="62835">
+        <source>%1 %2 words at %3</source>
+        <translation>%1 %2 字, 位址 %3</translation>
+    </message>
+    <message id="62836">
+        <source>code</source>
+        <translation>程式碼</translation>
+    </message>
+    <message id="62837">
+        <source>%1 size</source>
+        <translation>%1 大小</translation>
+    </message>
+    <message id="62838">
+        <source>program length</source>
+        <translation>程式長度</translation>
+    </message>
+    <message id="62839">
+        <source>actual DV length</source>
+        <translation>實際 DV 長度</translation>
+    </message>
+    <message id="62840">
+        <source>actual auto-DV length</source>
+        <translation>實際自動 DV 長度</translation>
+    </message>
+    <message id="62841">
+        <source>auto-DV start</source>
+        <translation>自動 DV 起始位址</translation>
+    </message>
+    <message id="62842">
+        <source>table version</source>
+        <translation>表格版本</translation>
+    </message>
+    <message id="62843">
+        <source>program stopped</source>
+        <translation>程式已停止</translation>
+    </message>
+    <message id="62844">
+        <source>burn prepared</source>
+        <translation>燒錄已準備</translation>
+    </message>
+    <message id="62845">
+        <source>user program mode</source>
+        <translation>使用者程式模式</translation>
+    </message>
+    <message id="62846">
+        <source>debug mode on</source>
+        <translation>除錯模式開啟</translation>
+    </message>
+    <message id="62847">
+        <source>debug mode off</source>
+        <translation>除錯模式關閉</translation>
+    </message>
+    <message id="62848">
+        <source>Assign Used API Addr Error</source>
+        <translation>配置已使用 API 位址錯誤</translation>
+    </message>
+    <message id="62849">
+        <source>Add ST_Ext  Error</source>
+        <translation>加入 ST_Ext 錯誤</translation>
+    </message>
+    <message id="62850">
+        <source>Open %1 ...</source>
+        <translation>開啟 %1 ...</translation>
+    </message>
+    <message id="62851">
+        <source>Compile %1 ...</source>
+        <translation>編譯 %1 ...</translation>
+    </message>
+    <message id="62852">
+        <source>The project has no device to build.</source>
+        <translation>專案沒有可編譯的裝置。</translation>
+    </message>
+    <message id="62853">
+        <source>The project could not be opened.</source>
+        <translation>無法開啟專案。</translation>
+    </message>
+    <message id="62854">
+        <source>The report %1 could not be written: %2</source>
+        <translation>無法寫入報告 %1: %2</translation>
+    </message>
+    <message id="62855">
+        <source>Report: %1</source>
+        <translation>報告: %1</translation>
+    </message>
+    <message id="62856">
+        <source>FAIL</source>
+        <translation>失敗</translation>
+    </message>
+    <message id="62857">
+        <source>OK</source>
+        <translation>成功</translation>
+    </message>
+    <message id="62858">
+        <source>ReadTWXNET_Station!</source>
+        <translation>讀取 TWXNET 站號錯誤!</translation>
+    </message>
+    <message id="62859">
+        <source>SetTWXNET_Station!</source>
+        <translation>設定 TWXNET 站號錯誤!</translation>
+    </message>
+    <message id="62860">
+        <source>OffLine</source>
+        <translation>離線</translation>
+    </message>
+    <message id="62861">
+        <source>Unknow Device</source>
+        <translation>未知裝置</translation>
+    </message>
+    <message id="62862">
+        <source>%1Offline</source>
+        <translation>%1離線</translation>
+    </message>
+    <message id="62863">
+        <source>[%1]%2(New Device)</source>
+        <translation>[%1]%2(新裝置)</translation>
+    </message>
+    <message id="62864">
+        <source>[%1]%2(Offline)</source>
+        <translation>[%1]%2(離線)</translation>
+    </message>
+    <message id="62865">
+        <source>[%1]%2(New Device:%3)</source>
+        <translation>[%1]%2(新裝置:%3)</translation>
+    </message>
+    <message id="62866">
+        <source>Group %1 reports %2 parameters.</source>
+        <translation>第 %1 組回報 %2 個參數。</translation>
+    </message>
+    <message id="62867">
+        <source>ERROR compare: %1</source>
+        <translation>比較錯誤: %1</translation>
+    </message>
+    <message id="62868">
+        <source>[%1]%2 cannot be expanded: %3</source>
+        <translation>[%1]%2 無法展開: %3</translation>
+    </message>
+    <message id="62869">
+        <source>ERROR LAUNCH task %1: %2</source>
+        <translation>LAUNCH 任務 %1 錯誤: %2</translation>
+    </message>
+    <message id="62870">
+        <source>Error!!! fnDetectDepthForMergeLine-&gt;former_col</source>
+        <translation>錯誤!!! 合併線找不到前一行</translation>
+    </message>
+    <message id="62871">
+        <source>The library name &quot;%1&quot; %2.</source>
+        <translation>程式庫名稱 &quot;%1&quot; %2。</translation>
+    </message>
+    <message id="62872">
+        <source>is empty</source>
+        <translation>是空的</translation>
+    </message>
+    <message id="62873">
+        <source>holds a path separator</source>
+        <translation>含有路徑分隔符號</translation>
+    </message>
+    <message id="62874">
+        <source>holds &quot;..&quot;</source>
+        <translation>含有 &quot;..&quot;</translation>
+    </message>
+    <message id="62875">
+        <source>holds the character '%1', which a name may not hold</source>
+        <translation>含有名稱不可含有的字元 '%1'</translation>
+    </message>
+    <message id="62876">
+        <source>%1 Library: %2 saved!</source>
+        <translation>%1 程式庫: %2 已儲存!</translation>
+    </message>
+    <message id="62877">
+        <source>%1 Library %2 saved fail</source>
+        <translation>%1 程式庫 %2 儲存失敗</translation>
+    </message>
+    <message id="62878">
+        <source>The help folder of library %1 could not be made: %2</source>
+        <translation>無法建立程式庫 %1 的說明資料夾: %2</translation>
+    </message>
+    <message id="62879">
+        <source>The library %1 was not read completely from its file and is not written over it.</source>
+        <translation>程式庫 %1 未能從檔案完整讀取, 因此不會覆寫該檔案。</translation>
+    </message>
+    <message id="62880">
+        <source>The file %1 already exists.</source>
+        <translation>檔案 %1 已存在。</translation>
+    </message>
+    <message id="62881">
+        <source>The file %1 could not be renamed to %2.</source>
+        <translation>無法將檔案 %1 重新命名為 %2。</translation>
+    </message>
+    <message id="62892">
+        <source>Length limit:15</source>
+        <translation>長度限制:15</translation>
+    </message>
+    <message id="62893">
+        <source>Invalid character</source>
+        <translation>無效的字元</translation>
+    </message>
+    <message id="62894">
+        <source>Empty content</source>
+        <translation>內容為空</translation>
+    </message>
+    <message id="62895">
+        <source>Not allow__</source>
+        <translation>不允許 __</translation>
+    </message>
+    <message id="62896">
+        <source>Last character is not allow</source>
+        <translation>最後一個字元不允許</translation>
+    </message>
+    <message id="62897">
+        <source>ID match</source>
+        <translation>ID 相符</translation>
+    </message>
+    <message id="62898">
+        <source>ID is not match</source>
+        <translation>ID 不相符</translation>
+    </message>
+    <message id="62899">
+        <source>Open file error</source>
+        <translation>開啟檔案錯誤</translation>
+    </message>
+    <message id="62900">
+        <source>Allocate memory fail</source>
+        <translation>配置記憶體失敗</translation>
+    </message>
+    <message id="62901">
+        <source>The Content is error</source>
+        <translation>內容錯誤</translation>
+    </message>
+    <message id="62902">
+        <source>File format error</source>
+        <translation>檔案格式錯誤</translation>
+    </message>
+    <message id="62903">
+        <source>CRC error</source>
+        <translation>CRC 錯誤</translation>
+    </message>
+    <message id="62904">
+        <source>Version error</source>
+        <translation>版本錯誤</translation>
+    </message>
+    <message id="62905">
+        <source>Program size: %1(Words)</source>
+        <translation>程式大小: %1(字)</translation>
+    </message>
+    <message id="62906">
+        <source>%1 size: %2(Words)</source>
+        <translation>%1 大小: %2(字)</translation>
+    </message>
+    <message id="62907">
+        <source>%1 size: %2(x2 Words)</source>
+        <translation>%1 大小: %2(x2 字)</translation>
+    </message>
+    <message id="62908">
+        <source>Auto DV Addr: %1</source>
+        <translation>自動 DV 位址: %1</translation>
+    </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "foundation/TextWidth.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UtilFunc.h"
+#include "foundation/FileContainer.h"
 #include "foundation/tests/RecordingUi.h"
 
 #include <QCoreApplication>
@@ -252,6 +253,41 @@ TEST(UtilFunc, RunProgramPassesPathsUnchanged) {
     fnSetUiServices(prev);
     EXPECT_EQ(plain.m_messages, QStringList{QString::fromUtf8("執行%1 -x失敗").arg(missing)});
     EXPECT_EQ(numbered.m_messages, QStringList{QStringLiteral("<62098>")});
+}
+
+// The words of a name check and of a container's result are the language tables'.
+TEST(UtilFunc, ReturnCodeAndContainerTextsComeFromTheLanguageTables) {
+    const struct {
+        const char* name;
+        QString text;
+        const char* english;
+        const char* numbered;
+    } cases[] = {
+        {"empty name", fnGetReturnCodeText(fnCheckIdentifier(QString())), "Empty content", "<62894>"},
+        {"long name", fnGetReturnCodeText(fnCheckIdentifier(QStringLiteral("abcdefghijklmnopq"))), "Length limit:15",
+         "<62892>"},
+        {"failure", fnGetReturnCodeText(CUtilFunc::E_FAIL_CODE), "Fail", "<62070>"},
+        {"last character", fnGetReturnCodeText(CUtilFunc::E_LAST_CHAR), "Last character is not allow", "<62896>"},
+        {"container: open", fnGetContainerResultText(CR_OPEN_FILE_ERROR), "Open file error", "<62899>"},
+        {"container: CRC", fnGetContainerResultText(CR_CRC_ERROR), "CRC error", "<62903>"},
+        {"container: out of range", fnGetContainerResultText(42), "Fail", "<62070>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.text, QString::fromLatin1(c.english));
+    }
+    CNumberedUi numbered;
+    IUiServices* prev = fnSetUiServices(&numbered);
+    const QString shown[] = {fnGetReturnCodeText(fnCheckIdentifier(QString())),
+                             fnGetReturnCodeText(fnCheckIdentifier(QStringLiteral("abcdefghijklmnopq"))),
+                             fnGetReturnCodeText(CUtilFunc::E_FAIL_CODE),
+                             fnGetReturnCodeText(CUtilFunc::E_LAST_CHAR),
+                             fnGetContainerResultText(CR_OPEN_FILE_ERROR),
+                             fnGetContainerResultText(CR_CRC_ERROR),
+                             fnGetContainerResultText(42)};
+    fnSetUiServices(prev);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(shown[i], QString::fromLatin1(cases[i].numbered)) << cases[i].name;
 }
 
 TEST(UtilFunc, TheFolderChoiceIsTitledFromTheLanguageTables) {

@@ -711,6 +711,30 @@ TEST_F(LadMsmTest, TriggersAndJumps) {
     EXPECT_EQ(m_device.m_registered, QStringList{QStringLiteral("1:T1POU")});
 }
 
+// A trigger to a task that cannot be launched is refused on the output pane in the language
+// tables' words.
+TEST_F(LadMsmTest, ATriggerToATaskThatCannotBeLaunchedIsRefusedInTheLanguageTablesWords) {
+    CPOU_BASE target(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("T1POU"), nullptr, CPOU_BASE::LANG_MSM,
+                     CPOU_BASE::LANG_MSM, false, nullptr);
+    m_device.m_strTarget = QStringLiteral("T1POU");
+    m_device.m_pTarget = &target;
+    const int trig = m_pPou->fnAddTrigger(4, QStringLiteral("T1POU"), 3, false);
+    ASSERT_GE(trig, 0);
+    fill(QStringLiteral("X0.0 [TRIGGER:%1").arg(trig));
+    for (const bool bNumbered : {false, true}) {
+        SCOPED_TRACE(bNumbered);
+        CNumberedUi ui;
+        if (bNumbered)
+            fnSetUiServices(&ui);
+        m_out.fnClear();
+        EXPECT_FALSE(fnConvertToMSM(lad(), false));
+        fnSetUiServices(&m_boxes);
+        EXPECT_TRUE(m_out.m_lines.contains(bNumbered ? QStringLiteral("<62869>")
+                                                     : QStringLiteral("ERROR LAUNCH task 4: T1POU")))
+            << m_out.m_lines.join(u'\n').toStdString();
+    }
+}
+
 TEST(LadMsmText, RenumberedMacroLabels) {
     QStringList lines = {QStringLiteral("START"),
                          QStringLiteral("LOOP: LACCW 1   "),

@@ -633,6 +633,8 @@ TEST_F(CmdSetTest, EveryFailureTextIsTheLanguageTablesText) {
          },
          "R 0412", "<62620>"},
         {[&] { cmd.fnIsTwxNetRunning(); }, "R 0340", "<62637>"},
+        {[&] { cmd.fnReadTwxNetStation(); }, "R 0340", "<62858>"},
+        {[&] { cmd.fnSetTwxNetStation(2); }, "R 0340", "<62859>"},
         {[&] {
              cmd.fnSetDevInfo(&info);
              cmd.fnBurnActionForQ7();

@@ -3,6 +3,7 @@
 #include "PeerProcess.h"
 
 #include "foundation/FileContainer.h"
+#include "foundation/tests/RecordingUi.h"
 #include "foundation/tests/WaitFor.h"
 #include "link/ComPortPaths.h"
 #include "link/CommLinkFactory.h"
@@ -329,6 +330,13 @@ TEST_F(LinkTest, AsciiFramingRequestsAndChecks) {
         // The block functions need RTU framing: they fail with a text and send nothing.
         EXPECT_FALSE(link.fnDownloadBlock(kSt, 1, 3, words));
         EXPECT_EQ(link.fnGetLastError(), fnS(frames::text::kAsciiBlock));
+        {
+            CNumberedUi numbered;
+            IUiServices* prev = fnSetUiServices(&numbered);
+            EXPECT_FALSE(link.fnDownloadBlock(kSt, 1, 3, words));
+            fnSetUiServices(prev);
+            EXPECT_EQ(link.fnGetLastError(), fnS("<62832>"));
+        }
         EXPECT_FALSE(link.fnUploadChunk(kSt, 1, 0, 3, back));
         // The identity read fails and leaves the last error alone.
         link.fnReadRegs(kSt, 0, 11, back);
@@ -342,18 +350,19 @@ TEST_F(LinkTest, AsciiFramingRequestsAndChecks) {
         QStringList fault;
         std::function<bool(IModbusMaster&)> request;
         const char* text;
+        const char* id; // the text's id in the language tables
     };
     std::uint16_t w[4];
     auto writeReg = [](IModbusMaster& l) { return l.fnWriteReg(kSt, 1, 1); };
     auto readRegs = [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 1, 2, w); };
     const std::vector<Row> rows = {
-        {{"--fault", "exception:40"}, writeReg, "Password Err ! Parameter is write Protected !"},
-        {{"--fault", "exception:2"}, writeReg, "Cmd Parameter Err ! Not Supported !"},
-        {{"--fault", "exception:2"}, readRegs, "Cmd Parameter Err ! Not Supported !"},
-        {{"--fault", "badcheck"}, readRegs, "Read LRC Check Error !"},
-        {{"--fault", "noreply"}, readRegs, "Comm port no response !"},
-        {{"--fault", "badcount"}, readRegs, "Read Data no. Error !"},
-        {{"--reply-prefix", "3F"}, readRegs, "Read STX Error !"},
+        {{"--fault", "exception:40"}, writeReg, "Password Err ! Parameter is write Protected !", "<62812>"},
+        {{"--fault", "exception:2"}, writeReg, "Cmd Parameter Err ! Not Supported !", "<62807>"},
+        {{"--fault", "exception:2"}, readRegs, "Cmd Parameter Err ! Not Supported !", "<62807>"},
+        {{"--fault", "badcheck"}, readRegs, "Read LRC Check Error !", "<62822>"},
+        {{"--fault", "noreply"}, readRegs, "Comm port no response !", "<62820>"},
+        {{"--fault", "badcount"}, readRegs, "Read Data no. Error !", "<62816>"},
+        {{"--reply-prefix", "3F"}, readRegs, "Read STX Error !", "<62821>"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -362,6 +371,12 @@ TEST_F(LinkTest, AsciiFramingRequestsAndChecks) {
         ASSERT_EQ(link.fnOpen(kPort, 1, 1), 1) << link.fnGetLastError().toStdString();
         EXPECT_FALSE(r.request(link));
         EXPECT_EQ(link.fnGetLastError(), fnS(r.text));
+        // The user reads the language tables' words.
+        CNumberedUi numbered;
+        IUiServices* prev = fnSetUiServices(&numbered);
+        EXPECT_FALSE(r.request(link));
+        fnSetUiServices(prev);
+        EXPECT_EQ(link.fnGetLastError(), fnS(r.id));
         m_sim.fnStop();
     }
 }
@@ -587,6 +602,16 @@ TEST_F(LinkTest, OpenAndClose) {
     std::uint16_t w;
     EXPECT_FALSE(link.fnReadRegs(kSt, 0, 1, &w));
     EXPECT_EQ(link.fnGetLastError(), fnS(" Comm port Sending Failed !"));
+    {
+        CNumberedUi numbered;
+        IUiServices* prev = fnSetUiServices(&numbered);
+        EXPECT_EQ(link.fnOpen(kPort, 7, 6), 0);
+        const QString openText = link.fnGetLastError();
+        EXPECT_FALSE(link.fnReadRegs(kSt, 0, 1, &w));
+        fnSetUiServices(prev);
+        EXPECT_EQ(openText, fnS("<62828>"));
+        EXPECT_EQ(link.fnGetLastError(), fnS("<62802>"));
+    }
 
     // A device whose set-up fails is closed again and the open fails.
     CComPortPaths::stFnSetPath(kPort, QStringLiteral("/dev/null"));

@@ -2,6 +2,7 @@
 
 #include "link/ReplyChecks.h"
 #include "link/SerialFrames.h"
+#include "foundation/tests/RecordingUi.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,53 @@ QByteArray fnFrame(const char* hex) {
 }
 
 } // namespace
+
+// The failure texts the user reads are the language tables': a table that answers each id with
+// "<id>" shows which id each failure takes (the length received is not added to a text that has
+// no place for it).
+TEST(ReplyChecks, FailureTextsAreTheLanguageTablesTexts) {
+    struct Case {
+        const char* name;
+        std::uint8_t function;
+        E_WAY way;
+        QByteArray reply;
+        int count;
+        const char* text;
+    } cases[] = {
+        {"read refused", 0x03, ENVELOPE, fnFrame("018302"), 2, "<62805>"},
+        {"read refused (plain)", 0x03, PLAIN, fnFrame("018302"), 2, "<62808>"},
+        {"read, nothing (plain)", 0x03, PLAIN, QByteArray(), 2, "<62824>"},
+        {"read of a bad check", 0x03, ENVELOPE, QByteArray::fromHex("010304000100020000"), 2, "<62818>"},
+        {"write refused", 0x06, ENVELOPE, fnFrame("018628"), 1, "<62806>"},
+        {"write refused, protected (plain)", 0x06, PLAIN, fnFrame("018628"), 1, "<62812>"},
+        {"write refused (plain)", 0x06, PLAIN, fnFrame("018602"), 1, "<62807>"},
+        {"identity of a wrong length", 0x67, ENVELOPE, fnFrame("0167060003"), 3, "<62809>"},
+        {"configuration refused", 0xF0, ENVELOPE, fnFrame("017002"), 16, "<62810>"},
+        {"configuration refused (plain)", 0xF0, PLAIN, fnFrame("017002"), 16, "<62826>"},
+        {"configuration, nothing (plain)", 0xF0, PLAIN, QByteArray(), 16, "<62825>"},
+        {"block write answered without bit 7", 0xF5, ENVELOPE, fnFrame("01750100000A"), 5, "<62813>"},
+        {"block read refused", 0xF6, ENVELOPE, fnFrame("017602"), 2, "<62814>"},
+        {"block read with an even byte count", 0xF6, PLAIN, fnFrame("01F6060100050001000A"), 2, "<62815>"},
+    };
+    CNumberedUi ui;
+    IUiServices* prev = fnSetUiServices(&ui);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString failure;
+        EXPECT_FALSE(fnCheck(fnRule(c.function).way[c.way], c.function, c.reply, c.count, failure));
+        EXPECT_EQ(failure, QString::fromLatin1(c.text));
+    }
+    // The texts of the link itself, and one that is no failure text of the link.
+    EXPECT_EQ(frames::fnFailureText(frames::text::kNoResponse), QStringLiteral("<62820>"));
+    EXPECT_EQ(frames::fnFailureText(frames::text::kOpenFailed), QStringLiteral("<62828>"));
+    EXPECT_EQ(frames::fnFailureText(frames::text::kAutoDetectFailed), QStringLiteral("<62831>"));
+    EXPECT_EQ(frames::fnFailureText(frames::text::kDevIdNoReply), QStringLiteral(" 2215016 !"));
+    fnSetUiServices(prev);
+    // Without a table the words are the built-in ones, the length received in its place.
+    QString failure;
+    fnCheck(fnRule(0x06).way[ENVELOPE], 0x06, fnFrame("018628"), 1, failure);
+    EXPECT_EQ(failure, QStringLiteral("Read Data Length Error ! 5"));
+}
 
 TEST(ReplyChecks, TextsOfEachWay) {
     struct Case {

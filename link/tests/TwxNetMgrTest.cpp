@@ -12,6 +12,8 @@
 #include "link/tests/SimDriveLink.h"
 #include "link/tests/TwxNetRequests.h"
 
+#include "foundation/tests/RecordingUi.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -97,6 +99,28 @@ TEST_F(TwxNetMgrTest, SlotCaptions) {
         {QStringLiteral("VRK-TWX-XQ32AB"), QStringLiteral("VRK-TWX-XQ32AB"), QStringLiteral("[3]VRK-TWX-XQ32AB"),
          true},
     };
+    // The captions in the language tables' words: the drive's model names stay.
+    const QString unknown = fnTwxDeviceTypeName(-1);
+    const struct {
+        QString configured, found, caption;
+    } numbered[] = {
+        {off, off, QStringLiteral("<62862>")},
+        {off, unknown, QStringLiteral("<62863>")},
+        {QStringLiteral("K-T Slave"), off, QStringLiteral("<62864>")},
+        {QStringLiteral("K-T Slave"), unknown, QStringLiteral("<62865>")},
+        {unknown, unknown, QStringLiteral("[3]<62861>")},
+    };
+    {
+        CNumberedUi ui;
+        IUiServices* prev = fnSetUiServices(&ui);
+        for (const auto& c : numbered) {
+            SCOPED_TRACE(c.caption.toStdString());
+            mgr.fnGetSlot(2).m_strConfigured = c.configured;
+            mgr.fnGetSlot(2).m_strFound = c.found;
+            EXPECT_EQ(mgr.fnGetSlotText(2), c.caption);
+        }
+        fnSetUiServices(prev);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
         mgr.fnGetSlot(2).m_strConfigured = c.configured;

@@ -2,6 +2,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/PasswordHash.h"
 #include "foundation/SafeFile.h"
+#include "foundation/tests/RecordingUi.h"
 #include "pou/ApiLib.h"
 #include "pou/ApiMgr.h"
 #include "pou/tests/LibTestSupport.h"
@@ -261,6 +262,34 @@ TEST_F(ApiLibTest, NamesThatReachOutsideTheFolderAreRefused) {
     }
     for (const char* name : {"MYLIB", "Lib_2", "馬達庫"})
         EXPECT_TRUE(fnCheckApiLibName(QString::fromUtf8(name))) << name;
+    // The refusal in the language tables' words: the sentence (answered here by the name and
+    // the reason) and each reason.
+    {
+        class CReasonUi : public CNumberedUi {
+        public:
+            QString fnLoadString(int id) override {
+                return id == 62871 ? QStringLiteral("[%1] %2") : CNumberedUi::fnLoadString(id);
+            }
+        } numbered;
+        IUiServices* prev = fnSetUiServices(&numbered);
+        const struct {
+            const char* name;
+            const char* why;
+        } reasons[] = {{"", "<62872>"}, {"a/b", "<62873>"}, {"..", "<62874>"}, {"my lib", "<62875>"}};
+        for (const auto& r : reasons) {
+            QString why;
+            EXPECT_FALSE(fnCheckApiLibName(QString::fromUtf8(r.name), &why)) << r.name;
+            EXPECT_EQ(why, QStringLiteral("[%1] %2").arg(QString::fromUtf8(r.name), QString::fromLatin1(r.why)))
+                << r.name;
+        }
+        fnSetUiServices(prev);
+        QString sentence;
+        CNumberedUi whole;
+        prev = fnSetUiServices(&whole);
+        fnCheckApiLibName(QString(), &sentence);
+        fnSetUiServices(prev);
+        EXPECT_EQ(sentence, QStringLiteral("<62871>"));
+    }
 
     const QString inner = fnPath(QStringLiteral("inner"));
     auto lib = fnMakeTestLib(inner, QStringLiteral("../escaped"));

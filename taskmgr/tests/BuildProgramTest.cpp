@@ -822,6 +822,35 @@ TEST_F(BatchBuildTest, ReportListsFailedThenBuiltProjectsSubFoldersDepthFirst) {
     EXPECT_EQ(again.readAll(), before);
 }
 
+// The batch build's words for the user come from the language tables; the report file keeps its
+// own words.
+TEST_F(BatchBuildTest, TitlesAndReasonsAreTheLanguageTablesTexts) {
+    class CRefusingHost : public IBatchBuildHost {
+    public:
+        bool fnOpenProject(const QString&, const QString&) override { return false; }
+        void fnSetTitle(const QString& text) override { m_titles.append(text); }
+        QStringList m_titles;
+    } host;
+    const QString root = m_dir.path();
+    fnWriteProject(root, QStringLiteral("a.qpf"), true);
+    fnWriteProject(root, QStringLiteral("b.qpf"), true);
+    CBatchBuild& batch = *CBatchBuild::stFnGetInstance();
+    batch.fnSetHost(&host);
+    ASSERT_EQ(batch.fnScanFolder(root), 2);
+    m_out.m_bNumbered = true;
+    batch.fnBuildAll();
+    EXPECT_TRUE(batch.fnWriteReport());
+    m_out.m_bNumbered = false;
+    batch.fnSetHost(nullptr);
+    EXPECT_EQ(host.m_titles, (QStringList{QStringLiteral("<62850>"), QStringLiteral("<62850>")}));
+    for (const CBuildItem& item : batch.fnGetItems())
+        EXPECT_EQ(item.strReason, QStringLiteral("<62853>")) << item.strFileName.toStdString();
+    QFile report(root + QStringLiteral("/report.txt"));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_EQ(report.readAll(),
+              fnUtf16Le(QStringLiteral("[FAIL]%1/a.qpf\r\n[FAIL]%1/b.qpf\r\n\r\n").arg(root)));
+}
+
 TEST_F(BatchBuildTest, AFolderWithoutProjectsLeavesBatchModeOff) {
     QFile(m_dir.path() + QStringLiteral("/readme.txt")).open(QIODevice::WriteOnly);
     for (const QString& folder : {m_dir.path(), m_dir.path() + QStringLiteral("/missing"), QString()}) {

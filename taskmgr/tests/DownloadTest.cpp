@@ -324,6 +324,28 @@ TEST_F(DownloadTest, DownloadWritesTheSequenceAndTheDriveHoldsTheBuiltWords) {
 
 // --- faults ---------------------------------------------------------------------------------
 
+// A table that answers each id with "<id>", and the record's sentence with its items after it.
+class CNumberedSummaryUi : public CNumberedUi {
+public:
+    QString fnLoadString(int id) override {
+        return id == 62834 ? QStringLiteral("<62834>%1.") : CNumberedUi::fnLoadString(id);
+    }
+};
+
+// What the output says reached the drive before a failure, in the language tables' words.
+TEST(DownloadRecord, SummaryIsTheLanguageTablesSentence) {
+    CDownloadRecord record;
+    EXPECT_EQ(record.fnSummary(), QStringLiteral("Nothing was written to the drive."));
+    record.fnAdd(QStringLiteral("a"));
+    record.fnAdd(QStringLiteral("b"));
+    EXPECT_EQ(record.fnSummary(), QStringLiteral("Written before the failure: a, b."));
+    CNumberedSummaryUi ui;
+    IUiServices* prev = fnSetUiServices(&ui);
+    EXPECT_EQ(CDownloadRecord().fnSummary(), QStringLiteral("<62833>"));
+    EXPECT_EQ(record.fnSummary(), QStringLiteral("<62834>a, b."));
+    fnSetUiServices(prev);
+}
+
 // Each fault the drive or the line can show ends the download with its text, never with
 // "Download completely.", and leaves the drive locked; the drive's words are what the record says
 // reached it. The request a fault hits is found in the log of a clean download.
@@ -336,20 +358,21 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
         QString text;        // the message box
         bool bDriveAnswersAfter;
         const char* lastWritten; // the last item the failure's record names; null: no record shown
-        // Set: the case runs under a table that answers each id with "<id>" and shows this text.
+        // Set: the case runs under a table that answers each id with "<id>" (the record's
+        // sentence with "<62834>" before its items) and shows this text.
         const char* numberedText = nullptr;
     };
     const Case cases[] = {
         {"no reply to the MV size", "W fe0e", 0, {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"},
          QStringLiteral("Write Sessoin_MV size error!"), true, "DH size 4096"},
         {"no reply to the MV size, in the language tables' words", "W fe0e", 0,
-         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"}, QString(), true, "DH size 4096",
+         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"}, QString(), true, "<62837> 4096",
          "<62621>"},
         {"bad CRC on the DV words", "B 1@0", 0, {"--fault", "badcheck", "--fault-skip", "%1", "--fault-count", "3"},
          QStringLiteral("Fail to download DV content!"), true, "user program mode"},
         {"bad CRC on the DV words, in the language tables' words", "B 1@0", 0,
          {"--fault", "badcheck", "--fault-skip", "%1", "--fault-count", "3"}, QString(), true,
-         "user program mode", "<62629>"},
+         "<62845>", "<62629>"},
         {"exception on a code block", "B 7@", 5, {"--fault", "exception:4", "--fault-skip", "%1", "--fault-count", "3"},
          QStringLiteral("Fail to download Programe content!"), true, "auto-DV 6 words at 2048"},
         {"exception on the debug mode", "W 023c", 0, {"--fault", "exception:4", "--fault-skip", "%1", "--fault-count", "3"},
@@ -384,7 +407,7 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
         // A burn check that finds no drive gives up after a few reads.
         m_pDev->fnGetCmdSet()->fnSetBurnWait(400, 200);
 
-        CNumberedUi numbered;
+        CNumberedSummaryUi numbered;
         CRecordingUi& ui = c.numberedText ? numbered : m_ui;
         fnSetUiServices(&ui);
         const bool bDownloaded = m_pTm->fnDownload();
@@ -400,7 +423,8 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
         EXPECT_EQ(m_progress.m_nRestarts, 1);
         if (c.lastWritten) {
             // The output names exactly what reached the drive, the last item before the failure.
-            const QStringList summary = m_out.m_lines.filter(QStringLiteral("Written before the failure: "));
+            const QStringList summary = m_out.m_lines.filter(
+                c.numberedText ? QStringLiteral("<62834>") : QStringLiteral("Written before the failure: "));
             ASSERT_EQ(summary.size(), 1) << m_out.m_lines.join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(summary[0].endsWith(QStringLiteral(", %1.").arg(QLatin1String(c.lastWritten))))
                 << summary[0].toStdString();

@@ -5,6 +5,7 @@
 #include "foundation/KeySettings.h"
 #include "foundation/MsgException.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "link/CommLinkFactory.h"
 #include "link/ComPortPaths.h"
 #include "link/CommSettings.h"
@@ -483,15 +484,15 @@ bool CToolkitModel::fnUploadAndSave(IToolkitLog& log, const stUploadChoices& cho
     }
     auto low = [](std::int32_t field) { return CCfgExchange::stFnImageValue(field); };
     if (choices.bDh)
-        log.fnAddLogLine(QStringLiteral("DH size: %1(Words)").arg(low(m_image.m_nDhSize)));
+        log.fnAddLogLine(fnUiString(62906, "%1 size: %2(Words)").arg(QStringLiteral("DH")).arg(low(m_image.m_nDhSize)));
     const int t = low(m_image.m_nTSize), tu = low(m_image.m_nTuSize), tucd = low(m_image.m_nTucdSize);
-    log.fnAddLogLine(QStringLiteral("MV size: %1(Words)").arg(low(m_image.m_nMvSize)));
-    log.fnAddLogLine(QStringLiteral("X size: %1(Words)").arg(low(m_image.m_nXSize)));
-    log.fnAddLogLine(QStringLiteral("Y size: %1(Words)").arg(low(m_image.m_nYSize)));
-    log.fnAddLogLine(QStringLiteral("T size: %1(x2 Words)").arg(t));
-    log.fnAddLogLine(QStringLiteral("CU size: %1(x2 Words)").arg(tu - t));
-    log.fnAddLogLine(QStringLiteral("CD size: %1(x2 Words)").arg(tucd / 2 - tu));
-    log.fnAddLogLine(QStringLiteral("Auto DV Addr: %1").arg(low(m_image.m_nAutoDvStart)));
+    log.fnAddLogLine(fnUiString(62906, "%1 size: %2(Words)").arg(QStringLiteral("MV")).arg(low(m_image.m_nMvSize)));
+    log.fnAddLogLine(fnUiString(62906, "%1 size: %2(Words)").arg(QStringLiteral("X")).arg(low(m_image.m_nXSize)));
+    log.fnAddLogLine(fnUiString(62906, "%1 size: %2(Words)").arg(QStringLiteral("Y")).arg(low(m_image.m_nYSize)));
+    log.fnAddLogLine(fnUiString(62907, "%1 size: %2(x2 Words)").arg(QStringLiteral("T")).arg(t));
+    log.fnAddLogLine(fnUiString(62907, "%1 size: %2(x2 Words)").arg(QStringLiteral("CU")).arg(tu - t));
+    log.fnAddLogLine(fnUiString(62907, "%1 size: %2(x2 Words)").arg(QStringLiteral("CD")).arg(tucd / 2 - tu));
+    log.fnAddLogLine(fnUiString(62908, "Auto DV Addr: %1").arg(low(m_image.m_nAutoDvStart)));
     if (path.isEmpty())
         return true;
 

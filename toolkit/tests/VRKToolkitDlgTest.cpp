@@ -10,6 +10,8 @@
 
 #include "foundation/Profile.h"
 #include "link/ComPortPaths.h"
+#include "link/SerialFrames.h"
+#include "foundation/UiText.h"
 #include "link/ModbusMaster.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
@@ -105,6 +107,31 @@ protected:
 };
 
 } // namespace
+
+// The texts the tool shares with the editor (the link's failures, the image's refusals) are the
+// editor's string table of the tool's language.
+TEST_F(VRKToolkitDlgTest, SharedTextsFollowTheToolsLanguage) {
+    const struct {
+        int code;
+        const char* name;
+        const char* noResponse;
+        const char* noCmdSet;
+    } langs[] = {{0, "ENG", "Comm port no response !", "No drive command set!"},
+                 {1, "CHT", "通訊埠無回應 !", "沒有驅動器命令集!"},
+                 {2, "CHS", "通讯端口无响应 !", "没有驱动器命令集!"}};
+    CToolkitUiServices ui;
+    IUiServices* prev = fnSetUiServices(&ui);
+    for (const auto& l : langs) {
+        SCOPED_TRACE(l.name);
+        ASSERT_TRUE(fnSetToolkitLanguage(l.code, kLangFolder));
+        EXPECT_EQ(frames::fnFailureText(frames::text::kNoResponse), QString::fromUtf8(l.noResponse));
+        EXPECT_EQ(fnUiString(62663, "No drive command set!"), QString::fromUtf8(l.noCmdSet));
+    }
+    // Without the editor's table the English words stay.
+    ASSERT_TRUE(fnSetToolkitLanguage(0, QStringLiteral("/nonexistent")));
+    EXPECT_EQ(fnUiString(62663, "No drive command set!"), QStringLiteral("No drive command set!"));
+    fnSetUiServices(prev);
+}
 
 TEST_F(VRKToolkitDlgTest, TheWindowInEachLanguage) {
     const QString image = fnSampleImage(QStringLiteral("K1"));

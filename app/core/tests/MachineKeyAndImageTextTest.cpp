@@ -173,5 +173,9 @@ TEST(ImageTransferTexts, ReportListsTheImagesContent) {
     IUiServices* prev = fnSetUiServices(&numbered);
     EXPECT_EQ(fnReportLines(ST_LOADING, false, image, &paras), QStringList{"<62689>"});
     EXPECT_EQ(fnReportLines(ST_WRITING, true, image, &paras), QStringList{"<193>"});
+    // The report's lines too: the drive's area names and the parameter ranges stay.
+    EXPECT_EQ(fnReportLines(ST_READING, true, image, &paras),
+              (QStringList{"P0-00 ~ P0-89", "P1-00 ~ P1-04", "<62905>", "<62906>", "<62906>", "<62906>", "<62906>",
+                           "<62906>", "<62907>", "<62907>", "<62907>", "<62908>", "<193>"}));
     fnSetUiServices(prev);
 }

@@ -13,6 +13,7 @@
 #include "foundation/Profile.h"
 #include "foundation/SafeFile.h"
 #include "foundation/Storage.h"
+#include "foundation/tests/RecordingUi.h"
 #include "foundation/UiServices.h"
 #include "model/VariableTable.h"
 #include "pou/ApiLib.h"
@@ -636,18 +637,27 @@ TEST(ApiLibFolders, CopyFolderIntoReportsMissingPathsAndWrongOperations) {
         QString source, target;
         bool bOk;
         QString error;
+        const char* numbered; // the error in the language tables' words
     } const kCases[] = {
-        {dir.path() + QStringLiteral("/missing"), target, false, dir.path() + QStringLiteral("/missing not found")},
-        {src, dir.path() + QStringLiteral("/nowhere"), false, dir.path() + QStringLiteral("/nowhere not found")},
-        {src, file, false, QStringLiteral("Wrong operation")},
-        {src, src + QStringLiteral("/deep"), false, QStringLiteral("Wrong operation")},
-        {src, dir.path(), true, QString()},
-        {src, target, true, QString()},
+        {dir.path() + QStringLiteral("/missing"), target, false, dir.path() + QStringLiteral("/missing not found"),
+         "<62758>"},
+        {src, dir.path() + QStringLiteral("/nowhere"), false, dir.path() + QStringLiteral("/nowhere not found"),
+         "<62758>"},
+        {src, file, false, QStringLiteral("Wrong operation"), "<62759>"},
+        {src, src + QStringLiteral("/deep"), false, QStringLiteral("Wrong operation"), "<62759>"},
+        {src, dir.path(), true, QString(), ""},
+        {src, target, true, QString(), ""},
     };
     for (const auto& c : kCases) {
         QString error;
         EXPECT_EQ(fnCopyFolderInto(c.source, c.target, error), c.bOk) << c.source.toStdString();
         EXPECT_EQ(error, c.error);
+        CNumberedUi numbered;
+        IUiServices* prev = fnSetUiServices(&numbered);
+        error.clear();
+        fnCopyFolderInto(c.source, c.target, error);
+        fnSetUiServices(prev);
+        EXPECT_EQ(error, QString::fromLatin1(c.numbered));
     }
     // The reasons are read from the language tables.
     CScriptUi numbered;
