@@ -420,7 +420,8 @@ TEST_F(ProjectPaneTest, CancelOnTheScanProgressStopsTheMotionNetworkScanBetweenS
     EXPECT_EQ(model.m_hSlaveRoot->caption, master);
     ASSERT_EQ(model.m_hSlaveRoot->children.size(), 2u);
     EXPECT_EQ(model.m_hSlaveRoot->children[0]->caption, QStringLiteral("[1]K-T Slave"));
-    EXPECT_EQ(model.m_hSlaveRoot->children[1]->caption, QStringLiteral("[2]K-T Slave(New Device:VRK-TWX-XQ32AB)"));
+    EXPECT_EQ(model.m_hSlaveRoot->children[1]->caption,
+              fnUiString(62865, "[%1]%2(New Device:%3)").arg(2).arg(QStringLiteral("K-T Slave"), QStringLiteral("VRK-TWX-XQ32AB")));
 
     // The rescan and the re-save, each cancelled while the first station has just been read.
     for (const int command : {33633, 33639}) {
