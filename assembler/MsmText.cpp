@@ -1,55 +1,22 @@
 #include "assembler/MsmText.h"
 
+#include "assembler/core/MsmAsmText.h"
+
 #include "foundation/UtilFunc.h"
 
-#include <QByteArray>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <string>
 
 namespace {
 
-// The C conversions work on 8-bit text; operands are ASCII, anything else simply fails to read.
-QByteArray fnToLocal(const QString& text) {
-    return text.toLatin1();
-}
-
-bool fnStartsWith0x(const QString& text) {
-    return text.size() >= 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X');
-}
-
-// Reads an unsigned integer as a 32-bit strtoul does: leading blanks and one sign are taken, a
-// minus negates the value modulo 2^32, and a magnitude beyond 32 bits reads as 0xFFFFFFFF
-// (a 64-bit conversion would instead keep only its low 32 bits, so that 0x100000000 read as 0).
-std::uint32_t fnReadUnsigned32(const char* text, int base, const char** pEnd) {
-    const char* p = text;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    *pEnd = text;
-    if (*p == '+' || *p == '-' || *p == ' ' || (*p >= '\t' && *p <= '\r'))
-        return 0;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long magnitude = std::strtoull(p, &end, base);
-    if (end == p)
-        return 0;
-    *pEnd = end;
-    if (errno == ERANGE || magnitude > 0xFFFFFFFFULL)
-        return 0xFFFFFFFFu;
-    const auto v = static_cast<std::uint32_t>(magnitude);
-    return negative ? 0u - v : v;
-}
-
-std::int32_t fnClamp32(long long v) {
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<std::int32_t>(v);
+// The number texts are read by the assembler engine's conversions, which work on 8-bit text:
+// operands are ASCII, and any other character (one '?' per UTF-16 unit, so lengths stay those
+// of the text) simply fails to read.
+std::string fnToLocal(const QString& text) {
+    std::string out(static_cast<std::size_t>(text.size()), '?');
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (const char16_t u = text[i].unicode(); u < 0x80)
+            out[static_cast<std::size_t>(i)] = static_cast<char>(u);
+    return out;
 }
 
 } // namespace
@@ -166,91 +133,41 @@ int fnGetCallApiTaskNo(const QString& lineIn) {
 // --- number texts -------------------------------------------------------------------------
 
 bool fnParseDecimal(const QString& text, std::int32_t& value) {
-    const QByteArray b = fnToLocal(text);
-    if (b.isEmpty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(b.constData(), &end, 10);
-    if (end == b.constData() || *end != '\0')
-        return false;
-    value = fnClamp32(v);
-    return true;
+    return msmasm::fnParseDecimal(fnToLocal(text), value);
 }
 
 bool fnParseHex(const QString& text, std::int32_t& value) {
-    const QByteArray b = fnToLocal(text);
-    if (b.isEmpty())
-        return false;
-    const char* end = nullptr;
-    const std::uint32_t v = fnReadUnsigned32(b.constData(), 16, &end);
-    if (end == b.constData() || *end != '\0')
-        return false;
-    value = static_cast<std::int32_t>(v);
-    return true;
+    return msmasm::fnParseHex(fnToLocal(text), value);
 }
 
 bool fnParseDouble(const QString& text, double& value) {
-    const QByteArray b = fnToLocal(text);
-    if (b.isEmpty())
-        return false;
-    char* end = nullptr;
-    const double v = fnCStrToDouble(b.constData(), &end);
-    if (end == b.constData() || *end != '\0')
-        return false;
-    value = v;
-    return true;
+    return msmasm::fnParseDouble(fnToLocal(text), value);
 }
 
 bool fnIsNumber(const QString& text) {
-    // Names are by far the most common operands: a first character that no conversion
-    // accepts settles it without converting.
+    // Names are by far the most common operands: a first character that no conversion accepts
+    // settles it before any conversion.
     if (text.isEmpty())
         return false;
     const char16_t first = text[0].unicode();
-    if (!((first >= u'0' && first <= u'9') || first == u'-' || first == u'+' || first == u'.' ||
-          first == u' ' || first == u'\t'))
+    if (!((first >= u'0' && first <= u'9') || first == u'-' || first == u'+' || first == u'.' || first == u' ' ||
+          first == u'\t'))
         return false;
-    bool hasHexLetter = false;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')) {
-            hasHexLetter = true;
-            break;
-        }
-    }
-    if (hasHexLetter && !(text.size() > 1 && fnStartsWith0x(text)))
-        return false;
-    std::int32_t i;
-    double d;
-    return fnParseDecimal(text, i) || fnParseHex(text, i) || fnParseDouble(text, d);
+    return msmasm::fnIsNumber(fnToLocal(text));
 }
 
 std::int32_t fnParseInt(const QString& text) {
-    const QByteArray b = fnToLocal(text);
-    if (fnStartsWith0x(text))
-        return static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(std::strtoull(b.constData(), nullptr, 16)));
-    return static_cast<std::int32_t>(std::strtoll(b.constData(), nullptr, 10));
+    return msmasm::fnParseInt(fnToLocal(text));
 }
 
 bool fnParseIntStrict(const QString& text, std::int32_t& value) {
-    const QByteArray b = fnToLocal(text);
-    const char* end = nullptr;
-    value = static_cast<std::int32_t>(fnReadUnsigned32(b.constData(), fnStartsWith0x(text) ? 16 : 10, &end));
-    return *end == '\0';
+    return msmasm::fnParseIntStrict(fnToLocal(text), value);
 }
 
 bool fnIsIntOutOfRange(const QString& text) {
-    if (fnStartsWith0x(text))
-        return text.size() > 10;
-    const QByteArray b = fnToLocal(text);
-    errno = 0;
-    const long long v = std::strtoll(b.constData(), nullptr, 10);
-    return errno == ERANGE || v > INT_MAX || v < INT_MIN;
+    return msmasm::fnIsIntOutOfRange(fnToLocal(text));
 }
 
 double fnParseReal(const QString& text) {
-    const QByteArray b = fnToLocal(text);
-    return fnCStrToDouble(b.constData(), nullptr);
+    return msmasm::fnParseReal(fnToLocal(text));
 }
