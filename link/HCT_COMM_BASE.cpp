@@ -28,8 +28,8 @@ const std::uint8_t* fnBytes(const QByteArray& b) {
 
 CHCT_COMM_BASE::CHCT_COMM_BASE() {
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    // The worker starts parked; fnOpen sets it running.
-    m_worker = std::thread(&CHCT_COMM_BASE::fnWorkerMain, this);
+    // The worker is started by the first open: a project's devices each own a link, and most of
+    // them are never opened.
 }
 
 CHCT_COMM_BASE::~CHCT_COMM_BASE() {
@@ -155,6 +155,8 @@ void CHCT_COMM_BASE::fnStartReader() {
         std::lock_guard<std::mutex> s(m_stateMutex);
         m_nState = kStateRun;
     }
+    if (!m_worker.joinable())
+        m_worker = std::thread(&CHCT_COMM_BASE::fnWorkerMain, this);
     m_stateCv.notify_all();
 }
 

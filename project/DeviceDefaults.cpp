@@ -8,6 +8,15 @@
 #include "foundation/UtilFunc.h"
 #include "pou/ClassMgr.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
 namespace {
 
 // The default comment files in their processing order, with the area each one names.
@@ -24,11 +33,43 @@ constexpr stDefaultCmtFile kDefaultCmtFiles[] = {
 
 } // namespace
 
-template <typename Fn> void CDeviceBase::_fnForEachDefaultCell(const QString& file, Fn fn) const {
-    const QString path = fnGetAppFolder() + QStringLiteral("/data/DB/") + fnGetDbModelName() + u'/' + file;
+namespace {
+
+// The texts of a default comment file's cells: word (row), bit (column) and the trimmed text of
+// each cell that has one.
+struct stDefaultCell {
+    int nWord;
+    int nBit;
+    QString text;
+};
+using DefaultCells = std::vector<stDefaultCell>;
+
+// A model's default comment files do not change while the program runs, and each device of a
+// project reads them twice: a file is read once a process while its size and time stay the same.
+std::shared_ptr<const DefaultCells> fnDefaultCells(const QString& path) {
+    struct stStamp {
+        bool bExists = false;
+        qint64 nSize = 0;
+        qint64 nMTimeNs = 0;
+        bool operator==(const stStamp&) const = default;
+    };
+    struct stat st {};
+    stStamp stamp;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        stamp = {true, static_cast<qint64>(st.st_size),
+                 static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    static std::mutex mutex;
+    static std::unordered_map<QString, std::pair<stStamp, std::shared_ptr<const DefaultCells>>> cache;
+    if (stamp.bExists) {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto it = cache.find(path);
+        if (it != cache.end() && it->second.first == stamp)
+            return it->second.second;
+    }
+    auto cells = std::make_shared<DefaultCells>();
     CCsvReader reader(path, CCsvReader::READ_AS_STRING);
     if (reader.fnHasError())
-        return;
+        return cells;
     const int rows = reader.GetRowCount(0) - 1;
     const int columns = std::min(reader.GetColumnCount(), 17);
     for (int r = 0; r < rows; ++r)
@@ -38,8 +79,22 @@ template <typename Fn> void CDeviceBase::_fnForEachDefaultCell(const QString& fi
                 continue;
             text = text.trimmed();
             if (!text.isEmpty())
-                fn(r, c - 1, text);
+                cells->push_back({r, c - 1, text});
         }
+    if (stamp.bExists) {
+        std::lock_guard<std::mutex> lock(mutex);
+        cache[path] = {stamp, cells};
+    }
+    return cells;
+}
+
+} // namespace
+
+template <typename Fn> void CDeviceBase::_fnForEachDefaultCell(const QString& file, Fn fn) const {
+    const QString path = fnGetAppFolder() + QStringLiteral("/data/DB/") + fnGetDbModelName() + u'/' + file;
+    const std::shared_ptr<const DefaultCells> cells = fnDefaultCells(path);
+    for (const stDefaultCell& cell : *cells)
+        fn(cell.nWord, cell.nBit, cell.text);
 }
 
 void CDeviceBase::fnLoadDefaultRelayCmt() {
