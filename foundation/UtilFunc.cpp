@@ -7,9 +7,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <clocale>
@@ -116,6 +119,19 @@ double fnReal48ToDouble(const REAL48& r) {
 
 QString fnGetAppFolder() {
     return fnDropTrailingSeparator(QCoreApplication::applicationDirPath());
+}
+
+stFileStamp fnFileStamp(const QString& path) {
+    stFileStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.bExists = true;
+    stamp.nDevice = static_cast<qint64>(st.st_dev);
+    stamp.nInode = static_cast<qint64>(st.st_ino);
+    stamp.nSize = static_cast<qint64>(st.st_size);
+    stamp.nModifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
 }
 
 QString fnGetAppFilePath(const QString& relativeName) {

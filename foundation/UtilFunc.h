@@ -30,6 +30,17 @@ double fnReal48ToDouble(const REAL48& r);
 
 // Folders and files. Paths use '/' on this platform; a trailing separator is ignored.
 QString fnGetAppFolder();
+// What identifies a version of a file on the disk: a file read once need not be read again while
+// its stamp stays the same. A file that cannot be read has the stamp of a missing one.
+struct stFileStamp {
+    bool bExists = false;
+    qint64 nDevice = 0;
+    qint64 nInode = 0;
+    qint64 nSize = 0;
+    qint64 nModifiedNs = 0;
+    bool operator==(const stFileStamp&) const = default;
+};
+stFileStamp fnFileStamp(const QString& path);
 QString fnGetAppFilePath(const QString& relativeName);
 inline QString fnGetAppSubPath(const QString& relativeName) {
     return fnGetAppFilePath(relativeName);

@@ -1,5 +1,7 @@
 #include "pou/ClassMgr.h"
 
+#include <algorithm>
+
 #include "assembler/MsmText.h"
 #include "foundation/CoreContext.h"
 #include "foundation/CsvReader.h"
@@ -103,14 +105,25 @@ CClassMgr* CClassMgr::stFnGetInstance() {
 }
 
 bool CClassMgr::fnLoadClassDb(const QString& folder) {
+    // Each device of a project loads its model's classes: the files of the last load, unchanged,
+    // would give the classes that stand.
+    static const char* const kFiles[] = {"Class.csv",          "Class_ATTR.csv",         "Class_FUN.csv",
+                                         "Class_FUN_ATTR.csv", "Class_FUN_ATTR_EXT.csv", "Class_FUN_ATTR_RIST.csv"};
+    std::vector<stFileStamp> stamps;
+    for (const char* file : kFiles)
+        stamps.push_back(fnFileStamp(folder + u'/' + QLatin1String(file)));
+    if (folder == m_strLoadedFolder && stamps == m_loadedStamps)
+        return true;
+    m_strLoadedFolder.clear();
+    m_loadedStamps.clear();
     m_classes.fnDeleteAll();
     m_strLoadError.clear();
-    CClassFile cls(folder, "Class.csv");
-    CClassFile attr(folder, "Class_ATTR.csv");
-    CClassFile fun(folder, "Class_FUN.csv");
-    CClassFile par(folder, "Class_FUN_ATTR.csv");
-    CClassFile ext(folder, "Class_FUN_ATTR_EXT.csv");
-    CClassFile rist(folder, "Class_FUN_ATTR_RIST.csv");
+    CClassFile cls(folder, kFiles[0]);
+    CClassFile attr(folder, kFiles[1]);
+    CClassFile fun(folder, kFiles[2]);
+    CClassFile par(folder, kFiles[3]);
+    CClassFile ext(folder, kFiles[4]);
+    CClassFile rist(folder, kFiles[5]);
 
     auto fail = [&](const CClassFile& f) {
         m_strLoadError = f.m_strError;
@@ -168,6 +181,11 @@ bool CClassMgr::fnLoadClassDb(const QString& folder) {
             pClass->funs.fnAddTail(pFun.release());
         }
         m_classes.fnAddTail(pClass.release());
+    }
+    // Only files that all stood (a missing one reads as no rows) are worth remembering.
+    if (std::all_of(stamps.begin(), stamps.end(), [](const stFileStamp& st) { return st.bExists; })) {
+        m_strLoadedFolder = folder;
+        m_loadedStamps = std::move(stamps);
     }
     return true;
 }

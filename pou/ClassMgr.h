@@ -2,6 +2,7 @@
 
 #include "foundation/CmdImpl.h"
 #include "foundation/GenericList.h"
+#include "foundation/UtilFunc.h"
 #include "model/DataType.h"
 
 #include <QString>
@@ -111,6 +112,9 @@ private:
     CGenericList<CClass> m_classes{true};
     CGenericList<tagUsedObj> m_used{true};
     QString m_strLoadError;
+    // The files of the last load that succeeded: the same files unchanged are not read again.
+    QString m_strLoadedFolder;
+    std::vector<stFileStamp> m_loadedStamps;
 };
 
 // Expands an MSM line "CALL_OBJ_FUN object:function(arguments)" into the instruction lines that

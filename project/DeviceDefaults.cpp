@@ -8,10 +8,6 @@
 #include "foundation/UtilFunc.h"
 #include "pou/ClassMgr.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
-
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -47,19 +43,9 @@ using DefaultCells = std::vector<stDefaultCell>;
 // A model's default comment files do not change while the program runs, and each device of a
 // project reads them twice: a file is read once a process while its size and time stay the same.
 std::shared_ptr<const DefaultCells> fnDefaultCells(const QString& path) {
-    struct stStamp {
-        bool bExists = false;
-        qint64 nSize = 0;
-        qint64 nMTimeNs = 0;
-        bool operator==(const stStamp&) const = default;
-    };
-    struct stat st {};
-    stStamp stamp;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        stamp = {true, static_cast<qint64>(st.st_size),
-                 static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    const stFileStamp stamp = fnFileStamp(path);
     static std::mutex mutex;
-    static std::unordered_map<QString, std::pair<stStamp, std::shared_ptr<const DefaultCells>>> cache;
+    static std::unordered_map<QString, std::pair<stFileStamp, std::shared_ptr<const DefaultCells>>> cache;
     if (stamp.bExists) {
         std::lock_guard<std::mutex> lock(mutex);
         const auto it = cache.find(path);
