@@ -119,6 +119,34 @@ TEST_F(ClassMgrTest, DamagedRowEndsTheLoadKeepingTheClassesBefore) {
     EXPECT_TRUE(none.fnGetClasses().fnIsEmpty());
 }
 
+// The same files loaded again give the classes that stand; a file that changed is read again, and
+// a load that failed is no reason to skip the next one.
+TEST_F(ClassMgrTest, ClassFilesAreReadAgainOnlyWhenTheyChanged) {
+    const QString folder = dir.path();
+    const QString attrs = QStringLiteral("REF_ID,NAME,OFFSET,DATA_TYPE,ATTR,CMT\r\n1,P,4,INT,2,c\r\n");
+    for (const char* file : {"Class_FUN.csv", "Class_FUN_ATTR.csv", "Class_FUN_ATTR_EXT.csv", "Class_FUN_ATTR_RIST.csv"})
+        fnWriteWide(folder + u'/' + QLatin1String(file), QStringLiteral("REF_ID,NAME\r\n"));
+    fnWriteWide(folder + QStringLiteral("/Class.csv"), QStringLiteral("ID,NAME,SIZE,VERSION\r\n1,A,6,1\r\n"));
+    fnWriteWide(folder + QStringLiteral("/Class_ATTR.csv"), attrs);
+    CClassMgr m;
+    ASSERT_TRUE(m.fnLoadClassDb(folder));
+    const CClass* first = m.fnGetClasses().fnGetHead();
+    ASSERT_TRUE(m.fnLoadClassDb(folder));
+    EXPECT_EQ(m.fnGetClasses().fnGetHead(), first) << "unchanged files: the classes stand";
+
+    fnWriteWide(folder + QStringLiteral("/Class.csv"),
+                QStringLiteral("ID,NAME,SIZE,VERSION\r\n1,A,6,1\r\n2,Bee,6,1\r\n"));
+    ASSERT_TRUE(m.fnLoadClassDb(folder));
+    EXPECT_EQ(m.fnGetClasses().fnGetCount(), 2);
+
+    fnWriteWide(folder + QStringLiteral("/Class_ATTR.csv"), attrs + QStringLiteral("2,R,,INT,0,c\r\n"));
+    EXPECT_FALSE(m.fnLoadClassDb(folder));
+    EXPECT_FALSE(m.fnLoadClassDb(folder)) << "a failed load is read again, and fails again";
+    fnWriteWide(folder + QStringLiteral("/Class_ATTR.csv"), attrs);
+    ASSERT_TRUE(m.fnLoadClassDb(folder));
+    EXPECT_EQ(m.fnGetClasses().fnGetCount(), 2);
+}
+
 TEST_F(ClassMgrTest, ObjectCallExpandsAsTheExampleShows) {
     EXPECT_EQ(fnExpand(QStringLiteral(" CALL_OBJ_FUN Obj:Calc(100, 2000, Res, Buf)")),
               QStringList({QStringLiteral(" STK_GET 7"), QStringLiteral(" PARA_B 0"), QStringLiteral(" ARG_INW 100"),
