@@ -1,5 +1,7 @@
 #include "app/DlgNotify.h"
 
+#include "foundation/UiText.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -28,11 +30,11 @@ constexpr int kMaxPeers = 64;
 bool fnIsPrivateFolder(const QString& folder, QString* pWhy) {
     struct stat st {};
     if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        *pWhy = QStringLiteral("%1 is not a folder").arg(folder);
+        *pWhy = fnUiString(62910, "%1 is not a folder").arg(folder);
         return false;
     }
     if (st.st_uid != ::getuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        *pWhy = QStringLiteral("%1 is open to other users").arg(folder);
+        *pWhy = fnUiString(62911, "%1 is open to other users").arg(folder);
         return false;
     }
     return true;
@@ -43,7 +45,7 @@ bool fnMakePrivateFolder(const QString& folder, QString* pWhy) {
     if (!QFileInfo::exists(folder)) {
         QDir().mkpath(QFileInfo(folder).absolutePath());
         if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && !QFileInfo::exists(folder)) {
-            *pWhy = QStringLiteral("%1 cannot be made").arg(folder);
+            *pWhy = fnUiString(62912, "%1 cannot be made").arg(folder);
             return false;
         }
     }

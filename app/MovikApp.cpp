@@ -101,7 +101,6 @@ const QString kRecentPath = QStringLiteral("Recent/ProjectPath");
 const QString kRecentName = QStringLiteral("Recent/ProjectName");
 const QString kRecentLastIsOk = QStringLiteral("Recent/LastIsOK");
 const QString kRecentFileList = QStringLiteral("Recent File List/File%1");
-const QString kCantSupport = QStringLiteral("Can't support the project file!");
 const char* const kDownloadUrl = "https://www.quorvel.com/download";
 
 QString fnSaveQuestion() {
@@ -525,9 +524,9 @@ bool CMovikApp::_fnLoadInto(const QString& path, const QString& folder, const QS
         int type = 0, kind = 0;
         const bool bProjectTrailer = CheckHeader(path, type, kind, true) == CR_OK && type == kContainerType &&
                                      kind == FK_PROJECT;
-        if (error != kCantSupport && !bProjectTrailer && QFileInfo(path).isFile() &&
+        if (error != CProject::stFnUnsupportedFileText() && !bProjectTrailer && QFileInfo(path).isFile() &&
             (CheckHeader(path, type, kind, false) == CR_OK || CheckHeader(path, type, kind, true) == CR_OK))
-            error = kCantSupport;
+            error = CProject::stFnUnsupportedFileText();
         // What exactly is damaged goes to the output list, beside the short message.
         else if (!reason.isEmpty() && !m_bPasswordRefused && m_pFrame)
             m_pFrame->fnGetOutputList()->fnAddLine(reason, false);

@@ -1,6 +1,7 @@
 #include "model/RelayOper.h"
 
 #include "model/DataType.h"
+#include "foundation/UiText.h"
 
 #include <memory>
 
@@ -240,12 +241,12 @@ QString fnTimerRangeHint(const CRelayOperImple& relay) {
     const int first10 = (last + 1) / 2;
     // An area too small to halve serves both time bases as a whole.
     if (first10 < 1)
-        return QStringLiteral("100(ms):T0~T%1,\n10(ms) :T0~T%1").arg(last);
-    return QStringLiteral("100(ms):T0~T%1,\n10(ms) :T%2~T%3").arg(first10 - 1).arg(first10).arg(last);
+        return fnUiString(62913, "100(ms):T0~T%1,\n10(ms) :T0~T%1").arg(last);
+    return fnUiString(62914, "100(ms):T0~T%1,\n10(ms) :T%2~T%3").arg(first10 - 1).arg(first10).arg(last);
 }
 
 QString fnCounterRangeHint(const CRelayOperImple& relay) {
-    return QStringLiteral("Upper Counter:CU0~CU%1,\nDown Counter: CD0~CD%2")
+    return fnUiString(62915, "Upper Counter:CU0~CU%1,\nDown Counter: CD0~CD%2")
         .arg(fnRangeEnd(relay, DEV_AREA_CU))
         .arg(fnRangeEnd(relay, DEV_AREA_CD));
 }

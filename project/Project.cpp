@@ -325,6 +325,10 @@ void CProject::fnDeleteTemporaryCopy() {
         QFile::remove(_fnFilePath(true));
 }
 
+QString CProject::stFnUnsupportedFileText() {
+    return fnUiString(62916, "Can't support the project file!");
+}
+
 std::unique_ptr<CProject> CProject::stFnOpenFile(const QString& path, QString& error, QString* pReason) {
     error.clear();
     QString reason;
@@ -339,7 +343,7 @@ std::unique_ptr<CProject> CProject::stFnOpenFile(const QString& path, QString& e
     const int r = fnLoadStorageFile(path, FK_PROJECT, root, &hr, STGM_OPEN_READ, &reason);
     if (r != CR_OK) {
         // A sound container whose compound file is damaged is damaged content.
-        error = r == CR_ID_NOT_MATCH ? QStringLiteral("Can't support the project file!")
+        error = r == CR_ID_NOT_MATCH ? CProject::stFnUnsupportedFileText()
                                      : fnGetContainerResultText(r == CR_FAIL ? CR_CONTENT_ERROR : r);
         if (pReason)
             *pReason = reason;

@@ -78,6 +78,8 @@ public:
     // with the text to show in error (and the reason in *pReason); the project that was open
     // stays open and current, exactly as it was.
     static std::unique_ptr<CProject> stFnOpenFile(const QString& path, QString& error, QString* pReason = nullptr);
+    // What stFnOpenFile says of a file that is not a project of this program.
+    static QString stFnUnsupportedFileText();
     // Removes the build's temporary copy (the project file's name with ".tmp").
     void fnDeleteTemporaryCopy();
     // The copy of the project in its file name with every "." made ".~" (or "<name>.~qpf"),

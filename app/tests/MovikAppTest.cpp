@@ -249,7 +249,7 @@ TEST_F(MovikApp, AnotherKindOfFileIsNotAProject) {
         CModalScript script;
         script.fnAnswer(QMessageBox::Ok);
         EXPECT_FALSE(m_app->fnOpenProject(m_files.path(), name, true));
-        EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Can't support the project file!")}) << name.toStdString();
+        EXPECT_EQ(script.m_messages, QStringList{CProject::stFnUnsupportedFileText()}) << name.toStdString();
         EXPECT_EQ(m_app->fnGetProject(), nullptr);
         EXPECT_EQ(fnFrame().windowTitle(), kCaption);
     }

@@ -5130,5 +5130,39 @@ Ready to Change to Manual Tuning Mode?</translation>
         <source>Auto DV Addr: %1</source>
         <translation>Auto DV Addr: %1</translation>
     </message>
+    <message id="62910">
+        <source>%1 is not a folder</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message id="62911">
+        <source>%1 is open to other users</source>
+        <translation>%1 is open to other users</translation>
+    </message>
+    <message id="62912">
+        <source>%1 cannot be made</source>
+        <translation>%1 cannot be made</translation>
+    </message>
+    <message id="62913">
+        <source>100(ms):T0~T%1,
+10(ms) :T0~T%1</source>
+        <translation>100(ms):T0~T%1,
+10(ms) :T0~T%1</translation>
+    </message>
+    <message id="62914">
+        <source>100(ms):T0~T%1,
+10(ms) :T%2~T%3</source>
+        <translation>100(ms):T0~T%1,
+10(ms) :T%2~T%3</translation>
+    </message>
+    <message id="62915">
+        <source>Upper Counter:CU0~CU%1,
+Down Counter: CD0~CD%2</source>
+        <translation>Upper Counter:CU0~CU%1,
+Down Counter: CD0~CD%2</translation>
+    </message>
+    <message id="62916">
+        <source>Can't support the project file!</source>
+        <translation>Can't support the project file!</translation>
+    </message>
 </context>
 </TS>

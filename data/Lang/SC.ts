@@ -5130,5 +5130,39 @@ Ready to Change to Manual Tuning Mode?</source>
         <source>Auto DV Addr: %1</source>
         <translation>自动 DV 地址: %1</translation>
     </message>
+    <message id="62910">
+        <source>%1 is not a folder</source>
+        <translation>%1 不是文件夹</translation>
+    </message>
+    <message id="62911">
+        <source>%1 is open to other users</source>
+        <translation>%1 对其他用户开放</translation>
+    </message>
+    <message id="62912">
+        <source>%1 cannot be made</source>
+        <translation>无法创建 %1</translation>
+    </message>
+    <message id="62913">
+        <source>100(ms):T0~T%1,
+10(ms) :T0~T%1</source>
+        <translation>100(ms):T0~T%1,
+10(ms) :T0~T%1</translation>
+    </message>
+    <message id="62914">
+        <source>100(ms):T0~T%1,
+10(ms) :T%2~T%3</source>
+        <translation>100(ms):T0~T%1,
+10(ms) :T%2~T%3</translation>
+    </message>
+    <message id="62915">
+        <source>Upper Counter:CU0~CU%1,
+Down Counter: CD0~CD%2</source>
+        <translation>加计数器:CU0~CU%1,
+减计数器: CD0~CD%2</translation>
+    </message>
+    <message id="62916">
+        <source>Can't support the project file!</source>
+        <translation>不支持此项目文件!</translation>
+    </message>
 </context>
 </TS>

@@ -5130,5 +5130,39 @@ Ready to Change to Manual Tuning Mode?</source>
         <source>Auto DV Addr: %1</source>
         <translation>自動 DV 位址: %1</translation>
     </message>
+    <message id="62910">
+        <source>%1 is not a folder</source>
+        <translation>%1 不是資料夾</translation>
+    </message>
+    <message id="62911">
+        <source>%1 is open to other users</source>
+        <translation>%1 對其他使用者開放</translation>
+    </message>
+    <message id="62912">
+        <source>%1 cannot be made</source>
+        <translation>無法建立 %1</translation>
+    </message>
+    <message id="62913">
+        <source>100(ms):T0~T%1,
+10(ms) :T0~T%1</source>
+        <translation>100(ms):T0~T%1,
+10(ms) :T0~T%1</translation>
+    </message>
+    <message id="62914">
+        <source>100(ms):T0~T%1,
+10(ms) :T%2~T%3</source>
+        <translation>100(ms):T0~T%1,
+10(ms) :T%2~T%3</translation>
+    </message>
+    <message id="62915">
+        <source>Upper Counter:CU0~CU%1,
+Down Counter: CD0~CD%2</source>
+        <translation>上數計數器:CU0~CU%1,
+下數計數器: CD0~CD%2</translation>
+    </message>
+    <message id="62916">
+        <source>Can't support the project file!</source>
+        <translation>不支援此專案檔!</translation>
+    </message>
 </context>
 </TS>

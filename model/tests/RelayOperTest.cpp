@@ -1,5 +1,7 @@
 #include "model/RelayOper.h"
 
+#include "foundation/tests/RecordingUi.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,4 +201,23 @@ TEST(RelayOper, DamagedFilesAreRejectedWithoutChange) {
     QByteArray hugeComments = dvInfo;
     hugeComments[4 + 2 * 12 + 3] = 0x7f;
     EXPECT_TRUE(fnFailed(tryLoad(prop, hugeComments)));
+}
+
+// The timer and counter ranges the input assistant shows: the areas' ends in the texts of the
+// language tables.
+TEST(RelayOper, RangeHintsComeFromTheLanguageTables) {
+    CRelayOperImple r;
+    setUp(r);
+    r.fnGetRelayInfo(DEV_AREA_CU)->fnAddBound(0, 0, 127);
+    r.fnGetRelayInfo(DEV_AREA_CD)->fnAddBound(0, 0, 31);
+    EXPECT_EQ(fnTimerRangeHint(r), QStringLiteral("100(ms):T0~T31,\n10(ms) :T32~T63"));
+    EXPECT_EQ(fnCounterRangeHint(r), QStringLiteral("Upper Counter:CU0~CU127,\nDown Counter: CD0~CD31"));
+    CNumberedUi numbered;
+    IUiServices* previous = fnGetUiServices();
+    fnSetUiServices(&numbered);
+    EXPECT_EQ(fnTimerRangeHint(r), QStringLiteral("<62914>"));
+    EXPECT_EQ(fnCounterRangeHint(r), QStringLiteral("<62915>"));
+    r.fnGetRelayInfo(DEV_AREA_T)->fnSetBound(0, 0, 0);
+    EXPECT_EQ(fnTimerRangeHint(r), QStringLiteral("<62913>"));
+    fnSetUiServices(previous);
 }
