@@ -30,8 +30,12 @@ public:
         m_bPending.store(bPending, std::memory_order_release);
         return *this;
     }
+    // New lines replace a stored text that was not split yet without splitting it.
     CPouLines& operator=(const QStringList& lines) {
-        fnEdit() = lines;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines = lines;
+        m_text = QString();
+        m_bPending.store(false, std::memory_order_release);
         return *this;
     }
 
@@ -55,7 +59,7 @@ public:
         m_nTabWidth = tabWidth;
         m_bPending.store(true, std::memory_order_release);
     }
-    void fnClear() { fnEdit().clear(); }
+    void fnClear() { *this = QStringList(); }
 
 private:
     void _fnSplit() const {

@@ -467,6 +467,12 @@ TEST(PouLinesTest, AStoredTextIsSplitWhenFirstAskedForAndOnlyOnce) {
     EXPECT_EQ(edited.fnGet(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     edited = QStringList{QStringLiteral("C")};
     EXPECT_EQ(edited.fnGet(), QStringList{QStringLiteral("C")});
+    edited.fnSetStoredText(text, 4);
+    edited = QStringList{QStringLiteral("D")};
+    EXPECT_EQ(edited.fnGet(), QStringList{QStringLiteral("D")}) << "new lines replace a text not split yet";
+    edited.fnSetStoredText(text, 4);
+    edited.fnClear();
+    EXPECT_TRUE(edited.fnGet().isEmpty());
 
     QString big;
     for (int i = 0; i < 20000; ++i)
