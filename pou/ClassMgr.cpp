@@ -1,7 +1,5 @@
 #include "pou/ClassMgr.h"
 
-#include <algorithm>
-
 #include "assembler/MsmText.h"
 #include "foundation/CoreContext.h"
 #include "foundation/CsvReader.h"
@@ -12,6 +10,7 @@
 #include "pou/PouBase.h"
 #include "model/VariableTable.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {

@@ -27,10 +27,6 @@ constexpr stDefaultCmtFile kDefaultCmtFiles[] = {
     {"RelayYCmt.csv", DEV_AREA_Y},
 };
 
-} // namespace
-
-namespace {
-
 // The texts of a default comment file's cells: word (row), bit (column) and the trimmed text of
 // each cell that has one.
 struct stDefaultCell {
