@@ -2,8 +2,9 @@
 // compiler, its IL back into the POU's MSM lines) against the compiler alone on the same text, at
 // 1,000, 10,000 and 100,000 lines; each pair runs side by side in one run and the ratio is a
 // counter (target: at most 1.3). The memory run compiles once in a child process of its own and
-// sets the rise of its peak resident memory against the memory of what the path produces (the
-// POU's MSM lines; for the compiler alone, its IL text): target at most 2.
+// sets the rise of its peak heap in use against the memory of what the path produces (the POU's
+// MSM lines; for the compiler alone, its IL text): target at most 2. The rise of the peak resident
+// memory is shown beside it.
 #include "foundation/CoreContext.h"
 #include "model/VariableTable.h"
 #include "pou/PouBase.h"
@@ -16,6 +17,8 @@
 
 #include <malloc.h>
 
+#include <atomic>
+
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -23,6 +26,76 @@
 #include <map>
 #include <memory>
 #include <string>
+
+// The heap in use, counted exactly: every allocation of this program passes through these
+// wrappers, which add and take off the usable size of each block. The resident-memory counters of
+// /proc are read approximately by the kernel (per-CPU batches of pages), which at a thousand lines
+// moves the figure by a quarter of the output with nothing changed; the heap count does not move.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+void* __libc_memalign(size_t, size_t);
+}
+
+namespace {
+std::atomic<long> g_heapInUse{0};
+std::atomic<long> g_heapPeak{0};
+
+void fnHeapAdd(void* p) {
+    if (!p)
+        return;
+    const long now = g_heapInUse.fetch_add(static_cast<long>(malloc_usable_size(p)), std::memory_order_relaxed) +
+                     static_cast<long>(malloc_usable_size(p));
+    long peak = g_heapPeak.load(std::memory_order_relaxed);
+    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+void fnHeapTake(void* p) {
+    if (p)
+        g_heapInUse.fetch_sub(static_cast<long>(malloc_usable_size(p)), std::memory_order_relaxed);
+}
+} // namespace
+
+extern "C" {
+void* malloc(size_t n) {
+    void* p = __libc_malloc(n);
+    fnHeapAdd(p);
+    return p;
+}
+void* calloc(size_t n, size_t size) {
+    void* p = __libc_calloc(n, size);
+    fnHeapAdd(p);
+    return p;
+}
+void* realloc(void* old, size_t n) {
+    fnHeapTake(old);
+    void* p = __libc_realloc(old, n);
+    // A failed realloc leaves the old block as it was.
+    fnHeapAdd(p ? p : (n != 0 ? old : nullptr));
+    return p;
+}
+void free(void* p) {
+    fnHeapTake(p);
+    __libc_free(p);
+}
+void* memalign(size_t align, size_t n) {
+    void* p = __libc_memalign(align, n);
+    fnHeapAdd(p);
+    return p;
+}
+void* aligned_alloc(size_t align, size_t n) {
+    return memalign(align, n);
+}
+int posix_memalign(void** out, size_t align, size_t n) {
+    void* p = memalign(align, n);
+    if (!p)
+        return 12; // ENOMEM
+    *out = p;
+    return 0;
+}
+}
 
 namespace {
 
@@ -156,43 +229,49 @@ void BM_StPathAgainstQel(benchmark::State& state) {
 }
 BENCHMARK(BM_StPathAgainstQel)->ArgName("lines")->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
-// Heap bytes in use, the blocks the allocator maps on their own included.
-long fnHeapBytes() {
-    const struct mallinfo2 m = mallinfo2();
-    return static_cast<long>(m.uordblks + m.hblkhd);
+// Starts a measurement: the heap's peak from here is counted from what is in use now, and the
+// resident memory's peak from what is resident now. Returns the heap in use.
+long fnStartMeasure(long& rssBefore) {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    rssBefore = fnStatusKiB("VmRSS:");
+    const long now = g_heapInUse.load();
+    g_heapPeak.store(now);
+    return now;
 }
 
-// One compile in a child process: the rise of the peak resident memory over where it stood
-// before, against the memory of the result (the heap bytes the POU's MSM lines hold, or the IL
-// text's length for the compiler alone). Arguments: lines, path (0 the compiler alone, 1 the
-// editor's path).
+// One compile in a child process: the rise of the peak heap in use over where it stood before,
+// against the memory of the result (the heap bytes the POU's MSM lines hold, or the IL text's
+// length for the compiler alone); the rise of the peak resident memory is shown beside it.
+// Arguments: lines, path (0 the compiler alone, 1 the editor's path).
 void BM_StPathMemory(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const bool path = state.range(1) != 0;
-    long result[3] = {-1, 0, 0};
+    // Heap peak rise (bytes), output (bytes), IL text (bytes), resident peak rise (KiB).
+    long result[4] = {-1, 0, 0, 0};
     for (auto _ : state) {
         result[0] = -1;
-        result[1] = result[2] = 0;
-        const bool ok = benchchild::fnRunInChild(result, [&](long (&r)[3]) {
+        result[1] = result[2] = result[3] = 0;
+        const bool ok = benchchild::fnRunInChild(result, [&](long (&r)[4]) {
             const QString body = fnBody(lines);
             const std::string utf8 = body.toStdString();
             const QString warm = fnBody(200);
+            long rssBefore = 0;
             if (path) {
                 stPou small(warm);
                 small.pou->fnCompileST();
                 stPou p(body);
-                malloc_trim(0);
-                std::ofstream("/proc/self/clear_refs") << "5";
-                const long before = fnStatusKiB("VmRSS:");
+                const long before = fnStartMeasure(rssBefore);
                 if (p.pou->fnCompileST()) {
-                    r[0] = fnStatusKiB("VmHWM:") - before;
+                    r[0] = g_heapPeak.load() - before;
+                    r[3] = fnStatusKiB("VmHWM:") - rssBefore;
                     r[2] = 0;
                     for (const QString& l : p.pou->fnGetMsmLines())
                         r[2] += l.size() + 1;
                     // What the lines hold: the heap they give back when they go.
-                    const long h0 = fnHeapBytes();
+                    const long h0 = g_heapInUse.load();
                     p.pou->fnSetMsmText(QStringList());
-                    r[1] = h0 - fnHeapBytes();
+                    r[1] = h0 - g_heapInUse.load();
                 }
             } else {
                 stHost host;
@@ -204,11 +283,10 @@ void BM_StPathMemory(benchmark::State& state) {
                 qel.compile(w.c_str(), 1);
                 qel.dispose();
                 qel.set_pou(&host, nullptr, false);
-                malloc_trim(0);
-                std::ofstream("/proc/self/clear_refs") << "5";
-                const long before = fnStatusKiB("VmRSS:");
+                const long before = fnStartMeasure(rssBefore);
                 if (qel.compile(utf8.c_str(), 1)) {
-                    r[0] = fnStatusKiB("VmHWM:") - before;
+                    r[0] = g_heapPeak.load() - before;
+                    r[3] = fnStatusKiB("VmHWM:") - rssBefore;
                     r[1] = static_cast<long>(std::strlen(qel.get_il()));
                     r[2] = r[1];
                 }
@@ -219,13 +297,14 @@ void BM_StPathMemory(benchmark::State& state) {
             return;
         }
     }
-    state.counters["peak_rise_KiB"] = static_cast<double>(result[0]);
+    state.counters["peak_rise_KiB"] = static_cast<double>(result[0]) / 1024.0;
+    state.counters["rss_peak_rise_KiB"] = static_cast<double>(result[3]);
     state.counters["output_KiB"] = static_cast<double>(result[1]) / 1024.0;
     state.counters["il_KiB"] = static_cast<double>(result[2]) / 1024.0;
     state.counters["peak_per_output"] =
-        result[1] > 0 ? static_cast<double>(result[0]) * 1024.0 / static_cast<double>(result[1]) : 0.0;
+        result[1] > 0 ? static_cast<double>(result[0]) / static_cast<double>(result[1]) : 0.0;
     state.counters["peak_per_il"] =
-        result[2] > 0 ? static_cast<double>(result[0]) * 1024.0 / static_cast<double>(result[2]) : 0.0;
+        result[2] > 0 ? static_cast<double>(result[0]) / static_cast<double>(result[2]) : 0.0;
 }
 BENCHMARK(BM_StPathMemory)
     ->ArgNames({"lines", "path"})
