@@ -144,11 +144,27 @@ void CZqMP::fnSetDevInfoHolder(stDevInfoHolder* pHolder) {
 bool CZqMP::fnLoadDB(const QString& folder) {
     m_strDbFolder = folder;
     const bool ok = m_core.fnLoadDB(QFile::encodeName(folder).toStdString());
-    _fnCopyTables();
+    // The same unchanged files give the same tables: their copies stand. Others are copied
+    // when they are read.
+    if (m_core.fnTablesGeneration() != m_nCopiedGeneration)
+        m_bTablesStale.store(true, std::memory_order_release);
+    // A load gives back the database's label table, whatever an assembly left.
+    m_bAssemblyTablesStale.store(true, std::memory_order_release);
     return ok;
 }
 
-void CZqMP::_fnCopyTables() {
+void CZqMP::_fnCopyStaleTables() const {
+    std::lock_guard<std::mutex> lock(m_copyMutex);
+    if (!m_bTablesStale.load(std::memory_order_relaxed))
+        return;
+    if (m_core.fnTablesGeneration() != m_nCopiedGeneration) {
+        _fnCopyTables();
+        m_nCopiedGeneration = m_core.fnTablesGeneration();
+    }
+    m_bTablesStale.store(false, std::memory_order_release);
+}
+
+void CZqMP::_fnCopyTables() const {
     m_lstIns.fnDeleteAll();
     m_idxInsByName.clear();
     for (const stMsmIns& r : m_core.fnGetIns()) {
@@ -173,13 +189,14 @@ void CZqMP::_fnCopyTables() {
     m_lstOp1Grp.fnDeleteAll();
     for (const stMsmOp1Grp& r : m_core.fnGetOp1Grps())
         m_lstOp1Grp.fnAddTail(new tagOP1_GRP_DB{r.nGrp, fnQ(r.strName), fnQ(r.strVal), fnQ(r.strComment)});
-    m_bAssemblyTablesStale = true;
 }
 
 void CZqMP::_fnCopyAssemblyTables() const {
-    if (!m_bAssemblyTablesStale)
+    if (!m_bAssemblyTablesStale.load(std::memory_order_acquire))
         return;
-    m_bAssemblyTablesStale = false;
+    std::lock_guard<std::mutex> lock(m_copyMutex);
+    if (!m_bAssemblyTablesStale.load(std::memory_order_relaxed))
+        return;
     m_lstLabel.fnDeleteAll();
     m_idxLabel.clear();
     for (const stMsmLabel& r : m_core.fnGetLabels()) {
@@ -190,6 +207,7 @@ void CZqMP::_fnCopyAssemblyTables() const {
     m_lstIgnore.fnDeleteAll();
     for (const tagstIgnoreChk& r : m_core.fnGetIgnores())
         m_lstIgnore.fnAddTail(new tagstIgnoreChk(r));
+    m_bAssemblyTablesStale.store(false, std::memory_order_release);
 }
 
 const CGenericList<tagLabel_DB>& CZqMP::fnGetLabelList() const {
@@ -203,8 +221,9 @@ const CGenericList<tagstIgnoreChk>& CZqMP::fnGetIgnoreList() const {
 }
 
 tagINS_DB* CZqMP::fnFindInst(const QString& name) const {
-    auto it = m_idxInsByName.find(name);
-    return it == m_idxInsByName.end() ? nullptr : it->second;
+    const auto& idx = _fnTables().m_idxInsByName;
+    auto it = idx.find(name);
+    return it == idx.end() ? nullptr : it->second;
 }
 
 bool CZqMP::fnIsInstEnabled(const QString& name) const {
@@ -244,14 +263,14 @@ QString CZqMP::fnGetInstDataType(const QString& name) const {
 
 QString CZqMP::fnGetInstNameByCode(const QString& code) const {
     const QString upper = code.toUpper();
-    for (const tagINS_DB* p : m_lstIns)
+    for (const tagINS_DB* p : fnGetInsList())
         if (p->strCode == upper)
             return p->strName;
     return QStringLiteral("Not Found");
 }
 
 tagReg_DB* CZqMP::fnFindReg(const QString& name, bool bPointer) const {
-    const auto& idx = bPointer ? m_idxPtrReg : m_idxReg;
+    const auto& idx = bPointer ? _fnTables().m_idxPtrReg : _fnTables().m_idxReg;
     auto it = idx.find(name);
     return it == idx.end() ? nullptr : it->second;
 }
@@ -274,6 +293,6 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
     pPou->fnZqmpRefreshVarViews();
     const QStringList lines = pPou->fnZqmpLines();
     CPouHost host(pPou, out);
-    m_bAssemblyTablesStale = true;
+    m_bAssemblyTablesStale.store(true, std::memory_order_release);
     return m_core.fnAssemble(fnUtf8(pPou->fnZqmpName()), CPouLines(lines), host, fnIsSuperUserMode());
 }

@@ -338,6 +338,7 @@ void CTextAliasTable::fnDeleteAll() {
 void CTextAliasTable::fnClear() {
     fnDeleteAll();
     m_strFolder.clear();
+    m_read.clear();
 }
 
 bool CTextAliasTable::fnSetFolder(const QString& dbFolder) {
@@ -348,10 +349,17 @@ bool CTextAliasTable::fnSetFolder(const QString& dbFolder) {
 bool CTextAliasTable::fnLoad() {
     fnDeleteAll();
     const QString path = m_strFolder + QStringLiteral("/text_alias.csv");
-    if (!QFile::exists(path)) {
+    const stFileStamp stamp = fnFileStamp(path);
+    if (!stamp.bExists) {
         fnGetUiServices()->fnMessageBox(path + QStringLiteral(" is not exist"));
         return false;
     }
+    for (const stReadFile& f : m_read)
+        if (f.strPath == path && f.stamp == stamp) {
+            for (const tagAlisST_DB& e : f.entries)
+                m_list.fnAddTail(new tagAlisST_DB(e));
+            return true;
+        }
     CCsvReader reader(path, CCsvReader::READ_AS_STRING);
     // A file the reader refused is no table, not an empty one.
     if (reader.fnHasError())
@@ -366,6 +374,18 @@ bool CTextAliasTable::fnLoad() {
         if (reader.GetString(cName, r, e->NAME) < 0 || reader.GetString(cVal, r, e->VAL) < 0)
             return false;
         entries.push_back(std::move(e));
+    }
+    // Only a file that did not change while it was read is kept.
+    if (fnFileStamp(path) == stamp) {
+        std::vector<tagAlisST_DB> kept;
+        kept.reserve(entries.size());
+        for (const auto& e : entries)
+            kept.push_back(*e);
+        std::erase_if(m_read, [&](const stReadFile& f) { return f.strPath == path; });
+        constexpr std::size_t kKeptFiles = 4;
+        if (m_read.size() == kKeptFiles)
+            m_read.erase(m_read.begin());
+        m_read.push_back({path, stamp, std::move(kept)});
     }
     for (auto& e : entries)
         m_list.fnAddTail(e.release());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/GenericList.h"
+#include "foundation/UtilFunc.h"
 
 #include <QByteArray>
 #include <QString>
@@ -119,6 +120,14 @@ public:
 private:
     QString m_strFolder;
     CGenericList<tagAlisST_DB> m_list;
+    // The entries of the last few files read whole, with their stamps: a project's devices set
+    // their models' folders in turn, and a file unchanged is not read again.
+    struct stReadFile {
+        QString strPath;
+        stFileStamp stamp;
+        std::vector<tagAlisST_DB> entries;
+    };
+    std::vector<stReadFile> m_read;
 };
 
 CTextAliasTable& fnGetTextAliasTable();

@@ -104,19 +104,25 @@ CClassMgr* CClassMgr::stFnGetInstance() {
 }
 
 bool CClassMgr::fnLoadClassDb(const QString& folder) {
-    // Each device of a project loads its model's classes: the files of the last load, unchanged,
-    // would give the classes that stand.
+    // Each device of a project loads its model's classes: the files of a folder loaded before,
+    // unchanged, would give the classes that were made of them.
     static const char* const kFiles[] = {"Class.csv",          "Class_ATTR.csv",         "Class_FUN.csv",
                                          "Class_FUN_ATTR.csv", "Class_FUN_ATTR_EXT.csv", "Class_FUN_ATTR_RIST.csv"};
     std::vector<stFileStamp> stamps;
     for (const char* file : kFiles)
         stamps.push_back(fnFileStamp(folder + u'/' + QLatin1String(file)));
-    if (folder == m_strLoadedFolder && stamps == m_loadedStamps)
-        return true;
-    m_strLoadedFolder.clear();
-    m_loadedStamps.clear();
-    m_classes.fnDeleteAll();
     m_strLoadError.clear();
+    for (const stLoadedFolder& f : m_loaded)
+        if (f.strFolder == folder && f.stamps == stamps) {
+            m_pClasses = f.pClasses;
+            return true;
+        }
+    // A folder whose files changed gives new classes; its old ones go.
+    m_loaded.erase(std::remove_if(m_loaded.begin(), m_loaded.end(),
+                                  [&](const stLoadedFolder& f) { return f.strFolder == folder; }),
+                   m_loaded.end());
+    m_pClasses = std::make_shared<CGenericList<CClass>>(true);
+    CGenericList<CClass>& classes = *m_pClasses;
     CClassFile cls(folder, kFiles[0]);
     CClassFile attr(folder, kFiles[1]);
     CClassFile fun(folder, kFiles[2]);
@@ -179,26 +185,28 @@ bool CClassMgr::fnLoadClassDb(const QString& folder) {
             }
             pClass->funs.fnAddTail(pFun.release());
         }
-        m_classes.fnAddTail(pClass.release());
+        classes.fnAddTail(pClass.release());
     }
     // Only files that all stood (a missing one reads as no rows) are worth remembering.
     if (std::all_of(stamps.begin(), stamps.end(), [](const stFileStamp& st) { return st.bExists; })) {
-        m_strLoadedFolder = folder;
-        m_loadedStamps = std::move(stamps);
+        constexpr std::size_t kKeptFolders = 4;
+        if (m_loaded.size() == kKeptFolders)
+            m_loaded.erase(m_loaded.begin());
+        m_loaded.push_back({folder, std::move(stamps), m_pClasses});
     }
     return true;
 }
 
 CClass* CClassMgr::fnFindClass(const QString& typeText) const {
     const QString name = fnReduceTypeText(typeText);
-    for (CClass* p : m_classes)
+    for (CClass* p : *m_pClasses)
         if (p->NAME == name)
             return p;
     return nullptr;
 }
 
 CClass* CClassMgr::fnFindClassById(int id) const {
-    for (CClass* p : m_classes)
+    for (CClass* p : *m_pClasses)
         if (p->ID == id)
             return p;
     return nullptr;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class CPOU_BASE;
@@ -91,7 +92,7 @@ public:
     CClass* fnFindClass(const QString& typeText) const;
     CClass* fnFindClassById(int id) const;
     CClassFun* fnFindClassFun(const QString& className, const QString& funName) const;
-    const CGenericList<CClass>& fnGetClasses() const { return m_classes; }
+    const CGenericList<CClass>& fnGetClasses() const { return *m_pClasses; }
 
     // --- IObjectClassInfo ----------------------------------------------------------------------
     bool fnGetClassInfo(const QString& typeText, stClassInfo& info) const override;
@@ -109,12 +110,18 @@ public:
     bool fnCheckObjVersions(QString& message);
 
 private:
-    CGenericList<CClass> m_classes{true};
+    std::shared_ptr<CGenericList<CClass>> m_pClasses = std::make_shared<CGenericList<CClass>>(true);
     CGenericList<tagUsedObj> m_used{true};
     QString m_strLoadError;
-    // The files of the last load that succeeded: the same files unchanged are not read again.
-    QString m_strLoadedFolder;
-    std::vector<stFileStamp> m_loadedStamps;
+    // The classes of the last few folders that loaded whole, with their files' stamps: a
+    // project's devices load their models' classes in turn, and the same files unchanged are
+    // not read again.
+    struct stLoadedFolder {
+        QString strFolder;
+        std::vector<stFileStamp> stamps;
+        std::shared_ptr<CGenericList<CClass>> pClasses;
+    };
+    std::vector<stLoadedFolder> m_loaded;
 };
 
 // Expands an MSM line "CALL_OBJ_FUN object:function(arguments)" into the instruction lines that

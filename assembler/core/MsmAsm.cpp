@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #include <locale.h>
 #include <wctype.h>
@@ -243,6 +244,7 @@ CMsmAssembler::CMsmAssembler()
       m_pReg(std::make_shared<const std::vector<stMsmReg>>()),
       m_pOp1Grp(std::make_shared<const std::vector<stMsmOp1Grp>>()),
       m_pLabel(std::make_shared<const std::vector<stMsmLabel>>()) {
+    m_pIdx = _fnIndexSetFor({m_pIns, m_pDefine, m_pReg, m_pOp1Grp});
     fnReset();
 }
 
@@ -300,14 +302,14 @@ int CMsmAssembler::_fnFindLabel(std::string_view name) {
 }
 
 const stMsmReg* CMsmAssembler::_fnFindReg(std::string_view name, bool bPointer) const {
-    const auto& idx = bPointer ? m_idxPtrReg : m_idxReg;
+    const auto& idx = bPointer ? m_pIdx->ptrReg : m_pIdx->reg;
     auto it = idx.find(name);
     return it == idx.end() ? nullptr : it->second;
 }
 
 const stMsmDefine* CMsmAssembler::_fnFindDefine(int grp, int op, std::string_view name) const {
-    auto it = m_idxDefine.find(name);
-    if (it == m_idxDefine.end())
+    auto it = m_pIdx->define.find(name);
+    if (it == m_pIdx->define.end())
         return nullptr;
     for (const stMsmDefine* p : it->second)
         if (p->nOp == op && p->nGrp == grp)
@@ -316,8 +318,8 @@ const stMsmDefine* CMsmAssembler::_fnFindDefine(int grp, int op, std::string_vie
 }
 
 const stMsmOp1Grp* CMsmAssembler::_fnFindOp1Grp(int grp, std::string_view name) const {
-    auto it = m_idxOp1Grp.find(name);
-    if (it == m_idxOp1Grp.end())
+    auto it = m_pIdx->op1Grp.find(name);
+    if (it == m_pIdx->op1Grp.end())
         return nullptr;
     for (const stMsmOp1Grp* p : it->second)
         if (p->nGrp == grp)
@@ -325,26 +327,43 @@ const stMsmOp1Grp* CMsmAssembler::_fnFindOp1Grp(int grp, std::string_view name) 
     return nullptr;
 }
 
-void CMsmAssembler::_fnRebuildIndexes() {
-    m_idxInsByName.clear();
-    m_idxInsByName.reserve(m_pIns->size());
-    for (const stMsmIns& r : *m_pIns)
-        m_idxInsByName.emplace(r.strName, stInsRef{&r, fnReadCode(r.strCode)});
-    m_idxReg.clear();
-    m_idxPtrReg.clear();
-    for (const stMsmReg& r : *m_pReg) {
-        m_idxReg.emplace(r.strName, &r);
+std::shared_ptr<const CMsmAssembler::stIndexSet>
+CMsmAssembler::_fnIndexSetFor(const std::array<std::shared_ptr<const void>, 4>& tables) const {
+    // The sets of the last few table combinations of the process.
+    static std::mutex mutex;
+    static std::vector<std::shared_ptr<const stIndexSet>> recent;
+    static std::uint64_t lastGeneration = 0;
+    constexpr std::size_t kKept = 4;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& p : recent)
+        if (p->tables == tables)
+            return p;
+    auto set = std::make_shared<stIndexSet>();
+    set->tables = tables;
+    set->nGeneration = ++lastGeneration;
+    const auto& ins = *static_cast<const std::vector<stMsmIns>*>(tables[0].get());
+    const auto& defines = *static_cast<const std::vector<stMsmDefine>*>(tables[1].get());
+    const auto& regs = *static_cast<const std::vector<stMsmReg>*>(tables[2].get());
+    const auto& op1Grps = *static_cast<const std::vector<stMsmOp1Grp>*>(tables[3].get());
+    set->insByName.reserve(ins.size());
+    for (const stMsmIns& r : ins)
+        set->insByName.emplace(r.strName, stInsRef{&r, fnReadCode(r.strCode)});
+    for (const stMsmReg& r : regs) {
+        set->reg.emplace(r.strName, &r);
         if (r.bAsPtr)
-            m_idxPtrReg.emplace(r.strName, &r);
+            set->ptrReg.emplace(r.strName, &r);
     }
-    m_idxDefine.clear();
-    for (const stMsmDefine& r : *m_pDefine)
-        m_idxDefine[r.strName].push_back(&r);
-    m_idxOp1Grp.clear();
-    for (const stMsmOp1Grp& r : *m_pOp1Grp)
-        m_idxOp1Grp[r.strName].push_back(&r);
-    // The index by name serves an assembly only, which builds its own label table.
-    m_idxLabel.clear();
+    for (const stMsmDefine& r : defines)
+        set->define[r.strName].push_back(&r);
+    for (const stMsmOp1Grp& r : op1Grps)
+        set->op1Grp[r.strName].push_back(&r);
+    // A new assembler's empty tables are its own: there is nothing to share.
+    if (ins.empty() && defines.empty() && regs.empty() && op1Grps.empty())
+        return set;
+    if (recent.size() == kKept)
+        recent.erase(recent.begin());
+    recent.push_back(set);
+    return set;
 }
 
 int CMsmAssembler::_fnAddLabel(std::string_view name, bool bDeclared) {
@@ -587,8 +606,8 @@ bool CMsmAssembler::_fnCheckInstruction() {
     const std::string_view inst = fnTrimmed(m_strInst);
     if (inst.empty())
         return true;
-    auto it = m_idxInsByName.find(_fnUpper(inst, true));
-    if (it == m_idxInsByName.end()) {
+    auto it = m_pIdx->insByName.find(_fnUpper(inst, true));
+    if (it == m_pIdx->insByName.end()) {
         m_strError = "Unknown Instruction !";
         return false;
     }

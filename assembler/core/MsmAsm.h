@@ -226,6 +226,9 @@ public:
     const std::vector<stMsmOp1Grp>& fnGetOp1Grps() const { return *m_pOp1Grp; }
     const std::vector<stMsmLabel>& fnGetLabels() const { return *m_pLabel; }
     const std::vector<tagstIgnoreChk>& fnGetIgnores() const { return m_vecIgnore; }
+    // Changes whenever a load replaces the instruction, define, register or operand group table
+    // (a load of the same unchanged files keeps it).
+    std::uint64_t fnTablesGeneration() const { return m_pIdx->nGeneration; }
 
 private:
     struct stHash {
@@ -241,7 +244,6 @@ private:
     };
     template <typename V> using CMap = std::unordered_map<std::string, V, stHash, std::equal_to<>>;
 
-    void _fnRebuildIndexes();
     void _fnSubstituteVarAddress(std::string& line);
     void _fnSplitLine(std::string_view line);
     bool _fnCheckLabel();
@@ -299,16 +301,25 @@ private:
     std::vector<tagstIgnoreChk> m_vecIgnore;
     std::vector<tagSecond_ND_CPL_DB> m_vecSecond;
 
-    // Look-up indexes over the tables (the first record of a key wins, as a walk would).
+    // Look-up indexes over the tables (the first record of a key wins, as a walk would). A set
+    // is built once for the tables it holds and shared by every assembler that loads the same
+    // unchanged files (the devices of a project load their models' databases in turn).
     struct stInsRef {
         const stMsmIns* pIns;
         std::int16_t nOpcode; // CODE read once at load
     };
-    CMap<stInsRef> m_idxInsByName;
-    CMap<const stMsmReg*> m_idxReg, m_idxPtrReg;
+    struct stIndexSet {
+        // The tables the look-ups point into, held so that they stay while the set stands.
+        std::array<std::shared_ptr<const void>, 4> tables;
+        std::uint64_t nGeneration = 0;
+        CMap<stInsRef> insByName;
+        CMap<const stMsmReg*> reg, ptrReg;
+        CMap<std::vector<const stMsmDefine*>> define; // by name, in table order
+        CMap<std::vector<const stMsmOp1Grp*>> op1Grp; // by name, in table order
+    };
+    std::shared_ptr<const stIndexSet> _fnIndexSetFor(const std::array<std::shared_ptr<const void>, 4>& tables) const;
+    std::shared_ptr<const stIndexSet> m_pIdx;
     // An assembly numbers its labels 0, 1, 2 ... as they appear, so a label's number is its
     // position in the table; the index by upper-cased name serves an assembly only.
     CMap<int> m_idxLabel;
-    CMap<std::vector<const stMsmDefine*>> m_idxDefine;        // by name, in table order
-    CMap<std::vector<const stMsmOp1Grp*>> m_idxOp1Grp;        // by name, in table order
 };

@@ -303,6 +303,10 @@ bool CMsmAssembler::fnLoadDB(const std::string& folder) {
             r.strComment = c[3];
         });
     // The look-ups follow the tables as far as they were read.
-    _fnRebuildIndexes();
+    const std::array<std::shared_ptr<const void>, 4> now{m_pIns, m_pDefine, m_pReg, m_pOp1Grp};
+    if (now != m_pIdx->tables)
+        m_pIdx = _fnIndexSetFor(now);
+    // The index by name serves an assembly only, which builds its own label table.
+    m_idxLabel.clear();
     return ok;
 }

@@ -151,3 +151,39 @@ TEST(ZqMPLoad, AFolderReadOnceIsSharedAndAChangedFileIsReadAgain) {
     EXPECT_EQ(first.fnGetInsList().fnGetCount(), 1);
     EXPECT_EQ(first.fnGetRegList().fnGetCount(), 0);
 }
+
+TEST(ZqMPLoad, ALoadOfUnchangedFilesKeepsTheRecordsAndTheDatabaseLabels) {
+    QTemporaryDir dir;
+    auto files = fnGoodFiles();
+    files["Label.csv"] = "NAME,DECLARED,IDX,ADDR\nSTART,TRUE,1,0\n";
+    const QString folder = fnWriteDb(dir, "A", files);
+    CZqMP asmb;
+    ASSERT_TRUE(asmb.fnLoadDB(folder));
+    const tagReg_DB* sp = asmb.fnFindReg(QStringLiteral("SP"), true);
+    ASSERT_NE(sp, nullptr);
+
+    // An assembly leaves its own label table; a load of the same files gives back the file's,
+    // and the records of the other tables stay as they were.
+    CFakeOutput out;
+    CFakeDevice dev;
+    CFakePou pou(&dev, {"HERE:", " NONE"});
+    ASSERT_TRUE(asmb.fnCompile(&pou));
+    const auto labelNames = [&asmb] {
+        QStringList names;
+        for (const tagLabel_DB* p : asmb.fnGetLabelList())
+            names.append(p->strName);
+        return names;
+    };
+    EXPECT_TRUE(labelNames().contains(QStringLiteral("HERE")));
+    ASSERT_TRUE(asmb.fnLoadDB(folder));
+    EXPECT_EQ(asmb.fnFindReg(QStringLiteral("SP"), true), sp);
+    EXPECT_EQ(labelNames(), QStringList{QStringLiteral("START")});
+
+    // A changed file gives new records.
+    files["Reg.csv"] = "S_NO,NAME,ADDR,SIZE,AS_PTR\n1,SP,9,1,TRUE\n";
+    fnWriteDb(dir, "A", files);
+    ASSERT_TRUE(asmb.fnLoadDB(folder));
+    ASSERT_NE(asmb.fnFindReg(QStringLiteral("SP"), true), nullptr);
+    EXPECT_EQ(asmb.fnFindReg(QStringLiteral("SP"), true)->nAddr, 9);
+    EXPECT_EQ(asmb.fnGetRegList().fnGetCount(), 1);
+}

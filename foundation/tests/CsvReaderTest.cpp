@@ -354,6 +354,21 @@ TEST(TextAliasTable, LoadsNameValuePairs) {
     EXPECT_EQ(t.fnGetList().fnGetAtPos(t.fnGetList().fnFindIndex(1))->NAME, QStringLiteral("TWO"));
     EXPECT_EQ(t.fnGetList().fnGetAtPos(t.fnGetList().fnFindIndex(1))->VAL, QStringLiteral("2"));
 
+    // Another model's folder and back: each folder gives its own entries, a changed file its new ones.
+    QTemporaryDir other;
+    fnWrite(other, QStringLiteral("text_alias.csv"), "NAME,VAL\nTHREE,3\n");
+    EXPECT_TRUE(t.fnSetFolder(other.path()));
+    ASSERT_EQ(t.fnGetList().fnGetCount(), 1);
+    EXPECT_EQ(t.fnGetList().fnGetHead()->NAME, QStringLiteral("THREE"));
+    EXPECT_TRUE(t.fnSetFolder(dir.path()));
+    ASSERT_EQ(t.fnGetList().fnGetCount(), 2);
+    EXPECT_EQ(t.fnGetList().fnGetHead()->NAME, QStringLiteral("ONE"));
+    fnWrite(other, QStringLiteral("text_alias.csv"), "NAME,VAL\nFOUR,4\nFIVE,5\n");
+    EXPECT_TRUE(t.fnSetFolder(other.path()));
+    ASSERT_EQ(t.fnGetList().fnGetCount(), 2);
+    EXPECT_EQ(t.fnGetList().fnGetHead()->NAME, QStringLiteral("FOUR"));
+    EXPECT_TRUE(t.fnSetFolder(dir.path()));
+
     // Without a VAL column no entry can be read.
     fnWrite(dir, QStringLiteral("text_alias.csv"), "NAME\nONE\n");
     EXPECT_FALSE(t.fnLoad());

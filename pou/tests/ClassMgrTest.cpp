@@ -133,6 +133,12 @@ TEST_F(ClassMgrTest, ClassFilesAreReadAgainOnlyWhenTheyChanged) {
     const CClass* first = m.fnGetClasses().fnGetHead();
     ASSERT_TRUE(m.fnLoadClassDb(folder));
     EXPECT_EQ(m.fnGetClasses().fnGetHead(), first) << "unchanged files: the classes stand";
+    // Another model's folder in between (the devices of a project load in turn).
+    ASSERT_TRUE(m.fnLoadClassDb(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+    ASSERT_NE(m.fnFindClass(QStringLiteral("PrObj")), nullptr);
+    EXPECT_EQ(m.fnFindClass(QStringLiteral("A")), nullptr);
+    ASSERT_TRUE(m.fnLoadClassDb(folder));
+    EXPECT_EQ(m.fnGetClasses().fnGetHead(), first) << "unchanged files after another folder: the classes stand";
 
     fnWriteWide(folder + QStringLiteral("/Class.csv"),
                 QStringLiteral("ID,NAME,SIZE,VERSION\r\n1,A,6,1\r\n2,Bee,6,1\r\n"));
