@@ -204,11 +204,25 @@ QString CVariableTableBase::_fnKey(const QString& name) {
     return key;
 }
 
+void CVariableTableBase::_fnBuildIndex() const {
+    std::lock_guard<std::mutex> lock(m_indexMutex);
+    if (m_bIndexBuilt.load(std::memory_order_relaxed))
+        return;
+    m_index.clear();
+    m_index.reserve(m_list.fnGetCount());
+    for (Var_UserDB* p : m_list)
+        m_index[_fnKey(p->m_strName)].append(p);
+    m_bIndexBuilt.store(true, std::memory_order_release);
+}
+
 void CVariableTableBase::_fnIndexAdd(Var_UserDB* p) {
-    m_index[_fnKey(p->m_strName)].append(p);
+    if (m_bIndexBuilt.load(std::memory_order_relaxed))
+        m_index[_fnKey(p->m_strName)].append(p);
 }
 
 void CVariableTableBase::_fnIndexRemove(Var_UserDB* p, const QString& oldName) {
+    if (!m_bIndexBuilt.load(std::memory_order_relaxed))
+        return;
     auto it = m_index.find(_fnKey(oldName));
     if (it == m_index.end())
         return;
@@ -232,6 +246,7 @@ void CVariableTableBase::_fnAdopt(Var_UserDB* p) {
 
 template <typename Pred>
 CVariableTableBase::Var_UserDB* CVariableTableBase::_fnFirst(const QString& key, Pred pred) const {
+    _fnEnsureIndex();
     auto it = m_index.constFind(key);
     if (it == m_index.constEnd())
         return nullptr;
@@ -256,6 +271,7 @@ void CVariableTableBase::fnAppendVar(Var_UserDB* p) {
 
 void CVariableTableBase::_fnDropAll() {
     m_index.clear();
+    m_bIndexBuilt.store(false, std::memory_order_release);
     for (Var_UserDB* p : m_list)
         p->m_pTable = nullptr;
     m_list.fnDeleteAll();
@@ -562,7 +578,6 @@ HRESULT CVariableTableBase::fnLoad(CStorage* pStorage, void*) {
     // The later streams were added over time; each one that is missing ends the load with
     // the defaults of the fields it would hold.
     auto commit = [&]() {
-        m_index.reserve(m_index.size() + static_cast<qsizetype>(loaded.size()));
         for (auto& r : loaded)
             _fnAdopt(r.release());
         fnNotifyChanged();

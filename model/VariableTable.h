@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 // One row of a variable's definition table: two texts.
 struct VAR_DEF {
@@ -165,7 +167,18 @@ private:
     // pass the filter.
     template <typename Pred> Var_UserDB* _fnFirst(const QString& key, Pred pred) const;
 
+    // The index is built when it is first looked into: most tables of a project that opens are
+    // never searched in that session. Until then adds and removes leave it alone. Two threads
+    // that look at once get one index; changing the table is not safe while others read it.
+    void _fnEnsureIndex() const {
+        if (!m_bIndexBuilt.load(std::memory_order_acquire))
+            _fnBuildIndex();
+    }
+    void _fnBuildIndex() const;
+
     CGenericList<Var_UserDB> m_list{true};
-    QHash<QString, Candidates> m_index;
+    mutable QHash<QString, Candidates> m_index;
+    mutable std::atomic<bool> m_bIndexBuilt{false};
+    mutable std::mutex m_indexMutex;
     qint64 m_nNextOrder = 0;
 };

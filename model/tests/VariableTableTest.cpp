@@ -581,3 +581,40 @@ TEST(VariableTableStorage, TenThousandVariables) {
     EXPECT_EQ(t2.fnGetVarAddress("Var_4000"), "DV4000");
     EXPECT_EQ(t2.fnGetVarAddress("Var_4001"), QString());
 }
+
+// A loaded table is searched first after changes: renames, removals, records moved in or out and
+// records added before that first look-up are all found as they stand, and so are later ones.
+TEST(VariableTableStorage, ChangesBeforeTheFirstLookupOfALoadedTable) {
+    CVariableTableBase t;
+    for (const char* name : {"MOTOR_1", "speed", "gone", "leaving"})
+        add(t, name);
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(t.fnSave(root.get()), S_OK);
+    CVariableTableBase back, other;
+    ASSERT_EQ(back.fnLoad(root.get(), nullptr), S_OK);
+    auto at = [&back](int i) { return back.fnGetList().fnGetAt(i); };
+    Rec* motor = at(0);
+    Rec* speed = at(1);
+    Rec* leaving = at(3);
+    motor->fnSetName("Drive");
+    delete at(2);
+    other.fnAppendVar(leaving);
+    Rec* moved = add(other, "Moved");
+    back.fnAppendVar(moved);
+
+    EXPECT_EQ(back.fnFindVar("MOTOR_1"), nullptr);
+    EXPECT_EQ(back.fnFindVar("drive"), motor);
+    EXPECT_EQ(back.fnFindVar("GONE"), nullptr);
+    EXPECT_EQ(back.fnFindVar("leaving"), nullptr);
+    EXPECT_EQ(other.fnFindVar("LEAVING"), leaving);
+    EXPECT_EQ(back.fnFindVar("MOVED"), moved);
+    EXPECT_EQ(other.fnFindVar("moved"), nullptr);
+
+    speed->fnSetName("Rate");
+    EXPECT_EQ(back.fnFindVar("SPEED"), nullptr);
+    EXPECT_EQ(back.fnFindVar("rate"), speed);
+    back.fnDeleteAll();
+    EXPECT_EQ(back.fnFindVar("rate"), nullptr);
+    Rec* again = add(back, "again");
+    EXPECT_EQ(back.fnFindVar("AGAIN"), again);
+}
