@@ -146,6 +146,9 @@ public:
     // A stored count or index that does not fit the POU's tables rejects the POU with
     // LADDER_E_INVALIDDATA; fnGetLoadError tells why.
     HRESULT fnLoad(CStorage* pStorage, void* pContext) override;
+    // Reads a POU made by CPOU_BASE_ForLoad and not changed since in place: it has nothing to
+    // keep when the read fails, and its caller drops it then. The result is that of fnLoad.
+    HRESULT fnLoadNew(CStorage* pStorage);
     int fnInitData() override { return 0; }
     int fnClearData() override { return 0; }
     const QString& fnGetLoadError() const { return m_strLoadError; }

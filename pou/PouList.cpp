@@ -83,7 +83,7 @@ HRESULT CPouList::fnLoad(CStorage* pStorage, void* pContext) {
         CPOU_BASE* pPou =
             CPOU_BASE::CPOU_BASE_ForLoad(pDevice ? pDevice->fnGetPouCmdProvider() : nullptr, pDevice);
         loaded.fnAddTail(pPou);
-        if ((hr = pPou->fnLoad(sub.get(), pDevice)) != S_OK) {
+        if ((hr = pPou->fnLoadNew(sub.get())) != S_OK) {
             if (!pPou->fnGetLoadError().isEmpty())
                 m_strLoadError = fnGetStorageName(position) + QStringLiteral(": ") + pPou->fnGetLoadError();
             return hr;

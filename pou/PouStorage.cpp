@@ -200,6 +200,13 @@ HRESULT CPOU_BASE::fnLoad(CStorage* pStorage, void*) {
     return S_OK;
 }
 
+HRESULT CPOU_BASE::fnLoadNew(CStorage* pStorage) {
+    m_strLoadError.clear();
+    if (!pStorage)
+        return E_FAIL;
+    return _fnLoadFresh(pStorage);
+}
+
 void CPOU_BASE::_fnKeepUnstoredFields(const CPOU_BASE& from) {
     // What an older file leaves out keeps the value the POU had, as a load in place would.
     m_strTimeStamp = from.m_strTimeStamp;
