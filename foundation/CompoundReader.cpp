@@ -1,6 +1,7 @@
 #include "foundation/CompoundReader.h"
 
 #include "foundation/CompoundFormat.h"
+#include "foundation/FileIO.h"
 #include "foundation/Storage.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <cstring>
 #include <iterator>
 #include <new>
-#include <string_view>
-#include <unordered_map>
 
 #include <QSysInfo>
 
@@ -175,7 +174,8 @@ private:
                 if (units > kMaxNameUnits)
                     fnRefuse(
                         QStringLiteral("Directory entry %1 has a name longer than 31 characters").arg(i));
-                e.name = fnName(p, units);
+                // A project repeats the same few names in every POU's storage ("Prop", "VarMap" ...).
+                e.name = m_names.fnGet(p, units);
                 e.left = fnGet32(p + 0x44);
                 e.right = fnGet32(p + 0x48);
                 e.child = fnGet32(p + 0x4C);
@@ -192,26 +192,6 @@ private:
         }
         if (m_entries[0].type != kTypeRoot)
             fnRefuse(QStringLiteral("The compound file's directory has no root entry"));
-    }
-
-    // A project repeats the same few names in every POU's storage ("Prop", "VarMap" ...): each
-    // name is made once and its copies share it.
-    QString fnName(const char* p, int units) {
-        const std::string_view key(p, static_cast<size_t>(units) * 2);
-        auto it = m_names.find(key);
-        if (it != m_names.end())
-            return it->second;
-        QString name;
-        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-            name = QString(reinterpret_cast<const QChar*>(p), units);
-        } else {
-            name.resize(units);
-            QChar* out = name.data();
-            for (int u = 0; u < units; ++u)
-                out[u] = QChar(fnGet16(p + 2 * u));
-        }
-        m_names.emplace(key, name);
-        return name;
     }
 
     void fnReadMiniFat() {
@@ -425,8 +405,7 @@ private:
     std::vector<std::uint32_t> m_fat;
     std::vector<std::uint32_t> m_miniFat;
     std::vector<Entry> m_entries;
-    // The names read so far, by their bytes in the file (which outlives the reader).
-    std::unordered_map<std::string_view, QString> m_names;
+    CTextPool m_names;
     QByteArray m_miniStream;
     std::vector<bool> m_miniOwned;
 };

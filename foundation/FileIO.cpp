@@ -139,7 +139,19 @@ HRESULT fnWriteString(CStream* pStream, const QString& text) {
     return pStream->fnWrite(b.data(), static_cast<qint64>(b.size()));
 }
 
-HRESULT fnReadString(CStream* pStream, QString& text) {
+namespace {
+QString fnTextOfUnits(const char* units, qsizetype length) {
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        return QString(reinterpret_cast<const QChar*>(units), length);
+    QString t(length, Qt::Uninitialized);
+    QChar* out = t.data();
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(units[2 * i]) |
+                                             (static_cast<unsigned char>(units[2 * i + 1]) << 8)));
+    return t;
+}
+
+template <typename Make> HRESULT fnReadStringWith(CStream* pStream, QString& text, Make make) {
     if (!pStream)
         return E_FAIL;
     const qint64 start = pStream->fnGetPos();
@@ -153,18 +165,32 @@ HRESULT fnReadString(CStream* pStream, QString& text) {
         return STG_E_READFAULT;
     }
     // The text ends at the first zero unit; only the units before it are taken.
-    const qsizetype length = fnUnitsBeforeZero(units, count);
-    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        text = QString(reinterpret_cast<const QChar*>(units), length);
-    } else {
-        QString t(length, Qt::Uninitialized);
-        QChar* out = t.data();
-        for (qsizetype i = 0; i < length; ++i)
-            out[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(units[2 * i]) |
-                                                 (static_cast<unsigned char>(units[2 * i + 1]) << 8)));
-        text = std::move(t);
-    }
+    text = make(units, fnUnitsBeforeZero(units, count));
     return S_OK;
+}
+} // namespace
+
+HRESULT fnReadString(CStream* pStream, QString& text) {
+    return fnReadStringWith(pStream, text, &fnTextOfUnits);
+}
+
+HRESULT fnReadString(CStream* pStream, QString& text, CTextPool& pool) {
+    return fnReadStringWith(pStream, text, [&pool](const char* units, qsizetype length) {
+        return pool.fnGet(units, length);
+    });
+}
+
+QString CTextPool::fnGet(const char* bytes, qsizetype units) {
+    // Only where a kept text's bytes are those of the file can they be its key.
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+        return fnTextOfUnits(bytes, units);
+    auto it = m_texts.find(std::string_view(bytes, static_cast<size_t>(units) * 2));
+    if (it != m_texts.end())
+        return it->second;
+    QString text = fnTextOfUnits(bytes, units);
+    m_texts.emplace(std::string_view(reinterpret_cast<const char*>(text.constData()), static_cast<size_t>(units) * 2),
+                    text);
+    return text;
 }
 
 HRESULT fnWriteBlob(CStream* pStream, std::uint32_t nBytes, const void* pBuffer) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 // The interface of every persistent object. fnLoad reads the object from its own storage (the
 // root of a file or a sub-storage its owner opened for it); fnSave writes it there.
@@ -69,6 +71,20 @@ HRESULT fnWriteString(CStream* pStream, const QString& text);
 // stream fails with STG_E_READFAULT and leaves the target as it was. The text ends at the
 // first zero unit.
 HRESULT fnReadString(CStream* pStream, QString& text);
+
+// Texts read from storage that repeat (the names of a compound directory, the data types of a
+// variable table): each is made once and the ones after it share it.
+class CTextPool {
+public:
+    // The text of `units` little-endian UTF-16 units at `bytes`.
+    QString fnGet(const char* bytes, qsizetype units);
+
+private:
+    // Keyed by the bytes of the kept text itself (which never changes while it is kept).
+    std::unordered_map<std::string_view, QString> m_texts;
+};
+// fnReadString, with the text taken from the pool.
+HRESULT fnReadString(CStream* pStream, QString& text, CTextPool& pool);
 
 // A byte block: a 32-bit byte count, then the bytes.
 HRESULT fnWriteBlob(CStream* pStream, std::uint32_t nBytes, const void* pBuffer);

@@ -30,7 +30,13 @@ HRESULT readText(CStream* s, QString& out) {
     return fnReadString(s, out);
 }
 
-HRESULT readRecord(CStream* s, Record& r) {
+// The data types repeat from record to record: they come from the table's pool.
+HRESULT readText(CStream* s, QString& out, CTextPool& pool) {
+    out.clear();
+    return fnReadString(s, out, pool);
+}
+
+HRESULT readRecord(CStream* s, Record& r, CTextPool& types) {
     std::int32_t n = 0;
     RETURN_IF_FAILED(fnReadInt(s, n));
     r.nClass = n;
@@ -43,7 +49,7 @@ HRESULT readRecord(CStream* s, Record& r) {
     RETURN_IF_FAILED(fnReadBool(s, r.bRetain));
     RETURN_IF_FAILED(fnReadInt(s, n));
     r.nArea = n;
-    RETURN_IF_FAILED(readText(s, r.strType));
+    RETURN_IF_FAILED(readText(s, r.strType, types));
     RETURN_IF_FAILED(readText(s, r.strInitValue));
     RETURN_IF_FAILED(fnReadInt(s, n));
     r.nSavedInt = n;
@@ -569,9 +575,10 @@ HRESULT CVariableTableBase::fnLoad(CStorage* pStorage, void*) {
     RETURN_IF_FAILED(fnReadCount(s.get(), kMinRecordBytes, n));
     std::vector<std::unique_ptr<Var_UserDB>> loaded;
     loaded.reserve(static_cast<size_t>(n));
+    CTextPool types;
     for (std::int32_t i = 0; i < n; ++i) {
         auto r = std::make_unique<Var_UserDB>();
-        RETURN_IF_FAILED(readRecord(s.get(), *r));
+        RETURN_IF_FAILED(readRecord(s.get(), *r, types));
         loaded.push_back(std::move(r));
     }
 
@@ -602,7 +609,7 @@ HRESULT CVariableTableBase::fnLoad(CStorage* pStorage, void*) {
         return commit();
     }
     for (auto& r : loaded)
-        RETURN_IF_FAILED(readText(s.get(), r->strPtrType));
+        RETURN_IF_FAILED(readText(s.get(), r->strPtrType, types));
 
     if (fnSucceeded(fnOpenStream(pStorage, kApiBool, s))) {
         for (auto& r : loaded)

@@ -82,6 +82,47 @@ TEST(FileIO, TextEndsAtFirstZeroUnit) {
     EXPECT_EQ(t, QStringLiteral("a"));
 }
 
+// Texts read through a pool: equal texts share one copy, other texts are their own, a stored text
+// ends at its first zero unit as always, and a kept text does not follow later changes of the
+// stream it came from.
+TEST(FileIO, PooledTextsShareOneCopy) {
+    CStreamPtr s = fnNewStream();
+    for (const QString& t : {QStringLiteral("INT"), QStringLiteral("BOOL"), QStringLiteral("INT")})
+        ASSERT_EQ(fnWriteString(s.get(), t), S_OK);
+    const QByteArray tail = fnHex("0400000049004e0054000000" // "INT" and a zero unit
+                                  "00000000");               // the empty text
+    ASSERT_EQ(s->fnWrite(tail.constData(), tail.size()), S_OK);
+    s->fnSeek(0);
+    CTextPool pool;
+    QString a, b, c, d, e = QStringLiteral("kept");
+    ASSERT_EQ(fnReadString(s.get(), a, pool), S_OK);
+    ASSERT_EQ(fnReadString(s.get(), b, pool), S_OK);
+    ASSERT_EQ(fnReadString(s.get(), c, pool), S_OK);
+    ASSERT_EQ(fnReadString(s.get(), d, pool), S_OK);
+    ASSERT_EQ(fnReadString(s.get(), e, pool), S_OK);
+    EXPECT_EQ(a, QStringLiteral("INT"));
+    EXPECT_EQ(b, QStringLiteral("BOOL"));
+    EXPECT_EQ(c, QStringLiteral("INT"));
+    EXPECT_EQ(d, QStringLiteral("INT"));
+    EXPECT_EQ(e, QStringLiteral("kept")) << "a count below 1 leaves the target as it was";
+    EXPECT_TRUE(a.isSharedWith(c));
+    EXPECT_TRUE(a.isSharedWith(d));
+
+    s->fnSeek(0);
+    ASSERT_EQ(fnWriteString(s.get(), QStringLiteral("DINT")), S_OK);
+    s->fnSeek(0);
+    QString again;
+    ASSERT_EQ(fnReadString(s.get(), again, pool), S_OK);
+    EXPECT_EQ(again, QStringLiteral("DINT"));
+    EXPECT_EQ(a, QStringLiteral("INT"));
+    QString fresh;
+    s->fnSeek(0);
+    fnWriteString(s.get(), QStringLiteral("INT"));
+    s->fnSeek(0);
+    ASSERT_EQ(fnReadString(s.get(), fresh, pool), S_OK);
+    EXPECT_TRUE(fresh.isSharedWith(a));
+}
+
 // Stored counts larger than the data (or the caller's buffer) are refused; nothing is copied
 // and the reader stays where it was.
 TEST(FileIO, StoredCountsAreCheckedAgainstTheData) {
