@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include <sched.h>
+
 namespace {
 
 const char* const kUsage =
@@ -196,5 +198,13 @@ int main(int argc, char** argv) {
         step(drive);
     for (const auto& [reg, w] : presets)
         drive.regs[reg] = w;
+    if (cfg.pace) {
+        // A paced drive keeps the wire's time as a drive does: a drive's timing does not follow
+        // the load of the computer that talks to it. Where the system allows it, the simulator
+        // runs ahead of ordinary processes; where it does not, it runs as it is.
+        sched_param param{};
+        param.sched_priority = 10;
+        sched_setscheduler(0, SCHED_FIFO, &param);
+    }
     return fnSimServe(drive, cfg);
 }
