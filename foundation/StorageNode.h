@@ -24,6 +24,26 @@ struct StreamNode {
     // Called after every change of `data`: the view, if there was one, is gone.
     void fnDropBacking() { backing = QByteArray(); }
 };
+// Two names of the same length, compared as QString compares them ignoring letter case. Plain
+// ASCII (nearly always the whole name) folds A-Z to a-z and nothing else; a unit beyond ASCII
+// may fold onto an ASCII one (the Kelvin sign onto "k"), so such a pair is left to QString.
+inline bool fnSameNameIgnoringCase(const QString& a, const QString& b) {
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (qsizetype i = 0, n = a.size(); i < n; ++i) {
+        const char16_t u = x[i].unicode(), v = y[i].unicode();
+        if (u >= 0x80 || v >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (u == v)
+            continue;
+        const char16_t lu = u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + 32) : u;
+        const char16_t lv = v >= u'A' && v <= u'Z' ? static_cast<char16_t>(v + 32) : v;
+        if (lu != lv)
+            return false;
+    }
+    return true;
+}
+
 struct StorageNode {
     struct Child {
         QString name;
@@ -40,7 +60,7 @@ struct StorageNode {
             if (c.name == name)
                 return &c;
         for (Child& c : children)
-            if (c.name.size() == name.size() && c.name.compare(name, Qt::CaseInsensitive) == 0)
+            if (c.name.size() == name.size() && fnSameNameIgnoringCase(c.name, name))
                 return &c;
         return nullptr;
     }
@@ -54,8 +74,7 @@ inline const QString* fnRepeatedName(std::vector<const QString*>& names) {
     if (names.size() <= 16) {
         for (size_t j = 1; j < names.size(); ++j)
             for (size_t i = 0; i < j; ++i)
-                if (names[i]->size() == names[j]->size() &&
-                    names[i]->compare(*names[j], Qt::CaseInsensitive) == 0)
+                if (names[i]->size() == names[j]->size() && fnSameNameIgnoringCase(*names[i], *names[j]))
                     return names[j];
         return nullptr;
     }

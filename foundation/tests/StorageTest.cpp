@@ -171,6 +171,12 @@ TEST(Storage, NamesModesAndReplacing) {
     QByteArray folded;
     EXPECT_EQ(root->fnReadStream(QStringLiteral("SPEED \u212A"), folded), S_OK);
     EXPECT_EQ(folded, QByteArray("kelvin"));
+    // Only letters fold: "[" is not "{" (they differ in the same bit as "A" and "a"), and a name
+    // that differs before its folding unit is another name.
+    ASSERT_EQ(root->fnWriteStream(QStringLiteral("a[1]"), QByteArray("bracket")), S_OK);
+    EXPECT_EQ(root->fnReadStream(QStringLiteral("A{1]"), folded), STG_E_FILENOTFOUND);
+    EXPECT_EQ(root->fnReadStream(QStringLiteral("A[1]"), folded), S_OK);
+    EXPECT_EQ(root->fnReadStream(QStringLiteral("SPEEX \u212A"), folded), STG_E_FILENOTFOUND);
     // Without the create flag an existing element is not replaced.
     EXPECT_EQ(root->fnCreateStream(QStringLiteral("Item"), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, s),
               STG_E_FILEALREADYEXISTS);
