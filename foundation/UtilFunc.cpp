@@ -255,16 +255,55 @@ QByteArray fnStringArrayToUtf8(const QStringList& lines) {
 // thousands of short lines, and one allocation each would cost more than compiling them. Each
 // line ends in a '\0' in the block, so every line is a terminated string as a QString of its own
 // would be; a line that is changed is copied out first (the block is shared).
+namespace {
+// The line breaks and tabs of a text, and whether it is plain ASCII, in one pass, 16 bytes at a
+// time.
+struct stTextCounts {
+    qsizetype nLines = 0, nTabs = 0;
+    bool bAscii = true;
+};
+stTextCounts fnCountText(const char* p, qsizetype n) {
+    using Bytes = signed char __attribute__((vector_size(16)));
+    stTextCounts c;
+    qsizetype i = 0;
+    Bytes high{};
+    // Each lane counts down by one per match (a true comparison is -1); 127 rounds at most
+    // before the lanes are added up, so no lane wraps.
+    while (i + 16 <= n) {
+        Bytes lines{}, tabs{};
+        for (int round = 0; round < 127 && i + 16 <= n; ++round, i += 16) {
+            Bytes v;
+            std::memcpy(&v, p + i, sizeof v);
+            lines += v == '\n';
+            tabs += v == '\t';
+            high |= v;
+        }
+        for (int k = 0; k < 16; ++k) {
+            c.nLines -= lines[k];
+            c.nTabs -= tabs[k];
+        }
+    }
+    signed char any = 0;
+    for (int k = 0; k < 16; ++k)
+        any |= high[k];
+    for (; i < n; ++i) {
+        c.nLines += p[i] == '\n';
+        c.nTabs += p[i] == '\t';
+        any |= static_cast<signed char>(p[i]);
+    }
+    c.bAscii = any >= 0;
+    return c;
+}
+} // namespace
+
 void fnUtf8ToStringArray(const QByteArray& text, QStringList& lines) {
     lines.clear();
     const char* const begin = text.constData();
     const char* const end = begin + text.size();
-    const qsizetype count = std::count(begin, end, '\n');
-    const qsizetype tabs = std::count(begin, end, '\t');
-    unsigned char high = 0;
-    for (const char* q = begin; q < end; ++q)
-        high |= static_cast<unsigned char>(*q);
-    const bool ascii = high < 0x80;
+    const stTextCounts counts = fnCountText(begin, text.size());
+    const qsizetype count = counts.nLines;
+    const qsizetype tabs = counts.nTabs;
+    const bool ascii = counts.bAscii;
     QString all;
     if (!ascii) {
         all = QString::fromUtf8(text);

@@ -195,6 +195,24 @@ TEST(UtilFunc, TextAndNumberHelpers) {
         fnUtf8ToStringArray(QByteArray(c.utf8), lines);
         EXPECT_EQ(lines, c.lines);
     }
+    // Long texts, read many bytes at a time: runs of nothing but line breaks or tabs, and a wide
+    // character far from either end, against the text split by hand.
+    const auto byHand = [](const QByteArray& utf8) {
+        QStringList out;
+        for (QString l : QString::fromUtf8(utf8).split(QLatin1Char('\n')))
+            if (!l.isEmpty())
+                out << l.replace(QLatin1Char('\t'), QLatin1String("    "));
+        return out;
+    };
+    QByteArray program;
+    for (int i = 0; i < 5000; ++i)
+        program += "\tLD X" + QByteArray::number(i) + (i % 7 == 0 ? "\n\n" : "\n");
+    QByteArray wide = program;
+    wide.insert(wide.size() / 2, "\xE9\xA6\xAC");
+    for (const QByteArray& utf8 : {QByteArray(40000, '\n') + "x", QByteArray(40000, '\t'), program, wide}) {
+        fnUtf8ToStringArray(utf8, lines);
+        EXPECT_EQ(lines, byHand(utf8));
+    }
     EXPECT_EQ(fnStringArrayToUtf8({QStringLiteral("é"), QString(), QStringLiteral("b")}), QByteArray("\xC3\xA9\n\nb"));
     EXPECT_EQ(fnStringArrayToUtf8({}), QByteArray());
     CSortStringArray arr{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a")};
