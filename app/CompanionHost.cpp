@@ -81,8 +81,8 @@ QMdiSubWindow* CCompanionHost::fnOpen(CDeviceBase& device, int kind, int code, c
 
 QMdiSubWindow* CCompanionHost::fnOpenDriveToolFunction(CDeviceBase& device, int code, QMdiArea* pArea) {
     const QString funText = QString::number(code);
-    QMdiSubWindow* frame = fnOpen(device, CCompanionTool::KIND_DRIVE_TOOL, code, CToolFunName::stFnGetCaption(code),
-                                  funText, pArea);
+    QMdiSubWindow* frame = fnOpen(device, CCompanionTool::KIND_DRIVE_TOOL, code,
+                                  CToolFunName::stFnGetCaption(code), funText, pArea);
     auto* view = qobject_cast<CHvqSoftView*>(frame->widget());
     fnTool(&device, 0).fnSend(code, view ? static_cast<std::intptr_t>(view->winId()) : 0);
     if (view)

@@ -16,7 +16,8 @@ class QMdiArea;
 class CHvqSoftView : public QWidget {
     Q_OBJECT
 public:
-    CHvqSoftView(CDeviceBase* pDevice, int kind, int code, const QString& funText, QWidget* pParent = nullptr);
+    CHvqSoftView(CDeviceBase* pDevice, int kind, int code, const QString& funText,
+                 QWidget* pParent = nullptr);
     ~CHvqSoftView() override;
     int fnKind() const { return m_nKind; }
     int fnCode() const { return m_nCode; }
@@ -63,8 +64,8 @@ private:
         std::array<CCompanionTool, 2> tools{CCompanionTool(0), CCompanionTool(1)};
         std::array<QPointer<QMdiSubWindow>, 2> frames;
     };
-    QMdiSubWindow* fnOpen(CDeviceBase& device, int kind, int code, const QString& caption, const QString& funText,
-                          QMdiArea* pArea);
+    QMdiSubWindow* fnOpen(CDeviceBase& device, int kind, int code, const QString& caption,
+                          const QString& funText, QMdiArea* pArea);
     std::map<CDeviceBase*, stDeviceCompanions> m_devices;
 };
 

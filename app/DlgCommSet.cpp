@@ -83,7 +83,8 @@ QString fnText(ILang& lang, int id, const char* fallback) {
 // that; nothing otherwise.
 QString fnMissingPathNote(int port) {
     const QString path = CComPortPaths::stFnGetPath(port);
-    return QFileInfo::exists(path) ? QString() : QLatin1Char(' ') + fnUiString(60471, "(%1 does not exist)").arg(path);
+    return QFileInfo::exists(path) ? QString()
+                                   : QLatin1Char(' ') + fnUiString(60471, "(%1 does not exist)").arg(path);
 }
 
 } // namespace
@@ -194,7 +195,8 @@ void CDlgCommSet::_fnLoad() {
     m_nSavedPort = std::clamp(s.nComPort, 1, kMaxComPorts);
     _fnListPorts();
     // The saved port when it is there; otherwise the first port this machine has.
-    m_bSavedPortExists = m_pPort->findData(m_nSavedPort) >= 0 && !(m_ports.isEmpty() && !QFileInfo::exists(CComPortPaths::stFnGetPath(m_nSavedPort)));
+    m_bSavedPortExists = m_pPort->findData(m_nSavedPort) >= 0 &&
+                         !(m_ports.isEmpty() && !QFileInfo::exists(CComPortPaths::stFnGetPath(m_nSavedPort)));
     _fnSelectPort(m_bSavedPortExists || m_ports.isEmpty() ? m_nSavedPort : m_ports.first().nPort);
 
     const int station = m_pStation ? m_pStation->fnGetStationNo() : kMaxStation;
@@ -202,7 +204,7 @@ void CDlgCommSet::_fnLoad() {
     m_pStationCombo->setEditText(QString::number(station & 0xFF));
     m_pBaud->setCurrentIndex(s.nBaudIndex >= 0 && s.nBaudIndex < m_pBaud->count() ? s.nBaudIndex : kCn4Baud);
     m_pProtocol->setCurrentIndex(s.nProtocol >= 0 && s.nProtocol < m_pProtocol->count() ? s.nProtocol
-                                                                                       : kCn4Protocol);
+                                                                                        : kCn4Protocol);
     _fnSetConnector(s.fnIsCn3(), false);
 }
 
@@ -221,7 +223,8 @@ void CDlgCommSet::_fnListPorts() {
     const QString savedPath = CComPortPaths::stFnGetPath(m_nSavedPort);
     const bool bOwnPath = savedPath != QStringLiteral("/dev/ttyS%1").arg(m_nSavedPort - 1);
     // A machine without ports keeps the saved one as the choice, so OK keeps the settings.
-    if (m_pPort->findData(m_nSavedPort) < 0 && ((bOwnPath && QFileInfo::exists(savedPath)) || m_ports.isEmpty()))
+    if (m_pPort->findData(m_nSavedPort) < 0 &&
+        ((bOwnPath && QFileInfo::exists(savedPath)) || m_ports.isEmpty()))
         m_pPort->addItem(QStringLiteral("COM%1 (%2)").arg(m_nSavedPort).arg(savedPath), m_nSavedPort);
 }
 
@@ -295,7 +298,8 @@ void CDlgCommSet::_fnSetSearching(bool bOn) {
         w->setEnabled(!bOn);
     m_pBaud->setEnabled(!bOn && m_bCn3);
     m_pProtocol->setEnabled(!bOn && m_bCn3);
-    m_pAutoDetect->setText(bOn ? fnText(m_lang, kTextStop, "Stop") : fnText(m_lang, kTextAutoDetect, "Auto Detect"));
+    m_pAutoDetect->setText(bOn ? fnText(m_lang, kTextStop, "Stop")
+                               : fnText(m_lang, kTextAutoDetect, "Auto Detect"));
     m_pProgress->setVisible(bOn);
 }
 
@@ -325,13 +329,16 @@ void CDlgCommSet::fnStartAutoDetect() {
     m_worker = std::thread([this, pLink, ports, model, s] {
         stDetectScanHooks hooks;
         hooks.progress = [this](int done, int) {
-            QMetaObject::invokeMethod(this, [this, done] { m_pProgress->setValue(done); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, done] { m_pProgress->setValue(done); }, Qt::QueuedConnection);
         };
         hooks.line = [this](const _tagComInfo& line) {
-            QMetaObject::invokeMethod(this, [this, line] { _fnOnScanLine(line); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, line] { _fnOnScanLine(line); }, Qt::QueuedConnection);
         };
         fnRunDetectScan(*pLink, ports, model, s.nBaudIndex, s.nProtocol, m_bCancel, hooks);
-        QMetaObject::invokeMethod(this, [this] { _fnOnScanDone(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { _fnOnScanDone(); }, Qt::QueuedConnection);
     });
 }
 
@@ -382,8 +389,8 @@ void CDlgCommSet::fnStartDetectOnPort() {
         int station = 0, b = baud, p = protocol;
         const bool ok = port > 0 && pLink->fnAutoDetect(port, station, b, p);
         pLink->fnClose(false);
-        QMetaObject::invokeMethod(this, [this, ok, station] { _fnOnPortDetectDone(ok, station); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, ok, station] { _fnOnPortDetectDone(ok, station); }, Qt::QueuedConnection);
     });
 }
 
@@ -405,7 +412,8 @@ void CDlgCommSet::_fnOnPortDetectDone(bool bOk, int station) {
     }
     // The search on one port ends with a word on its outcome; a path that is not there is named.
     fnGetUiServices()->fnMessageBox(bOk ? m_lang.fnGetString(kTextDone)
-                                        : m_lang.fnGetString(kTextFailed) + fnMissingPathNote(_fnSelectedPort()));
+                                        : m_lang.fnGetString(kTextFailed) +
+                                              fnMissingPathNote(_fnSelectedPort()));
 }
 
 bool CDlgCommSet::_fnMayUseFoundDrive(int station) {
@@ -414,16 +422,20 @@ bool CDlgCommSet::_fnMayUseFoundDrive(int station) {
         return true;
     // The drive found may be another one on the line: it is named and used only when the user
     // says so; No leaves every setting as it was.
-    const QString saved = QStringLiteral("COM%1 (%2)").arg(m_nSavedPort).arg(CComPortPaths::stFnGetPath(m_nSavedPort));
+    const QString saved =
+        QStringLiteral("COM%1 (%2)").arg(m_nSavedPort).arg(CComPortPaths::stFnGetPath(m_nSavedPort));
     const QString question =
         port == m_nSavedPort
-            ? fnUiString(60470, "No drive answers as station %1 on %2. The drive found there answers as station %3.\n"
-                                "Use station %3?")
+            ? fnUiString(
+                  60470,
+                  "No drive answers as station %1 on %2. The drive found there answers as station %3.\n"
+                  "Use station %3?")
                   .arg(m_nSavedStation)
                   .arg(saved)
                   .arg(station)
-            : fnUiString(62500, "No drive answers as station %1 on %2. A drive was found on %3 as station %4.\n"
-                                "Use it?")
+            : fnUiString(62500,
+                         "No drive answers as station %1 on %2. A drive was found on %3 as station %4.\n"
+                         "Use it?")
                   .arg(m_nSavedStation)
                   .arg(saved, QStringLiteral("COM%1 (%2)").arg(port).arg(CComPortPaths::stFnGetPath(port)))
                   .arg(station);
@@ -458,12 +470,14 @@ void CDlgCommSet::accept() {
     }
     const int station = fnGetStation();
     if (station < kMinStation || station > kMaxStation) {
-        fnGetUiServices()->fnMessageBox(fnText(m_lang, kTextStationRange, "The station must lie within 1~127 (0x01~0x7F)."));
+        fnGetUiServices()->fnMessageBox(
+            fnText(m_lang, kTextStationRange, "The station must lie within 1~127 (0x01~0x7F)."));
         return;
     }
     const int port = _fnSelectedPort();
     if (port <= 0) {
-        fnGetUiServices()->fnMessageBox(fnText(m_lang, kTextNoPort, "There is no port %1.").arg(m_pPort->currentText()));
+        fnGetUiServices()->fnMessageBox(
+            fnText(m_lang, kTextNoPort, "There is no port %1.").arg(m_pPort->currentText()));
         return;
     }
     // A port whose path is not there (an adapter unplugged, a path mistyped) is kept only when
@@ -471,7 +485,8 @@ void CDlgCommSet::accept() {
     if (const QString path = CComPortPaths::stFnGetPath(port);
         !QFileInfo::exists(path) &&
         !fnGetUiServices()->fnAskYesNo(
-            fnUiString(60472, "The path %1 of COM%2 does not exist. Keep it anyway?").arg(path).arg(port), false))
+            fnUiString(60472, "The path %1 of COM%2 does not exist. Keep it anyway?").arg(path).arg(port),
+            false))
         return;
     if (m_pStation)
         m_pStation->fnSetStationNo(static_cast<std::uint8_t>(station));

@@ -248,8 +248,8 @@ void CDlgCustomize::fnRenameToolbar() {
 void CDlgCustomize::fnDeleteToolbar() {
     const int id = fnSelectedBar();
     const CUserToolbars::stBar* b = m_pFrame->fnUserToolbars().fnFind(id);
-    if (!b ||
-        !fnGetUiServices()->fnAskYesNo(fnUiString(61275, "Delete the toolbar \"%1\"?").arg(b->strName), false))
+    if (!b || !fnGetUiServices()->fnAskYesNo(fnUiString(61275, "Delete the toolbar \"%1\"?").arg(b->strName),
+                                             false))
         return;
     m_pFrame->fnUserToolbars().fnRemove(id);
     m_pFrame->fnApplyUserToolbars();

@@ -133,7 +133,8 @@ void CDlgMachineKey::fnApplyPartRule() {
 }
 
 void CDlgMachineKey::fnApplyShowRule() {
-    const auto mode = m_model.fnShowsCharacters(m_pShow->isChecked()) ? QLineEdit::Normal : QLineEdit::Password;
+    const auto mode =
+        m_model.fnShowsCharacters(m_pShow->isChecked()) ? QLineEdit::Normal : QLineEdit::Password;
     for (QLineEdit* e : {m_pNewKey, m_pConfirmKey, m_pPassword, m_pConfirmPassword})
         e->setEchoMode(mode);
 }
@@ -157,12 +158,14 @@ void CDlgMachineKey::fnSaveKey() {
         fnFocusNewKey();
         return;
     }
-    const CMachineKeyModel::stMessage m = m_model.fnSaveKey(m_pNewKey->text(), m_pConfirmKey->text(), fnAskCurrentKey());
+    const CMachineKeyModel::stMessage m =
+        m_model.fnSaveKey(m_pNewKey->text(), m_pConfirmKey->text(), fnAskCurrentKey());
     fnShowMessage(m.text, m.bBlue);
 }
 
 void CDlgMachineKey::fnSavePassword() {
-    const CMachineKeyModel::stMessage m = m_model.fnSavePassword(m_pPassword->text(), m_pConfirmPassword->text());
+    const CMachineKeyModel::stMessage m =
+        m_model.fnSavePassword(m_pPassword->text(), m_pConfirmPassword->text());
     fnShowMessage(m.text, m.bBlue);
     if (!m.bBlue) {
         m_pPassword->setFocus();

@@ -46,8 +46,8 @@ public:
     static constexpr int IDC_SAVE_PASSWORD = 1033;
 
     // pCmd: the device's command set (null: the key cannot be written into a drive).
-    CDlgMachineKey(CDriveCmdSet* pCmd, const QString& partNo, const QString& key, const QString& cfgPasswordField,
-                   QWidget* pParent = nullptr);
+    CDlgMachineKey(CDriveCmdSet* pCmd, const QString& partNo, const QString& key,
+                   const QString& cfgPasswordField, QWidget* pParent = nullptr);
 
     const CMachineKeyModel& fnModel() const { return m_model; }
     // Takes the port and goes online when the device is offline; true when it is online then.

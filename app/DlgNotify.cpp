@@ -175,8 +175,7 @@ int CDlgNotify::fnSendToOthers(int code, int timeoutMs) {
         bool bAnswered = false;
         bool bRefused = false;
         connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(&sock, &QLocalSocket::connected, &loop,
-                [&] { sock.write(QByteArray::number(code) + '\n'); });
+        connect(&sock, &QLocalSocket::connected, &loop, [&] { sock.write(QByteArray::number(code) + '\n'); });
         connect(&sock, &QLocalSocket::readyRead, &loop, [&] {
             if (sock.canReadLine()) {
                 bAnswered = sock.readLine(kMaxLine).trimmed() == "1";

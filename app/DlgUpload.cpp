@@ -28,9 +28,11 @@ namespace {
 // The worker's progress reaches the dialog on its own thread.
 class CQueuedProgress : public ICfgProgress {
 public:
-    explicit CQueuedProgress(QObject* pTarget, std::function<void(int)> fn) : m_pTarget(pTarget), m_fn(std::move(fn)) {}
+    explicit CQueuedProgress(QObject* pTarget, std::function<void(int)> fn)
+        : m_pTarget(pTarget), m_fn(std::move(fn)) {}
     void fnOnCfgProgress(int percent) override {
-        QMetaObject::invokeMethod(m_pTarget, [fn = m_fn, percent] { fn(percent); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_pTarget, [fn = m_fn, percent] { fn(percent); }, Qt::QueuedConnection);
     }
 
 private:
@@ -54,9 +56,11 @@ QDialogButtonBox* fnOkCancel(QDialog* dlg) {
 
 } // namespace
 
-CDlgUpload::CDlgUpload(IUploadHost* pHost, const QString& partNo, const QString& machineKey, CCfgExchange& image,
-                       const CDevInfo& devInfo, CParaMgr* pParas, const QString& filePath, QWidget* pParent)
-    : QDialog(pParent), m_pHost(pHost), m_image(image), m_devInfo(devInfo), m_pParas(pParas), m_strPath(filePath) {
+CDlgUpload::CDlgUpload(IUploadHost* pHost, const QString& partNo, const QString& machineKey,
+                       CCfgExchange& image, const CDevInfo& devInfo, CParaMgr* pParas,
+                       const QString& filePath, QWidget* pParent)
+    : QDialog(pParent), m_pHost(pHost), m_image(image), m_devInfo(devInfo), m_pParas(pParas),
+      m_strPath(filePath) {
     setObjectName(QStringLiteral("416"));
     setWindowTitle(fnUiString(61162, "Data exchange"));
     resize(480, 360);
@@ -78,14 +82,16 @@ CDlgUpload::CDlgUpload(IUploadHost* pHost, const QString& partNo, const QString&
     connect(m_pToolBar, &QToolBar::actionTriggered, this, [this](QAction* a) {
         switch (a->data().toInt()) {
         case ID_OPEN: {
-            const QString path = QFileDialog::getOpenFileName(this, fnUiString(61163, "Open Data exchange file"), QString(),
-                                                              fnUiString(61164, "DataExchange (*.zq2)"));
+            const QString path =
+                QFileDialog::getOpenFileName(this, fnUiString(61163, "Open Data exchange file"), QString(),
+                                             fnUiString(61164, "DataExchange (*.zq2)"));
             if (!path.isEmpty())
                 fnOpenImageFile(path);
             break;
         }
         case ID_SAVE: {
-            QFileDialog dlg(this, fnUiString(61165, "Exchange file"), QString(), fnUiString(61164, "DataExchange (*.zq2)"));
+            QFileDialog dlg(this, fnUiString(61165, "Exchange file"), QString(),
+                            fnUiString(61164, "DataExchange (*.zq2)"));
             dlg.setAcceptMode(QFileDialog::AcceptSave);
             dlg.setDefaultSuffix(QStringLiteral("zq2"));
             if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
@@ -238,7 +244,8 @@ void CDlgUpload::fnStartWorker(int state) {
         } catch (const CMsgException& e) {
             fnGetUiServices()->fnMessageBox(e.fnText());
         }
-        QMetaObject::invokeMethod(this, [this, bOk] { fnOnWorkerEnd(bOk); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, bOk] { fnOnWorkerEnd(bOk); }, Qt::QueuedConnection);
     });
 }
 
@@ -309,8 +316,9 @@ bool CDlgUpload::fnSaveImageFile(const QString& path) {
     if (!::fnSaveImageFile(m_image, path, m_devInfo, &reason)) {
         fnReportResult(false);
         // The previous file stays as it was; the box says why the new one is not there.
-        fnGetUiServices()->fnMessageBox(reason.isEmpty() ? fnUiString(IDS_FAILED, "失敗")
-                                                         : fnUiString(IDS_FAILED, "失敗") + QStringLiteral(": ") + reason);
+        fnGetUiServices()->fnMessageBox(reason.isEmpty()
+                                            ? fnUiString(IDS_FAILED, "失敗")
+                                            : fnUiString(IDS_FAILED, "失敗") + QStringLiteral(": ") + reason);
         return false;
     }
     fnReportResult(true);
@@ -337,9 +345,11 @@ void CDlgUpload::reject() {
 CDlgUploadOpt::CDlgUploadOpt(CCfgExchange& image, QWidget* pParent) : QDialog(pParent), m_image(image) {
     setObjectName(QStringLiteral("507"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(fnUiString(61174, "由專案提供之項目----------------------------------------"), this));
+    layout->addWidget(
+        new QLabel(fnUiString(61174, "由專案提供之項目----------------------------------------"), this));
     layout->addWidget(fnBox(this, 1579, 61176, "程式區/DV區"));
-    layout->addWidget(new QLabel(fnUiString(61175, "由機器上載之項目---------------------------------------"), this));
+    layout->addWidget(
+        new QLabel(fnUiString(61175, "由機器上載之項目---------------------------------------"), this));
     layout->addWidget(fnBox(this, 1328, 61178, "DH區"));
     layout->addWidget(fnBox(this, 1329, 61179, "MH區"));
     layout->addWidget(fnBox(this, 1300, 61180, "參數"));
@@ -377,7 +387,8 @@ void CDlgDownloadOpt::accept() {
     if (!bProgram && bDh &&
         CCfgExchange::stFnImageValue(m_image.m_nDhSize) > CCfgExchange::stFnDriveValue(m_image.m_nDhSize) &&
         !fnGetUiServices()->fnAskYesNo(
-            fnUiString(61316, "DH區的大小比機器上所設定的大小還大,這樣會蓋掉其他的分區,確定要繼續嗎?"), false))
+            fnUiString(61316, "DH區的大小比機器上所設定的大小還大,這樣會蓋掉其他的分區,確定要繼續嗎?"),
+            false))
         return;
     m_image.m_bWriteSizes = bProgram;
     m_image.m_bWriteProgramDv = bProgram;

@@ -49,7 +49,8 @@ public:
     static constexpr int IDC_LIST = 1326;
 
     CDlgUpload(IUploadHost* pHost, const QString& partNo, const QString& machineKey, CCfgExchange& image,
-               const CDevInfo& devInfo, CParaMgr* pParas, const QString& filePath, QWidget* pParent = nullptr);
+               const CDevInfo& devInfo, CParaMgr* pParas, const QString& filePath,
+               QWidget* pParent = nullptr);
     ~CDlgUpload() override;
 
     bool fnStartReadFromDrive();

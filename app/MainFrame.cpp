@@ -58,7 +58,8 @@ struct stPaneInfo {
     QStyle::StandardPixmap iconFallback;
 };
 constexpr stPaneInfo kPanes[CMainFrame::PANE_COUNT] = {
-    {101, "Project", "dockProject", Qt::LeftDockWidgetArea, 200, ID_VIEW_PROJECT, "folder", QStyle::SP_DirIcon},
+    {101, "Project", "dockProject", Qt::LeftDockWidgetArea, 200, ID_VIEW_PROJECT, "folder",
+     QStyle::SP_DirIcon},
     {113, "Extension library", "dockApi", Qt::RightDockWidgetArea, 200, ID_VIEW_API, "accessories-dictionary",
      QStyle::SP_FileDialogContentsView},
     {302, "Library comparison", "dockApiCompare", Qt::RightDockWidgetArea, 200, ID_VIEW_API_COMPARE,
@@ -71,8 +72,8 @@ constexpr stPaneInfo kPanes[CMainFrame::PANE_COUNT] = {
      QStyle::SP_ComputerIcon},
     {111, "POU library", "dockLib", Qt::RightDockWidgetArea, 100, ID_VIEW_POU_LIB, "folder-documents",
      QStyle::SP_DirOpenIcon},
-    {109, "CPU registers", "dockCpuReg", Qt::RightDockWidgetArea, 200, ID_VIEW_CPU_REG, "applications-engineering",
-     QStyle::SP_DriveHDIcon},
+    {109, "CPU registers", "dockCpuReg", Qt::RightDockWidgetArea, 200, ID_VIEW_CPU_REG,
+     "applications-engineering", QStyle::SP_DriveHDIcon},
 };
 
 // Toolbar names (string ids) and object names.
@@ -82,9 +83,9 @@ struct stBarInfo {
     const char* name;
 };
 constexpr stBarInfo kBars[CMainFrame::TB_COUNT] = {
-    {124, "Standard", "tbStandard"},           {102, "MSM toolbar", "tbMsm"},
-    {106, "Ladder toolbar", "tbLadder"},       {112, "Ladder device toolbar", "tbLadderDevice"},
-    {107, "Dockable panes", "tbPanes"},        {108, "Communication monitor", "tbComm"},
+    {124, "Standard", "tbStandard"},     {102, "MSM toolbar", "tbMsm"},
+    {106, "Ladder toolbar", "tbLadder"}, {112, "Ladder device toolbar", "tbLadderDevice"},
+    {107, "Dockable panes", "tbPanes"},  {108, "Communication monitor", "tbComm"},
 };
 
 // Status bar pane widths (0 stretches).
@@ -95,8 +96,9 @@ QIcon fnIcon(const char* name, QStyle::StandardPixmap fallback) {
     static const bool bThemeReady = [] {
         // Without a desktop (the offscreen platform) Qt looks for themes in its resources only.
         QStringList paths = QIcon::themeSearchPaths();
-        for (const QString& p : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                                          QStandardPaths::LocateDirectory))
+        for (const QString& p :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                       QStandardPaths::LocateDirectory))
             if (!paths.contains(p))
                 paths << p;
         QIcon::setThemeSearchPaths(paths);
@@ -124,7 +126,8 @@ CMainFrame::CMainFrame(QWidget* parent) : CFrameWindow(parent), m_pMdiArea(new Q
     m_pMdiArea->setDocumentMode(true);
     setCentralWidget(m_pMdiArea);
     resize(1024, 720);
-    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |
+                   QMainWindow::AllowTabbedDocks);
 
     _fnCreateActions();
     _fnCreateMenus();
@@ -290,14 +293,15 @@ void CMainFrame::_fnCreateMenus() {
         m_menus << m;
         return m;
     };
-    QMenu* view = menu(IDS_MENU_VIEW, {ID_VIEW_PROJECT, ID_VIEW_OUTPUT, ID_VIEW_API, ID_VIEW_API_COMPARE,
-                                       ID_VIEW_POU_LIB, ID_VIEW_LADDER_ASSIST, ID_VIEW_MONITOR, ID_VIEW_CPU_REG, 0,
-                                       ID_DEFAULT_LAYOUT, ID_FULL_SCREEN, ID_WINDOW_MANAGER, 0, ID_SEARCH, 0, ID_OPTIONS});
+    QMenu* view = menu(IDS_MENU_VIEW,
+                       {ID_VIEW_PROJECT, ID_VIEW_OUTPUT, ID_VIEW_API, ID_VIEW_API_COMPARE, ID_VIEW_POU_LIB,
+                        ID_VIEW_LADDER_ASSIST, ID_VIEW_MONITOR, ID_VIEW_CPU_REG, 0, ID_DEFAULT_LAYOUT,
+                        ID_FULL_SCREEN, ID_WINDOW_MANAGER, 0, ID_SEARCH, 0, ID_OPTIONS});
     menu(IDS_MENU_BUILD, {ID_COMPILE, ID_DOWNLOAD, ID_COMPARE});
-    menu(IDS_MENU_ONLINE, {ID_ONLINE, ID_RUN_STOP, ID_LADDER_MONITOR, ID_DEBUG_MODE, ID_BURN_Q7, ID_COMMISSIONING, 0,
-                           ID_SINGLE_STEP, ID_STEP_OVER, ID_GOTO_BREAKPOINT, 0,
-                           ID_LINK_SETTINGS, ID_TWXNET_STATION, ID_MACHINE_KEY, ID_WRITE_IMAGE, ID_READ_IMAGE,
-                           ID_DOWNLOAD_TOOL});
+    menu(IDS_MENU_ONLINE,
+         {ID_ONLINE, ID_RUN_STOP, ID_LADDER_MONITOR, ID_DEBUG_MODE, ID_BURN_Q7, ID_COMMISSIONING, 0,
+          ID_SINGLE_STEP, ID_STEP_OVER, ID_GOTO_BREAKPOINT, 0, ID_LINK_SETTINGS, ID_TWXNET_STATION,
+          ID_MACHINE_KEY, ID_WRITE_IMAGE, ID_READ_IMAGE, ID_DOWNLOAD_TOOL});
     m_pLangMenu = menu(IDS_MENU_LANGUAGE, {ID_LANG_ENG, ID_LANG_CHT, ID_LANG_CHS});
     QMenu* looks = view->addMenu(QString());
     looks->setObjectName(QStringLiteral("menuLooks"));
@@ -307,7 +311,6 @@ void CMainFrame::_fnCreateMenus() {
     // The menus' rules also run when a menu opens, so it never shows a stale state.
     for (QMenu* m : m_menus)
         connect(m, &QMenu::aboutToShow, this, &CMainFrame::fnUpdateCommands);
-
 }
 
 void CMainFrame::_fnCreateToolBars() {
@@ -398,7 +401,8 @@ void CMainFrame::fnRetranslate() {
         m_toolBars[static_cast<size_t>(i)]->setWindowTitle(fnUiString(kBars[i].caption, kBars[i].fallback));
     for (int i = 0; i < PANE_COUNT; ++i)
         if (m_panes[static_cast<size_t>(i)])
-            m_panes[static_cast<size_t>(i)]->setWindowTitle(fnUiString(kPanes[i].caption, kPanes[i].fallback));
+            m_panes[static_cast<size_t>(i)]->setWindowTitle(
+                fnUiString(kPanes[i].caption, kPanes[i].fallback));
     if (m_pDockOutput)
         m_pDockOutput->fnRetranslate();
     _fnUpdateAreaHint();
@@ -441,7 +445,8 @@ void CMainFrame::fnOnAutoSaveTimer() {
     if (!pProject || !pProject->fnIsModified())
         return;
     if (!pProject->fnAutoSave())
-        statusBar()->showMessage(fnUiString(IDS_AUTOSAVE_FAILED, "Project autosave failed: see the output list"));
+        statusBar()->showMessage(
+            fnUiString(IDS_AUTOSAVE_FAILED, "Project autosave failed: see the output list"));
 }
 
 void CMainFrame::fnUpdateTitle() {
@@ -544,7 +549,8 @@ void CMainFrame::_fnUpdateAreaHint() {
     if (m_bFullScreen)
         text = fnUiString(IDS_HINT_FULL_SCREEN, "Full screen: Alt+Enter returns to the window");
     else if (!_fnProject())
-        text = fnUiString(IDS_HINT_NO_PROJECT, "No project is open: File > New (Ctrl+N) or File > Open (Ctrl+O)");
+        text = fnUiString(IDS_HINT_NO_PROJECT,
+                          "No project is open: File > New (Ctrl+N) or File > Open (Ctrl+O)");
     m_pAreaHint->setText(text);
     m_pAreaHint->setVisible(bEmpty && !text.isEmpty());
     _fnPlaceAreaHint();
@@ -555,7 +561,9 @@ void CMainFrame::_fnPlaceAreaHint() {
         return;
     // Wrapped to the area's width, in its middle.
     const QRect area = m_pMdiArea->rect();
-    const int width = std::max(40, std::min(area.width() - 24, m_pAreaHint->fontMetrics().horizontalAdvance(m_pAreaHint->text()) + 8));
+    const int width =
+        std::max(40, std::min(area.width() - 24,
+                              m_pAreaHint->fontMetrics().horizontalAdvance(m_pAreaHint->text()) + 8));
     m_pAreaHint->resize(width, m_pAreaHint->heightForWidth(width));
     m_pAreaHint->move(area.center() - m_pAreaHint->rect().center());
 }
@@ -696,10 +704,12 @@ bool CMainFrame::fnOnMenuCommand(int id) {
     case ID_DOWNLOAD_TOOL: {
         if (pDevice && pDevice->fnIsOnline())
             fnSwitchOnline();
-        const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("VRKToolkit"));
+        const QString tool =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("VRKToolkit"));
         if (!QFileInfo(tool).isExecutable() || !QProcess::startDetached(tool, {}))
             fnGetUiServices()->fnMessageBox(
-                fnUiString(IDS_TOOL_MISSING, "The download tool %1 is not installed.").arg(QDir::toNativeSeparators(tool)));
+                fnUiString(IDS_TOOL_MISSING, "The download tool %1 is not installed.")
+                    .arg(QDir::toNativeSeparators(tool)));
         return true;
     }
     default:
@@ -797,15 +807,17 @@ void CMainFrame::fnUpdateCommands() {
         m_actions.value(ID_ONLINE)->setIcon(fnIcon("network-offline", QStyle::SP_DriveNetIcon));
     if (!bRuns)
         m_actions.value(ID_RUN_STOP)->setIcon(fnIcon("media-playback-start", QStyle::SP_MediaPlay));
-    fnGetStatusPane(kStatusRun)->setText(bOnline ? (bRuns ? QStringLiteral("RUN") : QStringLiteral("STOP")) : QString());
+    fnGetStatusPane(kStatusRun)
+        ->setText(bOnline ? (bRuns ? QStringLiteral("RUN") : QStringLiteral("STOP")) : QString());
 }
 
 void CMainFrame::_fnOnBlink(int timer) {
     switch (timer) {
     case 372:
         m_bBlinkRun = !m_bBlinkRun;
-        m_actions.value(ID_RUN_STOP)->setIcon(m_bBlinkRun ? fnIcon("media-playback-start", QStyle::SP_MediaPlay)
-                                                          : fnIcon("media-playback-pause", QStyle::SP_MediaPause));
+        m_actions.value(ID_RUN_STOP)
+            ->setIcon(m_bBlinkRun ? fnIcon("media-playback-start", QStyle::SP_MediaPlay)
+                                  : fnIcon("media-playback-pause", QStyle::SP_MediaPause));
         break;
     case 375:
         m_bBlinkMonitor = !m_bBlinkMonitor;
@@ -815,8 +827,9 @@ void CMainFrame::_fnOnBlink(int timer) {
         break;
     case 376:
         m_bBlinkOnline = !m_bBlinkOnline;
-        m_actions.value(ID_ONLINE)->setIcon(m_bBlinkOnline ? fnIcon("network-transmit-receive", QStyle::SP_DriveNetIcon)
-                                                           : fnIcon("network-idle", QStyle::SP_DriveNetIcon));
+        m_actions.value(ID_ONLINE)->setIcon(m_bBlinkOnline
+                                                ? fnIcon("network-transmit-receive", QStyle::SP_DriveNetIcon)
+                                                : fnIcon("network-idle", QStyle::SP_DriveNetIcon));
         break;
     default:
         break;

@@ -50,7 +50,8 @@ public:
     // The link settings dialog: for the device, optionally in its silent search mode; true on
     // OK, with the station text the dialog holds. Empty: the program's dialog (tests put their
     // own here).
-    using CommSetDialog = std::function<bool(QWidget* parent, CDeviceBase& device, bool bSearch, QString& station)>;
+    using CommSetDialog =
+        std::function<bool(QWidget* parent, CDeviceBase& device, bool bSearch, QString& station)>;
     static void stFnSetCommSetDialog(CommSetDialog dialog);
     // The build of the device's program (the compile command); true when it succeeded. Empty:
     // the task manager's build.
@@ -205,7 +206,8 @@ private:
     void _fnCreateToolBars();
     void _fnCreateStatusBar();
     void _fnCreateDockPanes();
-    QAction* _fnAction(int id, const char* icon, const QKeySequence& keys = QKeySequence(), bool bCheckable = false);
+    QAction* _fnAction(int id, const char* icon, const QKeySequence& keys = QKeySequence(),
+                       bool bCheckable = false);
     void _fnTogglePane(int pane);
     void _fnSetLanguage(int lang);
     void _fnOnMessage(int msg, qintptr wParam, qintptr lParam);
@@ -229,7 +231,8 @@ private:
     void _fnUpdateAreaHint();
     void _fnPlaceAreaHint();
     // Runs work on a worker thread while a progress dialog keeps the window alive.
-    bool _fnRunDriveWork(const QString& title, const std::function<bool()>& work, std::atomic<bool>* pCancel = nullptr);
+    bool _fnRunDriveWork(const QString& title, const std::function<bool()>& work,
+                         std::atomic<bool>* pCancel = nullptr);
 
     COutputList m_outputList;
     QMdiArea* m_pMdiArea;
@@ -272,6 +275,7 @@ private:
     ILinkNotify* m_pPrevLinkNotify = nullptr;
     // The hidden port-release window: other programs of this user ask here for the port.
     CDlgNotify* m_pNotify = nullptr;
+
 public:
     CDlgNotify* fnGetNotify() const { return m_pNotify; }
 };

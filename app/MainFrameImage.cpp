@@ -93,8 +93,9 @@ void CMainFrame::fnRunMachineKey(CDeviceBase& device) {
 
 bool CMainFrame::fnRunImageDialog(CDeviceBase& device, const QString& path) {
     CFrameUploadHost host(*this, device);
-    CDlgUpload dlg(&host, device.fnGetModelNameText(), device.fnGetMachineKey(), *CCfgExchange::stFnGetInstance(),
-                   device.fnGetDbDevInfo(), &device.fnGetParaMgr(), path, this);
+    CDlgUpload dlg(&host, device.fnGetModelNameText(), device.fnGetMachineKey(),
+                   *CCfgExchange::stFnGetInstance(), device.fnGetDbDevInfo(), &device.fnGetParaMgr(), path,
+                   this);
     bool bOk = false;
     connect(&dlg, &CDlgUpload::workFinished, this, [&bOk](bool b) { bOk = b; });
     dlg.exec();
@@ -134,8 +135,10 @@ void CMainFrame::fnRunWindowManager() {
 
 void CMainFrame::fnOpenMakerPage(bool bSoftware) {
     // The maker's pages are settings of the profile; the desktop opens them.
-    const QString key = bSoftware ? QStringLiteral("Links/SoftwarePage") : QStringLiteral("Links/ProductPage");
-    const QString page = CProfile().value(key, QStringLiteral("https://www.quorvel.example/movik")).toString();
+    const QString key =
+        bSoftware ? QStringLiteral("Links/SoftwarePage") : QStringLiteral("Links/ProductPage");
+    const QString page =
+        CProfile().value(key, QStringLiteral("https://www.quorvel.example/movik")).toString();
     if (!QDesktopServices::openUrl(QUrl(page)))
         fnGetUiServices()->fnMessageBox(page);
 }

@@ -73,18 +73,21 @@ class CQueuedOutput : public IZqMPOutput {
 public:
     explicit CQueuedOutput(QObject* pTarget, COutputList* pList) : m_pTarget(pTarget), m_pList(pList) {}
     void fnAddLine(const QString& text, bool bSuperUserOnly) override {
-        QMetaObject::invokeMethod(m_pTarget, [l = m_pList, text, bSuperUserOnly] { l->fnAddLine(text, bSuperUserOnly); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_pTarget, [l = m_pList, text, bSuperUserOnly] { l->fnAddLine(text, bSuperUserOnly); },
+            Qt::QueuedConnection);
     }
     void fnSetLastLineLink(IZqMPPou* pPou, int line) override {
-        QMetaObject::invokeMethod(m_pTarget, [l = m_pList, pPou, line] { l->fnSetLastLineLink(pPou, line); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_pTarget, [l = m_pList, pPou, line] { l->fnSetLastLineLink(pPou, line); }, Qt::QueuedConnection);
     }
     void fnShowOutputPane() override {
-        QMetaObject::invokeMethod(m_pTarget, [l = m_pList] { l->fnShowOutputPane(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_pTarget, [l = m_pList] { l->fnShowOutputPane(); }, Qt::QueuedConnection);
     }
     void fnClear() override {
-        QMetaObject::invokeMethod(m_pTarget, [l = m_pList] { l->fnClear(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_pTarget, [l = m_pList] { l->fnClear(); }, Qt::QueuedConnection);
     }
 
 private:
@@ -124,7 +127,8 @@ public:
             Qt::QueuedConnection);
     }
     void fnRestartPoller() override {
-        QMetaObject::invokeMethod(m_pFrame, [f = m_pFrame] { f->fnRestartPoller(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_pFrame, [f = m_pFrame] { f->fnRestartPoller(); }, Qt::QueuedConnection);
     }
 
 private:
@@ -492,8 +496,9 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
             // A drive that stops answering is never a silent change: the user must know that
             // what the windows show is no longer live.
             if (bWasOnline)
-                _fnSayOffline(fnUiString(60460, "The drive stopped answering (%1). Movik is offline; the values "
-                                                    "shown are the last ones read, not current.")
+                _fnSayOffline(fnUiString(60460,
+                                         "The drive stopped answering (%1). Movik is offline; the values "
+                                         "shown are the last ones read, not current.")
                                   .arg(why.isEmpty() ? fnUiString(60461, "the port failed") : why));
             fnUpdatePortStatus();
             fnUpdateCommands();
@@ -567,7 +572,8 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
 
 // --- build, download, run and stop, compare -------------------------------------------------------
 
-bool CMainFrame::_fnRunDriveWork(const QString& title, const std::function<bool()>& work, std::atomic<bool>* pCancel) {
+bool CMainFrame::_fnRunDriveWork(const QString& title, const std::function<bool()>& work,
+                                 std::atomic<bool>* pCancel) {
     m_bDriveWorkRunning = true;
     fnUpdateCommands();
     QProgressDialog dialog(title, QString(), 0, 100, this);
@@ -673,7 +679,8 @@ void CMainFrame::fnOnDownload() {
     // The poller keeps off the link while the download has it (the download also stops it and
     // has it restarted at its end).
     m_bTransferring = true;
-    const bool bDone = _fnRunDriveWork(QStringLiteral("Download"), [pTaskMgr] { return pTaskMgr->fnDownload(); });
+    const bool bDone =
+        _fnRunDriveWork(QStringLiteral("Download"), [pTaskMgr] { return pTaskMgr->fnDownload(); });
     m_bTransferring = false;
     if (!bDone && d->fnIsOnline()) {
         // A download that ended early may have lost the drive: one probe tells whether it still
@@ -685,7 +692,7 @@ void CMainFrame::fnOnDownload() {
             stThreadSlot::fnStop(1);
             _fnGoOffline(*d);
             _fnSayOffline(fnUiString(60462, "The drive stopped answering during the download (%1). Movik is "
-                                                "offline.")
+                                            "offline.")
                               .arg(linkText));
         }
     }
@@ -705,7 +712,8 @@ void CMainFrame::fnOnCommissioning() {
         return;
     CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
     if (s->fnIsMonitoring()) {
-        if (!fnGetUiServices()->fnAskYesNo(fnUiString(199, "This action stops the PLC program. Continue?"), false))
+        if (!fnGetUiServices()->fnAskYesNo(fnUiString(199, "This action stops the PLC program. Continue?"),
+                                           false))
             return;
         fnOnRunStop();
         if (s->fnIsMonitoring())
@@ -765,7 +773,8 @@ bool CMainFrame::fnCompareWithDrive(bool bShowResult) {
     auto* pTaskMgr = d ? dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()) : nullptr;
     if (pTaskMgr && d->fnIsOnline()) {
         m_bTransferring = true;
-        bMatch = _fnRunDriveWork(QStringLiteral("Compare"), [pTaskMgr] { return pTaskMgr->fnCompareWithDrive(); });
+        bMatch =
+            _fnRunDriveWork(QStringLiteral("Compare"), [pTaskMgr] { return pTaskMgr->fnCompareWithDrive(); });
         m_bTransferring = false;
     }
     if (bShowResult)

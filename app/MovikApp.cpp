@@ -133,8 +133,8 @@ void fnPrepareMessageBox(QMessageBox& box) {
     // wide as its title with the room of the title bar's buttons.
     const int width = std::max(320, box.fontMetrics().horizontalAdvance(box.windowTitle()) + 200);
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      grid->columnCount());
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
     // A main window that is being maximised has not its final place yet: the box goes to the
     // middle of the screen it will fill, as it will once the window got there.
     QWidget* parent = box.parentWidget() ? box.parentWidget()->window() : nullptr;
@@ -277,15 +277,17 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
 
 void CMovikApp::_fnRunCommandLine(const QStringList& arguments) {
     m_strStartMessage.clear();
-    if (arguments.size() == 1 && arguments[0].size() > 4 && arguments[0].toUpper().endsWith(QLatin1String(".QPF"))) {
+    if (arguments.size() == 1 && arguments[0].size() > 4 &&
+        arguments[0].toUpper().endsWith(QLatin1String(".QPF"))) {
         // A name typed in a terminal is relative to its folder.
         const QFileInfo info(arguments[0]);
         QString folder, fileName;
         if ((info.isFile() || arguments[0].contains(QLatin1Char('/'))) &&
             fnSplitPath(info.absoluteFilePath(), folder, fileName)) {
             if (!fnOpenProject(folder, fileName, false))
-                m_strStartMessage = fnUiString(IDS_CANNOT_OPEN, "The project %1 could not be opened:\n%2")
-                                        .arg(QDir::toNativeSeparators(info.absoluteFilePath()), m_strLastOpenError);
+                m_strStartMessage =
+                    fnUiString(IDS_CANNOT_OPEN, "The project %1 could not be opened:\n%2")
+                        .arg(QDir::toNativeSeparators(info.absoluteFilePath()), m_strLastOpenError);
             return;
         }
     }
@@ -300,8 +302,9 @@ void CMovikApp::_fnRunCommandLine(const QStringList& arguments) {
         const QFileInfo info(arguments[0]);
         const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
         if (info.isFile())
-            m_strStartMessage = fnUiString(IDS_NOT_A_PROJECT, "%1 is not a project file (*.qpf): it was not opened.")
-                                    .arg(shown);
+            m_strStartMessage =
+                fnUiString(IDS_NOT_A_PROJECT, "%1 is not a project file (*.qpf): it was not opened.")
+                    .arg(shown);
         else if (!info.exists())
             m_strStartMessage = fnUiString(IDS_CANNOT_OPEN, "The project %1 could not be opened:\n%2")
                                     .arg(shown, fnUiString(62797, "The file does not exist."));
@@ -326,11 +329,13 @@ void CMovikApp::_fnRegisterTemplates() {
     const struct {
         DOC_TYPE type;
         const char* name;
-    } kinds[] = {{DOC_POU_LD, "ladder"}, {DOC_POU_ST, "Structured Text"}, {DOC_POU_IL, "MSM"},
-                 {DOC_GVAR, "global variable"}, {DOC_HVQSOFT, "operator panel"}, {DOC_DEVCMT, "device comment"},
-                 {DOC_DEVRAM, "device memory"}, {DOC_RESTORE, "restore form"}};
+    } kinds[] = {
+        {DOC_POU_LD, "ladder"},        {DOC_POU_ST, "Structured Text"}, {DOC_POU_IL, "MSM"},
+        {DOC_GVAR, "global variable"}, {DOC_HVQSOFT, "operator panel"}, {DOC_DEVCMT, "device comment"},
+        {DOC_DEVRAM, "device memory"}, {DOC_RESTORE, "restore form"}};
     for (const auto& k : kinds)
-        m_docTemplates.fnAddValue(k.type, std::make_shared<CDocTemplate>(k.type, QString::fromLatin1(k.name)));
+        m_docTemplates.fnAddValue(k.type,
+                                  std::make_shared<CDocTemplate>(k.type, QString::fromLatin1(k.name)));
     fnGetDocTemplate(DOC_HVQSOFT)->fnSetFrameMaker(&fnMakeCompanionFrame);
     fnGetDocTemplate(DOC_RESTORE)->fnSetFrameMaker([this](void*) -> QMdiSubWindow* {
         QPointer<CMainFrame> frame = m_pFrame.get();
@@ -418,7 +423,8 @@ void CMovikApp::_fnUpdateRecentMenu() {
     m_pRecentMenu->clear();
     const QStringList files = fnGetRecentFiles();
     for (int i = 0; i < files.size(); ++i) {
-        QAction* a = m_pRecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])));
+        QAction* a = m_pRecentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])));
         a->setData(ID_FILE_MRU_FILE1 + i);
         connect(a, &QAction::triggered, this, [this, i] { OnOpenRecentFile(i); });
     }
@@ -515,15 +521,16 @@ void CMovikApp::_fnForgetProjectLibraries() {
         refresh();
 }
 
-bool CMovikApp::_fnLoadInto(const QString& path, const QString& folder, const QString& fileName, QString& error) {
+bool CMovikApp::_fnLoadInto(const QString& path, const QString& folder, const QString& fileName,
+                            QString& error) {
     QString reason;
     std::unique_ptr<CProject> pProject = CProject::stFnOpenFile(path, error, &reason);
     if (!pProject) {
         // A sound container of another kind (a download image, a library) is not a project; a
         // sound project container whose content is damaged keeps the content error.
         int type = 0, kind = 0;
-        const bool bProjectTrailer = CheckHeader(path, type, kind, true) == CR_OK && type == kContainerType &&
-                                     kind == FK_PROJECT;
+        const bool bProjectTrailer =
+            CheckHeader(path, type, kind, true) == CR_OK && type == kContainerType && kind == FK_PROJECT;
         if (error != CProject::stFnUnsupportedFileText() && !bProjectTrailer && QFileInfo(path).isFile() &&
             (CheckHeader(path, type, kind, false) == CR_OK || CheckHeader(path, type, kind, true) == CR_OK))
             error = CProject::stFnUnsupportedFileText();
@@ -661,8 +668,8 @@ bool CMovikApp::fnQueryCloseFrame() {
 bool CMovikApp::_fnAskSaveCurrent(bool bStopOnFailedSave) {
     if (!m_pProject || !m_pProject->fnIsModified())
         return true;
-    const auto answer = fnAsk(fnSaveQuestion(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                              QMessageBox::Yes);
+    const auto answer =
+        fnAsk(fnSaveQuestion(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel || answer == QMessageBox::Escape || answer == QMessageBox::NoButton)
         return false;
     if (answer == QMessageBox::No)
@@ -734,8 +741,8 @@ bool CMovikApp::OnFileNew() {
     m_pProject = std::make_unique<CProject>(dlg.m_nModel, dlg.m_strProjectName, dlg.m_strComment);
     CDeviceBase* pDevice = m_pProject->fnGetCurDevice();
     if (auto* pTaskMgr = pDevice ? dynamic_cast<CTaskMgrBase*>(pDevice->fnGetTaskMgr()) : nullptr) {
-        CPOU_BASE* pPou = pTaskMgr->fnNewPou(CPOU_BASE::KIND_TASK0 + 4, QStringLiteral("BK_PLC_1"), CPOU_BASE::LANG_LD,
-                                             CPOU_BASE::LANG_LD, false, nullptr, nullptr);
+        CPOU_BASE* pPou = pTaskMgr->fnNewPou(CPOU_BASE::KIND_TASK0 + 4, QStringLiteral("BK_PLC_1"),
+                                             CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr, nullptr);
         if (pPou)
             _fnOpenPouWindow(pPou);
     }
@@ -754,7 +761,8 @@ bool CMovikApp::OnFileNew() {
 int CMovikApp::fnSaveProject(bool bForBuild) {
     if (!m_pProject)
         return -1;
-    const HRESULT hr = m_pProject->fnGetFolder().isEmpty() ? fnSaveProjectAs() : m_pProject->fnSaveToFile(bForBuild);
+    const HRESULT hr =
+        m_pProject->fnGetFolder().isEmpty() ? fnSaveProjectAs() : m_pProject->fnSaveToFile(bForBuild);
     if (hr == E_ABORT)
         return 2;
     if (fnSucceeded(hr) && !fnRunning() && !bForBuild)
@@ -776,8 +784,9 @@ HRESULT CMovikApp::fnSaveProjectAs() {
     dlg.setNameFilter(QStringLiteral("*.qpf (*.qpf)"));
     dlg.setDirectory(startFolder);
     if (m_pProject)
-        dlg.selectFile(m_pProject->fnGetFileName().isEmpty() ? m_pProject->fnGetName() + QStringLiteral(".qpf")
-                                                               : m_pProject->fnGetFileName());
+        dlg.selectFile(m_pProject->fnGetFileName().isEmpty()
+                           ? m_pProject->fnGetName() + QStringLiteral(".qpf")
+                           : m_pProject->fnGetFileName());
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return E_ABORT;
     if (!m_pProject)
@@ -893,13 +902,15 @@ void CMovikApp::OnAppAbout() {
     auto* dateLabel = new QLabel(fnUiString(IDS_ABOUT_DATE, "Release Date:%1").arg(fnBuildDate()), &dlg);
     dateLabel->setObjectName(QStringLiteral("releaseDate"));
     layout->addWidget(dateLabel);
-    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
-                                .arg(QLatin1String(kDownloadUrl), fnUiString(IDS_ABOUT_LINK, "Movik Download!").toHtmlEscaped()),
-                            &dlg);
+    auto* link = new QLabel(
+        QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(QLatin1String(kDownloadUrl), fnUiString(IDS_ABOUT_LINK, "Movik Download!").toHtmlEscaped()),
+        &dlg);
     link->setObjectName(QStringLiteral("downloadLink"));
     link->setToolTip(fnUiString(IDS_ABOUT_SITE, "Quorvel Site"));
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    connect(link, &QLabel::linkActivated, &dlg, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
+    connect(link, &QLabel::linkActivated, &dlg,
+            [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
     layout->addWidget(link);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
@@ -970,7 +981,8 @@ QMessageBox::StandardButton CMovikApp::fnAsk(const QString& text, QMessageBox::S
     box.setDefaultButton(defaultButton);
     fnPrepareMessageBox(box);
     const int answer = box.exec();
-    return box.clickedButton() ? box.standardButton(box.clickedButton()) : static_cast<QMessageBox::StandardButton>(answer);
+    return box.clickedButton() ? box.standardButton(box.clickedButton())
+                               : static_cast<QMessageBox::StandardButton>(answer);
 }
 
 bool CMovikApp::fnAskYesNo(const QString& text, bool bDefault) {

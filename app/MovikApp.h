@@ -40,8 +40,8 @@ public:
     static constexpr int ID_FILE_MRU_FILE1 = 57616;
 
     struct stStartOptions {
-        bool bSplash = true;   // the logo for its 750 ms
-        bool bShow = true;     // the main window shown (maximised)
+        bool bSplash = true; // the logo for its 750 ms
+        bool bShow = true;   // the main window shown (maximised)
     };
 
     CMovikApp();

@@ -320,7 +320,8 @@ bool COutputSearch::eventFilter(QObject* watched, QEvent* event) {
 
 // --- the pane -------------------------------------------------------------------------------------
 
-CDockOutput::CDockOutput(COutputList* pBuildList, QWidget* parent) : QDockWidget(parent), m_pBuildList(pBuildList) {
+CDockOutput::CDockOutput(COutputList* pBuildList, QWidget* parent)
+    : QDockWidget(parent), m_pBuildList(pBuildList) {
     setObjectName(QStringLiteral("dockOutput"));
     m_pTabs = new QTabWidget(this);
     m_pTabs->setObjectName(QStringLiteral("outputTabs"));
@@ -398,7 +399,8 @@ void CDockOutput::fnSetHelpHomes(const QString& model) {
     const QDir app(QCoreApplication::applicationDirPath());
     const QString lang = CLangMgr::stFnGetInstance().fnGetLangName();
     m_pHelp->fnSetHomePage(COutputHelpModel::PAGE_COMMANDS,
-                           app.filePath(QStringLiteral("HELP/%1/CMD/%2").arg(model, lang)), QStringLiteral("CommandIndex"));
+                           app.filePath(QStringLiteral("HELP/%1/CMD/%2").arg(model, lang)),
+                           QStringLiteral("CommandIndex"));
     m_pParaHelp->fnSetHomePage(COutputHelpModel::PAGE_PARAMETERS,
                                app.filePath(QStringLiteral("HELP/%1/Parameter/%2").arg(model, lang)),
                                QStringLiteral("M_ParameterContent"));

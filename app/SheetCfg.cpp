@@ -41,7 +41,8 @@ constexpr int kSliderMargin = 27;
 
 } // namespace
 
-CPageCfgSession::CPageCfgSession(CRelayOperImple* pRelay, QWidget* pParent) : QWidget(pParent), m_pRelay(pRelay) {
+CPageCfgSession::CPageCfgSession(CRelayOperImple* pRelay, QWidget* pParent)
+    : QWidget(pParent), m_pRelay(pRelay) {
     setObjectName(QStringLiteral("397"));
     setWindowTitle(fnUiString(61194, "記憶體分區大小配置"));
     if (m_pRelay)
@@ -131,7 +132,8 @@ CPageCfgSession::CPageCfgSession(CRelayOperImple* pRelay, QWidget* pParent) : QW
 
 void CPageCfgSession::resizeEvent(QResizeEvent*) {
     for (CSliderBoth* s : m_sliders)
-        s->setGeometry(kSliderMargin, 20, std::max(40, width() - 2 * kSliderMargin), CSliderBothModel::kHeight);
+        s->setGeometry(kSliderMargin, 20, std::max(40, width() - 2 * kSliderMargin),
+                       CSliderBothModel::kHeight);
 }
 
 void CPageCfgSession::fnShowValues() {
@@ -227,8 +229,9 @@ void CSheetCfg_VRK_K::accept() {
         return;
     }
     // The only refusal: the drive runs the program that was built for the present partition.
-    fnGetUiServices()->fnMessageBox(fnUiString(
-        IDS_CFG_WHILE_RUNNING, "The memory partition cannot change while the drive runs the program: stop it first."));
+    fnGetUiServices()->fnMessageBox(
+        fnUiString(IDS_CFG_WHILE_RUNNING,
+                   "The memory partition cannot change while the drive runs the program: stop it first."));
 }
 
 namespace {
@@ -258,9 +261,8 @@ CPageOption::CPageOption(QWidget* pParent) : QWidget(pParent) {
         auto* box = new QCheckBox(fnUiString(b.textId, b.text), this);
         box->setObjectName(QString::number(b.id));
         box->setChecked(option.*(b.member));
-        connect(box, &QCheckBox::clicked, this, [member = b.member](bool bChecked) {
-            COption::stFnGetInstance().*member = bChecked;
-        });
+        connect(box, &QCheckBox::clicked, this,
+                [member = b.member](bool bChecked) { COption::stFnGetInstance().*member = bChecked; });
         // As wide as its text: a click beside the text does not toggle it.
         layout->addWidget(box, 0, Qt::AlignLeft);
         // The optimisation stays in use as it is; the page does not offer it.
@@ -298,8 +300,10 @@ CPageCompanion::CPageCompanion(QWidget* pParent) : QWidget(pParent) {
         grid->addWidget(browse, r, 2);
         return edit;
     };
-    m_pDriveTool = row(0, "driveToolPath", IDS_DRIVE_TOOL_PATH, "Drive configuration tool:", fnGetDriveToolPath());
-    m_pPanelEditor = row(1, "panelEditorPath", IDS_PANEL_EDITOR_PATH, "Operator-panel editor:", fnGetPanelEditorPath());
+    m_pDriveTool =
+        row(0, "driveToolPath", IDS_DRIVE_TOOL_PATH, "Drive configuration tool:", fnGetDriveToolPath());
+    m_pPanelEditor =
+        row(1, "panelEditorPath", IDS_PANEL_EDITOR_PATH, "Operator-panel editor:", fnGetPanelEditorPath());
     grid->setRowStretch(2, 1);
 }
 

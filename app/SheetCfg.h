@@ -18,8 +18,8 @@ class CPageCfgSession : public QWidget {
     Q_OBJECT
 public:
     static constexpr int IDC_RESTORE = 1038;
-    static constexpr std::array<int, CCfgSessionModel::F_COUNT> kEditIds = {1265, 1266, 1267, 1268, 1269, 1270,
-                                                                            1271, 1273, 1274, 1343, 1345};
+    static constexpr std::array<int, CCfgSessionModel::F_COUNT> kEditIds = {
+        1265, 1266, 1267, 1268, 1269, 1270, 1271, 1273, 1274, 1343, 1345};
     static constexpr std::array<int, CCfgSessionModel::G_COUNT> kSliderIds = {323, 324, 325};
 
     CPageCfgSession(CRelayOperImple* pRelay, QWidget* pParent = nullptr);

@@ -16,7 +16,8 @@ void CSliderBothBtn::paintEvent(QPaintEvent*) {
     const int w = width();
     const int h = height();
     const int tip = h - 5;
-    const QPolygon shape({QPoint(0, 0), QPoint(w - 1, 0), QPoint(w - 1, tip), QPoint(w / 2, h - 1), QPoint(0, tip)});
+    const QPolygon shape(
+        {QPoint(0, 0), QPoint(w - 1, 0), QPoint(w - 1, tip), QPoint(w / 2, h - 1), QPoint(0, tip)});
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(192, 192, 192));
     p.drawPolygon(shape);
@@ -56,7 +57,8 @@ void CSliderBothBtn::mouseMoveEvent(QMouseEvent* e) {
     const int dx = static_cast<int>(e->position().x()) - m_nAnchor;
     // Each step is relative to where the thumb stands now: it moves with the values.
     QMetaObject::invokeMethod(
-        m_pSlider, [s = m_pSlider, dx, lower = m_bLower] { s->fnOnThumbStep(dx, lower); }, Qt::QueuedConnection);
+        m_pSlider, [s = m_pSlider, dx, lower = m_bLower] { s->fnOnThumbStep(dx, lower); },
+        Qt::QueuedConnection);
 }
 
 void CSliderBothBtn::mouseReleaseEvent(QMouseEvent* e) {
@@ -65,10 +67,12 @@ void CSliderBothBtn::mouseReleaseEvent(QMouseEvent* e) {
     m_bDragging = false;
     releaseMouse();
     update();
-    QMetaObject::invokeMethod(m_pSlider, [s = m_pSlider] { s->fnOnThumbReleased(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_pSlider, [s = m_pSlider] { s->fnOnThumbReleased(); }, Qt::QueuedConnection);
 }
 
-CSliderBoth::CSliderBoth(QWidget* pParent, int nId, int left, int top, int right) : QWidget(pParent), m_nId(nId) {
+CSliderBoth::CSliderBoth(QWidget* pParent, int nId, int left, int top, int right)
+    : QWidget(pParent), m_nId(nId) {
     setObjectName(QString::number(nId));
     setGeometry(left, top, right - left, CSliderBothModel::kHeight);
     setFixedHeight(CSliderBothModel::kHeight);
@@ -105,7 +109,8 @@ void CSliderBoth::fnOnThumbReleased() {
 }
 
 void CSliderBoth::fnPostCommand() {
-    QMetaObject::invokeMethod(this, [this] { emit command(m_nId); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit command(m_nId); }, Qt::QueuedConnection);
 }
 
 void CSliderBoth::fnPlaceThumbs() {
@@ -133,7 +138,8 @@ void CSliderBoth::mousePressEvent(QMouseEvent* e) {
 void CSliderBoth::paintEvent(QPaintEvent*) {
     if (!m_model.fnIsInitialised() && !m_bInitPosted) {
         m_bInitPosted = true;
-        QMetaObject::invokeMethod(this, [this] { fnInitialise(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { fnInitialise(); }, Qt::QueuedConnection);
     }
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Highlight));

@@ -23,7 +23,8 @@ constexpr qint64 kExposeWaitMs = 2000;
 } // namespace
 
 CDlgProgress::CDlgProgress(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_pText(new QLabel(this)), m_pBar(new QProgressBar(this)) {
+    : QDialog(pParent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_pText(new QLabel(this)),
+      m_pBar(new QProgressBar(this)) {
     setObjectName(QStringLiteral("buildProgress"));
     setWindowTitle(QStringLiteral("Movik"));
     setModal(false);

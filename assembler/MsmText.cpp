@@ -150,8 +150,8 @@ bool fnIsNumber(const QString& text) {
     if (text.isEmpty())
         return false;
     const char16_t first = text[0].unicode();
-    if (!((first >= u'0' && first <= u'9') || first == u'-' || first == u'+' || first == u'.' || first == u' ' ||
-          first == u'\t'))
+    if (!((first >= u'0' && first <= u'9') || first == u'-' || first == u'+' || first == u'.' ||
+          first == u' ' || first == u'\t'))
         return false;
     return msmasm::fnIsNumber(fnToLocal(text));
 }

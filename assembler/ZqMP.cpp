@@ -53,7 +53,8 @@ private:
 // pane and the language tables.
 class CPouHost : public IMsmAsmHost {
 public:
-    CPouHost(IZqMPPou* pPou, IZqMPOutput* pOut) : m_pPou(pPou), m_pSymbols(pPou->fnZqmpSymbols()), m_pOut(pOut) {
+    CPouHost(IZqMPPou* pPou, IZqMPOutput* pOut)
+        : m_pPou(pPou), m_pSymbols(pPou->fnZqmpSymbols()), m_pOut(pOut) {
         // The device program's errors carry no POU.
         m_pLinkPou = pPou->fnZqmpKind() == IZqMPPou::kKindDeviceProgram ? nullptr : pPou;
         // Local names first: a local variable hides a global one of the same name.
@@ -76,7 +77,9 @@ public:
         address = fnUtf8(it->second);
         return true;
     }
-    bool fnIsProgramLabel(std::string_view label) override { return m_pPou->fnZqmpIsProgramLabel(fnQ(label)); }
+    bool fnIsProgramLabel(std::string_view label) override {
+        return m_pPou->fnZqmpIsProgramLabel(fnQ(label));
+    }
     void fnAddLine(std::string_view text) override { m_pOut->fnAddLine(fnQ(text), false); }
     void fnLinkLastLine(int line) override { m_pOut->fnSetLastLineLink(m_pLinkPou, line); }
     std::string fnText(EMsmText id) override {
@@ -168,14 +171,16 @@ void CZqMP::_fnCopyTables() const {
     m_lstIns.fnDeleteAll();
     m_idxInsByName.clear();
     for (const stMsmIns& r : m_core.fnGetIns()) {
-        auto* p = new tagINS_DB{fnQ(r.strCode), fnQ(r.strName), fnQ(r.strAlias), r.nGrp,    r.nOp1Grp, r.nRule,
-                                r.nLength,      r.nOp2Len,      r.nLevel,        r.nDataType, r.nReadOnly};
+        auto* p =
+            new tagINS_DB{fnQ(r.strCode), fnQ(r.strName), fnQ(r.strAlias), r.nGrp,      r.nOp1Grp,  r.nRule,
+                          r.nLength,      r.nOp2Len,      r.nLevel,        r.nDataType, r.nReadOnly};
         m_lstIns.fnAddTail(p);
         m_idxInsByName.emplace(p->strName, p);
     }
     m_lstDefine.fnDeleteAll();
     for (const stMsmDefine& r : m_core.fnGetDefines())
-        m_lstDefine.fnAddTail(new tagDefineID_DB{r.nGrp, fnQ(r.strName), fnQ(r.strVal), r.nOp, fnQ(r.strComment)});
+        m_lstDefine.fnAddTail(
+            new tagDefineID_DB{r.nGrp, fnQ(r.strName), fnQ(r.strVal), r.nOp, fnQ(r.strComment)});
     m_lstReg.fnDeleteAll();
     m_idxReg.clear();
     m_idxPtrReg.clear();

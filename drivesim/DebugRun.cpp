@@ -69,7 +69,8 @@ void fnReachBreakpoint(int t) {
     CVendorState& v = fnVendor();
     const int bp = v.breakpoint;
     // A task already held stays where it stands (a step may have moved it on).
-    if (!v.running || bp < 0 || fnTaskOfAddress(bp) != t || Clock::now() < fnRun().runUntil[static_cast<std::size_t>(t)] ||
+    if (!v.running || bp < 0 || fnTaskOfAddress(bp) != t ||
+        Clock::now() < fnRun().runUntil[static_cast<std::size_t>(t)] ||
         (v.taskControl[static_cast<std::size_t>(t)] & HOLD_BIT))
         return;
     v.taskControl[static_cast<std::size_t>(t)] |= HOLD_BIT;
@@ -137,14 +138,16 @@ void fnInstall(CSimDrive& drive) {
             std::vector<std::uint16_t>& rec = fnRecordOf(0x14, t);
             const CVendorState& v = fnVendor();
             rec[7] = static_cast<std::uint16_t>((rec[7] & ~1u) | (v.running ? 1u : 0u));
-            rec[8] = static_cast<std::uint16_t>((rec[8] & ~HOLD_BIT) | (v.taskControl[static_cast<std::size_t>(t)] & HOLD_BIT));
+            rec[8] = static_cast<std::uint16_t>((rec[8] & ~HOLD_BIT) |
+                                                (v.taskControl[static_cast<std::size_t>(t)] & HOLD_BIT));
         }
         return readRecord(d, index, count, w);
     };
     // A register written at its word of the 30-word record lands in the record's ten-word block
     // that the reads return (words 0, 10 and 20 start the blocks).
     auto writeRecord = drive.objectWrite.at(0x65);
-    drive.objectWrite[0x65] = [writeRecord](CSimDrive& d, std::uint16_t index, int count, const std::uint16_t* w) {
+    drive.objectWrite[0x65] = [writeRecord](CSimDrive& d, std::uint16_t index, int count,
+                                            const std::uint16_t* w) {
         const int t = index & 0xFF;
         const int word = index >> 8;
         // The object's own words take the write as before; the record follows them.
@@ -158,7 +161,8 @@ void fnInstall(CSimDrive& drive) {
     // A single step or a step over of a held task moves its PC; the step bits are commands and
     // do not stay in the control word.
     auto writeOr = drive.objectWrite.at(0x63);
-    drive.objectWrite[0x63] = [writeOr](CSimDrive& d, std::uint16_t index, int count, const std::uint16_t* w) {
+    drive.objectWrite[0x63] = [writeOr](CSimDrive& d, std::uint16_t index, int count,
+                                        const std::uint16_t* w) {
         const int code = writeOr(d, index, count, w);
         const int t = index & 0xFF;
         if (code != 0 || (index & 0xFF00) != TASK_CONTROL || t >= kTasks || count != 1)
@@ -180,7 +184,8 @@ void fnInstall(CSimDrive& drive) {
     };
     // A release (AND without the hold bit) lets the task run one scan before it can stop again.
     auto writeAnd = drive.objectWrite.at(0x64);
-    drive.objectWrite[0x64] = [writeAnd](CSimDrive& d, std::uint16_t index, int count, const std::uint16_t* w) {
+    drive.objectWrite[0x64] = [writeAnd](CSimDrive& d, std::uint16_t index, int count,
+                                         const std::uint16_t* w) {
         const int code = writeAnd(d, index, count, w);
         const int t = index & 0xFF;
         if (code == 0 && (index & 0xFF00) == TASK_CONTROL && t < kTasks && count == 1 && !(w[0] & HOLD_BIT))
@@ -219,7 +224,8 @@ DRIVESIM_REGISTER(fnSimRegisterOption(
                         const auto eq = s.find('=');
                         const auto dash = s.find('-', eq == std::string::npos ? 0 : eq);
                         stCodeRange c{};
-                        if (eq == std::string::npos || dash == std::string::npos || !fnParseInt(s.substr(0, eq), c.task) ||
+                        if (eq == std::string::npos || dash == std::string::npos ||
+                            !fnParseInt(s.substr(0, eq), c.task) ||
                             !fnParseInt(s.substr(eq + 1, dash - eq - 1), c.first) ||
                             !fnParseInt(s.substr(dash + 1), c.last) || c.task >= kTasks || c.first > c.last)
                             return false;
@@ -227,31 +233,32 @@ DRIVESIM_REGISTER(fnSimRegisterOption(
                         return true;
                     }}));
 DRIVESIM_REGISTER(fnSimRegisterOption(
-    "--step-path", {"T=A,B,...: the code addresses a single step or step over of held task T visits in turn "
-                    "(repeatable); without it a step moves the PC one word on",
-                    true, [](CSimDrive&, const std::string& s) {
-                        const auto eq = s.find('=');
-                        int t = 0;
-                        if (eq == std::string::npos || !fnParseInt(s.substr(0, eq), t) || t >= kTasks)
-                            return false;
-                        std::vector<int>& path = fnRun().stepPath[static_cast<std::size_t>(t)];
-                        std::size_t at = eq + 1;
-                        while (at <= s.size()) {
-                            const auto comma = s.find(',', at);
-                            int a = 0;
-                            if (!fnParseInt(s.substr(at, comma == std::string::npos ? std::string::npos : comma - at), a))
-                                return false;
-                            path.push_back(a);
-                            if (comma == std::string::npos)
-                                break;
-                            at = comma + 1;
-                        }
-                        std::sort(path.begin(), path.end());
-                        return !path.empty();
-                    }}));
+    "--step-path",
+    {"T=A,B,...: the code addresses a single step or step over of held task T visits in turn "
+     "(repeatable); without it a step moves the PC one word on",
+     true, [](CSimDrive&, const std::string& s) {
+         const auto eq = s.find('=');
+         int t = 0;
+         if (eq == std::string::npos || !fnParseInt(s.substr(0, eq), t) || t >= kTasks)
+             return false;
+         std::vector<int>& path = fnRun().stepPath[static_cast<std::size_t>(t)];
+         std::size_t at = eq + 1;
+         while (at <= s.size()) {
+             const auto comma = s.find(',', at);
+             int a = 0;
+             if (!fnParseInt(s.substr(at, comma == std::string::npos ? std::string::npos : comma - at), a))
+                 return false;
+             path.push_back(a);
+             if (comma == std::string::npos)
+                 break;
+             at = comma + 1;
+         }
+         std::sort(path.begin(), path.end());
+         return !path.empty();
+     }}));
 DRIVESIM_REGISTER(fnSimRegisterOption(
-    "--live", {"AREA:INDEX: the word counts run time in 10 ms steps while the program runs (repeatable)", true,
-               [](CSimDrive&, const std::string& s) {
+    "--live", {"AREA:INDEX: the word counts run time in 10 ms steps while the program runs (repeatable)",
+               true, [](CSimDrive&, const std::string& s) {
                    const auto colon = s.find(':');
                    stLiveWord w{};
                    if (colon == std::string::npos || !fnParseInt(s.substr(0, colon), w.area) ||

@@ -39,7 +39,8 @@ struct Server {
     Clock::time_point replyAt;
 
     Clock::duration fnChars(double n) const {
-        return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(static_cast<long long>(charNs * n)));
+        return std::chrono::duration_cast<Clock::duration>(
+            std::chrono::nanoseconds(static_cast<long long>(charNs * n)));
     }
 
     void fnLog(const char* tag, const std::uint8_t* p, std::size_t n, const char* note = nullptr) {
@@ -89,7 +90,8 @@ struct Server {
     void fnSend(const Bytes& bytes, bool rtu) {
         Clock::time_point end = replyAt;
         if (cfg.pace)
-            end += (rtu ? fnChars(3.5) : Clock::duration::zero()) + fnChars(static_cast<double>(bytes.size()));
+            end +=
+                (rtu ? fnChars(3.5) : Clock::duration::zero()) + fnChars(static_cast<double>(bytes.size()));
         std::this_thread::sleep_until(end);
         fnWriteAll(bytes.data(), bytes.size());
         // A reply's REP line comes before its wait (a delayed reply shows when it was made); this

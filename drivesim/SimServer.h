@@ -12,7 +12,17 @@
 struct SimFaults {
     // Vanish: the drive leaves the line at the request (the port is gone for the tool).
     // OtherArea: a block function's reply names another area (otherArea) than its request.
-    enum Kind { None, NoReply, BadChecksum, Exception, Slow, ShortReply, BadCount, Vanish, OtherArea } kind = None;
+    enum Kind {
+        None,
+        NoReply,
+        BadChecksum,
+        Exception,
+        Slow,
+        ShortReply,
+        BadCount,
+        Vanish,
+        OtherArea
+    } kind = None;
     int exceptionCode = 0;
     int otherArea = 0;
     int slowMs = 0;

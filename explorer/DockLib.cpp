@@ -126,7 +126,8 @@ void CDockLib::fnFill() {
 void CDockLib::fnBrowse() {
     const int index = m_pSelector->currentIndex();
     QString path;
-    if (!fnGetUiServices()->fnBrowseFolder(fnUiString(61126, "Please choose a folder."), fnGetCurrentFolder(), path))
+    if (!fnGetUiServices()->fnBrowseFolder(fnUiString(61126, "Please choose a folder."), fnGetCurrentFolder(),
+                                           path))
         return;
     poufile::fnSetLibraryFolder(index, path);
     fnUpdateCaption();
@@ -147,7 +148,8 @@ QStringList CDockLib::_fnSelectedFiles() const {
 
 void CDockLib::fnDeleteSelected() {
     const QStringList files = _fnSelectedFiles();
-    if (files.isEmpty() || !fnGetUiServices()->fnAskYesNo(fnUiString(61005, "Delete the selected items?"), false))
+    if (files.isEmpty() ||
+        !fnGetUiServices()->fnAskYesNo(fnUiString(61005, "Delete the selected items?"), false))
         return;
     for (const QString& f : files)
         QFile::remove(f);
@@ -176,8 +178,10 @@ void CDockLib::contextMenuEvent(QContextMenuEvent* event) {
         return;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("libMenu"));
-    menu.addAction(fnUiString(33357, "匯入專案"), this, &CDockLib::fnImportSelected)->setObjectName(QStringLiteral("33357"));
-    menu.addAction(fnUiString(33360, "刪除"), this, &CDockLib::fnDeleteSelected)->setObjectName(QStringLiteral("33360"));
+    menu.addAction(fnUiString(33357, "匯入專案"), this, &CDockLib::fnImportSelected)
+        ->setObjectName(QStringLiteral("33357"));
+    menu.addAction(fnUiString(33360, "刪除"), this, &CDockLib::fnDeleteSelected)
+        ->setObjectName(QStringLiteral("33360"));
     menu.exec(event->globalPos());
 }
 

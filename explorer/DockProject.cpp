@@ -56,7 +56,9 @@ protected:
         if (index.data(CProjectTreeModel::BoldRole).toBool())
             option->font.setBold(true);
         const bool bSelected = option->state.testFlag(QStyle::State_Selected);
-        const int image = index.data(bSelected ? CProjectTreeModel::SelectedImageRole : CProjectTreeModel::ImageRole).toInt();
+        const int image =
+            index.data(bSelected ? CProjectTreeModel::SelectedImageRole : CProjectTreeModel::ImageRole)
+                .toInt();
         if (image >= 0) {
             option->icon = CDockProject::stFnImage(image);
             option->features |= QStyleOptionViewItem::HasDecoration;
@@ -159,22 +161,38 @@ QIcon CDockProject::stFnImage(int image) {
     };
     // The pictures are this program's own: a coloured tile with a short mark per image.
     static const QHash<int, stPic> kPics{
-        {prjimg::kProject, {QColor(70, 110, 200), "P"}},  {prjimg::kLadder, {QColor(40, 150, 70), "L"}},
-        {prjimg::kFolder, {QColor(230, 190, 80), ""}},    {prjimg::kCfg, {QColor(120, 120, 120), "C"}},
-        {prjimg::kVar, {QColor(150, 80, 180), "V"}},      {prjimg::kTool, {QColor(90, 90, 160), "T"}},
-        {prjimg::kMsm, {QColor(60, 120, 200), "M"}},      {prjimg::kFolderOpen, {QColor(250, 215, 120), ""}},
-        {prjimg::kStartTask, {QColor(200, 120, 40), "S"}}, {prjimg::kTasks, {QColor(160, 90, 40), "T"}},
-        {prjimg::kCmt, {QColor(110, 160, 160), "#"}},     {prjimg::kSession, {QColor(110, 130, 160), "A"}},
-        {prjimg::kTask, {QColor(220, 140, 40), "C"}},     {prjimg::kTimeout, {QColor(200, 60, 60), "!"}},
-        {prjimg::kErrCatch, {QColor(190, 40, 40), "E"}},  {prjimg::kMsmPwd, {QColor(40, 80, 150), "M"}},
-        {prjimg::kLadderPwd, {QColor(20, 100, 40), "L"}}, {prjimg::kDevice, {QColor(60, 60, 60), "D"}},
-        {prjimg::kSlaves, {QColor(100, 100, 140), "N"}},  {prjimg::kDebugPou, {QColor(170, 60, 130), "B"}},
-        {prjimg::kScope, {QColor(40, 160, 160), "~"}},    {prjimg::kPara, {QColor(80, 140, 80), "P"}},
-        {prjimg::kECam, {QColor(140, 100, 60), "E"}},     {prjimg::kMon, {QColor(60, 140, 200), "m"}},
-        {prjimg::kCapture, {QColor(120, 60, 160), "c"}},  {prjimg::kSt, {QColor(0, 140, 170), "S"}},
-        {prjimg::kStPwd, {QColor(0, 100, 120), "S"}},     {prjimg::kPrTables, {QColor(170, 120, 40), "R"}},
-        {prjimg::kFunTableItem, {QColor(120, 150, 60), "f"}}, {prjimg::kFunTables, {QColor(100, 130, 40), "F"}},
-        {prjimg::kFunList, {QColor(80, 110, 30), "F"}},   {prjimg::kPr, {QColor(190, 140, 50), "R"}},
+        {prjimg::kProject, {QColor(70, 110, 200), "P"}},
+        {prjimg::kLadder, {QColor(40, 150, 70), "L"}},
+        {prjimg::kFolder, {QColor(230, 190, 80), ""}},
+        {prjimg::kCfg, {QColor(120, 120, 120), "C"}},
+        {prjimg::kVar, {QColor(150, 80, 180), "V"}},
+        {prjimg::kTool, {QColor(90, 90, 160), "T"}},
+        {prjimg::kMsm, {QColor(60, 120, 200), "M"}},
+        {prjimg::kFolderOpen, {QColor(250, 215, 120), ""}},
+        {prjimg::kStartTask, {QColor(200, 120, 40), "S"}},
+        {prjimg::kTasks, {QColor(160, 90, 40), "T"}},
+        {prjimg::kCmt, {QColor(110, 160, 160), "#"}},
+        {prjimg::kSession, {QColor(110, 130, 160), "A"}},
+        {prjimg::kTask, {QColor(220, 140, 40), "C"}},
+        {prjimg::kTimeout, {QColor(200, 60, 60), "!"}},
+        {prjimg::kErrCatch, {QColor(190, 40, 40), "E"}},
+        {prjimg::kMsmPwd, {QColor(40, 80, 150), "M"}},
+        {prjimg::kLadderPwd, {QColor(20, 100, 40), "L"}},
+        {prjimg::kDevice, {QColor(60, 60, 60), "D"}},
+        {prjimg::kSlaves, {QColor(100, 100, 140), "N"}},
+        {prjimg::kDebugPou, {QColor(170, 60, 130), "B"}},
+        {prjimg::kScope, {QColor(40, 160, 160), "~"}},
+        {prjimg::kPara, {QColor(80, 140, 80), "P"}},
+        {prjimg::kECam, {QColor(140, 100, 60), "E"}},
+        {prjimg::kMon, {QColor(60, 140, 200), "m"}},
+        {prjimg::kCapture, {QColor(120, 60, 160), "c"}},
+        {prjimg::kSt, {QColor(0, 140, 170), "S"}},
+        {prjimg::kStPwd, {QColor(0, 100, 120), "S"}},
+        {prjimg::kPrTables, {QColor(170, 120, 40), "R"}},
+        {prjimg::kFunTableItem, {QColor(120, 150, 60), "f"}},
+        {prjimg::kFunTables, {QColor(100, 130, 40), "F"}},
+        {prjimg::kFunList, {QColor(80, 110, 30), "F"}},
+        {prjimg::kPr, {QColor(190, 140, 50), "R"}},
     };
     const stPic pic = kPics.value(image, stPic{QColor(180, 180, 180), ""});
     const bool bDot = image == prjimg::kMsmPwd || image == prjimg::kLadderPwd || image == prjimg::kStPwd;
@@ -277,14 +295,15 @@ CDockProject::CDockProject(IAppHost& app, QWidget* parent) : QWidget(parent), m_
     }
     _fnSetTexts();
 
-    connect(&m_model, &CProjectTreeModel::expandRequested, this, [this](const QModelIndex& i, bool bExpand, bool bAll) {
-        if (!i.isValid())
-            return;
-        if (bAll && bExpand)
-            m_pTree->expandRecursively(i);
-        else
-            m_pTree->setExpanded(i, bExpand);
-    });
+    connect(&m_model, &CProjectTreeModel::expandRequested, this,
+            [this](const QModelIndex& i, bool bExpand, bool bAll) {
+                if (!i.isValid())
+                    return;
+                if (bAll && bExpand)
+                    m_pTree->expandRecursively(i);
+                else
+                    m_pTree->setExpanded(i, bExpand);
+            });
     connect(&m_model, &CProjectTreeModel::selectRequested, this, [this](const QModelIndex& i) {
         m_pTree->setCurrentIndex(i);
         m_pTree->scrollTo(i);
@@ -292,9 +311,9 @@ CDockProject::CDockProject(IAppHost& app, QWidget* parent) : QWidget(parent), m_
     });
     connect(&m_model, &CProjectTreeModel::modelReset, this, [this] { _fnApplyExpansion(QModelIndex()); });
     // A drop changed the POU lists: the tree is rebuilt once the drag has ended.
-    connect(&m_model, &CProjectTreeModel::structureChanged, this, [this] {
-        QTimer::singleShot(0, this, [this] { fnRebuildTree(); });
-    }, Qt::QueuedConnection);
+    connect(
+        &m_model, &CProjectTreeModel::structureChanged, this,
+        [this] { QTimer::singleShot(0, this, [this] { fnRebuildTree(); }); }, Qt::QueuedConnection);
     connect(m_pTree, &QTreeView::expanded, this, [this](const QModelIndex& i) {
         if (stNode* n = m_model.fnNodeOf(i); n && n->info.kind == NODE_PRG && !n->bExpanded)
             m_model.fnSetExpanded(n, true);
@@ -303,8 +322,10 @@ CDockProject::CDockProject(IAppHost& app, QWidget* parent) : QWidget(parent), m_
         if (stNode* n = m_model.fnNodeOf(i); n && n->info.kind == NODE_PRG && n->bExpanded)
             m_model.fnSetExpanded(n, false);
     });
-    connect(m_pTree, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) { fnOnDoubleClick(m_model.fnNodeOf(i)); });
-    connect(m_pTree, &CViewTree::deleteKeyPressed, this, [this] { fnOnCommand(CProjectTreeCommands::ID_DELETE); });
+    connect(m_pTree, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& i) { fnOnDoubleClick(m_model.fnNodeOf(i)); });
+    connect(m_pTree, &CViewTree::deleteKeyPressed, this,
+            [this] { fnOnCommand(CProjectTreeCommands::ID_DELETE); });
     connect(m_pTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex i = m_pTree->indexAt(pos);
         m_pTree->setFocus();
@@ -391,7 +412,8 @@ void CDockProject::_fnSetTexts() {
     for (int k = 0; k < 5; ++k)
         m_taskActions[static_cast<size_t>(k)]->setText(prjonline::fnTaskTip(k));
     for (int a = 0; a < 3; ++a)
-        m_lamps[static_cast<size_t>(3 + a)]->setText(prjonline::fnServoLamp(m_servoShown[static_cast<size_t>(a)]).text);
+        m_lamps[static_cast<size_t>(3 + a)]->setText(
+            prjonline::fnServoLamp(m_servoShown[static_cast<size_t>(a)]).text);
 }
 
 void CDockProject::_fnApplyExpansion(const QModelIndex& parent) {
@@ -457,7 +479,8 @@ void CDockProject::fnUpdateAxisLamps() {
     const CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
     const int axes = prjonline::fnAxisCount(d->fnGetConnectedDevInfo().m_nSeries);
     auto show = [](QPushButton* lamp, const prjonline::stLamp& l) {
-        const QString style = QStringLiteral("color: %1; background-color: %2; border: 1px solid gray;").arg(fnColour(l.fore), fnColour(l.back));
+        const QString style = QStringLiteral("color: %1; background-color: %2; border: 1px solid gray;")
+                                  .arg(fnColour(l.fore), fnColour(l.back));
         if (lamp->styleSheet() != style)
             lamp->setStyleSheet(style);
         if (lamp->text() != l.text)
@@ -466,7 +489,8 @@ void CDockProject::fnUpdateAxisLamps() {
     for (int a = 0; a < axes && a < 3; ++a) {
         show(m_lamps[static_cast<size_t>(a)], prjonline::fnAlarmLamp(s->m_alarm[static_cast<size_t>(a)]));
         m_servoShown[static_cast<size_t>(a)] = s->m_servoOn[static_cast<size_t>(a)];
-        show(m_lamps[static_cast<size_t>(3 + a)], prjonline::fnServoLamp(m_servoShown[static_cast<size_t>(a)]));
+        show(m_lamps[static_cast<size_t>(3 + a)],
+             prjonline::fnServoLamp(m_servoShown[static_cast<size_t>(a)]));
     }
 }
 
@@ -481,8 +505,8 @@ void CDockProject::fnUpdateCommandStates() {
         b->setEnabled(bMonitoring);
     for (int k = 0; k < 5; ++k) {
         const auto i = static_cast<size_t>(k);
-        const prjonline::stTaskButton b =
-            prjonline::fnTaskButton(k, bMonitoring, s->m_taskRunning[i], s->m_taskHeld[i], s->m_taskStatus[i]);
+        const prjonline::stTaskButton b = prjonline::fnTaskButton(k, bMonitoring, s->m_taskRunning[i],
+                                                                  s->m_taskHeld[i], s->m_taskStatus[i]);
         m_taskActions[i]->setEnabled(b.bEnabled);
         m_taskActions[i]->setChecked(b.bChecked);
         m_taskActions[i]->setIcon(fnTaskImage(b.image));
@@ -506,9 +530,10 @@ void CDockProject::_fnOnTaskHold(int task) {
         bool bHold = !s->m_taskHeld[static_cast<size_t>(task)];
         // A task stopped on an error says which before the question.
         if (status != 0)
-            bHold = fnGetUiServices()->fnAskYesNo(
-                fnGetPlcErrorText(static_cast<std::uint16_t>(status & 0xFFFF)) + u'\n' + fnUiString(62063, "Hold the Task?"),
-                true);
+            bHold =
+                fnGetUiServices()->fnAskYesNo(fnGetPlcErrorText(static_cast<std::uint16_t>(status & 0xFFFF)) +
+                                                  u'\n' + fnUiString(62063, "Hold the Task?"),
+                                              true);
         if (bHold ? pCmd->fnHoldTask(task) : pCmd->fnReleaseTask(task))
             s->m_taskHeld[static_cast<size_t>(task)] = bHold && s->m_taskRunning[static_cast<size_t>(task)];
     } catch (const CMsgException& e) {
@@ -529,7 +554,8 @@ void CDockProject::_fnOnLamp(int lamp) {
         pCmd->fnWriteParas(0, 1, 1, &zero, lamp);
     } else if (lamp >= 3 && lamp < 6) {
         const int axis = lamp - 3;
-        pCmd->fnWriteAxisMvBit(!CToolbarStatus::stFnGetInstance()->m_servoOn[static_cast<size_t>(axis)], axis);
+        pCmd->fnWriteAxisMvBit(!CToolbarStatus::stFnGetInstance()->m_servoOn[static_cast<size_t>(axis)],
+                               axis);
     }
 }
 
@@ -554,7 +580,9 @@ void CDockProject::fnOnCommand(int id, stNode* pNode) {
     if (_fnOnFileCommand(id, pNode))
         return;
     switch (id) {
-    case C::ID_NEW_LD: case C::ID_NEW_MSM: case C::ID_NEW_ST: {
+    case C::ID_NEW_LD:
+    case C::ID_NEW_MSM:
+    case C::ID_NEW_ST: {
         int kind = 0;
         if (!m_cmd.fnNewPouTarget(pNode, kind))
             return;
@@ -563,7 +591,8 @@ void CDockProject::fnOnCommand(int id, stNode* pNode) {
             m_cmd.fnCreatePou(pNode, id, dlg.m_strName, dlg.m_strDescription);
         return;
     }
-    case C::ID_NEW_MACRO_MSM: case C::ID_NEW_MACRO_ST: {
+    case C::ID_NEW_MACRO_MSM:
+    case C::ID_NEW_MACRO_ST: {
         CDlgEnterPouName dlg(this);
         if (dlg.exec() == QDialog::Accepted)
             m_cmd.fnNewLadMacro(pNode, id, dlg.m_strName, dlg.m_strDescription);
@@ -612,7 +641,8 @@ void CDockProject::fnOnCommand(int id, stNode* pNode) {
             m_cmd.fnAfterTaskProgram();
         return;
     }
-    case C::ID_COMPILE_DEVICE: case C::ID_COMPILE_POU: {
+    case C::ID_COMPILE_DEVICE:
+    case C::ID_COMPILE_POU: {
         CFrameWindow* frame = _fnFrame();
         if (pNode->info.kind == DEV_ROOT) {
             if (frame) {
@@ -679,15 +709,23 @@ void CDockProject::fnOnDoubleClick(stNode* pNode) {
         if (pNode->info.pDevice)
             m_app.fnOpenPanelEditor(*pNode->info.pDevice, area);
         return;
-    case DEV_SCOP: case DEV_PARA: case DEV_E_CAM: case DEV_MON: case DEV_CAPTURE: {
+    case DEV_SCOP:
+    case DEV_PARA:
+    case DEV_E_CAM:
+    case DEV_MON:
+    case DEV_CAPTURE: {
         // The drive configuration tool's functions, by their codes.
-        const int code = pNode->info.kind == DEV_PARA ? 9 : pNode->info.kind == DEV_SCOP ? 11
-                       : pNode->info.kind == DEV_E_CAM ? 13 : pNode->info.kind == DEV_MON ? 15 : 17;
+        const int code = pNode->info.kind == DEV_PARA    ? 9
+                         : pNode->info.kind == DEV_SCOP  ? 11
+                         : pNode->info.kind == DEV_E_CAM ? 13
+                         : pNode->info.kind == DEV_MON   ? 15
+                                                         : 17;
         if (pNode->info.pDevice)
             m_app.fnOpenDriveToolFunction(*pNode->info.pDevice, code, area);
         return;
     }
-    case DEV_CMT: case DEV_SESSION: {
+    case DEV_CMT:
+    case DEV_SESSION: {
         const bool bComments = pNode->info.kind == DEV_CMT;
         CDocTemplate* t = m_app.fnGetDocTemplate(bComments ? DOC_DEVCMT : DOC_DEVRAM);
         if (QMdiSubWindow* w = t ? t->fnOpenDocument(area, pNode->info.pDevice) : nullptr) {
@@ -698,15 +736,41 @@ void CDockProject::fnOnDoubleClick(stNode* pNode) {
         }
         return;
     }
-    case DEV_POU: case E_ITEM_FUNCTION_TABLE_FUN_ITEM: case FUN_ITEM: case START_ROOT: case ERR_CATCH_ROOT:
-    case START_ERR_CATCH_CONTENT: case LAD_MACRO: case TASK_0_TIMEOUT_CONTENT: case TASK_0_POU_ROOT:
-    case TASK_0_ERR_CATCH_ROOT: case TASK_0_ERR_CATCH_CONTENT: case TASK_1_TIMEOUT_CONTENT: case TASK_1_GLOBAL_ERR_CATCH:
-    case TASK_1_POU_ROOT: case TASK_1_TRIG_POU: case TASK_1_ERR_CATCH_ROOT: case TASK_1_ERR_CATCH_CONTENT:
-    case TASK_2_TIMEOUT_CONTENT: case TASK_2_GLOBAL_ERR_CATCH: case TASK_2_POU_ROOT: case TASK_2_TRIG_POU:
-    case TASK_2_ERR_CATCH_ROOT: case TASK_2_ERR_CATCH_CONTENT: case TASK_3_TIMEOUT_CONTENT: case TASK_3_GLOBAL_ERR_CATCH:
-    case TASK_3_POU_ROOT: case TASK_3_TRIG_POU: case TASK_3_ERR_CATCH_ROOT: case TASK_3_ERR_CATCH_CONTENT:
-    case TASK_4_POU_ROOT: case TASK_4_ERR_CATCH_ROOT: case TASK_4_ERR_CATCH_CONTENT: case PRG_ROOT:
-    case PRG_ERR_CATCH_ROOT: case PRG_ERR_CATCH_CONTENT:
+    case DEV_POU:
+    case E_ITEM_FUNCTION_TABLE_FUN_ITEM:
+    case FUN_ITEM:
+    case START_ROOT:
+    case ERR_CATCH_ROOT:
+    case START_ERR_CATCH_CONTENT:
+    case LAD_MACRO:
+    case TASK_0_TIMEOUT_CONTENT:
+    case TASK_0_POU_ROOT:
+    case TASK_0_ERR_CATCH_ROOT:
+    case TASK_0_ERR_CATCH_CONTENT:
+    case TASK_1_TIMEOUT_CONTENT:
+    case TASK_1_GLOBAL_ERR_CATCH:
+    case TASK_1_POU_ROOT:
+    case TASK_1_TRIG_POU:
+    case TASK_1_ERR_CATCH_ROOT:
+    case TASK_1_ERR_CATCH_CONTENT:
+    case TASK_2_TIMEOUT_CONTENT:
+    case TASK_2_GLOBAL_ERR_CATCH:
+    case TASK_2_POU_ROOT:
+    case TASK_2_TRIG_POU:
+    case TASK_2_ERR_CATCH_ROOT:
+    case TASK_2_ERR_CATCH_CONTENT:
+    case TASK_3_TIMEOUT_CONTENT:
+    case TASK_3_GLOBAL_ERR_CATCH:
+    case TASK_3_POU_ROOT:
+    case TASK_3_TRIG_POU:
+    case TASK_3_ERR_CATCH_ROOT:
+    case TASK_3_ERR_CATCH_CONTENT:
+    case TASK_4_POU_ROOT:
+    case TASK_4_ERR_CATCH_ROOT:
+    case TASK_4_ERR_CATCH_CONTENT:
+    case PRG_ROOT:
+    case PRG_ERR_CATCH_ROOT:
+    case PRG_ERR_CATCH_CONTENT:
         if (CPOU_BASE* pPou = pNode->info.pObject)
             pPou->fnOpen(true);
         return;

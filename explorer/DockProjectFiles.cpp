@@ -35,7 +35,8 @@ using stNode = CProjectTreeModel::stNode;
 namespace {
 
 // The file dialogs of the POU files, in the user POU folder.
-QString fnAskFile(QWidget* parent, bool bSave, const QString& title, const QString& filter, const char* name) {
+QString fnAskFile(QWidget* parent, bool bSave, const QString& title, const QString& filter,
+                  const char* name) {
     QFileDialog dlg(parent, title, poufile::fnLibraryFolder(1), filter);
     dlg.setObjectName(QString::fromLatin1(name));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -85,7 +86,8 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         if (!path.isEmpty()) {
             HRESULT hr = S_OK;
             if (poufile::fnExportPou(path, *pPou, &hr) != 1)
-                fnGetUiServices()->fnMessageBox(fnUiString(61293, "Export Fail!") + QLatin1Char('\n') + fnGetStorageErrorText(hr));
+                fnGetUiServices()->fnMessageBox(fnUiString(61293, "Export Fail!") + QLatin1Char('\n') +
+                                                fnGetStorageErrorText(hr));
         }
         fnRefreshLibPane();
         return true;
@@ -117,7 +119,8 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         return true;
     }
     // --- POU properties ---
-    case CProjectTreeCommands::ID_PROPERTIES: case 33432: {
+    case CProjectTreeCommands::ID_PROPERTIES:
+    case 33432: {
         CPOU_BASE* pPou = pNode->info.pObject;
         if (!pPou || !fnPassPouPassword(*pPou, this))
             return true;
@@ -233,7 +236,8 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
     }
     case CProjectTreeCommands::ID_DELETE_DEVICE: {
         if (!pProject || !pDevice || pDevice->fnIsOnline() ||
-            !fnGetUiServices()->fnAskYesNo(fnUiString(61298, "Ok to delete the item and all its content?"), false))
+            !fnGetUiServices()->fnAskYesNo(fnUiString(61298, "Ok to delete the item and all its content?"),
+                                           false))
             return true;
         // No window may keep the device: its editors close before it goes.
         if (frame && frame->fnGetMdiArea())
@@ -335,8 +339,8 @@ void CDockProject::_fnScanTwxNet(bool bResave) {
     // never on the user-interface thread, and its Cancel stops it between two stations.
     std::atomic<bool> cancel{false};
     frame->fnRunDriveWork(
-        QStringLiteral("TWXNET"), [pDevice, &cancel] { return CTreeTableCommands::stFnScanFollowUp(*pDevice, &cancel); },
-        &cancel);
+        QStringLiteral("TWXNET"),
+        [pDevice, &cancel] { return CTreeTableCommands::stFnScanFollowUp(*pDevice, &cancel); }, &cancel);
     m_tableCmd.fnFillStations();
 }
 
@@ -354,8 +358,8 @@ bool CDockProject::_fnOnTableDoubleClick(stNode* pNode) {
     }
     if (pNode->info.kind == ITEM_PR_ITEM && pNode->info.pPrTable) {
         CPrTable* pr = pNode->info.pPrTable;
-        CDlgFunPrSetting dlg(*pDevice, pr->fnGetFunTableName(), pr->fnGetName(), pr->fnGetSize1(), pr->fnGetSize2(), true,
-                             this);
+        CDlgFunPrSetting dlg(*pDevice, pr->fnGetFunTableName(), pr->fnGetName(), pr->fnGetSize1(),
+                             pr->fnGetSize2(), true, this);
         if (dlg.exec() == QDialog::Accepted) {
             m_tableCmd.fnAfterPrSetting(dlg.fnGetCreated());
             fnRefreshGlobalVarView(pDevice);

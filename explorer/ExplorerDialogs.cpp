@@ -109,7 +109,8 @@ CDlgCyclicTime::CDlgCyclicTime(int cycleTime, QWidget* parent) : QDialog(parent)
     m_pTime = new QLineEdit(QString::number(cycleTime), this);
     m_pTime->setObjectName(QStringLiteral("1165"));
     // Digits only, as the masked field of the dialog.
-    m_pTime->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_pTime));
+    m_pTime->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_pTime));
     auto* row = new QHBoxLayout;
     row->addWidget(m_pTime);
     row->addWidget(new QLabel(fnUiString(61281, "msec"), this));

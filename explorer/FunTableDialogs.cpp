@@ -82,8 +82,10 @@ void CMyFunTableGridCtrl::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("funTableMenu"));
     CDlgFunTable* owner = m_pOwner;
-    menu.addAction(fnUiString(33825, "插入"), owner, [owner] { owner->fnInsertRow(); })->setObjectName(QStringLiteral("33825"));
-    menu.addAction(fnUiString(33926, "刪除"), owner, [owner] { owner->fnDeleteRows(); })->setObjectName(QStringLiteral("33926"));
+    menu.addAction(fnUiString(33825, "插入"), owner, [owner] { owner->fnInsertRow(); })
+        ->setObjectName(QStringLiteral("33825"));
+    menu.addAction(fnUiString(33926, "刪除"), owner, [owner] { owner->fnDeleteRows(); })
+        ->setObjectName(QStringLiteral("33926"));
     menu.exec(event->globalPos());
 }
 
@@ -129,7 +131,8 @@ void CDlgFunTable::_fnFill() {
         auto* combo = new QComboBox(m_pGrid);
         combo->addItems(choices);
         combo->setCurrentText(rows.at(i));
-        connect(combo, &QComboBox::currentTextChanged, m_pGrid, [this] { m_pGrid->resizeColumnsToContents(); });
+        connect(combo, &QComboBox::currentTextChanged, m_pGrid,
+                [this] { m_pGrid->resizeColumnsToContents(); });
         m_pGrid->setCellWidget(i, 1, combo);
     }
     m_pGrid->resizeColumnsToContents();
@@ -176,7 +179,8 @@ void CDlgFunTable::reject() {
 // --- PR settings ---------------------------------------------------------------------------------
 
 CDlgFunPrSetting::CDlgFunPrSetting(CDeviceBase& device, const QString& funTable, const QString& prName,
-                                   int prCountPlusOne, int paraCountPlusOne, bool bNameLocked, QWidget* parent)
+                                   int prCountPlusOne, int paraCountPlusOne, bool bNameLocked,
+                                   QWidget* parent)
     : QDialog(parent), m_pModel(std::make_unique<CFunPrSettingModel>(device, funTable, prName, prCountPlusOne,
                                                                      paraCountPlusOne, bNameLocked)) {
     setObjectName(QStringLiteral("funPrSetting"));
@@ -235,11 +239,20 @@ void CDlgFunPrSetting::accept() {
         return;
     }
     switch (focus) {
-    case CFunPrSettingModel::FIELD_FUN_TABLE: m_pFunTable->setFocus(); break;
-    case CFunPrSettingModel::FIELD_NAME: fnFocus(m_pName); break;
-    case CFunPrSettingModel::FIELD_PARA: fnFocus(m_pParaCount); break;
-    case CFunPrSettingModel::FIELD_PR: fnFocus(m_pPrCount); break;
-    case CFunPrSettingModel::FIELD_NONE: break;
+    case CFunPrSettingModel::FIELD_FUN_TABLE:
+        m_pFunTable->setFocus();
+        break;
+    case CFunPrSettingModel::FIELD_NAME:
+        fnFocus(m_pName);
+        break;
+    case CFunPrSettingModel::FIELD_PARA:
+        fnFocus(m_pParaCount);
+        break;
+    case CFunPrSettingModel::FIELD_PR:
+        fnFocus(m_pPrCount);
+        break;
+    case CFunPrSettingModel::FIELD_NONE:
+        break;
     }
 }
 

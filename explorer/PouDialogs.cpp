@@ -59,7 +59,8 @@ CDlgExportPOU::CDlgExportPOU(CDeviceBase& device, const QString& folder, QWidget
     browse->setObjectName(QStringLiteral("1038"));
     connect(browse, &QPushButton::clicked, this, [this] {
         QString path;
-        if (fnGetUiServices()->fnBrowseFolder(fnUiString(61126, "Please choose a folder."), m_pFolder->text(), path))
+        if (fnGetUiServices()->fnBrowseFolder(fnUiString(61126, "Please choose a folder."), m_pFolder->text(),
+                                              path))
             m_pFolder->setText(path);
     });
     m_pPassword = fnEdit(this, "1007", true);
@@ -102,12 +103,23 @@ void CDlgExportPOU::accept() {
         return;
     }
     switch (focus) {
-    case poufile::FIELD_NAME: fnFocus(m_pName); break;
-    case poufile::FIELD_FOLDER: fnFocus(m_pFolder); break;
-    case poufile::FIELD_PASSWORD: fnFocus(m_pPassword); break;
-    case poufile::FIELD_CONFIRM: fnFocus(m_pConfirm); break;
-    case poufile::FIELD_LIST: m_pList->setFocus(); break;
-    case poufile::FIELD_NONE: break;
+    case poufile::FIELD_NAME:
+        fnFocus(m_pName);
+        break;
+    case poufile::FIELD_FOLDER:
+        fnFocus(m_pFolder);
+        break;
+    case poufile::FIELD_PASSWORD:
+        fnFocus(m_pPassword);
+        break;
+    case poufile::FIELD_CONFIRM:
+        fnFocus(m_pConfirm);
+        break;
+    case poufile::FIELD_LIST:
+        m_pList->setFocus();
+        break;
+    case poufile::FIELD_NONE:
+        break;
     }
 }
 
@@ -146,7 +158,8 @@ CDlgPouComment::~CDlgPouComment() = default;
 
 void CDlgPouComment::accept() {
     CPouCommentModel::E_FIELD focus = CPouCommentModel::FIELD_NONE;
-    if (m_pModel->fnApply(m_pName->text(), m_pDescription->text(), m_pPassword->text(), m_pConfirm->text(), focus)) {
+    if (m_pModel->fnApply(m_pName->text(), m_pDescription->text(), m_pPassword->text(), m_pConfirm->text(),
+                          focus)) {
         QDialog::accept();
         return;
     }

@@ -37,7 +37,8 @@ bool fnIsDriveToolInstalled() {
 QString fnGetPanelEditorPath() {
     return CProfile()
         .value(kPanelEditorPath,
-               QStringLiteral("C:\\Program Files (x86)\\Quorvel Industrial Automation\\HVQSoft 2.00.04\\HVQSoft.exe"))
+               QStringLiteral(
+                   "C:\\Program Files (x86)\\Quorvel Industrial Automation\\HVQSoft 2.00.04\\HVQSoft.exe"))
         .toString();
 }
 

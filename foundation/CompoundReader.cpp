@@ -363,9 +363,10 @@ private:
             char* out = node.data.data();
             m = e.start;
             for (qint64 i = 0; i < need; ++i, m = m_miniFat[m])
-                std::memcpy(out + i * kMiniSectorSize,
-                            m_miniStream.constData() + static_cast<qint64>(m) * kMiniSectorSize,
-                            static_cast<size_t>(std::min<qint64>(kMiniSectorSize, e.size - i * kMiniSectorSize)));
+                std::memcpy(
+                    out + i * kMiniSectorSize,
+                    m_miniStream.constData() + static_cast<qint64>(m) * kMiniSectorSize,
+                    static_cast<size_t>(std::min<qint64>(kMiniSectorSize, e.size - i * kMiniSectorSize)));
             return;
         }
         const qint64 need = (e.size + m_sectorSize - 1) / m_sectorSize;

@@ -103,8 +103,9 @@ private:
                 e.depth = depth + 1;
                 if (c.storage) {
                     if (e.depth > kMaxCompoundDepth)
-                        fnRefuse(STG_E_WRITEFAULT, QStringLiteral("The storages nest deeper than %1 levels")
-                                                       .arg(kMaxCompoundDepth));
+                        fnRefuse(
+                            STG_E_WRITEFAULT,
+                            QStringLiteral("The storages nest deeper than %1 levels").arg(kMaxCompoundDepth));
                     e.storage = c.storage.get();
                 } else {
                     e.type = kTypeStream;
@@ -146,15 +147,17 @@ private:
 
     static void fnCheckName(const QString& name) {
         if (name.isEmpty() || name.size() > kMaxNameUnits)
-            fnRefuse(STG_E_INVALIDNAME,
-                     QStringLiteral("The element name \"%1\" is empty or longer than 31 characters").arg(name));
+            fnRefuse(
+                STG_E_INVALIDNAME,
+                QStringLiteral("The element name \"%1\" is empty or longer than 31 characters").arg(name));
         if (name.contains(QChar(0)))
             fnRefuse(STG_E_INVALIDNAME, QStringLiteral("An element name holds a zero character"));
     }
 
     [[noreturn]] static void fnFileTooLarge() {
-        fnRefuse(STG_E_INSUFFICIENTMEMORY,
-                 QStringLiteral("The compound file would be larger than %1 MB").arg(kMaxCompoundFileBytes >> 20));
+        fnRefuse(
+            STG_E_INSUFFICIENTMEMORY,
+            QStringLiteral("The compound file would be larger than %1 MB").arg(kMaxCompoundFileBytes >> 20));
     }
 
     // --- where everything goes ---
@@ -181,7 +184,8 @@ private:
         qint64 fat = 0, difat = 0;
         for (;;) {
             const qint64 f = fnCeilDiv(data + fat + difat, kIdsPerSector);
-            const qint64 d = f > kHeaderDifatEntries ? fnCeilDiv(f - kHeaderDifatEntries, kIdsPerSector - 1) : 0;
+            const qint64 d =
+                f > kHeaderDifatEntries ? fnCeilDiv(f - kHeaderDifatEntries, kIdsPerSector - 1) : 0;
             if (f == fat && d == difat)
                 break;
             fat = f;
@@ -222,7 +226,8 @@ private:
     // A chain of n sectors from first, one after the other, in the table.
     static void fnChain(char* table, qint64 first, qint64 n) {
         for (qint64 i = 0; i < n; ++i)
-            fnPut32(table + 4 * (first + i), i + 1 < n ? static_cast<std::uint32_t>(first + i + 1) : kEndOfChain);
+            fnPut32(table + 4 * (first + i),
+                    i + 1 < n ? static_cast<std::uint32_t>(first + i + 1) : kEndOfChain);
     }
 
     void fnWrite(QByteArray& out) {
@@ -269,7 +274,8 @@ private:
                 if (e.type != kTypeStream || e.size == 0 || e.size >= kMiniStreamCutoff)
                     continue;
                 fnChain(mt, e.start, fnCeilDiv(e.size, kMiniSectorSize));
-                std::memcpy(ms + qint64(e.start) * kMiniSectorSize, e.stream->data.constData(), static_cast<size_t>(e.size));
+                std::memcpy(ms + qint64(e.start) * kMiniSectorSize, e.stream->data.constData(),
+                            static_cast<size_t>(e.size));
             }
         }
         for (const Entry& e : m_entries)

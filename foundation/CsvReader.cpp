@@ -86,8 +86,9 @@ void CCsvReader::fnReadFile(const QString& path) {
             for (;; ++pos) {
                 const char c = text[pos];
                 if (c == '\0') {
-                    refuse(kNulError, number,
-                           QStringLiteral("a NUL character after %1 characters of the line").arg(pos - lineAt));
+                    refuse(
+                        kNulError, number,
+                        QStringLiteral("a NUL character after %1 characters of the line").arg(pos - lineAt));
                     return false;
                 }
                 if (!fnIsValueEnd(c)) {
@@ -151,7 +152,9 @@ void CCsvReader::fnReadFile(const QString& path) {
                 continue;
             if (fields.size() != nColumns) {
                 refuse(kFieldCountError, number,
-                       QStringLiteral("%1 fields where the header names %2 columns").arg(fields.size()).arg(nColumns));
+                       QStringLiteral("%1 fields where the header names %2 columns")
+                           .arg(fields.size())
+                           .arg(nColumns));
                 failed = true;
                 break;
             }

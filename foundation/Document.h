@@ -65,8 +65,7 @@ private:
 
 // A reference to a document that outlives it: it reads null once the document is deleted, also
 // when another document has taken its address since.
-template <class T>
-class CDocHandle {
+template <class T> class CDocHandle {
 public:
     CDocHandle() = default;
     explicit CDocHandle(T* pDoc) : m_pToken(pDoc ? pDoc->fnGetLifeToken() : nullptr) {}

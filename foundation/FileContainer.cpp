@@ -453,9 +453,10 @@ bool fnInflateSizedMember(const QByteArray& data, QByteArray& out) {
     try {
         QByteArray buf(static_cast<qsizetype>(size), Qt::Uninitialized);
         size_t in = 0, got = 0;
-        ok = libdeflate_gzip_decompress_ex(d, b, static_cast<size_t>(data.size()), buf.data(),
-                                           static_cast<size_t>(buf.size()), &in, &got) == LIBDEFLATE_SUCCESS &&
-             in == static_cast<size_t>(data.size()) && got == static_cast<size_t>(size);
+        ok =
+            libdeflate_gzip_decompress_ex(d, b, static_cast<size_t>(data.size()), buf.data(),
+                                          static_cast<size_t>(buf.size()), &in, &got) == LIBDEFLATE_SUCCESS &&
+            in == static_cast<size_t>(data.size()) && got == static_cast<size_t>(size);
         if (ok)
             out = std::move(buf);
     } catch (const std::bad_alloc&) {

@@ -175,9 +175,8 @@ HRESULT fnReadString(CStream* pStream, QString& text) {
 }
 
 HRESULT fnReadString(CStream* pStream, QString& text, CTextPool& pool) {
-    return fnReadStringWith(pStream, text, [&pool](const char* units, qsizetype length) {
-        return pool.fnGet(units, length);
-    });
+    return fnReadStringWith(
+        pStream, text, [&pool](const char* units, qsizetype length) { return pool.fnGet(units, length); });
 }
 
 QString CTextPool::fnGet(const char* bytes, qsizetype units) {
@@ -188,8 +187,9 @@ QString CTextPool::fnGet(const char* bytes, qsizetype units) {
     if (it != m_texts.end())
         return it->second;
     QString text = fnTextOfUnits(bytes, units);
-    m_texts.emplace(std::string_view(reinterpret_cast<const char*>(text.constData()), static_cast<size_t>(units) * 2),
-                    text);
+    m_texts.emplace(
+        std::string_view(reinterpret_cast<const char*>(text.constData()), static_cast<size_t>(units) * 2),
+        text);
     return text;
 }
 

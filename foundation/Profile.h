@@ -9,5 +9,6 @@
 // "Language", ...).
 class CProfile : public QSettings {
 public:
-    CProfile() : QSettings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication)) {}
+    CProfile()
+        : QSettings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication)) {}
 };

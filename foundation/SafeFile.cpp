@@ -83,7 +83,9 @@ QString fnResolveTarget(const QString& path) {
         target.truncate(n);
         const QString next = QFile::decodeName(target);
         // A relative target counts from the link's own folder.
-        current = next.startsWith(QLatin1Char('/')) ? next : QFileInfo(current).absolutePath() + QLatin1Char('/') + next;
+        current = next.startsWith(QLatin1Char('/'))
+                      ? next
+                      : QFileInfo(current).absolutePath() + QLatin1Char('/') + next;
     }
     errno = ELOOP;
     return QString();
@@ -155,7 +157,8 @@ void fnRemoveStaleTemps(const QString& folder, const QString& savedName, bool bA
 
 class Writer {
 public:
-    Writer(const QString& path, QString* pReason, int nMode = -1) : m_path(path), m_pReason(pReason), m_nMode(nMode) {}
+    Writer(const QString& path, QString* pReason, int nMode = -1)
+        : m_path(path), m_pReason(pReason), m_nMode(nMode) {}
     ~Writer() { fnDiscard(); }
 
     HRESULT fnRun(const QByteArray& bytes) {
@@ -236,7 +239,8 @@ public:
 private:
     HRESULT fnCreateTemp(const QString& folder, const QString& name, mode_t mode) {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString temp = folder + QLatin1Char('/') + fnTempName(name, QRandomGenerator::global()->generate());
+            const QString temp =
+                folder + QLatin1Char('/') + fnTempName(name, QRandomGenerator::global()->generate());
             m_fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (m_fd >= 0) {
                 // Held until the file is renamed or removed: it tells other saves that this one

@@ -56,7 +56,9 @@ void fnSetWriteFault(EWriteFaultAt at, int nErrno, qint64 nFreeBytes = 0);
 void fnClearWriteFault();
 // The fault for as long as the object lives.
 struct stScopedWriteFault {
-    stScopedWriteFault(EWriteFaultAt at, int nErrno, qint64 nFreeBytes = 0) { fnSetWriteFault(at, nErrno, nFreeBytes); }
+    stScopedWriteFault(EWriteFaultAt at, int nErrno, qint64 nFreeBytes = 0) {
+        fnSetWriteFault(at, nErrno, nFreeBytes);
+    }
     ~stScopedWriteFault() { fnClearWriteFault(); }
     stScopedWriteFault(const stScopedWriteFault&) = delete;
     stScopedWriteFault& operator=(const stScopedWriteFault&) = delete;

@@ -102,7 +102,9 @@ inline const QString* fnRepeatedName(std::vector<const QString*>& names) {
                 return names[i];
         return nullptr;
     }
-    const auto less = [](const QString* a, const QString* b) { return a->compare(*b, Qt::CaseInsensitive) < 0; };
+    const auto less = [](const QString* a, const QString* b) {
+        return a->compare(*b, Qt::CaseInsensitive) < 0;
+    };
     std::sort(names.begin(), names.end(), less);
     for (size_t i = 1; i < names.size(); ++i)
         if (names[i - 1]->compare(*names[i], Qt::CaseInsensitive) == 0)

@@ -144,7 +144,8 @@ QString fnGetUserProjectFolder() {
 }
 
 QString fnGetUserAutoSaveFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/autosave");
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/autosave");
 }
 
 bool fnCreateFolder(const QString& rawPath, QString* pError) {
@@ -195,7 +196,8 @@ bool fnRunProgram(const QString& program, const QStringList& arguments, bool bNe
     proc->start();
     if (!proc->waitForStarted()) {
         fnGetUiServices()->fnMessageBox(
-            fnUiString(62098, "執行%1失敗").arg(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))));
+            fnUiString(62098, "執行%1失敗")
+                .arg(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))));
         delete proc;
         return false;
     }
@@ -435,8 +437,8 @@ QString fnLocalTimeStampText() {
     if (!localtime_r(&now, &t))
         return QString();
     char text[80];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                  t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     lastText = QString::fromLatin1(text);
     lastTime = now;
     return lastText;
@@ -572,7 +574,8 @@ void fnSplitLinesExpandTabs(const QString& text, QStringList& lines, int tabWidt
             continue;
         }
         if (ch == U'\n') {
-            lines.append(QString(reinterpret_cast<const QChar*>(line.data()), static_cast<qsizetype>(line.size())));
+            lines.append(
+                QString(reinterpret_cast<const QChar*>(line.data()), static_cast<qsizetype>(line.size())));
             line.clear();
             width = 0;
             continue;
@@ -599,7 +602,8 @@ void fnSplitLinesExpandTabs(const QString& text, QStringList& lines, int tabWidt
         width += fnIsHalfWidthChar(ch) ? 1 : 2;
     }
     if (!line.empty())
-        lines.append(QString(reinterpret_cast<const QChar*>(line.data()), static_cast<qsizetype>(line.size())));
+        lines.append(
+            QString(reinterpret_cast<const QChar*>(line.data()), static_cast<qsizetype>(line.size())));
 }
 
 int CSortStringArray::fnSort() {

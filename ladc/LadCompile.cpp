@@ -101,7 +101,8 @@ int CLadCompile::fnExtractNetwork() {
         }
         if (joins && open > 0 && !nComment) {
             const int rk = kind(nrow);
-            if (rk != LK_EMPTY && rk != LK_ROWLINK && rk != LK_VLINE && !CLadder::fnHasConnectedCell(nrow, width))
+            if (rk != LK_EMPTY && rk != LK_ROWLINK && rk != LK_VLINE &&
+                !CLadder::fnHasConnectedCell(nrow, width))
                 joins = false;
         }
         if (!joins)

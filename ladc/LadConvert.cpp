@@ -60,8 +60,8 @@ bool checkApiArgs(CPOU_BASE* pou, const std::vector<stLadApiParam>& params, cons
         if (address.isEmpty())
             type = p.bBit ? QStringLiteral("BOOL") : fnGetBaseType(p.strType);
         const QString upper = type.toUpper();
-        if (upper != QLatin1String("BOOL") && upper != QLatin1String("INT") && upper != QLatin1String("DINT") &&
-            upper != QLatin1String("REAL48"))
+        if (upper != QLatin1String("BOOL") && upper != QLatin1String("INT") &&
+            upper != QLatin1String("DINT") && upper != QLatin1String("REAL48"))
             continue;
         if (isArgNumber(arg))
             continue;
@@ -104,7 +104,8 @@ bool fnCheckCells(CLadder& ladder, CLadcServices* pServices) {
             case CLadder::KIND_LDF:
                 if (kind == CLadder::KIND_OPERAND && cell[7] == DEV_AREA_ASCII)
                     break;
-                if (!isOperandOk(ladder.fnGetCellCheckAddress(row, off), ladder.fnGetAllowedAreaMask(row, off)))
+                if (!isOperandOk(ladder.fnGetCellCheckAddress(row, off),
+                                 ladder.fnGetAllowedAreaMask(row, off)))
                     result = TYPE;
                 break;
             case CLadder::KIND_BOX: {
@@ -119,7 +120,8 @@ bool fnCheckCells(CLadder& ladder, CLadcServices* pServices) {
                 } else if (code == CLadder::CODE_API) {
                     ILadderApiMap* map = ladder.fnGetApiMap();
                     QString lib, api;
-                    if (map && param != 0 && param < map->fnGetSize() && map->fnGetCallNames(param, lib, api)) {
+                    if (map && param != 0 && param < map->fnGetSize() &&
+                        map->fnGetCallNames(param, lib, api)) {
                         std::vector<stLadApiParam> params;
                         if (!svc.fnFindApi(lib, api, params)) {
                             result = API;
@@ -171,7 +173,8 @@ bool fnConvertToMSM(CLadder& ladder, bool bClearOnSuccess, CLadcServices* pServi
     CPouList macros(false);
     pou->fnGetUsedMacros(macros);
     for (CPOU_BASE* macro : macros) {
-        const bool st = macro->fnGetLang() == CPOU_BASE::LANG_ST || macro->fnGetSubLang() == CPOU_BASE::LANG_ST;
+        const bool st =
+            macro->fnGetLang() == CPOU_BASE::LANG_ST || macro->fnGetSubLang() == CPOU_BASE::LANG_ST;
         if (st && !macro->fnCompileST())
             return false;
     }

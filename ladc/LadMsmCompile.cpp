@@ -224,8 +224,8 @@ bool CLadMsmCompile::fnCompileNetworks() {
         bool failed = false;
         const uint8_t* grid = m_cellMap.empty() ? fnGetWorkGrid() : m_folded.data();
         const int gridRows = m_nFoldedRows + 1;
-        auto records = fnLadNetworkToIL(*m_pLad, grid, gridRows, m_nFoldedWidth, m_nFirstRow, pLabel, iLabel, failed,
-                                        ctx);
+        auto records = fnLadNetworkToIL(*m_pLad, grid, gridRows, m_nFoldedWidth, m_nFirstRow, pLabel, iLabel,
+                                        failed, ctx);
         IZqMPOutput* out = fnGetZqMPOutput();
         for (const QString& line : ctx.outputLines)
             out->fnAddLine(line.trimmed(), false);
@@ -242,12 +242,14 @@ bool CLadMsmCompile::fnCompileNetworks() {
         if (!_fnIL_ToZqmp(*records))
             failed = true;
         for (const ILInf& rec : *records) {
-            if ((rec.strText == QLatin1String("API") && !rec.bLaunch && !m_pServices->fnCheckMsmCommands(rec.pPou)) ||
+            if ((rec.strText == QLatin1String("API") && !rec.bLaunch &&
+                 !m_pServices->fnCheckMsmCommands(rec.pPou)) ||
                 rec.strText.contains(QLatin1String("ERROR"))) {
                 failed = true;
                 break;
             }
-            m_instTable.push_back(STInstTable{rec.nStartRow, rec.nColumn, static_cast<uint16_t>(m_nCodeOffset)});
+            m_instTable.push_back(
+                STInstTable{rec.nStartRow, rec.nColumn, static_cast<uint16_t>(m_nCodeOffset)});
             m_nCodeOffset += rec.nCodeLen;
         }
         if (failed) {
@@ -349,7 +351,8 @@ bool CLadMsmCompile::fnFoldRowLinks() {
     m_folded.assign(static_cast<size_t>(m_nFoldedRows + 1) * fw, 0);
     m_cellMap.assign(static_cast<size_t>(m_nFoldedRows) * fcols, {-1, -1});
     for (const Rec& rec : recs) {
-        uint8_t* dst = m_folded.data() + static_cast<size_t>(rec.level) * fw + static_cast<size_t>(rec.seg) * W;
+        uint8_t* dst =
+            m_folded.data() + static_cast<size_t>(rec.level) * fw + static_cast<size_t>(rec.seg) * W;
         std::memcpy(dst, grid + static_cast<size_t>(rec.src) * W, W);
         for (int c = 0; c < cols; ++c) {
             uint8_t* cell = dst + c * 8;
@@ -358,7 +361,8 @@ bool CLadMsmCompile::fnFoldRowLinks() {
                 cell[1] = static_cast<uint8_t>((LK_HLINE << 4) | junction(cell));
                 cell[3] = cell[4] = 0;
             }
-            m_cellMap[static_cast<size_t>(rec.level) * fcols + rec.seg * cols + c] = {m_nFirstRow + rec.src, c};
+            m_cellMap[static_cast<size_t>(rec.level) * fcols + rec.seg * cols + c] = {m_nFirstRow + rec.src,
+                                                                                      c};
         }
     }
     fnNormaliseJunctions(m_folded.data(), m_nFoldedRows, fw);
@@ -465,8 +469,12 @@ QStringList CLadMsmCompile::fnExpandCompare(const QString& text) const {
             continue;
         }
         const char flag = code[1].toLatin1();
-        const int bit = flag == 'E' ? 6 : flag == '5' ? 5 : flag == '7' ? 7 : ((flag == 'G') != swapped) ? 5 : 7;
-        const QString head = code[0] == u'l' ? QStringLiteral(" P_LDSR ")
+        const int bit = flag == 'E'                  ? 6
+                        : flag == '5'                ? 5
+                        : flag == '7'                ? 7
+                        : ((flag == 'G') != swapped) ? 5
+                                                     : 7;
+        const QString head = code[0] == u'l'   ? QStringLiteral(" P_LDSR ")
                              : code[0] == u'o' ? QStringLiteral(" P_ORSR  ")
                                                : QStringLiteral(" P_ANDSR  ");
         lines << head + QStringLiteral("@SM6.%1").arg(bit);
@@ -477,7 +485,9 @@ QStringList CLadMsmCompile::fnExpandCompare(const QString& text) const {
 bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
     IZqMPOutput* out = fnGetZqMPOutput();
     bool ok = true;
-    auto launchForm = [](int task) { return task >= 1 && task <= 3 ? QStringLiteral("S%1_T%1").arg(task) : QString(); };
+    auto launchForm = [](int task) {
+        return task >= 1 && task <= 3 ? QStringLiteral("S%1_T%1").arg(task) : QString();
+    };
     for (const ILInf& rec : records) {
         m_nCurRow = rec.nStartRow;
         if (rec.nType == ILInf::TYPE_COMPARE) {
@@ -522,16 +532,18 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
                     QStringList expanded;
                     // A launched call's block goes to the launch section and leads back here.
                     m_pServices->fnSetLaunchSource(macroIndex >= 0 ? rec.pPou : m_pPou, sourceLine(i));
-                    const bool done = callApi ? m_pServices->fnExpandCallApi(line, CLadCounters::nCallApi++, expanded)
-                                              : m_pServices->fnExpandCallObjFun(line, CLadCounters::nCallObjFun++,
-                                                                                expanded);
+                    const bool done =
+                        callApi
+                            ? m_pServices->fnExpandCallApi(line, CLadCounters::nCallApi++, expanded)
+                            : m_pServices->fnExpandCallObjFun(line, CLadCounters::nCallObjFun++, expanded);
                     m_pServices->fnSetLaunchSource(nullptr, -1);
                     if (!done) {
-                        out->fnAddLine(fnUiString(62868, "[%1]%2 cannot be expanded: %3")
-                                           .arg(rec.strName, callApi ? QStringLiteral("CALL_API")
-                                                                     : QStringLiteral("CALL_OBJ_FUN"),
-                                                line.trimmed()),
-                                       false);
+                        out->fnAddLine(
+                            fnUiString(62868, "[%1]%2 cannot be expanded: %3")
+                                .arg(rec.strName,
+                                     callApi ? QStringLiteral("CALL_API") : QStringLiteral("CALL_OBJ_FUN"),
+                                     line.trimmed()),
+                            false);
                         out->fnSetLastLineLink(rec.pPou, i);
                         ok = false;
                     }
@@ -555,10 +567,13 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
             for (const QString& e : rec.extraLines)
                 fnWrite(e);
             if (rec.bLaunch) {
-                const QString trigger = QStringLiteral("API_TRIGGER:%1:%2_%3_").arg(m_strPou, rec.strName).arg(m);
+                const QString trigger =
+                    QStringLiteral("API_TRIGGER:%1:%2_%3_").arg(m_strPou, rec.strName).arg(m);
                 const QString form = launchForm(rec.nTriggerTask);
                 if (form.isEmpty()) {
-                    out->fnAddLine(fnUiString(62869, "ERROR LAUNCH task %1: %2").arg(rec.nTriggerTask).arg(trigger), false);
+                    out->fnAddLine(
+                        fnUiString(62869, "ERROR LAUNCH task %1: %2").arg(rec.nTriggerTask).arg(trigger),
+                        false);
                     out->fnSetLastLineLink(m_pPou, rec.nStartRow);
                     ok = false;
                 }
@@ -566,7 +581,9 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
                 fnWrite(QStringLiteral(" P_MACRO_END 0"));
                 QStringList section;
                 section << trigger + u':' << QStringLiteral(" STK_GET %1").arg(rec.nStackSize)
-                        << QStringLiteral("    P_MACRO $API_LAUNCH_MACRO:%1:%2_%3_,ALWS").arg(m_strPou, rec.strName).arg(m);
+                        << QStringLiteral("    P_MACRO $API_LAUNCH_MACRO:%1:%2_%3_,ALWS")
+                               .arg(m_strPou, rec.strName)
+                               .arg(m);
                 // The block runs in another task, outside the POU: the POU's locals take the
                 // form the device program gives them.
                 QStringList launched = call;
@@ -594,8 +611,9 @@ bool CLadMsmCompile::_fnIL_ToZqmp(const std::vector<ILInf>& records) {
             m_pServices->fnRegisterTrigger(m_pPou, rec.nTriggerTask, rec.strTrigger);
             const QString form = launchForm(rec.nTriggerTask);
             if (form.isEmpty()) {
-                out->fnAddLine(fnUiString(62869, "ERROR LAUNCH task %1: %2").arg(rec.nTriggerTask).arg(rec.strTrigger),
-                               false);
+                out->fnAddLine(
+                    fnUiString(62869, "ERROR LAUNCH task %1: %2").arg(rec.nTriggerTask).arg(rec.strTrigger),
+                    false);
                 out->fnSetLastLineLink(m_pPou, rec.nStartRow);
                 ok = false;
             }

@@ -14,18 +14,18 @@
 // at the cell's left edge; down: one leaves downwards from it; left: an element or line ends at
 // the left edge; right: the cell holds an element or line.
 enum E_JUNCTION : int {
-    JC_NONE = 0,        // no vertical line and not both left and right (also down alone)
-    JC_VERT = 1,        // up and down, nothing joins; also up alone
-    JC_HORZ = 2,        // left and right, no vertical line (also the rail cell of a row)
-    JC_DOWN_R = 3,      // down and right
-    JC_DOWN_LR = 4,     // down, left and right: top of a line with rows on both sides
-    JC_DOWN_L = 5,      // down and left
-    JC_UPDOWN_R = 6,    // up, down and right: a branch row leaves
-    JC_UPDOWN_LR = 7,   // up, down, left and right
-    JC_UPDOWN_L = 8,    // up, down and left: a merging row arrives
-    JC_UP_R = 9,        // bottom end, branch row
-    JC_UP_LR = 10,      // bottom end, both
-    JC_UP_L = 11,       // bottom end, merging row
+    JC_NONE = 0,      // no vertical line and not both left and right (also down alone)
+    JC_VERT = 1,      // up and down, nothing joins; also up alone
+    JC_HORZ = 2,      // left and right, no vertical line (also the rail cell of a row)
+    JC_DOWN_R = 3,    // down and right
+    JC_DOWN_LR = 4,   // down, left and right: top of a line with rows on both sides
+    JC_DOWN_L = 5,    // down and left
+    JC_UPDOWN_R = 6,  // up, down and right: a branch row leaves
+    JC_UPDOWN_LR = 7, // up, down, left and right
+    JC_UPDOWN_L = 8,  // up, down and left: a merging row arrives
+    JC_UP_R = 9,      // bottom end, branch row
+    JC_UP_LR = 10,    // bottom end, both
+    JC_UP_L = 11,     // bottom end, merging row
 };
 
 // Cell kinds as nibbles (the high nibble of byte 1 shifted down).
@@ -50,15 +50,31 @@ enum E_LAD_KIND : int {
 
 // Raw cell access on a grid of 8-byte cells.
 namespace ladcell {
-inline int kind(const uint8_t* c) { return c[1] >> 4; }
-inline int junction(const uint8_t* c) { return c[1] & 0x0F; }
-inline bool vlink(const uint8_t* c) { return (c[2] & 0xF0) != 0; }
-inline bool isOperand(int k) { return k == LK_OPERAND || k == LK_CONT; }
-inline bool isContact(int k) { return k == LK_LD || k == LK_LDI || k == LK_LDP || k == LK_LDF; }
-inline void setJunction(uint8_t* c, int code) { c[1] = static_cast<uint8_t>((c[1] & 0xF0) | (code & 0x0F)); }
-inline void setVLink(uint8_t* c, bool on) { c[2] = static_cast<uint8_t>(on ? ((c[2] & 0x0F) | 0x10) : (c[2] & 0x0F)); }
+inline int kind(const uint8_t* c) {
+    return c[1] >> 4;
+}
+inline int junction(const uint8_t* c) {
+    return c[1] & 0x0F;
+}
+inline bool vlink(const uint8_t* c) {
+    return (c[2] & 0xF0) != 0;
+}
+inline bool isOperand(int k) {
+    return k == LK_OPERAND || k == LK_CONT;
+}
+inline bool isContact(int k) {
+    return k == LK_LD || k == LK_LDI || k == LK_LDP || k == LK_LDF;
+}
+inline void setJunction(uint8_t* c, int code) {
+    c[1] = static_cast<uint8_t>((c[1] & 0xF0) | (code & 0x0F));
+}
+inline void setVLink(uint8_t* c, bool on) {
+    c[2] = static_cast<uint8_t>(on ? ((c[2] & 0x0F) | 0x10) : (c[2] & 0x0F));
+}
 // The first cell of a comment (text) row carries 0x10 in the high nibble of byte 0.
-inline bool isCommentRow(const uint8_t* row) { return (row[0] & 0xF0) == 0x10; }
+inline bool isCommentRow(const uint8_t* row) {
+    return (row[0] & 0xF0) == 0x10;
+}
 } // namespace ladcell
 
 // The junction code of the shape up/down/left/right.
@@ -79,16 +95,17 @@ struct RowNode {
     int nDigit = 0;    // operand cells: index into the digit-designator table
     int nIndexReg = 0; // operand cells: index into the index-register table
     bool bVLink = false;
-    int nRole = 0;     // 1 branch, 2 merge, 3 both (code-4 cells)
-    int nWord = 0;     // bytes 3-4: code word of a box head, comparison id of a compare head
-    int nParam = 0;    // bytes 5-6 of a box head
+    int nRole = 0;  // 1 branch, 2 merge, 3 both (code-4 cells)
+    int nWord = 0;  // bytes 3-4: code word of a box head, comparison id of a compare head
+    int nParam = 0; // bytes 5-6 of a box head
 };
 
 // The row nodes of a network, rows x cells.
 class CNetworkNodes {
 public:
     CNetworkNodes() = default;
-    CNetworkNodes(int rows, int cols) : m_nRows(rows), m_nCols(cols), m_nodes(static_cast<size_t>(rows) * cols) {}
+    CNetworkNodes(int rows, int cols)
+        : m_nRows(rows), m_nCols(cols), m_nodes(static_cast<size_t>(rows) * cols) {}
     int rows() const { return m_nRows; }
     int cols() const { return m_nCols; }
     bool inside(int r, int c) const { return r >= 0 && r < m_nRows && c >= 0 && c < m_nCols; }
@@ -129,7 +146,8 @@ struct tag_Circuit {
     int nDepth = 0;
     bool bUsed = false;
     bool operator==(const tag_Circuit& o) const {
-        return nRow == o.nRow && nStart == o.nStart && nEnd == o.nEnd && nDepth == o.nDepth && bUsed == o.bUsed;
+        return nRow == o.nRow && nStart == o.nStart && nEnd == o.nEnd && nDepth == o.nDepth &&
+               bUsed == o.bUsed;
     }
 };
 
@@ -165,8 +183,8 @@ private:
     // Step 1 of the start and end walks: down the column over rows r+1 to r+d. 1 to go on; 0
     // when a bottom end falls short of depth d; -k when the line runs on at depth d and a
     // joining row stands k rows up.
-    int fnWalkLineDown(int r, int col, int d, std::initializer_list<int> bottoms, std::initializer_list<int> goesOn,
-                       std::initializer_list<int> joins) const;
+    int fnWalkLineDown(int r, int col, int d, std::initializer_list<int> bottoms,
+                       std::initializer_list<int> goesOn, std::initializer_list<int> joins) const;
 
     const CNetworkNodes& m_n;
     QStringList& m_messages;

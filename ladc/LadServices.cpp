@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-bool CLadcServices::fnExpandMacro(const CLadder& ladder, const QString& name, int instance, QStringList& lines,
-                                  CPOU_BASE*& pMacro, QString& error) {
+bool CLadcServices::fnExpandMacro(const CLadder& ladder, const QString& name, int instance,
+                                  QStringList& lines, CPOU_BASE*& pMacro, QString& error) {
     auto* owner = dynamic_cast<CPOU_BASE*>(ladder.fnGetOwner());
     CPOU_BASE* macro = owner ? owner->fnFindLadMacro(name) : nullptr;
     if (!macro) {
@@ -36,8 +36,8 @@ bool CLadcServices::fnExpandMacro(const CLadder& ladder, const QString& name, in
     return true;
 }
 
-int CLadcServices::fnPrepareApiCall(const CLadder& ladder, int index, const QString& library, const QString& api,
-                                    stLadApiCall& call) {
+int CLadcServices::fnPrepareApiCall(const CLadder& ladder, int index, const QString& library,
+                                    const QString& api, stLadApiCall& call) {
     CAPI_Mgr* mgr = CAPI_Mgr::stFnGetInstance();
     CPOU_BASE* pItem = mgr->fnFindApi(library, api);
     if (!pItem)
@@ -83,7 +83,8 @@ int CLadcServices::fnPrepareApiCall(const CLadder& ladder, int index, const QStr
     return API_OK;
 }
 
-bool CLadcServices::fnFindApi(const QString& library, const QString& api, std::vector<stLadApiParam>& params) {
+bool CLadcServices::fnFindApi(const QString& library, const QString& api,
+                              std::vector<stLadApiParam>& params) {
     params.clear();
     CPOU_BASE* pItem = CAPI_Mgr::stFnGetInstance()->fnFindApi(library, api);
     if (!pItem)

@@ -173,7 +173,8 @@ private:
                  int depthLevel);
 
     // Emission.
-    bool emitSeries(const std::vector<Block>& items, bool firstIsLoad, bool anbAfterNested, int* pTr = nullptr);
+    bool emitSeries(const std::vector<Block>& items, bool firstIsLoad, bool anbAfterNested,
+                    int* pTr = nullptr);
     bool emitParallel(const Block& b);
     bool emitOutput(const Block& b, int& tr);
     bool emitElement(const Block& b, Form form);
@@ -205,8 +206,8 @@ bool CConverter::fnBuildTree(std::vector<Block>& top) {
     return walkRow(0, 0, m_n.cols(), true, -1, top, consumed, 0);
 }
 
-bool CConverter::walkRow(int r, int s, int e, bool output, int outStart, std::vector<Block>& items, int& consumed,
-                         int depthLevel) {
+bool CConverter::walkRow(int r, int s, int e, bool output, int outStart, std::vector<Block>& items,
+                         int& consumed, int depthLevel) {
     consumed = 0;
     const int limit = output ? m_n.cols() : e;
     int c = s;
@@ -279,11 +280,14 @@ bool CConverter::parallelBlock(int idx, Block& out) {
     int x = t.nRow;
     while (x <= t.nRow + t.nDepth && x < m_n.rows()) {
         const int k = m_n.kind(x, s);
-        const bool noBranch = k == LK_VLINE || (s == 0 && k == LK_EMPTY) || (x != t.nRow && m_n.code(x, s) == JC_VERT);
+        const bool noBranch =
+            k == LK_VLINE || (s == 0 && k == LK_EMPTY) || (x != t.nRow && m_n.code(x, s) == JC_VERT);
         if (noBranch) {
             for (int c = s; c < e; ++c) {
                 if (isElementKind(m_n.kind(x, c))) {
-                    m_ctx.messageBoxes << fnUiString(62077, "錯誤位址:[列:%1, 行:%2]").arg(absRow(x, c)).arg(absCol(x, c) + 1);
+                    m_ctx.messageBoxes << fnUiString(62077, "錯誤位址:[列:%1, 行:%2]")
+                                              .arg(absRow(x, c))
+                                              .arg(absCol(x, c) + 1);
                     return fail(QStringLiteral("element on a row that is no branch"));
                 }
             }
@@ -295,7 +299,9 @@ bool CConverter::parallelBlock(int idx, Block& out) {
         if (!walkRow(x, s, e, false, -1, items, consumed, 0))
             return false;
         if (items.empty()) {
-            m_ctx.messageBoxes << fnUiString(62078, "區塊分支只含空元素:[列:%1, 行:%2]").arg(absRow(x, s)).arg(absCol(x, s) + 1);
+            m_ctx.messageBoxes << fnUiString(62078, "區塊分支只含空元素:[列:%1, 行:%2]")
+                                      .arg(absRow(x, s))
+                                      .arg(absCol(x, s) + 1);
             return fail(QStringLiteral("branch without elements"));
         }
         out.lists.push_back(std::move(items));
@@ -422,7 +428,8 @@ bool CConverter::emitElement(const Block& b, Form form) {
             return fail(QStringLiteral("box code word 0x%1 is no instruction").arg(n.nWord, 0, 16));
         // The table gives the element's cells for the first 105 instructions only; the operand
         // cells that follow the head are what the box carries.
-        const bool call = n.nWord == CODE_MACRO || n.nWord == CODE_API || n.nWord == CODE_TRIGGER || n.nWord == CODE_JUMP;
+        const bool call =
+            n.nWord == CODE_MACRO || n.nWord == CODE_API || n.nWord == CODE_TRIGGER || n.nWord == CODE_JUMP;
         int cells = 0, operands = 0;
         for (int c = b.c + 1; !call && c < m_n.cols() && ladcell::isOperand(m_n.kind(b.r, c)); ++c) {
             ++cells;
@@ -446,7 +453,8 @@ bool CConverter::emitElement(const Block& b, Form form) {
 // form; a nested parallel block is anded as a block unless it loads the first result. Output
 // blocks of the top level start their temporary relays at -1; those inside an output row share
 // the row's counter.
-bool CConverter::emitSeries(const std::vector<Block>& items, bool firstIsLoad, bool anbAfterNested, int* pTr) {
+bool CConverter::emitSeries(const std::vector<Block>& items, bool firstIsLoad, bool anbAfterNested,
+                            int* pTr) {
     bool first = true;
     for (const Block& b : items) {
         if (b.nType == Block::ELEMENT) {
@@ -684,12 +692,14 @@ QString valueOperand(const RowNode& n) {
 }
 
 QString modeForm(const QString& mn, int area) {
-    static const char* const base[12] = {"P_LD",    "P_LD_NOT", "P_AND",  "P_AND_NOT", "P_OR",   "P_OR_NOT",
-                                         "P_LD_P",  "P_LD_F",   "P_AND_P", "P_AND_F",  "P_OR_P", "P_OR_F"};
-    static const char* const sr[12] = {"P_LDSR",   "P_LDSR_N",  "P_ANDSR",   "P_ANDSR_N", "P_ORSR",   "P_ORSR_N",
-                                       "P_LDSR_P", "P_LDSR_F",  "P_ANDSR_P", "P_ANDSR_F", "P_ORSR_P", "P_ORSR_F"};
-    static const char* const tc[12] = {"P_LDTC",   "P_LDTC_N",  "P_ANDTC",   "P_ANDTC_N", "P_ORTC",   "P_ORTC_N",
-                                       "P_LDTC_P", "P_LDTC_F",  "P_ANDTC_P", "P_ANDTC_F", "P_ORTC_P", "P_ORTC_F"};
+    static const char* const base[12] = {"P_LD",   "P_LD_NOT", "P_AND",   "P_AND_NOT", "P_OR",   "P_OR_NOT",
+                                         "P_LD_P", "P_LD_F",   "P_AND_P", "P_AND_F",   "P_OR_P", "P_OR_F"};
+    static const char* const sr[12] = {"P_LDSR",    "P_LDSR_N",  "P_ANDSR",  "P_ANDSR_N",
+                                       "P_ORSR",    "P_ORSR_N",  "P_LDSR_P", "P_LDSR_F",
+                                       "P_ANDSR_P", "P_ANDSR_F", "P_ORSR_P", "P_ORSR_F"};
+    static const char* const tc[12] = {"P_LDTC",    "P_LDTC_N",  "P_ANDTC",  "P_ANDTC_N",
+                                       "P_ORTC",    "P_ORTC_N",  "P_LDTC_P", "P_LDTC_F",
+                                       "P_ANDTC_P", "P_ANDTC_F", "P_ORTC_P", "P_ORTC_F"};
     for (int i = 0; i < 12; ++i) {
         if (mn == QLatin1String(base[i]))
             return QLatin1String(area == DEV_AREA_SM ? sr[i] : tc[i]);
@@ -751,7 +761,8 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
                 QString error;
                 const int instance = CLadCounters::nMacro;
                 if (!svc.fnExpandMacro(ladder, box.strName, instance, box.lines, box.pPou, error))
-                    return failWith(error.isEmpty() ? QStringLiteral("macro %1 fails").arg(box.strName) : error);
+                    return failWith(error.isEmpty() ? QStringLiteral("macro %1 fails").arg(box.strName)
+                                                    : error);
                 ++CLadCounters::nMacro;
                 box.nInstance = instance;
             } else if (n.nWord == CODE_API) {
@@ -763,7 +774,8 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
                 box.strName = api;
                 box.nMode = fnGetApiCallMode(map ? map->fnGetCallCondition(n.nParam) : 0);
                 if (box.nMode < 0)
-                    return failWith(QStringLiteral("API box %1:%2 has no condition ON, PLS or PLF").arg(lib, api));
+                    return failWith(
+                        QStringLiteral("API box %1:%2 has no condition ON, PLS or PLF").arg(lib, api));
                 stLadApiCall call;
                 const int res = svc.fnPrepareApiCall(ladder, n.nParam, lib, api, call);
                 if (res == ILadcServices::API_FAILED)
@@ -773,7 +785,8 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
                     apiFailed = true;
                 } else {
                     if (res == ILadcServices::API_BAD_ARGS) {
-                        ctx.outputLines << fnUiString(62079, "Ladder呼叫API:%1:%2 參數個數不正確!").arg(lib, api) + u'\n';
+                        ctx.outputLines
+                            << fnUiString(62079, "Ladder呼叫API:%1:%2 參數個數不正確!").arg(lib, api) + u'\n';
                         apiFailed = true;
                     }
                     box.pPou = call.pPou;
@@ -820,7 +833,8 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
     // Steps 5 and 6: block tree and IL nodes.
     CConverter conv(ladder, nodes, circuits, ctx, firstRow);
     std::vector<Block> top;
-    if (!conv.fnBuildTree(top) || !conv.fnCheckCoverage() || !conv.fnEmit(top, pLabel, iLabel) || !conv.fnCheckStack())
+    if (!conv.fnBuildTree(top) || !conv.fnCheckCoverage() || !conv.fnEmit(top, pLabel, iLabel) ||
+        !conv.fnCheckStack())
         return failWith(ctx.strReason);
 
     // Step 7: IL lines.
@@ -862,7 +876,8 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
             return failWith(QStringLiteral("%1 lacks its operands").arg(node.strMnem));
         const QString& mn = node.strMnem;
         if (node.nType == ILInf::TYPE_COMPARE) {
-            inf.strText = mn + QLatin1Char(' ') + valueOperand(*ops[0]) + QLatin1Char(' ') + valueOperand(*ops[1]);
+            inf.strText =
+                mn + QLatin1Char(' ') + valueOperand(*ops[0]) + QLatin1Char(' ') + valueOperand(*ops[1]);
         } else if (node.nType == ILInf::TYPE_INST) {
             if (mn == QLatin1String("P_INV") || mn == QLatin1String("P_NP") || mn == QLatin1String("P_PN")) {
                 inf.strText = mn + QLatin1Char(' ');
@@ -870,19 +885,22 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
                 inf.strText = modeForm(mn, n.nArea) + QStringLiteral(" %1").arg(n.nValue);
             } else {
                 const QString m = n.nArea == DEV_AREA_SM ? modeForm(mn, n.nArea) : mn;
-                inf.strText = QStringLiteral("%1 @%2%3.%4").arg(m, areaPrefix(n.nArea)).arg(n.nValue).arg(n.nBit);
+                inf.strText =
+                    QStringLiteral("%1 @%2%3.%4").arg(m, areaPrefix(n.nArea)).arg(n.nValue).arg(n.nBit);
             }
         } else {
             const bool timer = mn == QLatin1String("P_TIM10MS") || mn == QLatin1String("P_TIM100MS") ||
                                mn == QLatin1String("P_CLK") || mn == QLatin1String("P_CNTU") ||
                                mn == QLatin1String("P_CNTD");
             if (timer && ops.size() >= 2) {
-                inf.strText = mn + QLatin1Char(' ') + valueOperand(*ops[1]) +
-                              QStringLiteral(",%1").arg(ops[0]->nValue);
+                inf.strText =
+                    mn + QLatin1Char(' ') + valueOperand(*ops[1]) + QStringLiteral(",%1").arg(ops[0]->nValue);
             } else if (n.nWord == CODE_RST && ops.size() == 1 &&
-                       (ops[0]->nArea == DEV_AREA_T || ops[0]->nArea == DEV_AREA_CU || ops[0]->nArea == DEV_AREA_CD)) {
+                       (ops[0]->nArea == DEV_AREA_T || ops[0]->nArea == DEV_AREA_CU ||
+                        ops[0]->nArea == DEV_AREA_CD)) {
                 inf.strText = QStringLiteral("P_RST_TC %1").arg(ops[0]->nValue);
-            } else if (n.nWord == CODE_TRIGGER || n.nWord == CODE_JUMP || n.nWord == CODE_MACRO || n.nWord == CODE_API) {
+            } else if (n.nWord == CODE_TRIGGER || n.nWord == CODE_JUMP || n.nWord == CODE_MACRO ||
+                       n.nWord == CODE_API) {
                 inf.strText = mn;
             } else {
                 QString text = mn;

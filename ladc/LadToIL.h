@@ -18,9 +18,9 @@ extern const char* const g_strDigitDesignator[9];
 // The process-wide label counters of the ladder compiler; the build and the ladder view's convert
 // command set them to 0 before they start.
 struct CLadCounters {
-    static int nMacro;     // macro and trigger calls; the converter takes one per macro box too
-    static int nApi;       // library calls
-    static int nCallApi;   // CALL_API expansions inside macros
+    static int nMacro;      // macro and trigger calls; the converter takes one per macro box too
+    static int nApi;        // library calls
+    static int nCallApi;    // CALL_API expansions inside macros
     static int nCallObjFun; // CALL_OBJ_FUN expansions inside macros
     static void fnReset() { nMacro = nApi = nCallApi = nCallObjFun = 0; }
 };
@@ -33,15 +33,15 @@ struct ILInf {
     int nColumn = 0;   // counted from 1
     int nCodeLen = 0;
     QString strText;
-    QString strName;    // macro name, or the API name of a library call
-    QString strLibrary; // library of a library call
-    QString strTrigger; // trigger target
-    QString strJump;    // jump target
-    QStringList macroLines;  // a macro's expanded lines, or a library call's lines
-    QStringList extraLines;  // " RST_BIT %s" / " SET_BIT %s" of a launched call
+    QString strName;           // macro name, or the API name of a library call
+    QString strLibrary;        // library of a library call
+    QString strTrigger;        // trigger target
+    QString strJump;           // jump target
+    QStringList macroLines;    // a macro's expanded lines, or a library call's lines
+    QStringList extraLines;    // " RST_BIT %s" / " SET_BIT %s" of a launched call
     CPOU_BASE* pPou = nullptr; // the macro or library POU
     int nTriggerTask = 0;
-    int nMode = 0;      // 0 ALWS, 1 ON, 2 OFF, 3 PLS, 4 PLF
+    int nMode = 0; // 0 ALWS, 1 ON, 2 OFF, 3 PLS, 4 PLF
     int nParam = 0;
     int nMacroInstance = -1;
     int nStackSize = 0;

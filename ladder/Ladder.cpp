@@ -7,7 +7,6 @@
 #include "foundation/UiText.h"
 #include "model/DevAddr.h"
 
-
 #include <algorithm>
 #include <cstring>
 #include <new>

@@ -11,9 +11,9 @@ struct stCompareOp {
 // form and the OR form 12 after it, in both the arithmetic block (69-104) and the bitwise block
 // (105-122) of the instruction table.
 const stCompareOp g_ops[kCompareOperatorCount] = {
-    {"=", 69},   {">", 70},    {"<", 71},    {"<>", 72},   {"<=", 73},   {">=", 74},
-    {"&", 105},  {"|", 107},   {"^", 109},   {"D^", 110},  {"D=", 87},   {"D>", 88},
-    {"D<", 89},  {"D<>", 90},  {"D<=", 91},  {"D>=", 92},  {"D&", 106},  {"D|", 108},
+    {"=", 69},  {">", 70},   {"<", 71},   {"<>", 72},  {"<=", 73},  {">=", 74},
+    {"&", 105}, {"|", 107},  {"^", 109},  {"D^", 110}, {"D=", 87},  {"D>", 88},
+    {"D<", 89}, {"D<>", 90}, {"D<=", 91}, {"D>=", 92}, {"D&", 106}, {"D|", 108},
 };
 
 constexpr int kFormStep = 6;

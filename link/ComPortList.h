@@ -13,8 +13,8 @@
 
 // One port as the system reports it.
 struct stSystemPort {
-    QString strPath;        // the device node, e.g. /dev/ttyUSB0
-    QString strById;        // its /dev/serial/by-id link, or empty
+    QString strPath;         // the device node, e.g. /dev/ttyUSB0
+    QString strById;         // its /dev/serial/by-id link, or empty
     QString strFriendlyName; // manufacturer and description, or empty
 };
 

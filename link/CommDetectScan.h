@@ -17,9 +17,9 @@ class IModbusMaster;
 
 // One line of the result list.
 struct _tagComInfo {
-    int nPort = 0;       // COM port number
-    int nStation = 1;    // the station found, or 1 when the port failed
-    QString strName;     // the port's friendly name (empty when it has none)
+    int nPort = 0;    // COM port number
+    int nStation = 1; // the station found, or 1 when the port failed
+    QString strName;  // the port's friendly name (empty when it has none)
     bool bPassed = false;
     int nBaudIndex = -1; // the settings found (passed lines only)
     int nProtocol = -1;

@@ -6,10 +6,10 @@
 #include <QString>
 
 struct stCommSettings {
-    int nComPort = 4;     // "ComPortSel": COM port number (1 = COM1)
-    int nBaudIndex = 7;   // "BaudSel"
-    int nProtocol = 6;    // "ProtocolSel"
-    int nConnector = 4;   // "CN": 3 = CN3, any other value CN4
+    int nComPort = 4;                            // "ComPortSel": COM port number (1 = COM1)
+    int nBaudIndex = 7;                          // "BaudSel"
+    int nProtocol = 6;                           // "ProtocolSel"
+    int nConnector = 4;                          // "CN": 3 = CN3, any other value CN4
     QString strStation = QStringLiteral("0x7F"); // "Station", read with fnParseStationText
 
     bool fnIsCn3() const { return nConnector == 3; }

@@ -120,8 +120,9 @@ void CDriveCmdSet::fnTaskStepOver(int task) {
 
 void CDriveCmdSet::_fnSendStep(int task, std::uint16_t mask) {
     // A step moves the program on: sent once, never repeated after a lost reply.
-    if (m_pLink && m_pLink->fnSendCommandChunk(_fnStation(), static_cast<std::uint8_t>(OBJ_TASK_OR),
-                                               static_cast<std::uint16_t>(TASK_CONTROL | (task & 0xFF)), 1, &mask))
+    if (m_pLink &&
+        m_pLink->fnSendCommandChunk(_fnStation(), static_cast<std::uint8_t>(OBJ_TASK_OR),
+                                    static_cast<std::uint16_t>(TASK_CONTROL | (task & 0xFF)), 1, &mask))
         return;
     _fnTakeLinkError();
     _fnThrowText(fnGetLinkError());

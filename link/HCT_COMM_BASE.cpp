@@ -287,7 +287,8 @@ bool CHCT_COMM_BASE::fnScanExchange(const QByteArray& request, const char* noRep
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         // The bytes are taken as they come; the thread sleeps in the port's wait meanwhile.
-        const int r = m_port.fnReadAvailable(buf, static_cast<int>(sizeof buf), left > 0 ? static_cast<int>(left) : 0, -1);
+        const int r = m_port.fnReadAvailable(buf, static_cast<int>(sizeof buf),
+                                             left > 0 ? static_cast<int>(left) : 0, -1);
         if (r > 0) {
             fnScanReply(buf, r);
             const int n = m_nReplyLength.load(std::memory_order_acquire);
@@ -345,13 +346,15 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
     }
     reply.resize(got);
     const bool rtu = m_bRtu;
-    const bool answers = rtu ? fnReplyAnswers(request, reinterpret_cast<const std::uint8_t*>(reply.constData()), got)
-                             : fnAsciiReplyAnswers(request, reply);
+    const bool answers =
+        rtu ? fnReplyAnswers(request, reinterpret_cast<const std::uint8_t*>(reply.constData()), got)
+            : fnAsciiReplyAnswers(request, reply);
     // A whole frame that is not the expected length (a refusal) ends the reply; anything shorter
     // is a time-out, and the drive may still be sending.
-    const bool whole = got == expected ||
-                       (rtu ? got >= 4 && fnCrcOk(reinterpret_cast<const std::uint8_t*>(reply.constData()), got)
-                            : reply.endsWith("\r\n"));
+    const bool whole =
+        got == expected ||
+        (rtu ? got >= 4 && fnCrcOk(reinterpret_cast<const std::uint8_t*>(reply.constData()), got)
+             : reply.endsWith("\r\n"));
     if (!answers || !whole)
         fnNoteTimeOut();
     if (!answers) {
@@ -422,8 +425,8 @@ bool CHCT_COMM_BASE::fnDownloadChunk(std::uint8_t station, std::uint8_t area, st
     return fnTry([&] { return _fnRtuDownloadChunk(station, area, index, count, words); });
 }
 
-bool CHCT_COMM_BASE::fnSendCommandChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,
-                                        const std::uint16_t* words) {
+bool CHCT_COMM_BASE::fnSendCommandChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index,
+                                        int count, const std::uint16_t* words) {
     if (!m_bRtu) {
         fnSetLastError(fnText(text::kAsciiBlock));
         return false;

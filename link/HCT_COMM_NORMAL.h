@@ -15,8 +15,8 @@ protected:
     int fnReplyWay() const override;
     // The synchronous exchange: write (refused: "Comm port Sending Error !"), then read the
     // expected bytes with the read repeats.
-    bool fnRtuExchange(const QByteArray& request, int expected, const replies::CWayRule& rule, QByteArray& reply,
-                       QString& failure) override;
+    bool fnRtuExchange(const QByteArray& request, int expected, const replies::CWayRule& rule,
+                       QByteArray& reply, QString& failure) override;
     bool fnRtuSendOnly(const QByteArray& request) override;
     void fnReaderLoop() override;
 };

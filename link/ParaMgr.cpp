@@ -168,7 +168,8 @@ void CParaMgr::fnReadGroupTable() {
             const int count = pCmd->fnGetParaGroupCap(group);
             // Parameter numbers travel as one byte: a count the drive cannot address is refused.
             if (count < 0 || count > MAX_GROUP_SIZE) {
-                pCmd->fnSetLastError(fnUiString(62866, "Group %1 reports %2 parameters.").arg(group).arg(count));
+                pCmd->fnSetLastError(
+                    fnUiString(62866, "Group %1 reports %2 parameters.").arg(group).arg(count));
                 throw CMsgException(fnUiString(62620, "%1 Error!").arg(QLatin1String("GetParaGoupCap read")));
             }
             m_groups.emplace_back();

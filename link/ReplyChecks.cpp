@@ -24,7 +24,9 @@ const CRule kRules[] = {
        text::kReadError,
        true}}},
     {0x06,
-     {{{{LENGTH_NOT, text::kLengthErrorN}, {REFUSED_CODE, text::kNotSupported, text::kPassword}, {CRC, text::kCrc}},
+     {{{{LENGTH_NOT, text::kLengthErrorN},
+        {REFUSED_CODE, text::kNotSupported, text::kPassword},
+        {CRC, text::kCrc}},
        text::kReadError},
       {{{NOTHING, text::kReadLengthZero},
         {REFUSED_CODE, text::kNotSupported, text::kPassword},
@@ -174,7 +176,8 @@ int fnExpectedLength(std::uint8_t function, int count) {
     }
 }
 
-bool fnCheck(const CWayRule& rule, std::uint8_t function, const QByteArray& reply, int count, QString& failure) {
+bool fnCheck(const CWayRule& rule, std::uint8_t function, const QByteArray& reply, int count,
+             QString& failure) {
     const auto* r = reinterpret_cast<const std::uint8_t*>(reply.constData());
     const int n = static_cast<int>(reply.size());
     for (const CStep& s : rule.steps) {

@@ -18,19 +18,19 @@ enum E_WAY { ENVELOPE = 0, PLAIN = 1 };
 // One step of a check: when the test holds, the reply fails with the text.
 enum E_TEST : std::uint8_t {
     END,
-    NOTHING,         // no byte came
-    LENGTH_NOT,      // not the expected length; "%1" in the text takes the length received
-    LENGTH_IS_5,     // the 5 bytes of a refusal
-    REFUSED,         // function byte with bit 7 set (two bytes at least)
-    REFUSED_CODE,    // as REFUSED; exception code 0x28 gives the second text (three bytes at least)
+    NOTHING,           // no byte came
+    LENGTH_NOT,        // not the expected length; "%1" in the text takes the length received
+    LENGTH_IS_5,       // the 5 bytes of a refusal
+    REFUSED,           // function byte with bit 7 set (two bytes at least)
+    REFUSED_CODE,      // as REFUSED; exception code 0x28 gives the second text (three bytes at least)
     REFUSED_OR_LENGTH, // not the expected length: the first text for a refusal, else the second
-    NOT_REFUSED,     // function byte without bit 7 (the block write's answer has it)
-    COUNT_WORDS_NOT, // byte count / 2 not the words asked for (or no byte count at all)
-    COUNT_NOT,       // byte count not the given value (or no byte count at all)
-    CRC,             // CRC-16 mismatch
-    BLOCK_LENGTH_NOT, // not the expected length, nor the 5 bytes of a refusal
-    BLOCK_COUNT_BAD,  // a block read's byte count even or below 5 (or none at all)
-    BLOCK_READ,       // not a block read reply of exactly the words asked for (fnUploadReplyOk)
+    NOT_REFUSED,       // function byte without bit 7 (the block write's answer has it)
+    COUNT_WORDS_NOT,   // byte count / 2 not the words asked for (or no byte count at all)
+    COUNT_NOT,         // byte count not the given value (or no byte count at all)
+    CRC,               // CRC-16 mismatch
+    BLOCK_LENGTH_NOT,  // not the expected length, nor the 5 bytes of a refusal
+    BLOCK_COUNT_BAD,   // a block read's byte count even or below 5 (or none at all)
+    BLOCK_READ,        // not a block read reply of exactly the words asked for (fnUploadReplyOk)
 };
 
 struct CStep {
@@ -70,6 +70,7 @@ int fnExpectedLength(std::uint8_t function, int count);
 
 // Runs the steps over the reply of a request of count words: true when it is sound, otherwise
 // false with the failure text (empty for a way that keeps the last error).
-bool fnCheck(const CWayRule& rule, std::uint8_t function, const QByteArray& reply, int count, QString& failure);
+bool fnCheck(const CWayRule& rule, std::uint8_t function, const QByteArray& reply, int count,
+             QString& failure);
 
 } // namespace replies

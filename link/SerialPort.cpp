@@ -64,7 +64,7 @@ int CSerialPort::fnSetup(std::uint32_t bitRate, const frames::CharFormat& format
     m_charNs = bitRate ? static_cast<std::int64_t>(bits) * 1000000000LL / bitRate : 0;
     // Where the driver offers it (USB serial adapters, most UARTs); a terminal without it, a
     // pseudo-terminal for one, refuses and keeps what it does.
-    serial_struct ss {};
+    serial_struct ss{};
     if (::ioctl(m_fd, TIOCGSERIAL, &ss) == 0 && !(ss.flags & ASYNC_LOW_LATENCY)) {
         ss.flags |= ASYNC_LOW_LATENCY;
         (void)::ioctl(m_fd, TIOCSSERIAL, &ss);

@@ -77,7 +77,8 @@ void CAddrAllocator::_fnReportRange(const Var& /*v*/) {
 }
 
 void CAddrAllocator::_fnReportTooSmall(const Var& v, const QString& prefix) {
-    fnGetUiServices()->fnMessageBox(fnUiString(62099, "[%1]%2 range is too small!").arg(v.fnGetName(), prefix));
+    fnGetUiServices()->fnMessageBox(
+        fnUiString(62099, "[%1]%2 range is too small!").arg(v.fnGetName(), prefix));
 }
 
 bool CAddrAllocator::fnMarkFixed(CVariableTableBase* pTable) {

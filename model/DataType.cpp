@@ -279,7 +279,8 @@ stInitValueSize countInitValue(const QString& typeText, const QString& text) {
 // no initial value (a 1 KB line could otherwise ask for hundreds of megabytes).
 constexpr std::int64_t kMaxCharsPerItem = 40;
 bool withinBounds(const stInitValueSize& size, qsizetype textSize) {
-    return size.nItems <= kMaxInitItems && size.nChars <= std::max<std::int64_t>(textSize, size.nItems * kMaxCharsPerItem);
+    return size.nItems <= kMaxInitItems &&
+           size.nChars <= std::max<std::int64_t>(textSize, size.nItems * kMaxCharsPerItem);
 }
 } // namespace
 
@@ -314,7 +315,8 @@ QString fnExpandInitValueList(const QString& typeText, const QString& initValue)
 
 int fnGetInitValueCount(const QString& typeText, const QString& initValue) {
     // Counted, not expanded: the count is what refuses an oversized value.
-    return static_cast<int>(std::min<std::int64_t>(countInitValue(typeText, initValueText(initValue)).nItems, INT_MAX));
+    return static_cast<int>(
+        std::min<std::int64_t>(countInitValue(typeText, initValueText(initValue)).nItems, INT_MAX));
 }
 
 bool fnCheckInitValueChars(const QString& typeText, const QString& initValue) {

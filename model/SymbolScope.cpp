@@ -22,7 +22,8 @@ QString CSymbolScope::fnResolveSymbol(const QString& symbol, QString* pType, boo
                 *pType = r->strType;
             if (pGlobal)
                 *pGlobal = m_bGlobal;
-            return index == 0 ? r->strAddress : fnAdvanceAddress(r->strAddress, fnGetBaseType(r->strType), index);
+            return index == 0 ? r->strAddress
+                              : fnAdvanceAddress(r->strAddress, fnGetBaseType(r->strType), index);
         }
     }
     return m_pOuter ? m_pOuter->fnResolveSymbol(symbol, pType, pGlobal) : QString();

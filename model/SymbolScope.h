@@ -53,7 +53,8 @@ public:
     const CVariableTableBase* fnGetTable() const { return m_pTable; }
     const ISymbolScope* fnGetOuter() const { return m_pOuter; }
 
-    QString fnResolveSymbol(const QString& symbol, QString* pType = nullptr, bool* pGlobal = nullptr) const override;
+    QString fnResolveSymbol(const QString& symbol, QString* pType = nullptr,
+                            bool* pGlobal = nullptr) const override;
     int fnGetOperandFlags(const QString& symbol) const override;
     double fnGetInitValue(const QString& symbol) const override;
     QString fnGetComment(const QString& name) const override;

@@ -36,7 +36,9 @@ public:
     bool fnWriteReg(std::uint8_t, std::uint16_t, std::uint16_t) override { return fnRefuse(); }
     bool fnWriteRegs(std::uint8_t, std::uint16_t, int, const std::uint16_t*) override { return fnRefuse(); }
     bool fnReadRegs(std::uint8_t, std::uint16_t, int, std::uint16_t*) override { return fnRefuse(); }
-    bool fnDownloadBlock(std::uint8_t, std::uint8_t, int, const std::uint16_t*) override { return fnRefuse(); }
+    bool fnDownloadBlock(std::uint8_t, std::uint8_t, int, const std::uint16_t*) override {
+        return fnRefuse();
+    }
     bool fnDownloadChunk(std::uint8_t, std::uint8_t, std::uint16_t, int, const std::uint16_t*) override {
         return fnRefuse();
     }
@@ -44,7 +46,9 @@ public:
         return fnRefuse();
     }
     bool fnReadCfg(std::uint8_t, std::uint16_t, int, std::uint16_t*) override { return fnRefuse(); }
-    bool fnReadDevId(std::uint8_t, std::uint16_t*, std::uint16_t*, std::uint16_t*) override { return fnRefuse(); }
+    bool fnReadDevId(std::uint8_t, std::uint16_t*, std::uint16_t*, std::uint16_t*) override {
+        return fnRefuse();
+    }
     int fnOpen(int, int, int) override { return 0; }
     bool fnClose(bool) override { return true; }
     bool fnAutoDetect(int, int&, int&, int&) override { return false; }

@@ -10,13 +10,14 @@
 namespace {
 
 const stCpuRegDef kRegs[CPU_COUNT] = {
-    {"ACC", 14, 3},  {"PC", 18, 1},   {"XAR0", 0, 2}, {"XAR1", 2, 2},     {"XAR2", 4, 2},    {"XAR3", 6, 2},
-    {"XAR4", 8, 2},  {"XAR5", 10, 2}, {"RPC", 19, 1}, {"XPAR", 20, 2},    {"TICK", 29, 1},   {"SP", 12, 1},
-    {"ST", 26, 1},   {"FLAG", 27, 1}, {"SW", 28, 1},  {"ERR", 13, 1},     {"PLC_STK", 24, 1}, {"PLC_TR", 23, 1},
+    {"ACC", 14, 3}, {"PC", 18, 1},   {"XAR0", 0, 2}, {"XAR1", 2, 2},  {"XAR2", 4, 2},     {"XAR3", 6, 2},
+    {"XAR4", 8, 2}, {"XAR5", 10, 2}, {"RPC", 19, 1}, {"XPAR", 20, 2}, {"TICK", 29, 1},    {"SP", 12, 1},
+    {"ST", 26, 1},  {"FLAG", 27, 1}, {"SW", 28, 1},  {"ERR", 13, 1},  {"PLC_STK", 24, 1}, {"PLC_TR", 23, 1},
 };
 
 std::uint32_t fnDword(const CpuRegBlock& b, int word) {
-    return b[static_cast<std::size_t>(word)] | (static_cast<std::uint32_t>(b[static_cast<std::size_t>(word) + 1]) << 16);
+    return b[static_cast<std::size_t>(word)] |
+           (static_cast<std::uint32_t>(b[static_cast<std::size_t>(word) + 1]) << 16);
 }
 
 } // namespace
@@ -69,7 +70,8 @@ QString CCpuRegModel::fnFormat(int reg, const CpuRegBlock& b) const {
     case CPU_ERR:
         return fnGetPlcErrorText(w);
     case CPU_PLC_STK:
-        return bFlag ? ((w & 1) ? fnUiString(62023, "ON  ") : fnUiString(62024, "off ")) : QString::asprintf("0x%04hX", w);
+        return bFlag ? ((w & 1) ? fnUiString(62023, "ON  ") : fnUiString(62024, "off "))
+                     : QString::asprintf("0x%04hX", w);
     case CPU_ST:
         return bFlag ? fnStLetters(w, b[13]) : QString::asprintf("0x%04hX", w);
     case CPU_FLAG:
@@ -110,8 +112,8 @@ void CCpuRegModel::fnFormatOne(int reg, const CpuRegBlock& b) {
 }
 
 void CCpuRegModel::fnReformat(const CpuRegBlock& block) {
-    for (int r : {CPU_ACC, CPU_PC, CPU_RPC, CPU_XAR0, CPU_XAR1, CPU_XAR2, CPU_XAR3, CPU_XAR4, CPU_XAR5, CPU_XPAR,
-                  CPU_SW, CPU_ST, CPU_FLAG, CPU_PLC_TR, CPU_PLC_STK, CPU_TICK, CPU_SP, CPU_ERR})
+    for (int r : {CPU_ACC, CPU_PC, CPU_RPC, CPU_XAR0, CPU_XAR1, CPU_XAR2, CPU_XAR3, CPU_XAR4, CPU_XAR5,
+                  CPU_XPAR, CPU_SW, CPU_ST, CPU_FLAG, CPU_PLC_TR, CPU_PLC_STK, CPU_TICK, CPU_SP, CPU_ERR})
         fnFormatOne(r, block);
 }
 

@@ -32,7 +32,8 @@ void fnRest(long long ms) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= end)
             return;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now, std::chrono::milliseconds(5)));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(end - now, std::chrono::milliseconds(5)));
     }
 }
 

@@ -112,7 +112,7 @@ void COnlineState::stFnOnlineChanged(bool bOnline) {
     }
     try {
         ui.fnShowFirmware(QStringLiteral(" %1:%2").arg(fnGetUiServices()->fnLoadString(IDS_FIRMWARE_VERSION),
-                                                      pCmd->fnGetFirmwareVersionText()));
+                                                       pCmd->fnGetFirmwareVersionText()));
     } catch (const CMsgException&) {
         // The status bar keeps its text; the poller reports a link that is gone.
     }

@@ -47,5 +47,6 @@ std::uint16_t fnGetErrRegister() {
 QString fnGetPlcErrorText(std::uint16_t code) {
     if (code == 0)
         return QString::asprintf("0x%04hX", fnGetErrRegister());
-    return QString::asprintf("(0x%04hX)", code) + fnGetUiServices()->fnLoadString(fnGetPlcErrorStringId(code));
+    return QString::asprintf("(0x%04hX)", code) +
+           fnGetUiServices()->fnLoadString(fnGetPlcErrorStringId(code));
 }

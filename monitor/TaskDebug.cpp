@@ -166,7 +166,8 @@ bool CTaskDebug::fnGotoLine(int line, bool /*bFromPcLine*/) {
         }
     };
     const CPOU_BASE* pBreak = CPOU_BASE::stFnGetCurrentDebugPou();
-    const bool bBreakInListing = pTm && pBreak && (pBreak == pTm->fnGetDebugPou() || pBreak == pTm->fnGetListingPou());
+    const bool bBreakInListing =
+        pTm && pBreak && (pBreak == pTm->fnGetDebugPou() || pBreak == pTm->fnGetListingPou());
     if (bBreakInListing || !pPou) {
         if (!pPou)
             fnClearDebugMarks();
@@ -217,12 +218,13 @@ void CTaskDebug::fnShowPcLine(bool bRpc) {
         const int line = fnPcToLine(value, base, fnLineCode);
         // The search's own code stays in the text for the log; the rest says what it means.
         auto noLine = [value, task](const QString& code) {
-            return stDebugFailure{fnUiString(62502, "The PC %1 of task %2 is on no line of the program in the project "
-                                                  "(%3). The drive may hold another program: build and download it "
-                                                  "again.")
-                                      .arg(QString::asprintf("0x%04hX", value))
-                                      .arg(task)
-                                      .arg(code)};
+            return stDebugFailure{
+                fnUiString(62502, "The PC %1 of task %2 is on no line of the program in the project "
+                                  "(%3). The drive may hold another program: build and download it "
+                                  "again.")
+                    .arg(QString::asprintf("0x%04hX", value))
+                    .arg(task)
+                    .arg(code)};
         };
         switch (line) {
         case -4:
@@ -265,11 +267,12 @@ void CTaskDebug::fnStepAndShow(bool bStepOver) {
         const int line = fnPcToLine(pc, d ? d->fnGetAreaBase(DEV_AREA_NONE, false) : 0, fnLineCode);
         // The search's own code stays in the text for the log; the rest says what it means.
         auto noLine = [pc, task](const QString& code) {
-            return stDebugFailure{fnUiString(60405, "Task %1 stepped to PC %2, which is on no line of the program in the "
-                                                  "project (%3). The drive may hold another program: build and "
-                                                  "download it again.")
-                                      .arg(task)
-                                      .arg(QString::asprintf("0x%04hX", pc), code)};
+            return stDebugFailure{
+                fnUiString(60405, "Task %1 stepped to PC %2, which is on no line of the program in the "
+                                  "project (%3). The drive may hold another program: build and "
+                                  "download it again.")
+                    .arg(task)
+                    .arg(QString::asprintf("0x%04hX", pc), code)};
         };
         switch (line) {
         case -4:
@@ -339,8 +342,9 @@ bool CTaskDebug::fnSendStep(bool bStepOver) {
     // drive did is read back from the task's PC and hold bit.
     QString readError;
     if (!fnReadRegisters(&readError)) {
-        fnFail(fnUiString(60402, "The drive did not confirm the step (%1) and does not answer now: whether task %2 "
-                                  "stepped is not known.")
+        fnFail(fnUiString(60402,
+                          "The drive did not confirm the step (%1) and does not answer now: whether task %2 "
+                          "stepped is not known.")
                    .arg(why)
                    .arg(task));
         return false;
@@ -350,17 +354,19 @@ bool CTaskDebug::fnSendStep(bool bStepOver) {
     const QString state = bHeld ? fnUiString(60403, "held") : fnUiString(60404, "not held");
     const QString pc = QString::asprintf("0x%04hX", after);
     if (after == before) {
-        fnFail(fnUiString(60400, "The drive did not confirm the step (%1) and did not do it: task %2 is still at "
-                                  "PC %3, %4.")
+        fnFail(fnUiString(60400,
+                          "The drive did not confirm the step (%1) and did not do it: task %2 is still at "
+                          "PC %3, %4.")
                    .arg(why)
                    .arg(task)
                    .arg(pc, state));
         return false;
     }
-    fnFail(fnUiString(60401, "The drive did not confirm the step (%1), but did it: task %2 is now at PC %3, %4.")
-               .arg(why)
-               .arg(task)
-               .arg(pc, state));
+    fnFail(
+        fnUiString(60401, "The drive did not confirm the step (%1), but did it: task %2 is now at PC %3, %4.")
+            .arg(why)
+            .arg(task)
+            .arg(pc, state));
     return true;
 }
 

@@ -278,8 +278,8 @@ CTransDataWatch* CTransDataWatch::stFnGetInstance() {
     return static_cast<CTransDataWatch*>(p.get());
 }
 
-CMonitorInfoWatch* CTransDataWatch::fnFind(const QString& address, const QString& type, const QString& location,
-                                           int display) {
+CMonitorInfoWatch* CTransDataWatch::fnFind(const QString& address, const QString& type,
+                                           const QString& location, int display) {
     const QString key = CTransData::stFnNormalName(address);
     for (CMonitorInfoWatch& info : m_requests)
         if (info.m_strType == type && info.m_strLocation == location && info.m_nDisplay == display &&

@@ -148,13 +148,16 @@ private:
 // view, made when it opens (with the notice that posts it a repaint) and gone when it closes.
 class CMonitorViewSlot {
 public:
-    explicit CMonitorViewSlot(std::function<void()> onValues, CTransData* pRegistry = CTransData::stFnGetInstance())
+    explicit CMonitorViewSlot(std::function<void()> onValues,
+                              CTransData* pRegistry = CTransData::stFnGetInstance())
         : m_pRegistry(pRegistry), m_id(pRegistry->fnOpenView(std::move(onValues))) {}
     ~CMonitorViewSlot() { m_pRegistry->fnCloseView(m_id); }
     CMonitorViewSlot(const CMonitorViewSlot&) = delete;
     CMonitorViewSlot& operator=(const CMonitorViewSlot&) = delete;
 
-    void fnSetOperands(std::vector<stMonitorKey> operands) { m_pRegistry->fnSetViewOperands(m_id, std::move(operands)); }
+    void fnSetOperands(std::vector<stMonitorKey> operands) {
+        m_pRegistry->fnSetViewOperands(m_id, std::move(operands));
+    }
     void fnSetVisible(bool bVisible) { m_pRegistry->fnSetViewVisible(m_id, bVisible); }
     void fnActivate() { m_pRegistry->fnActivateView(m_id); }
     CTransData::ViewId fnGetId() const { return m_id; }
@@ -170,7 +173,8 @@ class CMonitorInfoWatch {
 public:
     CMonitorInfoWatch(const QString& address, const QString& type, const QString& location, int display,
                       const QString& value)
-        : m_strAddress(address), m_strType(type), m_strLocation(location), m_strValue(value), m_nDisplay(display) {}
+        : m_strAddress(address), m_strType(type), m_strLocation(location), m_strValue(value),
+          m_nDisplay(display) {}
 
     QString m_strAddress;
     QString m_strType;
@@ -186,7 +190,8 @@ public:
     static CTransDataWatch* stFnGetInstance();
 
     std::mutex& fnMutex() { return m_mutex; }
-    CMonitorInfoWatch* fnFind(const QString& address, const QString& type, const QString& location, int display);
+    CMonitorInfoWatch* fnFind(const QString& address, const QString& type, const QString& location,
+                              int display);
     // The request of that row (found, or new with the value text); an existing request keeps its value.
     CMonitorInfoWatch* fnAddMonitor(const QString& address, const QString& type, const QString& location,
                                     int display, const QString& value);

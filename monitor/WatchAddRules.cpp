@@ -74,7 +74,8 @@ bool fnCheckRange(CDeviceBase* pDevice, const QString& address, int typeIndex, i
     if (address.isEmpty())
         return false;
     const stDevAddr a = fnParseDevAddr(address);
-    if (a.nBit >= 0 || (a.nKind != DEV_AREA_MH && a.nKind != DEV_AREA_DH && a.nKind != DEV_AREA_DV) || !pDevice)
+    if (a.nBit >= 0 || (a.nKind != DEV_AREA_MH && a.nKind != DEV_AREA_DH && a.nKind != DEV_AREA_DV) ||
+        !pDevice)
         return true;
     const int words = typeIndex == TYPE_NONE ? length : fnLengthOfType(typeIndex, 0);
     const CRelayInfo* pArea = pDevice->fnGetRelayOper().fnGetRelayInfo(a.nKind);
@@ -90,7 +91,9 @@ int fnParseCount(const QString& text) {
 
 QString fnCheckRows(CDeviceBase* pDevice, const QString& address, int typeIndex, int length, int count) {
     if (count < 0 || count > kMaxAddCount)
-        return fnUiString(60427, "%1 rows cannot be added at once: the count must be 0 to %2.").arg(count).arg(kMaxAddCount);
+        return fnUiString(60427, "%1 rows cannot be added at once: the count must be 0 to %2.")
+            .arg(count)
+            .arg(kMaxAddCount);
     const int type = fnTypeOnOk(address, typeIndex);
     for (const MonitorItem& row : fnItemsFromDialog(address, QString(), type, length, count)) {
         QString why;

@@ -7,7 +7,8 @@ namespace {
 
 // The key of a row's request: address, type shown, size text and display form.
 CMonitorInfoWatch* fnFindRequest(CTransDataWatch& watch, const MonitorItem& item) {
-    return watch.fnFind(item.strAddress, WatchRows::fnTypeShown(item), WatchRows::fnSizeText(item), item.nDecimal);
+    return watch.fnFind(item.strAddress, WatchRows::fnTypeShown(item), WatchRows::fnSizeText(item),
+                        item.nDecimal);
 }
 
 } // namespace

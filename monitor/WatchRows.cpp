@@ -157,17 +157,25 @@ bool fnRowInArea(const CDeviceBase* pDevice, const MonitorItem& item, QString* p
     int words = 1;
     if (!fnIsTimerArea(a.nKind) && a.nBit < 0) {
         switch (fnIndexOfType(item.strType)) {
-        case TYPE_DINT: words = 2; break;
-        case TYPE_REAL48: words = 3; break;
-        case TYPE_NONE: words = std::max(1, item.nLength); break;
-        default: break;
+        case TYPE_DINT:
+            words = 2;
+            break;
+        case TYPE_REAL48:
+            words = 3;
+            break;
+        case TYPE_NONE:
+            words = std::max(1, item.nLength);
+            break;
+        default:
+            break;
         }
     }
     const long long size = pArea->fnGetSize();
     if (static_cast<long long>(a.nIndex) + words <= size)
         return true;
     if (pWhy) {
-        const QString prefix = item.strAddress.left(item.strAddress.indexOf(QRegularExpression(QStringLiteral("[0-9]"))));
+        const QString prefix =
+            item.strAddress.left(item.strAddress.indexOf(QRegularExpression(QStringLiteral("[0-9]"))));
         *pWhy =
             fnOverflowText() + QLatin1Char(' ') +
             fnUiString(60420, "%1 is outside %2, which holds %3 to %4.")
@@ -203,8 +211,9 @@ QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item) {
         if (!cmd.fnReadDevValue(item.strAddress, nullptr, QStringLiteral("INT"), &w, 1))
             return error;
         const auto v = static_cast<std::int16_t>(w);
-        return item.nDecimal ? QString::asprintf("%d", static_cast<int>(v))
-                             : QString::asprintf("0x%04X", static_cast<unsigned>(static_cast<std::int32_t>(v)));
+        return item.nDecimal
+                   ? QString::asprintf("%d", static_cast<int>(v))
+                   : QString::asprintf("0x%04X", static_cast<unsigned>(static_cast<std::int32_t>(v)));
     }
     case TYPE_DINT: {
         if (bTimer) {
@@ -260,7 +269,8 @@ QString fnApplyHexFlag(MonitorItem& item, const QString& valueText, bool bHex) {
     item.nDecimal = 1;
     // A hexadecimal text of the row's own width: INT values come back with their sign.
     const auto u = static_cast<std::uint32_t>(fnLeadingNumber(valueText, 16));
-    const int v = item.strType == QLatin1String("INT") ? static_cast<std::int16_t>(u) : static_cast<std::int32_t>(u);
+    const int v =
+        item.strType == QLatin1String("INT") ? static_cast<std::int16_t>(u) : static_cast<std::int32_t>(u);
     return QString::asprintf("%d", v);
 }
 
@@ -294,11 +304,13 @@ bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& tex
     case TYPE_NONE: {
         // One raw word, given as four hexadecimal digits.
         if (item.nLength != 1)
-            return refuse(fnUiString(60421, "Only a row of one raw word can be set (this row has %1).").arg(item.nLength));
+            return refuse(fnUiString(60421, "Only a row of one raw word can be set (this row has %1).")
+                              .arg(item.nLength));
         bool ok = false;
         const auto w = static_cast<std::uint16_t>(value.left(4).toUInt(&ok, 16));
         if (value.size() < 4 || !ok)
-            return refuse(fnUiString(60422, "%1 is no raw word: type four hexadecimal digits, 0000 to FFFF.").arg(text));
+            return refuse(fnUiString(60422, "%1 is no raw word: type four hexadecimal digits, 0000 to FFFF.")
+                              .arg(text));
         return written(cmd.fnWriteDevValue(item.strAddress, &w, QString(), 0, 0, 1));
     }
     case TYPE_INT: {
@@ -310,13 +322,14 @@ bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& tex
                               .arg(-32768)
                               .arg(32767));
         const auto w = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-        return written(
-            cmd.fnWriteDevValue(item.strAddress, &w, QStringLiteral("INT"), static_cast<std::int32_t>(v), 0, 1));
+        return written(cmd.fnWriteDevValue(item.strAddress, &w, QStringLiteral("INT"),
+                                           static_cast<std::int32_t>(v), 0, 1));
     }
     case TYPE_DINT: {
         bool ok = false;
         const long long v = value.toLongLong(&ok, 10);
-        if (!ok || v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        if (!ok || v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max())
             return refuse(fnUiString(60424, "%1 is no DINT value: type a whole number from %2 to %3.")
                               .arg(text)
                               .arg(std::numeric_limits<std::int32_t>::min())
@@ -328,7 +341,8 @@ bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& tex
         bool ok = false;
         const double d = value.toDouble(&ok);
         if (!ok)
-            return refuse(fnUiString(60425, "%1 is no REAL48 value: type a number such as 2.5 or -1E3.").arg(text));
+            return refuse(
+                fnUiString(60425, "%1 is no REAL48 value: type a number such as 2.5 or -1E3.").arg(text));
         const REAL48 r = fnDoubleToReal48(d);
         return written(cmd.fnWriteDevValue(item.strAddress, r.w, QStringLiteral("REAL48"), 0, 0, 3));
     }
@@ -355,12 +369,13 @@ std::function<void(int, bool)>& fnListener() {
 }
 } // namespace
 
-int fnAddWatchVariable(const QString& name, const QString& address, const QString& type, int length, int reserved,
-                       bool bHighlight, bool bHex) {
+int fnAddWatchVariable(const QString& name, const QString& address, const QString& type, int length,
+                       int reserved, bool bHighlight, bool bHex) {
     auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
     if (!pProject)
         return 0;
-    const std::vector<MonitorItem> rows = WatchRows::fnExpandVariable(name, address, type, length, reserved, bHex);
+    const std::vector<MonitorItem> rows =
+        WatchRows::fnExpandVariable(name, address, type, length, reserved, bHex);
     if (rows.empty())
         return 0;
     std::vector<MonitorItem>& list = pProject->fnGetWatchList().fnItems();

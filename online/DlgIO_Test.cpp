@@ -46,7 +46,8 @@ QLabel* fnLabel(int textId, const char* text) {
 
 // ---- CIOButton --------------------------------------------------------------------------------
 
-CIOButton::CIOButton(int id, const QString& caption, QWidget* parent) : QPushButton(caption, parent), m_nId(id) {
+CIOButton::CIOButton(int id, const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent), m_nId(id) {
     setAutoDefault(false);
 }
 
@@ -147,7 +148,8 @@ void CDlgIO_Test::_fnBuild() {
     auto* lampBg = new QFrame;
     _fnAdd(lampBg, ID_LAMP_BG);
     lampBg->setFixedSize(220, 70);
-    lampBg->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: #2b2f33; border-radius: 4px; }").arg(ID_LAMP_BG));
+    lampBg->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background-color: #2b2f33; border-radius: 4px; }").arg(ID_LAMP_BG));
     auto* lampGrid = new QGridLayout(lampBg);
     lampGrid->setContentsMargins(8, 4, 8, 4);
     lampGrid->setSpacing(4);
@@ -186,8 +188,10 @@ void CDlgIO_Test::_fnBuild() {
         auto* speed = new QLineEdit;
         speed->setMaximumWidth(60);
         jogGrid->addWidget(_fnAdd(speed, kSpeedEdit[a]), a + 1, 3);
-        jogGrid->addWidget(_fnAdd(new CIOButton(kJogBack[a], QStringLiteral("<="), this), kJogBack[a]), a + 1, 4);
-        jogGrid->addWidget(_fnAdd(new CIOButton(kJogFore[a], QStringLiteral("=>"), this), kJogFore[a]), a + 1, 5);
+        jogGrid->addWidget(_fnAdd(new CIOButton(kJogBack[a], QStringLiteral("<="), this), kJogBack[a]), a + 1,
+                           4);
+        jogGrid->addWidget(_fnAdd(new CIOButton(kJogFore[a], QStringLiteral("=>"), this), kJogFore[a]), a + 1,
+                           5);
     }
     top->addWidget(jog);
 
@@ -267,9 +271,13 @@ void CDlgIO_Test::_fnBuild() {
     t->addWidget(_fnAdd(new QCheckBox, ID_CHECK_P2_47), row, 0);
     t->addWidget(_fnAdd(new QComboBox, ID_P2_47), row, 1, 1, 3);
     ++row;
-    const std::pair<int, const char*> notchLabels[6] = {{61226, "P2-23 共振抑制濾波頻率(1) :Hz(50~1000)"}, {61227, "P2-24 共振抑制Notch filter衰減率(1) :dB(0~32)"},
-                                  {61228, "P2-43 共振抑制濾波頻率(2) :Hz(50~2000)"}, {61229, "P2-44 共振抑制Notch filter衰減率(2) :dB(0~32)"},
-                                  {61230, "P2-45 共振抑制濾波頻率(3) :Hz(50~2000)"}, {61231, "P2-46 共振抑制Notch filter衰減率(3) :dB(0~32)"}};
+    const std::pair<int, const char*> notchLabels[6] = {
+        {61226, "P2-23 共振抑制濾波頻率(1) :Hz(50~1000)"},
+        {61227, "P2-24 共振抑制Notch filter衰減率(1) :dB(0~32)"},
+        {61228, "P2-43 共振抑制濾波頻率(2) :Hz(50~2000)"},
+        {61229, "P2-44 共振抑制Notch filter衰減率(2) :dB(0~32)"},
+        {61230, "P2-45 共振抑制濾波頻率(3) :Hz(50~2000)"},
+        {61231, "P2-46 共振抑制Notch filter衰減率(3) :dB(0~32)"}};
     for (int k = 0; k < 6; ++k) {
         t->addWidget(fnLabel(notchLabels[k].first, notchLabels[k].second), row, 0);
         t->addWidget(_fnAdd(new QLineEdit, ID_CALC_NOTCH + k), row, 1);
@@ -284,9 +292,9 @@ void CDlgIO_Test::_fnBuild() {
     auto* right = new QGridLayout;
     row = 0;
     const std::tuple<int, const char*, int> profile[] = {{61232, "加速到3000rpm時間(ms) :", ID_ACCEL},
-                                                   {61233, "3000 rpm減速到0時間(ms) :", ID_DECEL},
-                                                   {61234, "S形加減速平滑常數(ms) :", ID_SCURVE},
-                                                   {61235, "吋動速度(rpm)(6~3000) :", ID_JOG_SPEED}};
+                                                         {61233, "3000 rpm減速到0時間(ms) :", ID_DECEL},
+                                                         {61234, "S形加減速平滑常數(ms) :", ID_SCURVE},
+                                                         {61235, "吋動速度(rpm)(6~3000) :", ID_JOG_SPEED}};
     for (const auto& [textId, label, id] : profile) {
         right->addWidget(fnLabel(textId, label), row, 0);
         right->addWidget(_fnAdd(new QLineEdit, id), row, 1, 1, 3);
@@ -306,8 +314,10 @@ void CDlgIO_Test::_fnBuild() {
     right->addWidget(_fnAdd(new QPushButton(fnUiString(61249, "下載")), ID_JOG_DOWNLOAD), row, 1, 1, 3);
     ++row;
     right->addWidget(fnLabel(62725, "JOG:"), row, 0);
-    right->addWidget(_fnAdd(new CIOButton(ID_JOG_BACK_SEL, QStringLiteral("<="), this), ID_JOG_BACK_SEL), row, 1);
-    right->addWidget(_fnAdd(new CIOButton(ID_JOG_FORE_SEL, QStringLiteral("=>"), this), ID_JOG_FORE_SEL), row, 2, 1, 2);
+    right->addWidget(_fnAdd(new CIOButton(ID_JOG_BACK_SEL, QStringLiteral("<="), this), ID_JOG_BACK_SEL), row,
+                     1);
+    right->addWidget(_fnAdd(new CIOButton(ID_JOG_FORE_SEL, QStringLiteral("=>"), this), ID_JOG_FORE_SEL), row,
+                     2, 1, 2);
     ++row;
     right->addWidget(fnLabel(61238, "目前位置:"), row, 0);
     right->addWidget(_fnAdd(new QPushButton, ID_POSITION), row, 1, 1, 3);
@@ -353,10 +363,11 @@ void CDlgIO_Test::_fnConnect() {
                 [this, &m, a](bool b) { _fnAfter([&m, a, b] { m.fnReverseClick(a, b); }); });
         onClick(kAlarmReset[a], [&m, a] { m.fnAlarmReset(a); });
     }
-    for (int id : {kJogBack[0], kJogBack[1], kJogBack[2], kJogFore[0], kJogFore[1], kJogFore[2], int(ID_JOG_BACK_SEL),
-                   int(ID_JOG_FORE_SEL)}) {
+    for (int id : {kJogBack[0], kJogBack[1], kJogBack[2], kJogFore[0], kJogFore[1], kJogFore[2],
+                   int(ID_JOG_BACK_SEL), int(ID_JOG_FORE_SEL)}) {
         auto* b = static_cast<CIOButton*>(m_controls.value(id));
-        connect(b, &CIOButton::bitPressed, this, [this, &m](int i) { _fnAfter([&m, i] { m.fnJogPress(i); }); });
+        connect(b, &CIOButton::bitPressed, this,
+                [this, &m](int i) { _fnAfter([&m, i] { m.fnJogPress(i); }); });
         // A release always reaches the drive, even while other work is shown.
         connect(b, &CIOButton::bitReleased, this, [this, &m](int i) {
             m.fnJogRelease(i);
@@ -369,10 +380,12 @@ void CDlgIO_Test::_fnConnect() {
             [this, &m](bool b) { _fnAfter([&m, b] { m.fnCheckAllGains(b); }); });
     connect(button(ID_CHECK_P2_47), &QAbstractButton::clicked, this,
             [this, &m](bool b) { _fnAfter([&m, b] { m.fnCheckAllNotches(b); }); });
-    for (int id : {int(ID_RAMP_CHECK), int(ID_CHECK_P1_37), int(ID_CHECK_P2_00), int(ID_CHECK_P2_02), int(ID_CHECK_P2_04),
-                   int(ID_CHECK_P2_06), int(ID_CHECK_P2_25), int(ID_CHECK_P2_26), int(ID_CHECK_P2_49), int(ID_CHECK_NOTCH),
-                   ID_CHECK_NOTCH + 1, ID_CHECK_NOTCH + 2, ID_CHECK_NOTCH + 3, ID_CHECK_NOTCH + 4, ID_CHECK_NOTCH + 5})
-        connect(button(id), &QAbstractButton::clicked, this, [&m, id](bool b) { m.fnControls().fnSetCheck(id, b); });
+    for (int id : {int(ID_RAMP_CHECK), int(ID_CHECK_P1_37), int(ID_CHECK_P2_00), int(ID_CHECK_P2_02),
+                   int(ID_CHECK_P2_04), int(ID_CHECK_P2_06), int(ID_CHECK_P2_25), int(ID_CHECK_P2_26),
+                   int(ID_CHECK_P2_49), int(ID_CHECK_NOTCH), ID_CHECK_NOTCH + 1, ID_CHECK_NOTCH + 2,
+                   ID_CHECK_NOTCH + 3, ID_CHECK_NOTCH + 4, ID_CHECK_NOTCH + 5})
+        connect(button(id), &QAbstractButton::clicked, this,
+                [&m, id](bool b) { m.fnControls().fnSetCheck(id, b); });
     onClick(IoTest::ID_ONLINE, [&m] { m.fnOnlineButton(); });
     onClick(ID_TEACH_1, [&m] { m.fnTeach(1); });
     onClick(ID_TEACH_2, [&m] { m.fnTeach(2); });
@@ -403,12 +416,13 @@ void CDlgIO_Test::_fnConnect() {
         auto* combo = static_cast<QComboBox*>(m_controls.value(id));
         connect(combo, &QComboBox::activated, this, [&m, id](int sel) { m.fnControls().fnSetSel(id, sel); });
     }
-    connect(static_cast<QComboBox*>(m_controls.value(ID_P2_47)), &QComboBox::activated, this, [this, &m](int sel) {
-        _fnAfter([&m, sel] {
-            m.fnControls().fnSetSel(ID_P2_47, sel);
-            m.fnP2_47Changed();
-        });
-    });
+    connect(static_cast<QComboBox*>(m_controls.value(ID_P2_47)), &QComboBox::activated, this,
+            [this, &m](int sel) {
+                _fnAfter([&m, sel] {
+                    m.fnControls().fnSetSel(ID_P2_47, sel);
+                    m.fnP2_47Changed();
+                });
+            });
     connect(static_cast<QComboBox*>(m_controls.value(ID_AXIS_COMBO)), &QComboBox::activated, this,
             [this, &m](int sel) { _fnAfter([&m, sel] { m.fnAxisChange(sel); }); });
 }

@@ -82,8 +82,9 @@ int sizeOf(const std::vector<const Var*>& vars) {
 
 QString mismatchText(const QString& library, const CPOU_BASE* pItem, int nIn, int nOut, int nInOut,
                      const stItemVars& v) {
-    return QStringLiteral("CALL_API %1:%2 gives %3 input, %4 output and %5 in-out arguments; the API takes %6, %7 "
-                          "and %8")
+    return QStringLiteral(
+               "CALL_API %1:%2 gives %3 input, %4 output and %5 in-out arguments; the API takes %6, %7 "
+               "and %8")
         .arg(library, pItem->fnGetName())
         .arg(nIn)
         .arg(nOut)
@@ -130,18 +131,22 @@ bool fnEmitApiCallArgs(const QString& library, CPOU_BASE* pItem, QStringList& ou
     const stItemVars v = itemVars(pItem);
     // A call whose arguments do not fit the parameters writes nothing: a half-written frame
     // would only fail later, and less clearly, in the assembler.
-    if (static_cast<size_t>(inputs.size()) != v.in.size() || static_cast<size_t>(outputs.size()) != v.out.size() ||
+    if (static_cast<size_t>(inputs.size()) != v.in.size() ||
+        static_cast<size_t>(outputs.size()) != v.out.size() ||
         static_cast<size_t>(inOuts.size()) != v.inOut.size()) {
         if (pError)
-            *pError = mismatchText(library, pItem, int(inputs.size()), int(outputs.size()), int(inOuts.size()), v);
+            *pError =
+                mismatchText(library, pItem, int(inputs.size()), int(outputs.size()), int(inOuts.size()), v);
         return false;
     }
     for (const Var* p : v.out) {
         const QString base = fnGetBaseType(p->strType);
-        if (base != QLatin1String("INT") && base != QLatin1String("DINT") && base != QLatin1String("REAL48")) {
+        if (base != QLatin1String("INT") && base != QLatin1String("DINT") &&
+            base != QLatin1String("REAL48")) {
             if (pError)
-                *pError = QStringLiteral("CALL_API %1:%2: the output %3 of type %4 cannot be returned by a call")
-                              .arg(library, pItem->fnGetName(), p->fnGetName(), p->strType);
+                *pError =
+                    QStringLiteral("CALL_API %1:%2: the output %3 of type %4 cannot be returned by a call")
+                        .arg(library, pItem->fnGetName(), p->fnGetName(), p->strType);
             return false;
         }
     }
@@ -157,7 +162,8 @@ bool fnEmitApiCallArgs(const QString& library, CPOU_BASE* pItem, QStringList& ou
         const QString base = fnGetBaseType(p->strType);
         const int count = fnGetElementCount(p->strType, false);
         if (base == QLatin1String("INT"))
-            addElementLines(out, p->bApiBool ? QStringLiteral("ARG_INB") : QStringLiteral("ARG_INW"), arg, count);
+            addElementLines(out, p->bApiBool ? QStringLiteral("ARG_INB") : QStringLiteral("ARG_INW"), arg,
+                            count);
         else if (base == QLatin1String("DINT"))
             addElementLines(out, QStringLiteral("ARG_INL"), arg, count);
         else if (base == QLatin1String("REAL48"))
@@ -167,7 +173,8 @@ bool fnEmitApiCallArgs(const QString& library, CPOU_BASE* pItem, QStringList& ou
     for (size_t k = 0; k < v.inOut.size(); ++k) {
         const Var* p = v.inOut[k];
         addElementLines(out, p->bApiBool ? QStringLiteral("ARG_INB") : QStringLiteral("ARG_INW"),
-                        QLatin1Char('#') + inOuts[static_cast<qsizetype>(k)], fnGetElementCount(p->strType, false));
+                        QLatin1Char('#') + inOuts[static_cast<qsizetype>(k)],
+                        fnGetElementCount(p->strType, false));
     }
     out.append(QStringLiteral(" CALL $API:%1:%2").arg(library, pItem->fnGetName()));
     for (size_t k = 0; k < v.out.size(); ++k) {
@@ -176,7 +183,8 @@ bool fnEmitApiCallArgs(const QString& library, CPOU_BASE* pItem, QStringList& ou
         const int count = fnGetElementCount(p->strType, false);
         const QString& arg = outputs[static_cast<qsizetype>(k)];
         if (base == QLatin1String("INT"))
-            addElementLines(out, p->bApiBool ? QStringLiteral("ARG_OUB") : QStringLiteral("ARG_OUW"), arg, count);
+            addElementLines(out, p->bApiBool ? QStringLiteral("ARG_OUB") : QStringLiteral("ARG_OUW"), arg,
+                            count);
         else if (base == QLatin1String("DINT"))
             addElementLines(out, QStringLiteral("ARG_OUL"), arg, count);
         else
@@ -186,8 +194,8 @@ bool fnEmitApiCallArgs(const QString& library, CPOU_BASE* pItem, QStringList& ou
     return true;
 }
 
-bool fnEmitInlineApi(CPOU_BASE* pItem, QStringList& out, const QStringList& inputs, const QStringList& outputs,
-                     const QStringList& inOuts) {
+bool fnEmitInlineApi(CPOU_BASE* pItem, QStringList& out, const QStringList& inputs,
+                     const QStringList& outputs, const QStringList& inOuts) {
     out.clear();
     const stItemVars v = itemVars(pItem);
     // The language module's texts, with the Traditional Chinese ones as they stand when the
@@ -241,8 +249,8 @@ void fnSubstituteArg(QStringList& lines, const QString& name, const QString& arg
 namespace {
 
 // The expansion, telling its caller the item and whether the call was triggered.
-bool expandCallApi(int number, const QString& lineIn, QStringList& out, const QString& prefix, int& localWords,
-                   CPOU_BASE* pCallingPou, CPOU_BASE** ppItem, bool* pTriggered) {
+bool expandCallApi(int number, const QString& lineIn, QStringList& out, const QString& prefix,
+                   int& localWords, CPOU_BASE* pCallingPou, CPOU_BASE** ppItem, bool* pTriggered) {
     out.clear();
     IApiBuild* pBuild = fnGetApiBuild();
     if (!pBuild)
@@ -315,7 +323,7 @@ bool expandCallApi(int number, const QString& lineIn, QStringList& out, const QS
             const Var* p = v.out[k];
             if (p->bApiBool)
                 out.append((p->strInitValue == QLatin1String("0") ? QStringLiteral(" RST_BIT %1")
-                                                                 : QStringLiteral(" SET_BIT %1"))
+                                                                  : QStringLiteral(" SET_BIT %1"))
                                .arg(outputs[static_cast<qsizetype>(k)]));
         }
         const int frame = sizeOf(v.local) + sizeOf(v.in) + sizeOf(v.out) + 19;
@@ -326,7 +334,8 @@ bool expandCallApi(int number, const QString& lineIn, QStringList& out, const QS
         const QString target = QStringLiteral("API_TRIGGER:%1:API:%2").arg(prefix, tag);
         pBuild->fnAppendLaunchLine(target + QLatin1Char(':'));
         pBuild->fnAppendLaunchLine(QStringLiteral(" STK_GET %1").arg(frame));
-        pBuild->fnAppendLaunchLine(QStringLiteral("    P_MACRO $API_LAUNCH_MACRO2:%1:%2,ALWS").arg(prefix, tag));
+        pBuild->fnAppendLaunchLine(
+            QStringLiteral("    P_MACRO $API_LAUNCH_MACRO2:%1:%2,ALWS").arg(prefix, tag));
         for (const QString& a : args)
             pBuild->fnAppendLaunchLine(a);
         pBuild->fnAppendLaunchLine(QStringLiteral("API_LAUNCH_MACRO2:%1:%2:").arg(prefix, tag));
@@ -354,8 +363,8 @@ bool mayBeCall(const QString& line, QLatin1String word) {
 
 } // namespace
 
-bool fnExpandCallApi(int number, const QString& line, QStringList& out, const QString& prefix, int& localWords,
-                     CPOU_BASE* pCallingPou) {
+bool fnExpandCallApi(int number, const QString& line, QStringList& out, const QString& prefix,
+                     int& localWords, CPOU_BASE* pCallingPou) {
     return expandCallApi(number, line, out, prefix, localWords, pCallingPou, nullptr, nullptr);
 }
 
@@ -529,7 +538,8 @@ void fnEmitApiBody(CAPI_Mgr& mgr, QStringList& out) {
                     else if (base == QLatin1String("REAL48"))
                         init.append(QStringLiteral(" MOVF *SP[%1],%2")
                                         .arg(offset + 3 * i)
-                                        .arg(QString::asprintf("%f", fnGetInitValueReal(p->strType, p->strInitValue, i))));
+                                        .arg(QString::asprintf(
+                                            "%f", fnGetInitValueReal(p->strType, p->strInitValue, i))));
                 }
                 offset += fnGetVarSizeInWords(p->strType);
             }

@@ -62,8 +62,8 @@ constexpr int kApiFrameBase = 17;
 // False, with out empty and nothing written anywhere, when no build is installed, the line is no
 // well-formed CALL_API line, the API is unknown, or the arguments do not fit the API's
 // parameters (then the output pane says why, naming the calling POU).
-bool fnExpandCallApi(int number, const QString& line, QStringList& out, const QString& prefix, int& localWords,
-                     CPOU_BASE* pCallingPou);
+bool fnExpandCallApi(int number, const QString& line, QStringList& out, const QString& prefix,
+                     int& localWords, CPOU_BASE* pCallingPou);
 
 // The argument, call and result lines of one call. False, with out empty, when a parameter class
 // got another number of arguments than it has parameters, or an output has a type a call cannot
@@ -73,8 +73,8 @@ bool fnEmitApiCallArgs(const QString& library, CPOU_BASE* pItem, QStringList& ou
 // The in-place expansion of an item marked for it: its lines with the parameter names replaced
 // by the arguments. False, with out empty, when a class of parameters has another number of
 // arguments; the message box then shows the language's text for it.
-bool fnEmitInlineApi(CPOU_BASE* pItem, QStringList& out, const QStringList& inputs, const QStringList& outputs,
-                     const QStringList& inOuts);
+bool fnEmitInlineApi(CPOU_BASE* pItem, QStringList& out, const QStringList& inputs,
+                     const QStringList& outputs, const QStringList& inOuts);
 // Replaces the parameter, as a whole operand, by the argument in every line that names it.
 void fnSubstituteArg(QStringList& lines, const QString& name, const QString& argument);
 
@@ -86,7 +86,8 @@ void fnEmitApiBody(CAPI_Mgr& mgr, QStringList& out);
 // Sets every parameter's and local's frame offset and rewrites their references in the lines.
 void fnMapApiFrame(QStringList& lines, CVariableTableBase& table);
 // Rewrites the references to one variable at frame offset n with element size s.
-void fnRewriteApiVarRefs(QStringList& lines, int n, const CVariableTableBase::Var_UserDB& var, int elementSize);
+void fnRewriteApiVarRefs(QStringList& lines, int n, const CVariableTableBase::Var_UserDB& var,
+                         int elementSize);
 // "*SP[n][i]" (the first such operand of the line) becomes "*SP[s*i+n]".
 void fnMergeSpIndex(QString& line, int n, int elementSize);
 // The stack depth after the line (STK_GET, PUSH, STK_FREE, POP).

@@ -78,7 +78,8 @@ int CAPI_LadderMap::fnGetCallTask(int index) const {
     return p ? p->nTask : -1;
 }
 
-bool CAPI_LadderMap::fnGetCallArgs(int index, QStringList& inputs, QStringList& outputs, QStringList& inOuts) const {
+bool CAPI_LadderMap::fnGetCallArgs(int index, QStringList& inputs, QStringList& outputs,
+                                   QStringList& inOuts) const {
     const tagApiCall* p = fnGetEntry(index);
     if (!p || p->strApi.isEmpty())
         return false;
@@ -109,8 +110,8 @@ int CAPI_LadderMap::fnGetFreeEntry(bool bCollect) {
 }
 
 void CAPI_LadderMap::_fnFillParams(const CAPI_Mgr& mgr, tagApiCall& call) {
-    for (QStringList* p : {&call.inNames, &call.outNames, &call.inOutNames, &call.inTypes, &call.outTypes,
-                           &call.inOutTypes})
+    for (QStringList* p :
+         {&call.inNames, &call.outNames, &call.inOutNames, &call.inTypes, &call.outTypes, &call.inOutTypes})
         p->clear();
     const CPOU_BASE* pItem = mgr.fnFindApi(call.strLib, call.strApi);
     const CVariableTableBase* pTable = pItem ? pItem->fnGetVarTable() : nullptr;
@@ -137,9 +138,10 @@ void CAPI_LadderMap::_fnFillParams(const CAPI_Mgr& mgr, tagApiCall& call) {
     }
 }
 
-int CAPI_LadderMap::fnSetEntry(int task, const QString& library, const QString& api, const QStringList& inArgs,
-                               const QStringList& outArgs, const QStringList& inOutArgs, int condition, int index,
-                               bool bReuse, bool bCollect) {
+int CAPI_LadderMap::fnSetEntry(int task, const QString& library, const QString& api,
+                               const QStringList& inArgs, const QStringList& outArgs,
+                               const QStringList& inOutArgs, int condition, int index, bool bReuse,
+                               bool bCollect) {
     tagApiCall call;
     call.strLib = library;
     call.strApi = api;
@@ -188,8 +190,9 @@ HRESULT CAPI_LadderMap::fnSave(CStorage* pStorage) {
         QString lib = e.strLib;
         lib.remove(QLatin1Char('*'));
         if ((hr = fnWriteInt(map.get(), i)) == S_OK && (hr = fnWriteInt(map.get(), e.nCondition)) == S_OK &&
-            (hr = fnWriteString(map.get(), e.strApi)) == S_OK && (hr = fnWriteString(map.get(), lib)) == S_OK &&
-            (hr = fnWriteList(map.get(), e.inArgs)) == S_OK && (hr = fnWriteList(map.get(), e.outArgs)) == S_OK)
+            (hr = fnWriteString(map.get(), e.strApi)) == S_OK &&
+            (hr = fnWriteString(map.get(), lib)) == S_OK && (hr = fnWriteList(map.get(), e.inArgs)) == S_OK &&
+            (hr = fnWriteList(map.get(), e.outArgs)) == S_OK)
             hr = fnWriteList(map.get(), e.inOutArgs);
         ++records;
     }
@@ -217,7 +220,8 @@ HRESULT CAPI_LadderMap::fnLoad(CStorage* pStorage) {
     if (size < 11)
         size = 100;
     if (size > SIZE_LIMIT) {
-        m_strLoadError = QStringLiteral("The API map holds %1 entries; at most %2 fit.").arg(size).arg(SIZE_LIMIT);
+        m_strLoadError =
+            QStringLiteral("The API map holds %1 entries; at most %2 fit.").arg(size).arg(SIZE_LIMIT);
         return LADDER_E_INVALIDDATA;
     }
     if ((hr = fnOpenStream(pStorage, kStringMap, map)) != S_OK)
@@ -246,7 +250,8 @@ HRESULT CAPI_LadderMap::fnLoad(CStorage* pStorage) {
         _fnFillParams(projectMgr, call);
         call.nTask = -1;
         call.nCondition = condition;
-        if ((hr = fnReadList(map.get(), call.inArgs)) != S_OK || (hr = fnReadList(map.get(), call.outArgs)) != S_OK ||
+        if ((hr = fnReadList(map.get(), call.inArgs)) != S_OK ||
+            (hr = fnReadList(map.get(), call.outArgs)) != S_OK ||
             (hr = fnReadList(map.get(), call.inOutArgs)) != S_OK)
             return hr;
         entries[static_cast<size_t>(index)] = std::move(call);

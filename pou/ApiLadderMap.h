@@ -51,7 +51,8 @@ public:
     void fnSetCallNames(int index, const QString& library, const QString& api) override;
     int fnGetCallCondition(int index) const override;
     int fnGetCallTask(int index) const override;
-    bool fnGetCallArgs(int index, QStringList& inputs, QStringList& outputs, QStringList& inOuts) const override;
+    bool fnGetCallArgs(int index, QStringList& inputs, QStringList& outputs,
+                       QStringList& inOuts) const override;
     void fnFreeEntry(int index) override;
     // A stored index or size that does not fit the table rejects the whole map
     // (LADDER_E_INVALIDDATA) and changes nothing.
@@ -64,8 +65,8 @@ public:
     int fnGetFreeEntry(bool bCollect);
     // Stores a call; its index, 0 when nothing was stored, negative when the table is full.
     int fnSetEntry(int task, const QString& library, const QString& api, const QStringList& inArgs,
-                   const QStringList& outArgs, const QStringList& inOutArgs, int condition, int index, bool bReuse,
-                   bool bCollect);
+                   const QStringList& outArgs, const QStringList& inOutArgs, int condition, int index,
+                   bool bReuse, bool bCollect);
 
     // The ladder clipboard: this map into the clipboard file; the file into the clipboard map.
     HRESULT fnSaveTemp();

@@ -118,8 +118,8 @@ int CAPI_Folder::fnAddItem(const QString& name, const QString& description, int 
     if (fnFindItem(upper))
         return 1;
     IPouDevice* pDevice = m_pLib ? m_pLib->fnGetItemDevice() : nullptr;
-    auto* pItem = new CPOU_BASE(pDevice ? pDevice->fnGetPouCmdProvider() : nullptr, CPOU_BASE::KIND_API, upper,
-                                pDevice, CPOU_BASE::LANG_MSM, subLang, false, nullptr);
+    auto* pItem = new CPOU_BASE(pDevice ? pDevice->fnGetPouCmdProvider() : nullptr, CPOU_BASE::KIND_API,
+                                upper, pDevice, CPOU_BASE::LANG_MSM, subLang, false, nullptr);
     if (m_pLib)
         pItem->fnSetPassword(m_pLib->fnGetPassword());
     pItem->fnSetDescription(description);
@@ -216,8 +216,8 @@ HRESULT CAPI_Lib::fnSave(CStorage* pStorage) {
 
     if ((hr = fnCreateStream(pStorage, kSystemLibStream, s)) != S_OK)
         return hr;
-    if ((hr = fnWriteString(s.get(), m_strPassword)) != S_OK || (hr = fnWriteInt(s.get(), m_nVersionNo)) != S_OK ||
-        (hr = fnWriteInt(s.get(), m_nReserved)) != S_OK ||
+    if ((hr = fnWriteString(s.get(), m_strPassword)) != S_OK ||
+        (hr = fnWriteInt(s.get(), m_nVersionNo)) != S_OK || (hr = fnWriteInt(s.get(), m_nReserved)) != S_OK ||
         (hr = fnWriteInt(s.get(), m_folders.fnGetCount())) != S_OK ||
         (hr = fnWriteInt(s.get(), m_nReadable)) != S_OK)
         return hr;
@@ -329,7 +329,8 @@ HRESULT CAPI_Lib::fnSaveFile() {
     if (m_bLoadFailed) {
         // What is in memory is not the library: writing it would destroy the file.
         m_strLastError =
-            fnUiString(62879, "The library %1 was not read completely from its file and is not written over it.")
+            fnUiString(62879,
+                       "The library %1 was not read completely from its file and is not written over it.")
                 .arg(m_strName);
         hr = STG_E_ACCESSDENIED;
     } else if (!_fnCheckOwnName())
@@ -347,9 +348,9 @@ HRESULT CAPI_Lib::fnSaveFile() {
             if (r != CR_OK) {
                 if (hr == S_OK)
                     hr = E_FAIL;
-                m_strLastError = fnGetContainerResultText(r) + QStringLiteral(": ") +
-                                 (fnGetFileErrorText(hr).isEmpty() ? fnGetStorageErrorText(hr)
-                                                                   : fnGetFileErrorText(hr));
+                m_strLastError =
+                    fnGetContainerResultText(r) + QStringLiteral(": ") +
+                    (fnGetFileErrorText(hr).isEmpty() ? fnGetStorageErrorText(hr) : fnGetFileErrorText(hr));
             }
         } else {
             m_strLastError = fnGetStorageErrorText(hr);
@@ -362,7 +363,8 @@ HRESULT CAPI_Lib::fnSaveFile() {
         fnOutputLine(fnUiString(62876, "%1 Library: %2 saved!").arg(stamp, m_strName));
         QString why;
         if (!fnCreateFolder(fnGetFilePath() + QStringLiteral("_HELP"), &why))
-            fnOutputLine(fnUiString(62878, "The help folder of library %1 could not be made: %2").arg(m_strName, why));
+            fnOutputLine(
+                fnUiString(62878, "The help folder of library %1 could not be made: %2").arg(m_strName, why));
     } else {
         fnOutputLine(fnUiString(62877, "%1 Library %2 saved fail").arg(stamp, m_strName));
         fnOutputLine(m_strLastError);
@@ -389,7 +391,8 @@ HRESULT CAPI_Lib::fnLoadFile() {
         return E_FAIL;
     }
     CStoragePtr root;
-    const HRESULT hr = _fnLoadOpened(CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ, &reason), root, reason);
+    const HRESULT hr =
+        _fnLoadOpened(CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ, &reason), root, reason);
     if (hr == S_OK) {
         m_bLoadFailed = false;
         m_bModified = false;
@@ -490,7 +493,8 @@ bool CAPI_Lib::fnRenameFile(const QString& newName) {
             return false;
         }
         if (!QDir().rename(oldPath, newPath)) {
-            m_strLastError = fnUiString(62881, "The file %1 could not be renamed to %2.").arg(oldPath, newPath);
+            m_strLastError =
+                fnUiString(62881, "The file %1 could not be renamed to %2.").arg(oldPath, newPath);
             return false;
         }
         const QString oldHelp = oldPath + QStringLiteral("_HELP");
@@ -504,8 +508,8 @@ bool CAPI_Lib::fnRenameFile(const QString& newName) {
 
 // --- moving items --------------------------------------------------------------------------------
 
-bool fnMoveApiItems(CPOU_BASE* pItem, CPOU_BASE* pRef, CPouList* pSource, CPouList* pTarget, CAPI_Lib* pSourceLib,
-                    CAPI_Lib* pTargetLib) {
+bool fnMoveApiItems(CPOU_BASE* pItem, CPOU_BASE* pRef, CPouList* pSource, CPouList* pTarget,
+                    CAPI_Lib* pSourceLib, CAPI_Lib* pTargetLib) {
     if (!pSource || !pTarget)
         return true;
     const bool bSameList = pSource == pTarget;
@@ -563,8 +567,8 @@ QString fnGetApiLibFolder(const QString& modelName, int type) {
     // The libraries the user makes go where the user may write; the program's folder may be
     // read-only. The shipped ones are read from beside the program as well.
     if (setting == QLatin1String("LOCAL"))
-        return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/Lib/") +
-               modelName;
+        return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+               QStringLiteral("/Lib/") + modelName;
     if (setting == QLatin1String("BASIC"))
         return fnGetShippedApiLibFolder(modelName) + QStringLiteral("/BASIC");
     return setting;

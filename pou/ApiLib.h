@@ -35,7 +35,9 @@ public:
     // Sets the name of the current language; names still empty take it too.
     bool fnSetName(const QString& name) override;
     // The names directly: 0 Traditional Chinese, 1 Simplified Chinese, 2 English.
-    const QString& fnGetNameText(int i) const { return i == 1 ? m_strNameSC : i == 2 ? m_strNameEN : m_strName; }
+    const QString& fnGetNameText(int i) const {
+        return i == 1 ? m_strNameSC : i == 2 ? m_strNameEN : m_strName;
+    }
 
     CPouList& fnGetItems() { return m_items; }
     const CPouList& fnGetItems() const { return m_items; }
@@ -190,8 +192,8 @@ bool fnCheckApiLibName(const QString& name, QString* pError = nullptr);
 
 // Moves API items between folders and libraries (see the library pane): an item alone, an item
 // before a reference item, or a whole list. Always true.
-bool fnMoveApiItems(CPOU_BASE* pItem, CPOU_BASE* pRef, CPouList* pSource, CPouList* pTarget, CAPI_Lib* pSourceLib,
-                    CAPI_Lib* pTargetLib);
+bool fnMoveApiItems(CPOU_BASE* pItem, CPOU_BASE* pRef, CPouList* pSource, CPouList* pTarget,
+                    CAPI_Lib* pSourceLib, CAPI_Lib* pTargetLib);
 
 // The profile setting of a model's library folder: "BASIC" for type 5, else the value of key
 // "Path" of section "API/<model>" (default "LOCAL").

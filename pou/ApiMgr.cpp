@@ -68,7 +68,8 @@ QString CAPI_Mgr::fnGetLibFolder(int type) const {
 
 void CAPI_Mgr::scanLibByType(int type) {
     const QString model = m_pDevInfo ? m_pDevInfo->fnGetModelName() : CDevInfo().fnGetModelName();
-    const bool bUserData = type == LIB_TYPE_DEVICE && fnGetApiLibPathSetting(model, type) == QLatin1String("LOCAL");
+    const bool bUserData =
+        type == LIB_TYPE_DEVICE && fnGetApiLibPathSetting(model, type) == QLatin1String("LOCAL");
     // The user's own libraries come first; those shipped with the program are read beside them.
     // The user's folder is made when a library is first written there, not by a scan.
     _fnScanFolder(fnGetLibFolder(type), type, !bUserData);
@@ -141,7 +142,8 @@ int CAPI_Mgr::fnAddLibFile(const QString& fileName, int type, const QString& fro
     return R_DONE;
 }
 
-void CAPI_Mgr::fnReportSkippedLibFile(const QString& folder, const QString& fileName, const QString& why) const {
+void CAPI_Mgr::fnReportSkippedLibFile(const QString& folder, const QString& fileName,
+                                      const QString& why) const {
     if (IZqMPOutput* pOut = fnGetZqMPOutput())
         pOut->fnAddLine(QStringLiteral("The library file \"%1\" was not loaded: %2")
                             .arg(QDir::toNativeSeparators(folder + QLatin1Char('/') + fileName),
@@ -149,8 +151,8 @@ void CAPI_Mgr::fnReportSkippedLibFile(const QString& folder, const QString& file
                         false);
 }
 
-int CAPI_Mgr::fnGetOrAddScannedLib(const CDevInfo& identity, const QString& fileName, CAPI_Lib*& pOut, int type,
-                                   const QString& folder) {
+int CAPI_Mgr::fnGetOrAddScannedLib(const CDevInfo& identity, const QString& fileName, CAPI_Lib*& pOut,
+                                   int type, const QString& folder) {
     if (!_fnIsType(type))
         return R_NOT_FOUND;
     const QString name = fileName.toUpper();
@@ -224,8 +226,8 @@ bool CAPI_Mgr::fnIsAnyLibModified() const {
     return false;
 }
 
-void fnRenameApiRefsInEditedLibs(const CGenericList<CAPI_Lib>& libs, const QString& oldLib, const QString& oldApi,
-                                 const QString& newLib, const QString& newApi) {
+void fnRenameApiRefsInEditedLibs(const CGenericList<CAPI_Lib>& libs, const QString& oldLib,
+                                 const QString& oldApi, const QString& newLib, const QString& newApi) {
     for (CAPI_Lib* pLib : libs) {
         if (!pLib->fnIsEditMode())
             continue;
@@ -321,5 +323,6 @@ const CAPI_Mgr::tagUsedAPI* CAPI_Mgr::fnAddUsedApi(const QString& lib, const QSt
 int fnCheckApiLibFileHeader(const QString& path) {
     int type = 0, kind = 0;
     const int r = CheckHeader(path, type, kind, true);
-    return (r == CR_OK && type == kContainerType && kind == FK_API_LIBRARY) ? 0 : CAPI_Mgr::R_NOT_LIBRARY_FILE;
+    return (r == CR_OK && type == kContainerType && kind == FK_API_LIBRARY) ? 0
+                                                                            : CAPI_Mgr::R_NOT_LIBRARY_FILE;
 }

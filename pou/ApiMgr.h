@@ -95,7 +95,9 @@ public:
     void fnClearUsedApis() { m_usedApis.fnDeleteAll(); }
 
     CGenericList<CAPI_Lib>& fnGetLibList(int type) { return *m_lists.at(static_cast<size_t>(type)); }
-    const CGenericList<CAPI_Lib>& fnGetLibList(int type) const { return *m_lists.at(static_cast<size_t>(type)); }
+    const CGenericList<CAPI_Lib>& fnGetLibList(int type) const {
+        return *m_lists.at(static_cast<size_t>(type));
+    }
     // Why the last operation that refused a name or a save failed.
     const QString& fnGetLastError() const { return m_strLastError; }
 
@@ -114,8 +116,8 @@ private:
 
 // After a rename of a library or an API: the items of every library of the list in edit mode have
 // their line marks checked, and, when the old library name is given, their references renamed.
-void fnRenameApiRefsInEditedLibs(const CGenericList<CAPI_Lib>& libs, const QString& oldLib, const QString& oldApi,
-                                 const QString& newLib, const QString& newApi);
+void fnRenameApiRefsInEditedLibs(const CGenericList<CAPI_Lib>& libs, const QString& oldLib,
+                                 const QString& oldApi, const QString& newLib, const QString& newApi);
 
 // 0 when the file's container trailer checks and names an API library; else 7.
 int fnCheckApiLibFileHeader(const QString& path);

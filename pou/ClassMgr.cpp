@@ -45,8 +45,10 @@ public:
 
 private:
     bool fnFail(int row, const char* column) {
-        m_strError = QStringLiteral("%1, row %2: no value in column %3").arg(m_name).arg(row + 1).arg(
-            QString::fromLatin1(column));
+        m_strError = QStringLiteral("%1, row %2: no value in column %3")
+                         .arg(m_name)
+                         .arg(row + 1)
+                         .arg(QString::fromLatin1(column));
         return false;
     }
     QString m_name;
@@ -106,8 +108,9 @@ CClassMgr* CClassMgr::stFnGetInstance() {
 bool CClassMgr::fnLoadClassDb(const QString& folder) {
     // Each device of a project loads its model's classes: the files of a folder loaded before,
     // unchanged, would give the classes that were made of them.
-    static const char* const kFiles[] = {"Class.csv",          "Class_ATTR.csv",         "Class_FUN.csv",
-                                         "Class_FUN_ATTR.csv", "Class_FUN_ATTR_EXT.csv", "Class_FUN_ATTR_RIST.csv"};
+    static const char* const kFiles[] = {
+        "Class.csv",          "Class_ATTR.csv",         "Class_FUN.csv",
+        "Class_FUN_ATTR.csv", "Class_FUN_ATTR_EXT.csv", "Class_FUN_ATTR_RIST.csv"};
     std::vector<stFileStamp> stamps;
     for (const char* file : kFiles)
         stamps.push_back(fnFileStamp(folder + u'/' + QLatin1String(file)));
@@ -307,7 +310,8 @@ bool fnExpandCallObjFun(const QString& line, QStringList& out, CPOU_BASE* pPou) 
         pVar = pGlobal->fnFindVarExact(object);
     if (!pVar)
         return false;
-    const CClassFun* pFun = CClassMgr::stFnGetInstance()->fnFindClassFun(fnGetBaseType(pVar->strType), funName);
+    const CClassFun* pFun =
+        CClassMgr::stFnGetInstance()->fnFindClassFun(fnGetBaseType(pVar->strType), funName);
     if (!pFun)
         return false;
 

@@ -143,7 +143,8 @@ bool fnCallHasArgName(const QString& line, const QString& name) {
 }
 
 int fnSplitCallArgs(QString& line, const QString& search, const QString& replacement) {
-    if (!fnIsMsmLineOfInst(line, QStringLiteral("CALL_API")) && !fnIsMsmLineOfInst(line, QStringLiteral("CALL_OBJ_FUN")))
+    if (!fnIsMsmLineOfInst(line, QStringLiteral("CALL_API")) &&
+        !fnIsMsmLineOfInst(line, QStringLiteral("CALL_OBJ_FUN")))
         return 0;
     const qsizetype open = line.indexOf(u'(');
     const qsizetype close = open < 0 ? -1 : line.indexOf(u')', open);

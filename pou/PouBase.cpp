@@ -314,7 +314,8 @@ void CPOU_BASE::fnLoadMsmEditor(bool bWithAddresses) {
 }
 
 QString CPOU_BASE::_fnEditorText(bool bWithAddresses) const {
-    return m_nSubLang == LANG_ST ? m_stLines.fnGet().join(QLatin1Char('\n')) : _fnMsmEditorText(bWithAddresses);
+    return m_nSubLang == LANG_ST ? m_stLines.fnGet().join(QLatin1Char('\n'))
+                                 : _fnMsmEditorText(bWithAddresses);
 }
 
 QString CPOU_BASE::_fnMsmEditorText(bool bWithAddresses) const {

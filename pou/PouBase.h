@@ -291,7 +291,8 @@ public:
     // Every MSM line: enabled instructions, ladder-allowed ones when asked, operand data types.
     bool fnCheckMsmDataTypes(bool bLadderUse);
     // Brings the POU's references to an API up to date (textual and ladder POUs).
-    void fnRenameApiRefs(const QString& oldLib, const QString& oldApi, const QString& newLib, const QString& newApi);
+    void fnRenameApiRefs(const QString& oldLib, const QString& oldApi, const QString& newLib,
+                         const QString& newApi);
     void fnRenameApiRefsLD(const QString& oldLib, const QString& oldApi, const QString& newLib,
                            const QString& newApi);
     // Every instruction word in upper case with one blank on either side.

@@ -35,7 +35,9 @@ class CRowLinkOutput : public IZqMPOutput {
 public:
     CRowLinkOutput(IZqMPOutput& out, const IZqMPPou* pProgram, CPOU_BASE* pPou, const std::vector<int>* pRows)
         : m_out(out), m_pProgram(pProgram), m_pPou(pPou), m_pRows(pRows) {}
-    void fnAddLine(const QString& text, bool bSuperUserOnly) override { m_out.fnAddLine(text, bSuperUserOnly); }
+    void fnAddLine(const QString& text, bool bSuperUserOnly) override {
+        m_out.fnAddLine(text, bSuperUserOnly);
+    }
     void fnSetLastLineLink(IZqMPPou* pPou, int line) override {
         if (pPou != m_pProgram) {
             m_out.fnSetLastLineLink(pPou, line);
@@ -63,7 +65,8 @@ QStringList labelsOf(const QStringList& lines) {
         if (line.isEmpty() || line[0] == u' ' || line[0] == u';')
             continue;
         qsizetype end = 0;
-        while (end < line.size() && line[end] != u' ' && line[end] != u':' && line[end] != u'\n' && line[end] != u';')
+        while (end < line.size() && line[end] != u' ' && line[end] != u':' && line[end] != u'\n' &&
+               line[end] != u';')
             ++end;
         if (end > 0)
             labels << line.left(end);
@@ -83,7 +86,8 @@ bool IPouDevice::fnVerifyPou(CPOU_BASE* pPou) {
     return false;
 }
 
-bool IPouDevice::fnCompilePouAsProgram(const QStringList& lines, CPOU_BASE* pPou, const std::vector<int>* pLineRows) {
+bool IPouDevice::fnCompilePouAsProgram(const QStringList& lines, CPOU_BASE* pPou,
+                                       const std::vector<int>* pLineRows) {
     if (!pPou || pPou->fnGetLang() != CPOU_BASE::LANG_LD)
         return false;
     CLadderAsProgram program(*pPou, lines);
@@ -112,7 +116,8 @@ void CPOU_BASE::fnCollectLabels(QStringList& labels) {
         return;
     fnPullTextFromEditor();
     labels << labelsOf(m_msmLines.fnGet());
-    if (m_nKind == KIND_TASK_ERR || m_nKind == KIND_ERR_CATCH || !m_pErrCatchList || m_pErrCatchList->fnIsEmpty())
+    if (m_nKind == KIND_TASK_ERR || m_nKind == KIND_ERR_CATCH || !m_pErrCatchList ||
+        m_pErrCatchList->fnIsEmpty())
         return;
     CPOU_BASE* pCatch = m_pErrCatchList->fnGetHead();
     if (!pCatch)

@@ -65,7 +65,8 @@ public:
     // with its variables (a check: the result changes nothing). Assembler messages link to the
     // ladder POU at the row of the line (pLineRows: one row per line; null links to row 0).
     // False for a POU that is not a ladder.
-    virtual bool fnCompilePouAsProgram(const QStringList& lines, CPOU_BASE* pPou, const std::vector<int>* pLineRows);
+    virtual bool fnCompilePouAsProgram(const QStringList& lines, CPOU_BASE* pPou,
+                                       const std::vector<int>* pLineRows);
 
 private:
     CSymbolScope m_globalScope{nullptr, nullptr, true};

@@ -108,9 +108,14 @@ void CSearchRun::fnSearchMsm() {
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const QString u = line.toUpper();
-        if (fnIsMsmLineOfInst(u, QStringLiteral("CALL_API")) || fnIsMsmLineOfInst(u, QStringLiteral("CALL_OBJ_FUN"))) {
+        if (fnIsMsmLineOfInst(u, QStringLiteral("CALL_API")) ||
+            fnIsMsmLineOfInst(u, QStringLiteral("CALL_OBJ_FUN"))) {
             if (m_s.task > 0 && fnGetCallApiTaskNo(u) == m_s.task)
-                fnLine(QStringLiteral("[%1(%2) MSM Trigger on Task %3] %4").arg(m_pou.fnGetName()).arg(i).arg(m_s.task).arg(line),
+                fnLine(QStringLiteral("[%1(%2) MSM Trigger on Task %3] %4")
+                           .arg(m_pou.fnGetName())
+                           .arg(i)
+                           .arg(m_s.task)
+                           .arg(line),
                        i);
             QString lib, api;
             fnSplitCallApiLine(u, lib, api);
@@ -122,7 +127,8 @@ void CSearchRun::fnSearchMsm() {
             if ((!obj.isEmpty() || !fun.isEmpty()) &&
                 (m_s.key == obj + QLatin1Char(':') + fun || m_s.key == obj || m_s.key == fun))
                 fnLine(head(i, QStringLiteral("Obj")) + line, i);
-            for (const QString* t : {&m_s.key, &m_s.uLocalName, &m_s.uGlobalName, &m_s.uLocalAddr, &m_s.uGlobalAddr})
+            for (const QString* t :
+                 {&m_s.key, &m_s.uLocalName, &m_s.uGlobalName, &m_s.uLocalAddr, &m_s.uGlobalAddr})
                 if (!t->isEmpty() && fnCallArgsReferVar(u, *t)) {
                     fnLine(head(i, QStringLiteral("API_OBJ")) + line, i);
                     break;
@@ -252,8 +258,9 @@ void CSearchRun::fnSearchBox(const CLadder& lad, int row, int off, int col) {
         const QString api = e->strApi.toUpper();
         if (m_s.key == lib + QLatin1Char(':') + api || m_s.key == lib || m_s.key == api)
             fnLine(cellHead(row, col, QStringLiteral("Ladder API")), row);
-        const std::pair<const QStringList*, const char*> lists[] = {
-            {&e->inArgs, "Ladder API VAR_IN"}, {&e->outArgs, "Ladder API VAR_OUT"}, {&e->inOutArgs, "Ladder API VAR_IN_OUT"}};
+        const std::pair<const QStringList*, const char*> lists[] = {{&e->inArgs, "Ladder API VAR_IN"},
+                                                                    {&e->outArgs, "Ladder API VAR_OUT"},
+                                                                    {&e->inOutArgs, "Ladder API VAR_IN_OUT"}};
         for (const auto& [pArgs, what] : lists)
             for (const QString& a : *pArgs)
                 if (m_s.anyMatch(a.trimmed().toUpper()))
@@ -270,10 +277,11 @@ void CSearchRun::fnSearchBox(const CLadder& lad, int row, int off, int col) {
     case CLadder::INST_CNTU:
     case CLadder::INST_CNTD:
     case CLadder::INST_CLK: {
-        const int operands = (inst == CLadder::INST_TIM100 || inst == CLadder::INST_TIM10 || inst == CLadder::INST_CNTU ||
-                              inst == CLadder::INST_CNTD || inst == CLadder::INST_CLK)
-                                 ? 2
-                                 : 1;
+        const int operands =
+            (inst == CLadder::INST_TIM100 || inst == CLadder::INST_TIM10 || inst == CLadder::INST_CNTU ||
+             inst == CLadder::INST_CNTD || inst == CLadder::INST_CLK)
+                ? 2
+                : 1;
         for (int k = 1; k <= operands; ++k)
             if (m_s.anyMatch(lad.fnGetCellOperandText(row, off + k * CLadder::CELL_SIZE, true).toUpper()))
                 fnLine(cellHead(row, col, QStringLiteral("Ladder")), row);

@@ -290,7 +290,8 @@ void CPOU_BASE::fnRenameApiRefs(const QString& oldLib, const QString& oldApi, co
     fnPullTextFromEditor();
     if (m_nSubLang == LANG_ST) {
         // Names of one character are names too (lib:a), so the rest of a name may be empty.
-        static const QRegularExpression call(QStringLiteral("[a-zA-Z_][a-zA-Z0-9_]*(:[a-zA-Z_][a-zA-Z0-9_]*)?[(]"));
+        static const QRegularExpression call(
+            QStringLiteral("[a-zA-Z_][a-zA-Z0-9_]*(:[a-zA-Z_][a-zA-Z0-9_]*)?[(]"));
         const QString oldName = oldLib + QLatin1Char(':') + oldApi;
         const QString newName = newLib + QLatin1Char(':') + newApi;
         for (QString& line : m_stLines.fnEdit()) {
@@ -311,8 +312,10 @@ void CPOU_BASE::fnRenameApiRefs(const QString& oldLib, const QString& oldApi, co
         }
     } else {
         const bool bApi = !newApi.isEmpty();
-        const QString oldText = bApi ? QStringLiteral(" %1:%2").arg(oldLib, oldApi) : QStringLiteral(" %1:").arg(oldLib);
-        const QString newText = bApi ? QStringLiteral(" %1:%2").arg(newLib, newApi) : QStringLiteral(" %1:").arg(newLib);
+        const QString oldText =
+            bApi ? QStringLiteral(" %1:%2").arg(oldLib, oldApi) : QStringLiteral(" %1:").arg(oldLib);
+        const QString newText =
+            bApi ? QStringLiteral(" %1:%2").arg(newLib, newApi) : QStringLiteral(" %1:").arg(newLib);
         for (QString& line : m_msmLines.fnEdit()) {
             const qsizetype semi = line.indexOf(QLatin1Char(';'));
             const QStringView code = semi < 0 ? QStringView(line) : QStringView(line).left(semi);
@@ -356,7 +359,9 @@ void CPOU_BASE::fnNormalizeMsmLines() {
         // first tidying leaves it) stays as it is: every build tidies the lines again, and the
         // blanks must not grow each time.
         const qsizetype after = at + f[1].size();
-        auto fnBlank = [&line](qsizetype i) { return i < 0 || i >= line.size() || line[i] == u' ' || line[i] == u'\t'; };
+        auto fnBlank = [&line](qsizetype i) {
+            return i < 0 || i >= line.size() || line[i] == u' ' || line[i] == u'\t';
+        };
         if (f[1] == f[1].toUpper() && fnBlank(at - 1) && fnBlank(at - 2) && fnBlank(after) &&
             (after >= line.size() - 1 || fnBlank(after + 1)))
             continue;
@@ -381,9 +386,9 @@ bool collectUsedApis(CPOU_BASE& pou, int& frameSize, bool bCompile, QSet<CPOU_BA
             continue;
         const qsizetype kw = line.indexOf(kCallApi, at);
         const qsizetype paren = line.indexOf(QLatin1Char('('), kw);
-        const QString callName =
-            (paren < 0 ? line.mid(kw + kCallApi.size()) : line.mid(kw + kCallApi.size(), paren - kw - kCallApi.size()))
-                .trimmed();
+        const QString callName = (paren < 0 ? line.mid(kw + kCallApi.size())
+                                            : line.mid(kw + kCallApi.size(), paren - kw - kCallApi.size()))
+                                     .trimmed();
         const qsizetype colon = callName.indexOf(QLatin1Char(':'));
         const QString lib = colon < 0 ? callName : callName.left(colon);
         const QString api = colon < 0 ? QString() : callName.mid(colon + 1);
@@ -569,8 +574,8 @@ bool CPOU_BASE::fnIsSameContent(const CPOU_BASE* pOther) const {
         const Var* y = b->fnGetList().fnGetAt(i);
         if (x->fnGetName() != y->fnGetName() || x->bApiBool != y->bApiBool || x->bRetain != y->bRetain ||
             x->nClass != y->nClass || x->strAddress != y->strAddress || x->nArea != y->nArea ||
-            x->strInitValue != y->strInitValue || x->strType != y->strType || x->strPtrType != y->strPtrType ||
-            x->defs.fnGetCount() != y->defs.fnGetCount())
+            x->strInitValue != y->strInitValue || x->strType != y->strType ||
+            x->strPtrType != y->strPtrType || x->defs.fnGetCount() != y->defs.fnGetCount())
             return false;
         for (int k = 0; k < x->defs.fnGetCount(); ++k) {
             const VAR_DEF* d = x->defs.fnGetAt(k);

@@ -116,9 +116,7 @@ public:
 
 // The compiler object and the records made during one build.
 struct CStBridge {
-    CStBridge() {
-        compiler.set_lookup_fptr(&fnStLookupFunction);
-    }
+    CStBridge() { compiler.set_lookup_fptr(&fnStLookupFunction); }
     // A library item's body reaches the compiler on its stack frame, as the build lays it out.
     static QStringList fnMapOnFrame(CPOU_BASE* pItem, const QStringList& lines) {
         QStringList mapped = lines;
@@ -126,9 +124,7 @@ struct CStBridge {
             fnMapApiFrame(mapped, *pTable);
         return mapped;
     }
-    ~CStBridge() {
-        fnClearRecords();
-    }
+    ~CStBridge() { fnClearRecords(); }
     void fnClearRecords() {
         for (var_info* p : members) {
             fnFreeVarTexts(*p);
@@ -189,8 +185,8 @@ bool fnMayHoldQualifiedCall(const QByteArray& text) {
     const char* const begin = text.constData();
     const char* const end = begin + text.size();
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, ':', static_cast<size_t>(end - p))));
-         ++p) {
+    for (const char* p = begin;
+         (p = static_cast<const char*>(std::memchr(p, ':', static_cast<size_t>(end - p)))); ++p) {
         const char* b = p;
         while (b > begin && blank(b[-1]))
             --b;
@@ -280,7 +276,8 @@ bool fnCompileUsed(CPOU_BASE* pPou, std::vector<stStCall>& chain, const QByteArr
             if (!compiled) {
                 const char* error = b.compiler.get_error();
                 const QString message = error ? fnUtf8ToUnicode(QByteArray(error)) : QString();
-                fnOutput(callName + (message.trimmed().isEmpty() ? QStringLiteral(" compile error!") : message));
+                fnOutput(callName +
+                         (message.trimmed().isEmpty() ? QStringLiteral(" compile error!") : message));
                 return false;
             }
             QStringList lines;
@@ -423,10 +420,12 @@ bool fnStFindVarInTable(const CVariableTableBase* pTable, const char* name, var_
         return false;
     // A plain name (most look-ups) needs no splitting into members.
     const bool plain = std::strchr(name, '.') == nullptr;
-    const QStringList parts = plain ? QStringList() : fnUtf8ToUnicode(QByteArray(name)).split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    const QStringList parts =
+        plain ? QStringList() : fnUtf8ToUnicode(QByteArray(name)).split(QLatin1Char('.'), Qt::SkipEmptyParts);
     if (!plain && parts.isEmpty())
         return false;
-    CVariableTableBase::Var_UserDB* pVar = pTable->fnFindVarExact(plain ? QString::fromUtf8(name) : parts.first());
+    CVariableTableBase::Var_UserDB* pVar =
+        pTable->fnFindVarExact(plain ? QString::fromUtf8(name) : parts.first());
     if (!pVar)
         return false;
     if (plain || parts.size() == 1) {
@@ -459,8 +458,8 @@ bool fnStFindVarInTable(const CVariableTableBase* pTable, const char* name, var_
     } else {
         const QString path = parts.mid(1).join(QLatin1Char('.'));
         QString memberType;
-        const int offset =
-            CDataType_Mgr::stFnGetInstance()->fnGetMemberOffset(fnGetBaseType(pVar->strType), path, memberType);
+        const int offset = CDataType_Mgr::stFnGetInstance()->fnGetMemberOffset(fnGetBaseType(pVar->strType),
+                                                                               path, memberType);
         if (memberType.isEmpty())
             return false; // no such member: the compiler reports the name
         m.member_offset = offset;
@@ -628,7 +627,8 @@ bool fnStLookupFunction(void* pou, char* name, func_info** out) {
     if (colon < 0 && text.contains(QLatin1Char('.'))) {
         // An object function: object name "." function name.
         const qsizetype dot = text.indexOf(QLatin1Char('.'));
-        CVariableTableBase::Var_UserDB* pVar = fnFindPouOrGlobalVar(static_cast<CPOU_BASE*>(pou), text.left(dot));
+        CVariableTableBase::Var_UserDB* pVar =
+            fnFindPouOrGlobalVar(static_cast<CPOU_BASE*>(pou), text.left(dot));
         const CClass* pClass = pVar ? CClassMgr::stFnGetInstance()->fnFindClass(pVar->strType) : nullptr;
         const CClassFun* pFun = pClass ? pClass->fnFindFun(text.mid(dot + 1)) : nullptr;
         if (!pFun)
@@ -697,7 +697,8 @@ bool CPOU_BASE::fnCompileST() {
         fnUtf8ToStringArray(fnIlText(b.compiler), m_msmLines.fnEdit());
     } else {
         const char* error = b.compiler.get_error();
-        QStringList lines = fnUtf8ToUnicode(QByteArray(error ? error : "")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList lines =
+            fnUtf8ToUnicode(QByteArray(error ? error : "")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         // Every failure shows at least one line, even when the compiler gave no text.
         if (lines.isEmpty())
             lines.append(QStringLiteral(" compile error!"));

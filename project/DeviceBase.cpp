@@ -308,13 +308,15 @@ HRESULT CDeviceBase::fnLoad(CStorage* pStorage, void*) {
         // drop the intact function POUs at its next save.
         CStoragePtr sub;
         if (fnSucceeded(fnOpenStorage(pStorage, kFunctionTableFun, sub))) {
-            if (const HRESULT hr = m_funPouList.fnLoad(sub.get(), static_cast<IPouDevice*>(this)); hr != S_OK) {
+            if (const HRESULT hr = m_funPouList.fnLoad(sub.get(), static_cast<IPouDevice*>(this));
+                hr != S_OK) {
                 const QString why = m_funPouList.fnGetLoadError().isEmpty() ? fnGetStorageErrorText(hr)
                                                                             : m_funPouList.fnGetLoadError();
                 if (IZqMPOutput* pOut = fnGetZqMPOutput())
-                    pOut->fnAddLine(QStringLiteral("The function POU list of the device \"%1\" is damaged: %2")
-                                        .arg(m_strName, why),
-                                    false);
+                    pOut->fnAddLine(
+                        QStringLiteral("The function POU list of the device \"%1\" is damaged: %2")
+                            .arg(m_strName, why),
+                        false);
                 return fnFailed(hr) ? hr : STG_E_INVALIDHEADER;
             }
         }

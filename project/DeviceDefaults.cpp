@@ -135,5 +135,6 @@ void CDeviceBase::fnLoadDeviceDB(int nModelIndex) {
     pAsm->fnLoadDB(fnGetDeviceDbFolder());
     fnGetTextAliasTable().fnSetFolder(fnGetDeviceDbFolder());
     // The object classes of the model; a damaged class file keeps the classes before it.
-    CClassMgr::stFnGetInstance()->fnLoadClassDb(fnGetAppFolder() + QStringLiteral("/data/DB/") + fnGetDbModelName());
+    CClassMgr::stFnGetInstance()->fnLoadClassDb(fnGetAppFolder() + QStringLiteral("/data/DB/") +
+                                                fnGetDbModelName());
 }

@@ -39,7 +39,8 @@ QString CDeviceBase::fnGetCmdHelpPath() const {
 }
 
 QString CDeviceBase::fnGetParaHelpPath() const {
-    return fnHelpFolder(fnGetSeriesModelName(), QStringLiteral("Parameter"), QStringLiteral("M_ParameterContent.htm"));
+    return fnHelpFolder(fnGetSeriesModelName(), QStringLiteral("Parameter"),
+                        QStringLiteral("M_ParameterContent.htm"));
 }
 
 void CDeviceBase::fnResetMonitorState() {

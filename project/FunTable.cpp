@@ -26,8 +26,8 @@ CVariableTableBase* fnGlobals(const CFunTableMgr* pMgr) {
 
 Var* fnDeclare(CVariableTableBase* pTable, const QString& name, const QString& type, const QString& init,
                const QString& comment) {
-    return pTable->fnAddVar(false, name, CVarType::VT_VAR, true, QString(), comment, false, type, QString(), init,
-                            nullptr, 0, false, 0.0);
+    return pTable->fnAddVar(false, name, CVarType::VT_VAR, true, QString(), comment, false, type, QString(),
+                            init, nullptr, 0, false, 0.0);
 }
 
 QString fnZeros(int n) {
@@ -156,9 +156,10 @@ void CPrTable::fnGenPrProcedure() {
     CPOU_BASE* pPou = pTaskMgr->fnNewPrPou(procName, CPOU_BASE::LANG_MSM);
     if (!pPou)
         return;
-    pPou->fnSetMsmText({QStringLiteral("   CALL_OBJ_FUN %1:setPrIdx(%2)").arg(objName, idxName), QStringLiteral("LOOP:"),
-                        QStringLiteral("   CALL_OBJ_FUN %1:decodeCall()").arg(objName),
-                        QStringLiteral("   LACCW @%1.PrIdx").arg(objName), QStringLiteral("   JMP_C $LOOP,NZ")});
+    pPou->fnSetMsmText(
+        {QStringLiteral("   CALL_OBJ_FUN %1:setPrIdx(%2)").arg(objName, idxName), QStringLiteral("LOOP:"),
+         QStringLiteral("   CALL_OBJ_FUN %1:decodeCall()").arg(objName),
+         QStringLiteral("   LACCW @%1.PrIdx").arg(objName), QStringLiteral("   JMP_C $LOOP,NZ")});
     pPou->fnLoadEditor();
 }
 
@@ -221,7 +222,8 @@ CFunTable* CFunTableMgr::fnCreateFunTable(const QString& name) {
     return p;
 }
 
-CPrTable* CFunTableMgr::fnCreatePrTable(const QString& name, int size1, int size2, const QString& funTableName) {
+CPrTable* CFunTableMgr::fnCreatePrTable(const QString& name, int size1, int size2,
+                                        const QString& funTableName) {
     CVariableTableBase* pTable = fnGlobals(this);
     if (!pTable)
         return nullptr;

@@ -21,9 +21,10 @@ namespace {
 const QString kProjectProp = QStringLiteral("ProjectProp");
 const QString kDeviceListData = QStringLiteral("DeviceListData");
 const QString kAutoSaveKey = QStringLiteral("Option/AutoSaveFilePath");
-const QString kLibraryConflictText = QStringLiteral(
-    "專案使用到的函式庫與系統上的函式庫版本有衝突並標示為*號.\n編譯將使用舊專案*號函式庫編譯.\n存檔也會使用*號函式庫存檔.\n"
-    "使用者可選擇在衝突的函式庫滑鼠右鍵去除*號,如此,將套用系統的函式庫版本.");
+const QString kLibraryConflictText =
+    QStringLiteral("專案使用到的函式庫與系統上的函式庫版本有衝突並標示為*號.\n編譯將使用舊專案*號函式庫編譯."
+                   "\n存檔也會使用*號函式庫存檔.\n"
+                   "使用者可選擇在衝突的函式庫滑鼠右鍵去除*號,如此,將套用系統的函式庫版本.");
 
 bool fnMonitoring() {
     return CToolbarStatus::stFnGetInstance()->fnIsMonitoring();
@@ -301,8 +302,9 @@ HRESULT CProject::fnSaveToFile(bool bToTemporary) {
     else
         hr = _fnWriteFile(path, reason);
     if (fnFailed(hr))
-        fnGetUiServices()->fnMessageBox(
-            QStringLiteral("%1\n%2\n%3").arg(fnUiString(kIdSaveFail, "Project saving fail!"), QDir::toNativeSeparators(path), reason));
+        fnGetUiServices()->fnMessageBox(QStringLiteral("%1\n%2\n%3")
+                                            .arg(fnUiString(kIdSaveFail, "Project saving fail!"),
+                                                 QDir::toNativeSeparators(path), reason));
     if (fnSucceeded(hr))
         m_nSaveResult = 0;
     else
@@ -315,7 +317,7 @@ HRESULT CProject::fnSaveToFile(bool bToTemporary) {
         CProfile().setValue(kAutoSaveKey, QString());
     }
     fnOutput(fnTimeStamp() + (fnSucceeded(hr) ? fnUiString(kIdSaveDone, "Project saving complete!")
-                                                : fnUiString(kIdSaveFail, "Project saving fail!")),
+                                              : fnUiString(kIdSaveFail, "Project saving fail!")),
              false);
     return hr;
 }
@@ -413,7 +415,8 @@ bool CProject::fnAutoSave() {
         QFile::remove(m_strAutoSavePath);
     m_strAutoSavePath = path;
     CProfile().setValue(kAutoSaveKey, m_strAutoSavePath);
-    fnOutput(fnTimeStamp() + fnUiString(kIdAutoSaved, "Project autosaved:") + QLatin1Char(' ') + QDir::toNativeSeparators(path),
+    fnOutput(fnTimeStamp() + fnUiString(kIdAutoSaved, "Project autosaved:") + QLatin1Char(' ') +
+                 QDir::toNativeSeparators(path),
              false);
     return true;
 }
@@ -424,8 +427,8 @@ bool CProject::fnDeleteAutoSaveFile() {
     // Only an autosave is ever deleted: a path that came from elsewhere (the profile after a
     // crash, an older version's name) and names the project file or any other file stays.
     const QFileInfo info(m_strAutoSavePath);
-    const bool bProjectFile =
-        !m_strFileName.isEmpty() && info.absoluteFilePath() == QFileInfo(_fnFilePath(false)).absoluteFilePath();
+    const bool bProjectFile = !m_strFileName.isEmpty() &&
+                              info.absoluteFilePath() == QFileInfo(_fnFilePath(false)).absoluteFilePath();
     if (!bProjectFile && stFnIsAutoSaveFileName(info.fileName()))
         QFile::remove(m_strAutoSavePath);
     m_strAutoSavePath.clear();

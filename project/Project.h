@@ -77,7 +77,8 @@ public:
     // Opens a project file into a new project, which becomes the open one. On failure null,
     // with the text to show in error (and the reason in *pReason); the project that was open
     // stays open and current, exactly as it was.
-    static std::unique_ptr<CProject> stFnOpenFile(const QString& path, QString& error, QString* pReason = nullptr);
+    static std::unique_ptr<CProject> stFnOpenFile(const QString& path, QString& error,
+                                                  QString* pReason = nullptr);
     // What stFnOpenFile says of a file that is not a project of this program.
     static QString stFnUnsupportedFileText();
     // Removes the build's temporary copy (the project file's name with ".tmp").

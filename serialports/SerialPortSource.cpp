@@ -14,8 +14,9 @@ CSerialPortSource::CSerialPortSource(const QString& byIdFolder) : m_strByIdFolde
 QList<stSystemPort> CSerialPortSource::fnListPorts() {
     // Stable name of each device node.
     QList<QPair<QString, QString>> byId; // node, link
-    const QFileInfoList links = QDir(m_strByIdFolder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
-                                                                   QDir::Name);
+    const QFileInfoList links =
+        QDir(m_strByIdFolder)
+            .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& link : links) {
         if (byId.size() >= kMaxByIdLinks)
             break;

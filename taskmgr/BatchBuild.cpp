@@ -154,9 +154,8 @@ void CBatchBuild::_fnScan(const QString& folder, int depth) {
         return;
     // Names in order: the file system's own order differs between machines and runs, the
     // report should not. Links to folders are not followed (they could lead back up the tree).
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                   QDir::Name);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& entry : entries) {
         if (static_cast<int>(m_items.size()) >= kMaxItems)
             return;
@@ -240,7 +239,8 @@ bool CBatchBuild::fnWriteReport() {
     QString reason;
     if (!fnSaveReport(&reason)) {
         // Nobody may be watching a batch run: the terminal says why there is no report.
-        fnBatchSay(fnUiString(62854, "The report %1 could not be written: %2").arg(fnGetReportPath(), reason));
+        fnBatchSay(
+            fnUiString(62854, "The report %1 could not be written: %2").arg(fnGetReportPath(), reason));
         return false;
     }
     fnBatchSay(fnUiString(62855, "Report: %1").arg(fnGetReportPath()));

@@ -27,7 +27,8 @@ protected:
     }
     bool _fnIsAutoBool(const Var& v) const override { return v.strType == QLatin1String("BOOL"); }
     void _fnReportRange(const Var& v) override {
-        fnGetUiServices()->fnMessageBox(fnUiString(62600, "Address range[%1:%2] is error!").arg(v.fnGetName(), v.strAddress));
+        fnGetUiServices()->fnMessageBox(
+            fnUiString(62600, "Address range[%1:%2] is error!").arg(v.fnGetName(), v.strAddress));
     }
     bool _fnOnFixed(Var& v, int /*nKind*/) override {
         return m_mgr.fnStoreInitValue(v.strAddress, v.strType, v.strInitValue);

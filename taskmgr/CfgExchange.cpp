@@ -37,8 +37,9 @@ std::int16_t fnLow(std::int32_t field) {
 
 // The drive's value into the high half, the image's kept in the low half.
 void fnSetHigh(std::int32_t& field, int driveValue) {
-    field = static_cast<std::int32_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(driveValue)) << 16) |
-                                      (static_cast<std::uint32_t>(field) & 0xFFFF));
+    field =
+        static_cast<std::int32_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(driveValue)) << 16) |
+                                  (static_cast<std::uint32_t>(field) & 0xFFFF));
 }
 
 // A word block: the byte count, then the words, low byte first.
@@ -97,7 +98,8 @@ bool fnCheckImage(const stCfgImageData& d, QString& why) {
         }
     }
     const int section = fnLow(d.m_nDvSectionSize);
-    if (!fnDvRangesFit(section, fnLow(d.m_nActualDvLen), fnLow(d.m_nAutoDvStart), fnLow(d.m_nActualAutoDvLen))) {
+    if (!fnDvRangesFit(section, fnLow(d.m_nActualDvLen), fnLow(d.m_nAutoDvStart),
+                       fnLow(d.m_nActualAutoDvLen))) {
         why =
             fnLow(d.m_nActualDvLen) > section
                 ? fnUiString(62681, "The image's actual DV length %1 exceeds its DV section size %2.")
@@ -192,7 +194,8 @@ void CCfgExchange::fnSetDevice(CDeviceBase* pDevice) {
         fnSetSources(nullptr, nullptr, nullptr, nullptr);
         return;
     }
-    fnSetSources(pDevice, nullptr, dynamic_cast<IZqDownloadInfo*>(pDevice->fnGetTaskMgr()), &pDevice->fnGetParaMgr());
+    fnSetSources(pDevice, nullptr, dynamic_cast<IZqDownloadInfo*>(pDevice->fnGetTaskMgr()),
+                 &pDevice->fnGetParaMgr());
 }
 
 void CCfgExchange::fnForgetSources(IZqDownloadInfo* pInfo) {
@@ -400,15 +403,18 @@ bool CCfgExchange::fnWriteImage(ICfgProgress* pProgress, CDriveCmdSet& cmd) {
         fnWriteSectionSizes(cmd, sizes, nullptr);
     }
     if (m_bWriteProgramDv) {
-        const std::uint32_t seed = static_cast<std::uint32_t>(m_wFcsLow) | (static_cast<std::uint32_t>(m_wFcsHigh) << 16);
+        const std::uint32_t seed =
+            static_cast<std::uint32_t>(m_wFcsLow) | (static_cast<std::uint32_t>(m_wFcsHigh) << 16);
         fnApplyFinalChecksum(m_program.data(), static_cast<int>(m_program.size()), seed, m_dv.data(),
-                             static_cast<int>(m_dv.size()), m_autoDv.data(), static_cast<int>(m_autoDv.size()));
+                             static_cast<int>(m_dv.size()), m_autoDv.data(),
+                             static_cast<int>(m_autoDv.size()));
         fnPrepareDriveForBurn(cmd, false, nullptr);
         fnProgressTo(pProgress, 15);
         if (!m_dv.empty())
             fnWriteDvWords(cmd, m_dv.data(), static_cast<int>(m_dv.size()), nullptr);
         if (!m_autoDv.empty())
-            fnWriteAutoDvWords(cmd, m_autoDv.data(), static_cast<int>(m_autoDv.size()), fnLow(m_nAutoDvStart), nullptr);
+            fnWriteAutoDvWords(cmd, m_autoDv.data(), static_cast<int>(m_autoDv.size()), fnLow(m_nAutoDvStart),
+                               nullptr);
         fnProgressTo(pProgress, 30);
         fnWriteCodeWords(cmd, m_program.data(), static_cast<int>(m_program.size()), m_strMachineKey, nullptr);
     } else {
@@ -491,7 +497,8 @@ HRESULT CCfgExchange::fnSave(CStorage* pStorage) {
     RETURN_IF_FAILED(fnWriteShorts(s.get(), {m_nYSize}));
 
     RETURN_IF_FAILED(fnCreateStream(pStorage, kDvStream, s));
-    RETURN_IF_FAILED(fnWriteShorts(s.get(), {m_nDvSectionSize, m_nAutoDvStart, m_nFatVersion, m_nActualDvLen}));
+    RETURN_IF_FAILED(
+        fnWriteShorts(s.get(), {m_nDvSectionSize, m_nAutoDvStart, m_nFatVersion, m_nActualDvLen}));
     if (fnLow(m_nActualDvLen) > 0)
         RETURN_IF_FAILED(fnWriteWords(s.get(), m_dv));
     RETURN_IF_FAILED(fnWriteShorts(s.get(), {m_nActualAutoDvLen}));

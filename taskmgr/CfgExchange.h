@@ -116,8 +116,9 @@ public:
 
     // The low (image) and high (drive) halves of a size field.
     static int stFnImageValue(std::int32_t field) { return static_cast<std::int16_t>(field & 0xFFFF); }
-    static int stFnDriveValue(std::int32_t field) { return static_cast<std::int16_t>((field >> 16) & 0xFFFF); }
-
+    static int stFnDriveValue(std::int32_t field) {
+        return static_cast<std::int16_t>((field >> 16) & 0xFFFF);
+    }
 
 private:
     HRESULT fnRefuse(HRESULT hr, const QString& why);
@@ -139,5 +140,6 @@ private:
 // reason in *pReason. Opening checks the header ("ID is not match" for another kind), the
 // compound file and every stream before the image takes anything; the result is a container
 // result code (CR_OK on success) with the reason in *pReason.
-bool fnSaveImageFile(CCfgExchange& image, const QString& path, const CDevInfo& devInfo, QString* pReason = nullptr);
+bool fnSaveImageFile(CCfgExchange& image, const QString& path, const CDevInfo& devInfo,
+                     QString* pReason = nullptr);
 int fnOpenImageFile(CCfgExchange& image, const QString& path, QString* pReason = nullptr);

@@ -125,8 +125,8 @@ bool fnDvRangesFit(int dvWords, int actualDv, int autoDvStart, int actualAutoDv)
     return actualAutoDv == 0 || static_cast<long long>(autoDvStart) + actualAutoDv <= dvWords;
 }
 
-bool fnApplyFinalChecksum(std::uint16_t* pCode, int nCode, std::uint32_t codeChecksum, const std::uint16_t* pDv,
-                          int nDv, const std::uint16_t* pAutoDv, int nAutoDv) {
+bool fnApplyFinalChecksum(std::uint16_t* pCode, int nCode, std::uint32_t codeChecksum,
+                          const std::uint16_t* pDv, int nDv, const std::uint16_t* pAutoDv, int nAutoDv) {
     if (!pCode || nCode < 2 || nDv < 0 || nAutoDv < 0 || (nDv > 0 && !pDv) || (nAutoDv > 0 && !pAutoDv))
         return false;
     // The word checksum needs a first array even when it is empty.

@@ -72,8 +72,8 @@ bool fnDvRangesFit(int dvWords, int actualDv, int autoDvStart, int actualAutoDv)
 // The final checksum: the code checksum as seed, then the DV words, then the automatic-DV words;
 // written into the last two code words (low word first). False, with nothing written, when there
 // are fewer than two code words or a count is negative.
-bool fnApplyFinalChecksum(std::uint16_t* pCode, int nCode, std::uint32_t codeChecksum, const std::uint16_t* pDv,
-                          int nDv, const std::uint16_t* pAutoDv, int nAutoDv);
+bool fnApplyFinalChecksum(std::uint16_t* pCode, int nCode, std::uint32_t codeChecksum,
+                          const std::uint16_t* pDv, int nDv, const std::uint16_t* pAutoDv, int nAutoDv);
 
 // The DV words from index 0 (the actual DV length of them).
 void fnWriteDvWords(CDriveCmdSet& cmd, const std::uint16_t* pDv, int nDv, CDownloadRecord* pRecord);

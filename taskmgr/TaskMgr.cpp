@@ -193,7 +193,8 @@ void CTaskMgrBase::_fnMarkProject() {
 
 // --- names ---------------------------------------------------------------------------------------
 
-bool CTaskMgrBase::fnIsNameInPouList(const QString& name, const CPouList& list, const CPOU_BASE* pExcept) const {
+bool CTaskMgrBase::fnIsNameInPouList(const QString& name, const CPouList& list,
+                                     const CPOU_BASE* pExcept) const {
     const QString upper = name.toUpper();
     for (CPOU_BASE* p : list) {
         if (!p || p == pExcept)
@@ -211,7 +212,8 @@ bool CTaskMgrBase::fnIsPouNameUsed(const QString& name, const CPOU_BASE* pExcept
     if (fnIsNameInPouList(name, m_initList, pExcept))
         return true;
     for (const CTaskBase& task : m_tasks)
-        if (fnIsNameInPouList(name, task.m_pouList, pExcept) || fnIsNameInPouList(name, task.m_timeoutList, pExcept))
+        if (fnIsNameInPouList(name, task.m_pouList, pExcept) ||
+            fnIsNameInPouList(name, task.m_timeoutList, pExcept))
             return true;
     return fnIsNameInPouList(name, m_programList, pExcept) || fnIsNameInPouList(name, m_macroList, pExcept);
 }
@@ -521,7 +523,8 @@ HRESULT CTaskMgrBase::fnLoad(CStorage* pStorage, CDeviceBase* pDevice) {
     for (int n = 0; n < kTaskCount; ++n)
         RETURN_IF_FAILED(fnOpenStorage(pStorage, fnTaskStorageName(n), tasks[static_cast<size_t>(n)]));
     for (int n = 0; n < kTaskCount; ++n)
-        RETURN_IF_FAILED(m_tasks[static_cast<size_t>(n)].fnLoad(tasks[static_cast<size_t>(n)].get(), pDevice));
+        RETURN_IF_FAILED(
+            m_tasks[static_cast<size_t>(n)].fnLoad(tasks[static_cast<size_t>(n)].get(), pDevice));
     RETURN_IF_FAILED(fnLoadApiSnapshotToProject(pStorage));
     IPouDevice* pPouDevice = pDevice;
     RETURN_IF_FAILED(m_programList.fnLoad(prg.get(), pPouDevice));

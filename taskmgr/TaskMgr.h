@@ -256,8 +256,8 @@ public:
     // text) and revalidates their line marks.
     void fnReplaceApiInTextPous(const QString& oldLib, const QString& oldApi, const QString& newLib,
                                 const QString& newApi);
-    void fnReplaceApiInPouList(CPouList& list, const QString& oldLib, const QString& oldApi, const QString& newLib,
-                               const QString& newApi);
+    void fnReplaceApiInPouList(CPouList& list, const QString& oldLib, const QString& oldApi,
+                               const QString& newLib, const QString& newApi);
     // Empties the trigger lists of tasks 1 to 3 without deleting their POUs.
     void fnDetachTaskPouLists();
     // After assembly: the code address of every entry label into the function tables' initial

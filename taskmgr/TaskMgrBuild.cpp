@@ -358,8 +358,8 @@ void CTaskMgrBase::fnReplaceApiInTextPous(const QString& oldLib, const QString& 
             fnReplaceApiInPouList(*pList, oldLib, oldApi, newLib, newApi);
     }
     // The open library items keep their marks on lines that still hold code.
-    fnRenameApiRefsInEditedLibs(CAPI_Mgr::stFnGetInstance()->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE), QString(),
-                                QString(), QString(), QString());
+    fnRenameApiRefsInEditedLibs(CAPI_Mgr::stFnGetInstance()->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE),
+                                QString(), QString(), QString(), QString());
 }
 
 void CTaskMgrBase::fnDetachTaskPouLists() {
@@ -437,7 +437,8 @@ void CTaskMgrBase::fnBuildSourceListing() {
             const QString& line = pPou->fnGetMsmLines()[entry.nLine];
             CAPI_Lib* pLib = nullptr;
             CAPI_Folder* pFolder = nullptr;
-            if (pPou->fnGetKind() == CPOU_BASE::KIND_API && pLibs->fnFindItemOwner(pPou, pLib, pFolder) && pLib) {
+            if (pPou->fnGetKind() == CPOU_BASE::KIND_API && pLibs->fnFindItemOwner(pPou, pLib, pFolder) &&
+                pLib) {
                 if (pLib->fnIsEditMode())
                     source = QStringLiteral("[API_%1_%2]%3").arg(pLib->fnGetName(), pPou->fnGetName(), line);
             } else if (pPou->fnGetKind() == CPOU_BASE::KIND_API || !pPou->fnHasPassword()) {
@@ -445,8 +446,9 @@ void CTaskMgrBase::fnBuildSourceListing() {
             }
         }
         const int codeAddr = pAsm->fnGetLineInfo(i).nCodeAddr;
-        listing.append(codeAddr < 0 ? QStringLiteral("[------]") + source
-                                    : QLatin1Char('[') + fnAddressText(base, codeAddr) + QLatin1Char(']') + source);
+        listing.append(codeAddr < 0
+                           ? QStringLiteral("[------]") + source
+                           : QLatin1Char('[') + fnAddressText(base, codeAddr) + QLatin1Char(']') + source);
     }
     m_pListingPou->fnSetMsmText(listing);
 }
@@ -458,9 +460,9 @@ void CTaskMgrBase::fnCopyProgramVars() {
         return;
     pTo->fnDeleteAll();
     for (const CVariableTableBase::Var_UserDB* v : pFrom->fnGetList())
-        pTo->fnAddVar(v->bApiBool, v->fnGetName(), v->nClass, v->bAutoAddr, v->strAddress, v->strComment, v->bRetain,
-                      v->strType, v->strPtrType, v->strInitValue, v->pSource, v->nSavedInt, v->bNotSaved,
-                      v->dCarriedValue);
+        pTo->fnAddVar(v->bApiBool, v->fnGetName(), v->nClass, v->bAutoAddr, v->strAddress, v->strComment,
+                      v->bRetain, v->strType, v->strPtrType, v->strInitValue, v->pSource, v->nSavedInt,
+                      v->bNotSaved, v->dCarriedValue);
 }
 
 void CTaskMgrBase::fnEndBuild() {
@@ -507,7 +509,9 @@ void CTaskMgrBase::fnReaddressWatchItem(const QString& watchName, MonitorItem& i
         name.truncate(dot);
     }
     name = name.trimmed();
-    const CVariableTableBase* pTable = pPou ? pPou->fnGetVarTable() : m_pDevice ? m_pDevice->fnGetGlobalVarTable() : nullptr;
+    const CVariableTableBase* pTable = pPou        ? pPou->fnGetVarTable()
+                                       : m_pDevice ? m_pDevice->fnGetGlobalVarTable()
+                                                   : nullptr;
     const CVariableTableBase::Var_UserDB* pVar = nullptr;
     if (pTable)
         for (const CVariableTableBase::Var_UserDB* v : pTable->fnGetList())

@@ -112,7 +112,8 @@ bool CTaskMgrBase::fnDownload() {
     CZqMP* pAsm = CZqMP::stFnGetInstance();
     const int nCode = pAsm->fnGetCodeLength();
     const int dvWords = static_cast<int>(m_pDevice->fnGetAreaImage()[DEV_AREA_DV].size());
-    if (nCode < 2 || !fnDvRangesFit(dvWords, fnGetActualDvLen(), fnGetAutoDvStart(), fnGetActualAutoDvLen())) {
+    if (nCode < 2 ||
+        !fnDvRangesFit(dvWords, fnGetActualDvLen(), fnGetAutoDvStart(), fnGetActualAutoDvLen())) {
         _fnShowMessage(fnUiString(62638, "No built program to download: build the project first!"));
         return false;
     }
@@ -228,7 +229,8 @@ bool CTaskMgrBase::fnDownload() {
 
     // A drive that no longer answers is said to have stopped, with the step it went in.
     if (!failure.isEmpty() || !bBurnOk) {
-        const QString step = failure.isEmpty() ? fnUiString(62094, "Download Fail(P5_02 check error)!") : failure;
+        const QString step =
+            failure.isEmpty() ? fnUiString(62094, "Download Fail(P5_02 check error)!") : failure;
         if (const QString text = fnTransferFailureText(*pCmd, step); text != step)
             failure = text;
     }

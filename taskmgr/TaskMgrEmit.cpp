@@ -181,10 +181,12 @@ bool CTaskMgrBase::fnEmitTextPou(CPOU_BASE* pPou) {
     if (nProgram > CZqMP::kMaxLines) {
         if (IZqMPOutput* pOut = fnGetZqMPOutput()) {
             const QString loaded = fnGetUiServices()->fnLoadString(60205);
-            const QString text = loaded.isEmpty() ? QStringLiteral("%1: the program is too long: %2 lines of code with "
-                                                                   "this POU (%3 its own), at most %4 lines allowed.")
-                                                  : loaded;
-            pOut->fnAddLine(text.arg(pPou->fnGetName()).arg(nProgram).arg(block.size()).arg(CZqMP::kMaxLines), false);
+            const QString text = loaded.isEmpty()
+                                     ? QStringLiteral("%1: the program is too long: %2 lines of code with "
+                                                      "this POU (%3 its own), at most %4 lines allowed.")
+                                     : loaded;
+            pOut->fnAddLine(text.arg(pPou->fnGetName()).arg(nProgram).arg(block.size()).arg(CZqMP::kMaxLines),
+                            false);
         }
         return false;
     }

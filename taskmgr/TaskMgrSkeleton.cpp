@@ -92,8 +92,10 @@ bool CTaskMgrBase::fnEmitPouList(CPouList& list) {
             } else if (CPOU_BASE* pHandler = fnOwnHandler(pPou)) {
                 _fnAddLine(name + QStringLiteral(": ERR_CATCH  $") + pHandler->fnGetName());
             } else {
-                const CPOU_BASE* pTaskHandler = fnGetTask(kind - CPOU_BASE::KIND_TASK0).m_errCatchList.fnGetHead();
-                _fnAddLine(name + QStringLiteral(": ERR_CATCH  $") + (pTaskHandler ? pTaskHandler->fnGetName() : QString()));
+                const CPOU_BASE* pTaskHandler =
+                    fnGetTask(kind - CPOU_BASE::KIND_TASK0).m_errCatchList.fnGetHead();
+                _fnAddLine(name + QStringLiteral(": ERR_CATCH  $") +
+                           (pTaskHandler ? pTaskHandler->fnGetName() : QString()));
             }
         } else if (kind != CPOU_BASE::KIND_TIMEOUT) {
             _fnAddLine(name + QStringLiteral(": "));
@@ -179,7 +181,8 @@ bool CTaskMgrBase::fnEmitTaskFrame(int n) {
     } else if (n == 4) {
         // The task set-up launches task 4's entry whatever its kind; a task that only runs when
         // triggered has nothing to run there, so its entry ends the run at once.
-        _fnAddLine(QString::fromUtf8(" ;##########TASK_%1執行使用者的MOTION_SOFT_TRIGGER程式##########").arg(n));
+        _fnAddLine(
+            QString::fromUtf8(" ;##########TASK_%1執行使用者的MOTION_SOFT_TRIGGER程式##########").arg(n));
         _fnAddLine(QStringLiteral("T%1_BEGIN_:    END").arg(n));
     }
     return true;
@@ -263,8 +266,8 @@ bool CTaskMgrBase::fnEmitPrObjConfig() {
                          .arg(pTable->fnGetEntries().fnGetCount())
                          .arg(pPr->fnGetName(), pTable->fnGetName()));
     }
-    CPOU_BASE dummy(m_pDevice, CPOU_BASE::KIND_PROGRAM, QStringLiteral("DummyPrObj"), m_pDevice, CPOU_BASE::LANG_MSM,
-                    CPOU_BASE::LANG_MSM, false, nullptr);
+    CPOU_BASE dummy(m_pDevice, CPOU_BASE::KIND_PROGRAM, QStringLiteral("DummyPrObj"), m_pDevice,
+                    CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr);
     dummy.fnSetMsmText(lines);
     const bool bDone = fnEmitTextPou(&dummy);
     // The temporary POU goes now: nothing of the build may keep pointing at it.
@@ -311,7 +314,8 @@ void CTaskMgrBase::fnTakeStSharedText() {
         if (fnStartsRoutine(line))
             taken.insert(line.section(QLatin1Char(' '), 0, 0));
     const char* pShared = fnStGetSharedText();
-    const QStringList lines = QString::fromUtf8(pShared ? pShared : "").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(pShared ? pShared : "").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     bool bSkip = false;
     for (QString line : lines) {
         line.replace(QLatin1Char('\t'), QStringLiteral("    "));

@@ -227,8 +227,9 @@ bool CTaskMgrBase::fnCompareWithDrive() {
     bool bMatched = false;
     try {
         CHiddenParaUnlock unlock(*pCmd);
-        bMatched = pCmd->fnCompareProgram(n, pAsm->fnGetCodeBuffer()) && pCmd->fnCompareDV(actualDv, pDv) &&
-                   pCmd->fnCompareAutoDV(actualAutoDv, actualAutoDv > 0 ? pDv + autoStart : nullptr, autoStart);
+        bMatched =
+            pCmd->fnCompareProgram(n, pAsm->fnGetCodeBuffer()) && pCmd->fnCompareDV(actualDv, pDv) &&
+            pCmd->fnCompareAutoDV(actualAutoDv, actualAutoDv > 0 ? pDv + autoStart : nullptr, autoStart);
         unlock.fnRestore();
     } catch (const CMsgException&) {
         return false;

@@ -24,7 +24,8 @@ void CToolkitUiServices::fnMessageBox(const QString& text) {
     fnRunOnThreadOf(
         this,
         [&] {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("VRKToolkit"), text, QMessageBox::Ok, m_pWindow);
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("VRKToolkit"), text, QMessageBox::Ok,
+                            m_pWindow);
             box.exec();
         },
         true);

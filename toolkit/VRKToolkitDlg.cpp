@@ -34,7 +34,8 @@ template <class W> W* fnNamed(W* w, int id) {
 }
 
 // A worker that runs work and, on the thread of owner, after.
-QThread* fnStartWorker(QObject* owner, const std::function<void()>& work, const std::function<void()>& after) {
+QThread* fnStartWorker(QObject* owner, const std::function<void()>& work,
+                       const std::function<void()>& after) {
     QThread* pThread = QThread::create(work);
     QObject::connect(pThread, &QThread::finished, owner, [pThread, after] {
         pThread->deleteLater();
@@ -56,14 +57,15 @@ CDlgConfirm::CDlgConfirm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("133"));
     setWindowTitle(fnToolkitText("Please confirm"));
     auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(new QLabel(fnToolkitText("It will ") + QStringLiteral("\n\n") + fnToolkitText("1.Servo off") +
-                                  QStringLiteral("\n\n") + fnToolkitText("2.P5-39 set to 0") + QStringLiteral("\n\n") +
-                                  fnToolkitText("3.P5-59 set to 0") + QStringLiteral("\n\n") +
-                                  fnToolkitText("4.P5-88 set to 0")));
+    pLayout->addWidget(new QLabel(
+        fnToolkitText("It will ") + QStringLiteral("\n\n") + fnToolkitText("1.Servo off") +
+        QStringLiteral("\n\n") + fnToolkitText("2.P5-39 set to 0") + QStringLiteral("\n\n") +
+        fnToolkitText("3.P5-59 set to 0") + QStringLiteral("\n\n") + fnToolkitText("4.P5-88 set to 0")));
     auto* pButtons = new QDialogButtonBox(this);
     QPushButton* pOk = pButtons->addButton(fnToolkitText("Ok"), QDialogButtonBox::AcceptRole);
     pOk->setObjectName(QStringLiteral("1"));
-    pButtons->addButton(fnToolkitText("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
+    pButtons->addButton(fnToolkitText("Cancel"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("2"));
     pOk->setDefault(true);
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -210,10 +212,10 @@ void CVRKToolkitDlg::fnRunOnWorker(const std::function<void()>& work, const std:
 
 void CVRKToolkitDlg::fnEnable() {
     const bool bIdle = !fnIsBusy();
-    for (QWidget* w : {static_cast<QWidget*>(m_pOnline), static_cast<QWidget*>(m_pPort),
-                       static_cast<QWidget*>(m_pImage), static_cast<QWidget*>(m_pBrowse),
-                       static_cast<QWidget*>(m_pStation), static_cast<QWidget*>(m_pDownload),
-                       static_cast<QWidget*>(m_pGenerate)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_pOnline), static_cast<QWidget*>(m_pPort), static_cast<QWidget*>(m_pImage),
+          static_cast<QWidget*>(m_pBrowse), static_cast<QWidget*>(m_pStation),
+          static_cast<QWidget*>(m_pDownload), static_cast<QWidget*>(m_pGenerate)})
         w->setEnabled(bIdle);
 }
 
@@ -247,11 +249,13 @@ void CVRKToolkitDlg::fnShowParts() {
 // ---- what the model tells the window (any thread) -------------------------------------------
 
 void CVRKToolkitDlg::fnAddLogLine(const QString& text) {
-    fnRunOnThreadOf(this, [this, text] { fnAppendLine(m_pLog, text); }, false);
+    fnRunOnThreadOf(
+        this, [this, text] { fnAppendLine(m_pLog, text); }, false);
 }
 
 void CVRKToolkitDlg::fnClearLog() {
-    fnRunOnThreadOf(this, [this] { m_pLog->clear(); }, false);
+    fnRunOnThreadOf(
+        this, [this] { m_pLog->clear(); }, false);
 }
 
 void CVRKToolkitDlg::fnShowProgress(int percent) {
@@ -265,7 +269,8 @@ void CVRKToolkitDlg::fnShowProgress(int percent) {
 }
 
 void CVRKToolkitDlg::fnHideProgress() {
-    fnRunOnThreadOf(this, [this] { m_pProgress->hide(); }, false);
+    fnRunOnThreadOf(
+        this, [this] { m_pProgress->hide(); }, false);
 }
 
 void CVRKToolkitDlg::fnShowOnline(bool bOnline) {
@@ -273,15 +278,18 @@ void CVRKToolkitDlg::fnShowOnline(bool bOnline) {
         this,
         [this, bOnline] {
             m_pOnline->setText(bOnline ? fnToolkitText("Online") : fnToolkitText("Offline"));
-            m_pOnline->setStyleSheet(bOnline
-                                         ? QStringLiteral("QPushButton { background: rgb(255, 255, 0); color: rgb(255, 0, 0); }")
-                                         : QStringLiteral("QPushButton { background: rgb(90, 104, 66); color: rgb(20, 255, 197); }"));
+            m_pOnline->setStyleSheet(
+                bOnline
+                    ? QStringLiteral("QPushButton { background: rgb(255, 255, 0); color: rgb(255, 0, 0); }")
+                    : QStringLiteral(
+                          "QPushButton { background: rgb(90, 104, 66); color: rgb(20, 255, 197); }"));
         },
         false);
 }
 
 void CVRKToolkitDlg::fnShowStation(int station) {
-    fnRunOnThreadOf(this, [this, station] { m_pStation->setText(QString::number(station)); }, false);
+    fnRunOnThreadOf(
+        this, [this, station] { m_pStation->setText(QString::number(station)); }, false);
 }
 
 bool CVRKToolkitDlg::fnConfirmServoOff() {
@@ -324,8 +332,8 @@ void CVRKToolkitDlg::fnOnImagePathChanged() {
 }
 
 void CVRKToolkitDlg::fnOnBrowse() {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), m_pImage->text(),
-                                                      fnToolkitText("Movik Image") + QStringLiteral(" (*.zq2)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, QString(), m_pImage->text(), fnToolkitText("Movik Image") + QStringLiteral(" (*.zq2)"));
     if (!path.isEmpty())
         m_pImage->setText(path);
 }
@@ -352,7 +360,8 @@ void CVRKToolkitDlg::fnOnGenerate() {
 
 // ---- the upload dialog ----------------------------------------------------------------------
 
-CDlgToolkitUpload::CDlgToolkitUpload(CVRKToolkitDlg& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {
+CDlgToolkitUpload::CDlgToolkitUpload(CVRKToolkitDlg& owner, QWidget* parent)
+    : QDialog(parent), m_owner(owner) {
     setObjectName(QStringLiteral("130"));
     setWindowTitle(fnToolkitText("Upload"));
     m_pDh = fnNamed(new QCheckBox(fnToolkitText("DH")), IDC_TK_DH);
@@ -377,11 +386,13 @@ CDlgToolkitUpload::CDlgToolkitUpload(CVRKToolkitDlg& owner, QWidget* parent) : Q
     m_pProgress->hide();
     resize(420, 360);
     m_fnAskPath = [this] {
-        QFileDialog dlg(this, fnToolkitText("Save Image"), QString(), fnToolkitText("Movik img") + QStringLiteral(" (*.zq2)"));
+        QFileDialog dlg(this, fnToolkitText("Save Image"), QString(),
+                        fnToolkitText("Movik img") + QStringLiteral(" (*.zq2)"));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("zq2"));
         dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
-        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first() : QString();
+        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
+                                                                                 : QString();
     };
     connect(m_pUpload, &QPushButton::clicked, this, &CDlgToolkitUpload::fnOnUpload);
 }
@@ -424,11 +435,13 @@ void CDlgToolkitUpload::fnOnUpload() {
 }
 
 void CDlgToolkitUpload::fnAddLogLine(const QString& text) {
-    fnRunOnThreadOf(this, [this, text] { fnAppendLine(m_pLog, text); }, false);
+    fnRunOnThreadOf(
+        this, [this, text] { fnAppendLine(m_pLog, text); }, false);
 }
 
 void CDlgToolkitUpload::fnClearLog() {
-    fnRunOnThreadOf(this, [this] { m_pLog->clear(); }, false);
+    fnRunOnThreadOf(
+        this, [this] { m_pLog->clear(); }, false);
 }
 
 void CDlgToolkitUpload::fnShowProgress(int percent) {
@@ -442,5 +455,6 @@ void CDlgToolkitUpload::fnShowProgress(int percent) {
 }
 
 void CDlgToolkitUpload::fnHideProgress() {
-    fnRunOnThreadOf(this, [this] { m_pProgress->hide(); }, false);
+    fnRunOnThreadOf(
+        this, [this] { m_pProgress->hide(); }, false);
 }

@@ -9,7 +9,8 @@
 class CBaseDoc : public QObject {
     Q_OBJECT
 public:
-    explicit CBaseDoc(void* pObject = nullptr, QObject* parent = nullptr) : QObject(parent), m_pObject(pObject) {}
+    explicit CBaseDoc(void* pObject = nullptr, QObject* parent = nullptr)
+        : QObject(parent), m_pObject(pObject) {}
     void* fnGetObject() const { return m_pObject; }
     void fnSetObject(void* pObject) { m_pObject = pObject; }
     // Only stored; whether anything needs saving is the project's modified flag.
@@ -45,7 +46,8 @@ protected:
 class CSplitCtrl : public QSplitter {
     Q_OBJECT
 public:
-    explicit CSplitCtrl(Qt::Orientation orientation, QWidget* parent = nullptr) : QSplitter(orientation, parent) {}
+    explicit CSplitCtrl(Qt::Orientation orientation, QWidget* parent = nullptr)
+        : QSplitter(orientation, parent) {}
 
 signals:
     // A left-button release on a split bar (the frame's message 32818).

@@ -73,8 +73,9 @@ void CDlgPrjPwdInput::accept() {
         return;
     }
     ++m_nFailCount;
-    m_pStatus->setText(m_nRetryLimit > 0 ? fnUiString(61204, "Retry:%1/%2").arg(m_nFailCount).arg(m_nRetryLimit)
-                                         : fnUiString(61205, "Retry:%1").arg(m_nFailCount));
+    m_pStatus->setText(m_nRetryLimit > 0
+                           ? fnUiString(61204, "Retry:%1/%2").arg(m_nFailCount).arg(m_nRetryLimit)
+                           : fnUiString(61205, "Retry:%1").arg(m_nFailCount));
     fnFocusAll(m_pEdit);
     if (m_nRetryLimit > 0 && m_nFailCount >= m_nRetryLimit)
         reject();
@@ -106,7 +107,8 @@ void CDlgPrjPWD_OLD::accept() {
 
 // --- setting --------------------------------------------------------------------------------------
 
-CDlgPrjPwdSetting::CDlgPrjPwdSetting(CProject* pProject, QWidget* parent) : QDialog(parent), m_pProject(pProject) {
+CDlgPrjPwdSetting::CDlgPrjPwdSetting(CProject* pProject, QWidget* parent)
+    : QDialog(parent), m_pProject(pProject) {
     setWindowTitle(fnUiString(61208, "專案密碼設定"));
     m_pPassword = fnPasswordEdit(this, QStringLiteral("password"));
     m_pConfirm = fnPasswordEdit(this, QStringLiteral("confirm"));
@@ -176,7 +178,8 @@ void CDlgPrjPwdSetting::accept() {
 bool fnRunProjectPasswordCommand(CProject* pProject, QWidget* parent) {
     if (!pProject || !pProject->fnGetCurDevice())
         return false;
-    if (!pProject->fnGetPassword().isEmpty() && CDlgPrjPWD_OLD(pProject->fnGetPassword(), parent).exec() != QDialog::Accepted)
+    if (!pProject->fnGetPassword().isEmpty() &&
+        CDlgPrjPWD_OLD(pProject->fnGetPassword(), parent).exec() != QDialog::Accepted)
         return false;
     return CDlgPrjPwdSetting(pProject, parent).exec() == QDialog::Accepted;
 }

@@ -12,7 +12,9 @@ CDocTemplate::CDocTemplate(DOC_TYPE type, const QString& editorName, FrameMaker 
 QMdiSubWindow* CDocTemplate::fnOpenDocument(QMdiArea* pArea, void* pObject) {
     if (!m_maker) {
         if (IZqMPOutput* p = fnGetZqMPOutput())
-            p->fnAddLine(fnUiString(62089, "The %1 editor is not available in this version.").arg(m_strEditorName), false);
+            p->fnAddLine(
+                fnUiString(62089, "The %1 editor is not available in this version.").arg(m_strEditorName),
+                false);
         return nullptr;
     }
     QMdiSubWindow* pFrame = m_maker(pObject);

@@ -10,14 +10,14 @@ class QMdiSubWindow;
 // The kinds of editor window; each has one document template.
 enum DOC_TYPE {
     DOC_NONE = 0,
-    DOC_POU_LD = 2,    // ladder POU
-    DOC_POU_IL = 3,    // MSM POU
-    DOC_POU_ST = 4,    // Structured Text POU
-    DOC_GVAR = 5,      // global variables
-    DOC_HVQSOFT = 6,   // hosted operator-panel editor
-    DOC_DEVCMT = 7,    // device comments
-    DOC_DEVRAM = 8,    // device memory map
-    DOC_RESTORE = 10,  // restore form
+    DOC_POU_LD = 2,   // ladder POU
+    DOC_POU_IL = 3,   // MSM POU
+    DOC_POU_ST = 4,   // Structured Text POU
+    DOC_GVAR = 5,     // global variables
+    DOC_HVQSOFT = 6,  // hosted operator-panel editor
+    DOC_DEVCMT = 7,   // device comments
+    DOC_DEVRAM = 8,   // device memory map
+    DOC_RESTORE = 10, // restore form
 };
 
 // How the editor windows of one kind are made. The editor that owns a kind installs the maker

@@ -28,7 +28,8 @@ public:
     virtual void fnSearchText(const QString& text) = 0;
     // The instruction-help page at a topic's anchor, or at a library entry's page.
     virtual void fnShowHelpPage(const QString& topic, const QString& anchor) = 0;
-    virtual void fnShowLibraryHelp(const QString& libFolder, const QString& library, const QString& entry) = 0;
+    virtual void fnShowLibraryHelp(const QString& libFolder, const QString& library,
+                                   const QString& entry) = 0;
 
     // What the instruction-help page follows: the caret line of the active MSM editor, when the
     // user has stopped typing there (set by the text editors; none: the page does not follow).

@@ -26,7 +26,8 @@ void CBackDoor::fnOnKey(int key) {
             const bool bOn = !unit->bOn;
             if (unit->callback)
                 unit->callback(bOn ? 1 : 0);
-            fnGetUiServices()->fnMessageBox(unit->strName + (bOn ? QStringLiteral(" On") : QStringLiteral(" Off")));
+            fnGetUiServices()->fnMessageBox(unit->strName +
+                                            (bOn ? QStringLiteral(" On") : QStringLiteral(" Off")));
             unit->bOn = bOn;
         } else {
             unit->nMatched = key == seq.at(0).unicode() ? 1 : 0;

@@ -39,7 +39,8 @@ struct stModelTool {
     const char* section;
     const char* baud;
 };
-constexpr stModelTool kModelTools[] = {{"2", "1", "DevK-T", "401"}, {"3", "0", "DevQ7", "501"}, {"2", "1", "DevK-T", "401"}};
+constexpr stModelTool kModelTools[] = {
+    {"2", "1", "DevK-T", "401"}, {"3", "0", "DevQ7", "501"}, {"2", "1", "DevK-T", "401"}};
 
 // Sets key=value in a section of an INI text, keeping every other line as it stands.
 void fnSetIniValue(QStringList& lines, const QString& section, const QString& key, const QString& value) {
@@ -90,7 +91,11 @@ QString CToolFunName::stFnGetCaption(int code) {
         int code;
         int id;
         const char* text;
-    } rows[] = {{9, 315, "參數編輯器"}, {11, 313, "示波器"}, {13, 317, "E-CAM"}, {15, 318, "狀態監視"}, {17, 319, "高速位置抓取/比較"}};
+    } rows[] = {{9, 315, "參數編輯器"},
+                {11, 313, "示波器"},
+                {13, 317, "E-CAM"},
+                {15, 318, "狀態監視"},
+                {17, 319, "高速位置抓取/比較"}};
     for (const auto& r : rows)
         if (r.code == code) {
             const QString text = fnGetUiServices()->fnLoadString(r.id);
@@ -116,7 +121,8 @@ QStringList CCompanionTool::stFnBuildCmdLine(const QString& funText, int kind) {
 bool CCompanionTool::fnWriteToolIni(const QString& programPath, const stToolIniValues& ini) const {
     if (m_nKind != KIND_DRIVE_TOOL)
         return false;
-    const qsizetype slash = std::max(programPath.lastIndexOf(QLatin1Char('/')), programPath.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash =
+        std::max(programPath.lastIndexOf(QLatin1Char('/')), programPath.lastIndexOf(QLatin1Char('\\')));
     if (slash < 0)
         return false;
     const QString path = programPath.left(slash + 1) + QStringLiteral("VRKA_SOFT.ini");

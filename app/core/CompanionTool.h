@@ -49,8 +49,8 @@ public:
 
     // What fnWriteToolIni writes of the device.
     struct stToolIniValues {
-        int nLang = 0;         // 0 English, 1 Traditional, 2 Simplified Chinese
-        int nModelIndex = 0;   // 0 K-T, 1 Q7, 2 K-T-W
+        int nLang = 0;       // 0 English, 1 Traditional, 2 Simplified Chinese
+        int nModelIndex = 0; // 0 K-T, 1 Q7, 2 K-T-W
     };
 
     explicit CCompanionTool(int kind) : m_nKind(kind) {}

@@ -48,7 +48,8 @@ const QStringList& CLangSetting::fnReadSection(const QString& section) {
             if (bInSection)
                 break;
             const qsizetype close = line.indexOf(u']');
-            bInSection = close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            bInSection =
+                close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
             continue;
         }
         if (!bInSection || line.isEmpty() || line.startsWith(u';'))
@@ -67,7 +68,8 @@ bool CLangSetting::fnApplyParaNames(CParaMgr& paraMgr) {
     for (const QString& line : std::as_const(m_lines)) {
         QString key, description, groupText, numberText;
         // Keys read "P<group>-<number>".
-        if (!fnSplitFirst(line.mid(1), u'=', key, description) || !fnSplitFirst(key, u'-', groupText, numberText))
+        if (!fnSplitFirst(line.mid(1), u'=', key, description) ||
+            !fnSplitFirst(key, u'-', groupText, numberText))
             continue;
         bool okGroup = false, okNumber = false;
         const int group = groupText.toInt(&okGroup);

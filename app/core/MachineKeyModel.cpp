@@ -40,7 +40,8 @@ void CMachineKeyModel::fnSetEntry(int entry) {
         m_nEntry = entry;
 }
 
-CMachineKeyModel::stMessage CMachineKeyModel::fnCheckNewKey(const QString& key, const QString& confirm) const {
+CMachineKeyModel::stMessage CMachineKeyModel::fnCheckNewKey(const QString& key,
+                                                            const QString& confirm) const {
     if (key != confirm)
         return {stFnText(IDS_MISMATCH, "密碼不一致"), false};
     if (key.isEmpty())
@@ -68,7 +69,8 @@ CMachineKeyModel::stMessage CMachineKeyModel::fnSaveKey(const QString& key, cons
     return {CMachineKeyModel::stFnText(61193, "Saved!"), true};
 }
 
-CMachineKeyModel::stMessage CMachineKeyModel::fnSavePassword(const QString& password, const QString& confirm) {
+CMachineKeyModel::stMessage CMachineKeyModel::fnSavePassword(const QString& password,
+                                                             const QString& confirm) {
     if (password != confirm)
         return {stFnText(IDS_MISMATCH, "密碼不一致"), false};
     if (password != kUnchangedPassword) {
@@ -78,8 +80,9 @@ CMachineKeyModel::stMessage CMachineKeyModel::fnSavePassword(const QString& pass
     return {stFnText(IDS_DONE, "完成"), true};
 }
 
-bool CMachineKeyModel::fnMakeTransferRecord(const QString& currentAnswer, const QString& key, const QString& confirm,
-                                            std::uint16_t words[10], stMessage& message) const {
+bool CMachineKeyModel::fnMakeTransferRecord(const QString& currentAnswer, const QString& key,
+                                            const QString& confirm, std::uint16_t words[10],
+                                            stMessage& message) const {
     const QString current = currentAnswer.isEmpty() ? fnGetDefaultMachineKey() : currentAnswer;
     if (current.size() > kMaxKey) {
         message = {stFnText(IDS_WRONG_COUNT, "密碼個數不正確"), false};

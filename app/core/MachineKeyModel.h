@@ -11,8 +11,8 @@
 // line, blue for success and red for a failure; stored texts change only on success.
 class CMachineKeyModel {
 public:
-    static constexpr int IDS_MISMATCH = 241;   // "密碼不一致"
-    static constexpr int IDS_DONE = 242;       // "完成"
+    static constexpr int IDS_MISMATCH = 241;      // "密碼不一致"
+    static constexpr int IDS_DONE = 242;          // "完成"
     static constexpr int IDS_WRONG_COUNT = 59393; // "密碼個數不正確"
     static constexpr int IDS_ASCII = 61280;       // "ASCII(Size:4~10)"
     static constexpr int kMinKey = 4;

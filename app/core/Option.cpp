@@ -11,7 +11,7 @@ namespace {
 
 struct stOptionKey {
     const char* key;
-    bool COption::* field;
+    bool COption::*field;
 };
 
 const stOptionKey kOptionKeys[] = {

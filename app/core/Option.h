@@ -6,11 +6,11 @@
 // "Option" as integers 0 or 1.
 class COption {
 public:
-    bool m_bShowApiTime = false;        // "ShowAPI_Time"
-    bool m_bSaveBeforeCompile = true;   // "SaveBeforeCompile"
+    bool m_bShowApiTime = false;         // "ShowAPI_Time"
+    bool m_bSaveBeforeCompile = true;    // "SaveBeforeCompile"
     bool m_bSaveApiBeforeCompile = true; // "SaveApiBeforeCompile"
-    bool m_bLadderPreviewMsm = true;    // "LadderPreviewMSM"
-    bool m_bStOptimize = true;          // "ST_Optimize"
+    bool m_bLadderPreviewMsm = true;     // "LadderPreviewMSM"
+    bool m_bStOptimize = true;           // "ST_Optimize"
 
     // The process-wide record, read from the profile on first use.
     static COption& stFnGetInstance();

@@ -20,7 +20,8 @@ void COutputHelpModel::fnShowPage(const QString& topicIn, const QString& anchor)
         topic = m_strHome;
     else
         fallback = m_strFolder + QLatin1Char('/') + m_strHome + QStringLiteral(".htm");
-    const QString candidate = topic.isEmpty() ? m_strFolder : m_strFolder + QLatin1Char('/') + topic + QStringLiteral(".htm");
+    const QString candidate =
+        topic.isEmpty() ? m_strFolder : m_strFolder + QLatin1Char('/') + topic + QStringLiteral(".htm");
     if (stFnIsWeb(candidate)) {
         m_strTarget = candidate;
     } else if (m_fnFileExists(candidate)) {
@@ -30,7 +31,8 @@ void COutputHelpModel::fnShowPage(const QString& topicIn, const QString& anchor)
     }
 }
 
-void COutputHelpModel::fnShowLibraryHelp(const QString& libFolder, const QString& library, const QString& entry) {
+void COutputHelpModel::fnShowLibraryHelp(const QString& libFolder, const QString& library,
+                                         const QString& entry) {
     const QString folder = libFolder + QLatin1Char('/') + library + QStringLiteral("_HELP/");
     const QString own = folder + entry + QStringLiteral(".htm");
     const QString page = folder + library + QStringLiteral(".htm");

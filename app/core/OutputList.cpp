@@ -2,7 +2,6 @@
 
 #include "pou/PouBase.h"
 
-
 COutputList::COutputList(QObject* parent) : QAbstractListModel(parent) {}
 
 COutputList::~COutputList() = default;
@@ -26,7 +25,8 @@ void COutputList::fnSetLastLineLink(IZqMPPou* pPou, int line) {
 void COutputList::fnLinkLastLine(CPOU_BASE* pPou, int line) {
     if (pPou && pPou->fnGetKind() == CPOU_BASE::KIND_DEBUG)
         pPou = nullptr;
-    m_items.push_back(std::make_unique<COutputListItem>(COutputListItem{pPou, line, CDocHandle<CPOU_BASE>(pPou)}));
+    m_items.push_back(
+        std::make_unique<COutputListItem>(COutputListItem{pPou, line, CDocHandle<CPOU_BASE>(pPou)}));
     if (m_lines.empty())
         return;
     const int row = fnGetCount() - 1;

@@ -32,8 +32,9 @@ void fnWriteProject(const QString& folder, const QString& fileName, bool bGood) 
         CPOU_BASE* p = tm->fnNewPou(CPOU_BASE::KIND_TASK0 + 2, QStringLiteral("Cam"), CPOU_BASE::LANG_MSM,
                                     CPOU_BASE::LANG_ST, false, nullptr, nullptr);
         if (bGood)
-            p->fnGetVarTable()->fnAddVar(false, QStringLiteral("x"), CVarType::VT_VAR, true, QString(), QString(),
-                                         false, QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
+            p->fnGetVarTable()->fnAddVar(false, QStringLiteral("x"), CVarType::VT_VAR, true, QString(),
+                                         QString(), false, QStringLiteral("INT"), QString(), QString(),
+                                         nullptr, 0, false, 0.0);
         p->fnSetStText({QStringLiteral("x := x + 1;")});
         project.fnSetFolder(folder);
         project.fnSetFileName(fileName);
@@ -86,9 +87,10 @@ TEST(BatchRun, ProgramBuildsAFolderWritesTheReportAndEnds) {
     // The terminal follows the run: each project, the build's steps, each result, and why a
     // project failed.
     const QStringList lines = out.split(QLatin1Char('\n'));
-    for (const QString& line : {QStringLiteral("Compile %1/good.qpf ...").arg(dir.path()),
-                                QStringLiteral("  Compile Task2 POU..."), QStringLiteral("[OK]%1/good.qpf").arg(dir.path()),
-                                QStringLiteral("[FAIL]%1/bad.qpf").arg(dir.path())})
+    for (const QString& line :
+         {QStringLiteral("Compile %1/good.qpf ...").arg(dir.path()), QStringLiteral("  Compile Task2 POU..."),
+          QStringLiteral("[OK]%1/good.qpf").arg(dir.path()),
+          QStringLiteral("[FAIL]%1/bad.qpf").arg(dir.path())})
         EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << out.toStdString();
     const int fail = lines.indexOf(QStringLiteral("[FAIL]%1/bad.qpf").arg(dir.path()));
     ASSERT_GE(fail, 0);
@@ -108,14 +110,15 @@ TEST(BatchRun, ProgramBuildsAFolderWritesTheReportAndEnds) {
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     const QByteArray bytes = report.readAll();
     ASSERT_TRUE(bytes.startsWith(QByteArray("\xFF\xFE", 2)));
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
-                                            (bytes.size() - 2) / 2);
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     EXPECT_EQ(text, QStringLiteral("[FAIL]%1/bad.qpf\r\n\r\n[OK]%1/good.qpf\r\n").arg(dir.path()));
 
     QSettings user(fnProfileFile(profile.path()), QSettings::IniFormat);
     EXPECT_EQ(user.value(QStringLiteral("Recent/ProjectPath")).toString(), QStringLiteral("/home/user/work"));
     EXPECT_EQ(user.value(QStringLiteral("Recent/ProjectName")).toString(), QStringLiteral("Line.qpf"));
-    EXPECT_EQ(user.value(QStringLiteral("Recent File List/File1")).toString(), QStringLiteral("/home/user/work/Line.qpf"));
+    EXPECT_EQ(user.value(QStringLiteral("Recent File List/File1")).toString(),
+              QStringLiteral("/home/user/work/Line.qpf"));
     EXPECT_FALSE(user.contains(QStringLiteral("Recent File List/File2")));
 }
 

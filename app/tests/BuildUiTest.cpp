@@ -21,7 +21,9 @@ struct stStep {
     int position;
     QString text;
     bool bShown;
-    bool operator==(const stStep& o) const { return position == o.position && text == o.text && bShown == o.bShown; }
+    bool operator==(const stStep& o) const {
+        return position == o.position && text == o.text && bShown == o.bShown;
+    }
 };
 
 std::ostream& operator<<(std::ostream& os, const stStep& s) {
@@ -44,8 +46,9 @@ protected:
         CDlgProgress* pDlg = m_app->fnGetTaskUi()->fnGetProgressDialog();
         EXPECT_NE(pDlg, nullptr);
         auto* pBar = pDlg->findChild<QProgressBar*>(QStringLiteral("progressBar"));
-        QObject::connect(pBar, &QProgressBar::valueChanged, pDlg,
-                         [this, pDlg](int v) { m_steps.push_back({v, pDlg->fnGetText(), pDlg->isVisible()}); });
+        QObject::connect(pBar, &QProgressBar::valueChanged, pDlg, [this, pDlg](int v) {
+            m_steps.push_back({v, pDlg->fnGetText(), pDlg->isVisible()});
+        });
     }
     std::vector<stStep> m_steps;
 };
@@ -85,8 +88,8 @@ struct stSaveCase {
     bool bSaveBeforeCompile;
     EPlace place;
     bool bBatch;
-    bool bCopyBefore;  // the ".tmp" copy written before the build (and removed when it ends)
-    bool bFileAfter;   // the project file written after the build
+    bool bCopyBefore; // the ".tmp" copy written before the build (and removed when it ends)
+    bool bFileAfter;  // the project file written after the build
     bool bModifiedAfter;
 };
 
@@ -127,8 +130,10 @@ TEST_F(BuildUiTest, SavesAroundABuildAsTheOptionsAsk) {
         fnWatchProgress();
         // The temporary copy as the build runs.
         bool bCopyDuring = false;
-        QObject::connect(m_app->fnGetTaskUi()->fnGetProgressDialog()->findChild<QProgressBar*>(QStringLiteral("progressBar")),
-                         &QProgressBar::valueChanged, [&] { bCopyDuring = bCopyDuring || QFile::exists(file + QStringLiteral(".tmp")); });
+        QObject::connect(m_app->fnGetTaskUi()->fnGetProgressDialog()->findChild<QProgressBar*>(
+                             QStringLiteral("progressBar")),
+                         &QProgressBar::valueChanged,
+                         [&] { bCopyDuring = bCopyDuring || QFile::exists(file + QStringLiteral(".tmp")); });
         CModalScript script;
         if (c.place == EPlace::NoFile && !c.bBatch)
             script.fnThen([](QWidget* w) { QMetaObject::invokeMethod(w, "reject"); });
@@ -147,7 +152,8 @@ TEST_F(BuildUiTest, SavesAroundABuildAsTheOptionsAsk) {
         EXPECT_EQ(QFile::exists(file), c.bFileAfter);
         EXPECT_EQ(pProject->fnIsModified(), c.bModifiedAfter);
         EXPECT_EQ(script.fnPending(), 0);
-        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
         for (const QString& m : script.m_messages)
             EXPECT_TRUE(m.contains(QStringLiteral("Cannot create the folder"))) << m.toStdString();
         if (c.bBatch) {

@@ -258,7 +258,8 @@ TEST_F(DlgCommSetTest, AutoDetectFindsTheSimulatedDrive) {
     ASSERT_EQ(results->count(), 2);
     // The plain port's listed path is not on this machine, which its line says.
     EXPECT_EQ(results->item(0)->text(),
-              QStringLiteral("(Fail)Port %1:'Communications Port' (/dev/plain-serial does not exist)").arg(listed[0].nPort));
+              QStringLiteral("(Fail)Port %1:'Communications Port' (/dev/plain-serial does not exist)")
+                  .arg(listed[0].nPort));
     EXPECT_EQ(results->item(1)->text(),
               QStringLiteral("(Pass)Port %1:'Silicon Labs CP210x USB to UART Bridge'").arg(listed[1].nPort));
     // The drive found is taken into the dialog.
@@ -269,10 +270,12 @@ TEST_F(DlgCommSetTest, AutoDetectFindsTheSimulatedDrive) {
     EXPECT_TRUE(port->currentText().contains(sim.fnPath()));
     EXPECT_FALSE(dlg.findChild<QProgressBar*>()->isVisible());
     // Choosing the failed line takes its station 1 and port.
-    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
+                      results->visualItemRect(results->item(0)).center());
     EXPECT_EQ(dlg.fnGetStationText(), QStringLiteral("1"));
     EXPECT_EQ(port->currentData().toInt(), listed[0].nPort);
-    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(1)).center());
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
+                      results->visualItemRect(results->item(1)).center());
 
     QTest::mouseClick(fnOkButton(&dlg), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -280,7 +283,8 @@ TEST_F(DlgCommSetTest, AutoDetectFindsTheSimulatedDrive) {
     EXPECT_EQ(fnProfileInt("ComPortSel"), listed[1].nPort);
     EXPECT_EQ(fnProfileInt("CN"), 4);
     // The number leads to the simulator's port in the next session too.
-    EXPECT_EQ(CProfile().value(QStringLiteral("ComPorts/COM%1").arg(listed[1].nPort)).toString(), sim.fnPath());
+    EXPECT_EQ(CProfile().value(QStringLiteral("ComPorts/COM%1").arg(listed[1].nPort)).toString(),
+              sim.fnPath());
 }
 
 TEST_F(DlgCommSetTest, StopEndsTheScanAfterThePortBeingSearched) {
@@ -336,8 +340,8 @@ TEST_F(DlgCommSetTest, DetectOnTheChosenPort) {
         // A path typed into the port box is searched with the dialog's own settings.
         {"found", sim.fnPath(), QStringLiteral("T193"), QStringLiteral("3")},
         // A path that leads nowhere is named.
-        {"no port", QStringLiteral("/nonexistent/tty"), QStringLiteral("T177 (/nonexistent/tty does not exist)"),
-         QStringLiteral("9")},
+        {"no port", QStringLiteral("/nonexistent/tty"),
+         QStringLiteral("T177 (/nonexistent/tty does not exist)"), QStringLiteral("9")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,10 +405,11 @@ TEST_F(DlgCommSetTest, SilentSearchAsksBeforeUsingAnotherStation) {
         ASSERT_TRUE(fnWaitUntil([&] { return !dlg.isVisible(); }));
         if (c.bAsked) {
             ASSERT_EQ(ui.m_questions.size(), 1);
-            EXPECT_EQ(ui.m_questions[0], QStringLiteral("No drive answers as station 5 on COM%1 (%2). The drive found "
-                                                        "there answers as station 9.\nUse station 9?")
-                                             .arg(port)
-                                             .arg(sim.fnPath()));
+            EXPECT_EQ(ui.m_questions[0],
+                      QStringLiteral("No drive answers as station 5 on COM%1 (%2). The drive found "
+                                     "there answers as station 9.\nUse station 9?")
+                          .arg(port)
+                          .arg(sim.fnPath()));
         } else {
             EXPECT_TRUE(ui.m_questions.isEmpty());
         }
@@ -438,13 +443,15 @@ TEST_F(DlgCommSetTest, APortPathThatDoesNotExistIsSaid) {
     ASSERT_NO_FATAL_FAILURE(fnWaitSearch(dlg, finished));
     auto* results = fnControl<QListWidget>(&dlg, CDlgCommSet::IDC_RESULTS);
     ASSERT_GE(results->count(), 1);
-    EXPECT_EQ(results->item(0)->text(), QStringLiteral("(Fail)Port %1:'Silicon Labs' (%2 does not exist)").arg(port).arg(missing));
+    EXPECT_EQ(results->item(0)->text(),
+              QStringLiteral("(Fail)Port %1:'Silicon Labs' (%2 does not exist)").arg(port).arg(missing));
     ui.m_questions.clear();
     ui.m_bAnswer = false;
     fnTypeStation(&dlg, QStringLiteral("3"));
     QTest::mouseClick(fnOkButton(&dlg), Qt::LeftButton);
     ASSERT_EQ(ui.m_questions.size(), 1);
-    EXPECT_EQ(ui.m_questions[0], QStringLiteral("The path %1 of COM%2 does not exist. Keep it anyway?").arg(missing).arg(port));
+    EXPECT_EQ(ui.m_questions[0],
+              QStringLiteral("The path %1 of COM%2 does not exist. Keep it anyway?").arg(missing).arg(port));
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(fnProfileInt("ComPortSel"), port);
     EXPECT_EQ(fnProfileInt("CN"), 3);

@@ -48,7 +48,8 @@ public:
                 bOnline = false;
             }
         });
-        connect(&notify, &CDlgNotify::toggleFullScreenRequested, this, [this] { bFullScreen = !bFullScreen; });
+        connect(&notify, &CDlgNotify::toggleFullScreenRequested, this,
+                [this] { bFullScreen = !bFullScreen; });
     }
     bool fnGoOnline() {
         bOnline = link.fnOpen(kPort, 7, 6) == 1;
@@ -135,7 +136,8 @@ TEST(PortReleaseChild, HoldsThePortUntilAsked) {
     holder.fnAttach(notify);
     ASSERT_TRUE(holder.fnGoOnline());
     QEventLoop loop;
-    QObject::connect(&notify, &CDlgNotify::releasePortRequested, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QObject::connect(&notify, &CDlgNotify::releasePortRequested, &loop, &QEventLoop::quit,
+                     Qt::QueuedConnection);
     // A parent that never asks must not leave the child behind.
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     std::printf("ready\n");

@@ -83,16 +83,17 @@ TEST_F(FrameTest, ProjectPasswordIsSetAndChangedFromTheMenu) {
     // With a password: the old one first. A wrong entry is refused and asked again; Cancel ends
     // the command without the setting dialog.
     bool bStillAsking = false;
-    script.fnThen([&](QWidget* w) {
-              fnType(w, "password", QStringLiteral("abcd"));
-              // The refusal is a dialog of its own: the keys go in after this step has ended.
-              QTimer::singleShot(0, w, [&, w] {
-                  QTest::keyClick(w->findChild<QLineEdit*>(QStringLiteral("password")), Qt::Key_Return);
-                  bStillAsking = w->isVisible();
-                  QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
-                                    Qt::LeftButton);
-              });
-          })
+    script
+        .fnThen([&](QWidget* w) {
+            fnType(w, "password", QStringLiteral("abcd"));
+            // The refusal is a dialog of its own: the keys go in after this step has ended.
+            QTimer::singleShot(0, w, [&, w] {
+                QTest::keyClick(w->findChild<QLineEdit*>(QStringLiteral("password")), Qt::Key_Return);
+                bStillAsking = w->isVisible();
+                QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                                  Qt::LeftButton);
+            });
+        })
         .fnAnswer(QMessageBox::Ok);
     fnCommand(ID_PROJECT_PASSWORD);
     EXPECT_EQ(script.fnPending(), 0);
@@ -102,10 +103,11 @@ TEST_F(FrameTest, ProjectPasswordIsSetAndChangedFromTheMenu) {
     EXPECT_TRUE(p->fnCheckPassword(QStringLiteral("abcd1")));
 
     // The right old password, then the new one removes the protection.
-    script.fnThen([](QWidget* w) {
-              fnType(w, "password", QStringLiteral("abcd1"));
-              fnClickOk(w);
-          })
+    script
+        .fnThen([](QWidget* w) {
+            fnType(w, "password", QStringLiteral("abcd1"));
+            fnClickOk(w);
+        })
         .fnThen([](QWidget* w) {
             fnType(w, "password", QString());
             fnType(w, "confirm", QString());
@@ -156,7 +158,8 @@ TEST_F(FrameTest, SearchPageListsThePlacesOfTheCurrentDevice) {
     search->fnGetEdit()->selectAll();
     QTest::keyClicks(search->fnGetEdit(), QStringLiteral("speed"));
     QTest::keyClick(search->fnGetEdit(), Qt::Key_Return);
-    EXPECT_EQ(fnLines(*search->fnGetList()), QStringList{QStringLiteral("[HELPER(0) Comment]  laccw DV12 ; speed")});
+    EXPECT_EQ(fnLines(*search->fnGetList()),
+              QStringList{QStringLiteral("[HELPER(0) Comment]  laccw DV12 ; speed")});
     fnSaveFrameShot(&frame, QStringLiteral("search-page"));
 }
 

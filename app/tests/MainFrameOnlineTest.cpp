@@ -135,8 +135,9 @@ TEST_F(FrameTest, EnableRulesOnlineStatusThePollerAndPullingTheDriveAway) {
     // in the output list and the status bar.
     m_sim.fnStop();
     ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
-    ASSERT_TRUE(fnWaitUntil([&] { return frame.statusBar()->currentMessage().startsWith("The drive stopped answering"); }))
-        << frame.statusBar()->currentMessage().toStdString();
+    ASSERT_TRUE(fnWaitUntil([&] {
+        return frame.statusBar()->currentMessage().startsWith("The drive stopped answering");
+    })) << frame.statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(frame.fnGetOutputList()->fnCopyText().contains(frame.statusBar()->currentMessage()));
     frame.fnUpdateCommands();
     EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
@@ -147,8 +148,9 @@ TEST_F(FrameTest, EnableRulesOnlineStatusThePollerAndPullingTheDriveAway) {
 
 TEST_F(FrameTest, AFailedProbeSearchesFirstAndReportsTheSecondFailure) {
     // The drive does not answer register reads, so P3-00 never comes back.
-    ASSERT_TRUE(fnStartSim({QStringLiteral("--fault"), QStringLiteral("noreply"), QStringLiteral("--fault-function"),
-                            QStringLiteral("3"), QStringLiteral("--fault-count"), QStringLiteral("1000")}));
+    ASSERT_TRUE(
+        fnStartSim({QStringLiteral("--fault"), QStringLiteral("noreply"), QStringLiteral("--fault-function"),
+                    QStringLiteral("3"), QStringLiteral("--fault-count"), QStringLiteral("1000")}));
     fnStart();
     fnNewProject();
     QList<bool> searches;
@@ -177,9 +179,10 @@ TEST_F(FrameTest, TheSearchAsksBeforeGoingOnlineToAnotherStation) {
     CMainFrame& frame = fnStart();
     fnNewProject();
     const QString portText = QStringLiteral("COM%1 (%2)").arg(kPort).arg(m_sim.fnPath());
-    const QString question = QStringLiteral("No drive answers as station 5 on %1. The drive found there answers as "
-                                            "station 1.\nUse station 1?")
-                                 .arg(portText);
+    const QString question =
+        QStringLiteral("No drive answers as station 5 on %1. The drive found there answers as "
+                       "station 1.\nUse station 1?")
+            .arg(portText);
     for (const bool bYes : {true, false}) {
         SCOPED_TRACE(bYes ? "Yes" : "No");
         fnDevice()->fnSetStationNo(5);
@@ -191,7 +194,8 @@ TEST_F(FrameTest, TheSearchAsksBeforeGoingOnlineToAnotherStation) {
         fnCommand(ID_ONLINE);
         EXPECT_EQ(script.fnPending(), 0);
         EXPECT_EQ(script.m_messages, QStringList{question});
-        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(fnOnline(), bYes);
         EXPECT_EQ(CProfile().value(QStringLiteral("CHCT_COMM/Station")).toString(), bYes ? "1" : "5");
         EXPECT_EQ(fnDevice()->fnGetStationNo(), bYes ? 1 : 5);
@@ -278,14 +282,16 @@ TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithIts
     EXPECT_FALSE(script.m_messages.first().isEmpty());
     // The failure is in the output pane and nothing says the download was done.
     EXPECT_TRUE(out->fnCopyText().contains(script.m_messages.first())) << out->fnCopyText().toStdString();
-    EXPECT_FALSE(out->fnCopyText().contains(fnUiString(62093, "Download completely."))) << out->fnCopyText().toStdString();
+    EXPECT_FALSE(out->fnCopyText().contains(fnUiString(62093, "Download completely.")))
+        << out->fnCopyText().toStdString();
     EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
     frame.fnUpdateCommands();
     EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
     // The status bar no longer says "Online", and the output list says the drive stopped answering.
     EXPECT_FALSE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Online")))
         << frame.statusBar()->currentMessage().toStdString();
-    EXPECT_TRUE(out->fnCopyText().contains(QStringLiteral("The drive stopped answering"))) << out->fnCopyText().toStdString();
+    EXPECT_TRUE(out->fnCopyText().contains(QStringLiteral("The drive stopped answering")))
+        << out->fnCopyText().toStdString();
     fnSetClock(pPrevClock);
 }
 
@@ -398,7 +404,8 @@ TEST_F(FrameTest, CompileDownloadAndCompareFromTheMenus) {
     EXPECT_TRUE(bSawProgress);
     EXPECT_TRUE(fnOnline());
     ASSERT_GT(out->fnGetCount(), 0);
-    EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), fnUiString(62093, "Download completely.")) << out->fnCopyText().toStdString();
+    EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), fnUiString(62093, "Download completely."))
+        << out->fnCopyText().toStdString();
     EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
 
     script.fnAnswer(QMessageBox::Ok);
@@ -406,7 +413,8 @@ TEST_F(FrameTest, CompileDownloadAndCompareFromTheMenus) {
     EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Match.")});
     // Another program in the drive: no match.
     std::vector<std::uint16_t> other(8, 0x5A5A);
-    ASSERT_NO_THROW(fnDevice()->fnGetCmdSet()->fnDownloadProgram(static_cast<int>(other.size()), other.data(), QString()));
+    ASSERT_NO_THROW(fnDevice()->fnGetCmdSet()->fnDownloadProgram(static_cast<int>(other.size()), other.data(),
+                                                                 QString()));
     script.fnAnswer(QMessageBox::Ok);
     fnCommand(ID_COMPARE);
     EXPECT_EQ(script.m_messages.last(), QStringLiteral("It is unmatched!"));
@@ -483,16 +491,19 @@ TEST_F(FrameTest, TheLadderMonitorResetReadsTheLadderWindowsActivatedLast) {
     CMonitorViewSlot other([] {});
     CMonitorViewSlot another([] {});
     EXPECT_EQ(frame.fnSendMessage(WM_RESET_LADDER_MONITOR, 0, 0), 0);
-    EXPECT_EQ(registry->fnGetActiveViews(), (Pair{windows[0]->m_slot.fnGetId(), windows[1]->m_slot.fnGetId()}));
+    EXPECT_EQ(registry->fnGetActiveViews(),
+              (Pair{windows[0]->m_slot.fnGetId(), windows[1]->m_slot.fnGetId()}));
     // The next view activated takes the place of the older of the two.
     windows[2]->m_slot.fnActivate();
-    EXPECT_EQ(registry->fnGetActiveViews(), (Pair{windows[2]->m_slot.fnGetId(), windows[1]->m_slot.fnGetId()}));
+    EXPECT_EQ(registry->fnGetActiveViews(),
+              (Pair{windows[2]->m_slot.fnGetId(), windows[1]->m_slot.fnGetId()}));
     // A closed ladder window is read no more; the others are, the one activated last second.
     windows[1]->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     area->setActiveSubWindow(windows[2]);
     frame.fnSendMessage(WM_RESET_LADDER_MONITOR, 0, 0);
-    EXPECT_EQ(registry->fnGetActiveViews(), (Pair{windows[0]->m_slot.fnGetId(), windows[2]->m_slot.fnGetId()}));
+    EXPECT_EQ(registry->fnGetActiveViews(),
+              (Pair{windows[0]->m_slot.fnGetId(), windows[2]->m_slot.fnGetId()}));
     area->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

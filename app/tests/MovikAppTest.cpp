@@ -153,7 +153,8 @@ TEST_F(MovikApp, NewSaveAsCloseAndReopenFromTheRecentList) {
     EXPECT_TRUE(fnFrame().fnGetMdiArea()->subWindowList().isEmpty());
     const COutputList* out = fnFrame().fnGetOutputList();
     ASSERT_GT(out->fnGetCount(), 0);
-    EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), QStringLiteral("The ladder editor is not available in this version."));
+    EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1),
+              QStringLiteral("The ladder editor is not available in this version."));
     EXPECT_TRUE(fnAction("fileSaveAs")->isEnabled());
 
     // Save on a project never saved asks for the name; cancelling keeps it modified.
@@ -182,7 +183,8 @@ TEST_F(MovikApp, NewSaveAsCloseAndReopenFromTheRecentList) {
     script.fnAnswer(QMessageBox::No);
     fnAction("fileClose")->trigger();
     EXPECT_EQ(m_app->fnGetProject(), nullptr);
-    EXPECT_EQ(script.m_messages, QStringList({QStringLiteral("Save Current Project?"), QStringLiteral("Save Current Project?")}));
+    EXPECT_EQ(script.m_messages, QStringList({QStringLiteral("Save Current Project?"),
+                                              QStringLiteral("Save Current Project?")}));
     EXPECT_EQ(fnFrame().windowTitle(), kCaption);
 
     // Open through the dialog puts it on the recently used list; closing and picking the entry
@@ -272,7 +274,8 @@ TEST_F(MovikApp, AProjectFileWithDamagedContentGivesTheContentError) {
     // What is damaged is on the output list.
     const COutputList* out = fnFrame().fnGetOutputList();
     ASSERT_GT(out->fnGetCount(), 0);
-    EXPECT_TRUE(out->fnGetLine(out->fnGetCount() - 1).startsWith(QStringLiteral("The project could not be read: ")))
+    EXPECT_TRUE(
+        out->fnGetLine(out->fnGetCount() - 1).startsWith(QStringLiteral("The project could not be read: ")))
         << out->fnGetLine(out->fnGetCount() - 1).toStdString();
 }
 
@@ -412,7 +415,8 @@ TEST(ProjectPasswordDialogs, EntryWithoutLimitCountsOn) {
     for (int i = 1; i <= 5; ++i) {
         QTest::keyClicks(edit, QStringLiteral("x"));
         QTest::keyClick(edit, Qt::Key_Return);
-        EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("status"))->text(), QStringLiteral("Retry:%1").arg(i));
+        EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("status"))->text(),
+                  QStringLiteral("Retry:%1").arg(i));
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(edit->selectedText(), edit->text());
     }
@@ -451,12 +455,8 @@ TEST_F(MovikApp, PasswordSettingRulesForLengthAndLimit) {
         int message; // the string id of the refusal; 0: accepted
     };
     const Case cases[] = {
-        {"abc", "abc", 59393},
-        {"abcdefghijklmnopq", "abcdefghijklmnopq", 59393},
-        {"abcd", "abce", 243},
-        {"abcd", "abcd", 0},
-        {"abcdefghijklmnop", "abcdefghijklmnop", 0},
-        {"", "", 0},
+        {"abc", "abc", 59393}, {"abcdefghijklmnopq", "abcdefghijklmnopq", 59393}, {"abcd", "abce", 243},
+        {"abcd", "abcd", 0},   {"abcdefghijklmnop", "abcdefghijklmnop", 0},       {"", "", 0},
     };
     for (const Case& c : cases) {
         p->fnSetModified(false);
@@ -575,14 +575,18 @@ TEST_F(MovikApp, RestoreFormsTabsAndAltKeys) {
     fnSaveShot(&fnFrame(), QStringLiteral("restore-forms"));
 
     EXPECT_EQ(area->activeSubWindow(), second);
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &fnFrame(), Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &fnFrame(), Qt::Key_Left,
+                    Qt::AltModifier);
     EXPECT_EQ(area->activeSubWindow(), first);
     // Alt+Left on the first tab stays there.
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &fnFrame(), Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &fnFrame(), Qt::Key_Left,
+                    Qt::AltModifier);
     EXPECT_EQ(area->activeSubWindow(), first);
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &fnFrame(), Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &fnFrame(), Qt::Key_Right,
+                    Qt::AltModifier);
     EXPECT_EQ(area->activeSubWindow(), second);
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &fnFrame(), Qt::Key_Delete, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &fnFrame(), Qt::Key_Delete,
+                    Qt::AltModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(area->subWindowList().size(), 1);
     EXPECT_EQ(fnFrame().fnGetRestoreForm(), nullptr);
@@ -639,7 +643,11 @@ TEST_F(MovikApp, ProgramStartsEmptyThenWithTheLastProject) {
         proc.setProcessEnvironment(env);
         proc.start(QStringLiteral(MOVIK_BINARY_DIR "/app/Movik"), {});
         ASSERT_TRUE(proc.waitForStarted(10000));
-        auto fnFirstRecent = [&] { return QSettings(conf, QSettings::IniFormat).value(QStringLiteral("Recent File List/File1")).toString(); };
+        auto fnFirstRecent = [&] {
+            return QSettings(conf, QSettings::IniFormat)
+                .value(QStringLiteral("Recent File List/File1"))
+                .toString();
+        };
         // "PATH" is the last thing start-up writes before the window: then the open is done too.
         const QString comm = m_profile.filePath(QStringLiteral("Quorvel Industrial Automation/COMM.conf"));
         EXPECT_TRUE(fnWaitUntil([&] { return QFileInfo(comm).isFile(); }));
@@ -730,7 +738,8 @@ TEST_F(MovikApp, OpeningAProjectOffersUnsavedLibraryEditsFirst) {
             fnAction("fileOpen")->trigger();
             fnAction("fileClose")->trigger();
         }
-        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     }
     CAPI_Mgr::stFnGetInstance()->fnGetLibList(0).fnDeleteAll();
 }

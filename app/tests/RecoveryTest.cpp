@@ -46,13 +46,14 @@ TEST(RecoveryChild, EditsAutosavesAndWaits) {
     CMovikApp app;
     ASSERT_TRUE(app.InitInstance({}, {false, true}));
     CModalScript script;
-    script.fnClickOk(QStringLiteral("projectName"), QStringLiteral("Crash%1").arg(QCoreApplication::applicationPid()));
+    script.fnClickOk(QStringLiteral("projectName"),
+                     QStringLiteral("Crash%1").arg(QCoreApplication::applicationPid()));
     ASSERT_TRUE(app.OnFileNew());
     CProject* p = app.fnGetProject();
     ASSERT_NE(p, nullptr);
     auto* tm = static_cast<CTaskMgrBase*>(p->fnGetCurDevice()->fnGetTaskMgr());
-    ASSERT_NE(tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Extra"), CPOU_BASE::LANG_ST, CPOU_BASE::LANG_ST,
-                           false, nullptr, nullptr),
+    ASSERT_NE(tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Extra"), CPOU_BASE::LANG_ST,
+                           CPOU_BASE::LANG_ST, false, nullptr, nullptr),
               nullptr);
     p->fnSetComment(QStringLiteral("unsaved edits 中文"));
     p->fnSetModified(true);

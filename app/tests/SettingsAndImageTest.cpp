@@ -80,8 +80,8 @@ TEST(SliderBothWidget, InitialisesOnItsFirstPaintAndReportsDrags) {
     CSliderBothBtn* lower = slider->fnLowerThumb();
     QTest::mousePress(lower, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(presses.count(), 1);
-    QMouseEvent move(QEvent::MouseMove, QPointF(5 + 100, 5), lower->mapToGlobal(QPointF(105, 5)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5 + 100, 5), lower->mapToGlobal(QPointF(105, 5)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(lower, &move);
     ASSERT_TRUE(fnWaitUntil([&] { return commands.count() >= 1; }));
     EXPECT_EQ(m.fnLower(), 100) << "the gap of 20 below the upper value stops it";
@@ -109,11 +109,11 @@ TEST(PartitionSheet, TypedValuesFollowTheRulesAndOkStoresThem) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     CPageCfgSession* page = sheet.fnPage();
     EXPECT_EQ(fnEdit(page, 1267)->text(), QStringLiteral("4096")); // DH
-    fnType(page, 1265, QStringLiteral("1000"));                      // DV below 1024: ignored
+    fnType(page, 1265, QStringLiteral("1000"));                    // DV below 1024: ignored
     EXPECT_EQ(fnEdit(page, 1265)->text(), QStringLiteral("4096"));
-    fnType(page, 1266, QStringLiteral("1024"));                      // P at its minimum
+    fnType(page, 1266, QStringLiteral("1024")); // P at its minimum
     EXPECT_EQ(fnEdit(page, 1267)->text(), QStringLiteral("16780"));
-    fnType(page, 1267, QStringLiteral("4097"));                      // an odd DH rounds down
+    fnType(page, 1267, QStringLiteral("4097")); // an odd DH rounds down
     EXPECT_EQ(fnEdit(page, 1267)->text(), QStringLiteral("4096"));
     EXPECT_EQ(fnEdit(page, 1266)->text(), QStringLiteral("13708"));
     // Enter on the page belongs to the page: the sheet stays open.
@@ -121,9 +121,10 @@ TEST(PartitionSheet, TypedValuesFollowTheRulesAndOkStoresThem) {
     QTest::keyClick(fnEdit(page, 1268), Qt::Key_Return);
     QTest::keyClick(fnEdit(page, 1268), Qt::Key_Escape);
     EXPECT_TRUE(sheet.isVisible());
-    fnType(page, 1268, QStringLiteral("600"));                       // MV
+    fnType(page, 1268, QStringLiteral("600")); // MV
     EXPECT_EQ(fnEdit(page, 1269)->text(), QStringLiteral("168"));
-    ASSERT_TRUE(fnWaitUntil([&] { return page->fnSlider(CCfgSessionModel::G_BITS)->fnModel().fnIsInitialised(); }));
+    ASSERT_TRUE(
+        fnWaitUntil([&] { return page->fnSlider(CCfgSessionModel::G_BITS)->fnModel().fnIsInitialised(); }));
     EXPECT_EQ(page->fnSlider(CCfgSessionModel::G_BITS)->fnModel().fnLower(), 600);
     fnSaveFrameShot(&sheet, QStringLiteral("memory-partition"));
     QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -166,7 +167,8 @@ TEST_F(FrameTest, OptionsSheetChangesAtOnceAndOkWritesTheProfile) {
     script.fnThen([](QWidget* w) {
         auto* box = w->findChild<QCheckBox*>(QStringLiteral("1502"));
         ASSERT_NE(box, nullptr);
-        EXPECT_FALSE(w->findChild<QCheckBox*>(QStringLiteral("1576"))->isVisible()) << "the optimisation is not offered";
+        EXPECT_FALSE(w->findChild<QCheckBox*>(QStringLiteral("1576"))->isVisible())
+            << "the optimisation is not offered";
         QTest::mouseClick(box, Qt::LeftButton);
         EXPECT_FALSE(COption::stFnGetInstance().m_bLadderPreviewMsm) << "a click takes effect at once";
         QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -252,24 +254,29 @@ TEST_F(FrameTest, DownloadImageFromTheFrameIntoAFileAndFromTheFileIntoTheDrive) 
         });
         fnCommand(ID_WRITE_IMAGE);
         EXPECT_EQ(script.fnPending(), 0) << lines.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     }
     ASSERT_TRUE(QFile::exists(image)) << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("Read data from DUT..."))) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Read data from DUT...")))
+        << lines.join(QLatin1Char('|')).toStdString();
     const QString done = fnUiString(ImageTransfer::IDS_DONE, "完成");
     EXPECT_TRUE(lines.contains(done)) << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("Program size: "); }));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const QString& l) { return l.startsWith("Program size: "); }));
 
     // Another program in the drive; the image goes back in through the interactive dialog.
     std::vector<std::uint16_t> other(8, 0x5A5A);
-    ASSERT_NO_THROW(fnDevice()->fnGetCmdSet()->fnDownloadProgram(static_cast<int>(other.size()), other.data(), QString()));
+    ASSERT_NO_THROW(fnDevice()->fnGetCmdSet()->fnDownloadProgram(static_cast<int>(other.size()), other.data(),
+                                                                 QString()));
     {
         CModalScript script;
         script.m_bPassProgress = true;
         script.fnThen([&](QWidget* w) {
             auto* dlg = qobject_cast<CDlgUpload*>(w);
             ASSERT_NE(dlg, nullptr);
-            EXPECT_FALSE(dlg->findChild<QAction*>(QStringLiteral("cmd33644"))->isEnabled()) << "nothing to write yet";
+            EXPECT_FALSE(dlg->findChild<QAction*>(QStringLiteral("cmd33644"))->isEnabled())
+                << "nothing to write yet";
             CModalScript boxes; // a refused file is said in a box
             if (!dlg->fnOpenImageFile(image)) {
                 ADD_FAILURE() << dlg->fnLines().join(QLatin1Char('|')).toStdString() << " "
@@ -293,7 +300,8 @@ TEST_F(FrameTest, DownloadImageFromTheFrameIntoAFileAndFromTheFileIntoTheDrive) 
         fnCommand(ID_READ_IMAGE);
         EXPECT_EQ(script.fnPending(), 0);
     }
-    EXPECT_TRUE(lines.contains(QStringLiteral("Write data to DUT..."))) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Write data to DUT...")))
+        << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(lines.contains(fnUiString(62697, "Burning and verifying...")));
     EXPECT_EQ(lines.last(), done) << lines.join(QLatin1Char('|')).toStdString();
     CModalScript script;

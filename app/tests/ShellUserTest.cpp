@@ -114,12 +114,12 @@ TEST_F(Shell, EveryTextOfMenusAndTheNewProjectDialogIsInTheChosenLanguage) {
         int lang;
         QString file, help, dialogTitle, okText, buildTab;
     } cases[] = {
-        {CLangMgr::LANG_ENG, QStringLiteral("&File"), QStringLiteral("&Help"), QStringLiteral("Select Device"),
-         QStringLiteral("OK"), QStringLiteral("Build")},
-        {CLangMgr::LANG_CHT, QStringLiteral("檔案(&F)"), QStringLiteral("說明(&H)"), QStringLiteral("選擇裝置"),
-         QStringLiteral("確定"), QStringLiteral("編譯")},
-        {CLangMgr::LANG_CHS, QStringLiteral("文件(&F)"), QStringLiteral("帮助(&H)"), QStringLiteral("选择设备"),
-         QStringLiteral("确定"), QStringLiteral("编译")},
+        {CLangMgr::LANG_ENG, QStringLiteral("&File"), QStringLiteral("&Help"),
+         QStringLiteral("Select Device"), QStringLiteral("OK"), QStringLiteral("Build")},
+        {CLangMgr::LANG_CHT, QStringLiteral("檔案(&F)"), QStringLiteral("說明(&H)"),
+         QStringLiteral("選擇裝置"), QStringLiteral("確定"), QStringLiteral("編譯")},
+        {CLangMgr::LANG_CHS, QStringLiteral("文件(&F)"), QStringLiteral("帮助(&H)"),
+         QStringLiteral("选择设备"), QStringLiteral("确定"), QStringLiteral("编译")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(kLangNames[c.lang]);
@@ -132,7 +132,8 @@ TEST_F(Shell, EveryTextOfMenusAndTheNewProjectDialogIsInTheChosenLanguage) {
         // Every visible text of the menus is in the chosen language (the language names aside),
         // and no menu has two commands on one access key.
         for (QMenu* m : frame.menuBar()->findChildren<QMenu*>()) {
-            if (m == langMenu || m->objectName() == QLatin1String("recentMenu") || !m->property("titleId").isValid())
+            if (m == langMenu || m->objectName() == QLatin1String("recentMenu") ||
+                !m->property("titleId").isValid())
                 continue;
             EXPECT_EQ(fnHasCjk(m->title()), c.lang != CLangMgr::LANG_ENG) << m->title().toStdString();
             QSet<QChar> keys;
@@ -144,7 +145,8 @@ TEST_F(Shell, EveryTextOfMenusAndTheNewProjectDialogIsInTheChosenLanguage) {
                 }
                 const QChar key = fnAccessKey(a->text());
                 EXPECT_FALSE(key.isNull()) << a->text().toStdString();
-                EXPECT_FALSE(keys.contains(key)) << m->title().toStdString() << ": " << a->text().toStdString();
+                EXPECT_FALSE(keys.contains(key))
+                    << m->title().toStdString() << ": " << a->text().toStdString();
                 keys.insert(key);
             }
         }
@@ -175,7 +177,8 @@ TEST_F(Shell, EveryTextOfMenusAndTheNewProjectDialogIsInTheChosenLanguage) {
             }
         }
         QDir().mkpath(QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/app"));
-        all.save(QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/app/menus_%1.png").arg(QLatin1String(kLangNames[c.lang])));
+        all.save(QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/app/menus_%1.png")
+                     .arg(QLatin1String(kLangNames[c.lang])));
 
         // File > New by its key: the dialog speaks the language, Qt's buttons too.
         CModalScript script;
@@ -202,7 +205,8 @@ TEST_F(Shell, EveryTextOfMenusAndTheNewProjectDialogIsInTheChosenLanguage) {
         // The link settings dialog too.
         {
             CDlgCommSet link(ILangImpl::stFnGetInstance(), false, nullptr, 0, &frame);
-            EXPECT_EQ(fnHasCjk(link.windowTitle()), c.lang != CLangMgr::LANG_ENG) << link.windowTitle().toStdString();
+            EXPECT_EQ(fnHasCjk(link.windowTitle()), c.lang != CLangMgr::LANG_ENG)
+                << link.windowTitle().toStdString();
             for (QLabel* l : link.findChildren<QLabel*>())
                 if (l->objectName() != QString::number(CDlgCommSet::IDC_RANGE)) {
                     EXPECT_EQ(fnHasCjk(l->text()), c.lang != CLangMgr::LANG_ENG) << l->text().toStdString();
@@ -284,7 +288,8 @@ TEST_F(Shell, GoingOnlineAfterTheSearchTriesAgainAndSaysTheOutcome) {
     ASSERT_EQ(script.m_messages.size(), 1);
     EXPECT_TRUE(script.m_messages[0].startsWith(QStringLiteral("No drive answers as station 9 on COM4")))
         << script.m_messages[0].toStdString();
-    EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Online: COM4 (%1), station 1").arg(m_sim.fnPath()));
+    EXPECT_EQ(frame.statusBar()->currentMessage(),
+              QStringLiteral("Online: COM4 (%1), station 1").arg(m_sim.fnPath()));
     EXPECT_TRUE(fnOutputText().contains(frame.statusBar()->currentMessage()));
     fnKey(Qt::Key_F5);
     EXPECT_FALSE(fnOnline());
@@ -295,12 +300,14 @@ TEST_F(Shell, GoingOnlineAfterTheSearchTriesAgainAndSaysTheOutcome) {
 TEST_F(Shell, FilesGoWhereTheUserKeepsThemAndAutosavesAreHonest) {
     CMainFrame& frame = fnStart();
     // Projects start in the documents folder; autosaves of untitled projects go to the user's data.
-    EXPECT_EQ(m_app->fnGetDefaultFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(m_app->fnGetDefaultFolder(),
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     fnNewProject();
     CProject* project = m_app->fnGetProject();
     frame.fnOnAutoSaveTimer();
     const QString first = project->fnGetAutoSavePath();
-    EXPECT_TRUE(first.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))) << first.toStdString();
+    EXPECT_TRUE(first.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)))
+        << first.toStdString();
     EXPECT_TRUE(QFileInfo(first).isFile());
     EXPECT_TRUE(fnOutputText().contains(QStringLiteral("Project autosaved: %1").arg(first)));
     EXPECT_FALSE(fnOutputText().contains(QStringLiteral("Project saving complete!")));
@@ -350,7 +357,8 @@ TEST_F(Shell, AProjectFileWithoutADotSurvivesItsAutosaveAndAClose) {
     // The save dialog may add its extension; the user renames the file back and opens it with
     // File > Open, which offers every name.
     if (m_app->fnGetProject()->fnGetFileName() != QStringLiteral("Line1")) {
-        const QString saved = QDir(m_app->fnGetProject()->fnGetFolder()).filePath(m_app->fnGetProject()->fnGetFileName());
+        const QString saved =
+            QDir(m_app->fnGetProject()->fnGetFolder()).filePath(m_app->fnGetProject()->fnGetFileName());
         ASSERT_TRUE(QFile::rename(saved, path));
         CModalScript script;
         script.fnChooseFile(path);
@@ -385,11 +393,13 @@ TEST_F(Shell, AMissingEditorsLineAndTheLibraryQuestionAreInTheChosenLanguage) {
     fnStartIn(CLangMgr::LANG_CHS);
     fnNewProject();
     // The new project's ladder POU has no editor in this program.
-    EXPECT_TRUE(fnOutputText().endsWith(QString::fromUtf8("此版本不提供ladder编辑器。"))) << fnOutputText().toStdString();
+    EXPECT_TRUE(fnOutputText().endsWith(QString::fromUtf8("此版本不提供ladder编辑器。")))
+        << fnOutputText().toStdString();
     m_app->fnGetProject()->fnSetModified(false);
     CAPI_Lib* pLib = nullptr;
-    ASSERT_EQ(CAPI_Mgr::stFnGetInstance()->fnGetOrAddLib(QStringLiteral("EDITED"), pLib, CAPI_Mgr::LIB_TYPE_DEVICE),
-              CAPI_Mgr::R_DONE);
+    ASSERT_EQ(
+        CAPI_Mgr::stFnGetInstance()->fnGetOrAddLib(QStringLiteral("EDITED"), pLib, CAPI_Mgr::LIB_TYPE_DEVICE),
+        CAPI_Mgr::R_DONE);
     pLib->fnSetEditMode(true);
     pLib->fnSetModified(true);
     CModalScript script;
@@ -408,7 +418,8 @@ TEST_F(Shell, NewProjectKeepsLibraryChangesTheUserDidNotGiveUp) {
     pProject->fnSetModified(false);
     CAPI_Mgr* pLibs = CAPI_Mgr::stFnGetInstance();
     CAPI_Lib* pLib = nullptr;
-    ASSERT_EQ(pLibs->fnGetOrAddLib(QStringLiteral("EDITED"), pLib, CAPI_Mgr::LIB_TYPE_DEVICE), CAPI_Mgr::R_DONE);
+    ASSERT_EQ(pLibs->fnGetOrAddLib(QStringLiteral("EDITED"), pLib, CAPI_Mgr::LIB_TYPE_DEVICE),
+              CAPI_Mgr::R_DONE);
     pLib->fnSetEditMode(true);
     pLib->fnSetModified(true);
     {
@@ -483,7 +494,8 @@ TEST_F(Shell, AFileTheProgramDoesNotOpenIsNamedWithTheReason) {
     script.fnAnswer(QMessageBox::Ok);
     ASSERT_TRUE(m_app->InitInstance({image}, {false, true}));
     ASSERT_EQ(script.m_messages.size(), 1);
-    EXPECT_EQ(script.m_messages[0], QStringLiteral("%1 is not a project file (*.qpf): it was not opened.").arg(image));
+    EXPECT_EQ(script.m_messages[0],
+              QStringLiteral("%1 is not a project file (*.qpf): it was not opened.").arg(image));
 
     // A project file that cannot be opened says why.
     const QString broken = dir.filePath(QStringLiteral("Broken.qpf"));
@@ -496,7 +508,8 @@ TEST_F(Shell, AFileTheProgramDoesNotOpenIsNamedWithTheReason) {
     second.fnAnswer(QMessageBox::Ok);
     ASSERT_TRUE(m_app->InitInstance({broken}, {false, true}));
     ASSERT_EQ(second.m_messages.size(), 1);
-    EXPECT_TRUE(second.m_messages[0].startsWith(QStringLiteral("The project %1 could not be opened:").arg(broken)));
+    EXPECT_TRUE(
+        second.m_messages[0].startsWith(QStringLiteral("The project %1 could not be opened:").arg(broken)));
     EXPECT_EQ(m_app->fnGetProject(), nullptr);
 }
 
@@ -511,7 +524,8 @@ TEST_F(Shell, TheWindowLooksRightAndHasTheDesktopsKeys) {
     ASSERT_EQ(paneButtons.size(), CMainFrame::PANE_COUNT);
     for (int i = 0; i < paneButtons.size(); ++i)
         for (int j = i + 1; j < paneButtons.size(); ++j)
-            EXPECT_NE(paneButtons[i]->icon().pixmap(16).toImage(), paneButtons[j]->icon().pixmap(16).toImage())
+            EXPECT_NE(paneButtons[i]->icon().pixmap(16).toImage(),
+                      paneButtons[j]->icon().pixmap(16).toImage())
                 << i << " " << j;
     (void)fnWaitUntil([&] { return frame.fnGetAreaHint()->width() <= frame.fnGetMdiArea()->width(); });
     EXPECT_LE(frame.fnGetAreaHint()->width(), frame.fnGetMdiArea()->width());
@@ -556,7 +570,8 @@ TEST_F(Shell, TheWindowLooksRightAndHasTheDesktopsKeys) {
     });
     fnKey(Qt::Key_F1);
     ASSERT_EQ(script.m_messages.size(), 1);
-    EXPECT_TRUE(script.m_messages[0].contains(QStringLiteral("is not installed"))) << script.m_messages[0].toStdString();
+    EXPECT_TRUE(script.m_messages[0].contains(QStringLiteral("is not installed")))
+        << script.m_messages[0].toStdString();
     EXPECT_GE(boxWidth, titleWidth + 150);
     const QPoint screenCentre = frame.screen()->availableGeometry().center();
     EXPECT_LE((boxCentre - screenCentre).manhattanLength(), 8);
@@ -575,7 +590,9 @@ TEST_F(Shell, TheWindowLooksRightAndHasTheDesktopsKeys) {
     EXPECT_EQ(exit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QSignalSpy triggered(exit, &QAction::triggered);
     fnKey(Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(triggered.count(), 1) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(triggered.count(), 1) << (QApplication::focusWidget()
+                                            ? QApplication::focusWidget()->metaObject()->className()
+                                            : "none");
     EXPECT_TRUE(fnWaitUntil([&] { return !frame.isVisible(); }));
 }
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(StaticText, PaintsFillAndText) {
     fnTestApp();
     CStaticText st;

@@ -125,7 +125,8 @@ TEST(ImageTransferDialog, OpensWithItsToolbarShownAndUsable) {
         bAsked = qobject_cast<QFileDialog*>(w) != nullptr;
         QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
     });
-    QWidget* open = bar->widgetForAction(dlg.findChild<QAction*>(QStringLiteral("cmd%1").arg(CDlgUpload::ID_OPEN)));
+    QWidget* open =
+        bar->widgetForAction(dlg.findChild<QAction*>(QStringLiteral("cmd%1").arg(CDlgUpload::ID_OPEN)));
     QTest::mouseClick(open, Qt::LeftButton);
     EXPECT_TRUE(bAsked);
     fnResetCoreContext();
@@ -208,7 +209,8 @@ TEST(PartitionSheet, OkWhileTheProgramRunsSaysWhy) {
     QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     EXPECT_TRUE(sheet.isVisible());
     ASSERT_EQ(recording.m_messages.size(), 1);
-    EXPECT_TRUE(recording.m_messages[0].contains(QStringLiteral("runs"))) << recording.m_messages[0].toStdString();
+    EXPECT_TRUE(recording.m_messages[0].contains(QStringLiteral("runs")))
+        << recording.m_messages[0].toStdString();
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
     fnSetOpenProject(nullptr);
     fnSetUiServices(pPrev);
@@ -259,7 +261,8 @@ TEST_F(FrameTest, MakerPagesAreOnTheHelpMenuAndCompanionPathsAreSettings) {
         auto* page = w->findChild<QWidget*>(QStringLiteral("companionPage"));
         ASSERT_NE(page, nullptr);
         tabs->setCurrentWidget(page);
-        for (const auto& [name, text] : {std::pair{"driveToolPath", tool}, std::pair{"panelEditorPath", panel}}) {
+        for (const auto& [name, text] :
+             {std::pair{"driveToolPath", tool}, std::pair{"panelEditorPath", panel}}) {
             auto* edit = page->findChild<QLineEdit*>(QLatin1String(name));
             ASSERT_NE(edit, nullptr) << name;
             EXPECT_FALSE(fnAccessibleName(edit).isEmpty()) << name;

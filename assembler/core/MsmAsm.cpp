@@ -291,7 +291,8 @@ std::string_view CMsmAssembler::_fnUpper(std::string_view text, bool bOnlyWithLo
             return text;
         fnAsciiUpper(text, m_strUpper);
     } else {
-        m_strUpper = m_pHost ? m_pHost->fnUpper(text, bOnlyWithLower) : IMsmAsmHost().fnUpper(text, bOnlyWithLower);
+        m_strUpper =
+            m_pHost ? m_pHost->fnUpper(text, bOnlyWithLower) : IMsmAsmHost().fnUpper(text, bOnlyWithLower);
     }
     return m_strUpper;
 }
@@ -382,7 +383,8 @@ void CMsmAssembler::_fnReportError(std::string_view text) {
 
 bool CMsmAssembler::_fnStop(int errors, std::string_view how) {
     m_pHost->fnAddLine(kSeparator);
-    const std::string text = fnMsmArg(fnMsmArg(m_pHost->fnText(EMsmText::kErrorsFound), std::to_string(errors)), how);
+    const std::string text =
+        fnMsmArg(fnMsmArg(m_pHost->fnText(EMsmText::kErrorsFound), std::to_string(errors)), how);
     m_pHost->fnAddLine(fnCat({"  ", text}));
     return false;
 }
@@ -392,7 +394,9 @@ namespace {
 class CVectorLines : public IMsmLineSource {
 public:
     explicit CVectorLines(const std::vector<std::string>& lines) : m_lines(lines) {}
-    int fnCount() const override { return static_cast<int>(std::min<std::size_t>(m_lines.size(), INT32_MAX)); }
+    int fnCount() const override {
+        return static_cast<int>(std::min<std::size_t>(m_lines.size(), INT32_MAX));
+    }
     void fnLine(int i, std::string& out) const override { out = m_lines[static_cast<std::size_t>(i)]; }
 
 private:
@@ -401,8 +405,8 @@ private:
 
 } // namespace
 
-bool CMsmAssembler::fnAssemble(std::string_view name, const std::vector<std::string>& lines, IMsmAsmHost& host,
-                               bool bListing) {
+bool CMsmAssembler::fnAssemble(std::string_view name, const std::vector<std::string>& lines,
+                               IMsmAsmHost& host, bool bListing) {
     return fnAssemble(name, CVectorLines(lines), host, bListing);
 }
 
@@ -440,8 +444,8 @@ bool CMsmAssembler::fnAssemble(std::string_view name, const IMsmLineSource& line
     // The line records have room for a fixed number of lines; a longer POU is refused whole.
     const int count = lines.fnCount();
     if (count > kMaxLines) {
-        const std::string text = fnMsmArg(fnMsmArg(host.fnText(EMsmText::kTooManyLines), std::to_string(count)),
-                                          std::to_string(kMaxLines));
+        const std::string text = fnMsmArg(
+            fnMsmArg(host.fnText(EMsmText::kTooManyLines), std::to_string(count)), std::to_string(kMaxLines));
         _fnReportError(fnCat({host.fnText(EMsmText::kError), " ", text}));
         return _fnStop(1, failed);
     }
@@ -805,7 +809,8 @@ bool CMsmAssembler::_fnParseSubPara(std::string& text, std::int16_t& sub, stLine
     if (open == std::string::npos)
         return true;
     const std::size_t close = text.find(']', open + 1);
-    std::string s = close == std::string::npos ? text.substr(open + 1) : text.substr(open + 1, close - open - 1);
+    std::string s =
+        close == std::string::npos ? text.substr(open + 1) : text.substr(open + 1, close - open - 1);
     const std::string bracket = text.substr(open);
     text.resize(open);
     if (s.find('-') != std::string::npos || !fnMapIndexRegName(s)) {

@@ -130,16 +130,16 @@ std::uint32_t fnCalcFCS(const std::uint16_t* pWords, int n);
 // The texts of the assembly that come from the language tables: the id of the table entry and
 // its English text. Texts with %1 and %2 take arguments as QString::arg does.
 enum class EMsmText : int {
-    kNotValue = 62051,       // "Not a Correct Value !"
-    kNotFloat = 62052,       // "Not a Correct Float Value !"
-    kNotDefined = 62053,     // "Not Defined or Not Allowed !"
-    kCompiling = 62065,      // "Compiling..."
-    kCompileOk = 62066,      // "Compile OK , No Errors Found !"
-    kError = 62067,          // "Error"
-    kErrorsFound = 62068,    // "%1 Errors Found:%2"
-    kFailed = 62069,         // "Failed !"
-    kFail = 62070,           // "Fail"
-    kTooManyLines = 62071,   // "Program too long: %1 lines, at most %2 lines allowed !"
+    kNotValue = 62051,     // "Not a Correct Value !"
+    kNotFloat = 62052,     // "Not a Correct Float Value !"
+    kNotDefined = 62053,   // "Not Defined or Not Allowed !"
+    kCompiling = 62065,    // "Compiling..."
+    kCompileOk = 62066,    // "Compile OK , No Errors Found !"
+    kError = 62067,        // "Error"
+    kErrorsFound = 62068,  // "%1 Errors Found:%2"
+    kFailed = 62069,       // "Failed !"
+    kFail = 62070,         // "Fail"
+    kTooManyLines = 62071, // "Program too long: %1 lines, at most %2 lines allowed !"
 };
 // The English text of an id.
 const char* fnMsmEnglishText(EMsmText id);
@@ -204,7 +204,8 @@ public:
     // Assembles the lines; the messages go to the host. With bListing the code words are listed
     // in the output as well.
     bool fnAssemble(std::string_view name, const IMsmLineSource& lines, IMsmAsmHost& host, bool bListing);
-    bool fnAssemble(std::string_view name, const std::vector<std::string>& lines, IMsmAsmHost& host, bool bListing);
+    bool fnAssemble(std::string_view name, const std::vector<std::string>& lines, IMsmAsmHost& host,
+                    bool bListing);
 
     std::int32_t fnGetCodeLength() const { return m_nCodeLength; }
     // The caller may write anywhere (the upload does): the next reset clears the whole buffer.
@@ -317,7 +318,8 @@ private:
         CMap<std::vector<const stMsmDefine*>> define; // by name, in table order
         CMap<std::vector<const stMsmOp1Grp*>> op1Grp; // by name, in table order
     };
-    std::shared_ptr<const stIndexSet> _fnIndexSetFor(const std::array<std::shared_ptr<const void>, 4>& tables) const;
+    std::shared_ptr<const stIndexSet>
+    _fnIndexSetFor(const std::array<std::shared_ptr<const void>, 4>& tables) const;
     std::shared_ptr<const stIndexSet> m_pIdx;
     // An assembly numbers its labels 0, 1, 2 ... as they appear, so a label's number is its
     // position in the table; the index by upper-cased name serves an assembly only.

@@ -258,50 +258,50 @@ bool CMsmAssembler::fnLoadDB(const std::string& folder) {
         base.pop_back();
     if (base.back() != '/')
         base += '/';
-    const bool ok =
-        fnLoadTable(base + "INS.csv", m_pIns, kInsColumns,
-                    [](const CRowCells<11>& c, stMsmIns& r) {
-                        r.strCode = c[0];
-                        r.strName = c[1];
-                        r.strAlias = c[2];
-                        r.nGrp = fnCellInt(c[3]);
-                        r.nOp1Grp = fnCellInt(c[4]);
-                        r.nRule = fnCellInt(c[5]);
-                        r.nLength = fnCellInt(c[6]);
-                        r.nOp2Len = fnCellInt(c[7]);
-                        r.nLevel = fnCellInt(c[8]);
-                        r.nDataType = fnCellInt(c[9]);
-                        r.nReadOnly = fnCellInt(c[10]);
-                    }) &&
-        fnLoadTable(base + "DefineID.csv", m_pDefine, kDefineColumns,
-                    [](const CRowCells<5>& c, stMsmDefine& r) {
-                        r.nGrp = fnCellInt(c[0]);
-                        r.strName = c[1];
-                        r.strVal = c[2];
-                        r.nOp = fnCellInt(c[3]);
-                        r.strComment = c[4];
-                    }) &&
-        fnLoadTable(base + "Label.csv", m_pLabel, kLabelColumns,
-                    [](const CRowCells<4>& c, stMsmLabel& r) {
-                        r.strName = c[0];
-                        r.bDeclared = fnCellBool(c[1]) ? 1 : 0;
-                        r.nIdx = fnCellInt(c[2]);
-                        r.nAddr = fnCellInt(c[3]);
-                    }) &&
-        fnLoadTable(base + "Reg.csv", m_pReg, kRegColumns,
-                    [](const CRowCells<5>& c, stMsmReg& r) {
-                        r.nSNo = fnCellInt(c[0]);
-                        r.strName = c[1];
-                        r.nAddr = fnCellInt(c[2]);
-                        r.nSize = fnCellInt(c[3]);
-                        r.bAsPtr = fnCellBool(c[4]);
-                    }) &&
-        fnLoadTable(base + "Op1_GRP.csv", m_pOp1Grp, kOp1GrpColumns, [](const CRowCells<4>& c, stMsmOp1Grp& r) {
-            r.nGrp = fnCellInt(c[0]);
-            r.strName = c[1];
-            r.strVal = c[2];
-            r.strComment = c[3];
-        });
+    const bool ok = fnLoadTable(base + "INS.csv", m_pIns, kInsColumns,
+                                [](const CRowCells<11>& c, stMsmIns& r) {
+                                    r.strCode = c[0];
+                                    r.strName = c[1];
+                                    r.strAlias = c[2];
+                                    r.nGrp = fnCellInt(c[3]);
+                                    r.nOp1Grp = fnCellInt(c[4]);
+                                    r.nRule = fnCellInt(c[5]);
+                                    r.nLength = fnCellInt(c[6]);
+                                    r.nOp2Len = fnCellInt(c[7]);
+                                    r.nLevel = fnCellInt(c[8]);
+                                    r.nDataType = fnCellInt(c[9]);
+                                    r.nReadOnly = fnCellInt(c[10]);
+                                }) &&
+                    fnLoadTable(base + "DefineID.csv", m_pDefine, kDefineColumns,
+                                [](const CRowCells<5>& c, stMsmDefine& r) {
+                                    r.nGrp = fnCellInt(c[0]);
+                                    r.strName = c[1];
+                                    r.strVal = c[2];
+                                    r.nOp = fnCellInt(c[3]);
+                                    r.strComment = c[4];
+                                }) &&
+                    fnLoadTable(base + "Label.csv", m_pLabel, kLabelColumns,
+                                [](const CRowCells<4>& c, stMsmLabel& r) {
+                                    r.strName = c[0];
+                                    r.bDeclared = fnCellBool(c[1]) ? 1 : 0;
+                                    r.nIdx = fnCellInt(c[2]);
+                                    r.nAddr = fnCellInt(c[3]);
+                                }) &&
+                    fnLoadTable(base + "Reg.csv", m_pReg, kRegColumns,
+                                [](const CRowCells<5>& c, stMsmReg& r) {
+                                    r.nSNo = fnCellInt(c[0]);
+                                    r.strName = c[1];
+                                    r.nAddr = fnCellInt(c[2]);
+                                    r.nSize = fnCellInt(c[3]);
+                                    r.bAsPtr = fnCellBool(c[4]);
+                                }) &&
+                    fnLoadTable(base + "Op1_GRP.csv", m_pOp1Grp, kOp1GrpColumns,
+                                [](const CRowCells<4>& c, stMsmOp1Grp& r) {
+                                    r.nGrp = fnCellInt(c[0]);
+                                    r.strName = c[1];
+                                    r.strVal = c[2];
+                                    r.strComment = c[3];
+                                });
     // The look-ups follow the tables as far as they were read.
     const std::array<std::shared_ptr<const void>, 4> now{m_pIns, m_pDefine, m_pReg, m_pOp1Grp};
     if (now != m_pIdx->tables)

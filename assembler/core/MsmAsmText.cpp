@@ -107,7 +107,8 @@ std::int32_t fnClamp32(long long v) {
 std::string_view fnTrimmed(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     // Most texts start and end with a printable ASCII character: nothing to trim.
-    if (text.empty() || (p[0] > 0x20 && p[0] < 0x80 && p[text.size() - 1] > 0x20 && p[text.size() - 1] < 0x80))
+    if (text.empty() ||
+        (p[0] > 0x20 && p[0] < 0x80 && p[text.size() - 1] > 0x20 && p[text.size() - 1] < 0x80))
         return text;
     std::size_t from = 0, to = text.size();
     while (from < to) {
@@ -240,7 +241,8 @@ std::int32_t fnParseInt(const std::string& text) {
     if (std::int32_t v = 0; fnSmallDecimal(text, v))
         return v;
     if (fnStartsWith0x(text))
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::strtoull(text.c_str(), nullptr, 16)));
+        return static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(std::strtoull(text.c_str(), nullptr, 16)));
     return static_cast<std::int32_t>(std::strtoll(text.c_str(), nullptr, 10));
 }
 

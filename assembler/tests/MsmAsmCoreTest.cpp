@@ -32,7 +32,8 @@ std::vector<unsigned> fnWords(CMsmAssembler& asmb) {
 class CDbFolder {
 public:
     explicit CDbFolder(const std::string& name)
-        : m_path(std::filesystem::temp_directory_path() / ("msmasm-" + name + "-" + std::to_string(::getpid()))) {
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("msmasm-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(m_path);
         for (const char* f : {"INS.csv", "DefineID.csv", "Label.csv", "Reg.csv", "Op1_GRP.csv"})
             std::filesystem::copy_file(std::filesystem::path(MOVIK_FIXTURES "/db") / f, m_path / f,
@@ -56,17 +57,17 @@ TEST(MsmAsmCore, AssemblesWithTheEnglishTextsWithoutAHost) {
     CRecordingHost host;
     ASSERT_TRUE(asmb.fnAssemble("T", {"L1: CONW 100", " JMP $l1 ; back"}, host, true));
     EXPECT_EQ(fnWords(asmb), (std::vector<unsigned>{0x2100, 100, 0x1200, 0, 0x62C8, 0x0004}));
-    EXPECT_EQ(host.m_lines, (std::vector<std::string>{"Compiling...T", "0x00000000 : 0x2100", "0x00000001 : 0x0064",
-                                                      "0x00000002 : 0x1200", "0x00000003 : 0x0000",
-                                                      " FCS : 0x0004  0x62C8", std::string(58, '='),
-                                                      "Compile OK , No Errors Found !"}));
+    EXPECT_EQ(host.m_lines,
+              (std::vector<std::string>{"Compiling...T", "0x00000000 : 0x2100", "0x00000001 : 0x0064",
+                                        "0x00000002 : 0x1200", "0x00000003 : 0x0000", " FCS : 0x0004  0x62C8",
+                                        std::string(58, '='), "Compile OK , No Errors Found !"}));
 
     host.m_lines.clear();
     EXPECT_FALSE(asmb.fnAssemble("T", {" CONW 0x1p3", " frob", " VARW NOWHERE"}, host, false));
     // Every step runs on every line: an operand refused leaves the encoding without one.
     EXPECT_EQ(host.m_lines,
-              (std::vector<std::string>{"Compiling...T", "Error 0x1p3 Not a Correct Value !", "Error  No Parameter !",
-                                        "Error frob Unknown Instruction !",
+              (std::vector<std::string>{"Compiling...T", "Error 0x1p3 Not a Correct Value !",
+                                        "Error  No Parameter !", "Error frob Unknown Instruction !",
                                         "Error NOWHERE Not Defined or Not Allowed !", "Error  No Parameter !",
                                         std::string(58, '='), "  5 Errors Found: Failed !"}));
     EXPECT_EQ(host.m_links, (std::vector<int>{0, 0, 1, 2, 2}));
@@ -78,12 +79,9 @@ TEST(MsmAsmCore, PlaceMarkersAreFilledAsTheProductsTextsAre) {
         const char* arg;
         const char* expected;
     } cases[] = {
-        {"%1 Errors Found:%2", "3", "3 Errors Found:%2"},
-        {"%2 then %1, %1 again", "x", "%2 then x, x again"},
-        {"发现 %1 个错误:%2", "5", "发现 5 个错误:%2"},
-        {"%L1 and %10", "y", "y and %10"},
-        {"no marker, 100%", "z", "no marker, 100%"},
-        {"%1", "%2", "%2"},
+        {"%1 Errors Found:%2", "3", "3 Errors Found:%2"}, {"%2 then %1, %1 again", "x", "%2 then x, x again"},
+        {"发现 %1 个错误:%2", "5", "发现 5 个错误:%2"},   {"%L1 and %10", "y", "y and %10"},
+        {"no marker, 100%", "z", "no marker, 100%"},      {"%1", "%2", "%2"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fnMsmArg(c.text, c.arg), c.expected) << c.text;
@@ -110,7 +108,8 @@ TEST(MsmAsmCore, MalformedDatabaseFilesAreRefused) {
         std::size_t rows;
     } cases[] = {
         {"rows", header + "1,SP,8,1,TRUE\n2,AR0,0,1,FALSE\n", true, 2},
-        {"CR line ends and blank lines", "S_NO,NAME,ADDR,SIZE,AS_PTR\r1,SP,8,1,TRUE\r\r\n\n2,AR0,0,1,FALSE", true, 2},
+        {"CR line ends and blank lines", "S_NO,NAME,ADDR,SIZE,AS_PTR\r1,SP,8,1,TRUE\r\r\n\n2,AR0,0,1,FALSE",
+         true, 2},
         {"header only", header, true, 0},
         {"empty file", "", true, 0},
         {"a line with a value short", header + "1,SP,8,1\n", false, 0},

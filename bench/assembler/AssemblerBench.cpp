@@ -210,7 +210,13 @@ void BM_OneLineProcess(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_OneLineProcess)->ArgName("prog")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OneLineProcess)
+    ->ArgName("prog")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The whole process side by side with GNU as on the same line count, in one run: each iteration
 // runs GNU as on x86 lines and msm_as on MSM lines (labels, jumps, stack and accumulator
@@ -228,8 +234,9 @@ void BM_ProcessAgainstGnuAs(benchmark::State& state) {
             msm << " LACCW 7\n";
         } else {
             // No variables: msm_as has no device to look addresses up in.
-            static const char* const kMsm[] = {"L%d:", "; block %d", "    LACCW %d", "    P_ORB", "    P_INV",
-                                               "    PUSH ACC, 2", "    POP AR0,1", "    P_JMP $L%d,OFF", "",
+            static const char* const kMsm[] = {"L%d:",          "; block %d",         "    LACCW %d",
+                                               "    P_ORB",     "    P_INV",          "    PUSH ACC, 2",
+                                               "    POP AR0,1", "    P_JMP $L%d,OFF", "",
                                                "    P_ANB"};
             char line[64];
             for (int i = 0; i < lines; ++i) {
@@ -238,9 +245,16 @@ void BM_ProcessAgainstGnuAs(benchmark::State& state) {
                 msm << line << "\n";
             }
             msm << "L" << (lines + 9) / 10 << ": P_ANB\n";
-            static const char* const kX86[] = {"L%d:", "# block %d", "  movl $%d, %%eax", "  addl %%ebx, %%eax",
-                                               "  cmpl $7, %%eax", "  jne L%d", "  pushq %%rax", "  popq %%rbx",
-                                               "", "  andl $255, %%ecx"};
+            static const char* const kX86[] = {"L%d:",
+                                               "# block %d",
+                                               "  movl $%d, %%eax",
+                                               "  addl %%ebx, %%eax",
+                                               "  cmpl $7, %%eax",
+                                               "  jne L%d",
+                                               "  pushq %%rax",
+                                               "  popq %%rbx",
+                                               "",
+                                               "  andl $255, %%ecx"};
             char buf[64];
             for (int i = 0; i < lines; ++i) {
                 std::snprintf(buf, sizeof buf, kX86[i % 10], i / 10);
@@ -273,7 +287,12 @@ void BM_ProcessAgainstGnuAs(benchmark::State& state) {
     state.counters["msm_as_ms"] = tOurs * 1000.0 / n;
     state.counters["msm_as_over_as"] = tGnu > 0 ? tOurs / tGnu : 0.0;
 }
-BENCHMARK(BM_ProcessAgainstGnuAs)->ArgName("lines")->Arg(1)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProcessAgainstGnuAs)
+    ->ArgName("lines")
+    ->Arg(1)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -46,8 +46,15 @@ struct Transfer {
     }
     // An empty text when the link is open.
     std::string fnOpen(bool cn3, int latencyMs) {
-        QStringList args{"--pace", "--connector", cn3 ? "3" : "4", "--baud", QString::number(kBaudIndex),
-                         "--protocol", QString::number(kProtocol), "--log", "/dev/null"};
+        QStringList args{"--pace",
+                         "--connector",
+                         cn3 ? "3" : "4",
+                         "--baud",
+                         QString::number(kBaudIndex),
+                         "--protocol",
+                         QString::number(kProtocol),
+                         "--log",
+                         "/dev/null"};
         if (latencyMs > 0)
             args << QStringLiteral("--latency") << QString::number(latencyMs);
         if (!sim.fnStartSim(args))

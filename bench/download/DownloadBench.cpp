@@ -33,7 +33,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -62,8 +61,17 @@ double fnIdealSeconds(const CPeerProcess& sim) {
 }
 
 QStringList fnSimArgs(bool cn3, int latencyMs) {
-    QStringList args{"--pace",     "--connector", cn3 ? "3" : "4", "--baud", QString::number(kBaudIndex),
-                     "--protocol", QString::number(kProtocol), "--burn-delay", "0", "--station", "1"};
+    QStringList args{"--pace",
+                     "--connector",
+                     cn3 ? "3" : "4",
+                     "--baud",
+                     QString::number(kBaudIndex),
+                     "--protocol",
+                     QString::number(kProtocol),
+                     "--burn-delay",
+                     "0",
+                     "--station",
+                     "1"};
     if (latencyMs > 0)
         args << QStringLiteral("--latency") << QString::number(latencyMs);
     return args;
@@ -87,8 +95,9 @@ void BM_ProjectDownload(benchmark::State& state) {
     CVariableTableBase& g = *pDev->fnGetGlobalVarTable();
     g.fnDeleteAll();
     for (int i = 0; i < 200; ++i)
-        g.fnAddVar(false, QStringLiteral("v%1").arg(i), CVarType::VT_VAR, i % 2 == 0, i % 2 ? QStringLiteral("DV%1").arg(i) : QString(),
-                   QString(), false, QStringLiteral("INT"), QString(), QString::number(i * 3), nullptr, 0, false, 0.0);
+        g.fnAddVar(false, QStringLiteral("v%1").arg(i), CVarType::VT_VAR, i % 2 == 0,
+                   i % 2 ? QStringLiteral("DV%1").arg(i) : QString(), QString(), false, QStringLiteral("INT"),
+                   QString(), QString::number(i * 3), nullptr, 0, false, 0.0);
     if (!pTm->fnAllocVarAddresses()) {
         state.SkipWithError("allocation failed");
         return;
@@ -138,8 +147,8 @@ void BM_ProjectDownload(benchmark::State& state) {
 BENCHMARK(BM_ProjectDownload)->Arg(4)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The download's steps for a 32,768-word program; false with the failure text.
-bool fnRunSteps(CDriveCmdSet& cmd, const std::vector<std::uint16_t>& code, const std::vector<std::uint16_t>& dv,
-                std::string& failure) {
+bool fnRunSteps(CDriveCmdSet& cmd, const std::vector<std::uint16_t>& code,
+                const std::vector<std::uint16_t>& dv, std::string& failure) {
     stSectionSizes s;
     s.nDvSection = 4096;
     s.nProgramLen = static_cast<int>(code.size());

@@ -60,8 +60,8 @@ void BM_LadderToIL(benchmark::State& state) {
             }
             stLadConvertContext ctx;
             bool failed = false;
-            auto il = fnLadNetworkToIL(*lad, comp.fnGetWorkGrid(), comp.fnGetWorkRows() + 1, comp.fnGetRowWidth(),
-                                       comp.fnGetFirstRow(), -1, -1, failed, ctx);
+            auto il = fnLadNetworkToIL(*lad, comp.fnGetWorkGrid(), comp.fnGetWorkRows() + 1,
+                                       comp.fnGetRowWidth(), comp.fnGetFirstRow(), -1, -1, failed, ctx);
             if (!il || failed) {
                 state.SkipWithError(ctx.strReason.toStdString().c_str());
                 return;
@@ -73,8 +73,8 @@ void BM_LadderToIL(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(lad->fnGetLastUsedRow() + 1);
     state.counters["networks"] = networks;
     state.counters["il_lines"] = static_cast<double>(lines);
-    state.counters["rows_per_s"] =
-        benchmark::Counter(static_cast<double>(lad->fnGetLastUsedRow() + 1), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(lad->fnGetLastUsedRow() + 1),
+                                                      benchmark::Counter::kIsIterationInvariantRate);
 }
 // 100 used rows in the 10,000-row grid, as a machine builder's ladder holds, and the full grid.
 BENCHMARK(BM_LadderToIL)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -22,7 +22,11 @@ std::unique_ptr<CLadder> fnBigLadder(int rows, CLadTextOwner& owner) {
     QStringList text;
     for (int r = 0; r < rows; ++r) {
         if (r % 3 == 0)
-            text << QStringLiteral("X0.%1 /X1.%2 ?>= @DV%3 @DV%4 - - - - (Y0.%1)").arg(r % 8).arg(r % 6).arg(r % 500).arg(r % 300);
+            text << QStringLiteral("X0.%1 /X1.%2 ?>= @DV%3 @DV%4 - - - - (Y0.%1)")
+                        .arg(r % 8)
+                        .arg(r % 6)
+                        .arg(r % 500)
+                        .arg(r % 300);
         else if (r % 3 == 1)
             text << QStringLiteral("MV%1.1 ^X0.2 - - - - [P_TIM100MS @T%2 @K100").arg(r % 400).arg(r % 200);
         else
@@ -59,7 +63,11 @@ void BM_FullRepaint1000Rows(benchmark::State& state) {
     for (auto _ : state)
         state.SetIterationTime(b.paint());
 }
-BENCHMARK(BM_FullRepaint1000Rows)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint1000Rows)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ScrollToRow9000Of10000(benchmark::State& state) {
     CBenchView b(10000);
@@ -76,7 +84,11 @@ void BM_ScrollToRow9000Of10000(benchmark::State& state) {
     if (b.view->fnModel().fnGetVScroll() / rowH < 8990)
         state.SkipWithError("the view did not scroll to row 9,000");
 }
-BENCHMARK(BM_ScrollToRow9000Of10000)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollToRow9000Of10000)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

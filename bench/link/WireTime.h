@@ -28,8 +28,8 @@ inline double fnBlockWriteSeconds(int words, bool cn4, double bitsPerChar, doubl
 
 // Block reads (0xF6) of the given word counts, one request each: the 9-byte request and the
 // reply of 8 + 2n bytes, on connector CN4 inside its envelope.
-template <typename Counts> double fnBlockReadSeconds(const Counts& wordsPerRead, bool cn4, double bitsPerChar,
-                                                     double bitRate) {
+template <typename Counts>
+double fnBlockReadSeconds(const Counts& wordsPerRead, bool cn4, double bitsPerChar, double bitRate) {
     double chars = 0;
     for (int n : wordsPerRead)
         chars += 9.0 + 8.0 + 2.0 * n + (cn4 ? 2.0 + 1.0 + 2.0 : 0.0) + 2 * 3.5;

@@ -77,7 +77,8 @@ void BM_MonitorCycle50Words115200(benchmark::State& state) {
         else
             reads.assign(kWords, 1);
         // RTU 8-N-2 (protocol index 6): 11 bits a character.
-        const double ideal = wiretime::fnBlockReadSeconds(reads, true, wiretime::fnBitsPerChar(8, false, 2), 115200.0);
+        const double ideal =
+            wiretime::fnBlockReadSeconds(reads, true, wiretime::fnBitsPerChar(8, false, 2), 115200.0);
         const double measured = cycles ? seconds / cycles : 0;
         state.counters["ideal_ms"] = ideal * 1000.0;
         state.counters["cycle_ms"] = measured * 1000.0;
@@ -90,7 +91,12 @@ void BM_MonitorCycle50Words115200(benchmark::State& state) {
     link.fnClose(false);
     fnResetCoreContext();
 }
-BENCHMARK(BM_MonitorCycle50Words115200)->Arg(1)->Arg(20)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MonitorCycle50Words115200)
+    ->Arg(1)
+    ->Arg(20)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same block reads straight through the link, without the monitor: what the link itself keeps
 // of the wire, the bound for the monitor's figure.

@@ -15,8 +15,10 @@ namespace {
 constexpr int kCalls = 1000;
 constexpr int kApis = 5;
 
-void fnAddVar(CPOU_BASE* pou, const QString& name, int cls, const QString& type, const QString& init = QString()) {
-    pou->fnGetVarTable()->fnAddVar(false, name, cls, true, "", "", false, type, "", init, nullptr, 0, false, 0);
+void fnAddVar(CPOU_BASE* pou, const QString& name, int cls, const QString& type,
+              const QString& init = QString()) {
+    pou->fnGetVarTable()->fnAddVar(false, name, cls, true, "", "", false, type, "", init, nullptr, 0, false,
+                                   0);
 }
 
 void fnMakeLibrary() {
@@ -37,9 +39,12 @@ void fnMakeLibrary() {
         fnAddVar(item, "ACC2", 1, "ARRAY [4] OF DINT");
         QStringList body;
         for (int i = 0; i < 40; ++i)
-            body << " LACCL POS" << " ADDL ACC2[1]" << " SACCL ERR" << " LACCW ENABLE ; enabled"
-                 << QStringLiteral("L%1: LACCW TMP").arg(i) << " STK_GET 2" << " ADDW TABLE[1]" << " STK_FREE 2"
-                 << QStringLiteral(" JMP_C $L%1,UNC").arg(i);
+            body << " LACCL POS"
+                 << " ADDL ACC2[1]"
+                 << " SACCL ERR"
+                 << " LACCW ENABLE ; enabled" << QStringLiteral("L%1: LACCW TMP").arg(i) << " STK_GET 2"
+                 << " ADDW TABLE[1]"
+                 << " STK_FREE 2" << QStringLiteral(" JMP_C $L%1,UNC").arg(i);
         item->fnSetMsmText(body);
     }
 }
@@ -70,8 +75,8 @@ void BM_ExpandPouWith1000LibraryCalls(benchmark::State& state) {
     fnMakeLibrary();
     // The bodies pass the instruction checks of the model's database.
     CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T"));
-    CPOU_BASE pou(nullptr, CPOU_BASE::KIND_TASK0, "MAIN", nullptr, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false,
-                  nullptr);
+    CPOU_BASE pou(nullptr, CPOU_BASE::KIND_TASK0, "MAIN", nullptr, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM,
+                  false, nullptr);
     const QStringList source = fnMakePou();
     qsizetype produced = 0;
     for (auto _ : state) {

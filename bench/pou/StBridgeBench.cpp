@@ -20,7 +20,8 @@ public:
     CVariableTableBase globals;
 };
 
-void fnAddVar(CVariableTableBase& t, const QString& name, int nClass, const QString& type, const QString& address) {
+void fnAddVar(CVariableTableBase& t, const QString& name, int nClass, const QString& type,
+              const QString& address) {
     t.fnAddVar(false, name, nClass, false, address, "", false, type, "", "", nullptr, 0, false, 0);
 }
 
@@ -40,11 +41,13 @@ struct stSetup {
         }
         inner->fnSetStText({"o := i * 2 + 1;"});
         outer->fnSetStText({"o := LIB:INNER(i) - 1;"});
-        pou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, "MAIN", &device, CPOU_BASE::LANG_MSM,
-                                          CPOU_BASE::LANG_ST, false, nullptr);
+        pou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, "MAIN", &device,
+                                          CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST, false, nullptr);
         for (int k = 0; k < 80; ++k) {
-            fnAddVar(*pou->fnGetVarTable(), QString("n%1").arg(k), CVarType::VT_VAR, "INT", QString("DV%1").arg(k));
-            fnAddVar(device.globals, QString("g%1").arg(k), CVarType::VT_VAR, "DINT", QString("DV%1").arg(200 + 2 * k));
+            fnAddVar(*pou->fnGetVarTable(), QString("n%1").arg(k), CVarType::VT_VAR, "INT",
+                     QString("DV%1").arg(k));
+            fnAddVar(device.globals, QString("g%1").arg(k), CVarType::VT_VAR, "DINT",
+                     QString("DV%1").arg(200 + 2 * k));
         }
         fnAddVar(*pou->fnGetVarTable(), "cd", CVarType::VT_VAR, "MY_CD", "DV400");
         QStringList lines;

@@ -46,8 +46,9 @@ std::atomic<long> g_heapPeak{0};
 void fnHeapAdd(void* p) {
     if (!p)
         return;
-    const long now = g_heapInUse.fetch_add(static_cast<long>(malloc_usable_size(p)), std::memory_order_relaxed) +
-                     static_cast<long>(malloc_usable_size(p));
+    const long now =
+        g_heapInUse.fetch_add(static_cast<long>(malloc_usable_size(p)), std::memory_order_relaxed) +
+        static_cast<long>(malloc_usable_size(p));
     long peak = g_heapPeak.load(std::memory_order_relaxed);
     while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
     }
@@ -108,7 +109,8 @@ QString fnBody(int lines) {
     QString s;
     int line = 0;
     for (int k = 0; line < lines; ++k) {
-        const QString a = QStringLiteral("n%1").arg(k % kVars), b = QStringLiteral("n%1").arg((k + 7) % kVars);
+        const QString a = QStringLiteral("n%1").arg(k % kVars),
+                      b = QStringLiteral("n%1").arg((k + 7) % kVars);
         const QString f = QStringLiteral("b%1").arg(k % kVars);
         switch (k % 5) {
         case 0:
@@ -173,11 +175,13 @@ void fnAddVar(CVariableTableBase& t, const QString& name, const QString& type, c
 struct stPou {
     explicit stPou(const QString& body) {
         fnResetCoreContext();
-        pou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, "MAIN", nullptr, CPOU_BASE::LANG_MSM,
-                                          CPOU_BASE::LANG_ST, false, nullptr);
+        pou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, "MAIN", nullptr,
+                                          CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST, false, nullptr);
         for (int k = 0; k < kVars; ++k) {
-            fnAddVar(*pou->fnGetVarTable(), QStringLiteral("n%1").arg(k), "INT", QStringLiteral("DV%1").arg(k));
-            fnAddVar(*pou->fnGetVarTable(), QStringLiteral("b%1").arg(k), "BOOL", QStringLiteral("MV%1.%2").arg(k / 16).arg(k % 16));
+            fnAddVar(*pou->fnGetVarTable(), QStringLiteral("n%1").arg(k), "INT",
+                     QStringLiteral("DV%1").arg(k));
+            fnAddVar(*pou->fnGetVarTable(), QStringLiteral("b%1").arg(k), "BOOL",
+                     QStringLiteral("MV%1.%2").arg(k / 16).arg(k % 16));
         }
         pou->fnSetStText(body.split(QLatin1Char('\n')));
         fnSetStOptimize(1);
@@ -227,7 +231,13 @@ void BM_StPathAgainstQel(benchmark::State& state) {
     state.counters["path_over_qel"] = tQel > 0 ? tPath / tQel : 0.0;
     state.counters["msm_lines"] = static_cast<double>(p.pou->fnGetMsmLines().size());
 }
-BENCHMARK(BM_StPathAgainstQel)->ArgName("lines")->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(3.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StPathAgainstQel)
+    ->ArgName("lines")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
 
 // Starts a measurement: the heap's peak from here is counted from what is in use now, and the
 // resident memory's peak from what is resident now. Returns the heap in use.
@@ -252,7 +262,7 @@ void BM_StPathMemory(benchmark::State& state) {
     for (auto _ : state) {
         result[0] = -1;
         result[1] = result[2] = result[3] = 0;
-        const bool ok = benchchild::fnRunInChild(result, [&](long (&r)[4]) {
+        const bool ok = benchchild::fnRunInChild(result, [&](long(&r)[4]) {
             const QString body = fnBody(lines);
             const std::string utf8 = body.toStdString();
             const QString warm = fnBody(200);

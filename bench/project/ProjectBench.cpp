@@ -237,7 +237,7 @@ void BM_OpenProjectMemory(benchmark::State& state) {
     for (auto _ : state) {
         result[0] = -1;
         result[1] = result[2] = 0;
-        const bool ok = benchchild::fnRunInChild(result, [&](long (&r)[3]) {
+        const bool ok = benchchild::fnRunInChild(result, [&](long(&r)[3]) {
             malloc_trim(0);
             const long before = fnStatusKiB("VmRSS:");
             QString error;
@@ -269,7 +269,8 @@ void BM_OpenStages(benchmark::State& state) {
     const int stage = static_cast<int>(state.range(0));
     QByteArray compound;
     CStoragePtr root;
-    if (fnReadContainerFile(path, FK_PROJECT, compound) != CR_OK || fnFailed(CStorage::fnOpenMemory(compound, root))) {
+    if (fnReadContainerFile(path, FK_PROJECT, compound) != CR_OK ||
+        fnFailed(CStorage::fnOpenMemory(compound, root))) {
         state.SkipWithError("the project does not open");
         return;
     }

@@ -228,8 +228,8 @@ void BM_UsedFunctionScan(benchmark::State& state) {
 
 // The memory one compile takes at its peak against the IL it produces: a child process of its
 // own resets its peak, compiles once and reports how far its resident memory rose above where it
-// stood (the body and the host made beforehand, the library's code in after a short compile). Bodies of 10,000 and 100,000 lines, statements
-// (0) and expressions with calls (1), optimiser on.
+// stood (the body and the host made beforehand, the library's code in after a short compile). Bodies of
+// 10,000 and 100,000 lines, statements (0) and expressions with calls (1), optimiser on.
 void BM_CompileMemory(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const std::string body = state.range(1) == 0 ? StatementBody(lines) : ExpressionBody(lines);
@@ -237,7 +237,7 @@ void BM_CompileMemory(benchmark::State& state) {
     long peak = 0, il = 0;
     for (auto _ : state) {
         long result[2] = {-1, 0};
-        const bool ok = benchchild::fnRunInChild(result, [&](long (&r)[2]) {
+        const bool ok = benchchild::fnRunInChild(result, [&](long(&r)[2]) {
             BenchHost host;
             QelCompiler c;
             c.set_lookup_fptr(&BenchHost::flookup);
@@ -263,7 +263,8 @@ void BM_CompileMemory(benchmark::State& state) {
     }
     state.counters["peak_rise_KiB"] = static_cast<double>(peak);
     state.counters["il_KiB"] = static_cast<double>(il) / 1024.0;
-    state.counters["peak_per_il"] = il > 0 ? static_cast<double>(peak) * 1024.0 / static_cast<double>(il) : 0.0;
+    state.counters["peak_per_il"] =
+        il > 0 ? static_cast<double>(peak) * 1024.0 / static_cast<double>(il) : 0.0;
 }
 BENCHMARK(BM_CompileMemory)
     ->ArgNames({"lines", "calls"})

@@ -88,8 +88,7 @@ struct CFixture {
     CColorEditModel editor;
 };
 
-template <typename F>
-double fnSeconds(F&& f) {
+template <typename F> double fnSeconds(F&& f) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -107,7 +106,11 @@ void BM_TypeCharacter(benchmark::State& state) {
         state.SetIterationTime(fnSeconds([&] { fx.editor.fnTypeChar(u'x'); }));
     }
 }
-BENCHMARK(BM_TypeCharacter)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeCharacter)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Enter(benchmark::State& state) {
     CFixture fx;
@@ -119,7 +122,8 @@ void BM_Enter(benchmark::State& state) {
         state.SetIterationTime(fnSeconds([&] { fx.editor.fnTypeEnter(); }));
     }
 }
-BENCHMARK(BM_Enter)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Enter)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
+    benchmark::kMicrosecond);
 
 void BM_UndoKeystroke(benchmark::State& state) {
     CFixture fx;
@@ -129,7 +133,11 @@ void BM_UndoKeystroke(benchmark::State& state) {
         state.SetIterationTime(fnSeconds([&] { fx.editor.fnUndo(); }));
     }
 }
-BENCHMARK(BM_UndoKeystroke)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoKeystroke)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_UndoEnter(benchmark::State& state) {
     CFixture fx;
@@ -139,7 +147,11 @@ void BM_UndoEnter(benchmark::State& state) {
         state.SetIterationTime(fnSeconds([&] { fx.editor.fnUndo(); }));
     }
 }
-BENCHMARK(BM_UndoEnter)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoEnter)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 // The only occurrence lies just above the caret: the search walks to the end, wraps and walks
 // down again, through the whole text. Without match case (the dialog's default).
@@ -162,7 +174,13 @@ void BM_FindNextWholeText(benchmark::State& state) {
             state.SkipWithError("not found");
     }
 }
-BENCHMARK(BM_FindNextWholeText)->Arg(0)->Arg(1)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindNextWholeText)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ReplaceAll10000(benchmark::State& state) {
     CQuietUi ui;
@@ -182,7 +200,11 @@ void BM_ReplaceAll10000(benchmark::State& state) {
     }
     fnSetUiServices(prev);
 }
-BENCHMARK(BM_ReplaceAll10000)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAll10000)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SetText(benchmark::State& state) {
     CFixture fx;

@@ -32,9 +32,13 @@ void BM_RepaintFullScreen(benchmark::State& state) {
         if (i % 50 == 1)
             text += QStringLiteral("L%1:\n").arg(i);
         else if (i % 2 == 0)
-            text += QStringLiteral("        LD      X7        ; step %1 of the cycle, 馬達 %2\n").arg(i).arg(i % 7);
+            text += QStringLiteral("        LD      X7        ; step %1 of the cycle, 馬達 %2\n")
+                        .arg(i)
+                        .arg(i % 7);
         else
-            text += QStringLiteral("        ADDW    DV%1,DV2  ; accumulate into the running total of the axis\n").arg(i % 500);
+            text +=
+                QStringLiteral("        ADDW    DV%1,DV2  ; accumulate into the running total of the axis\n")
+                    .arg(i % 500);
     }
     wnd.fnModel().fnSetText(text);
     wnd.fnModel().fnSetTopLine(10000);
@@ -47,7 +51,11 @@ void BM_RepaintFullScreen(benchmark::State& state) {
     }
     wnd.fnModel().fnSetColorizer(nullptr);
 }
-BENCHMARK(BM_RepaintFullScreen)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFullScreen)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // A key typed into the Structured Text editor and the repaint that shows it: "(" then "*" at the
 // top of a 100,000-line text that holds 3,000 block comments (every other one over three lines),
@@ -68,10 +76,13 @@ void BM_StCommentKeyToRepaint(benchmark::State& state) {
         else if (k == 2 && b % 2 == 1)
             text += QStringLiteral("   of text *)\n");
         else
-            text += QStringLiteral("  IF counter%1 > 10 THEN x := x + 1; END_IF; // step %2\n").arg(i % 100).arg(i);
+            text += QStringLiteral("  IF counter%1 > 10 THEN x := x + 1; END_IF; // step %2\n")
+                        .arg(i % 100)
+                        .arg(i);
     }
     CColorizerST col;
-    ColorEditWnd wnd(nullptr, nullptr, QStringLiteral("Courier New"), true, std::make_unique<CColorEditModelST>());
+    ColorEditWnd wnd(nullptr, nullptr, QStringLiteral("Courier New"), true,
+                     std::make_unique<CColorEditModelST>());
     wnd.resize(1280, 960);
     wnd.show();
     wnd.fnModel().fnSetColorizer(&col);
@@ -144,7 +155,11 @@ void BM_FillCompletionList(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
 }
-BENCHMARK(BM_FillCompletionList)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillCompletionList)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

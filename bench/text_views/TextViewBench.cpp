@@ -32,13 +32,13 @@ struct stSetup {
         CVariableTableBase& globals = *dev->fnGetGlobalVarTable();
         for (int i = 0; i < kGlobals; ++i)
             globals.fnAddVar(false, QStringLiteral("gVar%1").arg(i), CVarType::VT_VAR, true, QString(),
-                             QStringLiteral("variable %1").arg(i), false, QStringLiteral("INT"), QString(), QString(),
-                             nullptr, 0, false, 0.0);
+                             QStringLiteral("variable %1").arg(i), false, QStringLiteral("INT"), QString(),
+                             QString(), nullptr, 0, false, 0.0);
         auto* tm = static_cast<CTaskMgrBase*>(dev->fnGetTaskMgr());
-        msm = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM,
-                           false, nullptr, nullptr);
-        st = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Calc"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST,
-                          false, nullptr, nullptr);
+        msm = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), CPOU_BASE::LANG_MSM,
+                           CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+        st = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Calc"), CPOU_BASE::LANG_MSM,
+                          CPOU_BASE::LANG_ST, false, nullptr, nullptr);
     }
     ~stSetup() {
         project.reset();
@@ -71,7 +71,8 @@ void fnRunKeystroke(benchmark::State& state, CPOU_BASE* pPou, const QString& lin
         editor.fnSetSel(col, 0, col, 0);
         const auto t0 = std::chrono::steady_clock::now();
         fnTypeOne(editor, c);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         worst = std::max(worst, ms);
         total += ms;
         state.PauseTiming();

@@ -22,14 +22,30 @@ namespace {
 QByteArray fnMakeFile(int n, int lastDv) {
     QString text = QString::fromLatin1(varedit::kCsvHeader) + QStringLiteral("\r\n");
     for (int i = 0; i < n; ++i) {
-        const QString address = i % 4 == 0 ? QStringLiteral("DV%1").arg((i / 4) % (lastDv - 8)) : QStringLiteral("AUTO");
+        const QString address =
+            i % 4 == 0 ? QStringLiteral("DV%1").arg((i / 4) % (lastDv - 8)) : QStringLiteral("AUTO");
         QString type, init;
         switch (i % 5) {
-        case 0: type = QStringLiteral("INT"); init = QString::number(i % 30000); break;
-        case 1: type = QStringLiteral("DINT"); init = QString::number(-i * 7); break;
-        case 2: type = QStringLiteral("REAL48"); init = QStringLiteral("%1.25").arg(i); break;
-        case 3: type = QStringLiteral("ARRAY [8] OF INT"); init = QStringLiteral("3(0),5,4(1)"); break;
-        default: type = QStringLiteral("ARRAY [4] OF DINT"); init = QStringLiteral("1,2,3,4"); break;
+        case 0:
+            type = QStringLiteral("INT");
+            init = QString::number(i % 30000);
+            break;
+        case 1:
+            type = QStringLiteral("DINT");
+            init = QString::number(-i * 7);
+            break;
+        case 2:
+            type = QStringLiteral("REAL48");
+            init = QStringLiteral("%1.25").arg(i);
+            break;
+        case 3:
+            type = QStringLiteral("ARRAY [8] OF INT");
+            init = QStringLiteral("3(0),5,4(1)");
+            break;
+        default:
+            type = QStringLiteral("ARRAY [4] OF DINT");
+            init = QStringLiteral("1,2,3,4");
+            break;
         }
         text += QStringLiteral("VAR,%1,V%2,%3,%4,\"%5\",第 %2 行, 速度\r\n")
                     .arg(i % 7 == 0 ? QStringLiteral("RETAIN") : QStringLiteral("N/A"))

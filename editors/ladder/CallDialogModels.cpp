@@ -195,8 +195,7 @@ void CApiCallModel::fnAddGroup(int varClass) {
     const CVariableTableBase* pTable = m_setup.pApi->fnGetVarTable();
     if (pTable) {
         for (const CVariableTableBase::Var_UserDB* v : pTable->fnGetList()) {
-            QString type =
-                varClass == CVarType::VT_VAR_IN_OUT ? v->strPtrType : fnGetBaseType(v->strType);
+            QString type = varClass == CVarType::VT_VAR_IN_OUT ? v->strPtrType : fnGetBaseType(v->strType);
             if (v->bApiBool && v->strType == QLatin1String("INT"))
                 type = QStringLiteral("BOOL");
             if (v->nClass != varClass)
@@ -250,13 +249,15 @@ CApiCallModel::E_RESULT CApiCallModel::fnApplyToLadder(CLadderEditModel& edit, Q
         return REFUSED;
     }
     // An index from the box being edited is used only when the map has it.
-    const int mapIndex = m_setup.nMapIndex >= 1 && m_setup.nMapIndex < pMap->fnGetSize() ? m_setup.nMapIndex : -1;
+    const int mapIndex =
+        m_setup.nMapIndex >= 1 && m_setup.nMapIndex < pMap->fnGetSize() ? m_setup.nMapIndex : -1;
     const CAPI_LadderMap::tagApiCall* pOld = mapIndex > 0 ? pMap->fnGetEntry(mapIndex) : nullptr;
     const CAPI_LadderMap::tagApiCall before = pOld ? *pOld : CAPI_LadderMap::tagApiCall();
     // The map keeps the radio index (0 ON, 1 PLS, 2 PLF), as the ladder compiler and the stored
     // ladders read it.
-    const int index = pMap->fnSetEntry(fnTriggerTask(), m_setup.strLib, m_setup.pApi->fnGetName(), m_grid.fnValues(0),
-                                       m_grid.fnValues(1), m_grid.fnValues(2), m_nCondIndex, mapIndex, false, true);
+    const int index =
+        pMap->fnSetEntry(fnTriggerTask(), m_setup.strLib, m_setup.pApi->fnGetName(), m_grid.fnValues(0),
+                         m_grid.fnValues(1), m_grid.fnValues(2), m_nCondIndex, mapIndex, false, true);
     if (index <= 0 || index >= pMap->fnGetSize()) {
         message = index < 0 ? stFnMapFullText() : stFnRefusedText();
         return REFUSED;
@@ -268,8 +269,8 @@ CApiCallModel::E_RESULT CApiCallModel::fnApplyToLadder(CLadderEditModel& edit, Q
     if (before.strApi.isEmpty())
         pMap->fnFreeEntry(index);
     else
-        pMap->fnSetEntry(before.nTask, before.strLib, before.strApi, before.inArgs, before.outArgs, before.inOutArgs,
-                         before.nCondition, index, false, false);
+        pMap->fnSetEntry(before.nTask, before.strLib, before.strApi, before.inArgs, before.outArgs,
+                         before.inOutArgs, before.nCondition, index, false, false);
     message = stFnRefusedText();
     return REFUSED;
 }
@@ -286,8 +287,9 @@ CObjFunCallModel::CObjFunCallModel(const stObjFunSetup& setup) : m_setup(setup) 
             if (fnGetBaseType(v->strType) == setup.pClass->NAME)
                 m_objects << v->fnGetName();
     }
-    std::stable_sort(m_objects.begin(), m_objects.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(m_objects.begin(), m_objects.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     if (!m_objects.isEmpty()) {
         m_nObject = 0;
         // The search for the object given on entry starts after the first item and wraps to it.
@@ -445,8 +447,8 @@ QString CTriggerLaunchModel::stFnNameUsedText() {
 
 CTriggerLaunchModel::E_RESULT CTriggerLaunchModel::fnStore(CLadderEditModel& edit, const QString& pouName,
                                                            QString& message) {
-    const int index = m_pOwner->fnAddTrigger(m_tasks[static_cast<size_t>(m_nTaskSel)].nTask, pouName, m_nCondition,
-                                             true);
+    const int index =
+        m_pOwner->fnAddTrigger(m_tasks[static_cast<size_t>(m_nTaskSel)].nTask, pouName, m_nCondition, true);
     if (index < 1 || index > 4095) {
         message = CPOU_BASE::stFnTriggerFullText();
         return REFUSED;
@@ -466,8 +468,8 @@ CTriggerLaunchModel::E_RESULT CTriggerLaunchModel::fnSelect(CLadderEditModel& ed
 }
 
 CTriggerLaunchModel::E_RESULT CTriggerLaunchModel::fnCreate(CLadderEditModel& edit, const QString& nameIn,
-                                                            const QString& comment, int type, QString& message,
-                                                            bool& focusName) {
+                                                            const QString& comment, int type,
+                                                            QString& message, bool& focusName) {
     focusName = false;
     const QString name = nameIn.trimmed();
     if (name.isEmpty()) {

@@ -20,11 +20,11 @@ FnLdRunCommandLine& runner() {
 
 const std::vector<stLdPaletteButton>& fnGetLdPaletteButtons() {
     static const std::vector<stLdPaletteButton> kButtons = {
-        {417, 33543, 0},    {417, 33544, 1},    {417, 33545, 2},    {417, 33546, 3},    {417, 33547, 4},
-        {33548, 33551, 5},  {33548, 33550, 6},  {33548, 33552, 7},  {33548, 33553, 8},  {33548, 33554, 9},
-        {435, 33616, 10},   {435, 33617, 11},   {435, 33618, 12},   {435, 33619, 15},   {435, 33620, 13},
-        {435, 33621, 14},   {479, 33748, 16},   {479, 33749, 17},   {479, 33750, 18},   {479, 33751, 21},
-        {479, 33752, 19},   {479, 33753, 20},
+        {417, 33543, 0},   {417, 33544, 1},   {417, 33545, 2},   {417, 33546, 3},   {417, 33547, 4},
+        {33548, 33551, 5}, {33548, 33550, 6}, {33548, 33552, 7}, {33548, 33553, 8}, {33548, 33554, 9},
+        {435, 33616, 10},  {435, 33617, 11},  {435, 33618, 12},  {435, 33619, 15},  {435, 33620, 13},
+        {435, 33621, 14},  {479, 33748, 16},  {479, 33749, 17},  {479, 33750, 18},  {479, 33751, 21},
+        {479, 33752, 19},  {479, 33753, 20},
     };
     return kButtons;
 }
@@ -134,12 +134,15 @@ QStringList fnLdApInstructionEntries() {
 }
 
 QString fnLdAssistOkLine(const CLadder* pActiveLadder, int nRow, const QString& op1, const QString& op2) {
-    if (!pActiveLadder || nRow < 0 || nRow >= kLdElemInfoCount || CToolbarStatus::stFnGetInstance()->fnIsMonitoring())
+    if (!pActiveLadder || nRow < 0 || nRow >= kLdElemInfoCount ||
+        CToolbarStatus::stFnGetInstance()->fnIsMonitoring())
         return QString();
     return fnLdAssistLine(nRow, op1, op2);
 }
 
-void fnSetLdCommandLineRunner(FnLdRunCommandLine fn) { runner() = std::move(fn); }
+void fnSetLdCommandLineRunner(FnLdRunCommandLine fn) {
+    runner() = std::move(fn);
+}
 
 bool fnLdAssistInsert(CLadderEditModel& view, int nRow, const QString& line) {
     if (runner())
@@ -161,5 +164,6 @@ bool fnLdAssistInsert(CLadderEditModel& view, int nRow, const QString& line) {
         binds.push_back({words[i], address});
         words[i] = address;
     }
-    return fnLdPlaceElement(view, undo, nRow < 10 ? LE_BOX : LE_COMPARE, words.join(QLatin1Char(' ')), -1, 0, binds);
+    return fnLdPlaceElement(view, undo, nRow < 10 ? LE_BOX : LE_COMPARE, words.join(QLatin1Char(' ')), -1, 0,
+                            binds);
 }

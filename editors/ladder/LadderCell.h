@@ -34,35 +34,63 @@ enum E_CELL_KIND : int {
 inline constexpr int LD_CELL = 8;
 
 namespace ldcell {
-inline int kind(const uint8_t* c) { return c[1] & 0xF0; }
-inline void setKind(uint8_t* c, int k) { c[1] = static_cast<uint8_t>((c[1] & 0x0F) | (k & 0xF0)); }
-inline int code(const uint8_t* c) { return c[1] & 0x0F; }
-inline void setCode(uint8_t* c, int v) { c[1] = static_cast<uint8_t>((c[1] & 0xF0) | (v & 0x0F)); }
-inline bool vlink(const uint8_t* c) { return (c[2] & 0xF0) != 0; }
+inline int kind(const uint8_t* c) {
+    return c[1] & 0xF0;
+}
+inline void setKind(uint8_t* c, int k) {
+    c[1] = static_cast<uint8_t>((c[1] & 0x0F) | (k & 0xF0));
+}
+inline int code(const uint8_t* c) {
+    return c[1] & 0x0F;
+}
+inline void setCode(uint8_t* c, int v) {
+    c[1] = static_cast<uint8_t>((c[1] & 0xF0) | (v & 0x0F));
+}
+inline bool vlink(const uint8_t* c) {
+    return (c[2] & 0xF0) != 0;
+}
 inline void setVLink(uint8_t* c, bool on) {
     c[2] = static_cast<uint8_t>(on ? ((c[2] & 0x0F) | 0x10) : (c[2] & 0x0F));
 }
-inline int word(const uint8_t* c) { return c[3] | (c[4] << 8); }
+inline int word(const uint8_t* c) {
+    return c[3] | (c[4] << 8);
+}
 inline void setWord(uint8_t* c, int w) {
     c[3] = static_cast<uint8_t>(w & 0xFF);
     c[4] = static_cast<uint8_t>((w >> 8) & 0xFF);
 }
-inline int param(const uint8_t* c) { return c[5] | (c[6] << 8); }
+inline int param(const uint8_t* c) {
+    return c[5] | (c[6] << 8);
+}
 inline void setParam(uint8_t* c, int p) {
     c[5] = static_cast<uint8_t>(p & 0xFF);
     c[6] = static_cast<uint8_t>((p >> 8) & 0xFF);
 }
-inline int symbol(const uint8_t* c) { return ((c[5] >> 4) << 8) | c[6]; }
+inline int symbol(const uint8_t* c) {
+    return ((c[5] >> 4) << 8) | c[6];
+}
 inline void setSymbol(uint8_t* c, int idx) {
     c[5] = static_cast<uint8_t>((c[5] & 0x0F) | (((idx >> 8) & 0x0F) << 4));
     c[6] = static_cast<uint8_t>(idx & 0xFF);
 }
-inline int bit(const uint8_t* c) { return c[5] & 0x0F; }
-inline void setBit(uint8_t* c, int b) { c[5] = static_cast<uint8_t>((c[5] & 0xF0) | (b & 0x0F)); }
-inline int area(const uint8_t* c) { return c[7]; }
-inline bool isOperandKind(int k) { return k == CK_OPERAND || k == CK_OPERAND_HI; }
-inline bool isOperand(const uint8_t* c) { return isOperandKind(kind(c)); }
-inline bool isHead(int k) { return k == CK_BOX || k == CK_COMPARE; }
+inline int bit(const uint8_t* c) {
+    return c[5] & 0x0F;
+}
+inline void setBit(uint8_t* c, int b) {
+    c[5] = static_cast<uint8_t>((c[5] & 0xF0) | (b & 0x0F));
+}
+inline int area(const uint8_t* c) {
+    return c[7];
+}
+inline bool isOperandKind(int k) {
+    return k == CK_OPERAND || k == CK_OPERAND_HI;
+}
+inline bool isOperand(const uint8_t* c) {
+    return isOperandKind(kind(c));
+}
+inline bool isHead(int k) {
+    return k == CK_BOX || k == CK_COMPARE;
+}
 // Contacts, coils, lines and the other one-cell elements that carry power through the cell.
 bool isElementKind(int k);
 // Clears a cell but for the low nibble of byte 2, which no edit changes.
@@ -71,7 +99,9 @@ inline void clear(uint8_t* c) {
     std::memset(c, 0, LD_CELL);
     c[2] = keep;
 }
-inline bool isCommentRow(const uint8_t* row) { return (row[0] & 0xF0) == 0x10; }
+inline bool isCommentRow(const uint8_t* row) {
+    return (row[0] & 0xF0) == 0x10;
+}
 } // namespace ldcell
 
 // Kinds whose right edge carries a line on to the next cell.
@@ -87,7 +117,9 @@ int fnConnectionCode(bool up, bool down, bool left, bool right, int col, int& li
 void fnUpdateConnection(uint8_t* grid, int row, int off, int rowBytes, int lastRow);
 
 // Whether a connection code says that a line arrives from above.
-inline bool fnIsJoinedCode(int code) { return code == 1 || (code >= 6 && code <= 11); }
+inline bool fnIsJoinedCode(int code) {
+    return code == 1 || (code >= 6 && code <= 11);
+}
 
 // Row tests of the network scan (rowBytes long rows).
 bool fnIsRowEmpty(const uint8_t* row, int rowBytes);

@@ -32,14 +32,16 @@ QString fnFitTextWithTilde(const QString& text, int width, int fontH, const ILad
     return t;
 }
 
-bool ILadderPaintSource::fnGetMacro(const CLadder& lad, const QString& name, QStringList&, bool& password) const {
+bool ILadderPaintSource::fnGetMacro(const CLadder& lad, const QString& name, QStringList&,
+                                    bool& password) const {
     password = false;
     return lad.fnGetOwner() && lad.fnGetOwner()->fnFindLadderMacro(name);
 }
 
 bool ILadderPaintSource::fnGetApiCall(const CLadder& lad, int index, STLadderApiCall& call) const {
     const ILadderApiMap* map = lad.fnGetApiMap();
-    if (!map || index <= 0 || index >= map->fnGetSize() || !map->fnGetCallNames(index, call.strLib, call.strApi))
+    if (!map || index <= 0 || index >= map->fnGetSize() ||
+        !map->fnGetCallNames(index, call.strLib, call.strApi))
         return false;
     map->fnGetCallArgs(index, call.inArgs, call.outArgs, call.inOutArgs);
     call.nTask = map->fnGetCallTask(index);
@@ -47,7 +49,8 @@ bool ILadderPaintSource::fnGetApiCall(const CLadder& lad, int index, STLadderApi
     return true;
 }
 
-bool ILadderPaintSource::fnGetTrigger(const CLadder& lad, int index, int& task, QString& pou, int& condition) const {
+bool ILadderPaintSource::fnGetTrigger(const CLadder& lad, int index, int& task, QString& pou,
+                                      int& condition) const {
     return lad.fnGetOwner() && lad.fnGetOwner()->fnGetTriggerEntry(index, task, pou, condition);
 }
 
@@ -81,13 +84,20 @@ const ILadderPaintSource& source(const STLadderPaintState& s) {
 // Kind texts of the box headings.
 uint32_t kindColour(int k) {
     switch (k) {
-    case 1: return 0x0000FF;
-    case 2: return 0xFF0000;
-    case 3: return 0x7D3C7D;
-    case 4: return 0x0000FF;
-    case 5: return 0x2BA22B;
-    case 6: return 0x8000FF;
-    default: return kBlack;
+    case 1:
+        return 0x0000FF;
+    case 2:
+        return 0xFF0000;
+    case 3:
+        return 0x7D3C7D;
+    case 4:
+        return 0x0000FF;
+    case 5:
+        return 0x2BA22B;
+    case 6:
+        return 0x8000FF;
+    default:
+        return kBlack;
     }
 }
 
@@ -178,16 +188,26 @@ void edgeSymbol(Painter& p, int l, int t, int r, int b, int h4, bool bars, bool 
 
 QString boxName(int idx) {
     switch (idx) {
-    case 7: return QStringLiteral("SET");
-    case 24: return QStringLiteral("RST");
-    case 25: return QStringLiteral("TIM100MS");
-    case 26: return QStringLiteral("TIM10MS");
-    case 27: return QStringLiteral("CNTU");
-    case 28: return QStringLiteral("CNTD");
-    case 60: return QStringLiteral("CLK");
-    case 61: return QStringLiteral("PLS");
-    case 62: return QStringLiteral("PLF");
-    default: return QString();
+    case 7:
+        return QStringLiteral("SET");
+    case 24:
+        return QStringLiteral("RST");
+    case 25:
+        return QStringLiteral("TIM100MS");
+    case 26:
+        return QStringLiteral("TIM10MS");
+    case 27:
+        return QStringLiteral("CNTU");
+    case 28:
+        return QStringLiteral("CNTD");
+    case 60:
+        return QStringLiteral("CLK");
+    case 61:
+        return QStringLiteral("PLS");
+    case 62:
+        return QStringLiteral("PLF");
+    default:
+        return QString();
     }
 }
 
@@ -206,7 +226,8 @@ QStringList fnListing(QStringList lines, int maxLines) {
 
 // The value of an API argument in live mode: by its declared type, or its address text when the
 // monitor has no value for it.
-QString fnApiArgValue(const CLadder& lad, const STLadderPaintState& s, const QString& arg, const QString& type) {
+QString fnApiArgValue(const CLadder& lad, const STLadderPaintState& s, const QString& arg,
+                      const QString& type) {
     QString address = source(s).fnGetVarAddress(lad, arg);
     if (address.isEmpty())
         address = arg;
@@ -255,8 +276,8 @@ double fnLadderReal48(int64_t packed) {
     return fnReal48ToDouble(r);
 }
 
-void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int x, int y,
-                       int row, int off, const ILadderTextMetrics& m) {
+void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int x,
+                       int y, int row, int off, const ILadderTextMetrics& m) {
     const STLadderGeometry& g = s.geo;
     if (off < 0 || off >= g.nRowBytes || row < 0 || row >= lad.fnGetRows() || lad.fnIsTextRow(row))
         return;
@@ -358,8 +379,9 @@ void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const
             if (s.nDisplayMode == 2)
                 p.textInRect({nx, symTop - h4, xr, symTop}, S3, true);
         } else {
-            p.textInRect({x + p.width(QStringLiteral("(")), yText, xr - p.width(QStringLiteral(")")), yt + avail}, N,
-                         false);
+            p.textInRect(
+                {x + p.width(QStringLiteral("(")), yText, xr - p.width(QStringLiteral(")")), yt + avail}, N,
+                false);
             if (s.nDisplayMode == 2)
                 p.textInRect({x + 1, symTop - h4, xr, symTop}, S3, true);
         }
@@ -414,7 +436,8 @@ void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const
         if (idx == CLadder::INST_MACRO) {
             const CStringListMap* map = lad.fnGetStringMap();
             const int prm = param(c);
-            const tagStringMapEntry* e = map && prm > 0 && prm < map->fnGetCapacity() ? map->fnGetAt(prm) : nullptr;
+            const tagStringMapEntry* e =
+                map && prm > 0 && prm < map->fnGetCapacity() ? map->fnGetAt(prm) : nullptr;
             if (!e || e->strText.isEmpty())
                 break;
             bigRect(n);
@@ -437,7 +460,8 @@ void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const
             if (!source(s).fnGetApiCall(lad, param(c), call))
                 break;
             bigRect(n);
-            const QString title = call.nTask != -1 ? call.strApi + QStringLiteral("@Task_%1").arg(call.nTask) : call.strApi;
+            const QString title =
+                call.nTask != -1 ? call.strApi + QStringLiteral("@Task_%1").arg(call.nTask) : call.strApi;
             if (maxLines >= 3) {
                 const QStringList args = call.inArgs + call.inOutArgs;
                 const QStringList types = call.inTypes + call.inOutTypes;
@@ -465,7 +489,8 @@ void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const
                 cond = 0;
             static const char* const kCond[] = {"TRIG_ALW", "TRIG_ON", "TRIG_OFF", "TRIG_PLS", "TRIG_PLF"};
             const QString condText = QLatin1String(cond >= 0 && cond <= 4 ? kCond[cond] : "ERR");
-            const QString head = have ? QStringLiteral("%1  %2  @Task_%3").arg(condText, pou).arg(task) : condText;
+            const QString head =
+                have ? QStringLiteral("%1  %2  @Task_%3").arg(condText, pou).arg(task) : condText;
             bool textual = false, password = false;
             QStringList lines;
             QString description;
@@ -487,15 +512,15 @@ void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const
             const int prm = param(c);
             if (prm <= 0 || !source(s).fnGetJump(lad, prm, text, cond))
                 cond = 0;
-            name = cond == 1 ? QStringLiteral("JUMP_ON")
+            name = cond == 1   ? QStringLiteral("JUMP_ON")
                    : cond == 3 ? QStringLiteral("JUMP_PLS")
                    : cond == 4 ? QStringLiteral("JUMP_PLF")
                                : QStringLiteral("JMP_ERR");
         }
         bool on = false;
         if (idx == CLadder::INST_SET && live) {
-            const int64_t* v =
-                fnLadderLiveFind(s, fnLadderLiveKey(lad.fnGetCellOperandText(row, off + LD_CELL, false), "BOOL"));
+            const int64_t* v = fnLadderLiveFind(
+                s, fnLadderLiveKey(lad.fnGetCellOperandText(row, off + LD_CELL, false), "BOOL"));
             on = v && *v != 0;
         }
         p.rect({x, symTop - 8, x + W * n - 1, symBottom + 4}, brush);
@@ -531,7 +556,8 @@ void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const
                         for (int i = 0; i < shown.size(); ++i) {
                             const bool more = i == shown.size() - 1 && all.size() > maxLines;
                             const uint32_t colour = !more && i >= first.size() ? kMagenta : p.textColour;
-                            p.text(right ? x + w / 2 - p.width(shown[i]) : x + 2, yt + i * lineH, shown[i], colour);
+                            p.text(right ? x + w / 2 - p.width(shown[i]) : x + 2, yt + i * lineH, shown[i],
+                                   colour);
                         }
                     };
                     if (!live) {
@@ -559,9 +585,9 @@ void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const
         }
         QString T1 = S1, T2 = S3;
         auto kindAt = [&](int o) { return o >= 0 ? kind(lad.fnGetCell(row, o)) : -1; };
-        const bool compareOperand =
-            kindAt(off - 8) == CK_COMPARE || kindAt(off - 16) == CK_COMPARE ||
-            (kindAt(off - 24) == CK_COMPARE && kindAt(off - 8) == CK_OPERAND_HI && next && kind(next) == CK_OPERAND_HI);
+        const bool compareOperand = kindAt(off - 8) == CK_COMPARE || kindAt(off - 16) == CK_COMPARE ||
+                                    (kindAt(off - 24) == CK_COMPARE && kindAt(off - 8) == CK_OPERAND_HI &&
+                                     next && kind(next) == CK_OPERAND_HI);
         if (compareOperand || (head16 >= 25 && head16 <= 28) || head16 == 60) {
             T1 = T1.section(QLatin1Char('.'), 0, 0);
             T2 = T2.section(QLatin1Char('.'), 0, 0);
@@ -585,7 +611,8 @@ void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const
             if (kindAt(off - 8) == CK_COMPARE) {
                 type = next && kind(next) == CK_OPERAND_HI ? "DINT" : "INT";
                 QString name, address;
-                if (symbol(c) && lad.fnGetCellSymbolEntry(row, off, name) && fnVariable(lad, s, name, address, declared))
+                if (symbol(c) && lad.fnGetCellSymbolEntry(row, off, name) &&
+                    fnVariable(lad, s, name, address, declared))
                     type = nullptr;
             } else if (kindAt(off - 24) == CK_COMPARE) {
                 type = "DINT";
@@ -599,7 +626,8 @@ void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const
             }
             clear = !value.isEmpty();
         } else if (a == 9 || a == 12 || a == 13) {
-            if (const int64_t* v = fnLadderLiveFind(s, fnLadderLiveKey(lad.fnGetCellDeviceText(row, off), "DINT"))) {
+            if (const int64_t* v =
+                    fnLadderLiveFind(s, fnLadderLiveKey(lad.fnGetCellDeviceText(row, off), "DINT"))) {
                 value = QStringLiteral("K%1").arg(*v & (a == 9 ? 0x7FFF : 0xFFFF));
                 colour = kRed;
                 clear = true;
@@ -651,7 +679,8 @@ void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const
         p.line(x, midY, x, y + RH + 1);
 }
 
-QStringList fnWrapCellComment(const QString& text, int limit, int maxLine, int fontH, const ILadderTextMetrics& m) {
+QStringList fnWrapCellComment(const QString& text, int limit, int maxLine, int fontH,
+                              const ILadderTextMetrics& m) {
     QStringList lines;
     QString cur;
     int sum = 0;
@@ -678,8 +707,8 @@ QStringList fnWrapCellComment(const QString& text, int limit, int maxLine, int f
     return lines;
 }
 
-void fnLadderPaintCellComment(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int x,
-                              int y, int row, int off, const ILadderTextMetrics& m) {
+void fnLadderPaintCellComment(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s,
+                              int x, int y, int row, int off, const ILadderTextMetrics& m) {
     const STLadderGeometry& g = s.geo;
     if (!s.bCommentMode || off < 0 || off >= g.nRowBytes || row < 0 || row >= lad.fnGetRows() ||
         lad.fnIsTextRow(row))

@@ -33,7 +33,8 @@ public:
     virtual ~ILadderPaintSource() = default;
     // The ladder macro of the POU: its source lines and whether it has a password; false when the
     // macro POU does not exist.
-    virtual bool fnGetMacro(const CLadder& lad, const QString& name, QStringList& source, bool& password) const;
+    virtual bool fnGetMacro(const CLadder& lad, const QString& name, QStringList& source,
+                            bool& password) const;
     virtual bool fnGetApiCall(const CLadder& lad, int index, STLadderApiCall& call) const;
     virtual bool fnGetTrigger(const CLadder& lad, int index, int& task, QString& pou, int& condition) const;
     // The triggered POU: whether it is textual, its text lines, its password and description;
@@ -43,10 +44,13 @@ public:
         return false;
     }
     // Jump entry: its text ("POU:label") and condition (1 ON, 3 rising, 4 falling).
-    virtual bool fnGetJump(const CLadder& /*lad*/, int /*index*/, QString& /*text*/, int& /*condition*/) const {
+    virtual bool fnGetJump(const CLadder& /*lad*/, int /*index*/, QString& /*text*/,
+                           int& /*condition*/) const {
         return false;
     }
-    virtual QString fnGetApiDescription(const QString& /*lib*/, const QString& /*api*/) const { return QString(); }
+    virtual QString fnGetApiDescription(const QString& /*lib*/, const QString& /*api*/) const {
+        return QString();
+    }
     virtual QString fnGetMacroComment(const CLadder& lad, int row, int off) const;
     // The device comment of an address text.
     virtual QString fnGetDeviceComment(const QString& /*device*/) const { return QString(); }
@@ -65,16 +69,17 @@ double fnLadderReal48(int64_t packed);
 QString fnFitTextWithTilde(const QString& text, int width, int fontH, const ILadderTextMetrics& m);
 
 // One cell's element, texts and live values as primitives, at the cell's top-left (x, y).
-void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int x, int y,
-                       int row, int off, const ILadderTextMetrics& m);
+void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int x,
+                       int y, int row, int off, const ILadderTextMetrics& m);
 
 // Comment mode: the comment lines under a cell (red, wrapped to the cells the comment may span).
-void fnLadderPaintCellComment(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int x,
-                              int y, int row, int off, const ILadderTextMetrics& m);
+void fnLadderPaintCellComment(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s,
+                              int x, int y, int row, int off, const ILadderTextMetrics& m);
 
 // A comment wrapped character by character against a width: a character that reaches the limit
 // exactly ends its line; one that passes it starts the next. At most maxLine + 1 lines, and 30.
-QStringList fnWrapCellComment(const QString& text, int limit, int maxLine, int fontH, const ILadderTextMetrics& m);
+QStringList fnWrapCellComment(const QString& text, int limit, int maxLine, int fontH,
+                              const ILadderTextMetrics& m);
 
 // The primitives' cell painters bound to a ladder and its metrics (what a view puts into
 // STLadderPaintState); the state, the ladder and the metrics must outlive the painting.

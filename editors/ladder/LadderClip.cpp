@@ -28,7 +28,8 @@ constexpr std::uint32_t kMaxList = 256;
 constexpr int kMaxRows = 100000;
 
 // The cells of a block with the grid offset each one lands on; comment rows are passed over.
-void forEachCell(QByteArray& cells, int startOff, int rowBytes, const std::function<void(uint8_t*, int)>& fn) {
+void forEachCell(QByteArray& cells, int startOff, int rowBytes,
+                 const std::function<void(uint8_t*, int)>& fn) {
     auto* p = reinterpret_cast<uint8_t*>(cells.data());
     const int n = static_cast<int>(cells.size());
     for (int pos = 0; pos + LD_CELL <= n;) {
@@ -186,8 +187,8 @@ bool readTables(CReader& r, STLadderSideTables& t) {
     for (std::uint32_t k = 0; k < n; ++k) {
         int i = 0;
         STLadderApiEntry e;
-        if (!r.index(i) || !r.i32(e.nTask) || !r.i32(e.nCondition) || !r.text(e.strLib) || !r.text(e.strApi) ||
-            !r.list(e.inArgs) || !r.list(e.outArgs) || !r.list(e.inOutArgs))
+        if (!r.index(i) || !r.i32(e.nTask) || !r.i32(e.nCondition) || !r.text(e.strLib) ||
+            !r.text(e.strApi) || !r.list(e.inArgs) || !r.list(e.outArgs) || !r.list(e.inOutArgs))
             return false;
         t.apis[i] = e;
     }
@@ -247,8 +248,8 @@ std::uint32_t fnLadderClipInstance() {
     return n;
 }
 
-STLadderClipBlock fnMakeClipBlock(const CLadder& lad, const STLadderClipInfo& info, int startRow, int startOff,
-                                  std::uint32_t viewId) {
+STLadderClipBlock fnMakeClipBlock(const CLadder& lad, const STLadderClipInfo& info, int startRow,
+                                  int startOff, std::uint32_t viewId) {
     STLadderClipBlock b;
     b.info = info;
     b.nInstance = fnLadderClipInstance();
@@ -278,7 +279,8 @@ STLadderClipBlock fnMakeClipBlock(const CLadder& lad, const STLadderClipInfo& in
 QByteArray fnEncodeClipBlock(const STLadderClipBlock& b) {
     CWriter w;
     const STLadderClipInfo& c = b.info;
-    for (int v : {c.nTotal + kHeader, c.nMidRows, c.nFirstOff, c.nFirstLen, c.nMidOff, c.nMidLen, c.nLastOff, c.nLastLen})
+    for (int v : {c.nTotal + kHeader, c.nMidRows, c.nFirstOff, c.nFirstLen, c.nMidOff, c.nMidLen, c.nLastOff,
+                  c.nLastLen})
         w.i32(v);
     w.u32(b.nInstance);
     w.u32(b.nViewId);
@@ -295,8 +297,8 @@ bool fnDecodeClipBlock(const QByteArray& data, int rowBytes, STLadderClipBlock& 
     int size = 0;
     STLadderClipInfo& c = b.info;
     if (!r.i32(size) || size < kHeader || size > data.size() || !r.i32(c.nMidRows) || !r.i32(c.nFirstOff) ||
-        !r.i32(c.nFirstLen) || !r.i32(c.nMidOff) || !r.i32(c.nMidLen) || !r.i32(c.nLastOff) || !r.i32(c.nLastLen) ||
-        !r.u32(b.nInstance) || !r.u32(b.nViewId))
+        !r.i32(c.nFirstLen) || !r.i32(c.nMidOff) || !r.i32(c.nMidLen) || !r.i32(c.nLastOff) ||
+        !r.i32(c.nLastLen) || !r.u32(b.nInstance) || !r.u32(b.nViewId))
         return false;
     c.nTotal = size - kHeader;
     if (rowBytes <= 0 || !validLayout(c, rowBytes))
@@ -347,7 +349,8 @@ bool fnRebindClipCells(CLadder& target, STLadderClipBlock& b, int startOff, QStr
         boxIndex = -1;
         if (namesSymbol(c)) {
             const auto it = b.tables.symbols.find(symbol(c));
-            const int i = it == b.tables.symbols.end() ? -1 : fnAddLadderSymbol(target, it->second.strText, first[0]);
+            const int i =
+                it == b.tables.symbols.end() ? -1 : fnAddLadderSymbol(target, it->second.strText, first[0]);
             first[0] = false;
             // A name that cannot be bound is dropped: the cell keeps its address.
             setSymbol(c, i > 0 ? i : 0);

@@ -47,8 +47,8 @@ struct STLadderClipBlock {
 };
 
 // The block of a selection of the ladder with the entries its cells name.
-STLadderClipBlock fnMakeClipBlock(const CLadder& lad, const STLadderClipInfo& info, int startRow, int startOff,
-                                  std::uint32_t viewId);
+STLadderClipBlock fnMakeClipBlock(const CLadder& lad, const STLadderClipInfo& info, int startRow,
+                                  int startOff, std::uint32_t viewId);
 QByteArray fnEncodeClipBlock(const STLadderClipBlock& b);
 // False for data that is not a whole, consistent block of rows of rowBytes bytes (the tables
 // part may be missing: bHasTables tells). Counts, lengths and texts are bounded before anything

@@ -111,7 +111,8 @@ QByteArray CLadderEditModel::fnCopy(std::uint32_t viewId) {
     if (!m_bSelected)
         return QByteArray();
     const STSel& s = m_selBlock;
-    const STLadderClipInfo info = fnComputeClipInfo(s.nStartRow, s.nStartOff, s.nEndRow, s.nEndOff, m_nRowBytes);
+    const STLadderClipInfo info =
+        fnComputeClipInfo(s.nStartRow, s.nStartOff, s.nEndRow, s.nEndOff, m_nRowBytes);
     if (info.nTotal < 1)
         return QByteArray();
     return fnEncodeClipBlock(fnMakeClipBlock(*m_pLad, info, s.nStartRow, s.nStartOff, viewId));
@@ -193,7 +194,8 @@ bool CLadderEditModel::fnPaste(const QByteArray& data) {
     }
     // A block of several rows continues the first row's part up to the row's end.
     if (!oneRow && ci.nFirstLen > 0 && c != R - ci.nFirstLen) {
-        refuse(fnLadderText(61266, "請將游標移至 (行%1)的位置再做貼上的功能").arg((R - ci.nFirstLen) / LD_CELL + 1));
+        refuse(fnLadderText(61266, "請將游標移至 (行%1)的位置再做貼上的功能")
+                   .arg((R - ci.nFirstLen) / LD_CELL + 1));
         return false;
     }
     QString message;
@@ -267,7 +269,8 @@ bool CLadderEditModel::fnInsertRow() {
             fnAddModifiedRange(r, r);
         if (r <= last) {
             uint8_t* g = grid();
-            std::memmove(g + static_cast<size_t>(r + 1) * m_nRowBytes, g + static_cast<size_t>(r) * m_nRowBytes,
+            std::memmove(g + static_cast<size_t>(r + 1) * m_nRowBytes,
+                         g + static_cast<size_t>(r) * m_nRowBytes,
                          static_cast<size_t>(last - r + 1) * m_nRowBytes);
             std::memset(g + static_cast<size_t>(r) * m_nRowBytes, 0, static_cast<size_t>(m_nRowBytes));
             touch(last + 1);
@@ -311,7 +314,8 @@ bool CLadderEditModel::fnDeleteRow() {
             fnAddModifiedRange(a, b);
         if (r <= last) {
             uint8_t* g = grid();
-            std::memmove(g + static_cast<size_t>(r) * m_nRowBytes, g + static_cast<size_t>(r + 1) * m_nRowBytes,
+            std::memmove(g + static_cast<size_t>(r) * m_nRowBytes,
+                         g + static_cast<size_t>(r + 1) * m_nRowBytes,
                          static_cast<size_t>(last - r) * m_nRowBytes);
             std::memset(g + static_cast<size_t>(last) * m_nRowBytes, 0, static_cast<size_t>(m_nRowBytes));
             touch(r);

@@ -22,9 +22,12 @@ bool g_bInsertMode = false;
 constexpr int kInstMacro = 55;
 } // namespace
 
-bool CLadderEditModel::stFnIsInsertMode() { return g_bInsertMode; }
-void CLadderEditModel::stFnSetInsertMode(bool b) { g_bInsertMode = b; }
-
+bool CLadderEditModel::stFnIsInsertMode() {
+    return g_bInsertMode;
+}
+void CLadderEditModel::stFnSetInsertMode(bool b) {
+    g_bInsertMode = b;
+}
 
 CLadderEditModel::CLadderEditModel(CLadder* pLadder, ILadderEditHost* pHost)
     : m_pLad(pLadder), m_pHost(pHost ? pHost : &m_noHost), m_nRows(pLadder->fnGetRows()),
@@ -465,7 +468,9 @@ void CLadderEditModel::fnMouseMove(int x, int y, bool leftHeld) {
     m_nTipOff = off;
 }
 
-void CLadderEditModel::fnLButtonUp() { m_bAutoScroll = false; }
+void CLadderEditModel::fnLButtonUp() {
+    m_bAutoScroll = false;
+}
 
 void CLadderEditModel::dragSelectTo(int x, int y) {
     const int h = m_nHScroll, v = m_nVScroll;
@@ -512,8 +517,8 @@ void CLadderEditModel::fnAutoScrollDrag() {
     int x = m_nDragOutX, y = m_nDragOutY;
     if (x > m_nClientW) {
         const int limit = m_nCols * m_nCellW + m_nOutputW - m_nClientW;
-        m_nHScroll = m_nHScroll < limit ? m_nHScroll + m_nCellW
-                                        : (m_nCols + 1) * m_nCellW + m_nOutputW - m_nClientW;
+        m_nHScroll =
+            m_nHScroll < limit ? m_nHScroll + m_nCellW : (m_nCols + 1) * m_nCellW + m_nOutputW - m_nClientW;
         m_nHScroll = std::clamp(m_nHScroll, 0, fnGetHScrollMax());
         dragSelectTo(x - m_nCellW, y);
     } else if (x < 0) {

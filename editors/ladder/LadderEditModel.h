@@ -39,13 +39,38 @@ public:
 };
 
 // Keys as the model takes them.
-enum E_LD_KEY { LDK_LEFT, LDK_RIGHT, LDK_UP, LDK_DOWN, LDK_PAGEUP, LDK_PAGEDOWN, LDK_HOME, LDK_END,
-                LDK_BACKSPACE, LDK_INSERT, LDK_DELETE };
+enum E_LD_KEY {
+    LDK_LEFT,
+    LDK_RIGHT,
+    LDK_UP,
+    LDK_DOWN,
+    LDK_PAGEUP,
+    LDK_PAGEDOWN,
+    LDK_HOME,
+    LDK_END,
+    LDK_BACKSPACE,
+    LDK_INSERT,
+    LDK_DELETE
+};
 
 // Element classes of a pending insertion.
-enum E_LD_ELEM { LE_LD = 0, LE_LDI = 1, LE_LDP = 2, LE_LDF = 3, LE_BOX = 4, LE_OUT = 5, LE_STL = 6,
-                 LE_HLINE = 7, LE_VLINE = 8, LE_INV = 9, LE_COMPARE = 10, LE_PLABEL = 11, LE_ILABEL = 12,
-                 LE_NP = 13, LE_PN = 14 };
+enum E_LD_ELEM {
+    LE_LD = 0,
+    LE_LDI = 1,
+    LE_LDP = 2,
+    LE_LDF = 3,
+    LE_BOX = 4,
+    LE_OUT = 5,
+    LE_STL = 6,
+    LE_HLINE = 7,
+    LE_VLINE = 8,
+    LE_INV = 9,
+    LE_COMPARE = 10,
+    LE_PLABEL = 11,
+    LE_ILABEL = 12,
+    LE_NP = 13,
+    LE_PN = 14
+};
 
 // The ladder view's rules without a window: cursor, selection and scrolling over the cell grid
 // of a CLadder, element insertion and deletion with the connection codes, labels, wraps, the
@@ -184,7 +209,9 @@ private:
     uint8_t* grid() { return m_pLad->fnGetCells(); }
     const uint8_t* cgrid() const { return static_cast<const CLadder*>(m_pLad)->fnGetCells(); }
     uint8_t* cell(int row, int off) { return grid() + static_cast<size_t>(row) * m_nRowBytes + off; }
-    const uint8_t* ccell(int row, int off) const { return cgrid() + static_cast<size_t>(row) * m_nRowBytes + off; }
+    const uint8_t* ccell(int row, int off) const {
+        return cgrid() + static_cast<size_t>(row) * m_nRowBytes + off;
+    }
     bool isComment(int row) const;
     bool editAllowed() const;
     void refuse(const QString& text);

@@ -24,7 +24,9 @@ constexpr int kInstMacro = 55;
 constexpr int kInstJump = 58;
 constexpr int kAreaName = 19;
 
-bool labelFree(int row) { return row < 0 || (row & 0xFFFF) == 0xFFFF; }
+bool labelFree(int row) {
+    return row < 0 || (row & 0xFFFF) == 0xFFFF;
+}
 } // namespace
 
 struct CLadderEditModel::Snapshot {
@@ -36,7 +38,9 @@ struct CLadderEditModel::Snapshot {
     int curRow = 0, curOff = 0, hScroll = 0, vScroll = 0, nextWrap = 0;
 };
 
-bool CLadderEditModel::editAllowed() const { return !m_pHost->fnIsMonitoring(); }
+bool CLadderEditModel::editAllowed() const {
+    return !m_pHost->fnIsMonitoring();
+}
 
 void CLadderEditModel::refuse(const QString& text) {
     if (!text.isEmpty())
@@ -61,7 +65,8 @@ CLadderEditModel::Snapshot CLadderEditModel::takeSnapshot(int from, int to) cons
     s.nFrom = std::clamp(from, 0, m_nRows);
     s.nTo = std::clamp(to, s.nFrom, m_nRows);
     const uint8_t* g = cgrid();
-    s.rows.assign(g + static_cast<size_t>(s.nFrom) * m_nRowBytes, g + static_cast<size_t>(s.nTo) * m_nRowBytes);
+    s.rows.assign(g + static_cast<size_t>(s.nFrom) * m_nRowBytes,
+                  g + static_cast<size_t>(s.nTo) * m_nRowBytes);
     for (int n = 0; n < lad.fnGetPLabelCount(); ++n)
         s.pLabels.push_back(lad.fnGetPLabelRow(n));
     for (int n = 0; n < lad.fnGetILabelCount(); ++n)
@@ -161,14 +166,15 @@ bool CLadderEditModel::runEdit(const std::function<bool()>& body, bool withSelec
     }
     int shownFirst = from, shownLast = from;
     fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, from, shownFirst, shownLast);
-    refuse(fnLadderText(61255, "列%1 ~ %2 為錯誤的圖形").arg(shownFirst).arg(std::max(shownFirst, shownLast)));
+    refuse(
+        fnLadderText(61255, "列%1 ~ %2 為錯誤的圖形").arg(shownFirst).arg(std::max(shownFirst, shownLast)));
     return false;
 }
 
 // --- pending element ---------------------------------------------------------------------------
 
-void CLadderEditModel::fnSetPending(int elemClass, const QString& typed, int inst, int cmpOp, int sym1, int sym2,
-                                    int boxIndex) {
+void CLadderEditModel::fnSetPending(int elemClass, const QString& typed, int inst, int cmpOp, int sym1,
+                                    int sym2, int boxIndex) {
     m_nPendClass = elemClass;
     m_szTyped = typed.toLatin1().left(119);
     m_nPendInst = inst;
@@ -223,7 +229,8 @@ bool CLadderEditModel::parseMnemonic() {
         mn.mid(1).toInt(&ok);
         return ok && t.size() == 1;
     }
-    const int id = (mn == QLatin1String("P") || mn == QLatin1String("I")) ? kInstIdNotFound : fnFindIlMnemonic(mn);
+    const int id =
+        (mn == QLatin1String("P") || mn == QLatin1String("I")) ? kInstIdNotFound : fnFindIlMnemonic(mn);
     if (id >= kInstIdNotFound)
         return false;
     if (m_nPendInst < 0)
@@ -398,7 +405,8 @@ void CLadderEditModel::writeBox(int k, int row, int off, int cells) {
     const bool dword = m_nPendInst >= 105 ? fnPendingCells() == 5 : fnIsInst32Bit(m_nPendInst);
     if (k == CK_BOX) {
         setWord(c, fnGetInstEntry(m_nPendInst)->code);
-        if (m_nPendInst >= kInstMacro && m_nPendInst <= kInstJump && m_nBoxIndex >= 0 && m_nBoxIndex <= 0xFFFF)
+        if (m_nPendInst >= kInstMacro && m_nPendInst <= kInstJump && m_nBoxIndex >= 0 &&
+            m_nBoxIndex <= 0xFFFF)
             setParam(c, m_nBoxIndex);
     } else {
         setWord(c, m_nPendInst);
@@ -433,7 +441,8 @@ bool CLadderEditModel::writeElement(int row, int off) {
         case LE_LDF:
         case LE_OUT:
         case LE_STL: {
-            static const int kinds[] = {CK_CONTACT, CK_CONTACT_NC, CK_CONTACT_P, CK_CONTACT_F, 0, CK_COIL, CK_EMPTY};
+            static const int kinds[] = {CK_CONTACT, CK_CONTACT_NC, CK_CONTACT_P, CK_CONTACT_F,
+                                        0,          CK_COIL,       CK_EMPTY};
             clear(c);
             setKind(c, kinds[cls]);
             writeContactOperand(row, off);
@@ -598,8 +607,8 @@ bool CLadderEditModel::wrapToNewRow(int row, int off) {
 }
 
 int CLadderEditModel::insertGap(int width, QString& message) {
-    const STGapResult r = fnInsertGap(grid(), m_nRows, m_nRowBytes, m_pLad->fnGetLastUsedRow(), m_nCurRow, m_nCurOff,
-                                      width);
+    const STGapResult r =
+        fnInsertGap(grid(), m_nRows, m_nRowBytes, m_pLad->fnGetLastUsedRow(), m_nCurRow, m_nCurOff, width);
     message = r.strMessage;
     if (r.eResult == STGapResult::NOTHING_TO_SHIFT)
         return 0;
@@ -653,8 +662,9 @@ bool CLadderEditModel::doInsert() {
         static const QRegularExpression digits(QStringLiteral("^[0-9]+"));
         const QString mn = t.value(0);
         const int n = digits.match(mn.mid(1)).captured(0).toInt();
-        const bool ok = cls == LE_PLABEL ? (mn.startsWith(QLatin1Char('P')) && m_pLad->fnSetPLabelRow(n, m_nCurRow))
-                                         : (mn.startsWith(QLatin1Char('I')) && m_pLad->fnSetILabelRow(n, m_nCurRow));
+        const bool ok = cls == LE_PLABEL
+                            ? (mn.startsWith(QLatin1Char('P')) && m_pLad->fnSetPLabelRow(n, m_nCurRow))
+                            : (mn.startsWith(QLatin1Char('I')) && m_pLad->fnSetILabelRow(n, m_nCurRow));
         if (!ok) {
             refuse(fnLadderText(61057, "輸入錯誤!!"));
             return false;
@@ -672,7 +682,9 @@ bool CLadderEditModel::doInsert() {
     }
     const int row0 = m_nCurRow, off0 = m_nCurOff;
     auto noGap = [&](int width, const QString& message) {
-        refuse(message.isEmpty() ? fnLadderText(61258, "此位置無法插入2!%1,%2,%3").arg(row0).arg(off0).arg(width) : message);
+        refuse(message.isEmpty()
+                   ? fnLadderText(61258, "此位置無法插入2!%1,%2,%3").arg(row0).arg(off0).arg(width)
+                   : message);
         return false;
     };
     QString message;
@@ -735,7 +747,8 @@ bool CLadderEditModel::doInsert() {
             const int w = cells * LD_CELL;
             if (insert) {
                 if (insertGap(w, message) != 1) {
-                    refuse(message.isEmpty() ? fnLadderText(61260, "編輯空間不足，無法插入比較命令!!") : message);
+                    refuse(message.isEmpty() ? fnLadderText(61260, "編輯空間不足，無法插入比較命令!!")
+                                             : message);
                     return false;
                 }
             } else {
@@ -793,23 +806,25 @@ bool CLadderEditModel::fnDeleteElement() {
     if (!editAllowed())
         return false;
     m_pHost->fnSetProjectModified();
-    const bool ok = transact([this] {
-        fnPushUndo();
-        // The rows of the cursor's (or the selection's) networks are marked.
-        int a = m_nCurRow, b = m_nCurRow;
-        if (m_bSelected) {
-            a = m_selBlock.nStartRow;
-            b = m_selBlock.nEndRow;
-        }
-        int f = a, l = b;
-        if (fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, a, f, l))
-            a = f;
-        if (fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, b, f, l))
-            b = std::max(b, l);
-        fnAddModifiedRange(a, b);
-        deleteAtCursor();
-        return true;
-    }, true);
+    const bool ok = transact(
+        [this] {
+            fnPushUndo();
+            // The rows of the cursor's (or the selection's) networks are marked.
+            int a = m_nCurRow, b = m_nCurRow;
+            if (m_bSelected) {
+                a = m_selBlock.nStartRow;
+                b = m_selBlock.nEndRow;
+            }
+            int f = a, l = b;
+            if (fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, a, f, l))
+                a = f;
+            if (fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, b, f, l))
+                b = std::max(b, l);
+            fnAddModifiedRange(a, b);
+            deleteAtCursor();
+            return true;
+        },
+        true);
     if (ok)
         m_bSelected = false;
     return ok;

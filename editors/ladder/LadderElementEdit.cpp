@@ -32,7 +32,9 @@ int instAt(const CLadder& lad, int row, int off) {
     return kindAt(lad, row, off) == CK_BOX ? lad.fnGetCellInstId(row, off) : -1;
 }
 
-bool isContact(int k) { return k == CK_CONTACT || k == CK_CONTACT_NC || k == CK_CONTACT_P || k == CK_CONTACT_F; }
+bool isContact(int k) {
+    return k == CK_CONTACT || k == CK_CONTACT_NC || k == CK_CONTACT_P || k == CK_CONTACT_F;
+}
 
 // A text before its first "." (the word of a bit operand).
 QString wordOf(const QString& text) {
@@ -63,8 +65,9 @@ void apiKeys(const CLadder& lad, int row, int off, CKeys& keys) {
     if (!call || call->strApi.isEmpty())
         return;
     ILadderOwner* owner = lad.fnGetOwner();
-    const std::pair<const QStringList*, const QStringList*> kinds[] = {
-        {&call->inTypes, &call->inArgs}, {&call->outTypes, &call->outArgs}, {&call->inOutTypes, &call->inOutArgs}};
+    const std::pair<const QStringList*, const QStringList*> kinds[] = {{&call->inTypes, &call->inArgs},
+                                                                       {&call->outTypes, &call->outArgs},
+                                                                       {&call->inOutTypes, &call->inOutArgs}};
     for (const auto& [types, args] : kinds) {
         for (int k = 0; k < std::min(types->size(), args->size()); ++k) {
             const QString arg = args->at(k).trimmed();
@@ -81,8 +84,8 @@ void apiKeys(const CLadder& lad, int row, int off, CKeys& keys) {
                         type = fnGetBaseType(declared);
                 }
             }
-            if (type == QLatin1String("BOOL") || type == QLatin1String("INT") || type == QLatin1String("DINT") ||
-                type == QLatin1String("REAL48"))
+            if (type == QLatin1String("BOOL") || type == QLatin1String("INT") ||
+                type == QLatin1String("DINT") || type == QLatin1String("REAL48"))
                 keys.add(address, type);
         }
     }
@@ -98,7 +101,8 @@ QString operandName(const CLadder& lad, int row, int off) {
 std::vector<STLadderMonitorKey> fnLadderVisibleMonitors(const CLadder& lad, int first, int count) {
     CKeys keys;
     const int R = lad.fnGetRowWidth();
-    const QString kBool = QStringLiteral("BOOL"), kInt = QStringLiteral("INT"), kDint = QStringLiteral("DINT");
+    const QString kBool = QStringLiteral("BOOL"), kInt = QStringLiteral("INT"),
+                  kDint = QStringLiteral("DINT");
     const int last = std::min(first + count - 1, lad.fnGetRows() - 1);
     for (int row = std::max(0, first); row <= last; ++row) {
         if (lad.fnIsTextRow(row))
@@ -110,7 +114,8 @@ std::vector<STLadderMonitorKey> fnLadderVisibleMonitors(const CLadder& lad, int 
             QString type;
             const QString text = lad.fnGetCellAddressText(row, off, type);
             if (!text.isEmpty()) {
-                if ((isContact(k) || k == CK_COIL || k == CK_OPERAND) && !text.contains(QLatin1String("ASCII")))
+                if ((isContact(k) || k == CK_COIL || k == CK_OPERAND) &&
+                    !text.contains(QLatin1String("ASCII")))
                     keys.add(text, kBool);
                 const int area = fnParseDevAddr(text).nKind;
                 if (k == CK_OPERAND && (area == DEV_AREA_T || area == DEV_AREA_CU || area == DEV_AREA_CD))
@@ -118,7 +123,8 @@ std::vector<STLadderMonitorKey> fnLadderVisibleMonitors(const CLadder& lad, int 
                 if (area == DEV_AREA_MH || area == DEV_AREA_DH || area == DEV_AREA_DV) {
                     const bool head1 = kindAt(lad, row, off - 8) == CK_COMPARE;
                     const bool head2 = kindAt(lad, row, off - 16) == CK_COMPARE;
-                    const bool head3 = kindAt(lad, row, off - 24) == CK_COMPARE && kindAt(lad, row, off - 8) == CK_OPERAND_HI;
+                    const bool head3 = kindAt(lad, row, off - 24) == CK_COMPARE &&
+                                       kindAt(lad, row, off - 8) == CK_OPERAND_HI;
                     const int timer = instAt(lad, row, off - 16);
                     const bool setValue = timer == CLadder::INST_TIM100 || timer == CLadder::INST_TIM10 ||
                                           timer == CLadder::INST_CNTU || timer == CLadder::INST_CNTD ||
@@ -145,20 +151,29 @@ QString fnLadderElementIlText(const CLadder& lad, int row, int off) {
     const int k = kindAt(lad, row, off);
     const QString op = at(lad, row, off) ? operandName(lad, row, off) : QString();
     switch (k) {
-    case CK_CONTACT: return QStringLiteral("LD %1").arg(op);
-    case CK_CONTACT_NC: return QStringLiteral("LDI %1").arg(op);
-    case CK_COIL: return QStringLiteral("OUT %1").arg(op);
-    case CK_CONTACT_P: return QStringLiteral("LDP %1").arg(op);
-    case CK_CONTACT_F: return QStringLiteral("LDF %1").arg(op);
-    case CK_NP: return QStringLiteral("NP");
-    case CK_PN: return QStringLiteral("PN");
-    case CK_INV: return QStringLiteral("INV");
+    case CK_CONTACT:
+        return QStringLiteral("LD %1").arg(op);
+    case CK_CONTACT_NC:
+        return QStringLiteral("LDI %1").arg(op);
+    case CK_COIL:
+        return QStringLiteral("OUT %1").arg(op);
+    case CK_CONTACT_P:
+        return QStringLiteral("LDP %1").arg(op);
+    case CK_CONTACT_F:
+        return QStringLiteral("LDF %1").arg(op);
+    case CK_NP:
+        return QStringLiteral("NP");
+    case CK_PN:
+        return QStringLiteral("PN");
+    case CK_INV:
+        return QStringLiteral("INV");
     case CK_COMPARE: {
         const uint8_t* c = at(lad, row, off);
         const int byInst = fnGetCompareOperator(word(c));
         const QString opText = fnGetCompareOperatorText(byInst >= 0 ? byInst : param(c));
         const bool dword = opText.startsWith(QLatin1Char('D'));
-        const QString mnemonic = dword ? QStringLiteral("DLD") + opText.mid(1) : QStringLiteral("LD") + opText;
+        const QString mnemonic =
+            dword ? QStringLiteral("DLD") + opText.mid(1) : QStringLiteral("LD") + opText;
         const QString a = wordOf(operandName(lad, row, off + LD_CELL));
         const QString b = wordOf(operandName(lad, row, off + (dword ? 3 : 2) * LD_CELL));
         return mnemonic + QLatin1Char(' ') + a + QLatin1Char(' ') + b;

@@ -79,7 +79,8 @@ CLdJumpModel::E_RESULT CLdJumpModel::fnAccept(const QString& label, int nConditi
     if (!pou)
         return R_STAY;
     m_nCondition = nConditionIndex;
-    const int index = pou->fnAddJump(pou->fnGetName() + QLatin1Char(':') + label, fnLdConditionCode(nConditionIndex));
+    const int index =
+        pou->fnAddJump(pou->fnGetName() + QLatin1Char(':') + label, fnLdConditionCode(nConditionIndex));
     if (index < 0) {
         fnGetUiServices()->fnMessageBox(CPOU_BASE::stFnJumpFullText());
         return R_STAY;
@@ -87,12 +88,15 @@ CLdJumpModel::E_RESULT CLdJumpModel::fnAccept(const QString& label, int nConditi
     CLdDialogUndo undo(pou);
     undo.fnAddedJump(index);
     return fnLdPlaceElement(*m_pView, undo, LE_BOX, QStringLiteral("JUMP"), kInstJump, index) ? R_INSERTED
-                                                                                                  : R_REFUSED;
+                                                                                              : R_REFUSED;
 }
 
-QString fnLdMacroMapFullText() { return fnUiString(62610, "Exceed the macro setting size:4095!"); }
+QString fnLdMacroMapFullText() {
+    return fnUiString(62610, "Exceed the macro setting size:4095!");
+}
 
-CLdMacroModel::CLdMacroModel(CLadderEditModel* pView, const QString& name, int nCode, int nMapIndex, bool bSelectOnly)
+CLdMacroModel::CLdMacroModel(CLadderEditModel* pView, const QString& name, int nCode, int nMapIndex,
+                             bool bSelectOnly)
     : m_pView(pView), m_pPou(pView ? fnLdPouOf(*pView) : nullptr), m_strName(name),
       m_nCondition(fnLdConditionIndex(nCode)), m_nMapIndex(nMapIndex), m_bSelectOnly(bSelectOnly) {}
 
@@ -119,7 +123,8 @@ CLdMacroModel::E_RESULT CLdMacroModel::fnSelect(const QString& macroName, int nC
     return select(macroName, nConditionIndex, undo);
 }
 
-CLdMacroModel::E_RESULT CLdMacroModel::select(const QString& macroName, int nConditionIndex, CLdDialogUndo& undo) {
+CLdMacroModel::E_RESULT CLdMacroModel::select(const QString& macroName, int nConditionIndex,
+                                              CLdDialogUndo& undo) {
     m_bSelectName = false;
     if (macroName.isEmpty() || !m_pPou || !m_pView) {
         undo.fnRollback();
@@ -137,7 +142,8 @@ CLdMacroModel::E_RESULT CLdMacroModel::select(const QString& macroName, int nCon
             oldText = e->strText;
             oldInfo = e->nInfo;
         }
-    const int index = map ? map->fnAddString(macroName, fnLdConditionCode(nConditionIndex), m_nMapIndex, 0, true) : -1;
+    const int index =
+        map ? map->fnAddString(macroName, fnLdConditionCode(nConditionIndex), m_nMapIndex, 0, true) : -1;
     if (index <= 0 || index > kMapLimit) {
         undo.fnRollback();
         fnGetUiServices()->fnMessageBox(fnLdMacroMapFullText());
@@ -151,7 +157,8 @@ CLdMacroModel::E_RESULT CLdMacroModel::select(const QString& macroName, int nCon
     return R_INSERTED;
 }
 
-CLdMacroModel::E_RESULT CLdMacroModel::fnCreate(const QString& nameText, const QString& comment, int nConditionIndex) {
+CLdMacroModel::E_RESULT CLdMacroModel::fnCreate(const QString& nameText, const QString& comment,
+                                                int nConditionIndex) {
     m_bSelectName = false;
     if (m_bSelectOnly || !m_pPou)
         return R_STAY;

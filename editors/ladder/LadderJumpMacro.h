@@ -32,7 +32,8 @@ QStringList fnLdJumpLabels();
 class CLdJumpModel {
 public:
     enum E_RESULT { R_STAY, R_INSERTED, R_REFUSED };
-    CLdJumpModel(CLadderEditModel* pView, int nCode) : m_pView(pView), m_nCondition(fnLdConditionIndex(nCode)) {}
+    CLdJumpModel(CLadderEditModel* pView, int nCode)
+        : m_pView(pView), m_nCondition(fnLdConditionIndex(nCode)) {}
     int fnGetConditionIndex() const { return m_nCondition; }
     E_RESULT fnAccept(const QString& label, int nConditionIndex);
 

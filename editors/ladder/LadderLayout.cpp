@@ -38,8 +38,8 @@ STLadderPrim text(int x, int y, const QString& t, int fontH, uint32_t colour, in
 }
 
 // The network comment right of the row (comment mode): runs of 20 characters in red.
-void networkComment(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int x, int y,
-                    int r) {
+void networkComment(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int x,
+                    int y, int r) {
     const CLadderLineCmt& comments = lad.fnGetLineCmt();
     if (!s.bCommentMode || r + 1 >= comments.fnGetRowCount())
         return;
@@ -48,8 +48,8 @@ void networkComment(std::vector<STLadderPrim>& out, const CLadder& lad, const ST
         out.push_back(text(x + 5, y + 10 + k * s.geo.nFontH, runs[k], s.geo.nFontH, kRed, 500));
 }
 
-void liveBar(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int r, int o, int x,
-             int y);
+void liveBar(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int r, int o,
+             int x, int y);
 
 } // namespace
 
@@ -151,8 +151,8 @@ int fnLadderElementCells(const CLadder& lad, int row, int off) {
     return fnGetCompareOperatorText(op >= 0 ? op : param(c)).startsWith(QLatin1Char('D')) ? 5 : 3;
 }
 
-void fnLadderCursorFrame(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int x,
-                         int y, int row, int& curOff, int& curX) {
+void fnLadderCursorFrame(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s,
+                         int x, int y, int row, int& curOff, int& curX) {
     const STLadderGeometry& g = s.geo;
     const int W = g.nCellW, RH = g.nRowH;
     const E_LD_BRUSH rowBrush = fnLadderRowBrush(lad, row, s, false);
@@ -162,19 +162,20 @@ void fnLadderCursorFrame(std::vector<STLadderPrim>& out, const CLadder& lad, con
         return;
     }
     if (lad.fnIsTextRow(row)) {
-        out.push_back(prim(STLadderPrim::RECT, {W - s.nHScroll, y, (g.nCols + 1) * W - s.nHScroll, y + RH}, rowBrush,
-                           kBlue, 2));
+        out.push_back(prim(STLadderPrim::RECT, {W - s.nHScroll, y, (g.nCols + 1) * W - s.nHScroll, y + RH},
+                           rowBrush, kBlue, 2));
         return;
     }
     const uint8_t* c = lad.fnGetCell(row, curOff);
     const int k = c ? kind(c) : CK_EMPTY;
     if (k == CK_BOX) {
-        out.push_back(prim(STLadderPrim::FRAME, {x, y, x + ((g.nRowBytes - curOff) / LD_CELL) * W, y + RH}, LB_BLUE));
+        out.push_back(
+            prim(STLadderPrim::FRAME, {x, y, x + ((g.nRowBytes - curOff) / LD_CELL) * W, y + RH}, LB_BLUE));
         return;
     }
     if (k == CK_COMPARE) {
-        out.push_back(prim(STLadderPrim::FRAME, {x, y, x + fnLadderElementCells(lad, row, curOff) * W, y + RH},
-                           LB_BLUE));
+        out.push_back(prim(STLadderPrim::FRAME,
+                           {x, y, x + fnLadderElementCells(lad, row, curOff) * W, y + RH}, LB_BLUE));
         return;
     }
     if (isOperandKind(k)) {
@@ -183,8 +184,8 @@ void fnLadderCursorFrame(std::vector<STLadderPrim>& out, const CLadder& lad, con
             x -= W;
         }
         curX = x;
-        out.push_back(prim(STLadderPrim::FRAME, {x, y, x + fnLadderElementCells(lad, row, curOff) * W, y + RH},
-                           LB_BLUE));
+        out.push_back(prim(STLadderPrim::FRAME,
+                           {x, y, x + fnLadderElementCells(lad, row, curOff) * W, y + RH}, LB_BLUE));
         return;
     }
     out.push_back(prim(STLadderPrim::FRAME, {x, y, x + W, y + RH}, LB_BLUE));
@@ -213,8 +214,8 @@ bool fnLadderLiveBarRect(int k, int x, int y, int charH, const STLadderGeometry&
 namespace {
 
 // The live bar of a contact, a coil, or a SET, RST or OUT NOT box (by its operand).
-void liveBar(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int r, int o, int x,
-             int y) {
+void liveBar(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int r, int o,
+             int x, int y) {
     const uint8_t* c = lad.fnGetCell(r, o);
     int k = kind(c);
     QString addr;
@@ -234,7 +235,8 @@ void liveBar(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderP
         return;
     const int64_t* v = fnLadderLiveFind(s, fnLadderLiveKey(addr, "BOOL"));
     STLadderRect rc;
-    if (v && fnLadderLiveBarRect(k, x, y, s.nCharH > 0 ? s.nCharH : s.geo.nFontH, s.geo, s.bCommentMode, rc)) {
+    if (v &&
+        fnLadderLiveBarRect(k, x, y, s.nCharH > 0 ? s.nCharH : s.geo.nFontH, s.geo, s.bCommentMode, rc)) {
         const bool on = onWhen == 1 ? *v == 1 : onWhen == 0 ? *v != 1 : *v != 0;
         out.push_back(prim(STLadderPrim::FILL, rc, on ? LB_GREEN : fnLadderRowBrush(lad, r, s, false)));
     }
@@ -274,8 +276,9 @@ std::vector<STLadderPrim> fnLadderPaintAll(const CLadder& lad, STLadderPaintStat
             if (comment) {
                 if (r == s.nCurRow && s.nCurOff >= 0 && o != s.nCurOff)
                     fnLadderCursorFrame(out, lad, s, x, y, r, s.nCurOff, curX);
-                out.push_back(text(W - h + 5, y + RH / 4, fnLadderCommentRowText(lad.fnGetCell(r, 0), g.nRowBytes), g.nFontH,
-                                   kBlue, 700));
+                out.push_back(text(W - h + 5, y + RH / 4,
+                                   fnLadderCommentRowText(lad.fnGetCell(r, 0), g.nRowBytes), g.nFontH, kBlue,
+                                   700));
                 break;
             }
             const uint8_t* c = lad.fnGetCell(r, o);
@@ -309,7 +312,8 @@ namespace {
 
 // The selection-mode painting of one row's cells from offset a to b (exclusive), with its label
 // cell, comment row or network comment.
-void selectionRow(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int r, int a, int b) {
+void selectionRow(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int r,
+                  int a, int b) {
     const STLadderGeometry& g = s.geo;
     const int W = g.nCellW, RH = g.nRowH, h = s.nHScroll;
     const int y = r * RH - s.nVScroll;
@@ -319,14 +323,15 @@ void selectionRow(std::vector<STLadderPrim>& out, const CLadder& lad, const STLa
     const QString label = fnLadderRowLabel(lad, r);
     if (!label.isEmpty()) {
         const int ly = y + RH / 4;
-        out.push_back(text(x0 - W / 2, s.bCommentMode ? ly - (RH / 2) * 8 / 60 : ly + RH * 8 / 60, label, g.nFontH,
-                           kBlack, 500));
+        out.push_back(text(x0 - W / 2, s.bCommentMode ? ly - (RH / 2) * 8 / 60 : ly + RH * 8 / 60, label,
+                           g.nFontH, kBlack, 500));
     }
     if (lad.fnIsTextRow(r)) {
         const bool inSel = r >= s.nSelStartRow && r <= s.nSelEndRow;
-        out.push_back(prim(STLadderPrim::FILL, {x0, y, x0 + g.nCols * W, y + RH}, inSel ? LB_HIGHLIGHT : brush));
-        out.push_back(text(W - h + 5, y + RH / 4, fnLadderCommentRowText(lad.fnGetCell(r, 0), g.nRowBytes), g.nFontH, kBlue,
-                           700));
+        out.push_back(
+            prim(STLadderPrim::FILL, {x0, y, x0 + g.nCols * W, y + RH}, inSel ? LB_HIGHLIGHT : brush));
+        out.push_back(text(W - h + 5, y + RH / 4, fnLadderCommentRowText(lad.fnGetCell(r, 0), g.nRowBytes),
+                           g.nFontH, kBlue, 700));
         out.push_back(prim(STLadderPrim::LINE, {x0, y, x0, y + RH}, LB_NONE, kBlack));
         return;
     }

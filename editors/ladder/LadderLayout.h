@@ -22,11 +22,11 @@ int fnLadderStyleTextSize(int style);
 
 struct STLadderGeometry {
     int nStyle = 0;
-    int nCellW = 75;   // W
-    int nRowH = 50;    // RH: the style's row height + the detail height, doubled in comment mode
+    int nCellW = 75; // W
+    int nRowH = 50;  // RH: the style's row height + the detail height, doubled in comment mode
     int nOutputW = 150;
     int nFontH = 10;
-    int nCols = 10;    // C
+    int nCols = 10;     // C
     int nRowBytes = 80; // B
 };
 STLadderGeometry fnLadderGeometry(int style, int detailH, bool commentMode, int cols = 10);
@@ -41,11 +41,23 @@ int fnLadderHScrollMax(const STLadderGeometry& g, int clientW);
 int fnLadderVScrollMax(const CLadder& lad, const STLadderGeometry& g, int clientH);
 
 // Brushes of the ladder painting; the widget maps the system ones to its palette.
-enum E_LD_BRUSH { LB_NONE, LB_WHITE, LB_DISABLED, LB_FACE, LB_MODIFIED, LB_HIGHLIGHT, LB_GREEN, LB_BLUE, LB_BLACK };
+enum E_LD_BRUSH {
+    LB_NONE,
+    LB_WHITE,
+    LB_DISABLED,
+    LB_FACE,
+    LB_MODIFIED,
+    LB_HIGHLIGHT,
+    LB_GREEN,
+    LB_BLUE,
+    LB_BLACK
+};
 
 struct STLadderRect {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    bool operator==(const STLadderRect& o) const { return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2; }
+    bool operator==(const STLadderRect& o) const {
+        return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2;
+    }
 };
 
 // One drawing primitive. FILL: the rectangle in the brush; FRAME: a 1-pixel frame in the brush;
@@ -77,7 +89,7 @@ struct STLadderPaintState {
     int nHScroll = 0, nVScroll = 0, nClientW = 0, nClientH = 0;
     int nCurRow = 0, nCurOff = 0;
     bool bSelected = false;
-    bool bLive = false;        // the monitor reader runs
+    bool bLive = false; // the monitor reader runs
     bool bPouEnabled = true;
     bool bCommentMode = false;
     // The shown selection (selection mode): start cell and exclusive end.
@@ -119,8 +131,8 @@ int fnLadderElementCells(const CLadder& lad, int row, int off);
 
 // The cursor frame at (x, y) for (row, off); the cursor's offset and x move to the head when the
 // cell is an operand (curOff, curX updated).
-void fnLadderCursorFrame(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s, int x,
-                         int y, int row, int& curOff, int& curX);
+void fnLadderCursorFrame(std::vector<STLadderPrim>& out, const CLadder& lad, const STLadderPaintState& s,
+                         int x, int y, int row, int& curOff, int& curX);
 
 // The live bar of a contact or coil cell: its rectangle (charH the height of "A" in the ladder
 // font); false for a kind without a bar.

@@ -100,7 +100,9 @@ bool CInstLineCheck::fnCheckOperand(QString& field, int& index, int mask) {
             double v = owner->fnGetVarInitValue(name);
             if (v == -1 && var->strInitValue.trimmed().isEmpty())
                 v = fnParseDevAddr(var->strAddress).nIndex;
-            text = QStringLiteral("%1%2").arg(fnGetAreaPrefixText(DEV_AREA_K)).arg(static_cast<int>(std::lround(v)));
+            text = QStringLiteral("%1%2")
+                       .arg(fnGetAreaPrefixText(DEV_AREA_K))
+                       .arg(static_cast<int>(std::lround(v)));
         } else {
             text = owner->fnGetVarAddress(name);
             // A variable without an address yet cannot be stored in a cell.
@@ -148,7 +150,8 @@ bool CInstLineCheck::fnCheck(int& symIdx1, int& symIdx2) {
 
 bool CInstLineCheck::fnCheckConstRange() const {
     static const QStringList setValued = {QStringLiteral("P_TIM100MS"), QStringLiteral("P_TIM10MS"),
-                                          QStringLiteral("P_CLK"), QStringLiteral("P_CNTU"), QStringLiteral("P_CNTD")};
+                                          QStringLiteral("P_CLK"), QStringLiteral("P_CNTU"),
+                                          QStringLiteral("P_CNTD")};
     if (!setValued.contains(m_fields[0]))
         return true;
     QString text = m_fields[2];

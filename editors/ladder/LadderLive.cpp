@@ -74,7 +74,8 @@ void CLadderLiveSlot::fnSetValues(std::map<QString, int64_t> values) {
         m_values = std::move(values);
 }
 
-std::map<QString, int64_t> fnLadderLiveValues(const CMonitorSnapshot& snap, const std::vector<STLadderMonitorKey>& keys) {
+std::map<QString, int64_t> fnLadderLiveValues(const CMonitorSnapshot& snap,
+                                              const std::vector<STLadderMonitorKey>& keys) {
     std::map<QString, int64_t> out;
     for (const STLadderMonitorKey& k : keys) {
         const CMonitorInfo* v = snap.fnFind(k.strName, k.strType);

@@ -17,7 +17,8 @@ class CMonitorSnapshot;
 // The monitor's values of a view's devices as the painters read them, by fnLadderLiveKey: a BOOL
 // 0 or 1, an INT or DINT as its number, a REAL48 as its three words (the first in the low bits).
 // Devices the monitor has not read yet are left out.
-std::map<QString, int64_t> fnLadderLiveValues(const CMonitorSnapshot& snap, const std::vector<STLadderMonitorKey>& keys);
+std::map<QString, int64_t> fnLadderLiveValues(const CMonitorSnapshot& snap,
+                                              const std::vector<STLadderMonitorKey>& keys);
 
 // How live values travel from the monitor reader to the open ladder views. One lock guards every
 // view's slot: the reader stores values under it, a view copies them under it before it paints

@@ -13,7 +13,9 @@ using namespace ldcell;
 
 namespace {
 
-bool startsAtRail(int k) { return !(k == CK_EMPTY || k == CK_VLINE || k == CK_WRAP); }
+bool startsAtRail(int k) {
+    return !(k == CK_EMPTY || k == CK_VLINE || k == CK_WRAP);
+}
 
 bool allZero(const uint8_t* p, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -129,7 +131,9 @@ int elementEnd(const Row& row, int x) {
     return e;
 }
 
-void insertBytes(Row& row, int at, int n) { row.insert(row.begin() + at, static_cast<size_t>(n), uint8_t{0}); }
+void insertBytes(Row& row, int at, int n) {
+    row.insert(row.begin() + at, static_cast<size_t>(n), uint8_t{0});
+}
 
 void fillLine(Row& row, int at, int n) {
     for (int x = at; x < at + n; x += LD_CELL) {
@@ -209,8 +213,9 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
             lastCont = i;
             continue;
         }
-        const bool hangs = fnRowHasLinkDown(p, W) ||
-                           (s.gridRow > 0 && fnRowHasLinkDown(&work[static_cast<size_t>(s.gridRow - 1) * W], W));
+        const bool hangs =
+            fnRowHasLinkDown(p, W) ||
+            (s.gridRow > 0 && fnRowHasLinkDown(&work[static_cast<size_t>(s.gridRow - 1) * W], W));
         if (hangs && lastCont >= 0)
             segs[static_cast<size_t>(lastCont)].below.push_back(i);
         else
@@ -302,8 +307,8 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
                 for (int c = p + LD_CELL; c < p + width; c += LD_CELL) {
                     std::memset(&x[static_cast<size_t>(c)], 0, LD_CELL);
                     setKind(&x[static_cast<size_t>(c)], (width == 5 * LD_CELL && ((c - p) / LD_CELL) % 2 == 0)
-                                                             ? CK_OPERAND_HI
-                                                             : CK_OPERAND);
+                                                            ? CK_OPERAND_HI
+                                                            : CK_OPERAND);
                 }
             } else if (width == LD_CELL) {
                 setKind(&x[static_cast<size_t>(p)], CK_CONTACT);
@@ -367,13 +372,13 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
                 }
                 continue;
             }
-            const bool quiet = (k == CK_EMPTY || k == CK_COIL || k == CK_BOX) &&
-                               !(cd == 4 || (cd >= 6 && cd <= 11));
+            const bool quiet =
+                (k == CK_EMPTY || k == CK_COIL || k == CK_BOX) && !(cd == 4 || (cd >= 6 && cd <= 11));
             // The first cell of the next segment becomes an in connector: a line or element
             // there must move on as well.
             const uint8_t* n = b + LD_CELL < wNow ? &x[static_cast<size_t>(b + LD_CELL)] : nullptr;
-            const bool nextQuiet = !n || kind(n) == CK_EMPTY || kind(n) == CK_COIL || kind(n) == CK_BOX ||
-                                   isOperand(n);
+            const bool nextQuiet =
+                !n || kind(n) == CK_EMPTY || kind(n) == CK_COIL || kind(n) == CK_BOX || isOperand(n);
             if (!quiet || !nextQuiet)
                 need = std::max(need, 2 * LD_CELL);
         }
@@ -439,7 +444,8 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
     // Connections over the logical rows, the left rail first.
     Row flat(static_cast<size_t>(nLog + 1) * wNow, 0);
     for (int r = 0; r < nLog; ++r)
-        std::memcpy(&flat[static_cast<size_t>(r) * wNow], L[static_cast<size_t>(r)].data(), static_cast<size_t>(wNow));
+        std::memcpy(&flat[static_cast<size_t>(r) * wNow], L[static_cast<size_t>(r)].data(),
+                    static_cast<size_t>(wNow));
     for (int r = 0; r < nLog; ++r) {
         uint8_t* rp = &flat[static_cast<size_t>(r) * wNow];
         for (int x = 0; x < wNow; x += LD_CELL) {
@@ -516,7 +522,8 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
     std::memmove(dst + static_cast<size_t>(newCount) * W, grid + static_cast<size_t>(last + 1) * W,
                  static_cast<size_t>(tail) * W);
     for (int i = 0; i < newCount; ++i)
-        std::memcpy(dst + static_cast<size_t>(i) * W, outRows[static_cast<size_t>(i)], static_cast<size_t>(W));
+        std::memcpy(dst + static_cast<size_t>(i) * W, outRows[static_cast<size_t>(i)],
+                    static_cast<size_t>(W));
     const int endNow = first + newCount + tail;
     const int endOld = std::max(lastUsedRow + 1, last + 1);
     if (endOld > endNow)

@@ -21,7 +21,7 @@ struct STGapResult {
     QString strMessage; // why a refusal was refused, for the message box; empty for no message
     int nRow = -1;      // where the gap's first cell landed
     int nOff = -1;
-    int nFirst = -1;    // the network's rows before and after
+    int nFirst = -1; // the network's rows before and after
     int nOldLast = -1;
     int nNewLast = -1;
     int nNextWrapNo = 0;

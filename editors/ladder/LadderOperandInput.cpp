@@ -18,7 +18,9 @@ namespace {
 
 constexpr int kSymbolLimit = 4095;
 
-QString fullPoolText() { return fnUiString(62085, "Exceed the variable name size:4095!"); }
+QString fullPoolText() {
+    return fnUiString(62085, "Exceed the variable name size:4095!");
+}
 
 } // namespace
 
@@ -27,7 +29,9 @@ CPOU_BASE* fnLdPouOf(CLadderEditModel& view) {
     return lad ? dynamic_cast<CPOU_BASE*>(lad->fnGetOwner()) : nullptr;
 }
 
-CDeviceBase* fnLdDeviceOf(CPOU_BASE* pPou) { return pPou ? dynamic_cast<CDeviceBase*>(pPou->fnGetDevice()) : nullptr; }
+CDeviceBase* fnLdDeviceOf(CPOU_BASE* pPou) {
+    return pPou ? dynamic_cast<CDeviceBase*>(pPou->fnGetDevice()) : nullptr;
+}
 
 // --- what a dialog added ------------------------------------------------------------------------
 
@@ -48,7 +52,8 @@ bool CLdDialogUndo::fnCanAddSymbol(const QString& name) {
     return false;
 }
 
-void CLdDialogUndo::fnAddedStringEntry(CStringListMap* pMap, int nIndex, const QString& oldText, int nOldInfo) {
+void CLdDialogUndo::fnAddedStringEntry(CStringListMap* pMap, int nIndex, const QString& oldText,
+                                       int nOldInfo) {
     m_entries.push_back({pMap, nIndex, oldText, nOldInfo});
 }
 
@@ -102,7 +107,8 @@ bool isOperandCell(int kind) {
 }
 
 // The cells of rows from..to that hold the address without a symbol get the name's index.
-void bindSymbols(CLadder& lad, CStringListMap* pool, int from, int to, const std::vector<stLdSymbolBind>& binds) {
+void bindSymbols(CLadder& lad, CStringListMap* pool, int from, int to,
+                 const std::vector<stLdSymbolBind>& binds) {
     for (const stLdSymbolBind& b : binds) {
         if (b.strName.isEmpty() || b.strAddress.isEmpty() || !pool)
             continue;
@@ -118,7 +124,8 @@ void bindSymbols(CLadder& lad, CStringListMap* pool, int from, int to, const std
                 if (!isOperandCell(lad.fnGetCellKind(row, off)) || lad.fnGetCellSymbolIndex(row, off) != 0)
                     continue;
                 const stDevAddr at = fnParseDevAddr(lad.fnGetCellDeviceText(row, off));
-                if (at.nKind == want.nKind && at.nIndex == want.nIndex && (want.nBit < 0 || want.nBit == at.nBit))
+                if (at.nKind == want.nKind && at.nIndex == want.nIndex &&
+                    (want.nBit < 0 || want.nBit == at.nBit))
                     lad.fnSetCellSymbolIndex(row, off, index);
             }
     }
@@ -177,7 +184,8 @@ QString fnLdOperandTitle(int nKind, bool bInverse) {
         return text(kIds[nKind], kTexts[nKind]) +
                areas({DEV_AREA_DV, DEV_AREA_MH, DEV_AREA_MV, DEV_AREA_X, DEV_AREA_Y, DEV_AREA_SM, DEV_AREA_T,
                       DEV_AREA_CU, DEV_AREA_CD});
-    const QString coil = (nKind == 4 && bInverse) ? text(121, "Output inverse coil") : text(120, "Output coil");
+    const QString coil =
+        (nKind == 4 && bInverse) ? text(121, "Output inverse coil") : text(120, "Output coil");
     return coil + areas({DEV_AREA_DV, DEV_AREA_MH, DEV_AREA_MV, DEV_AREA_X, DEV_AREA_Y});
 }
 
@@ -201,13 +209,15 @@ CLdOperandInputModel::CLdOperandInputModel(CLadderEditModel* pView, int nMask, i
     : m_pView(pView), m_pPou(pView ? fnLdPouOf(*pView) : nullptr), m_nMask(nMask), m_nKind(nKind),
       m_bInverse(bInverse) {}
 
-CLdOperandInputModel::E_RESULT CLdOperandInputModel::fnAccept(const QString& text, const FnAskNewVar& askNewVar) {
+CLdOperandInputModel::E_RESULT CLdOperandInputModel::fnAccept(const QString& text,
+                                                              const FnAskNewVar& askNewVar) {
     if (!m_pView || !m_pPou)
         return R_STAY;
     IUiServices* ui = fnGetUiServices();
     CDeviceBase* device = fnLdDeviceOf(m_pPou);
     CVariableTableBase* local = m_pPou->fnGetVarTable();
-    CVariableTableBase* global = m_pPou->fnGetDevice() ? m_pPou->fnGetDevice()->fnGetGlobalVarTable() : nullptr;
+    CVariableTableBase* global =
+        m_pPou->fnGetDevice() ? m_pPou->fnGetDevice()->fnGetGlobalVarTable() : nullptr;
     QString symbol = text;
     int flags = local ? local->fnResolveSymbol(symbol, nullptr) : 0;
     if (!(flags & 0x4000)) {
@@ -290,7 +300,7 @@ CLdOperandInputModel::E_RESULT CLdOperandInputModel::place(CLdDialogUndo& undo, 
 
 QString fnLdSetVarTitle(int nMask) {
     static constexpr std::pair<int, const char*> kOrder[] = {
-        {0x1, "DV/"}, {0x4, "MH/"}, {0x8, "MV/"},        {0x10, "X/"},      {0x20, "Y/"},
+        {0x1, "DV/"},  {0x4, "MH/"},  {0x8, "MV/"},         {0x10, "X/"},       {0x20, "Y/"},
         {0x40, "SM/"}, {0x100, "T/"}, {0x200, "CU_Upper/"}, {0x400, "CD_Down/"}};
     QString areas;
     for (const auto& [bit, name] : kOrder)

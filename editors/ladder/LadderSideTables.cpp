@@ -12,9 +12,13 @@ CStringListMap* symbolMap(const CLadder& lad) {
     return o ? o->fnGetSymbolMap() : nullptr;
 }
 
-CAPI_LadderMap* apiMap(const CLadder& lad) { return dynamic_cast<CAPI_LadderMap*>(lad.fnGetApiMap()); }
+CAPI_LadderMap* apiMap(const CLadder& lad) {
+    return dynamic_cast<CAPI_LadderMap*>(lad.fnGetApiMap());
+}
 
-CPOU_BASE* pou(const CLadder& lad) { return dynamic_cast<CPOU_BASE*>(lad.fnGetOwner()); }
+CPOU_BASE* pou(const CLadder& lad) {
+    return dynamic_cast<CPOU_BASE*>(lad.fnGetOwner());
+}
 
 void readPool(const CStringListMap* m, std::map<int, STLadderStrEntry>& out) {
     if (!m)
@@ -103,7 +107,8 @@ void fnRestoreLadderSideTables(CLadder& lad, const STLadderSideTables& t) {
             STLadderApiEntry now;
             if (fnGetLadderApi(lad, i, now) && now == e)
                 continue;
-            m->fnSetEntry(e.nTask, e.strLib, e.strApi, e.inArgs, e.outArgs, e.inOutArgs, e.nCondition, i, false, false);
+            m->fnSetEntry(e.nTask, e.strLib, e.strApi, e.inArgs, e.outArgs, e.inOutArgs, e.nCondition, i,
+                          false, false);
         }
     }
     if (CPOU_BASE* p = pou(lad)) {
@@ -138,8 +143,8 @@ int fnAddLadderApi(CLadder& lad, const STLadderApiEntry& e, bool bCollect) {
     CAPI_LadderMap* m = apiMap(lad);
     if (!m)
         return -1;
-    const int i = m->fnSetEntry(e.nTask, e.strLib, e.strApi, e.inArgs, e.outArgs, e.inOutArgs, e.nCondition, -1, false,
-                                bCollect);
+    const int i = m->fnSetEntry(e.nTask, e.strLib, e.strApi, e.inArgs, e.outArgs, e.inOutArgs, e.nCondition,
+                                -1, false, bCollect);
     return i >= 1 && i <= 0xFFFF ? i : -1;
 }
 

@@ -13,7 +13,9 @@ using namespace ldcell;
 
 namespace {
 
-bool isContactKind(int k) { return k == CK_CONTACT || k == CK_CONTACT_NC || k == CK_CONTACT_P || k == CK_CONTACT_F; }
+bool isContactKind(int k) {
+    return k == CK_CONTACT || k == CK_CONTACT_NC || k == CK_CONTACT_P || k == CK_CONTACT_F;
+}
 
 // What may stand above a parallel compare, and right of it in the row above.
 bool carriesPower(int k) {
@@ -94,7 +96,8 @@ bool CLadderEditModel::fnCheckTypedCommand() {
             return false;
         }
         if (!(p ? fnCheckPLabel(mn, m_nCurRow) : fnCheckILabel(mn, m_nCurRow))) {
-            refuse(p ? fnLadderText(61059, "P 輸入錯誤\n\nP 使用超過或重複") : fnLadderText(61060, "I 輸入錯誤\n\nI 使用超過或重複"));
+            refuse(p ? fnLadderText(61059, "P 輸入錯誤\n\nP 使用超過或重複")
+                     : fnLadderText(61060, "I 輸入錯誤\n\nI 使用超過或重複"));
             return false;
         }
         m_nPendClass = p ? LE_PLABEL : LE_ILABEL;
@@ -114,23 +117,65 @@ bool CLadderEditModel::fnCheckTypedCommand() {
     }
     const int i = m_nPendInst;
     switch (i) {
-    case 0: case 2: case 515: case 517: m_nPendClass = LE_LD; return true;
-    case 1: case 3: case 516: case 518: m_nPendClass = LE_LDI; return true;
-    case 63: case 65: m_nPendClass = LE_LDP; return true;
-    case 64: case 66: m_nPendClass = LE_LDF; return true;
-    case 6: case 521: m_nPendClass = LE_OUT; return true;
-    case 8: m_nPendClass = LE_STL; return true;
-    case 16: m_nPendClass = LE_INV; return true;
-    case 17: m_nPendClass = LE_NP; return true;
-    case 18: m_nPendClass = LE_PN; return true;
-    case 11: case 12: case 13: case 14: case 15: case 19: return true;
-    case 4: case 519: case 5: case 520: case 67: case 68: {
+    case 0:
+    case 2:
+    case 515:
+    case 517:
+        m_nPendClass = LE_LD;
+        return true;
+    case 1:
+    case 3:
+    case 516:
+    case 518:
+        m_nPendClass = LE_LDI;
+        return true;
+    case 63:
+    case 65:
+        m_nPendClass = LE_LDP;
+        return true;
+    case 64:
+    case 66:
+        m_nPendClass = LE_LDF;
+        return true;
+    case 6:
+    case 521:
+        m_nPendClass = LE_OUT;
+        return true;
+    case 8:
+        m_nPendClass = LE_STL;
+        return true;
+    case 16:
+        m_nPendClass = LE_INV;
+        return true;
+    case 17:
+        m_nPendClass = LE_NP;
+        return true;
+    case 18:
+        m_nPendClass = LE_PN;
+        return true;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 19:
+        return true;
+    case 4:
+    case 519:
+    case 5:
+    case 520:
+    case 67:
+    case 68: {
         if (!checkParallel(LD_CELL))
             return false;
-        m_nPendClass = (i == 4 || i == 519) ? LE_LD : (i == 5 || i == 520) ? LE_LDI : i == 67 ? LE_LDP : LE_LDF;
+        m_nPendClass = (i == 4 || i == 519)   ? LE_LD
+                       : (i == 5 || i == 520) ? LE_LDI
+                       : i == 67              ? LE_LDP
+                                              : LE_LDF;
         return true;
     }
-    default: break;
+    default:
+        break;
     }
     const bool orCompare = (i >= 81 && i <= 86) || (i >= 99 && i <= 104) || (i >= 117 && i <= 122);
     if (orCompare) {

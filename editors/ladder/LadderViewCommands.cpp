@@ -14,7 +14,9 @@ using namespace ldcell;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 std::vector<STLadderCommand> makeTable() {
     std::vector<STLadderCommand> t = {
@@ -82,7 +84,9 @@ std::vector<STLadderCommand> makeTable() {
     return t;
 }
 
-bool isContactKind(int k) { return k == CK_CONTACT || k == CK_CONTACT_NC || k == CK_CONTACT_P || k == CK_CONTACT_F; }
+bool isContactKind(int k) {
+    return k == CK_CONTACT || k == CK_CONTACT_NC || k == CK_CONTACT_P || k == CK_CONTACT_F;
+}
 
 } // namespace
 
@@ -133,10 +137,11 @@ const std::vector<STLadderMenuItem>& fnLadderPopupMenu(bool monitoring) {
 }
 
 const std::vector<int>& fnLadderToolBarIds(bool device) {
-    static const std::vector<int> elements = {32864, 32865, 32866, 32867, 32868, 33024, 0,     32975, 32976,
-                                              32902, 0,     33006, 33012, 33014, 0,     33020, 33397, 33399, 33400};
-    static const std::vector<int> devices = {33443, 33444, 33445, 33446, 0, 33418, 33419, 32917,
-                                             0,     32919, 32920, 33767, 33768};
+    static const std::vector<int> elements = {32864, 32865, 32866, 32867, 32868, 33024, 0,
+                                              32975, 32976, 32902, 0,     33006, 33012, 33014,
+                                              0,     33020, 33397, 33399, 33400};
+    static const std::vector<int> devices = {33443, 33444, 33445, 33446, 0,     33418, 33419,
+                                             32917, 0,     32919, 32920, 33767, 33768};
     return device ? devices : elements;
 }
 
@@ -153,27 +158,59 @@ STLadderCmdState fnLadderCommandState(int id, const STLadderCmdContext& ctx) {
     const bool editable = !ctx.bMonitoring;
     st.bVerdict = true;
     switch (cmd->eRule) {
-    case LR_EDITABLE: st.bEnabled = editable; break;
+    case LR_EDITABLE:
+        st.bEnabled = editable;
+        break;
     case LR_CONTACT_KIND:
         st.bEnabled = isContactKind(k);
         st.bChecked = k == cmd->nTickKind;
         break;
-    case LR_UNDO: st.bEnabled = editable && ctx.bUndo; break;
-    case LR_REDO: st.bEnabled = editable && ctx.bRedo; break;
-    case LR_SELECTION: st.bEnabled = editable && ctx.bSelected; break;
-    case LR_PASTE: st.bEnabled = editable && ctx.bClipboardLadder; break;
-    case LR_MACRO_TRIGGER: st.bEnabled = k == CK_BOX && (inst == CLadder::INST_MACRO || inst == CLadder::INST_TRIGGER); break;
-    case LR_API_BOX: st.bEnabled = k == CK_BOX && inst == CLadder::INST_API; break;
-    case LR_SHOW_COMMENTS: st.bEnabled = true; st.bChecked = ctx.bShowComments; break;
-    case LR_SHOW_SYMBOL: st.bEnabled = true; st.bChecked = ctx.bShowSymbol; break;
-    case LR_SHOW_BOTH: st.bEnabled = true; st.bChecked = ctx.bShowBoth; break;
-    case LR_ZOOM_IN: st.bEnabled = ctx.nStyle != 35; break;
-    case LR_ZOOM_OUT: st.bEnabled = ctx.nStyle != 0; break;
-    case LR_DETAIL_UP: st.bEnabled = ctx.nDetailH + 15 < 800; break;
-    case LR_DETAIL_DOWN: st.bEnabled = ctx.nDetailH > 0; break;
+    case LR_UNDO:
+        st.bEnabled = editable && ctx.bUndo;
+        break;
+    case LR_REDO:
+        st.bEnabled = editable && ctx.bRedo;
+        break;
+    case LR_SELECTION:
+        st.bEnabled = editable && ctx.bSelected;
+        break;
+    case LR_PASTE:
+        st.bEnabled = editable && ctx.bClipboardLadder;
+        break;
+    case LR_MACRO_TRIGGER:
+        st.bEnabled = k == CK_BOX && (inst == CLadder::INST_MACRO || inst == CLadder::INST_TRIGGER);
+        break;
+    case LR_API_BOX:
+        st.bEnabled = k == CK_BOX && inst == CLadder::INST_API;
+        break;
+    case LR_SHOW_COMMENTS:
+        st.bEnabled = true;
+        st.bChecked = ctx.bShowComments;
+        break;
+    case LR_SHOW_SYMBOL:
+        st.bEnabled = true;
+        st.bChecked = ctx.bShowSymbol;
+        break;
+    case LR_SHOW_BOTH:
+        st.bEnabled = true;
+        st.bChecked = ctx.bShowBoth;
+        break;
+    case LR_ZOOM_IN:
+        st.bEnabled = ctx.nStyle != 35;
+        break;
+    case LR_ZOOM_OUT:
+        st.bEnabled = ctx.nStyle != 0;
+        break;
+    case LR_DETAIL_UP:
+        st.bEnabled = ctx.nDetailH + 15 < 800;
+        break;
+    case LR_DETAIL_DOWN:
+        st.bEnabled = ctx.nDetailH > 0;
+        break;
     case LR_LIVE_OPERAND:
         st.bEnabled = isContactKind(k) || k == CK_COIL || k == CK_COMPARE ||
-                      (k == CK_BOX && (inst == 7 || (inst >= 24 && inst <= 28) || inst == 56 || (inst >= 59 && inst <= 62)));
+                      (k == CK_BOX &&
+                       (inst == 7 || (inst >= 24 && inst <= 28) || inst == 56 || (inst >= 59 && inst <= 62)));
         break;
     case LR_FORCE_INPUT: {
         bool input = false;
@@ -184,10 +221,18 @@ STLadderCmdState fnLadderCommandState(int id, const STLadderCmdContext& ctx) {
         st.bEnabled = input;
         break;
     }
-    case LR_ALWAYS: st.bEnabled = true; break;
-    case LR_SAVE: st.bEnabled = ctx.bProjectOpen && ctx.bProjectModified; break;
-    case LR_SAVE_AS: st.bEnabled = ctx.bProjectOpen; break;
-    case LR_NONE: st.bVerdict = false; break;
+    case LR_ALWAYS:
+        st.bEnabled = true;
+        break;
+    case LR_SAVE:
+        st.bEnabled = ctx.bProjectOpen && ctx.bProjectModified;
+        break;
+    case LR_SAVE_AS:
+        st.bEnabled = ctx.bProjectOpen;
+        break;
+    case LR_NONE:
+        st.bVerdict = false;
+        break;
     }
     return st;
 }
@@ -232,9 +277,27 @@ int fnLadderProfileStyle(int stored) {
 
 bool fnIsLadderElementCommand(int id) {
     switch (id) {
-    case 32864: case 32865: case 32866: case 32867: case 32868: case 33024: case 32975: case 32976:
-    case 32977: case 32902: case 32873: case 33006: case 33012: case 33014: case 33020: case 33397:
-    case 33399: case 33400: case 33414: case 32907: case 32906:
+    case 32864:
+    case 32865:
+    case 32866:
+    case 32867:
+    case 32868:
+    case 33024:
+    case 32975:
+    case 32976:
+    case 32977:
+    case 32902:
+    case 32873:
+    case 33006:
+    case 33012:
+    case 33014:
+    case 33020:
+    case 33397:
+    case 33399:
+    case 33400:
+    case 33414:
+    case 32907:
+    case 32906:
         return true;
     default:
         return false;
@@ -268,7 +331,9 @@ void addOperand(std::vector<STLadderWatchEntry>& out, const CLadder& lad, int ro
     }
     // An object's attribute is watched as the object ("obj.attr" -> "obj"); a bit address such as
     // Y0.2 keeps its bit.
-    auto cut = [](const QString& t) { return fnParseDevAddr(t).nKind > 0 ? t : t.section(QLatin1Char('.'), 0, 0); };
+    auto cut = [](const QString& t) {
+        return fnParseDevAddr(t).nKind > 0 ? t : t.section(QLatin1Char('.'), 0, 0);
+    };
     name = cut(name);
     address = cut(address);
     if (address.isEmpty()) {
@@ -312,7 +377,8 @@ void addApiArgs(std::vector<STLadderWatchEntry>& out, const CLadder& lad, const 
 
 } // namespace
 
-std::vector<STLadderWatchEntry> fnLadderWatchEntries(const CLadder& lad, int row, int off, const QString& pouName,
+std::vector<STLadderWatchEntry> fnLadderWatchEntries(const CLadder& lad, int row, int off,
+                                                     const QString& pouName,
                                                      const ILadderPaintSource* pSource) {
     std::vector<STLadderWatchEntry> out;
     if (off < 0 || !lad.fnGetCell(row, off) || lad.fnIsTextRow(row))
@@ -333,7 +399,8 @@ std::vector<STLadderWatchEntry> fnLadderWatchEntries(const CLadder& lad, int row
             addOperand(out, lad, row, off + LD_CELL, QStringLiteral("DINT"), pouName);
             addOperand(out, lad, row, off + LD_CELL, QStringLiteral("BOOL"), pouName);
             addOperand(out, lad, row, off + 2 * LD_CELL, QStringLiteral("INT"), pouName);
-        } else if (inst == CLadder::INST_SET || inst == CLadder::INST_RST || inst == 59 || inst == 61 || inst == 62) {
+        } else if (inst == CLadder::INST_SET || inst == CLadder::INST_RST || inst == 59 || inst == 61 ||
+                   inst == 62) {
             addOperand(out, lad, row, off + LD_CELL, QStringLiteral("BOOL"), pouName);
         } else if (inst == CLadder::INST_API) {
             static const ILadderPaintSource ladderOnly;

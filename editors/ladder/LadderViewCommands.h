@@ -36,11 +36,11 @@ enum E_LD_RULE {
 
 struct STLadderCommand {
     int nId;
-    const char* szKey;  // accelerator as a key sequence ("" for none)
+    const char* szKey; // accelerator as a key sequence ("" for none)
     QString strText;
     E_LD_RULE eRule;
-    int nTickKind;      // LR_CONTACT_KIND: the cell kind that ticks it
-    bool bViewCmd;      // reaches the view's own command handler
+    int nTickKind; // LR_CONTACT_KIND: the cell kind that ticks it
+    bool bViewCmd; // reaches the view's own command handler
 };
 
 const std::vector<STLadderCommand>& fnLadderCommands();
@@ -108,7 +108,8 @@ struct STLadderWatchEntry {
 // INT, SET, RST, OUTI, PLS and PLF their bit, an API call the arguments of its parameters (IN,
 // then OUT, then IN_OUT; read through the source, which knows the calls and object attributes).
 // Local variables carry the POU's name in front.
-std::vector<STLadderWatchEntry> fnLadderWatchEntries(const CLadder& lad, int row, int off, const QString& pouName,
+std::vector<STLadderWatchEntry> fnLadderWatchEntries(const CLadder& lad, int row, int off,
+                                                     const QString& pouName,
                                                      const ILadderPaintSource* pSource = nullptr);
 
 // Display of operands: 2 symbol and address, 0 symbol names, 1 addresses.

@@ -37,11 +37,13 @@ stFormatWidths fnFormatCollectWidths(const QStringList& lines) {
         const stFormatFields f = fnFormatCutFields(line);
         const QStringView v(line);
         if (f.fnHas(0))
-            w.nWidestLabel = std::max(w.nWidestLabel, fnGetDisplayWidth(v.mid(f.start[0], f.end[0] - f.start[0])));
+            w.nWidestLabel =
+                std::max(w.nWidestLabel, fnGetDisplayWidth(v.mid(f.start[0], f.end[0] - f.start[0])));
         if (f.fnHas(1)) {
             w.nWidestInstruction =
                 std::max(w.nWidestInstruction, fnGetDisplayWidth(v.mid(f.start[1], f.end[1] - f.start[1])));
-            w.nRightmostInstructionCol = std::max(w.nRightmostInstructionCol, fnGetDisplayWidth(v.left(f.start[1])));
+            w.nRightmostInstructionCol =
+                std::max(w.nRightmostInstructionCol, fnGetDisplayWidth(v.left(f.start[1])));
         }
     }
     return w;

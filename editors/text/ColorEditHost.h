@@ -7,19 +7,19 @@ class CColorEditModel;
 // Notification codes the editor sends to its parent (a = first, b = second integer). Keys are
 // Qt key codes and key flags Qt keyboard modifiers.
 enum E_COLOR_EDIT_NOTIFY {
-    CEN_KEYDOWN = 0x100,        // virtual key, key flags; the key is processed only on a non-zero answer
-    CEN_CARET_MOVED = 0x591,    // caret column, caret line
-    CEN_CHAR_BEFORE = 0x592,    // character, key flags
-    CEN_SCROLLED = 0x593,       // top line or left column changed
-    CEN_CARET_PLACED = 0x594,   // caret column, caret line (only while focused)
-    CEN_CHAR_AFTER = 0x595,     // character, key flags
-    CEN_CMD_32860 = 0x596,      // compile command from the editor
-    CEN_MARK_ADDED = 0x597,     // line
-    CEN_MARK_REMOVED = 0x598,   // line
-    CEN_LINES_SHIFTED = 0x599,  // first line, +1 inserted / -1 removed
-    CEN_WORD_SELECTED = 0x59A,  // line, clicked column
+    CEN_KEYDOWN = 0x100,       // virtual key, key flags; the key is processed only on a non-zero answer
+    CEN_CARET_MOVED = 0x591,   // caret column, caret line
+    CEN_CHAR_BEFORE = 0x592,   // character, key flags
+    CEN_SCROLLED = 0x593,      // top line or left column changed
+    CEN_CARET_PLACED = 0x594,  // caret column, caret line (only while focused)
+    CEN_CHAR_AFTER = 0x595,    // character, key flags
+    CEN_CMD_32860 = 0x596,     // compile command from the editor
+    CEN_MARK_ADDED = 0x597,    // line
+    CEN_MARK_REMOVED = 0x598,  // line
+    CEN_LINES_SHIFTED = 0x599, // first line, +1 inserted / -1 removed
+    CEN_WORD_SELECTED = 0x59A, // line, clicked column
     CEN_ADD_MONITOR = 0x59B,
-    CEN_CTRL_ENTER = 0x59C,     // 13, key flags
+    CEN_CTRL_ENTER = 0x59C, // 13, key flags
     CEN_GOTO_DEFINITION = 0x59D,
     // The completion list (control 1021, a) accepted its choice (a double click or Enter in the
     // list); the editor passes it on to its parent unchanged.

@@ -293,7 +293,8 @@ void CColorEditModel::fnInsertLine(const QString& text, int line, bool bNotify, 
         fnUpdateScrollBars();
 }
 
-void CColorEditModel::fnSetLine(const QString& text, int line, bool bNoRecord, bool bUpdateScroll, int colourFlag) {
+void CColorEditModel::fnSetLine(const QString& text, int line, bool bNoRecord, bool bUpdateScroll,
+                                int colourFlag) {
     if (line < 0 || line >= fnGetLineCount())
         return;
     if (!bNoRecord) {
@@ -329,8 +330,8 @@ void CColorEditModel::fnDeleteLines(int first, int last) {
     // Replayed newest first, every line goes back in at first, so the order comes out right.
     int caretLine = m_nCaretLine;
     for (int i = first; i <= last; ++i, --caretLine)
-        m_curFrame.fnAdd(tagUndoStep{m_store.fnGetLines()[i], tagUndoStep::KIND_DELETED, first, m_nCaretCol, caretLine,
-                                     m_nAnchorCol, m_nAnchorLine});
+        m_curFrame.fnAdd(tagUndoStep{m_store.fnGetLines()[i], tagUndoStep::KIND_DELETED, first, m_nCaretCol,
+                                     caretLine, m_nAnchorCol, m_nAnchorLine});
     m_bFrameChanged = true;
     m_store.fnRemoveLines(first, last);
     fnEmit(stColorEditEvent::LINES_REMOVED, first, last);

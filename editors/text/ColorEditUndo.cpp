@@ -107,7 +107,8 @@ bool CColorEditModel::fnReplayFrame(std::deque<std::unique_ptr<CUndoFrame>>& sou
 // --- marks -------------------------------------------------------------------------------------
 
 bool CColorEditModel::fnHasMarkOnLine(int line) const {
-    return std::any_of(m_marks.begin(), m_marks.end(), [line](const _tagBookMark& m) { return m.nLine == line; });
+    return std::any_of(m_marks.begin(), m_marks.end(),
+                       [line](const _tagBookMark& m) { return m.nLine == line; });
 }
 
 void CColorEditModel::fnAddBookMark(int line, const QString& text, bool bNotify) {

@@ -3,7 +3,8 @@
 #include "assembler/ZqMP.h"
 #include "pou/PouBase.h"
 
-void CColorizer::fnColorizeLine(int /*line*/, const QString& text, CLineColours& colours, bool /*bSingleLine*/) {
+void CColorizer::fnColorizeLine(int /*line*/, const QString& text, CLineColours& colours,
+                                bool /*bSingleLine*/) {
     const qsizetype n = text.size();
     if (n == 0) {
         colours.clear();
@@ -41,7 +42,11 @@ void CColorizer::fnColorizeLine(int /*line*/, const QString& text, CLineColours&
         QChar* d = token.data();
         for (qsizetype k = 0; k < raw.size(); ++k) {
             const QChar ch = raw[k];
-            d[k] = !m_bIgnoreCase ? ch : ch.unicode() < 0x80 ? QChar(ch.unicode() >= u'a' && ch.unicode() <= u'z' ? ch.unicode() - 32 : ch.unicode()) : ch.toUpper();
+            d[k] =
+                !m_bIgnoreCase ? ch
+                : ch.unicode() < 0x80
+                    ? QChar(ch.unicode() >= u'a' && ch.unicode() <= u'z' ? ch.unicode() - 32 : ch.unicode())
+                    : ch.toUpper();
         }
         std::uint32_t c = 0;
         if (fnIsInstruction(token))

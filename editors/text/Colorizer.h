@@ -16,7 +16,8 @@ class CPOU_BASE;
 using CLineColours = std::vector<std::uint32_t>;
 
 constexpr std::uint32_t fnRgb(int r, int g, int b) {
-    return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16);
+    return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
+           (static_cast<std::uint32_t>(b) << 16);
 }
 
 // The line colouriser of the text editors, and the MSM colouriser: comments, labels and the
@@ -55,7 +56,9 @@ public:
     virtual bool fnIsInstruction(const QString& token) const { return m_lstInstructions.contains(token); }
     virtual bool fnIsCallApi(const QString& token) const { return m_lstCallApi.contains(token); }
     virtual bool fnIsCallObjFun(const QString& token) const { return m_lstCallObjFun.contains(token); }
-    virtual bool fnIsLevelInstruction(const QString& token) const { return m_lstLevelInstructions.contains(token); }
+    virtual bool fnIsLevelInstruction(const QString& token) const {
+        return m_lstLevelInstructions.contains(token);
+    }
     virtual bool fnIsCommentOpen(const QString& token) const { return m_lstCommentOpen.contains(token); }
     virtual bool fnIsCommentClose(const QString& token) const { return m_lstCommentClose.contains(token); }
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 namespace {
-const char* const kKeywords[] = {"IF",    "THEN",      "ELSE",  "ELSIF", "END_IF",     "CASE",   "OF",
-                                 "END_CASE", "FOR",    "TO",    "BY",    "DO",         "END_FOR", "WHILE",
-                                 "END_WHILE", "REPEAT", "UNTIL", "END_REPEAT", "EXIT", "RETURN", "TRUE",
-                                 "FALSE", "NOT",       "AND",   "OR",    "XOR"};
+const char* const kKeywords[] = {"IF",        "THEN",   "ELSE",  "ELSIF",      "END_IF", "CASE",    "OF",
+                                 "END_CASE",  "FOR",    "TO",    "BY",         "DO",     "END_FOR", "WHILE",
+                                 "END_WHILE", "REPEAT", "UNTIL", "END_REPEAT", "EXIT",   "RETURN",  "TRUE",
+                                 "FALSE",     "NOT",    "AND",   "OR",         "XOR"};
 
 bool fnHasDigit(QStringView text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
@@ -76,10 +76,12 @@ std::vector<std::pair<int, int>> CColorizerST::fnGetIntervals() const {
 }
 
 bool CColorizerST::fnStartsInComment(int line) const {
-    return line > 0 && line - 1 < static_cast<int>(m_lines.size()) && m_lines[static_cast<size_t>(line - 1)].bEndIn;
+    return line > 0 && line - 1 < static_cast<int>(m_lines.size()) &&
+           m_lines[static_cast<size_t>(line - 1)].bEndIn;
 }
 
-void CColorizerST::fnColorizeLine(int line, const QString& text, CLineColours& colours, bool /*bSingleLine*/) {
+void CColorizerST::fnColorizeLine(int line, const QString& text, CLineColours& colours,
+                                  bool /*bSingleLine*/) {
     if (line < 0)
         return;
     // A full pass colours the lines in order from the top: a line past the known ones joins them
@@ -194,8 +196,8 @@ void CColorizerST::fnApplyRules(QStringView text, int base) {
             const QRegularExpressionMatch m = rule.re.match(text, from);
             if (!m.hasMatch() || m.capturedLength() == 0)
                 break;
-            m_lstSections.push_back({base + static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()),
-                                     rule.colour});
+            m_lstSections.push_back({base + static_cast<int>(m.capturedStart()),
+                                     static_cast<int>(m.capturedLength()), rule.colour});
             from = m.capturedEnd();
         }
     }

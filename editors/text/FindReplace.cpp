@@ -45,8 +45,7 @@ public:
     }
 
 private:
-    template <typename Fold>
-    qsizetype fnFind(QStringView text, qsizetype from) const {
+    template <typename Fold> qsizetype fnFind(QStringView text, qsizetype from) const {
         const qsizetype m = static_cast<qsizetype>(m_needle.size());
         const qsizetype n = text.size();
         if (from < 0 || from > n)
@@ -86,7 +85,7 @@ void CFindReplace::fnSeedFromSelection() {
 
 bool CFindReplace::fnFindNext(bool bScroll) {
     CColorEditModel& e = *m_pEditor;
-        const QStringList& lines = e.fnGetLines();
+    const QStringList& lines = e.fnGetLines();
     const int count = static_cast<int>(lines.size());
     const int s = e.fnGetCaretLine();
     const int idx = fnCaretIndex(e);

@@ -13,9 +13,10 @@ void CIntelliListModel::fnDeleteAllItems() {
 
 void CIntelliListModel::fnAddItem(const QString& text, int image) {
     // After the items that compare equal, as a sorted list control inserts.
-    const auto it = std::upper_bound(m_items.begin(), m_items.end(), text, [](const QString& t, const stItem& item) {
-        return QString::compare(t, item.strText, Qt::CaseInsensitive) < 0;
-    });
+    const auto it =
+        std::upper_bound(m_items.begin(), m_items.end(), text, [](const QString& t, const stItem& item) {
+            return QString::compare(t, item.strText, Qt::CaseInsensitive) < 0;
+        });
     const int at = static_cast<int>(it - m_items.begin());
     m_items.insert(it, stItem{text, image});
     if (m_nSelected >= at)
@@ -37,7 +38,8 @@ void CIntelliListModel::fnAddItems(std::vector<stItem> items) {
         keys.reserve(items.size());
         for (size_t i = 0; i < items.size(); ++i)
             keys.emplace_back(items[i].strText.toCaseFolded(), i);
-        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<stItem> sorted;
         sorted.reserve(items.size());
         for (const auto& k : keys)
@@ -47,7 +49,8 @@ void CIntelliListModel::fnAddItems(std::vector<stItem> items) {
     // The selected item moves down by the new items that sort before it (equal ones go after).
     if (m_nSelected >= 0) {
         const stItem& sel = m_items[static_cast<size_t>(m_nSelected)];
-        m_nSelected += static_cast<int>(std::lower_bound(items.begin(), items.end(), sel, less) - items.begin());
+        m_nSelected +=
+            static_cast<int>(std::lower_bound(items.begin(), items.end(), sel, less) - items.begin());
     }
     if (m_items.empty()) {
         m_items = std::move(items);
@@ -58,8 +61,8 @@ void CIntelliListModel::fnAddItems(std::vector<stItem> items) {
     std::vector<stItem> merged;
     merged.reserve(m_items.size() + items.size());
     std::merge(std::make_move_iterator(m_items.begin()), std::make_move_iterator(m_items.end()),
-               std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()), std::back_inserter(merged),
-               less);
+               std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()),
+               std::back_inserter(merged), less);
     m_items = std::move(merged);
     ++m_nGeneration;
     fnChanged();

@@ -12,7 +12,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
-CDlgDataTypeSel::CDlgDataTypeSel(const QString& elementType, const QString& sizeText, bool bBoolAllowed, QWidget* parent)
+CDlgDataTypeSel::CDlgDataTypeSel(const QString& elementType, const QString& sizeText, bool bBoolAllowed,
+                                 QWidget* parent)
     : QDialog(parent), m_model(elementType, sizeText, bBoolAllowed) {
     setObjectName(QStringLiteral("441"));
     setWindowTitle(fnUiString(61032, "DataType"));
@@ -23,9 +24,14 @@ CDlgDataTypeSel::CDlgDataTypeSel(const QString& elementType, const QString& size
     const struct {
         int id;
         const char* text;
-    } radios[] = {{1318, "BOOL"}, {1319, "INT(16Bits)"}, {1320, "DINT(32Bits)"}, {1321, "REAL48(48Bits)"}, {1332, "物件"}};
+    } radios[] = {{1318, "BOOL"},
+                  {1319, "INT(16Bits)"},
+                  {1320, "DINT(32Bits)"},
+                  {1321, "REAL48(48Bits)"},
+                  {1332, "物件"}};
     for (int i = 0; i < 5; ++i) {
-        auto* r = new QRadioButton(radios[i].id == 1332 ? fnUiString(61033, "物件") : QString::fromUtf8(radios[i].text), group);
+        auto* r = new QRadioButton(
+            radios[i].id == 1332 ? fnUiString(61033, "物件") : QString::fromUtf8(radios[i].text), group);
         r->setObjectName(QString::number(radios[i].id));
         m_pBases->addButton(r, i);
         grid->addWidget(r, i, 0);
@@ -40,7 +46,8 @@ CDlgDataTypeSel::CDlgDataTypeSel(const QString& elementType, const QString& size
     grid->addWidget(new QLabel(fnUiString(61034, "陣列大小:"), group), 5, 0);
     m_pSize = new QLineEdit(m_model.strSize, group);
     m_pSize->setObjectName(QStringLiteral("1221"));
-    m_pSize->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_pSize));
+    m_pSize->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_pSize));
     grid->addWidget(m_pSize, 5, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));

@@ -13,7 +13,8 @@ class QLineEdit;
 class CDlgDataTypeSel : public QDialog {
     Q_OBJECT
 public:
-    CDlgDataTypeSel(const QString& elementType, const QString& sizeText, bool bBoolAllowed, QWidget* parent = nullptr);
+    CDlgDataTypeSel(const QString& elementType, const QString& sizeText, bool bBoolAllowed,
+                    QWidget* parent = nullptr);
     const QString& fnGetType() const { return m_model.fnGetType(); }
     void accept() override;
 

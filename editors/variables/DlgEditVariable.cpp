@@ -28,8 +28,8 @@ QLabel* fnLabel(int textId, const char* text, int id, QWidget* parent) {
 }
 } // namespace
 
-CDlgEditVariable::CDlgEditVariable(CVarView* pView, CPOU_BASE* pPou, CVariableTableBase* pTable, CDeviceBase* pDevice,
-                                   bool bGlobalView, QWidget* parent)
+CDlgEditVariable::CDlgEditVariable(CVarView* pView, CPOU_BASE* pPou, CVariableTableBase* pTable,
+                                   CDeviceBase* pDevice, bool bGlobalView, QWidget* parent)
     : QDialog(parent), m_model(pDevice, pTable, pPou, bGlobalView), m_pView(pView), m_pDevice(pDevice) {
     setObjectName(QStringLiteral("327"));
     setWindowTitle(fnUiString(61010, "符號表"));
@@ -45,7 +45,8 @@ CDlgEditVariable::CDlgEditVariable(CVarView* pView, CPOU_BASE* pPou, CVariableTa
     m_pPtrLabel = fnLabel(61014, "指標型態:", 1503, this);
     m_pPtrType = new QComboBox(this);
     m_pPtrType->setObjectName(QStringLiteral("1504"));
-    m_pPtrType->addItems({QStringLiteral("BOOL"), QStringLiteral("INT"), QStringLiteral("DINT"), QStringLiteral("REAL48")});
+    m_pPtrType->addItems(
+        {QStringLiteral("BOOL"), QStringLiteral("INT"), QStringLiteral("DINT"), QStringLiteral("REAL48")});
     m_pComment = new QLineEdit(this);
     m_pComment->setObjectName(QStringLiteral("1031"));
     m_pDefTable = new QPushButton(fnUiString(61011, "變數定義表"), this);

@@ -11,7 +11,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-CDlgInitValueBase::CDlgInitValueBase(QLineEdit* pInitField, const QString& groupName, int nNameWidth, QWidget* parent)
+CDlgInitValueBase::CDlgInitValueBase(QLineEdit* pInitField, const QString& groupName, int nNameWidth,
+                                     QWidget* parent)
     : QDialog(parent), m_pInitField(pInitField) {
     m_pGrid = new QTreeWidget(this);
     m_pGrid->setColumnCount(2);
@@ -77,7 +78,8 @@ CDlgSetInit::CDlgSetInit(const QString& type, QLineEdit* pInitField, QWidget* pa
     fnFill(varedit::fnArrayInitRows(type, pInitField ? pInitField->text() : QString()));
 }
 
-CDlgSetInitObj::CDlgSetInitObj(const QString& type, const QString& name, QLineEdit* pInitField, QWidget* parent)
+CDlgSetInitObj::CDlgSetInitObj(const QString& type, const QString& name, QLineEdit* pInitField,
+                               QWidget* parent)
     : CDlgInitValueBase(pInitField, fnUiString(61030, "Class Attribute"), 250, parent) {
     setObjectName(QStringLiteral("453"));
     setWindowTitle(fnUiString(61031, "物件初始值設定"));

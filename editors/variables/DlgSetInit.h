@@ -41,5 +41,6 @@ public:
 class CDlgSetInitObj : public CDlgInitValueBase {
     Q_OBJECT
 public:
-    CDlgSetInitObj(const QString& type, const QString& name, QLineEdit* pInitField, QWidget* parent = nullptr);
+    CDlgSetInitObj(const QString& type, const QString& name, QLineEdit* pInitField,
+                   QWidget* parent = nullptr);
 };

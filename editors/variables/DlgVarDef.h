@@ -12,7 +12,8 @@ class CMyGridCtrl;
 class CDlgVarDef : public QDialog {
     Q_OBJECT
 public:
-    CDlgVarDef(varedit::CVarDefTable& table, CVariableTableBase::Var_UserDB* pRecord, QWidget* parent = nullptr);
+    CDlgVarDef(varedit::CVarDefTable& table, CVariableTableBase::Var_UserDB* pRecord,
+               QWidget* parent = nullptr);
     CMyGridCtrl* fnGetGrid() const { return m_pGrid; }
     void accept() override;
 

@@ -8,7 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CDlgVarSet_VRK_K::CDlgVarSet_VRK_K(const CDeviceBase* pDevice, bool bRelayForm, int nAreaMask, QWidget* parent)
+CDlgVarSet_VRK_K::CDlgVarSet_VRK_K(const CDeviceBase* pDevice, bool bRelayForm, int nAreaMask,
+                                   QWidget* parent)
     : QDialog(parent), m_model(pDevice, bRelayForm, nAreaMask) {
     setObjectName(QStringLiteral("328"));
     setWindowTitle(fnUiString(61021, "符號位址"));
@@ -28,7 +29,8 @@ CDlgVarSet_VRK_K::CDlgVarSet_VRK_K(const CDeviceBase* pDevice, bool bRelayForm, 
     QPushButton* ok = buttons->addButton(fnUiString(61025, "確定"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    buttons->addButton(fnUiString(61026, "取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
+    buttons->addButton(fnUiString(61026, "取消"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("2"));
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

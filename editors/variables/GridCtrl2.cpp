@@ -20,7 +20,8 @@ class CGridCtrl2Delegate : public QStyledItemDelegate {
 public:
     explicit CGridCtrl2Delegate(CGridCtrl2* grid) : QStyledItemDelegate(grid), m_pGrid(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         const int kind = index.data(kKindRole).toInt();
         const QString option = index.data(kOptionRole).toString();
         QWidget* editor = nullptr;
@@ -96,7 +97,8 @@ public:
         if (auto* box = qobject_cast<QComboBox*>(editor)) {
             if (kind == CGridCtrl2::KIND_TREE) {
                 // Entries with children only open; the others are chosen.
-                const QList<varedit::stGridTreeEntry> t = varedit::fnParseGridTree(index.data(kOptionRole).toString());
+                const QList<varedit::stGridTreeEntry> t =
+                    varedit::fnParseGridTree(index.data(kOptionRole).toString());
                 const int i = box->currentIndex();
                 if (i < 0 || std::any_of(t.begin(), t.end(), [i](const auto& e) { return e.nParent == i; }))
                     return;
@@ -105,7 +107,8 @@ public:
                 text = box->currentText();
             }
         } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-            text = kind == CGridCtrl2::KIND_NUMBER ? m_pGrid->m_number.fnNormalise(edit->text()) : edit->text();
+            text =
+                kind == CGridCtrl2::KIND_NUMBER ? m_pGrid->m_number.fnNormalise(edit->text()) : edit->text();
         } else if (auto* multi = qobject_cast<QPlainTextEdit*>(editor)) {
             text = multi->toPlainText();
         }
@@ -159,7 +162,9 @@ QTableWidgetItem* CGridCtrl2::_fnCell(int row, int col) const {
     return (row >= 0 && col >= 0 && row < rowCount() && col < columnCount()) ? item(row, col) : nullptr;
 }
 
-bool CGridCtrl2::fnAddColumn() { return fnInsertColumn(columnCount()); }
+bool CGridCtrl2::fnAddColumn() {
+    return fnInsertColumn(columnCount());
+}
 
 bool CGridCtrl2::fnInsertColumn(int pos) {
     if (pos < 0 || pos > columnCount())
@@ -184,7 +189,9 @@ bool CGridCtrl2::fnDeleteColumn(int pos) {
     return true;
 }
 
-bool CGridCtrl2::fnDeleteLastColumn() { return fnDeleteColumn(columnCount() - 1); }
+bool CGridCtrl2::fnDeleteLastColumn() {
+    return fnDeleteColumn(columnCount() - 1);
+}
 
 bool CGridCtrl2::fnSetColumnTitle(int pos, const QString& title) {
     if (pos < 0 || pos >= columnCount())
@@ -208,7 +215,9 @@ bool CGridCtrl2::fnSetColumnInfo(int pos, const stColumnInfo& info) {
     return true;
 }
 
-bool CGridCtrl2::fnAddRow() { return fnInsertRow(rowCount()); }
+bool CGridCtrl2::fnAddRow() {
+    return fnInsertRow(rowCount());
+}
 
 bool CGridCtrl2::fnInsertRow(int row) {
     if (row < 0 || row > rowCount())
@@ -232,8 +241,12 @@ bool CGridCtrl2::fnDeleteRow(int row) {
     return true;
 }
 
-bool CGridCtrl2::fnDeleteLastRow() { return fnDeleteRow(rowCount() - 1); }
-void CGridCtrl2::fnDeleteAllRows() { setRowCount(0); }
+bool CGridCtrl2::fnDeleteLastRow() {
+    return fnDeleteRow(rowCount() - 1);
+}
+void CGridCtrl2::fnDeleteAllRows() {
+    setRowCount(0);
+}
 
 void CGridCtrl2::fnClear() {
     setRowCount(0);
@@ -264,7 +277,8 @@ bool CGridCtrl2::fnSetCellKind(int row, int col, int nKind) {
     else if (nKind == KIND_READONLY_BUTTON)
         cell->setBackground(QColor(212, 208, 200));
     if (nKind == KIND_CHECK)
-        cell->setCheckState(cell->data(kOptionRole).toString() == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
+        cell->setCheckState(cell->data(kOptionRole).toString() == QLatin1String("1") ? Qt::Checked
+                                                                                     : Qt::Unchecked);
     return true;
 }
 
@@ -302,9 +316,10 @@ void CGridCtrl2::_fnMakeCurrent(int row, int col) {
         return;
     if (state() == QAbstractItemView::EditingState)
         setFocus();
-    setCurrentCell(row, col, cell->data(kKindRole).toInt() == KIND_HEADER ? QItemSelectionModel::NoUpdate
-                                                                          : QItemSelectionModel::ClearAndSelect |
-                                                                                QItemSelectionModel::Rows);
+    setCurrentCell(row, col,
+                   cell->data(kKindRole).toInt() == KIND_HEADER
+                       ? QItemSelectionModel::NoUpdate
+                       : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollToItem(cell);
     if (m_nPrevRow != row)
         emit cellBecameCurrent(row, m_nPrevRow);
@@ -342,7 +357,8 @@ bool CGridCtrl2::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         // Enter stays in a multi-line cell.
-        if (qobject_cast<QPlainTextEdit*>(watched) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter))
+        if (qobject_cast<QPlainTextEdit*>(watched) &&
+            (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter))
             return false;
         if (auto* edit = qobject_cast<QLineEdit*>(watched);
             edit && edit->objectName() == QString::number(KIND_NUMBER) &&
@@ -391,7 +407,8 @@ void CGridCtrl2::fnMoveDown() {
 bool CGridCtrl2::fnSelectRow(int row) {
     if (row < 0 || row >= rowCount())
         return false;
-    setCurrentCell(row, std::max(0, currentColumn()), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    setCurrentCell(row, std::max(0, currentColumn()),
+                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollToItem(item(row, std::max(0, currentColumn())));
     if (m_nPrevRow != row)
         emit cellBecameCurrent(row, m_nPrevRow);
@@ -421,7 +438,8 @@ void CGridCtrl2::_fnSort(int col) {
             rows.append(cells);
         }
         std::sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-            const int cmp = varedit::fnGridCompareTexts(a[col] ? a[col]->text() : QString(), b[col] ? b[col]->text() : QString());
+            const int cmp = varedit::fnGridCompareTexts(a[col] ? a[col]->text() : QString(),
+                                                        b[col] ? b[col]->text() : QString());
             return m_bAscending ? cmp < 0 : cmp > 0;
         });
         for (int r = 0; r < rows.size(); ++r)

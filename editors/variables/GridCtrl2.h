@@ -69,15 +69,15 @@ public:
     const varedit::stGridNumber& fnNumberSettings() const { return m_number; }
 
 signals:
-    void cellBecameCurrent(int row, int previousRow);                          // 1000
-    void buttonClicked();                                                      // 1001
+    void cellBecameCurrent(int row, int previousRow);                               // 1000
+    void buttonClicked();                                                           // 1001
     void cellTextChanged(int row, int col, const QString& old, const QString& now); // 1003
-    void listChosen(const QString& old, const QString& now);                  // 1004
-    void checkToggled(int old, int now);                                       // 1005
-    void cellClickedNotice(int row, int col);                                  // 1006
-    void editEnded(int key);                                                   // 1007
-    void sortNotice(bool bAscending, int phase);                               // 1010
-    void cellDoubleClickedNotice(int row, int col);                            // 1011
+    void listChosen(const QString& old, const QString& now);                        // 1004
+    void checkToggled(int old, int now);                                            // 1005
+    void cellClickedNotice(int row, int col);                                       // 1006
+    void editEnded(int key);                                                        // 1007
+    void sortNotice(bool bAscending, int phase);                                    // 1010
+    void cellDoubleClickedNotice(int row, int col);                                 // 1011
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

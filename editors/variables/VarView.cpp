@@ -37,7 +37,9 @@ using namespace varedit;
 
 namespace {
 const QColor kBlue(0, 0, 255);
-QColor fnGrey() { return QApplication::palette().color(QPalette::Button); }
+QColor fnGrey() {
+    return QApplication::palette().color(QPalette::Button);
+}
 } // namespace
 
 // --- the grid --------------------------------------------------------------------------------------
@@ -218,7 +220,8 @@ void CVarView::fnRefresh() {
         _fnWriteRow(row, fnVarRowText(*r, fnIsGlobal(), m_model.fnIsApiItem()), true);
         if (!m_pGrid->item(row, COL_KIND))
             m_pGrid->fnSetItemTextEx(row, COL_KIND, QString());
-        m_pGrid->item(row, COL_KIND)->setData(Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(r)));
+        m_pGrid->item(row, COL_KIND)
+            ->setData(Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(r)));
         if (r->bNotSaved)
             for (int c : {0, 1, 2, 3, 4, 5, 7})
                 m_pGrid->item(row, c)->setBackground(fnGrey());
@@ -284,7 +287,8 @@ void CVarView::fnUpdateMonitorValues(IVarWordReader& reader) {
         if (r->nClass != CVarType::VT_VAR)
             m_pGrid->fnSetItemTextEx(row, COL_KIND, QString());
         else if (!fnIsClassType(r->strType))
-            m_pGrid->fnSetItemTextEx(row, COL_KIND, fnFormatMonitorValue(r->nArea, r->strAddress, r->strType, reader));
+            m_pGrid->fnSetItemTextEx(row, COL_KIND,
+                                     fnFormatMonitorValue(r->nArea, r->strAddress, r->strType, reader));
     }
     m_pGrid->viewport()->update();
 }
@@ -336,8 +340,8 @@ void CVarView::_fnAfterTableChange() {
 void CVarView::OnAdd() {
     if (!m_model.fnAllows(CVarViewModel::GUARD_A) || !m_model.fnGetTable())
         return;
-    CDlgEditVariable dlg(this, fnIsGlobal() ? nullptr : m_model.fnGetPou(), m_model.fnGetTable(), m_model.fnGetDevice(),
-                         fnIsGlobal(), this);
+    CDlgEditVariable dlg(this, fnIsGlobal() ? nullptr : m_model.fnGetPou(), m_model.fnGetTable(),
+                         m_model.fnGetDevice(), fnIsGlobal(), this);
     dlg.exec();
 }
 
@@ -366,8 +370,8 @@ bool CVarView::fnEditRow(int row) {
     Var* r = fnRecordAt(row);
     if (!CVarViewModel::fnCanEdit(r))
         return false;
-    CDlgEditVariable dlg(this, fnIsGlobal() ? nullptr : m_model.fnGetPou(), m_model.fnGetTable(), m_model.fnGetDevice(),
-                         fnIsGlobal(), this);
+    CDlgEditVariable dlg(this, fnIsGlobal() ? nullptr : m_model.fnGetPou(), m_model.fnGetTable(),
+                         m_model.fnGetDevice(), fnIsGlobal(), this);
     dlg.fnModel().fnSetEdited(r);
     const bool bOk = dlg.exec() == QDialog::Accepted;
     m_model.fnApplyEdit(*r, dlg.fnModel(), bOk);
@@ -403,7 +407,8 @@ void CVarView::fnCopySelected(int mode) {
         } else {
             stVarRowText shown;
             for (int c = 0; c <= COL_COMMENT; ++c)
-                shown.cells[static_cast<size_t>(c)].strText = m_pGrid->item(row, c) ? m_pGrid->item(row, c)->text() : QString();
+                shown.cells[static_cast<size_t>(c)].strText =
+                    m_pGrid->item(row, c) ? m_pGrid->item(row, c)->text() : QString();
             text += fnVarRowPlainText(shown);
         }
     }
@@ -466,8 +471,9 @@ void CVarView::OnImportCsv() {
     std::atomic<bool> bCancel{false};
     std::atomic<int> nPermille{0};
     stVarCsvRows rows;
-    QProgressDialog progress(fnUiString(60203, "Reading the variable file %1...").arg(QFileInfo(path).fileName()),
-                             fnUiString(60204, "Cancel"), 0, 1000, this);
+    QProgressDialog progress(
+        fnUiString(60203, "Reading the variable file %1...").arg(QFileInfo(path).fileName()),
+        fnUiString(60204, "Cancel"), 0, 1000, this);
     progress.setObjectName(QStringLiteral("importProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
@@ -511,7 +517,8 @@ void CVarView::OnConvertAddresses(bool bToFixed) {
 
 void CVarView::OnToggleBuiltIns() {
     m_model.bShowBuiltIns = !m_model.bShowBuiltIns;
-    m_pBuiltIns->setText(m_model.bShowBuiltIns ? fnUiString(444, "隱藏內建符號") : fnUiString(445, "顯示內建符號"));
+    m_pBuiltIns->setText(m_model.bShowBuiltIns ? fnUiString(444, "隱藏內建符號")
+                                               : fnUiString(445, "顯示內建符號"));
     fnRefresh();
 }
 
@@ -547,7 +554,8 @@ void CVarView::OnMonitor() {
                                   ? pPou->fnGetOwnerPou()
                                   : pPou;
     for (const varedit::Var* r : fnSelectedRecords()) {
-        const QString name = bPrefix ? QStringLiteral("[%1] %2").arg(pNamed->fnGetName(), r->fnGetName()) : r->fnGetName();
+        const QString name =
+            bPrefix ? QStringLiteral("[%1] %2").arg(pNamed->fnGetName(), r->fnGetName()) : r->fnGetName();
         fnAddWatchVariable(name, r->strAddress, r->strType);
     }
 }

@@ -83,7 +83,7 @@ QStringList CTaskProgModel::fnProgramLines(std::vector<CPOU_BASE*>* pPous) const
         pPous->clear();
     for (CPOU_BASE* p : m_programs) {
         const int kind = fnGetWorkingKind(p);
-        const QString lang = p->fnIsLadder() ? QStringLiteral("LD")
+        const QString lang = p->fnIsLadder()                           ? QStringLiteral("LD")
                              : p->fnGetSubLang() == CPOU_BASE::LANG_ST ? QStringLiteral("ST")
                                                                        : QStringLiteral("MSM");
         QString line;
@@ -152,7 +152,8 @@ QString CTaskProgModel::fnMove(int entry, const std::vector<CPOU_BASE*>& selecte
 
 void CTaskProgModel::fnApply() {
     for (const stEntry& e : m_entries) {
-        CPouList& list = e.taskId == 0 ? m_taskMgr.fnGetInitList() : m_taskMgr.fnGetTask(e.taskId - 1).m_pouList;
+        CPouList& list =
+            e.taskId == 0 ? m_taskMgr.fnGetInitList() : m_taskMgr.fnGetTask(e.taskId - 1).m_pouList;
         fnWriteBack(list, e.list);
     }
     // Tasks in trigger mode were not offered: their lists stay as they are.

@@ -41,7 +41,9 @@ public:
     // The program list's lines (name[lang]-task) and the POU of each line.
     QStringList fnProgramLines(std::vector<CPOU_BASE*>* pPous = nullptr) const;
     QStringList fnTaskLines(int entry) const;
-    const std::vector<CPOU_BASE*>& fnTaskPous(int entry) const { return m_entries.at(static_cast<size_t>(entry)).list; }
+    const std::vector<CPOU_BASE*>& fnTaskPous(int entry) const {
+        return m_entries.at(static_cast<size_t>(entry)).list;
+    }
     int fnGetWorkingKind(const CPOU_BASE* pPou) const;
     // Assigns the unassigned POUs that may go to the entry's task; the others are skipped.
     void fnAssign(int entry, const std::vector<CPOU_BASE*>& pous);

@@ -77,7 +77,8 @@ CFunTable* fnCreateTable(CDeviceBase& device, const QString& name, const QString
 
 // --- the entries dialog --------------------------------------------------------------------------
 
-CFunTableEditModel::CFunTableEditModel(CFunTable& table, CDeviceBase& device) : m_table(table), m_device(device) {
+CFunTableEditModel::CFunTableEditModel(CFunTable& table, CDeviceBase& device)
+    : m_table(table), m_device(device) {
     for (CPOU_BASE* p : table.fnGetEntries())
         m_original.push_back(p);
     fnFill();

@@ -73,8 +73,8 @@ public:
     enum E_FIELD { FIELD_NONE, FIELD_FUN_TABLE, FIELD_NAME, FIELD_PARA, FIELD_PR };
 
     // The counts are given as stored, each with one added.
-    CFunPrSettingModel(CDeviceBase& device, const QString& funTable, const QString& prName, int prCountPlusOne,
-                       int paraCountPlusOne, bool bNameLocked);
+    CFunPrSettingModel(CDeviceBase& device, const QString& funTable, const QString& prName,
+                       int prCountPlusOne, int paraCountPlusOne, bool bNameLocked);
 
     bool fnIsNameLocked() const { return m_bNameLocked; }
     QString fnFunTable() const { return m_strFunTable; }
@@ -91,8 +91,8 @@ public:
 
     // OK: null with the field to focus after a refusal; otherwise the PR table created or
     // updated, its procedure generated and every table's variables regenerated.
-    CPrTable* fnApply(const QString& funTable, const QString& name, const QString& paraText, const QString& prText,
-                      E_FIELD& focus);
+    CPrTable* fnApply(const QString& funTable, const QString& name, const QString& paraText,
+                      const QString& prText, E_FIELD& focus);
 
 private:
     CDeviceBase& m_device;

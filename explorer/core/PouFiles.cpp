@@ -123,7 +123,8 @@ int fnLoadPouRoot(CStorage* pRoot, CPOU_BASE& pou) {
 }
 
 // All POUs of a list file's root, read into a list of their own for the device (or without one).
-int fnLoadListRoot(CStorage* pRoot, CPouList& list, stListHeader& header, CDeviceBase* pDevice, QString* pReason) {
+int fnLoadListRoot(CStorage* pRoot, CPouList& list, stListHeader& header, CDeviceBase* pDevice,
+                   QString* pReason) {
     stListHeader h;
     if (fnReadHeader(pRoot, h) != S_OK)
         return CR_FAIL;
@@ -141,7 +142,8 @@ int fnLoadListRoot(CStorage* pRoot, CPouList& list, stListHeader& header, CDevic
     return CR_OK;
 }
 
-int fnLoadList(const QString& path, CPouList& list, stListHeader& header, CDeviceBase* pDevice, QString* pReason) {
+int fnLoadList(const QString& path, CPouList& list, stListHeader& header, CDeviceBase* pDevice,
+               QString* pReason) {
     CStoragePtr root;
     const int r = fnOpen(path, root, pReason);
     return r == CR_OK ? fnLoadListRoot(root.get(), list, header, pDevice, pReason) : r;
@@ -161,7 +163,9 @@ bool fnCheckFileName(const CPOU_BASE& pou, const QString& path) {
         return true;
     QString shown;
     for (const QChar c : pou.fnGetName().left(40))
-        shown += c.isPrint() && !c.isSurrogate() ? QString(c) : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        shown += c.isPrint() && !c.isSurrogate()
+                     ? QString(c)
+                     : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
     if (pou.fnGetName().size() > 40)
         shown += QStringLiteral("...");
     fnGetUiServices()->fnMessageBox(
@@ -260,15 +264,32 @@ int fnListTextPous(const QString& path, QStringList& names, QString* pReason) {
 
 bool fnImportTarget(int nodeKind, int& pouKind) {
     switch (nodeKind) {
-    case NODE_START_ROOT: pouKind = CPOU_BASE::KIND_INIT; return true;
-    case NODE_TASK_0: pouKind = CPOU_BASE::KIND_TASK0; return true;
-    case NODE_TASK_1: pouKind = CPOU_BASE::KIND_TASK0 + 1; return true;
-    case NODE_TASK2: pouKind = CPOU_BASE::KIND_TASK0 + 2; return true;
-    case NODE_TASK_3: pouKind = CPOU_BASE::KIND_TASK0 + 3; return true;
-    case NODE_TASK4: pouKind = CPOU_BASE::KIND_TASK0 + 4; return true;
-    case NODE_PRG: pouKind = CPOU_BASE::KIND_PROGRAM; return true;
-    case NODE_MACRO: pouKind = CPOU_BASE::KIND_MACRO; return true;
-    default: return false;
+    case NODE_START_ROOT:
+        pouKind = CPOU_BASE::KIND_INIT;
+        return true;
+    case NODE_TASK_0:
+        pouKind = CPOU_BASE::KIND_TASK0;
+        return true;
+    case NODE_TASK_1:
+        pouKind = CPOU_BASE::KIND_TASK0 + 1;
+        return true;
+    case NODE_TASK2:
+        pouKind = CPOU_BASE::KIND_TASK0 + 2;
+        return true;
+    case NODE_TASK_3:
+        pouKind = CPOU_BASE::KIND_TASK0 + 3;
+        return true;
+    case NODE_TASK4:
+        pouKind = CPOU_BASE::KIND_TASK0 + 4;
+        return true;
+    case NODE_PRG:
+        pouKind = CPOU_BASE::KIND_PROGRAM;
+        return true;
+    case NODE_MACRO:
+        pouKind = CPOU_BASE::KIND_MACRO;
+        return true;
+    default:
+        return false;
     }
 }
 

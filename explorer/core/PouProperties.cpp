@@ -11,11 +11,10 @@
 #include "project/DeviceBase.h"
 #include "taskmgr/TaskMgr.h"
 
-namespace {
+namespace {} // namespace
 
-} // namespace
-
-CPouCommentModel::CPouCommentModel(CPOU_BASE& pou, bool bNameLocked) : m_pou(pou), m_bNameLocked(bNameLocked) {}
+CPouCommentModel::CPouCommentModel(CPOU_BASE& pou, bool bNameLocked)
+    : m_pou(pou), m_bNameLocked(bNameLocked) {}
 
 QString CPouCommentModel::fnName() const {
     return m_pou.fnGetName();
@@ -78,7 +77,8 @@ bool CPouCommentModel::fnApply(const QString& name, const QString& description, 
 }
 
 QString CUnlockPwdModel::fnTargetText() const {
-    const qsizetype at = std::max(m_strTarget.lastIndexOf(QLatin1Char('\\')), m_strTarget.lastIndexOf(QLatin1Char('/')));
+    const qsizetype at =
+        std::max(m_strTarget.lastIndexOf(QLatin1Char('\\')), m_strTarget.lastIndexOf(QLatin1Char('/')));
     return at < 0 ? m_strTarget : m_strTarget.mid(at + 1);
 }
 

@@ -22,8 +22,8 @@ public:
 
     // OK: true when the dialog closes. On a refusal the message is shown and focus names the
     // field. The name is taken before the password's length is checked, as the dialog always did.
-    bool fnApply(const QString& name, const QString& description, const QString& password, const QString& confirm,
-                 E_FIELD& focus);
+    bool fnApply(const QString& name, const QString& description, const QString& password,
+                 const QString& confirm, E_FIELD& focus);
 
 private:
     CPOU_BASE& m_pou;

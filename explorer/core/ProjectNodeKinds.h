@@ -128,10 +128,10 @@ struct CProjectViewItemInfo {
 
 // The images of the tree's image list that the nodes name.
 namespace prjimg {
-constexpr int kProject = 0, kLadder = 1, kFolder = 2, kCfg = 3, kVar = 4, kTool = 6, kMsm = 7, kFolderOpen = 10,
-              kStartTask = 12, kTasks = 13, kCmt = 17, kSession = 18, kTask = 19, kTimeout = 20, kErrCatch = 21,
-              kMsmPwd = 22, kLadderPwd = 23, kDevice = 24, kSlaves = 26, kDebugPou = 28, kScope = 29, kPara = 30,
-              kECam = 32, kMon = 33, kCapture = 34, kSt = 35, kStPwd = 36, kPrTables = 39, kFunTableItem = 40,
-              kFunTables = 41, kFunList = 42, kPr = 43;
+constexpr int kProject = 0, kLadder = 1, kFolder = 2, kCfg = 3, kVar = 4, kTool = 6, kMsm = 7,
+              kFolderOpen = 10, kStartTask = 12, kTasks = 13, kCmt = 17, kSession = 18, kTask = 19,
+              kTimeout = 20, kErrCatch = 21, kMsmPwd = 22, kLadderPwd = 23, kDevice = 24, kSlaves = 26,
+              kDebugPou = 28, kScope = 29, kPara = 30, kECam = 32, kMon = 33, kCapture = 34, kSt = 35,
+              kStPwd = 36, kPrTables = 39, kFunTableItem = 40, kFunTables = 41, kFunList = 42, kPr = 43;
 constexpr int kCount = 44;
 } // namespace prjimg

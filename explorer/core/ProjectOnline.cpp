@@ -7,15 +7,22 @@ namespace prjonline {
 namespace {
 QString fnTaskTag(int task) {
     switch (task) {
-    case 0: return QStringLiteral("T0");
-    case 1: return QStringLiteral("T1");
-    case 2: return QStringLiteral("T2");
-    case 3: return QStringLiteral("T3");
-    case 4: return QStringLiteral("TB");
-    default: return QString();
+    case 0:
+        return QStringLiteral("T0");
+    case 1:
+        return QStringLiteral("T1");
+    case 2:
+        return QStringLiteral("T2");
+    case 3:
+        return QStringLiteral("T3");
+    case 4:
+        return QStringLiteral("TB");
+    default:
+        return QString();
     }
 }
-constexpr stRgb kAlarmFore{255, 0, 0}, kAlarmBack{255, 255, 0}, kIdleFore{20, 255, 255}, kIdleBack{90, 104, 66};
+constexpr stRgb kAlarmFore{255, 0, 0}, kAlarmBack{255, 255, 0}, kIdleFore{20, 255, 255},
+    kIdleBack{90, 104, 66};
 } // namespace
 
 QString fnSlotText(int slotTask, int runningTask) {

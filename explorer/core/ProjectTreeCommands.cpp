@@ -29,12 +29,18 @@ bool fnMonitoring() {
 
 int fnTaskOfNode(int kind) {
     switch (kind) {
-    case NODE_TASK_0: return 0;
-    case NODE_TASK_1: return 1;
-    case NODE_TASK2: return 2;
-    case NODE_TASK_3: return 3;
-    case NODE_TASK4: return 4;
-    default: return -1;
+    case NODE_TASK_0:
+        return 0;
+    case NODE_TASK_1:
+        return 1;
+    case NODE_TASK2:
+        return 2;
+    case NODE_TASK_3:
+        return 3;
+    case NODE_TASK4:
+        return 4;
+    default:
+        return -1;
     }
 }
 
@@ -67,14 +73,21 @@ std::vector<stMenuItem> fnPopup(int kind) {
         return {fnItem(C::ID_NEW_DEVICE, "New device..."), fnItem(33667, "Project password"),
                 fnItem(C::ID_RENAME_PROJECT, "Rename"), fnItem(33945, "Open folder in file manager")};
     case DEV_ROOT:
-        return {fnItem(33677, "Machine key"), fnItem(33710, "Make download file"), fnItem(C::ID_COMPILE_DEVICE, "Compile"),
-                fnSep(), fnItem(C::ID_RENAME_PROJECT, "Rename"), fnItem(C::ID_DELETE_DEVICE, "Delete")};
+        return {fnItem(33677, "Machine key"),
+                fnItem(33710, "Make download file"),
+                fnItem(C::ID_COMPILE_DEVICE, "Compile"),
+                fnSep(),
+                fnItem(C::ID_RENAME_PROJECT, "Rename"),
+                fnItem(C::ID_DELETE_DEVICE, "Delete")};
     case SUB_DEV_ROOT:
-        return {fnItem(33971, "Set master/slave"), fnItem(33634, "Start TWXNET"), fnItem(33633, "Rescan TWXNET"),
-                fnItem(33639, "Save TWXNET environment again")};
-    case DEV_HMI: case DEV_SCOP: case DEV_PARA:
+        return {fnItem(33971, "Set master/slave"), fnItem(33634, "Start TWXNET"),
+                fnItem(33633, "Rescan TWXNET"), fnItem(33639, "Save TWXNET environment again")};
+    case DEV_HMI:
+    case DEV_SCOP:
+    case DEV_PARA:
         return {fnItem(C::ID_TOOL_MOUNT, "Mount/unmount")};
-    case DEV_VAR: case TASK_0_POU_VAR:
+    case DEV_VAR:
+    case TASK_0_POU_VAR:
         // The variable tables' files are read and written by the variable view; entries here that
         // transferred nothing are left out.
         return {};
@@ -97,59 +110,102 @@ std::vector<stMenuItem> fnPopup(int kind) {
     case NODE_TASK:
         return {fnItem(C::ID_TASK_PROGRAM, "Program configuration")};
     case NODE_START_ROOT:
-        return {fnNew({fnItem(C::ID_NEW_MSM, "MSM"), fnItem(C::ID_NEW_ST, "ST")}), fnSep(), fnItem(33261, "Import MSM")};
+        return {fnNew({fnItem(C::ID_NEW_MSM, "MSM"), fnItem(C::ID_NEW_ST, "ST")}), fnSep(),
+                fnItem(33261, "Import MSM")};
     case START_ROOT:
-        return {fnItem(C::ID_PROPERTIES, "Properties.."), fnSep(), fnItem(C::ID_COMPILE_POU, "&Compile"), fnSep(),
-                fnItem(C::ID_DELETE, "&Remove"), fnSep(), fnItem(33262, "Export")};
+        return {fnItem(C::ID_PROPERTIES, "Properties.."),
+                fnSep(),
+                fnItem(C::ID_COMPILE_POU, "&Compile"),
+                fnSep(),
+                fnItem(C::ID_DELETE, "&Remove"),
+                fnSep(),
+                fnItem(33262, "Export")};
     case ERR_CATCH_ROOT:
         return {fnItem(C::ID_NEW_MSM, "New MSM")};
-    case START_ERR_CATCH_CONTENT: case TASK_1_ERR_CATCH_CONTENT: case TASK_2_ERR_CATCH_CONTENT:
+    case START_ERR_CATCH_CONTENT:
+    case TASK_1_ERR_CATCH_CONTENT:
+    case TASK_2_ERR_CATCH_CONTENT:
         return {fnItem(C::ID_ERR_CATCH, "Delete")};
     case TASK_3_ERR_CATCH_CONTENT:
         return {fnItem(C::ID_ERR_CATCH, "&Delete")};
     case TASK_0_ERR_CATCH_CONTENT:
         return {fnItem(C::ID_ERR_CATCH, "Error catch")};
-    case TASK_4_ERR_CATCH_CONTENT: case PRG_ERR_CATCH_CONTENT: case MACRO_ERR_CATCH_CONTENT:
+    case TASK_4_ERR_CATCH_CONTENT:
+    case PRG_ERR_CATCH_CONTENT:
+    case MACRO_ERR_CATCH_CONTENT:
         return {fnItem(C::ID_DELETE, "&Delete")};
     case NODE_LAD_MACRO:
-        return {fnNew({fnItem(C::ID_NEW_MACRO_MSM, "MSM"), fnItem(C::ID_NEW_MACRO_ST, "ST")}), fnItem(C::ID_SORT, " Sort")};
+        return {fnNew({fnItem(C::ID_NEW_MACRO_MSM, "MSM"), fnItem(C::ID_NEW_MACRO_ST, "ST")}),
+                fnItem(C::ID_SORT, " Sort")};
     case LAD_MACRO:
         return {fnItem(C::ID_PROPERTIES, "Properties.."), fnItem(C::ID_REMOVE_MACRO, "Remove")};
     case NODE_TASK_0:
-        return {fnNew({fnItem(C::ID_NEW_LD, "&Ladder")}), fnSep(), fnItem(C::ID_CYCLE_TIME, "Set cycle time"),
-                fnItem(C::ID_TIMEOUT, "Time-out handling"), fnItem(C::ID_IO_REFRESH, "I/O refresh"), fnSep(),
+        return {fnNew({fnItem(C::ID_NEW_LD, "&Ladder")}),
+                fnSep(),
+                fnItem(C::ID_CYCLE_TIME, "Set cycle time"),
+                fnItem(C::ID_TIMEOUT, "Time-out handling"),
+                fnItem(C::ID_IO_REFRESH, "I/O refresh"),
+                fnSep(),
                 fnItem(C::ID_RESET_MAX_SCAN0, "Reset maximum scan time")};
-    case NODE_TASK_1: case NODE_TASK2: case NODE_TASK_3:
-        return {fnNew({fnItem(C::ID_NEW_LD, "&Ladder"), fnItem(C::ID_NEW_MSM, "&MSM")}), fnSep(),
-                fnItem(C::ID_TRIGGER_SWITCH, "Change to cyclic task"), fnItem(C::ID_CYCLE_TIME, "Set cycle time"),
-                fnItem(C::ID_TIMEOUT, "Time-out handling"), fnSep(),
+    case NODE_TASK_1:
+    case NODE_TASK2:
+    case NODE_TASK_3:
+        return {fnNew({fnItem(C::ID_NEW_LD, "&Ladder"), fnItem(C::ID_NEW_MSM, "&MSM")}),
+                fnSep(),
+                fnItem(C::ID_TRIGGER_SWITCH, "Change to cyclic task"),
+                fnItem(C::ID_CYCLE_TIME, "Set cycle time"),
+                fnItem(C::ID_TIMEOUT, "Time-out handling"),
+                fnSep(),
                 fnItem(C::ID_RESET_MAX_SCAN0 + fnTaskOfNode(kind), "Reset maximum scan time")};
     case NODE_TASK4:
-        return {fnNew({fnItem(C::ID_NEW_LD, "&Ladder")}), fnSep(), fnItem(C::ID_RESET_MAX_SCAN4, "Reset maximum scan time")};
-    case TASK_0_TIMEOUT_ROOT: case TASK_0_ERR_CATCH_ROOT: case TASK_1_TIMEOUT_ROOT: case TASK_1_ERR_CATCH_ROOT:
-    case TASK_2_TIMEOUT_ROOT: case TASK_2_ERR_CATCH_ROOT: case TASK_3_TIMEOUT_ROOT: case TASK_3_ERR_CATCH_ROOT:
-    case TASK_4_ERR_CATCH_ROOT: case PRG_ERR_CATCH_ROOT: case MACRO_ERR_CATCH_ROOT:
+        return {fnNew({fnItem(C::ID_NEW_LD, "&Ladder")}), fnSep(),
+                fnItem(C::ID_RESET_MAX_SCAN4, "Reset maximum scan time")};
+    case TASK_0_TIMEOUT_ROOT:
+    case TASK_0_ERR_CATCH_ROOT:
+    case TASK_1_TIMEOUT_ROOT:
+    case TASK_1_ERR_CATCH_ROOT:
+    case TASK_2_TIMEOUT_ROOT:
+    case TASK_2_ERR_CATCH_ROOT:
+    case TASK_3_TIMEOUT_ROOT:
+    case TASK_3_ERR_CATCH_ROOT:
+    case TASK_4_ERR_CATCH_ROOT:
+    case PRG_ERR_CATCH_ROOT:
+    case MACRO_ERR_CATCH_ROOT:
         return {fnNew({fnItem(C::ID_NEW_MSM, "MSM")})};
-    case TASK_0_POU_ROOT: case TASK_1_POU_ROOT: case TASK_2_POU_ROOT: case TASK_3_POU_ROOT:
-        return {fnItem(C::ID_PROPERTIES, "Properties.."), fnSep(), fnItem(C::ID_COMPILE_POU, "&Compile"), fnSep(),
-                fnItem(C::ID_ERR_CATCH, "Error catch"), fnItem(C::ID_DELETE, "&Remove")};
+    case TASK_0_POU_ROOT:
+    case TASK_1_POU_ROOT:
+    case TASK_2_POU_ROOT:
+    case TASK_3_POU_ROOT:
+        return {fnItem(C::ID_PROPERTIES, "Properties.."), fnSep(),
+                fnItem(C::ID_COMPILE_POU, "&Compile"),    fnSep(),
+                fnItem(C::ID_ERR_CATCH, "Error catch"),   fnItem(C::ID_DELETE, "&Remove")};
     case TASK_4_POU_ROOT:
-        return {fnItem(C::ID_PROPERTIES, "Properties.."), fnSep(), fnItem(C::ID_COMPILE_POU, "&Compile"), fnSep(),
-                fnItem(C::ID_DELETE, "&Remove")};
+        return {fnItem(C::ID_PROPERTIES, "Properties.."), fnSep(), fnItem(C::ID_COMPILE_POU, "&Compile"),
+                fnSep(), fnItem(C::ID_DELETE, "&Remove")};
     case NODE_PRG:
-        return {fnNew({fnItem(C::ID_NEW_LD, "&Ladder"), fnItem(C::ID_NEW_MSM, "&MSM"), fnItem(C::ID_NEW_ST, "ST")}),
-                fnItem(C::ID_SORT, "Sort"), fnSep(), fnItem(33362, "Export POUs"), fnItem(33365, "Import POUs")};
+        return {fnNew({fnItem(C::ID_NEW_LD, "&Ladder"), fnItem(C::ID_NEW_MSM, "&MSM"),
+                       fnItem(C::ID_NEW_ST, "ST")}),
+                fnItem(C::ID_SORT, "Sort"), fnSep(), fnItem(33362, "Export POUs"),
+                fnItem(33365, "Import POUs")};
     case PRG_ROOT:
-        return {fnItem(C::ID_PROPERTIES, "Properties.."), fnSep(), fnItem(C::ID_COMPILE_POU, "&Compile"), fnSep(),
-                fnItem(C::ID_ERR_CATCH, "Error catch"), fnItem(C::ID_DELETE, "Delete")};
-    case PRG_VAR: case MACRO_VAR:
+        return {fnItem(C::ID_PROPERTIES, "Properties.."), fnSep(),
+                fnItem(C::ID_COMPILE_POU, "&Compile"),    fnSep(),
+                fnItem(C::ID_ERR_CATCH, "Error catch"),   fnItem(C::ID_DELETE, "Delete")};
+    case PRG_VAR:
+    case MACRO_VAR:
         return {fnItem(C::ID_COMPILE_DEVICE, "Compile")};
     case NODE_MACRO:
         return {fnNew({fnItem(C::ID_NEW_LD, "&Ladder"), fnItem(C::ID_NEW_MSM, "&MSM")}), fnSep(),
                 fnItem(33261, "Import MSM/ladder")};
     case MACRO_ROOT:
-        return {fnItem(C::ID_RENAME_PROJECT, "Rename"), fnSep(), fnItem(C::ID_COMPILE_POU, "&Compile"), fnSep(),
-                fnItem(C::ID_ERR_CATCH, "Error catch"), fnItem(C::ID_DELETE, "Delete"), fnSep(), fnItem(33262, "Export")};
+        return {fnItem(C::ID_RENAME_PROJECT, "Rename"),
+                fnSep(),
+                fnItem(C::ID_COMPILE_POU, "&Compile"),
+                fnSep(),
+                fnItem(C::ID_ERR_CATCH, "Error catch"),
+                fnItem(C::ID_DELETE, "Delete"),
+                fnSep(),
+                fnItem(33262, "Export")};
     case NODE_APIS:
         return {fnItem(33423, "Path"), fnItem(33424, "Refresh")};
     case API_ITEM:
@@ -170,9 +226,32 @@ void fnRemoveId(std::vector<stMenuItem>& items, int id) {
 // Commands that change the project: refused while the device is online.
 bool fnIsEditCommand(int id) {
     switch (id) {
-    case 135: case 32783: case 32798: case 32807: case 32810: case 32830: case 33041: case 33047: case 33088:
-    case 33089: case 33143: case 33251: case 33255: case 33259: case 33261: case 33262: case 33324: case 33334:
-    case 33341: case 33342: case 33362: case 33365: case 33429: case 33433: case 33839: case 33942:
+    case 135:
+    case 32783:
+    case 32798:
+    case 32807:
+    case 32810:
+    case 32830:
+    case 33041:
+    case 33047:
+    case 33088:
+    case 33089:
+    case 33143:
+    case 33251:
+    case 33255:
+    case 33259:
+    case 33261:
+    case 33262:
+    case 33324:
+    case 33334:
+    case 33341:
+    case 33342:
+    case 33362:
+    case 33365:
+    case 33429:
+    case 33433:
+    case 33839:
+    case 33942:
         return true;
     default:
         return false;
@@ -185,8 +264,8 @@ bool fnIsEditCommand(int id) {
 
 bool CProjectTreeCommands::_fnOnline(const stNode* pNode) const {
     CDeviceBase* d = pNode && pNode->info.pDevice ? pNode->info.pDevice
-                     : m_model.fnGetProject()   ? m_model.fnGetProject()->fnGetCurDevice()
-                                                : nullptr;
+                     : m_model.fnGetProject()     ? m_model.fnGetProject()->fnGetCurDevice()
+                                                  : nullptr;
     return d && d->fnIsOnline();
 }
 
@@ -194,7 +273,11 @@ bool CProjectTreeCommands::fnIsEnabled(int id, const stNode* pNode) const {
     const bool bOnline = _fnOnline(pNode);
     if (id == ID_ERR_CATCH && pNode) {
         switch (pNode->info.kind) {
-        case TASK_0_POU_ROOT: case TASK_1_POU_ROOT: case TASK_2_POU_ROOT: case TASK_3_POU_ROOT: case TASK_4_POU_ROOT:
+        case TASK_0_POU_ROOT:
+        case TASK_1_POU_ROOT:
+        case TASK_2_POU_ROOT:
+        case TASK_3_POU_ROOT:
+        case TASK_4_POU_ROOT:
         case PRG_ROOT:
             return !bOnline && pNode->info.pObject && !pNode->info.pObject->fnIsLadder();
         default:
@@ -300,18 +383,38 @@ bool CProjectTreeCommands::fnNewPouTarget(const stNode* pNode, int& pouKind) con
     if (!pNode)
         return false;
     switch (pNode->info.kind) {
-    case NODE_START_ROOT: pouKind = CPOU_BASE::KIND_INIT; return true;
-    case NODE_TASK_0: case NODE_TASK_1: case NODE_TASK2: case NODE_TASK_3: case NODE_TASK4:
+    case NODE_START_ROOT:
+        pouKind = CPOU_BASE::KIND_INIT;
+        return true;
+    case NODE_TASK_0:
+    case NODE_TASK_1:
+    case NODE_TASK2:
+    case NODE_TASK_3:
+    case NODE_TASK4:
         pouKind = CPOU_BASE::KIND_TASK0 + fnTaskOfNode(pNode->info.kind);
         return true;
-    case NODE_PRG: pouKind = CPOU_BASE::KIND_PROGRAM; return true;
-    case NODE_MACRO: pouKind = CPOU_BASE::KIND_MACRO; return true;
-    case FUNCTION_TABLE_FUN: pouKind = CPOU_BASE::KIND_FUN_TABLE; return true;
-    case ERR_CATCH_ROOT: case TASK_0_ERR_CATCH_ROOT: case TASK_1_ERR_CATCH_ROOT: case TASK_2_ERR_CATCH_ROOT:
-    case TASK_3_ERR_CATCH_ROOT: case TASK_4_ERR_CATCH_ROOT: case PRG_ERR_CATCH_ROOT:
+    case NODE_PRG:
+        pouKind = CPOU_BASE::KIND_PROGRAM;
+        return true;
+    case NODE_MACRO:
+        pouKind = CPOU_BASE::KIND_MACRO;
+        return true;
+    case FUNCTION_TABLE_FUN:
+        pouKind = CPOU_BASE::KIND_FUN_TABLE;
+        return true;
+    case ERR_CATCH_ROOT:
+    case TASK_0_ERR_CATCH_ROOT:
+    case TASK_1_ERR_CATCH_ROOT:
+    case TASK_2_ERR_CATCH_ROOT:
+    case TASK_3_ERR_CATCH_ROOT:
+    case TASK_4_ERR_CATCH_ROOT:
+    case PRG_ERR_CATCH_ROOT:
         pouKind = CPOU_BASE::KIND_ERR_CATCH;
         return true;
-    case TASK_0_TIMEOUT_ROOT: case TASK_1_TIMEOUT_ROOT: case TASK_2_TIMEOUT_ROOT: case TASK_3_TIMEOUT_ROOT:
+    case TASK_0_TIMEOUT_ROOT:
+    case TASK_1_TIMEOUT_ROOT:
+    case TASK_2_TIMEOUT_ROOT:
+    case TASK_3_TIMEOUT_ROOT:
         pouKind = CPOU_BASE::KIND_TIMEOUT;
         return true;
     default:
@@ -319,7 +422,8 @@ bool CProjectTreeCommands::fnNewPouTarget(const stNode* pNode, int& pouKind) con
     }
 }
 
-CPOU_BASE* CProjectTreeCommands::fnCreatePou(stNode* pNode, int id, const QString& name, const QString& description) {
+CPOU_BASE* CProjectTreeCommands::fnCreatePou(stNode* pNode, int id, const QString& name,
+                                             const QString& description) {
     CTaskMgrBase* tm = m_model.fnTaskMgr(pNode);
     int pouKind = 0;
     if (!tm || !fnNewPouTarget(pNode, pouKind))
@@ -334,7 +438,10 @@ CPOU_BASE* CProjectTreeCommands::fnCreatePou(stNode* pNode, int id, const QStrin
     CPOU_BASE* pOwner = nullptr;
     if (pouKind == CPOU_BASE::KIND_TIMEOUT) {
         const int k = pNode->info.kind;
-        pTask = &tm->fnGetTask(k == TASK_0_TIMEOUT_ROOT ? 0 : k == TASK_1_TIMEOUT_ROOT ? 1 : k == TASK_2_TIMEOUT_ROOT ? 2 : 3);
+        pTask = &tm->fnGetTask(k == TASK_0_TIMEOUT_ROOT   ? 0
+                               : k == TASK_1_TIMEOUT_ROOT ? 1
+                               : k == TASK_2_TIMEOUT_ROOT ? 2
+                                                          : 3);
     } else if (pouKind == CPOU_BASE::KIND_ERR_CATCH) {
         pOwner = pNode->info.pObject;
     }
@@ -371,7 +478,8 @@ CPOU_BASE* CProjectTreeCommands::fnCreatePou(stNode* pNode, int id, const QStrin
     return pPou;
 }
 
-CPOU_BASE* CProjectTreeCommands::fnNewLadMacro(stNode* pNode, int id, const QString& name, const QString& description) {
+CPOU_BASE* CProjectTreeCommands::fnNewLadMacro(stNode* pNode, int id, const QString& name,
+                                               const QString& description) {
     if (!pNode || pNode->info.kind != NODE_LAD_MACRO || !pNode->info.pObject)
         return nullptr;
     CPOU_BASE* owner = pNode->info.pObject;
@@ -404,7 +512,8 @@ void CProjectTreeCommands::stFnSortPouList(CPouList& list, bool bDescending) {
     for (size_t i = 0; i < v.size(); ++i) {
         CPOU_BASE* cur = v[i];
         for (size_t m = 0; m < i; ++m) {
-            const bool bGreater = QString::compare(v[m]->fnGetName(), cur->fnGetName(), Qt::CaseSensitive) > 0;
+            const bool bGreater =
+                QString::compare(v[m]->fnGetName(), cur->fnGetName(), Qt::CaseSensitive) > 0;
             if (bGreater != bDescending) {
                 v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
                 v.insert(v.begin() + static_cast<std::ptrdiff_t>(m), cur);
@@ -469,7 +578,11 @@ bool CProjectTreeCommands::fnDelete(stNode* pNode) {
             bDone = true;
         }
         break;
-    case START_ROOT: case TASK_0_POU_ROOT: case TASK_1_POU_ROOT: case TASK_2_POU_ROOT: case TASK_3_POU_ROOT:
+    case START_ROOT:
+    case TASK_0_POU_ROOT:
+    case TASK_1_POU_ROOT:
+    case TASK_2_POU_ROOT:
+    case TASK_3_POU_ROOT:
     case TASK_4_POU_ROOT:
         if (pPou && fnGetUiServices()->fnAskYesNo(askAll, true)) {
             tm->fnRemovePou(pPou, nullptr);
@@ -479,7 +592,9 @@ bool CProjectTreeCommands::fnDelete(stNode* pNode) {
             bDone = true;
         }
         break;
-    case PRG_ROOT: case START_ERR_CATCH_CONTENT: case MACRO_ROOT:
+    case PRG_ROOT:
+    case START_ERR_CATCH_CONTENT:
+    case MACRO_ROOT:
         if (pPou && fnGetUiServices()->fnAskYesNo(askAll, true)) {
             const bool bProgram = pNode->info.kind == PRG_ROOT;
             if (bProgram || pNode->info.kind == MACRO_ROOT)
@@ -501,8 +616,11 @@ bool CProjectTreeCommands::fnDelete(stNode* pNode) {
             bDone = true;
         }
         break;
-    case TASK_1_ERR_CATCH_CONTENT: case TASK_2_ERR_CATCH_CONTENT: case TASK_3_ERR_CATCH_CONTENT:
-    case PRG_ERR_CATCH_CONTENT: case MACRO_ERR_CATCH_CONTENT:
+    case TASK_1_ERR_CATCH_CONTENT:
+    case TASK_2_ERR_CATCH_CONTENT:
+    case TASK_3_ERR_CATCH_CONTENT:
+    case PRG_ERR_CATCH_CONTENT:
+    case MACRO_ERR_CATCH_CONTENT:
         if (pPou && pPou->fnGetOwnerPou()) {
             // The error-catch POU itself stays; only its switch goes off.
             pPou->fnGetOwnerPou()->fnSetAttrC(0);
@@ -535,12 +653,22 @@ void CProjectTreeCommands::fnToggleErrCatch(stNode* pNode) {
         return;
     stNode* pTaskNode = nullptr;
     switch (pNode->info.kind) {
-    case TASK_0_POU_ROOT: pTaskNode = m_model.m_hTask[0]; break;
-    case TASK_1_POU_ROOT: pTaskNode = m_model.m_hTask[1]; break;
-    case TASK_2_POU_ROOT: pTaskNode = m_model.m_hTask[2]; break;
-    case TASK_3_POU_ROOT: pTaskNode = m_model.m_hTask[3]; break;
-    case PRG_ROOT: break;
-    default: return;
+    case TASK_0_POU_ROOT:
+        pTaskNode = m_model.m_hTask[0];
+        break;
+    case TASK_1_POU_ROOT:
+        pTaskNode = m_model.m_hTask[1];
+        break;
+    case TASK_2_POU_ROOT:
+        pTaskNode = m_model.m_hTask[2];
+        break;
+    case TASK_3_POU_ROOT:
+        pTaskNode = m_model.m_hTask[3];
+        break;
+    case PRG_ROOT:
+        break;
+    default:
+        return;
     }
     CPOU_BASE* pPou = pNode->info.pObject;
     pPou->fnSetAttrC(pPou->fnGetAttrC() ? 0 : 1);
@@ -641,13 +769,34 @@ CProjectTreeCommands::E_COMPILE CProjectTreeCommands::fnCompile(stNode* pNode) {
     switch (pNode->info.kind) {
     case DEV_ROOT:
         return COMPILE_DEVICE;
-    case START_ROOT: case ERR_CATCH_ROOT: case START_ERR_CATCH_CONTENT: case TASK_0_TIMEOUT_ROOT:
-    case TASK_0_TIMEOUT_CONTENT: case TASK_0_POU_ROOT: case TASK_0_ERR_CATCH_ROOT: case TASK_0_ERR_CATCH_CONTENT:
-    case TASK_1_TIMEOUT_ROOT: case TASK_1_TIMEOUT_CONTENT: case TASK_1_POU_ROOT: case TASK_1_ERR_CATCH_ROOT:
-    case TASK_1_ERR_CATCH_CONTENT: case TASK_2_TIMEOUT_ROOT: case TASK_2_TIMEOUT_CONTENT: case TASK_2_POU_ROOT:
-    case TASK_2_ERR_CATCH_ROOT: case TASK_2_ERR_CATCH_CONTENT: case TASK_3_TIMEOUT_ROOT: case TASK_3_TIMEOUT_CONTENT:
-    case TASK_3_POU_ROOT: case TASK_3_ERR_CATCH_ROOT: case TASK_3_ERR_CATCH_CONTENT: case TASK_4_POU_ROOT:
-    case TASK_4_ERR_CATCH_ROOT: case TASK_4_ERR_CATCH_CONTENT: case PRG_ROOT: case PRG_ERR_CATCH_ROOT:
+    case START_ROOT:
+    case ERR_CATCH_ROOT:
+    case START_ERR_CATCH_CONTENT:
+    case TASK_0_TIMEOUT_ROOT:
+    case TASK_0_TIMEOUT_CONTENT:
+    case TASK_0_POU_ROOT:
+    case TASK_0_ERR_CATCH_ROOT:
+    case TASK_0_ERR_CATCH_CONTENT:
+    case TASK_1_TIMEOUT_ROOT:
+    case TASK_1_TIMEOUT_CONTENT:
+    case TASK_1_POU_ROOT:
+    case TASK_1_ERR_CATCH_ROOT:
+    case TASK_1_ERR_CATCH_CONTENT:
+    case TASK_2_TIMEOUT_ROOT:
+    case TASK_2_TIMEOUT_CONTENT:
+    case TASK_2_POU_ROOT:
+    case TASK_2_ERR_CATCH_ROOT:
+    case TASK_2_ERR_CATCH_CONTENT:
+    case TASK_3_TIMEOUT_ROOT:
+    case TASK_3_TIMEOUT_CONTENT:
+    case TASK_3_POU_ROOT:
+    case TASK_3_ERR_CATCH_ROOT:
+    case TASK_3_ERR_CATCH_CONTENT:
+    case TASK_4_POU_ROOT:
+    case TASK_4_ERR_CATCH_ROOT:
+    case TASK_4_ERR_CATCH_CONTENT:
+    case PRG_ROOT:
+    case PRG_ERR_CATCH_ROOT:
     case PRG_ERR_CATCH_CONTENT:
         if (!pNode->info.pObject)
             return COMPILE_NOTHING;
@@ -680,7 +829,8 @@ void CProjectTreeCommands::fnAfterTaskProgram() {
 
 // --- PR tables -----------------------------------------------------------------------------------
 
-std::vector<MonitorItem> CProjectTreeCommands::stFnPrWatchItems(const CPrTable& table, CVariableTableBase& globals) {
+std::vector<MonitorItem> CProjectTreeCommands::stFnPrWatchItems(const CPrTable& table,
+                                                                CVariableTableBase& globals) {
     std::vector<MonitorItem> items;
     auto add = [&items](const QString& comment, const QString& address, const QString& type) {
         MonitorItem m;
@@ -708,8 +858,8 @@ std::vector<MonitorItem> CProjectTreeCommands::stFnPrWatchItems(const CPrTable& 
         if (row == 0 && col == 0) {
             add(QStringLiteral("Current PR = ?"), high, QStringLiteral("INT"));
         } else if (row > 0 && col == 0) {
-            add(QString::asprintf("PR#%02d, FunNo, ", row) + QStringLiteral("%1[%2]").arg(name).arg(i), address,
-                QStringLiteral("INT"));
+            add(QString::asprintf("PR#%02d, FunNo, ", row) + QStringLiteral("%1[%2]").arg(name).arg(i),
+                address, QStringLiteral("INT"));
             add(QString::asprintf("PR#%02d, Next PR = ?", row), high, QStringLiteral("INT"));
         } else if (row > 0) {
             add(QString::asprintf("PR#%02d, Para_%d", row, col), address, QStringLiteral("DINT"));

@@ -47,7 +47,7 @@ public:
         ID_WATCH_PR_TABLE = 33931,
     };
     struct stMenuItem {
-        int id = 0;  // 0: a separator, or a submenu when sub is not empty
+        int id = 0; // 0: a separator, or a submenu when sub is not empty
         QString text;
         bool bDisabled = false;
         bool bChecked = false;
@@ -68,8 +68,10 @@ public:
     bool fnNewPouTarget(const CProjectTreeModel::stNode* pNode, int& pouKind) const;
     // Creates the POU (language by command), opens its editor and selects its node; null, after
     // "name used", when the task manager refuses the name.
-    CPOU_BASE* fnCreatePou(CProjectTreeModel::stNode* pNode, int id, const QString& name, const QString& description);
-    CPOU_BASE* fnNewLadMacro(CProjectTreeModel::stNode* pNode, int id, const QString& name, const QString& description);
+    CPOU_BASE* fnCreatePou(CProjectTreeModel::stNode* pNode, int id, const QString& name,
+                           const QString& description);
+    CPOU_BASE* fnNewLadMacro(CProjectTreeModel::stNode* pNode, int id, const QString& name,
+                             const QString& description);
     void fnSort(CProjectTreeModel::stNode* pNode);
     // The sort of a POU list by name: descending with the flag, ascending without.
     static void stFnSortPouList(CPouList& list, bool bDescending);

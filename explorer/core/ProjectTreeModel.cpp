@@ -38,13 +38,35 @@ bool fnIsTextual(const CPOU_BASE* pPou) {
 // The kinds a node refresh deletes before it adds the list again.
 bool fnIsRefreshedKind(int kind) {
     switch (kind) {
-    case START_ROOT: case ERR_CATCH_ROOT: case START_ERR_CATCH_CONTENT: case TASK_0_POU_ROOT:
-    case TASK_0_ERR_CATCH_ROOT: case TASK_0_ERR_CATCH_CONTENT: case TASK_1_GLOBAL_ERR_CATCH: case TASK_1_POU_ROOT:
-    case TASK_1_TRIG_POU: case TASK_1_ERR_CATCH_ROOT: case TASK_1_ERR_CATCH_CONTENT: case TASK_2_GLOBAL_ERR_CATCH:
-    case TASK_2_POU_ROOT: case TASK_2_TRIG_POU: case TASK_2_ERR_CATCH_ROOT: case TASK_2_ERR_CATCH_CONTENT:
-    case TASK_3_GLOBAL_ERR_CATCH: case TASK_3_POU_ROOT: case TASK_3_TRIG_POU: case TASK_3_ERR_CATCH_ROOT:
-    case TASK_3_ERR_CATCH_CONTENT: case TASK_4_POU_ROOT: case TASK_4_ERR_CATCH_ROOT: case TASK_4_ERR_CATCH_CONTENT:
-    case PRG_ROOT: case PRG_ERR_CATCH_ROOT: case PRG_ERR_CATCH_CONTENT: case MACRO_ROOT: case MACRO_ERR_CATCH_ROOT:
+    case START_ROOT:
+    case ERR_CATCH_ROOT:
+    case START_ERR_CATCH_CONTENT:
+    case TASK_0_POU_ROOT:
+    case TASK_0_ERR_CATCH_ROOT:
+    case TASK_0_ERR_CATCH_CONTENT:
+    case TASK_1_GLOBAL_ERR_CATCH:
+    case TASK_1_POU_ROOT:
+    case TASK_1_TRIG_POU:
+    case TASK_1_ERR_CATCH_ROOT:
+    case TASK_1_ERR_CATCH_CONTENT:
+    case TASK_2_GLOBAL_ERR_CATCH:
+    case TASK_2_POU_ROOT:
+    case TASK_2_TRIG_POU:
+    case TASK_2_ERR_CATCH_ROOT:
+    case TASK_2_ERR_CATCH_CONTENT:
+    case TASK_3_GLOBAL_ERR_CATCH:
+    case TASK_3_POU_ROOT:
+    case TASK_3_TRIG_POU:
+    case TASK_3_ERR_CATCH_ROOT:
+    case TASK_3_ERR_CATCH_CONTENT:
+    case TASK_4_POU_ROOT:
+    case TASK_4_ERR_CATCH_ROOT:
+    case TASK_4_ERR_CATCH_CONTENT:
+    case PRG_ROOT:
+    case PRG_ERR_CATCH_ROOT:
+    case PRG_ERR_CATCH_CONTENT:
+    case MACRO_ROOT:
+    case MACRO_ERR_CATCH_ROOT:
     case MACRO_ERR_CATCH_CONTENT:
         return true;
     default:
@@ -138,8 +160,13 @@ bool CProjectTreeModel::setData(const QModelIndex& index, const QVariant& value,
         return false;
     const bool bEnable = value.toInt() == Qt::Checked;
     switch (n->info.kind) {
-    case START_ROOT: case TASK_0_POU_ROOT: case TASK_1_POU_ROOT: case TASK_2_POU_ROOT: case TASK_3_POU_ROOT:
-    case TASK_4_POU_ROOT: case PRG_ROOT:
+    case START_ROOT:
+    case TASK_0_POU_ROOT:
+    case TASK_1_POU_ROOT:
+    case TASK_2_POU_ROOT:
+    case TASK_3_POU_ROOT:
+    case TASK_4_POU_ROOT:
+    case PRG_ROOT:
         if (CPOU_BASE* pPou = n->info.pObject) {
             pPou->fnSetAttrA(bEnable ? 1 : 0);
             pPou->fnRepaintView();
@@ -166,8 +193,17 @@ Qt::ItemFlags CProjectTreeModel::flags(const QModelIndex& index) const {
     if (n->check >= 0)
         f |= Qt::ItemIsUserCheckable;
     switch (n->info.kind) {
-    case FUN_ITEM: case START_ROOT: case LAD_MACRO: case TASK_0_POU_ROOT: case TASK_1_POU_ROOT:
-    case TASK_2_POU_ROOT: case TASK_3_POU_ROOT: case TASK_4_POU_ROOT: case PRG_ROOT: case MACRO_ROOT: case API_ITEM:
+    case FUN_ITEM:
+    case START_ROOT:
+    case LAD_MACRO:
+    case TASK_0_POU_ROOT:
+    case TASK_1_POU_ROOT:
+    case TASK_2_POU_ROOT:
+    case TASK_3_POU_ROOT:
+    case TASK_4_POU_ROOT:
+    case PRG_ROOT:
+    case MACRO_ROOT:
+    case API_ITEM:
         f |= Qt::ItemIsDragEnabled;
         break;
     default:
@@ -191,8 +227,8 @@ QMimeData* CProjectTreeModel::mimeData(const QModelIndexList& indexes) const {
                    : n->info.pObject        ? n->info.pObject->fnGetName()
                                             : n->caption;
     const CPOU_BASE* pOwner = n->info.pObject ? n->info.pObject->fnGetOwnerPou() : nullptr;
-    out << n->serial << n->info.kind << name
-        << (pOwner ? pOwner->fnGetName() : QString()) << fnIsTextual(n->info.pObject);
+    out << n->serial << n->info.kind << name << (pOwner ? pOwner->fnGetName() : QString())
+        << fnIsTextual(n->info.pObject);
     data->setData(stFnNodeMimeType(), bytes);
     data->setText(name);
     return data;
@@ -248,7 +284,8 @@ bool CProjectTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, i
     return pSource && pTarget && pSource != pTarget && fnCanDropPou(pSource, pTarget);
 }
 
-bool CProjectTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction, int, int, const QModelIndex& parent) {
+bool CProjectTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction, int, int,
+                                     const QModelIndex& parent) {
     stNode* pSource = fnDecodeNode(data, *this);
     stNode* pTarget = fnNodeOf(parent);
     if (!pSource || !pTarget || pSource == pTarget)
@@ -305,7 +342,8 @@ CProjectTreeModel::stNode* CProjectTreeModel::fnFindSerial(quint64 serial) const
     return nullptr;
 }
 
-CProjectTreeModel::stNode* CProjectTreeModel::fnFindPouNode(const CPOU_BASE* pPou, const stNode* pFrom) const {
+CProjectTreeModel::stNode* CProjectTreeModel::fnFindPouNode(const CPOU_BASE* pPou,
+                                                            const stNode* pFrom) const {
     const stNode* start = pFrom ? pFrom : &m_root;
     for (const auto& c : start->children) {
         if (c->info.pObject == pPou && c->info.kind != NODE_LAD_MACRO)
@@ -329,8 +367,8 @@ CProjectTreeModel::stNode* CProjectTreeModel::fnFindKind(int kind, const stNode*
 
 // --- node operations -----------------------------------------------------------------------------
 
-CProjectTreeModel::stNode* CProjectTreeModel::_fnAdd(stNode* pParent, int kind, const QString& caption, int image,
-                                                     int selImage, bool bold) {
+CProjectTreeModel::stNode* CProjectTreeModel::_fnAdd(stNode* pParent, int kind, const QString& caption,
+                                                     int image, int selImage, bool bold) {
     auto node = std::make_unique<stNode>();
     node->info.kind = kind;
     node->info.pProject = pParent->info.pProject;
@@ -357,9 +395,9 @@ void CProjectTreeModel::_fnForgetHandles(const stNode* pNode) {
     while (!stack.empty()) {
         const stNode* n = stack.back();
         stack.pop_back();
-        for (stNode** h : {&m_hProject, &m_hDevice, &m_hSlaveRoot, &m_hTask[0], &m_hTask[1], &m_hTask[2], &m_hTask[3],
-                           &m_hTask[4], &m_hStartRoot, &m_hPrg, &m_hApis, &m_hDevPou, &m_hPrFamily, &m_hFunTable,
-                           &m_hFunList, &m_hPrRoot})
+        for (stNode** h : {&m_hProject, &m_hDevice, &m_hSlaveRoot, &m_hTask[0], &m_hTask[1], &m_hTask[2],
+                           &m_hTask[3], &m_hTask[4], &m_hStartRoot, &m_hPrg, &m_hApis, &m_hDevPou,
+                           &m_hPrFamily, &m_hFunTable, &m_hFunList, &m_hPrRoot})
             if (*h == n)
                 *h = nullptr;
         for (const auto& c : n->children)
@@ -439,7 +477,8 @@ void CProjectTreeModel::fnSetExpanded(stNode* pNode, bool bExpand, bool bAll) {
     }
     // The folder of the programs waiting for a trigger shows an open folder while expanded.
     if (pNode->info.kind == NODE_PRG)
-        fnSetImage(pNode, bExpand ? prjimg::kFolderOpen : prjimg::kFolder, bExpand ? prjimg::kFolderOpen : prjimg::kFolder);
+        fnSetImage(pNode, bExpand ? prjimg::kFolderOpen : prjimg::kFolder,
+                   bExpand ? prjimg::kFolderOpen : prjimg::kFolder);
     if (!m_bResetting)
         emit expandRequested(fnIndexOf(pNode), bExpand, bAll);
 }
@@ -480,9 +519,10 @@ CPOU_BASE* CProjectTreeModel::_fnDebugPou(CDeviceBase* pDevice) const {
 
 CProjectTreeModel::stNode* CProjectTreeModel::fnAddDeviceNode(stNode* pParent, CProject* pProject,
                                                               CDeviceBase* pDevice) {
-    stNode* dev = _fnAdd(pParent, DEV_ROOT,
-                         pDevice->fnGetName() + QLatin1Char('(') + pDevice->fnGetSeriesModelName() + QLatin1Char(')'),
-                         prjimg::kDevice, -1, true);
+    stNode* dev =
+        _fnAdd(pParent, DEV_ROOT,
+               pDevice->fnGetName() + QLatin1Char('(') + pDevice->fnGetSeriesModelName() + QLatin1Char(')'),
+               prjimg::kDevice, -1, true);
     dev->info.pProject = pProject;
     dev->info.pDevice = pDevice;
     m_hDevice = dev;
@@ -503,7 +543,8 @@ CProjectTreeModel::stNode* CProjectTreeModel::fnAddDeviceNode(stNode* pParent, C
     }
     m_hSlaveRoot = _fnAdd(dev, SUB_DEV_ROOT, fnStr(238), prjimg::kSlaves, -1, true);
     CPOU_BASE* pDebug = _fnDebugPou(pDevice);
-    m_hDevPou = _fnAdd(dev, DEV_POU, fnStr(146) + stFnGetPouCaption(DEV_POU, pDebug), prjimg::kDebugPou, -1, false);
+    m_hDevPou =
+        _fnAdd(dev, DEV_POU, fnStr(146) + stFnGetPouCaption(DEV_POU, pDebug), prjimg::kDebugPou, -1, false);
     m_hDevPou->info.pObject = pDebug;
     _fnAdd(dev, DEV_VAR, fnStr(145), prjimg::kVar, -1, false);
     _fnAdd(dev, DEV_CMT, fnStr(147), prjimg::kCmt, -1, false);
@@ -535,13 +576,15 @@ void CProjectTreeModel::_fnAddTaskNodes(stNode* pTasks, CDeviceBase* pDevice) {
     for (int n = 0; n < 5; ++n) {
         const bool bCyclic = n == 0 || n == 4 || (tm && tm->fnGetTask(n).m_nKind == CTaskBase::MOTION_CYCLIC);
         const int image = n == 0 || n == 4 || bCyclic ? prjimg::kTask : prjimg::kStartTask;
-        stNode* t = _fnAdd(pTasks, kTaskNodeKinds[n], tm ? stFnTaskCaption(*tm, n) : QString(), image, -1, true);
+        stNode* t =
+            _fnAdd(pTasks, kTaskNodeKinds[n], tm ? stFnTaskCaption(*tm, n) : QString(), image, -1, true);
         m_hTask[n] = t;
         if (tm && n < 4 && bCyclic && tm->fnGetTask(n).m_nTimeoutCheck) {
             if (CPOU_BASE* pTimeout = tm->fnGetTask(n).m_timeoutList.fnGetHead()) {
                 static constexpr int kTimeoutKinds[4] = {TASK_0_TIMEOUT_CONTENT, TASK_1_TIMEOUT_CONTENT,
                                                          TASK_2_TIMEOUT_CONTENT, TASK_3_TIMEOUT_CONTENT};
-                stNode* o = _fnAdd(t, kTimeoutKinds[n], pTimeout->fnGetName() + stFnGetPouCaption(kTimeoutKinds[n], pTimeout),
+                stNode* o = _fnAdd(t, kTimeoutKinds[n],
+                                   pTimeout->fnGetName() + stFnGetPouCaption(kTimeoutKinds[n], pTimeout),
                                    prjimg::kTimeout, -1, true);
                 o->info.pObject = pTimeout;
             }
@@ -578,19 +621,26 @@ CPouList* CProjectTreeModel::fnGetNodePouList(const stNode* pNode) const {
         CPOU_BASE* owner = pNode->parent ? pNode->parent->info.pObject : nullptr;
         return owner ? owner->fnGetLadMacroList() : nullptr;
     }
-    case NODE_START_ROOT: case START_ROOT:
+    case NODE_START_ROOT:
+    case START_ROOT:
         return &tm->fnGetInitList();
-    case NODE_TASK_0: case TASK_0_POU_ROOT:
+    case NODE_TASK_0:
+    case TASK_0_POU_ROOT:
         return &tm->fnGetTask(0).m_pouList;
-    case NODE_TASK_1: case TASK_1_POU_ROOT:
+    case NODE_TASK_1:
+    case TASK_1_POU_ROOT:
         return &tm->fnGetTask(1).m_pouList;
-    case NODE_TASK2: case TASK_2_POU_ROOT:
+    case NODE_TASK2:
+    case TASK_2_POU_ROOT:
         return &tm->fnGetTask(2).m_pouList;
-    case NODE_TASK_3: case TASK_3_POU_ROOT:
+    case NODE_TASK_3:
+    case TASK_3_POU_ROOT:
         return &tm->fnGetTask(3).m_pouList;
-    case NODE_TASK4: case TASK_4_POU_ROOT:
+    case NODE_TASK4:
+    case TASK_4_POU_ROOT:
         return &tm->fnGetTask(4).m_pouList;
-    case NODE_PRG: case PRG_ROOT:
+    case NODE_PRG:
+    case PRG_ROOT:
         return &tm->fnGetProgramList();
     default:
         return nullptr;
@@ -612,12 +662,15 @@ void CProjectTreeModel::fnRefreshNode(stNode* pNode) {
     case NODE_TASK_0:
         pList = &tm->fnGetTask(0).m_pouList;
         break;
-    case NODE_TASK_1: case NODE_TASK2: case NODE_TASK_3: {
+    case NODE_TASK_1:
+    case NODE_TASK2:
+    case NODE_TASK_3: {
         const int n = fnMotionTaskOfKind(kind);
         CTaskBase& t = tm->fnGetTask(n);
         if (t.m_nKind == CTaskBase::MOTION_CYCLIC) {
             pList = &t.m_pouList;
-            static constexpr int kGlobal[4] = {0, TASK_1_GLOBAL_ERR_CATCH, TASK_2_GLOBAL_ERR_CATCH, TASK_3_GLOBAL_ERR_CATCH};
+            static constexpr int kGlobal[4] = {0, TASK_1_GLOBAL_ERR_CATCH, TASK_2_GLOBAL_ERR_CATCH,
+                                               TASK_3_GLOBAL_ERR_CATCH};
             extraKind = kGlobal[n];
             pExtra = t.m_errCatchList.fnGetHead();
         } else {
@@ -634,13 +687,21 @@ void CProjectTreeModel::fnRefreshNode(stNode* pNode) {
     case NODE_MACRO:
         pList = &tm->fnGetMacroList();
         break;
-    case TASK_0_TIMEOUT_ROOT: case TASK_1_TIMEOUT_ROOT: case TASK_2_TIMEOUT_ROOT: case TASK_3_TIMEOUT_ROOT: {
+    case TASK_0_TIMEOUT_ROOT:
+    case TASK_1_TIMEOUT_ROOT:
+    case TASK_2_TIMEOUT_ROOT:
+    case TASK_3_TIMEOUT_ROOT: {
         const int n = kind == TASK_0_TIMEOUT_ROOT ? 0 : fnMotionTaskOfKind(kind);
         pList = &tm->fnGetTask(n).m_timeoutList;
         break;
     }
-    case ERR_CATCH_ROOT: case TASK_0_ERR_CATCH_ROOT: case TASK_1_ERR_CATCH_ROOT: case TASK_2_ERR_CATCH_ROOT:
-    case TASK_3_ERR_CATCH_ROOT: case TASK_4_ERR_CATCH_ROOT: case PRG_ERR_CATCH_ROOT:
+    case ERR_CATCH_ROOT:
+    case TASK_0_ERR_CATCH_ROOT:
+    case TASK_1_ERR_CATCH_ROOT:
+    case TASK_2_ERR_CATCH_ROOT:
+    case TASK_3_ERR_CATCH_ROOT:
+    case TASK_4_ERR_CATCH_ROOT:
+    case PRG_ERR_CATCH_ROOT:
         pList = pNode->info.pObject ? pNode->info.pObject->fnGetErrCatchList() : nullptr;
         break;
     default:
@@ -667,25 +728,54 @@ CProjectTreeModel::stNode* CProjectTreeModel::fnAddPouNode(stNode* pParent, CPOU
     int kind = -1;
     int errKind = -1;
     switch (parentKind) {
-    case NODE_START_ROOT: kind = START_ROOT; errKind = START_ERR_CATCH_CONTENT; break;
-    case NODE_TASK_0: kind = TASK_0_POU_ROOT; errKind = TASK_0_ERR_CATCH_CONTENT; break;
-    case NODE_TASK_1: kind = trig(1) ? TASK_1_TRIG_POU : TASK_1_POU_ROOT; errKind = TASK_1_ERR_CATCH_CONTENT; break;
-    case NODE_TASK2: kind = trig(2) ? TASK_2_TRIG_POU : TASK_2_POU_ROOT; errKind = TASK_2_ERR_CATCH_CONTENT; break;
-    case NODE_TASK_3: kind = trig(3) ? TASK_3_TRIG_POU : TASK_3_POU_ROOT; errKind = TASK_3_ERR_CATCH_CONTENT; break;
-    case NODE_TASK4: kind = TASK_4_POU_ROOT; errKind = TASK_4_ERR_CATCH_CONTENT; break;
+    case NODE_START_ROOT:
+        kind = START_ROOT;
+        errKind = START_ERR_CATCH_CONTENT;
+        break;
+    case NODE_TASK_0:
+        kind = TASK_0_POU_ROOT;
+        errKind = TASK_0_ERR_CATCH_CONTENT;
+        break;
+    case NODE_TASK_1:
+        kind = trig(1) ? TASK_1_TRIG_POU : TASK_1_POU_ROOT;
+        errKind = TASK_1_ERR_CATCH_CONTENT;
+        break;
+    case NODE_TASK2:
+        kind = trig(2) ? TASK_2_TRIG_POU : TASK_2_POU_ROOT;
+        errKind = TASK_2_ERR_CATCH_CONTENT;
+        break;
+    case NODE_TASK_3:
+        kind = trig(3) ? TASK_3_TRIG_POU : TASK_3_POU_ROOT;
+        errKind = TASK_3_ERR_CATCH_CONTENT;
+        break;
+    case NODE_TASK4:
+        kind = TASK_4_POU_ROOT;
+        errKind = TASK_4_ERR_CATCH_CONTENT;
+        break;
     case NODE_PRG:
         if (pouKind == CPOU_BASE::KIND_PROGRAM) {
             kind = PRG_ROOT;
             errKind = PRG_ERR_CATCH_CONTENT;
         }
         break;
-    case NODE_MACRO: kind = MACRO_ROOT; errKind = MACRO_ERR_CATCH_CONTENT; break;
-    case TASK_0_TIMEOUT_ROOT: case TASK_1_TIMEOUT_ROOT: case TASK_2_TIMEOUT_ROOT: case TASK_3_TIMEOUT_ROOT:
+    case NODE_MACRO:
+        kind = MACRO_ROOT;
+        errKind = MACRO_ERR_CATCH_CONTENT;
+        break;
+    case TASK_0_TIMEOUT_ROOT:
+    case TASK_1_TIMEOUT_ROOT:
+    case TASK_2_TIMEOUT_ROOT:
+    case TASK_3_TIMEOUT_ROOT:
         if (pouKind == CPOU_BASE::KIND_TIMEOUT)
             kind = parentKind + 1;
         break;
-    case ERR_CATCH_ROOT: case TASK_0_ERR_CATCH_ROOT: case TASK_1_ERR_CATCH_ROOT: case TASK_2_ERR_CATCH_ROOT:
-    case TASK_3_ERR_CATCH_ROOT: case TASK_4_ERR_CATCH_ROOT: case PRG_ERR_CATCH_ROOT:
+    case ERR_CATCH_ROOT:
+    case TASK_0_ERR_CATCH_ROOT:
+    case TASK_1_ERR_CATCH_ROOT:
+    case TASK_2_ERR_CATCH_ROOT:
+    case TASK_3_ERR_CATCH_ROOT:
+    case TASK_4_ERR_CATCH_ROOT:
+    case PRG_ERR_CATCH_ROOT:
         if (pouKind == CPOU_BASE::KIND_ERR_CATCH)
             kind = parentKind + 1;
         break;
@@ -708,14 +798,15 @@ CProjectTreeModel::stNode* CProjectTreeModel::fnAddPouNode(stNode* pParent, CPOU
                        pouKind == CPOU_BASE::KIND_PROGRAM))
         n->check = pPou->fnGetAttrA() ? 1 : 0;
     if (pPou->fnIsLadder()) {
-        stNode* folder = _fnAdd(n, NODE_LAD_MACRO, fnUiString(61317, "Macro"), prjimg::kFolder, prjimg::kFolderOpen, false);
+        stNode* folder = _fnAdd(n, NODE_LAD_MACRO, fnUiString(61317, "Macro"), prjimg::kFolder,
+                                prjimg::kFolderOpen, false);
         folder->info.pObject = pPou;
         fnFillLadMacros(folder);
     } else if (fnIsTextual(pPou) && pPou->fnGetAttrC() && errKind >= 0) {
         CPouList* pErr = pPou->fnGetErrCatchList();
         if (CPOU_BASE* pCatch = pErr ? pErr->fnGetHead() : nullptr) {
-            stNode* e = _fnAdd(n, errKind, pCatch->fnGetName() + stFnGetPouCaption(errKind, pCatch), prjimg::kErrCatch,
-                               -1, true);
+            stNode* e = _fnAdd(n, errKind, pCatch->fnGetName() + stFnGetPouCaption(errKind, pCatch),
+                               prjimg::kErrCatch, -1, true);
             e->info.pObject = pCatch;
         }
     }
@@ -729,8 +820,8 @@ void CProjectTreeModel::fnFillLadMacros(stNode* pFolder) {
     CPOU_BASE* owner = pFolder->info.pObject;
     if (CPouList* pList = owner ? owner->fnGetLadMacroList() : nullptr)
         for (CPOU_BASE* m : *pList) {
-            stNode* n = _fnAdd(pFolder, LAD_MACRO, m->fnGetName() + stFnGetPouCaption(LAD_MACRO, m), stFnPouImage(*m), -1,
-                               false);
+            stNode* n = _fnAdd(pFolder, LAD_MACRO, m->fnGetName() + stFnGetPouCaption(LAD_MACRO, m),
+                               stFnPouImage(*m), -1, false);
             n->info.pObject = m;
         }
     fnSetExpanded(pFolder, true);
@@ -787,8 +878,8 @@ void CProjectTreeModel::fnFillFunTableEntries(stNode* pTable) {
     const CFunEntries& entries = pTable->info.pFunTable->fnGetEntries();
     for (int i = 0; i < entries.fnGetCount(); ++i) {
         CPOU_BASE* p = entries.fnGetAt(i);
-        stNode* n = _fnAdd(pTable, FUN_ITEM, stFnFunEntryCaption(i, p), p ? stFnPouImage(*p, false) : prjimg::kMsm, -1,
-                           false);
+        stNode* n = _fnAdd(pTable, FUN_ITEM, stFnFunEntryCaption(i, p),
+                           p ? stFnPouImage(*p, false) : prjimg::kMsm, -1, false);
         n->info.pObject = p;
         n->info.pFunTable = pTable->info.pFunTable;
     }
@@ -811,8 +902,8 @@ void CProjectTreeModel::fnFillFunctionList(stNode* pRoot) {
         return;
     _fnDeleteChildren(pRoot, &fnAnyKind);
     for (CPOU_BASE* p : pRoot->info.pDevice->fnGetFunPouList()) {
-        stNode* n = _fnAdd(pRoot, E_ITEM_FUNCTION_TABLE_FUN_ITEM, stFnFunctionCaption(*p), stFnPouImage(*p, false), -1,
-                           false);
+        stNode* n = _fnAdd(pRoot, E_ITEM_FUNCTION_TABLE_FUN_ITEM, stFnFunctionCaption(*p),
+                           stFnPouImage(*p, false), -1, false);
         n->info.pObject = p;
     }
 }
@@ -822,9 +913,9 @@ void CProjectTreeModel::fnFillFunctionList(stNode* pRoot) {
 QString CProjectTreeModel::stFnGetPouCaption(int kind, const CPOU_BASE* pPou) {
     if (!pPou)
         return QString();
-    const QString lang = pPou->fnIsLadder()                                ? QStringLiteral("LD")
+    const QString lang = pPou->fnIsLadder()                           ? QStringLiteral("LD")
                          : pPou->fnGetSubLang() == CPOU_BASE::LANG_ST ? QStringLiteral("ST")
-                                                                         : QStringLiteral("MSM");
+                                                                      : QStringLiteral("MSM");
     const QString desc = pPou->fnGetDescription();
     const QString descPart = desc.isEmpty() ? QString() : QStringLiteral(" (*%1*)").arg(desc);
     if (kind == PRG_ROOT)
@@ -843,7 +934,8 @@ int CProjectTreeModel::stFnPouImage(const CPOU_BASE& pou, bool bWithPassword) {
     return pwd ? prjimg::kMsmPwd : prjimg::kMsm;
 }
 
-void CProjectTreeModel::fnUpdateScanTimes(const std::uint16_t cur[5], const std::uint16_t max[5], bool bMonitoring) {
+void CProjectTreeModel::fnUpdateScanTimes(const std::uint16_t cur[5], const std::uint16_t max[5],
+                                          bool bMonitoring) {
     CTaskMgrBase* tm = fnTaskMgr(m_hDevice);
     if (!tm)
         return;
@@ -873,15 +965,31 @@ void CProjectTreeModel::fnShowProgramSize(int usedWords) {
 
 int CProjectTreeModel::stFnKindOfTarget(int targetKind) {
     switch (targetKind) {
-    case NODE_START_ROOT: case START_ROOT: return CPOU_BASE::KIND_INIT;
-    case NODE_TASK_0: case TASK_0_POU_ROOT: return CPOU_BASE::KIND_TASK0;
-    case NODE_TASK_1: case TASK_1_POU_ROOT: return CPOU_BASE::KIND_TASK0 + 1;
-    case NODE_TASK2: case TASK_2_POU_ROOT: return CPOU_BASE::KIND_TASK0 + 2;
-    case NODE_TASK_3: case TASK_3_POU_ROOT: return CPOU_BASE::KIND_TASK0 + 3;
-    case NODE_TASK4: case TASK_4_POU_ROOT: return CPOU_BASE::KIND_TASK0 + 4;
-    case NODE_PRG: case PRG_ROOT: return CPOU_BASE::KIND_PROGRAM;
-    case NODE_LAD_MACRO: return CPOU_BASE::KIND_LAD_MACRO;
-    default: return -1;
+    case NODE_START_ROOT:
+    case START_ROOT:
+        return CPOU_BASE::KIND_INIT;
+    case NODE_TASK_0:
+    case TASK_0_POU_ROOT:
+        return CPOU_BASE::KIND_TASK0;
+    case NODE_TASK_1:
+    case TASK_1_POU_ROOT:
+        return CPOU_BASE::KIND_TASK0 + 1;
+    case NODE_TASK2:
+    case TASK_2_POU_ROOT:
+        return CPOU_BASE::KIND_TASK0 + 2;
+    case NODE_TASK_3:
+    case TASK_3_POU_ROOT:
+        return CPOU_BASE::KIND_TASK0 + 3;
+    case NODE_TASK4:
+    case TASK_4_POU_ROOT:
+        return CPOU_BASE::KIND_TASK0 + 4;
+    case NODE_PRG:
+    case PRG_ROOT:
+        return CPOU_BASE::KIND_PROGRAM;
+    case NODE_LAD_MACRO:
+        return CPOU_BASE::KIND_LAD_MACRO;
+    default:
+        return -1;
     }
 }
 
@@ -895,19 +1003,34 @@ bool CProjectTreeModel::stFnCanDropKinds(int sourceKind, int targetKind, const C
     if (!pPou)
         return false;
     switch (sourceKind) {
-    case START_ROOT: case TASK_0_POU_ROOT: case TASK_1_POU_ROOT: case TASK_2_POU_ROOT: case TASK_3_POU_ROOT:
-    case TASK_4_POU_ROOT: case PRG_ROOT:
+    case START_ROOT:
+    case TASK_0_POU_ROOT:
+    case TASK_1_POU_ROOT:
+    case TASK_2_POU_ROOT:
+    case TASK_3_POU_ROOT:
+    case TASK_4_POU_ROOT:
+    case PRG_ROOT:
         break;
     default:
         return false;
     }
     switch (targetKind) {
-    case NODE_START_ROOT: case START_ROOT:
+    case NODE_START_ROOT:
+    case START_ROOT:
         return !pPou->fnIsLadder();
-    case NODE_TASK_0: case TASK_0_POU_ROOT: case NODE_TASK4: case TASK_4_POU_ROOT:
+    case NODE_TASK_0:
+    case TASK_0_POU_ROOT:
+    case NODE_TASK4:
+    case TASK_4_POU_ROOT:
         return !fnIsTextual(pPou);
-    case NODE_TASK_1: case TASK_1_POU_ROOT: case NODE_TASK2: case TASK_2_POU_ROOT: case NODE_TASK_3:
-    case TASK_3_POU_ROOT: case NODE_PRG: case PRG_ROOT:
+    case NODE_TASK_1:
+    case TASK_1_POU_ROOT:
+    case NODE_TASK2:
+    case TASK_2_POU_ROOT:
+    case NODE_TASK_3:
+    case TASK_3_POU_ROOT:
+    case NODE_PRG:
+    case PRG_ROOT:
         return true;
     case NODE_LAD_MACRO:
         return sourceKind == PRG_ROOT && fnIsTextual(pPou);

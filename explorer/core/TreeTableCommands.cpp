@@ -142,7 +142,8 @@ CPOU_BASE* CTreeTableCommands::fnImportPou(stNode* pNode, const QString& path) {
     return p;
 }
 
-bool CTreeTableCommands::fnImportPouList(CDeviceBase* pDevice, const QString& path, const poufile::FnAskPassword& fnAsk) {
+bool CTreeTableCommands::fnImportPouList(CDeviceBase* pDevice, const QString& path,
+                                         const poufile::FnAskPassword& fnAsk) {
     auto* tm = pDevice ? dynamic_cast<CTaskMgrBase*>(pDevice->fnGetTaskMgr()) : nullptr;
     const bool bOk = tm && poufile::fnImportPouListFile(path, *tm, fnAsk);
     m_model.fnRebuildTree(m_model.fnGetProject());
@@ -153,12 +154,16 @@ void CTreeTableCommands::fnAfterPouProperties(stNode* pNode) {
     CPOU_BASE* pPou = pNode ? pNode->info.pObject : nullptr;
     if (!pPou)
         return;
-    m_model.fnSetCaption(pNode, pPou->fnGetName() + CProjectTreeModel::stFnGetPouCaption(pNode->info.kind, pPou));
+    m_model.fnSetCaption(pNode,
+                         pPou->fnGetName() + CProjectTreeModel::stFnGetPouCaption(pNode->info.kind, pPou));
     if (!pNode->children.empty()) {
         stNode* first = pNode->children.front().get();
         switch (first->info.kind) {
-        case TASK_0_ERR_CATCH_CONTENT: case TASK_1_ERR_CATCH_CONTENT: case TASK_2_ERR_CATCH_CONTENT:
-        case TASK_3_ERR_CATCH_CONTENT: case PRG_ERR_CATCH_CONTENT:
+        case TASK_0_ERR_CATCH_CONTENT:
+        case TASK_1_ERR_CATCH_CONTENT:
+        case TASK_2_ERR_CATCH_CONTENT:
+        case TASK_3_ERR_CATCH_CONTENT:
+        case PRG_ERR_CATCH_CONTENT:
             if (pPou->fnGetErrCatchList() && pPou->fnGetErrCatchList()->fnGetHead())
                 m_model.fnSetCaption(first, pPou->fnGetErrCatchList()->fnGetHead()->fnGetName());
             break;
@@ -184,11 +189,13 @@ void CTreeTableCommands::fnFillStations() {
     CTWXNET_MGR& net = CTWXNET_MGR::stFnGetInstance();
     if (!net.m_bScanComplete) {
         // A cancelled scan shows no station: what it read is not the whole network.
-        m_model.fnSetCaption(root, net.m_bScanCancelled ? str(34090, "從站(掃描取消)") : str(239, "從站(掃描失敗)"));
+        m_model.fnSetCaption(root, net.m_bScanCancelled ? str(34090, "從站(掃描取消)")
+                                                        : str(239, "從站(掃描失敗)"));
         return;
     }
     const int station = pDevice->fnGetExtPtr();
-    m_model.fnSetCaption(root, station == 0 ? str(458, "主站") : QStringLiteral("%1 %2").arg(str(238, "從站")).arg(station));
+    m_model.fnSetCaption(root, station == 0 ? str(458, "主站")
+                                            : QStringLiteral("%1 %2").arg(str(238, "從站")).arg(station));
     for (int n = 0; n < CTWXNET_MGR::kSlotCount; ++n) {
         if (!net.fnIsSlotOnline(n))
             continue;
@@ -223,8 +230,9 @@ stNode* CTreeTableCommands::fnAddLibraryNode(stNode* pDeviceNode) {
     if (!pDeviceNode)
         return nullptr;
     const QString text = fnGetUiServices()->fnLoadString(161);
-    stNode* node = m_model.fnAddNode(pDeviceNode, NODE_APIS, text.isEmpty() ? fnUiString(61160, "應用指令") : text,
-                                     prjimg::kFolder, prjimg::kFolderOpen, true);
+    stNode* node =
+        m_model.fnAddNode(pDeviceNode, NODE_APIS, text.isEmpty() ? fnUiString(61160, "應用指令") : text,
+                          prjimg::kFolder, prjimg::kFolderOpen, true);
     m_model.m_hApis = node;
     fnFillLibraryFolder(node);
     m_model.fnSetExpanded(node, true);

@@ -22,9 +22,9 @@ struct stGridCell {
 // One tab of either window.
 struct stDevViewArea {
     const char* prefix;
-    int nKind;      // area kind (index of the prefix in the area-prefix table)
-    bool bBit;      // 16 bit columns per word row, else 10 index columns per row
-    int nRows;      // data rows (bit layout), or the row count of the index layout
+    int nKind;       // area kind (index of the prefix in the area-prefix table)
+    bool bBit;       // 16 bit columns per word row, else 10 index columns per row
+    int nRows;       // data rows (bit layout), or the row count of the index layout
     int nLockedRows; // comment tabs: data rows 1..n that cannot be edited
     int nGridId;
 };

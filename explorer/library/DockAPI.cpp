@@ -131,10 +131,14 @@ CDockAPI::CDockAPI(IAppHost& app, QWidget* parent) : QWidget(parent), m_app(app)
     layout->addWidget(m_pTree);
     m_fnOpenPath = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     m_model.m_fnChanged = [this] { fnSync(); };
-    m_cmd.m_fnOtherCommand = [this](int id, stApiNode* pNode) { return fnRunApiRefCommand(id, m_model, pNode, *this); };
+    m_cmd.m_fnOtherCommand = [this](int id, stApiNode* pNode) {
+        return fnRunApiRefCommand(id, m_model, pNode, *this);
+    };
 
-    connect(m_pTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) { _fnOnItemExpanded(i, true); });
-    connect(m_pTree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) { _fnOnItemExpanded(i, false); });
+    connect(m_pTree, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* i) { _fnOnItemExpanded(i, true); });
+    connect(m_pTree, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* i) { _fnOnItemExpanded(i, false); });
     connect(m_pTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* i) {
         if (!m_bSyncing)
             m_model.fnSelect(CAPI_ViewTree::stFnNodeOf(i));
@@ -221,16 +225,26 @@ QIcon CDockAPI::stFnImage(int image) {
     };
     // The pictures are this program's own: a coloured tile with a short mark per image.
     static const QHash<int, stPic> kPics{
-        {apiimg::kFolder, {QColor(230, 190, 80), ""}},  {apiimg::kFolderOpen, {QColor(245, 215, 120), "o"}},
-        {apiimg::kLibUse, {QColor(70, 110, 200), "L"}}, {apiimg::kLibEdit, {QColor(210, 80, 60), "L"}},
-        {7, {QColor(40, 150, 70), "M"}},                {21, {QColor(210, 80, 60), "M"}},
-        {30, {QColor(40, 150, 70), "m"}},               {31, {QColor(210, 80, 60), "m"}},
-        {32, {QColor(90, 90, 160), "S"}},               {35, {QColor(210, 80, 60), "S"}},
-        {33, {QColor(90, 90, 160), "s"}},               {34, {QColor(210, 80, 60), "s"}},
-        {apiimg::kClass, {QColor(150, 80, 180), "C"}},  {apiimg::kFun, {QColor(150, 80, 180), "f"}},
-        {apiimg::kAttrInit, {QColor(120, 120, 120), "a"}}, {apiimg::kAttr, {QColor(170, 170, 170), "a"}},
-        {apiimg::kConflictRoot, {QColor(220, 120, 30), "*"}}, {apiimg::kNewRoot, {QColor(220, 60, 60), "?"}},
-        {apiimg::kObjectRoot, {QColor(150, 80, 180), "O"}},   {apiimg::kLibRoot, {QColor(70, 110, 200), "A"}},
+        {apiimg::kFolder, {QColor(230, 190, 80), ""}},
+        {apiimg::kFolderOpen, {QColor(245, 215, 120), "o"}},
+        {apiimg::kLibUse, {QColor(70, 110, 200), "L"}},
+        {apiimg::kLibEdit, {QColor(210, 80, 60), "L"}},
+        {7, {QColor(40, 150, 70), "M"}},
+        {21, {QColor(210, 80, 60), "M"}},
+        {30, {QColor(40, 150, 70), "m"}},
+        {31, {QColor(210, 80, 60), "m"}},
+        {32, {QColor(90, 90, 160), "S"}},
+        {35, {QColor(210, 80, 60), "S"}},
+        {33, {QColor(90, 90, 160), "s"}},
+        {34, {QColor(210, 80, 60), "s"}},
+        {apiimg::kClass, {QColor(150, 80, 180), "C"}},
+        {apiimg::kFun, {QColor(150, 80, 180), "f"}},
+        {apiimg::kAttrInit, {QColor(120, 120, 120), "a"}},
+        {apiimg::kAttr, {QColor(170, 170, 170), "a"}},
+        {apiimg::kConflictRoot, {QColor(220, 120, 30), "*"}},
+        {apiimg::kNewRoot, {QColor(220, 60, 60), "?"}},
+        {apiimg::kObjectRoot, {QColor(150, 80, 180), "O"}},
+        {apiimg::kLibRoot, {QColor(70, 110, 200), "A"}},
     };
     const stPic pic = kPics.value(image, {QColor(200, 200, 200), ""});
     return cache[image] = fnTreeTileIcon(pic.colour, QString::fromLatin1(pic.text));
@@ -376,7 +390,8 @@ void CDockAPI::fnShowHelp(bool bObject, const QString& first, const QString& sec
     if (bObject)
         out->fnShowHelpPage(first, second);
     else
-        out->fnShowLibraryHelp(CAPI_Mgr::stFnGetInstance()->fnGetLibFolder(CAPI_Mgr::LIB_TYPE_DEVICE), first, second);
+        out->fnShowLibraryHelp(CAPI_Mgr::stFnGetInstance()->fnGetLibFolder(CAPI_Mgr::LIB_TYPE_DEVICE), first,
+                               second);
 }
 
 bool CDockAPI::fnLibPathDialog(const CDevInfo* pInfo) {
@@ -399,7 +414,8 @@ void CDockAPI::fnInsertApiIntoViews(const QString& library, CPOU_BASE* pApi) {
 
 void CDockAPI::stFnInsertApiIntoViews(const QString& library, CPOU_BASE* pApi) {
     CFrameWindow* frame = g_pPane ? g_pPane->m_app.fnGetMainFrame() : nullptr;
-    QMdiSubWindow* active = frame && frame->fnGetMdiArea() ? frame->fnGetMdiArea()->currentSubWindow() : nullptr;
+    QMdiSubWindow* active =
+        frame && frame->fnGetMdiArea() ? frame->fnGetMdiArea()->currentSubWindow() : nullptr;
     auto* pouFrame = active ? dynamic_cast<CPouFrame*>(active->widget()) : nullptr;
     auto* view = pouFrame ? dynamic_cast<CPouTextView*>(pouFrame->fnGetLanguageView()) : nullptr;
     // Structured Text views are passed over.
@@ -429,13 +445,26 @@ CDlgApiName::CDlgApiName(int dialog, const QString& name, const QString& text2, 
     };
     stLook look{0, "", "1026", 0, "", "1111", 0, ""};
     switch (dialog) {
-    case IApiLibUi::DLG_LIB_NAME: look = {61106, "輸入函式庫名稱", "1026", 61107, "函式庫名稱:", "1111", 61108, "註解:"}; break;
-    case IApiLibUi::DLG_FOLDER_NAME: look = {61109, "輸入資料匣名稱", "1031", 61110, "資料匣名稱:", "1111", 0, ""}; break;
-    case IApiLibUi::DLG_API_NAME: look = {61111, "輸入應用指令名稱", "1274", 61112, "應用指令名稱:", "1111", 61113, "描述:"}; break;
-    case IApiLibUi::DLG_SAVE_LIB: look = {61114, "儲存函式庫", "1252", 61115, "設定密碼:", "1477", 61116, "密碼確認:"}; break;
-    case IApiLibUi::DLG_RENAME: look = {61117, "重新命名", "1026", 61118, "名稱:", "1111", 61113, "描述:"}; break;
-    case IApiLibUi::DLG_UNLOCK: look = {61119, "密碼解除", "1252", 61120, "密碼:", "1254", 61121, "解除檔案:"}; break;
-    default: break;
+    case IApiLibUi::DLG_LIB_NAME:
+        look = {61106, "輸入函式庫名稱", "1026", 61107, "函式庫名稱:", "1111", 61108, "註解:"};
+        break;
+    case IApiLibUi::DLG_FOLDER_NAME:
+        look = {61109, "輸入資料匣名稱", "1031", 61110, "資料匣名稱:", "1111", 0, ""};
+        break;
+    case IApiLibUi::DLG_API_NAME:
+        look = {61111, "輸入應用指令名稱", "1274", 61112, "應用指令名稱:", "1111", 61113, "描述:"};
+        break;
+    case IApiLibUi::DLG_SAVE_LIB:
+        look = {61114, "儲存函式庫", "1252", 61115, "設定密碼:", "1477", 61116, "密碼確認:"};
+        break;
+    case IApiLibUi::DLG_RENAME:
+        look = {61117, "重新命名", "1026", 61118, "名稱:", "1111", 61113, "描述:"};
+        break;
+    case IApiLibUi::DLG_UNLOCK:
+        look = {61119, "密碼解除", "1252", 61120, "密碼:", "1254", 61121, "解除檔案:"};
+        break;
+    default:
+        break;
     }
     setObjectName(QStringLiteral("dlg%1").arg(dialog));
     setWindowTitle(fnUiString(look.captionTextId, look.caption));
@@ -462,8 +491,9 @@ CDlgApiName::CDlgApiName(int dialog, const QString& name, const QString& text2, 
         m_pText2->hide();
     if (dialog == IApiLibUi::DLG_SAVE_LIB)
         form->addRow(new QLabel(fnUiString(61122, "(4~8 Characters)"), this));
-    auto* buttons = new QDialogButtonBox(dialog == IApiLibUi::DLG_SAVE_LIB ? QDialogButtonBox::Ok
-                                                                            : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+    auto* buttons = new QDialogButtonBox(dialog == IApiLibUi::DLG_SAVE_LIB
+                                             ? QDialogButtonBox::Ok
+                                             : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
                                          this);
     if (dialog == IApiLibUi::DLG_SAVE_LIB)
         buttons->button(QDialogButtonBox::Ok)->setText(fnUiString(61123, "存檔"));
@@ -489,8 +519,10 @@ CDlgSetLibPath::CDlgSetLibPath(const CDevInfo* pInfo, QWidget* parent) : QDialog
     setWindowTitle(fnUiString(61124, "選擇函式庫路徑"));
     const QString model = pInfo ? pInfo->fnGetModelName() : CDevInfo().fnGetModelName();
     auto* layout = new QVBoxLayout(this);
-    m_pDefault = new QRadioButton(
-        QStringLiteral("%1:%2").arg(fnUiString(253, "使用程式預設路徑"), fnGetAppFolder() + QStringLiteral("/Lib/System")), this);
+    m_pDefault =
+        new QRadioButton(QStringLiteral("%1:%2").arg(fnUiString(253, "使用程式預設路徑"),
+                                                     fnGetAppFolder() + QStringLiteral("/Lib/System")),
+                         this);
     m_pDefault->setObjectName(QStringLiteral("1498"));
     m_pUser = new QRadioButton(fnUiString(254, "使用自訂路徑"), this);
     m_pUser->setObjectName(QStringLiteral("1499"));

@@ -49,12 +49,18 @@ CDockAPI_Compare::PasswordPrompt& fnPrompt() {
 QIcon fnImage(int n) {
     QStyle* s = QApplication::style();
     switch (n) {
-    case 2: return s->standardIcon(QStyle::SP_DirClosedIcon);
-    case 10: return s->standardIcon(QStyle::SP_DirOpenIcon);
-    case 7: return s->standardIcon(QStyle::SP_FileIcon);
-    case 21: return s->standardIcon(QStyle::SP_FileDialogContentsView);
-    case 20: return s->standardIcon(QStyle::SP_FileDialogDetailedView);
-    default: return s->standardIcon(QStyle::SP_DriveHDIcon);
+    case 2:
+        return s->standardIcon(QStyle::SP_DirClosedIcon);
+    case 10:
+        return s->standardIcon(QStyle::SP_DirOpenIcon);
+    case 7:
+        return s->standardIcon(QStyle::SP_FileIcon);
+    case 21:
+        return s->standardIcon(QStyle::SP_FileDialogContentsView);
+    case 20:
+        return s->standardIcon(QStyle::SP_FileDialogDetailedView);
+    default:
+        return s->standardIcon(QStyle::SP_DriveHDIcon);
     }
 }
 
@@ -108,14 +114,17 @@ CDockAPI_Compare::CDockAPI_Compare(QWidget* parent) : QWidget(parent) {
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(m_pTree->viewport()->mapToGlobal(pos));
     });
-    connect(m_pTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { fnOnDoubleClick(item); });
+    connect(m_pTree, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { fnOnDoubleClick(item); });
     auto folderImage = [](QTreeWidgetItem* item, bool bOpen) {
         const CAPI_Compare_Item* r = fnRecordOf(item);
         if (r && (r->nKind == E_ITEM_FOLDER_A || r->nKind == E_ITEM_FOLDER_B))
             fnSetImage(item, bOpen ? 10 : 2);
     };
-    connect(m_pTree, &QTreeWidget::itemExpanded, this, [folderImage](QTreeWidgetItem* i) { folderImage(i, true); });
-    connect(m_pTree, &QTreeWidget::itemCollapsed, this, [folderImage](QTreeWidgetItem* i) { folderImage(i, false); });
+    connect(m_pTree, &QTreeWidget::itemExpanded, this,
+            [folderImage](QTreeWidgetItem* i) { folderImage(i, true); });
+    connect(m_pTree, &QTreeWidget::itemCollapsed, this,
+            [folderImage](QTreeWidgetItem* i) { folderImage(i, false); });
 }
 
 CDockAPI_Compare::~CDockAPI_Compare() = default;
@@ -157,13 +166,15 @@ void CDockAPI_Compare::changeEvent(QEvent* event) {
     if (event->type() != QEvent::LanguageChange || !m_pRoot)
         return;
     QSet<QString> open;
-    std::function<void(QTreeWidgetItem*, const QString&)> note = [&](QTreeWidgetItem* item, const QString& path) {
+    std::function<void(QTreeWidgetItem*, const QString&)> note = [&](QTreeWidgetItem* item,
+                                                                     const QString& path) {
         if (item->isExpanded())
             open.insert(path);
         for (int i = 0; i < item->childCount(); ++i)
             note(item->child(i), path + u'/' + QString::number(i));
     };
-    std::function<void(QTreeWidgetItem*, const QString&)> reopen = [&](QTreeWidgetItem* item, const QString& path) {
+    std::function<void(QTreeWidgetItem*, const QString&)> reopen = [&](QTreeWidgetItem* item,
+                                                                       const QString& path) {
         item->setExpanded(open.contains(path));
         for (int i = 0; i < item->childCount(); ++i)
             reopen(item->child(i), path + u'/' + QString::number(i));
@@ -196,7 +207,8 @@ QMenu* CDockAPI_Compare::fnMakeContextMenu(QTreeWidgetItem* pNode, QWidget* pare
     const bool bOpen = r->pLib != nullptr;
     const bool bEdit = bOpen && r->pLib->fnIsEditMode();
     add(menu, ID_SET_PATH, fnUiString(ID_SET_PATH, "Specify path"), true);
-    add(menu, ID_SWITCH_MODE, bEdit ? fnUiString(131, "Switch to use mode") : fnUiString(129, "Switch to edit mode"), bOpen);
+    add(menu, ID_SWITCH_MODE,
+        bEdit ? fnUiString(131, "Switch to use mode") : fnUiString(129, "Switch to edit mode"), bOpen);
     add(menu, ID_SAVE, fnUiString(ID_SAVE, "Save"), bEdit);
     return menu;
 }
@@ -215,10 +227,17 @@ void CDockAPI_Compare::fnOnCommand(int id, QTreeWidgetItem* pNode) {
         fnBuildTree();
         return;
     }
-    case ID_SET_PATH: _fnSetPath(pNode); return;
-    case ID_SWITCH_MODE: _fnSwitchMode(pNode); return;
-    case ID_SAVE: _fnSave(pNode); return;
-    default: return;
+    case ID_SET_PATH:
+        _fnSetPath(pNode);
+        return;
+    case ID_SWITCH_MODE:
+        _fnSwitchMode(pNode);
+        return;
+    case ID_SAVE:
+        _fnSave(pNode);
+        return;
+    default:
+        return;
     }
 }
 
@@ -269,7 +288,8 @@ void CDockAPI_Compare::_fnSwitchMode(QTreeWidgetItem* pNode) {
             return;
         if (answer == IApiLibUi::ANSWER_YES) {
             if (lib.fnSaveFile() != S_OK)
-                ui->fnMessageBox(fnUiString(61299, "Save failed!") + QLatin1Char('\n') + lib.fnGetLastError());
+                ui->fnMessageBox(fnUiString(61299, "Save failed!") + QLatin1Char('\n') +
+                                 lib.fnGetLastError());
             else
                 ui->fnMessageBox(fnUiString(193, "Done"));
         }
@@ -284,11 +304,13 @@ void CDockAPI_Compare::_fnSwitchMode(QTreeWidgetItem* pNode) {
             bOk = fnPrompt()(this, lib);
         } else {
             // The library pane's password prompt.
-            CDlgApiName dlg(IApiLibUi::DLG_UNLOCK, QString(), lib.fnGetName(), false,
-                            [&lib](const QString& typed, const QString&) {
-                                return lib.fnCheckPassword(typed) ? QString() : fnUiString(61289, "Password is not match!");
-                            },
-                            this);
+            CDlgApiName dlg(
+                IApiLibUi::DLG_UNLOCK, QString(), lib.fnGetName(), false,
+                [&lib](const QString& typed, const QString&) {
+                    return lib.fnCheckPassword(typed) ? QString()
+                                                      : fnUiString(61289, "Password is not match!");
+                },
+                this);
             bOk = dlg.exec() == QDialog::Accepted;
         }
         if (!bOk)
@@ -308,14 +330,15 @@ void CDockAPI_Compare::_fnSave(QTreeWidgetItem* pNode) {
     // The library save dialog: the password typed twice; fields left empty keep a stored one,
     // which is a hash and cannot be shown.
     QString password;
-    CDlgApiName dlg(IApiLibUi::DLG_SAVE_LIB, QString(), QString(), true,
-                    [&password](const QString& typed, const QString& confirmation) {
-                        if (typed != confirmation)
-                            return fnUiString(241, "Passwords do not match");
-                        password = typed;
-                        return QString();
-                    },
-                    this);
+    CDlgApiName dlg(
+        IApiLibUi::DLG_SAVE_LIB, QString(), QString(), true,
+        [&password](const QString& typed, const QString& confirmation) {
+            if (typed != confirmation)
+                return fnUiString(241, "Passwords do not match");
+            password = typed;
+            return QString();
+        },
+        this);
     if (dlg.exec() != QDialog::Accepted)
         return;
     if (!password.isEmpty() || !lib.fnHasPassword())

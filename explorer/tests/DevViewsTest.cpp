@@ -154,8 +154,7 @@ protected:
         m_pProject.reset();
         fnResetCoreContext();
     }
-    template <class F>
-    F* fnShow(F* f) {
+    template <class F> F* fnShow(F* f) {
         m_frames.emplace_back(f);
         f->resize(900, 520);
         f->show();
@@ -186,7 +185,8 @@ TEST_F(DevViewsTest, CommentEditsStoreTheAddressAndMarkTheProjectModified) {
     // Typing into DV100 "+3" stores bit 3 of DV100 and marks the project modified.
     grid->setCurrentCell(100, 12);
     grid->scrollToItem(grid->item(100, 16));
-    grid->editItem(grid->item(100, 12) ? grid->item(100, 12) : (grid->setItem(100, 12, new QTableWidgetItem), grid->item(100, 12)));
+    grid->editItem(grid->item(100, 12) ? grid->item(100, 12)
+                                       : (grid->setItem(100, 12, new QTableWidgetItem), grid->item(100, 12)));
     QTest::keyClicks(grid->focusWidget() ? grid->focusWidget() : grid, QStringLiteral("Limit"));
     QTest::keyClick(grid->focusWidget() ? grid->focusWidget() : grid, Qt::Key_Return);
     ASSERT_TRUE(fnWaitUntil([&] { return !relay.fnGetComment(QStringLiteral("DV100.3")).isEmpty(); }));
@@ -250,12 +250,12 @@ TEST_F(DevViewsTest, CommentWindowShowsItsOwnDeviceAndLocksSystemRows) {
 
 TEST_F(DevViewsTest, MemoryMapShowsGlobalAndProgramVariablesAndRebuildsOnActivation) {
     CVariableTableBase* g = m_pDev->fnGetGlobalVarTable();
-    g->fnAddVar(false, QStringLiteral("Pos"), CVarType::VT_VAR, false, QStringLiteral("MV10"), QString(), false,
-                QStringLiteral("DINT"), QString(), QString(), nullptr, 0, false, 0.0);
-    g->fnAddVar(false, QStringLiteral("Clash"), CVarType::VT_VAR, false, QStringLiteral("MV11.2"), QString(), false,
-                QStringLiteral("BOOL"), QString(), QString(), nullptr, 0, false, 0.0);
-    g->fnAddVar(false, QStringLiteral("Timers"), CVarType::VT_VAR, false, QStringLiteral("T12"), QString(), false,
-                QStringLiteral("ARRAY [3] OF INT"), QString(), QString(), nullptr, 0, false, 0.0);
+    g->fnAddVar(false, QStringLiteral("Pos"), CVarType::VT_VAR, false, QStringLiteral("MV10"), QString(),
+                false, QStringLiteral("DINT"), QString(), QString(), nullptr, 0, false, 0.0);
+    g->fnAddVar(false, QStringLiteral("Clash"), CVarType::VT_VAR, false, QStringLiteral("MV11.2"), QString(),
+                false, QStringLiteral("BOOL"), QString(), QString(), nullptr, 0, false, 0.0);
+    g->fnAddVar(false, QStringLiteral("Timers"), CVarType::VT_VAR, false, QStringLiteral("T12"), QString(),
+                false, QStringLiteral("ARRAY [3] OF INT"), QString(), QString(), nullptr, 0, false, 0.0);
     auto* f = fnShow(new CDevRamFrame(m_pDev));
     f->fnGetTabs()->setCurrentIndex(2);
     CDevRamViewBase* mv = f->fnGetView(2);
@@ -272,11 +272,13 @@ TEST_F(DevViewsTest, MemoryMapShowsGlobalAndProgramVariablesAndRebuildsOnActivat
     fnSaveShot(f, QStringLiteral("memory_map_mv"));
 
     // A variable of an enabled program POU shows with its scope; another tab and back rebuilds.
-    CPOU_BASE* prg = m_pTm->fnNewPou(9, QStringLiteral("Main"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, true, nullptr, nullptr);
+    CPOU_BASE* prg = m_pTm->fnNewPou(9, QStringLiteral("Main"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM,
+                                     true, nullptr, nullptr);
     ASSERT_NE(prg, nullptr);
     prg->fnSetAttrA(1);
-    prg->fnGetVarTable()->fnAddVar(false, QStringLiteral("Lim"), CVarType::VT_VAR, false, QStringLiteral("MV700"),
-                                   QString(), false, QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
+    prg->fnGetVarTable()->fnAddVar(false, QStringLiteral("Lim"), CVarType::VT_VAR, false,
+                                   QStringLiteral("MV700"), QString(), false, QStringLiteral("INT"),
+                                   QString(), QString(), nullptr, 0, false, 0.0);
     const int before = mv->fnGetRebuildCount();
     f->fnGetTabs()->setCurrentIndex(6);
     f->fnGetTabs()->setCurrentIndex(2);

@@ -87,11 +87,11 @@ protected:
 TEST_F(PouFilePaneTest, ExportedProgramsShowInTheLibraryPaneAndImportBehindTheirPassword) {
     fnStartWithPanes();
     CTaskMgrBase* tm = fnTaskMgr();
-    ASSERT_NE(tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM,
-                           true, nullptr, nullptr),
+    ASSERT_NE(tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), CPOU_BASE::LANG_MSM,
+                           CPOU_BASE::LANG_MSM, true, nullptr, nullptr),
               nullptr);
-    ASSERT_NE(tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Lad"), CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD,
-                           false, nullptr, nullptr),
+    ASSERT_NE(tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Lad"), CPOU_BASE::LANG_LD,
+                           CPOU_BASE::LANG_LD, false, nullptr, nullptr),
               nullptr);
     m_pPane->fnRebuildTree();
     EXPECT_EQ(m_pLib->fnGetGrid()->rowCount(), 0);
@@ -153,7 +153,8 @@ TEST_F(PouFilePaneTest, ExportedProgramsShowInTheLibraryPaneAndImportBehindTheir
         unlock
             .fnThen([&](QWidget* w) {
                 unlockDlg = w;
-                EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("1254"))->text(), QStringLiteral("ExpFileName0.mlb"));
+                EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("1254"))->text(),
+                          QStringLiteral("ExpFileName0.mlb"));
                 fnType(w, "1252", QStringLiteral("ABCD"));
                 QTimer::singleShot(0, w, [w] { fnOk(w); });
             })
@@ -174,7 +175,8 @@ TEST_F(PouFilePaneTest, ExportedProgramsShowInTheLibraryPaneAndImportBehindTheir
     QStringList names;
     for (CPOU_BASE* p : tm->fnGetProgramList())
         names << p->fnGetName();
-    EXPECT_EQ(names, (QStringList{"BK_PLC_1", "Main", "Lad", "BK_PLC_1_CopyOf_1", "Main_CopyOf_1", "Lad_CopyOf_1"}));
+    EXPECT_EQ(names,
+              (QStringList{"BK_PLC_1", "Main", "Lad", "BK_PLC_1_CopyOf_1", "Main_CopyOf_1", "Lad_CopyOf_1"}));
     EXPECT_NE(m_pPane->fnGetModel().fnFindPouNode(tm->fnGetProgramList().fnGetTail()), nullptr);
 
     // Deleting the file from the pane asks first.
@@ -236,7 +238,8 @@ TEST_F(PouFilePaneTest, FunctionTablesThroughTheirDialogsAndTheDeleteAsksFirst) 
     script.fnAnswer(QMessageBox::Yes);
     fnMenuCommand(model.m_hFunTable->children.front().get(), 33853);
     EXPECT_EQ(script.fnPending(), 0);
-    EXPECT_EQ(script.m_messages, (QStringList{fnUiString(61161, "Ok to delete the item?"), fnUiString(61161, "Ok to delete the item?")}));
+    EXPECT_EQ(script.m_messages, (QStringList{fnUiString(61161, "Ok to delete the item?"),
+                                              fnUiString(61161, "Ok to delete the item?")}));
     EXPECT_EQ(fnDevice()->fnGetFunTableMgr().fnFindFunTable(QStringLiteral("Tbl")), nullptr);
     EXPECT_EQ(fnDevice()->fnGetGlobalVarTable()->fnFindVar(QStringLiteral("Tbl")), nullptr);
     EXPECT_TRUE(model.m_hFunTable->children.empty());
@@ -261,8 +264,8 @@ TEST_F(PouFilePaneTest, FunctionTablesThroughTheirDialogsAndTheDeleteAsksFirst) 
 
 TEST_F(PouFilePaneTest, ThePropertiesSetAPasswordAndTheNodeShowsIt) {
     fnStartWithPanes();
-    CPOU_BASE* pPou = fnTaskMgr()->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), CPOU_BASE::LANG_MSM,
-                                            CPOU_BASE::LANG_MSM, true, nullptr, nullptr);
+    CPOU_BASE* pPou = fnTaskMgr()->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"),
+                                            CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, true, nullptr, nullptr);
     m_pPane->fnRebuildTree();
     CProjectTreeModel& model = m_pPane->fnGetModel();
     stNode* node = model.fnFindPouNode(pPou, model.m_hPrg);

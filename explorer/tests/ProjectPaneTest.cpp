@@ -91,8 +91,8 @@ protected:
 
 TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskStateOnline) {
     // Slot 0 runs Task1, the others the background task.
-    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--run-state"),
-                            QStringLiteral("%1,%1,0").arg(0x1444)}));
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"),
+                            QStringLiteral("--run-state"), QStringLiteral("%1,%1,0").arg(0x1444)}));
     CManualClock clock;
     IClock* pPrevClock = fnSetClock(&clock);
     CDockProject& pane = fnStartWithPane();
@@ -111,7 +111,8 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
         script.fnClickOk(QStringLiteral("1214"), QStringLiteral("Conveyor"));
         fnMenuCommand(model.m_hTask[1], CProjectTreeCommands::ID_NEW_MSM);
         EXPECT_EQ(script.fnPending(), 0);
-        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     }
     CPOU_BASE* pPou = fnTaskMgr()->fnGetTask(1).m_pouList.fnGetHead();
     ASSERT_NE(pPou, nullptr);
@@ -125,7 +126,8 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
     // Its editor opened; the program is typed into it.
     auto* frame = dynamic_cast<CPouFrame*>(pPou->fnGetFrame());
     ASSERT_NE(frame, nullptr) << fnFrame().fnGetMdiArea()->subWindowList().size() << " "
-                              << (pPou->fnGetFrame() != nullptr) << fnFrame().fnGetOutputList()->fnCopyText().toStdString();
+                              << (pPou->fnGetFrame() != nullptr)
+                              << fnFrame().fnGetOutputList()->fnCopyText().toStdString();
     ColorEditWnd* ed = frame->fnGetEditor();
     ed->setFocus();
     QTest::keyClicks(ed->viewport(), QStringLiteral(" P_LD MV0.0"));
@@ -143,7 +145,8 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
     fnMenuCommand(model.m_hDevice, CProjectTreeCommands::ID_COMPILE_DEVICE);
     ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << out->fnCopyText().toStdString();
     EXPECT_TRUE(model.m_hDevPou->caption.contains(
-        fnUiString(62791, "%1(Program Size:[%2 / %3]Words)").mid(2).section(QStringLiteral("%2"), 0, 0))) << model.m_hDevPou->caption.toStdString();
+        fnUiString(62791, "%1(Program Size:[%2 / %3]Words)").mid(2).section(QStringLiteral("%2"), 0, 0)))
+        << model.m_hDevPou->caption.toStdString();
     EXPECT_NE(model.fnFindPouNode(pPou, model.m_hTask[1]), nullptr);
     ASSERT_NE(model.m_hSlaveRoot, nullptr);
     ASSERT_EQ(model.m_hSlaveRoot->children.size(), 1u);
@@ -158,9 +161,11 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
         CModalScript script;
         script.m_bPassProgress = true;
         fnCommand(ID_DOWNLOAD);
-        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     }
-    ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), fnUiString(62093, "Download completely.")) << out->fnCopyText().toStdString();
+    ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), fnUiString(62093, "Download completely."))
+        << out->fnCopyText().toStdString();
     pane.fnUpdateCommandStates();
     EXPECT_FALSE(pane.fnGetSlotCell(0)->isEnabled());
     fnCommand(ID_RUN_STOP);
@@ -169,8 +174,9 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
         << pane.fnGetSlotCell(0)->text().toStdString();
     EXPECT_EQ(pane.fnGetSlotCell(1)->text(), QStringLiteral("TB"));
     // The simulator's Task1 scans in 11 counts, at most 101: 0.22 ms and 2.02 ms.
-    ASSERT_TRUE(fnWaitUntil([&] { return model.m_hTask[1]->caption.endsWith(QStringLiteral("  0.22ms  (MAX:2.02)")); }))
-        << model.m_hTask[1]->caption.toStdString();
+    ASSERT_TRUE(fnWaitUntil([&] {
+        return model.m_hTask[1]->caption.endsWith(QStringLiteral("  0.22ms  (MAX:2.02)"));
+    })) << model.m_hTask[1]->caption.toStdString();
     ASSERT_TRUE(fnWaitUntil([&] { return pane.fnGetLamp(0)->text() == QStringLiteral("--"); }));
     EXPECT_EQ(pane.fnGetLamp(3)->text(), QStringLiteral("ServoOff"));
     pane.fnUpdateCommandStates();
@@ -195,9 +201,11 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
         pane.fnGetTaskButton(1)->trigger();
         EXPECT_EQ(script.fnPending(), 0);
         ASSERT_EQ(script.m_messages.size(), 1);
-        EXPECT_EQ(script.m_messages[0], fnGetPlcErrorText(0x0101) + u'\n' + fnUiString(62063, "Hold the Task?"));
+        EXPECT_EQ(script.m_messages[0],
+                  fnGetPlcErrorText(0x0101) + u'\n' + fnUiString(62063, "Hold the Task?"));
         EXPECT_TRUE(script.m_messages[0].startsWith(QStringLiteral("(0x0101)")));
-        EXPECT_GT(script.m_messages[0].indexOf(QLatin1Char('\n')), 8) << "the text of the code follows its number";
+        EXPECT_GT(script.m_messages[0].indexOf(QLatin1Char('\n')), 8)
+            << "the text of the code follows its number";
     }
     EXPECT_TRUE(pane.fnGetSlotCell(0)->isEnabled());
     EXPECT_TRUE(pane.fnGetLamp(0)->isEnabled());
@@ -318,8 +326,8 @@ TEST_F(ProjectPaneTest, CycleTimeAndTaskProgramDialogs) {
             ASSERT_NE(edit, nullptr);
             edit->clear();
             QTest::keyClicks(edit, QStringLiteral("0"));
-            QMetaObject::invokeMethod(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), "click",
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                                      "click", Qt::QueuedConnection);
         });
         script.fnAnswer(QMessageBox::Ok);
         script.fnClickOk(QStringLiteral("1165"), QStringLiteral("1600"));
@@ -346,7 +354,8 @@ TEST_F(ProjectPaneTest, CycleTimeAndTaskProgramDialogs) {
             auto* programs = dlg->findChild<QListWidget*>(QStringLiteral("1236"));
             ASSERT_EQ(programs->count(), 1);
             EXPECT_EQ(programs->item(0)->text(), QStringLiteral("BK_PLC_1[LD]"));
-            QTest::mouseClick(dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            QTest::mouseClick(dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
         });
         fnMenuCommand(model.fnFindKind(NODE_TASK), CProjectTreeCommands::ID_TASK_PROGRAM);
         EXPECT_EQ(script.fnPending(), 0);
@@ -401,8 +410,8 @@ private:
 TEST_F(ProjectPaneTest, CancelOnTheScanProgressStopsTheMotionNetworkScanBetweenStations) {
     // The network runs: slot 0 holds and finds a K-T Slave; slot 1 holds one but finds a
     // VRK-TWX-XQ32AB, which a re-save would take over.
-    ASSERT_TRUE(fnStartSim({"--reg", "0x0340=1", "--reg", "0x0342=7", "--reg", "0x0343=7", "--reg", "0x0344=2",
-                            "--reg", "0x0345=7"}));
+    ASSERT_TRUE(fnStartSim({"--reg", "0x0340=1", "--reg", "0x0342=7", "--reg", "0x0343=7", "--reg",
+                            "0x0344=2", "--reg", "0x0345=7"}));
     CDockProject& pane = fnStartWithPane();
     CProjectTreeModel& model = pane.fnGetModel();
     fnNewProject();
@@ -421,7 +430,9 @@ TEST_F(ProjectPaneTest, CancelOnTheScanProgressStopsTheMotionNetworkScanBetweenS
     ASSERT_EQ(model.m_hSlaveRoot->children.size(), 2u);
     EXPECT_EQ(model.m_hSlaveRoot->children[0]->caption, QStringLiteral("[1]K-T Slave"));
     EXPECT_EQ(model.m_hSlaveRoot->children[1]->caption,
-              fnUiString(62865, "[%1]%2(New Device:%3)").arg(2).arg(QStringLiteral("K-T Slave"), QStringLiteral("VRK-TWX-XQ32AB")));
+              fnUiString(62865, "[%1]%2(New Device:%3)")
+                  .arg(2)
+                  .arg(QStringLiteral("K-T Slave"), QStringLiteral("VRK-TWX-XQ32AB")));
 
     // The rescan and the re-save, each cancelled while the first station has just been read.
     for (const int command : {33633, 33639}) {
@@ -456,7 +467,8 @@ TEST_F(ProjectPaneTest, CancelOnTheScanProgressStopsTheMotionNetworkScanBetweenS
         // It stopped before the second station, did no re-save, and says it was cancelled.
         EXPECT_EQ(gate.fnSeen(), QList<int>{0});
         EXPECT_EQ(fnTwxSlotReads(m_sim.fnLog(QStringLiteral("REQ"))).mid(readsBefore), QStringList{"0"});
-        EXPECT_EQ(fnTwxNetRequests(m_sim.fnLog(QStringLiteral("REQ"))).mid(requestsBefore), QList<int>{1}) << "only the rescan request";
+        EXPECT_EQ(fnTwxNetRequests(m_sim.fnLog(QStringLiteral("REQ"))).mid(requestsBefore), QList<int>{1})
+            << "only the rescan request";
         EXPECT_FALSE(net.m_bChangePending);
         EXPECT_EQ(model.m_hSlaveRoot->caption, cancelled);
         EXPECT_TRUE(model.m_hSlaveRoot->children.empty());

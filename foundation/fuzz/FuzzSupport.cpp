@@ -151,7 +151,8 @@ void fnFail(const char* what, const QByteArray& expected, const QByteArray& actu
         fnDumpHex("actual", actual);
         // The whole of both, for a look beyond the dump's first bytes.
         if (const QByteArray dump = qgetenv("MOVIK_FUZZ_DUMP"); !dump.isEmpty())
-            for (const auto& [suffix, bytes] : {std::pair{".expected", &expected}, std::pair{".actual", &actual}}) {
+            for (const auto& [suffix, bytes] :
+                 {std::pair{".expected", &expected}, std::pair{".actual", &actual}}) {
                 QFile f(QString::fromLocal8Bit(dump) + QLatin1String(suffix));
                 if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size() || !f.flush())
                     std::fprintf(stderr, "could not write %s\n", qPrintable(f.fileName()));

@@ -83,8 +83,9 @@ void fnListGsf(GsfInfile* dir, const QString& prefix, QStringList& out) {
             const gsf_off_t size = gsf_input_size(child);
             QByteArray data(static_cast<qsizetype>(size), '\0');
             if (size > 0) {
-                EXPECT_NE(gsf_input_read(child, static_cast<size_t>(size), reinterpret_cast<guint8*>(data.data())),
-                          nullptr);
+                EXPECT_NE(
+                    gsf_input_read(child, static_cast<size_t>(size), reinterpret_cast<guint8*>(data.data())),
+                    nullptr);
             }
             out << fnLine(path, data);
         }
@@ -94,7 +95,8 @@ void fnListGsf(GsfInfile* dir, const QString& prefix, QStringList& out) {
 
 QStringList fnListGsf(const QByteArray& file) {
     fnInitGsf();
-    GsfInput* in = gsf_input_memory_new(reinterpret_cast<const guint8*>(file.constData()), file.size(), FALSE);
+    GsfInput* in =
+        gsf_input_memory_new(reinterpret_cast<const guint8*>(file.constData()), file.size(), FALSE);
     GError* error = nullptr;
     GsfInfile* ole = gsf_infile_msole_new(in, &error);
     g_object_unref(in);
@@ -138,8 +140,9 @@ QByteArray fnWriteWithGsf(const StorageNode& root) {
     g_object_unref(ole);
     QByteArray bytes;
     if (ok)
-        bytes = QByteArray(reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink))),
-                           static_cast<qsizetype>(gsf_output_size(sink)));
+        bytes =
+            QByteArray(reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink))),
+                       static_cast<qsizetype>(gsf_output_size(sink)));
     g_object_unref(sink);
     return bytes;
 }
@@ -162,9 +165,11 @@ void fnAddStream(StorageNode& parent, const QString& name, QByteArray data) {
 
 // Names of every length and case, some Chinese, in no order.
 QString fnMixedName(int i) {
-    static const QString stems[] = {QStringLiteral("a"), QStringLiteral("Motor"), QStringLiteral("程式"),
-                                    QStringLiteral("VAR_DEF"), QStringLiteral("z"), QStringLiteral("PouProp")};
-    return stems[(i * 7) % 6] + QString::number(i * 37 % 1000) + (i % 2 ? QStringLiteral("x") : QStringLiteral("Y"));
+    static const QString stems[] = {QStringLiteral("a"),    QStringLiteral("Motor"),
+                                    QStringLiteral("程式"), QStringLiteral("VAR_DEF"),
+                                    QStringLiteral("z"),    QStringLiteral("PouProp")};
+    return stems[(i * 7) % 6] + QString::number(i * 37 % 1000) +
+           (i % 2 ? QStringLiteral("x") : QStringLiteral("Y"));
 }
 
 struct TreeCase {
@@ -241,7 +246,8 @@ std::vector<DirEntry> fnDirectory(const QByteArray& file) {
             DirEntry e;
             const int units = (file[at + 0x40] & 0xFF) / 2 - 1;
             for (int u = 0; u < units; ++u)
-                e.name += QChar(static_cast<char16_t>((file[at + 2 * u] & 0xFF) | ((file[at + 2 * u + 1] & 0xFF) << 8)));
+                e.name += QChar(
+                    static_cast<char16_t>((file[at + 2 * u] & 0xFF) | ((file[at + 2 * u + 1] & 0xFF) << 8)));
             e.type = file[at + 0x42];
             e.colour = file[at + 0x43];
             e.left = fnGet32(file, at + 0x44);
@@ -299,7 +305,8 @@ TEST(CompoundWriter, OtherReadersReadWhatItWrites) {
         ASSERT_TRUE(py.waitForFinished(60000));
         ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
         QStringList streams;
-        for (const QString& l : QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (const QString& l :
+             QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             if (!l.startsWith(QStringLiteral("sector\t")) && !l.startsWith(QStringLiteral("storage\t")))
                 streams << l;
         streams.sort();
@@ -334,7 +341,8 @@ TEST(CompoundWriter, SiblingTreesAreOrderedRedBlackTrees) {
         EXPECT_TRUE(e.child == 0xFFFFFFFFu || dir[e.child].colour == 1) << "the root of a tree is black";
         for (qsizetype i = 1; i < names.size(); ++i)
             EXPECT_TRUE(fnFormatLess(names[i - 1], names[i]))
-                << e.name.toStdString() << ": " << names[i - 1].toStdString() << " before " << names[i].toStdString();
+                << e.name.toStdString() << ": " << names[i - 1].toStdString() << " before "
+                << names[i].toStdString();
     }
     EXPECT_TRUE(walked.contains(QStringLiteral("S300")));
 }
@@ -359,11 +367,15 @@ TEST(CompoundWriter, RefusesWhatTheReaderWouldRefuse) {
         {"storages nested to the limit", [&](StorageNode& r) { nest(r, kMaxCompoundDepth); }, S_OK},
         {"one storage deeper", [&](StorageNode& r) { nest(r, kMaxCompoundDepth + 1); }, STG_E_WRITEFAULT},
         {"a storage full to the limit", [&](StorageNode& r) { children(r, kMaxCompoundChildren); }, S_OK},
-        {"one element more", [&](StorageNode& r) { children(r, kMaxCompoundChildren + 1); }, STG_E_WRITEFAULT},
+        {"one element more", [&](StorageNode& r) { children(r, kMaxCompoundChildren + 1); },
+         STG_E_WRITEFAULT},
         {"a name holding a zero unit",
-         [](StorageNode& r) { fnAddStream(r, QStringLiteral("ab") + QChar(0) + QStringLiteral("c"), QByteArray()); },
+         [](StorageNode& r) {
+             fnAddStream(r, QStringLiteral("ab") + QChar(0) + QStringLiteral("c"), QByteArray());
+         },
          STG_E_INVALIDNAME},
-        {"an empty name", [](StorageNode& r) { fnAddStream(fnAddStorage(r, QStringLiteral("S")), QString(), {}); },
+        {"an empty name",
+         [](StorageNode& r) { fnAddStream(fnAddStorage(r, QStringLiteral("S")), QString(), {}); },
          STG_E_INVALIDNAME},
         {"a name of 32 units", [](StorageNode& r) { fnAddStream(r, QString(32, QLatin1Char('n')), {}); },
          STG_E_INVALIDNAME},

@@ -166,7 +166,8 @@ TEST(CsvReader, LinesMustHoldAsManyFieldsAsTheHeader) {
 // one line end, also mixed in one file.
 TEST(CsvReader, CarriageReturnsAloneEndLines) {
     QTemporaryDir dir;
-    for (const char* text : {"NAME,VAL\rPI,3.5\rMAX,7\r", "NAME,VAL\rPI,3.5\r\nMAX,7", "NAME,VAL\nPI,3.5\rMAX,7\r\n"}) {
+    for (const char* text :
+         {"NAME,VAL\rPI,3.5\rMAX,7\r", "NAME,VAL\rPI,3.5\r\nMAX,7", "NAME,VAL\nPI,3.5\rMAX,7\r\n"}) {
         CCsvReader r(fnWrite(dir, QStringLiteral("cr.csv"), text), CCsvReader::READ_AS_STRING);
         EXPECT_FALSE(r.fnHasError()) << r.fnGetErrorText().toStdString();
         EXPECT_EQ(fnColumn(r, 0), QStringList({"PI", "MAX", ""})) << text;
@@ -183,7 +184,8 @@ TEST(CsvReader, ANulCharacterRejectsTheFile) {
     CCsvReader r(path, CCsvReader::READ_AS_STRING);
     EXPECT_TRUE(r.fnGetErrorText().startsWith(QStringLiteral("ERROR 0010: A line holds a NUL character!")))
         << r.fnGetErrorText().toStdString();
-    EXPECT_TRUE(r.fnGetErrorText().contains(QStringLiteral("%1, line 3").arg(path))) << r.fnGetErrorText().toStdString();
+    EXPECT_TRUE(r.fnGetErrorText().contains(QStringLiteral("%1, line 3").arg(path)))
+        << r.fnGetErrorText().toStdString();
     EXPECT_EQ(r.GetColumnIndex(QStringLiteral("NAME")), -1);
     EXPECT_EQ(r.GetRowCount(0), -1);
 }

@@ -392,9 +392,16 @@ TEST(FileContainer, GzipOfAnySizeIsOneMember) {
     struct Case {
         qsizetype size;
         int level;
-    } cases[] = {{1, 6},           {4095, 6},          {(128 << 10) - 1, 6}, {128 << 10, 6},
-                 {(128 << 10) + 1, 6}, {(1 << 20) + 3, 6}, {(7 << 19) + 5, 6},   {9 << 20, 6},
-                 {(3 << 20) + 1, 1}, {(3 << 20) + 1, 9}};
+    } cases[] = {{1, 6},
+                 {4095, 6},
+                 {(128 << 10) - 1, 6},
+                 {128 << 10, 6},
+                 {(128 << 10) + 1, 6},
+                 {(1 << 20) + 3, 6},
+                 {(7 << 19) + 5, 6},
+                 {9 << 20, 6},
+                 {(3 << 20) + 1, 1},
+                 {(3 << 20) + 1, 9}};
     // Text repeating at a short distance, so matches run across the places where pieces join,
     // with random stretches between.
     const QByteArray noise = fnSomeBytes(300000, 5);

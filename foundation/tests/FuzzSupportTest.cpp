@@ -16,7 +16,8 @@ TEST(FuzzHarnessDeathTest, ScratchFilesAreWrittenWithoutSyncing) {
     EXPECT_EXIT(
         {
             fnSetWriteFault(EWriteFaultAt::Sync, EIO);
-            const QString path = fuzz::fnWriteScratch(QStringLiteral("scratch.csv"), QByteArray("a,b\n1,2\n"));
+            const QString path =
+                fuzz::fnWriteScratch(QStringLiteral("scratch.csv"), QByteArray("a,b\n1,2\n"));
             QFile f(path);
             std::exit(f.open(QIODevice::ReadOnly) && f.readAll() == QByteArray("a,b\n1,2\n") ? 0 : 1);
         },

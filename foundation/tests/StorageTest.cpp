@@ -241,8 +241,8 @@ TEST(Storage, ParsedStreamsStayApartFromTheFileBuffer) {
     for (const bool bRawBuffer : {false, true}) {
         SCOPED_TRACE(bRawBuffer ? "bytes the caller owns and frees" : "an array of its own");
         auto buffer = std::make_unique<QByteArray>(original);
-        const QByteArray view = bRawBuffer ? QByteArray::fromRawData(buffer->constData(), buffer->size())
-                                           : *buffer;
+        const QByteArray view =
+            bRawBuffer ? QByteArray::fromRawData(buffer->constData(), buffer->size()) : *buffer;
         CStoragePtr rw;
         ASSERT_EQ(CStorage::fnOpenMemory(view, rw, STGM_CREATE_RW), S_OK);
         QByteArray small, large;

@@ -130,9 +130,13 @@ TEST(UtilFunc, SplitLinesPlainAndMixedLines) {
         {QStringLiteral("abc\r\ndef\r\n"), {QStringLiteral("abc"), QStringLiteral("def")}},
         {QStringLiteral("\r\n\n"), {QString(), QString()}},
         {QStringLiteral("ab\rc\nx\r"), {QStringLiteral("abc"), QStringLiteral("x")}},
-        {QStringLiteral("\x01\nab\x02" "cd"), {QString(), QStringLiteral("abcd")}},
-        {QStringLiteral("\tx\nab\tc\r\n\x01\tz"), {QStringLiteral("    x"), QStringLiteral("ab  c"), QStringLiteral("    z")}},
-        {QStringLiteral("IF a THEN (* 馬 *)\n\tb := 1;"), {QStringLiteral("IF a THEN (* 馬 *)"), QStringLiteral("    b := 1;")}},
+        {QStringLiteral("\x01\nab\x02"
+                        "cd"),
+         {QString(), QStringLiteral("abcd")}},
+        {QStringLiteral("\tx\nab\tc\r\n\x01\tz"),
+         {QStringLiteral("    x"), QStringLiteral("ab  c"), QStringLiteral("    z")}},
+        {QStringLiteral("IF a THEN (* 馬 *)\n\tb := 1;"),
+         {QStringLiteral("IF a THEN (* 馬 *)"), QStringLiteral("    b := 1;")}},
         {QStringLiteral("a\n\x7F\n"), {QStringLiteral("a"), QString()}},
         // Wide characters before a tab count two columns; a character that does not print is
         // dropped from a line of wide ones; a pair of surrogates stays one character.
@@ -142,7 +146,8 @@ TEST(UtilFunc, SplitLinesPlainAndMixedLines) {
         {QString(QChar(0xD800)) + QStringLiteral("ab"), {QStringLiteral("\uFFFDab")}},
         // Long plain runs, with what must go in the middle of eight units and at their ends.
         {QStringLiteral("abcdefgh\x01ijklmnopq~\x7Frs\r\n0123456789abcdef\r\n0123456\u00E9"),
-         {QStringLiteral("abcdefghijklmnopq~rs"), QStringLiteral("0123456789abcdef"), QStringLiteral("0123456\u00E9")}},
+         {QStringLiteral("abcdefghijklmnopq~rs"), QStringLiteral("0123456789abcdef"),
+          QStringLiteral("0123456\u00E9")}},
         {QStringLiteral("0123456789abcde\t|0123456 \u0080x"), {QStringLiteral("0123456789abcde |0123456 x")}},
     };
     for (const Case& c : cases) {
@@ -184,7 +189,8 @@ TEST(UtilFunc, TextAndNumberHelpers) {
         const char* utf8;
         QStringList lines;
     } const cases[] = {
-        {"\tLD X0\n\n馬\t達\nEND", {QStringLiteral("    LD X0"), QStringLiteral("馬    達"), QStringLiteral("END")}},
+        {"\tLD X0\n\n馬\t達\nEND",
+         {QStringLiteral("    LD X0"), QStringLiteral("馬    達"), QStringLiteral("END")}},
         {"a\n\n\n", {QStringLiteral("a")}},
         {"\n\n", {}},
         {"", {}},
@@ -213,7 +219,8 @@ TEST(UtilFunc, TextAndNumberHelpers) {
         fnUtf8ToStringArray(utf8, lines);
         EXPECT_EQ(lines, byHand(utf8));
     }
-    EXPECT_EQ(fnStringArrayToUtf8({QStringLiteral("é"), QString(), QStringLiteral("b")}), QByteArray("\xC3\xA9\n\nb"));
+    EXPECT_EQ(fnStringArrayToUtf8({QStringLiteral("é"), QString(), QStringLiteral("b")}),
+              QByteArray("\xC3\xA9\n\nb"));
     EXPECT_EQ(fnStringArrayToUtf8({}), QByteArray());
     CSortStringArray arr{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a")};
     EXPECT_EQ(arr.fnSort(), 2);
@@ -282,10 +289,11 @@ TEST(UtilFunc, ReturnCodeAndContainerTextsComeFromTheLanguageTables) {
         const char* numbered;
     } cases[] = {
         {"empty name", fnGetReturnCodeText(fnCheckIdentifier(QString())), "Empty content", "<62894>"},
-        {"long name", fnGetReturnCodeText(fnCheckIdentifier(QStringLiteral("abcdefghijklmnopq"))), "Length limit:15",
-         "<62892>"},
+        {"long name", fnGetReturnCodeText(fnCheckIdentifier(QStringLiteral("abcdefghijklmnopq"))),
+         "Length limit:15", "<62892>"},
         {"failure", fnGetReturnCodeText(CUtilFunc::E_FAIL_CODE), "Fail", "<62070>"},
-        {"last character", fnGetReturnCodeText(CUtilFunc::E_LAST_CHAR), "Last character is not allow", "<62896>"},
+        {"last character", fnGetReturnCodeText(CUtilFunc::E_LAST_CHAR), "Last character is not allow",
+         "<62896>"},
         {"container: open", fnGetContainerResultText(CR_OPEN_FILE_ERROR), "Open file error", "<62899>"},
         {"container: CRC", fnGetContainerResultText(CR_CRC_ERROR), "CRC error", "<62903>"},
         {"container: out of range", fnGetContainerResultText(42), "Fail", "<62070>"},

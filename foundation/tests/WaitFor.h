@@ -14,7 +14,6 @@ inline constexpr int kBoundMs = 60000;
 
 // Runs the thread's event loop (a thread without one just sleeps between the checks) until done()
 // holds or the bound has passed; the last answer of done().
-template <typename Done>
-bool fnWaitUntil(Done done, int boundMs = testwait::kBoundMs) {
+template <typename Done> bool fnWaitUntil(Done done, int boundMs = testwait::kBoundMs) {
     return QTest::qWaitFor(done, boundMs);
 }

@@ -87,8 +87,9 @@ TEST_F(EditorWindows, AltUpAndDownChangeTheLadderDetailRows) {
 TEST_F(EditorWindows, MainSearchTakesTheWordSelectedInTheMsmWindow) {
     fnStartProduct();
     fnNewProject();
-    CPOU_BASE* pPou = fnTaskMgr()->fnNewPou(CPOU_BASE::KIND_TASK0 + 4, QStringLiteral("Calc"), CPOU_BASE::LANG_MSM,
-                                            CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    CPOU_BASE* pPou =
+        fnTaskMgr()->fnNewPou(CPOU_BASE::KIND_TASK0 + 4, QStringLiteral("Calc"), CPOU_BASE::LANG_MSM,
+                              CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
     ASSERT_NE(pPou, nullptr);
     pPou->fnSetMsmText({QStringLiteral(" LD Counter")});
     auto* frame = qobject_cast<CPouFrame*>(fnOpen(pPou));
@@ -120,9 +121,9 @@ TEST_F(EditorWindows, MainSearchTakesTheWordSelectedInTheMsmWindow) {
 TEST_F(EditorWindows, FindVariableButtonOpensTheGlobalVariableOfTheSearchText) {
     fnStartProduct();
     fnNewProject();
-    ASSERT_NE(fnDevice()->fnGetGlobalVarTable()->fnAddVar(false, QStringLiteral("Speed"), CVarType::VT_VAR, true,
-                                                           QString(), QString(), false, QStringLiteral("INT"), QString(),
-                                                           QString(), nullptr, 0, false, 0.0),
+    ASSERT_NE(fnDevice()->fnGetGlobalVarTable()->fnAddVar(
+                  false, QStringLiteral("Speed"), CVarType::VT_VAR, true, QString(), QString(), false,
+                  QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0),
               nullptr);
     fnCommand(ID_SEARCH);
     COutputSearch* search = fnFrame().fnGetDockOutput()->fnGetSearch();

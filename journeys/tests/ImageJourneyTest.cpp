@@ -52,10 +52,12 @@ protected:
         QDir().mkpath(folder);
         const QString copy = folder + QStringLiteral("/Sample.qpf");
         if (!QFile::exists(copy)) {
-            ASSERT_TRUE(QFile::copy(QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), copy));
+            ASSERT_TRUE(
+                QFile::copy(QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), copy));
             QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         }
-        ASSERT_TRUE(m_app->fnOpenProject(folder, QStringLiteral("Sample.qpf"), false)) << m_app->fnGetLastOpenError().toStdString();
+        ASSERT_TRUE(m_app->fnOpenProject(folder, QStringLiteral("Sample.qpf"), false))
+            << m_app->fnGetLastOpenError().toStdString();
         m_app->fnGetProject()->fnSetNeedCompile(true);
         fnCommand(ID_COMPILE);
         ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile());
@@ -115,7 +117,8 @@ TEST_F(ImageJourney, AnImageFromTheEditorGoesIntoASecondDriveThroughTheDownloadT
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
         auto* online = fnControl<QPushButton>(dlg, IDC_TK_ONLINE);
-        ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy() && online->text() == QLatin1String("Online"); }));
+        ASSERT_TRUE(
+            fnWaitUntil([&] { return !dlg.fnIsBusy() && online->text() == QLatin1String("Online"); }));
         fnControl<QLineEdit>(dlg, IDC_TK_IMAGE)->setText(image);
         CModalScript confirm;
         confirm.fnThen([](QWidget* w) {
@@ -126,7 +129,8 @@ TEST_F(ImageJourney, AnImageFromTheEditorGoesIntoASecondDriveThroughTheDownloadT
         ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
         const QStringList log = fnLines(fnControl<QListWidget>(dlg, IDC_TK_LOG));
         EXPECT_TRUE(ui.m_messages.isEmpty()) << ui.m_messages.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(log.value(log.size() - 1), QStringLiteral("Finished!")) << log.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(log.value(log.size() - 1), QStringLiteral("Finished!"))
+            << log.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("Burning and verifying...")));
         fnShot(&dlg, QStringLiteral("image-2-tool-writes-the-second-drive"));
 
@@ -173,7 +177,8 @@ TEST_F(ImageJourney, AnImageFromTheEditorGoesIntoASecondDriveThroughTheDownloadT
         script.m_bPassProgress = true;
         fnCommand(ID_ONLINE);
         ASSERT_TRUE(fnWaitUntil([&] { return fnOnline(); }));
-        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     }
     CModalScript script;
     script.m_bPassProgress = true;

@@ -190,7 +190,8 @@ public:
         QDir().mkpath(kShots);
         QString file = name;
         file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-        w->grab().save(kShots + u'/' + file + u'-' + QLatin1String(kSuffix[m_nLang]) + QStringLiteral(".png"));
+        w->grab().save(kShots + u'/' + file + u'-' + QLatin1String(kSuffix[m_nLang]) +
+                       QStringLiteral(".png"));
         fnCheckWindow(name, w);
     }
 
@@ -249,10 +250,10 @@ private:
 // the language (the walk does that itself), or act on a drive (the walk has none).
 bool fnWalkSkips(int id) {
     static const QSet<int> skipped = {
-        ID_APP_EXIT,      ID_LANG_ENG,     ID_LANG_CHT,       ID_LANG_CHS,       ID_DOWNLOAD_TOOL,
-        ID_PRODUCT_PAGE,  ID_SOFTWARE_PAGE, ID_ONLINE,        ID_RUN_STOP,       ID_LADDER_MONITOR,
-        ID_DEBUG_MODE,    ID_SINGLE_STEP,  ID_STEP_OVER,      ID_GOTO_BREAKPOINT, ID_CONTINUE_TASK,
-        ID_COMPARE,       ID_BURN_Q7,      ID_DOWNLOAD,       ID_COMMISSIONING,  ID_FULL_SCREEN,
+        ID_APP_EXIT,       ID_LANG_ENG,      ID_LANG_CHT,  ID_LANG_CHS,        ID_DOWNLOAD_TOOL,
+        ID_PRODUCT_PAGE,   ID_SOFTWARE_PAGE, ID_ONLINE,    ID_RUN_STOP,        ID_LADDER_MONITOR,
+        ID_DEBUG_MODE,     ID_SINGLE_STEP,   ID_STEP_OVER, ID_GOTO_BREAKPOINT, ID_CONTINUE_TASK,
+        ID_COMPARE,        ID_BURN_Q7,       ID_DOWNLOAD,  ID_COMMISSIONING,   ID_FULL_SCREEN,
         ID_DEFAULT_LAYOUT,
     };
     return skipped.contains(id) || (id >= ID_LOOK_FIRST && id <= ID_LOOK_LAST);
@@ -321,7 +322,8 @@ protected:
                 const bool bCustom = w->contextMenuPolicy() == Qt::CustomContextMenu;
                 if (!bCustom && !w->inherits("CPouViewLD") && !w->inherits("ColorEditWnd"))
                     continue;
-                CDialogReader reader(walk, QStringLiteral("menu-") + QLatin1String(w->metaObject()->className()));
+                CDialogReader reader(walk,
+                                     QStringLiteral("menu-") + QLatin1String(w->metaObject()->className()));
                 const QPoint at(std::min(20, w->width() / 2), std::min(20, w->height() / 2));
                 if (bCustom) {
                     emit w->customContextMenuRequested(at);
@@ -483,7 +485,8 @@ void LanguageWalk::fnWalkAllLanguages(bool bWords) {
     CProjectTreeModel& tree = m_pPane->fnGetModel();
     ASSERT_NE(tree.m_hTask[1], nullptr);
     // A ladder and an MSM program open, and the global variables.
-    CPOU_BASE* ladder = fnNewPou(tree.m_hTask[1], CProjectTreeCommands::ID_NEW_LD, QStringLiteral("Conveyor"));
+    CPOU_BASE* ladder =
+        fnNewPou(tree.m_hTask[1], CProjectTreeCommands::ID_NEW_LD, QStringLiteral("Conveyor"));
     CPOU_BASE* msm = fnNewPou(tree.m_hTask[1], CProjectTreeCommands::ID_NEW_MSM, QStringLiteral("Motion"));
     ASSERT_NE(ladder, nullptr);
     ASSERT_NE(msm, nullptr);
@@ -501,8 +504,9 @@ void LanguageWalk::fnWalkAllLanguages(bool bWords) {
         fnWalk(walk);
         QStringList faults(walk.m_faults.cbegin(), walk.m_faults.cend());
         faults.sort();
-        EXPECT_TRUE(faults.isEmpty()) << kTableNames[lang] << ": " << faults.size() << " texts not in the language\n"
-                                      << faults.join(u'\n').toStdString();
+        EXPECT_TRUE(faults.isEmpty())
+            << kTableNames[lang] << ": " << faults.size() << " texts not in the language\n"
+            << faults.join(u'\n').toStdString();
     }
 }
 

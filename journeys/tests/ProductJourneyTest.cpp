@@ -65,13 +65,15 @@ void fnTypeInto(QWidget* dlg, const char* id, const QString& text) {
 }
 
 // The variable definition dialog: name, address, type and initial value, then OK.
-CModalScript::Step fnDeclare(const QString& name, const QString& address, const QString& type, const QString& init) {
+CModalScript::Step fnDeclare(const QString& name, const QString& address, const QString& type,
+                             const QString& init) {
     return [=](QWidget* dlg) {
         fnTypeInto(dlg, "1026", name);
         fnTypeInto(dlg, "1027", address);
         fnTypeInto(dlg, "1317", type);
         fnTypeInto(dlg, "1007", init);
-        if (auto* autoClose = dlg->findChild<QCheckBox*>(QStringLiteral("1271")); autoClose && !autoClose->isChecked())
+        if (auto* autoClose = dlg->findChild<QCheckBox*>(QStringLiteral("1271"));
+            autoClose && !autoClose->isChecked())
             QTest::mouseClick(autoClose, Qt::LeftButton);
         QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
     };
@@ -136,7 +138,8 @@ protected:
         else
             m_pPane->fnOnCommand(id, pNode);
         EXPECT_EQ(script.fnPending(), 0);
-        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
         return fnTaskMgr()->fnFindPouByName(name);
     }
     // Types a line into the ladder view's command entry, opened by its first letter.
@@ -162,12 +165,12 @@ protected:
         pFolder->fnAddItem(QStringLiteral("FN"), QString(), CPOU_BASE::LANG_MSM, pItem);
         ASSERT_NE(pItem, nullptr);
         pItem->fnSetMsmText({QStringLiteral(" LD MV0.0")});
-        pItem->fnGetVarTable()->fnAddVar(false, QStringLiteral("IN1"), CVarType::VT_VAR_INPUT, true, QString(),
-                                         QString(), false, QStringLiteral("INT"), QString(), QString(), nullptr, 0,
-                                         false, 0.0);
-        pItem->fnGetVarTable()->fnAddVar(false, QStringLiteral("OUT1"), CVarType::VT_VAR_OUTPUT, true, QString(),
-                                         QString(), false, QStringLiteral("INT"), QString(), QString(), nullptr, 0,
-                                         false, 0.0);
+        pItem->fnGetVarTable()->fnAddVar(false, QStringLiteral("IN1"), CVarType::VT_VAR_INPUT, true,
+                                         QString(), QString(), false, QStringLiteral("INT"), QString(),
+                                         QString(), nullptr, 0, false, 0.0);
+        pItem->fnGetVarTable()->fnAddVar(false, QStringLiteral("OUT1"), CVarType::VT_VAR_OUTPUT, true,
+                                         QString(), QString(), false, QStringLiteral("INT"), QString(),
+                                         QString(), nullptr, 0, false, 0.0);
     }
     // The main window in each language, the project tree wide enough for its rows.
     void fnShotsInThreeLanguages(const QString& name) {
@@ -177,7 +180,9 @@ protected:
             const char* suffix;
         } langs[] = {{ID_LANG_ENG, "en"}, {ID_LANG_CHT, "tc"}, {ID_LANG_CHS, "sc"}};
         for (const auto& l : langs) {
-            if (CLangMgr::stFnGetInstance().fnGetLang() != (l.command == ID_LANG_ENG ? 0 : l.command == ID_LANG_CHT ? 1 : 2))
+            if (CLangMgr::stFnGetInstance().fnGetLang() != (l.command == ID_LANG_ENG   ? 0
+                                                            : l.command == ID_LANG_CHT ? 1
+                                                                                       : 2))
                 fnCommand(l.command);
             QApplication::processEvents();
             fnShot(&fnFrame(), name + QLatin1Char('-') + QLatin1String(l.suffix));
@@ -231,7 +236,8 @@ protected:
     // A double click in the margin of a text editor's line: the breakpoint goes on or off there.
     static void fnToggleBreakpointAt(ColorEditWnd* ed, int line) {
         const int y = (line - ed->fnModel().fnGetTopLine()) * ed->fnLineHeight() + ed->fnLineHeight() / 2;
-        QTest::mouseDClick(ed->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(ColorEditWnd::kMargin / 2, y));
+        QTest::mouseDClick(ed->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(ColorEditWnd::kMargin / 2, y));
     }
     // The texts the ladder view paints.
     static QStringList fnPaintedTexts(CPouViewLD* v) {
@@ -259,8 +265,10 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
         CGVarFrame* globals = fnOpenGlobalVarView(fnFrame().fnGetMdiArea(), fnDevice());
         ASSERT_NE(globals, nullptr);
         CModalScript script;
-        script.fnThen(fnDeclare(QStringLiteral("Level"), QStringLiteral("DV3"), QStringLiteral("INT"), QStringLiteral("7")));
-        QTest::mouseClick(globals->fnGetView()->findChild<QPushButton*>(QStringLiteral("320")), Qt::LeftButton);
+        script.fnThen(fnDeclare(QStringLiteral("Level"), QStringLiteral("DV3"), QStringLiteral("INT"),
+                                QStringLiteral("7")));
+        QTest::mouseClick(globals->fnGetView()->findChild<QPushButton*>(QStringLiteral("320")),
+                          Qt::LeftButton);
         EXPECT_EQ(script.fnPending(), 0);
         ASSERT_NE(fnDevice()->fnGetGlobalVarTable()->fnFindVar(QStringLiteral("Level")), nullptr);
         globals->close();
@@ -269,14 +277,17 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     // Task1 runs cyclically; its ladder program, with a local variable, typed from the keyboard.
     fnMenuCommand(tree.m_hTask[1], CProjectTreeCommands::ID_TRIGGER_SWITCH);
     ASSERT_EQ(fnTaskMgr()->fnGetTask(1).m_nKind, CTaskBase::MOTION_CYCLIC);
-    CPOU_BASE* conveyor = fnNewPou(tree.m_hTask[1], CProjectTreeCommands::ID_NEW_LD, QStringLiteral("Conveyor"));
+    CPOU_BASE* conveyor =
+        fnNewPou(tree.m_hTask[1], CProjectTreeCommands::ID_NEW_LD, QStringLiteral("Conveyor"));
     ASSERT_NE(conveyor, nullptr);
     auto* ladder = dynamic_cast<CLadderPouFrame*>(conveyor->fnGetFrame());
     ASSERT_NE(ladder, nullptr);
     {
         CModalScript script;
-        script.fnThen(fnDeclare(QStringLiteral("Parts"), QStringLiteral("DV20"), QStringLiteral("INT"), QStringLiteral("0")));
-        QTest::mouseClick(ladder->fnGetVarView()->findChild<QPushButton*>(QStringLiteral("320")), Qt::LeftButton);
+        script.fnThen(fnDeclare(QStringLiteral("Parts"), QStringLiteral("DV20"), QStringLiteral("INT"),
+                                QStringLiteral("0")));
+        QTest::mouseClick(ladder->fnGetVarView()->findChild<QPushButton*>(QStringLiteral("320")),
+                          Qt::LeftButton);
         EXPECT_EQ(script.fnPending(), 0);
         ASSERT_NE(conveyor->fnGetVarTable()->fnFindVar(QStringLiteral("Parts")), nullptr);
     }
@@ -296,7 +307,8 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     fnTypeLadder(v, QStringLiteral("out y0.1"));
     // A local variable gets its address from the build: built once, the counter row can use it.
     fnCommand(ID_COMPILE);
-    ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << fnFrame().fnGetOutputList()->fnCopyText().toStdString();
+    ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile())
+        << fnFrame().fnGetOutputList()->fnCopyText().toStdString();
     v->fnModel().fnSetCursor(4, 0);
     fnTypeLadder(v, QStringLiteral("ld>= parts 10"));
     fnTypeLadder(v, QStringLiteral("out y0.2"));
@@ -342,17 +354,19 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     const auto [task1First, task1Last] = fnCodeRange({conveyor, motion});
     ASSERT_LE(task1First, callCode);
     ASSERT_GE(task1Last, nextCode);
-    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--live"),
-                            QStringLiteral("6:6"), QStringLiteral("--task-code"),
-                            QStringLiteral("1=%1-%2").arg(task1First).arg(task1Last), QStringLiteral("--step-path"),
-                            QStringLiteral("1=%1,%2").arg(callCode).arg(nextCode)}));
+    ASSERT_TRUE(fnStartSim(
+        {QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--live"), QStringLiteral("6:6"),
+         QStringLiteral("--task-code"), QStringLiteral("1=%1-%2").arg(task1First).arg(task1Last),
+         QStringLiteral("--step-path"), QStringLiteral("1=%1,%2").arg(callCode).arg(nextCode)}));
     {
         CModalScript script;
         script.m_bPassProgress = true;
         fnCommand(ID_DOWNLOAD);
-        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     }
-    ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), fnUiString(62093, "Download completely.")) << out->fnCopyText().toStdString();
+    ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), fnUiString(62093, "Download completely."))
+        << out->fnCopyText().toStdString();
     ASSERT_TRUE(fnOnline());
     fnCommand(ID_RUN_STOP);
     CToolbarStatus* status = CToolbarStatus::stFnGetInstance();
@@ -385,13 +399,11 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     // The view paints the value it holds above the timer's operand (a moment without a new value
     // between the picture and the look).
     QStringList painted;
-    EXPECT_TRUE(fnWaitUntil(
-        [&] {
-            painted = fnPaintedTexts(v);
-            const std::optional<int64_t> now = timerValue();
-            return now && *now != firstTimer && painted.contains(QStringLiteral("K%1").arg(*now & 0x7FFF));
-        }))
-        << painted.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(fnWaitUntil([&] {
+        painted = fnPaintedTexts(v);
+        const std::optional<int64_t> now = timerValue();
+        return now && *now != firstTimer && painted.contains(QStringLiteral("K%1").arg(*now & 0x7FFF));
+    })) << painted.join(QLatin1Char(',')).toStdString();
     v->viewport()->repaint();
     fnShot(ladder, QStringLiteral("journey-2-timer-counting"));
 
@@ -402,11 +414,12 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     ASSERT_EQ(CPOU_BASE::stFnGetCurrentDebugPou(), motion);
     ASSERT_EQ(CPOU_BASE::stFnGetCurrentDebugLine(), 0);
     auto execLine = [&] { return motionEd->fnModel().fnGetExecLine(); };
-    ASSERT_TRUE(fnWaitUntil([&] { return status->m_taskHeld[1].load() && execLine() == 0; }))
-        << execLine();
+    ASSERT_TRUE(fnWaitUntil([&] { return status->m_taskHeld[1].load() && execLine() == 0; })) << execLine();
     CDockCpuReg* regs = fnRegs();
     EXPECT_EQ(regs->fnGetTaskList()->currentIndex(), 1);
-    const auto pcText = [](int code) { return QString::asprintf("0x%04hX", static_cast<std::uint16_t>(code)); };
+    const auto pcText = [](int code) {
+        return QString::asprintf("0x%04hX", static_cast<std::uint16_t>(code));
+    };
     EXPECT_EQ(regs->fnGetModel().fnText(CPU_PC), pcText(callCode));
     regs->fnUpdateCommands();
     ASSERT_NE(fnHoldButton(1), nullptr);
@@ -423,11 +436,10 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     regs->fnUpdateCommands();
     ASSERT_TRUE(fnHoldButton(1)->isEnabled());
     fnHoldButton(1)->trigger();
-    EXPECT_TRUE(fnWaitUntil(
-        [&] {
-            regs->fnUpdateCommands();
-            return !status->m_taskHeld[1].load() && !fnHoldButton(1)->isChecked();
-        }));
+    EXPECT_TRUE(fnWaitUntil([&] {
+        regs->fnUpdateCommands();
+        return !status->m_taskHeld[1].load() && !fnHoldButton(1)->isChecked();
+    }));
     {
         std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
         ASSERT_TRUE(fnDevice()->fnGetCmdSet()->fnReadMonitorBlock(1, block));
@@ -463,7 +475,8 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
         ASSERT_TRUE(m_app->fnOpenProject(m_profile.path(), QStringLiteral("Line1.qpf"), false))
             << m_app->fnGetLastOpenError().toStdString();
         EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString()
-            << int(m_app->fnGetProject()->fnGetLibConflictFlag(0)) << int(m_app->fnGetProject()->fnGetLibConflictFlag(1));
+                                                   << int(m_app->fnGetProject()->fnGetLibConflictFlag(0))
+                                                   << int(m_app->fnGetProject()->fnGetLibConflictFlag(1));
     }
     EXPECT_EQ(fnStoredContent(*m_app->fnGetProject()), expected);
     fnShotsInThreeLanguages(QStringLiteral("journey-3-reopened"));

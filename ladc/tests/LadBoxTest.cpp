@@ -113,7 +113,8 @@ TEST(LadBoxes, TheMissingOrMiscalledApiLineIsTheLanguageTablesText) {
         Converted c = fnConvert(*lad, svc);
         ASSERT_TRUE(c.lines);
         EXPECT_EQ(c.ctx.outputLines,
-                  QStringList{result == ILadcServices::API_MISSING ? QStringLiteral("<62083>\n") : QStringLiteral("<62079>\n")});
+                  QStringList{result == ILadcServices::API_MISSING ? QStringLiteral("<62083>\n")
+                                                                   : QStringLiteral("<62079>\n")});
     }
     fnSetUiServices(prev);
 }

@@ -22,7 +22,6 @@
 #include <cstring>
 #include <ostream>
 
-
 namespace {
 
 class COutputRecorder : public IZqMPOutput {
@@ -63,7 +62,9 @@ public:
         m_rows = rows ? *rows : std::vector<int>();
         return m_bAssembles;
     }
-    CPOU_BASE* fnFindPouByName(const QString& name) override { return name == m_strTarget ? m_pTarget : nullptr; }
+    CPOU_BASE* fnFindPouByName(const QString& name) override {
+        return name == m_strTarget ? m_pTarget : nullptr;
+    }
     void fnRegisterTaskTrigger(int task, CPOU_BASE* pTriggered, CPOU_BASE*) override {
         m_registered << QStringLiteral("%1:%2").arg(task).arg(pTriggered->fnGetName());
     }
@@ -118,7 +119,8 @@ public:
 // A library with one API SCALE(IN: INT, OUT: INT).
 class CTestLibrary : public CLadcServices {
 public:
-    int fnPrepareApiCall(const CLadder&, int, const QString&, const QString& api, stLadApiCall& call) override {
+    int fnPrepareApiCall(const CLadder&, int, const QString&, const QString& api,
+                         stLadApiCall& call) override {
         if (api != QLatin1String("SCALE"))
             return API_MISSING;
         call.bLaunch = m_nLaunchTask > 0;
@@ -177,8 +179,9 @@ protected:
             m_pApiMap = map.get();
             return map;
         });
-        m_pPou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("MAIN"), &m_device,
-                                             CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
+        m_pPou =
+            std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("MAIN"), &m_device,
+                                        CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
         fnSetZqMPOutput(&m_out);
         fnSetUiServices(&m_boxes);
         // A macro's lines are checked against the drive's instructions before they are placed.
@@ -230,7 +233,8 @@ TEST_F(LadMsmTest, ConvertsTheNetworksOfAPou) {
                                     "    P_OUT @Y0.0\n"
                                     "P3\n"
                                     "    P_LD_P @X1.0\n"
-                                    "    P_OUT @Y0.1")) << msm().toStdString();
+                                    "    P_OUT @Y0.1"))
+        << msm().toStdString();
     // The check assembles the labels made local to the POU; the rows follow the lines.
     EXPECT_EQ(m_device.m_lines.value(4), QStringLiteral("MAIN:P3"));
     EXPECT_EQ(m_device.m_rows, (std::vector<int>{0, 1, 0, 0, 3, 3, 3}));
@@ -375,9 +379,9 @@ TEST_F(LadMsmTest, NetworkFailuresNameTheirRows) {
         bool box;
     };
     const Case cases[] = {
-        {"X0.0 (Y0.0)\n(Y0.1)", -1, "錯誤位址: 列 1 ~ 1", true},             // a coil opens the network
-        {"X0.0 |X0.1 (Y0.0)\nX0.2 -", 1, "錯誤位址: 列 1", true},              // a label inside a network
-        {"X0.0 - - - - - - - - &0", -1, "錯誤位址: 列 0 ~ 0", false},          // a row link left open
+        {"X0.0 (Y0.0)\n(Y0.1)", -1, "錯誤位址: 列 1 ~ 1", true},      // a coil opens the network
+        {"X0.0 |X0.1 (Y0.0)\nX0.2 -", 1, "錯誤位址: 列 1", true},     // a label inside a network
+        {"X0.0 - - - - - - - - &0", -1, "錯誤位址: 列 0 ~ 0", false}, // a row link left open
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grid);
@@ -419,7 +423,8 @@ TEST_F(LadMsmTest, RowLinksLayRowsSideBySide) {
     EXPECT_EQ(msm(), QStringLiteral("    P_LD @X0.0\n"
                                     "    P_AND @X0.1\n"
                                     "    P_AND @X0.2\n"
-                                    "    P_OUT @Y0.0")) << msm().toStdString();
+                                    "    P_OUT @Y0.0"))
+        << msm().toStdString();
     EXPECT_EQ(m_device.m_rows, (std::vector<int>{0, 0, 1, 1}));
 
     // A row hanging below a continued row follows it on its segment.
@@ -433,7 +438,8 @@ TEST_F(LadMsmTest, RowLinksLayRowsSideBySide) {
                                     "    P_AND @X0.2\n"
                                     "    P_OUT @Y0.0\n"
                                     "    P_LD_TR 0\n"
-                                    "    P_OUT @Y0.1")) << msm().toStdString();
+                                    "    P_OUT @Y0.1"))
+        << msm().toStdString();
     EXPECT_EQ(m_device.m_rows, (std::vector<int>{0, 0, 0, 1, 1, 0, 2}));
     EXPECT_EQ(records(), "0:-1:0 1:-1:0 2:-1:0 3:-1:1 4:-1:1 5:-1:0 6:-1:2");
 
@@ -450,7 +456,8 @@ TEST_F(LadMsmTest, ComparisonsExpandForEveryFormAndOperator) {
         const char* text;
         QStringList flags;
     };
-    const QString ld = QStringLiteral(" P_LDSR "), orr = QStringLiteral(" P_ORSR  "), andd = QStringLiteral(" P_ANDSR  ");
+    const QString ld = QStringLiteral(" P_LDSR "), orr = QStringLiteral(" P_ORSR  "),
+                  andd = QStringLiteral(" P_ANDSR  ");
     const QString G = QStringLiteral("@SM6.5"), E = QStringLiteral("@SM6.6"), L = QStringLiteral("@SM6.7");
     const Case cases[] = {
         {"LD=", {ld + E}},
@@ -478,7 +485,8 @@ TEST_F(LadMsmTest, ComparisonsExpandForEveryFormAndOperator) {
             SCOPED_TRACE(mn.toStdString());
             const QString w = wide ? QStringLiteral("L") : QStringLiteral("W");
             const QStringList expected =
-                QStringList{QStringLiteral("  LACC%1 DV1").arg(w), QStringLiteral("  CMP%1 5").arg(w)} + c.flags;
+                QStringList{QStringLiteral("  LACC%1 DV1").arg(w), QStringLiteral("  CMP%1 5").arg(w)} +
+                c.flags;
             EXPECT_EQ(comp.fnExpandCompare(mn + QStringLiteral(" @DV1 5")), expected);
         }
     }
@@ -488,8 +496,9 @@ TEST_F(LadMsmTest, ComparisonsExpandForEveryFormAndOperator) {
 TEST_F(LadMsmTest, ComparisonWidthsFollowTheVariables) {
     auto* table = m_pPou->fnGetVarTable();
     ASSERT_NE(table, nullptr);
-    ASSERT_NE(table->fnAddVar(false, QStringLiteral("cnt"), CVarType::VT_VAR, false, QStringLiteral("DV10"), QString(),
-                              false, QStringLiteral("DINT"), QString(), QString(), nullptr, 0, false, 0.0),
+    ASSERT_NE(table->fnAddVar(false, QStringLiteral("cnt"), CVarType::VT_VAR, false, QStringLiteral("DV10"),
+                              QString(), false, QStringLiteral("DINT"), QString(), QString(), nullptr, 0,
+                              false, 0.0),
               nullptr);
     const int cnt = lad().fnGetOwner()->fnGetSymbolMap()->fnAddString(QStringLiteral("cnt"), 0, -1, 1, false);
     ASSERT_GT(cnt, 0);
@@ -499,7 +508,8 @@ TEST_F(LadMsmTest, ComparisonWidthsFollowTheVariables) {
                                     "  CMPL cnt\n"
                                     " P_LDSR @SM6.7\n"
                                     " P_ORSR  @SM6.6\n"
-                                    "    P_OUT @Y0.0")) << msm().toStdString();
+                                    "    P_OUT @Y0.0"))
+        << msm().toStdString();
 }
 
 // An edit refreshes the symbols of the ladder: a word variable as a timer's set value keeps its
@@ -508,10 +518,11 @@ TEST_F(LadMsmTest, WordVariableSetValueSurvivesAnEdit) {
     auto* table = m_pPou->fnGetVarTable();
     ASSERT_NE(table, nullptr);
     ASSERT_NE(table->fnAddVar(false, QStringLiteral("preset"), CVarType::VT_VAR, false, QStringLiteral("DV3"),
-                              QString(), false, QStringLiteral("INT"), QString(), QStringLiteral("7"), nullptr, 0,
-                              false, 0.0),
+                              QString(), false, QStringLiteral("INT"), QString(), QStringLiteral("7"),
+                              nullptr, 0, false, 0.0),
               nullptr);
-    ASSERT_GT(lad().fnGetOwner()->fnGetSymbolMap()->fnAddString(QStringLiteral("preset"), 0, -1, 1, false), 0);
+    ASSERT_GT(lad().fnGetOwner()->fnGetSymbolMap()->fnAddString(QStringLiteral("preset"), 0, -1, 1, false),
+              0);
     fill(QStringLiteral("X0.0 [P_TIM100MS @T5 @DV3'preset"));
     m_pPou->fnSetModified();
     EXPECT_EQ(lad().fnGetCellWord(0, 24), 3);
@@ -544,16 +555,18 @@ TEST_F(LadMsmTest, EveryCompareOperatorReachesItsInstruction) {
         ASSERT_TRUE(ok) << reason.toStdString();
         const QString bare = wide ? text.mid(1) : text;
         const QString d = wide ? QStringLiteral("D") : QString();
-        EXPECT_TRUE(il.contains(d + QStringLiteral("AND") + bare + QStringLiteral(" @DV1 5"))) << il.toStdString();
-        EXPECT_TRUE(il.contains(d + QStringLiteral("OR") + bare + QStringLiteral(" @DV1 5"))) << il.toStdString();
+        EXPECT_TRUE(il.contains(d + QStringLiteral("AND") + bare + QStringLiteral(" @DV1 5")))
+            << il.toStdString();
+        EXPECT_TRUE(il.contains(d + QStringLiteral("OR") + bare + QStringLiteral(" @DV1 5")))
+            << il.toStdString();
     }
 }
 
 TEST_F(LadMsmTest, MacroCallsAreBlocksWithTheirOwnLabels) {
     CPOU_BASE* macro = m_pPou->fnAddLadMacro(QStringLiteral("M1"), QString());
     ASSERT_NE(macro, nullptr);
-    macro->fnSetMsmText({QStringLiteral("LOOP: LACCW 1 (* note *)"), QStringLiteral(" P_JMP $LOOP,ALWS ; again"),
-                         QStringLiteral(" P_JMP $LIB:X,ALWS")});
+    macro->fnSetMsmText({QStringLiteral("LOOP: LACCW 1 (* note *)"),
+                         QStringLiteral(" P_JMP $LOOP,ALWS ; again"), QStringLiteral(" P_JMP $LIB:X,ALWS")});
     const int name = addText(QStringLiteral("M1"));
     CLadCounters::nMacro = 5;
     fill(QStringLiteral("X0.0 [MACRO:%1").arg(name));
@@ -565,7 +578,8 @@ TEST_F(LadMsmTest, MacroCallsAreBlocksWithTheirOwnLabels) {
                                     " P_JMP $LOOP5,ALWS ; again\n"
                                     " P_JMP $LIB:X,ALWS\n"
                                     " P_MACRO_END 0\n"
-                                    "M1_6_:")) << msm().toStdString();
+                                    "M1_6_:"))
+        << msm().toStdString();
     EXPECT_EQ(CLadCounters::nMacro, 7);
     EXPECT_TRUE(lad().fnUsesCalls());
     // Every line of the body maps back to the macro (the owner's first) and its line, every other
@@ -606,7 +620,8 @@ TEST_F(LadMsmTest, StructuredTextMacrosCompileFirst) {
     macro->fnSetStText({QStringLiteral("nothing := 1;")});
     m_pPou->fnSetMsmText({QStringLiteral("old")});
     EXPECT_FALSE(fnConvertToMSM(lad(), false));
-    EXPECT_TRUE(m_out.m_lines.join(u'\n').contains(QStringLiteral("M1(0): error : "))) << m_out.m_lines.join(u'\n').toStdString();
+    EXPECT_TRUE(m_out.m_lines.join(u'\n').contains(QStringLiteral("M1(0): error : ")))
+        << m_out.m_lines.join(u'\n').toStdString();
     EXPECT_EQ(msm(), QStringLiteral("old"));
     // Through the bridge the macro's lines are those the compiler made.
     fnGetCoreContext().stCompiler = [](CPOU_BASE& pou) {
@@ -638,7 +653,8 @@ TEST_F(LadMsmTest, ApiBoxConditionsBecomeModes) {
                                         " P_JMP $LIB:X,ALWS\n"
                                         " P_MACRO_END 0\n"
                                         "SCALE_0_:")
-                             .arg(QLatin1String(forms[condition]))) << msm().toStdString();
+                             .arg(QLatin1String(forms[condition])))
+            << msm().toStdString();
         EXPECT_EQ(CLadCounters::nApi, 1);
         EXPECT_EQ(lad().fnGetApiDataSize(), 4);
     }
@@ -657,7 +673,8 @@ TEST_F(LadMsmTest, LaunchedApiCallsRunInTheirTask) {
                                     "    P_MACRO $MAIN:SCALE_0_,PLS\n"
                                     "    LAUNCH $API_TRIGGER:MAIN:SCALE_0_,S2_T2\n"
                                     " P_MACRO_END 0\n"
-                                    "SCALE_0_:")) << msm().toStdString();
+                                    "SCALE_0_:"))
+        << msm().toStdString();
     EXPECT_EQ(lib.m_launch.value(0), QStringLiteral("API_TRIGGER:MAIN:SCALE_0_:"));
     EXPECT_EQ(lib.m_launch.value(1), QStringLiteral(" STK_GET 21"));
     EXPECT_EQ(lib.m_launch.value(2), QStringLiteral("    P_MACRO $API_LAUNCH_MACRO:MAIN:SCALE_0_,ALWS"));
@@ -665,13 +682,15 @@ TEST_F(LadMsmTest, LaunchedApiCallsRunInTheirTask) {
               (QStringList{QStringLiteral("API_LAUNCH_MACRO:MAIN:SCALE_0_:"), QStringLiteral(" STK_FREE 21"),
                            QStringLiteral(" END")}));
     // The launched block runs outside the POU: the POU's locals take their global form.
-    m_pPou->fnGetVarTable()->fnAddVar(false, QStringLiteral("cnt"), CVarType::VT_VAR, true, QString(), QString(),
-                                      false, QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
+    m_pPou->fnGetVarTable()->fnAddVar(false, QStringLiteral("cnt"), CVarType::VT_VAR, true, QString(),
+                                      QString(), false, QStringLiteral("INT"), QString(), QString(), nullptr,
+                                      0, false, 0.0);
     lib.m_extraCall = {QStringLiteral(" ARG_OUW cnt"), QStringLiteral(" ARG_OUW DV7")};
     lib.m_launch.clear();
     CLadCounters::fnReset();
     ASSERT_TRUE(fnConvertToMSM(lad(), false, &lib)) << m_out.m_lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lib.m_launch.contains(QStringLiteral(" ARG_OUW MAIN:cnt"))) << lib.m_launch.join(u'\n').toStdString();
+    EXPECT_TRUE(lib.m_launch.contains(QStringLiteral(" ARG_OUW MAIN:cnt")))
+        << lib.m_launch.join(u'\n').toStdString();
     EXPECT_TRUE(lib.m_launch.contains(QStringLiteral(" ARG_OUW DV7")));
     // A task without a launch form fails.
     lib.m_nLaunchTask = 4;
@@ -707,7 +726,8 @@ TEST_F(LadMsmTest, TriggersAndJumps) {
                                     "    LAUNCH $T1POU,S1_T1\n"
                                     "TRIGGER_LABEL_0_:\n"
                                     "    P_LD @X0.1\n"
-                                    "    P_JMP $P7,OFF")) << msm().toStdString();
+                                    "    P_JMP $P7,OFF"))
+        << msm().toStdString();
     EXPECT_EQ(m_device.m_registered, QStringList{QStringLiteral("1:T1POU")});
 }
 
@@ -745,10 +765,11 @@ TEST(LadMsmText, RenumberedMacroLabels) {
                          QStringLiteral(""),
                          QStringLiteral("; a comment line")};
     fnRenumberMacroLabels(lines, 12);
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("START12"), QStringLiteral("LOOP12: LACCW 1"),
-                                  QStringLiteral(" P_JMP $LOOP12,ALWS"), QStringLiteral(" P_JMP $LOOP12 ; comment: x"),
-                                  QStringLiteral(" P_JMP $LIB:SUB,ALWS"), QStringLiteral("    LAUNCH $TASK_A,S1_T1"),
-                                  QString(), QStringLiteral("; a comment line")}));
+    EXPECT_EQ(lines, (QStringList{
+                         QStringLiteral("START12"), QStringLiteral("LOOP12: LACCW 1"),
+                         QStringLiteral(" P_JMP $LOOP12,ALWS"), QStringLiteral(" P_JMP $LOOP12 ; comment: x"),
+                         QStringLiteral(" P_JMP $LIB:SUB,ALWS"), QStringLiteral("    LAUNCH $TASK_A,S1_T1"),
+                         QString(), QStringLiteral("; a comment line")}));
 }
 
 } // namespace

@@ -38,7 +38,8 @@ TEST(LadJunctions, ShapeTable) {
         {true, false, false, true, 9},   {true, false, true, true, 10},  {true, false, true, false, 11},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(fnJunctionCode(c.up, c.down, c.left, c.right), c.code) << c.up << c.down << c.left << c.right;
+        EXPECT_EQ(fnJunctionCode(c.up, c.down, c.left, c.right), c.code)
+            << c.up << c.down << c.left << c.right;
 }
 
 TEST(LadJunctions, RailCellRules) {
@@ -78,7 +79,9 @@ struct ExtractCase {
     const char* grid;
     const char* networks; // "first+rows" for each network, -1 rows for an open row link
 };
-void PrintTo(const ExtractCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExtractCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LadExtract : public testing::TestWithParam<ExtractCase> {};
 
@@ -129,7 +132,9 @@ const ExtractCase kExtractCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, LadExtract, testing::ValuesIn(kExtractCases),
-                         [](const testing::TestParamInfo<ExtractCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<ExtractCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(LadExtract, WorkingGridEndsWithAnAllZeroRowAfterALongerNetwork) {
     auto lad = fnMakeLadder(QStringLiteral("X0.0 |(Y0.0)\nX0.1 |.\nX0.2 .\nX0.3 (Y0.1)"));
@@ -199,7 +204,9 @@ struct TopoCase {
     const char* nodes;
     const char* circuits;
 };
-void PrintTo(const TopoCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TopoCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class LadTopology : public testing::TestWithParam<TopoCase> {};
 
 TEST_P(LadTopology, FindsNodesAndCircuits) {

@@ -313,8 +313,8 @@ void fnCheckGrid(const QString& text, int kCols, Tally& tally) {
             ++networks;
             stLadConvertContext ctx;
             bool failed = false;
-            auto il = fnLadNetworkToIL(*lad, comp.fnGetWorkGrid(), comp.fnGetWorkRows() + 1, comp.fnGetRowWidth(),
-                                       comp.fnGetFirstRow(), -1, -1, failed, ctx);
+            auto il = fnLadNetworkToIL(*lad, comp.fnGetWorkGrid(), comp.fnGetWorkRows() + 1,
+                                       comp.fnGetRowWidth(), comp.fnGetFirstRow(), -1, -1, failed, ctx);
             if (!il) {
                 if (tally.failures.size() < 6)
                     tally.failures << text + QStringLiteral("\n=> ") + ctx.strReason;
@@ -332,13 +332,16 @@ void fnCheckGrid(const QString& text, int kCols, Tally& tally) {
                 std::map<QString, bool> outs;
                 std::map<QString, int> writes;
                 QString why;
-                ASSERT_TRUE(fnRunIl(*il, in, outs, writes, why))
-                    << why.toStdString() << "\n" << text.toStdString() << "\n" << ilText.toStdString();
+                ASSERT_TRUE(fnRunIl(*il, in, outs, writes, why)) << why.toStdString() << "\n"
+                                                                 << text.toStdString() << "\n"
+                                                                 << ilText.toStdString();
                 for (const auto& [y, v] : drawn) {
                     ASSERT_EQ(writes[y], 1) << y.toStdString() << " written " << writes[y] << " times\n"
-                                            << text.toStdString() << "\n" << ilText.toStdString();
+                                            << text.toStdString() << "\n"
+                                            << ilText.toStdString();
                     ASSERT_EQ(outs[y], v) << y.toStdString() << " for inputs " << in << "\n"
-                                          << text.toStdString() << "\n---\n" << ilText.toStdString();
+                                          << text.toStdString() << "\n---\n"
+                                          << ilText.toStdString();
                 }
                 ASSERT_EQ(writes.size(), drawn.size()) << text.toStdString() << "\n" << ilText.toStdString();
             }
@@ -409,8 +412,8 @@ TEST(LadProperty, ArbitraryCellsNeverCrashOrHang) {
                 continue;
             stLadConvertContext ctx;
             bool failed = false;
-            auto il = fnLadNetworkToIL(lad, comp.fnGetWorkGrid(), comp.fnGetWorkRows() + 1, comp.fnGetRowWidth(),
-                                       comp.fnGetFirstRow(), -1, -1, failed, ctx);
+            auto il = fnLadNetworkToIL(lad, comp.fnGetWorkGrid(), comp.fnGetWorkRows() + 1,
+                                       comp.fnGetRowWidth(), comp.fnGetFirstRow(), -1, -1, failed, ctx);
             if (il)
                 ++results;
             else

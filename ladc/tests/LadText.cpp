@@ -12,7 +12,8 @@
 namespace {
 
 [[noreturn]] void bad(const QString& token, const char* why) {
-    throw std::runtime_error(QStringLiteral("bad token '%1': %2").arg(token, QLatin1String(why)).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("bad token '%1': %2").arg(token, QLatin1String(why)).toStdString());
 }
 
 void setWord(uint8_t* cell, int word) {
@@ -93,7 +94,8 @@ void fnFillLadder(CLadder& lad, const QString& text, int firstRow) {
         }
         const QStringList tokens = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         if (tokens.size() > cols)
-            throw std::runtime_error(QStringLiteral("row %1 has more than %2 cells").arg(i).arg(cols).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("row %1 has more than %2 cells").arg(i).arg(cols).toStdString());
         for (int c = 0; c < tokens.size(); ++c) {
             const QString token = tokens[c];
             QString t = token;
@@ -269,7 +271,9 @@ bool fnConvertLadder(const CLadder& lad, QString& il, QString& reason, stLadConv
     while (comp.fnGetEndRow() <= last) {
         const int n = comp.fnExtractNetwork();
         if (n < 0) {
-            reason = QStringLiteral("row link open in rows %1 to %2").arg(comp.fnGetFirstRow()).arg(comp.fnGetEndRow() - 1);
+            reason = QStringLiteral("row link open in rows %1 to %2")
+                         .arg(comp.fnGetFirstRow())
+                         .arg(comp.fnGetEndRow() - 1);
             return false;
         }
         if (n == 0)
@@ -287,8 +291,8 @@ bool fnConvertLadder(const CLadder& lad, QString& il, QString& reason, stLadConv
         stLadConvertContext& ctx = pCtx ? *pCtx : local;
         ctx.strReason.clear();
         bool failed = false;
-        auto lines = fnLadNetworkToIL(lad, comp.fnGetWorkGrid(), comp.fnGetWorkRows() + 1, comp.fnGetRowWidth(),
-                                      comp.fnGetFirstRow(), p, i, failed, ctx);
+        auto lines = fnLadNetworkToIL(lad, comp.fnGetWorkGrid(), comp.fnGetWorkRows() + 1,
+                                      comp.fnGetRowWidth(), comp.fnGetFirstRow(), p, i, failed, ctx);
         if (!lines || failed) {
             reason = ctx.strReason.isEmpty() ? QStringLiteral("failed") : ctx.strReason;
             return false;

@@ -42,8 +42,8 @@ private:
 
 // Fills rows of the ladder from the text; throws std::runtime_error naming a bad token.
 void fnFillLadder(CLadder& lad, const QString& text, int firstRow = 0);
-std::unique_ptr<CLadder> fnMakeLadder(const QString& text, int cellsPerRow = 10, ILadderOwner* owner = nullptr,
-                                      int rows = 400);
+std::unique_ptr<CLadder> fnMakeLadder(const QString& text, int cellsPerRow = 10,
+                                      ILadderOwner* owner = nullptr, int rows = 400);
 
 // The junction codes of rows of a grid, one line a row, codes separated by blanks.
 QString fnJunctionText(const uint8_t* grid, int rows, int rowWidth);

@@ -11,7 +11,9 @@ struct IlCase {
     const char* il;
 };
 
-void PrintTo(const IlCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IlCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LadToILCases : public testing::TestWithParam<IlCase> {};
 
@@ -52,9 +54,7 @@ const IlCase kIlCases[] = {
      "X0.0 - - - |(Y0.0)\n"
      "?D= @DV0 @K100000 ~ .",
      "P_LD @X0.0\nDOR= @DV0 100000\nP_OUT @Y0.0"},
-    {"compare_loads_and_ands",
-     "?>= @DV1 @K5 X0.0 (Y0.1)",
-     "LD>= @DV1 5\nP_AND @X0.0\nP_OUT @Y0.1"},
+    {"compare_loads_and_ands", "?>= @DV1 @K5 X0.0 (Y0.1)", "LD>= @DV1 5\nP_AND @X0.0\nP_OUT @Y0.1"},
     {"output_block_with_a_condition_first_uses_a_temporary_relay",
      "X0.0 |X0.1 (Y0.0)\n"
      ".    (Y0.1) .",
@@ -63,27 +63,22 @@ const IlCase kIlCases[] = {
      "X0.0 |(Y0.1)\n"
      ".    X0.1 (Y0.0)",
      "P_LD @X0.0\nP_OUT @Y0.1\nP_AND @X0.1\nP_OUT @Y0.0"},
-    {"timer_box_writes_preset_then_timer",
-     "X0.0 [P_TIM100MS @T5 @K100", "P_LD @X0.0\nP_TIM100MS 100,5"},
-    {"counter_takes_the_combined_index",
-     "X0.0 [P_CNTU @CU3 @DV7", "P_LD @X0.0\nP_CNTU @DV7,259"},
-    {"reset_of_a_timer",
-     "X0.0 [P_RST @T4", "P_LD @X0.0\nP_RST_TC 4"},
-    {"timer_contact_and_special_relay",
-     "T5 SM0.3 /CD1 (Y0.0)", "P_LDTC 5\nP_ANDSR @SM0.3\nP_ANDTC_N 385\nP_OUT @Y0.0"},
-    {"box_operands_with_designator_and_index",
-     "X0.0 [MOV @K2X0.0 @DH3@E7", "P_LD @X0.0\nMOV @K2X0.0 @DH3.0@E7"},
+    {"timer_box_writes_preset_then_timer", "X0.0 [P_TIM100MS @T5 @K100", "P_LD @X0.0\nP_TIM100MS 100,5"},
+    {"counter_takes_the_combined_index", "X0.0 [P_CNTU @CU3 @DV7", "P_LD @X0.0\nP_CNTU @DV7,259"},
+    {"reset_of_a_timer", "X0.0 [P_RST @T4", "P_LD @X0.0\nP_RST_TC 4"},
+    {"timer_contact_and_special_relay", "T5 SM0.3 /CD1 (Y0.0)",
+     "P_LDTC 5\nP_ANDSR @SM0.3\nP_ANDTC_N 385\nP_OUT @Y0.0"},
+    {"box_operands_with_designator_and_index", "X0.0 [MOV @K2X0.0 @DH3@E7",
+     "P_LD @X0.0\nMOV @K2X0.0 @DH3.0@E7"},
     // Instructions past the element table carry the operand cells that follow their head.
-    {"box_beyond_the_element_table",
-     "X0.0 [ADD @DV1 @DV2 @DV3", "P_LD @X0.0\nADD @DV1.0 @DV2.0 @DV3.0"},
+    {"box_beyond_the_element_table", "X0.0 [ADD @DV1 @DV2 @DV3", "P_LD @X0.0\nADD @DV1.0 @DV2.0 @DV3.0"},
     // After a step-ladder box the output rows take no temporary relays; the first condition of
     // a row loads.
     {"output_block_after_stl",
      "[STL @MV1.0 |X0.1#4 (Y0.0)\n"
      ".    .      (Y0.1)",
      "STL @MV1.0\nP_LD @X0.1\nP_OUT @Y0.0\nP_OUT @Y0.1"},
-    {"inverter_and_edges",
-     "X0.0 INV NP (Y0.0)", "P_LD @X0.0\nP_INV \nP_NP \nP_OUT @Y0.0"},
+    {"inverter_and_edges", "X0.0 INV NP (Y0.0)", "P_LD @X0.0\nP_INV \nP_NP \nP_OUT @Y0.0"},
     {"comment_rows_and_empty_rows_between_networks",
      "; first network\n"
      "X0.0 (Y0.0)\n"
@@ -114,7 +109,6 @@ TEST(LadToIL, PLabelComesFirstAndWinsOverAnILabel) {
     QString il, reason;
     ASSERT_TRUE(fnConvertLadder(*lad, il, reason)) << reason.toStdString();
     EXPECT_EQ(il, QStringLiteral("I2\nP_LD @X0.0\nP_OUT @Y0.0\nP3\nP_LD @X0.1\nP_OUT @Y0.1"));
-
 }
 
 TEST(LadToIL, LabelRecordIsWrittenWithoutIndentOnTheFirstRow) {
@@ -147,7 +141,9 @@ struct FailCase {
     const char* grid;
     const char* reason; // part of the failure reason
 };
-void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class LadToILFailures : public testing::TestWithParam<FailCase> {};
 
 TEST_P(LadToILFailures, FailsWithoutOutput) {

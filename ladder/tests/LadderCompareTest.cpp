@@ -13,8 +13,9 @@ const char* nameOf(int id) {
 // Every operator number names the instruction of its operator in each form, and every form's
 // instruction gives the operator number back.
 TEST(LadderCompare, EveryOperatorMapsToItsInstructions) {
-    const char* const texts[kCompareOperatorCount] = {"=", ">",  "<",  "<>", "<=",  ">=",  "&",  "|",  "^",
-                                                      "D^", "D=", "D>", "D<", "D<>", "D<=", "D>=", "D&", "D|"};
+    const char* const texts[kCompareOperatorCount] = {
+        "=",  ">",  "<",  "<>", "<=",  ">=",  "&",   "|",  "^",
+        "D^", "D=", "D>", "D<", "D<>", "D<=", "D>=", "D&", "D|"};
     for (int op = 0; op < kCompareOperatorCount; ++op) {
         SCOPED_TRACE(op);
         const QString text = QLatin1String(texts[op]);

@@ -541,7 +541,7 @@ TEST_F(LadderTest, SymbolSyncNamesWordsAndBits) {
         const char* what;
         int headCode; // 0: no box, the cell is a contact
         bool compare;
-        int col;      // the operand's column
+        int col; // the operand's column
         const char* address;
         const char* name;
     };
@@ -569,7 +569,8 @@ TEST_F(LadderTest, SymbolSyncNamesWordsAndBits) {
             fnPutBox(lad, 0, 0, c.headCode);
             fnPutOperand(lad, 0, 1, c.headCode == CODE_SET ? "Y0.0" : "T1");
         }
-        fnPutOperand(lad, 0, c.col, c.address, c.headCode || c.compare ? CLadder::KIND_OPERAND : CLadder::KIND_LD);
+        fnPutOperand(lad, 0, c.col, c.address,
+                     c.headCode || c.compare ? CLadder::KIND_OPERAND : CLadder::KIND_LD);
         const QString stored = lad.fnGetCellRawOperandText(0, c.col * 8);
         lad.fnSyncCellSymbol(0, c.col * 8);
         QString name;

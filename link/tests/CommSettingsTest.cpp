@@ -54,9 +54,9 @@ TEST_F(CommSettingsTest, StationTextRule) {
         const char* text;
         int value; // -1: not a number
     } cases[] = {
-        {"0x10", 16}, {"0X7f", 127}, {"16", 16},   {" 5 ", 5}, {"010", 10}, {"128", 128},
-        {"0x", -1},   {"", -1},      {"abc", -1},  {"1.5", -1}, {"-3", -1}, {"0x-3", -1},
-        {"+7", -1},   {"12a", -1},   {"0x1G", -1},
+        {"0x10", 16}, {"0X7f", 127}, {"16", 16}, {" 5 ", 5},  {"010", 10},
+        {"128", 128}, {"0x", -1},    {"", -1},   {"abc", -1}, {"1.5", -1},
+        {"-3", -1},   {"0x-3", -1},  {"+7", -1}, {"12a", -1}, {"0x1G", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -202,12 +202,13 @@ TEST_F(CommSettingsTest, ScanTriesOnlyCandidatePorts) {
     EXPECT_EQ(lines[1].nStation, 5);
     EXPECT_EQ(lines[1].nBaudIndex, 7);
     EXPECT_EQ(lines[1].nProtocol, 6);
-    EXPECT_EQ(events, QStringList({QStringLiteral("0/2"),
-                                   QStringLiteral("(Fail)Port %1:'Communications Port'").arg(ports[0].nPort),
-                                   QStringLiteral("1/2"),
-                                   QStringLiteral("(Pass)Port %1:'Silicon Labs CP210x USB to UART Bridge'")
-                                       .arg(ports[1].nPort),
-                                   QStringLiteral("2/2")}));
+    EXPECT_EQ(
+        events,
+        QStringList(
+            {QStringLiteral("0/2"), QStringLiteral("(Fail)Port %1:'Communications Port'").arg(ports[0].nPort),
+             QStringLiteral("1/2"),
+             QStringLiteral("(Pass)Port %1:'Silicon Labs CP210x USB to UART Bridge'").arg(ports[1].nPort),
+             QStringLiteral("2/2")}));
     EXPECT_FALSE(link.fnIsOpen());
     // Only the candidate's probe reached the drive.
     EXPECT_EQ(sim.fnLog(QStringLiteral("REQ")).size(), 1);

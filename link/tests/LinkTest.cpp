@@ -273,14 +273,16 @@ TEST_F(LinkTest, ABlockReplyThatNamesAnotherAreaIsNotTaken) {
         for (const char* function : {"245", "246"}) {
             SCOPED_TRACE(std::string(cn3 ? "CN3, " : "CN4, ") + function);
             // The fault counts every request: the read is the second.
-            fnStartSim({"--connector", cn3 ? "3" : "4", "--fault", "other-area:3", "--fault-function", function,
-                        "--fault-skip", QString::fromLatin1(function) == "246" ? "1" : "0", "--fault-count", "1"});
+            fnStartSim({"--connector", cn3 ? "3" : "4", "--fault", "other-area:3", "--fault-function",
+                        function, "--fault-skip", QString::fromLatin1(function) == "246" ? "1" : "0",
+                        "--fault-count", "1"});
             std::unique_ptr<CHCT_COMM> link(cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
             ASSERT_EQ(link->fnOpen(kPort, 7, 6), 1);
             ASSERT_TRUE(link->fnDownloadChunk(kSt, 1, 40, 5, words)) << link->fnGetLastError().toStdString();
             std::uint16_t back[5] = {};
             ASSERT_TRUE(link->fnUploadChunk(kSt, 1, 40, 5, back)) << link->fnGetLastError().toStdString();
-            EXPECT_EQ(std::vector<std::uint16_t>(back, back + 5), std::vector<std::uint16_t>(words, words + 5));
+            EXPECT_EQ(std::vector<std::uint16_t>(back, back + 5),
+                      std::vector<std::uint16_t>(words, words + 5));
             EXPECT_EQ(fnRequests(), 3);
             link.reset();
             m_sim.fnStop();
@@ -772,7 +774,9 @@ TEST_F(LinkTest, LateReplyNeverPassesForAnotherRequestsData) {
     for (const Variant& v : variants) {
         for (const int late : {1, 4}) {
             SCOPED_TRACE(std::string(v.name) + ", late reply to request " + std::to_string(late));
-            QStringList args{"--connector", v.cn3 ? "3" : "4", "--baud", QString::number(v.baud), "--latency", "4",
+            QStringList args{"--connector",  v.cn3 ? "3" : "4",
+                             "--baud",       QString::number(v.baud),
+                             "--latency",    "4",
                              "--late-reply", QStringLiteral("%1:%2").arg(late).arg(v.window * 4 / 3)};
             for (int i = 0; i < kRegs; ++i)
                 args << QStringLiteral("--reg") << QStringLiteral("%1=%2").arg(0x100 + i).arg(1000 + i);
@@ -808,7 +812,8 @@ TEST_F(LinkTest, ALateBlockReplyNeverPassesForAnotherBlocksWords) {
     for (const bool cn3 : {false, true}) {
         // A late acknowledgement of a block write, a late reply to a block read.
         for (const int late : {17, kFrames + 7}) {
-            SCOPED_TRACE(std::string(cn3 ? "CN3" : "CN4") + ", late reply to request " + std::to_string(late));
+            SCOPED_TRACE(std::string(cn3 ? "CN3" : "CN4") + ", late reply to request " +
+                         std::to_string(late));
             fnStartSim({"--connector", cn3 ? "3" : "4", "--latency", "16", "--late-reply",
                         QStringLiteral("%1:800").arg(late)});
             std::unique_ptr<CHCT_COMM> link(cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
@@ -851,7 +856,8 @@ TEST_F(LinkTest, Cn3AnswersBehindAUsbAdapter) {
     // at the fastest rate as at a slow one.
     for (const int baud : {7, 1}) {
         SCOPED_TRACE(baud);
-        fnStartSim({"--connector", "3", "--baud", QString::number(baud), "--latency", "16", "--fault", "slow:8"});
+        fnStartSim(
+            {"--connector", "3", "--baud", QString::number(baud), "--latency", "16", "--fault", "slow:8"});
         CHCT_COMM_NORMAL link;
         ASSERT_EQ(link.fnOpen(kPort, baud, 6), 1);
         CDriveCmdSet cmd;

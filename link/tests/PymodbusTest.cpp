@@ -41,8 +41,7 @@ TEST(Pymodbus, StandardFunctionsInRtuAndAscii) {
     for (const Framing& f : framings) {
         SCOPED_TRACE(f.name);
         CPeerProcess server;
-        ASSERT_TRUE(
-            server.fnStart(QStringLiteral("/usr/bin/python3"), QStringList{script} << f.serverArgs));
+        ASSERT_TRUE(server.fnStart(QStringLiteral("/usr/bin/python3"), QStringList{script} << f.serverArgs));
         CComPortPaths::stFnSetPath(kPort, server.fnPath());
         std::unique_ptr<CHCT_COMM> link(f.cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
         ASSERT_EQ(link->fnOpen(kPort, f.baudIndex, f.protocolIndex), 1)

@@ -96,8 +96,8 @@ TEST_F(TwxNetMgrTest, SlotCaptions) {
         {QStringLiteral("K-T Slave"), off, QStringLiteral("[3]K-T Slave(Offline)"), false},
         {QStringLiteral("K-T Slave"), QStringLiteral("VRK-TWX-XQ32AB"),
          QStringLiteral("[3]K-T Slave(New Device:VRK-TWX-XQ32AB)"), false},
-        {QStringLiteral("VRK-TWX-XQ32AB"), QStringLiteral("VRK-TWX-XQ32AB"), QStringLiteral("[3]VRK-TWX-XQ32AB"),
-         true},
+        {QStringLiteral("VRK-TWX-XQ32AB"), QStringLiteral("VRK-TWX-XQ32AB"),
+         QStringLiteral("[3]VRK-TWX-XQ32AB"), true},
     };
     // The captions in the language tables' words: the drive's model names stay.
     const QString unknown = fnTwxDeviceTypeName(-1);
@@ -172,8 +172,8 @@ TEST_F(TwxNetMgrTest, ScanOfARunningNetworkReadsEverySlot) {
     for (const QString& line : drive.log)
         if (line.startsWith(QLatin1String("R 034")) && line != QLatin1String("R 0340 x2"))
             slotReads << line;
-    EXPECT_EQ(slotReads, QStringList({"R 0342 x2", "R 0344 x2", "R 0346 x2", "R 0348 x2", "R 034A x2",
-                                      "R 034C x2"}));
+    EXPECT_EQ(slotReads,
+              QStringList({"R 0342 x2", "R 0344 x2", "R 0346 x2", "R 0348 x2", "R 034A x2", "R 034C x2"}));
 }
 
 TEST_F(TwxNetMgrTest, ScanOfAStoppedNetworkKeepsTheSlots) {
@@ -306,6 +306,7 @@ TEST_F(TwxNetSimTest, ACancelStopsTheScanBeforeTheNextStation) {
         if (!c.reads.isEmpty()) {
             EXPECT_EQ(mgr.fnGetSlotText(0), QStringLiteral("[1]K-T Slave"));
         }
-        EXPECT_EQ(mgr.fnGetSlotText(1), c.reads.size() > 1 ? QStringLiteral("[2]VRK-TWX-XQ32AB") : QStringLiteral("[2]%1").arg(marked));
+        EXPECT_EQ(mgr.fnGetSlotText(1), c.reads.size() > 1 ? QStringLiteral("[2]VRK-TWX-XQ32AB")
+                                                           : QStringLiteral("[2]%1").arg(marked));
     }
 }

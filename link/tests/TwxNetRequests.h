@@ -12,7 +12,8 @@ inline QStringList fnTwxSlotReads(const QStringList& requests) {
     QStringList reads;
     for (const QString& r : requests)
         for (int slot = 0; slot < 6; ++slot)
-            if (r.startsWith(QStringLiteral("0103%1").arg(0x0342 + 2 * slot, 4, 16, QLatin1Char('0')).toUpper()))
+            if (r.startsWith(
+                    QStringLiteral("0103%1").arg(0x0342 + 2 * slot, 4, 16, QLatin1Char('0')).toUpper()))
                 reads << QString::number(slot);
     return reads;
 }

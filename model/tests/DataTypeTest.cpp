@@ -144,7 +144,8 @@ TEST(DataType, AnOversizedInitialValueIsRefusedBeforeItIsExpanded) {
     // The largest lists a variable holds still expand.
     EXPECT_TRUE(fnCheckInitValue(QStringLiteral("ARRAY [65536] OF INT"), QStringLiteral("65536(-32768)")));
     EXPECT_TRUE(fnCheckInitValue(QStringLiteral("ARRAY [65536] OF INT"), QStringLiteral("-1")));
-    EXPECT_TRUE(fnCheckInitValue(QStringLiteral("ARRAY [3] OF REAL48"), QStringLiteral("1.25,2(-12345.678901234)")));
+    EXPECT_TRUE(
+        fnCheckInitValue(QStringLiteral("ARRAY [3] OF REAL48"), QStringLiteral("1.25,2(-12345.678901234)")));
     EXPECT_EQ(fnGetInitValueCount(QStringLiteral("ARRAY [65536] OF INT"), QStringLiteral("65536(1)")), 65536);
 }
 

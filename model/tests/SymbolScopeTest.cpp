@@ -1,6 +1,5 @@
 #include "model/SymbolScope.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,9 +44,12 @@ TEST_F(ScopeTest, NamesAnswerFromThePouTableFirstThenTheGlobals) {
         QString symbol, address, type;
         bool bGlobal;
     } cases[] = {
-        {"Speed", "DV10", "INT", false},   {"Limit", "DV30", "DINT", true},
-        {"Table[2]", "DV42", "ARRAY [3] OF INT", true}, {"Table[3]", "", "", false},
-        {"speed", "", "", false},          {"Nothing", "", "", false},
+        {"Speed", "DV10", "INT", false},
+        {"Limit", "DV30", "DINT", true},
+        {"Table[2]", "DV42", "ARRAY [3] OF INT", true},
+        {"Table[3]", "", "", false},
+        {"speed", "", "", false},
+        {"Nothing", "", "", false},
     };
     for (const Case& c : cases) {
         QString type;

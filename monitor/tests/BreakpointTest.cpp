@@ -71,8 +71,9 @@ protected:
         m_pPou = m_pTm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Count"), CPOU_BASE::LANG_MSM,
                                  CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
         buildsample::fnVar(*m_pPou->fnGetVarTable(), QStringLiteral("cnt"), QStringLiteral("INT"));
-        m_view.m_lines = {QStringLiteral("; counts up while the task runs"), QStringLiteral("LOOP: LACCW cnt"),
-                          QStringLiteral(" ADDW 2"), QStringLiteral(" SALW cnt"), QStringLiteral(" JMP_C $LOOP,Z")};
+        m_view.m_lines = {QStringLiteral("; counts up while the task runs"),
+                          QStringLiteral("LOOP: LACCW cnt"), QStringLiteral(" ADDW 2"),
+                          QStringLiteral(" SALW cnt"), QStringLiteral(" JMP_C $LOOP,Z")};
         m_pPou->fnSetMsmText(m_view.m_lines);
         ASSERT_TRUE(m_pTm->fnBuildProgram()) << m_out.m_lines.join(QLatin1Char('\n')).toStdString();
         fnGetPouViews().fnAttach(m_pPou, &m_view);

@@ -94,15 +94,16 @@ TEST(CpuRegsTest, EditedValues) {
         bool ok;
         std::uint32_t value;
     } cases[] = {
-        {"0x1234", 1, true, 0x1234}, {"4660", 1, true, 0x1234},     {"0X1234", 1, true, 0x1234},
+        {"0x1234", 1, true, 0x1234},  {"4660", 1, true, 0x1234},     {"0X1234", 1, true, 0x1234},
         {"0x12345", 1, true, 0x2345}, {"0x12345", 2, true, 0x12345}, {"-1", 2, true, 0xFFFFFFFF},
-        {"-1", 1, true, 0xFFFF},      {"0x1G", 1, true, 1},           {"0XZZ", 1, false, 0},
+        {"-1", 1, true, 0xFFFF},      {"0x1G", 1, true, 1},          {"0XZZ", 1, false, 0},
         {"0x", 2, false, 0},
     };
     for (const auto& c : cases) {
         std::uint32_t v = 0;
         QString error;
-        EXPECT_EQ(CCpuRegModel::stFnParseValue(QString::fromLatin1(c.text), c.words, v, error), c.ok) << c.text;
+        EXPECT_EQ(CCpuRegModel::stFnParseValue(QString::fromLatin1(c.text), c.words, v, error), c.ok)
+            << c.text;
         if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
         } else {
@@ -254,7 +255,8 @@ TEST_F(TaskDebugTest, HoldButtonAndPcSearchAgainstTheDrive) {
     d.fnSetCursor(5, 0xFFFF);
     d.fnShowPcLine(false);
     ASSERT_EQ(m_ui.m_messages.size(), 2);
-    EXPECT_TRUE(m_ui.m_messages[1].startsWith(QStringLiteral("The PC 0x"))) << m_ui.m_messages[1].toStdString();
+    EXPECT_TRUE(m_ui.m_messages[1].startsWith(QStringLiteral("The PC 0x")))
+        << m_ui.m_messages[1].toStdString();
     EXPECT_TRUE(m_ui.m_messages[1].contains(
         QStringLiteral(" of task 0 is on no line of the program in the project (Error : Line Idx < 0!)")))
         << m_ui.m_messages[1].toStdString();
@@ -273,19 +275,24 @@ TEST_F(TaskDebugTest, AStepWhoseReplyIsLostIsSentOnceAndItsOutcomeIsReadBack) {
         std::uint16_t pc;
     } cases[] = {
         {"single step, reply lost", false, "F505631C000002", "noreply",
-         QStringLiteral("The drive did not confirm the step (%1), but did it: task 0 is now at PC 0x0110, held."), 0x110},
+         QStringLiteral(
+             "The drive did not confirm the step (%1), but did it: task 0 is now at PC 0x0110, held."),
+         0x110},
         {"step over, reply lost", true, "F505631C000010", "noreply",
-         QStringLiteral("The drive did not confirm the step (%1), but did it: task 0 is now at PC 0x0110, held."), 0x110},
+         QStringLiteral(
+             "The drive did not confirm the step (%1), but did it: task 0 is now at PC 0x0110, held."),
+         0x110},
         {"single step refused", false, "F505631C000002", "exception:4",
-         QStringLiteral("The drive did not confirm the step (%1) and did not do it: task 0 is still at PC 0x0100, held."),
+         QStringLiteral("The drive did not confirm the step (%1) and did not do it: task 0 is still at PC "
+                        "0x0100, held."),
          0x100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_ui.m_messages.clear();
         fnConnect({QStringLiteral("--step-path"), QStringLiteral("0=256,272,288"), QStringLiteral("--fault"),
-                   QString::fromLatin1(c.fault), QStringLiteral("--fault-match"), QString::fromLatin1(c.match),
-                   QStringLiteral("--fault-count"), QStringLiteral("1")});
+                   QString::fromLatin1(c.fault), QStringLiteral("--fault-match"),
+                   QString::fromLatin1(c.match), QStringLiteral("--fault-count"), QStringLiteral("1")});
         CDriveCmdSet* cmd = m_pDev->fnGetCmdSet();
         ASSERT_TRUE(cmd->fnRunProgram(true));
         ASSERT_TRUE(cmd->fnHoldTask(0));
@@ -316,16 +323,19 @@ TEST_F(TaskDebugTest, AStepWhoseReplyIsLostIsSentOnceAndItsOutcomeIsReadBack) {
         EXPECT_EQ(block[18], c.pc);
         // A step that was done shows its line next: with nothing built, no line holds the PC,
         // and the text says so in words besides the search's own code.
-        ASSERT_EQ(m_ui.m_messages.size(), c.pc == 0x110 ? 2 : 1) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(m_ui.m_messages.size(), c.pc == 0x110 ? 2 : 1)
+            << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
         if (c.pc == 0x110) {
             EXPECT_TRUE(m_ui.m_messages[1].startsWith(
-                QStringLiteral("Task 0 stepped to PC 0x0110, which is on no line of the program in the project (Error : Line Idx ")))
+                QStringLiteral("Task 0 stepped to PC 0x0110, which is on no line of the program in the "
+                               "project (Error : Line Idx ")))
                 << m_ui.m_messages[1].toStdString();
         }
         // The reason is the link's, the rest says what the drive did.
         const QString shown = m_ui.m_messages[0];
         const qsizetype open = shown.indexOf(QLatin1Char('(')),
-                        close = shown.lastIndexOf(QLatin1Char(')'), shown.indexOf(QStringLiteral(": task 0")));
+                        close =
+                            shown.lastIndexOf(QLatin1Char(')'), shown.indexOf(QStringLiteral(": task 0")));
         ASSERT_GT(open, 0);
         ASSERT_GT(close, open);
         EXPECT_EQ(shown, c.message.arg(shown.mid(open + 1, close - open - 1)));

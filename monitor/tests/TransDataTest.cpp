@@ -133,8 +133,9 @@ TEST_F(TransDataTest, NearbyOperandsShareBlockReads) {
     CMonitorInfo* timer = m_reg.fnAddMonitor(QStringLiteral("T0"), QStringLiteral("DINT"));
     m_link.drive.log.clear();
     ASSERT_TRUE(m_reg.fnReadAll());
-    EXPECT_EQ(m_link.drive.log, (QStringList{"F6 01@0000 x10", "F6 01@000A x10", "F6 01@0014 x10", "F6 01@001E x10",
-                                             "F6 01@0028 x10", "F6 01@003C x2", "F6 06@0000 x2"}));
+    EXPECT_EQ(m_link.drive.log,
+              (QStringList{"F6 01@0000 x10", "F6 01@000A x10", "F6 01@0014 x10", "F6 01@001E x10",
+                           "F6 01@0028 x10", "F6 01@003C x2", "F6 06@0000 x2"}));
     for (int i = 0; i < 50; ++i) {
         const CMonitorInfo* p = m_reg.fnFind(QStringLiteral("DV%1").arg(i), QStringLiteral("INT"));
         ASSERT_NE(p, nullptr);
@@ -198,12 +199,12 @@ TEST_F(TransDataTest, ViewSlotClosesWithItsView) {
 TEST_F(TransDataTest, WatchRowsWithTheSameKeysShareOneRequest) {
     CTransDataWatch* w = CTransDataWatch::stFnGetInstance();
     std::lock_guard<std::mutex> g(w->fnMutex());
-    CMonitorInfoWatch* a = w->fnAddMonitor(QStringLiteral("dv1"), QStringLiteral("INT"), QStringLiteral("G"), 1,
-                                           QStringLiteral("5"));
-    CMonitorInfoWatch* b = w->fnAddMonitor(QStringLiteral("DV1"), QStringLiteral("INT"), QStringLiteral("G"), 1,
-                                           QStringLiteral("6"));
-    CMonitorInfoWatch* hex = w->fnAddMonitor(QStringLiteral("DV1"), QStringLiteral("INT"), QStringLiteral("G"), 0,
-                                             QStringLiteral("0x0005"));
+    CMonitorInfoWatch* a = w->fnAddMonitor(QStringLiteral("dv1"), QStringLiteral("INT"), QStringLiteral("G"),
+                                           1, QStringLiteral("5"));
+    CMonitorInfoWatch* b = w->fnAddMonitor(QStringLiteral("DV1"), QStringLiteral("INT"), QStringLiteral("G"),
+                                           1, QStringLiteral("6"));
+    CMonitorInfoWatch* hex = w->fnAddMonitor(QStringLiteral("DV1"), QStringLiteral("INT"),
+                                             QStringLiteral("G"), 0, QStringLiteral("0x0005"));
     EXPECT_EQ(a, b);
     EXPECT_EQ(b->m_strValue, QStringLiteral("5"));
     EXPECT_NE(a, hex);

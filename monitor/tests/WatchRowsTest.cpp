@@ -58,7 +58,8 @@ protected:
     void fnPut(const QString& address, std::initializer_list<std::uint16_t> words) {
         std::vector<std::uint16_t> w(words);
         for (std::size_t i = 0; i < w.size(); ++i)
-            ASSERT_TRUE(fnCmd().fnWriteDevValue(fnOffsetAddress(address, static_cast<int>(i)), &w[i], QString(), 0, 0, 1));
+            ASSERT_TRUE(fnCmd().fnWriteDevValue(fnOffsetAddress(address, static_cast<int>(i)), &w[i],
+                                                QString(), 0, 0, 1));
     }
     std::uint16_t fnWord(const QString& address) {
         std::uint16_t w = 0;
@@ -94,8 +95,8 @@ TEST_F(WatchRowsTest, AVariableAddsOneRowPerElementAtConsecutiveAddresses) {
         {"INT", {{"x", "DV10"}}, "INT"},
     };
     for (const Case& c : cases) {
-        const std::vector<MonitorItem> rows =
-            fnExpandVariable(QStringLiteral("x"), QStringLiteral("dv10"), QString::fromLatin1(c.type), -1, 0, false);
+        const std::vector<MonitorItem> rows = fnExpandVariable(QStringLiteral("x"), QStringLiteral("dv10"),
+                                                               QString::fromLatin1(c.type), -1, 0, false);
         ASSERT_EQ(rows.size(), c.rows.size()) << c.type;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].strComment, c.rows[i].first) << c.type;
@@ -106,14 +107,19 @@ TEST_F(WatchRowsTest, AVariableAddsOneRowPerElementAtConsecutiveAddresses) {
         }
     }
     // Hexadecimal rows start with the box ticked.
-    EXPECT_EQ(fnExpandVariable(QStringLiteral("y"), QStringLiteral("DV1"), QStringLiteral("INT"), -1, 0, true)[0].nDecimal, 0);
+    EXPECT_EQ(
+        fnExpandVariable(QStringLiteral("y"), QStringLiteral("DV1"), QStringLiteral("INT"), -1, 0, true)[0]
+            .nDecimal,
+        0);
 
     // The entry for the editors appends to the open project's list and tells the pane.
     fnSetOpenProject(m_pProject.get());
     int told = -2;
     fnSetWatchListListener([&told](int first, bool) { told = first; });
     m_pProject->fnGetWatchList().fnItems().push_back(fnItem(QStringLiteral("MV1"), QStringLiteral("BOOL")));
-    EXPECT_EQ(fnAddWatchVariable(QStringLiteral("x"), QStringLiteral("DV10"), QStringLiteral("ARRAY [3] OF INT")), 3);
+    EXPECT_EQ(
+        fnAddWatchVariable(QStringLiteral("x"), QStringLiteral("DV10"), QStringLiteral("ARRAY [3] OF INT")),
+        3);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(m_pProject->fnGetWatchList().fnItems().size(), 4u);
     fnSetWatchListListener({});
@@ -232,11 +238,15 @@ TEST_F(WatchRowsTest, SetValuesWrittenAndRefused) {
         EXPECT_EQ(fnWord(QStringLiteral("DV31")), word) << text;
     }
     // One raw word from four hexadecimal digits; DINT and REAL48 by their values.
-    ASSERT_TRUE(fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV32"), QString(), 1), QStringLiteral("beefxx")));
+    ASSERT_TRUE(
+        fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV32"), QString(), 1), QStringLiteral("beefxx")));
     EXPECT_EQ(fnWord(QStringLiteral("DV32")), 0xBEEF);
-    ASSERT_TRUE(fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV33"), QStringLiteral("DINT")), QStringLiteral("-70000")));
-    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV33"), QStringLiteral("DINT"))), QStringLiteral("-70000"));
-    ASSERT_TRUE(fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV40"), QStringLiteral("REAL48")), QStringLiteral("2.5")));
+    ASSERT_TRUE(fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV33"), QStringLiteral("DINT")),
+                             QStringLiteral("-70000")));
+    EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV33"), QStringLiteral("DINT"))),
+              QStringLiteral("-70000"));
+    ASSERT_TRUE(fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV40"), QStringLiteral("REAL48")),
+                             QStringLiteral("2.5")));
     EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV40"), QStringLiteral("REAL48"))).trimmed(),
               QStringLiteral("2.5000000000"));
 }
@@ -249,9 +259,9 @@ TEST_F(WatchRowsTest, HexBoxSortAndStoredList) {
         const char* out;
         int decimal;
     } cases[] = {
-        {"INT", "16", true, "0x0010", 0},        {"INT", "-2", true, "0xFFFFFFFE", 0},
-        {"DINT", "16", true, "0x00000010", 0},   {"INT", "0xFFFE", false, "-2", 1},
-        {"INT", "FFFE", false, "-2", 1},         {"DINT", "0x00011234", false, "70196", 1},
+        {"INT", "16", true, "0x0010", 0},      {"INT", "-2", true, "0xFFFFFFFE", 0},
+        {"DINT", "16", true, "0x00000010", 0}, {"INT", "0xFFFE", false, "-2", 1},
+        {"INT", "FFFE", false, "-2", 1},       {"DINT", "0x00011234", false, "70196", 1},
         {"BOOL", "TRUE", true, "TRUE", 1},
     };
     for (const auto& c : cases) {
@@ -319,9 +329,9 @@ TEST_F(WatchRowsTest, AddDialogRules) {
         int before;
         int after;
     } typed[] = {
-        {"X1.2", TYPE_INT, TYPE_BOOL},   {"X1", TYPE_BOOL, TYPE_INT},      {"DV3", TYPE_REAL48, TYPE_REAL48},
-        {"T1", TYPE_REAL48, TYPE_DINT},  {"T1", TYPE_BOOL, TYPE_BOOL},     {"CU2", TYPE_INT, TYPE_DINT},
-        {"K5", TYPE_INT, TYPE_INT},      {"MV1,3", TYPE_NONE, TYPE_BOOL},
+        {"X1.2", TYPE_INT, TYPE_BOOL},  {"X1", TYPE_BOOL, TYPE_INT},     {"DV3", TYPE_REAL48, TYPE_REAL48},
+        {"T1", TYPE_REAL48, TYPE_DINT}, {"T1", TYPE_BOOL, TYPE_BOOL},    {"CU2", TYPE_INT, TYPE_DINT},
+        {"K5", TYPE_INT, TYPE_INT},     {"MV1,3", TYPE_NONE, TYPE_BOOL},
     };
     for (const auto& t : typed)
         EXPECT_EQ(fnTypeAfterAddress(QString::fromLatin1(t.address), t.before), t.after) << t.address;
@@ -331,7 +341,8 @@ TEST_F(WatchRowsTest, AddDialogRules) {
     EXPECT_EQ(fnLengthOfType(TYPE_NONE, 9), 9);
     EXPECT_EQ(fnTypeOnOk(QStringLiteral("T3"), TYPE_REAL48), TYPE_DINT);
     EXPECT_EQ(fnTypeOnOk(QStringLiteral("DV3"), TYPE_REAL48), TYPE_REAL48);
-    for (const auto& [text, count] : std::vector<std::pair<const char*, int>>{{"3", 3}, {"3a", 1}, {"0", 0}, {"", 0}, {"20", 20}})
+    for (const auto& [text, count] :
+         std::vector<std::pair<const char*, int>>{{"3", 3}, {"3a", 1}, {"0", 0}, {"", 0}, {"20", 20}})
         EXPECT_EQ(fnParseCount(QString::fromLatin1(text)), count) << text;
 
     QString address = QStringLiteral("dv3");
@@ -361,13 +372,17 @@ TEST_F(WatchRowsTest, EveryRowOfACountFitsItsArea) {
     // The first row fits, the next two do not.
     ASSERT_TRUE(fnCheckRange(m_pDev, lastDh, TYPE_INT, 0));
     const QString why = fnCheckRows(m_pDev, lastDh, TYPE_INT, 1, 3);
-    EXPECT_EQ(why, QStringLiteral("Address is overflow! DH%1 is outside DH, which holds DH0 to DH%2.").arg(dh).arg(dh - 1));
+    EXPECT_EQ(why, QStringLiteral("Address is overflow! DH%1 is outside DH, which holds DH0 to DH%2.")
+                       .arg(dh)
+                       .arg(dh - 1));
     EXPECT_EQ(fnCheckRows(m_pDev, QStringLiteral("DH%1").arg(dh - 3), TYPE_INT, 1, 3), QString());
     EXPECT_EQ(fnCheckRows(m_pDev, QStringLiteral("DH%1").arg(dh - 4), TYPE_DINT, 2, 2), QString());
     EXPECT_NE(fnCheckRows(m_pDev, QStringLiteral("DH%1").arg(dh - 4), TYPE_DINT, 2, 3), QString());
     EXPECT_EQ(fnCheckRows(m_pDev, QStringLiteral("DV1"), TYPE_INT, 1, kMaxAddCount), QString());
     EXPECT_EQ(fnCheckRows(m_pDev, QStringLiteral("DV1"), TYPE_INT, 1, kMaxAddCount + 1),
-              QStringLiteral("%1 rows cannot be added at once: the count must be 0 to %2.").arg(kMaxAddCount + 1).arg(kMaxAddCount));
+              QStringLiteral("%1 rows cannot be added at once: the count must be 0 to %2.")
+                  .arg(kMaxAddCount + 1)
+                  .arg(kMaxAddCount));
     EXPECT_EQ(fnCheckRows(m_pDev, QStringLiteral("DV1"), TYPE_INT, 1, 0), QString());
 
     // Rows of any origin: a row of a project's watch list that lies outside its area.
@@ -423,8 +438,10 @@ TEST_F(WatchRowsTest, RowsOutsideTheirAreaAndRefusedValuesSayWhyAndReachNoDrive)
         {i, "70000", "70000 is no INT value: type a whole number from -32768 to 32767."},
         {fnItem(QStringLiteral("DV30"), QStringLiteral("DINT")), "4294967296",
          "4294967296 is no DINT value: type a whole number from -2147483648 to 2147483647."},
-        {fnItem(QStringLiteral("DV30"), QString(), 1), "12", "12 is no raw word: type four hexadecimal digits, 0000 to FFFF."},
-        {fnItem(QStringLiteral("DV30"), QStringLiteral("REAL48")), "x", "x is no REAL48 value: type a number such as 2.5 or -1E3."},
+        {fnItem(QStringLiteral("DV30"), QString(), 1), "12",
+         "12 is no raw word: type four hexadecimal digits, 0000 to FFFF."},
+        {fnItem(QStringLiteral("DV30"), QStringLiteral("REAL48")), "x",
+         "x is no REAL48 value: type a number such as 2.5 or -1E3."},
     };
     for (const auto& r : refused) {
         QString why;

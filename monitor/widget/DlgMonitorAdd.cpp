@@ -138,7 +138,8 @@ void CDlgMonitorAdd::accept() {
         return;
     }
     // Every row the count adds must fit its area, not only the first.
-    if (const QString why = fnCheckRows(pDevice, address, m_pType->currentIndex(), m_pLength->text().toInt(), m_nCount);
+    if (const QString why =
+            fnCheckRows(pDevice, address, m_pType->currentIndex(), m_pLength->text().toInt(), m_nCount);
         !why.isEmpty()) {
         fnGetUiServices()->fnMessageBox(why);
         m_pAddress->setFocus();

@@ -35,7 +35,8 @@ constexpr int IDS_TASK = 149;
 constexpr int IDS_TASK_BACKGROUND = 159;
 
 QColor fnColour(std::uint32_t bgr) {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 bool fnHasProject() {
@@ -252,7 +253,8 @@ void CDockCpuReg::fnOnItemChanged(QTreeWidgetItem* item, int column) {
 bool CDockCpuReg::fnIsCommandEnabled(int id) const {
     const CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
     const bool bBase = fnHasProject() && s->fnIsMonitoring();
-    const auto t = static_cast<std::size_t>(std::clamp(s->m_nRegSel.load(), 0, CToolbarStatus::kTaskCount - 1));
+    const auto t =
+        static_cast<std::size_t>(std::clamp(s->m_nRegSel.load(), 0, CToolbarStatus::kTaskCount - 1));
     switch (id) {
     case ID_REFRESH:
     case ID_CONTINUOUS:
@@ -328,8 +330,10 @@ void fnInstallDebugPanes(IAppHost& app) {
     auto* monitor = fnPutIntoDock<CDockMonitor>(frame, CFrameWindow::PANE_MONITOR);
     auto* regs = fnPutIntoDock<CDockCpuReg>(frame, CFrameWindow::PANE_CPU_REG);
     QPointer<CDockCpuReg> pRegs(regs);
-    QObject::connect(frame, &CFrameWindow::registersChanged, regs, [regs] { regs->fnRefreshRegisters(false); });
-    QObject::connect(frame, &CFrameWindow::taskPcRequested, regs, [regs](int task) { regs->fnSelectTask(task, false); });
+    QObject::connect(frame, &CFrameWindow::registersChanged, regs,
+                     [regs] { regs->fnRefreshRegisters(false); });
+    QObject::connect(frame, &CFrameWindow::taskPcRequested, regs,
+                     [regs](int task) { regs->fnSelectTask(task, false); });
     QObject::connect(frame, &CFrameWindow::taskTagsChanged, regs, [regs] { regs->fnUpdateCommands(); });
     CFrameWindow::stFnSetWatchCycle([](CDriveCmdSet& cmd) { CWatchCycle::stFnGetInstance().fnRun(cmd); });
     CFrameWindow::stFnSetDebugCommands([pRegs](int id, bool bRun) {

@@ -45,7 +45,8 @@ constexpr int IDS_FAILED = 177;
 
 // A Windows colour value (red in the low byte) as a Qt colour.
 QColor fnColour(std::uint32_t bgr) {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 CProject* fnProject() {
@@ -86,9 +87,10 @@ CDockMonitor::CDockMonitor(QWidget* parent) : QWidget(parent) {
 
     m_pGrid = new QTableWidget(0, COL_COUNT, this);
     m_pGrid->setObjectName(QStringLiteral("1"));
-    m_pGrid->setHorizontalHeaderLabels({fnLoadString(IDS_VALUE), fnLoadString(IDS_SET_VALUE), fnLoadString(IDS_COMMENT),
-                                        fnLoadString(IDS_ADDRESS), fnLoadString(IDS_DATA_TYPE),
-                                        fnUiString(61085, "Location"), QStringLiteral("HEX")});
+    m_pGrid->setHorizontalHeaderLabels({fnLoadString(IDS_VALUE), fnLoadString(IDS_SET_VALUE),
+                                        fnLoadString(IDS_COMMENT), fnLoadString(IDS_ADDRESS),
+                                        fnLoadString(IDS_DATA_TYPE), fnUiString(61085, "Location"),
+                                        QStringLiteral("HEX")});
     m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
@@ -110,10 +112,10 @@ CDockMonitor::CDockMonitor(QWidget* parent) : QWidget(parent) {
     m_pGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* menu = new QMenu(m_pGrid);
     menu->setObjectName(QStringLiteral("500"));
-    for (const auto& [id, text] : std::vector<std::pair<int, QString>>{
-             {ID_COPY_LOCATION, fnUiString(61086, "拷貝Location")},
-             {ID_COPY_SELECTION, fnUiString(61087, "拷貝選取區")},
-             {ID_HEX_DEC, QStringLiteral("hex<->dec")}}) {
+    for (const auto& [id, text] :
+         std::vector<std::pair<int, QString>>{{ID_COPY_LOCATION, fnUiString(61086, "拷貝Location")},
+                                              {ID_COPY_SELECTION, fnUiString(61087, "拷貝選取區")},
+                                              {ID_HEX_DEC, QStringLiteral("hex<->dec")}}) {
         QAction* a = menu->addAction(text);
         a->setObjectName(QString::number(id));
         connect(a, &QAction::triggered, this, [this, id = id] {
@@ -156,7 +158,8 @@ CDockMonitor::CDockMonitor(QWidget* parent) : QWidget(parent) {
     m_pProjectCheck->start();
 
     CWatchCycle::stFnGetInstance().fnSetNotify([this] {
-        QMetaObject::invokeMethod(this, [this] { fnCopyWatchValues(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { fnCopyWatchValues(); }, Qt::QueuedConnection);
     });
     fnSetWatchListListener([this](int first, bool bHighlight) {
         std::vector<MonitorItem>* items = fnItems();
@@ -357,8 +360,8 @@ void CDockMonitor::fnOnItemChanged(QTableWidgetItem* cell) {
         // another project): the cell is found again by its place, if it is still there, and never
         // through the pointer it had before.
         const QPersistentModelIndex at(m_pGrid->model()->index(cell->row(), cell->column()));
-        fnGetUiServices()->fnMessageBox(why.isEmpty() ? fnLoadString(IDS_FAILED)
-                                                      : fnLoadString(IDS_FAILED) + QStringLiteral(": ") + why);
+        fnGetUiServices()->fnMessageBox(
+            why.isEmpty() ? fnLoadString(IDS_FAILED) : fnLoadString(IDS_FAILED) + QStringLiteral(": ") + why);
         if (QTableWidgetItem* c = at.isValid() ? m_pGrid->item(at.row(), at.column()) : nullptr) {
             m_bFilling = true;
             c->setText(QString());
@@ -412,8 +415,8 @@ void CDockMonitor::fnRunAddCommand() {
     std::vector<MonitorItem>* items = fnItems();
     if (!items)
         return;
-    const std::vector<MonitorItem> rows = fnItemsFromDialog(dialog.m_strAddress, dialog.m_strComment,
-                                                            dialog.m_nTypeIndex, dialog.m_nLength, dialog.m_nCount);
+    const std::vector<MonitorItem> rows = fnItemsFromDialog(
+        dialog.m_strAddress, dialog.m_strComment, dialog.m_nTypeIndex, dialog.m_nLength, dialog.m_nCount);
     for (const MonitorItem& item : rows) {
         items->push_back(item);
         fnAddRow(item, false, true);

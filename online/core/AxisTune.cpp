@@ -16,8 +16,7 @@ constexpr int kP2_49Hz[32] = {2500, 2250, 2100, 2000, 1800, 1600, 1500, 1400, 13
 
 // The C library's reading of a leading number (spaces, sign, digits, and for a double its
 // fraction and exponent; the rest of the text is ignored), whatever the process's locale.
-template <class T>
-T fnLeadingNumber(const QString& text) {
+template <class T> T fnLeadingNumber(const QString& text) {
     const QByteArray b = text.toLatin1();
     const char* p = b.constData();
     const char* end = p + b.size();

@@ -45,7 +45,7 @@ enum E_ID : int {
     ID_CALC_P2_06 = 1011,
     ID_CALC_P2_25 = 1012,
     ID_CALC_P2_26 = 1025,
-    ID_CALC_NOTCH = 1013, // P2-23, P2-24, P2-43, P2-44, P2-45, P2-46 at 1013..1018
+    ID_CALC_NOTCH = 1013,  // P2-23, P2-24, P2-43, P2-44, P2-45, P2-46 at 1013..1018
     ID_DRIVE_NOTCH = 1019, // the same at 1019..1024
     ID_DRIVE_P1_37 = 1207,
     ID_DRIVE_P2_00 = 1208,

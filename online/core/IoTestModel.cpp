@@ -209,7 +209,8 @@ bool CIoTestModel::fnClose(bool bMayStay) {
                 if (!m_bSavedP1_36[static_cast<std::size_t>(a)])
                     continue;
                 const std::uint32_t v = m_savedP1_36[static_cast<std::size_t>(a)];
-                const std::uint16_t w[2] = {static_cast<std::uint16_t>(v & 0xFFFF), static_cast<std::uint16_t>(v >> 16)};
+                const std::uint16_t w[2] = {static_cast<std::uint16_t>(v & 0xFFFF),
+                                            static_cast<std::uint16_t>(v >> 16)};
                 if (!pCmd->fnWriteParas(1, 36, 2, w, a))
                     failed << fnUiString(62707, "P1-36 of axis %1 could not be restored (%2)!")
                                   .arg(QChar(u'X' + a))
@@ -373,7 +374,8 @@ void CIoTestModel::fnPollCycle() {
             std::uint16_t two[2] = {};
             if (!pCmd->fnReadDevValue(fnDv(words[k]), nullptr, kDint, two, 1))
                 throw CMsgException(pCmd->fnGetLastError());
-            points[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(two[0] | (static_cast<std::uint32_t>(two[1]) << 16));
+            points[static_cast<std::size_t>(k)] =
+                static_cast<std::int32_t>(two[0] | (static_cast<std::uint32_t>(two[1]) << 16));
         }
         std::array<bool, 3> running{};
         for (int a = 0; a < 3; ++a) {
@@ -480,7 +482,8 @@ void CIoTestModel::fnOnTimer() {
     m_controls.fnEnable(ID_WRITE_PARAS, bOnline);
     m_controls.fnEnable(ID_START, bOnline && sel.bServoOn);
     const bool bJog = bOnline && sel.bServoOn && !sel.bTestRunning;
-    for (int id : {int(ID_JOG_BACK_SEL), int(ID_JOG_FORE_SEL), int(ID_TEACH_1), int(ID_TEACH_2), int(ID_TAKE_INERTIA)})
+    for (int id :
+         {int(ID_JOG_BACK_SEL), int(ID_JOG_FORE_SEL), int(ID_TEACH_1), int(ID_TEACH_2), int(ID_TAKE_INERTIA)})
         m_controls.fnEnable(id, bJog);
     m_controls.fnEnable(ID_JOG_DOWNLOAD, bOnline && !sel.bTestRunning);
     for (int a = 0; a < 3; ++a) {
@@ -662,10 +665,12 @@ bool CIoTestModel::fnJogLoad() {
         m_controls.fnSetText(ID_DWELL, QString::number(dwell));
     bOk = bOk && pCmd->fnReadDevValue(fnDv(24 + 2 * a), nullptr, kDint, accel, 1);
     if (bOk)
-        m_controls.fnSetText(ID_ACCEL, QString::number(static_cast<std::int32_t>(accel[0] | (accel[1] << 16))));
+        m_controls.fnSetText(ID_ACCEL,
+                             QString::number(static_cast<std::int32_t>(accel[0] | (accel[1] << 16))));
     bOk = bOk && pCmd->fnReadDevValue(fnDv(30 + 2 * a), nullptr, kDint, decel, 1);
     if (bOk)
-        m_controls.fnSetText(ID_DECEL, QString::number(static_cast<std::int32_t>(decel[0] | (decel[1] << 16))));
+        m_controls.fnSetText(ID_DECEL,
+                             QString::number(static_cast<std::int32_t>(decel[0] | (decel[1] << 16))));
     bOk = bOk && pCmd->fnReadParas(1, 36, 1, &s, a);
     if (bOk)
         m_controls.fnSetText(ID_SCURVE, QString::number(s));

@@ -34,7 +34,9 @@ public:
     virtual void fnSwitchOnline() = 0;
     // Runs a sequence of drive requests; the frame runs it on a worker behind a progress
     // dialog. By default it runs here.
-    virtual bool fnRunDriveWork(const QString& /*title*/, const std::function<bool()>& work) { return work(); }
+    virtual bool fnRunDriveWork(const QString& /*title*/, const std::function<bool()>& work) {
+        return work();
+    }
 };
 
 // The poller's record of one axis.
@@ -90,7 +92,9 @@ public:
     // false (the window goes whatever happens) it always closes.
     bool fnClose(bool bMayStay = true);
     // Whether the panel switched the servo of an axis on (and has not switched it off since).
-    bool fnServoOnByPanel(int axis) const { return axis >= 0 && axis < 3 && m_servoByPanel[static_cast<std::size_t>(axis)]; }
+    bool fnServoOnByPanel(int axis) const {
+        return axis >= 0 && axis < 3 && m_servoByPanel[static_cast<std::size_t>(axis)];
+    }
     bool fnIsInCommissioning() const { return m_bInMode; }
 
     // ---- the poller

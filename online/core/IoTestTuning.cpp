@@ -48,8 +48,9 @@ stAxisTune& fnTune(int axis) {
 
 void CIoTestModel::fnTuneInitFields() {
     CPanelControls& c = m_controls;
-    c[ID_STIFFNESS].items = {QStringLiteral("0.5"), QStringLiteral("1"),   QStringLiteral("1.5"), QStringLiteral("2"),
-                             QStringLiteral("2.5"), QStringLiteral("3"),   QStringLiteral("3.5"), QStringLiteral("4")};
+    c[ID_STIFFNESS].items = {QStringLiteral("0.5"), QStringLiteral("1"),   QStringLiteral("1.5"),
+                             QStringLiteral("2"),   QStringLiteral("2.5"), QStringLiteral("3"),
+                             QStringLiteral("3.5"), QStringLiteral("4")};
     c.fnSetSel(ID_STIFFNESS, 1);
     c.fnSetText(ID_STIFFNESS, QStringLiteral("1"));
     for (int id : {int(ID_CALC_P2_49), int(ID_DRIVE_P2_49)}) {
@@ -169,8 +170,8 @@ bool CIoTestModel::_fnReadPara(int group, int index, int count, std::uint16_t* w
 
 bool CIoTestModel::fnTuneReadDrive() {
     return _fnWork(fnUiString(61247, "Read parameters"), [&] {
-        std::uint16_t p1_37[2] = {}, p2_00[10] = {}, p2_06[2] = {}, p2_23[8] = {}, p2_43[8] = {}, p2_49[2] = {},
-                      p2_47[2] = {};
+        std::uint16_t p1_37[2] = {}, p2_00[10] = {}, p2_06[2] = {}, p2_23[8] = {}, p2_43[8] = {},
+                      p2_49[2] = {}, p2_47[2] = {};
         if (!_fnReadPara(1, 37, 2, p1_37) || !_fnReadPara(2, 0, 10, p2_00) || !_fnReadPara(2, 6, 2, p2_06) ||
             !_fnReadPara(2, 23, 8, p2_23) || !_fnReadPara(2, 43, 8, p2_43) || !_fnReadPara(2, 49, 2, p2_49) ||
             !_fnReadPara(2, 47, 2, p2_47))
@@ -213,7 +214,8 @@ void CIoTestModel::_fnShowDriveValues() {
     c.fnSetText(ID_DRIVE_NOTCH + 5, QString::number(m_drive.P2_46));
     c.fnSetSel(ID_DRIVE_P2_49, m_drive.P2_49);
     if (!c.fnText(ID_DRIVE_P2_04).isEmpty())
-        c.fnSetText(ID_DRIVE_BW, QString::number(fnBandwidthOfP2_04(fnTextToDouble(c.fnText(ID_DRIVE_P2_04)))));
+        c.fnSetText(ID_DRIVE_BW,
+                    QString::number(fnBandwidthOfP2_04(fnTextToDouble(c.fnText(ID_DRIVE_P2_04)))));
     c.fnSetSel(ID_P2_47, m_drive.P2_47);
     fnP2_47Changed();
     m_bDriveColor = !m_bDriveColor;
@@ -424,6 +426,7 @@ void CIoTestModel::fnTuneTakeInertia() {
     if (!_fnAsk(fnUiString(62713, "Download to Drive?")))
         return;
     CDriveCmdSet* pCmd = _fnCmd();
-    if (!pCmd || !pCmd->fnWritePara(1, 37, static_cast<std::uint16_t>(static_cast<std::int16_t>(estimate * 10.0)), m_nAxis))
+    if (!pCmd || !pCmd->fnWritePara(
+                     1, 37, static_cast<std::uint16_t>(static_cast<std::int16_t>(estimate * 10.0)), m_nAxis))
         _fnPost(WM_IO_PARK);
 }

@@ -25,7 +25,9 @@ protected:
         fnTestApp();
         fnInitAxisTuneDefaults();
     }
-    void start(const QStringList& args = {}) { ASSERT_TRUE(drive.fnStart(85, args)) << "drivesim did not start"; }
+    void start(const QStringList& args = {}) {
+        ASSERT_TRUE(drive.fnStart(85, args)) << "drivesim did not start";
+    }
     void TearDown() override {
         dialog.reset();
         CComPortPaths::stFnClearOverrides();

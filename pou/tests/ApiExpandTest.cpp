@@ -20,8 +20,8 @@ using Var = CVariableTableBase::Var_UserDB;
 
 Var* addVar(CPOU_BASE* pou, const QString& name, int cls, const QString& type, bool apiBool = false,
             const QString& init = QString()) {
-    return pou->fnGetVarTable()->fnAddVar(apiBool, name, cls, true, "", "", false, type, "", init, nullptr, 0, false,
-                                          0);
+    return pou->fnGetVarTable()->fnAddVar(apiBool, name, cls, true, "", "", false, type, "", init, nullptr, 0,
+                                          false, 0);
 }
 
 // A disk library LIB with the item SCALE of the worked example: IN1 INT, IN2 REAL48, FLAG BOOL
@@ -153,18 +153,20 @@ TEST_F(ApiExpand, OutputOfATypeACallCannotReturnIsRefused) {
     EXPECT_TRUE(expand(" CALL_API LIB:ODD(D1)", 0, "MAIN", &ok).isEmpty());
     EXPECT_FALSE(ok);
     ASSERT_FALSE(output().m_lines.empty());
-    EXPECT_EQ(output().m_lines.back().text, "[MAIN]CALL_API LIB:ODD: the output O of type MY_CD cannot be returned by a call");
+    EXPECT_EQ(output().m_lines.back().text,
+              "[MAIN]CALL_API LIB:ODD: the output O of type MY_CD cannot be returned by a call");
 }
 
 TEST_F(ApiExpand, TriggeredCallLaunchesItsTriggerBlock) {
     addVar(scale, "DONE", 3, "INT", true, "0");
     addVar(scale, "BUSY", 3, "INT", true, "1");
     addVar(scale, "TMP", 1, "INT");
-    CPOU_BASE main(nullptr, CPOU_BASE::KIND_PROGRAM, "MAIN", nullptr, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false,
-                   nullptr);
+    CPOU_BASE main(nullptr, CPOU_BASE::KIND_PROGRAM, "MAIN", nullptr, CPOU_BASE::LANG_MSM,
+                   CPOU_BASE::LANG_MSM, false, nullptr);
     addVar(&main, "X1", 1, "INT");
     bool ok = false;
-    const QStringList site = expand(" CALL_API LIB:SCALE(X1, R1, M0, D1, M5, M6, T1)@T2", 0, "MAIN", &ok, &main);
+    const QStringList site =
+        expand(" CALL_API LIB:SCALE(X1, R1, M0, D1, M5, M6, T1)@T2", 0, "MAIN", &ok, &main);
     ASSERT_TRUE(ok);
     EXPECT_EQ(site, (QStringList{" P_MACRO $MAIN:API:SCALE_0_,ALWS", " RST_BIT M5", " SET_BIT M6",
                                  "    LAUNCH $API_TRIGGER:MAIN:API:SCALE_0_,S2_T2", " P_MACRO_END 0",
@@ -214,10 +216,10 @@ TEST_F(ApiExpand, NamedValuesAndArrayInputs) {
     addVar(item, "R", 2, "ARRAY [2] OF REAL48");
     addVar(item, "B", 2, "ARRAY [2] OF INT", true);
     const QStringList out = expand(" CALL_API LIB:MODE(SLOW, D10, F0, M0)");
-    EXPECT_EQ(out, (QStringList{" P_MACRO $MAIN:API:MODE_0_,ALWS", " ARG_INW 1", " ARG_INL D10[0]", " ARG_INL D10[1]",
-                                " ARG_INL D10[2]", " ARG_INL D10[3]", " ARG_INF F0[0]", " ARG_INF F0[1]",
-                                " ARG_INB M0[0]", " ARG_INB M0[1]", " CALL $API:LIB:MODE", " P_MACRO_END 0",
-                                "MAIN:API:MODE_0_:"}));
+    EXPECT_EQ(out, (QStringList{" P_MACRO $MAIN:API:MODE_0_,ALWS", " ARG_INW 1", " ARG_INL D10[0]",
+                                " ARG_INL D10[1]", " ARG_INL D10[2]", " ARG_INL D10[3]", " ARG_INF F0[0]",
+                                " ARG_INF F0[1]", " ARG_INB M0[0]", " ARG_INB M0[1]", " CALL $API:LIB:MODE",
+                                " P_MACRO_END 0", "MAIN:API:MODE_0_:"}));
     // Named values compare exactly.
     EXPECT_TRUE(expand(" CALL_API LIB:MODE(slow, D10, F0, M0)").contains(" ARG_INW slow"));
 }
@@ -229,13 +231,13 @@ TEST_F(ApiExpand, InPlaceItemReplacesWholeOperandsOnly) {
     addVar(item, "IN1", 2, "INT");
     addVar(item, "Q", 3, "INT");
     addVar(item, "REF", 4, "INT");
-    item->fnSetMsmText({" MOVW @Q,@IN (* add them *)", " ADDW IN1,IN", " INC IN", "LOOP: MOVW REF,IN1 ; IN stays",
-                        " MOVW Q,0"});
+    item->fnSetMsmText({" MOVW @Q,@IN (* add them *)", " ADDW IN1,IN", " INC IN",
+                        "LOOP: MOVW REF,IN1 ; IN stays", " MOVW Q,0"});
     bool ok = false;
     const QStringList out = expand(" CALL_API LIB:INL(DV1, DV2, DV3, DV4)", 0, "MAIN", &ok);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(out, (QStringList{" P_MACRO $MAIN:API:INL_0_,ALWS", " MOVW DV3,DV1 ", " ADDW DV2,DV1", " INC DV1",
-                                "LOOP: MOVW #DV4,DV2 ; IN stays", " MOVW DV3,0", " P_MACRO_END 0",
+    EXPECT_EQ(out, (QStringList{" P_MACRO $MAIN:API:INL_0_,ALWS", " MOVW DV3,DV1 ", " ADDW DV2,DV1",
+                                " INC DV1", "LOOP: MOVW #DV4,DV2 ; IN stays", " MOVW DV3,0", " P_MACRO_END 0",
                                 "MAIN:API:INL_0_:"}));
     // Too few arguments: the language's message and nothing written.
     EXPECT_TRUE(expand(" CALL_API LIB:INL(DV1)", 0, "MAIN", &ok).isEmpty());
@@ -243,7 +245,8 @@ TEST_F(ApiExpand, InPlaceItemReplacesWholeOperandsOnly) {
     EXPECT_TRUE(expand(" CALL_API LIB:INL(DV1, DV2)", 0, "MAIN", &ok).isEmpty());
     EXPECT_TRUE(expand(" CALL_API LIB:INL(DV1, DV2, DV3)", 0, "MAIN", &ok).isEmpty());
     EXPECT_TRUE(expand(" CALL_API LIB:INL(DV1, DV2, DV3, DV4, DV5)", 0, "MAIN", &ok).isEmpty());
-    EXPECT_EQ(ui.messages, (QStringList{"輸入參數個數錯誤", "輸出參數個數錯誤", "輸出入參數個數錯誤", "輸出入參數個數錯誤"}));
+    EXPECT_EQ(ui.messages, (QStringList{"輸入參數個數錯誤", "輸出參數個數錯誤", "輸出入參數個數錯誤",
+                                        "輸出入參數個數錯誤"}));
 }
 
 TEST(ApiBodyText, StackDepthAndIndexMerging) {
@@ -266,12 +269,13 @@ TEST(ApiBodyText, FrameRewriteKeepsLongerNamesAndOtherZeros) {
     t.fnAddVar(false, "IN", 2, true, "", "", false, "INT", "", "", nullptr, 0, false, 0);
     t.fnAddVar(false, "IN1", 2, true, "", "", false, "INT", "", "", nullptr, 0, false, 0);
     t.fnAddVar(false, "ARR", 1, true, "", "", false, "ARRAY [4] OF DINT", "", "", nullptr, 0, false, 0);
-    QStringList lines = {" MOVW IN1,IN ; IN", " STK_GET 4", " ADDW @IN,10", " STK_FREE 4", " MOVW AR0,0",
-                         " REG_CPYW #ARR,10", " MOVL ARR[2],0", " CALL_API L:X(IN, IN1)", " INC_IN IN"};
+    QStringList lines = {" MOVW IN1,IN ; IN", " STK_GET 4",        " ADDW @IN,10",   " STK_FREE 4",
+                         " MOVW AR0,0",       " REG_CPYW #ARR,10", " MOVL ARR[2],0", " CALL_API L:X(IN, IN1)",
+                         " INC_IN IN"};
     fnMapApiFrame(lines, t);
     EXPECT_EQ(lines, (QStringList{" MOVW *SP[18],*SP[17] ", " STK_GET 4", " ADDW *SP[21],10", " STK_FREE 4",
-                                  " MOVW AR0,19", " REG_CPYW SP,10", " MOVL *SP[23],0", " CALL_API L:X(*SP[17], *SP[18])",
-                                  " INC_IN *SP[17]"}));
+                                  " MOVW AR0,19", " REG_CPYW SP,10", " MOVL *SP[23],0",
+                                  " CALL_API L:X(*SP[17], *SP[18])", " INC_IN *SP[17]"}));
     EXPECT_EQ(t.fnFindVar("ARR")->nFrameOffset, 19);
 }
 
@@ -286,9 +290,10 @@ TEST_F(ApiExpand, BodyOfAnApiWithItsFrame) {
     mgr->fnAddUsedApi("LIB", "SCALE");
     QStringList out;
     fnEmitApiBody(*mgr, out);
-    EXPECT_EQ(out, (QStringList{"API:LIB:SCALE", " MOVW *SP[27],5", " MOVL *SP[28],0", " MOVW *SP[27],*SP[17]",
-                                "API:LIB:SCALE:LOOP: MOVL *SP[28],*SP[25]", " STK_GET 4", " MOVW *SP[21],*SP[31]",
-                                " STK_FREE 4", " JMP_AL $API:LIB:SCALE:LOOP", " RET"}));
+    EXPECT_EQ(out,
+              (QStringList{"API:LIB:SCALE", " MOVW *SP[27],5", " MOVL *SP[28],0", " MOVW *SP[27],*SP[17]",
+                           "API:LIB:SCALE:LOOP: MOVL *SP[28],*SP[25]", " STK_GET 4", " MOVW *SP[21],*SP[31]",
+                           " STK_FREE 4", " JMP_AL $API:LIB:SCALE:LOOP", " RET"}));
     EXPECT_EQ(build.nRunningLine, 10);
     ASSERT_EQ(build.codeLines.size(), 10u);
     EXPECT_EQ(build.codeLines[0].pPou, nullptr);
@@ -311,9 +316,10 @@ TEST_F(ApiExpand, BodyOfAnApiWithItsFrame) {
     fnEmitApiBody(*mgr, out);
     // SCALE's frame: 17 + 1 + 3 + 1 + 3 + 2 + 1 + 2 = 30.
     EXPECT_EQ(out, (QStringList{"API:LIB:OUTER", " STK_GET 30", " MOVF *SP[48],1.500000",
-                                " P_MACRO $OUTER:API:SCALE_0_,ALWS", " ARG_INW *SP[47]", " ARG_INF 1", " ARG_INB 0",
-                                " ARG_INW #DV0[0]", " ARG_INW #DV0[1]", " ARG_INW #DV0[2]", " CALL $API:LIB:SCALE",
-                                " ARG_OUL *SP[48]", " P_MACRO_END 0", "OUTER:API:SCALE_0_:", " STK_FREE 30", " RET"}));
+                                " P_MACRO $OUTER:API:SCALE_0_,ALWS", " ARG_INW *SP[47]", " ARG_INF 1",
+                                " ARG_INB 0", " ARG_INW #DV0[0]", " ARG_INW #DV0[1]", " ARG_INW #DV0[2]",
+                                " CALL $API:LIB:SCALE", " ARG_OUL *SP[48]", " P_MACRO_END 0",
+                                "OUTER:API:SCALE_0_:", " STK_FREE 30", " RET"}));
     EXPECT_EQ(outer->fnGetCallReserve(), 30);
 }
 
@@ -362,9 +368,9 @@ TEST_F(ApiExpand, ExpandedTextAssemblesWithTheShippedDatabases) {
     addVar(scale, "F", 1, "REAL48", false, "-2.5");
     addVar(scale, "DONE", 3, "INT", true, "0");
     addVar(scale, "ARR", 1, "ARRAY [2] OF DINT");
-    scale->fnSetMsmText({" LACCW IN1", " SALW TMP", "LOOP: LACCL OUT1 ; the output", " SACCL SUM", " STK_GET 4",
-                         " LACCW TMP", " ADDW IN1", " PUSH ACC,2", " POP ACC,2", " STK_FREE 4", " LACCF IN2",
-                         " SACCF F", " LACCL ARR[1]", " LACCB FLAG,0", " JMP_C $LOOP,UNC"});
+    scale->fnSetMsmText({" LACCW IN1", " SALW TMP", "LOOP: LACCL OUT1 ; the output", " SACCL SUM",
+                         " STK_GET 4", " LACCW TMP", " ADDW IN1", " PUSH ACC,2", " POP ACC,2", " STK_FREE 4",
+                         " LACCF IN2", " SACCF F", " LACCL ARR[1]", " LACCB FLAG,0", " JMP_C $LOOP,UNC"});
     CPOU_BASE* inl = addItem("INL");
     inl->fnSetAttrD(1);
     addVar(inl, "A", 2, "INT");
@@ -375,11 +381,11 @@ TEST_F(ApiExpand, ExpandedTextAssemblesWithTheShippedDatabases) {
     addVar(outer, "L", 1, "DINT");
     outer->fnSetMsmText({" CALL_API LIB:SCALE(A, R, MV0.4, L, MV0.2, DV100)", " CALL_API LIB:INL(A)"});
 
-    CPOU_BASE main(nullptr, CPOU_BASE::KIND_TASK0, "MAIN", nullptr, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false,
-                   nullptr);
+    CPOU_BASE main(nullptr, CPOU_BASE::KIND_TASK0, "MAIN", nullptr, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM,
+                   false, nullptr);
     const QString call = " CALL_API LIB:SCALE(DV0, DV10, MV0.3, DV100, MV0.2, DV200)";
-    QStringList program = {call, call + "@T1", call + "@T2", call + "@T3", " CALL_API LIB:OUTER(DV5)",
-                           " CALL_API LIB:INL(DV5)"};
+    QStringList program = {
+        call, call + "@T1", call + "@T2", call + "@T3", " CALL_API LIB:OUTER(DV5)", " CALL_API LIB:INL(DV5)"};
     ASSERT_TRUE(fnExpandApiCalls(program, &main, -1));
     // The block's frame: its largest argument block (SCALE's inputs 5 + in-out 3 + outputs 3), the
     // 17 base words, and the locals of every call (SCALE's 10 four times, OUTER's 5).

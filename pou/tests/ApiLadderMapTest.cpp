@@ -20,9 +20,10 @@ protected:
         lib->fnGetOrAddFolder(QStringLiteral("MISC"), f);
         return fnAddTestItem(*f, QStringLiteral("MOVE"));
     }
-    static int fnStore(CAPI_LadderMap& map, const QString& lib, const QString& api, int index, bool bReuse = false) {
-        return map.fnSetEntry(-1, lib, api, {QStringLiteral("D0")}, {QStringLiteral("M1")}, {QStringLiteral("D9")},
-                              1, index, bReuse, false);
+    static int fnStore(CAPI_LadderMap& map, const QString& lib, const QString& api, int index,
+                       bool bReuse = false) {
+        return map.fnSetEntry(-1, lib, api, {QStringLiteral("D0")}, {QStringLiteral("M1")},
+                              {QStringLiteral("D9")}, 1, index, bReuse, false);
     }
     static QByteArray fnStream(CStorage& s, const char* name) {
         QByteArray b;
@@ -83,7 +84,8 @@ TEST_F(ApiLadderMapTest, EntriesTakeTheItemsParameters) {
     EXPECT_FALSE(asLadderSees.fnGetCallArgs(5, in, outs, inOuts));
 
     // Reuse gives the stored call unchanged.
-    EXPECT_EQ(map.fnSetEntry(2, QStringLiteral("LIB"), QStringLiteral("MOVE"), {}, {}, {}, 0, -1, true, false), 4);
+    EXPECT_EQ(
+        map.fnSetEntry(2, QStringLiteral("LIB"), QStringLiteral("MOVE"), {}, {}, {}, 0, -1, true, false), 4);
     EXPECT_EQ(map.fnGetEntry(4)->nTask, -1);
     EXPECT_EQ(fnStore(map, QStringLiteral("LIB"), QStringLiteral("MOVE"), 200), 0) << "beyond the table";
     // An unknown item is stored with no parameters.
@@ -203,8 +205,8 @@ TEST_F(ApiLadderMapTest, LaddersSavedWithTheStandInLoadUnchanged) {
     CAPI_LadderMap original;
     original.fnInit(nullptr);
     fnStore(original, QStringLiteral("LIB"), QStringLiteral("MOVE"), 12);
-    original.fnSetEntry(4, QStringLiteral("B"), QStringLiteral("C"), {}, {QStringLiteral("M0")}, {}, 2, 30, false,
-                        false);
+    original.fnSetEntry(4, QStringLiteral("B"), QStringLiteral("C"), {}, {QStringLiteral("M0")}, {}, 2, 30,
+                        false, false);
     CStoragePtr first = CStorage::fnCreateRoot();
     ASSERT_EQ(original.fnSave(first.get()), S_OK);
     CLadderApiStreams standIn;

@@ -24,7 +24,8 @@ TEST_F(ApiLibTest, FolderNamesFollowTheLanguageInUse) {
         const char* tc;
         const char* sc;
         const char* en;
-    } cases[] = {{0, "Motion", "Motion", "Axis"}, {1, "Axis", "Motion", "Motion"}, {2, "Motion", "Axis", "Motion"}};
+    } cases[] = {
+        {0, "Motion", "Motion", "Axis"}, {1, "Axis", "Motion", "Motion"}, {2, "Motion", "Axis", "Motion"}};
     for (const Case& c : cases) {
         CPOU_BASE::stFnSetUiLanguage(c.lang);
         CAPI_Lib lib(CDevInfo(), dir.path(), QStringLiteral("LIB"));
@@ -60,7 +61,8 @@ TEST_F(ApiLibTest, ItemNamesAreUpperCaseAndFoundInAnyCase) {
 
     CPOU_BASE* other = nullptr;
     f->fnAddItem(QStringLiteral("B"), QString(), CPOU_BASE::LANG_MSM, other);
-    EXPECT_EQ(f->fnRenameItem(QStringLiteral("MOTOR_ON"), QStringLiteral("motor_on"), QStringLiteral("d")), 0);
+    EXPECT_EQ(f->fnRenameItem(QStringLiteral("MOTOR_ON"), QStringLiteral("motor_on"), QStringLiteral("d")),
+              0);
     EXPECT_EQ(item->fnGetName(), "MOTOR_ON");
     EXPECT_EQ(f->fnRenameItem(QStringLiteral("MOTOR_ON"), QStringLiteral("b"), QString()), 3);
     EXPECT_EQ(f->fnRenameItem(QStringLiteral("NONE"), QStringLiteral("C"), QString()), 4);
@@ -87,7 +89,8 @@ TEST_F(ApiLibTest, SavedLibraryLoadsEqualWithTrailerAndHelpFolder) {
     lib->fnSetPassword(QStringLiteral("abcd"));
     ASSERT_EQ(lib->fnSaveFile(), S_OK) << lib->fnGetLastError().toStdString();
     EXPECT_EQ(lib->fnGetFolderPath(), folder) << "the trailing separator goes";
-    ASSERT_TRUE(out.lines.last().endsWith(QStringLiteral("Library: MYLIB saved!"))) << out.lines.last().toStdString();
+    ASSERT_TRUE(out.lines.last().endsWith(QStringLiteral("Library: MYLIB saved!")))
+        << out.lines.last().toStdString();
 
     const QString path = folder + QStringLiteral("/MYLIB");
     EXPECT_EQ(fnCheckApiLibFileHeader(path), 0);
@@ -107,7 +110,8 @@ TEST_F(ApiLibTest, SavedLibraryLoadsEqualWithTrailerAndHelpFolder) {
     EXPECT_TRUE(back.fnIsReadableInUserMode());
     EXPECT_TRUE(back.fnCheckPassword(QStringLiteral("abcd")));
     EXPECT_FALSE(back.fnCheckPassword(QStringLiteral("abce")));
-    EXPECT_EQ(back.fnFindItem(QStringLiteral("calc"))->fnGetMsmLines(), lib->fnFindItem(QStringLiteral("CALC"))->fnGetMsmLines());
+    EXPECT_EQ(back.fnFindItem(QStringLiteral("calc"))->fnGetMsmLines(),
+              lib->fnFindItem(QStringLiteral("CALC"))->fnGetMsmLines());
     ASSERT_FALSE(out.lines.isEmpty());
     EXPECT_TRUE(out.lines.first().startsWith(QStringLiteral("API_LIB Version:V")));
     EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 2);
@@ -126,7 +130,8 @@ TEST_F(ApiLibTest, PasswordIsKeptAsSaltedHashAndHandedToEveryItem) {
     EXPECT_EQ(added->fnGetPassword(), lib->fnGetPassword());
     added->fnSetPassword(QStringLiteral("other"));
     fnLibBytes(*lib);
-    EXPECT_EQ(added->fnGetPassword(), lib->fnGetPassword()) << "a save gives every item the library's password";
+    EXPECT_EQ(added->fnGetPassword(), lib->fnGetPassword())
+        << "a save gives every item the library's password";
 }
 
 // A library storage of an older program: a plain password, no "Version" stream, no flag after
@@ -248,8 +253,10 @@ TEST_F(ApiLibTest, FailedSaveIsReportedAndKeepsThePreviousFile) {
         EXPECT_NE(hr, S_OK);
         EXPECT_EQ(fnReadFile(fnPath(QStringLiteral("KEEP"))), before);
         ASSERT_GE(out.lines.size(), 2);
-        EXPECT_TRUE(out.lines[0].endsWith(QStringLiteral("Library KEEP saved fail"))) << out.lines[0].toStdString();
-        EXPECT_TRUE(out.lines[1].contains(QStringLiteral("No space left on device"))) << out.lines[1].toStdString();
+        EXPECT_TRUE(out.lines[0].endsWith(QStringLiteral("Library KEEP saved fail")))
+            << out.lines[0].toStdString();
+        EXPECT_TRUE(out.lines[1].contains(QStringLiteral("No space left on device")))
+            << out.lines[1].toStdString();
     }
 }
 
@@ -279,7 +286,8 @@ TEST_F(ApiLibTest, NamesThatReachOutsideTheFolderAreRefused) {
         for (const auto& r : reasons) {
             QString why;
             EXPECT_FALSE(fnCheckApiLibName(QString::fromUtf8(r.name), &why)) << r.name;
-            EXPECT_EQ(why, QStringLiteral("[%1] %2").arg(QString::fromUtf8(r.name), QString::fromLatin1(r.why)))
+            EXPECT_EQ(why,
+                      QStringLiteral("[%1] %2").arg(QString::fromUtf8(r.name), QString::fromLatin1(r.why)))
                 << r.name;
         }
         fnSetUiServices(prev);
@@ -295,7 +303,8 @@ TEST_F(ApiLibTest, NamesThatReachOutsideTheFolderAreRefused) {
     auto lib = fnMakeTestLib(inner, QStringLiteral("../escaped"));
     EXPECT_EQ(lib->fnSaveFile(), STG_E_INVALIDNAME);
     EXPECT_FALSE(QFileInfo::exists(fnPath(QStringLiteral("escaped"))));
-    EXPECT_TRUE(out.lines.last().contains(QStringLiteral("path separator"))) << out.lines.last().toStdString();
+    EXPECT_TRUE(out.lines.last().contains(QStringLiteral("path separator")))
+        << out.lines.last().toStdString();
     EXPECT_EQ(lib->fnLoadFile(), E_FAIL);
 
     auto ok = fnMakeTestLib(inner, QStringLiteral("OK"));

@@ -59,7 +59,8 @@ TEST_F(ApiMgrTest, FolderScanTakesExactlyTheLibraries) {
     EXPECT_EQ(skipped[0], QStringLiteral("The library file \"%1/notes.txt\" was not loaded: The library name "
                                          "\"notes.txt\" holds the character '.', which a name may not hold.")
                               .arg(libDir));
-    EXPECT_TRUE(skipped[1].startsWith(QStringLiteral("The library file \"%1/readme\" was not loaded: ").arg(libDir)))
+    EXPECT_TRUE(
+        skipped[1].startsWith(QStringLiteral("The library file \"%1/readme\" was not loaded: ").arg(libDir)))
         << skipped[1].toStdString();
 
     // Each entry on its own: a library already listed, a text file, a sub-folder.
@@ -116,7 +117,8 @@ TEST_F(ApiMgrTest, SystemLibraryShadowsDeviceLibraryOfTheSameName) {
     EXPECT_NE(motion->fnFindItem(QStringLiteral("BASIC_ITEM")), nullptr);
     EXPECT_EQ(mgr->fnFindApi(QStringLiteral("MOTION"), QStringLiteral("DEVICE_ITEM")), nullptr);
     EXPECT_TRUE(mgr->fnGetLibList(CAPI_Mgr::LIB_TYPE_BASIC).fnIsEmpty());
-    EXPECT_EQ(mgr->fnFindBasicApi(QStringLiteral("basic_item")), motion->fnFindItem(QStringLiteral("BASIC_ITEM")));
+    EXPECT_EQ(mgr->fnFindBasicApi(QStringLiteral("basic_item")),
+              motion->fnFindItem(QStringLiteral("BASIC_ITEM")));
     EXPECT_EQ(mgr->fnFindBasicApi(QStringLiteral("OWN_ITEM")), nullptr);
 }
 
@@ -129,7 +131,8 @@ TEST_F(ApiMgrTest, UserLibrariesLiveInTheUsersDataBesideTheShippedOnes) {
     CProfile().remove(QStringLiteral("API/%1/Path").arg(model));
     const QString shipped = fnGetAppFolder() + QStringLiteral("/Lib/System/") + model;
     const QString user = fnGetApiLibFolder(model, CAPI_Mgr::LIB_TYPE_DEVICE);
-    EXPECT_TRUE(user.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QLatin1Char('/')))
+    EXPECT_TRUE(user.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                                QLatin1Char('/')))
         << user.toStdString();
     EXPECT_NE(user, shipped);
     fnSaveLib(shipped, QStringLiteral("SHIPPED"), QStringLiteral("SHIPPED_ITEM"));
@@ -182,7 +185,8 @@ TEST_F(ApiMgrTest, FolderLongerThanTheLimitIsRefused) {
 TEST_F(ApiMgrTest, UsedApisAreListedOnceInUpperCaseInOrderOfFirstUse) {
     mgr->fnAddUsedApi(QStringLiteral("MyLib"), QStringLiteral("motor_on"));
     mgr->fnAddUsedApi(QStringLiteral("other"), QStringLiteral("pid"));
-    const CAPI_Mgr::tagUsedAPI* again = mgr->fnAddUsedApi(QStringLiteral("MYLIB"), QStringLiteral("Motor_On"));
+    const CAPI_Mgr::tagUsedAPI* again =
+        mgr->fnAddUsedApi(QStringLiteral("MYLIB"), QStringLiteral("Motor_On"));
     ASSERT_EQ(mgr->fnGetUsedApis().fnGetCount(), 2);
     EXPECT_EQ(again, mgr->fnGetUsedApis().fnGetHead());
     EXPECT_EQ(again->strLib, "MYLIB");
@@ -295,7 +299,8 @@ TEST_F(ApiMgrTest, MakingAndReadingLibrariesLeavesTheOpenProjectUnmodified) {
              mgr->fnGetOrAddLib(QStringLiteral("ADDED"), p, 0);
          },
          false},
-        {"a library renamed", [&] { mgr->fnGetLibList(0).fnGetHead()->fnSetName(QStringLiteral("RENAMED")); }, true},
+        {"a library renamed", [&] { mgr->fnGetLibList(0).fnGetHead()->fnSetName(QStringLiteral("RENAMED")); },
+         true},
     };
     for (const stCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -41,7 +41,8 @@ protected:
             << mgr->fnGetLoadError().toStdString();
         pou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("P"), &device,
                                           CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr);
-        fnAddObject(*pou->fnGetVarTable(), QStringLiteral("Obj"), QStringLiteral("Axis_Cls"), QStringLiteral("DV200"));
+        fnAddObject(*pou->fnGetVarTable(), QStringLiteral("Obj"), QStringLiteral("Axis_Cls"),
+                    QStringLiteral("DV200"));
         fnAddObject(device.globals, QStringLiteral("Ax2"), QStringLiteral("ARRAY [2] OF Axis_Cls"),
                     QStringLiteral("DV300"));
         fnAddObject(device.globals, QStringLiteral("NoAddr"), QStringLiteral("Axis_Cls"), QString());
@@ -75,7 +76,8 @@ TEST_F(ClassMgrTest, ShippedClassesAnswerTheVariableModel) {
     EXPECT_EQ(fnGetVarSizeInWords(QStringLiteral("ARRAY [2] OF Axis_Cls")), 24);
     EXPECT_EQ(mgr->fnGetAttrCount(QStringLiteral("Axis_Cls")), 4);
     EXPECT_EQ(mgr->fnGetInitValue(QStringLiteral("Axis_Cls")), "0");
-    const CClassFunAttr* mode = mgr->fnFindClassFun(QStringLiteral("Axis_Cls"), QStringLiteral("MoveAbs"))->params.fnGetTail();
+    const CClassFunAttr* mode =
+        mgr->fnFindClassFun(QStringLiteral("Axis_Cls"), QStringLiteral("MoveAbs"))->params.fnGetTail();
     ASSERT_NE(mode->fnFindExt(QStringLiteral("REL")), nullptr);
     EXPECT_EQ(mode->fnFindExt(QStringLiteral("REL"))->RIST, std::vector<int>({1, 2}));
 
@@ -94,14 +96,16 @@ TEST_F(ClassMgrTest, ShippedClassesAnswerTheVariableModel) {
     // Every shipped model has the same classes.
     for (const char* model : {"VRKA_Q7", "VRKA_K-T-W"}) {
         CClassMgr other;
-        EXPECT_TRUE(other.fnLoadClassDb(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/") + QString::fromLatin1(model)));
+        EXPECT_TRUE(
+            other.fnLoadClassDb(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/") + QString::fromLatin1(model)));
         EXPECT_EQ(other.fnGetClasses().fnGetCount(), mgr->fnGetClasses().fnGetCount()) << model;
     }
 }
 
 TEST_F(ClassMgrTest, DamagedRowEndsTheLoadKeepingTheClassesBefore) {
     const QString folder = dir.path();
-    fnWriteWide(folder + QStringLiteral("/Class.csv"), QStringLiteral("ID,NAME,SIZE,VERSION\r\n1,A,6,1\r\n2,B,6,1\r\n"));
+    fnWriteWide(folder + QStringLiteral("/Class.csv"),
+                QStringLiteral("ID,NAME,SIZE,VERSION\r\n1,A,6,1\r\n2,B,6,1\r\n"));
     // A row of no class is ignored; the second row of class 2 has no OFFSET.
     fnWriteWide(folder + QStringLiteral("/Class_ATTR.csv"),
                 QStringLiteral("REF_ID,NAME,OFFSET,DATA_TYPE,ATTR,CMT\r\n9,X,4,INT,0,c\r\n1,P,4,INT,2,c\r\n"
@@ -124,7 +128,8 @@ TEST_F(ClassMgrTest, DamagedRowEndsTheLoadKeepingTheClassesBefore) {
 TEST_F(ClassMgrTest, ClassFilesAreReadAgainOnlyWhenTheyChanged) {
     const QString folder = dir.path();
     const QString attrs = QStringLiteral("REF_ID,NAME,OFFSET,DATA_TYPE,ATTR,CMT\r\n1,P,4,INT,2,c\r\n");
-    for (const char* file : {"Class_FUN.csv", "Class_FUN_ATTR.csv", "Class_FUN_ATTR_EXT.csv", "Class_FUN_ATTR_RIST.csv"})
+    for (const char* file :
+         {"Class_FUN.csv", "Class_FUN_ATTR.csv", "Class_FUN_ATTR_EXT.csv", "Class_FUN_ATTR_RIST.csv"})
         fnWriteWide(folder + u'/' + QLatin1String(file), QStringLiteral("REF_ID,NAME\r\n"));
     fnWriteWide(folder + QStringLiteral("/Class.csv"), QStringLiteral("ID,NAME,SIZE,VERSION\r\n1,A,6,1\r\n"));
     fnWriteWide(folder + QStringLiteral("/Class_ATTR.csv"), attrs);
@@ -138,7 +143,8 @@ TEST_F(ClassMgrTest, ClassFilesAreReadAgainOnlyWhenTheyChanged) {
     ASSERT_NE(m.fnFindClass(QStringLiteral("PrObj")), nullptr);
     EXPECT_EQ(m.fnFindClass(QStringLiteral("A")), nullptr);
     ASSERT_TRUE(m.fnLoadClassDb(folder));
-    EXPECT_EQ(m.fnGetClasses().fnGetHead(), first) << "unchanged files after another folder: the classes stand";
+    EXPECT_EQ(m.fnGetClasses().fnGetHead(), first)
+        << "unchanged files after another folder: the classes stand";
 
     fnWriteWide(folder + QStringLiteral("/Class.csv"),
                 QStringLiteral("ID,NAME,SIZE,VERSION\r\n1,A,6,1\r\n2,Bee,6,1\r\n"));
@@ -155,10 +161,10 @@ TEST_F(ClassMgrTest, ClassFilesAreReadAgainOnlyWhenTheyChanged) {
 
 TEST_F(ClassMgrTest, ObjectCallExpandsAsTheExampleShows) {
     EXPECT_EQ(fnExpand(QStringLiteral(" CALL_OBJ_FUN Obj:Calc(100, 2000, Res, Buf)")),
-              QStringList({QStringLiteral(" STK_GET 7"), QStringLiteral(" PARA_B 0"), QStringLiteral(" ARG_INW 100"),
-                           QStringLiteral(" ARG_INL 2000"), QStringLiteral(" ARG_INW #Buf"),
-                           QStringLiteral(" OBJ_CALL  DV200,196610"), QStringLiteral(" ARG_OUF Res"),
-                           QStringLiteral(" STK_FREE 7")}));
+              QStringList({QStringLiteral(" STK_GET 7"), QStringLiteral(" PARA_B 0"),
+                           QStringLiteral(" ARG_INW 100"), QStringLiteral(" ARG_INL 2000"),
+                           QStringLiteral(" ARG_INW #Buf"), QStringLiteral(" OBJ_CALL  DV200,196610"),
+                           QStringLiteral(" ARG_OUF Res"), QStringLiteral(" STK_FREE 7")}));
 }
 
 TEST_F(ClassMgrTest, CallExpansionCases) {
@@ -172,15 +178,16 @@ TEST_F(ClassMgrTest, CallExpansionCases) {
         // "@" before the object name; an empty argument keeps its number for the named values, but
         // the arguments left fill the inputs in order.
         {" CALL_OBJ_FUN @Obj:MoveAbs(1000, , rel)",
-         {" STK_GET 5", " PARA_B 0", " ARG_INL 1000", " ARG_INL 1", " OBJ_CALL  DV200,196609", " STK_FREE 5"}},
+         {" STK_GET 5", " PARA_B 0", " ARG_INL 1000", " ARG_INL 1", " OBJ_CALL  DV200,196609",
+          " STK_FREE 5"}},
         // A named value in another case stands for its value; a global array object.
         {" CALL_OBJ_FUN Ax2:MoveAbs(1000,50,rel)",
          {" STK_GET 5", " PARA_B 0", " ARG_INL 1000", " ARG_INL 50", " ARG_INW 1", " OBJ_CALL  DV300,196609",
           " STK_FREE 5"}},
         // No parameters: no frame.
         {" CALL_OBJ_FUN Obj:Stop()", {" PARA_B 0", " OBJ_CALL  DV200,196611"}},
-        {" CALL_OBJ_FUN Obj:GetPos(P1)", {" STK_GET 2", " PARA_B 0", " OBJ_CALL  DV200,196612", " ARG_OUL P1",
-                                          " STK_FREE 2"}},
+        {" CALL_OBJ_FUN Obj:GetPos(P1)",
+         {" STK_GET 2", " PARA_B 0", " OBJ_CALL  DV200,196612", " ARG_OUL P1", " STK_FREE 2"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fnExpand(QString::fromLatin1(c.line)), c.lines) << c.line;
@@ -195,7 +202,8 @@ TEST_F(ClassMgrTest, CallExpansionCases) {
                              " CALL_OBJ_FUN Obj:NoSuch(1)",
                              " CALL_OBJ_FUN NoAddr:Stop()"};
     for (const char* line : refused)
-        EXPECT_EQ(fnExpand(QString::fromLatin1(line), false), QStringList({QString::fromLatin1(line)})) << line;
+        EXPECT_EQ(fnExpand(QString::fromLatin1(line), false), QStringList({QString::fromLatin1(line)}))
+            << line;
 }
 
 TEST_F(ClassMgrTest, VersionCheckComparesTheClassVersion) {

@@ -63,8 +63,8 @@ protected:
         CDataType_Mgr::stFnGetInstance();
         fnSetCurDeviceIdentity(&g_identity);
         fnGetCurDevInfo()->m_nFamily = 9;
-        auto* pou = new CPOU_BASE(nullptr, 9, "P", nullptr, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false,
-                                  nullptr);
+        auto* pou =
+            new CPOU_BASE(nullptr, 9, "P", nullptr, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr);
         CPOU_BASE::fnSetCurrentDebugPou(pou, 4);
         CPOU_BASE::fnSetCurrentDebugPou(nullptr, 4);
         delete pou;

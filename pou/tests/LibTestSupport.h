@@ -79,9 +79,7 @@ public:
         m_lock.setStaleLockTime(0);
         m_bLocked = m_lock.lock();
     }
-    ~ShippedLibsLock() {
-        QDir(fnGetAppFolder() + QStringLiteral("/Lib")).removeRecursively();
-    }
+    ~ShippedLibsLock() { QDir(fnGetAppFolder() + QStringLiteral("/Lib")).removeRecursively(); }
     bool fnIsLocked() const { return m_bLocked; }
 
 private:

@@ -30,11 +30,13 @@ TEST_F(PouCompileEntry, LabelsOfTheTextAndOfTheErrorCatchPou) {
     pou.fnSetMsmText({QStringLiteral("START: LACCW 1"), QStringLiteral(" P_LD @X0.1"),
                       QStringLiteral("LOOP LACCW 2 ; c"), QStringLiteral("(* X: *)END_L:"),
                       QStringLiteral("; a comment"), QStringLiteral("NEXT;x")});
-    pou.fnGetErrCatchList()->fnGetHead()->fnSetMsmText({QStringLiteral("E1: LACCW 0"), QStringLiteral(" LACCW 1")});
+    pou.fnGetErrCatchList()->fnGetHead()->fnSetMsmText(
+        {QStringLiteral("E1: LACCW 0"), QStringLiteral(" LACCW 1")});
     QStringList labels{QStringLiteral("before")};
     pou.fnCollectLabels(labels);
-    EXPECT_EQ(labels, (QStringList{QStringLiteral("before"), QStringLiteral("START"), QStringLiteral("LOOP"),
-                                   QStringLiteral("END_L"), QStringLiteral("NEXT"), QStringLiteral("P_ERR_:E1")}));
+    EXPECT_EQ(labels,
+              (QStringList{QStringLiteral("before"), QStringLiteral("START"), QStringLiteral("LOOP"),
+                           QStringLiteral("END_L"), QStringLiteral("NEXT"), QStringLiteral("P_ERR_:E1")}));
 
     // An error POU gives its own labels only; a ladder gives none.
     CPOU_BASE* pCatch = pou.fnGetErrCatchList()->fnGetHead();
@@ -50,8 +52,8 @@ TEST_F(PouCompileEntry, LabelsOfTheTextAndOfTheErrorCatchPou) {
 
 TEST_F(PouCompileEntry, StructuredTextIsTranslatedBeforeTheDeviceCompiles) {
     CountingDevice dev;
-    CPOU_BASE st(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("S"), &dev, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST,
-                 false, nullptr);
+    CPOU_BASE st(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("S"), &dev, CPOU_BASE::LANG_MSM,
+                 CPOU_BASE::LANG_ST, false, nullptr);
     st.fnSetMsmText({QStringLiteral("kept")});
     st.fnSetStText({QStringLiteral("x := ;")});
     // A body that does not translate fails before the device is asked; the bridge empties the lines.

@@ -547,8 +547,8 @@ TEST_F(PouTest, DamagedTriggerAndJumpRecordsAreRejected) {
         // A POU that held something before the failed load holds exactly that afterwards.
         auto held = fnLadderPou("Held");
         held->fnTrigger(9) = stTriggerEntry{2, "Other", 1};
-        held->fnGetVarTable()->fnAddVar(false, "Speed", 1, false, "DV10", "", false, "INT", "", "", nullptr, 0,
-                                        false, 0);
+        held->fnGetVarTable()->fnAddVar(false, "Speed", 1, false, "DV10", "", false, "INT", "", "", nullptr,
+                                        0, false, 0);
         held->fnAddLadMacro("Macro1", "kept");
         const auto before = fnStreams(*held);
         CLadder* pLadder = held->fnGetLadder();
@@ -1033,12 +1033,14 @@ TEST_F(PouTest, ObjectAttributeOperands) {
 
 TEST_F(PouTest, LadderAndAssemblerLookUpsShareThePouScope) {
     GlobalDevice dev;
-    auto pou = std::make_unique<CPOU_BASE>(nullptr, 9, "P", &dev, CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false,
-                                           nullptr);
-    pou->fnGetVarTable()->fnAddVar(false, "Speed", 1, false, "DV10", "local", false, "INT", "", "7", nullptr, 0,
-                                   false, 0);
-    dev.globals.fnAddVar(false, "Speed", 1, false, "DV99", "global", false, "INT", "", "", nullptr, 0, false, 0);
-    dev.globals.fnAddVar(false, "Limit", 1, false, "DV30", "limit", false, "DINT", "", "", nullptr, 0, false, 0);
+    auto pou = std::make_unique<CPOU_BASE>(nullptr, 9, "P", &dev, CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD,
+                                           false, nullptr);
+    pou->fnGetVarTable()->fnAddVar(false, "Speed", 1, false, "DV10", "local", false, "INT", "", "7", nullptr,
+                                   0, false, 0);
+    dev.globals.fnAddVar(false, "Speed", 1, false, "DV99", "global", false, "INT", "", "", nullptr, 0, false,
+                         0);
+    dev.globals.fnAddVar(false, "Limit", 1, false, "DV30", "limit", false, "DINT", "", "", nullptr, 0, false,
+                         0);
     ILadderOwner& owner = *pou;
     QString type;
     EXPECT_EQ(owner.fnGetVarAddress("Speed", type), "DV10");
@@ -1060,6 +1062,7 @@ TEST_F(PouTest, LadderAndAssemblerLookUpsShareThePouScope) {
     ASSERT_EQ(globals.size(), 2);
     EXPECT_EQ(globals[1].strName, "Limit");
     EXPECT_EQ(globals[1].strAddress, "DV30");
-    EXPECT_EQ(symbols.fnLookupSymbol("Speed", nullptr), -1) << "no register layout without a device of a model";
+    EXPECT_EQ(symbols.fnLookupSymbol("Speed", nullptr), -1)
+        << "no register layout without a device of a model";
     EXPECT_EQ(symbols.fnGetDVBase(), 0);
 }

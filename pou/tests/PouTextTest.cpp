@@ -27,15 +27,16 @@ public:
     CVariableTableBase globals;
 };
 
-Var* addVar(CVariableTableBase& t, const QString& name, int cls, const QString& type, const QString& address = "",
-            bool apiBool = false) {
-    return t.fnAddVar(apiBool, name, cls, address.isEmpty(), address, "", false, type, "", "", nullptr, 0, false, 0);
+Var* addVar(CVariableTableBase& t, const QString& name, int cls, const QString& type,
+            const QString& address = "", bool apiBool = false) {
+    return t.fnAddVar(apiBool, name, cls, address.isEmpty(), address, "", false, type, "", "", nullptr, 0,
+                      false, 0);
 }
 
 std::unique_ptr<CPOU_BASE> msmPou(const QString& name, IPouDevice* dev, const QStringList& lines,
                                   int kind = CPOU_BASE::KIND_TASK0) {
-    auto p = std::make_unique<CPOU_BASE>(nullptr, kind, name, dev, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false,
-                                         nullptr);
+    auto p = std::make_unique<CPOU_BASE>(nullptr, kind, name, dev, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM,
+                                         false, nullptr);
     p->fnSetMsmText(lines);
     return p;
 }
@@ -56,29 +57,38 @@ protected:
 // --- the build's text helpers -----------------------------------------------------------------
 
 TEST(BuildText, QualifyLabels) {
-    QStringList lines = {"LOOP: LACCW DV0", " JMP_C $LOOP,UNC", " JMP_C $LIB:X,UNC", "    LAUNCH $T1_BEGIN_,S1_T1",
-                         "    LAUNCH $LOOP:X,S1_T1", "P: NOP", "P:DONE: NOP", ";LOOP: comment", "", " CALL $DONE ; a:b",
+    QStringList lines = {"LOOP: LACCW DV0",
+                         " JMP_C $LOOP,UNC",
+                         " JMP_C $LIB:X,UNC",
+                         "    LAUNCH $T1_BEGIN_,S1_T1",
+                         "    LAUNCH $LOOP:X,S1_T1",
+                         "P: NOP",
+                         "P:DONE: NOP",
+                         ";LOOP: comment",
+                         "",
+                         " CALL $DONE ; a:b",
                          "P DONE"};
     fnQualifyLabels(lines, "P");
     EXPECT_EQ(lines, (QStringList{"P:LOOP: LACCW DV0", " JMP_C $P:LOOP,UNC", " JMP_C $LIB:X,UNC",
-                                  "    LAUNCH $T1_BEGIN_,S1_T1", "    LAUNCH $LOOP:X,S1_T1", "P: NOP", "P:DONE: NOP",
-                                  ";LOOP: comment", "", " CALL $P:DONE ; a:b", "P DONE"}));
+                                  "    LAUNCH $T1_BEGIN_,S1_T1", "    LAUNCH $LOOP:X,S1_T1", "P: NOP",
+                                  "P:DONE: NOP", ";LOOP: comment", "", " CALL $P:DONE ; a:b", "P DONE"}));
 }
 
 TEST(BuildText, WholeOperandsOnly) {
-    QStringList lines = {" MOVW IN,IN1", " LACCW @IN", " LACCW #IN[2]", " LACCW LIB:IN", " LACCW obj.IN",
-                         " IN IN1 ; IN", "IN: LACCW $IN", " LACCW in", " JMP_C $X,IN"};
+    QStringList lines = {" MOVW IN,IN1", " LACCW @IN",    " LACCW #IN[2]", " LACCW LIB:IN", " LACCW obj.IN",
+                         " IN IN1 ; IN", "IN: LACCW $IN", " LACCW in",     " JMP_C $X,IN"};
     fnQualifyOperands(lines, "IN", "MAIN");
-    EXPECT_EQ(lines, (QStringList{" MOVW MAIN:IN,IN1", " LACCW @MAIN:IN", " LACCW #MAIN:IN[2]", " LACCW LIB:IN",
-                                  " LACCW obj.IN", " IN IN1 ; IN", "IN: LACCW $IN", " LACCW in", " JMP_C $X,IN"}));
+    EXPECT_EQ(lines,
+              (QStringList{" MOVW MAIN:IN,IN1", " LACCW @MAIN:IN", " LACCW #MAIN:IN[2]", " LACCW LIB:IN",
+                           " LACCW obj.IN", " IN IN1 ; IN", "IN: LACCW $IN", " LACCW in", " JMP_C $X,IN"}));
 }
 
 // Locals named like the code's registers and conditions: only the references the assembler
 // resolves to them change (the name as written, a first operand or a call argument).
 TEST(BuildText, LocalsNamedLikeRegistersAndConditions) {
-    QStringList lines = {" PUSH ACC,1",          " CMPW *SP[0]",      " ADDW *sp[1]", " JMP_C $__N0,GT",
-                         "    P_MACRO $M:X_0_,OFF", " JMP_C $LOOP,Z", " LACCW acc",   " SALW z",
-                         " CALL_API L:F(gt, off)", " LACCW @sp"};
+    QStringList lines = {
+        " PUSH ACC,1",    " CMPW *SP[0]", " ADDW *sp[1]", " JMP_C $__N0,GT",        "    P_MACRO $M:X_0_,OFF",
+        " JMP_C $LOOP,Z", " LACCW acc",   " SALW z",      " CALL_API L:F(gt, off)", " LACCW @sp"};
     for (const char* name : {"acc", "sp", "gt", "off", "z"})
         fnQualifyOperands(lines, name, "Q");
     EXPECT_EQ(lines, (QStringList{" PUSH ACC,1", " CMPW *SP[0]", " ADDW *sp[1]", " JMP_C $__N0,GT",
@@ -94,8 +104,8 @@ TEST(BuildText, CallArgumentsAndStackOperands) {
     EXPECT_EQ(fnSplitCallArgs(call, "IN", "X"), 1);
     EXPECT_EQ(call, " CALL_API L:IN(X, IN2) ; IN");
     // Only the first stack operand of a line moves.
-    QStringList stack = {" LACCW *SP[17]", " MOVW *SP[3],*SP[20]", " ADDW SP", " LACCW *SP[x]", " MOVW *SP[7",
-                         " MOVW *SP[0]"};
+    QStringList stack = {" LACCW *SP[17]", " MOVW *SP[3],*SP[20]", " ADDW SP",
+                         " LACCW *SP[x]",  " MOVW *SP[7",          " MOVW *SP[0]"};
     fnShiftStackRefs(stack, 5);
     EXPECT_EQ(stack, (QStringList{" LACCW *SP[22]", " MOVW *SP[8],*SP[20]", " ADDW SP", " LACCW *SP[x]",
                                   " MOVW *SP[7", " MOVW *SP[5]"}));
@@ -130,9 +140,9 @@ TEST(PouTextLines, CallLinesAndArguments) {
         const char* name;
         bool refers;
     } cases[] = {
-        {" CALL_API L:X(#Buf[2], *Ptr)", "buf", true},  {" CALL_API L:X(#Buf[2], *Ptr)", "PTR", true},
-        {" CALL_API L:X(Ax.Pos)", "Ax", false},          {" CALL_API L:X(Ax.Pos)", "Pos", false},
-        {" CALL_API L:X( , A )", "A", true},             {" CALL_API L:X A", "A", false},
+        {" CALL_API L:X(#Buf[2], *Ptr)", "buf", true}, {" CALL_API L:X(#Buf[2], *Ptr)", "PTR", true},
+        {" CALL_API L:X(Ax.Pos)", "Ax", false},        {" CALL_API L:X(Ax.Pos)", "Pos", false},
+        {" CALL_API L:X( , A )", "A", true},           {" CALL_API L:X A", "A", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fnCallArgsReferVar(c.line, c.name), c.refers) << c.line << " / " << c.name;
@@ -159,7 +169,8 @@ TEST(PouTextLines, CallLinesAndArguments) {
 }
 
 TEST(PouTextLines, ComparisonIgnoresBlanksCommentsAndEmptyLines) {
-    EXPECT_TRUE(fnIsSameLines({" LACCW  A ; one", "", ";", "L1:   ADDW B"}, {"  LACCW A", " ; only a comment", "L1: ADDW B  "}));
+    EXPECT_TRUE(fnIsSameLines({" LACCW  A ; one", "", ";", "L1:   ADDW B"},
+                              {"  LACCW A", " ; only a comment", "L1: ADDW B  "}));
     EXPECT_FALSE(fnIsSameLines({" LACCW A"}, {" laccw A"}));
     EXPECT_FALSE(fnIsSameLines({" LACCW A"}, {"LACCW A"}));
     QStringList out;
@@ -186,14 +197,20 @@ TEST(PouTextLines, ComparisonIgnoresBlanksCommentsAndEmptyLines) {
 // --- ladder macros -----------------------------------------------------------------------------------
 
 TEST(PouTextLines, MacroLabelsAreRenumberedPerUse) {
-    QStringList lines = {"LOOP: LACCW A   ", " JMP_C $LOOP,UNC", "END", " JMP_C $LIB:X,UNC", "    LAUNCH $T1_BEGIN_,S1_T1",
-                         " CALL $DONE", "", "; note"};
+    QStringList lines = {"LOOP: LACCW A   ",
+                         " JMP_C $LOOP,UNC",
+                         "END",
+                         " JMP_C $LIB:X,UNC",
+                         "    LAUNCH $T1_BEGIN_,S1_T1",
+                         " CALL $DONE",
+                         "",
+                         "; note"};
     fnRenumberMacroLabels(lines, 12);
     EXPECT_EQ(lines, (QStringList{"LOOP12: LACCW A", " JMP_C $LOOP12,UNC", "END12", " JMP_C $LIB:X,UNC",
                                   "    LAUNCH $T1_BEGIN_,S1_T1", " CALL $DONE12", "", "; note"}));
 
-    auto owner = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_TASK0, "OWN", nullptr, CPOU_BASE::LANG_LD,
-                                             CPOU_BASE::LANG_MSM, false, nullptr);
+    auto owner = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_TASK0, "OWN", nullptr,
+                                             CPOU_BASE::LANG_LD, CPOU_BASE::LANG_MSM, false, nullptr);
     CPOU_BASE* macro = owner->fnAddLadMacro("Mac", "");
     ASSERT_NE(macro, nullptr);
     macro->fnSetMsmText({"L: LACCW A (* load *)", " JMP_C $L,UNC"});
@@ -216,7 +233,8 @@ TEST_F(PouText, ChecksReportTheFirstFailingLine) {
     ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
     CGlobalsDevice dev;
     addVar(dev.globals, "Big", 1, "DINT", "DV20");
-    auto pou = msmPou("MAIN", &dev, {" LACCW Small ; fine", " CALL_API L:X(1)", " LACCL Big", " LACCW @Big.x,1"});
+    auto pou =
+        msmPou("MAIN", &dev, {" LACCW Small ; fine", " CALL_API L:X(1)", " LACCL Big", " LACCW @Big.x,1"});
     addVar(*pou->fnGetVarTable(), "Small", 1, "INT");
     Var* flag = addVar(*pou->fnGetVarTable(), "Flag", 2, "DINT", "", true);
     EXPECT_TRUE(pou->fnCheckMsmCommands());
@@ -244,8 +262,8 @@ TEST_F(PouText, ChecksReportTheFirstFailingLine) {
 
 TEST(PouTextLines, RenamingApiReferences) {
     auto msm = msmPou("M", nullptr,
-                      {" CALL_API lib:a(1)", " CALL_API lib:ab(1)", " LACCW lib:a", " CALL_API lib:a(2) ; lib:a",
-                       "; CALL_API lib:a(3)"});
+                      {" CALL_API lib:a(1)", " CALL_API lib:ab(1)", " LACCW lib:a",
+                       " CALL_API lib:a(2) ; lib:a", "; CALL_API lib:a(3)"});
     msm->fnRenameApiRefs("lib", "a", "lib", "b");
     EXPECT_EQ(msm->fnGetMsmLines(), (QStringList{" CALL_API lib:b(1)", " CALL_API lib:ab(1)", " LACCW lib:a",
                                                  " CALL_API lib:b(2) ; lib:b", "; CALL_API lib:a(3)"}));
@@ -257,7 +275,8 @@ TEST(PouTextLines, RenamingApiReferences) {
     st->fnSetSubLang(CPOU_BASE::LANG_ST);
     st->fnSetStText({"x := lib:a(1) + lib:ab(2) + lib:a (3);", "lib:a(lib:a(4));"});
     st->fnRenameApiRefs("lib", "a", "lib", "b");
-    EXPECT_EQ(st->fnGetStLines(), (QStringList{"x := lib:b(1) + lib:ab(2) + lib:a (3);", "lib:b(lib:b(4));"}));
+    EXPECT_EQ(st->fnGetStLines(),
+              (QStringList{"x := lib:b(1) + lib:ab(2) + lib:a (3);", "lib:b(lib:b(4));"}));
 }
 
 TEST(PouTextLines, SizesAndNormalisedLines) {
@@ -284,14 +303,14 @@ TEST(PouTextLines, ReferenceCountsOfGlobals) {
     Var* pos = addVar(dev.globals, "POS", 1, "INT", "DV5");
     Var* own = addVar(dev.globals, "OWN", 1, "INT", "DV6");
     auto pou = msmPou("P", &dev,
-                      {" MOVW @a,#b", " X a,b,c", " LACCW ax.pos", " LACCW *A[2]", " call_api L:F(A, a, #B[1])",
-                       " CALL_OBJ_FUN ax:Move(c)", " LACCW OWN"});
+                      {" MOVW @a,#b", " X a,b,c", " LACCW ax.pos", " LACCW *A[2]",
+                       " call_api L:F(A, a, #B[1])", " CALL_OBJ_FUN ax:Move(c)", " LACCW OWN"});
     addVar(*pou->fnGetVarTable(), "OWN", 1, "INT");
     pou->fnCountVarRefs();
-    EXPECT_EQ(a->nUseCount, 4);   // line 1, line 2, line 4, once in the call
-    EXPECT_EQ(b->nUseCount, 2);   // line 1, the call (line 2's "b,c" is one text)
-    EXPECT_EQ(c->nUseCount, 1);   // the object call's argument
-    EXPECT_EQ(ax->nUseCount, 2);  // the member path and the object
+    EXPECT_EQ(a->nUseCount, 4);  // line 1, line 2, line 4, once in the call
+    EXPECT_EQ(b->nUseCount, 2);  // line 1, the call (line 2's "b,c" is one text)
+    EXPECT_EQ(c->nUseCount, 1);  // the object call's argument
+    EXPECT_EQ(ax->nUseCount, 2); // the member path and the object
     EXPECT_EQ(pos->nUseCount, 1);
     EXPECT_EQ(own->nUseCount, 1) << "the global of the same name is counted";
 }
@@ -317,9 +336,9 @@ TEST_F(PouSearch, MsmLinesInEveryFormat) {
     addVar(dev.globals, "Gv", 1, "INT", "DV50");
     addVar(dev.globals, "GAuto", 1, "INT");
     auto pou = msmPou("MAIN", &dev,
-                      {"Loop: LACCW Speed ; Speed up", " loop", " LACCW DV10", " MOVW gv,DV50", " ADDW DV50.x",
-                       " CALL_API Lib:Fn(DV10)@T2", " CALL_API lib:fn(1) ; fn", " CALL_OBJ_FUN Ax:Move(Speed)",
-                       " LACCW Speed ; speed"});
+                      {"Loop: LACCW Speed ; Speed up", " loop", " LACCW DV10", " MOVW gv,DV50",
+                       " ADDW DV50.x", " CALL_API Lib:Fn(DV10)@T2", " CALL_API lib:fn(1) ; fn",
+                       " CALL_OBJ_FUN Ax:Move(Speed)", " LACCW Speed ; speed"});
     addVar(*pou->fnGetVarTable(), "Speed", 1, "INT", "DV10");
     const struct {
         const char* key;
@@ -338,14 +357,16 @@ TEST_F(PouSearch, MsmLinesInEveryFormat) {
         {"dv50",
          {"[MAIN(3) Oper Globa:Gv<=>dv50]  MOVW gv,DV50", "[MAIN(3) Oper]  MOVW gv,DV50",
           "[MAIN(4) Oper]  ADDW DV50.x"}},
-        {"gv", {"[MAIN(3) Oper]  MOVW gv,DV50", "[MAIN(3) Oper Global:DV50<=>gv]  MOVW gv,DV50",
-                "[MAIN(4) Oper Global:DV50<=>gv]  ADDW DV50.x"}},
+        {"gv",
+         {"[MAIN(3) Oper]  MOVW gv,DV50", "[MAIN(3) Oper Global:DV50<=>gv]  MOVW gv,DV50",
+          "[MAIN(4) Oper Global:DV50<=>gv]  ADDW DV50.x"}},
         {"up", {"[MAIN(0) Comment] Loop: LACCW Speed ; Speed up"}},
         {"Task_2", {"[MAIN(5) MSM Trigger on Task 2]  CALL_API Lib:Fn(DV10)@T2"}},
         {"T4", {}},
         {"lib:fn", {"[MAIN(5) API]  CALL_API Lib:Fn(DV10)@T2", "[MAIN(6) API]  CALL_API lib:fn(1) ; fn"}},
-        {"FN", {"[MAIN(5) API]  CALL_API Lib:Fn(DV10)@T2", "[MAIN(6) API]  CALL_API lib:fn(1) ; fn",
-                "[MAIN(6) Comment]  CALL_API lib:fn(1) ; fn"}},
+        {"FN",
+         {"[MAIN(5) API]  CALL_API Lib:Fn(DV10)@T2", "[MAIN(6) API]  CALL_API lib:fn(1) ; fn",
+          "[MAIN(6) Comment]  CALL_API lib:fn(1) ; fn"}},
         {"ax:move", {"[MAIN(7) Obj]  CALL_OBJ_FUN Ax:Move(Speed)"}},
         {"   ", {}},
     };
@@ -380,7 +401,8 @@ TEST_F(PouSearch, LadderCellsInEveryFormat) {
     CGlobalsDevice dev;
     addVar(dev.globals, "Lamp", 1, "BOOL", "Y0.3");
     addVar(dev.globals, "Level", 1, "INT", "DV7");
-    CPOU_BASE pou(nullptr, CPOU_BASE::KIND_TASK0, "LAD", &dev, CPOU_BASE::LANG_LD, CPOU_BASE::LANG_MSM, false, nullptr);
+    CPOU_BASE pou(nullptr, CPOU_BASE::KIND_TASK0, "LAD", &dev, CPOU_BASE::LANG_LD, CPOU_BASE::LANG_MSM, false,
+                  nullptr);
     CLadder& lad = *pou.fnGetLadder();
     auto map = std::make_unique<CAPI_LadderMap>();
     CAPI_LadderMap* pMap = map.get();
@@ -420,8 +442,8 @@ TEST_F(PouSearch, LadderCellsInEveryFormat) {
     } cases[] = {
         {"pump", {"[LAD(row=0) Ladder Comment]Pump Y0.3"}},
         {"y0.3",
-         {"[LAD(row=0) Ladder Comment]Pump Y0.3", "[LAD(row=1,col=0) Ladder]", "[LAD(row=2,col=3) Ladder API VAR_OUT]",
-          "[LAD(row=2,col=4) Ladder]"}},
+         {"[LAD(row=0) Ladder Comment]Pump Y0.3", "[LAD(row=1,col=0) Ladder]",
+          "[LAD(row=2,col=3) Ladder API VAR_OUT]", "[LAD(row=2,col=4) Ladder]"}},
         {"LAMP", {"[LAD(row=2,col=3) Ladder API VAR_OUT]", "[LAD(row=2,col=4) Ladder]"}},
         {"dv1", {"[LAD(row=1,col=1) Ladder Compare]", "[LAD(row=2,col=3) Ladder API VAR_IN]"}},
         {"level", {"[LAD(row=1,col=1) Ladder Compare]"}},

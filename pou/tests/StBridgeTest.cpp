@@ -73,9 +73,11 @@ public:
     QStringList mapped;
 };
 
-CVariableTableBase::Var_UserDB* fnAdd(CVariableTableBase& t, const QString& name, int nClass, const QString& type,
-                                      const QString& address, const QString& ptrType = QString()) {
-    return t.fnAddVar(false, name, nClass, false, address, "", false, type, ptrType, "", nullptr, 0, false, 0);
+CVariableTableBase::Var_UserDB* fnAdd(CVariableTableBase& t, const QString& name, int nClass,
+                                      const QString& type, const QString& address,
+                                      const QString& ptrType = QString()) {
+    return t.fnAddVar(false, name, nClass, false, address, "", false, type, ptrType, "", nullptr, 0, false,
+                      0);
 }
 
 // What a look-up must hand out for a name; a null name expects the name as asked.
@@ -120,9 +122,10 @@ protected:
         fnSetStOptimize(0);
     }
     void TearDown() override { fnResetCoreContext(); }
-    std::unique_ptr<CPOU_BASE> fnStPou(const QString& name, const QStringList& text, int kind = CPOU_BASE::KIND_PROGRAM) {
-        auto p = std::make_unique<CPOU_BASE>(nullptr, kind, name, &device, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST,
-                                             false, nullptr);
+    std::unique_ptr<CPOU_BASE> fnStPou(const QString& name, const QStringList& text,
+                                       int kind = CPOU_BASE::KIND_PROGRAM) {
+        auto p = std::make_unique<CPOU_BASE>(nullptr, kind, name, &device, CPOU_BASE::LANG_MSM,
+                                             CPOU_BASE::LANG_ST, false, nullptr);
         p->fnSetStText(text);
         return p;
     }
@@ -147,16 +150,11 @@ TEST_F(StBridgeTest, VariableRecordsFollowTheDeclaredType) {
     fnAdd(t, "pbool", CVarType::VT_VAR_IN_OUT, "BOOL", "MV7.1", "BOOL");
     fnAdd(device.globals, "g", CVarType::VT_VAR, "INT", "DV60");
     const stVarExpect cases[] = {
-        {"flag", "MV3.4", 0, 0, 0, 1, 0, nullptr, 0, 0},
-        {"n", nullptr, 0, 0, 0, 1, 1, nullptr, 1, 0},
-        {"d", nullptr, 0, 0, 0, 2, 2, nullptr, 2, 0},
-        {"r", nullptr, 0, 0, 0, 3, 3, nullptr, 0, 0},
-        {"arr", nullptr, 0, 1, 5, 5, 1, nullptr, 0, 0},
-        {"ab", "MY_AB", 0, 0, 0, 7, 4, "MY_AB", 0, 0},
-        {"ax", "DV40", 0, 0, 0, 12, 7, "Axis_Cls", 0, 0},
-        {"pin", nullptr, 0, 1, 0, 1, 1, nullptr, 3, 0},
-        {"pbool", "MV7.1", 0, 0, 0, 1, 0, nullptr, 3, 0},
-        {"g", nullptr, 0, 0, 0, 1, 1, nullptr, 0, 1},
+        {"flag", "MV3.4", 0, 0, 0, 1, 0, nullptr, 0, 0},  {"n", nullptr, 0, 0, 0, 1, 1, nullptr, 1, 0},
+        {"d", nullptr, 0, 0, 0, 2, 2, nullptr, 2, 0},     {"r", nullptr, 0, 0, 0, 3, 3, nullptr, 0, 0},
+        {"arr", nullptr, 0, 1, 5, 5, 1, nullptr, 0, 0},   {"ab", "MY_AB", 0, 0, 0, 7, 4, "MY_AB", 0, 0},
+        {"ax", "DV40", 0, 0, 0, 12, 7, "Axis_Cls", 0, 0}, {"pin", nullptr, 0, 1, 0, 1, 1, nullptr, 3, 0},
+        {"pbool", "MV7.1", 0, 0, 0, 1, 0, nullptr, 3, 0}, {"g", nullptr, 0, 0, 0, 1, 1, nullptr, 0, 1},
     };
     for (const stVarExpect& c : cases) {
         var_info* v = fnExpectVar(pou.get(), c);
@@ -262,7 +260,8 @@ TEST_F(StBridgeTest, UsedRoutinesCompileInnermostFirstAndOncePerBuild) {
     CPOU_BASE* inner = libs->fnAdd("LIB", "INNER", CPOU_BASE::LANG_ST, {"o := i + 1;"});
     fnAdd(*inner->fnGetVarTable(), "i", CVarType::VT_VAR_INPUT, "INT", "");
     fnAdd(*inner->fnGetVarTable(), "o", CVarType::VT_VAR_OUTPUT, "INT", "");
-    CPOU_BASE* outer = libs->fnAdd("LIB", "OUTER", CPOU_BASE::LANG_ST, {"FOR k := 1 TO 3 DO", "o := LIB:INNER(i);", "END_FOR;"});
+    CPOU_BASE* outer = libs->fnAdd("LIB", "OUTER", CPOU_BASE::LANG_ST,
+                                   {"FOR k := 1 TO 3 DO", "o := LIB:INNER(i);", "END_FOR;"});
     fnAdd(*outer->fnGetVarTable(), "i", CVarType::VT_VAR_INPUT, "INT", "");
     fnAdd(*outer->fnGetVarTable(), "o", CVarType::VT_VAR_OUTPUT, "INT", "");
     fnAdd(*outer->fnGetVarTable(), "k", CVarType::VT_VAR, "INT", "");
@@ -340,7 +339,8 @@ TEST_F(StBridgeTest, UsedRoutineFailures) {
 }
 
 TEST_F(StBridgeTest, ARoutineCallingItselfCompilesOnce) {
-    CPOU_BASE* self = libs->fnAdd("LIB", "SELF", CPOU_BASE::LANG_ST, {"IF n > 0 THEN LIB:SELF(n - 1); END_IF;"});
+    CPOU_BASE* self =
+        libs->fnAdd("LIB", "SELF", CPOU_BASE::LANG_ST, {"IF n > 0 THEN LIB:SELF(n - 1); END_IF;"});
     fnAdd(*self->fnGetVarTable(), "n", CVarType::VT_VAR_INPUT, "INT", "");
     auto pou = fnStPou("MAIN", {"LIB:SELF(3);"});
     libs->fnNewBuild();
@@ -398,8 +398,8 @@ TEST(StBridgeFrame, LibraryBodiesReachTheCompilerOnTheirStackFrame) {
         fnAdd(*pItem->fnGetVarTable(), "OUT1", CVarType::VT_VAR_OUTPUT, "INT", "");
         pItem->fnSetMsmText({" LACCW IN1", " SALW OUT1"});
         CGlobalsDevice device;
-        CPOU_BASE pou(nullptr, CPOU_BASE::KIND_PROGRAM, "P", &device, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST, false,
-                      nullptr);
+        CPOU_BASE pou(nullptr, CPOU_BASE::KIND_PROGRAM, "P", &device, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST,
+                      false, nullptr);
         func_info* f = nullptr;
         char name[] = "LIB:SCALE";
         ASSERT_TRUE(fnStLookupFunction(&pou, name, &f));

@@ -29,7 +29,8 @@ TEST_F(DeviceLibrariesTest, DeviceLoadsItsModelsClassesAndServesTheirVersionChec
         EXPECT_EQ(CAPI_Mgr::stFnGetProjectInstance()->fnGetDevInfo(), &dev);
         // The user's libraries of the model, in the user's data folder.
         EXPECT_TRUE(CAPI_Mgr::stFnGetInstance()->fnGetLibFolder(0).endsWith(QStringLiteral("/Lib/VRKA_Q7")));
-        EXPECT_TRUE(fnGetShippedApiLibFolder(QStringLiteral("VRKA_Q7")).endsWith(QStringLiteral("/Lib/System/VRKA_Q7")));
+        EXPECT_TRUE(fnGetShippedApiLibFolder(QStringLiteral("VRKA_Q7"))
+                        .endsWith(QStringLiteral("/Lib/System/VRKA_Q7")));
     }
     // A device that went away is nobody's provider or identity any more.
     EXPECT_EQ(CClassMgr::stFnGetInstance()->fnGetCmdProvider(), nullptr);

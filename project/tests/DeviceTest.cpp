@@ -564,9 +564,11 @@ TEST_F(DeviceTest, ACommentOfASystemVariableIsKeptWithTheDevice) {
         d->fnSetDeviceComment(QStringLiteral("SM0.1"), QStringLiteral("gone soon"));
         d->fnSetDeviceComment(QStringLiteral("SM0.1"), QString());
         const CVariableTableBase* g = d->fnGetGlobalVarTable();
-        EXPECT_EQ(g->fnFindVarExact(QStringLiteral("SYS_ALWAYS_ON"))->strComment, QStringLiteral("always on, mine"));
+        EXPECT_EQ(g->fnFindVarExact(QStringLiteral("SYS_ALWAYS_ON"))->strComment,
+                  QStringLiteral("always on, mine"));
         EXPECT_EQ(g->fnFindVarExact(QStringLiteral("DI16"))->strComment, QStringLiteral("door closed"));
-        EXPECT_EQ(g->fnFindVarExact(QStringLiteral("SYS_ALWAYS_OFF"))->strComment, QStringLiteral("SYS_ALWAYS_OFF"));
+        EXPECT_EQ(g->fnFindVarExact(QStringLiteral("SYS_ALWAYS_OFF"))->strComment,
+                  QStringLiteral("SYS_ALWAYS_OFF"));
         CStoragePtr root = CStorage::fnCreateRoot();
         ASSERT_EQ(list.fnSave(root.get()), S_OK);
         ASSERT_EQ(root->fnSaveToMemory(file), S_OK);
@@ -592,7 +594,8 @@ TEST_F(DeviceTest, ACommentOfASystemVariableIsKeptWithTheDevice) {
         ASSERT_NE(v, nullptr);
         EXPECT_TRUE(v->bNotSaved);
         EXPECT_EQ(v->strComment, QString::fromUtf8(c.comment));
-        EXPECT_EQ(d->fnGetRelayOper().fnGetComment(QString::fromLatin1(c.address)), QString::fromUtf8(c.comment));
+        EXPECT_EQ(d->fnGetRelayOper().fnGetComment(QString::fromLatin1(c.address)),
+                  QString::fromUtf8(c.comment));
     }
     loaded.fnClearData();
 }
@@ -714,9 +717,10 @@ TEST_F(DeviceTest, StructuredTextPousOfEveryKindCompileIntoCodeWords) {
         fnAddFixed(g, QStringLiteral("speed"), QStringLiteral("INT"), QStringLiteral("DV10"));
         fnAddFixed(g, QStringLiteral("flag"), QStringLiteral("BOOL"), QStringLiteral("DV11.0"));
         fnAddFixed(g, QStringLiteral("ratio"), QStringLiteral("REAL48"), QStringLiteral("DV20"));
-        for (int kind : std::initializer_list<int>{CPOU_BASE::KIND_INIT, CPOU_BASE::KIND_TASK0, CPOU_BASE::KIND_TASK0 + 4,
-                         CPOU_BASE::KIND_TIMEOUT, CPOU_BASE::KIND_TASK_ERR, CPOU_BASE::KIND_ERR_CATCH,
-                         CPOU_BASE::KIND_PROGRAM, CPOU_BASE::KIND_MACRO, CPOU_BASE::KIND_API}) {
+        for (int kind : std::initializer_list<int>{
+                 CPOU_BASE::KIND_INIT, CPOU_BASE::KIND_TASK0, CPOU_BASE::KIND_TASK0 + 4,
+                 CPOU_BASE::KIND_TIMEOUT, CPOU_BASE::KIND_TASK_ERR, CPOU_BASE::KIND_ERR_CATCH,
+                 CPOU_BASE::KIND_PROGRAM, CPOU_BASE::KIND_MACRO, CPOU_BASE::KIND_API}) {
             SCOPED_TRACE(QStringLiteral("model %1 kind %2").arg(model).arg(kind).toStdString());
             CPOU_BASE pou(&dev, kind, QStringLiteral("ST%1").arg(kind), &dev, CPOU_BASE::LANG_MSM,
                           CPOU_BASE::LANG_ST, false, nullptr);

@@ -38,10 +38,10 @@ public:
     QStringList m_texts;
 };
 
-CVariableTableBase::Var_UserDB* addVar(CVariableTableBase& t, const QString& name, int cls, const QString& type,
-                                       const QString& address = QString()) {
-    return t.fnAddVar(false, name, cls, address.isEmpty(), address, QString(), false, type, QString(), QString(),
-                      nullptr, 0, false, 0.0);
+CVariableTableBase::Var_UserDB* addVar(CVariableTableBase& t, const QString& name, int cls,
+                                       const QString& type, const QString& address = QString()) {
+    return t.fnAddVar(false, name, cls, address.isEmpty(), address, QString(), false, type, QString(),
+                      QString(), nullptr, 0, false, 0.0);
 }
 
 class LadderJointsTest : public ::testing::Test {
@@ -63,16 +63,19 @@ protected:
         CAPI_Mgr::stFnGetInstance()->fnGetOrAddLib(QStringLiteral("LIB"), pLib, CAPI_Mgr::LIB_TYPE_DEVICE);
         pLib->fnGetOrAddFolder(QStringLiteral("Math"), pFolder);
         ASSERT_EQ(pFolder->fnAddItem(QStringLiteral("SCALE"), QString(), CPOU_BASE::LANG_MSM, m_pScale), 0);
-        addVar(*m_pScale->fnGetVarTable(), QStringLiteral("IN1"), CVarType::VT_VAR_INPUT, QStringLiteral("INT"));
-        addVar(*m_pScale->fnGetVarTable(), QStringLiteral("OUT1"), CVarType::VT_VAR_OUTPUT, QStringLiteral("INT"));
+        addVar(*m_pScale->fnGetVarTable(), QStringLiteral("IN1"), CVarType::VT_VAR_INPUT,
+               QStringLiteral("INT"));
+        addVar(*m_pScale->fnGetVarTable(), QStringLiteral("OUT1"), CVarType::VT_VAR_OUTPUT,
+               QStringLiteral("INT"));
         m_pScale->fnSetMsmText({QStringLiteral(" LACCW IN1"), QStringLiteral(" SALW OUT1")});
 
-        m_pMain = std::make_unique<CPOU_BASE>(m_pDev.get(), CPOU_BASE::KIND_PROGRAM, QStringLiteral("MAIN"),
-                                              m_pDev.get(), CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
+        m_pMain =
+            std::make_unique<CPOU_BASE>(m_pDev.get(), CPOU_BASE::KIND_PROGRAM, QStringLiteral("MAIN"),
+                                        m_pDev.get(), CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
         addVar(*m_pMain->fnGetVarTable(), QStringLiteral("speed"), CVarType::VT_VAR, QStringLiteral("INT"),
                QStringLiteral("DV10"));
-        addVar(*m_pDev->fnGetGlobalVarTable(), QStringLiteral("big"), CVarType::VT_VAR, QStringLiteral("DINT"),
-               QStringLiteral("DV12"));
+        addVar(*m_pDev->fnGetGlobalVarTable(), QStringLiteral("big"), CVarType::VT_VAR,
+               QStringLiteral("DINT"), QStringLiteral("DV12"));
     }
     void TearDown() override {
         m_pMain.reset();
@@ -115,7 +118,8 @@ TEST_F(LadderJointsTest, ApiBoxOfALibraryCompilesByItself) {
         << msm().toStdString();
     EXPECT_TRUE(lad().fnUsesCalls());
     // The API is part of the program now.
-    EXPECT_NE(CAPI_Mgr::stFnGetInstance()->fnFindUsedApi(QStringLiteral("LIB"), QStringLiteral("SCALE")), nullptr);
+    EXPECT_NE(CAPI_Mgr::stFnGetInstance()->fnFindUsedApi(QStringLiteral("LIB"), QStringLiteral("SCALE")),
+              nullptr);
 
     // An API no library holds still fails the pre-check, naming the POU.
     const int gone = apiBox(QStringLiteral("LIB"), QStringLiteral("GONE"), {QStringLiteral("speed")}, {});
@@ -149,7 +153,8 @@ TEST_F(LadderJointsTest, TriggerOfAnotherPouCompilesByItself) {
     fnFillLadder(lad(), QStringLiteral("X0.1 [JUMP:2"), 1);
     m_out.m_all.clear();
     EXPECT_FALSE(m_pMain->fnCompile());
-    EXPECT_TRUE(m_out.m_all.contains(QStringLiteral("Error Label (MAIN:P7) Not Defined !"))) << m_out.text().toStdString();
+    EXPECT_TRUE(m_out.m_all.contains(QStringLiteral("Error Label (MAIN:P7) Not Defined !")))
+        << m_out.text().toStdString();
 }
 
 TEST_F(LadderJointsTest, MacroOperandOfTheWrongTypeIsRefused) {
@@ -157,7 +162,8 @@ TEST_F(LadderJointsTest, MacroOperandOfTheWrongTypeIsRefused) {
     fnFillLadder(lad(), QStringLiteral("X0.0 [MACRO:%1").arg(name));
     m_pMain->fnSetMsmText({QStringLiteral("old")});
     EXPECT_FALSE(m_pMain->fnCompile());
-    EXPECT_TRUE(m_out.m_all.contains(QStringLiteral("[MT]Data Type is error: big"))) << m_out.text().toStdString();
+    EXPECT_TRUE(m_out.m_all.contains(QStringLiteral("[MT]Data Type is error: big")))
+        << m_out.text().toStdString();
     EXPECT_EQ(msm(), QStringLiteral("old"));
 }
 

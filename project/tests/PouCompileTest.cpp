@@ -118,11 +118,12 @@ TEST_F(PouCompileTest, EachLanguageCompilesOnEachModel) {
         st.fnSetStText({QStringLiteral("x := 1;")});
         m_out = COutputRecorder();
         EXPECT_FALSE(st.fnCompile());
-        EXPECT_TRUE(m_out.m_all.value(0).startsWith(QStringLiteral("S(0): error : "))) << m_out.m_all.value(0).toStdString();
+        EXPECT_TRUE(m_out.m_all.value(0).startsWith(QStringLiteral("S(0): error : ")))
+            << m_out.m_all.value(0).toStdString();
         EXPECT_FALSE(m_out.m_all.contains(QStringLiteral("Compiling...S")));
-        st.fnGetVarTable()->fnAddVar(false, QStringLiteral("x"), CVarType::VT_VAR, false, QStringLiteral("DV5"),
-                                     QString(), false, QStringLiteral("INT"), QString(), QString(), nullptr, 0,
-                                     false, 0.0);
+        st.fnGetVarTable()->fnAddVar(false, QStringLiteral("x"), CVarType::VT_VAR, false,
+                                     QStringLiteral("DV5"), QString(), false, QStringLiteral("INT"),
+                                     QString(), QString(), nullptr, 0, false, 0.0);
         EXPECT_TRUE(st.fnCompile()) << m_out.m_all.join(u'\n').toStdString();
         EXPECT_TRUE(m_out.m_all.contains(QStringLiteral("Compiling...S")));
     }
@@ -139,8 +140,8 @@ TEST_F(PouCompileTest, AssemblerErrorsNameThePouAndItsLine) {
     EXPECT_FALSE(msm.fnCompile());
     EXPECT_EQ(m_out.fnLinkOf(QStringLiteral("Error")), std::make_pair(&msm, 1));
 
-    CPOU_BASE st(&dev, CPOU_BASE::KIND_PROGRAM, QStringLiteral("S"), &dev, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST,
-                 false, nullptr);
+    CPOU_BASE st(&dev, CPOU_BASE::KIND_PROGRAM, QStringLiteral("S"), &dev, CPOU_BASE::LANG_MSM,
+                 CPOU_BASE::LANG_ST, false, nullptr);
     installBridge({QStringLiteral(" LACCW 1"), QStringLiteral(" LACCW 2"), QStringLiteral(" BOGUS")});
     m_out = COutputRecorder();
     EXPECT_FALSE(st.fnCompile());

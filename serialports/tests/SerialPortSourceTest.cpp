@@ -21,7 +21,8 @@ TEST(SerialPortSource, PortsCarryTheirStableNames) {
     ASSERT_TRUE(dir.isValid());
     const QString stable = dir.filePath(QStringLiteral("usb-Silicon_Labs_CP2102_0001-if00-port0"));
     ASSERT_TRUE(QFile::link(ports[0].strPath, stable));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/ttyUSB9"), dir.filePath(QStringLiteral("usb-gone"))));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/nonexistent/ttyUSB9"), dir.filePath(QStringLiteral("usb-gone"))));
     CSerialPortSource withIds(dir.path());
     const QList<stSystemPort> named = withIds.fnListPorts();
     ASSERT_EQ(named.size(), ports.size());

@@ -47,7 +47,8 @@ QByteArray fnProjectTree(int nModel) {
     if (nModel < 0) {
         CProject project;
         project.fnSetName(QStringLiteral("Empty"));
-        project.fnGetWatchList().fnItems().push_back({QStringLiteral("w"), QStringLiteral("DV1"), QString(), 2, 0, 1});
+        project.fnGetWatchList().fnItems().push_back(
+            {QStringLiteral("w"), QStringLiteral("DV1"), QString(), 2, 0, 1});
         return fuzz::fnSavedTree(project);
     }
     CProject project(nModel, QStringLiteral("Line1"), QStringLiteral("one drive"));

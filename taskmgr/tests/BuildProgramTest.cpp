@@ -67,7 +67,9 @@ public:
 
 class CProgressUi : public ITaskMgrUi {
 public:
-    void fnSetProgress(int percent, const QString& text) override { m_steps.append(QStringLiteral("%1 %2").arg(percent).arg(text)); }
+    void fnSetProgress(int percent, const QString& text) override {
+        m_steps.append(QStringLiteral("%1 %2").arg(percent).arg(text));
+    }
     void fnShowProgress(bool bShow) override { m_nShown += bShow ? 1 : 0; }
     int fnSaveBeforeBuild() override {
         ++m_nSaves;
@@ -157,9 +159,11 @@ TEST_F(BuildProgramTest, TaskSetUpOpensTheProgramAndLaunchesOnlyCyclicTasks) {
         QString::fromUtf8("    SET_BTASK 0x00,TASK_3   ;設定Task_3轉讓的Task為TASK_0"),
         QString::fromUtf8("    SET_BTASK 0x04,TASK_4   ;設定Task_4轉讓的Task為TASK_4本身, 表示沒有設定轉讓"),
         QString(),
-        QString::fromUtf8("    LAUNCH    $T4_BEGIN_,S0_T4 ;Launch Task_4的程式進入點以及先借佔Slot0時槽，目的: "
-                          "將背景Task_4的cpuFLAG.Bits.Run設起來"),
-        QString::fromUtf8("    SET_SLOT 0x01,TASK_0 ; 預設Task_0佔Slot0, Slot1, Slot2, Slot3 (再將Slot0時槽還給Task_0)"),
+        QString::fromUtf8(
+            "    LAUNCH    $T4_BEGIN_,S0_T4 ;Launch Task_4的程式進入點以及先借佔Slot0時槽，目的: "
+            "將背景Task_4的cpuFLAG.Bits.Run設起來"),
+        QString::fromUtf8(
+            "    SET_SLOT 0x01,TASK_0 ; 預設Task_0佔Slot0, Slot1, Slot2, Slot3 (再將Slot0時槽還給Task_0)"),
     };
     const int S = CTaskBase::MOTION_SOFT_TRIGGER, C = CTaskBase::MOTION_CYCLIC, F = CTaskBase::PLC_FREE_RUN;
     const struct {
@@ -172,7 +176,8 @@ TEST_F(BuildProgramTest, TaskSetUpOpensTheProgramAndLaunchesOnlyCyclicTasks) {
         {{S, S, S, S}, {}},
         {{S, C, S, F}, {QStringLiteral("    LAUNCH    $T2_BEGIN_,S2_T2")}},
         {{C, F, C, C},
-         {QStringLiteral("    LAUNCH    $T1_BEGIN_,S1_T1"), QStringLiteral("    LAUNCH    $T3_BEGIN_,S3_T3")}},
+         {QStringLiteral("    LAUNCH    $T1_BEGIN_,S1_T1"),
+          QStringLiteral("    LAUNCH    $T3_BEGIN_,S3_T3")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.launches.join(QLatin1Char('|')).toStdString());
@@ -186,7 +191,8 @@ TEST_F(BuildProgramTest, TaskSetUpOpensTheProgramAndLaunchesOnlyCyclicTasks) {
                   QString::fromUtf8(" ;##########TASK_0執行使用者上電只跑一次的程式##########"));
         // A soft-trigger task has no frame at all.
         for (int n = 1; n <= 3; ++n)
-            EXPECT_EQ(fnProgram().contains(QStringLiteral("T%1_BEGIN_:    SAMP 0").arg(n)), c.kinds[n - 1] == C);
+            EXPECT_EQ(fnProgram().contains(QStringLiteral("T%1_BEGIN_:    SAMP 0").arg(n)),
+                      c.kinds[n - 1] == C);
         EXPECT_EQ(fnProgram().contains(QStringLiteral("T4_BEGIN_:    END")), c.kinds[3] == S);
     }
 }
@@ -199,7 +205,8 @@ TEST_F(BuildProgramTest, MacroOfTheWrongDataTypeIsRefused) {
     CPOU_BASE* macro = ladder->fnAddLadMacro(QStringLiteral("MT"), QString());
     ASSERT_NE(macro, nullptr);
     macro->fnSetMsmText({QStringLiteral(" LACCW big")});
-    const int name = ladder->fnGetLadder()->fnGetStringMap()->fnAddString(QStringLiteral("MT"), 0, -1, 1, false);
+    const int name =
+        ladder->fnGetLadder()->fnGetStringMap()->fnAddString(QStringLiteral("MT"), 0, -1, 1, false);
     fnFillLadder(*ladder->fnGetLadder(), QStringLiteral("X0.5 [MACRO:%1").arg(name), 2);
     EXPECT_FALSE(fnBuild());
     EXPECT_TRUE(m_out.m_lines.contains(QStringLiteral("[MT]Data Type is error: big"))) << m_log;
@@ -263,9 +270,10 @@ TEST_F(BuildProgramTest, LocalsNamedLikeRegistersAndConditionsBuild) {
     }
     st->fnSetStText({QStringLiteral("FOR acc := 1 TO 10 DO"), QStringLiteral("    sp := sp + acc * gt;"),
                      QStringLiteral("END_FOR;"), QStringLiteral("IF sp > off THEN z := 1; END_IF;")});
-    msm->fnSetMsmText({QStringLiteral("TOP: LACCW acc"), QStringLiteral(" ADDW sp"), QStringLiteral(" PUSH ACC,1"),
-                       QStringLiteral(" SALW gt"), QStringLiteral(" POP ACC,1"), QStringLiteral(" SALW z"),
-                       QStringLiteral(" LACCW off"), QStringLiteral(" JMP_C $TOP,Z")});
+    msm->fnSetMsmText({QStringLiteral("TOP: LACCW acc"), QStringLiteral(" ADDW sp"),
+                       QStringLiteral(" PUSH ACC,1"), QStringLiteral(" SALW gt"),
+                       QStringLiteral(" POP ACC,1"), QStringLiteral(" SALW z"), QStringLiteral(" LACCW off"),
+                       QStringLiteral(" JMP_C $TOP,Z")});
     ASSERT_TRUE(fnBuild()) << m_log;
     const QString program = fnProgram().join(QLatin1Char('\n'));
     // The build writes each instruction between two blanks.
@@ -275,7 +283,8 @@ TEST_F(BuildProgramTest, LocalsNamedLikeRegistersAndConditionsBuild) {
     EXPECT_TRUE(program.contains(QStringLiteral(" JMP_C  $R:TOP,Z")));
     EXPECT_TRUE(program.contains(QStringLiteral(" LACCW  R:off")));
     for (const QString& n : names)
-        EXPECT_FALSE(program.contains(QStringLiteral("Q:%1,").arg(n)) || program.contains(QStringLiteral(",Q:%1").arg(n)) ||
+        EXPECT_FALSE(program.contains(QStringLiteral("Q:%1,").arg(n)) ||
+                     program.contains(QStringLiteral(",Q:%1").arg(n)) ||
                      program.contains(QStringLiteral("*Q:%1").arg(n)))
             << n.toStdString();
 }
@@ -295,7 +304,8 @@ TEST_F(BuildProgramTest, CyclicFrameEndsByWhetherTheTaskHasALadder) {
     EXPECT_GE(fnIndexOf(p, QStringLiteral("    JMP_C $T2_BEGIN_CYCLE_,UNC")), 0);
     EXPECT_LT(fnIndexOf(p, QString::fromUtf8("T2_END_:    PLC_END 1 ;跳回PLC_BEGIN")), 0);
     // Task 0 without its time-out check: no jump to the handler and no handler block.
-    EXPECT_LT(fnIndexOf(p, QStringLiteral("    JMP_C $T0_TOUT_,CA  ;Sampling period is too short if CARRY")), 0);
+    EXPECT_LT(fnIndexOf(p, QStringLiteral("    JMP_C $T0_TOUT_,CA  ;Sampling period is too short if CARRY")),
+              0);
     EXPECT_LT(fnIndexOf(p, QStringLiteral("T0_TOUT_:   ERR_CATCH $NULL")), 0);
 
     // One ladder POU, even a disabled one, makes it a PLC frame.
@@ -405,10 +415,12 @@ TEST_F(BuildProgramTest, AnAddressOutsideItsAreaEndsTheBuildWithTheTablesTexts) 
         m_out.m_messages.clear();
         m_out.fnClear();
         EXPECT_FALSE(fnBuild());
-        EXPECT_EQ(m_out.m_messages, bNumbered ? QStringList({QStringLiteral("<62600>"), QStringLiteral("<62096>")})
-                                              : QStringList({QStringLiteral("Address range[far:DV8191] is error!"),
-                                                             QStringLiteral("Allocate Var Addr fail!")}));
-        EXPECT_TRUE(m_out.m_lines.contains(bNumbered ? QStringLiteral("<62097>") : QStringLiteral("Address error!")))
+        EXPECT_EQ(m_out.m_messages, bNumbered
+                                        ? QStringList({QStringLiteral("<62600>"), QStringLiteral("<62096>")})
+                                        : QStringList({QStringLiteral("Address range[far:DV8191] is error!"),
+                                                       QStringLiteral("Allocate Var Addr fail!")}));
+        EXPECT_TRUE(
+            m_out.m_lines.contains(bNumbered ? QStringLiteral("<62097>") : QStringLiteral("Address error!")))
             << m_log;
     }
 }
@@ -431,10 +443,11 @@ TEST_F(BuildProgramTest, AProgramAsLongAsAreaZeroBuildsOneWordMoreDoesNot) {
     m_out.m_messages.clear();
     EXPECT_FALSE(fnBuild());
     // One result: the failure with the length and the limit, not the assembler's success first.
-    EXPECT_EQ(m_out.m_lines, QStringList{kCompileFailed + QStringLiteral("Program size is exceeded! (%1 words; the program "
-                                                                         "area holds %2 words)")
-                                                              .arg(length)
-                                                              .arg(length - 1)})
+    EXPECT_EQ(m_out.m_lines,
+              QStringList{kCompileFailed + QStringLiteral("Program size is exceeded! (%1 words; the program "
+                                                          "area holds %2 words)")
+                                               .arg(length)
+                                               .arg(length - 1)})
         << m_log;
     EXPECT_TRUE(m_pProject->fnNeedsCompile());
     // The project tree shows the real length; the message box says the program did not compile.
@@ -517,12 +530,14 @@ TEST_F(BuildProgramTest, FunctionTablesGetTheCodeAddressesOfTheirEntries) {
             addr = CZqMP::stFnGetInstance()->fnGetLineInfo(i).nCodeAddr;
         return QString::asprintf("0x%04X", base + addr);
     };
-    const CVariableTableBase::Var_UserDB* pVar = m_pDev->fnGetGlobalVarTable()->fnFindVarExact(QStringLiteral("FT"));
+    const CVariableTableBase::Var_UserDB* pVar =
+        m_pDev->fnGetGlobalVarTable()->fnFindVarExact(QStringLiteral("FT"));
     ASSERT_NE(pVar, nullptr);
     // The empty entry runs into NULL_POU.
-    EXPECT_EQ(pVar->strInitValue.split(QLatin1Char(',')),
-              QStringList({fnAddressAfter(QStringLiteral("FunA:")), fnAddressAfter(QStringLiteral("NULL_POU:")),
-                           fnAddressAfter(QStringLiteral("FunB:"))}));
+    EXPECT_EQ(
+        pVar->strInitValue.split(QLatin1Char(',')),
+        QStringList({fnAddressAfter(QStringLiteral("FunA:")), fnAddressAfter(QStringLiteral("NULL_POU:")),
+                     fnAddressAfter(QStringLiteral("FunB:"))}));
 }
 
 TEST_F(BuildProgramTest, ListingShowsAddressesAndSourcesExceptProtectedOnes) {
@@ -571,8 +586,8 @@ TEST_F(BuildProgramTest, WatchEntriesFollowTheirVariablesAfterABuild) {
         }
         const QString where = QString::fromLatin1(c.var);
         const QString pou = where.section(QLatin1Char('.'), 0, 0);
-        CVariableTableBase* pTable = pou.isEmpty() ? m_pDev->fnGetGlobalVarTable()
-                                                   : m_pTm->fnFindPouByName(pou)->fnGetVarTable();
+        CVariableTableBase* pTable =
+            pou.isEmpty() ? m_pDev->fnGetGlobalVarTable() : m_pTm->fnFindPouByName(pou)->fnGetVarTable();
         const QString address = pTable->fnFindVarExact(where.section(QLatin1Char('.'), 1))->strAddress;
         ASSERT_TRUE(address.startsWith(QStringLiteral("DV"))) << address.toStdString();
         EXPECT_EQ(items[i].strAddress, QStringLiteral("DV%1").arg(address.mid(2).toInt() + c.index));
@@ -594,7 +609,8 @@ TEST_F(BuildProgramTest, PrObjectsAreConfiguredInTheInitialTask) {
     // two tables.
     const QStringList call = p.mid(at + 1, fnIndexOf(p, QStringLiteral("    PLC_END 0")) - at - 1);
     for (const char* line : {" ARG_INW 3", " ARG_INW 2", " ARG_INW #PR", " ARG_INW #PFT"})
-        EXPECT_TRUE(call.contains(QString::fromLatin1(line))) << line << "\n" << call.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(call.contains(QString::fromLatin1(line))) << line << "\n"
+                                                              << call.join(QLatin1Char('\n')).toStdString();
 }
 
 // The fixture project: ladder, MSM and Structured Text POUs in several tasks. Its file and its
@@ -699,14 +715,27 @@ TEST_F(BuildProgramTest, TheWorkPousEditorsFollowTheModeAndShowTheOutcome) {
         QStringList program; // what the build does with the device program's editors
         QStringList listing;
     } cases[] = {
-        {"SuperUser, success, nothing open", true, false, false, false,
+        {"SuperUser, success, nothing open",
+         true,
+         false,
+         false,
+         false,
          {"text:empty", "state:0", "activate", // the frame opens
           "state:0", "text:empty", "text:program", "format", "text:addresses", "state:0", "activate"},
          {}},
-        {"SuperUser, failure, program open", true, true, true, false,
+        {"SuperUser, failure, program open",
+         true,
+         true,
+         true,
+         false,
          {"text:empty", "state:0", "text:empty", "state:1", "activate"},
          {}},
-        {"normal, success, both open", false, false, true, true, {"text:empty", "close"},
+        {"normal, success, both open",
+         false,
+         false,
+         true,
+         true,
+         {"text:empty", "close"},
          {"text:addresses", "state:0"}},
         {"normal, failure, listing open", false, true, false, true, {}, {"state:1"}},
     };
@@ -805,14 +834,15 @@ TEST_F(BatchBuildTest, ReportListsFailedThenBuiltProjectsSubFoldersDepthFirst) {
     QFile report(root + QStringLiteral("/report.txt"));
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     EXPECT_EQ(report.readAll(), fnUtf16Le(QStringLiteral("[FAIL]%1/b.qpf\r\n"
-                                                          "\r\n"
-                                                          "[OK]%1/a.qpf\r\n"
-                                                          "[OK]%1/m/c.qpf\r\n"
-                                                          "[OK]%1/n.QpF\r\n")
+                                                         "\r\n"
+                                                         "[OK]%1/a.qpf\r\n"
+                                                         "[OK]%1/m/c.qpf\r\n"
+                                                         "[OK]%1/n.QpF\r\n")
                                               .arg(root)));
     // The failed item keeps why, for the terminal.
     for (const CBuildItem& item : batch.fnGetItems())
-        EXPECT_EQ(item.strReason.isEmpty(), item.strResult == QStringLiteral("OK")) << item.strFileName.toStdString();
+        EXPECT_EQ(item.strReason.isEmpty(), item.strResult == QStringLiteral("OK"))
+            << item.strFileName.toStdString();
     // The failed build says why in the Build list; nothing asked, nothing saved.
     EXPECT_TRUE(m_out.m_messages.isEmpty());
     EXPECT_EQ(m_progress.m_nSaves, 0);
@@ -876,8 +906,10 @@ TEST_F(BuildProgramTest, AStPouTooLongForTheProgramIsRefusedByNameWithItsSizeAnd
     EXPECT_FALSE(fnBuild());
     const QStringList named = m_out.m_lines.filter(QStringLiteral("Big: the program is too long: "));
     ASSERT_EQ(named.size(), 1) << m_log;
-    EXPECT_TRUE(named.first().endsWith(QStringLiteral("at most %1 lines allowed.").arg(CZqMP::kMaxLines))) << m_log;
-    EXPECT_EQ(m_out.m_lines.value(m_out.m_lines.size() - 1), QStringLiteral("Programs Compile Error")) << m_log;
+    EXPECT_TRUE(named.first().endsWith(QStringLiteral("at most %1 lines allowed.").arg(CZqMP::kMaxLines)))
+        << m_log;
+    EXPECT_EQ(m_out.m_lines.value(m_out.m_lines.size() - 1), QStringLiteral("Programs Compile Error"))
+        << m_log;
     // The assembler was never reached.
     EXPECT_TRUE(m_out.m_lines.filter(QStringLiteral("Compiling...DebugPou")).isEmpty()) << m_log;
 }

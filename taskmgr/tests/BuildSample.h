@@ -17,9 +17,10 @@
 namespace buildsample {
 
 inline CVariableTableBase::Var_UserDB* fnVar(CVariableTableBase& t, const QString& name, const QString& type,
-                                             const QString& address = QString(), const QString& init = QString()) {
-    return t.fnAddVar(false, name, CVarType::VT_VAR, address.isEmpty(), address, QString(), false, type, QString(),
-                      init, nullptr, 0, false, 0.0);
+                                             const QString& address = QString(),
+                                             const QString& init = QString()) {
+    return t.fnAddVar(false, name, CVarType::VT_VAR, address.isEmpty(), address, QString(), false, type,
+                      QString(), init, nullptr, 0, false, 0.0);
 }
 
 inline CTaskMgrBase* fnTaskMgr(CDeviceBase& device) {
@@ -46,11 +47,12 @@ inline CPOU_BASE* fnLadder(CTaskMgrBase& tm, int kind, const QString& name, int 
 
 inline CPOU_BASE* fnMsm(CTaskMgrBase& tm, int kind, const QString& name, int seed, bool bErrCatch = false) {
     fnEnsureSpeed(tm);
-    CPOU_BASE* p = tm.fnNewPou(kind, name, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, bErrCatch, nullptr, nullptr);
+    CPOU_BASE* p =
+        tm.fnNewPou(kind, name, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, bErrCatch, nullptr, nullptr);
     fnVar(*p->fnGetVarTable(), QStringLiteral("cnt"), QStringLiteral("INT"));
-    p->fnSetMsmText({QStringLiteral("LOOP: LACCW cnt ; count up"), QStringLiteral(" ADDW %1").arg(seed % 100 + 1),
-                     QStringLiteral(" SALW cnt"), QStringLiteral(" LACCW @speed"),
-                     QStringLiteral(" JMP_C $LOOP,Z")});
+    p->fnSetMsmText({QStringLiteral("LOOP: LACCW cnt ; count up"),
+                     QStringLiteral(" ADDW %1").arg(seed % 100 + 1), QStringLiteral(" SALW cnt"),
+                     QStringLiteral(" LACCW @speed"), QStringLiteral(" JMP_C $LOOP,Z")});
     return p;
 }
 

@@ -104,11 +104,12 @@ struct CSimDrive : CSimDriveLink {
     // The section configuration in the order of the registers.
     std::vector<int> fnSections() {
         CHiddenParaUnlock unlock(cmd);
-        std::vector<int> v = {cmd.fnReadSectionDV_Size(),   cmd.fnReadSectionP_Size(),   cmd.fnReadSectionDH_Size(),
-                              cmd.fnReadSectionMV_Size(),   cmd.fnReadSectionX_Size(),   cmd.fnReadSectionY_Size(),
-                              cmd.fnReadSectionTUD_Size(),  cmd.fnReadActualDV_Size(),   cmd.fnReadSectionT_Size(),
-                              cmd.fnReadSectionTU_Size(),   cmd.fnReadAutoDV_StartAddr(), cmd.fnReadActualAutoDV_Size(),
-                              cmd.fnReadFAT_TableVersion()};
+        std::vector<int> v = {
+            cmd.fnReadSectionDV_Size(),  cmd.fnReadSectionP_Size(),    cmd.fnReadSectionDH_Size(),
+            cmd.fnReadSectionMV_Size(),  cmd.fnReadSectionX_Size(),    cmd.fnReadSectionY_Size(),
+            cmd.fnReadSectionTUD_Size(), cmd.fnReadActualDV_Size(),    cmd.fnReadSectionT_Size(),
+            cmd.fnReadSectionTU_Size(),  cmd.fnReadAutoDV_StartAddr(), cmd.fnReadActualAutoDV_Size(),
+            cmd.fnReadFAT_TableVersion()};
         unlock.fnRestore();
         return v;
     }
@@ -178,8 +179,8 @@ protected:
         image.m_bHasProgramDv = image.m_bHasDh = image.m_bHasMh = image.m_bHasParas = 1;
     }
     void fnAllOptions(CCfgExchange& image) {
-        image.m_bWriteSizes = image.m_bWriteProgramDv = image.m_bWriteDh = image.m_bWriteMh = image.m_bWriteParas =
-            true;
+        image.m_bWriteSizes = image.m_bWriteProgramDv = image.m_bWriteDh = image.m_bWriteMh =
+            image.m_bWriteParas = true;
     }
     // The bytes of an image's streams, as a save writes them.
     static QByteArray fnSavedBytes(CCfgExchange& image) {
@@ -218,7 +219,8 @@ protected:
         auto add = [&g](const char* name, const char* type, const char* address, const char* init) {
             const QString at = QString::fromLatin1(address);
             g.fnAddVar(false, QString::fromLatin1(name), CVarType::VT_VAR, at.isEmpty(), at, QString(), false,
-                       QString::fromLatin1(type), QString(), QString::fromLatin1(init), nullptr, 0, false, 0.0);
+                       QString::fromLatin1(type), QString(), QString::fromLatin1(init), nullptr, 0, false,
+                       0.0);
         };
         add("first", "INT", "DV3", "1234");
         add("second", "DINT", "DV10", "-2");
@@ -295,7 +297,7 @@ TEST_F(ProjectImageTest, AnImageThroughAFileMakesASecondDriveEqualToTheDownloade
     fnAllOptions(opened);
     CProgressLog writeSteps;
     ASSERT_TRUE(opened.fnDownload(&writeSteps)) << opened.fnGetLastError().toStdString() << " "
-                                                 << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+                                                << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(writeSteps.steps, (std::vector<int>{2, 5, 15, 30, 50, 70, 85, 100}));
     EXPECT_TRUE(m_ui.m_messages.isEmpty());
 
@@ -340,9 +342,9 @@ TEST_F(CfgExchangeTest, WritingOnlyTheDhWordsSendsNothingElse) {
     // P3-08 cleared, the hidden parameters opened, run control, stop, the DH block in two frames,
     // the hidden parameters closed; nothing else between the identity read before and the
     // read-back after.
-    const QStringList expected = {"010603100000", "010602103C69", "010602105A17", "010602101E5A",
-                                  "010605020000", "01F50D0000",   "01F5050000",   "010602100000",
-                                  "010602105A17"};
+    const QStringList expected = {"010603100000", "010602103C69", "010602105A17",
+                                  "010602101E5A", "010605020000", "01F50D0000",
+                                  "01F5050000",   "010602100000", "010602105A17"};
     QStringList sent = b.fnRequests();
     while (!sent.isEmpty() && !sent.first().startsWith(expected.first()))
         sent.removeFirst();
@@ -360,7 +362,8 @@ TEST_F(CfgExchangeTest, ImagePartsThatAreMissingAreRefusedBeforeTheDriveIsTouche
         std::function<void(CCfgExchange&)> set;
         const char* message;
     } cases[] = {
-        {"program", [](CCfgExchange& i) { i.m_bWriteProgramDv = true; }, "The image holds no program to write."},
+        {"program", [](CCfgExchange& i) { i.m_bWriteProgramDv = true; },
+         "The image holds no program to write."},
         {"MH", [](CCfgExchange& i) { i.m_bWriteMh = true; }, "The image holds no MH words to write."},
     };
     for (const auto& c : cases) {
@@ -456,7 +459,8 @@ TEST_F(CfgExchangeTest, ADriveGoneDuringAnImageWriteIsSaidToHaveStoppedAnswering
     fnSetProgramWrite(image, b, project);
     EXPECT_FALSE(image.fnDownload(nullptr));
     ASSERT_EQ(m_ui.m_messages.size(), 1);
-    EXPECT_TRUE(m_ui.m_messages[0].startsWith(QStringLiteral("The drive stopped answering during the download: ")))
+    EXPECT_TRUE(
+        m_ui.m_messages[0].startsWith(QStringLiteral("The drive stopped answering during the download: ")))
         << m_ui.m_messages[0].toStdString();
     EXPECT_EQ(image.fnGetLastError(), m_ui.m_messages[0]);
 }
@@ -540,7 +544,8 @@ TEST_F(CfgExchangeTest, FillFromADriveWhoseReplyComesLateTakesEveryWordFromItsOw
             ASSERT_GT(firstRead, 0);
         }
         CSimDrive a;
-        ASSERT_TRUE(prepare(a, {"--latency", "16", "--late-reply", QStringLiteral("%1:800").arg(firstRead + 6)}));
+        ASSERT_TRUE(
+            prepare(a, {"--latency", "16", "--late-reply", QStringLiteral("%1:800").arg(firstRead + 6)}));
         CCfgExchange image;
         image.fnSetSources(&a.device, &project, &project, &a.paras);
         image.m_bHasDh = 1;
@@ -613,7 +618,8 @@ TEST_F(CfgExchangeTest, StreamsHoldWhatTheImageHolds) {
             bytes = s->fnReadAll();
         return bytes;
     };
-    EXPECT_EQ(stream("TC").toHex(), QByteArray("03000500" "0e00"));
+    EXPECT_EQ(stream("TC").toHex(), QByteArray("03000500"
+                                               "0e00"));
     EXPECT_EQ(stream("FCS").toHex(), QByteArray("3412cdab"));
     EXPECT_EQ(stream("MH").size(), 2 + 4 + 256);
 
@@ -632,7 +638,12 @@ TEST_F(CfgExchangeTest, StreamsHoldWhatTheImageHolds) {
         names << c.strName;
     EXPECT_EQ(names, (QStringList{"Porperty", "X", "Y", "DV", "DH", "MV", "MH", "TC"}));
     // DV size, auto start, FAT, actual DV 0, then the auto-DV length and its block at once.
-    EXPECT_EQ(stream("DV").toHex(), QByteArray("6400" "3200" "0101" "0000" "0400" "08000000") +
+    EXPECT_EQ(stream("DV").toHex(), QByteArray("6400"
+                                               "3200"
+                                               "0101"
+                                               "0000"
+                                               "0400"
+                                               "08000000") +
                                         QByteArray("d007d307d607d907"));
     EXPECT_EQ(stream("MH").toHex(), QByteArray("0000"));
 }
@@ -738,22 +749,72 @@ QByteArray fnHex(const char* hex) {
 
 TEST_F(CfgExchangeTest, DamagedStreamsAreRefusedAndChangeNothing) {
     const stDamage cases[] = {
-        {"block count is not twice the words", "DH", fnHex("0800" "0e000000") + QByteArray(14, 'x'),
+        {"block count is not twice the words", "DH",
+         fnHex("0800"
+               "0e000000") +
+             QByteArray(14, 'x'),
          "\"DH\" stream is damaged"},
-        {"block larger than the stream", "DH", fnHex("0800" "10000000") + QByteArray(6, 'x'),
+        {"block larger than the stream", "DH",
+         fnHex("0800"
+               "10000000") +
+             QByteArray(6, 'x'),
          "\"DH\" stream is damaged"},
-        {"negative DH size", "DH", fnHex("ffff" "00000000"), "\"DH\" stream is damaged"},
-        {"program block short", "P", fnHex("0600" "0c000000") + QByteArray(4, 'x'), "\"P\" stream is damaged"},
-        {"MH count other than 128", "MH", fnHex("4000" "80000000") + QByteArray(128, 'x'), "\"MH\" stream is damaged"},
+        {"negative DH size", "DH",
+         fnHex("ffff"
+               "00000000"),
+         "\"DH\" stream is damaged"},
+        {"program block short", "P",
+         fnHex("0600"
+               "0c000000") +
+             QByteArray(4, 'x'),
+         "\"P\" stream is damaged"},
+        {"MH count other than 128", "MH",
+         fnHex("4000"
+               "80000000") +
+             QByteArray(128, 'x'),
+         "\"MH\" stream is damaged"},
         {"actual DV beyond the section", "DV",
-         fnHex("0400" "3200" "0101" "0500" "0a000000") + QByteArray(10, 'x') + fnHex("0000" "00000000"),
+         fnHex("0400"
+               "3200"
+               "0101"
+               "0500"
+               "0a000000") +
+             QByteArray(10, 'x') +
+             fnHex("0000"
+                   "00000000"),
          "actual DV length 5 exceeds its DV section size 4"},
-        {"auto-DV beyond the section", "DV", fnHex("6400" "6200" "0101" "0000" "0400" "08000000") + QByteArray(8, 'x'),
+        {"auto-DV beyond the section", "DV",
+         fnHex("6400"
+               "6200"
+               "0101"
+               "0000"
+               "0400"
+               "08000000") +
+             QByteArray(8, 'x'),
          "auto-DV words 98 to 101 lie outside its DV section size 100"},
-        {"auto-DV block missing", "DV", fnHex("6400" "3200" "0101" "0000" "0400"), "\"DV\" stream is damaged"},
-        {"negative size", "TC", fnHex("0300" "fbff" "0e00"), "T+CU size is negative"},
-        {"truncated", "TC", fnHex("0300" "05"), "\"TC\" stream is damaged"},
-        {"property texts cut", "Porperty", fnHex("01000000" "01000000" "01000000" "01000000" "00000000" "05000000"),
+        {"auto-DV block missing", "DV",
+         fnHex("6400"
+               "3200"
+               "0101"
+               "0000"
+               "0400"),
+         "\"DV\" stream is damaged"},
+        {"negative size", "TC",
+         fnHex("0300"
+               "fbff"
+               "0e00"),
+         "T+CU size is negative"},
+        {"truncated", "TC",
+         fnHex("0300"
+               "05"),
+         "\"TC\" stream is damaged"},
+        {"property texts cut", "Porperty",
+         fnHex("01000000"
+               "01000000"
+               "01000000"
+               "01000000"
+               "00000000"
+               "05000000"),
          "\"Porperty\" stream is damaged"},
     };
     CParaMgr paras;
@@ -768,7 +829,8 @@ TEST_F(CfgExchangeTest, DamagedStreamsAreRefusedAndChangeNothing) {
         ASSERT_EQ(fnCreateStream(root.get(), QString::fromLatin1(c.stream), s), S_OK);
         ASSERT_EQ(s->fnWriteAll(c.bytes), S_OK);
         EXPECT_TRUE(fnFailed(good.fnLoad(root.get(), nullptr)));
-        EXPECT_TRUE(good.fnGetLastError().contains(QString::fromUtf8(c.reason))) << good.fnGetLastError().toStdString();
+        EXPECT_TRUE(good.fnGetLastError().contains(QString::fromUtf8(c.reason)))
+            << good.fnGetLastError().toStdString();
         EXPECT_EQ(fnSavedBytes(good), before);
     }
     // A missing stream ends the load with its status.

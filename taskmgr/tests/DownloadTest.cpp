@@ -68,10 +68,14 @@ QStringList fnRequestSummary(const QStringList& requests) {
         const QByteArray b = QByteArray::fromHex(hex.toLatin1());
         if (b.size() < 6)
             continue;
-        auto word = [&b](int at) { return (static_cast<quint8>(b[at]) << 8) | static_cast<quint8>(b[at + 1]); };
+        auto word = [&b](int at) {
+            return (static_cast<quint8>(b[at]) << 8) | static_cast<quint8>(b[at + 1]);
+        };
         const int fc = static_cast<quint8>(b[1]);
         if (fc == 0x06)
-            out << QStringLiteral("W %1=%2").arg(word(2), 4, 16, QLatin1Char('0')).arg(word(4), 4, 16, QLatin1Char('0'));
+            out << QStringLiteral("W %1=%2")
+                       .arg(word(2), 4, 16, QLatin1Char('0'))
+                       .arg(word(4), 4, 16, QLatin1Char('0'));
         else if (fc == 0x03)
             out << QStringLiteral("R %1").arg(word(2), 4, 16, QLatin1Char('0'));
         else if (fc == 0xF5 || fc == 0xF6) // st fc count area index words|n crc
@@ -79,7 +83,8 @@ QStringList fnRequestSummary(const QStringList& requests) {
                        .arg(fc == 0xF5 ? QLatin1Char('B') : QLatin1Char('U'))
                        .arg(static_cast<quint8>(b[3]), 0, 16)
                        .arg(word(4))
-                       .arg(fc == 0xF5 ? (static_cast<quint8>(b[2]) - 3) / 2 : static_cast<int>(static_cast<quint8>(b[6])));
+                       .arg(fc == 0xF5 ? (static_cast<quint8>(b[2]) - 3) / 2
+                                       : static_cast<int>(static_cast<quint8>(b[6])));
         else
             out << QStringLiteral("F %1").arg(fc, 2, 16, QLatin1Char('0'));
     }
@@ -90,12 +95,14 @@ QStringList fnRequestSummary(const QStringList& requests) {
 QStringList fnMergeBlocks(const QStringList& summary) {
     QStringList out;
     for (const QString& s : summary) {
-        if (s.startsWith(QLatin1String("B ")) && !out.isEmpty() && out.last().startsWith(QLatin1String("B "))) {
+        if (s.startsWith(QLatin1String("B ")) && !out.isEmpty() &&
+            out.last().startsWith(QLatin1String("B "))) {
             const QString area = s.section(QLatin1Char('@'), 0, 0);
             const QString lastArea = out.last().section(QLatin1Char('@'), 0, 0);
             const int at = s.section(QLatin1Char('@'), 1).section(QLatin1Char('+'), 0, 0).toInt();
             const int n = s.section(QLatin1Char('+'), 1).toInt();
-            const int lastAt = out.last().section(QLatin1Char('@'), 1).section(QLatin1Char('+'), 0, 0).toInt();
+            const int lastAt =
+                out.last().section(QLatin1Char('@'), 1).section(QLatin1Char('+'), 0, 0).toInt();
             const int lastN = out.last().section(QLatin1Char('+'), 1).toInt();
             if (area == lastArea && lastAt + lastN == at) {
                 out.last() = QStringLiteral("%1@%2+%3").arg(area).arg(lastAt).arg(lastN + n);
@@ -149,10 +156,12 @@ protected:
         CPOU_BASE* pProgram = m_pTm->fnGetDebugPou();
         QStringList lines;
         for (int i = 0; i < 40; ++i)
-            lines << QStringLiteral("   P_LD MV%1.%2").arg(i).arg(i % 16) << QStringLiteral("   P_OUT MV%1.%2").arg(i + 100).arg(i % 16);
+            lines << QStringLiteral("   P_LD MV%1.%2").arg(i).arg(i % 16)
+                  << QStringLiteral("   P_OUT MV%1.%2").arg(i + 100).arg(i % 16);
         pProgram->fnSetMsmText(lines);
         std::memset(fnGetOpcodeUseMap().byUsed, 0, sizeof fnGetOpcodeUseMap().byUsed);
-        ASSERT_TRUE(CZqMP::stFnGetInstance()->fnCompile(pProgram)) << m_out.m_lines.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(CZqMP::stFnGetInstance()->fnCompile(pProgram))
+            << m_out.m_lines.join(QLatin1Char('\n')).toStdString();
         m_out.m_lines.clear();
     }
 
@@ -250,7 +259,8 @@ TEST_F(DownloadTest, DownloadWritesTheSequenceAndTheDriveHoldsTheBuiltWords) {
         fnSetUiServices(&m_ui);
         ASSERT_TRUE(bDownloaded) << ui.m_messages.join(QLatin1Char('\n')).toStdString();
         const QStringList log = fnMergeBlocks(fnRequestSummary(m_sim.fnLog(QStringLiteral("REQ"))));
-        EXPECT_EQ(m_out.m_lines, QStringList{connector == 3 ? QStringLiteral("<62093>") : QStringLiteral("Download completely.")});
+        EXPECT_EQ(m_out.m_lines, QStringList{connector == 3 ? QStringLiteral("<62093>")
+                                                            : QStringLiteral("Download completely.")});
         // So are its progress texts.
         if (connector == 3) {
             EXPECT_EQ(m_progress.m_steps.mid(m_progress.m_steps.indexOf(QStringLiteral("5 <62639>"))),
@@ -266,7 +276,8 @@ TEST_F(DownloadTest, DownloadWritesTheSequenceAndTheDriveHoldsTheBuiltWords) {
         const std::vector<std::uint16_t> code = fnCodeImage();
         EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, 0, n), code);
         const auto fcs = CZqMP::stFnGetInstance()->fnGetFcsWords();
-        EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, n - 2, 2), (std::vector<std::uint16_t>{fcs[0], fcs[1]}));
+        EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, n - 2, 2),
+                  (std::vector<std::uint16_t>{fcs[0], fcs[1]}));
         EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_DV, 0, actualDv), fnDvSlice(0, actualDv));
         EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_DV, autoStart, autoLen), fnDvSlice(autoStart, autoLen));
         EXPECT_TRUE(fnDriveLocked());
@@ -274,41 +285,43 @@ TEST_F(DownloadTest, DownloadWritesTheSequenceAndTheDriveHoldsTheBuiltWords) {
         // The requests in the order the drive needs them.
         const stSectionSizes s = stSectionSizes::stFnFrom(*m_pTm);
         auto w = [](int reg, int value) {
-            return QStringLiteral("W %1=%2").arg(reg, 4, 16, QLatin1Char('0')).arg(value & 0xFFFF, 4, 16, QLatin1Char('0'));
+            return QStringLiteral("W %1=%2")
+                .arg(reg, 4, 16, QLatin1Char('0'))
+                .arg(value & 0xFFFF, 4, 16, QLatin1Char('0'));
         };
         // The firmware version check reads what it needs; the download proper starts at P3-08.
         const int start = static_cast<int>(log.indexOf(w(0x0310, 0)));
         ASSERT_GT(start, 0) << log.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(log.first(), QStringLiteral("U 6b@0+10")); // the opcode map in chunks of ten words
         const QStringList expected{w(0x0310, 0),
-                               w(0x0210, DriveCodes::UNLOCK_FIRST_CODE),
-                               w(0x0210, DriveCodes::UNLOCK_SECOND_CODE),
-                               w(0xFE08, s.nDvSection),
-                               w(0xFE0A, n),
-                               w(0xFE0C, s.nDhSection),
-                               w(0xFE0E, s.nMvSection),
-                               w(0xFE10, s.nXSection),
-                               w(0xFE12, s.nYSection),
-                               w(0xFE4C, s.nTcSection),
-                               w(0xFE4E, actualDv),
-                               w(0xFE56, autoLen),
-                               w(0xFE54, autoStart),
-                               w(0xFE58, 0x0101),
-                               w(0xFE50, s.nTSection),
-                               w(0xFE52, s.nTuSection),
-                               w(0x0210, DriveCodes::RUN_CONTROL_CODE),
-                               w(0x0502, 0),
-                               w(0x0502, 2),
-                               w(0x0504, 1),
-                               QStringLiteral("B 1@0+%1").arg(actualDv),
-                               QStringLiteral("B 1@%1+%2").arg(autoStart).arg(autoLen),
-                               QStringLiteral("B 7@0+%1").arg(n),
-                               w(0x023C, 0xFFF7),
-                               w(0x0210, DriveCodes::RUN_CONTROL_CODE),
-                               w(0x0502, 0),
-                               QStringLiteral("R 0504"),
-                               w(0x0210, 0),
-                               w(0x0210, DriveCodes::UNLOCK_SECOND_CODE)};
+                                   w(0x0210, DriveCodes::UNLOCK_FIRST_CODE),
+                                   w(0x0210, DriveCodes::UNLOCK_SECOND_CODE),
+                                   w(0xFE08, s.nDvSection),
+                                   w(0xFE0A, n),
+                                   w(0xFE0C, s.nDhSection),
+                                   w(0xFE0E, s.nMvSection),
+                                   w(0xFE10, s.nXSection),
+                                   w(0xFE12, s.nYSection),
+                                   w(0xFE4C, s.nTcSection),
+                                   w(0xFE4E, actualDv),
+                                   w(0xFE56, autoLen),
+                                   w(0xFE54, autoStart),
+                                   w(0xFE58, 0x0101),
+                                   w(0xFE50, s.nTSection),
+                                   w(0xFE52, s.nTuSection),
+                                   w(0x0210, DriveCodes::RUN_CONTROL_CODE),
+                                   w(0x0502, 0),
+                                   w(0x0502, 2),
+                                   w(0x0504, 1),
+                                   QStringLiteral("B 1@0+%1").arg(actualDv),
+                                   QStringLiteral("B 1@%1+%2").arg(autoStart).arg(autoLen),
+                                   QStringLiteral("B 7@0+%1").arg(n),
+                                   w(0x023C, 0xFFF7),
+                                   w(0x0210, DriveCodes::RUN_CONTROL_CODE),
+                                   w(0x0502, 0),
+                                   QStringLiteral("R 0504"),
+                                   w(0x0210, 0),
+                                   w(0x0210, DriveCodes::UNLOCK_SECOND_CODE)};
         EXPECT_EQ(log.mid(start), expected) << log.join(QLatin1Char('\n')).toStdString();
 
         // Compared with the drive: everything matches.
@@ -363,32 +376,81 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
         const char* numberedText = nullptr;
     };
     const Case cases[] = {
-        {"no reply to the MV size", "W fe0e", 0, {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"},
-         QStringLiteral("Write Sessoin_MV size error!"), true, "DH size 4096"},
-        {"no reply to the MV size, in the language tables' words", "W fe0e", 0,
-         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"}, QString(), true, "<62837> 4096",
+        {"no reply to the MV size",
+         "W fe0e",
+         0,
+         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"},
+         QStringLiteral("Write Sessoin_MV size error!"),
+         true,
+         "DH size 4096"},
+        {"no reply to the MV size, in the language tables' words",
+         "W fe0e",
+         0,
+         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"},
+         QString(),
+         true,
+         "<62837> 4096",
          "<62621>"},
-        {"bad CRC on the DV words", "B 1@0", 0, {"--fault", "badcheck", "--fault-skip", "%1", "--fault-count", "3"},
-         QStringLiteral("Fail to download DV content!"), true, "user program mode"},
-        {"bad CRC on the DV words, in the language tables' words", "B 1@0", 0,
-         {"--fault", "badcheck", "--fault-skip", "%1", "--fault-count", "3"}, QString(), true,
-         "<62845>", "<62629>"},
-        {"exception on a code block", "B 7@", 5, {"--fault", "exception:4", "--fault-skip", "%1", "--fault-count", "3"},
-         QStringLiteral("Fail to download Programe content!"), true, "auto-DV 6 words at 2048"},
-        {"exception on the debug mode", "W 023c", 0, {"--fault", "exception:4", "--fault-skip", "%1", "--fault-count", "3"},
-         QStringLiteral("Set debug mode error!"), true, "code 162 words at 0"},
-        {"burn bit never set", "W 0310", 0, {"--burn-never"}, QStringLiteral("Download Fail(P5_02 check error)!"), true, nullptr,
+        {"bad CRC on the DV words",
+         "B 1@0",
+         0,
+         {"--fault", "badcheck", "--fault-skip", "%1", "--fault-count", "3"},
+         QStringLiteral("Fail to download DV content!"),
+         true,
+         "user program mode"},
+        {"bad CRC on the DV words, in the language tables' words",
+         "B 1@0",
+         0,
+         {"--fault", "badcheck", "--fault-skip", "%1", "--fault-count", "3"},
+         QString(),
+         true,
+         "<62845>",
+         "<62629>"},
+        {"exception on a code block",
+         "B 7@",
+         5,
+         {"--fault", "exception:4", "--fault-skip", "%1", "--fault-count", "3"},
+         QStringLiteral("Fail to download Programe content!"),
+         true,
+         "auto-DV 6 words at 2048"},
+        {"exception on the debug mode",
+         "W 023c",
+         0,
+         {"--fault", "exception:4", "--fault-skip", "%1", "--fault-count", "3"},
+         QStringLiteral("Set debug mode error!"),
+         true,
+         "code 162 words at 0"},
+        {"burn bit never set",
+         "W 0310",
+         0,
+         {"--burn-never"},
+         QStringLiteral("Download Fail(P5_02 check error)!"),
+         true,
+         nullptr,
          "<62094>"},
         // A drive that goes away is said to have stopped answering, with the step it went in,
         // never the text of a later request that found it gone.
-        {"port gone during the code", "B 7@", 3, {"--fault", "vanish", "--fault-skip", "%1"},
-         QStringLiteral("The drive stopped answering during the download: Fail to download Programe content!"), false,
+        {"port gone during the code",
+         "B 7@",
+         3,
+         {"--fault", "vanish", "--fault-skip", "%1"},
+         QStringLiteral(
+             "The drive stopped answering during the download: Fail to download Programe content!"),
+         false,
          "auto-DV 6 words at 2048"},
-        {"no reply from the burn check on", "R 0504", 0, {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "100000"},
-         QStringLiteral("The drive stopped answering during the download: Download Fail(P5_02 check error)!"), false,
+        {"no reply from the burn check on",
+         "R 0504",
+         0,
+         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "100000"},
+         QStringLiteral("The drive stopped answering during the download: Download Fail(P5_02 check error)!"),
+         false,
          "program stopped"},
-        {"no reply from the debug mode on", "W 023c", 0, {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "100000"},
-         QStringLiteral("The drive stopped answering during the download: Set debug mode error!"), false,
+        {"no reply from the debug mode on",
+         "W 023c",
+         0,
+         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "100000"},
+         QStringLiteral("The drive stopped answering during the download: Set debug mode error!"),
+         false,
          "code 162 words at 0"},
     };
     const QStringList clean = fnCleanDownloadLog();
@@ -436,7 +498,8 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
             EXPECT_TRUE(fnDriveLocked());
             EXPECT_EQ(log.mid(log.size() - 2),
                       (QStringList{QStringLiteral("W 0210=0000"),
-                                   QStringLiteral("W 0210=%1").arg(DriveCodes::UNLOCK_SECOND_CODE, 4, 16, QLatin1Char('0'))}));
+                                   QStringLiteral("W 0210=%1")
+                                       .arg(DriveCodes::UNLOCK_SECOND_CODE, 4, 16, QLatin1Char('0'))}));
         }
         fnStopDrive();
     }
@@ -496,7 +559,8 @@ TEST_F(DownloadTest, UploadReadsBackWhatTheDownloadWrote) {
 
     // The device forgets everything the upload brings back; its automatic start moves elsewhere.
     CRelayOperImple& relay = m_pDev->fnGetRelayOper();
-    for (int k : {DEV_AREA_DV, DEV_AREA_DH, DEV_AREA_MV, DEV_AREA_X, DEV_AREA_Y, DEV_AREA_T, DEV_AREA_CU, DEV_AREA_CD})
+    for (int k : {DEV_AREA_DV, DEV_AREA_DH, DEV_AREA_MV, DEV_AREA_X, DEV_AREA_Y, DEV_AREA_T, DEV_AREA_CU,
+                  DEV_AREA_CD})
         relay.fnGetRelayInfo(k)->fnSetBound(0, 0, 9);
     relay.fnGetRelayInfo(DEV_AREA_DV)->m_nAutoAllocStart = 100;
     m_pDev->fnDvLowEnd() = 0;
@@ -537,17 +601,24 @@ TEST_F(DownloadTest, UploadRefusesSectionSizesThatDoNotFit) {
         const char* numbered; // the text under a table that answers each id with "<id>"
     };
     const Case cases[] = {
-        {"program longer than the code buffer", {"0xFE08=100", "0xFE0A=30000"},
+        {"program longer than the code buffer",
+         {"0xFE08=100", "0xFE0A=30000"},
          QStringLiteral("The drive's program of 30000 words does not fit the code buffer of 20480 words!"),
          "<62648>"},
-        {"negative program length", {"0xFE08=100", "0xFE0A=0x8000"},
+        {"negative program length",
+         {"0xFE08=100", "0xFE0A=0x8000"},
          QStringLiteral("The drive's program of -32768 words does not fit the code buffer of 20480 words!"),
          "<62648>"},
-        {"DV beyond the data memory", {"0xFE08=0x6000"},
-         QStringLiteral("The drive reports a DV size of 24576 words (0 to 20480 allowed)!"), "<62647>"},
-        {"DV and DH beyond the data memory", {"0xFE08=0x4000", "0xFE0C=0x1001"},
-         QStringLiteral("The drive reports a DH size of 4097 words (0 to 4096 allowed)!"), "<62647>"},
-        {"automatic DV words past the DV area", {"0xFE08=100", "0xFE54=90", "0xFE56=20"},
+        {"DV beyond the data memory",
+         {"0xFE08=0x6000"},
+         QStringLiteral("The drive reports a DV size of 24576 words (0 to 20480 allowed)!"),
+         "<62647>"},
+        {"DV and DH beyond the data memory",
+         {"0xFE08=0x4000", "0xFE0C=0x1001"},
+         QStringLiteral("The drive reports a DH size of 4097 words (0 to 4096 allowed)!"),
+         "<62647>"},
+        {"automatic DV words past the DV area",
+         {"0xFE08=100", "0xFE54=90", "0xFE56=20"},
          QStringLiteral("The drive reports automatic DV words 90 to 109 outside its DV size of 100 words!"),
          "<62650>"},
     };
@@ -623,7 +694,8 @@ TEST_F(DownloadTest, AnInstructionTheFirmwareLacksStopsTheDownloadBeforeAnyWrite
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.extraOpcode >= 0)
-            fnGetOpcodeUseMap().byUsed[c.extraOpcode / 8] |= static_cast<std::uint8_t>(1u << (c.extraOpcode % 8));
+            fnGetOpcodeUseMap().byUsed[c.extraOpcode / 8] |=
+                static_cast<std::uint8_t>(1u << (c.extraOpcode % 8));
         m_ui.m_messages.clear();
         ASSERT_TRUE(fnStartDrive(4, {"--opcode-map", c.map}));
         EXPECT_EQ(m_pTm->fnCheckFirmwareInstSupport(), c.text.isEmpty());
@@ -645,7 +717,8 @@ TEST_F(DownloadTest, AnInstructionTheFirmwareLacksStopsTheDownloadBeforeAnyWrite
             EXPECT_EQ(m_progress.m_nRestarts, 0);
         }
         if (c.extraOpcode >= 0)
-            fnGetOpcodeUseMap().byUsed[c.extraOpcode / 8] &= static_cast<std::uint8_t>(~(1u << (c.extraOpcode % 8)));
+            fnGetOpcodeUseMap().byUsed[c.extraOpcode / 8] &=
+                static_cast<std::uint8_t>(~(1u << (c.extraOpcode % 8)));
         fnStopDrive();
     }
 }
@@ -685,7 +758,8 @@ TEST_F(DownloadTest, SuperUserModeWritesTheListingOthersNever) {
     const stSectionSizes s = stSectionSizes::stFnFrom(*m_pTm);
     const int n = s.nProgramLen;
     QStringList expected{QStringLiteral("/* Download Codes List ... , Compiled by Tolvane */"), QString(),
-                         QStringLiteral(" 0x0101    // Title . Version  "), QStringLiteral(",     13    // Title . No Len  ")};
+                         QStringLiteral(" 0x0101    // Title . Version  "),
+                         QStringLiteral(",     13    // Title . No Len  ")};
     expected += fnSectionSizeListing(s);
     expected << QString() << QString() << QStringLiteral("/*Area_V Data...*/") << QString();
     auto words = [&expected](const std::vector<std::uint16_t>& w) {
@@ -697,7 +771,8 @@ TEST_F(DownloadTest, SuperUserModeWritesTheListingOthersNever) {
     words(fnDvSlice(s.nAutoDvStart, s.nActualAutoDv));
     expected << QString() << QStringLiteral("/*Area_P Data...*/") << QString();
     words(fnCodeImage());
-    expected << QString() << QStringLiteral("/* Compiled File End */") << QStringLiteral("/* Source Code List...");
+    expected << QString() << QStringLiteral("/* Compiled File End */")
+             << QStringLiteral("/* Source Code List...");
     // The output pane holds the same lines, then the end of the download.
     EXPECT_EQ(m_out.m_lines, QStringList(expected) << QStringLiteral("Download completely."));
     expected += m_pTm->fnGetDebugPou()->fnGetMsmLines();
@@ -720,8 +795,9 @@ TEST_F(DownloadTest, ABuiltProjectGoesIntoTheDriveAndComparesUntilAnInitialValue
         CDeviceBase* pDev = pProject->fnGetCurDevice();
         auto* pTm = buildsample::fnTaskMgr(*pDev);
         buildsample::fnFillDevice(*pDev);
-        Var* pFirst = buildsample::fnVar(*pDev->fnGetGlobalVarTable(), QStringLiteral("first"), QStringLiteral("INT"),
-                                         QStringLiteral("DV3"), QStringLiteral("1234"));
+        Var* pFirst =
+            buildsample::fnVar(*pDev->fnGetGlobalVarTable(), QStringLiteral("first"), QStringLiteral("INT"),
+                               QStringLiteral("DV3"), QStringLiteral("1234"));
         ASSERT_TRUE(pTm->fnBuildProgram()) << m_out.m_lines.join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(fnStartDrive(connector, {}, pDev));
         m_out.m_lines.clear();
@@ -747,7 +823,8 @@ TEST_F(DownloadTest, ABuiltProjectGoesIntoTheDriveAndComparesUntilAnInitialValue
 
         pFirst->strInitValue = QStringLiteral("4321");
         ASSERT_TRUE(pTm->fnBuildProgram());
-        EXPECT_EQ(CTaskMgrBase::stFnCompareText(pTm->fnCompareWithDrive()), QStringLiteral("It is unmatched!"));
+        EXPECT_EQ(CTaskMgrBase::stFnCompareText(pTm->fnCompareWithDrive()),
+                  QStringLiteral("It is unmatched!"));
         EXPECT_FALSE(pTm->fnIsDriveProgramMatched());
         ASSERT_TRUE(pTm->fnDownload());
         EXPECT_EQ(CTaskMgrBase::stFnCompareText(pTm->fnCompareWithDrive()), QStringLiteral("Match."));
@@ -765,10 +842,10 @@ TEST(DownloadSteps, DvRangesMustLieInsideTheImage) {
         int dvWords, actualDv, autoStart, autoLen;
         bool fits;
     } cases[] = {
-        {100, 100, 0, 0, true},   {100, 101, 0, 0, false}, {100, 10, 90, 10, true}, {100, 10, 91, 10, false},
-        {100, 10, 500, 0, true},  // no automatic word: its start is not read
-        {0, 0, 0, 0, true},       {100, -1, 0, 0, false},  {100, 0, -1, 1, false},  {100, 0, 0, -1, false},
-        {100, 0, 0x7FFFFFFF, 1, false},
+        {100, 100, 0, 0, true},   {100, 101, 0, 0, false},        {100, 10, 90, 10, true},
+        {100, 10, 91, 10, false}, {100, 10, 500, 0, true}, // no automatic word: its start is not read
+        {0, 0, 0, 0, true},       {100, -1, 0, 0, false},         {100, 0, -1, 1, false},
+        {100, 0, 0, -1, false},   {100, 0, 0x7FFFFFFF, 1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fnDvRangesFit(c.dvWords, c.actualDv, c.autoStart, c.autoLen), c.fits)

@@ -23,8 +23,8 @@ inline const QString kLibrary = QStringLiteral("MOTIONLIB");
 
 inline CVariableTableBase::Var_UserDB* fnParam(CVariableTableBase& t, const QString& name, int cls,
                                                const QString& type) {
-    return t.fnAddVar(false, name, cls, true, QString(), QString(), false, type, QString(), QString(), nullptr, 0,
-                      false, 0.0);
+    return t.fnAddVar(false, name, cls, true, QString(), QString(), false, type, QString(), QString(),
+                      nullptr, 0, false, 0.0);
 }
 
 // SCALE(IN1: INT; OUT1: INT) in MSM and LIMIT(i: INT; o: INT) in Structured Text.
@@ -33,9 +33,11 @@ inline bool fnFillLibrary(CAPI_Lib& lib) {
     lib.fnGetOrAddFolder(QStringLiteral("Motion"), pFolder);
     CPOU_BASE* pScale = nullptr;
     CPOU_BASE* pLimit = nullptr;
-    if (!pFolder || pFolder->fnAddItem(QStringLiteral("SCALE"), QStringLiteral("scaled copy"), CPOU_BASE::LANG_MSM,
-                                       pScale) != 0 ||
-        pFolder->fnAddItem(QStringLiteral("LIMIT"), QStringLiteral("next step"), CPOU_BASE::LANG_ST, pLimit) != 0)
+    if (!pFolder ||
+        pFolder->fnAddItem(QStringLiteral("SCALE"), QStringLiteral("scaled copy"), CPOU_BASE::LANG_MSM,
+                           pScale) != 0 ||
+        pFolder->fnAddItem(QStringLiteral("LIMIT"), QStringLiteral("next step"), CPOU_BASE::LANG_ST,
+                           pLimit) != 0)
         return false;
     fnParam(*pScale->fnGetVarTable(), QStringLiteral("IN1"), CVarType::VT_VAR_INPUT, QStringLiteral("INT"));
     fnParam(*pScale->fnGetVarTable(), QStringLiteral("OUT1"), CVarType::VT_VAR_OUTPUT, QStringLiteral("INT"));
@@ -57,8 +59,8 @@ inline bool fnFillDevice(CDeviceBase& device) {
     tm.fnGetTask(4).m_nKind = CTaskBase::MOTION_SOFT_TRIGGER;
 
     // The program a TRIGGER box launches on task 1.
-    tm.fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Other"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false,
-                nullptr, nullptr)
+    tm.fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Other"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM,
+                false, nullptr, nullptr)
         ->fnSetMsmText({QStringLiteral(" LACCW @speed"), QStringLiteral(" SALW @scaled")});
 
     // Ladder networks: an API box, a TRIGGER box, a macro calling the library, a plain coil.
@@ -74,8 +76,8 @@ inline bool fnFillDevice(CDeviceBase& device) {
     CPOU_BASE* pMacro = pMain->fnAddLadMacro(QStringLiteral("MC"), QStringLiteral("scales twice"));
     if (api <= 0 || !pMacro)
         return false;
-    pMacro->fnSetMsmText({QStringLiteral(" LACCW @speed"),
-                          QStringLiteral(" CALL_API %1:SCALE(speed, scaled)").arg(kLibrary)});
+    pMacro->fnSetMsmText(
+        {QStringLiteral(" LACCW @speed"), QStringLiteral(" CALL_API %1:SCALE(speed, scaled)").arg(kLibrary)});
     const int macro = pLadder->fnGetStringMap()->fnAddString(QStringLiteral("MC"), 0, -1, 1, false);
     fnFillLadder(*pLadder, QStringLiteral("X0.0 [API:%1\n"
                                           "X0.1 [TRIGGER:3\n"
@@ -97,11 +99,12 @@ inline bool fnFillDevice(CDeviceBase& device) {
         fnVar(*pMsm->fnGetVarTable(), n, QStringLiteral("INT"));
     }
     pSt->fnSetStText({QStringLiteral("FOR acc := 1 TO 3 DO"),
-                      QStringLiteral("    sp := %1:LIMIT(acc) + gt;").arg(kLibrary), QStringLiteral("END_FOR;"),
-                      QStringLiteral("IF sp > off THEN z := 1; END_IF;")});
-    pMsm->fnSetMsmText({QStringLiteral("TOP: LACCW acc"), QStringLiteral(" ADDW sp"), QStringLiteral(" PUSH ACC,1"),
-                        QStringLiteral(" SALW gt"), QStringLiteral(" POP ACC,1"), QStringLiteral(" SALW z"),
-                        QStringLiteral(" LACCW off"), QStringLiteral(" JMP_C $TOP,Z")});
+                      QStringLiteral("    sp := %1:LIMIT(acc) + gt;").arg(kLibrary),
+                      QStringLiteral("END_FOR;"), QStringLiteral("IF sp > off THEN z := 1; END_IF;")});
+    pMsm->fnSetMsmText({QStringLiteral("TOP: LACCW acc"), QStringLiteral(" ADDW sp"),
+                        QStringLiteral(" PUSH ACC,1"), QStringLiteral(" SALW gt"),
+                        QStringLiteral(" POP ACC,1"), QStringLiteral(" SALW z"), QStringLiteral(" LACCW off"),
+                        QStringLiteral(" JMP_C $TOP,Z")});
 
     // A function table with an empty entry, and a PR table.
     CPOU_BASE* pFun = tm.fnNewPou(CPOU_BASE::KIND_FUN_TABLE, QStringLiteral("FunA"), CPOU_BASE::LANG_MSM,

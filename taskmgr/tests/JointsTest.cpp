@@ -95,7 +95,8 @@ TEST_F(JointsTest, FixtureProjectBuildsAsAWholeGoesIntoTheDriveAndMatches) {
         ASSERT_EQ(lib.fnSaveFile(), S_OK) << lib.fnGetLastError().toStdString();
         QDir(libFile + QStringLiteral("_HELP")).removeRecursively();
     }
-    ASSERT_TRUE(QFile::copy(libFile, m_libs.path() + QLatin1Char('/') + joints::kLibrary)) << libFile.toStdString();
+    ASSERT_TRUE(QFile::copy(libFile, m_libs.path() + QLatin1Char('/') + joints::kLibrary))
+        << libFile.toStdString();
     if (qEnvironmentVariableIsSet("MOVIK_UPDATE_FIXTURES")) {
         auto project = std::make_unique<CProject>(0, QStringLiteral("Joints"), QStringLiteral("every joint"));
         fnScanLibraries();
@@ -123,15 +124,17 @@ TEST_F(JointsTest, FixtureProjectBuildsAsAWholeGoesIntoTheDriveAndMatches) {
 
     // Every joint is in the device program.
     const QString program = pTm->fnGetDebugPou()->fnGetMsmLines().join(QLatin1Char('\n'));
-    for (const QString& line : {QStringLiteral(" CALL $API:MOTIONLIB:SCALE"), QStringLiteral("    LAUNCH $Other,S1_T1"),
-                                QStringLiteral(" P_MACRO $Main:API:SCALE_0_,ALWS"), QStringLiteral("\nAPI:MOTIONLIB:SCALE\n"),
-                                QStringLiteral("\nAPI:MOTIONLIB:LIMIT\n"), QStringLiteral(" PUSH  ACC,1"),
-                                QStringLiteral("T4_BEGIN_:    END"), QStringLiteral("FunA:")})
+    for (const QString& line :
+         {QStringLiteral(" CALL $API:MOTIONLIB:SCALE"), QStringLiteral("    LAUNCH $Other,S1_T1"),
+          QStringLiteral(" P_MACRO $Main:API:SCALE_0_,ALWS"), QStringLiteral("\nAPI:MOTIONLIB:SCALE\n"),
+          QStringLiteral("\nAPI:MOTIONLIB:LIMIT\n"), QStringLiteral(" PUSH  ACC,1"),
+          QStringLiteral("T4_BEGIN_:    END"), QStringLiteral("FunA:")})
         EXPECT_TRUE(program.contains(line)) << line.toStdString() << "\n" << program.toStdString();
 
     // A firmware whose object classes are those the model's class database describes (PrObj 1).
-    ASSERT_TRUE(m_sim.fnStartSim({QStringLiteral("--connector"), QStringLiteral("4"), QStringLiteral("--burn-delay"),
-                                  QStringLiteral("0"), QStringLiteral("--object-version"), QStringLiteral("1=1")}));
+    ASSERT_TRUE(
+        m_sim.fnStartSim({QStringLiteral("--connector"), QStringLiteral("4"), QStringLiteral("--burn-delay"),
+                          QStringLiteral("0"), QStringLiteral("--object-version"), QStringLiteral("1=1")}));
     CComPortPaths::stFnSetPath(kPort, m_sim.fnPath());
     ASSERT_EQ(pDev->fnGetLink()->fnOpen(kPort, 7, 6), 1);
     ASSERT_TRUE(pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('\n')).toStdString() << m_out.text();

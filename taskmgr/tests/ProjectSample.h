@@ -19,17 +19,17 @@
 namespace sample {
 
 struct Size {
-    int nPous = 3;        // per language and device
-    int nLadderRows = 4;  // rows of each ladder
-    int nTextLines = 6;   // lines of each MSM and Structured Text body
-    int nVariables = 12;  // per device: global and local together
+    int nPous = 3;       // per language and device
+    int nLadderRows = 4; // rows of each ladder
+    int nTextLines = 6;  // lines of each MSM and Structured Text body
+    int nVariables = 12; // per device: global and local together
 };
 
-inline CVariableTableBase::Var_UserDB* fnAddVar(CVariableTableBase& t, const QString& name, const QString& type,
-                                                const QString& address, const QString& comment,
-                                                const QString& init = QString()) {
-    return t.fnAddVar(false, name, CVarType::VT_VAR, address.isEmpty(), address, comment, false, type, QString(),
-                      init, nullptr, 0, false, 0.0);
+inline CVariableTableBase::Var_UserDB* fnAddVar(CVariableTableBase& t, const QString& name,
+                                                const QString& type, const QString& address,
+                                                const QString& comment, const QString& init = QString()) {
+    return t.fnAddVar(false, name, CVarType::VT_VAR, address.isEmpty(), address, comment, false, type,
+                      QString(), init, nullptr, 0, false, 0.0);
 }
 
 inline void fnFillLadder(CPOU_BASE& pou, int rows, int seed) {
@@ -38,7 +38,8 @@ inline void fnFillLadder(CPOU_BASE& pou, int rows, int seed) {
         for (int col = 0; col < 8; ++col) {
             uint8_t* p = lad.fnGetCell(row, col * 8);
             p[1] = col < 7 ? CLadder::KIND_LD | 0x06 : CLadder::KIND_OUT;
-            lad.fnSetCellDevice(row, col * 8, QStringLiteral("MV%1.%2").arg((row * 8 + col + seed) % 500).arg(col));
+            lad.fnSetCellDevice(row, col * 8,
+                                QStringLiteral("MV%1.%2").arg((row * 8 + col + seed) % 500).arg(col));
         }
         if (row % 10 == 0)
             lad.fnGetLineCmt().fnSetText(row + 1, QStringLiteral("network %1").arg(row / 10));
@@ -73,30 +74,33 @@ inline void fnFillDevice(CDeviceBase& device, const Size& size, int seed) {
                                      CPOU_BASE::LANG_LD, false, nullptr, nullptr);
         fnFillLadder(*ld, size.nLadderRows, n);
         ld->fnSetDescription(QStringLiteral("ladder %1").arg(n));
-        CPOU_BASE* msm = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Msm%1").arg(n), CPOU_BASE::LANG_MSM,
-                                      CPOU_BASE::LANG_MSM, true, nullptr, nullptr);
+        CPOU_BASE* msm = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Msm%1").arg(n),
+                                      CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, true, nullptr, nullptr);
         msm->fnSetMsmText(fnMsmBody(size.nTextLines, n));
         CPOU_BASE* st = tm->fnNewPou(1 + (i + 2) % 5, QStringLiteral("St%1").arg(n), CPOU_BASE::LANG_MSM,
                                      CPOU_BASE::LANG_ST, false, nullptr, nullptr);
         st->fnSetStText(fnStBody(size.nTextLines, n));
         for (CPOU_BASE* p : {ld, msm, st})
             if (vars < size.nVariables / 2 && p->fnGetVarTable()) {
-                fnAddVar(*p->fnGetVarTable(), QStringLiteral("loc%1").arg(vars), QStringLiteral("INT"), QString(),
-                         QStringLiteral("local %1").arg(vars), QStringLiteral("3"));
+                fnAddVar(*p->fnGetVarTable(), QStringLiteral("loc%1").arg(vars), QStringLiteral("INT"),
+                         QString(), QStringLiteral("local %1").arg(vars), QStringLiteral("3"));
                 ++vars;
             }
     }
     for (int v = vars; v < size.nVariables; ++v)
-        fnAddVar(globals, QStringLiteral("g%1_%2").arg(seed).arg(v), v % 3 ? QStringLiteral("INT") : QStringLiteral("DINT"),
-                 v % 4 ? QString() : QStringLiteral("DV%1").arg(100 + 2 * v), QStringLiteral("global %1").arg(v));
-    tm->fnNewPou(CPOU_BASE::KIND_MACRO, QString(), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr, nullptr)
+        fnAddVar(globals, QStringLiteral("g%1_%2").arg(seed).arg(v),
+                 v % 3 ? QStringLiteral("INT") : QStringLiteral("DINT"),
+                 v % 4 ? QString() : QStringLiteral("DV%1").arg(100 + 2 * v),
+                 QStringLiteral("global %1").arg(v));
+    tm->fnNewPou(CPOU_BASE::KIND_MACRO, QString(), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr,
+                 nullptr)
         ->fnSetMsmText(fnMsmBody(3, seed));
     // Function POUs, a function table with an empty entry and a PR table (which makes its own
     // function table, variables and procedure POU).
-    CPOU_BASE* f1 = tm->fnNewPou(CPOU_BASE::KIND_FUN_TABLE, QStringLiteral("Fun%1A").arg(seed), CPOU_BASE::LANG_MSM,
-                                 CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
-    CPOU_BASE* f2 = tm->fnNewPou(CPOU_BASE::KIND_FUN_TABLE, QStringLiteral("Fun%1B").arg(seed), CPOU_BASE::LANG_MSM,
-                                 CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    CPOU_BASE* f1 = tm->fnNewPou(CPOU_BASE::KIND_FUN_TABLE, QStringLiteral("Fun%1A").arg(seed),
+                                 CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    CPOU_BASE* f2 = tm->fnNewPou(CPOU_BASE::KIND_FUN_TABLE, QStringLiteral("Fun%1B").arg(seed),
+                                 CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
     f1->fnSetMsmText(fnMsmBody(2, seed + 1));
     CFunTableMgr& ftm = device.fnGetFunTableMgr();
     CFunTable* ft = ftm.fnCreateFunTable(QStringLiteral("FT%1").arg(seed));
@@ -116,9 +120,10 @@ inline std::unique_ptr<CProject> fnMakeProject(const Size& size = Size()) {
     fnFillDevice(*project->fnGetCurDevice(), size, 1);
     CDeviceBase* second = project->fnAddDevice(1, QStringLiteral("Drive2"));
     fnFillDevice(*second, size, 2);
-    project->fnGetWatchList().fnItems().push_back({QStringLiteral("g1_1"), QStringLiteral("DV10"),
-                                                   QStringLiteral("INT"), -1, 0, 0});
-    project->fnGetWatchList().fnItems().push_back({QStringLiteral("raw"), QStringLiteral("DH4"), QString(), 3, 1, 1});
+    project->fnGetWatchList().fnItems().push_back(
+        {QStringLiteral("g1_1"), QStringLiteral("DV10"), QStringLiteral("INT"), -1, 0, 0});
+    project->fnGetWatchList().fnItems().push_back(
+        {QStringLiteral("raw"), QStringLiteral("DH4"), QString(), 3, 1, 1});
     return project;
 }
 
@@ -161,7 +166,8 @@ inline void fnDumpPou(const CPOU_BASE* p, QStringList& out, const QString& inden
                             .arg(p->fnGetPassword()));
     for (int i = 0; i < 3; ++i)
         out.append(indent + QStringLiteral(" desc ") + p->fnGetDescriptionText(i));
-    out.append(indent + QStringLiteral(" stamp ") + p->fnGetTimeStamp() + QStringLiteral(" pr ") + p->fnGetPrVar());
+    out.append(indent + QStringLiteral(" stamp ") + p->fnGetTimeStamp() + QStringLiteral(" pr ") +
+               p->fnGetPrVar());
     for (const QString& l : p->fnGetMsmLines())
         out.append(indent + QStringLiteral(" msm ") + l);
     for (const QString& l : p->fnGetStLines())
@@ -170,7 +176,8 @@ inline void fnDumpPou(const CPOU_BASE* p, QStringList& out, const QString& inden
     for (int i = 0; i < CPOU_BASE::TABLE_SIZE; ++i) {
         const stTriggerEntry& t = p->fnGetTrigger(i);
         if (t.nTask != -1)
-            out.append(indent + QStringLiteral(" trig %1 %2 %3 %4").arg(i).arg(t.nTask).arg(t.strPou).arg(t.nMode));
+            out.append(indent +
+                       QStringLiteral(" trig %1 %2 %3 %4").arg(i).arg(t.nTask).arg(t.strPou).arg(t.nMode));
         const stJumpEntry& j = p->fnGetJump(i);
         if (!j.strLabel.isEmpty())
             out.append(indent + QStringLiteral(" jump %1 %2 %3").arg(i).arg(j.strLabel).arg(j.nMode));
@@ -178,7 +185,8 @@ inline void fnDumpPou(const CPOU_BASE* p, QStringList& out, const QString& inden
     if (const CLadder* lad = p->fnGetLadder()) {
         // The whole grid: the held rows, then the empty rows after them.
         QByteArray cells(lad->fnGetGridBytes(), '\0');
-        std::memcpy(cells.data(), lad->fnGetHeldCells(), static_cast<size_t>(lad->fnGetHeldRows()) * lad->fnGetRowWidth());
+        std::memcpy(cells.data(), lad->fnGetHeldCells(),
+                    static_cast<size_t>(lad->fnGetHeldRows()) * lad->fnGetRowWidth());
         out.append(indent + QStringLiteral(" cells ") +
                    QString::fromLatin1(QCryptographicHash::hash(cells, QCryptographicHash::Sha1).toHex()));
         for (const auto& [row, text] : lad->fnGetLineCmt().fnGetAll())
@@ -201,8 +209,8 @@ inline void fnDumpPouList(const CPouList* list, QStringList& out, const QString&
 
 inline QString fnDump(CProject& project) {
     QStringList out;
-    out.append(QStringLiteral("project %1|%2|%3|%4").arg(project.fnGetName(), project.fnGetComment(),
-                                                         project.fnGetReservedText())
+    out.append(QStringLiteral("project %1|%2|%3|%4")
+                   .arg(project.fnGetName(), project.fnGetComment(), project.fnGetReservedText())
                    .arg(project.fnGetPasswordRetryLimit()));
     for (const MonitorItem& w : project.fnGetWatchList().fnItems())
         out.append(QStringLiteral("watch %1|%2|%3|%4|%5|%6")
@@ -211,14 +219,20 @@ inline QString fnDump(CProject& project) {
                        .arg(w.nReserved)
                        .arg(w.nDecimal));
     for (CDeviceBase* d : project.fnGetDeviceList()) {
-        out.append(QStringLiteral("device %1 model %2 %3 %4|%5").arg(d->fnGetName()).arg(d->fnGetModelIndex())
+        out.append(QStringLiteral("device %1 model %2 %3 %4|%5")
+                       .arg(d->fnGetName())
+                       .arg(d->fnGetModelIndex())
                        .arg(d->fnGetModelNameText(), d->fnGetMachineKey(), d->fnGetCfgPassword()));
         fnDumpVars(d->fnGetGlobalVarTable(), out, QStringLiteral(" global "));
         auto* tm = static_cast<CTaskMgrBase*>(d->fnGetTaskMgr());
         for (int n = 0; n < CTaskMgrBase::kTaskCount; ++n) {
             CTaskBase& t = tm->fnGetTask(n);
-            out.append(QStringLiteral(" task %1: %2 %3 %4 %5").arg(n).arg(t.m_nKind).arg(t.m_nCycleTime)
-                           .arg(t.m_nTimeoutCheck).arg(t.m_nIoRefresh));
+            out.append(QStringLiteral(" task %1: %2 %3 %4 %5")
+                           .arg(n)
+                           .arg(t.m_nKind)
+                           .arg(t.m_nCycleTime)
+                           .arg(t.m_nTimeoutCheck)
+                           .arg(t.m_nIoRefresh));
             for (CPOU_BASE* p : t.m_pouList)
                 out.append(QStringLiteral("  runs ") + p->fnGetName());
             fnDumpPouList(&t.m_timeoutList, out, QStringLiteral("  tout "));
@@ -235,8 +249,10 @@ inline QString fnDump(CProject& project) {
                 out.append(QStringLiteral("  entry ") + (p ? p->fnGetName() : QStringLiteral("(empty)")));
         }
         for (const CPrTable* pr : d->fnGetFunTableMgr().fnGetPrTables())
-            out.append(QStringLiteral(" prtable %1 %2 %3 %4").arg(pr->fnGetName(), pr->fnGetFunTableName())
-                           .arg(pr->fnGetSize1()).arg(pr->fnGetSize2()));
+            out.append(QStringLiteral(" prtable %1 %2 %3 %4")
+                           .arg(pr->fnGetName(), pr->fnGetFunTableName())
+                           .arg(pr->fnGetSize1())
+                           .arg(pr->fnGetSize2()));
     }
     return out.join(QLatin1Char('\n'));
 }

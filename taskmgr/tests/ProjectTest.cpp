@@ -69,8 +69,8 @@ public:
 };
 
 QSettings fnProfile() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kSettingsOrganisation),
-                     QString::fromLatin1(kSettingsApplication));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
 }
 
 QByteArray fnReadFile(const QString& path) {
@@ -185,7 +185,8 @@ TEST_F(ProjectTest, NewProjectHasOneDeviceWithTheDefaultTasks) {
         CPOU_BASE* tout = t.m_timeoutList.fnGetHead();
         EXPECT_EQ(tout->fnGetName(), QStringLiteral("T%1_TOUT_").arg(n));
         ASSERT_EQ(tout->fnGetErrCatchList()->fnGetCount(), 1);
-        EXPECT_EQ(tout->fnGetErrCatchList()->fnGetHead()->fnGetName(), QStringLiteral("T%1_TOUT__ERR_").arg(n));
+        EXPECT_EQ(tout->fnGetErrCatchList()->fnGetHead()->fnGetName(),
+                  QStringLiteral("T%1_TOUT__ERR_").arg(n));
         EXPECT_EQ(t.m_errCatchList.fnGetHead()->fnGetName(), QStringLiteral("T%1_ERR_").arg(n));
     }
     EXPECT_EQ(project.fnGetFreeDeviceName(), QStringLiteral("Device1"));
@@ -293,16 +294,18 @@ TEST_F(ProjectTest, OlefileReadsTheStreamsAndStoragesOnceTheContainerIsRemoved) 
     fnWriteFile(compoundPath, compound);
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import olefile,sys\n"
-                                                       "o=olefile.OleFileIO(sys.argv[1])\n"
-                                                       "for e in o.listdir(streams=True, storages=True):\n"
-                                                       "    t=o.get_type(e)\n"
-                                                       "    print('/'.join(e)+('/' if t==olefile.STGTY_STORAGE else ''))\n"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import olefile,sys\n"
+                                 "o=olefile.OleFileIO(sys.argv[1])\n"
+                                 "for e in o.listdir(streams=True, storages=True):\n"
+                                 "    t=o.get_type(e)\n"
+                                 "    print('/'.join(e)+('/' if t==olefile.STGTY_STORAGE else ''))\n"),
                   compoundPath});
     ASSERT_TRUE(python.waitForFinished(60000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     std::set<QString> seen;
-    for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+    for (const QString& line :
+         QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
         seen.insert(line.trimmed());
     std::set<QString> ours;
     CStoragePtr root;
@@ -312,19 +315,28 @@ TEST_F(ProjectTest, OlefileReadsTheStreamsAndStoragesOnceTheContainerIsRemoved) 
     for (const auto& [name, bytes] : tree)
         ours.insert(name);
     EXPECT_TRUE(seen == ours);
-    for (const char* name :
-         {"Version", "ProjectProp", "DeviceListData/", "CDockMonitor", "DeviceListData/DeviceListProp",
-          "DeviceListData/Device000/", "DeviceListData/Device001/DevInfo", "DeviceListData/Device000/TaskMgr/",
-          "DeviceListData/Device000/TaskMgr/InitPouList/", "DeviceListData/Device000/TaskMgr/PRG_PouList/PrgPouProp",
-          "DeviceListData/Device000/TaskMgr/PRG_PouList/PrgPouStorage000/",
-          "DeviceListData/Device000/TaskMgr/MACRO_PouList/MacroPouProp",
-          "DeviceListData/Device000/TaskMgr/Task4/TaskBaseStream", "DeviceListData/Device000/TaskMgr/Task0/TaskPouList/",
-          "DeviceListData/Device000/TaskMgr/Task0/TaskTimeoutPouList/M_Pou_000/",
-          "DeviceListData/Device000/TaskMgr/Task0/TaskErrorCatchPouList/PouProp",
-          "DeviceListData/Device000/TaskMgr/API_Prop", "DeviceListData/Device000/TaskMgr/API_Counter",
-          "DeviceListData/Device000/Function_Table_FUN/", "DeviceListData/Device000/FunTableMgrInfo",
-          "DeviceListData/Device000/FunTableStorage000/FunTableInfo",
-          "DeviceListData/Device001/PrTableStorage000/PrTableInfo"})
+    for (const char* name : {"Version",
+                             "ProjectProp",
+                             "DeviceListData/",
+                             "CDockMonitor",
+                             "DeviceListData/DeviceListProp",
+                             "DeviceListData/Device000/",
+                             "DeviceListData/Device001/DevInfo",
+                             "DeviceListData/Device000/TaskMgr/",
+                             "DeviceListData/Device000/TaskMgr/InitPouList/",
+                             "DeviceListData/Device000/TaskMgr/PRG_PouList/PrgPouProp",
+                             "DeviceListData/Device000/TaskMgr/PRG_PouList/PrgPouStorage000/",
+                             "DeviceListData/Device000/TaskMgr/MACRO_PouList/MacroPouProp",
+                             "DeviceListData/Device000/TaskMgr/Task4/TaskBaseStream",
+                             "DeviceListData/Device000/TaskMgr/Task0/TaskPouList/",
+                             "DeviceListData/Device000/TaskMgr/Task0/TaskTimeoutPouList/M_Pou_000/",
+                             "DeviceListData/Device000/TaskMgr/Task0/TaskErrorCatchPouList/PouProp",
+                             "DeviceListData/Device000/TaskMgr/API_Prop",
+                             "DeviceListData/Device000/TaskMgr/API_Counter",
+                             "DeviceListData/Device000/Function_Table_FUN/",
+                             "DeviceListData/Device000/FunTableMgrInfo",
+                             "DeviceListData/Device000/FunTableStorage000/FunTableInfo",
+                             "DeviceListData/Device001/PrTableStorage000/PrTableInfo"})
         EXPECT_TRUE(seen.count(QString::fromLatin1(name))) << name;
 }
 
@@ -412,9 +424,9 @@ TEST_F(ProjectTest, FunctionTableRules) {
     ASSERT_NE(proc, nullptr);
     EXPECT_EQ(proc->fnGetKind(), CPOU_BASE::KIND_PROGRAM);
     EXPECT_EQ(proc->fnGetDescription(), QStringLiteral("PrPou"));
-    EXPECT_EQ(proc->fnGetMsmLines(),
-              QStringList({"   CALL_OBJ_FUN PR_obj:setPrIdx(PR_idx)", "LOOP:", "   CALL_OBJ_FUN PR_obj:decodeCall()",
-                           "   LACCW @PR_obj.PrIdx", "   JMP_C $LOOP,NZ"}));
+    EXPECT_EQ(proc->fnGetMsmLines(), QStringList({"   CALL_OBJ_FUN PR_obj:setPrIdx(PR_idx)",
+                                                  "LOOP:", "   CALL_OBJ_FUN PR_obj:decodeCall()",
+                                                  "   LACCW @PR_obj.PrIdx", "   JMP_C $LOOP,NZ"}));
     // Deleting it removes its marked variables and keeps the procedure and a user variable.
     sample::fnAddVar(g, QStringLiteral("Keep"), QStringLiteral("INT"), QString(), QStringLiteral("mine"));
     ftm.fnCreatePrTable(QStringLiteral("Keep_x"), 1, 1, QStringLiteral("F"));
@@ -471,9 +483,10 @@ TEST_F(ProjectTest, AFailedSaveAtAnyStepKeepsThePreviousFileAndTheFlag) {
         qint64 nFree;
         int nSaveResult;
     };
-    const Case cases[] = {{EWriteFaultAt::Write, ENOSPC, 0, 1},         {EWriteFaultAt::Write, ENOSPC, 100, 1},
-                          {EWriteFaultAt::Write, ENOSPC, size / 2, 1},  {EWriteFaultAt::Write, EIO, -1, -1},
-                          {EWriteFaultAt::Sync, ENOSPC, 0, 1},          {EWriteFaultAt::Rename, EACCES, 0, -1}};
+    const Case cases[] = {
+        {EWriteFaultAt::Write, ENOSPC, 0, 1},        {EWriteFaultAt::Write, ENOSPC, 100, 1},
+        {EWriteFaultAt::Write, ENOSPC, size / 2, 1}, {EWriteFaultAt::Write, EIO, -1, -1},
+        {EWriteFaultAt::Sync, ENOSPC, 0, 1},         {EWriteFaultAt::Rename, EACCES, 0, -1}};
     for (const Case& c : cases) {
         m_ui.m_messages.clear();
         fnSetWriteFault(c.at, c.nErrno, c.nFree);
@@ -681,13 +694,15 @@ TEST_F(ProjectTest, AutoSaveOfANeverSavedProjectGoesToTheUsersData) {
     const QString expected = QDir(fnGetUserAutoSaveFolder()).filePath(QStringLiteral("Line1.~qpf"));
     EXPECT_TRUE(expected.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
     QStandardPaths::setTestModeEnabled(false);
-    EXPECT_EQ(QFileInfo(project.fnGetAutoSavePath()).absoluteFilePath(), QFileInfo(expected).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(project.fnGetAutoSavePath()).absoluteFilePath(),
+              QFileInfo(expected).absoluteFilePath());
     EXPECT_TRUE(QFileInfo::exists(expected));
     EXPECT_TRUE(project.fnGetFolder().isEmpty());
     EXPECT_TRUE(project.fnGetFileName().isEmpty());
     EXPECT_TRUE(project.fnIsModified());
     EXPECT_FALSE(project.fnNeedsCompile());
-    EXPECT_EQ(fnProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(), project.fnGetAutoSavePath());
+    EXPECT_EQ(fnProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(),
+              project.fnGetAutoSavePath());
     EXPECT_TRUE(project.fnDeleteAutoSaveFile());
     EXPECT_FALSE(QFileInfo::exists(expected));
 }
@@ -778,7 +793,8 @@ TEST_F(ProjectTest, AnAutoSaveNeverLandsOnTheProjectFileAndACloseKeepsIt) {
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("notes.txt"))));
     // Crash recovery finds the project's file name back from its autosave's name.
-    EXPECT_EQ(CProject::stFnProjectFileNameOfAutoSave(QStringLiteral("a.~b.~qpf")), QStringLiteral("a.b.qpf"));
+    EXPECT_EQ(CProject::stFnProjectFileNameOfAutoSave(QStringLiteral("a.~b.~qpf")),
+              QStringLiteral("a.b.qpf"));
     EXPECT_EQ(CProject::stFnProjectFileNameOfAutoSave(QStringLiteral("x~y.~qpf")), QStringLiteral("x~y.qpf"));
     EXPECT_TRUE(CProject::stFnProjectFileNameOfAutoSave(QStringLiteral("Line2")).isEmpty());
 }
@@ -802,7 +818,8 @@ TEST_F(ProjectTest, ProgramListStorage) {
     CDeviceBase* d = project.fnGetCurDevice();
     CProgramList list;
     for (int i = 0; i < 3; ++i)
-        list.fnAddTail(new CProgram(nullptr, QStringLiteral("P%1").arg(i), d, new CVariableTableBase, {QStringLiteral(" NOP")}));
+        list.fnAddTail(new CProgram(nullptr, QStringLiteral("P%1").arg(i), d, new CVariableTableBase,
+                                    {QStringLiteral(" NOP")}));
     CStoragePtr root = CStorage::fnCreateRoot();
     ASSERT_EQ(list.fnSave(root.get()), S_OK);
     QByteArray count;
@@ -969,7 +986,8 @@ TEST_F(ProjectTest, ADeletedFunctionPouLeavesItsTableEntryEmpty) {
     ASSERT_EQ(fnReadString(s.get(), first), S_OK);
     ASSERT_EQ(fnReadString(s.get(), second), S_OK);
     EXPECT_EQ(QStringList({name, QString::number(count), first, second}),
-              QStringList({QStringLiteral("T"), QStringLiteral("2"), QStringLiteral("NULL"), QStringLiteral("FunB")}));
+              QStringList({QStringLiteral("T"), QStringLiteral("2"), QStringLiteral("NULL"),
+                           QStringLiteral("FunB")}));
 }
 
 // A sample project file whose storage the step changes before it is wrapped and written.
@@ -992,7 +1010,9 @@ TEST_F(ProjectTest, ADamagedFunctionPouListRefusesTheOpenAndSaysWhere) {
         ASSERT_EQ(root.fnOpenStorage(QStringLiteral("DeviceListData"), STGM_CREATE_RW, list), S_OK);
         ASSERT_EQ(list->fnOpenStorage(QStringLiteral("Device000"), STGM_CREATE_RW, device), S_OK);
         ASSERT_EQ(device->fnOpenStorage(QStringLiteral("Function_Table_FUN"), STGM_CREATE_RW, funs), S_OK);
-        ASSERT_EQ(funs->fnWriteStream(QStringLiteral("PouProp"), QByteArray::fromHex("030000000000000000000000")), S_OK);
+        ASSERT_EQ(
+            funs->fnWriteStream(QStringLiteral("PouProp"), QByteArray::fromHex("030000000000000000000000")),
+            S_OK);
     });
     m_ui.m_lines.clear();
     QString error, reason;
@@ -1008,21 +1028,25 @@ TEST_F(ProjectTest, ADamagedFunctionPouListRefusesTheOpenAndSaysWhere) {
 }
 
 TEST_F(ProjectTest, ADamagedWatchListIsReportedAndTheProjectOpens) {
-    const QString path = fnWriteChangedProject(m_dir.filePath(QStringLiteral("watch.qpf")), [](CStorage& root) {
-        // Five items announced, none there.
-        ASSERT_EQ(root.fnWriteStream(QStringLiteral("CDockMonitor"), QByteArray::fromHex("05000000")), S_OK);
-    });
+    const QString path =
+        fnWriteChangedProject(m_dir.filePath(QStringLiteral("watch.qpf")), [](CStorage& root) {
+            // Five items announced, none there.
+            ASSERT_EQ(root.fnWriteStream(QStringLiteral("CDockMonitor"), QByteArray::fromHex("05000000")),
+                      S_OK);
+        });
     m_ui.m_lines.clear();
     QString error;
     std::unique_ptr<CProject> project = CProject::stFnOpenFile(path, error);
     ASSERT_NE(project, nullptr) << error.toStdString();
     EXPECT_TRUE(project->fnGetWatchList().fnItems().empty());
-    EXPECT_EQ(m_ui.m_lines.filter(QStringLiteral("watch list")),
-              QStringList{QStringLiteral("The watch list of the project (\"CDockMonitor\") is damaged and was not "
-                                         "loaded: %1")
-                              .arg(fnGetStorageErrorText(STG_E_READFAULT))});
+    EXPECT_EQ(
+        m_ui.m_lines.filter(QStringLiteral("watch list")),
+        QStringList{QStringLiteral("The watch list of the project (\"CDockMonitor\") is damaged and was not "
+                                   "loaded: %1")
+                        .arg(fnGetStorageErrorText(STG_E_READFAULT))});
     // A sound watch list says nothing.
-    const QString plain = fnWriteChangedProject(m_dir.filePath(QStringLiteral("plain.qpf")), [](CStorage&) {});
+    const QString plain =
+        fnWriteChangedProject(m_dir.filePath(QStringLiteral("plain.qpf")), [](CStorage&) {});
     project.reset();
     m_ui.m_lines.clear();
     auto second = CProject::stFnOpenFile(plain, error);

@@ -41,7 +41,8 @@ CToolkitProfile::CToolkitProfile()
 
 bool fnToolkitPortPasses(const QString& friendlyName, const CDevInfo& identity) {
     const QString name = friendlyName.toUpper();
-    if (identity.m_nFamily == 3 && identity.m_nSeries == 6 && (identity.m_nType == 5 || identity.m_nType == 6))
+    if (identity.m_nFamily == 3 && identity.m_nSeries == 6 &&
+        (identity.m_nType == 5 || identity.m_nType == 6))
         return name.contains(QLatin1String("SILICON"));
     if (identity.m_nFamily == 3 && identity.m_nSeries == 7 && identity.m_nType == 0)
         return name.contains(QLatin1String("VRKA-Q7"));
@@ -49,8 +50,9 @@ bool fnToolkitPortPasses(const QString& friendlyName, const CDevInfo& identity) 
 }
 
 QString fnToolkitPortText(const stToolkitPort& port) {
-    const QString text =
-        QStringLiteral("Port %1:'%2'").arg(port.nPort).arg(port.strName.isEmpty() ? port.strPath : port.strName);
+    const QString text = QStringLiteral("Port %1:'%2'")
+                             .arg(port.nPort)
+                             .arg(port.strName.isEmpty() ? port.strPath : port.strName);
     return port.bAdapter ? fnToolkitText("%1 - drive adapter").arg(text) : text;
 }
 
@@ -67,16 +69,35 @@ public:
             return;
         const char* line = nullptr;
         switch (percent) {
-        case -2: line = "Writing \"Parameter\"...FAIL!"; break;
-        case 2: line = "Writing \"Parameter\"..."; break;
-        case 5: line = "Writing \"Section size configuration\"..."; break;
-        case 15: line = "Writing \"DV\"..."; break;
-        case 30: line = "Writing \"Program\"..."; break;
-        case 50: line = "Writing \"DH\"..."; break;
-        case 70: line = "Writing \"MH\"..."; break;
-        case 85: line = "Burning and verifying..."; break;
-        case 100: line = "Finished."; break;
-        default: break;
+        case -2:
+            line = "Writing \"Parameter\"...FAIL!";
+            break;
+        case 2:
+            line = "Writing \"Parameter\"...";
+            break;
+        case 5:
+            line = "Writing \"Section size configuration\"...";
+            break;
+        case 15:
+            line = "Writing \"DV\"...";
+            break;
+        case 30:
+            line = "Writing \"Program\"...";
+            break;
+        case 50:
+            line = "Writing \"DH\"...";
+            break;
+        case 70:
+            line = "Writing \"MH\"...";
+            break;
+        case 85:
+            line = "Burning and verifying...";
+            break;
+        case 100:
+            line = "Finished.";
+            break;
+        default:
+            break;
         }
         if (line)
             pUi->fnAddLogLine(fnToolkitText(line));
@@ -100,13 +121,26 @@ public:
         m_log.fnShowProgress(percent);
         const char* line = nullptr;
         switch (percent) {
-        case 2: line = "Reading parameter from DUT..."; break;
-        case 10: line = "Reading \"DV\" from DUT..."; break;
-        case 30: line = "Reading \"Program\" from project..."; break;
-        case 50: line = "Reading \"DH\" from DUT..."; break;
-        case 60: line = "Reading \"MH\" from DUT..."; break;
-        case 100: line = "Reading finished."; break;
-        default: break;
+        case 2:
+            line = "Reading parameter from DUT...";
+            break;
+        case 10:
+            line = "Reading \"DV\" from DUT...";
+            break;
+        case 30:
+            line = "Reading \"Program\" from project...";
+            break;
+        case 50:
+            line = "Reading \"DH\" from DUT...";
+            break;
+        case 60:
+            line = "Reading \"MH\" from DUT...";
+            break;
+        case 100:
+            line = "Reading finished.";
+            break;
+        default:
+            break;
         }
         if (line)
             m_log.fnAddLogLine(fnToolkitText(line));
@@ -158,8 +192,9 @@ void CToolkitModel::fnLogOpenFailure(const stToolkitPort& port, const QString& l
     }
     // The system's reason where it refuses access (permissions), else the link's (in use).
     const QByteArray native = QFile::encodeName(path);
-    const QString why = ::access(native.constData(), R_OK | W_OK) != 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                                                                         : linkError;
+    const QString why = ::access(native.constData(), R_OK | W_OK) != 0
+                            ? QString::fromLocal8Bit(std::strerror(errno))
+                            : linkError;
     fnLog(fnToolkitText("%1: the port %2 cannot be opened (%3).").arg(fnToolkitPortText(port), path, why));
 }
 
@@ -267,7 +302,8 @@ bool CToolkitModel::fnOnlineAction(const QString& stationText) {
         return false;
     }
     if (m_nSelected < 0 || m_nSelected >= m_ports.size()) {
-        fnLog(fnToolkitText("No serial port found: connect the drive's adapter or type the path of its port."));
+        fnLog(
+            fnToolkitText("No serial port found: connect the drive's adapter or type the path of its port."));
         return false;
     }
     IModbusMaster& link = fnLink();
@@ -340,7 +376,8 @@ bool CToolkitModel::fnLoadImage(const QString& path) {
         return false;
     }
     if (r != CR_OK) {
-        fnMessage(fnToolkitText(r == CR_ID_NOT_MATCH ? "ID is not match" : g_strContainerResult[r > 0 && r < 10 ? r : 0]));
+        fnMessage(fnToolkitText(r == CR_ID_NOT_MATCH ? "ID is not match"
+                                                     : g_strContainerResult[r > 0 && r < 10 ? r : 0]));
         return false;
     }
     CDevInfo identity;
@@ -410,9 +447,10 @@ bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationT
             return false;
         if (dhSection < static_cast<int>(m_image.m_dh.size())) {
             IUiServices* pUi = fnGetUiServices();
-            if (!pUi || !pUi->fnAskYesNo(fnToolkitText("The DH section of the image is larger than the one set in "
-                                                        "the drive, so it would overwrite other sections. Continue?"),
-                                         false))
+            if (!pUi ||
+                !pUi->fnAskYesNo(fnToolkitText("The DH section of the image is larger than the one set in "
+                                               "the drive, so it would overwrite other sections. Continue?"),
+                                 false))
                 return false;
         }
     }
@@ -479,16 +517,21 @@ bool CToolkitModel::fnUploadAndSave(IToolkitLog& log, const stUploadChoices& cho
     if (choices.bParas) {
         for (int g = 0; g < m_paras.m_nNormalGroups && g < m_paras.fnGetGroupCount(); ++g) {
             const int count = static_cast<int>(m_paras.m_groups[static_cast<std::size_t>(g)].size());
-            log.fnAddLogLine(QStringLiteral("P%1-00 ~ P%1-%2").arg(g).arg(count - 1, 2, 10, QLatin1Char('0')));
+            log.fnAddLogLine(
+                QStringLiteral("P%1-00 ~ P%1-%2").arg(g).arg(count - 1, 2, 10, QLatin1Char('0')));
         }
     }
     auto low = [](std::int32_t field) { return CCfgExchange::stFnImageValue(field); };
     if (choices.bDh)
-        log.fnAddLogLine(fnUiString(62906, "%1 size: %2(Words)").arg(QStringLiteral("DH")).arg(low(m_image.m_nDhSize)));
+        log.fnAddLogLine(
+            fnUiString(62906, "%1 size: %2(Words)").arg(QStringLiteral("DH")).arg(low(m_image.m_nDhSize)));
     const int t = low(m_image.m_nTSize), tu = low(m_image.m_nTuSize), tucd = low(m_image.m_nTucdSize);
-    log.fnAddLogLine(fnUiString(62906, "%1 size: %2(Words)").arg(QStringLiteral("MV")).arg(low(m_image.m_nMvSize)));
-    log.fnAddLogLine(fnUiString(62906, "%1 size: %2(Words)").arg(QStringLiteral("X")).arg(low(m_image.m_nXSize)));
-    log.fnAddLogLine(fnUiString(62906, "%1 size: %2(Words)").arg(QStringLiteral("Y")).arg(low(m_image.m_nYSize)));
+    log.fnAddLogLine(
+        fnUiString(62906, "%1 size: %2(Words)").arg(QStringLiteral("MV")).arg(low(m_image.m_nMvSize)));
+    log.fnAddLogLine(
+        fnUiString(62906, "%1 size: %2(Words)").arg(QStringLiteral("X")).arg(low(m_image.m_nXSize)));
+    log.fnAddLogLine(
+        fnUiString(62906, "%1 size: %2(Words)").arg(QStringLiteral("Y")).arg(low(m_image.m_nYSize)));
     log.fnAddLogLine(fnUiString(62907, "%1 size: %2(x2 Words)").arg(QStringLiteral("T")).arg(t));
     log.fnAddLogLine(fnUiString(62907, "%1 size: %2(x2 Words)").arg(QStringLiteral("CU")).arg(tu - t));
     log.fnAddLogLine(fnUiString(62907, "%1 size: %2(x2 Words)").arg(QStringLiteral("CD")).arg(tucd / 2 - tu));

@@ -157,14 +157,16 @@ TEST_F(VRKToolkitDlgTest, TheWindowInEachLanguage) {
             EXPECT_FALSE(fnControl<QCheckBox>(dlg, id)->isEnabled()) << id;
 
         QTest::keyClicks(fnControl<QLineEdit>(dlg, IDC_TK_IMAGE), image);
-        EXPECT_EQ(fnControl<QLabel>(dlg, IDC_TK_PART_NO)->text(), QStringLiteral("PN-0815 (Machine key=xxxx)"));
+        EXPECT_EQ(fnControl<QLabel>(dlg, IDC_TK_PART_NO)->text(),
+                  QStringLiteral("PN-0815 (Machine key=xxxx)"));
         for (int id : {IDC_TK_PROGRAM, IDC_TK_DH, IDC_TK_MH})
             EXPECT_TRUE(fnControl<QCheckBox>(dlg, id)->isChecked()) << id;
         EXPECT_FALSE(fnControl<QCheckBox>(dlg, IDC_TK_PARAMETER)->isEnabled());
         EXPECT_EQ(fnLines(fnControl<QListWidget>(dlg, IDC_TK_LOG)),
                   QStringList{fnToolkitText("Load %1 ...finished!").arg(image)});
         QApplication::processEvents();
-        EXPECT_TRUE(dlg.grab().save(kArtefacts + QStringLiteral("/VRKToolkit_%1.png").arg(QLatin1String(l.name))));
+        EXPECT_TRUE(
+            dlg.grab().save(kArtefacts + QStringLiteral("/VRKToolkit_%1.png").arg(QLatin1String(l.name))));
         dlg.close();
     }
 }
@@ -192,7 +194,8 @@ TEST_F(VRKToolkitDlgTest, DownloadAndGenerateRunOnTheWorkerAndLogIntoTheirLists)
     ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
     EXPECT_TRUE(m_ui.m_messages.isEmpty()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(fnLines(fnControl<QListWidget>(dlg, IDC_TK_LOG)),
-              (QStringList{QStringLiteral("Load %1 ...finished!").arg(image), QStringLiteral("Write data to DUT..."),
+              (QStringList{QStringLiteral("Load %1 ...finished!").arg(image),
+                           QStringLiteral("Write data to DUT..."),
                            QStringLiteral("Writing \"Section size configuration\"..."),
                            QStringLiteral("Writing \"DV\"..."), QStringLiteral("Writing \"Program\"..."),
                            QStringLiteral("Writing \"DH\"..."), QStringLiteral("Writing \"MH\"..."),
@@ -218,7 +221,8 @@ TEST_F(VRKToolkitDlgTest, DownloadAndGenerateRunOnTheWorkerAndLogIntoTheirLists)
     const QStringList lines = fnLines(pLog);
     EXPECT_EQ(lines.first(), QStringLiteral("Read data from DUT..."));
     EXPECT_EQ(lines.last(), QStringLiteral("Finished!"));
-    EXPECT_TRUE(lines.contains(QStringLiteral("DH size: 8(Words)"))) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("DH size: 8(Words)")))
+        << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(QFileInfo::exists(saved));
     EXPECT_TRUE(pUpload->grab().save(kArtefacts + QStringLiteral("/VRKToolkit_Upload.png")));
     pUpload->close();
@@ -238,10 +242,11 @@ TEST_F(VRKToolkitDlgTest, DownloadAndGenerateRunOnTheWorkerAndLogIntoTheirLists)
 TEST_F(VRKToolkitDlgTest, AnImageOfMovikWrittenByTheWindowReadsBackEqual) {
     // Movik's drive: the project, DH and MH words of its own, parameters of its own.
     CPeerProcess source;
-    ASSERT_TRUE(source.fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--para-seed"),
-                                   QStringLiteral("3")}));
+    ASSERT_TRUE(source.fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"),
+                                   QStringLiteral("--para-seed"), QStringLiteral("3")}));
     stMovikOnDrive movik;
-    ASSERT_NO_FATAL_FAILURE(movik.fnSetUp(source, 62, fnPath(QStringLiteral("EditorParaCfg")), 0x6100, m_ui.m_messages));
+    ASSERT_NO_FATAL_FAILURE(
+        movik.fnSetUp(source, 62, fnPath(QStringLiteral("EditorParaCfg")), 0x6100, m_ui.m_messages));
     CDeviceBase* pDev = movik.device;
     CDriveCmdSet& cmd = *pDev->fnGetCmdSet();
     const int dh = movik.dh;
@@ -250,7 +255,8 @@ TEST_F(VRKToolkitDlgTest, AnImageOfMovikWrittenByTheWindowReadsBackEqual) {
     ASSERT_TRUE(cmd.fnReadDevIdentity(identity));
     // Movik's images: the whole one the tool writes, and the one of the parts the tool reads.
     CCfgExchange& editor = *CCfgExchange::stFnGetInstance();
-    const QString whole = fnPath(QStringLiteral("movik.zq2")), parts = fnPath(QStringLiteral("movik-parts.zq2"));
+    const QString whole = fnPath(QStringLiteral("movik.zq2")),
+                  parts = fnPath(QStringLiteral("movik-parts.zq2"));
     for (const auto& [path, bProgram] : {std::pair{whole, true}, std::pair{parts, false}}) {
         editor.fnReset();
         editor.m_bHasProgramDv = bProgram ? 1 : 0;
@@ -265,8 +271,8 @@ TEST_F(VRKToolkitDlgTest, AnImageOfMovikWrittenByTheWindowReadsBackEqual) {
     // The tool's window on a blank drive of the same model. Its parameters start as those of
     // Movik's drive: read-only ones (versions, monitors) are the drive's own and never written.
     CPeerProcess target;
-    ASSERT_TRUE(target.fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--para-seed"),
-                                   QStringLiteral("3")}));
+    ASSERT_TRUE(target.fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"),
+                                   QStringLiteral("--para-seed"), QStringLiteral("3")}));
     m_ports.fnAdd(target.fnPath(), QStringLiteral("Silicon Labs CP210x UART Bridge"));
     CCfgExchange cfg;
     CVRKToolkitDlg dlg(nullptr, &cfg);
@@ -296,7 +302,8 @@ TEST_F(VRKToolkitDlgTest, AnImageOfMovikWrittenByTheWindowReadsBackEqual) {
     QTest::mouseClick(fnControl<QPushButton>(*pUpload, IDC_TK_UPLOAD), Qt::LeftButton);
     QListWidget* pLog = fnControl<QListWidget>(*pUpload, IDC_TK_UPLOAD_LOG);
     ASSERT_TRUE(fnWaitUntil([&] { return !pUpload->fnIsBusy() && pLog->count() > 0; }));
-    EXPECT_EQ(fnLines(pLog).last(), QStringLiteral("Finished!")) << fnLines(pLog).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fnLines(pLog).last(), QStringLiteral("Finished!"))
+        << fnLines(pLog).join(QLatin1Char('|')).toStdString();
     pUpload->close();
 
     stOpenedImage expected, got;
@@ -307,10 +314,10 @@ TEST_F(VRKToolkitDlgTest, AnImageOfMovikWrittenByTheWindowReadsBackEqual) {
     EXPECT_EQ(got.image.m_mh, std::vector<std::uint16_t>(words.begin(), words.begin() + 128));
     // Field by field first, so that a difference names itself.
     const auto fields = [](const CCfgExchange& i) {
-        return std::vector<std::int32_t>{i.m_nXSize,   i.m_nYSize,     i.m_nDvSectionSize, i.m_nActualDvLen,
-                                         i.m_nProgramLen, i.m_nDhSize, i.m_nMvSize,        i.m_nTSize,
-                                         i.m_nTuSize,  i.m_nTucdSize,  i.m_nAutoDvStart,   i.m_nActualAutoDvLen,
-                                         i.m_nFatVersion};
+        return std::vector<std::int32_t>{
+            i.m_nXSize,       i.m_nYSize,           i.m_nDvSectionSize, i.m_nActualDvLen, i.m_nProgramLen,
+            i.m_nDhSize,      i.m_nMvSize,          i.m_nTSize,         i.m_nTuSize,      i.m_nTucdSize,
+            i.m_nAutoDvStart, i.m_nActualAutoDvLen, i.m_nFatVersion};
     };
     EXPECT_EQ(fields(got.image), fields(expected.image));
     EXPECT_EQ(got.image.m_dv, expected.image.m_dv);
@@ -321,7 +328,8 @@ TEST_F(VRKToolkitDlgTest, AnImageOfMovikWrittenByTheWindowReadsBackEqual) {
     ASSERT_TRUE(source_.fnOpen(whole));
     ASSERT_GT(source_.image.m_program.size(), 2u);
     std::vector<std::uint16_t> code(source_.image.m_program.size() - 2);
-    ASSERT_TRUE(dlg.fnModel().fnGetCmdSet()->fnUploadArea(CDriveCmdSet::AREA_CODE, 0, static_cast<int>(code.size()),
-                                                          code.data()));
-    EXPECT_EQ(code, std::vector<std::uint16_t>(source_.image.m_program.begin(), source_.image.m_program.end() - 2));
+    ASSERT_TRUE(dlg.fnModel().fnGetCmdSet()->fnUploadArea(CDriveCmdSet::AREA_CODE, 0,
+                                                          static_cast<int>(code.size()), code.data()));
+    EXPECT_EQ(code,
+              std::vector<std::uint16_t>(source_.image.m_program.begin(), source_.image.m_program.end() - 2));
 }

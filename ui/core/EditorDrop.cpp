@@ -35,8 +35,8 @@ QString fnNoSuchApiText() {
 QByteArray fnEncodeApiDrag(const stApiDrag& drag) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << kApiDragVersion << qint32(drag.item) << qint32(drag.libType) << drag.lib << drag.api << drag.className
-        << drag.function;
+    out << kApiDragVersion << qint32(drag.item) << qint32(drag.libType) << drag.lib << drag.api
+        << drag.className << drag.function;
     return bytes;
 }
 
@@ -51,7 +51,8 @@ stApiDrag fnDecodeApiDrag(const QMimeData* pData) {
     qint32 item = ITEM_NONE, libType = -1;
     stApiDrag drag;
     in >> version >> item >> libType >> drag.lib >> drag.api >> drag.className >> drag.function;
-    if (in.status() != QDataStream::Ok || version != kApiDragVersion || item < ITEM_API || item > ITEM_FUNCTION)
+    if (in.status() != QDataStream::Ok || version != kApiDragVersion || item < ITEM_API ||
+        item > ITEM_FUNCTION)
         return {};
     for (const QString* s : {&drag.lib, &drag.api, &drag.className, &drag.function})
         if (s->size() > kMaxName)
@@ -105,10 +106,17 @@ stEditorDrop fnProjectTreeDrop(const QMimeData* pData, const stDropTarget& targe
     stEditorDrop drop;
     drop.name = ladder.name;
     switch (ladder.action) {
-    case CProjectTreeModel::LADDER_DROP_API: drop.action = DROP_API_CALL; break;
-    case CProjectTreeModel::LADDER_DROP_MACRO: drop.action = DROP_MACRO; break;
-    case CProjectTreeModel::LADDER_DROP_TASK_LAUNCH: drop.action = DROP_TASK_LAUNCH; break;
-    default: return {};
+    case CProjectTreeModel::LADDER_DROP_API:
+        drop.action = DROP_API_CALL;
+        break;
+    case CProjectTreeModel::LADDER_DROP_MACRO:
+        drop.action = DROP_MACRO;
+        break;
+    case CProjectTreeModel::LADDER_DROP_TASK_LAUNCH:
+        drop.action = DROP_TASK_LAUNCH;
+        break;
+    default:
+        return {};
     }
     return drop.name.isEmpty() ? stEditorDrop{} : drop;
 }
@@ -154,7 +162,8 @@ QString fnAddObjectVarFor(CPOU_BASE* pPou, const QString& className, bool bOnlyW
     if (!pGlobals || className.isEmpty())
         return {};
     const CVariableTableBase* pOwn = pPou->fnGetVarTable();
-    if (bOnlyWhenUnused && (pGlobals->fnIsBaseTypeUsed(className) || (pOwn && pOwn->fnIsBaseTypeUsed(className))))
+    if (bOnlyWhenUnused &&
+        (pGlobals->fnIsBaseTypeUsed(className) || (pOwn && pOwn->fnIsBaseTypeUsed(className))))
         return {};
     return pGlobals->fnAddObjectVar(className, pOwn);
 }

@@ -131,7 +131,8 @@ void CLangMgr::fnLoadQtTable() {
     if (m_nLang == LANG_ENG || !QCoreApplication::instance())
         return;
     auto table = std::make_unique<QTranslator>();
-    if (table->load(QStringLiteral("qt_") + stFnQtLocaleName(m_nLang), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+    if (table->load(QStringLiteral("qt_") + stFnQtLocaleName(m_nLang),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
         QCoreApplication::installTranslator(table.get()))
         m_pQtTable = std::move(table);
 }

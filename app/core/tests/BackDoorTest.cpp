@@ -26,7 +26,9 @@ protected:
         for (const char* k = keys; *k; ++k)
             door.fnOnKey(*k);
     }
-    void fnAllow(bool bAllow) { CProfile().setValue(QStringLiteral("Developer/AllowSuperUser"), bAllow ? 1 : 0); }
+    void fnAllow(bool bAllow) {
+        CProfile().setValue(QStringLiteral("Developer/AllowSuperUser"), bAllow ? 1 : 0);
+    }
     void fnMakeLogFile() {
         QFile f(folder.path() + QStringLiteral("/Log.txt"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -30,7 +30,9 @@ public:
         m_messages << QStringLiteral("%1:%2:%3").arg(w).arg(code).arg(p);
         return 0;
     }
-    void fnSetParent(std::uintptr_t w, std::uintptr_t host) override { m_parents << QStringLiteral("%1>%2").arg(w).arg(host); }
+    void fnSetParent(std::uintptr_t w, std::uintptr_t host) override {
+        m_parents << QStringLiteral("%1>%2").arg(w).arg(host);
+    }
     void fnWaitForWindow(int, int) override {}
 
     bool m_bRunning = false;
@@ -52,7 +54,8 @@ TEST_F(CompanionTest, CaptionsAndCommandLines) {
     EXPECT_EQ(CToolFunName::stFnGetCaption(13), QStringLiteral("E-CAM"));
     EXPECT_EQ(CToolFunName::stFnGetCaption(10), QStringLiteral("Unknow"));
     EXPECT_EQ(CCompanionTool::stFnBuildCmdLine(QStringLiteral("9"), 0), (QStringList{"Exe=Movik", "Fun=9"}));
-    EXPECT_TRUE(CCompanionTool::stFnBuildCmdLine(QStringLiteral("9"), 1).isEmpty()) << "the panel editor has none";
+    EXPECT_TRUE(CCompanionTool::stFnBuildCmdLine(QStringLiteral("9"), 1).isEmpty())
+        << "the panel editor has none";
     EXPECT_TRUE(CCompanionTool::stFnGetExePath(5).isEmpty());
 }
 
@@ -60,7 +63,8 @@ TEST_F(CompanionTest, LaunchWritesTheSettingsOnlyWhenItStartsTheTool) {
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("VRKASoft"));
     QFile(program).open(QIODevice::WriteOnly);
-    QSettings(QString::fromLatin1(kSettingsOrganisation), QStringLiteral("COMM")).setValue(QStringLiteral("VRKASoft/PATH"), program);
+    QSettings(QString::fromLatin1(kSettingsOrganisation), QStringLiteral("COMM"))
+        .setValue(QStringLiteral("VRKASoft/PATH"), program);
     CProfile().setValue(QStringLiteral("CHCT_COMM/ComPortSel"), 4);
     CProfile().setValue(QStringLiteral("CHCT_COMM/Station"), QStringLiteral("0x01"));
     const QString ini = dir.filePath(QStringLiteral("VRKA_SOFT.ini"));
@@ -78,8 +82,10 @@ TEST_F(CompanionTest, LaunchWritesTheSettingsOnlyWhenItStartsTheTool) {
     const QString text = fnRead(ini);
     EXPECT_TRUE(text.contains(QStringLiteral("LangSW=2\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Other=keep\r\n"))) << "the tool's other settings stay";
-    EXPECT_TRUE(text.contains(QStringLiteral("[DevK-T]\r\nPort=3\r\nSta=0x01\r\nProtocol=6\r\nBaud=401\r\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("[DevQ7]\r\nPort=9"))) << "another model's section is left alone";
+    EXPECT_TRUE(text.contains(QStringLiteral("[DevK-T]\r\nPort=3\r\nSta=0x01\r\nProtocol=6\r\nBaud=401\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[DevQ7]\r\nPort=9")))
+        << "another model's section is left alone";
     // Found again: never restarted, its settings not rewritten.
     QFile::remove(ini);
     tool.fnLaunch(QStringLiteral("13"), {2, 0});
@@ -117,10 +123,13 @@ TEST_F(CompanionTest, TheStartedProgramGetsItsArgumentsAsTheyAre) {
     {
         QFile f(program);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n").arg(out).toUtf8());
+        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n")
+                    .arg(out)
+                    .toUtf8());
     }
     QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QSettings(QString::fromLatin1(kSettingsOrganisation), QStringLiteral("COMM")).setValue(QStringLiteral("VRKASoft/PATH"), program);
+    QSettings(QString::fromLatin1(kSettingsOrganisation), QStringLiteral("COMM"))
+        .setValue(QStringLiteral("VRKASoft/PATH"), program);
     CCompanionTool tool(CCompanionTool::KIND_DRIVE_TOOL);
     tool.fnLaunch(QStringLiteral("9; rm -rf $HOME"), {});
     ASSERT_TRUE(fnWaitUntil([&] { return fnRead(out).endsWith(QLatin1Char('\n')); }));

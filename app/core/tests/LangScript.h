@@ -66,8 +66,9 @@ inline QHash<QString, QString> fnReadToolTable(const QString& path, QStringList*
     if (!f.open(QIODevice::ReadOnly))
         return t;
     const QString text = QString::fromUtf8(f.readAll());
-    static const QRegularExpression re(QStringLiteral("<source>(.*?)</source>\\s*<translation>(.*?)</translation>"),
-                                       QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression re(
+        QStringLiteral("<source>(.*?)</source>\\s*<translation>(.*?)</translation>"),
+        QRegularExpression::DotMatchesEverythingOption);
     for (auto it = re.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString src = fnUnescapeXml(m.captured(1));
@@ -91,9 +92,9 @@ inline const stHanForms& fnHanForms() {
         if (!file.open(QIODevice::ReadOnly))
             return f;
         for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-            QSet<QChar>* set = line.startsWith(QLatin1String("T ")) ? &f.traditionalOnly
+            QSet<QChar>* set = line.startsWith(QLatin1String("T "))   ? &f.traditionalOnly
                                : line.startsWith(QLatin1String("S ")) ? &f.simplifiedOnly
-                                                                       : nullptr;
+                                                                      : nullptr;
             if (set)
                 for (QChar c : line.mid(2))
                     set->insert(c);
@@ -104,12 +105,14 @@ inline const stHanForms& fnHanForms() {
 }
 
 inline bool fnIsHan(QChar c) {
-    return (c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF) || (c.unicode() >= 0xF900 && c.unicode() <= 0xFAFF);
+    return (c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF) ||
+           (c.unicode() >= 0xF900 && c.unicode() <= 0xFAFF);
 }
 
 // The names of the languages on the language menu stand in their own script in every interface.
 inline bool fnIsLanguageName(const QString& text) {
-    static const QStringList names = {QStringLiteral("English"), QStringLiteral("繁體中文"), QStringLiteral("简体中文")};
+    static const QStringList names = {QStringLiteral("English"), QStringLiteral("繁體中文"),
+                                      QStringLiteral("简体中文")};
     return names.contains(text);
 }
 

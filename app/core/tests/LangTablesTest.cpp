@@ -22,8 +22,8 @@ QStringList fnSourceFiles() {
     static const QRegularExpression skip(
         QStringLiteral("/(tests|fuzz|bench|qel|drivesim|_build[^/]*|build[^/]*|\\.git|toolkit)/"));
     QStringList files;
-    QDirIterator it(QStringLiteral(MOVIK_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(MOVIK_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString rel = path.mid(int(qstrlen(MOVIK_SOURCE_DIR)));
@@ -66,12 +66,15 @@ std::map<int, QString> fnUsedIds() {
         QRegularExpression re;
         int nMinId;
     } uses[] = {
-        {QRegularExpression(QStringLiteral("(?<![.>])\\b(?:fnLoadString|fnLoadStringOr|fnGetString|fnStr|fnText|fnUiText|"
-                                           "stFnText|fnUiString|fnLadderText|fnSub|fnLabel|text|str)\\s*\\(\\s*") +
-                            arg + QStringLiteral("\\s*[,)]")),
+        {QRegularExpression(
+             QStringLiteral("(?<![.>])\\b(?:fnLoadString|fnLoadStringOr|fnGetString|fnStr|fnText|fnUiText|"
+                            "stFnText|fnUiString|fnLadderText|fnSub|fnLabel|text|str)\\s*\\(\\s*") +
+             arg + QStringLiteral("\\s*[,)]")),
          0},
-        {QRegularExpression(QStringLiteral("(?:C::)?") + arg + QStringLiteral("\\s*,\\s*(?:u8|u\\()?\"")), kFirstCommand},
-        {QRegularExpression(QStringLiteral("\"(?:textId|titleId)\"\\s*,\\s*(?:static_cast<int>\\()?") + arg), 0},
+        {QRegularExpression(QStringLiteral("(?:C::)?") + arg + QStringLiteral("\\s*,\\s*(?:u8|u\\()?\"")),
+         kFirstCommand},
+        {QRegularExpression(QStringLiteral("\"(?:textId|titleId)\"\\s*,\\s*(?:static_cast<int>\\()?") + arg),
+         0},
         {QRegularExpression(QStringLiteral("\\b_fnAction\\(\\s*") + arg), 0},
     };
     std::map<int, QString> used;
@@ -111,8 +114,8 @@ TEST(LangTables, EveryIdTheCodeUsesHasATextInEachTable) {
         const stTable t = fnReadTable(fnTablePath(lang));
         ASSERT_TRUE(t.bRead) << kTableNames[lang];
         for (const auto& [id, file] : used)
-            EXPECT_FALSE(t.texts.value(id).isEmpty())
-                << kTableNames[lang] << ".ts has no text for id " << id << " (used in " << file.toStdString() << ")";
+            EXPECT_FALSE(t.texts.value(id).isEmpty()) << kTableNames[lang] << ".ts has no text for id " << id
+                                                      << " (used in " << file.toStdString() << ")";
     }
 }
 
@@ -143,8 +146,9 @@ TEST(LangTables, EachTableIsWrittenInItsOwnLanguage) {
     for (int lang : {ENG, CHT, CHS})
         for (auto it = tables[lang].texts.cbegin(); it != tables[lang].texts.cend(); ++it) {
             const QString fault = fnScriptFault(lang, it.value());
-            EXPECT_TRUE(fault.isEmpty()) << kTableNames[lang] << ".ts id " << it.key() << ": " << fault.toStdString()
-                                         << " in \"" << it.value().toStdString() << "\"";
+            EXPECT_TRUE(fault.isEmpty())
+                << kTableNames[lang] << ".ts id " << it.key() << ": " << fault.toStdString() << " in \""
+                << it.value().toStdString() << "\"";
         }
     for (int lang : {CHT, CHS}) {
         const int other = lang == CHT ? CHS : CHT;
@@ -166,8 +170,9 @@ TEST(LangTables, TheToolsTablesTranslateEveryTextOfTheTool) {
     // The log lines of a transfer pass through a variable: "line = ..." names them.
     static const QRegularExpression tr(
         QStringLiteral("(?:\\bfnToolkitText\\(|\\bline = )\"((?:[^\"\\\\]|\\\\.)*)\"[);]"));
-    QDirIterator it(QStringLiteral(MOVIK_SOURCE_DIR "/toolkit"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(MOVIK_SOURCE_DIR "/toolkit"),
+                    {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (path.contains(QLatin1String("/tests/")))
@@ -182,7 +187,8 @@ TEST(LangTables, TheToolsTablesTranslateEveryTextOfTheTool) {
         const QHash<QString, QString> table = fnReadToolTable(path);
         for (const QString& s : sources) {
             const QString t = table.value(s);
-            EXPECT_FALSE(t.isEmpty()) << kTableNames[lang] << " tool table lacks \"" << s.toStdString() << "\"";
+            EXPECT_FALSE(t.isEmpty())
+                << kTableNames[lang] << " tool table lacks \"" << s.toStdString() << "\"";
             EXPECT_TRUE(fnScriptFault(lang, t).isEmpty()) << t.toStdString();
         }
     }

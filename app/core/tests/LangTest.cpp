@@ -187,9 +187,10 @@ TEST_F(LangSettingTest, ParameterDescriptions) {
     CParaMgr mgr;
     fnMakeGroups(mgr, {2, 3, 16});
     CLangSetting setting;
-    const QString path = fnWrite("[M_PARA]\nP2-15=Sixteenth of group 2\nP1-02=Last of group 1\nP1-03=Beyond group 1\n"
-                                 "P9-99=No such group\nP0-00\nP00=No dash\nP0-01=First=with equals\n"
-                                 "P-1-00=Negative\n");
+    const QString path =
+        fnWrite("[M_PARA]\nP2-15=Sixteenth of group 2\nP1-02=Last of group 1\nP1-03=Beyond group 1\n"
+                "P9-99=No such group\nP0-00\nP00=No dash\nP0-01=First=with equals\n"
+                "P-1-00=Negative\n");
     setting.fnLoadMonItems(QStringLiteral("M"), path);
     EXPECT_TRUE(setting.fnApplyParaNames(mgr));
     EXPECT_EQ(mgr.m_groups[2][15].m_strComment, QStringLiteral("Sixteenth of group 2"));
@@ -228,7 +229,8 @@ TEST_F(LangSettingTest, Utf16FileWithByteOrderMark) {
 
 TEST(LangSettingFiles, ShippedFilesHaveBothSectionsOfEveryModel) {
     for (const char* lang : {"ENG", "CHT", "CHS"}) {
-        const QString path = QStringLiteral(MOVIK_BINARY_DIR "/app/data/Lang/%1/Setting.ini").arg(QLatin1String(lang));
+        const QString path =
+            QStringLiteral(MOVIK_BINARY_DIR "/app/data/Lang/%1/Setting.ini").arg(QLatin1String(lang));
         for (const char* model : {"VRKA_K-T", "VRKA_Q7", "VRKA_K-T-W"}) {
             CLangSetting setting;
             setting.fnLoadMonItems(QLatin1String(model), path);

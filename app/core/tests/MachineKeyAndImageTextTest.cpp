@@ -30,17 +30,15 @@ TEST(MachineKey, KeyCheck) {
         const char* confirm;
         const char* message;
     } cases[] = {
-        {"ABCD", "ABCE", "密碼不一致"},
-        {"", "", ""},
-        {"ABC", "ABC", "密碼個數不正確"},
-        {"ABCD", "ABCD", ""},
-        {"0123456789", "0123456789", ""},
-        {"0123456789A", "0123456789A", "密碼個數不正確"},
+        {"ABCD", "ABCE", "密碼不一致"},           {"", "", ""},
+        {"ABC", "ABC", "密碼個數不正確"},         {"ABCD", "ABCD", ""},
+        {"0123456789", "0123456789", ""},         {"0123456789A", "0123456789A", "密碼個數不正確"},
         {"馬達12", "馬達12", "ASCII(Size:4~10)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(m.fnCheckNewKey(QString::fromUtf8(c.key), QString::fromUtf8(c.confirm)).text, QString::fromUtf8(c.message));
+        EXPECT_EQ(m.fnCheckNewKey(QString::fromUtf8(c.key), QString::fromUtf8(c.confirm)).text,
+                  QString::fromUtf8(c.message));
     }
 }
 
@@ -88,13 +86,14 @@ TEST(MachineKey, TransferRecordHoldsTheCurrentThenTheNewKey) {
     const CMachineKeyModel m(QStringLiteral("VRKA_K-T"), QString(), QString());
     std::uint16_t words[10] = {};
     CMachineKeyModel::stMessage msg;
-    ASSERT_TRUE(m.fnMakeTransferRecord(QString(), QStringLiteral("ABCD"), QStringLiteral("ABCD"), words, msg));
+    ASSERT_TRUE(
+        m.fnMakeTransferRecord(QString(), QStringLiteral("ABCD"), QStringLiteral("ABCD"), words, msg));
     std::uint16_t expected[10] = {};
     ASSERT_TRUE(CDriveCmdSet::fnMakeKeyBlock(QStringLiteral("5821"), expected));
     ASSERT_TRUE(CDriveCmdSet::fnMakeKeyBlock(QStringLiteral("ABCD"), expected + 5));
     EXPECT_TRUE(std::equal(words, words + 10, expected));
-    EXPECT_FALSE(m.fnMakeTransferRecord(QStringLiteral("01234567890"), QStringLiteral("ABCD"), QStringLiteral("ABCD"),
-                                        words, msg))
+    EXPECT_FALSE(m.fnMakeTransferRecord(QStringLiteral("01234567890"), QStringLiteral("ABCD"),
+                                        QStringLiteral("ABCD"), words, msg))
         << "a current key longer than the block is refused";
     EXPECT_FALSE(m.fnMakeTransferRecord(QString(), QStringLiteral("AB"), QStringLiteral("AB"), words, msg));
     EXPECT_FALSE(msg.bBlue);
@@ -163,10 +162,11 @@ TEST(ImageTransferTexts, ReportListsTheImagesContent) {
     paras.m_groups[0].resize(90);
     paras.m_groups[1].resize(5);
     const QStringList lines = fnReportLines(ST_READING, true, image, &paras);
-    EXPECT_EQ(lines, (QStringList{"P0-00 ~ P0-89", "P1-00 ~ P1-04", "Program size: 1200(Words)", "DV size: 4096(Words)",
-                                  "DH size: 2048(Words)", "MV size: 512(Words)", "X size: 256(Words)",
-                                  "Y size: 256(Words)", "T size: 256(x2 Words)", "CU size: 128(x2 Words)",
-                                  "CD size: 128(x2 Words)", "Auto DV Addr: 2048", QString::fromUtf8("完成")}));
+    EXPECT_EQ(lines, (QStringList{"P0-00 ~ P0-89", "P1-00 ~ P1-04", "Program size: 1200(Words)",
+                                  "DV size: 4096(Words)", "DH size: 2048(Words)", "MV size: 512(Words)",
+                                  "X size: 256(Words)", "Y size: 256(Words)", "T size: 256(x2 Words)",
+                                  "CU size: 128(x2 Words)", "CD size: 128(x2 Words)", "Auto DV Addr: 2048",
+                                  QString::fromUtf8("完成")}));
     EXPECT_EQ(fnReportLines(ST_WRITING, true, image, &paras), QStringList{QString::fromUtf8("完成")});
     EXPECT_EQ(fnReportLines(ST_LOADING, false, image, &paras), QStringList{"Fail!"});
     CNumberedUi numbered;
@@ -175,7 +175,7 @@ TEST(ImageTransferTexts, ReportListsTheImagesContent) {
     EXPECT_EQ(fnReportLines(ST_WRITING, true, image, &paras), QStringList{"<193>"});
     // The report's lines too: the drive's area names and the parameter ranges stay.
     EXPECT_EQ(fnReportLines(ST_READING, true, image, &paras),
-              (QStringList{"P0-00 ~ P0-89", "P1-00 ~ P1-04", "<62905>", "<62906>", "<62906>", "<62906>", "<62906>",
-                           "<62906>", "<62907>", "<62907>", "<62907>", "<62908>", "<193>"}));
+              (QStringList{"P0-00 ~ P0-89", "P1-00 ~ P1-04", "<62905>", "<62906>", "<62906>", "<62906>",
+                           "<62906>", "<62906>", "<62907>", "<62907>", "<62907>", "<62908>", "<193>"}));
     fnSetUiServices(prev);
 }

@@ -58,7 +58,8 @@ TEST(OutputHelp, MsmCaretLinesAndTheKeepBox) {
 }
 
 TEST(OutputHelp, LibraryEntries) {
-    COutputHelpModel m = fnModel({QStringLiteral("/libs/Motion_HELP/Motion.htm"), QStringLiteral("/libs/Motion_HELP/Jog.htm")});
+    COutputHelpModel m = fnModel(
+        {QStringLiteral("/libs/Motion_HELP/Motion.htm"), QStringLiteral("/libs/Motion_HELP/Jog.htm")});
     m.fnShowLibraryHelp(QStringLiteral("/libs"), QStringLiteral("Motion"), QStringLiteral("Jog"));
     EXPECT_EQ(m.fnTarget(), QStringLiteral("/libs/Motion_HELP/Jog.htm"));
     m.fnShowLibraryHelp(QStringLiteral("/libs"), QStringLiteral("Motion"), QStringLiteral("Home"));

@@ -99,8 +99,8 @@ protected:
         CPOU_BASE::stFnSetEditorHost(nullptr);
     }
     static std::unique_ptr<CPOU_BASE> fnPou(const QString& name, int kind = CPOU_BASE::KIND_PROGRAM) {
-        return std::make_unique<CPOU_BASE>(nullptr, kind, name, nullptr, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM,
-                                           false, nullptr);
+        return std::make_unique<CPOU_BASE>(nullptr, kind, name, nullptr, CPOU_BASE::LANG_MSM,
+                                           CPOU_BASE::LANG_MSM, false, nullptr);
     }
     void fnAddLinked(CPOU_BASE* pPou, int line) {
         list.fnAddLine(QStringLiteral("line"), false);
@@ -110,10 +110,22 @@ protected:
     FakeEditorHost editor;
     FakeJumpHost host;
     COutputList list;
-    CPOU_BASE programWork{nullptr, CPOU_BASE::KIND_DEBUG, QStringLiteral("DebugPou"), nullptr, CPOU_BASE::LANG_MSM,
-                          CPOU_BASE::LANG_MSM, false, nullptr};
-    CPOU_BASE secondWork{nullptr, CPOU_BASE::KIND_DEBUG, QStringLiteral("DebugPou"), nullptr, CPOU_BASE::LANG_MSM,
-                         CPOU_BASE::LANG_MSM, false, nullptr};
+    CPOU_BASE programWork{nullptr,
+                          CPOU_BASE::KIND_DEBUG,
+                          QStringLiteral("DebugPou"),
+                          nullptr,
+                          CPOU_BASE::LANG_MSM,
+                          CPOU_BASE::LANG_MSM,
+                          false,
+                          nullptr};
+    CPOU_BASE secondWork{nullptr,
+                         CPOU_BASE::KIND_DEBUG,
+                         QStringLiteral("DebugPou"),
+                         nullptr,
+                         CPOU_BASE::LANG_MSM,
+                         CPOU_BASE::LANG_MSM,
+                         false,
+                         nullptr};
 };
 
 } // namespace
@@ -307,8 +319,14 @@ TEST_F(OutputListTest, GeneratedProgramLinesWalkTheCodeLineMap) {
     // The nearest mapped line at or above the line names the POU; nothing mapped ends in the
     // second work POU at the program line itself; a line outside the map has no entry.
     const stCase cases[] = {
-        {9, b.get(), 3}, {15, b.get(), 3}, {8, a.get(), 0}, {5, a.get(), 0},
-        {4, &secondWork, 4}, {0, &secondWork, 0}, {20480, &secondWork, 20480}, {-1, &secondWork, -1},
+        {9, b.get(), 3},
+        {15, b.get(), 3},
+        {8, a.get(), 0},
+        {5, a.get(), 0},
+        {4, &secondWork, 4},
+        {0, &secondWork, 0},
+        {20480, &secondWork, 20480},
+        {-1, &secondWork, -1},
     };
     for (const stCase& c : cases) {
         list.fnClear();

@@ -151,7 +151,10 @@ TEST(PartitionPage, TypedSizesFollowTheTable) {
         {"Y clips against MV", F::F_Y, "854", {4096, 13708, 4096, 512, 70, 442, 256, 128, 128}},
         {"T takes from CU", F::F_T, "300", {4096, 13708, 4096, 512, 256, 256, 300, 84, 128}},
         {"CD past the rest clips, CU 0", F::F_CD, "400", {4096, 13708, 4096, 512, 256, 256, 256, 0, 256}},
-        {"CU refused above 512, CD recomputed", F::F_CU, "513", {4096, 13708, 4096, 512, 256, 256, 256, 128, 128}},
+        {"CU refused above 512, CD recomputed",
+         F::F_CU,
+         "513",
+         {4096, 13708, 4096, 512, 256, 256, 256, 128, 128}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -35,10 +35,10 @@ public:
 
 using Var = CVariableTableBase::Var_UserDB;
 
-Var* fnAdd(CVariableTableBase* t, const QString& name, int cls, const QString& type, const QString& comment = {},
-           const QString& ptrType = {}, bool apiBool = false) {
-    return t->fnAddVar(apiBool, name, cls, true, QString(), comment, false, type, ptrType, QString(), nullptr, 0,
-                       false, 0.0);
+Var* fnAdd(CVariableTableBase* t, const QString& name, int cls, const QString& type,
+           const QString& comment = {}, const QString& ptrType = {}, bool apiBool = false) {
+    return t->fnAddVar(apiBool, name, cls, true, QString(), comment, false, type, ptrType, QString(), nullptr,
+                       0, false, 0.0);
 }
 
 class CallDialogModels : public ::testing::Test {
@@ -57,7 +57,8 @@ protected:
         fnSetZqMPOutput(&m_out);
         CLadderEditModel::stFnSetInsertMode(false);
         m_project = std::make_unique<CProject>(0, QStringLiteral("P"), QString());
-        ASSERT_TRUE(CClassMgr::stFnGetInstance()->fnLoadClassDb(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+        ASSERT_TRUE(CClassMgr::stFnGetInstance()->fnLoadClassDb(
+            QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
         m_pDev = m_project->fnGetCurDevice();
         m_pTm = dynamic_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
         ASSERT_NE(m_pTm, nullptr);
@@ -69,13 +70,16 @@ protected:
         // The API lies in the disk library, where the ladder compiler finds it.
         CAPI_Lib* pLib = nullptr;
         CAPI_Folder* pFolder = nullptr;
-        CAPI_Mgr::stFnGetInstance()->fnGetOrAddLib(QStringLiteral("MOTIONLIB"), pLib, CAPI_Mgr::LIB_TYPE_DEVICE);
+        CAPI_Mgr::stFnGetInstance()->fnGetOrAddLib(QStringLiteral("MOTIONLIB"), pLib,
+                                                   CAPI_Mgr::LIB_TYPE_DEVICE);
         pLib->fnGetOrAddFolder(QStringLiteral("Limits"), pFolder);
         ASSERT_EQ(pFolder->fnAddItem(QStringLiteral("LIMIT"), QString(), CPOU_BASE::LANG_MSM, m_api), 0);
         m_api->fnSetMsmText({QStringLiteral(" LACCW Enable")});
         CVariableTableBase* t = m_api->fnGetVarTable();
-        fnAdd(t, QStringLiteral("Enable"), CVarType::VT_VAR_INPUT, QStringLiteral("INT"), QString(), QString(), true);
-        fnAdd(t, QStringLiteral("Lo"), CVarType::VT_VAR_INPUT, QStringLiteral("DINT"), QStringLiteral("lower bound"));
+        fnAdd(t, QStringLiteral("Enable"), CVarType::VT_VAR_INPUT, QStringLiteral("INT"), QString(),
+              QString(), true);
+        fnAdd(t, QStringLiteral("Lo"), CVarType::VT_VAR_INPUT, QStringLiteral("DINT"),
+              QStringLiteral("lower bound"));
         fnAdd(t, QStringLiteral("Work"), CVarType::VT_VAR, QStringLiteral("INT"));
         fnAdd(t, QStringLiteral("Out"), CVarType::VT_VAR_OUTPUT, QStringLiteral("DINT"));
         fnAdd(t, QStringLiteral("Buf"), CVarType::VT_VAR_IN_OUT, QStringLiteral("INT"), QString(),
@@ -86,7 +90,8 @@ protected:
         fnAdd(loc, QStringLiteral("ax"), CVarType::VT_VAR, QStringLiteral("Axis_Cls"));
         fnAdd(loc, QStringLiteral("r"), CVarType::VT_VAR, QStringLiteral("ARRAY [4] OF REAL48"));
         m_pDev->fnGetGlobalVarTable()->fnDeleteAll();
-        fnAdd(m_pDev->fnGetGlobalVarTable(), QStringLiteral("aGlobal"), CVarType::VT_VAR, QStringLiteral("DINT"));
+        fnAdd(m_pDev->fnGetGlobalVarTable(), QStringLiteral("aGlobal"), CVarType::VT_VAR,
+              QStringLiteral("DINT"));
     }
     void TearDown() override {
         m_pEdit.reset();
@@ -115,7 +120,9 @@ protected:
         ASSERT_TRUE(m_pEdit->fnInsertElement()) << m_boxes.m_texts.join(u'\n').toStdString();
         m_pEdit->fnSetCursor(row, 8);
     }
-    CAPI_LadderMap* map() const { return dynamic_cast<CAPI_LadderMap*>(m_pCaller->fnGetLadder()->fnGetApiMap()); }
+    CAPI_LadderMap* map() const {
+        return dynamic_cast<CAPI_LadderMap*>(m_pCaller->fnGetLadder()->fnGetApiMap());
+    }
 
     CEditBoxes m_boxes;
     COutLines m_out;
@@ -133,8 +140,13 @@ TEST(CallParamLabels, TypesAndNamesArePaddedByTwiceTheirLength) {
         const char* text;
         int width;
         int blanks;
-    } cases[] = {{"BOOL", 12, 4}, {"INT", 12, 6}, {"DINT", 12, 4}, {"REAL48", 12, 0},
-                 {"abcdefghijabcdefghijabcdefghij", 50, 0}, {"Lo", 50, 46}, {"", 12, 12}};
+    } cases[] = {{"BOOL", 12, 4},
+                 {"INT", 12, 6},
+                 {"DINT", 12, 4},
+                 {"REAL48", 12, 0},
+                 {"abcdefghijabcdefghijabcdefghij", 50, 0},
+                 {"Lo", 50, 46},
+                 {"", 12, 12}};
     for (const auto& c : cases) {
         const QString out = fnPadRight(QString::fromLatin1(c.text), c.width);
         EXPECT_EQ(out, QString::fromLatin1(c.text) + QString(c.blanks, u' ')) << c.text;
@@ -166,7 +178,10 @@ TEST_F(CallDialogModels, ApiDialogTitleGroupsLabelsAndCandidates) {
         // INT with the API-BOOL flag is a BOOL parameter.
         {0, 0, "[BOOL    ]  Enable", "BOOL", {"flag"}},
         // A comment pads the name to 50; object attributes of the type come with every input.
-        {0, 1, "[DINT    ]  Lo                                              (*lower bound*)", "DINT",
+        {0,
+         1,
+         "[DINT    ]  Lo                                              (*lower bound*)",
+         "DINT",
          {"aGlobal", "ax.Pos", "ax.Vel", "zLocal"}},
         {1, 0, "[DINT    ]  Out", "DINT", {"aGlobal", "ax.Pos", "ax.Vel", "zLocal"}},
         // The in-out parameter is labelled and matched by the type it refers to.
@@ -350,7 +365,8 @@ TEST_F(CallDialogModels, AFullApiMapHasItsOwnText) {
     full->fnInit([] {});
     int last = 0;
     for (int i = 1; i < CAPI_LadderMap::SIZE_LIMIT && last >= 0; ++i)
-        last = full->fnSetEntry(-1, QStringLiteral("L"), QStringLiteral("A"), {}, {}, {}, 1, -1, false, false);
+        last =
+            full->fnSetEntry(-1, QStringLiteral("L"), QStringLiteral("A"), {}, {}, {}, 1, -1, false, false);
     m_pCaller->fnGetLadder()->fnSetApiMap(std::move(full));
     CApiCallModel m(setup());
     for (int i = 0; i < 4; ++i)
@@ -535,8 +551,9 @@ TEST_F(TriggerModel, CreatingFastMakesItsErrorCatchPouAndTurnsErrorCatchingOn) {
         rung(row++);
         QString message;
         bool focus = false;
-        ASSERT_EQ(m.fnCreate(*m_pEdit, QString::fromLatin1(c.name), QStringLiteral("note"), c.type, message, focus),
-                  CTriggerLaunchModel::DONE)
+        ASSERT_EQ(
+            m.fnCreate(*m_pEdit, QString::fromLatin1(c.name), QStringLiteral("note"), c.type, message, focus),
+            CTriggerLaunchModel::DONE)
             << message.toStdString() << m_boxes.m_texts.join(u'\n').toStdString();
         CPOU_BASE* p = m.fnCreatedPou();
         ASSERT_NE(p, nullptr);
@@ -547,7 +564,8 @@ TEST_F(TriggerModel, CreatingFastMakesItsErrorCatchPouAndTurnsErrorCatchingOn) {
         const bool hasErr = p->fnGetErrCatchList() && p->fnGetErrCatchList()->fnGetCount() > 0 &&
                             p->fnGetErrCatchList()->fnGetHead()->fnGetName() == QStringLiteral("Fast_ERR_");
         EXPECT_EQ(hasErr, c.errCatch) << c.name;
-        EXPECT_EQ(p->fnGetLang(), c.type == CTriggerLaunchModel::TYPE_MSM ? CPOU_BASE::LANG_MSM : CPOU_BASE::LANG_LD);
+        EXPECT_EQ(p->fnGetLang(),
+                  c.type == CTriggerLaunchModel::TYPE_MSM ? CPOU_BASE::LANG_MSM : CPOU_BASE::LANG_LD);
     }
     EXPECT_EQ(usedTriggers(), 2);
 }
@@ -590,13 +608,15 @@ TEST_F(TriggerModel, ARefusedLaunchLeavesNoTriggerAndNoCreatedPou) {
 
 TEST_F(TriggerModel, TasksPousAndPreselection) {
     kinds(1, 2, 2);
-    ASSERT_NE(m_pTm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Fast"), 6, 6, false, nullptr, nullptr), nullptr);
+    ASSERT_NE(m_pTm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Fast"), 6, 6, false, nullptr, nullptr),
+              nullptr);
     struct {
         const char* pou;
         int task;
         const char* selected;
         int taskSel;
-    } cases[] = {{"Fast", 3, "Fast", 1}, {"fast", 2, "Caller", 0}, {"", -1, "Caller", -1}, {"Nope", 1, "Caller", -1}};
+    } cases[] = {
+        {"Fast", 3, "Fast", 1}, {"fast", 2, "Caller", 0}, {"", -1, "Caller", -1}, {"Nope", 1, "Caller", -1}};
     for (const auto& c : cases) {
         CTriggerLaunchModel m(setup(QString::fromLatin1(c.pou), c.task));
         EXPECT_EQ(m.fnPous(), (QStringList{"Caller", "Fast"}));
@@ -615,7 +635,8 @@ TEST_F(TriggerModel, TasksPousAndPreselection) {
     QString message;
     m.fnSetCondition(1);
     rung(0);
-    ASSERT_EQ(m.fnSelect(*m_pEdit, message), CTriggerLaunchModel::DONE) << m_boxes.m_texts.join(u'\n').toStdString();
+    ASSERT_EQ(m.fnSelect(*m_pEdit, message), CTriggerLaunchModel::DONE)
+        << m_boxes.m_texts.join(u'\n').toStdString();
     rung(1);
     ASSERT_EQ(m.fnSelect(*m_pEdit, message), CTriggerLaunchModel::DONE);
     EXPECT_EQ(usedTriggers(), 2);

@@ -25,14 +25,13 @@ TEST(LadderClipInfo, LayoutOfTheSelections) {
         STLadderClipInfo want; // first off, first len, mid off, mid len, last off, last len, total, mid rows
     };
     const Case cases[] = {
-        {2, 16, 2, 48, {0, 32, 0, 0, 0, 0, 32, 0}},
-        {3, 40, 4, 24, {0, 40, 0, 0, 40, 24, 64, 0}},
-        {3, 40, 5, 24, {0, 40, 40, 80, 120, 24, 144, 1}},
-        {3, 40, 5, 80, {0, 40, 40, 160, 200, 0, 200, 2}},
+        {2, 16, 2, 48, {0, 32, 0, 0, 0, 0, 32, 0}},       {3, 40, 4, 24, {0, 40, 0, 0, 40, 24, 64, 0}},
+        {3, 40, 5, 24, {0, 40, 40, 80, 120, 24, 144, 1}}, {3, 40, 5, 80, {0, 40, 40, 160, 200, 0, 200, 2}},
         {0, 0, 0, 80, {0, 80, 0, 0, 0, 0, 80, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(fnComputeClipInfo(c.s, c.so, c.e, c.eo, 80), c.want) << c.s << "," << c.so << " " << c.e << "," << c.eo;
+        EXPECT_EQ(fnComputeClipInfo(c.s, c.so, c.e, c.eo, 80), c.want)
+            << c.s << "," << c.so << " " << c.e << "," << c.eo;
 }
 
 TEST(LadderClipBlock, HeaderWordsAndRoundTrip) {
@@ -42,7 +41,8 @@ TEST(LadderClipBlock, HeaderWordsAndRoundTrip) {
     b.nViewId = 77;
     b.bHasTables = true;
     b.tables.symbols[5] = {QStringLiteral("start"), 0};
-    b.tables.apis[2] = {QStringLiteral("Motion"), QStringLiteral("Move"), {QStringLiteral("DV1")}, {}, {}, 3, 1};
+    b.tables.apis[2] = {
+        QStringLiteral("Motion"), QStringLiteral("Move"), {QStringLiteral("DV1")}, {}, {}, 3, 1};
     b.tables.triggers[9] = {2, QStringLiteral("Pou9"), 3};
     const QByteArray data = fnEncodeClipBlock(b);
     auto word = [&](int i) { return qFromLittleEndian<qint32>(data.constData() + 4 * i); };
@@ -169,12 +169,14 @@ TEST_F(LadderBlocks, AnUndoneApiBoxNamesItsOwnCall) {
     ILadderApiMap::stFnSetFactory(nullptr);
     auto* map = dynamic_cast<CAPI_LadderMap*>(lad().fnGetApiMap());
     ASSERT_NE(map, nullptr);
-    ASSERT_EQ(map->fnSetEntry(-1, QStringLiteral("Motion"), QStringLiteral("Home"), {QStringLiteral("DV1")}, {}, {}, 0,
-                              1, false, false),
+    ASSERT_EQ(map->fnSetEntry(-1, QStringLiteral("Motion"), QStringLiteral("Home"), {QStringLiteral("DV1")},
+                              {}, {}, 0, 1, false, false),
               1);
     m().fnSetCursor(0, 0);
     ASSERT_TRUE(m().fnDeleteRow());
-    ASSERT_EQ(map->fnSetEntry(-1, QStringLiteral("Motion"), QStringLiteral("Jog"), {}, {}, {}, 0, -1, false, true), 1);
+    ASSERT_EQ(
+        map->fnSetEntry(-1, QStringLiteral("Motion"), QStringLiteral("Jog"), {}, {}, {}, 0, -1, false, true),
+        1);
     ASSERT_TRUE(m().fnUndo());
     QString library, api;
     ASSERT_TRUE(lad().fnGetCellApiEntry(0, 72, library, api));
@@ -190,14 +192,23 @@ TEST_F(LadderBlocks, CutAndRowOperationsMarkTheProjectModified) {
         std::function<bool(CLadderEditModel&)> op;
     };
     const Case cases[] = {
-        {"cut", [](CLadderEditModel& m) {
+        {"cut",
+         [](CLadderEditModel& m) {
              m.fnSetCursor(0, 8);
              m.fnKeyDown(LDK_RIGHT, true);
              QByteArray block;
              return m.fnCut(block) && !block.isEmpty();
          }},
-        {"insert row", [](CLadderEditModel& m) { m.fnSetCursor(0, 0); return m.fnInsertRow(); }},
-        {"delete row", [](CLadderEditModel& m) { m.fnSetCursor(1, 0); return m.fnDeleteRow(); }},
+        {"insert row",
+         [](CLadderEditModel& m) {
+             m.fnSetCursor(0, 0);
+             return m.fnInsertRow();
+         }},
+        {"delete row",
+         [](CLadderEditModel& m) {
+             m.fnSetCursor(1, 0);
+             return m.fnDeleteRow();
+         }},
     };
     for (const Case& c : cases) {
         make("X0.0 X0.1 - - - - - - - (Y0.0)\nX0.2 - - - - - - - - (Y0.1)");
@@ -260,7 +271,8 @@ TEST_F(LadderBlocks, PasteOfOneRowPutsTheCoilAtTheRowEnd) {
 
 TEST_F(LadderBlocks, PasteOfSeveralRowsWantsTheCursorWhereTheFirstPartBegan) {
     make("X0.0 - - - - - - - - (Y0.0)");
-    const QByteArray block = blockOf("X0.0 X0.1 X0.2 X0.3 X0.4 - - - - (Y0.0)\nX0.5 - - - - - - - - (Y0.1)", 40);
+    const QByteArray block =
+        blockOf("X0.0 X0.1 X0.2 X0.3 X0.4 - - - - (Y0.0)\nX0.5 - - - - - - - - (Y0.1)", 40);
     const QByteArray before = bytes();
     m().fnSetCursor(3, 0);
     EXPECT_FALSE(m().fnPaste(block));
@@ -340,11 +352,11 @@ TEST_F(LadderBlocks, CopyOfTheSelectionAndTheLabelColumn) {
     EXPECT_FALSE(m().fnPaste(data));
     QByteArray cut;
     EXPECT_FALSE(m().fnCut(cut));
-    EXPECT_EQ(m_boxes.m_texts, (QStringList{QStringLiteral("禁止複製"), QStringLiteral("禁止貼上"), QStringLiteral("禁止剪下")}));
+    EXPECT_EQ(m_boxes.m_texts, (QStringList{QStringLiteral("禁止複製"), QStringLiteral("禁止貼上"),
+                                            QStringLiteral("禁止剪下")}));
 }
 
 } // namespace
-
 
 namespace {
 

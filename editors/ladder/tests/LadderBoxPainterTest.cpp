@@ -277,7 +277,7 @@ TEST(LadderSelection, CellsInsideTheShownBlock) {
     const struct {
         int row, off;
         bool in;
-    } cases[] = {{2, 8, false}, {2, 16, true}, {2, 72, true}, {3, 0, true},  {3, 72, true},
+    } cases[] = {{2, 8, false}, {2, 16, true},  {2, 72, true},  {3, 0, true}, {3, 72, true},
                  {4, 16, true}, {4, 24, false}, {1, 40, false}, {5, 0, false}};
     for (const auto& c : cases)
         EXPECT_EQ(fnLadderIsCellSelected(s, c.row, c.off), c.in) << c.row << "," << c.off;

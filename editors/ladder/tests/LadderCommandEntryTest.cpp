@@ -22,11 +22,11 @@ TEST(LadderCommandEntry, NormalisesTheTypedLine) {
         {"clk 2 K100", "P_CLK CD2 K100"},
         {"cntu 7 K1", "P_CNTU CU7 K1"},
         {"tim10 4 DV2", "P_TIM10MS T4 DV2"},
-        {"cntu 7", "P_CNTU 7"},        // one operand: no area
+        {"cntu 7", "P_CNTU 7"}, // one operand: no area
         {"TIM100 T5 K10", "P_TIM100MS T5 K10"},
         {"TIM100 5", "P_TIM100MS 5"},
         {"ld x0", "LD x0"},
-        {"ld   x0", "LD   x0"},       // the operands keep their blanks and case
+        {"ld   x0", "LD   x0"}, // the operands keep their blanks and case
         {"  end  ", "END"},
         {"p_set", "P_SET"},
         {"outi y0.1", "P_OUT_NOT y0.1"},
@@ -60,9 +60,9 @@ public:
         m_map.fnInit(16, 0, nullptr, nullptr);
         auto add = [](CVariableTableBase& t, const char* name, const char* address, const char* type,
                       const char* init = "") {
-            t.fnAddVar(false, QString::fromLatin1(name), CVarType::VT_VAR, false, QString::fromLatin1(address),
-                       QString(), false, QString::fromLatin1(type), QString(), QString::fromLatin1(init), nullptr,
-                       0, false, 0.0);
+            t.fnAddVar(false, QString::fromLatin1(name), CVarType::VT_VAR, false,
+                       QString::fromLatin1(address), QString(), false, QString::fromLatin1(type), QString(),
+                       QString::fromLatin1(init), nullptr, 0, false, 0.0);
         };
         add(m_local, "myDvInt", "DV3", "INT", "7");
         add(m_local, "lamp", "Y0.2", "BOOL");
@@ -238,15 +238,24 @@ TEST_F(LadderTyped, ClassesOfTheTypedInstructions) {
         const char* message;
     };
     const Case cases[] = {
-        {1, "LD X0.1", true, LE_LD, ""},       {1, "AND X0.1", true, LE_LD, ""},
-        {1, "ANI X0.1", true, LE_LDI, ""},     {1, "LDP X0.1", true, LE_LDP, ""},
-        {1, "ANDF X0.1", true, LE_LDF, ""},    {1, "OUT Y0.1", true, LE_OUT, ""},
-        {1, "INV", true, LE_INV, ""},          {1, "NP", true, LE_NP, ""},
-        {1, "PN", true, LE_PN, ""},            {1, "AND>= DV1 K2", true, LE_COMPARE, ""},
-        {1, "MOV K1 DV2", true, LE_BOX, ""},   {1, "P_TIM100MS T1 K10", true, LE_BOX, ""},
-        {1, "ANB", true, -1, ""},              {1, "FOO X0.1", false, -1, "輸入錯誤!!"},
-        {-1, "LD X0.1", false, -1, "輸入錯誤!!"}, {1, "P3", false, -1, "輸入位置錯誤!"},
-        {-1, "P3", true, LE_PLABEL, ""},       {-1, "P999", false, -1, "P 輸入錯誤\n\nP 使用超過或重複"},
+        {1, "LD X0.1", true, LE_LD, ""},
+        {1, "AND X0.1", true, LE_LD, ""},
+        {1, "ANI X0.1", true, LE_LDI, ""},
+        {1, "LDP X0.1", true, LE_LDP, ""},
+        {1, "ANDF X0.1", true, LE_LDF, ""},
+        {1, "OUT Y0.1", true, LE_OUT, ""},
+        {1, "INV", true, LE_INV, ""},
+        {1, "NP", true, LE_NP, ""},
+        {1, "PN", true, LE_PN, ""},
+        {1, "AND>= DV1 K2", true, LE_COMPARE, ""},
+        {1, "MOV K1 DV2", true, LE_BOX, ""},
+        {1, "P_TIM100MS T1 K10", true, LE_BOX, ""},
+        {1, "ANB", true, -1, ""},
+        {1, "FOO X0.1", false, -1, "輸入錯誤!!"},
+        {-1, "LD X0.1", false, -1, "輸入錯誤!!"},
+        {1, "P3", false, -1, "輸入位置錯誤!"},
+        {-1, "P3", true, LE_PLABEL, ""},
+        {-1, "P999", false, -1, "P 輸入錯誤\n\nP 使用超過或重複"},
         {-1, "I001", true, LE_ILABEL, ""},
     };
     for (const Case& c : cases) {
@@ -388,7 +397,9 @@ TEST_F(LadderTyped, WatchEntriesOfAnElement) {
                  "X0.0 ?> @DV3'myDvInt @DV8'Total - - - - [P_SET @Y0.2'lamp\n"
                  "X0.0 ?D> @DV8'Total ~ @K5 ~ - - - (Y0.0)");
     using E = STLadderWatchEntry;
-    auto at = [&](int row, int col) { return fnLadderWatchEntries(lad(), row, col * 8, QStringLiteral("Main")); };
+    auto at = [&](int row, int col) {
+        return fnLadderWatchEntries(lad(), row, col * 8, QStringLiteral("Main"));
+    };
     const QString tim = QStringLiteral("T5");
     EXPECT_EQ(at(0, 7), (std::vector<E>{{tim, tim, "DINT"}, {tim, tim, "BOOL"}, {"K10", "K10", "INT"}}));
     EXPECT_EQ(at(0, 0), (std::vector<E>{{"start", "X0.1", "BOOL"}}));

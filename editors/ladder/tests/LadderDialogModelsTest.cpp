@@ -60,8 +60,8 @@ protected:
         dev->fnLoadDeviceDB(0);
         // Only the variables below: the model's system variables would fill every list.
         dev->fnGetGlobalVarTable()->fnDeleteAll();
-        pou = std::make_unique<CPOU_BASE>(dev.get(), CPOU_BASE::KIND_PROGRAM, QStringLiteral("MAIN"), dev.get(),
-                                          CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
+        pou = std::make_unique<CPOU_BASE>(dev.get(), CPOU_BASE::KIND_PROGRAM, QStringLiteral("MAIN"),
+                                          dev.get(), CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
         local(QStringLiteral("start"), QStringLiteral("BOOL"), QStringLiteral("X0.1"));
         local(QStringLiteral("speed"), QStringLiteral("INT"), QStringLiteral("MV3"));
         local(QStringLiteral("count"), QStringLiteral("INT"), QString());
@@ -80,12 +80,12 @@ protected:
         fnResetCoreContext();
     }
     void local(const QString& name, const QString& type, const QString& address) {
-        pou->fnGetVarTable()->fnAddVar(false, name, CVarType::VT_VAR, address.isEmpty(), address, QString(), false,
-                                       type, QString(), QString(), nullptr, 0, false, 0.0);
+        pou->fnGetVarTable()->fnAddVar(false, name, CVarType::VT_VAR, address.isEmpty(), address, QString(),
+                                       false, type, QString(), QString(), nullptr, 0, false, 0.0);
     }
     void global(const QString& name, const QString& type, const QString& address) {
-        dev->fnGetGlobalVarTable()->fnAddVar(false, name, CVarType::VT_VAR, false, address, QString(), false, type,
-                                             QString(), QString(), nullptr, 0, false, 0.0);
+        dev->fnGetGlobalVarTable()->fnAddVar(false, name, CVarType::VT_VAR, false, address, QString(), false,
+                                             type, QString(), QString(), nullptr, 0, false, 0.0);
     }
     CLadder& lad() { return *pou->fnGetLadder(); }
     int kindAt(int row, int col) const { return pou->fnGetLadder()->fnGetCellKind(row, col * 8); }
@@ -114,9 +114,10 @@ TEST(LadderAssistTest, PaletteIdsSelectTheirRows) {
     const struct {
         int cmd, row;
         const char* mnemonic;
-    } cases[] = {{33543, 0, "P_SET"},     {33547, 4, "P_OUT_NOT"}, {33551, 5, "P_TIM100MS"}, {33550, 6, "P_TIM10MS"},
-                 {33554, 9, "P_CLK"},     {33616, 10, "LD>"},      {33619, 15, "LD<>"},      {33620, 13, "LD>="},
-                 {33621, 14, "LD<="},     {33748, 16, "DLD>"},     {33751, 21, "DLD<>"},     {33752, 19, "DLD>="},
+    } cases[] = {{33543, 0, "P_SET"},     {33547, 4, "P_OUT_NOT"}, {33551, 5, "P_TIM100MS"},
+                 {33550, 6, "P_TIM10MS"}, {33554, 9, "P_CLK"},     {33616, 10, "LD>"},
+                 {33619, 15, "LD<>"},     {33620, 13, "LD>="},     {33621, 14, "LD<="},
+                 {33748, 16, "DLD>"},     {33751, 21, "DLD<>"},    {33752, 19, "DLD>="},
                  {33753, 20, "DLD<="},    {32864, -1, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cmd);
@@ -136,8 +137,14 @@ TEST(LadderAssistTest, AreaTextsOfTheFirstOperand) {
     const struct {
         int row;
         const char* text;
-    } cases[] = {{0, "DV/MH/MV/Y"},          {1, "DV/MH/MV/Y/T/CU/CD"}, {2, "DV/MH/MV/Y"}, {3, "DV/MH/MV/Y"},
-                 {4, "DV/MH/MV/X/Y"},        {5, "T"},                  {7, "CU"},         {9, "CD"},
+    } cases[] = {{0, "DV/MH/MV/Y"},
+                 {1, "DV/MH/MV/Y/T/CU/CD"},
+                 {2, "DV/MH/MV/Y"},
+                 {3, "DV/MH/MV/Y"},
+                 {4, "DV/MH/MV/X/Y"},
+                 {5, "T"},
+                 {7, "CU"},
+                 {9, "CD"},
                  {10, "DV/MH/MV/T/CU/CD"}};
     for (const auto& c : cases) {
         tagLdCurElem e;
@@ -187,13 +194,17 @@ TEST_F(LadderDialogFixture, AssistPromptsAndOperandLists) {
 
 TEST_F(LadderDialogFixture, AssistLinesAndTheirInsertion) {
     EXPECT_EQ(fnLdAssistLine(0, QString(), QString()), QStringLiteral("P_SET "));
-    EXPECT_EQ(fnLdAssistLine(6, QStringLiteral("T3"), QStringLiteral("K10")), QStringLiteral("P_TIM10MS T3 K10"));
-    EXPECT_EQ(fnLdAssistLine(15, QStringLiteral("speed"), QStringLiteral("K5")), QStringLiteral("LD<> speed K5"));
+    EXPECT_EQ(fnLdAssistLine(6, QStringLiteral("T3"), QStringLiteral("K10")),
+              QStringLiteral("P_TIM10MS T3 K10"));
+    EXPECT_EQ(fnLdAssistLine(15, QStringLiteral("speed"), QStringLiteral("K5")),
+              QStringLiteral("LD<> speed K5"));
 
     model->fnSetCursor(0, 0);
-    ASSERT_TRUE(fnLdAssistInsert(*model, 15, fnLdAssistLine(15, QStringLiteral("speed"), QStringLiteral("K5"))));
+    ASSERT_TRUE(
+        fnLdAssistInsert(*model, 15, fnLdAssistLine(15, QStringLiteral("speed"), QStringLiteral("K5"))));
     EXPECT_EQ(kindAt(0, 0), 0xE0); // a compare head
-    EXPECT_EQ(pou->fnGetSymbolMap()->fnGetAt(lad().fnGetCellSymbolIndex(0, 8))->strText, QStringLiteral("speed"));
+    EXPECT_EQ(pou->fnGetSymbolMap()->fnGetAt(lad().fnGetCellSymbolIndex(0, 8))->strText,
+              QStringLiteral("speed"));
 
     // The command entry, once installed, takes the line instead.
     QString seen;
@@ -210,14 +221,16 @@ TEST_F(LadderDialogFixture, AssistLinesAndTheirInsertion) {
 
 TEST_F(LadderDialogFixture, OperandDialogTitlesAndWords) {
     EXPECT_EQ(fnLdOperandTitle(0, false), QStringLiteral("Normally open,contact A(DV/MH/MV/X/Y/SM/T/CU/CD)"));
-    EXPECT_EQ(fnLdOperandTitle(3, false), QStringLiteral("Falling-edge trigger switch(DV/MH/MV/X/Y/SM/T/CU/CD)"));
+    EXPECT_EQ(fnLdOperandTitle(3, false),
+              QStringLiteral("Falling-edge trigger switch(DV/MH/MV/X/Y/SM/T/CU/CD)"));
     EXPECT_EQ(fnLdOperandTitle(5, false), QStringLiteral("Output coil(DV/MH/MV/X/Y)"));
     EXPECT_EQ(fnLdOperandTitle(4, true), QStringLiteral("Output inverse coil(DV/MH/MV/X/Y)"));
     // Bit placements of the admitted areas, and T, CU, CD words; never an INT on an MV word.
     EXPECT_EQ(fnLdOperandWords(pou.get(), 0x77D),
               QStringList({QStringLiteral("start"), QStringLiteral("flag"), QStringLiteral("lamp"),
                            QStringLiteral("tm")}));
-    EXPECT_EQ(fnLdOperandWords(pou.get(), 0x3D), QStringList({QStringLiteral("start"), QStringLiteral("lamp")}));
+    EXPECT_EQ(fnLdOperandWords(pou.get(), 0x3D),
+              QStringList({QStringLiteral("start"), QStringLiteral("lamp")}));
 }
 
 TEST_F(LadderDialogFixture, OperandDialogMessages) {
@@ -257,7 +270,8 @@ TEST_F(LadderDialogFixture, OperandDialogInsertsDeclaredNamesAndAddresses) {
     CLdOperandInputModel nc(model.get(), 0x77D, 1, false);
     ASSERT_EQ(nc.fnAccept(QStringLiteral("Y0.2"), nullptr), CLdOperandInputModel::R_INSERTED);
     EXPECT_EQ(kindAt(0, 1), 0x20);
-    EXPECT_EQ(pou->fnGetSymbolMap()->fnGetAt(lad().fnGetCellSymbolIndex(0, 8))->strText, QStringLiteral("lamp"));
+    EXPECT_EQ(pou->fnGetSymbolMap()->fnGetAt(lad().fnGetCellSymbolIndex(0, 8))->strText,
+              QStringLiteral("lamp"));
     EXPECT_EQ(lad().fnGetCellDeviceText(0, 8), QStringLiteral("Y0.2"));
     ASSERT_EQ(nc.fnAccept(QStringLiteral("X0.5"), nullptr), CLdOperandInputModel::R_INSERTED);
     EXPECT_EQ(lad().fnGetCellSymbolIndex(0, 16), 0);
@@ -330,7 +344,8 @@ TEST_F(LadderDialogFixture, VariableDialogTitleHintsAndAddressChecks) {
     boxes.m_bNumbered = false;
     // Each time base names its own part of the T area.
     EXPECT_EQ(fnLdTimerHint(dev.get()), QStringLiteral("100(ms):T0~T127,\n10(ms) :T128~T255"));
-    EXPECT_EQ(fnLdCounterHint(dev.get()), QStringLiteral("Upper Counter:CU0~CU127,\nDown Counter: CD0~CD127"));
+    EXPECT_EQ(fnLdCounterHint(dev.get()),
+              QStringLiteral("Upper Counter:CU0~CU127,\nDown Counter: CD0~CD127"));
     EXPECT_EQ(fnLdTimerHint(nullptr), QString());
     CDeviceBase small(1, QStringLiteral("S"));
     EXPECT_EQ(fnLdTimerHint(&small), QStringLiteral("100(ms):T0~T11,\n10(ms) :T12~T23"));
@@ -446,7 +461,8 @@ TEST_F(LadderDialogFixture, MacroListSelectAndCreate) {
 
     fnFillLadder(lad(), QStringLiteral("X0.0"));
     model->fnSetCursor(0, 8);
-    ASSERT_EQ(fresh.fnSelect(QStringLiteral("Beta"), 2), CLdMacroModel::R_INSERTED) << boxes.m_texts.join(u'|').toStdString();
+    ASSERT_EQ(fresh.fnSelect(QStringLiteral("Beta"), 2), CLdMacroModel::R_INSERTED)
+        << boxes.m_texts.join(u'|').toStdString();
     QString name;
     int head = 80 - 8 * fnGetInstLength(55);
     EXPECT_EQ(lad().fnGetCellInstId(0, head), 55);
@@ -474,7 +490,8 @@ TEST_F(LadderDialogFixture, MacroListSelectAndCreate) {
     EXPECT_EQ(boxes.m_texts[1], QStringLiteral("名稱重複"));
     fnFillLadder(lad(), QStringLiteral("X0.1"), 1);
     model->fnSetCursor(1, 8);
-    ASSERT_EQ(create.fnCreate(QStringLiteral(" Gamma "), QStringLiteral("third"), 0), CLdMacroModel::R_INSERTED);
+    ASSERT_EQ(create.fnCreate(QStringLiteral(" Gamma "), QStringLiteral("third"), 0),
+              CLdMacroModel::R_INSERTED);
     ASSERT_NE(create.fnGetCreated(), nullptr);
     EXPECT_EQ(create.fnGetCreated()->fnGetName(), QStringLiteral("Gamma"));
     EXPECT_EQ(create.fnGetCreated()->fnGetDescription(), QStringLiteral("third"));
@@ -512,15 +529,18 @@ TEST_F(LadderDialogFixture, AFullSymbolPoolRefusesANewNameInTheLanguageTablesWor
         boxes.m_bNumbered = bNumbered;
         boxes.m_texts.clear();
         EXPECT_FALSE(undo.fnCanAddSymbol(QStringLiteral("fresh")));
-        EXPECT_EQ(boxes.m_texts, QStringList{bNumbered ? QStringLiteral("<62085>")
-                                                       : QStringLiteral("Exceed the variable name size:4095!")});
+        EXPECT_EQ(boxes.m_texts,
+                  QStringList{bNumbered ? QStringLiteral("<62085>")
+                                        : QStringLiteral("Exceed the variable name size:4095!")});
     }
     boxes.m_bNumbered = false;
 }
 
 // --- tip --------------------------------------------------------------------------------------
 
-int fnTenPerChar(const QString& s) { return 10 * static_cast<int>(s.size()); }
+int fnTenPerChar(const QString& s) {
+    return 10 * static_cast<int>(s.size());
+}
 
 TEST(LadderTipTest, ApiLayoutWithAnInOutParameter) {
     STLadderApiCall call;
@@ -534,9 +554,9 @@ TEST(LadderTipTest, ApiLayoutWithAnInOutParameter) {
     call.inOutNames = {QStringLiteral("IO")};
     const stLdTipLayout t = fnLdTipApiLayout(call, fnTenPerChar, 12);
     EXPECT_EQ(t.nLineCount, 3);
-    EXPECT_EQ(t.nL, 5 + 40);                   // "a22-"
-    EXPECT_EQ(t.nR, 3 + 40 + t.nL + 40);       // "IN1-", "OUT-"
-    EXPECT_EQ(t.nContentW, t.nR + 30);         // "r-" and "io-": 30
+    EXPECT_EQ(t.nL, 5 + 40);             // "a22-"
+    EXPECT_EQ(t.nR, 3 + 40 + t.nL + 40); // "IN1-", "OUT-"
+    EXPECT_EQ(t.nContentW, t.nR + 30);   // "r-" and "io-": 30
     EXPECT_EQ(t.nWidth, t.nContentW + 20);
     EXPECT_EQ(t.nHeight, 30 + 3 * 12 + 20);
     auto find = [&](const QString& s, int nth = 0) -> const stLdTipText* {
@@ -580,8 +600,8 @@ TEST(LadderTipTest, ALongTitleWidensTheWindowAndProtectedLinesHide) {
     EXPECT_EQ(t.nContentW, centre + 430 / 2);
 
     const stLdTipLayout m = fnLdTipLinesLayout(55, QStringLiteral("Mix"),
-                                               {QStringLiteral(" LD X0.0"), QStringLiteral(" OUT Y0.0 long")}, true,
-                                               fnTenPerChar, 12);
+                                               {QStringLiteral(" LD X0.0"), QStringLiteral(" OUT Y0.0 long")},
+                                               true, fnTenPerChar, 12);
     EXPECT_EQ(m.nContentW, 140); // measured by the real lines
     ASSERT_EQ(m.texts.size(), 3u);
     EXPECT_EQ(m.texts[0].strText, QStringLiteral("Mix:"));
@@ -605,7 +625,8 @@ TEST_F(LadderDialogFixture, CompareRefusalsSayWhy) {
     EXPECT_FALSE(model->fnInsertElement());
     CLadderEditModel::stFnSetInsertMode(false);
 
-    fnFillLadder(lad(), QStringLiteral("X0.0 X0.1 X0.2 X0.3 X0.4 X0.5 X0.6 X0.7 - (Y0.0)\nX1.0 - - - - - - - - (Y0.1)"));
+    fnFillLadder(lad(), QStringLiteral(
+                            "X0.0 X0.1 X0.2 X0.3 X0.4 X0.5 X0.6 X0.7 - (Y0.0)\nX1.0 - - - - - - - - (Y0.1)"));
     model->fnSetCursor(0, 56); // the compare does not fit and the next row is taken
     model->fnSetPending(LE_COMPARE, QStringLiteral("LD= K1 K2"));
     EXPECT_FALSE(model->fnInsertElement());
@@ -634,8 +655,9 @@ protected:
 TEST_F(LadderApiBoxFixture, AnApiBoxStandsAndItsTipShowsTheCall) {
     auto* map = dynamic_cast<CAPI_LadderMap*>(lad().fnGetApiMap());
     ASSERT_NE(map, nullptr);
-    const int index = map->fnSetEntry(-1, QStringLiteral("Motion"), QStringLiteral("MoveAbs"),
-                                      {QStringLiteral("speed")}, {QStringLiteral("lamp")}, {}, 1, -1, false, false);
+    const int index =
+        map->fnSetEntry(-1, QStringLiteral("Motion"), QStringLiteral("MoveAbs"), {QStringLiteral("speed")},
+                        {QStringLiteral("lamp")}, {}, 1, -1, false, false);
     ASSERT_GT(index, 0);
     fnFillLadder(lad(), QStringLiteral("X0.0"));
     model->fnSetCursor(0, 8);
@@ -667,8 +689,9 @@ namespace {
 
 TEST(LadderApInputTest, InstructionListIsTheMnemonicsWithoutTheirPrefix) {
     EXPECT_EQ(fnLdApInstructionEntries(),
-              QStringList({"SET", "RST", "PLS", "PLF", "OUT_NOT", "TIM100MS", "TIM10MS", "CNTU", "CNTD", "CLK", ">", "<",
-                           "=", ">=", "<=", "<>", "D>", "D<", "D=", "D>=", "D<=", "D<>"}));
+              QStringList({"SET",  "RST", "PLS", "PLF", "OUT_NOT", "TIM100MS", "TIM10MS", "CNTU",
+                           "CNTD", "CLK", ">",   "<",   "=",       ">=",       "<=",      "<>",
+                           "D>",   "D<",  "D=",  "D>=", "D<=",     "D<>"}));
 }
 
 TEST_F(LadderDialogFixture, ApInputOkLineNeedsALadderAndNoMonitoring) {
@@ -676,12 +699,12 @@ TEST_F(LadderDialogFixture, ApInputOkLineNeedsALadderAndNoMonitoring) {
     const struct {
         int row;
         const char *op1, *op2, *line;
-    } cases[] = {{0, "", "", "P_SET "},                    // empty operand: the entry reports it
-                 {0, "lamp", "K3", "P_SET lamp"},          // a hidden second operand is not sent
-                 {5, "T3", "K100", "P_TIM100MS T3 K100"},  // the full mnemonic, not the list entry
+    } cases[] = {{0, "", "", "P_SET "},                   // empty operand: the entry reports it
+                 {0, "lamp", "K3", "P_SET lamp"},         // a hidden second operand is not sent
+                 {5, "T3", "K100", "P_TIM100MS T3 K100"}, // the full mnemonic, not the list entry
                  {9, "CD2", "K5", "P_CLK CD2 K5"},
                  {18, "total", "K70000", "DLD= total K70000"},
-                 {22, "X0.0", "", ""},                     // no such element
+                 {22, "X0.0", "", ""}, // no such element
                  {-1, "X0.0", "", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);

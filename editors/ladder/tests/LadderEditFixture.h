@@ -31,7 +31,9 @@ public:
 // A device whose POUs always assemble.
 class CAssemblesDevice : public IPouDevice {
 public:
-    bool fnCompilePouAsProgram(const QStringList&, CPOU_BASE*, const std::vector<int>*) override { return true; }
+    bool fnCompilePouAsProgram(const QStringList&, CPOU_BASE*, const std::vector<int>*) override {
+        return true;
+    }
 };
 
 // Message boxes as texts the tests read.
@@ -113,8 +115,9 @@ class LadderPouFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         fnResetCoreContext();
-        m_pPou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("MAIN"), &m_device,
-                                             CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
+        m_pPou =
+            std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("MAIN"), &m_device,
+                                        CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr);
         fnSetZqMPOutput(&m_out);
         fnSetUiServices(&m_boxes);
     }

@@ -50,7 +50,10 @@ QString dumpRows(const CLadder& l, int from, int to) {
         QStringList t;
         for (int off = 0; off < 80; off += 8) {
             const uint8_t* c = l.fnGetCell(r, off);
-            t << QStringLiteral("%1%2/%3").arg(c[1] >> 4, 1, 16).arg(c[1] & 15, 1, 16).arg(c[2] >> 4 ? "|" : "");
+            t << QStringLiteral("%1%2/%3")
+                     .arg(c[1] >> 4, 1, 16)
+                     .arg(c[1] & 15, 1, 16)
+                     .arg(c[2] >> 4 ? "|" : "");
         }
         out << t.join(QLatin1Char(' '));
     }
@@ -88,7 +91,8 @@ QString randomLadder(std::mt19937& rng) {
             continue;
         }
         if (kind == 1 && len + 3 <= 9) {
-            main << QStringLiteral("?=") << QStringLiteral("@DV%1").arg(pick(4)) << QStringLiteral("@K%1").arg(pick(9));
+            main << QStringLiteral("?=") << QStringLiteral("@DV%1").arg(pick(4))
+                 << QStringLiteral("@K%1").arg(pick(9));
         }
         const bool box = kind == 2;
         while (main.size() < (box ? 8 : 9))
@@ -144,14 +148,20 @@ TEST_F(LadderEditProperty, EditsCompileOrChangeNothing) {
                 if (lad().fnGetPLabelRow(n) >= 0)
                     beforeText += QStringLiteral("\nP%1 row %2").arg(n).arg(lad().fnGetPLabelRow(n));
             for (int r = 0; r <= lad().fnGetLastUsedRow(); ++r)
-                beforeText += QLatin1Char('\n') + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(lad().fnGetCell(r, 0)), 80).toHex());
+                beforeText +=
+                    QLatin1Char('\n') +
+                    QString::fromLatin1(
+                        QByteArray(reinterpret_cast<const char*>(lad().fnGetCell(r, 0)), 80).toHex());
             const int curRow = model.fnGetCurRow(), curOff = model.fnGetCurOff();
             const bool insertMode = CLadderEditModel::stFnIsInsertMode();
             bool ok = false;
             QString what;
             const int op = pick(16);
             switch (op) {
-            case 0: case 1: case 2: case 3: {
+            case 0:
+            case 1:
+            case 2:
+            case 3: {
                 static const char* mn[] = {"LD", "LDI", "LDP", "LDF"};
                 what = QStringLiteral("%1 X2.%2").arg(QLatin1String(mn[op])).arg(pick(8));
                 model.fnSetPending(op, what);
@@ -175,7 +185,11 @@ TEST_F(LadderEditProperty, EditsCompileOrChangeNothing) {
                 ok = model.fnInsertElement();
                 break;
             }
-            case 7: case 8: case 9: case 10: case 11: {
+            case 7:
+            case 8:
+            case 9:
+            case 10:
+            case 11: {
                 static const int cls[] = {LE_HLINE, LE_VLINE, LE_INV, LE_NP, LE_PN};
                 what = QStringLiteral("class %1").arg(cls[op - 7]);
                 model.fnSetPending(cls[op - 7], QString());
@@ -183,7 +197,8 @@ TEST_F(LadderEditProperty, EditsCompileOrChangeNothing) {
                 break;
             }
             case 12: {
-                what = pick(2) ? QStringLiteral("P%1").arg(pick(256)) : QStringLiteral("I%1").arg(100 + pick(800));
+                what = pick(2) ? QStringLiteral("P%1").arg(pick(256))
+                               : QStringLiteral("I%1").arg(100 + pick(800));
                 const bool p = what.startsWith(QLatin1Char('P'));
                 const bool free = p ? model.fnCheckPLabel(what, model.fnGetCurRow())
                                     : model.fnCheckILabel(what, model.fnGetCurRow());
@@ -210,29 +225,38 @@ TEST_F(LadderEditProperty, EditsCompileOrChangeNothing) {
                     model.fnKeyDown(right ? LDK_RIGHT : LDK_DOWN, true);
                 }
                 what += QStringLiteral(" sel %1,%2..%3,%4")
-                            .arg(model.fnGetSelBlock().nStartRow).arg(model.fnGetSelBlock().nStartOff)
-                            .arg(model.fnGetSelBlock().nEndRow).arg(model.fnGetSelBlock().nEndOff);
+                            .arg(model.fnGetSelBlock().nStartRow)
+                            .arg(model.fnGetSelBlock().nStartOff)
+                            .arg(model.fnGetSelBlock().nEndRow)
+                            .arg(model.fnGetSelBlock().nEndOff);
                 ok = model.fnDeleteElement();
                 break;
             }
             }
             done << QStringLiteral("%1 at %2,%3 insert %4 sel %5 -> %6")
-                        .arg(what).arg(curRow).arg(curOff).arg(insertMode).arg(model.fnIsSelected()).arg(ok);
+                        .arg(what)
+                        .arg(curRow)
+                        .arg(curOff)
+                        .arg(insertMode)
+                        .arg(model.fnIsSelected())
+                        .arg(ok);
             if (op == 12 && !ok)
                 continue; // the label check itself frees the row's labels
             if (ok) {
                 ++accepted;
-                ASSERT_TRUE(compiles()) << "round " << round << " step " << step << ": " << what.toStdString()
-                                        << "\nstart:\n" << text.toStdString() << "\nreason: "
-                                        << m_out.m_lines.join('\n').toStdString() << m_boxes.m_texts.join('\n').toStdString()
-                                        << "\nsteps:\n" << done.join('\n').toStdString()
-                                        << "\nbefore (cursor " << curRow << "," << curOff << " insert " << insertMode
-                                        << "):\n" << beforeText.toStdString()
-                                        << "\ngrid:\n" << dumpRows(lad(), 0, lad().fnGetLastUsedRow()).toStdString();
+                ASSERT_TRUE(compiles())
+                    << "round " << round << " step " << step << ": " << what.toStdString() << "\nstart:\n"
+                    << text.toStdString() << "\nreason: " << m_out.m_lines.join('\n').toStdString()
+                    << m_boxes.m_texts.join('\n').toStdString() << "\nsteps:\n"
+                    << done.join('\n').toStdString() << "\nbefore (cursor " << curRow << "," << curOff
+                    << " insert " << insertMode << "):\n"
+                    << beforeText.toStdString() << "\ngrid:\n"
+                    << dumpRows(lad(), 0, lad().fnGetLastUsedRow()).toStdString();
             } else {
                 ++refused;
                 const State after = state();
-                ASSERT_EQ(after.grid, before.grid) << "round " << round << " step " << step << ": " << what.toStdString();
+                ASSERT_EQ(after.grid, before.grid)
+                    << "round " << round << " step " << step << ": " << what.toStdString();
                 ASSERT_EQ(after.labels, before.labels) << what.toStdString();
             }
         }

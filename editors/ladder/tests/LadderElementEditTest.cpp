@@ -31,12 +31,22 @@ TEST(LadderVisibleMonitors, DevicesOfTheVisibleRowsByKind) {
         {"X0.0 - - - - - - [P_TIM100MS @T0 @DV5",
          keys({{"X0.0", "BOOL"}, {"T0", "BOOL"}, {"T0", "DINT"}, {"DV5.0", "BOOL"}, {"DV5", "INT"}})},
         // A compare operand with a bit number is read as its word; a contact's is not cut.
-        {"X0.0 ?= @DV5.3 @DV6 - - - - - (Y0.0)\n^DV7.2 - - - - - - - - (Y0.1)",
-         keys({{"X0.0", "BOOL"}, {"DV5.3", "BOOL"}, {"DV5", "INT"}, {"DV6.0", "BOOL"}, {"DV6", "INT"}, {"Y0.0", "BOOL"},
-               {"DV7.2", "BOOL"}, {"DV7.2", "INT"}, {"Y0.1", "BOOL"}})},
+        {"X0.0 ?= @DV5.3 @DV6 - - - - - (Y0.0)\n^DV7.2 - - - - - - - - (Y0.1)", keys({{"X0.0", "BOOL"},
+                                                                                      {"DV5.3", "BOOL"},
+                                                                                      {"DV5", "INT"},
+                                                                                      {"DV6.0", "BOOL"},
+                                                                                      {"DV6", "INT"},
+                                                                                      {"Y0.0", "BOOL"},
+                                                                                      {"DV7.2", "BOOL"},
+                                                                                      {"DV7.2", "INT"},
+                                                                                      {"Y0.1", "BOOL"}})},
         // A double-word compare reads both operands as double words.
-        {"X0.0 ?D>= @DV10 ~ @DV20 ~ - - - (Y0.0)",
-         keys({{"X0.0", "BOOL"}, {"DV10.0", "BOOL"}, {"DV10", "DINT"}, {"DV20.0", "BOOL"}, {"DV20", "DINT"}, {"Y0.0", "BOOL"}})},
+        {"X0.0 ?D>= @DV10 ~ @DV20 ~ - - - (Y0.0)", keys({{"X0.0", "BOOL"},
+                                                         {"DV10.0", "BOOL"},
+                                                         {"DV10", "DINT"},
+                                                         {"DV20.0", "BOOL"},
+                                                         {"DV20", "DINT"},
+                                                         {"Y0.0", "BOOL"}})},
         {"; a comment row is passed over", {}},
     };
     for (const Case& c : cases) {
@@ -44,7 +54,8 @@ TEST(LadderVisibleMonitors, DevicesOfTheVisibleRowsByKind) {
         EXPECT_EQ(fnLadderVisibleMonitors(*lad, 0, 3), c.want) << c.grid;
     }
     // Only the visible rows.
-    auto lad = fnMakeLadder(QStringLiteral("X0.0 - - - - - - - - (Y0.0)\nX0.1 - - - - - - - - (Y0.1)"), 10, nullptr, 20);
+    auto lad = fnMakeLadder(QStringLiteral("X0.0 - - - - - - - - (Y0.0)\nX0.1 - - - - - - - - (Y0.1)"), 10,
+                            nullptr, 20);
     EXPECT_EQ(fnLadderVisibleMonitors(*lad, 1, 1), keys({{"X0.1", "BOOL"}, {"Y0.1", "BOOL"}}));
 }
 
@@ -73,7 +84,8 @@ TEST(LadderElementIlText, EveryElementKind) {
     };
     for (const Case& c : cases) {
         auto lad = fnMakeLadder(QString::fromLatin1(c.grid), 10, nullptr, 20);
-        EXPECT_EQ(fnLadderElementIlText(*lad, 0, c.off), QString::fromLatin1(c.want)) << c.grid << " @" << c.off;
+        EXPECT_EQ(fnLadderElementIlText(*lad, 0, c.off), QString::fromLatin1(c.want))
+            << c.grid << " @" << c.off;
     }
     // Symbol names in place of addresses.
     CLadTextOwner owner;

@@ -12,8 +12,8 @@ TEST(LadderGeometry, StylesGiveRowHeightCellWidthAndFont) {
     struct Case {
         int style, rowH, cellW, font;
     };
-    const Case cases[] = {{0, 50, 75, 10},   {8, 50, 150, 10}, {9, 60, 75, 12},  {13, 60, 110, 12},
-                          {18, 70, 75, 14},  {26, 70, 150, 14}, {27, 75, 75, 16}, {35, 75, 150, 16}};
+    const Case cases[] = {{0, 50, 75, 10},  {8, 50, 150, 10},  {9, 60, 75, 12},  {13, 60, 110, 12},
+                          {18, 70, 75, 14}, {26, 70, 150, 14}, {27, 75, 75, 16}, {35, 75, 150, 16}};
     for (const Case& c : cases) {
         const STLadderGeometry g = fnLadderGeometry(c.style, 0, false);
         EXPECT_EQ(g.nRowH, c.rowH) << c.style;
@@ -133,7 +133,7 @@ TEST_F(LadderLayout, CursorFrameCoversTheElement) {
         return STLadderRect{};
     };
     EXPECT_EQ(frameOf(0, 0), (STLadderRect{75, 0, 150, 50}));
-    EXPECT_EQ(frameOf(0, 8), (STLadderRect{150, 0, 150 + 5 * 75, 50})); // the five cells of the compare
+    EXPECT_EQ(frameOf(0, 8), (STLadderRect{150, 0, 150 + 5 * 75, 50}));  // the five cells of the compare
     EXPECT_EQ(frameOf(0, 24), (STLadderRect{150, 0, 150 + 5 * 75, 50})); // an operand frames its head
     EXPECT_EQ(s.nCurOff, 8);
     EXPECT_EQ(frameOf(1, 56), (STLadderRect{75 + 7 * 75, 50, 75 + 10 * 75, 100})); // a box to the row end

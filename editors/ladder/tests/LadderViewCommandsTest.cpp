@@ -18,7 +18,7 @@ TEST(LadderCommandTable, IdsAreUniqueAndKeysMatchTheAccelerators) {
         int id;
         const char* key;
     };
-    const Case keys[] = {{32864, "F1"}, {33024, "Shift+F7"}, {32977, "Alt+F9"}, {57643, "Ctrl+Z"},
+    const Case keys[] = {{32864, "F1"},   {33024, "Shift+F7"},    {32977, "Alt+F9"}, {57643, "Ctrl+Z"},
                          {336, "Ctrl+Q"}, {32919, "Shift+Alt+I"}, {33705, "Ctrl+1"}, {32906, "Ctrl+Alt+L"}};
     for (const Case& k : keys) {
         const STLadderCommand* c = fnFindLadderCommand(k.id);

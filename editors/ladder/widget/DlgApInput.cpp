@@ -28,7 +28,12 @@ QString text(int id, const char* fallback) {
     return s.isEmpty() ? QString::fromUtf8(fallback) : s;
 }
 
-enum : int { IDS_AP_TITLE = 34190, IDS_AP_INSTRUCTION = 34191, IDS_AP_OPERAND1 = 34192, IDS_AP_OPERAND2 = 34193 };
+enum : int {
+    IDS_AP_TITLE = 34190,
+    IDS_AP_INSTRUCTION = 34191,
+    IDS_AP_OPERAND1 = 34192,
+    IDS_AP_OPERAND2 = 34193
+};
 
 QComboBox* operandCombo(QWidget* parent, int id) {
     auto* combo = new QComboBox(parent);
@@ -46,7 +51,9 @@ QLabel* label(QWidget* parent, int id, const QString& caption, QWidget* buddy) {
     return l;
 }
 
-CPOU_BASE* ownerPou(CLadder* lad) { return lad ? dynamic_cast<CPOU_BASE*>(lad->fnGetOwner()) : nullptr; }
+CPOU_BASE* ownerPou(CLadder* lad) {
+    return lad ? dynamic_cast<CPOU_BASE*>(lad->fnGetOwner()) : nullptr;
+}
 
 } // namespace
 
@@ -134,7 +141,8 @@ CPouViewLD* fnLdActiveViewBeside(CPouViewLD* pView) {
 bool fnLdRunApInputDialog(CPouViewLD* pView) {
     if (!pView)
         return false;
-    CDlgApInput dlg(pView->fnGetLadder(), [pView] { return fnLdActiveViewBeside(pView); }, pView);
+    CDlgApInput dlg(
+        pView->fnGetLadder(), [pView] { return fnLdActiveViewBeside(pView); }, pView);
     const bool ok = dlg.exec() == QDialog::Accepted;
     pView->setFocus();
     return ok;

@@ -40,7 +40,9 @@ CDlgLdCmd::CDlgLdCmd(CLadderEditModel* pModel, QWidget* pParent)
     resize(630, 70);
 }
 
-QString CDlgLdCmd::fnPrompt() const { return m_pPrompt->text(); }
+QString CDlgLdCmd::fnPrompt() const {
+    return m_pPrompt->text();
+}
 
 void CDlgLdCmd::fnSetMode(int mode) {
     m_entry.fnSetMode(mode);

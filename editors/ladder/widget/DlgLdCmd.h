@@ -21,7 +21,9 @@ public:
 
     // Called after an OK in command or comment mode (with that mode and whether the ladder
     // changed): the view repaints and takes the focus.
-    void fnSetDoneHandler(std::function<void(int mode, bool changed)> handler) { m_done = std::move(handler); }
+    void fnSetDoneHandler(std::function<void(int mode, bool changed)> handler) {
+        m_done = std::move(handler);
+    }
 
     void fnSetMode(int mode);
     int fnGetMode() const { return m_entry.fnGetMode(); }

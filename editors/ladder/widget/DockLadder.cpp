@@ -141,9 +141,10 @@ CDockLadder::CDockLadder(std::function<CPouViewLD*()> activeView, QWidget* pPare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    static const QHash<int, QString> kTips = {{33616, QStringLiteral("大於")},   {33617, QStringLiteral("小於")},
-                                              {33618, QStringLiteral("等於")},   {33619, QStringLiteral("不等於")},
-                                              {33620, QStringLiteral("大於等於")}, {33621, QStringLiteral("小於等於")}};
+    static const QHash<int, QString> kTips = {
+        {33616, QStringLiteral("大於")},     {33617, QStringLiteral("小於")},
+        {33618, QStringLiteral("等於")},     {33619, QStringLiteral("不等於")},
+        {33620, QStringLiteral("大於等於")}, {33621, QStringLiteral("小於等於")}};
     for (int barId : fnGetLdPaletteToolbars()) {
         auto* bar = new QToolBar(this);
         bar->setObjectName(QString::number(barId));

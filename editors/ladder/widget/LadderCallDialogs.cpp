@@ -186,7 +186,8 @@ void CCallParamTree::fnShowOptions(const CCallParamGrid& grid) {
 
 // --- API call ------------------------------------------------------------------------------------------
 
-CDlgAPI::CDlgAPI(const stApiCallSetup& setup, CPouViewLD* pLadderView, CPouViewModel* pTextView, QWidget* pParent)
+CDlgAPI::CDlgAPI(const stApiCallSetup& setup, CPouViewLD* pLadderView, CPouViewModel* pTextView,
+                 QWidget* pParent)
     : QDialog(pParent), m_model(setup), m_pLadderView(pLadderView), m_pTextView(pTextView) {
     setObjectName(QStringLiteral("438"));
     setWindowTitle(m_model.fnTitle());
@@ -508,8 +509,8 @@ void CDlgLdLaunch::fnOnCreate() {
     fnReadCondition();
     QString message;
     bool focusName = false;
-    const CTriggerLaunchModel::E_RESULT r = m_model.fnCreate(m_pView->fnModel(), m_pName->text(), m_pComment->text(),
-                                                             m_pType->currentIndex(), message, focusName);
+    const CTriggerLaunchModel::E_RESULT r = m_model.fnCreate(
+        m_pView->fnModel(), m_pName->text(), m_pComment->text(), m_pType->currentIndex(), message, focusName);
     m_pView->viewport()->update();
     if (!message.isEmpty())
         fnGetUiServices()->fnMessageBox(message);
@@ -575,8 +576,8 @@ bool fnRunLadderApiDialog(CPouViewLD& view, const QString& library, CPOU_BASE* p
     return fnRunApi(view, setup);
 }
 
-bool fnRunTriggerLaunchDialog(CPouViewLD& view, const QString& pou, int task, bool createLocked, int condition,
-                              CPOU_BASE** ppCreated) {
+bool fnRunTriggerLaunchDialog(CPouViewLD& view, const QString& pou, int task, bool createLocked,
+                              int condition, CPOU_BASE** ppCreated) {
     stTriggerSetup setup;
     setup.pLadder = view.fnGetLadder();
     setup.strPou = pou;
@@ -621,12 +622,13 @@ public:
         setup.inArgs = request.args.inputs;
         setup.outArgs = request.args.outputs;
         setup.inOutArgs = request.args.inOuts;
-        CDlgObjFun dlg(setup,
-                       [pMsm](const QString& object, const QString& function, const QStringList& in,
-                              const QStringList& out, const QStringList& inOut) {
-                           pMsm->fnInsertObjFunCallText(object, function, stCallArgs{in, out, inOut});
-                       },
-                       QApplication::activeWindow());
+        CDlgObjFun dlg(
+            setup,
+            [pMsm](const QString& object, const QString& function, const QStringList& in,
+                   const QStringList& out, const QStringList& inOut) {
+                pMsm->fnInsertObjFunCallText(object, function, stCallArgs{in, out, inOut});
+            },
+            QApplication::activeWindow());
         return dlg.fnRun() == QDialog::Accepted;
     }
 };
@@ -639,7 +641,9 @@ public:
     bool fnElementDialog(CPouViewLD& view, int elemClass, int areaFilter, bool inverse) override {
         return m_pNext && m_pNext->fnElementDialog(view, elemClass, areaFilter, inverse);
     }
-    bool fnApplicationDialog(CPouViewLD& view) override { return m_pNext && m_pNext->fnApplicationDialog(view); }
+    bool fnApplicationDialog(CPouViewLD& view) override {
+        return m_pNext && m_pNext->fnApplicationDialog(view);
+    }
     bool fnJumpDialog(CPouViewLD& view, const QString& name, int number) override {
         return m_pNext && m_pNext->fnJumpDialog(view, name, number);
     }
@@ -649,10 +653,15 @@ public:
     bool fnDeviceCommentDialog(CPouViewLD& view, const QString& device) override {
         return m_pNext && m_pNext->fnDeviceCommentDialog(view, device);
     }
-    bool fnMacroCommentDialog(CPouViewLD& view) override { return m_pNext && m_pNext->fnMacroCommentDialog(view); }
-    bool fnRowCommentWindow(CPouViewLD& view) override { return m_pNext && m_pNext->fnRowCommentWindow(view); }
+    bool fnMacroCommentDialog(CPouViewLD& view) override {
+        return m_pNext && m_pNext->fnMacroCommentDialog(view);
+    }
+    bool fnRowCommentWindow(CPouViewLD& view) override {
+        return m_pNext && m_pNext->fnRowCommentWindow(view);
+    }
 
-    bool fnTriggerDialog(CPouViewLD& view, const QString& pou, int task, int condition, bool creationLocked) override {
+    bool fnTriggerDialog(CPouViewLD& view, const QString& pou, int task, int condition,
+                         bool creationLocked) override {
         CPOU_BASE* created = nullptr;
         const bool ok = fnRunTriggerLaunchDialog(view, pou, task, creationLocked, condition, &created);
         if (created)

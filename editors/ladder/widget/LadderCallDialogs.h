@@ -141,8 +141,8 @@ private:
 bool fnRunLadderApiDialog(CPouViewLD& view, const QString& library, CPOU_BASE* pApi, int mapIndex = -1);
 // The trigger launch for the ladder view's cursor; true when the box was inserted, with the POU
 // the dialog created (null when an existing one was chosen) for the opener to open.
-bool fnRunTriggerLaunchDialog(CPouViewLD& view, const QString& pou, int task, bool createLocked, int condition,
-                              CPOU_BASE** ppCreated = nullptr);
+bool fnRunTriggerLaunchDialog(CPouViewLD& view, const QString& pou, int task, bool createLocked,
+                              int condition, CPOU_BASE** ppCreated = nullptr);
 // Installs the API and object-function dialogs as the text views' call dialogs, and the API and
 // trigger dialogs as the ladder view's (the view's other dialogs stay those installed before:
 // install this after them).

@@ -71,7 +71,8 @@ void fnRepaint(CPouViewLD* view) {
 
 // --- the operand dialog -------------------------------------------------------------------------
 
-CDlgLdDeviceTypeInput::CDlgLdDeviceTypeInput(CPouViewLD* pView, int nMask, int nKind, bool bInverse, QWidget* pParent)
+CDlgLdDeviceTypeInput::CDlgLdDeviceTypeInput(CPouViewLD* pView, int nMask, int nKind, bool bInverse,
+                                             QWidget* pParent)
     : QDialog(pParent ? pParent : pView), m_pView(pView),
       m_model(pView ? &pView->fnModel() : nullptr, nMask, nKind, bInverse) {
     setObjectName(QStringLiteral("346"));
@@ -144,7 +145,8 @@ CDlgLdSetVar::CDlgLdSetVar(const QString& name, CPOU_BASE* pPou, int nMask, QWid
     radios->addWidget(m_pLocal);
     grid->addWidget(scope, 3, 0, 1, 3);
     auto* timers = named(new QLabel(QStringLiteral("T0~T127:100(ms),\nT128~T255:10(ms)"), this), 1155);
-    auto* counters = named(new QLabel(fnLadderText(61043, "C0~C127:上數計數器,\nC128~C255:下數計數器"), this), 1156);
+    auto* counters =
+        named(new QLabel(fnLadderText(61043, "C0~C127:上數計數器,\nC128~C255:下數計數器"), this), 1156);
     if (const CDeviceBase* device = fnLdDeviceOf(pPou)) {
         timers->setText(fnLdTimerHint(device));
         counters->setText(fnLdCounterHint(device));
@@ -188,7 +190,8 @@ void CDlgLdSetVar::accept() {
 
 // --- the device comment -----------------------------------------------------------------------
 
-CDlgDeviceCmt::CDlgDeviceCmt(const QString& device, const QString& comment, QWidget* pParent) : QDialog(pParent) {
+CDlgDeviceCmt::CDlgDeviceCmt(const QString& device, const QString& comment, QWidget* pParent)
+    : QDialog(pParent) {
     setObjectName(QStringLiteral("398"));
     setWindowTitle(fnLadderText(61044, "裝置註解"));
     auto* grid = new QGridLayout(this);
@@ -208,7 +211,9 @@ CDlgDeviceCmt::CDlgDeviceCmt(const QString& device, const QString& comment, QWid
         m_pComment->setFocus();
 }
 
-QString CDlgDeviceCmt::fnComment() const { return m_pComment->text(); }
+QString CDlgDeviceCmt::fnComment() const {
+    return m_pComment->text();
+}
 
 bool fnLdRunDeviceCommentDialog(QWidget* pParent, const QString& device, QString& comment) {
     CDlgDeviceCmt dlg(device, comment, pParent);
@@ -324,7 +329,8 @@ CDlgLdLineCmt* fnLdShowLineCommentWindow(CPouViewLD* pView) {
 // --- the JUMP box -----------------------------------------------------------------------------
 
 CDlgExtJump::CDlgExtJump(CPouViewLD* pView, int nCode, QWidget* pParent)
-    : QDialog(pParent ? pParent : pView), m_pView(pView), m_model(pView ? &pView->fnModel() : nullptr, nCode) {
+    : QDialog(pParent ? pParent : pView), m_pView(pView),
+      m_model(pView ? &pView->fnModel() : nullptr, nCode) {
     setObjectName(QStringLiteral("370"));
     setWindowTitle(QStringLiteral("JUMP"));
     auto* grid = new QGridLayout(this);
@@ -410,11 +416,12 @@ CDlgLdMacro::CDlgLdMacro(CPouViewLD* pView, const QString& name, int nCode, int 
     layout->addWidget(existing);
 
     if (m_model.fnIsSelectOnly()) {
-        for (QWidget* w : std::initializer_list<QWidget*>{create, nameLabel, commentLabel, m_pName, m_pComment, createBtn})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{create, nameLabel, commentLabel, m_pName, m_pComment, createBtn})
             w->setEnabled(false);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pName, m_pComment, createBtn, m_pList, select, m_pRadios[0],
-                                                      m_pRadios[1], m_pRadios[2]})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pName, m_pComment, createBtn, m_pList, select,
+                                                      m_pRadios[0], m_pRadios[1], m_pRadios[2]})
         w->installEventFilter(this);
 }
 
@@ -488,7 +495,9 @@ bool CLadderDialogs::fnElementDialog(CPouViewLD& view, int elemClass, int areaFi
     return fnLdRunOperandDialog(&view, inverse ? 4 : elemClass, inverse, areaFilter);
 }
 
-bool CLadderDialogs::fnApplicationDialog(CPouViewLD& view) { return fnLdRunApInputDialog(&view); }
+bool CLadderDialogs::fnApplicationDialog(CPouViewLD& view) {
+    return fnLdRunApInputDialog(&view);
+}
 
 bool CLadderDialogs::fnJumpDialog(CPouViewLD& view, const QString&, int number) {
     CPOU_BASE* pou = fnLdPouOf(view.fnModel());
@@ -521,8 +530,8 @@ bool CLadderDialogs::fnDeviceCommentDialog(CPouViewLD& view, const QString& devi
     QString name;
     const int row = view.fnModel().fnGetCurRow(), off = view.fnModel().fnGetCurOff();
     if (lad && lad->fnGetCellSymbolEntry(row, off, name)) {
-        CVariableTableBase::Var_UserDB* var = pou && pou->fnGetVarTable() ? pou->fnGetVarTable()->fnFindVarExact(name)
-                                                                           : nullptr;
+        CVariableTableBase::Var_UserDB* var =
+            pou && pou->fnGetVarTable() ? pou->fnGetVarTable()->fnFindVarExact(name) : nullptr;
         if (!var && dev->fnGetGlobalVarTable())
             var = dev->fnGetGlobalVarTable()->fnFindVarExact(name);
         // A system variable has taken the device's comment already (and is not stored).
@@ -537,7 +546,9 @@ bool CLadderDialogs::fnDeviceCommentDialog(CPouViewLD& view, const QString& devi
     return true;
 }
 
-bool CLadderDialogs::fnRowCommentWindow(CPouViewLD& view) { return fnLdShowLineCommentWindow(&view) != nullptr; }
+bool CLadderDialogs::fnRowCommentWindow(CPouViewLD& view) {
+    return fnLdShowLineCommentWindow(&view) != nullptr;
+}
 
 void fnInstallLadderDialogs() {
     static CLadderDialogs dialogs;

@@ -34,8 +34,8 @@ class CDlgLdLineCmt;
 CDlgLdLineCmt* fnLdShowLineCommentWindow(CPouViewLD* pView);
 
 // The view's commands open these dialogs through this implementation (the operand, application
-// instruction, JUMP, MACRO, device comment and row-comment dialogs); the other dialogs keep the refusing default, so a
-// class that adds them derives from this one.
+// instruction, JUMP, MACRO, device comment and row-comment dialogs); the other dialogs keep the refusing
+// default, so a class that adds them derives from this one.
 class CLadderDialogs : public ILadderViewDialogs {
 public:
     bool fnElementDialog(CPouViewLD& view, int elemClass, int areaFilter, bool inverse) override;

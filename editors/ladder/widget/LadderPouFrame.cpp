@@ -41,7 +41,8 @@ bool CPouLadderPaintSource::fnGetApiCall(const CLadder& lad, int index, STLadder
     return true;
 }
 
-bool CPouLadderPaintSource::fnGetTrigger(const CLadder&, int index, int& task, QString& pou, int& condition) const {
+bool CPouLadderPaintSource::fnGetTrigger(const CLadder&, int index, int& task, QString& pou,
+                                         int& condition) const {
     if (!m_pPou || index < 0 || index > 4095)
         return false;
     const stTriggerEntry& e = m_pPou->fnGetTrigger(index);
@@ -51,8 +52,8 @@ bool CPouLadderPaintSource::fnGetTrigger(const CLadder&, int index, int& task, Q
     return true;
 }
 
-bool CPouLadderPaintSource::fnGetTriggerPou(const QString& name, bool& textual, QStringList& lines, bool& password,
-                                            QString& description) const {
+bool CPouLadderPaintSource::fnGetTriggerPou(const QString& name, bool& textual, QStringList& lines,
+                                            bool& password, QString& description) const {
     IPouDevice* pDevice = m_pPou ? m_pPou->fnGetDevice() : nullptr;
     CPOU_BASE* pTarget = pDevice ? pDevice->fnFindPouByName(name) : nullptr;
     if (!pTarget)
@@ -60,7 +61,8 @@ bool CPouLadderPaintSource::fnGetTriggerPou(const QString& name, bool& textual, 
     textual = pTarget->fnGetLang() == CPOU_BASE::LANG_MSM;
     if (textual) {
         pTarget->fnPullTextFromEditor();
-        lines = pTarget->fnGetSubLang() == CPOU_BASE::LANG_ST ? pTarget->fnGetStLines() : pTarget->fnGetMsmLines();
+        lines = pTarget->fnGetSubLang() == CPOU_BASE::LANG_ST ? pTarget->fnGetStLines()
+                                                              : pTarget->fnGetMsmLines();
     }
     password = !pTarget->fnGetPassword().isEmpty();
     description = pTarget->fnGetDescription();
@@ -126,8 +128,8 @@ CLadderPouFrame::CLadderPouFrame(CPOU_BASE* pPou, QWidget* pParent)
                     label->setText(text);
             });
             // A click on the tip of a box brings the help of what it shows forward.
-            m_pView->fnGetTip()->fnSetHelpHandler([frame = QPointer<CFrameWindow>(frame)](const QString& lib,
-                                                                                       const QString& api) {
+            m_pView->fnGetTip()->fnSetHelpHandler([frame = QPointer<CFrameWindow>(frame)](
+                                                      const QString& lib, const QString& api) {
                 const CAPI_Mgr* libs = CAPI_Mgr::stFnGetInstance();
                 fnLdShowTipHelp(frame ? frame->fnGetOutputPane() : nullptr,
                                 libs ? libs->fnGetLibFolder(CAPI_Mgr::LIB_TYPE_DEVICE) : QString(), lib, api);

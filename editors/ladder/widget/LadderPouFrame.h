@@ -16,7 +16,8 @@ public:
     explicit CPouLadderPaintSource(CPOU_BASE* pPou) : m_pPou(pPou) {}
     void fnSetPou(CPOU_BASE* pPou) { m_pPou = pPou; }
 
-    bool fnGetMacro(const CLadder& lad, const QString& name, QStringList& source, bool& password) const override;
+    bool fnGetMacro(const CLadder& lad, const QString& name, QStringList& source,
+                    bool& password) const override;
     bool fnGetApiCall(const CLadder& lad, int index, STLadderApiCall& call) const override;
     bool fnGetTrigger(const CLadder& lad, int index, int& task, QString& pou, int& condition) const override;
     bool fnGetTriggerPou(const QString& name, bool& textual, QStringList& lines, bool& password,

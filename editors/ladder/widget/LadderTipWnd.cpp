@@ -65,15 +65,18 @@ void CDlgLD_Tip::paintEvent(QPaintEvent*) {
     }
 }
 
-void CDlgLD_Tip::leaveEvent(QEvent*) { hide(); }
+void CDlgLD_Tip::leaveEvent(QEvent*) {
+    hide();
+}
 
 void CDlgLD_Tip::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && m_help)
         m_help(m_strLib, m_strApi);
     // A middle click on the tip is one on the box under it (the view adds its operands to watch).
     if (e->button() == Qt::MiddleButton && m_pView) {
-        QMouseEvent forwarded(QEvent::MouseButtonPress, QPointF(m_viewPoint), m_pView->viewport()->mapToGlobal(m_viewPoint),
-                              Qt::MiddleButton, Qt::MiddleButton, e->modifiers());
+        QMouseEvent forwarded(QEvent::MouseButtonPress, QPointF(m_viewPoint),
+                              m_pView->viewport()->mapToGlobal(m_viewPoint), Qt::MiddleButton,
+                              Qt::MiddleButton, e->modifiers());
         QCoreApplication::sendEvent(m_pView->viewport(), &forwarded);
     }
 }
@@ -81,8 +84,9 @@ void CDlgLD_Tip::mousePressEvent(QMouseEvent* e) {
 void CDlgLD_Tip::mouseDoubleClickEvent(QMouseEvent* e) {
     // The view edits the box under the tip as if it had been clicked itself.
     if (m_pView && e->button() == Qt::LeftButton) {
-        QMouseEvent forwarded(QEvent::MouseButtonDblClick, QPointF(m_viewPoint), m_pView->viewport()->mapToGlobal(m_viewPoint),
-                              Qt::LeftButton, Qt::LeftButton, e->modifiers());
+        QMouseEvent forwarded(QEvent::MouseButtonDblClick, QPointF(m_viewPoint),
+                              m_pView->viewport()->mapToGlobal(m_viewPoint), Qt::LeftButton, Qt::LeftButton,
+                              e->modifiers());
         hide();
         QCoreApplication::sendEvent(m_pView->viewport(), &forwarded);
     }

@@ -23,7 +23,9 @@ public:
     const QString& fnGetLib() const { return m_strLib; }
     const QString& fnGetApi() const { return m_strApi; }
     // A click hands the API's names to whoever shows the help for them.
-    void fnSetHelpHandler(std::function<void(const QString& lib, const QString& api)> fn) { m_help = std::move(fn); }
+    void fnSetHelpHandler(std::function<void(const QString& lib, const QString& api)> fn) {
+        m_help = std::move(fn);
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -14,7 +14,8 @@ public:
     // The operand dialog of an element class (0 LD .. 5 OUT) with its area filter; the inverse
     // flag asks for an inverted output. The dialog inserts the element itself through the view's
     // model (fnCheckTypedCommand, then fnInsertElement).
-    virtual bool fnElementDialog(CPouViewLD& /*view*/, int /*elemClass*/, int /*areaFilter*/, bool /*inverse*/) {
+    virtual bool fnElementDialog(CPouViewLD& /*view*/, int /*elemClass*/, int /*areaFilter*/,
+                                 bool /*inverse*/) {
         return false;
     }
     virtual bool fnApplicationDialog(CPouViewLD& /*view*/) { return false; }
@@ -26,15 +27,16 @@ public:
     }
     // Trigger POU name, task and condition ("", -1 and 3 for a new trigger); with creationLocked
     // the dialog creates no POU. A POU the dialog creates is opened by it.
-    virtual bool fnTriggerDialog(CPouViewLD& /*view*/, const QString& /*pou*/, int /*task*/, int /*condition*/,
-                                 bool /*creationLocked*/) {
+    virtual bool fnTriggerDialog(CPouViewLD& /*view*/, const QString& /*pou*/, int /*task*/,
+                                 int /*condition*/, bool /*creationLocked*/) {
         return false;
     }
     // An API call: library, API, the IN, OUT and IN_OUT arguments, condition, map entry (0 for a
     // new call) and task.
     virtual bool fnApiCallDialog(CPouViewLD& /*view*/, const QString& /*lib*/, const QString& /*api*/,
-                                 const QStringList& /*in*/, const QStringList& /*out*/, const QStringList& /*inOut*/,
-                                 int /*condition*/, int /*index*/, int /*task*/) {
+                                 const QStringList& /*in*/, const QStringList& /*out*/,
+                                 const QStringList& /*inOut*/, int /*condition*/, int /*index*/,
+                                 int /*task*/) {
         return false;
     }
     // The device comment of the operand at the cursor (the comment is stored by the dialog).

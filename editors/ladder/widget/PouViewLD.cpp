@@ -87,20 +87,30 @@ QPointer<CPouViewLD> g_pStatusView;
 
 QColor brushColour(E_LD_BRUSH b, const QPalette& pal) {
     switch (b) {
-    case LB_WHITE: return QColor(255, 255, 255);
-    case LB_DISABLED: return QColor(221, 221, 221);
+    case LB_WHITE:
+        return QColor(255, 255, 255);
+    case LB_DISABLED:
+        return QColor(221, 221, 221);
     case LB_FACE:
-    case LB_MODIFIED: return pal.color(QPalette::Button);
-    case LB_HIGHLIGHT: return pal.color(QPalette::Highlight);
-    case LB_GREEN: return QColor(0, 255, 0);
-    case LB_BLUE: return QColor(0, 0, 255);
-    case LB_BLACK: return QColor(0, 0, 0);
-    case LB_NONE: break;
+    case LB_MODIFIED:
+        return pal.color(QPalette::Button);
+    case LB_HIGHLIGHT:
+        return pal.color(QPalette::Highlight);
+    case LB_GREEN:
+        return QColor(0, 255, 0);
+    case LB_BLUE:
+        return QColor(0, 0, 255);
+    case LB_BLACK:
+        return QColor(0, 0, 0);
+    case LB_NONE:
+        break;
     }
     return QColor();
 }
 
-QColor rgb(uint32_t c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+QColor rgb(uint32_t c) {
+    return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
 
 } // namespace
 
@@ -138,8 +148,8 @@ void fnDrawLadderPrims(QPainter& painter, const std::vector<STLadderPrim>& prims
                 fontKey = key;
             }
             painter.setPen(rgb(p.nColour));
-            painter.drawText(QRect(p.rc.x1, p.rc.y1, 4000, p.nFontH * 3), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                             p.strText);
+            painter.drawText(QRect(p.rc.x1, p.rc.y1, 4000, p.nFontH * 3),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, p.strText);
             break;
         }
         }
@@ -169,7 +179,9 @@ CPouViewLD::CPouViewLD(CLadder* pLadder, const ILadderPaintSource* pSource, QWid
     });
     // The monitor reader tells of new values from its own thread: the repaint is queued to this
     // view's thread, and a view that is gone by then gets nothing.
-    m_live.fnSetChangedHandler([this] { QMetaObject::invokeMethod(viewport(), qOverload<>(&QWidget::update), Qt::QueuedConnection); });
+    m_live.fnSetChangedHandler([this] {
+        QMetaObject::invokeMethod(viewport(), qOverload<>(&QWidget::update), Qt::QueuedConnection);
+    });
     fnCreateActions();
     fnInitEditing();
     m_pCmdDlg = new CDlgLdCmd(&m_model, this);
@@ -294,16 +306,16 @@ void CPouViewLD::fnSetShowComments(bool b) {
 }
 
 void CPouViewLD::fnApplyGeometry() {
-    const STLadderGeometry g = fnLadderGeometry(m_model.fnGetStyle(), m_nDetailH, m_bShowComments,
-                                                m_pLad->fnGetCellsPerRow());
+    const STLadderGeometry g =
+        fnLadderGeometry(m_model.fnGetStyle(), m_nDetailH, m_bShowComments, m_pLad->fnGetCellsPerRow());
     m_model.fnSetGeometry(g.nCellW, g.nRowH, viewport()->width(), viewport()->height(), g.nOutputW);
     fnSyncScrollBars();
 }
 
 void CPouViewLD::fnSyncScrollBars() {
     m_bSyncing = true;
-    const STLadderGeometry g = fnLadderGeometry(m_model.fnGetStyle(), m_nDetailH, m_bShowComments,
-                                                m_pLad->fnGetCellsPerRow());
+    const STLadderGeometry g =
+        fnLadderGeometry(m_model.fnGetStyle(), m_nDetailH, m_bShowComments, m_pLad->fnGetCellsPerRow());
     horizontalScrollBar()->setRange(0, m_model.fnGetHScrollMax());
     horizontalScrollBar()->setPageStep(std::max(1, viewport()->width()));
     verticalScrollBar()->setRange(0, m_model.fnGetVScrollMax());
@@ -413,7 +425,8 @@ bool CPouViewLD::elementCommand(int id) {
     IUiServices* ui = fnGetUiServices();
     ILadderViewDialogs& dialogs = fnLadderViewDialogs();
     auto labelColumn = [this] { return refusedInLabelColumn(); };
-    const uint8_t* cell = row >= 0 && off >= 0 ? static_cast<const CLadder*>(m_pLad)->fnGetCell(row, off) : nullptr;
+    const uint8_t* cell =
+        row >= 0 && off >= 0 ? static_cast<const CLadder*>(m_pLad)->fnGetCell(row, off) : nullptr;
     const int kind = cell && !m_pLad->fnIsTextRow(row) ? ldcell::kind(cell) : -1;
     const int inst = cell ? m_pLad->fnGetCellInstId(row, off) : -1;
     const int param = cell ? ldcell::param(cell) : 0;
@@ -427,9 +440,12 @@ bool CPouViewLD::elementCommand(int id) {
     }
     case 32865:
     case 32866:
-    case 32867: return dialogs.fnElementDialog(*this, id - 32864, 1917, false);
-    case 32868: return dialogs.fnElementDialog(*this, LE_OUT, 61, false);
-    case 33024: return dialogs.fnElementDialog(*this, LE_BOX, 61, true);
+    case 32867:
+        return dialogs.fnElementDialog(*this, id - 32864, 1917, false);
+    case 32868:
+        return dialogs.fnElementDialog(*this, LE_OUT, 61, false);
+    case 33024:
+        return dialogs.fnElementDialog(*this, LE_BOX, 61, true);
     case 33443:
     case 33444:
     case 33445:
@@ -437,15 +453,22 @@ bool CPouViewLD::elementCommand(int id) {
         static const int kinds[] = {CK_CONTACT, CK_CONTACT_NC, CK_CONTACT_P, CK_CONTACT_F};
         return !fnIsMonitoring() && m_model.fnSetContactKind(kinds[id - 33443]);
     }
-    case 32975: return m_model.fnInsertSimple(LE_HLINE);
-    case 33006: return m_model.fnInsertSimple(LE_INV);
-    case 33012: return m_model.fnInsertSimple(LE_NP);
-    case 33014: return m_model.fnInsertSimple(LE_PN);
+    case 32975:
+        return m_model.fnInsertSimple(LE_HLINE);
+    case 33006:
+        return m_model.fnInsertSimple(LE_INV);
+    case 33012:
+        return m_model.fnInsertSimple(LE_NP);
+    case 33014:
+        return m_model.fnInsertSimple(LE_PN);
     case 32976:
-    case 32977: return m_model.fnVerticalLine(id == 32977);
+    case 32977:
+        return m_model.fnVerticalLine(id == 32977);
     case 32902:
-    case 32873: return m_model.fnDeleteVerticalLine(id == 32873);
-    case 33020: return !labelColumn() && dialogs.fnApplicationDialog(*this);
+    case 32873:
+        return m_model.fnDeleteVerticalLine(id == 32873);
+    case 33020:
+        return !labelColumn() && dialogs.fnApplicationDialog(*this);
     case 33397: {
         if (labelColumn())
             return false;
@@ -454,16 +477,20 @@ bool CPouViewLD::elementCommand(int id) {
         const bool known = param >= 1 && m_pSource && m_pSource->fnGetJump(*m_pLad, param, name, condition);
         return dialogs.fnJumpDialog(*this, known ? name : QString(), known ? param : 0);
     }
-    case 33399: return macroCommand();
-    case 33400: return triggerCommand();
+    case 33399:
+        return macroCommand();
+    case 33400:
+        return triggerCommand();
     case 33702:
         if (kind == CK_BOX && inst == CLadder::INST_MACRO)
             return macroCommand();
         if (kind == CK_BOX && inst == CLadder::INST_TRIGGER)
             return triggerCommand();
         return false;
-    case 32925: return !fnIsMonitoring() && m_model.fnDeleteElement();
-    case 33682: return kind == CK_BOX && inst == CLadder::INST_API && replaceLibraryName();
+    case 32925:
+        return !fnIsMonitoring() && m_model.fnDeleteElement();
+    case 33682:
+        return kind == CK_BOX && inst == CLadder::INST_API && replaceLibraryName();
     case 33414: {
         if (off >= 0 && kind == CK_BOX && inst == CLadder::INST_MACRO)
             return dialogs.fnMacroCommentDialog(*this);
@@ -475,13 +502,16 @@ bool CPouViewLD::elementCommand(int id) {
         }
         return dialogs.fnDeviceCommentDialog(*this, m_pLad->fnGetCellDeviceText(row, off));
     }
-    case 32907: networkComment(); return true;
+    case 32907:
+        networkComment();
+        return true;
     case 32906: {
         const bool ok = dialogs.fnRowCommentWindow(*this);
         fnSetProjectModified();
         return ok;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -517,8 +547,9 @@ bool CPouViewLD::macroCommand() {
     int index = -1, info = 3;
     const int param = m_pLad->fnGetCellParam(row, off);
     const CStringListMap* map = m_pLad->fnGetStringMap();
-    if (m_pLad->fnGetCellKind(row, off) == CK_BOX && m_pLad->fnGetCellInstId(row, off) == CLadder::INST_MACRO && map &&
-        param > 0 && param < map->fnGetCapacity()) {
+    if (m_pLad->fnGetCellKind(row, off) == CK_BOX &&
+        m_pLad->fnGetCellInstId(row, off) == CLadder::INST_MACRO && map && param > 0 &&
+        param < map->fnGetCapacity()) {
         index = param;
         info = map->fnGetAt(param)->nInfo;
     }
@@ -545,7 +576,9 @@ bool CPouViewLD::fnIsCursorOnContact() const {
     return k == CK_CONTACT || k == CK_CONTACT_NC || k == CK_CONTACT_P || k == CK_CONTACT_F;
 }
 
-QString CPouViewLD::fnGetCellStatusText(int row, int off) const { return m_pLad->fnGetCellDeviceText(row, off); }
+QString CPouViewLD::fnGetCellStatusText(int row, int off) const {
+    return m_pLad->fnGetCellDeviceText(row, off);
+}
 
 bool CPouViewLD::fnOpenTriggerPou(bool edit) {
     if (edit)
@@ -573,7 +606,8 @@ bool CPouViewLD::fnOpenMacroPou(bool edit) {
     const int row = m_model.fnGetCurRow(), off = m_model.fnGetCurOff();
     QString name;
     if (m_pPou && m_pLad->fnGetCellKind(row, off) == CK_BOX &&
-        m_pLad->fnGetCellInstId(row, off) == CLadder::INST_MACRO && m_pLad->fnGetCellStringEntry(row, off, name)) {
+        m_pLad->fnGetCellInstId(row, off) == CLadder::INST_MACRO &&
+        m_pLad->fnGetCellStringEntry(row, off, name)) {
         if (CPOU_BASE* macro = m_pPou->fnFindLadMacro(name)) {
             macro->fnOpen(true);
             return true;
@@ -608,17 +642,19 @@ bool CPouViewLD::fnOpenApiCall(bool edit) {
         fnGetUiServices()->fnMessageBox(fnUiString(61287, "API is not existed"));
         return false;
     }
-    return fnEditApiCall(call.strLib, call.strApi, call.inArgs, call.outArgs, call.inOutArgs, call.nCondition, param,
-                         call.nTask);
+    return fnEditApiCall(call.strLib, call.strApi, call.inArgs, call.outArgs, call.inOutArgs, call.nCondition,
+                         param, call.nTask);
 }
 
 bool CPouViewLD::fnEditLaunchTask(const QString& pou, bool creationLocked) {
     return fnLadderViewDialogs().fnTriggerDialog(*this, pou, -1, 3, creationLocked);
 }
 
-bool CPouViewLD::fnEditApiCall(const QString& lib, const QString& api, const QStringList& in, const QStringList& out,
-                               const QStringList& inOut, int condition, int index, int task) {
-    const bool ok = fnLadderViewDialogs().fnApiCallDialog(*this, lib, api, in, out, inOut, condition, index, task);
+bool CPouViewLD::fnEditApiCall(const QString& lib, const QString& api, const QStringList& in,
+                               const QStringList& out, const QStringList& inOut, int condition, int index,
+                               int task) {
+    const bool ok =
+        fnLadderViewDialogs().fnApiCallDialog(*this, lib, api, in, out, inOut, condition, index, task);
     if (ok && m_pPou)
         m_pPou->fnRefreshVarViews();
     setFocus();
@@ -651,15 +687,34 @@ bool CPouViewLD::monitorCommand(int id) {
     auto write = [&](int v) { cmd->fnWriteDevValue(text, nullptr, boolType, v, 0, 1); };
     // The drive's answers are not shown: the live values show the result.
     switch (id) {
-    case 33568: write(1); break;
-    case 33569: write(0); break;
-    case 33650: write(0); write(1); break;
-    case 33652: write(1); write(0); break;
-    case 33655: cmd->fnForceInput(text, true); break;
-    case 33657: cmd->fnForceInput(text, false); break;
-    case 33660: cmd->fnReleaseForcedInput(text); break;
-    case 33661: cmd->fnReleaseAllForcedInputs(); break;
-    default: return false;
+    case 33568:
+        write(1);
+        break;
+    case 33569:
+        write(0);
+        break;
+    case 33650:
+        write(0);
+        write(1);
+        break;
+    case 33652:
+        write(1);
+        write(0);
+        break;
+    case 33655:
+        cmd->fnForceInput(text, true);
+        break;
+    case 33657:
+        cmd->fnForceInput(text, false);
+        break;
+    case 33660:
+        cmd->fnReleaseForcedInput(text);
+        break;
+    case 33661:
+        cmd->fnReleaseAllForcedInputs();
+        break;
+    default:
+        return false;
     }
     return true;
 }
@@ -747,7 +802,8 @@ std::unique_ptr<QMenu> CPouViewLD::fnBuildContextMenu() {
         const int id = c->nId;
         // Run once the menu has closed, so that a window the command opens (the comment entry)
         // is not sent behind the view when the menu gives the focus back.
-        connect(a, &QAction::triggered, this, [this, id] { fnOnLadderCommand(id); }, Qt::QueuedConnection);
+        connect(
+            a, &QAction::triggered, this, [this, id] { fnOnLadderCommand(id); }, Qt::QueuedConnection);
     }
     return menu;
 }
@@ -936,8 +992,8 @@ void CPouViewLD::resizeEvent(QResizeEvent* e) {
 }
 
 CPouViewLD::Before CPouViewLD::before() const {
-    return {m_model.fnGetCurRow(), m_model.fnGetCurOff(), m_model.fnGetHScroll(), m_model.fnGetVScroll(),
-            m_model.fnGetStyle(), m_model.fnIsSelected(), m_model.fnGetSelBlock()};
+    return {m_model.fnGetCurRow(), m_model.fnGetCurOff(),  m_model.fnGetHScroll(), m_model.fnGetVScroll(),
+            m_model.fnGetStyle(),  m_model.fnIsSelected(), m_model.fnGetSelBlock()};
 }
 
 void CPouViewLD::after(const Before& b) {
@@ -960,8 +1016,9 @@ void CPouViewLD::after(const Before& b) {
     } else if (b.row != m_model.fnGetCurRow() || b.off != m_model.fnGetCurOff()) {
         // A cursor move repaints only the old and the new element.
         STLadderPaintState s = paintState();
-        for (const STLadderRect& r : {fnLadderCursorRepaintRect(*m_pLad, s, b.row, b.off),
-                                      fnLadderCursorRepaintRect(*m_pLad, s, m_model.fnGetCurRow(), m_model.fnGetCurOff())})
+        for (const STLadderRect& r :
+             {fnLadderCursorRepaintRect(*m_pLad, s, b.row, b.off),
+              fnLadderCursorRepaintRect(*m_pLad, s, m_model.fnGetCurRow(), m_model.fnGetCurOff())})
             viewport()->update(QRect(QPoint(r.x1 - 1, r.y1 - 1), QPoint(r.x2 + 1, r.y2 + 1)));
     }
     if (b.row != m_model.fnGetCurRow() || b.off != m_model.fnGetCurOff() || selChanged)
@@ -970,10 +1027,10 @@ void CPouViewLD::after(const Before& b) {
 
 void CPouViewLD::keyPressEvent(QKeyEvent* e) {
     static const std::map<int, E_LD_KEY> keys = {
-        {Qt::Key_Left, LDK_LEFT},         {Qt::Key_Right, LDK_RIGHT},   {Qt::Key_Up, LDK_UP},
-        {Qt::Key_Down, LDK_DOWN},         {Qt::Key_PageUp, LDK_PAGEUP}, {Qt::Key_PageDown, LDK_PAGEDOWN},
-        {Qt::Key_Home, LDK_HOME},         {Qt::Key_End, LDK_END},       {Qt::Key_Backspace, LDK_BACKSPACE},
-        {Qt::Key_Insert, LDK_INSERT},     {Qt::Key_Delete, LDK_DELETE},
+        {Qt::Key_Left, LDK_LEFT},     {Qt::Key_Right, LDK_RIGHT},   {Qt::Key_Up, LDK_UP},
+        {Qt::Key_Down, LDK_DOWN},     {Qt::Key_PageUp, LDK_PAGEUP}, {Qt::Key_PageDown, LDK_PAGEDOWN},
+        {Qt::Key_Home, LDK_HOME},     {Qt::Key_End, LDK_END},       {Qt::Key_Backspace, LDK_BACKSPACE},
+        {Qt::Key_Insert, LDK_INSERT}, {Qt::Key_Delete, LDK_DELETE},
     };
     if (const int id = commandOfKey(e)) {
         fnOnLadderCommand(id);
@@ -986,7 +1043,8 @@ void CPouViewLD::keyPressEvent(QKeyEvent* e) {
         return;
     }
     const Before b = before();
-    if (e->key() == Qt::Key_Home && (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::ShiftModifier)) {
+    if (e->key() == Qt::Key_Home && (e->modifiers() & Qt::ControlModifier) &&
+        !(e->modifiers() & Qt::ShiftModifier)) {
         // Ctrl+Home: the first row, at the left rail.
         m_model.fnClearSelection();
         m_model.fnSetCursor(0, 0);
@@ -1051,7 +1109,8 @@ void CPouViewLD::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void CPouViewLD::wheelEvent(QWheelEvent* e) {
     const Before b = before();
-    m_model.fnWheel(e->angleDelta().y(), e->modifiers() & Qt::ControlModifier, e->modifiers() & Qt::ShiftModifier);
+    m_model.fnWheel(e->angleDelta().y(), e->modifiers() & Qt::ControlModifier,
+                    e->modifiers() & Qt::ShiftModifier);
     after(b);
     e->accept();
 }

@@ -24,7 +24,9 @@ namespace {
 // The commands of this file and the accelerators of the command table that reach them.
 constexpr int kEditCmds[] = {57643, 57644, 57635, 57634, 57637, 32898, 32900, 32986};
 
-QString mime() { return QString::fromLatin1(kLadderClipMime); }
+QString mime() {
+    return QString::fromLatin1(kLadderClipMime);
+}
 } // namespace
 
 bool fnClipboardHasLadder() {
@@ -49,7 +51,8 @@ void CPouViewLD::fnInitEditing() {
     }
     // The monitor reader tells of new values on its own thread: the view takes them on its own.
     m_pMonitor = std::make_unique<CMonitorViewSlot>([this] {
-        QMetaObject::invokeMethod(this, [this] { fnTakeMonitorValues(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { fnTakeMonitorValues(); }, Qt::QueuedConnection);
     });
 }
 
@@ -71,7 +74,8 @@ bool CPouViewLD::fnOnEditCmd(int id) {
     case 57644:
         changed = id == 57643 ? m_model.fnUndo() : m_model.fnRedo();
         // The row comments came back with the record: an open comment window shows them.
-        if (auto* rows = findChild<CDlgLdLineCmt*>(QStringLiteral("331"), Qt::FindDirectChildrenOnly); changed && rows)
+        if (auto* rows = findChild<CDlgLdLineCmt*>(QStringLiteral("331"), Qt::FindDirectChildrenOnly);
+            changed && rows)
             rows->fnFillRowHeaders();
         break;
     case 57634:
@@ -120,7 +124,8 @@ void CPouViewLD::fnDoubleClickAt(const QPoint& p, bool ctrl) {
     m_model.fnLButtonDown(p.x(), p.y());
     after(b);
     const bool online = fnIsOnline();
-    fnRunEditAction(fnLadderEditAction(*m_pLad, m_model.fnGetCurRow(), m_model.fnGetCurOff(), online), ctrl && !online);
+    fnRunEditAction(fnLadderEditAction(*m_pLad, m_model.fnGetCurRow(), m_model.fnGetCurOff(), online),
+                    ctrl && !online);
 }
 
 void CPouViewLD::fnRunEditAction(const STLadderEditAction& a, bool ctrl) {
@@ -129,27 +134,53 @@ void CPouViewLD::fnRunEditAction(const STLadderEditAction& a, bool ctrl) {
         // Without windows of its own the view runs its commands: comments, jump, macro,
         // trigger and the command entry.
         switch (a.eAction) {
-        case LEA_ROW_COMMENTS: fnOnLadderCommand(32906); return;
-        case LEA_NETWORK_COMMENT: fnOnLadderCommand(32907); return;
-        case LEA_MACRO: fnOnLadderCommand(33399); return;
-        case LEA_TRIGGER: fnOnLadderCommand(33400); return;
-        case LEA_JUMP: fnOnLadderCommand(33397); return;
+        case LEA_ROW_COMMENTS:
+            fnOnLadderCommand(32906);
+            return;
+        case LEA_NETWORK_COMMENT:
+            fnOnLadderCommand(32907);
+            return;
+        case LEA_MACRO:
+            fnOnLadderCommand(33399);
+            return;
+        case LEA_TRIGGER:
+            fnOnLadderCommand(33400);
+            return;
+        case LEA_JUMP:
+            fnOnLadderCommand(33397);
+            return;
         case LEA_COMMAND_ENTRY:
             if (!fnIsMonitoring())
                 m_pCmdDlg->fnShowForCommand(a.strText);
             return;
-        default: break;
+        default:
+            break;
         }
     }
     switch (a.eAction) {
-    case LEA_NONE: break;
-    case LEA_ROW_COMMENTS: m_pEditor->fnOpenRowComments(row); break;
-    case LEA_NETWORK_COMMENT: m_pEditor->fnOpenNetworkComment(row, a.strText); break;
-    case LEA_MACRO: m_pEditor->fnOpenMacro(row, off, ctrl); break;
-    case LEA_TRIGGER: m_pEditor->fnOpenTrigger(row, off, ctrl); break;
-    case LEA_JUMP: m_pEditor->fnOpenJump(row, off); break;
-    case LEA_API: m_pEditor->fnOpenApiCall(row, off, ctrl); break;
-    case LEA_COMMAND_ENTRY: m_pEditor->fnOpenCommandEntry(a.strText, a.bSelect); break;
+    case LEA_NONE:
+        break;
+    case LEA_ROW_COMMENTS:
+        m_pEditor->fnOpenRowComments(row);
+        break;
+    case LEA_NETWORK_COMMENT:
+        m_pEditor->fnOpenNetworkComment(row, a.strText);
+        break;
+    case LEA_MACRO:
+        m_pEditor->fnOpenMacro(row, off, ctrl);
+        break;
+    case LEA_TRIGGER:
+        m_pEditor->fnOpenTrigger(row, off, ctrl);
+        break;
+    case LEA_JUMP:
+        m_pEditor->fnOpenJump(row, off);
+        break;
+    case LEA_API:
+        m_pEditor->fnOpenApiCall(row, off, ctrl);
+        break;
+    case LEA_COMMAND_ENTRY:
+        m_pEditor->fnOpenCommandEntry(a.strText, a.bSelect);
+        break;
     case LEA_TOGGLE_BIT: {
         // One read and one write, each bounded by the link's time-out and tries.
         CDriveCmdSet* cmd = CTransData::stFnGetInstance()->fnGetCmdSet();
@@ -171,7 +202,8 @@ void CPouViewLD::fnRunEditAction(const STLadderEditAction& a, bool ctrl) {
 void CPouViewLD::fnRegisterMonitorKeys(const std::set<QString>& wanted) {
     const STLadderGeometry g = fnLadderGeometry(m_model.fnGetStyle(), m_nDetailH, m_bShowComments);
     const int top = m_model.fnGetVScroll() / std::max(1, g.nRowH);
-    std::vector<STLadderMonitorKey> keys = fnLadderVisibleMonitors(*m_pLad, top, viewport()->height() / std::max(1, g.nRowH) + 1);
+    std::vector<STLadderMonitorKey> keys =
+        fnLadderVisibleMonitors(*m_pLad, top, viewport()->height() / std::max(1, g.nRowH) + 1);
     // What the painters looked up besides (the keys they find the values under).
     for (const QString& k : wanted) {
         STLadderMonitorKey key{k.section(QLatin1Char('|'), 0, 0), k.section(QLatin1Char('|'), 1)};

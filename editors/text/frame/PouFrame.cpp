@@ -33,7 +33,8 @@ void CPouFrame::fnCreateVarPane() {
     if (auto* title = m_pVarView->findChild<QPushButton*>(QStringLiteral("319")))
         connect(title, &QPushButton::clicked, this, &CPouFrame::fnToggleVarPane);
     if (auto* rungs = m_pVarView->findChild<QComboBox*>(QStringLiteral("390")))
-        connect(rungs, &QComboBox::activated, this, [this, rungs](int i) { fnGotoLine(rungs->itemData(i).toInt(), true); });
+        connect(rungs, &QComboBox::activated, this,
+                [this, rungs](int i) { fnGotoLine(rungs->itemData(i).toInt(), true); });
 }
 
 CPouFrame::CPouFrame(CPOU_BASE* pPou, int lang, QWidget* pParent)
@@ -45,7 +46,8 @@ CPouFrame::CPouFrame(CPOU_BASE* pPou, int lang, QWidget* pParent)
 }
 
 CPouFrame::CPouFrame(CPOU_BASE* pPou, QWidget* pLangView, QWidget* pParent)
-    : CBaseFrame(pParent), m_pPou(pPou), m_nLang(pPou ? pPou->fnGetLang() : CPOU_BASE::LANG_LD), m_owner(pPou) {
+    : CBaseFrame(pParent), m_pPou(pPou), m_nLang(pPou ? pPou->fnGetLang() : CPOU_BASE::LANG_LD),
+      m_owner(pPou) {
     fnCreateVarPane();
     fnPlaceViews(pLangView);
 }
@@ -204,10 +206,11 @@ class CPouEditorHost : public IPouEditorHost {
 public:
     IPouFrame* fnCreatePouFrame(CPOU_BASE* pPou, int langValue) override {
         IAppHost* app = fnGetAppHost();
-        CDocTemplate* t = app ? app->fnGetPouDocTemplate(langValue == CPOU_BASE::LANG_LD ? CPOU_BASE::LANG_LD
-                                                         : langValue == CPOU_BASE::LANG_ST ? CPOU_BASE::LANG_ST
-                                                                                           : CPOU_BASE::LANG_MSM)
-                              : nullptr;
+        CDocTemplate* t =
+            app ? app->fnGetPouDocTemplate(langValue == CPOU_BASE::LANG_LD   ? CPOU_BASE::LANG_LD
+                                           : langValue == CPOU_BASE::LANG_ST ? CPOU_BASE::LANG_ST
+                                                                             : CPOU_BASE::LANG_MSM)
+                : nullptr;
         if (!t)
             return nullptr;
         QMdiArea* area = app->fnGetMainFrame() ? app->fnGetMainFrame()->fnGetMdiArea() : nullptr;

@@ -114,7 +114,9 @@ namespace {
 class StEditorTest : public ::testing::Test {
 protected:
     StEditorTest() { editor.fnSetColorizer(&col); }
-    std::uint32_t fnLineColour(int line, int from, int n) { return fnRun(editor.fnGetLineColours(line), from, n); }
+    std::uint32_t fnLineColour(int line, int from, int n) {
+        return fnRun(editor.fnGetLineColours(line), from, n);
+    }
     void fnTypeAt(int col, int line, const QString& text) {
         editor.fnSetSel(col, line, col, line);
         for (QChar ch : text)
@@ -215,14 +217,16 @@ TEST_F(StEditorTest, EditsAcrossCommentBoundariesColourAsAFullRecolour) {
         {"close it on its own line", [&] { fnTypeAt(4, 0, "*)"); }},
         {"remove the close again", [&] { backspaces(6, 0, 2); }},
         {"remove the open", [&] { backspaces(2, 0, 2); }},
-        {"split the opening marker", [&] {
+        {"split the opening marker",
+         [&] {
              editor.fnSetSel(1, 1, 1, 1);
              editor.fnTypeEnter();
          }},
         {"join it again", [&] { backspaces(0, 2, 1); }},
         {"break the closing marker", [&] { fnTypeAt(6, 3, " "); }},
         {"a string hides an open marker", [&] { fnTypeAt(0, 1, "\""); }},
-        {"delete lines across the comment", [&] {
+        {"delete lines across the comment",
+         [&] {
              editor.fnSetSel(3, 0, 2, 2);
              editor.fnTypeDelete();
          }},

@@ -23,16 +23,11 @@ TEST(DisplayWidthTest, ColumnAndCharacterConversions) {
     };
     // arg is the width for the count, the character count for widthOf, the column for the rest.
     const Case cases[] = {
-        {kTwoWide, 0, 0, 0, false, false, true},
-        {kTwoWide, 1, 1, 2, true, false, true},
-        {kTwoWide, 2, 1, 4, false, true, true},
-        {kTwoWide, 3, 2, 5, true, false, true},
-        {kTwoWide, 4, 2, 6, false, true, false},
-        {kTwoWide, 6, 4, 8, false, false, false},
-        {"ab", 5, 5, 5, false, false, false},
-        {"ab", 4, 4, 4, false, false, false},
-        {"ab", 1, 1, 1, false, false, false},
-        {"", 3, 0, 3, false, false, false},
+        {kTwoWide, 0, 0, 0, false, false, true}, {kTwoWide, 1, 1, 2, true, false, true},
+        {kTwoWide, 2, 1, 4, false, true, true},  {kTwoWide, 3, 2, 5, true, false, true},
+        {kTwoWide, 4, 2, 6, false, true, false}, {kTwoWide, 6, 4, 8, false, false, false},
+        {"ab", 5, 5, 5, false, false, false},    {"ab", 4, 4, 4, false, false, false},
+        {"ab", 1, 1, 1, false, false, false},    {"", 3, 0, 3, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " @" + std::to_string(c.arg));

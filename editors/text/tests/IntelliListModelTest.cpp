@@ -73,7 +73,10 @@ TEST(IntelliListModelTest, ManyItemsAtOnceKeepTheOrderAndTheSelection) {
     m.fnSelectByPrefix(QStringLiteral("OU"));
     const int generation = m.fnGetGeneration();
     changes = 0;
-    m.fnAddItems({{QStringLiteral("mov"), 1}, {QStringLiteral("AND"), 0}, {QStringLiteral("ld"), 1}, {QStringLiteral("Z"), 0}});
+    m.fnAddItems({{QStringLiteral("mov"), 1},
+                  {QStringLiteral("AND"), 0},
+                  {QStringLiteral("ld"), 1},
+                  {QStringLiteral("Z"), 0}});
     EXPECT_EQ(changes, 1);
     EXPECT_NE(m.fnGetGeneration(), generation);
     QStringList texts;

@@ -57,7 +57,8 @@ TEST_F(UndoMarksTest, PasteCutUndoAndRedoAreRefusedWhileMonitoring) {
     owner.monitoring = true;
     clipboard.text = "q";
     clipboard.has = true;
-    for (int id : {CColorEditModel::CMD_UNDO, CColorEditModel::CMD_REDO, CColorEditModel::CMD_PASTE, CColorEditModel::CMD_CUT}) {
+    for (int id : {CColorEditModel::CMD_UNDO, CColorEditModel::CMD_REDO, CColorEditModel::CMD_PASTE,
+                   CColorEditModel::CMD_CUT}) {
         EXPECT_FALSE(editor.fnIsCommandEnabled(id)) << id;
         EXPECT_FALSE(editor.fnOnCommand(id)) << id;
     }
@@ -139,7 +140,9 @@ TEST_F(UndoMarksTest, CommandsForwardedToTheView) {
     EXPECT_TRUE(editor.fnOnCommand(CColorEditModel::CMD_ADD_MONITOR));
     EXPECT_TRUE(editor.fnOnCommand(CColorEditModel::CMD_GOTO_DEFINITION));
     EXPECT_TRUE(editor.fnOnCommand(CColorEditModel::CMD_COMPILE));
-    EXPECT_EQ(parent.notes, std::vector<Note>({{CEN_ADD_MONITOR, 0, 0}, {CEN_GOTO_DEFINITION, 0, 0}, {CEN_CMD_32860, 0, 0}}));
+    EXPECT_EQ(
+        parent.notes,
+        std::vector<Note>({{CEN_ADD_MONITOR, 0, 0}, {CEN_GOTO_DEFINITION, 0, 0}, {CEN_CMD_32860, 0, 0}}));
     // The find dialog and the breakpoint stop belong to the window and the view.
     EXPECT_FALSE(editor.fnOnCommand(CColorEditModel::CMD_FIND_REPLACE));
     EXPECT_FALSE(editor.fnIsCommandEnabled(CColorEditModel::CMD_STOP_BREAKPOINT));

@@ -54,8 +54,8 @@ QString fnGetIndentPrefix(const QStringList& lines, int line, const QString& wor
     return QStringLiteral("     ") + word;
 }
 
-QString fnBuildCallText(const QString& prefix, const QString& library, const QString& name, const stCallArgs& args,
-                        int trigger) {
+QString fnBuildCallText(const QString& prefix, const QString& library, const QString& name,
+                        const stCallArgs& args, int trigger) {
     QString text = prefix + library + u':' + name + u'(';
     for (const QStringList* list : {&args.inputs, &args.outputs, &args.inOuts})
         for (const QString& a : *list)

@@ -31,14 +31,14 @@ struct stCallArgs {
 };
 
 // "lib:name(a,b,c)" with "@T<n>" for a trigger number other than -1, after the prefix.
-QString fnBuildCallText(const QString& prefix, const QString& library, const QString& name, const stCallArgs& args,
-                        int trigger);
+QString fnBuildCallText(const QString& prefix, const QString& library, const QString& name,
+                        const stCallArgs& args, int trigger);
 
 // A "CALL_API lib:api(args)[@Tn]" or "CALL_OBJ_FUN object:function(args)" line as written.
 struct stParsedCall {
     bool bObjFun = false;
-    QString strLib;  // library, or the object
-    QString strName; // API, or the function
+    QString strLib;   // library, or the object
+    QString strName;  // API, or the function
     QStringList args; // trimmed, empty ones dropped
     int nTrigger = -1;
     bool bHasTrigger = false;

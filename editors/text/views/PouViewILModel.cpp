@@ -141,7 +141,8 @@ void CPouViewILModel::fnCompleteOperand(const QString& inst, const QString& o) {
     }
     if (const qsizetype comma = o.indexOf(u','); comma >= 0) {
         const QString prefix = o.mid(comma + 1);
-        fnAddMatching(m_pSource->fnSecondOperandNames(inst), prefix, QString(), kImageWord, Qt::CaseInsensitive);
+        fnAddMatching(m_pSource->fnSecondOperandNames(inst), prefix, QString(), kImageWord,
+                      Qt::CaseInsensitive);
         fnAddCollected();
         if (prefix.isEmpty())
             m_list.fnSelectFirst();
@@ -248,8 +249,8 @@ void CPouViewILModel::fnInsertEntry(const QString& entryIn, bool bWholeLine) {
     }
     const QString entry = fnCutComment(entryIn);
     if (count == 2) {
-        const int wordStart =
-            static_cast<int>(std::max({before.lastIndexOf(u' '), before.lastIndexOf(u'\t'), before.lastIndexOf(u',')}) + 1);
+        const int wordStart = static_cast<int>(
+            std::max({before.lastIndexOf(u' '), before.lastIndexOf(u'\t'), before.lastIndexOf(u',')}) + 1);
         const qsizetype bracket = before.lastIndexOf(u'[');
         if (bracket >= wordStart) {
             // An index register goes between the brackets; a closing bracket after the caret is
@@ -303,8 +304,8 @@ void CPouViewILModel::fnRunTemplateStep() {
         return;
     case TPL_LIBRARY:
         fnReplaceCaretLine(fnTemplatePrefix() + u' ' + m_strLibWord);
-        fnAddMatching(m_pSource ? m_pSource->fnLibraryNames() : QStringList(), m_strLibWord, QString(), kImageWord,
-                      Qt::CaseInsensitive);
+        fnAddMatching(m_pSource ? m_pSource->fnLibraryNames() : QStringList(), m_strLibWord, QString(),
+                      kImageWord, Qt::CaseInsensitive);
         fnAddCollected();
         m_list.fnSelectFirst();
         fnShowOrHideList();
@@ -313,8 +314,8 @@ void CPouViewILModel::fnRunTemplateStep() {
         return;
     case TPL_API:
         fnReplaceCaretLine(fnTemplatePrefix() + u' ' + m_strLibWord + u':' + m_strApiWord);
-        fnAddMatching(m_pSource ? m_pSource->fnApiNames(m_strLibWord) : QStringList(), m_strApiWord, QString(),
-                      kImageWord, Qt::CaseInsensitive);
+        fnAddMatching(m_pSource ? m_pSource->fnApiNames(m_strLibWord) : QStringList(), m_strApiWord,
+                      QString(), kImageWord, Qt::CaseInsensitive);
         fnAddCollected();
         m_list.fnSelectFirst();
         fnShowOrHideList();
@@ -353,9 +354,11 @@ void CPouViewILModel::fnInsertApiCallText(const QString& library, const QString&
     fnReplaceCaretLine(fnBuildCallText(prefix, library, api, args, trigger));
 }
 
-void CPouViewILModel::fnInsertObjFunCallText(const QString& object, const QString& function, const stCallArgs& args) {
+void CPouViewILModel::fnInsertObjFunCallText(const QString& object, const QString& function,
+                                             const stCallArgs& args) {
     const QString prefix =
-        fnGetIndentPrefix(m_editor.fnGetLines(), m_editor.fnGetCaretLine(), QStringLiteral("CALL_OBJ_FUN")) + u' ';
+        fnGetIndentPrefix(m_editor.fnGetLines(), m_editor.fnGetCaretLine(), QStringLiteral("CALL_OBJ_FUN")) +
+        u' ';
     fnReplaceCaretLine(fnBuildCallText(prefix, object, function, args, -1));
 }
 

@@ -116,7 +116,8 @@ void CPouViewModel::fnRecordStart() {
 
 int CPouViewModel::fnCaretIndex() const {
     const QString line = m_editor.fnGetCaretLineText();
-    return std::clamp(fnGetCharCountForWidth(line, m_editor.fnGetCaretCol()), 0, static_cast<int>(line.size()));
+    return std::clamp(fnGetCharCountForWidth(line, m_editor.fnGetCaretCol()), 0,
+                      static_cast<int>(line.size()));
 }
 
 QString CPouViewModel::fnTextBeforeCaret() const {
@@ -141,8 +142,8 @@ bool CPouViewModel::fnReplaceCaretLine(const QString& text) {
     return fnReplaceRange(0, static_cast<int>(m_editor.fnGetCaretLineText().size()), text);
 }
 
-void CPouViewModel::fnAddMatching(const QStringList& names, const QString& prefix, const QString& front, int image,
-                                  Qt::CaseSensitivity cs) {
+void CPouViewModel::fnAddMatching(const QStringList& names, const QString& prefix, const QString& front,
+                                  int image, Qt::CaseSensitivity cs) {
     m_collected.reserve(m_collected.size() + static_cast<size_t>(names.size()));
     for (const QString& n : names)
         if (prefix.isEmpty() || n.startsWith(prefix, cs))

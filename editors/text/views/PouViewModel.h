@@ -14,8 +14,8 @@ class CPOU_BASE;
 // MSM and Structured Text views derive from it; the widget around it only shows the popups.
 class CPouViewModel : public IColorEditParent {
 public:
-    CPouViewModel(CColorEditModel& editor, CIntelliListModel& list, CPOU_BASE* pPou, ITextCompletionSource* pSource,
-                  ITextViewHost* pHost);
+    CPouViewModel(CColorEditModel& editor, CIntelliListModel& list, CPOU_BASE* pPou,
+                  ITextCompletionSource* pSource, ITextViewHost* pHost);
     ~CPouViewModel() override;
     CPouViewModel(const CPouViewModel&) = delete;
     CPouViewModel& operator=(const CPouViewModel&) = delete;

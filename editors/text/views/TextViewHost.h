@@ -29,7 +29,8 @@ public:
     // A global variable shown in the global variable view (go to definition).
     virtual void fnShowGlobalVar(const QString& /*name*/) {}
     // A watch entry for the monitor pane.
-    virtual void fnAddToMonitor(const QString& /*text*/, const QString& /*address*/, const QString& /*type*/) {}
+    virtual void fnAddToMonitor(const QString& /*text*/, const QString& /*address*/,
+                                const QString& /*type*/) {}
     // The view takes back the focus (after a dialog).
     virtual void fnTakeFocus() {}
     // The task held at its breakpoint runs on (the CPU register pane's continue).

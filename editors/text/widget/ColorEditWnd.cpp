@@ -87,11 +87,13 @@ int fnCommandOfKey(int key, Qt::KeyboardModifiers mods) {
 }
 
 bool fnIsGotoLineKey(int key, Qt::KeyboardModifiers mods) {
-    return key == Qt::Key_G && (mods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
+    return key == Qt::Key_G &&
+           (mods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
 }
 
 QColor fnColour(std::uint32_t ref) {
-    return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF), static_cast<int>((ref >> 16) & 0xFF));
+    return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
+                  static_cast<int>((ref >> 16) & 0xFF));
 }
 } // namespace
 
@@ -115,7 +117,8 @@ public:
 
 ColorEditWnd::ColorEditWnd(QWidget* pParent, IColorEditOwner* pOwner, const QString& fontFace, bool bHScroll,
                            std::unique_ptr<CColorEditModel> pModel)
-    : QAbstractScrollArea(pParent), m_pModel(pModel ? std::move(pModel) : std::make_unique<CColorEditModel>(pOwner)),
+    : QAbstractScrollArea(pParent),
+      m_pModel(pModel ? std::move(pModel) : std::make_unique<CColorEditModel>(pOwner)),
       m_pClipboard(std::make_unique<CClipboard>()) {
     if (pOwner)
         m_pModel->fnSetOwner(pOwner);
@@ -123,7 +126,8 @@ ColorEditWnd::ColorEditWnd(QWidget* pParent, IColorEditOwner* pOwner, const QStr
     m_pModel->fnAddObserver(this);
     setObjectName(QString::number(m_pModel->fnGetCtrlId()));
     // The face asked for, then fixed-pitch faces that cover Latin and CJK text.
-    m_font.setFamilies({fontFace, QStringLiteral("DejaVu Sans Mono"), QStringLiteral("WenQuanYi Micro Hei Mono"),
+    m_font.setFamilies({fontFace, QStringLiteral("DejaVu Sans Mono"),
+                        QStringLiteral("WenQuanYi Micro Hei Mono"),
                         QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
     m_font.setStyleHint(QFont::Monospace);
     m_font.setPointSize(12);
@@ -142,7 +146,8 @@ ColorEditWnd::ColorEditWnd(QWidget* pParent, IColorEditOwner* pOwner, const QStr
             const int page = bVertical ? m.fnGetPageRows() : viewport()->width() / m_nCharWidth;
             const int from = bVertical ? m.fnGetTopLine() : m.fnGetLeftCol();
             const int step = page * 3 / 4;
-            bar->setSliderPosition(std::max(action == QAbstractSlider::SliderPageStepAdd ? from + step : from - step, 0));
+            bar->setSliderPosition(
+                std::max(action == QAbstractSlider::SliderPageStepAdd ? from + step : from - step, 0));
         });
     };
     pageBy(verticalScrollBar(), true);
@@ -158,7 +163,8 @@ ColorEditWnd::~ColorEditWnd() {
 void ColorEditWnd::fnTakeFontMetrics() {
     const QFontMetrics fm(m_font);
     m_bFixedPitch = QFontInfo(m_font).fixedPitch();
-    m_nCharWidth = std::max(1, m_bFixedPitch ? fm.horizontalAdvance(QLatin1Char('M')) : fm.averageCharWidth());
+    m_nCharWidth =
+        std::max(1, m_bFixedPitch ? fm.horizontalAdvance(QLatin1Char('M')) : fm.averageCharWidth());
     m_nLineHeight = std::max(1, fm.height());
     m_nAscent = fm.ascent();
     m_pModel->fnSetViewport(fnClientRows(), viewport()->width() / m_nCharWidth, kMargin / m_nCharWidth);
@@ -262,7 +268,10 @@ void ColorEditWnd::paintEvent(QPaintEvent*) {
         int col = s;
         while (k < n && x < vw) {
             const bool selected = m.fnIsSelected(col, i);
-            const QColor ink = selected ? kSelectionText : fnColour(k < static_cast<int>(colours.size()) ? colours[static_cast<size_t>(k)] : 0);
+            const QColor ink =
+                selected
+                    ? kSelectionText
+                    : fnColour(k < static_cast<int>(colours.size()) ? colours[static_cast<size_t>(k)] : 0);
             const QColor fill = selected ? kSelectionBack : back;
             // A run of half-width characters of one colour is drawn in one piece (the font has
             // a fixed pitch); every other character in a cell of its own.
@@ -270,7 +279,9 @@ void ColorEditWnd::paintEvent(QPaintEvent*) {
             int w = fnGetCharWidth(text[k]);
             if (w == 1 && m_bFixedPitch && text[k].unicode() < 0x80) {
                 while (k + run < n && text[k + run].unicode() < 0x80 && text[k + run].unicode() >= 0x20 &&
-                       (k + run >= static_cast<int>(colours.size()) ? 0u : colours[static_cast<size_t>(k + run)]) ==
+                       (k + run >= static_cast<int>(colours.size())
+                            ? 0u
+                            : colours[static_cast<size_t>(k + run)]) ==
                            (k >= static_cast<int>(colours.size()) ? 0u : colours[static_cast<size_t>(k)]) &&
                        m.fnIsSelected(col + run, i) == selected && x + run * cw < vw)
                     ++run;

@@ -44,7 +44,8 @@ void CIntelliList::fnRefresh() {
         if (bOneWord) {
             // One word added (the owner fills the list one word at a time): one row.
             const auto& item = m_model.fnGetItem(inserted);
-            m_pList->insertItem(inserted, new QListWidgetItem(m_icons[item.nImage == 1 ? 1 : 0], item.strText));
+            m_pList->insertItem(inserted,
+                                new QListWidgetItem(m_icons[item.nImage == 1 ? 1 : 0], item.strText));
         } else {
             m_pList->clear();
             for (int i = 0; i < m_model.fnGetItemCount(); ++i) {
@@ -95,7 +96,8 @@ void CIntelliList::keyPressEvent(QKeyEvent* e) {
 CIntelliTip::CIntelliTip(ColorEditWnd* pOwnerEditor)
     : QWidget(pOwnerEditor, Qt::ToolTip | Qt::FramelessWindowHint), m_pOwnerEditor(pOwnerEditor) {
     setObjectName(QStringLiteral("320"));
-    m_font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    m_font.setFamilies(
+        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     m_font.setPixelSize(15);
     hide();
 }
@@ -112,7 +114,8 @@ void CIntelliTip::fnSetHighlight(int index) {
 }
 
 void CIntelliTip::fnLayout() {
-    const QString text = m_strName + QLatin1Char('(') + m_arrArgs.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString text =
+        m_strName + QLatin1Char('(') + m_arrArgs.join(QStringLiteral(", ")) + QLatin1Char(')');
     const QFontMetrics fm(m_font);
     setGeometry(m_ptScreen.x(), m_ptScreen.y(), fm.horizontalAdvance(text) + 10, fm.height() + 2);
     update();

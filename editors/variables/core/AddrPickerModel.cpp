@@ -17,8 +17,8 @@ struct stMaskArea {
     int nBit;
     int nKind;
 };
-constexpr stMaskArea kMaskAreas[] = {{0x08, DEV_AREA_MV}, {0x04, DEV_AREA_MH}, {0x10, DEV_AREA_X},
-                                     {0x20, DEV_AREA_Y},  {0x40, DEV_AREA_SM}, {0x100, DEV_AREA_T},
+constexpr stMaskArea kMaskAreas[] = {{0x08, DEV_AREA_MV},  {0x04, DEV_AREA_MH}, {0x10, DEV_AREA_X},
+                                     {0x20, DEV_AREA_Y},   {0x40, DEV_AREA_SM}, {0x100, DEV_AREA_T},
                                      {0x200, DEV_AREA_CU}, {0x400, DEV_AREA_CD}};
 
 int fnKindOf(const QString& area) {
@@ -136,9 +136,10 @@ bool CAddrPickerModel::fnCheckWord(QString& field) {
     }
     const int kind = fnKindOf(strArea);
     // Areas without a range of their own take any word number.
-    const bool bLimited = kind == DEV_AREA_SM || kind == DEV_AREA_DH || kind == DEV_AREA_DV || kind == DEV_AREA_MH ||
-                          kind == DEV_AREA_MV || kind == DEV_AREA_X || kind == DEV_AREA_Y || kind == DEV_AREA_T ||
-                          kind == DEV_AREA_CU || kind == DEV_AREA_CD;
+    const bool bLimited = kind == DEV_AREA_SM || kind == DEV_AREA_DH || kind == DEV_AREA_DV ||
+                          kind == DEV_AREA_MH || kind == DEV_AREA_MV || kind == DEV_AREA_X ||
+                          kind == DEV_AREA_Y || kind == DEV_AREA_T || kind == DEV_AREA_CU ||
+                          kind == DEV_AREA_CD;
     bool ok = false;
     const qlonglong n = field.isEmpty() ? 0 : field.toLongLong(&ok);
     if ((!field.isEmpty() && !ok) || (bLimited && n > _fnWordLimit())) {

@@ -57,7 +57,8 @@ bool CVarChecker::fnIsAddrFitForType(const QString& address, const QString& type
 }
 
 QString CVarChecker::fnCheckType(const QString& type) const {
-    static const QRegularExpression arrayForm(QStringLiteral("^ARRAY\\s*\\[\\s*(\\d+)\\s*\\]\\s*OF\\s+(\\S+)$"));
+    static const QRegularExpression arrayForm(
+        QStringLiteral("^ARRAY\\s*\\[\\s*(\\d+)\\s*\\]\\s*OF\\s+(\\S+)$"));
     QString elem = type.trimmed();
     const QRegularExpressionMatch m = arrayForm.match(elem);
     if (m.hasMatch()) {

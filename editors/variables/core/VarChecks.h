@@ -41,7 +41,8 @@ public:
 
     // The device may be null (then addresses are checked by their form alone); pEdited is the
     // record being edited, which the duplicate and overlap tests skip.
-    CVarChecker(CDeviceBase* pDevice, const CVariableTableBase* pTable, const CVariableTableBase::Var_UserDB* pEdited);
+    CVarChecker(CDeviceBase* pDevice, const CVariableTableBase* pTable,
+                const CVariableTableBase::Var_UserDB* pEdited);
 
     // Empty when the name passes; else the first failing test's message: the identifier rule,
     // an instruction name, the device's symbol-name test, a duplicate in the table.

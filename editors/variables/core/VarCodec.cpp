@@ -111,8 +111,14 @@ QString fnMakeClipLine(const Var& r) {
     if (fnIsParamClass(r.nClass) && r.bApiBool)
         type.replace(QLatin1String("INT"), QLatin1String("BOOL"));
     const QString address = r.bAutoAddr ? kAuto : r.strAddress;
-    return QStringList{r.bNotSaved ? QStringLiteral("SYSTEM") : QStringLiteral("USER"), fnGetVarTypeName(r.nClass),
-                       attr, r.fnGetName(), address, type, r.strInitValue, r.strComment}
+    return QStringList{r.bNotSaved ? QStringLiteral("SYSTEM") : QStringLiteral("USER"),
+                       fnGetVarTypeName(r.nClass),
+                       attr,
+                       r.fnGetName(),
+                       address,
+                       type,
+                       r.strInitValue,
+                       r.strComment}
                .join(u'^') +
            QLatin1Char('\n');
 }
@@ -232,7 +238,8 @@ private:
         m_buffer = m_in.read(kCsvChunkBytes);
         m_pos = 0;
         if (m_buffer.isEmpty()) {
-            if (const auto* pFile = qobject_cast<QFileDevice*>(&m_in); pFile && pFile->error() != QFileDevice::NoError)
+            if (const auto* pFile = qobject_cast<QFileDevice*>(&m_in);
+                pFile && pFile->error() != QFileDevice::NoError)
                 m_strError = pFile->errorString();
             return false;
         }
@@ -247,7 +254,8 @@ private:
     QString m_strError;
 };
 
-stVarCsvRows fnReadCsvRowsFrom(QIODevice& in, qint64 total, const std::function<bool(qint64, qint64)>& fnProgress) {
+stVarCsvRows fnReadCsvRowsFrom(QIODevice& in, qint64 total,
+                               const std::function<bool(qint64, qint64)>& fnProgress) {
     stVarCsvRows out;
     CCsvLineSource source(in);
     QByteArray raw;
@@ -340,7 +348,8 @@ stVarCsvRows fnReadCsvRowsFile(const QString& path, const std::function<bool(qin
     return out;
 }
 
-stVarReadResult fnAddCsvRows(const stVarCsvRows& rows, CVariableTableBase& table, const CVarChecker* pChecker) {
+stVarReadResult fnAddCsvRows(const stVarCsvRows& rows, CVariableTableBase& table,
+                             const CVarChecker* pChecker) {
     stVarReadResult result;
     if (rows.bCancelled)
         return result;
@@ -353,7 +362,8 @@ stVarReadResult fnAddCsvRows(const stVarCsvRows& rows, CVariableTableBase& table
             }
             // The same variable: an automatic one matches whatever address its last build gave it;
             // a changed comment makes it another one.
-            const bool bSameAddress = existing->bAutoAddr ? v.bAuto : (!v.bAuto && existing->strAddress == v.strAddress);
+            const bool bSameAddress =
+                existing->bAutoAddr ? v.bAuto : (!v.bAuto && existing->strAddress == v.strAddress);
             if (existing->strType == v.strType && bSameAddress && existing->bRetain == v.bRetain &&
                 existing->strComment == v.strComment) {
                 ++result.nSkipped;

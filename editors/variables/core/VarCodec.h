@@ -24,9 +24,9 @@ inline constexpr qint64 kMaxCsvFileBytes = 64LL * 1024 * 1024;
 // What a paste or an import did. Rows before a refused or malformed line stay added.
 struct stVarReadResult {
     QList<Var*> added;
-    int nSkipped = 0;     // lines of variables already present
-    int nStopLine = 0;    // the line (from 1) that ended the read; 0 when every line was read
-    QString strError;     // why it ended there (empty when it did not)
+    int nSkipped = 0;  // lines of variables already present
+    int nStopLine = 0; // the line (from 1) that ended the read; 0 when every line was read
+    QString strError;  // why it ended there (empty when it did not)
     bool fnIsComplete() const { return nStopLine == 0 && strError.isEmpty(); }
     // "Line n: reason", or empty.
     QString fnMessage() const;
@@ -81,7 +81,8 @@ stVarCsvRows fnReadCsvRows(const QByteArray& bytes);
 stVarCsvRows fnReadCsvRowsFile(const QString& path, const std::function<bool(qint64, qint64)>& fnProgress);
 // Adds the rows to the table (the table's thread) by the rules of fnImportCsv; a read that
 // stopped at a line reports that line once the rows before it are added.
-stVarReadResult fnAddCsvRows(const stVarCsvRows& rows, CVariableTableBase& table, const CVarChecker* pChecker);
+stVarReadResult fnAddCsvRows(const stVarCsvRows& rows, CVariableTableBase& table,
+                             const CVarChecker* pChecker);
 
 // Reads the variables of a file's bytes (UTF-8, an optional byte-order mark; the first line is
 // the header, whatever it holds). A variable whose name, type, address form, retain flag and

@@ -17,16 +17,22 @@ namespace {
 const QString kBool = QStringLiteral("BOOL");
 const QString kInt = QStringLiteral("INT");
 
-bool fnIsRetainArea(int kind) { return kind == DEV_AREA_DH || kind == DEV_AREA_MH; }
+bool fnIsRetainArea(int kind) {
+    return kind == DEV_AREA_DH || kind == DEV_AREA_MH;
+}
 bool fnIsVarArea(int kind) {
     return kind == DEV_AREA_MV || kind == DEV_AREA_MH || kind == DEV_AREA_DH || kind == DEV_AREA_DV;
 }
-bool fnIsTimerArea(int kind) { return kind == DEV_AREA_T || kind == DEV_AREA_CU || kind == DEV_AREA_CD; }
+bool fnIsTimerArea(int kind) {
+    return kind == DEV_AREA_T || kind == DEV_AREA_CU || kind == DEV_AREA_CD;
+}
 } // namespace
 
 // --- definition table ----------------------------------------------------------------------------
 
-CVarDefTable::CVarDefTable() { fnReset(); }
+CVarDefTable::CVarDefTable() {
+    fnReset();
+}
 
 void CVarDefTable::fnReset() {
     m_rows.clear();
@@ -56,7 +62,8 @@ void CVarDefTable::fnStore(CVariableTableBase::Var_UserDB& r) const {
 
 // --- the dialog's rules --------------------------------------------------------------------------
 
-CVarEditModel::CVarEditModel(CDeviceBase* pDevice, CVariableTableBase* pTable, CPOU_BASE* pPou, bool bGlobalView)
+CVarEditModel::CVarEditModel(CDeviceBase* pDevice, CVariableTableBase* pTable, CPOU_BASE* pPou,
+                             bool bGlobalView)
     : m_pDevice(pDevice), m_pTable(pTable), m_pPou(pPou), m_bGlobalView(bGlobalView),
       m_bApiItem(pPou && pPou->fnGetKind() == CPOU_BASE::KIND_API), m_checker(pDevice, pTable, nullptr) {
     strPtrType = kInt;
@@ -171,8 +178,8 @@ bool CVarEditModel::fnOnAddressLeave() {
     QString a = strAddress;
     const int r = m_checker.fnCheckAddress(a);
     if (r == CVarChecker::ADDR_RANGE || r == CVarChecker::ADDR_ERROR) {
-        fnGetUiServices()->fnMessageBox(fnMsgText(r == CVarChecker::ADDR_RANGE ? msg::kAddressRangeOnLeave
-                                                                               : msg::kAddressError));
+        fnGetUiServices()->fnMessageBox(
+            fnMsgText(r == CVarChecker::ADDR_RANGE ? msg::kAddressRangeOnLeave : msg::kAddressError));
         strAddress.clear();
         m_focus = FIELD_ADDRESS;
         return false;
@@ -298,7 +305,8 @@ CVarEditModel::E_OK_RESULT CVarEditModel::fnOk() {
         if (type == kBool) {
             type = kInt;
             m_bApiBoolResult = true;
-            init = std::strtol(init.toLatin1().constData(), nullptr, 10) < 1 ? QStringLiteral("0") : QStringLiteral("1");
+            init = std::strtol(init.toLatin1().constData(), nullptr, 10) < 1 ? QStringLiteral("0")
+                                                                             : QStringLiteral("1");
         }
         if (nClass == CVarType::VT_VAR_IN_OUT && strPtrType == kBool)
             m_bApiBoolResult = true;
@@ -310,8 +318,9 @@ CVarEditModel::E_OK_RESULT CVarEditModel::fnOk() {
         fnMarkOpenProjectChanged();
         return OK_END;
     }
-    m_pLastAdded = m_pTable->fnAddVar(m_bApiBoolResult, strName, nClass, address.isEmpty(), address, strComment,
-                                      bRetain, strType, strPtrType, strInit, nullptr, 0, false, 0.0);
+    m_pLastAdded =
+        m_pTable->fnAddVar(m_bApiBoolResult, strName, nClass, address.isEmpty(), address, strComment, bRetain,
+                           strType, strPtrType, strInit, nullptr, 0, false, 0.0);
     defTable.fnStore(*m_pLastAdded);
     defTable.fnReset();
     if (m_pPou)

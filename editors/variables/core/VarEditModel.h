@@ -40,9 +40,9 @@ class CVarEditModel {
 public:
     enum E_FIELD { FIELD_NONE, FIELD_NAME, FIELD_ADDRESS, FIELD_TYPE, FIELD_INIT };
     enum E_OK_RESULT {
-        OK_REFUSED,   // a message was shown; the dialog stays open with the focus on fnFocus()
-        OK_ADDED,     // add mode: the variable is stored, the fields are empty for the next one
-        OK_END,       // the dialog ends with OK
+        OK_REFUSED, // a message was shown; the dialog stays open with the focus on fnFocus()
+        OK_ADDED,   // add mode: the variable is stored, the fields are empty for the next one
+        OK_END,     // the dialog ends with OK
     };
 
     // pPou null: the global table (or a dialog outside any POU); bGlobalView: opened from the

@@ -19,8 +19,12 @@ void CVarViewModel::fnBind(CVariableTableBase* pTable, CPOU_BASE* pPou, CDeviceB
     m_bGlobal = bGlobal;
 }
 
-bool CVarViewModel::fnIsApiItem() const { return m_pPou && m_pPou->fnGetKind() == CPOU_BASE::KIND_API; }
-bool CVarViewModel::fnIsDebugPou() const { return m_pPou && m_pPou->fnGetKind() == CPOU_BASE::KIND_DEBUG; }
+bool CVarViewModel::fnIsApiItem() const {
+    return m_pPou && m_pPou->fnGetKind() == CPOU_BASE::KIND_API;
+}
+bool CVarViewModel::fnIsDebugPou() const {
+    return m_pPou && m_pPou->fnGetKind() == CPOU_BASE::KIND_DEBUG;
+}
 
 bool CVarViewModel::fnAllows(E_GUARD guard) const {
     const bool bMonitoring = CToolbarStatus::stFnGetInstance()->fnIsMonitoring();

@@ -128,7 +128,8 @@ TEST_F(VarWidgetsTest, PlusButtonDeclaresAVariableAndShowsItSelected) {
     m_pArea->show();
     CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
     CModalScript script;
-    script.fnThen(fnDeclare(QStringLiteral("Speed"), QStringLiteral("dv12"), QStringLiteral("INT"), QStringLiteral("100")));
+    script.fnThen(fnDeclare(QStringLiteral("Speed"), QStringLiteral("dv12"), QStringLiteral("INT"),
+                            QStringLiteral("100")));
     QTest::mouseClick(fnChild<QPushButton>(view, "320"), Qt::LeftButton);
     EXPECT_EQ(script.fnPending(), 0);
     EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
@@ -144,11 +145,13 @@ TEST_F(VarWidgetsTest, PlusButtonDeclaresAVariableAndShowsItSelected) {
 }
 
 TEST_F(VarWidgetsTest, CopyAndPasteGoThroughTheClipboard) {
-    fnAdd(QStringLiteral("Speed"), QStringLiteral("INT"), QString(), QStringLiteral("100"), true, QStringLiteral("rpm"));
+    fnAdd(QStringLiteral("Speed"), QStringLiteral("INT"), QString(), QStringLiteral("100"), true,
+          QStringLiteral("rpm"));
     m_pArea->show();
     CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
     CMyVarGridCtrl2* grid = view->fnGetGrid();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, COL_NAME)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(0, COL_NAME)).center());
     view->fnAction(CVarView::ID_COPY)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("USER^VAR^RETAIN^Speed^AUTO^INT^100^rpm\n"));
     view->fnAction(CVarView::ID_PASTE)->trigger();
@@ -160,16 +163,20 @@ TEST_F(VarWidgetsTest, CopyAndPasteGoThroughTheClipboard) {
     view->fnAction(CVarView::ID_COPY_TEXT)->trigger();
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("\r\n")));
     // A line that is refused says which one and keeps what came before.
-    QApplication::clipboard()->setText(QStringLiteral("USER^VAR^N/A^Ok1^AUTO^INT^1^\nUSER^VAR^N/A^Bad_^AUTO^INT^1^\n"));
+    QApplication::clipboard()->setText(
+        QStringLiteral("USER^VAR^N/A^Ok1^AUTO^INT^1^\nUSER^VAR^N/A^Bad_^AUTO^INT^1^\n"));
     view->fnAction(CVarView::ID_PASTE)->trigger();
     EXPECT_NE(m_pGlobals->fnFindVar(QStringLiteral("Ok1")), nullptr);
     ASSERT_EQ(m_ui.m_shown.size(), 1);
-    EXPECT_TRUE(m_ui.m_shown[0].startsWith(QStringLiteral("Line 2: Bad_: Last character is not allow"))) << m_ui.m_shown[0].toStdString();
-    EXPECT_TRUE(m_ui.m_shown[0].contains(QStringLiteral("1 variables before it were taken"))) << m_ui.m_shown[0].toStdString();
+    EXPECT_TRUE(m_ui.m_shown[0].startsWith(QStringLiteral("Line 2: Bad_: Last character is not allow")))
+        << m_ui.m_shown[0].toStdString();
+    EXPECT_TRUE(m_ui.m_shown[0].contains(QStringLiteral("1 variables before it were taken")))
+        << m_ui.m_shown[0].toStdString();
 }
 
 TEST_F(VarWidgetsTest, ExportAndImportThroughTheFileDialogs) {
-    fnAdd(QStringLiteral("Speed"), QStringLiteral("INT"), QString(), QStringLiteral("100"), true, QStringLiteral("rpm"));
+    fnAdd(QStringLiteral("Speed"), QStringLiteral("INT"), QString(), QStringLiteral("100"), true,
+          QStringLiteral("rpm"));
     m_pArea->show();
     CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
     view->fnGetGrid()->selectAll();
@@ -195,9 +202,10 @@ TEST_F(VarWidgetsTest, ExportAndImportThroughTheFileDialogs) {
     view->fnAction(CVarView::ID_IMPORT)->trigger();
     EXPECT_EQ(fnNames(), (QStringList{"Speed", "Pos"}));
     EXPECT_EQ(view->fnGetGrid()->rowCount(), 2);
-    EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("Line 3: a column is missing\n1 variables before it were taken (0 "
-                                                      "already present were skipped); line 3 and the lines after "
-                                                      "it were not.")});
+    EXPECT_EQ(m_ui.m_shown,
+              QStringList{QStringLiteral("Line 3: a column is missing\n1 variables before it were taken (0 "
+                                         "already present were skipped); line 3 and the lines after "
+                                         "it were not.")});
 }
 
 TEST_F(VarWidgetsTest, HeaderClicksSortByNameAndTheClassHeaderDoesNothing) {
@@ -285,8 +293,10 @@ TEST_F(VarWidgetsTest, EditFromTheMenuRedrawsTheRowAndBuiltInsHide) {
 
 TEST_F(VarWidgetsTest, PouViewsShowTheLadderControlsOnlyForLadderPous) {
     auto* tm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
-    CPOU_BASE* st = tm->fnNewPou(1, QStringLiteral("Text"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST, false, nullptr, nullptr);
-    CPOU_BASE* ld = tm->fnNewPou(1, QStringLiteral("Lad"), CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false, nullptr, nullptr);
+    CPOU_BASE* st = tm->fnNewPou(1, QStringLiteral("Text"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST, false,
+                                 nullptr, nullptr);
+    CPOU_BASE* ld = tm->fnNewPou(1, QStringLiteral("Lad"), CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD, false,
+                                 nullptr, nullptr);
     ld->fnGetLadder()->fnGetLineCmt().fnSetText(3, QStringLiteral("start"));
     for (CPOU_BASE* pou : {st, ld}) {
         CVarView view;
@@ -378,7 +388,8 @@ TEST_F(VarWidgetsTest, InitialValueDialogsFoldTheRowsIntoTheField) {
     CDlgSetInit cancelled(QStringLiteral("ARRAY [5] OF INT"), &field);
     cancelled.show();
     cancelled.fnRows()[0]->setText(1, QStringLiteral("9"));
-    QTest::mouseClick(cancelled.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QTest::mouseClick(cancelled.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                      Qt::LeftButton);
     EXPECT_EQ(field.text(), QStringLiteral("3(1),2(0)"));
     CDlgSetInitObj unknown(QStringLiteral("NoSuchClass"), QStringLiteral("x"), &field);
     unknown.show();
@@ -447,9 +458,11 @@ TEST_F(VarWidgetsTest, DeclaredVariableReachesTheDriveThroughTheBuild) {
     m_pArea->show();
     CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
     CModalScript script;
-    script.fnThen(fnDeclare(QStringLiteral("Gain"), QStringLiteral("DV3"), QStringLiteral("INT"), QStringLiteral("1234")));
+    script.fnThen(fnDeclare(QStringLiteral("Gain"), QStringLiteral("DV3"), QStringLiteral("INT"),
+                            QStringLiteral("1234")));
     QTest::mouseClick(fnChild<QPushButton>(view, "320"), Qt::LeftButton);
-    ASSERT_NE(m_pGlobals->fnFindVar(QStringLiteral("Gain")), nullptr) << m_ui.m_shown.join(u'|').toStdString();
+    ASSERT_NE(m_pGlobals->fnFindVar(QStringLiteral("Gain")), nullptr)
+        << m_ui.m_shown.join(u'|').toStdString();
     fnSaveShot(view, "declared-gain");
 
     auto* tm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
@@ -460,8 +473,8 @@ TEST_F(VarWidgetsTest, DeclaredVariableReachesTheDriveThroughTheBuild) {
     EXPECT_EQ(m_pDev->fnGetAreaImage()[DEV_AREA_DV].at(3), 1234);
 
     CPeerProcess sim;
-    ASSERT_TRUE(sim.fnStartSim({QStringLiteral("--connector"), QStringLiteral("4"), QStringLiteral("--burn-delay"),
-                                QStringLiteral("0")}));
+    ASSERT_TRUE(sim.fnStartSim({QStringLiteral("--connector"), QStringLiteral("4"),
+                                QStringLiteral("--burn-delay"), QStringLiteral("0")}));
     CComPortPaths::stFnSetPath(kPort, sim.fnPath());
     ASSERT_EQ(m_pDev->fnGetLink()->fnOpen(kPort, 7, 6), 1);
     ASSERT_TRUE(tm->fnDownload()) << m_ui.m_shown.join(u'|').toStdString();
@@ -477,7 +490,8 @@ TEST_F(VarWidgetsTest, DeclaredVariableReachesTheDriveThroughTheBuild) {
     pouView.fnRefresh();
     EXPECT_EQ(pouView.fnGetGrid()->columnCount(), 8);
     int row = 0;
-    while (row < pouView.fnGetGrid()->rowCount() && pouView.fnRecordAt(row)->fnGetName() != QLatin1String("Gain"))
+    while (row < pouView.fnGetGrid()->rowCount() &&
+           pouView.fnRecordAt(row)->fnGetName() != QLatin1String("Gain"))
         ++row;
     ASSERT_LT(row, pouView.fnGetGrid()->rowCount());
     CCmdSetWordReader reader(m_pDev->fnGetCmdSet());
@@ -514,9 +528,10 @@ TEST(GridCtrl2Widget, EditorsSortAndNavigation) {
     // A spin step up from 9.8 stops at the maximum and is written with "%g".
     grid.fnSetCell(0, 1, QStringLiteral("9.8"));
     QStringList changed;
-    QObject::connect(&grid, &CGridCtrl2::cellTextChanged, [&](int, int, const QString& old, const QString& now) {
-        changed << old + QStringLiteral("->") + now;
-    });
+    QObject::connect(&grid, &CGridCtrl2::cellTextChanged,
+                     [&](int, int, const QString& old, const QString& now) {
+                         changed << old + QStringLiteral("->") + now;
+                     });
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(0, 1)).center());
     auto* editor = grid.findChild<QLineEdit*>(QStringLiteral("8"));
     ASSERT_NE(editor, nullptr);
@@ -562,13 +577,15 @@ TEST(GridCtrl2Widget, EditorsSortAndNavigation) {
 TEST_F(VarWidgetsTest, MonitorCommandAddsTheSelectedVariablesToTheWatchList) {
     fnSetOpenProject(m_pProject.get());
     auto* tm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
-    CPOU_BASE* pou = tm->fnNewPou(1, QStringLiteral("Count"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    CPOU_BASE* pou = tm->fnNewPou(1, QStringLiteral("Count"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false,
+                                  nullptr, nullptr);
     CVariableTableBase* table = pou->fnGetVarTable();
-    table->fnAddVar(false, QStringLiteral("cnt"), CVarType::VT_VAR, false, QStringLiteral("DV5"), QString(), false,
-                    QStringLiteral("INT"), QStringLiteral("INT"), QStringLiteral("0"), nullptr, 0, false, 0.0);
-    table->fnAddVar(false, QStringLiteral("arr"), CVarType::VT_VAR, false, QStringLiteral("DV8"), QString(), false,
-                    QStringLiteral("ARRAY [2] OF DINT"), QStringLiteral("INT"), QStringLiteral("0"), nullptr, 0, false,
-                    0.0);
+    table->fnAddVar(false, QStringLiteral("cnt"), CVarType::VT_VAR, false, QStringLiteral("DV5"), QString(),
+                    false, QStringLiteral("INT"), QStringLiteral("INT"), QStringLiteral("0"), nullptr, 0,
+                    false, 0.0);
+    table->fnAddVar(false, QStringLiteral("arr"), CVarType::VT_VAR, false, QStringLiteral("DV8"), QString(),
+                    false, QStringLiteral("ARRAY [2] OF DINT"), QStringLiteral("INT"), QStringLiteral("0"),
+                    nullptr, 0, false, 0.0);
     CVarView view;
     view.resize(900, 300);
     view.fnBind(table, pou, m_pDev);

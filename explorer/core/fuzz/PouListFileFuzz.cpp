@@ -33,24 +33,29 @@ void fnRunOne(const std::uint8_t* data, std::size_t size) {
     static const QByteArray prior = fnSeed(true, QStringLiteral("abcd"));
     CPouList list(true);
     poufile::stListHeader header;
-    fuzz::fnCheck(poufile::fnDecodePouList(prior, list, header, nullptr) == 1, "the reader refused its own file");
+    fuzz::fnCheck(poufile::fnDecodePouList(prior, list, header, nullptr) == 1,
+                  "the reader refused its own file");
     const QByteArray before = fnFile(list, header.password, header.comment);
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     CPouList read(true);
     poufile::stListHeader got = header;
     if (poufile::fnDecodePouList(input, read, got, nullptr) != 1) {
         fuzz::fnCheck(read.fnIsEmpty(), "a refused file filled the list");
-        fuzz::fnCheck(got.password == header.password && got.comment == header.comment && got.count == header.count,
+        fuzz::fnCheck(got.password == header.password && got.comment == header.comment &&
+                          got.count == header.count,
                       "a refused file changed the header");
-        fuzz::fnCheckSame(before, fnFile(list, header.password, header.comment), "a refused file changed the list");
+        fuzz::fnCheckSame(before, fnFile(list, header.password, header.comment),
+                          "a refused file changed the list");
         return;
     }
     fuzz::fnCheck(got.count == read.fnGetCount(), "the header's count differs from the POUs read");
     const QByteArray first = fnFile(read, got.password, got.comment);
     CPouList again(true);
     poufile::stListHeader h2;
-    fuzz::fnCheck(poufile::fnDecodePouList(first, again, h2, nullptr) == 1, "the reader refused bytes its own writer wrote");
-    fuzz::fnCheckSame(first, fnFile(again, h2.password, h2.comment), "encode, decode and encode again gave other bytes");
+    fuzz::fnCheck(poufile::fnDecodePouList(first, again, h2, nullptr) == 1,
+                  "the reader refused bytes its own writer wrote");
+    fuzz::fnCheckSame(first, fnFile(again, h2.password, h2.comment),
+                      "encode, decode and encode again gave other bytes");
 }
 
 void fnWriteSeeds() {

@@ -78,7 +78,8 @@ protected:
         fnResetCoreContext();
     }
     CPOU_BASE* fnNew(int kind, const QString& name, int lang, int subLang = 0) {
-        return m_pTm->fnNewPou(kind, name, lang, subLang ? subLang : lang, lang != CPOU_BASE::LANG_LD, nullptr, nullptr);
+        return m_pTm->fnNewPou(kind, name, lang, subLang ? subLang : lang, lang != CPOU_BASE::LANG_LD,
+                               nullptr, nullptr);
     }
     CTreeUi m_ui;
     std::unique_ptr<CProject> m_pProject;

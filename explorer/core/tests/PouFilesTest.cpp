@@ -77,7 +77,9 @@ protected:
 // holds "Version", "PouProp" and one storage per POU; it reads back whole.
 TEST_F(PouFiles, AListFileIsWrappedAndReadsBackWithItsHeaderAndPous) {
     const QString path = fnPath(QStringLiteral("two.mlb"));
-    ASSERT_EQ(poufile::fnExportPouList(path, {m_pMain, m_pLad}, QStringLiteral("abcd"), QStringLiteral("注解")), CR_OK);
+    ASSERT_EQ(
+        poufile::fnExportPouList(path, {m_pMain, m_pLad}, QStringLiteral("abcd"), QStringLiteral("注解")),
+        CR_OK);
     const QByteArray file = fnReadAll(path);
     int type = 0, kind = 0;
     ASSERT_EQ(fnCheckHeader(file, type, kind, false), CR_OK);
@@ -135,7 +137,10 @@ TEST_F(PouFiles, ListImportMakesNamesFreeAndHonoursThePassword) {
     m_pProject->fnSetNeedCompile(false);
 
     int asks = 0;
-    auto refuse = [&](const QString&, const QString&) { ++asks; return false; };
+    auto refuse = [&](const QString&, const QString&) {
+        ++asks;
+        return false;
+    };
     EXPECT_FALSE(poufile::fnImportPouListFile(locked, *m_pTm, refuse));
     EXPECT_EQ(asks, 1);
     EXPECT_EQ(fnNames(m_pTm->fnGetProgramList()), (QStringList{"Main", "Lad", "Main_CopyOf_1"}));
@@ -206,7 +211,8 @@ TEST_F(PouFiles, ASinglePouFileIsWrappedAndFiledByTheNodeKind) {
         EXPECT_EQ(p->fnGetName(), QStringLiteral("Main_CopyOf_%1").arg(++n));
         EXPECT_EQ(p->fnGetKind(), c.kind);
         EXPECT_EQ(c.list(*m_pTm)->fnGetTail(), p);
-        EXPECT_EQ(m_pTm->fnGetProgramList().fnFind(p) != nullptr, c.bAlsoProgram || c.kind == CPOU_BASE::KIND_PROGRAM);
+        EXPECT_EQ(m_pTm->fnGetProgramList().fnFind(p) != nullptr,
+                  c.bAlsoProgram || c.kind == CPOU_BASE::KIND_PROGRAM);
     }
     EXPECT_EQ(poufile::fnImportPouFile(msm, *m_pTm, DEV_VAR), nullptr);
     EXPECT_TRUE(m_ui.m_shown.isEmpty());
@@ -216,8 +222,8 @@ TEST_F(PouFiles, ASinglePouFileIsWrappedAndFiledByTheNodeKind) {
 // import with the name and the reason, and nothing is filed.
 TEST_F(PouFiles, NamesFromFilesPassTheRuleOfTypedNames) {
     const QString bad[] = {
-        QStringLiteral("Q1\nLD M0"), QStringLiteral("X Y;Z"), QString(), QString(5000, QLatin1Char('A')),
-        QStringLiteral("../../evil"), QStringLiteral("Q") + QChar(0xD800),
+        QStringLiteral("Q1\nLD M0"),     QStringLiteral("X Y;Z"),      QString(),
+        QString(5000, QLatin1Char('A')), QStringLiteral("../../evil"), QStringLiteral("Q") + QChar(0xD800),
     };
     for (const QString& name : bad) {
         SCOPED_TRACE(name.left(20).toStdString());
@@ -276,7 +282,8 @@ TEST_F(PouFiles, TheInitialTaskTakesOnlyMsmAndMismatchedFilesAreRefused) {
     EXPECT_FALSE(poufile::fnImportPouListFile(other, *m_pTm, nullptr));
     EXPECT_FALSE(poufile::fnImportPouListFile(bad, *m_pTm, nullptr));
     EXPECT_FALSE(poufile::fnImportPouListFile(cut, *m_pTm, nullptr));
-    EXPECT_EQ(m_ui.m_shown, (QStringList{fnGetContainerResultText(CR_ID_NOT_MATCH), fnGetContainerResultText(CR_CRC_ERROR)}));
+    EXPECT_EQ(m_ui.m_shown, (QStringList{fnGetContainerResultText(CR_ID_NOT_MATCH),
+                                         fnGetContainerResultText(CR_CRC_ERROR)}));
     EXPECT_EQ(fnNames(m_pTm->fnGetProgramList()), before);
     EXPECT_FALSE(m_pProject->fnIsModified());
 }
@@ -294,9 +301,11 @@ TEST_F(PouFiles, ReadersLeaveNothingInTheTemporaryFolder) {
     QStringList names;
     EXPECT_EQ(poufile::fnReadListHeader(list, h), CR_OK);
     EXPECT_EQ(poufile::fnListTextPous(list, names), CR_OK);
-    EXPECT_TRUE(poufile::fnImportPouListFile(list, *m_pTm, [](const QString&, const QString&) { return true; }));
+    EXPECT_TRUE(
+        poufile::fnImportPouListFile(list, *m_pTm, [](const QString&, const QString&) { return true; }));
     EXPECT_NE(poufile::fnImportPouFile(pou, *m_pTm, NODE_PRG), nullptr);
-    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     qputenv("TMPDIR", oldTmp);
 }
 
@@ -324,7 +333,8 @@ TEST_F(PouFiles, TheExportDialogChecksItsFieldsInOrderAndProposesFreeNames) {
         {"x", "", "", "", true, "Path is empty!", poufile::FIELD_FOLDER},
         {"x", folder, "abcd", "abce", true, "Password not match!", poufile::FIELD_CONFIRM},
         {"x", folder, "abc", "abc", true, "Password length must between 4~8!", poufile::FIELD_PASSWORD},
-        {"x", folder, "abcdefghi", "abcdefghi", true, "Password length must between 4~8!", poufile::FIELD_PASSWORD},
+        {"x", folder, "abcdefghi", "abcdefghi", true, "Password length must between 4~8!",
+         poufile::FIELD_PASSWORD},
         {"x", folder, "abcd", "abcd", false, "No Pou is selected!", poufile::FIELD_LIST},
         {"x", folder, "abcd", "abcd", true, "S193", poufile::FIELD_NONE},
         {"y", folder, "abcdefgh", "abcdefgh", true, "S193", poufile::FIELD_NONE},
@@ -359,7 +369,8 @@ TEST_F(PouFiles, TheExportDialogChecksItsFieldsInOrderAndProposesFreeNames) {
     const int single = poufile::fnExportPou(m_dir.filePath(QStringLiteral("x.mlb")), *m_pLad, &hr);
     fnClearWriteFault();
     EXPECT_FALSE(written);
-    EXPECT_EQ(m_ui.m_shown, (QStringList{"File is exist.Overwrite?", "Export Fail!\nNo space left on device"}));
+    EXPECT_EQ(m_ui.m_shown,
+              (QStringList{"File is exist.Overwrite?", "Export Fail!\nNo space left on device"}));
     EXPECT_EQ(single, CR_OPEN_FILE_ERROR);
     EXPECT_EQ(hr, STG_E_MEDIUMFULL);
     EXPECT_EQ(fnReadAll(m_dir.filePath(QStringLiteral("x.mlb"))), before);
@@ -382,8 +393,10 @@ TEST_F(PouFiles, PropertiesRenameWithTheErrorCatchAndCheckThePasswordLength) {
         {"Prog", "abcd", "abce", "S241", CPouCommentModel::FIELD_PASSWORD, false},
         {"9bad", "", "", "Invalid character", CPouCommentModel::FIELD_NAME, false},
         {"Main", "", "", "Name already used", CPouCommentModel::FIELD_NAME, false},
-        {"Renamed", "abc", "abc", "Password length must between 4~8!", CPouCommentModel::FIELD_PASSWORD, false},
-        {"Renamed", "abcdefghi", "abcdefghi", "Password length must between 4~8!", CPouCommentModel::FIELD_PASSWORD, false},
+        {"Renamed", "abc", "abc", "Password length must between 4~8!", CPouCommentModel::FIELD_PASSWORD,
+         false},
+        {"Renamed", "abcdefghi", "abcdefghi", "Password length must between 4~8!",
+         CPouCommentModel::FIELD_PASSWORD, false},
         {"Renamed", "abcd", "abcd", "", CPouCommentModel::FIELD_NONE, true},
         {"Renamed", "abcdefgh", "abcdefgh", "", CPouCommentModel::FIELD_NONE, true},
         {"Renamed", "", "", "", CPouCommentModel::FIELD_NONE, false},
@@ -405,10 +418,12 @@ TEST_F(PouFiles, PropertiesRenameWithTheErrorCatchAndCheckThePasswordLength) {
     // password. The ladder editor's locked use changes neither name nor password.
     prog->fnSetPassword(QStringLiteral("secret1"));
     CPouCommentModel again(*prog, false);
-    EXPECT_TRUE(again.fnApply(QStringLiteral("Renamed"), QStringLiteral("d"), again.fnPassword(), again.fnPassword(), focus));
+    EXPECT_TRUE(again.fnApply(QStringLiteral("Renamed"), QStringLiteral("d"), again.fnPassword(),
+                              again.fnPassword(), focus));
     EXPECT_TRUE(prog->fnCheckPassword(QStringLiteral("secret1")));
     CPouCommentModel locked(*prog, true);
-    EXPECT_TRUE(locked.fnApply(QStringLiteral("Renamed"), QStringLiteral("e"), QString(), QStringLiteral("x"), focus));
+    EXPECT_TRUE(locked.fnApply(QStringLiteral("Renamed"), QStringLiteral("e"), QString(), QStringLiteral("x"),
+                               focus));
     EXPECT_TRUE(prog->fnCheckPassword(QStringLiteral("secret1")));
     EXPECT_FALSE(prog->fnCheckPassword(QString()));
     EXPECT_EQ(prog->fnGetDescription(), QStringLiteral("e"));
@@ -416,8 +431,10 @@ TEST_F(PouFiles, PropertiesRenameWithTheErrorCatchAndCheckThePasswordLength) {
 
 TEST_F(PouFiles, TheUnlockPromptShowsTheFileNameAndComparesExactly) {
     const QString stored = fnHashPassword(QStringLiteral("Pass"));
-    EXPECT_EQ(CUnlockPwdModel(stored, QStringLiteral("/home/u/Lib/UserPou/a.mlb")).fnTargetText(), QStringLiteral("a.mlb"));
-    EXPECT_EQ(CUnlockPwdModel(stored, QStringLiteral("C:\\Lib\\b.mlb")).fnTargetText(), QStringLiteral("b.mlb"));
+    EXPECT_EQ(CUnlockPwdModel(stored, QStringLiteral("/home/u/Lib/UserPou/a.mlb")).fnTargetText(),
+              QStringLiteral("a.mlb"));
+    EXPECT_EQ(CUnlockPwdModel(stored, QStringLiteral("C:\\Lib\\b.mlb")).fnTargetText(),
+              QStringLiteral("b.mlb"));
     EXPECT_EQ(CUnlockPwdModel(stored, QStringLiteral("Main")).fnTargetText(), QStringLiteral("Main"));
     const CUnlockPwdModel m(stored, QStringLiteral("Main"));
     EXPECT_FALSE(m.fnCheck(QStringLiteral("pass")));
@@ -494,7 +511,8 @@ TEST_F(PouFiles, PrSettingsDeriveTheirTextsAndCreateTheTable) {
     EXPECT_EQ(CFunPrSettingModel::stFnFunTableText(QStringLiteral("pr")), QStringLiteral("pr_tbl"));
 
     int focus = 0;
-    ASSERT_NE(funtable::fnCreateTable(*m_pDev, QStringLiteral("pr_tbl"), QStringLiteral("4"), focus), nullptr);
+    ASSERT_NE(funtable::fnCreateTable(*m_pDev, QStringLiteral("pr_tbl"), QStringLiteral("4"), focus),
+              nullptr);
     CFunPrSettingModel model(*m_pDev, QString(), QString(), 6, 4, false);
     EXPECT_EQ(model.fnPrCount(), 5);
     EXPECT_EQ(model.fnParaCount(), 3);
@@ -514,7 +532,8 @@ TEST_F(PouFiles, PrSettingsDeriveTheirTextsAndCreateTheTable) {
         EXPECT_EQ(model.fnApply(c.table, c.name, c.para, c.pr, f), nullptr);
         EXPECT_EQ(f, c.field);
     }
-    CPrTable* pr = model.fnApply(QStringLiteral(" pr_tbl "), QStringLiteral(" pr "), QStringLiteral("3"), QStringLiteral("5"), f);
+    CPrTable* pr = model.fnApply(QStringLiteral(" pr_tbl "), QStringLiteral(" pr "), QStringLiteral("3"),
+                                 QStringLiteral("5"), f);
     ASSERT_NE(pr, nullptr);
     EXPECT_EQ(pr->fnGetName(), QStringLiteral("pr"));
     EXPECT_EQ(pr->fnGetFunTableName(), QStringLiteral("pr_tbl"));
@@ -523,7 +542,9 @@ TEST_F(PouFiles, PrSettingsDeriveTheirTextsAndCreateTheTable) {
     ASSERT_NE(m_pDev->fnGetGlobalVarTable()->fnFindVar(QStringLiteral("pr_idx")), nullptr);
     // Opened again by its node: the name stays whatever is typed.
     CFunPrSettingModel locked(*m_pDev, QStringLiteral("pr_tbl"), QStringLiteral("pr"), 6, 4, true);
-    ASSERT_EQ(locked.fnApply(QStringLiteral("pr_tbl"), QStringLiteral("other"), QStringLiteral("2"), QStringLiteral("5"), f), pr);
+    ASSERT_EQ(locked.fnApply(QStringLiteral("pr_tbl"), QStringLiteral("other"), QStringLiteral("2"),
+                             QStringLiteral("5"), f),
+              pr);
     EXPECT_EQ(pr->fnGetSize2(), 3);
     EXPECT_EQ(m_pDev->fnGetFunTableMgr().fnFindPrTable(QStringLiteral("other")), nullptr);
 }
@@ -613,7 +634,8 @@ TEST_F(PouFiles, DeletingAFunctionTableAsksFirst) {
 TEST_F(PouFiles, TheLibraryFolderNodeListsTheTextualPousOfItsFolders) {
     QTemporaryDir root;
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Motion")));
-    ASSERT_EQ(poufile::fnExportPouList(root.filePath(QStringLiteral("Motion/a.mlb")), {m_pMain, m_pLad}, QString(), QString()),
+    ASSERT_EQ(poufile::fnExportPouList(root.filePath(QStringLiteral("Motion/a.mlb")), {m_pMain, m_pLad},
+                                       QString(), QString()),
               CR_OK);
     ASSERT_EQ(poufile::fnExportPou(root.filePath(QStringLiteral("Motion/one.pou")), *m_pMain), CR_OK);
     fnWriteAll(root.filePath(QStringLiteral("loose.txt")), "text");

@@ -54,19 +54,19 @@ TEST_F(ProjectTree, TheDeviceSubtreeInItsOrderWithItsHandlesAndTaskCaptions) {
     ASSERT_EQ(m_model.m_hProject->children.size(), 1u);
     const stNode* dev = m_model.m_hDevice;
     EXPECT_EQ(dev->caption, m_pDev->fnGetName() + QStringLiteral("(VRKA_K-T)"));
-    EXPECT_EQ(fnKinds(dev), (std::vector<int>{SUB_DEV_ROOT, DEV_POU, DEV_VAR, DEV_CMT, DEV_SESSION, DEV_CFG, PR_FAMILY,
-                                               NODE_TASK, NODE_PRG}));
+    EXPECT_EQ(fnKinds(dev), (std::vector<int>{SUB_DEV_ROOT, DEV_POU, DEV_VAR, DEV_CMT, DEV_SESSION, DEV_CFG,
+                                              PR_FAMILY, NODE_TASK, NODE_PRG}));
     EXPECT_EQ(fnKinds(m_model.m_hPrFamily), (std::vector<int>{ITEM_PR, FUN_TABLE, FUNCTION_TABLE_FUN}));
     const stNode* tasks = m_model.fnFindKind(NODE_TASK);
-    EXPECT_EQ(fnKinds(tasks), (std::vector<int>{NODE_START_ROOT, NODE_TASK_0, NODE_TASK_1, NODE_TASK2, NODE_TASK_3,
-                                                 NODE_TASK4}));
+    EXPECT_EQ(fnKinds(tasks), (std::vector<int>{NODE_START_ROOT, NODE_TASK_0, NODE_TASK_1, NODE_TASK2,
+                                                NODE_TASK_3, NODE_TASK4}));
     // A new device: Task1 to Task3 wait for triggers.
-    EXPECT_EQ(fnCaptions(tasks), (QStringList{QStringLiteral("Initial program [Task_0]"),
-                                               QStringLiteral("Task_0 [PLC-cyclic 5ms]"),
-                                               QStringLiteral("Task_1 [Motion-triggered]"),
-                                               QStringLiteral("Task_2 [Motion-triggered]"),
-                                               QStringLiteral("Task_3 [Motion-triggered]"),
-                                               QStringLiteral("Task_background [PLC-background]")}));
+    EXPECT_EQ(
+        fnCaptions(tasks),
+        (QStringList{QStringLiteral("Initial program [Task_0]"), QStringLiteral("Task_0 [PLC-cyclic 5ms]"),
+                     QStringLiteral("Task_1 [Motion-triggered]"), QStringLiteral("Task_2 [Motion-triggered]"),
+                     QStringLiteral("Task_3 [Motion-triggered]"),
+                     QStringLiteral("Task_background [PLC-background]")}));
     EXPECT_EQ(m_model.m_hTask[1]->image, prjimg::kStartTask);
     EXPECT_EQ(m_model.m_hTask[0]->image, prjimg::kTask);
     EXPECT_EQ(m_model.m_hDevPou->caption, QStringLiteral("Debug POU"));
@@ -130,7 +130,8 @@ TEST_F(ProjectTree, DriveToolFolderOnlyForAnInstalledToolOfItsVersion) {
         std::vector<int> images;
         for (const auto& v : first->children)
             images.push_back(v->image);
-        EXPECT_EQ(images, (std::vector<int>{prjimg::kScope, prjimg::kPara, prjimg::kECam, prjimg::kMon, prjimg::kCapture}));
+        EXPECT_EQ(images, (std::vector<int>{prjimg::kScope, prjimg::kPara, prjimg::kECam, prjimg::kMon,
+                                            prjimg::kCapture}));
     }
     key.remove(QStringLiteral("VRKASoft"));
 }
@@ -138,15 +139,16 @@ TEST_F(ProjectTree, DriveToolFolderOnlyForAnInstalledToolOfItsVersion) {
 TEST_F(ProjectTree, PouCaptionsImagesChecksAndErrorCatchChildren) {
     CPOU_BASE* pMain = fnNew(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), CPOU_BASE::LANG_LD);
     pMain->fnSetDescription(QStringLiteral("conveyor"));
-    CPOU_BASE* pSt = fnNew(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Calc"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST);
+    CPOU_BASE* pSt =
+        fnNew(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Calc"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST);
     pSt->fnSetAttrC(1);
     CPOU_BASE* pMsm = fnNew(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Io"), CPOU_BASE::LANG_MSM);
     pMsm->fnSetPassword(QStringLiteral("pw"));
     pMsm->fnSetAttrA(0);
     fnBuild();
     const stNode* prg = m_model.m_hPrg;
-    EXPECT_EQ(fnCaptions(prg), (QStringList{QStringLiteral("Main[PRG,LD] (*conveyor*)"), QStringLiteral("Calc[PRG,ST]"),
-                                             QStringLiteral("Io[PRG,MSM]")}));
+    EXPECT_EQ(fnCaptions(prg), (QStringList{QStringLiteral("Main[PRG,LD] (*conveyor*)"),
+                                            QStringLiteral("Calc[PRG,ST]"), QStringLiteral("Io[PRG,MSM]")}));
     EXPECT_EQ(prg->children[0]->image, prjimg::kLadder);
     EXPECT_EQ(prg->children[1]->image, prjimg::kSt);
     EXPECT_EQ(prg->children[2]->image, prjimg::kMsmPwd);
@@ -164,13 +166,15 @@ TEST_F(ProjectTree, PouCaptionsImagesChecksAndErrorCatchChildren) {
     EXPECT_TRUE(prg->children[2]->children.empty());
 
     // The same ladder POU in Task0: only its description part.
-    ASSERT_TRUE(m_pTm->fnMovePouToList(pMain, nullptr, &m_pTm->fnGetProgramList(), &m_pTm->fnGetTask(0).m_pouList));
+    ASSERT_TRUE(
+        m_pTm->fnMovePouToList(pMain, nullptr, &m_pTm->fnGetProgramList(), &m_pTm->fnGetTask(0).m_pouList));
     pMain->fnSetKind(CPOU_BASE::KIND_TASK0);
     fnBuild();
     ASSERT_EQ(m_model.m_hTask[0]->children.size(), 2u);
     EXPECT_EQ(m_model.m_hTask[0]->children[1]->caption, QStringLiteral("Main (*conveyor*)"));
     EXPECT_EQ(m_model.m_hTask[0]->children[1]->info.kind, TASK_0_POU_ROOT);
-    EXPECT_EQ(fnCaptions(m_model.m_hPrg), (QStringList{QStringLiteral("Calc[PRG,ST]"), QStringLiteral("Io[PRG,MSM]")}));
+    EXPECT_EQ(fnCaptions(m_model.m_hPrg),
+              (QStringList{QStringLiteral("Calc[PRG,ST]"), QStringLiteral("Io[PRG,MSM]")}));
     // The check box is the POU's enabled flag.
     const QModelIndex i = m_model.fnIndexOf(m_model.m_hTask[0]->children[1].get());
     EXPECT_TRUE(m_model.setData(i, Qt::Unchecked, Qt::CheckStateRole));
@@ -233,8 +237,8 @@ TEST(ProjectOnlineRows, SlotTextsLampsScanTimesAndTaskButtons) {
     const struct {
         int a, b;
         const char* text;
-    } pairs[] = {{4, 0, "TB,T0"}, {2, 2, "T2"}, {5, 3, " >>"}, {5, -1, " >>"}, {-1, -1, "Error"}, {1, 7, "Error"},
-                 {0, 4, "T0,TB"}, {3, 1, "T3,T1"}};
+    } pairs[] = {{4, 0, "TB,T0"},   {2, 2, "T2"},    {5, 3, " >>"},   {5, -1, " >>"},
+                 {-1, -1, "Error"}, {1, 7, "Error"}, {0, 4, "T0,TB"}, {3, 1, "T3,T1"}};
     for (const auto& s : pairs)
         EXPECT_EQ(prjonline::fnSlotText(s.a, s.b), QString::fromLatin1(s.text)) << s.a << "," << s.b;
     const prjonline::stLamp alarm = prjonline::fnAlarmLamp(0x1A);
@@ -292,12 +296,14 @@ TEST_F(ProjectTree, ScanTimesWhileMonitoringAndTheProgramSize) {
     EXPECT_EQ(m_model.m_hTask[0]->caption, QStringLiteral("Task_0 [PLC-cyclic 2ms]  0.20ms  (MAX:2.00)"));
     EXPECT_EQ(m_model.m_hTask[1]->caption, QStringLiteral("Task_1 [Motion-triggered]"));
     EXPECT_EQ(m_model.m_hTask[2]->caption, QStringLiteral("Task_2 [Motion-cyclic 4ms]  0.24ms  (MAX:2.04)"));
-    EXPECT_EQ(m_model.m_hTask[4]->caption, QStringLiteral("Task_background [PLC-background]  0.28ms  (MAX:2.08)"));
+    EXPECT_EQ(m_model.m_hTask[4]->caption,
+              QStringLiteral("Task_background [PLC-background]  0.28ms  (MAX:2.08)"));
     m_model.fnUpdateScanTimes(cur, max, false);
     EXPECT_EQ(m_model.m_hTask[0]->caption, QStringLiteral("Task_0 [PLC-cyclic 2ms]"));
     m_model.fnShowProgramSize(123);
     const int area = m_pDev->fnGetRelayOper().fnGetRelayInfo(0)->fnGetSize();
-    EXPECT_EQ(m_model.m_hDevPou->caption, QStringLiteral("Debug POU(Program Size:[123 / %1]Words)").arg(area));
+    EXPECT_EQ(m_model.m_hDevPou->caption,
+              QStringLiteral("Debug POU(Program Size:[123 / %1]Words)").arg(area));
     fnBuild();
     EXPECT_EQ(m_model.m_hDevPou->caption, QStringLiteral("Debug POU"));
 }
@@ -306,7 +312,8 @@ TEST(ExplorerDialogs, NameAndCycleTimeChecks) {
     fnResetCoreContext();
     int v = -1;
     for (const char* bad : {"0", "1601", "", "abc", "-5"}) {
-        EXPECT_EQ(explorerdlg::fnCheckCycleTime(QString::fromLatin1(bad), v), QStringLiteral("Set Cyclic Time(1~1600)msec"))
+        EXPECT_EQ(explorerdlg::fnCheckCycleTime(QString::fromLatin1(bad), v),
+                  QStringLiteral("Set Cyclic Time(1~1600)msec"))
             << bad;
         EXPECT_EQ(v, -1);
     }
@@ -317,7 +324,8 @@ TEST(ExplorerDialogs, NameAndCycleTimeChecks) {
     EXPECT_TRUE(explorerdlg::fnCheckRename(QStringLiteral("a b"), false).isEmpty());
     EXPECT_EQ(explorerdlg::fnCheckRename(QStringLiteral("a*b"), false), QStringLiteral("\"*\" is not allow"));
     EXPECT_EQ(explorerdlg::fnCheckRename(QStringLiteral("a*b"), true), QStringLiteral("Invalid character"));
-    EXPECT_EQ(explorerdlg::fnCheckRename(QStringLiteral("ABCDEFGHIJKLMNOP"), true), QStringLiteral("Length limit:15"));
+    EXPECT_EQ(explorerdlg::fnCheckRename(QStringLiteral("ABCDEFGHIJKLMNOP"), true),
+              QStringLiteral("Length limit:15"));
     EXPECT_EQ(explorerdlg::fnCheckPouName(QString()), QStringLiteral("Empty content"));
     EXPECT_TRUE(explorerdlg::fnCheckPouName(QStringLiteral("Main")).isEmpty());
     EXPECT_TRUE(explorerdlg::fnCheckDeviceName(QStringLiteral("my drive")).isEmpty());
@@ -348,21 +356,23 @@ TEST_F(ProjectTree, SortAlternatesDescendingThenAscendingAcrossLists) {
     };
     m_cmd.fnSort(m_model.m_hPrg);
     EXPECT_EQ(names(m_pTm->fnGetProgramList()),
-              (QStringList{QStringLiteral("alpha"), QStringLiteral("Zed"), QStringLiteral("Gamma"), QStringLiteral("Delta"),
-                           QStringLiteral("Beta")}));
+              (QStringList{QStringLiteral("alpha"), QStringLiteral("Zed"), QStringLiteral("Gamma"),
+                           QStringLiteral("Delta"), QStringLiteral("Beta")}));
     EXPECT_TRUE(m_pProject->fnIsModified());
     EXPECT_EQ(m_model.m_hPrg->children.front()->caption, QStringLiteral("alpha[PRG,MSM]"));
     m_cmd.fnSort(m_model.m_hPrg);
     EXPECT_EQ(names(m_pTm->fnGetProgramList()),
-              (QStringList{QStringLiteral("Beta"), QStringLiteral("Delta"), QStringLiteral("Gamma"), QStringLiteral("Zed"),
-                           QStringLiteral("alpha")}));
+              (QStringList{QStringLiteral("Beta"), QStringLiteral("Delta"), QStringLiteral("Gamma"),
+                           QStringLiteral("Zed"), QStringLiteral("alpha")}));
     // The macro folder continues the same alternation: descending now.
     stNode* folder = m_model.fnFindKind(NODE_LAD_MACRO, m_model.m_hPrg);
     ASSERT_NE(folder, nullptr);
     m_cmd.fnSort(folder);
-    EXPECT_EQ(names(*pLd->fnGetLadMacroList()), (QStringList{QStringLiteral("M3"), QStringLiteral("M2"), QStringLiteral("M1")}));
+    EXPECT_EQ(names(*pLd->fnGetLadMacroList()),
+              (QStringList{QStringLiteral("M3"), QStringLiteral("M2"), QStringLiteral("M1")}));
     folder = m_model.fnFindKind(NODE_LAD_MACRO, m_model.m_hPrg);
-    EXPECT_EQ(fnCaptions(folder), (QStringList{QStringLiteral("M3"), QStringLiteral("M2"), QStringLiteral("M1")}));
+    EXPECT_EQ(fnCaptions(folder),
+              (QStringList{QStringLiteral("M3"), QStringLiteral("M2"), QStringLiteral("M1")}));
     CProjectTreeCommands::stFnSortDescending() = false;
 }
 
@@ -373,17 +383,26 @@ TEST_F(ProjectTree, DropRulesByKindAndLanguage) {
         int source, target;
         bool ld, msm;
     } rules[] = {
-        {PRG_ROOT, NODE_START_ROOT, false, true}, {PRG_ROOT, START_ROOT, false, true},
-        {PRG_ROOT, NODE_TASK_0, true, false},     {PRG_ROOT, TASK_4_POU_ROOT, true, false},
-        {PRG_ROOT, NODE_TASK_1, true, true},      {PRG_ROOT, TASK_3_POU_ROOT, true, true},
-        {PRG_ROOT, NODE_PRG, true, true},         {PRG_ROOT, NODE_LAD_MACRO, false, true},
-        {TASK_0_POU_ROOT, NODE_LAD_MACRO, false, false}, {START_ROOT, NODE_PRG, true, true},
-        {LAD_MACRO, NODE_PRG, false, false},      {API_ITEM, NODE_TASK_0, false, false},
-        {PRG_ROOT, DEV_VAR, false, false},        {PRG_ROOT, NODE_TASK, false, false},
+        {PRG_ROOT, NODE_START_ROOT, false, true},
+        {PRG_ROOT, START_ROOT, false, true},
+        {PRG_ROOT, NODE_TASK_0, true, false},
+        {PRG_ROOT, TASK_4_POU_ROOT, true, false},
+        {PRG_ROOT, NODE_TASK_1, true, true},
+        {PRG_ROOT, TASK_3_POU_ROOT, true, true},
+        {PRG_ROOT, NODE_PRG, true, true},
+        {PRG_ROOT, NODE_LAD_MACRO, false, true},
+        {TASK_0_POU_ROOT, NODE_LAD_MACRO, false, false},
+        {START_ROOT, NODE_PRG, true, true},
+        {LAD_MACRO, NODE_PRG, false, false},
+        {API_ITEM, NODE_TASK_0, false, false},
+        {PRG_ROOT, DEV_VAR, false, false},
+        {PRG_ROOT, NODE_TASK, false, false},
     };
     for (const auto& r : rules) {
-        EXPECT_EQ(CProjectTreeModel::stFnCanDropKinds(r.source, r.target, pLd), r.ld) << r.source << "->" << r.target;
-        EXPECT_EQ(CProjectTreeModel::stFnCanDropKinds(r.source, r.target, pMsm), r.msm) << r.source << "->" << r.target;
+        EXPECT_EQ(CProjectTreeModel::stFnCanDropKinds(r.source, r.target, pLd), r.ld)
+            << r.source << "->" << r.target;
+        EXPECT_EQ(CProjectTreeModel::stFnCanDropKinds(r.source, r.target, pMsm), r.msm)
+            << r.source << "->" << r.target;
     }
 }
 
@@ -417,7 +436,8 @@ TEST_F(ProjectTree, DroppingAProgramOnTaskZeroMovesItAndRebuildsTheNodes) {
     EXPECT_EQ(m_model.m_hTask[0]->children[0]->image, prjimg::kTimeout);
     EXPECT_EQ(fnCaptions(m_model.m_hPrg), QStringList{QStringLiteral("B[PRG,LD]")});
     // Drag data of a node that is gone is refused.
-    EXPECT_FALSE(m_model.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, m_model.fnIndexOf(m_model.m_hPrg)));
+    EXPECT_FALSE(
+        m_model.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, m_model.fnIndexOf(m_model.m_hPrg)));
     // B dropped on A inside Task0 goes after it.
     stNode* b = m_model.fnFindPouNode(pB, m_model.m_hPrg);
     ASSERT_TRUE(m_model.fnMovePouByDrop(b, m_model.fnFindPouNode(pA, m_model.m_hTask[0])));
@@ -428,7 +448,8 @@ TEST_F(ProjectTree, AProgramDroppedOnAMacroFolderBecomesAMacroWithItsVariables) 
     CPOU_BASE* pLd = fnNew(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Owner"), CPOU_BASE::LANG_LD);
     CPOU_BASE* pMsm = fnNew(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Part"), CPOU_BASE::LANG_MSM);
     pMsm->fnGetVarTable()->fnAddVar(false, QStringLiteral("Cnt"), 0, true, QString(), QString(), false,
-                                    QStringLiteral("INT"), QString(), QStringLiteral("0"), nullptr, 0, false, 0.0);
+                                    QStringLiteral("INT"), QString(), QStringLiteral("0"), nullptr, 0, false,
+                                    0.0);
     fnBuild();
     stNode* folder = m_model.fnFindKind(NODE_LAD_MACRO, m_model.m_hPrg);
     ASSERT_TRUE(m_model.fnMovePouByDrop(m_model.fnFindPouNode(pMsm, m_model.m_hPrg), folder));
@@ -443,31 +464,33 @@ TEST_F(ProjectTree, AProgramDroppedOnAMacroFolderBecomesAMacroWithItsVariables) 
 TEST_F(ProjectTree, NewPouCommandsCreateSelectAndRefuseAUsedName) {
     fnBuild();
     int selected = 0;
-    QObject::connect(&m_model, &CProjectTreeModel::selectRequested, [&](const QModelIndex& i) {
-        selected += m_model.fnNodeOf(i) != nullptr;
-    });
-    CPOU_BASE* pNew = m_cmd.fnCreatePou(m_model.m_hPrg, CProjectTreeCommands::ID_NEW_MSM, QStringLiteral("Prog1"),
-                                        QStringLiteral("first"));
+    QObject::connect(&m_model, &CProjectTreeModel::selectRequested,
+                     [&](const QModelIndex& i) { selected += m_model.fnNodeOf(i) != nullptr; });
+    CPOU_BASE* pNew = m_cmd.fnCreatePou(m_model.m_hPrg, CProjectTreeCommands::ID_NEW_MSM,
+                                        QStringLiteral("Prog1"), QStringLiteral("first"));
     ASSERT_NE(pNew, nullptr);
     EXPECT_EQ(pNew->fnGetKind(), CPOU_BASE::KIND_PROGRAM);
     EXPECT_EQ(pNew->fnGetAttrC(), 1);
     EXPECT_EQ(selected, 1);
     EXPECT_EQ(m_model.m_hPrg->children.back()->caption, QStringLiteral("Prog1[PRG,MSM] (*first*)"));
     EXPECT_TRUE(m_pProject->fnNeedsCompile());
-    CPOU_BASE* pLd = m_cmd.fnCreatePou(m_model.m_hTask[0], CProjectTreeCommands::ID_NEW_LD, QStringLiteral("Lad"), QString());
+    CPOU_BASE* pLd = m_cmd.fnCreatePou(m_model.m_hTask[0], CProjectTreeCommands::ID_NEW_LD,
+                                       QStringLiteral("Lad"), QString());
     ASSERT_NE(pLd, nullptr);
     EXPECT_EQ(pLd->fnGetKind(), CPOU_BASE::KIND_TASK0);
     EXPECT_EQ(pLd->fnGetAttrC(), 0);
     EXPECT_EQ(m_model.m_hTask[0]->children.back()->info.pObject, pLd);
     m_ui.m_shown.clear();
-    EXPECT_EQ(m_cmd.fnCreatePou(m_model.m_hPrg, CProjectTreeCommands::ID_NEW_MSM, QStringLiteral("prog1"), QString()),
+    EXPECT_EQ(m_cmd.fnCreatePou(m_model.m_hPrg, CProjectTreeCommands::ID_NEW_MSM, QStringLiteral("prog1"),
+                                QString()),
               nullptr);
     EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("Name already used")});
     int kind = -1;
     EXPECT_FALSE(m_cmd.fnNewPouTarget(m_model.fnFindKind(DEV_VAR), kind));
     // A macro of the ladder POU.
     stNode* folder = m_model.fnFindKind(NODE_LAD_MACRO, m_model.m_hTask[0]);
-    CPOU_BASE* pMacro = m_cmd.fnNewLadMacro(folder, CProjectTreeCommands::ID_NEW_MACRO_MSM, QStringLiteral("Mac"), QString());
+    CPOU_BASE* pMacro =
+        m_cmd.fnNewLadMacro(folder, CProjectTreeCommands::ID_NEW_MACRO_MSM, QStringLiteral("Mac"), QString());
     ASSERT_NE(pMacro, nullptr);
     folder = m_model.fnFindKind(NODE_LAD_MACRO, m_model.m_hTask[0]);
     EXPECT_EQ(fnCaptions(folder), QStringList{QStringLiteral("Mac")});
@@ -476,7 +499,8 @@ TEST_F(ProjectTree, NewPouCommandsCreateSelectAndRefuseAUsedName) {
 TEST_F(ProjectTree, DeleteAsksFirstAndLeavesNoNodeOfTheDeletedPou) {
     CPOU_BASE* pLd = fnNew(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Ld"), CPOU_BASE::LANG_LD);
     pLd->fnAddLadMacro(QStringLiteral("Mac"), QString());
-    ASSERT_TRUE(m_pTm->fnMovePouToList(pLd, nullptr, &m_pTm->fnGetProgramList(), &m_pTm->fnGetTask(0).m_pouList));
+    ASSERT_TRUE(
+        m_pTm->fnMovePouToList(pLd, nullptr, &m_pTm->fnGetProgramList(), &m_pTm->fnGetTask(0).m_pouList));
     pLd->fnSetKind(CPOU_BASE::KIND_TASK0);
     CPOU_BASE* pPrg = fnNew(CPOU_BASE::KIND_PROGRAM, QStringLiteral("P"), CPOU_BASE::LANG_MSM);
     pPrg->fnSetAttrC(1);
@@ -556,7 +580,8 @@ TEST_F(ProjectTree, TaskSwitchesCycleTimeAndTheTriggerModeSwitch) {
                             m.text == QStringLiteral("S144:%1(ms)").arg(m_pTm->fnGetTask(1).m_nCycleTime));
     EXPECT_TRUE(bCycle);
     // And back: its POUs become programs.
-    CPOU_BASE* pT1 = m_cmd.fnCreatePou(m_model.m_hTask[1], CProjectTreeCommands::ID_NEW_MSM, QStringLiteral("InT1"), QString());
+    CPOU_BASE* pT1 = m_cmd.fnCreatePou(m_model.m_hTask[1], CProjectTreeCommands::ID_NEW_MSM,
+                                       QStringLiteral("InT1"), QString());
     ASSERT_NE(pT1, nullptr);
     EXPECT_EQ(pT1->fnGetKind(), CPOU_BASE::KIND_TASK0 + 1);
     m_cmd.fnSwitchTriggerMode(m_model.m_hTask[1]);
@@ -605,11 +630,12 @@ TEST_F(ProjectTree, TaskProgramDialogAssignsByLanguageAndOnlyOkWritesBack) {
         for (const auto& e : dlg.fnGetEntries())
             ids.push_back(e.taskId);
         EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 4, 5}));
-        dlg.fnAssign(0, {pLd, pMsm});  // the initial task takes the text only
-        dlg.fnAssign(1, {pLd, pMsm});  // Task0 takes the ladder only
+        dlg.fnAssign(0, {pLd, pMsm}); // the initial task takes the text only
+        dlg.fnAssign(1, {pLd, pMsm}); // Task0 takes the ladder only
         EXPECT_EQ(dlg.fnTaskLines(0), QStringList{QStringLiteral("Txt")});
         EXPECT_EQ(dlg.fnTaskLines(1), QStringList{QStringLiteral("Main")});
-        EXPECT_EQ(dlg.fnProgramLines(), (QStringList{QStringLiteral("Main[LD]-Task0"), QStringLiteral("Txt[MSM]-START")}));
+        EXPECT_EQ(dlg.fnProgramLines(),
+                  (QStringList{QStringLiteral("Main[LD]-Task0"), QStringLiteral("Txt[MSM]-START")}));
         // Assigned once only.
         dlg.fnAssign(4, {pLd});
         EXPECT_TRUE(dlg.fnTaskLines(4).isEmpty());
@@ -659,11 +685,14 @@ TEST_F(ProjectTree, DragDataForALadderViewNamesTheApiMacroOrProgram) {
     EXPECT_EQ(CProjectTreeModel::stFnLadderDropFor(drag(mac), QStringLiteral("Other")).action,
               CProjectTreeModel::LADDER_DROP_NONE);
     // A textual program opens the task launch for its name; a ladder program does nothing.
-    const auto launch = CProjectTreeModel::stFnLadderDropFor(drag(m_model.fnFindPouNode(pTxt, m_model.m_hPrg)), QString());
+    const auto launch =
+        CProjectTreeModel::stFnLadderDropFor(drag(m_model.fnFindPouNode(pTxt, m_model.m_hPrg)), QString());
     EXPECT_EQ(launch.action, CProjectTreeModel::LADDER_DROP_TASK_LAUNCH);
     EXPECT_EQ(launch.name, QStringLiteral("Txt"));
-    EXPECT_EQ(CProjectTreeModel::stFnLadderDropFor(drag(m_model.fnFindPouNode(pLd, m_model.m_hPrg)), QString()).action,
-              CProjectTreeModel::LADDER_DROP_NONE);
+    EXPECT_EQ(
+        CProjectTreeModel::stFnLadderDropFor(drag(m_model.fnFindPouNode(pLd, m_model.m_hPrg)), QString())
+            .action,
+        CProjectTreeModel::LADDER_DROP_NONE);
     QMimeData other;
     other.setText(QStringLiteral("x"));
     EXPECT_EQ(CProjectTreeModel::stFnDecodeDrag(&other).kind, -1);
@@ -682,10 +711,13 @@ TEST_F(ProjectTree, ThePrWatchWalksTheTableByRowsAndTheDeleteRefillsTheFolders) 
     QStringList lines;
     for (const MonitorItem& m : items)
         lines << QStringLiteral("%1|%2|%3").arg(m.strComment, m.strAddress, m.strType);
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("Pr_idx|DV90|INT"), QStringLiteral("Current PR = ?|DV101|INT"),
-                                  QStringLiteral("PR#01, FunNo, Pr[2]|DV104|INT"), QStringLiteral("PR#01, Next PR = ?|DV105|INT"),
-                                  QStringLiteral("PR#01, Para_1|DV106|DINT"), QStringLiteral("PR#02, FunNo, Pr[4]|DV108|INT"),
-                                  QStringLiteral("PR#02, Next PR = ?|DV109|INT"), QStringLiteral("PR#02, Para_1|DV110|DINT")}));
+    EXPECT_EQ(
+        lines,
+        (QStringList{
+            QStringLiteral("Pr_idx|DV90|INT"), QStringLiteral("Current PR = ?|DV101|INT"),
+            QStringLiteral("PR#01, FunNo, Pr[2]|DV104|INT"), QStringLiteral("PR#01, Next PR = ?|DV105|INT"),
+            QStringLiteral("PR#01, Para_1|DV106|DINT"), QStringLiteral("PR#02, FunNo, Pr[4]|DV108|INT"),
+            QStringLiteral("PR#02, Next PR = ?|DV109|INT"), QStringLiteral("PR#02, Para_1|DV110|DINT")}));
     fnBuild();
     ASSERT_EQ(m_model.m_hPrRoot->children.size(), 1u);
     EXPECT_EQ(m_cmd.fnWatchPrTable(m_model.m_hPrRoot->children[0].get()), 8);
@@ -726,7 +758,8 @@ TEST_F(ProjectTree, DeletingAPrTableAsksFirst) {
 
     m_ui.m_answers = {true};
     EXPECT_TRUE(m_cmd.fnDeletePrTable(m_model.m_hPrRoot->children[0].get()));
-    EXPECT_EQ(m_ui.m_shown, (QStringList{QStringLiteral("Ok to delete the item?"), QStringLiteral("Ok to delete the item?")}));
+    EXPECT_EQ(m_ui.m_shown, (QStringList{QStringLiteral("Ok to delete the item?"),
+                                         QStringLiteral("Ok to delete the item?")}));
     EXPECT_EQ(mgr.fnFindPrTable(QStringLiteral("Pr")), nullptr);
     for (const QString& name : generated)
         EXPECT_EQ(globals.fnFindVar(name), nullptr) << name.toStdString();

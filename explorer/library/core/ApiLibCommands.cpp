@@ -63,7 +63,8 @@ stMenuItem fnSub(int id, const char* text, std::vector<stMenuItem> sub) {
 
 stMenuItem fnReplaceLibs() {
     // The place holder gives way to the libraries of list 0 when the menu opens.
-    return fnSub(61001, "Replace library name in project", {fnItem(CApiLibCommands::ID_LIB_NAMES_PLACE, "System libraries")});
+    return fnSub(61001, "Replace library name in project",
+                 {fnItem(CApiLibCommands::ID_LIB_NAMES_PLACE, "System libraries")});
 }
 
 // The popups by node kind, before the run-time adjustments.
@@ -71,9 +72,10 @@ std::vector<stMenuItem> fnPopup(int kind) {
     using C = CApiLibCommands;
     switch (kind) {
     case K::ROOT:
-        return {fnItem(C::ID_NEW_LIB, "New library"),        fnItem(C::ID_SAVE_ALL, "Save all libraries"),
-                fnItem(C::ID_REFRESH, "Refresh"),            fnItem(C::ID_LIB_PATH, "Set library path"),
-                fnItem(C::ID_IMPORT_LIB, "Import library"), fnItem(C::ID_OPEN_LIB_FOLDER, "Open library folder")};
+        return {
+            fnItem(C::ID_NEW_LIB, "New library"),       fnItem(C::ID_SAVE_ALL, "Save all libraries"),
+            fnItem(C::ID_REFRESH, "Refresh"),           fnItem(C::ID_LIB_PATH, "Set library path"),
+            fnItem(C::ID_IMPORT_LIB, "Import library"), fnItem(C::ID_OPEN_LIB_FOLDER, "Open library folder")};
     case K::SYSTEM_ROOT:
     case K::VENDOR_ROOT:
     case K::USER_ROOT:
@@ -93,19 +95,21 @@ std::vector<stMenuItem> fnPopup(int kind) {
                 fnReplaceLibs()};
     case K::VENDOR_LIB:
     case K::USER_LIB:
-        return {fnItem(C::ID_EDIT_MODE, ""), fnItem(C::ID_NEW_FOLDER, "New folder"), fnItem(C::ID_DELETE_LIB, "Delete"),
-                fnItem(C::ID_SAVE, "Save"), fnItem(C::ID_READABLE, "Readable in user mode")};
+        return {fnItem(C::ID_EDIT_MODE, ""), fnItem(C::ID_NEW_FOLDER, "New folder"),
+                fnItem(C::ID_DELETE_LIB, "Delete"), fnItem(C::ID_SAVE, "Save"),
+                fnItem(C::ID_READABLE, "Readable in user mode")};
     case K::SYSTEM_FOLDER:
         return {fnSub(61000, "New POU", {fnItem(C::ID_NEW_MSM, "MSM"), fnItem(C::ID_NEW_ST, "ST")}),
                 fnItem(C::ID_RENAME_FOLDER, "Rename"), fnItem(C::ID_DELETE_FOLDER, "Delete"),
                 fnItem(C::ID_PASTE, "Paste")};
     case K::VENDOR_FOLDER:
     case K::USER_FOLDER:
-        return {fnSub(61000, "New POU", {fnItem(C::ID_NEW_MSM, "MSM")}), fnItem(C::ID_RENAME_FOLDER, "Rename"),
-                fnItem(C::ID_DELETE_FOLDER, "Delete")};
+        return {fnSub(61000, "New POU", {fnItem(C::ID_NEW_MSM, "MSM")}),
+                fnItem(C::ID_RENAME_FOLDER, "Rename"), fnItem(C::ID_DELETE_FOLDER, "Delete")};
     case K::SYSTEM_API:
-        return {fnItem(C::ID_RENAME_API, "Rename"), fnItem(C::ID_DELETE_API, "Delete"), fnItem(C::ID_COPY, "Copy"),
-                fnItem(C::ID_LAUNCH, "Launch mode"),  fnItem(C::ID_MACRO, "Macro mode"),   fnItem(C::ID_HELP, "Help")};
+        return {fnItem(C::ID_RENAME_API, "Rename"), fnItem(C::ID_DELETE_API, "Delete"),
+                fnItem(C::ID_COPY, "Copy"),         fnItem(C::ID_LAUNCH, "Launch mode"),
+                fnItem(C::ID_MACRO, "Macro mode"),  fnItem(C::ID_HELP, "Help")};
     case K::VENDOR_API:
         return {fnItem(C::ID_RENAME_API, "Rename"), fnItem(C::ID_DELETE_API, "Delete")};
     case K::USER_API:
@@ -122,7 +126,8 @@ std::vector<stMenuItem> fnPopup(int kind) {
     case K::NEW_ROOT:
         return {fnItem(C::ID_IMPORT_NEW_GROUP, "Import into system")};
     case K::NEW_LIB:
-        return {fnItem(C::ID_EDIT_MODE, ""), fnItem(C::ID_IMPORT_NEW_LIB, "Import into system"), fnReplaceLibs()};
+        return {fnItem(C::ID_EDIT_MODE, ""), fnItem(C::ID_IMPORT_NEW_LIB, "Import into system"),
+                fnReplaceLibs()};
     case K::OBJECT_CLASS:
     case K::OBJECT_ATTR:
     case K::OBJECT_FUN:
@@ -162,7 +167,8 @@ std::vector<stMenuItem> CApiLibCommands::fnContextMenu(const stApiNode* pNode) c
             if (m.sub.size() == 1 && m.sub[0].id == ID_LIB_NAMES_PLACE) {
                 std::vector<stMenuItem> libs;
                 int id = ID_REPLACE_LIB_FIRST;
-                for (const CAPI_Lib* pLib : CAPI_Mgr::stFnGetInstance()->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE)) {
+                for (const CAPI_Lib* pLib :
+                     CAPI_Mgr::stFnGetInstance()->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE)) {
                     if (id > ID_REPLACE_LIB_LAST)
                         break;
                     stMenuItem lib;
@@ -177,7 +183,8 @@ std::vector<stMenuItem> CApiLibCommands::fnContextMenu(const stApiNode* pNode) c
             }
             if (m.id) {
                 m.bDisabled = !fnIsEnabled(m.id, pNode);
-                m.bCheckable = m.id == ID_MACRO || m.id == ID_LAUNCH || m.id == ID_READABLE || m.id == ID_SHOW_DATES;
+                m.bCheckable =
+                    m.id == ID_MACRO || m.id == ID_LAUNCH || m.id == ID_READABLE || m.id == ID_SHOW_DATES;
                 m.bChecked = fnIsChecked(m.id, pNode);
             }
             adjust(m.sub);
@@ -248,36 +255,85 @@ bool CApiLibCommands::fnRun(int id, stApiNode* pNode) {
     if (id != ID_DELETE_LIB && id != ID_DELETE_FOLDER && id != ID_DELETE_API && !fnIsEnabled(id, pNode))
         return true;
     switch (id) {
-    case ID_EDIT_MODE: fnSwitchEditMode(pNode); break;
-    case ID_NEW_LIB: fnNewLib(pNode); break;
-    case ID_NEW_FOLDER: fnNewFolder(pNode); break;
-    case ID_NEW_MSM: fnNewApi(pNode, CPOU_BASE::LANG_MSM); break;
-    case ID_NEW_ST: fnNewApi(pNode, CPOU_BASE::LANG_ST); break;
-    case ID_RENAME_LIB: fnRenameLib(pNode); break;
-    case ID_RENAME_FOLDER: fnRenameFolder(pNode); break;
-    case ID_RENAME_API: fnRenameApi(pNode); break;
+    case ID_EDIT_MODE:
+        fnSwitchEditMode(pNode);
+        break;
+    case ID_NEW_LIB:
+        fnNewLib(pNode);
+        break;
+    case ID_NEW_FOLDER:
+        fnNewFolder(pNode);
+        break;
+    case ID_NEW_MSM:
+        fnNewApi(pNode, CPOU_BASE::LANG_MSM);
+        break;
+    case ID_NEW_ST:
+        fnNewApi(pNode, CPOU_BASE::LANG_ST);
+        break;
+    case ID_RENAME_LIB:
+        fnRenameLib(pNode);
+        break;
+    case ID_RENAME_FOLDER:
+        fnRenameFolder(pNode);
+        break;
+    case ID_RENAME_API:
+        fnRenameApi(pNode);
+        break;
     case ID_DELETE_LIB:
     case ID_DELETE_FOLDER:
-    case ID_DELETE_API: fnDelete(pNode); break;
-    case ID_SAVE: fnSaveLib(pNode, true); break;
-    case ID_SAVE_ALL: fnSaveAll(); break;
+    case ID_DELETE_API:
+        fnDelete(pNode);
+        break;
+    case ID_SAVE:
+        fnSaveLib(pNode, true);
+        break;
+    case ID_SAVE_ALL:
+        fnSaveAll();
+        break;
     case ID_REFRESH:
         m_model.fnRescanLibs(true, [this](const QString& text) { return m_ui.fnAsk(text, true); });
         break;
-    case ID_COPY: fnCopy(pNode); break;
-    case ID_PASTE: fnPaste(pNode); break;
-    case ID_READABLE: fnToggleReadable(pNode); break;
-    case ID_SHOW_DATES: fnToggleShowDates(pNode); break;
-    case ID_LAUNCH: fnToggleLaunch(pNode); break;
-    case ID_MACRO: fnToggleMacro(pNode); break;
-    case ID_HELP: fnHelp(pNode); break;
-    case ID_LIB_PATH: fnSetLibPath(pNode); break;
-    case ID_IMPORT_LIB: fnImportLib(pNode); break;
-    case ID_OPEN_LIB_FOLDER: fnOpenLibFolder(); break;
-    case ID_OPEN_HELP_FOLDER: fnOpenHelpFolder(pNode); break;
-    case ID_EXPORT_LIB: fnExportLib(pNode); break;
-    case ID_HELP_DOC: fnHelpDoc(pNode); break;
-    default: return false;
+    case ID_COPY:
+        fnCopy(pNode);
+        break;
+    case ID_PASTE:
+        fnPaste(pNode);
+        break;
+    case ID_READABLE:
+        fnToggleReadable(pNode);
+        break;
+    case ID_SHOW_DATES:
+        fnToggleShowDates(pNode);
+        break;
+    case ID_LAUNCH:
+        fnToggleLaunch(pNode);
+        break;
+    case ID_MACRO:
+        fnToggleMacro(pNode);
+        break;
+    case ID_HELP:
+        fnHelp(pNode);
+        break;
+    case ID_LIB_PATH:
+        fnSetLibPath(pNode);
+        break;
+    case ID_IMPORT_LIB:
+        fnImportLib(pNode);
+        break;
+    case ID_OPEN_LIB_FOLDER:
+        fnOpenLibFolder();
+        break;
+    case ID_OPEN_HELP_FOLDER:
+        fnOpenHelpFolder(pNode);
+        break;
+    case ID_EXPORT_LIB:
+        fnExportLib(pNode);
+        break;
+    case ID_HELP_DOC:
+        fnHelpDoc(pNode);
+        break;
+    default:
+        return false;
     }
     m_model.fnNotifyChanged();
     return true;
@@ -299,8 +355,9 @@ bool CApiLibCommands::_fnUnlock(CAPI_Lib* pLib) {
         return true;
     return m_ui.fnNameDialog(IApiLibUi::DLG_UNLOCK, QString(), pLib->fnGetName(), false,
                              [pLib](const QString& typed, const QString&) {
-                                 return pLib->fnCheckPassword(typed) ? QString()
-                                                                     : fnUiString(61289, "Password is not match!");
+                                 return pLib->fnCheckPassword(typed)
+                                            ? QString()
+                                            : fnUiString(61289, "Password is not match!");
                              });
 }
 
@@ -351,29 +408,30 @@ void CApiLibCommands::fnNewLib(stApiNode* pNode) {
     if (!pNode || pNode->item.kind != K::ROOT)
         return;
     CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
-    const bool bOk = m_ui.fnNameDialog(
-        IApiLibUi::DLG_LIB_NAME, QString(), QStringLiteral("V1.0.0.1"), true, [pMgr](const QString& name, const QString& comment) {
-            if (name.isEmpty())
-                return fnUiString(61301, "Library Name is empty");
-            CAPI_Lib* pLib = nullptr;
-            const int r = pMgr->fnGetOrAddLib(name, pLib, CAPI_Mgr::LIB_TYPE_DEVICE);
-            if (r == CAPI_Mgr::R_EXISTED)
-                return fnNameUsed();
-            if (r == CAPI_Mgr::R_NAME_REFUSED)
-                return pMgr->fnGetLastError();
-            if (r != CAPI_Mgr::R_DONE)
-                return fnUiString(61302, "Memory allocate faile");
-            pLib->fnSetVersionText(comment);
-            if (pLib->fnSaveFile() != S_OK) {
-                // A library that has no file is not listed as if it had one.
-                const QString why = pLib->fnGetLastError();
-                pMgr->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE).fnRemoveAt(
-                    pMgr->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE).fnFind(pLib));
-                delete pLib;
-                return fnUiString(61299, "Save failed!") + QLatin1Char('\n') + why;
-            }
-            return QString();
-        });
+    const bool bOk =
+        m_ui.fnNameDialog(IApiLibUi::DLG_LIB_NAME, QString(), QStringLiteral("V1.0.0.1"), true,
+                          [pMgr](const QString& name, const QString& comment) {
+                              if (name.isEmpty())
+                                  return fnUiString(61301, "Library Name is empty");
+                              CAPI_Lib* pLib = nullptr;
+                              const int r = pMgr->fnGetOrAddLib(name, pLib, CAPI_Mgr::LIB_TYPE_DEVICE);
+                              if (r == CAPI_Mgr::R_EXISTED)
+                                  return fnNameUsed();
+                              if (r == CAPI_Mgr::R_NAME_REFUSED)
+                                  return pMgr->fnGetLastError();
+                              if (r != CAPI_Mgr::R_DONE)
+                                  return fnUiString(61302, "Memory allocate faile");
+                              pLib->fnSetVersionText(comment);
+                              if (pLib->fnSaveFile() != S_OK) {
+                                  // A library that has no file is not listed as if it had one.
+                                  const QString why = pLib->fnGetLastError();
+                                  pMgr->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE)
+                                      .fnRemoveAt(pMgr->fnGetLibList(CAPI_Mgr::LIB_TYPE_DEVICE).fnFind(pLib));
+                                  delete pLib;
+                                  return fnUiString(61299, "Save failed!") + QLatin1Char('\n') + why;
+                              }
+                              return QString();
+                          });
     if (bOk)
         m_model.fnFillLibGroup(m_model.fnLibrariesNode(), 0);
 }
@@ -445,37 +503,37 @@ void CApiLibCommands::fnRenameLib(stApiNode* pNode) {
     CAPI_Mgr* pMgr = CAPI_Mgr::stFnGetInstance();
     const QString oldName = pLib->fnGetName();
     bool bRenamed = false;
-    m_ui.fnNameDialog(IApiLibUi::DLG_RENAME, oldName, pLib->fnGetVersionText(), true,
-                      [&](const QString& typed, const QString& comment) {
-                          const QString check = explorerdlg::fnCheckRename(typed, true);
-                          if (!check.isEmpty())
-                              return check;
-                          pLib->fnSetVersionText(comment);
-                          pLib->fnSetModified();
-                          const QString newName = typed.toUpper();
-                          if (newName == oldName)
-                              return QString();
-                          // The images folder travels with the library: a folder of the new name
-                          // that is there already stops the rename before anything moves.
-                          const QString folder = pLib->fnGetFolderPath();
-                          const QString oldImg = folder + QLatin1Char('/') + pLib->fnGetFileName() + QStringLiteral("_IMG");
-                          const QString newImg = folder + QLatin1Char('/') + newName + QStringLiteral("_IMG");
-                          if (QFileInfo::exists(oldImg) && QFileInfo::exists(newImg))
-                              return fnNameUsed();
-                          const int r = pMgr->fnRenameLib(CAPI_Mgr::LIB_TYPE_DEVICE, oldName, newName);
-                          if (r == CAPI_Mgr::R_NAME_TAKEN)
-                              return fnNameUsed();
-                          if (r == CAPI_Mgr::R_NAME_REFUSED)
-                              return pMgr->fnGetLastError();
-                          if (r != CAPI_Mgr::R_DONE)
-                              return fnUiString(61304, "Rename failed!");
-                          bRenamed = true;
-                          if (QFileInfo::exists(oldImg) && !QDir().rename(oldImg, newImg))
-                              fnMessage(fnUiString(62766, "The images folder %1 could not be renamed to %2.")
-                                            .arg(QDir::toNativeSeparators(oldImg),
-                                                 QDir::toNativeSeparators(newImg)));
-                          return QString();
-                      });
+    m_ui.fnNameDialog(
+        IApiLibUi::DLG_RENAME, oldName, pLib->fnGetVersionText(), true,
+        [&](const QString& typed, const QString& comment) {
+            const QString check = explorerdlg::fnCheckRename(typed, true);
+            if (!check.isEmpty())
+                return check;
+            pLib->fnSetVersionText(comment);
+            pLib->fnSetModified();
+            const QString newName = typed.toUpper();
+            if (newName == oldName)
+                return QString();
+            // The images folder travels with the library: a folder of the new name
+            // that is there already stops the rename before anything moves.
+            const QString folder = pLib->fnGetFolderPath();
+            const QString oldImg = folder + QLatin1Char('/') + pLib->fnGetFileName() + QStringLiteral("_IMG");
+            const QString newImg = folder + QLatin1Char('/') + newName + QStringLiteral("_IMG");
+            if (QFileInfo::exists(oldImg) && QFileInfo::exists(newImg))
+                return fnNameUsed();
+            const int r = pMgr->fnRenameLib(CAPI_Mgr::LIB_TYPE_DEVICE, oldName, newName);
+            if (r == CAPI_Mgr::R_NAME_TAKEN)
+                return fnNameUsed();
+            if (r == CAPI_Mgr::R_NAME_REFUSED)
+                return pMgr->fnGetLastError();
+            if (r != CAPI_Mgr::R_DONE)
+                return fnUiString(61304, "Rename failed!");
+            bRenamed = true;
+            if (QFileInfo::exists(oldImg) && !QDir().rename(oldImg, newImg))
+                fnMessage(fnUiString(62766, "The images folder %1 could not be renamed to %2.")
+                              .arg(QDir::toNativeSeparators(oldImg), QDir::toNativeSeparators(newImg)));
+            return QString();
+        });
     pNode->label = CApiTreeModel::stFnLibLabel(pLib);
     // The program follows the library only when it has the new name.
     if (bRenamed)
@@ -492,22 +550,23 @@ void CApiLibCommands::fnRenameFolder(stApiNode* pNode) {
     CAPI_Lib* pLib = pNode->item.pLib;
     CAPI_Folder* pFolder = pNode->item.pFolder;
     const QString oldName = pFolder->fnGetName();
-    m_ui.fnNameDialog(IApiLibUi::DLG_RENAME, oldName, QString(), false, [&](const QString& typed, const QString&) {
-        const QString check = explorerdlg::fnCheckRename(typed, false);
-        if (!check.isEmpty())
-            return check;
-        if (typed.isEmpty())
-            return fnUiString(61303, "Folder Name is empty");
-        if (typed == oldName)
-            return QString();
-        const int r = pLib->fnRenameFolder(oldName, typed);
-        if (r == 3)
-            return fnNameUsed();
-        if (r != 0)
-            return fnUiString(61304, "Rename failed!");
-        pLib->fnSetModified();
-        return QString();
-    });
+    m_ui.fnNameDialog(IApiLibUi::DLG_RENAME, oldName, QString(), false,
+                      [&](const QString& typed, const QString&) {
+                          const QString check = explorerdlg::fnCheckRename(typed, false);
+                          if (!check.isEmpty())
+                              return check;
+                          if (typed.isEmpty())
+                              return fnUiString(61303, "Folder Name is empty");
+                          if (typed == oldName)
+                              return QString();
+                          const int r = pLib->fnRenameFolder(oldName, typed);
+                          if (r == 3)
+                              return fnNameUsed();
+                          if (r != 0)
+                              return fnUiString(61304, "Rename failed!");
+                          pLib->fnSetModified();
+                          return QString();
+                      });
     pNode->label = pFolder->fnGetName();
 }
 
@@ -537,13 +596,14 @@ void CApiLibCommands::fnRenameApi(stApiNode* pNode) {
                           bRenamed = pApi->fnGetName() != oldName;
                           const QString d = description.trimmed();
                           pNode->label = d.isEmpty() ? pApi->fnGetName()
-                                                     : pApi->fnGetName() + QStringLiteral("(*") + description +
-                                                           QStringLiteral("*)");
+                                                     : pApi->fnGetName() + QStringLiteral("(*") +
+                                                           description + QStringLiteral("*)");
                           return QString();
                       });
     if (bRenamed && pLib)
         if (CTaskMgrBase* pTaskMgr = _fnTaskMgr()) {
-            pTaskMgr->fnReplaceApiInLadderPous(pLib->fnGetName(), oldName, pLib->fnGetName(), pApi->fnGetName());
+            pTaskMgr->fnReplaceApiInLadderPous(pLib->fnGetName(), oldName, pLib->fnGetName(),
+                                               pApi->fnGetName());
             pTaskMgr->fnInvalidatePouViews();
         }
 }
@@ -563,7 +623,8 @@ void CApiLibCommands::fnDelete(stApiNode* pNode) {
         return;
     if (bApi && !pLib->fnIsEditMode())
         return;
-    if (m_ui.fnAsk(fnUiString(61298, "Ok to delete the item and all its content?"), true) != IApiLibUi::ANSWER_YES)
+    if (m_ui.fnAsk(fnUiString(61298, "Ok to delete the item and all its content?"), true) !=
+        IApiLibUi::ANSWER_YES)
         return;
     // A protected library gives up nothing without its password (edit mode asked for it).
     if (!pLib->fnIsEditMode() && !_fnUnlock(pLib))
@@ -682,8 +743,8 @@ void CApiLibCommands::fnPaste(stApiNode* pNode) {
     if (m_copied.pApi->fnSave(root.get()) != S_OK)
         return;
     IPouDevice* pDevice = pLib ? pLib->fnGetItemDevice() : nullptr;
-    std::unique_ptr<CPOU_BASE> pNew(CPOU_BASE::CPOU_BASE_ForLoad(pDevice ? pDevice->fnGetPouCmdProvider() : nullptr,
-                                                                 pDevice));
+    std::unique_ptr<CPOU_BASE> pNew(
+        CPOU_BASE::CPOU_BASE_ForLoad(pDevice ? pDevice->fnGetPouCmdProvider() : nullptr, pDevice));
     if (pNew->fnLoad(root.get(), pDevice) != S_OK)
         return;
     pNew->fnSetKind(CPOU_BASE::KIND_API);
@@ -822,14 +883,16 @@ bool CApiLibCommands::fnMoveByDrop(stApiNode* pD, stApiNode* pT) {
     // Only the folders behind these kinds are known.
     auto itemList = [](stApiNode* p) -> CPouList* {
         const int k = p->item.kind;
-        if ((k == K::SYSTEM_FOLDER || k == K::SYSTEM_API || k == K::NEW_FOLDER || k == K::NEW_API) && p->item.pFolder)
+        if ((k == K::SYSTEM_FOLDER || k == K::SYSTEM_API || k == K::NEW_FOLDER || k == K::NEW_API) &&
+            p->item.pFolder)
             return &p->item.pFolder->fnGetItems();
         return nullptr;
     };
     CAPI_Folder* pDF = CApiTreeModel::stFnFolderOf(pD);
     CAPI_Folder* pTF = CApiTreeModel::stFnFolderOf(pT);
     fnMoveApiItems(K::stFnIsApi(pD->item.kind) ? pD->item.pApi : nullptr,
-                   K::stFnIsApi(pT->item.kind) ? pT->item.pApi : nullptr, itemList(pD), itemList(pT), pDL, pTL);
+                   K::stFnIsApi(pT->item.kind) ? pT->item.pApi : nullptr, itemList(pD), itemList(pT), pDL,
+                   pTL);
     if (pDL)
         pDL->fnSetModified();
     if (pTL)
@@ -883,7 +946,8 @@ void CApiLibCommands::fnHelpDoc(stApiNode* pNode) {
         m_ui.fnOpenInShell(page);
 }
 
-bool CApiLibCommands::stFnGetHelpItem(const stApiNode* pNode, bool& bObject, QString& first, QString& second) {
+bool CApiLibCommands::stFnGetHelpItem(const stApiNode* pNode, bool& bObject, QString& first,
+                                      QString& second) {
     first.clear();
     second.clear();
     if (!pNode)
@@ -1029,7 +1093,8 @@ void CApiLibCommands::fnImportLib(stApiNode* pNode) {
     m_model.fnFillLibGroup(m_model.fnLibrariesNode(), 0);
     QString error;
     const QString images = chosen + QStringLiteral("_IMG");
-    if (QFileInfo::exists(images) && !fnCopyFolderInto(images, folder, error, libName + QStringLiteral("_IMG"))) {
+    if (QFileInfo::exists(images) &&
+        !fnCopyFolderInto(images, folder, error, libName + QStringLiteral("_IMG"))) {
         fnMessage(fnUiString(61312, "Error") + QLatin1Char('\n') + error);
         return;
     }
@@ -1056,7 +1121,8 @@ bool fnIsInsideFolder(const QString& path, const QString& folder) {
     return p.startsWith(base + QLatin1Char('/')) && p.size() > base.size() + 1;
 }
 
-bool fnCopyFolderInto(const QString& source, const QString& targetFolder, QString& error, const QString& newName) {
+bool fnCopyFolderInto(const QString& source, const QString& targetFolder, QString& error,
+                      const QString& newName) {
     const QFileInfo s(source);
     const QFileInfo t(targetFolder);
     if (!s.exists()) {

@@ -7,9 +7,7 @@
 #include "pou/ClassMgr.h"
 #include "pou/PouBase.h"
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 CApiTreeModel::CApiTreeModel() = default;
 CApiTreeModel::~CApiTreeModel() = default;
@@ -141,7 +139,8 @@ bool CApiTreeModel::fnRescanLibs(bool bAskSave, const std::function<int(const QS
             if (answer == 0 && !pMgr->fnSaveEditedLibs(CAPI_Mgr::LIB_TYPE_DEVICE)) {
                 // A library that could not be written keeps its changes in memory: the rescan
                 // would throw them away.
-                fnGetUiServices()->fnMessageBox(fnUiString(61299, "Save failed!") + QLatin1Char('\n') + pMgr->fnGetLastError());
+                fnGetUiServices()->fnMessageBox(fnUiString(61299, "Save failed!") + QLatin1Char('\n') +
+                                                pMgr->fnGetLastError());
                 return false;
             }
         }
@@ -186,8 +185,8 @@ stApiNode* CApiTreeModel::fnAddLibNode(stApiNode* pParent, CAPI_Lib* pLib, int g
         return nullptr;
     CAPI_Item item{CAPI_Item::SYSTEM_LIB + 4 * group};
     item.pLib = pLib;
-    stApiNode* pNode =
-        _fnAppend(pParent, item, stFnLibLabel(pLib), pLib->fnIsEditMode() ? apiimg::kLibEdit : apiimg::kLibUse);
+    stApiNode* pNode = _fnAppend(pParent, item, stFnLibLabel(pLib),
+                                 pLib->fnIsEditMode() ? apiimg::kLibEdit : apiimg::kLibUse);
     fnFillLibFolders(pNode, pLib, group);
     return pNode;
 }
@@ -210,7 +209,8 @@ stApiNode* CApiTreeModel::fnFillLibFolders(stApiNode* pLibNode, CAPI_Lib* pLib, 
     return pLast;
 }
 
-stApiNode* CApiTreeModel::fnFillFolderApis(stApiNode* pFolderNode, CAPI_Lib* pLib, CAPI_Folder* pFolder, int group) {
+stApiNode* CApiTreeModel::fnFillFolderApis(stApiNode* pFolderNode, CAPI_Lib* pLib, CAPI_Folder* pFolder,
+                                           int group) {
     fnDeleteChildren(pFolderNode);
     stApiNode* pLast = nullptr;
     for (CPOU_BASE* pApi : pFolder->fnGetItems()) {
@@ -218,8 +218,8 @@ stApiNode* CApiTreeModel::fnFillFolderApis(stApiNode* pFolderNode, CAPI_Lib* pLi
         item.pLib = pLib;
         item.pFolder = pFolder;
         item.pApi = pApi;
-        pLast = _fnAppend(pFolderNode, item, stFnApiLabel(pLib, pApi), stFnApiIcon(pLib, pApi, pLib->fnIsEditMode()),
-                          false);
+        pLast = _fnAppend(pFolderNode, item, stFnApiLabel(pLib, pApi),
+                          stFnApiIcon(pLib, pApi, pLib->fnIsEditMode()), false);
     }
     return pLast;
 }
@@ -248,7 +248,8 @@ void CApiTreeModel::fnOnExpanded(stApiNode* pNode, bool bExpanded) {
         return;
     pNode->bExpanded = bExpanded;
     const int kind = pNode->item.kind;
-    if ((kind == CAPI_Item::SYSTEM_FOLDER || kind == CAPI_Item::VENDOR_FOLDER || kind == CAPI_Item::USER_FOLDER) &&
+    if ((kind == CAPI_Item::SYSTEM_FOLDER || kind == CAPI_Item::VENDOR_FOLDER ||
+         kind == CAPI_Item::USER_FOLDER) &&
         pNode->item.pFolder) {
         pNode->item.pFolder->fnSetExpanded(bExpanded);
         pNode->icon = bExpanded ? apiimg::kFolderOpen : apiimg::kFolder;
@@ -271,16 +272,19 @@ stApiNode* CApiTreeModel::fnFindNode(const std::function<bool(const stApiNode&)>
 }
 
 stApiNode* CApiTreeModel::fnFindLibNode(const CAPI_Lib* pLib) const {
-    return fnFindNode([&](const stApiNode& n) { return CAPI_Item::stFnIsLib(n.item.kind) && n.item.pLib == pLib; });
+    return fnFindNode(
+        [&](const stApiNode& n) { return CAPI_Item::stFnIsLib(n.item.kind) && n.item.pLib == pLib; });
 }
 
 stApiNode* CApiTreeModel::fnFindFolderNode(const CAPI_Folder* pFolder) const {
-    return fnFindNode(
-        [&](const stApiNode& n) { return CAPI_Item::stFnIsFolder(n.item.kind) && n.item.pFolder == pFolder; });
+    return fnFindNode([&](const stApiNode& n) {
+        return CAPI_Item::stFnIsFolder(n.item.kind) && n.item.pFolder == pFolder;
+    });
 }
 
 stApiNode* CApiTreeModel::fnFindApiNode(const CPOU_BASE* pApi) const {
-    return fnFindNode([&](const stApiNode& n) { return CAPI_Item::stFnIsApi(n.item.kind) && n.item.pApi == pApi; });
+    return fnFindNode(
+        [&](const stApiNode& n) { return CAPI_Item::stFnIsApi(n.item.kind) && n.item.pApi == pApi; });
 }
 
 CAPI_Folder* CApiTreeModel::stFnFolderOf(const stApiNode* pNode) {

@@ -54,11 +54,19 @@ struct CAPI_Item {
     CClassAttr* pAttr = nullptr;
     CClassFun* pFun = nullptr;
 
-    static bool stFnIsLib(int kind) { return kind >= SYSTEM_LIB && kind <= NEW_API && (kind - SYSTEM_LIB) % 4 == 0; }
-    static bool stFnIsFolder(int kind) { return kind >= SYSTEM_FOLDER && kind <= NEW_API && (kind - SYSTEM_FOLDER) % 4 == 0; }
-    static bool stFnIsApi(int kind) { return kind >= SYSTEM_API && kind <= NEW_API && (kind - SYSTEM_API) % 4 == 0; }
+    static bool stFnIsLib(int kind) {
+        return kind >= SYSTEM_LIB && kind <= NEW_API && (kind - SYSTEM_LIB) % 4 == 0;
+    }
+    static bool stFnIsFolder(int kind) {
+        return kind >= SYSTEM_FOLDER && kind <= NEW_API && (kind - SYSTEM_FOLDER) % 4 == 0;
+    }
+    static bool stFnIsApi(int kind) {
+        return kind >= SYSTEM_API && kind <= NEW_API && (kind - SYSTEM_API) % 4 == 0;
+    }
     // The library list of a library, folder or API node (0 to 4); -1 for other nodes.
-    static int stFnGroupOf(int kind) { return kind >= SYSTEM_LIB && kind <= NEW_API ? (kind - SYSTEM_LIB) / 4 : -1; }
+    static int stFnGroupOf(int kind) {
+        return kind >= SYSTEM_LIB && kind <= NEW_API ? (kind - SYSTEM_LIB) / 4 : -1;
+    }
 };
 
 // Icons of the pane's image list (the pane draws its own pictures at these indices).
@@ -157,7 +165,8 @@ public:
     }
 
 private:
-    stApiNode* _fnAppend(stApiNode* pParent, const CAPI_Item& item, const QString& label, int icon, bool bBold = true);
+    stApiNode* _fnAppend(stApiNode* pParent, const CAPI_Item& item, const QString& label, int icon,
+                         bool bBold = true);
     void _fnFillObjectClasses();
     bool _fnContains(const stApiNode* pNode, const stApiNode* pWanted) const;
 

@@ -25,7 +25,8 @@ void fnWriteProfile(const char* side, const QString& folder, const QString& file
 
 void fnReadProfileKeys(const char* side, QString& folder, QString& file) {
     CProfile profile;
-    folder = profile.value(kSection + QStringLiteral("LibCompare%1_Path").arg(QLatin1String(side))).toString();
+    folder =
+        profile.value(kSection + QStringLiteral("LibCompare%1_Path").arg(QLatin1String(side))).toString();
     file = profile.value(kSection + QStringLiteral("LibCompare%1_File").arg(QLatin1String(side))).toString();
 }
 
@@ -49,7 +50,8 @@ void fnFillLibrary(CAPI_Compare_Item& node, CAPI_Lib* pLib, int folderKind, int 
         auto folder = fnNode(folderKind, pLib, f, nullptr, f->fnGetName(), 2, true);
         folder->nSelectedImage = 10;
         for (CPOU_BASE* p : f->fnGetItems())
-            folder->children.push_back(fnNode(apiKind, pLib, f, p, fnCompareApiLabel(p), fnCompareApiImage(pLib), false));
+            folder->children.push_back(
+                fnNode(apiKind, pLib, f, p, fnCompareApiLabel(p), fnCompareApiImage(pLib), false));
         node.children.push_back(std::move(folder));
     }
 }
@@ -60,7 +62,8 @@ void fnFillGroup(CAPI_Compare_Item& node, const std::vector<CPOU_BASE*>& list, C
         CAPI_Lib* pOwner = nullptr;
         if (pLib)
             pLib->fnFindItemFolder(p, pOwner, pFolder);
-        node.children.push_back(fnNode(apiKind, pLib, pFolder, p, fnCompareApiLabel(p), fnCompareApiImage(pLib), false));
+        node.children.push_back(
+            fnNode(apiKind, pLib, pFolder, p, fnCompareApiLabel(p), fnCompareApiImage(pLib), false));
     }
 }
 } // namespace
@@ -164,7 +167,8 @@ bool CAPI_CompareMgr::fnCompareLibs() {
     return true;
 }
 
-QString fnCompareLibLabel(const QString& caption, const QString& folder, const QString& file, const CAPI_Lib* pLib) {
+QString fnCompareLibLabel(const QString& caption, const QString& folder, const QString& file,
+                          const CAPI_Lib* pLib) {
     const QString base = QStringLiteral("%1 (*%2/%3*)").arg(caption, folder, file);
     if (pLib && !pLib->fnGetVersionText().isEmpty())
         return base + QStringLiteral("(*%1*)").arg(pLib->fnGetVersionText());
@@ -180,7 +184,11 @@ QString fnCompareApiLabel(const CPOU_BASE* pItem) {
 
 bool fnIsCompareApiKind(int nKind) {
     switch (nKind) {
-    case E_ITEM_API_A: case E_ITEM_API_B: case E_ITEM_API_A_PLUS: case E_ITEM_API_B_PLUS: case E_ITEM_API_A_X:
+    case E_ITEM_API_A:
+    case E_ITEM_API_B:
+    case E_ITEM_API_A_PLUS:
+    case E_ITEM_API_B_PLUS:
+    case E_ITEM_API_A_X:
     case E_ITEM_API_B_X:
         return true;
     default:
@@ -197,15 +205,18 @@ int fnCompareLibImage(const CAPI_Lib* pLib) {
 }
 
 std::unique_ptr<CAPI_Compare_Item> fnBuildCompareTree(const CAPI_CompareMgr& mgr) {
-    auto root = fnNode(E_ITEM_COMPARE_ROOT, nullptr, nullptr, nullptr, fnUiString(303, "Library comparison"), 19, true);
+    auto root = fnNode(E_ITEM_COMPARE_ROOT, nullptr, nullptr, nullptr, fnUiString(303, "Library comparison"),
+                       19, true);
     CAPI_Lib* a = mgr.fnGetLibA();
     CAPI_Lib* b = mgr.fnGetLibB();
-    auto libA = fnNode(E_ITEM_LIB_A, a, nullptr, nullptr,
-                       fnCompareLibLabel(fnUiString(304, "Library A"), mgr.fnGetFolderA(), mgr.fnGetFileA(), a),
-                       fnCompareLibImage(a), true);
-    auto libB = fnNode(E_ITEM_LIB_B, b, nullptr, nullptr,
-                       fnCompareLibLabel(fnUiString(307, "Library B"), mgr.fnGetFolderB(), mgr.fnGetFileB(), b),
-                       fnCompareLibImage(b), true);
+    auto libA =
+        fnNode(E_ITEM_LIB_A, a, nullptr, nullptr,
+               fnCompareLibLabel(fnUiString(304, "Library A"), mgr.fnGetFolderA(), mgr.fnGetFileA(), a),
+               fnCompareLibImage(a), true);
+    auto libB =
+        fnNode(E_ITEM_LIB_B, b, nullptr, nullptr,
+               fnCompareLibLabel(fnUiString(307, "Library B"), mgr.fnGetFolderB(), mgr.fnGetFileB(), b),
+               fnCompareLibImage(b), true);
     fnFillLibrary(*libA, a, E_ITEM_FOLDER_A, E_ITEM_API_A);
     fnFillLibrary(*libB, b, E_ITEM_FOLDER_B, E_ITEM_API_B);
     auto plusA = fnNode(E_ITEM_LIB_A_PLUS, nullptr, nullptr, nullptr, fnUiString(308, "A+"), 19, true);

@@ -104,7 +104,8 @@ struct CAPI_Compare_Item {
 std::unique_ptr<CAPI_Compare_Item> fnBuildCompareTree(const CAPI_CompareMgr& mgr);
 // "<caption> (*<folder>/<file>*)(*<version>*)", without the version part when the library is
 // not open or has none.
-QString fnCompareLibLabel(const QString& caption, const QString& folder, const QString& file, const CAPI_Lib* pLib);
+QString fnCompareLibLabel(const QString& caption, const QString& folder, const QString& file,
+                          const CAPI_Lib* pLib);
 // The API's name, or "<name>  (*<description>*)" when it has a description.
 QString fnCompareApiLabel(const CPOU_BASE* pItem);
 // True for the kinds of API nodes.

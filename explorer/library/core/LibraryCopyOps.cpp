@@ -51,7 +51,8 @@ bool fnCopyFileChecked(const QString& source, const QString& target, QString& wh
     }
     in.close();
     struct stat st {};
-    const int mode = ::stat(QFile::encodeName(source).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+    const int mode =
+        ::stat(QFile::encodeName(source).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
     const HRESULT hr = fnWriteFileSafely(target, bytes, &why, mode);
     code = static_cast<int>(hr);
     return fnSucceeded(hr);
@@ -60,10 +61,12 @@ bool fnCopyFileChecked(const QString& source, const QString& target, QString& wh
 // Makes a link with the same target text as the source link (a relative one stays relative).
 bool fnCopyLink(const QString& source, const QString& target, QString& why, int& code) {
     QByteArray to(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(QFile::encodeName(source).constData(), to.data(), static_cast<size_t>(to.size()));
+    const ssize_t n =
+        ::readlink(QFile::encodeName(source).constData(), to.data(), static_cast<size_t>(to.size()));
     if (n <= 0 || n >= to.size()) {
         code = n < 0 ? errno : ENAMETOOLONG;
-        why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(source), QString::fromLocal8Bit(std::strerror(code)));
+        why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(source),
+                                           QString::fromLocal8Bit(std::strerror(code)));
         return false;
     }
     to.truncate(n);
@@ -74,7 +77,8 @@ bool fnCopyLink(const QString& source, const QString& target, QString& why, int&
         (void)::unlink(name.constData());
     if (::symlink(to.constData(), name.constData()) != 0) {
         code = errno;
-        why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(code)));
+        why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target),
+                                           QString::fromLocal8Bit(std::strerror(code)));
         return false;
     }
     return true;
@@ -215,7 +219,8 @@ void CDirOperation::fnCopyTree(const QString& sourceFolder, const QString& targe
     QString t = targetFolder;
     fnAddBackslash(t);
     const QFileInfoList entries =
-        QDir(sourceFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        QDir(sourceFolder)
+            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& e : entries) {
         // A link arrives as a link, never as what it points at: a linked file may lie outside
         // the folder, and a linked folder may lead back into the copy.

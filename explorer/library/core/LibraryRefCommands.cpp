@@ -223,12 +223,23 @@ bool fnRunApiRefCommand(int id, CApiTreeModel& model, stApiNode* pNode, IApiLibU
         return true;
     }
     switch (id) {
-    case C::ID_IMPORT_CONFLICT: bRefill = fnImportMarkedLibrary(ctx, pLib); break;
-    case C::ID_REMOVE_MARKS: fnPointBackToDiskLibrary(ctx, pLib); break;
-    case C::ID_IMPORT_NEW_LIB: bRefill = fnImportMissingLibrary(ctx, pLib); break;
-    case C::ID_IMPORT_NEW_GROUP: bRefill = fnImportAllMissingLibraries(ctx); break;
-    case C::ID_IMPORT_PROJECT: fnCopyApiIntoProject(ctx, pNode->item.pApi); break;
-    default: return false;
+    case C::ID_IMPORT_CONFLICT:
+        bRefill = fnImportMarkedLibrary(ctx, pLib);
+        break;
+    case C::ID_REMOVE_MARKS:
+        fnPointBackToDiskLibrary(ctx, pLib);
+        break;
+    case C::ID_IMPORT_NEW_LIB:
+        bRefill = fnImportMissingLibrary(ctx, pLib);
+        break;
+    case C::ID_IMPORT_NEW_GROUP:
+        bRefill = fnImportAllMissingLibraries(ctx);
+        break;
+    case C::ID_IMPORT_PROJECT:
+        fnCopyApiIntoProject(ctx, pNode->item.pApi);
+        break;
+    default:
+        return false;
     }
     if (bRefill) {
         // The nodes of the libraries that moved go with the refill.

@@ -45,7 +45,8 @@ protected:
         m_pPane = fnInstallApiPane(*m_app);
         fnFrame().fnGetPane(CMainFrame::PANE_API)->show();
         // Every model's libraries in the test's folder.
-        for (const QString& model : {QStringLiteral("VRKA_K-T"), QStringLiteral("VRKA_Q7"), QStringLiteral("VRKA_K-T-W")})
+        for (const QString& model :
+             {QStringLiteral("VRKA_K-T"), QStringLiteral("VRKA_Q7"), QStringLiteral("VRKA_K-T-W")})
             CProfile().setValue(QStringLiteral("API/%1/Path").arg(model), m_libs.path());
         return *m_pPane;
     }
@@ -73,8 +74,8 @@ protected:
     }
     static CVariableTableBase::Var_UserDB* fnVar(CVariableTableBase& t, const QString& name, int cls,
                                                  const QString& type) {
-        return t.fnAddVar(false, name, cls, true, QString(), QString(), false, type, QString(), QString(), nullptr, 0,
-                          false, 0.0);
+        return t.fnAddVar(false, name, cls, true, QString(), QString(), false, type, QString(), QString(),
+                          nullptr, 0, false, 0.0);
     }
     QTemporaryDir m_libs;
     CDockAPI* m_pPane = nullptr;
@@ -97,7 +98,8 @@ TEST_F(ApiPaneTest, ALibraryMadeInThePaneIsCalledByAProgramBuiltAndDownloadedInt
         script.fnClickOk(QStringLiteral("1026"), QStringLiteral("motionlib"));
         fnMenuCommand(model.fnLibrariesNode(), C::ID_NEW_LIB);
         EXPECT_EQ(script.fnPending(), 0);
-        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     }
     CAPI_Lib* pLib = CAPI_Mgr::stFnGetInstance()->fnFindLib(QStringLiteral("MOTIONLIB"), 0);
     ASSERT_NE(pLib, nullptr);
@@ -164,14 +166,18 @@ TEST_F(ApiPaneTest, ALibraryMadeInThePaneIsCalledByAProgramBuiltAndDownloadedInt
     const COutputList* out = fnFrame().fnGetOutputList();
     fnCommand(ID_COMPILE);
     ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << out->fnCopyText().toStdString();
-    ASSERT_NE(CAPI_Mgr::stFnGetInstance()->fnFindUsedApi(QStringLiteral("MOTIONLIB"), QStringLiteral("SCALE")), nullptr);
+    ASSERT_NE(
+        CAPI_Mgr::stFnGetInstance()->fnFindUsedApi(QStringLiteral("MOTIONLIB"), QStringLiteral("SCALE")),
+        nullptr);
     {
         CModalScript script;
         script.m_bPassProgress = true;
         fnCommand(ID_DOWNLOAD);
-        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     }
-    ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), fnUiString(62093, "Download completely.")) << out->fnCopyText().toStdString();
+    ASSERT_EQ(out->fnGetLine(out->fnGetCount() - 1), fnUiString(62093, "Download completely."))
+        << out->fnCopyText().toStdString();
 
     // The API changed and not saved: closing asks, Cancel keeps the frame, No lets it go.
     pApi->fnSetModified();
@@ -215,7 +221,8 @@ TEST_F(ApiPaneTest, TheTreeMenusAndKeysThroughTheWidgets) {
         fnMenuCommand(model.fnLibrariesNode(), C::ID_NEW_LIB);
         EXPECT_EQ(script.fnPending(), 0);
         ASSERT_EQ(script.m_messages.size(), 1);
-        EXPECT_TRUE(script.m_messages[0].contains(QStringLiteral("'&'"))) << script.m_messages[0].toStdString();
+        EXPECT_TRUE(script.m_messages[0].contains(QStringLiteral("'&'")))
+            << script.m_messages[0].toStdString();
     }
     EXPECT_EQ(CAPI_Mgr::stFnGetInstance()->fnGetLibList(0).fnGetCount(), 0);
     EXPECT_TRUE(QDir(m_libs.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
@@ -234,7 +241,8 @@ TEST_F(ApiPaneTest, TheTreeMenusAndKeysThroughTheWidgets) {
         CModalScript script;
         script.fnAnswer(QMessageBox::Yes);
         QTest::keyClick(pane.fnGetTree(), Qt::Key_Delete);
-        EXPECT_EQ(script.m_messages, QStringList{fnUiString(61298, "Ok to delete the item and all its content?")});
+        EXPECT_EQ(script.m_messages,
+                  QStringList{fnUiString(61298, "Ok to delete the item and all its content?")});
     }
     EXPECT_EQ(CAPI_Mgr::stFnGetInstance()->fnFindLib(QStringLiteral("GONE"), 0), nullptr);
     EXPECT_FALSE(QFileInfo::exists(m_libs.path() + QStringLiteral("/GONE")));
@@ -302,7 +310,8 @@ TEST_F(ApiPaneTest, NewProjectKeepsTheLibraryChangesTheUserDidNotGiveUp) {
         EXPECT_FALSE(m_app->OnFileNew());
         ASSERT_EQ(script.m_messages.size(), 2);
         EXPECT_EQ(script.m_messages[0], saveQuestion);
-        EXPECT_TRUE(script.m_messages[1].startsWith(fnUiString(61299, "Save failed!"))) << script.m_messages[1].toStdString();
+        EXPECT_TRUE(script.m_messages[1].startsWith(fnUiString(61299, "Save failed!")))
+            << script.m_messages[1].toStdString();
     }
     EXPECT_EQ(m_app->fnGetProject(), pProject);
     ASSERT_EQ(pLibs->fnFindLib(QStringLiteral("KEPT"), 0), pLib);

@@ -33,7 +33,9 @@ protected:
         fnAddTestItem(*misc, QStringLiteral("New"));
         b->fnFindItem(QStringLiteral("PID"))->fnSetMsmText({QStringLiteral(" LD X0.1")});
         CAPI_Folder* motion = b->fnFindFolder(QStringLiteral("Motion"));
-        ASSERT_EQ(motion->fnRenameItem(QStringLiteral("MOTOR_ON"), QStringLiteral("Motor_On"), QStringLiteral("test item")), 0);
+        ASSERT_EQ(motion->fnRenameItem(QStringLiteral("MOTOR_ON"), QStringLiteral("Motor_On"),
+                                       QStringLiteral("test item")),
+                  0);
         ASSERT_EQ(b->fnSaveFile(), S_OK) << b->fnGetLastError().toStdString();
     }
     void TearDown() override {
@@ -144,7 +146,8 @@ TEST_F(LibraryCompareTest, PaneChoosesBothFilesComparesAndSwitchesEditMode) {
     EXPECT_EQ(fnChildTexts(root->child(4)), QStringList({"PID  (*test item*)"}));
     EXPECT_EQ(fnChildTexts(root->child(5)), QStringList({"PID  (*test item*)"}));
     EXPECT_EQ(CDockAPI_Compare::fnRecordOf(root->child(4)->child(0))->nKind, E_ITEM_API_A_X);
-    EXPECT_EQ(CDockAPI_Compare::fnRecordOf(root->child(5)->child(0))->pLib, CAPI_CompareMgr::stFnGetInstance().fnGetLibB());
+    EXPECT_EQ(CDockAPI_Compare::fnRecordOf(root->child(5)->child(0))->pLib,
+              CAPI_CompareMgr::stFnGetInstance().fnGetLibB());
 
     // The menus: the root compares; a library offers the path, the mode switch and the save,
     // which waits for edit mode.
@@ -158,14 +161,16 @@ TEST_F(LibraryCompareTest, PaneChoosesBothFilesComparesAndSwitchesEditMode) {
     CAPI_Lib* a = CAPI_CompareMgr::stFnGetInstance().fnGetLibA();
     a->fnSetPassword(QStringLiteral("abcd"));
     QString typed = QStringLiteral("nope");
-    CDockAPI_Compare::stFnSetPasswordPrompt([&](QWidget*, CAPI_Lib& lib) { return lib.fnCheckPassword(typed); });
+    CDockAPI_Compare::stFnSetPasswordPrompt(
+        [&](QWidget*, CAPI_Lib& lib) { return lib.fnCheckPassword(typed); });
     pane.fnOnCommand(CDockAPI_Compare::ID_SWITCH_MODE, libA);
     EXPECT_FALSE(a->fnIsEditMode());
     typed = QStringLiteral("abcd");
     pane.fnOnCommand(CDockAPI_Compare::ID_SWITCH_MODE, libA);
     EXPECT_TRUE(a->fnIsEditMode());
     EXPECT_EQ(libA->child(0)->child(0)->data(0, Qt::UserRole + 1).toInt(), 21);
-    EXPECT_EQ(root->child(4)->child(0)->data(0, Qt::UserRole + 1).toInt(), 7) << "groups follow at the next compare";
+    EXPECT_EQ(root->child(4)->child(0)->data(0, Qt::UserRole + 1).toInt(), 7)
+        << "groups follow at the next compare";
     menu.reset(pane.fnMakeContextMenu(libA, &pane));
     EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("33504"))->isEnabled());
     EXPECT_EQ(menu->findChild<QAction*>(QStringLiteral("33509"))->text(), "Switch to use mode");

@@ -55,8 +55,10 @@ protected:
         QStringList out;
         const QString root = fnPath(rel);
         std::function<void(const QString&)> walk = [&](const QString& d) {
-            for (const QFileInfo& e : QDir(d).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
-                out << QDir(root).relativeFilePath(e.absoluteFilePath()) + (e.isDir() ? QStringLiteral("/") : QString());
+            for (const QFileInfo& e :
+                 QDir(d).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+                out << QDir(root).relativeFilePath(e.absoluteFilePath()) +
+                           (e.isDir() ? QStringLiteral("/") : QString());
                 if (e.isDir() && !e.isSymLink())
                     walk(e.absoluteFilePath());
             }
@@ -106,7 +108,8 @@ TEST_F(LibraryCopyOpsTest, CopyOntoAnExistingFileNamesTheNextCopies) {
     fnWrite(QStringLiteral("dst/A.txt"), "old");
     CDirOperation op;
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(op.fnCopy(fnPath(QStringLiteral("src/A.txt")), fnPath(QStringLiteral("dst")))) << op.m_strLastError.toStdString();
+        ASSERT_TRUE(op.fnCopy(fnPath(QStringLiteral("src/A.txt")), fnPath(QStringLiteral("dst"))))
+            << op.m_strLastError.toStdString();
     EXPECT_EQ(fnTree(QStringLiteral("dst")),
               QStringList({"A.txt", "Copy (1) of A.txt", "Copy (2) of A.txt", "Copy of A.txt"}));
     EXPECT_EQ(fnRead(QStringLiteral("dst/A.txt")), "old");
@@ -130,8 +133,8 @@ TEST_F(LibraryCopyOpsTest, FolderArrivesAsSubfolderWithShellCharactersAsNames) {
     QDir().mkpath(fnPath(QStringLiteral("out")));
     CDirOperation op;
     ASSERT_TRUE(op.fnCopy(fnPath(lib), fnPath(QStringLiteral("out")))) << op.m_strLastError.toStdString();
-    EXPECT_EQ(fnTree(QStringLiteral("out")),
-              QStringList({lib + "/", lib + "/.hidden", lib + "/pic 1.png", lib + "/sub dir/", lib + "/sub dir/&.bmp"}));
+    EXPECT_EQ(fnTree(QStringLiteral("out")), QStringList({lib + "/", lib + "/.hidden", lib + "/pic 1.png",
+                                                          lib + "/sub dir/", lib + "/sub dir/&.bmp"}));
     EXPECT_EQ(fnRead(QStringLiteral("out/") + lib + QStringLiteral("/sub dir/&.bmp")), "p2");
     EXPECT_FALSE(QFileInfo::exists(fnPath(QStringLiteral("z")))) << "nothing was run";
     EXPECT_EQ(op.m_nDepthBudget, -1);
@@ -193,7 +196,8 @@ TEST_F(LibraryCopyOpsTest, FailuresAreReportedAsTextAndFalse) {
     fnClearWriteFault();
     EXPECT_FALSE(ok);
     EXPECT_NE(op.m_nLastErrorCode, 0);
-    EXPECT_TRUE(op.m_strLastError.contains(QStringLiteral("No space left on device"))) << op.m_strLastError.toStdString();
+    EXPECT_TRUE(op.m_strLastError.contains(QStringLiteral("No space left on device")))
+        << op.m_strLastError.toStdString();
     EXPECT_EQ(fnRead(QStringLiteral("dst/x.bin")), "old");
 }
 
@@ -214,7 +218,8 @@ TEST_F(LibraryCopyOpsTest, MoveAsksBeforeDeletingReadOnlyFilesAndLeavesLinksTarg
         << "the refused file and its folder stay; a link moves as a link, its target is never followed";
     EXPECT_TRUE(QFileInfo(fnPath(QStringLiteral("dst/src/link"))).isSymLink());
     EXPECT_EQ(fnRead(QStringLiteral("dst/src/plain.txt")), "p");
-    EXPECT_EQ(fnRead(QStringLiteral("outside/precious.txt")), "precious") << "a link is removed, not followed";
+    EXPECT_EQ(fnRead(QStringLiteral("outside/precious.txt")), "precious")
+        << "a link is removed, not followed";
 
     // Asking off: the read-only mark is cleared and the file goes.
     CDirOperation quiet;
@@ -265,7 +270,8 @@ TEST_F(LibraryCopyOpsTest, ReadOnlyQuestionYesNoOrCancelDuringAMove) {
         EXPECT_TRUE(m_ui.questions.isEmpty()) << "the three-way question replaces the plain one";
         EXPECT_EQ(fnTree(QStringLiteral("src")), c.leftInSource);
         EXPECT_EQ(fnTree(QStringLiteral("dst/src")), c.arrived);
-        QFile::setPermissions(fnPath(QStringLiteral("src/a.txt")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(fnPath(QStringLiteral("src/a.txt")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }
 

@@ -43,14 +43,16 @@ protected:
             return true;
         };
         // A disk library "MOTION" with an API, saved.
-        auto* disk = new CAPI_Lib(*m_pMgr->fnGetDevInfo(), m_pMgr->fnGetLibFolder(0), QStringLiteral("MOTION"));
+        auto* disk =
+            new CAPI_Lib(*m_pMgr->fnGetDevInfo(), m_pMgr->fnGetLibFolder(0), QStringLiteral("MOTION"));
         CAPI_Folder* f = nullptr;
         disk->fnGetOrAddFolder(QStringLiteral("Axis"), f);
         fnAddTestItem(*f, QStringLiteral("Home"));
         ASSERT_EQ(disk->fnSaveFile(), S_OK);
         m_pMgr->fnGetLibList(0).fnAddTail(disk);
         // A program that calls into the project's libraries.
-        m_pPrg = m_pTm->fnNewPou(9, QStringLiteral("Main"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, true, nullptr, nullptr);
+        m_pPrg = m_pTm->fnNewPou(9, QStringLiteral("Main"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, true,
+                                 nullptr, nullptr);
         ASSERT_NE(m_pPrg, nullptr);
         ui.messages.clear();
     }
@@ -187,7 +189,8 @@ TEST_F(LibraryRefCommandsTest, ApiCopiedIntoTheProjectTakesTheNextFreeName) {
 class CNameUi : public IApiLibUi {
 public:
     int fnAsk(const QString&, bool) override { return ANSWER_YES; }
-    bool fnNameDialog(int dialog, const QString& name, const QString& text2, bool, const Validator& validator) override {
+    bool fnNameDialog(int dialog, const QString& name, const QString& text2, bool,
+                      const Validator& validator) override {
         dialogs << dialog;
         offered << name;
         while (!typed.isEmpty()) {
@@ -228,10 +231,12 @@ TEST_F(LibraryRefCommandsTest, PaneCommandsRunOnTreeNodesAndRefillTheGroups) {
     EXPECT_TRUE(model.fnConflictNode()->children.empty());
 
     // The missing group's own command takes every library in.
-    ASSERT_TRUE(fnRunApiRefCommand(CApiLibCommands::ID_IMPORT_NEW_GROUP, model, model.fnMissingNode(), names));
+    ASSERT_TRUE(
+        fnRunApiRefCommand(CApiLibCommands::ID_IMPORT_NEW_GROUP, model, model.fnMissingNode(), names));
     EXPECT_TRUE(model.fnMissingNode()->children.empty());
     EXPECT_EQ(model.fnLibrariesNode()->children.size(), 3u);
-    EXPECT_FALSE(fnRunApiRefCommand(CApiLibCommands::ID_SAVE, model, moved, names)) << "not one of these commands";
+    EXPECT_FALSE(fnRunApiRefCommand(CApiLibCommands::ID_SAVE, model, moved, names))
+        << "not one of these commands";
 }
 
 } // namespace

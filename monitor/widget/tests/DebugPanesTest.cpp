@@ -91,13 +91,16 @@ TEST_F(DebugPanesTest, WatchRowsChangeWhileTheProgramRunsAndAValueIsWritten) {
             auto* address = dialog->findChild<QLineEdit*>(QStringLiteral("1027"));
             QTest::keyClicks(address, QStringLiteral("dv20"));
             EXPECT_EQ(address->text(), QStringLiteral("DV20"));
-            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("1111")), QStringLiteral("run time"));
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("1111")),
+                             QStringLiteral("run time"));
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
         });
         pane->fnRunAddCommand();
         EXPECT_EQ(script.fnPending(), 0);
     }
-    EXPECT_EQ(fnAddWatchVariable(QStringLiteral("set"), QStringLiteral("DV30"), QStringLiteral("ARRAY [2] OF INT")), 2);
+    EXPECT_EQ(
+        fnAddWatchVariable(QStringLiteral("set"), QStringLiteral("DV30"), QStringLiteral("ARRAY [2] OF INT")),
+        2);
     const std::vector<MonitorItem>& items = m_app->fnGetProject()->fnGetWatchList().fnItems();
     ASSERT_EQ(items.size(), 3u);
     ASSERT_EQ(pane->fnGetGrid()->rowCount(), 3);
@@ -145,14 +148,18 @@ TEST_F(DebugPanesTest, WatchRowsChangeWhileTheProgramRunsAndAValueIsWritten) {
         // The refusal says why: the value and the type's range.
         ASSERT_EQ(script.m_messages.size(), 1);
         EXPECT_TRUE(script.m_messages[0].startsWith(fnLoadString(177))) << script.m_messages[0].toStdString();
-        EXPECT_TRUE(script.m_messages[0].contains(QStringLiteral("50000"))) << script.m_messages[0].toStdString();
+        EXPECT_TRUE(script.m_messages[0].contains(QStringLiteral("50000")))
+            << script.m_messages[0].toStdString();
         std::uint16_t w = 1;
-        ASSERT_TRUE(fnDevice()->fnGetCmdSet()->fnReadDevValue(QStringLiteral("DV31"), &w, QString(), nullptr, 1));
+        ASSERT_TRUE(
+            fnDevice()->fnGetCmdSet()->fnReadDevValue(QStringLiteral("DV31"), &w, QString(), nullptr, 1));
         EXPECT_EQ(w, 0);
         ASSERT_EQ(pane->fnGetGrid()->rowCount(), 3);
         for (int row = 0; row < 3; ++row) {
-            EXPECT_EQ(fnCell(row, CDockMonitor::COL_COMMENT), items[static_cast<std::size_t>(row)].strComment) << row;
-            EXPECT_EQ(fnCell(row, CDockMonitor::COL_ADDRESS), items[static_cast<std::size_t>(row)].strAddress) << row;
+            EXPECT_EQ(fnCell(row, CDockMonitor::COL_COMMENT), items[static_cast<std::size_t>(row)].strComment)
+                << row;
+            EXPECT_EQ(fnCell(row, CDockMonitor::COL_ADDRESS), items[static_cast<std::size_t>(row)].strAddress)
+                << row;
             EXPECT_EQ(fnCell(row, CDockMonitor::COL_TYPE), QStringLiteral("INT")) << row;
             EXPECT_TRUE(fnCell(row, CDockMonitor::COL_SET).isEmpty()) << row;
         }
@@ -173,8 +180,9 @@ TEST_F(DebugPanesTest, WatchRowsChangeWhileTheProgramRunsAndAValueIsWritten) {
     EXPECT_EQ(items[1].nDecimal, 1);
     EXPECT_EQ(fnCell(1, CDockMonitor::COL_VALUE), QStringLiteral("16"));
     pane->fnCopySelection();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              QStringLiteral("16\tset[0]\tDV30\tINT\t") + fnCell(1, CDockMonitor::COL_LOCATION) + QStringLiteral("\r\n"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("16\tset[0]\tDV30\tINT\t") +
+                                                        fnCell(1, CDockMonitor::COL_LOCATION) +
+                                                        QStringLiteral("\r\n"));
 
     // Deleting a row while the poller reads leaves the others showing.
     pane->fnGetGrid()->selectRow(2);
@@ -197,7 +205,8 @@ TEST_F(DebugPanesTest, ALostDisplayWhileWatchingEndsTheProcessWithoutAFault) {
                 std::_Exit(2);
             fnStartWithPanes();
             fnNewProject();
-            if (fnAddWatchVariable(QStringLiteral("count"), QStringLiteral("DV20"), QStringLiteral("INT")) != 1)
+            if (fnAddWatchVariable(QStringLiteral("count"), QStringLiteral("DV20"), QStringLiteral("INT")) !=
+                1)
                 std::_Exit(3);
             fnCommand(ID_ONLINE);
             fnCommand(ID_RUN_STOP);
@@ -234,10 +243,12 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
                                   CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
     buildsample::fnVar(*pou->fnGetVarTable(), QStringLiteral("cnt"), QStringLiteral("INT"));
     pou->fnSetMsmText({QStringLiteral("; counts up while the task runs"), QStringLiteral("LOOP: LACCW cnt"),
-                       QStringLiteral(" ADDW 2"), QStringLiteral(" SALW cnt"), QStringLiteral(" JMP_C $LOOP,Z")});
+                       QStringLiteral(" ADDW 2"), QStringLiteral(" SALW cnt"),
+                       QStringLiteral(" JMP_C $LOOP,Z")});
     m_app->fnGetProject()->fnSetNeedCompile(true);
     fnCommand(ID_COMPILE);
-    ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile()) << frame.fnGetOutputList()->fnCopyText().toStdString();
+    ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile())
+        << frame.fnGetOutputList()->fnCopyText().toStdString();
 
     // The code address of each line of the POU; a step visits lines 2, 3 and 4 in turn.
     auto codeOf = [&](int pouLine) {
@@ -255,8 +266,9 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
         ASSERT_GE(codeOf(line), 0) << line;
         path << QString::number(codeOf(line));
     }
-    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--step-path"),
-                            QStringLiteral("0=") + path.join(QLatin1Char(','))}));
+    ASSERT_TRUE(
+        fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--step-path"),
+                    QStringLiteral("0=") + path.join(QLatin1Char(','))}));
     {
         CModalScript script;
         script.m_bPassProgress = true;
@@ -295,7 +307,8 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
     for (int expected : {2, 3, 4}) {
         fnCommand(ID_SINGLE_STEP);
         EXPECT_EQ(execLine(), expected);
-        EXPECT_EQ(regs->fnGetModel().fnText(CPU_PC), QString::asprintf("0x%04hX", static_cast<std::uint16_t>(codeOf(expected))));
+        EXPECT_EQ(regs->fnGetModel().fnText(CPU_PC),
+                  QString::asprintf("0x%04hX", static_cast<std::uint16_t>(codeOf(expected))));
     }
     EXPECT_TRUE(frame.fnGetOutputList() != nullptr);
     fnSaveShot(regs, QStringLiteral("cpu-register-pane-stepped"), QSize(520, 520));
@@ -321,8 +334,9 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
         CModalScript script;
         script.fnAnswer(QMessageBox::Ok);
         pc->setText(1, QStringLiteral("0XZZ"));
-        EXPECT_EQ(script.m_messages, QStringList{fnUiString(61090, "New Value Error: ") + QStringLiteral("PC0XZZ ") +
-                                                 fnUiString(62050, "Not a Correct  Hex Value!")});
+        EXPECT_EQ(script.m_messages,
+                  QStringList{fnUiString(61090, "New Value Error: ") + QStringLiteral("PC0XZZ ") +
+                              fnUiString(62050, "Not a Correct  Hex Value!")});
     }
 
     // The frame's go-to-breakpoint brings the marked line back.
@@ -361,7 +375,8 @@ TEST_F(DebugPanesTest, MonitorGridSizesItsColumnsToTheirTextsAfterARefill) {
     ASSERT_EQ(grid->rowCount(), 2);
     const QFontMetrics metrics(grid->font());
     EXPECT_GE(grid->columnWidth(CDockMonitor::COL_COMMENT), metrics.horizontalAdvance(longComment));
-    EXPECT_GE(grid->columnWidth(CDockMonitor::COL_LOCATION), metrics.horizontalAdvance(QStringLiteral("12345678")));
+    EXPECT_GE(grid->columnWidth(CDockMonitor::COL_LOCATION),
+              metrics.horizontalAdvance(QStringLiteral("12345678")));
     EXPECT_GE(grid->columnWidth(CDockMonitor::COL_VALUE), CDockMonitor::kValueColumnWidth);
     fnSaveShot(pane, QStringLiteral("monitor-columns-fitted"), QSize(900, 300));
 }

@@ -134,7 +134,8 @@ TEST_F(IoTestSim, AServoThatCannotBeSwitchedOffIsSaidAndKeepsThePanel) {
     sim->ui.answers = {true};
     EXPECT_FALSE(panel().fnClose());
     ASSERT_EQ(sim->ui.questions.size(), 1);
-    EXPECT_TRUE(sim->ui.questions[0].startsWith("The servo of axis Y could not be switched off")) << sim->ui.questions[0].toStdString();
+    EXPECT_TRUE(sim->ui.questions[0].startsWith("The servo of axis Y could not be switched off"))
+        << sim->ui.questions[0].toStdString();
     EXPECT_TRUE(panel().fnServoOnByPanel(1));
     // The window that goes whatever happens says it and closes.
     EXPECT_TRUE(panel().fnClose(false));
@@ -157,8 +158,10 @@ TEST_F(IoTestSim, ClosingLeavesTheModeEvenWhenTheSmoothingConstantIsRefused) {
     ASSERT_TRUE(sim->fnOpen());
     ASSERT_TRUE(panel().fnClose());
     ASSERT_EQ(sim->ui.messages.size(), 1);
-    EXPECT_TRUE(sim->ui.messages[0].startsWith("P1-36 of axis Y could not be restored")) << sim->ui.messages[0].toStdString();
-    EXPECT_EQ(sim->fnRegisterWrites().mid(sim->fnRegisterWrites().size() - 2).join(' '), "0502=000E 0502=0000");
+    EXPECT_TRUE(sim->ui.messages[0].startsWith("P1-36 of axis Y could not be restored"))
+        << sim->ui.messages[0].toStdString();
+    EXPECT_EQ(sim->fnRegisterWrites().mid(sim->fnRegisterWrites().size() - 2).join(' '),
+              "0502=000E 0502=0000");
     EXPECT_FALSE(panel().fnIsInCommissioning());
 }
 
@@ -171,7 +174,8 @@ TEST_F(IoTestSim, ClosingThatCannotLeaveTheModeKeepsThePanel) {
     sim->ui.answers = {true};
     EXPECT_FALSE(panel().fnClose());
     ASSERT_EQ(sim->ui.questions.size(), 1);
-    EXPECT_TRUE(sim->ui.questions[0].startsWith("Could not leave commissioning mode")) << sim->ui.questions[0].toStdString();
+    EXPECT_TRUE(sim->ui.questions[0].startsWith("Could not leave commissioning mode"))
+        << sim->ui.questions[0].toStdString();
     EXPECT_EQ(panel().fnWorkerState(), CIoTestModel::STATE_POLL);
     sim->ui.answers = {false};
     EXPECT_TRUE(panel().fnClose());
@@ -355,7 +359,8 @@ TEST_F(IoTestSim, GainsWrittenAfterConfirmationAndReadBack) {
     sim->ui.answers = {true, true};
     panel().fnTuneWrite();
     ASSERT_EQ(sim->ui.questions.size(), 2);
-    EXPECT_EQ(sim->ui.questions[1], "Turn Servo OFF before change Mode!\nReady to Change to Manual Tuning Mode?");
+    EXPECT_EQ(sim->ui.questions[1],
+              "Turn Servo OFF before change Mode!\nReady to Change to Manual Tuning Mode?");
     EXPECT_EQ(sim->drive.fnReg(0x0240), 20);
     EXPECT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join('|').toStdString();
     EXPECT_EQ(sim->drive.fnReg(0x014A), 40);
@@ -513,42 +518,65 @@ TEST_F(IoTestSim, EveryTextThePanelShowsComesFromTheLanguageTables) {
     };
     auto lostLink = [](CPanelOnSim& s) { s.drive.link.fnClose(false); };
     const stCase cases[] = {
-        {"P5-01 unreadable", {}, false, {},
+        {"P5-01 unreadable",
+         {},
+         false,
+         {},
          [&](CPanelOnSim& s) {
              ASSERT_TRUE(s.panel->fnInitDrive());
              lostLink(s);
              EXPECT_FALSE(s.panel->fnInitFinish());
          },
-         {"<62700>"}, {}},
-        {"reverse refused", {}, true, {},
+         {"<62700>"},
+         {}},
+        {"reverse refused",
+         {},
+         true,
+         {},
          [&](CPanelOnSim& s) {
              lostLink(s);
              s.panel->fnReverseClick(0, true);
          },
-         {"<62701>"}, {}},
-        {"jog speed out of range", {}, true, {},
+         {"<62701>"},
+         {}},
+        {"jog speed out of range",
+         {},
+         true,
+         {},
          [](CPanelOnSim& s) {
              s.panel->fnControls().fnSetCheck(ID_RAMP_CHECK, false);
              s.panel->fnControls().fnSetText(ID_JOG_SPEED, "3001");
              s.panel->fnJogDownload();
          },
-         {"<62702>"}, {}},
-        {"jog profile refused", {}, true, {},
+         {"<62702>"},
+         {}},
+        {"jog profile refused",
+         {},
+         true,
+         {},
          [&](CPanelOnSim& s) {
              s.panel->fnControls().fnSetCheck(ID_RAMP_CHECK, false);
              s.panel->fnControls().fnSetText(ID_JOG_SPEED, "300");
              lostLink(s);
              s.panel->fnJogDownload();
          },
-         {"<62701>"}, {}},
-        {"jog profile written", {}, true, {},
+         {"<62701>"},
+         {}},
+        {"jog profile written",
+         {},
+         true,
+         {},
          [](CPanelOnSim& s) {
              s.panel->fnControls().fnSetCheck(ID_RAMP_CHECK, false);
              s.panel->fnControls().fnSetText(ID_JOG_SPEED, "300");
              s.panel->fnJogDownload();
          },
-         {"<61307>"}, {}},
-        {"ramps out of range", {}, true, {},
+         {"<61307>"},
+         {}},
+        {"ramps out of range",
+         {},
+         true,
+         {},
          [](CPanelOnSim& s) {
              // v = 200, T = 1000, S = 20: 86.67 against 40.00.
              CPanelControls& c = s.panel->fnControls();
@@ -559,15 +587,23 @@ TEST_F(IoTestSim, EveryTextThePanelShowsComesFromTheLanguageTables) {
              s.panel->fnRampEdited(ID_SCURVE);
              s.panel->fnJogDownload();
          },
-         {"<200>"}, {}},
-        {"jog release lost, drive stopped", {"--refuse-jog-release", "1000"}, true, {},
+         {"<200>"},
+         {}},
+        {"jog release lost, drive stopped",
+         {"--refuse-jog-release", "1000"},
+         true,
+         {},
          [&](CPanelOnSim& s) {
              servoOn(s, 0);
              s.panel->fnJogPress(kJogFore[0]);
              s.panel->fnJogRelease(kJogFore[0]);
          },
-         {"<62705>"}, {}},
-        {"jog release lost, stop refused", {"--refuse-jog-release", "1000", "--para-protect", "5-1"}, false, {},
+         {"<62705>"},
+         {}},
+        {"jog release lost, stop refused",
+         {"--refuse-jog-release", "1000", "--para-protect", "5-1"},
+         false,
+         {},
          [&](CPanelOnSim& s) {
              EXPECT_FALSE(s.panel->fnInitDrive());
              ASSERT_TRUE(s.panel->fnInitFinish());
@@ -576,69 +612,127 @@ TEST_F(IoTestSim, EveryTextThePanelShowsComesFromTheLanguageTables) {
              s.panel->fnJogPress(kJogFore[0]);
              s.panel->fnJogRelease(kJogFore[0]);
          },
-         {"<62706>"}, {}},
-        {"bandwidth below 1", {}, true, {},
+         {"<62706>"},
+         {}},
+        {"bandwidth below 1",
+         {},
+         true,
+         {},
          [](CPanelOnSim& s) {
              s.panel->fnControls().fnSetText(ID_BANDWIDTH, "0");
              s.panel->fnTuneCalculate();
          },
-         {"<62710>"}, {}},
-        {"bandwidth above 1023", {}, true, {},
+         {"<62710>"},
+         {}},
+        {"bandwidth above 1023",
+         {},
+         true,
+         {},
          [](CPanelOnSim& s) {
              s.panel->fnControls().fnSetText(ID_BANDWIDTH, "1024");
              s.panel->fnTuneCalculate();
          },
-         {"<62711>"}, {}},
-        {"stiffness below 0", {}, true, {},
+         {"<62711>"},
+         {}},
+        {"stiffness below 0",
+         {},
+         true,
+         {},
          [](CPanelOnSim& s) {
              s.panel->fnControls().fnSetText(ID_STIFFNESS, "-1");
              s.panel->fnTuneCalculate();
          },
-         {"<62710>"}, {}},
-        {"stiffness above 20", {}, true, {},
+         {"<62710>"},
+         {}},
+        {"stiffness above 20",
+         {},
+         true,
+         {},
          [](CPanelOnSim& s) {
              s.panel->fnControls().fnSetText(ID_STIFFNESS, "21");
              s.panel->fnTuneCalculate();
          },
-         {"<62711>"}, {}},
-        {"notch out of range", {}, true, {},
+         {"<62711>"},
+         {}},
+        {"notch out of range",
+         {},
+         true,
+         {},
          [](CPanelOnSim& s) {
              s.panel->fnControls().fnSetText(ID_CALC_NOTCH + 1, "33");
              s.panel->fnTuneWrite();
          },
-         {"<62712>"}, {}},
-        {"gains not written", {}, true, {false}, [](CPanelOnSim& s) { s.panel->fnTuneWrite(); }, {}, {"<62713>"}},
-        {"tuning mode kept", {"--reg", "0x0240=21"}, true, {true, false},
-         [](CPanelOnSim& s) { s.panel->fnTuneWrite(); }, {}, {"<62713>", "<62715>"}},
-        {"gain refused", {"--para-protect", "2-4"}, true, {true},
+         {"<62712>"},
+         {}},
+        {"gains not written",
+         {},
+         true,
+         {false},
+         [](CPanelOnSim& s) { s.panel->fnTuneWrite(); },
+         {},
+         {"<62713>"}},
+        {"tuning mode kept",
+         {"--reg", "0x0240=21"},
+         true,
+         {true, false},
+         [](CPanelOnSim& s) { s.panel->fnTuneWrite(); },
+         {},
+         {"<62713>", "<62715>"}},
+        {"gain refused",
+         {"--para-protect", "2-4"},
+         true,
+         {true},
          [](CPanelOnSim& s) {
              s.panel->fnTuneCalculate();
              s.panel->fnTuneWrite();
          },
-         {"<62703>"}, {"<62713>"}},
-        {"drive column empty", {}, true, {},
+         {"<62703>"},
+         {"<62713>"}},
+        {"drive column empty",
+         {},
+         true,
+         {},
          [](CPanelOnSim& s) {
              s.panel->fnControls().fnSetText(ID_DRIVE_P1_37, QString());
              s.panel->fnTuneCopyDrive();
          },
-         {"<62704>"}, {}},
-        {"inertia not written", {}, true, {false}, [](CPanelOnSim& s) { s.panel->fnTuneTakeInertia(); }, {},
+         {"<62704>"},
+         {}},
+        {"inertia not written",
+         {},
+         true,
+         {false},
+         [](CPanelOnSim& s) { s.panel->fnTuneTakeInertia(); },
+         {},
          {"<62713>"}},
-        {"smoothing constant not restored", {"--para-protect", "1-36@1"}, true, {},
-         [](CPanelOnSim& s) { EXPECT_TRUE(s.panel->fnClose()); }, {"<62707>"}, {}},
-        {"mode not left", {"--para-protect", "5-1"}, false, {},
+        {"smoothing constant not restored",
+         {"--para-protect", "1-36@1"},
+         true,
+         {},
+         [](CPanelOnSim& s) { EXPECT_TRUE(s.panel->fnClose()); },
+         {"<62707>"},
+         {}},
+        {"mode not left",
+         {"--para-protect", "5-1"},
+         false,
+         {},
          [](CPanelOnSim& s) {
              EXPECT_FALSE(s.panel->fnInitDrive());
              EXPECT_TRUE(s.panel->fnClose(false));
          },
-         {"<62708>"}, {}},
-        {"mode not left, panel kept", {"--para-protect", "5-1"}, false, {true},
+         {"<62708>"},
+         {}},
+        {"mode not left, panel kept",
+         {"--para-protect", "5-1"},
+         false,
+         {true},
          [](CPanelOnSim& s) {
              EXPECT_FALSE(s.panel->fnInitDrive());
              EXPECT_FALSE(s.panel->fnClose());
              s.panel->fnStopWorker();
          },
-         {}, {"<62708>\n<60441>"}},
+         {},
+         {"<62708>\n<60441>"}},
     };
     for (const stCase& tc : cases) {
         SCOPED_TRACE(tc.what);

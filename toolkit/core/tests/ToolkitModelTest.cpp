@@ -32,7 +32,8 @@ bool fnWriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 // An image of every part but the parameters, for a model, saved to path.
-void fnSaveSampleImage(const QString& path, int model, const QString& key = QString(), CParaMgr* pParas = nullptr) {
+void fnSaveSampleImage(const QString& path, int model, const QString& key = QString(),
+                       CParaMgr* pParas = nullptr) {
     CParaMgr none;
     CCfgExchange image;
     sample::fnFillImage(image);
@@ -54,10 +55,14 @@ TEST(ToolkitPorts, APortPassesTheFilterOfItsModelOnly) {
         int model;
         bool passes;
     } cases[] = {
-        {"Silicon Labs CP210x UART Bridge", 0, true}, {"silicon labs cp210x", 2, true},
-        {"Silicon Labs CP210x UART Bridge", 1, false}, {"VRKA-Q7 Servo", 1, true},
-        {"vrka-q7", 1, true},                          {"VRKA-Q7 Servo", 0, false},
-        {"FTDI FT232R", 0, false},                     {"", 0, false},
+        {"Silicon Labs CP210x UART Bridge", 0, true},
+        {"silicon labs cp210x", 2, true},
+        {"Silicon Labs CP210x UART Bridge", 1, false},
+        {"VRKA-Q7 Servo", 1, true},
+        {"vrka-q7", 1, true},
+        {"VRKA-Q7 Servo", 0, false},
+        {"FTDI FT232R", 0, false},
+        {"", 0, false},
         {"Silicon Labs CP210x UART Bridge", -1, false},
     };
     for (const auto& c : cases)
@@ -86,19 +91,23 @@ TEST_F(ToolkitTest, ThePortListHoldsEveryPortAndMarksTheAdaptersOfTheImageModel)
     ASSERT_EQ(model.fnGetPorts().size(), 4);
     QStringList names;
     for (const stToolkitPort& p : model.fnGetPorts())
-        names << (p.strName.isEmpty() ? p.strPath : p.strName) + (p.bAdapter ? QStringLiteral("*") : QString());
-    EXPECT_EQ(names, (QStringList{QStringLiteral("VRKA-Q7 Servo"), QStringLiteral("FTDI FT232R"),
-                                  QStringLiteral("Silicon Labs CP210x*"), QStringLiteral("/nonexistent/pts-7")}));
+        names << (p.strName.isEmpty() ? p.strPath : p.strName) +
+                     (p.bAdapter ? QStringLiteral("*") : QString());
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("VRKA-Q7 Servo"), QStringLiteral("FTDI FT232R"),
+                           QStringLiteral("Silicon Labs CP210x*"), QStringLiteral("/nonexistent/pts-7")}));
     // The stored port is absent: the first adapter of the model is selected.
     EXPECT_EQ(model.fnGetSelectedIndex(), 2);
-    EXPECT_EQ(fnToolkitPortText(model.fnGetPorts()[2]),
-              QStringLiteral("Port %1:'Silicon Labs CP210x' - drive adapter").arg(model.fnGetPorts()[2].nPort));
+    EXPECT_EQ(
+        fnToolkitPortText(model.fnGetPorts()[2]),
+        QStringLiteral("Port %1:'Silicon Labs CP210x' - drive adapter").arg(model.fnGetPorts()[2].nPort));
     EXPECT_EQ(fnToolkitPortText(model.fnGetPorts()[3]),
               QStringLiteral("Port %1:'/nonexistent/pts-7'").arg(model.fnGetPorts()[3].nPort));
 
     // The chosen port is kept and selected the next time.
     model.fnSelectPort(1);
-    EXPECT_EQ(CToolkitProfile().value(QStringLiteral("CHCT_COMM/ComPortSel")).toInt(), model.fnGetPorts()[1].nPort);
+    EXPECT_EQ(CToolkitProfile().value(QStringLiteral("CHCT_COMM/ComPortSel")).toInt(),
+              model.fnGetPorts()[1].nPort);
     model.fnBuildPortList(m_ports);
     EXPECT_EQ(model.fnGetSelectedIndex(), 1);
 
@@ -121,7 +130,8 @@ TEST_F(ToolkitTest, ThePortListHoldsEveryPortAndMarksTheAdaptersOfTheImageModel)
     EXPECT_TRUE(model.fnGetPorts().isEmpty());
     EXPECT_FALSE(model.fnOnlineAction(QStringLiteral("1")));
     EXPECT_EQ(window.m_log.m_lines,
-              QStringList{QStringLiteral("No serial port found: connect the drive's adapter or type the path of its port.")});
+              QStringList{QStringLiteral(
+                  "No serial port found: connect the drive's adapter or type the path of its port.")});
     EXPECT_TRUE(m_ui.m_messages.isEmpty());
 }
 
@@ -148,7 +158,8 @@ TEST_F(ToolkitTest, ADriveOnAnyPortOrATypedPathIsReachedAndAFailedOpenSaysWhy) {
         model.fnBuildPortList(m_ports);
         ASSERT_TRUE(model.fnSelectPath(sim.fnPath()));
         EXPECT_EQ(model.fnGetPorts().at(model.fnGetSelectedIndex()).strPath, sim.fnPath());
-        EXPECT_TRUE(model.fnOnlineAction(QStringLiteral("1"))) << window.m_log.m_lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(model.fnOnlineAction(QStringLiteral("1")))
+            << window.m_log.m_lines.join(QLatin1Char('|')).toStdString();
         model.fnGoOffline();
 
         const QString missing = fnPath(QStringLiteral("no-such-port"));
@@ -156,7 +167,8 @@ TEST_F(ToolkitTest, ADriveOnAnyPortOrATypedPathIsReachedAndAFailedOpenSaysWhy) {
         window.m_log.fnClearLog();
         EXPECT_FALSE(model.fnOnlineAction(QStringLiteral("1")));
         ASSERT_EQ(window.m_log.m_lines.size(), 1);
-        EXPECT_TRUE(window.m_log.m_lines[0].endsWith(QStringLiteral("the path %1 does not exist.").arg(missing)))
+        EXPECT_TRUE(
+            window.m_log.m_lines[0].endsWith(QStringLiteral("the path %1 does not exist.").arg(missing)))
             << window.m_log.m_lines[0].toStdString();
 
         // A path that is there but no port: a folder cannot be opened for reading and writing.
@@ -165,7 +177,8 @@ TEST_F(ToolkitTest, ADriveOnAnyPortOrATypedPathIsReachedAndAFailedOpenSaysWhy) {
         window.m_log.fnClearLog();
         EXPECT_FALSE(model.fnOnlineAction(QStringLiteral("1")));
         ASSERT_EQ(window.m_log.m_lines.size(), 1);
-        EXPECT_TRUE(window.m_log.m_lines[0].contains(QStringLiteral("cannot be opened"))) << window.m_log.m_lines[0].toStdString();
+        EXPECT_TRUE(window.m_log.m_lines[0].contains(QStringLiteral("cannot be opened")))
+            << window.m_log.m_lines[0].toStdString();
     }
 }
 
@@ -192,7 +205,8 @@ TEST_F(ToolkitTest, TheImageLoaderRefusesWhatIsNoImageOfThisToolWithItsText) {
         QString message; // empty: refused without a message
     } cases[] = {
         {"another kind", otherKind, QStringLiteral("ID is not match")},
-        {"a short file", variant("short.zq2", [&] { return bytes.left(9); }), QStringLiteral("The Content is error")},
+        {"a short file", variant("short.zq2", [&] { return bytes.left(9); }),
+         QStringLiteral("The Content is error")},
         {"a damaged block",
          variant("crc.zq2",
                  [&] {
@@ -288,7 +302,8 @@ protected:
         CCfgExchange read;
         CToolkitModel reader(read);
         reader.fnSetParaCfgFolder(fnPath(QStringLiteral("ParaCfg")));
-        ASSERT_TRUE(fnStartDrive(source, reader, QStringLiteral("K-T"), {QStringLiteral("--para-seed"), QStringLiteral("5")}));
+        ASSERT_TRUE(fnStartDrive(source, reader, QStringLiteral("K-T"),
+                                 {QStringLiteral("--para-seed"), QStringLiteral("5")}));
         ASSERT_TRUE(reader.fnOnlineAction(QStringLiteral("1")));
         CRecordingLog log;
         ASSERT_TRUE(reader.fnUploadAndSave(log, stUploadChoices{false, false, true}, QString()))
@@ -316,20 +331,22 @@ TEST_F(ToolkitWriteTest, AWriteOfEveryPartLeavesItsWholeLogAndTheDriveHoldsTheIm
     window.m_log.fnClearLog();
 
     // Offline: the download goes online first.
-    EXPECT_TRUE(model.fnDownload(path, QStringLiteral("1"))) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(model.fnDownload(path, QStringLiteral("1")))
+        << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(window.m_bOnline);
     EXPECT_EQ(window.m_nConfirms, 1);
     EXPECT_TRUE(m_ui.m_messages.isEmpty()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(window.m_log.m_lines,
               (QStringList{QStringLiteral("Write data to DUT..."), QStringLiteral("Writing \"Parameter\"..."),
-                           QStringLiteral("Writing \"Section size configuration\"..."), QStringLiteral("Writing \"DV\"..."),
-                           QStringLiteral("Writing \"Program\"..."), QStringLiteral("Writing \"DH\"..."),
-                           QStringLiteral("Writing \"MH\"..."), QStringLiteral("Burning and verifying..."),
-                           QStringLiteral("Finished."), QStringLiteral("================="),
-                           QStringLiteral("Finished!")}));
+                           QStringLiteral("Writing \"Section size configuration\"..."),
+                           QStringLiteral("Writing \"DV\"..."), QStringLiteral("Writing \"Program\"..."),
+                           QStringLiteral("Writing \"DH\"..."), QStringLiteral("Writing \"MH\"..."),
+                           QStringLiteral("Burning and verifying..."), QStringLiteral("Finished."),
+                           QStringLiteral("================="), QStringLiteral("Finished!")}));
     EXPECT_FALSE(window.m_log.m_bProgressShown);
     // The last step's line stays a moment before the rule.
-    EXPECT_GE(window.m_log.fnTimeBetween(QStringLiteral("Finished."), QStringLiteral("=================")), 100);
+    EXPECT_GE(window.m_log.fnTimeBetween(QStringLiteral("Finished."), QStringLiteral("=================")),
+              100);
     EXPECT_EQ(model.fnGetTransferMode(), 3);
 
     // The drive holds the image's words, and the three parameters the confirmation names are 0.
@@ -360,7 +377,12 @@ TEST_F(ToolkitWriteTest, ARefusedWriteWritesNothing) {
         QStringList messages;
         int questions;
     } cases[] = {
-        {"another model", "K-T-W", true, {true, true, true, true}, {QStringLiteral("Machine is not match!")}, 0},
+        {"another model",
+         "K-T-W",
+         true,
+         {true, true, true, true},
+         {QStringLiteral("Machine is not match!")},
+         0},
         {"Cancel in the confirmation", "K-T", false, {true, true, true, true}, {}, 0},
         {"No to the DH warning", "K-T", true, {false, true, true, true}, {}, 1},
         {"no part chosen", "K-T", true, {}, {QStringLiteral("No valid data to write!")}, 0},
@@ -380,7 +402,8 @@ TEST_F(ToolkitWriteTest, ARefusedWriteWritesNothing) {
         QStringList presets;
         for (int axis = 0; axis < 3; ++axis)
             for (int index : {39, 59, 88})
-                presets << QStringLiteral("--reg") << QStringLiteral("%1=7").arg(CDriveCmdSet::fnParaRegister(5, index, axis));
+                presets << QStringLiteral("--reg")
+                        << QStringLiteral("%1=7").arg(CDriveCmdSet::fnParaRegister(5, index, axis));
         ASSERT_TRUE(fnStartDrive(sim, model, QString::fromLatin1(c.driveModel), presets));
         model.fnImagePathChanged(path);
         ASSERT_TRUE(model.fnIsImageLoaded());
@@ -415,8 +438,8 @@ TEST_F(ToolkitTest, ADriveThatDoesNotTellItsModelIsNotTakenAsOnline) {
     CRecordingWindow window;
     model.fnSetUi(&window);
     ASSERT_TRUE(fnStartDrive(sim, model, QStringLiteral("K-T"),
-                             {QStringLiteral("--fault"), QStringLiteral("exception:1"), QStringLiteral("--fault-function"),
-                              QStringLiteral("103")}));
+                             {QStringLiteral("--fault"), QStringLiteral("exception:1"),
+                              QStringLiteral("--fault-function"), QStringLiteral("103")}));
     EXPECT_FALSE(model.fnOnlineAction(QStringLiteral("1")));
     EXPECT_FALSE(model.fnIsOnline());
     EXPECT_FALSE(window.m_bOnline);
@@ -452,8 +475,8 @@ TEST_F(ToolkitWriteTest, TheDhWarningComesOnlyWithoutTheProgramAndYesWritesTheDh
         {"DH alone, Yes",
          {false, true, false, false},
          1,
-         {QStringLiteral("Write data to DUT..."), QStringLiteral("Writing \"DH\"..."), QStringLiteral("Finished."),
-          QStringLiteral("================="), QStringLiteral("Finished!")}},
+         {QStringLiteral("Write data to DUT..."), QStringLiteral("Writing \"DH\"..."),
+          QStringLiteral("Finished."), QStringLiteral("================="), QStringLiteral("Finished!")}},
         {"DH with the program", {true, true, false, false}, 0, {}},
     };
     for (const auto& c : cases) {
@@ -469,7 +492,8 @@ TEST_F(ToolkitWriteTest, TheDhWarningComesOnlyWithoutTheProgramAndYesWritesTheDh
         model.fnImagePathChanged(path);
         model.fnSetCheckedParts(c.parts);
         window.m_log.fnClearLog();
-        EXPECT_TRUE(model.fnDownload(path, QStringLiteral("1"))) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(model.fnDownload(path, QStringLiteral("1")))
+            << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(m_ui.m_questions.size(), c.questions);
         EXPECT_EQ(window.m_nConfirms, c.parts.bProgramDv ? 1 : 0);
         if (!c.log.isEmpty()) {
@@ -486,7 +510,8 @@ TEST_F(ToolkitTest, ADriveAtAnotherStationIsFoundByAutoDetection) {
     CToolkitModel model(image);
     CRecordingWindow window;
     model.fnSetUi(&window);
-    ASSERT_TRUE(fnStartDrive(sim, model, QStringLiteral("K-T"), {QStringLiteral("--station"), QStringLiteral("9")}));
+    ASSERT_TRUE(
+        fnStartDrive(sim, model, QStringLiteral("K-T"), {QStringLiteral("--station"), QStringLiteral("9")}));
     ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
     EXPECT_EQ(model.fnGetStation(), 9);
     EXPECT_EQ(window.m_nStation, 9);
@@ -512,8 +537,8 @@ TEST_F(ToolkitTest, ADownloadWithoutADriveDoesNothingMore) {
     EXPECT_FALSE(model.fnIsOnline());
     EXPECT_EQ(window.m_nConfirms, 0);
     // The log says why: the port's path is not there.
-    EXPECT_EQ(window.m_log.m_lines,
-              QStringList{QStringLiteral("%1: the path %2 does not exist.")
-                              .arg(fnToolkitPortText(model.fnGetPorts()[0]), fnPath(QStringLiteral("no-such-port")))});
+    EXPECT_EQ(window.m_log.m_lines, QStringList{QStringLiteral("%1: the path %2 does not exist.")
+                                                    .arg(fnToolkitPortText(model.fnGetPorts()[0]),
+                                                         fnPath(QStringLiteral("no-such-port")))});
     EXPECT_TRUE(m_ui.m_messages.isEmpty());
 }

@@ -72,7 +72,8 @@ struct stMovikOnDrive {
         CProfile().setValue(QStringLiteral("CHCT_COMM/Station"), 1);
         CProfile().setValue(QStringLiteral("CHCT_COMM/CN"), 4);
         QString error;
-        project = CProject::stFnOpenFile(QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
+        project = CProject::stFnOpenFile(
+            QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
         ASSERT_TRUE(project) << error.toStdString();
         device = project->fnGetCurDevice();
         taskMgr = static_cast<CTaskMgrBase*>(device->fnGetTaskMgr());
@@ -165,7 +166,9 @@ public:
 class CListedPorts : public IComPortSource {
 public:
     QList<stSystemPort> fnListPorts() override { return m_ports; }
-    void fnAdd(const QString& path, const QString& friendlyName) { m_ports << stSystemPort{path, QString(), friendlyName}; }
+    void fnAdd(const QString& path, const QString& friendlyName) {
+        m_ports << stSystemPort{path, QString(), friendlyName};
+    }
     QList<stSystemPort> m_ports;
 };
 
@@ -188,17 +191,19 @@ protected:
 
     // A simulated drive of a model on a port whose name passes that model's filter, listed for
     // the tool's model.
-    bool fnStartDrive(CPeerProcess& sim, CToolkitModel& model, const QString& driveModel = QStringLiteral("K-T"),
-                      const QStringList& extra = {}) {
-        QStringList args{QStringLiteral("--model"), driveModel, QStringLiteral("--burn-delay"), QStringLiteral("0")};
+    bool fnStartDrive(CPeerProcess& sim, CToolkitModel& model,
+                      const QString& driveModel = QStringLiteral("K-T"), const QStringList& extra = {}) {
+        QStringList args{QStringLiteral("--model"), driveModel, QStringLiteral("--burn-delay"),
+                         QStringLiteral("0")};
         // A Q7 drive always runs at 2 Mbit/s.
         if (driveModel == QLatin1String("Q7"))
             args << QStringLiteral("--baud") << QStringLiteral("501");
         if (!sim.fnStartSim(args + extra))
             return false;
         m_ports.m_ports.clear();
-        m_ports.fnAdd(sim.fnPath(), driveModel == QLatin1String("Q7") ? QStringLiteral("VRKA-Q7 Servo Drive")
-                                                                     : QStringLiteral("Silicon Labs CP210x UART Bridge"));
+        m_ports.fnAdd(sim.fnPath(), driveModel == QLatin1String("Q7")
+                                        ? QStringLiteral("VRKA-Q7 Servo Drive")
+                                        : QStringLiteral("Silicon Labs CP210x UART Bridge"));
         model.fnBuildPortList(m_ports);
         return model.fnGetPorts().size() == 1;
     }

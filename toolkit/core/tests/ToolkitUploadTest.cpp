@@ -59,8 +59,10 @@ TEST_F(ToolkitTest, AnUploadLogsTheSizesAndSavesTheDrivesImage) {
         SCOPED_TRACE(c.name);
         const QString path = fnPath(QString::fromLatin1(c.name) + QStringLiteral(".zq2"));
         CRecordingLog log;
-        ASSERT_TRUE(model.fnUploadAndSave(log, c.choices, path)) << log.m_lines.join(QLatin1Char('|')).toStdString();
-        EXPECT_GE(log.fnTimeBetween(QStringLiteral("Reading finished."), QStringLiteral("=================")), 100);
+        ASSERT_TRUE(model.fnUploadAndSave(log, c.choices, path))
+            << log.m_lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_GE(log.fnTimeBetween(QStringLiteral("Reading finished."), QStringLiteral("=================")),
+                  100);
         QStringList expected{QStringLiteral("Read data from DUT...")};
         if (c.choices.bParas)
             expected << QStringLiteral("Reading parameter from DUT...");
@@ -75,17 +77,19 @@ TEST_F(ToolkitTest, AnUploadLogsTheSizesAndSavesTheDrivesImage) {
                 expected << line, ++groups;
         if (c.choices.bParas) {
             EXPECT_GT(groups, 0);
-            EXPECT_TRUE(log.m_lines.contains(QStringLiteral("P0-00 ~ P0-%1")
-                                                 .arg(int(image.fnGetParaMgr()->m_groups[0].size()) - 1, 2, 10,
-                                                      QLatin1Char('0'))));
+            EXPECT_TRUE(log.m_lines.contains(
+                QStringLiteral("P0-00 ~ P0-%1")
+                    .arg(int(image.fnGetParaMgr()->m_groups[0].size()) - 1, 2, 10, QLatin1Char('0'))));
         }
         if (c.choices.bDh)
-            expected << QStringLiteral("DH size: %1(Words)").arg(CCfgExchange::stFnImageValue(image.m_nDhSize));
+            expected
+                << QStringLiteral("DH size: %1(Words)").arg(CCfgExchange::stFnImageValue(image.m_nDhSize));
         const int t = image.m_nTSize, tu = image.m_nTuSize, tucd = image.m_nTucdSize;
         expected << QStringLiteral("MV size: %1(Words)").arg(image.m_nMvSize)
                  << QStringLiteral("X size: %1(Words)").arg(image.m_nXSize)
                  << QStringLiteral("Y size: %1(Words)").arg(image.m_nYSize)
-                 << QStringLiteral("T size: %1(x2 Words)").arg(t) << QStringLiteral("CU size: %1(x2 Words)").arg(tu - t)
+                 << QStringLiteral("T size: %1(x2 Words)").arg(t)
+                 << QStringLiteral("CU size: %1(x2 Words)").arg(tu - t)
                  << QStringLiteral("CD size: %1(x2 Words)").arg(tucd / 2 - tu)
                  << QStringLiteral("Auto DV Addr: %1").arg(image.m_nAutoDvStart) << QString()
                  << QStringLiteral("Saving data to \"%1\"...").arg(path) << QStringLiteral("Finished!");
@@ -125,7 +129,8 @@ TEST_F(ToolkitTest, AFailedSaveOfAReadImageKeepsTheOldFile) {
         ASSERT_FALSE(log.m_lines.isEmpty());
         EXPECT_EQ(log.m_lines.last(), QStringLiteral("Fail!"));
         ASSERT_EQ(m_ui.m_messages.size(), 1);
-        EXPECT_TRUE(m_ui.m_messages[0].startsWith(QStringLiteral("Fail!"))) << m_ui.m_messages[0].toStdString();
+        EXPECT_TRUE(m_ui.m_messages[0].startsWith(QStringLiteral("Fail!")))
+            << m_ui.m_messages[0].toStdString();
         EXPECT_EQ(fnReadAll(path), before);
     }
     stOpenedImage opened;
@@ -141,8 +146,9 @@ TEST_F(ToolkitTest, AnUploadWhoseDriveNoLongerTellsItsModelSavesNothing) {
     // Identity reads: the one of going online (the second request) is answered, later ones
     // refused.
     ASSERT_TRUE(fnStartDrive(sim, model, QStringLiteral("K-T"),
-                             {QStringLiteral("--fault"), QStringLiteral("exception:1"), QStringLiteral("--fault-function"),
-                              QStringLiteral("103"), QStringLiteral("--fault-skip"), QStringLiteral("2")}));
+                             {QStringLiteral("--fault"), QStringLiteral("exception:1"),
+                              QStringLiteral("--fault-function"), QStringLiteral("103"),
+                              QStringLiteral("--fault-skip"), QStringLiteral("2")}));
     ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
     const QString path = fnPath(QStringLiteral("none.zq2"));
     CRecordingLog log;
@@ -156,10 +162,11 @@ TEST_F(ToolkitTest, AnUploadWhoseDriveNoLongerTellsItsModelSavesNothing) {
 TEST_F(ToolkitTest, AnImageReadFromTheDriveIsTheOneTheEditorMakesOfTheProject) {
     // The project downloaded into the drive, which keeps DH and MH words of its own.
     CPeerProcess sim;
-    ASSERT_TRUE(sim.fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--para-seed"),
-                                QStringLiteral("3")}));
+    ASSERT_TRUE(sim.fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"),
+                                QStringLiteral("--para-seed"), QStringLiteral("3")}));
     stMovikOnDrive movik;
-    ASSERT_NO_FATAL_FAILURE(movik.fnSetUp(sim, 61, fnPath(QStringLiteral("EditorParaCfg")), 0x5000, m_ui.m_messages));
+    ASSERT_NO_FATAL_FAILURE(
+        movik.fnSetUp(sim, 61, fnPath(QStringLiteral("EditorParaCfg")), 0x5000, m_ui.m_messages));
     CDeviceBase* pDev = movik.device;
     CDriveCmdSet& cmd = *pDev->fnGetCmdSet();
     const int dh = movik.dh;
@@ -187,7 +194,8 @@ TEST_F(ToolkitTest, AnImageReadFromTheDriveIsTheOneTheEditorMakesOfTheProject) {
     ASSERT_TRUE(model.fnPrepareGenerate(QStringLiteral("1")));
     const QString toolFile = fnPath(QStringLiteral("tool.zq2"));
     CRecordingLog log;
-    ASSERT_TRUE(model.fnUploadAndSave(log, {true, true, true}, toolFile)) << log.m_lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(model.fnUploadAndSave(log, {true, true, true}, toolFile))
+        << log.m_lines.join(QLatin1Char('|')).toStdString();
     model.fnGoOffline();
 
     stOpenedImage fromEditor, fromTool;

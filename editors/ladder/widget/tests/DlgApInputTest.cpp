@@ -59,7 +59,8 @@ protected:
         fnSetUiServices(&ui);
         CToolbarStatus::stFnResetInstance();
         QString error;
-        project = CProject::stFnOpenFile(QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
+        project = CProject::stFnOpenFile(
+            QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
         ASSERT_TRUE(project) << error.toStdString();
         device = project->fnGetCurDevice();
         auto* tm = static_cast<CTaskMgrBase*>(device->fnGetTaskMgr());

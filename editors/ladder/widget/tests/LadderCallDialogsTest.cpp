@@ -232,9 +232,9 @@ TEST_F(LadderCallDialogsTest, AnApiCallInsertedThroughItsDialogBuilds) {
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
     });
     const CAPI_LadderMap::tagApiCall stored = *map->fnGetEntry(found);
-    EXPECT_FALSE(fnLadderViewDialogs().fnApiCallDialog(*m_view, kLibrary, QStringLiteral("SCALE"), stored.inArgs,
-                                                       stored.outArgs, stored.inOutArgs,
-                                                       fnGetApiCallMode(stored.nCondition), found, stored.nTask));
+    EXPECT_FALSE(fnLadderViewDialogs().fnApiCallDialog(
+        *m_view, kLibrary, QStringLiteral("SCALE"), stored.inArgs, stored.outArgs, stored.inOutArgs,
+        fnGetApiCallMode(stored.nCondition), found, stored.nTask));
     EXPECT_EQ(edit.fnPending(), 0) << m_ui.m_messages.join(u'\n').toStdString();
 }
 
@@ -250,9 +250,11 @@ TEST_F(LadderCallDialogsTest, ATriggerLaunchCreatedThroughItsDialogBuilds) {
         // No task chosen: both buttons wait.
         EXPECT_FALSE(create->isEnabled());
         EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("1"))->isEnabled());
-        const QList<QListWidgetItem*> hits = tasks->findItems(QStringLiteral("Task_%1").arg(task), Qt::MatchExactly);
+        const QList<QListWidgetItem*> hits =
+            tasks->findItems(QStringLiteral("Task_%1").arg(task), Qt::MatchExactly);
         ASSERT_EQ(hits.size(), 1);
-        QTest::mouseClick(tasks->viewport(), Qt::LeftButton, {}, tasks->visualItemRect(hits.first()).center());
+        QTest::mouseClick(tasks->viewport(), Qt::LeftButton, {},
+                          tasks->visualItemRect(hits.first()).center());
         EXPECT_TRUE(create->isEnabled());
         // A name that breaks the rules: its text, the name selected, nothing created.
         QTest::keyClicks(name, QStringLiteral("1st"));
@@ -290,9 +292,11 @@ TEST_F(LadderCallDialogsTest, ATriggerLaunchCreatedThroughItsDialogBuilds) {
     select.fnThen([&](QWidget* w) {
         EXPECT_FALSE(w->findChild<QLineEdit*>(QStringLiteral("1026"))->isEnabled());
         auto* tasks = w->findChild<QListWidget*>(QStringLiteral("1169"));
-        const QList<QListWidgetItem*> hits = tasks->findItems(QStringLiteral("Task_%1").arg(task), Qt::MatchExactly);
+        const QList<QListWidgetItem*> hits =
+            tasks->findItems(QStringLiteral("Task_%1").arg(task), Qt::MatchExactly);
         ASSERT_EQ(hits.size(), 1);
-        QTest::mouseClick(tasks->viewport(), Qt::LeftButton, {}, tasks->visualItemRect(hits.first()).center());
+        QTest::mouseClick(tasks->viewport(), Qt::LeftButton, {},
+                          tasks->visualItemRect(hits.first()).center());
         auto* pous = w->findChild<QListWidget*>(QStringLiteral("1166"));
         ASSERT_NE(pous, nullptr);
         EXPECT_EQ(pous->currentItem()->text(), "Fast");
@@ -348,7 +352,8 @@ TEST_F(LadderCallDialogsTest, AnObjectFunctionCallWrittenThroughItsDialogBuilds)
     script.reset();
     const QStringList lines = editor.fnGetLines();
     ASSERT_GE(lines.size(), 1);
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("CALL_OBJ_FUN axis1:Calc(xi,target,res,pi)"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("CALL_OBJ_FUN axis1:Calc(xi,target,res,pi)")))
+        << lines[0].toStdString();
     pMsm->fnSetMsmText(lines);
     m_out.fnClear();
     ASSERT_TRUE(m_pTm->fnBuildProgram()) << m_out.text() << m_ui.m_messages.join(u'\n').toStdString();
@@ -418,7 +423,8 @@ TEST_F(LadderCallDialogsTest, AnApiCallWrittenIntoAnMsmViewThroughItsDialogBuild
     EXPECT_FALSE(condShown);
     const QStringList lines = editor.fnGetLines();
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("CALL_API MOTIONLIB:SCALE(DV100,DV101)"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("CALL_API MOTIONLIB:SCALE(DV100,DV101)")))
+        << lines[0].toStdString();
     pMsm->fnSetMsmText(lines);
     m_out.fnClear();
     ASSERT_TRUE(m_pTm->fnBuildProgram()) << m_out.text() << m_ui.m_messages.join(u'\n').toStdString();

@@ -14,7 +14,8 @@
 inline void fnLdShot(QWidget* w, const QString& name) {
     const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/ladder_dialogs");
     QDir().mkpath(folder);
-    EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+    EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")))
+        << name.toStdString();
 }
 
 // The child control with the id; a failure when there is none.

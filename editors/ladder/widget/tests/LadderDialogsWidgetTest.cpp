@@ -62,7 +62,8 @@ protected:
         fnSetUiServices(&ui);
         CToolbarStatus::stFnResetInstance();
         QString error;
-        project = CProject::stFnOpenFile(QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
+        project = CProject::stFnOpenFile(
+            QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
         ASSERT_TRUE(project) << error.toStdString();
         auto* tm = static_cast<CTaskMgrBase*>(project->fnGetCurDevice()->fnGetTaskMgr());
         pou = tm->fnFindPouByName(QStringLiteral("Plc0"));
@@ -238,7 +239,8 @@ TEST_F(LadderDialogsWidgetTest, JumpAndMacroBoxes) {
     // The tip of the new MACRO box: its lines on the tip's colours.
     created->fnSetMsmText({QStringLiteral(" LD X0.0"), QStringLiteral(" OUT Y0.3")});
     CDlgLD_Tip* tip = view->fnGetTip();
-    ASSERT_TRUE(tip->fnShowForBox(55, row + 1, boxHead(row + 1), QPoint(20, 20), view->mapToGlobal(QPoint(200, 100))));
+    ASSERT_TRUE(tip->fnShowForBox(55, row + 1, boxHead(row + 1), QPoint(20, 20),
+                                  view->mapToGlobal(QPoint(200, 100))));
     EXPECT_EQ(tip->size(), QSize(tip->fnLayout().nWidth, tip->fnLayout().nHeight));
     EXPECT_EQ(tip->fnLayout().nLineCount, 2);
     const QImage img = tip->grab().toImage();
@@ -275,7 +277,8 @@ TEST_F(LadderDialogsWidgetTest, RowCommentWindowEditsInPlaceAndEnterKeepsItOpen)
     QTest::keyClicks(editor, QStringLiteral("Stop the belt"));
     QTest::keyClick(editor, Qt::Key_Return);
     // The grid commits an edit once the key has been handled.
-    EXPECT_TRUE(fnWaitUntil([&] { return lad->fnGetLineCmt().fnGetText(2) == QStringLiteral("Stop the belt"); }));
+    EXPECT_TRUE(
+        fnWaitUntil([&] { return lad->fnGetLineCmt().fnGetText(2) == QStringLiteral("Stop the belt"); }));
     QTest::keyClick(grid, Qt::Key_Escape);
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_TRUE(wnd->isVisible());

@@ -78,21 +78,26 @@ TEST_F(LadderMainWindow, ALadderWindowShowsTheLadderToolbarsAndATextWindowTheMsm
     ASSERT_TRUE(fnWaitUntil([&] { return shown(CMainFrame::TB_LADDER); }));
     EXPECT_TRUE(shown(CMainFrame::TB_LADDER_DEVICE));
     EXPECT_FALSE(shown(CMainFrame::TB_MSM));
-    EXPECT_EQ(names(CMainFrame::TB_LADDER).join(u' '),
-              QStringLiteral("cmd32864 cmd32865 cmd32866 cmd32867 cmd32868 cmd33024 | cmd32975 cmd32976 cmd32902 | "
-                             "cmd33006 cmd33012 cmd33014 | cmd33020 cmd33397 cmd33399 cmd33400"));
-    EXPECT_EQ(names(CMainFrame::TB_LADDER_DEVICE).join(u' '),
-              QStringLiteral("cmd33443 cmd33444 cmd33445 cmd33446 | cmd33418 cmd33419 cmd32917 | cmd32919 cmd32920 "
-                             "cmd33767 cmd33768"));
+    EXPECT_EQ(
+        names(CMainFrame::TB_LADDER).join(u' '),
+        QStringLiteral("cmd32864 cmd32865 cmd32866 cmd32867 cmd32868 cmd33024 | cmd32975 cmd32976 cmd32902 | "
+                       "cmd33006 cmd33012 cmd33014 | cmd33020 cmd33397 cmd33399 cmd33400"));
+    EXPECT_EQ(
+        names(CMainFrame::TB_LADDER_DEVICE).join(u' '),
+        QStringLiteral("cmd33443 cmd33444 cmd33445 cmd33446 | cmd33418 cmd33419 cmd32917 | cmd32919 cmd32920 "
+                       "cmd33767 cmd33768"));
     // The buttons follow the view's rules: on an empty cell the element commands are enabled, the
     // contact kinds not; symbols are shown and ticked; the smallest style cannot zoom out.
     view->fnModel().fnSetCursor(0, 0);
     const struct {
         int bar, id;
         bool enabled, checked;
-    } states[] = {{CMainFrame::TB_LADDER, 32864, true, false},       {CMainFrame::TB_LADDER, 33400, true, false},
-                  {CMainFrame::TB_LADDER_DEVICE, 33443, false, false}, {CMainFrame::TB_LADDER_DEVICE, 33418, true, true},
-                  {CMainFrame::TB_LADDER_DEVICE, 33419, true, false},  {CMainFrame::TB_LADDER_DEVICE, 32919, true, false},
+    } states[] = {{CMainFrame::TB_LADDER, 32864, true, false},
+                  {CMainFrame::TB_LADDER, 33400, true, false},
+                  {CMainFrame::TB_LADDER_DEVICE, 33443, false, false},
+                  {CMainFrame::TB_LADDER_DEVICE, 33418, true, true},
+                  {CMainFrame::TB_LADDER_DEVICE, 33419, true, false},
+                  {CMainFrame::TB_LADDER_DEVICE, 32919, true, false},
                   {CMainFrame::TB_LADDER_DEVICE, 33768, false, false}};
     view->fnSetStyle(0);
     view->fnUpdateToolBarStates();
@@ -209,7 +214,8 @@ TEST_F(LadderMainWindow, TheCursorTextKeepsItsOwnStatusPane) {
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Right);
     // The cursor text in the active language.
-    const QString text = fnUiString(62022, "Row:%1,Col:%2 [%3]").arg(QStringLiteral("0"), QStringLiteral("2"), QString());
+    const QString text =
+        fnUiString(62022, "Row:%1,Col:%2 [%3]").arg(QStringLiteral("0"), QStringLiteral("2"), QString());
     EXPECT_EQ(fnStatus(CMainFrame::kStatusCursor), text);
     // Offline the frame's update blanks the run pane; the cursor text stays.
     fnFrame().fnUpdateCommands();

@@ -147,11 +147,14 @@ protected:
         QStringList cells;
         for (int r = 0; r <= lad->fnGetLastUsedRow(); ++r)
             for (int x = 0; x < lad->fnGetRowWidth(); x += 8)
-                cells << QStringLiteral("%1:%2").arg(lad->fnGetCellKind(r, x)).arg(lad->fnGetCellDeviceText(r, x));
+                cells << QStringLiteral("%1:%2")
+                             .arg(lad->fnGetCellKind(r, x))
+                             .arg(lad->fnGetCellDeviceText(r, x));
         return cells.join(u' ');
     }
     QPoint cellPoint(int row, int col) const {
-        const STLadderGeometry g = fnLadderGeometry(view->fnModel().fnGetStyle(), 0, view->fnIsShowComments());
+        const STLadderGeometry g =
+            fnLadderGeometry(view->fnModel().fnGetStyle(), 0, view->fnIsShowComments());
         return {g.nCellW * (col + 1) + g.nCellW / 2 - view->fnModel().fnGetHScroll(),
                 g.nRowH * row + g.nRowH / 2 - view->fnModel().fnGetVScroll()};
     }
@@ -206,7 +209,8 @@ TEST_F(LadderTypedNetworkTest, AnOperandTypedBesideItsNeighboursNamesItsOwnVaria
     typedLine.fnSetMode(CLadderCommandEntry::MODE_COMMAND);
     view->fnModel().fnSetCursor(row, 0);
     for (const char* line : {"ld x1.1", "ld x1.2", "ld x1.3", "out y1.1"})
-        ASSERT_TRUE(typedLine.fnAccept(QString::fromLatin1(line))) << line << ui.m_messages.join(u'|').toStdString();
+        ASSERT_TRUE(typedLine.fnAccept(QString::fromLatin1(line)))
+            << line << ui.m_messages.join(u'|').toStdString();
     for (int col = 0; col < 3; ++col) {
         const QString address = QStringLiteral("X1.%1").arg(col + 1);
         EXPECT_EQ(lad->fnGetCellDeviceText(row, col * 8), address);
@@ -255,7 +259,8 @@ protected:
         gridRow = grid->currentRow();
         QTest::keyClick(grid->viewport(), Qt::Key_F2);
         QLineEdit* editor = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (editor = grid->viewport()->findChild<QLineEdit*>()) != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (editor = grid->viewport()->findChild<QLineEdit*>()) != nullptr; }, 5000));
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return comment() == text; }, 5000));
@@ -351,11 +356,13 @@ TEST_F(LadderTypedNetworkTest, TheNetworkCommentOfThePopUpMenuWritesTheClickedEm
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !entry()->isVisible(); }, 5000));
     EXPECT_TRUE(lad->fnIsTextRow(row));
-    EXPECT_EQ(fnLadderCommentRowText(static_cast<const CLadder*>(lad)->fnGetCell(row, 0), lad->fnGetRowWidth()),
-              QStringLiteral("Spindle start"));
+    EXPECT_EQ(
+        fnLadderCommentRowText(static_cast<const CLadder*>(lad)->fnGetCell(row, 0), lad->fnGetRowWidth()),
+        QStringLiteral("Spindle start"));
     ASSERT_NO_FATAL_FAILURE(saveCloseReopen());
-    EXPECT_EQ(fnLadderCommentRowText(static_cast<const CLadder*>(lad)->fnGetCell(row, 0), lad->fnGetRowWidth()),
-              QStringLiteral("Spindle start"));
+    EXPECT_EQ(
+        fnLadderCommentRowText(static_cast<const CLadder*>(lad)->fnGetCell(row, 0), lad->fnGetRowWidth()),
+        QStringLiteral("Spindle start"));
 }
 
 TEST_F(LadderTypedNetworkTest, ADeviceCommentIsTypedIntoItsFieldAndShownWithTheComments) {
@@ -384,7 +391,8 @@ TEST_F(LadderTypedNetworkTest, ADeviceCommentIsTypedIntoItsFieldAndShownWithTheC
     view->fnSetShowComments(true);
     bool shown = false;
     for (const STLadderPrim& p : view->fnPicture())
-        shown = shown || (p.eKind == STLadderPrim::TEXT && p.strText.contains(QStringLiteral("Start button")));
+        shown =
+            shown || (p.eKind == STLadderPrim::TEXT && p.strText.contains(QStringLiteral("Start button")));
     EXPECT_TRUE(shown);
     fnShot(view, QStringLiteral("device_comment_shown"));
 }

@@ -129,17 +129,20 @@ TEST_F(LdCmdEntryTest, TypingALetterOpensTheEntryAndEnterInserts) {
     EXPECT_EQ(lad->fnGetCellDeviceText(0, 0), QStringLiteral("X0.5"));
     EXPECT_EQ(view->fnModel().fnGetCurOff(), 8);
     // Escape closes the entry and changes nothing.
-    const QByteArray before(reinterpret_cast<const char*>(static_cast<const CLadder&>(*lad).fnGetCells()), 800);
+    const QByteArray before(reinterpret_cast<const char*>(static_cast<const CLadder&>(*lad).fnGetCells()),
+                            800);
     QTest::keyClick(view.get(), Qt::Key_O);
     ASSERT_TRUE(fnWaitUntil([&] { return entry()->isVisible(); }));
     QTest::keyClick(entry()->fnEdit(), Qt::Key_Escape);
     ASSERT_TRUE(fnWaitUntil([&] { return !entry()->isVisible(); }));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(static_cast<const CLadder&>(*lad).fnGetCells()), 800), before);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(static_cast<const CLadder&>(*lad).fnGetCells()), 800),
+              before);
     // A refused line leaves the grid and says why.
     QTest::keyClick(view.get(), Qt::Key_O);
     typeLine(QStringLiteral("ut k5"));
     EXPECT_EQ(boxes.m_texts, QStringList{QStringLiteral("Can't find the variable!")});
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(static_cast<const CLadder&>(*lad).fnGetCells()), 800), before);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(static_cast<const CLadder&>(*lad).fnGetCells()), 800),
+              before);
     EXPECT_TRUE(view->hasFocus());
 }
 
@@ -201,7 +204,8 @@ TEST_F(LdCmdEntryTest, CancelledContactDialogsAndMonitoring) {
 TEST_F(LdCmdEntryTest, TheLadderKeysWinInsideTheViewUnlessMonitoring) {
     // A main window with F7 as its compile key, F9 as run; the view inside it.
     QMainWindow win;
-    lad = fnMakeLadder(QStringLiteral("X0.0 X0.1 - - - - - - - (Y0.0)\nX0.2 X0.3 - - - - - - - (Y0.1)"), 10, &owner, 400);
+    lad = fnMakeLadder(QStringLiteral("X0.0 X0.1 - - - - - - - (Y0.0)\nX0.2 X0.3 - - - - - - - (Y0.1)"), 10,
+                       &owner, 400);
     auto* v = new CPouViewLD(lad.get(), nullptr);
     win.setCentralWidget(v);
     int compiled = 0, run = 0;
@@ -229,7 +233,8 @@ TEST_F(LdCmdEntryTest, TheLadderKeysWinInsideTheViewUnlessMonitoring) {
     // Shift+F7 the inverted output, F1 the contact.
     QTest::keyClick(v, Qt::Key_F7, Qt::ShiftModifier);
     QTest::keyClick(v, Qt::Key_F1);
-    EXPECT_EQ(dialogs.m_calls, (QStringList{QStringLiteral("5/61/0"), QStringLiteral("4/61/1"), QStringLiteral("0/1917/0")}));
+    EXPECT_EQ(dialogs.m_calls,
+              (QStringList{QStringLiteral("5/61/0"), QStringLiteral("4/61/1"), QStringLiteral("0/1917/0")}));
     // While the program monitors the main window's keys act.
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
     QTest::keyClick(v, Qt::Key_F7);
@@ -281,7 +286,8 @@ TEST_F(LdCmdEntryTest, DriveCommandsReachTheSimulator) {
     auto read = [&](const char* address) {
         std::uint16_t raw[4] = {};
         std::uint8_t bit = 0xFF;
-        EXPECT_TRUE(drive.cmd.fnReadDevValue(QString::fromLatin1(address), raw, QStringLiteral("BOOL"), &bit, 0));
+        EXPECT_TRUE(
+            drive.cmd.fnReadDevValue(QString::fromLatin1(address), raw, QStringLiteral("BOOL"), &bit, 0));
         return static_cast<int>(bit);
     };
     view->fnModel().fnSetCursor(0, 72);
@@ -321,12 +327,12 @@ TEST_F(LdCmdEntryTest, ANetworkTypedFromTheKeyboardBuildsAndDownloads) {
     ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
     COutput out;
     fnSetZqMPOutput(&out);
-    dev->fnGetGlobalVarTable()->fnAddVar(false, QStringLiteral("Level"), CVarType::VT_VAR, false, QStringLiteral("DV3"),
-                                         QString(), false, QStringLiteral("INT"), QString(), QStringLiteral("0"),
-                                         nullptr, 0, false, 0.0);
+    dev->fnGetGlobalVarTable()->fnAddVar(false, QStringLiteral("Level"), CVarType::VT_VAR, false,
+                                         QStringLiteral("DV3"), QString(), false, QStringLiteral("INT"),
+                                         QString(), QStringLiteral("0"), nullptr, 0, false, 0.0);
     auto* tm = static_cast<CTaskMgrBase*>(dev->fnGetTaskMgr());
-    CPOU_BASE* pou = tm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Main"), CPOU_BASE::LANG_LD, CPOU_BASE::LANG_LD,
-                                  false, nullptr, nullptr);
+    CPOU_BASE* pou = tm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Main"), CPOU_BASE::LANG_LD,
+                                  CPOU_BASE::LANG_LD, false, nullptr, nullptr);
     ASSERT_NE(pou, nullptr);
     {
         CDocTemplate ldTemplate{DOC_POU_LD, QStringLiteral("ladder")};
@@ -386,8 +392,8 @@ TEST_F(LdCmdEntryTest, ANetworkTypedFromTheKeyboardBuildsAndDownloads) {
     }
     ASSERT_TRUE(tm->fnBuildProgram()) << out.m_lines.join(u'\n').toStdString();
     CPeerProcess sim;
-    ASSERT_TRUE(sim.fnStartSim({QStringLiteral("--connector"), QStringLiteral("4"), QStringLiteral("--burn-delay"),
-                                QStringLiteral("0")}));
+    ASSERT_TRUE(sim.fnStartSim({QStringLiteral("--connector"), QStringLiteral("4"),
+                                QStringLiteral("--burn-delay"), QStringLiteral("0")}));
     CComPortPaths::stFnSetPath(kPort, sim.fnPath());
     ASSERT_EQ(dev->fnGetLink()->fnOpen(kPort, 7, 6), 1);
     ASSERT_TRUE(tm->fnDownload()) << boxes.m_texts.join(u'|').toStdString();

@@ -85,7 +85,8 @@ protected:
         fnSetLadderViewDialogs(&dialogs);
         CToolbarStatus::stFnResetInstance();
         QString error;
-        project = CProject::stFnOpenFile(QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
+        project = CProject::stFnOpenFile(
+            QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
         ASSERT_TRUE(project) << error.toStdString();
         tm = static_cast<CTaskMgrBase*>(project->fnGetCurDevice()->fnGetTaskMgr());
         pou = tm->fnFindPouByName(QStringLiteral("Plc0"));

@@ -152,7 +152,8 @@ TEST_F(PouViewLDEditTest, LiveValuesFromTheMonitorReaderAgainstTheDriveSimulator
     using namespace std::chrono_literals;
     CSimDriveLink drive;
     // DV10 counts the program's run time.
-    ASSERT_TRUE(drive.fnStart(85, {QStringLiteral("--live"), QStringLiteral("1:10")})) << "drivesim did not start";
+    ASSERT_TRUE(drive.fnStart(85, {QStringLiteral("--live"), QStringLiteral("1:10")}))
+        << "drivesim did not start";
     ASSERT_TRUE(drive.cmd.fnWriteDevValue(QStringLiteral("Y0.0"), nullptr, QStringLiteral("BOOL"), 1, 0, 1));
     ASSERT_TRUE(drive.cmd.fnRunProgram(true));
     make("X0.0 ?<> @DV10 @DV11 - - - - - (Y0.0)\nX0.1 - - - - - - - - (Y0.1)");
@@ -167,7 +168,8 @@ TEST_F(PouViewLDEditTest, LiveValuesFromTheMonitorReaderAgainstTheDriveSimulator
     view->viewport()->repaint();
     // The view registered its devices: the compare's words among them.
     const std::vector<STLadderMonitorKey>& keys = view->fnMonitorKeys();
-    EXPECT_NE(std::find(keys.begin(), keys.end(), STLadderMonitorKey{QStringLiteral("DV10"), QStringLiteral("INT")}),
+    EXPECT_NE(std::find(keys.begin(), keys.end(),
+                        STLadderMonitorKey{QStringLiteral("DV10"), QStringLiteral("INT")}),
               keys.end());
     // Values arrive through the reader's notice and change while the program runs.
     auto value = [&]() -> std::optional<int64_t> {
@@ -184,12 +186,11 @@ TEST_F(PouViewLDEditTest, LiveValuesFromTheMonitorReaderAgainstTheDriveSimulator
     EXPECT_TRUE(painted.contains(shown) || painted.contains(QString::number(static_cast<int16_t>(*value()))))
         << painted.join(QLatin1Char(',')).toStdString();
     // The coil Y0.0, on in the drive, is live too.
-    ASSERT_TRUE(fnWaitUntil(
-        [&] {
-            const auto v = view->fnLiveSlot().fnCopyValues();
-            const auto it = v.find(fnLadderLiveKey(QStringLiteral("Y0.0"), "BOOL"));
-            return it != v.end() && it->second == 1;
-        }));
+    ASSERT_TRUE(fnWaitUntil([&] {
+        const auto v = view->fnLiveSlot().fnCopyValues();
+        const auto it = v.find(fnLadderLiveKey(QStringLiteral("Y0.0"), "BOOL"));
+        return it != v.end() && it->second == 1;
+    }));
     view->viewport()->repaint();
     const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/ladder_view");
     QDir().mkpath(folder);

@@ -136,8 +136,8 @@ TEST_F(PouViewLDTest, WheelScrollsAndCtrlWheelZooms) {
     view->fnModel().fnSetGeometry(75, 50, vp()->width(), vp()->height(), 150); // new rows: new range
     view->fnSetStyle(0);
     auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
-        QWheelEvent e(QPointF(100, 100), vp()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      mods, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(100, 100), vp()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, mods, Qt::NoScrollPhase, false);
         QApplication::sendEvent(vp(), &e);
     };
     wheel(-120, Qt::NoModifier);
@@ -177,7 +177,8 @@ TEST_F(PouViewLDTest, PixelsOfTheApiHeadingAndOfALiveBar) {
     view->fnApplyStyle(27, 100); // tall rows: the heading stands above the box
     // The API heading with its task: text pixels in RGB(43,162,43).
     QImage img = shot();
-    EXPECT_GT(fnTextPixels(img, QColor(43, 162, 43), {Qt::white, Qt::black}, QRect(75 * 6, 0, 75 * 3, 60)), 5);
+    EXPECT_GT(fnTextPixels(img, QColor(43, 162, 43), {Qt::white, Qt::black}, QRect(75 * 6, 0, 75 * 3, 60)),
+              5);
     fnSaveShot(view.get(), QStringLiteral("api_box_with_task"));
     // Live: the normally closed contact of X0.0 OFF conducts: a green bar in the middle of its cell.
     CToolbarStatus::stFnGetInstance()->fnSetPolling(true);
@@ -191,7 +192,8 @@ TEST_F(PouViewLDTest, PixelsOfTheApiHeadingAndOfALiveBar) {
     img = shot();
     const STLadderGeometry g = fnLadderGeometry(27, 100, false);
     STLadderRect bar;
-    ASSERT_TRUE(fnLadderLiveBarRect(0x20, g.nCellW, 0, CQtLadderMetrics().fnTextHeight(g.nFontH), g, false, bar));
+    ASSERT_TRUE(
+        fnLadderLiveBarRect(0x20, g.nCellW, 0, CQtLadderMetrics().fnTextHeight(g.nFontH), g, false, bar));
     EXPECT_EQ(img.pixelColor(bar.x1 + 3, (bar.y1 + bar.y2) / 2), QColor(0, 255, 0));
     // Row 1's contact X0.1 OFF: no bar, the face colour of live mode.
     EXPECT_NE(img.pixelColor(bar.x1 + 3, g.nRowH + (bar.y1 + bar.y2) / 2), QColor(0, 255, 0));
@@ -237,7 +239,8 @@ struct STShownEntry {
     QString strId, strText, strSub;
     bool bEnabled, bChecked;
 };
-std::vector<STShownEntry> fnRightClick(QWidget* viewport, const QPoint& at, const QString& shotName, int click = 0) {
+std::vector<STShownEntry> fnRightClick(QWidget* viewport, const QPoint& at, const QString& shotName,
+                                       int click = 0) {
     std::vector<STShownEntry> shown;
     QString menuName;
     QTimer poll;
@@ -291,12 +294,13 @@ TEST_F(PouViewLDTest, RightClickShowsTheEditMenuOrWhileMonitoringTheMonitorMenuW
     };
     // Offline: menu 341 in its order; on a timer box nothing to undo, no selection, no ladder
     // block on the clipboard, neither a macro, trigger nor API box.
-    const Expect edit[] = {{33705, "加入監控", true},      {33702, "選擇", false},        {33682, "函式庫名稱置換", false},
-                           {57643, "復原", false},         {57644, "取消復原", false},    {32925, "刪除", true},
-                           {57635, "剪下", false},         {57634, "拷貝", false},        {57637, "貼上", false},
-                           {32898, "插入一列", true},      {32900, "刪除一列", true},     {32902, "刪除垂直線", true},
-                           {33414, "編輯裝置註解", true},  {32907, "編輯網路註解", true}, {32906, "編輯列註解", true},
-                           {32917, "顯示註解", true}};
+    const Expect edit[] = {
+        {33705, "加入監控", true},     {33702, "選擇", false},        {33682, "函式庫名稱置換", false},
+        {57643, "復原", false},        {57644, "取消復原", false},    {32925, "刪除", true},
+        {57635, "剪下", false},        {57634, "拷貝", false},        {57637, "貼上", false},
+        {32898, "插入一列", true},     {32900, "刪除一列", true},     {32902, "刪除垂直線", true},
+        {33414, "編輯裝置註解", true}, {32907, "編輯網路註解", true}, {32906, "編輯列註解", true},
+        {32917, "顯示註解", true}};
     std::vector<STShownEntry> shown = fnRightClick(vp(), QPoint(20, 20), QStringLiteral("menu341_timer"));
     ASSERT_EQ(shown.size(), std::size(edit) + 1);
     EXPECT_EQ(shown[0].strId, QStringLiteral("341"));
@@ -322,10 +326,15 @@ TEST_F(PouViewLDTest, RightClickShowsTheEditMenuOrWhileMonitoringTheMonitorMenuW
         const char* text;
         bool enabled;
         bool inForce;
-    } monitor[] = {{33705, "加入監控", true, false}, {33568, "設定 ON", true, false}, {33569, "設定 OFF", true, false},
-                   {33655, "ON", false, true},        {33657, "OFF", false, true},     {33660, "解除", false, true},
+    } monitor[] = {{33705, "加入監控", true, false},
+                   {33568, "設定 ON", true, false},
+                   {33569, "設定 OFF", true, false},
+                   {33655, "ON", false, true},
+                   {33657, "OFF", false, true},
+                   {33660, "解除", false, true},
                    {33661, "全部解除 (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)", true, true},
-                   {33650, "正緣觸發", true, false}, {33652, "負緣觸發", true, false}};
+                   {33650, "正緣觸發", true, false},
+                   {33652, "負緣觸發", true, false}};
     shown = fnRightClick(vp(), QPoint(20, 20), QStringLiteral("menu424_timer"));
     ASSERT_EQ(shown.size(), std::size(monitor) + 1);
     EXPECT_EQ(shown[0].strId, QStringLiteral("424"));
@@ -371,7 +380,8 @@ protected:
         fnSetUiServices(&ui);
         CToolbarStatus::stFnResetInstance();
         QString error;
-        project = CProject::stFnOpenFile(QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
+        project = CProject::stFnOpenFile(
+            QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
         ASSERT_TRUE(project) << error.toStdString();
         auto* tm = static_cast<CTaskMgrBase*>(project->fnGetCurDevice()->fnGetTaskMgr());
         pou = tm->fnFindPouByName(QStringLiteral("Plc0"));
@@ -431,7 +441,8 @@ TEST_F(LadderPouFrameTest, OpensInTheEditorAreaAndPaintsTheSampleInThreeStyles) 
             dark += img.pixelColor(x, y) == QColor(0, 0, 0);
     EXPECT_GT(dark, 20);
     // Comment mode: rows of double height, the network comment right of the row.
-    pou->fnGetLadder()->fnGetLineCmt().fnSetText(1, QStringLiteral("Start the spindle when both guards are closed"));
+    pou->fnGetLadder()->fnGetLineCmt().fnSetText(
+        1, QStringLiteral("Start the spindle when both guards are closed"));
     v->fnOnLadderViewCmd(32917);
     EXPECT_TRUE(v->fnIsShowComments());
     fnSaveShot(frame, QStringLiteral("Plc0_comments"));
@@ -506,7 +517,8 @@ TEST_F(LadderPouFrameTest, AddToWatchOnATimerAddsItsRowsAndTellsTheMonitorPane) 
     std::vector<std::pair<int, bool>> heard;
     fnSetWatchListListener([&](int first, bool highlight) { heard.emplace_back(first, highlight); });
     CLadTextOwner owner;
-    std::unique_ptr<CLadder> lad = fnMakeLadder(QStringLiteral("X0.0 - - - - - - [P_TIM100MS @T5 @K100"), 10, &owner, 10000);
+    std::unique_ptr<CLadder> lad =
+        fnMakeLadder(QStringLiteral("X0.0 - - - - - - [P_TIM100MS @T5 @K100"), 10, &owner, 10000);
     CPouViewLD v(lad.get(), nullptr);
     v.fnSetPouName(QStringLiteral("Plc0"));
     v.resize(800, 300);
@@ -565,9 +577,11 @@ public:
 
 TEST_F(LadderPouFrameTest, LibraryNameReplacementFromThePopUpMenuOfAnApiBox) {
     CAPI_Lib* pLib = nullptr;
-    ASSERT_EQ(CAPI_Mgr::stFnGetInstance()->fnGetOrAddLib(QStringLiteral("NEWLIB"), pLib, 0), CAPI_Mgr::R_DONE);
+    ASSERT_EQ(CAPI_Mgr::stFnGetInstance()->fnGetOrAddLib(QStringLiteral("NEWLIB"), pLib, 0),
+              CAPI_Mgr::R_DONE);
     CLadTextOwner owner;
-    std::unique_ptr<CLadder> lad = fnMakeLadder(QStringLiteral("/X0.0 - - - - - [API:1 @X0.0 @X0.1"), 10, &owner, 10000);
+    std::unique_ptr<CLadder> lad =
+        fnMakeLadder(QStringLiteral("/X0.0 - - - - - [API:1 @X0.0 @X0.1"), 10, &owner, 10000);
     auto map = std::make_unique<CThreeCallMap>();
     CThreeCallMap* pMap = map.get();
     lad->fnSetApiMap(std::move(map));
@@ -578,7 +592,8 @@ TEST_F(LadderPouFrameTest, LibraryNameReplacementFromThePopUpMenuOfAnApiBox) {
     ASSERT_EQ(lad->fnGetCellKind(0, 48), CK_BOX);
     // On the contact the entry is disabled; on the API box it opens the library choice.
     v.fnModel().fnSetCursor(0, 0);
-    std::vector<STShownEntry> shown = fnRightClick(v.viewport(), QPoint(20, 20), QStringLiteral("menu341_contact"));
+    std::vector<STShownEntry> shown =
+        fnRightClick(v.viewport(), QPoint(20, 20), QStringLiteral("menu341_contact"));
     auto entry = [&](int id) {
         for (const STShownEntry& e : shown)
             if (e.strId == QString::number(id))

@@ -13,7 +13,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-inline int fnTextPixels(const QImage& img, QColor text, std::initializer_list<QColor> others, QRect area = QRect()) {
+inline int fnTextPixels(const QImage& img, QColor text, std::initializer_list<QColor> others,
+                        QRect area = QRect()) {
     const auto distance = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
     };

@@ -68,10 +68,22 @@ protected:
     CDocTemplate stTemplate{DOC_POU_ST, "Structured Text"};
     CMainFrame win;
     QMdiArea* area = win.fnGetMdiArea();
-    CPOU_BASE msm{nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), nullptr, CPOU_BASE::LANG_MSM,
-                  CPOU_BASE::LANG_MSM, false, nullptr};
-    CPOU_BASE st{nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Count"), nullptr, CPOU_BASE::LANG_MSM,
-                 CPOU_BASE::LANG_ST, false, nullptr};
+    CPOU_BASE msm{nullptr,
+                  CPOU_BASE::KIND_PROGRAM,
+                  QStringLiteral("Main"),
+                  nullptr,
+                  CPOU_BASE::LANG_MSM,
+                  CPOU_BASE::LANG_MSM,
+                  false,
+                  nullptr};
+    CPOU_BASE st{nullptr,
+                 CPOU_BASE::KIND_PROGRAM,
+                 QStringLiteral("Count"),
+                 nullptr,
+                 CPOU_BASE::LANG_MSM,
+                 CPOU_BASE::LANG_ST,
+                 false,
+                 nullptr};
 };
 
 } // namespace
@@ -136,7 +148,8 @@ TEST_F(PouFrameTest, ClosingAsksNothingAndReopeningShowsTheSameText) {
     EXPECT_TRUE(f->close());
     QApplication::processEvents();
     EXPECT_EQ(msm.fnGetFrame(), nullptr);
-    EXPECT_EQ(msm.fnGetMsmLines(), QStringList({"LOOP LD X0 ; start", " OUT Y0.1", " CALL_API LIB:F(DV1)", ""}));
+    EXPECT_EQ(msm.fnGetMsmLines(),
+              QStringList({"LOOP LD X0 ; start", " OUT Y0.1", " CALL_API LIB:F(DV1)", ""}));
     CPouFrame* g = fnOpen(msm);
     EXPECT_EQ(g->fnGetLines(), QStringList({"LOOP LD X0 ; start", " OUT Y0.1", " CALL_API LIB:F(DV1)", ""}));
     fnSetOpenProject(nullptr);
@@ -161,8 +174,8 @@ TEST_F(PouFrameTest, GoToLineSelectsTheLine) {
 }
 
 TEST_F(PouFrameTest, APouThatGoesAwayClosesItsWindow) {
-    auto* pou = new CPOU_BASE(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Temp"), nullptr, CPOU_BASE::LANG_MSM,
-                              CPOU_BASE::LANG_MSM, false, nullptr);
+    auto* pou = new CPOU_BASE(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Temp"), nullptr,
+                              CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr);
     pou->fnSetMsmText({" LD X0"});
     QPointer<CPouFrame> f = fnOpen(*pou);
     ASSERT_TRUE(f);

@@ -35,21 +35,26 @@ protected:
         fnArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         auto* tm = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr());
-        m_pMsm = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM,
-                              false, nullptr, nullptr);
-        m_pSt = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Count"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST,
-                             false, nullptr, nullptr);
+        m_pMsm = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), CPOU_BASE::LANG_MSM,
+                              CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+        m_pSt = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Count"), CPOU_BASE::LANG_MSM,
+                             CPOU_BASE::LANG_ST, false, nullptr, nullptr);
         ASSERT_TRUE(m_pMsm && m_pSt);
         m_pMsm->fnSetMsmText({"; 主程式", "LOOP P_LD @X0.1 ; start", " P_OUT @Y0.0", " CALL_API LIB:F(DV1)",
                               " CALL_OBJ_FUN AX.HOME", " JMP LOOP"});
-        QStringList st{"(* 計數器 counter *)", "IF Counter > 10 THEN", "  msg := \"done\"; // finished",
-                       "  Counter := 0;", "ELSE", "  Counter := Counter + 1;", "END_IF;"};
+        QStringList st{"(* 計數器 counter *)",
+                       "IF Counter > 10 THEN",
+                       "  msg := \"done\"; // finished",
+                       "  Counter := 0;",
+                       "ELSE",
+                       "  Counter := Counter + 1;",
+                       "END_IF;"};
         for (int i = 0; i < 40; ++i)
             st << QStringLiteral("x%1 := %1;").arg(i);
         m_pSt->fnSetStText(st);
         m_pSt->fnGetVarTable()->fnAddVar(false, QStringLiteral("Counter"), CVarType::VT_VAR, true, QString(),
-                                         QStringLiteral("計數"), false, QStringLiteral("INT"), QStringLiteral("INT"),
-                                         QStringLiteral("0"), nullptr, 0, false, 0.0);
+                                         QStringLiteral("計數"), false, QStringLiteral("INT"),
+                                         QStringLiteral("INT"), QStringLiteral("0"), nullptr, 0, false, 0.0);
     }
     void TearDown() override {
         if (m_app)
@@ -136,7 +141,8 @@ TEST_F(PouWindowAppTest, AFailedBuildOpensThePouOfTheFirstError) {
     ASSERT_NE(f, nullptr) << fnFrame().fnGetOutputList()->fnCopyText().toStdString();
     EXPECT_EQ(fnArea()->activeSubWindow(), f);
     EXPECT_EQ(f->fnGetEditor()->fnModel().fnGetCaretLine(), 2);
-    EXPECT_EQ(f->fnGetEditor()->fnModel().fnGetSelText().simplified(), QStringLiteral("NO_SUCH_INSTRUCTION 5"));
+    EXPECT_EQ(f->fnGetEditor()->fnModel().fnGetSelText().simplified(),
+              QStringLiteral("NO_SUCH_INSTRUCTION 5"));
 }
 
 // A build from the menu that stops at a command the device lacks, an instruction without its
@@ -145,9 +151,9 @@ TEST_F(PouWindowAppTest, AFailedBuildOpensThePouOfTheFirstError) {
 TEST_F(PouWindowAppTest, EveryRefusedLineOfABuildLeadsToItsPouAndLine) {
     ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
     auto* tm = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr());
-    fnDevice()->fnGetGlobalVarTable()->fnAddVar(false, QStringLiteral("speed"), CVarType::VT_VAR, true, QString(),
-                                                QString(), false, QStringLiteral("DINT"), QString(), QString(),
-                                                nullptr, 0, false, 0.0);
+    fnDevice()->fnGetGlobalVarTable()->fnAddVar(false, QStringLiteral("speed"), CVarType::VT_VAR, true,
+                                                QString(), QString(), false, QStringLiteral("DINT"),
+                                                QString(), QString(), nullptr, 0, false, 0.0);
     const struct {
         int kind;
         const char* pou;
@@ -165,11 +171,12 @@ TEST_F(PouWindowAppTest, EveryRefusedLineOfABuildLeadsToItsPouAndLine) {
         SCOPED_TRACE(c.bad);
         fnArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CPOU_BASE* pou = tm->fnNewPou(c.kind, QString::fromLatin1(c.pou), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM,
-                                      false, nullptr, nullptr);
+        CPOU_BASE* pou = tm->fnNewPou(c.kind, QString::fromLatin1(c.pou), CPOU_BASE::LANG_MSM,
+                                      CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
         ASSERT_NE(pou, nullptr);
-        pou->fnGetVarTable()->fnAddVar(false, QStringLiteral("cnt"), CVarType::VT_VAR, true, QString(), QString(),
-                                       false, QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
+        pou->fnGetVarTable()->fnAddVar(false, QStringLiteral("cnt"), CVarType::VT_VAR, true, QString(),
+                                       QString(), false, QStringLiteral("INT"), QString(), QString(), nullptr,
+                                       0, false, 0.0);
         pou->fnSetMsmText({" LACCW cnt", " SALW cnt", QString::fromLatin1(c.bad), " P_OUT @Y0.1"});
         ASSERT_NO_FATAL_FAILURE(fnBuildThatFails());
         COutputList* out = fnFrame().fnGetOutputList();
@@ -187,7 +194,8 @@ TEST_F(PouWindowAppTest, EveryRefusedLineOfABuildLeadsToItsPouAndLine) {
         ASSERT_NE(f, nullptr) << out->fnGetLine(row).toStdString();
         EXPECT_EQ(fnArea()->activeSubWindow(), f);
         EXPECT_EQ(f->fnGetEditor()->fnModel().fnGetCaretLine(), 2);
-        EXPECT_EQ(f->fnGetEditor()->fnModel().fnGetSelText().simplified(), QString::fromLatin1(c.bad).simplified());
+        EXPECT_EQ(f->fnGetEditor()->fnModel().fnGetSelText().simplified(),
+                  QString::fromLatin1(c.bad).simplified());
         fnArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(tm->fnRemovePou(pou, nullptr));
@@ -248,7 +256,8 @@ TEST_F(PouWindowAppTest, TheVariablePaneShowsThePousVariablesAndItsTitleFoldsIt)
 TEST_F(PouWindowAppTest, ScreenshotsOfBothTextLanguagesInTheMainFrame) {
     // Chinese comments need a font that has them; without one the pictures would show boxes.
     ASSERT_FALSE(QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty());
-    fnFrame().fnGetOutputList()->fnAddLine(QStringLiteral("Count(2): the window opened from the project"), false);
+    fnFrame().fnGetOutputList()->fnAddLine(QStringLiteral("Count(2): the window opened from the project"),
+                                           false);
     // The instruction names of the device's model (a device learns its model from the drive).
     ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
     for (CPOU_BASE* pou : {m_pSt, m_pMsm}) {
@@ -259,7 +268,8 @@ TEST_F(PouWindowAppTest, ScreenshotsOfBothTextLanguagesInTheMainFrame) {
         QApplication::sendPostedEvents();
         QApplication::processEvents();
         const bool isSt = pou == m_pSt;
-        fnSaveShot(&fnFrame(), isSt ? QStringLiteral("app-st-pou-window") : QStringLiteral("app-msm-pou-window"));
+        fnSaveShot(&fnFrame(),
+                   isSt ? QStringLiteral("app-st-pou-window") : QStringLiteral("app-msm-pou-window"));
         // The colours of the language, probed on the window's own picture.
         const QImage img = ed->viewport()->grab().toImage();
         const int lh = ed->fnLineHeight();
@@ -268,7 +278,9 @@ TEST_F(PouWindowAppTest, ScreenshotsOfBothTextLanguagesInTheMainFrame) {
             for (int y = line * lh; y < (line + 1) * lh; ++y)
                 for (int x = ColorEditWnd::kMargin + a * cw; x < ColorEditWnd::kMargin + b * cw; ++x) {
                     const QColor p = img.pixelColor(x, y);
-                    if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) <= 24)
+                    if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
+                            std::abs(p.blue() - c.blue()) <=
+                        24)
                         return true;
                 }
             return false;
@@ -358,14 +370,18 @@ TEST_F(PouWindowAppTest, BuildsShowTheDeviceProgramOrTheListingInTheOutcomesColo
                 lines.removeLast();
             ASSERT_EQ(lines.size(), program->fnGetMsmLines().size());
             for (const QString& line : lines)
-                EXPECT_TRUE(line.startsWith(QStringLiteral("[0x")) || line.startsWith(QStringLiteral("[------]")))
+                EXPECT_TRUE(line.startsWith(QStringLiteral("[0x")) ||
+                            line.startsWith(QStringLiteral("[------]")))
                     << line.toStdString();
             // The code lines carry their addresses: the work POU's two instructions among them.
-            EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\[0x[0-9A-F]{4}\\] P_(LD|OUT) "))).size(), 2)
+            EXPECT_EQ(
+                lines.filter(QRegularExpression(QStringLiteral("^\\[0x[0-9A-F]{4}\\] P_(LD|OUT) "))).size(),
+                2)
                 << lines.join(QLatin1Char('\n')).toStdString();
             fnSaveShot(&fnFrame(), QStringLiteral("app-superuser-device-program"));
         }
-        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     }
     fnSetSuperUserMode(false);
 }

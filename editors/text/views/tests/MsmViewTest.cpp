@@ -38,10 +38,22 @@ protected:
     CRecordingHost host;
     CStandInDialogs dialogs;
     CMarkDevice device;
-    CPOU_BASE pou{nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), nullptr, CPOU_BASE::LANG_MSM,
-                  CPOU_BASE::LANG_MSM, false, nullptr};
-    CPOU_BASE api{nullptr, CPOU_BASE::KIND_API, QStringLiteral("Home"), nullptr, CPOU_BASE::LANG_MSM,
-                  CPOU_BASE::LANG_MSM, false, nullptr};
+    CPOU_BASE pou{nullptr,
+                  CPOU_BASE::KIND_PROGRAM,
+                  QStringLiteral("Main"),
+                  nullptr,
+                  CPOU_BASE::LANG_MSM,
+                  CPOU_BASE::LANG_MSM,
+                  false,
+                  nullptr};
+    CPOU_BASE api{nullptr,
+                  CPOU_BASE::KIND_API,
+                  QStringLiteral("Home"),
+                  nullptr,
+                  CPOU_BASE::LANG_MSM,
+                  CPOU_BASE::LANG_MSM,
+                  false,
+                  nullptr};
     CPouViewILModel view{editor, list, &pou, &source, &host};
 };
 
@@ -53,14 +65,10 @@ TEST(MsmLineTextTest, SplittingALineIntoItsWords) {
         int count;
         const char* w[4];
     } cases[] = {
-        {" LD X0", 2, {"", "LD", "X0", ""}},
-        {"LOOP LD X0,K1 ; go", 3, {"LOOP", "LD", "X0,K1", " go"}},
-        {" L", 1, {"", "L", "", ""}},
-        {" LD ", 1, {"", "LD", "", ""}},
-        {"LOOP", 0, {"LOOP", "", "", ""}},
-        {"", -1, {"", "", "", ""}},
-        {"   ", -1, {"", "", "", ""}},
-        {" MOV A B C", 3, {"", "MOV", "A", "C"}},
+        {" LD X0", 2, {"", "LD", "X0", ""}}, {"LOOP LD X0,K1 ; go", 3, {"LOOP", "LD", "X0,K1", " go"}},
+        {" L", 1, {"", "L", "", ""}},        {" LD ", 1, {"", "LD", "", ""}},
+        {"LOOP", 0, {"LOOP", "", "", ""}},   {"", -1, {"", "", "", ""}},
+        {"   ", -1, {"", "", "", ""}},       {" MOV A B C", 3, {"", "MOV", "A", "C"}},
         {";note", 3, {"", "", "", "note"}},
     };
     for (const auto& c : cases) {
@@ -110,7 +118,8 @@ TEST(MsmLineTextTest, CallLinesAreReadBack) {
     EXPECT_EQ(c.strLib, "Ax1");
     EXPECT_EQ(c.strName, "Move");
     EXPECT_EQ(c.nTrigger, -1);
-    for (const char* bad : {" CALL_API Lib:Api(A", " CALL_API LibApi(A)", " LD X0", "CALL_API Lib:Api(A)", ""})
+    for (const char* bad :
+         {" CALL_API Lib:Api(A", " CALL_API LibApi(A)", " LD X0", "CALL_API Lib:Api(A)", ""})
         EXPECT_FALSE(fnParseCallLine(QString::fromUtf8(bad), c)) << bad;
     const stCallArgs d = fnDivideCallArgs({"A", "B", "C", "D"}, 2, 1);
     EXPECT_EQ(d.inputs, QStringList({"A", "B"}));
@@ -120,8 +129,8 @@ TEST(MsmLineTextTest, CallLinesAreReadBack) {
 
 TEST(MsmLineTextTest, TheOperandOfALine) {
     const char* cases[][2] = {
-        {" LD @Var1[2],K3", "Var1"}, {" LD X0", "X0"}, {"LBL MOV Speed , K1", "Speed"},
-        {" LD", ""},                 {" OUT #Pos", "#Pos"}, {" LD @Arr[AR0H]", "Arr"},
+        {" LD @Var1[2],K3", "Var1"}, {" LD X0", "X0"},          {"LBL MOV Speed , K1", "Speed"}, {" LD", ""},
+        {" OUT #Pos", "#Pos"},       {" LD @Arr[AR0H]", "Arr"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fnGetOperandOfLine(QString::fromUtf8(c[0])), QString::fromUtf8(c[1])) << c[0];
@@ -174,7 +183,9 @@ TEST_F(MsmViewTest, OperandListsByTheirFirstCharacter) {
         QStringList items;
         const char* choice;
     } cases[] = {
-        {" LD [", {"AR0", "AR0H", "AR1", "AR1H", "AR2", "AR2H", "AR3", "AR3H", "AR4", "AR4H", "AR5", "AR5H"}, "AR0"},
+        {" LD [",
+         {"AR0", "AR0H", "AR1", "AR1H", "AR2", "AR2H", "AR3", "AR3H", "AR4", "AR4H", "AR5", "AR5H"},
+         "AR0"},
         {" LD @", {"@ACC", "@AR0", "@MV0", "@MV1", "@PC", "@Pos(*position*)", "@Speed", "@X0"}, "@ACC"},
         {" LD @a", {"@ACC", "@AR0"}, "@ACC"},
         {" LD *", {"*AR0"}, "*AR0"},
@@ -333,8 +344,8 @@ TEST_F(MsmViewTest, CancelLeavesTheOpenCallAndEscResetsTheTemplate) {
 
 TEST_F(MsmViewTest, ADoubleClickedCallOpensItsDialogWithTheArgumentsDivided) {
     dialogs.confirm = false;
-    fnSet({"    CALL_API Motion:Home(P1,P2,R,X) ; home", " CALL_API MOTION:Home(A)@T1", " CALL_API MOTION:Jog(A)@T2",
-           " CALL_API MOTION:Jog(A)", " CALL_API MOTION:None(A)"},
+    fnSet({"    CALL_API Motion:Home(P1,P2,R,X) ; home", " CALL_API MOTION:Home(A)@T1",
+           " CALL_API MOTION:Jog(A)@T2", " CALL_API MOTION:Jog(A)", " CALL_API MOTION:None(A)"},
           0, 0);
     editor.fnSelectWordAt(6, 0);
     ASSERT_EQ(dialogs.apiRequests.size(), 1u);
@@ -400,8 +411,14 @@ TEST_F(MsmViewTest, GoToDefinitionAndAddToMonitor) {
 }
 
 TEST_F(MsmViewTest, EnterOrDeleteDropsEveryMarkOfThePou) {
-    CPOU_BASE marked{nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("M"), &device, CPOU_BASE::LANG_MSM,
-                     CPOU_BASE::LANG_MSM, false, nullptr};
+    CPOU_BASE marked{nullptr,
+                     CPOU_BASE::KIND_PROGRAM,
+                     QStringLiteral("M"),
+                     &device,
+                     CPOU_BASE::LANG_MSM,
+                     CPOU_BASE::LANG_MSM,
+                     false,
+                     nullptr};
     CPouViewILModel v{editor, list, &marked, &source, &host};
     fnSet({" LD X0", " OUT Y0", " LD X1", " OUT Y1"}, 0, 0);
     editor.fnToggleBreakpoint(1);

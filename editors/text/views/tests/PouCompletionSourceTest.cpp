@@ -14,8 +14,14 @@ protected:
         ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_Q7")));
     }
     void TearDown() override { fnResetCoreContext(); }
-    CPOU_BASE pou{nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Main"), nullptr, CPOU_BASE::LANG_MSM,
-                  CPOU_BASE::LANG_MSM, false, nullptr};
+    CPOU_BASE pou{nullptr,
+                  CPOU_BASE::KIND_PROGRAM,
+                  QStringLiteral("Main"),
+                  nullptr,
+                  CPOU_BASE::LANG_MSM,
+                  CPOU_BASE::LANG_MSM,
+                  false,
+                  nullptr};
     CPouCompletionSource source{&pou};
 };
 

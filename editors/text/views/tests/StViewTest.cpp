@@ -26,8 +26,14 @@ protected:
     CFakeSource source;
     CRecordingHost host;
     CMarkDevice device;
-    CPOU_BASE pou{nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Count"), &device, CPOU_BASE::LANG_MSM,
-                  CPOU_BASE::LANG_ST, false, nullptr};
+    CPOU_BASE pou{nullptr,
+                  CPOU_BASE::KIND_PROGRAM,
+                  QStringLiteral("Count"),
+                  &device,
+                  CPOU_BASE::LANG_MSM,
+                  CPOU_BASE::LANG_ST,
+                  false,
+                  nullptr};
     CPouViewSTModel view{editor, list, &pou, &source, &host};
 };
 
@@ -114,7 +120,7 @@ TEST(StCodeAtTest, LinesBetweenPousOfStructuredText) {
     const struct {
         int n, last;
         bool expected;
-    } cases[] = {{0, 6, true}, {1, 6, true}, {2, 6, true}, {3, 6, false}, {4, 6, false},
+    } cases[] = {{0, 6, true},  {1, 6, true},  {2, 6, true},   {3, 6, false}, {4, 6, false},
                  {5, 6, false}, {7, 6, false}, {-1, 6, false}, {1, 1, false}};
     for (const auto& c : cases)
         EXPECT_EQ(fnIsStCodeAt(map, c.n, c.last), c.expected) << c.n << " of " << c.last;

@@ -60,8 +60,8 @@ public:
         return false;
     }
 
-    QStringList instructions, registers, pointerRegs, addresses, declarations, labels, libraries, aliases, locals,
-        globals, readOnly;
+    QStringList instructions, registers, pointerRegs, addresses, declarations, labels, libraries, aliases,
+        locals, globals, readOnly;
     QMap<QString, QStringList> groups, seconds, apis;
     QMap<QString, QString> dataTypes;
     QString objectName;

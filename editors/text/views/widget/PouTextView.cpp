@@ -231,10 +231,15 @@ void CPouTextView::fnFillMsmToolBar(QToolBar* bar) {
     static const struct {
         int id;
         const char* text; // UTF-8
-    } kButtons[] = {{33519, "儲存"}, {33520, "另存新檔"}, {0, nullptr},
-                    {CColorEditModel::CMD_CUT, "剪下"}, {CColorEditModel::CMD_COPY, "拷貝"},
-                    {CColorEditModel::CMD_PASTE, "貼上"}, {0, nullptr},
-                    {CColorEditModel::CMD_UNDO, "復原"}, {CColorEditModel::CMD_REDO, "取消復原"}};
+    } kButtons[] = {{33519, "儲存"},
+                    {33520, "另存新檔"},
+                    {0, nullptr},
+                    {CColorEditModel::CMD_CUT, "剪下"},
+                    {CColorEditModel::CMD_COPY, "拷貝"},
+                    {CColorEditModel::CMD_PASTE, "貼上"},
+                    {0, nullptr},
+                    {CColorEditModel::CMD_UNDO, "復原"},
+                    {CColorEditModel::CMD_REDO, "取消復原"}};
     for (const auto& b : kButtons) {
         if (!b.id) {
             bar->addSeparator();

@@ -35,7 +35,8 @@ void fnSaveShot(QWidget* w, const QString& name) {
 }
 
 bool fnNear(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 24;
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <=
+           24;
 }
 
 class ColorEditWndTest : public ::testing::Test {
@@ -43,7 +44,8 @@ protected:
     explicit ColorEditWndTest(std::unique_ptr<CColorEditModel> model = nullptr) {
         fnTestApp();
         CToolbarStatus::stFnResetInstance();
-        wnd = std::make_unique<ColorEditWnd>(nullptr, &owner, QStringLiteral("Courier New"), true, std::move(model));
+        wnd = std::make_unique<ColorEditWnd>(nullptr, &owner, QStringLiteral("Courier New"), true,
+                                             std::move(model));
         wnd->fnModel().fnSetParent(&parent);
         wnd->resize(640, 400);
         wnd->show();
@@ -58,7 +60,9 @@ protected:
     int lh() { return wnd->fnLineHeight(); }
     std::pair<int, int> caret() { return {m().fnGetCaretCol(), m().fnGetCaretLine()}; }
     std::pair<int, int> anchor() { return {m().fnGetAnchorCol(), m().fnGetAnchorLine()}; }
-    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(vp(), static_cast<Qt::Key>(k), mods); }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(vp(), static_cast<Qt::Key>(k), mods);
+    }
     void click(int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::mouseClick(vp(), Qt::LeftButton, mods, QPoint(x, y));
     }
@@ -165,7 +169,9 @@ TEST_F(ColorEditWndTest, TypingEditsAndTellsTheView) {
     EXPECT_EQ(m().fnGetLineCount(), 3);
     // A view that answers 0 to the key notification keeps the key from the editor.
     class CRefusing : public CRecordingParent {
-        int fnOnEditNotify(CColorEditModel*, int code, int, int) override { return code == CEN_KEYDOWN ? 0 : 1; }
+        int fnOnEditNotify(CColorEditModel*, int code, int, int) override {
+            return code == CEN_KEYDOWN ? 0 : 1;
+        }
     } refusing;
     m().fnSetParent(&refusing);
     QTest::keyClicks(vp(), "q");
@@ -215,8 +221,8 @@ TEST_F(ColorEditWndTest, TheWheelScrollsFiveLinesANotch) {
         lines << QString::number(i);
     m().fnSetText(lines.join('\n'));
     auto wheel = [&](int delta) {
-        QWheelEvent e(QPointF(100, 50), vp()->mapToGlobal(QPointF(100, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(100, 50), vp()->mapToGlobal(QPointF(100, 50)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(vp(), &e);
     };
     wheel(-120);
@@ -260,8 +266,9 @@ TEST_F(ColorEditWndTest, DraggingBelowTheWindowScrollsDown) {
         lines << QStringLiteral("line %1").arg(i);
     m().fnSetText(lines.join('\n'));
     QTest::mousePress(vp(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
-    QMouseEvent move(QEvent::MouseMove, QPointF(100, vp()->height() + 20), vp()->mapToGlobal(QPointF(100, vp()->height() + 20)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, vp()->height() + 20),
+                     vp()->mapToGlobal(QPointF(100, vp()->height() + 20)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(vp(), &move);
     // The auto-scroll timer moves the text while the mouse stays below the window.
     (void)fnWaitUntil([&] { return m().fnGetTopLine() >= 2; });
@@ -338,8 +345,8 @@ TEST_F(ColorEditWndTest, ContextMenuItemsAndTheirRules) {
     QStringList ids;
     for (QAction* a : menu->actions())
         ids << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    EXPECT_EQ(ids, QStringList({"33705", "33873", "33956", "-", "32929", "33946", "-", "57643", "57644", "-", "57635",
-                                "57634", "57637", "-", "32826", "32827", "32828"}));
+    EXPECT_EQ(ids, QStringList({"33705", "33873", "33956", "-", "32929", "33946", "-", "57643", "57644", "-",
+                                "57635", "57634", "57637", "-", "32826", "32827", "32828"}));
     auto action = [&](QMenu* mn, const char* id) { return mn->findChild<QAction*>(QString::fromLatin1(id)); };
     EXPECT_EQ(action(menu.get(), "57643")->text(), "復原\tCtrl+Z");
     EXPECT_FALSE(action(menu.get(), "57634")->isEnabled()); // copy without a selection

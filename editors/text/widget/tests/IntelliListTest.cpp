@@ -34,7 +34,8 @@ TEST(IntelliListTest, ShowsTheItemsBesideTheCaretAndReportsAcceptance) {
     list.fnShowNoActivate();
     EXPECT_TRUE(list.isVisible());
     EXPECT_EQ(list.size(), QSize(400, 200));
-    EXPECT_EQ(list.pos(), editor.viewport()->mapToGlobal(editor.fnCaretPoint() + QPoint(0, editor.fnLineHeight())));
+    EXPECT_EQ(list.pos(),
+              editor.viewport()->mapToGlobal(editor.fnCaretPoint() + QPoint(0, editor.fnLineHeight())));
     QListWidget* w = list.fnGetListWidget();
     EXPECT_EQ(w->objectName(), "1021");
     ASSERT_EQ(w->count(), 4);
@@ -48,7 +49,8 @@ TEST(IntelliListTest, ShowsTheItemsBesideTheCaretAndReportsAcceptance) {
     EXPECT_EQ(list.fnModel().m_strChoice, "MOV");
     QTest::mouseDClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     EXPECT_FALSE(list.isVisible());
-    EXPECT_EQ(parent.fnOf(CEN_LIST_ACCEPTED), std::vector<CRecordingParent::stNote>({{CEN_LIST_ACCEPTED, 1021, 0}}));
+    EXPECT_EQ(parent.fnOf(CEN_LIST_ACCEPTED),
+              std::vector<CRecordingParent::stNote>({{CEN_LIST_ACCEPTED, 1021, 0}}));
     EXPECT_TRUE(editor.hasFocus());
 }
 

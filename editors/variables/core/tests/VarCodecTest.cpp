@@ -18,7 +18,10 @@ namespace {
 class VarCodecTest : public VarFixture {
 protected:
     // The variable of the table tests: automatic, retained, user, VAR Speed INT 100 "rpm".
-    Var* fnSpeed() { return fnAdd(QStringLiteral("Speed"), QStringLiteral("INT"), QString(), QStringLiteral("100"), true, QStringLiteral("rpm")); }
+    Var* fnSpeed() {
+        return fnAdd(QStringLiteral("Speed"), QStringLiteral("INT"), QString(), QStringLiteral("100"), true,
+                     QStringLiteral("rpm"));
+    }
     QStringList fnNames() const {
         QStringList out;
         for (const Var* r : m_pGlobals->fnGetList())
@@ -99,7 +102,8 @@ TEST_F(VarCodecTest, PasteRefusesWhatTheDialogWouldRefuse) {
         SCOPED_TRACE(c.line.toStdString());
         m_pGlobals->fnDeleteAll();
         const stVarReadResult r =
-            fnPasteLines(QStringLiteral("USER^VAR^N/A^Good^AUTO^INT^1^\n") + c.line + QStringLiteral("\n"), *m_pGlobals, &checker);
+            fnPasteLines(QStringLiteral("USER^VAR^N/A^Good^AUTO^INT^1^\n") + c.line + QStringLiteral("\n"),
+                         *m_pGlobals, &checker);
         EXPECT_EQ(fnNames(), QStringList{QStringLiteral("Good")});
         EXPECT_EQ(r.nStopLine, 2);
         EXPECT_TRUE(r.fnMessage().startsWith(QStringLiteral("Line 2: "))) << r.fnMessage().toStdString();
@@ -117,8 +121,8 @@ TEST_F(VarCodecTest, PasteRefusesWhatTheDialogWouldRefuse) {
 
 TEST_F(VarCodecTest, ExportWritesTheHeaderAndQuotedInitialValuesWithCrLf) {
     const Var* speed = fnSpeed();
-    Var* sys = fnAdd(QStringLiteral("Lamp"), QStringLiteral("BOOL"), QStringLiteral("MV1.0"), QStringLiteral("0"), true,
-                     QStringLiteral("端子, 左"));
+    Var* sys = fnAdd(QStringLiteral("Lamp"), QStringLiteral("BOOL"), QStringLiteral("MV1.0"),
+                     QStringLiteral("0"), true, QStringLiteral("端子, 左"));
     sys->bNotSaved = true;
     const Var* arr = fnAdd(QStringLiteral("Arr"), QStringLiteral("ARRAY [3] OF INT"), QStringLiteral("DV20"),
                            QStringLiteral("1,2,3"));
@@ -128,7 +132,8 @@ TEST_F(VarCodecTest, ExportWritesTheHeaderAndQuotedInitialValuesWithCrLf) {
                                 "VAR,RETAIN|SysFlag,Lamp,MV1.0,BOOL,\"0\",") +
                          QStringLiteral("端子, 左").toUtf8() +
                          QByteArray("\r\nVAR,N/A,Arr,DV20,ARRAY [3] OF INT,\"1,2,3\",\r\n"));
-    EXPECT_EQ(fnExportCsv({}), QByteArray("Class,attribute,Identifiers,Address,Type,Initial Value,Comment\r\n"));
+    EXPECT_EQ(fnExportCsv({}),
+              QByteArray("Class,attribute,Identifiers,Address,Type,Initial Value,Comment\r\n"));
 }
 
 // Import of its own export adds nothing; a changed comment makes a copy, whose name is made free
@@ -146,7 +151,8 @@ TEST_F(VarCodecTest, ImportSkipsPresentVariablesAndNeverDuplicatesAName) {
     EXPECT_EQ(r.nSkipped, 2);
 
     fnAdd(QStringLiteral("V"), QStringLiteral("INT"), QString());
-    const QByteArray changed = fnFile("VAR,RETAIN,Speed,AUTO,INT,\"100\",other\r\nVAR,N/A,V,AUTO,INT,\"0\",other\r\n");
+    const QByteArray changed =
+        fnFile("VAR,RETAIN,Speed,AUTO,INT,\"100\",other\r\nVAR,N/A,V,AUTO,INT,\"0\",other\r\n");
     r = fnImportCsv(changed, *m_pGlobals, &checker);
     ASSERT_EQ(r.added.size(), 2);
     EXPECT_EQ(r.added[0]->fnGetName(), QStringLiteral("Copy_Speed"));
@@ -202,15 +208,17 @@ TEST_F(VarCodecTest, AMalformedLineStopsTheImportKeepingEarlierRowsAndNamingTheL
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bad);
         m_pGlobals->fnDeleteAll();
-        const QByteArray file = fnFile("VAR,N/A,A,AUTO,INT,\"1\",\r\n\r\n") + c.bad + "\r\nVAR,N/A,C,AUTO,INT,\"1\",\r\n";
+        const QByteArray file =
+            fnFile("VAR,N/A,A,AUTO,INT,\"1\",\r\n\r\n") + c.bad + "\r\nVAR,N/A,C,AUTO,INT,\"1\",\r\n";
         const stVarReadResult r = fnImportCsv(file, *m_pGlobals, &checker);
         EXPECT_EQ(fnNames(), QStringList{QStringLiteral("A")});
         EXPECT_EQ(r.nStopLine, 4);
         EXPECT_EQ(r.fnMessage(), QStringLiteral("Line 4: ") + QString::fromLatin1(c.why));
         // The user learns how many rows were taken and that the rest was not.
-        EXPECT_EQ(r.fnReport(), QStringLiteral("Line 4: %1\n1 variables before it were taken (0 already present were "
-                                               "skipped); line 4 and the lines after it were not.")
-                                    .arg(QString::fromLatin1(c.why)));
+        EXPECT_EQ(r.fnReport(),
+                  QStringLiteral("Line 4: %1\n1 variables before it were taken (0 already present were "
+                                 "skipped); line 4 and the lines after it were not.")
+                      .arg(QString::fromLatin1(c.why)));
     }
     // The header is never data, whatever it holds.
     m_pGlobals->fnDeleteAll();
@@ -220,16 +228,18 @@ TEST_F(VarCodecTest, AMalformedLineStopsTheImportKeepingEarlierRowsAndNamingTheL
 
 TEST_F(VarCodecTest, ImportRefusesBytesThatAreNotUtf8TextAndAddsNothing) {
     const CVarChecker checker = fnChecker();
-    for (const QByteArray& bytes : {fnFile("VAR,N/A,A,AUTO,INT,\"1\",caf\xe9\r\n"),
-                                    fnFile("VAR,N/A,A,AUTO,INT,\"1\",x\r\n") + QByteArray("VAR,N/A,B\0,AUTO", 16)}) {
+    for (const QByteArray& bytes :
+         {fnFile("VAR,N/A,A,AUTO,INT,\"1\",caf\xe9\r\n"),
+          fnFile("VAR,N/A,A,AUTO,INT,\"1\",x\r\n") + QByteArray("VAR,N/A,B\0,AUTO", 16)}) {
         const stVarReadResult r = fnImportCsv(bytes, *m_pGlobals, &checker);
         EXPECT_FALSE(r.fnIsComplete());
         EXPECT_FALSE(r.strError.isEmpty());
         EXPECT_EQ(m_pGlobals->fnGetCount(), 0);
     }
     // A byte-order mark is not part of the header.
-    const stVarReadResult bom = fnImportCsv(QByteArray("\xef\xbb\xbf") + fnFile("VAR,N/A,A,AUTO,INT,\"1\",\xe4\xb8\xad\r\n"),
-                                            *m_pGlobals, &checker);
+    const stVarReadResult bom =
+        fnImportCsv(QByteArray("\xef\xbb\xbf") + fnFile("VAR,N/A,A,AUTO,INT,\"1\",\xe4\xb8\xad\r\n"),
+                    *m_pGlobals, &checker);
     ASSERT_EQ(bom.added.size(), 1);
     EXPECT_EQ(bom.added.first()->strComment, QStringLiteral("中"));
 }
@@ -248,13 +258,15 @@ TEST_F(VarCodecTest, ExportAndImportFileLeaveTheProcessLocaleAlone) {
     const stVarReadResult r = fnImportCsvFile(path, *m_pGlobals, nullptr);
     EXPECT_EQ(r.added.size(), 1);
     EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), before);
-    const stVarReadResult missing = fnImportCsvFile(dir.filePath(QStringLiteral("none.csv")), *m_pGlobals, nullptr);
+    const stVarReadResult missing =
+        fnImportCsvFile(dir.filePath(QStringLiteral("none.csv")), *m_pGlobals, nullptr);
     EXPECT_FALSE(missing.fnIsComplete());
 }
 
 TEST_F(VarCodecTest, ASystemVariableIsImportedOnlyWhenItsNameIsFree) {
     fnAdd(QStringLiteral("Lamp"), QStringLiteral("BOOL"), QStringLiteral("MV1.0"));
-    const QByteArray file = fnFile("VAR,SysFlag,Lamp,MV2.0,BOOL,\"0\",\r\nVAR,SYSFLAG,Bell,MV2.1,BOOL,\"0\",\r\n");
+    const QByteArray file =
+        fnFile("VAR,SysFlag,Lamp,MV2.0,BOOL,\"0\",\r\nVAR,SYSFLAG,Bell,MV2.1,BOOL,\"0\",\r\n");
     const stVarReadResult r = fnImportCsv(file, *m_pGlobals, nullptr);
     ASSERT_EQ(r.added.size(), 1);
     EXPECT_EQ(r.added.first()->fnGetName(), QStringLiteral("Bell"));

@@ -14,7 +14,8 @@ namespace {
 class VarEditModelTest : public VarFixture {
 protected:
     // The dialog of the global view in add mode with the fields filled.
-    std::unique_ptr<CVarEditModel> fnAddDialog(const QString& name, const QString& address, const QString& type,
+    std::unique_ptr<CVarEditModel> fnAddDialog(const QString& name, const QString& address,
+                                               const QString& type,
                                                const QString& init = QStringLiteral("0")) {
         auto m = std::make_unique<CVarEditModel>(m_pDev, m_pGlobals, nullptr, true);
         m->fnInit();
@@ -98,7 +99,8 @@ TEST_F(VarEditModelTest, ARejectedInitialValueIsReportedNotReplaced) {
 }
 
 TEST_F(VarEditModelTest, AddModeStaysOpenWithEmptyFieldsUntilAutoClose) {
-    auto m = fnAddDialog(QStringLiteral("Lamp"), QStringLiteral("MV3.1"), QStringLiteral("BOOL"), QStringLiteral("1"));
+    auto m = fnAddDialog(QStringLiteral("Lamp"), QStringLiteral("MV3.1"), QStringLiteral("BOOL"),
+                         QStringLiteral("1"));
     m->strComment = QStringLiteral("c");
     m->defTable.fnName(1) = QStringLiteral(" On ");
     m->defTable.fnValue(1) = QStringLiteral("1");
@@ -168,7 +170,8 @@ TEST_F(VarEditModelTest, AddressFieldDrivesRetainTypeAndInitialValue) {
 
 TEST_F(VarEditModelTest, PouAndApiItemDialogs) {
     auto* tm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
-    CPOU_BASE* st = tm->fnNewPou(1, QStringLiteral("Main"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST, false, nullptr, nullptr);
+    CPOU_BASE* st = tm->fnNewPou(1, QStringLiteral("Main"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST, false,
+                                 nullptr, nullptr);
     CVarEditModel pouDialog(m_pDev, st->fnGetVarTable(), st, false);
     pouDialog.fnInit();
     EXPECT_FALSE(pouDialog.bAddressEnabled);
@@ -203,10 +206,11 @@ TEST_F(VarEditModelTest, PouAndApiItemDialogs) {
 // Editing keeps the name (the duplicate test skips the record); Cancel changes and marks nothing.
 TEST_F(VarEditModelTest, EditAppliesOnOkOnlyAndCancelMarksNothing) {
     auto* tm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
-    CPOU_BASE* st = tm->fnNewPou(1, QStringLiteral("Main"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST, false, nullptr, nullptr);
-    Var* v = st->fnGetVarTable()->fnAddVar(false, QStringLiteral("Speed"), CVarType::VT_VAR, true, QString(), QString(),
-                                           false, QStringLiteral("INT"), QStringLiteral("INT"), QStringLiteral("3"),
-                                           nullptr, 0, false, 0.0);
+    CPOU_BASE* st = tm->fnNewPou(1, QStringLiteral("Main"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST, false,
+                                 nullptr, nullptr);
+    Var* v = st->fnGetVarTable()->fnAddVar(false, QStringLiteral("Speed"), CVarType::VT_VAR, true, QString(),
+                                           QString(), false, QStringLiteral("INT"), QStringLiteral("INT"),
+                                           QStringLiteral("3"), nullptr, 0, false, 0.0);
     st->fnSetModifiedFlag(false);
     m_pProject->fnSetModified(false);
     m_pProject->fnSetNeedCompile(false);

@@ -28,7 +28,8 @@ TEST_F(VarRowsTest, AddressRetainAndInitialValueColumnsFollowTheRecord) {
     EXPECT_EQ(row.cells[COL_REFS].strText, QStringLiteral("0"));
 
     // Retained: the build places it in DH, which the drive does not initialise.
-    const Var* retained = fnAdd(QStringLiteral("B"), QStringLiteral("INT"), QString(), QStringLiteral("5"), true);
+    const Var* retained =
+        fnAdd(QStringLiteral("B"), QStringLiteral("INT"), QString(), QStringLiteral("5"), true);
     row = fnVarRowText(*retained, true, false);
     EXPECT_EQ(row.cells[COL_RETAIN].strText, QStringLiteral("TRUE"));
     EXPECT_EQ(row.cells[COL_INIT].strText, QStringLiteral("N/A"));
@@ -41,8 +42,8 @@ TEST_F(VarRowsTest, AddressRetainAndInitialValueColumnsFollowTheRecord) {
     EXPECT_FALSE(row.cells[COL_KIND].bSet); // a POU's view keeps its debug value
     EXPECT_FALSE(row.cells[COL_REFS].bSet);
 
-    for (const auto& [init, shown] : std::map<QString, QString>{{QStringLiteral("0"), QStringLiteral("FALSE")},
-                                                                 {QStringLiteral("3"), QStringLiteral("TRUE")}}) {
+    for (const auto& [init, shown] : std::map<QString, QString>{
+             {QStringLiteral("0"), QStringLiteral("FALSE")}, {QStringLiteral("3"), QStringLiteral("TRUE")}}) {
         const Var* b = fnAdd(QStringLiteral("Bit") + init, QStringLiteral("BOOL"), QString(), init);
         EXPECT_EQ(fnVarRowText(*b, true, false).cells[COL_INIT].strText, shown);
     }
@@ -98,7 +99,8 @@ public:
 
 TEST(VarMonitorValue, ArraysStopAfterTwentyOneElementsAndFormatByType) {
     CWordDrive drive;
-    const QString v = fnFormatMonitorValue(DEV_AREA_DV, QStringLiteral("DV100"), QStringLiteral("ARRAY [30] OF INT"), drive);
+    const QString v = fnFormatMonitorValue(DEV_AREA_DV, QStringLiteral("DV100"),
+                                           QStringLiteral("ARRAY [30] OF INT"), drive);
     QStringList expected;
     for (int m = 0; m <= 20; ++m)
         expected << QStringLiteral("[%1]%2").arg(m).arg(100 + m);
@@ -107,14 +109,19 @@ TEST(VarMonitorValue, ArraysStopAfterTwentyOneElementsAndFormatByType) {
 
     EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_DV, QStringLiteral("DV7"), QStringLiteral("DINT"), drive),
               QString::number(7 + (8 << 16)));
-    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_T, QStringLiteral("T3"), QStringLiteral("DINT"), drive), QStringLiteral("3"));
-    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_T, QStringLiteral("T3"), QStringLiteral("BOOL"), drive), QStringLiteral("TRUE"));
+    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_T, QStringLiteral("T3"), QStringLiteral("DINT"), drive),
+              QStringLiteral("3"));
+    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_T, QStringLiteral("T3"), QStringLiteral("BOOL"), drive),
+              QStringLiteral("TRUE"));
     // DV5 holds 5: bit 2 is set, bit 1 is not.
-    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_DV, QStringLiteral("DV5.2"), QStringLiteral("BOOL"), drive), QStringLiteral("TRUE"));
-    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_DV, QStringLiteral("DV5.1"), QStringLiteral("BOOL"), drive), QStringLiteral("FALSE"));
+    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_DV, QStringLiteral("DV5.2"), QStringLiteral("BOOL"), drive),
+              QStringLiteral("TRUE"));
+    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_DV, QStringLiteral("DV5.1"), QStringLiteral("BOOL"), drive),
+              QStringLiteral("FALSE"));
     drive.bFail = true;
-    EXPECT_EQ(fnFormatMonitorValue(DEV_AREA_DV, QStringLiteral("DV1"), QStringLiteral("ARRAY [2] OF INT"), drive),
-              QStringLiteral("[0],[1]"));
+    EXPECT_EQ(
+        fnFormatMonitorValue(DEV_AREA_DV, QStringLiteral("DV1"), QStringLiteral("ARRAY [2] OF INT"), drive),
+        QStringLiteral("[0],[1]"));
 }
 
 // --- initial value rows ----------------------------------------------------------------------------
@@ -149,9 +156,11 @@ TEST(InitValueRows, ArrayRowsSpreadAValueThatFitsAndShowZerosOtherwise) {
 
     EXPECT_EQ(fnValues(fnArrayInitRows(QStringLiteral("ARRAY [4] OF INT"), QStringLiteral("5"))),
               (QStringList{"5", "5", "5", "5"}));
-    EXPECT_EQ(fnFoldInitValues(fnValues(fnArrayInitRows(QStringLiteral("ARRAY [4] OF INT"), QStringLiteral("5")))),
-              QStringLiteral("4(5)"));
-    const QStringList five = fnValues(fnArrayInitRows(QStringLiteral("ARRAY [5] OF INT"), QStringLiteral("2(1),3,2(0)")));
+    EXPECT_EQ(
+        fnFoldInitValues(fnValues(fnArrayInitRows(QStringLiteral("ARRAY [4] OF INT"), QStringLiteral("5")))),
+        QStringLiteral("4(5)"));
+    const QStringList five =
+        fnValues(fnArrayInitRows(QStringLiteral("ARRAY [5] OF INT"), QStringLiteral("2(1),3,2(0)")));
     EXPECT_EQ(five, (QStringList{"1", "1", "3", "0", "0"}));
     EXPECT_EQ(fnFoldInitValues(five), QStringLiteral("2(1),3,2(0)"));
     EXPECT_EQ(fnValues(fnArrayInitRows(QStringLiteral("ARRAY [3] OF INT"), QStringLiteral("1,2"))),
@@ -184,7 +193,8 @@ namespace {
 
 TEST(GridCtrl2Rules, SortComparesLeadingIntegersElseCharacters) {
     QStringList texts{"10", "abc", "9"};
-    std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) { return fnGridCompareTexts(a, b) < 0; });
+    std::sort(texts.begin(), texts.end(),
+              [](const QString& a, const QString& b) { return fnGridCompareTexts(a, b) < 0; });
     EXPECT_EQ(texts, (QStringList{"9", "10", "abc"}));
     EXPECT_LT(fnGridCompareTexts(QStringLiteral("-5x"), QStringLiteral("3")), 0);
     EXPECT_GT(fnGridCompareTexts(QStringLiteral("b"), QStringLiteral("B")), 0);

@@ -56,8 +56,12 @@ public:
                       stClassAttrInfo{QStringLiteral("State"), 1, QStringLiteral("INT"), 0}};
         return true;
     }
-    int fnGetAttrCount(const QString& t) const override { return fnClassName(t) == QLatin1String("Axis") ? 2 : 0; }
-    int fnGetClassSize(const QString& t) const override { return fnClassName(t) == QLatin1String("Axis") ? 2 : 0; }
+    int fnGetAttrCount(const QString& t) const override {
+        return fnClassName(t) == QLatin1String("Axis") ? 2 : 0;
+    }
+    int fnGetClassSize(const QString& t) const override {
+        return fnClassName(t) == QLatin1String("Axis") ? 2 : 0;
+    }
     QString fnGetInitValue(const QString&) const override { return QStringLiteral("0,0"); }
     void fnAddUsedObj(int, int) override {}
 
@@ -93,8 +97,8 @@ protected:
     CVariableTableBase::Var_UserDB* fnAdd(const QString& name, const QString& type, const QString& address,
                                           const QString& init = QStringLiteral("0"), bool bRetain = false,
                                           const QString& comment = QString()) {
-        return m_pGlobals->fnAddVar(false, name, CVarType::VT_VAR, address.isEmpty(), address, comment, bRetain, type,
-                                    QStringLiteral("INT"), init, nullptr, 0, false, 0.0);
+        return m_pGlobals->fnAddVar(false, name, CVarType::VT_VAR, address.isEmpty(), address, comment,
+                                    bRetain, type, QStringLiteral("INT"), init, nullptr, 0, false, 0.0);
     }
 
     CScriptUi m_ui;

@@ -36,7 +36,8 @@ protected:
         m_pProject = std::make_unique<CProject>(0, QStringLiteral("Line1"), QString());
         m_pDev = m_pProject->fnGetCurDevice();
         m_pTm = dynamic_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
-        ASSERT_TRUE(CClassMgr::stFnGetInstance()->fnLoadClassDb(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+        ASSERT_TRUE(CClassMgr::stFnGetInstance()->fnLoadClassDb(
+            QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
         for (const CClass* c : CClassMgr::stFnGetInstance()->fnGetClasses())
             if (!m_pClass && !c->funs.fnIsEmpty())
                 m_pClass = const_cast<CClass*>(c);
@@ -201,7 +202,8 @@ TEST(EditorDropData, DamagedOrForeignDataIsRefused) {
     QByteArray longName;
     {
         QDataStream out(&longName, QIODevice::WriteOnly);
-        out << quint8(1) << qint32(ITEM_API) << qint32(0) << QString(300, u'A') << good.api << QString() << QString();
+        out << quint8(1) << qint32(ITEM_API) << qint32(0) << QString(300, u'A') << good.api << QString()
+            << QString();
     }
     struct {
         const char* what;
@@ -223,7 +225,8 @@ TEST(EditorDropData, DamagedOrForeignDataIsRefused) {
         EXPECT_EQ(back.item, c.item) << c.what;
         stDropTarget target;
         target.editor = EDITOR_MSM;
-        EXPECT_EQ(fnEditorDropFor(&data, target).action, c.item == ITEM_API ? DROP_API_CALL : DROP_NONE) << c.what;
+        EXPECT_EQ(fnEditorDropFor(&data, target).action, c.item == ITEM_API ? DROP_API_CALL : DROP_NONE)
+            << c.what;
     }
     QMimeData text;
     text.setText(QStringLiteral("MOTION:MOVE1"));

@@ -124,11 +124,13 @@ public:
 // Every file below a folder with the digest of its bytes.
 QMap<QString, QByteArray> fnSnapshot(const QString& root) {
     QMap<QString, QByteArray> m;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
         QFile f(p);
-        m[p] = f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : "dir";
+        m[p] = f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+                                           : "dir";
     }
     return m;
 }
@@ -172,7 +174,8 @@ protected:
         m_cmd.fnRun(C::ID_NEW_FOLDER, pNode);
         if (!api.isEmpty()) {
             m_ui.typed = {{api, QStringLiteral("moves a word")}};
-            m_cmd.fnRun(C::ID_NEW_MSM, m_model.fnFindFolderNode(pLib->fnFindFolder(QStringLiteral("General"))));
+            m_cmd.fnRun(C::ID_NEW_MSM,
+                        m_model.fnFindFolderNode(pLib->fnFindFolder(QStringLiteral("General"))));
         }
         return pLib;
     }
@@ -194,19 +197,26 @@ TEST(ApiTreeLabels, LabelsOfLibrariesApisAndClassMembers) {
     struct {
         QString got, want;
     } const kCases[] = {
-        {CApiTreeModel::stFnLibLabel(QStringLiteral("NAME"), QStringLiteral("V1.0.0.1")), QStringLiteral("NAME (*V1.0.0.1*)")},
+        {CApiTreeModel::stFnLibLabel(QStringLiteral("NAME"), QStringLiteral("V1.0.0.1")),
+         QStringLiteral("NAME (*V1.0.0.1*)")},
         {CApiTreeModel::stFnLibLabel(QStringLiteral("NAME"), QString()), QStringLiteral("NAME")},
-        {CApiTreeModel::stFnApiLabel(QStringLiteral("MOVE"), QString(), false, QStringLiteral("2026/01/02")), QStringLiteral("MOVE")},
-        {CApiTreeModel::stFnApiLabel(QStringLiteral("MOVE"), QString(), true, QStringLiteral("2026/01/02 10:11:12")),
+        {CApiTreeModel::stFnApiLabel(QStringLiteral("MOVE"), QString(), false, QStringLiteral("2026/01/02")),
+         QStringLiteral("MOVE")},
+        {CApiTreeModel::stFnApiLabel(QStringLiteral("MOVE"), QString(), true,
+                                     QStringLiteral("2026/01/02 10:11:12")),
          QStringLiteral("MOVE 2026/01/02 10:11:12")},
-        {CApiTreeModel::stFnApiLabel(QStringLiteral("MOVE"), QStringLiteral("copy"), false, QString()), QStringLiteral("MOVE  (*copy*)")},
-        {CApiTreeModel::stFnApiLabel(QStringLiteral("MOVE"), QStringLiteral("copy"), true, QStringLiteral("D")),
+        {CApiTreeModel::stFnApiLabel(QStringLiteral("MOVE"), QStringLiteral("copy"), false, QString()),
+         QStringLiteral("MOVE  (*copy*)")},
+        {CApiTreeModel::stFnApiLabel(QStringLiteral("MOVE"), QStringLiteral("copy"), true,
+                                     QStringLiteral("D")),
          QStringLiteral("MOVE  (*copy*) D")},
-        {CApiTreeModel::stFnFunLabel(QStringLiteral("Start"), QStringLiteral("runs")), QStringLiteral("Start  (*runs*)")},
+        {CApiTreeModel::stFnFunLabel(QStringLiteral("Start"), QStringLiteral("runs")),
+         QStringLiteral("Start  (*runs*)")},
         {CApiTreeModel::stFnFunLabel(QStringLiteral("Start"), QString()), QStringLiteral("Start")},
         {CApiTreeModel::stFnAttrLabel(QStringLiteral("Pos"), QStringLiteral("DINT"), QStringLiteral("where")),
          QStringLiteral("Pos [DINT]  (*where*)")},
-        {CApiTreeModel::stFnAttrLabel(QStringLiteral("Pos"), QStringLiteral("DINT"), QString()), QStringLiteral("Pos [DINT]")},
+        {CApiTreeModel::stFnAttrLabel(QStringLiteral("Pos"), QStringLiteral("DINT"), QString()),
+         QStringLiteral("Pos [DINT]")},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(c.got, c.want);
@@ -217,11 +227,12 @@ TEST(ApiTreeLabels, ApiIconByEditModeLaunchFlagAndLanguage) {
         bool bEdit, bLaunch, bSt;
         int icon;
     } const kCases[] = {
-        {false, false, false, 7},  {true, false, false, 21}, {false, true, false, 30}, {true, true, false, 31},
-        {false, false, true, 32},  {true, false, true, 35},  {false, true, true, 33},  {true, true, true, 34},
+        {false, false, false, 7}, {true, false, false, 21}, {false, true, false, 30}, {true, true, false, 31},
+        {false, false, true, 32}, {true, false, true, 35},  {false, true, true, 33},  {true, true, true, 34},
     };
     for (const auto& c : kCases)
-        EXPECT_EQ(CApiTreeModel::stFnApiIcon(c.bEdit, c.bLaunch, c.bSt), c.icon) << c.bEdit << c.bLaunch << c.bSt;
+        EXPECT_EQ(CApiTreeModel::stFnApiIcon(c.bEdit, c.bLaunch, c.bSt), c.icon)
+            << c.bEdit << c.bLaunch << c.bSt;
 }
 
 TEST(ApiTreeLabels, NodeKindsGroupsAndHelpTargets) {
@@ -252,9 +263,11 @@ TEST_F(ApiLibCommandsTest, NewLibraryInCapitalsWithTheDefaultCommentAndItsFileAn
     EXPECT_EQ(pNode->label, QStringLiteral("MOTION (*V1.0.0.1*)"));
     EXPECT_EQ(pNode->icon, apiimg::kLibUse);
     // The same name again, in any case, is refused and the dialog stays.
-    m_ui.typed = {{QStringLiteral("Motion"), QString()}, {QString(), QString()}, {QString(), QString(), false}};
+    m_ui.typed = {
+        {QStringLiteral("Motion"), QString()}, {QString(), QString()}, {QString(), QString(), false}};
     m_cmd.fnRun(C::ID_NEW_LIB, m_model.fnLibrariesNode());
-    EXPECT_EQ(m_ui.messages, (QStringList{QStringLiteral("Name already used"), QStringLiteral("Library Name is empty")}));
+    EXPECT_EQ(m_ui.messages,
+              (QStringList{QStringLiteral("Name already used"), QStringLiteral("Library Name is empty")}));
 }
 
 TEST_F(ApiLibCommandsTest, LibraryNamesThatAreNoPlainNamesAreRefusedAndNothingOutsideTheFolderChanges) {
@@ -265,8 +278,9 @@ TEST_F(ApiLibCommandsTest, LibraryNamesThatAreNoPlainNamesAreRefusedAndNothingOu
     bait.write("keep me");
     bait.close();
     const auto before = fnSnapshot(m_root.path());
-    for (const QString& name : {QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("../b"), QStringLiteral("a&b"),
-                                QStringLiteral("a b"), QStringLiteral("a\"b"), QStringLiteral("a\\b"), QStringLiteral(".")}) {
+    for (const QString& name :
+         {QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("../b"), QStringLiteral("a&b"),
+          QStringLiteral("a b"), QStringLiteral("a\"b"), QStringLiteral("a\\b"), QStringLiteral(".")}) {
         m_ui.messages.clear();
         m_ui.typed = {{name, QString()}, {QString(), QString(), false}};
         m_cmd.fnRun(C::ID_NEW_LIB, m_model.fnLibrariesNode());
@@ -303,7 +317,9 @@ TEST_F(ApiLibCommandsTest, FoldersKeepTheirCaseApisGoInCapitalsAndTheRuleOfNames
     ASSERT_NE(pFolder, nullptr);
     EXPECT_EQ(m_model.fnSelected(), pFolder);
     m_ui.messages.clear();
-    m_ui.typed = {{QString(), QString()}, {QStringLiteral("1abc"), QString()}, {QStringLiteral("move_it"), QStringLiteral("d")}};
+    m_ui.typed = {{QString(), QString()},
+                  {QStringLiteral("1abc"), QString()},
+                  {QStringLiteral("move_it"), QStringLiteral("d")}};
     CPOU_BASE* pApi = m_cmd.fnNewApi(pFolder, CPOU_BASE::LANG_MSM);
     ASSERT_NE(pApi, nullptr);
     EXPECT_EQ(pApi->fnGetName(), QStringLiteral("MOVE_IT"));
@@ -326,8 +342,9 @@ TEST_F(ApiLibCommandsTest, ARenameConflictStopsTheRenameAndReferencesFollowOnlyA
     CAPI_Lib* pA = fnMakeLib(QStringLiteral("LIBA"));
     CAPI_Lib* pB = fnMakeLib(QStringLiteral("LIBB"));
     ASSERT_TRUE(pA && pB);
-    CPOU_BASE* pPou = fnTaskMgr()->fnNewPou(CPOU_BASE::KIND_TASK0 + 4, QStringLiteral("Main"), CPOU_BASE::LANG_MSM,
-                                            CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    CPOU_BASE* pPou =
+        fnTaskMgr()->fnNewPou(CPOU_BASE::KIND_TASK0 + 4, QStringLiteral("Main"), CPOU_BASE::LANG_MSM,
+                              CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
     ASSERT_NE(pPou, nullptr);
     pPou->fnSetMsmText({QStringLiteral(" CALL_API LIBA:MOVE1()")});
     const QByteArray fileA = [&] {
@@ -360,7 +377,8 @@ TEST_F(ApiLibCommandsTest, ARenameConflictStopsTheRenameAndReferencesFollowOnlyA
     ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
     EXPECT_EQ(moved.readAll(), fileA);
     EXPECT_TRUE(QFileInfo(m_libDir + QStringLiteral("/LIBC_IMG")).isDir());
-    EXPECT_TRUE(pPou->fnGetMsmLines().value(0).contains(QStringLiteral("LIBC:MOVE1"))) << pPou->fnGetMsmLines().value(0).toStdString();
+    EXPECT_TRUE(pPou->fnGetMsmLines().value(0).contains(QStringLiteral("LIBC:MOVE1")))
+        << pPou->fnGetMsmLines().value(0).toStdString();
     EXPECT_EQ(m_model.fnFindLibNode(pA)->label, QStringLiteral("LIBC (*V2*)"));
 }
 
@@ -368,10 +386,12 @@ TEST_F(ApiLibCommandsTest, AProtectedLibraryIsNeitherOpenedNorDeletedWithoutItsP
     CAPI_Lib* pLib = fnMakeLib(QStringLiteral("SAFE"));
     ASSERT_NE(pLib, nullptr);
     // Saved with a password, then back to use mode.
-    m_ui.typed = {{QStringLiteral("abcd"), QStringLiteral("abce")}, {QStringLiteral("abcd"), QStringLiteral("abcd")}};
+    m_ui.typed = {{QStringLiteral("abcd"), QStringLiteral("abce")},
+                  {QStringLiteral("abcd"), QStringLiteral("abcd")}};
     m_ui.messages.clear();
     ASSERT_TRUE(m_cmd.fnSaveLib(m_model.fnFindLibNode(pLib), true));
-    EXPECT_EQ(m_ui.messages, (QStringList{QStringLiteral("The passwords do not match"), QStringLiteral("Done")}));
+    EXPECT_EQ(m_ui.messages,
+              (QStringList{QStringLiteral("The passwords do not match"), QStringLiteral("Done")}));
     EXPECT_TRUE(pLib->fnHasPassword());
     m_ui.answers = {IApiLibUi::ANSWER_NO};
     m_cmd.fnSwitchEditMode(m_model.fnFindLibNode(pLib));
@@ -439,7 +459,8 @@ TEST_F(ApiLibCommandsTest, ALibraryThatDidNotReadIsNeverWrittenOverItsFile) {
     m_ui.messages.clear();
     m_cmd.fnRun(C::ID_IMPORT_LIB, m_model.fnLibrariesNode());
     ASSERT_EQ(m_ui.messages.size(), 1);
-    EXPECT_TRUE(m_ui.messages[0].startsWith(QStringLiteral("Import failed!"))) << m_ui.messages[0].toStdString();
+    EXPECT_TRUE(m_ui.messages[0].startsWith(QStringLiteral("Import failed!")))
+        << m_ui.messages[0].toStdString();
     EXPECT_EQ(fnMgr()->fnFindLib(QStringLiteral("DAMAGED"), 0), nullptr);
     // A file that is no library at all is refused before anything is copied.
     QFile text(other.path() + QStringLiteral("/notes"));
@@ -488,7 +509,8 @@ TEST_F(ApiLibCommandsTest, ExportAndImportCarryTheImagesFolder) {
 
     // A file named in small letters becomes a library in capitals, file and images alike.
     ASSERT_TRUE(QFile::copy(out.path() + QStringLiteral("/PICS"), out.path() + QStringLiteral("/small")));
-    ASSERT_TRUE(QDir().rename(out.path() + QStringLiteral("/PICS_IMG"), out.path() + QStringLiteral("/small_IMG")));
+    ASSERT_TRUE(
+        QDir().rename(out.path() + QStringLiteral("/PICS_IMG"), out.path() + QStringLiteral("/small_IMG")));
     m_ui.chosen = out.path() + QStringLiteral("/small");
     m_ui.messages.clear();
     m_cmd.fnRun(C::ID_IMPORT_LIB, m_model.fnLibrariesNode());
@@ -538,7 +560,8 @@ TEST_F(ApiLibCommandsTest, AnExportOntoItsOwnFolderOrOntoAFullDiskKeepsEveryFile
     fnClearWriteFault();
     EXPECT_EQ(fnSnapshot(out.path()), exported);
     ASSERT_EQ(m_ui.messages.size(), 1);
-    EXPECT_TRUE(m_ui.messages.first().contains(QStringLiteral("No space left on device"))) << m_ui.messages.first().toStdString();
+    EXPECT_TRUE(m_ui.messages.first().contains(QStringLiteral("No space left on device")))
+        << m_ui.messages.first().toStdString();
 }
 
 // Adding a device reads its model's libraries again: changes still open are offered first, and
@@ -604,7 +627,8 @@ TEST(ApiLibFolders, ImagesCopyLinksAsLinksAndKeepTheSourcesMode) {
     EXPECT_TRUE(logo.isSymLink());
     EXPECT_EQ(logo.symLinkTarget(), secret);
     EXPECT_TRUE(QFileInfo(to + QStringLiteral("/again")).isSymLink());
-    EXPECT_EQ(QFile::permissions(to + QStringLiteral("/private.bmp")), QFile::permissions(src + QStringLiteral("/private.bmp")));
+    EXPECT_EQ(QFile::permissions(to + QStringLiteral("/private.bmp")),
+              QFile::permissions(src + QStringLiteral("/private.bmp")));
     EXPECT_EQ(QFile::permissions(to + QStringLiteral("/sub/plain.bmp")),
               QFile::permissions(src + QStringLiteral("/sub/plain.bmp")));
     // Copied again over the first copy: the links are replaced by links, not written through.
@@ -639,10 +663,10 @@ TEST(ApiLibFolders, CopyFolderIntoReportsMissingPathsAndWrongOperations) {
         QString error;
         const char* numbered; // the error in the language tables' words
     } const kCases[] = {
-        {dir.path() + QStringLiteral("/missing"), target, false, dir.path() + QStringLiteral("/missing not found"),
-         "<62758>"},
-        {src, dir.path() + QStringLiteral("/nowhere"), false, dir.path() + QStringLiteral("/nowhere not found"),
-         "<62758>"},
+        {dir.path() + QStringLiteral("/missing"), target, false,
+         dir.path() + QStringLiteral("/missing not found"), "<62758>"},
+        {src, dir.path() + QStringLiteral("/nowhere"), false,
+         dir.path() + QStringLiteral("/nowhere not found"), "<62758>"},
         {src, file, false, QStringLiteral("Wrong operation"), "<62759>"},
         {src, src + QStringLiteral("/deep"), false, QStringLiteral("Wrong operation"), "<62759>"},
         {src, dir.path(), true, QString(), ""},
@@ -692,8 +716,10 @@ TEST_F(ApiLibCommandsTest, PasteIntoItsOwnLibraryGivesNumberedCopyNames) {
     QStringList names;
     for (CPOU_BASE* p : pLib->fnFindFolder(QStringLiteral("General"))->fnGetItems())
         names << p->fnGetName();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("MOVE1"), QStringLiteral("MOVE1_COPYOF_1"), QStringLiteral("MOVE1_COPYOF_2")}));
-    EXPECT_EQ(pLib->fnFindItem(QStringLiteral("MOVE1_COPYOF_2"))->fnGetMsmLines(), QStringList{QStringLiteral(" LD X0.0")});
+    EXPECT_EQ(names, (QStringList{QStringLiteral("MOVE1"), QStringLiteral("MOVE1_COPYOF_1"),
+                                  QStringLiteral("MOVE1_COPYOF_2")}));
+    EXPECT_EQ(pLib->fnFindItem(QStringLiteral("MOVE1_COPYOF_2"))->fnGetMsmLines(),
+              QStringList{QStringLiteral(" LD X0.0")});
     EXPECT_TRUE(fnMgr()->fnIsAnyLibModified());
     // Deleting the source drops the copy.
     m_cmd.fnRun(C::ID_DELETE_API, m_model.fnFindApiNode(pApi));
@@ -713,7 +739,8 @@ TEST_F(ApiLibCommandsTest, MacroAndLaunchFlagsAndTheModifiedLibraries) {
     EXPECT_EQ(pNode->icon, 31);
     EXPECT_TRUE(fnMgr()->fnIsAnyLibModified());
     pApi->fnGetVarTable()->fnAddVar(false, QStringLiteral("Tmp"), 1, true, QString(), QString(), false,
-                                    QStringLiteral("INT"), QString(), QStringLiteral("0"), nullptr, 0, false, 0.0);
+                                    QStringLiteral("INT"), QString(), QStringLiteral("0"), nullptr, 0, false,
+                                    0.0);
     m_ui.messages.clear();
     m_cmd.fnRun(C::ID_MACRO, pNode);
     EXPECT_EQ(pApi->fnGetAttrD(), 0);
@@ -783,7 +810,8 @@ TEST_F(ApiLibCommandsTest, DropsMoveApisAndFoldersOnlyBetweenLibrariesInEditMode
 
 TEST_F(ApiLibCommandsTest, HelpTargetsOfLibrariesApisAndObjects) {
     // The model's object classes, read from the program's database.
-    ASSERT_TRUE(CClassMgr::stFnGetInstance()->fnLoadClassDb(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
+    ASSERT_TRUE(
+        CClassMgr::stFnGetInstance()->fnLoadClassDb(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
     m_model.fnBuildTree(m_pDev);
     CAPI_Lib* pLib = fnMakeLib(QStringLiteral("HELPS"));
     ASSERT_NE(pLib, nullptr);
@@ -798,8 +826,8 @@ TEST_F(ApiLibCommandsTest, HelpTargetsOfLibrariesApisAndObjects) {
         QString first, second;
     } const kCases[] = {
         {m_model.fnFindLibNode(pLib), true, false, QStringLiteral("HELPS"), QString()},
-        {m_model.fnFindApiNode(pLib->fnFindItem(QStringLiteral("MOVE1"))), true, false, QStringLiteral("HELPS"),
-         QStringLiteral("MOVE1")},
+        {m_model.fnFindApiNode(pLib->fnFindItem(QStringLiteral("MOVE1"))), true, false,
+         QStringLiteral("HELPS"), QStringLiteral("MOVE1")},
         {pClass, true, true, pClass->item.pClass->NAME, QString()},
         {pMember, true, true, pClass->item.pClass->NAME,
          pMember->item.pFun ? pMember->item.pFun->NAME : pMember->item.pAttr->NAME},
@@ -809,7 +837,8 @@ TEST_F(ApiLibCommandsTest, HelpTargetsOfLibrariesApisAndObjects) {
         bool bObject = true;
         QString first, second;
         ASSERT_NE(c.pNode, nullptr);
-        EXPECT_EQ(C::stFnGetHelpItem(c.pNode, bObject, first, second), c.bResult) << c.pNode->label.toStdString();
+        EXPECT_EQ(C::stFnGetHelpItem(c.pNode, bObject, first, second), c.bResult)
+            << c.pNode->label.toStdString();
         EXPECT_EQ(bObject, c.bObject) << c.pNode->label.toStdString();
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(second, c.second);
@@ -832,7 +861,8 @@ namespace {
 // lists 3 and 4 (a node of a library that is gone must never be there).
 QStringList fnCheckGroupLibs(const CApiTreeModel& model) {
     QStringList libs;
-    for (const auto& [pGroup, type] : {std::pair{model.fnConflictNode(), 3}, std::pair{model.fnMissingNode(), 4}})
+    for (const auto& [pGroup, type] :
+         {std::pair{model.fnConflictNode(), 3}, std::pair{model.fnMissingNode(), 4}})
         for (const auto& pNode : pGroup->children) {
             bool bListed = false;
             for (const CAPI_Lib* pLib : CAPI_Mgr::stFnGetInstance()->fnGetLibList(type))
@@ -853,7 +883,8 @@ CStoragePtr fnSnapshotOf(CPOU_BASE* pApi, const QStringList& libs, int stored) {
         EXPECT_EQ(fnWriteString(prop.get(), libs[i]), S_OK);
         EXPECT_EQ(fnWriteString(prop.get(), pApi->fnGetName()), S_OK);
         CStoragePtr sub;
-        EXPECT_EQ(fnCreateStorage(root.get(), QStringLiteral("API%1").arg(i, 3, 10, QLatin1Char('0')), sub), S_OK);
+        EXPECT_EQ(fnCreateStorage(root.get(), QStringLiteral("API%1").arg(i, 3, 10, QLatin1Char('0')), sub),
+                  S_OK);
         EXPECT_EQ(pApi->fnSave(sub.get()), S_OK);
     }
     EXPECT_EQ(fnWriteInt(counter.get(), static_cast<std::int32_t>(libs.size())), S_OK);

@@ -74,8 +74,8 @@ protected:
         win.resize(1100, 760);
         win.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&win));
-        api = new CPOU_BASE(nullptr, CPOU_BASE::KIND_API, QStringLiteral("HOME"), nullptr, CPOU_BASE::LANG_MSM,
-                            CPOU_BASE::LANG_MSM, false, nullptr);
+        api = new CPOU_BASE(nullptr, CPOU_BASE::KIND_API, QStringLiteral("HOME"), nullptr,
+                            CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr);
         EXPECT_EQ(CAPI_Mgr::stFnGetInstance()->fnAddApiItem(QStringLiteral("MOTION"), api), CAPI_Mgr::R_DONE);
     }
     ~TextViewDropTest() override {

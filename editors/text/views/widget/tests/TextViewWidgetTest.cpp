@@ -96,7 +96,9 @@ protected:
         QApplication::processEvents();
         return f;
     }
-    static CPouTextView* fnView(CPouFrame* f) { return qobject_cast<CPouTextView*>(f->fnGetEditor()->parentWidget()); }
+    static CPouTextView* fnView(CPouFrame* f) {
+        return qobject_cast<CPouTextView*>(f->fnGetEditor()->parentWidget());
+    }
 
     QApplication* app = fnApp(); // before any widget
     CRecordingUi ui;
@@ -193,8 +195,8 @@ TEST_F(TextViewWidgetTest, StructuredTextCompletesLocalAndGlobalNames) {
     CGlobalsDevice device;
     CPOU_BASE st(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Count"), &device, CPOU_BASE::LANG_MSM,
                  CPOU_BASE::LANG_ST, false, nullptr);
-    st.fnGetVarTable()->fnAddVar(false, QStringLiteral("abc"), CVarType::VT_VAR, true, QString(), QString(), false,
-                                 QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
+    st.fnGetVarTable()->fnAddVar(false, QStringLiteral("abc"), CVarType::VT_VAR, true, QString(), QString(),
+                                 false, QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
     st.fnSetStText({QStringLiteral("x := 1;"), QString()});
     CPouFrame* f = fnOpen(st);
     CPouTextView* v = fnView(f);
@@ -222,7 +224,8 @@ class CApiDialogStandIn : public ITextCallDialogs {
 public:
     bool fnRunApiDialog(CPouViewModel& view, const stApiCallRequest& r) override {
         requests.push_back(r);
-        view.fnInsertApiCallText(r.strLib, r.pApi->fnGetName(), {{QStringLiteral("K1")}, {QStringLiteral("R")}, {}}, -1);
+        view.fnInsertApiCallText(r.strLib, r.pApi->fnGetName(),
+                                 {{QStringLiteral("K1")}, {QStringLiteral("R")}, {}}, -1);
         return true;
     }
     bool fnRunObjFunDialog(CPouViewModel&, const stObjFunCallRequest&) override { return false; }
@@ -231,8 +234,8 @@ public:
 
 TEST_F(TextViewWidgetTest, TheCallApiTemplateHandsTheCallToTheApiDialog) {
     fnResetCoreContext();
-    auto* item = new CPOU_BASE(nullptr, CPOU_BASE::KIND_API, QStringLiteral("Home"), nullptr, CPOU_BASE::LANG_MSM,
-                               CPOU_BASE::LANG_MSM, false, nullptr);
+    auto* item = new CPOU_BASE(nullptr, CPOU_BASE::KIND_API, QStringLiteral("Home"), nullptr,
+                               CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr);
     ASSERT_EQ(CAPI_Mgr::stFnGetInstance()->fnAddApiItem(QStringLiteral("MOTION"), item), CAPI_Mgr::R_DONE);
     CApiDialogStandIn dialogs;
     CPouViewModel::stFnSetCallDialogs(&dialogs);
@@ -284,8 +287,8 @@ TEST_F(TextViewWidgetTest, TheListingIsReadOnlyAndAnErrorCatchPouHasItsOwnBackgr
     ed->setFocus();
     QTest::keyClicks(ed->viewport(), QStringLiteral("x"));
     EXPECT_EQ(ed->fnModel().fnGetLine(0), " LD X0");
-    CPOU_BASE catcher(nullptr, CPOU_BASE::KIND_ERR_CATCH, QStringLiteral("Main_ERR_"), nullptr, CPOU_BASE::LANG_MSM,
-                      CPOU_BASE::LANG_MSM, false, nullptr);
+    CPOU_BASE catcher(nullptr, CPOU_BASE::KIND_ERR_CATCH, QStringLiteral("Main_ERR_"), nullptr,
+                      CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false, nullptr);
     EXPECT_EQ(fnOpen(catcher)->fnGetEditor()->fnGetBackground(), QColor(200, 191, 231));
 }
 
@@ -392,7 +395,8 @@ protected:
         prevUi = fnSetUiServices(&ui);
         fnSetZqMPOutput(win.fnGetOutputList());
         QString error;
-        project = CProject::stFnOpenFile(QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
+        project = CProject::stFnOpenFile(
+            QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures/Sample.qpf"), error);
         ASSERT_TRUE(project) << error.toStdString();
         fnSetOpenProject(project.get());
     }
@@ -413,7 +417,8 @@ protected:
     // A POU of the project's device with the text, opened, its editor focused.
     ColorEditWnd* openText(std::unique_ptr<CPOU_BASE>& pou, int subLang, const QStringList& lines) {
         pou = std::make_unique<CPOU_BASE>(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Typed"),
-                                          project->fnGetCurDevice(), CPOU_BASE::LANG_MSM, subLang, false, nullptr);
+                                          project->fnGetCurDevice(), CPOU_BASE::LANG_MSM, subLang, false,
+                                          nullptr);
         if (subLang == CPOU_BASE::LANG_ST)
             pou->fnSetStText(lines);
         else
@@ -432,10 +437,12 @@ protected:
 
 TEST_F(TextViewSampleTest, CtrlRFormatsMsmToMinimumSpacing) {
     std::unique_ptr<CPOU_BASE> pou;
-    ColorEditWnd* ed = openText(pou, CPOU_BASE::LANG_MSM, {QStringLiteral("LBL    LACCW   X0"), QStringLiteral("      SALW Y0")});
+    ColorEditWnd* ed = openText(pou, CPOU_BASE::LANG_MSM,
+                                {QStringLiteral("LBL    LACCW   X0"), QStringLiteral("      SALW Y0")});
     ASSERT_NE(ed, nullptr);
     QTest::keyClick(ed->viewport(), Qt::Key_R, Qt::ControlModifier);
-    EXPECT_EQ(ed->fnModel().fnGetLines().mid(0, 2), (QStringList{QStringLiteral("LBL LACCW   X0"), QStringLiteral(" SALW Y0")}));
+    EXPECT_EQ(ed->fnModel().fnGetLines().mid(0, 2),
+              (QStringList{QStringLiteral("LBL LACCW   X0"), QStringLiteral(" SALW Y0")}));
     // One undo brings the spacing back.
     QTest::keyClick(ed->viewport(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ed->fnModel().fnGetLine(1), QStringLiteral("      SALW Y0"));
@@ -443,7 +450,8 @@ TEST_F(TextViewSampleTest, CtrlRFormatsMsmToMinimumSpacing) {
 
 TEST_F(TextViewSampleTest, StructuredTextHasNoAutoFormat) {
     std::unique_ptr<CPOU_BASE> pou;
-    const QStringList text = {QStringLiteral("IF a THEN"), QStringLiteral("    b := 1;"), QStringLiteral("END_IF;")};
+    const QStringList text = {QStringLiteral("IF a THEN"), QStringLiteral("    b := 1;"),
+                              QStringLiteral("END_IF;")};
     ColorEditWnd* ed = openText(pou, CPOU_BASE::LANG_ST, text);
     ASSERT_NE(ed, nullptr);
     ed->fnModel().fnSetCaretPos(3, 0);
@@ -459,8 +467,8 @@ TEST_F(TextViewSampleTest, StructuredTextHasNoAutoFormat) {
 TEST_F(TextViewSampleTest, CtrlFSearchesTheTextAndCtrlGGoesToALine) {
     std::unique_ptr<CPOU_BASE> pou;
     ColorEditWnd* ed = openText(pou, CPOU_BASE::LANG_MSM,
-                                {QStringLiteral(" LD X0"), QStringLiteral(" OUT Y0"), QStringLiteral(" LD X1"),
-                                 QStringLiteral(" OUT Y1")});
+                                {QStringLiteral(" LD X0"), QStringLiteral(" OUT Y0"),
+                                 QStringLiteral(" LD X1"), QStringLiteral(" OUT Y1")});
     ASSERT_NE(ed, nullptr);
     CPouTextView* v = qobject_cast<CPouTextView*>(ed->parentWidget());
     ASSERT_NE(v, nullptr);
@@ -469,7 +477,8 @@ TEST_F(TextViewSampleTest, CtrlFSearchesTheTextAndCtrlGGoesToALine) {
     ed->fnModel().fnSetSel(1, 2, 3, 2);
     QTest::keyClick(ed->viewport(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return v->fnGetFindDialog()->isVisible(); }, 5000));
-    EXPECT_EQ(v->fnGetFindDialog()->findChild<QLineEdit*>(QStringLiteral("1015"))->text(), QStringLiteral("LD"));
+    EXPECT_EQ(v->fnGetFindDialog()->findChild<QLineEdit*>(QStringLiteral("1015"))->text(),
+              QStringLiteral("LD"));
     EXPECT_EQ(tabs->currentIndex(), CDockOutput::TAB_BUILD);
     v->fnGetFindDialog()->hide();
     ed->setFocus();
