@@ -374,14 +374,16 @@ TEST(KeyValue, AddIfAbsentAndLookUp) {
 }
 
 TEST(UtilFunc, LocalTimeStampIsTheLocalTimeNow) {
-    // Equal to Qt's local time of the same moment; a second boundary between the two reads
-    // is taken by reading again.
+    // The stamp reads the C library's clock, Qt another one: the coarse clock may lag the other by
+    // a tick at a second boundary, so the stamp is compared with the seconds around it, not with a
+    // second text read just after it.
     const QString format = QStringLiteral("yyyy/MM/dd HH:mm:ss");
-    QString stamp, expected;
-    for (int i = 0; i < 3 && (stamp.isEmpty() || stamp != expected); ++i) {
-        stamp = fnLocalTimeStampText();
-        expected = QDateTime::currentDateTime().toString(format);
-    }
-    EXPECT_EQ(stamp, expected);
-    EXPECT_EQ(stamp.size(), 19);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QString stamp = fnLocalTimeStampText();
+    const QDateTime after = QDateTime::currentDateTime();
+    ASSERT_EQ(stamp.size(), 19);
+    const QDateTime stamped = QDateTime::fromString(stamp, format);
+    ASSERT_TRUE(stamped.isValid()) << stamp.toStdString();
+    EXPECT_GE(stamped.toString(format), before.toString(format));
+    EXPECT_LE(stamped.toString(format), after.toString(format));
 }
