@@ -146,89 +146,11 @@ void CZqMP::fnSetDevInfoHolder(stDevInfoHolder* pHolder) {
 
 bool CZqMP::fnLoadDB(const QString& folder) {
     m_strDbFolder = folder;
-    const bool ok = m_core.fnLoadDB(QFile::encodeName(folder).toStdString());
-    // The same unchanged files give the same tables: their copies stand. Others are copied
-    // when they are read.
-    if (m_core.fnTablesGeneration() != m_nCopiedGeneration)
-        m_bTablesStale.store(true, std::memory_order_release);
-    // A load gives back the database's label table, whatever an assembly left.
-    m_bAssemblyTablesStale.store(true, std::memory_order_release);
-    return ok;
+    return m_core.fnLoadDB(QFile::encodeName(folder).toStdString());
 }
 
-void CZqMP::_fnCopyStaleTables() const {
-    std::lock_guard<std::mutex> lock(m_copyMutex);
-    if (!m_bTablesStale.load(std::memory_order_relaxed))
-        return;
-    if (m_core.fnTablesGeneration() != m_nCopiedGeneration) {
-        _fnCopyTables();
-        m_nCopiedGeneration = m_core.fnTablesGeneration();
-    }
-    m_bTablesStale.store(false, std::memory_order_release);
-}
-
-void CZqMP::_fnCopyTables() const {
-    m_lstIns.fnDeleteAll();
-    m_idxInsByName.clear();
-    for (const stMsmIns& r : m_core.fnGetIns()) {
-        auto* p =
-            new tagINS_DB{fnQ(r.strCode), fnQ(r.strName), fnQ(r.strAlias), r.nGrp,      r.nOp1Grp,  r.nRule,
-                          r.nLength,      r.nOp2Len,      r.nLevel,        r.nDataType, r.nReadOnly};
-        m_lstIns.fnAddTail(p);
-        m_idxInsByName.emplace(p->strName, p);
-    }
-    m_lstDefine.fnDeleteAll();
-    for (const stMsmDefine& r : m_core.fnGetDefines())
-        m_lstDefine.fnAddTail(
-            new tagDefineID_DB{r.nGrp, fnQ(r.strName), fnQ(r.strVal), r.nOp, fnQ(r.strComment)});
-    m_lstReg.fnDeleteAll();
-    m_idxReg.clear();
-    m_idxPtrReg.clear();
-    for (const stMsmReg& r : m_core.fnGetRegs()) {
-        auto* p = new tagReg_DB{r.nSNo, fnQ(r.strName), r.nAddr, r.nSize, r.bAsPtr};
-        m_lstReg.fnAddTail(p);
-        m_idxReg.emplace(p->strName, p);
-        if (p->bAsPtr)
-            m_idxPtrReg.emplace(p->strName, p);
-    }
-    m_lstOp1Grp.fnDeleteAll();
-    for (const stMsmOp1Grp& r : m_core.fnGetOp1Grps())
-        m_lstOp1Grp.fnAddTail(new tagOP1_GRP_DB{r.nGrp, fnQ(r.strName), fnQ(r.strVal), fnQ(r.strComment)});
-}
-
-void CZqMP::_fnCopyAssemblyTables() const {
-    if (!m_bAssemblyTablesStale.load(std::memory_order_acquire))
-        return;
-    std::lock_guard<std::mutex> lock(m_copyMutex);
-    if (!m_bAssemblyTablesStale.load(std::memory_order_relaxed))
-        return;
-    m_lstLabel.fnDeleteAll();
-    m_idxLabel.clear();
-    for (const stMsmLabel& r : m_core.fnGetLabels()) {
-        auto* p = new tagLabel_DB{fnQ(r.strName), r.bDeclared, r.nIdx, r.nAddr};
-        m_lstLabel.fnAddTail(p);
-        m_idxLabel.emplace(p->strName.toUpper(), p);
-    }
-    m_lstIgnore.fnDeleteAll();
-    for (const tagstIgnoreChk& r : m_core.fnGetIgnores())
-        m_lstIgnore.fnAddTail(new tagstIgnoreChk(r));
-    m_bAssemblyTablesStale.store(false, std::memory_order_release);
-}
-
-const CGenericList<tagLabel_DB>& CZqMP::fnGetLabelList() const {
-    _fnCopyAssemblyTables();
-    return m_lstLabel;
-}
-
-const CGenericList<tagstIgnoreChk>& CZqMP::fnGetIgnoreList() const {
-    _fnCopyAssemblyTables();
-    return m_lstIgnore;
-}
-
-tagINS_DB* CZqMP::fnFindInst(const QString& name) const {
-    const auto& idx = _fnTables().m_idxInsByName;
-    auto it = idx.find(name);
-    return it == idx.end() ? nullptr : it->second;
+const tagINS_DB* CZqMP::fnFindInst(const QString& name) const {
+    return m_core.fnFindIns(fnUtf8(name));
 }
 
 bool CZqMP::fnIsInstEnabled(const QString& name) const {
@@ -267,23 +189,23 @@ QString CZqMP::fnGetInstDataType(const QString& name) const {
 }
 
 QString CZqMP::fnGetInstNameByCode(const QString& code) const {
-    const QString upper = code.toUpper();
-    for (const tagINS_DB* p : fnGetInsList())
-        if (p->strCode == upper)
-            return p->strName;
+    const std::string upper = fnUtf8(code.toUpper());
+    for (const tagINS_DB& r : fnGetInsList())
+        if (r.strCode == upper)
+            return fnQ(r.strName);
     return QStringLiteral("Not Found");
 }
 
-tagReg_DB* CZqMP::fnFindReg(const QString& name, bool bPointer) const {
-    const auto& idx = bPointer ? _fnTables().m_idxPtrReg : _fnTables().m_idxReg;
-    auto it = idx.find(name);
-    return it == idx.end() ? nullptr : it->second;
+const tagReg_DB* CZqMP::fnFindReg(const QString& name, bool bPointer) const {
+    return m_core.fnFindReg(fnUtf8(name), bPointer);
 }
 
-tagLabel_DB* CZqMP::fnFindLabel(const QString& name) const {
-    _fnCopyAssemblyTables();
-    auto it = m_idxLabel.find(name.toUpper());
-    return it == m_idxLabel.end() ? nullptr : it->second;
+const tagLabel_DB* CZqMP::fnFindLabel(const QString& name) const {
+    const QString upper = name.toUpper();
+    for (const tagLabel_DB& r : fnGetLabelList())
+        if (fnQ(r.strName).toUpper() == upper)
+            return &r;
+    return nullptr;
 }
 
 // --- assembly -------------------------------------------------------------------------------
@@ -298,6 +220,5 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
     pPou->fnZqmpRefreshVarViews();
     const QStringList lines = pPou->fnZqmpLines();
     CPouHost host(pPou, out);
-    m_bAssemblyTablesStale.store(true, std::memory_order_release);
     return m_core.fnAssemble(fnUtf8(pPou->fnZqmpName()), CPouLines(lines), host, fnIsSuperUserMode());
 }

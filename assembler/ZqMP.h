@@ -1,6 +1,5 @@
 #pragma once
 
-#include "assembler/ZqMPDb.h"
 #include "assembler/core/MsmAsm.h"
 #include "assembler/ZqMPServices.h"
 #include "foundation/GenericList.h"
@@ -9,10 +8,8 @@
 #include <QStringList>
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -76,22 +73,24 @@ public:
     bool fnLoadDB(const QString& folder) override;
 
     // Database queries.
-    tagINS_DB* fnFindInst(const QString& name) const;
+    const tagINS_DB* fnFindInst(const QString& name) const;
     bool fnIsInstEnabled(const QString& name) const;
     bool fnIsInstEnabledInLadder(const QString& name) const;
     bool fnIsInstReadOnly(const QString& name) const;
     QString fnGetInstDataType(const QString& name) const;
     QString fnGetInstNameByCode(const QString& code) const;
-    tagReg_DB* fnFindReg(const QString& name, bool bPointer) const;
-    tagLabel_DB* fnFindLabel(const QString& name) const;
+    const tagReg_DB* fnFindReg(const QString& name, bool bPointer) const;
+    // A label of the last assembly (of the database after a load), whatever its letter case.
+    const tagLabel_DB* fnFindLabel(const QString& name) const;
 
-    // The loaded lists, read by the editors.
-    const CGenericList<tagINS_DB>& fnGetInsList() const { return _fnTables().m_lstIns; }
-    const CGenericList<tagDefineID_DB>& fnGetDefineList() const { return _fnTables().m_lstDefine; }
-    const CGenericList<tagReg_DB>& fnGetRegList() const { return _fnTables().m_lstReg; }
-    const CGenericList<tagLabel_DB>& fnGetLabelList() const;
-    const CGenericList<tagOP1_GRP_DB>& fnGetOp1GrpList() const { return _fnTables().m_lstOp1Grp; }
-    const CGenericList<tagstIgnoreChk>& fnGetIgnoreList() const;
+    // The loaded tables, read by the editors (UTF-8 texts). The label table and the ignore list
+    // are the last assembly's.
+    const std::vector<tagINS_DB>& fnGetInsList() const { return m_core.fnGetIns(); }
+    const std::vector<tagDefineID_DB>& fnGetDefineList() const { return m_core.fnGetDefines(); }
+    const std::vector<tagReg_DB>& fnGetRegList() const { return m_core.fnGetRegs(); }
+    const std::vector<tagLabel_DB>& fnGetLabelList() const { return m_core.fnGetLabels(); }
+    const std::vector<tagOP1_GRP_DB>& fnGetOp1GrpList() const { return m_core.fnGetOp1Grps(); }
+    const std::vector<tagstIgnoreChk>& fnGetIgnoreList() const { return m_core.fnGetIgnores(); }
     const QString& fnGetDbFolder() const { return m_strDbFolder; }
 
     // State left by the last assembly.
@@ -110,40 +109,7 @@ public:
     stDevInfoHolder* fnGetDevInfoHolder() const { return m_pDevInfoHolder.get(); }
 
 private:
-    // The records of the database tables as the editors read them, copied from the engine's
-    // when they are first read after a load that changed them (a project's devices load their
-    // databases in turn while it opens; the editors read them far less often).
-    void _fnCopyTables() const;
-    // This object, its copies of the database tables made if they are stale. Readers on two
-    // threads get one copy.
-    const CZqMP& _fnTables() const {
-        if (m_bTablesStale.load(std::memory_order_acquire))
-            _fnCopyStaleTables();
-        return *this;
-    }
-    void _fnCopyStaleTables() const;
-    // The label table and the ignore list change with every assembly: they are copied when
-    // they are read.
-    void _fnCopyAssemblyTables() const;
-
     CMsmAssembler m_core;
     QString m_strDbFolder;
     std::unique_ptr<stDevInfoHolder> m_pDevInfoHolder;
-
-    mutable std::mutex m_copyMutex;
-    mutable std::atomic<bool> m_bTablesStale{false};
-    mutable std::atomic<bool> m_bAssemblyTablesStale{false};
-    // The engine's table generation the lists below were copied from.
-    mutable std::uint64_t m_nCopiedGeneration = 0;
-    mutable CGenericList<tagINS_DB> m_lstIns{true};
-    mutable CGenericList<tagDefineID_DB> m_lstDefine{true};
-    mutable CGenericList<tagReg_DB> m_lstReg{true};
-    mutable CGenericList<tagOP1_GRP_DB> m_lstOp1Grp{true};
-    mutable CGenericList<tagLabel_DB> m_lstLabel{true};
-    mutable CGenericList<tagstIgnoreChk> m_lstIgnore{true};
-
-    // Look-up indexes over the lists above (the first record of a key wins, as a walk would).
-    mutable CZqMPTextMap<tagINS_DB*> m_idxInsByName;
-    mutable CZqMPTextMap<tagReg_DB*> m_idxReg, m_idxPtrReg;
-    mutable CZqMPTextMap<tagLabel_DB*> m_idxLabel; // upper-cased name
 };

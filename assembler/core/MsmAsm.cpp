@@ -239,11 +239,11 @@ std::uint32_t fnCalcFCS(const std::uint16_t* pWords, int n) {
 // touches none of the table's pages; the code words start cleared.
 CMsmAssembler::CMsmAssembler()
     : m_pLines(new stLineInfo[kMaxLines]), m_pCode(new std::uint16_t[kCodeCapacity]()),
-      m_pIns(std::make_shared<const std::vector<stMsmIns>>()),
-      m_pDefine(std::make_shared<const std::vector<stMsmDefine>>()),
-      m_pReg(std::make_shared<const std::vector<stMsmReg>>()),
-      m_pOp1Grp(std::make_shared<const std::vector<stMsmOp1Grp>>()),
-      m_pLabel(std::make_shared<const std::vector<stMsmLabel>>()) {
+      m_pIns(std::make_shared<const std::vector<tagINS_DB>>()),
+      m_pDefine(std::make_shared<const std::vector<tagDefineID_DB>>()),
+      m_pReg(std::make_shared<const std::vector<tagReg_DB>>()),
+      m_pOp1Grp(std::make_shared<const std::vector<tagOP1_GRP_DB>>()),
+      m_pLabel(std::make_shared<const std::vector<tagLabel_DB>>()) {
     m_pIdx = _fnIndexSetFor({m_pIns, m_pDefine, m_pReg, m_pOp1Grp});
     fnReset();
 }
@@ -302,27 +302,32 @@ int CMsmAssembler::_fnFindLabel(std::string_view name) {
     return it == m_idxLabel.end() ? -1 : it->second;
 }
 
-const stMsmReg* CMsmAssembler::_fnFindReg(std::string_view name, bool bPointer) const {
+const tagINS_DB* CMsmAssembler::fnFindIns(std::string_view name) const {
+    auto it = m_pIdx->insByName.find(name);
+    return it == m_pIdx->insByName.end() ? nullptr : it->second.pIns;
+}
+
+const tagReg_DB* CMsmAssembler::fnFindReg(std::string_view name, bool bPointer) const {
     const auto& idx = bPointer ? m_pIdx->ptrReg : m_pIdx->reg;
     auto it = idx.find(name);
     return it == idx.end() ? nullptr : it->second;
 }
 
-const stMsmDefine* CMsmAssembler::_fnFindDefine(int grp, int op, std::string_view name) const {
+const tagDefineID_DB* CMsmAssembler::_fnFindDefine(int grp, int op, std::string_view name) const {
     auto it = m_pIdx->define.find(name);
     if (it == m_pIdx->define.end())
         return nullptr;
-    for (const stMsmDefine* p : it->second)
+    for (const tagDefineID_DB* p : it->second)
         if (p->nOp == op && p->nGrp == grp)
             return p;
     return nullptr;
 }
 
-const stMsmOp1Grp* CMsmAssembler::_fnFindOp1Grp(int grp, std::string_view name) const {
+const tagOP1_GRP_DB* CMsmAssembler::_fnFindOp1Grp(int grp, std::string_view name) const {
     auto it = m_pIdx->op1Grp.find(name);
     if (it == m_pIdx->op1Grp.end())
         return nullptr;
-    for (const stMsmOp1Grp* p : it->second)
+    for (const tagOP1_GRP_DB* p : it->second)
         if (p->nGrp == grp)
             return p;
     return nullptr;
@@ -342,21 +347,21 @@ CMsmAssembler::_fnIndexSetFor(const std::array<std::shared_ptr<const void>, 4>& 
     auto set = std::make_shared<stIndexSet>();
     set->tables = tables;
     set->nGeneration = ++lastGeneration;
-    const auto& ins = *static_cast<const std::vector<stMsmIns>*>(tables[0].get());
-    const auto& defines = *static_cast<const std::vector<stMsmDefine>*>(tables[1].get());
-    const auto& regs = *static_cast<const std::vector<stMsmReg>*>(tables[2].get());
-    const auto& op1Grps = *static_cast<const std::vector<stMsmOp1Grp>*>(tables[3].get());
+    const auto& ins = *static_cast<const std::vector<tagINS_DB>*>(tables[0].get());
+    const auto& defines = *static_cast<const std::vector<tagDefineID_DB>*>(tables[1].get());
+    const auto& regs = *static_cast<const std::vector<tagReg_DB>*>(tables[2].get());
+    const auto& op1Grps = *static_cast<const std::vector<tagOP1_GRP_DB>*>(tables[3].get());
     set->insByName.reserve(ins.size());
-    for (const stMsmIns& r : ins)
+    for (const tagINS_DB& r : ins)
         set->insByName.emplace(r.strName, stInsRef{&r, fnReadCode(r.strCode)});
-    for (const stMsmReg& r : regs) {
+    for (const tagReg_DB& r : regs) {
         set->reg.emplace(r.strName, &r);
         if (r.bAsPtr)
             set->ptrReg.emplace(r.strName, &r);
     }
-    for (const stMsmDefine& r : defines)
+    for (const tagDefineID_DB& r : defines)
         set->define[r.strName].push_back(&r);
-    for (const stMsmOp1Grp& r : op1Grps)
+    for (const tagOP1_GRP_DB& r : op1Grps)
         set->op1Grp[r.strName].push_back(&r);
     // A new assembler's empty tables are its own: there is nothing to share.
     if (ins.empty() && defines.empty() && regs.empty() && op1Grps.empty())
@@ -369,7 +374,7 @@ CMsmAssembler::_fnIndexSetFor(const std::array<std::shared_ptr<const void>, 4>& 
 
 int CMsmAssembler::_fnAddLabel(std::string_view name, bool bDeclared) {
     // A name gets one entry (case ignored).
-    m_vecLabel.push_back(stMsmLabel{std::string(name), bDeclared ? 1 : 0, m_nNextLabel, 0});
+    m_vecLabel.push_back(tagLabel_DB{std::string(name), bDeclared ? 1 : 0, m_nNextLabel, 0});
     m_idxLabel.emplace(_fnUpper(name, false), static_cast<int>(m_vecLabel.size() - 1));
     return m_nNextLabel++;
 }
@@ -423,7 +428,7 @@ bool CMsmAssembler::fnAssemble(std::string_view name, const IMsmLineSource& line
     // The label table is the assembly's own from here on (the owner of the alias is the
     // assembler itself).
     m_vecLabel.clear();
-    m_pLabel = std::shared_ptr<const std::vector<stMsmLabel>>(std::shared_ptr<void>(), &m_vecLabel);
+    m_pLabel = std::shared_ptr<const std::vector<tagLabel_DB>>(std::shared_ptr<void>(), &m_vecLabel);
     m_idxLabel.clear();
     m_nNextLabel = 0;
     _fnAddLabel("NULL", true); // index 0, address 0; the next label gets 1
@@ -590,7 +595,7 @@ bool CMsmAssembler::_fnCheckLabel() {
         name.remove_suffix(1);
     const int at = _fnFindLabel(name);
     if (at >= 0) {
-        stMsmLabel& p = m_vecLabel[static_cast<std::size_t>(at)];
+        tagLabel_DB& p = m_vecLabel[static_cast<std::size_t>(at)];
         if (p.bDeclared) {
             m_strError = "Label Name already Defined!";
             return false;
@@ -616,7 +621,7 @@ bool CMsmAssembler::_fnCheckInstruction() {
         return false;
     }
     m_bLineHasInst = true;
-    const stMsmIns* p = it->second.pIns;
+    const tagINS_DB* p = it->second.pIns;
     rec.nOpcode = it->second.nOpcode;
     if (rec.nOpcode >= 0 && rec.nOpcode <= 255)
         fnGetOpcodeUseMap().byUsed[rec.nOpcode / 8] |= static_cast<std::uint8_t>(1u << (rec.nOpcode % 8));
@@ -646,7 +651,7 @@ bool CMsmAssembler::_fnParseOperands() {
     if (!_fnParseSubPara(t, sub, rec))
         return false;
     rec.wSubPara = static_cast<std::uint16_t>(sub);
-    if (const stMsmOp1Grp* g = _fnFindOp1Grp(rec.nOp1Grp, t))
+    if (const tagOP1_GRP_DB* g = _fnFindOp1Grp(rec.nOp1Grp, t))
         t = g->strVal;
 
     if (fnIsNumber(t)) {
@@ -682,7 +687,7 @@ bool CMsmAssembler::_fnParseOperands() {
         return true;
     }
     if (prefix == '*') {
-        const stMsmReg* r = _fnFindReg(t, true);
+        const tagReg_DB* r = fnFindReg(t, true);
         if (!r) {
             m_strError = m_pHost->fnText(EMsmText::kNotDefined);
             return false;
@@ -706,7 +711,7 @@ bool CMsmAssembler::_fnParseOperands() {
         rec.nOp1Value = address;
         return true;
     }
-    if (const stMsmReg* r = _fnFindReg(t, false)) {
+    if (const tagReg_DB* r = fnFindReg(t, false)) {
         rec.nOp1Kind = 128;
         rec.nOp1Value = r->nAddr;
         rec.nRegSize = static_cast<std::int16_t>(r->nSize);
@@ -744,7 +749,7 @@ bool CMsmAssembler::_fnSplitOperands(std::string& text, stLineInfo& rec) {
     // they belong to no operand.
     std::string op2(fnTrimmed(std::string_view(text).substr(split + 1)));
     text.resize(split);
-    if (const stMsmDefine* d = _fnFindDefine(rec.nGrp, 4, op2))
+    if (const tagDefineID_DB* d = _fnFindDefine(rec.nGrp, 4, op2))
         op2 = d->strVal;
     if (!_fnParseOp2(op2, rec)) {
         m_strSplitError = "Op2 Not Correct !";
@@ -817,7 +822,7 @@ bool CMsmAssembler::_fnParseSubPara(std::string& text, std::int16_t& sub, stLine
         m_strError = bracket + " Not Correct Sub-Para !";
         return false;
     }
-    if (const stMsmDefine* d = _fnFindDefine(rec.nGrp, 3, s))
+    if (const tagDefineID_DB* d = _fnFindDefine(rec.nGrp, 3, s))
         s = d->strVal;
     sub = static_cast<std::int16_t>(fnParseInt(s));
     return true;
@@ -1070,9 +1075,9 @@ bool CMsmAssembler::_fnResolveSecondPass(const tagSecond_ND_CPL_DB& rec) {
     // A label that only the whole device program defines (the text is one part of it) leaves
     // its reference unresolved here, and is no error.
     bool bProgramLabel = false;
-    auto label = [&]() -> const stMsmLabel* {
+    auto label = [&]() -> const tagLabel_DB* {
         const unsigned idx = rec.wOp1Low;
-        const stMsmLabel* p = idx < m_vecLabel.size() ? &m_vecLabel[idx] : nullptr;
+        const tagLabel_DB* p = idx < m_vecLabel.size() ? &m_vecLabel[idx] : nullptr;
         if (!p) {
             m_strError = "Label idx(" + std::to_string(idx) + ") Is Not Existed!";
             return nullptr;
@@ -1095,7 +1100,7 @@ bool CMsmAssembler::_fnResolveSecondPass(const tagSecond_ND_CPL_DB& rec) {
     case 0x09:
     case 0x12:
     case 0xA0: {
-        const stMsmLabel* p = label();
+        const tagLabel_DB* p = label();
         if (!p)
             return bProgramLabel;
         setLow(0);
@@ -1103,7 +1108,7 @@ bool CMsmAssembler::_fnResolveSecondPass(const tagSecond_ND_CPL_DB& rec) {
         break;
     }
     case 0x10: {
-        const stMsmLabel* p = label();
+        const tagLabel_DB* p = label();
         if (!p)
             return bProgramLabel;
         const int d = p->nAddr - a;
@@ -1120,7 +1125,7 @@ bool CMsmAssembler::_fnResolveSecondPass(const tagSecond_ND_CPL_DB& rec) {
     case 0x4B:
     case 0x4C:
     case 0x90: {
-        const stMsmLabel* p = label();
+        const tagLabel_DB* p = label();
         if (!p)
             return bProgramLabel;
         setLow(m_pCode[a + 1]);
@@ -1128,7 +1133,7 @@ bool CMsmAssembler::_fnResolveSecondPass(const tagSecond_ND_CPL_DB& rec) {
         break;
     }
     case 0x18: {
-        const stMsmLabel* p = label();
+        const tagLabel_DB* p = label();
         if (!p)
             return bProgramLabel;
         setLow(m_pCode[a + 1] & 0xF);

@@ -17,7 +17,7 @@
 // --- records of the database files ------------------------------------------------------------
 
 // One instruction ("INS.csv").
-struct stMsmIns {
+struct tagINS_DB {
     std::string strCode;  // CODE: opcode as hexadecimal text
     std::string strName;  // NAME: mnemonic, upper case
     std::string strAlias; // ALIAS
@@ -32,7 +32,7 @@ struct stMsmIns {
 };
 
 // One operand name of an instruction group ("DefineID.csv").
-struct stMsmDefine {
+struct tagDefineID_DB {
     int nGrp = 0;
     std::string strName;
     std::string strVal;
@@ -41,7 +41,7 @@ struct stMsmDefine {
 };
 
 // One first-operand name ("Op1_GRP.csv").
-struct stMsmOp1Grp {
+struct tagOP1_GRP_DB {
     int nGrp = 0;
     std::string strName;
     std::string strVal;
@@ -49,7 +49,7 @@ struct stMsmOp1Grp {
 };
 
 // One register ("Reg.csv").
-struct stMsmReg {
+struct tagReg_DB {
     int nSNo = 0;
     std::string strName;
     int nAddr = 0; // low 4 bits: the register number in the code
@@ -58,7 +58,7 @@ struct stMsmReg {
 };
 
 // One label ("Label.csv"; also the assembler's label table).
-struct stMsmLabel {
+struct tagLabel_DB {
     std::string strName;
     std::int32_t bDeclared = 0;
     int nIdx = 0;
@@ -221,12 +221,16 @@ public:
 
     // The tables. The label table is the database's after a load and the assembly's after an
     // assembly.
-    const std::vector<stMsmIns>& fnGetIns() const { return *m_pIns; }
-    const std::vector<stMsmDefine>& fnGetDefines() const { return *m_pDefine; }
-    const std::vector<stMsmReg>& fnGetRegs() const { return *m_pReg; }
-    const std::vector<stMsmOp1Grp>& fnGetOp1Grps() const { return *m_pOp1Grp; }
-    const std::vector<stMsmLabel>& fnGetLabels() const { return *m_pLabel; }
+    const std::vector<tagINS_DB>& fnGetIns() const { return *m_pIns; }
+    const std::vector<tagDefineID_DB>& fnGetDefines() const { return *m_pDefine; }
+    const std::vector<tagReg_DB>& fnGetRegs() const { return *m_pReg; }
+    const std::vector<tagOP1_GRP_DB>& fnGetOp1Grps() const { return *m_pOp1Grp; }
+    const std::vector<tagLabel_DB>& fnGetLabels() const { return *m_pLabel; }
     const std::vector<tagstIgnoreChk>& fnGetIgnores() const { return m_vecIgnore; }
+    // Look-ups over the tables by exact name (mnemonics and registers are upper case in the
+    // files); the first record of a name wins.
+    const tagINS_DB* fnFindIns(std::string_view name) const;
+    const tagReg_DB* fnFindReg(std::string_view name, bool bPointer) const;
     // Changes whenever a load replaces the instruction, define, register or operand group table
     // (a load of the same unchanged files keeps it).
     std::uint64_t fnTablesGeneration() const { return m_pIdx->nGeneration; }
@@ -259,9 +263,8 @@ private:
     void _fnAppendFCS();
     int _fnAddLabel(std::string_view name, bool bDeclared);
     int _fnFindLabel(std::string_view name);
-    const stMsmDefine* _fnFindDefine(int grp, int op, std::string_view name) const;
-    const stMsmOp1Grp* _fnFindOp1Grp(int grp, std::string_view name) const;
-    const stMsmReg* _fnFindReg(std::string_view name, bool bPointer) const;
+    const tagDefineID_DB* _fnFindDefine(int grp, int op, std::string_view name) const;
+    const tagOP1_GRP_DB* _fnFindOp1Grp(int grp, std::string_view name) const;
     bool _fnAppend(std::uint16_t w);
     void _fnAppendReal48(double d);
     void _fnReportError(std::string_view text);
@@ -292,13 +295,13 @@ private:
     bool m_bLineHasInst = false;
 
     // The tables of the files as read, shared with every assembler that read the same files.
-    std::shared_ptr<const std::vector<stMsmIns>> m_pIns;
-    std::shared_ptr<const std::vector<stMsmDefine>> m_pDefine;
-    std::shared_ptr<const std::vector<stMsmReg>> m_pReg;
-    std::shared_ptr<const std::vector<stMsmOp1Grp>> m_pOp1Grp;
+    std::shared_ptr<const std::vector<tagINS_DB>> m_pIns;
+    std::shared_ptr<const std::vector<tagDefineID_DB>> m_pDefine;
+    std::shared_ptr<const std::vector<tagReg_DB>> m_pReg;
+    std::shared_ptr<const std::vector<tagOP1_GRP_DB>> m_pOp1Grp;
     // The label table: the file's until an assembly makes a table of its own.
-    std::shared_ptr<const std::vector<stMsmLabel>> m_pLabel;
-    std::vector<stMsmLabel> m_vecLabel;
+    std::shared_ptr<const std::vector<tagLabel_DB>> m_pLabel;
+    std::vector<tagLabel_DB> m_vecLabel;
     std::vector<tagstIgnoreChk> m_vecIgnore;
     std::vector<tagSecond_ND_CPL_DB> m_vecSecond;
 
@@ -306,7 +309,7 @@ private:
     // is built once for the tables it holds and shared by every assembler that loads the same
     // unchanged files (the devices of a project load their models' databases in turn).
     struct stInsRef {
-        const stMsmIns* pIns;
+        const tagINS_DB* pIns;
         std::int16_t nOpcode; // CODE read once at load
     };
     struct stIndexSet {
@@ -314,9 +317,9 @@ private:
         std::array<std::shared_ptr<const void>, 4> tables;
         std::uint64_t nGeneration = 0;
         CMap<stInsRef> insByName;
-        CMap<const stMsmReg*> reg, ptrReg;
-        CMap<std::vector<const stMsmDefine*>> define; // by name, in table order
-        CMap<std::vector<const stMsmOp1Grp*>> op1Grp; // by name, in table order
+        CMap<const tagReg_DB*> reg, ptrReg;
+        CMap<std::vector<const tagDefineID_DB*>> define; // by name, in table order
+        CMap<std::vector<const tagOP1_GRP_DB*>> op1Grp;  // by name, in table order
     };
     std::shared_ptr<const stIndexSet>
     _fnIndexSetFor(const std::array<std::shared_ptr<const void>, 4>& tables) const;

@@ -259,7 +259,7 @@ bool CMsmAssembler::fnLoadDB(const std::string& folder) {
     if (base.back() != '/')
         base += '/';
     const bool ok = fnLoadTable(base + "INS.csv", m_pIns, kInsColumns,
-                                [](const CRowCells<11>& c, stMsmIns& r) {
+                                [](const CRowCells<11>& c, tagINS_DB& r) {
                                     r.strCode = c[0];
                                     r.strName = c[1];
                                     r.strAlias = c[2];
@@ -273,7 +273,7 @@ bool CMsmAssembler::fnLoadDB(const std::string& folder) {
                                     r.nReadOnly = fnCellInt(c[10]);
                                 }) &&
                     fnLoadTable(base + "DefineID.csv", m_pDefine, kDefineColumns,
-                                [](const CRowCells<5>& c, stMsmDefine& r) {
+                                [](const CRowCells<5>& c, tagDefineID_DB& r) {
                                     r.nGrp = fnCellInt(c[0]);
                                     r.strName = c[1];
                                     r.strVal = c[2];
@@ -281,14 +281,14 @@ bool CMsmAssembler::fnLoadDB(const std::string& folder) {
                                     r.strComment = c[4];
                                 }) &&
                     fnLoadTable(base + "Label.csv", m_pLabel, kLabelColumns,
-                                [](const CRowCells<4>& c, stMsmLabel& r) {
+                                [](const CRowCells<4>& c, tagLabel_DB& r) {
                                     r.strName = c[0];
                                     r.bDeclared = fnCellBool(c[1]) ? 1 : 0;
                                     r.nIdx = fnCellInt(c[2]);
                                     r.nAddr = fnCellInt(c[3]);
                                 }) &&
                     fnLoadTable(base + "Reg.csv", m_pReg, kRegColumns,
-                                [](const CRowCells<5>& c, stMsmReg& r) {
+                                [](const CRowCells<5>& c, tagReg_DB& r) {
                                     r.nSNo = fnCellInt(c[0]);
                                     r.strName = c[1];
                                     r.nAddr = fnCellInt(c[2]);
@@ -296,7 +296,7 @@ bool CMsmAssembler::fnLoadDB(const std::string& folder) {
                                     r.bAsPtr = fnCellBool(c[4]);
                                 }) &&
                     fnLoadTable(base + "Op1_GRP.csv", m_pOp1Grp, kOp1GrpColumns,
-                                [](const CRowCells<4>& c, stMsmOp1Grp& r) {
+                                [](const CRowCells<4>& c, tagOP1_GRP_DB& r) {
                                     r.nGrp = fnCellInt(c[0]);
                                     r.strName = c[1];
                                     r.strVal = c[2];

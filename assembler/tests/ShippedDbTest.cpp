@@ -286,24 +286,24 @@ TEST(ShippedDatabases, EveryInstructionIsGeneratedAndFitsTheDrive) {
                               0x4B, 0x4C, 0x90, 0x9B, 0xA0, 0x7E, 0x7F, 0xB1};
     const QSet<int> labelFixups = {0x09, 0x10, 0x11, 0x12, 0x13, 0x18, 0x49, 0x4B, 0x4C, 0x90, 0xA0};
     QSet<int> opcodes;
-    for (const tagINS_DB* p : asmb.fnGetInsList()) {
-        EXPECT_TRUE(generated.contains(p->strName))
-            << p->strName.toStdString() << " is written by no generator";
+    for (const tagINS_DB& r : asmb.fnGetInsList()) {
+        const QString name = QString::fromStdString(r.strName);
+        EXPECT_TRUE(generated.contains(name)) << r.strName << " is written by no generator";
         bool ok = false;
-        const int op = p->strCode.toInt(&ok, 16);
-        ASSERT_TRUE(ok && op >= 0 && op <= 255) << p->strName.toStdString();
-        EXPECT_TRUE((g_byBuiltInSupportedMap[op / 8] >> (op % 8)) & 1) << p->strName.toStdString();
-        EXPECT_EQ(bool(p->nRule & 0x2000), fixups.contains(op)) << p->strName.toStdString();
+        const int op = QString::fromStdString(r.strCode).toInt(&ok, 16);
+        ASSERT_TRUE(ok && op >= 0 && op <= 255) << r.strName;
+        EXPECT_TRUE((g_byBuiltInSupportedMap[op / 8] >> (op % 8)) & 1) << r.strName;
+        EXPECT_EQ(bool(r.nRule & 0x2000), fixups.contains(op)) << r.strName;
         if (labelFixups.contains(op)) {
-            EXPECT_TRUE(p->nRule & 0x0008) << p->strName.toStdString();
+            EXPECT_TRUE(r.nRule & 0x0008) << r.strName;
         }
         // The download names an opcode the drive lacks by asking with "0X%X".
-        EXPECT_EQ(asmb.fnGetInstNameByCode(QString::asprintf("0X%X", op)), p->strName);
-        EXPECT_FALSE(opcodes.contains(op)) << p->strName.toStdString();
+        EXPECT_EQ(asmb.fnGetInstNameByCode(QString::asprintf("0X%X", op)), name);
+        EXPECT_FALSE(opcodes.contains(op)) << r.strName;
         opcodes.insert(op);
-        EXPECT_EQ(p->nLevel & 3, 3);
+        EXPECT_EQ(r.nLevel & 3, 3);
     }
-    EXPECT_EQ(asmb.fnGetInsList().fnGetCount(), generated.size());
+    EXPECT_EQ(static_cast<qsizetype>(asmb.fnGetInsList().size()), generated.size());
 
     // A whole build's opcodes pass the firmware check against the built-in map.
     std::memset(&fnGetOpcodeUseMap(), 0, sizeof(stOpcodeUseMap));

@@ -48,15 +48,15 @@ TEST(ZqMPLoad, LoadsAllFiveAndReadsBooleans) {
     QTemporaryDir dir;
     CZqMP asmb;
     ASSERT_TRUE(asmb.fnLoadDB(fnWriteDb(dir, "A", fnGoodFiles())));
-    EXPECT_EQ(asmb.fnGetInsList().fnGetCount(), 2);
-    EXPECT_EQ(asmb.fnGetDefineList().fnGetCount(), 1);
-    EXPECT_EQ(asmb.fnGetLabelList().fnGetCount(), 0);
-    EXPECT_EQ(asmb.fnGetOp1GrpList().fnGetCount(), 0);
-    ASSERT_EQ(asmb.fnGetRegList().fnGetCount(), 5);
+    EXPECT_EQ(static_cast<int>(asmb.fnGetInsList().size()), 2);
+    EXPECT_EQ(static_cast<int>(asmb.fnGetDefineList().size()), 1);
+    EXPECT_EQ(static_cast<int>(asmb.fnGetLabelList().size()), 0);
+    EXPECT_EQ(static_cast<int>(asmb.fnGetOp1GrpList().size()), 0);
+    ASSERT_EQ(static_cast<int>(asmb.fnGetRegList().size()), 5);
     const bool expected[] = {true, true, true, false, false};
     int i = 0;
-    for (const tagReg_DB* r : asmb.fnGetRegList())
-        EXPECT_EQ(r->bAsPtr, expected[i++]) << r->strName.toStdString();
+    for (const tagReg_DB& r : asmb.fnGetRegList())
+        EXPECT_EQ(r.bAsPtr, expected[i++]) << r.strName;
     const tagINS_DB* conw = asmb.fnFindInst(QStringLiteral("CONW"));
     ASSERT_NE(conw, nullptr);
     EXPECT_EQ(conw->nRule, 16);
@@ -77,18 +77,18 @@ TEST(ZqMPLoad, StopsAtTheFirstFailingFileInOrder) {
     files["DefineID.csv"] = "GRP,NAME,VAL,OP\n1,ON,1,4\n1,OFF,0,4\n";
     files["Reg.csv"] = "S_NO,NAME,ADDR,SIZE,AS_PTR\n";
     EXPECT_FALSE(asmb.fnLoadDB(fnWriteDb(dir, "B", files)));
-    EXPECT_EQ(asmb.fnGetInsList().fnGetCount(), 1);
+    EXPECT_EQ(static_cast<int>(asmb.fnGetInsList().size()), 1);
     EXPECT_NE(asmb.fnFindInst(QStringLiteral("HALT")), nullptr);
     EXPECT_EQ(asmb.fnFindInst(QStringLiteral("CONW")), nullptr);
-    EXPECT_EQ(asmb.fnGetDefineList().fnGetCount(), 0);
-    EXPECT_EQ(asmb.fnGetRegList().fnGetCount(), 5);
+    EXPECT_EQ(static_cast<int>(asmb.fnGetDefineList().size()), 0);
+    EXPECT_EQ(static_cast<int>(asmb.fnGetRegList().size()), 5);
 
     // A missing file fails as well.
     files = fnGoodFiles();
     files["Reg.csv"] = nullptr;
     EXPECT_FALSE(asmb.fnLoadDB(fnWriteDb(dir, "C", files)));
-    EXPECT_EQ(asmb.fnGetRegList().fnGetCount(), 0);
-    EXPECT_EQ(asmb.fnGetOp1GrpList().fnGetCount(), 0);
+    EXPECT_EQ(static_cast<int>(asmb.fnGetRegList().size()), 0);
+    EXPECT_EQ(static_cast<int>(asmb.fnGetOp1GrpList().size()), 0);
 }
 
 TEST(ZqMPLoad, CrLfFilesAndALastLineWithoutBreakLoad) {
@@ -100,7 +100,7 @@ TEST(ZqMPLoad, CrLfFilesAndALastLineWithoutBreakLoad) {
                        "21,CONW,,0,0,16,1,0,1,1,1";
     files["Reg.csv"] = "S_NO,NAME,ADDR,SIZE,AS_PTR\r\n1,SP,8,1,TRUE\r\n";
     ASSERT_TRUE(asmb.fnLoadDB(fnWriteDb(dir, "A", files)));
-    EXPECT_EQ(asmb.fnGetInsList().fnGetCount(), 2);
+    EXPECT_EQ(static_cast<int>(asmb.fnGetInsList().size()), 2);
     const tagINS_DB* conw = asmb.fnFindInst(QStringLiteral("CONW"));
     ASSERT_NE(conw, nullptr);
     EXPECT_EQ(conw->nReadOnly, 1);
@@ -131,9 +131,9 @@ TEST(ZqMPLoad, AFolderReadOnceIsSharedAndAChangedFileIsReadAgain) {
     CZqMP first, second;
     ASSERT_TRUE(first.fnLoadDB(folder));
     ASSERT_TRUE(second.fnLoadDB(folder));
-    // Each assembler holds records of its own, equal to the file's.
-    ASSERT_EQ(second.fnGetRegList().fnGetCount(), 5);
-    EXPECT_NE(first.fnFindReg(QStringLiteral("SP"), true), second.fnFindReg(QStringLiteral("SP"), true));
+    // The file read once gives both assemblers the same records, equal to the file's.
+    ASSERT_EQ(static_cast<int>(second.fnGetRegList().size()), 5);
+    EXPECT_EQ(first.fnFindReg(QStringLiteral("SP"), true), second.fnFindReg(QStringLiteral("SP"), true));
     EXPECT_EQ(second.fnFindReg(QStringLiteral("SP"), true)->nAddr, 8);
 
     // A file that changed is read again: here INS.csv loses a row, and Reg.csv loses a column,
@@ -144,12 +144,12 @@ TEST(ZqMPLoad, AFolderReadOnceIsSharedAndAChangedFileIsReadAgain) {
     files["Reg.csv"] = "S_NO,NAME,ADDR,SIZE\n1,SP,8,1\n";
     fnWriteDb(dir, "A", files);
     EXPECT_FALSE(second.fnLoadDB(folder));
-    EXPECT_EQ(second.fnGetInsList().fnGetCount(), 1);
+    EXPECT_EQ(static_cast<int>(second.fnGetInsList().size()), 1);
     EXPECT_NE(second.fnFindInst(QStringLiteral("HALT")), nullptr);
-    EXPECT_EQ(second.fnGetRegList().fnGetCount(), 0);
+    EXPECT_EQ(static_cast<int>(second.fnGetRegList().size()), 0);
     EXPECT_FALSE(first.fnLoadDB(folder));
-    EXPECT_EQ(first.fnGetInsList().fnGetCount(), 1);
-    EXPECT_EQ(first.fnGetRegList().fnGetCount(), 0);
+    EXPECT_EQ(static_cast<int>(first.fnGetInsList().size()), 1);
+    EXPECT_EQ(static_cast<int>(first.fnGetRegList().size()), 0);
 }
 
 TEST(ZqMPLoad, ALoadOfUnchangedFilesKeepsTheRecordsAndTheDatabaseLabels) {
@@ -170,8 +170,8 @@ TEST(ZqMPLoad, ALoadOfUnchangedFilesKeepsTheRecordsAndTheDatabaseLabels) {
     ASSERT_TRUE(asmb.fnCompile(&pou));
     const auto labelNames = [&asmb] {
         QStringList names;
-        for (const tagLabel_DB* p : asmb.fnGetLabelList())
-            names.append(p->strName);
+        for (const tagLabel_DB& r : asmb.fnGetLabelList())
+            names.append(QString::fromStdString(r.strName));
         return names;
     };
     EXPECT_TRUE(labelNames().contains(QStringLiteral("HERE")));
@@ -185,5 +185,5 @@ TEST(ZqMPLoad, ALoadOfUnchangedFilesKeepsTheRecordsAndTheDatabaseLabels) {
     ASSERT_TRUE(asmb.fnLoadDB(folder));
     ASSERT_NE(asmb.fnFindReg(QStringLiteral("SP"), true), nullptr);
     EXPECT_EQ(asmb.fnFindReg(QStringLiteral("SP"), true)->nAddr, 9);
-    EXPECT_EQ(asmb.fnGetRegList().fnGetCount(), 1);
+    EXPECT_EQ(static_cast<int>(asmb.fnGetRegList().size()), 1);
 }

@@ -287,8 +287,8 @@ TEST_F(Assembler, RelativeJumpRange) {
 TEST_F(Assembler, FixUpsMoveOperandTwoAndCheckRegisters) {
     ASSERT_TRUE(fnAssemble({"L1: NONE", " JC $L1,ON", " JCM $L1,PLS", " SWP 0x1234,7"}));
     EXPECT_EQ(fnCodeWords(m_asm), (Words{0x2C00, 0x1101, 0, 0x4903, 0, 0x9B07, 0x1234}));
-    ASSERT_EQ(m_asm.fnGetIgnoreList().fnGetCount(), 1);
-    EXPECT_EQ(m_asm.fnGetIgnoreList().fnGetHead()->nCodeAddr, 3);
+    ASSERT_EQ(m_asm.fnGetIgnoreList().size(), 1u);
+    EXPECT_EQ(m_asm.fnGetIgnoreList().front().nCodeAddr, 3);
 
     EXPECT_FALSE(fnAssemble({" MOVW AL", " MOVW ACC", " MOVW R6"}));
     const QString text =

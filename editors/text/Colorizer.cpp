@@ -82,14 +82,12 @@ void CColorizer::fnLoadKeywordText(const QString& text) {
 void CColorizer::fnLoadKeywords() {
     if (!m_pPou || !m_pPou->fnGetDevice())
         return;
-    const CGenericList<tagINS_DB>& list = CZqMP::stFnGetInstance()->fnGetInsList();
-    auto pos = list.fnGetHeadPosition();
-    while (pos) {
-        const tagINS_DB* ins = list.fnGetNextPos(pos);
-        if (m_bSplitByLevel && ins->nLevel != 0)
-            m_lstLevelInstructions.insert(ins->strName);
+    for (const tagINS_DB& ins : CZqMP::stFnGetInstance()->fnGetInsList()) {
+        const QString name = QString::fromStdString(ins.strName);
+        if (m_bSplitByLevel && ins.nLevel != 0)
+            m_lstLevelInstructions.insert(name);
         else
-            m_lstInstructions.insert(ins->strName);
+            m_lstInstructions.insert(name);
     }
     m_lstCallApi.insert(QStringLiteral("CALL_API"));
     m_lstCallObjFun.insert(QStringLiteral("CALL_OBJ_FUN"));

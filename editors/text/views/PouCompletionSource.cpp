@@ -41,10 +41,10 @@ QStringList CPouCompletionSource::fnInstructionNames() {
     QStringList names;
     const bool superUser = fnIsSuperUserMode();
     const bool ladderMacro = m_pPou && m_pPou->fnGetKind() == CPOU_BASE::KIND_LAD_MACRO;
-    for (const tagINS_DB* p : CZqMP::stFnGetInstance()->fnGetInsList()) {
-        if (!superUser && (!(p->nLevel & 1) || (ladderMacro && !(p->nLevel & 2))))
+    for (const tagINS_DB& r : CZqMP::stFnGetInstance()->fnGetInsList()) {
+        if (!superUser && (!(r.nLevel & 1) || (ladderMacro && !(r.nLevel & 2))))
             continue;
-        names.append(p->strName);
+        names.append(QString::fromStdString(r.strName));
     }
     names.append(QStringLiteral("CALL_API"));
     return names;
@@ -55,9 +55,9 @@ QStringList CPouCompletionSource::fnOperandGroup(const QString& inst) {
     const tagINS_DB* pIns = CZqMP::stFnGetInstance()->fnFindInst(inst.toUpper());
     if (!pIns || pIns->nOp1Grp == -2)
         return names;
-    for (const tagOP1_GRP_DB* p : CZqMP::stFnGetInstance()->fnGetOp1GrpList())
-        if (p->nGrp == pIns->nOp1Grp)
-            names.append(p->strName);
+    for (const tagOP1_GRP_DB& r : CZqMP::stFnGetInstance()->fnGetOp1GrpList())
+        if (r.nGrp == pIns->nOp1Grp)
+            names.append(QString::fromStdString(r.strName));
     return names;
 }
 
@@ -66,17 +66,17 @@ QStringList CPouCompletionSource::fnSecondOperandNames(const QString& inst) {
     const tagINS_DB* pIns = CZqMP::stFnGetInstance()->fnFindInst(inst.toUpper());
     if (!pIns || pIns->nGrp == -2)
         return names;
-    for (const tagDefineID_DB* p : CZqMP::stFnGetInstance()->fnGetDefineList())
-        if (p->nOp == 4 && p->nGrp == pIns->nGrp)
-            names.append(p->strName);
+    for (const tagDefineID_DB& r : CZqMP::stFnGetInstance()->fnGetDefineList())
+        if (r.nOp == 4 && r.nGrp == pIns->nGrp)
+            names.append(QString::fromStdString(r.strName));
     return names;
 }
 
 QStringList CPouCompletionSource::fnRegisterNames(bool bPointers) {
     QStringList names;
-    for (const tagReg_DB* p : CZqMP::stFnGetInstance()->fnGetRegList())
-        if (!bPointers || p->bAsPtr)
-            names.append(p->strName);
+    for (const tagReg_DB& r : CZqMP::stFnGetInstance()->fnGetRegList())
+        if (!bPointers || r.bAsPtr)
+            names.append(QString::fromStdString(r.strName));
     return names;
 }
 
