@@ -128,6 +128,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // In a batch run: says the text where the run reports and true (no box may wait there).
+    bool _fnNobodyToAsk(const QString& text);
     // The output pane's help pages for the current device.
     void _fnSetHelpHomes();
     void _fnRegisterTemplates();
@@ -157,6 +159,8 @@ private:
     QMenu* m_pRecentMenu = nullptr;
     QList<QAction*> m_projectActions;
     bool m_bBatchMode = false;
+    // The last open was declined (its file is open in another program).
+    bool m_bOpenCancelled = false;
     // Inside InitInstance before the main window shows.
     bool m_bStarting = false;
     int m_nExitCode = 0;

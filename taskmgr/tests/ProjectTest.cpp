@@ -691,7 +691,8 @@ TEST_F(ProjectTest, AutoSaveOfANeverSavedProjectGoesToTheUsersData) {
     CProject project(0, QStringLiteral("Line1"), QString());
     project.fnSetNeedCompile(false);
     ASSERT_TRUE(project.fnAutoSave());
-    const QString expected = QDir(fnGetUserAutoSaveFolder()).filePath(QStringLiteral("Line1.~qpf"));
+    const QString expected = QDir(fnGetUserAutoSaveFolder())
+                                 .filePath(QStringLiteral("Line1.~%1.~qpf").arg(project.fnGetAutoSaveKey()));
     EXPECT_TRUE(expected.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
     QStandardPaths::setTestModeEnabled(false);
     EXPECT_EQ(QFileInfo(project.fnGetAutoSavePath()).absoluteFilePath(),
@@ -701,10 +702,12 @@ TEST_F(ProjectTest, AutoSaveOfANeverSavedProjectGoesToTheUsersData) {
     EXPECT_TRUE(project.fnGetFileName().isEmpty());
     EXPECT_TRUE(project.fnIsModified());
     EXPECT_FALSE(project.fnNeedsCompile());
-    EXPECT_EQ(fnProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(),
-              project.fnGetAutoSavePath());
+    const QString entry = QStringLiteral("AutoSave/%1/").arg(project.fnGetAutoSaveKey());
+    EXPECT_EQ(fnProfile().value(entry + QStringLiteral("File")).toString(), project.fnGetAutoSavePath());
+    EXPECT_EQ(fnProfile().value(entry + QStringLiteral("Project")).toString(), QString());
     EXPECT_TRUE(project.fnDeleteAutoSaveFile());
     EXPECT_FALSE(QFileInfo::exists(expected));
+    EXPECT_FALSE(fnProfile().contains(entry + QStringLiteral("File")));
 }
 
 TEST_F(ProjectTest, AFailedAutoSaveKeepsTrackingTheLastGoodOne) {
@@ -715,12 +718,14 @@ TEST_F(ProjectTest, AFailedAutoSaveKeepsTrackingTheLastGoodOne) {
     const QString good = project.fnGetAutoSavePath();
     // A folder stands where the next autosave would go: it cannot be written.
     const QString other = m_dir.filePath(QStringLiteral("b"));
-    ASSERT_TRUE(QDir().mkpath(other + QStringLiteral("/P.~qpf")));
+    ASSERT_TRUE(QDir().mkpath(other + QStringLiteral("/P.qpf.~%1.~qpf").arg(project.fnGetAutoSaveKey())));
     project.fnSetFolder(other);
     EXPECT_FALSE(project.fnAutoSave());
     EXPECT_EQ(project.fnGetAutoSavePath(), good);
     EXPECT_TRUE(QFileInfo(good).isFile());
-    EXPECT_EQ(fnProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(), good);
+    EXPECT_EQ(
+        fnProfile().value(QStringLiteral("AutoSave/%1/File").arg(project.fnGetAutoSaveKey())).toString(),
+        good);
     EXPECT_TRUE(project.fnIsModified());
 }
 
@@ -731,9 +736,16 @@ TEST_F(ProjectTest, AutoSaveOfASavedProjectGoesBesideItAndIsDeletedDirectly) {
     project.fnSetFolder(folder);
     project.fnSetFileName(QStringLiteral("Line 1;x.qpf"));
     ASSERT_EQ(project.fnSaveToFile(false), S_OK);
-    EXPECT_EQ(fnProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(), QString());
     ASSERT_TRUE(project.fnAutoSave());
-    const QString autoPath = QDir(folder).filePath(QStringLiteral("Line 1;x.~qpf"));
+    const QString entry = QStringLiteral("AutoSave/%1/").arg(project.fnGetAutoSaveKey());
+    EXPECT_EQ(fnProfile().value(entry + QStringLiteral("Project")).toString(),
+              QDir(folder).filePath(QStringLiteral("Line 1;x.qpf")));
+    // A save makes the autosave unneeded for a recovery.
+    ASSERT_EQ(project.fnSaveToFile(false), S_OK);
+    EXPECT_FALSE(fnProfile().contains(entry + QStringLiteral("File")));
+    ASSERT_TRUE(project.fnAutoSave());
+    const QString autoPath =
+        QDir(folder).filePath(QStringLiteral("Line 1;x.qpf.~%1.~qpf").arg(project.fnGetAutoSaveKey()));
     EXPECT_TRUE(QFileInfo::exists(autoPath));
     EXPECT_EQ(project.fnGetFileName(), QStringLiteral("Line 1;x.qpf"));
     project.fnDeleteAutoSaveFile();
@@ -749,15 +761,16 @@ TEST_F(ProjectTest, AnAutoSaveNeverLandsOnTheProjectFileAndACloseKeepsIt) {
         const char* autosave;
     };
     const Case cases[] = {
-        {"Line1", "Line1.~qpf"},
-        {"LINE1_BACKUP", "LINE1_BACKUP.~qpf"},
-        {"Line1.qpf", "Line1.~qpf"},
-        {"a.b.qpf", "a.~b.~qpf"},
+        {"Line1", "Line1.~%1.~qpf"},
+        {"LINE1_BACKUP", "LINE1_BACKUP.~%1.~qpf"},
+        {"Line1.qpf", "Line1.qpf.~%1.~qpf"},
+        {"a.b.qpf", "a.b.qpf.~%1.~qpf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const QString folder = m_dir.filePath(QStringLiteral("dotless"));
         const QString file = QDir(folder).filePath(QString::fromLatin1(c.file));
+        QString autosave;
         {
             CProject project(1, QStringLiteral("P"), QString());
             project.fnSetFolder(folder);
@@ -767,12 +780,13 @@ TEST_F(ProjectTest, AnAutoSaveNeverLandsOnTheProjectFileAndACloseKeepsIt) {
             ASSERT_FALSE(saved.isEmpty());
             project.fnSetComment(QStringLiteral("changed after the save"));
             ASSERT_TRUE(project.fnAutoSave());
-            EXPECT_EQ(QFileInfo(project.fnGetAutoSavePath()).fileName(), QString::fromLatin1(c.autosave));
+            autosave = QString::fromLatin1(c.autosave).arg(project.fnGetAutoSaveKey());
+            EXPECT_EQ(QFileInfo(project.fnGetAutoSavePath()).fileName(), autosave);
             EXPECT_EQ(fnReadFile(file), saved);
         }
         // The project went (as a close does): its file stays, its autosave is gone.
         EXPECT_TRUE(QFileInfo::exists(file));
-        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(c.autosave))));
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(autosave)));
         QDir(folder).removeRecursively();
     }
     // An autosave path handed over from elsewhere (the profile of a crash) that names the
@@ -792,11 +806,6 @@ TEST_F(ProjectTest, AnAutoSaveNeverLandsOnTheProjectFileAndACloseKeepsIt) {
     }
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("notes.txt"))));
-    // Crash recovery finds the project's file name back from its autosave's name.
-    EXPECT_EQ(CProject::stFnProjectFileNameOfAutoSave(QStringLiteral("a.~b.~qpf")),
-              QStringLiteral("a.b.qpf"));
-    EXPECT_EQ(CProject::stFnProjectFileNameOfAutoSave(QStringLiteral("x~y.~qpf")), QStringLiteral("x~y.qpf"));
-    EXPECT_TRUE(CProject::stFnProjectFileNameOfAutoSave(QStringLiteral("Line2")).isEmpty());
 }
 
 TEST_F(ProjectTest, TheBuildsTemporaryCopyLeavesTheProjectFileAndTheFlag) {
