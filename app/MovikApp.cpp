@@ -73,8 +73,8 @@ public:
     bool fnOpenProject(const QString& folder, const QString& fileName) override {
         if (m_app.fnOpenProject(folder, fileName, false))
             return true;
-        // The batch run tells why on its terminal.
-        if (IZqMPOutput* pOut = fnGetZqMPOutput())
+        // The batch run tells why on its terminal (a refused password has told it already).
+        if (IZqMPOutput* pOut = m_app.fnWasPasswordRefused() ? nullptr : fnGetZqMPOutput())
             pOut->fnAddLine(m_app.fnGetLastOpenError(), false);
         return false;
     }

@@ -73,6 +73,8 @@ public:
     bool fnOpenProject(const QString& folder, const QString& fileName, bool bShowMessages);
     // Why the last fnOpenProject failed (the container's text).
     const QString& fnGetLastOpenError() const { return m_strLastOpenError; }
+    // The last open failed because its password was not given (which has been said already).
+    bool fnWasPasswordRefused() const { return m_bPasswordRefused; }
     // 0 saved, 2 cancelled by the user, -1 no project or failure.
     int fnSaveProject(bool bForBuild);
     // S_OK saved (or nothing to save), E_ABORT cancelled, else the save's failure.
