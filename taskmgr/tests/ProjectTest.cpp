@@ -137,6 +137,7 @@ protected:
         fnSetZqMPOutput(&m_ui);
         fnSetBuildProgramVersion();
         fnProfile().remove(QStringLiteral("Option"));
+        fnProfile().remove(QStringLiteral("AutoSave"));
         ASSERT_TRUE(m_dir.isValid());
     }
     void TearDown() override {
@@ -146,6 +147,7 @@ protected:
         fnSetProjectUi(nullptr);
         fnResetCoreContext();
         fnProfile().remove(QStringLiteral("Option"));
+        fnProfile().remove(QStringLiteral("AutoSave"));
     }
 
     // Saves the project as dir/<name> and returns the path.
@@ -727,6 +729,55 @@ TEST_F(ProjectTest, AFailedAutoSaveKeepsTrackingTheLastGoodOne) {
         fnProfile().value(QStringLiteral("AutoSave/%1/File").arg(project.fnGetAutoSaveKey())).toString(),
         good);
     EXPECT_TRUE(project.fnIsModified());
+}
+
+// Projects side by side, even "Line1" and "Line1.qpf" in one folder or two untitled ones of the
+// same name, each keep an autosave of their own; saving one leaves the others' to recover.
+TEST_F(ProjectTest, EachProjectKeepsItsOwnAutoSaveAndASaveDropsOnlyItsOwn) {
+    CProject line1(1, QStringLiteral("P"), QStringLiteral("Line1"));
+    line1.fnSetFolder(m_dir.path());
+    line1.fnSetFileName(QStringLiteral("Line1"));
+    CProject line1qpf(1, QStringLiteral("P"), QStringLiteral("Line1.qpf"));
+    line1qpf.fnSetFolder(m_dir.path());
+    line1qpf.fnSetFileName(QStringLiteral("Line1.qpf"));
+    CProject untitled(1, QStringLiteral("Project1"), QStringLiteral("first"));
+    CProject untitledToo(1, QStringLiteral("Project1"), QStringLiteral("second"));
+    QStandardPaths::setTestModeEnabled(true);
+    CProject* all[] = {&line1, &line1qpf, &untitled, &untitledToo};
+    QStringList files;
+    for (CProject* p : all) {
+        ASSERT_TRUE(p->fnAutoSave());
+        files << p->fnGetAutoSavePath();
+    }
+    QStandardPaths::setTestModeEnabled(false);
+    files.removeDuplicates();
+    ASSERT_EQ(files.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QString error;
+        std::unique_ptr<CProject> back = CProject::stFnOpenFile(files[i], error);
+        ASSERT_NE(back, nullptr) << error.toStdString();
+        EXPECT_EQ(back->fnGetComment(), all[i]->fnGetComment());
+        all[i]->fnActivate();
+    }
+    // Every entry names its file and the project file it copies.
+    EXPECT_EQ(
+        fnProfile().value(QStringLiteral("AutoSave/%1/Project").arg(line1.fnGetAutoSaveKey())).toString(),
+        QDir(m_dir.path()).filePath(QStringLiteral("Line1")));
+    EXPECT_EQ(
+        fnProfile().value(QStringLiteral("AutoSave/%1/File").arg(line1qpf.fnGetAutoSaveKey())).toString(),
+        files[1]);
+    ASSERT_EQ(line1qpf.fnSaveToFile(false), S_OK);
+    QStringList keys;
+    {
+        QSettings profile = fnProfile();
+        profile.beginGroup(QStringLiteral("AutoSave"));
+        keys = profile.childGroups();
+    }
+    keys.sort();
+    QStringList expected{line1.fnGetAutoSaveKey(), untitled.fnGetAutoSaveKey(),
+                         untitledToo.fnGetAutoSaveKey()};
+    expected.sort();
+    EXPECT_EQ(keys, expected);
 }
 
 TEST_F(ProjectTest, AutoSaveOfASavedProjectGoesBesideItAndIsDeletedDirectly) {
