@@ -928,6 +928,9 @@ bool CMovikApp::fnRecoverAutoSave() {
     // The autosave stays until the recovered project is saved or closed: until then it is the
     // only copy of the recovered edits, and a second crash must not lose them.
     m_pProject->fnAdoptAutoSave(entry);
+    // The panes come back where the lost session had them.
+    if (m_pFrame && !entry.workspace.isEmpty())
+        m_pFrame->restoreState(entry.workspace);
     // Its file may have been opened by another program since: then it is not saved over there.
     if (!fileName.isEmpty() && !m_pProject->fnLockFile())
         m_pProject->fnSetReadOnly(true);
@@ -1071,6 +1074,10 @@ bool CMovikApp::fnBrowseFolder(const QString& title, const QString& startFolder,
     }
     path = QFileDialog::getExistingDirectory(m_pFrame.get(), title, startFolder);
     return !path.isEmpty();
+}
+
+QByteArray CMovikApp::fnWorkspaceState() {
+    return m_pFrame && !m_bBatchMode ? m_pFrame->saveState() : QByteArray();
 }
 
 bool CMovikApp::fnAskProjectPassword(const CProject& project, int retryLimit) {

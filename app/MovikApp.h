@@ -113,6 +113,7 @@ public:
     // unqualified fnLoadString also means this one, so it must answer from the module.
     QString fnLoadString(int id) override { return ::fnLoadString(id); }
     bool fnAskProjectPassword(const CProject& project, int retryLimit) override;
+    QByteArray fnWorkspaceState() override;
     void fnRebuildProjectTree() override;
     // Reads the device's language settings: its monitor items and its parameters' descriptions.
     void fnDeviceReady(CDeviceBase& device) override;

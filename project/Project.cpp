@@ -34,6 +34,9 @@ const QString kDeviceListData = QStringLiteral("DeviceListData");
 const QString kAutoSaveGroup = QStringLiteral("AutoSave");
 const QString kAutoSaveFile = QStringLiteral("File");
 const QString kAutoSaveProject = QStringLiteral("Project");
+const QString kAutoSaveWorkspace = QStringLiteral("Workspace");
+// A workspace larger than this is not one the windows wrote: it is not read.
+constexpr int kMaxWorkspaceBytes = 1 << 20;
 const QString kLibraryConflictText =
     QStringLiteral("專案使用到的函式庫與系統上的函式庫版本有衝突並標示為*號.\n編譯將使用舊專案*號函式庫編譯."
                    "\n存檔也會使用*號函式庫存檔.\n"
@@ -102,12 +105,14 @@ bool fnProgramRuns(const QString& program) {
     return lock.error() == QLockFile::LockFailedError;
 }
 
-void fnWriteAutoSaveEntry(const QString& key, const QString& file, const QString& projectFile) {
+void fnWriteAutoSaveEntry(const QString& key, const QString& file, const QString& projectFile,
+                          const QByteArray& workspace) {
     CProfile profile;
     profile.beginGroup(kAutoSaveGroup);
     profile.beginGroup(key);
     profile.setValue(kAutoSaveFile, file);
     profile.setValue(kAutoSaveProject, projectFile);
+    profile.setValue(kAutoSaveWorkspace, workspace);
 }
 
 void fnRemoveAutoSaveEntry(const QString& key) {
@@ -500,7 +505,8 @@ bool CProject::fnAutoSave() {
         QFile::remove(m_strAutoSavePath);
     m_strAutoSavePath = path;
     fnWriteAutoSaveEntry(m_strAutoSaveKey, m_strAutoSavePath,
-                         m_strFileName.isEmpty() ? QString() : _fnFilePath(false));
+                         m_strFileName.isEmpty() ? QString() : _fnFilePath(false),
+                         fnGetProjectUi()->fnWorkspaceState());
     fnOutput(fnTimeStamp() + fnUiString(kIdAutoSaved, "Project autosaved:") + QLatin1Char(' ') +
                  QDir::toNativeSeparators(path),
              false);
@@ -529,7 +535,7 @@ void CProject::fnAdoptAutoSave(const stAutoSaveEntry& entry) {
         m_strAutoSaveKey = QStringLiteral("%1-r%2").arg(fnProgramToken()).arg(++s_nAdopted);
     fnHoldOwnerLock();
     m_strAutoSavePath = entry.strFile;
-    fnWriteAutoSaveEntry(m_strAutoSaveKey, entry.strFile, entry.strProjectFile);
+    fnWriteAutoSaveEntry(m_strAutoSaveKey, entry.strFile, entry.strProjectFile, entry.workspace);
 }
 
 std::vector<stAutoSaveEntry> CProject::stFnFindOrphanAutoSaves() {
@@ -541,7 +547,10 @@ std::vector<stAutoSaveEntry> CProject::stFnFindOrphanAutoSaves() {
         const QStringList keys = profile.childGroups();
         for (const QString& key : keys) {
             stAutoSaveEntry entry{key, profile.value(key + QLatin1Char('/') + kAutoSaveFile).toString(),
-                                  profile.value(key + QLatin1Char('/') + kAutoSaveProject).toString()};
+                                  profile.value(key + QLatin1Char('/') + kAutoSaveProject).toString(),
+                                  profile.value(key + QLatin1Char('/') + kAutoSaveWorkspace).toByteArray()};
+            if (entry.workspace.size() > kMaxWorkspaceBytes)
+                entry.workspace.clear();
             if (entry.strFile.isEmpty() || !QFileInfo(entry.strFile).isFile() ||
                 !stFnIsAutoSaveFileName(QFileInfo(entry.strFile).fileName())) {
                 gone << key;

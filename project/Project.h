@@ -6,6 +6,7 @@
 #include "foundation/OpenProject.h"
 #include "model/WatchList.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -22,6 +23,8 @@ struct stAutoSaveEntry {
     QString strKey;
     QString strFile;
     QString strProjectFile;
+    // The windows' arrangement at the autosave (IProjectUi::fnWorkspaceState).
+    QByteArray workspace;
 };
 
 // What the project needs of the windows: the password prompt of a protected project and the
@@ -41,6 +44,9 @@ public:
     // saved: the changes still open are offered first. False (the device is not added) when
     // they are kept: Cancel, or a save that failed.
     virtual bool fnMayReloadLibraries() { return true; }
+    // The windows' arrangement (panes, their places and sizes), kept with each autosave so that a
+    // recovered session comes back as it was; empty without windows.
+    virtual QByteArray fnWorkspaceState() { return QByteArray(); }
 };
 IProjectUi* fnGetProjectUi();
 // Installs the windows' side (null restores the headless one); returns the previous one.

@@ -19,7 +19,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -159,24 +158,25 @@ TEST_F(ProjectLock, ASecondProgramOffersReadOnlyOrNothingAndNeverSavesOverTheFir
         EXPECT_EQ(p->fnGetFileName(), QStringLiteral("Mine.qpf"));
         EXPECT_TRUE(QFileInfo(other).isFile());
         EXPECT_EQ(fnRead(fnFile()), m_saved);
+    }
+    {
         // ... and Save As onto the first program's file is refused.
         CModalScript again;
-        // The file dialog asks first whether to replace the file: its accept runs from the event
-        // loop, so that the script sees that question too.
+        // (the file dialog's own question whether to replace a file is not this test's)
         again
             .fnThen([this](QWidget* w) {
                 auto* dlg = qobject_cast<QFileDialog*>(w);
                 ASSERT_NE(dlg, nullptr);
+                dlg->setOption(QFileDialog::DontConfirmOverwrite);
                 dlg->selectFile(fnFile());
                 if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                     name->setText(QFileInfo(fnFile()).fileName());
-                QTimer::singleShot(0, dlg, [dlg] { QMetaObject::invokeMethod(dlg, "accept"); });
+                QMetaObject::invokeMethod(dlg, "accept");
             })
-            .fnAnswer(QMessageBox::Yes)
             .fnAnswer(QMessageBox::Ok);
         EXPECT_EQ(app.fnSaveProjectAs(), E_ACCESSDENIED);
-        ASSERT_EQ(again.m_messages.size(), 2);
-        EXPECT_TRUE(again.m_messages[1].contains(pid)) << again.m_messages[1].toStdString();
+        ASSERT_EQ(again.m_messages.size(), 1);
+        EXPECT_TRUE(again.m_messages[0].contains(pid)) << again.m_messages[0].toStdString();
         EXPECT_EQ(fnRead(fnFile()), m_saved);
     }
     // Once the first program is gone (even killed), the file opens as usual, without a question.

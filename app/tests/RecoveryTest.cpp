@@ -3,6 +3,7 @@
 #include "ui/core/LangMgr.h"
 #include "app/core/Option.h"
 #include "taskmgr/TaskMgr.h"
+#include "monitor/WatchRows.h"
 #include "taskmgr/tests/ProjectSample.h"
 #include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
@@ -12,6 +13,7 @@
 #include "TestApp.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QEventLoop>
 #include <QProcess>
 #include <QSettings>
@@ -66,7 +68,13 @@ TEST(RecoveryChild, EditsAutosavesAndWaits) {
               nullptr);
     p->fnSetComment(QStringLiteral("unsaved edits 中文"));
     p->fnSetModified(true);
-    app.fnGetMainFrame()->fnOnAutoSaveTimer();
+    // The session as the user arranged it: a watch row, the project pane on the right, the
+    // library pane closed.
+    ASSERT_EQ(fnAddWatchVariable(QStringLiteral("speed"), QStringLiteral("DV20"), QStringLiteral("INT")), 1);
+    CMainFrame* frame = app.fnGetMainFrame();
+    frame->addDockWidget(Qt::RightDockWidgetArea, frame->fnGetPane(CFrameWindow::PANE_PROJECT));
+    frame->fnGetPane(CFrameWindow::PANE_API)->hide();
+    frame->fnOnAutoSaveTimer();
     std::printf("AUTOSAVED %s\n", qPrintable(p->fnGetAutoSavePath()));
     std::fflush(stdout);
     QEventLoop().exec();
@@ -162,6 +170,13 @@ TEST_F(Recovery, KilledProgramIsOfferedAtTheNextStartAndRecoversWhatWasAutosaved
     ASSERT_NE(p, nullptr);
     fnSaveJourneyShot(app.fnGetMainFrame(), QStringLiteral("recovery-2-project-back"));
     EXPECT_EQ(sample::fnDump(*p), expected);
+    // The watch rows and the panes' arrangement come back with it.
+    ASSERT_EQ(p->fnGetWatchList().fnItems().size(), 1u);
+    EXPECT_EQ(p->fnGetWatchList().fnItems()[0].strAddress, QStringLiteral("DV20"));
+    CMainFrame* frame = app.fnGetMainFrame();
+    EXPECT_EQ(frame->dockWidgetArea(frame->fnGetPane(CFrameWindow::PANE_PROJECT)), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(frame->fnGetPane(CFrameWindow::PANE_API)->isHidden());
+    EXPECT_FALSE(frame->fnGetPane(CFrameWindow::PANE_OUTPUT)->isHidden());
     EXPECT_TRUE(p->fnIsModified());
     EXPECT_TRUE(p->fnNeedsCompile());
     // It was never saved: it comes back untitled (its autosave lies in the user's data folder),
