@@ -408,8 +408,9 @@ HRESULT CProject::fnSaveToFile(bool bToTemporary) {
     if (fnSucceeded(hr) && !bToTemporary) {
         if (!fnMonitoring())
             m_bModified = false;
-        // The last autosave is no longer needed to recover the project.
-        fnRemoveAutoSaveEntry(m_strAutoSaveKey);
+        // The last autosave is no longer needed to recover the project: it goes, so that no
+        // copy older than the file is left beside it.
+        fnDeleteAutoSaveFile();
     }
     fnOutput(fnTimeStamp() + (fnSucceeded(hr) ? fnUiString(kIdSaveDone, "Project saving complete!")
                                               : fnUiString(kIdSaveFail, "Project saving fail!")),

@@ -791,9 +791,13 @@ TEST_F(ProjectTest, AutoSaveOfASavedProjectGoesBesideItAndIsDeletedDirectly) {
     const QString entry = QStringLiteral("AutoSave/%1/").arg(project.fnGetAutoSaveKey());
     EXPECT_EQ(fnProfile().value(entry + QStringLiteral("Project")).toString(),
               QDir(folder).filePath(QStringLiteral("Line 1;x.qpf")));
-    // A save makes the autosave unneeded for a recovery.
+    // A save makes the autosave unneeded for a recovery: it goes with its entry.
+    const QString before = project.fnGetAutoSavePath();
+    ASSERT_TRUE(QFileInfo::exists(before));
     ASSERT_EQ(project.fnSaveToFile(false), S_OK);
     EXPECT_FALSE(fnProfile().contains(entry + QStringLiteral("File")));
+    EXPECT_FALSE(QFileInfo::exists(before));
+    EXPECT_TRUE(project.fnGetAutoSavePath().isEmpty());
     ASSERT_TRUE(project.fnAutoSave());
     const QString autoPath =
         QDir(folder).filePath(QStringLiteral("Line 1;x.qpf.~%1.~qpf").arg(project.fnGetAutoSaveKey()));
