@@ -814,6 +814,9 @@ int CMovikApp::fnSaveProject(bool bForBuild) {
 }
 
 HRESULT CMovikApp::fnSaveProjectAs() {
+    // A batch run saves nothing, and no file dialog may wait there for nobody.
+    if (m_bBatchMode)
+        return E_ABORT;
     // The dialog proposes the project's own name in the folder. A start folder that does not
     // exist yet would stand in the name field as the proposed file: it is made first.
     const QString startFolder = fnGetDefaultFolder();
