@@ -179,6 +179,18 @@ TEST_F(ProjectLock, ASecondProgramOffersReadOnlyOrNothingAndNeverSavesOverTheFir
         EXPECT_TRUE(again.m_messages[0].contains(pid)) << again.m_messages[0].toStdString();
         EXPECT_EQ(fnRead(fnFile()), m_saved);
     }
+    {
+        // From the recently used list: the same question; Cancel keeps the entry.
+        ASSERT_TRUE(app.fnGetRecentFiles().contains(fnFile()));
+        const int n = static_cast<int>(app.fnGetRecentFiles().indexOf(fnFile()));
+        CModalScript script;
+        script.fnAnswer(QMessageBox::Cancel);
+        app.OnOpenRecentFile(n);
+        ASSERT_EQ(script.m_messages.size(), 1);
+        EXPECT_TRUE(script.m_messages[0].contains(pid));
+        EXPECT_TRUE(app.fnGetRecentFiles().contains(fnFile()));
+        EXPECT_EQ(app.fnGetProject()->fnGetFileName(), QStringLiteral("Mine.qpf"));
+    }
     // Once the first program is gone (even killed), the file opens as usual, without a question.
     m_child.kill();
     m_child.waitForFinished(10000);
