@@ -35,6 +35,8 @@ const QString kAutoSaveGroup = QStringLiteral("AutoSave");
 const QString kAutoSaveFile = QStringLiteral("File");
 const QString kAutoSaveProject = QStringLiteral("Project");
 const QString kAutoSaveWorkspace = QStringLiteral("Workspace");
+// Where an earlier version kept the path of its one autosave.
+const QString kLegacyAutoSaveKey = QStringLiteral("Option/AutoSaveFilePath");
 // A workspace larger than this is not one the windows wrote: it is not read.
 constexpr int kMaxWorkspaceBytes = 1 << 20;
 const QString kLibraryConflictText =
@@ -531,6 +533,8 @@ bool CProject::fnDeleteAutoSaveFile() {
 
 void CProject::fnAdoptAutoSave(const stAutoSaveEntry& entry) {
     static int s_nAdopted = 0;
+    if (entry.strKey.isEmpty())
+        CProfile().remove(kLegacyAutoSaveKey);
     fnRemoveAutoSaveEntry(entry.strKey);
     if (m_strAutoSaveKey.isEmpty())
         m_strAutoSaveKey = QStringLiteral("%1-r%2").arg(fnProgramToken()).arg(++s_nAdopted);
@@ -563,6 +567,15 @@ std::vector<stAutoSaveEntry> CProject::stFnFindOrphanAutoSaves() {
     }
     for (const QString& key : gone)
         fnRemoveAutoSaveEntry(key);
+    // The autosave an earlier version left: the name of its project file cannot be told for sure
+    // from the autosave's name ("Line1.~qpf" may copy "Line1" or "Line1.qpf"), so it comes back
+    // untitled and its first save asks where it goes.
+    const QString legacy = CProfile().value(kLegacyAutoSaveKey).toString();
+    if (!legacy.isEmpty() && QFileInfo(legacy).isFile() &&
+        stFnIsAutoSaveFileName(QFileInfo(legacy).fileName()) &&
+        std::none_of(found.begin(), found.end(),
+                     [&legacy](const stAutoSaveEntry& e) { return e.strFile == legacy; }))
+        found.push_back({QString(), legacy, QString(), QByteArray()});
     std::sort(found.begin(), found.end(), [](const stAutoSaveEntry& a, const stAutoSaveEntry& b) {
         return QFileInfo(a.strFile).lastModified() > QFileInfo(b.strFile).lastModified();
     });
@@ -570,6 +583,8 @@ std::vector<stAutoSaveEntry> CProject::stFnFindOrphanAutoSaves() {
 }
 
 void CProject::stFnDiscardAutoSave(const stAutoSaveEntry& entry) {
+    if (entry.strKey.isEmpty())
+        CProfile().remove(kLegacyAutoSaveKey);
     fnRemoveAutoSaveEntry(entry.strKey);
     if (stFnIsAutoSaveFileName(QFileInfo(entry.strFile).fileName()))
         QFile::remove(entry.strFile);

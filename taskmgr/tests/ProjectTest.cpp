@@ -780,6 +780,27 @@ TEST_F(ProjectTest, EachProjectKeepsItsOwnAutoSaveAndASaveDropsOnlyItsOwn) {
     EXPECT_EQ(keys, expected);
 }
 
+// The one autosave an earlier version listed is still offered after the upgrade, untitled; once
+// declined it is gone with its key.
+TEST_F(ProjectTest, AnEarlierVersionsAutoSaveIsOfferedUntitled) {
+    {
+        CProject old(1, QStringLiteral("Old"), QStringLiteral("before the upgrade"));
+        old.fnSetFolder(m_dir.path());
+        old.fnSetFileName(QStringLiteral("Line1.~qpf"));
+        ASSERT_EQ(old.fnSaveToFile(false), S_OK);
+    }
+    const QString legacy = m_dir.filePath(QStringLiteral("Line1.~qpf"));
+    fnProfile().setValue(QStringLiteral("Option/AutoSaveFilePath"), legacy);
+    std::vector<stAutoSaveEntry> found = CProject::stFnFindOrphanAutoSaves();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].strFile, legacy);
+    EXPECT_TRUE(found[0].strProjectFile.isEmpty());
+    CProject::stFnDiscardAutoSave(found[0]);
+    EXPECT_FALSE(QFileInfo::exists(legacy));
+    EXPECT_FALSE(fnProfile().contains(QStringLiteral("Option/AutoSaveFilePath")));
+    EXPECT_TRUE(CProject::stFnFindOrphanAutoSaves().empty());
+}
+
 TEST_F(ProjectTest, AutoSaveOfASavedProjectGoesBesideItAndIsDeletedDirectly) {
     CProject project(1, QStringLiteral("P"), QString());
     // A folder a command line would have split and a name with the shell's characters.
