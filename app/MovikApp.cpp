@@ -73,8 +73,8 @@ public:
     bool fnOpenProject(const QString& folder, const QString& fileName) override {
         if (m_app.fnOpenProject(folder, fileName, false))
             return true;
-        // The batch run tells why on its terminal.
-        if (IZqMPOutput* pOut = fnGetZqMPOutput())
+        // The batch run tells why on its terminal (a refused password has told it already).
+        if (IZqMPOutput* pOut = m_app.fnWasPasswordRefused() ? nullptr : fnGetZqMPOutput())
             pOut->fnAddLine(m_app.fnGetLastOpenError(), false);
         return false;
     }
@@ -102,6 +102,12 @@ const QString kRecentName = QStringLiteral("Recent/ProjectName");
 const QString kRecentLastIsOk = QStringLiteral("Recent/LastIsOK");
 const QString kRecentFileList = QStringLiteral("Recent File List/File%1");
 const char* const kDownloadUrl = "https://www.quorvel.com/download";
+
+// Texts of opening and saving a project another program holds, and of a batch run.
+constexpr int IDS_BATCH_PASSWORD = 34740;
+constexpr int IDS_PROJECT_IN_USE = 34741;
+constexpr int IDS_READ_ONLY_SAVE = 34742;
+constexpr int IDS_FILE_IN_USE = 34743;
 
 QString fnSaveQuestion() {
     return fnUiString(IDS_SAVE_QUESTION, "Save Current Project?");
@@ -551,6 +557,28 @@ bool CMovikApp::_fnLoadInto(const QString& path, const QString& folder, const QS
 }
 
 bool CMovikApp::fnOpenProject(const QString& folder, const QString& fileName, bool bShowMessages) {
+    m_bOpenCancelled = false;
+    // A file another program has open is offered read-only, or not opened: saved from both
+    // programs, one would silently lose the other's work. Asked even at start-up, where no
+    // message is shown: it is the user's choice.
+    bool bReadOnly = false;
+    {
+        const QString path = QDir(folder).filePath(fileName);
+        QString process, host;
+        if (CProject::stFnIsLockedElsewhere(path, &process, &host)) {
+            const auto answer =
+                fnAsk(fnUiString(IDS_PROJECT_IN_USE,
+                                 "The project %1 is open in another Movik (process %2 on %3).\nOpen "
+                                 "it read-only? A project open read-only cannot be saved under its name.")
+                          .arg(QDir::toNativeSeparators(path), process, host),
+                      QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
+            if (answer != QMessageBox::Yes) {
+                m_bOpenCancelled = true;
+                return false;
+            }
+            bReadOnly = true;
+        }
+    }
     _fnDeleteProject();
     // A batch run opens projects for its builds only: the user's last project and recently used
     // list stay as they were.
@@ -573,6 +601,8 @@ bool CMovikApp::fnOpenProject(const QString& folder, const QString& fileName, bo
         _fnUpdateTitle();
         return false;
     }
+    if (bReadOnly || !m_pProject->fnLockFile())
+        m_pProject->fnSetReadOnly(true);
     if (!fnRunning())
         m_pProject->fnSetModified(false);
     _fnUpdateTitle();
@@ -703,7 +733,8 @@ void CMovikApp::OnOpenRecentFile(int n) {
     if (n < 0 || n >= files.size() || !_fnAskSaveCurrent(true) || !fnAskSaveLibraries(*this))
         return;
     QString folder, fileName;
-    if (!fnSplitPath(files[n], folder, fileName) || !fnOpenProject(folder, fileName, true))
+    if (!fnSplitPath(files[n], folder, fileName) ||
+        (!fnOpenProject(folder, fileName, true) && !m_bOpenCancelled))
         _fnRemoveRecentFile(files[n]);
 }
 
@@ -761,8 +792,19 @@ bool CMovikApp::OnFileNew() {
 int CMovikApp::fnSaveProject(bool bForBuild) {
     if (!m_pProject)
         return -1;
-    const HRESULT hr =
-        m_pProject->fnGetFolder().isEmpty() ? fnSaveProjectAs() : m_pProject->fnSaveToFile(bForBuild);
+    // The file of a project opened read-only is another program's: a save goes elsewhere or
+    // nowhere.
+    if (!bForBuild && m_pProject->fnIsReadOnly() && !m_pProject->fnGetFileName().isEmpty()) {
+        const QString path = QDir(m_pProject->fnGetFolder()).filePath(m_pProject->fnGetFileName());
+        if (fnAsk(fnUiString(IDS_READ_ONLY_SAVE, "The project %1 is open read-only: another Movik has it "
+                                                 "open.\nSave it under another name?")
+                      .arg(QDir::toNativeSeparators(path)),
+                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+            return 2;
+    }
+    const HRESULT hr = m_pProject->fnGetFolder().isEmpty() || (!bForBuild && m_pProject->fnIsReadOnly())
+                           ? fnSaveProjectAs()
+                           : m_pProject->fnSaveToFile(bForBuild);
     if (hr == E_ABORT)
         return 2;
     if (fnSucceeded(hr) && !fnRunning() && !bForBuild)
@@ -772,6 +814,9 @@ int CMovikApp::fnSaveProject(bool bForBuild) {
 }
 
 HRESULT CMovikApp::fnSaveProjectAs() {
+    // A batch run saves nothing, and no file dialog may wait there for nobody.
+    if (m_bBatchMode)
+        return E_ABORT;
     // The dialog proposes the project's own name in the folder. A start folder that does not
     // exist yet would stand in the name field as the proposed file: it is made first.
     const QString startFolder = fnGetDefaultFolder();
@@ -798,17 +843,31 @@ HRESULT CMovikApp::fnSaveProjectAs() {
                          .arg(QDir::toNativeSeparators(chosen)));
         return E_INVALIDARG;
     }
+    // A file another program has open stays that program's.
+    QString process, host;
+    if (CProject::stFnIsLockedElsewhere(QDir(folder).filePath(fileName), &process, &host)) {
+        fnMessageBox(fnUiString(IDS_FILE_IN_USE,
+                                "The file %1 is open in another Movik (process %2 on %3): nothing was saved.")
+                         .arg(QDir::toNativeSeparators(QDir(folder).filePath(fileName)), process, host));
+        return E_ACCESSDENIED;
+    }
     // The project takes its new name only once it is saved under it: a failed save leaves the
     // open project, its caption and "Recent" as they were.
     const QString oldFolder = m_pProject->fnGetFolder(), oldFileName = m_pProject->fnGetFileName();
+    const bool bWasReadOnly = m_pProject->fnIsReadOnly();
     m_pProject->fnSetFileName(fileName);
     m_pProject->fnSetFolder(folder);
+    m_pProject->fnSetReadOnly(false);
     const HRESULT hr = m_pProject->fnSaveToFile(false);
     if (fnFailed(hr)) {
         m_pProject->fnSetFileName(oldFileName);
         m_pProject->fnSetFolder(oldFolder);
+        m_pProject->fnSetReadOnly(bWasReadOnly);
         return hr;
     }
+    // The lock moves to the file the project now lives in.
+    if (!m_pProject->fnLockFile())
+        m_pProject->fnSetReadOnly(true);
     CProfile profile;
     profile.setValue(kRecentPath, folder);
     profile.setValue(kRecentName, fileName);
@@ -844,38 +903,40 @@ void CMovikApp::fnOnCloseProject() {
 // --- crash recovery ------------------------------------------------------------------------------
 
 bool CMovikApp::fnRecoverAutoSave() {
-    const QString path = COption::stFnGetAutoSaveFilePath();
-    if (path.isEmpty())
+    // Each program keeps its own autosave; those of programs still running are theirs. Of the
+    // others the newest is offered; any further one is offered at the next start.
+    const std::vector<stAutoSaveEntry> found = CProject::stFnFindOrphanAutoSaves();
+    if (found.empty())
         return false;
+    const stAutoSaveEntry& entry = found.front();
     const auto answer = fnAsk(fnLoadString(169), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes) {
-        // Only an autosave is deleted, whatever path the profile holds.
-        if (CProject::stFnIsAutoSaveFileName(QFileInfo(path).fileName()))
-            QFile::remove(path);
-        CProfile().remove(QStringLiteral("Option/AutoSaveFilePath"));
+        CProject::stFnDiscardAutoSave(entry);
         return false;
     }
+    // The recovered project is the project file it is a copy of, under that file's own name; one
+    // never saved comes back untitled, so that its first save asks where it goes.
     QString folder, fileName;
-    fnSplitPath(path, folder, fileName);
-    fileName = CProject::stFnProjectFileNameOfAutoSave(fileName);
+    if (!entry.strProjectFile.isEmpty())
+        fnSplitPath(entry.strProjectFile, folder, fileName);
     _fnDeleteProject();
     QString error;
     m_bPasswordRefused = false;
-    if (!_fnLoadInto(path, folder, fileName, error)) {
+    if (!_fnLoadInto(entry.strFile, folder, fileName, error)) {
         if (!m_bPasswordRefused)
             fnMessageBox(error);
         _fnUpdateTitle();
         return false;
     }
-    // A project that was never saved comes back untitled: its autosave lies in the user's data
-    // folder, where the first save must not put it without asking for a name.
-    if (QFileInfo(folder).canonicalFilePath() == QFileInfo(fnGetUserAutoSaveFolder()).canonicalFilePath()) {
-        m_pProject->fnSetFolder(QString());
-        m_pProject->fnSetFileName(QString());
-    }
     // The autosave stays until the recovered project is saved or closed: until then it is the
     // only copy of the recovered edits, and a second crash must not lose them.
-    m_pProject->fnAdoptAutoSaveFile(path);
+    m_pProject->fnAdoptAutoSave(entry);
+    // The panes come back where the lost session had them.
+    if (m_pFrame && !entry.workspace.isEmpty())
+        m_pFrame->restoreState(entry.workspace);
+    // Its file may have been opened by another program since: then it is not saved over there.
+    if (!fileName.isEmpty() && !m_pProject->fnLockFile())
+        m_pProject->fnSetReadOnly(true);
     if (!fnRunning()) {
         m_pProject->fnSetModified(true);
         m_pProject->fnSetNeedCompile(true);
@@ -955,7 +1016,21 @@ void CMovikApp::_fnSetHelpHomes() {
         m_pFrame->fnGetDockOutput()->fnSetHelpHomes(pDevice->fnGetDbModelName());
 }
 
+bool CMovikApp::_fnNobodyToAsk(const QString& text) {
+    // A batch run has nobody at its minimised window: a box would wait for ever. What it says
+    // goes to the output list, where the batch build takes it as the reason of a failure.
+    if (!m_bBatchMode)
+        return false;
+    if (IZqMPOutput* pOut = fnGetZqMPOutput())
+        pOut->fnAddLine(text, false);
+    else
+        fnBatchSay(text);
+    return true;
+}
+
 void CMovikApp::fnMessageBox(const QString& text) {
+    if (_fnNobodyToAsk(text))
+        return;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"), text, QMessageBox::Ok, m_pFrame.get());
     box.setObjectName(QStringLiteral("messageBox"));
     fnPrepareMessageBox(box);
@@ -963,6 +1038,8 @@ void CMovikApp::fnMessageBox(const QString& text) {
 }
 
 void CMovikApp::fnShowNotice(const QString& text, int closeAfterMs) {
+    if (_fnNobodyToAsk(text))
+        return;
     QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, m_pFrame.get());
     box.setObjectName(QStringLiteral("noticeBox"));
     fnPrepareMessageBox(box);
@@ -976,6 +1053,9 @@ void CMovikApp::fnShowNotice(const QString& text, int closeAfterMs) {
 
 QMessageBox::StandardButton CMovikApp::fnAsk(const QString& text, QMessageBox::StandardButtons buttons,
                                              QMessageBox::StandardButton defaultButton) {
+    // Without anybody to answer, the question takes its default answer.
+    if (_fnNobodyToAsk(text))
+        return defaultButton;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Movik"), text, buttons, m_pFrame.get());
     box.setObjectName(QStringLiteral("questionBox"));
     box.setDefaultButton(defaultButton);
@@ -991,11 +1071,25 @@ bool CMovikApp::fnAskYesNo(const QString& text, bool bDefault) {
 }
 
 bool CMovikApp::fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) {
+    if (_fnNobodyToAsk(title)) {
+        path.clear();
+        return false;
+    }
     path = QFileDialog::getExistingDirectory(m_pFrame.get(), title, startFolder);
     return !path.isEmpty();
 }
 
+QByteArray CMovikApp::fnWorkspaceState() {
+    return m_pFrame && !m_bBatchMode ? m_pFrame->saveState() : QByteArray();
+}
+
 bool CMovikApp::fnAskProjectPassword(const CProject& project, int retryLimit) {
+    // A protected project cannot be opened by a batch run: it fails with this reason.
+    if (_fnNobodyToAsk(
+            fnUiString(IDS_BATCH_PASSWORD, "The project is protected by a password: it was not opened."))) {
+        m_bPasswordRefused = true;
+        return false;
+    }
     CDlgPrjPwdInput dlg(project.fnGetPassword(), retryLimit, m_pFrame.get());
     dlg.setObjectName(QStringLiteral("projectPasswordDialog"));
     const bool bOk = dlg.exec() == QDialog::Accepted;

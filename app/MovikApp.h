@@ -73,6 +73,8 @@ public:
     bool fnOpenProject(const QString& folder, const QString& fileName, bool bShowMessages);
     // Why the last fnOpenProject failed (the container's text).
     const QString& fnGetLastOpenError() const { return m_strLastOpenError; }
+    // The last open failed because its password was not given (which has been said already).
+    bool fnWasPasswordRefused() const { return m_bPasswordRefused; }
     // 0 saved, 2 cancelled by the user, -1 no project or failure.
     int fnSaveProject(bool bForBuild);
     // S_OK saved (or nothing to save), E_ABORT cancelled, else the save's failure.
@@ -111,6 +113,7 @@ public:
     // unqualified fnLoadString also means this one, so it must answer from the module.
     QString fnLoadString(int id) override { return ::fnLoadString(id); }
     bool fnAskProjectPassword(const CProject& project, int retryLimit) override;
+    QByteArray fnWorkspaceState() override;
     void fnRebuildProjectTree() override;
     // Reads the device's language settings: its monitor items and its parameters' descriptions.
     void fnDeviceReady(CDeviceBase& device) override;
@@ -128,6 +131,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // In a batch run: says the text where the run reports and true (no box may wait there).
+    bool _fnNobodyToAsk(const QString& text);
     // The output pane's help pages for the current device.
     void _fnSetHelpHomes();
     void _fnRegisterTemplates();
@@ -157,6 +162,8 @@ private:
     QMenu* m_pRecentMenu = nullptr;
     QList<QAction*> m_projectActions;
     bool m_bBatchMode = false;
+    // The last open was declined (its file is open in another program).
+    bool m_bOpenCancelled = false;
     // Inside InitInstance before the main window shows.
     bool m_bStarting = false;
     int m_nExitCode = 0;

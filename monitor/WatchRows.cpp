@@ -381,6 +381,8 @@ int fnAddWatchVariable(const QString& name, const QString& address, const QStrin
     std::vector<MonitorItem>& list = pProject->fnGetWatchList().fnItems();
     const int first = static_cast<int>(list.size());
     list.insert(list.end(), rows.begin(), rows.end());
+    // The watch list is saved with the project: new rows are a change to save and to autosave.
+    pProject->fnSetModified(true);
     fnWatchListChanged(first, bHighlight);
     return static_cast<int>(rows.size());
 }

@@ -12,15 +12,33 @@
 #include "foundation/UtilFunc.h"
 #include "pou/DataTypeMgr.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QSysInfo>
 #include <QTime>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 const QString kProjectProp = QStringLiteral("ProjectProp");
 const QString kDeviceListData = QStringLiteral("DeviceListData");
-const QString kAutoSaveKey = QStringLiteral("Option/AutoSaveFilePath");
+// The autosaves of all programs: "AutoSave/<key>/File" and "AutoSave/<key>/Project". One
+// entry per autosave, each written by its own program, so that programs running side by side
+// keep theirs apart.
+const QString kAutoSaveGroup = QStringLiteral("AutoSave");
+const QString kAutoSaveFile = QStringLiteral("File");
+const QString kAutoSaveProject = QStringLiteral("Project");
+const QString kAutoSaveWorkspace = QStringLiteral("Workspace");
+// Where an earlier version kept the path of its one autosave.
+const QString kLegacyAutoSaveKey = QStringLiteral("Option/AutoSaveFilePath");
+// A workspace larger than this is not one the windows wrote: it is not read.
+constexpr int kMaxWorkspaceBytes = 1 << 20;
 const QString kLibraryConflictText =
     QStringLiteral("專案使用到的函式庫與系統上的函式庫版本有衝突並標示為*號.\n編譯將使用舊專案*號函式庫編譯."
                    "\n存檔也會使用*號函式庫存檔.\n"
@@ -40,6 +58,72 @@ constexpr int kIdSaveDone = 34033;
 constexpr int kIdSaveFail = 34034;
 constexpr int kIdAutoSaved = 34035;
 constexpr int kIdAutoSaveFail = 34036;
+constexpr int kIdFileInUse = 34743;
+constexpr int kIdReadOnly = 34744;
+
+// This program among those running side by side: its process id and a random part, since a
+// process id comes back after its program ended.
+const QString& fnProgramToken() {
+    static const QString token =
+        QStringLiteral("%1x%2")
+            .arg(QCoreApplication::applicationPid())
+            .arg(QRandomGenerator::global()->bounded(0x10000), 4, 16, QLatin1Char('0'));
+    return token;
+}
+
+// The program of an autosave's key ("<program>-<n>").
+QString fnProgramOfKey(const QString& key) {
+    return key.left(key.lastIndexOf(QLatin1Char('-')));
+}
+
+QString fnOwnerLockPath(const QString& program) {
+    return QDir(fnGetUserAutoSaveFolder()).filePath(program + QStringLiteral(".lock"));
+}
+
+// A program holds its lock in the autosave folder while it runs: an autosave whose program's
+// lock can be taken belongs to a program that ended without closing its project.
+void fnHoldOwnerLock() {
+    static std::map<QString, std::unique_ptr<QLockFile>> s_locks;
+    const QString path = fnOwnerLockPath(fnProgramToken());
+    std::unique_ptr<QLockFile>& pLock = s_locks[path];
+    if (pLock && pLock->isLocked())
+        return;
+    fnCreateFolder(fnGetUserAutoSaveFolder(), nullptr);
+    pLock = std::make_unique<QLockFile>(path);
+    pLock->setStaleLockTime(0);
+    pLock->tryLock(0);
+}
+
+bool fnProgramRuns(const QString& program) {
+    if (program == fnProgramToken())
+        return true;
+    QLockFile lock(fnOwnerLockPath(program));
+    // Only a process that is gone makes its lock stale, never the lock's age.
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0)) {
+        lock.unlock();
+        return false;
+    }
+    return lock.error() == QLockFile::LockFailedError;
+}
+
+void fnWriteAutoSaveEntry(const QString& key, const QString& file, const QString& projectFile,
+                          const QByteArray& workspace) {
+    CProfile profile;
+    profile.beginGroup(kAutoSaveGroup);
+    profile.beginGroup(key);
+    profile.setValue(kAutoSaveFile, file);
+    profile.setValue(kAutoSaveProject, projectFile);
+    profile.setValue(kAutoSaveWorkspace, workspace);
+}
+
+void fnRemoveAutoSaveEntry(const QString& key) {
+    if (key.isEmpty())
+        return;
+    CProfile profile;
+    profile.beginGroup(kAutoSaveGroup);
+    profile.remove(key);
+}
 
 QString fnTimeStamp() {
     const QTime now = QTime::currentTime();
@@ -93,6 +177,7 @@ CProject::~CProject() {
         m_pCurDevice->fnSetOnline(false);
     pStatus->fnStopOfflineActivity();
     fnDeleteAutoSaveFile();
+    fnUnlockFile();
     m_pCurDevice = nullptr;
     m_deviceList.fnClearData();
     if (fnGetOpenProject() == this)
@@ -297,7 +382,18 @@ HRESULT CProject::fnSaveToFile(bool bToTemporary) {
     const QString path = _fnFilePath(bToTemporary);
     QString reason;
     HRESULT hr = S_OK;
-    if (!fnCreateFolder(m_strFolder, &reason))
+    QString process, host;
+    // The file of a project another program holds is that program's to write.
+    if (!bToTemporary && stFnIsLockedElsewhere(path, &process, &host)) {
+        reason = fnUiString(kIdFileInUse,
+                            "The file %1 is open in another Movik (process %2 on %3): nothing was saved.")
+                     .arg(QDir::toNativeSeparators(path), process, host);
+        hr = E_ACCESSDENIED;
+    } else if (!bToTemporary && m_bReadOnly) {
+        reason = fnUiString(kIdReadOnly, "The project %1 is open read-only: it is not saved to its file.")
+                     .arg(QDir::toNativeSeparators(path));
+        hr = E_ACCESSDENIED;
+    } else if (!fnCreateFolder(m_strFolder, &reason))
         hr = E_FAIL;
     else
         hr = _fnWriteFile(path, reason);
@@ -314,7 +410,9 @@ HRESULT CProject::fnSaveToFile(bool bToTemporary) {
     if (fnSucceeded(hr) && !bToTemporary) {
         if (!fnMonitoring())
             m_bModified = false;
-        CProfile().setValue(kAutoSaveKey, QString());
+        // The last autosave is no longer needed to recover the project: it goes, so that no
+        // copy older than the file is left beside it.
+        fnDeleteAutoSaveFile();
     }
     fnOutput(fnTimeStamp() + (fnSucceeded(hr) ? fnUiString(kIdSaveDone, "Project saving complete!")
                                               : fnUiString(kIdSaveFail, "Project saving fail!")),
@@ -375,30 +473,24 @@ std::unique_ptr<CProject> CProject::stFnOpenFile(const QString& path, QString& e
     return pProject;
 }
 
-QString CProject::stFnAutoSaveFileName(const QString& fileName, const QString& projectName) {
-    if (fileName.isEmpty())
-        return projectName + QStringLiteral(".~qpf");
-    // A name without a dot would come out unchanged, and the autosave would overwrite the
-    // project file itself: such a name takes the autosave extension of its own.
-    if (!fileName.contains(QLatin1Char('.')))
-        return fileName + QStringLiteral(".~qpf");
-    return QString(fileName).replace(QLatin1Char('.'), QStringLiteral(".~"));
-}
-
-QString CProject::stFnProjectFileNameOfAutoSave(const QString& autoSaveName) {
-    if (!stFnIsAutoSaveFileName(autoSaveName))
-        return QString();
-    return QString(autoSaveName).replace(QStringLiteral(".~"), QStringLiteral("."));
+QString CProject::stFnAutoSaveFileName(const QString& fileName, const QString& projectName,
+                                       const QString& key) {
+    return QStringLiteral("%1.~%2.~qpf").arg(fileName.isEmpty() ? projectName : fileName, key);
 }
 
 bool CProject::stFnIsAutoSaveFileName(const QString& name) {
-    return name.contains(QStringLiteral(".~"));
+    return name.endsWith(QStringLiteral(".~qpf"));
 }
 
 bool CProject::fnAutoSave() {
+    static int s_nProjects = 0;
+    if (m_strAutoSaveKey.isEmpty())
+        m_strAutoSaveKey = QStringLiteral("%1-%2").arg(fnProgramToken()).arg(++s_nProjects);
+    fnHoldOwnerLock();
     // A project never saved has no folder of its own: its autosave goes to the user's data.
     const QString folder = m_strFolder.isEmpty() ? fnGetUserAutoSaveFolder() : m_strFolder;
-    const QString path = QDir(folder).filePath(stFnAutoSaveFileName(m_strFileName, m_strName));
+    const QString path =
+        QDir(folder).filePath(stFnAutoSaveFileName(m_strFileName, m_strName, m_strAutoSaveKey));
     QString reason;
     HRESULT hr = fnCreateFolder(folder, &reason) ? _fnWriteFile(path, reason) : E_FAIL;
     if (fnFailed(hr)) {
@@ -411,10 +503,13 @@ bool CProject::fnAutoSave() {
     }
     // The new autosave replaced one of the same name in one checked write; the old one is only
     // removed when it had another name, so a crash in between always leaves one of the two.
-    if (!m_strAutoSavePath.isEmpty() && m_strAutoSavePath != path)
+    if (!m_strAutoSavePath.isEmpty() && m_strAutoSavePath != path &&
+        stFnIsAutoSaveFileName(m_strAutoSavePath))
         QFile::remove(m_strAutoSavePath);
     m_strAutoSavePath = path;
-    CProfile().setValue(kAutoSaveKey, m_strAutoSavePath);
+    fnWriteAutoSaveEntry(m_strAutoSaveKey, m_strAutoSavePath,
+                         m_strFileName.isEmpty() ? QString() : _fnFilePath(false),
+                         fnGetProjectUi()->fnWorkspaceState());
     fnOutput(fnTimeStamp() + fnUiString(kIdAutoSaved, "Project autosaved:") + QLatin1Char(' ') +
                  QDir::toNativeSeparators(path),
              false);
@@ -422,10 +517,11 @@ bool CProject::fnAutoSave() {
 }
 
 bool CProject::fnDeleteAutoSaveFile() {
+    fnRemoveAutoSaveEntry(m_strAutoSaveKey);
     if (m_strAutoSavePath.isEmpty())
         return true;
-    // Only an autosave is ever deleted: a path that came from elsewhere (the profile after a
-    // crash, an older version's name) and names the project file or any other file stays.
+    // Only an autosave is ever deleted: a path that came from elsewhere (an older version's
+    // name) and names the project file or any other file stays.
     const QFileInfo info(m_strAutoSavePath);
     const bool bProjectFile = !m_strFileName.isEmpty() &&
                               info.absoluteFilePath() == QFileInfo(_fnFilePath(false)).absoluteFilePath();
@@ -433,4 +529,128 @@ bool CProject::fnDeleteAutoSaveFile() {
         QFile::remove(m_strAutoSavePath);
     m_strAutoSavePath.clear();
     return true;
+}
+
+void CProject::fnAdoptAutoSave(const stAutoSaveEntry& entry) {
+    static int s_nAdopted = 0;
+    if (entry.strKey.isEmpty())
+        CProfile().remove(kLegacyAutoSaveKey);
+    fnRemoveAutoSaveEntry(entry.strKey);
+    if (m_strAutoSaveKey.isEmpty())
+        m_strAutoSaveKey = QStringLiteral("%1-r%2").arg(fnProgramToken()).arg(++s_nAdopted);
+    fnHoldOwnerLock();
+    m_strAutoSavePath = entry.strFile;
+    fnWriteAutoSaveEntry(m_strAutoSaveKey, entry.strFile, entry.strProjectFile, entry.workspace);
+}
+
+std::vector<stAutoSaveEntry> CProject::stFnFindOrphanAutoSaves() {
+    std::vector<stAutoSaveEntry> found;
+    QStringList gone;
+    {
+        CProfile profile;
+        profile.beginGroup(kAutoSaveGroup);
+        const QStringList keys = profile.childGroups();
+        for (const QString& key : keys) {
+            stAutoSaveEntry entry{key, profile.value(key + QLatin1Char('/') + kAutoSaveFile).toString(),
+                                  profile.value(key + QLatin1Char('/') + kAutoSaveProject).toString(),
+                                  profile.value(key + QLatin1Char('/') + kAutoSaveWorkspace).toByteArray()};
+            if (entry.workspace.size() > kMaxWorkspaceBytes)
+                entry.workspace.clear();
+            if (entry.strFile.isEmpty() || !QFileInfo(entry.strFile).isFile() ||
+                !stFnIsAutoSaveFileName(QFileInfo(entry.strFile).fileName())) {
+                gone << key;
+                continue;
+            }
+            if (!fnProgramRuns(fnProgramOfKey(key)))
+                found.push_back(entry);
+        }
+    }
+    for (const QString& key : gone)
+        fnRemoveAutoSaveEntry(key);
+    // The autosave an earlier version left: the name of its project file cannot be told for sure
+    // from the autosave's name ("Line1.~qpf" may copy "Line1" or "Line1.qpf"), so it comes back
+    // untitled and its first save asks where it goes.
+    const QString legacy = CProfile().value(kLegacyAutoSaveKey).toString();
+    if (!legacy.isEmpty() && QFileInfo(legacy).isFile() &&
+        stFnIsAutoSaveFileName(QFileInfo(legacy).fileName()) &&
+        std::none_of(found.begin(), found.end(),
+                     [&legacy](const stAutoSaveEntry& e) { return e.strFile == legacy; }))
+        found.push_back({QString(), legacy, QString(), QByteArray()});
+    std::sort(found.begin(), found.end(), [](const stAutoSaveEntry& a, const stAutoSaveEntry& b) {
+        return QFileInfo(a.strFile).lastModified() > QFileInfo(b.strFile).lastModified();
+    });
+    return found;
+}
+
+void CProject::stFnDiscardAutoSave(const stAutoSaveEntry& entry) {
+    if (entry.strKey.isEmpty())
+        CProfile().remove(kLegacyAutoSaveKey);
+    fnRemoveAutoSaveEntry(entry.strKey);
+    if (stFnIsAutoSaveFileName(QFileInfo(entry.strFile).fileName()))
+        QFile::remove(entry.strFile);
+}
+
+// --- the lock of the project file ----------------------------------------------------------------
+
+namespace {
+QString fnLockPathOf(const QString& projectFile) {
+    return projectFile + QStringLiteral(".lock");
+}
+} // namespace
+
+bool CProject::stFnIsLockedElsewhere(const QString& path, QString* pProcess, QString* pHost) {
+    QLockFile lock(fnLockPathOf(path));
+    qint64 pid = 0;
+    QString host, app;
+    if (!lock.getLockInfo(&pid, &host, &app))
+        return false;
+    if (pid == QCoreApplication::applicationPid() && (host.isEmpty() || host == QSysInfo::machineHostName()))
+        return false;
+    // Only a holder that is gone makes the lock stale, never its age.
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0)) {
+        lock.unlock();
+        return false;
+    }
+    if (lock.error() != QLockFile::LockFailedError)
+        return false;
+    if (pProcess)
+        *pProcess = QString::number(pid);
+    if (pHost)
+        *pHost = host;
+    return true;
+}
+
+bool CProject::fnLockFile(QString* pHolder) {
+    if (m_strFileName.isEmpty())
+        return true;
+    const QString lockPath = fnLockPathOf(_fnFilePath(false));
+    if (m_pFileLock && m_pFileLock->isLocked() && m_pFileLock->fileName() == lockPath)
+        return true;
+    fnUnlockFile();
+    auto pLock = std::make_unique<QLockFile>(lockPath);
+    pLock->setStaleLockTime(0);
+    if (pLock->tryLock(0)) {
+        m_pFileLock = std::move(pLock);
+        return true;
+    }
+    QString process, host;
+    if (pLock->error() == QLockFile::LockFailedError &&
+        stFnIsLockedElsewhere(_fnFilePath(false), &process, &host)) {
+        if (pHolder)
+            *pHolder = QStringLiteral("%1 %2").arg(process, host);
+        return false;
+    }
+    // A folder where no lock can be made (read-only media): nobody else can save there either.
+    return true;
+}
+
+void CProject::fnUnlockFile() {
+    if (m_pFileLock)
+        m_pFileLock->unlock();
+    m_pFileLock.reset();
+}
+
+bool CProject::fnHoldsFileLock() const {
+    return m_pFileLock && m_pFileLock->isLocked();
 }

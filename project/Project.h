@@ -6,6 +6,7 @@
 #include "foundation/OpenProject.h"
 #include "model/WatchList.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -14,6 +15,17 @@
 #include <vector>
 
 class CProject;
+class QLockFile;
+
+// An autosave as the profile lists it: its entry's key (the program that wrote it and the
+// project), its file, and the project file it is a copy of (empty for a project never saved).
+struct stAutoSaveEntry {
+    QString strKey;
+    QString strFile;
+    QString strProjectFile;
+    // The windows' arrangement at the autosave (IProjectUi::fnWorkspaceState).
+    QByteArray workspace;
+};
 
 // What the project needs of the windows: the password prompt of a protected project and the
 // rebuild of the project tree after a load. The application installs it; without one a
@@ -32,6 +44,9 @@ public:
     // saved: the changes still open are offered first. False (the device is not added) when
     // they are kept: Cancel, or a save that failed.
     virtual bool fnMayReloadLibraries() { return true; }
+    // The windows' arrangement (panes, their places and sizes), kept with each autosave so that a
+    // recovered session comes back as it was; empty without windows.
+    virtual QByteArray fnWorkspaceState() { return QByteArray(); }
 };
 IProjectUi* fnGetProjectUi();
 // Installs the windows' side (null restores the headless one); returns the previous one.
@@ -88,11 +103,21 @@ public:
     // folder, file name and flags stay. Shows no message box: the output list tells the result.
     // A failed autosave leaves the last good one tracked (path and profile key).
     bool fnAutoSave();
+    // Removes the autosave and its entry in the profile.
     bool fnDeleteAutoSaveFile();
     // Takes an autosave file (a recovered one) as this project's own: it is replaced by the next
     // autosave and removed with the project.
     void fnAdoptAutoSaveFile(const QString& path) { m_strAutoSavePath = path; }
+    // The same for an autosave the profile lists: its entry becomes this program's, so that no
+    // other program offers it while this one runs.
+    void fnAdoptAutoSave(const stAutoSaveEntry& entry);
     const QString& fnGetAutoSavePath() const { return m_strAutoSavePath; }
+    // The autosaves whose program ended without closing their project (a crash, a kill), newest
+    // first. An autosave of a program that still runs is not among them; entries whose file is
+    // gone are dropped from the profile.
+    static std::vector<stAutoSaveEntry> stFnFindOrphanAutoSaves();
+    // Deletes an autosave found so and its entry (the user declined to recover it).
+    static void stFnDiscardAutoSave(const stAutoSaveEntry& entry);
     // The save result of the last save: 0 success, 1 the disk was full, -1 any other failure.
     int fnGetSaveResult() const { return m_nSaveResult; }
 
@@ -103,6 +128,20 @@ public:
     const QString& fnGetComment() const { return m_strComment; }
     void fnSetComment(const QString& comment) { m_strComment = comment; }
     const QString& fnGetReservedText() const { return m_strReserved; }
+
+    // --- the lock of the project file ------------------------------------------------------------
+    // While a project is open its file is locked (a lock file beside it), so that a second
+    // program does not open it unasked and both save over each other. False when another running
+    // program holds it; the holder's process and machine in *pHolder.
+    bool fnLockFile(QString* pHolder = nullptr);
+    void fnUnlockFile();
+    bool fnHoldsFileLock() const;
+    // Whether another running program holds the lock of the file (never this program).
+    static bool stFnIsLockedElsewhere(const QString& path, QString* pProcess = nullptr,
+                                      QString* pHost = nullptr);
+    // A project opened read-only (another program holds its file): it is not saved to its file.
+    bool fnIsReadOnly() const { return m_bReadOnly; }
+    void fnSetReadOnly(bool bReadOnly) { m_bReadOnly = bReadOnly; }
 
     // --- password ------------------------------------------------------------------------------
     // The stored field: empty for none, a salted hash, or a plain text from an older file until
@@ -134,11 +173,15 @@ public:
     // Makes this project the open one again, with its current device current.
     void fnActivate();
 
-    // The autosave's file name for a project file name ("Line1.qpf" -> "Line1.~qpf").
-    static QString stFnAutoSaveFileName(const QString& fileName, const QString& projectName);
-    // The project file's name of an autosave's name; empty for a name that is no autosave's.
-    static QString stFnProjectFileNameOfAutoSave(const QString& autoSaveName);
+    // The autosave's file name for a project file name and the autosave's key: the whole file
+    // name (or the project's name) and the key, so that neither two projects whose names differ
+    // in their extension nor two programs with the same project share one autosave
+    // ("Line1.qpf", "12x0af3-1" -> "Line1.qpf.~12x0af3-1.~qpf").
+    static QString stFnAutoSaveFileName(const QString& fileName, const QString& projectName,
+                                        const QString& key);
     static bool stFnIsAutoSaveFileName(const QString& name);
+    // This project's key in the profile's list of autosaves (made on the first autosave).
+    const QString& fnGetAutoSaveKey() const { return m_strAutoSaveKey; }
 
 private:
     CDeviceBase* _fnAddDevice(int nModelIndex, const QString& name);
@@ -155,6 +198,7 @@ private:
     QString m_strComment;
     CDeviceList m_deviceList;
     QString m_strAutoSavePath;
+    QString m_strAutoSaveKey;
     QString m_strPassword;
     std::int32_t m_nPwdRetry = 3;
     std::array<std::int32_t, 4> m_fileVersion{};
@@ -162,6 +206,8 @@ private:
     bool m_bModified = false;
     bool m_bNeedCompile = false;
     CWatchList m_watchList;
+    std::unique_ptr<QLockFile> m_pFileLock;
+    bool m_bReadOnly = false;
 };
 
 // "Project_%d" for n = 1 .. 99, the first that no open project bears; empty when all are taken.

@@ -18,10 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A project whose program builds, or one whose task-2 program does not compile.
-void fnWriteProject(const QString& folder, const QString& fileName, bool bGood) {
+// A further edit may spoil the project in another way.
+void fnWriteProject(const QString& folder, const QString& fileName, bool bGood,
+                    const std::function<void(CProject&)>& edit = {}) {
     fnTestApp();
     fnResetCoreContext();
     fnInstallTaskMgrFactory();
@@ -36,6 +40,8 @@ void fnWriteProject(const QString& folder, const QString& fileName, bool bGood) 
                                          QString(), false, QStringLiteral("INT"), QString(), QString(),
                                          nullptr, 0, false, 0.0);
         p->fnSetStText({QStringLiteral("x := x + 1;")});
+        if (edit)
+            edit(project);
         project.fnSetFolder(folder);
         project.fnSetFileName(fileName);
         ASSERT_EQ(project.fnSaveToFile(false), S_OK);
@@ -137,6 +143,47 @@ TEST(BatchRun, ExitCodeIsZeroOnlyWhenAllBuiltAndTheReportWasWritten) {
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("report.txt"))));
     EXPECT_EQ(fnRunBatch(dir.path(), profile.path(), out), 1) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("could not be written"))) << out.toStdString();
+}
+
+// A build that stops at a message (an address outside its area) must not wait for an answer
+// nobody can give: the project fails with that message as its reason and the run goes on.
+TEST(BatchRun, AProjectStoppedByAMessageFailsWithItsReasonAndTheRunGoesOn) {
+    QTemporaryDir dir;
+    QTemporaryDir profile;
+    ASSERT_TRUE(dir.isValid() && profile.isValid());
+    fnWriteProject(dir.path(), QStringLiteral("a_range.qpf"), true, [](CProject& project) {
+        project.fnGetCurDevice()->fnGetGlobalVarTable()->fnAddVar(
+            false, QStringLiteral("g2_100"), CVarType::VT_VAR, false, QStringLiteral("DV99999"), QString(),
+            false, QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
+    });
+    fnWriteProject(dir.path(), QStringLiteral("b_good.qpf"), true);
+    // A project that asks for its password when it opens: nobody is there to give it.
+    fnWriteProject(dir.path(), QStringLiteral("c_protected.qpf"), true,
+                   [](CProject& project) { project.fnSetPassword(QStringLiteral("secret")); });
+
+    QString out;
+    EXPECT_EQ(fnRunBatch(dir.path(), profile.path(), out), 1) << out.toStdString();
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    const int fail = lines.indexOf(QStringLiteral("[FAIL]%1/a_range.qpf").arg(dir.path()));
+    ASSERT_GE(fail, 0) << out.toStdString();
+    ASSERT_LT(fail + 1, lines.size());
+    EXPECT_TRUE(lines[fail + 1].contains(QStringLiteral("Address range[g2_100:DV99999] is error!")))
+        << out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("[OK]%1/b_good.qpf").arg(dir.path()))) << out.toStdString();
+    const int locked = lines.indexOf(QStringLiteral("[FAIL]%1/c_protected.qpf").arg(dir.path()));
+    ASSERT_GE(locked, 0) << out.toStdString();
+    ASSERT_LT(locked + 1, lines.size());
+    EXPECT_EQ(lines[locked + 1].trimmed(),
+              QStringLiteral("The project is protected by a password: it was not opened."))
+        << out.toStdString();
+    QFile report(dir.filePath(QStringLiteral("report.txt")));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QByteArray bytes = report.readAll();
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_EQ(text,
+              QStringLiteral("[FAIL]%1/a_range.qpf\r\n[FAIL]%1/c_protected.qpf\r\n\r\n[OK]%1/b_good.qpf\r\n")
+                  .arg(dir.path()));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/core/LangMgr.h"
 #include "app/core/Option.h"
 #include "taskmgr/TaskMgr.h"
+#include "monitor/WatchRows.h"
 #include "taskmgr/tests/ProjectSample.h"
 #include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
@@ -12,6 +13,7 @@
 #include "TestApp.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QEventLoop>
 #include <QProcess>
 #include <QSettings>
@@ -46,18 +48,33 @@ TEST(RecoveryChild, EditsAutosavesAndWaits) {
     CMovikApp app;
     ASSERT_TRUE(app.InitInstance({}, {false, true}));
     CModalScript script;
+    const QString name = qEnvironmentVariable("MOVIK_RECOVERY_CHILD_NAME");
     script.fnClickOk(QStringLiteral("projectName"),
-                     QStringLiteral("Crash%1").arg(QCoreApplication::applicationPid()));
+                     name.isEmpty() ? QStringLiteral("Crash%1").arg(QCoreApplication::applicationPid())
+                                    : name);
     ASSERT_TRUE(app.OnFileNew());
     CProject* p = app.fnGetProject();
     ASSERT_NE(p, nullptr);
+    // A project saved before the edits, under the file the test names.
+    const QString file = qEnvironmentVariable("MOVIK_RECOVERY_CHILD_FILE");
+    if (!file.isEmpty()) {
+        p->fnSetFolder(QFileInfo(file).absolutePath());
+        p->fnSetFileName(QFileInfo(file).fileName());
+        ASSERT_EQ(app.fnSaveProject(false), 0);
+    }
     auto* tm = static_cast<CTaskMgrBase*>(p->fnGetCurDevice()->fnGetTaskMgr());
     ASSERT_NE(tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Extra"), CPOU_BASE::LANG_ST,
                            CPOU_BASE::LANG_ST, false, nullptr, nullptr),
               nullptr);
     p->fnSetComment(QStringLiteral("unsaved edits 中文"));
     p->fnSetModified(true);
-    app.fnGetMainFrame()->fnOnAutoSaveTimer();
+    // The session as the user arranged it: a watch row, the project pane on the right, the
+    // library pane closed.
+    ASSERT_EQ(fnAddWatchVariable(QStringLiteral("speed"), QStringLiteral("DV20"), QStringLiteral("INT")), 1);
+    CMainFrame* frame = app.fnGetMainFrame();
+    frame->addDockWidget(Qt::RightDockWidgetArea, frame->fnGetPane(CFrameWindow::PANE_PROJECT));
+    frame->fnGetPane(CFrameWindow::PANE_API)->hide();
+    frame->fnOnAutoSaveTimer();
     std::printf("AUTOSAVED %s\n", qPrintable(p->fnGetAutoSavePath()));
     std::fflush(stdout);
     QEventLoop().exec();
@@ -82,11 +99,23 @@ protected:
     }
 
     // Runs the child until it has autosaved, then kills it; the autosave's path.
-    QString fnRunAndKillChild() {
+    QString fnRunAndKillChild(const QString& name = QString(), const QString& file = QString()) {
         QProcess child;
+        const QString path = fnRunChild(child, name, file);
+        child.kill();
+        child.waitForFinished(10000);
+        return path;
+    }
+
+    // Runs the child until it has autosaved and leaves it running; the autosave's path.
+    QString fnRunChild(QProcess& child, const QString& name = QString(), const QString& file = QString()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("MOVIK_RECOVERY_CHILD_PROFILE"), m_profile.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!name.isEmpty())
+            env.insert(QStringLiteral("MOVIK_RECOVERY_CHILD_NAME"), name);
+        if (!file.isEmpty())
+            env.insert(QStringLiteral("MOVIK_RECOVERY_CHILD_FILE"), file);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=RecoveryChild.EditsAutosavesAndWaits")});
@@ -97,8 +126,6 @@ protected:
                 break;
             out += child.readAllStandardOutput();
         }
-        child.kill();
-        child.waitForFinished(10000);
         const int at = out.indexOf("AUTOSAVED ");
         EXPECT_GE(at, 0) << out.constData() << child.readAllStandardError().constData();
         return at < 0 ? QString() : QString::fromLocal8Bit(out.mid(at + 10)).trimmed();
@@ -113,7 +140,11 @@ TEST_F(Recovery, KilledProgramIsOfferedAtTheNextStartAndRecoversWhatWasAutosaved
     const QString autoSave = fnRunAndKillChild();
     ASSERT_FALSE(autoSave.isEmpty());
     ASSERT_TRUE(QFileInfo(autoSave).isFile());
-    EXPECT_EQ(CProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(), autoSave);
+    {
+        const std::vector<stAutoSaveEntry> found = CProject::stFnFindOrphanAutoSaves();
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].strFile, autoSave);
+    }
 
     CMovikApp app;
     QString expected;
@@ -139,6 +170,13 @@ TEST_F(Recovery, KilledProgramIsOfferedAtTheNextStartAndRecoversWhatWasAutosaved
     ASSERT_NE(p, nullptr);
     fnSaveJourneyShot(app.fnGetMainFrame(), QStringLiteral("recovery-2-project-back"));
     EXPECT_EQ(sample::fnDump(*p), expected);
+    // The watch rows and the panes' arrangement come back with it.
+    ASSERT_EQ(p->fnGetWatchList().fnItems().size(), 1u);
+    EXPECT_EQ(p->fnGetWatchList().fnItems()[0].strAddress, QStringLiteral("DV20"));
+    CMainFrame* frame = app.fnGetMainFrame();
+    EXPECT_EQ(frame->dockWidgetArea(frame->fnGetPane(CFrameWindow::PANE_PROJECT)), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(frame->fnGetPane(CFrameWindow::PANE_API)->isHidden());
+    EXPECT_FALSE(frame->fnGetPane(CFrameWindow::PANE_OUTPUT)->isHidden());
     EXPECT_TRUE(p->fnIsModified());
     EXPECT_TRUE(p->fnNeedsCompile());
     // It was never saved: it comes back untitled (its autosave lies in the user's data folder),
@@ -150,8 +188,95 @@ TEST_F(Recovery, KilledProgramIsOfferedAtTheNextStartAndRecoversWhatWasAutosaved
     EXPECT_TRUE(CProfile().value(QStringLiteral("Recent/ProjectName")).toString().isEmpty());
     EXPECT_TRUE(app.fnGetRecentFiles().isEmpty());
     // Until it is saved, the autosave stays: a second crash still finds it.
+    // It is this program's now: another one started meanwhile does not offer it.
     EXPECT_TRUE(QFileInfo(autoSave).isFile());
-    EXPECT_EQ(COption::stFnGetAutoSaveFilePath(), autoSave);
+    EXPECT_EQ(p->fnGetAutoSavePath(), autoSave);
+    EXPECT_TRUE(CProject::stFnFindOrphanAutoSaves().empty());
+}
+
+// A project saved as "Line1" beside another project "Line1.qpf": the recovery is "Line1" again,
+// and saving it writes "Line1", never the other project.
+TEST_F(Recovery, TheRecoveredProjectKeepsTheNameOfItsFileAndSavesThere) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString other = work.filePath(QStringLiteral("Line1.qpf"));
+    {
+        fnInstallTaskMgrFactory();
+        CProject project(0, QStringLiteral("Other"), QStringLiteral("the other project"));
+        project.fnSetFolder(work.path());
+        project.fnSetFileName(QStringLiteral("Line1.qpf"));
+        ASSERT_EQ(project.fnSaveToFile(false), S_OK);
+    }
+    fnResetCoreContext();
+    const QByteArray otherBytes = [&] {
+        QFile f(other);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(otherBytes.isEmpty());
+    const QString autoSave = fnRunAndKillChild(QString(), work.filePath(QStringLiteral("Line1")));
+    ASSERT_FALSE(autoSave.isEmpty());
+
+    CMovikApp app;
+    CModalScript script;
+    script.fnAnswer(QMessageBox::Yes);
+    ASSERT_TRUE(app.InitInstance({}, {false, true}));
+    CProject* p = app.fnGetProject();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->fnGetFileName(), QStringLiteral("Line1"));
+    EXPECT_EQ(QFileInfo(p->fnGetFolder()).canonicalFilePath(), QFileInfo(work.path()).canonicalFilePath());
+    EXPECT_TRUE(p->fnGetComment().contains(QStringLiteral("unsaved edits")));
+    ASSERT_EQ(app.fnSaveProject(false), 0);
+    QFile mine(work.filePath(QStringLiteral("Line1")));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    QFile back(other);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), otherBytes);
+    QString error;
+    std::unique_ptr<CProject> saved = CProject::stFnOpenFile(work.filePath(QStringLiteral("Line1")), error);
+    ASSERT_NE(saved, nullptr) << error.toStdString();
+    EXPECT_TRUE(saved->fnGetComment().contains(QStringLiteral("unsaved edits")));
+}
+
+// Two programs, each with a never-saved "Project1": each keeps its own autosave. One that runs is
+// not offered to a third; once both are gone, each is offered in turn.
+TEST_F(Recovery, TwoProgramsWithTheSameProjectNameKeepTheirOwnAutosaves) {
+    QProcess first;
+    const QString a = fnRunChild(first, QStringLiteral("Project1"));
+    const QString b = fnRunAndKillChild(QStringLiteral("Project1"));
+    ASSERT_FALSE(a.isEmpty());
+    ASSERT_FALSE(b.isEmpty());
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(QFileInfo(a).isFile());
+    EXPECT_TRUE(QFileInfo(b).isFile());
+    // The first program still runs: only the second's autosave is offered.
+    {
+        CMovikApp app;
+        const std::vector<stAutoSaveEntry> found = CProject::stFnFindOrphanAutoSaves();
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].strFile, b);
+    }
+    first.kill();
+    first.waitForFinished(10000);
+    QStringList recovered;
+    for (int start = 0; start < 3; ++start) {
+        CMovikApp app;
+        CModalScript script;
+        script.fnAnswer(QMessageBox::Yes);
+        ASSERT_TRUE(app.InitInstance({}, {false, true}));
+        if (start == 2) {
+            EXPECT_TRUE(script.m_messages.isEmpty());
+            break;
+        }
+        ASSERT_NE(app.fnGetProject(), nullptr);
+        EXPECT_EQ(app.fnGetProject()->fnGetName(), QStringLiteral("Project1"));
+        recovered << app.fnGetProject()->fnGetAutoSavePath();
+        // Closed without saving: the recovered edits are dropped with the project.
+        app.fnGetProject()->fnSetModified(false);
+    }
+    recovered.sort();
+    QStringList both{a, b};
+    both.sort();
+    EXPECT_EQ(recovered, both);
 }
 
 TEST_F(Recovery, DecliningDeletesTheAutosaveSoTheQuestionDoesNotComeBack) {

@@ -314,14 +314,17 @@ TEST_F(Shell, FilesGoWhereTheUserKeepsThemAndAutosavesAreHonest) {
 
     // A failed autosave asks nobody, keeps the last good one tracked and tries again later.
     QTemporaryDir dir;
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Project1.~qpf"))));
+    ASSERT_TRUE(
+        QDir().mkpath(dir.filePath(QStringLiteral("Project1.~%1.~qpf").arg(project->fnGetAutoSaveKey()))));
     project->fnSetFolder(dir.path());
     CModalScript script;
     // A box would have been opened inside the call, where the script records it.
     frame.fnOnAutoSaveTimer();
     EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(project->fnGetAutoSavePath(), first);
-    EXPECT_EQ(CProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(), first);
+    EXPECT_EQ(
+        CProfile().value(QStringLiteral("AutoSave/%1/File").arg(project->fnGetAutoSaveKey())).toString(),
+        first);
     EXPECT_TRUE(frame.statusBar()->currentMessage().contains(QStringLiteral("autosave failed")));
     EXPECT_TRUE(fnOutputText().contains(QStringLiteral("Project autosave failed:")));
     project->fnSetFolder(QString());
@@ -373,7 +376,8 @@ TEST_F(Shell, AProjectFileWithoutADotSurvivesItsAutosaveAndAClose) {
     m_app->fnGetProject()->fnSetModified(true);
     frame.fnOnAutoSaveTimer();
     const QString autoPath = m_app->fnGetProject()->fnGetAutoSavePath();
-    EXPECT_EQ(autoPath, dir.filePath(QStringLiteral("Line1.~qpf")));
+    EXPECT_EQ(autoPath,
+              dir.filePath(QStringLiteral("Line1.~%1.~qpf").arg(m_app->fnGetProject()->fnGetAutoSaveKey())));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), saved);
     file.close();

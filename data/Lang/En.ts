@@ -496,6 +496,30 @@
         <source>Slave (scan cancelled)</source>
         <translation>Slave (scan cancelled)</translation>
     </message>
+    <message id="34740">
+        <source>The project is protected by a password: it was not opened.</source>
+        <translation>The project is protected by a password: it was not opened.</translation>
+    </message>
+    <message id="34741">
+        <source>The project %1 is open in another Movik (process %2 on %3).
+Open it read-only? A project open read-only cannot be saved under its name.</source>
+        <translation>The project %1 is open in another Movik (process %2 on %3).
+Open it read-only? A project open read-only cannot be saved under its name.</translation>
+    </message>
+    <message id="34742">
+        <source>The project %1 is open read-only: another Movik has it open.
+Save it under another name?</source>
+        <translation>The project %1 is open read-only: another Movik has it open.
+Save it under another name?</translation>
+    </message>
+    <message id="34743">
+        <source>The file %1 is open in another Movik (process %2 on %3): nothing was saved.</source>
+        <translation>The file %1 is open in another Movik (process %2 on %3): nothing was saved.</translation>
+    </message>
+    <message id="34744">
+        <source>The project %1 is open read-only: it is not saved to its file.</source>
+        <translation>The project %1 is open read-only: it is not saved to its file.</translation>
+    </message>
     <message id="240">
         <source>PLC instruction or task error</source>
         <translation>PLC instruction or task error</translation>

@@ -496,6 +496,30 @@
         <source>Slave (scan cancelled)</source>
         <translation>从站(扫描取消)</translation>
     </message>
+    <message id="34740">
+        <source>The project is protected by a password: it was not opened.</source>
+        <translation>项目受密码保护: 未打开.</translation>
+    </message>
+    <message id="34741">
+        <source>The project %1 is open in another Movik (process %2 on %3).
+Open it read-only? A project open read-only cannot be saved under its name.</source>
+        <translation>项目 %1 已在另一个 Movik 中打开 (进程 %2, 计算机 %3).
+以只读方式打开? 只读打开的项目无法以原名称保存.</translation>
+    </message>
+    <message id="34742">
+        <source>The project %1 is open read-only: another Movik has it open.
+Save it under another name?</source>
+        <translation>项目 %1 为只读: 另一个 Movik 已打开它.
+以其他名称保存?</translation>
+    </message>
+    <message id="34743">
+        <source>The file %1 is open in another Movik (process %2 on %3): nothing was saved.</source>
+        <translation>文件 %1 已在另一个 Movik 中打开 (进程 %2, 计算机 %3): 未保存.</translation>
+    </message>
+    <message id="34744">
+        <source>The project %1 is open read-only: it is not saved to its file.</source>
+        <translation>项目 %1 以只读方式打开: 不会保存到其文件.</translation>
+    </message>
     <message id="240">
         <source>PLC instruction or task error</source>
         <translation>PLC 指令或 Task 错误</translation>

@@ -496,6 +496,30 @@
         <source>Slave (scan cancelled)</source>
         <translation>從站(掃描取消)</translation>
     </message>
+    <message id="34740">
+        <source>The project is protected by a password: it was not opened.</source>
+        <translation>專案受密碼保護: 未開啟.</translation>
+    </message>
+    <message id="34741">
+        <source>The project %1 is open in another Movik (process %2 on %3).
+Open it read-only? A project open read-only cannot be saved under its name.</source>
+        <translation>專案 %1 已在另一個 Movik 中開啟 (處理程序 %2, 電腦 %3).
+以唯讀方式開啟? 唯讀開啟的專案無法以原名稱儲存.</translation>
+    </message>
+    <message id="34742">
+        <source>The project %1 is open read-only: another Movik has it open.
+Save it under another name?</source>
+        <translation>專案 %1 為唯讀: 另一個 Movik 已開啟它.
+以其他名稱儲存?</translation>
+    </message>
+    <message id="34743">
+        <source>The file %1 is open in another Movik (process %2 on %3): nothing was saved.</source>
+        <translation>檔案 %1 已在另一個 Movik 中開啟 (處理程序 %2, 電腦 %3): 未儲存.</translation>
+    </message>
+    <message id="34744">
+        <source>The project %1 is open read-only: it is not saved to its file.</source>
+        <translation>專案 %1 以唯讀方式開啟: 不會儲存到其檔案.</translation>
+    </message>
     <message id="240">
         <source>PLC instruction or task error</source>
         <translation>PLC 指令或 Task 錯誤</translation>

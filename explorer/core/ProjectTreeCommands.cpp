@@ -879,6 +879,9 @@ int CProjectTreeCommands::fnWatchPrTable(stNode* pNode) {
     const std::vector<MonitorItem> items = stFnPrWatchItems(*pNode->info.pPrTable, *globals);
     auto& list = p->fnGetWatchList().fnItems();
     list.insert(list.end(), items.begin(), items.end());
+    // The watch list is saved with the project: new rows are a change to save and to autosave.
+    if (!items.empty())
+        p->fnSetModified(true);
     return static_cast<int>(items.size());
 }
 

@@ -18,6 +18,8 @@
 #include "project/Project.h"
 #include "taskmgr/TaskMgr.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +126,29 @@ TEST_F(WatchRowsTest, AVariableAddsOneRowPerElementAtConsecutiveAddresses) {
     EXPECT_EQ(m_pProject->fnGetWatchList().fnItems().size(), 4u);
     fnSetWatchListListener({});
     fnSetOpenProject(nullptr);
+}
+
+// Rows an editor adds are changes of the project like the pane's own: the next autosave keeps
+// them, so that a crash does not lose them.
+TEST_F(WatchRowsTest, RowsAddedFromAnEditorAreKeptByTheNextAutosave) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    m_pProject->fnSetFolder(dir.path());
+    m_pProject->fnSetFileName(QStringLiteral("W.qpf"));
+    ASSERT_EQ(m_pProject->fnSaveToFile(false), S_OK);
+    ASSERT_FALSE(m_pProject->fnIsModified());
+    fnSetOpenProject(m_pProject.get());
+    ASSERT_EQ(fnAddWatchVariable(QStringLiteral("x"), QStringLiteral("DV10"), QStringLiteral("INT")), 1);
+    EXPECT_TRUE(m_pProject->fnIsModified());
+    ASSERT_TRUE(m_pProject->fnAutoSave());
+    QString error;
+    std::unique_ptr<CProject> back = CProject::stFnOpenFile(m_pProject->fnGetAutoSavePath(), error);
+    ASSERT_NE(back, nullptr) << error.toStdString();
+    ASSERT_EQ(back->fnGetWatchList().fnItems().size(), 1u);
+    EXPECT_EQ(back->fnGetWatchList().fnItems()[0].strAddress, QStringLiteral("DV10"));
+    back.reset();
+    m_pProject->fnActivate();
+    m_pProject->fnDeleteAutoSaveFile();
 }
 
 TEST_F(WatchRowsTest, DialogRowsAndColumnTexts) {

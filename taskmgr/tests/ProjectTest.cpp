@@ -137,6 +137,7 @@ protected:
         fnSetZqMPOutput(&m_ui);
         fnSetBuildProgramVersion();
         fnProfile().remove(QStringLiteral("Option"));
+        fnProfile().remove(QStringLiteral("AutoSave"));
         ASSERT_TRUE(m_dir.isValid());
     }
     void TearDown() override {
@@ -146,6 +147,7 @@ protected:
         fnSetProjectUi(nullptr);
         fnResetCoreContext();
         fnProfile().remove(QStringLiteral("Option"));
+        fnProfile().remove(QStringLiteral("AutoSave"));
     }
 
     // Saves the project as dir/<name> and returns the path.
@@ -691,7 +693,8 @@ TEST_F(ProjectTest, AutoSaveOfANeverSavedProjectGoesToTheUsersData) {
     CProject project(0, QStringLiteral("Line1"), QString());
     project.fnSetNeedCompile(false);
     ASSERT_TRUE(project.fnAutoSave());
-    const QString expected = QDir(fnGetUserAutoSaveFolder()).filePath(QStringLiteral("Line1.~qpf"));
+    const QString expected = QDir(fnGetUserAutoSaveFolder())
+                                 .filePath(QStringLiteral("Line1.~%1.~qpf").arg(project.fnGetAutoSaveKey()));
     EXPECT_TRUE(expected.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
     QStandardPaths::setTestModeEnabled(false);
     EXPECT_EQ(QFileInfo(project.fnGetAutoSavePath()).absoluteFilePath(),
@@ -701,10 +704,12 @@ TEST_F(ProjectTest, AutoSaveOfANeverSavedProjectGoesToTheUsersData) {
     EXPECT_TRUE(project.fnGetFileName().isEmpty());
     EXPECT_TRUE(project.fnIsModified());
     EXPECT_FALSE(project.fnNeedsCompile());
-    EXPECT_EQ(fnProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(),
-              project.fnGetAutoSavePath());
+    const QString entry = QStringLiteral("AutoSave/%1/").arg(project.fnGetAutoSaveKey());
+    EXPECT_EQ(fnProfile().value(entry + QStringLiteral("File")).toString(), project.fnGetAutoSavePath());
+    EXPECT_EQ(fnProfile().value(entry + QStringLiteral("Project")).toString(), QString());
     EXPECT_TRUE(project.fnDeleteAutoSaveFile());
     EXPECT_FALSE(QFileInfo::exists(expected));
+    EXPECT_FALSE(fnProfile().contains(entry + QStringLiteral("File")));
 }
 
 TEST_F(ProjectTest, AFailedAutoSaveKeepsTrackingTheLastGoodOne) {
@@ -715,13 +720,85 @@ TEST_F(ProjectTest, AFailedAutoSaveKeepsTrackingTheLastGoodOne) {
     const QString good = project.fnGetAutoSavePath();
     // A folder stands where the next autosave would go: it cannot be written.
     const QString other = m_dir.filePath(QStringLiteral("b"));
-    ASSERT_TRUE(QDir().mkpath(other + QStringLiteral("/P.~qpf")));
+    ASSERT_TRUE(QDir().mkpath(other + QStringLiteral("/P.qpf.~%1.~qpf").arg(project.fnGetAutoSaveKey())));
     project.fnSetFolder(other);
     EXPECT_FALSE(project.fnAutoSave());
     EXPECT_EQ(project.fnGetAutoSavePath(), good);
     EXPECT_TRUE(QFileInfo(good).isFile());
-    EXPECT_EQ(fnProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(), good);
+    EXPECT_EQ(
+        fnProfile().value(QStringLiteral("AutoSave/%1/File").arg(project.fnGetAutoSaveKey())).toString(),
+        good);
     EXPECT_TRUE(project.fnIsModified());
+}
+
+// Projects side by side, even "Line1" and "Line1.qpf" in one folder or two untitled ones of the
+// same name, each keep an autosave of their own; saving one leaves the others' to recover.
+TEST_F(ProjectTest, EachProjectKeepsItsOwnAutoSaveAndASaveDropsOnlyItsOwn) {
+    CProject line1(1, QStringLiteral("P"), QStringLiteral("Line1"));
+    line1.fnSetFolder(m_dir.path());
+    line1.fnSetFileName(QStringLiteral("Line1"));
+    CProject line1qpf(1, QStringLiteral("P"), QStringLiteral("Line1.qpf"));
+    line1qpf.fnSetFolder(m_dir.path());
+    line1qpf.fnSetFileName(QStringLiteral("Line1.qpf"));
+    CProject untitled(1, QStringLiteral("Project1"), QStringLiteral("first"));
+    CProject untitledToo(1, QStringLiteral("Project1"), QStringLiteral("second"));
+    QStandardPaths::setTestModeEnabled(true);
+    CProject* all[] = {&line1, &line1qpf, &untitled, &untitledToo};
+    QStringList files;
+    for (CProject* p : all) {
+        ASSERT_TRUE(p->fnAutoSave());
+        files << p->fnGetAutoSavePath();
+    }
+    QStandardPaths::setTestModeEnabled(false);
+    files.removeDuplicates();
+    ASSERT_EQ(files.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QString error;
+        std::unique_ptr<CProject> back = CProject::stFnOpenFile(files[i], error);
+        ASSERT_NE(back, nullptr) << error.toStdString();
+        EXPECT_EQ(back->fnGetComment(), all[i]->fnGetComment());
+        all[i]->fnActivate();
+    }
+    // Every entry names its file and the project file it copies.
+    EXPECT_EQ(
+        fnProfile().value(QStringLiteral("AutoSave/%1/Project").arg(line1.fnGetAutoSaveKey())).toString(),
+        QDir(m_dir.path()).filePath(QStringLiteral("Line1")));
+    EXPECT_EQ(
+        fnProfile().value(QStringLiteral("AutoSave/%1/File").arg(line1qpf.fnGetAutoSaveKey())).toString(),
+        files[1]);
+    ASSERT_EQ(line1qpf.fnSaveToFile(false), S_OK);
+    QStringList keys;
+    {
+        QSettings profile = fnProfile();
+        profile.beginGroup(QStringLiteral("AutoSave"));
+        keys = profile.childGroups();
+    }
+    keys.sort();
+    QStringList expected{line1.fnGetAutoSaveKey(), untitled.fnGetAutoSaveKey(),
+                         untitledToo.fnGetAutoSaveKey()};
+    expected.sort();
+    EXPECT_EQ(keys, expected);
+}
+
+// The one autosave an earlier version listed is still offered after the upgrade, untitled; once
+// declined it is gone with its key.
+TEST_F(ProjectTest, AnEarlierVersionsAutoSaveIsOfferedUntitled) {
+    {
+        CProject old(1, QStringLiteral("Old"), QStringLiteral("before the upgrade"));
+        old.fnSetFolder(m_dir.path());
+        old.fnSetFileName(QStringLiteral("Line1.~qpf"));
+        ASSERT_EQ(old.fnSaveToFile(false), S_OK);
+    }
+    const QString legacy = m_dir.filePath(QStringLiteral("Line1.~qpf"));
+    fnProfile().setValue(QStringLiteral("Option/AutoSaveFilePath"), legacy);
+    std::vector<stAutoSaveEntry> found = CProject::stFnFindOrphanAutoSaves();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].strFile, legacy);
+    EXPECT_TRUE(found[0].strProjectFile.isEmpty());
+    CProject::stFnDiscardAutoSave(found[0]);
+    EXPECT_FALSE(QFileInfo::exists(legacy));
+    EXPECT_FALSE(fnProfile().contains(QStringLiteral("Option/AutoSaveFilePath")));
+    EXPECT_TRUE(CProject::stFnFindOrphanAutoSaves().empty());
 }
 
 TEST_F(ProjectTest, AutoSaveOfASavedProjectGoesBesideItAndIsDeletedDirectly) {
@@ -731,9 +808,20 @@ TEST_F(ProjectTest, AutoSaveOfASavedProjectGoesBesideItAndIsDeletedDirectly) {
     project.fnSetFolder(folder);
     project.fnSetFileName(QStringLiteral("Line 1;x.qpf"));
     ASSERT_EQ(project.fnSaveToFile(false), S_OK);
-    EXPECT_EQ(fnProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString(), QString());
     ASSERT_TRUE(project.fnAutoSave());
-    const QString autoPath = QDir(folder).filePath(QStringLiteral("Line 1;x.~qpf"));
+    const QString entry = QStringLiteral("AutoSave/%1/").arg(project.fnGetAutoSaveKey());
+    EXPECT_EQ(fnProfile().value(entry + QStringLiteral("Project")).toString(),
+              QDir(folder).filePath(QStringLiteral("Line 1;x.qpf")));
+    // A save makes the autosave unneeded for a recovery: it goes with its entry.
+    const QString before = project.fnGetAutoSavePath();
+    ASSERT_TRUE(QFileInfo::exists(before));
+    ASSERT_EQ(project.fnSaveToFile(false), S_OK);
+    EXPECT_FALSE(fnProfile().contains(entry + QStringLiteral("File")));
+    EXPECT_FALSE(QFileInfo::exists(before));
+    EXPECT_TRUE(project.fnGetAutoSavePath().isEmpty());
+    ASSERT_TRUE(project.fnAutoSave());
+    const QString autoPath =
+        QDir(folder).filePath(QStringLiteral("Line 1;x.qpf.~%1.~qpf").arg(project.fnGetAutoSaveKey()));
     EXPECT_TRUE(QFileInfo::exists(autoPath));
     EXPECT_EQ(project.fnGetFileName(), QStringLiteral("Line 1;x.qpf"));
     project.fnDeleteAutoSaveFile();
@@ -749,15 +837,16 @@ TEST_F(ProjectTest, AnAutoSaveNeverLandsOnTheProjectFileAndACloseKeepsIt) {
         const char* autosave;
     };
     const Case cases[] = {
-        {"Line1", "Line1.~qpf"},
-        {"LINE1_BACKUP", "LINE1_BACKUP.~qpf"},
-        {"Line1.qpf", "Line1.~qpf"},
-        {"a.b.qpf", "a.~b.~qpf"},
+        {"Line1", "Line1.~%1.~qpf"},
+        {"LINE1_BACKUP", "LINE1_BACKUP.~%1.~qpf"},
+        {"Line1.qpf", "Line1.qpf.~%1.~qpf"},
+        {"a.b.qpf", "a.b.qpf.~%1.~qpf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const QString folder = m_dir.filePath(QStringLiteral("dotless"));
         const QString file = QDir(folder).filePath(QString::fromLatin1(c.file));
+        QString autosave;
         {
             CProject project(1, QStringLiteral("P"), QString());
             project.fnSetFolder(folder);
@@ -767,12 +856,13 @@ TEST_F(ProjectTest, AnAutoSaveNeverLandsOnTheProjectFileAndACloseKeepsIt) {
             ASSERT_FALSE(saved.isEmpty());
             project.fnSetComment(QStringLiteral("changed after the save"));
             ASSERT_TRUE(project.fnAutoSave());
-            EXPECT_EQ(QFileInfo(project.fnGetAutoSavePath()).fileName(), QString::fromLatin1(c.autosave));
+            autosave = QString::fromLatin1(c.autosave).arg(project.fnGetAutoSaveKey());
+            EXPECT_EQ(QFileInfo(project.fnGetAutoSavePath()).fileName(), autosave);
             EXPECT_EQ(fnReadFile(file), saved);
         }
         // The project went (as a close does): its file stays, its autosave is gone.
         EXPECT_TRUE(QFileInfo::exists(file));
-        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(c.autosave))));
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(autosave)));
         QDir(folder).removeRecursively();
     }
     // An autosave path handed over from elsewhere (the profile of a crash) that names the
@@ -792,11 +882,6 @@ TEST_F(ProjectTest, AnAutoSaveNeverLandsOnTheProjectFileAndACloseKeepsIt) {
     }
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("notes.txt"))));
-    // Crash recovery finds the project's file name back from its autosave's name.
-    EXPECT_EQ(CProject::stFnProjectFileNameOfAutoSave(QStringLiteral("a.~b.~qpf")),
-              QStringLiteral("a.b.qpf"));
-    EXPECT_EQ(CProject::stFnProjectFileNameOfAutoSave(QStringLiteral("x~y.~qpf")), QStringLiteral("x~y.qpf"));
-    EXPECT_TRUE(CProject::stFnProjectFileNameOfAutoSave(QStringLiteral("Line2")).isEmpty());
 }
 
 TEST_F(ProjectTest, TheBuildsTemporaryCopyLeavesTheProjectFileAndTheFlag) {

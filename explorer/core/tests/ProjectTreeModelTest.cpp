@@ -720,8 +720,11 @@ TEST_F(ProjectTree, ThePrWatchWalksTheTableByRowsAndTheDeleteRefillsTheFolders) 
             QStringLiteral("PR#02, Next PR = ?|DV109|INT"), QStringLiteral("PR#02, Para_1|DV110|DINT")}));
     fnBuild();
     ASSERT_EQ(m_model.m_hPrRoot->children.size(), 1u);
+    // The watch rows are saved with the project: adding them is a change to save (and autosave).
+    m_pProject->fnSetModified(false);
     EXPECT_EQ(m_cmd.fnWatchPrTable(m_model.m_hPrRoot->children[0].get()), 8);
     EXPECT_EQ(m_pProject->fnGetWatchList().fnItems().size(), 8u);
+    EXPECT_TRUE(m_pProject->fnIsModified());
     EXPECT_TRUE(m_cmd.fnDeletePrTable(m_model.m_hPrRoot->children[0].get()));
     EXPECT_TRUE(m_model.m_hPrRoot->children.empty());
     EXPECT_EQ(mgr.fnFindPrTable(QStringLiteral("Pr")), nullptr);
