@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -60,11 +61,41 @@ QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item);
 // The value column when the HEX box changes: decimal text to "0x%04X" (INT) or "0x%08X", or
 // hexadecimal text back to "%d". The item's decimal flag follows the box.
 QString fnApplyHexFlag(MonitorItem& item, const QString& valueText, bool bHex);
-// A typed set value in upper case, a "0X" number replaced by its decimal text.
-QString fnNormalSetValue(const QString& text);
-// Writes a typed value into the drive; false when the type or value is refused (nothing is
-// written then) or the write failed; pWhy says which (the value and the range it must be in,
-// the row's area, or the link's text).
+// A typed set value in upper case; a "0X" number of one to eight hexadecimal digits is replaced
+// by its decimal text (a raw-word row keeps its hexadecimal text as typed). Any other text stays
+// as typed, for the check of the value to refuse.
+QString fnNormalSetValue(const MonitorItem& item, const QString& text);
+
+// A set value checked against its type: what goes into the drive.
+struct stSetValue {
+    // The words of the value, low word first: BOOL 0 or 1 in word 0, INT one word, DINT two,
+    // REAL48 three, a raw word one.
+    std::uint16_t w[3] = {0, 0, 0};
+    int nWords = 0;
+    std::int32_t fnDint() const {
+        return static_cast<std::int32_t>(w[0] | (static_cast<std::uint32_t>(w[1]) << 16));
+    }
+};
+// The one check of a value typed for the drive, whatever window it is typed in. The text must be
+// exactly a value of the type ("BOOL", "INT", "DINT", "REAL48", or empty for one raw word) and
+// inside its range: BOOL takes TRUE, FALSE, ON, OFF, 1 and 0 in any case; INT and DINT a whole
+// decimal number; REAL48 a finite number of at most kReal48Max in size; a raw word four
+// hexadecimal digits (0X may lead). Anything else is refused, and pWhy says the text, the type and
+// its range.
+inline constexpr double kReal48Max = 1e38;
+bool fnParseSetValue(const QString& type, const QString& text, stSetValue& value, QString* pWhy = nullptr);
+// A whole number as typed: decimal with an optional sign or, with hexDigits above 0, "0X" (any
+// case) and one to hexDigits hexadecimal digits, standing for the value of its digits; nothing
+// else may come with it. False when the text is none or its value lies outside min..max.
+bool fnParseWholeNumber(const QString& text, long long min, long long max, int hexDigits, long long& value);
+// The texts of a BOOL the check takes.
+bool fnParseBool(const QString& text, bool& bValue);
+
+// Writes a typed value into the drive and reads it back; true only when the drive holds the
+// value afterwards. False when the type or value is refused (nothing is written then), the write
+// failed or the drive holds another value; pWhy says which (the value and the range it must be
+// in, the row's area, the link's text, or the value the drive holds). A write whose reply was lost
+// counts by what the drive holds.
 bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& text, QString* pWhy = nullptr);
 // Exchange sort by comment (0), address (1) or type text (2), by UTF-16 code units.
 void fnSortItems(std::vector<MonitorItem>& items, int key);
