@@ -3,7 +3,7 @@
 
 #include "foundation/UtilFunc.h"
 #include "monitor/PlcErrorText.h"
-#include "monitor/WatchRows.h"
+#include "model/SetValue.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -140,7 +140,7 @@ bool CCpuRegModel::stFnParseValue(const QString& text, int words, std::uint32_t&
     const long long lo = words == 1 ? -32768LL : -2147483648LL;
     const long long hi = words == 1 ? 0xFFFFLL : 0xFFFFFFFFLL;
     long long v = 0;
-    if (!WatchRows::fnParseWholeNumber(t, lo, hi, digits, v)) {
+    if (!fnParseWholeNumber(t, lo, hi, digits, v)) {
         error =
             t.startsWith(QLatin1String("0X"), Qt::CaseInsensitive)
                 ? text + u' ' + fnUiString(62050, "Not a Correct  Hex Value!")
@@ -164,7 +164,7 @@ bool CCpuRegModel::stFnCheckAccText(const QString& text, QString& error) {
     // The drive's ACC takes a decimal text as a signed whole number.
     long long v = 0;
     if (!text.trimmed().startsWith(QLatin1String("0X"), Qt::CaseInsensitive) &&
-        WatchRows::fnParseWholeNumber(text, -2147483648LL, 2147483647LL, 0, v) == false) {
+        fnParseWholeNumber(text, -2147483648LL, 2147483647LL, 0, v) == false) {
         error =
             fnUiString(60584, "%1 is no value of %2 words: type a whole number from %3 to %4, or 0x and up "
                               "to %5 hexadecimal digits.")

@@ -1648,6 +1648,38 @@ Use it?</translation>
         <source>%1 is no value of %2 words: type a whole number from %3 to %4, or 0x and up to %5 hexadecimal digits.</source>
         <translation>%1 is no value of %2 words: type a whole number from %3 to %4, or 0x and up to %5 hexadecimal digits.</translation>
     </message>
+    <message id="60585">
+        <source>The servo of axis %1 could not be switched on (%2)!</source>
+        <translation>The servo of axis %1 could not be switched on (%2)!</translation>
+    </message>
+    <message id="60586">
+        <source>Axis %1: %2</source>
+        <translation>Axis %1: %2</translation>
+    </message>
+    <message id="60587">
+        <source>Teaching point %1 of axis %2 failed (%3)!</source>
+        <translation>Teaching point %1 of axis %2 failed (%3)!</translation>
+    </message>
+    <message id="60588">
+        <source>The teach command %1 is still on in the drive.</source>
+        <translation>The teach command %1 is still on in the drive.</translation>
+    </message>
+    <message id="60589">
+        <source>The drive's state could not be read back (%1).</source>
+        <translation>The drive's state could not be read back (%1).</translation>
+    </message>
+    <message id="60590">
+        <source>Starting the positioning test of axis %1 failed (%2)!</source>
+        <translation>Starting the positioning test of axis %1 failed (%2)!</translation>
+    </message>
+    <message id="60591">
+        <source>Stopping the positioning test of axis %1 failed (%2)!</source>
+        <translation>Stopping the positioning test of axis %1 failed (%2)!</translation>
+    </message>
+    <message id="60592">
+        <source>The jog of axis %1 could not be started (%2)!</source>
+        <translation>The jog of axis %1 could not be started (%2)!</translation>
+    </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
         <translation>The memory partition cannot change while the drive runs the program: stop it first.</translation>

@@ -1648,6 +1648,38 @@ Use it?</source>
         <source>%1 is no value of %2 words: type a whole number from %3 to %4, or 0x and up to %5 hexadecimal digits.</source>
         <translation>%1 不是 %2 个字的值: 请输入 %3 至 %4 的整数, 或 0x 加上最多 %5 位十六进制数字。</translation>
     </message>
+    <message id="60585">
+        <source>The servo of axis %1 could not be switched on (%2)!</source>
+        <translation>轴 %1 的伺服无法开启 (%2)!</translation>
+    </message>
+    <message id="60586">
+        <source>Axis %1: %2</source>
+        <translation>轴 %1: %2</translation>
+    </message>
+    <message id="60587">
+        <source>Teaching point %1 of axis %2 failed (%3)!</source>
+        <translation>轴 %2 的示教点 %1 失败 (%3)!</translation>
+    </message>
+    <message id="60588">
+        <source>The teach command %1 is still on in the drive.</source>
+        <translation>驱动器中的示教命令 %1 仍为 ON。</translation>
+    </message>
+    <message id="60589">
+        <source>The drive's state could not be read back (%1).</source>
+        <translation>无法读回驱动器的状态 (%1)。</translation>
+    </message>
+    <message id="60590">
+        <source>Starting the positioning test of axis %1 failed (%2)!</source>
+        <translation>轴 %1 的定位测试启动失败 (%2)!</translation>
+    </message>
+    <message id="60591">
+        <source>Stopping the positioning test of axis %1 failed (%2)!</source>
+        <translation>轴 %1 的定位测试停止失败 (%2)!</translation>
+    </message>
+    <message id="60592">
+        <source>The jog of axis %1 could not be started (%2)!</source>
+        <translation>轴 %1 的点动无法启动 (%2)!</translation>
+    </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
         <translation>程序运行中无法变更内存分区,请先停止程序。</translation>

@@ -1648,6 +1648,38 @@ Use it?</source>
         <source>%1 is no value of %2 words: type a whole number from %3 to %4, or 0x and up to %5 hexadecimal digits.</source>
         <translation>%1 不是 %2 個字組的值: 請輸入 %3 至 %4 的整數, 或 0x 加上最多 %5 位十六進位數字。</translation>
     </message>
+    <message id="60585">
+        <source>The servo of axis %1 could not be switched on (%2)!</source>
+        <translation>軸 %1 的伺服無法開啟 (%2)!</translation>
+    </message>
+    <message id="60586">
+        <source>Axis %1: %2</source>
+        <translation>軸 %1: %2</translation>
+    </message>
+    <message id="60587">
+        <source>Teaching point %1 of axis %2 failed (%3)!</source>
+        <translation>軸 %2 的教導點 %1 失敗 (%3)!</translation>
+    </message>
+    <message id="60588">
+        <source>The teach command %1 is still on in the drive.</source>
+        <translation>驅動器中的教導命令 %1 仍為 ON。</translation>
+    </message>
+    <message id="60589">
+        <source>The drive's state could not be read back (%1).</source>
+        <translation>無法讀回驅動器的狀態 (%1)。</translation>
+    </message>
+    <message id="60590">
+        <source>Starting the positioning test of axis %1 failed (%2)!</source>
+        <translation>軸 %1 的定位測試啟動失敗 (%2)!</translation>
+    </message>
+    <message id="60591">
+        <source>Stopping the positioning test of axis %1 failed (%2)!</source>
+        <translation>軸 %1 的定位測試停止失敗 (%2)!</translation>
+    </message>
+    <message id="60592">
+        <source>The jog of axis %1 could not be started (%2)!</source>
+        <translation>軸 %1 的寸動無法啟動 (%2)!</translation>
+    </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
         <translation>程式執行中無法變更記憶體分區,請先停止程式。</translation>
