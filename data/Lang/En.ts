@@ -1680,6 +1680,10 @@ Use it?</translation>
         <source>The jog of axis %1 could not be started (%2)!</source>
         <translation>The jog of axis %1 could not be started (%2)!</translation>
     </message>
+    <message id="60593">
+        <source>The direction of axis %1 could not be set (%2)!</source>
+        <translation>The direction of axis %1 could not be set (%2)!</translation>
+    </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
         <translation>The memory partition cannot change while the drive runs the program: stop it first.</translation>

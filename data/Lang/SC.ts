@@ -1680,6 +1680,10 @@ Use it?</source>
         <source>The jog of axis %1 could not be started (%2)!</source>
         <translation>轴 %1 的点动无法启动 (%2)!</translation>
     </message>
+    <message id="60593">
+        <source>The direction of axis %1 could not be set (%2)!</source>
+        <translation>轴 %1 的方向无法设定 (%2)!</translation>
+    </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
         <translation>程序运行中无法变更内存分区,请先停止程序。</translation>

@@ -1680,6 +1680,10 @@ Use it?</source>
         <source>The jog of axis %1 could not be started (%2)!</source>
         <translation>軸 %1 的寸動無法啟動 (%2)!</translation>
     </message>
+    <message id="60593">
+        <source>The direction of axis %1 could not be set (%2)!</source>
+        <translation>軸 %1 的方向無法設定 (%2)!</translation>
+    </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>
         <translation>程式執行中無法變更記憶體分區,請先停止程式。</translation>

@@ -617,8 +617,17 @@ void CIoTestModel::fnServoClick(int axis) {
 
 void CIoTestModel::fnReverseClick(int axis, bool bChecked) {
     m_controls.fnSetCheck(kReverseBox[axis], bChecked);
-    if (!_fnWriteBool(fnDvBit(0, 4 * axis + 1), bChecked))
-        _fnMessage(fnUiString(62701, "Fail!"));
+    const QString operand = fnDvBit(0, 4 * axis + 1);
+    if (_fnWriteBool(operand, bChecked))
+        return;
+    CDriveCmdSet* pCmd = _fnCmd();
+    _fnMessage(fnUiString(60593, "The direction of axis %1 could not be set (%2)!")
+                   .arg(QChar(u'X' + axis))
+                   .arg(pCmd ? pCmd->fnGetLastError() : fnUiString(62709, "the drive is offline")));
+    // The box shows the direction the drive holds, when it can be read.
+    std::uint8_t held = 0;
+    if (pCmd && pCmd->fnReadDevValue(operand, nullptr, kBool, &held, 1))
+        m_controls.fnSetCheck(kReverseBox[axis], held != 0);
 }
 
 void CIoTestModel::fnAlarmReset(int axis) {

@@ -571,8 +571,8 @@ TEST_F(IoTestSim, RefusedPositioningTestSaysWhatFailedAndShowsTheDrivesState) {
     EXPECT_EQ(c().fnText(ID_START), "Start");
 }
 
-// A forced-output mode no axis took leaves the box unticked and the outputs disabled; a servo
-// switch the drive refuses says so.
+// A forced-output mode no axis took leaves the box unticked and the outputs disabled; a direction
+// or a servo switch the drive refuses says so, and the box shows the drive's direction.
 TEST_F(IoTestSim, RefusedForcedOutputsAndServoShowTheDrivesState) {
     // Axis X refuses the forced-output code; the drive refuses the servo-on of axis Y (DV0.4).
     start({"--fault", "exception:4", "--fault-match", "0602100D0F"});
@@ -585,6 +585,15 @@ TEST_F(IoTestSim, RefusedForcedOutputsAndServoShowTheDrivesState) {
     EXPECT_FALSE(c().fnChecked(ID_FORCE_DO));
     for (int a = 0; a < 3; ++a)
         EXPECT_FALSE(c().fnEnabled(fnOutputButton(a, 0))) << a;
+    // The direction of axis X (DV0.1) is refused: the box shows the drive's.
+    fnFreshSim();
+    start({"--fault", "exception:4", "--fault-match", "F5050100000002"});
+    ASSERT_TRUE(sim->fnOpen());
+    panel().fnReverseClick(0, true);
+    ASSERT_EQ(sim->ui.messages.size(), 1);
+    EXPECT_TRUE(sim->ui.messages[0].startsWith("The direction of axis X could not be set ("))
+        << sim->ui.messages[0].toStdString();
+    EXPECT_FALSE(c().fnChecked(kReverseBox[0]));
     fnFreshSim();
     start({"--fault", "exception:4", "--fault-match", "F5050100000010"});
     ASSERT_TRUE(sim->fnOpen());
@@ -682,7 +691,47 @@ TEST_F(IoTestSim, EveryTextThePanelShowsComesFromTheLanguageTables) {
              lostLink(s);
              s.panel->fnReverseClick(0, true);
          },
-         {"<62701>"},
+         {"<60593>"},
+         {}},
+        {"teach refused",
+         {},
+         true,
+         {},
+         [&](CPanelOnSim& s) {
+             lostLink(s);
+             s.panel->fnTeach(1);
+         },
+         {"<60587>\n<60589>"},
+         {}},
+        {"positioning test refused",
+         {},
+         true,
+         {},
+         [&](CPanelOnSim& s) {
+             lostLink(s);
+             s.panel->fnStartStopTest();
+         },
+         {"<60590>\n<60589>"},
+         {}},
+        {"dwell that is no INT",
+         {},
+         true,
+         {},
+         [](CPanelOnSim& s) {
+             s.panel->fnControls().fnSetText(ID_DWELL, "x");
+             s.panel->fnStartStopTest();
+         },
+         {"<60423>"},
+         {}},
+        {"forced outputs refused",
+         {},
+         true,
+         {},
+         [&](CPanelOnSim& s) {
+             lostLink(s);
+             s.panel->fnForceOutputs(true);
+         },
+         {"<62601>\n<60586>"},
          {}},
         {"jog speed out of range",
          {},
