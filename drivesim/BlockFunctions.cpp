@@ -3,7 +3,18 @@
 
 #include "drivesim/SimDrive.h"
 
+#include <cstdlib>
+#include <set>
+#include <utility>
+
 namespace {
+
+// Words whose writes are acknowledged but not kept, as a word the drive's program rewrites on
+// every scan (--keep-word).
+std::set<std::pair<int, int>>& fnKeptWords() {
+    static std::set<std::pair<int, int>> kept;
+    return kept;
+}
 
 // The n words from index of a memory area (0..7) or an object (from 0x62 on), written from
 // words or read into them. 0, or the exception code.
@@ -21,6 +32,8 @@ int fnBlockAccess(CSimDrive& drive, bool bWrite, int area, std::uint16_t index, 
     std::vector<std::uint16_t>& mem = fnSimArea(drive, area);
     for (int i = 0; i < n; ++i) {
         std::uint16_t& cell = mem[index + static_cast<std::size_t>(i)];
+        if (bWrite && fnKeptWords().count({area, index + i}))
+            continue;
         if (bWrite)
             cell = words[i];
         else
@@ -82,6 +95,21 @@ SimReply fnReadCfg(CSimDrive& drive, const SimRequest& rq) {
 
 } // namespace
 
+DRIVESIM_REGISTER(fnSimRegisterOption(
+    "--keep-word", {"AREA:INDEX: block writes to this word are acknowledged but the word keeps "
+                    "its value (repeatable)",
+                    true, [](CSimDrive&, const std::string& s) {
+                        char* end = nullptr;
+                        const long area = std::strtol(s.c_str(), &end, 0);
+                        if (end == s.c_str() || *end != ':' || area < 0 || area > 7)
+                            return false;
+                        const char* at = end + 1;
+                        const long index = std::strtol(at, &end, 0);
+                        if (end == at || *end != '\0' || index < 0 || index > 0xFFFF)
+                            return false;
+                        fnKeptWords().insert({static_cast<int>(area), static_cast<int>(index)});
+                        return true;
+                    }}));
 DRIVESIM_REGISTER(fnSimRegisterFunction(0xF5, fnBlockWrite, fnSimCountedLength(2)));
 DRIVESIM_REGISTER(fnSimRegisterFunction(0xF6, fnBlockRead, fnSimFixedLength(9)));
 DRIVESIM_REGISTER(fnSimRegisterFunction(0xF0, fnReadCfg, fnSimFixedLength(8)));

@@ -3,6 +3,7 @@
 
 #include "foundation/UtilFunc.h"
 #include "monitor/PlcErrorText.h"
+#include "model/SetValue.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -134,24 +135,45 @@ void CCpuRegModel::fnRenewTexts(const CpuRegBlock& block) {
 }
 
 bool CCpuRegModel::stFnParseValue(const QString& text, int words, std::uint32_t& value, QString& error) {
-    const QString upper = text.trimmed().toUpper();
-    if (upper.startsWith(QLatin1String("0X"))) {
-        // Leading hexadecimal digits, as a scan with "%hX" or "%X" takes them.
-        const QString digits = upper.mid(2);
-        int n = 0;
-        while (n < digits.size() && std::isxdigit(static_cast<unsigned char>(digits[n].toLatin1())))
-            ++n;
-        if (n == 0) {
-            error = text + u' ' + fnUiString(62050, "Not a Correct  Hex Value!");
-            return false;
-        }
-        const std::uint64_t v = digits.left(n).toULongLong(nullptr, 16);
-        value = static_cast<std::uint32_t>(words == 1 ? (v & 0xFFFF) : (v & 0xFFFFFFFFu));
-        return true;
+    const QString t = text.trimmed();
+    const int digits = words == 1 ? 4 : 8;
+    const long long lo = words == 1 ? -32768LL : -2147483648LL;
+    const long long hi = words == 1 ? 0xFFFFLL : 0xFFFFFFFFLL;
+    long long v = 0;
+    if (!fnParseWholeNumber(t, lo, hi, digits, v)) {
+        error =
+            t.startsWith(QLatin1String("0X"), Qt::CaseInsensitive)
+                ? text + u' ' + fnUiString(62050, "Not a Correct  Hex Value!")
+                : fnUiString(60584, "%1 is no value of %2 words: type a whole number from %3 to %4, or 0x "
+                                    "and up to %5 hexadecimal digits.")
+                      .arg(text)
+                      .arg(words == 1 ? 1 : 2)
+                      .arg(lo)
+                      .arg(hi)
+                      .arg(digits);
+        return false;
     }
-    const QByteArray narrow = upper.toLatin1();
-    value = static_cast<std::uint32_t>(std::strtol(narrow.constData(), nullptr, 10));
-    if (words == 1)
-        value &= 0xFFFF;
+    value = static_cast<std::uint32_t>(v) & (words == 1 ? 0xFFFFu : 0xFFFFFFFFu);
+    return true;
+}
+
+bool CCpuRegModel::stFnCheckAccText(const QString& text, QString& error) {
+    std::uint32_t value = 0;
+    if (!stFnParseValue(text, 2, value, error))
+        return false;
+    // The drive's ACC takes a decimal text as a signed whole number.
+    long long v = 0;
+    if (!text.trimmed().startsWith(QLatin1String("0X"), Qt::CaseInsensitive) &&
+        fnParseWholeNumber(text, -2147483648LL, 2147483647LL, 0, v) == false) {
+        error =
+            fnUiString(60584, "%1 is no value of %2 words: type a whole number from %3 to %4, or 0x and up "
+                              "to %5 hexadecimal digits.")
+                .arg(text)
+                .arg(2)
+                .arg(-2147483648LL)
+                .arg(2147483647LL)
+                .arg(8);
+        return false;
+    }
     return true;
 }

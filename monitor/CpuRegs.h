@@ -61,9 +61,14 @@ public:
     // The texts again, in the language now chosen; the unchanged marks stay.
     void fnRenewTexts(const CpuRegBlock& block);
 
-    // An edited value: "0X..." read as hexadecimal (one or two words), else decimal. A bad
-    // hexadecimal text gives false with the text followed by the table's "Not a Correct  Hex Value!".
+    // An edited value of a register of one or two words: "0X" and up to four or eight hexadecimal
+    // digits, or a whole decimal number that fits the words (signed or not). Nothing else is
+    // taken: a bad hexadecimal text gives false with the text followed by the table's "Not a
+    // Correct  Hex Value!", any other text the range it must be in.
     static bool stFnParseValue(const QString& text, int words, std::uint32_t& value, QString& error);
+    // An edited value of ACC, which the drive takes as a whole number: "0X" and up to eight
+    // hexadecimal digits, or a whole decimal number of 32 bits; false with why.
+    static bool stFnCheckAccText(const QString& text, QString& error);
 
 private:
     std::uint64_t fnRawValue(int reg, const CpuRegBlock& block) const;

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -274,13 +275,71 @@ QString fnApplyHexFlag(MonitorItem& item, const QString& valueText, bool bHex) {
     return QString::asprintf("%d", v);
 }
 
-QString fnNormalSetValue(const QString& text) {
-    const QString upper = text.toUpper();
-    if (!upper.startsWith(QLatin1String("0X")))
+QString fnNormalSetValue(const MonitorItem& item, const QString& text) {
+    const QString upper = text.trimmed().toUpper();
+    if (fnIndexOfType(item.strType) == TYPE_NONE || !upper.startsWith(QLatin1String("0X")))
         return upper;
-    const auto u = static_cast<std::uint32_t>(fnLeadingNumber(upper.mid(2), 16));
-    return QString::asprintf("%d", static_cast<std::int32_t>(u));
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-F]{1,8}$"));
+    const QString digits = upper.mid(2);
+    if (!hex.match(digits).hasMatch())
+        return upper;
+    return QString::asprintf("%d", static_cast<std::int32_t>(digits.toUInt(nullptr, 16)));
 }
+
+namespace {
+// What a row holds in the drive now, as the words its write sends (BOOL: 0 or 1); false when it
+// could not be read.
+bool fnReadBack(CDriveCmdSet& cmd, const MonitorItem& item, int type, stSetValue& held) {
+    held = stSetValue();
+    switch (type) {
+    case TYPE_BOOL: {
+        std::uint8_t state = 0;
+        if (!cmd.fnReadDevValue(item.strAddress, nullptr, QStringLiteral("BOOL"), &state, 1))
+            return false;
+        held.w[0] = state ? 1 : 0;
+        held.nWords = 1;
+        return true;
+    }
+    case TYPE_INT:
+        held.nWords = 1;
+        return cmd.fnReadDevValue(item.strAddress, nullptr, QStringLiteral("INT"), held.w, 1);
+    case TYPE_DINT:
+        held.nWords = 2;
+        return cmd.fnReadDevValue(item.strAddress, nullptr, QStringLiteral("DINT"), held.w, 2);
+    case TYPE_REAL48: {
+        double d = 0;
+        if (!cmd.fnReadDevValue(item.strAddress, nullptr, QStringLiteral("REAL48"), &d, 3))
+            return false;
+        const REAL48 r = fnDoubleToReal48(d);
+        std::copy(std::begin(r.w), std::end(r.w), held.w);
+        held.nWords = 3;
+        return true;
+    }
+    default:
+        held.nWords = 1;
+        return cmd.fnReadDevValue(item.strAddress, held.w, QString(), nullptr, 1);
+    }
+}
+
+// A value as the pane shows it, for the message that names what the drive holds.
+QString fnHeldText(int type, const stSetValue& v) {
+    switch (type) {
+    case TYPE_BOOL:
+        return v.w[0] ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case TYPE_INT:
+        return QString::number(static_cast<std::int16_t>(v.w[0]));
+    case TYPE_DINT:
+        return QString::number(v.fnDint());
+    case TYPE_REAL48: {
+        REAL48 r;
+        std::copy(v.w, v.w + 3, r.w);
+        return QString::number(fnReal48ToDouble(r), 'g', 10);
+    }
+    default:
+        return QString::asprintf("%04X", v.w[0]);
+    }
+}
+} // namespace
 
 bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& text, QString* pWhy) {
     auto refuse = [pWhy](const QString& why) {
@@ -288,67 +347,67 @@ bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& tex
             *pWhy = why;
         return false;
     };
-    auto written = [&cmd, pWhy](bool ok) {
-        if (!ok && pWhy)
-            *pWhy = cmd.fnGetLastError();
-        return ok;
-    };
     if (QString why; !fnRowInArea(COnlineState::stFnCurrentDevice(), item, &why))
         return refuse(why);
-    const QString value = text.trimmed().toUpper();
-    switch (fnIndexOfType(item.strType)) {
-    case TYPE_BOOL: {
-        const int bit = value == QLatin1String("FALSE") || value == QLatin1String("0") ? 0 : 1;
-        return written(cmd.fnWriteDevValue(item.strAddress, nullptr, QStringLiteral("BOOL"), bit, 0, 1));
-    }
-    case TYPE_NONE: {
-        // One raw word, given as four hexadecimal digits.
-        if (item.nLength != 1)
-            return refuse(fnUiString(60421, "Only a row of one raw word can be set (this row has %1).")
-                              .arg(item.nLength));
-        bool ok = false;
-        const auto w = static_cast<std::uint16_t>(value.left(4).toUInt(&ok, 16));
-        if (value.size() < 4 || !ok)
-            return refuse(fnUiString(60422, "%1 is no raw word: type four hexadecimal digits, 0000 to FFFF.")
-                              .arg(text));
-        return written(cmd.fnWriteDevValue(item.strAddress, &w, QString(), 0, 0, 1));
-    }
-    case TYPE_INT: {
-        bool ok = false;
-        const long long v = value.toLongLong(&ok, 10);
-        if (!ok || v < -32768 || v > 32767)
-            return refuse(fnUiString(60423, "%1 is no INT value: type a whole number from %2 to %3.")
-                              .arg(text)
-                              .arg(-32768)
-                              .arg(32767));
-        const auto w = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-        return written(cmd.fnWriteDevValue(item.strAddress, &w, QStringLiteral("INT"),
-                                           static_cast<std::int32_t>(v), 0, 1));
-    }
-    case TYPE_DINT: {
-        bool ok = false;
-        const long long v = value.toLongLong(&ok, 10);
-        if (!ok || v < std::numeric_limits<std::int32_t>::min() ||
-            v > std::numeric_limits<std::int32_t>::max())
-            return refuse(fnUiString(60424, "%1 is no DINT value: type a whole number from %2 to %3.")
-                              .arg(text)
-                              .arg(std::numeric_limits<std::int32_t>::min())
-                              .arg(std::numeric_limits<std::int32_t>::max()));
-        return written(cmd.fnWriteDevValue(item.strAddress, nullptr, QStringLiteral("DINT"),
-                                           static_cast<std::int32_t>(v), 0, 2));
-    }
-    case TYPE_REAL48: {
-        bool ok = false;
-        const double d = value.toDouble(&ok);
-        if (!ok)
-            return refuse(
-                fnUiString(60425, "%1 is no REAL48 value: type a number such as 2.5 or -1E3.").arg(text));
-        const REAL48 r = fnDoubleToReal48(d);
-        return written(cmd.fnWriteDevValue(item.strAddress, r.w, QStringLiteral("REAL48"), 0, 0, 3));
-    }
+    const int type = fnIndexOfType(item.strType);
+    if (type == TYPE_NONE && item.nLength != 1)
+        return refuse(
+            fnUiString(60421, "Only a row of one raw word can be set (this row has %1).").arg(item.nLength));
+    stSetValue value;
+    if (QString why; !fnParseSetValue(item.strType, text, value, &why))
+        return refuse(why);
+    const stDevAddr a = fnParseDevAddr(item.strAddress);
+    // A BOOL of a timer or counter is the drive's own contact.
+    if (type == TYPE_BOOL && fnIsTimerArea(a.nKind))
+        return refuse(
+            fnUiString(60581, "%1 is the contact of a timer or counter, which the drive sets itself.")
+                .arg(item.strAddress));
+
+    bool bWritten = false;
+    switch (type) {
+    case TYPE_BOOL:
+        if (a.nBit < 0 && a.nKind != DEV_AREA_SM) {
+            // A BOOL row of a whole word shows the word's top bit: that bit is what is set.
+            std::uint16_t w = 0;
+            bWritten = cmd.fnReadDevValue(item.strAddress, &w, QString(), nullptr, 1);
+            if (bWritten) {
+                w = value.w[0] ? static_cast<std::uint16_t>(w | 0x8000u)
+                               : static_cast<std::uint16_t>(w & 0x7FFFu);
+                bWritten = cmd.fnWriteDevValue(item.strAddress, &w, QString(), 0, 0, 1);
+            }
+        } else
+            bWritten =
+                cmd.fnWriteDevValue(item.strAddress, nullptr, QStringLiteral("BOOL"), value.w[0], 0, 1);
+        break;
+    case TYPE_INT:
+        bWritten = cmd.fnWriteDevValue(item.strAddress, value.w, QStringLiteral("INT"),
+                                       static_cast<std::int16_t>(value.w[0]), 0, 1);
+        break;
+    case TYPE_DINT:
+        bWritten =
+            cmd.fnWriteDevValue(item.strAddress, nullptr, QStringLiteral("DINT"), value.fnDint(), 0, 2);
+        break;
+    case TYPE_REAL48:
+        bWritten = cmd.fnWriteDevValue(item.strAddress, value.w, QStringLiteral("REAL48"), 0, 0, 3);
+        break;
     default:
-        return refuse(fnUiString(60426, "A row of type %1 cannot be set.").arg(item.strType));
+        bWritten = cmd.fnWriteDevValue(item.strAddress, value.w, QString(), 0, 0, 1);
+        break;
     }
+    const QString writeError = bWritten ? QString() : cmd.fnGetLastError();
+    // Done is what the drive holds afterwards, also when the write's reply was lost.
+    stSetValue held;
+    if (!fnReadBack(cmd, item, type, held))
+        return refuse(bWritten ? fnUiString(60582, "%1 was written into %2, but could not be read back (%3).")
+                                     .arg(text.trimmed(), item.strAddress, cmd.fnGetLastError())
+                               : writeError);
+    if (std::equal(value.w, value.w + value.nWords, held.w))
+        return true;
+    QString why = fnUiString(60583, "%1 was not taken by %2: the drive holds %3.")
+                      .arg(text.trimmed(), item.strAddress, fnHeldText(type, held));
+    if (!bWritten && !writeError.isEmpty())
+        why = writeError + QLatin1Char('\n') + why;
+    return refuse(why);
 }
 
 void fnSortItems(std::vector<MonitorItem>& items, int key) {

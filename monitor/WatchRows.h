@@ -4,10 +4,12 @@
 // each column shows, how a value is read, shown and written, and the order of a sort. The rows
 // themselves are the open project's watch list (model/WatchList.h), which the project saves.
 
+#include "model/SetValue.h"
 #include "model/WatchList.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -60,11 +62,16 @@ QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item);
 // The value column when the HEX box changes: decimal text to "0x%04X" (INT) or "0x%08X", or
 // hexadecimal text back to "%d". The item's decimal flag follows the box.
 QString fnApplyHexFlag(MonitorItem& item, const QString& valueText, bool bHex);
-// A typed set value in upper case, a "0X" number replaced by its decimal text.
-QString fnNormalSetValue(const QString& text);
-// Writes a typed value into the drive; false when the type or value is refused (nothing is
-// written then) or the write failed; pWhy says which (the value and the range it must be in,
-// the row's area, or the link's text).
+// A typed set value in upper case; a "0X" number of one to eight hexadecimal digits is replaced
+// by its decimal text (a raw-word row keeps its hexadecimal text as typed). Any other text stays
+// as typed, for the check of the value to refuse.
+QString fnNormalSetValue(const MonitorItem& item, const QString& text);
+
+// Writes a typed value into the drive and reads it back; true only when the drive holds the
+// value afterwards. False when the type or value is refused (nothing is written then), the write
+// failed or the drive holds another value; pWhy says which (the value and the range it must be
+// in, the row's area, the link's text, or the value the drive holds). A write whose reply was lost
+// counts by what the drive holds.
 bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& text, QString* pWhy = nullptr);
 // Exchange sort by comment (0), address (1) or type text (2), by UTF-16 code units.
 void fnSortItems(std::vector<MonitorItem>& items, int key);

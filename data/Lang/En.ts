@@ -1581,8 +1581,8 @@ Nothing was imported.</translation>
         <translation>%1 is no DINT value: type a whole number from %2 to %3.</translation>
     </message>
     <message id="60425">
-        <source>%1 is no REAL48 value: type a number such as 2.5 or -1E3.</source>
-        <translation>%1 is no REAL48 value: type a number such as 2.5 or -1E3.</translation>
+        <source>%1 is no REAL48 value: type 0 or a number from %2 to %3 in size, such as 2.5 or -1E3.</source>
+        <translation>%1 is no REAL48 value: type 0 or a number from %2 to %3 in size, such as 2.5 or -1E3.</translation>
     </message>
     <message id="60426">
         <source>A row of type %1 cannot be set.</source>
@@ -1651,6 +1651,62 @@ Use it?</translation>
     <message id="62502">
         <source>The PC %1 of task %2 is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</source>
         <translation>The PC %1 of task %2 is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</translation>
+    </message>
+    <message id="60580">
+        <source>%1 is no BOOL value: type TRUE or FALSE (ON or OFF, 1 or 0).</source>
+        <translation>%1 is no BOOL value: type TRUE or FALSE (ON or OFF, 1 or 0).</translation>
+    </message>
+    <message id="60581">
+        <source>%1 is the contact of a timer or counter, which the drive sets itself.</source>
+        <translation>%1 is the contact of a timer or counter, which the drive sets itself.</translation>
+    </message>
+    <message id="60582">
+        <source>%1 was written into %2, but could not be read back (%3).</source>
+        <translation>%1 was written into %2, but could not be read back (%3).</translation>
+    </message>
+    <message id="60583">
+        <source>%1 was not taken by %2: the drive holds %3.</source>
+        <translation>%1 was not taken by %2: the drive holds %3.</translation>
+    </message>
+    <message id="60584">
+        <source>%1 is no value of %2 words: type a whole number from %3 to %4, or 0x and up to %5 hexadecimal digits.</source>
+        <translation>%1 is no value of %2 words: type a whole number from %3 to %4, or 0x and up to %5 hexadecimal digits.</translation>
+    </message>
+    <message id="60585">
+        <source>The servo of axis %1 could not be switched on (%2)!</source>
+        <translation>The servo of axis %1 could not be switched on (%2)!</translation>
+    </message>
+    <message id="60586">
+        <source>Axis %1: %2</source>
+        <translation>Axis %1: %2</translation>
+    </message>
+    <message id="60587">
+        <source>Teaching point %1 of axis %2 failed (%3)!</source>
+        <translation>Teaching point %1 of axis %2 failed (%3)!</translation>
+    </message>
+    <message id="60588">
+        <source>The teach command %1 is still on in the drive.</source>
+        <translation>The teach command %1 is still on in the drive.</translation>
+    </message>
+    <message id="60589">
+        <source>The drive's state could not be read back (%1).</source>
+        <translation>The drive's state could not be read back (%1).</translation>
+    </message>
+    <message id="60590">
+        <source>Starting the positioning test of axis %1 failed (%2)!</source>
+        <translation>Starting the positioning test of axis %1 failed (%2)!</translation>
+    </message>
+    <message id="60591">
+        <source>Stopping the positioning test of axis %1 failed (%2)!</source>
+        <translation>Stopping the positioning test of axis %1 failed (%2)!</translation>
+    </message>
+    <message id="60592">
+        <source>The jog of axis %1 could not be started (%2)!</source>
+        <translation>The jog of axis %1 could not be started (%2)!</translation>
+    </message>
+    <message id="60593">
+        <source>The direction of axis %1 could not be set (%2)!</source>
+        <translation>The direction of axis %1 could not be set (%2)!</translation>
     </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>

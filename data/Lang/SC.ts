@@ -1581,8 +1581,8 @@ Nothing was imported.</source>
         <translation>%1 不是 DINT 值: 请输入 %2 至 %3 的整数。</translation>
     </message>
     <message id="60425">
-        <source>%1 is no REAL48 value: type a number such as 2.5 or -1E3.</source>
-        <translation>%1 不是 REAL48 值: 请输入数字, 例如 2.5 或 -1E3。</translation>
+        <source>%1 is no REAL48 value: type 0 or a number from %2 to %3 in size, such as 2.5 or -1E3.</source>
+        <translation>%1 不是 REAL48 值: 请输入 0 或大小在 %2 至 %3 之间的数字, 例如 2.5 或 -1E3。</translation>
     </message>
     <message id="60426">
         <source>A row of type %1 cannot be set.</source>
@@ -1651,6 +1651,62 @@ Use it?</source>
     <message id="62502">
         <source>The PC %1 of task %2 is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</source>
         <translation>任务 %2 的 PC %1 不在项目程序的任何一行上(%3)。驱动器中可能是另一个程序:请重新编译并下载。</translation>
+    </message>
+    <message id="60580">
+        <source>%1 is no BOOL value: type TRUE or FALSE (ON or OFF, 1 or 0).</source>
+        <translation>%1 不是 BOOL 值: 请输入 TRUE 或 FALSE (ON 或 OFF, 1 或 0)。</translation>
+    </message>
+    <message id="60581">
+        <source>%1 is the contact of a timer or counter, which the drive sets itself.</source>
+        <translation>%1 是定时器或计数器的触点, 由驱动器自行设定。</translation>
+    </message>
+    <message id="60582">
+        <source>%1 was written into %2, but could not be read back (%3).</source>
+        <translation>%1 已写入 %2, 但无法读回 (%3)。</translation>
+    </message>
+    <message id="60583">
+        <source>%1 was not taken by %2: the drive holds %3.</source>
+        <translation>%2 未接受 %1: 驱动器中的值是 %3。</translation>
+    </message>
+    <message id="60584">
+        <source>%1 is no value of %2 words: type a whole number from %3 to %4, or 0x and up to %5 hexadecimal digits.</source>
+        <translation>%1 不是 %2 个字的值: 请输入 %3 至 %4 的整数, 或 0x 加上最多 %5 位十六进制数字。</translation>
+    </message>
+    <message id="60585">
+        <source>The servo of axis %1 could not be switched on (%2)!</source>
+        <translation>轴 %1 的伺服无法开启 (%2)!</translation>
+    </message>
+    <message id="60586">
+        <source>Axis %1: %2</source>
+        <translation>轴 %1: %2</translation>
+    </message>
+    <message id="60587">
+        <source>Teaching point %1 of axis %2 failed (%3)!</source>
+        <translation>轴 %2 的示教点 %1 失败 (%3)!</translation>
+    </message>
+    <message id="60588">
+        <source>The teach command %1 is still on in the drive.</source>
+        <translation>驱动器中的示教命令 %1 仍为 ON。</translation>
+    </message>
+    <message id="60589">
+        <source>The drive's state could not be read back (%1).</source>
+        <translation>无法读回驱动器的状态 (%1)。</translation>
+    </message>
+    <message id="60590">
+        <source>Starting the positioning test of axis %1 failed (%2)!</source>
+        <translation>轴 %1 的定位测试启动失败 (%2)!</translation>
+    </message>
+    <message id="60591">
+        <source>Stopping the positioning test of axis %1 failed (%2)!</source>
+        <translation>轴 %1 的定位测试停止失败 (%2)!</translation>
+    </message>
+    <message id="60592">
+        <source>The jog of axis %1 could not be started (%2)!</source>
+        <translation>轴 %1 的点动无法启动 (%2)!</translation>
+    </message>
+    <message id="60593">
+        <source>The direction of axis %1 could not be set (%2)!</source>
+        <translation>轴 %1 的方向无法设定 (%2)!</translation>
     </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>

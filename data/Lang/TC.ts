@@ -1581,8 +1581,8 @@ Nothing was imported.</source>
         <translation>%1 不是 DINT 值: 請輸入 %2 至 %3 的整數。</translation>
     </message>
     <message id="60425">
-        <source>%1 is no REAL48 value: type a number such as 2.5 or -1E3.</source>
-        <translation>%1 不是 REAL48 值: 請輸入數字, 例如 2.5 或 -1E3。</translation>
+        <source>%1 is no REAL48 value: type 0 or a number from %2 to %3 in size, such as 2.5 or -1E3.</source>
+        <translation>%1 不是 REAL48 值: 請輸入 0 或大小在 %2 至 %3 之間的數字, 例如 2.5 或 -1E3。</translation>
     </message>
     <message id="60426">
         <source>A row of type %1 cannot be set.</source>
@@ -1651,6 +1651,62 @@ Use it?</source>
     <message id="62502">
         <source>The PC %1 of task %2 is on no line of the program in the project (%3). The drive may hold another program: build and download it again.</source>
         <translation>任務 %2 的 PC %1 不在專案程式的任何一行上(%3)。驅動器中可能是另一個程式:請重新編譯並下載。</translation>
+    </message>
+    <message id="60580">
+        <source>%1 is no BOOL value: type TRUE or FALSE (ON or OFF, 1 or 0).</source>
+        <translation>%1 不是 BOOL 值: 請輸入 TRUE 或 FALSE (ON 或 OFF, 1 或 0)。</translation>
+    </message>
+    <message id="60581">
+        <source>%1 is the contact of a timer or counter, which the drive sets itself.</source>
+        <translation>%1 是計時器或計數器的接點, 由驅動器自行設定。</translation>
+    </message>
+    <message id="60582">
+        <source>%1 was written into %2, but could not be read back (%3).</source>
+        <translation>%1 已寫入 %2, 但無法讀回 (%3)。</translation>
+    </message>
+    <message id="60583">
+        <source>%1 was not taken by %2: the drive holds %3.</source>
+        <translation>%2 未接受 %1: 驅動器中的值是 %3。</translation>
+    </message>
+    <message id="60584">
+        <source>%1 is no value of %2 words: type a whole number from %3 to %4, or 0x and up to %5 hexadecimal digits.</source>
+        <translation>%1 不是 %2 個字組的值: 請輸入 %3 至 %4 的整數, 或 0x 加上最多 %5 位十六進位數字。</translation>
+    </message>
+    <message id="60585">
+        <source>The servo of axis %1 could not be switched on (%2)!</source>
+        <translation>軸 %1 的伺服無法開啟 (%2)!</translation>
+    </message>
+    <message id="60586">
+        <source>Axis %1: %2</source>
+        <translation>軸 %1: %2</translation>
+    </message>
+    <message id="60587">
+        <source>Teaching point %1 of axis %2 failed (%3)!</source>
+        <translation>軸 %2 的教導點 %1 失敗 (%3)!</translation>
+    </message>
+    <message id="60588">
+        <source>The teach command %1 is still on in the drive.</source>
+        <translation>驅動器中的教導命令 %1 仍為 ON。</translation>
+    </message>
+    <message id="60589">
+        <source>The drive's state could not be read back (%1).</source>
+        <translation>無法讀回驅動器的狀態 (%1)。</translation>
+    </message>
+    <message id="60590">
+        <source>Starting the positioning test of axis %1 failed (%2)!</source>
+        <translation>軸 %1 的定位測試啟動失敗 (%2)!</translation>
+    </message>
+    <message id="60591">
+        <source>Stopping the positioning test of axis %1 failed (%2)!</source>
+        <translation>軸 %1 的定位測試停止失敗 (%2)!</translation>
+    </message>
+    <message id="60592">
+        <source>The jog of axis %1 could not be started (%2)!</source>
+        <translation>軸 %1 的寸動無法啟動 (%2)!</translation>
+    </message>
+    <message id="60593">
+        <source>The direction of axis %1 could not be set (%2)!</source>
+        <translation>軸 %1 的方向無法設定 (%2)!</translation>
     </message>
     <message id="60600">
         <source>The memory partition cannot change while the drive runs the program: stop it first.</source>

@@ -87,17 +87,36 @@ TEST(CpuRegsTest, RegisterTextsInBothForms) {
     EXPECT_EQ(r.fnText(CPU_PC), QStringLiteral("2"));
 }
 
+// An edited register value is taken only when it is exactly a value of the register's words;
+// nothing is cut to fit or read up to the first character that is no digit.
 TEST(CpuRegsTest, EditedValues) {
+    const QString hexError = QStringLiteral(" Not a Correct  Hex Value!");
     const struct {
         const char* text;
         int words;
         bool ok;
         std::uint32_t value;
     } cases[] = {
-        {"0x1234", 1, true, 0x1234},  {"4660", 1, true, 0x1234},     {"0X1234", 1, true, 0x1234},
-        {"0x12345", 1, true, 0x2345}, {"0x12345", 2, true, 0x12345}, {"-1", 2, true, 0xFFFFFFFF},
-        {"-1", 1, true, 0xFFFF},      {"0x1G", 1, true, 1},          {"0XZZ", 1, false, 0},
+        {"0x1234", 1, true, 0x1234},
+        {"4660", 1, true, 0x1234},
+        {"0X1234", 1, true, 0x1234},
+        {"0x12345", 1, false, 0},
+        {"0x12345", 2, true, 0x12345},
+        {"-1", 2, true, 0xFFFFFFFF},
+        {"-1", 1, true, 0xFFFF},
+        {"0x1G", 1, false, 0},
+        {"0XZZ", 1, false, 0},
         {"0x", 2, false, 0},
+        {"65535", 1, true, 0xFFFF},
+        {"65536", 1, false, 0},
+        {"-32769", 1, false, 0},
+        {"4294967295", 2, true, 0xFFFFFFFF},
+        {"4294967296", 2, false, 0},
+        {"abc", 1, false, 0},
+        {"12abc", 2, false, 0},
+        {"1.5", 2, false, 0},
+        {"", 1, false, 0},
+        {"0x123456789", 2, false, 0},
     };
     for (const auto& c : cases) {
         std::uint32_t v = 0;
@@ -106,10 +125,26 @@ TEST(CpuRegsTest, EditedValues) {
             << c.text;
         if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
+        } else if (QString::fromLatin1(c.text).startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+            EXPECT_EQ(error, QString::fromLatin1(c.text) + hexError);
         } else {
-            EXPECT_EQ(error, QString::fromLatin1(c.text) + QStringLiteral(" Not a Correct  Hex Value!"));
+            EXPECT_EQ(error,
+                      QStringLiteral("%1 is no value of %2 words: type a whole number from %3 to %4, or 0x "
+                                     "and up to %5 hexadecimal digits.")
+                          .arg(QString::fromLatin1(c.text))
+                          .arg(c.words)
+                          .arg(c.words == 1 ? -32768LL : -2147483648LL)
+                          .arg(c.words == 1 ? 65535LL : 4294967295LL)
+                          .arg(c.words == 1 ? 4 : 8))
+                << c.text;
         }
     }
+    // ACC takes a whole number of 32 bits: the drive makes a real of it itself.
+    QString error;
+    for (const char* text : {"12", "-2147483648", "0xFFFFFFFF"})
+        EXPECT_TRUE(CCpuRegModel::stFnCheckAccText(QString::fromLatin1(text), error)) << text;
+    for (const char* text : {"2.5", "abc", "4294967295", "1e3", ""})
+        EXPECT_FALSE(CCpuRegModel::stFnCheckAccText(QString::fromLatin1(text), error)) << text;
 }
 
 // The register flags' names, the refused hexadecimal value and the task that does not run are

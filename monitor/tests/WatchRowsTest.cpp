@@ -228,10 +228,10 @@ TEST_F(WatchRowsTest, ReadTextsAgainstTheDrive) {
 TEST_F(WatchRowsTest, SetValuesWrittenAndRefused) {
     fnConnect();
     // "0x10" typed into an INT row is written as 16.
-    EXPECT_EQ(fnNormalSetValue(QStringLiteral("0x10")), QStringLiteral("16"));
-    EXPECT_EQ(fnNormalSetValue(QStringLiteral("false")), QStringLiteral("FALSE"));
     const MonitorItem i = fnItem(QStringLiteral("DV30"), QStringLiteral("INT"));
-    ASSERT_TRUE(fnWriteValue(fnCmd(), i, fnNormalSetValue(QStringLiteral("0x10"))));
+    EXPECT_EQ(fnNormalSetValue(i, QStringLiteral("0x10")), QStringLiteral("16"));
+    EXPECT_EQ(fnNormalSetValue(i, QStringLiteral("false")), QStringLiteral("FALSE"));
+    ASSERT_TRUE(fnWriteValue(fnCmd(), i, fnNormalSetValue(i, QStringLiteral("0x10"))));
     EXPECT_EQ(fnWord(QStringLiteral("DV30")), 16);
     ASSERT_TRUE(fnWriteValue(fnCmd(), i, QStringLiteral("-32768")));
     EXPECT_EQ(fnWord(QStringLiteral("DV30")), 0x8000);
@@ -255,17 +255,26 @@ TEST_F(WatchRowsTest, SetValuesWrittenAndRefused) {
     EXPECT_EQ(fnBlockWritesOrReads(0xF5), writes);
     EXPECT_EQ(fnWord(QStringLiteral("DV30")), 0x8000);
 
-    // BOOL: "false", "FALSE" and "0" clear the bit, anything else sets it.
+    // BOOL: TRUE, ON and 1 set the bit, FALSE, OFF and 0 clear it, in any case.
     const MonitorItem b = fnItem(QStringLiteral("DV31.2"), QStringLiteral("BOOL"));
-    for (const auto& [text, word] : std::vector<std::pair<const char*, int>>{
-             {"yes", 4}, {"false", 0}, {"1", 4}, {"FALSE", 0}, {"ON", 4}, {"0", 0}}) {
+    for (const auto& [text, word] : std::vector<std::pair<const char*, int>>{{"true", 4},
+                                                                             {"false", 0},
+                                                                             {"1", 4},
+                                                                             {"FALSE", 0},
+                                                                             {"On", 4},
+                                                                             {"off", 0},
+                                                                             {" TRUE ", 4},
+                                                                             {"0", 0}}) {
         ASSERT_TRUE(fnWriteValue(fnCmd(), b, QString::fromLatin1(text))) << text;
         EXPECT_EQ(fnWord(QStringLiteral("DV31")), word) << text;
     }
-    // One raw word from four hexadecimal digits; DINT and REAL48 by their values.
-    ASSERT_TRUE(
-        fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV32"), QString(), 1), QStringLiteral("beefxx")));
+    // One raw word from four hexadecimal digits, which keep their "0x" (it is no decimal value);
+    // DINT and REAL48 by their values.
+    const MonitorItem raw = fnItem(QStringLiteral("DV32"), QString(), 1);
+    ASSERT_TRUE(fnWriteValue(fnCmd(), raw, QStringLiteral("beef")));
     EXPECT_EQ(fnWord(QStringLiteral("DV32")), 0xBEEF);
+    ASSERT_TRUE(fnWriteValue(fnCmd(), raw, fnNormalSetValue(raw, QStringLiteral("0x12ab"))));
+    EXPECT_EQ(fnWord(QStringLiteral("DV32")), 0x12AB);
     ASSERT_TRUE(fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV33"), QStringLiteral("DINT")),
                              QStringLiteral("-70000")));
     EXPECT_EQ(fnReadValueText(fnCmd(), fnItem(QStringLiteral("DV33"), QStringLiteral("DINT"))),
@@ -466,13 +475,135 @@ TEST_F(WatchRowsTest, RowsOutsideTheirAreaAndRefusedValuesSayWhyAndReachNoDrive)
         {fnItem(QStringLiteral("DV30"), QString(), 1), "12",
          "12 is no raw word: type four hexadecimal digits, 0000 to FFFF."},
         {fnItem(QStringLiteral("DV30"), QStringLiteral("REAL48")), "x",
-         "x is no REAL48 value: type a number such as 2.5 or -1E3."},
+         "x is no REAL48 value: type 0 or a number from 1E-38 to 1E38 in size, such as 2.5 or -1E3."},
     };
     for (const auto& r : refused) {
         QString why;
         EXPECT_FALSE(fnWriteValue(fnCmd(), r.item, QString::fromLatin1(r.text), &why));
         EXPECT_EQ(why, QString::fromLatin1(r.why));
     }
+}
+
+// A text that is not exactly a value of the row's type and range writes nothing and says the
+// text, the type and its range; nothing the user did not type is guessed.
+TEST_F(WatchRowsTest, TextsThatAreNoValueOfTheRowAreRefusedAndWriteNothing) {
+    fnConnect();
+    fnPut(QStringLiteral("DV31"), {0x0000});
+    fnPut(QStringLiteral("DV32"), {0x5555});
+    const MonitorItem b = fnItem(QStringLiteral("DV31.2"), QStringLiteral("BOOL"));
+    const MonitorItem raw = fnItem(QStringLiteral("DV32"), QString(), 1);
+    const MonitorItem i = fnItem(QStringLiteral("DV33"), QStringLiteral("INT"));
+    const MonitorItem d = fnItem(QStringLiteral("DV34"), QStringLiteral("DINT"));
+    const MonitorItem r = fnItem(QStringLiteral("DV40"), QStringLiteral("REAL48"));
+    const struct {
+        MonitorItem item;
+        const char* texts[13];
+        const char* type; // what the refusal names
+    } cases[] = {
+        {b, {"no", "F", "abc", "", "00", "0.0", "-1", "2", "FALSE;", "fasle", "yes", "TRUE1", "0x"}, "BOOL"},
+        {raw, {"12345", "1234XYZ", "12", "beefxx", "0x123", "", "-123", "12 34"}, "raw word"},
+        {i, {"1e3", "+", "0x123456789", "1.0", "12ab", "", "--1", "0x1G"}, "INT"},
+        {d, {"2147483648", "-2147483649", "1.5", "1,5", "abc"}, "DINT"},
+        {r, {"nan", "inf", "-inf", "1e300", "-1e39", "1e-300", "0x", "1,5", "", "2.5x", "e5", "."}, "REAL48"},
+    };
+    const std::size_t writes = fnBlockWritesOrReads(0xF5);
+    for (const auto& c : cases)
+        for (const char* text : c.texts) {
+            if (!text)
+                break;
+            const QString typed = fnNormalSetValue(c.item, QString::fromLatin1(text));
+            QString why;
+            EXPECT_FALSE(fnWriteValue(fnCmd(), c.item, typed, &why)) << text << " as " << c.type;
+            EXPECT_TRUE(why.startsWith(typed + QStringLiteral(" is no "))) << why.toStdString();
+            EXPECT_TRUE(why.contains(QLatin1String(c.type))) << why.toStdString();
+        }
+    EXPECT_EQ(fnBlockWritesOrReads(0xF5), writes);
+    EXPECT_EQ(fnWord(QStringLiteral("DV31")), 0);
+    EXPECT_EQ(fnWord(QStringLiteral("DV32")), 0x5555);
+    // The ranges are named.
+    QString why;
+    fnWriteValue(fnCmd(), r, QStringLiteral("1e300"), &why);
+    EXPECT_EQ(why, QStringLiteral("1e300 is no REAL48 value: type 0 or a number from 1E-38 to 1E38 in size, "
+                                  "such as 2.5 or -1E3."));
+    fnWriteValue(fnCmd(), b, QStringLiteral("OFFF"), &why);
+    EXPECT_EQ(why, QStringLiteral("OFFF is no BOOL value: type TRUE or FALSE (ON or OFF, 1 or 0)."));
+    // The largest values that are values are written.
+    ASSERT_TRUE(fnWriteValue(fnCmd(), r, QStringLiteral("-1E38")));
+    EXPECT_EQ(fnReadValueText(fnCmd(), r).trimmed().left(6), QStringLiteral("-99999"));
+    ASSERT_TRUE(fnWriteValue(fnCmd(), d, fnNormalSetValue(d, QStringLiteral("0xFFFFFFFF"))));
+    EXPECT_EQ(fnReadValueText(fnCmd(), d), QStringLiteral("-1"));
+
+    // The refusals are the language tables' texts.
+    CNumberedUi numbered;
+    IUiServices* pPrev = fnSetUiServices(&numbered);
+    for (const auto& [item, id] : std::vector<std::pair<MonitorItem, int>>{
+             {b, 60580}, {raw, 60422}, {i, 60423}, {d, 60424}, {r, 60425}}) {
+        EXPECT_FALSE(fnWriteValue(fnCmd(), item, QStringLiteral("x"), &why));
+        EXPECT_EQ(why, QStringLiteral("<%1>").arg(id));
+    }
+    fnSetUiServices(pPrev);
+}
+
+// A BOOL row of a whole word shows the word's top bit, and setting it sets that bit; the contact
+// of a timer is the drive's own and is not set.
+TEST_F(WatchRowsTest, BoolRowOfAWholeWordSetsTheBitItShows) {
+    fnConnect();
+    fnPut(QStringLiteral("DV8"), {0x0012});
+    const MonitorItem w = fnItem(QStringLiteral("DV8"), QStringLiteral("BOOL"));
+    ASSERT_TRUE(fnWriteValue(fnCmd(), w, QStringLiteral("1")));
+    EXPECT_EQ(fnWord(QStringLiteral("DV8")), 0x8012);
+    EXPECT_EQ(fnReadValueText(fnCmd(), w), QStringLiteral("TRUE"));
+    ASSERT_TRUE(fnWriteValue(fnCmd(), w, QStringLiteral("false")));
+    EXPECT_EQ(fnWord(QStringLiteral("DV8")), 0x0012);
+    EXPECT_EQ(fnReadValueText(fnCmd(), w), QStringLiteral("FALSE"));
+    const std::size_t writes = fnBlockWritesOrReads(0xF5);
+    QString why;
+    EXPECT_FALSE(fnWriteValue(fnCmd(), fnItem(QStringLiteral("T3"), QStringLiteral("BOOL")),
+                              QStringLiteral("1"), &why));
+    EXPECT_TRUE(why.contains(QLatin1String("T3"))) << why.toStdString();
+    EXPECT_EQ(fnBlockWritesOrReads(0xF5), writes);
+}
+
+// Done is what the drive holds afterwards: a write the drive acknowledges but does not keep, or
+// refuses, is reported with the value the drive holds; a write whose reply is lost but which the
+// drive took is done.
+TEST_F(WatchRowsTest, AWriteIsDoneOnlyWhenTheDriveHoldsTheValue) {
+    // DV50 keeps its value whatever is written; writes of one word to DV60 are refused.
+    fnConnect({"--keep-word", "1:50", "--fault", "exception:4", "--fault-match", "F50501003C"});
+    fnPut(QStringLiteral("DV61"), {0});
+    const struct {
+        MonitorItem item;
+        const char* text;
+        const char* held;
+    } rows[] = {
+        {fnItem(QStringLiteral("DV50"), QStringLiteral("INT")), "7", "0"},
+        {fnItem(QStringLiteral("DV50.1"), QStringLiteral("BOOL")), "ON", "FALSE"},
+        {fnItem(QStringLiteral("DV50"), QString(), 1), "ABCD", "0000"},
+        {fnItem(QStringLiteral("DV49"), QStringLiteral("DINT")), "-70000", "61072"},
+        {fnItem(QStringLiteral("DV60"), QStringLiteral("INT")), "9", "0"},
+    };
+    for (const auto& r : rows) {
+        QString why;
+        EXPECT_FALSE(fnWriteValue(fnCmd(), r.item, QString::fromLatin1(r.text), &why)) << r.text;
+        EXPECT_TRUE(why.endsWith(
+            QStringLiteral("%1 was not taken by %2: the drive holds %3.")
+                .arg(QString::fromLatin1(r.text), r.item.strAddress, QString::fromLatin1(r.held))))
+            << why.toStdString();
+    }
+    // Those that did reach it are written once.
+    ASSERT_TRUE(
+        fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV61"), QStringLiteral("INT")), QStringLiteral("5")));
+    EXPECT_EQ(fnWord(QStringLiteral("DV61")), 5);
+}
+
+TEST_F(WatchRowsTest, AWriteWhoseReplyIsLostCountsByWhatTheDriveHolds) {
+    // The reply to the write of DV60 is lost; the drive took it.
+    fnConnect({"--fault", "noreply", "--fault-match", "F50501003C"});
+    QString why;
+    EXPECT_TRUE(fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV60"), QStringLiteral("INT")),
+                             QStringLiteral("11"), &why))
+        << why.toStdString();
+    EXPECT_EQ(fnWord(QStringLiteral("DV60")), 11);
 }
 
 } // namespace

@@ -224,6 +224,8 @@ void CDockCpuReg::fnWriteRegister(int reg, const QString& text) {
     try {
         if (reg == CPU_ACC) {
             try {
+                if (QString why; !CCpuRegModel::stFnCheckAccText(text, why))
+                    throw CMsgException(why);
                 pCmd->fnWriteCpuRegText(task, text, (fnBlock()[27] & 0x10) != 0);
             } catch (const CMsgException& e) {
                 fnMessage(fnUiString(62793, "ACC New Value Error : ") + e.fnText());

@@ -343,13 +343,13 @@ void CDockMonitor::fnOnItemChanged(QTableWidgetItem* cell) {
     }
     if (cell->column() != COL_SET)
         return;
-    const QString text = fnNormalSetValue(cell->text());
+    const QString text = fnNormalSetValue(item, cell->text());
     m_bFilling = true;
     cell->setText(text);
     m_bFilling = false;
     CDriveCmdSet* pCmd = fnOnlineCmd();
-    // Offline the edit stands and nothing is written.
-    if (!pCmd)
+    // Offline the edit stands and nothing is written; an emptied cell takes an entry back.
+    if (!pCmd || text.isEmpty())
         return;
     QString why;
     const bool bOk = fnWriteValue(*pCmd, item, text, &why);

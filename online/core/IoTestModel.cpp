@@ -6,6 +6,9 @@
 #include "foundation/UiServices.h"
 #include "foundation/UiText.h"
 #include "link/DriveCmdSet.h"
+#include "model/SetValue.h"
+
+#include <tuple>
 
 using namespace IoTest;
 
@@ -492,10 +495,7 @@ void CIoTestModel::fnOnTimer() {
         m_controls.fnEnable(kJogBack[a], b);
         m_controls.fnEnable(kJogFore[a], b);
     }
-    const bool bOutputs = bOnline && m_controls.fnChecked(ID_FORCE_DO);
-    for (int a = 0; a < 3; ++a)
-        for (int n = 0; n < 3; ++n)
-            m_controls.fnEnable(fnOutputButton(a, n), bOutputs);
+    _fnEnableOutputs();
 }
 
 bool CIoTestModel::fnOutputClick(int axis, int output) {
@@ -540,16 +540,32 @@ void CIoTestModel::fnJogPress(int id) {
     const stIoButton* b = fnButton(id);
     if (!b || b->nMode != stIoButton::MOMENTARY)
         return;
+    CDriveCmdSet* pCmd = _fnCmd();
+    const int axis = b->nBit / 4;
     if (b->nSpeedEdit) {
+        // The speed typed beside the button goes to the drive only as the INT it was typed as.
         const QString text = m_controls.fnText(b->nSpeedEdit);
-        const int axis = b->nBit / 4;
-        _fnWriteInt(fnDv(1 + axis), static_cast<std::int16_t>(fnTextToInt(text)));
+        stSetValue speed;
+        if (QString why; !fnParseSetValue(kInt, text, speed, &why)) {
+            _fnMessage(why);
+            m_controls.fnFocus(b->nSpeedEdit);
+            return;
+        }
+        if (!_fnWriteInt(fnDv(1 + axis), static_cast<std::int16_t>(speed.w[0]))) {
+            _fnMessage(fnUiString(60592, "The jog of axis %1 could not be started (%2)!")
+                           .arg(QChar(u'X' + axis))
+                           .arg(pCmd ? pCmd->fnGetLastError() : QString()));
+            return;
+        }
         if (m_controls.fnSel(ID_AXIS_COMBO) == axis) {
-            m_controls.fnSetText(ID_JOG_SPEED, text);
+            m_controls.fnSetText(ID_JOG_SPEED, text.trimmed());
             fnRampEdited(ID_JOG_SPEED);
         }
     }
-    _fnWriteBool(fnDvBit(b->nWord, b->nBit), true);
+    if (!_fnWriteBool(fnDvBit(b->nWord, b->nBit), true))
+        _fnMessage(fnUiString(60592, "The jog of axis %1 could not be started (%2)!")
+                       .arg(QChar(u'X' + axis))
+                       .arg(pCmd ? pCmd->fnGetLastError() : QString()));
 }
 
 void CIoTestModel::fnJogRelease(int id) {
@@ -588,12 +604,30 @@ void CIoTestModel::fnServoClick(int axis) {
     const bool bWritten = _fnWriteBool(fnDvBit(0, 4 * axis), bOn);
     if (bOn || bWritten)
         m_servoByPanel[static_cast<std::size_t>(axis)] = bOn;
+    if (!bWritten) {
+        CDriveCmdSet* pCmd = _fnCmd();
+        const QString why = pCmd ? pCmd->fnGetLastError() : fnUiString(62709, "the drive is offline");
+        _fnMessage((bOn ? fnUiString(60585, "The servo of axis %1 could not be switched on (%2)!")
+                        : fnUiString(60440, "The servo of axis %1 could not be switched off (%2)!"))
+                       .arg(QChar(u'X' + axis))
+                       .arg(why));
+        _fnReadBack(axis);
+    }
 }
 
 void CIoTestModel::fnReverseClick(int axis, bool bChecked) {
     m_controls.fnSetCheck(kReverseBox[axis], bChecked);
-    if (!_fnWriteBool(fnDvBit(0, 4 * axis + 1), bChecked))
-        _fnMessage(fnUiString(62701, "Fail!"));
+    const QString operand = fnDvBit(0, 4 * axis + 1);
+    if (_fnWriteBool(operand, bChecked))
+        return;
+    CDriveCmdSet* pCmd = _fnCmd();
+    _fnMessage(fnUiString(60593, "The direction of axis %1 could not be set (%2)!")
+                   .arg(QChar(u'X' + axis))
+                   .arg(pCmd ? pCmd->fnGetLastError() : fnUiString(62709, "the drive is offline")));
+    // The box shows the direction the drive holds, when it can be read.
+    std::uint8_t held = 0;
+    if (pCmd && pCmd->fnReadDevValue(operand, nullptr, kBool, &held, 1))
+        m_controls.fnSetCheck(kReverseBox[axis], held != 0);
 }
 
 void CIoTestModel::fnAlarmReset(int axis) {
@@ -607,7 +641,11 @@ bool CIoTestModel::_fnWriteForceCode(int axis, bool bOn) {
     const std::uint16_t code = bOn ? kForceOutputsOn : kForceOutputsOff;
     if (pCmd && pCmd->fnWritePara(2, 8, code, axis))
         return true;
-    _fnMessage(fnUiString(62601, "Write 0x208 %1 Fail!").arg(QString::number(code, 16).toUpper()));
+    _fnMessage(fnUiString(62601, "Write 0x208 %1 Fail!").arg(QString::number(code, 16).toUpper()) +
+               QLatin1Char('\n') +
+               fnUiString(60586, "Axis %1: %2")
+                   .arg(QChar(u'X' + axis))
+                   .arg(pCmd ? pCmd->fnGetLastError() : fnUiString(62709, "the drive is offline")));
     return false;
 }
 
@@ -620,13 +658,61 @@ bool CIoTestModel::_fnForceOutputsOff() {
 
 void CIoTestModel::fnForceOutputs(bool bChecked) {
     m_controls.fnSetCheck(ID_FORCE_DO, bChecked);
+    bool bAll = true;
     for (int a = 0; a < 3; ++a)
-        if (!_fnWriteForceCode(a, bChecked))
+        if (!_fnWriteForceCode(a, bChecked)) {
+            bAll = false;
             break;
-    const bool bEnable = m_pHost && m_pHost->fnIsOnline() && bChecked;
+        }
+    if (bAll) {
+        m_forced.fill(bChecked);
+    } else {
+        // Some axes may have taken the mode: the box and the output buttons show what the drive
+        // holds (an axis that cannot be read keeps what the panel knew of it).
+        CDriveCmdSet* pCmd = _fnCmd();
+        for (int a = 0; a < 3; ++a) {
+            std::uint16_t w = 0;
+            if (pCmd && pCmd->fnReadParas(2, 8, 1, &w, a))
+                m_forced[static_cast<std::size_t>(a)] = w == kForceOutputsOn;
+        }
+        m_controls.fnSetCheck(ID_FORCE_DO, m_forced[0] || m_forced[1] || m_forced[2]);
+    }
+    _fnEnableOutputs();
+}
+
+void CIoTestModel::_fnEnableOutputs() {
+    const bool bOnline = m_pHost && m_pHost->fnIsOnline();
     for (int a = 0; a < 3; ++a)
         for (int n = 0; n < 3; ++n)
-            m_controls.fnEnable(fnOutputButton(a, n), bEnable);
+            m_controls.fnEnable(fnOutputButton(a, n), bOnline && m_forced[static_cast<std::size_t>(a)]);
+}
+
+bool CIoTestModel::_fnReadBack(int axis) {
+    CDriveCmdSet* pCmd = _fnCmd();
+    if (!pCmd || axis < 0 || axis > 2)
+        return false;
+    std::uint16_t p1[2] = {}, p2[2] = {};
+    std::uint8_t running = 0;
+    if (!pCmd->fnReadDevValue(fnDv(12 + 2 * axis), nullptr, kDint, p1, 1) ||
+        !pCmd->fnReadDevValue(fnDv(18 + 2 * axis), nullptr, kDint, p2, 1) ||
+        !pCmd->fnReadDevValue(fnDvBit(10, 3 * axis + 2), nullptr, kBool, &running, 1))
+        return false;
+    bool bServo = false;
+    try {
+        bServo = pCmd->fnIsServoOn(axis);
+    } catch (const CMsgException&) {
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_dataLock);
+        stAxisMonitor& r = m_records[static_cast<std::size_t>(axis)];
+        r.nPoint1 = static_cast<std::int32_t>(p1[0] | (static_cast<std::uint32_t>(p1[1]) << 16));
+        r.nPoint2 = static_cast<std::int32_t>(p2[0] | (static_cast<std::uint32_t>(p2[1]) << 16));
+        r.bTestRunning = running != 0;
+        r.bServoOn = bServo;
+    }
+    _fnRefreshAxis();
+    return true;
 }
 
 // ---- axis change and jog profile -------------------------------------------------------------
@@ -738,15 +824,22 @@ void CIoTestModel::fnJogDownload() {
         m_controls.fnFocus(ID_JOG_SPEED);
         return;
     }
+    // The times and the S-curve go to the drive only as the whole numbers they were typed as.
+    stSetValue accel, decel, scurve;
+    for (const auto& [id, type, value] :
+         {std::tuple{ID_ACCEL, kDint, &accel}, std::tuple{ID_DECEL, kDint, &decel},
+          std::tuple{ID_SCURVE, kInt, &scurve}})
+        if (QString why; !fnParseSetValue(type, m_controls.fnText(id), *value, &why)) {
+            _fnMessage(why);
+            m_controls.fnFocus(id);
+            return;
+        }
     const int a = m_nAxis;
     CDriveCmdSet* pCmd = _fnCmd();
     const bool bOk = _fnWork(fnUiString(61242, "Commissioning"), [&] {
-        const auto s = static_cast<std::uint32_t>(fnTextToInt(m_controls.fnText(ID_SCURVE)));
-        const std::uint16_t sw[2] = {static_cast<std::uint16_t>(s), 0};
-        return pCmd && _fnWriteInt(fnDv(1 + a), speed) &&
-               _fnWriteDint(fnDv(24 + 2 * a), fnTextToInt(m_controls.fnText(ID_ACCEL))) &&
-               _fnWriteDint(fnDv(30 + 2 * a), fnTextToInt(m_controls.fnText(ID_DECEL))) &&
-               pCmd->fnWriteParas(1, 36, 2, sw, a);
+        const std::uint16_t sw[2] = {scurve.w[0], 0};
+        return pCmd && _fnWriteInt(fnDv(1 + a), speed) && _fnWriteDint(fnDv(24 + 2 * a), accel.fnDint()) &&
+               _fnWriteDint(fnDv(30 + 2 * a), decel.fnDint()) && pCmd->fnWriteParas(1, 36, 2, sw, a);
     });
     if (!bOk) {
         _fnMessage(fnUiString(62701, "Fail!"));
@@ -757,15 +850,66 @@ void CIoTestModel::fnJogDownload() {
 }
 
 void CIoTestModel::fnTeach(int point) {
-    const QString operand = fnDvBit(10, 3 * m_nAxis + (point == 2 ? 1 : 0));
-    _fnWriteBool(operand, true);
-    _fnWriteBool(operand, false);
+    const int a = m_nAxis;
+    const QString operand = fnDvBit(10, 3 * a + (point == 2 ? 1 : 0));
+    CDriveCmdSet* pCmd = _fnCmd();
+    if (!pCmd)
+        return;
+    QString why;
+    if (!_fnWriteBool(operand, true))
+        why = pCmd->fnGetLastError();
+    // The teach bit is a pulse: it is cleared whatever became of setting it.
+    if (!_fnWriteBool(operand, false) && why.isEmpty())
+        why = pCmd->fnGetLastError();
+    std::uint8_t bitLeft = 0;
+    const bool bBitRead = pCmd->fnReadDevValue(operand, nullptr, kBool, &bitLeft, 1);
+    const bool bShown = _fnReadBack(a);
+    if (why.isEmpty() && bBitRead && !bitLeft)
+        return;
+    QString text = fnUiString(60587, "Teaching point %1 of axis %2 failed (%3)!")
+                       .arg(point == 2 ? 2 : 1)
+                       .arg(QChar(u'X' + a))
+                       .arg(why.isEmpty() ? pCmd->fnGetLastError() : why);
+    if (bBitRead && bitLeft)
+        text += QLatin1Char('\n') +
+                fnUiString(60588, "The teach command %1 is still on in the drive.").arg(operand);
+    if (!bBitRead || !bShown)
+        text +=
+            QLatin1Char('\n') +
+            fnUiString(60589, "The drive's state could not be read back (%1).").arg(pCmd->fnGetLastError());
+    _fnMessage(text);
 }
 
 void CIoTestModel::fnStartStopTest() {
     const int a = m_nAxis;
-    _fnWriteInt(fnDv(4 + a), static_cast<std::int16_t>(fnTextToInt(m_controls.fnText(ID_DWELL))));
-    _fnWriteBool(fnDvBit(10, 3 * a + 2), !fnAxisRecord(a).bTestRunning);
+    CDriveCmdSet* pCmd = _fnCmd();
+    if (!pCmd)
+        return;
+    // The dwell goes to the drive only as the INT it was typed as.
+    stSetValue dwell;
+    if (QString why; !fnParseSetValue(kInt, m_controls.fnText(ID_DWELL), dwell, &why)) {
+        _fnMessage(why);
+        m_controls.fnFocus(ID_DWELL);
+        return;
+    }
+    const bool bStart = !fnAxisRecord(a).bTestRunning;
+    QString why;
+    if (!_fnWriteInt(fnDv(4 + a), static_cast<std::int16_t>(dwell.w[0])) ||
+        !_fnWriteBool(fnDvBit(10, 3 * a + 2), bStart))
+        why = pCmd->fnGetLastError();
+    // The Start/Stop button shows what the drive does now.
+    const bool bShown = _fnReadBack(a);
+    if (why.isEmpty() && bShown && fnAxisRecord(a).bTestRunning == bStart)
+        return;
+    QString text = (bStart ? fnUiString(60590, "Starting the positioning test of axis %1 failed (%2)!")
+                           : fnUiString(60591, "Stopping the positioning test of axis %1 failed (%2)!"))
+                       .arg(QChar(u'X' + a))
+                       .arg(why.isEmpty() ? pCmd->fnGetLastError() : why);
+    if (!bShown)
+        text +=
+            QLatin1Char('\n') +
+            fnUiString(60589, "The drive's state could not be read back (%1).").arg(pCmd->fnGetLastError());
+    _fnMessage(text);
 }
 
 void CIoTestModel::fnOnlineButton() {

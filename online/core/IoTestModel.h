@@ -178,6 +178,11 @@ private:
     // Forced-output mode off on all axes (the first failure is reported).
     bool _fnForceOutputsOff();
     bool _fnWriteForceCode(int axis, bool bOn);
+    // The output buttons of the axes in forced-output mode are enabled while online.
+    void _fnEnableOutputs();
+    // Reads an axis's points, test state and servo from the drive and shows them; false when
+    // the drive did not answer.
+    bool _fnReadBack(int axis);
     // Tuning: one parameter written, read back and returned.
     bool _fnWriteReadBack(int group, int index, std::int16_t value, std::int16_t& readBack);
     bool _fnReadPara(int group, int index, int count, std::uint16_t* words);
@@ -199,6 +204,8 @@ private:
     bool m_bInMode = false;
     // The axes whose servo the panel switched on: switched off again on every way out.
     std::array<bool, 3> m_servoByPanel{};
+    // The axes in forced-output mode, as the drive last said.
+    std::array<bool, 3> m_forced{};
     bool m_bInWork = false;
     bool m_bAxisShown = false;
     static std::array<std::int16_t, 3> s_lastAlarm;

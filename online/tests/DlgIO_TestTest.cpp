@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace IoTest;
 
@@ -160,6 +163,34 @@ TEST_F(DlgIO_TestTest, FailedOpeningLeavesThePanelWithoutLampsOrTimer) {
     fnSaveShot(dialog.get(), "commissioning-panel-failed-opening");
     dialog->reject();
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// A forced-output mode the drive refuses says so, and the box and the output buttons show what the
+// drive holds: no axis in the mode, no output to force.
+TEST_F(DlgIO_TestTest, RefusedForcedOutputsLeaveTheBoxAsTheDriveHoldsIt) {
+    // Axis X refuses the forced-output code.
+    start({"--fault", "exception:4", "--fault-match", "0602100D0F"});
+    dialog = std::make_unique<CDlgIO_Test>(&drive.device, &host);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    ASSERT_TRUE(fnWaitUntil([&] { return dialog->fnIsTimerActive(); }));
+    auto* force = child<QCheckBox>(ID_FORCE_DO);
+    ASSERT_TRUE(fnWaitUntil([&] { return force->isEnabled(); }));
+    QTest::mouseClick(force, Qt::LeftButton, {}, QPoint(8, force->height() / 2));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith("Write 0x208 D0F Fail!\nAxis X: ")) << ui.messages[0].toStdString();
+    EXPECT_FALSE(force->isChecked());
+    auto* output = child<QPushButton>(fnOutputButton(0, 0));
+    // The panel's timer keeps the outputs disabled.
+    auto* timer = dialog->findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    QSignalSpy tick(timer, &QTimer::timeout);
+    ASSERT_TRUE(tick.wait(5000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(output->isEnabled());
+    EXPECT_FALSE(force->isChecked());
+    ui.messages.clear();
+    dialog->reject();
 }
 
 } // namespace

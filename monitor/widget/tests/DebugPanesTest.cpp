@@ -27,6 +27,8 @@
 #include "taskmgr/tests/BuildSample.h"
 
 #include <QAction>
+#include <QPointer>
+#include <QMessageBox>
 #include <cstdlib>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -190,6 +192,73 @@ TEST_F(DebugPanesTest, WatchRowsChangeWhileTheProgramRunsAndAValueIsWritten) {
     EXPECT_EQ(items.size(), 2u);
     EXPECT_EQ(pane->fnGetGrid()->rowCount(), 2);
     fnCommand(ID_RUN_STOP);
+}
+
+// What is typed into a BOOL row's set-value cell reaches the drive only when it is a BOOL value:
+// OFF clears the bit, a typo is refused with the text and the values the row takes, and an
+// emptied cell writes nothing. The value column shows what the drive holds.
+TEST_F(DebugPanesTest, TypedBoolValuesReachTheDriveOnlyAsTheyWereMeant) {
+    ASSERT_TRUE(fnStartSim());
+    fnStartWithPanes();
+    fnNewProject();
+    CDockMonitor* pane = fnMonitor();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(fnAddWatchVariable(QStringLiteral("lamp"), QStringLiteral("DV7.3"), QStringLiteral("BOOL")), 1);
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    CDriveCmdSet* pCmd = fnDevice()->fnGetCmdSet();
+    auto word = [pCmd] {
+        std::uint16_t w = 0xFFFF;
+        EXPECT_TRUE(pCmd->fnReadDevValue(QStringLiteral("DV7"), &w, QString(), nullptr, 1));
+        return w;
+    };
+    QTableWidget* grid = pane->fnGetGrid();
+    // Types into the set-value cell as the user does: the editor opens, the text replaces what
+    // was there, Enter ends the edit.
+    auto type = [grid](const QString& text) {
+        QTableWidgetItem* cell = grid->item(0, CDockMonitor::COL_SET);
+        grid->setCurrentItem(cell);
+        grid->editItem(cell);
+        QLineEdit* editor = nullptr;
+        ASSERT_TRUE(
+            fnWaitUntil([&] { return (editor = grid->viewport()->findChild<QLineEdit*>()) != nullptr; }));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, text);
+        const QPointer<QLineEdit> open(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view commits the edit and closes the editor after the key.
+        ASSERT_TRUE(fnWaitUntil([&open] { return open.isNull(); }));
+    };
+    type(QStringLiteral("on"));
+    EXPECT_EQ(word(), 0x0008);
+    EXPECT_TRUE(fnWaitUntil([&] { return fnCell(0, CDockMonitor::COL_VALUE) == QStringLiteral("TRUE"); }));
+    type(QStringLiteral("OFF"));
+    EXPECT_EQ(word(), 0x0000);
+    EXPECT_TRUE(fnWaitUntil([&] { return fnCell(0, CDockMonitor::COL_VALUE) == QStringLiteral("FALSE"); }));
+    // A typo is refused and says what the row takes.
+    {
+        CModalScript script;
+        script.fnThen([&script](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            script.m_messages << box->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        type(QStringLiteral("fasle"));
+        ASSERT_EQ(script.m_messages.size(), 1);
+        EXPECT_TRUE(script.m_messages[0].startsWith(fnLoadString(177))) << script.m_messages[0].toStdString();
+        EXPECT_TRUE(script.m_messages[0].contains(QStringLiteral("FASLE")));
+        EXPECT_TRUE(script.m_messages[0].contains(QStringLiteral("BOOL")));
+        EXPECT_TRUE(fnCell(0, CDockMonitor::COL_SET).isEmpty());
+    }
+    EXPECT_EQ(word(), 0x0000);
+    // An emptied cell writes nothing and asks nothing.
+    type(QStringLiteral("0"));
+    ASSERT_EQ(word(), 0x0000);
+    type(QString());
+    EXPECT_EQ(word(), 0x0000);
+    EXPECT_EQ(fnCell(0, CDockMonitor::COL_VALUE), QStringLiteral("FALSE"));
 }
 
 // A display that goes away ends the application through exit(1) while the poller still reads the

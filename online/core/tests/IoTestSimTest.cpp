@@ -284,6 +284,23 @@ TEST_F(IoTestSim, JogProfileDownloadChecksSpeedAndRamps) {
     EXPECT_EQ(sim->ui.messages.last(), "Finished!");
     EXPECT_EQ(sim->fnDv(24), 100);
     EXPECT_EQ(sim->fnDv(30), 300);
+    // A time or S-curve that is no whole number of its register is refused before anything is
+    // written, also without the ramp check.
+    c().fnSetCheck(ID_RAMP_CHECK, false);
+    for (const auto& [id, text] : std::vector<std::pair<int, const char*>>{
+             {ID_ACCEL, "12ab"}, {ID_DECEL, "3e2"}, {ID_SCURVE, "70000"}, {ID_SCURVE, "x"}}) {
+        const QString before = c().fnText(id);
+        c().fnSetText(id, text);
+        sim->ui.messages.clear();
+        panel().fnJogDownload();
+        ASSERT_EQ(sim->ui.messages.size(), 1) << text;
+        EXPECT_TRUE(sim->ui.messages[0].startsWith(QString(text) + " is no "))
+            << sim->ui.messages[0].toStdString();
+        EXPECT_EQ(c().m_nFocusId, id);
+        c().fnSetText(id, before);
+    }
+    EXPECT_EQ(sim->fnDv(24), 100);
+    EXPECT_EQ(sim->fnDv(30), 300);
 }
 
 TEST_F(IoTestSim, PollerShowsInputsAlarmsPositionAndTaughtPoints) {
@@ -475,6 +492,135 @@ TEST_F(IoTestSim, PositioningTestStartsAndStops) {
     EXPECT_EQ(c().fnText(ID_START), "Start");
 }
 
+// A teach command the drive refuses says so, and the points shown are the drive's. A teach bit
+// that could be set but not cleared is named: the drive would take the next rising edge from it.
+TEST_F(IoTestSim, RefusedTeachSaysWhatFailedAndShowsTheDrivesPoints) {
+    // Every write of DV10 alone is refused.
+    start({"--fault", "exception:4", "--fault-match", "F50501000A"});
+    ASSERT_TRUE(sim->fnOpen());
+    servoOn(0);
+    c().fnSetText(kSpeedEdit[0], "600");
+    panel().fnJogPress(kJogFore[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    panel().fnJogRelease(kJogFore[0]);
+    ASSERT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join("|").toStdString();
+    panel().fnTeach(1);
+    ASSERT_EQ(sim->ui.messages.size(), 1);
+    EXPECT_TRUE(sim->ui.messages[0].startsWith("Teaching point 1 of axis X failed ("))
+        << sim->ui.messages[0].toStdString();
+    EXPECT_FALSE(sim->ui.messages[0].contains("still on"));
+    EXPECT_EQ(c().fnText(ID_POINT_1), "0");
+    EXPECT_EQ(sim->fnDv(12), 0);
+
+    // The set reaches the drive, the clear does not.
+    fnFreshSim();
+    start({"--fault", "exception:4", "--fault-match", "F50501000A", "--fault-skip", "1"});
+    ASSERT_TRUE(sim->fnOpen());
+    servoOn(0);
+    c().fnSetText(kSpeedEdit[0], "600");
+    panel().fnJogPress(kJogFore[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    panel().fnJogRelease(kJogFore[0]);
+    panel().fnTeach(2);
+    ASSERT_EQ(sim->ui.messages.size(), 1);
+    EXPECT_TRUE(sim->ui.messages[0].startsWith("Teaching point 2 of axis X failed ("))
+        << sim->ui.messages[0].toStdString();
+    EXPECT_TRUE(sim->ui.messages[0].endsWith("\nThe teach command DV10.1 is still on in the drive."))
+        << sim->ui.messages[0].toStdString();
+    // The point the drive took is shown at once, without waiting for the poller.
+    EXPECT_NE(c().fnText(ID_POINT_2), "0");
+    EXPECT_EQ(c().fnText(ID_POINT_2),
+              QString::number(static_cast<std::int32_t>(sim->fnDv(18) | (sim->fnDv(19) << 16))));
+}
+
+// The positioning test's start and stop say when the drive refuses them, and the Start/Stop button
+// shows what the drive does; a dwell that is no INT is not sent.
+TEST_F(IoTestSim, RefusedPositioningTestSaysWhatFailedAndShowsTheDrivesState) {
+    // The first write of DV10 alone (the start) is taken, every later one refused.
+    start({"--fault", "exception:4", "--fault-match", "F50501000A", "--fault-skip", "1"});
+    ASSERT_TRUE(sim->fnOpen());
+    for (const char* dwell : {"5oo", "70000", "", "1.5"}) {
+        c().fnSetText(ID_DWELL, dwell);
+        panel().fnStartStopTest();
+        ASSERT_EQ(sim->ui.messages.size(), 1) << dwell;
+        EXPECT_TRUE(sim->ui.messages[0].contains("is no INT value")) << sim->ui.messages[0].toStdString();
+        sim->ui.messages.clear();
+    }
+    EXPECT_EQ(sim->fnDv(4), 0);
+    EXPECT_EQ(sim->fnDv(10), 0);
+    c().fnSetText(ID_DWELL, "300");
+    panel().fnStartStopTest();
+    EXPECT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join("|").toStdString();
+    EXPECT_EQ(c().fnText(ID_START), "Stop");
+    panel().fnStartStopTest();
+    ASSERT_EQ(sim->ui.messages.size(), 1);
+    EXPECT_TRUE(sim->ui.messages[0].startsWith("Stopping the positioning test of axis X failed ("))
+        << sim->ui.messages[0].toStdString();
+    EXPECT_EQ(sim->fnDv(10), 0x0004);
+    EXPECT_EQ(c().fnText(ID_START), "Stop");
+
+    // A start the drive refuses.
+    fnFreshSim();
+    start({"--fault", "exception:4", "--fault-match", "F50501000A"});
+    ASSERT_TRUE(sim->fnOpen());
+    c().fnSetText(ID_DWELL, "300");
+    panel().fnStartStopTest();
+    ASSERT_EQ(sim->ui.messages.size(), 1);
+    EXPECT_TRUE(sim->ui.messages[0].startsWith("Starting the positioning test of axis X failed ("))
+        << sim->ui.messages[0].toStdString();
+    EXPECT_EQ(c().fnText(ID_START), "Start");
+}
+
+// A forced-output mode no axis took leaves the box unticked and the outputs disabled; a direction
+// or a servo switch the drive refuses says so, and the box shows the drive's direction.
+TEST_F(IoTestSim, RefusedForcedOutputsAndServoShowTheDrivesState) {
+    // Axis X refuses the forced-output code; the drive refuses the servo-on of axis Y (DV0.4).
+    start({"--fault", "exception:4", "--fault-match", "0602100D0F"});
+    ASSERT_TRUE(sim->fnOpen());
+    panel().fnForceOutputs(true);
+    ASSERT_EQ(sim->ui.messages.size(), 1);
+    EXPECT_TRUE(sim->ui.messages[0].startsWith("Write 0x208 D0F Fail!\nAxis X: "))
+        << sim->ui.messages[0].toStdString();
+    panel().fnOnTimer();
+    EXPECT_FALSE(c().fnChecked(ID_FORCE_DO));
+    for (int a = 0; a < 3; ++a)
+        EXPECT_FALSE(c().fnEnabled(fnOutputButton(a, 0))) << a;
+    // The direction of axis X (DV0.1) is refused: the box shows the drive's.
+    fnFreshSim();
+    start({"--fault", "exception:4", "--fault-match", "F5050100000002"});
+    ASSERT_TRUE(sim->fnOpen());
+    panel().fnReverseClick(0, true);
+    ASSERT_EQ(sim->ui.messages.size(), 1);
+    EXPECT_TRUE(sim->ui.messages[0].startsWith("The direction of axis X could not be set ("))
+        << sim->ui.messages[0].toStdString();
+    EXPECT_FALSE(c().fnChecked(kReverseBox[0]));
+    fnFreshSim();
+    start({"--fault", "exception:4", "--fault-match", "F5050100000010"});
+    ASSERT_TRUE(sim->fnOpen());
+    panel().fnServoClick(1);
+    ASSERT_EQ(sim->ui.messages.size(), 1);
+    EXPECT_TRUE(sim->ui.messages[0].startsWith("The servo of axis Y could not be switched on ("))
+        << sim->ui.messages[0].toStdString();
+    EXPECT_EQ(c().fnText(kServoButton[1]), "Servo Off");
+}
+
+// A jog speed that is no INT starts no jog and reaches no drive.
+TEST_F(IoTestSim, JogWithASpeedThatIsNoNumberIsNotStarted) {
+    start();
+    ASSERT_TRUE(sim->fnOpen());
+    servoOn(0);
+    const std::uint16_t speed = sim->fnDv(1);
+    for (const char* text : {"abc", "99999", "600x", ""}) {
+        c().fnSetText(kSpeedEdit[0], text);
+        panel().fnJogPress(kJogFore[0]);
+        EXPECT_EQ(sim->fnDv(0), 0x0001) << text;
+        ASSERT_EQ(sim->ui.messages.size(), 1) << text;
+        EXPECT_TRUE(sim->ui.messages[0].contains("is no INT value")) << sim->ui.messages[0].toStdString();
+        sim->ui.messages.clear();
+    }
+    EXPECT_EQ(sim->fnDv(1), speed);
+}
+
 // Button actions that the drive refuses say so in their own words.
 TEST_F(IoTestSim, RefusedButtonWritesShowTheirTexts) {
     start({"--para-protect", "4-6@1", "--para-protect", "2-8@2", "--reg", "0x040C=0"});
@@ -483,15 +629,23 @@ TEST_F(IoTestSim, RefusedButtonWritesShowTheirTexts) {
     EXPECT_EQ(sim->drive.fnReg(0x040C) & 4, 4);
     EXPECT_FALSE(panel().fnOutputClick(1, 0));
     panel().fnForceOutputs(true);
-    EXPECT_EQ(sim->ui.messages, (QStringList{"Write 0x406 Fail!", "Write 0x208 D0F Fail!"}));
+    ASSERT_EQ(sim->ui.messages.size(), 2);
+    EXPECT_EQ(sim->ui.messages[0], "Write 0x406 Fail!");
+    EXPECT_TRUE(sim->ui.messages[1].startsWith("Write 0x208 D0F Fail!\nAxis Z: "))
+        << sim->ui.messages[1].toStdString();
     EXPECT_EQ(sim->drive.fnReg(0x2210), CIoTestModel::kForceOutputsOn);
+    // Axes X and Y took the mode, Z did not: the box stays ticked, Z's outputs stay disabled.
+    panel().fnOnTimer();
+    EXPECT_TRUE(c().fnChecked(ID_FORCE_DO));
+    EXPECT_TRUE(c().fnEnabled(fnOutputButton(1, 0)));
+    EXPECT_FALSE(c().fnEnabled(fnOutputButton(2, 0)));
     // The same refusals in the language tables' words.
     sim->ui.messages.clear();
     sim->ui.numbered = true;
     EXPECT_FALSE(panel().fnOutputClick(1, 0));
     panel().fnForceOutputs(true);
     sim->ui.numbered = false;
-    EXPECT_EQ(sim->ui.messages, (QStringList{"<62092>", "<62601>"}));
+    EXPECT_EQ(sim->ui.messages, (QStringList{"<62092>", "<62601>\n<60586>"}));
 }
 
 } // namespace
@@ -537,7 +691,47 @@ TEST_F(IoTestSim, EveryTextThePanelShowsComesFromTheLanguageTables) {
              lostLink(s);
              s.panel->fnReverseClick(0, true);
          },
-         {"<62701>"},
+         {"<60593>"},
+         {}},
+        {"teach refused",
+         {},
+         true,
+         {},
+         [&](CPanelOnSim& s) {
+             lostLink(s);
+             s.panel->fnTeach(1);
+         },
+         {"<60587>\n<60589>"},
+         {}},
+        {"positioning test refused",
+         {},
+         true,
+         {},
+         [&](CPanelOnSim& s) {
+             lostLink(s);
+             s.panel->fnStartStopTest();
+         },
+         {"<60590>\n<60589>"},
+         {}},
+        {"dwell that is no INT",
+         {},
+         true,
+         {},
+         [](CPanelOnSim& s) {
+             s.panel->fnControls().fnSetText(ID_DWELL, "x");
+             s.panel->fnStartStopTest();
+         },
+         {"<60423>"},
+         {}},
+        {"forced outputs refused",
+         {},
+         true,
+         {},
+         [&](CPanelOnSim& s) {
+             lostLink(s);
+             s.panel->fnForceOutputs(true);
+         },
+         {"<62601>\n<60586>"},
          {}},
         {"jog speed out of range",
          {},

@@ -1,0 +1,130 @@
+#include "model/SetValue.h"
+
+#include "foundation/Real48.h"
+#include "foundation/UiText.h"
+#include "foundation/UtilFunc.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+enum E_KIND { KIND_RAW, KIND_BOOL, KIND_INT, KIND_DINT, KIND_REAL48, KIND_OTHER };
+E_KIND fnKindOf(const QString& type) {
+    if (type.isEmpty())
+        return KIND_RAW;
+    if (type == QLatin1String("BOOL"))
+        return KIND_BOOL;
+    if (type == QLatin1String("INT"))
+        return KIND_INT;
+    if (type == QLatin1String("DINT"))
+        return KIND_DINT;
+    if (type == QLatin1String("REAL48"))
+        return KIND_REAL48;
+    return KIND_OTHER;
+}
+} // namespace
+
+bool fnParseBool(const QString& text, bool& bValue) {
+    const QString t = text.trimmed().toUpper();
+    if (t == QLatin1String("TRUE") || t == QLatin1String("ON") || t == QLatin1String("1")) {
+        bValue = true;
+        return true;
+    }
+    if (t == QLatin1String("FALSE") || t == QLatin1String("OFF") || t == QLatin1String("0")) {
+        bValue = false;
+        return true;
+    }
+    return false;
+}
+
+bool fnParseWholeNumber(const QString& text, long long min, long long max, int hexDigits, long long& value) {
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]{1,19}$"));
+    static const QRegularExpression hex(QStringLiteral("^0[xX]([0-9A-Fa-f]+)$"));
+    const QString t = text.trimmed();
+    bool ok = false;
+    if (const QRegularExpressionMatch m = hex.match(t); m.hasMatch()) {
+        if (m.capturedLength(1) > hexDigits)
+            return false;
+        value = m.captured(1).toLongLong(&ok, 16);
+    } else if (whole.match(t).hasMatch())
+        value = t.toLongLong(&ok, 10);
+    return ok && value >= min && value <= max;
+}
+
+bool fnParseSetValue(const QString& type, const QString& text, stSetValue& value, QString* pWhy) {
+    auto refuse = [pWhy](const QString& why) {
+        if (pWhy)
+            *pWhy = why;
+        return false;
+    };
+    const QString t = text.trimmed();
+    value = stSetValue();
+    switch (fnKindOf(type)) {
+    case KIND_BOOL: {
+        bool b = false;
+        if (!fnParseBool(t, b))
+            return refuse(
+                fnUiString(60580, "%1 is no BOOL value: type TRUE or FALSE (ON or OFF, 1 or 0).").arg(text));
+        value.w[0] = b ? 1 : 0;
+        value.nWords = 1;
+        return true;
+    }
+    case KIND_INT: {
+        long long v = 0;
+        if (!fnParseWholeNumber(t, -32768, 32767, 0, v))
+            return refuse(fnUiString(60423, "%1 is no INT value: type a whole number from %2 to %3.")
+                              .arg(text)
+                              .arg(-32768)
+                              .arg(32767));
+        value.w[0] = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+        value.nWords = 1;
+        return true;
+    }
+    case KIND_DINT: {
+        long long v = 0;
+        constexpr long long lo = std::numeric_limits<std::int32_t>::min();
+        constexpr long long hi = std::numeric_limits<std::int32_t>::max();
+        if (!fnParseWholeNumber(t, lo, hi, 0, v))
+            return refuse(fnUiString(60424, "%1 is no DINT value: type a whole number from %2 to %3.")
+                              .arg(text)
+                              .arg(lo)
+                              .arg(hi));
+        const auto u = static_cast<std::uint32_t>(static_cast<std::int32_t>(v));
+        value.w[0] = static_cast<std::uint16_t>(u & 0xFFFF);
+        value.w[1] = static_cast<std::uint16_t>(u >> 16);
+        value.nWords = 2;
+        return true;
+    }
+    case KIND_REAL48: {
+        // Digits with an optional point and exponent: no "nan", "inf" or hexadecimal reals.
+        static const QRegularExpression real(
+            QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]{1,4})?$"));
+        bool ok = real.match(t).hasMatch();
+        const double d = ok ? t.toDouble(&ok) : 0.0;
+        if (!ok || !std::isfinite(d) || std::fabs(d) > kReal48Max ||
+            (d != 0.0 && std::fabs(d) < 1.0 / kReal48Max))
+            return refuse(
+                fnUiString(60425, "%1 is no REAL48 value: type 0 or a number from %2 to %3 in size, such as "
+                                  "2.5 or -1E3.")
+                    .arg(text, QStringLiteral("1E-38"), QStringLiteral("1E38")));
+        const REAL48 r = fnDoubleToReal48(d);
+        std::copy(std::begin(r.w), std::end(r.w), value.w);
+        value.nWords = 3;
+        return true;
+    }
+    case KIND_RAW: {
+        static const QRegularExpression word(QStringLiteral("^(0[xX])?[0-9A-Fa-f]{4}$"));
+        if (!word.match(t).hasMatch())
+            return refuse(fnUiString(60422, "%1 is no raw word: type four hexadecimal digits, 0000 to FFFF.")
+                              .arg(text));
+        value.w[0] = static_cast<std::uint16_t>(t.right(4).toUInt(nullptr, 16));
+        value.nWords = 1;
+        return true;
+    }
+    default:
+        return refuse(fnUiString(60426, "A row of type %1 cannot be set.").arg(type));
+    }
+}
