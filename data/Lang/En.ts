@@ -5184,5 +5184,9 @@ Down Counter: CD0~CD%2</translation>
         <source>The comment holds a character that no text file holds (code %1): only tabs and line breaks may stand among its letters.</source>
         <translation>The comment holds a character that no text file holds (code %1): only tabs and line breaks may stand among its letters.</translation>
     </message>
+    <message id="63414">
+        <source>There are more than %1 variables: none of them was taken.</source>
+        <translation>There are more than %1 variables: none of them was taken.</translation>
+    </message>
 </context>
 </TS>

@@ -5184,5 +5184,9 @@ Down Counter: CD0~CD%2</source>
         <source>The comment holds a character that no text file holds (code %1): only tabs and line breaks may stand among its letters.</source>
         <translation>注释含有文本文件无法保存的字符（代码 %1）：只允许制表符与换行。</translation>
     </message>
+    <message id="63414">
+        <source>There are more than %1 variables: none of them was taken.</source>
+        <translation>变量超过 %1 个：一个也没有加入。</translation>
+    </message>
 </context>
 </TS>

@@ -5184,5 +5184,9 @@ Down Counter: CD0~CD%2</source>
         <source>The comment holds a character that no text file holds (code %1): only tabs and line breaks may stand among its letters.</source>
         <translation>註解含有文字檔案無法保存的字元（代碼 %1）：只允許定位字元與換行。</translation>
     </message>
+    <message id="63414">
+        <source>There are more than %1 variables: none of them was taken.</source>
+        <translation>變數超過 %1 個：一個也沒有加入。</translation>
+    </message>
 </context>
 </TS>

@@ -22,6 +22,11 @@ const QString kAuto = QStringLiteral("AUTO");
 // old: eight fields within their limit fit in it.
 constexpr qsizetype kMaxClipRecordChars = 16 * 1024;
 
+QString fnTooManyText() {
+    return fnUiString(63414, "There are more than %1 variables: none of them was taken.")
+        .arg(kMaxReadVariables);
+}
+
 bool fnIsParamClass(int nClass) {
     return nClass == CVarType::VT_VAR_INPUT || nClass == CVarType::VT_VAR_OUTPUT ||
            nClass == CVarType::VT_VAR_IN_OUT;
@@ -260,6 +265,13 @@ QList<stTextLine> fnSplitTextLines(const QString& text) {
 
 stVarReadResult fnPasteLines(const QString& text, CVariableTableBase& table, const CVarChecker* pChecker) {
     stVarReadResult result;
+    // All lines are read before any variable is added: too many add nothing.
+    struct stPasted {
+        int nLine;
+        stReadVar var;
+        QString strName;
+    };
+    std::vector<stPasted> pasted;
     const QList<stTextLine> lines = fnSplitTextLines(text);
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i].strText;
@@ -284,6 +296,11 @@ stVarReadResult fnPasteLines(const QString& text, CVariableTableBase& table, con
                 break;
             }
         }
+        if (static_cast<qsizetype>(pasted.size()) >= kMaxReadVariables) {
+            result.nStopLine = 0;
+            result.strError = fnTooManyText();
+            return result;
+        }
         stReadVar v;
         v.bSystem = f[0] == QLatin1String("SYSTEM");
         v.nClass = fnGetVarTypeByName(f[1]);
@@ -294,13 +311,22 @@ stVarReadResult fnPasteLines(const QString& text, CVariableTableBase& table, con
         v.strType = f[5].trimmed();
         v.strInit = f[6];
         v.strComment = f[7];
-        // Pasting into the table it came from gives Speed_CopyOf_1, Speed_CopyOf_2, ...
-        v.strName = table.fnMakeCopyName(f[3], nullptr);
-        const bool bApiBool = fnIsParamClass(v.nClass) && v.strType.contains(QLatin1String("BOOL"));
-        if (!fnAddChecked(v, bApiBool, table, pChecker, result, i + 1))
-            break;
+        pasted.push_back({i + 1, std::move(v), f[3]});
         i = nLast;
     }
+    const int nStopLine = result.nStopLine;
+    const QString strError = result.strError;
+    result.nStopLine = 0;
+    result.strError.clear();
+    for (stPasted& p : pasted) {
+        // Pasting into the table it came from gives Speed_CopyOf_1, Speed_CopyOf_2, ...
+        p.var.strName = table.fnMakeCopyName(p.strName, nullptr);
+        const bool bApiBool = fnIsParamClass(p.var.nClass) && p.var.strType.contains(QLatin1String("BOOL"));
+        if (!fnAddChecked(p.var, bApiBool, table, pChecker, result, p.nLine))
+            return result;
+    }
+    result.nStopLine = nStopLine;
+    result.strError = strError;
     return result;
 }
 
@@ -508,6 +534,10 @@ stVarCsvRows fnReadCsvRowsFrom(QIODevice& in, qint64 total,
         }
         if (!error.isEmpty()) {
             fail(first.nLine, error);
+            break;
+        }
+        if (static_cast<qsizetype>(out.rows.size()) >= kMaxReadVariables) {
+            strStop = fnTooManyText();
             break;
         }
         out.rows.push_back(std::move(row));

@@ -547,3 +547,29 @@ TEST_F(VarCodecTest, CancelIsHeardInsideALineWithoutEnd) {
     EXPECT_TRUE(rows.bCancelled);
     EXPECT_EQ(seen, (std::vector<qint64>{1024 * 1024, 2 * 1024 * 1024}));
 }
+
+// One import or paste takes at most kMaxReadVariables variables; a file or a text with more adds
+// nothing at all and says why, so the user's thread never adds and draws without end.
+TEST_F(VarCodecTest, MoreVariablesThanTheLimitAddNothing) {
+    QByteArray file = QByteArray(kCsvHeader) + "\r\n";
+    QString clip;
+    for (int i = 0; i < kMaxReadVariables; ++i) {
+        file += "VAR,N/A,V" + QByteArray::number(i) + ",AUTO,INT,\"1\",\r\n";
+        clip += QStringLiteral("USER^VAR^N/A^V%1^AUTO^INT^1^\n").arg(i);
+    }
+    const QString tooMany =
+        QStringLiteral("There are more than %1 variables: none of them was taken.").arg(kMaxReadVariables);
+    for (const bool bOneMore : {true, false}) {
+        SCOPED_TRACE(bOneMore);
+        const QByteArray f = bOneMore ? file + "VAR,N/A,Last,AUTO,INT,\"1\",\r\n" : file;
+        const QString c = bOneMore ? clip + QStringLiteral("USER^VAR^N/A^Last^AUTO^INT^1^\n") : clip;
+        m_pGlobals->fnDeleteAll();
+        const stVarReadResult r = fnImportCsv(f, *m_pGlobals, nullptr);
+        EXPECT_EQ(r.strError, bOneMore ? tooMany : QString());
+        EXPECT_EQ(m_pGlobals->fnGetCount(), bOneMore ? 0 : kMaxReadVariables);
+        m_pGlobals->fnDeleteAll();
+        const stVarReadResult p = fnPasteLines(c, *m_pGlobals, nullptr);
+        EXPECT_EQ(p.strError, bOneMore ? tooMany : QString());
+        EXPECT_EQ(m_pGlobals->fnGetCount(), bOneMore ? 0 : kMaxReadVariables);
+    }
+}
