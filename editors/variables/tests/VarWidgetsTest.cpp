@@ -33,6 +33,8 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 #include <QFontComboBox>
 #include <QHelpEvent>
 #include <QPainter>
@@ -212,6 +214,48 @@ TEST_F(VarWidgetsTest, ExportAndImportThroughTheFileDialogs) {
               QStringList{QStringLiteral("Line 3: a column is missing\n1 variables before it were taken (0 "
                                          "already present were skipped); line 3 and the lines after "
                                          "it were not.")});
+}
+
+// A comment typed with a line break goes out through the export dialog and comes back whole,
+// with every variable after it; a device or a FIFO chosen for import is refused at once with the
+// reason, and the table stays as it was.
+TEST_F(VarWidgetsTest, ACommentWithALineBreakSurvivesExportAndImportAndOnlyFilesAreImported) {
+    fnAdd(QStringLiteral("First"), QStringLiteral("INT"), QString(), QStringLiteral("1"), false,
+          QStringLiteral("two\nlines"));
+    for (int i = 0; i < 3; ++i)
+        fnAdd(QStringLiteral("After%1").arg(i), QStringLiteral("INT"), QString(), QStringLiteral("2"), false,
+              QStringLiteral("say \"%1\"").arg(i));
+    m_pArea->show();
+    CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
+    view->fnGetGrid()->selectAll();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vars.csv"));
+    CModalScript script;
+    script.fnChooseFile(path);
+    view->fnAction(CVarView::ID_EXPORT)->trigger();
+    m_pGlobals->fnDeleteAll();
+    view->fnRefresh();
+    script.fnChooseFile(path);
+    view->fnAction(CVarView::ID_IMPORT)->trigger();
+    EXPECT_EQ(fnNames(), (QStringList{"First", "After0", "After1", "After2"}));
+    ASSERT_NE(m_pGlobals->fnFindVar(QStringLiteral("First")), nullptr);
+    EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("First"))->strComment, QStringLiteral("two\nlines"));
+    EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("After2"))->strComment, QStringLiteral("say \"2\""));
+    EXPECT_TRUE(m_ui.m_shown.isEmpty()) << m_ui.m_shown.join(u'|').toStdString();
+
+    const QString fifo = dir.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& chosen : {QStringLiteral("/dev/zero"), fifo}) {
+        SCOPED_TRACE(chosen.toStdString());
+        m_ui.m_shown.clear();
+        script.fnChooseFile(chosen);
+        view->fnAction(CVarView::ID_IMPORT)->trigger();
+        EXPECT_EQ(
+            m_ui.m_shown,
+            QStringList{QStringLiteral("%1 is not a file that can be read (a folder, a device or a pipe).")
+                            .arg(chosen)});
+        EXPECT_EQ(m_pGlobals->fnGetCount(), 4);
+    }
 }
 
 TEST_F(VarWidgetsTest, HeaderClicksSortByNameAndTheClassHeaderDoesNothing) {
