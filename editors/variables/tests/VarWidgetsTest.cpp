@@ -220,24 +220,42 @@ TEST_F(VarWidgetsTest, ExportAndImportThroughTheFileDialogs) {
 // with every variable after it; a device or a FIFO chosen for import is refused at once with the
 // reason, and the table stays as it was.
 TEST_F(VarWidgetsTest, ACommentWithALineBreakSurvivesExportAndImportAndOnlyFilesAreImported) {
-    fnAdd(QStringLiteral("First"), QStringLiteral("INT"), QString(), QStringLiteral("1"), false,
-          QStringLiteral("two\nlines"));
     for (int i = 0; i < 3; ++i)
         fnAdd(QStringLiteral("After%1").arg(i), QStringLiteral("INT"), QString(), QStringLiteral("2"), false,
               QStringLiteral("say \"%1\"").arg(i));
     m_pArea->show();
     CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
+    // The comment pasted into the dialog's comment field with its line break, as users do.
+    CModalScript script;
+    script.fnThen([](QWidget* dlg) {
+        fnType(dlg, "1026", QStringLiteral("First"));
+        fnType(dlg, "1317", QStringLiteral("INT"));
+        auto* comment = dlg->findChild<QLineEdit*>(QStringLiteral("1031"));
+        ASSERT_NE(comment, nullptr);
+        QApplication::clipboard()->setText(QStringLiteral("two\nlines"));
+        comment->setFocus();
+        QTest::keyClick(comment, Qt::Key_V, Qt::ControlModifier);
+        if (auto* autoClose = dlg->findChild<QCheckBox*>(QStringLiteral("1271")); !autoClose->isChecked())
+            QTest::mouseClick(autoClose, Qt::LeftButton);
+        QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    });
+    QTest::mouseClick(fnChild<QPushButton>(view, "320"), Qt::LeftButton);
+    EXPECT_EQ(script.fnPending(), 0);
+    ASSERT_NE(m_pGlobals->fnFindVar(QStringLiteral("First")), nullptr);
+    EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("First"))->strComment, QStringLiteral("two\nlines"));
+    view->fnRefresh();
     view->fnGetGrid()->selectAll();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("vars.csv"));
-    CModalScript script;
     script.fnChooseFile(path);
     view->fnAction(CVarView::ID_EXPORT)->trigger();
     m_pGlobals->fnDeleteAll();
     view->fnRefresh();
     script.fnChooseFile(path);
     view->fnAction(CVarView::ID_IMPORT)->trigger();
-    EXPECT_EQ(fnNames(), (QStringList{"First", "After0", "After1", "After2"}));
+    QStringList names = fnNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"After0", "After1", "After2", "First"}));
     ASSERT_NE(m_pGlobals->fnFindVar(QStringLiteral("First")), nullptr);
     EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("First"))->strComment, QStringLiteral("two\nlines"));
     EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("After2"))->strComment, QStringLiteral("say \"2\""));
