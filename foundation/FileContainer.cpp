@@ -3,6 +3,7 @@
 
 #include "foundation/KeySettings.h"
 #include "foundation/SafeFile.h"
+#include "foundation/ReadFile.h"
 
 #include <QFile>
 
@@ -154,8 +155,9 @@ const unsigned char* fnBlockOf(const QByteArray& data, bool bTrailer) {
 // Reads a whole file: 1, 4 (cannot open or read) or 5 (no memory, or larger than any container;
 // *pTooLarge, when given, says which).
 int fnReadWhole(const QString& path, QByteArray& out, QString* pTooLarge = nullptr) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // A FIFO or a device is no container: its open could wait and its read never end.
+    QFile f;
+    if (!fnOpenRegularFile(f, path))
         return CR_OPEN_FILE_ERROR;
     try {
         // No container holds more than the largest compound file and its block.

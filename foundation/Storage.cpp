@@ -1,4 +1,5 @@
 #include "foundation/Storage.h"
+#include "foundation/ReadFile.h"
 
 #include "foundation/CompoundReader.h"
 #include "foundation/CompoundWriter.h"
@@ -168,10 +169,12 @@ HRESULT CStorage::fnOpenMemory(const QByteArray& fileBytes, CStoragePtr& out, st
 
 HRESULT CStorage::fnOpenFile(const QString& path, CStoragePtr& out, std::uint32_t mode, QString* pReason) {
     out.reset();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Only a regular file: a FIFO's open would wait for a writer, a device's read never end.
+    QFile f;
+    QString why;
+    if (!fnOpenRegularFile(f, path, &why)) {
         if (pReason)
-            *pReason = QStringLiteral("Cannot open \"%1\": %2").arg(path, f.errorString());
+            *pReason = why;
         return QFileInfo(path).isFile() ? E_ACCESSDENIED : STG_E_FILENOTFOUND;
     }
     // Not read at all when the reader would refuse it for its size.

@@ -5244,5 +5244,29 @@ Down Counter: CD0~CD%2</translation>
         <source>Can't support the project file!</source>
         <translation>Can't support the project file!</translation>
     </message>
+    <message id="33844">
+        <source>Search References (Middle Button)</source>
+        <translation>Search References (Middle Button)</translation>
+    </message>
+    <message id="63410">
+        <source>The file is larger than %1 MB: it is not a variable file.</source>
+        <translation>The file is larger than %1 MB: it is not a variable file.</translation>
+    </message>
+    <message id="63411">
+        <source>%1 is not a file that can be read (a folder, a device or a pipe).</source>
+        <translation>%1 is not a file that can be read (a folder, a device or a pipe).</translation>
+    </message>
+    <message id="63412">
+        <source>The comment is longer than %1 characters: the variable files cannot hold it.</source>
+        <translation>The comment is longer than %1 characters: the variable files cannot hold it.</translation>
+    </message>
+    <message id="63413">
+        <source>The comment holds a character that no text file holds (code %1): only tabs and line breaks may stand among its letters.</source>
+        <translation>The comment holds a character that no text file holds (code %1): only tabs and line breaks may stand among its letters.</translation>
+    </message>
+    <message id="63414">
+        <source>There are more than %1 variables: none of them was taken.</source>
+        <translation>There are more than %1 variables: none of them was taken.</translation>
+    </message>
 </context>
 </TS>

@@ -5244,5 +5244,29 @@ Down Counter: CD0~CD%2</source>
         <source>Can't support the project file!</source>
         <translation>不支持此项目文件!</translation>
     </message>
+    <message id="33844">
+        <source>Search References (Middle Button)</source>
+        <translation>搜索引用(鼠标中键)</translation>
+    </message>
+    <message id="63410">
+        <source>The file is larger than %1 MB: it is not a variable file.</source>
+        <translation>文件大于 %1 MB：不是变量文件。</translation>
+    </message>
+    <message id="63411">
+        <source>%1 is not a file that can be read (a folder, a device or a pipe).</source>
+        <translation>%1 不是可读取的文件（文件夹、设备或管道）。</translation>
+    </message>
+    <message id="63412">
+        <source>The comment is longer than %1 characters: the variable files cannot hold it.</source>
+        <translation>注释长度超过 %1 个字符：变量文件无法保存。</translation>
+    </message>
+    <message id="63413">
+        <source>The comment holds a character that no text file holds (code %1): only tabs and line breaks may stand among its letters.</source>
+        <translation>注释含有文本文件无法保存的字符（代码 %1）：只允许制表符与换行。</translation>
+    </message>
+    <message id="63414">
+        <source>There are more than %1 variables: none of them was taken.</source>
+        <translation>变量超过 %1 个：一个也没有加入。</translation>
+    </message>
 </context>
 </TS>

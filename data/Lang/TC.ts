@@ -5244,5 +5244,29 @@ Down Counter: CD0~CD%2</source>
         <source>Can't support the project file!</source>
         <translation>不支援此專案檔!</translation>
     </message>
+    <message id="33844">
+        <source>Search References (Middle Button)</source>
+        <translation>搜尋引用(滑鼠中鍵)</translation>
+    </message>
+    <message id="63410">
+        <source>The file is larger than %1 MB: it is not a variable file.</source>
+        <translation>檔案大於 %1 MB：不是變數檔案。</translation>
+    </message>
+    <message id="63411">
+        <source>%1 is not a file that can be read (a folder, a device or a pipe).</source>
+        <translation>%1 不是可讀取的檔案（資料夾、裝置或管道）。</translation>
+    </message>
+    <message id="63412">
+        <source>The comment is longer than %1 characters: the variable files cannot hold it.</source>
+        <translation>註解長度超過 %1 個字元：變數檔案無法保存。</translation>
+    </message>
+    <message id="63413">
+        <source>The comment holds a character that no text file holds (code %1): only tabs and line breaks may stand among its letters.</source>
+        <translation>註解含有文字檔案無法保存的字元（代碼 %1）：只允許定位字元與換行。</translation>
+    </message>
+    <message id="63414">
+        <source>There are more than %1 variables: none of them was taken.</source>
+        <translation>變數超過 %1 個：一個也沒有加入。</translation>
+    </message>
 </context>
 </TS>

@@ -215,6 +215,10 @@ void CDlgEditVariable::_fnFocus(varedit::CVarEditModel::E_FIELD field) {
     case varedit::CVarEditModel::FIELD_TYPE:
         m_pType->fnEdit()->setFocus();
         break;
+    case varedit::CVarEditModel::FIELD_COMMENT:
+        m_pComment->setFocus();
+        m_pComment->selectAll();
+        break;
     default:
         break;
     }

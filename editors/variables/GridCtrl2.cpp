@@ -1,11 +1,19 @@
 #include "editors/variables/GridCtrl2.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -13,6 +21,15 @@ namespace {
 constexpr int kKindRole = Qt::UserRole + 1;
 constexpr int kReadOnlyRole = Qt::UserRole + 2;
 constexpr int kOptionRole = Qt::UserRole + 3;
+constexpr int kImageRole = Qt::UserRole + 4;
+constexpr int kDrawerRole = Qt::UserRole + 5; // index + 1 into the grid's drawers
+// The width of a cell's "..." button, over the right end of the cell.
+constexpr int kButtonWidth = 20;
+
+bool fnIsButtonKind(int kind) {
+    return kind == CGridCtrl2::KIND_COLOUR || kind == CGridCtrl2::KIND_BUTTON ||
+           kind == CGridCtrl2::KIND_OWNER_BUTTON;
+}
 } // namespace
 
 // The in-place editors, one kind each.
@@ -48,6 +65,39 @@ public:
         case CGridCtrl2::KIND_MULTILINE:
             editor = new QPlainTextEdit(parent);
             break;
+        case CGridCtrl2::KIND_COLOUR:
+        case CGridCtrl2::KIND_BUTTON:
+        case CGridCtrl2::KIND_OWNER_BUTTON: {
+            // Only a "..." button: the owner hears of its click and does what the cell needs.
+            auto* button = new QToolButton(parent);
+            button->setText(QStringLiteral("..."));
+            button->setObjectName(
+                QString::number(kind == CGridCtrl2::KIND_COLOUR ? kind : CGridCtrl2::KIND_BUTTON));
+            connect(button, &QToolButton::clicked, m_pGrid, &CGridCtrl2::buttonClicked);
+            button->installEventFilter(m_pGrid);
+            return button;
+        }
+        case CGridCtrl2::KIND_IP: {
+            auto* edit = new QLineEdit(parent);
+            const QString number = QStringLiteral("(25[0-5]|2[0-4][0-9]|1?[0-9]?[0-9])");
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(number + QStringLiteral("(\\.") + number + QStringLiteral("){0,3}\\.?")),
+                edit));
+            QAction* more = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+            more->setText(QStringLiteral("..."));
+            more->setObjectName(QString::number(CGridCtrl2::KIND_BUTTON));
+            connect(more, &QAction::triggered, m_pGrid, &CGridCtrl2::buttonClicked);
+            editor = edit;
+            break;
+        }
+        case CGridCtrl2::KIND_FONT: {
+            auto* fonts = new QFontComboBox(parent);
+            fonts->setEditable(false); // a list of the faces, as a drop-down list
+            fonts->view()->setMinimumWidth(150);
+            fonts->setMaxVisibleItems(std::max(1, 250 / std::max(1, fonts->fontMetrics().height() + 4)));
+            editor = fonts;
+            break;
+        }
         case CGridCtrl2::KIND_NUMBER:
             m_pGrid->m_number.fnLoad(option);
             editor = new QLineEdit(parent);
@@ -77,7 +127,11 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const QString text = index.data(Qt::DisplayRole).toString();
-        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        if (auto* fonts = qobject_cast<QFontComboBox*>(editor)) {
+            fonts->setCurrentFont(QFont(text));
+            // The face the list starts on (the nearest when the text names none) is no choice.
+            fonts->setProperty("startFamily", fonts->currentFont().family());
+        } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
             const int at = box->findData(text) >= 0 ? box->findData(text) : box->findText(text);
             box->setCurrentIndex(at);
             if (box->isEditable())
@@ -94,7 +148,26 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         const int kind = index.data(kKindRole).toInt();
         QString text;
-        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        if (kind == CGridCtrl2::KIND_IP) {
+            // A new address writes the text and the option text; the same one, or an address
+            // not finished, changes nothing.
+            varedit::stGridIpChange change;
+            const auto* edit = qobject_cast<QLineEdit*>(editor);
+            if (!edit ||
+                !varedit::fnGridIpCommit(index.data(Qt::DisplayRole).toString(), edit->text(), change))
+                return;
+            m_pGrid->fnSetCell(index.row(), index.column(), change.strText);
+            m_pGrid->fnSetCellOption(index.row(), index.column(), change.strOption);
+            emit m_pGrid->ipChanged(change.nOld, change.nNew);
+            return;
+        }
+        if (fnIsButtonKind(kind))
+            return;
+        if (auto* fonts = qobject_cast<QFontComboBox*>(editor)) {
+            text = fonts->currentFont().family();
+            if (text == fonts->property("startFamily").toString())
+                return;
+        } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
             if (kind == CGridCtrl2::KIND_TREE) {
                 // Entries with children only open; the others are chosen.
                 const QList<varedit::stGridTreeEntry> t =
@@ -116,10 +189,84 @@ public:
         if (old == text)
             return;
         m_pGrid->fnSetCell(index.row(), index.column(), text);
-        if (kind == CGridCtrl2::KIND_LIST || kind == CGridCtrl2::KIND_EDIT_LIST)
+        if (kind == CGridCtrl2::KIND_LIST || kind == CGridCtrl2::KIND_EDIT_LIST ||
+            kind == CGridCtrl2::KIND_FONT)
             emit m_pGrid->listChosen(old, text);
         else
             emit m_pGrid->cellTextChanged(index.row(), index.column(), old, text);
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override {
+        if (!fnIsButtonKind(index.data(kKindRole).toInt()))
+            return QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        const QRect& r = option.rect;
+        editor->setGeometry(r.right() - kButtonWidth + 1, r.top(), kButtonWidth, r.height());
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const int kind = index.data(kKindRole).toInt();
+        const int drawer = index.data(kDrawerRole).toInt() - 1;
+        if ((kind == CGridCtrl2::KIND_OWNER || kind == CGridCtrl2::KIND_OWNER_BUTTON) && drawer >= 0 &&
+            drawer < m_pGrid->m_drawers.size() && m_pGrid->m_drawers[drawer]) {
+            painter->save();
+            m_pGrid->m_drawers[drawer](*painter, option.rect, index.row(), index.column());
+            painter->restore();
+            return;
+        }
+        if (kind != CGridCtrl2::KIND_COLOUR && kind != CGridCtrl2::KIND_IMAGE)
+            return QStyledItemDelegate::paint(painter, option, index);
+        // The background as every cell has it, then the swatch or the image, then the text.
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        o.text.clear();
+        o.features &= ~QStyleOptionViewItem::HasDisplay;
+        QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        QRect textRect = option.rect.adjusted(2, 0, -2, 0);
+        painter->save();
+        if (kind == CGridCtrl2::KIND_COLOUR) {
+            const varedit::stGridRgb c = varedit::fnGridColourOf(text);
+            const QRect swatch(option.rect.left() + 2, option.rect.top() + (option.rect.height() - 16) / 2,
+                               16, 16);
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::black);
+            painter->setBrush(QColor(c.nRed, c.nGreen, c.nBlue));
+            painter->drawRoundedRect(swatch.adjusted(0, 0, -1, -1), 3, 3);
+            textRect.setLeft(swatch.right() + 4);
+            painter->setPen(index.data(Qt::ForegroundRole).value<QBrush>().color());
+            painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, varedit::fnGridColourLabel(text));
+        } else {
+            const int image = index.data(kImageRole).isValid() ? index.data(kImageRole).toInt() : -1;
+            const bool bImage = image >= 0 && image < m_pGrid->m_images.size();
+            const QSize size = bImage ? m_pGrid->m_images[image].size() : QSize();
+            const quint32 format = m_pGrid->m_columns.value(index.column()).nFormat;
+            const varedit::stGridImagePlace place = varedit::fnGridPlaceImage(option.rect, size, format);
+            if (bImage)
+                painter->drawPixmap(place.image, m_pGrid->m_images[image]);
+            painter->setPen(index.data(Qt::ForegroundRole).value<QBrush>().color());
+            painter->drawText(place.text.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                              text.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0));
+        }
+        painter->restore();
+    }
+
+    // The tooltip is the text of the cell under the mouse; a colour cell's is its "RGB(r, g, b)".
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QString tip = index.data(kKindRole).toInt() == CGridCtrl2::KIND_COLOUR
+                                ? varedit::fnGridColourLabel(text)
+                                : text;
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPos(), tip, view);
+        return true;
     }
 
 private:
@@ -193,10 +340,11 @@ bool CGridCtrl2::fnDeleteLastColumn() {
     return fnDeleteColumn(columnCount() - 1);
 }
 
-bool CGridCtrl2::fnSetColumnTitle(int pos, const QString& title) {
+bool CGridCtrl2::fnSetColumnTitle(int pos, const QString& title, quint32 nFormat) {
     if (pos < 0 || pos >= columnCount())
         return false;
     m_columns[pos].strTitle = title;
+    m_columns[pos].nFormat = nFormat;
     horizontalHeaderItem(pos)->setText(title);
     for (int r = 0; r < rowCount(); ++r)
         fnSetCellKind(r, pos, m_columns[pos].nKind);
@@ -252,6 +400,7 @@ void CGridCtrl2::fnClear() {
     setRowCount(0);
     setColumnCount(0);
     m_columns.clear();
+    m_drawers.clear();
 }
 
 bool CGridCtrl2::fnSetCell(int row, int col, const QString& text) {
@@ -303,6 +452,29 @@ bool CGridCtrl2::fnSetCellOption(int row, int col, const QString& option) {
 QString CGridCtrl2::fnGetCellOption(int row, int col) const {
     const QTableWidgetItem* cell = _fnCell(row, col);
     return cell ? cell->data(kOptionRole).toString() : QString();
+}
+
+bool CGridCtrl2::fnSetCellImage(int row, int col, int nImage) {
+    QTableWidgetItem* cell = _fnCell(row, col);
+    if (!cell)
+        return false;
+    cell->setData(kImageRole, nImage);
+    return true;
+}
+
+bool CGridCtrl2::fnSetCellDrawer(int row, int col, FnDrawCell fnDraw) {
+    QTableWidgetItem* cell = _fnCell(row, col);
+    if (!cell)
+        return false;
+    const int at = cell->data(kDrawerRole).toInt() - 1;
+    if (at >= 0 && at < m_drawers.size()) {
+        m_drawers[at] = std::move(fnDraw);
+    } else {
+        m_drawers.append(std::move(fnDraw));
+        cell->setData(kDrawerRole, static_cast<int>(m_drawers.size()));
+    }
+    viewport()->update(visualItemRect(cell));
+    return true;
 }
 
 bool CGridCtrl2::fnIsReadOnly(int row, int col) const {

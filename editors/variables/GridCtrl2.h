@@ -2,13 +2,18 @@
 
 #include "editors/variables/core/GridCtrl2Rules.h"
 
+#include <QPixmap>
 #include <QTableWidget>
+
+#include <functional>
 
 // A table of typed cells (the property list grid): each cell has a kind that decides its
 // in-place editor, a read-only flag and an option text. The owner hears of the user's actions
 // through the signals, named after the notices they stand for. The kinds built here: 5 header-like,
-// 6 text, 7/9/17 text with a "..." button, 8 number with up and down steps, 10 list, 13 tree
-// list, 14 check box, 16 multi-line text, 22 editable list.
+// 6 text, 7/9 text with a "..." button, 8 number with up and down steps, 10 list, 11 colour,
+// 12 image and text, 13 tree list, 14 check box, 16 multi-line text, 17/18 a separate "..."
+// button (18 drawn by the owner), 19 IP address, 20 drawn by the owner, 21 font name, 22 editable
+// list. The rules of the texts and places are in GridCtrl2Rules.
 class CGridCtrl2 : public QTableWidget {
     Q_OBJECT
 public:
@@ -19,17 +24,27 @@ public:
         KIND_NUMBER = 8,
         KIND_READONLY_BUTTON = 9,
         KIND_LIST = 10,
+        KIND_COLOUR = 11,
+        KIND_IMAGE = 12,
         KIND_TREE = 13,
         KIND_CHECK = 14,
         KIND_MULTILINE = 16,
         KIND_BUTTON = 17,
+        KIND_OWNER_BUTTON = 18,
+        KIND_IP = 19,
+        KIND_OWNER = 20,
+        KIND_FONT = 21,
         KIND_EDIT_LIST = 22,
     };
     struct stColumnInfo {
         int nKind = KIND_TEXT;
         QString strTitle;
         QString strOption;
+        // Text format flags; for image cells the GRID_IMAGE_* bits place the image.
+        quint32 nFormat = 0;
     };
+    // An owner's drawing of a cell (kinds 18 and 20): when set, nothing else is drawn there.
+    using FnDrawCell = std::function<void(QPainter& painter, const QRect& rect, int row, int col)>;
 
     explicit CGridCtrl2(QWidget* parent = nullptr);
 
@@ -37,7 +52,7 @@ public:
     bool fnInsertColumn(int pos);
     bool fnDeleteColumn(int pos);
     bool fnDeleteLastColumn();
-    bool fnSetColumnTitle(int pos, const QString& title);
+    bool fnSetColumnTitle(int pos, const QString& title, quint32 nFormat = 0);
     bool fnSetColumnInfo(int pos, const stColumnInfo& info);
     // A row whose cells take the kind and option text of their columns.
     bool fnAddRow();
@@ -54,6 +69,10 @@ public:
     bool fnSetCellOption(int row, int col, const QString& option);
     QString fnGetCellOption(int row, int col) const;
     bool fnIsReadOnly(int row, int col) const;
+    // The image of an image cell: an index into the owner's image list (below 0: none).
+    bool fnSetCellImage(int row, int col, int nImage);
+    void fnSetImageList(const QList<QPixmap>& images) { m_images = images; }
+    bool fnSetCellDrawer(int row, int col, FnDrawCell fnDraw);
 
     void fnMoveNext();
     void fnMovePrev();
@@ -74,6 +93,7 @@ signals:
     void cellTextChanged(int row, int col, const QString& old, const QString& now); // 1003
     void listChosen(const QString& old, const QString& now);                        // 1004
     void checkToggled(int old, int now);                                            // 1005
+    void ipChanged(quint32 old, quint32 now);                                       // 1009
     void cellClickedNotice(int row, int col);                                       // 1006
     void editEnded(int key);                                                        // 1007
     void sortNotice(bool bAscending, int phase);                                    // 1010
@@ -90,6 +110,8 @@ private:
     bool _fnHandleKey(int key, Qt::KeyboardModifiers mods);
     QTableWidgetItem* _fnCell(int row, int col) const;
     QList<stColumnInfo> m_columns;
+    QList<QPixmap> m_images;
+    QList<FnDrawCell> m_drawers;
     varedit::stGridNumber m_number;
     int m_nSortColumn = -1;
     bool m_bAscending = true;

@@ -14,6 +14,8 @@
 #include "monitor/WatchRows.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
+#include "ui/AppHost.h"
+#include "ui/FrameWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,8 +63,9 @@ void CMyVarGridCtrl2::keyPressEvent(QKeyEvent* e) {
 void CMyVarGridCtrl2::mousePressEvent(QMouseEvent* e) {
     CMyGridCtrl::mousePressEvent(e);
     const int row = rowAt(e->position().toPoint().y());
-    if (e->button() == Qt::MiddleButton && row >= 0)
-        return;
+    // The middle button searches the references of the variable under the pointer.
+    if (e->button() == Qt::MiddleButton)
+        return m_pView->fnSearchReferences(row);
     if (const Var* r = m_pView->fnRecordAt(row))
         m_pView->fnSetRememberedName(r->fnGetName());
 }
@@ -112,6 +115,7 @@ CVarView::CVarView(QWidget* parent) : QWidget(parent) {
         {ID_AUTO_TO_FIXED, "Auto變數轉成固定位址", nullptr},
         {ID_FIXED_TO_AUTO, "固定位址轉成Auto變數", nullptr},
         {ID_MONITOR, "監控", &CVarView::OnMonitor},
+        {ID_REFERENCES, "搜尋引用(滑鼠中鍵)", nullptr},
     };
     for (const auto& it : items) {
         QAction* a = m_pMenu->addAction(fnUiString(it.id, it.text));
@@ -128,6 +132,10 @@ CVarView::CVarView(QWidget* parent) : QWidget(parent) {
     connect(fnAction(ID_MOVE_DOWN), &QAction::triggered, this, [this] { OnMove(false); });
     connect(fnAction(ID_COPY), &QAction::triggered, this, [this] { fnCopySelected(0); });
     connect(fnAction(ID_COPY_TEXT), &QAction::triggered, this, [this] { fnCopySelected(1); });
+    connect(fnAction(ID_REFERENCES), &QAction::triggered, this, [this] {
+        const QList<QTableWidgetSelectionRange> ranges = m_pGrid->selectedRanges();
+        fnSearchReferences(ranges.isEmpty() ? -1 : ranges.first().topRow());
+    });
     connect(fnAction(ID_AUTO_TO_FIXED), &QAction::triggered, this, [this] { OnConvertAddresses(true); });
     connect(fnAction(ID_FIXED_TO_AUTO), &QAction::triggered, this, [this] { OnConvertAddresses(false); });
     connect(m_pMenu, &QMenu::aboutToShow, this, [this] {
@@ -544,6 +552,17 @@ void CVarView::fnSortColumn(int nColumn, bool bDoubleClick) {
     } else {
         _fnAfterTableChange();
     }
+}
+
+void CVarView::fnSearchReferences(int row) {
+    IAppHost* pApp = fnGetAppHost();
+    CFrameWindow* pFrame = pApp ? pApp->fnGetMainFrame() : nullptr;
+    if (!pFrame)
+        return;
+    pFrame->fnShowSearch();
+    const Var* r = fnRecordAt(row);
+    if (IOutputPane* pOut = pFrame->fnGetOutputPane(); pOut && r)
+        pOut->fnSearchText(r->fnGetName());
 }
 
 void CVarView::OnMonitor() {

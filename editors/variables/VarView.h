@@ -87,6 +87,9 @@ public:
     void OnConvertAddresses(bool bToFixed);
     void OnToggleBuiltIns();
     void OnCountReferences();
+    // The search page of the output pane in front, searching the name of the row's variable
+    // (none for a row without one).
+    void fnSearchReferences(int row);
     void fnSortColumn(int nColumn, bool bDoubleClick);
     // After the variable dialog stored a variable: redraw and show it.
     void fnShowAdded(varedit::Var* pRecord);

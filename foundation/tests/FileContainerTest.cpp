@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/stat.h>
+
 namespace {
 QByteArray fnReadFile(const QString& path) {
     QFile f(path);
@@ -496,4 +498,26 @@ TEST(FileContainer, ScrambleMeetsEveryByteWithItsKeyByte) {
         for (int i = 0; i < n; ++i)
             ASSERT_EQ(static_cast<char>(b[i] ^ key[i % 3]), original[i]) << "length " << n << ", byte " << i;
     }
+}
+
+// A container is read only from a regular file: a FIFO nobody writes is refused at once instead
+// of the open waiting for a writer, and a device or a folder is no container either.
+TEST(FileContainer, OnlyRegularFilesAreRead) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.pou"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        QByteArray compound;
+        QString reason;
+        EXPECT_EQ(fnReadContainerFile(path, 0, compound, &reason), CR_OPEN_FILE_ERROR);
+        EXPECT_TRUE(reason.contains(path)) << reason.toStdString();
+        CStoragePtr root;
+        EXPECT_EQ(fnLoadStorageFile(path, 0, root), CR_OPEN_FILE_ERROR);
+        EXPECT_EQ(root, nullptr);
+    }
+    const QString regular = dir.filePath(QStringLiteral("plain.bin"));
+    ASSERT_EQ(fnWriteContainerFile(regular, 0, QByteArray("data")), CR_OK);
+    QByteArray back;
+    EXPECT_EQ(fnReadContainerFile(regular, 0, back), CR_OK);
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 TEST(Storage, NestedTreeRoundTripsThroughMemory) {
     CStoragePtr root = CStorage::fnCreateRoot();
     CStoragePtr sub, subsub;
@@ -274,5 +276,22 @@ TEST(Storage, ParsedStreamsStayApartFromTheFileBuffer) {
         if (!bRawBuffer) {
             EXPECT_EQ(view, original);
         }
+    }
+}
+
+// A compound file is read only from a regular file: a device that never ends (its size says 0)
+// and a FIFO nobody writes are refused at once, with the reason, instead of being read on or
+// waited for.
+TEST(Storage, OpenFileReadsOnlyRegularFiles) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.cfb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {QStringLiteral("/dev/zero"), fifo, dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        CStoragePtr root;
+        QString reason;
+        EXPECT_TRUE(fnFailed(CStorage::fnOpenFile(path, root, STGM_OPEN_READ, &reason)));
+        EXPECT_EQ(root, nullptr);
+        EXPECT_TRUE(reason.contains(path)) << reason.toStdString();
     }
 }

@@ -112,4 +112,79 @@ stGridCell fnGridPrev(stGridCell c, int nRows, int nCols, const std::function<bo
     return c;
 }
 
+stGridRgb fnGridColourOf(const QString& text) {
+    const quint32 v = static_cast<quint32>(fnLeadingInt(text.trimmed()));
+    return {static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+            static_cast<int>((v >> 16) & 0xFF)};
+}
+
+QString fnGridColourText(const stGridRgb& rgb) {
+    const auto byte = [](int n) { return static_cast<quint32>(std::clamp(n, 0, 255)); };
+    return QString::number(byte(rgb.nRed) | (byte(rgb.nGreen) << 8) | (byte(rgb.nBlue) << 16));
+}
+
+QString fnGridColourLabel(const QString& text) {
+    const stGridRgb c = fnGridColourOf(text);
+    return QString::asprintf("RGB(%d, %d, %d)", c.nRed, c.nGreen, c.nBlue);
+}
+
+bool fnGridParseIp(const QString& text, quint32& address) {
+    const QStringList parts = text.trimmed().split(u'.');
+    if (parts.size() != 4)
+        return false;
+    quint32 a = 0;
+    for (const QString& p : parts) {
+        bool ok = false;
+        const uint n = p.trimmed().toUInt(&ok, 10);
+        if (!ok || n > 255 || p.trimmed().isEmpty())
+            return false;
+        a = (a << 8) | n;
+    }
+    address = a;
+    return true;
+}
+
+QString fnGridIpText(quint32 a) {
+    return QString::asprintf("%u.%u.%u.%u", (a >> 24) & 0xFF, (a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF);
+}
+
+bool fnGridIpCommit(const QString& cellText, const QString& typed, stGridIpChange& change) {
+    quint32 now = 0;
+    if (!fnGridParseIp(typed, now))
+        return false;
+    quint32 old = 0;
+    const bool bHadOne = fnGridParseIp(cellText, old);
+    if (bHadOne && old == now)
+        return false;
+    change.nOld = bHadOne ? old : 0;
+    change.nNew = now;
+    change.strText = fnGridIpText(now);
+    change.strOption = QString::number(now);
+    return true;
+}
+
+stGridImagePlace fnGridPlaceImage(const QRect& cell, const QSize& image, quint32 format) {
+    stGridImagePlace place;
+    place.text = cell;
+    if (image.isEmpty())
+        return place;
+    QRect r(QPoint(0, 0), image);
+    if (format & GRID_IMAGE_RIGHT)
+        r.moveRight(cell.right());
+    else
+        r.moveLeft(cell.left() + ((format & GRID_IMAGE_OFFSET_LEFT) ? kGridImageOffset : 0));
+    if (format & GRID_IMAGE_OFFSET_TOP)
+        r.moveTop(cell.top() + kGridImageOffset);
+    else if (format & GRID_IMAGE_OFFSET_BOTTOM)
+        r.moveBottom(cell.bottom() - kGridImageOffset);
+    else
+        r.moveTop(cell.top() + (cell.height() - image.height()) / 2);
+    place.image = r;
+    if (format & GRID_IMAGE_RIGHT)
+        place.text.setRight(r.left() - 1);
+    else
+        place.text.setLeft(r.right() + 1);
+    return place;
+}
+
 } // namespace varedit

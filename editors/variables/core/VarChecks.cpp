@@ -1,6 +1,7 @@
 #include "editors/variables/core/VarChecks.h"
 
 #include "assembler/ZqMP.h"
+#include "foundation/CsvReader.h"
 #include "foundation/UiText.h"
 #include "foundation/UtilFunc.h"
 #include "model/DataType.h"
@@ -13,6 +14,25 @@ namespace varedit {
 
 QString fnMsgText(const msg::stText& m) {
     return fnUiString(m.nId, m.text);
+}
+
+QString fnCheckComment(const QString& comment) {
+    if (comment.size() > CCsvReader::kMaxFieldLength)
+        return fnMsgText(msg::kCommentTooLong).arg(CCsvReader::kMaxFieldLength);
+    for (qsizetype i = 0; i < comment.size(); ++i) {
+        const QChar c = comment.at(i);
+        bool bBad = c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n';
+        bBad = bBad || c.unicode() == 0x7F;
+        if (c.isHighSurrogate())
+            bBad = i + 1 >= comment.size() || !comment.at(i + 1).isLowSurrogate();
+        else if (c.isLowSurrogate())
+            bBad = i == 0 || !comment.at(i - 1).isHighSurrogate();
+        if (bBad)
+            return fnMsgText(msg::kCommentBadChar)
+                .arg(QStringLiteral("U+") +
+                     QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper());
+    }
+    return QString();
 }
 
 CVarChecker::CVarChecker(CDeviceBase* pDevice, const CVariableTableBase* pTable,

@@ -30,10 +30,19 @@ inline constexpr stText kNameNotAllowed{62606, "Variable Name is not allowed!"};
 inline constexpr stText kNameDuplicated{62607, "Variable Name is duplicated!"};
 inline constexpr stText kInitValueError{62608, "Initial value does not fit the type!"};
 inline constexpr stText kTypeUnknown{62609, "Data type is unknown!"};
+inline constexpr stText kCommentTooLong{63412, "The comment is longer than %1 characters: the variable files "
+                                               "cannot hold it."};
+inline constexpr stText kCommentBadChar{63413, "The comment holds a character that no text file holds (code "
+                                               "%1): only tabs and line breaks may stand among its letters."};
 } // namespace msg
 
 // The message in the active language.
 QString fnMsgText(const msg::stText& m);
+
+// Empty when a comment can go onto the clipboard and into a variable file and be read back as it
+// is; else why not: longer than a field of those forms holds, or a character no text holds (a
+// NUL or another control character than tab, CR and LF, or half of a surrogate pair).
+QString fnCheckComment(const QString& comment);
 
 class CVarChecker {
 public:

@@ -2,6 +2,7 @@
 
 #include "editors/variables/core/VarChecks.h"
 #include "foundation/CsvReader.h"
+#include "foundation/ReadFile.h"
 #include "foundation/UiServices.h"
 #include "foundation/UiText.h"
 
@@ -10,11 +11,21 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <deque>
+
 namespace varedit {
 
 namespace {
 
 const QString kAuto = QStringLiteral("AUTO");
+// A variable line whose quoted field runs over more characters than this is read as a line of
+// old: eight fields within their limit fit in it.
+constexpr qsizetype kMaxClipRecordChars = 16 * 1024;
+
+QString fnTooManyText() {
+    return fnUiString(63414, "There are more than %1 variables: none of them was taken.")
+        .arg(kMaxReadVariables);
+}
 
 bool fnIsParamClass(int nClass) {
     return nClass == CVarType::VT_VAR_INPUT || nClass == CVarType::VT_VAR_OUTPUT ||
@@ -25,7 +36,9 @@ bool fnIsParamClass(int nClass) {
 bool fnAddChecked(stReadVar& v, bool bApiBool, CVariableTableBase& table, const CVarChecker* pChecker,
                   stVarReadResult& result, int nLine) {
     if (pChecker) {
-        const QString error = pChecker->fnCheckRecord(v.strName, v.strAddress, v.strType, v.strInit);
+        QString error = pChecker->fnCheckRecord(v.strName, v.strAddress, v.strType, v.strInit);
+        if (error.isEmpty())
+            error = fnCheckComment(v.strComment);
         if (!error.isEmpty()) {
             result.nStopLine = nLine;
             result.strError = v.strName + QStringLiteral(": ") + error;
@@ -48,37 +61,118 @@ bool fnCut(const QString& line, qsizetype& pos, QChar sep, QString& field) {
     return true;
 }
 
-// The fields of one CSV line; an error text when the line is malformed.
-QString fnParseCsvLine(const QString& line, stReadVar& v) {
+// A field as RFC 4180 writes it: between double quotes, each quote doubled, when it holds the
+// separator, a quote or a line break (or always, when asked); else as it stands.
+QString fnQuoteField(const QString& field, QChar sep, bool bAlways = false) {
+    const bool bNeeds =
+        field.contains(sep) || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');
+    if (!bAlways && !bNeeds)
+        return field;
+    QString q = field;
+    q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+// How a record read in the quoted form ended: all fields read, the text ended inside a quoted
+// field (the next line belongs to it), or the record is not in that form.
+enum class ERecord { Done, More, Bad };
+
+// The nFields fields of a record in the quoted form (RFC 4180 with the separator sep): a field
+// that begins with a double quote runs to the closing quote ("" stands for one quote) and may
+// hold separators and line breaks; any other field runs to the next separator, the last one to
+// the end of the record. A record whose last-but-one field is quoted and ends the record has an
+// empty last field (the variable files of old write no comma after an initial value).
+ERecord fnSplitQuoted(const QString& rec, QChar sep, int nFields, QStringList& fields) {
+    fields.clear();
     qsizetype pos = 0;
-    QString cls, attr, addr, type;
-    if (!fnCut(line, pos, u',', cls) || !fnCut(line, pos, u',', attr) || !fnCut(line, pos, u',', v.strName) ||
-        !fnCut(line, pos, u',', addr) || !fnCut(line, pos, u',', type))
-        return fnUiString(62751, "a column is missing");
-    v.nClass = fnGetVarTypeByName(cls);
-    attr = attr.trimmed().toUpper();
+    const auto hasBreak = [](const QString& f) { return f.contains(u'\n') || f.contains(u'\r'); };
+    for (int i = 0; i < nFields; ++i) {
+        const bool bLast = i == nFields - 1;
+        QString f;
+        if (pos < rec.size() && rec.at(pos) == u'"') {
+            qsizetype at = pos + 1;
+            for (;; ++at) {
+                if (at >= rec.size())
+                    return ERecord::More;
+                if (rec.at(at) != u'"') {
+                    f += rec.at(at);
+                } else if (at + 1 < rec.size() && rec.at(at + 1) == u'"') {
+                    f += u'"';
+                    ++at;
+                } else {
+                    break;
+                }
+            }
+            pos = at + 1; // behind the closing quote
+            fields << f;
+            if (pos == rec.size()) {
+                if (i == nFields - 2)
+                    fields << QString();
+                return fields.size() == nFields ? ERecord::Done : ERecord::Bad;
+            }
+            if (bLast || rec.at(pos) != sep)
+                return ERecord::Bad;
+            ++pos;
+            continue;
+        }
+        if (bLast) {
+            f = rec.mid(pos);
+        } else {
+            const qsizetype at = rec.indexOf(sep, pos);
+            if (at < 0)
+                return ERecord::Bad;
+            f = rec.mid(pos, at - pos);
+            pos = at + 1;
+        }
+        if (hasBreak(f))
+            return ERecord::Bad;
+        fields << f;
+    }
+    return ERecord::Done;
+}
+
+// The variable of the seven CSV fields (class, attribute, name, address, type, initial value,
+// comment); an error text when a field is too long.
+QString fnCsvFieldsToVar(const QStringList& f, stReadVar& v) {
+    v.nClass = fnGetVarTypeByName(f[0]);
+    const QString attr = f[1].trimmed().toUpper();
     v.bRetain = attr.contains(QLatin1String("RETAIN"));
     v.bSystem = attr.contains(QLatin1String("SYSFLAG"));
-    addr = addr.trimmed().toUpper();
+    v.strName = f[2];
+    const QString addr = f[3].trimmed().toUpper();
     v.bAuto = addr == kAuto;
     v.strAddress = v.bAuto ? QString() : addr;
     // Class names are case-sensitive: the type keeps its case.
-    v.strType = type.trimmed();
+    v.strType = f[4].trimmed();
+    v.strInit = f[5];
+    v.strComment = f[6];
+    for (const QString* s :
+         std::initializer_list<const QString*>{&f.at(0), &v.strName, &v.strType, &v.strInit, &v.strComment})
+        if (s->size() > CCsvReader::kMaxFieldLength)
+            return fnUiString(62750, "a field is longer than %1 characters").arg(CCsvReader::kMaxFieldLength);
+    return QString();
+}
+
+// One line as the files of old are read: the initial value is quoted or runs to the next comma,
+// and the comment is the rest of the line; an error text when the line is malformed.
+QString fnParseCsvLine(const QString& line, stReadVar& v) {
+    qsizetype pos = 0;
+    QStringList f(7);
+    if (!fnCut(line, pos, u',', f[0]) || !fnCut(line, pos, u',', f[1]) || !fnCut(line, pos, u',', f[2]) ||
+        !fnCut(line, pos, u',', f[3]) || !fnCut(line, pos, u',', f[4]))
+        return fnUiString(62751, "a column is missing");
     if (line.mid(pos).startsWith(u'"')) {
         const qsizetype close = line.indexOf(u'"', pos + 1);
         if (close < 0)
             return fnUiString(62752, "the initial value has no closing quote");
-        v.strInit = line.mid(pos + 1, close - pos - 1);
-        v.strComment = line.mid(close + 2);
+        f[5] = line.mid(pos + 1, close - pos - 1);
+        f[6] = line.mid(close + 2);
     } else {
-        if (!fnCut(line, pos, u',', v.strInit))
+        if (!fnCut(line, pos, u',', f[5]))
             return fnUiString(62751, "a column is missing");
-        v.strComment = line.mid(pos);
+        f[6] = line.mid(pos);
     }
-    for (const QString* f : {&cls, &v.strName, &v.strType, &v.strInit, &v.strComment})
-        if (f->size() > CCsvReader::kMaxFieldLength)
-            return fnUiString(62750, "a field is longer than %1 characters").arg(CCsvReader::kMaxFieldLength);
-    return QString();
+    return fnCsvFieldsToVar(f, v);
 }
 
 } // namespace
@@ -111,36 +205,102 @@ QString fnMakeClipLine(const Var& r) {
     if (fnIsParamClass(r.nClass) && r.bApiBool)
         type.replace(QLatin1String("INT"), QLatin1String("BOOL"));
     const QString address = r.bAutoAddr ? kAuto : r.strAddress;
-    return QStringList{r.bNotSaved ? QStringLiteral("SYSTEM") : QStringLiteral("USER"),
+    QStringList fields{r.bNotSaved ? QStringLiteral("SYSTEM") : QStringLiteral("USER"),
                        fnGetVarTypeName(r.nClass),
                        attr,
                        r.fnGetName(),
                        address,
                        type,
                        r.strInitValue,
-                       r.strComment}
-               .join(u'^') +
-           QLatin1Char('\n');
+                       r.strComment};
+    // A field with a caret, a quote or a line break is quoted, so that it stays one field of one
+    // line.
+    for (QString& f : fields)
+        f = fnQuoteField(f, u'^');
+    return fields.join(u'^') + QLatin1Char('\n');
 }
+
+namespace {
+
+// The eight fields of a variable line as lines of old are read: fields 1 to 7 end at the next
+// caret, field 8 is the rest of the line. False for a line with fewer than seven carets.
+bool fnCutClipLine(const QString& line, QStringList& f) {
+    if (line.count(u'^') < 7)
+        return false;
+    f = QStringList(8);
+    qsizetype pos = 0;
+    for (int i = 0; i < 7; ++i)
+        fnCut(line, pos, u'^', f[i]);
+    f[7] = line.mid(pos);
+    return true;
+}
+
+// The physical lines of a text, each with the line break that ended it ("\n" or "\r\n"; empty
+// for a last line without one).
+struct stTextLine {
+    QString strText;
+    QString strBreak;
+};
+QList<stTextLine> fnSplitTextLines(const QString& text) {
+    QList<stTextLine> out;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype at = text.indexOf(u'\n', pos);
+        stTextLine l;
+        l.strText = text.mid(pos, at < 0 ? -1 : at - pos);
+        if (at >= 0) {
+            l.strBreak = QStringLiteral("\n");
+            if (l.strText.endsWith(u'\r')) {
+                l.strText.chop(1);
+                l.strBreak = QStringLiteral("\r\n");
+            }
+        }
+        out.append(l);
+        pos = at < 0 ? text.size() : at + 1;
+    }
+    return out;
+}
+
+} // namespace
 
 stVarReadResult fnPasteLines(const QString& text, CVariableTableBase& table, const CVarChecker* pChecker) {
     stVarReadResult result;
-    const QStringList lines = text.split(u'\n');
+    // All lines are read before any variable is added: too many add nothing.
+    struct stPasted {
+        int nLine;
+        stReadVar var;
+        QString strName;
+    };
+    std::vector<stPasted> pasted;
+    const QList<stTextLine> lines = fnSplitTextLines(text);
     for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        const QString& line = lines[i].strText;
         if (line.isEmpty())
             continue;
-        if (line.count(u'^') < 7) {
-            result.nStopLine = i + 1;
-            result.strError = fnUiString(62757, "not a variable line");
-            break;
+        // A quoted field may run over the next lines (a comment with line breaks); a line that is
+        // not in the quoted form is read as lines of old are.
+        QStringList f;
+        QString rec = line;
+        int nLast = i;
+        ERecord form = fnSplitQuoted(rec, u'^', 8, f);
+        while (form == ERecord::More && nLast + 1 < lines.size() && rec.size() <= kMaxClipRecordChars) {
+            rec += lines[nLast].strBreak + lines[nLast + 1].strText;
+            ++nLast;
+            form = fnSplitQuoted(rec, u'^', 8, f);
         }
-        qsizetype pos = 0;
-        QString f[7];
-        for (QString& field : f)
-            fnCut(line, pos, u'^', field);
+        if (form != ERecord::Done) {
+            nLast = i;
+            if (!fnCutClipLine(line, f)) {
+                result.nStopLine = i + 1;
+                result.strError = fnUiString(62757, "not a variable line");
+                break;
+            }
+        }
+        if (static_cast<qsizetype>(pasted.size()) >= kMaxReadVariables) {
+            result.nStopLine = 0;
+            result.strError = fnTooManyText();
+            return result;
+        }
         stReadVar v;
         v.bSystem = f[0] == QLatin1String("SYSTEM");
         v.nClass = fnGetVarTypeByName(f[1]);
@@ -150,13 +310,23 @@ stVarReadResult fnPasteLines(const QString& text, CVariableTableBase& table, con
         v.strAddress = v.bAuto ? QString() : addr;
         v.strType = f[5].trimmed();
         v.strInit = f[6];
-        v.strComment = line.mid(pos);
-        // Pasting into the table it came from gives Speed_CopyOf_1, Speed_CopyOf_2, ...
-        v.strName = table.fnMakeCopyName(f[3], nullptr);
-        const bool bApiBool = fnIsParamClass(v.nClass) && v.strType.contains(QLatin1String("BOOL"));
-        if (!fnAddChecked(v, bApiBool, table, pChecker, result, i + 1))
-            break;
+        v.strComment = f[7];
+        pasted.push_back({i + 1, std::move(v), f[3]});
+        i = nLast;
     }
+    const int nStopLine = result.nStopLine;
+    const QString strError = result.strError;
+    result.nStopLine = 0;
+    result.strError.clear();
+    for (stPasted& p : pasted) {
+        // Pasting into the table it came from gives Speed_CopyOf_1, Speed_CopyOf_2, ...
+        p.var.strName = table.fnMakeCopyName(p.strName, nullptr);
+        const bool bApiBool = fnIsParamClass(p.var.nClass) && p.var.strType.contains(QLatin1String("BOOL"));
+        if (!fnAddChecked(p.var, bApiBool, table, pChecker, result, p.nLine))
+            return result;
+    }
+    result.nStopLine = nStopLine;
+    result.strError = strError;
     return result;
 }
 
@@ -176,9 +346,14 @@ QString fnCsvAttributeText(const Var& r) {
 QByteArray fnExportCsv(const QList<const Var*>& records) {
     QString text = QString::fromLatin1(kCsvHeader) + QStringLiteral("\r\n");
     for (const Var* r : records) {
-        text += fnGetVarTypeName(r->nClass) + u',' + fnCsvAttributeText(*r) + u',' + r->fnGetName() + u',' +
-                (r->bAutoAddr ? kAuto : r->strAddress) + u',' + r->strType + QStringLiteral(",\"") +
-                r->strInitValue + QStringLiteral("\",") + r->strComment + QStringLiteral("\r\n");
+        const QStringList fields{fnQuoteField(fnGetVarTypeName(r->nClass), u','),
+                                 fnQuoteField(fnCsvAttributeText(*r), u','),
+                                 fnQuoteField(r->fnGetName(), u','),
+                                 fnQuoteField(r->bAutoAddr ? kAuto : r->strAddress, u','),
+                                 fnQuoteField(r->strType, u','),
+                                 fnQuoteField(r->strInitValue, u',', true),
+                                 fnQuoteField(r->strComment, u',')};
+        text += fields.join(u',') + QStringLiteral("\r\n");
     }
     QStringEncoder toUtf8(QStringEncoder::Utf8);
     return toUtf8.encode(text);
@@ -193,25 +368,22 @@ constexpr qsizetype kMaxCsvLineBytes = 16 * 1024;
 constexpr qint64 kCsvChunkBytes = 1024 * 1024;
 
 // Reads lines from a device: CR LF, LF and a lone CR each end a line; the last line needs no end.
+// Each piece read is told to fnPiece (bytes read so far), which may cancel; a read beyond
+// kMaxCsvFileBytes ends the source as well, whatever the device claims its size is.
 class CCsvLineSource {
 public:
-    explicit CCsvLineSource(QIODevice& in) : m_in(in) {}
-    // False at the end of the data or on a read error (fnError then says why).
-    bool fnNext(QByteArray& line, bool& bTooLong) {
+    CCsvLineSource(QIODevice& in, std::function<bool(qint64)> fnPiece)
+        : m_in(in), m_fnPiece(std::move(fnPiece)) {}
+    // False at the end of the data, on a read error (fnError then says why), when cancelled or
+    // beyond the size limit. brk is the line break that ended the line (empty at the end).
+    bool fnNext(QByteArray& line, QByteArray& brk, bool& bTooLong) {
         bTooLong = false;
         line.clear();
+        brk.clear();
         bool bAny = false; // bytes of a last line that has no end
         for (;;) {
             if (m_pos >= m_buffer.size() && !fnFill())
-                return bAny;
-            // A CR that ended the last line takes the LF that follows it.
-            if (m_bSkipLf) {
-                m_bSkipLf = false;
-                if (m_buffer.at(m_pos) == '\n') {
-                    ++m_pos;
-                    continue;
-                }
-            }
+                return bAny && !m_bStopped;
             qsizetype at = m_pos;
             while (at < m_buffer.size() && m_buffer.at(at) != '\n' && m_buffer.at(at) != '\r')
                 ++at;
@@ -224,17 +396,27 @@ public:
             }
             m_pos = at;
             if (at < m_buffer.size()) {
-                m_bSkipLf = m_buffer.at(at) == '\r';
+                const char c = m_buffer.at(at);
+                brk.append(c);
                 ++m_pos;
-                return true;
+                // A CR takes the LF that follows it, also across a piece's end.
+                if (c == '\r' && (m_pos < m_buffer.size() || fnFill()) && m_buffer.at(m_pos) == '\n') {
+                    brk.append('\n');
+                    ++m_pos;
+                }
+                return !m_bStopped;
             }
         }
     }
     qint64 fnDone() const { return m_nDone; }
     const QString& fnError() const { return m_strError; }
+    bool fnIsCancelled() const { return m_bCancelled; }
+    bool fnIsTooLarge() const { return m_bTooLarge; }
 
 private:
     bool fnFill() {
+        if (m_bStopped)
+            return false;
         m_buffer = m_in.read(kCsvChunkBytes);
         m_pos = 0;
         if (m_buffer.isEmpty()) {
@@ -244,69 +426,138 @@ private:
             return false;
         }
         m_nDone += m_buffer.size();
+        if (m_nDone > kMaxCsvFileBytes)
+            m_bTooLarge = true;
+        else if (m_fnPiece && !m_fnPiece(m_nDone))
+            m_bCancelled = true;
+        if (m_bTooLarge || m_bCancelled) {
+            m_bStopped = true;
+            m_buffer.clear();
+            return false;
+        }
         return true;
     }
     QIODevice& m_in;
+    std::function<bool(qint64)> m_fnPiece;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     qint64 m_nDone = 0;
-    bool m_bSkipLf = false;
+    bool m_bStopped = false;
+    bool m_bCancelled = false;
+    bool m_bTooLarge = false;
     QString m_strError;
+};
+
+// One physical line of the file, decoded.
+struct stCsvLine {
+    int nLine = 0;
+    QString strText;
+    QString strBreak;
+    bool bTooLong = false;
 };
 
 stVarCsvRows fnReadCsvRowsFrom(QIODevice& in, qint64 total,
                                const std::function<bool(qint64, qint64)>& fnProgress) {
     stVarCsvRows out;
-    CCsvLineSource source(in);
-    QByteArray raw;
-    bool bTooLong = false;
+    CCsvLineSource source(in, [&](qint64 done) { return !fnProgress || fnProgress(done, total); });
     int nLine = 0;
-    qint64 nReported = 0;
-    auto fail = [&out](int line, const QString& why) {
-        // Bytes that are no text add nothing at all; a malformed row keeps the rows before it.
-        out.nStopLine = line;
-        out.strError = why;
-    };
-    while (source.fnNext(raw, bTooLong)) {
-        ++nLine;
-        if (fnProgress && source.fnDone() != nReported) {
-            nReported = source.fnDone();
-            if (!fnProgress(nReported, total)) {
-                out = stVarCsvRows{};
-                out.bCancelled = true;
-                return out;
-            }
+    QString strStop; // bytes that are no text: nothing is kept
+    // Lines read ahead for a quoted field and given back when the record is read as of old.
+    std::deque<stCsvLine> pending;
+    const auto next = [&](stCsvLine& l) {
+        if (!pending.empty()) {
+            l = std::move(pending.front());
+            pending.pop_front();
+            return true;
         }
+        QByteArray raw, brk;
+        if (!source.fnNext(raw, brk, l.bTooLong))
+            return false;
+        l.nLine = ++nLine;
         if (raw.contains('\0')) {
-            out = stVarCsvRows{};
-            out.strError = fnUiString(62748, "The file holds a NUL character: it is not a variable file.");
-            return out;
+            strStop = fnUiString(62748, "The file holds a NUL character: it is not a variable file.");
+            return false;
         }
         if (nLine == 1 && raw.startsWith("\xEF\xBB\xBF"))
             raw.remove(0, 3);
         QStringDecoder fromUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString line = fromUtf8.decode(raw);
+        l.strText = fromUtf8.decode(raw);
+        l.strBreak = QString::fromLatin1(brk);
         if (fromUtf8.hasError()) {
-            out = stVarCsvRows{};
-            out.strError = fnUiString(62749, "The file is not UTF-8 text.");
-            return out;
+            strStop = fnUiString(62749, "The file is not UTF-8 text.");
+            return false;
         }
+        return true;
+    };
+    auto fail = [&out](int line, const QString& why) {
+        // A malformed row keeps the rows before it.
+        out.nStopLine = line;
+        out.strError = why;
+    };
+    stCsvLine first;
+    while (next(first)) {
         // The first line is the header, whatever it holds.
-        if (nLine == 1 || (!bTooLong && line.trimmed().isEmpty()))
+        if (first.nLine == 1 || (!first.bTooLong && first.strText.trimmed().isEmpty()))
             continue;
-        if (bTooLong) {
-            fail(nLine,
+        if (first.bTooLong) {
+            fail(first.nLine,
                  fnUiString(62750, "a field is longer than %1 characters").arg(CCsvReader::kMaxFieldLength));
             break;
         }
+        // A quoted field may hold line breaks and run over the next lines; a record not in the
+        // quoted form is read as the files of old are, from its first line alone.
+        QString rec = first.strText;
+        std::vector<stCsvLine> taken;
+        QStringList fields;
+        ERecord form = fnSplitQuoted(rec, u',', 7, fields);
+        stCsvLine more;
+        while (form == ERecord::More && rec.size() <= kMaxCsvLineBytes && next(more)) {
+            if (more.bTooLong) {
+                taken.push_back(std::move(more));
+                break;
+            }
+            rec += (taken.empty() ? first.strBreak : taken.back().strBreak) + more.strText;
+            taken.push_back(std::move(more));
+            form = fnSplitQuoted(rec, u',', 7, fields);
+        }
+        if (!strStop.isEmpty())
+            break;
         stVarCsvRow row;
-        row.nLine = nLine;
-        const QString error = fnParseCsvLine(line, row.var);
+        row.nLine = first.nLine;
+        QString error;
+        if (form == ERecord::Done) {
+            error = fnCsvFieldsToVar(fields, row.var);
+        } else {
+            for (auto it = taken.rbegin(); it != taken.rend(); ++it)
+                pending.push_front(std::move(*it));
+            error = fnParseCsvLine(first.strText, row.var);
+        }
         if (!error.isEmpty()) {
-            fail(nLine, error);
+            fail(first.nLine, error);
+            break;
+        }
+        if (static_cast<qsizetype>(out.rows.size()) >= kMaxReadVariables) {
+            strStop = fnTooManyText();
             break;
         }
         out.rows.push_back(std::move(row));
+    }
+    if (!strStop.isEmpty()) {
+        // Bytes that are no text add nothing at all.
+        out = stVarCsvRows{};
+        out.strError = strStop;
+        return out;
+    }
+    if (source.fnIsCancelled()) {
+        out = stVarCsvRows{};
+        out.bCancelled = true;
+        return out;
+    }
+    if (source.fnIsTooLarge()) {
+        out = stVarCsvRows{};
+        out.strError = fnUiString(63410, "The file is larger than %1 MB: it is not a variable file.")
+                           .arg(kMaxCsvFileBytes / (1024 * 1024));
+        return out;
     }
     if (out.nStopLine == 0 && !source.fnError().isEmpty()) {
         out = stVarCsvRows{};
@@ -331,11 +582,9 @@ stVarCsvRows fnReadCsvRows(const QByteArray& bytes) {
 
 stVarCsvRows fnReadCsvRowsFile(const QString& path, const std::function<bool(qint64, qint64)>& fnProgress) {
     stVarCsvRows out;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        out.strError = fnUiString(62754, "Cannot open %1: %2").arg(path, f.errorString());
+    QFile f;
+    if (!fnOpenRegularFile(f, path, &out.strError))
         return out;
-    }
     if (f.size() > kMaxCsvFileBytes) {
         out.strError = fnUiString(62755, "%1 is larger than %2 MB: it is not a variable file.")
                            .arg(path)

@@ -20,6 +20,10 @@ using Var = CVariableTableBase::Var_UserDB;
 inline constexpr char kCsvHeader[] = "Class,attribute,Identifiers,Address,Type,Initial Value,Comment";
 // The largest variable file that import reads.
 inline constexpr qint64 kMaxCsvFileBytes = 64LL * 1024 * 1024;
+// The most variables one import or paste takes: more than any device's memory holds, and few
+// enough that adding them and drawing the grid stay short on the user's thread. A file or a
+// clipboard text with more adds nothing and says why.
+inline constexpr int kMaxReadVariables = 65536;
 
 // What a paste or an import did. Rows before a refused or malformed line stay added.
 struct stVarReadResult {

@@ -298,6 +298,9 @@ CVarEditModel::E_OK_RESULT CVarEditModel::fnOk() {
     // A value the type cannot hold is the user's to correct, never replaced behind their back.
     if (!CVarChecker::fnIsInitValueGood(strType, init))
         return _fnRefuse(msg::kInitValueError, FIELD_INIT);
+    // A comment the clipboard lines and the variable files cannot hold would be lost on its way.
+    if (const QString why = fnCheckComment(strComment); !why.isEmpty())
+        return _fnRefuse(why, FIELD_COMMENT);
     const int nClass = fnClassByName(strClass);
     m_bApiBoolResult = false;
     QString type = strType;

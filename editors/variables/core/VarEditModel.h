@@ -38,7 +38,7 @@ private:
 
 class CVarEditModel {
 public:
-    enum E_FIELD { FIELD_NONE, FIELD_NAME, FIELD_ADDRESS, FIELD_TYPE, FIELD_INIT };
+    enum E_FIELD { FIELD_NONE, FIELD_NAME, FIELD_ADDRESS, FIELD_TYPE, FIELD_INIT, FIELD_COMMENT };
     enum E_OK_RESULT {
         OK_REFUSED, // a message was shown; the dialog stays open with the focus on fnFocus()
         OK_ADDED,   // add mode: the variable is stored, the fields are empty for the next one

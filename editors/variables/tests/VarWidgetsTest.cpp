@@ -34,6 +34,14 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+#include <QFontComboBox>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QToolButton>
+#include <QToolTip>
+
 using namespace varedit;
 
 namespace {
@@ -206,6 +214,66 @@ TEST_F(VarWidgetsTest, ExportAndImportThroughTheFileDialogs) {
               QStringList{QStringLiteral("Line 3: a column is missing\n1 variables before it were taken (0 "
                                          "already present were skipped); line 3 and the lines after "
                                          "it were not.")});
+}
+
+// A comment typed with a line break goes out through the export dialog and comes back whole,
+// with every variable after it; a device or a FIFO chosen for import is refused at once with the
+// reason, and the table stays as it was.
+TEST_F(VarWidgetsTest, ACommentWithALineBreakSurvivesExportAndImportAndOnlyFilesAreImported) {
+    for (int i = 0; i < 3; ++i)
+        fnAdd(QStringLiteral("After%1").arg(i), QStringLiteral("INT"), QString(), QStringLiteral("2"), false,
+              QStringLiteral("say \"%1\"").arg(i));
+    m_pArea->show();
+    CVarView* view = fnOpenGlobalVarView(m_pArea.get(), m_pDev)->fnGetView();
+    // The comment pasted into the dialog's comment field with its line break, as users do.
+    CModalScript script;
+    script.fnThen([](QWidget* dlg) {
+        fnType(dlg, "1026", QStringLiteral("First"));
+        fnType(dlg, "1317", QStringLiteral("INT"));
+        auto* comment = dlg->findChild<QLineEdit*>(QStringLiteral("1031"));
+        ASSERT_NE(comment, nullptr);
+        QApplication::clipboard()->setText(QStringLiteral("two\nlines"));
+        comment->setFocus();
+        QTest::keyClick(comment, Qt::Key_V, Qt::ControlModifier);
+        if (auto* autoClose = dlg->findChild<QCheckBox*>(QStringLiteral("1271")); !autoClose->isChecked())
+            QTest::mouseClick(autoClose, Qt::LeftButton);
+        QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    });
+    QTest::mouseClick(fnChild<QPushButton>(view, "320"), Qt::LeftButton);
+    EXPECT_EQ(script.fnPending(), 0);
+    ASSERT_NE(m_pGlobals->fnFindVar(QStringLiteral("First")), nullptr);
+    EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("First"))->strComment, QStringLiteral("two\nlines"));
+    view->fnRefresh();
+    view->fnGetGrid()->selectAll();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vars.csv"));
+    script.fnChooseFile(path);
+    view->fnAction(CVarView::ID_EXPORT)->trigger();
+    m_pGlobals->fnDeleteAll();
+    view->fnRefresh();
+    script.fnChooseFile(path);
+    view->fnAction(CVarView::ID_IMPORT)->trigger();
+    QStringList names = fnNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"After0", "After1", "After2", "First"}));
+    ASSERT_NE(m_pGlobals->fnFindVar(QStringLiteral("First")), nullptr);
+    EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("First"))->strComment, QStringLiteral("two\nlines"));
+    EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("After2"))->strComment, QStringLiteral("say \"2\""));
+    EXPECT_TRUE(m_ui.m_shown.isEmpty()) << m_ui.m_shown.join(u'|').toStdString();
+
+    const QString fifo = dir.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& chosen : {QStringLiteral("/dev/zero"), fifo}) {
+        SCOPED_TRACE(chosen.toStdString());
+        m_ui.m_shown.clear();
+        script.fnChooseFile(chosen);
+        view->fnAction(CVarView::ID_IMPORT)->trigger();
+        EXPECT_EQ(
+            m_ui.m_shown,
+            QStringList{QStringLiteral("%1 is not a file that can be read (a folder, a device or a pipe).")
+                            .arg(chosen)});
+        EXPECT_EQ(m_pGlobals->fnGetCount(), 4);
+    }
 }
 
 TEST_F(VarWidgetsTest, HeaderClicksSortByNameAndTheClassHeaderDoesNothing) {
@@ -568,6 +636,151 @@ TEST(GridCtrl2Widget, EditorsSortAndNavigation) {
     EXPECT_EQ((QStringList{grid.fnGetCell(0, 0), grid.fnGetCell(1, 0), grid.fnGetCell(2, 0)}),
               (QStringList{"9", "10", "abc"}));
     EXPECT_EQ(phases, (QList<int>{1, 2, 1, 2}));
+}
+
+// The colour, image, owner-drawn, IP address and font cells: drawn as their kind says, each
+// with its editor, its notices and its tooltip.
+TEST(GridCtrl2Widget, ColourImageOwnerIpAndFontCells) {
+    fnTestApp();
+    CGridCtrl2 grid;
+    grid.resize(900, 200);
+    const int kinds[] = {CGridCtrl2::KIND_COLOUR, CGridCtrl2::KIND_IMAGE,        CGridCtrl2::KIND_IMAGE,
+                         CGridCtrl2::KIND_OWNER,  CGridCtrl2::KIND_OWNER_BUTTON, CGridCtrl2::KIND_IP,
+                         CGridCtrl2::KIND_FONT};
+    for (int c = 0; c < 7; ++c) {
+        ASSERT_TRUE(grid.fnAddColumn());
+        CGridCtrl2::stColumnInfo info{kinds[c], QStringLiteral("C%1").arg(c), QString()};
+        if (c == 2)
+            info.nFormat = varedit::GRID_IMAGE_RIGHT;
+        ASSERT_TRUE(grid.fnSetColumnInfo(c, info));
+        grid.setColumnWidth(c, 120);
+    }
+    ASSERT_TRUE(grid.fnAddRow());
+    grid.setRowHeight(0, 24);
+    grid.fnSetCell(0, 0, QStringLiteral("33023")); // RGB(255, 128, 0)
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    grid.fnSetImageList({red});
+    grid.fnSetCell(0, 1, QStringLiteral("left"));
+    grid.fnSetCellImage(0, 1, 0);
+    grid.fnSetCell(0, 2, QStringLiteral("right"));
+    grid.fnSetCellImage(0, 2, 0);
+    QList<QRect> drawn;
+    const auto green = [&](QPainter& p, const QRect& r, int, int) {
+        drawn << r;
+        p.fillRect(r, Qt::green);
+    };
+    EXPECT_FALSE(grid.fnSetCellDrawer(3, 3, green));
+    ASSERT_TRUE(grid.fnSetCellDrawer(0, 3, green));
+    ASSERT_TRUE(
+        grid.fnSetCellDrawer(0, 4, [](QPainter& p, const QRect& r, int, int) { p.fillRect(r, Qt::blue); }));
+    grid.fnSetCell(0, 5, QStringLiteral("10.0.0.1"));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    const auto rect = [&](int col) { return grid.visualItemRect(grid.item(0, col)); };
+    const auto pixel = [&](const QPoint& at) { return grid.viewport()->grab().toImage().pixelColor(at); };
+    // The swatch in the cell's colour, the images where the column format puts them, the owners'
+    // drawings over the whole cell.
+    EXPECT_EQ(pixel(QPoint(rect(0).left() + 10, rect(0).center().y())), QColor(255, 128, 0));
+    EXPECT_EQ(pixel(QPoint(rect(1).left() + 8, rect(1).center().y())), QColor(Qt::red));
+    EXPECT_NE(pixel(QPoint(rect(1).right() - 8, rect(1).center().y())), QColor(Qt::red));
+    EXPECT_EQ(pixel(QPoint(rect(2).right() - 8, rect(2).center().y())), QColor(Qt::red));
+    EXPECT_EQ(pixel(rect(3).center()), QColor(Qt::green));
+    EXPECT_EQ(pixel(rect(4).center()), QColor(Qt::blue));
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(drawn.last(), rect(3));
+
+    // The tooltip of a colour cell names its colour; other cells show their text.
+    const auto tip = [&](int col) {
+        QHelpEvent help(QEvent::ToolTip, rect(col).center(),
+                        grid.viewport()->mapToGlobal(rect(col).center()));
+        QApplication::sendEvent(grid.viewport(), &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tip(0), QStringLiteral("RGB(255, 128, 0)"));
+    EXPECT_EQ(tip(1), QStringLiteral("left"));
+
+    // A colour cell and an owner's button cell open only a "..." button over their right end.
+    int clicks = 0;
+    QObject::connect(&grid, &CGridCtrl2::buttonClicked, [&] { ++clicks; });
+    for (const auto& [col, name] : {std::pair{0, "11"}, std::pair{4, "17"}}) {
+        SCOPED_TRACE(name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, rect(col).center());
+        auto* button = grid.findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        QTRY_VERIFY(button->isVisible());
+        EXPECT_EQ(button->geometry().right(), rect(col).right());
+        EXPECT_EQ(button->width(), 20);
+        const int before = clicks;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(clicks, before + 1);
+    }
+    EXPECT_EQ(grid.fnGetCell(0, 0), QStringLiteral("33023"));
+    // An owner-drawn cell opens no editor.
+    grid.setFocus();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, rect(3).center());
+    EXPECT_EQ(grid.findChild<QWidget*>(QStringLiteral("20")), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
+
+    // An IP address cell: a new address writes the text and the number, and is told once.
+    QList<std::pair<quint32, quint32>> changes;
+    QObject::connect(&grid, &CGridCtrl2::ipChanged, [&](quint32 old, quint32 now) {
+        changes.append({old, now});
+    });
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, rect(5).center());
+    auto* ip = grid.findChild<QLineEdit*>(QStringLiteral("19"));
+    ASSERT_NE(ip, nullptr);
+    QTRY_VERIFY(ip->hasFocus());
+    EXPECT_EQ(ip->text(), QStringLiteral("10.0.0.1"));
+    ip->selectAll();
+    QTest::keyClicks(ip, QStringLiteral("192.168.1.20"));
+    QTest::keyClick(ip, Qt::Key_Tab);
+    EXPECT_EQ(grid.fnGetCell(0, 5), QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(grid.fnGetCellOption(0, 5), QStringLiteral("3232235796"));
+    EXPECT_EQ(changes, (QList<std::pair<quint32, quint32>>{{0x0A000001u, 0xC0A80114u}}));
+    // The same address again changes nothing and says nothing.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, rect(5).center());
+    ip = grid.findChildren<QLineEdit*>(QStringLiteral("19")).last();
+    ASSERT_NE(ip, nullptr);
+    QTRY_VERIFY(ip->hasFocus());
+    QTest::keyClick(ip, Qt::Key_Tab);
+    EXPECT_EQ(changes.size(), 1);
+
+    // A font name cell: the list starts on the cell's font, and leaving it so writes nothing; a
+    // choice writes the family.
+    QStringList chosen;
+    QObject::connect(&grid, &CGridCtrl2::listChosen, [&](const QString& old, const QString& now) {
+        chosen << old + QStringLiteral("->") + now;
+    });
+    const auto openFonts = [&]() -> QFontComboBox* {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, rect(6).center());
+        // (A click on a cell closes the editor open before it: the newest one is the cell's.)
+        const QList<QFontComboBox*> all = grid.findChildren<QFontComboBox*>(QStringLiteral("21"));
+        QPointer<QFontComboBox> fonts = all.isEmpty() ? nullptr : all.last();
+        if (!QTest::qWaitFor([&] { return !fonts || fonts->hasFocus(); }, 5000) || !fonts)
+            return nullptr;
+        return fonts;
+    };
+    grid.fnSetCell(0, 6, QStringLiteral("No Such Face"));
+    QFontComboBox* fonts = openFonts();
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_GT(fonts->count(), 1);
+    EXPECT_GE(fonts->view()->minimumWidth(), 150);
+    QTest::keyClick(fonts, Qt::Key_Tab);
+    EXPECT_EQ(grid.fnGetCell(0, 6), QStringLiteral("No Such Face"));
+    EXPECT_TRUE(chosen.isEmpty());
+    fonts = openFonts();
+    ASSERT_NE(fonts, nullptr);
+    fonts->setCurrentIndex(fonts->currentIndex() == 1 ? 0 : 1);
+    const QString family = fonts->currentFont().family();
+    QTest::keyClick(fonts, Qt::Key_Tab);
+    EXPECT_EQ(grid.fnGetCell(0, 6), family);
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("No Such Face->") + family});
 }
 
 } // namespace

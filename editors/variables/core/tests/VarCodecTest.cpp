@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <clocale>
 #include <string>
@@ -129,9 +131,9 @@ TEST_F(VarCodecTest, ExportWritesTheHeaderAndQuotedInitialValuesWithCrLf) {
     const QByteArray bytes = fnExportCsv({speed, sys, arr});
     EXPECT_EQ(bytes, QByteArray("Class,attribute,Identifiers,Address,Type,Initial Value,Comment\r\n"
                                 "VAR,RETAIN,Speed,AUTO,INT,\"100\",rpm\r\n"
-                                "VAR,RETAIN|SysFlag,Lamp,MV1.0,BOOL,\"0\",") +
+                                "VAR,RETAIN|SysFlag,Lamp,MV1.0,BOOL,\"0\",\"") +
                          QStringLiteral("端子, 左").toUtf8() +
-                         QByteArray("\r\nVAR,N/A,Arr,DV20,ARRAY [3] OF INT,\"1,2,3\",\r\n"));
+                         QByteArray("\"\r\nVAR,N/A,Arr,DV20,ARRAY [3] OF INT,\"1,2,3\",\r\n"));
     EXPECT_EQ(fnExportCsv({}),
               QByteArray("Class,attribute,Identifiers,Address,Type,Initial Value,Comment\r\n"));
 }
@@ -366,4 +368,208 @@ TEST_F(VarCodecTest, TheReasonsOfARefusedReadComeFromTheLanguageTables) {
     QTemporaryDir dir;
     EXPECT_EQ(fnImportCsvFile(dir.filePath(QStringLiteral("none.csv")), *m_pGlobals, nullptr).strError,
               QStringLiteral("<62754>"));
+}
+
+namespace {
+
+// Comments that a user can type or paste into the variable dialog, each of which the CSV file and
+// the clipboard line must carry through whole: line breaks of every kind, quotes, separators.
+const QStringList kHardComments{
+    QStringLiteral("first line\nsecond line"),
+    QStringLiteral("Windows\r\nbreak"),
+    QStringLiteral("ends with a break\n"),
+    QStringLiteral("\nstarts with one"),
+    QStringLiteral("blank\n\nline between"),
+    QStringLiteral("say \"hi\", then go"),
+    QStringLiteral("\"quoted\""),
+    QStringLiteral("\"open"),
+    QStringLiteral("caret ^ and comma ,"),
+    QStringLiteral("端子\n左, \"右\""),
+    QStringLiteral("tab\there"),
+    QString(),
+    QStringLiteral("plain"),
+};
+
+} // namespace
+
+// Every variable comes back from an export, with its comment as it was, whatever its comment
+// holds; the same through the clipboard.
+TEST_F(VarCodecTest, CommentsWithLineBreaksAndQuotesComeBackWholeFromTheFileAndTheClipboard) {
+    QList<const Var*> records;
+    for (int i = 0; i < kHardComments.size(); ++i)
+        records.append(fnAdd(QStringLiteral("V%1").arg(i), QStringLiteral("INT"), QString(),
+                             QString::number(i), false, kHardComments[i]));
+    records.append(fnAdd(QStringLiteral("Arr"), QStringLiteral("ARRAY [3] OF INT"), QStringLiteral("DV20"),
+                         QStringLiteral("1,2,3"), false, QStringLiteral("last\nrow")));
+    const QByteArray file = fnExportCsv(records);
+    QString clip;
+    for (const Var* r : records)
+        clip += fnMakeClipLine(*r);
+    // What must come back (the records go with the table).
+    struct stExpected {
+        QString name, comment, init, type;
+    };
+    std::vector<stExpected> expected;
+    for (const Var* r : records)
+        expected.push_back({r->fnGetName(), r->strComment, r->strInitValue, r->strType});
+    const auto expectAllBack = [&](const stVarReadResult& r, const QString& prefix) {
+        ASSERT_TRUE(r.fnIsComplete()) << r.fnMessage().toStdString();
+        ASSERT_EQ(r.added.size(), static_cast<qsizetype>(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].name.toStdString());
+            const Var* got = r.added[static_cast<qsizetype>(i)];
+            EXPECT_EQ(got->fnGetName(), prefix + expected[i].name);
+            EXPECT_EQ(got->strComment, expected[i].comment);
+            EXPECT_EQ(got->strInitValue, expected[i].init);
+            EXPECT_EQ(got->strType, expected[i].type);
+        }
+    };
+    const CVarChecker checker = fnChecker();
+    m_pGlobals->fnDeleteAll();
+    expectAllBack(fnImportCsv(file, *m_pGlobals, &checker), QString());
+    m_pGlobals->fnDeleteAll();
+    expectAllBack(fnPasteLines(clip, *m_pGlobals, &checker), QString());
+    // A quoted field keeps its line breaks; every other line of the file is one variable.
+    EXPECT_TRUE(file.contains("\"first line\nsecond line\""));
+    EXPECT_TRUE(file.contains("\"say \"\"hi\"\", then go\""));
+    // The clipboard as another program gives it back, with CR LF line ends.
+    QString crlf = clip;
+    crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+    m_pGlobals->fnDeleteAll();
+    const stVarReadResult r = fnPasteLines(crlf, *m_pGlobals, &checker);
+    ASSERT_EQ(r.added.size(), static_cast<qsizetype>(expected.size()));
+    EXPECT_EQ(r.added[0]->strComment, QStringLiteral("first line\r\nsecond line"));
+}
+
+// Files and lines of old (comments unquoted, the rest of the line) read as before, also when a
+// comment begins with a quote that never closes: it takes no line after it.
+TEST_F(VarCodecTest, LinesOfOldWithStrayQuotesKeepEveryRowAfterThem) {
+    const CVarChecker checker = fnChecker();
+    const stVarReadResult r = fnImportCsv(fnFile("VAR,N/A,Va,AUTO,INT,\"1\",\"open comment\r\n"
+                                                 "VAR,N/A,Vb,AUTO,INT,\"2\",5\" pipe, \"x\"\r\n"
+                                                 "VAR,N/A,Vc,AUTO,INT,\"3\",\"closed\" and more\r\n"
+                                                 "VAR,N/A,Vd,AUTO,INT,\"4\",\"end\"\r\n"),
+                                          *m_pGlobals, &checker);
+    ASSERT_TRUE(r.fnIsComplete()) << r.fnMessage().toStdString();
+    ASSERT_EQ(r.added.size(), 4);
+    EXPECT_EQ(r.added[0]->strComment, QStringLiteral("\"open comment"));
+    EXPECT_EQ(r.added[1]->strComment, QStringLiteral("5\" pipe, \"x\""));
+    EXPECT_EQ(r.added[2]->strComment, QStringLiteral("\"closed\" and more"));
+    EXPECT_EQ(r.added[3]->strComment, QStringLiteral("end"));
+    m_pGlobals->fnDeleteAll();
+    const stVarReadResult p = fnPasteLines(QStringLiteral("USER^VAR^N/A^Va^AUTO^INT^1^\"open\n"
+                                                          "USER^VAR^N/A^Vb^AUTO^INT^2^a^b\n"),
+                                           *m_pGlobals, &checker);
+    ASSERT_EQ(p.added.size(), 2);
+    EXPECT_EQ(p.added[0]->strComment, QStringLiteral("\"open"));
+    EXPECT_EQ(p.added[1]->strComment, QStringLiteral("a^b"));
+}
+
+// A comment the forms cannot hold is refused where it would enter: by the dialog's check, by
+// paste and by import, each with the reason.
+TEST_F(VarCodecTest, ACommentTheFormsCannotHoldIsRefusedWithTheReason) {
+    const QString tooLong(CCsvReader::kMaxFieldLength + 1, u'x');
+    const struct {
+        QString comment;
+        QString reason; // empty: held
+    } cases[] = {
+        {QStringLiteral("two\nlines\r\nand\ttab"), QString()},
+        {QString(CCsvReader::kMaxFieldLength, u'x'), QString()},
+        {QStringLiteral("😀 emoji"), QString()},
+        {tooLong,
+         QStringLiteral("The comment is longer than 1023 characters: the variable files cannot hold it.")},
+        {QStringLiteral("nul") + QChar(0) + QStringLiteral("here"), QStringLiteral("U+0000")},
+        {QStringLiteral("bell\a"), QStringLiteral("U+0007")},
+        {QStringLiteral("del\x7f"), QStringLiteral("U+007F")},
+        {QStringLiteral("half ") + QChar(0xD83D), QStringLiteral("U+D83D")},
+        {QChar(0xDE00) + QStringLiteral(" half"), QStringLiteral("U+DE00")},
+    };
+    const CVarChecker checker = fnChecker();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        const QString why = fnCheckComment(c.comment);
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(why.contains(c.reason)) << why.toStdString();
+        Var pasted;
+        pasted.fnSetName(QStringLiteral("Pasted"));
+        pasted.bAutoAddr = true;
+        pasted.strType = QStringLiteral("INT");
+        pasted.strInitValue = QStringLiteral("0");
+        pasted.strComment = c.comment;
+        const stVarReadResult r = fnPasteLines(fnMakeClipLine(pasted), *m_pGlobals, &checker);
+        EXPECT_TRUE(r.added.isEmpty());
+        EXPECT_EQ(r.strError, QStringLiteral("Pasted: ") + why);
+    }
+    EXPECT_EQ(m_pGlobals->fnGetCount(), 0);
+}
+
+// Only a regular file is read: a device that never ends and a FIFO that nobody writes are
+// refused at once, with the reason, instead of being read on or waited for.
+TEST_F(VarCodecTest, ImportReadsOnlyRegularFiles) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {QStringLiteral("/dev/zero"), fifo, dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        int nProgress = 0;
+        const stVarCsvRows rows = fnReadCsvRowsFile(path, [&](qint64, qint64) { return ++nProgress < 100; });
+        EXPECT_FALSE(rows.bCancelled);
+        EXPECT_EQ(nProgress, 0) << "nothing was read";
+        EXPECT_TRUE(rows.rows.empty());
+        EXPECT_EQ(
+            rows.strError,
+            QStringLiteral("%1 is not a file that can be read (a folder, a device or a pipe).").arg(path));
+        const stVarReadResult r = fnImportCsvFile(path, *m_pGlobals, nullptr);
+        EXPECT_FALSE(r.fnIsComplete());
+    }
+    EXPECT_EQ(m_pGlobals->fnGetCount(), 0);
+}
+
+// Cancel is heard after every piece read, also inside one line that never ends.
+TEST_F(VarCodecTest, CancelIsHeardInsideALineWithoutEnd) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one-line.csv"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray piece(1024 * 1024, 'x');
+        for (int i = 0; i < 8; ++i)
+            ASSERT_EQ(f.write(piece), piece.size());
+    }
+    std::vector<qint64> seen;
+    const stVarCsvRows rows = fnReadCsvRowsFile(path, [&](qint64 done, qint64) {
+        seen.push_back(done);
+        return seen.size() < 2;
+    });
+    EXPECT_TRUE(rows.bCancelled);
+    EXPECT_EQ(seen, (std::vector<qint64>{1024 * 1024, 2 * 1024 * 1024}));
+}
+
+// One import or paste takes at most kMaxReadVariables variables; a file or a text with more adds
+// nothing at all and says why, so the user's thread never adds and draws without end.
+TEST_F(VarCodecTest, MoreVariablesThanTheLimitAddNothing) {
+    QByteArray file = QByteArray(kCsvHeader) + "\r\n";
+    QString clip;
+    for (int i = 0; i < kMaxReadVariables; ++i) {
+        file += "VAR,N/A,V" + QByteArray::number(i) + ",AUTO,INT,\"1\",\r\n";
+        clip += QStringLiteral("USER^VAR^N/A^V%1^AUTO^INT^1^\n").arg(i);
+    }
+    const QString tooMany =
+        QStringLiteral("There are more than %1 variables: none of them was taken.").arg(kMaxReadVariables);
+    for (const bool bOneMore : {true, false}) {
+        SCOPED_TRACE(bOneMore);
+        const QByteArray f = bOneMore ? file + "VAR,N/A,Last,AUTO,INT,\"1\",\r\n" : file;
+        const QString c = bOneMore ? clip + QStringLiteral("USER^VAR^N/A^Last^AUTO^INT^1^\n") : clip;
+        m_pGlobals->fnDeleteAll();
+        const stVarReadResult r = fnImportCsv(f, *m_pGlobals, nullptr);
+        EXPECT_EQ(r.strError, bOneMore ? tooMany : QString());
+        EXPECT_EQ(m_pGlobals->fnGetCount(), bOneMore ? 0 : kMaxReadVariables);
+        m_pGlobals->fnDeleteAll();
+        const stVarReadResult p = fnPasteLines(c, *m_pGlobals, nullptr);
+        EXPECT_EQ(p.strError, bOneMore ? tooMany : QString());
+        EXPECT_EQ(m_pGlobals->fnGetCount(), bOneMore ? 0 : kMaxReadVariables);
+    }
 }

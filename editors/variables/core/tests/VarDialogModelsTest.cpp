@@ -2,6 +2,7 @@
 
 #include "editors/variables/core/AddrPickerModel.h"
 #include "editors/variables/core/DataTypeSelModel.h"
+#include "editors/variables/core/VarChecks.h"
 #include "editors/variables/core/VarEditModel.h"
 #include "editors/variables/core/VarViewModel.h"
 #include "pou/PouBase.h"
@@ -96,6 +97,28 @@ TEST_F(VarEditModelTest, ARejectedInitialValueIsReportedNotReplaced) {
     m->strInit = QStringLiteral("  ");
     EXPECT_EQ(m->fnOk(), CVarEditModel::OK_ADDED);
     EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("Speed"))->strInitValue, QStringLiteral("0"));
+}
+
+// A comment with line breaks is kept as typed; one that no variable file could hold is refused on
+// OK with the reason, on the comment field, and nothing is added.
+TEST_F(VarEditModelTest, OkRefusesACommentTheFilesCannotHold) {
+    auto m = fnAddDialog(QStringLiteral("Speed"), QString(), QStringLiteral("INT"));
+    m->strComment = QStringLiteral("bad") + QChar(0x01);
+    m_ui.m_bNumbered = true;
+    EXPECT_EQ(m->fnOk(), CVarEditModel::OK_REFUSED);
+    m_ui.m_bNumbered = false;
+    EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("<63413>")});
+    EXPECT_EQ(m->fnFocus(), CVarEditModel::FIELD_COMMENT);
+    EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("Speed")), nullptr);
+    m->strComment = QString(1024, u'x');
+    m_ui.m_shown.clear();
+    EXPECT_EQ(m->fnOk(), CVarEditModel::OK_REFUSED);
+    EXPECT_EQ(m_ui.m_shown, QStringList{fnCheckComment(m->strComment)});
+    m->strComment = QStringLiteral("pasted\r\nover two lines");
+    EXPECT_EQ(m->fnOk(), CVarEditModel::OK_ADDED);
+    ASSERT_NE(m_pGlobals->fnFindVar(QStringLiteral("Speed")), nullptr);
+    EXPECT_EQ(m_pGlobals->fnFindVar(QStringLiteral("Speed"))->strComment,
+              QStringLiteral("pasted\r\nover two lines"));
 }
 
 TEST_F(VarEditModelTest, AddModeStaysOpenWithEmptyFieldsUntilAutoClose) {

@@ -238,4 +238,75 @@ TEST(GridCtrl2Rules, NextAndPreviousWrapAndSkipReadOnlyCells) {
     EXPECT_EQ(fnGridNext({1, 1}, 3, 4, all), (stGridCell{0, 0}));
 }
 
+TEST(GridCtrl2Rules, ColourCellsReadRedFromTheLowByte) {
+    const struct {
+        const char* text;
+        stGridRgb rgb;
+        const char* label;
+    } cases[] = {
+        {"255", {255, 0, 0}, "RGB(255, 0, 0)"},
+        {"65280", {0, 255, 0}, "RGB(0, 255, 0)"},
+        {"16711680", {0, 0, 255}, "RGB(0, 0, 255)"},
+        {"33023", {255, 128, 0}, "RGB(255, 128, 0)"},
+        {"", {0, 0, 0}, "RGB(0, 0, 0)"},
+        {"junk", {0, 0, 0}, "RGB(0, 0, 0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(fnGridColourOf(QString::fromLatin1(c.text)), c.rgb);
+        EXPECT_EQ(fnGridColourLabel(QString::fromLatin1(c.text)), QString::fromLatin1(c.label));
+    }
+    EXPECT_EQ(fnGridColourText({255, 128, 0}), QStringLiteral("33023"));
+    EXPECT_EQ(fnGridColourText({300, -4, 1}), QStringLiteral("65791"));
+}
+
+TEST(GridCtrl2Rules, IpCellsWriteTheAddressAsTextAndAsOneNumber) {
+    quint32 a = 0;
+    ASSERT_TRUE(fnGridParseIp(QStringLiteral("192.168.1.20"), a));
+    EXPECT_EQ(a, 0xC0A80114u);
+    EXPECT_EQ(fnGridIpText(a), QStringLiteral("192.168.1.20"));
+    for (const char* bad : {"1.2.3", "1.2.3.256", "1..3.4", "a.b.c.d", "1.2.3.4.5", ""})
+        EXPECT_FALSE(fnGridParseIp(QString::fromLatin1(bad), a)) << bad;
+    stGridIpChange change;
+    ASSERT_TRUE(fnGridIpCommit(QStringLiteral("10.0.0.1"), QStringLiteral("192.168.1.20"), change));
+    EXPECT_EQ(change.nOld, 0x0A000001u);
+    EXPECT_EQ(change.nNew, 0xC0A80114u);
+    EXPECT_EQ(change.strText, QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(change.strOption, QStringLiteral("3232235796"));
+    // The same address, or one not finished, changes nothing.
+    EXPECT_FALSE(fnGridIpCommit(QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.1"), change));
+    EXPECT_FALSE(fnGridIpCommit(QStringLiteral("10.0.0.1"), QStringLiteral("10.0."), change));
+    ASSERT_TRUE(fnGridIpCommit(QString(), QStringLiteral("0.0.0.1"), change));
+    EXPECT_EQ(change.nOld, 0u);
+}
+
+TEST(GridCtrl2Rules, ImageCellsPlaceTheImageByTheColumnFormat) {
+    const QRect cell(100, 40, 80, 20);
+    const QSize image(16, 16);
+    const struct {
+        quint32 format;
+        QRect image;
+        QRect text;
+    } cases[] = {
+        {0, QRect(100, 42, 16, 16), QRect(116, 40, 64, 20)},
+        {GRID_IMAGE_OFFSET_LEFT, QRect(102, 42, 16, 16), QRect(118, 40, 62, 20)},
+        {GRID_IMAGE_OFFSET_TOP, QRect(100, 42, 16, 16), QRect(116, 40, 64, 20)},
+        {GRID_IMAGE_OFFSET_BOTTOM, QRect(100, 42, 16, 16), QRect(116, 40, 64, 20)},
+        {GRID_IMAGE_RIGHT, QRect(164, 42, 16, 16), QRect(100, 40, 64, 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const stGridImagePlace p = fnGridPlaceImage(cell, image, c.format);
+        EXPECT_EQ(p.image, c.image);
+        EXPECT_EQ(p.text, c.text);
+    }
+    const QRect tall(0, 0, 50, 40);
+    EXPECT_EQ(fnGridPlaceImage(tall, image, GRID_IMAGE_OFFSET_TOP).image.top(), 2);
+    EXPECT_EQ(fnGridPlaceImage(tall, image, GRID_IMAGE_OFFSET_BOTTOM).image.bottom(), 37);
+    EXPECT_EQ(fnGridPlaceImage(tall, image, 0).image.top(), 12);
+    const stGridImagePlace none = fnGridPlaceImage(cell, QSize(), GRID_IMAGE_OFFSET_LEFT);
+    EXPECT_TRUE(none.image.isNull());
+    EXPECT_EQ(none.text, cell);
+}
+
 } // namespace
