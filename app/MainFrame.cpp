@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
@@ -585,10 +586,11 @@ QString CMainFrame::fnGetActiveWord() const {
 }
 
 void CMainFrame::fnShowSearch() {
-    // The word selected in the MSM editor is what the user looks for.
+    // The word selected in the MSM editor is what the user looks for; the search itself waits
+    // for Enter, so the word can still be changed.
     const QString word = fnGetActiveWord();
     if (!word.isEmpty())
-        m_pDockOutput->fnGetSearch()->fnSearchText(word);
+        m_pDockOutput->fnGetSearch()->fnGetEdit()->setText(word);
     m_pDockOutput->fnShowSearchPage();
 }
 

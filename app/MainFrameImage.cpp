@@ -125,6 +125,14 @@ void CMainFrame::fnWriteDownloadImage(CDeviceBase& device) {
     save.setDefaultSuffix(QStringLiteral("zq2"));
     if (save.exec() != QDialog::Accepted || save.selectedFiles().isEmpty())
         return;
+    // The image takes the parameters of the drive it reads: the set is read again when it is not
+    // that drive's. The image dialog reports what it cannot read, so the command goes on.
+    if (image.m_bHasParas)
+        device.fnRefreshDriveParaInfo([this] { fnTakeOverPortAndGoOnline(); },
+                                      [this](const std::function<bool()>& work) {
+                                          return _fnRunDriveWork(fnUiString(62779, "Read Para configurate:"),
+                                                                 work);
+                                      });
     fnRunImageDialog(device, save.selectedFiles().constFirst());
 }
 

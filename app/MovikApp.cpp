@@ -1013,7 +1013,8 @@ void CMovikApp::fnOnOpenHelpPdf() {
 void CMovikApp::_fnSetHelpHomes() {
     CDeviceBase* pDevice = m_pProject ? m_pProject->fnGetCurDevice() : nullptr;
     if (m_pFrame && m_pFrame->fnGetDockOutput() && pDevice)
-        m_pFrame->fnGetDockOutput()->fnSetHelpHomes(pDevice->fnGetDbModelName());
+        m_pFrame->fnGetDockOutput()->fnSetHelpHomes(pDevice->fnGetCmdHelpPath(),
+                                                    pDevice->fnGetParaHelpPath());
 }
 
 bool CMovikApp::_fnNobodyToAsk(const QString& text) {

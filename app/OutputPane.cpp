@@ -395,16 +395,13 @@ void CDockOutput::fnShowSearchPage() {
     m_pSearch->fnFocusEdit();
 }
 
-void CDockOutput::fnSetHelpHomes(const QString& model) {
-    const QDir app(QCoreApplication::applicationDirPath());
-    const QString lang = CLangMgr::stFnGetInstance().fnGetLangName();
-    m_pHelp->fnSetHomePage(COutputHelpModel::PAGE_COMMANDS,
-                           app.filePath(QStringLiteral("HELP/%1/CMD/%2").arg(model, lang)),
-                           QStringLiteral("CommandIndex"));
-    m_pParaHelp->fnSetHomePage(COutputHelpModel::PAGE_PARAMETERS,
-                               app.filePath(QStringLiteral("HELP/%1/Parameter/%2").arg(model, lang)),
+void CDockOutput::fnSetHelpHomes(const QString& cmdFolder, const QString& paraFolder) {
+    m_pHelp->fnSetHomePage(COutputHelpModel::PAGE_COMMANDS, cmdFolder, QStringLiteral("CommandIndex"));
+    m_pParaHelp->fnSetHomePage(COutputHelpModel::PAGE_PARAMETERS, paraFolder,
                                QStringLiteral("M_ParameterContent"));
-    m_pNews->fnSetHomePage(COutputHelpModel::PAGE_NEWS, app.filePath(QStringLiteral("IE11.htm")), QString());
+    m_pNews->fnSetHomePage(COutputHelpModel::PAGE_NEWS,
+                           QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("IE11.htm")),
+                           QString());
 }
 
 void CDockOutput::fnRetranslate() {

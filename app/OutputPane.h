@@ -149,9 +149,9 @@ public:
     void fnSearchText(const QString& text) override;
     void fnShowHelpPage(const QString& topic, const QString& anchor) override;
     void fnShowLibraryHelp(const QString& libFolder, const QString& library, const QString& entry) override;
-    // The help pages' home pages for a device's model in the active language: the command help
-    // and the parameter help under "HELP" beside the program, the news page "IE11.htm".
-    void fnSetHelpHomes(const QString& model);
+    // The help pages' home pages: the device's command-help and parameter-help folders, the
+    // news page "IE11.htm" beside the program.
+    void fnSetHelpHomes(const QString& cmdFolder, const QString& paraFolder);
     // The search page in front with its edit focused.
     void fnShowSearchPage();
     void fnSetSkipHelpOnce() { m_bSkipHelpOnce = true; }

@@ -180,7 +180,7 @@ public:
     bool fnFindBranchLineEnd(int r, int b, int d, int& end, int& depth) const;
 
 private:
-    // Step 1 of the start and end walks: down the column over rows r+1 to r+d. 1 to go on; 0
+    // The first move of the start and end walks: down the column over rows r+1 to r+d. 1 to go on; 0
     // when a bottom end falls short of depth d; -k when the line runs on at depth d and a
     // joining row stands k rows up.
     int fnWalkLineDown(int r, int col, int d, std::initializer_list<int> bottoms,

@@ -724,7 +724,7 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
     if (!grid || rowWidth < 8 || rowWidth % 8 != 0 || gridRows <= 0)
         return failWith(QStringLiteral("no network"));
 
-    // Step 0: the first all-zero row ends the network.
+    // The first all-zero row ends the network.
     int rows = -1;
     for (int r = 0; r < gridRows && rows < 0; ++r) {
         const uint8_t* row = grid + static_cast<size_t>(r) * rowWidth;
@@ -740,7 +740,7 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
         return failWith(QStringLiteral("empty network"));
     const int cols = rowWidth / 8;
 
-    // Step 1: row nodes and box data.
+    // Row nodes and box data.
     CNetworkNodes nodes = fnMakeNetworkNodes(grid, rows, rowWidth);
     makeRowNodes(ladder, grid, rows, rowWidth, nodes, svc);
     std::unordered_map<int, BoxData> boxes;
@@ -819,7 +819,7 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
         }
     }
 
-    // Steps 2 to 4: topology.
+    // Topology.
     std::vector<BranchMergeNode> bm;
     if (!fnFindBranchMerge(nodes, bm))
         return failWith(QStringLiteral("broken vertical line"));
@@ -830,14 +830,14 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
     if (fnFindOverlapSegments(circuits, orow, ocol))
         return failWith(QStringLiteral("overlapping circuits at row %1 column %2").arg(orow).arg(ocol + 1));
 
-    // Steps 5 and 6: block tree and IL nodes.
+    // Block tree and IL nodes.
     CConverter conv(ladder, nodes, circuits, ctx, firstRow);
     std::vector<Block> top;
     if (!conv.fnBuildTree(top) || !conv.fnCheckCoverage() || !conv.fnEmit(top, pLabel, iLabel) ||
         !conv.fnCheckStack())
         return failWith(ctx.strReason);
 
-    // Step 7: IL lines.
+    // IL lines.
     auto out = std::make_unique<std::vector<ILInf>>();
     const auto& il = conv.nodes();
     out->reserve(il.size());

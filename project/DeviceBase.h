@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -110,6 +111,15 @@ public:
     QString fnGetParaHelpPath() const;
     // Switching the monitor on failed: the device's monitor flag and the register refresh go off.
     void fnResetMonitorState();
+    // Whether the parameter set holds the connected drive's parameters: it has groups and its
+    // identity (family, series, type and the two versions) is the drive's.
+    static bool stFnParaSetFitsDrive(const CParaMgr& paras, const CDevInfo& drive);
+    // Before the drive's parameters are read: goes online through goOnline when offline; then,
+    // online, reads the parameter set again from the drive unless it already fits the drive.
+    // runWork runs the drive reads (behind a progress window); without it they run here. False
+    // when the device is not online or the read failed.
+    bool fnRefreshDriveParaInfo(const std::function<void()>& goOnline,
+                                const std::function<bool(const std::function<bool()>&)>& runWork = {});
     // Replaces the link with the one that fits the model and the connector setting ("CN" of
     // section "CHCT_COMM", default 4): K-T and K-T-W get the CN3 link for 3, the CN4 link
     // otherwise; Q7 its own; other models none.

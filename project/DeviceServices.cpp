@@ -1,6 +1,7 @@
 // What a device tells the windows about its model's files, and its monitor flag.
 #include "project/DeviceBase.h"
 
+#include "foundation/MsgException.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UtilFunc.h"
 #include "pou/PouBase.h"
@@ -41,6 +42,34 @@ QString CDeviceBase::fnGetCmdHelpPath() const {
 QString CDeviceBase::fnGetParaHelpPath() const {
     return fnHelpFolder(fnGetSeriesModelName(), QStringLiteral("Parameter"),
                         QStringLiteral("M_ParameterContent.htm"));
+}
+
+bool CDeviceBase::stFnParaSetFitsDrive(const CParaMgr& paras, const CDevInfo& drive) {
+    const CDevInfo& own = paras.m_devInfo;
+    return !paras.m_groups.empty() && own.m_nFamily == drive.m_nFamily && own.m_nSeries == drive.m_nSeries &&
+           own.m_nType == drive.m_nType && own.m_nVersion1 == drive.m_nVersion1 &&
+           own.m_nVersion2 == drive.m_nVersion2;
+}
+
+bool CDeviceBase::fnRefreshDriveParaInfo(const std::function<void()>& goOnline,
+                                         const std::function<bool(const std::function<bool()>&)>& runWork) {
+    if (!fnIsOnline() && goOnline)
+        goOnline();
+    if (!fnIsOnline())
+        return false;
+    if (stFnParaSetFitsDrive(m_paraMgr, m_connectedInfo))
+        return true;
+    const std::function<bool()> read = [this] {
+        try {
+            // The parameter file beside the program is a cache: the set counts, not its write.
+            m_paraMgr.fnBuildCfgFromDrive();
+            return !m_paraMgr.m_groups.empty();
+        } catch (const CMsgException&) {
+            // The parameter manager has reported the failed read; the set stays as it was read.
+            return false;
+        }
+    };
+    return runWork ? runWork(read) : read();
 }
 
 void CDeviceBase::fnResetMonitorState() {

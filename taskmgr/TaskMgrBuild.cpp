@@ -63,7 +63,7 @@ QString fnAddressText(int base, int codeAddr) {
 // --- the device program --------------------------------------------------------------------------
 
 void CTaskMgrBase::_fnGenerateProgram() {
-    // 1. Task set-up, done by task 0.
+    // Task set-up, done by task 0.
     for (const char* line : {
              " ;##########利用TASK_0作Task的初始化設定##########",
              "    SET_BTASK 0x04,TASK_0   ;設定Task_0轉讓的Task為TASK_4",
@@ -81,11 +81,11 @@ void CTaskMgrBase::_fnGenerateProgram() {
         if (fnGetTask(n).m_nKind == CTaskBase::MOTION_CYCLIC)
             _fnAddLine(QStringLiteral("    LAUNCH    $T%1_BEGIN_,S%1_T%1").arg(n));
 
-    // 2. Object initialisation.
+    // Object initialisation.
     fnEmitObjInitCallsOfTable(m_pDevice->fnGetGlobalVarTable());
     fnEmitObjInitCalls();
 
-    // 3. The initial task and the PR objects.
+    // The initial task and the PR objects.
     _fnAddLine(QString::fromUtf8(" ;##########TASK_0執行使用者上電只跑一次的程式##########"));
     _fnAddLine(QStringLiteral("    PLC_BEGIN 1"));
     fnProgress(15, fnUiString(62655, "Compile %1 POU...").arg(QLatin1String("Init")));
@@ -95,7 +95,7 @@ void CTaskMgrBase::_fnGenerateProgram() {
     fnEmitPrObjConfig(); // without it the program runs without PR-object configuration
     _fnAddLine(QStringLiteral("    PLC_END 0"));
 
-    // 4. Task 0, the PLC task.
+    // Task 0, the PLC task.
     CTaskBase& task0 = fnGetTask(0);
     _fnAddLine(QString::fromUtf8(" ;##########TASK_0執行使用者的PLC程式##########"));
     _fnAddLine(QStringLiteral("T0_BEGIN_:    SAMP 0"));
@@ -115,7 +115,7 @@ void CTaskMgrBase::_fnGenerateProgram() {
         _fnAddLine(QString::fromUtf8("    JMP_C $T0_BEGIN_,UNC ;跳回T0_BEGIN"));
     }
 
-    // 5. Tasks 1 to 4.
+    // The other four tasks.
     static const char* const kTasks[] = {"Task1", "Task2", "Task3", "Task4"};
     for (int n = 1; n <= 4; ++n) {
         fnProgress(10 + 10 * n, fnUiString(62655, "Compile %1 POU...").arg(QLatin1String(kTasks[n - 1])));
@@ -123,11 +123,11 @@ void CTaskMgrBase::_fnGenerateProgram() {
             fnFail(kTasks[n - 1]);
     }
 
-    // 6. The marked library APIs join the used ones.
+    // The marked library APIs join the used ones.
     fnCollectMarkedLibraryApis();
     fnProgress(60, fnUiString(62656, "Compile Program POU..."));
 
-    // 7 to 11. Programs, NULL_POU, function tables, macros, the launch block.
+    // Programs, NULL_POU, function tables, macros, the launch block.
     if (!fnEmitProgramPous())
         fnFail("Programs");
     fnEmitNullPou();
@@ -138,7 +138,7 @@ void CTaskMgrBase::_fnGenerateProgram() {
     if (!fnEmitApiLaunch())
         fnFail("API_Trigger");
 
-    // 12 and 13. The used library APIs' variables and bodies.
+    // The used library APIs' variables and bodies.
     if (!fnAssignUsedApiAddresses())
         throw CMsgException(fnUiString(62848, "Assign Used API Addr Error"));
     fnProgress(70, fnUiString(62657, "Compile API..."));
@@ -146,7 +146,7 @@ void CTaskMgrBase::_fnGenerateProgram() {
     if (!fnEmitApis(error))
         fnFail("API");
 
-    // 14. The shared routines, taken only now: programs, function tables and library bodies
+    // The shared routines, taken only now: programs, function tables and library bodies
     // compile Structured Text too, and their routines must not be missing.
     fnTakeStSharedText();
     if (!fnEmitStExt())
@@ -166,7 +166,7 @@ bool CTaskMgrBase::fnBuildProgram() {
     if (!m_pDevice)
         return false;
 
-    // 2. Build state afresh.
+    // Build state afresh.
     CLadCounters::fnReset();
     fnResetCodeLines();
     std::memset(fnGetOpcodeUseMap().byUsed, 0, sizeof(fnGetOpcodeUseMap().byUsed));
@@ -178,7 +178,8 @@ bool CTaskMgrBase::fnBuildProgram() {
     fnStResetShared();
     m_pDevice->fnGetFunTableMgr().fnSyncGlobalVars();
 
-    // 3 to 8.
+    // The output pane, the save before the build, and the lists, object and API uses of the
+    // last build cleared.
     if (pOut)
         pOut->fnShowOutputPane();
     if (!bBatch)
@@ -189,7 +190,7 @@ bool CTaskMgrBase::fnBuildProgram() {
     m_pouPositions.clear();
     CAPI_Mgr::stFnGetInstance()->fnClearUsedApis();
 
-    // 9 and 10. Addresses; a failure here ends the build at once.
+    // Addresses; a failure here ends the build at once.
     if (!fnInitAddrMaps()) {
         fnMessage(fnUiString(62095, "Allocate Var Address init  fail!"));
         return false;
@@ -199,7 +200,8 @@ bool CTaskMgrBase::fnBuildProgram() {
         return false;
     }
 
-    // 11 to 15.
+    // The device program's work POU emptied, with its editor and variables, and the progress
+    // shown.
     if (!m_pDebugPou)
         return false;
     if (m_pDebugPou->fnGetFrame())
@@ -233,7 +235,7 @@ bool CTaskMgrBase::fnBuildProgram() {
 
     CZqMP* pAsm = CZqMP::stFnGetInstance();
     try {
-        // 16. The device program.
+        // The device program.
         _fnGenerateProgram();
         if (bSuperUser) {
             m_pDebugPou->fnLoadEditor();
@@ -241,7 +243,7 @@ bool CTaskMgrBase::fnBuildProgram() {
                 pFrame->fnFormatMinSpace();
         }
 
-        // 18 to 20. Assembly and the size check.
+        // Assembly and the size check.
         if (pOut)
             pOut->fnClear();
         fnProgress(80, fnUiString(62658, "Compile DevicePOU..."));
@@ -265,7 +267,7 @@ bool CTaskMgrBase::fnBuildProgram() {
                                     .arg(pArea0->fnGetSize()));
         }
 
-        // 21 to 25.
+        // The program's variables, the source listing and the function tables' addresses.
         fnProgress(1000, fnUiString(62660, "Finished."));
         fnCopyProgramVars();
         if (bSuperUser) {
@@ -290,7 +292,7 @@ bool CTaskMgrBase::fnBuildProgram() {
         bSuccess = false;
     }
 
-    // 27 to 42. Closing steps, after a success or a caught failure alike.
+    // Closing work, after a success or a caught failure alike.
     m_bBuildError = !bSuccess;
     // The work POUs' editors show the outcome by their background.
     const int editorState = bSuccess ? 0 : 1;

@@ -96,7 +96,7 @@ bool CTaskMgrBase::_fnApplyFinalChecksum() {
 }
 
 bool CTaskMgrBase::fnDownload() {
-    // 1, 2: the checks that need nothing of the poller.
+    // The checks that need nothing of the poller.
     if (!fnCheckFirmwareInstSupport())
         return false;
     QString objMessage;
@@ -118,7 +118,7 @@ bool CTaskMgrBase::fnDownload() {
         return false;
     }
 
-    // 3: the listing file is written whole at the end through the checked write; a folder where
+    // The listing file is written whole at the end through the checked write; a folder where
     // it cannot go stops the download here, silently.
     const bool bSuper = fnIsSuperUserMode();
     const QString listingPath = stFnListingPath();
@@ -129,7 +129,7 @@ bool CTaskMgrBase::fnDownload() {
             return false;
     }
 
-    // 4: the online poller stays stopped until the end, whatever happens.
+    // The online poller stays stopped until the end, whatever happens.
     stThreadSlot::fnStop(kPollerSlot);
     ITaskMgrUi* pUi = fnGetTaskMgrUi();
     IZqMPOutput* pOut = fnGetZqMPOutput();
@@ -143,29 +143,29 @@ bool CTaskMgrBase::fnDownload() {
     // closing is the last the drive hears of the download).
     std::optional<CHiddenParaUnlock> unlock;
     try {
-        // 5
+        // The firmware must run this program's instructions.
         const int model = m_pDevice->fnGetModelIndex();
         if (model == 0 || model == 2)
             pCmd->fnCheckFirmwareVersion();
-        // 6, 7
+        // The progress, and the hidden parameters opened.
         if (!bBatch)
             pUi->fnShowProgress(true);
         pUi->fnSetProgress(5, fnUiString(62639, "Enable Hidden Paras..."));
         pCmd->fnClearP3_08();
         unlock.emplace(*pCmd);
-        // 8
+        // The breakpoint mark goes: the new program has other lines.
         if (CPOU_BASE* pMarked = CPOU_BASE::stFnGetCurrentDebugPou()) {
             pMarked->fnRemoveLineMark(CPOU_BASE::stFnGetCurrentDebugLine());
             CPOU_BASE::fnSetCurrentDebugPou(nullptr, 0);
             fnApplyBreakpoint();
         }
-        // 9
+        // The section sizes.
         const stSectionSizes sizes = stSectionSizes::stFnFrom(*this);
         fnWriteSectionSizes(*pCmd, sizes, &record, [pUi](int k) {
             if (k == 2)
                 pUi->fnSetProgress(7, fnUiString(62640, "Write Section size..."));
         });
-        // 10
+        // The listing's head.
         pOut->fnClear();
         listing.fnAdd(QStringLiteral("/* Download Codes List ... , Compiled by Tolvane */"));
         listing.fnAdd(QString());
@@ -174,10 +174,10 @@ bool CTaskMgrBase::fnDownload() {
         for (const QString& line : fnSectionSizeListing(sizes))
             listing.fnAdd(line);
         listing.fnAdd(QString());
-        // 11
+        // The drive made ready to burn.
         pUi->fnSetProgress(10, fnUiString(62641, "Init burning ..."));
         fnPrepareDriveForBurn(*pCmd, true, &record);
-        // 12
+        // The DV words, with the final checksum in place.
         pUi->fnSetProgress(15, fnUiString(62642, " Download Section_DV Vars........."));
         if (!_fnApplyFinalChecksum())
             throw CMsgException(fnUiString(62638, "No built program to download: build the project first!"));
@@ -188,14 +188,14 @@ bool CTaskMgrBase::fnDownload() {
         const std::uint16_t* pAutoDv = actualAutoDv > 0 ? pDv + autoStart : nullptr;
         fnWriteDvWords(*pCmd, pDv, actualDv, &record);
         fnWriteAutoDvWords(*pCmd, pAutoDv, actualAutoDv, autoStart, &record);
-        // 13
+        // The DV words in the listing.
         listing.fnAdd(QString());
         listing.fnAdd(QStringLiteral("/*Area_V Data...*/"));
         listing.fnAdd(QString());
         listing.fnAddWords(pDv, actualDv);
         listing.fnAdd(QStringLiteral("/*Area_AV Data...*/"));
         listing.fnAddWords(pAutoDv, actualAutoDv);
-        // 14, 15
+        // The code words.
         pUi->fnSetProgress(85, fnUiString(62643, " Download Section_P Vars..."));
         const std::uint16_t* pCode = pAsm->fnGetCodeBuffer();
         fnWriteCodeWords(*pCmd, pCode, nCode, m_pDevice->fnGetMachineKey(), &record);
@@ -203,13 +203,13 @@ bool CTaskMgrBase::fnDownload() {
         listing.fnAdd(QStringLiteral("/*Area_P Data...*/"));
         listing.fnAdd(QString());
         listing.fnAddWords(pCode, nCode);
-        // 16, 17, 18
+        // The debug mode, the listing's end and the drive program stopped.
         fnWriteDebugMode(*pCmd, pStatus->fnIsDebugMode(), &record);
         listing.fnAdd(QString());
         listing.fnAdd(QStringLiteral("/* Compiled File End */"));
         listing.fnAdd(QStringLiteral("/* Source Code List..."));
         fnStopDriveProgram(*pCmd, &record);
-        // 19, 20: the listing is written whole, or the old one stays as it was.
+        // The verification pause; the listing is written whole, or the old one stays as it was.
         pUi->fnSetProgress(90, fnUiString(62644, "Verifying..."));
         fnGetClock()->fnSleepMs(kVerifyPauseMs);
         if (listing.fnIsOn()) {
@@ -218,7 +218,7 @@ bool CTaskMgrBase::fnDownload() {
             if (fnFailed(fnWriteFileSafely(listingPath, listing.fnText(source), &reason)))
                 pOut->fnAddLine(reason, false);
         }
-        // 21
+        // The burn's end.
         bBurnOk = pCmd->fnWaitBurnDone();
         // An unconfirmed burn is reported as such; the lock still closes on the way out.
         if (bBurnOk)
@@ -248,13 +248,13 @@ bool CTaskMgrBase::fnDownload() {
         _fnShowMessage(unconfirmed);
         pOut->fnAddLine(unconfirmed, false);
     } else {
-        // 22
+        // The step positions start again.
         pUi->fnResetStepPositions();
         pOut->fnAddLine(fnUiString(62093, "Download completely."), false);
         pStatus->fnSetProgramMatched(true);
         pUi->fnSetProgress(100, fnUiString(62645, "Complete!"));
     }
-    // 23
+    // The progress goes and the poller starts again.
     pUi->fnShowProgress(false);
     pUi->fnRestartPoller();
     pOut->fnScrollToLastLine();

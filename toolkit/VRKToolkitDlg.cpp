@@ -1,5 +1,6 @@
 #include "toolkit/VRKToolkitDlg.h"
 
+#include "toolkit/AboutDlg.h"
 #include "toolkit/ToolkitUi.h"
 
 #include "link/ComPortList.h"
@@ -137,6 +138,7 @@ CVRKToolkitDlg::CVRKToolkitDlg(QWidget* parent, CCfgExchange* pImage)
     pLayout->addWidget(m_pProgress);
     pLayout->addWidget(m_pLog, 1);
     resize(560, 480);
+    fnAddAboutAction(this);
 
     // Initialisation: the offline state, the port list, the station, the idle progress bar,
     // the content boxes unchecked and disabled until an image is loaded.

@@ -8,26 +8,81 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 #include <QSettings>
 
 namespace {
 
-// This system has no way to find another program's windows: companions are started, never
-// found, and receive no messages.
+// This system has no way to find another program's windows or to re-parent them. A tool is
+// found as the copy this editor started (its process id stands for its window), so each tool is
+// started once; a function opened later reaches the running copy on its standard input as the
+// words its command line would carry ("Exe=Movik Fun=<code>"). The other codes have no way to
+// the tool here.
 class CPlainDesktop : public ICompanionDesktop {
 public:
-    std::uintptr_t fnFindWindow(int) override { return 0; }
-    bool fnIsWindow(std::uintptr_t) override { return false; }
-    bool fnStartProgram(const QString& path, const QStringList& arguments) override {
-        return QProcess::startDetached(path, arguments);
+    std::uintptr_t fnFindWindow(int kind) override {
+        const QString path = CCompanionTool::stFnGetExePath(kind);
+        const auto it = m_started.find(path);
+        if (path.isEmpty() || it == m_started.end() || !stFnRuns(it->second))
+            return 0;
+        return static_cast<std::uintptr_t>(it->second->processId());
     }
-    int fnSendMessage(std::uintptr_t, int, std::intptr_t) override { return 1; }
+    bool fnIsWindow(std::uintptr_t window) override { return fnProcessOf(window) != nullptr; }
+    bool fnStartProgram(const QString& path, const QStringList& arguments) override {
+        // Not deleted while it runs: the tool outlives the editor, as a program of its own.
+        auto* pProcess = new QProcess;
+        pProcess->setProcessChannelMode(QProcess::ForwardedChannels);
+        QObject::connect(pProcess, &QProcess::finished, pProcess, &QObject::deleteLater);
+        QObject::connect(pProcess, &QProcess::errorOccurred, pProcess, [pProcess](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart)
+                pProcess->deleteLater();
+        });
+        pProcess->start(path, arguments);
+        m_started[path] = pProcess;
+        return true;
+    }
+    int fnSendMessage(std::uintptr_t window, int code, std::intptr_t) override {
+        QProcess* pProcess = fnProcessOf(window);
+        const bool bFunction = code >= 9 && code <= 17 && code % 2 == 1;
+        if (!pProcess || !bFunction)
+            return 1;
+        const QByteArray line =
+            CCompanionTool::stFnBuildCmdLine(QString::number(code), CCompanionTool::KIND_DRIVE_TOOL)
+                .join(QLatin1Char(' '))
+                .toLocal8Bit() +
+            '\n';
+        return pProcess->write(line) == line.size() ? 0 : 1;
+    }
     void fnSetParent(std::uintptr_t, std::uintptr_t) override {}
-    void fnWaitForWindow(int, int) override {}
+    void fnWaitForWindow(int kind, int ms) override {
+        const auto it = m_started.find(CCompanionTool::stFnGetExePath(kind));
+        if (it != m_started.end() && it->second)
+            it->second->waitForStarted(ms);
+    }
+
+private:
+    // Looks at the process's end now rather than when the event loop gets to it.
+    static bool stFnRuns(QProcess* pProcess) {
+        if (!pProcess || pProcess->state() == QProcess::NotRunning)
+            return false;
+        pProcess->waitForFinished(0);
+        return pProcess->state() != QProcess::NotRunning;
+    }
+    QProcess* fnProcessOf(std::uintptr_t window) const {
+        if (!window)
+            return nullptr;
+        for (const auto& [path, pProcess] : m_started)
+            if (stFnRuns(pProcess) && static_cast<std::uintptr_t>(pProcess->processId()) == window)
+                return pProcess;
+        return nullptr;
+    }
+
+    std::map<QString, QPointer<QProcess>> m_started;
 };
 
 CPlainDesktop g_plain;

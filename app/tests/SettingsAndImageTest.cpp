@@ -18,6 +18,9 @@
 #include "link/DriveCmdSet.h"
 #include "model/RelayOper.h"
 #include "project/Project.h"
+#include "foundation/UtilFunc.h"
+#include "model/DevInfo.h"
+#include "pou/PouBase.h"
 #include "taskmgr/CfgExchange.h"
 
 #include <QCheckBox>
@@ -310,6 +313,80 @@ TEST_F(FrameTest, DownloadImageFromTheFrameIntoAFileAndFromTheFileIntoTheDrive) 
     fnCommand(ID_COMPARE);
     EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Match.")});
     fnSetClock(pPrevClock);
+}
+
+// An image with the parameters goes online first and reads the parameter set again when the
+// set in hand is another firmware's, so the image holds the parameters of the drive it reads.
+TEST_F(FrameTest, ImageWithParametersReadsTheParameterSetOfTheConnectedDrive) {
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0")}));
+    fnStart();
+    fnNewProject();
+    fnCommand(ID_COMPILE);
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    CDeviceBase& device = *fnDevice();
+    ASSERT_TRUE(device.fnRefreshDriveParaInfo({}));
+    ASSERT_TRUE(CDeviceBase::stFnParaSetFitsDrive(device.fnGetParaMgr(), device.fnGetConnectedDevInfo()));
+    // The set in hand is an older firmware's; the editor is offline.
+    device.fnGetParaMgr().m_devInfo.m_nVersion2 += 1;
+    fnCommand(ID_ONLINE);
+    ASSERT_FALSE(fnOnline());
+
+    const QString image = m_profile.filePath(QStringLiteral("Params.zq2"));
+    bool bOnlineWhenShown = false;
+    {
+        CModalScript script;
+        script.m_bPassProgress = true;
+        script.fnClickOk(); // everything, the parameters included
+        script.fnChooseFile(image);
+        script.fnThen([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDlgUpload*>(w);
+            ASSERT_NE(dlg, nullptr);
+            bOnlineWhenShown = fnOnline();
+            ASSERT_TRUE(fnWaitUntil([&] { return !dlg->fnIsWorking(); }));
+            dlg->close();
+        });
+        fnCommand(ID_WRITE_IMAGE);
+        EXPECT_EQ(script.fnPending(), 0);
+    }
+    EXPECT_TRUE(bOnlineWhenShown);
+    EXPECT_TRUE(CDeviceBase::stFnParaSetFitsDrive(device.fnGetParaMgr(), device.fnGetConnectedDevInfo()))
+        << "the parameters of another firmware went into the image";
+}
+
+// The help pages of a device show its model's help folders: the interface language's, or the
+// Traditional Chinese ones where the language has none.
+TEST_F(FrameTest, HelpPagesShowTheDeviceHelpFoldersWithTheTraditionalChineseFallback) {
+    fnStart();
+    CModalScript script;
+    script.fnClickOk();
+    // The folders are made before the project, whose device sets the home pages.
+    const QString model = fnGetSeriesModelName(0);
+    const QString help = fnGetAppFilePath(QStringLiteral("HELP/") + model);
+    struct stRemove {
+        QString path;
+        ~stRemove() { QDir(path).removeRecursively(); }
+    } remove{help};
+    const struct {
+        const char* folder;
+        const char* page;
+    } pages[] = {{"CMD/CHT", "CommandIndex"}, {"Parameter/CHT", "M_ParameterContent"}};
+    for (const auto& p : pages) {
+        const QString folder = help + QLatin1Char('/') + QLatin1String(p.folder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile f(folder + QLatin1Char('/') + QLatin1String(p.page) + QStringLiteral(".htm"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><a name=\"HOME\"></a><p>CHT</p></body></html>");
+    }
+    CPOU_BASE::stFnSetUiLanguage(0);
+    ASSERT_TRUE(m_app->OnFileNew());
+    ASSERT_EQ(fnDevice()->fnGetSeriesModelName(), model);
+    CDockOutput* pane = fnFrame().fnGetDockOutput();
+    EXPECT_EQ(pane->fnGetHelpPage(CDockOutput::TAB_HELP)->fnShownTarget(),
+              help + QStringLiteral("/CMD/CHT/CommandIndex.htm#HOME"));
+    EXPECT_EQ(pane->fnGetHelpPage(CDockOutput::TAB_PARA_HELP)->fnShownTarget(),
+              help + QStringLiteral("/Parameter/CHT/M_ParameterContent.htm#HOME"));
+    EXPECT_EQ(fnDevice()->fnGetCmdHelpPath(), help + QStringLiteral("/CMD/CHT"));
 }
 
 // A help page shows its home page, follows a new target unless KEEP is ticked, and its home

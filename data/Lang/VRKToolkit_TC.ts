@@ -5,6 +5,18 @@
 <context>
     <name>VRKToolkit</name>
     <message>
+        <source>&amp;About VRKToolkit...</source>
+        <translation>關於 VRKToolkit(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>About VRKToolkit</source>
+        <translation>關於 VRKToolkit</translation>
+    </message>
+    <message>
+        <source>VRKToolkit, Version 1.0</source>
+        <translation>VRKToolkit，1.0 版</translation>
+    </message>
+    <message>
         <source>Com Port</source>
         <translation>通訊埠</translation>
     </message>

@@ -83,7 +83,8 @@ TEST_F(EditorWindows, AltUpAndDownChangeTheLadderDetailRows) {
     EXPECT_LT(view->fnModel().fnGetDetailH(), raised);
 }
 
-// The main search takes the word selected in the active MSM window and lists its places.
+// The main search takes the word selected in the active MSM window into its edit, selected;
+// Enter lists its places.
 TEST_F(EditorWindows, MainSearchTakesTheWordSelectedInTheMsmWindow) {
     fnStartProduct();
     fnNewProject();
@@ -105,6 +106,9 @@ TEST_F(EditorWindows, MainSearchTakesTheWordSelectedInTheMsmWindow) {
     COutputSearch* search = fnFrame().fnGetDockOutput()->fnGetSearch();
     EXPECT_EQ(search->fnGetEdit()->text(), QStringLiteral("Counter"));
     EXPECT_TRUE(search->fnGetEdit()->hasSelectedText());
+    EXPECT_EQ(search->fnGetEdit()->selectedText(), QStringLiteral("Counter"));
+    EXPECT_EQ(search->fnGetList()->fnGetCount(), 0) << "taking the word does not search yet";
+    QTest::keyClick(search->fnGetEdit(), Qt::Key_Return);
     EXPECT_GT(search->fnGetList()->fnGetCount(), 0) << "the places of the word are listed";
     fnShot(&fnFrame(), QStringLiteral("search-takes-selected-word"));
 

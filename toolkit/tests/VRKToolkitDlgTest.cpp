@@ -1,6 +1,7 @@
 // The download tool's window over a simulated drive: real widgets and real clicks, the drive
 // work on the window's worker; screenshots of the window in the three languages land in
 // <build>/test-artefacts/toolkit.
+#include "toolkit/AboutDlg.h"
 #include "toolkit/ToolkitUi.h"
 #include "toolkit/VRKToolkitDlg.h"
 
@@ -20,11 +21,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -332,4 +335,74 @@ TEST_F(VRKToolkitDlgTest, AnImageOfMovikWrittenByTheWindowReadsBackEqual) {
                                                           static_cast<int>(code.size()), code.data()));
     EXPECT_EQ(code,
               std::vector<std::uint16_t>(source_.image.m_program.begin(), source_.image.m_program.end() - 2));
+}
+
+// The about box is in the window's context menu and on F1, in the tool's language; OK closes it.
+TEST_F(VRKToolkitDlgTest, AboutBoxFromTheContextMenuAndF1InEachLanguage) {
+    const struct {
+        int code;
+        const char* item;
+        const char* title;
+        const char* name;
+    } langs[] = {{0, "&About VRKToolkit...", "About VRKToolkit", "VRKToolkit, Version 1.0"},
+                 {1, "關於 VRKToolkit(&A)...", "關於 VRKToolkit", "VRKToolkit，1.0 版"},
+                 {2, "关于 VRKToolkit(&A)...", "关于 VRKToolkit", "VRKToolkit，1.0 版"}};
+    for (const auto& l : langs) {
+        SCOPED_TRACE(l.code);
+        ASSERT_TRUE(fnSetToolkitLanguage(l.code, kLangFolder));
+        CCfgExchange cfg;
+        CVRKToolkitDlg dlg(nullptr, &cfg);
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
+
+        // The menu and the box run their own loops: what answers them is set up first.
+        QStringList seen;
+        auto fnReadAndClose = [&seen] {
+            auto* pTimer = new QTimer;
+            QObject::connect(pTimer, &QTimer::timeout, [pTimer, &seen] {
+                auto* pAbout = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+                if (!pAbout)
+                    return;
+                pTimer->stop();
+                pTimer->deleteLater();
+                seen << pAbout->windowTitle() << pAbout->findChild<QLabel*>(QStringLiteral("name"))->text();
+                QTest::mouseClick(pAbout->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+            });
+            pTimer->start(10);
+        };
+        QStringList items;
+        auto* pMenuTimer = new QTimer;
+        QObject::connect(pMenuTimer, &QTimer::timeout, [pMenuTimer, &items] {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!pMenu)
+                return;
+            pMenuTimer->stop();
+            pMenuTimer->deleteLater();
+            for (QAction* a : pMenu->actions())
+                items << a->text();
+            QTest::keyClick(pMenu, Qt::Key_Down);
+            QTest::keyClick(pMenu, Qt::Key_Return);
+        });
+        pMenuTimer->start(10);
+        fnReadAndClose();
+
+        // A right click on the window's surface shows its menu with the item.
+        auto* pTitle = fnControl<QLabel>(dlg, IDC_TK_TITLE);
+        const QPoint at = pTitle->rect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, pTitle->mapToGlobal(at));
+        QCoreApplication::sendEvent(pTitle, &menuEvent);
+        ASSERT_TRUE(fnWaitUntil([&] { return seen.size() == 2; }));
+        EXPECT_EQ(items, QStringList{QString::fromUtf8(l.item)});
+        EXPECT_EQ(seen, (QStringList{QString::fromUtf8(l.title), QString::fromUtf8(l.name)}));
+
+        // F1 opens the same box.
+        seen.clear();
+        fnReadAndClose();
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QTest::keyClick(&dlg, Qt::Key_F1);
+        ASSERT_TRUE(fnWaitUntil([&] { return seen.size() == 2; }));
+        EXPECT_EQ(seen.last(), QString::fromUtf8(l.name));
+    }
 }

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 class CStandInDesktop : public ICompanionDesktop {
@@ -39,6 +42,15 @@ public:
     bool m_bStarted = false;
     QStringList m_starts, m_messages, m_parents;
 };
+
+// Ends a started stand-in by its process id and waits until the launcher sees it gone.
+void fnStopTool(CCompanionTool& tool) {
+    const std::uintptr_t pid = tool.fnWindow();
+    if (!pid)
+        return;
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    EXPECT_TRUE(fnWaitUntil([&] { return !fnGetCompanionDesktop()->fnIsWindow(pid); }));
+}
 
 QString fnRead(const QString& path) {
     QFile f(path);
@@ -134,5 +146,42 @@ TEST_F(CompanionTest, TheStartedProgramGetsItsArgumentsAsTheyAre) {
     tool.fnLaunch(QStringLiteral("9; rm -rf $HOME"), {});
     ASSERT_TRUE(fnWaitUntil([&] { return fnRead(out).endsWith(QLatin1Char('\n')); }));
     EXPECT_EQ(fnRead(out), QStringLiteral("Exe=Movik\nFun=9; rm -rf $HOME\n"));
-    EXPECT_EQ(tool.fnWindow(), 0u) << "this system finds no companion windows";
+    fnStopTool(tool);
+}
+
+// One copy per tool: the next function goes to the running copy as its command line's words,
+// on its standard input; only when that copy has ended is the tool started again.
+TEST_F(CompanionTest, TheRunningCopyTakesTheNextFunction) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("log.txt"));
+    const QString program = dir.filePath(QStringLiteral("VRKASoft"));
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf 'start %s\\n' \"$*\" >> '%1'\n"
+                               "while IFS= read -r line; do printf '%s\\n' \"$line\" >> '%1'; done\n")
+                    .arg(out)
+                    .toUtf8());
+    }
+    QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QSettings(QString::fromLatin1(kSettingsOrganisation), QStringLiteral("COMM"))
+        .setValue(QStringLiteral("VRKASoft/PATH"), program);
+    CCompanionTool tool(CCompanionTool::KIND_DRIVE_TOOL);
+    tool.fnLaunch(QStringLiteral("11"), {});
+    ASSERT_NE(tool.fnWindow(), 0u) << "the started copy is the tool's";
+    ASSERT_TRUE(fnWaitUntil([&] { return fnRead(out).contains(QLatin1String("start")); }));
+    // Its host view closed: the holder forgets it, and the next function finds the copy again.
+    tool.fnForget();
+    tool.fnLaunch(QStringLiteral("13"), {});
+    ASSERT_NE(tool.fnWindow(), 0u);
+    EXPECT_EQ(tool.fnSend(13, 0), 0);
+    EXPECT_EQ(tool.fnSend(6, 0), 1) << "a size has no way to the tool here";
+    ASSERT_TRUE(fnWaitUntil([&] { return fnRead(out).contains(QLatin1String("Fun=13")); }));
+    EXPECT_EQ(fnRead(out), QStringLiteral("start Exe=Movik Fun=11\nExe=Movik Fun=13\n"));
+
+    fnStopTool(tool);
+    tool.fnForget();
+    tool.fnLaunch(QStringLiteral("15"), {});
+    ASSERT_TRUE(fnWaitUntil([&] { return fnRead(out).contains(QLatin1String("start Exe=Movik Fun=15")); }));
+    fnStopTool(tool);
 }
