@@ -138,8 +138,9 @@ bool CDriveCmdSet::fnWriteDevValue(const QString& address, const std::uint16_t* 
         const bool bSet = (value & 0xFF) == 1;
         if (a.nKind == KIND_SM)
             word = bSet ? 0xFFFF : 0;
-        else if (a.nBit >= 0) {
-            const auto mask = static_cast<std::uint16_t>(1u << (a.nBit & 15));
+        else {
+            // A whole word's BOOL is its top bit, the bit a read of it shows.
+            const auto mask = static_cast<std::uint16_t>(1u << (a.nBit >= 0 ? a.nBit & 15 : 15));
             word = bSet ? static_cast<std::uint16_t>(word | mask) : static_cast<std::uint16_t>(word & ~mask);
         }
         return _fnDownloadChunk(area, w, 1, &word);

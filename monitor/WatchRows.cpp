@@ -366,18 +366,8 @@ bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& tex
     bool bWritten = false;
     switch (type) {
     case TYPE_BOOL:
-        if (a.nBit < 0 && a.nKind != DEV_AREA_SM) {
-            // A BOOL row of a whole word shows the word's top bit: that bit is what is set.
-            std::uint16_t w = 0;
-            bWritten = cmd.fnReadDevValue(item.strAddress, &w, QString(), nullptr, 1);
-            if (bWritten) {
-                w = value.w[0] ? static_cast<std::uint16_t>(w | 0x8000u)
-                               : static_cast<std::uint16_t>(w & 0x7FFFu);
-                bWritten = cmd.fnWriteDevValue(item.strAddress, &w, QString(), 0, 0, 1);
-            }
-        } else
-            bWritten =
-                cmd.fnWriteDevValue(item.strAddress, nullptr, QStringLiteral("BOOL"), value.w[0], 0, 1);
+        // A BOOL row of a whole word shows the word's top bit: the command set writes that bit.
+        bWritten = cmd.fnWriteDevValue(item.strAddress, nullptr, QStringLiteral("BOOL"), value.w[0], 0, 1);
         break;
     case TYPE_INT:
         bWritten = cmd.fnWriteDevValue(item.strAddress, value.w, QStringLiteral("INT"),

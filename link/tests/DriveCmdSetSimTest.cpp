@@ -477,6 +477,16 @@ TEST_F(CmdSetSimTest, OperandReadsAndWrites) {
     ASSERT_TRUE(cmd.fnWriteAxisMvBit(true, 1));
     EXPECT_EQ(drive->fnArea(3, 20, 1)[0], 0x0001);
 
+    // A BOOL of a whole word is the word's top bit, as it reads; the other bits stay.
+    const std::uint16_t dv8 = 0x0101;
+    ASSERT_TRUE(drive->link.fnDownloadChunk(kSt, 1, 8, 1, &dv8));
+    ASSERT_TRUE(cmd.fnWriteDevValue("DV8", nullptr, "BOOL", 1, 0, 1));
+    EXPECT_EQ(drive->fnArea(1, 8, 1)[0], 0x8101);
+    ASSERT_TRUE(cmd.fnReadDevValue("DV8", raw, "BOOL", &state, 0));
+    EXPECT_EQ(state, 1);
+    ASSERT_TRUE(cmd.fnWriteDevValue("DV8", nullptr, "BOOL", 0, 0, 1));
+    EXPECT_EQ(drive->fnArea(1, 8, 1)[0], 0x0101);
+
     // Refused before any request.
     const int before = static_cast<int>(drive->fnRequests().size());
     EXPECT_FALSE(cmd.fnReadDevValue("K5", raw, "INT", &i16, 0));
