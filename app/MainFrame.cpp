@@ -358,6 +358,11 @@ void CMainFrame::_fnCreateStatusBar() {
             bar->addPermanentWidget(label);
         m_statusPanes[static_cast<size_t>(i)] = label;
     }
+    // A message's tip belongs to that message alone.
+    connect(bar, &QStatusBar::messageChanged, this, [this, bar](const QString& text) {
+        if (text != m_strStatusTipFor || text.isEmpty())
+            bar->setToolTip(QString());
+    });
 }
 
 void CMainFrame::_fnCreateDockPanes() {

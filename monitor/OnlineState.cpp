@@ -72,10 +72,14 @@ void COnlineState::stFnOnlineChanged(bool bOnline) {
     IOnlineStateUi& ui = fnUi();
     if (!bOnline) {
         ui.fnCloseListingViews();
+        ui.fnShowFirmware(QString());
         s->m_bSuppressBreakReport = false;
         ui.fnSetFrameTimer(TIMER_ONLINE, false);
         if (pTaskMgr)
             pTaskMgr->fnApplyBreakpoint(true);
+        // Offline nothing runs that the editor could watch: the run marks and the scan times go
+        // with the monitor, however the drive was left (by hand, or lost).
+        stFnSetMonitor(false);
         return;
     }
     fnClearDebugMarks();

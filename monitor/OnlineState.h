@@ -20,7 +20,7 @@ public:
     virtual void fnShowDebugMode(bool /*bOn*/) {}
     // Going offline closes the task manager's two program listing views.
     virtual void fnCloseListingViews() {}
-    // Online: the drive's firmware text for the status bar.
+    // Online: the drive's firmware text for the status bar; going offline, an empty text.
     virtual void fnShowFirmware(const QString& /*text*/) {}
     // The monitor went off: the frame's scan times are cleared and redrawn.
     virtual void fnClearScanTimes() {}

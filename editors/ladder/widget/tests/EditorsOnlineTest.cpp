@@ -1,6 +1,8 @@
-// The ladder's live colours inside the whole application against the drive simulator: they show
-// only while the values are current; a lost drive, going offline, the monitor switched off, or a
-// new online period with a stopped drive take them away at once.
+// The editors inside the whole application against the drive simulator, going online and
+// offline: the ladder's live colours and the text views' run marks show only while they are
+// current (a lost drive, going offline, the monitor switched off, or a new online period with a
+// stopped drive take them off the screen at once), and the windows of the program as the drive
+// runs it close when the editor goes offline.
 
 #include "app/tests/FrameTestSupport.h"
 
@@ -11,6 +13,7 @@
 #include "editors/ladder/widget/LadderPouFrame.h"
 #include "editors/ladder/widget/PouViewLD.h"
 #include "editors/text/frame/PouFrame.h"
+#include "editors/text/widget/ColorEditWnd.h"
 #include "pou/PouBase.h"
 #include "project/Project.h"
 #include "taskmgr/TaskMgr.h"
@@ -24,7 +27,7 @@
 
 namespace {
 
-class LadderLiveOnline : public FrameTest {
+class EditorsOnline : public FrameTest {
 protected:
     void fnStartWithLadder() {
         m_app = std::make_unique<CMovikApp>();
@@ -48,24 +51,24 @@ protected:
         ASSERT_NE(m_pView, nullptr);
         m_pView->fnSetStyle(13);
     }
-    // Green pixels of the ladder as the screen shows it now (what the window last painted).
-    int fnGreenOnScreen() {
+    // Pixels of a colour in a widget as the screen shows it now (what the window last painted,
+    // not a fresh paint).
+    int fnPixelsOnScreen(QWidget* w, const QColor& colour) {
         QApplication::processEvents();
-        QWidget* vp = m_pView->viewport();
-        const QPoint at = vp->mapTo(&fnFrame(), QPoint(0, 0));
+        const QPoint at = w->mapTo(&fnFrame(), QPoint(0, 0));
         const QImage img = fnFrame()
                                .windowHandle()
                                ->screen()
-                               ->grabWindow(fnFrame().winId(), at.x(), at.y(), vp->width(), vp->height())
+                               ->grabWindow(fnFrame().winId(), at.x(), at.y(), w->width(), w->height())
                                .toImage();
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
-                n += img.pixelColor(x, y) == QColor(0, 255, 0);
+                n += img.pixelColor(x, y) == colour;
         return n;
     }
-    // Online, Run, the ladder monitor (each when not yet): the monitor reads the drive and the contact shows
-    // green.
+    int fnGreenOnScreen() { return fnPixelsOnScreen(m_pView->viewport(), QColor(0, 255, 0)); }
+    // Online, Run, the ladder monitor (each when not yet): the monitor reads the drive.
     void fnOnlineAndRunning() {
         if (!fnOnline())
             fnCommand(ID_ONLINE);
@@ -76,7 +79,6 @@ protected:
         if (!CToolbarStatus::stFnGetInstance()->fnIsPolling())
             fnCommand(ID_LADDER_MONITOR);
         ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsPolling());
-        ASSERT_TRUE(fnWaitUntil([&] { return fnGreenOnScreen() > 0; }));
     }
 
     CPouViewLD* m_pView = nullptr;
@@ -85,7 +87,7 @@ protected:
 // Each way the values stop being current takes the green away from the screen at once (the
 // window is not repainted by anything else), and the next online period with a stopped drive
 // does not bring it back.
-TEST_F(LadderLiveOnline, TheLiveColoursGoTheMomentTheValuesAreNotCurrent) {
+TEST_F(EditorsOnline, TheLiveColoursGoTheMomentTheValuesAreNotCurrent) {
     ASSERT_TRUE(fnStartSim());
     ASSERT_NO_FATAL_FAILURE(fnStartWithLadder());
     const struct {
@@ -104,6 +106,7 @@ TEST_F(LadderLiveOnline, TheLiveColoursGoTheMomentTheValuesAreNotCurrent) {
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         ASSERT_NO_FATAL_FAILURE(fnOnlineAndRunning());
+        ASSERT_TRUE(fnWaitUntil([&] { return fnGreenOnScreen() > 0; }));
         ASSERT_NO_FATAL_FAILURE(way.act());
         EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsPolling());
         EXPECT_TRUE(fnWaitUntil([&] { return fnGreenOnScreen() == 0; }));
@@ -116,6 +119,67 @@ TEST_F(LadderLiveOnline, TheLiveColoursGoTheMomentTheValuesAreNotCurrent) {
     EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
     EXPECT_EQ(fnGreenOnScreen(), 0);
     fnSaveFrameShot(&fnFrame(), QStringLiteral("ladder_online_stopped_after_lost_drive"));
+}
+
+// The run arrow of a held task's line in a text view is red while the program runs; a lost
+// drive ends the run, and the arrow leaves the screen with it.
+TEST_F(EditorsOnline, ATextViewsRunArrowLeavesWithTheLostDrive) {
+    ASSERT_TRUE(fnStartSim());
+    ASSERT_NO_FATAL_FAILURE(fnStartWithLadder());
+    auto* tm = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr());
+    CPOU_BASE* msm = tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Msm1"), CPOU_BASE::LANG_MSM,
+                                  CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    ASSERT_NE(msm, nullptr);
+    msm->fnSetMsmText({QStringLiteral(" P_LD @X0.1"), QStringLiteral(" P_OUT @Y0.0")});
+    msm->fnOpen(true);
+    auto* frame = dynamic_cast<CPouFrame*>(msm->fnGetFrame());
+    ASSERT_NE(frame, nullptr);
+    QWidget* text = frame->fnGetEditor()->viewport();
+    ASSERT_NO_FATAL_FAILURE(fnOnlineAndRunning());
+    frame->fnSetExecMark(1);
+    const QColor red(255, 0, 0);
+    ASSERT_TRUE(fnWaitUntil([&] { return fnPixelsOnScreen(text, red) > 0; }));
+
+    m_sim.fnStop();
+    ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
+    EXPECT_TRUE(fnWaitUntil([&] { return fnPixelsOnScreen(text, red) == 0; }));
+}
+
+// The device program and its listing show the program as the drive runs it: going offline
+// closes their windows; the user's own windows stay.
+TEST_F(EditorsOnline, GoingOfflineClosesTheProgramListingWindows) {
+    ASSERT_TRUE(fnStartSim());
+    ASSERT_NO_FATAL_FAILURE(fnStartWithLadder());
+    auto* tm = static_cast<CTaskMgrBase*>(fnDevice()->fnGetTaskMgr());
+    const auto windows = [&] { return fnFrame().fnGetMdiArea()->subWindowList().size(); };
+    const qsizetype own = windows();
+    const struct {
+        const char* name;
+        std::function<void()> offline;
+    } ways[] = {
+        {"offline by hand", [&] { fnCommand(ID_ONLINE); }},
+        {"the drive lost",
+         [&] {
+             m_sim.fnStop();
+             ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
+             ASSERT_TRUE(fnStartSim());
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        for (CPOU_BASE* pou : {tm->fnGetDebugPou(), tm->fnGetListingPou()}) {
+            pou->fnOpen(false);
+            ASSERT_NE(pou->fnGetFrame(), nullptr);
+        }
+        ASSERT_EQ(windows(), own + 2);
+        ASSERT_NO_FATAL_FAILURE(way.offline());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(tm->fnGetDebugPou()->fnGetFrame(), nullptr);
+        EXPECT_EQ(tm->fnGetListingPou()->fnGetFrame(), nullptr);
+        EXPECT_EQ(windows(), own);
+    }
 }
 
 } // namespace
