@@ -80,6 +80,8 @@ void COnlineState::stFnOnlineChanged(bool bOnline) {
         // Offline nothing runs that the editor could watch: the run marks and the scan times go
         // with the monitor, however the drive was left (by hand, or lost).
         stFnSetMonitor(false);
+        // Nor are the CPU registers read any more: their continuous refresh ends with the period.
+        s->m_bRegisterRefresh = false;
         return;
     }
     fnClearDebugMarks();
