@@ -742,11 +742,8 @@ void CMainFrame::fnOnDownload() {
                               .arg(linkText));
         }
     }
-    // Offline by now (the drive was lost during the download, or before it): the status bar says
-    // so, unless it already tells why.
-    if (!d->fnIsOnline() && statusBar()->currentMessage() !=
-                                fnUiString(IDS_OFFLINE_NO_ANSWER, "Offline: the drive stopped answering"))
-        _fnShowOffline();
+    // Every way offline (above, or the poller's lost drive while the download ran) has said so in
+    // the status bar.
     fnUpdatePortStatus();
     fnUpdateCommands();
 }
