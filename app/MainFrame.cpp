@@ -410,6 +410,7 @@ void CMainFrame::fnRetranslate() {
                 fnUiString(kPanes[i].caption, kPanes[i].fallback));
     if (m_pDockOutput)
         m_pDockOutput->fnRetranslate();
+    _fnShowFirmwarePane();
     _fnUpdateAreaHint();
     menuBar()->updateGeometry();
 }

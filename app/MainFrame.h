@@ -141,8 +141,8 @@ public:
     void fnShowError(const QString& text) override;
     // The motion network is scanned once the switch or the command that set the flag is done.
     void fnRunFlagOn() override;
-    // The firmware text in its status pane (empty offline).
-    void fnShowFirmware(const QString& text) override;
+    // The firmware version in its status pane, in the current language (empty offline).
+    void fnShowFirmware(const QString& version) override;
     // The monitor went off: the scan times are zero and the panes that show them redraw.
     void fnClearScanTimes() override;
     // Offline: the windows of the device program and of the listing close.
@@ -286,6 +286,9 @@ private:
     // A status-bar message with a tip of its own; the tip goes with the message.
     void _fnShowStatusMessage(const QString& text, const QString& tip = QString());
     QString m_strStatusTipFor;
+    // The drive's firmware version while online; its pane names it in the current language.
+    QString m_strFirmware;
+    void _fnShowFirmwarePane();
     ILinkNotify* m_pPrevLinkNotify = nullptr;
     // The hidden port-release window: other programs of this user ask here for the port.
     CDlgNotify* m_pNotify = nullptr;

@@ -49,6 +49,7 @@ namespace {
 constexpr int IDS_DONE = 193;
 constexpr int IDS_FAILED = 177;
 constexpr int IDS_OFFLINE = 60463;
+constexpr int IDS_FIRMWARE_VERSION = 457;
 constexpr int IDS_OFFLINE_NO_ANSWER = 60480;
 
 CMainFrame::CommSetDialog& fnCommSetDialog() {
@@ -198,7 +199,7 @@ void CMainFrame::_fnSayOffline(const QString& why) {
 
 void CMainFrame::_fnShowOffline() {
     _fnShowStatusMessage(fnUiString(IDS_OFFLINE, "Offline"));
-    fnGetStatusPane(kStatusFirmware)->clear();
+    fnShowFirmware(QString());
 }
 
 void CMainFrame::_fnGoOffline(CDeviceBase& device) {
@@ -380,8 +381,17 @@ void CMainFrame::fnShowError(const QString& text) {
     fnGetUiServices()->fnMessageBox(text);
 }
 
-void CMainFrame::fnShowFirmware(const QString& text) {
-    fnGetStatusPane(kStatusFirmware)->setText(text);
+void CMainFrame::fnShowFirmware(const QString& version) {
+    m_strFirmware = version;
+    _fnShowFirmwarePane();
+}
+
+void CMainFrame::_fnShowFirmwarePane() {
+    QLabel* pane = fnGetStatusPane(kStatusFirmware);
+    pane->setText(m_strFirmware.isEmpty()
+                      ? QString()
+                      : QStringLiteral(" %1:%2").arg(fnUiString(IDS_FIRMWARE_VERSION, "Firmware version"),
+                                                     m_strFirmware));
 }
 
 void CMainFrame::fnClearScanTimes() {

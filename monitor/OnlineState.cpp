@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int IDS_FIRMWARE_VERSION = 457;
-
 IOnlineStateUi*& fnUiSlot() {
     static IOnlineStateUi* p = nullptr;
     return p;
@@ -117,8 +115,7 @@ void COnlineState::stFnOnlineChanged(bool bOnline) {
         }
     }
     try {
-        ui.fnShowFirmware(QStringLiteral(" %1:%2").arg(fnGetUiServices()->fnLoadString(IDS_FIRMWARE_VERSION),
-                                                       pCmd->fnGetFirmwareVersionText()));
+        ui.fnShowFirmware(pCmd->fnGetFirmwareVersionText());
     } catch (const CMsgException&) {
         // The status bar keeps its text; the poller reports a link that is gone.
     }

@@ -595,6 +595,23 @@ TEST_F(FrameTest, EveryWayOfflineLeavesAStatusThatSaysOffline) {
     }
 }
 
+// The firmware pane names the drive's firmware in the language the user picks.
+TEST_F(FrameTest, TheFirmwarePaneFollowsTheLanguage) {
+    ASSERT_TRUE(fnStartSim());
+    fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    const QString version = fnStatus(CMainFrame::kStatusFirmware).section(QLatin1Char(':'), 1);
+    EXPECT_TRUE(version.startsWith(QLatin1Char('V'))) << version.toStdString();
+    fnCommand(ID_LANG_CHT);
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusFirmware), QStringLiteral(" 韌體版本:") + version);
+    fnCommand(ID_LANG_CHS);
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusFirmware), QStringLiteral(" 固件版本:") + version);
+    fnCommand(ID_LANG_ENG);
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusFirmware), QStringLiteral(" Firmware version:") + version);
+}
+
 // A lost drive is told where a user reads it: the whole reason in the output list, which comes
 // forward on its build tab, and a status text that shows whole in each language, the reason as
 // its tip; the next message takes the tip away.
