@@ -359,6 +359,11 @@ void CMainFrame::_fnCreateStatusBar() {
             bar->addPermanentWidget(label);
         m_statusPanes[static_cast<size_t>(i)] = label;
     }
+    // A message's tip belongs to that message alone.
+    connect(bar, &QStatusBar::messageChanged, this, [this, bar](const QString& text) {
+        if (text != m_strStatusTipFor || text.isEmpty())
+            bar->setToolTip(QString());
+    });
 }
 
 void CMainFrame::_fnCreateDockPanes() {
@@ -406,6 +411,7 @@ void CMainFrame::fnRetranslate() {
                 fnUiString(kPanes[i].caption, kPanes[i].fallback));
     if (m_pDockOutput)
         m_pDockOutput->fnRetranslate();
+    _fnShowFirmwarePane();
     _fnUpdateAreaHint();
     menuBar()->updateGeometry();
 }

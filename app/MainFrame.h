@@ -42,6 +42,8 @@ class CMainFrame : public CFrameWindow, public ICmdImpl, public ILinkNotify, pub
 public:
     // The panes, toolbars and task count are the frame window's (ui/FrameWindow.h).
     static constexpr int kStatusPaneCount = 8;
+    // Online, the drive's firmware version.
+    static constexpr int kStatusFirmware = 0;
     static constexpr int kStatusPort = 3;
     static constexpr int kStatusRun = 4;
     // Blink timers of the communication toolbar and their period.
@@ -139,6 +141,12 @@ public:
     void fnShowError(const QString& text) override;
     // The motion network is scanned once the switch or the command that set the flag is done.
     void fnRunFlagOn() override;
+    // The firmware version in its status pane, in the current language (empty offline).
+    void fnShowFirmware(const QString& version) override;
+    // The monitor went off: the scan times are zero and the panes that show them redraw.
+    void fnClearScanTimes() override;
+    // Offline: the windows of the device program and of the listing close.
+    void fnCloseListingViews() override;
 
     QLabel* fnGetAreaHint() const { return m_pAreaHint; }
     // The restore form while one is open.
@@ -270,8 +278,17 @@ private:
     std::mutex m_linkLostLock;
     QString m_strLinkLost;
     std::atomic<unsigned> m_nOnlineSession{0};
-    // Says in the status bar and the output list that the device is offline, and why.
+    // Says in the output list (brought forward) that the device is offline, and why; the status
+    // bar says it in short with the whole text as its tip.
     void _fnSayOffline(const QString& why);
+    // The status bar says the device is offline and the firmware pane empties.
+    void _fnShowOffline();
+    // A status-bar message with a tip of its own; the tip goes with the message.
+    void _fnShowStatusMessage(const QString& text, const QString& tip = QString());
+    QString m_strStatusTipFor;
+    // The drive's firmware version while online; its pane names it in the current language.
+    QString m_strFirmware;
+    void _fnShowFirmwarePane();
     ILinkNotify* m_pPrevLinkNotify = nullptr;
     // The hidden port-release window: other programs of this user ask here for the port.
     CDlgNotify* m_pNotify = nullptr;

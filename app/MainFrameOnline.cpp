@@ -48,6 +48,9 @@ namespace {
 
 constexpr int IDS_DONE = 193;
 constexpr int IDS_FAILED = 177;
+constexpr int IDS_OFFLINE = 60463;
+constexpr int IDS_FIRMWARE_VERSION = 457;
+constexpr int IDS_OFFLINE_NO_ANSWER = 60480;
 
 CMainFrame::CommSetDialog& fnCommSetDialog() {
     static CMainFrame::CommSetDialog dialog;
@@ -180,9 +183,23 @@ void CMainFrame::_fnResetLadderMonitor() {
     _fnRedrawPouViews();
 }
 
+void CMainFrame::_fnShowStatusMessage(const QString& text, const QString& tip) {
+    m_strStatusTipFor = tip.isEmpty() ? QString() : text;
+    statusBar()->showMessage(text);
+    statusBar()->setToolTip(tip);
+}
+
 void CMainFrame::_fnSayOffline(const QString& why) {
-    statusBar()->showMessage(why);
+    // The whole reason goes where it can be read at length; the status bar keeps a text that
+    // shows whole, the reason as its tip.
     m_outputList.fnAddLine(why, false);
+    m_outputList.fnShowOutputPane();
+    _fnShowStatusMessage(fnUiString(IDS_OFFLINE_NO_ANSWER, "Offline: the drive stopped answering"), why);
+}
+
+void CMainFrame::_fnShowOffline() {
+    _fnShowStatusMessage(fnUiString(IDS_OFFLINE, "Offline"));
+    fnShowFirmware(QString());
 }
 
 void CMainFrame::_fnGoOffline(CDeviceBase& device) {
@@ -192,6 +209,8 @@ void CMainFrame::_fnGoOffline(CDeviceBase& device) {
         pLink->fnClose(true);
     CToolbarStatus::stFnGetInstance()->fnStopOfflineActivity();
     _fnRedrawPouViews();
+    // Whatever took it offline, the status bar no longer says online.
+    _fnShowOffline();
 }
 
 bool CMainFrame::_fnRunCommSet(CDeviceBase& device, bool bSearch) {
@@ -326,7 +345,7 @@ void CMainFrame::fnSwitchOnline() {
                       .arg(static_cast<int>(d->fnGetStationNo() & 0xFF))
                 : fnUiString(IDS_ONLINE_FAILED, "Not online: %1")
                       .arg(why.isEmpty() ? fnUiString(62787, "the link settings were cancelled") : why);
-        statusBar()->showMessage(text);
+        _fnShowStatusMessage(text);
         m_outputList.fnAddLine(text, false);
     }
     fnUpdatePortStatus();
@@ -360,6 +379,41 @@ void CMainFrame::fnShowDebugMode(bool) {
 
 void CMainFrame::fnShowError(const QString& text) {
     fnGetUiServices()->fnMessageBox(text);
+}
+
+void CMainFrame::fnShowFirmware(const QString& version) {
+    m_strFirmware = version;
+    _fnShowFirmwarePane();
+}
+
+void CMainFrame::_fnShowFirmwarePane() {
+    QLabel* pane = fnGetStatusPane(kStatusFirmware);
+    pane->setText(m_strFirmware.isEmpty()
+                      ? QString()
+                      : QStringLiteral(" %1:%2").arg(fnUiString(IDS_FIRMWARE_VERSION, "Firmware version"),
+                                                     m_strFirmware));
+}
+
+void CMainFrame::fnClearScanTimes() {
+    for (int i = 0; i < kTaskCount; ++i) {
+        m_scanCur[static_cast<size_t>(i)] = 0;
+        m_scanMax[static_cast<size_t>(i)] = 0;
+    }
+    emit scanTimesChanged(0);
+}
+
+void CMainFrame::fnCloseListingViews() {
+    CDeviceBase* d = _fnDevice();
+    auto* pTaskMgr = d ? dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()) : nullptr;
+    if (!pTaskMgr)
+        return;
+    // The program as the drive runs it means nothing offline: its windows close as the user
+    // closes them.
+    for (CPOU_BASE* pPou : {pTaskMgr->fnGetDebugPou(), pTaskMgr->fnGetListingPou()})
+        if (pPou)
+            for (IPouFrame* pFrame : pPou->fnGetViews())
+                if (auto* w = dynamic_cast<QWidget*>(pFrame))
+                    w->close();
 }
 
 // --- the poller ------------------------------------------------------------------------------------
@@ -397,7 +451,8 @@ int CMainFrame::fnPollCycle() {
             index = task;
             std::uint16_t cur[kTaskCount] = {}, max[kTaskCount] = {};
             pCmd->fnReadTaskScanTimes(cur, max);
-            for (int i = 0; i < kTaskCount; ++i) {
+            // The monitor that went off while they were read has cleared the times: they stay so.
+            for (int i = 0; i < kTaskCount && s->fnIsMonitoring(); ++i) {
                 m_scanCur[static_cast<size_t>(i)] = cur[i];
                 m_scanMax[static_cast<size_t>(i)] = max[i];
             }
@@ -488,6 +543,7 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
             d->fnSetOnline(false);
             s->fnStopOfflineActivity();
             _fnRedrawPouViews();
+            _fnShowOffline();
             QString why;
             {
                 std::lock_guard lock(m_linkLostLock);
@@ -696,8 +752,8 @@ void CMainFrame::fnOnDownload() {
                               .arg(linkText));
         }
     }
-    if (!d->fnIsOnline())
-        statusBar()->showMessage(fnUiString(60463, "Offline"));
+    // Every way offline (above, or the poller's lost drive while the download ran) has said so in
+    // the status bar.
     fnUpdatePortStatus();
     fnUpdateCommands();
 }

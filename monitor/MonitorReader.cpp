@@ -62,16 +62,29 @@ void CMonitorReader::stFnStart() {
     stThreadSlot::fnStartSlot(kSlot, CTransData::stFnGetInstance(), &fnCallback);
 }
 
-void CMonitorReader::stFnStop() {
+namespace {
+
+void fnStopThread() {
     stThreadSlot& slot = stThreadSlot::stFnGetSlots()[kSlot];
     // Slot 1 may have been given to another callback; only the reader's own thread is ended here.
     if (slot.callback == &fnCallback)
         stThreadSlot::fnStop(kSlot);
 }
 
+} // namespace
+
+void CMonitorReader::stFnStop() {
+    fnStopThread();
+    // What the reader read last is no longer current: the views stop showing it. Only a registry
+    // that exists is told (none is made for it).
+    if (const std::shared_ptr<void>& p = fnGetCoreContext().pMonitorTransfer)
+        static_cast<CTransData*>(p.get())->fnDropValues();
+}
+
 void CMonitorReader::stFnStopFor(const CTransData* pRegistry) {
+    // The registry goes away: its views go with it, nobody is told.
     if (stThreadSlot::stFnGetSlots()[kSlot].owner == pRegistry)
-        stFnStop();
+        fnStopThread();
 }
 
 bool CMonitorReader::stFnIsRunning() {

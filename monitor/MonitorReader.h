@@ -16,6 +16,8 @@ class CMonitorReader {
 public:
     // Starts the reader on the process-wide monitor transfer.
     static void stFnStart();
+    // Stops the reader; the values it read are no longer current and the views drop them
+    // (CTransData::fnDropValues).
     static void stFnStop();
     // Stops the reader when it serves that registry (the registry goes away).
     static void stFnStopFor(const CTransData* pRegistry);

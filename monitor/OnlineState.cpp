@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int IDS_FIRMWARE_VERSION = 457;
-
 IOnlineStateUi*& fnUiSlot() {
     static IOnlineStateUi* p = nullptr;
     return p;
@@ -72,10 +70,16 @@ void COnlineState::stFnOnlineChanged(bool bOnline) {
     IOnlineStateUi& ui = fnUi();
     if (!bOnline) {
         ui.fnCloseListingViews();
+        ui.fnShowFirmware(QString());
         s->m_bSuppressBreakReport = false;
         ui.fnSetFrameTimer(TIMER_ONLINE, false);
         if (pTaskMgr)
             pTaskMgr->fnApplyBreakpoint(true);
+        // Offline nothing runs that the editor could watch: the run marks and the scan times go
+        // with the monitor, however the drive was left (by hand, or lost).
+        stFnSetMonitor(false);
+        // Nor are the CPU registers read any more: their continuous refresh ends with the period.
+        s->m_bRegisterRefresh = false;
         return;
     }
     fnClearDebugMarks();
@@ -111,8 +115,7 @@ void COnlineState::stFnOnlineChanged(bool bOnline) {
         }
     }
     try {
-        ui.fnShowFirmware(QStringLiteral(" %1:%2").arg(fnGetUiServices()->fnLoadString(IDS_FIRMWARE_VERSION),
-                                                       pCmd->fnGetFirmwareVersionText()));
+        ui.fnShowFirmware(pCmd->fnGetFirmwareVersionText());
     } catch (const CMsgException&) {
         // The status bar keeps its text; the poller reports a link that is gone.
     }

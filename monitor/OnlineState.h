@@ -20,8 +20,9 @@ public:
     virtual void fnShowDebugMode(bool /*bOn*/) {}
     // Going offline closes the task manager's two program listing views.
     virtual void fnCloseListingViews() {}
-    // Online: the drive's firmware text for the status bar.
-    virtual void fnShowFirmware(const QString& /*text*/) {}
+    // Online: the drive's firmware version ("V<version>_Sub<sub-version>") for the status bar;
+    // going offline, an empty text.
+    virtual void fnShowFirmware(const QString& /*version*/) {}
     // The monitor went off: the frame's scan times are cleared and redrawn.
     virtual void fnClearScanTimes() {}
     // The run flag went on (online with a running program, or Run): the motion network is

@@ -269,6 +269,33 @@ bool CTransData::fnRunCycle() {
     return bOk;
 }
 
+void CTransData::fnDropValues() {
+    std::vector<ViewId> toTell;
+    {
+        std::lock_guard<std::mutex> g(m_mutex);
+        m_requests.clear();
+        for (auto& [id, v] : m_views) {
+            if (v.values.empty())
+                continue;
+            v.values.clear();
+            if (v.onValues)
+                toTell.push_back(id);
+        }
+    }
+    std::lock_guard<std::mutex> n(m_notifyMutex);
+    for (ViewId id : toTell) {
+        std::function<void()> call;
+        {
+            std::lock_guard<std::mutex> g(m_mutex);
+            auto it = m_views.find(id);
+            if (it == m_views.end())
+                continue;
+            call = it->second.onValues;
+        }
+        call();
+    }
+}
+
 // --- CTransDataWatch -------------------------------------------------------------------------------
 
 CTransDataWatch* CTransDataWatch::stFnGetInstance() {

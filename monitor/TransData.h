@@ -120,6 +120,11 @@ public:
     // visible ones. The result of the read.
     bool fnRunCycle();
 
+    // The values are no longer current (the reader stopped: the monitor went off, or the drive
+    // went offline): every view that held values loses them and is told, as after a cycle, so
+    // that nothing shows them as live. Views without values are not told.
+    void fnDropValues();
+
     // Upper case without white space at both ends: the form both sides of a look-up take.
     static QString stFnNormalName(const QString& name);
 

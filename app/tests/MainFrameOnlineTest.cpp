@@ -22,6 +22,8 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
@@ -132,13 +134,14 @@ TEST_F(FrameTest, EnableRulesOnlineStatusThePollerAndPullingTheDriveAway) {
     EXPECT_EQ(p501, CDriveCmdSet::RUN_RUN);
 
     // The drive goes away: the next poll fails and the frame goes offline by itself, and says so
-    // in the output list and the status bar.
+    // in the output list and, in short with the whole text as its tip, in the status bar.
     m_sim.fnStop();
     ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
     ASSERT_TRUE(fnWaitUntil([&] {
-        return frame.statusBar()->currentMessage().startsWith("The drive stopped answering");
-    })) << frame.statusBar()->currentMessage().toStdString();
-    EXPECT_TRUE(frame.fnGetOutputList()->fnCopyText().contains(frame.statusBar()->currentMessage()));
+        return frame.statusBar()->toolTip().startsWith("The drive stopped answering");
+    })) << frame.statusBar()->toolTip().toStdString();
+    EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Offline: the drive stopped answering"));
+    EXPECT_TRUE(frame.fnGetOutputList()->fnCopyText().contains(frame.statusBar()->toolTip()));
     frame.fnUpdateCommands();
     EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
     EXPECT_FALSE(fnAction(ID_RUN_STOP)->isEnabled());
@@ -290,6 +293,9 @@ TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithIts
     // The status bar no longer says "Online", and the output list says the drive stopped answering.
     EXPECT_FALSE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Online")))
         << frame.statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Offline")))
+        << frame.statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusFirmware), QString());
     EXPECT_TRUE(out->fnCopyText().contains(QStringLiteral("The drive stopped answering")))
         << out->fnCopyText().toStdString();
     fnSetClock(pPrevClock);
@@ -529,4 +535,166 @@ TEST_F(FrameTest, ThePollerLeavesTheDriveAloneWhileAnImageIsReady) {
     EXPECT_EQ(frame.fnPollCycle(), 0);
     EXPECT_TRUE(fnWaitUntil([&] { return requests() > before; }));
     EXPECT_TRUE(fnOnline());
+}
+
+namespace {
+
+// The width the status bar leaves its message: up to its first permanent pane.
+int fnMessageRoom(CMainFrame& frame) {
+    int right = frame.statusBar()->width() - 12;
+    for (int i = 0; i < CMainFrame::kStatusPaneCount; ++i)
+        if (QLabel* pane = frame.fnGetStatusPane(i); i != 1 && pane->isVisible())
+            right = std::min(right, pane->x() - 2);
+    return right - 6;
+}
+
+const QRegularExpression kFirmwareText(QStringLiteral("^ Firmware version:V\\d+_Sub\\d+$"));
+
+} // namespace
+
+// Online the firmware pane names the drive's firmware; every way offline empties it and leaves
+// a status bar that says offline, never the "Online" of the period that ended.
+TEST_F(FrameTest, EveryWayOfflineLeavesAStatusThatSaysOffline) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    const QString offline = QStringLiteral("Offline");
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QString status;
+    } ways[] = {
+        {"the online command", [&] { fnCommand(ID_ONLINE); }, offline},
+        {"another program takes the port",
+         [&] {
+             CDlgNotify other(nullptr, CMainFrame::stFnGetNotifyFolder());
+             ASSERT_TRUE(other.fnListen());
+             EXPECT_EQ(other.fnAskOthersToReleasePort(), 1);
+         },
+         offline},
+        {"the drive lost",
+         [&] {
+             m_sim.fnStop();
+             ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
+             ASSERT_TRUE(fnStartSim());
+         },
+         QStringLiteral("Offline: the drive stopped answering")},
+        {"closing the project", [&] { ASSERT_TRUE(m_app->fnCloseProjectAndLibraries()); }, offline},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Online: ")));
+        EXPECT_TRUE(kFirmwareText.match(fnStatus(CMainFrame::kStatusFirmware)).hasMatch())
+            << fnStatus(CMainFrame::kStatusFirmware).toStdString();
+        ASSERT_NO_FATAL_FAILURE(way.act());
+        EXPECT_FALSE(fnOnline());
+        EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), way.status.toStdString());
+        EXPECT_EQ(fnStatus(CMainFrame::kStatusFirmware), QString());
+    }
+}
+
+// The firmware pane names the drive's firmware in the language the user picks.
+TEST_F(FrameTest, TheFirmwarePaneFollowsTheLanguage) {
+    ASSERT_TRUE(fnStartSim());
+    fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    const QString version = fnStatus(CMainFrame::kStatusFirmware).section(QLatin1Char(':'), 1);
+    EXPECT_TRUE(version.startsWith(QLatin1Char('V'))) << version.toStdString();
+    fnCommand(ID_LANG_CHT);
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusFirmware), QStringLiteral(" 韌體版本:") + version);
+    fnCommand(ID_LANG_CHS);
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusFirmware), QStringLiteral(" 固件版本:") + version);
+    fnCommand(ID_LANG_ENG);
+    EXPECT_EQ(fnStatus(CMainFrame::kStatusFirmware), QStringLiteral(" Firmware version:") + version);
+}
+
+// A lost drive is told where a user reads it: the whole reason in the output list, which comes
+// forward on its build tab, and a status text that shows whole in each language, the reason as
+// its tip; the next message takes the tip away.
+TEST_F(FrameTest, TheLostDriveIsToldInTheOutputListAndInAStatusThatShowsWhole) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    frame.resize(1280, 800);
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    frame.fnGetDockOutput()->fnGetTabs()->setCurrentIndex(CDockOutput::TAB_NEWS);
+    frame.fnGetPane(CMainFrame::PANE_OUTPUT)->hide();
+    m_sim.fnStop();
+    ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
+    ASSERT_TRUE(fnWaitUntil([&] { return !frame.statusBar()->toolTip().isEmpty(); }));
+    const QString reason = frame.statusBar()->toolTip();
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("The drive stopped answering ("))) << reason.toStdString();
+    EXPECT_TRUE(reason.endsWith(QStringLiteral("not current."))) << reason.toStdString();
+    COutputList* out = frame.fnGetOutputList();
+    ASSERT_GT(out->fnGetCount(), 0);
+    EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), reason);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.fnGetPane(CMainFrame::PANE_OUTPUT)->isVisible());
+    EXPECT_EQ(frame.fnGetDockOutput()->fnGetTabs()->currentIndex(), CDockOutput::TAB_BUILD);
+    EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Offline: the drive stopped answering"));
+    fnSaveFrameShot(&frame, QStringLiteral("main-frame-drive-lost"));
+
+    for (int lang : {ID_LANG_ENG, ID_LANG_CHT, ID_LANG_CHS}) {
+        fnCommand(lang);
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        const QString text = fnUiString(60480, "Offline: the drive stopped answering");
+        EXPECT_LE(frame.statusBar()->fontMetrics().horizontalAdvance(text), fnMessageRoom(frame))
+            << lang << " " << text.toStdString();
+    }
+    fnCommand(ID_LANG_ENG);
+    // Going online again says so, without the old reason as its tip.
+    ASSERT_TRUE(fnStartSim());
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Online: ")));
+    EXPECT_EQ(frame.statusBar()->toolTip(), QString());
+}
+
+// The monitor going off clears the frame's scan times and has them redrawn, whether the program
+// is stopped or the drive is lost; the next run starts from nothing instead of the old times.
+TEST_F(FrameTest, TheMonitorGoingOffClearsTheScanTimes) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    auto cleared = [&] {
+        for (int i = 0; i < CMainFrame::kTaskCount; ++i)
+            if (frame.m_scanCur[static_cast<size_t>(i)] != 0 || frame.m_scanMax[static_cast<size_t>(i)] != 0)
+                return false;
+        return true;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } ways[] = {
+        {"the program stopped", [&] { fnCommand(ID_RUN_STOP); }},
+        {"the drive lost",
+         [&] {
+             m_sim.fnStop();
+             ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (!fnOnline())
+            fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        fnCommand(ID_RUN_STOP);
+        ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+        // The simulator's task 0 takes 10 now, 100 at most.
+        ASSERT_TRUE(fnWaitUntil([&] { return frame.m_scanMax[0] == 100; }));
+        int redrawn = 0;
+        const QMetaObject::Connection c =
+            QObject::connect(&frame, &CMainFrame::scanTimesChanged, &frame, [&] { ++redrawn; });
+        ASSERT_NO_FATAL_FAILURE(way.act());
+        EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+        EXPECT_TRUE(cleared());
+        EXPECT_GE(redrawn, 1);
+        QObject::disconnect(c);
+    }
 }

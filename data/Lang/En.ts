@@ -1638,6 +1638,10 @@ Use station %3?</translation>
         <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
         <translation>The path %1 of COM%2 does not exist. Keep it anyway?</translation>
     </message>
+    <message id="60480">
+        <source>Offline: the drive stopped answering</source>
+        <translation>Offline: the drive stopped answering</translation>
+    </message>
     <message id="62500">
         <source>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
 Use it?</source>

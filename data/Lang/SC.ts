@@ -1638,6 +1638,10 @@ Use station %3?</source>
         <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
         <translation>COM%2 的路径 %1 不存在。仍要保留吗?</translation>
     </message>
+    <message id="60480">
+        <source>Offline: the drive stopped answering</source>
+        <translation>离线: 驱动器停止响应</translation>
+    </message>
     <message id="62500">
         <source>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
 Use it?</source>

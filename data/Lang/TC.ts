@@ -1638,6 +1638,10 @@ Use station %3?</source>
         <source>The path %1 of COM%2 does not exist. Keep it anyway?</source>
         <translation>COM%2 的路徑 %1 不存在。仍要保留嗎?</translation>
     </message>
+    <message id="60480">
+        <source>Offline: the drive stopped answering</source>
+        <translation>離線: 驅動器停止回應</translation>
+    </message>
     <message id="62500">
         <source>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
 Use it?</source>

@@ -5,7 +5,9 @@
 
 #include "foundation/CoreContext.h"
 #include "foundation/ToolbarStatus.h"
+#include "link/DriveCmdSet.h"
 #include "link/ThreadSlot.h"
+#include "link/tests/DriveCmdSetFake.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,55 @@ TEST_F(MonitorReaderTest, NothingIsReadWithoutMonitor) {
     CToolbarStatus::stFnGetInstance()->fnSetOnline(false);
     EXPECT_EQ(CMonitorReader::stFnCallbackPass(*CTransData::stFnGetInstance()), 1);
     EXPECT_EQ(cycles, 0);
+}
+
+// What the reader read stops being live the moment it stops (the monitor off, the drive offline
+// or lost): the views lose the values and are told, so none paints them as current; a view that
+// had none is not bothered.
+TEST_F(MonitorReaderTest, StoppingTheReaderDropsTheValuesItReadAndTellsTheViews) {
+    CNiceLink link;
+    link.drive.area(1)[8] = 42;
+    CDriveCmdSet cmd;
+    cmd.fnSetLink(&link);
+    struct : ICmdImpl {
+        CDriveCmdSet* pCmd = nullptr;
+        CDriveCmdSet* fnGetCmdSet() override { return pCmd; }
+    } provider;
+    provider.pCmd = &cmd;
+    CTransData* reg = CTransData::stFnGetInstance();
+    reg->fnSetCmdProvider(&provider);
+    std::atomic<int> told{0}, toldEmpty{0};
+    const CTransData::ViewId view = reg->fnOpenView([&] { ++told; });
+    reg->fnSetViewOperands(view, {{QStringLiteral("DV8"), QStringLiteral("INT")}});
+    const CTransData::ViewId empty = reg->fnOpenView([&] { ++toldEmpty; });
+    reg->fnSetActiveViews({view});
+    auto value = [&] {
+        const CMonitorSnapshot snap = reg->fnSnapshot(view);
+        const CMonitorInfo* p = snap.fnFind(QStringLiteral("DV8"), QStringLiteral("INT"));
+        return p ? p->fnGetInt() : -1;
+    };
+    CMonitorReader::stFnInstall();
+    CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    s->fnSetPolling(true);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (value() != 42 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(value(), 42);
+
+    s->fnSetPolling(false);
+    const int toldBefore = told;
+    EXPECT_EQ(value(), -1);
+    EXPECT_TRUE(reg->fnSnapshot(view).fnIsEmpty());
+    EXPECT_TRUE(reg->fnGetRequests().empty());
+    // The stop told the view once more (after the reader's last cycle).
+    EXPECT_GE(toldBefore, 2);
+    EXPECT_EQ(toldEmpty, 0);
+    // Stopping again finds nothing to drop and tells nobody.
+    s->fnSetPolling(false);
+    EXPECT_EQ(told, toldBefore);
+    reg->fnCloseView(empty);
+    reg->fnCloseView(view);
+    reg->fnSetCmdProvider(nullptr);
 }
 
 } // namespace
