@@ -3,6 +3,7 @@
 #include "foundation/UiServices.h"
 
 #include "app/BackDoorKeys.h"
+#include "ui/WindowTitleFit.h"
 #include "ui/BaseDoc.h"
 #include "app/DlgLogo.h"
 #include "ui/DlgPrjPwd.h"
@@ -240,6 +241,9 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     m_pBackDoorKeys = std::make_unique<CBackDoorKeys>(m_backDoor);
     qApp->installEventFilter(m_pBackDoorKeys.get());
     qApp->installEventFilter(this);
+    // A window opens wide enough for its title in the language shown.
+    static CWindowTitleFit s_titleFit;
+    qApp->installEventFilter(&s_titleFit);
     m_bStarting = true;
     _fnRunCommandLine(arguments);
     m_bStarting = false;

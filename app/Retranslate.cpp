@@ -63,7 +63,9 @@ public:
             w->setToolTip(QCoreApplication::translate("CloseButton", "Close Tab"));
             return;
         }
-        if (w->isWindow() || qobject_cast<QDockWidget*>(w))
+        // Every title: a window's, a pane's, a toolbar's, an editor window's in the frame (which a
+        // screen reader reads even where a tab shows it).
+        if (!w->windowTitle().isEmpty())
             w->setWindowTitle(fnRenew(w->windowTitle()));
         if (!w->toolTip().isEmpty())
             w->setToolTip(fnRenew(w->toolTip()));

@@ -4,6 +4,7 @@
 
 #include "link/ComPortList.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -70,6 +71,10 @@ CDlgConfirm::CDlgConfirm(QWidget* parent) : QDialog(parent) {
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     pLayout->addWidget(pButtons);
+    // Wide enough for the whole title beside the title bar's icon and close button.
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    setMinimumWidth(QFontMetrics(title).horizontalAdvance(windowTitle()) + 110);
 }
 
 // ---- the main window ------------------------------------------------------------------------

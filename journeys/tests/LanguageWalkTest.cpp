@@ -32,6 +32,7 @@
 #include "toolkit/VRKToolkitDlg.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDockWidget>
@@ -44,9 +45,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <map>
 
@@ -57,6 +62,8 @@ using stNode = CProjectTreeModel::stNode;
 
 const QString kShots = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/languages");
 const char* const kSuffix[] = {"en", "tc", "sc"};
+// The room a title bar keeps beside its title: the window's icon and its close button.
+constexpr int kTitleRoom = 110;
 
 // The words that an interface translates: those of an English text whose Chinese texts, in both
 // tables, do without them. Such a word left in a Chinese interface is an untranslated text.
@@ -136,10 +143,88 @@ public:
             }
     }
 
+    // A text shown whole: an ampersand that marks no key is shown as a character, and a label,
+    // a button or a title narrower than its text shows it cut.
+    void fnCheckShown(const QString& where, const QString& text, bool bMnemonic, int width,
+                      const QFont& font) {
+        if (text.isEmpty() || text.contains(u'<'))
+            return;
+        static const QRegularExpression mark(QStringLiteral("&[^&\\s]"));
+        if (!bMnemonic && text.contains(mark))
+            m_faults.insert(where + QStringLiteral(": \"") + text + QStringLiteral("\" (shows the &)"));
+        QString shown = text;
+        if (bMnemonic)
+            shown.remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
+        const QFontMetrics fm(font);
+        int need = 0;
+        for (const QString& line : shown.split(u'\n'))
+            need = std::max(need, fm.horizontalAdvance(line));
+        if (width < need)
+            m_faults.insert(where + QStringLiteral(": \"") + shown +
+                            QStringLiteral("\" (cut: %1 of %2 pixels)").arg(width).arg(need));
+    }
+
+    void fnCheckFit(const QString& at, QWidget* w) {
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->wordWrap() || l->textFormat() == Qt::RichText || l->text().isEmpty())
+                return;
+            const int width =
+                l->contentsRect().width() - 2 * std::max(0, l->margin()) - std::max(0, l->indent());
+            fnCheckShown(at, l->text(), l->buddy() != nullptr, width, l->font());
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = b->text();
+            opt.icon = b->icon();
+            opt.iconSize = b->iconSize();
+            int width = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+            if (!b->icon().isNull())
+                width -= b->iconSize().width() + 4;
+            fnCheckShown(at, b->text(), true, width, b->font());
+        } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            QStyleOptionButton opt;
+            opt.initFrom(c);
+            opt.text = c->text();
+            fnCheckShown(at, c->text(), true,
+                         c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c).width(), c->font());
+        } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+            QStyleOptionButton opt;
+            opt.initFrom(r);
+            opt.text = r->text();
+            fnCheckShown(at, r->text(), true,
+                         r->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, r).width(),
+                         r->font());
+        } else if (auto* t = qobject_cast<QToolButton*>(w)) {
+            if (t->toolButtonStyle() == Qt::ToolButtonTextOnly && !t->text().isEmpty() && !t->defaultAction())
+                fnCheckShown(at, t->text(), true, t->width() - 6, t->font());
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            QStyleOptionGroupBox opt;
+            opt.initFrom(g);
+            opt.text = g->title();
+            opt.subControls = QStyle::SC_GroupBoxLabel;
+            const QRect label =
+                g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+            fnCheckShown(at + QStringLiteral(" title"), g->title(), true,
+                         std::min(label.width(), g->width() - 2 * label.left()), g->font());
+        }
+    }
+
+    // A window's title with room beside it for the window's icon and its close button.
+    void fnCheckTitle(const QString& where, QWidget* w) {
+        if (w->windowTitle().isEmpty())
+            return;
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        fnCheckShown(where + QStringLiteral(" title"), w->windowTitle(), false, w->width() - kTitleRoom,
+                     font);
+    }
+
     // Every text a window shows: its title, its widgets' texts and tips, its lists' rows and
     // headers, its menus and toolbars.
     void fnCheckWindow(const QString& where, QWidget* root) {
         fnCheck(where + QStringLiteral(" title"), root->windowTitle());
+        if (root->isWindow() || qobject_cast<QMdiSubWindow*>(root))
+            fnCheckTitle(where, root);
         QList<QWidget*> widgets = root->findChildren<QWidget*>();
         widgets.prepend(root);
         for (QWidget* w : widgets) {
@@ -156,6 +241,8 @@ public:
                                                           : w->objectName());
             if (!w->toolTip().isEmpty())
                 fnCheck(at + QStringLiteral(" tip"), w->toolTip());
+            if (w->isVisible())
+                fnCheckFit(at, w);
             if (auto* l = qobject_cast<QLabel*>(w))
                 fnCheck(at, l->text());
             else if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -490,6 +577,19 @@ void LanguageWalk::fnWalkAllLanguages(bool bWords) {
     CPOU_BASE* msm = fnNewPou(tree.m_hTask[1], CProjectTreeCommands::ID_NEW_MSM, QStringLiteral("Motion"));
     ASSERT_NE(ladder, nullptr);
     ASSERT_NE(msm, nullptr);
+    // The device's tables open as its nodes open them: the global symbols, the comment table,
+    // the fixed address table.
+    std::vector<stNode*> tables;
+    std::function<void(stNode*)> findTables = [&](stNode* n) {
+        if (n->info.kind == DEV_VAR || n->info.kind == DEV_CMT || n->info.kind == DEV_SESSION)
+            tables.push_back(n);
+        for (const auto& c : n->children)
+            findTables(c.get());
+    };
+    findTables(tree.fnRoot());
+    ASSERT_EQ(tables.size(), 3u);
+    for (stNode* n : tables)
+        m_pPane->fnOnDoubleClick(n);
     for (QDockWidget* d : fnFrame().findChildren<QDockWidget*>())
         d->show();
 
