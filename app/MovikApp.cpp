@@ -35,6 +35,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -47,6 +48,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -122,9 +124,14 @@ void fnResetAssembler() {
         p->fnReset();
 }
 
-// "Sep 20 2016" from the compiler's date, whose day is padded with a blank.
+// The compiler's date ("Sep 20 2016", the day padded with a blank) written the way the language
+// writes a date ("Sep 20 2016", "2016年9月20日").
 QString fnBuildDate() {
-    return QString::fromLatin1(__DATE__).simplified();
+    const QString built = QString::fromLatin1(__DATE__).simplified();
+    const QDate date = QLocale::c().toDate(built, QStringLiteral("MMM d yyyy"));
+    if (!date.isValid())
+        return built;
+    return QLocale::c().toString(date, fnUiString(62965, "MMM d yyyy"));
 }
 
 } // namespace

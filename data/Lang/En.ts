@@ -5164,5 +5164,29 @@ Down Counter: CD0~CD%2</translation>
         <source>Can't support the project file!</source>
         <translation>Can't support the project file!</translation>
     </message>
+    <message id="62960">
+        <source>(Words)</source>
+        <translation>(Words)</translation>
+    </message>
+    <message id="62961">
+        <source>(x2 Words)</source>
+        <translation>(x2 Words)</translation>
+    </message>
+    <message id="62962">
+        <source>P=(22K- DV-DH-628)(Words)</source>
+        <translation>P=(22K- DV-DH-628)(Words)</translation>
+    </message>
+    <message id="62963">
+        <source>MV+X+Y=1K(Words)</source>
+        <translation>MV+X+Y=1K(Words)</translation>
+    </message>
+    <message id="62964">
+        <source>T+CU+CD=1K(Words)</source>
+        <translation>T+CU+CD=1K(Words)</translation>
+    </message>
+    <message id="62965">
+        <source>MMM d yyyy</source>
+        <translation>MMM d yyyy</translation>
+    </message>
 </context>
 </TS>

@@ -2480,7 +2480,7 @@ C128~C255:下數計數器</translation>
     </message>
     <message id="61047">
         <source>Label name:</source>
-        <translation>Label名稱:</translation>
+        <translation>標籤名稱:</translation>
     </message>
     <message id="61048">
         <source>Condition:</source>
@@ -4168,11 +4168,11 @@ Ready to Change to Manual Tuning Mode?</source>
     </message>
     <message id="62058">
         <source>ServoOn</source>
-        <translation>ServoOn</translation>
+        <translation>伺服啟動</translation>
     </message>
     <message id="62059">
         <source>ServoOff</source>
-        <translation>ServoOff</translation>
+        <translation>伺服關閉</translation>
     </message>
     <message id="62060">
         <source>Task</source>
@@ -5163,6 +5163,30 @@ Down Counter: CD0~CD%2</source>
     <message id="62916">
         <source>Can't support the project file!</source>
         <translation>不支援此專案檔!</translation>
+    </message>
+    <message id="62960">
+        <source>(Words)</source>
+        <translation>(字組)</translation>
+    </message>
+    <message id="62961">
+        <source>(x2 Words)</source>
+        <translation>(x2 字組)</translation>
+    </message>
+    <message id="62962">
+        <source>P=(22K- DV-DH-628)(Words)</source>
+        <translation>P=(22K- DV-DH-628)(字組)</translation>
+    </message>
+    <message id="62963">
+        <source>MV+X+Y=1K(Words)</source>
+        <translation>MV+X+Y=1K(字組)</translation>
+    </message>
+    <message id="62964">
+        <source>T+CU+CD=1K(Words)</source>
+        <translation>T+CU+CD=1K(字組)</translation>
+    </message>
+    <message id="62965">
+        <source>MMM d yyyy</source>
+        <translation>yyyy年M月d日</translation>
     </message>
 </context>
 </TS>

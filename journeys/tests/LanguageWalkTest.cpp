@@ -103,6 +103,11 @@ public:
         static const QRegularExpression path(QStringLiteral("(?<!\\w)/\\w[^*]*"));
         text.replace(path, QStringLiteral("/"));
         QString fault = fnScriptFault(m_nLang, text);
+        // A date with an English month ("Dec 14 2026") in a Chinese interface.
+        static const QRegularExpression englishDate(QStringLiteral(
+            "\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]* +\\d{1,2},? +\\d{4}\\b"));
+        if (fault.isEmpty() && m_nLang != ENG && text.contains(englishDate))
+            fault = QStringLiteral("English date");
         if (fault.isEmpty() && m_nLang != ENG && m_bWords)
             for (const QString& w : fnEnglishWords(text))
                 if (fnTranslatedWords().contains(w.toLower())) {
@@ -433,6 +438,24 @@ protected:
         };
         treeMenus(m_pPane->fnGetModel().fnRoot());
         fnRunTreeCommands(walk);
+        // The device's memory partition sheet, opened from its node.
+        std::function<stNode*(stNode*)> findCfg = [&](stNode* n) -> stNode* {
+            if (n->info.kind == DEV_CFG)
+                return n;
+            for (const auto& c : n->children)
+                if (stNode* f = findCfg(c.get()))
+                    return f;
+            return nullptr;
+        };
+        if (stNode* cfg = findCfg(m_pPane->fnGetModel().fnRoot())) {
+            CDialogReader reader(walk, QStringLiteral("memory-partition"));
+            m_pPane->fnOnDoubleClick(cfg);
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(fnWaitUntil([] { return !QApplication::activeModalWidget(); }));
+            EXPECT_EQ(reader.m_nSeen, 1) << "the memory partition sheet opens";
+        } else {
+            ADD_FAILURE() << "no memory partition node";
+        }
         if (m_pApi) {
             std::function<void(stApiNode*)> apiMenus = [&](stApiNode* n) {
                 if (n != m_pApi->fnGetModel().fnRoot()) {
