@@ -69,6 +69,8 @@ public:
             w->setWindowTitle(fnRenew(w->windowTitle()));
         if (!w->toolTip().isEmpty())
             w->setToolTip(fnRenew(w->toolTip()));
+        if (!w->accessibleName().isEmpty())
+            w->setAccessibleName(fnRenew(w->accessibleName()));
         if (auto* l = qobject_cast<QLabel*>(w))
             l->setText(fnRenew(l->text()));
         else if (auto* b = qobject_cast<QAbstractButton*>(w))

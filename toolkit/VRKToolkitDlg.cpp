@@ -103,11 +103,13 @@ CVRKToolkitDlg::CVRKToolkitDlg(QWidget* parent, CCfgExchange* pImage)
     m_pImage = fnNamed(new QLineEdit, IDC_TK_IMAGE);
     m_pBrowse = new QPushButton(QStringLiteral("..."));
     m_pBrowse->setObjectName(QStringLiteral("browse"));
+    m_pBrowse->setToolTip(fnToolkitText("Choose the image file"));
+    m_pBrowse->setAccessibleName(m_pBrowse->toolTip());
     m_pStation = fnNamed(new QLineEdit, IDC_TK_STATION);
     m_pStation->setMaximumWidth(80);
     m_pProgram = fnNamed(new QCheckBox(fnToolkitText("Program / DV / All section size")), IDC_TK_PROGRAM);
-    m_pDh = fnNamed(new QCheckBox(fnToolkitText("Section_DH")), IDC_TK_DH);
-    m_pMh = fnNamed(new QCheckBox(fnToolkitText("Section_MH")), IDC_TK_MH);
+    m_pDh = fnNamed(new QCheckBox(fnToolkitText("DH area")), IDC_TK_DH);
+    m_pMh = fnNamed(new QCheckBox(fnToolkitText("MH area")), IDC_TK_MH);
     m_pParameter = fnNamed(new QCheckBox(fnToolkitText("Parameter")), IDC_TK_PARAMETER);
     m_pLog = fnNamed(new QListWidget, IDC_TK_LOG);
     m_pProgress = fnNamed(new QProgressBar, IDC_TK_PROGRESS);

@@ -5188,5 +5188,21 @@ Down Counter: CD0~CD%2</translation>
         <source>MMM d yyyy</source>
         <translation>MMM d yyyy</translation>
     </message>
+    <message id="62966">
+        <source>Write download image</source>
+        <translation>Write download image</translation>
+    </message>
+    <message id="62967">
+        <source>Command entry</source>
+        <translation>Command entry</translation>
+    </message>
+    <message id="62968">
+        <source>Choose the folder</source>
+        <translation>Choose the folder</translation>
+    </message>
+    <message id="62969">
+        <source>Help home page</source>
+        <translation>Help home page</translation>
+    </message>
 </context>
 </TS>

@@ -5188,5 +5188,21 @@ Down Counter: CD0~CD%2</source>
         <source>MMM d yyyy</source>
         <translation>yyyy年M月d日</translation>
     </message>
+    <message id="62966">
+        <source>Write download image</source>
+        <translation>产生下载映像</translation>
+    </message>
+    <message id="62967">
+        <source>Command entry</source>
+        <translation>命令输入</translation>
+    </message>
+    <message id="62968">
+        <source>Choose the folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message id="62969">
+        <source>Help home page</source>
+        <translation>说明首页</translation>
+    </message>
 </context>
 </TS>

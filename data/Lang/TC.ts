@@ -5188,5 +5188,21 @@ Down Counter: CD0~CD%2</source>
         <source>MMM d yyyy</source>
         <translation>yyyy年M月d日</translation>
     </message>
+    <message id="62966">
+        <source>Write download image</source>
+        <translation>產生下載映像</translation>
+    </message>
+    <message id="62967">
+        <source>Command entry</source>
+        <translation>命令輸入</translation>
+    </message>
+    <message id="62968">
+        <source>Choose the folder</source>
+        <translation>選擇資料夾</translation>
+    </message>
+    <message id="62969">
+        <source>Help home page</source>
+        <translation>說明首頁</translation>
+    </message>
 </context>
 </TS>

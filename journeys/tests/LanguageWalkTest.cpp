@@ -14,7 +14,9 @@
 #include "ui/DocTemplate.h"
 #include "ui/FrameCommands.h"
 #include "ui/core/LangMgr.h"
+#include "editors/ladder/widget/DlgLdCmd.h"
 #include "editors/ladder/widget/DockLadder.h"
+#include "editors/ladder/widget/PouViewLD.h"
 #include "editors/ladder/widget/LadderCallDialogs.h"
 #include "editors/ladder/widget/LadderDialogs.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
@@ -214,6 +216,32 @@ public:
         }
     }
 
+    // A button that shows no word (an icon, an ellipsis) has a name a screen reader says and a
+    // tip that says what it does.
+    void fnCheckNamed(const QString& at, QWidget* w) {
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        if (!b || b->objectName().startsWith(QLatin1String("qt_")))
+            return;
+        // Qt's own parts: a tab bar's scroll buttons, a toolbar's extension, a table's corner.
+        if (qobject_cast<QTabBar*>(b->parentWidget()) || b->inherits("QToolBarExtension") ||
+            b->inherits("QTableCornerButton"))
+            return;
+        QString text = b->text();
+        QString tip = b->toolTip();
+        QString name = b->accessibleName();
+        if (auto* t = qobject_cast<QToolButton*>(b); t && t->defaultAction()) {
+            text = t->defaultAction()->text();
+            tip = t->defaultAction()->toolTip();
+            name = name.isEmpty() ? tip : name;
+        }
+        text = text.remove(u'&').trimmed();
+        static const QRegularExpression dots(QStringLiteral("^\\.+$"));
+        const bool bNoWord = (text.isEmpty() && !b->icon().isNull()) || text.contains(dots);
+        if (bNoWord && (tip.trimmed().isEmpty() || tip.trimmed() == text || name.trimmed().isEmpty() ||
+                        name.trimmed() == text))
+            m_faults.insert(at + QStringLiteral(": a button without a name or a tip"));
+    }
+
     // A window's title with room beside it for the window's icon and its close button.
     void fnCheckTitle(const QString& where, QWidget* w) {
         if (w->windowTitle().isEmpty())
@@ -230,6 +258,9 @@ public:
         fnCheck(where + QStringLiteral(" title"), root->windowTitle());
         if (root->isWindow() || qobject_cast<QMdiSubWindow*>(root))
             fnCheckTitle(where, root);
+        // A window of its own has a title: the name a screen reader and the task list give it.
+        if (root->isWindow() && !qobject_cast<QMenu*>(root) && root->windowTitle().trimmed().isEmpty())
+            m_faults.insert(where + QStringLiteral(": a window without a title"));
         QList<QWidget*> widgets = root->findChildren<QWidget*>();
         widgets.prepend(root);
         for (QWidget* w : widgets) {
@@ -246,8 +277,10 @@ public:
                                                           : w->objectName());
             if (!w->toolTip().isEmpty())
                 fnCheck(at + QStringLiteral(" tip"), w->toolTip());
-            if (w->isVisible())
+            if (w->isVisible()) {
                 fnCheckFit(at, w);
+                fnCheckNamed(at, w);
+            }
             if (auto* l = qobject_cast<QLabel*>(w))
                 fnCheck(at, l->text());
             else if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -507,6 +540,17 @@ protected:
             walk.fnShotAndCheck(QStringLiteral("commissioning-panel"), &panel);
             panel.reject();
         }
+        // The ladder's typed command entry, as a typed letter opens it.
+        if (auto* view = frame.findChild<CPouViewLD*>()) {
+            CDlgLdCmd entry(&view->fnModel(), view);
+            entry.fnSetMode(CLadderCommandEntry::MODE_COMMAND);
+            entry.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&entry));
+            walk.fnShotAndCheck(QStringLiteral("ladder-command-entry"), &entry);
+            entry.close();
+        } else {
+            ADD_FAILURE() << "no ladder window";
+        }
     }
 
     // Every command of the project pane's menus runs on its node, so that its dialog, question or
@@ -655,6 +699,13 @@ TEST(LanguageWalkTool, EveryWindowOfTheDownloadToolShowsOneLanguage) {
             dlg.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
             walk.fnShotAndCheck(QStringLiteral("VRKToolkit"), &dlg);
+            // The parts of an image are named as the editor's own image dialog names them.
+            const stTable table = fnReadTable(fnTablePath(lang));
+            for (const auto& [box, id] : {std::pair{IDC_TK_DH, 61178}, std::pair{IDC_TK_MH, 61179}}) {
+                auto* b = dlg.findChild<QCheckBox*>(QString::number(box));
+                ASSERT_NE(b, nullptr) << box;
+                EXPECT_EQ(b->text(), table.texts.value(id)) << kTableNames[lang];
+            }
         }
         {
             CDlgConfirm confirm;
