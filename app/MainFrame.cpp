@@ -419,6 +419,7 @@ void CMainFrame::_fnSetLanguage(int lang) {
     fnRetranslateOpenWindows(shown, mgr);
     fnRetranslate();
     fnUpdateTitle();
+    fnUpdatePortStatus();
     fnUpdateCommands();
 }
 

@@ -688,6 +688,53 @@ TEST_F(LanguageWalk, ChineseInterfacesLeaveNoEnglishWordTheTablesTranslate) {
     fnWalkAllLanguages(true);
 }
 
+// Started in English with the device's tables and every pane open, then switched to each Chinese
+// interface: the names a screen reader reads follow the switch as the tabs do: the editor
+// windows' titles, the toolbars' names, the panes' float and close buttons (Qt's own texts).
+TEST_F(LanguageWalk, ASwitchOfLanguageRenewsTheNamesAScreenReaderReads) {
+    fnStartProduct();
+    fnCommand(ID_LANG_ENG);
+    fnNewProject();
+    std::vector<stNode*> tables;
+    std::function<void(stNode*)> findTables = [&](stNode* n) {
+        if (n->info.kind == DEV_VAR || n->info.kind == DEV_CMT || n->info.kind == DEV_SESSION)
+            tables.push_back(n);
+        for (const auto& c : n->children)
+            findTables(c.get());
+    };
+    findTables(m_pPane->fnGetModel().fnRoot());
+    ASSERT_EQ(tables.size(), 3u);
+    for (stNode* n : tables)
+        m_pPane->fnOnDoubleClick(n);
+    for (QDockWidget* d : fnFrame().findChildren<QDockWidget*>())
+        d->show();
+    QApplication::processEvents();
+    const int langCommand[] = {ID_LANG_ENG, ID_LANG_CHT, ID_LANG_CHS};
+    for (int lang : {CHT, CHS}) {
+        fnCommand(langCommand[lang]);
+        QApplication::processEvents();
+        CTextWalk walk(lang, true);
+        for (QMdiSubWindow* sub : fnFrame().fnGetMdiArea()->subWindowList()) {
+            walk.fnCheck(QStringLiteral("window title"), sub->windowTitle());
+            walk.fnCheck(QStringLiteral("window's view title"), sub->widget()->windowTitle());
+        }
+        for (QToolBar* bar : fnFrame().findChildren<QToolBar*>()) {
+            walk.fnCheck(QStringLiteral("toolbar ") + bar->objectName(), bar->windowTitle());
+            walk.fnCheck(QStringLiteral("toolbar switch ") + bar->objectName(),
+                         bar->toggleViewAction()->text());
+        }
+        for (QDockWidget* d : fnFrame().findChildren<QDockWidget*>())
+            for (QAbstractButton* b : d->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+                const QString at = d->objectName() + u'/' + b->objectName();
+                walk.fnCheck(at + QStringLiteral(" tip"), b->toolTip());
+                walk.fnCheck(at + QStringLiteral(" name"), b->accessibleName());
+            }
+        QStringList faults(walk.m_faults.cbegin(), walk.m_faults.cend());
+        faults.sort();
+        EXPECT_TRUE(faults.isEmpty()) << kTableNames[lang] << ":\n" << faults.join(u'\n').toStdString();
+    }
+}
+
 TEST(LanguageWalkTool, EveryWindowOfTheDownloadToolShowsOneLanguage) {
     fnTestApp();
     for (int lang : {ENG, CHT, CHS}) {
