@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -158,7 +159,7 @@ CVRKToolkitDlg::CVRKToolkitDlg(QWidget* parent, CCfgExchange* pImage)
 
     connect(m_pOnline, &QPushButton::clicked, this, &CVRKToolkitDlg::fnOnOnline);
     connect(m_pPort, &QComboBox::activated, this, [this](int index) { m_model.fnSelectPort(index); });
-    connect(m_pPort->lineEdit(), &QLineEdit::returnPressed, this, &CVRKToolkitDlg::fnTakeTypedPort);
+    connect(m_pPort->lineEdit(), &QLineEdit::returnPressed, this, &CVRKToolkitDlg::fnOnTypedPortEntered);
     connect(m_pImage, &QLineEdit::textChanged, this, &CVRKToolkitDlg::fnOnImagePathChanged);
     connect(m_pBrowse, &QPushButton::clicked, this, &CVRKToolkitDlg::fnOnBrowse);
     connect(m_pDownload, &QPushButton::clicked, this, &CVRKToolkitDlg::fnOnDownload);
@@ -322,6 +323,29 @@ void CVRKToolkitDlg::fnTakeTypedPort() {
         m_pPort->addItem(fnToolkitPortText(port), port.nPort);
         m_pPort->setCurrentIndex(m_pPort->count() - 1);
     }
+}
+
+// Enter in the port box is the box's own (it connects on the port typed), not the window's
+// default button's, which would take a connection down again.
+void CVRKToolkitDlg::keyPressEvent(QKeyEvent* event) {
+    const bool bEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (bEnter && m_pPort->isAncestorOf(QApplication::focusWidget())) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// Enter on the port box connects on the port it shows, as the start does: off the port in use
+// first when online on another.
+void CVRKToolkitDlg::fnOnTypedPortEntered() {
+    fnTakeTypedPort();
+    const QString station = m_pStation->text();
+    fnRunOnWorker([this, station] {
+        if (m_model.fnIsOnline())
+            m_model.fnGoOffline();
+        m_model.fnOnlineAction(station);
+    });
 }
 
 void CVRKToolkitDlg::fnOnOnline() {

@@ -73,6 +73,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -81,6 +82,7 @@ private:
     void fnEnable();
     // A path typed into the port list becomes the selected port.
     void fnTakeTypedPort();
+    void fnOnTypedPortEntered();
     void fnOnOnline();
     void fnOnImagePathChanged();
     void fnOnBrowse();

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -332,4 +333,46 @@ TEST_F(VRKToolkitDlgTest, AnImageOfMovikWrittenByTheWindowReadsBackEqual) {
                                                           static_cast<int>(code.size()), code.data()));
     EXPECT_EQ(code,
               std::vector<std::uint16_t>(source_.image.m_program.begin(), source_.image.m_program.end() - 2));
+}
+
+// Paths typed into the port box one after the other: each is listed with a number of its own, and
+// Enter on a typed path connects on it, from offline as from online on another port.
+TEST_F(VRKToolkitDlgTest, EachTypedPortHasItsOwnNumberAndEnterConnectsOnIt) {
+    CPeerProcess first, second;
+    ASSERT_TRUE(first.fnStartSim({}));
+    ASSERT_TRUE(second.fnStartSim({}));
+    CCfgExchange cfg;
+    CVRKToolkitDlg dlg(nullptr, &cfg);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* pOnline = fnControl<QPushButton>(dlg, IDC_TK_ONLINE);
+    auto* pPort = fnControl<QComboBox>(dlg, IDC_TK_PORT);
+    auto* pLog = fnControl<QListWidget>(dlg, IDC_TK_LOG);
+    ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
+    EXPECT_EQ(pOnline->text(), QStringLiteral("Offline"));
+    const auto type = [&](const QString& path) {
+        pPort->lineEdit()->setFocus();
+        pPort->lineEdit()->selectAll();
+        QTest::keyClicks(pPort->lineEdit(), path);
+        QTest::keyClick(pPort->lineEdit(), Qt::Key_Return);
+    };
+    // A path with no port behind it: listed, and the tool stays offline.
+    type(fnPath(QStringLiteral("no-such-port")));
+    ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
+    EXPECT_EQ(pOnline->text(), QStringLiteral("Offline"));
+    // A drive's port typed next: online without the button; then another drive's port.
+    for (const CPeerProcess* sim : {&first, &second}) {
+        type(sim->fnPath());
+        EXPECT_TRUE(fnWaitUntil([&] {
+            return !dlg.fnIsBusy() && pOnline->text() == QLatin1String("Online");
+        })) << sim->fnPath().toStdString()
+            << ": " << fnLines(pLog).join(u'|').toStdString();
+        EXPECT_EQ(pPort->currentText(), fnToolkitPortText(dlg.fnModel().fnGetPorts().back()));
+    }
+    ASSERT_EQ(pPort->count(), 3);
+    QSet<int> numbers;
+    for (int i = 0; i < pPort->count(); ++i)
+        numbers.insert(pPort->itemData(i).toInt());
+    EXPECT_EQ(numbers.size(), 3) << "each typed path has a number of its own";
+    EXPECT_EQ(CComPortPaths::stFnGetPath(pPort->itemData(2).toInt()), second.fnPath());
 }
