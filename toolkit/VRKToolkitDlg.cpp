@@ -325,6 +325,21 @@ void CVRKToolkitDlg::fnTakeTypedPort() {
     }
 }
 
+void CVRKToolkitDlg::fnTakeHandOver(const QString& portPath, int station) {
+    if (station >= 0 && station <= 255)
+        m_pStation->setText(QString::number(station));
+    if (portPath.isEmpty())
+        return;
+    const int before = static_cast<int>(m_model.fnGetPorts().size());
+    if (!m_model.fnSelectPath(portPath))
+        return;
+    if (m_model.fnGetPorts().size() > before) {
+        const stToolkitPort& port = m_model.fnGetPorts().back();
+        m_pPort->addItem(fnToolkitPortText(port), port.nPort);
+    }
+    m_pPort->setCurrentIndex(m_model.fnGetSelectedIndex());
+}
+
 // Enter in the port box is the box's own (it connects on the port typed), not the window's
 // default button's, which would take a connection down again.
 void CVRKToolkitDlg::keyPressEvent(QKeyEvent* event) {

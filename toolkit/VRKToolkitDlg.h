@@ -57,6 +57,9 @@ public:
     ~CVRKToolkitDlg() override;
 
     CToolkitModel& fnModel() { return m_model; }
+    // The port (its path; empty for none) and the station (-1 for none) the editor handed over,
+    // taken before the connection tried at start.
+    void fnTakeHandOver(const QString& portPath, int station);
     // A transfer runs, or the connection tried at start is still to come.
     bool fnIsBusy() const { return m_pWorker != nullptr || m_bStartPending; }
     // Runs drive work on the worker; then, back on the window's thread, after().

@@ -16,6 +16,7 @@
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "toolkit/core/tests/ToolkitTestSupport.h"
+#include "ui/core/ToolHandOver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -375,4 +376,35 @@ TEST_F(VRKToolkitDlgTest, EachTypedPortHasItsOwnNumberAndEnterConnectsOnIt) {
         numbers.insert(pPort->itemData(i).toInt());
     EXPECT_EQ(numbers.size(), 3) << "each typed path has a number of its own";
     EXPECT_EQ(CComPortPaths::stFnGetPath(pPort->itemData(2).toInt()), second.fnPath());
+}
+
+// Started from the editor's Online menu, the tool comes up in the editor's language, on the
+// editor's port and station, whatever its own profile and the system's locale say.
+TEST_F(VRKToolkitDlgTest, StartedByTheEditorItTakesTheEditorsLanguagePortAndStation) {
+    QProcessEnvironment env;
+    EXPECT_EQ(fnGetToolkitStartLanguage(env), fnGetToolkitDefaultLanguage());
+    for (int lang : {0, 1, 2}) {
+        fnWriteToolHandOver({lang, QString(), -1}, env);
+        EXPECT_EQ(fnGetToolkitStartLanguage(env), lang);
+    }
+
+    CPeerProcess listed, editors;
+    ASSERT_TRUE(listed.fnStartSim({}));
+    ASSERT_TRUE(editors.fnStartSim({QStringLiteral("--station"), QStringLiteral("7")}));
+    m_ports.fnAdd(listed.fnPath(), QStringLiteral("Silicon Labs CP210x UART Bridge"));
+    fnWriteToolHandOver({1, editors.fnPath(), 7}, env);
+    const stToolHandOver handOver = fnReadToolHandOver(env);
+    CCfgExchange cfg;
+    CVRKToolkitDlg dlg(nullptr, &cfg);
+    dlg.fnTakeHandOver(handOver.strPortPath, handOver.nStation);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* pOnline = fnControl<QPushButton>(dlg, IDC_TK_ONLINE);
+    ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
+    EXPECT_EQ(pOnline->text(), QStringLiteral("Online"))
+        << fnLines(fnControl<QListWidget>(dlg, IDC_TK_LOG)).join(u'|').toStdString();
+    EXPECT_EQ(dlg.fnModel().fnGetPorts().at(dlg.fnModel().fnGetSelectedIndex()).strPath, editors.fnPath());
+    EXPECT_EQ(fnControl<QLineEdit>(dlg, IDC_TK_STATION)->text(), QStringLiteral("7"));
+    EXPECT_EQ(dlg.fnModel().fnGetStation(), 7);
+    EXPECT_TRUE(listed.fnLog(QStringLiteral("REQ")).isEmpty()) << "the listed port is left alone";
 }
