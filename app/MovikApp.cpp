@@ -131,7 +131,7 @@ QString fnBuildDate() {
     const QDate date = QLocale::c().toDate(built, QStringLiteral("MMM d yyyy"));
     if (!date.isValid())
         return built;
-    return QLocale::c().toString(date, fnUiString(62965, "MMM d yyyy"));
+    return QLocale::c().toString(date, fnUiString(63665, "MMM d yyyy"));
 }
 
 } // namespace

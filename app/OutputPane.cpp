@@ -144,7 +144,7 @@ void COutputHelp::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         m_pKeep->setText(fnUiString(62785, "KEEP"));
-        m_pHome->setToolTip(fnUiString(62969, "Help home page"));
+        m_pHome->setToolTip(fnUiString(63669, "Help home page"));
         m_pHome->setAccessibleName(m_pHome->toolTip());
     }
 }
@@ -155,7 +155,7 @@ COutputHelp::COutputHelp(QWidget* parent) : QWidget(parent) {
     m_pHome = new QPushButton(this);
     m_pHome->setObjectName(QStringLiteral("1038"));
     m_pHome->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
-    m_pHome->setToolTip(fnUiString(62969, "Help home page"));
+    m_pHome->setToolTip(fnUiString(63669, "Help home page"));
     m_pHome->setAccessibleName(m_pHome->toolTip());
     m_pBrowser = new QTextBrowser(this);
     m_pBrowser->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));

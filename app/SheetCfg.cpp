@@ -34,9 +34,9 @@ struct stGroupText {
 };
 
 constexpr stGroupText kGroups[CCfgSessionModel::G_COUNT] = {
-    {62962, "P=(22K- DV-DH-628)(Words)", 62960, "(Words)", {"DV:", "P:", "DH:"}},
-    {62963, "MV+X+Y=1K(Words)", 62960, "(Words)", {"MV:", "X:", "Y:"}},
-    {62964, "T+CU+CD=1K(Words)", 62961, "(x2 Words)", {"T:", "CU:", "CD:"}},
+    {63662, "P=(22K- DV-DH-628)(Words)", 63660, "(Words)", {"DV:", "P:", "DH:"}},
+    {63663, "MV+X+Y=1K(Words)", 63660, "(Words)", {"MV:", "X:", "Y:"}},
+    {63664, "T+CU+CD=1K(Words)", 63661, "(x2 Words)", {"T:", "CU:", "CD:"}},
 };
 
 constexpr int kSliderMargin = 27;

@@ -5164,43 +5164,43 @@ Down Counter: CD0~CD%2</source>
         <source>Can't support the project file!</source>
         <translation>不支援此專案檔!</translation>
     </message>
-    <message id="62960">
+    <message id="63660">
         <source>(Words)</source>
         <translation>(字組)</translation>
     </message>
-    <message id="62961">
+    <message id="63661">
         <source>(x2 Words)</source>
         <translation>(x2 字組)</translation>
     </message>
-    <message id="62962">
+    <message id="63662">
         <source>P=(22K- DV-DH-628)(Words)</source>
         <translation>P=(22K- DV-DH-628)(字組)</translation>
     </message>
-    <message id="62963">
+    <message id="63663">
         <source>MV+X+Y=1K(Words)</source>
         <translation>MV+X+Y=1K(字組)</translation>
     </message>
-    <message id="62964">
+    <message id="63664">
         <source>T+CU+CD=1K(Words)</source>
         <translation>T+CU+CD=1K(字組)</translation>
     </message>
-    <message id="62965">
+    <message id="63665">
         <source>MMM d yyyy</source>
         <translation>yyyy年M月d日</translation>
     </message>
-    <message id="62966">
+    <message id="63666">
         <source>Write download image</source>
         <translation>產生下載映像</translation>
     </message>
-    <message id="62967">
+    <message id="63667">
         <source>Command entry</source>
         <translation>命令輸入</translation>
     </message>
-    <message id="62968">
+    <message id="63668">
         <source>Choose the folder</source>
         <translation>選擇資料夾</translation>
     </message>
-    <message id="62969">
+    <message id="63669">
         <source>Help home page</source>
         <translation>說明首頁</translation>
     </message>

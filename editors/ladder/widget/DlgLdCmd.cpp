@@ -14,7 +14,7 @@ CDlgLdCmd::CDlgLdCmd(CLadderEditModel* pModel, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::FramelessWindowHint), m_entry(pModel) {
     setObjectName(QStringLiteral("337"));
     // Frameless, yet named: the title is what a screen reader and the task list say.
-    setWindowTitle(fnLadderText(62967, "Command entry"));
+    setWindowTitle(fnLadderText(63667, "Command entry"));
     // The other windows take no input while the entry is shown.
     setWindowModality(Qt::ApplicationModal);
     m_pPrompt = new QLabel(fnLadderText(61069, "編輯註解"), this);
