@@ -344,6 +344,7 @@ void CDlgUpload::reject() {
 
 CDlgUploadOpt::CDlgUploadOpt(CCfgExchange& image, QWidget* pParent) : QDialog(pParent), m_image(image) {
     setObjectName(QStringLiteral("507"));
+    setWindowTitle(fnUiString(63666, "Write download image"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
         new QLabel(fnUiString(61174, "由專案提供之項目----------------------------------------"), this));

@@ -16,6 +16,7 @@
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
+#include "link/ComPortPaths.h"
 #include "link/ThreadSlot.h"
 
 #include <QAction>
@@ -426,6 +427,7 @@ void CMainFrame::_fnSetLanguage(int lang) {
     fnRetranslateOpenWindows(shown, mgr);
     fnRetranslate();
     fnUpdateTitle();
+    fnUpdatePortStatus();
     fnUpdateCommands();
 }
 
@@ -471,6 +473,17 @@ void CMainFrame::fnUpdateTitle() {
     setWindowTitle(title);
     setWindowModified(pProject && pProject->fnIsModified());
     _fnUpdateAreaHint();
+}
+
+stToolHandOver CMainFrame::fnToolHandOver() const {
+    stToolHandOver h;
+    h.nLang = CLangMgr::stFnGetInstance().fnGetLang();
+    if (CDeviceBase* d = _fnDevice()) {
+        const int port = CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
+        h.strPortPath = CComPortPaths::stFnGetPath(port);
+        h.nStation = static_cast<int>(d->fnGetStationNo() & 0xFF);
+    }
+    return h;
 }
 
 void CMainFrame::fnUpdatePortStatus() {
@@ -714,7 +727,13 @@ bool CMainFrame::fnOnMenuCommand(int id) {
             fnSwitchOnline();
         const QString tool =
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("VRKToolkit"));
-        if (!QFileInfo(tool).isExecutable() || !QProcess::startDetached(tool, {}))
+        // The tool comes up in the editor's language, on its port and station.
+        QProcess process;
+        process.setProgram(tool);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        fnWriteToolHandOver(fnToolHandOver(), env);
+        process.setProcessEnvironment(env);
+        if (!QFileInfo(tool).isExecutable() || !process.startDetached())
             fnGetUiServices()->fnMessageBox(
                 fnUiString(IDS_TOOL_MISSING, "The download tool %1 is not installed.")
                     .arg(QDir::toNativeSeparators(tool)));

@@ -178,7 +178,7 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
         return model.m_hTask[1]->caption.endsWith(QStringLiteral("  0.22ms  (MAX:2.02)"));
     })) << model.m_hTask[1]->caption.toStdString();
     ASSERT_TRUE(fnWaitUntil([&] { return pane.fnGetLamp(0)->text() == QStringLiteral("--"); }));
-    EXPECT_EQ(pane.fnGetLamp(3)->text(), QStringLiteral("ServoOff"));
+    EXPECT_EQ(pane.fnGetLamp(3)->text(), fnUiString(62059, "ServoOff"));
     pane.fnUpdateCommandStates();
 
     // The servo lamp of axis X asks the drive for the other servo state: its servo-on bit.

@@ -382,7 +382,14 @@ TEST_F(VarWidgetsTest, PouViewsShowTheLadderControlsOnlyForLadderPous) {
             auto* rungs = view.findChild<QComboBox*>(QStringLiteral("390"));
             ASSERT_EQ(rungs->count(), 1);
             EXPECT_EQ(rungs->itemText(0), QStringLiteral("(2)start"));
-            EXPECT_EQ(view.findChild<QComboBox*>(QStringLiteral("390"))->geometry().x(), 900 - 590);
+            // The rung list stands left of the two ladder buttons, each as wide as its text.
+            auto* macro = view.findChild<QPushButton*>(QStringLiteral("33399"));
+            auto* trigger = view.findChild<QPushButton*>(QStringLiteral("33400"));
+            EXPECT_EQ(rungs->geometry().right() + 1, macro->x());
+            EXPECT_EQ(macro->geometry().right() + 1, trigger->x());
+            EXPECT_EQ(trigger->geometry().right() + 1, 900);
+            for (QPushButton* b : {macro, trigger})
+                EXPECT_GE(b->width(), std::max(120, b->sizeHint().width())) << b->text().toStdString();
         }
     }
 }
