@@ -5271,6 +5271,7 @@ Down Counter: CD0~CD%2</translation>
     <message id="63414">
         <source>There are more than %1 variables: none of them was taken.</source>
         <translation>There are more than %1 variables: none of them was taken.</translation>
+    </message>
     <message id="63660">
         <source>(Words)</source>
         <translation>(Words)</translation>

@@ -5271,6 +5271,7 @@ Down Counter: CD0~CD%2</source>
     <message id="63414">
         <source>There are more than %1 variables: none of them was taken.</source>
         <translation>变量超过 %1 个：一个也没有加入。</translation>
+    </message>
     <message id="63660">
         <source>(Words)</source>
         <translation>(字)</translation>
