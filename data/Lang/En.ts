@@ -5164,5 +5164,9 @@ Down Counter: CD0~CD%2</translation>
         <source>Can't support the project file!</source>
         <translation>Can't support the project file!</translation>
     </message>
+    <message id="62970">
+        <source>Enable error catch</source>
+        <translation>Enable error catch</translation>
+    </message>
 </context>
 </TS>

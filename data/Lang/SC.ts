@@ -5164,5 +5164,9 @@ Down Counter: CD0~CD%2</source>
         <source>Can't support the project file!</source>
         <translation>不支持此项目文件!</translation>
     </message>
+    <message id="62970">
+        <source>Enable error catch</source>
+        <translation>启动错误捕捉</translation>
+    </message>
 </context>
 </TS>

@@ -5164,5 +5164,9 @@ Down Counter: CD0~CD%2</source>
         <source>Can't support the project file!</source>
         <translation>不支援此專案檔!</translation>
     </message>
+    <message id="62970">
+        <source>Enable error catch</source>
+        <translation>啟動錯誤捕抓</translation>
+    </message>
 </context>
 </TS>
