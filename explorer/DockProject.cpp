@@ -465,7 +465,8 @@ void CDockProject::fnUpdateTaskTags() {
     for (int slot = 3; slot >= 0; --slot) {
         const int a = bRead ? s->m_runStateA[static_cast<size_t>(slot)].load() : -1;
         const int b = bRead ? s->m_runStateB[static_cast<size_t>(slot)].load() : -1;
-        const QString text = prjonline::fnSlotText(a, b);
+        // A slot the drive has not reported yet stays blank rather than reading "Error".
+        const QString text = a == -1 && b == -1 ? QString() : prjonline::fnSlotText(a, b);
         if (m_slots[static_cast<size_t>(slot)]->text() != text)
             m_slots[static_cast<size_t>(slot)]->setText(text);
     }

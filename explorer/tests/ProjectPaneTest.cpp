@@ -25,6 +25,7 @@
 #include "foundation/tests/WaitFor.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -88,6 +89,24 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ProjectPaneTest, TheSlotCellsStayBlankUntilTheDriveIsRead) {
+    CDockProject& pane = fnStartWithPane();
+    auto blank = [&pane](const char* when) {
+        for (int id = 352; id <= 355; ++id) {
+            auto* cell = pane.findChild<QLineEdit*>(QString::number(id));
+            ASSERT_NE(cell, nullptr) << id;
+            EXPECT_TRUE(cell->text().isEmpty()) << when << " " << id << " " << cell->text().toStdString();
+        }
+    };
+    blank("no project");
+    fnNewProject();
+    blank("new project");
+    // The language switch does not fill them either.
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&pane, &change);
+    blank("language change");
+}
 
 TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskStateOnline) {
     // Slot 0 runs Task1, the others the background task.
