@@ -5168,5 +5168,9 @@ Down Counter: CD0~CD%2</translation>
         <source>Enable error catch</source>
         <translation>Enable error catch</translation>
     </message>
+    <message id="62971">
+        <source>Download the project into the drive first, then write the download image again.</source>
+        <translation>Download the project into the drive first, then write the download image again.</translation>
+    </message>
 </context>
 </TS>

@@ -5168,5 +5168,9 @@ Down Counter: CD0~CD%2</source>
         <source>Enable error catch</source>
         <translation>啟動錯誤捕抓</translation>
     </message>
+    <message id="62971">
+        <source>Download the project into the drive first, then write the download image again.</source>
+        <translation>請先將專案下載到機器,再重新產生下載映像。</translation>
+    </message>
 </context>
 </TS>
