@@ -349,6 +349,7 @@ CDockProject::CDockProject(IAppHost& app, QWidget* parent) : QWidget(parent), m_
     connect(m_pStateTimer, &QTimer::timeout, this, &CDockProject::fnUpdateCommandStates);
     m_pStateTimer->start();
 
+    _fnLayout();
     fnUpdateTaskTags();
     fnRebuildTree();
     fnUpdateCommandStates();
@@ -383,6 +384,10 @@ void CDockProject::_fnLayout() {
     for (int i = 0; i < 3; ++i)
         m_lamps[static_cast<size_t>(3 + i)]->setGeometry(166 + 55 * i, y, 54, d - 1);
     m_pTree->setGeometry(0, a + b + d, w, std::max(0, height() - (a + b + d)));
+    // The pane is never narrower than its row of lamps, so that none is cut at its edge.
+    const int lampsRight = m_lamps.back()->geometry().right() + 2;
+    if (minimumWidth() != lampsRight)
+        setMinimumWidth(lampsRight);
 }
 
 void CDockProject::resizeEvent(QResizeEvent* event) {

@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
@@ -106,6 +107,22 @@ TEST_F(ProjectPaneTest, TheSlotCellsStayBlankUntilTheDriveIsRead) {
     QEvent change(QEvent::LanguageChange);
     QApplication::sendEvent(&pane, &change);
     blank("language change");
+}
+
+// The first start fills the screen also where no window manager maximises the window, and the
+// project pane shows its online rows whole.
+TEST_F(ProjectPaneTest, TheFirstStartFillsTheScreenAndThePaneShowsItsLampsWhole) {
+    CDockProject& pane = fnStartWithPane();
+    const QRect area = fnFrame().screen()->availableGeometry();
+    EXPECT_EQ(fnFrame().normalGeometry().size(), area.size());
+    fnNewProject();
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    for (const char* name : {"AlarmX", "ServoOnX", "ServoOnY", "ServoOnZ"}) {
+        auto* lamp = pane.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(lamp, nullptr) << name;
+        EXPECT_LE(lamp->geometry().right(), pane.width() - 1) << name << " pane width " << pane.width();
+    }
 }
 
 TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskStateOnline) {
