@@ -41,14 +41,12 @@
 #include <algorithm>
 
 namespace {
+
 // The toolbars that the editors fill, show and hide as they become active.
 bool fnIsEditorBar(int bar) {
     return bar == CFrameWindow::TB_MSM || bar == CFrameWindow::TB_LADDER ||
            bar == CFrameWindow::TB_LADDER_DEVICE;
 }
-} // namespace
-
-namespace {
 
 // The delay of the motion-network scan after the program started running.
 constexpr int kTwxNetScanDelayMs = 1000;
@@ -162,8 +160,8 @@ CMainFrame::CMainFrame(QWidget* parent) : CFrameWindow(parent), m_pMdiArea(new Q
             for (int i = 0; i < TB_COUNT; ++i)
                 if (fnIsEditorBar(i))
                     m_toolBars[static_cast<size_t>(i)]->hide();
-            // Nor its cursor and insert mode.
-            for (int pane : {6, kStatusCursor}) // the insert mode and the cursor
+            // Nor its insert mode (pane 6) and cursor.
+            for (int pane : {6, kStatusCursor})
                 if (QLabel* label = fnGetStatusPane(pane))
                     label->clear();
         });

@@ -379,6 +379,8 @@ TEST_F(FrameTest, DownloadImageOfADriveWithoutTheProjectSaysToDownloadFirst) {
     IClock* pPrevClock = fnSetClock(&clock);
     fnStart();
     fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
     const QString image = m_profile.filePath(QStringLiteral("Other.zq2"));
     QStringList lines;
     {
@@ -389,7 +391,8 @@ TEST_F(FrameTest, DownloadImageOfADriveWithoutTheProjectSaysToDownloadFirst) {
         script.fnThen([&](QWidget* w) {
             auto* dlg = qobject_cast<CDlgUpload*>(w);
             ASSERT_NE(dlg, nullptr);
-            ASSERT_TRUE(fnWaitUntil([&] {
+            // Closed whatever the wait gave, so that a failure does not leave the window open.
+            EXPECT_TRUE(fnWaitUntil([&] {
                 return dlg->fnLines().contains(QStringLiteral("Error! Project is not match! ")) ||
                        dlg->fnState() == ImageTransfer::ST_SAVING;
             }));
