@@ -350,6 +350,8 @@ CDockProject::CDockProject(IAppHost& app, QWidget* parent) : QWidget(parent), m_
     m_pStateTimer->start();
 
     _fnLayout();
+    // The pane is never narrower than its row of lamps, so that none is cut at its edge.
+    setMinimumWidth(m_lamps.back()->geometry().right() + 2);
     fnUpdateTaskTags();
     fnRebuildTree();
     fnUpdateCommandStates();
@@ -384,10 +386,6 @@ void CDockProject::_fnLayout() {
     for (int i = 0; i < 3; ++i)
         m_lamps[static_cast<size_t>(3 + i)]->setGeometry(166 + 55 * i, y, 54, d - 1);
     m_pTree->setGeometry(0, a + b + d, w, std::max(0, height() - (a + b + d)));
-    // The pane is never narrower than its row of lamps, so that none is cut at its edge.
-    const int lampsRight = m_lamps.back()->geometry().right() + 2;
-    if (minimumWidth() != lampsRight)
-        setMinimumWidth(lampsRight);
 }
 
 void CDockProject::resizeEvent(QResizeEvent* event) {
@@ -793,7 +791,7 @@ CDockProject* fnInstallProjectPane(IAppHost& app) {
     auto* pane = new CDockProject(app, dock);
     const QSize minimum = dock->widget() ? dock->widget()->minimumSize() : QSize();
     delete dock->widget();
-    pane->setMinimumSize(minimum);
+    pane->setMinimumSize(minimum.expandedTo(pane->minimumSize()));
     dock->setWidget(pane);
     app.fnSetProjectPane(pane);
     return pane;

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeView>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,10 @@ TEST_F(ProjectPaneTest, TheFirstStartFillsTheScreenAndThePaneShowsItsLampsWhole)
         ASSERT_NE(lamp, nullptr) << name;
         EXPECT_LE(lamp->geometry().right(), pane.width() - 1) << name << " pane width " << pane.width();
     }
+    // The tree below the rows takes the pane's whole width.
+    auto* tree = pane.findChild<QTreeView*>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->width(), pane.width());
 }
 
 TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskStateOnline) {
