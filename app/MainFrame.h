@@ -270,6 +270,8 @@ private:
     // Full screen: the panes' visibility before it, the window state to go back to.
     bool m_bFullScreen = false;
     std::array<bool, PANE_COUNT> m_paneWasVisible{};
+    // The editors' toolbars as the active editor had them when full screen began.
+    std::array<bool, TB_COUNT> m_barWasVisible{};
     bool m_bWasMaximized = true;
     // Online: the device the poller reads, the probe flag, the poller's task index.
     std::atomic<CDeviceBase*> m_pPollDevice{nullptr};

@@ -279,6 +279,10 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
         return true;
     }
     if (options.bShow) {
+        // Where no window manager maximises it (a bare X server), the window still opens at the
+        // size of the screen's free area rather than at its small first size.
+        if (QScreen* screen = m_pFrame->screen() ? m_pFrame->screen() : QGuiApplication::primaryScreen())
+            m_pFrame->setGeometry(screen->availableGeometry());
         m_pFrame->showMaximized();
         m_pFrame->activateWindow();
     }

@@ -5311,6 +5311,13 @@ Down Counter: CD0~CD%2</source>
     <message id="63669">
         <source>Help home page</source>
         <translation>说明首页</translation>
+    <message id="62970">
+        <source>Enable error catch</source>
+        <translation>启动错误捕捉</translation>
+    </message>
+    <message id="62971">
+        <source>Download the project into the drive first, then write the download image again.</source>
+        <translation>请先将项目下载到机器,再重新产生下载映像。</translation>
     </message>
 </context>
 </TS>

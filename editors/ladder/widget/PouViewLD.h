@@ -221,6 +221,8 @@ private:
     void hookActivation();
     bool m_bActivationHooked = false;
     void networkComment();
+    // The status panes this view fills are emptied.
+    void fnClearStatus();
 
     CLadder* m_pLad;
     const ILadderPaintSource* m_pSource;
@@ -240,6 +242,8 @@ private:
     std::vector<STLadderMonitorKey> m_monitorKeys;
     class CDlgLD_Tip* m_pTip = nullptr;
     CDlgLdCmd* m_pCmdDlg = nullptr;
+    // The row opened above a network for its comment while the entry is shown; -1 for none.
+    int m_nOpenedCommentRow = -1;
     QString m_strPouName;
     CPOU_BASE* m_pPou = nullptr;
 };

@@ -394,6 +394,43 @@ TEST_F(VarWidgetsTest, PouViewsShowTheLadderControlsOnlyForLadderPous) {
     }
 }
 
+// A type typed into its field counts as one chosen through "...": a BOOL of a POU gets its address
+// field, a function block's loses it.
+TEST_F(VarWidgetsTest, ATypedTypeSetsTheAddressFieldAsAChosenOneDoes) {
+    auto* tm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
+    CPOU_BASE* pou = tm->fnNewPou(1, QStringLiteral("Text"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false,
+                                  nullptr, nullptr);
+    CVarView view;
+    view.resize(900, 300);
+    view.fnBind(pou->fnGetVarTable(), pou, m_pDev);
+    view.fnRefresh();
+    view.show();
+    bool addressEnabled = false;
+    CModalScript script;
+    script.fnThen([&](QWidget* dlg) {
+        auto* address = dlg->findChild<QLineEdit*>(QStringLiteral("1027"));
+        ASSERT_NE(address, nullptr);
+        EXPECT_FALSE(address->isEnabled());
+        fnType(dlg, "1026", QStringLiteral("Lamp"));
+        fnType(dlg, "1317", QStringLiteral("BOOL"));
+        addressEnabled = address->isEnabled();
+        if (addressEnabled)
+            fnType(dlg, "1027", QStringLiteral("y0.1"));
+        if (auto* autoClose = dlg->findChild<QCheckBox*>(QStringLiteral("1271")); !autoClose->isChecked())
+            QTest::mouseClick(autoClose, Qt::LeftButton);
+        QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+        if (dlg->isVisible())
+            dlg->close();
+    });
+    QTest::mouseClick(fnChild<QPushButton>(&view, "320"), Qt::LeftButton);
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_TRUE(addressEnabled);
+    EXPECT_TRUE(m_ui.m_shown.isEmpty()) << m_ui.m_shown.join(QLatin1Char('|')).toStdString();
+    const Var* v = pou->fnGetVarTable()->fnFindVar(QStringLiteral("Lamp"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->strAddress, QStringLiteral("Y0.1"));
+}
+
 // The BOOL array notice is an ordinary message; the dialog then closes itself with no key press
 // sent on the user's behalf.
 TEST_F(VarWidgetsTest, DataTypeDialogClosesItselfWithoutAnyKeyPress) {
