@@ -113,8 +113,6 @@ void CDlgLdCmd::reject() {
     // Cancel changes nothing, the mode included.
     hide();
     setResult(QDialog::Rejected);
-    if (m_cancelled)
-        m_cancelled();
     if (QWidget* p = parentWidget())
         p->setFocus();
 }

@@ -24,8 +24,6 @@ public:
     void fnSetDoneHandler(std::function<void(int mode, bool changed)> handler) {
         m_done = std::move(handler);
     }
-    // Called when the entry is closed without OK.
-    void fnSetCancelHandler(std::function<void()> handler) { m_cancelled = std::move(handler); }
 
     void fnSetMode(int mode);
     int fnGetMode() const { return m_entry.fnGetMode(); }
@@ -59,5 +57,4 @@ private:
     QPoint m_dragFrom;
     bool m_bLastOk = false;
     std::function<void(int, bool)> m_done;
-    std::function<void()> m_cancelled;
 };

@@ -8,7 +8,6 @@
 
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderCommandEntry.h"
-#include "editors/ladder/LadderNetwork.h"
 #include "editors/ladder/LadderViewCommands.h"
 #include "editors/ladder/widget/DlgLdCmd.h"
 #include "editors/ladder/widget/LadderViewDialogs.h"
@@ -42,7 +41,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <utility>
 
 // --- text measures ------------------------------------------------------------------------------
 
@@ -187,20 +185,7 @@ CPouViewLD::CPouViewLD(CLadder* pLadder, const ILadderPaintSource* pSource, QWid
     fnCreateActions();
     fnInitEditing();
     m_pCmdDlg = new CDlgLdCmd(&m_model, this);
-    m_pCmdDlg->fnSetCancelHandler([this] {
-        // A row opened for a network comment that was not written goes again.
-        const int row = std::exchange(m_nOpenedCommentRow, -1);
-        const uint8_t* p = row >= 0 ? static_cast<const CLadder*>(m_pLad)->fnGetCell(row, 0) : nullptr;
-        if (p && fnIsRowEmpty(p, m_pLad->fnGetRowWidth())) {
-            m_model.fnSetCursor(row, 0);
-            m_model.fnDeleteRow();
-            fnSyncScrollBars();
-            viewport()->update();
-            fnReportCursor();
-        }
-    });
     m_pCmdDlg->fnSetDoneHandler([this](int mode, bool changed) {
-        m_nOpenedCommentRow = -1;
         fnSyncScrollBars();
         viewport()->update();
         fnReportCursor();
@@ -692,38 +677,12 @@ bool CPouViewLD::fnEditApiCall(const QString& lib, const QString& api, const QSt
 void CPouViewLD::networkComment() {
     if (fnIsMonitoring())
         return;
-    const CLadder* cl = m_pLad;
-    const int width = m_pLad->fnGetRowWidth();
-    int row = m_model.fnGetCurRow();
-    const uint8_t* p = row >= 0 ? cl->fnGetCell(row, 0) : nullptr;
-    if (!p)
+    fnTakeUndoSnapshot();
+    const int row = m_model.fnGetCurRow();
+    const uint8_t* p = row >= 0 ? static_cast<const CLadder*>(m_pLad)->fnGetCell(row, 0) : nullptr;
+    if (!p || (!ldcell::isCommentRow(p) && !fnIsRowEmpty(p, m_pLad->fnGetRowWidth())))
         return;
-    if (!ldcell::isCommentRow(p) && !fnIsRowEmpty(p, width)) {
-        // A row of a network: the network's comment is the comment row right above its first
-        // row; a network without one gets a row opened there.
-        int first = row, last = row;
-        fnGetNetworkBounds(cl->fnGetCell(0, 0), m_pLad->fnGetRows(), width, row, first, last);
-        first = std::clamp(first, 0, row);
-        const uint8_t* above = first > 0 ? cl->fnGetCell(first - 1, 0) : nullptr;
-        if (above && ldcell::isCommentRow(above)) {
-            row = first - 1;
-            m_model.fnSetCursor(row, 0);
-        } else {
-            m_model.fnSetCursor(first, 0);
-            if (!m_model.fnInsertRow())
-                return;
-            row = first;
-            m_model.fnSetCursor(row, 0);
-            m_nOpenedCommentRow = row;
-            fnSyncScrollBars();
-        }
-        viewport()->update();
-        fnReportCursor();
-        p = cl->fnGetCell(row, 0);
-    }
-    if (m_nOpenedCommentRow < 0)
-        fnTakeUndoSnapshot();
-    m_pCmdDlg->fnShowForComment(fnLadderCommentRowText(p, width));
+    m_pCmdDlg->fnShowForComment(fnLadderCommentRowText(p, m_pLad->fnGetRowWidth()));
     fnSetProjectModified();
 }
 
@@ -1134,14 +1093,11 @@ void CPouViewLD::mousePressEvent(QMouseEvent* e) {
         m_model.fnMButtonDown(p.x(), p.y());
     } else if (e->button() == Qt::RightButton && !m_model.fnIsSelected()) {
         // The pop-up menu acts on the element clicked (a network comment on the clicked row); a
-        // shown selection stays for its cut and copy, and the label column moves the cursor only
-        // to another row.
+        // shown selection stays for its cut and copy, and the label column moves nothing.
         int row = 0, off = 0;
         m_model.fnPointToCell(p.x(), p.y(), row, off);
         if (off >= 0)
             m_model.fnLButtonDown(p.x(), p.y());
-        else if (row >= 0 && row != m_model.fnGetCurRow())
-            m_model.fnSetCursor(row, off); // another row's label: that row, for its network's commands
     }
     after(b);
 }

@@ -242,8 +242,6 @@ private:
     std::vector<STLadderMonitorKey> m_monitorKeys;
     class CDlgLD_Tip* m_pTip = nullptr;
     CDlgLdCmd* m_pCmdDlg = nullptr;
-    // The row opened above a network for its comment while the entry is shown; -1 for none.
-    int m_nOpenedCommentRow = -1;
     QString m_strPouName;
     CPOU_BASE* m_pPou = nullptr;
 };

@@ -377,65 +377,6 @@ TEST_F(LadderTypedNetworkTest, TheNetworkCommentOfThePopUpMenuWritesTheClickedEm
         QStringLiteral("Spindle start"));
 }
 
-// The comment of a network that has none goes into a row opened above it; the next time the menu
-// is opened on that network, at its first cell or beside it in the label column, with the comments
-// shown or not, that row's comment is edited.
-TEST_F(LadderTypedNetworkTest, TheNetworkCommentOfARowOfElementsIsTheRowAboveItsNetwork) {
-    ASSERT_NO_FATAL_FAILURE(open());
-    const CLadder* cl = lad;
-    const int width = lad->fnGetRowWidth();
-    int start = -1;
-    for (int r = 0; r <= lad->fnGetLastUsedRow() && start < 0; ++r)
-        if (!ldcell::isCommentRow(cl->fnGetCell(r, 0)) && fnRowStartsNetwork(cl->fnGetCell(r, 0), width) &&
-            (r == 0 || !ldcell::isCommentRow(cl->fnGetCell(r - 1, 0))))
-            start = r;
-    ASSERT_GE(start, 0);
-    auto cells = [&](int r) {
-        QStringList out;
-        for (int x = 0; x < width; x += 8)
-            out << QStringLiteral("%1:%2").arg(lad->fnGetCellKind(r, x)).arg(lad->fnGetCellDeviceText(r, x));
-        return out.join(u' ');
-    };
-    const QString network = cells(start);
-    const int used = lad->fnGetLastUsedRow();
-    auto comment = [&](const QString& text, const QPoint& at, const QString& shown) {
-        fnPickFromMenu(view->viewport(), at, 32907);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return entry()->isVisible(); }, 5000));
-        EXPECT_EQ(entry()->fnGetMode(), CLadderCommandEntry::MODE_COMMENT);
-        EXPECT_EQ(entry()->fnEdit()->text(), shown);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == entry()->fnEdit(); }, 5000));
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !entry()->isVisible(); }, 5000));
-    };
-    // Cancelled, the opened row goes again.
-    fnPickFromMenu(view->viewport(), cellPoint(start, 0), 32907);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return entry()->isVisible(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == entry()->fnEdit(); }, 5000));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !entry()->isVisible(); }, 5000));
-    EXPECT_EQ(cells(start), network);
-    EXPECT_EQ(lad->fnGetLastUsedRow(), used);
-    // On the network's first cell: a row opens above it.
-    ASSERT_NO_FATAL_FAILURE(comment(QStringLiteral("Feed"), cellPoint(start, 0), QString()));
-    ASSERT_TRUE(lad->fnIsTextRow(start));
-    EXPECT_EQ(fnLadderCommentRowText(cl->fnGetCell(start, 0), width), QStringLiteral("Feed"));
-    EXPECT_EQ(cells(start + 1), network);
-    EXPECT_EQ(lad->fnGetLastUsedRow(), used + 1);
-    // Beside it in the label column, comments shown: the same row is edited, no row is added.
-    view->fnOnLadderCommand(32917);
-    ASSERT_TRUE(view->fnIsShowComments());
-    const QPoint label(4, cellPoint(start + 1, 0).y());
-    ASSERT_NO_FATAL_FAILURE(comment(QStringLiteral("Feed belt"), label, QStringLiteral("Feed")));
-    EXPECT_EQ(fnLadderCommentRowText(cl->fnGetCell(start, 0), width), QStringLiteral("Feed belt"));
-    EXPECT_EQ(cells(start + 1), network);
-    EXPECT_EQ(lad->fnGetLastUsedRow(), used + 1);
-    view->fnOnLadderCommand(32917);
-    ASSERT_NO_FATAL_FAILURE(saveCloseReopen());
-    EXPECT_EQ(fnLadderCommentRowText(static_cast<const CLadder*>(lad)->fnGetCell(start, 0), width),
-              QStringLiteral("Feed belt"));
-}
-
 TEST_F(LadderTypedNetworkTest, ADeviceCommentIsTypedIntoItsFieldAndShownWithTheComments) {
     ASSERT_NO_FATAL_FAILURE(open());
     const int row = firstEmptyRow();
