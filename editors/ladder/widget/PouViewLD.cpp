@@ -195,10 +195,6 @@ CPouViewLD::CPouViewLD(CLadder* pLadder, const ILadderPaintSource* pSource, QWid
     });
     const int stored = CProfile().value(QStringLiteral("Option/LadderViewStyle"), 0).toInt();
     fnSetStyle(fnLadderProfileStyle(stored));
-    // The comment display the user chose last, as the style.
-    m_bShowComments = CProfile().value(QStringLiteral("Option/LadderShowComments"), false).toBool();
-    if (m_bShowComments)
-        fnApplyGeometry();
 }
 
 void CPouViewLD::changeEvent(QEvent* e) {
@@ -380,7 +376,6 @@ bool CPouViewLD::fnOnLadderViewCmd(int id) {
         break;
     case 32917:
         fnSetShowComments(!m_bShowComments);
-        CProfile().setValue(QStringLiteral("Option/LadderShowComments"), m_bShowComments);
         break;
     case 33418:
         m_bShowSymbol = !m_bShowSymbol;

@@ -339,18 +339,6 @@ void fnPickFromMenu(QWidget* viewport, const QPoint& at, int id) {
     EXPECT_TRUE(picked) << id;
 }
 
-TEST_F(LadderTypedNetworkTest, TheCommentDisplayIsKeptWhenThePouOpensAgain) {
-    ASSERT_NO_FATAL_FAILURE(open());
-    const bool before = view->fnIsShowComments();
-    for (const bool expected : {!before, before}) {
-        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
-        ASSERT_EQ(view->fnIsShowComments(), expected);
-        closeWindows();
-        ASSERT_NO_FATAL_FAILURE(open());
-        EXPECT_EQ(view->fnIsShowComments(), expected);
-    }
-}
-
 TEST_F(LadderTypedNetworkTest, TheNetworkCommentOfThePopUpMenuWritesTheClickedEmptyRow) {
     ASSERT_NO_FATAL_FAILURE(open());
     const int row = firstEmptyRow();
