@@ -190,7 +190,7 @@ bool CDlgUpload::fnStartReadFromDrive() {
         if (!m_pHost->fnIsDriveProgramMatched()) {
             fnAddLine(fnUiString(61168, "Error! Project is not match! "));
             // The image is read from what the drive holds: the project has to be there first.
-            fnAddLine(fnUiString(62971, "Download the project into the drive first, then write the download "
+            fnAddLine(fnUiString(63671, "Download the project into the drive first, then write the download "
                                         "image again."));
             return false;
         }

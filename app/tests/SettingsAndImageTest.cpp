@@ -482,7 +482,7 @@ TEST_F(FrameTest, DownloadImageOfADriveWithoutTheProjectSaysToDownloadFirst) {
     const qsizetype at = lines.indexOf(QStringLiteral("Error! Project is not match! "));
     ASSERT_GE(at, 0) << lines.join(QLatin1Char('|')).toStdString();
     ASSERT_GT(lines.size(), at + 1) << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(lines.at(at + 1), fnUiString(62971, "Download the project into the drive first, then write the "
+    EXPECT_EQ(lines.at(at + 1), fnUiString(63671, "Download the project into the drive first, then write the "
                                                   "download image again."));
     EXPECT_FALSE(QFile::exists(image));
     fnSetClock(pPrevClock);

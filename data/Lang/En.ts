@@ -5311,11 +5311,12 @@ Down Counter: CD0~CD%2</translation>
     <message id="63669">
         <source>Help home page</source>
         <translation>Help home page</translation>
-    <message id="62970">
+    </message>
+    <message id="63670">
         <source>Enable error catch</source>
         <translation>Enable error catch</translation>
     </message>
-    <message id="62971">
+    <message id="63671">
         <source>Download the project into the drive first, then write the download image again.</source>
         <translation>Download the project into the drive first, then write the download image again.</translation>
     </message>

@@ -5311,11 +5311,12 @@ Down Counter: CD0~CD%2</source>
     <message id="63669">
         <source>Help home page</source>
         <translation>说明首页</translation>
-    <message id="62970">
+    </message>
+    <message id="63670">
         <source>Enable error catch</source>
         <translation>启动错误捕捉</translation>
     </message>
-    <message id="62971">
+    <message id="63671">
         <source>Download the project into the drive first, then write the download image again.</source>
         <translation>请先将项目下载到机器,再重新产生下载映像。</translation>
     </message>

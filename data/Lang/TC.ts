@@ -5311,11 +5311,12 @@ Down Counter: CD0~CD%2</source>
     <message id="63669">
         <source>Help home page</source>
         <translation>說明首頁</translation>
-    <message id="62970">
+    </message>
+    <message id="63670">
         <source>Enable error catch</source>
         <translation>啟動錯誤捕抓</translation>
     </message>
-    <message id="62971">
+    <message id="63671">
         <source>Download the project into the drive first, then write the download image again.</source>
         <translation>請先將專案下載到機器,再重新產生下載映像。</translation>
     </message>
