@@ -135,6 +135,39 @@ bool fnCheckImage(const stCfgImageData& d, QString& why) {
     return true;
 }
 
+// The two checksums an image carries over its program: the FCS pair is the checksum of the code
+// words without the last two, and those two hold the final checksum, which goes on from the FCS
+// over the DV and auto-DV words (as the drive checks them after a download). An image whose
+// words were changed on the disk no longer agrees with them; the reason when not.
+bool fnCheckImageChecksums(const stCfgImageData& d, QString& why) {
+    if (!d.m_bHasProgramDv)
+        return true;
+    const int n = static_cast<int>(d.m_program.size());
+    const std::uint32_t stored =
+        static_cast<std::uint32_t>(d.m_wFcsLow) | (static_cast<std::uint32_t>(d.m_wFcsHigh) << 16);
+    const std::uint32_t fcs = n >= 2 ? fnCalcFCS(d.m_program.data(), n - 2) : 0;
+    if (fcs != stored) {
+        why = fnUiString(62960, "The image's program words do not match its checksum (FCS %1, computed %2): "
+                                "the file was changed after it was written.")
+                  .arg(QStringLiteral("%1").arg(stored, 8, 16, QLatin1Char('0')).toUpper())
+                  .arg(QStringLiteral("%1").arg(fcs, 8, 16, QLatin1Char('0')).toUpper());
+        return false;
+    }
+    if (n < 2)
+        return true;
+    std::vector<std::uint16_t> sealed = d.m_program;
+    fnApplyFinalChecksum(sealed.data(), n, fcs, d.m_dv.data(), static_cast<int>(d.m_dv.size()),
+                         d.m_autoDv.data(), static_cast<int>(d.m_autoDv.size()));
+    if (sealed[static_cast<std::size_t>(n - 2)] != d.m_program[static_cast<std::size_t>(n - 2)] ||
+        sealed[static_cast<std::size_t>(n - 1)] != d.m_program[static_cast<std::size_t>(n - 1)]) {
+        why = fnUiString(62961,
+                         "The final checksum in the image's program does not match its DV words: the file "
+                         "was changed after it was written.");
+        return false;
+    }
+    return true;
+}
+
 // An image write that ends before its last step leaves the drive stopped, out of the
 // commissioning mode the parameter write may have put it in, on every way out; the failure that
 // ended it stays the command set's last error.
@@ -297,6 +330,10 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
         const std::uint32_t fcs = n >= 2 ? fnCalcFCS(code, n - 2) : 0;
         d.m_wFcsLow = static_cast<std::uint16_t>(fcs & 0xFFFF);
         d.m_wFcsHigh = static_cast<std::uint16_t>(fcs >> 16);
+        // The final checksum over the image's own DV words, as a write puts it there: the image
+        // carries it, so that a change of its words on the disk shows when it is opened.
+        fnApplyFinalChecksum(d.m_program.data(), n, fcs, d.m_dv.data(), static_cast<int>(d.m_dv.size()),
+                             d.m_autoDv.data(), static_cast<int>(d.m_autoDv.size()));
     } else {
         d.m_dv.assign(static_cast<std::size_t>(d.m_nActualDvLen), 0);
         d.m_autoDv.assign(static_cast<std::size_t>(d.m_nActualAutoDvLen), 0);
@@ -635,7 +672,7 @@ HRESULT CCfgExchange::fnLoad(CStorage* pStorage, void* /*pContext*/) {
         return damaged(kTcStream);
 
     QString why;
-    if (!fnCheckImage(d, why))
+    if (!fnCheckImage(d, why) || !fnCheckImageChecksums(d, why))
         return fnRefuse(STG_E_READFAULT, why);
     // The parameter set reads its storages last and takes them over only when all of them read,
     // so a refusal at any point leaves both the image and the parameters as they were.

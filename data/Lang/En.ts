@@ -4674,6 +4674,14 @@ Ready to Change to Manual Tuning Mode?</translation>
         <source>The image holds %1 MH words; it can hold 128 or none.</source>
         <translation>The image holds %1 MH words; it can hold 128 or none.</translation>
     </message>
+    <message id="62960">
+        <source>The image's program words do not match its checksum (FCS %1, computed %2): the file was changed after it was written.</source>
+        <translation>The image's program words do not match its checksum (FCS %1, computed %2): the file was changed after it was written.</translation>
+    </message>
+    <message id="62961">
+        <source>The final checksum in the image's program does not match its DV words: the file was changed after it was written.</source>
+        <translation>The final checksum in the image's program does not match its DV words: the file was changed after it was written.</translation>
+    </message>
     <message id="62685">
         <source>Exceed the trigger setting size:4095!</source>
         <translation>Exceed the trigger setting size:4095!</translation>

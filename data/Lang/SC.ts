@@ -4674,6 +4674,14 @@ Ready to Change to Manual Tuning Mode?</source>
         <source>The image holds %1 MH words; it can hold 128 or none.</source>
         <translation>映像文件有 %1 个 MH 字; 只能是 128 个或没有.</translation>
     </message>
+    <message id="62960">
+        <source>The image's program words do not match its checksum (FCS %1, computed %2): the file was changed after it was written.</source>
+        <translation>映像文件的程序字与其校验码不符 (FCS %1, 计算值 %2): 文件在写入后已被更改.</translation>
+    </message>
+    <message id="62961">
+        <source>The final checksum in the image's program does not match its DV words: the file was changed after it was written.</source>
+        <translation>映像文件程序中的最终校验码与其 DV 字不符: 文件在写入后已被更改.</translation>
+    </message>
     <message id="62685">
         <source>Exceed the trigger setting size:4095!</source>
         <translation>超出触发设置数量上限:4095!</translation>

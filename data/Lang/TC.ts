@@ -4674,6 +4674,14 @@ Ready to Change to Manual Tuning Mode?</source>
         <source>The image holds %1 MH words; it can hold 128 or none.</source>
         <translation>映像檔有 %1 個 MH 字組; 只能是 128 個或沒有.</translation>
     </message>
+    <message id="62960">
+        <source>The image's program words do not match its checksum (FCS %1, computed %2): the file was changed after it was written.</source>
+        <translation>映像檔的程式字組與其檢查碼不符 (FCS %1, 計算值 %2): 檔案在寫入後已被更改.</translation>
+    </message>
+    <message id="62961">
+        <source>The final checksum in the image's program does not match its DV words: the file was changed after it was written.</source>
+        <translation>映像檔程式中的最終檢查碼與其 DV 字組不符: 檔案在寫入後已被更改.</translation>
+    </message>
     <message id="62685">
         <source>Exceed the trigger setting size:4095!</source>
         <translation>超出觸發設定數量上限:4095!</translation>

@@ -384,9 +384,10 @@ bool CToolkitModel::fnLoadImage(const QString& path) {
     if (fnFailed(identity.fnLoad(root.get(), nullptr)) || m_image.fnLoad(root.get(), nullptr) != S_OK) {
         m_strPartNo.clear();
         m_strMachineKey.clear();
-        if (!m_image.fnGetLastError().isEmpty())
-            fnLog(m_image.fnGetLastError());
-        fnMessage(fnToolkitText("Fail!"));
+        // The box says why, so that an image changed on the disk is not taken for a bad link.
+        const QString why = m_image.fnGetLastError();
+        fnMessage(why.isEmpty() ? fnToolkitText("Fail!")
+                                : fnToolkitText("Fail!") + QStringLiteral("\n\n") + why);
         return false;
     }
     if (identity.fnGetModelIndex() != m_nListModel)

@@ -199,12 +199,30 @@ TEST_F(ToolkitTest, TheImageLoaderRefusesWhatIsNoImageOfThisToolWithItsText) {
     const QString otherKind = fnPath(QStringLiteral("pou.zq2"));
     ASSERT_EQ(fnWriteContainerFile(otherKind, FK_POU, compound), CR_OK);
 
+    // A program word changed on the disk after the image was written: its checksum says so.
+    const QString changed = fnPath(QStringLiteral("changed.zq2"));
+    {
+        CStoragePtr root;
+        ASSERT_EQ(CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ), S_OK);
+        CStoragePtr copy = CStorage::fnCreateRoot();
+        for (const CStorageChild& c : root->fnListChildren()) {
+            QByteArray content;
+            ASSERT_EQ(root->fnReadStream(c.strName, content), S_OK);
+            if (c.strName == QLatin1String("P"))
+                content[6] = static_cast<char>(content[6] ^ 0x01);
+            ASSERT_EQ(copy->fnWriteStream(c.strName, content), S_OK);
+        }
+        ASSERT_EQ(fnSaveStorageFile(changed, FK_IMAGE, *copy), CR_OK);
+    }
+
     const struct {
         const char* name;
         QString path;
         QString message; // empty: refused without a message
     } cases[] = {
         {"another kind", otherKind, QStringLiteral("ID is not match")},
+        {"a program changed on the disk", changed,
+         QStringLiteral("Fail!\n\nThe image's program words do not match its checksum")},
         {"a short file", variant("short.zq2", [&] { return bytes.left(9); }),
          QStringLiteral("The Content is error")},
         {"a damaged block",
