@@ -5,6 +5,7 @@
 #include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"
 #include "foundation/UiServices.h"
+#include "link/DriveCmdSet.h"
 #include "taskmgr/CfgExchange.h"
 
 #include <QCheckBox>
@@ -192,6 +193,29 @@ bool CDlgUpload::fnStartReadFromDrive() {
             return false;
         }
     }
+    // The read stops a running program: the user is asked first, and No leaves it running.
+    const bool bFrameRuns = m_pHost->fnIsProgramRunning();
+    bool bRunning = false;
+    if (!m_image.fnConfirmReadStop(bFrameRuns, &bRunning)) {
+        fnAddLine(fnUiString(62970, "Nothing was read: the PLC program keeps running."));
+        return false;
+    }
+    if (bRunning) {
+        // Stopped before the words are read, through the frame when it knows the program runs
+        // (so that its own state follows).
+        if (bFrameRuns) {
+            m_pHost->fnStopProgram();
+        } else if (CDriveCmdSet* pCmd = m_image.fnGetCmdSet()) {
+            try {
+                pCmd->fnRunProgram(false);
+            } catch (const CMsgException& e) {
+                fnAddLine(e.fnText());
+                fnAddLine(fnUiString(62689, "Fail!"));
+                return false;
+            }
+        }
+        fnAddLine(fnUiString(62971, "The PLC program was stopped (P5-01 0)."));
+    }
     fnAddLine(fnUiString(61169, "Read data from DUT..."));
     fnStartWorker(ST_READING);
     return true;
@@ -277,6 +301,9 @@ void CDlgUpload::fnOnWorkerEnd(bool bSuccess) {
 }
 
 void CDlgUpload::fnReportResult(bool bSuccess) {
+    // A failed read says why before its "Fail!" (a drive that stopped answering, and when).
+    if (!bSuccess && m_nState == ST_READING && !m_image.fnGetLastError().isEmpty())
+        fnAddLine(m_image.fnGetLastError());
     for (const QString& line : fnReportLines(m_nState, bSuccess, m_image, m_pParas))
         fnAddLine(line);
     if (bSuccess && m_nState == ST_READING && !m_strPath.isEmpty())

@@ -290,18 +290,22 @@ void CCfgExchange::fnProgressTo(ICfgProgress* pProgress, int percent) {
         pProgress->fnOnCfgProgress(percent);
 }
 
-void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImageData& d) {
+void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImageData& d, QString& step) {
     const bool withProgram = m_bHasProgramDv != 0;
     if (m_bHasParas) {
         fnProgressTo(pProgress, 2);
+        step = fnUiString(62963, "reading the parameters");
         // A parameter that cannot be read leaves its old value; the image goes on (as the
-        // parameter pane's own upload does).
-        if (m_pParaMgr)
-            m_pParaMgr->fnUploadAll();
+        // parameter pane's own upload does), unless the drive has stopped answering.
+        std::uint16_t station = 0;
+        if (m_pParaMgr && !m_pParaMgr->fnUploadAll() && !cmd.fnReadP3_00(station))
+            throw CMsgException(cmd.fnGetLastError());
     }
     fnProgressTo(pProgress, 5);
+    step = fnUiString(62964, "opening the hidden parameters");
     cmd.fnClearP3_08();
     CHiddenParaUnlock unlock(cmd);
+    step = fnUiString(62965, "reading the section sizes");
     d.m_nDvSectionSize = cmd.fnReadSectionDV_Size();
     d.m_nActualDvLen = cmd.fnReadActualDV_Size();
     d.m_nActualAutoDvLen = cmd.fnReadActualAutoDV_Size();
@@ -341,30 +345,54 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
         d.m_nProgramLen = 0;
         d.m_wFcsLow = d.m_wFcsHigh = 0;
     }
+    step = fnUiString(62965, "reading the section sizes");
     d.m_nDhSize = cmd.fnReadSectionDH_Size();
     if (d.m_nDhSize < 0)
         throw CMsgException(fnUiString(62670, "The drive reports a negative DH size."));
     d.m_dh.assign(static_cast<std::size_t>(d.m_nDhSize), 0);
     if (m_bHasDh) {
         fnProgressTo(pProgress, 50);
+        step = fnUiString(62966, "reading the %1 words").arg(QLatin1String("DH"));
         if (!cmd.fnUploadArea(CDriveCmdSet::AREA_DH, 0, d.m_nDhSize, d.m_dh.data()))
             throw CMsgException(cmd.fnGetLastError());
     }
     d.m_mh.assign(kMhWords, 0);
     if (m_bHasMh) {
         fnProgressTo(pProgress, 60);
+        step = fnUiString(62966, "reading the %1 words").arg(QLatin1String("MH"));
         if (!cmd.fnUploadArea(CDriveCmdSet::AREA_MH, 0, kMhWords, d.m_mh.data()))
             throw CMsgException(cmd.fnGetLastError());
     }
     fnProgressTo(pProgress, 80);
+    step = fnUiString(62965, "reading the section sizes");
     d.m_nMvSize = cmd.fnReadSectionMV_Size();
     d.m_nXSize = cmd.fnReadSectionX_Size();
     d.m_nYSize = cmd.fnReadSectionY_Size();
     d.m_nTSize = cmd.fnReadSectionT_Size();
     d.m_nTuSize = cmd.fnReadSectionTU_Size();
     d.m_nTucdSize = cmd.fnReadSectionTUD_Size();
+    step = fnUiString(62967, "closing the hidden parameters");
     unlock.fnRestore();
+    step = fnUiString(62968, "stopping the program");
     cmd.fnRunProgram(false);
+}
+
+bool CCfgExchange::fnConfirmReadStop(bool bRunning, bool* pRunning) {
+    if (!bRunning) {
+        std::uint16_t p5_01 = 0;
+        CDriveCmdSet* pCmd = fnGetCmdSet();
+        bRunning = !pCmd || !pCmd->fnReadP5_01(p5_01) || p5_01 != CDriveCmdSet::RUN_STOP;
+    }
+    if (pRunning)
+        *pRunning = bRunning;
+    if (!bRunning)
+        return true;
+    IUiServices* pUi = fnGetUiServices();
+    return pUi &&
+           pUi->fnAskYesNo(fnUiString(62969, "The image is read from a stopped drive: reading it stops the "
+                                             "PLC program (P5-01 0), and the program stays stopped "
+                                             "afterwards. Stop the program and read the drive?"),
+                           false);
 }
 
 bool CCfgExchange::fnUpload(ICfgProgress* pProgress) {
@@ -380,10 +408,17 @@ bool CCfgExchange::fnUpload(ICfgProgress* pProgress) {
     }
     // Filled apart and taken over whole: a failed fill leaves no half image behind.
     stCfgImageData d = *this;
+    QString step;
     try {
-        fnFill(pProgress, *pCmd, d);
+        fnFill(pProgress, *pCmd, d, step);
     } catch (const CMsgException& e) {
-        m_strLastError = e.fnText();
+        // A drive that no longer answers is said to have stopped, with the step it stopped in:
+        // the texts of the requests after it (a raw frame, a failed unlock or stop) would mislead.
+        std::uint16_t station = 0;
+        m_strLastError =
+            pCmd->fnReadP3_00(station)
+                ? e.fnText()
+                : fnUiString(62962, "The drive stopped answering during the image read, while %1.").arg(step);
         return false;
     }
     QString why;

@@ -593,6 +593,89 @@ TEST_F(CfgExchangeTest, FillWithoutProgramLeavesDvWordsZeroAndDriveSizesGoToTheH
     EXPECT_EQ(fnSavedBytes(image), saved);
 }
 
+// However the drive is lost during an image read (gone at any of its requests, or mute from one
+// on), the read says that the drive stopped answering and in which step, not the text of a request
+// made after it was gone (a raw frame, a failed unlock or stop).
+TEST_F(CfgExchangeTest, ADriveLostDuringAnImageReadIsSaidToHaveStoppedAnsweringInItsStep) {
+    CFakeProject project; // 50 DH words
+    // The step of each request of a read, by what it asks.
+    auto stepOf = [](const QString& req, bool sizesRead) -> QString {
+        const QString fn = req.mid(2, 2);
+        if (fn == QLatin1String("F6"))
+            return req.mid(6, 2) == QLatin1String("00") ? QStringLiteral("reading the DH words")
+                                                        : QStringLiteral("reading the MH words");
+        if (fn == QLatin1String("03") && req.mid(4, 2) == QLatin1String("FE"))
+            return QStringLiteral("reading the section sizes");
+        if (req.startsWith(QLatin1String("01060502")) || req.startsWith(QLatin1String("010602101E5A")))
+            return QStringLiteral("stopping the program");
+        if (req.startsWith(QLatin1String("01060310")) || req.startsWith(QLatin1String("01060210")))
+            return sizesRead ? QStringLiteral("closing the hidden parameters")
+                             : QStringLiteral("opening the hidden parameters");
+        return QString();
+    };
+    auto configure = [&](CSimDrive& drive) {
+        fnConfigureDrive(drive.cmd, project);
+        drive.cmd.fnRunProgram(true);
+    };
+    auto read = [&](CSimDrive& drive, CCfgExchange& image) {
+        image.fnSetSources(&drive.device, &project, &project, &drive.paras);
+        image.m_bHasDh = image.m_bHasMh = 1;
+        return image.fnUpload(nullptr);
+    };
+
+    // A whole read: its requests, each with its step.
+    QStringList steps;
+    int before = 0;
+    {
+        CSimDrive a;
+        ASSERT_TRUE(a.fnStartDrive(97, {}));
+        configure(a);
+        before = static_cast<int>(a.fnRequests().size());
+        CCfgExchange image;
+        ASSERT_TRUE(read(a, image)) << image.fnGetLastError().toStdString();
+        bool sizesRead = false;
+        for (const QString& req : a.fnRequests().mid(before)) {
+            const QString step = stepOf(req.toUpper(), sizesRead);
+            ASSERT_FALSE(step.isEmpty()) << req.toStdString();
+            sizesRead = sizesRead || step == QLatin1String("reading the section sizes");
+            steps << step;
+        }
+    }
+    ASSERT_GT(steps.count(QStringLiteral("reading the DH words")), 1);
+    ASSERT_GT(steps.count(QStringLiteral("reading the MH words")), 1);
+    ASSERT_EQ(steps.last(), QStringLiteral("stopping the program"));
+
+    // The drive gone at each request in turn.
+    int port = 100;
+    for (int k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "gone at request " << k << ": " << steps[k].toStdString());
+        CSimDrive b;
+        ASSERT_TRUE(
+            b.fnStartDrive(port++, {"--fault", "vanish", "--fault-skip", QString::number(before + k)}));
+        configure(b);
+        CCfgExchange image;
+        EXPECT_FALSE(read(b, image));
+        EXPECT_EQ(
+            image.fnGetLastError(),
+            QStringLiteral("The drive stopped answering during the image read, while %1.").arg(steps[k]));
+        EXPECT_FALSE(image.m_bReady.load());
+    }
+    // A drive that stays but falls mute, in a few steps (each failed request waits for its replies).
+    for (const QString& step :
+         {QStringLiteral("reading the DH words"), QStringLiteral("stopping the program")}) {
+        SCOPED_TRACE(step.toStdString());
+        const int k = static_cast<int>(steps.indexOf(step));
+        CSimDrive b;
+        ASSERT_TRUE(b.fnStartDrive(port++, {"--fault", "noreply", "--fault-skip", QString::number(before + k),
+                                            "--fault-count", "1000"}));
+        configure(b);
+        CCfgExchange image;
+        EXPECT_FALSE(read(b, image));
+        EXPECT_EQ(image.fnGetLastError(),
+                  QStringLiteral("The drive stopped answering during the image read, while %1.").arg(step));
+    }
+}
+
 // --- the file --------------------------------------------------------------------------------
 
 void fnFillByHand(CCfgExchange& image, CParaMgr& paras) {

@@ -501,13 +501,30 @@ bool CToolkitModel::fnUploadAndSave(IToolkitLog& log, const stUploadChoices& cho
     m_image.m_bHasDh = choices.bDh ? 1 : 0;
     m_image.m_bHasMh = choices.bMh ? 1 : 0;
     m_image.m_bHasParas = choices.bParas ? 1 : 0;
-    log.fnAddLogLine(fnToolkitText("Read data from DUT..."));
-    CUploadProgress progress(log);
     // The identity that goes into the image is the one the drive tells now, and it must be the
     // one it told when the tool went online.
     CDevInfo identity;
     const bool bIdentity = m_cmd.fnReadDevIdentity(identity) && identity.fnGetModelIndex() >= 0 &&
                            fnSameModel(identity, m_driveId);
+    // The read stops a running program: the user is asked first, and No leaves it running.
+    bool bRunning = false;
+    if (bIdentity && !m_image.fnConfirmReadStop(false, &bRunning)) {
+        log.fnAddLogLine(fnUiString(62970, "Nothing was read: the PLC program keeps running."));
+        return false;
+    }
+    log.fnAddLogLine(fnToolkitText("Read data from DUT..."));
+    CUploadProgress progress(log);
+    if (bIdentity && bRunning) {
+        // Stopped before the words are read, so that they are the words of a program at rest.
+        try {
+            m_cmd.fnRunProgram(false);
+            log.fnAddLogLine(fnUiString(62971, "The PLC program was stopped (P5-01 0)."));
+        } catch (const CMsgException& e) {
+            log.fnAddLogLine(e.fnText());
+            log.fnAddLogLine(fnToolkitText("Fail!"));
+            return false;
+        }
+    }
     if (!bIdentity || !m_image.fnUpload(&progress)) {
         log.fnHideProgress();
         log.fnAddLogLine(bIdentity ? m_image.fnGetLastError()
