@@ -234,10 +234,16 @@ bool CDlgUpload::fnStartWriteToDrive() {
         m_pHost->fnGoOnline();
     if (!m_pHost->fnIsOnline())
         return false; // nothing can be written without the drive
-    if (m_pHost->fnIsProgramRunning()) {
+    // The write stops the program: asked first whether the frame knows that it runs or only the
+    // drive tells.
+    const bool bFrameRuns = m_pHost->fnIsProgramRunning();
+    std::uint16_t p5_01 = 0;
+    CDriveCmdSet* pCmd = m_image.fnGetCmdSet();
+    if (bFrameRuns || (pCmd && pCmd->fnReadP5_01(p5_01) && p5_01 != CDriveCmdSet::RUN_STOP)) {
         if (!fnGetUiServices()->fnAskYesNo(fnUiString(61170, "此動作即將停止PLC程式,確定嗎?"), false))
             return false;
-        m_pHost->fnStopProgram();
+        if (bFrameRuns)
+            m_pHost->fnStopProgram();
     }
     const bool bOptions = m_fnDownloadOptions ? m_fnDownloadOptions(m_image) : [this] {
         CDlgDownloadOpt dlg(m_image, this);

@@ -297,8 +297,7 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
         step = fnUiString(62963, "reading the parameters");
         // A parameter that cannot be read leaves its old value; the image goes on (as the
         // parameter pane's own upload does), unless the drive has stopped answering.
-        std::uint16_t station = 0;
-        if (m_pParaMgr && !m_pParaMgr->fnUploadAll() && !cmd.fnReadP3_00(station))
+        if (m_pParaMgr && !m_pParaMgr->fnUploadAll() && !fnDriveStillAnswers(cmd))
             throw CMsgException(cmd.fnGetLastError());
     }
     fnProgressTo(pProgress, 5);
@@ -414,9 +413,8 @@ bool CCfgExchange::fnUpload(ICfgProgress* pProgress) {
     } catch (const CMsgException& e) {
         // A drive that no longer answers is said to have stopped, with the step it stopped in:
         // the texts of the requests after it (a raw frame, a failed unlock or stop) would mislead.
-        std::uint16_t station = 0;
         m_strLastError =
-            pCmd->fnReadP3_00(station)
+            fnDriveStillAnswers(*pCmd)
                 ? e.fnText()
                 : fnUiString(62962, "The drive stopped answering during the image read, while %1.").arg(step);
         return false;

@@ -440,6 +440,43 @@ TEST(ImageDialog, ReadingARunningDriveAsksFirstAndALostDriveIsSaid) {
     }
 }
 
+// Writing an image stops a running program: the dialog asks first also when only the drive tells
+// that the program runs; No writes nothing and leaves it running.
+TEST(ImageDialog, WritingIntoADriveWhoseProgramRunsAsksFirst) {
+    for (const bool bYes : {false, true}) {
+        SCOPED_TRACE(bYes ? "Yes" : "No");
+        CSimDriveLink drive;
+        ASSERT_TRUE(drive.fnStart(bYes ? 131 : 130, {"--burn-delay", "0"}));
+        ASSERT_TRUE(drive.cmd.fnRunProgram(true));
+        CAnsweringUi ui;
+        ui.m_bAnswer = bYes;
+        IUiServices* pPrevUi = fnSetUiServices(&ui);
+        CSimUploadHost host(drive.cmd); // the frame does not know that the program runs
+        CParaMgr paras;
+        CCfgExchange image;
+        image.fnSetSources(&drive.device, nullptr, nullptr, &paras);
+        CDevInfo identity;
+        {
+            CDlgUpload dlg(&host, QString(), QString(), image, identity, &paras, QString());
+            image.m_mh.assign(CCfgExchange::kMhWords, 7);
+            image.m_bReady = true;
+            dlg.m_fnDownloadOptions = [](CCfgExchange& img) {
+                img.m_bWriteSizes = img.m_bWriteProgramDv = img.m_bWriteDh = img.m_bWriteParas = false;
+                img.m_bWriteMh = true;
+                return true;
+            };
+            EXPECT_EQ(dlg.fnStartWriteToDrive(), bYes);
+            EXPECT_TRUE(fnWaitUntil([&] { return !dlg.fnIsWorking(); }));
+            ASSERT_EQ(ui.m_questions.size(), 1);
+        }
+        fnSetUiServices(pPrevUi);
+        std::uint16_t p5_01 = 0xFFFF;
+        ASSERT_TRUE(drive.cmd.fnReadP5_01(p5_01));
+        EXPECT_EQ(p5_01, bYes ? 0 : 1);
+        EXPECT_EQ(drive.fnArea(CDriveCmdSet::AREA_MH, 0, 1)[0], bYes ? 7 : 0);
+    }
+}
+
 // A help page shows its home page, follows a new target unless KEEP is ticked, and its home
 // button goes back to the index.
 TEST(OutputHelpPage, FollowsTargetsUnlessKeptAndGoesHome) {

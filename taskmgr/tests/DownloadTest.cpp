@@ -528,6 +528,9 @@ TEST_F(DownloadTest, LateRepliesNeverLandInAnotherRequestsData) {
         } else {
             EXPECT_EQ(m_ui.m_messages.size(), 1);
             EXPECT_FALSE(m_out.m_lines.contains(QStringLiteral("Download completely.")));
+            // The drive answered late, it did not stop answering.
+            EXPECT_FALSE(m_ui.m_messages.value(0).startsWith(QStringLiteral("The drive stopped answering")))
+                << m_ui.m_messages.value(0).toStdString();
         }
         fnStopDrive();
     }

@@ -455,6 +455,16 @@ bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationT
                 return false;
         }
     }
+    if (!m_checked.bProgramDv) {
+        // Without the program the write still stops a running program (the confirmation above
+        // covers the program's write): the user is asked first, and No leaves it running.
+        std::uint16_t p5_01 = 0;
+        if (m_cmd.fnReadP5_01(p5_01) && p5_01 != CDriveCmdSet::RUN_STOP) {
+            IUiServices* pUi = fnGetUiServices();
+            if (!pUi || !pUi->fnAskYesNo(fnUiString(61170, "This stops the PLC program. Continue?"), false))
+                return false;
+        }
+    }
     if (m_checked.bProgramDv) {
         // The servo goes off on every axis before its program is replaced; these writes are
         // not checked, as the image write that follows checks the drive itself.

@@ -11,6 +11,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -517,6 +518,39 @@ TEST_F(ToolkitWriteTest, TheDhWarningComesOnlyWithoutTheProgramAndYesWritesTheDh
         if (!c.log.isEmpty()) {
             EXPECT_EQ(window.m_log.m_lines, c.log);
         }
+    }
+}
+
+// A write without the program still stops a running program: the user is asked first, No writes
+// nothing and leaves the program running, Yes writes the MH words.
+TEST_F(ToolkitWriteTest, AWriteWithoutTheProgramAsksBeforeItStopsARunningProgram) {
+    const QString path = fnPath(QStringLiteral("full.zq2"));
+    fnMakeFullImage(path);
+    for (const bool bYes : {false, true}) {
+        SCOPED_TRACE(bYes ? "Yes" : "No");
+        m_ui.m_questions.clear();
+        m_ui.m_bAnswer = bYes;
+        CPeerProcess sim;
+        CCfgExchange image;
+        CToolkitModel model(image);
+        ASSERT_TRUE(fnStartDrive(sim, model));
+        ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
+        ASSERT_TRUE(model.fnGetCmdSet()->fnRunProgram(true));
+        model.fnImagePathChanged(path);
+        model.fnSetCheckedParts({false, false, true, false});
+        const qsizetype before = sim.fnLog(QStringLiteral("REQ")).size();
+        EXPECT_EQ(model.fnDownload(path, QStringLiteral("1")), bYes)
+            << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(m_ui.m_questions.size(), 1);
+        EXPECT_EQ(m_ui.m_questions[0], QStringLiteral("This stops the PLC program. Continue?"));
+        const QStringList writes = fnWrites(sim, before);
+        EXPECT_EQ(
+            std::any_of(writes.begin(), writes.end(), [](const QString& w) { return w.startsWith("F5:"); }),
+            bYes)
+            << writes.join(QLatin1Char(' ')).toStdString();
+        std::uint16_t p5_01 = 0xFFFF;
+        ASSERT_TRUE(model.fnGetCmdSet()->fnReadP5_01(p5_01));
+        EXPECT_EQ(p5_01, bYes ? 0 : 1);
     }
 }
 
