@@ -363,6 +363,7 @@ public:
 // running, Yes says in the list that it was stopped. A drive that stops answering during the read
 // is said to have stopped, with the step, before "Fail!".
 TEST(ImageDialog, ReadingARunningDriveAsksFirstAndALostDriveIsSaid) {
+    fnTestApp();
     const struct {
         const char* name;
         bool bDriveRuns;
@@ -438,11 +439,13 @@ TEST(ImageDialog, ReadingARunningDriveAsksFirstAndALostDriveIsSaid) {
         ASSERT_TRUE(drive.cmd.fnReadP5_01(p5_01));
         EXPECT_EQ(p5_01, c.p5_01After);
     }
+    CComPortPaths::stFnClearOverrides();
 }
 
 // Writing an image stops a running program: the dialog asks first also when only the drive tells
 // that the program runs; No writes nothing and leaves it running.
 TEST(ImageDialog, WritingIntoADriveWhoseProgramRunsAsksFirst) {
+    fnTestApp();
     for (const bool bYes : {false, true}) {
         SCOPED_TRACE(bYes ? "Yes" : "No");
         CSimDriveLink drive;
@@ -475,6 +478,7 @@ TEST(ImageDialog, WritingIntoADriveWhoseProgramRunsAsksFirst) {
         EXPECT_EQ(p5_01, bYes ? 0 : 1);
         EXPECT_EQ(drive.fnArea(CDriveCmdSet::AREA_MH, 0, 1)[0], bYes ? 7 : 0);
     }
+    CComPortPaths::stFnClearOverrides();
 }
 
 // A help page shows its home page, follows a new target unless KEEP is ticked, and its home
