@@ -387,8 +387,8 @@ void BM_ZqmpProcessAgainstGnuAs(benchmark::State& state) {
         }
     }
     const std::string ours = MOVIK_BINARY_DIR "/bench/zqmp_as";
-    const std::vector<std::string> zqmp = {ours, "-v", folder + "/p.var", folder + "/p.msm", "-o",
-                                           folder + "/p.bin"};
+    const std::vector<std::string> zqmp = {
+        ours, "-v", folder + "/p.var", folder + "/p.msm", "-o", folder + "/p.bin"};
     double tGnu = 0, tOurs = 0;
     auto timed = [](const std::vector<std::string>& args, double& sum) {
         const auto t0 = std::chrono::steady_clock::now();

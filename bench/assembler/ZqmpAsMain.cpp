@@ -5,9 +5,9 @@
 // K-T model (its databases loaded as the device loads them), an MSM POU in its task manager whose
 // local variables and the device's global variables come from the variables file (one a line:
 // "L" or "G", the name, the type, the address), and the POU's lines from the input; then
-// CZqMP::fnCompile on the POU, in a Qt Core application as the editor's, and the code words written little-endian. The exit code is 0 on
-// success, 1 on an assembly error, 2 on a usage or file error; the first error goes to standard
-// error.
+// CZqMP::fnCompile on the POU, in a Qt Core application as the editor's, and the code words written
+// little-endian. The exit code is 0 on success, 1 on an assembly error, 2 on a usage or file error; the first
+// error goes to standard error.
 #include "assembler/ZqMP.h"
 #include "foundation/CoreContext.h"
 #include "model/VariableTable.h"
