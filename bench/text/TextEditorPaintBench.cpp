@@ -13,11 +13,54 @@
 
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace {
+
+double fnLoadAverage() {
+    double load = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
+
+// Busy processes, as many per core as asked, that spin until the object goes: the load that a
+// user's machine has while it builds or runs a simulation. Each is stopped by its own pid.
+class CBusyLoops {
+public:
+    explicit CBusyLoops(int perCore) {
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        for (long i = 0; i < perCore * cores; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                for (volatile unsigned long n = 0;; n = n + 1) {
+                }
+            }
+            if (pid > 0)
+                m_pids.push_back(pid);
+        }
+    }
+    ~CBusyLoops() {
+        for (pid_t pid : m_pids)
+            kill(pid, SIGKILL);
+        for (pid_t pid : m_pids)
+            waitpid(pid, nullptr, 0);
+    }
+    int fnCount() const { return static_cast<int>(m_pids.size()); }
+
+private:
+    std::vector<pid_t> m_pids;
+};
 
 void BM_RepaintFullScreen(benchmark::State& state) {
     CColorizer col;
@@ -60,8 +103,9 @@ BENCHMARK(BM_RepaintFullScreen)
 // A key typed into the Structured Text editor and the repaint that shows it: "(" then "*" at the
 // top of a 100,000-line text that holds 3,000 block comments (every other one over three lines),
 // each key followed by a full-screen repaint, as the window does; then both removed again
-// (Backspace twice, each with its repaint). Key to repaint must fit in one frame (16.7 ms).
-// Argument: 0 typing "(*", 1 removing it.
+// (Backspace twice, each with its repaint). Key to repaint must fit in one frame (16.7 ms), also
+// with two busy processes per core running beside (the machine's load is printed beside).
+// Arguments: 0 typing "(*", 1 removing it; busy processes per core.
 void BM_StCommentKeyToRepaint(benchmark::State& state) {
     constexpr int kLines = 100000, kComments = 3000, kStep = kLines / kComments;
     QString text;
@@ -97,6 +141,10 @@ void BM_StCommentKeyToRepaint(benchmark::State& state) {
     };
     const bool removing = state.range(0) != 0;
     std::vector<double> perKey;
+    const CBusyLoops busy(static_cast<int>(state.range(1)));
+    // The loops are running on every core before the first key.
+    usleep(busy.fnCount() > 0 ? 200000 : 0);
+    const double load0 = fnLoadAverage();
     for (auto _ : state) {
         wnd.fnModel().fnSetSel(0, 0, 0, 0);
         double t = 0;
@@ -130,13 +178,18 @@ void BM_StCommentKeyToRepaint(benchmark::State& state) {
     }
     if (!perKey.empty())
         state.counters["slowest_key_ms"] = *std::max_element(perKey.begin(), perKey.end()) * 1000.0;
+    state.counters["busy"] = busy.fnCount();
+    state.counters["load"] = (load0 + fnLoadAverage()) / 2;
     wnd.fnModel().fnSetColorizer(nullptr);
 }
 BENCHMARK(BM_StCommentKeyToRepaint)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"removing", "busy_per_core"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 2})
+    ->Args({1, 2})
     ->UseManualTime()
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
