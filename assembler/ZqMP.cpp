@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <string>
 
@@ -47,6 +48,57 @@ public:
 
 private:
     const QStringList& m_lines;
+};
+
+// The lines of a UTF-8 text as the POU would split them (empty lines dropped, a tab four blanks),
+// read where they lie: the engine asks for them in order, from a cursor.
+class CUtf8TextLines : public IMsmLineSource {
+public:
+    CUtf8TextLines(const char* text, std::size_t size) : m_begin(text), m_end(text + size) {
+        for (const char* p = m_begin; p < m_end;) {
+            const char* e = fnLineEnd(p);
+            m_nCount += e > p ? 1 : 0;
+            p = e + 1;
+        }
+    }
+    int fnCount() const override { return static_cast<int>(std::min<std::size_t>(m_nCount, INT32_MAX)); }
+    void fnLine(int i, std::string& out) const override {
+        if (i < m_nIndex) {
+            m_pCursor = m_begin;
+            m_nIndex = 0;
+        }
+        while (m_pCursor < m_end) {
+            const char* e = fnLineEnd(m_pCursor);
+            if (e == m_pCursor) {
+                ++m_pCursor;
+                continue;
+            }
+            if (m_nIndex == i) {
+                out.assign(m_pCursor, static_cast<std::size_t>(e - m_pCursor));
+                if (out.find('\t') != std::string::npos) {
+                    std::string expanded;
+                    for (char c : out)
+                        expanded.append(c == '\t' ? 4 : 1, c == '\t' ? ' ' : c);
+                    out.swap(expanded);
+                }
+                return;
+            }
+            ++m_nIndex;
+            m_pCursor = e + 1;
+        }
+        out.clear();
+    }
+
+private:
+    const char* fnLineEnd(const char* p) const {
+        const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(m_end - p));
+        return nl ? static_cast<const char*>(nl) : m_end;
+    }
+    const char* m_begin;
+    const char* m_end;
+    std::size_t m_nCount = 0;
+    mutable const char* m_pCursor = m_begin;
+    mutable int m_nIndex = 0;
 };
 
 // The engine's surroundings during one assembly: the POU with its device's symbols, the output
@@ -218,7 +270,12 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
     IZqMPOutput* out = fnGetZqMPOutput();
     out->fnShowOutputPane();
     pPou->fnZqmpRefreshVarViews();
-    const QStringList lines = pPou->fnZqmpLines();
     CPouHost host(pPou, out);
+    std::shared_ptr<const char> text;
+    std::size_t size = 0;
+    if (pPou->fnZqmpUtf8Text(text, size) && text)
+        return m_core.fnAssemble(fnUtf8(pPou->fnZqmpName()), CUtf8TextLines(text.get(), size), host,
+                                 fnIsSuperUserMode());
+    const QStringList lines = pPou->fnZqmpLines();
     return m_core.fnAssemble(fnUtf8(pPou->fnZqmpName()), CPouLines(lines), host, fnIsSuperUserMode());
 }
