@@ -105,7 +105,8 @@ BENCHMARK(BM_RepaintFullScreen)
 // each key followed by a full-screen repaint, as the window does; then both removed again
 // (Backspace twice, each with its repaint). Key to repaint must fit in one frame (16.7 ms), also
 // with two busy processes per core running beside (the machine's load is printed beside).
-// Arguments: 0 typing "(*", 1 removing it; busy processes per core.
+// Arguments: 0 typing "(*", 1 removing it; busy processes per core; the time between keys (0 back
+// to back).
 void BM_StCommentKeyToRepaint(benchmark::State& state) {
     constexpr int kLines = 100000, kComments = 3000, kStep = kLines / kComments;
     QString text;
@@ -132,6 +133,13 @@ void BM_StCommentKeyToRepaint(benchmark::State& state) {
     wnd.fnModel().fnSetColorizer(&col);
     wnd.fnModel().fnSetText(text);
     QImage target(wnd.viewport()->size(), QImage::Format_RGB32);
+    const int paceMs = static_cast<int>(state.range(2));
+    // A typist's keys come apart: the thread waits for the next one (idle, as the event loop
+    // waits), outside the time taken.
+    auto pace = [&] {
+        if (paceMs > 0)
+            usleep(static_cast<useconds_t>(paceMs) * 1000);
+    };
     auto key = [&](int k, const QString& t) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, t);
         QCoreApplication::sendEvent(&wnd, &press);
@@ -149,6 +157,7 @@ void BM_StCommentKeyToRepaint(benchmark::State& state) {
         wnd.fnModel().fnSetSel(0, 0, 0, 0);
         double t = 0;
         for (const QString& ch : {QStringLiteral("("), QStringLiteral("*")}) {
+            pace();
             const auto t0 = std::chrono::steady_clock::now();
             key(ch == QStringLiteral("(") ? Qt::Key_ParenLeft : Qt::Key_Asterisk, ch);
             const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -162,6 +171,7 @@ void BM_StCommentKeyToRepaint(benchmark::State& state) {
             break;
         }
         for (int i = 0; i < 2; ++i) {
+            pace();
             const auto t0 = std::chrono::steady_clock::now();
             key(Qt::Key_Backspace, QString());
             const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -183,11 +193,26 @@ void BM_StCommentKeyToRepaint(benchmark::State& state) {
     wnd.fnModel().fnSetColorizer(nullptr);
 }
 BENCHMARK(BM_StCommentKeyToRepaint)
-    ->ArgNames({"removing", "busy_per_core"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 2})
-    ->Args({1, 2})
+    ->ArgNames({"removing", "busy_per_core", "pace_ms"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 2, 0})
+    ->Args({1, 2, 0})
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+// The same keys as a typist gives them, one every 50 ms at most (20 keys a second, a fast typist)
+// with the thread idle between them, under two busy processes per core. The back-to-back runs
+// above keep the thread busy without a pause, which no typist does: the scheduler then treats it
+// as one more busy process and cuts it off at the end of each time slice, so that a key that
+// straddles one waits out two other processes' slices (about 16 ms on this machine) however
+// little work it is. They stay beside as the old measure; this one is what a user sees.
+BENCHMARK(BM_StCommentKeyToRepaint)
+    ->ArgNames({"removing", "busy_per_core", "pace_ms"})
+    ->Args({0, 2, 50})
+    ->Args({1, 2, 50})
+    ->Iterations(25)
     ->UseManualTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
