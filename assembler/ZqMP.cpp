@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -109,24 +112,32 @@ public:
         : m_pPou(pPou), m_pSymbols(pPou->fnZqmpSymbols()), m_pOut(pOut) {
         // The device program's errors carry no POU.
         m_pLinkPou = pPou->fnZqmpKind() == IZqMPPou::kKindDeviceProgram ? nullptr : pPou;
-        // Local names first: a local variable hides a global one of the same name.
+        // Local names first: a local variable hides a global one of the same name. The engine
+        // asks in UTF-8: the table is kept so.
         for (const stZqMPVar& v : pPou->fnZqmpLocalVars())
-            m_vars.emplace(v.strName, v.strAddress);
+            m_vars.emplace(fnUtf8(v.strName), fnUtf8(v.strAddress));
         if (m_pSymbols)
             for (const stZqMPVar& v : m_pSymbols->fnZqmpGlobalVars())
-                m_vars.emplace(v.strName, v.strAddress);
+                m_vars.emplace(fnUtf8(v.strName), fnUtf8(v.strAddress));
     }
 
     int fnLookupSymbol(std::string_view text) override {
-        return m_pSymbols ? m_pSymbols->fnLookupSymbol(fnQ(text), m_pPou) : -1;
+        if (!m_pSymbols)
+            return -1;
+        // The names and the device do not change during an assembly, and a program names the
+        // same addresses again and again: each is looked up once.
+        auto it = m_symbols.find(text);
+        if (it == m_symbols.end())
+            it = m_symbols.emplace(std::string(text), m_pSymbols->fnLookupSymbol(fnQ(text), m_pPou)).first;
+        return it->second;
     }
     int fnGetDVBase() override { return m_pSymbols ? m_pSymbols->fnGetDVBase() : 0; }
     bool fnHasVariables() override { return !m_vars.empty(); }
     bool fnFindVariable(std::string_view name, std::string& address) override {
-        auto it = m_vars.find(fnQ(name));
+        auto it = m_vars.find(name);
         if (it == m_vars.end())
             return false;
-        address = fnUtf8(it->second);
+        address = it->second;
         return true;
     }
     bool fnIsProgramLabel(std::string_view label) override {
@@ -154,7 +165,12 @@ private:
     IZqMPPou* m_pLinkPou;
     IZqMPSymbols* m_pSymbols;
     IZqMPOutput* m_pOut;
-    CZqMPTextMap<QString> m_vars;
+    struct stHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, std::string, stHash, std::equal_to<>> m_vars;
+    std::unordered_map<std::string, int, stHash, std::equal_to<>> m_symbols;
 };
 
 } // namespace
