@@ -43,7 +43,10 @@ public:
         for (long i = 0; i < perCore * cores; ++i) {
             const pid_t pid = fork();
             if (pid == 0) {
-                for (volatile unsigned long n = 0;; n = n + 1) {
+                volatile unsigned long n = 0;
+                for (;;) {
+                    const unsigned long next = n + 1;
+                    n = next;
                 }
             }
             if (pid > 0)
