@@ -34,6 +34,18 @@ double fnLoadAverage() {
     return load;
 }
 
+// The tasks running at this moment (the load average lags the busy loops by a minute).
+double fnRunnable() {
+    int running = -1, total = 0;
+    double a = 0, b = 0, c = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf %d/%d", &a, &b, &c, &running, &total) != 5)
+            running = -1;
+        std::fclose(f);
+    }
+    return running;
+}
+
 // Busy processes, as many per core as asked, that spin until the object goes: the load that a
 // user's machine has while it builds or runs a simulation. Each is stopped by its own pid.
 class CBusyLoops {
@@ -193,6 +205,7 @@ void BM_StCommentKeyToRepaint(benchmark::State& state) {
         state.counters["slowest_key_ms"] = *std::max_element(perKey.begin(), perKey.end()) * 1000.0;
     state.counters["busy"] = busy.fnCount();
     state.counters["load"] = (load0 + fnLoadAverage()) / 2;
+    state.counters["running"] = fnRunnable();
     wnd.fnModel().fnSetColorizer(nullptr);
 }
 BENCHMARK(BM_StCommentKeyToRepaint)
