@@ -261,6 +261,15 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     _fnRunCommandLine(arguments);
     m_bStarting = false;
     _fnShowNewsTab();
+    // A batch build runs behind the logo too, as the window is built: it does not wait the
+    // logo out first.
+    if (m_bBatchMode) {
+        IBatchBuild* pBatch = fnGetBatchBuild();
+        pBatch->fnBuildAll();
+        // Scripts tell by the exit code whether every project built and the report exists.
+        const bool bReport = pBatch->fnWriteReport();
+        m_nExitCode = bReport && pBatch->fnGetFailedCount() == 0 ? 0 : 1;
+    }
     if (logo && logo->isVisible()) {
         QEventLoop wait;
         connect(logo.get(), &QDialog::finished, &wait, &QEventLoop::quit);
@@ -269,11 +278,6 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     logo.reset();
     if (m_bBatchMode) {
         m_pFrame->showMinimized();
-        IBatchBuild* pBatch = fnGetBatchBuild();
-        pBatch->fnBuildAll();
-        // Scripts tell by the exit code whether every project built and the report exists.
-        const bool bReport = pBatch->fnWriteReport();
-        m_nExitCode = bReport && pBatch->fnGetFailedCount() == 0 ? 0 : 1;
         // Closes through the normal path once the event loop runs.
         QTimer::singleShot(0, m_pFrame.get(), &QWidget::close);
         return true;

@@ -6,8 +6,12 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -49,6 +53,57 @@ private:
     const QStringList& m_lines;
 };
 
+// The lines of a UTF-8 text as the POU would split them (empty lines dropped, a tab four blanks),
+// read where they lie: the engine asks for them in order, from a cursor.
+class CUtf8TextLines : public IMsmLineSource {
+public:
+    CUtf8TextLines(const char* text, std::size_t size) : m_begin(text), m_end(text + size) {
+        for (const char* p = m_begin; p < m_end;) {
+            const char* e = fnLineEnd(p);
+            m_nCount += e > p ? 1 : 0;
+            p = e + 1;
+        }
+    }
+    int fnCount() const override { return static_cast<int>(std::min<std::size_t>(m_nCount, INT32_MAX)); }
+    void fnLine(int i, std::string& out) const override {
+        if (i < m_nIndex) {
+            m_pCursor = m_begin;
+            m_nIndex = 0;
+        }
+        while (m_pCursor < m_end) {
+            const char* e = fnLineEnd(m_pCursor);
+            if (e == m_pCursor) {
+                ++m_pCursor;
+                continue;
+            }
+            if (m_nIndex == i) {
+                out.assign(m_pCursor, static_cast<std::size_t>(e - m_pCursor));
+                if (out.find('\t') != std::string::npos) {
+                    std::string expanded;
+                    for (char c : out)
+                        expanded.append(c == '\t' ? 4 : 1, c == '\t' ? ' ' : c);
+                    out.swap(expanded);
+                }
+                return;
+            }
+            ++m_nIndex;
+            m_pCursor = e + 1;
+        }
+        out.clear();
+    }
+
+private:
+    const char* fnLineEnd(const char* p) const {
+        const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(m_end - p));
+        return nl ? static_cast<const char*>(nl) : m_end;
+    }
+    const char* m_begin;
+    const char* m_end;
+    std::size_t m_nCount = 0;
+    mutable const char* m_pCursor = m_begin;
+    mutable int m_nIndex = 0;
+};
+
 // The engine's surroundings during one assembly: the POU with its device's symbols, the output
 // pane and the language tables.
 class CPouHost : public IMsmAsmHost {
@@ -57,24 +112,32 @@ public:
         : m_pPou(pPou), m_pSymbols(pPou->fnZqmpSymbols()), m_pOut(pOut) {
         // The device program's errors carry no POU.
         m_pLinkPou = pPou->fnZqmpKind() == IZqMPPou::kKindDeviceProgram ? nullptr : pPou;
-        // Local names first: a local variable hides a global one of the same name.
+        // Local names first: a local variable hides a global one of the same name. The engine
+        // asks in UTF-8: the table is kept so.
         for (const stZqMPVar& v : pPou->fnZqmpLocalVars())
-            m_vars.emplace(v.strName, v.strAddress);
+            m_vars.emplace(fnUtf8(v.strName), fnUtf8(v.strAddress));
         if (m_pSymbols)
             for (const stZqMPVar& v : m_pSymbols->fnZqmpGlobalVars())
-                m_vars.emplace(v.strName, v.strAddress);
+                m_vars.emplace(fnUtf8(v.strName), fnUtf8(v.strAddress));
     }
 
     int fnLookupSymbol(std::string_view text) override {
-        return m_pSymbols ? m_pSymbols->fnLookupSymbol(fnQ(text), m_pPou) : -1;
+        if (!m_pSymbols)
+            return -1;
+        // The names and the device do not change during an assembly, and a program names the
+        // same addresses again and again: each is looked up once.
+        auto it = m_symbols.find(text);
+        if (it == m_symbols.end())
+            it = m_symbols.emplace(std::string(text), m_pSymbols->fnLookupSymbol(fnQ(text), m_pPou)).first;
+        return it->second;
     }
     int fnGetDVBase() override { return m_pSymbols ? m_pSymbols->fnGetDVBase() : 0; }
     bool fnHasVariables() override { return !m_vars.empty(); }
     bool fnFindVariable(std::string_view name, std::string& address) override {
-        auto it = m_vars.find(fnQ(name));
+        auto it = m_vars.find(name);
         if (it == m_vars.end())
             return false;
-        address = fnUtf8(it->second);
+        address = it->second;
         return true;
     }
     bool fnIsProgramLabel(std::string_view label) override {
@@ -102,7 +165,12 @@ private:
     IZqMPPou* m_pLinkPou;
     IZqMPSymbols* m_pSymbols;
     IZqMPOutput* m_pOut;
-    CZqMPTextMap<QString> m_vars;
+    struct stHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, std::string, stHash, std::equal_to<>> m_vars;
+    std::unordered_map<std::string, int, stHash, std::equal_to<>> m_symbols;
 };
 
 } // namespace
@@ -218,7 +286,12 @@ bool CZqMP::fnCompile(IZqMPPou* pPou) {
     IZqMPOutput* out = fnGetZqMPOutput();
     out->fnShowOutputPane();
     pPou->fnZqmpRefreshVarViews();
-    const QStringList lines = pPou->fnZqmpLines();
     CPouHost host(pPou, out);
+    std::shared_ptr<const char> text;
+    std::size_t size = 0;
+    if (pPou->fnZqmpUtf8Text(text, size) && text)
+        return m_core.fnAssemble(fnUtf8(pPou->fnZqmpName()), CUtf8TextLines(text.get(), size), host,
+                                 fnIsSuperUserMode());
+    const QStringList lines = pPou->fnZqmpLines();
     return m_core.fnAssemble(fnUtf8(pPou->fnZqmpName()), CPouLines(lines), host, fnIsSuperUserMode());
 }

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 
 // What the assembler needs of its neighbours, as narrow interfaces that the assembler owns:
 // the POU it assembles (implemented by the POU model), the device's symbol services
@@ -32,6 +34,12 @@ public:
     virtual int fnZqmpLanguage() const = 0;
     // The MSM lines to assemble.
     virtual QStringList fnZqmpLines() const = 0;
+    // The same lines as one UTF-8 text (a line a "\n"; empty lines are none, a tab stands for
+    // four blanks) when the POU keeps them so, as a compiled Structured Text body does: the
+    // assembler then reads the text as it is. False to be asked for the lines.
+    virtual bool fnZqmpUtf8Text(std::shared_ptr<const char>& /*text*/, std::size_t& /*size*/) const {
+        return false;
+    }
     // The POU's own variables in table order.
     virtual QList<stZqMPVar> fnZqmpLocalVars() const = 0;
     // Refreshes the variable views of the POU and of its macros.

@@ -69,14 +69,24 @@ QString CSymbolScope::fnGetNameAt(const QString& address) const {
     return m_pOuter ? m_pOuter->fnGetNameAt(address) : QString();
 }
 
+const CVariableTableBase::Var_UserDB* fnFindNonBoolVar(const CVariableTableBase& table, const QString& name) {
+    const CVariableTableBase::Var_UserDB* p = table.fnFindVarExact(name);
+    if (!p || p->strType != QLatin1String("BOOL"))
+        return p;
+    // A BOOL of that name has no register; a later entry of the same name may.
+    for (const CVariableTableBase::Var_UserDB* q : table.fnGetList())
+        if (q->fnGetName() == name && q->strType != QLatin1String("BOOL"))
+            return q;
+    return nullptr;
+}
+
 int CSymbolScope::fnGetRegisterOffset(const QString& text) const {
     // Only the device knows the register layout; this table only turns a name into its address.
     if (!m_pOuter)
         return -1;
-    if (m_pTable)
-        for (const CVariableTableBase::Var_UserDB* p : m_pTable->fnGetList())
-            if (p->fnGetName() == text && p->strType != QLatin1String("BOOL"))
-                return m_pOuter->fnGetRegisterOffset(p->strAddress);
+    // The assembler asks for every operand: the table's index answers, not a walk of the table.
+    if (const CVariableTableBase::Var_UserDB* p = m_pTable ? fnFindNonBoolVar(*m_pTable, text) : nullptr)
+        return m_pOuter->fnGetRegisterOffset(p->strAddress);
     return m_pOuter->fnGetRegisterOffset(text);
 }
 

@@ -42,6 +42,9 @@ public:
 // A scope over one variable table, in front of an optional outer scope. A POU's scope is its own
 // table in front of the device's; a device without a register layout of its own (and every test)
 // uses one over its global table alone.
+// The first variable of the table named exactly so whose type is not BOOL; null for none.
+const CVariableTableBase::Var_UserDB* fnFindNonBoolVar(const CVariableTableBase& table, const QString& name);
+
 class CSymbolScope : public ISymbolScope {
 public:
     explicit CSymbolScope(const CVariableTableBase* pTable = nullptr, const ISymbolScope* pOuter = nullptr,

@@ -235,6 +235,9 @@ public:
     const QStringList& fnGetMsmLines() const { return m_msmLines.fnGet(); }
     const QStringList& fnGetStLines() const { return m_stLines.fnGet(); }
     void fnSetMsmText(const QStringList& lines) { m_msmLines = lines; }
+    // The compiled MSM text as the compiler gave it (UTF-8, a line a "\n"): the assembler reads it
+    // as it is; the lines are made when first asked for.
+    void fnSetMsmUtf8Text(CPouLines::stUtf8Text text) { m_msmLines.fnSetUtf8Text(std::move(text)); }
     void fnSetStText(const QStringList& lines) { m_stLines = lines; }
     void fnAddMsmLine(const QString& line) { m_msmLines.fnEdit().append(line); }
 
@@ -274,6 +277,14 @@ public:
     int fnZqmpKind() const override { return m_nKind; }
     int fnZqmpLanguage() const override { return m_nLang; }
     QStringList fnZqmpLines() const override { return m_msmLines.fnGet(); }
+    bool fnZqmpUtf8Text(std::shared_ptr<const char>& text, std::size_t& size) const override {
+        CPouLines::stUtf8Text t;
+        if (!m_msmLines.fnGetUtf8Text(t))
+            return false;
+        text = std::move(t.pData);
+        size = t.nSize;
+        return true;
+    }
     QList<stZqMPVar> fnZqmpLocalVars() const override;
     void fnZqmpRefreshVarViews() override { fnRefreshVarViews(); }
     // The POU's scope in front of its device's; null without a device, whose names then have

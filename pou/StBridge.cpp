@@ -21,12 +21,6 @@
 
 namespace {
 
-// The compiler's IL text in place (it stays the compiler's until its next compile).
-QByteArray fnIlText(QelCompiler& compiler) {
-    const char* il = compiler.get_il();
-    return il ? QByteArray::fromRawData(il, static_cast<qsizetype>(std::strlen(il))) : QByteArray();
-}
-
 const QString kBool = QStringLiteral("BOOL");
 
 // A heap copy (malloc) of the UTF-8 text.
@@ -157,14 +151,45 @@ void fnOutput(const QString& line) {
 
 void fnCopyTables(CPOU_BASE* pPou, QelCompiler& c) {
     CPouStState* pState = fnStStateOf(pPou);
-    int* table = nullptr;
-    int count = 0;
-    c.get_st2msm_line_table(&table, &count);
-    pState->st2msm.assign(table, table + (table && count > 0 ? count : 0));
-    table = nullptr;
-    count = 0;
-    c.get_msm2st_line_table(&table, &count);
-    pState->msm2st.assign(table, table + (table && count > 0 ? count : 0));
+    c.take_line_tables(pState->st2msm, pState->msm2st);
+}
+
+// The lines joined with "\n" as UTF-8, with room for the terminator the compiler adds.
+std::string fnStSourceText(const QStringList& lines) {
+    std::size_t size = 2;
+    for (const QString& line : lines)
+        size += static_cast<std::size_t>(line.size()) + 1;
+    std::string out;
+    out.reserve(size);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += '\n';
+        const QString& line = lines[i];
+        const QChar* p = line.constData();
+        bool bAscii = true;
+        for (qsizetype k = 0, n = line.size(); k < n && bAscii; ++k)
+            bAscii = p[k].unicode() < 0x80;
+        if (bAscii) {
+            for (qsizetype k = 0, n = line.size(); k < n; ++k)
+                out += static_cast<char>(p[k].unicode());
+        } else {
+            const QByteArray utf8 = line.toUtf8();
+            out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        }
+    }
+    return out;
+}
+
+// The compiler's IL text handed over to the POU as its MSM text, kept as it is: no copy, no
+// line a string.
+void fnTakeIlText(CPOU_BASE* pPou, QelCompiler& c) {
+    CPouLines::stUtf8Text text;
+    char* il = c.take_il(&text.nSize);
+    text.pData = std::shared_ptr<const char>(il ? il : static_cast<char*>(std::calloc(1, 1)),
+                                             [](const char* p) { std::free(const_cast<char*>(p)); });
+    if (!text.pData)
+        throw std::bad_alloc();
+    pPou->fnSetMsmUtf8Text(std::move(text));
 }
 
 // One routine of the chain of used-API compiles: the POU and the name it was called by.
@@ -267,11 +292,10 @@ bool fnCompileUsed(CPOU_BASE* pPou, std::vector<stStCall>& chain, const QByteArr
         if (pItem->fnGetSubLang() == CPOU_BASE::LANG_ST && !pItem->fnIsCompiled()) {
             const QByteArray name = fnUnicodeToUtf8(callName);
             b.compiler.set_pou(pItem, name.constData(), true);
-            const QByteArray text = fnStringArrayToUtf8(pItem->fnGetStLines());
             bool compiled = false;
             {
                 const CCompileScope compiling;
-                compiled = b.compiler.compile(text.constData(), fnGetStOptimize());
+                compiled = b.compiler.compile_owned(fnStSourceText(pItem->fnGetStLines()), fnGetStOptimize());
             }
             if (!compiled) {
                 const char* error = b.compiler.get_error();
@@ -280,9 +304,7 @@ bool fnCompileUsed(CPOU_BASE* pPou, std::vector<stStCall>& chain, const QByteArr
                          (message.trimmed().isEmpty() ? QStringLiteral(" compile error!") : message));
                 return false;
             }
-            QStringList lines;
-            fnUtf8ToStringArray(fnIlText(b.compiler), lines);
-            pItem->fnSetMsmText(lines);
+            fnTakeIlText(pItem, b.compiler);
             pItem->fnSetCompiled(true);
             fnCopyTables(pItem, b.compiler);
         } else {
@@ -681,20 +703,24 @@ bool CPOU_BASE::fnCompileST() {
         return standIn(*this);
     CStBridge& b = fnBridge();
     b.compiler.set_lookup_vptr(&fnStLookupVariable);
-    // One UTF-8 text serves the scan for used routines and the compile.
-    const QByteArray text = fnStringArrayToUtf8(m_stLines.fnGet());
-    std::vector<stStCall> chain{stStCall{this, fnGetName()}};
-    if (!fnCompileUsed(this, chain, &text))
-        return false;
-    b.compiler.set_pou(this, nullptr, false);
     bool ok = false;
     {
+        // One UTF-8 text serves the scan for used routines and the compile; it goes before the
+        // output is taken over.
+        std::string text = fnStSourceText(m_stLines.fnGet());
+        std::vector<stStCall> chain{stStCall{this, fnGetName()}};
+        const QByteArray view = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
+        if (!fnCompileUsed(this, chain, &view))
+            return false;
+        b.compiler.set_pou(this, nullptr, false);
+        // The previous output is not kept through the compile that replaces it.
+        m_msmLines.fnClear();
         const CCompileScope compiling;
-        ok = b.compiler.compile(text.constData(), fnGetStOptimize());
+        // The compiler takes the text over, reads it without a copy and frees it once read.
+        ok = b.compiler.compile_owned(std::move(text), fnGetStOptimize());
     }
-    m_msmLines.fnClear();
     if (ok) {
-        fnUtf8ToStringArray(fnIlText(b.compiler), m_msmLines.fnEdit());
+        fnTakeIlText(this, b.compiler);
     } else {
         const char* error = b.compiler.get_error();
         QStringList lines =

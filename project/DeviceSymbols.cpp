@@ -11,6 +11,7 @@
 #include "pou/PouBase.h"
 #include "model/AddrAllocator.h"
 #include "model/DataType.h"
+#include "model/SymbolScope.h"
 
 #include <algorithm>
 
@@ -50,10 +51,9 @@ int CDeviceBase::fnGetRegisterOffset(const QString& text) const {
     QString check = text;
     if (fnCheckDevAddr(check, false) == 0)
         return fnGetWordOffset(text);
-    if (m_pGlobalVars)
-        for (const CVariableTableBase::Var_UserDB* p : m_pGlobalVars->fnGetList())
-            if (p->fnGetName() == text && p->strType != kBool)
-                return fnGetWordOffset(p->strAddress);
+    if (const CVariableTableBase::Var_UserDB* p =
+            m_pGlobalVars ? fnFindNonBoolVar(*m_pGlobalVars, text) : nullptr)
+        return fnGetWordOffset(p->strAddress);
     return -1;
 }
 

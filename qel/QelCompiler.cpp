@@ -2,7 +2,9 @@
 
 #include "qel/QelState.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 using qel::CompilerState;
 
@@ -39,14 +41,32 @@ void QelCompiler::set_pou(void* pou, const char* name, bool library) {
 }
 
 bool QelCompiler::compile(const char* text, int opt) {
+    return compile_text(text, nullptr, 0, opt);
+}
+
+bool QelCompiler::compile_owned(std::string text, int opt) {
+    CompilerState& st = *m_state;
+    st.source = std::move(text);
+    const std::size_t size = st.source.size();
+    // The scanner reads the text where it lies, ended by two terminators.
+    st.source.push_back('\0');
+    return compile_text(nullptr, st.source.data(), size, opt);
+}
+
+bool QelCompiler::compile_text(const char* copied, char* inPlace, std::size_t size, int opt) {
     CompilerState& st = *m_state;
     st.resetCompile();
     st.line = 0;
     qel::il_begin(st, opt);
-    qel::scanner_begin(st, text, false);
+    if (inPlace != nullptr)
+        qel::scanner_begin_in_place(st, inPlace, size);
+    else
+        qel::scanner_begin(st, copied, false);
     qel::parse_statements(st);
     qel::act_end_of_body(st);
     qel::scanner_end(st);
+    // The text is read: it goes before the IL is finished.
+    std::string().swap(st.source);
     bool ok = false;
     if (!st.hasError) {
         if (qel::check_balance(st.shared) != 0 || !qel::il_finish(st)) {
@@ -72,6 +92,33 @@ char* QelCompiler::get_error() {
 
 char* QelCompiler::get_il() {
     return m_state->hasIl ? m_state->il.data() : nullptr;
+}
+
+char* QelCompiler::take_il(std::size_t* size) {
+    CompilerState& st = *m_state;
+    if (size != nullptr)
+        *size = st.hasIl ? st.il.size() : 0;
+    if (!st.hasIl)
+        return nullptr;
+    st.hasIl = false;
+    const std::size_t n = st.il.size();
+    char* p = st.il.take();
+    if (p == nullptr) {
+        // An empty text has no block of its own.
+        p = static_cast<char*>(std::calloc(1, 1));
+        if (p == nullptr)
+            throw std::bad_alloc();
+    }
+    if (size != nullptr)
+        *size = n;
+    return p;
+}
+
+void QelCompiler::take_line_tables(std::vector<int>& st2msm, std::vector<int>& msm2st) {
+    st2msm.clear();
+    msm2st.clear();
+    st2msm.swap(m_state->st2msm);
+    msm2st.swap(m_state->msm2st);
 }
 
 void QelCompiler::get_st2msm_line_table(int** table, int* count) {

@@ -10,6 +10,10 @@
 
 #include "qel/QelInfo.h"
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #if defined(QEL_BUILDING)
 #define QEL_API __attribute__((visibility("default")))
 #else
@@ -38,12 +42,21 @@ public:
     void set_pou(void* pou, const char* name, bool library);
     // Compiles one body; opt > 0 runs the optimiser. True on success.
     bool compile(const char* text, int opt);
+    // As compile, on a text handed over: the compiler reads it where it lies (no copy) and frees
+    // it as soon as it is read, before the IL is finished.
+    bool compile_owned(std::string text, int opt);
     // Error text of the last compile; null after a successful one.
     char* get_error();
     // IL text of the last successful compile (null before the first one).
     char* get_il();
+    // Hands over the IL text of the last successful compile (a block of size + 1 bytes, the
+    // last one a terminator, to be freed with std::free) and its length; null when there is none.
+    // get_il gives null after it until the next successful compile.
+    char* take_il(std::size_t* size);
     void get_st2msm_line_table(int** table, int* count);
     void get_msm2st_line_table(int** table, int* count);
+    // Hands over both line tables of the last compile; the object's become empty.
+    void take_line_tables(std::vector<int>& st2msm, std::vector<int>& msm2st);
     // Joined text of the shared copy routines.
     char* get_shared();
     // Forgets the shared routines; the shared text stays until the next successful compile.
@@ -55,5 +68,6 @@ public:
     void dispose();
 
 private:
+    bool compile_text(const char* copied, char* inPlace, std::size_t size, int opt);
     qel::CompilerState* m_state;
 };

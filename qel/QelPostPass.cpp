@@ -315,6 +315,17 @@ void TextBuffer::release() {
     m_size = m_capacity = 0;
 }
 
+char* TextBuffer::take() noexcept {
+    char* p = m_p;
+    // The room grown for appends goes back: the text may be kept long.
+    if (p != nullptr && m_capacity > m_size + 1)
+        if (void* q = std::realloc(p, m_size + 1))
+            p = static_cast<char*>(q);
+    m_p = nullptr;
+    m_size = m_capacity = 0;
+    return p;
+}
+
 void TextBuffer::swap(TextBuffer& other) noexcept {
     std::swap(m_p, other.m_p);
     std::swap(m_size, other.m_size);

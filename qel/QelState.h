@@ -101,6 +101,9 @@ public:
     void clear() { truncate(0); }
     // Frees the block.
     void release();
+    // Hands over the block (malloc'd, size() + 1 bytes with the terminator; null when empty)
+    // and leaves the buffer empty.
+    char* take() noexcept;
     void swap(TextBuffer& other) noexcept;
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
@@ -152,6 +155,7 @@ struct CompilerState {
     int line = 0;
     std::string lastToken; // text of the token last returned by the scanner
     void* scanner = nullptr;
+    std::string source;     // a text handed over to compile_owned, while it is scanned
     bool streaming = false; // a compile (not the scan for used functions) is running
     IlStream stream;
 
@@ -178,6 +182,9 @@ struct CompilerState {
 // Entry points of the generated parser and scanner.
 int parse_statements(CompilerState& st);
 void scanner_begin(CompilerState& st, const char* text, bool scanMode);
+// Scans text[0..size) where it lies: text[size] and text[size + 1] are 0, and the scanner writes
+// within the text while it runs.
+void scanner_begin_in_place(CompilerState& st, char* text, std::size_t size);
 void scanner_end(CompilerState& st);
 
 // Code generator actions, called by the parser and the scanner (QelCodegen.cpp, QelOperands.cpp,

@@ -1,4 +1,5 @@
 #include "foundation/UiText.h"
+#include "app/DlgLogo.h"
 #include "ui/BaseDoc.h"
 #include "ui/DlgPrjPwd.h"
 #include "app/MainFrame.h"
@@ -31,6 +32,8 @@
 #include "foundation/tests/WaitFor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTabWidget>
@@ -318,15 +321,41 @@ public:
         m_folders << folder;
         return m_nFound;
     }
-    void fnBuildAll() override { m_steps << QStringLiteral("build"); }
+    void fnBuildAll() override {
+        m_steps << QStringLiteral("build");
+        for (QWidget* w : QApplication::topLevelWidgets())
+            m_bLogoShown |= qobject_cast<CDlgLogo*>(w) && w->isVisible();
+    }
     bool fnWriteReport() override {
         m_steps << QStringLiteral("report");
         return true;
     }
     int m_nFound;
     QStringList m_folders, m_steps;
+    bool m_bLogoShown = false;
 };
 } // namespace
+
+// A batch build does not wait the logo out before it starts: it builds while the logo shows, and
+// the logo still shows for its time.
+TEST_F(MovikApp, TheBatchBuildRunsWhileTheLogoShows) {
+    CFakeBatch batch(1);
+    fnStart();
+    m_app.reset();
+    fnSetBatchBuild(&batch);
+    QElapsedTimer clock;
+    clock.start();
+    m_app = std::make_unique<CMovikApp>();
+    ASSERT_TRUE(m_app->InitInstance({m_files.path()}, {true, true}));
+    EXPECT_TRUE(batch.m_bLogoShown);
+    EXPECT_EQ(batch.m_steps, QStringList({QStringLiteral("build"), QStringLiteral("report")}));
+    EXPECT_GE(clock.elapsed(), CDlgLogo::SHOW_MS - 50);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<CDlgLogo*>(w) && w->isVisible());
+    QPointer<CMainFrame> frame = &fnFrame();
+    EXPECT_TRUE(fnWaitUntil([&] { return !frame->isVisible(); }));
+    fnSetBatchBuild(nullptr);
+}
 
 TEST_F(MovikApp, FolderArgumentGoesToTheBatchBuild) {
     CFakeBatch batch(2);

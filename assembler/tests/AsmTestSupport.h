@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 // The device as the assembler's tests see it: a table of symbol addresses.
@@ -38,9 +40,23 @@ public:
     QList<stZqMPVar> fnZqmpLocalVars() const override { return m_locals; }
     void fnZqmpRefreshVarViews() override { ++m_refreshes; }
     IZqMPSymbols* fnZqmpSymbols() const override { return m_pDevice; }
+    bool fnZqmpUtf8Text(std::shared_ptr<const char>& text, std::size_t& size) const override {
+        if (!m_bUtf8)
+            return false;
+        text = std::shared_ptr<const char>(m_utf8, m_utf8->data());
+        size = m_utf8->size();
+        return true;
+    }
+    // Hands the lines over as one UTF-8 text instead, as a compiled Structured Text body does.
+    void fnSetUtf8Text(const std::string& text) {
+        m_utf8 = std::make_shared<std::string>(text);
+        m_bUtf8 = true;
+    }
 
     CFakeDevice* m_pDevice;
     QStringList m_lines;
+    std::shared_ptr<std::string> m_utf8;
+    bool m_bUtf8 = false;
     QList<stZqMPVar> m_locals;
     QString m_name = QStringLiteral("MAIN");
     int m_kind = 1;

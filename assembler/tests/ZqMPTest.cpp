@@ -454,3 +454,39 @@ TEST(AssemblerInstance, UploadedCodeLengthIsBounded) {
     asmb.fnSetDevInfoHolder(second); // frees the first one
     EXPECT_EQ(asmb.fnGetDevInfoHolder(), second);
 }
+
+// A POU that keeps its lines as one UTF-8 text (a compiled Structured Text body) assembles as the
+// same lines would: empty lines are none, a tab stands for four blanks, a last line without a
+// break counts, and an error links to the same line.
+TEST_F(Assembler, Utf8TextAssemblesAsItsLines) {
+    const struct {
+        std::string text;
+        QStringList lines;
+    } cases[] = {
+        {"\tLACCW 7\n\n\tSALW DV0\nL1:\n\tP_JMP $L1,OFF\n",
+         {"    LACCW 7", "    SALW DV0", "L1:", "    P_JMP $L1,OFF"}},
+        {"\n\n LACCW 1\n LACCW 2", {" LACCW 1", " LACCW 2"}},
+        {"", {}},
+        {"\tLACCW 7\n\n\tNOSUCH 1\n\tLACCW 8\n", {"    LACCW 7", "    NOSUCH 1", "    LACCW 8"}},
+    };
+    for (const auto& c : cases) {
+        m_pou.m_bUtf8 = false;
+        const bool okLines = fnAssemble(c.lines);
+        const std::vector<unsigned> words(m_asm.fnGetCodeBuffer(),
+                                          m_asm.fnGetCodeBuffer() + m_asm.fnGetCodeLength());
+        const auto outLines = m_out.m_lines;
+        m_pou.fnSetUtf8Text(c.text);
+        m_pou.m_lines = {QStringLiteral("NOT READ")};
+        m_out.m_lines.clear();
+        EXPECT_EQ(m_asm.fnCompile(&m_pou), okLines) << c.text;
+        EXPECT_EQ(
+            std::vector<unsigned>(m_asm.fnGetCodeBuffer(), m_asm.fnGetCodeBuffer() + m_asm.fnGetCodeLength()),
+            words)
+            << c.text;
+        ASSERT_EQ(m_out.m_lines.size(), outLines.size()) << c.text;
+        for (std::size_t i = 0; i < outLines.size(); ++i) {
+            EXPECT_EQ(m_out.m_lines[i].text, outLines[i].text);
+            EXPECT_EQ(m_out.m_lines[i].line, outLines[i].line);
+        }
+    }
+}

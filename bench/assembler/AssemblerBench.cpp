@@ -77,8 +77,9 @@ public:
 // A mix of what the generators write: contacts and coils, accumulator loads and stores of
 // variables (local names substituted by their addresses, device addresses looked up),
 // comparisons, forward and backward jumps, stack traffic and comments; one label every 20
-// lines. About one code word a line, so that the program fits the drive's 20,480 words.
-QStringList fnGenerateProgram(int lines, QList<stZqMPVar>& locals) {
+// lines. About one code word a line, so that the program fits the drive's 20,480 words. With
+// globals, every other block loads a global variable (Total0..99) in place of the local one.
+QStringList fnGenerateProgram(int lines, QList<stZqMPVar>& locals, bool bGlobals = false) {
     for (int i = 0; i < 500; ++i)
         locals.push_back({QStringLiteral("Speed%1").arg(i), QStringLiteral("DV%1").arg(2048 + i)});
     QStringList out;
@@ -94,7 +95,8 @@ QStringList fnGenerateProgram(int lines, QList<stZqMPVar>& locals) {
             QStringLiteral("    P_AND_NOT @MV%1.3 ;interlock").arg(b % 512),
             QStringLiteral("    P_ORB"),
             QStringLiteral("    P_OUT @Y%1.2").arg(b % 256),
-            QStringLiteral("    LACCW Speed%1").arg(b % 500),
+            bGlobals && b % 2 ? QStringLiteral("    LACCW @Total%1").arg(b % 100)
+                              : QStringLiteral("    LACCW Speed%1").arg(b % 500),
             QStringLiteral("    SALW @DV%1").arg(v),
             QStringLiteral("    P_LDSR @>="),
             QStringLiteral("    P_JMP $L%1,OFF").arg(b + 1),
@@ -218,6 +220,9 @@ BENCHMARK(BM_OneLineProcess)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The old measure, kept for comparison: msm_as is the engine without the product's front and
+// without a device, so it takes no drive address, no variable and no symbol; the programs below
+// hold none, which no user's program does. BM_ZqmpProcessAgainstGnuAs measures the real front.
 // The whole process side by side with GNU as on the same line count, in one run: each iteration
 // runs GNU as on x86 lines and msm_as on MSM lines (labels, jumps, stack and accumulator
 // instructions, comments), and the ratio of the summed times is a counter (target: at most 1.5).
@@ -291,6 +296,129 @@ BENCHMARK(BM_ProcessAgainstGnuAs)
     ->ArgName("lines")
     ->Arg(1)
     ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The machine's load average over the last minute, printed beside each figure.
+double fnLoadAverage() {
+    double load = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
+
+// The x86 twin of fnGenerateProgram's block: the same labels, comments and jumps; the drive
+// addresses become absolute memory operands, the local and global variables symbols that the
+// command line defines (--defsym), as the POU's and the device's tables define them for the MSM.
+void fnWriteX86Program(std::ofstream& out, int lines) {
+    int written = 0, block = 0;
+    char buf[96];
+    while (written < lines) {
+        const int b = block++;
+        const int v = b % 2000;
+        const std::string chunk[20] = {
+            "L" + std::to_string(b) + ":",
+            "#  block " + std::to_string(b) + ": motor " + std::to_string(b % 500),
+            (std::snprintf(buf, sizeof buf, "    movb 0x%x, %%al", 0x8000 + b % 256), buf),
+            (std::snprintf(buf, sizeof buf, "    andb 0x%x, %%al # interlock", 0x9000 + b % 512), buf),
+            "    orl %ebx, %eax",
+            (std::snprintf(buf, sizeof buf, "    movb %%al, 0x%x", 0xA000 + b % 256), buf),
+            b % 2 ? "    movl total" + std::to_string(b % 100) + ", %eax"
+                  : "    movl speed" + std::to_string(b % 500) + ", %eax",
+            (std::snprintf(buf, sizeof buf, "    movl %%eax, 0x%x", 0x10000 + 2 * v), buf),
+            "    cmpl $0, %eax",
+            "    jge L" + std::to_string(b + 1),
+            "    pushq %rax",
+            "    popq %rbx",
+            "",
+            "    notl %eax",
+            "#  compare and branch back",
+            "    andl %ecx, %eax",
+            "    jnz L" + std::to_string(b > 0 ? b - 1 : 0),
+            "",
+            "#  running total in DV" + std::to_string(v + 1),
+            "#",
+        };
+        for (const std::string& l : chunk)
+            if (written < lines) {
+                out << l << "\n";
+                ++written;
+            }
+    }
+    out << "L" << block << ": andl %ecx, %eax\n";
+}
+
+// The product's assembler front as a whole process (zqmp_as: a project's device of the K-T model
+// with its databases, an MSM POU with 500 local variables, 100 global variables of the device)
+// side by side with GNU as on a program of the same shape in one run: drive addresses, local
+// variables and global symbols, labels, jumps, stack traffic, comments. At one line the program
+// reads one local variable. The ratio of the summed times is a counter (target: at most 1.5).
+// Argument: lines.
+void BM_ZqmpProcessAgainstGnuAs(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    std::vector<std::string> gnu = {"as", folder + "/p.s", "-o", folder + "/p.o"};
+    {
+        std::ofstream x86(folder + "/p.s"), msm(folder + "/p.msm"), vars(folder + "/p.var");
+        QList<stZqMPVar> locals;
+        if (lines == 1) {
+            x86 << "    movl speed0, %eax\n";
+            msm << "    LACCW Speed0\n";
+            locals.push_back({QStringLiteral("Speed0"), QStringLiteral("DV2048")});
+        } else {
+            for (const QString& l : fnGenerateProgram(lines, locals, true))
+                msm << l.toStdString() << "\n";
+            fnWriteX86Program(x86, lines);
+            for (int i = 0; i < 100; ++i) {
+                vars << "G Total" << i << " INT DV" << 3000 + i << "\n";
+                gnu.push_back("--defsym");
+                gnu.push_back("total" + std::to_string(i) + "=" + std::to_string(0x20000 + 2 * i));
+            }
+        }
+        for (int i = 0; i < locals.size(); ++i) {
+            vars << "L " << locals[i].strName.toStdString() << " INT " << locals[i].strAddress.toStdString()
+                 << "\n";
+            gnu.push_back("--defsym");
+            gnu.push_back("speed" + std::to_string(i) + "=" + std::to_string(0x30000 + 2 * i));
+        }
+    }
+    const std::string ours = MOVIK_BINARY_DIR "/bench/zqmp_as";
+    const std::vector<std::string> zqmp = {
+        ours, "-v", folder + "/p.var", folder + "/p.msm", "-o", folder + "/p.bin"};
+    double tGnu = 0, tOurs = 0;
+    auto timed = [](const std::vector<std::string>& args, double& sum) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int rc = fnRunProcess(args);
+        sum += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return rc;
+    };
+    const double load0 = fnLoadAverage();
+    for (auto _ : state) {
+        if (timed(gnu, tGnu) != 0) {
+            state.SkipWithError("as failed (binutils installed?)");
+            return;
+        }
+        if (timed(zqmp, tOurs) != 0) {
+            state.SkipWithError("zqmp_as failed");
+            return;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["as_ms"] = tGnu * 1000.0 / n;
+    state.counters["zqmp_as_ms"] = tOurs * 1000.0 / n;
+    state.counters["zqmp_as_over_as"] = tGnu > 0 ? tOurs / tGnu : 0.0;
+    state.counters["load"] = (load0 + fnLoadAverage()) / 2;
+}
+BENCHMARK(BM_ZqmpProcessAgainstGnuAs)
+    ->ArgName("lines")
+    ->Arg(1)
+    ->Arg(20000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -17,6 +17,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include <chrono>
@@ -239,6 +240,29 @@ BENCHMARK(BM_StPathAgainstQel)
     ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond);
 
+// The floor: the MSM text the path produces in UTF-8 bytes, a line break a line, as the POU gives
+// its lines (empty lines dropped, a tab four blanks wide). Read from the kept text where the POU
+// has one, so that the count does not make lines of it.
+long fnMsmTextBytes(const CPOU_BASE& pou) {
+    std::shared_ptr<const char> text;
+    std::size_t size = 0;
+    long bytes = 0;
+    if (pou.fnZqmpUtf8Text(text, size) && text) {
+        for (const char *p = text.get(), *end = p + size; p < end;) {
+            const char* nl =
+                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            const char* e = nl ? nl : end;
+            if (e > p)
+                bytes += (e - p) + 3 * std::count(p, e, '\t') + 1;
+            p = e + 1;
+        }
+        return bytes;
+    }
+    for (const QString& l : pou.fnGetMsmLines())
+        bytes += l.toUtf8().size() + 1;
+    return bytes;
+}
+
 // Starts a measurement: the heap's peak from here is counted from what is in use now, and the
 // resident memory's peak from what is resident now. Returns the heap in use.
 long fnStartMeasure(long& rssBefore) {
@@ -251,8 +275,11 @@ long fnStartMeasure(long& rssBefore) {
 }
 
 // One compile in a child process: the rise of the peak heap in use over where it stood before,
-// against the memory of the result (the heap bytes the POU's MSM lines hold, or the IL text's
-// length for the compiler alone); the rise of the peak resident memory is shown beside it.
+// against the MSM text it produces in UTF-8 bytes (for the compiler alone, its IL text):
+// peak_per_text, target at most 2. peak_per_output is the measure of the round before, kept
+// beside: it divides by the heap that the POU's output holds, which for one QString a line was
+// about 3.7 times the text and so hid most of the gap. The rise of the peak resident memory is
+// shown beside them.
 // Arguments: lines, path (0 the compiler alone, 1 the editor's path).
 void BM_StPathMemory(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
@@ -275,10 +302,8 @@ void BM_StPathMemory(benchmark::State& state) {
                 if (p.pou->fnCompileST()) {
                     r[0] = g_heapPeak.load() - before;
                     r[3] = fnStatusKiB("VmHWM:") - rssBefore;
-                    r[2] = 0;
-                    for (const QString& l : p.pou->fnGetMsmLines())
-                        r[2] += l.size() + 1;
-                    // What the lines hold: the heap they give back when they go.
+                    r[2] = fnMsmTextBytes(*p.pou);
+                    // What the POU holds: the heap it gives back when its output goes.
                     const long h0 = g_heapInUse.load();
                     p.pou->fnSetMsmText(QStringList());
                     r[1] = h0 - g_heapInUse.load();
@@ -310,10 +335,10 @@ void BM_StPathMemory(benchmark::State& state) {
     state.counters["peak_rise_KiB"] = static_cast<double>(result[0]) / 1024.0;
     state.counters["rss_peak_rise_KiB"] = static_cast<double>(result[3]);
     state.counters["output_KiB"] = static_cast<double>(result[1]) / 1024.0;
-    state.counters["il_KiB"] = static_cast<double>(result[2]) / 1024.0;
+    state.counters["text_KiB"] = static_cast<double>(result[2]) / 1024.0;
     state.counters["peak_per_output"] =
         result[1] > 0 ? static_cast<double>(result[0]) / static_cast<double>(result[1]) : 0.0;
-    state.counters["peak_per_il"] =
+    state.counters["peak_per_text"] =
         result[2] > 0 ? static_cast<double>(result[0]) / static_cast<double>(result[2]) : 0.0;
 }
 BENCHMARK(BM_StPathMemory)

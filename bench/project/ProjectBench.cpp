@@ -15,12 +15,14 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <malloc.h>
 #include <time.h>
 
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -148,6 +150,40 @@ bool fnGunzipFile(const QString& path, QByteArray& out) {
     return r == Z_STREAM_END && z.avail_out == 0;
 }
 
+// The floor of an open: the project file read and its compressed bytes inflated by the fastest
+// inflater there is (libdeflate, which the product's open uses too) into a buffer of the right
+// size. zlib, as gunzip inflates, is about three times slower: against it an open looked twice
+// as close to its floor as it is. The file holds one gzip member, as the product writes it.
+bool fnLibdeflateFile(const QString& path, QByteArray& out) {
+    bool bCompressed = false, bTrailer = false;
+    fnGetKindLayers(FK_PROJECT, bCompressed, bTrailer);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QByteArray packed;
+    fnRemoveHeader(bytes, packed, bTrailer);
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    size_t got = 0;
+    const bool ok =
+        d &&
+        libdeflate_gzip_decompress(d, packed.constData(), static_cast<size_t>(packed.size()), out.data(),
+                                   static_cast<size_t>(out.size()), &got) == LIBDEFLATE_SUCCESS &&
+        got == static_cast<size_t>(out.size());
+    libdeflate_free_decompressor(d);
+    return ok;
+}
+
+double fnLoadAverage() {
+    double load = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
+
 // Saves the project once and sizes the output buffer of fnGunzipFile to its compound file; false
 // (the benchmark skipped) when that fails.
 bool fnSaveForGunzip(Fixture& f, benchmark::State& state, QByteArray& out) {
@@ -184,20 +220,31 @@ double fnThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The open against its floor in one run: each iteration inflates the file as gunzip would and
-// then opens it as a project; the ratios are those of the sums, of the time on the clock and of
-// the time the thread spent on a processor (the figure a loaded machine disturbs least). Target:
-// at most 2.
+// The open against its floor in one run: each iteration inflates the file with libdeflate (the
+// floor), with zlib as gunzip would (the earlier floor, kept beside), then opens it as a project;
+// the ratios are those of the sums, of the time on the clock and of the time the thread spent on
+// a processor (the figure a loaded machine disturbs least). Target: open_over_libdeflate at most
+// 2. open_over_gunzip is the earlier measure: zlib is about 3x slower than libdeflate, so it
+// showed the open twice as close to its floor as it is.
 void BM_OpenAgainstGunzip(benchmark::State& state) {
     Fixture f;
     QByteArray out;
     if (!fnSaveForGunzip(f, state, out))
         return;
     const QString path = f.fnPath();
-    double wallGunzip = 0, wallOpen = 0, cpuGunzip = 0, cpuOpen = 0;
+    double wallGunzip = 0, wallOpen = 0, cpuGunzip = 0, cpuOpen = 0, wallFloor = 0, cpuFloor = 0;
+    const double load0 = fnLoadAverage();
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         double c0 = fnThreadSeconds();
+        if (!fnLibdeflateFile(path, out)) {
+            state.SkipWithError("the bytes do not inflate with libdeflate");
+            return;
+        }
+        wallFloor += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpuFloor += fnThreadSeconds() - c0;
+        t0 = std::chrono::steady_clock::now();
+        c0 = fnThreadSeconds();
         if (!fnGunzipFile(path, out)) {
             state.SkipWithError("the bytes do not inflate");
             return;
@@ -220,12 +267,20 @@ void BM_OpenAgainstGunzip(benchmark::State& state) {
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["libdeflate_ms"] = wallFloor * 1000.0 / n;
     state.counters["gunzip_ms"] = wallGunzip * 1000.0 / n;
     state.counters["open_ms"] = wallOpen * 1000.0 / n;
+    state.counters["open_over_libdeflate"] = wallFloor > 0 ? wallOpen / wallFloor : 0.0;
+    state.counters["cpu_open_over_libdeflate"] = cpuFloor > 0 ? cpuOpen / cpuFloor : 0.0;
     state.counters["open_over_gunzip"] = wallGunzip > 0 ? wallOpen / wallGunzip : 0.0;
     state.counters["cpu_open_over_gunzip"] = cpuGunzip > 0 ? cpuOpen / cpuGunzip : 0.0;
+    state.counters["load"] = (load0 + fnLoadAverage()) / 2;
 }
-BENCHMARK(BM_OpenAgainstGunzip)->MinTime(3.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAgainstGunzip)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OpenProjectMemory(benchmark::State& state) {
     Fixture f;

@@ -8,10 +8,15 @@
 #include "project/Project.h"
 #include "foundation/CoreContext.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -96,6 +101,92 @@ void BM_BuildAfterOpen(benchmark::State& state) {
     fnResetCoreContext();
 }
 BENCHMARK(BM_BuildAfterOpen)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+double fnLoadAverage() {
+    double load = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
+
+// The batch build as a user runs it: the program (Movik <folder>) as a child process on a folder
+// that holds the good project of BM_BuildDevice, to its exit, against its floor in the same run:
+// the open of the same file and the build of its device in this process. Target: the process at
+// most twice the floor plus the logo's 750 ms (process_over_target at most 1). The child runs
+// offscreen with a profile of its own; its exit code 0 says that the project built and the
+// report was written.
+void BM_BatchBuildProcess(benchmark::State& state) {
+    fnResetCoreContext();
+    fnInstallTaskMgrFactory();
+    QTemporaryDir dir, profile;
+    {
+        auto project = std::make_unique<CProject>(0, QStringLiteral("Bench"), QString());
+        buildsample::fnFillDevice(*project->fnGetCurDevice(), kRounds);
+        project->fnSetFolder(dir.path());
+        project->fnSetFileName(QStringLiteral("Bench.qpf"));
+        if (project->fnSaveToFile(false) != S_OK) {
+            state.SkipWithError("the project does not save");
+            return;
+        }
+    }
+    const QString path = dir.filePath(QStringLiteral("Bench.qpf"));
+    const QString program = QStringLiteral(MOVIK_BINARY_DIR "/app/Movik");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), profile.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), profile.filePath(QStringLiteral("data")));
+    double tProcess = 0, tFloor = 0;
+    const double load0 = fnLoadAverage();
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            QString error;
+            std::unique_ptr<CProject> p = CProject::stFnOpenFile(path, error);
+            if (!p || !buildsample::fnTaskMgr(*p->fnGetCurDevice())->fnBuildProgram()) {
+                state.SkipWithError("the project does not open and build in process");
+                break;
+            }
+            tFloor += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            state.PauseTiming();
+        }
+        fnResetCoreContext();
+        fnInstallTaskMgrFactory();
+        QFile::remove(dir.filePath(QStringLiteral("report.txt")));
+        state.ResumeTiming();
+        t0 = std::chrono::steady_clock::now();
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.start(program, {dir.path()});
+        if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() != 0 || !QFile::exists(dir.filePath(QStringLiteral("report.txt")))) {
+            child.kill();
+            child.waitForFinished(5000);
+            state.SkipWithError("the batch build did not build the project (Movik built?)");
+            break;
+        }
+        tProcess += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double floorMs = tFloor * 1000.0 / n, processMs = tProcess * 1000.0 / n;
+    state.counters["open_build_ms"] = floorMs;
+    state.counters["process_ms"] = processMs;
+    state.counters["process_over_open_build"] = floorMs > 0 ? processMs / floorMs : 0.0;
+    state.counters["process_over_target"] = processMs / (2 * floorMs + 750.0);
+    state.counters["load"] = (load0 + fnLoadAverage()) / 2;
+    fnResetCoreContext();
+}
+BENCHMARK(BM_BatchBuildProcess)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -13,11 +13,69 @@
 
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace {
+
+double fnLoadAverage() {
+    double load = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
+
+// The tasks running at this moment (the load average lags the busy loops by a minute).
+double fnRunnable() {
+    int running = -1, total = 0;
+    double a = 0, b = 0, c = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf %d/%d", &a, &b, &c, &running, &total) != 5)
+            running = -1;
+        std::fclose(f);
+    }
+    return running;
+}
+
+// Busy processes, as many per core as asked, that spin until the object goes: the load that a
+// user's machine has while it builds or runs a simulation. Each is stopped by its own pid.
+class CBusyLoops {
+public:
+    explicit CBusyLoops(int perCore) {
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        for (long i = 0; i < perCore * cores; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned long n = 0;
+                for (;;) {
+                    const unsigned long next = n + 1;
+                    n = next;
+                }
+            }
+            if (pid > 0)
+                m_pids.push_back(pid);
+        }
+    }
+    ~CBusyLoops() {
+        for (pid_t pid : m_pids)
+            kill(pid, SIGKILL);
+        for (pid_t pid : m_pids)
+            waitpid(pid, nullptr, 0);
+    }
+    int fnCount() const { return static_cast<int>(m_pids.size()); }
+
+private:
+    std::vector<pid_t> m_pids;
+};
 
 void BM_RepaintFullScreen(benchmark::State& state) {
     CColorizer col;
@@ -60,8 +118,10 @@ BENCHMARK(BM_RepaintFullScreen)
 // A key typed into the Structured Text editor and the repaint that shows it: "(" then "*" at the
 // top of a 100,000-line text that holds 3,000 block comments (every other one over three lines),
 // each key followed by a full-screen repaint, as the window does; then both removed again
-// (Backspace twice, each with its repaint). Key to repaint must fit in one frame (16.7 ms).
-// Argument: 0 typing "(*", 1 removing it.
+// (Backspace twice, each with its repaint). Key to repaint must fit in one frame (16.7 ms), also
+// with two busy processes per core running beside (the machine's load is printed beside).
+// Arguments: 0 typing "(*", 1 removing it; busy processes per core; the time between keys (0 back
+// to back).
 void BM_StCommentKeyToRepaint(benchmark::State& state) {
     constexpr int kLines = 100000, kComments = 3000, kStep = kLines / kComments;
     QString text;
@@ -88,6 +148,13 @@ void BM_StCommentKeyToRepaint(benchmark::State& state) {
     wnd.fnModel().fnSetColorizer(&col);
     wnd.fnModel().fnSetText(text);
     QImage target(wnd.viewport()->size(), QImage::Format_RGB32);
+    const int paceMs = static_cast<int>(state.range(2));
+    // A typist's keys come apart: the thread waits for the next one (idle, as the event loop
+    // waits), outside the time taken.
+    auto pace = [&] {
+        if (paceMs > 0)
+            usleep(static_cast<useconds_t>(paceMs) * 1000);
+    };
     auto key = [&](int k, const QString& t) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, t);
         QCoreApplication::sendEvent(&wnd, &press);
@@ -97,10 +164,15 @@ void BM_StCommentKeyToRepaint(benchmark::State& state) {
     };
     const bool removing = state.range(0) != 0;
     std::vector<double> perKey;
+    const CBusyLoops busy(static_cast<int>(state.range(1)));
+    // The loops are running on every core before the first key.
+    usleep(busy.fnCount() > 0 ? 200000 : 0);
+    const double load0 = fnLoadAverage();
     for (auto _ : state) {
         wnd.fnModel().fnSetSel(0, 0, 0, 0);
         double t = 0;
         for (const QString& ch : {QStringLiteral("("), QStringLiteral("*")}) {
+            pace();
             const auto t0 = std::chrono::steady_clock::now();
             key(ch == QStringLiteral("(") ? Qt::Key_ParenLeft : Qt::Key_Asterisk, ch);
             const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -114,6 +186,7 @@ void BM_StCommentKeyToRepaint(benchmark::State& state) {
             break;
         }
         for (int i = 0; i < 2; ++i) {
+            pace();
             const auto t0 = std::chrono::steady_clock::now();
             key(Qt::Key_Backspace, QString());
             const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -130,13 +203,34 @@ void BM_StCommentKeyToRepaint(benchmark::State& state) {
     }
     if (!perKey.empty())
         state.counters["slowest_key_ms"] = *std::max_element(perKey.begin(), perKey.end()) * 1000.0;
+    state.counters["busy"] = busy.fnCount();
+    state.counters["load"] = (load0 + fnLoadAverage()) / 2;
+    state.counters["running"] = fnRunnable();
     wnd.fnModel().fnSetColorizer(nullptr);
 }
 BENCHMARK(BM_StCommentKeyToRepaint)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"removing", "busy_per_core", "pace_ms"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 2, 0})
+    ->Args({1, 2, 0})
     ->UseManualTime()
-    ->Repetitions(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+// The same keys as a typist gives them, one every 50 ms at most (20 keys a second, a fast typist)
+// with the thread idle between them, under two busy processes per core. The back-to-back runs
+// above keep the thread busy without a pause, which no typist does: the scheduler then treats it
+// as one more busy process and cuts it off at the end of each time slice, so that a key that
+// straddles one waits out two other processes' slices (about 16 ms on this machine) however
+// little work it is. They stay beside as the old measure; this one is what a user sees.
+BENCHMARK(BM_StCommentKeyToRepaint)
+    ->ArgNames({"removing", "busy_per_core", "pace_ms"})
+    ->Args({0, 2, 50})
+    ->Args({1, 2, 50})
+    ->Iterations(25)
+    ->UseManualTime()
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 

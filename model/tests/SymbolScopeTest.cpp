@@ -96,3 +96,27 @@ TEST_F(ScopeTest, RegisterOffsetsComeFromTheDeviceLayoutAndPassOverBoolVariables
     EXPECT_EQ(alone.fnGetDVBase(), 0);
     EXPECT_EQ(alone.fnGetGlobalTable(), nullptr);
 }
+
+// The register look-up's search of one table: the name exactly as written, a BOOL passed over for
+// a later entry of the same name that has a register.
+TEST(FindNonBoolVar, ExactNameAndNotBool) {
+    CVariableTableBase t;
+    add(t, "Speed", "INT", "DV10");
+    add(t, "Flag", "BOOL", "DV20.1");
+    add(t, "Twice", "BOOL", "DV21.1");
+    add(t, "Twice", "INT", "DV22");
+    const struct {
+        const char* name;
+        const char* address;
+    } cases[] = {
+        {"Speed", "DV10"}, {"speed", nullptr}, {"Flag", nullptr}, {"Twice", "DV22"}, {"None", nullptr}};
+    for (const auto& c : cases) {
+        const CVariableTableBase::Var_UserDB* p = fnFindNonBoolVar(t, QString::fromLatin1(c.name));
+        if (c.address) {
+            ASSERT_NE(p, nullptr) << c.name;
+            EXPECT_EQ(p->strAddress, QString::fromLatin1(c.address)) << c.name;
+        } else {
+            EXPECT_EQ(p, nullptr) << c.name;
+        }
+    }
+}

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -466,6 +469,55 @@ TEST_F(PouSearch, LadderCellsInEveryFormat) {
 }
 
 } // namespace
+
+// A compiled UTF-8 text is kept as it is until its lines are asked for, then split as
+// fnUtf8ToStringArray splits (empty lines dropped, tabs four blanks); copies share the text; new
+// lines, another stored text or a clear replace it.
+TEST(PouLinesTest, ACompiledUtf8TextIsKeptUntilItsLinesAreAskedFor) {
+    const QByteArray utf8("\tLACCW 7\n\n; \xe8\xa8\xbb\xe8\xa7\xa3\tend\n__END");
+    QStringList expected;
+    fnUtf8ToStringArray(utf8, expected);
+    auto make = [&] {
+        char* p = static_cast<char*>(std::malloc(static_cast<std::size_t>(utf8.size()) + 1));
+        std::memcpy(p, utf8.constData(), static_cast<std::size_t>(utf8.size()) + 1);
+        return CPouLines::stUtf8Text{
+            std::shared_ptr<const char>(p, [](const char* q) { std::free(const_cast<char*>(q)); }),
+            static_cast<std::size_t>(utf8.size())};
+    };
+    CPouLines lines;
+    lines.fnSetUtf8Text(make());
+    CPouLines::stUtf8Text held;
+    ASSERT_TRUE(lines.fnGetUtf8Text(held));
+    EXPECT_EQ(QByteArray(held.pData.get(), static_cast<qsizetype>(held.nSize)), utf8);
+    CPouLines copy(lines);
+    CPouLines::stUtf8Text shared;
+    ASSERT_TRUE(copy.fnGetUtf8Text(shared));
+    EXPECT_EQ(shared.pData.get(), held.pData.get()) << "a copy shares the text";
+    EXPECT_EQ(lines.fnGet(), expected);
+    EXPECT_FALSE(lines.fnGetUtf8Text(held)) << "the lines, once made, are what the POU holds";
+    EXPECT_EQ(copy.fnGet(), expected);
+
+    const struct {
+        const char* what;
+        std::function<void(CPouLines&)> replace;
+        QStringList after;
+    } replacements[] = {
+        {"new lines", [](CPouLines& l) { l = QStringList{QStringLiteral("D")}; }, {QStringLiteral("D")}},
+        {"a stored text",
+         [](CPouLines& l) { l.fnSetStoredText(QStringLiteral("A\nB"), 4); },
+         {QStringLiteral("A"), QStringLiteral("B")}},
+        {"a clear", [](CPouLines& l) { l.fnClear(); }, {}},
+        {"an edit", [](CPouLines& l) { l.fnEdit().append(QStringLiteral("P_INV")); },
+         expected + QStringList{QStringLiteral("P_INV")}},
+    };
+    for (const auto& r : replacements) {
+        CPouLines edited;
+        edited.fnSetUtf8Text(make());
+        r.replace(edited);
+        EXPECT_FALSE(edited.fnGetUtf8Text(held)) << r.what;
+        EXPECT_EQ(edited.fnGet(), r.after) << r.what;
+    }
+}
 
 // A stored text becomes lines only when they are first asked for, exactly as the split makes
 // them; a copy taken before that splits on its own, an edit splits first, and threads that ask

@@ -369,6 +369,28 @@ TEST_F(StBridgeTest, ATextWithoutCallsGoesStraightToTheCompiler) {
     EXPECT_EQ(pou->fnGetMsmLines(), (QStringList{"    LACCW 1", "    SALW x", "__END"}));
 }
 
+// The compiled MSM text stays the compiler's UTF-8 text, which the assembler reads, until lines
+// are asked for; a compile that fails leaves none.
+TEST_F(StBridgeTest, TheCompiledTextIsKeptAsTheCompilersText) {
+    auto pou = fnStPou("MAIN", {"x := 1;", "IF x > 2 THEN", "  x := 3;", "END_IF;"});
+    fnAdd(*pou->fnGetVarTable(), "x", CVarType::VT_VAR, "INT", "DV1");
+    libs->fnNewBuild();
+    ASSERT_TRUE(pou->fnCompileST());
+    std::shared_ptr<const char> text;
+    std::size_t size = 0;
+    ASSERT_TRUE(pou->fnZqmpUtf8Text(text, size));
+    QStringList fromText;
+    fnUtf8ToStringArray(QByteArray(text.get(), static_cast<qsizetype>(size)), fromText);
+    EXPECT_TRUE(QByteArray(text.get(), static_cast<qsizetype>(size)).contains('\t'));
+    EXPECT_EQ(pou->fnZqmpLines(), fromText);
+    EXPECT_EQ(pou->fnGetMsmLines().first(), QStringLiteral("    LACCW 1"));
+    EXPECT_FALSE(pou->fnZqmpUtf8Text(text, size));
+    pou->fnSetStText({"x := ;"});
+    EXPECT_FALSE(pou->fnCompileST());
+    EXPECT_FALSE(pou->fnZqmpUtf8Text(text, size));
+    EXPECT_TRUE(pou->fnGetMsmLines().isEmpty());
+}
+
 TEST_F(StBridgeTest, ThePouCompileTranslatesFirstAndThenAsksTheDevice) {
     auto pou = fnStPou("MAIN", {"x := 1;"});
     fnAdd(*pou->fnGetVarTable(), "x", CVarType::VT_VAR, "INT", "DV1");

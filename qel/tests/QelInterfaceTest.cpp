@@ -3,6 +3,8 @@
 
 #include "qel/tests/QelTestHost.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 using qeltest::Host;
@@ -132,6 +134,55 @@ TEST(State, HostCallingOrder) {
     std::string shared = host.compiler.get_shared();
     EXPECT_EQ(shared.substr(0, 22), "ST:__C_CPY\tLACCW *AR0\n");
     EXPECT_EQ(shared.substr(shared.size() - 16), "ST:__N_CPY\tRET\n\n");
+}
+
+// A text handed over compiles as the same text given by pointer, also a failing one and one that
+// ends inside a comment; the IL and the line tables can then be taken over, after which the
+// compiler holds none of them.
+TEST(HandedOverResults, OwnedTextCompilesAsTheSameTextAndResultsCanBeTaken) {
+    const char* const texts[] = {
+        "x := 1;\n(* note *)\nIF x > 2 THEN\n  x := x * 3;\nEND_IF;",
+        "x := 1; // last line without a break",
+        "",
+        "x := ;",
+        "x := 2; (* open comment",
+    };
+    for (const char* text : texts) {
+        Host a, b;
+        a.Var("x", 1);
+        b.Var("x", 1);
+        const bool okA = a.Compile(text, 1);
+        b.compiler.set_pou(&b, nullptr, false);
+        const bool okB = b.compiler.compile_owned(text, 1);
+        ASSERT_EQ(okA, okB) << text;
+        EXPECT_EQ(a.Il(), b.Il()) << text;
+        EXPECT_EQ(a.Error(), b.Error()) << text;
+        EXPECT_EQ(a.St2Msm(), b.St2Msm()) << text;
+        if (!okB)
+            continue;
+        const std::string il = b.Il();
+        std::size_t size = 99;
+        char* taken = b.compiler.take_il(&size);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(std::string(taken, size), il);
+        EXPECT_EQ(taken[size], '\0');
+        std::free(taken);
+        EXPECT_EQ(b.compiler.get_il(), nullptr);
+        EXPECT_EQ(b.compiler.take_il(&size), nullptr);
+        EXPECT_EQ(size, 0u);
+        std::vector<int> st2msm{7}, msm2st{7};
+        b.compiler.take_line_tables(st2msm, msm2st);
+        EXPECT_EQ(st2msm, a.St2Msm());
+        int* table = nullptr;
+        int count = -1;
+        b.compiler.get_st2msm_line_table(&table, &count);
+        EXPECT_EQ(count, 0);
+        b.compiler.get_msm2st_line_table(&table, &count);
+        EXPECT_EQ(count, 0);
+        // The next compile gives results again.
+        ASSERT_TRUE(b.Compile("x := 5;"));
+        EXPECT_NE(b.compiler.get_il(), nullptr);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -167,6 +168,18 @@ void ColorEditWnd::fnTakeFontMetrics() {
         std::max(1, m_bFixedPitch ? fm.horizontalAdvance(QLatin1Char('M')) : fm.averageCharWidth());
     m_nLineHeight = std::max(1, fm.height());
     m_nAscent = fm.ascent();
+    m_asciiGlyphs.clear();
+    m_rawFont = QRawFont::fromFont(m_font);
+    if (m_bFixedPitch && m_rawFont.isValid()) {
+        QString printable;
+        for (char16_t c = 0x20; c < 0x7F; ++c)
+            printable += QChar(c);
+        QVector<quint32> glyphs = m_rawFont.glyphIndexesForString(printable);
+        const bool complete = glyphs.size() == printable.size() &&
+                              std::all_of(glyphs.begin() + 1, glyphs.end(), [](quint32 g) { return g != 0; });
+        if (complete)
+            m_asciiGlyphs = std::move(glyphs);
+    }
     m_pModel->fnSetViewport(fnClientRows(), viewport()->width() / m_nCharWidth, kMargin / m_nCharWidth);
     fnSyncScrollBars();
 }
@@ -239,6 +252,44 @@ void ColorEditWnd::scrollContentsBy(int, int) {
 
 // --- painting ----------------------------------------------------------------------------------
 
+void ColorEditWnd::fnDrawCells(QPainter& p, int x, int baseline, const QChar* s, int n, const QColor& ink) {
+    bool glyphs = !m_asciiGlyphs.isEmpty();
+    for (int i = 0; i < n && glyphs; ++i)
+        glyphs = s[i].unicode() >= 0x20 && s[i].unicode() < 0x7F;
+    if (!glyphs) {
+        p.setPen(ink);
+        p.drawText(x, baseline, QString(s, n));
+        return;
+    }
+    auto it = std::find_if(m_inkGlyphs.begin(), m_inkGlyphs.end(),
+                           [&](const stInkGlyphs& g) { return g.ink == ink; });
+    if (it == m_inkGlyphs.end()) {
+        m_inkGlyphs.push_back({ink, {}, {}});
+        it = m_inkGlyphs.end() - 1;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (s[i] == QLatin1Char(' '))
+            continue;
+        it->glyphs.append(m_asciiGlyphs[s[i].unicode() - 0x20]);
+        it->positions.append(QPointF(x + i * m_nCharWidth, baseline));
+    }
+}
+
+void ColorEditWnd::fnFlushGlyphs(QPainter& p) {
+    for (stInkGlyphs& g : m_inkGlyphs) {
+        if (g.glyphs.isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setRawFont(m_rawFont);
+        run.setGlyphIndexes(g.glyphs);
+        run.setPositions(g.positions);
+        p.setPen(g.ink);
+        p.drawGlyphRun(QPointF(0, 0), run);
+        g.glyphs.clear();
+        g.positions.clear();
+    }
+}
+
 void ColorEditWnd::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.setFont(m_font);
@@ -287,10 +338,15 @@ void ColorEditWnd::paintEvent(QPaintEvent*) {
                     ++run;
                 w = run;
             }
-            const QRect cell(x, y, w * cw, h);
-            p.fillRect(cell, fill);
-            p.setPen(ink);
-            p.drawText(x, y + m_nAscent, text.mid(k, run));
+            // The whole view is filled with the background already.
+            if (fill != back)
+                p.fillRect(QRect(x, y, w * cw, h), fill);
+            if (w == run) {
+                fnDrawCells(p, x, y + m_nAscent, text.constData() + k, run, ink);
+            } else {
+                p.setPen(ink);
+                p.drawText(x, y + m_nAscent, text.mid(k, run));
+            }
             x += w * cw;
             col += w;
             k += run;
@@ -317,9 +373,10 @@ void ColorEditWnd::paintEvent(QPaintEvent*) {
             p.drawPolygon(tri, 3);
         }
         p.setBrush(Qt::NoBrush);
-        p.setPen(kLineNumber);
-        p.drawText(0, y + m_nAscent, QString::number(i));
+        const QString number = QString::number(i);
+        fnDrawCells(p, 0, y + m_nAscent, number.constData(), static_cast<int>(number.size()), kLineNumber);
     }
+    fnFlushGlyphs(p);
     if (hasFocus() && !m_bCaretHidden) {
         const QPoint c = fnCaretPoint();
         p.fillRect(c.x(), c.y(), 2, h, Qt::black);

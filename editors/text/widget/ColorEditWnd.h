@@ -6,8 +6,12 @@
 #include <QBasicTimer>
 #include <QColor>
 #include <QFont>
+#include <QPointF>
+#include <QRawFont>
+#include <QVector>
 
 #include <memory>
+#include <vector>
 
 class QMenu;
 
@@ -93,6 +97,21 @@ private:
     int m_nLineHeight = 10;
     int m_nAscent = 8;
     bool m_bFixedPitch = true;
+    // The font's glyphs of the printable ASCII characters, found once: a fixed-pitch run of them
+    // is drawn at its cells without being shaped on every paint. Empty when the font lacks one.
+    QRawFont m_rawFont;
+    QVector<quint32> m_asciiGlyphs;
+    // The glyphs of one paint by their colour, drawn together at its end (cells never overlap).
+    struct stInkGlyphs {
+        QColor ink;
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
+    };
+    std::vector<stInkGlyphs> m_inkGlyphs;
+    // Draws n characters from x on the baseline, a cell each, in the colour: printable ASCII (with
+    // the glyph table) joins its colour's glyphs, anything else is drawn at once.
+    void fnDrawCells(QPainter& p, int x, int baseline, const QChar* s, int n, const QColor& ink);
+    void fnFlushGlyphs(QPainter& p);
     QColor m_normalBack{255, 255, 255};
     QColor m_margin = kMarginColour;
     QColor m_readOnlyBack = kReadOnlyB;
