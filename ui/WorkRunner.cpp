@@ -125,7 +125,11 @@ private:
 CWorkRunner::CWorkRunner(QWidget* pOwner) : m_pOwner(pOwner) {}
 
 CWorkRunner::~CWorkRunner() {
-    m_bClosing = true;
+    fnWaitForEnd();
+}
+
+void CWorkRunner::fnWaitForEnd() {
+    ++m_nRun;
     if (!m_worker.joinable())
         return;
     // The worker may be waiting for an answer queued to this object: those calls are delivered
@@ -146,12 +150,13 @@ void CWorkRunner::_fnLaunch(std::function<bool()> work, std::function<void(bool)
     ITaskMgrUi* pTaskUi = m_pTaskUi ? m_pTaskUi : fnGetTaskMgrUi();
     IZqMPOutput* pOutput = m_pOutput ? m_pOutput : fnGetZqMPOutput();
     const bool bDialog = m_pDialog != nullptr;
+    const unsigned run = ++m_nRun;
     {
         std::lock_guard<std::mutex> lock(m_endLock);
         m_bEnded = false;
     }
-    m_worker =
-        std::thread([this, work = std::move(work), end = std::move(end), pUi, pTaskUi, pOutput, bDialog] {
+    m_worker = std::thread(
+        [this, work = std::move(work), end = std::move(end), pUi, pTaskUi, pOutput, bDialog, run] {
             bool bOk = false;
             bool bThrew = false;
             QString error;
@@ -170,8 +175,8 @@ void CWorkRunner::_fnLaunch(std::function<bool()> work, std::function<void(bool)
                 }
             }
             // The last call of the worker: behind everything it queued before.
-            fnRunOnUiThread(this, [this, end, bOk, bThrew, error, pOutput] {
-                if (m_bClosing)
+            fnRunOnUiThread(this, [this, end, bOk, bThrew, error, pOutput, run] {
+                if (run != m_nRun)
                     return;
                 if (m_worker.joinable())
                     m_worker.join();

@@ -66,6 +66,9 @@ public:
     // owner's thread once the worker has ended.
     bool fnStart(std::function<bool()> work, std::function<void(bool)> done);
     bool fnIsRunning() const { return m_worker.joinable(); }
+    // For a window that goes: waits for a worker still running (what it asks meanwhile is still
+    // answered); its end is no longer reported.
+    void fnWaitForEnd();
 
     // From any thread: the progress dialog of fnRun shows value (and text when one is given).
     // Calls that follow each other quickly show once, with the latest value and text.
@@ -88,7 +91,9 @@ private:
     std::mutex m_endLock;
     std::condition_variable m_ended;
     bool m_bEnded = true;
-    bool m_bClosing = false;
+    // Counts the launches; a worker's end is reported only while its launch is the last one and
+    // no wait has forgotten it.
+    unsigned m_nRun = 0;
     // The progress not shown yet.
     std::mutex m_progressLock;
     int m_nProgress = 0;

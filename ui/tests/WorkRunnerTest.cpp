@@ -265,6 +265,18 @@ TEST_F(WorkRunnerTest, ARunnerGoingAwayAnswersItsWorkerAndWaitsForIt) {
     EXPECT_FALSE(bDone);
     QCoreApplication::processEvents();
     EXPECT_FALSE(bDone);
+
+    // A window that waits for its worker and starts again hears of the new work's end only.
+    CWorkRunner runner(&m_owner);
+    int ends = 0;
+    runner.fnStart([] { return true; }, [&](bool) { ++ends; });
+    runner.fnWaitForEnd();
+    EXPECT_FALSE(runner.fnIsRunning());
+    std::optional<bool> second;
+    ASSERT_TRUE(runner.fnStart([] { return false; }, [&](bool b) { second = b; }));
+    ASSERT_TRUE(fnWaitUntil([&] { return second.has_value(); }));
+    EXPECT_FALSE(*second);
+    EXPECT_EQ(ends, 0);
 }
 
 TEST_F(WorkRunnerTest, CallsComeBackToTheContextsThread) {
