@@ -78,6 +78,14 @@ public:
     QThread* m_savedOn = nullptr;
 };
 
+// A worker waits for the test's word with a bound, so that a test that fails cannot hang.
+static bool fnWorkerWaitsFor(const std::atomic<bool>& flag) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testwait::kBoundMs);
+    while (!flag && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return flag;
+}
+
 class WorkRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -189,7 +197,7 @@ TEST_F(WorkRunnerTest, CancelReachesTheWorkAndTheDialogStaysUntilItStops) {
         d,
         [&] {
             started = true;
-            cancel.wait(false);
+            fnWorkerWaitsFor(cancel);
             return false;
         },
         &cancel);
@@ -214,8 +222,7 @@ TEST_F(WorkRunnerTest, ProgressOfTheWorkShowsInTheDialog) {
         // The task manager's progress goes to the runner's own dialog.
         fnGetTaskMgrUi()->fnSetProgress(20, QStringLiteral("Compiling"));
         runner.fnSetProgress(40);
-        seen.wait(false);
-        return true;
+        return fnWorkerWaitsFor(seen);
     });
     EXPECT_TRUE(seen);
 }
@@ -225,20 +232,15 @@ TEST_F(WorkRunnerTest, StartCallsBackOnTheOwnersThreadOnceTheWorkerHasEnded) {
     std::atomic<bool> release{false};
     std::optional<bool> result;
     bool bRunningInDone = true;
-    ASSERT_TRUE(runner.fnStart(
-        [&] {
-            release.wait(false);
-            return true;
-        },
-        [&](bool b) {
-            result = b;
-            bRunningInDone = runner.fnIsRunning();
-        }));
+    ASSERT_TRUE(runner.fnStart([&] { return fnWorkerWaitsFor(release); },
+                               [&](bool b) {
+                                   result = b;
+                                   bRunningInDone = runner.fnIsRunning();
+                               }));
     // One work at a time.
     EXPECT_FALSE(runner.fnStart([] { return true; }, nullptr));
     EXPECT_TRUE(runner.fnIsRunning());
     release = true;
-    release.notify_all();
     ASSERT_TRUE(fnWaitUntil([&] { return result.has_value(); }));
     EXPECT_TRUE(*result);
     EXPECT_FALSE(bRunningInDone);
