@@ -9,6 +9,7 @@
 #include "link/HCT_COMM.h"
 #include "link/HCT_COMM_NORMAL.h"
 #include "link/HCT_COMM_Q7.h"
+#include "ui/core/UiThread.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -106,8 +107,8 @@ CDlgCommSet::CDlgCommSet(ILang& lang, bool bSilent, IDeviceInst* pStation, int n
 }
 
 CDlgCommSet::~CDlgCommSet() {
+    // The runner, the last member, waits for the search to stop.
     m_bCancel = true;
-    _fnJoinWorker();
 }
 
 void CDlgCommSet::_fnBuild() {
@@ -326,20 +327,19 @@ void CDlgCommSet::fnStartAutoDetect() {
     IModbusMaster* pLink = &_fnCurrentLink();
     const QList<stComPortEntry> ports = m_ports;
     const int model = m_nModelIndex;
-    m_worker = std::thread([this, pLink, ports, model, s] {
-        stDetectScanHooks hooks;
-        hooks.progress = [this](int done, int) {
-            QMetaObject::invokeMethod(
-                this, [this, done] { m_pProgress->setValue(done); }, Qt::QueuedConnection);
-        };
-        hooks.line = [this](const _tagComInfo& line) {
-            QMetaObject::invokeMethod(
-                this, [this, line] { _fnOnScanLine(line); }, Qt::QueuedConnection);
-        };
-        fnRunDetectScan(*pLink, ports, model, s.nBaudIndex, s.nProtocol, m_bCancel, hooks);
-        QMetaObject::invokeMethod(
-            this, [this] { _fnOnScanDone(); }, Qt::QueuedConnection);
-    });
+    m_runner.fnStart(
+        [this, pLink, ports, model, s] {
+            stDetectScanHooks hooks;
+            hooks.progress = [this](int done, int) {
+                fnRunOnUiThread(this, [this, done] { m_pProgress->setValue(done); });
+            };
+            hooks.line = [this](const _tagComInfo& line) {
+                fnRunOnUiThread(this, [this, line] { _fnOnScanLine(line); });
+            };
+            fnRunDetectScan(*pLink, ports, model, s.nBaudIndex, s.nProtocol, m_bCancel, hooks);
+            return true;
+        },
+        [this](bool) { _fnOnScanDone(); });
 }
 
 void CDlgCommSet::_fnOnScanLine(const _tagComInfo& line) {
@@ -352,7 +352,6 @@ void CDlgCommSet::_fnOnScanLine(const _tagComInfo& line) {
 }
 
 void CDlgCommSet::_fnOnScanDone() {
-    _fnJoinWorker();
     _fnSetSearching(false);
     // The first drive found is taken into the dialog.
     for (int i = 0; i < m_results.size(); ++i)
@@ -385,17 +384,18 @@ void CDlgCommSet::fnStartDetectOnPort() {
     // The synchronous link tries the dialog's own settings first.
     const int baud = m_pBaud->currentIndex();
     const int protocol = m_pProtocol->currentIndex();
-    m_worker = std::thread([this, pLink, port, baud, protocol] {
-        int station = 0, b = baud, p = protocol;
-        const bool ok = port > 0 && pLink->fnAutoDetect(port, station, b, p);
-        pLink->fnClose(false);
-        QMetaObject::invokeMethod(
-            this, [this, ok, station] { _fnOnPortDetectDone(ok, station); }, Qt::QueuedConnection);
-    });
+    auto station = std::make_shared<int>(0);
+    m_runner.fnStart(
+        [pLink, port, baud, protocol, station] {
+            int b = baud, p = protocol;
+            const bool ok = port > 0 && pLink->fnAutoDetect(port, *station, b, p);
+            pLink->fnClose(false);
+            return ok;
+        },
+        [this, station](bool ok) { _fnOnPortDetectDone(ok, *station); });
 }
 
 void CDlgCommSet::_fnOnPortDetectDone(bool bOk, int station) {
-    _fnJoinWorker();
     _fnSetSearching(false);
     if (bOk)
         m_pStationCombo->setEditText(QString::number(station));
@@ -440,11 +440,6 @@ bool CDlgCommSet::_fnMayUseFoundDrive(int station) {
                   .arg(saved, QStringLiteral("COM%1 (%2)").arg(port).arg(CComPortPaths::stFnGetPath(port)))
                   .arg(station);
     return fnGetUiServices()->fnAskYesNo(question, false);
-}
-
-void CDlgCommSet::_fnJoinWorker() {
-    if (m_worker.joinable())
-        m_worker.join();
 }
 
 void CDlgCommSet::fnCancelSearch() {

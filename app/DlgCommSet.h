@@ -6,13 +6,13 @@
 
 #include "link/CommDetectScan.h"
 #include "link/CommSettings.h"
+#include "ui/WorkRunner.h"
 
 #include <QDialog>
 #include <QList>
 
 #include <atomic>
 #include <memory>
-#include <thread>
 
 class CDeviceBase;
 class CHCT_COMM;
@@ -53,7 +53,7 @@ public:
     int fnGetStation() const;
 
     // True while a search runs on the worker thread.
-    bool fnIsSearching() const { return m_worker.joinable(); }
+    bool fnIsSearching() const { return m_runner.fnIsRunning(); }
     // The result lines of the last scan.
     const QList<_tagComInfo>& fnGetResults() const { return m_results; }
     // The ports the dialog offers (from the machine's port list).
@@ -99,7 +99,6 @@ private:
     // The silent search found a drive: true when it is the one the settings name, or the user
     // says to use it.
     bool _fnMayUseFoundDrive(int station);
-    void _fnJoinWorker();
     // Runs an OK or Cancel that came while a search ran; true when there was one.
     bool _fnClosePending();
 
@@ -119,7 +118,6 @@ private:
     int m_nSavedPort = 4;
     bool m_bSavedPortExists = false;
 
-    std::thread m_worker;
     std::atomic<bool> m_bCancel{false};
     enum E_CLOSE { CLOSE_NONE, CLOSE_ACCEPT, CLOSE_REJECT };
     E_CLOSE m_ePendingClose = CLOSE_NONE;
@@ -136,6 +134,8 @@ private:
     QRadioButton* m_pCn4;
     QProgressBar* m_pProgress;
     QPushButton* m_pOk;
+    // The search's worker; the last member, so that it has stopped before any other goes.
+    CWorkRunner m_runner{this};
 };
 
 // The link settings command for a device: the dialog over the device's station and model with the

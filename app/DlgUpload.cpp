@@ -1,12 +1,12 @@
 #include "app/DlgUpload.h"
 #include "foundation/UiText.h"
 
-#include "app/QueuedUiServices.h"
 #include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"
 #include "foundation/UiServices.h"
 #include "link/DriveCmdSet.h"
 #include "taskmgr/CfgExchange.h"
+#include "ui/core/UiThread.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QStyle>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -32,8 +31,7 @@ public:
     explicit CQueuedProgress(QObject* pTarget, std::function<void(int)> fn)
         : m_pTarget(pTarget), m_fn(std::move(fn)) {}
     void fnOnCfgProgress(int percent) override {
-        QMetaObject::invokeMethod(
-            m_pTarget, [fn = m_fn, percent] { fn(percent); }, Qt::QueuedConnection);
+        fnRunOnUiThread(m_pTarget, [fn = m_fn, percent] { fn(percent); });
     }
 
 private:
@@ -131,8 +129,7 @@ CDlgUpload::CDlgUpload(IUploadHost* pHost, const QString& partNo, const QString&
 }
 
 CDlgUpload::~CDlgUpload() {
-    if (m_worker.joinable())
-        m_worker.join();
+    m_runner.fnWaitForEnd();
     m_image.m_bReady = false;
 }
 
@@ -264,22 +261,15 @@ void CDlgUpload::fnStartWorker(int state) {
     m_nState = state;
     m_bWorking = true;
     fnUpdateToolbar();
-    if (m_worker.joinable())
-        m_worker.join();
-    // Message boxes of the transfer are asked on the window's thread while the worker waits.
-    m_pQueuedUi = std::make_unique<CQueuedUiServices>(this, fnGetUiServices());
-    m_pPrevUi = fnSetUiServices(m_pQueuedUi.get());
-    m_worker = std::thread([this, state] {
-        CQueuedProgress progress(this, [this](int percent) { fnOnProgress(percent); });
-        bool bOk = false;
-        try {
-            bOk = state == ST_READING ? m_image.fnUpload(&progress) : m_image.fnDownload(&progress);
-        } catch (const CMsgException& e) {
-            fnGetUiServices()->fnMessageBox(e.fnText());
-        }
-        QMetaObject::invokeMethod(
-            this, [this, bOk] { fnOnWorkerEnd(bOk); }, Qt::QueuedConnection);
-    });
+    // Message boxes of the transfer are asked on the window's thread while the worker waits; a
+    // transfer that throws says why in a message box.
+    m_runner.fnSetOnError([](const QString& text) { fnGetUiServices()->fnMessageBox(text); });
+    m_runner.fnStart(
+        [this, state] {
+            CQueuedProgress progress(this, [this](int percent) { fnOnProgress(percent); });
+            return state == ST_READING ? m_image.fnUpload(&progress) : m_image.fnDownload(&progress);
+        },
+        [this](bool bOk) { fnOnWorkerEnd(bOk); });
 }
 
 void CDlgUpload::fnOnProgress(int percent) {
@@ -299,10 +289,6 @@ void CDlgUpload::fnOnProgress(int percent) {
 }
 
 void CDlgUpload::fnOnWorkerEnd(bool bSuccess) {
-    if (m_worker.joinable())
-        m_worker.join();
-    fnSetUiServices(m_pPrevUi);
-    m_pQueuedUi.reset();
     m_bWorking = false;
     fnReportResult(bSuccess);
     fnUpdateToolbar();

@@ -1,18 +1,16 @@
 #pragma once
 
 #include "app/core/ImageTransferModel.h"
+#include "ui/WorkRunner.h"
 
 #include <QDialog>
 
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 class CCfgExchange;
 class CDevInfo;
-class CQueuedUiServices;
-class IUiServices;
 class CParaMgr;
 class QListWidget;
 class QProgressBar;
@@ -89,12 +87,11 @@ private:
     QString m_strPath;
     int m_nState = ImageTransfer::ST_NONE;
     std::atomic<bool> m_bWorking{false};
-    std::thread m_worker;
-    std::unique_ptr<CQueuedUiServices> m_pQueuedUi;
-    IUiServices* m_pPrevUi = nullptr;
     QToolBar* m_pToolBar;
     QProgressBar* m_pProgress;
     QListWidget* m_pList;
+    // The transfer's worker; the last member, so that it has ended before any other goes.
+    CWorkRunner m_runner{this};
 };
 
 // What a new image holds: program and DV come from the project, the rest from the drive.

@@ -908,8 +908,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     if (CDeviceBase* d = _fnDevice(); d && d->fnIsOnline()) {
         d->fnSetOnline(false);
         // The poller sees the device offline and idles; it ends before the frame goes.
-        stThreadSlot::fnStop(0);
-        stThreadSlot::fnStop(1);
+        stThreadSlot::fnStop(stThreadSlot::kPollerSlot);
+        stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
         if (auto* pLink = d->fnGetLink())
             pLink->fnClose(true);
     }

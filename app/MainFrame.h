@@ -122,7 +122,7 @@ public:
     void fnRestartPoller();
     // The project goes away: the poller stops before anything it reads is deleted.
     void fnOnProjectClosing();
-    // One cycle of the online poller (worker slot 0).
+    // One cycle of the online poller (`stThreadSlot::kPollerSlot`).
     static void stFnPollCallback(void* owner);
     int fnPollCycle();
     // Whether a failed probe opens the search (true) or is reported (false).

@@ -1,7 +1,6 @@
 // The main frame's connection to the drive: the online switch, the poller, the private messages,
 // download, run and stop, and the comparison of project and drive.
 #include "app/MainFrame.h"
-#include "app/QueuedUiServices.h"
 
 #include "app/OutputPane.h"
 #include "foundation/UiText.h"
@@ -27,16 +26,13 @@
 #include "model/DevAddr.h"
 #include "monitor/TransData.h"
 #include "ui/BaseDoc.h"
+#include "ui/WorkRunner.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QThread>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -70,79 +66,23 @@ void fnSleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// While drive work runs on a worker thread, what it reports reaches the output list and the
-// progress dialog on the user-interface thread, in order, through queued calls.
-class CQueuedOutput : public IZqMPOutput {
+// The task manager's requests of the window during drive work: the application's side, and
+// the poller's restart after a transfer, which is the frame's.
+class CFrameTaskUi : public ITaskMgrUi {
 public:
-    explicit CQueuedOutput(QObject* pTarget, COutputList* pList) : m_pTarget(pTarget), m_pList(pList) {}
-    void fnAddLine(const QString& text, bool bSuperUserOnly) override {
-        QMetaObject::invokeMethod(
-            m_pTarget, [l = m_pList, text, bSuperUserOnly] { l->fnAddLine(text, bSuperUserOnly); },
-            Qt::QueuedConnection);
-    }
-    void fnSetLastLineLink(IZqMPPou* pPou, int line) override {
-        QMetaObject::invokeMethod(
-            m_pTarget, [l = m_pList, pPou, line] { l->fnSetLastLineLink(pPou, line); }, Qt::QueuedConnection);
-    }
-    void fnShowOutputPane() override {
-        QMetaObject::invokeMethod(
-            m_pTarget, [l = m_pList] { l->fnShowOutputPane(); }, Qt::QueuedConnection);
-    }
-    void fnClear() override {
-        QMetaObject::invokeMethod(
-            m_pTarget, [l = m_pList] { l->fnClear(); }, Qt::QueuedConnection);
-    }
-
-private:
-    QObject* m_pTarget;
-    COutputList* m_pList;
-};
-
-// The task manager's progress and its requests of the window, from the worker thread. The
-// progress goes to the transfer's own dialog; what a build asks of the application (its saves,
-// its end) goes to the application's side on the window's thread, the worker waiting for it.
-class CQueuedTaskUi : public ITaskMgrUi {
-public:
-    CQueuedTaskUi(CMainFrame* pFrame, QProgressDialog* pDialog, ITaskMgrUi* pNext)
-        : m_pFrame(pFrame), m_pDialog(pDialog), m_pNext(pNext) {}
-    void fnPouCreated(CPOU_BASE* pPou) override {
-        fnOnUiThread([&] { m_pNext->fnPouCreated(pPou); });
-    }
-    int fnSaveBeforeBuild() override {
-        int result = 0;
-        fnOnUiThread([&] { result = m_pNext->fnSaveBeforeBuild(); });
-        return result;
-    }
+    CFrameTaskUi(CMainFrame* pFrame, ITaskMgrUi* pNext) : m_pFrame(pFrame), m_pNext(pNext) {}
+    void fnPouCreated(CPOU_BASE* pPou) override { m_pNext->fnPouCreated(pPou); }
+    void fnSetProgress(int percent, const QString& text) override { m_pNext->fnSetProgress(percent, text); }
+    void fnShowProgress(bool bShow) override { m_pNext->fnShowProgress(bShow); }
+    int fnSaveBeforeBuild() override { return m_pNext->fnSaveBeforeBuild(); }
     void fnBuildFinished(bool bSuccess, int programSize, int saveResult) override {
-        fnOnUiThread([&] { m_pNext->fnBuildFinished(bSuccess, programSize, saveResult); });
+        m_pNext->fnBuildFinished(bSuccess, programSize, saveResult);
     }
-    void fnResetStepPositions() override {
-        fnOnUiThread([&] { m_pNext->fnResetStepPositions(); });
-    }
-    void fnSetProgress(int percent, const QString& text) override {
-        QMetaObject::invokeMethod(
-            m_pDialog,
-            [d = m_pDialog, percent, text] {
-                d->setValue(std::clamp(percent, 0, 100));
-                if (!text.isEmpty())
-                    d->setLabelText(text);
-            },
-            Qt::QueuedConnection);
-    }
-    void fnRestartPoller() override {
-        QMetaObject::invokeMethod(
-            m_pFrame, [f = m_pFrame] { f->fnRestartPoller(); }, Qt::QueuedConnection);
-    }
+    void fnRestartPoller() override { m_pFrame->fnRestartPoller(); }
+    void fnResetStepPositions() override { m_pNext->fnResetStepPositions(); }
 
 private:
-    void fnOnUiThread(const std::function<void()>& call) {
-        if (QThread::currentThread() == m_pFrame->thread())
-            call();
-        else
-            QMetaObject::invokeMethod(m_pFrame, call, Qt::BlockingQueuedConnection);
-    }
     CMainFrame* m_pFrame;
-    QProgressDialog* m_pDialog;
     ITaskMgrUi* m_pNext;
 };
 
@@ -261,7 +201,7 @@ void CMainFrame::fnSwitchOnline() {
     // Each pass is one toggle; the link settings dialog's OK starts another.
     for (;;) {
         if (d->fnIsOnline()) {
-            stThreadSlot::fnStop(1);
+            stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
             _fnGoOffline(*d);
             m_bProbeFailure = true;
             break;
@@ -313,7 +253,7 @@ void CMainFrame::fnSwitchOnline() {
         ++m_nOnlineSession;
         d->fnSetOnline(true);
         m_pPollDevice = d;
-        stThreadSlot::fnStartSlot(0, this, &CMainFrame::stFnPollCallback);
+        stThreadSlot::fnStartSlot(stThreadSlot::kPollerSlot, this, &CMainFrame::stFnPollCallback);
         std::uint16_t run = 0;
         if (!pCmd->fnReadP5_01(run)) {
             why = pCmd->fnGetLastError();
@@ -366,8 +306,8 @@ void CMainFrame::fnTakeOverPortAndGoOnline() {
 
 void CMainFrame::fnOnProjectClosing() {
     // The poller and the monitor reader end before the device they read goes away.
-    stThreadSlot::fnStop(0);
-    stThreadSlot::fnStop(1);
+    stThreadSlot::fnStop(stThreadSlot::kPollerSlot);
+    stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
     m_pPollDevice = nullptr;
     if (CDeviceBase* d = _fnDevice(); d && d->fnIsOnline())
         _fnGoOffline(*d);
@@ -632,52 +572,11 @@ bool CMainFrame::_fnRunDriveWork(const QString& title, const std::function<bool(
                                  std::atomic<bool>* pCancel) {
     m_bDriveWorkRunning = true;
     fnUpdateCommands();
-    QProgressDialog dialog(title, QString(), 0, 100, this);
-    dialog.setObjectName(QStringLiteral("driveWorkProgress"));
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(0);
-    dialog.setAutoClose(false);
-    dialog.setAutoReset(false);
-    if (pCancel) {
-        // Cancel only asks: the work stops at its next safe point, and the dialog stays until it
-        // has (the dialog's own cancel would hide it while the drive still talks).
-        auto* cancel = new QPushButton(QProgressDialog::tr("Cancel"));
-        cancel->setObjectName(QStringLiteral("driveWorkCancel"));
-        dialog.setCancelButton(cancel);
-        QObject::disconnect(&dialog, &QProgressDialog::canceled, &dialog, nullptr);
-        QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [pCancel, cancel] {
-            pCancel->store(true);
-            pCancel->notify_all();
-            cancel->setEnabled(false);
-        });
-    }
-    CQueuedOutput output(this, &m_outputList);
-    ITaskMgrUi* pPrevTaskUi = fnGetTaskMgrUi();
-    CQueuedTaskUi taskUi(this, &dialog, pPrevTaskUi);
-    CQueuedUiServices ui(this, fnGetUiServices());
-    IZqMPOutput* pPrevOutput = fnSetZqMPOutput(&output);
-    fnSetTaskMgrUi(&taskUi);
-    IUiServices* pPrevUi = fnSetUiServices(&ui);
-    QEventLoop loop;
-    bool bOk = false;
-    std::thread worker([&] {
-        try {
-            bOk = work();
-        } catch (const CMsgException& e) {
-            output.fnAddLine(e.fnText(), false);
-            bOk = false;
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    dialog.show();
-    loop.exec();
-    worker.join();
-    fnSetUiServices(pPrevUi);
-    fnSetTaskMgrUi(pPrevTaskUi);
-    fnSetZqMPOutput(pPrevOutput);
-    // What the worker queued lands before the dialog goes.
-    QCoreApplication::sendPostedEvents(this);
-    dialog.close();
+    CFrameTaskUi taskUi(this, fnGetTaskMgrUi());
+    CWorkRunner runner(this);
+    runner.fnSetOutput(&m_outputList);
+    runner.fnSetTaskUi(&taskUi);
+    const bool bOk = runner.fnRun(title, work, pCancel);
     m_bDriveWorkRunning = false;
     fnUpdateCommands();
     return bOk;
@@ -687,7 +586,7 @@ void CMainFrame::fnRestartPoller() {
     CDeviceBase* d = _fnDevice();
     if (d && d->fnIsOnline()) {
         m_pPollDevice = d;
-        stThreadSlot::fnStartSlot(0, this, &CMainFrame::stFnPollCallback);
+        stThreadSlot::fnStartSlot(stThreadSlot::kPollerSlot, this, &CMainFrame::stFnPollCallback);
     }
 }
 
@@ -745,7 +644,7 @@ void CMainFrame::fnOnDownload() {
         CDriveCmdSet* pCmd = d->fnGetCmdSet();
         if (!pCmd || !pCmd->fnReadP3_00(station)) {
             const QString linkText = pCmd ? pCmd->fnGetLastError() : QString();
-            stThreadSlot::fnStop(1);
+            stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
             _fnGoOffline(*d);
             _fnSayOffline(fnUiString(60462, "The drive stopped answering during the download (%1). Movik is "
                                             "offline.")
@@ -796,7 +695,7 @@ void CMainFrame::fnOnRunStop() {
         } else {
             if (s->fnIsPolling()) {
                 _fnRedrawPouViews();
-                stThreadSlot::fnStop(1);
+                stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
                 s->fnSetPolling(false);
             }
             if (!pCmd->fnRunProgram(false))
@@ -816,7 +715,7 @@ void CMainFrame::fnOnRunStop() {
     } catch (const CMsgException& e) {
         d->fnSetMonitoring(false);
         _fnRedrawPouViews();
-        stThreadSlot::fnStop(1);
+        stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
         s->fnSetPolling(false);
         fnGetUiServices()->fnMessageBox(e.fnText());
     }

@@ -1,4 +1,5 @@
 #include "app/SliderBoth.h"
+#include "ui/core/UiThread.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -56,9 +57,8 @@ void CSliderBothBtn::mouseMoveEvent(QMouseEvent* e) {
         return;
     const int dx = static_cast<int>(e->position().x()) - m_nAnchor;
     // Each step is relative to where the thumb stands now: it moves with the values.
-    QMetaObject::invokeMethod(
-        m_pSlider, [s = m_pSlider, dx, lower = m_bLower] { s->fnOnThumbStep(dx, lower); },
-        Qt::QueuedConnection);
+    fnRunOnUiThread(
+        m_pSlider, [s = m_pSlider, dx, lower = m_bLower] { s->fnOnThumbStep(dx, lower); }, EUiCall::kPost);
 }
 
 void CSliderBothBtn::mouseReleaseEvent(QMouseEvent* e) {
@@ -67,8 +67,8 @@ void CSliderBothBtn::mouseReleaseEvent(QMouseEvent* e) {
     m_bDragging = false;
     releaseMouse();
     update();
-    QMetaObject::invokeMethod(
-        m_pSlider, [s = m_pSlider] { s->fnOnThumbReleased(); }, Qt::QueuedConnection);
+    fnRunOnUiThread(
+        m_pSlider, [s = m_pSlider] { s->fnOnThumbReleased(); }, EUiCall::kPost);
 }
 
 CSliderBoth::CSliderBoth(QWidget* pParent, int nId, int left, int top, int right)
@@ -109,8 +109,8 @@ void CSliderBoth::fnOnThumbReleased() {
 }
 
 void CSliderBoth::fnPostCommand() {
-    QMetaObject::invokeMethod(
-        this, [this] { emit command(m_nId); }, Qt::QueuedConnection);
+    fnRunOnUiThread(
+        this, [this] { emit command(m_nId); }, EUiCall::kPost);
 }
 
 void CSliderBoth::fnPlaceThumbs() {
@@ -138,8 +138,8 @@ void CSliderBoth::mousePressEvent(QMouseEvent* e) {
 void CSliderBoth::paintEvent(QPaintEvent*) {
     if (!m_model.fnIsInitialised() && !m_bInitPosted) {
         m_bInitPosted = true;
-        QMetaObject::invokeMethod(
-            this, [this] { fnInitialise(); }, Qt::QueuedConnection);
+        fnRunOnUiThread(
+            this, [this] { fnInitialise(); }, EUiCall::kPost);
     }
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Highlight));

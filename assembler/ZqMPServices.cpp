@@ -2,8 +2,6 @@
 
 #include "foundation/CoreContext.h"
 
-#include <utility>
-
 namespace {
 
 class CSilentOutput : public IZqMPOutput {
@@ -17,12 +15,12 @@ CSilentOutput g_silentOutput;
 } // namespace
 
 IZqMPOutput* fnGetZqMPOutput() {
-    IZqMPOutput* p = fnGetCoreContext().pAssemblerOutput;
+    IZqMPOutput* p = CThreadZqMPOutput::stFnPick(fnGetCoreContext().pAssemblerOutput);
     return p ? p : &g_silentOutput;
 }
 
 IZqMPOutput* fnSetZqMPOutput(IZqMPOutput* pOutput) {
-    return std::exchange(fnGetCoreContext().pAssemblerOutput, pOutput);
+    return CThreadZqMPOutput::stFnReplace(fnGetCoreContext().pAssemblerOutput, pOutput);
 }
 
 bool fnIsSuperUserMode() {

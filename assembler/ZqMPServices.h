@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ThreadHook.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -81,10 +83,14 @@ public:
     virtual void fnClear() {}
 };
 
-// The output pane the assembler writes to; without one the lines are dropped.
+// The output pane the assembler writes to; without one the lines are dropped. A thread with its
+// own (a CThreadZqMPOutput lives on it) writes to that one.
 IZqMPOutput* fnGetZqMPOutput();
-// Installs the output pane (null restores the silent one); returns the previous one.
+// Installs the output pane (null restores the silent one) for the process, or for the calling
+// thread alone while it has its own; returns the previous one.
 IZqMPOutput* fnSetZqMPOutput(IZqMPOutput* pOutput);
+// Gives the calling thread its own output pane for the object's life.
+using CThreadZqMPOutput = CThreadHook<IZqMPOutput>;
 
 // The process-wide hidden SuperUser mode, off at start.
 bool fnIsSuperUserMode();

@@ -27,7 +27,7 @@ public:
     bool fnIsOnline() const { return m_bOnline; }
     // The run flag: the drive program runs.
     bool fnIsMonitoring() const { return m_bMonitoring; }
-    // The monitor reader (worker slot 1) runs.
+    // The monitor reader (`stThreadSlot::kMonitorSlot`) runs.
     bool fnIsPolling() const { return m_bPolling; }
     // The debug mode (the frame's command and the poller's mirror of the drive).
     bool fnIsConnected() const { return m_bDebugMode; }
@@ -37,8 +37,8 @@ public:
     virtual void fnSetMonitor(bool bMonitor) { m_bMonitoring = bMonitor; }
     // The debug mode, which the poller mirrors from the drive's run state.
     virtual void fnSetConnected(bool bConnected) { m_bDebugMode = bConnected; }
-    // Starts or stops the monitor reader (worker slot 1) through the hook the monitoring subsystem
-    // installs in the core context; stopping returns once the reader's thread has ended.
+    // Starts or stops the monitor reader (`stThreadSlot::kMonitorSlot`) through the hook the monitoring
+    // subsystem installs in the core context; stopping returns once the reader's thread has ended.
     virtual void fnSetPolling(bool bPolling);
     // When offline, stops what only runs online: the monitor first of all. Online it only keeps
     // the run state.

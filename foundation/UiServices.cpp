@@ -3,7 +3,6 @@
 #include "foundation/CoreContext.h"
 
 #include <cstdio>
-#include <utility>
 
 namespace {
 class CHeadlessUi : public IUiServices {
@@ -22,10 +21,10 @@ CHeadlessUi g_headless;
 } // namespace
 
 IUiServices* fnGetUiServices() {
-    IUiServices* p = fnGetCoreContext().pUi;
+    IUiServices* p = CThreadUiServices::stFnPick(fnGetCoreContext().pUi);
     return p ? p : &g_headless;
 }
 
 IUiServices* fnSetUiServices(IUiServices* pUi) {
-    return std::exchange(fnGetCoreContext().pUi, pUi);
+    return CThreadUiServices::stFnReplace(fnGetCoreContext().pUi, pUi);
 }

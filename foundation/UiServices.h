@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ThreadHook.h"
+
 #include <QString>
 
 // What the core folders need of the user interface. The application installs a widget
@@ -21,6 +23,11 @@ public:
     virtual QString fnLoadString(int /*id*/) { return QString(); }
 };
 
+// The calling thread's services: its own while a CThreadUiServices lives on it, else the
+// process-wide ones.
 IUiServices* fnGetUiServices();
-// Installs an implementation (null restores the headless one). Returns the previous one.
+// Installs an implementation (null restores the headless one) for the process, or for the
+// calling thread alone while it has its own. Returns the previous one.
 IUiServices* fnSetUiServices(IUiServices* pUi);
+// Gives the calling thread its own services for the object's life (a worker's queued ones).
+using CThreadUiServices = CThreadHook<IUiServices>;

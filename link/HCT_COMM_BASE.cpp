@@ -192,7 +192,7 @@ bool CHCT_COMM_BASE::fnCloseSequence(bool bStopMonitor) {
         return true;
     // The monitor reader first: it may be waiting for the lock taken below.
     if (bStopMonitor)
-        stThreadSlot::fnStop(1);
+        stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
     std::lock_guard<std::recursive_mutex> g(m_lock);
     if (!m_bOpen)
         return true;

@@ -70,7 +70,7 @@ public:
     // Opens COM port number nPort (mapped to a device path, see ComPortPaths.h) with a baud index
     // and a protocol index. 0 when the port cannot be opened, otherwise 1.
     virtual int fnOpen(int nPort, int nBaudIndex, int nProtocolIndex) = 0;
-    // Closes the port; with bStopMonitor first stops the monitor reader (worker slot 1). True.
+    // Closes the port; with bStopMonitor first stops the monitor reader (`stThreadSlot::kMonitorSlot`). True.
     virtual bool fnClose(bool bStopMonitor) = 0;
     // Finds the drive on the port: station out, baud and protocol indexes in/out. Always leaves
     // the link closed.

@@ -82,7 +82,7 @@ void stThreadSlot::fnStopThread() {
     thread.reset();
 }
 
-void stThreadSlot::fnStart(int index) {
+void stThreadSlot::fnStart(E_SLOT index) {
     if (index < 0 || index >= kSlotCount)
         return;
     stThreadSlot& s = stFnGetSlots()[index];
@@ -92,13 +92,13 @@ void stThreadSlot::fnStart(int index) {
         s.fnResume();
 }
 
-void stThreadSlot::fnStop(int index) {
+void stThreadSlot::fnStop(E_SLOT index) {
     if (index < 0 || index >= kSlotCount)
         return;
     stFnGetSlots()[index].fnStopThread();
 }
 
-bool stThreadSlot::fnStopWithin(int index, std::chrono::milliseconds limit) {
+bool stThreadSlot::fnStopWithin(E_SLOT index, std::chrono::milliseconds limit) {
     if (index < 0 || index >= kSlotCount)
         return true;
     stThreadSlot& s = stFnGetSlots()[index];
@@ -118,11 +118,11 @@ bool stThreadSlot::fnStopWithin(int index, std::chrono::milliseconds limit) {
 }
 
 void stThreadSlot::fnStopAll() {
-    for (int i = 0; i < kSlotCount; ++i)
-        fnStop(i);
+    for (E_SLOT slot : {kPollerSlot, kMonitorSlot, kSpareSlot})
+        fnStop(slot);
 }
 
-void stThreadSlot::fnStartSlot(int index, void* owner, Callback callback) {
+void stThreadSlot::fnStartSlot(E_SLOT index, void* owner, Callback callback) {
     if (index < 0 || index >= kSlotCount)
         return;
     stThreadSlot& s = stFnGetSlots()[index];

@@ -1,8 +1,8 @@
 #pragma once
 
-// The fixed table of worker slots: slot 0 runs the online poller, slot 1 the monitor reader,
-// slot 2 is never used. A slot owns one thread that calls the slot's callback over and over
-// until it is told to end.
+// The fixed table of the link's long-lived workers, by name: the online poller, the monitor
+// reader, and a spare slot nothing uses. A slot owns one thread that calls the slot's callback
+// over and over until it is told to end.
 
 #include <atomic>
 #include <chrono>
@@ -14,7 +14,13 @@
 #include <thread>
 
 struct stThreadSlot {
-    static constexpr int kSlotCount = 3;
+    // The slots; every caller names the one it means.
+    enum E_SLOT : int {
+        kPollerSlot = 0,
+        kMonitorSlot = 1,
+        kSpareSlot = 2,
+        kSlotCount = 3,
+    };
     static constexpr std::int32_t kRun = 0;
     static constexpr std::int32_t kEnd = 2;
 
@@ -34,18 +40,18 @@ struct stThreadSlot {
     void fnRun();
 
     // On the array: state 0, sleep 10 ms, resume the slot's thread when it has one.
-    static void fnStart(int index);
+    static void fnStart(E_SLOT index);
     // On the array: when the slot has a thread, state 2, sleep 10 ms, resume, wait for the thread
     // without a time limit and forget it.
-    static void fnStop(int index);
+    static void fnStop(E_SLOT index);
     // As fnStop, but waits at most the limit for the thread to end; false (the thread kept in the
     // slot, still told to end) when it did not.
-    static bool fnStopWithin(int index, std::chrono::milliseconds limit);
-    // Stops slots 0, 1 and 2 in this order.
+    static bool fnStopWithin(E_SLOT index, std::chrono::milliseconds limit);
+    // Stops the poller, the monitor reader and the spare slot in this order.
     static void fnStopAll();
     // The whole start sequence: store owner and callback, stop an old thread, create the thread
     // suspended, then fnStart.
-    static void fnStartSlot(int index, void* owner, Callback callback);
+    static void fnStartSlot(E_SLOT index, void* owner, Callback callback);
 
     bool fnHasThread() const { return thread != nullptr; }
     bool fnIsRunning() const { return running.load(); }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kSlot = 1;
+constexpr stThreadSlot::E_SLOT kSlot = stThreadSlot::kMonitorSlot;
 
 struct stPauses {
     std::atomic<long long> okMs{800};

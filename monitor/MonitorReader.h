@@ -1,7 +1,7 @@
 #pragma once
 
-// The monitor reader: worker slot 1 of the link's worker slots runs the monitor cycle of the
-// monitor transfer (CTransData::fnRunCycle) while the editor is online and the monitor is on;
+// The monitor reader: the link's monitor slot (stThreadSlot::kMonitorSlot) runs the monitor cycle
+// of the monitor transfer (CTransData::fnRunCycle) while the editor is online and the monitor is on;
 // after a good cycle it rests 800 ms, after a failed one 50 ms, and 400 ms while there is
 // nothing to read. Its rests end early when it is told to stop.
 //

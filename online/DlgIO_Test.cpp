@@ -4,6 +4,7 @@
 
 #include "ui/FrameWindow.h"
 #include "project/DeviceBase.h"
+#include "ui/core/UiThread.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -76,7 +77,8 @@ CDlgIO_Test::CDlgIO_Test(ICmdImpl* pProvider, IIoTestHost* pHost, QWidget* paren
     m_pModel.reset(new CIoTestModel(pProvider, static_cast<IIoTestHost*>(this)));
     // The poller's messages reach the panel on its own thread.
     m_pModel->fnSetPoster([this](int msg, std::intptr_t w, std::intptr_t l) {
-        QMetaObject::invokeMethod(
+        // Posted also from this thread: the model posts in the middle of its own work.
+        fnRunOnUiThread(
             this,
             [this, msg, w, l] {
                 if (m_bClosed)
@@ -88,7 +90,7 @@ CDlgIO_Test::CDlgIO_Test(ICmdImpl* pProvider, IIoTestHost* pHost, QWidget* paren
                 m_pModel->fnOnMessage(msg, w, l);
                 fnSync();
             },
-            Qt::QueuedConnection);
+            EUiCall::kPost);
     });
     _fnBuild();
     _fnConnect();

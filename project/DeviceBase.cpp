@@ -197,8 +197,8 @@ void CDeviceBase::stFnSetWorkerStopLimit(std::chrono::milliseconds limit) {
 void CDeviceBase::_fnStopWorkers() {
     // The monitor reader runs a device's monitor cycle: it must end before a device goes.
     // A reader that hangs in a drive request is reported, not waited for for ever.
-    stThreadSlot& reader = stThreadSlot::stFnGetSlots()[1];
-    if (reader.fnHasThread() && !stThreadSlot::fnStopWithin(1, g_workerStopLimit))
+    stThreadSlot& reader = stThreadSlot::stFnGetSlots()[stThreadSlot::kMonitorSlot];
+    if (reader.fnHasThread() && !stThreadSlot::fnStopWithin(stThreadSlot::kMonitorSlot, g_workerStopLimit))
         fnGetUiServices()->fnMessageBox(
             QStringLiteral(
                 "The monitor reader did not stop within %1 ms; the device %2 was closed without it.")

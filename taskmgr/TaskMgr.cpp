@@ -79,12 +79,12 @@ bool fnTakeOut(CPouList& list, CPOU_BASE* pPou) {
 
 ITaskMgrUi* fnGetTaskMgrUi() {
     static ITaskMgrUi headless;
-    ITaskMgrUi* p = fnGetCoreContext().pTaskMgrUi;
+    ITaskMgrUi* p = CThreadTaskMgrUi::stFnPick(fnGetCoreContext().pTaskMgrUi);
     return p ? p : &headless;
 }
 
 void fnSetTaskMgrUi(ITaskMgrUi* pUi) {
-    fnGetCoreContext().pTaskMgrUi = pUi;
+    CThreadTaskMgrUi::stFnReplace(fnGetCoreContext().pTaskMgrUi, pUi);
 }
 
 void fnInstallTaskMgrFactory() {

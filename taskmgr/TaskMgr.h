@@ -3,6 +3,7 @@
 #include "taskmgr/DownloadInfo.h"
 #include "project/TaskMgr.h"
 #include "foundation/GenericList.h"
+#include "foundation/ThreadHook.h"
 #include "pou/ApiExpand.h"
 #include "pou/MsmCallText.h"
 #include "foundation/FileIO.h"
@@ -64,14 +65,19 @@ public:
     // flag and the save after a successful build as the options ask. saveResult is the result of
     // fnSaveBeforeBuild; 2 (cancelled, and always in batch mode) means no save after the build.
     virtual void fnBuildFinished(bool /*bSuccess*/, int /*programSize*/, int /*saveResult*/) {}
-    // Starts the online poller (worker slot 0) again with the main window's poll callback, after
-    // a transfer stopped it.
+    // Starts the online poller (`stThreadSlot::kPollerSlot`) again with the main window's poll callback,
+    // after a transfer stopped it.
     virtual void fnRestartPoller() {}
     // A new program is in the drive: the single-step positions start again.
     virtual void fnResetStepPositions() {}
 };
+// The calling thread's task-manager window side: its own while a CThreadTaskMgrUi lives on it,
+// else the process-wide one.
 ITaskMgrUi* fnGetTaskMgrUi();
+// Installs the process-wide one, or the calling thread's while it has its own.
 void fnSetTaskMgrUi(ITaskMgrUi* pUi);
+// Gives the calling thread its own task-manager window side for the object's life.
+using CThreadTaskMgrUi = CThreadHook<ITaskMgrUi>;
 
 // One of the five tasks of a device: its settings and its POU lists. The POU list refers to
 // program POUs (kinds 1 to 5); the time-out and error-catch lists own their POUs.

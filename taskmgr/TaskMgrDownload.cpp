@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int kPollerSlot = 0;
-
 // The listing: every line goes to the output pane (SuperUser-only) and into the file's text.
 class CListing {
 public:
@@ -130,7 +128,7 @@ bool CTaskMgrBase::fnDownload() {
     }
 
     // The online poller stays stopped until the end, whatever happens.
-    stThreadSlot::fnStop(kPollerSlot);
+    stThreadSlot::fnStop(stThreadSlot::kPollerSlot);
     ITaskMgrUi* pUi = fnGetTaskMgrUi();
     IZqMPOutput* pOut = fnGetZqMPOutput();
     const bool bBatch = fnIsBatchMode();

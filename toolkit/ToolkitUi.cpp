@@ -3,38 +3,30 @@
 #include "ui/core/LangMgr.h"
 #include "ui/core/ToolHandOver.h"
 #include "toolkit/core/ToolkitModel.h"
+#include "ui/core/UiThread.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLocale>
 #include <QMessageBox>
-#include <QThread>
 #include <QTranslator>
 
 #include <memory>
 
-void fnRunOnThreadOf(QObject* obj, const std::function<void()>& fn, bool bWait) {
-    if (QThread::currentThread() == obj->thread()) {
-        fn();
-        return;
-    }
-    QMetaObject::invokeMethod(obj, fn, bWait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
-}
-
 void CToolkitUiServices::fnMessageBox(const QString& text) {
-    fnRunOnThreadOf(
+    fnRunOnUiThread(
         this,
         [&] {
             QMessageBox box(QMessageBox::Warning, QStringLiteral("VRKToolkit"), text, QMessageBox::Ok,
                             m_pWindow);
             box.exec();
         },
-        true);
+        EUiCall::kWait);
 }
 
 bool CToolkitUiServices::fnAskYesNo(const QString& text, bool bDefault) {
     bool bYes = bDefault;
-    fnRunOnThreadOf(
+    fnRunOnUiThread(
         this,
         [&] {
             QMessageBox box(QMessageBox::Question, QStringLiteral("VRKToolkit"), text,
@@ -42,13 +34,14 @@ bool CToolkitUiServices::fnAskYesNo(const QString& text, bool bDefault) {
             box.setDefaultButton(bDefault ? QMessageBox::Yes : QMessageBox::No);
             bYes = box.exec() == QMessageBox::Yes;
         },
-        true);
+        EUiCall::kWait);
     return bYes;
 }
 
 bool CToolkitUiServices::fnBrowseFolder(const QString& title, const QString& startFolder, QString& path) {
-    fnRunOnThreadOf(
-        this, [&] { path = QFileDialog::getExistingDirectory(m_pWindow, title, startFolder); }, true);
+    fnRunOnUiThread(
+        this, [&] { path = QFileDialog::getExistingDirectory(m_pWindow, title, startFolder); },
+        EUiCall::kWait);
     return !path.isEmpty();
 }
 

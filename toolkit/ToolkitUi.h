@@ -1,7 +1,7 @@
 #pragma once
 
-// The download tool's side of the user interface: message boxes and questions of its own, the
-// language of its texts, and the hand-over of a worker's call to the thread of a window.
+// The download tool's side of the user interface: message boxes and questions of its own and the
+// language of its texts.
 
 #include "foundation/UiServices.h"
 
@@ -12,10 +12,6 @@
 #include <functional>
 
 class QWidget;
-
-// Runs fn on the thread of obj: at once on that thread; from another thread queued, waiting
-// for it when bWait (the caller then must not be waited for by that thread).
-void fnRunOnThreadOf(QObject* obj, const std::function<void()>& fn, bool bWait);
 
 // Message boxes and yes/no questions for any thread, shown over the given window.
 class CToolkitUiServices : public QObject, public IUiServices {

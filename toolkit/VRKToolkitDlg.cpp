@@ -2,6 +2,7 @@
 
 #include "toolkit/AboutDlg.h"
 #include "toolkit/ToolkitUi.h"
+#include "ui/core/UiThread.h"
 
 #include "link/ComPortList.h"
 
@@ -20,7 +21,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -34,19 +34,6 @@ QString fnId(int id) {
 template <class W> W* fnNamed(W* w, int id) {
     w->setObjectName(fnId(id));
     return w;
-}
-
-// A worker that runs work and, on the thread of owner, after.
-QThread* fnStartWorker(QObject* owner, const std::function<void()>& work,
-                       const std::function<void()>& after) {
-    QThread* pThread = QThread::create(work);
-    QObject::connect(pThread, &QThread::finished, owner, [pThread, after] {
-        pThread->deleteLater();
-        if (after)
-            after();
-    });
-    pThread->start();
-    return pThread;
 }
 
 void fnAppendLine(QListWidget* pLog, const QString& text) {
@@ -181,10 +168,7 @@ CVRKToolkitDlg::CVRKToolkitDlg(QWidget* parent, CCfgExchange* pImage)
 CVRKToolkitDlg::~CVRKToolkitDlg() {
     // A worker still running is waited for; it asks nothing of the window any more (the window
     // refuses to close while one runs).
-    if (m_pWorker) {
-        m_pWorker->wait();
-        delete m_pWorker;
-    }
+    m_runner.fnWaitForEnd();
     m_model.fnSetUi(nullptr);
 }
 
@@ -206,18 +190,23 @@ void CVRKToolkitDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CVRKToolkitDlg::fnRunOnWorker(const std::function<void()>& work, const std::function<void()>& after) {
-    if (m_pWorker)
-        return;
-    m_pWorker = fnStartWorker(this, work, [this, after] {
-        m_pWorker = nullptr;
+    // A failure the work throws ends it and goes into the log.
+    m_runner.fnSetOnError([this](const QString& text) { fnAddLogLine(text); });
+    const bool bStarted = m_runner.fnStart(
+        [work] {
+            work();
+            return true;
+        },
+        [this, after](bool) {
+            fnEnable();
+            // An image of another model loaded while online lists its ports once offline.
+            if (!m_model.fnIsOnline() && m_model.fnPortFilterChanged())
+                fnBuildPortList();
+            if (after)
+                after();
+        });
+    if (bStarted)
         fnEnable();
-        // An image of another model loaded while online lists its ports once offline.
-        if (!m_model.fnIsOnline() && m_model.fnPortFilterChanged())
-            fnBuildPortList();
-        if (after)
-            after();
-    });
-    fnEnable();
 }
 
 void CVRKToolkitDlg::fnEnable() {
@@ -259,58 +248,47 @@ void CVRKToolkitDlg::fnShowParts() {
 // ---- what the model tells the window (any thread) -------------------------------------------
 
 void CVRKToolkitDlg::fnAddLogLine(const QString& text) {
-    fnRunOnThreadOf(
-        this, [this, text] { fnAppendLine(m_pLog, text); }, false);
+    fnRunOnUiThread(this, [this, text] { fnAppendLine(m_pLog, text); });
 }
 
 void CVRKToolkitDlg::fnClearLog() {
-    fnRunOnThreadOf(
-        this, [this] { m_pLog->clear(); }, false);
+    fnRunOnUiThread(this, [this] { m_pLog->clear(); });
 }
 
 void CVRKToolkitDlg::fnShowProgress(int percent) {
-    fnRunOnThreadOf(
-        this,
-        [this, percent] {
-            m_pProgress->setValue(std::clamp(percent, 0, 100));
-            m_pProgress->show();
-        },
-        false);
+    fnRunOnUiThread(this, [this, percent] {
+        m_pProgress->setValue(std::clamp(percent, 0, 100));
+        m_pProgress->show();
+    });
 }
 
 void CVRKToolkitDlg::fnHideProgress() {
-    fnRunOnThreadOf(
-        this, [this] { m_pProgress->hide(); }, false);
+    fnRunOnUiThread(this, [this] { m_pProgress->hide(); });
 }
 
 void CVRKToolkitDlg::fnShowOnline(bool bOnline) {
-    fnRunOnThreadOf(
-        this,
-        [this, bOnline] {
-            m_pOnline->setText(bOnline ? fnToolkitText("Online") : fnToolkitText("Offline"));
-            m_pOnline->setStyleSheet(
-                bOnline
-                    ? QStringLiteral("QPushButton { background: rgb(255, 255, 0); color: rgb(255, 0, 0); }")
-                    : QStringLiteral(
-                          "QPushButton { background: rgb(90, 104, 66); color: rgb(20, 255, 197); }"));
-        },
-        false);
+    fnRunOnUiThread(this, [this, bOnline] {
+        m_pOnline->setText(bOnline ? fnToolkitText("Online") : fnToolkitText("Offline"));
+        m_pOnline->setStyleSheet(
+            bOnline
+                ? QStringLiteral("QPushButton { background: rgb(255, 255, 0); color: rgb(255, 0, 0); }")
+                : QStringLiteral("QPushButton { background: rgb(90, 104, 66); color: rgb(20, 255, 197); }"));
+    });
 }
 
 void CVRKToolkitDlg::fnShowStation(int station) {
-    fnRunOnThreadOf(
-        this, [this, station] { m_pStation->setText(QString::number(station)); }, false);
+    fnRunOnUiThread(this, [this, station] { m_pStation->setText(QString::number(station)); });
 }
 
 bool CVRKToolkitDlg::fnConfirmServoOff() {
     bool bOk = false;
-    fnRunOnThreadOf(
+    fnRunOnUiThread(
         this,
         [&] {
             CDlgConfirm dlg(this);
             bOk = dlg.exec() == QDialog::Accepted;
         },
-        true);
+        EUiCall::kWait);
     return bOk;
 }
 
@@ -446,10 +424,7 @@ CDlgToolkitUpload::CDlgToolkitUpload(CVRKToolkitDlg& owner, QWidget* parent)
 }
 
 CDlgToolkitUpload::~CDlgToolkitUpload() {
-    if (m_pWorker) {
-        m_pWorker->wait();
-        delete m_pWorker;
-    }
+    m_runner.fnWaitForEnd();
 }
 
 void CDlgToolkitUpload::closeEvent(QCloseEvent* event) {
@@ -466,7 +441,7 @@ void CDlgToolkitUpload::reject() {
 }
 
 void CDlgToolkitUpload::fnOnUpload() {
-    if (m_pWorker)
+    if (fnIsBusy())
         return;
     m_pLog->clear();
     const stUploadChoices choices{m_pDh->isChecked(), m_pMh->isChecked(), m_pParameter->isChecked()};
@@ -474,35 +449,30 @@ void CDlgToolkitUpload::fnOnUpload() {
     if (path.isEmpty())
         return;
     m_pUpload->setEnabled(false);
-    m_pWorker = fnStartWorker(
-        this, [this, choices, path] { m_owner.fnModel().fnUploadAndSave(*this, choices, path); },
-        [this] {
-            m_pWorker = nullptr;
-            m_pUpload->setEnabled(true);
-        });
+    m_runner.fnSetOnError([this](const QString& text) { fnAddLogLine(text); });
+    m_runner.fnStart(
+        [this, choices, path] {
+            m_owner.fnModel().fnUploadAndSave(*this, choices, path);
+            return true;
+        },
+        [this](bool) { m_pUpload->setEnabled(true); });
 }
 
 void CDlgToolkitUpload::fnAddLogLine(const QString& text) {
-    fnRunOnThreadOf(
-        this, [this, text] { fnAppendLine(m_pLog, text); }, false);
+    fnRunOnUiThread(this, [this, text] { fnAppendLine(m_pLog, text); });
 }
 
 void CDlgToolkitUpload::fnClearLog() {
-    fnRunOnThreadOf(
-        this, [this] { m_pLog->clear(); }, false);
+    fnRunOnUiThread(this, [this] { m_pLog->clear(); });
 }
 
 void CDlgToolkitUpload::fnShowProgress(int percent) {
-    fnRunOnThreadOf(
-        this,
-        [this, percent] {
-            m_pProgress->setValue(std::clamp(percent, 0, 100));
-            m_pProgress->show();
-        },
-        false);
+    fnRunOnUiThread(this, [this, percent] {
+        m_pProgress->setValue(std::clamp(percent, 0, 100));
+        m_pProgress->show();
+    });
 }
 
 void CDlgToolkitUpload::fnHideProgress() {
-    fnRunOnThreadOf(
-        this, [this] { m_pProgress->hide(); }, false);
+    fnRunOnUiThread(this, [this] { m_pProgress->hide(); });
 }

@@ -7,6 +7,7 @@
 // disabled, so a second transfer cannot start.
 
 #include "toolkit/core/ToolkitModel.h"
+#include "ui/WorkRunner.h"
 
 #include <QDialog>
 
@@ -19,7 +20,6 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class QThread;
 
 // Control ids, kept as the widgets' object names.
 enum E_TOOLKIT_IDS {
@@ -61,7 +61,7 @@ public:
     // taken before the connection tried at start.
     void fnTakeHandOver(const QString& portPath, int station);
     // A transfer runs, or the connection tried at start is still to come.
-    bool fnIsBusy() const { return m_pWorker != nullptr || m_bStartPending; }
+    bool fnIsBusy() const { return m_runner.fnIsRunning() || m_bStartPending; }
     // Runs drive work on the worker; then, back on the window's thread, after().
     void fnRunOnWorker(const std::function<void()>& work, const std::function<void()>& after = {});
 
@@ -108,8 +108,9 @@ private:
     QProgressBar* m_pProgress = nullptr;
     QPushButton* m_pDownload = nullptr;
     QPushButton* m_pGenerate = nullptr;
-    QThread* m_pWorker = nullptr;
     bool m_bStartPending = true;
+    // Drive work's worker; the last member, so that it has ended before any other goes.
+    CWorkRunner m_runner{this};
 };
 
 // The upload dialog of Generate: which parts to read, the save dialog, the upload on a worker
@@ -121,7 +122,7 @@ public:
     ~CDlgToolkitUpload() override;
     // The save dialog; tests put their own answer here.
     std::function<QString()> m_fnAskPath;
-    bool fnIsBusy() const { return m_pWorker != nullptr; }
+    bool fnIsBusy() const { return m_runner.fnIsRunning(); }
 
     void fnAddLogLine(const QString& text) override;
     void fnClearLog() override;
@@ -142,5 +143,6 @@ private:
     QProgressBar* m_pProgress = nullptr;
     QListWidget* m_pLog = nullptr;
     QPushButton* m_pUpload = nullptr;
-    QThread* m_pWorker = nullptr;
+    // The upload's worker; the last member, so that it has ended before any other goes.
+    CWorkRunner m_runner{this};
 };

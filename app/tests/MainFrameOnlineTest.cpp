@@ -527,7 +527,7 @@ TEST_F(FrameTest, ThePollerLeavesTheDriveAloneWhileAnImageIsReady) {
     fnCommand(ID_ONLINE);
     ASSERT_TRUE(fnOnline());
     // The cycles run here, one at a time, instead of on the poller's thread.
-    stThreadSlot::fnStop(0);
+    stThreadSlot::fnStop(stThreadSlot::kPollerSlot);
     const auto requests = [&] { return m_sim.fnLog(QStringLiteral("REQ")).size(); };
     CCfgExchange& image = *CCfgExchange::stFnGetInstance();
     image.m_bReady = true;

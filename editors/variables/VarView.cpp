@@ -16,21 +16,18 @@
 #include "project/DeviceBase.h"
 #include "ui/AppHost.h"
 #include "ui/FrameWindow.h"
+#include "ui/WorkRunner.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
-#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -493,33 +490,24 @@ void CVarView::OnImportCsv() {
     // The file is read on a worker while the window stays alive; Cancel drops what was read and
     // changes nothing. The rows read are added here, on the table's thread.
     std::atomic<bool> bCancel{false};
-    std::atomic<int> nPermille{0};
     stVarCsvRows rows;
-    QProgressDialog progress(
-        fnUiString(60203, "Reading the variable file %1...").arg(QFileInfo(path).fileName()),
-        fnUiString(60204, "Cancel"), 0, 1000, this);
-    progress.setObjectName(QStringLiteral("importProgress"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    connect(&progress, &QProgressDialog::canceled, this, [&bCancel] { bCancel = true; });
-    std::unique_ptr<QThread> pWorker(QThread::create([&] {
-        rows = fnReadCsvRowsFile(path, [&](qint64 done, qint64 total) {
-            nPermille = total > 0 ? static_cast<int>(done * 1000 / total) : 0;
-            return !bCancel.load();
-        });
-    }));
-    QEventLoop loop;
-    connect(pWorker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, &progress, [&] { progress.setValue(nPermille.load()); });
-    tick.start(100);
-    pWorker->start();
-    loop.exec();
-    pWorker->wait();
-    tick.stop();
-    progress.close();
+    stWorkDialog dialog(fnUiString(60203, "Reading the variable file %1...").arg(QFileInfo(path).fileName()));
+    dialog.objectName = QStringLiteral("importProgress");
+    dialog.cancelName = QStringLiteral("importCancel");
+    dialog.cancelText = fnUiString(60204, "Cancel");
+    dialog.maximum = 1000;
+    dialog.minimumDurationMs = 300;
+    CWorkRunner runner(this);
+    runner.fnRun(
+        dialog,
+        [&] {
+            rows = fnReadCsvRowsFile(path, [&](qint64 done, qint64 total) {
+                runner.fnSetProgress(total > 0 ? static_cast<int>(done * 1000 / total) : 0);
+                return !bCancel.load();
+            });
+            return true;
+        },
+        &bCancel);
     if (rows.bCancelled)
         return;
     const CVarChecker checker(m_model.fnGetDevice(), m_model.fnGetTable(), nullptr);

@@ -10,6 +10,7 @@
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "taskmgr/TaskMgr.h"
+#include "ui/core/UiThread.h"
 
 #include <QContextMenuEvent>
 #include <QHash>
@@ -258,7 +259,8 @@ void CDevRamViewBase::_fnInitGrid() {
 }
 
 void CDevRamViewBase::fnRequestRebuild() {
-    QMetaObject::invokeMethod(this, &CDevRamViewBase::fnRebuild, Qt::QueuedConnection);
+    fnRunOnUiThread(
+        this, [this] { fnRebuild(); }, EUiCall::kPost);
 }
 
 void CDevRamViewBase::fnRebuild() {

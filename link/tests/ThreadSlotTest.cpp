@@ -29,17 +29,17 @@ protected:
 
 TEST_F(ThreadSlotTest, StopWithoutThreadReturnsAtOnce) {
     // Nothing to join: the call returns (a wait for a thread would hang here).
-    stThreadSlot::fnStop(2);
-    EXPECT_FALSE(stThreadSlot::stFnGetSlots()[2].fnHasThread());
+    stThreadSlot::fnStop(stThreadSlot::kSpareSlot);
+    EXPECT_FALSE(stThreadSlot::stFnGetSlots()[stThreadSlot::kSpareSlot].fnHasThread());
 }
 
 TEST_F(ThreadSlotTest, RestartEndsTheOldThreadFirst) {
     std::atomic<int> first{0};
     std::atomic<int> second{0};
-    stThreadSlot::fnStartSlot(0, &first, fnCountingCallback);
+    stThreadSlot::fnStartSlot(stThreadSlot::kPollerSlot, &first, fnCountingCallback);
     fnWaitForCalls(first, 1);
-    EXPECT_TRUE(stThreadSlot::stFnGetSlots()[0].fnIsRunning());
-    stThreadSlot::fnStartSlot(0, &second, fnCountingCallback);
+    EXPECT_TRUE(stThreadSlot::stFnGetSlots()[stThreadSlot::kPollerSlot].fnIsRunning());
+    stThreadSlot::fnStartSlot(stThreadSlot::kPollerSlot, &second, fnCountingCallback);
     const int firstAfter = first.load();
     // While the new thread calls again and again, the old one calls no more.
     fnWaitForCalls(second, 20);
@@ -48,7 +48,7 @@ TEST_F(ThreadSlotTest, RestartEndsTheOldThreadFirst) {
 
 TEST_F(ThreadSlotTest, StopAllStopsOnlyRunningSlots) {
     std::atomic<int> calls{0};
-    stThreadSlot::fnStartSlot(1, &calls, fnCountingCallback);
+    stThreadSlot::fnStartSlot(stThreadSlot::kMonitorSlot, &calls, fnCountingCallback);
     fnWaitForCalls(calls, 1);
     stThreadSlot::fnStopAll();
     const stThreadSlot* all = stThreadSlot::stFnGetSlots();

@@ -95,7 +95,7 @@ TEST_F(MonitorReaderTest, StartingTwiceLeavesOneReaderAndStopWaitsForIt) {
     stopper.join();
     EXPECT_EQ(insideWhenStopped, 0);
     EXPECT_FALSE(CMonitorReader::stFnIsRunning());
-    EXPECT_FALSE(stThreadSlot::stFnGetSlots()[1].fnHasThread());
+    EXPECT_FALSE(stThreadSlot::stFnGetSlots()[stThreadSlot::kMonitorSlot].fnHasThread());
     std::lock_guard<std::mutex> g(m);
     EXPECT_EQ(most, 1);
     EXPECT_EQ(ids.size(), 1u);

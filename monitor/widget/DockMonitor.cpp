@@ -15,6 +15,7 @@
 #include "monitor/WatchRows.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
+#include "ui/core/UiThread.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -158,8 +159,9 @@ CDockMonitor::CDockMonitor(QWidget* parent) : QWidget(parent) {
     m_pProjectCheck->start();
 
     CWatchCycle::stFnGetInstance().fnSetNotify([this] {
-        QMetaObject::invokeMethod(
-            this, [this] { fnCopyWatchValues(); }, Qt::QueuedConnection);
+        // Also queued on this thread: the notice comes with the watch cycle's lock held.
+        fnRunOnUiThread(
+            this, [this] { fnCopyWatchValues(); }, EUiCall::kPost);
     });
     fnSetWatchListListener([this](int first, bool bHighlight) {
         std::vector<MonitorItem>* items = fnItems();

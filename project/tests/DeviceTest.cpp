@@ -767,11 +767,11 @@ TEST_F(DeviceTest, DestructionWaitsABoundedTimeForTheMonitorReader) {
     {
         auto* dev = new CDeviceBase(0);
         g_calls = 0;
-        stThreadSlot::fnStartSlot(1, dev, &fnQuickCallback);
+        stThreadSlot::fnStartSlot(stThreadSlot::kMonitorSlot, dev, &fnQuickCallback);
         while (g_calls.load() == 0)
             std::this_thread::yield();
         delete dev;
-        EXPECT_FALSE(stThreadSlot::stFnGetSlots()[1].fnHasThread());
+        EXPECT_FALSE(stThreadSlot::stFnGetSlots()[stThreadSlot::kMonitorSlot].fnHasThread());
         EXPECT_TRUE(m_ui.m_messages.isEmpty());
     }
     // A reader that never returns is given up on after the limit.
@@ -780,15 +780,15 @@ TEST_F(DeviceTest, DestructionWaitsABoundedTimeForTheMonitorReader) {
         auto* dev = new CDeviceBase(0, QStringLiteral("Stuck"));
         g_release = false;
         g_calls = 0;
-        stThreadSlot::fnStartSlot(1, dev, &fnHangingCallback);
+        stThreadSlot::fnStartSlot(stThreadSlot::kMonitorSlot, dev, &fnHangingCallback);
         while (g_calls.load() == 0)
             std::this_thread::yield();
         delete dev;
         ASSERT_EQ(m_ui.m_messages.size(), 1);
         EXPECT_TRUE(m_ui.m_messages[0].contains(QStringLiteral("Stuck")));
-        EXPECT_TRUE(stThreadSlot::stFnGetSlots()[1].fnHasThread());
+        EXPECT_TRUE(stThreadSlot::stFnGetSlots()[stThreadSlot::kMonitorSlot].fnHasThread());
         g_release = true;
-        stThreadSlot::fnStop(1);
+        stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
     }
     CDeviceBase::stFnSetWorkerStopLimit(oldLimit);
 }

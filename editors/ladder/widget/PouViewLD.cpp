@@ -24,6 +24,7 @@
 #include "pou/PouBase.h"
 #include "pou/PouDevice.h"
 #include "project/Project.h"
+#include "ui/core/UiThread.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -180,7 +181,8 @@ CPouViewLD::CPouViewLD(CLadder* pLadder, const ILadderPaintSource* pSource, QWid
     // The monitor reader tells of new values from its own thread: the repaint is queued to this
     // view's thread, and a view that is gone by then gets nothing.
     m_live.fnSetChangedHandler([this] {
-        QMetaObject::invokeMethod(viewport(), qOverload<>(&QWidget::update), Qt::QueuedConnection);
+        fnRunOnUiThread(
+            viewport(), [v = viewport()] { v->update(); }, EUiCall::kPost);
     });
     fnCreateActions();
     fnInitEditing();

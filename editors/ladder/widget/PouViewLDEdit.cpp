@@ -12,6 +12,7 @@
 #include "foundation/UiServices.h"
 #include "link/DriveCmdSet.h"
 #include "monitor/TransData.h"
+#include "ui/core/UiThread.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -51,8 +52,9 @@ void CPouViewLD::fnInitEditing() {
     }
     // The monitor reader tells of new values on its own thread: the view takes them on its own.
     m_pMonitor = std::make_unique<CMonitorViewSlot>([this] {
-        QMetaObject::invokeMethod(
-            this, [this] { fnTakeMonitorValues(); }, Qt::QueuedConnection);
+        // Posted also from this thread: the notice may come with the registry locked.
+        fnRunOnUiThread(
+            this, [this] { fnTakeMonitorValues(); }, EUiCall::kPost);
     });
 }
 

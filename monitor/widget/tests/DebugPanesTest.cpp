@@ -287,7 +287,7 @@ TEST_F(DebugPanesTest, ALostDisplayWhileWatchingEndsTheProcessWithoutAFault) {
             // run (any static object it reads might be this one).
             struct stFirstToGo {
                 ~stFirstToGo() {
-                    if (stThreadSlot::stFnGetSlots()[0].fnHasThread())
+                    if (stThreadSlot::stFnGetSlots()[stThreadSlot::kPollerSlot].fnHasThread())
                         std::_Exit(5);
                 }
             };
