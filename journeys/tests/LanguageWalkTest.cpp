@@ -365,7 +365,7 @@ protected:
                 commands.emplace(a->objectName().mid(3).toInt(), a);
         // The application's About box (its File and Help menus otherwise open files and leave).
         if (QAction* about = frame.findChild<QAction*>(QStringLiteral("appAbout")))
-            commands.emplace(57664, about);
+            commands.emplace(ID_APP_ABOUT, about);
         for (const auto& [id, a] : commands) {
             if (fnWalkSkips(id))
                 continue;

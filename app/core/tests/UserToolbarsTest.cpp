@@ -77,7 +77,7 @@ TEST_F(UserToolbarsTest, TheProfileKeepsTheBarsAndADamagedOneIsReadWithinBounds)
     CUserToolbars back;
     {
         CProfile profile;
-        back.fnLoad(profile, [](int c) { return c != 33011; });
+        back.fnLoad(profile, [](int c) { return c != ID_DOWNLOAD; });
     }
     ASSERT_EQ(back.fnBars().size(), 2);
     EXPECT_EQ(back.fnFind(a)->strName, QStringLiteral("Build"));
