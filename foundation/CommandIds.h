@@ -29,4 +29,9 @@ enum E_COMMAND_ID : int {
     ID_DOWNLOAD = 33011,
     ID_RUN_STOP = 33148,
     ID_CONTINUE_TASK = 33956, // Ctrl+E in the text views
+    // Frame commands that the project tree's menus offer too.
+    ID_PROJECT_PASSWORD = 33667,
+    ID_MACHINE_KEY = 33677,
+    ID_WRITE_IMAGE = 33710,
+    ID_TWXNET_STATION = 33971,
 };

@@ -18,8 +18,6 @@ enum E_FRAME_CMD : int {
     ID_READ_IMAGE = 33518,
     ID_ONLINE = 33538,
     ID_OPTIONS = 33575,
-    ID_MACHINE_KEY = 33677,
-    ID_WRITE_IMAGE = 33710,
     ID_WINDOW_MANAGER = 131,
     // The toolbar customising dialog; its text is string 125.
     ID_VIEW_CUSTOMIZE = 126,
@@ -39,13 +37,11 @@ enum E_FRAME_CMD : int {
     ID_DEBUG_MODE = 33601,
     ID_COMPARE = 33602,
     ID_DEFAULT_LAYOUT = 33663,
-    ID_PROJECT_PASSWORD = 33667,
     ID_COMMISSIONING = 33669,
     ID_VIEW_API_COMPARE = 33718,
     ID_NO_ACTION = 33773,
     ID_BURN_Q7 = 33915,
     ID_DOWNLOAD_TOOL = 33960,
-    ID_TWXNET_STATION = 33971,
     ID_HELP_PDF = 33935,
     // Commands and menus of our own (no id of the original): full screen and the menu titles.
     ID_FULL_SCREEN = 34010,
