@@ -29,6 +29,10 @@ enum E_COMMAND_ID : int {
     ID_DOWNLOAD = 33011,
     ID_RUN_STOP = 33148,
     ID_CONTINUE_TASK = 33956, // Ctrl+E in the text views
+    // The languages of the user interface (the language tables name their commands).
+    ID_LANG_ENG = 33561,
+    ID_LANG_CHT = 33564,
+    ID_LANG_CHS = 33565,
     // Frame commands that the project tree's menus offer too.
     ID_PROJECT_PASSWORD = 33667,
     ID_MACHINE_KEY = 33677,

@@ -98,7 +98,10 @@ TEST_F(UserToolbarsTest, TheProfileKeepsTheBarsAndADamagedOneIsReadWithinBounds)
         const struct {
             int id;
             const char* name;
-        } rows[] = {{59431, "Low"}, {59432, "Ok"}, {59432, "Twice"}, {59433, ""}};
+        } rows[] = {{CUserToolbars::kFirstId - 1, "Low"},
+                    {CUserToolbars::kFirstId, "Ok"},
+                    {CUserToolbars::kFirstId, "Twice"},
+                    {CUserToolbars::kFirstId + 1, ""}};
         for (int i = 0; i < 4; ++i) {
             profile.setArrayIndex(i);
             profile.setValue(QStringLiteral("Id"), rows[i].id);
