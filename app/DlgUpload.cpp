@@ -189,6 +189,9 @@ bool CDlgUpload::fnStartReadFromDrive() {
         }
         if (!m_pHost->fnIsDriveProgramMatched()) {
             fnAddLine(fnUiString(61168, "Error! Project is not match! "));
+            // The image is read from what the drive holds: the project has to be there first.
+            fnAddLine(fnUiString(62971, "Download the project into the drive first, then write the download "
+                                        "image again."));
             return false;
         }
     }
@@ -344,6 +347,7 @@ void CDlgUpload::reject() {
 
 CDlgUploadOpt::CDlgUploadOpt(CCfgExchange& image, QWidget* pParent) : QDialog(pParent), m_image(image) {
     setObjectName(QStringLiteral("507"));
+    setWindowTitle(fnUiString(63666, "Write download image"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
         new QLabel(fnUiString(61174, "由專案提供之項目----------------------------------------"), this));

@@ -16,6 +16,7 @@
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
+#include "link/ComPortPaths.h"
 #include "link/ThreadSlot.h"
 
 #include <QAction>
@@ -42,6 +43,12 @@
 #include <algorithm>
 
 namespace {
+
+// The toolbars that the editors fill, show and hide as they become active.
+bool fnIsEditorBar(int bar) {
+    return bar == CFrameWindow::TB_MSM || bar == CFrameWindow::TB_LADDER ||
+           bar == CFrameWindow::TB_LADDER_DEVICE;
+}
 
 // The delay of the motion-network scan after the program started running.
 constexpr int kTwxNetScanDelayMs = 1000;
@@ -145,7 +152,22 @@ CMainFrame::CMainFrame(QWidget* parent) : CFrameWindow(parent), m_pMdiArea(new Q
     m_pAreaHint->setWordWrap(true);
     m_pAreaHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pMdiArea->installEventFilter(this);
-    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { _fnUpdateAreaHint(); });
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        _fnUpdateAreaHint();
+        // Without an editor no editor's toolbar stands; the window that goes is still listed
+        // while it is being closed.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_pMdiArea->subWindowList().isEmpty())
+                return;
+            for (int i = 0; i < TB_COUNT; ++i)
+                if (fnIsEditorBar(i))
+                    m_toolBars[static_cast<size_t>(i)]->hide();
+            // Nor its insert mode (pane 6) and cursor.
+            for (int pane : {6, kStatusCursor})
+                if (QLabel* label = fnGetStatusPane(pane))
+                    label->clear();
+        });
+    });
     // The instruction help tab (its caption names the key).
     auto* help = new QAction(this);
     help->setObjectName(QStringLiteral("showHelpTab"));
@@ -339,8 +361,15 @@ void CMainFrame::_fnCreateToolBars() {
 }
 
 void CMainFrame::_fnShowToolBars() {
-    for (QToolBar* bar : m_toolBars)
-        bar->setVisible(!m_bFullScreen && !bar->actions().isEmpty());
+    for (int i = 0; i < TB_COUNT; ++i) {
+        QToolBar* bar = m_toolBars[static_cast<size_t>(i)];
+        const bool bCanShow = !m_bFullScreen && !bar->actions().isEmpty();
+        // An editor's toolbar stays as the active editor left it: a button added to it does not
+        // bring it back over another editor.
+        if (fnIsEditorBar(i) && bCanShow)
+            continue;
+        bar->setVisible(bCanShow);
+    }
     for (const CUserToolbars::stBar& b : m_userToolbars.fnBars())
         if (QToolBar* bar = m_userBars.value(b.nId))
             bar->setVisible(!m_bFullScreen && b.bVisible);
@@ -427,6 +456,7 @@ void CMainFrame::_fnSetLanguage(int lang) {
     fnRetranslateOpenWindows(shown, mgr);
     fnRetranslate();
     fnUpdateTitle();
+    fnUpdatePortStatus();
     fnUpdateCommands();
 }
 
@@ -472,6 +502,17 @@ void CMainFrame::fnUpdateTitle() {
     setWindowTitle(title);
     setWindowModified(pProject && pProject->fnIsModified());
     _fnUpdateAreaHint();
+}
+
+stToolHandOver CMainFrame::fnToolHandOver() const {
+    stToolHandOver h;
+    h.nLang = CLangMgr::stFnGetInstance().fnGetLang();
+    if (CDeviceBase* d = _fnDevice()) {
+        const int port = CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
+        h.strPortPath = CComPortPaths::stFnGetPath(port);
+        h.nStation = static_cast<int>(d->fnGetStationNo() & 0xFF);
+    }
+    return h;
 }
 
 void CMainFrame::fnUpdatePortStatus() {
@@ -529,6 +570,8 @@ void CMainFrame::fnToggleFullScreen() {
         statusBar()->hide();
         menuBar()->hide();
         m_bWasMaximized = isMaximized();
+        for (int i = 0; i < TB_COUNT; ++i)
+            m_barWasVisible[static_cast<size_t>(i)] = m_toolBars[static_cast<size_t>(i)]->isVisible();
         m_bFullScreen = true;
         _fnShowToolBars();
         showFullScreen();
@@ -537,6 +580,9 @@ void CMainFrame::fnToggleFullScreen() {
         statusBar()->show();
         menuBar()->show();
         _fnShowToolBars();
+        for (int i = 0; i < TB_COUNT; ++i)
+            if (fnIsEditorBar(i))
+                m_toolBars[static_cast<size_t>(i)]->setVisible(m_barWasVisible[static_cast<size_t>(i)]);
         for (int i = 0; i < PANE_COUNT; ++i)
             m_panes[static_cast<size_t>(i)]->setVisible(m_paneWasVisible[static_cast<size_t>(i)]);
         if (m_bWasMaximized)
@@ -715,7 +761,13 @@ bool CMainFrame::fnOnMenuCommand(int id) {
             fnSwitchOnline();
         const QString tool =
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("VRKToolkit"));
-        if (!QFileInfo(tool).isExecutable() || !QProcess::startDetached(tool, {}))
+        // The tool comes up in the editor's language, on its port and station.
+        QProcess process;
+        process.setProgram(tool);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        fnWriteToolHandOver(fnToolHandOver(), env);
+        process.setProcessEnvironment(env);
+        if (!QFileInfo(tool).isExecutable() || !process.startDetached())
             fnGetUiServices()->fnMessageBox(
                 fnUiString(IDS_TOOL_MISSING, "The download tool %1 is not installed.")
                     .arg(QDir::toNativeSeparators(tool)));

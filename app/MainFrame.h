@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/ToolHandOver.h"
 #include "ui/FrameCommands.h"
 #include "ui/FrameWindow.h"
 #include "app/core/OutputList.h"
@@ -74,6 +75,9 @@ public:
     void fnUpdateTitle();
     // Status pane 3: "COM<port>,Station:<station>" when the current device has a link.
     void fnUpdatePortStatus();
+    // What the download tool is started with: the language shown, the path of the project's
+    // port and its device's station (none without a project).
+    stToolHandOver fnToolHandOver() const;
 
     COutputList* fnGetOutputList() { return &m_outputList; }
     CDockOutput* fnGetDockOutput() const { return m_pDockOutput; }
@@ -266,6 +270,8 @@ private:
     // Full screen: the panes' visibility before it, the window state to go back to.
     bool m_bFullScreen = false;
     std::array<bool, PANE_COUNT> m_paneWasVisible{};
+    // The editors' toolbars as the active editor had them when full screen began.
+    std::array<bool, TB_COUNT> m_barWasVisible{};
     bool m_bWasMaximized = true;
     // Online: the device the poller reads, the probe flag, the poller's task index.
     std::atomic<CDeviceBase*> m_pPollDevice{nullptr};

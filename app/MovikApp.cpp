@@ -3,6 +3,7 @@
 #include "foundation/UiServices.h"
 
 #include "app/BackDoorKeys.h"
+#include "ui/WindowTitleFit.h"
 #include "ui/BaseDoc.h"
 #include "app/DlgLogo.h"
 #include "ui/DlgPrjPwd.h"
@@ -34,6 +35,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -46,6 +48,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -127,9 +130,14 @@ void fnResetAssembler() {
         p->fnReset();
 }
 
-// "Sep 20 2016" from the compiler's date, whose day is padded with a blank.
+// The compiler's date ("Sep 20 2016", the day padded with a blank) written the way the language
+// writes a date ("Sep 20 2016", "2016年9月20日").
 QString fnBuildDate() {
-    return QString::fromLatin1(__DATE__).simplified();
+    const QString built = QString::fromLatin1(__DATE__).simplified();
+    const QDate date = QLocale::c().toDate(built, QStringLiteral("MMM d yyyy"));
+    if (!date.isValid())
+        return built;
+    return QLocale::c().toString(date, fnUiString(63665, "MMM d yyyy"));
 }
 
 } // namespace
@@ -246,6 +254,9 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
     m_pBackDoorKeys = std::make_unique<CBackDoorKeys>(m_backDoor);
     qApp->installEventFilter(m_pBackDoorKeys.get());
     qApp->installEventFilter(this);
+    // A window opens wide enough for its title in the language shown.
+    static CWindowTitleFit s_titleFit;
+    qApp->installEventFilter(&s_titleFit);
     m_bStarting = true;
     _fnRunCommandLine(arguments);
     m_bStarting = false;
@@ -268,6 +279,10 @@ bool CMovikApp::InitInstance(const QStringList& arguments, const stStartOptions&
         return true;
     }
     if (options.bShow) {
+        // Where no window manager maximises it (a bare X server), the window still opens at the
+        // size of the screen's free area rather than at its small first size.
+        if (QScreen* screen = m_pFrame->screen() ? m_pFrame->screen() : QGuiApplication::primaryScreen())
+            m_pFrame->setGeometry(screen->availableGeometry());
         m_pFrame->showMaximized();
         m_pFrame->activateWindow();
     }

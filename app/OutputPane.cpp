@@ -142,8 +142,11 @@ void COutputListView::keyPressEvent(QKeyEvent* event) {
 
 void COutputHelp::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         m_pKeep->setText(fnUiString(62785, "KEEP"));
+        m_pHome->setToolTip(fnUiString(63669, "Help home page"));
+        m_pHome->setAccessibleName(m_pHome->toolTip());
+    }
 }
 
 COutputHelp::COutputHelp(QWidget* parent) : QWidget(parent) {
@@ -152,6 +155,8 @@ COutputHelp::COutputHelp(QWidget* parent) : QWidget(parent) {
     m_pHome = new QPushButton(this);
     m_pHome->setObjectName(QStringLiteral("1038"));
     m_pHome->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    m_pHome->setToolTip(fnUiString(63669, "Help home page"));
+    m_pHome->setAccessibleName(m_pHome->toolTip());
     m_pBrowser = new QTextBrowser(this);
     m_pBrowser->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     m_pBrowser->setOpenExternalLinks(true);

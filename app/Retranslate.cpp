@@ -63,10 +63,34 @@ public:
             w->setToolTip(QCoreApplication::translate("CloseButton", "Close Tab"));
             return;
         }
-        if (w->isWindow() || qobject_cast<QDockWidget*>(w))
+        // A pane's float and close buttons keep the names Qt gave them when the pane was made: they
+        // are given Qt's texts of the language now chosen, as their tips too.
+        if (qobject_cast<QDockWidget*>(w->parentWidget())) {
+            const struct {
+                const char* object;
+                const char* name;
+                const char* description;
+            } kDockButtons[] = {
+                {"qt_dockwidget_floatbutton", "Float", "Undocks and re-attaches the dock widget"},
+                {"qt_dockwidget_closebutton", "Close", "Closes the dock widget"},
+            };
+            for (const auto& b : kDockButtons)
+                if (w->objectName() == QLatin1String(b.object)) {
+                    const QString name = QCoreApplication::translate("QDockWidget", b.name);
+                    w->setAccessibleName(name);
+                    w->setAccessibleDescription(QCoreApplication::translate("QDockWidget", b.description));
+                    w->setToolTip(name);
+                    return;
+                }
+        }
+        // Every title: a window's, a pane's, a toolbar's, an editor window's in the frame (which a
+        // screen reader reads even where a tab shows it).
+        if (!w->windowTitle().isEmpty())
             w->setWindowTitle(fnRenew(w->windowTitle()));
         if (!w->toolTip().isEmpty())
             w->setToolTip(fnRenew(w->toolTip()));
+        if (!w->accessibleName().isEmpty())
+            w->setAccessibleName(fnRenew(w->accessibleName()));
         if (auto* l = qobject_cast<QLabel*>(w))
             l->setText(fnRenew(l->text()));
         else if (auto* b = qobject_cast<QAbstractButton*>(w))

@@ -26,15 +26,17 @@
 namespace {
 
 struct stGroupText {
+    int totalId;
     const char* total;
+    int unitId;
     const char* unit;
     const char* names[3];
 };
 
 constexpr stGroupText kGroups[CCfgSessionModel::G_COUNT] = {
-    {"P=(22K- DV-DH-628)(Words)", "(Words)", {"DV:", "P:", "DH:"}},
-    {"MV+X+Y=1K(Words)", "(Words)", {"MV:", "X:", "Y:"}},
-    {"T+CU+CD=1K(Words)", "(x2 Words)", {"T:", "CU:", "CD:"}},
+    {63662, "P=(22K- DV-DH-628)(Words)", 63660, "(Words)", {"DV:", "P:", "DH:"}},
+    {63663, "MV+X+Y=1K(Words)", 63660, "(Words)", {"MV:", "X:", "Y:"}},
+    {63664, "T+CU+CD=1K(Words)", 63661, "(x2 Words)", {"T:", "CU:", "CD:"}},
 };
 
 constexpr int kSliderMargin = 27;
@@ -49,7 +51,7 @@ CPageCfgSession::CPageCfgSession(CRelayOperImple* pRelay, QWidget* pParent)
         m_model.fnOpen(*m_pRelay);
     auto* layout = new QVBoxLayout(this);
     for (int g = 0; g < CCfgSessionModel::G_COUNT; ++g) {
-        layout->addWidget(new QLabel(QString::fromUtf8(kGroups[g].total), this));
+        layout->addWidget(new QLabel(fnUiString(kGroups[g].totalId, kGroups[g].total), this));
         auto* row = new QWidget(this);
         auto* grid = new QGridLayout(row);
         grid->setContentsMargins(0, 0, 0, 0);
@@ -58,7 +60,7 @@ CPageCfgSession::CPageCfgSession(CRelayOperImple* pRelay, QWidget* pParent)
             auto* edit = new QLineEdit(row);
             edit->setObjectName(QString::number(kEditIds[f]));
             m_edits[f] = edit;
-            auto* unit = new QLabel(QString::fromUtf8(kGroups[g].unit), row);
+            auto* unit = new QLabel(fnUiString(kGroups[g].unitId, kGroups[g].unit), row);
             if (!m_pFirstWordsLabel)
                 m_pFirstWordsLabel = unit;
             // The name label is the edit's buddy, which is also the name a screen reader says.

@@ -50,6 +50,8 @@ CDockLib::CDockLib(IAppHost& app, QWidget* parent) : QWidget(parent), m_app(app)
     m_pToolBar->setObjectName(QStringLiteral("312"));
     QAction* browse = m_pToolBar->addAction(QStringLiteral("..."), this, &CDockLib::fnBrowse);
     browse->setObjectName(QStringLiteral("33353"));
+    browse->setToolTip(fnUiString(63668, "Choose the folder"));
+    m_pToolBar->widgetForAction(browse)->setAccessibleName(browse->toolTip());
     QAction* refresh = m_pToolBar->addAction(fnUiString(33424, "Refresh"), this, [this] {
         fnUpdateCaption();
         fnFill();

@@ -349,6 +349,9 @@ CDockProject::CDockProject(IAppHost& app, QWidget* parent) : QWidget(parent), m_
     connect(m_pStateTimer, &QTimer::timeout, this, &CDockProject::fnUpdateCommandStates);
     m_pStateTimer->start();
 
+    _fnLayout();
+    // The pane is never narrower than its row of lamps, so that none is cut at its edge.
+    setMinimumWidth(m_lamps.back()->geometry().right() + 2);
     fnUpdateTaskTags();
     fnRebuildTree();
     fnUpdateCommandStates();
@@ -465,7 +468,8 @@ void CDockProject::fnUpdateTaskTags() {
     for (int slot = 3; slot >= 0; --slot) {
         const int a = bRead ? s->m_runStateA[static_cast<size_t>(slot)].load() : -1;
         const int b = bRead ? s->m_runStateB[static_cast<size_t>(slot)].load() : -1;
-        const QString text = prjonline::fnSlotText(a, b);
+        // A slot the drive has not reported yet stays blank rather than reading "Error".
+        const QString text = a == -1 && b == -1 ? QString() : prjonline::fnSlotText(a, b);
         if (m_slots[static_cast<size_t>(slot)]->text() != text)
             m_slots[static_cast<size_t>(slot)]->setText(text);
     }
@@ -787,7 +791,7 @@ CDockProject* fnInstallProjectPane(IAppHost& app) {
     auto* pane = new CDockProject(app, dock);
     const QSize minimum = dock->widget() ? dock->widget()->minimumSize() : QSize();
     delete dock->widget();
-    pane->setMinimumSize(minimum);
+    pane->setMinimumSize(minimum.expandedTo(pane->minimumSize()));
     dock->setWidget(pane);
     app.fnSetProjectPane(pane);
     return pane;

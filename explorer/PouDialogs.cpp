@@ -57,6 +57,8 @@ CDlgExportPOU::CDlgExportPOU(CDeviceBase& device, const QString& folder, QWidget
     m_pFolder->setText(start);
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName(QStringLiteral("1038"));
+    browse->setToolTip(fnUiString(63668, "Choose the folder"));
+    browse->setAccessibleName(browse->toolTip());
     connect(browse, &QPushButton::clicked, this, [this] {
         QString path;
         if (fnGetUiServices()->fnBrowseFolder(fnUiString(61126, "Please choose a folder."), m_pFolder->text(),

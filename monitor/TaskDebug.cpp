@@ -98,10 +98,19 @@ int CTaskDebug::fnPcToLine(std::uint16_t pc, int base, const std::function<int(i
         if (code >= 0 && code == offset)
             break;
         cursor += offset < m_nLastOffset ? -1 : 1;
-        if (cursor < 0)
-            return -3;
-        if (cursor > kLineCount - 1)
-            return -4;
+        if (cursor < 0 || cursor > kLineCount - 1) {
+            // The walk starts where the last search ended; that place belongs to the program of
+            // that search, and a program built and downloaded since (compared as matching) lays its
+            // lines out anew. Before failing, every line is looked at once.
+            const int failed = cursor < 0 ? -3 : -4;
+            cursor = -1;
+            for (int line = 0; line < kLineCount && cursor < 0; ++line)
+                if (const int c = lineCode(line); c >= 0 && c == offset)
+                    cursor = line;
+            if (cursor < 0)
+                return failed;
+            break;
+        }
     }
     m_nLastOffset = offset;
     m_nCursor = cursor;
@@ -438,7 +447,8 @@ void CTaskDebug::fnToggleHold(int task) {
     }
     bool bOk = false;
     if (block[28] & 4) {
-        fnClearMsmEditorSelections();
+        // A released task stands on no line: its PC mark goes with the selections.
+        fnClearDebugMarks();
         bOk = pCmd->fnReleaseTask(task);
     } else {
         bOk = pCmd->fnHoldTask(task);

@@ -1,6 +1,7 @@
 #include "toolkit/ToolkitUi.h"
 
 #include "ui/core/LangMgr.h"
+#include "ui/core/ToolHandOver.h"
 #include "toolkit/core/ToolkitModel.h"
 
 #include <QCoreApplication>
@@ -93,4 +94,9 @@ bool fnSetToolkitLanguage(int code, const QString& folder) {
 
 int fnGetToolkitDefaultLanguage() {
     return CLangMgr::stFnDefaultLang(QLocale::system());
+}
+
+int fnGetToolkitStartLanguage(const QProcessEnvironment& env) {
+    const int lang = fnReadToolHandOver(env).nLang;
+    return lang >= 0 ? lang : fnGetToolkitDefaultLanguage();
 }

@@ -6,6 +6,7 @@
 #include "foundation/UiServices.h"
 
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <functional>
@@ -40,3 +41,6 @@ private:
 bool fnSetToolkitLanguage(int code, const QString& folder = QString());
 // The language of the system's locale.
 int fnGetToolkitDefaultLanguage();
+// The language the tool starts in: the editor's when the editor started it (its environment),
+// else the system locale's.
+int fnGetToolkitStartLanguage(const QProcessEnvironment& env);

@@ -5,6 +5,7 @@
 
 #include "link/ComPortList.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -71,6 +73,10 @@ CDlgConfirm::CDlgConfirm(QWidget* parent) : QDialog(parent) {
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     pLayout->addWidget(pButtons);
+    // Wide enough for the whole title beside the title bar's icon and close button.
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    setMinimumWidth(QFontMetrics(title).horizontalAdvance(windowTitle()) + 110);
 }
 
 // ---- the main window ------------------------------------------------------------------------
@@ -99,11 +105,13 @@ CVRKToolkitDlg::CVRKToolkitDlg(QWidget* parent, CCfgExchange* pImage)
     m_pImage = fnNamed(new QLineEdit, IDC_TK_IMAGE);
     m_pBrowse = new QPushButton(QStringLiteral("..."));
     m_pBrowse->setObjectName(QStringLiteral("browse"));
+    m_pBrowse->setToolTip(fnToolkitText("Choose the image file"));
+    m_pBrowse->setAccessibleName(m_pBrowse->toolTip());
     m_pStation = fnNamed(new QLineEdit, IDC_TK_STATION);
     m_pStation->setMaximumWidth(80);
     m_pProgram = fnNamed(new QCheckBox(fnToolkitText("Program / DV / All section size")), IDC_TK_PROGRAM);
-    m_pDh = fnNamed(new QCheckBox(fnToolkitText("Section_DH")), IDC_TK_DH);
-    m_pMh = fnNamed(new QCheckBox(fnToolkitText("Section_MH")), IDC_TK_MH);
+    m_pDh = fnNamed(new QCheckBox(fnToolkitText("DH area")), IDC_TK_DH);
+    m_pMh = fnNamed(new QCheckBox(fnToolkitText("MH area")), IDC_TK_MH);
     m_pParameter = fnNamed(new QCheckBox(fnToolkitText("Parameter")), IDC_TK_PARAMETER);
     m_pLog = fnNamed(new QListWidget, IDC_TK_LOG);
     m_pProgress = fnNamed(new QProgressBar, IDC_TK_PROGRESS);
@@ -153,7 +161,7 @@ CVRKToolkitDlg::CVRKToolkitDlg(QWidget* parent, CCfgExchange* pImage)
 
     connect(m_pOnline, &QPushButton::clicked, this, &CVRKToolkitDlg::fnOnOnline);
     connect(m_pPort, &QComboBox::activated, this, [this](int index) { m_model.fnSelectPort(index); });
-    connect(m_pPort->lineEdit(), &QLineEdit::returnPressed, this, &CVRKToolkitDlg::fnTakeTypedPort);
+    connect(m_pPort->lineEdit(), &QLineEdit::returnPressed, this, &CVRKToolkitDlg::fnOnTypedPortEntered);
     connect(m_pImage, &QLineEdit::textChanged, this, &CVRKToolkitDlg::fnOnImagePathChanged);
     connect(m_pBrowse, &QPushButton::clicked, this, &CVRKToolkitDlg::fnOnBrowse);
     connect(m_pDownload, &QPushButton::clicked, this, &CVRKToolkitDlg::fnOnDownload);
@@ -317,6 +325,44 @@ void CVRKToolkitDlg::fnTakeTypedPort() {
         m_pPort->addItem(fnToolkitPortText(port), port.nPort);
         m_pPort->setCurrentIndex(m_pPort->count() - 1);
     }
+}
+
+void CVRKToolkitDlg::fnTakeHandOver(const QString& portPath, int station) {
+    if (station >= 0 && station <= 255)
+        m_pStation->setText(QString::number(station));
+    if (portPath.isEmpty())
+        return;
+    const int before = static_cast<int>(m_model.fnGetPorts().size());
+    if (!m_model.fnSelectPath(portPath))
+        return;
+    if (m_model.fnGetPorts().size() > before) {
+        const stToolkitPort& port = m_model.fnGetPorts().back();
+        m_pPort->addItem(fnToolkitPortText(port), port.nPort);
+    }
+    m_pPort->setCurrentIndex(m_model.fnGetSelectedIndex());
+}
+
+// Enter in the port box is the box's own (it connects on the port typed), not the window's
+// default button's, which would take a connection down again.
+void CVRKToolkitDlg::keyPressEvent(QKeyEvent* event) {
+    const bool bEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (bEnter && m_pPort->isAncestorOf(QApplication::focusWidget())) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// Enter on the port box connects on the port it shows, as the start does: off the port in use
+// first when online on another.
+void CVRKToolkitDlg::fnOnTypedPortEntered() {
+    fnTakeTypedPort();
+    const QString station = m_pStation->text();
+    fnRunOnWorker([this, station] {
+        if (m_model.fnIsOnline())
+            m_model.fnGoOffline();
+        m_model.fnOnlineAction(station);
+    });
 }
 
 void CVRKToolkitDlg::fnOnOnline() {

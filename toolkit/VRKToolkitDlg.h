@@ -57,6 +57,9 @@ public:
     ~CVRKToolkitDlg() override;
 
     CToolkitModel& fnModel() { return m_model; }
+    // The port (its path; empty for none) and the station (-1 for none) the editor handed over,
+    // taken before the connection tried at start.
+    void fnTakeHandOver(const QString& portPath, int station);
     // A transfer runs, or the connection tried at start is still to come.
     bool fnIsBusy() const { return m_pWorker != nullptr || m_bStartPending; }
     // Runs drive work on the worker; then, back on the window's thread, after().
@@ -73,6 +76,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -81,6 +85,7 @@ private:
     void fnEnable();
     // A path typed into the port list becomes the selected port.
     void fnTakeTypedPort();
+    void fnOnTypedPortEntered();
     void fnOnOnline();
     void fnOnImagePathChanged();
     void fnOnBrowse();

@@ -1,5 +1,6 @@
 #include "toolkit/ToolkitUi.h"
 #include "toolkit/VRKToolkitDlg.h"
+#include "ui/core/ToolHandOver.h"
 
 #include "foundation/FileIO.h"
 #include "link/ComPortList.h"
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Quorvel Industrial Automation"));
     QApplication::setApplicationName(QStringLiteral("VRKToolkit"));
     fnSetBuildProgramVersion();
-    fnSetToolkitLanguage(fnGetToolkitDefaultLanguage());
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    fnSetToolkitLanguage(fnGetToolkitStartLanguage(env));
     CSerialPortSource ports;
     fnSetComPortSource(&ports);
     CToolkitUiServices ui;
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         CVRKToolkitDlg dlg;
+        // Started by the editor: the editor's port and station.
+        const stToolHandOver handOver = fnReadToolHandOver(env);
+        dlg.fnTakeHandOver(handOver.strPortPath, handOver.nStation);
         ui.fnSetWindow(&dlg);
         dlg.show();
         result = QApplication::exec();

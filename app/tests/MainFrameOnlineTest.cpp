@@ -334,6 +334,10 @@ TEST_F(FrameTest, ScreenshotsOnlineWithAProjectInEachLanguage) {
             covered = covered || all;
         }
         EXPECT_TRUE(covered) << caption.toStdString();
+        // The status bar's port follows the switch as a fresh start in the language shows it.
+        EXPECT_EQ(fnStatus(CMainFrame::kStatusPort).toStdString(),
+                  fnUiString(62781, "COM%1,Station:%2").arg(4).arg(1).toStdString())
+            << l.name;
         // The bars lay their new texts out before the picture.
         QApplication::sendPostedEvents();
         QApplication::processEvents();

@@ -1,6 +1,8 @@
 #include "app/DlgLogo.h"
 #include "app/MainFrame.h"
 #include "app/OutputPane.h"
+#include "foundation/Profile.h"
+#include "link/ComPortPaths.h"
 #include "ui/core/LangMgr.h"
 
 #include "FrameTestSupport.h"
@@ -302,4 +304,28 @@ TEST_F(FrameTest, TheWindowIsBuiltWhileTheLogoShowsAndAppearsWhenItGoes) {
     EXPECT_TRUE(fnFrame().isVisible());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<CDlgLogo*>(w) && w->isVisible());
+}
+
+// The download tool started from the Online menu is handed the language shown, the path of the
+// project's port and its device's station.
+TEST_F(FrameTest, TheDownloadToolIsHandedTheLanguagePortAndStation) {
+    CMainFrame& frame = fnStart();
+    EXPECT_TRUE(frame.fnToolHandOver().strPortPath.isEmpty()) << "no project, no port";
+    fnNewProject();
+    fnDevice()->fnSetStationNo(127);
+    CProfile().setValue(QStringLiteral("CHCT_COMM/ComPortSel"), 4);
+    CComPortPaths::stFnSetPath(4, QStringLiteral("/dev/ttyUSB7"));
+    fnCommand(ID_LANG_CHT);
+    stToolHandOver handOver = frame.fnToolHandOver();
+    EXPECT_EQ(handOver.nLang, CLangMgr::LANG_CHT);
+    EXPECT_EQ(handOver.strPortPath, QStringLiteral("/dev/ttyUSB7"));
+    EXPECT_EQ(handOver.nStation, 127);
+    // Through the tool's environment as it is started.
+    QProcessEnvironment env;
+    fnWriteToolHandOver(handOver, env);
+    handOver = fnReadToolHandOver(env);
+    EXPECT_EQ(handOver.nLang, CLangMgr::LANG_CHT);
+    EXPECT_EQ(handOver.strPortPath, QStringLiteral("/dev/ttyUSB7"));
+    EXPECT_EQ(handOver.nStation, 127);
+    fnCommand(ID_LANG_ENG);
 }

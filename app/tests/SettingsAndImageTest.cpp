@@ -448,6 +448,46 @@ public:
 
 // Two functions of the drive tool share one host window; closing it tells the tool and gives
 // its window back.
+// A drive that does not hold the project gives no image: the transfer window says so and what to
+// do about it, and no file is written.
+TEST_F(FrameTest, DownloadImageOfADriveWithoutTheProjectSaysToDownloadFirst) {
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0")}));
+    CManualClock clock;
+    IClock* pPrevClock = fnSetClock(&clock);
+    fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    const QString image = m_profile.filePath(QStringLiteral("Other.zq2"));
+    QStringList lines;
+    {
+        CModalScript script;
+        script.m_bPassProgress = true;
+        script.fnClickOk();
+        script.fnChooseFile(image);
+        script.fnThen([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDlgUpload*>(w);
+            ASSERT_NE(dlg, nullptr);
+            // Closed whatever the wait gave, so that a failure does not leave the window open.
+            EXPECT_TRUE(fnWaitUntil([&] {
+                return dlg->fnLines().contains(QStringLiteral("Error! Project is not match! ")) ||
+                       dlg->fnState() == ImageTransfer::ST_SAVING;
+            }));
+            lines = dlg->fnLines();
+            dlg->close();
+        });
+        fnCommand(ID_WRITE_IMAGE);
+        EXPECT_EQ(script.fnPending(), 0) << lines.join(QLatin1Char('|')).toStdString();
+    }
+    const qsizetype at = lines.indexOf(QStringLiteral("Error! Project is not match! "));
+    ASSERT_GE(at, 0) << lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(lines.size(), at + 1) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines.at(at + 1), fnUiString(62971, "Download the project into the drive first, then write the "
+                                                  "download image again."));
+    EXPECT_FALSE(QFile::exists(image));
+    fnSetClock(pPrevClock);
+}
+
 TEST_F(FrameTest, DriveToolFunctionsShareTheirHostWindow) {
     CMainFrame& frame = fnStart();
     fnNewProject();

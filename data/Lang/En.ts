@@ -5272,5 +5272,52 @@ Down Counter: CD0~CD%2</translation>
         <source>There are more than %1 variables: none of them was taken.</source>
         <translation>There are more than %1 variables: none of them was taken.</translation>
     </message>
+    <message id="63660">
+        <source>(Words)</source>
+        <translation>(Words)</translation>
+    </message>
+    <message id="63661">
+        <source>(x2 Words)</source>
+        <translation>(x2 Words)</translation>
+    </message>
+    <message id="63662">
+        <source>P=(22K- DV-DH-628)(Words)</source>
+        <translation>P=(22K- DV-DH-628)(Words)</translation>
+    </message>
+    <message id="63663">
+        <source>MV+X+Y=1K(Words)</source>
+        <translation>MV+X+Y=1K(Words)</translation>
+    </message>
+    <message id="63664">
+        <source>T+CU+CD=1K(Words)</source>
+        <translation>T+CU+CD=1K(Words)</translation>
+    </message>
+    <message id="63665">
+        <source>MMM d yyyy</source>
+        <translation>MMM d yyyy</translation>
+    </message>
+    <message id="63666">
+        <source>Write download image</source>
+        <translation>Write download image</translation>
+    </message>
+    <message id="63667">
+        <source>Command entry</source>
+        <translation>Command entry</translation>
+    </message>
+    <message id="63668">
+        <source>Choose the folder</source>
+        <translation>Choose the folder</translation>
+    </message>
+    <message id="63669">
+        <source>Help home page</source>
+        <translation>Help home page</translation>
+    <message id="62970">
+        <source>Enable error catch</source>
+        <translation>Enable error catch</translation>
+    </message>
+    <message id="62971">
+        <source>Download the project into the drive first, then write the download image again.</source>
+        <translation>Download the project into the drive first, then write the download image again.</translation>
+    </message>
 </context>
 </TS>

@@ -2564,7 +2564,7 @@ C128~C255:下数计数器</translation>
     </message>
     <message id="61047">
         <source>Label name:</source>
-        <translation>Label名称:</translation>
+        <translation>标签名称:</translation>
     </message>
     <message id="61048">
         <source>Condition:</source>
@@ -4252,11 +4252,11 @@ Ready to Change to Manual Tuning Mode?</source>
     </message>
     <message id="62058">
         <source>ServoOn</source>
-        <translation>ServoOn</translation>
+        <translation>伺服启动</translation>
     </message>
     <message id="62059">
         <source>ServoOff</source>
-        <translation>ServoOff</translation>
+        <translation>伺服关闭</translation>
     </message>
     <message id="62060">
         <source>Task</source>
@@ -5271,6 +5271,53 @@ Down Counter: CD0~CD%2</source>
     <message id="63414">
         <source>There are more than %1 variables: none of them was taken.</source>
         <translation>变量超过 %1 个：一个也没有加入。</translation>
+    </message>
+    <message id="63660">
+        <source>(Words)</source>
+        <translation>(字)</translation>
+    </message>
+    <message id="63661">
+        <source>(x2 Words)</source>
+        <translation>(x2 字)</translation>
+    </message>
+    <message id="63662">
+        <source>P=(22K- DV-DH-628)(Words)</source>
+        <translation>P=(22K- DV-DH-628)(字)</translation>
+    </message>
+    <message id="63663">
+        <source>MV+X+Y=1K(Words)</source>
+        <translation>MV+X+Y=1K(字)</translation>
+    </message>
+    <message id="63664">
+        <source>T+CU+CD=1K(Words)</source>
+        <translation>T+CU+CD=1K(字)</translation>
+    </message>
+    <message id="63665">
+        <source>MMM d yyyy</source>
+        <translation>yyyy年M月d日</translation>
+    </message>
+    <message id="63666">
+        <source>Write download image</source>
+        <translation>产生下载映像</translation>
+    </message>
+    <message id="63667">
+        <source>Command entry</source>
+        <translation>命令输入</translation>
+    </message>
+    <message id="63668">
+        <source>Choose the folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message id="63669">
+        <source>Help home page</source>
+        <translation>说明首页</translation>
+    <message id="62970">
+        <source>Enable error catch</source>
+        <translation>启动错误捕捉</translation>
+    </message>
+    <message id="62971">
+        <source>Download the project into the drive first, then write the download image again.</source>
+        <translation>请先将项目下载到机器,再重新产生下载映像。</translation>
     </message>
 </context>
 </TS>

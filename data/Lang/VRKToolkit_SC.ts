@@ -37,12 +37,12 @@
         <translation>程序 / DV / 全部分区大小</translation>
     </message>
     <message>
-        <source>Section_DH</source>
-        <translation>DH 分区</translation>
+        <source>DH area</source>
+        <translation>DH区</translation>
     </message>
     <message>
-        <source>Section_MH</source>
-        <translation>MH 分区</translation>
+        <source>MH area</source>
+        <translation>MH区</translation>
     </message>
     <message>
         <source>Parameter</source>
@@ -275,6 +275,10 @@
     <message>
         <source>The image file is damaged or incomplete: %1</source>
         <translation>映像文件已损坏或不完整: %1</translation>
+    </message>
+    <message>
+        <source>Choose the image file</source>
+        <translation>选择映像文件</translation>
     </message>
 </context>
 </TS>

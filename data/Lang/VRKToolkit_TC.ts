@@ -37,12 +37,12 @@
         <translation>程式 / DV / 全部分區大小</translation>
     </message>
     <message>
-        <source>Section_DH</source>
-        <translation>DH 分區</translation>
+        <source>DH area</source>
+        <translation>DH區</translation>
     </message>
     <message>
-        <source>Section_MH</source>
-        <translation>MH 分區</translation>
+        <source>MH area</source>
+        <translation>MH區</translation>
     </message>
     <message>
         <source>Parameter</source>
@@ -275,6 +275,10 @@
     <message>
         <source>The image file is damaged or incomplete: %1</source>
         <translation>映像檔已損壞或不完整: %1</translation>
+    </message>
+    <message>
+        <source>Choose the image file</source>
+        <translation>選擇映像檔</translation>
     </message>
 </context>
 </TS>

@@ -129,6 +129,24 @@ CDlgEditVariable::CDlgEditVariable(CVarView* pView, CPOU_BASE* pPou, CVariableTa
     });
     connect(m_pAddress, &CMyBrowseEdit::browse, this, &CDlgEditVariable::_fnBrowseAddress);
     connect(m_pType, &CMyBrowseEdit::browse, this, &CDlgEditVariable::_fnBrowseType);
+    // A type typed in is taken as one chosen through "...": the address field follows it. While
+    // the text is being typed only a known type acts, so that a half-typed name (a function
+    // block's, as far as the rules know) does not wipe the address; the whole text acts when the
+    // field is left.
+    auto typed = [this](bool bFinished) {
+        if (m_bShowing)
+            return;
+        const QString type = m_pType->text().trimmed();
+        if (type == m_model.strType || (!bFinished && fnIsClassType(type)))
+            return;
+        _fnPull();
+        m_model.fnOnTypeChosen(type);
+        const int caret = m_pType->fnEdit()->cursorPosition();
+        _fnShow();
+        m_pType->fnEdit()->setCursorPosition(caret);
+    };
+    connect(m_pType->fnEdit(), &QLineEdit::textEdited, this, [typed] { typed(false); });
+    connect(m_pType->fnEdit(), &QLineEdit::editingFinished, this, [typed] { typed(true); });
     connect(m_pInit, &CMyBrowseEdit::browse, this, &CDlgEditVariable::_fnBrowseInit);
     connect(m_pDefTable, &QPushButton::clicked, this, [this] {
         CDlgVarDef dlg(m_model.defTable, m_model.fnIsEditMode() ? m_model.fnGetEdited() : nullptr, this);

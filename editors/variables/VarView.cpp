@@ -308,32 +308,48 @@ void CVarView::resizeEvent(QResizeEvent* e) {
     _fnLayout();
 }
 
+// A button's new text (another language, the built-ins' switch) asks for its new width.
+bool CVarView::event(QEvent* e) {
+    if (e->type() == QEvent::LayoutRequest)
+        _fnLayout();
+    return QWidget::event(e);
+}
+
 void CVarView::_fnLayout() {
     const int w = width();
     const int h = 24;
     m_pAdd->setGeometry(0, 0, 20, h);
     m_pRemove->setGeometry(20, 0, 20, h);
+    // A button is as wide as its text in the language shown, never narrower than its usual width.
+    const auto width = [](QPushButton* b, int usual) { return std::max(usual, b->sizeHint().width()); };
     int titleX = 40;
     const bool bGlobal = fnIsGlobal();
     m_pBuiltIns->setVisible(bGlobal);
     m_pCountRefs->setVisible(bGlobal);
     if (bGlobal) {
-        m_pBuiltIns->setGeometry(40, 0, 150, h);
-        m_pCountRefs->setGeometry(190, 0, 80, h);
-        titleX = 270;
+        const int builtIns = width(m_pBuiltIns, 150);
+        const int countRefs = width(m_pCountRefs, 80);
+        m_pBuiltIns->setGeometry(40, 0, builtIns, h);
+        m_pCountRefs->setGeometry(40 + builtIns, 0, countRefs, h);
+        titleX = 40 + builtIns + countRefs;
     }
     const bool bLadder = m_model.fnGetPou() && m_model.fnGetPou()->fnIsLadder();
     m_pLineCmt->setVisible(bLadder);
     m_pLadMacro->setVisible(bLadder);
     m_pLadTrigger->setVisible(bLadder);
     if (bLadder) {
-        m_pLineCmt->setGeometry(w - 590, 0, 350, h);
-        m_pLadMacro->setGeometry(w - 240, 0, 120, h);
-        m_pLadTrigger->setGeometry(w - 120, 0, 120, h);
-        m_pTitle->setGeometry(titleX, 0, std::max(0, w - 590 - titleX), h);
+        const int trigger = width(m_pLadTrigger, 120);
+        const int macro = width(m_pLadMacro, 120);
+        const int right = w - trigger - macro;
+        m_pLineCmt->setGeometry(right - 350, 0, 350, h);
+        m_pLadMacro->setGeometry(right, 0, macro, h);
+        m_pLadTrigger->setGeometry(w - trigger, 0, trigger, h);
+        m_pTitle->setGeometry(titleX, 0, std::max(0, right - 350 - titleX), h);
     } else {
         m_pTitle->setGeometry(titleX, 0, std::max(0, w - titleX), h);
     }
+    // The table's name (the window's title says it too) shows only where it shows whole.
+    m_pTitle->setVisible(m_pTitle->width() >= m_pTitle->sizeHint().width());
     m_pGrid->setGeometry(0, h, w, std::max(0, height() - h));
 }
 

@@ -53,6 +53,16 @@ stMenuItem fnItem(int id, const char* text) {
         m.text = QString::fromUtf8(text);
     return m;
 }
+// A command whose string id serves other entries too takes the text of its own id here.
+stMenuItem fnItem(int id, int textId, const char* text) {
+    stMenuItem m = fnItem(textId, text);
+    m.id = id;
+    return m;
+}
+
+// The POU's error-catch switch: its command's string reads "Delete" for the handlers' rows.
+constexpr int IDS_ERR_CATCH_SWITCH = 62970;
+
 stMenuItem fnSep() {
     return stMenuItem{};
 }
@@ -129,7 +139,7 @@ std::vector<stMenuItem> fnPopup(int kind) {
     case TASK_3_ERR_CATCH_CONTENT:
         return {fnItem(C::ID_ERR_CATCH, "&Delete")};
     case TASK_0_ERR_CATCH_CONTENT:
-        return {fnItem(C::ID_ERR_CATCH, "Error catch")};
+        return {fnItem(C::ID_ERR_CATCH, IDS_ERR_CATCH_SWITCH, "Enable error catch")};
     case TASK_4_ERR_CATCH_CONTENT:
     case PRG_ERR_CATCH_CONTENT:
     case MACRO_ERR_CATCH_CONTENT:
@@ -176,9 +186,12 @@ std::vector<stMenuItem> fnPopup(int kind) {
     case TASK_1_POU_ROOT:
     case TASK_2_POU_ROOT:
     case TASK_3_POU_ROOT:
-        return {fnItem(C::ID_PROPERTIES, "Properties.."), fnSep(),
-                fnItem(C::ID_COMPILE_POU, "&Compile"),    fnSep(),
-                fnItem(C::ID_ERR_CATCH, "Error catch"),   fnItem(C::ID_DELETE, "&Remove")};
+        return {fnItem(C::ID_PROPERTIES, "Properties.."),
+                fnSep(),
+                fnItem(C::ID_COMPILE_POU, "&Compile"),
+                fnSep(),
+                fnItem(C::ID_ERR_CATCH, IDS_ERR_CATCH_SWITCH, "Enable error catch"),
+                fnItem(C::ID_DELETE, "&Remove")};
     case TASK_4_POU_ROOT:
         return {fnItem(C::ID_PROPERTIES, "Properties.."), fnSep(), fnItem(C::ID_COMPILE_POU, "&Compile"),
                 fnSep(), fnItem(C::ID_DELETE, "&Remove")};
@@ -188,9 +201,12 @@ std::vector<stMenuItem> fnPopup(int kind) {
                 fnItem(C::ID_SORT, "Sort"), fnSep(), fnItem(33362, "Export POUs"),
                 fnItem(33365, "Import POUs")};
     case PRG_ROOT:
-        return {fnItem(C::ID_PROPERTIES, "Properties.."), fnSep(),
-                fnItem(C::ID_COMPILE_POU, "&Compile"),    fnSep(),
-                fnItem(C::ID_ERR_CATCH, "Error catch"),   fnItem(C::ID_DELETE, "Delete")};
+        return {fnItem(C::ID_PROPERTIES, "Properties.."),
+                fnSep(),
+                fnItem(C::ID_COMPILE_POU, "&Compile"),
+                fnSep(),
+                fnItem(C::ID_ERR_CATCH, IDS_ERR_CATCH_SWITCH, "Enable error catch"),
+                fnItem(C::ID_DELETE, "Delete")};
     case PRG_VAR:
     case MACRO_VAR:
         return {fnItem(C::ID_COMPILE_DEVICE, "Compile")};
@@ -202,7 +218,7 @@ std::vector<stMenuItem> fnPopup(int kind) {
                 fnSep(),
                 fnItem(C::ID_COMPILE_POU, "&Compile"),
                 fnSep(),
-                fnItem(C::ID_ERR_CATCH, "Error catch"),
+                fnItem(C::ID_ERR_CATCH, IDS_ERR_CATCH_SWITCH, "Enable error catch"),
                 fnItem(C::ID_DELETE, "Delete"),
                 fnSep(),
                 fnItem(33262, "Export")};

@@ -25,6 +25,7 @@
 #include "foundation/tests/WaitFor.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,7 +33,9 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QTreeView>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -88,6 +91,44 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ProjectPaneTest, TheSlotCellsStayBlankUntilTheDriveIsRead) {
+    CDockProject& pane = fnStartWithPane();
+    auto blank = [&pane](const char* when) {
+        for (int id = 352; id <= 355; ++id) {
+            auto* cell = pane.findChild<QLineEdit*>(QString::number(id));
+            ASSERT_NE(cell, nullptr) << id;
+            EXPECT_TRUE(cell->text().isEmpty()) << when << " " << id << " " << cell->text().toStdString();
+        }
+    };
+    blank("no project");
+    fnNewProject();
+    blank("new project");
+    // The language switch does not fill them either.
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&pane, &change);
+    blank("language change");
+}
+
+// The first start fills the screen also where no window manager maximises the window, and the
+// project pane shows its online rows whole.
+TEST_F(ProjectPaneTest, TheFirstStartFillsTheScreenAndThePaneShowsItsLampsWhole) {
+    CDockProject& pane = fnStartWithPane();
+    const QRect area = fnFrame().screen()->availableGeometry();
+    EXPECT_EQ(fnFrame().normalGeometry().size(), area.size());
+    fnNewProject();
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    for (const char* name : {"AlarmX", "ServoOnX", "ServoOnY", "ServoOnZ"}) {
+        auto* lamp = pane.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(lamp, nullptr) << name;
+        EXPECT_LE(lamp->geometry().right(), pane.width() - 1) << name << " pane width " << pane.width();
+    }
+    // The tree below the rows takes the pane's whole width.
+    auto* tree = pane.findChild<QTreeView*>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->width(), pane.width());
+}
 
 TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskStateOnline) {
     // Slot 0 runs Task1, the others the background task.
@@ -178,7 +219,7 @@ TEST_F(ProjectPaneTest, FromANewProjectThroughTheTreeIntoTheDriveAndItsTaskState
         return model.m_hTask[1]->caption.endsWith(QStringLiteral("  0.22ms  (MAX:2.02)"));
     })) << model.m_hTask[1]->caption.toStdString();
     ASSERT_TRUE(fnWaitUntil([&] { return pane.fnGetLamp(0)->text() == QStringLiteral("--"); }));
-    EXPECT_EQ(pane.fnGetLamp(3)->text(), QStringLiteral("ServoOff"));
+    EXPECT_EQ(pane.fnGetLamp(3)->text(), fnUiString(62059, "ServoOff"));
     pane.fnUpdateCommandStates();
 
     // The servo lamp of axis X asks the drive for the other servo state: its servo-on bit.

@@ -17,11 +17,13 @@
 #include "project/Project.h"
 #include "taskmgr/TaskMgr.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace {
 
@@ -146,4 +148,65 @@ TEST_F(EditorWindows, FindVariableButtonOpensTheGlobalVariableOfTheSearchText) {
     search->fnGetEdit()->setText(QStringLiteral("   "));
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(fnGetGlobalVarFrame(fnDevice()), nullptr);
+}
+
+// The toolbars and the status panes follow the editor the user works in; opening an editor leaves
+// the output pane on the page the user reads.
+TEST_F(EditorWindows, ToolbarsAndCursorTextFollowTheActiveEditorAndTheOutputKeepsItsPage) {
+    fnStartProduct();
+    fnNewProject();
+    CMainFrame& main = fnFrame();
+    QToolBar* ladderBars[] = {main.fnGetToolBar(CFrameWindow::TB_LADDER),
+                              main.fnGetToolBar(CFrameWindow::TB_LADDER_DEVICE)};
+    QToolBar* msmBar = main.fnGetToolBar(CFrameWindow::TB_MSM);
+    QLabel* cursor = main.fnGetStatusPane(CFrameWindow::kStatusCursor);
+    auto settle = [] {
+        // Work queued by the activation (the toolbars' own updates) runs before the checks.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+    };
+    auto* ladder = qobject_cast<CLadderPouFrame*>(fnArea()->activeSubWindow());
+    ASSERT_NE(ladder, nullptr);
+    ladder->fnGetView()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ladderBars[0]->isVisible(); }, 5000));
+    settle();
+    EXPECT_TRUE(ladderBars[1]->isVisible());
+    EXPECT_FALSE(msmBar->isVisible());
+    const QString ladderCursor = cursor->text();
+    EXPECT_FALSE(ladderCursor.isEmpty());
+
+    QTabWidget* tabs = main.fnGetDockOutput()->fnGetTabs();
+    tabs->setCurrentIndex(CDockOutput::TAB_BUILD);
+    CPOU_BASE* pPou =
+        fnTaskMgr()->fnNewPou(CPOU_BASE::KIND_TASK0 + 4, QStringLiteral("Calc"), CPOU_BASE::LANG_MSM,
+                              CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    ASSERT_NE(pPou, nullptr);
+    auto* msm = qobject_cast<CPouFrame*>(fnOpen(pPou));
+    ASSERT_NE(msm, nullptr);
+    msm->fnGetEditor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return msmBar->isVisible(); }, 5000));
+    settle();
+    for (QToolBar* bar : ladderBars)
+        EXPECT_FALSE(bar->isVisible()) << bar->objectName().toStdString();
+    EXPECT_TRUE(cursor->text().isEmpty()) << cursor->text().toStdString();
+    EXPECT_EQ(tabs->currentIndex(), CDockOutput::TAB_BUILD);
+    fnShot(&main, QStringLiteral("msm-window-with-its-toolbar"));
+
+    // Back in the ladder: its bars and its cursor again.
+    fnArea()->setActiveSubWindow(ladder);
+    ladder->fnGetView()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ladderBars[0]->isVisible(); }, 5000));
+    settle();
+    EXPECT_FALSE(msmBar->isVisible());
+    EXPECT_EQ(cursor->text(), ladderCursor);
+
+    // No editor: no editor's toolbar.
+    fnArea()->closeAllSubWindows();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fnArea()->subWindowList().isEmpty(); }, 5000));
+    settle();
+    for (QToolBar* bar : {ladderBars[0], ladderBars[1], msmBar})
+        EXPECT_FALSE(bar->isVisible()) << bar->objectName().toStdString();
+    EXPECT_TRUE(cursor->text().isEmpty()) << cursor->text().toStdString();
 }

@@ -14,7 +14,9 @@
 #include "ui/DocTemplate.h"
 #include "ui/FrameCommands.h"
 #include "ui/core/LangMgr.h"
+#include "editors/ladder/widget/DlgLdCmd.h"
 #include "editors/ladder/widget/DockLadder.h"
+#include "editors/ladder/widget/PouViewLD.h"
 #include "editors/ladder/widget/LadderCallDialogs.h"
 #include "editors/ladder/widget/LadderDialogs.h"
 #include "editors/ladder/widget/LadderPouFrame.h"
@@ -32,6 +34,7 @@
 #include "toolkit/VRKToolkitDlg.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDockWidget>
@@ -44,9 +47,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <map>
 
@@ -57,6 +64,8 @@ using stNode = CProjectTreeModel::stNode;
 
 const QString kShots = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/languages");
 const char* const kSuffix[] = {"en", "tc", "sc"};
+// The room a title bar keeps beside its title: the window's icon and its close button.
+constexpr int kTitleRoom = 110;
 
 // The words that an interface translates: those of an English text whose Chinese texts, in both
 // tables, do without them. Such a word left in a Chinese interface is an untranslated text.
@@ -96,6 +105,11 @@ public:
         static const QRegularExpression path(QStringLiteral("(?<!\\w)/\\w[^*]*"));
         text.replace(path, QStringLiteral("/"));
         QString fault = fnScriptFault(m_nLang, text);
+        // A date with an English month ("Dec 14 2026") in a Chinese interface.
+        static const QRegularExpression englishDate(QStringLiteral(
+            "\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]* +\\d{1,2},? +\\d{4}\\b"));
+        if (fault.isEmpty() && m_nLang != ENG && text.contains(englishDate))
+            fault = QStringLiteral("English date");
         if (fault.isEmpty() && m_nLang != ENG && m_bWords)
             for (const QString& w : fnEnglishWords(text))
                 if (fnTranslatedWords().contains(w.toLower())) {
@@ -136,10 +150,117 @@ public:
             }
     }
 
+    // A text shown whole: an ampersand that marks no key is shown as a character, and a label,
+    // a button or a title narrower than its text shows it cut.
+    void fnCheckShown(const QString& where, const QString& text, bool bMnemonic, int width,
+                      const QFont& font) {
+        if (text.isEmpty() || text.contains(u'<'))
+            return;
+        static const QRegularExpression mark(QStringLiteral("&[^&\\s]"));
+        if (!bMnemonic && text.contains(mark))
+            m_faults.insert(where + QStringLiteral(": \"") + text + QStringLiteral("\" (shows the &)"));
+        QString shown = text;
+        if (bMnemonic)
+            shown.remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
+        const QFontMetrics fm(font);
+        int need = 0;
+        for (const QString& line : shown.split(u'\n'))
+            need = std::max(need, fm.horizontalAdvance(line));
+        if (width < need)
+            m_faults.insert(where + QStringLiteral(": \"") + shown +
+                            QStringLiteral("\" (cut: %1 of %2 pixels)").arg(width).arg(need));
+    }
+
+    void fnCheckFit(const QString& at, QWidget* w) {
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->wordWrap() || l->textFormat() == Qt::RichText || l->text().isEmpty())
+                return;
+            const int width =
+                l->contentsRect().width() - 2 * std::max(0, l->margin()) - std::max(0, l->indent());
+            fnCheckShown(at, l->text(), l->buddy() != nullptr, width, l->font());
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = b->text();
+            opt.icon = b->icon();
+            opt.iconSize = b->iconSize();
+            int width = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+            if (!b->icon().isNull())
+                width -= b->iconSize().width() + 4;
+            fnCheckShown(at, b->text(), true, width, b->font());
+        } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            QStyleOptionButton opt;
+            opt.initFrom(c);
+            opt.text = c->text();
+            fnCheckShown(at, c->text(), true,
+                         c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c).width(), c->font());
+        } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+            QStyleOptionButton opt;
+            opt.initFrom(r);
+            opt.text = r->text();
+            fnCheckShown(at, r->text(), true,
+                         r->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, r).width(),
+                         r->font());
+        } else if (auto* t = qobject_cast<QToolButton*>(w)) {
+            if (t->toolButtonStyle() == Qt::ToolButtonTextOnly && !t->text().isEmpty() && !t->defaultAction())
+                fnCheckShown(at, t->text(), true, t->width() - 6, t->font());
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            QStyleOptionGroupBox opt;
+            opt.initFrom(g);
+            opt.text = g->title();
+            opt.subControls = QStyle::SC_GroupBoxLabel;
+            const QRect label =
+                g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+            fnCheckShown(at + QStringLiteral(" title"), g->title(), true,
+                         std::min(label.width(), g->width() - 2 * label.left()), g->font());
+        }
+    }
+
+    // A button that shows no word (an icon, an ellipsis) has a name a screen reader says and a
+    // tip that says what it does.
+    void fnCheckNamed(const QString& at, QWidget* w) {
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        if (!b || b->objectName().startsWith(QLatin1String("qt_")))
+            return;
+        // Qt's own parts: a tab bar's scroll buttons, a toolbar's extension, a table's corner.
+        if (qobject_cast<QTabBar*>(b->parentWidget()) || b->inherits("QToolBarExtension") ||
+            b->inherits("QTableCornerButton"))
+            return;
+        QString text = b->text();
+        QString tip = b->toolTip();
+        QString name = b->accessibleName();
+        if (auto* t = qobject_cast<QToolButton*>(b); t && t->defaultAction()) {
+            text = t->defaultAction()->text();
+            tip = t->defaultAction()->toolTip();
+            name = name.isEmpty() ? tip : name;
+        }
+        text = text.remove(u'&').trimmed();
+        static const QRegularExpression dots(QStringLiteral("^\\.+$"));
+        const bool bNoWord = (text.isEmpty() && !b->icon().isNull()) || text.contains(dots);
+        if (bNoWord && (tip.trimmed().isEmpty() || tip.trimmed() == text || name.trimmed().isEmpty() ||
+                        name.trimmed() == text))
+            m_faults.insert(at + QStringLiteral(": a button without a name or a tip"));
+    }
+
+    // A window's title with room beside it for the window's icon and its close button.
+    void fnCheckTitle(const QString& where, QWidget* w) {
+        if (w->windowTitle().isEmpty())
+            return;
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        fnCheckShown(where + QStringLiteral(" title"), w->windowTitle(), false, w->width() - kTitleRoom,
+                     font);
+    }
+
     // Every text a window shows: its title, its widgets' texts and tips, its lists' rows and
     // headers, its menus and toolbars.
     void fnCheckWindow(const QString& where, QWidget* root) {
         fnCheck(where + QStringLiteral(" title"), root->windowTitle());
+        if (root->isWindow() || qobject_cast<QMdiSubWindow*>(root))
+            fnCheckTitle(where, root);
+        // A window of its own has a title: the name a screen reader and the task list give it.
+        if (root->isWindow() && !qobject_cast<QMenu*>(root) && root->windowTitle().trimmed().isEmpty())
+            m_faults.insert(where + QStringLiteral(": a window without a title"));
         QList<QWidget*> widgets = root->findChildren<QWidget*>();
         widgets.prepend(root);
         for (QWidget* w : widgets) {
@@ -156,6 +277,10 @@ public:
                                                           : w->objectName());
             if (!w->toolTip().isEmpty())
                 fnCheck(at + QStringLiteral(" tip"), w->toolTip());
+            if (w->isVisible()) {
+                fnCheckFit(at, w);
+                fnCheckNamed(at, w);
+            }
             if (auto* l = qobject_cast<QLabel*>(w))
                 fnCheck(at, l->text());
             else if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -346,6 +471,24 @@ protected:
         };
         treeMenus(m_pPane->fnGetModel().fnRoot());
         fnRunTreeCommands(walk);
+        // The device's memory partition sheet, opened from its node.
+        std::function<stNode*(stNode*)> findCfg = [&](stNode* n) -> stNode* {
+            if (n->info.kind == DEV_CFG)
+                return n;
+            for (const auto& c : n->children)
+                if (stNode* f = findCfg(c.get()))
+                    return f;
+            return nullptr;
+        };
+        if (stNode* cfg = findCfg(m_pPane->fnGetModel().fnRoot())) {
+            CDialogReader reader(walk, QStringLiteral("memory-partition"));
+            m_pPane->fnOnDoubleClick(cfg);
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(fnWaitUntil([] { return !QApplication::activeModalWidget(); }));
+            EXPECT_EQ(reader.m_nSeen, 1) << "the memory partition sheet opens";
+        } else {
+            ADD_FAILURE() << "no memory partition node";
+        }
         if (m_pApi) {
             std::function<void(stApiNode*)> apiMenus = [&](stApiNode* n) {
                 if (n != m_pApi->fnGetModel().fnRoot()) {
@@ -396,6 +539,17 @@ protected:
             EXPECT_FALSE(panel.fnInitialise());
             walk.fnShotAndCheck(QStringLiteral("commissioning-panel"), &panel);
             panel.reject();
+        }
+        // The ladder's typed command entry, as a typed letter opens it.
+        if (auto* view = frame.findChild<CPouViewLD*>()) {
+            CDlgLdCmd entry(&view->fnModel(), view);
+            entry.fnSetMode(CLadderCommandEntry::MODE_COMMAND);
+            entry.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&entry));
+            walk.fnShotAndCheck(QStringLiteral("ladder-command-entry"), &entry);
+            entry.close();
+        } else {
+            ADD_FAILURE() << "no ladder window";
         }
     }
 
@@ -490,6 +644,19 @@ void LanguageWalk::fnWalkAllLanguages(bool bWords) {
     CPOU_BASE* msm = fnNewPou(tree.m_hTask[1], CProjectTreeCommands::ID_NEW_MSM, QStringLiteral("Motion"));
     ASSERT_NE(ladder, nullptr);
     ASSERT_NE(msm, nullptr);
+    // The device's tables open as its nodes open them: the global symbols, the comment table,
+    // the fixed address table.
+    std::vector<stNode*> tables;
+    std::function<void(stNode*)> findTables = [&](stNode* n) {
+        if (n->info.kind == DEV_VAR || n->info.kind == DEV_CMT || n->info.kind == DEV_SESSION)
+            tables.push_back(n);
+        for (const auto& c : n->children)
+            findTables(c.get());
+    };
+    findTables(tree.fnRoot());
+    ASSERT_EQ(tables.size(), 3u);
+    for (stNode* n : tables)
+        m_pPane->fnOnDoubleClick(n);
     for (QDockWidget* d : fnFrame().findChildren<QDockWidget*>())
         d->show();
 
@@ -521,6 +688,53 @@ TEST_F(LanguageWalk, ChineseInterfacesLeaveNoEnglishWordTheTablesTranslate) {
     fnWalkAllLanguages(true);
 }
 
+// Started in English with the device's tables and every pane open, then switched to each Chinese
+// interface: the names a screen reader reads follow the switch as the tabs do: the editor
+// windows' titles, the toolbars' names, the panes' float and close buttons (Qt's own texts).
+TEST_F(LanguageWalk, ASwitchOfLanguageRenewsTheNamesAScreenReaderReads) {
+    fnStartProduct();
+    fnCommand(ID_LANG_ENG);
+    fnNewProject();
+    std::vector<stNode*> tables;
+    std::function<void(stNode*)> findTables = [&](stNode* n) {
+        if (n->info.kind == DEV_VAR || n->info.kind == DEV_CMT || n->info.kind == DEV_SESSION)
+            tables.push_back(n);
+        for (const auto& c : n->children)
+            findTables(c.get());
+    };
+    findTables(m_pPane->fnGetModel().fnRoot());
+    ASSERT_EQ(tables.size(), 3u);
+    for (stNode* n : tables)
+        m_pPane->fnOnDoubleClick(n);
+    for (QDockWidget* d : fnFrame().findChildren<QDockWidget*>())
+        d->show();
+    QApplication::processEvents();
+    const int langCommand[] = {ID_LANG_ENG, ID_LANG_CHT, ID_LANG_CHS};
+    for (int lang : {CHT, CHS}) {
+        fnCommand(langCommand[lang]);
+        QApplication::processEvents();
+        CTextWalk walk(lang, true);
+        for (QMdiSubWindow* sub : fnFrame().fnGetMdiArea()->subWindowList()) {
+            walk.fnCheck(QStringLiteral("window title"), sub->windowTitle());
+            walk.fnCheck(QStringLiteral("window's view title"), sub->widget()->windowTitle());
+        }
+        for (QToolBar* bar : fnFrame().findChildren<QToolBar*>()) {
+            walk.fnCheck(QStringLiteral("toolbar ") + bar->objectName(), bar->windowTitle());
+            walk.fnCheck(QStringLiteral("toolbar switch ") + bar->objectName(),
+                         bar->toggleViewAction()->text());
+        }
+        for (QDockWidget* d : fnFrame().findChildren<QDockWidget*>())
+            for (QAbstractButton* b : d->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+                const QString at = d->objectName() + u'/' + b->objectName();
+                walk.fnCheck(at + QStringLiteral(" tip"), b->toolTip());
+                walk.fnCheck(at + QStringLiteral(" name"), b->accessibleName());
+            }
+        QStringList faults(walk.m_faults.cbegin(), walk.m_faults.cend());
+        faults.sort();
+        EXPECT_TRUE(faults.isEmpty()) << kTableNames[lang] << ":\n" << faults.join(u'\n').toStdString();
+    }
+}
+
 TEST(LanguageWalkTool, EveryWindowOfTheDownloadToolShowsOneLanguage) {
     fnTestApp();
     for (int lang : {ENG, CHT, CHS}) {
@@ -532,6 +746,13 @@ TEST(LanguageWalkTool, EveryWindowOfTheDownloadToolShowsOneLanguage) {
             dlg.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
             walk.fnShotAndCheck(QStringLiteral("VRKToolkit"), &dlg);
+            // The parts of an image are named as the editor's own image dialog names them.
+            const stTable table = fnReadTable(fnTablePath(lang));
+            for (const auto& [box, id] : {std::pair{IDC_TK_DH, 61178}, std::pair{IDC_TK_MH, 61179}}) {
+                auto* b = dlg.findChild<QCheckBox*>(QString::number(box));
+                ASSERT_NE(b, nullptr) << box;
+                EXPECT_EQ(b->text(), table.texts.value(id)) << kTableNames[lang];
+            }
         }
         {
             CDlgConfirm confirm;

@@ -3,6 +3,7 @@
 // state's hook installed.
 
 #include "monitor/OnlineState.h"
+#include "monitor/TaskDebug.h"
 #include "monitor/tests/MonitorSimSupport.h"
 
 #include "assembler/ZqMP.h"
@@ -190,6 +191,38 @@ TEST_F(BreakpointTest, GoingOnlineToAnotherProgramForgetsTheBreakpoint) {
     // Every breakpoint request was a removal.
     for (const auto& [index, word] : fnBlockWrites(m_sim, kObjBreakpoint))
         EXPECT_EQ(index, 0);
+}
+
+// A step finds its line also when the search stands where an earlier program left it (a program
+// built and downloaded again, compared as matching); releasing the task from the register pane
+// takes the PC mark away.
+TEST_F(BreakpointTest, AStepFindsItsLineWhereverTheLastSearchEndedAndReleaseClearsThePcMark) {
+    const int first = fnCodeAddress(1), second = fnCodeAddress(2);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    fnGoOnline({QStringLiteral("--step-path"), QStringLiteral("0=%1,%2").arg(first).arg(second)});
+    CDriveCmdSet* cmd = m_pDev->fnGetCmdSet();
+    ASSERT_TRUE(cmd->fnRunProgram(true));
+    ASSERT_TRUE(cmd->fnHoldTask(0));
+    cmd->fnWriteCpuReg(0, 18, 1, first);
+    CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+    s->m_nRegSel = 0;
+    s->m_taskHeld[0] = true;
+    s->m_taskRunning[0] = true;
+    s->fnSetMonitor(true);
+    s->fnSetProgramMatched(true);
+    CTaskDebug d;
+    // Where a search in a longer program ended.
+    d.fnSetCursor(CTaskDebug::kLineCount - 1, 0);
+    d.fnStepInto(true);
+    EXPECT_TRUE(m_ui.m_messages.isEmpty()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(m_view.m_nExec, 2);
+    // The register pane's hold button releases the held task: no line is marked any more.
+    d.fnToggleHold(0);
+    EXPECT_FALSE(s->m_taskHeld[0]);
+    EXPECT_EQ(m_view.m_nExec, -1);
+    s->fnSetMonitor(false);
+    s->m_taskRunning[0] = false;
 }
 
 } // namespace

@@ -200,6 +200,13 @@ TEST(TaskDebugSearchTest, PcToLine) {
     EXPECT_EQ(d.fnGetCursor(), CTaskDebug::kLineCount - 1);
     d.fnSetCursor(12, 2);
     EXPECT_EQ(d.fnPcToLine(0x105, base, lineCode), -4);
+    // A search that stands where another program's search ended walks the wrong way, then finds
+    // the line among all of them.
+    d.fnSetCursor(13, 0);
+    EXPECT_EQ(d.fnPcToLine(0x102, base, lineCode), 11);
+    EXPECT_EQ(d.fnGetCursor(), 11);
+    d.fnSetCursor(11, 7);
+    EXPECT_EQ(d.fnPcToLine(0x103, base, lineCode), 13);
     const struct {
         int cursor;
         int result;

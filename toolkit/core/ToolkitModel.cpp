@@ -11,6 +11,8 @@
 #include "link/CommSettings.h"
 #include "link/ModbusMaster.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -246,6 +248,36 @@ void CToolkitModel::fnSelectPort(int index) {
     CToolkitProfile().setValue(kSection + QStringLiteral("ComPortSel"), m_ports[index].nPort);
 }
 
+namespace {
+
+// The machine's ports with the paths typed before: a path typed next takes a number none of
+// them holds, even where an earlier typed path is not there (yet).
+class CPortsWithTyped : public IComPortSource {
+public:
+    CPortsWithTyped(IComPortSource& source, const QList<stToolkitPort>& listed)
+        : m_source(source), m_listed(listed) {}
+    QList<stSystemPort> fnListPorts() override {
+        QList<stSystemPort> ports = m_source.fnListPorts();
+        for (const stToolkitPort& p : m_listed)
+            if (std::none_of(ports.cbegin(), ports.cend(), [&](const stSystemPort& s) {
+                    return s.strPath == p.strPath || s.strById == p.strPath;
+                }))
+                ports << stSystemPort{p.strPath, QString(), QString()};
+        return ports;
+    }
+    bool fnIsPresent(const QString& path) override {
+        return m_source.fnIsPresent(path) ||
+               std::any_of(m_listed.cbegin(), m_listed.cend(),
+                           [&](const stToolkitPort& p) { return p.strPath == path; });
+    }
+
+private:
+    IComPortSource& m_source;
+    const QList<stToolkitPort>& m_listed;
+};
+
+} // namespace
+
 bool CToolkitModel::fnSelectPath(const QString& path) {
     const QString typed = path.trimmed();
     if (typed.isEmpty())
@@ -259,7 +291,8 @@ bool CToolkitModel::fnSelectPath(const QString& path) {
     if (!pSource)
         return false;
     stToolkitPort port;
-    port.nPort = fnComPortForPath(typed, *pSource);
+    CPortsWithTyped withTyped(*pSource, m_ports);
+    port.nPort = fnComPortForPath(typed, withTyped);
     if (port.nPort <= 0)
         return false;
     port.strPath = typed;

@@ -17,6 +17,7 @@
 #include "project/DeviceBase.h"
 #include "project/Project.h"
 #include "toolkit/core/tests/ToolkitTestSupport.h"
+#include "ui/core/ToolHandOver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -405,4 +407,77 @@ TEST_F(VRKToolkitDlgTest, AboutBoxFromTheContextMenuAndF1InEachLanguage) {
         ASSERT_TRUE(fnWaitUntil([&] { return seen.size() == 2; }));
         EXPECT_EQ(seen.last(), QString::fromUtf8(l.name));
     }
+}
+
+// Paths typed into the port box one after the other: each is listed with a number of its own, and
+// Enter on a typed path connects on it, from offline as from online on another port.
+TEST_F(VRKToolkitDlgTest, EachTypedPortHasItsOwnNumberAndEnterConnectsOnIt) {
+    CPeerProcess first, second;
+    ASSERT_TRUE(first.fnStartSim({}));
+    ASSERT_TRUE(second.fnStartSim({}));
+    CCfgExchange cfg;
+    CVRKToolkitDlg dlg(nullptr, &cfg);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* pOnline = fnControl<QPushButton>(dlg, IDC_TK_ONLINE);
+    auto* pPort = fnControl<QComboBox>(dlg, IDC_TK_PORT);
+    auto* pLog = fnControl<QListWidget>(dlg, IDC_TK_LOG);
+    ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
+    EXPECT_EQ(pOnline->text(), QStringLiteral("Offline"));
+    const auto type = [&](const QString& path) {
+        pPort->lineEdit()->setFocus();
+        pPort->lineEdit()->selectAll();
+        QTest::keyClicks(pPort->lineEdit(), path);
+        QTest::keyClick(pPort->lineEdit(), Qt::Key_Return);
+    };
+    // A path with no port behind it: listed, and the tool stays offline.
+    type(fnPath(QStringLiteral("no-such-port")));
+    ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
+    EXPECT_EQ(pOnline->text(), QStringLiteral("Offline"));
+    // A drive's port typed next: online without the button; then another drive's port.
+    for (const CPeerProcess* sim : {&first, &second}) {
+        type(sim->fnPath());
+        EXPECT_TRUE(fnWaitUntil([&] {
+            return !dlg.fnIsBusy() && pOnline->text() == QLatin1String("Online");
+        })) << sim->fnPath().toStdString()
+            << ": " << fnLines(pLog).join(u'|').toStdString();
+        EXPECT_EQ(pPort->currentText(), fnToolkitPortText(dlg.fnModel().fnGetPorts().back()));
+    }
+    ASSERT_EQ(pPort->count(), 3);
+    QSet<int> numbers;
+    for (int i = 0; i < pPort->count(); ++i)
+        numbers.insert(pPort->itemData(i).toInt());
+    EXPECT_EQ(numbers.size(), 3) << "each typed path has a number of its own";
+    EXPECT_EQ(CComPortPaths::stFnGetPath(pPort->itemData(2).toInt()), second.fnPath());
+}
+
+// Started from the editor's Online menu, the tool comes up in the editor's language, on the
+// editor's port and station, whatever its own profile and the system's locale say.
+TEST_F(VRKToolkitDlgTest, StartedByTheEditorItTakesTheEditorsLanguagePortAndStation) {
+    QProcessEnvironment env;
+    EXPECT_EQ(fnGetToolkitStartLanguage(env), fnGetToolkitDefaultLanguage());
+    for (int lang : {0, 1, 2}) {
+        fnWriteToolHandOver({lang, QString(), -1}, env);
+        EXPECT_EQ(fnGetToolkitStartLanguage(env), lang);
+    }
+
+    CPeerProcess listed, editors;
+    ASSERT_TRUE(listed.fnStartSim({}));
+    ASSERT_TRUE(editors.fnStartSim({QStringLiteral("--station"), QStringLiteral("7")}));
+    m_ports.fnAdd(listed.fnPath(), QStringLiteral("Silicon Labs CP210x UART Bridge"));
+    fnWriteToolHandOver({1, editors.fnPath(), 7}, env);
+    const stToolHandOver handOver = fnReadToolHandOver(env);
+    CCfgExchange cfg;
+    CVRKToolkitDlg dlg(nullptr, &cfg);
+    dlg.fnTakeHandOver(handOver.strPortPath, handOver.nStation);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* pOnline = fnControl<QPushButton>(dlg, IDC_TK_ONLINE);
+    ASSERT_TRUE(fnWaitUntil([&] { return !dlg.fnIsBusy(); }));
+    EXPECT_EQ(pOnline->text(), QStringLiteral("Online"))
+        << fnLines(fnControl<QListWidget>(dlg, IDC_TK_LOG)).join(u'|').toStdString();
+    EXPECT_EQ(dlg.fnModel().fnGetPorts().at(dlg.fnModel().fnGetSelectedIndex()).strPath, editors.fnPath());
+    EXPECT_EQ(fnControl<QLineEdit>(dlg, IDC_TK_STATION)->text(), QStringLiteral("7"));
+    EXPECT_EQ(dlg.fnModel().fnGetStation(), 7);
+    EXPECT_TRUE(listed.fnLog(QStringLiteral("REQ")).isEmpty()) << "the listed port is left alone";
 }

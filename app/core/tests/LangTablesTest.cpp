@@ -193,3 +193,16 @@ TEST(LangTables, TheToolsTablesTranslateEveryTextOfTheTool) {
         }
     }
 }
+
+TEST(LangTables, ChineseInterfacesWriteTheirOwnWordsForNamesAndStates) {
+    // Texts that both Chinese interfaces once left half or wholly in English though each writes
+    // the word elsewhere: the jump dialog's label name, the project pane's servo lamps.
+    const stTable tables[] = {{}, fnReadTable(fnTablePath(CHT)), fnReadTable(fnTablePath(CHS))};
+    for (int lang : {CHT, CHS})
+        for (int id : {61047, 62058, 62059}) {
+            const QString text = tables[lang].texts.value(id);
+            EXPECT_FALSE(text.isEmpty()) << id;
+            EXPECT_TRUE(fnEnglishWords(text).isEmpty())
+                << kTableNames[lang] << ".ts id " << id << ": \"" << text.toStdString() << "\"";
+        }
+}

@@ -13,13 +13,15 @@
 CDlgLdCmd::CDlgLdCmd(CLadderEditModel* pModel, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::FramelessWindowHint), m_entry(pModel) {
     setObjectName(QStringLiteral("337"));
+    // Frameless, yet named: the title is what a screen reader and the task list say.
+    setWindowTitle(fnLadderText(63667, "Command entry"));
     // The other windows take no input while the entry is shown.
     setWindowModality(Qt::ApplicationModal);
     m_pPrompt = new QLabel(fnLadderText(61069, "編輯註解"), this);
     m_pPrompt->setObjectName(QStringLiteral("1109"));
     m_pPrompt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pPrompt->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
-    m_pPrompt->setMinimumWidth(63);
+    fnFitPrompt();
     m_pEdit = new QLineEdit(this);
     m_pEdit->setObjectName(QStringLiteral("1031"));
     m_pEdit->setMinimumWidth(378);
@@ -53,6 +55,13 @@ void CDlgLdCmd::fnSetMode(int mode) {
         m_pEdit->setMaxLength(32767);
         m_pPrompt->setText(m_entry.fnGetPrompt());
     }
+    fnFitPrompt();
+}
+
+// The prompt keeps its usual 63 pixels and grows to its whole text in the language shown.
+void CDlgLdCmd::fnFitPrompt() {
+    m_pPrompt->setMinimumWidth(0);
+    m_pPrompt->setMinimumWidth(std::max(63, m_pPrompt->minimumSizeHint().width()));
 }
 
 void CDlgLdCmd::showCentred() {

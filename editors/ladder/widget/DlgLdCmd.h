@@ -49,6 +49,7 @@ protected:
 
 private:
     void showCentred();
+    void fnFitPrompt();
 
     CLadderCommandEntry m_entry;
     QLineEdit* m_pEdit = nullptr;

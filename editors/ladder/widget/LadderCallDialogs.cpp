@@ -421,6 +421,9 @@ CDlgLdLaunch::CDlgLdLaunch(const stTriggerSetup& setup, CPouViewLD* pView, QWidg
     QLabel* nameLabel = label("1022", 61099, "名稱(&Q)");
     QLabel* commentLabel = label("1110", 61100, "註解(&A)");
     QLabel* typeLabel = label("1024", 61101, "程式單元類型:");
+    // The labels' keys (Alt+Q, Alt+A) go to their edits; without them the "&" shows as a character.
+    nameLabel->setBuddy(m_pName);
+    commentLabel->setBuddy(m_pComment);
     grid->addWidget(nameLabel, 0, 0);
     grid->addWidget(m_pName, 0, 1);
     grid->addWidget(commentLabel, 1, 0);

@@ -222,7 +222,15 @@ int CPouViewLD::fnGetMonitorSlot() const {
     return m_pMonitor ? m_pMonitor->fnGetId() : 0;
 }
 
+void CPouViewLD::fnClearStatus() {
+    g_pStatusView = nullptr;
+    Q_EMIT statusText(6, QString());
+    Q_EMIT statusText(CFrameWindow::kStatusCursor, QString());
+}
+
 CPouViewLD::~CPouViewLD() {
+    // The frame may be going too: its panes are not written from here (it empties them itself
+    // when no editor is left).
     // The monitor reader must not reach this view any more: leave the registry under its lock.
     m_pMonitor.reset();
     m_live.fnClose();
@@ -862,8 +870,13 @@ void CPouViewLD::hookActivation() {
         return;
     m_bActivationHooked = true;
     connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-        if (active == sub)
+        if (active == sub) {
             fnShowLadderToolBars();
+            fnShowStatus();
+        } else if (active && g_pStatusView == this) {
+            // Another editor: the ladder's cursor and insert mode leave the status bar.
+            fnClearStatus();
+        }
     });
 }
 

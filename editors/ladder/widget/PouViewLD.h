@@ -221,6 +221,8 @@ private:
     void hookActivation();
     bool m_bActivationHooked = false;
     void networkComment();
+    // The status panes this view fills are emptied.
+    void fnClearStatus();
 
     CLadder* m_pLad;
     const ILadderPaintSource* m_pSource;

@@ -382,9 +382,53 @@ TEST_F(VarWidgetsTest, PouViewsShowTheLadderControlsOnlyForLadderPous) {
             auto* rungs = view.findChild<QComboBox*>(QStringLiteral("390"));
             ASSERT_EQ(rungs->count(), 1);
             EXPECT_EQ(rungs->itemText(0), QStringLiteral("(2)start"));
-            EXPECT_EQ(view.findChild<QComboBox*>(QStringLiteral("390"))->geometry().x(), 900 - 590);
+            // The rung list stands left of the two ladder buttons, each as wide as its text.
+            auto* macro = view.findChild<QPushButton*>(QStringLiteral("33399"));
+            auto* trigger = view.findChild<QPushButton*>(QStringLiteral("33400"));
+            EXPECT_EQ(rungs->geometry().right() + 1, macro->x());
+            EXPECT_EQ(macro->geometry().right() + 1, trigger->x());
+            EXPECT_EQ(trigger->geometry().right() + 1, 900);
+            for (QPushButton* b : {macro, trigger})
+                EXPECT_GE(b->width(), std::max(120, b->sizeHint().width())) << b->text().toStdString();
         }
     }
+}
+
+// A type typed into its field counts as one chosen through "...": a BOOL of a POU gets its address
+// field, a function block's loses it.
+TEST_F(VarWidgetsTest, ATypedTypeSetsTheAddressFieldAsAChosenOneDoes) {
+    auto* tm = static_cast<CTaskMgrBase*>(m_pDev->fnGetTaskMgr());
+    CPOU_BASE* pou = tm->fnNewPou(1, QStringLiteral("Text"), CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_MSM, false,
+                                  nullptr, nullptr);
+    CVarView view;
+    view.resize(900, 300);
+    view.fnBind(pou->fnGetVarTable(), pou, m_pDev);
+    view.fnRefresh();
+    view.show();
+    bool addressEnabled = false;
+    CModalScript script;
+    script.fnThen([&](QWidget* dlg) {
+        auto* address = dlg->findChild<QLineEdit*>(QStringLiteral("1027"));
+        ASSERT_NE(address, nullptr);
+        EXPECT_FALSE(address->isEnabled());
+        fnType(dlg, "1026", QStringLiteral("Lamp"));
+        fnType(dlg, "1317", QStringLiteral("BOOL"));
+        addressEnabled = address->isEnabled();
+        if (addressEnabled)
+            fnType(dlg, "1027", QStringLiteral("y0.1"));
+        if (auto* autoClose = dlg->findChild<QCheckBox*>(QStringLiteral("1271")); !autoClose->isChecked())
+            QTest::mouseClick(autoClose, Qt::LeftButton);
+        QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+        if (dlg->isVisible())
+            dlg->close();
+    });
+    QTest::mouseClick(fnChild<QPushButton>(&view, "320"), Qt::LeftButton);
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_TRUE(addressEnabled);
+    EXPECT_TRUE(m_ui.m_shown.isEmpty()) << m_ui.m_shown.join(QLatin1Char('|')).toStdString();
+    const Var* v = pou->fnGetVarTable()->fnFindVar(QStringLiteral("Lamp"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->strAddress, QStringLiteral("Y0.1"));
 }
 
 // The BOOL array notice is an ordinary message; the dialog then closes itself with no key press

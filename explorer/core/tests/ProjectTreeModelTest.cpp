@@ -8,6 +8,7 @@
 #include "project/FunTable.h"
 
 #include "ExplorerTestSupport.h"
+#include "app/core/tests/LangScript.h"
 #include "foundation/tests/RecordingUi.h"
 
 #include <QAbstractItemModelTester>
@@ -616,6 +617,43 @@ TEST_F(ProjectTree, ContextMenusHideStructuredTextAndFollowTheOnlineState) {
     EXPECT_FALSE(m_cmd.fnIsEnabled(CProjectTreeCommands::ID_RESET_MAX_SCAN0, m_model.m_hTask[0]));
     EXPECT_TRUE(m_cmd.fnIsEnabled(CProjectTreeCommands::ID_SORT, m_model.m_hPrg));
     EXPECT_TRUE(m_cmd.fnIsEnabled(CProjectTreeCommands::ID_TOOL_MOUNT, m_model.m_hPrg));
+}
+
+TEST_F(ProjectTree, TheErrorCatchSwitchOfAPouIsNotCalledDeleteInAnyLanguage) {
+    CPOU_BASE* pMsm = fnNew(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Io"), CPOU_BASE::LANG_MSM);
+    fnBuild();
+    m_cmd.fnToggleErrCatch(m_model.fnFindPouNode(pMsm, m_model.m_hPrg));
+    fnBuild();
+    // Every entry's text names its string id, so the tables tell what each entry reads.
+    m_ui.m_bNumbered = true;
+    const LangScript::stTable tables[] = {LangScript::fnReadTable(LangScript::fnTablePath(LangScript::ENG)),
+                                          LangScript::fnReadTable(LangScript::fnTablePath(LangScript::CHT)),
+                                          LangScript::fnReadTable(LangScript::fnTablePath(LangScript::CHS))};
+    auto textId = [](const QString& numbered) { return numbered.mid(1, numbered.size() - 2).toInt(); };
+    const stNode* nodes[] = {m_model.fnFindPouNode(pMsm, m_model.m_hPrg),
+                             m_model.fnFindKind(PRG_ERR_CATCH_CONTENT)};
+    ASSERT_NE(nodes[0], nullptr);
+    ASSERT_NE(nodes[1], nullptr);
+    // The POU's switch and its delete entry; the handler's node deletes the handler.
+    int switchId = 0, deleteId = 0;
+    for (const auto& m : m_cmd.fnContextMenu(nodes[0])) {
+        if (m.id == CProjectTreeCommands::ID_ERR_CATCH) {
+            EXPECT_TRUE(m.bCheckable);
+            switchId = textId(m.text);
+        }
+        if (m.id == CProjectTreeCommands::ID_DELETE)
+            deleteId = textId(m.text);
+    }
+    ASSERT_GT(switchId, 0);
+    ASSERT_GT(deleteId, 0);
+    for (const LangScript::stTable& t : tables) {
+        ASSERT_TRUE(t.bRead);
+        const QString label = t.texts.value(switchId);
+        EXPECT_FALSE(label.isEmpty()) << switchId;
+        EXPECT_NE(label, t.texts.value(deleteId)) << label.toStdString();
+        EXPECT_NE(label, t.texts.value(CProjectTreeCommands::ID_ERR_CATCH)) << label.toStdString();
+    }
+    EXPECT_EQ(tables[0].texts.value(switchId), QStringLiteral("Enable error catch"));
 }
 
 TEST_F(ProjectTree, TaskProgramDialogAssignsByLanguageAndOnlyOkWritesBack) {

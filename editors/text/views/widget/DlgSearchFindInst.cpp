@@ -66,7 +66,11 @@ void CDlgSearchFindInst::fnShowForEditor() {
     move(centre - QPoint(width() / 2, height() / 2));
     show();
     raise();
+    // The keys typed next are the search text, not the program's: the dialog asks for the
+    // keyboard itself, as a window system without a window manager gives it no focus.
+    activateWindow();
     m_pFind->setFocus();
+    m_pFind->selectAll();
 }
 
 bool CDlgSearchFindInst::OnFindNext() {

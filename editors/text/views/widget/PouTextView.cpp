@@ -282,11 +282,10 @@ void CPouTextView::fnOnActivated(bool bActive) {
             if (QToolBar* t = f->fnGetToolBar(bar))
                 t->hide();
     }
-    // The MSM view brings the instruction help forward and takes the focus.
-    if (m_bMsm) {
-        fnShowHelpTab();
+    // The MSM view takes the focus; the output pane stays on the page the user reads (its help
+    // page follows the caret without being brought forward).
+    if (m_bMsm)
         m_pEditor->setFocus();
-    }
 }
 
 bool CPouTextView::stFnFocusedMsmCaretLine(QString& line) {

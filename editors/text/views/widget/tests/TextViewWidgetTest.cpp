@@ -464,6 +464,45 @@ TEST_F(TextViewSampleTest, StructuredTextHasNoAutoFormat) {
         EXPECT_FALSE(menu->findChild<QAction*>(QString::number(id))->isEnabled()) << id;
 }
 
+TEST_F(TextViewSampleTest, WhatIsTypedAfterCtrlFGoesIntoTheFindField) {
+    std::unique_ptr<CPOU_BASE> pou;
+    const QStringList text{QStringLiteral(" LD X0"), QStringLiteral(" MOV K1 DV10"),
+                           QStringLiteral(" LD X1")};
+    ColorEditWnd* ed = openText(pou, CPOU_BASE::LANG_MSM, text);
+    ASSERT_NE(ed, nullptr);
+    CPouTextView* v = qobject_cast<CPouTextView*>(ed->parentWidget());
+    ASSERT_NE(v, nullptr);
+    // As a window system without a window manager does, a window that appears is not made active
+    // by itself: the dialog has to ask for the keyboard.
+    v->fnGetFindDialog()->setAttribute(Qt::WA_ShowWithoutActivating);
+    for (const auto& [modifiers, seeded] :
+         {std::pair{Qt::KeyboardModifiers(Qt::ControlModifier), false},
+          std::pair{Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier), true}}) {
+        win.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+        ed->setFocus();
+        // A one-line selection seeds the field; typing replaces it whole.
+        if (seeded)
+            ed->fnModel().fnSetSel(1, 0, 3, 0);
+        else
+            ed->fnModel().fnSetSel(0, 0, 0, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == ed; }, 5000));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, modifiers);
+        CDlgSearchFindInst* d = v->fnGetFindDialog();
+        auto* find = d->findChild<QLineEdit*>(QStringLiteral("1015"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == find; }, 5000)) << seeded;
+        EXPECT_EQ(find->selectedText(), find->text());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("DV10"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(find->text(), QStringLiteral("DV10")) << seeded;
+        EXPECT_EQ(ed->fnModel().fnGetLines().mid(0, text.size()), text) << seeded;
+        EXPECT_EQ(ed->fnModel().fnGetSelText(), QStringLiteral("DV10")) << seeded;
+        EXPECT_EQ(ed->fnModel().fnGetCaretLine(), 1);
+        d->hide();
+    }
+}
+
 TEST_F(TextViewSampleTest, CtrlFSearchesTheTextAndCtrlGGoesToALine) {
     std::unique_ptr<CPOU_BASE> pou;
     ColorEditWnd* ed = openText(pou, CPOU_BASE::LANG_MSM,
