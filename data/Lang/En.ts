@@ -5311,6 +5311,7 @@ Down Counter: CD0~CD%2</translation>
     <message id="63669">
         <source>Help home page</source>
         <translation>Help home page</translation>
+    </message>
     <message id="62970">
         <source>Enable error catch</source>
         <translation>Enable error catch</translation>

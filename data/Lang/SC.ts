@@ -5311,6 +5311,7 @@ Down Counter: CD0~CD%2</source>
     <message id="63669">
         <source>Help home page</source>
         <translation>说明首页</translation>
+    </message>
     <message id="62970">
         <source>Enable error catch</source>
         <translation>启动错误捕捉</translation>

@@ -5311,6 +5311,7 @@ Down Counter: CD0~CD%2</source>
     <message id="63669">
         <source>Help home page</source>
         <translation>說明首頁</translation>
+    </message>
     <message id="62970">
         <source>Enable error catch</source>
         <translation>啟動錯誤捕抓</translation>
