@@ -5,7 +5,8 @@
 
 #include <utility>
 
-bool fnOnSubWindowActivated(QWidget* inside, QObject* context, std::function<void(bool active)> fn) {
+bool fnOnSubWindowActivated(QWidget* inside, QObject* context,
+                            std::function<void(bool active, QMdiSubWindow* activated)> fn) {
     QWidget* w = inside ? inside->parentWidget() : nullptr;
     while (w && !qobject_cast<QMdiSubWindow*>(w))
         w = w->parentWidget();
@@ -13,6 +14,6 @@ bool fnOnSubWindowActivated(QWidget* inside, QObject* context, std::function<voi
     if (!sub || !sub->mdiArea())
         return false;
     QObject::connect(sub->mdiArea(), &QMdiArea::subWindowActivated, context,
-                     [sub, fn = std::move(fn)](QMdiSubWindow* active) { fn(active == sub); });
+                     [sub, fn = std::move(fn)](QMdiSubWindow* active) { fn(active == sub, active); });
     return true;
 }

@@ -560,8 +560,8 @@ protected:
         using C = CProjectTreeCommands;
         // Compiling is the frame's command; the others open a folder outside the program or
         // look for drives on the motion network.
-        static const QSet<int> skipped = {
-            C::ID_COMPILE_DEVICE, C::ID_COMPILE_POU, 33945, 33633, 33634, 33639};
+        static const QSet<int> skipped = {C::ID_COMPILE_DEVICE, C::ID_COMPILE_POU,  C::ID_OPEN_PROJECT_FOLDER,
+                                          C::ID_TWXNET_RESCAN,  C::ID_TWXNET_START, C::ID_TWXNET_RESAVE};
         std::vector<std::pair<std::vector<int>, int>> runs;
         std::function<void(stNode*, std::vector<int>)> collect = [&](stNode* n, std::vector<int> at) {
             if (n != m_pPane->fnGetModel().fnRoot()) {
