@@ -5,6 +5,7 @@
 #include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"
 #include "foundation/UiServices.h"
+#include "link/DriveCmdSet.h"
 #include "taskmgr/CfgExchange.h"
 
 #include <QCheckBox>
@@ -190,10 +191,33 @@ bool CDlgUpload::fnStartReadFromDrive() {
         if (!m_pHost->fnIsDriveProgramMatched()) {
             fnAddLine(fnUiString(61168, "Error! Project is not match! "));
             // The image is read from what the drive holds: the project has to be there first.
-            fnAddLine(fnUiString(62971, "Download the project into the drive first, then write the download "
+            fnAddLine(fnUiString(63671, "Download the project into the drive first, then write the download "
                                         "image again."));
             return false;
         }
+    }
+    // The read stops a running program: the user is asked first, and No leaves it running.
+    const bool bFrameRuns = m_pHost->fnIsProgramRunning();
+    bool bRunning = false;
+    if (!m_image.fnConfirmReadStop(bFrameRuns, &bRunning)) {
+        fnAddLine(fnUiString(62970, "Nothing was read: the PLC program keeps running."));
+        return false;
+    }
+    if (bRunning) {
+        // Stopped before the words are read, through the frame when it knows the program runs
+        // (so that its own state follows).
+        if (bFrameRuns) {
+            m_pHost->fnStopProgram();
+        } else if (CDriveCmdSet* pCmd = m_image.fnGetCmdSet()) {
+            try {
+                pCmd->fnRunProgram(false);
+            } catch (const CMsgException& e) {
+                fnAddLine(e.fnText());
+                fnAddLine(fnUiString(62689, "Fail!"));
+                return false;
+            }
+        }
+        fnAddLine(fnUiString(62971, "The PLC program was stopped (P5-01 0)."));
     }
     fnAddLine(fnUiString(61169, "Read data from DUT..."));
     fnStartWorker(ST_READING);
@@ -213,10 +237,16 @@ bool CDlgUpload::fnStartWriteToDrive() {
         m_pHost->fnGoOnline();
     if (!m_pHost->fnIsOnline())
         return false; // nothing can be written without the drive
-    if (m_pHost->fnIsProgramRunning()) {
+    // The write stops the program: asked first whether the frame knows that it runs or only the
+    // drive tells.
+    const bool bFrameRuns = m_pHost->fnIsProgramRunning();
+    std::uint16_t p5_01 = 0;
+    CDriveCmdSet* pCmd = m_image.fnGetCmdSet();
+    if (bFrameRuns || (pCmd && pCmd->fnReadP5_01(p5_01) && p5_01 != CDriveCmdSet::RUN_STOP)) {
         if (!fnGetUiServices()->fnAskYesNo(fnUiString(61170, "此動作即將停止PLC程式,確定嗎?"), false))
             return false;
-        m_pHost->fnStopProgram();
+        if (bFrameRuns)
+            m_pHost->fnStopProgram();
     }
     const bool bOptions = m_fnDownloadOptions ? m_fnDownloadOptions(m_image) : [this] {
         CDlgDownloadOpt dlg(m_image, this);
@@ -280,6 +310,9 @@ void CDlgUpload::fnOnWorkerEnd(bool bSuccess) {
 }
 
 void CDlgUpload::fnReportResult(bool bSuccess) {
+    // A failed read says why before its "Fail!" (a drive that stopped answering, and when).
+    if (!bSuccess && m_nState == ST_READING && !m_image.fnGetLastError().isEmpty())
+        fnAddLine(m_image.fnGetLastError());
     for (const QString& line : fnReportLines(m_nState, bSuccess, m_image, m_pParas))
         fnAddLine(line);
     if (bSuccess && m_nState == ST_READING && !m_strPath.isEmpty())

@@ -135,6 +135,39 @@ bool fnCheckImage(const stCfgImageData& d, QString& why) {
     return true;
 }
 
+// The two checksums an image carries over its program: the FCS pair is the checksum of the code
+// words without the last two, and those two hold the final checksum, which goes on from the FCS
+// over the DV and auto-DV words (as the drive checks them after a download). An image whose
+// words were changed on the disk no longer agrees with them; the reason when not.
+bool fnCheckImageChecksums(const stCfgImageData& d, QString& why) {
+    if (!d.m_bHasProgramDv)
+        return true;
+    const int n = static_cast<int>(d.m_program.size());
+    const std::uint32_t stored =
+        static_cast<std::uint32_t>(d.m_wFcsLow) | (static_cast<std::uint32_t>(d.m_wFcsHigh) << 16);
+    const std::uint32_t fcs = n >= 2 ? fnCalcFCS(d.m_program.data(), n - 2) : 0;
+    if (fcs != stored) {
+        why = fnUiString(62960, "The image's program words do not match its checksum (FCS %1, computed %2): "
+                                "the file was changed after it was written.")
+                  .arg(QStringLiteral("%1").arg(stored, 8, 16, QLatin1Char('0')).toUpper())
+                  .arg(QStringLiteral("%1").arg(fcs, 8, 16, QLatin1Char('0')).toUpper());
+        return false;
+    }
+    if (n < 2)
+        return true;
+    std::vector<std::uint16_t> sealed = d.m_program;
+    fnApplyFinalChecksum(sealed.data(), n, fcs, d.m_dv.data(), static_cast<int>(d.m_dv.size()),
+                         d.m_autoDv.data(), static_cast<int>(d.m_autoDv.size()));
+    if (sealed[static_cast<std::size_t>(n - 2)] != d.m_program[static_cast<std::size_t>(n - 2)] ||
+        sealed[static_cast<std::size_t>(n - 1)] != d.m_program[static_cast<std::size_t>(n - 1)]) {
+        why = fnUiString(62961,
+                         "The final checksum in the image's program does not match its DV words: the file "
+                         "was changed after it was written.");
+        return false;
+    }
+    return true;
+}
+
 // An image write that ends before its last step leaves the drive stopped, out of the
 // commissioning mode the parameter write may have put it in, on every way out; the failure that
 // ended it stays the command set's last error.
@@ -257,18 +290,21 @@ void CCfgExchange::fnProgressTo(ICfgProgress* pProgress, int percent) {
         pProgress->fnOnCfgProgress(percent);
 }
 
-void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImageData& d) {
+void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImageData& d, QString& step) {
     const bool withProgram = m_bHasProgramDv != 0;
     if (m_bHasParas) {
         fnProgressTo(pProgress, 2);
+        step = fnUiString(62963, "reading the parameters");
         // A parameter that cannot be read leaves its old value; the image goes on (as the
-        // parameter pane's own upload does).
-        if (m_pParaMgr)
-            m_pParaMgr->fnUploadAll();
+        // parameter pane's own upload does), unless the drive has stopped answering.
+        if (m_pParaMgr && !m_pParaMgr->fnUploadAll() && !fnDriveStillAnswers(cmd))
+            throw CMsgException(cmd.fnGetLastError());
     }
     fnProgressTo(pProgress, 5);
+    step = fnUiString(62964, "opening the hidden parameters");
     cmd.fnClearP3_08();
     CHiddenParaUnlock unlock(cmd);
+    step = fnUiString(62965, "reading the section sizes");
     d.m_nDvSectionSize = cmd.fnReadSectionDV_Size();
     d.m_nActualDvLen = cmd.fnReadActualDV_Size();
     d.m_nActualAutoDvLen = cmd.fnReadActualAutoDV_Size();
@@ -297,6 +333,10 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
         const std::uint32_t fcs = n >= 2 ? fnCalcFCS(code, n - 2) : 0;
         d.m_wFcsLow = static_cast<std::uint16_t>(fcs & 0xFFFF);
         d.m_wFcsHigh = static_cast<std::uint16_t>(fcs >> 16);
+        // The final checksum over the image's own DV words, as a write puts it there: the image
+        // carries it, so that a change of its words on the disk shows when it is opened.
+        fnApplyFinalChecksum(d.m_program.data(), n, fcs, d.m_dv.data(), static_cast<int>(d.m_dv.size()),
+                             d.m_autoDv.data(), static_cast<int>(d.m_autoDv.size()));
     } else {
         d.m_dv.assign(static_cast<std::size_t>(d.m_nActualDvLen), 0);
         d.m_autoDv.assign(static_cast<std::size_t>(d.m_nActualAutoDvLen), 0);
@@ -304,30 +344,54 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
         d.m_nProgramLen = 0;
         d.m_wFcsLow = d.m_wFcsHigh = 0;
     }
+    step = fnUiString(62965, "reading the section sizes");
     d.m_nDhSize = cmd.fnReadSectionDH_Size();
     if (d.m_nDhSize < 0)
         throw CMsgException(fnUiString(62670, "The drive reports a negative DH size."));
     d.m_dh.assign(static_cast<std::size_t>(d.m_nDhSize), 0);
     if (m_bHasDh) {
         fnProgressTo(pProgress, 50);
+        step = fnUiString(62966, "reading the %1 words").arg(QLatin1String("DH"));
         if (!cmd.fnUploadArea(CDriveCmdSet::AREA_DH, 0, d.m_nDhSize, d.m_dh.data()))
             throw CMsgException(cmd.fnGetLastError());
     }
     d.m_mh.assign(kMhWords, 0);
     if (m_bHasMh) {
         fnProgressTo(pProgress, 60);
+        step = fnUiString(62966, "reading the %1 words").arg(QLatin1String("MH"));
         if (!cmd.fnUploadArea(CDriveCmdSet::AREA_MH, 0, kMhWords, d.m_mh.data()))
             throw CMsgException(cmd.fnGetLastError());
     }
     fnProgressTo(pProgress, 80);
+    step = fnUiString(62965, "reading the section sizes");
     d.m_nMvSize = cmd.fnReadSectionMV_Size();
     d.m_nXSize = cmd.fnReadSectionX_Size();
     d.m_nYSize = cmd.fnReadSectionY_Size();
     d.m_nTSize = cmd.fnReadSectionT_Size();
     d.m_nTuSize = cmd.fnReadSectionTU_Size();
     d.m_nTucdSize = cmd.fnReadSectionTUD_Size();
+    step = fnUiString(62967, "closing the hidden parameters");
     unlock.fnRestore();
+    step = fnUiString(62968, "stopping the program");
     cmd.fnRunProgram(false);
+}
+
+bool CCfgExchange::fnConfirmReadStop(bool bRunning, bool* pRunning) {
+    if (!bRunning) {
+        std::uint16_t p5_01 = 0;
+        CDriveCmdSet* pCmd = fnGetCmdSet();
+        bRunning = !pCmd || !pCmd->fnReadP5_01(p5_01) || p5_01 != CDriveCmdSet::RUN_STOP;
+    }
+    if (pRunning)
+        *pRunning = bRunning;
+    if (!bRunning)
+        return true;
+    IUiServices* pUi = fnGetUiServices();
+    return pUi &&
+           pUi->fnAskYesNo(fnUiString(62969, "The image is read from a stopped drive: reading it stops the "
+                                             "PLC program (P5-01 0), and the program stays stopped "
+                                             "afterwards. Stop the program and read the drive?"),
+                           false);
 }
 
 bool CCfgExchange::fnUpload(ICfgProgress* pProgress) {
@@ -343,10 +407,16 @@ bool CCfgExchange::fnUpload(ICfgProgress* pProgress) {
     }
     // Filled apart and taken over whole: a failed fill leaves no half image behind.
     stCfgImageData d = *this;
+    QString step;
     try {
-        fnFill(pProgress, *pCmd, d);
+        fnFill(pProgress, *pCmd, d, step);
     } catch (const CMsgException& e) {
-        m_strLastError = e.fnText();
+        // A drive that no longer answers is said to have stopped, with the step it stopped in:
+        // the texts of the requests after it (a raw frame, a failed unlock or stop) would mislead.
+        m_strLastError =
+            fnDriveStillAnswers(*pCmd)
+                ? e.fnText()
+                : fnUiString(62962, "The drive stopped answering during the image read, while %1.").arg(step);
         return false;
     }
     QString why;
@@ -635,7 +705,7 @@ HRESULT CCfgExchange::fnLoad(CStorage* pStorage, void* /*pContext*/) {
         return damaged(kTcStream);
 
     QString why;
-    if (!fnCheckImage(d, why))
+    if (!fnCheckImage(d, why) || !fnCheckImageChecksums(d, why))
         return fnRefuse(STG_E_READFAULT, why);
     // The parameter set reads its storages last and takes them over only when all of them read,
     // so a refusal at any point leaves both the image and the parameters as they were.

@@ -87,6 +87,11 @@ public:
     void fnReset();
     // The drive's current sizes into the high halves; false when a request failed.
     bool fnReadDriveSizes();
+    // An image is read from a stopped drive: the read stops the drive's program (P5-01 0) and
+    // leaves it stopped. When the program runs (bRunning, the caller's own knowledge, or the
+    // drive's P5-01) or the drive does not tell, the user is asked first; true to go on, with
+    // *pRunning telling whether a program was running (or may have been).
+    bool fnConfirmReadStop(bool bRunning, bool* pRunning = nullptr);
     // Fills the image from the project and the drive, as the content options say.
     bool fnUpload(ICfgProgress* pProgress);
     // Writes the image into the drive, as the download options say; a failure is shown.
@@ -124,7 +129,8 @@ private:
     HRESULT fnRefuse(HRESULT hr, const QString& why);
     IZqMP* fnAssembler() const;
     static void fnProgressTo(ICfgProgress* pProgress, int percent);
-    void fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImageData& image);
+    // step names the step under way, for the failure text.
+    void fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImageData& image, QString& step);
     // False when the parameters could not be written; the command set's failures are thrown.
     bool fnWriteImage(ICfgProgress* pProgress, CDriveCmdSet& cmd);
 

@@ -95,6 +95,10 @@ void fnStopDriveProgram(CDriveCmdSet& cmd, CDownloadRecord* pRecord);
 // to burn, then the wait for its end-of-burn bit. True when the bit came.
 bool fnVerifyBurn(CDriveCmdSet& cmd, int pauseMs);
 
+// Whether the drive still answers after a failed request: asked a few times, since a drive that
+// answered late may still be answering the requests queued behind it.
+bool fnDriveStillAnswers(CDriveCmdSet& cmd);
+
 // The text of a transfer that failed in `step`: when the drive no longer answers (one read
 // tells), it says the drive stopped answering, since the requests after the step only found
 // it gone and their own texts would mislead; otherwise the step's text as it is.

@@ -16,6 +16,9 @@
 #include "foundation/Clock.h"
 #include "foundation/tests/WaitFor.h"
 #include "link/DriveCmdSet.h"
+#include "link/ParaMgr.h"
+#include "link/tests/SimDriveLink.h"
+#include "model/DevInfo.h"
 #include "model/RelayOper.h"
 #include "project/Project.h"
 #include "foundation/UtilFunc.h"
@@ -389,6 +392,172 @@ TEST_F(FrameTest, HelpPagesShowTheDeviceHelpFoldersWithTheTraditionalChineseFall
     EXPECT_EQ(fnDevice()->fnGetCmdHelpPath(), help + QStringLiteral("/CMD/CHT"));
 }
 
+namespace {
+
+// The frame and the device as the image dialog sees them, over a simulated drive: online, and
+// running when the frame has started the program.
+class CSimUploadHost : public IUploadHost {
+public:
+    explicit CSimUploadHost(CDriveCmdSet& cmd) : m_cmd(cmd) {}
+    bool fnIsOnline() override { return true; }
+    void fnGoOnline() override {}
+    bool fnIsProgramRunning() override { return m_bFrameRuns; }
+    void fnStopProgram() override {
+        ++m_nStops;
+        m_cmd.fnRunProgram(false);
+        m_bFrameRuns = false;
+    }
+    bool fnCompareQuiet() override { return true; }
+    bool fnBuild() override { return true; }
+    bool fnIsDriveProgramMatched() override { return true; }
+
+    CDriveCmdSet& m_cmd;
+    bool m_bFrameRuns = false;
+    int m_nStops = 0;
+};
+
+// Questions answered as the test says, and recorded with the message boxes.
+class CAnsweringUi : public IUiServices {
+public:
+    void fnMessageBox(const QString& text) override { m_messages << text; }
+    bool fnAskYesNo(const QString& text, bool) override {
+        m_questions << text;
+        return m_bAnswer;
+    }
+    bool fnBrowseFolder(const QString&, const QString&, QString& path) override {
+        path.clear();
+        return false;
+    }
+    QStringList m_messages;
+    QStringList m_questions;
+    bool m_bAnswer = false;
+};
+
+} // namespace
+
+// Reading a running drive into an image stops its program: the dialog asks first (whether the
+// frame knows that the program runs or only the drive tells), No reads nothing and leaves it
+// running, Yes says in the list that it was stopped. A drive that stops answering during the read
+// is said to have stopped, with the step, before "Fail!".
+TEST(ImageDialog, ReadingARunningDriveAsksFirstAndALostDriveIsSaid) {
+    fnTestApp();
+    const struct {
+        const char* name;
+        bool bDriveRuns;
+        bool bFrameKnows;
+        bool bAnswer;
+        QStringList faults;
+        bool bRead;
+        std::uint16_t p5_01After;
+    } cases[] = {
+        {"running, No", true, true, false, {}, false, 1},
+        {"running, Yes", true, true, true, {}, true, 0},
+        {"running unknown to the frame, No", true, false, false, {}, false, 1},
+        {"running unknown to the frame, Yes", true, false, true, {}, true, 0},
+        {"stopped", false, false, false, {}, true, 0},
+        {"gone while reading MH",
+         false,
+         false,
+         false,
+         {"--fault", "vanish", "--fault-match", "F60402"},
+         false,
+         0},
+    };
+    int port = 120;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSimDriveLink drive;
+        ASSERT_TRUE(drive.fnStart(port++, QStringList{"--burn-delay", "0"} + c.faults));
+        ASSERT_TRUE(drive.cmd.fnRunProgram(c.bDriveRuns));
+        CAnsweringUi ui;
+        ui.m_bAnswer = c.bAnswer;
+        IUiServices* pPrevUi = fnSetUiServices(&ui);
+        CSimUploadHost host(drive.cmd);
+        host.m_bFrameRuns = c.bDriveRuns && c.bFrameKnows;
+        CParaMgr paras;
+        CCfgExchange image;
+        image.fnSetSources(&drive.device, nullptr, nullptr, &paras);
+        image.m_bHasProgramDv = image.m_bHasParas = 0;
+        image.m_bHasDh = image.m_bHasMh = 1;
+        CDevInfo identity;
+        {
+            CDlgUpload dlg(&host, QString(), QString(), image, identity, &paras, QString());
+            const bool bStarted = dlg.fnStartReadFromDrive();
+            EXPECT_TRUE(fnWaitUntil([&] { return !dlg.fnIsWorking(); }));
+            const QStringList lines = dlg.fnLines();
+            const std::string shown = lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(ui.m_questions.size(), c.bDriveRuns ? 1 : 0) << shown;
+            if (!ui.m_questions.isEmpty()) {
+                EXPECT_TRUE(ui.m_questions[0].contains(QStringLiteral("stops the PLC program")));
+            }
+            EXPECT_EQ(bStarted, c.bRead || !c.faults.isEmpty()) << shown;
+            EXPECT_EQ(image.m_bReady.load(), c.bRead) << shown;
+            EXPECT_EQ(lines.contains(QStringLiteral("Nothing was read: the PLC program keeps running.")),
+                      c.bDriveRuns && !c.bAnswer)
+                << shown;
+            EXPECT_EQ(lines.contains(QStringLiteral("The PLC program was stopped (P5-01 0).")),
+                      c.bDriveRuns && c.bAnswer)
+                << shown;
+            EXPECT_EQ(host.m_nStops, c.bFrameKnows && c.bAnswer ? 1 : 0);
+            if (!c.faults.isEmpty()) {
+                ASSERT_GE(lines.size(), 2) << shown;
+                EXPECT_EQ(
+                    lines[lines.size() - 2],
+                    QStringLiteral("The drive stopped answering during the image read, while reading the "
+                                   "MH words."))
+                    << shown;
+                EXPECT_EQ(lines.last(), QStringLiteral("Fail!"));
+                fnSetUiServices(pPrevUi);
+                continue;
+            }
+        }
+        fnSetUiServices(pPrevUi);
+        std::uint16_t p5_01 = 0xFFFF;
+        ASSERT_TRUE(drive.cmd.fnReadP5_01(p5_01));
+        EXPECT_EQ(p5_01, c.p5_01After);
+    }
+    CComPortPaths::stFnClearOverrides();
+}
+
+// Writing an image stops a running program: the dialog asks first also when only the drive tells
+// that the program runs; No writes nothing and leaves it running.
+TEST(ImageDialog, WritingIntoADriveWhoseProgramRunsAsksFirst) {
+    fnTestApp();
+    for (const bool bYes : {false, true}) {
+        SCOPED_TRACE(bYes ? "Yes" : "No");
+        CSimDriveLink drive;
+        ASSERT_TRUE(drive.fnStart(bYes ? 131 : 130, {"--burn-delay", "0"}));
+        ASSERT_TRUE(drive.cmd.fnRunProgram(true));
+        CAnsweringUi ui;
+        ui.m_bAnswer = bYes;
+        IUiServices* pPrevUi = fnSetUiServices(&ui);
+        CSimUploadHost host(drive.cmd); // the frame does not know that the program runs
+        CParaMgr paras;
+        CCfgExchange image;
+        image.fnSetSources(&drive.device, nullptr, nullptr, &paras);
+        CDevInfo identity;
+        {
+            CDlgUpload dlg(&host, QString(), QString(), image, identity, &paras, QString());
+            image.m_mh.assign(CCfgExchange::kMhWords, 7);
+            image.m_bReady = true;
+            dlg.m_fnDownloadOptions = [](CCfgExchange& img) {
+                img.m_bWriteSizes = img.m_bWriteProgramDv = img.m_bWriteDh = img.m_bWriteParas = false;
+                img.m_bWriteMh = true;
+                return true;
+            };
+            EXPECT_EQ(dlg.fnStartWriteToDrive(), bYes);
+            EXPECT_TRUE(fnWaitUntil([&] { return !dlg.fnIsWorking(); }));
+            ASSERT_EQ(ui.m_questions.size(), 1);
+        }
+        fnSetUiServices(pPrevUi);
+        std::uint16_t p5_01 = 0xFFFF;
+        ASSERT_TRUE(drive.cmd.fnReadP5_01(p5_01));
+        EXPECT_EQ(p5_01, bYes ? 0 : 1);
+        EXPECT_EQ(drive.fnArea(CDriveCmdSet::AREA_MH, 0, 1)[0], bYes ? 7 : 0);
+    }
+    CComPortPaths::stFnClearOverrides();
+}
+
 // A help page shows its home page, follows a new target unless KEEP is ticked, and its home
 // button goes back to the index.
 TEST(OutputHelpPage, FollowsTargetsUnlessKeptAndGoesHome) {
@@ -482,7 +651,7 @@ TEST_F(FrameTest, DownloadImageOfADriveWithoutTheProjectSaysToDownloadFirst) {
     const qsizetype at = lines.indexOf(QStringLiteral("Error! Project is not match! "));
     ASSERT_GE(at, 0) << lines.join(QLatin1Char('|')).toStdString();
     ASSERT_GT(lines.size(), at + 1) << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(lines.at(at + 1), fnUiString(62971, "Download the project into the drive first, then write the "
+    EXPECT_EQ(lines.at(at + 1), fnUiString(63671, "Download the project into the drive first, then write the "
                                                   "download image again."));
     EXPECT_FALSE(QFile::exists(image));
     fnSetClock(pPrevClock);

@@ -31,6 +31,8 @@
 #include "link/HCT_COMM_NORMAL.h"
 #include "pou/PouBase.h"
 
+#include "foundation/tests/BusyLoad.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,6 +45,13 @@
 #include <vector>
 
 namespace {
+
+// MOVIK_BENCH_LOAD: busy processes (a count, or "2x" for two per core) that load the machine
+// while the figures are taken; started before anything else of the program, and printed.
+const busyload::CBusyLoad g_load(busyload::fnFromEnvironment("MOVIK_BENCH_LOAD"));
+const bool g_bLoadShown = (std::fprintf(stderr, "load: %d busy processes on %u cores\n", g_load.fnCount(),
+                                        std::thread::hardware_concurrency()),
+                           true);
 
 constexpr int kPort = 75;
 constexpr int kBaudIndex = 5; // 115200 bit/s
@@ -135,6 +144,7 @@ void BM_ProjectDownload(benchmark::State& state) {
     }
     const double ideal = fnIdealSeconds(sim);
     state.counters["code_words"] = pAsm->fnGetCodeLength();
+    state.counters["busy_processes"] = g_load.fnCount();
     state.counters["measured_s"] = seconds;
     state.counters["ideal_s"] = ideal;
     if (seconds > 0)
@@ -230,6 +240,7 @@ void BM_DownloadSteps32k_Latency4ms(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
     state.counters["runs"] = runs;
+    state.counters["busy_processes"] = g_load.fnCount();
     state.counters["succeeded"] = succeeded;
     state.counters["slowest_s"] = slowest;
     if (succeeded > 0)

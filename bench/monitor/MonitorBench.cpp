@@ -13,12 +13,22 @@
 #include "link/DriveCmdSet.h"
 #include "link/HCT_COMM.h"
 
+#include "foundation/tests/BusyLoad.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace {
+
+// MOVIK_BENCH_LOAD: busy processes (a count, or "2x" for two per core) that load the machine
+// while the figures are taken; started before anything else of the program, and printed.
+const busyload::CBusyLoad g_load(busyload::fnFromEnvironment("MOVIK_BENCH_LOAD"));
+const bool g_bLoadShown = (std::fprintf(stderr, "load: %d busy processes on %u cores\n", g_load.fnCount(),
+                                        std::thread::hardware_concurrency()),
+                           true);
 
 constexpr int kPort = 74;
 constexpr int kWords = 50;
@@ -81,6 +91,7 @@ void BM_MonitorCycle50Words115200(benchmark::State& state) {
             wiretime::fnBlockReadSeconds(reads, true, wiretime::fnBitsPerChar(8, false, 2), 115200.0);
         const double measured = cycles ? seconds / cycles : 0;
         state.counters["ideal_ms"] = ideal * 1000.0;
+        state.counters["busy_processes"] = g_load.fnCount();
         state.counters["cycle_ms"] = measured * 1000.0;
         if (measured > 0) {
             state.counters["ideal_over_measured"] = ideal / measured;
@@ -127,6 +138,7 @@ void BM_LinkBlockReads50Words115200(benchmark::State& state) {
                                                       wiretime::fnBitsPerChar(8, false, 2), 115200.0);
     if (cycles)
         state.counters["ideal_over_measured"] = ideal / (seconds / cycles);
+    state.counters["busy_processes"] = g_load.fnCount();
     link.fnClose(false);
 }
 BENCHMARK(BM_LinkBlockReads50Words115200)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();

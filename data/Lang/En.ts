@@ -4758,6 +4758,54 @@ Ready to Change to Manual Tuning Mode?</translation>
         <source>The image holds %1 MH words; it can hold 128 or none.</source>
         <translation>The image holds %1 MH words; it can hold 128 or none.</translation>
     </message>
+    <message id="62960">
+        <source>The image's program words do not match its checksum (FCS %1, computed %2): the file was changed after it was written.</source>
+        <translation>The image's program words do not match its checksum (FCS %1, computed %2): the file was changed after it was written.</translation>
+    </message>
+    <message id="62961">
+        <source>The final checksum in the image's program does not match its DV words: the file was changed after it was written.</source>
+        <translation>The final checksum in the image's program does not match its DV words: the file was changed after it was written.</translation>
+    </message>
+    <message id="62962">
+        <source>The drive stopped answering during the image read, while %1.</source>
+        <translation>The drive stopped answering during the image read, while %1.</translation>
+    </message>
+    <message id="62963">
+        <source>reading the parameters</source>
+        <translation>reading the parameters</translation>
+    </message>
+    <message id="62964">
+        <source>opening the hidden parameters</source>
+        <translation>opening the hidden parameters</translation>
+    </message>
+    <message id="62965">
+        <source>reading the section sizes</source>
+        <translation>reading the section sizes</translation>
+    </message>
+    <message id="62966">
+        <source>reading the %1 words</source>
+        <translation>reading the %1 words</translation>
+    </message>
+    <message id="62967">
+        <source>closing the hidden parameters</source>
+        <translation>closing the hidden parameters</translation>
+    </message>
+    <message id="62968">
+        <source>stopping the program</source>
+        <translation>stopping the program</translation>
+    </message>
+    <message id="62969">
+        <source>The image is read from a stopped drive: reading it stops the PLC program (P5-01 0), and the program stays stopped afterwards. Stop the program and read the drive?</source>
+        <translation>The image is read from a stopped drive: reading it stops the PLC program (P5-01 0), and the program stays stopped afterwards. Stop the program and read the drive?</translation>
+    </message>
+    <message id="62970">
+        <source>Nothing was read: the PLC program keeps running.</source>
+        <translation>Nothing was read: the PLC program keeps running.</translation>
+    </message>
+    <message id="62971">
+        <source>The PLC program was stopped (P5-01 0).</source>
+        <translation>The PLC program was stopped (P5-01 0).</translation>
+    </message>
     <message id="62685">
         <source>Exceed the trigger setting size:4095!</source>
         <translation>Exceed the trigger setting size:4095!</translation>
@@ -5313,10 +5361,11 @@ Down Counter: CD0~CD%2</translation>
         <translation>Help home page</translation>
     </message>
     <message id="62970">
+    <message id="63670">
         <source>Enable error catch</source>
         <translation>Enable error catch</translation>
     </message>
-    <message id="62971">
+    <message id="63671">
         <source>Download the project into the drive first, then write the download image again.</source>
         <translation>Download the project into the drive first, then write the download image again.</translation>
     </message>

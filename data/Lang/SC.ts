@@ -4758,6 +4758,54 @@ Ready to Change to Manual Tuning Mode?</source>
         <source>The image holds %1 MH words; it can hold 128 or none.</source>
         <translation>映像文件有 %1 个 MH 字; 只能是 128 个或没有.</translation>
     </message>
+    <message id="62960">
+        <source>The image's program words do not match its checksum (FCS %1, computed %2): the file was changed after it was written.</source>
+        <translation>映像文件的程序字与其校验码不符 (FCS %1, 计算值 %2): 文件在写入后已被更改.</translation>
+    </message>
+    <message id="62961">
+        <source>The final checksum in the image's program does not match its DV words: the file was changed after it was written.</source>
+        <translation>映像文件程序中的最终校验码与其 DV 字不符: 文件在写入后已被更改.</translation>
+    </message>
+    <message id="62962">
+        <source>The drive stopped answering during the image read, while %1.</source>
+        <translation>读取映像时驱动器停止响应, 于%1时.</translation>
+    </message>
+    <message id="62963">
+        <source>reading the parameters</source>
+        <translation>读取参数</translation>
+    </message>
+    <message id="62964">
+        <source>opening the hidden parameters</source>
+        <translation>开启隐藏参数</translation>
+    </message>
+    <message id="62965">
+        <source>reading the section sizes</source>
+        <translation>读取分区大小</translation>
+    </message>
+    <message id="62966">
+        <source>reading the %1 words</source>
+        <translation>读取 %1 字</translation>
+    </message>
+    <message id="62967">
+        <source>closing the hidden parameters</source>
+        <translation>关闭隐藏参数</translation>
+    </message>
+    <message id="62968">
+        <source>stopping the program</source>
+        <translation>停止程序</translation>
+    </message>
+    <message id="62969">
+        <source>The image is read from a stopped drive: reading it stops the PLC program (P5-01 0), and the program stays stopped afterwards. Stop the program and read the drive?</source>
+        <translation>映像须从停止的驱动器读取: 读取会停止PLC程序 (P5-01 0), 之后程序保持停止. 确定停止程序并读取驱动器吗?</translation>
+    </message>
+    <message id="62970">
+        <source>Nothing was read: the PLC program keeps running.</source>
+        <translation>未读取任何数据: PLC程序继续运行.</translation>
+    </message>
+    <message id="62971">
+        <source>The PLC program was stopped (P5-01 0).</source>
+        <translation>PLC程序已停止 (P5-01 0).</translation>
+    </message>
     <message id="62685">
         <source>Exceed the trigger setting size:4095!</source>
         <translation>超出触发设置数量上限:4095!</translation>
@@ -5313,10 +5361,11 @@ Down Counter: CD0~CD%2</source>
         <translation>说明首页</translation>
     </message>
     <message id="62970">
+    <message id="63670">
         <source>Enable error catch</source>
         <translation>启动错误捕捉</translation>
     </message>
-    <message id="62971">
+    <message id="63671">
         <source>Download the project into the drive first, then write the download image again.</source>
         <translation>请先将项目下载到机器,再重新产生下载映像。</translation>
     </message>

@@ -4758,6 +4758,54 @@ Ready to Change to Manual Tuning Mode?</source>
         <source>The image holds %1 MH words; it can hold 128 or none.</source>
         <translation>映像檔有 %1 個 MH 字組; 只能是 128 個或沒有.</translation>
     </message>
+    <message id="62960">
+        <source>The image's program words do not match its checksum (FCS %1, computed %2): the file was changed after it was written.</source>
+        <translation>映像檔的程式字組與其檢查碼不符 (FCS %1, 計算值 %2): 檔案在寫入後已被更改.</translation>
+    </message>
+    <message id="62961">
+        <source>The final checksum in the image's program does not match its DV words: the file was changed after it was written.</source>
+        <translation>映像檔程式中的最終檢查碼與其 DV 字組不符: 檔案在寫入後已被更改.</translation>
+    </message>
+    <message id="62962">
+        <source>The drive stopped answering during the image read, while %1.</source>
+        <translation>讀取映像時驅動器停止回應, 於%1時.</translation>
+    </message>
+    <message id="62963">
+        <source>reading the parameters</source>
+        <translation>讀取參數</translation>
+    </message>
+    <message id="62964">
+        <source>opening the hidden parameters</source>
+        <translation>開啟隱藏參數</translation>
+    </message>
+    <message id="62965">
+        <source>reading the section sizes</source>
+        <translation>讀取分區大小</translation>
+    </message>
+    <message id="62966">
+        <source>reading the %1 words</source>
+        <translation>讀取 %1 字組</translation>
+    </message>
+    <message id="62967">
+        <source>closing the hidden parameters</source>
+        <translation>關閉隱藏參數</translation>
+    </message>
+    <message id="62968">
+        <source>stopping the program</source>
+        <translation>停止程式</translation>
+    </message>
+    <message id="62969">
+        <source>The image is read from a stopped drive: reading it stops the PLC program (P5-01 0), and the program stays stopped afterwards. Stop the program and read the drive?</source>
+        <translation>映像須從停止的驅動器讀取: 讀取會停止PLC程式 (P5-01 0), 之後程式保持停止. 確定停止程式並讀取驅動器嗎?</translation>
+    </message>
+    <message id="62970">
+        <source>Nothing was read: the PLC program keeps running.</source>
+        <translation>未讀取任何資料: PLC程式繼續執行.</translation>
+    </message>
+    <message id="62971">
+        <source>The PLC program was stopped (P5-01 0).</source>
+        <translation>PLC程式已停止 (P5-01 0).</translation>
+    </message>
     <message id="62685">
         <source>Exceed the trigger setting size:4095!</source>
         <translation>超出觸發設定數量上限:4095!</translation>
@@ -5313,10 +5361,11 @@ Down Counter: CD0~CD%2</source>
         <translation>說明首頁</translation>
     </message>
     <message id="62970">
+    <message id="63670">
         <source>Enable error catch</source>
         <translation>啟動錯誤捕抓</translation>
     </message>
-    <message id="62971">
+    <message id="63671">
         <source>Download the project into the drive first, then write the download image again.</source>
         <translation>請先將專案下載到機器,再重新產生下載映像。</translation>
     </message>

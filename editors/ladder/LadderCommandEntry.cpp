@@ -16,13 +16,11 @@
 
 namespace {
 
-// The short names and the names the ladder draws on its boxes (TIM100MS) stand for the
-// instructions' own names.
 QString renamed(const QString& word) {
     static const std::pair<const char*, const char*> names[] = {
-        {"TIM100MS", "P_TIM100MS"}, {"TIM10MS", "P_TIM10MS"}, {"OUTI", "P_OUT_NOT"}, {"TIM100", "P_TIM100MS"},
-        {"TIM10", "P_TIM10MS"},     {"CLK", "P_CLK"},         {"PLS", "P_PLS"},      {"PLF", "P_PLF"},
-        {"SET", "P_SET"},           {"RST", "P_RST"},         {"CNTU", "P_CNTU"},    {"CNTD", "P_CNTD"},
+        {"OUTI", "P_OUT_NOT"}, {"TIM100", "P_TIM100MS"}, {"TIM10", "P_TIM10MS"}, {"CLK", "P_CLK"},
+        {"PLS", "P_PLS"},      {"PLF", "P_PLF"},         {"SET", "P_SET"},       {"RST", "P_RST"},
+        {"CNTU", "P_CNTU"},    {"CNTD", "P_CNTD"},
     };
     for (const auto& [from, to] : names)
         if (word == QLatin1String(from))

@@ -61,7 +61,7 @@ stMenuItem fnItem(int id, int textId, const char* text) {
 }
 
 // The POU's error-catch switch: its command's string reads "Delete" for the handlers' rows.
-constexpr int IDS_ERR_CATCH_SWITCH = 62970;
+constexpr int IDS_ERR_CATCH_SWITCH = 63670;
 
 stMenuItem fnSep() {
     return stMenuItem{};

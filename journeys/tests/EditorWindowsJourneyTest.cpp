@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -150,8 +151,8 @@ TEST_F(EditorWindows, FindVariableButtonOpensTheGlobalVariableOfTheSearchText) {
     EXPECT_EQ(fnGetGlobalVarFrame(fnDevice()), nullptr);
 }
 
-// The toolbars and the status panes follow the editor the user works in; opening an editor leaves
-// the output pane on the page the user reads.
+// The toolbars and the status panes follow the editor the user works in; an MSM window brings the
+// instruction help forward unless the help page's KEEP box holds the page the user reads.
 TEST_F(EditorWindows, ToolbarsAndCursorTextFollowTheActiveEditorAndTheOutputKeepsItsPage) {
     fnStartProduct();
     fnNewProject();
@@ -179,6 +180,8 @@ TEST_F(EditorWindows, ToolbarsAndCursorTextFollowTheActiveEditorAndTheOutputKeep
 
     QTabWidget* tabs = main.fnGetDockOutput()->fnGetTabs();
     tabs->setCurrentIndex(CDockOutput::TAB_BUILD);
+    QCheckBox* keep = main.fnGetDockOutput()->fnGetHelpPage(CDockOutput::TAB_PARA_HELP)->fnGetKeepBox();
+    keep->setChecked(true);
     CPOU_BASE* pPou =
         fnTaskMgr()->fnNewPou(CPOU_BASE::KIND_TASK0 + 4, QStringLiteral("Calc"), CPOU_BASE::LANG_MSM,
                               CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
@@ -193,6 +196,11 @@ TEST_F(EditorWindows, ToolbarsAndCursorTextFollowTheActiveEditorAndTheOutputKeep
     EXPECT_TRUE(cursor->text().isEmpty()) << cursor->text().toStdString();
     EXPECT_EQ(tabs->currentIndex(), CDockOutput::TAB_BUILD);
     fnShot(&main, QStringLiteral("msm-window-with-its-toolbar"));
+    // Without KEEP the MSM window, activated again, shows its instruction help.
+    keep->setChecked(false);
+    fnArea()->setActiveSubWindow(ladder);
+    fnArea()->setActiveSubWindow(msm);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tabs->currentIndex() == CDockOutput::TAB_HELP; }, 5000));
 
     // Back in the ladder: its bars and its cursor again.
     fnArea()->setActiveSubWindow(ladder);

@@ -29,6 +29,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -592,6 +593,89 @@ TEST_F(CfgExchangeTest, FillWithoutProgramLeavesDvWordsZeroAndDriveSizesGoToTheH
     EXPECT_EQ(fnSavedBytes(image), saved);
 }
 
+// However the drive is lost during an image read (gone at any of its requests, or mute from one
+// on), the read says that the drive stopped answering and in which step, not the text of a request
+// made after it was gone (a raw frame, a failed unlock or stop).
+TEST_F(CfgExchangeTest, ADriveLostDuringAnImageReadIsSaidToHaveStoppedAnsweringInItsStep) {
+    CFakeProject project; // 50 DH words
+    // The step of each request of a read, by what it asks.
+    auto stepOf = [](const QString& req, bool sizesRead) -> QString {
+        const QString fn = req.mid(2, 2);
+        if (fn == QLatin1String("F6"))
+            return req.mid(6, 2) == QLatin1String("00") ? QStringLiteral("reading the DH words")
+                                                        : QStringLiteral("reading the MH words");
+        if (fn == QLatin1String("03") && req.mid(4, 2) == QLatin1String("FE"))
+            return QStringLiteral("reading the section sizes");
+        if (req.startsWith(QLatin1String("01060502")) || req.startsWith(QLatin1String("010602101E5A")))
+            return QStringLiteral("stopping the program");
+        if (req.startsWith(QLatin1String("01060310")) || req.startsWith(QLatin1String("01060210")))
+            return sizesRead ? QStringLiteral("closing the hidden parameters")
+                             : QStringLiteral("opening the hidden parameters");
+        return QString();
+    };
+    auto configure = [&](CSimDrive& drive) {
+        fnConfigureDrive(drive.cmd, project);
+        drive.cmd.fnRunProgram(true);
+    };
+    auto read = [&](CSimDrive& drive, CCfgExchange& image) {
+        image.fnSetSources(&drive.device, &project, &project, &drive.paras);
+        image.m_bHasDh = image.m_bHasMh = 1;
+        return image.fnUpload(nullptr);
+    };
+
+    // A whole read: its requests, each with its step.
+    QStringList steps;
+    int before = 0;
+    {
+        CSimDrive a;
+        ASSERT_TRUE(a.fnStartDrive(97, {}));
+        configure(a);
+        before = static_cast<int>(a.fnRequests().size());
+        CCfgExchange image;
+        ASSERT_TRUE(read(a, image)) << image.fnGetLastError().toStdString();
+        bool sizesRead = false;
+        for (const QString& req : a.fnRequests().mid(before)) {
+            const QString step = stepOf(req.toUpper(), sizesRead);
+            ASSERT_FALSE(step.isEmpty()) << req.toStdString();
+            sizesRead = sizesRead || step == QLatin1String("reading the section sizes");
+            steps << step;
+        }
+    }
+    ASSERT_GT(steps.count(QStringLiteral("reading the DH words")), 1);
+    ASSERT_GT(steps.count(QStringLiteral("reading the MH words")), 1);
+    ASSERT_EQ(steps.last(), QStringLiteral("stopping the program"));
+
+    // The drive gone at each request in turn.
+    int port = 100;
+    for (int k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "gone at request " << k << ": " << steps[k].toStdString());
+        CSimDrive b;
+        ASSERT_TRUE(
+            b.fnStartDrive(port++, {"--fault", "vanish", "--fault-skip", QString::number(before + k)}));
+        configure(b);
+        CCfgExchange image;
+        EXPECT_FALSE(read(b, image));
+        EXPECT_EQ(
+            image.fnGetLastError(),
+            QStringLiteral("The drive stopped answering during the image read, while %1.").arg(steps[k]));
+        EXPECT_FALSE(image.m_bReady.load());
+    }
+    // A drive that stays but falls mute, in a few steps (each failed request waits for its replies).
+    for (const QString& step :
+         {QStringLiteral("reading the DH words"), QStringLiteral("stopping the program")}) {
+        SCOPED_TRACE(step.toStdString());
+        const int k = static_cast<int>(steps.indexOf(step));
+        CSimDrive b;
+        ASSERT_TRUE(b.fnStartDrive(port++, {"--fault", "noreply", "--fault-skip", QString::number(before + k),
+                                            "--fault-count", "1000"}));
+        configure(b);
+        CCfgExchange image;
+        EXPECT_FALSE(read(b, image));
+        EXPECT_EQ(image.fnGetLastError(),
+                  QStringLiteral("The drive stopped answering during the image read, while %1.").arg(step));
+    }
+}
+
 // --- the file --------------------------------------------------------------------------------
 
 void fnFillByHand(CCfgExchange& image, CParaMgr& paras) {
@@ -620,7 +704,10 @@ TEST_F(CfgExchangeTest, StreamsHoldWhatTheImageHolds) {
     };
     EXPECT_EQ(stream("TC").toHex(), QByteArray("03000500"
                                                "0e00"));
-    EXPECT_EQ(stream("FCS").toHex(), QByteArray("3412cdab"));
+    QByteArray fcs(4, '\0');
+    qToLittleEndian(image.m_wFcsLow, fcs.data());
+    qToLittleEndian(image.m_wFcsHigh, fcs.data() + 2);
+    EXPECT_EQ(stream("FCS"), fcs);
     EXPECT_EQ(stream("MH").size(), 2 + 4 + 256);
 
     // Without program: no "FCS" and "P"; an actual DV length of 0 has no block; no MH words
@@ -667,6 +754,7 @@ TEST_F(CfgExchangeTest, SavedAndOpenedImagesAreTheSame) {
              i.m_dv.clear();
              i.m_nActualAutoDvLen = 0;
              i.m_autoDv.clear();
+             sample::fnSealProgram(i);
          }},
         {"empty texts",
          [](CCfgExchange& i) {
@@ -903,6 +991,106 @@ TEST_F(CfgExchangeTest, ForeignTruncatedAndCorruptedFilesAreRefused) {
         EXPECT_FALSE(why.isEmpty());
         EXPECT_EQ(fnSavedBytes(good), before);
     }
+}
+
+// An image whose program, FCS or DV words changed on the disk after it was written (one bit
+// flipped, every bit in turn) is refused with the reason when its checksums no longer agree; the
+// image keeps what it held. The untouched file opens. The checksums are the drive's own (a sum
+// that a flip of bit k in a word misses when bit k of the running sum before it is set), so a
+// flip that leaves both sums as they were cannot be seen: those are counted apart, and every
+// change of the FCS words themselves is seen.
+TEST_F(CfgExchangeTest, AnImageWhoseWordsChangedOnTheDiskIsRefused) {
+    CParaMgr paras;
+    CCfgExchange good;
+    fnFillByHand(good, paras);
+    CStoragePtr root = CStorage::fnCreateRoot();
+    ASSERT_EQ(fnWriteVersionRecord(root.get()), S_OK);
+    CDevInfo identity;
+    ASSERT_EQ(identity.fnSave(root.get()), S_OK);
+    ASSERT_EQ(good.fnSave(root.get()), S_OK);
+    const QString path = fnPath("flipped.zq2");
+    ASSERT_EQ(fnSaveStorageFile(path, FK_IMAGE, *root), CR_OK);
+    CCfgExchange opened;
+    opened.fnSetSources(nullptr, nullptr, nullptr, &paras);
+    QString why;
+    ASSERT_EQ(fnOpenImageFile(opened, path, &why), CR_OK) << why.toStdString();
+    const QByteArray before = fnSavedBytes(opened);
+
+    // The sums of an image, as the drive computes them: the FCS over the code words without the
+    // last two, then on over DV and auto-DV words.
+    auto sums = [](std::vector<std::uint16_t> p, const std::vector<std::uint16_t>& dv,
+                   const std::vector<std::uint16_t>& autoDv, std::uint32_t fcs) {
+        const int n = static_cast<int>(p.size());
+        const std::uint32_t code = fnCalcFCS(p.data(), n - 2);
+        fnApplyFinalChecksum(p.data(), n, fcs, dv.data(), static_cast<int>(dv.size()), autoDv.data(),
+                             static_cast<int>(autoDv.size()));
+        return std::make_pair(code, std::uint32_t(p[n - 2]) | std::uint32_t(p[n - 1]) << 16);
+    };
+    const std::uint32_t fcs = good.m_wFcsLow | std::uint32_t(good.m_wFcsHigh) << 16;
+    const auto goodSums = sums(good.m_program, good.m_dv, good.m_autoDv, fcs);
+    ASSERT_EQ(goodSums.first, fcs);
+
+    // Where the words lie in their streams (after the counts in front of each block) and in the
+    // image.
+    const struct {
+        const char* stream;
+        int offset; // bytes before the first word
+        std::vector<std::uint16_t> CCfgExchange::*words;
+        const char* reason;
+    } blocks[] = {
+        {"P", 2 + 4, &CCfgExchange::m_program, "checksum"},
+        {"FCS", 0, nullptr, "program words do not match its checksum"},
+        {"DV", 4 * 2 + 4, &CCfgExchange::m_dv, "final checksum in the image's program"},
+        {"DV", 4 * 2 + 4 + 20 + 2 + 4, &CCfgExchange::m_autoDv, "final checksum in the image's program"},
+    };
+    int refused = 0, unseen = 0;
+    for (const auto& b : blocks) {
+        QByteArray content;
+        ASSERT_EQ(root->fnReadStream(QString::fromLatin1(b.stream), content), S_OK);
+        const int words = b.words ? static_cast<int>((good.*b.words).size()) : 2;
+        ASSERT_GE(content.size(), b.offset + 2 * words) << b.stream;
+        for (int bit = 0; bit < words * 16; ++bit) {
+            SCOPED_TRACE(testing::Message() << b.stream << " bit " << bit);
+            QByteArray changed = content;
+            changed[b.offset + bit / 8] = static_cast<char>(changed[b.offset + bit / 8] ^ (1 << (bit % 8)));
+            CStoragePtr copy = CStorage::fnCreateRoot();
+            for (const CStorageChild& c : root->fnListChildren()) {
+                QByteArray bytes;
+                ASSERT_EQ(root->fnReadStream(c.strName, bytes), S_OK);
+                ASSERT_EQ(
+                    copy->fnWriteStream(c.strName, c.strName == QLatin1String(b.stream) ? changed : bytes),
+                    S_OK);
+            }
+            ASSERT_EQ(fnSaveStorageFile(path, FK_IMAGE, *copy), CR_OK);
+            // Whether the drive's sums see this change at all.
+            // (The last two program words hold the final checksum: every change there is seen.)
+            bool seen = true;
+            if (b.words && !(b.words == &CCfgExchange::m_program && bit / 16 >= words - 2)) {
+                CCfgExchange flipped;
+                fnFillByHand(flipped, paras);
+                auto& w = (flipped.*b.words)[static_cast<std::size_t>(bit / 16)];
+                w = static_cast<std::uint16_t>(w ^ (1u << (bit % 16)));
+                seen = sums(flipped.m_program, flipped.m_dv, flipped.m_autoDv, fcs) != goodSums;
+            }
+            why.clear();
+            const int r = fnOpenImageFile(opened, path, &why);
+            if (!seen) {
+                ++unseen;
+                EXPECT_EQ(r, CR_OK) << why.toStdString();
+                // The untouched image again, for the next change.
+                ASSERT_EQ(fnSaveStorageFile(path, FK_IMAGE, *root), CR_OK);
+                ASSERT_EQ(fnOpenImageFile(opened, path, &why), CR_OK);
+                continue;
+            }
+            EXPECT_NE(r, CR_OK);
+            EXPECT_TRUE(why.contains(QString::fromLatin1(b.reason))) << why.toStdString();
+            EXPECT_EQ(fnSavedBytes(opened), before);
+            refused += why.contains(QString::fromLatin1(b.reason)) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(refused + unseen, (6 + 2 + 10 + 4) * 16);
+    EXPECT_GT(refused, unseen);
+    std::printf("changed words refused: %d of %d\n", refused, refused + unseen);
 }
 
 // A refused file says once what is wrong with it: a damaged header "CRC error", a file larger

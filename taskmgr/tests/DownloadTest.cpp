@@ -15,6 +15,7 @@
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
+#include "foundation/tests/BusyLoad.h"
 #include "foundation/tests/RecordingUi.h"
 #include "link/ComPortPaths.h"
 #include "link/DriveCmdSet.h"
@@ -527,9 +528,36 @@ TEST_F(DownloadTest, LateRepliesNeverLandInAnotherRequestsData) {
         } else {
             EXPECT_EQ(m_ui.m_messages.size(), 1);
             EXPECT_FALSE(m_out.m_lines.contains(QStringLiteral("Download completely.")));
+            // The drive answered late, it did not stop answering.
+            EXPECT_FALSE(m_ui.m_messages.value(0).startsWith(QStringLiteral("The drive stopped answering")))
+                << m_ui.m_messages.value(0).toStdString();
         }
         fnStopDrive();
     }
+}
+
+// With two busy processes for every core, twenty downloads in a row at 115200 bit/s on CN4, the
+// drive paced at that rate, all go through: a reply that comes late under the load is taken as
+// the drive's answer, not as a drive that stopped answering.
+TEST_F(DownloadTest, TwentyDownloadsInARowGoThroughUnderLoad) {
+    fnMakeProgram(4);
+    ASSERT_TRUE(m_sim.fnStartSim(
+        {"--connector", "4", "--burn-delay", "0", "--pace", "--baud", "5", "--protocol", "6"}));
+    CComPortPaths::stFnSetPath(kPort, m_sim.fnPath());
+    ASSERT_EQ(m_pDev->fnGetLink()->fnOpen(kPort, 5, 6), 1);
+    busyload::CBusyLoad load(busyload::fnTwoPerCore());
+    ASSERT_GT(load.fnCount(), 0);
+    std::printf("load: %d busy processes\n", load.fnCount());
+    int done = 0;
+    for (int i = 0; i < 20; ++i) {
+        m_ui.m_messages.clear();
+        const bool ok = m_pTm->fnDownload();
+        EXPECT_TRUE(ok) << "download " << i << ": " << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        done += ok ? 1 : 0;
+    }
+    EXPECT_EQ(done, 20);
+    const int n = m_pTm->fnGetProgramLen();
+    EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, 0, n), fnCodeImage());
 }
 
 // Connector CN3 behind a USB serial adapter, whose latency timer holds each reply 16 ms on top of

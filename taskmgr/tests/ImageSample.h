@@ -4,6 +4,8 @@
 // small parameter set to travel with it.
 
 #include "taskmgr/CfgExchange.h"
+#include "taskmgr/DownloadSteps.h"
+#include "assembler/core/MsmAsm.h"
 #include "link/ParaMgr.h"
 
 #include <QString>
@@ -18,6 +20,18 @@ inline std::vector<std::uint16_t> fnWords(int count, int seed) {
     for (int i = 0; i < count; ++i)
         w[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(seed * 1000 + 3 * i);
     return w;
+}
+
+// The program's checksums as a read from a drive leaves them: the FCS pair over the code words
+// without the last two, and the final checksum over the DV and auto-DV words in those two.
+inline void fnSealProgram(CCfgExchange& image) {
+    const int n = static_cast<int>(image.m_program.size());
+    const std::uint32_t fcs = n >= 2 ? fnCalcFCS(image.m_program.data(), n - 2) : 0;
+    image.m_wFcsLow = static_cast<std::uint16_t>(fcs & 0xFFFF);
+    image.m_wFcsHigh = static_cast<std::uint16_t>(fcs >> 16);
+    fnApplyFinalChecksum(image.m_program.data(), n, fcs, image.m_dv.data(),
+                         static_cast<int>(image.m_dv.size()), image.m_autoDv.data(),
+                         static_cast<int>(image.m_autoDv.size()));
 }
 
 // Program and DV, DH and MH words; the content option for parameters is left to the caller.
@@ -37,8 +51,7 @@ inline void fnFillImage(CCfgExchange& image) {
     image.m_mh = fnWords(CCfgExchange::kMhWords, 4);
     image.m_nProgramLen = 6;
     image.m_program = fnWords(6, 5);
-    image.m_wFcsLow = 0x1234;
-    image.m_wFcsHigh = 0xABCD;
+    fnSealProgram(image);
     image.m_nMvSize = 20;
     image.m_nTSize = 3;
     image.m_nTuSize = 5;

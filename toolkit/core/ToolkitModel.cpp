@@ -417,9 +417,10 @@ bool CToolkitModel::fnLoadImage(const QString& path) {
     if (fnFailed(identity.fnLoad(root.get(), nullptr)) || m_image.fnLoad(root.get(), nullptr) != S_OK) {
         m_strPartNo.clear();
         m_strMachineKey.clear();
-        if (!m_image.fnGetLastError().isEmpty())
-            fnLog(m_image.fnGetLastError());
-        fnMessage(fnToolkitText("Fail!"));
+        // The box says why, so that an image changed on the disk is not taken for a bad link.
+        const QString why = m_image.fnGetLastError();
+        fnMessage(why.isEmpty() ? fnToolkitText("Fail!")
+                                : fnToolkitText("Fail!") + QStringLiteral("\n\n") + why);
         return false;
     }
     if (identity.fnGetModelIndex() != m_nListModel)
@@ -487,6 +488,16 @@ bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationT
                 return false;
         }
     }
+    if (!m_checked.bProgramDv) {
+        // Without the program the write still stops a running program (the confirmation above
+        // covers the program's write): the user is asked first, and No leaves it running.
+        std::uint16_t p5_01 = 0;
+        if (m_cmd.fnReadP5_01(p5_01) && p5_01 != CDriveCmdSet::RUN_STOP) {
+            IUiServices* pUi = fnGetUiServices();
+            if (!pUi || !pUi->fnAskYesNo(fnUiString(61170, "This stops the PLC program. Continue?"), false))
+                return false;
+        }
+    }
     if (m_checked.bProgramDv) {
         // The servo goes off on every axis before its program is replaced; these writes are
         // not checked, as the image write that follows checks the drive itself.
@@ -533,13 +544,30 @@ bool CToolkitModel::fnUploadAndSave(IToolkitLog& log, const stUploadChoices& cho
     m_image.m_bHasDh = choices.bDh ? 1 : 0;
     m_image.m_bHasMh = choices.bMh ? 1 : 0;
     m_image.m_bHasParas = choices.bParas ? 1 : 0;
-    log.fnAddLogLine(fnToolkitText("Read data from DUT..."));
-    CUploadProgress progress(log);
     // The identity that goes into the image is the one the drive tells now, and it must be the
     // one it told when the tool went online.
     CDevInfo identity;
     const bool bIdentity = m_cmd.fnReadDevIdentity(identity) && identity.fnGetModelIndex() >= 0 &&
                            fnSameModel(identity, m_driveId);
+    // The read stops a running program: the user is asked first, and No leaves it running.
+    bool bRunning = false;
+    if (bIdentity && !m_image.fnConfirmReadStop(false, &bRunning)) {
+        log.fnAddLogLine(fnUiString(62970, "Nothing was read: the PLC program keeps running."));
+        return false;
+    }
+    log.fnAddLogLine(fnToolkitText("Read data from DUT..."));
+    CUploadProgress progress(log);
+    if (bIdentity && bRunning) {
+        // Stopped before the words are read, so that they are the words of a program at rest.
+        try {
+            m_cmd.fnRunProgram(false);
+            log.fnAddLogLine(fnUiString(62971, "The PLC program was stopped (P5-01 0)."));
+        } catch (const CMsgException& e) {
+            log.fnAddLogLine(e.fnText());
+            log.fnAddLogLine(fnToolkitText("Fail!"));
+            return false;
+        }
+    }
     if (!bIdentity || !m_image.fnUpload(&progress)) {
         log.fnHideProgress();
         log.fnAddLogLine(bIdentity ? m_image.fnGetLastError()

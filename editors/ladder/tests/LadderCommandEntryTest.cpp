@@ -36,9 +36,6 @@ TEST(LadderCommandEntry, NormalisesTheTypedLine) {
         {"plf y1", "P_PLF y1"},
         {"mov 5 dv1", "MOV 5 dv1"},
         {"tim100  5   k10 ", "P_TIM100MS T5   k10"},
-        // The names the ladder shows on its boxes are taken as typed.
-        {"TIM100MS T0 K20", "P_TIM100MS T0 K20"},
-        {"tim10ms 4 K5", "P_TIM10MS T4 K5"},
     };
     for (const auto& [typed, expected] : cases) {
         QString line = QString::fromLatin1(typed);
@@ -348,11 +345,6 @@ TEST_F(LadderTyped, CommandEntryInsertsWhatWasTyped) {
     ASSERT_TRUE(entry.fnAccept(QStringLiteral("ld> mydvint 5")));
     ASSERT_TRUE(entry.fnAccept(QStringLiteral("out lamp")));
     EXPECT_EQ(dump(0, 0), "X0.1 ?> @DV3.0 @K5 - - - - - (Y0.2)");
-    // A timer typed as the ladder draws its box.
-    m().fnSetCursor(1, 0);
-    ASSERT_TRUE(entry.fnAccept(QStringLiteral("ld start")));
-    ASSERT_TRUE(entry.fnAccept(QStringLiteral("TIM100MS T0 K20")));
-    EXPECT_TRUE(dump(1, 1).contains(QStringLiteral("P_TIM100MS"))) << dump(1, 1).toStdString();
     EXPECT_EQ(lad().fnGetCellSymbolIndex(0, 0), m_owner.symbolOf("start"));
     EXPECT_EQ(lad().fnGetCellSymbolIndex(0, 16), m_owner.symbolOf("myDvInt"));
     // A word the table does not know is refused before the check; the grid stays.

@@ -11,6 +11,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -199,12 +200,30 @@ TEST_F(ToolkitTest, TheImageLoaderRefusesWhatIsNoImageOfThisToolWithItsText) {
     const QString otherKind = fnPath(QStringLiteral("pou.zq2"));
     ASSERT_EQ(fnWriteContainerFile(otherKind, FK_POU, compound), CR_OK);
 
+    // A program word changed on the disk after the image was written: its checksum says so.
+    const QString changed = fnPath(QStringLiteral("changed.zq2"));
+    {
+        CStoragePtr root;
+        ASSERT_EQ(CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ), S_OK);
+        CStoragePtr copy = CStorage::fnCreateRoot();
+        for (const CStorageChild& c : root->fnListChildren()) {
+            QByteArray content;
+            ASSERT_EQ(root->fnReadStream(c.strName, content), S_OK);
+            if (c.strName == QLatin1String("P"))
+                content[6] = static_cast<char>(content[6] ^ 0x01);
+            ASSERT_EQ(copy->fnWriteStream(c.strName, content), S_OK);
+        }
+        ASSERT_EQ(fnSaveStorageFile(changed, FK_IMAGE, *copy), CR_OK);
+    }
+
     const struct {
         const char* name;
         QString path;
         QString message; // empty: refused without a message
     } cases[] = {
         {"another kind", otherKind, QStringLiteral("ID is not match")},
+        {"a program changed on the disk", changed,
+         QStringLiteral("Fail!\n\nThe image's program words do not match its checksum")},
         {"a short file", variant("short.zq2", [&] { return bytes.left(9); }),
          QStringLiteral("The Content is error")},
         {"a damaged block",
@@ -499,6 +518,39 @@ TEST_F(ToolkitWriteTest, TheDhWarningComesOnlyWithoutTheProgramAndYesWritesTheDh
         if (!c.log.isEmpty()) {
             EXPECT_EQ(window.m_log.m_lines, c.log);
         }
+    }
+}
+
+// A write without the program still stops a running program: the user is asked first, No writes
+// nothing and leaves the program running, Yes writes the MH words.
+TEST_F(ToolkitWriteTest, AWriteWithoutTheProgramAsksBeforeItStopsARunningProgram) {
+    const QString path = fnPath(QStringLiteral("full.zq2"));
+    fnMakeFullImage(path);
+    for (const bool bYes : {false, true}) {
+        SCOPED_TRACE(bYes ? "Yes" : "No");
+        m_ui.m_questions.clear();
+        m_ui.m_bAnswer = bYes;
+        CPeerProcess sim;
+        CCfgExchange image;
+        CToolkitModel model(image);
+        ASSERT_TRUE(fnStartDrive(sim, model));
+        ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
+        ASSERT_TRUE(model.fnGetCmdSet()->fnRunProgram(true));
+        model.fnImagePathChanged(path);
+        model.fnSetCheckedParts({false, false, true, false});
+        const qsizetype before = sim.fnLog(QStringLiteral("REQ")).size();
+        EXPECT_EQ(model.fnDownload(path, QStringLiteral("1")), bYes)
+            << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(m_ui.m_questions.size(), 1);
+        EXPECT_EQ(m_ui.m_questions[0], QStringLiteral("This stops the PLC program. Continue?"));
+        const QStringList writes = fnWrites(sim, before);
+        EXPECT_EQ(
+            std::any_of(writes.begin(), writes.end(), [](const QString& w) { return w.startsWith("F5:"); }),
+            bYes)
+            << writes.join(QLatin1Char(' ')).toStdString();
+        std::uint16_t p5_01 = 0xFFFF;
+        ASSERT_TRUE(model.fnGetCmdSet()->fnReadP5_01(p5_01));
+        EXPECT_EQ(p5_01, bYes ? 0 : 1);
     }
 }
 

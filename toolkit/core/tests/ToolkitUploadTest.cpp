@@ -209,3 +209,51 @@ TEST_F(ToolkitTest, AnImageReadFromTheDriveIsTheOneTheEditorMakesOfTheProject) {
     // Byte for byte, the files are the same.
     EXPECT_EQ(fnReadAll(toolFile), fnReadAll(editorFile));
 }
+
+// Reading a running drive stops its program: the user is asked first, No reads nothing and leaves
+// the program running, Yes says in the log that it was stopped. A stopped drive is read without a
+// question.
+TEST_F(ToolkitTest, ReadingARunningDriveAsksBeforeItStopsTheProgram) {
+    const struct {
+        const char* name;
+        bool bRunning;
+        bool bAnswer;
+        bool bRead;
+        std::uint16_t p5_01After;
+    } cases[] = {
+        {"running, No", true, false, false, 1},
+        {"running, Yes", true, true, true, 0},
+        {"stopped", false, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPeerProcess sim;
+        CCfgExchange image;
+        CToolkitModel model(image);
+        ASSERT_TRUE(fnStartDrive(sim, model));
+        ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
+        CDriveCmdSet& cmd = *model.fnGetCmdSet();
+        ASSERT_TRUE(cmd.fnRunProgram(c.bRunning));
+        m_ui.m_questions.clear();
+        m_ui.m_bAnswer = c.bAnswer;
+        const QString path = fnPath(QStringLiteral("%1.zq2").arg(QLatin1String(c.name)));
+        CRecordingLog log;
+        EXPECT_EQ(model.fnUploadAndSave(log, {true, true, false}, path), c.bRead)
+            << log.m_lines.join(QLatin1Char('|')).toStdString();
+        if (c.bRunning) {
+            ASSERT_EQ(m_ui.m_questions.size(), 1);
+            EXPECT_TRUE(m_ui.m_questions[0].contains(QStringLiteral("stops the PLC program")))
+                << m_ui.m_questions[0].toStdString();
+        } else {
+            EXPECT_TRUE(m_ui.m_questions.isEmpty());
+        }
+        std::uint16_t p5_01 = 0xFFFF;
+        ASSERT_TRUE(cmd.fnReadP5_01(p5_01));
+        EXPECT_EQ(p5_01, c.p5_01After);
+        EXPECT_EQ(QFile::exists(path), c.bRead);
+        EXPECT_EQ(log.m_lines.contains(QStringLiteral("Nothing was read: the PLC program keeps running.")),
+                  !c.bRead);
+        EXPECT_EQ(log.m_lines.contains(QStringLiteral("The PLC program was stopped (P5-01 0).")),
+                  c.bRunning && c.bRead);
+    }
+}

@@ -273,10 +273,12 @@ void CPouTextView::fnOnActivated(bool bActive) {
             if (QToolBar* t = f->fnGetToolBar(bar))
                 t->hide();
     }
-    // The MSM view takes the focus; the output pane stays on the page the user reads (its help
-    // page follows the caret without being brought forward).
-    if (m_bMsm)
+    // The MSM view brings the instruction help forward (the output pane keeps its page while
+    // its KEEP box is set) and takes the focus.
+    if (m_bMsm) {
+        fnShowHelpTab();
         m_pEditor->setFocus();
+    }
 }
 
 bool CPouTextView::stFnFocusedMsmCaretLine(QString& line) {
