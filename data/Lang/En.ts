@@ -5360,7 +5360,6 @@ Down Counter: CD0~CD%2</translation>
         <source>Help home page</source>
         <translation>Help home page</translation>
     </message>
-    <message id="62970">
     <message id="63670">
         <source>Enable error catch</source>
         <translation>Enable error catch</translation>

@@ -5360,7 +5360,6 @@ Down Counter: CD0~CD%2</source>
         <source>Help home page</source>
         <translation>說明首頁</translation>
     </message>
-    <message id="62970">
     <message id="63670">
         <source>Enable error catch</source>
         <translation>啟動錯誤捕抓</translation>
