@@ -350,7 +350,8 @@ void CMainFrame::_fnCreateToolBars() {
     standard->addAction(m_actions.value(ID_SEARCH));
     for (const stPaneInfo& p : kPanes)
         m_toolBars[TB_PANES]->addAction(m_actions.value(p.command));
-    for (int id : {ID_ONLINE, ID_RUN_STOP, ID_LADDER_MONITOR, ID_DEBUG_MODE, ID_COMPARE, ID_BURN_Q7})
+    for (const int id : std::initializer_list<int>{ID_ONLINE, ID_RUN_STOP, ID_LADDER_MONITOR, ID_DEBUG_MODE,
+                                                   ID_COMPARE, ID_BURN_Q7})
         m_toolBars[TB_COMM]->addAction(m_actions.value(id));
     // A toolbar without buttons would show only its handle: it appears when an editor fills it.
     for (QToolBar* bar : m_toolBars) {

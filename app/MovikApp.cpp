@@ -410,11 +410,13 @@ void CMovikApp::_fnBuildMenus() {
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add(file, "fileNew", 57600, QKeySequence::New, [this] { OnFileNew(); });
-    add(file, "fileOpen", 57601, QKeySequence::Open, [this] { OnFileOpen(); });
-    add(file, "fileSave", 57603, QKeySequence::Save, [this] { OnFileSave(); });
-    m_projectActions << add(file, "fileSaveAs", 33520, QKeySequence::SaveAs, [this] { OnFileSaveAs(); });
-    m_projectActions << add(file, "fileClose", 33576, QKeySequence(), [this] { fnOnCloseProject(); });
+    add(file, "fileNew", ID_FILE_NEW, QKeySequence::New, [this] { OnFileNew(); });
+    add(file, "fileOpen", ID_FILE_OPEN, QKeySequence::Open, [this] { OnFileOpen(); });
+    add(file, "fileSave", ID_FILE_SAVE, QKeySequence::Save, [this] { OnFileSave(); });
+    m_projectActions << add(file, "fileSaveAs", ID_SAVE_PROJECT_AS, QKeySequence::SaveAs,
+                            [this] { OnFileSaveAs(); });
+    m_projectActions << add(file, "fileClose", ID_CLOSE_PROJECT, QKeySequence(),
+                            [this] { fnOnCloseProject(); });
     // The frame's command: its rule enables it with a device.
     file->addAction(m_pFrame->fnGetAction(ID_PROJECT_PASSWORD));
     file->addSeparator();
@@ -429,12 +431,12 @@ void CMovikApp::_fnBuildMenus() {
     QMenu* help = bar->addMenu(QString());
     help->setObjectName(QStringLiteral("menuHelp"));
     help->setProperty("titleId", static_cast<int>(IDS_MENU_HELP));
-    add(help, "helpPdf", 33935, QKeySequence::HelpContents, [this] { fnOnOpenHelpPdf(); });
+    add(help, "helpPdf", ID_HELP_PDF, QKeySequence::HelpContents, [this] { fnOnOpenHelpPdf(); });
     // The frame's commands to the maker's pages.
     help->addAction(m_pFrame->fnGetAction(ID_PRODUCT_PAGE));
     help->addAction(m_pFrame->fnGetAction(ID_SOFTWARE_PAGE));
     help->addSeparator();
-    add(help, "appAbout", 57664, QKeySequence(), [this] { OnAppAbout(); });
+    add(help, "appAbout", ID_APP_ABOUT, QKeySequence(), [this] { OnAppAbout(); });
     m_pFrame->fnRetranslate();
     _fnUpdateRecentMenu();
     _fnUpdateCommands();

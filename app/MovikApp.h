@@ -37,7 +37,6 @@ class CMovikApp : public QObject, public IUiServices, public IProjectUi, public 
 public:
     // Profile section "Recent" and the recently used list.
     static constexpr int kRecentCount = 10;
-    static constexpr int ID_FILE_MRU_FILE1 = 57616;
 
     struct stStartOptions {
         bool bSplash = true; // the logo for its 750 ms

@@ -2,6 +2,7 @@
 
 #include "app/core/OutputHelpModel.h"
 #include "app/core/OutputList.h"
+#include "foundation/CommandIds.h"
 #include "ui/FrameWindow.h"
 
 #include <QDockWidget>
@@ -27,9 +28,7 @@ IOutputJumpHost* fnGetProjectJumpHost();
 class COutputListView : public QListView {
     Q_OBJECT
 public:
-    // Context menu commands.
-    static constexpr int ID_EDIT_COPY = 57634;
-    static constexpr int ID_EDIT_CLEAR = 57632;
+    // Context menu commands: the standard copy and clear, and this one.
     static constexpr int ID_HIDE = 149;
 
     explicit COutputListView(COutputList* pList, QWidget* parent = nullptr);

@@ -273,7 +273,10 @@ CDockProject::CDockProject(IAppHost& app, QWidget* parent) : QWidget(parent), m_
     m_pTaskBar->setObjectName(QStringLiteral("364"));
     m_pTaskBar->setIconSize(QSize(16, 16));
     m_pTaskBar->setMovable(false);
-    static constexpr int kTaskIds[5] = {33150, 33151, 33152, 33153, 33170};
+    static constexpr int kTaskIds[5] = {
+        CProjectTreeCommands::ID_TASK0_HOLD, CProjectTreeCommands::ID_TASK1_HOLD,
+        CProjectTreeCommands::ID_TASK2_HOLD, CProjectTreeCommands::ID_TASK3_HOLD,
+        CProjectTreeCommands::ID_TASK4_HOLD};
     for (int k = 0; k < 5; ++k) {
         QAction* a = m_pTaskBar->addAction(fnTaskImage(k), QString());
         a->setObjectName(QString::number(kTaskIds[k]));

@@ -77,7 +77,7 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
     };
     switch (id) {
     // --- POU files ---
-    case 33262: {
+    case CProjectTreeCommands::ID_EXPORT_POU: {
         CPOU_BASE* pPou = pNode->info.pObject;
         if (!pPou)
             return true;
@@ -92,14 +92,14 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         fnRefreshLibPane();
         return true;
     }
-    case 33261: {
+    case CProjectTreeCommands::ID_IMPORT_POU: {
         const QString path = fnAskFile(this, false, fnUiString(62773, "Import Pou"),
                                        QStringLiteral("POU (*.pou);;*.* (*)"), "importPouFile");
         if (!path.isEmpty())
             m_tableCmd.fnImportPou(pNode, path);
         return true;
     }
-    case 33362: {
+    case CProjectTreeCommands::ID_EXPORT_POUS: {
         if (!pDevice)
             return true;
         CDockLib* lib = CDockLib::stFnGetInstance();
@@ -108,7 +108,7 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         fnRefreshLibPane();
         return true;
     }
-    case 33365: {
+    case CProjectTreeCommands::ID_IMPORT_POUS: {
         const QString path =
             fnAskFile(this, false, fnUiString(62773, "Import Pou"),
                       fnUiString(62774, "POU List (*.mlb)") + QStringLiteral(";;*.* (*)"), "importPouList");
@@ -120,7 +120,7 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
     }
     // --- POU properties ---
     case CProjectTreeCommands::ID_PROPERTIES:
-    case 33432: {
+    case CProjectTreeCommands::ID_MACRO_PROPERTIES: {
         CPOU_BASE* pPou = pNode->info.pObject;
         if (!pPou || !fnPassPouPassword(*pPou, this))
             return true;
@@ -144,7 +144,7 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         return true;
     }
     // --- function tables, PR tables and function POUs ---
-    case 33851: {
+    case CProjectTreeCommands::ID_NEW_FUN_TABLE: {
         if (!pDevice)
             return true;
         CDlgEnterFunTableName dlg(*pDevice, this);
@@ -154,10 +154,10 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         }
         return true;
     }
-    case 33870:
+    case CProjectTreeCommands::ID_EDIT_FUN_TABLE:
         _fnOnTableDoubleClick(pNode);
         return true;
-    case 33917: {
+    case CProjectTreeCommands::ID_NEW_PR_TABLE: {
         if (!pDevice)
             return true;
         CDlgFunPrSetting dlg(*pDevice, QString(), QString(), 6, 4, false, this);
@@ -167,11 +167,11 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         }
         return true;
     }
-    case 33853:
+    case CProjectTreeCommands::ID_DELETE_FUN_TABLE:
         if (m_tableCmd.fnDeleteFunTable(pNode))
             fnRefreshGlobalVarView(pDevice);
         return true;
-    case 33857: {
+    case CProjectTreeCommands::ID_RENAME_FUN_POU: {
         CPOU_BASE* pPou = pNode->info.pObject;
         if (!pPou)
             return true;
@@ -190,7 +190,7 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         m_pTree->setFocus();
         return true;
     }
-    case 33860: {
+    case CProjectTreeCommands::ID_RENAME_FUN_TABLE: {
         CFunTable* pTable = pNode->info.pFunTable;
         if (!pTable)
             return true;
@@ -208,7 +208,7 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         m_pTree->setFocus();
         return true;
     }
-    case 33962: {
+    case CProjectTreeCommands::ID_PR_PARA_NAMES: {
         CPOU_BASE* pPou = pNode->info.pObject;
         if (!pPou)
             return true;
@@ -264,20 +264,20 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         if (pProject && pProject->fnGetCurDevice())
             fnRunProjectPasswordCommand(pProject, this);
         return true;
-    case 33945:
+    case CProjectTreeCommands::ID_OPEN_PROJECT_FOLDER:
         if (pProject && !pProject->fnGetFolder().isEmpty())
             QDesktopServices::openUrl(QUrl::fromLocalFile(pProject->fnGetFolder()));
         return true;
-    case 33710:
+    case ID_WRITE_IMAGE:
         if (frame && pDevice)
             frame->fnWriteDownloadImage(*pDevice);
         return true;
-    case 33677:
+    case ID_MACHINE_KEY:
         if (frame && pDevice)
             frame->fnRunMachineKey(*pDevice);
         return true;
     // --- the library folder node ---
-    case 33423: {
+    case CProjectTreeCommands::ID_LIB_PATH: {
         QString path;
         if (!fnGetUiServices()->fnBrowseFolder(fnUiString(61126, "Please choose a folder."),
                                                CProfile().value(QStringLiteral("LIB/APIs")).toString(), path))
@@ -286,19 +286,19 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
         m_tableCmd.fnFillLibraryFolder(m_model.m_hApis);
         return true;
     }
-    case 33424:
+    case CProjectTreeCommands::ID_LIB_REFRESH:
         m_tableCmd.fnFillLibraryFolder(m_model.m_hApis);
         return true;
-    case 33427:
+    case CProjectTreeCommands::ID_LIB_SHOW_PATH:
         fnGetUiServices()->fnMessageBox(pNode->info.folder);
         return true;
     // --- motion network ---
-    case 33971:
+    case ID_TWXNET_STATION:
         if (frame)
             frame->fnOnMenuCommand(ID_TWXNET_STATION);
         m_tableCmd.fnFillStations();
         return true;
-    case 33634: {
+    case CProjectTreeCommands::ID_TWXNET_START: {
         CTWXNET_MGR& net = CTWXNET_MGR::stFnGetInstance();
         CDriveCmdSet* pCmd = pDevice && pDevice->fnIsOnline() ? pDevice->fnGetCmdSet() : nullptr;
         if (!frame || !pCmd)
@@ -313,10 +313,10 @@ bool CDockProject::_fnOnFileCommand(int id, stNode* pNode) {
             _fnScanTwxNet(false);
         return true;
     }
-    case 33633:
+    case CProjectTreeCommands::ID_TWXNET_RESCAN:
         _fnScanTwxNet(false);
         return true;
-    case 33639:
+    case CProjectTreeCommands::ID_TWXNET_RESAVE:
         _fnScanTwxNet(true);
         return true;
     default:

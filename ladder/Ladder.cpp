@@ -1,4 +1,5 @@
 #include "ladder/Ladder.h"
+#include "ladder/LadderCompare.h"
 
 #include "assembler/InstSetTable.h"
 #include "foundation/OpenProject.h"
@@ -443,31 +444,31 @@ int CLadder::fnGetAllowedAreaMask(int row, int off) const {
     if (head < 0)
         return 0;
     const int x = fnGetCellInstId(row, head);
-    if (d == 1 && x >= 7 && x <= 104) {
+    if (d == 1 && x >= INST_SET && x <= kInstCompareLast) {
         switch (x) {
-        case 7:
-        case 59:
-        case 61:
-        case 62:
+        case INST_SET:
+        case INST_OUTI:
+        case INST_PLS:
+        case INST_PLF:
             return 0x2D;
-        case 24:
+        case INST_RST:
             return 0x72D;
-        case 25:
-        case 26:
+        case INST_TIM100:
+        case INST_TIM10:
             return 0x100;
-        case 27:
+        case INST_CNTU:
             return 0x200;
-        case 28:
-        case 60:
+        case INST_CNTD:
+        case INST_CLK:
             return 0x400;
         default:
-            return (x >= 69) ? 0x7AF : 0;
+            return (x >= kInstCompareFirst) ? 0x7AF : 0;
         }
     }
-    if ((d == 2 || d == 3) && x >= 25 && x <= 104) {
-        if ((x >= 25 && x <= 28) || x == 60)
+    if ((d == 2 || d == 3) && x >= INST_TIM100 && x <= kInstCompareLast) {
+        if ((x >= INST_TIM100 && x <= INST_CNTD) || x == INST_CLK)
             return 0x87;
-        return (x >= 69) ? 0x7AF : 0;
+        return (x >= kInstCompareFirst) ? 0x7AF : 0;
     }
     return 0;
 }

@@ -20,13 +20,13 @@ constexpr int kFormStep = 6;
 
 // The LD form of an instruction index of any form; -1 for no comparison.
 int ldForm(int id) {
-    if (id >= 69 && id <= 104) {
-        const int block = (id - 69) / 18; // 0 word, 1 double word
-        const int inBlock = (id - 69) % 18;
-        return 69 + block * 18 + inBlock % kFormStep;
+    if (id >= kInstCompareFirst && id <= kInstCompareLast) {
+        const int block = (id - kInstCompareFirst) / 18; // 0 word, 1 double word
+        const int inBlock = (id - kInstCompareFirst) % 18;
+        return kInstCompareFirst + block * 18 + inBlock % kFormStep;
     }
-    if (id >= 105 && id <= 122)
-        return 105 + (id - 105) % kFormStep;
+    if (id >= kInstBitCompareFirst && id <= kInstBitCompareLast)
+        return kInstBitCompareFirst + (id - kInstBitCompareFirst) % kFormStep;
     return -1;
 }
 
@@ -57,5 +57,5 @@ int fnGetCompareFormInstId(int instId, int form) {
 }
 
 bool fnIsArithmeticCompare(int instId) {
-    return instId >= 69 && instId <= 104;
+    return instId >= kInstCompareFirst && instId <= kInstCompareLast;
 }

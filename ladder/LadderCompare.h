@@ -10,6 +10,13 @@
 
 inline constexpr int kCompareOperatorCount = 18;
 
+// The comparisons' blocks of the instruction table: the arithmetic ones (word, then double word,
+// each in its LD, AND and OR forms), then the bitwise ones.
+inline constexpr int kInstCompareFirst = 69;
+inline constexpr int kInstCompareLast = 104;
+inline constexpr int kInstBitCompareFirst = 105;
+inline constexpr int kInstBitCompareLast = 122;
+
 // Forms of a comparison as a condition: load, and, or.
 enum E_COMPARE_FORM { CMP_FORM_LD = 0, CMP_FORM_AND = 1, CMP_FORM_OR = 2 };
 

@@ -1,10 +1,11 @@
 #include "model/StaticTables.h"
+#include "foundation/CommandIds.h"
 
 const std::array<stLanguageRow, 3>& fnGetLanguageTable() {
     static const std::array<stLanguageRow, 3> table = {{
-        {"ENG", "En.dll", 33561},
-        {"CHT", "TC.dll", 33564},
-        {"CHS", "SC.dll", 33565},
+        {"ENG", "En.dll", ID_LANG_ENG},
+        {"CHT", "TC.dll", ID_LANG_CHT},
+        {"CHS", "SC.dll", ID_LANG_CHS},
     }};
     return table;
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-// Command ids of the main frame's menus and toolbars. Each command's menu text is the string of
-// the same id in the language tables.
+#include "foundation/CommandIds.h"
+
+// Command ids of the main frame's menus and toolbars (those the editors route too are in
+// foundation/CommandIds.h). Each command's menu text is the string of the same id in the language
+// tables.
 enum E_FRAME_CMD : int {
-    ID_COMPILE = 32830,
     ID_SEARCH = 32926,
     ID_VIEW_PROJECT = 32955,
     ID_VIEW_OUTPUT = 32956,
     ID_LINK_SETTINGS = 33005,
-    ID_DOWNLOAD = 33011,
-    ID_RUN_STOP = 33148,
     ID_VIEW_CPU_REG = 33178,
     ID_VIEW_MONITOR = 33202,
     ID_LADDER_MONITOR = 33280,
@@ -18,8 +18,6 @@ enum E_FRAME_CMD : int {
     ID_READ_IMAGE = 33518,
     ID_ONLINE = 33538,
     ID_OPTIONS = 33575,
-    ID_MACHINE_KEY = 33677,
-    ID_WRITE_IMAGE = 33710,
     ID_WINDOW_MANAGER = 131,
     // The toolbar customising dialog; its text is string 125.
     ID_VIEW_CUSTOMIZE = 126,
@@ -30,23 +28,18 @@ enum E_FRAME_CMD : int {
     ID_PRODUCT_PAGE = 33975,
     ID_SOFTWARE_PAGE = 33976,
     ID_VIEW_LADDER_ASSIST = 33555,
-    ID_LANG_ENG = 33561,
-    ID_LANG_CHT = 33564,
-    ID_LANG_CHS = 33565,
     ID_SINGLE_STEP = 33177,
     ID_STEP_OVER = 33600,
     ID_GOTO_BREAKPOINT = 33603,
-    ID_CONTINUE_TASK = 33956, // Ctrl+E in the text views
     ID_DEBUG_MODE = 33601,
     ID_COMPARE = 33602,
     ID_DEFAULT_LAYOUT = 33663,
-    ID_PROJECT_PASSWORD = 33667,
     ID_COMMISSIONING = 33669,
     ID_VIEW_API_COMPARE = 33718,
     ID_NO_ACTION = 33773,
     ID_BURN_Q7 = 33915,
     ID_DOWNLOAD_TOOL = 33960,
-    ID_TWXNET_STATION = 33971,
+    ID_HELP_PDF = 33935,
     // Commands and menus of our own (no id of the original): full screen and the menu titles.
     ID_FULL_SCREEN = 34010,
     IDS_MENU_VIEW = 34001,
@@ -57,7 +50,6 @@ enum E_FRAME_CMD : int {
     IDS_MENU_HELP = 34005,
     IDS_MENU_RECENT = 34006,
     IDS_MENU_LOOKS = 34007,
-    ID_APP_EXIT = 57665,
     // Texts of the shell (string ids).
     IDS_DLG_NEW_PROJECT = 34020,
     IDS_PROJECT_NAME = 34021,

@@ -158,9 +158,9 @@ TEST_F(FrameTest, OutputListContextMenuCopiesClearsAndHides) {
         QApplication::sendEvent(view->viewport(), &event);
     };
     QApplication::clipboard()->clear();
-    menuOn(COutputListView::ID_EDIT_COPY);
+    menuOn(ID_EDIT_COPY);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("first\r\nthird\r\n"));
-    menuOn(COutputListView::ID_EDIT_CLEAR);
+    menuOn(ID_EDIT_CLEAR);
     EXPECT_EQ(list->rowCount(), 0);
     menuOn(COutputListView::ID_HIDE);
     EXPECT_FALSE(frame.fnGetPane(CMainFrame::PANE_OUTPUT)->isVisible());

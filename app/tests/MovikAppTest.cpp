@@ -201,7 +201,7 @@ TEST_F(MovikApp, NewSaveAsCloseAndReopenFromTheRecentList) {
     ASSERT_EQ(m_app->fnGetProject(), nullptr);
     auto* recent = fnFrame().findChild<QMenu*>(QStringLiteral("recentMenu"));
     ASSERT_EQ(recent->actions().size(), 1);
-    EXPECT_EQ(recent->actions()[0]->data().toInt(), CMovikApp::ID_FILE_MRU_FILE1);
+    EXPECT_EQ(recent->actions()[0]->data().toInt(), ID_FILE_MRU_FILE1);
     recent->actions()[0]->trigger();
     ASSERT_NE(m_app->fnGetProject(), nullptr);
     EXPECT_EQ(m_app->fnGetProject()->fnGetName(), QStringLiteral("Project1"));

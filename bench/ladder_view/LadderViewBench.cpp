@@ -46,8 +46,8 @@ struct CBenchView {
         view->resize(1280, 960);
         view->show();
         view->fnSetStyle(13);
-        view->fnOnLadderViewCmd(336); // Ctrl+Q twice: symbol and address
-        view->fnOnLadderViewCmd(336);
+        view->fnOnLadderViewCmd(ID_LD_CYCLE_DISPLAY); // Ctrl+Q twice: symbol and address
+        view->fnOnLadderViewCmd(ID_LD_CYCLE_DISPLAY);
         target = QImage(view->viewport()->size(), QImage::Format_RGB32);
     }
     double paint() {

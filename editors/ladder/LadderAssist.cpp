@@ -20,17 +20,24 @@ FnLdRunCommandLine& runner() {
 
 const std::vector<stLdPaletteButton>& fnGetLdPaletteButtons() {
     static const std::vector<stLdPaletteButton> kButtons = {
-        {417, 33543, 0},   {417, 33544, 1},   {417, 33545, 2},   {417, 33546, 3},   {417, 33547, 4},
-        {33548, 33551, 5}, {33548, 33550, 6}, {33548, 33552, 7}, {33548, 33553, 8}, {33548, 33554, 9},
-        {435, 33616, 10},  {435, 33617, 11},  {435, 33618, 12},  {435, 33619, 15},  {435, 33620, 13},
-        {435, 33621, 14},  {479, 33748, 16},  {479, 33749, 17},  {479, 33750, 18},  {479, 33751, 21},
-        {479, 33752, 19},  {479, 33753, 20},
+        {ID_LD_BAR_OUTPUTS, ID_LD_PAL_SET, 0},     {ID_LD_BAR_OUTPUTS, ID_LD_PAL_RST, 1},
+        {ID_LD_BAR_OUTPUTS, ID_LD_PAL_PLS, 2},     {ID_LD_BAR_OUTPUTS, ID_LD_PAL_PLF, 3},
+        {ID_LD_BAR_OUTPUTS, ID_LD_PAL_OUT_NOT, 4}, {ID_LD_BAR_TIMERS, ID_LD_PAL_TIM100, 5},
+        {ID_LD_BAR_TIMERS, ID_LD_PAL_TIM10, 6},    {ID_LD_BAR_TIMERS, ID_LD_PAL_CNTU, 7},
+        {ID_LD_BAR_TIMERS, ID_LD_PAL_CNTD, 8},     {ID_LD_BAR_TIMERS, ID_LD_PAL_CLK, 9},
+        {ID_LD_BAR_COMPARES, ID_LD_PAL_GT, 10},    {ID_LD_BAR_COMPARES, ID_LD_PAL_LT, 11},
+        {ID_LD_BAR_COMPARES, ID_LD_PAL_EQ, 12},    {ID_LD_BAR_COMPARES, ID_LD_PAL_NE, 15},
+        {ID_LD_BAR_COMPARES, ID_LD_PAL_GE, 13},    {ID_LD_BAR_COMPARES, ID_LD_PAL_LE, 14},
+        {ID_LD_BAR_DCOMPARES, ID_LD_PAL_DGT, 16},  {ID_LD_BAR_DCOMPARES, ID_LD_PAL_DLT, 17},
+        {ID_LD_BAR_DCOMPARES, ID_LD_PAL_DEQ, 18},  {ID_LD_BAR_DCOMPARES, ID_LD_PAL_DNE, 21},
+        {ID_LD_BAR_DCOMPARES, ID_LD_PAL_DGE, 19},  {ID_LD_BAR_DCOMPARES, ID_LD_PAL_DLE, 20},
     };
     return kButtons;
 }
 
 const std::vector<int>& fnGetLdPaletteToolbars() {
-    static const std::vector<int> kBars = {417, 33548, 435, 479};
+    static const std::vector<int> kBars = {ID_LD_BAR_OUTPUTS, ID_LD_BAR_TIMERS, ID_LD_BAR_COMPARES,
+                                           ID_LD_BAR_DCOMPARES};
     return kBars;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assembler/InstSetTable.h"
+#include "editors/ladder/LadderCommandIds.h"
 
 #include <QString>
 #include <QStringList>

@@ -45,29 +45,29 @@ int fnConnectionCode(bool up, bool down, bool left, bool right, int col, int& li
     link = -1;
     if (!up && !down) {
         if (right && (left || col == 0))
-            return 2;
-        return 0;
+            return JC_HORZ;
+        return JC_NONE;
     }
     if (!up) { // down
         if (right) {
             link = 1;
-            return left ? 4 : 3;
+            return left ? JC_DOWN_LR : JC_DOWN_R;
         }
         if (left) {
             link = 1;
-            return 5;
+            return JC_DOWN_L;
         }
-        return 0;
+        return JC_NONE;
     }
     if (down) {
         link = 1;
         if (right)
-            return left ? 7 : 6;
-        return left ? 8 : 1;
+            return left ? JC_UPDOWN_LR : JC_UPDOWN_R;
+        return left ? JC_UPDOWN_L : JC_VERT;
     }
     if (right)
-        return left ? 10 : 9;
-    return left ? 11 : 1;
+        return left ? JC_UP_LR : JC_UP_R;
+    return left ? JC_UP_L : JC_VERT;
 }
 
 void fnUpdateConnection(uint8_t* grid, int row, int off, int rowBytes, int lastRow) {

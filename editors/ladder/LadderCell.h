@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ladc/LadNetwork.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -118,7 +120,7 @@ void fnUpdateConnection(uint8_t* grid, int row, int off, int rowBytes, int lastR
 
 // Whether a connection code says that a line arrives from above.
 inline bool fnIsJoinedCode(int code) {
-    return code == 1 || (code >= 6 && code <= 11);
+    return code == JC_VERT || (code >= JC_UPDOWN_R && code <= JC_UP_L);
 }
 
 // Row tests of the network scan (rowBytes long rows).

@@ -664,7 +664,7 @@ void fnLadderPaintCell(std::vector<STLadderPrim>& out, const CLadder& lad, const
     case CK_OPERAND_HI:
         break;
     default:
-        if (code(c) >= 1 && code(c) <= 11)
+        if (code(c) >= JC_VERT && code(c) <= JC_UP_L)
             p.line(x, midY, x, yt);
         break;
     }

@@ -285,7 +285,7 @@ bool CLadderEditModel::fnInsertRow() {
                     continue;
                 uint8_t* c = cell(r, x);
                 setKind(c, CK_VLINE);
-                setCode(c, 1);
+                setCode(c, JC_VERT);
                 setVLink(c, true);
             }
         }

@@ -4,6 +4,7 @@
 #include "ladc/LadMsmCompile.h"
 #include "ladc/LadToIL.h"
 #include "ladder/Ladder.h"
+#include "ladder/LadderCompare.h"
 
 #include <algorithm>
 
@@ -24,8 +25,8 @@ public:
             for (int off = 0; off < width; off += LD_CELL) {
                 uint8_t* c = m_work.data() + static_cast<size_t>(r) * width + off;
                 const int w = ldcell::word(c);
-                if (ldcell::kind(c) == CK_COMPARE && w >= 105 && w <= 122)
-                    ldcell::setWord(c, (w - 105) % 2 ? 87 : 69);
+                if (ldcell::kind(c) == CK_COMPARE && w >= kInstBitCompareFirst && w <= kInstBitCompareLast)
+                    ldcell::setWord(c, (w - kInstBitCompareFirst) % 2 ? 87 : 69);
             }
         }
     }

@@ -19,7 +19,6 @@ using namespace ldcell;
 namespace {
 // One insert mode serves every ladder view; it starts as overwrite.
 bool g_bInsertMode = false;
-constexpr int kInstMacro = 55;
 } // namespace
 
 bool CLadderEditModel::stFnIsInsertMode() {
@@ -463,7 +462,7 @@ void CLadderEditModel::fnMouseMove(int x, int y, bool leftHeld) {
     if (row == m_nTipRow && off == m_nTipOff)
         return;
     const int inst = m_pLad->fnGetCellInstId(row, off);
-    m_pHost->fnShowTip(inst >= kInstMacro && inst <= 57 ? inst : -1, row, off);
+    m_pHost->fnShowTip(inst >= CLadder::INST_MACRO && inst <= CLadder::INST_TRIGGER ? inst : -1, row, off);
     m_nTipRow = row;
     m_nTipOff = off;
 }

@@ -20,8 +20,6 @@
 using namespace ldcell;
 
 namespace {
-constexpr int kInstMacro = 55;
-constexpr int kInstJump = 58;
 constexpr int kAreaName = 19;
 
 bool labelFree(int row) {
@@ -199,11 +197,11 @@ QStringList CLadderEditModel::tokens() const {
 int CLadderEditModel::fnPendingCells() const {
     const int inst = m_nPendInst;
     if (m_nPendClass == LE_COMPARE) {
-        if (inst >= 69 && inst <= 104)
+        if (inst >= kInstCompareFirst && inst <= kInstCompareLast)
             return fnIsInst32Bit(inst) ? 5 : 3;
         // The bitwise compares have no entry in the element format map; their word and
         // double-word forms take the cells of the arithmetic ones.
-        if (inst >= 105 && inst <= 122) {
+        if (inst >= kInstBitCompareFirst && inst <= kInstBitCompareLast) {
             const stInstEntry* e = fnGetInstEntry(inst);
             return e && e->name[0] == 'D' ? 5 : 3;
         }
@@ -374,7 +372,7 @@ void CLadderEditModel::writeContactOperand(int row, int off) {
 
 void CLadderEditModel::writeBoxOperand(int k, const QString& text, int row, int off, bool dword) {
     uint8_t* c = cell(row, off);
-    if (m_nPendInst >= kInstMacro && m_nPendInst <= kInstJump) {
+    if (m_nPendInst >= CLadder::INST_MACRO && m_nPendInst <= CLadder::INST_JUMP) {
         c[7] = kAreaName;
         setWord(c, fnGetInstEntry(m_nPendInst)->code);
         if (m_nBoxIndex <= 4095)
@@ -402,10 +400,11 @@ void CLadderEditModel::writeBox(int k, int row, int off, int cells) {
     uint8_t* c = cell(row, off);
     c[0] &= 0xF0;
     setKind(c, k);
-    const bool dword = m_nPendInst >= 105 ? fnPendingCells() == 5 : fnIsInst32Bit(m_nPendInst);
+    const bool dword =
+        m_nPendInst >= kInstBitCompareFirst ? fnPendingCells() == 5 : fnIsInst32Bit(m_nPendInst);
     if (k == CK_BOX) {
         setWord(c, fnGetInstEntry(m_nPendInst)->code);
-        if (m_nPendInst >= kInstMacro && m_nPendInst <= kInstJump && m_nBoxIndex >= 0 &&
+        if (m_nPendInst >= CLadder::INST_MACRO && m_nPendInst <= CLadder::INST_JUMP && m_nBoxIndex >= 0 &&
             m_nBoxIndex <= 0xFFFF)
             setParam(c, m_nBoxIndex);
     } else {
@@ -550,7 +549,7 @@ void CLadderEditModel::fillLine(int row, int off, int length) {
         uint8_t* c = cell(row, x);
         clear(c);
         setKind(c, CK_HLINE);
-        setCode(c, 2);
+        setCode(c, JC_HORZ);
         update(row, x);
     }
     setCode(cell(row, off), code0);

@@ -33,11 +33,11 @@ QString fnLadderElementIlText(const CLadder& lad, int row, int off);
 // What a double-click on (row, off) does.
 enum E_LD_EDIT_ACTION {
     LEA_NONE,
-    LEA_ROW_COMMENTS,    // the label column: the row comment grid (command 32906)
-    LEA_NETWORK_COMMENT, // a comment row: the comment entry with the row's text (command 32907)
+    LEA_ROW_COMMENTS,    // the label column: the row comment grid (ID_LD_ROW_COMMENT)
+    LEA_NETWORK_COMMENT, // a comment row: the comment entry with the row's text (ID_LD_NETWORK_COMMENT)
     LEA_MACRO,           // open the MACRO box's macro
     LEA_TRIGGER,         // open the TRIGGER box's POU
-    LEA_JUMP,            // the jump dialog (command 33397)
+    LEA_JUMP,            // the jump dialog (ID_LD_JUMP)
     LEA_API,             // the API call of the box
     LEA_COMMAND_ENTRY,   // the command entry with strText (selected when bSelect)
     LEA_TOGGLE_BIT,      // online: the contact's bit strText read and written inverted

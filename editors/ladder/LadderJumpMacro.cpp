@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kInstMacro = 55;
-constexpr int kInstJump = 58;
 constexpr int kMapLimit = 4095;
 
 } // namespace
@@ -87,8 +85,9 @@ CLdJumpModel::E_RESULT CLdJumpModel::fnAccept(const QString& label, int nConditi
     }
     CLdDialogUndo undo(pou);
     undo.fnAddedJump(index);
-    return fnLdPlaceElement(*m_pView, undo, LE_BOX, QStringLiteral("JUMP"), kInstJump, index) ? R_INSERTED
-                                                                                              : R_REFUSED;
+    return fnLdPlaceElement(*m_pView, undo, LE_BOX, QStringLiteral("JUMP"), CLadder::INST_JUMP, index)
+               ? R_INSERTED
+               : R_REFUSED;
 }
 
 QString fnLdMacroMapFullText() {
@@ -150,7 +149,7 @@ CLdMacroModel::E_RESULT CLdMacroModel::select(const QString& macroName, int nCon
         return R_STAY;
     }
     undo.fnAddedStringEntry(map, index, oldText, oldInfo);
-    if (!fnLdPlaceElement(*m_pView, undo, LE_BOX, QStringLiteral("MACRO"), kInstMacro, index)) {
+    if (!fnLdPlaceElement(*m_pView, undo, LE_BOX, QStringLiteral("MACRO"), CLadder::INST_MACRO, index)) {
         m_pCreated = nullptr;
         return R_REFUSED;
     }

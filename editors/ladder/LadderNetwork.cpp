@@ -139,12 +139,13 @@ void fillLine(Row& row, int at, int n) {
     for (int x = at; x < at + n; x += LD_CELL) {
         std::memset(&row[x], 0, LD_CELL);
         setKind(&row[x], CK_HLINE);
-        setCode(&row[x], 2);
+        setCode(&row[x], JC_HORZ);
     }
 }
 
 bool lineArrives(int code) {
-    return code == 2 || code == 4 || code == 7 || code == 8 || code == 10 || code == 11;
+    return code == JC_HORZ || code == JC_DOWN_LR || code == JC_UPDOWN_LR || code == JC_UPDOWN_L ||
+           code == JC_UP_LR || code == JC_UP_L;
 }
 
 } // namespace
@@ -330,7 +331,8 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
         while (s - LD_CELL >= 0) {
             const uint8_t* c = &x[static_cast<size_t>(s - LD_CELL)];
             const int k = kind(c);
-            if (!((k == CK_HLINE || k == CK_EMPTY) && (code(c) == 0 || code(c) == 2) && !vlink(c)))
+            if (!((k == CK_HLINE || k == CK_EMPTY) && (code(c) == JC_NONE || code(c) == JC_HORZ) &&
+                  !vlink(c)))
                 break;
             if (r == ilrow && s - LD_CELL >= p && s - LD_CELL < p + width)
                 break;
@@ -372,8 +374,8 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
                 }
                 continue;
             }
-            const bool quiet =
-                (k == CK_EMPTY || k == CK_COIL || k == CK_BOX) && !(cd == 4 || (cd >= 6 && cd <= 11));
+            const bool quiet = (k == CK_EMPTY || k == CK_COIL || k == CK_BOX) &&
+                               !(cd == JC_DOWN_LR || (cd >= JC_UPDOWN_R && cd <= JC_UP_L));
             // The first cell of the next segment becomes an in connector: a line or element
             // there must move on as well.
             const uint8_t* n = b + LD_CELL < wNow ? &x[static_cast<size_t>(b + LD_CELL)] : nullptr;
@@ -393,12 +395,14 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
             const bool vl = vlink(moved);
             insertBytes(x, at, need);
             moved = &x[static_cast<size_t>(at + need)];
-            if (head ? (cd == 2 || cd == 4 || cd == 7 || cd == 10 || cd == 11) : lineArrives(cd)) {
+            if (head ? (cd == JC_HORZ || cd == JC_DOWN_LR || cd == JC_UPDOWN_LR || cd == JC_UP_LR ||
+                        cd == JC_UP_L)
+                     : lineArrives(cd)) {
                 fillLine(x, at, need);
                 if (head) {
                     setCode(&x[static_cast<size_t>(at)], cd);
                     setVLink(&x[static_cast<size_t>(at)], vl);
-                    setCode(moved, 2);
+                    setCode(moved, JC_HORZ);
                     setVLink(moved, false);
                 }
             }
@@ -428,8 +432,9 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
             setCode(&x[static_cast<size_t>(o)], oc);
             setVLink(&x[static_cast<size_t>(o)], ovl);
             uint8_t* out = &x[static_cast<size_t>(o + shift)];
-            if (oc == 2 || oc == 4 || oc == 6 || oc == 7 || oc == 9 || oc == 10 || oc == 11) {
-                setCode(out, 2);
+            if (oc == JC_HORZ || oc == JC_DOWN_LR || oc == JC_UPDOWN_R || oc == JC_UPDOWN_LR ||
+                oc == JC_UP_R || oc == JC_UP_LR || oc == JC_UP_L) {
+                setCode(out, JC_HORZ);
                 setVLink(out, false);
             }
             if (r == ilrow && p >= o)
@@ -452,10 +457,10 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
             uint8_t* c = rp + x;
             const int k = kind(c);
             if (x == 0) {
-                if (code(c) == 1)
-                    setCode(c, 0);
-                if (isElementKind(k) || (code(c) != 0 && code(c) != 2))
-                    setCode(c, 2);
+                if (code(c) == JC_VERT)
+                    setCode(c, JC_NONE);
+                if (isElementKind(k) || (code(c) != JC_NONE && code(c) != JC_HORZ))
+                    setCode(c, JC_HORZ);
                 setVLink(c, false);
                 if (k == CK_COIL || k == CK_BOX)
                     break;
@@ -479,7 +484,8 @@ STGapResult fnInsertGap(uint8_t* grid, int rows, int W, int lastUsedRow, int row
         for (int k = 0; k + 1 < nCols; ++k) {
             uint8_t* o = rp + k * W + W - LD_CELL;
             const int cd = code(o);
-            if (!(cd == 2 || cd == 4 || cd == 6 || cd == 7 || cd == 9 || cd == 10))
+            if (!(cd == JC_HORZ || cd == JC_DOWN_LR || cd == JC_UPDOWN_R || cd == JC_UPDOWN_LR ||
+                  cd == JC_UP_R || cd == JC_UP_LR))
                 continue;
             uint8_t* i = rp + (k + 1) * W;
             for (uint8_t* c : {o, i}) {

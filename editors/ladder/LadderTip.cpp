@@ -107,13 +107,13 @@ stLdTipLayout fnLdTipForBox(const CLadder& lad, const ILadderPaintSource& source
     if (row < 0 || row >= lad.fnGetRows() || off < 0 || off >= lad.fnGetRowWidth())
         return {};
     const int param = lad.fnGetCellParam(row, off);
-    if (nKind == 56) {
+    if (nKind == CLadder::INST_API) {
         STLadderApiCall call;
         if (!source.fnGetApiCall(lad, param, call) || call.strApi.isEmpty())
             return {};
         return fnLdTipApiLayout(call, width, lineH);
     }
-    if (nKind == 55) {
+    if (nKind == CLadder::INST_MACRO) {
         QString name;
         if (!lad.fnGetCellStringEntry(row, off, name))
             return {};
@@ -121,9 +121,9 @@ stLdTipLayout fnLdTipForBox(const CLadder& lad, const ILadderPaintSource& source
         bool password = false;
         if (!source.fnGetMacro(lad, name, lines, password))
             return {};
-        return fnLdTipLinesLayout(55, name, lines, password, width, lineH);
+        return fnLdTipLinesLayout(CLadder::INST_MACRO, name, lines, password, width, lineH);
     }
-    if (nKind == 57) {
+    if (nKind == CLadder::INST_TRIGGER) {
         int task = -1, condition = 0;
         QString pou, description;
         if (!source.fnGetTrigger(lad, param, task, pou, condition) || pou.isEmpty())
@@ -132,7 +132,7 @@ stLdTipLayout fnLdTipForBox(const CLadder& lad, const ILadderPaintSource& source
         QStringList lines;
         if (!source.fnGetTriggerPou(pou, textual, lines, password, description) || !textual)
             return {};
-        return fnLdTipLinesLayout(57, QString(), lines, password, width, lineH);
+        return fnLdTipLinesLayout(CLadder::INST_TRIGGER, QString(), lines, password, width, lineH);
     }
     return {};
 }

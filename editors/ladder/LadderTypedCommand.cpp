@@ -6,6 +6,7 @@
 #include "editors/ladder/LadderEditModel.h"
 #include "editors/ladder/LadderNetwork.h"
 #include "foundation/UiServices.h"
+#include "ladder/LadderCompare.h"
 
 #include <QRegularExpression>
 
@@ -185,7 +186,7 @@ bool CLadderEditModel::fnCheckTypedCommand() {
         m_nPendClass = LE_COMPARE;
         return true;
     }
-    m_nPendClass = (i >= 69 && i <= 122) ? LE_COMPARE : LE_BOX;
+    m_nPendClass = (i >= kInstCompareFirst && i <= kInstBitCompareLast) ? LE_COMPARE : LE_BOX;
     return true;
 }
 

@@ -20,66 +20,66 @@ QString u(const char* s) {
 
 std::vector<STLadderCommand> makeTable() {
     std::vector<STLadderCommand> t = {
-        {32864, "F1", u("LD"), LR_EDITABLE, 0, false},
-        {32865, "F2", u("LDI"), LR_EDITABLE, 0, false},
-        {32866, "F3", u("LDP"), LR_EDITABLE, 0, false},
-        {32867, "F4", u("LDF"), LR_EDITABLE, 0, false},
-        {32868, "F7", u("OUT"), LR_EDITABLE, 0, false},
-        {33024, "Shift+F7", u("OUTI"), LR_EDITABLE, 0, false},
-        {32975, "F8", u("水平線"), LR_EDITABLE, 0, false},
-        {32976, "F9", u("垂直線"), LR_EDITABLE, 0, false},
-        {32977, "Alt+F9", u("畫垂直線且游標下移"), LR_EDITABLE, 0, false},
-        {32902, "Ctrl+D", u("刪除垂直線"), LR_EDITABLE, 0, false},
-        {32873, "Alt+D", u("刪除垂直線且游標下移"), LR_EDITABLE, 0, false},
-        {33006, "F11", u("INV"), LR_EDITABLE, 0, false},
-        {33012, "Alt+F3", u("NP"), LR_EDITABLE, 0, false},
-        {33014, "Alt+F4", u("PN"), LR_EDITABLE, 0, false},
-        {33020, "F6", u("&App(Ctrl+1)"), LR_EDITABLE, 0, false},
-        {33397, "Ctrl+2", u("&Jump(Ctrl+2)"), LR_EDITABLE, 0, false},
-        {33399, "Ctrl+3", u("&Macro(Ctrl+3)"), LR_EDITABLE, 0, false},
-        {33400, "Ctrl+4", u("&Trigger(Ctrl+4)"), LR_EDITABLE, 0, false},
-        {33443, "", u("LD"), LR_CONTACT_KIND, CK_CONTACT, false},
-        {33444, "", u("LDI"), LR_CONTACT_KIND, CK_CONTACT_NC, false},
-        {33445, "", u("LDP"), LR_CONTACT_KIND, CK_CONTACT_P, false},
-        {33446, "", u("LDF"), LR_CONTACT_KIND, CK_CONTACT_F, false},
-        {57643, "Ctrl+Z", u("復原"), LR_UNDO, 0, false},
-        {57644, "Ctrl+Y", u("取消復原"), LR_REDO, 0, false},
-        {57635, "Ctrl+X", u("剪下"), LR_SELECTION, 0, false},
-        {57634, "Ctrl+C", u("拷貝"), LR_SELECTION, 0, false},
-        {57637, "Ctrl+V", u("貼上"), LR_PASTE, 0, false},
-        {32925, "Del", u("刪除"), LR_EDITABLE, 0, false},
-        {32898, "Ctrl+I", u("插入一列"), LR_EDITABLE, 0, false},
-        {32900, "Ctrl+L", u("刪除一列"), LR_EDITABLE, 0, false},
-        {32929, "Ctrl+A", u("全選"), LR_NONE, 0, true},
-        {33414, "Ctrl+Alt+D", u("編輯裝置註解"), LR_NONE, 0, false},
-        {32907, "Ctrl+Alt+B", u("編輯網路註解"), LR_EDITABLE, 0, false},
-        {32906, "Ctrl+Alt+L", u("編輯列註解"), LR_EDITABLE, 0, false},
-        {33702, "", u("選擇"), LR_MACRO_TRIGGER, 0, false},
-        {33682, "", u("函式庫名稱置換"), LR_API_BOX, 0, false},
-        {32986, "Alt+F7", u("編譯階梯圖"), LR_EDITABLE, 0, false},
-        {32989, "Ctrl+F6", u("P_MACRO"), LR_EDITABLE, 0, false},
-        {32917, "Ctrl+Alt+A", u("顯示註解"), LR_SHOW_COMMENTS, 0, true},
-        {33418, "", u("顯示符號"), LR_SHOW_SYMBOL, 0, true},
-        {33419, "", u("顯示符號和位址"), LR_SHOW_BOTH, 0, true},
-        {336, "Ctrl+Q", u("無"), LR_NONE, 0, true},
-        {32919, "Shift+Alt+I", u("放大"), LR_ZOOM_IN, 0, true},
-        {32920, "Shift+Alt+O", u("縮小"), LR_ZOOM_OUT, 0, true},
-        {33767, "", u("放大顯示詳細巨集和API引用"), LR_DETAIL_UP, 0, true},
-        {33768, "", u("縮小顯示詳細巨集和API引用"), LR_DETAIL_DOWN, 0, true},
-        {33568, "", u("設定 ON"), LR_LIVE_OPERAND, 0, true},
-        {33569, "", u("設定 OFF"), LR_LIVE_OPERAND, 0, true},
-        {33650, "", u("正緣觸發"), LR_LIVE_OPERAND, 0, true},
-        {33652, "", u("負緣觸發"), LR_LIVE_OPERAND, 0, true},
-        {33705, "Ctrl+1", u("加入監控"), LR_LIVE_OPERAND, 0, true},
-        {33655, "", u("ON"), LR_FORCE_INPUT, 0, true},
-        {33657, "", u("OFF"), LR_FORCE_INPUT, 0, true},
-        {33660, "", u("解除"), LR_FORCE_INPUT, 0, true},
-        {33661, "", u("全部解除 (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)"), LR_ALWAYS, 0, true},
-        {33519, "", u("儲存"), LR_SAVE, 0, false},
-        {33520, "", u("另存新檔"), LR_SAVE_AS, 0, false},
-        {32830, "Ctrl+F7", u("編譯"), LR_NONE, 0, false},
-        {33011, "Ctrl+F8", u("從PC下載到機器"), LR_NONE, 0, false},
-        {33148, "Ctrl+F9", u("啟動"), LR_NONE, 0, false},
+        {ID_LD_LD, "F1", u("LD"), LR_EDITABLE, 0, false},
+        {ID_LD_LDI, "F2", u("LDI"), LR_EDITABLE, 0, false},
+        {ID_LD_LDP, "F3", u("LDP"), LR_EDITABLE, 0, false},
+        {ID_LD_LDF, "F4", u("LDF"), LR_EDITABLE, 0, false},
+        {ID_LD_OUT, "F7", u("OUT"), LR_EDITABLE, 0, false},
+        {ID_LD_OUTI, "Shift+F7", u("OUTI"), LR_EDITABLE, 0, false},
+        {ID_LD_HLINE, "F8", u("水平線"), LR_EDITABLE, 0, false},
+        {ID_LD_VLINE, "F9", u("垂直線"), LR_EDITABLE, 0, false},
+        {ID_LD_VLINE_DOWN, "Alt+F9", u("畫垂直線且游標下移"), LR_EDITABLE, 0, false},
+        {ID_LD_DELETE_VLINE, "Ctrl+D", u("刪除垂直線"), LR_EDITABLE, 0, false},
+        {ID_LD_DELETE_VLINE_DOWN, "Alt+D", u("刪除垂直線且游標下移"), LR_EDITABLE, 0, false},
+        {ID_LD_INV, "F11", u("INV"), LR_EDITABLE, 0, false},
+        {ID_LD_NP, "Alt+F3", u("NP"), LR_EDITABLE, 0, false},
+        {ID_LD_PN, "Alt+F4", u("PN"), LR_EDITABLE, 0, false},
+        {ID_LD_API, "F6", u("&App(Ctrl+1)"), LR_EDITABLE, 0, false},
+        {ID_LD_JUMP, "Ctrl+2", u("&Jump(Ctrl+2)"), LR_EDITABLE, 0, false},
+        {ID_LD_MACRO, "Ctrl+3", u("&Macro(Ctrl+3)"), LR_EDITABLE, 0, false},
+        {ID_LD_TRIGGER, "Ctrl+4", u("&Trigger(Ctrl+4)"), LR_EDITABLE, 0, false},
+        {ID_LD_KIND_LD, "", u("LD"), LR_CONTACT_KIND, CK_CONTACT, false},
+        {ID_LD_KIND_LDI, "", u("LDI"), LR_CONTACT_KIND, CK_CONTACT_NC, false},
+        {ID_LD_KIND_LDP, "", u("LDP"), LR_CONTACT_KIND, CK_CONTACT_P, false},
+        {ID_LD_KIND_LDF, "", u("LDF"), LR_CONTACT_KIND, CK_CONTACT_F, false},
+        {ID_EDIT_UNDO, "Ctrl+Z", u("復原"), LR_UNDO, 0, false},
+        {ID_EDIT_REDO, "Ctrl+Y", u("取消復原"), LR_REDO, 0, false},
+        {ID_EDIT_CUT, "Ctrl+X", u("剪下"), LR_SELECTION, 0, false},
+        {ID_EDIT_COPY, "Ctrl+C", u("拷貝"), LR_SELECTION, 0, false},
+        {ID_EDIT_PASTE, "Ctrl+V", u("貼上"), LR_PASTE, 0, false},
+        {ID_LD_DELETE, "Del", u("刪除"), LR_EDITABLE, 0, false},
+        {ID_LD_INSERT_ROW, "Ctrl+I", u("插入一列"), LR_EDITABLE, 0, false},
+        {ID_LD_DELETE_ROW, "Ctrl+L", u("刪除一列"), LR_EDITABLE, 0, false},
+        {ID_SELECT_ALL, "Ctrl+A", u("全選"), LR_NONE, 0, true},
+        {ID_LD_DEVICE_COMMENT, "Ctrl+Alt+D", u("編輯裝置註解"), LR_NONE, 0, false},
+        {ID_LD_NETWORK_COMMENT, "Ctrl+Alt+B", u("編輯網路註解"), LR_EDITABLE, 0, false},
+        {ID_LD_ROW_COMMENT, "Ctrl+Alt+L", u("編輯列註解"), LR_EDITABLE, 0, false},
+        {ID_LD_SELECT_CALL, "", u("選擇"), LR_MACRO_TRIGGER, 0, false},
+        {ID_LD_REPLACE_LIB_NAME, "", u("函式庫名稱置換"), LR_API_BOX, 0, false},
+        {ID_LD_COMPILE, "Alt+F7", u("編譯階梯圖"), LR_EDITABLE, 0, false},
+        {ID_LD_P_MACRO, "Ctrl+F6", u("P_MACRO"), LR_EDITABLE, 0, false},
+        {ID_LD_SHOW_COMMENTS, "Ctrl+Alt+A", u("顯示註解"), LR_SHOW_COMMENTS, 0, true},
+        {ID_LD_SHOW_SYMBOL, "", u("顯示符號"), LR_SHOW_SYMBOL, 0, true},
+        {ID_LD_SHOW_BOTH, "", u("顯示符號和位址"), LR_SHOW_BOTH, 0, true},
+        {ID_LD_CYCLE_DISPLAY, "Ctrl+Q", u("無"), LR_NONE, 0, true},
+        {ID_LD_ZOOM_IN, "Shift+Alt+I", u("放大"), LR_ZOOM_IN, 0, true},
+        {ID_LD_ZOOM_OUT, "Shift+Alt+O", u("縮小"), LR_ZOOM_OUT, 0, true},
+        {ID_LD_DETAIL_UP, "", u("放大顯示詳細巨集和API引用"), LR_DETAIL_UP, 0, true},
+        {ID_LD_DETAIL_DOWN, "", u("縮小顯示詳細巨集和API引用"), LR_DETAIL_DOWN, 0, true},
+        {ID_LD_SET_ON, "", u("設定 ON"), LR_LIVE_OPERAND, 0, true},
+        {ID_LD_SET_OFF, "", u("設定 OFF"), LR_LIVE_OPERAND, 0, true},
+        {ID_LD_RISING_EDGE, "", u("正緣觸發"), LR_LIVE_OPERAND, 0, true},
+        {ID_LD_FALLING_EDGE, "", u("負緣觸發"), LR_LIVE_OPERAND, 0, true},
+        {ID_ADD_WATCH, "Ctrl+1", u("加入監控"), LR_LIVE_OPERAND, 0, true},
+        {ID_LD_FORCE_ON, "", u("ON"), LR_FORCE_INPUT, 0, true},
+        {ID_LD_FORCE_OFF, "", u("OFF"), LR_FORCE_INPUT, 0, true},
+        {ID_LD_FORCE_RELEASE, "", u("解除"), LR_FORCE_INPUT, 0, true},
+        {ID_LD_FORCE_RELEASE_ALL, "", u("全部解除 (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)"), LR_ALWAYS, 0, true},
+        {ID_SAVE_PROJECT, "", u("儲存"), LR_SAVE, 0, false},
+        {ID_SAVE_PROJECT_AS, "", u("另存新檔"), LR_SAVE_AS, 0, false},
+        {ID_COMPILE, "Ctrl+F7", u("編譯"), LR_NONE, 0, false},
+        {ID_DOWNLOAD, "Ctrl+F8", u("從PC下載到機器"), LR_NONE, 0, false},
+        {ID_RUN_STOP, "Ctrl+F9", u("啟動"), LR_NONE, 0, false},
     };
     return t;
 }
@@ -124,24 +124,55 @@ QString fnLadderSubMenuText(const char* szSub) {
 const std::vector<STLadderMenuItem>& fnLadderPopupMenu(bool monitoring) {
     static const char* const force = kForceMenu;
     static const std::vector<STLadderMenuItem> edit = {
-        {33705, nullptr}, {33702, nullptr}, {33682, nullptr}, {0, nullptr},     {57643, nullptr},
-        {57644, nullptr}, {0, nullptr},     {32925, nullptr}, {57635, nullptr}, {57634, nullptr},
-        {57637, nullptr}, {0, nullptr},     {32898, nullptr}, {32900, nullptr}, {32902, nullptr},
-        {0, nullptr},     {33414, nullptr}, {32907, nullptr}, {32906, nullptr}, {32917, nullptr},
+        {ID_ADD_WATCH, nullptr},
+        {ID_LD_SELECT_CALL, nullptr},
+        {ID_LD_REPLACE_LIB_NAME, nullptr},
+        {0, nullptr},
+        {ID_EDIT_UNDO, nullptr},
+        {ID_EDIT_REDO, nullptr},
+        {0, nullptr},
+        {ID_LD_DELETE, nullptr},
+        {ID_EDIT_CUT, nullptr},
+        {ID_EDIT_COPY, nullptr},
+        {ID_EDIT_PASTE, nullptr},
+        {0, nullptr},
+        {ID_LD_INSERT_ROW, nullptr},
+        {ID_LD_DELETE_ROW, nullptr},
+        {ID_LD_DELETE_VLINE, nullptr},
+        {0, nullptr},
+        {ID_LD_DEVICE_COMMENT, nullptr},
+        {ID_LD_NETWORK_COMMENT, nullptr},
+        {ID_LD_ROW_COMMENT, nullptr},
+        {ID_LD_SHOW_COMMENTS, nullptr},
     };
     static const std::vector<STLadderMenuItem> monitor = {
-        {33705, nullptr}, {0, nullptr},   {33568, nullptr}, {33569, nullptr}, {33655, force},
-        {33657, force},   {33660, force}, {33661, force},   {33650, nullptr}, {33652, nullptr},
+        {ID_ADD_WATCH, nullptr},      {0, nullptr},
+        {ID_LD_SET_ON, nullptr},      {ID_LD_SET_OFF, nullptr},
+        {ID_LD_FORCE_ON, force},      {ID_LD_FORCE_OFF, force},
+        {ID_LD_FORCE_RELEASE, force}, {ID_LD_FORCE_RELEASE_ALL, force},
+        {ID_LD_RISING_EDGE, nullptr}, {ID_LD_FALLING_EDGE, nullptr},
     };
     return monitoring ? monitor : edit;
 }
 
 const std::vector<int>& fnLadderToolBarIds(bool device) {
-    static const std::vector<int> elements = {32864, 32865, 32866, 32867, 32868, 33024, 0,
-                                              32975, 32976, 32902, 0,     33006, 33012, 33014,
-                                              0,     33020, 33397, 33399, 33400};
-    static const std::vector<int> devices = {33443, 33444, 33445, 33446, 0,     33418, 33419,
-                                             32917, 0,     32919, 32920, 33767, 33768};
+    static const std::vector<int> elements = {
+        ID_LD_LD,    ID_LD_LDI,   ID_LD_LDP,          ID_LD_LDF,   ID_LD_OUT,    ID_LD_OUTI, 0,
+        ID_LD_HLINE, ID_LD_VLINE, ID_LD_DELETE_VLINE, 0,           ID_LD_INV,    ID_LD_NP,   ID_LD_PN,
+        0,           ID_LD_API,   ID_LD_JUMP,         ID_LD_MACRO, ID_LD_TRIGGER};
+    static const std::vector<int> devices = {ID_LD_KIND_LD,
+                                             ID_LD_KIND_LDI,
+                                             ID_LD_KIND_LDP,
+                                             ID_LD_KIND_LDF,
+                                             0,
+                                             ID_LD_SHOW_SYMBOL,
+                                             ID_LD_SHOW_BOTH,
+                                             ID_LD_SHOW_COMMENTS,
+                                             0,
+                                             ID_LD_ZOOM_IN,
+                                             ID_LD_ZOOM_OUT,
+                                             ID_LD_DETAIL_UP,
+                                             ID_LD_DETAIL_DOWN};
     return device ? devices : elements;
 }
 
@@ -208,9 +239,11 @@ STLadderCmdState fnLadderCommandState(int id, const STLadderCmdContext& ctx) {
         st.bEnabled = ctx.nDetailH > 0;
         break;
     case LR_LIVE_OPERAND:
-        st.bEnabled = isContactKind(k) || k == CK_COIL || k == CK_COMPARE ||
-                      (k == CK_BOX &&
-                       (inst == 7 || (inst >= 24 && inst <= 28) || inst == 56 || (inst >= 59 && inst <= 62)));
+        st.bEnabled =
+            isContactKind(k) || k == CK_COIL || k == CK_COMPARE ||
+            (k == CK_BOX &&
+             (inst == CLadder::INST_SET || (inst >= CLadder::INST_RST && inst <= CLadder::INST_CNTD) ||
+              inst == CLadder::INST_API || (inst >= CLadder::INST_OUTI && inst <= CLadder::INST_PLF)));
         break;
     case LR_FORCE_INPUT: {
         bool input = false;
@@ -277,27 +310,27 @@ int fnLadderProfileStyle(int stored) {
 
 bool fnIsLadderElementCommand(int id) {
     switch (id) {
-    case 32864:
-    case 32865:
-    case 32866:
-    case 32867:
-    case 32868:
-    case 33024:
-    case 32975:
-    case 32976:
-    case 32977:
-    case 32902:
-    case 32873:
-    case 33006:
-    case 33012:
-    case 33014:
-    case 33020:
-    case 33397:
-    case 33399:
-    case 33400:
-    case 33414:
-    case 32907:
-    case 32906:
+    case ID_LD_LD:
+    case ID_LD_LDI:
+    case ID_LD_LDP:
+    case ID_LD_LDF:
+    case ID_LD_OUT:
+    case ID_LD_OUTI:
+    case ID_LD_HLINE:
+    case ID_LD_VLINE:
+    case ID_LD_VLINE_DOWN:
+    case ID_LD_DELETE_VLINE:
+    case ID_LD_DELETE_VLINE_DOWN:
+    case ID_LD_INV:
+    case ID_LD_NP:
+    case ID_LD_PN:
+    case ID_LD_API:
+    case ID_LD_JUMP:
+    case ID_LD_MACRO:
+    case ID_LD_TRIGGER:
+    case ID_LD_DEVICE_COMMENT:
+    case ID_LD_NETWORK_COMMENT:
+    case ID_LD_ROW_COMMENT:
         return true;
     default:
         return false;
@@ -395,12 +428,12 @@ std::vector<STLadderWatchEntry> fnLadderWatchEntries(const CLadder& lad, int row
         addOperand(out, lad, row, off + (wide ? 3 : 2) * LD_CELL, type, pouName);
     } else if (k == CK_BOX) {
         const int inst = lad.fnGetCellInstId(row, off);
-        if ((inst >= CLadder::INST_TIM100 && inst <= CLadder::INST_CNTD) || inst == 60) {
+        if ((inst >= CLadder::INST_TIM100 && inst <= CLadder::INST_CNTD) || inst == CLadder::INST_CLK) {
             addOperand(out, lad, row, off + LD_CELL, QStringLiteral("DINT"), pouName);
             addOperand(out, lad, row, off + LD_CELL, QStringLiteral("BOOL"), pouName);
             addOperand(out, lad, row, off + 2 * LD_CELL, QStringLiteral("INT"), pouName);
-        } else if (inst == CLadder::INST_SET || inst == CLadder::INST_RST || inst == 59 || inst == 61 ||
-                   inst == 62) {
+        } else if (inst == CLadder::INST_SET || inst == CLadder::INST_RST || inst == CLadder::INST_OUTI ||
+                   inst == CLadder::INST_PLS || inst == CLadder::INST_PLF) {
             addOperand(out, lad, row, off + LD_CELL, QStringLiteral("BOOL"), pouName);
         } else if (inst == CLadder::INST_API) {
             static const ILadderPaintSource ladderOnly;

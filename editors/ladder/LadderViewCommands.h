@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editors/ladder/LadderCommandIds.h"
+
 #include <QString>
 
 #include <vector>

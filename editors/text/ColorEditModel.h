@@ -3,6 +3,7 @@
 #include "editors/text/ColorEditHost.h"
 #include "editors/text/EditLineStore.h"
 #include "editors/text/UndoFrame.h"
+#include "foundation/CommandIds.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,16 +34,16 @@ public:
         CMD_FORMAT_BY_PARAMETER = 32827,
         CMD_FORMAT_MIN_SPACE = 32828,
         CMD_COMPILE = 32860,
-        CMD_SELECT_ALL = 32929,
-        CMD_ADD_MONITOR = 33705,
+        CMD_SELECT_ALL = ID_SELECT_ALL,
+        CMD_ADD_MONITOR = ID_ADD_WATCH,
         CMD_GOTO_DEFINITION = 33873,
         CMD_FIND_REPLACE = 33946,
-        CMD_STOP_BREAKPOINT = 33956,
-        CMD_COPY = 57634,
-        CMD_CUT = 57635,
-        CMD_PASTE = 57637,
-        CMD_UNDO = 57643,
-        CMD_REDO = 57644,
+        CMD_STOP_BREAKPOINT = ID_CONTINUE_TASK,
+        CMD_COPY = ID_EDIT_COPY,
+        CMD_CUT = ID_EDIT_CUT,
+        CMD_PASTE = ID_EDIT_PASTE,
+        CMD_UNDO = ID_EDIT_UNDO,
+        CMD_REDO = ID_EDIT_REDO,
     };
     static constexpr int kMsmCtrlId = 127;
     static constexpr int kStCtrlId = 427;

@@ -80,18 +80,17 @@ std::vector<stMenuItem> fnPopup(int kind) {
     case PRJ_MGR:
         return {fnItem(C::ID_RENAME_PROJECT, "Rename")};
     case PRJ_ROOT:
-        return {fnItem(C::ID_NEW_DEVICE, "New device..."), fnItem(33667, "Project password"),
-                fnItem(C::ID_RENAME_PROJECT, "Rename"), fnItem(33945, "Open folder in file manager")};
-    case DEV_ROOT:
-        return {fnItem(33677, "Machine key"),
-                fnItem(33710, "Make download file"),
-                fnItem(C::ID_COMPILE_DEVICE, "Compile"),
-                fnSep(),
+        return {fnItem(C::ID_NEW_DEVICE, "New device..."), fnItem(ID_PROJECT_PASSWORD, "Project password"),
                 fnItem(C::ID_RENAME_PROJECT, "Rename"),
-                fnItem(C::ID_DELETE_DEVICE, "Delete")};
+                fnItem(C::ID_OPEN_PROJECT_FOLDER, "Open folder in file manager")};
+    case DEV_ROOT:
+        return {fnItem(ID_MACHINE_KEY, "Machine key"),   fnItem(ID_WRITE_IMAGE, "Make download file"),
+                fnItem(C::ID_COMPILE_DEVICE, "Compile"), fnSep(),
+                fnItem(C::ID_RENAME_PROJECT, "Rename"),  fnItem(C::ID_DELETE_DEVICE, "Delete")};
     case SUB_DEV_ROOT:
-        return {fnItem(33971, "Set master/slave"), fnItem(33634, "Start TWXNET"),
-                fnItem(33633, "Rescan TWXNET"), fnItem(33639, "Save TWXNET environment again")};
+        return {fnItem(ID_TWXNET_STATION, "Set master/slave"), fnItem(C::ID_TWXNET_START, "Start TWXNET"),
+                fnItem(C::ID_TWXNET_RESCAN, "Rescan TWXNET"),
+                fnItem(C::ID_TWXNET_RESAVE, "Save TWXNET environment again")};
     case DEV_HMI:
     case DEV_SCOP:
     case DEV_PARA:
@@ -102,34 +101,32 @@ std::vector<stMenuItem> fnPopup(int kind) {
         // transferred nothing are left out.
         return {};
     case ACTION_TABLE:
-        return {fnItem(33863, "New action table")};
+        return {fnItem(C::ID_NEW_ACTION_TABLE, "New action table")};
     case FUNCTION_TABLE_FUN:
         return {fnNew({fnItem(C::ID_NEW_MSM, "MSM"), fnItem(C::ID_NEW_ST, "ST")})};
     case E_ITEM_FUNCTION_TABLE_FUN_ITEM:
-        return {fnItem(C::ID_DELETE, "Delete"), fnItem(33857, "Rename"), fnItem(33962, "Parameter names")};
+        return {fnItem(C::ID_DELETE, "Delete"), fnItem(C::ID_RENAME_FUN_POU, "Rename"),
+                fnItem(C::ID_PR_PARA_NAMES, "Parameter names")};
     case FUN_TABLE:
-        return {fnItem(33851, "New function table")};
+        return {fnItem(C::ID_NEW_FUN_TABLE, "New function table")};
     case FUN_TABLE_ITEM:
-        return {fnItem(33870, "Edit"), fnItem(33860, "Rename"), fnItem(33853, "Delete")};
+        return {fnItem(C::ID_EDIT_FUN_TABLE, "Edit"), fnItem(C::ID_RENAME_FUN_TABLE, "Rename"),
+                fnItem(C::ID_DELETE_FUN_TABLE, "Delete")};
     case FUN_ITEM:
-        return {fnItem(33861, "Delete")};
+        return {fnItem(C::ID_DELETE_FUN_ITEM, "Delete")};
     case ITEM_PR:
-        return {fnItem(33917, "New PR table")};
+        return {fnItem(C::ID_NEW_PR_TABLE, "New PR table")};
     case ITEM_PR_ITEM:
-        return {fnItem(33931, "Watch"), fnItem(33928, "Delete")};
+        return {fnItem(C::ID_WATCH_PR_TABLE, "Watch"), fnItem(C::ID_DELETE_PR_TABLE, "Delete")};
     case NODE_TASK:
         return {fnItem(C::ID_TASK_PROGRAM, "Program configuration")};
     case NODE_START_ROOT:
         return {fnNew({fnItem(C::ID_NEW_MSM, "MSM"), fnItem(C::ID_NEW_ST, "ST")}), fnSep(),
-                fnItem(33261, "Import MSM")};
+                fnItem(C::ID_IMPORT_POU, "Import MSM")};
     case START_ROOT:
-        return {fnItem(C::ID_PROPERTIES, "Properties.."),
-                fnSep(),
-                fnItem(C::ID_COMPILE_POU, "&Compile"),
-                fnSep(),
-                fnItem(C::ID_DELETE, "&Remove"),
-                fnSep(),
-                fnItem(33262, "Export")};
+        return {
+            fnItem(C::ID_PROPERTIES, "Properties.."), fnSep(), fnItem(C::ID_COMPILE_POU, "&Compile"), fnSep(),
+            fnItem(C::ID_DELETE, "&Remove"),          fnSep(), fnItem(C::ID_EXPORT_POU, "Export")};
     case ERR_CATCH_ROOT:
         return {fnItem(C::ID_NEW_MSM, "New MSM")};
     case START_ERR_CATCH_CONTENT:
@@ -198,8 +195,8 @@ std::vector<stMenuItem> fnPopup(int kind) {
     case NODE_PRG:
         return {fnNew({fnItem(C::ID_NEW_LD, "&Ladder"), fnItem(C::ID_NEW_MSM, "&MSM"),
                        fnItem(C::ID_NEW_ST, "ST")}),
-                fnItem(C::ID_SORT, "Sort"), fnSep(), fnItem(33362, "Export POUs"),
-                fnItem(33365, "Import POUs")};
+                fnItem(C::ID_SORT, "Sort"), fnSep(), fnItem(C::ID_EXPORT_POUS, "Export POUs"),
+                fnItem(C::ID_IMPORT_POUS, "Import POUs")};
     case PRG_ROOT:
         return {fnItem(C::ID_PROPERTIES, "Properties.."),
                 fnSep(),
@@ -212,7 +209,7 @@ std::vector<stMenuItem> fnPopup(int kind) {
         return {fnItem(C::ID_COMPILE_DEVICE, "Compile")};
     case NODE_MACRO:
         return {fnNew({fnItem(C::ID_NEW_LD, "&Ladder"), fnItem(C::ID_NEW_MSM, "&MSM")}), fnSep(),
-                fnItem(33261, "Import MSM/ladder")};
+                fnItem(C::ID_IMPORT_POU, "Import MSM/ladder")};
     case MACRO_ROOT:
         return {fnItem(C::ID_RENAME_PROJECT, "Rename"),
                 fnSep(),
@@ -221,11 +218,11 @@ std::vector<stMenuItem> fnPopup(int kind) {
                 fnItem(C::ID_ERR_CATCH, IDS_ERR_CATCH_SWITCH, "Enable error catch"),
                 fnItem(C::ID_DELETE, "Delete"),
                 fnSep(),
-                fnItem(33262, "Export")};
+                fnItem(C::ID_EXPORT_POU, "Export")};
     case NODE_APIS:
-        return {fnItem(33423, "Path"), fnItem(33424, "Refresh")};
+        return {fnItem(C::ID_LIB_PATH, "Path"), fnItem(C::ID_LIB_REFRESH, "Refresh")};
     case API_ITEM:
-        return {fnItem(33427, "Show path")};
+        return {fnItem(C::ID_LIB_SHOW_PATH, "Show path")};
     default:
         return {};
     }
@@ -241,33 +238,34 @@ void fnRemoveId(std::vector<stMenuItem>& items, int id) {
 
 // Commands that change the project: refused while the device is online.
 bool fnIsEditCommand(int id) {
+    using C = CProjectTreeCommands;
     switch (id) {
-    case 135:
-    case 32783:
-    case 32798:
-    case 32807:
-    case 32810:
-    case 32830:
-    case 33041:
-    case 33047:
-    case 33088:
-    case 33089:
-    case 33143:
-    case 33251:
-    case 33255:
-    case 33259:
-    case 33261:
-    case 33262:
-    case 33324:
-    case 33334:
-    case 33341:
-    case 33342:
-    case 33362:
-    case 33365:
-    case 33429:
-    case 33433:
-    case 33839:
-    case 33942:
+    case C::ID_PROPERTIES:
+    case C::ID_NEW_PROJECT:
+    case C::ID_RENAME_PROJECT:
+    case C::ID_NEW_DEVICE:
+    case C::ID_DELETE_DEVICE:
+    case C::ID_COMPILE_DEVICE:
+    case C::ID_DELETE:
+    case C::ID_CYCLE_TIME:
+    case C::ID_NEW_LD:
+    case C::ID_NEW_MSM:
+    case C::ID_COMPILE_POU:
+    case C::ID_TRIGGER_SWITCH:
+    case C::ID_TIMEOUT:
+    case C::ID_ERR_CATCH:
+    case C::ID_IMPORT_POU:
+    case C::ID_EXPORT_POU:
+    case C::ID_IO_REFRESH:
+    case C::ID_TASK_PROGRAM:
+    case C::ID_EXPORT_VAR_TABLE:
+    case C::ID_IMPORT_VAR_TABLE:
+    case C::ID_EXPORT_POUS:
+    case C::ID_IMPORT_POUS:
+    case C::ID_NEW_MACRO_MSM:
+    case C::ID_REMOVE_MACRO:
+    case C::ID_NEW_MACRO_ST:
+    case C::ID_NEW_ST:
         return true;
     default:
         return false;

@@ -126,7 +126,7 @@ TEST_F(PouFilePaneTest, ExportedProgramsShowInTheLibraryPaneAndImportBehindTheir
         .fnAnswer(QMessageBox::Ok)
         .fnThen([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     m_pLib->fnGetSelector()->setCurrentIndex(1);
-    fnMenuCommand(m_pPane->fnGetModel().m_hPrg, 33362);
+    fnMenuCommand(m_pPane->fnGetModel().m_hPrg, CProjectTreeCommands::ID_EXPORT_POUS);
     EXPECT_EQ(script->fnPending(), 0);
     EXPECT_TRUE(script->m_unexpected.isEmpty()) << script->m_unexpected.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(proposed, QStringLiteral("ExpFileName0.mlb"));
@@ -197,7 +197,7 @@ TEST_F(PouFilePaneTest, FunctionTablesThroughTheirDialogsAndTheDeleteAsksFirst) 
         fnType(w, "1563", QStringLiteral("Tbl"));
         fnOk(w);
     });
-    fnMenuCommand(model.m_hFunTable, 33851);
+    fnMenuCommand(model.m_hFunTable, CProjectTreeCommands::ID_NEW_FUN_TABLE);
     EXPECT_EQ(script.fnPending(), 0);
     CFunTable* table = fnDevice()->fnGetFunTableMgr().fnFindFunTable(QStringLiteral("Tbl"));
     ASSERT_NE(table, nullptr);
@@ -233,10 +233,10 @@ TEST_F(PouFilePaneTest, FunctionTablesThroughTheirDialogsAndTheDeleteAsksFirst) 
 
     // The delete asks: No keeps the table, Yes removes it with its variable.
     script.fnAnswer(QMessageBox::No);
-    fnMenuCommand(tableNode, 33853);
+    fnMenuCommand(tableNode, CProjectTreeCommands::ID_DELETE_FUN_TABLE);
     EXPECT_NE(fnDevice()->fnGetFunTableMgr().fnFindFunTable(QStringLiteral("Tbl")), nullptr);
     script.fnAnswer(QMessageBox::Yes);
-    fnMenuCommand(model.m_hFunTable->children.front().get(), 33853);
+    fnMenuCommand(model.m_hFunTable->children.front().get(), CProjectTreeCommands::ID_DELETE_FUN_TABLE);
     EXPECT_EQ(script.fnPending(), 0);
     EXPECT_EQ(script.m_messages, (QStringList{fnUiString(61161, "Ok to delete the item?"),
                                               fnUiString(61161, "Ok to delete the item?")}));
@@ -255,7 +255,7 @@ TEST_F(PouFilePaneTest, FunctionTablesThroughTheirDialogsAndTheDeleteAsksFirst) 
         proposed = w->findChild<QComboBox*>(QStringLiteral("1570"))->currentText();
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    fnMenuCommand(model.m_hPrRoot, 33917);
+    fnMenuCommand(model.m_hPrRoot, CProjectTreeCommands::ID_NEW_PR_TABLE);
     EXPECT_EQ(script.fnPending(), 0);
     EXPECT_EQ(obj, QStringLiteral("pr_obj"));
     EXPECT_EQ(row, QStringLiteral("pr[1]~pr[3]"));

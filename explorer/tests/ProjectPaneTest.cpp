@@ -466,7 +466,7 @@ TEST_F(ProjectPaneTest, CancelOnTheScanProgressStopsTheMotionNetworkScanBetweenS
     CTWXNET_MGR& net = CTWXNET_MGR::stFnGetInstance();
 
     // A whole rescan: the master with its two stations.
-    fnMenuCommand(model.m_hSlaveRoot, 33633);
+    fnMenuCommand(model.m_hSlaveRoot, CProjectTreeCommands::ID_TWXNET_RESCAN);
     EXPECT_EQ(model.m_hSlaveRoot->caption, master);
     ASSERT_EQ(model.m_hSlaveRoot->children.size(), 2u);
     EXPECT_EQ(model.m_hSlaveRoot->children[0]->caption, QStringLiteral("[1]K-T Slave"));
@@ -476,7 +476,8 @@ TEST_F(ProjectPaneTest, CancelOnTheScanProgressStopsTheMotionNetworkScanBetweenS
                   .arg(QStringLiteral("K-T Slave"), QStringLiteral("VRK-TWX-XQ32AB")));
 
     // The rescan and the re-save, each cancelled while the first station has just been read.
-    for (const int command : {33633, 33639}) {
+    for (const int command :
+         {CProjectTreeCommands::ID_TWXNET_RESCAN, CProjectTreeCommands::ID_TWXNET_RESAVE}) {
         SCOPED_TRACE(command);
         CStationGate gate;
         net.fnSetSlotReadObserver([&gate](int slot) { gate.fnArrive(slot); });
@@ -518,7 +519,7 @@ TEST_F(ProjectPaneTest, CancelOnTheScanProgressStopsTheMotionNetworkScanBetweenS
     }
 
     // The next rescan that runs to its end shows the network again.
-    fnMenuCommand(model.m_hSlaveRoot, 33633);
+    fnMenuCommand(model.m_hSlaveRoot, CProjectTreeCommands::ID_TWXNET_RESCAN);
     EXPECT_EQ(model.m_hSlaveRoot->caption, master);
     EXPECT_EQ(model.m_hSlaveRoot->children.size(), 2u);
 }

@@ -508,7 +508,7 @@ protected:
                 commands.emplace(a->objectName().mid(3).toInt(), a);
         // The application's About box (its File and Help menus otherwise open files and leave).
         if (QAction* about = frame.findChild<QAction*>(QStringLiteral("appAbout")))
-            commands.emplace(57664, about);
+            commands.emplace(ID_APP_ABOUT, about);
         for (const auto& [id, a] : commands) {
             if (fnWalkSkips(id))
                 continue;
@@ -560,8 +560,8 @@ protected:
         using C = CProjectTreeCommands;
         // Compiling is the frame's command; the others open a folder outside the program or
         // look for drives on the motion network.
-        static const QSet<int> skipped = {
-            C::ID_COMPILE_DEVICE, C::ID_COMPILE_POU, 33945, 33633, 33634, 33639};
+        static const QSet<int> skipped = {C::ID_COMPILE_DEVICE, C::ID_COMPILE_POU,  C::ID_OPEN_PROJECT_FOLDER,
+                                          C::ID_TWXNET_RESCAN,  C::ID_TWXNET_START, C::ID_TWXNET_RESAVE};
         std::vector<std::pair<std::vector<int>, int>> runs;
         std::function<void(stNode*, std::vector<int>)> collect = [&](stNode* n, std::vector<int> at) {
             if (n != m_pPane->fnGetModel().fnRoot()) {

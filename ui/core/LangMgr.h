@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/CommandIds.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -17,9 +19,9 @@ struct tagLangDll {
 
 // Indexed by the language code: 0 English, 1 Traditional Chinese, 2 Simplified Chinese.
 inline constexpr tagLangDll kLangTable[] = {
-    {"ENG", "En.qm", 33561},
-    {"CHT", "TC.qm", 33564},
-    {"CHS", "SC.qm", 33565},
+    {"ENG", "En.qm", ID_LANG_ENG},
+    {"CHT", "TC.qm", ID_LANG_CHT},
+    {"CHS", "SC.qm", ID_LANG_CHS},
 };
 inline constexpr int kLangCount = 3;
 

@@ -1,4 +1,5 @@
 #include "app/core/UserToolbars.h"
+#include "ui/FrameCommands.h"
 
 #include "ProfileTest.h"
 
@@ -44,18 +45,18 @@ TEST_F(UserToolbarsTest, CommandsGoOnOnceAndMoveWithinTheBar) {
     CUserToolbars bars;
     QString error;
     const int id = bars.fnCreate(QStringLiteral("Mine"), error);
-    EXPECT_TRUE(bars.fnAddCommand(id, 32830));
-    EXPECT_FALSE(bars.fnAddCommand(id, 32830));
+    EXPECT_TRUE(bars.fnAddCommand(id, ID_COMPILE));
+    EXPECT_FALSE(bars.fnAddCommand(id, ID_COMPILE));
     EXPECT_FALSE(bars.fnAddCommand(id, 0));
-    EXPECT_FALSE(bars.fnAddCommand(id + 1, 33011));
-    EXPECT_TRUE(bars.fnAddCommand(id, 33011));
-    EXPECT_TRUE(bars.fnAddCommand(id, 33538));
+    EXPECT_FALSE(bars.fnAddCommand(id + 1, ID_DOWNLOAD));
+    EXPECT_TRUE(bars.fnAddCommand(id, ID_DOWNLOAD));
+    EXPECT_TRUE(bars.fnAddCommand(id, ID_ONLINE));
     EXPECT_TRUE(bars.fnMoveCommand(id, 2, -2));
     EXPECT_FALSE(bars.fnMoveCommand(id, 0, -1));
     EXPECT_FALSE(bars.fnMoveCommand(id, 2, 1));
-    EXPECT_EQ(bars.fnFind(id)->commands, (QList<int>{33538, 32830, 33011}));
-    EXPECT_TRUE(bars.fnRemoveCommand(id, 32830));
-    EXPECT_FALSE(bars.fnRemoveCommand(id, 32830));
+    EXPECT_EQ(bars.fnFind(id)->commands, (QList<int>{ID_ONLINE, ID_COMPILE, ID_DOWNLOAD}));
+    EXPECT_TRUE(bars.fnRemoveCommand(id, ID_COMPILE));
+    EXPECT_FALSE(bars.fnRemoveCommand(id, ID_COMPILE));
     for (int c = 1; c <= CUserToolbars::kMaxCommands; ++c)
         bars.fnAddCommand(id, 40000 + c);
     EXPECT_EQ(bars.fnFind(id)->commands.size(), CUserToolbars::kMaxCommands);
@@ -66,8 +67,8 @@ TEST_F(UserToolbarsTest, TheProfileKeepsTheBarsAndADamagedOneIsReadWithinBounds)
     QString error;
     const int a = bars.fnCreate(QStringLiteral("Build"), error);
     const int b = bars.fnCreate(QStringLiteral("Drive"), error);
-    bars.fnAddCommand(a, 32830);
-    bars.fnAddCommand(a, 33011);
+    bars.fnAddCommand(a, ID_COMPILE);
+    bars.fnAddCommand(a, ID_DOWNLOAD);
     bars.fnSetVisible(b, false);
     {
         CProfile profile;
@@ -76,11 +77,11 @@ TEST_F(UserToolbarsTest, TheProfileKeepsTheBarsAndADamagedOneIsReadWithinBounds)
     CUserToolbars back;
     {
         CProfile profile;
-        back.fnLoad(profile, [](int c) { return c != 33011; });
+        back.fnLoad(profile, [](int c) { return c != ID_DOWNLOAD; });
     }
     ASSERT_EQ(back.fnBars().size(), 2);
     EXPECT_EQ(back.fnFind(a)->strName, QStringLiteral("Build"));
-    EXPECT_EQ(back.fnFind(a)->commands, QList<int>{32830});
+    EXPECT_EQ(back.fnFind(a)->commands, QList<int>{ID_COMPILE});
     EXPECT_FALSE(back.fnFind(b)->bVisible);
 
     // An empty list leaves nothing behind in the profile.
@@ -97,7 +98,10 @@ TEST_F(UserToolbarsTest, TheProfileKeepsTheBarsAndADamagedOneIsReadWithinBounds)
         const struct {
             int id;
             const char* name;
-        } rows[] = {{59431, "Low"}, {59432, "Ok"}, {59432, "Twice"}, {59433, ""}};
+        } rows[] = {{CUserToolbars::kFirstId - 1, "Low"},
+                    {CUserToolbars::kFirstId, "Ok"},
+                    {CUserToolbars::kFirstId, "Twice"},
+                    {CUserToolbars::kFirstId + 1, ""}};
         for (int i = 0; i < 4; ++i) {
             profile.setArrayIndex(i);
             profile.setValue(QStringLiteral("Id"), rows[i].id);

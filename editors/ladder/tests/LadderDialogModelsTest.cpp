@@ -114,11 +114,13 @@ TEST(LadderAssistTest, PaletteIdsSelectTheirRows) {
     const struct {
         int cmd, row;
         const char* mnemonic;
-    } cases[] = {{33543, 0, "P_SET"},     {33547, 4, "P_OUT_NOT"}, {33551, 5, "P_TIM100MS"},
-                 {33550, 6, "P_TIM10MS"}, {33554, 9, "P_CLK"},     {33616, 10, "LD>"},
-                 {33619, 15, "LD<>"},     {33620, 13, "LD>="},     {33621, 14, "LD<="},
-                 {33748, 16, "DLD>"},     {33751, 21, "DLD<>"},    {33752, 19, "DLD>="},
-                 {33753, 20, "DLD<="},    {32864, -1, ""}};
+    } cases[] = {{ID_LD_PAL_SET, 0, "P_SET"},         {ID_LD_PAL_OUT_NOT, 4, "P_OUT_NOT"},
+                 {ID_LD_PAL_TIM100, 5, "P_TIM100MS"}, {ID_LD_PAL_TIM10, 6, "P_TIM10MS"},
+                 {ID_LD_PAL_CLK, 9, "P_CLK"},         {ID_LD_PAL_GT, 10, "LD>"},
+                 {ID_LD_PAL_NE, 15, "LD<>"},          {ID_LD_PAL_GE, 13, "LD>="},
+                 {ID_LD_PAL_LE, 14, "LD<="},          {ID_LD_PAL_DGT, 16, "DLD>"},
+                 {ID_LD_PAL_DNE, 21, "DLD<>"},        {ID_LD_PAL_DGE, 19, "DLD>="},
+                 {ID_LD_PAL_DLE, 20, "DLD<="},        {ID_LD_LD, -1, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cmd);
         EXPECT_EQ(fnLdPaletteRowForCommand(c.cmd), c.row);

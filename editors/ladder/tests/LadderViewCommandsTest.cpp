@@ -18,14 +18,16 @@ TEST(LadderCommandTable, IdsAreUniqueAndKeysMatchTheAccelerators) {
         int id;
         const char* key;
     };
-    const Case keys[] = {{32864, "F1"},   {33024, "Shift+F7"},    {32977, "Alt+F9"}, {57643, "Ctrl+Z"},
-                         {336, "Ctrl+Q"}, {32919, "Shift+Alt+I"}, {33705, "Ctrl+1"}, {32906, "Ctrl+Alt+L"}};
+    const Case keys[] = {
+        {ID_LD_LD, "F1"},         {ID_LD_OUTI, "Shift+F7"},         {ID_LD_VLINE_DOWN, "Alt+F9"},
+        {ID_EDIT_UNDO, "Ctrl+Z"}, {ID_LD_CYCLE_DISPLAY, "Ctrl+Q"},  {ID_LD_ZOOM_IN, "Shift+Alt+I"},
+        {ID_ADD_WATCH, "Ctrl+1"}, {ID_LD_ROW_COMMENT, "Ctrl+Alt+L"}};
     for (const Case& k : keys) {
         const STLadderCommand* c = fnFindLadderCommand(k.id);
         ASSERT_NE(c, nullptr) << k.id;
         EXPECT_STREQ(c->szKey, k.key);
     }
-    EXPECT_EQ(fnFindLadderCommand(32975)->strText, QStringLiteral("水平線"));
+    EXPECT_EQ(fnFindLadderCommand(ID_LD_HLINE)->strText, QStringLiteral("水平線"));
     EXPECT_EQ(fnFindLadderCommand(12345), nullptr);
 }
 
@@ -41,41 +43,41 @@ TEST_F(LadderViewCommands, UpdateRules) {
         ctx.nCurOff = col * 8;
         return fnLadderCommandState(id, ctx);
     };
-    EXPECT_TRUE(state(32864, 0, 0).bEnabled);
+    EXPECT_TRUE(state(ID_LD_LD, 0, 0).bEnabled);
     ctx.bMonitoring = true;
-    EXPECT_FALSE(state(32864, 0, 0).bEnabled);
-    EXPECT_FALSE(state(32925, 0, 0).bEnabled);
-    EXPECT_TRUE(state(33705, 0, 0).bEnabled); // watching needs no editing
+    EXPECT_FALSE(state(ID_LD_LD, 0, 0).bEnabled);
+    EXPECT_FALSE(state(ID_LD_DELETE, 0, 0).bEnabled);
+    EXPECT_TRUE(state(ID_ADD_WATCH, 0, 0).bEnabled); // watching needs no editing
     ctx.bMonitoring = false;
     // The label column gives no verdict.
-    EXPECT_FALSE(state(32864, 0, -1).bVerdict);
+    EXPECT_FALSE(state(ID_LD_LD, 0, -1).bVerdict);
     // Contact kind commands: enabled on a contact, ticked for its own kind.
-    EXPECT_TRUE(state(33444, 0, 1).bChecked);
-    EXPECT_FALSE(state(33443, 0, 1).bChecked);
-    EXPECT_TRUE(state(33443, 0, 1).bEnabled);
-    EXPECT_FALSE(state(33443, 0, 2).bEnabled);
+    EXPECT_TRUE(state(ID_LD_KIND_LDI, 0, 1).bChecked);
+    EXPECT_FALSE(state(ID_LD_KIND_LD, 0, 1).bChecked);
+    EXPECT_TRUE(state(ID_LD_KIND_LD, 0, 1).bEnabled);
+    EXPECT_FALSE(state(ID_LD_KIND_LD, 0, 2).bEnabled);
     // Open a MACRO box; live operands; undo needs records.
-    EXPECT_TRUE(state(33702, 1, 8).bEnabled);
-    EXPECT_FALSE(state(33702, 1, 7).bEnabled);
-    EXPECT_FALSE(state(33702, 2, 0).bEnabled);
-    EXPECT_TRUE(state(33568, 0, 9).bEnabled);
-    EXPECT_FALSE(state(33568, 0, 2).bEnabled);
-    EXPECT_FALSE(state(57643, 0, 0).bEnabled);
+    EXPECT_TRUE(state(ID_LD_SELECT_CALL, 1, 8).bEnabled);
+    EXPECT_FALSE(state(ID_LD_SELECT_CALL, 1, 7).bEnabled);
+    EXPECT_FALSE(state(ID_LD_SELECT_CALL, 2, 0).bEnabled);
+    EXPECT_TRUE(state(ID_LD_SET_ON, 0, 9).bEnabled);
+    EXPECT_FALSE(state(ID_LD_SET_ON, 0, 2).bEnabled);
+    EXPECT_FALSE(state(ID_EDIT_UNDO, 0, 0).bEnabled);
     ctx.bUndo = true;
-    EXPECT_TRUE(state(57643, 0, 0).bEnabled);
+    EXPECT_TRUE(state(ID_EDIT_UNDO, 0, 0).bEnabled);
     // Forcing works on inputs X0.0 .. X2.5 only.
-    EXPECT_TRUE(state(33655, 0, 0).bEnabled);
-    EXPECT_TRUE(state(33655, 3, 0).bEnabled);
-    EXPECT_FALSE(state(33655, 0, 9).bEnabled);
+    EXPECT_TRUE(state(ID_LD_FORCE_ON, 0, 0).bEnabled);
+    EXPECT_TRUE(state(ID_LD_FORCE_ON, 3, 0).bEnabled);
+    EXPECT_FALSE(state(ID_LD_FORCE_ON, 0, 9).bEnabled);
     // Zoom and detail limits.
     ctx.nStyle = 35;
-    EXPECT_FALSE(state(32919, 0, 0).bEnabled);
-    EXPECT_TRUE(state(32920, 0, 0).bEnabled);
+    EXPECT_FALSE(state(ID_LD_ZOOM_IN, 0, 0).bEnabled);
+    EXPECT_TRUE(state(ID_LD_ZOOM_OUT, 0, 0).bEnabled);
     ctx.nDetailH = 795;
-    EXPECT_FALSE(state(33767, 0, 0).bEnabled);
-    EXPECT_TRUE(state(33768, 0, 0).bEnabled);
+    EXPECT_FALSE(state(ID_LD_DETAIL_UP, 0, 0).bEnabled);
+    EXPECT_TRUE(state(ID_LD_DETAIL_DOWN, 0, 0).bEnabled);
     // Select all has no rule.
-    EXPECT_FALSE(state(32929, 0, 0).bVerdict);
+    EXPECT_FALSE(state(ID_SELECT_ALL, 0, 0).bVerdict);
 }
 
 TEST_F(LadderViewCommands, DisplayCycleAndTexts) {

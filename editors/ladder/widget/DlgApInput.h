@@ -45,5 +45,5 @@ private:
 // The ladder view whose window is active in the editor area that holds the view (the main
 // frame's, in the application); null when the view stands in none.
 CPouViewLD* fnLdActiveViewBeside(CPouViewLD* pView);
-// Opens the dialog for the view (command 33020) and gives the view the focus back; true on OK.
+// Opens the dialog for the view (ID_LD_API) and gives the view the focus back; true on OK.
 bool fnLdRunApInputDialog(CPouViewLD* pView);

@@ -142,9 +142,9 @@ CDockLadder::CDockLadder(std::function<CPouViewLD*()> activeView, QWidget* pPare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     static const QHash<int, QString> kTips = {
-        {33616, QStringLiteral("大於")},     {33617, QStringLiteral("小於")},
-        {33618, QStringLiteral("等於")},     {33619, QStringLiteral("不等於")},
-        {33620, QStringLiteral("大於等於")}, {33621, QStringLiteral("小於等於")}};
+        {ID_LD_PAL_GT, QStringLiteral("大於")},     {ID_LD_PAL_LT, QStringLiteral("小於")},
+        {ID_LD_PAL_EQ, QStringLiteral("等於")},     {ID_LD_PAL_NE, QStringLiteral("不等於")},
+        {ID_LD_PAL_GE, QStringLiteral("大於等於")}, {ID_LD_PAL_LE, QStringLiteral("小於等於")}};
     for (int barId : fnGetLdPaletteToolbars()) {
         auto* bar = new QToolBar(this);
         bar->setObjectName(QString::number(barId));

@@ -179,7 +179,7 @@ bool CLadderPouFrame::fnGotoLine(int row, bool bFocus) {
 
 bool CLadderPouFrame::fnStepDetailHeight(int step) {
     // At either end of the range the command's rule refuses it; the key is still this window's.
-    m_pView->fnOnLadderViewCmd(step > 0 ? 33767 : 33768);
+    m_pView->fnOnLadderViewCmd(step > 0 ? ID_LD_DETAIL_UP : ID_LD_DETAIL_DOWN);
     return true;
 }
 

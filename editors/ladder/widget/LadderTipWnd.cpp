@@ -41,7 +41,7 @@ bool CDlgLD_Tip::fnShowForBox(int nKind, int row, int off, QPoint viewPoint, QPo
         return false;
     m_layout = std::move(layout);
     m_viewPoint = viewPoint;
-    if (m_layout.nKind == 56) {
+    if (m_layout.nKind == CLadder::INST_API) {
         m_strLib = m_layout.strLib;
         m_strApi = m_layout.strApi;
     }

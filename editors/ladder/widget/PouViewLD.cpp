@@ -5,6 +5,7 @@
 
 #include "ui/AppHost.h"
 #include "ui/FrameWindow.h"
+#include "ui/SubWindowActivation.h"
 
 #include "editors/ladder/LadderCell.h"
 #include "editors/ladder/LadderCommandEntry.h"
@@ -32,8 +33,6 @@
 #include <QPaintEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QToolBar>
@@ -373,33 +372,33 @@ bool CPouViewLD::fnOnLadderViewCmd(int id) {
         return false;
     const Before b = before();
     switch (id) {
-    case 32929:
+    case ID_SELECT_ALL:
         m_model.fnSelectAll();
         break;
-    case 32917:
+    case ID_LD_SHOW_COMMENTS:
         fnSetShowComments(!m_bShowComments);
         break;
-    case 33418:
+    case ID_LD_SHOW_SYMBOL:
         m_bShowSymbol = !m_bShowSymbol;
         fnApplyGeometry();
         break;
-    case 33419:
+    case ID_LD_SHOW_BOTH:
         m_bShowBoth = !m_bShowBoth;
         fnApplyGeometry();
         break;
-    case 336:
+    case ID_LD_CYCLE_DISPLAY:
         fnLadderCycleDisplay(m_bShowSymbol, m_bShowBoth);
         fnApplyGeometry();
         break;
-    case 32919:
-    case 32920:
-        fnSetStyle(m_model.fnGetStyle() + (id == 32919 ? 1 : -1));
+    case ID_LD_ZOOM_IN:
+    case ID_LD_ZOOM_OUT:
+        fnSetStyle(m_model.fnGetStyle() + (id == ID_LD_ZOOM_IN ? 1 : -1));
         break;
-    case 33767:
+    case ID_LD_DETAIL_UP:
         m_nDetailH = std::min(m_nDetailH + 15, 795);
         fnSetStyle(m_model.fnGetStyle());
         break;
-    case 33768:
+    case ID_LD_DETAIL_DOWN:
         m_nDetailH = std::max(m_nDetailH - 50, 0);
         fnSetStyle(m_model.fnGetStyle());
         break;
@@ -441,45 +440,45 @@ bool CPouViewLD::elementCommand(int id) {
     const int inst = cell ? m_pLad->fnGetCellInstId(row, off) : -1;
     const int param = cell ? ldcell::param(cell) : 0;
     switch (id) {
-    case 32864: {
+    case ID_LD_LD: {
         if (fnIsMonitoring())
             return false;
         const bool ok = dialogs.fnElementDialog(*this, LE_LD, 1917, false);
         fnSetProjectModified();
         return ok;
     }
-    case 32865:
-    case 32866:
-    case 32867:
-        return dialogs.fnElementDialog(*this, id - 32864, 1917, false);
-    case 32868:
+    case ID_LD_LDI:
+    case ID_LD_LDP:
+    case ID_LD_LDF:
+        return dialogs.fnElementDialog(*this, id - ID_LD_LD, 1917, false);
+    case ID_LD_OUT:
         return dialogs.fnElementDialog(*this, LE_OUT, 61, false);
-    case 33024:
+    case ID_LD_OUTI:
         return dialogs.fnElementDialog(*this, LE_BOX, 61, true);
-    case 33443:
-    case 33444:
-    case 33445:
-    case 33446: {
+    case ID_LD_KIND_LD:
+    case ID_LD_KIND_LDI:
+    case ID_LD_KIND_LDP:
+    case ID_LD_KIND_LDF: {
         static const int kinds[] = {CK_CONTACT, CK_CONTACT_NC, CK_CONTACT_P, CK_CONTACT_F};
-        return !fnIsMonitoring() && m_model.fnSetContactKind(kinds[id - 33443]);
+        return !fnIsMonitoring() && m_model.fnSetContactKind(kinds[id - ID_LD_KIND_LD]);
     }
-    case 32975:
+    case ID_LD_HLINE:
         return m_model.fnInsertSimple(LE_HLINE);
-    case 33006:
+    case ID_LD_INV:
         return m_model.fnInsertSimple(LE_INV);
-    case 33012:
+    case ID_LD_NP:
         return m_model.fnInsertSimple(LE_NP);
-    case 33014:
+    case ID_LD_PN:
         return m_model.fnInsertSimple(LE_PN);
-    case 32976:
-    case 32977:
-        return m_model.fnVerticalLine(id == 32977);
-    case 32902:
-    case 32873:
-        return m_model.fnDeleteVerticalLine(id == 32873);
-    case 33020:
+    case ID_LD_VLINE:
+    case ID_LD_VLINE_DOWN:
+        return m_model.fnVerticalLine(id == ID_LD_VLINE_DOWN);
+    case ID_LD_DELETE_VLINE:
+    case ID_LD_DELETE_VLINE_DOWN:
+        return m_model.fnDeleteVerticalLine(id == ID_LD_DELETE_VLINE_DOWN);
+    case ID_LD_API:
         return !labelColumn() && dialogs.fnApplicationDialog(*this);
-    case 33397: {
+    case ID_LD_JUMP: {
         if (labelColumn())
             return false;
         QString name;
@@ -487,21 +486,21 @@ bool CPouViewLD::elementCommand(int id) {
         const bool known = param >= 1 && m_pSource && m_pSource->fnGetJump(*m_pLad, param, name, condition);
         return dialogs.fnJumpDialog(*this, known ? name : QString(), known ? param : 0);
     }
-    case 33399:
+    case ID_LD_MACRO:
         return macroCommand();
-    case 33400:
+    case ID_LD_TRIGGER:
         return triggerCommand();
-    case 33702:
+    case ID_LD_SELECT_CALL:
         if (kind == CK_BOX && inst == CLadder::INST_MACRO)
             return macroCommand();
         if (kind == CK_BOX && inst == CLadder::INST_TRIGGER)
             return triggerCommand();
         return false;
-    case 32925:
+    case ID_LD_DELETE:
         return !fnIsMonitoring() && m_model.fnDeleteElement();
-    case 33682:
+    case ID_LD_REPLACE_LIB_NAME:
         return kind == CK_BOX && inst == CLadder::INST_API && replaceLibraryName();
-    case 33414: {
+    case ID_LD_DEVICE_COMMENT: {
         if (off >= 0 && kind == CK_BOX && inst == CLadder::INST_MACRO)
             return dialogs.fnMacroCommentDialog(*this);
         const bool element = kind != -1 && kind != CK_EMPTY && kind != CK_HLINE && kind != CK_VLINE &&
@@ -512,10 +511,10 @@ bool CPouViewLD::elementCommand(int id) {
         }
         return dialogs.fnDeviceCommentDialog(*this, m_pLad->fnGetCellDeviceText(row, off));
     }
-    case 32907:
+    case ID_LD_NETWORK_COMMENT:
         networkComment();
         return true;
-    case 32906: {
+    case ID_LD_ROW_COMMENT: {
         const bool ok = dialogs.fnRowCommentWindow(*this);
         fnSetProjectModified();
         return ok;
@@ -684,43 +683,43 @@ void CPouViewLD::networkComment() {
 }
 
 bool CPouViewLD::monitorCommand(int id) {
-    if (id == 33705) {
+    if (id == ID_ADD_WATCH) {
         fnAddToWatch();
         return true;
     }
     CDriveCmdSet* cmd = fnGetCmdSet();
     const int row = m_model.fnGetCurRow(), off = m_model.fnGetCurOff();
     const QString text = off >= 0 && row >= 0 ? m_pLad->fnGetCellOperandText(row, off, false) : QString();
-    if (!cmd || (text.isEmpty() && id != 33661))
+    if (!cmd || (text.isEmpty() && id != ID_LD_FORCE_RELEASE_ALL))
         return false;
     const QString boolType = QStringLiteral("BOOL");
     auto write = [&](int v) { cmd->fnWriteDevValue(text, nullptr, boolType, v, 0, 1); };
     // The drive's answers are not shown: the live values show the result.
     switch (id) {
-    case 33568:
+    case ID_LD_SET_ON:
         write(1);
         break;
-    case 33569:
+    case ID_LD_SET_OFF:
         write(0);
         break;
-    case 33650:
+    case ID_LD_RISING_EDGE:
         write(0);
         write(1);
         break;
-    case 33652:
+    case ID_LD_FALLING_EDGE:
         write(1);
         write(0);
         break;
-    case 33655:
+    case ID_LD_FORCE_ON:
         cmd->fnForceInput(text, true);
         break;
-    case 33657:
+    case ID_LD_FORCE_OFF:
         cmd->fnForceInput(text, false);
         break;
-    case 33660:
+    case ID_LD_FORCE_RELEASE:
         cmd->fnReleaseForcedInput(text);
         break;
-    case 33661:
+    case ID_LD_FORCE_RELEASE_ALL:
         cmd->fnReleaseAllForcedInputs();
         break;
     default:
@@ -864,18 +863,11 @@ void CPouViewLD::fnUpdateToolBarStates() {
 void CPouViewLD::hookActivation() {
     if (m_bActivationHooked)
         return;
-    QWidget* w = parentWidget();
-    while (w && !qobject_cast<QMdiSubWindow*>(w))
-        w = w->parentWidget();
-    auto* sub = qobject_cast<QMdiSubWindow*>(w);
-    if (!sub || !sub->mdiArea())
-        return;
-    m_bActivationHooked = true;
-    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-        if (active == sub) {
+    m_bActivationHooked = fnOnSubWindowActivated(this, this, [this](bool active, QMdiSubWindow* activated) {
+        if (active) {
             fnShowLadderToolBars();
             fnShowStatus();
-        } else if (active && g_pStatusView == this) {
+        } else if (activated && g_pStatusView == this) {
             // Another editor: the ladder's cursor and insert mode leave the status bar.
             fnClearStatus();
         }
@@ -905,10 +897,10 @@ int CPouViewLD::commandOfKey(const QKeyEvent* e) const {
     // Ctrl+1 adds the operands at the cursor to the watch pane, also while the program
     // monitors; where there is none it is the key the App button shows.
     if (k == QKeyCombination(Qt::CTRL, Qt::Key_1)) {
-        const STLadderCmdState st = fnCommandState(33705);
+        const STLadderCmdState st = fnCommandState(ID_ADD_WATCH);
         if (st.bVerdict && st.bEnabled)
-            return 33705;
-        return fnIsMonitoring() ? 0 : 33020;
+            return ID_ADD_WATCH;
+        return fnIsMonitoring() ? 0 : ID_LD_API;
     }
     if (fnIsMonitoring())
         return 0;

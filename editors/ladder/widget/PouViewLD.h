@@ -212,7 +212,7 @@ private:
     int commandOfKey(const QKeyEvent* e) const;
     bool elementCommand(int id);
     bool monitorCommand(int id);
-    // The macro and trigger dialogs of the cell at the cursor (commands 33399 and 33400).
+    // The macro and trigger dialogs of the cell at the cursor (ID_LD_MACRO and ID_LD_TRIGGER).
     bool macroCommand();
     bool triggerCommand();
     bool refusedInLabelColumn() const;

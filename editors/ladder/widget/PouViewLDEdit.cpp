@@ -23,7 +23,8 @@
 
 namespace {
 // The commands of this file and the accelerators of the command table that reach them.
-constexpr int kEditCmds[] = {57643, 57644, 57635, 57634, 57637, 32898, 32900, 32986};
+constexpr int kEditCmds[] = {ID_EDIT_UNDO,  ID_EDIT_REDO,     ID_EDIT_CUT,      ID_EDIT_COPY,
+                             ID_EDIT_PASTE, ID_LD_INSERT_ROW, ID_LD_DELETE_ROW, ID_LD_COMPILE};
 
 QString mime() {
     return QString::fromLatin1(kLadderClipMime);
@@ -66,24 +67,24 @@ bool CPouViewLD::fnOnEditCmd(int id) {
     if (!stFnIsEditCmd(id))
         return false;
     const STLadderCmdState st = fnCommandState(id);
-    if (st.bVerdict && !st.bEnabled && id != 57634 && id != 57635 && id != 57637)
+    if (st.bVerdict && !st.bEnabled && id != ID_EDIT_COPY && id != ID_EDIT_CUT && id != ID_EDIT_PASTE)
         return false;
     const auto viewId = static_cast<std::uint32_t>(reinterpret_cast<quintptr>(this));
     const Before b = before();
     bool changed = false;
     switch (id) {
-    case 57643:
-    case 57644:
-        changed = id == 57643 ? m_model.fnUndo() : m_model.fnRedo();
+    case ID_EDIT_UNDO:
+    case ID_EDIT_REDO:
+        changed = id == ID_EDIT_UNDO ? m_model.fnUndo() : m_model.fnRedo();
         // The row comments came back with the record: an open comment window shows them.
         if (auto* rows = findChild<CDlgLdLineCmt*>(QStringLiteral("331"), Qt::FindDirectChildrenOnly);
             changed && rows)
             rows->fnFillRowHeaders();
         break;
-    case 57634:
-    case 57635: {
+    case ID_EDIT_COPY:
+    case ID_EDIT_CUT: {
         QByteArray block;
-        if (id == 57634)
+        if (id == ID_EDIT_COPY)
             block = m_model.fnCopy(viewId);
         else
             changed = m_model.fnCut(block, viewId);
@@ -94,19 +95,19 @@ bool CPouViewLD::fnOnEditCmd(int id) {
         }
         break;
     }
-    case 57637: {
+    case ID_EDIT_PASTE: {
         const QMimeData* d = QGuiApplication::clipboard()->mimeData();
         if (m_model.fnGetCurOff() < 0 || (d && d->hasFormat(mime())))
             changed = m_model.fnPaste(d ? d->data(mime()) : QByteArray());
         break;
     }
-    case 32898:
+    case ID_LD_INSERT_ROW:
         changed = m_model.fnInsertRow();
         break;
-    case 32900:
+    case ID_LD_DELETE_ROW:
         changed = m_model.fnDeleteRow();
         break;
-    case 32986:
+    case ID_LD_COMPILE:
         changed = fnLadderCompileCommand(*m_pLad);
         break;
     default:
@@ -137,19 +138,19 @@ void CPouViewLD::fnRunEditAction(const STLadderEditAction& a, bool ctrl) {
         // trigger and the command entry.
         switch (a.eAction) {
         case LEA_ROW_COMMENTS:
-            fnOnLadderCommand(32906);
+            fnOnLadderCommand(ID_LD_ROW_COMMENT);
             return;
         case LEA_NETWORK_COMMENT:
-            fnOnLadderCommand(32907);
+            fnOnLadderCommand(ID_LD_NETWORK_COMMENT);
             return;
         case LEA_MACRO:
-            fnOnLadderCommand(33399);
+            fnOnLadderCommand(ID_LD_MACRO);
             return;
         case LEA_TRIGGER:
-            fnOnLadderCommand(33400);
+            fnOnLadderCommand(ID_LD_TRIGGER);
             return;
         case LEA_JUMP:
-            fnOnLadderCommand(33397);
+            fnOnLadderCommand(ID_LD_JUMP);
             return;
         case LEA_COMMAND_ENTRY:
             if (!fnIsMonitoring())

@@ -92,13 +92,13 @@ TEST_F(LadderMainWindow, ALadderWindowShowsTheLadderToolbarsAndATextWindowTheMsm
     const struct {
         int bar, id;
         bool enabled, checked;
-    } states[] = {{CMainFrame::TB_LADDER, 32864, true, false},
-                  {CMainFrame::TB_LADDER, 33400, true, false},
-                  {CMainFrame::TB_LADDER_DEVICE, 33443, false, false},
-                  {CMainFrame::TB_LADDER_DEVICE, 33418, true, true},
-                  {CMainFrame::TB_LADDER_DEVICE, 33419, true, false},
-                  {CMainFrame::TB_LADDER_DEVICE, 32919, true, false},
-                  {CMainFrame::TB_LADDER_DEVICE, 33768, false, false}};
+    } states[] = {{CMainFrame::TB_LADDER, ID_LD_LD, true, false},
+                  {CMainFrame::TB_LADDER, ID_LD_TRIGGER, true, false},
+                  {CMainFrame::TB_LADDER_DEVICE, ID_LD_KIND_LD, false, false},
+                  {CMainFrame::TB_LADDER_DEVICE, ID_LD_SHOW_SYMBOL, true, true},
+                  {CMainFrame::TB_LADDER_DEVICE, ID_LD_SHOW_BOTH, true, false},
+                  {CMainFrame::TB_LADDER_DEVICE, ID_LD_ZOOM_IN, true, false},
+                  {CMainFrame::TB_LADDER_DEVICE, ID_LD_DETAIL_DOWN, false, false}};
     view->fnSetStyle(0);
     view->fnUpdateToolBarStates();
     for (const auto& s : states) {
@@ -107,22 +107,22 @@ TEST_F(LadderMainWindow, ALadderWindowShowsTheLadderToolbarsAndATextWindowTheMsm
         EXPECT_EQ(a->isEnabled(), s.enabled) << s.id;
         EXPECT_EQ(a->isChecked(), s.checked) << s.id;
     }
-    EXPECT_FALSE(button(CMainFrame::TB_LADDER_DEVICE, 32920)->isEnabled());
+    EXPECT_FALSE(button(CMainFrame::TB_LADDER_DEVICE, ID_LD_ZOOM_OUT)->isEnabled());
     // A button acts on the view: zoom in, then symbol names off.
-    button(CMainFrame::TB_LADDER_DEVICE, 32919)->trigger();
+    button(CMainFrame::TB_LADDER_DEVICE, ID_LD_ZOOM_IN)->trigger();
     EXPECT_EQ(view->fnGetStyle(), 1);
-    EXPECT_TRUE(button(CMainFrame::TB_LADDER_DEVICE, 32920)->isEnabled());
-    button(CMainFrame::TB_LADDER_DEVICE, 33418)->trigger();
+    EXPECT_TRUE(button(CMainFrame::TB_LADDER_DEVICE, ID_LD_ZOOM_OUT)->isEnabled());
+    button(CMainFrame::TB_LADDER_DEVICE, ID_LD_SHOW_SYMBOL)->trigger();
     EXPECT_FALSE(view->fnIsShowSymbol());
-    EXPECT_FALSE(button(CMainFrame::TB_LADDER_DEVICE, 33418)->isChecked());
+    EXPECT_FALSE(button(CMainFrame::TB_LADDER_DEVICE, ID_LD_SHOW_SYMBOL)->isChecked());
     // While the program monitors, the element buttons are disabled at the next cursor report.
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Right);
-    EXPECT_FALSE(button(CMainFrame::TB_LADDER, 32864)->isEnabled());
+    EXPECT_FALSE(button(CMainFrame::TB_LADDER, ID_LD_LD)->isEnabled());
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
     QTest::keyClick(view, Qt::Key_Left);
-    EXPECT_TRUE(button(CMainFrame::TB_LADDER, 32864)->isEnabled());
+    EXPECT_TRUE(button(CMainFrame::TB_LADDER, ID_LD_LD)->isEnabled());
     fnSaveFrameShot(&fnFrame(), QStringLiteral("ladder-toolbars"));
 
     // The MSM window: the MSM toolbar in place of the ladder's.

@@ -347,7 +347,7 @@ TEST_F(LadderTypedNetworkTest, TheNetworkCommentOfThePopUpMenuWritesTheClickedEm
     view->fnModel().fnSetCursor(row - 1, 0);
     ASSERT_FALSE(lad->fnIsTextRow(row - 1));
     // The menu opened on an empty row acts on that row, wherever the cursor stood.
-    fnPickFromMenu(view->viewport(), cellPoint(row, 2), 32907);
+    fnPickFromMenu(view->viewport(), cellPoint(row, 2), ID_LD_NETWORK_COMMENT);
     ASSERT_TRUE(QTest::qWaitFor([&] { return entry()->isVisible(); }, 5000));
     EXPECT_EQ(entry()->fnGetMode(), CLadderCommandEntry::MODE_COMMENT);
     // The entry stands in front once the menu has gone: what is typed lands in it.

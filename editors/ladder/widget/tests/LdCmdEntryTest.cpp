@@ -173,7 +173,7 @@ TEST_F(LdCmdEntryTest, ServicesForOtherWindows) {
     EXPECT_EQ(boxes.m_texts, QStringList{fnUiString(61287, "API is not existed")});
     // The project tree's trigger editing, and the trigger dialog of a cell without a trigger.
     EXPECT_FALSE(view->fnEditLaunchTask(QStringLiteral("Task2Pou"), true));
-    EXPECT_FALSE(view->fnOnLadderCommand(33400));
+    EXPECT_FALSE(view->fnOnLadderCommand(ID_LD_TRIGGER));
     EXPECT_EQ(dialogs.m_calls, (QStringList{QStringLiteral("Task2Pou/-1/3/1"), QStringLiteral("/-1/3/0")}));
     // The label column refuses.
     boxes.m_texts.clear();
@@ -245,7 +245,7 @@ TEST_F(LdCmdEntryTest, TheLadderKeysWinInsideTheViewUnlessMonitoring) {
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
     // Without dialogs installed the element command is refused and changes nothing.
     fnSetLadderViewDialogs(nullptr);
-    EXPECT_FALSE(v->fnOnLadderCommand(32868));
+    EXPECT_FALSE(v->fnOnLadderCommand(ID_LD_OUT));
 }
 
 TEST_F(LdCmdEntryTest, KeysOfTheSimpleElementsAndTheNetworkComment) {
@@ -291,19 +291,19 @@ TEST_F(LdCmdEntryTest, DriveCommandsReachTheSimulator) {
         return static_cast<int>(bit);
     };
     view->fnModel().fnSetCursor(0, 72);
-    ASSERT_TRUE(view->fnOnLadderCommand(33568)); // set ON
+    ASSERT_TRUE(view->fnOnLadderCommand(ID_LD_SET_ON)); // set ON
     EXPECT_EQ(read("Y0.3"), 1);
-    ASSERT_TRUE(view->fnOnLadderCommand(33569)); // set OFF
+    ASSERT_TRUE(view->fnOnLadderCommand(ID_LD_SET_OFF)); // set OFF
     EXPECT_EQ(read("Y0.3"), 0);
-    ASSERT_TRUE(view->fnOnLadderCommand(33650)); // rising edge: 0 then 1
+    ASSERT_TRUE(view->fnOnLadderCommand(ID_LD_RISING_EDGE)); // rising edge: 0 then 1
     EXPECT_EQ(read("Y0.3"), 1);
-    ASSERT_TRUE(view->fnOnLadderCommand(33652)); // falling edge: 1 then 0
+    ASSERT_TRUE(view->fnOnLadderCommand(ID_LD_FALLING_EDGE)); // falling edge: 1 then 0
     EXPECT_EQ(read("Y0.3"), 0);
     // Forcing is offered only on the inputs X0.0 .. X2.5.
-    EXPECT_FALSE(view->fnOnLadderCommand(33655));
+    EXPECT_FALSE(view->fnOnLadderCommand(ID_LD_FORCE_ON));
     view->fnModel().fnSetCursor(0, 0);
-    EXPECT_TRUE(view->fnOnLadderCommand(33655));
-    EXPECT_TRUE(view->fnOnLadderCommand(33661));
+    EXPECT_TRUE(view->fnOnLadderCommand(ID_LD_FORCE_ON));
+    EXPECT_TRUE(view->fnOnLadderCommand(ID_LD_FORCE_RELEASE_ALL));
 }
 
 // --- a network typed into a ladder POU's window, built and downloaded -----------------------------

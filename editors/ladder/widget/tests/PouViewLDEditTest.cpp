@@ -104,14 +104,14 @@ TEST_F(PouViewLDEditTest, CopyPasteUndoAndRowsThroughTheirKeys) {
     const QMimeData* d = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(d && d->hasFormat(QString::fromLatin1(kLadderClipMime)));
     EXPECT_TRUE(fnClipboardHasLadder());
-    EXPECT_TRUE(view->fnCommandState(57637).bEnabled);
+    EXPECT_TRUE(view->fnCommandState(ID_EDIT_PASTE).bEnabled);
     // Pasted on row 3, then undone and redone.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(75 + 10, 50 * 3 + 10));
     ASSERT_EQ(view->fnModel().fnGetCurRow(), 3);
     QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(lad->fnGetCellDeviceText(3, 0), QStringLiteral("X0.0"));
     EXPECT_EQ(lad->fnGetCellDeviceText(3, 72), QStringLiteral("Y0.0"));
-    EXPECT_TRUE(view->fnCommandState(57643).bEnabled);
+    EXPECT_TRUE(view->fnCommandState(ID_EDIT_UNDO).bEnabled);
     QTest::keyClick(view.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(grid(), start);
     QTest::keyClick(view.get(), Qt::Key_Y, Qt::ControlModifier);

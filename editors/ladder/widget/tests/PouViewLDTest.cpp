@@ -294,13 +294,22 @@ TEST_F(PouViewLDTest, RightClickShowsTheEditMenuOrWhileMonitoringTheMonitorMenuW
     };
     // Offline: menu 341 in its order; on a timer box nothing to undo, no selection, no ladder
     // block on the clipboard, neither a macro, trigger nor API box.
-    const Expect edit[] = {
-        {33705, "加入監控", true},     {33702, "選擇", false},        {33682, "函式庫名稱置換", false},
-        {57643, "復原", false},        {57644, "取消復原", false},    {32925, "刪除", true},
-        {57635, "剪下", false},        {57634, "拷貝", false},        {57637, "貼上", false},
-        {32898, "插入一列", true},     {32900, "刪除一列", true},     {32902, "刪除垂直線", true},
-        {33414, "編輯裝置註解", true}, {32907, "編輯網路註解", true}, {32906, "編輯列註解", true},
-        {32917, "顯示註解", true}};
+    const Expect edit[] = {{ID_ADD_WATCH, "加入監控", true},
+                           {ID_LD_SELECT_CALL, "選擇", false},
+                           {ID_LD_REPLACE_LIB_NAME, "函式庫名稱置換", false},
+                           {ID_EDIT_UNDO, "復原", false},
+                           {ID_EDIT_REDO, "取消復原", false},
+                           {ID_LD_DELETE, "刪除", true},
+                           {ID_EDIT_CUT, "剪下", false},
+                           {ID_EDIT_COPY, "拷貝", false},
+                           {ID_EDIT_PASTE, "貼上", false},
+                           {ID_LD_INSERT_ROW, "插入一列", true},
+                           {ID_LD_DELETE_ROW, "刪除一列", true},
+                           {ID_LD_DELETE_VLINE, "刪除垂直線", true},
+                           {ID_LD_DEVICE_COMMENT, "編輯裝置註解", true},
+                           {ID_LD_NETWORK_COMMENT, "編輯網路註解", true},
+                           {ID_LD_ROW_COMMENT, "編輯列註解", true},
+                           {ID_LD_SHOW_COMMENTS, "顯示註解", true}};
     std::vector<STShownEntry> shown = fnRightClick(vp(), QPoint(20, 20), QStringLiteral("menu341_timer"));
     ASSERT_EQ(shown.size(), std::size(edit) + 1);
     EXPECT_EQ(shown[0].strId, QStringLiteral("341"));
@@ -312,11 +321,11 @@ TEST_F(PouViewLDTest, RightClickShowsTheEditMenuOrWhileMonitoringTheMonitorMenuW
         EXPECT_TRUE(e.strSub.isEmpty()) << edit[i].id;
     }
     // Comments shown: their entry is ticked.
-    view->fnOnLadderViewCmd(32917);
+    view->fnOnLadderViewCmd(ID_LD_SHOW_COMMENTS);
     shown = fnRightClick(vp(), QPoint(20, 20), QStringLiteral("menu341_comments"));
     ASSERT_FALSE(shown.empty());
     EXPECT_TRUE(shown.back().bChecked);
-    view->fnOnLadderViewCmd(32917);
+    view->fnOnLadderViewCmd(ID_LD_SHOW_COMMENTS);
 
     // While monitoring: menu 424; the force entries in their sub-menu, disabled on a box (the
     // release of all forced inputs always enabled), and every edit entry gone.
@@ -326,15 +335,15 @@ TEST_F(PouViewLDTest, RightClickShowsTheEditMenuOrWhileMonitoringTheMonitorMenuW
         const char* text;
         bool enabled;
         bool inForce;
-    } monitor[] = {{33705, "加入監控", true, false},
-                   {33568, "設定 ON", true, false},
-                   {33569, "設定 OFF", true, false},
-                   {33655, "ON", false, true},
-                   {33657, "OFF", false, true},
-                   {33660, "解除", false, true},
-                   {33661, "全部解除 (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)", true, true},
-                   {33650, "正緣觸發", true, false},
-                   {33652, "負緣觸發", true, false}};
+    } monitor[] = {{ID_ADD_WATCH, "加入監控", true, false},
+                   {ID_LD_SET_ON, "設定 ON", true, false},
+                   {ID_LD_SET_OFF, "設定 OFF", true, false},
+                   {ID_LD_FORCE_ON, "ON", false, true},
+                   {ID_LD_FORCE_OFF, "OFF", false, true},
+                   {ID_LD_FORCE_RELEASE, "解除", false, true},
+                   {ID_LD_FORCE_RELEASE_ALL, "全部解除 (X0.0~X0.5),(X1.0~X1.5),(X2.0~X2.5)", true, true},
+                   {ID_LD_RISING_EDGE, "正緣觸發", true, false},
+                   {ID_LD_FALLING_EDGE, "負緣觸發", true, false}};
     shown = fnRightClick(vp(), QPoint(20, 20), QStringLiteral("menu424_timer"));
     ASSERT_EQ(shown.size(), std::size(monitor) + 1);
     EXPECT_EQ(shown[0].strId, QStringLiteral("424"));
@@ -357,7 +366,7 @@ TEST_F(PouViewLDTest, RightClickShowsTheEditMenuOrWhileMonitoringTheMonitorMenuW
 
     // A click on an entry runs its command: insert a row above the contact.
     view->fnModel().fnSetCursor(1, 0);
-    shown = fnRightClick(vp(), QPoint(20, 70), QStringLiteral("menu341_insert_row"), 32898);
+    shown = fnRightClick(vp(), QPoint(20, 70), QStringLiteral("menu341_insert_row"), ID_LD_INSERT_ROW);
     EXPECT_TRUE(fnWaitUntil([&] { return lad->fnGetCellKind(2, 0) == CK_CONTACT; }));
     EXPECT_EQ(lad->fnGetCellKind(1, 0), CK_EMPTY);
 }
@@ -443,7 +452,7 @@ TEST_F(LadderPouFrameTest, OpensInTheEditorAreaAndPaintsTheSampleInThreeStyles) 
     // Comment mode: rows of double height, the network comment right of the row.
     pou->fnGetLadder()->fnGetLineCmt().fnSetText(
         1, QStringLiteral("Start the spindle when both guards are closed"));
-    v->fnOnLadderViewCmd(32917);
+    v->fnOnLadderViewCmd(ID_LD_SHOW_COMMENTS);
     EXPECT_TRUE(v->fnIsShowComments());
     fnSaveShot(frame, QStringLiteral("Plc0_comments"));
     // Command 308 shows the row.
@@ -600,7 +609,7 @@ TEST_F(LadderPouFrameTest, LibraryNameReplacementFromThePopUpMenuOfAnApiBox) {
                 return e;
         return STShownEntry{};
     };
-    EXPECT_FALSE(entry(33682).bEnabled);
+    EXPECT_FALSE(entry(ID_LD_REPLACE_LIB_NAME).bEnabled);
     v.fnModel().fnSetCursor(0, 48);
     project->fnSetModified(false);
     CModalScript script;
@@ -619,8 +628,9 @@ TEST_F(LadderPouFrameTest, LibraryNameReplacementFromThePopUpMenuOfAnApiBox) {
         combo->setCurrentIndex(index);
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
     });
-    shown = fnRightClick(v.viewport(), QPoint(20, 20), QStringLiteral("menu341_api_box"), 33682);
-    EXPECT_TRUE(entry(33682).bEnabled);
+    shown =
+        fnRightClick(v.viewport(), QPoint(20, 20), QStringLiteral("menu341_api_box"), ID_LD_REPLACE_LIB_NAME);
+    EXPECT_TRUE(entry(ID_LD_REPLACE_LIB_NAME).bEnabled);
     // The command runs once the menu has closed.
     EXPECT_TRUE(QTest::qWaitFor([&] { return script.fnPending() == 0; }, 5000));
     EXPECT_EQ(pMap->m_strLib, QStringLiteral("NEWLIB"));

@@ -5,6 +5,7 @@
 #include "ui/FrameCommands.h"
 #include "ui/AppHost.h"
 #include "ui/FrameWindow.h"
+#include "ui/SubWindowActivation.h"
 #include "monitor/WatchRows.h"
 #include "editors/text/ColorEditModelST.h"
 #include "editors/text/ColorizerST.h"
@@ -21,8 +22,6 @@
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QShortcut>
 #include <QToolBar>
@@ -207,17 +206,9 @@ void CPouTextView::hideEvent(QHideEvent* e) {
 
 void CPouTextView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (m_bActivationHooked)
-        return;
-    QWidget* w = parentWidget();
-    while (w && !qobject_cast<QMdiSubWindow*>(w))
-        w = w->parentWidget();
-    auto* sub = qobject_cast<QMdiSubWindow*>(w);
-    if (!sub || !sub->mdiArea())
-        return;
-    m_bActivationHooked = true;
-    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
-            [this, sub](QMdiSubWindow* active) { fnOnActivated(active == sub); });
+    if (!m_bActivationHooked)
+        m_bActivationHooked = fnOnSubWindowActivated(
+            this, this, [this](bool active, QMdiSubWindow*) { fnOnActivated(active); });
 }
 
 QPointer<CPouTextView>& CPouTextView::stFnActiveView() {
@@ -231,8 +222,8 @@ void CPouTextView::fnFillMsmToolBar(QToolBar* bar) {
     static const struct {
         int id;
         const char* text; // UTF-8
-    } kButtons[] = {{33519, "儲存"},
-                    {33520, "另存新檔"},
+    } kButtons[] = {{ID_SAVE_PROJECT, "儲存"},
+                    {ID_SAVE_PROJECT_AS, "另存新檔"},
                     {0, nullptr},
                     {CColorEditModel::CMD_CUT, "剪下"},
                     {CColorEditModel::CMD_COPY, "拷貝"},
@@ -251,9 +242,9 @@ void CPouTextView::fnFillMsmToolBar(QToolBar* bar) {
         const int id = b.id;
         connect(a, &QAction::triggered, bar, [id] {
             IAppHost* app = fnGetAppHost();
-            if (id == 33519 || id == 33520) {
+            if (id == ID_SAVE_PROJECT || id == ID_SAVE_PROJECT_AS) {
                 if (app && app->fnGetProject())
-                    id == 33519 ? app->OnFileSave() : app->OnFileSaveAs();
+                    id == ID_SAVE_PROJECT ? app->OnFileSave() : app->OnFileSaveAs();
                 return;
             }
             if (CPouTextView* v = stFnActiveView()) {
