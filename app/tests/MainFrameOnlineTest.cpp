@@ -191,11 +191,22 @@ TEST_F(FrameTest, TheSearchAsksBeforeGoingOnlineToAnotherStation) {
         fnDevice()->fnSetStationNo(5);
         ASSERT_EQ(CProfile().value(QStringLiteral("CHCT_COMM/Station")).toString(), QStringLiteral("5"));
         CModalScript script;
-        // The link settings dialog searches by itself; then its question.
-        script.fnThen([](QWidget* w) { EXPECT_NE(qobject_cast<CDlgCommSet*>(w), nullptr); })
-            .fnAnswer(bYes ? QMessageBox::Yes : QMessageBox::No);
+        // The link settings dialog searches by itself and asks while it stands open under the
+        // question (the question may come before the script has seen the dialog).
+        script.m_passBy = [](QWidget* w) { return qobject_cast<CDlgCommSet*>(w) != nullptr; };
+        bool bAskedFromTheDialog = false;
+        script.fnThen([&](QWidget* w) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                bAskedFromTheDialog =
+                    bAskedFromTheDialog || (qobject_cast<CDlgCommSet*>(top) && top->isVisible());
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            script.m_messages << box->text();
+            QTest::mouseClick(box->button(bYes ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+        });
         fnCommand(ID_ONLINE);
         EXPECT_EQ(script.fnPending(), 0);
+        EXPECT_TRUE(bAskedFromTheDialog);
         EXPECT_EQ(script.m_messages, QStringList{question});
         EXPECT_TRUE(script.m_unexpected.isEmpty())
             << script.m_unexpected.join(QLatin1Char('|')).toStdString();

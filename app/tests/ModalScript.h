@@ -3,9 +3,12 @@
 // Answers the modal dialogs a command opens, one step per dialog in the order they appear, with
 // real clicks and key presses. A step sees the dialog as it is shown.
 
+#include "foundation/tests/WaitFor.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -18,6 +21,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 class CModalScript : public QObject {
 public:
@@ -39,6 +43,9 @@ public:
     // Progress dialogs close by themselves and may come and go before a step sees them: with
     // this set the steps pass them by.
     bool m_bPassProgress = false;
+    // Modal windows the steps pass by as well (a dialog whose own question may open before a tick
+    // of the script has seen the dialog itself).
+    std::function<bool(QWidget*)> m_passBy;
 
     // A message box: remember its text and click the button.
     CModalScript& fnAnswer(QMessageBox::StandardButton button) {
@@ -76,12 +83,31 @@ public:
         });
     }
 
+    // Closes w once done() holds (or after the wait bound), after calling before(). It polls
+    // from the event loop instead of waiting inside a step: a step may run nested in work the
+    // dialog does on this thread, which a wait inside the step would hold up.
+    static void fnCloseWhen(QWidget* w, std::function<bool()> done, std::function<void()> before) {
+        auto* pTimer = new QTimer(w);
+        auto started = std::make_shared<QElapsedTimer>();
+        started->start();
+        QObject::connect(pTimer, &QTimer::timeout, w, [=] {
+            if (!done() && started->elapsed() < testwait::kBoundMs)
+                return;
+            pTimer->stop();
+            before();
+            w->close();
+        });
+        pTimer->start(10);
+    }
+
 private:
     void _fnTick() {
         QWidget* w = QApplication::activeModalWidget();
         if (!w || w == m_pLast || !w->isVisible())
             return;
         if (m_bPassProgress && qobject_cast<QProgressDialog*>(w))
+            return;
+        if (m_passBy && m_passBy(w))
             return;
         m_pLast = w;
         if (m_steps.empty()) {

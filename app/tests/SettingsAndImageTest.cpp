@@ -638,12 +638,13 @@ TEST_F(FrameTest, DownloadImageOfADriveWithoutTheProjectSaysToDownloadFirst) {
             auto* dlg = qobject_cast<CDlgUpload*>(w);
             ASSERT_NE(dlg, nullptr);
             // Closed whatever the wait gave, so that a failure does not leave the window open.
-            EXPECT_TRUE(fnWaitUntil([&] {
-                return dlg->fnLines().contains(QStringLiteral("Error! Project is not match! ")) ||
-                       dlg->fnState() == ImageTransfer::ST_SAVING;
-            }));
-            lines = dlg->fnLines();
-            dlg->close();
+            CModalScript::fnCloseWhen(
+                dlg,
+                [dlg] {
+                    return dlg->fnLines().contains(QStringLiteral("Error! Project is not match! ")) ||
+                           dlg->fnState() == ImageTransfer::ST_SAVING;
+                },
+                [&lines, dlg] { lines = dlg->fnLines(); });
         });
         fnCommand(ID_WRITE_IMAGE);
         EXPECT_EQ(script.fnPending(), 0) << lines.join(QLatin1Char('|')).toStdString();
