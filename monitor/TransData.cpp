@@ -254,8 +254,14 @@ bool CTransData::fnRunCycle() {
                 toTell.push_back(id);
         }
     }
+    _fnTellViews(toTell);
+    return bOk;
+}
+
+void CTransData::_fnTellViews(const std::vector<ViewId>& ids) {
+    // One notice at a time; a view closed since it was listed is passed by.
     std::lock_guard<std::mutex> n(m_notifyMutex);
-    for (ViewId id : toTell) {
+    for (ViewId id : ids) {
         std::function<void()> call;
         {
             std::lock_guard<std::mutex> g(m_mutex);
@@ -266,7 +272,6 @@ bool CTransData::fnRunCycle() {
         }
         call();
     }
-    return bOk;
 }
 
 void CTransData::fnDropValues() {
@@ -282,18 +287,7 @@ void CTransData::fnDropValues() {
                 toTell.push_back(id);
         }
     }
-    std::lock_guard<std::mutex> n(m_notifyMutex);
-    for (ViewId id : toTell) {
-        std::function<void()> call;
-        {
-            std::lock_guard<std::mutex> g(m_mutex);
-            auto it = m_views.find(id);
-            if (it == m_views.end())
-                continue;
-            call = it->second.onValues;
-        }
-        call();
-    }
+    _fnTellViews(toTell);
 }
 
 // --- CTransDataWatch -------------------------------------------------------------------------------

@@ -129,6 +129,8 @@ public:
     static QString stFnNormalName(const QString& name);
 
 private:
+    // Tells the views of ids that their values changed, outside the registry's lock.
+    void _fnTellViews(const std::vector<ViewId>& ids);
     bool fnReadPass(CDriveCmdSet& cmd, std::list<CMonitorInfo>& requests);
 
     struct stView {
