@@ -21,6 +21,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -899,6 +900,15 @@ TEST_F(LinkTest, EachThreadReadsOnlyItsOwnFailure) {
         constexpr int kRounds = 15;
         std::atomic<int> refusedWrongly{0};
         std::atomic<int> ownTextLost{0};
+        // What a lost text read as, for the failure's message.
+        std::mutex seenMutex;
+        QStringList seen;
+        auto fnLost = [&](const char* who) {
+            ++ownTextLost;
+            std::lock_guard<std::mutex> g(seenMutex);
+            seen << QStringLiteral("%1: link \"%2\", command set \"%3\"")
+                        .arg(QLatin1String(who), link->fnGetLastError(), cmd.fnGetLastError());
+        };
         std::thread refused([&] {
             for (int k = 0; k < kRounds; ++k) {
                 std::uint16_t w[2];
@@ -909,7 +919,7 @@ TEST_F(LinkTest, EachThreadReadsOnlyItsOwnFailure) {
                 // Whatever the drive's refusal reads as, it is never the other thread's text.
                 if (link->fnGetLastError().isEmpty() || link->fnGetLastError() == ownText ||
                     cmd.fnGetLastError() != link->fnGetLastError())
-                    ++ownTextLost;
+                    fnLost("refused");
             }
         });
         std::thread own([&] {
@@ -921,13 +931,13 @@ TEST_F(LinkTest, EachThreadReadsOnlyItsOwnFailure) {
                     << cmd.fnGetLastError().toStdString();
                 // A success leaves the last failure as it was.
                 if (link->fnGetLastError() != ownText || cmd.fnGetLastError() != ownText)
-                    ++ownTextLost;
+                    fnLost("own");
             }
         });
         refused.join();
         own.join();
         EXPECT_EQ(refusedWrongly.load(), 0);
-        EXPECT_EQ(ownTextLost.load(), 0);
+        EXPECT_EQ(ownTextLost.load(), 0) << seen.join(QLatin1Char('|')).toStdString();
         // This thread made no request.
         EXPECT_TRUE(link->fnGetLastError().isEmpty());
         EXPECT_TRUE(cmd.fnGetLastError().isEmpty());
