@@ -258,7 +258,9 @@ TEST_F(DebugPanesTest, TypedBoolValuesReachTheDriveOnlyAsTheyWereMeant) {
     ASSERT_EQ(word(), 0x0000);
     type(QString());
     EXPECT_EQ(word(), 0x0000);
-    EXPECT_EQ(fnCell(0, CDockMonitor::COL_VALUE), QStringLiteral("FALSE"));
+    // The watch cycle rewrites the value cell as it reads: it comes back as the drive holds it.
+    EXPECT_TRUE(fnWaitUntil([&] { return fnCell(0, CDockMonitor::COL_VALUE) == QStringLiteral("FALSE"); }))
+        << fnCell(0, CDockMonitor::COL_VALUE).toStdString();
 }
 
 // A display that goes away ends the application through exit(1) while the poller still reads the
