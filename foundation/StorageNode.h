@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -58,8 +59,11 @@ struct StorageNode {
     // asked (what a reader asks for nearly always) is the one; only when none is, letter case is
     // ignored. Names that differ in length never match: the comparison folds unit by unit.
     Child* find(const QString& name) {
+        // Compared as bytes: the lookups of a load are many and their names short.
+        const qsizetype n = name.size();
         for (Child& c : children)
-            if (c.name == name)
+            if (c.name.size() == n && std::memcmp(c.name.constData(), name.constData(),
+                                                  static_cast<size_t>(n) * sizeof(QChar)) == 0)
                 return &c;
         for (Child& c : children)
             if (c.name.size() == name.size() && fnSameNameIgnoringCase(c.name, name))
