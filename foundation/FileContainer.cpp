@@ -287,30 +287,30 @@ int fnRemoveHeader(const QByteArray& data, QByteArray& out, bool bTrailer) {
     return CR_OK;
 }
 
-void fnXORBuffer(QByteArray& data, const QByteArray& key) {
+// The key repeats every 3 bytes, so three 32-byte vectors cover 96 bytes of it; the vectors are
+// applied in turn and the tail byte by byte. A processor with AVX2 takes each vector in one step.
+__attribute__((target_clones("avx2", "default"))) void fnXORBuffer(QByteArray& data, const QByteArray& key) {
     if (key.size() != 3 || data.isEmpty())
         return;
-    // The key repeats every 3 bytes, so three 16-byte vectors cover 48 bytes of it; the vectors
-    // are applied in turn and the tail byte by byte.
-    using Vec = unsigned char __attribute__((vector_size(16)));
-    unsigned char pattern[48];
-    for (int i = 0; i < 48; ++i)
+    using Vec = unsigned char __attribute__((vector_size(32)));
+    unsigned char pattern[96];
+    for (int i = 0; i < 96; ++i)
         pattern[i] = static_cast<unsigned char>(key[i % 3]);
     Vec words[3];
     std::memcpy(words, pattern, sizeof words);
     auto* p = reinterpret_cast<unsigned char*>(data.data());
     const qsizetype n = data.size();
     qsizetype i = 0;
-    for (; i + 48 <= n; i += 48) {
+    for (; i + 96 <= n; i += 96) {
         for (int w = 0; w < 3; ++w) {
             Vec v;
-            std::memcpy(&v, p + i + 16 * w, 16);
+            std::memcpy(&v, p + i + 32 * w, 32);
             v ^= words[w];
-            std::memcpy(p + i + 16 * w, &v, 16);
+            std::memcpy(p + i + 32 * w, &v, 32);
         }
     }
     for (; i < n; ++i)
-        p[i] ^= pattern[i % 48];
+        p[i] ^= pattern[i % 96];
 }
 
 void fnXORBuffer(QByteArray& data) {

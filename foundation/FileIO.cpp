@@ -5,6 +5,7 @@
 #include <QSysInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 #include <limits>
@@ -179,18 +180,62 @@ HRESULT fnReadString(CStream* pStream, QString& text, CTextPool& pool) {
         pStream, text, [&pool](const char* units, qsizetype length) { return pool.fnGet(units, length); });
 }
 
+namespace {
+// A hash of a text's bytes, eight at a time; never zero, which marks a free slot.
+std::uint64_t fnHashBytes(const char* p, size_t n) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    if (n > 0) {
+        std::uint64_t w = 0;
+        for (size_t i = 0; i < n; ++i)
+            w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    }
+    h ^= h >> 32;
+    return h | 1;
+}
+} // namespace
+
 QString CTextPool::fnGet(const char* bytes, qsizetype units) {
-    // Only where a kept text's bytes are those of the file can they be its key.
+    // Only where a kept text's bytes are those of the file can they be compared as bytes.
     if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
         return fnTextOfUnits(bytes, units);
-    auto it = m_texts.find(std::string_view(bytes, static_cast<size_t>(units) * 2));
-    if (it != m_texts.end())
-        return it->second;
-    QString text = fnTextOfUnits(bytes, units);
-    m_texts.emplace(
-        std::string_view(reinterpret_cast<const char*>(text.constData()), static_cast<size_t>(units) * 2),
-        text);
-    return text;
+    const size_t nBytes = static_cast<size_t>(units) * 2;
+    const std::uint64_t hash = fnHashBytes(bytes, nBytes);
+    if (2 * (m_nUsed + 1) > m_slots.size())
+        fnGrow();
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (slot.hash == 0) {
+            slot.hash = hash;
+            slot.text = fnTextOfUnits(bytes, units);
+            ++m_nUsed;
+            return slot.text;
+        }
+        if (slot.hash == hash && slot.text.size() == units &&
+            std::memcmp(slot.text.constData(), bytes, nBytes) == 0)
+            return slot.text;
+    }
+}
+
+void CTextPool::fnGrow() {
+    std::vector<Slot> old(std::max<size_t>(16, 2 * m_slots.size()));
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (Slot& s : old) {
+        if (s.hash == 0)
+            continue;
+        size_t i = static_cast<size_t>(s.hash) & mask;
+        while (m_slots[i].hash != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = std::move(s);
+    }
 }
 
 HRESULT fnWriteBlob(CStream* pStream, std::uint32_t nBytes, const void* pBuffer) {

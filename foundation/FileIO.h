@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // The interface of every persistent object. fnLoad reads the object from its own storage (the
 // root of a file or a sub-storage its owner opened for it); fnSave writes it there.
@@ -80,8 +81,15 @@ public:
     QString fnGet(const char* bytes, qsizetype units);
 
 private:
-    // Keyed by the bytes of the kept text itself (which never changes while it is kept).
-    std::unordered_map<std::string_view, QString> m_texts;
+    // An open-addressed table (a power of two in size, at most half full): a lookup of a short
+    // text costs a hash over its words and, nearly always, one comparison.
+    struct Slot {
+        std::uint64_t hash = 0;
+        QString text;
+    };
+    void fnGrow();
+    std::vector<Slot> m_slots;
+    size_t m_nUsed = 0;
 };
 // fnReadString, with the text taken from the pool.
 HRESULT fnReadString(CStream* pStream, QString& text, CTextPool& pool);

@@ -4,7 +4,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The in-memory tree behind CStorage and CStream, shared by the storage layer and the
@@ -56,8 +59,11 @@ struct StorageNode {
     // asked (what a reader asks for nearly always) is the one; only when none is, letter case is
     // ignored. Names that differ in length never match: the comparison folds unit by unit.
     Child* find(const QString& name) {
+        // Compared as bytes: the lookups of a load are many and their names short.
+        const qsizetype n = name.size();
         for (Child& c : children)
-            if (c.name == name)
+            if (c.name.size() == n && std::memcmp(c.name.constData(), name.constData(),
+                                                  static_cast<size_t>(n) * sizeof(QChar)) == 0)
                 return &c;
         for (Child& c : children)
             if (c.name.size() == name.size() && fnSameNameIgnoringCase(c.name, name))
@@ -78,8 +84,9 @@ inline const QString* fnRepeatedName(std::vector<const QString*>& names) {
                     return names[j];
         return nullptr;
     }
-    // Names of plain ASCII (nearly always all of them) are compared by their lower-case form:
-    // ASCII letters fold to ASCII lower case and nothing else of ASCII changes. Another name may
+    // Names of plain ASCII (nearly always all of them) are compared by a hash of their lower-case
+    // form: ASCII letters fold to ASCII lower case and nothing else of ASCII changes, so names
+    // equal but for case hash alike, and only names of one hash are compared. Another name may
     // fold onto an ASCII one (the Kelvin sign onto "k"): then all are compared as find() does.
     const auto ascii = [](const QString* s) {
         for (QChar c : *s)
@@ -88,18 +95,29 @@ inline const QString* fnRepeatedName(std::vector<const QString*>& names) {
         return true;
     };
     if (std::all_of(names.begin(), names.end(), ascii)) {
-        const auto lower = [](QChar c) {
-            const char16_t u = c.unicode();
-            return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + 32) : u;
-        };
-        const auto less = [&lower](const QString* a, const QString* b) {
-            return std::lexicographical_compare(a->begin(), a->end(), b->begin(), b->end(),
-                                                [&lower](QChar x, QChar y) { return lower(x) < lower(y); });
-        };
-        std::sort(names.begin(), names.end(), less);
-        for (size_t i = 1; i < names.size(); ++i)
-            if (!less(names[i - 1], names[i]))
-                return names[i];
+        std::vector<std::pair<std::uint64_t, const QString*>> hashed;
+        hashed.reserve(names.size());
+        for (const QString* s : names) {
+            std::uint64_t h = 0xCBF29CE484222325ull;
+            for (QChar c : *s) {
+                const char16_t u = c.unicode();
+                h = (h ^ (u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + 32) : u)) * 0x100000001B3ull;
+            }
+            hashed.emplace_back(h, s);
+        }
+        std::sort(hashed.begin(), hashed.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < hashed.size();) {
+            size_t end = i + 1;
+            while (end < hashed.size() && hashed[end].first == hashed[i].first)
+                ++end;
+            for (size_t k = i + 1; k < end; ++k)
+                for (size_t j = i; j < k; ++j)
+                    if (hashed[j].second->size() == hashed[k].second->size() &&
+                        fnSameNameIgnoringCase(*hashed[j].second, *hashed[k].second))
+                        return hashed[k].second;
+            i = end;
+        }
         return nullptr;
     }
     const auto less = [](const QString* a, const QString* b) {

@@ -8,7 +8,10 @@
 #include "foundation/UiText.h"
 #include "model/DevAddr.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -871,17 +874,17 @@ HRESULT CLadder::fnLoad(CStorage* pStorage, void*) {
     hr = fnOpenStream(pStorage, QStringLiteral("LadderLabel"), s);
     if (hr != S_OK)
         return hr;
-    std::vector<int32_t> pTable(STORED_P_LABELS), iTable(STORED_I_LABELS);
-    for (int32_t& v : pTable)
-        if ((hr = fnReadInt(s.get(), v)) != S_OK)
-            return hr;
-    for (int32_t& v : iTable)
-        if ((hr = fnReadInt(s.get(), v)) != S_OK)
-            return hr;
-    for (const std::vector<int32_t>* t : {&pTable, &iTable})
-        for (int32_t v : *t)
-            if (v < -1 || v >= m_nRows)
-                return fnReject(QStringLiteral("A ladder label names row %1, outside the ladder.").arg(v));
+    // Both tables are read as one block of little-endian integers, each checked.
+    std::array<int32_t, STORED_P_LABELS + STORED_I_LABELS> labels;
+    const char* pLabels = s->fnTake(static_cast<qint64>(labels.size()) * 4);
+    if (!pLabels)
+        return STG_E_READFAULT;
+    for (size_t n = 0; n < labels.size(); ++n) {
+        const int32_t v = qFromLittleEndian<int32_t>(pLabels + 4 * n);
+        if (v < -1 || v >= m_nRows)
+            return fnReject(QStringLiteral("A ladder label names row %1, outside the ladder.").arg(v));
+        labels[n] = v;
+    }
 
     hr = fnOpenStream(pStorage, QStringLiteral("LineCmt"), s);
     if (hr != S_OK)
@@ -927,9 +930,9 @@ HRESULT CLadder::fnLoad(CStorage* pStorage, void*) {
     std::fill(m_pTable.begin(), m_pTable.end(), -1);
     std::fill(m_iTable.begin(), m_iTable.end(), -1);
     for (int n = 0; n < std::min<int>(m_nPLabels, STORED_P_LABELS); ++n)
-        m_pTable[n] = pTable[n];
+        m_pTable[n] = labels[n];
     for (int n = 0; n < std::min<int>(m_nILabels, STORED_I_LABELS); ++n)
-        m_iTable[n] = iTable[n];
+        m_iTable[n] = labels[STORED_P_LABELS + n];
     m_lineCmt.fnClear();
     for (const auto& c : comments)
         m_lineCmt.fnSetText(c.first, c.second);

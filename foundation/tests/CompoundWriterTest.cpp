@@ -385,6 +385,19 @@ TEST(CompoundWriter, RefusesWhatTheReaderWouldRefuse) {
              fnAddStorage(r, QStringLiteral("ITEM"));
          },
          STG_E_INVALIDNAME},
+        {"a large storage holding two names differing in case",
+         [&](StorageNode& r) {
+             children(r, 40);
+             fnAddStream(r, QStringLiteral("e27"), {});
+         },
+         STG_E_INVALIDNAME},
+        {"a large storage of names alike but for one letter",
+         [](StorageNode& r) {
+             for (int i = 0; i < 40; ++i)
+                 fnAddStream(r, QStringLiteral("Name_%1").arg(QChar(u'A' + i % 26)) + QString::number(i / 26),
+                             {});
+         },
+         S_OK},
         {"a name that folds onto a plain one (the Kelvin sign onto k)",
          [](StorageNode& r) {
              fnAddStream(r, QStringLiteral("Speed k"), {});

@@ -223,6 +223,22 @@ TEST(FileContainer, ScrambleAndSamePathOperations) {
     EXPECT_EQ(static_cast<unsigned char>(b[4] ^ original[4]), 0x02);
 }
 
+// The scramble is the key repeated byte by byte, whatever the length: across the wide steps, their
+// seams and the tail after them.
+TEST(FileContainer, ScrambleIsTheRepeatedKeyAtEveryLength) {
+    const QByteArray key = QByteArray::fromHex("a15c3e");
+    for (int n = 0; n <= 400; ++n) {
+        QByteArray data(n, Qt::Uninitialized);
+        for (int i = 0; i < n; ++i)
+            data[i] = static_cast<char>(i * 7 + 1);
+        QByteArray expected = data;
+        for (int i = 0; i < n; ++i)
+            expected[i] = static_cast<char>(expected[i] ^ key[i % 3]);
+        fnXORBuffer(data, key);
+        ASSERT_EQ(data, expected) << n << " bytes";
+    }
+}
+
 TEST(FileContainer, KeySetting) {
     // The profile of this test program lives in a private folder.
     static QTemporaryDir profile;

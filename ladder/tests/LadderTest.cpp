@@ -365,6 +365,8 @@ TEST_F(LadderTest, DamagedLadderIsRejectedAndChangesNothing) {
         {"grid cut short", "LadderMem", fnInt(800000) + QByteArray(100, '\1')},
         {"label row outside", "LadderLabel", fnInt(10000) + label.mid(4)},
         {"label below -1", "LadderLabel", label.left(8) + fnInt(-2) + label.mid(12)},
+        {"label tables cut short", "LadderLabel", label.left(label.size() - 4)},
+        {"last interrupt label outside", "LadderLabel", label.left(label.size() - 4) + fnInt(10000)},
         {"comment count beyond the rows", "LineCmt", fnInt(10001)},
         {"comment row 0", "LineCmt", fnInt(1) + fnInt(0) + fnInt(0)},
         {"comment row beyond", "LineCmt", fnInt(1) + fnInt(10001) + fnInt(0)},
