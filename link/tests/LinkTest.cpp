@@ -1018,18 +1018,21 @@ TEST_F(LinkTest, AThreadWaitingForAReplyHasAShortSliceAndItsOwnBackAfter) {
         ASSERT_EQ(link->fnOpen(kPort, 5, 6), 1) << link->fnGetLastError().toStdString();
         std::atomic<int> tid{0};
         std::atomic<bool> done{false};
+        std::atomic<bool> seen{false};
         std::uint64_t standard = 0;
         std::uint64_t after = 0;
         std::uint16_t v = 0;
-        bool ok = false;
+        bool ok = true;
         std::thread worker([&] {
             standard = CReplyWaitScope::stFnThreadSliceNs();
             tid = static_cast<int>(::gettid());
-            ok = link->fnReadRegs(kSt, 0x100, 1, &v);
+            // Reads until the watcher has seen one wait (a loaded machine may keep the watcher
+            // off the processor for a whole reply).
+            for (int i = 0; i < 300 && ok && !seen; ++i)
+                ok = link->fnReadRegs(kSt, 0x100, 1, &v);
             after = CReplyWaitScope::stFnThreadSliceNs();
             done = true;
         });
-        bool seen = false;
         while (!done && !seen)
             seen = tid != 0 && CReplyWaitScope::stFnThreadSliceNs(tid) == CReplyWaitScope::kSliceNs;
         worker.join();
