@@ -280,6 +280,7 @@ bool CHCT_COMM_BASE::fnScanSend(const QByteArray& request) {
 bool CHCT_COMM_BASE::fnScanExchange(const QByteArray& request, const char* noReplyText, QByteArray& reply) {
     using Clock = std::chrono::steady_clock;
     reply.clear();
+    const CReplyWaitScope waiting;
     if (!fnScanSend(request))
         return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_nReplyWait);
@@ -326,6 +327,7 @@ void CHCT_COMM_BASE::fnDeliverReply(const std::uint8_t* data, int n) {
 
 int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads) {
     reply.clear();
+    const CReplyWaitScope waiting;
     fnSyncQuietIfPending();
     // A reply that came too late for an earlier request must not pass for this one's.
     m_port.fnPurgeInput();

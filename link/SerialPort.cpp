@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,7 +21,67 @@ int fnMsLeft(Clock::time_point deadline) {
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
+// The first version of the kernel's scheduling attributes (<linux/sched/types.h> clashes with the
+// C library's <sched.h>): policy, nice value and slice are all that is used here.
+struct sched_attr {
+    std::uint32_t size;
+    std::uint32_t sched_policy;
+    std::uint64_t sched_flags;
+    std::int32_t sched_nice;
+    std::uint32_t sched_priority;
+    std::uint64_t sched_runtime;
+    std::uint64_t sched_deadline;
+    std::uint64_t sched_period;
+};
+constexpr unsigned kSchedAttrSize = 48;
+static_assert(sizeof(sched_attr) == kSchedAttrSize);
+
+bool fnGetSchedAttr(sched_attr& a, int tid = 0) {
+    a = sched_attr{};
+    return ::syscall(SYS_sched_getattr, tid, &a, kSchedAttrSize, 0) == 0;
+}
+
+bool fnSetSlice(sched_attr a, std::uint64_t sliceNs) {
+    a.size = kSchedAttrSize;
+    a.sched_flags = 0;
+    a.sched_runtime = sliceNs;
+    a.sched_deadline = 0;
+    a.sched_period = 0;
+    return ::syscall(SYS_sched_setattr, 0, &a, 0) == 0;
+}
+
+thread_local int t_nReplyWaitDepth = 0;
+
 } // namespace
+
+CReplyWaitScope::CReplyWaitScope() {
+    if (t_nReplyWaitDepth++ > 0)
+        return;
+    sched_attr a;
+    // Real-time and idle threads keep what they have; so does a thread already on a short slice.
+    if (!fnGetSchedAttr(a) || a.sched_policy != SCHED_OTHER || a.sched_runtime <= kSliceNs)
+        return;
+    m_previousNs = a.sched_runtime;
+    m_bActs = fnSetSlice(a, kSliceNs);
+}
+
+CReplyWaitScope::~CReplyWaitScope() {
+    --t_nReplyWaitDepth;
+    if (!m_bActs)
+        return;
+    sched_attr a;
+    if (!fnGetSchedAttr(a) || a.sched_policy != SCHED_OTHER || a.sched_runtime != kSliceNs)
+        return; // changed meanwhile by its owner: left as it is
+    // A slice of 0 gives the thread back the kernel's default one, which follows the system's
+    // setting; a thread that had asked for another one gets that back.
+    if (fnSetSlice(a, 0) && fnGetSchedAttr(a) && a.sched_runtime != m_previousNs)
+        (void)fnSetSlice(a, m_previousNs);
+}
+
+std::uint64_t CReplyWaitScope::stFnThreadSliceNs(int tid) {
+    sched_attr a;
+    return fnGetSchedAttr(a, tid) ? a.sched_runtime : 0;
+}
 
 CSerialPort::~CSerialPort() {
     fnClose();

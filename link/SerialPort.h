@@ -66,5 +66,28 @@ private:
     std::int64_t m_charNs = 0;
 };
 
+// While a thread exchanges frames with the drive it asks the scheduler for a short time slice,
+// and gets its own back afterwards. On a loaded machine a thread woken by a reply otherwise
+// waits for the running task's whole slice (about 3 ms, as long as a short exchange on the
+// wire); with a short slice it runs within a fraction of a millisecond. Its share of the
+// processor does not change, and no privilege is needed. Kernels without per-task slices (before
+// 6.12) take the setting and ignore it. Only the outermost scope of a thread acts.
+class CReplyWaitScope {
+public:
+    CReplyWaitScope();
+    ~CReplyWaitScope();
+    CReplyWaitScope(const CReplyWaitScope&) = delete;
+    CReplyWaitScope& operator=(const CReplyWaitScope&) = delete;
+
+    // The slice asked for, in nanoseconds (the kernel's smallest).
+    static constexpr std::uint64_t kSliceNs = 100000;
+    // A thread's slice in nanoseconds (the calling thread's for 0), 0 where it cannot be read.
+    static std::uint64_t stFnThreadSliceNs(int tid = 0);
+
+private:
+    bool m_bActs = false;
+    std::uint64_t m_previousNs = 0;
+};
+
 // Applies the rate and format through the kernel's termios2 (SerialPortTermios2.cpp).
 int fnSerialSetTermios2(int fd, std::uint32_t bitRate, int dataBits, int parity, int stopBits);

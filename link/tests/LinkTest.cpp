@@ -17,6 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -942,6 +947,110 @@ TEST_F(LinkTest, EachThreadReadsOnlyItsOwnFailure) {
         EXPECT_TRUE(link->fnGetLastError().isEmpty());
         EXPECT_TRUE(cmd.fnGetLastError().isEmpty());
         link.reset();
+        m_sim.fnStop();
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// The scheduler's slice while a thread waits for the drive
+
+namespace {
+
+// Whether this kernel keeps a slice a thread asks for (per-task slices came with Linux 6.12).
+bool fnKernelKeepsSlices() {
+    const std::uint64_t before = CReplyWaitScope::stFnThreadSliceNs();
+    std::uint64_t inside = 0;
+    {
+        const CReplyWaitScope scope;
+        inside = CReplyWaitScope::stFnThreadSliceNs();
+    }
+    return before > CReplyWaitScope::kSliceNs && inside == CReplyWaitScope::kSliceNs;
+}
+
+// Asks for a slice of the calling thread's own choosing, as a program may.
+bool fnSetOwnSlice(std::uint64_t ns) {
+    struct {
+        std::uint32_t size = 48;
+        std::uint32_t policy = SCHED_OTHER;
+        std::uint64_t flags = 0;
+        std::int32_t nice = 0;
+        std::uint32_t priority = 0;
+        std::uint64_t runtime = 0;
+        std::uint64_t deadline = 0;
+        std::uint64_t period = 0;
+    } a;
+    a.nice = ::getpriority(PRIO_PROCESS, 0);
+    a.runtime = ns;
+    return ::syscall(SYS_sched_setattr, 0, &a, 0) == 0;
+}
+
+} // namespace
+
+TEST(ReplyWaitScope, ShortSliceInsideAndTheThreadsOwnAfter) {
+    if (!fnKernelKeepsSlices())
+        GTEST_SKIP() << "the kernel has no per-task slices";
+    std::thread([] {
+        const std::uint64_t standard = CReplyWaitScope::stFnThreadSliceNs();
+        {
+            const CReplyWaitScope outer;
+            {
+                const CReplyWaitScope inner;
+                EXPECT_EQ(CReplyWaitScope::stFnThreadSliceNs(), CReplyWaitScope::kSliceNs);
+            }
+            // Only the outermost scope gives the slice back.
+            EXPECT_EQ(CReplyWaitScope::stFnThreadSliceNs(), CReplyWaitScope::kSliceNs);
+        }
+        EXPECT_EQ(CReplyWaitScope::stFnThreadSliceNs(), standard);
+    }).join();
+    // A thread that chose a slice of its own gets that one back, not the standard one.
+    std::thread([] {
+        constexpr std::uint64_t kOwnNs = 1000000;
+        ASSERT_TRUE(fnSetOwnSlice(kOwnNs));
+        { const CReplyWaitScope scope; }
+        EXPECT_EQ(CReplyWaitScope::stFnThreadSliceNs(), kOwnNs);
+    }).join();
+}
+
+TEST_F(LinkTest, AThreadWaitingForAReplyHasAShortSliceAndItsOwnBackAfter) {
+    if (!fnKernelKeepsSlices())
+        GTEST_SKIP() << "the kernel has no per-task slices";
+    struct Case {
+        const char* connector;
+    };
+    for (const Case& c : {Case{"4"}, Case{"3"}}) {
+        SCOPED_TRACE(c.connector);
+        // Replies late enough to be seen waiting for.
+        fnStartSim({"--connector", fnS(c.connector), "--baud", "5", "--protocol", "6", "--latency", "16",
+                    "--reg", "0x100=321"});
+        std::unique_ptr<IModbusMaster> link(std::string(c.connector) == "3"
+                                                ? static_cast<IModbusMaster*>(new CHCT_COMM_NORMAL)
+                                                : static_cast<IModbusMaster*>(new CHCT_COMM));
+        ASSERT_EQ(link->fnOpen(kPort, 5, 6), 1) << link->fnGetLastError().toStdString();
+        std::atomic<int> tid{0};
+        std::atomic<bool> done{false};
+        std::atomic<bool> seen{false};
+        std::uint64_t standard = 0;
+        std::uint64_t after = 0;
+        std::uint16_t v = 0;
+        bool ok = true;
+        std::thread worker([&] {
+            standard = CReplyWaitScope::stFnThreadSliceNs();
+            tid = static_cast<int>(::gettid());
+            // Reads until the watcher has seen one wait (a loaded machine may keep the watcher
+            // off the processor for a whole reply).
+            for (int i = 0; i < 300 && ok && !seen; ++i)
+                ok = link->fnReadRegs(kSt, 0x100, 1, &v);
+            after = CReplyWaitScope::stFnThreadSliceNs();
+            done = true;
+        });
+        while (!done && !seen)
+            seen = tid != 0 && CReplyWaitScope::stFnThreadSliceNs(tid) == CReplyWaitScope::kSliceNs;
+        worker.join();
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(ok) << link->fnGetLastError().toStdString();
+        EXPECT_EQ(v, 321);
+        EXPECT_EQ(after, standard);
+        link->fnClose(false);
         m_sim.fnStop();
     }
 }
