@@ -287,19 +287,15 @@ int fnRemoveHeader(const QByteArray& data, QByteArray& out, bool bTrailer) {
     return CR_OK;
 }
 
+namespace {
+
 // The key repeats every 3 bytes, so three 32-byte vectors cover 96 bytes of it; the vectors are
-// applied in turn and the tail byte by byte. A processor with AVX2 takes each vector in one step.
-__attribute__((target_clones("avx2", "default"))) void fnXORBuffer(QByteArray& data, const QByteArray& key) {
-    if (key.size() != 3 || data.isEmpty())
-        return;
+// applied in turn and the tail byte by byte.
+[[gnu::always_inline]] inline void fnXorWithPattern(unsigned char* p, qsizetype n,
+                                                    const unsigned char* pattern) {
     using Vec = unsigned char __attribute__((vector_size(32)));
-    unsigned char pattern[96];
-    for (int i = 0; i < 96; ++i)
-        pattern[i] = static_cast<unsigned char>(key[i % 3]);
     Vec words[3];
     std::memcpy(words, pattern, sizeof words);
-    auto* p = reinterpret_cast<unsigned char*>(data.data());
-    const qsizetype n = data.size();
     qsizetype i = 0;
     for (; i + 96 <= n; i += 96) {
         for (int w = 0; w < 3; ++w) {
@@ -311,6 +307,32 @@ __attribute__((target_clones("avx2", "default"))) void fnXORBuffer(QByteArray& d
     }
     for (; i < n; ++i)
         p[i] ^= pattern[i % 96];
+}
+
+// A processor with AVX2 takes each vector in one step; the choice is made once a process.
+[[gnu::target("avx2")]] void fnXorWithPatternAvx2(unsigned char* p, qsizetype n,
+                                                  const unsigned char* pattern) {
+    fnXorWithPattern(p, n, pattern);
+}
+
+void fnXorWithPatternPlain(unsigned char* p, qsizetype n, const unsigned char* pattern) {
+    fnXorWithPattern(p, n, pattern);
+}
+
+} // namespace
+
+void fnXORBuffer(QByteArray& data, const QByteArray& key) {
+    if (key.size() != 3 || data.isEmpty())
+        return;
+    unsigned char pattern[96];
+    for (int i = 0; i < 96; ++i)
+        pattern[i] = static_cast<unsigned char>(key[i % 3]);
+    static const bool bAvx2 = __builtin_cpu_supports("avx2");
+    auto* p = reinterpret_cast<unsigned char*>(data.data());
+    if (bAvx2)
+        fnXorWithPatternAvx2(p, data.size(), pattern);
+    else
+        fnXorWithPatternPlain(p, data.size(), pattern);
 }
 
 void fnXORBuffer(QByteArray& data) {
