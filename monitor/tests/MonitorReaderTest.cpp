@@ -9,6 +9,8 @@
 #include "link/ThreadSlot.h"
 #include "link/tests/DriveCmdSetFake.h"
 
+#include "foundation/tests/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -141,10 +143,7 @@ TEST_F(MonitorReaderTest, StoppingTheReaderDropsTheValuesItReadAndTellsTheViews)
     CMonitorReader::stFnInstall();
     CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
     s->fnSetPolling(true);
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (value() != 42 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(1ms);
-    ASSERT_EQ(value(), 42);
+    ASSERT_TRUE(fnWaitUntil([&] { return value() == 42; })) << value();
 
     s->fnSetPolling(false);
     const int toldBefore = told;

@@ -78,14 +78,6 @@ public:
     QThread* m_savedOn = nullptr;
 };
 
-// A worker waits for the test's word with a bound, so that a test that fails cannot hang.
-static bool fnWorkerWaitsFor(const std::atomic<bool>& flag) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testwait::kBoundMs);
-    while (!flag && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return flag;
-}
-
 class WorkRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -197,7 +189,7 @@ TEST_F(WorkRunnerTest, CancelReachesTheWorkAndTheDialogStaysUntilItStops) {
         d,
         [&] {
             started = true;
-            fnWorkerWaitsFor(cancel);
+            fnWaitUntil([&] { return cancel.load(); });
             return false;
         },
         &cancel);
@@ -214,7 +206,6 @@ TEST_F(WorkRunnerTest, ProgressOfTheWorkShowsInTheDialog) {
         QProgressDialog* dialog = runner.fnGetDialog();
         if (dialog && dialog->value() == 40 && dialog->labelText() == QStringLiteral("Compiling")) {
             seen = true;
-            seen.notify_all();
         }
     });
     look.start(5);
@@ -222,7 +213,7 @@ TEST_F(WorkRunnerTest, ProgressOfTheWorkShowsInTheDialog) {
         // The task manager's progress goes to the runner's own dialog.
         fnGetTaskMgrUi()->fnSetProgress(20, QStringLiteral("Compiling"));
         runner.fnSetProgress(40);
-        return fnWorkerWaitsFor(seen);
+        return fnWaitUntil([&] { return seen.load(); });
     });
     EXPECT_TRUE(seen);
 }
@@ -232,7 +223,7 @@ TEST_F(WorkRunnerTest, StartCallsBackOnTheOwnersThreadOnceTheWorkerHasEnded) {
     std::atomic<bool> release{false};
     std::optional<bool> result;
     bool bRunningInDone = true;
-    ASSERT_TRUE(runner.fnStart([&] { return fnWorkerWaitsFor(release); },
+    ASSERT_TRUE(runner.fnStart([&] { return fnWaitUntil([&] { return release.load(); }); },
                                [&](bool b) {
                                    result = b;
                                    bRunningInDone = runner.fnIsRunning();

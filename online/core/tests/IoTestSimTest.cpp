@@ -1,6 +1,7 @@
 // The commissioning panel against the drive simulator: the drive's commissioning mode on opening
 // and closing, jogging, the jog profile and the gain tuning written into the drive.
 #include "online/core/tests/IoTestSupport.h"
+#include "foundation/tests/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -329,7 +330,8 @@ TEST_F(IoTestSim, PollerShowsInputsAlarmsPositionAndTaughtPoints) {
     servoOn(0);
     c().fnSetText(kSpeedEdit[0], "600");
     panel().fnJogPress(kJogFore[0]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The axis has moved off 0 before it is released, so that a taught point shows.
+    ASSERT_TRUE(fnWaitUntil([&] { return sim->fnPosition(0) != 0; }));
     panel().fnJogRelease(kJogFore[0]);
     panel().fnTeach(2);
     sim->fnPoll();
@@ -501,7 +503,8 @@ TEST_F(IoTestSim, RefusedTeachSaysWhatFailedAndShowsTheDrivesPoints) {
     servoOn(0);
     c().fnSetText(kSpeedEdit[0], "600");
     panel().fnJogPress(kJogFore[0]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The axis has moved off 0 before it is released, so that a taught point shows.
+    ASSERT_TRUE(fnWaitUntil([&] { return sim->fnPosition(0) != 0; }));
     panel().fnJogRelease(kJogFore[0]);
     ASSERT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join("|").toStdString();
     panel().fnTeach(1);
@@ -519,7 +522,8 @@ TEST_F(IoTestSim, RefusedTeachSaysWhatFailedAndShowsTheDrivesPoints) {
     servoOn(0);
     c().fnSetText(kSpeedEdit[0], "600");
     panel().fnJogPress(kJogFore[0]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The axis has moved off 0 before it is released, so that a taught point shows.
+    ASSERT_TRUE(fnWaitUntil([&] { return sim->fnPosition(0) != 0; }));
     panel().fnJogRelease(kJogFore[0]);
     panel().fnTeach(2);
     ASSERT_EQ(sim->ui.messages.size(), 1);
