@@ -3,8 +3,6 @@
 #include "foundation/Profile.h"
 #include "pou/StBridge.h"
 
-#include <QFileInfo>
-
 #include <memory>
 
 namespace {
@@ -56,13 +54,6 @@ void COption::fnSave() const {
     for (const stOptionKey& k : kOptionKeys)
         profile.setValue(QLatin1String(k.key), this->*k.field ? 1 : 0);
     fnSetStOptimize(m_bStOptimize ? 1 : 0);
-}
-
-QString COption::stFnGetAutoSaveFilePath() {
-    const QString path = CProfile().value(QStringLiteral("Option/AutoSaveFilePath")).toString();
-    if (!path.isEmpty() && !QFileInfo(path).isFile())
-        return QString();
-    return path;
 }
 
 // Other programs find the editor under the organisation's "COMM" profile.

@@ -20,10 +20,6 @@ public:
     // Reads the five keys; a missing key takes its default, any non-zero value is true.
     void fnLoad();
     void fnSave() const;
-
-    // "Option"/"AutoSaveFilePath": the last autosave of a project; empty when it names a file
-    // that no longer exists.
-    static QString stFnGetAutoSaveFilePath();
 };
 
 // Registry helpers of the shell.

@@ -87,6 +87,11 @@ protected:
     QAction* fnAction(int id) { return fnFrame().fnGetAction(id); }
     QString fnStatus(int pane) { return fnFrame().fnGetStatusPane(pane)->text(); }
     bool fnOnline() { return CToolbarStatus::stFnGetInstance()->fnIsOnline(); }
+    // The drive is unplugged: the simulator goes, and the frame notices it is offline.
+    void fnLoseTheDrive() {
+        m_sim.fnStop();
+        ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
+    }
     // Runs a command as the menu does.
     void fnCommand(int id) {
         fnFrame().fnUpdateCommands();

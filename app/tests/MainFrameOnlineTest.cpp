@@ -135,8 +135,7 @@ TEST_F(FrameTest, EnableRulesOnlineStatusThePollerAndPullingTheDriveAway) {
 
     // The drive goes away: the next poll fails and the frame goes offline by itself, and says so
     // in the output list and, in short with the whole text as its tip, in the status bar.
-    m_sim.fnStop();
-    ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
+    ASSERT_NO_FATAL_FAILURE(fnLoseTheDrive());
     ASSERT_TRUE(fnWaitUntil([&] {
         return frame.statusBar()->toolTip().startsWith("The drive stopped answering");
     })) << frame.statusBar()->toolTip().toStdString();
@@ -589,8 +588,7 @@ TEST_F(FrameTest, EveryWayOfflineLeavesAStatusThatSaysOffline) {
          offline},
         {"the drive lost",
          [&] {
-             m_sim.fnStop();
-             ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
+             ASSERT_NO_FATAL_FAILURE(fnLoseTheDrive());
              ASSERT_TRUE(fnStartSim());
          },
          QStringLiteral("Offline: the drive stopped answering")},
@@ -639,8 +637,7 @@ TEST_F(FrameTest, TheLostDriveIsToldInTheOutputListAndInAStatusThatShowsWhole) {
     ASSERT_TRUE(fnOnline());
     frame.fnGetDockOutput()->fnGetTabs()->setCurrentIndex(CDockOutput::TAB_NEWS);
     frame.fnGetPane(CMainFrame::PANE_OUTPUT)->hide();
-    m_sim.fnStop();
-    ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
+    ASSERT_NO_FATAL_FAILURE(fnLoseTheDrive());
     ASSERT_TRUE(fnWaitUntil([&] { return !frame.statusBar()->toolTip().isEmpty(); }));
     const QString reason = frame.statusBar()->toolTip();
     EXPECT_TRUE(reason.startsWith(QStringLiteral("The drive stopped answering ("))) << reason.toStdString();
@@ -688,11 +685,7 @@ TEST_F(FrameTest, TheMonitorGoingOffClearsTheScanTimes) {
         std::function<void()> act;
     } ways[] = {
         {"the program stopped", [&] { fnCommand(ID_RUN_STOP); }},
-        {"the drive lost",
-         [&] {
-             m_sim.fnStop();
-             ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
-         }},
+        {"the drive lost", [&] { ASSERT_NO_FATAL_FAILURE(fnLoseTheDrive()); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);

@@ -799,6 +799,11 @@ TEST_F(ProjectTest, AnEarlierVersionsAutoSaveIsOfferedUntitled) {
     EXPECT_FALSE(QFileInfo::exists(legacy));
     EXPECT_FALSE(fnProfile().contains(QStringLiteral("Option/AutoSaveFilePath")));
     EXPECT_TRUE(CProject::stFnFindOrphanAutoSaves().empty());
+    // A key naming a file that is gone, or a folder, offers nothing.
+    fnProfile().setValue(QStringLiteral("Option/AutoSaveFilePath"), legacy);
+    EXPECT_TRUE(CProject::stFnFindOrphanAutoSaves().empty());
+    ASSERT_TRUE(QDir().mkpath(legacy));
+    EXPECT_TRUE(CProject::stFnFindOrphanAutoSaves().empty());
 }
 
 TEST_F(ProjectTest, AutoSaveOfASavedProjectGoesBesideItAndIsDeletedDirectly) {

@@ -26,7 +26,6 @@ TEST_F(OptionTest, DefaultsWithoutAnyProfile) {
     EXPECT_TRUE(o.m_bSaveApiBeforeCompile);
     EXPECT_TRUE(o.m_bLadderPreviewMsm);
     EXPECT_TRUE(o.m_bStOptimize);
-    EXPECT_EQ(COption::stFnGetAutoSaveFilePath(), QString());
     // Reading writes nothing.
     EXPECT_TRUE(CProfile().allKeys().isEmpty());
 }
@@ -60,21 +59,6 @@ TEST_F(OptionTest, StoredValuesAndRoundTrip) {
     EXPECT_FALSE(back.m_bSaveBeforeCompile);
     EXPECT_FALSE(back.m_bLadderPreviewMsm);
     EXPECT_TRUE(back.m_bStOptimize);
-}
-
-TEST_F(OptionTest, AutoSaveFilePathOfADeletedFileReadsEmpty) {
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/auto.qpf");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    CProfile().setValue(QStringLiteral("Option/AutoSaveFilePath"), path);
-    EXPECT_EQ(COption::stFnGetAutoSaveFilePath(), path);
-    ASSERT_TRUE(QFile::remove(path));
-    EXPECT_EQ(COption::stFnGetAutoSaveFilePath(), QString());
-    // A folder is no autosave file either.
-    CProfile().setValue(QStringLiteral("Option/AutoSaveFilePath"), dir.path());
-    EXPECT_EQ(COption::stFnGetAutoSaveFilePath(), QString());
 }
 
 TEST_F(OptionTest, ProgramPathForOtherPrograms) {

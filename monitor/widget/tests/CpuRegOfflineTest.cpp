@@ -30,11 +30,7 @@ TEST_F(CpuRegOffline, TheContinuousRefreshEndsWhenTheEditorGoesOffline) {
         std::function<void()> offline;
     } ways[] = {
         {"offline by hand", [&] { fnCommand(ID_ONLINE); }},
-        {"the drive lost",
-         [&] {
-             m_sim.fnStop();
-             ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
-         }},
+        {"the drive lost", [&] { ASSERT_NO_FATAL_FAILURE(fnLoseTheDrive()); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);

@@ -97,11 +97,7 @@ TEST_F(EditorsOnline, TheLiveColoursGoTheMomentTheValuesAreNotCurrent) {
         {"the ladder monitor switched off", [&] { fnCommand(ID_LADDER_MONITOR); }},
         {"the program stopped", [&] { fnCommand(ID_RUN_STOP); }},
         {"offline by hand", [&] { fnCommand(ID_ONLINE); }},
-        {"the drive lost",
-         [&] {
-             m_sim.fnStop();
-             ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
-         }},
+        {"the drive lost", [&] { ASSERT_NO_FATAL_FAILURE(fnLoseTheDrive()); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
@@ -140,8 +136,7 @@ TEST_F(EditorsOnline, ATextViewsRunArrowLeavesWithTheLostDrive) {
     const QColor red(255, 0, 0);
     ASSERT_TRUE(fnWaitUntil([&] { return fnPixelsOnScreen(text, red) > 0; }));
 
-    m_sim.fnStop();
-    ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
+    ASSERT_NO_FATAL_FAILURE(fnLoseTheDrive());
     EXPECT_TRUE(fnWaitUntil([&] { return fnPixelsOnScreen(text, red) == 0; }));
 }
 
@@ -160,8 +155,7 @@ TEST_F(EditorsOnline, GoingOfflineClosesTheProgramListingWindows) {
         {"offline by hand", [&] { fnCommand(ID_ONLINE); }},
         {"the drive lost",
          [&] {
-             m_sim.fnStop();
-             ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
+             ASSERT_NO_FATAL_FAILURE(fnLoseTheDrive());
              ASSERT_TRUE(fnStartSim());
          }},
     };
