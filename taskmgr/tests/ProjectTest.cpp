@@ -799,7 +799,11 @@ TEST_F(ProjectTest, AnEarlierVersionsAutoSaveIsOfferedUntitled) {
     EXPECT_FALSE(QFileInfo::exists(legacy));
     EXPECT_FALSE(fnProfile().contains(QStringLiteral("Option/AutoSaveFilePath")));
     EXPECT_TRUE(CProject::stFnFindOrphanAutoSaves().empty());
-    // A key naming a file that is gone, or a folder, offers nothing.
+}
+
+// The earlier version's key naming a file that is gone, or a folder, offers nothing.
+TEST_F(ProjectTest, AnEarlierVersionsKeyWithoutItsFileOffersNothing) {
+    const QString legacy = m_dir.filePath(QStringLiteral("Gone.~qpf"));
     fnProfile().setValue(QStringLiteral("Option/AutoSaveFilePath"), legacy);
     EXPECT_TRUE(CProject::stFnFindOrphanAutoSaves().empty());
     ASSERT_TRUE(QDir().mkpath(legacy));
