@@ -3,14 +3,18 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFontComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QToolTip>
@@ -30,7 +34,99 @@ bool fnIsButtonKind(int kind) {
     return kind == CGridCtrl2::KIND_COLOUR || kind == CGridCtrl2::KIND_BUTTON ||
            kind == CGridCtrl2::KIND_OWNER_BUTTON;
 }
+
+// Tells when a list's drop-down shows and when it hides.
+class CGridPopupWatch : public QObject {
+public:
+    CGridPopupWatch(QWidget* popup, std::function<void(bool)> fnShown)
+        : QObject(popup), m_fnShown(std::move(fnShown)) {
+        popup->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            m_fnShown(true);
+        else if (e->type() == QEvent::Hide)
+            m_fnShown(false);
+        return false;
+    }
+
+private:
+    std::function<void(bool)> m_fnShown;
+};
+
+// The spin of the number editor, over the right end of its edit: its upper half steps up, its
+// lower half down. It never takes the focus, so the edit keeps it.
+class CGridSpin : public QWidget {
+public:
+    CGridSpin(QLineEdit* edit, std::function<void(int)> fnStep) : QWidget(edit), m_fnStep(std::move(fnStep)) {
+        setObjectName(QStringLiteral("998"));
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::ArrowCursor);
+        edit->setTextMargins(0, 0, kButtonWidth, 0);
+        edit->installEventFilter(this);
+        _fnPlace();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize)
+            _fnPlace();
+        return false;
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton)
+            m_fnStep(e->position().y() < height() / 2.0 ? 1 : -1);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const int half = height() / 2;
+        const QRect parts[2] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
+        for (int i = 0; i < 2; ++i) {
+            QStyleOption o;
+            o.initFrom(this);
+            o.rect = parts[i];
+            style()->drawPrimitive(QStyle::PE_PanelButtonTool, &o, &p, this);
+            o.rect = parts[i].adjusted(4, 1, -4, -1);
+            style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &o,
+                                   &p, this);
+        }
+    }
+
+private:
+    void _fnPlace() {
+        const QWidget* edit = parentWidget();
+        setGeometry(edit->width() - kButtonWidth, 0, kButtonWidth, edit->height());
+    }
+    std::function<void(int)> m_fnStep;
+};
 } // namespace
+
+// The header: the sort column's section shows the sort mark.
+class CGridCtrl2Header : public QHeaderView {
+public:
+    explicit CGridCtrl2Header(CGridCtrl2* grid) : QHeaderView(Qt::Horizontal, grid), m_pGrid(grid) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        if (logicalIndex != m_pGrid->m_nSortColumn)
+            return;
+        const varedit::stGridSortMark mark = varedit::fnGridSortMark(rect, m_pGrid->m_bAscending);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setClipRect(rect);
+        for (const varedit::stGridSortEdge& edge : mark.edges) {
+            painter->setPen(QPen(palette().color(edge.bLight ? QPalette::Light : QPalette::Dark), 0));
+            painter->drawLine(edge.line);
+        }
+        painter->restore();
+    }
+
+private:
+    CGridCtrl2* m_pGrid;
+};
 
 // The in-place editors, one kind each.
 class CGridCtrl2Delegate : public QStyledItemDelegate {
@@ -48,6 +144,10 @@ public:
             auto* box = new QComboBox(parent);
             box->setEditable(kind == CGridCtrl2::KIND_EDIT_LIST);
             box->addItems(option.split(u'|', Qt::SkipEmptyParts));
+            if (box->isEditable())
+                connect(box->lineEdit(), &QLineEdit::textEdited, m_pGrid, [g = m_pGrid, box, kind] {
+                    g->_fnEditorEvent(box, kind, varedit::GRID_EV_TYPED_IN_LIST);
+                });
             editor = box;
             break;
         }
@@ -74,6 +174,9 @@ public:
             button->setObjectName(
                 QString::number(kind == CGridCtrl2::KIND_COLOUR ? kind : CGridCtrl2::KIND_BUTTON));
             connect(button, &QToolButton::clicked, m_pGrid, &CGridCtrl2::buttonClicked);
+            connect(button, &QToolButton::clicked, m_pGrid, [g = m_pGrid, button, kind] {
+                g->_fnEditorEvent(button, kind, varedit::GRID_EV_CLICKED);
+            });
             button->installEventFilter(m_pGrid);
             return button;
         }
@@ -87,6 +190,10 @@ public:
             more->setText(QStringLiteral("..."));
             more->setObjectName(QString::number(CGridCtrl2::KIND_BUTTON));
             connect(more, &QAction::triggered, m_pGrid, &CGridCtrl2::buttonClicked);
+            // The button beside the address is a button of its own.
+            connect(more, &QAction::triggered, m_pGrid, [g = m_pGrid, edit] {
+                g->_fnEditorEvent(edit, CGridCtrl2::KIND_BUTTON, varedit::GRID_EV_CLICKED);
+            });
             editor = edit;
             break;
         }
@@ -98,10 +205,13 @@ public:
             editor = fonts;
             break;
         }
-        case CGridCtrl2::KIND_NUMBER:
+        case CGridCtrl2::KIND_NUMBER: {
             m_pGrid->m_number.fnLoad(option);
-            editor = new QLineEdit(parent);
+            auto* edit = new QLineEdit(parent);
+            new CGridSpin(edit, [g = m_pGrid, edit](int delta) { g->_fnSpin(edit, delta); });
+            editor = edit;
             break;
+        }
         case CGridCtrl2::KIND_TEXT:
         case CGridCtrl2::KIND_BUTTON_TEXT:
         case CGridCtrl2::KIND_READONLY_BUTTON: {
@@ -113,6 +223,9 @@ public:
                 more->setText(QStringLiteral("..."));
                 more->setObjectName(QStringLiteral("999"));
                 connect(more, &QAction::triggered, m_pGrid, &CGridCtrl2::buttonClicked);
+                connect(more, &QAction::triggered, m_pGrid, [g = m_pGrid, edit, kind] {
+                    g->_fnEditorEvent(edit, kind, varedit::GRID_EV_CLICKED);
+                });
             }
             editor = edit;
             break;
@@ -122,10 +235,28 @@ public:
         }
         editor->setObjectName(QString::number(kind));
         editor->installEventFilter(m_pGrid);
+        // What the editor's control tells of its changes; the grid passes on what it passes.
+        const auto tell = [g = m_pGrid, editor, kind](varedit::E_GRID_EDITOR_EVENT event) {
+            g->_fnEditorEvent(editor, kind, event);
+        };
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            connect(box, &QComboBox::currentIndexChanged, m_pGrid,
+                    [tell] { tell(varedit::GRID_EV_SELECTED); });
+            new CGridPopupWatch(box->view()->parentWidget(), [tell](bool bShown) {
+                tell(bShown ? varedit::GRID_EV_DROPPED_DOWN : varedit::GRID_EV_CLOSED_UP);
+            });
+        } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            connect(edit, &QLineEdit::textChanged, m_pGrid, [tell] { tell(varedit::GRID_EV_TEXT_CHANGED); });
+        } else if (auto* multi = qobject_cast<QPlainTextEdit*>(editor)) {
+            connect(multi, &QPlainTextEdit::textChanged, m_pGrid,
+                    [tell] { tell(varedit::GRID_EV_TEXT_CHANGED); });
+        }
         return editor;
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        // Loading the cell into its editor is no change of the user's.
+        const QScopedValueRollback loading(m_pGrid->m_bLoading, true);
         const QString text = index.data(Qt::DisplayRole).toString();
         if (auto* fonts = qobject_cast<QFontComboBox*>(editor)) {
             fonts->setCurrentFont(QFont(text));
@@ -274,6 +405,7 @@ private:
 };
 
 CGridCtrl2::CGridCtrl2(QWidget* parent) : QTableWidget(parent) {
+    setHorizontalHeader(new CGridCtrl2Header(this));
     setItemDelegate(new CGridCtrl2Delegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -525,7 +657,38 @@ bool CGridCtrl2::_fnHandleKey(int key, Qt::KeyboardModifiers mods) {
     }
 }
 
+void CGridCtrl2::_fnEditorEvent(QWidget* editor, int kind, varedit::E_GRID_EDITOR_EVENT event) {
+    if (m_bLoading)
+        return;
+    const int code = varedit::fnGridPassedCode(kind, event);
+    if (code >= 0)
+        emit editorNotified(code, editor);
+}
+
+void CGridCtrl2::_fnSpin(QLineEdit* edit, int delta) {
+    const int pos = m_number.fnSpinPos(edit->text());
+    edit->setText(m_number.fnStep(edit->text(), delta));
+    emit spinMoved(pos, delta);
+}
+
 bool CGridCtrl2::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusOut) {
+        // An editor lost the focus, unless to its own drop-down or to a part of itself.
+        auto* editor = qobject_cast<QWidget*>(watched);
+        const int kind = editor ? editor->objectName().toInt() : 0;
+        const auto ownPart = [editor](const QObject* o) {
+            for (; o; o = o->parent())
+                if (o == editor)
+                    return true;
+            return false;
+        };
+        if (editor && varedit::fnGridEditorOf(kind) != varedit::GRID_EDITOR_NONE &&
+            static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason &&
+            !ownPart(QApplication::focusWidget()) && !ownPart(QApplication::activePopupWidget())) {
+            emit editorFocusLost(editor);
+            _fnEditorEvent(editor, kind, varedit::GRID_EV_FOCUS_LOST);
+        }
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         // Enter stays in a multi-line cell.
@@ -535,7 +698,7 @@ bool CGridCtrl2::eventFilter(QObject* watched, QEvent* e) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched);
             edit && edit->objectName() == QString::number(KIND_NUMBER) &&
             (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
-            edit->setText(m_number.fnStep(edit->text(), k->key() == Qt::Key_Up ? 1 : -1));
+            _fnSpin(edit, k->key() == Qt::Key_Up ? 1 : -1);
             return true;
         }
         if (_fnHandleKey(k->key(), k->modifiers()))
@@ -595,6 +758,7 @@ bool CGridCtrl2::fnEnableSort(bool bEnable, int nMode) {
         m_nSortColumn = -1;
     else if (!bWasOn)
         m_nSortColumn = 0;
+    horizontalHeader()->viewport()->update();
     return bWasOn;
 }
 
@@ -619,5 +783,6 @@ void CGridCtrl2::_fnSort(int col) {
                 setItem(r, c, rows[r][c]);
     }
     viewport()->update();
+    horizontalHeader()->viewport()->update();
     emit sortNotice(m_bAscending, 2);
 }

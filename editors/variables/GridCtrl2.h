@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QLineEdit;
+
 // A table of typed cells (the property list grid): each cell has a kind that decides its
 // in-place editor, a read-only flag and an option text. The owner hears of the user's actions
 // through the signals, named after the notices they stand for. The kinds built here: 5 header-like,
@@ -18,23 +20,23 @@ class CGridCtrl2 : public QTableWidget {
     Q_OBJECT
 public:
     enum E_KIND {
-        KIND_HEADER = 5,
-        KIND_TEXT = 6,
-        KIND_BUTTON_TEXT = 7,
-        KIND_NUMBER = 8,
-        KIND_READONLY_BUTTON = 9,
-        KIND_LIST = 10,
-        KIND_COLOUR = 11,
-        KIND_IMAGE = 12,
-        KIND_TREE = 13,
-        KIND_CHECK = 14,
-        KIND_MULTILINE = 16,
-        KIND_BUTTON = 17,
-        KIND_OWNER_BUTTON = 18,
-        KIND_IP = 19,
-        KIND_OWNER = 20,
-        KIND_FONT = 21,
-        KIND_EDIT_LIST = 22,
+        KIND_HEADER = varedit::GRID_KIND_HEADER,
+        KIND_TEXT = varedit::GRID_KIND_TEXT,
+        KIND_BUTTON_TEXT = varedit::GRID_KIND_BUTTON_TEXT,
+        KIND_NUMBER = varedit::GRID_KIND_NUMBER,
+        KIND_READONLY_BUTTON = varedit::GRID_KIND_READONLY_BUTTON,
+        KIND_LIST = varedit::GRID_KIND_LIST,
+        KIND_COLOUR = varedit::GRID_KIND_COLOUR,
+        KIND_IMAGE = varedit::GRID_KIND_IMAGE,
+        KIND_TREE = varedit::GRID_KIND_TREE,
+        KIND_CHECK = varedit::GRID_KIND_CHECK,
+        KIND_MULTILINE = varedit::GRID_KIND_MULTILINE,
+        KIND_BUTTON = varedit::GRID_KIND_BUTTON,
+        KIND_OWNER_BUTTON = varedit::GRID_KIND_OWNER_BUTTON,
+        KIND_IP = varedit::GRID_KIND_IP,
+        KIND_OWNER = varedit::GRID_KIND_OWNER,
+        KIND_FONT = varedit::GRID_KIND_FONT,
+        KIND_EDIT_LIST = varedit::GRID_KIND_EDIT_LIST,
     };
     struct stColumnInfo {
         int nKind = KIND_TEXT;
@@ -90,6 +92,7 @@ public:
 signals:
     void cellBecameCurrent(int row, int previousRow);                               // 1000
     void buttonClicked();                                                           // 1001
+    void editorFocusLost(QWidget* editor);                                          // 1002
     void cellTextChanged(int row, int col, const QString& old, const QString& now); // 1003
     void listChosen(const QString& old, const QString& now);                        // 1004
     void checkToggled(int old, int now);                                            // 1005
@@ -98,6 +101,11 @@ signals:
     void editEnded(int key);                                                        // 1007
     void sortNotice(bool bAscending, int phase);                                    // 1010
     void cellDoubleClickedNotice(int row, int col);                                 // 1011
+    // An editor's notification that the grid passes on as its own (the codes of
+    // varedit::E_GRID_CODE); the editor is valid only during the call.
+    void editorNotified(int code, QWidget* editor);
+    // The number editor's spin moved: its position before the step, and the step (+1 or -1).
+    void spinMoved(int pos, int delta);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -105,7 +113,12 @@ protected:
 
 private:
     friend class CGridCtrl2Delegate;
+    friend class CGridCtrl2Header;
     void _fnMakeCurrent(int row, int col);
+    // Passes an editor's event on as its notification, when the grid passes its code.
+    void _fnEditorEvent(QWidget* editor, int kind, varedit::E_GRID_EDITOR_EVENT event);
+    // One step of the number editor's spin.
+    void _fnSpin(QLineEdit* edit, int delta);
     void _fnSort(int col);
     bool _fnHandleKey(int key, Qt::KeyboardModifiers mods);
     QTableWidgetItem* _fnCell(int row, int col) const;
@@ -117,4 +130,5 @@ private:
     bool m_bAscending = true;
     int m_nSortMode = 0;
     int m_nPrevRow = -1;
+    bool m_bLoading = false; // an editor is being loaded with its cell: its changes are no news
 };

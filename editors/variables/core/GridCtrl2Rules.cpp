@@ -54,6 +54,18 @@ QString stGridNumber::fnStep(const QString& text, int nIncrement) const {
     return fnNormalise(rounded);
 }
 
+int stGridNumber::fnSpinRange() const {
+    const double range = dStep != 0.0 ? std::fabs((dMax - dMin) / dStep) : 32767.0;
+    return static_cast<int>(std::min(range, 32767.0));
+}
+
+int stGridNumber::fnSpinPos(const QString& text) const {
+    if (dStep == 0.0)
+        return 0;
+    const double v = std::clamp(fnCStrToDouble(text.toLatin1().constData()), dMin, dMax);
+    return std::clamp(static_cast<int>(std::lround(std::fabs((v - dMin) / dStep))), 0, fnSpinRange());
+}
+
 QList<stGridTreeEntry> fnParseGridTree(const QString& option) {
     QList<stGridTreeEntry> entries;
     for (const QString& item : option.split(u'|', Qt::SkipEmptyParts)) {
@@ -185,6 +197,114 @@ stGridImagePlace fnGridPlaceImage(const QRect& cell, const QSize& image, quint32
     else
         place.text.setLeft(r.right() + 1);
     return place;
+}
+
+E_GRID_EDITOR fnGridEditorOf(int kind) {
+    switch (kind) {
+    case GRID_KIND_TEXT:
+    case GRID_KIND_BUTTON_TEXT:
+    case GRID_KIND_NUMBER:
+    case GRID_KIND_READONLY_BUTTON:
+    case GRID_KIND_MULTILINE:
+        return GRID_EDITOR_EDIT;
+    case GRID_KIND_LIST:
+    case GRID_KIND_TREE:
+    case GRID_KIND_FONT:
+    case GRID_KIND_EDIT_LIST:
+        return GRID_EDITOR_LIST;
+    case GRID_KIND_COLOUR:
+    case GRID_KIND_BUTTON:
+    case GRID_KIND_OWNER_BUTTON:
+        return GRID_EDITOR_BUTTON;
+    case GRID_KIND_IP:
+        return GRID_EDITOR_IP;
+    default:
+        return GRID_EDITOR_NONE;
+    }
+}
+
+int fnGridEditorCode(E_GRID_EDITOR editor, E_GRID_EDITOR_EVENT event) {
+    switch (editor) {
+    case GRID_EDITOR_EDIT:
+    case GRID_EDITOR_IP:
+        switch (event) {
+        case GRID_EV_CLICKED:
+            return GRID_CODE_CLICKED;
+        case GRID_EV_FOCUS_LOST:
+            return GRID_CODE_EDIT_FOCUS_LOST;
+        case GRID_EV_TEXT_CHANGED:
+            return GRID_CODE_EDIT_CHANGED;
+        default:
+            return -1;
+        }
+    case GRID_EDITOR_LIST:
+        switch (event) {
+        case GRID_EV_SELECTED:
+            return GRID_CODE_SELECTED;
+        case GRID_EV_FOCUS_LOST:
+            return GRID_CODE_LIST_FOCUS_LOST;
+        case GRID_EV_TYPED_IN_LIST:
+            return GRID_CODE_LIST_TYPED;
+        case GRID_EV_DROPPED_DOWN:
+            return GRID_CODE_DROPPED_DOWN;
+        case GRID_EV_CLOSED_UP:
+            return GRID_CODE_CLOSED_UP;
+        default:
+            return -1;
+        }
+    case GRID_EDITOR_BUTTON:
+        return event == GRID_EV_CLICKED ? GRID_CODE_CLICKED : -1;
+    case GRID_EDITOR_NONE:
+        break;
+    }
+    return -1;
+}
+
+bool fnGridPassesCode(E_GRID_EDITOR editor, int code) {
+    switch (code) {
+    case GRID_CODE_CLICKED:
+    case GRID_CODE_SELECTED:
+    case GRID_CODE_LIST_FOCUS_LOST:
+    case GRID_CODE_LIST_TYPED:
+    case GRID_CODE_DROPPED_DOWN:
+    case GRID_CODE_CLOSED_UP:
+        return editor != GRID_EDITOR_NONE;
+    case GRID_CODE_EDIT_FOCUS_LOST:
+    case GRID_CODE_EDIT_CHANGED:
+        return editor != GRID_EDITOR_NONE && editor != GRID_EDITOR_IP;
+    default:
+        return false;
+    }
+}
+
+int fnGridPassedCode(int kind, E_GRID_EDITOR_EVENT event) {
+    const E_GRID_EDITOR editor = fnGridEditorOf(kind);
+    const int code = fnGridEditorCode(editor, event);
+    return code >= 0 && fnGridPassesCode(editor, code) ? code : -1;
+}
+
+stGridSortMark fnGridSortMark(const QRect& section, bool bAscending) {
+    constexpr int kSize = 7;
+    constexpr int kFromRight = 17; // the mark's left edge, from the section's right edge
+    const int left = section.x() + section.width() - kFromRight;
+    const int top = section.y() + (section.height() - kSize) / 2;
+    stGridSortMark mark;
+    mark.box = QRect(left, top, kSize, kSize);
+    const int right = mark.box.right();
+    const int bottom = mark.box.bottom();
+    const int middle = left + kSize / 2;
+    if (bAscending) {
+        // Point up: the left edge in shadow, the right edge and the base lit.
+        mark.edges = {{QLine(left, bottom, middle, top), false},
+                      {QLine(middle, top, right, bottom), true},
+                      {QLine(right, bottom, left, bottom), true}};
+    } else {
+        // Point down: the top and the left edge in shadow, the right edge lit.
+        mark.edges = {{QLine(left, top, right, top), false},
+                      {QLine(left, top, middle, bottom), false},
+                      {QLine(right, top, middle, bottom), true}};
+    }
+    return mark;
 }
 
 } // namespace varedit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLine>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -10,9 +11,31 @@
 // The rules of the property list grid without its window: how its sort compares two texts, how
 // a number cell reads, clamps and steps its value, how a tree cell's option text builds its
 // tree, where next and previous lead, how colour and IP address cells read and write their
-// texts, and where an image cell puts its image and its text.
+// texts, where an image cell puts its image and its text, which notifications of its editors it
+// passes on, and where the sort column's header shows its sort mark.
 
 namespace varedit {
+
+// The kinds of cells.
+enum E_GRID_KIND {
+    GRID_KIND_HEADER = 5,
+    GRID_KIND_TEXT = 6,
+    GRID_KIND_BUTTON_TEXT = 7,
+    GRID_KIND_NUMBER = 8,
+    GRID_KIND_READONLY_BUTTON = 9,
+    GRID_KIND_LIST = 10,
+    GRID_KIND_COLOUR = 11,
+    GRID_KIND_IMAGE = 12,
+    GRID_KIND_TREE = 13,
+    GRID_KIND_CHECK = 14,
+    GRID_KIND_MULTILINE = 16,
+    GRID_KIND_BUTTON = 17,
+    GRID_KIND_OWNER_BUTTON = 18,
+    GRID_KIND_IP = 19,
+    GRID_KIND_OWNER = 20,
+    GRID_KIND_FONT = 21,
+    GRID_KIND_EDIT_LIST = 22,
+};
 
 // Negative, zero or positive as a sorts before, with or after b (ascending): as integers when
 // both begin with a decimal integer other than 0, otherwise by the codes of their characters.
@@ -30,6 +53,10 @@ struct stGridNumber {
     QString fnNormalise(const QString& text) const;
     // The typed number plus nIncrement steps, clamped, rounded to the decimals, then normalised.
     QString fnStep(const QString& text, int nIncrement) const;
+    // The range of the spin beside the number: 0 to |(max - min) / step|, at most 32767.
+    int fnSpinRange() const;
+    // The spin's position for a text: its value, clamped, in steps from the minimum.
+    int fnSpinPos(const QString& text) const;
 };
 
 // One entry of a tree cell's option text: "key=label~image~selected image~data".
@@ -102,5 +129,62 @@ struct stGridImagePlace {
 stGridImagePlace fnGridPlaceImage(const QRect& cell, const QSize& image, quint32 format);
 // The offset the format bits move an image in by, in pixels.
 inline constexpr int kGridImageOffset = 2;
+
+// --- the editors' notifications -------------------------------------------------------------------
+// The controls the kinds edit with: an edit (kinds 6, 7, 8, 9, 16), a drop-down list (10, 13, 21,
+// 22), a "..." button (11, 17, 18, and the button beside the IP address), the IP address control
+// (19); the other kinds open none.
+enum E_GRID_EDITOR {
+    GRID_EDITOR_NONE,
+    GRID_EDITOR_EDIT,
+    GRID_EDITOR_LIST,
+    GRID_EDITOR_BUTTON,
+    GRID_EDITOR_IP
+};
+E_GRID_EDITOR fnGridEditorOf(int kind);
+// What happens in an editor.
+enum E_GRID_EDITOR_EVENT {
+    GRID_EV_CLICKED,       // a button was pressed (the "..." of an edit is the edit's button)
+    GRID_EV_SELECTED,      // a list's selection changed
+    GRID_EV_FOCUS_LOST,    // the editor lost the focus
+    GRID_EV_TEXT_CHANGED,  // an edit's text changed
+    GRID_EV_TYPED_IN_LIST, // the user typed in an editable list's edit field
+    GRID_EV_DROPPED_DOWN,  // a list's drop-down opened
+    GRID_EV_CLOSED_UP,     // a list's drop-down closed
+};
+// The notification codes of the editors' controls.
+enum E_GRID_CODE {
+    GRID_CODE_CLICKED = 0,
+    GRID_CODE_SELECTED = 1,
+    GRID_CODE_LIST_FOCUS_LOST = 4,
+    GRID_CODE_LIST_TYPED = 5,
+    GRID_CODE_DROPPED_DOWN = 7,
+    GRID_CODE_CLOSED_UP = 8,
+    GRID_CODE_EDIT_FOCUS_LOST = 0x200,
+    GRID_CODE_EDIT_CHANGED = 0x300,
+};
+// The code the control of an editor gives an event, or -1 when it gives none.
+int fnGridEditorCode(E_GRID_EDITOR editor, E_GRID_EDITOR_EVENT event);
+// Whether the grid passes an editor's notification with this code on to its owner: the codes
+// 0, 1, 4, 5, 7, 8, 0x200 and 0x300, but not the IP address control's focus loss and change.
+bool fnGridPassesCode(E_GRID_EDITOR editor, int code);
+// The code the grid passes on for an event of the editor of a kind, or -1 when it passes none.
+int fnGridPassedCode(int kind, E_GRID_EDITOR_EVENT event);
+
+// --- the sort mark -------------------------------------------------------------------------------
+// The sort column's header section shows a triangle 7 pixels wide and high, 10 to 17 pixels from
+// the section's right edge and centred in its height, pointing up when the sort is ascending and
+// down when it is descending. Its lit edges are drawn in the button highlight colour, the others
+// in the button shadow colour, so that it looks engraved.
+struct stGridSortEdge {
+    QLine line;
+    bool bLight = false;
+    bool operator==(const stGridSortEdge&) const = default;
+};
+struct stGridSortMark {
+    QRect box; // the 7 by 7 pixels the triangle fills
+    QList<stGridSortEdge> edges;
+};
+stGridSortMark fnGridSortMark(const QRect& section, bool bAscending);
 
 } // namespace varedit

@@ -682,6 +682,193 @@ TEST(GridCtrl2Widget, EditorsSortAndNavigation) {
     EXPECT_EQ(phases, (QList<int>{1, 2, 1, 2}));
 }
 
+// The editors tell the grid's owner, through the grid's own signals, when they lose the focus and
+// what their controls notify, the IP address control's focus loss and change excepted; the number
+// editor's spin steps and tells its position.
+TEST(GridCtrl2Widget, EditorsTellTheirFocusLossAndNotificationsAsTheGrids) {
+    fnTestApp();
+    CGridCtrl2 grid;
+    grid.resize(900, 200);
+    const CGridCtrl2::stColumnInfo columns[] = {
+        {CGridCtrl2::KIND_TEXT, QStringLiteral("Text"), QString()},
+        {CGridCtrl2::KIND_NUMBER, QStringLiteral("Number"), QStringLiteral("0|10|0.5|1")},
+        {CGridCtrl2::KIND_LIST, QStringLiteral("List"), QStringLiteral("a|b|c")},
+        {CGridCtrl2::KIND_EDIT_LIST, QStringLiteral("Typed"), QStringLiteral("x|y")},
+        {CGridCtrl2::KIND_IP, QStringLiteral("Address"), QString()},
+        {CGridCtrl2::KIND_BUTTON, QStringLiteral("More"), QString()},
+    };
+    for (int c = 0; c < 6; ++c) {
+        ASSERT_TRUE(grid.fnAddColumn());
+        ASSERT_TRUE(grid.fnSetColumnInfo(c, columns[c]));
+        grid.setColumnWidth(c, 140);
+    }
+    ASSERT_TRUE(grid.fnAddRow());
+    grid.fnSetCell(0, 0, QStringLiteral("start"));
+    grid.fnSetCell(0, 4, QStringLiteral("10.0.0.1"));
+    QStringList heard;
+    QObject::connect(&grid, &CGridCtrl2::editorFocusLost,
+                     [&](QWidget* editor) { heard << QStringLiteral("lost ") + editor->objectName(); });
+    QObject::connect(&grid, &CGridCtrl2::editorNotified, [&](int code, QWidget* editor) {
+        heard << QString::asprintf("%#x ", code) + editor->objectName();
+    });
+    QObject::connect(&grid, &CGridCtrl2::spinMoved,
+                     [&](int pos, int delta) { heard << QString::asprintf("spin %d%+d", pos, delta); });
+    grid.show();
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    const auto open = [&](int col, const char* name) -> QWidget* {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.visualItemRect(grid.item(0, col)).center());
+        const QList<QWidget*> all = grid.findChildren<QWidget*>(QString::fromLatin1(name));
+        QPointer<QWidget> editor = all.isEmpty() ? nullptr : all.last();
+        if (!editor || !QTest::qWaitFor([&] { return !editor || editor->hasFocus(); }, 5000) || !editor)
+            return nullptr;
+        return editor;
+    };
+    const auto take = [&] { return std::exchange(heard, {}); };
+
+    // A text cell: loading its editor tells nothing, each change does, and leaving it tells the
+    // focus loss as the grid's notice and as the edit's own notification.
+    QWidget* text = open(0, "6");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(take(), QStringList{});
+    QTest::keyClicks(text, QStringLiteral("ab"));
+    EXPECT_EQ(take(), (QStringList{"0x300 6", "0x300 6"}));
+    QTest::keyClick(text, Qt::Key_Tab);
+    EXPECT_EQ(take(), (QStringList{"lost 6", "0x200 6"}));
+
+    // The number cell's spin: its upper half steps up, its lower half down, the edit keeps the
+    // focus, and each step tells the change and the spin's position before it.
+    QWidget* number = grid.findChildren<QLineEdit*>(QStringLiteral("8")).value(0);
+    ASSERT_NE(number, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return number->hasFocus(); }, 5000));
+    auto* spin = number->findChild<QWidget*>(QStringLiteral("998"));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->width(), 20);
+    EXPECT_EQ(spin->geometry().right(), number->rect().right());
+    QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(10, 2));
+    QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(10, 2));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(number)->text(), QStringLiteral("1"));
+    QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(10, spin->height() - 2));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(number)->text(), QStringLiteral("0.5"));
+    QTest::keyClick(number, Qt::Key_Up);
+    EXPECT_TRUE(number->hasFocus());
+    EXPECT_EQ(take(), (QStringList{"0x300 8", "spin 0+1", "0x300 8", "spin 1+1", "0x300 8", "spin 2-1",
+                                   "0x300 8", "spin 1+1"}));
+    QTest::keyClick(number, Qt::Key_Tab);
+    EXPECT_EQ(grid.fnGetCell(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(take(), (QStringList{"lost 8", "0x200 8"}));
+
+    // A list: a new selection, its drop-down opening and closing (which is no focus loss), and
+    // the focus lost.
+    auto* list = qobject_cast<QComboBox*>(grid.findChildren<QComboBox*>(QStringLiteral("10")).value(0));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 5000));
+    EXPECT_EQ(take(), QStringList{});
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(take(), QStringList{"0x1 10"});
+    list->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }, 5000));
+    list->hidePopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->view()->isVisible(); }, 5000));
+    EXPECT_EQ(take(), (QStringList{"0x7 10", "0x8 10"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 5000));
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(take(), (QStringList{"lost 10", "0x4 10"}));
+
+    // An editable list: typing in its edit field.
+    auto* typed = qobject_cast<QComboBox*>(grid.findChildren<QComboBox*>(QStringLiteral("22")).value(0));
+    ASSERT_NE(typed, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typed->hasFocus(); }, 5000));
+    QTest::keyClicks(typed, QStringLiteral("z"));
+    EXPECT_EQ(take(), QStringList{"0x5 22"});
+    QTest::keyClick(typed, Qt::Key_Tab);
+    EXPECT_EQ(take(), (QStringList{"lost 22", "0x4 22"}));
+
+    // The IP address control keeps its changes and its focus loss to the grid: only the notice.
+    auto* ip = grid.findChildren<QLineEdit*>(QStringLiteral("19")).value(0);
+    ASSERT_NE(ip, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ip->hasFocus(); }, 5000));
+    ip->selectAll();
+    QTest::keyClicks(ip, QStringLiteral("10.0.0.2"));
+    EXPECT_EQ(take(), QStringList{});
+    QTest::keyClick(ip, Qt::Key_Tab);
+    EXPECT_EQ(take(), QStringList{"lost 19"});
+    EXPECT_EQ(grid.fnGetCell(0, 4), QStringLiteral("10.0.0.2"));
+
+    // A button cell: its click.
+    auto* button = grid.findChildren<QToolButton*>(QStringLiteral("17")).value(0);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, 5000));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(take(), QStringList{"0x0 17"});
+}
+
+// The sort column's header shows the sort mark, pointing up while ascending and down while
+// descending, in the header's button highlight and shadow colours.
+TEST(GridCtrl2Widget, TheSortColumnsHeaderShowsTheSortMarkByDirection) {
+    fnTestApp();
+    CGridCtrl2 grid;
+    grid.resize(400, 200);
+    for (int c = 0; c < 2; ++c) {
+        ASSERT_TRUE(grid.fnAddColumn());
+        grid.fnSetColumnInfo(
+            c, {CGridCtrl2::KIND_TEXT, c == 0 ? QStringLiteral("Name") : QStringLiteral("Value"), QString()});
+        grid.setColumnWidth(c, 120);
+    }
+    for (const char* name : {"10", "abc", "9"}) {
+        ASSERT_TRUE(grid.fnAddRow());
+        grid.fnSetCell(grid.rowCount() - 1, 0, QString::fromLatin1(name));
+        grid.fnSetCell(grid.rowCount() - 1, 1, QString::fromLatin1(name));
+    }
+    QHeaderView* header = grid.horizontalHeader();
+    QPalette pal = header->palette();
+    pal.setColor(QPalette::Light, QColor(255, 0, 0));
+    pal.setColor(QPalette::Dark, QColor(0, 0, 255));
+    header->setPalette(pal);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const auto section = [&](int col) {
+        return QRect(header->sectionViewportPosition(col), 0, header->sectionSize(col),
+                     header->viewport()->height());
+    };
+    // The mark's rows: the lit base of an upward mark, the shadowed top of a downward one.
+    const auto row = [&](int col, bool bottom) {
+        const QImage image = header->viewport()->grab().toImage();
+        const QRect box = varedit::fnGridSortMark(section(col), true).box;
+        QList<QColor> colours;
+        for (int x = box.left(); x <= box.right(); ++x)
+            colours << image.pixelColor(x, bottom ? box.bottom() : box.top());
+        return colours;
+    };
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    const QList<QColor> lit(7, red);
+    EXPECT_NE(row(0, true), lit); // sorting off: no mark
+
+    EXPECT_FALSE(grid.fnEnableSort(true, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row(0, true) == lit; }, 5000));
+    EXPECT_NE(row(1, true), lit);
+    const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/varedit");
+    QDir().mkpath(folder);
+    grid.grab().save(folder + QStringLiteral("/grid-sorted-ascending.png"));
+
+    // A click on the sort column reverses it: the mark points down.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, section(0).center());
+    EXPECT_FALSE(grid.fnIsSortAscending());
+    const QList<QColor> top = row(0, false);
+    EXPECT_EQ(top.mid(0, 6), QList<QColor>(6, blue));
+    EXPECT_EQ(top.value(6), red);
+    EXPECT_NE(row(0, true), lit);
+    grid.grab().save(folder + QStringLiteral("/grid-sorted-descending.png"));
+
+    // A click on the other column moves the mark there, keeping the direction.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, section(1).center());
+    EXPECT_EQ(grid.fnGetSortColumn(), 1);
+    EXPECT_EQ(row(1, false).mid(0, 6), QList<QColor>(6, blue));
+    EXPECT_NE(row(0, false).mid(0, 6), QList<QColor>(6, blue));
+}
+
 // The colour, image, owner-drawn, IP address and font cells: drawn as their kind says, each
 // with its editor, its notices and its tooltip.
 TEST(GridCtrl2Widget, ColourImageOwnerIpAndFontCells) {

@@ -215,6 +215,25 @@ TEST(GridCtrl2Rules, NumberCellsClampStepAndKeepTheirLastSettings) {
     EXPECT_EQ(n.fnNormalise(QStringLiteral("11")), QStringLiteral("10"));
 }
 
+// The spin beside a number moves through the range in steps from the minimum.
+TEST(GridCtrl2Rules, TheSpinPositionCountsStepsFromTheMinimum) {
+    stGridNumber n;
+    EXPECT_EQ(n.fnSpinRange(), 100);
+    EXPECT_EQ(n.fnSpinPos(QStringLiteral("37")), 37);
+    EXPECT_EQ(n.fnSpinPos(QStringLiteral("250")), 100); // clamped to the maximum first
+    ASSERT_TRUE(n.fnLoad(QStringLiteral("-5|10|0.5|1")));
+    EXPECT_EQ(n.fnSpinRange(), 30);
+    EXPECT_EQ(n.fnSpinPos(QStringLiteral("-5")), 0);
+    EXPECT_EQ(n.fnSpinPos(QStringLiteral("9.5")), 29);
+    // A wide range stops at the spin's largest position; a zero step has no steps.
+    ASSERT_TRUE(n.fnLoad(QStringLiteral("0|100000|1|0")));
+    EXPECT_EQ(n.fnSpinRange(), 32767);
+    EXPECT_EQ(n.fnSpinPos(QStringLiteral("90000")), 32767);
+    ASSERT_TRUE(n.fnLoad(QStringLiteral("0|10|0|0")));
+    EXPECT_EQ(n.fnSpinRange(), 32767);
+    EXPECT_EQ(n.fnSpinPos(QStringLiteral("5")), 0);
+}
+
 TEST(GridCtrl2Rules, TreeEntriesHangUnderTheKeyWithoutItsLastCharacter) {
     const QList<stGridTreeEntry> t = fnParseGridTree(QStringLiteral("AB=Child~2~3~0|A=Top~0~1~0"));
     ASSERT_EQ(t.size(), 2);
@@ -278,6 +297,78 @@ TEST(GridCtrl2Rules, IpCellsWriteTheAddressAsTextAndAsOneNumber) {
     EXPECT_FALSE(fnGridIpCommit(QStringLiteral("10.0.0.1"), QStringLiteral("10.0."), change));
     ASSERT_TRUE(fnGridIpCommit(QString(), QStringLiteral("0.0.0.1"), change));
     EXPECT_EQ(change.nOld, 0u);
+}
+
+// Which of its editors' notifications the grid passes on, by the kind of cell the editor serves.
+TEST(GridCtrl2Rules, TheGridPassesItsEditorsNotificationsButNotTheIpControlsFocusAndChange) {
+    const E_GRID_EDITOR_EVENT events[] = {GRID_EV_CLICKED,      GRID_EV_SELECTED,      GRID_EV_FOCUS_LOST,
+                                          GRID_EV_TEXT_CHANGED, GRID_EV_TYPED_IN_LIST, GRID_EV_DROPPED_DOWN,
+                                          GRID_EV_CLOSED_UP};
+    const struct {
+        int kind;
+        int codes[7]; // by event, in the order above; -1 for none
+    } cases[] = {
+        {GRID_KIND_TEXT, {0, -1, 0x200, 0x300, -1, -1, -1}},
+        {GRID_KIND_BUTTON_TEXT, {0, -1, 0x200, 0x300, -1, -1, -1}},
+        {GRID_KIND_NUMBER, {0, -1, 0x200, 0x300, -1, -1, -1}},
+        {GRID_KIND_MULTILINE, {0, -1, 0x200, 0x300, -1, -1, -1}},
+        {GRID_KIND_LIST, {-1, 1, 4, -1, 5, 7, 8}},
+        {GRID_KIND_TREE, {-1, 1, 4, -1, 5, 7, 8}},
+        {GRID_KIND_FONT, {-1, 1, 4, -1, 5, 7, 8}},
+        {GRID_KIND_EDIT_LIST, {-1, 1, 4, -1, 5, 7, 8}},
+        {GRID_KIND_COLOUR, {0, -1, -1, -1, -1, -1, -1}},
+        {GRID_KIND_BUTTON, {0, -1, -1, -1, -1, -1, -1}},
+        // The IP address control's focus loss and change stay with the grid.
+        {GRID_KIND_IP, {0, -1, -1, -1, -1, -1, -1}},
+        {GRID_KIND_HEADER, {-1, -1, -1, -1, -1, -1, -1}},
+        {GRID_KIND_CHECK, {-1, -1, -1, -1, -1, -1, -1}},
+        {GRID_KIND_OWNER, {-1, -1, -1, -1, -1, -1, -1}},
+    };
+    for (const auto& c : cases)
+        for (int e = 0; e < 7; ++e)
+            EXPECT_EQ(fnGridPassedCode(c.kind, events[e]), c.codes[e]) << "kind " << c.kind << " event " << e;
+    // The IP address control gives the codes of an edit; the grid keeps them.
+    EXPECT_EQ(fnGridEditorCode(GRID_EDITOR_IP, GRID_EV_FOCUS_LOST), GRID_CODE_EDIT_FOCUS_LOST);
+    EXPECT_EQ(fnGridEditorCode(GRID_EDITOR_IP, GRID_EV_TEXT_CHANGED), GRID_CODE_EDIT_CHANGED);
+    for (int code : {0x200, 0x300})
+        EXPECT_FALSE(fnGridPassesCode(GRID_EDITOR_IP, code)) << code;
+    for (int code : {0, 1, 4, 5, 7, 8, 0x200, 0x300})
+        EXPECT_TRUE(fnGridPassesCode(GRID_EDITOR_EDIT, code)) << code;
+    // Other codes (a focus gained, an edit's update, a double click) are not passed.
+    for (int code : {2, 3, 6, 9, 0x100, 0x400})
+        EXPECT_FALSE(fnGridPassesCode(GRID_EDITOR_LIST, code)) << code;
+}
+
+// The sort mark: 7 by 7 pixels, 10 to 17 pixels from the section's right edge, pointing up when
+// ascending and down when descending, lit on its right.
+TEST(GridCtrl2Rules, TheSortMarkSitsBesideTheSectionsRightEdge) {
+    for (const QRect section : {QRect(0, 0, 100, 24), QRect(150, 0, 60, 19)}) {
+        SCOPED_TRACE(section.x());
+        const int edge = section.x() + section.width();
+        for (bool up : {true, false}) {
+            const stGridSortMark m = fnGridSortMark(section, up);
+            EXPECT_EQ(m.box.size(), QSize(7, 7));
+            EXPECT_EQ(m.box.left(), edge - 17);
+            EXPECT_EQ(m.box.right() + 1, edge - 10);
+            EXPECT_EQ(m.box.top(), section.y() + (section.height() - 7) / 2);
+            ASSERT_EQ(m.edges.size(), 3);
+            QRect bounds;
+            for (const stGridSortEdge& e : m.edges)
+                bounds |=
+                    QRect(QPoint(std::min(e.line.x1(), e.line.x2()), std::min(e.line.y1(), e.line.y2())),
+                          QPoint(std::max(e.line.x1(), e.line.x2()), std::max(e.line.y1(), e.line.y2())));
+            EXPECT_EQ(bounds, m.box);
+        }
+    }
+    const QRect section(0, 0, 100, 25); // box 83..89 by 9..15
+    const stGridSortMark up = fnGridSortMark(section, true);
+    EXPECT_EQ(up.edges, (QList<stGridSortEdge>{{QLine(83, 15, 86, 9), false},
+                                               {QLine(86, 9, 89, 15), true},
+                                               {QLine(89, 15, 83, 15), true}}));
+    const stGridSortMark down = fnGridSortMark(section, false);
+    EXPECT_EQ(down.edges, (QList<stGridSortEdge>{{QLine(83, 9, 89, 9), false},
+                                                 {QLine(83, 9, 86, 15), false},
+                                                 {QLine(89, 9, 86, 15), true}}));
 }
 
 TEST(GridCtrl2Rules, ImageCellsPlaceTheImageByTheColumnFormat) {
