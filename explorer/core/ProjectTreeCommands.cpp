@@ -129,12 +129,14 @@ std::vector<stMenuItem> fnPopup(int kind) {
             fnItem(C::ID_DELETE, "&Remove"),          fnSep(), fnItem(C::ID_EXPORT_POU, "Export")};
     case ERR_CATCH_ROOT:
         return {fnItem(C::ID_NEW_MSM, "New MSM")};
+    // The error-catch handler rows: their Delete is the delete command; Task0's row has the switch
+    // of its POU.
     case START_ERR_CATCH_CONTENT:
     case TASK_1_ERR_CATCH_CONTENT:
     case TASK_2_ERR_CATCH_CONTENT:
-        return {fnItem(C::ID_ERR_CATCH, "Delete")};
+        return {fnItem(C::ID_DELETE, "Delete")};
     case TASK_3_ERR_CATCH_CONTENT:
-        return {fnItem(C::ID_ERR_CATCH, "&Delete")};
+        return {fnItem(C::ID_DELETE, "&Delete")};
     case TASK_0_ERR_CATCH_CONTENT:
         return {fnItem(C::ID_ERR_CATCH, IDS_ERR_CATCH_SWITCH, "Enable error catch")};
     case TASK_4_ERR_CATCH_CONTENT:
@@ -272,6 +274,11 @@ bool fnIsEditCommand(int id) {
     }
 }
 
+// The node whose POU the error-catch switch acts on: Task0's handler row switches its POU's.
+const stNode* fnErrCatchSwitchNode(const stNode* pNode) {
+    return pNode && pNode->info.kind == TASK_0_ERR_CATCH_CONTENT && pNode->parent ? pNode->parent : pNode;
+}
+
 } // namespace
 
 // --- menus and states ----------------------------------------------------------------------------
@@ -284,6 +291,8 @@ bool CProjectTreeCommands::_fnOnline(const stNode* pNode) const {
 }
 
 bool CProjectTreeCommands::fnIsEnabled(int id, const stNode* pNode) const {
+    if (id == ID_ERR_CATCH)
+        pNode = fnErrCatchSwitchNode(pNode);
     const bool bOnline = _fnOnline(pNode);
     if (id == ID_ERR_CATCH && pNode) {
         switch (pNode->info.kind) {
@@ -312,6 +321,7 @@ bool CProjectTreeCommands::fnIsChecked(int id, const stNode* pNode) const {
     const int task = fnTaskOfNode(pNode->info.kind);
     switch (id) {
     case ID_ERR_CATCH:
+        pNode = fnErrCatchSwitchNode(pNode);
         return pNode->info.pObject && pNode->info.pObject->fnGetAttrC() != 0;
     case ID_TIMEOUT:
         return tm && task >= 0 && task <= 3 && tm->fnGetTask(task).m_nTimeoutCheck != 0;
@@ -630,9 +640,11 @@ bool CProjectTreeCommands::fnDelete(stNode* pNode) {
             bDone = true;
         }
         break;
+    case TASK_0_ERR_CATCH_CONTENT:
     case TASK_1_ERR_CATCH_CONTENT:
     case TASK_2_ERR_CATCH_CONTENT:
     case TASK_3_ERR_CATCH_CONTENT:
+    case TASK_4_ERR_CATCH_CONTENT:
     case PRG_ERR_CATCH_CONTENT:
     case MACRO_ERR_CATCH_CONTENT:
         if (pPou && pPou->fnGetOwnerPou()) {
@@ -663,6 +675,8 @@ void CProjectTreeCommands::fnRemoveMacro(stNode* pNode) {
 // --- switches ------------------------------------------------------------------------------------
 
 void CProjectTreeCommands::fnToggleErrCatch(stNode* pNode) {
+    if (pNode && pNode->info.kind == TASK_0_ERR_CATCH_CONTENT)
+        pNode = pNode->parent;
     if (!pNode || !pNode->info.pObject)
         return;
     stNode* pTaskNode = nullptr;

@@ -353,6 +353,43 @@ TEST_F(ProjectPaneTest, DoubleClickDeleteKeyCheckBoxAndSortThroughTheWidgets) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// The Delete entry in the menu of an error-catch handler row switches the error catch of the
+// handler's POU off.
+TEST_F(ProjectPaneTest, TheDeleteEntryOfAnErrorCatchRowSwitchesItsPousErrorCatchOff) {
+    CDockProject& pane = fnStartWithPane();
+    fnNewProject();
+    CProjectTreeModel& model = pane.fnGetModel();
+    {
+        CModalScript script;
+        script.fnClickOk(QStringLiteral("1214"), QStringLiteral("Calc"));
+        fnMenuCommand(model.m_hPrg, CProjectTreeCommands::ID_NEW_MSM);
+    }
+    CTaskMgrBase* tm = fnTaskMgr();
+    CPOU_BASE* pCalc = tm->fnFindPouByName(QStringLiteral("Calc"));
+    ASSERT_NE(pCalc, nullptr);
+    EXPECT_EQ(pCalc->fnGetAttrC(), 1); // a new textual program catches its errors
+    tm->fnGetTask(1).m_nKind = CTaskBase::MOTION_CYCLIC;
+    ASSERT_TRUE(tm->fnMovePouToList(pCalc, nullptr, &tm->fnGetProgramList(), &tm->fnGetTask(1).m_pouList));
+    pCalc->fnSetKind(CPOU_BASE::KIND_TASK0 + 1);
+    pane.fnRebuildTree();
+    stNode* row = model.fnFindKind(TASK_1_ERR_CATCH_CONTENT);
+    ASSERT_NE(row, nullptr);
+    pane.fnSelectNode(row);
+    std::unique_ptr<QMenu> menu(pane.fnMakeContextMenu(row, &pane));
+    ASSERT_NE(menu, nullptr);
+    QList<QAction*> deletes;
+    for (QAction* a : menu->actions())
+        if (QString(a->text()).remove(u'&') == fnUiString(33041, "Delete"))
+            deletes << a;
+    ASSERT_EQ(deletes.size(), 1);
+    ASSERT_TRUE(deletes[0]->isEnabled());
+    EXPECT_FALSE(deletes[0]->isCheckable());
+    deletes[0]->trigger();
+    EXPECT_EQ(pCalc->fnGetAttrC(), 0);
+    EXPECT_EQ(model.fnFindKind(TASK_1_ERR_CATCH_CONTENT), nullptr);
+    EXPECT_EQ(pCalc->fnGetErrCatchList()->fnGetCount(), 1); // the handler itself stays
+}
+
 TEST_F(ProjectPaneTest, CycleTimeAndTaskProgramDialogs) {
     CDockProject& pane = fnStartWithPane();
     fnNewProject();

@@ -535,6 +535,73 @@ TEST_F(ProjectTree, DeleteAsksFirstAndLeavesNoNodeOfTheDeletedPou) {
     EXPECT_TRUE(m_pProject->fnIsModified());
 }
 
+// Every error-catch handler row: its Delete entry runs the delete, which switches the error catch
+// of the handler's POU off (the initial task's row deletes the handler after the question); the
+// Task0 row's switch is its POU's switch.
+TEST_F(ProjectTree, TheEntriesOfEveryErrorCatchRowActOnTheHandlersPou) {
+    struct stRow {
+        int kind;
+        CPouList* list; // the list the POU is moved into; null: it stays a program
+        int pouKind;
+        CPOU_BASE* pPou = nullptr;
+    };
+    std::vector<stRow> rows{
+        {START_ERR_CATCH_CONTENT, &m_pTm->fnGetInitList(), CPOU_BASE::KIND_INIT},
+        {TASK_0_ERR_CATCH_CONTENT, &m_pTm->fnGetTask(0).m_pouList, CPOU_BASE::KIND_TASK0},
+        {TASK_1_ERR_CATCH_CONTENT, &m_pTm->fnGetTask(1).m_pouList, CPOU_BASE::KIND_TASK0 + 1},
+        {TASK_2_ERR_CATCH_CONTENT, &m_pTm->fnGetTask(2).m_pouList, CPOU_BASE::KIND_TASK0 + 2},
+        {TASK_3_ERR_CATCH_CONTENT, &m_pTm->fnGetTask(3).m_pouList, CPOU_BASE::KIND_TASK0 + 3},
+        {TASK_4_ERR_CATCH_CONTENT, &m_pTm->fnGetTask(4).m_pouList, CPOU_BASE::KIND_TASK0 + 4},
+        {PRG_ERR_CATCH_CONTENT, nullptr, CPOU_BASE::KIND_PROGRAM}};
+    for (int t = 1; t <= 3; ++t)
+        m_pTm->fnGetTask(t).m_nKind = CTaskBase::MOTION_CYCLIC;
+    for (stRow& r : rows) {
+        r.pPou = fnNew(CPOU_BASE::KIND_PROGRAM, QStringLiteral("P%1").arg(r.kind), CPOU_BASE::LANG_MSM);
+        ASSERT_NE(r.pPou, nullptr);
+        r.pPou->fnSetAttrC(1);
+        if (r.list) {
+            ASSERT_TRUE(m_pTm->fnMovePouToList(r.pPou, nullptr, &m_pTm->fnGetProgramList(), r.list));
+            r.pPou->fnSetKind(r.pouKind);
+        }
+    }
+    fnBuild();
+    for (const stRow& r : rows) {
+        SCOPED_TRACE(r.kind);
+        stNode* row = m_model.fnFindKind(r.kind);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->info.pObject, nullptr);
+        EXPECT_EQ(row->info.pObject->fnGetOwnerPou(), r.pPou);
+        const auto menu = m_cmd.fnContextMenu(row);
+        ASSERT_EQ(menu.size(), 1u);
+        const CProjectTreeCommands::stMenuItem& entry = menu.front();
+        EXPECT_FALSE(entry.bDisabled);
+        if (r.kind == TASK_0_ERR_CATCH_CONTENT) {
+            // The switch, checked as its POU's is, turns the POU's error catch off.
+            EXPECT_EQ(entry.id, CProjectTreeCommands::ID_ERR_CATCH);
+            EXPECT_TRUE(entry.bCheckable);
+            EXPECT_TRUE(entry.bChecked);
+            m_cmd.fnToggleErrCatch(row);
+        } else {
+            EXPECT_EQ(entry.id, CProjectTreeCommands::ID_DELETE);
+            EXPECT_FALSE(entry.bCheckable);
+            m_ui.m_shown.clear();
+            m_ui.m_answers = {true};
+            m_ui.m_bNumbered = true;
+            EXPECT_TRUE(m_cmd.fnDelete(row));
+            m_ui.m_bNumbered = false;
+        }
+        EXPECT_EQ(m_model.fnFindKind(r.kind), nullptr);
+        if (r.kind == START_ERR_CATCH_CONTENT) {
+            // The initial task's row deletes the handler itself, after the question.
+            EXPECT_EQ(m_ui.m_shown, QStringList{QStringLiteral("<61298>")});
+            EXPECT_EQ(r.pPou->fnGetErrCatchList()->fnGetCount(), 0);
+        } else {
+            EXPECT_EQ(r.pPou->fnGetAttrC(), 0);
+            EXPECT_EQ(r.pPou->fnGetErrCatchList()->fnGetCount(), 1); // the handler itself stays
+        }
+    }
+}
+
 TEST_F(ProjectTree, TaskSwitchesCycleTimeAndTheTriggerModeSwitch) {
     fnBuild();
     // Error catch on a Task0 POU inverts like on the others.
