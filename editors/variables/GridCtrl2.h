@@ -11,11 +11,13 @@ class QLineEdit;
 
 // A table of typed cells (the property list grid): each cell has a kind that decides its
 // in-place editor, a read-only flag and an option text. The owner hears of the user's actions
-// through the signals, named after the notices they stand for. The kinds built here: 5 header-like,
-// 6 text, 7/9 text with a "..." button, 8 number with up and down steps, 10 list, 11 colour,
-// 12 image and text, 13 tree list, 14 check box, 16 multi-line text, 17/18 a separate "..."
-// button (18 drawn by the owner), 19 IP address, 20 drawn by the owner, 21 font name, 22 editable
-// list. The rules of the texts and places are in GridCtrl2Rules.
+// through the signals, named after the notices they stand for, and hears its editors'
+// notifications through the grid too. The kinds built here: 5 header-like, 6 text, 7/9 text with
+// a "..." button, 8 number with a spin (and the Up and Down keys), 10 list, 11 colour, 12 image
+// and text, 13 tree list, 14 check box, 16 multi-line text, 17/18 a separate "..." button (18
+// drawn by the owner), 19 IP address, 20 drawn by the owner, 21 font name, 22 editable list. The
+// sort column's header shows the sort mark. The rules of the texts, places and notifications are
+// in GridCtrl2Rules.
 class CGridCtrl2 : public QTableWidget {
     Q_OBJECT
 public:
