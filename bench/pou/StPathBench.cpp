@@ -4,8 +4,9 @@
 // run and the ratio is a counter (target: at most 1.3). The memory run compiles once in a child
 // process of its own and sets the rise of its peak heap in use against the MSM text the path
 // produces, in the UTF-8 bytes the POU keeps of it (for the compiler alone, its IL text): target
-// at most 2. One row stops at the compile, which keeps the text; another goes on to the lines the
-// build asks for. The rise of the peak resident memory is shown beside it.
+// at most 2. One row stops at the compile, which keeps the text; others go on to the lines the
+// build asks for, as they are and tidied as the build tidies them. The rise of the peak resident memory is
+// shown beside it.
 #include "foundation/CoreContext.h"
 #include "model/VariableTable.h"
 #include "pou/PouBase.h"
@@ -265,15 +266,24 @@ long fnStartMeasure(long& rssBefore) {
     return now;
 }
 
+// What the build asks of a compiled POU before it copies its lines (CTaskMgrBase::fnEmitTextPou):
+// the lines, tidied first where tidy is set.
+void fnAskLines(CPOU_BASE& pou, bool tidy) {
+    if (tidy)
+        pou.fnNormalizeMsmLines();
+    benchmark::DoNotOptimize(pou.fnGetMsmLines().size());
+}
+
 // One compile in a child process: the rise of the peak heap in use over where it stood before,
 // against the MSM text it produces, in the UTF-8 bytes the POU keeps of it (for the compiler
 // alone, its IL text): peak_per_text, target at most 2. The build asks the compiled POU for its
-// lines (it qualifies, expands and copies them into the device program), so the third row runs the
-// compile and that request, and sets its peak against the same text. peak_per_output divides by
-// the heap that the POU's output holds at the end (the kept text, or the lines where they were
-// asked for). The rise of the peak resident memory is shown beside them.
+// lines (it tidies, qualifies, expands and copies them into the device program), so the third row
+// runs the compile and that request, the fourth tidies the lines first as the build does; both set
+// their peak against the same text. peak_per_output divides by the heap that the POU's output
+// holds at the end (the kept text, or the lines where they were asked for). The rise of the peak
+// resident memory is shown beside them.
 // Arguments: lines, path (0 the compiler alone, 1 the editor's path, 2 the editor's path and the
-// lines the build asks for).
+// lines the build asks for, 3 the same lines tidied first as the build tidies them).
 void BM_StPathMemory(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const int path = static_cast<int>(state.range(1));
@@ -290,15 +300,15 @@ void BM_StPathMemory(benchmark::State& state) {
             if (path != 0) {
                 stPou small(warm);
                 small.pou->fnCompileST();
-                if (path == 2)
-                    benchmark::DoNotOptimize(small.pou->fnGetMsmLines().size());
+                if (path >= 2)
+                    fnAskLines(*small.pou, path == 3);
                 stPou p(body);
                 const long before = fnStartMeasure(rssBefore);
                 if (p.pou->fnCompileST()) {
                     // The text as the compile leaves it, before any line is made of it.
                     r[2] = fnMsmTextBytes(*p.pou);
-                    if (path == 2)
-                        benchmark::DoNotOptimize(p.pou->fnGetMsmLines().size());
+                    if (path >= 2)
+                        fnAskLines(*p.pou, path == 3);
                     r[0] = g_heapPeak.load() - before;
                     r[3] = fnStatusKiB("VmHWM:") - rssBefore;
                     // What the POU holds: the heap it gives back when its output goes.
@@ -344,12 +354,15 @@ BENCHMARK(BM_StPathMemory)
     ->Args({1000, 0})
     ->Args({1000, 1})
     ->Args({1000, 2})
+    ->Args({1000, 3})
     ->Args({10000, 0})
     ->Args({10000, 1})
     ->Args({10000, 2})
+    ->Args({10000, 3})
     ->Args({100000, 0})
     ->Args({100000, 1})
     ->Args({100000, 2})
+    ->Args({100000, 3})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
