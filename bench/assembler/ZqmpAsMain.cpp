@@ -4,11 +4,11 @@
 // Builds what the editor's build has when it assembles one POU: a project with one device of the
 // K-T model (its databases loaded as the device loads them), an MSM POU in its task manager whose
 // local variables and the device's global variables come from the variables file (one a line:
-// "L" or "G", the name, the type, the address), and the POU's lines from the input (kept as its
-// UTF-8 text, as the POU keeps a compiled body, so that neither front splits it); then
-// CZqMP::fnCompile on the POU, in a Qt Core application as the editor's, and the code words written
-// little-endian. The exit code is 0 on success, 1 on an assembly error, 2 on a usage or file error; the first
-// error goes to standard error.
+// "L" or "G", the name, the type, the address), and the POU's lines from the input, handed to the
+// POU as lines as the build hands the device program to the assembler; then CZqMP::fnCompile on
+// the POU, in a Qt Core application as the editor's, and the code words written little-endian. The
+// exit code is 0 on success, 1 on an assembly error, 2 on a usage or file error; the first error
+// goes to standard error.
 #include "assembler/ZqMP.h"
 #include "foundation/CoreContext.h"
 #include "model/VariableTable.h"
@@ -47,14 +47,6 @@ bool fnReadText(const char* path, QString& text) {
     return true;
 }
 
-bool fnReadBytes(const char* path, QByteArray& bytes) {
-    QFile f(QString::fromLocal8Bit(path));
-    if (!f.open(QIODevice::ReadOnly) || f.size() > (qint64(64) << 20))
-        return false;
-    bytes = f.readAll();
-    return true;
-}
-
 int fnUsage() {
     std::fprintf(stderr, "usage: zqmp_as [-v <variables>] <input.msm> [-o <output>]\n");
     return 2;
@@ -85,12 +77,14 @@ int main(int argc, char** argv) {
     }
     if (!input)
         return fnUsage();
-    QString declarations;
-    QByteArray program;
-    if (!fnReadBytes(input, program) || (vars && !fnReadText(vars, declarations))) {
+    QString program, declarations;
+    if (!fnReadText(input, program) || (vars && !fnReadText(vars, declarations))) {
         std::fprintf(stderr, "zqmp_as: cannot read the input\n");
         return 2;
     }
+    QStringList lines = program.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
 
     CFirstError out;
     fnSetZqMPOutput(&out);
@@ -108,12 +102,9 @@ int main(int argc, char** argv) {
             f[0] == QLatin1String("G") ? *device.fnGetGlobalVarTable() : *pou->fnGetVarTable();
         fnAddVar(t, f[1], f[2], f.size() > 3 ? f[3] : QString());
     }
-    // The program goes to the POU as the UTF-8 text it is, which the assembler reads where it
-    // lies, as GNU as reads its file.
-    const std::size_t size = static_cast<std::size_t>(program.size());
-    auto* text = new QByteArray(std::move(program));
-    pou->fnSetMsmUtf8Text(
-        {std::shared_ptr<const char>(text->constData(), [text](const char*) { delete text; }), size});
+    // The build hands the assembler the device program as lines (CTaskMgrBase::fnEmitTextPou adds
+    // them one by one to the device program's POU): the program goes to the POU the same way.
+    pou->fnSetMsmText(lines);
     CZqMP& assembler = *CZqMP::stFnGetInstance();
     const bool ok = assembler.fnCompile(pou);
     fnSetZqMPOutput(nullptr);

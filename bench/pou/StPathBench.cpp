@@ -1,10 +1,12 @@
 // The editor's Structured Text compile (CPOU_BASE::fnCompileST: the text to the compiler, the
-// compiler, its IL back into the POU's MSM lines) against the compiler alone on the same text, at
-// 1,000, 10,000 and 100,000 lines; each pair runs side by side in one run and the ratio is a
-// counter (target: at most 1.3). The memory run compiles once in a child process of its own and
-// sets the rise of its peak heap in use against the memory of what the path produces (the POU's
-// MSM lines; for the compiler alone, its IL text): target at most 2. The rise of the peak resident
-// memory is shown beside it.
+// compiler, its IL back into the POU's MSM lines, which the build asks for) against the compiler
+// alone on the same text, at 1,000, 10,000 and 100,000 lines; each pair runs side by side in one
+// run and the ratio is a counter (target: at most 1.3). The memory run compiles once in a child
+// process of its own and sets the rise of its peak heap in use against the MSM text the path
+// produces, in the UTF-8 bytes the POU keeps of it (for the compiler alone, its IL text): target
+// at most 2. One row stops at the compile, which keeps the text; others go on to the lines the
+// build asks for, as they are and tidied as the build tidies them. The rise of the peak resident memory is
+// shown beside it.
 #include "foundation/CoreContext.h"
 #include "model/VariableTable.h"
 #include "pou/PouBase.h"
@@ -17,7 +19,6 @@
 
 #include <malloc.h>
 
-#include <algorithm>
 #include <atomic>
 
 #include <chrono>
@@ -199,7 +200,7 @@ double fnSeconds(std::chrono::steady_clock::time_point t0) {
 }
 
 // Each iteration compiles the text once with the compiler alone and once through the editor's
-// path; the ratio is that of the sums.
+// path, whose time includes the lines the build asks the POU for; the ratio is that of the sums.
 void BM_StPathAgainstQel(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const QString body = fnBody(lines);
@@ -240,24 +241,15 @@ BENCHMARK(BM_StPathAgainstQel)
     ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond);
 
-// The floor: the MSM text the path produces in UTF-8 bytes, a line break a line, as the POU gives
-// its lines (empty lines dropped, a tab four blanks wide). Read from the kept text where the POU
-// has one, so that the count does not make lines of it.
+// The floor: the MSM text the path produces, in the UTF-8 bytes the POU keeps of it (the size of
+// its kept text, byte for byte); where the POU keeps lines, their text in UTF-8, a line break a
+// line.
 long fnMsmTextBytes(const CPOU_BASE& pou) {
     std::shared_ptr<const char> text;
     std::size_t size = 0;
+    if (pou.fnZqmpUtf8Text(text, size) && text)
+        return static_cast<long>(size);
     long bytes = 0;
-    if (pou.fnZqmpUtf8Text(text, size) && text) {
-        for (const char *p = text.get(), *end = p + size; p < end;) {
-            const char* nl =
-                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-            const char* e = nl ? nl : end;
-            if (e > p)
-                bytes += (e - p) + 3 * std::count(p, e, '\t') + 1;
-            p = e + 1;
-        }
-        return bytes;
-    }
     for (const QString& l : pou.fnGetMsmLines())
         bytes += l.toUtf8().size() + 1;
     return bytes;
@@ -274,17 +266,28 @@ long fnStartMeasure(long& rssBefore) {
     return now;
 }
 
+// What the build asks of a compiled POU before it copies its lines (CTaskMgrBase::fnEmitTextPou):
+// the lines, tidied first where tidy is set.
+void fnAskLines(CPOU_BASE& pou, bool tidy) {
+    if (tidy)
+        pou.fnNormalizeMsmLines();
+    benchmark::DoNotOptimize(pou.fnGetMsmLines().size());
+}
+
 // One compile in a child process: the rise of the peak heap in use over where it stood before,
-// against the MSM text it produces in UTF-8 bytes (for the compiler alone, its IL text):
-// peak_per_text, target at most 2. peak_per_output is the measure of the round before, kept
-// beside: it divides by the heap that the POU's output holds, which for one QString a line was
-// about 3.7 times the text and so hid most of the gap. The rise of the peak resident memory is
-// shown beside them.
-// Arguments: lines, path (0 the compiler alone, 1 the editor's path).
+// against the MSM text it produces, in the UTF-8 bytes the POU keeps of it (for the compiler
+// alone, its IL text): peak_per_text, target at most 2. The build asks the compiled POU for its
+// lines (it tidies, qualifies, expands and copies them into the device program), so the third row
+// runs the compile and that request, the fourth tidies the lines first as the build does; both set
+// their peak against the same text. peak_per_output divides by the heap that the POU's output
+// holds at the end (the kept text, or the lines where they were asked for). The rise of the peak
+// resident memory is shown beside them.
+// Arguments: lines, path (0 the compiler alone, 1 the editor's path, 2 the editor's path and the
+// lines the build asks for, 3 the same lines tidied first as the build tidies them).
 void BM_StPathMemory(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
-    const bool path = state.range(1) != 0;
-    // Heap peak rise (bytes), output (bytes), IL text (bytes), resident peak rise (KiB).
+    const int path = static_cast<int>(state.range(1));
+    // Heap peak rise (bytes), output (bytes), MSM text (bytes), resident peak rise (KiB).
     long result[4] = {-1, 0, 0, 0};
     for (auto _ : state) {
         result[0] = -1;
@@ -294,15 +297,20 @@ void BM_StPathMemory(benchmark::State& state) {
             const std::string utf8 = body.toStdString();
             const QString warm = fnBody(200);
             long rssBefore = 0;
-            if (path) {
+            if (path != 0) {
                 stPou small(warm);
                 small.pou->fnCompileST();
+                if (path >= 2)
+                    fnAskLines(*small.pou, path == 3);
                 stPou p(body);
                 const long before = fnStartMeasure(rssBefore);
                 if (p.pou->fnCompileST()) {
+                    // The text as the compile leaves it, before any line is made of it.
+                    r[2] = fnMsmTextBytes(*p.pou);
+                    if (path >= 2)
+                        fnAskLines(*p.pou, path == 3);
                     r[0] = g_heapPeak.load() - before;
                     r[3] = fnStatusKiB("VmHWM:") - rssBefore;
-                    r[2] = fnMsmTextBytes(*p.pou);
                     // What the POU holds: the heap it gives back when its output goes.
                     const long h0 = g_heapInUse.load();
                     p.pou->fnSetMsmText(QStringList());
@@ -345,10 +353,16 @@ BENCHMARK(BM_StPathMemory)
     ->ArgNames({"lines", "path"})
     ->Args({1000, 0})
     ->Args({1000, 1})
+    ->Args({1000, 2})
+    ->Args({1000, 3})
     ->Args({10000, 0})
     ->Args({10000, 1})
+    ->Args({10000, 2})
+    ->Args({10000, 3})
     ->Args({100000, 0})
     ->Args({100000, 1})
+    ->Args({100000, 2})
+    ->Args({100000, 3})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -114,8 +114,10 @@ double fnLoadAverage() {
 
 // The batch build as a user runs it: the program (Movik <folder>) as a child process on a folder
 // that holds the good project of BM_BuildDevice, to its exit, against its floor in the same run:
-// the open of the same file and the build of its device in this process. Target: the process at
-// most twice the floor plus the logo's 750 ms (process_over_target at most 1). The child runs
+// the open of the same file and the build of its device in this process (open_build_ms).
+// process_over_open_build divides by that floor. The target is a formula of it: the process at
+// most twice the floor plus the logo's 750 ms; process_over_2_open_build_plus_750ms divides by
+// that formula (at most 1 meets the target) and is not a ratio to the floor. The child runs
 // offscreen with a profile of its own; its exit code 0 says that the project built and the
 // report was written.
 void BM_BatchBuildProcess(benchmark::State& state) {
@@ -177,7 +179,7 @@ void BM_BatchBuildProcess(benchmark::State& state) {
     state.counters["open_build_ms"] = floorMs;
     state.counters["process_ms"] = processMs;
     state.counters["process_over_open_build"] = floorMs > 0 ? processMs / floorMs : 0.0;
-    state.counters["process_over_target"] = processMs / (2 * floorMs + 750.0);
+    state.counters["process_over_2_open_build_plus_750ms"] = processMs / (2 * floorMs + 750.0);
     state.counters["load"] = (load0 + fnLoadAverage()) / 2;
     fnResetCoreContext();
 }
