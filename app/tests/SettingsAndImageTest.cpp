@@ -607,7 +607,8 @@ TEST(ImageDialog, ARefusedImageOrWriteLeavesTheDriveAsItWas) {
         ASSERT_TRUE(dlg.fnOpenImageFile(a)) << ui.m_messages.join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(dlg.fnOpenImageFile(b));
         ASSERT_EQ(ui.m_messages.size(), 1);
-        EXPECT_TRUE(ui.m_messages[0].contains(QStringLiteral("says it holds MH words, but its MH count is 0")))
+        EXPECT_TRUE(
+            ui.m_messages[0].contains(QStringLiteral("says it holds MH words, but its MH count is 0")))
             << ui.m_messages[0].toStdString();
         EXPECT_FALSE(image.m_bReady);
         EXPECT_TRUE(image.m_mh.empty());

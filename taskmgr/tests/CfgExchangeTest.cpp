@@ -437,7 +437,8 @@ TEST_F(CfgExchangeTest, ParametersTheDriveWouldRefuseAreRefusedBeforeAnyWrite) {
     } cases[] = {
         {"another drive's parameters", &otherDrive, false,
          "The image's parameters are those of a VRKA_Q7 drive, not of the connected VRKA_K-T drive."},
-        {"servo on", &sameDrive, true, "The servo of axis 1 is on: switch it off before the parameters are written."},
+        {"servo on", &sameDrive, true,
+         "The servo of axis 1 is on: switch it off before the parameters are written."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
