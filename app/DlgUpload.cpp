@@ -235,15 +235,13 @@ bool CDlgUpload::fnStartWriteToDrive() {
     if (!m_pHost->fnIsOnline())
         return false; // nothing can be written without the drive
     // The write stops the program: asked first whether the frame knows that it runs or only the
-    // drive tells.
+    // drive tells; it is stopped only once every check has passed.
     const bool bFrameRuns = m_pHost->fnIsProgramRunning();
     std::uint16_t p5_01 = 0;
     CDriveCmdSet* pCmd = m_image.fnGetCmdSet();
     if (bFrameRuns || (pCmd && pCmd->fnReadP5_01(p5_01) && p5_01 != CDriveCmdSet::RUN_STOP)) {
         if (!fnGetUiServices()->fnAskYesNo(fnUiString(61170, "此動作即將停止PLC程式,確定嗎?"), false))
             return false;
-        if (bFrameRuns)
-            m_pHost->fnStopProgram();
     }
     const bool bOptions = m_fnDownloadOptions ? m_fnDownloadOptions(m_image) : [this] {
         CDlgDownloadOpt dlg(m_image, this);
@@ -251,6 +249,14 @@ bool CDlgUpload::fnStartWriteToDrive() {
     }();
     if (!bOptions)
         return false;
+    // Every check of the image and the drive comes before the first request that changes it.
+    QString why;
+    if (!m_image.fnCheckBeforeWrite(why)) {
+        fnGetUiServices()->fnMessageBox(why);
+        return false;
+    }
+    if (bFrameRuns)
+        m_pHost->fnStopProgram();
     fnAddLine(QString());
     fnAddLine(fnUiString(61171, "Write data to DUT..."));
     fnStartWorker(ST_WRITING);
@@ -312,7 +318,8 @@ bool CDlgUpload::fnOpenImageFile(const QString& path) {
     m_pList->clear();
     fnAddLine(QString());
     fnAddLine(fnUiString(61172, "Read data from \"%1\"...").arg(path));
-    m_image.m_bReady = false;
+    // Every load starts from an empty image: a refused file leaves nothing of the one before it.
+    m_image.fnReset();
     if (!QFileInfo(path).isFile()) {
         fnReportResult(false);
         return false;
@@ -396,6 +403,16 @@ CDlgDownloadOpt::CDlgDownloadOpt(CCfgExchange& image, QWidget* pParent) : QDialo
     layout->addWidget(fnBox(this, 1329, 61179, "MH區"));
     layout->addWidget(fnBox(this, 1300, 61180, "參數"));
     layout->addWidget(fnOkCancel(this));
+    // Only the parts the image holds can be chosen: a part it lacks would write nothing of it.
+    const std::pair<int, bool> held[] = {{1327, m_image.m_bHasProgramDv != 0},
+                                         {1328, m_image.m_bHasDh != 0},
+                                         {1329, m_image.m_bHasMh != 0},
+                                         {1300, m_image.m_bHasParas != 0}};
+    for (const auto& [id, bHeld] : held) {
+        QCheckBox* box = findChild<QCheckBox*>(QString::number(id));
+        box->setChecked(bHeld);
+        box->setEnabled(bHeld);
+    }
     try {
         m_image.fnReadDriveSizes();
     } catch (const CMsgException&) {

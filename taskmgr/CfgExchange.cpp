@@ -97,6 +97,22 @@ bool fnCheckImage(const stCfgImageData& d, QString& why) {
             return false;
         }
     }
+    // The drive's areas: DV and DH share its data words, the program its code area.
+    if (fnLow(d.m_nDvSectionSize) + fnLow(d.m_nDhSize) > CCfgExchange::kDataWords) {
+        why = fnUiString(63702,
+                         "The image's DV section (%1 words) and DH section (%2 words) exceed the drive's "
+                         "%3 data words.")
+                  .arg(fnLow(d.m_nDvSectionSize))
+                  .arg(fnLow(d.m_nDhSize))
+                  .arg(CCfgExchange::kDataWords);
+        return false;
+    }
+    if (fnLow(d.m_nProgramLen) > CZqMP::kCodeCapacity) {
+        why = fnUiString(63703, "The image's program of %1 words exceeds the drive's code area of %2 words.")
+                  .arg(fnLow(d.m_nProgramLen))
+                  .arg(CZqMP::kCodeCapacity);
+        return false;
+    }
     const int section = fnLow(d.m_nDvSectionSize);
     if (!fnDvRangesFit(section, fnLow(d.m_nActualDvLen), fnLow(d.m_nAutoDvStart),
                        fnLow(d.m_nActualAutoDvLen))) {
@@ -130,6 +146,18 @@ bool fnCheckImage(const stCfgImageData& d, QString& why) {
     }
     if (!d.m_mh.empty() && d.m_mh.size() != static_cast<std::size_t>(CCfgExchange::kMhWords)) {
         why = fnUiString(62684, "The image holds %1 MH words; it can hold 128 or none.").arg(d.m_mh.size());
+        return false;
+    }
+    // What the content says the image holds, it holds: the MH words, and a program with its two
+    // checksum words.
+    if (d.m_bHasMh && d.m_mh.size() != static_cast<std::size_t>(CCfgExchange::kMhWords)) {
+        why =
+            fnUiString(63700, "The image says it holds MH words, but its MH count is %1.").arg(d.m_mh.size());
+        return false;
+    }
+    if (d.m_bHasProgramDv && d.m_program.size() < 2) {
+        why = fnUiString(63701, "The image says it holds a program, but its program holds %1 words.")
+                  .arg(d.m_program.size());
         return false;
     }
     return true;
@@ -254,6 +282,11 @@ void CCfgExchange::fnReset() {
     m_bReady = false;
 }
 
+void CCfgExchange::fnDiscard() {
+    static_cast<stCfgImageData&>(*this) = stCfgImageData();
+    m_bReady = false;
+}
+
 HRESULT CCfgExchange::fnRefuse(HRESULT hr, const QString& why) {
     m_strLastError = why;
     return fnFailed(hr) ? hr : STG_E_READFAULT;
@@ -268,7 +301,8 @@ bool CCfgExchange::fnReadDriveSizes() {
         return false;
     }
     try {
-        pCmd->fnClearP3_08();
+        // Only read: the hidden parameters are opened for the reads and closed again, and nothing
+        // else of the drive changes (the download options are asked before anything is written).
         CHiddenParaUnlock unlock(*pCmd);
         fnSetHigh(m_nDvSectionSize, pCmd->fnReadSectionDV_Size());
         fnSetHigh(m_nActualDvLen, pCmd->fnReadActualDV_Size());
@@ -399,6 +433,11 @@ bool CCfgExchange::fnUpload(ICfgProgress* pProgress) {
         m_strLastError = fnUiString(62672, "No project to take the program from.");
         return false;
     }
+    // A project without a built program is refused before the drive hears anything of the read.
+    if (m_bHasProgramDv && fnAssembler()->fnGetCodeLength() < 2) {
+        m_strLastError = fnUiString(62671, "The assembler holds no program.");
+        return false;
+    }
     m_bReady = false;
     CDriveCmdSet* pCmd = fnGetCmdSet();
     if (!pCmd) {
@@ -509,6 +548,83 @@ bool CCfgExchange::fnWriteImage(ICfgProgress* pProgress, CDriveCmdSet& cmd) {
     return true;
 }
 
+bool CCfgExchange::fnCheckWrite(QString& why) const {
+    // The two go together from one choice: sizes without the program would leave the drive a
+    // configuration whose program is not there.
+    if ((m_bWriteProgramDv || m_bWriteSizes) && (!m_bHasProgramDv || m_program.size() < 2)) {
+        why = fnUiString(62664, "The image holds no program to write.");
+        return false;
+    }
+    if (m_bWriteProgramDv && !CDriveCmdSet::fnIsPlainKey(m_strMachineKey)) {
+        std::uint16_t block[5];
+        if (!CDriveCmdSet::fnMakeKeyBlock(m_strMachineKey, block)) {
+            why = fnUiString(62628, "Machine key must be at most 10 ASCII characters!");
+            return false;
+        }
+    }
+    if (m_bWriteDh && !m_bHasDh) {
+        why = fnUiString(63704, "The image holds no DH words to write.");
+        return false;
+    }
+    // The MH write always sends 128 words.
+    if (m_bWriteMh && (!m_bHasMh || m_mh.size() != static_cast<std::size_t>(kMhWords))) {
+        why = fnUiString(62665, "The image holds no MH words to write.");
+        return false;
+    }
+    if (m_bWriteParas && !m_bHasParas) {
+        why = fnUiString(63705, "The image holds no parameters to write.");
+        return false;
+    }
+    if (m_bWriteParas && !m_pParaMgr) {
+        why = fnUiString(62666, "No parameter set to write.");
+        return false;
+    }
+    return fnCheckImage(*this, why);
+}
+
+bool CCfgExchange::fnCheckDriveForWrite(CDriveCmdSet& cmd, QString& why) {
+    if (!m_bWriteParas)
+        return true;
+    // What the parameter write would refuse once the drive is in its commissioning mode, asked
+    // while nothing has been written yet.
+    const CDevInfo& own = m_pParaMgr->m_devInfo;
+    CDevInfo drive;
+    if (!cmd.fnReadDevIdentity(drive)) {
+        why = cmd.fnGetLastError();
+        return false;
+    }
+    if (drive.m_nFamily != own.m_nFamily || drive.m_nSeries != own.m_nSeries) {
+        why = fnUiString(63706,
+                         "The image's parameters are those of a %1 drive, not of the connected %2 drive.")
+                  .arg(own.fnGetModelName(), drive.fnGetModelName());
+        return false;
+    }
+    const int axes = own.m_nSeries == 6 ? 3 : 1;
+    try {
+        for (int axis = 0; axis < axes; ++axis) {
+            if (cmd.fnIsServoOn(axis)) {
+                why = fnUiString(63707, "The servo of axis %1 is on: switch it off before the parameters are "
+                                        "written.")
+                          .arg(axis + 1);
+                return false;
+            }
+        }
+    } catch (const CMsgException& e) {
+        why = e.fnText();
+        return false;
+    }
+    return true;
+}
+
+bool CCfgExchange::fnCheckBeforeWrite(QString& why) {
+    CDriveCmdSet* pCmd = fnGetCmdSet();
+    if (!pCmd) {
+        why = fnUiString(62663, "No drive command set!");
+        return false;
+    }
+    return fnCheckWrite(why) && fnCheckDriveForWrite(*pCmd, why);
+}
+
 bool CCfgExchange::fnDownload(ICfgProgress* pProgress) {
     auto fail = [this](const QString& text) {
         m_strLastError = text;
@@ -516,15 +632,12 @@ bool CCfgExchange::fnDownload(ICfgProgress* pProgress) {
             pUi->fnMessageBox(text);
         return false;
     };
+    // Every check comes before the first request that changes the drive: a refused write
+    // writes nothing.
+    QString why;
+    if (!fnCheckBeforeWrite(why))
+        return fail(why);
     CDriveCmdSet* pCmd = fnGetCmdSet();
-    if (!pCmd)
-        return fail(fnUiString(62663, "No drive command set!"));
-    // Parts the image does not hold are refused before anything reaches the drive: the final
-    // checksum needs the two last program words, and the MH write always sends 128 words.
-    if (m_bWriteProgramDv && m_program.size() < 2)
-        return fail(fnUiString(62664, "The image holds no program to write."));
-    if (m_bWriteMh && m_mh.size() != static_cast<std::size_t>(kMhWords))
-        return fail(fnUiString(62665, "The image holds no MH words to write."));
     try {
         // A parameter write that failed was told to the window by progress -2; the last error
         // names the parameters.
@@ -602,8 +715,9 @@ HRESULT CCfgExchange::fnSave(CStorage* pStorage) {
 HRESULT CCfgExchange::fnLoad(CStorage* pStorage, void* /*pContext*/) {
     if (!pStorage)
         return fnRefuse(E_FAIL, fnUiString(62674, "No image to read."));
-    // Read into a copy, taken over only when every stream has been read and checked.
-    stCfgImageData d = *this;
+    // Read into an empty image, taken over only when every stream has been read and checked:
+    // nothing of the image held before stays in the new one.
+    stCfgImageData d;
     CStreamPtr s;
     HRESULT hr = S_OK;
     auto open = [&](const QString& name) {
@@ -696,7 +810,7 @@ HRESULT CCfgExchange::fnLoad(CStorage* pStorage, void* /*pContext*/) {
     std::int32_t mhCount = 0;
     if (!shorts({&mhCount}) || (mhCount != 0 && mhCount != kMhWords))
         return damaged(kMhStream);
-    // A count of 0 leaves the MH words as they were.
+    // A count of 0: no MH words.
     if (mhCount == kMhWords && !fnReadWords(s.get(), kMhWords, d.m_mh))
         return damaged(kMhStream);
     if (!open(kTcStream))

@@ -67,6 +67,8 @@ struct stCfgImageData {
 class CCfgExchange : public stCfgImageData, public IBasicDataIO, public ICmdImpl {
 public:
     static constexpr int kMhWords = 128;
+    // DV and DH share this many words of the drive's data memory.
+    static constexpr int kDataWords = 0x5000;
 
     static CCfgExchange* stFnGetInstance();
 
@@ -85,6 +87,8 @@ public:
 
     // All sizes 0, every word array empty, image ready cleared.
     void fnReset();
+    // Nothing of an image left: fnReset, and the content options and texts cleared too.
+    void fnDiscard();
     // The drive's current sizes into the high halves; false when a request failed.
     bool fnReadDriveSizes();
     // An image is read from a stopped drive: the read stops the drive's program (P5-01 0) and
@@ -96,6 +100,10 @@ public:
     bool fnUpload(ICfgProgress* pProgress);
     // Writes the image into the drive, as the download options say; a failure is shown.
     bool fnDownload(ICfgProgress* pProgress);
+    // Every check of a write before its first request: each chosen part is held by the image in
+    // a form the drive takes, and the drive (read only) takes the parameters. False with the
+    // reason; the drive has then heard nothing but reads.
+    bool fnCheckBeforeWrite(QString& why);
 
     // IBasicDataIO: the streams from "Porperty" on (load) and from the parameter storages on
     // (save). A refused load changes nothing and leaves its reason in fnGetLastError().
@@ -131,6 +139,10 @@ private:
     static void fnProgressTo(ICfgProgress* pProgress, int percent);
     // step names the step under way, for the failure text.
     void fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImageData& image, QString& step);
+    // The image against the download options, without the drive.
+    bool fnCheckWrite(QString& why) const;
+    // The drive's reasons to refuse what is chosen, asked with reads only.
+    bool fnCheckDriveForWrite(CDriveCmdSet& cmd, QString& why);
     // False when the parameters could not be written; the command set's failures are thrown.
     bool fnWriteImage(ICfgProgress* pProgress, CDriveCmdSet& cmd);
 

@@ -25,6 +25,10 @@
 #include "model/DevInfo.h"
 #include "pou/PouBase.h"
 #include "taskmgr/CfgExchange.h"
+#include "taskmgr/tests/ImageSample.h"
+#include "foundation/FileContainer.h"
+
+#include <QTemporaryDir>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -539,6 +543,7 @@ TEST(ImageDialog, WritingIntoADriveWhoseProgramRunsAsksFirst) {
         {
             CDlgUpload dlg(&host, QString(), QString(), image, identity, &paras, QString());
             image.m_mh.assign(CCfgExchange::kMhWords, 7);
+            image.m_bHasMh = 1;
             image.m_bReady = true;
             dlg.m_fnDownloadOptions = [](CCfgExchange& img) {
                 img.m_bWriteSizes = img.m_bWriteProgramDv = img.m_bWriteDh = img.m_bWriteParas = false;
@@ -555,6 +560,85 @@ TEST(ImageDialog, WritingIntoADriveWhoseProgramRunsAsksFirst) {
         EXPECT_EQ(p5_01, bYes ? 0 : 1);
         EXPECT_EQ(drive.fnArea(CDriveCmdSet::AREA_MH, 0, 1)[0], bYes ? 7 : 0);
     }
+    CComPortPaths::stFnClearOverrides();
+}
+
+// An image that contradicts itself (its MH count lost bit 7 of its first byte while its content
+// still says it holds MH words) is refused when it is opened, and the image opened before it goes
+// with it. A write the image cannot make is refused before the first request reaches the drive:
+// the running program is not stopped for it either.
+TEST(ImageDialog, ARefusedImageOrWriteLeavesTheDriveAsItWas) {
+    fnTestApp();
+    CSimDriveLink drive;
+    ASSERT_TRUE(drive.fnStart(132, {"--burn-delay", "0"}));
+    ASSERT_TRUE(drive.cmd.fnRunProgram(true));
+    CAnsweringUi ui;
+    ui.m_bAnswer = true;
+    IUiServices* pPrevUi = fnSetUiServices(&ui);
+    CSimUploadHost host(drive.cmd);
+    host.m_bFrameRuns = true;
+    CParaMgr paras;
+    CCfgExchange image;
+    image.fnSetSources(&drive.device, nullptr, nullptr, &paras);
+    CDevInfo identity;
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.zq2"));
+    const QString b = dir.filePath(QStringLiteral("b.zq2"));
+    const QString noMh = dir.filePath(QStringLiteral("nomh.zq2"));
+    {
+        CCfgExchange made;
+        sample::fnFillImage(made);
+        made.fnSetSources(nullptr, nullptr, nullptr, &paras);
+        ASSERT_TRUE(fnSaveImageFile(made, a, identity));
+        CStoragePtr root = CStorage::fnCreateRoot();
+        ASSERT_EQ(made.fnSave(root.get()), S_OK);
+        QByteArray mh;
+        ASSERT_EQ(root->fnReadStream(QStringLiteral("MH"), mh), S_OK);
+        mh[0] = static_cast<char>(mh[0] ^ 0x80);
+        ASSERT_EQ(root->fnWriteStream(QStringLiteral("MH"), mh), S_OK);
+        ASSERT_EQ(fnSaveStorageFile(b, FK_IMAGE, *root), CR_OK);
+        made.m_bHasMh = 0;
+        made.m_mh.clear();
+        ASSERT_TRUE(fnSaveImageFile(made, noMh, identity));
+    }
+    {
+        CDlgUpload dlg(&host, QString(), QString(), image, identity, &paras, QString());
+        QAction* write = dlg.findChild<QAction*>(QStringLiteral("cmd33644"));
+        ASSERT_TRUE(dlg.fnOpenImageFile(a)) << ui.m_messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(dlg.fnOpenImageFile(b));
+        ASSERT_EQ(ui.m_messages.size(), 1);
+        EXPECT_TRUE(
+            ui.m_messages[0].contains(QStringLiteral("says it holds MH words, but its MH count is 0")))
+            << ui.m_messages[0].toStdString();
+        EXPECT_FALSE(image.m_bReady);
+        EXPECT_TRUE(image.m_mh.empty());
+        EXPECT_FALSE(write->isEnabled());
+
+        // An image without MH words, MH chosen all the same.
+        ASSERT_TRUE(dlg.fnOpenImageFile(noMh));
+        EXPECT_TRUE(write->isEnabled());
+        dlg.m_fnDownloadOptions = [](CCfgExchange& img) {
+            img.m_bWriteSizes = img.m_bWriteProgramDv = img.m_bWriteDh = img.m_bWriteParas = false;
+            img.m_bWriteMh = true;
+            return true;
+        };
+        ui.m_messages.clear();
+        const qsizetype before = drive.fnRequests().size();
+        EXPECT_FALSE(dlg.fnStartWriteToDrive());
+        EXPECT_TRUE(fnWaitUntil([&] { return !dlg.fnIsWorking(); }));
+        EXPECT_EQ(ui.m_messages, QStringList{QStringLiteral("The image holds no MH words to write.")});
+        QStringList writes;
+        for (const QString& r : drive.fnRequests().mid(before))
+            if (r.mid(2, 2) == QLatin1String("06") || r.mid(2, 2) == QLatin1String("10") ||
+                r.mid(2, 2).toUpper() == QLatin1String("F5"))
+                writes << r;
+        EXPECT_EQ(writes, QStringList());
+        EXPECT_EQ(host.m_nStops, 0);
+    }
+    fnSetUiServices(pPrevUi);
+    std::uint16_t p5_01 = 0xFFFF;
+    ASSERT_TRUE(drive.cmd.fnReadP5_01(p5_01));
+    EXPECT_EQ(p5_01, 1);
     CComPortPaths::stFnClearOverrides();
 }
 

@@ -5368,5 +5368,37 @@ Down Counter: CD0~CD%2</translation>
         <source>Download the project into the drive first, then write the download image again.</source>
         <translation>Download the project into the drive first, then write the download image again.</translation>
     </message>
+    <message id="63700">
+        <source>The image says it holds MH words, but its MH count is %1.</source>
+        <translation>The image says it holds MH words, but its MH count is %1.</translation>
+    </message>
+    <message id="63701">
+        <source>The image says it holds a program, but its program holds %1 words.</source>
+        <translation>The image says it holds a program, but its program holds %1 words.</translation>
+    </message>
+    <message id="63702">
+        <source>The image's DV section (%1 words) and DH section (%2 words) exceed the drive's %3 data words.</source>
+        <translation>The image's DV section (%1 words) and DH section (%2 words) exceed the drive's %3 data words.</translation>
+    </message>
+    <message id="63703">
+        <source>The image's program of %1 words exceeds the drive's code area of %2 words.</source>
+        <translation>The image's program of %1 words exceeds the drive's code area of %2 words.</translation>
+    </message>
+    <message id="63704">
+        <source>The image holds no DH words to write.</source>
+        <translation>The image holds no DH words to write.</translation>
+    </message>
+    <message id="63705">
+        <source>The image holds no parameters to write.</source>
+        <translation>The image holds no parameters to write.</translation>
+    </message>
+    <message id="63706">
+        <source>The image's parameters are those of a %1 drive, not of the connected %2 drive.</source>
+        <translation>The image's parameters are those of a %1 drive, not of the connected %2 drive.</translation>
+    </message>
+    <message id="63707">
+        <source>The servo of axis %1 is on: switch it off before the parameters are written.</source>
+        <translation>The servo of axis %1 is on: switch it off before the parameters are written.</translation>
+    </message>
 </context>
 </TS>

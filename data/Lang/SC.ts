@@ -5368,5 +5368,37 @@ Down Counter: CD0~CD%2</source>
         <source>Download the project into the drive first, then write the download image again.</source>
         <translation>请先将项目下载到机器,再重新产生下载映像。</translation>
     </message>
+    <message id="63700">
+        <source>The image says it holds MH words, but its MH count is %1.</source>
+        <translation>映像文件标示含有 MH 字, 但其 MH 数量为 %1.</translation>
+    </message>
+    <message id="63701">
+        <source>The image says it holds a program, but its program holds %1 words.</source>
+        <translation>映像文件标示含有程序, 但其程序只有 %1 个字.</translation>
+    </message>
+    <message id="63702">
+        <source>The image's DV section (%1 words) and DH section (%2 words) exceed the drive's %3 data words.</source>
+        <translation>映像文件的 DV 区 (%1 字) 与 DH 区 (%2 字) 超过驱动器的 %3 个数据字.</translation>
+    </message>
+    <message id="63703">
+        <source>The image's program of %1 words exceeds the drive's code area of %2 words.</source>
+        <translation>映像文件的程序 (%1 字) 超过驱动器 %2 字的程序区.</translation>
+    </message>
+    <message id="63704">
+        <source>The image holds no DH words to write.</source>
+        <translation>映像文件中没有可写入的 DH 字.</translation>
+    </message>
+    <message id="63705">
+        <source>The image holds no parameters to write.</source>
+        <translation>映像文件中没有可写入的参数.</translation>
+    </message>
+    <message id="63706">
+        <source>The image's parameters are those of a %1 drive, not of the connected %2 drive.</source>
+        <translation>映像文件的参数属于 %1 驱动器, 而不是已连接的 %2 驱动器.</translation>
+    </message>
+    <message id="63707">
+        <source>The servo of axis %1 is on: switch it off before the parameters are written.</source>
+        <translation>轴 %1 的伺服为 ON: 请先将其关闭再写入参数.</translation>
+    </message>
 </context>
 </TS>

@@ -5368,5 +5368,37 @@ Down Counter: CD0~CD%2</source>
         <source>Download the project into the drive first, then write the download image again.</source>
         <translation>請先將專案下載到機器,再重新產生下載映像。</translation>
     </message>
+    <message id="63700">
+        <source>The image says it holds MH words, but its MH count is %1.</source>
+        <translation>映像檔標示含有 MH 字組, 但其 MH 數量為 %1.</translation>
+    </message>
+    <message id="63701">
+        <source>The image says it holds a program, but its program holds %1 words.</source>
+        <translation>映像檔標示含有程式, 但其程式只有 %1 個字組.</translation>
+    </message>
+    <message id="63702">
+        <source>The image's DV section (%1 words) and DH section (%2 words) exceed the drive's %3 data words.</source>
+        <translation>映像檔的 DV 區 (%1 字組) 與 DH 區 (%2 字組) 超過驅動器的 %3 個資料字組.</translation>
+    </message>
+    <message id="63703">
+        <source>The image's program of %1 words exceeds the drive's code area of %2 words.</source>
+        <translation>映像檔的程式 (%1 字組) 超過驅動器 %2 字組的程式區.</translation>
+    </message>
+    <message id="63704">
+        <source>The image holds no DH words to write.</source>
+        <translation>映像檔中沒有可寫入的 DH 字組.</translation>
+    </message>
+    <message id="63705">
+        <source>The image holds no parameters to write.</source>
+        <translation>映像檔中沒有可寫入的參數.</translation>
+    </message>
+    <message id="63706">
+        <source>The image's parameters are those of a %1 drive, not of the connected %2 drive.</source>
+        <translation>映像檔的參數屬於 %1 驅動器, 而不是已連線的 %2 驅動器.</translation>
+    </message>
+    <message id="63707">
+        <source>The servo of axis %1 is on: switch it off before the parameters are written.</source>
+        <translation>軸 %1 的伺服為 ON: 請先將其關閉再寫入參數.</translation>
+    </message>
 </context>
 </TS>

@@ -17,6 +17,7 @@
 #include "foundation/FileContainer.h"
 #include "foundation/SafeFile.h"
 #include "foundation/tests/RecordingUi.h"
+#include "foundation/tests/WaitFor.h"
 #include "link/ComPortPaths.h"
 #include "link/DriveCmdSet.h"
 #include "link/HCT_COMM.h"
@@ -145,6 +146,7 @@ void fnSetProgramWrite(CCfgExchange& image, CSimDrive& b, CFakeProject& project)
     image.fnSetSources(&b.device, &project, &project, &b.paras);
     image.m_program = project.code;
     image.m_nProgramLen = static_cast<int>(project.code.size());
+    image.m_bHasProgramDv = 1;
     image.m_bWriteProgramDv = true;
 }
 
@@ -335,6 +337,7 @@ TEST_F(CfgExchangeTest, WritingOnlyTheDhWordsSendsNothingElse) {
     ASSERT_TRUE(b.fnStartDrive(93, {}));
     CCfgExchange image;
     image.fnSetSources(&b.device, nullptr, nullptr, &b.paras);
+    image.m_bHasDh = 1;
     image.m_nDhSize = 6;
     image.m_dh = fnPattern(6, 2);
     image.m_bWriteDh = true;
@@ -355,6 +358,8 @@ TEST_F(CfgExchangeTest, WritingOnlyTheDhWordsSendsNothingElse) {
     EXPECT_TRUE(sent.size() == expected.size() || sent[expected.size()].startsWith(QStringLiteral("01F6")));
 }
 
+// A part the image does not hold, or holds in a form the drive cannot take, is refused before
+// the first request: the drive hears nothing of the write.
 TEST_F(CfgExchangeTest, ImagePartsThatAreMissingAreRefusedBeforeTheDriveIsTouched) {
     CSimDrive b;
     ASSERT_TRUE(b.fnStartDrive(94, {}));
@@ -365,7 +370,38 @@ TEST_F(CfgExchangeTest, ImagePartsThatAreMissingAreRefusedBeforeTheDriveIsTouche
     } cases[] = {
         {"program", [](CCfgExchange& i) { i.m_bWriteProgramDv = true; },
          "The image holds no program to write."},
+        {"section sizes without the program",
+         [](CCfgExchange& i) {
+             sample::fnFillImage(i);
+             i.m_bHasProgramDv = 0;
+             i.m_program.clear();
+             i.m_nProgramLen = 0;
+             i.m_bWriteSizes = true;
+         },
+         "The image holds no program to write."},
         {"MH", [](CCfgExchange& i) { i.m_bWriteMh = true; }, "The image holds no MH words to write."},
+        {"MH words the image does not say it holds",
+         [](CCfgExchange& i) {
+             i.m_mh.assign(CCfgExchange::kMhWords, 7);
+             i.m_bWriteMh = true;
+         },
+         "The image holds no MH words to write."},
+        {"DH words the image does not say it holds",
+         [](CCfgExchange& i) {
+             i.m_nDhSize = 6;
+             i.m_dh = fnPattern(6, 2);
+             i.m_bWriteDh = true;
+         },
+         "The image holds no DH words to write."},
+        {"parameters the image does not hold", [](CCfgExchange& i) { i.m_bWriteParas = true; },
+         "The image holds no parameters to write."},
+        {"a machine key the drive cannot take",
+         [](CCfgExchange& i) {
+             sample::fnFillImage(i);
+             i.m_strMachineKey = QStringLiteral("KEY-OF-12-CH");
+             i.m_bWriteSizes = i.m_bWriteProgramDv = i.m_bWriteDh = i.m_bWriteMh = true;
+         },
+         "Machine key must be at most 10 ASCII characters!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -376,7 +412,57 @@ TEST_F(CfgExchangeTest, ImagePartsThatAreMissingAreRefusedBeforeTheDriveIsTouche
         c.set(image);
         EXPECT_FALSE(image.fnDownload(nullptr));
         EXPECT_EQ(m_ui.m_messages, QStringList{QString::fromLatin1(c.message)});
-        EXPECT_EQ(static_cast<int>(b.fnRequests().size()), before);
+        EXPECT_EQ(static_cast<int>(b.fnRequests().size()), before)
+            << b.fnRequests().mid(before).join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// The drive's own reasons to refuse the parameters (another drive's set, a servo that is on) are
+// asked before the first write: a refused write changes nothing in the drive.
+TEST_F(CfgExchangeTest, ParametersTheDriveWouldRefuseAreRefusedBeforeAnyWrite) {
+    CSimDrive b;
+    ASSERT_TRUE(b.fnStartDrive(97, {}));
+    CParaMgr otherDrive;
+    sample::fnFillParas(otherDrive);
+    otherDrive.m_devInfo.fnSetModel(1);
+    // The servo of axis 0 on, in the commissioning mode.
+    CParaMgr sameDrive;
+    sample::fnFillParas(sameDrive);
+    sameDrive.m_devInfo = b.identity;
+    const struct {
+        const char* name;
+        CParaMgr* paras;
+        bool bServoOn;
+        const char* message;
+    } cases[] = {
+        {"another drive's parameters", &otherDrive, false,
+         "The image's parameters are those of a VRKA_Q7 drive, not of the connected VRKA_K-T drive."},
+        {"servo on", &sameDrive, true,
+         "The servo of axis 1 is on: switch it off before the parameters are written."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ui.m_messages.clear();
+        if (c.bServoOn) {
+            ASSERT_TRUE(b.cmd.fnSendP5_01Cmd12());
+            const std::uint16_t servoOn = 1;
+            ASSERT_NO_THROW(b.cmd.fnDownloadDV(1, &servoOn));
+            ASSERT_TRUE(fnWaitUntil([&] { return b.cmd.fnIsServoOn(0); }));
+        }
+        const qsizetype before = b.fnRequests().size();
+        CCfgExchange image;
+        sample::fnFillImage(image);
+        image.m_bHasParas = 1;
+        image.fnSetSources(&b.device, nullptr, nullptr, c.paras);
+        fnAllOptions(image);
+        EXPECT_FALSE(image.fnDownload(nullptr));
+        EXPECT_EQ(m_ui.m_messages, QStringList{QString::fromLatin1(c.message)});
+        QStringList writes;
+        for (const QString& r : b.fnRequests().mid(before))
+            if (r.mid(2, 2) == QLatin1String("06") || r.mid(2, 2) == QLatin1String("10") ||
+                r.mid(2, 2).toUpper() == QLatin1String("F5"))
+                writes << r;
+        EXPECT_EQ(writes, QStringList());
     }
 }
 
@@ -414,6 +500,15 @@ TEST_F(CfgExchangeTest, ImageRefusalsAreTheLanguageTablesTexts) {
              return !i.fnUpload(nullptr);
          },
          "<62672>"},
+        {"read with a project that holds no program",
+         [](CCfgExchange& i) {
+             static CFakeProject empty;
+             empty.code.clear();
+             i.fnSetSources(nullptr, &empty, &empty, nullptr);
+             i.m_bHasProgramDv = 1;
+             return !i.fnUpload(nullptr);
+         },
+         "<62671>"},
         {"load of nothing", [](CCfgExchange& i) { return fnFailed(i.fnLoad(nullptr)); }, "<62674>"},
         {"load of an empty storage",
          [](CCfgExchange& i) {
@@ -717,6 +812,7 @@ TEST_F(CfgExchangeTest, StreamsHoldWhatTheImageHolds) {
     image.m_program.clear();
     image.m_nActualDvLen = 0;
     image.m_dv.clear();
+    image.m_bHasMh = 0;
     image.m_mh.clear();
     root = CStorage::fnCreateRoot();
     ASSERT_EQ(image.fnSave(root.get()), S_OK);
@@ -811,16 +907,21 @@ TEST_F(CfgExchangeTest, ParametersTravelWithTheImageAndOnlyThen) {
     EXPECT_TRUE(lone.m_strPartNo.isEmpty());
 }
 
-TEST_F(CfgExchangeTest, AnMhCountOfZeroKeepsTheMhWords) {
+// A load starts from an empty image: what the file does not hold is not taken from the image
+// opened before it (an image without MH words has none, whatever the last one had).
+TEST_F(CfgExchangeTest, ALoadTakesNothingFromTheImageBeforeIt) {
     CParaMgr paras;
     CCfgExchange image;
     fnFillByHand(image, paras);
+    image.m_bHasMh = 0;
     image.m_mh.clear();
     ASSERT_TRUE(fnSaveImageFile(image, fnPath("nomh.zq2"), CDevInfo()));
     CCfgExchange opened;
     fnFillByHand(opened, paras);
+    ASSERT_EQ(opened.m_mh.size(), 128u);
     ASSERT_EQ(fnOpenImageFile(opened, fnPath("nomh.zq2")), CR_OK);
-    EXPECT_EQ(opened.m_mh, fnPattern(128, 4));
+    EXPECT_TRUE(opened.m_mh.empty());
+    EXPECT_EQ(fnSavedBytes(opened), fnSavedBytes(image));
 }
 
 // A stream of a good image replaced by other bytes.
@@ -896,6 +997,25 @@ TEST_F(CfgExchangeTest, DamagedStreamsAreRefusedAndChangeNothing) {
          fnHex("0300"
                "05"),
          "\"TC\" stream is damaged"},
+        {"MH words said, count 0 (bit 7 of its first byte lost)", "MH",
+         fnHex("0000"
+               "00010000") +
+             QByteArray(256, 'x'),
+         "says it holds MH words, but its MH count is 0"},
+        {"a program said, none held", "P",
+         fnHex("0000"
+               "00000000"),
+         "says it holds a program, but its program holds 0 words"},
+        {"DH beyond the drive's data words", "DH",
+         fnHex("9d4f"
+               "3a9f0000") +
+             QByteArray(2 * 20381, 'x'),
+         "DV section (100 words) and DH section (20381 words) exceed the drive's 20480 data words"},
+        {"program beyond the code area", "P",
+         fnHex("0150"
+               "02a00000") +
+             QByteArray(2 * 20481, 'x'),
+         "program of 20481 words exceeds the drive's code area of 20480 words"},
         {"property texts cut", "Porperty",
          fnHex("01000000"
                "01000000"

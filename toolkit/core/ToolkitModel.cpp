@@ -388,10 +388,11 @@ bool CToolkitModel::fnLoadImage(const QString& path) {
     m_nTransferMode = 2;
     if (m_pUi)
         m_pUi->fnClearLog();
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        m_image.m_bReady = false;
+    // Every load starts from an empty image, so a refused file leaves none.
+    m_image.fnDiscard();
+    m_bImageLoaded = false;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    }
     // The file is checked and unscrambled in memory: no unscrambled copy is left on the disk.
     CStoragePtr root;
     HRESULT hr = S_OK;
@@ -404,7 +405,6 @@ bool CToolkitModel::fnLoadImage(const QString& path) {
     }
     if (r == CR_FAIL) {
         // A sound block around something that is no (whole) compound file: a cut-short copy.
-        m_image.m_bReady = false;
         fnMessage(fnToolkitText("The image file is damaged or incomplete: %1").arg(why));
         return false;
     }
@@ -457,8 +457,9 @@ bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationT
         return false;
     if (!m_bImageLoaded && !fnLoadImage(imagePath))
         return false;
-    // Every check and every question comes before the first write: a drive of another model, a
-    // refused confirmation or warning, or an empty image leave the drive as it was.
+    // Every check and every question comes before the first write: a drive of another model, an
+    // image that cannot make the write, a refused confirmation or warning, or an empty image
+    // leave the drive as it was.
     if (!fnSameModel(m_imageId, m_driveId)) {
         fnMessage(fnToolkitText("Machine is not match!"));
         return false;
@@ -472,14 +473,21 @@ bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationT
         fnMessage(fnToolkitText("No valid data to write!"));
         return false;
     }
+    QString why;
+    if (!m_image.fnCheckBeforeWrite(why)) {
+        fnMessage(why);
+        return false;
+    }
+    // The drive's present sizes, read only (the hidden parameters opened and closed again).
+    if (!m_image.fnReadDriveSizes()) {
+        fnMessage(m_image.fnGetLastError());
+        return false;
+    }
     if (m_checked.bProgramDv) {
         if (!m_pUi || !m_pUi->fnConfirmServoOff())
             return false;
     } else if (m_checked.bDh) {
-        int dhSection = 0;
-        if (!fnReadDhSection(dhSection))
-            return false;
-        if (dhSection < static_cast<int>(m_image.m_dh.size())) {
+        if (CCfgExchange::stFnDriveValue(m_image.m_nDhSize) < static_cast<int>(m_image.m_dh.size())) {
             IUiServices* pUi = fnGetUiServices();
             if (!pUi ||
                 !pUi->fnAskYesNo(fnToolkitText("The DH section of the image is larger than the one set in "
@@ -505,30 +513,12 @@ bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationT
             for (int index : kClearedParas)
                 m_cmd.fnWritePara(5, index, 0, axis);
     }
-    if (!m_image.fnReadDriveSizes()) {
-        fnMessage(m_image.fnGetLastError());
-        return false;
-    }
     fnLog(fnToolkitText("Write data to DUT..."));
     m_nTransferMode = 3;
     CDownloadProgress progress(*this);
     const bool ok = m_image.fnDownload(&progress);
     fnLog(fnToolkitText(ok ? "Finished!" : "Fail!"));
     return ok;
-}
-
-bool CToolkitModel::fnReadDhSection(int& words) {
-    // Only read: the section registers are hidden, so they are opened for the read and closed
-    // again; nothing else of the drive changes before the user answered.
-    try {
-        CHiddenParaUnlock unlock(m_cmd);
-        words = m_cmd.fnReadSectionDH_Size();
-        unlock.fnRestore();
-    } catch (const CMsgException& e) {
-        fnMessage(e.fnText());
-        return false;
-    }
-    return true;
 }
 
 // ---- reading the drive into a new image -----------------------------------------------------

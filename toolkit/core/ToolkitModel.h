@@ -126,8 +126,9 @@ public:
     void fnGoOffline();
 
     // --- the image ---------------------------------------------------------------------------
-    // Loads a ".zq2" file; a refused file says why through a message box, except a missing
-    // file or one without a compound file inside, which fail silently.
+    // Loads a ".zq2" file into an empty image; a refused file says why through a message box,
+    // except a missing file or one without a compound file inside, which fail silently. A
+    // refused file leaves no image: nothing of the one loaded before can be written.
     bool fnLoadImage(const QString& path);
     // The image path edited: the boxes unchecked, the file loaded when it exists; the parts of
     // a loaded image are enabled and checked.
@@ -177,9 +178,6 @@ private:
     // The link that talks to the image identity's model (made anew when the model changes).
     IModbusMaster& fnLink();
     bool fnSameModel(const CDevInfo& a, const CDevInfo& b) const;
-    // The drive's DH section in words, read without changing the drive; false (and said) when
-    // the drive did not answer.
-    bool fnReadDhSection(int& words);
 
     CCfgExchange& m_image;
     IToolkitUi* m_pUi = nullptr;

@@ -46,6 +46,24 @@ void fnSaveSampleImage(const QString& path, int model, const QString& key = QStr
     ASSERT_TRUE(fnSaveImageFile(image, path, fnIdentity(model), &why)) << why.toStdString();
 }
 
+// A copy of an image file with one of its streams changed, as a disk or a hand may leave it.
+void fnChangeStream(const QString& from, const QString& to, const QString& stream,
+                    const std::function<void(QByteArray&)>& change) {
+    QByteArray compound;
+    ASSERT_EQ(fnReadContainerFile(from, FK_IMAGE, compound), CR_OK);
+    CStoragePtr root;
+    ASSERT_EQ(CStorage::fnOpenMemory(compound, root, STGM_OPEN_READ), S_OK);
+    CStoragePtr copy = CStorage::fnCreateRoot();
+    for (const CStorageChild& c : root->fnListChildren()) {
+        QByteArray content;
+        ASSERT_EQ(root->fnReadStream(c.strName, content), S_OK);
+        if (c.strName == stream)
+            change(content);
+        ASSERT_EQ(copy->fnWriteStream(c.strName, content), S_OK);
+    }
+    ASSERT_EQ(fnSaveStorageFile(to, FK_IMAGE, *copy), CR_OK);
+}
+
 } // namespace
 
 // --- the port list ----------------------------------------------------------------------------
@@ -445,6 +463,109 @@ TEST_F(ToolkitWriteTest, ARefusedWriteWritesNothing) {
                 EXPECT_EQ(v, 7) << "axis " << axis << " P5-" << index;
             }
         EXPECT_FALSE(window.m_log.m_lines.contains(QStringLiteral("Write data to DUT...")));
+    }
+}
+
+// An image whose MH flag says it holds MH words while its count says none (bit 7 of the count's
+// first byte lost) is refused at load with the reason, also after an image with MH words; the
+// image before it goes with it, so a download writes nothing of it and the drive keeps its words.
+TEST_F(ToolkitWriteTest, AnImageThatContradictsItselfIsRefusedAndNothingOfTheOneBeforeIsWritten) {
+    const QString a = fnPath(QStringLiteral("a.zq2"));
+    fnSaveSampleImage(a, 0);
+    const QString b = fnPath(QStringLiteral("b.zq2"));
+    fnChangeStream(a, b, QStringLiteral("MH"), [](QByteArray& c) { c[0] = static_cast<char>(c[0] ^ 0x80); });
+    CPeerProcess sim;
+    CCfgExchange image;
+    CToolkitModel model(image);
+    CRecordingWindow window;
+    model.fnSetUi(&window);
+    ASSERT_TRUE(fnStartDrive(sim, model));
+    model.fnImagePathChanged(a);
+    ASSERT_TRUE(model.fnIsImageLoaded());
+    m_ui.m_messages.clear();
+    model.fnImagePathChanged(b);
+    ASSERT_EQ(m_ui.m_messages.size(), 1);
+    EXPECT_TRUE(m_ui.m_messages[0].contains(QStringLiteral("says it holds MH words, but its MH count is 0")))
+        << m_ui.m_messages[0].toStdString();
+    EXPECT_FALSE(model.fnIsImageLoaded());
+    EXPECT_FALSE(image.m_bReady);
+    EXPECT_EQ(model.fnGetEnabledParts(), stToolkitParts());
+
+    // MH chosen all the same: the download tries the file again and writes nothing.
+    model.fnSetCheckedParts({false, false, true, false});
+    ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
+    const qsizetype before = sim.fnLog(QStringLiteral("REQ")).size();
+    m_ui.m_messages.clear();
+    EXPECT_FALSE(model.fnDownload(b, QStringLiteral("1")));
+    EXPECT_EQ(m_ui.m_messages.size(), 1);
+    EXPECT_EQ(fnWrites(sim, before), QStringList());
+    EXPECT_FALSE(window.m_log.m_lines.contains(QStringLiteral("Writing \"MH\"...")));
+    std::vector<std::uint16_t> mh(128, 0xFFFF);
+    ASSERT_TRUE(model.fnGetCmdSet()->fnUploadArea(CDriveCmdSet::AREA_MH, 0, 128, mh.data()));
+    EXPECT_EQ(mh, std::vector<std::uint16_t>(128, 0));
+}
+
+// A write that the image cannot make is refused before the first request reaches the drive: not
+// the parameters the confirmation clears, not P3-08, not the hidden-parameter key.
+TEST_F(ToolkitWriteTest, AWriteTheImageCannotMakeIsRefusedBeforeAnyRequest) {
+    const struct {
+        const char* name;
+        std::function<void(CCfgExchange&)> change;
+        stToolkitParts parts;
+        QString message;
+    } cases[] = {
+        {"MH chosen, the image holds none",
+         [](CCfgExchange& i) {
+             i.m_bHasMh = 0;
+             i.m_mh.clear();
+         },
+         {true, true, true, false},
+         QStringLiteral("The image holds no MH words to write.")},
+        {"a machine key the drive cannot take",
+         [](CCfgExchange& i) { i.m_strMachineKey = QStringLiteral("KEY-OF-12-CH"); },
+         {true, true, true, false},
+         QStringLiteral("Machine key must be at most 10 ASCII characters!")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = fnPath(QStringLiteral("image.zq2"));
+        {
+            CParaMgr none;
+            CCfgExchange made;
+            sample::fnFillImage(made);
+            c.change(made);
+            made.fnSetSources(nullptr, nullptr, nullptr, &none);
+            QString why;
+            ASSERT_TRUE(fnSaveImageFile(made, path, fnIdentity(0), &why)) << why.toStdString();
+        }
+        m_ui.m_messages.clear();
+        CPeerProcess sim;
+        CCfgExchange image;
+        CToolkitModel model(image);
+        CRecordingWindow window;
+        model.fnSetUi(&window);
+        QStringList presets;
+        for (int axis = 0; axis < 3; ++axis)
+            for (int index : {39, 59, 88})
+                presets << QStringLiteral("--reg")
+                        << QStringLiteral("%1=7").arg(CDriveCmdSet::fnParaRegister(5, index, axis));
+        ASSERT_TRUE(fnStartDrive(sim, model, QStringLiteral("K-T"), presets));
+        model.fnImagePathChanged(path);
+        ASSERT_TRUE(model.fnIsImageLoaded()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        model.fnSetCheckedParts(c.parts);
+        ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
+        const qsizetype before = sim.fnLog(QStringLiteral("REQ")).size();
+        EXPECT_FALSE(model.fnDownload(path, QStringLiteral("1")));
+        EXPECT_EQ(m_ui.m_messages, QStringList{c.message});
+        EXPECT_EQ(window.m_nConfirms, 0);
+        const QStringList writes = fnWrites(sim, before);
+        EXPECT_EQ(writes, QStringList()) << writes.join(QLatin1Char(' ')).toStdString();
+        for (int axis = 0; axis < 3; ++axis)
+            for (int index : {39, 59, 88}) {
+                std::uint16_t v = 0;
+                ASSERT_TRUE(model.fnGetCmdSet()->fnReadParas(5, index, 1, &v, axis));
+                EXPECT_EQ(v, 7) << "axis " << axis << " P5-" << index;
+            }
     }
 }
 
