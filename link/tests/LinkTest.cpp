@@ -1043,8 +1043,13 @@ TEST_F(LinkTest, AThreadWaitingForAReplyHasAShortSliceAndItsOwnBackAfter) {
             after = CReplyWaitScope::stFnThreadSliceNs();
             done = true;
         });
-        while (!done && !seen)
+        // Each wait lasts the adapter's 16 ms: a look every millisecond sees one without taking a
+        // processor of its own for the whole reading.
+        while (!done && !seen) {
             seen = tid != 0 && CReplyWaitScope::stFnThreadSliceNs(tid) == CReplyWaitScope::kSliceNs;
+            if (!seen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         worker.join();
         EXPECT_TRUE(seen);
         EXPECT_TRUE(ok) << link->fnGetLastError().toStdString();

@@ -536,16 +536,19 @@ TEST_F(DownloadTest, LateRepliesNeverLandInAnotherRequestsData) {
     }
 }
 
-// With two busy processes for every core, twenty downloads in a row at 115200 bit/s on CN4, the
-// drive paced at that rate, all go through: a reply that comes late under the load is taken as
-// the drive's answer, not as a drive that stopped answering.
+// With two busy processes on the processor the test and the drive run on, twenty downloads in a
+// row at 115200 bit/s on CN4, the drive paced at that rate, all go through: a reply that comes
+// late under the load is taken as the drive's answer, not as a drive that stopped answering.
+// The load stays on that one processor, so the test takes no more of the machine than its case.
 TEST_F(DownloadTest, TwentyDownloadsInARowGoThroughUnderLoad) {
     fnMakeProgram(4);
+    const busyload::COneProcessor oneProcessor;
+    ASSERT_TRUE(oneProcessor.fnIsSet());
     ASSERT_TRUE(m_sim.fnStartSim(
         {"--connector", "4", "--burn-delay", "0", "--pace", "--baud", "5", "--protocol", "6"}));
     CComPortPaths::stFnSetPath(kPort, m_sim.fnPath());
     ASSERT_EQ(m_pDev->fnGetLink()->fnOpen(kPort, 5, 6), 1);
-    busyload::CBusyLoad load(busyload::fnTwoPerCore());
+    busyload::CBusyLoad load(2);
     ASSERT_GT(load.fnCount(), 0);
     std::printf("load: %d busy processes\n", load.fnCount());
     int done = 0;
