@@ -51,10 +51,11 @@ function(movik_tests target)
     MOVIK_BINARY_DIR="${PROJECT_BINARY_DIR}"
     MOVIK_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TestProfile.cpp)
-  # A test program's own code is compiled with -O1, a fifth faster to build than -O2; the
-  # libraries it tests keep the build's optimisation.
+  # A test program's own code is compiled without optimisation: it checks, it does not compute,
+  # and it builds in two thirds of the processor time -O1 takes (half the system time, for the
+  # smaller compiler). The libraries it tests keep the build's optimisation.
   if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
-    target_compile_options(${target} PRIVATE -O1)
+    target_compile_options(${target} PRIVATE -O0)
   endif()
   movik_pch_kind(kind "${A_DEPS}")
   # qel's tests use the standard library only, like qel.
@@ -213,6 +214,11 @@ function(movik_pch target kind)
     if(kind MATCHES "test")
       target_link_libraries(${host} PRIVATE GTest::gmock GTest::gtest)
       target_compile_definitions(${host} PRIVATE GTEST_HAS_PTHREAD=1)
+      # The test programs' optimisation (movik_tests): GCC takes a header set only where both
+      # agree on whether they optimise.
+      if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+        target_compile_options(${host} PRIVATE -O0)
+      endif()
     endif()
     target_precompile_headers(${host} PRIVATE ${MOVIK_PCH_${kind}})
   endif()
