@@ -255,7 +255,6 @@ TEST_F(Recovery, AProjectOnReadOnlyMediaIsRecoveredUnderItsOwnFileName) {
     const QString file = work.filePath(QStringLiteral("Line1.qpf"));
     const QString autoSave = fnRunAndKillChild(QString(), file, true);
     ASSERT_FALSE(autoSave.isEmpty());
-    EXPECT_EQ(QFileInfo(autoSave).absolutePath(), QFileInfo(fnGetUserAutoSaveFolder()).absoluteFilePath());
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".~qpf")),
               QStringList());
 
@@ -263,6 +262,8 @@ TEST_F(Recovery, AProjectOnReadOnlyMediaIsRecoveredUnderItsOwnFileName) {
     CModalScript script;
     script.fnAnswer(QMessageBox::Yes);
     ASSERT_TRUE(app.InitInstance({}, {false, true}));
+    // The autosave lay in the user's data (the program's names are set now).
+    EXPECT_EQ(QFileInfo(autoSave).absolutePath(), QFileInfo(fnGetUserAutoSaveFolder()).absoluteFilePath());
     CProject* p = app.fnGetProject();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->fnGetFileName(), QStringLiteral("Line1.qpf"));
