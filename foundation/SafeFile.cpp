@@ -1,16 +1,21 @@
 #include "foundation/SafeFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <mutex>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,14 +28,21 @@ struct WriteFault {
     EWriteFaultAt at = EWriteFaultAt::Write;
     int nErrno = 0;
     qint64 nFreeBytes = 0;
+    QString folder;
 };
 std::mutex g_faultMutex;
 WriteFault g_fault;
 
+// Whether the fault set strikes at this stage of a write into the folder (the lock is held).
+bool fnFaultHere(EWriteFaultAt at, const QString& folder) {
+    return g_fault.active && g_fault.at == at &&
+           (g_fault.folder.isEmpty() || g_fault.folder == QDir::cleanPath(folder));
+}
+
 // How many of n bytes the simulated disk still takes; -1 with errno set when it takes none.
-qint64 fnFaultAllowance(qint64 n) {
+qint64 fnFaultAllowance(qint64 n, const QString& folder) {
     std::lock_guard<std::mutex> lock(g_faultMutex);
-    if (!g_fault.active || g_fault.at != EWriteFaultAt::Write)
+    if (!fnFaultHere(EWriteFaultAt::Write, folder))
         return n;
     if (g_fault.nFreeBytes <= 0) {
         errno = g_fault.nErrno;
@@ -42,16 +54,16 @@ qint64 fnFaultAllowance(qint64 n) {
 }
 
 // A disk set to fill a number of bytes short of the file learns the file's size here.
-void fnFaultStartFile(qint64 nSize) {
+void fnFaultStartFile(qint64 nSize, const QString& folder) {
     std::lock_guard<std::mutex> lock(g_faultMutex);
-    if (g_fault.active && g_fault.at == EWriteFaultAt::Write && g_fault.nFreeBytes < 0)
+    if (fnFaultHere(EWriteFaultAt::Write, folder) && g_fault.nFreeBytes < 0)
         g_fault.nFreeBytes = std::max<qint64>(0, nSize + g_fault.nFreeBytes);
 }
 
 // True (with errno set) when the simulated fault strikes at this stage.
-bool fnFaultAt(EWriteFaultAt at) {
+bool fnFaultAt(EWriteFaultAt at, const QString& folder) {
     std::lock_guard<std::mutex> lock(g_faultMutex);
-    if (!g_fault.active || g_fault.at != at)
+    if (!fnFaultHere(at, folder))
         return false;
     errno = g_fault.nErrno;
     return true;
@@ -91,18 +103,31 @@ QString fnResolveTarget(const QString& path) {
     return QString();
 }
 
-// The temporary files of this program: ".<name>.<8 hex digits>.movik.tmp" beside the file,
-// where the name is the target's, cut short when the whole would pass the file system's limit
-// on a name. A save that was killed leaves its file behind; the next save into the folder
-// removes those that have not been written to for a while (a save in progress writes all the
-// time).
+// The temporary files of this program: ".<name>.<8 hex digits>.<pid>@<8 hex digits>.movik.tmp"
+// beside the file, where the name is the target's, cut short when the whole would pass the file
+// system's limit on a name, the first number is random and the part after it names the writer:
+// its process id and its machine (a hash of the host name). A save that was killed leaves its
+// file behind; a save or an open in the folder later removes it as soon as its writer is known
+// to be gone. Names without the writer (".<name>.<8 hex digits>.movik.tmp", of versions that
+// wrote no identity) go once they have not been written to for a while (a save in progress
+// writes all the time).
 const QLatin1String kTempSuffix(".movik.tmp");
 constexpr int kMaxNameBytes = 255;
 constexpr qint64 kStaleTempSeconds = 3600;
 
-QString fnTempName(const QString& name, quint32 random) {
-    const QString tail = QStringLiteral(".%1").arg(random, 8, 16, QLatin1Char('0')) + kTempSuffix;
-    const int room = kMaxNameBytes - 1 - static_cast<int>(QFile::encodeName(tail).size());
+// This machine in a temporary file's name: the same on every run, whatever the host name holds.
+const QString& fnMachineToken() {
+    static const QString token = [] {
+        const QByteArray hash =
+            QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Sha256);
+        return QString::fromLatin1(hash.left(4).toHex());
+    }();
+    return token;
+}
+
+// The name cut to whole characters so that it and a tail of the given bytes make a file name.
+QString fnCutName(const QString& name, int nTailBytes) {
+    const int room = kMaxNameBytes - 1 - nTailBytes;
     QString head = name;
     // Whole characters only: a cut through a multi-byte character would be no name.
     while (!head.isEmpty() && QFile::encodeName(head).size() > room) {
@@ -110,38 +135,84 @@ QString fnTempName(const QString& name, quint32 random) {
         if (!head.isEmpty() && head.back().isHighSurrogate())
             head.chop(1);
     }
-    return QLatin1Char('.') + head + tail;
+    return head;
 }
 
-bool fnIsOurTempName(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^\\..*\\.[0-9a-f]{8}\\.movik\\.tmp$"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    return pattern.match(name).hasMatch();
+QString fnTempName(const QString& name, quint32 random) {
+    const QString tail = QStringLiteral(".%1.%2@%3")
+                             .arg(random, 8, 16, QLatin1Char('0'))
+                             .arg(::getpid())
+                             .arg(fnMachineToken()) +
+                         kTempSuffix;
+    return QLatin1Char('.') + fnCutName(name, static_cast<int>(QFile::encodeName(tail).size())) + tail;
+}
+
+// A temporary file's name read back: the target's (cut) name, the bytes after it, and the
+// writer when the name carries one.
+struct stTempName {
+    QString head;
+    int nTailBytes = 0;
+    bool bWriter = false;
+    qint64 nPid = 0;
+    QString machine;
+};
+
+bool fnParseTempName(const QString& name, stTempName& out) {
+    static const QRegularExpression withWriter(
+        QStringLiteral("^\\.(.*)(\\.[0-9a-f]{8}\\.([0-9]{1,10})@([0-9a-f]{8})\\.movik\\.tmp)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression plain(QStringLiteral("^\\.(.*)(\\.[0-9a-f]{8}\\.movik\\.tmp)$"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpressionMatch m = withWriter.match(name);
+    out.bWriter = m.hasMatch();
+    if (out.bWriter) {
+        out.nPid = m.captured(3).toLongLong();
+        out.machine = m.captured(4);
+    } else {
+        m = plain.match(name);
+        if (!m.hasMatch())
+            return false;
+    }
+    out.head = m.captured(1);
+    out.nTailBytes = static_cast<int>(QFile::encodeName(m.captured(2)).size());
+    return true;
+}
+
+// Whether a process of that id runs on this machine (one of another user's counts too).
+bool fnProcessRuns(qint64 nPid) {
+    if (nPid <= 0 || nPid > std::numeric_limits<pid_t>::max())
+        return false;
+    if (nPid == ::getpid())
+        return true;
+    return ::kill(static_cast<pid_t>(nPid), 0) == 0 || errno == EPERM;
 }
 
 // Removes this program's temporary files in the folder that no save is writing any more: a save
 // holds a lock on its temporary file while it writes, and the system drops the lock of a killed
-// one. Those of the file being saved (a killed save of the same file) go at once; those of other
-// files once they have lain untouched for the limit as well (a save of another program version,
-// which held no lock, may still be writing). Only regular files of this user, never a link,
-// never a name of another pattern.
+// one. A file goes at once when it is of the file being saved (a killed save of the same file) or
+// when its writer, of this machine, no longer runs; others once they have lain untouched for
+// the limit as well (a writer on another machine may hold a lock this one does not see; a save
+// of a version that wrote no identity held none). With bAllUnused every file no save holds goes
+// (the program's own folders at start-up). Only regular files of this user, never a link, never
+// a name of another pattern.
 void fnRemoveStaleTemps(const QString& folder, const QString& savedName, bool bAllUnused) {
     const QDir dir(folder);
     const QStringList names = dir.entryList({QStringLiteral(".*") + kTempSuffix},
                                             QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     const std::time_t now = std::time(nullptr);
-    // The temporary names of the file being saved differ from each other only in the number.
-    const QString own = savedName.isEmpty() ? QString() : fnTempName(savedName, 0);
-    const QString ownHead = own.left(own.size() - 9 - kTempSuffix.size()) + QLatin1Char('.');
     for (const QString& name : names) {
-        if (!fnIsOurTempName(name))
+        stTempName parsed;
+        if (!fnParseTempName(name, parsed))
             continue;
-        const bool bOwn = !own.isEmpty() && name.size() == own.size() && name.startsWith(ownHead);
+        // The temporary names of the file being saved differ from each other only in the numbers.
+        const bool bOwn = !savedName.isEmpty() && parsed.head == fnCutName(savedName, parsed.nTailBytes);
+        const bool bWriterGone =
+            parsed.bWriter && parsed.machine == fnMachineToken() && !fnProcessRuns(parsed.nPid);
         const QByteArray full = QFile::encodeName(dir.filePath(name));
         struct stat st {};
         if (::lstat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
             continue;
-        if (!bOwn && !bAllUnused && now - st.st_mtime < kStaleTempSeconds)
+        if (!bOwn && !bWriterGone && !bAllUnused && now - st.st_mtime < kStaleTempSeconds)
             continue;
         const int fd = ::open(full.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
@@ -191,15 +262,18 @@ public:
         }
         // Room first: a killed save's leftover may be what fills the disk.
         fnRemoveStaleTemps(folder, info.fileName(), false);
+        // A folder that takes no new file (read-only) refuses here.
+        if (fnFaultAt(EWriteFaultAt::Create, folder))
+            return fnFailErrno(errno);
         RETURN_IF_FAILED(fnCreateTemp(folder, info.fileName(), mode));
         // The umask may have taken bits the old file had; best effort, the content matters more.
         if (hasOld)
             (void)::fchmod(m_fd, mode);
         const char* p = bytes.constData();
         qint64 left = bytes.size();
-        fnFaultStartFile(left);
+        fnFaultStartFile(left, folder);
         while (left > 0) {
-            const qint64 allowed = fnFaultAllowance(std::min<qint64>(left, qint64(1) << 30));
+            const qint64 allowed = fnFaultAllowance(std::min<qint64>(left, qint64(1) << 30), folder);
             const ssize_t n = allowed < 0 ? -1 : ::write(m_fd, p, static_cast<size_t>(allowed));
             if (n < 0) {
                 if (errno == EINTR)
@@ -212,7 +286,7 @@ public:
             left -= n;
         }
         // Some file systems report a full disk only when the data reach it.
-        if (fnFaultAt(EWriteFaultAt::Sync) || ::fsync(m_fd) != 0)
+        if (fnFaultAt(EWriteFaultAt::Sync, folder) || ::fsync(m_fd) != 0)
             return fnFailErrno(errno);
         struct stat now {};
         if (::fstat(m_fd, &now) != 0)
@@ -223,7 +297,7 @@ public:
         m_fd = -1;
         if (::close(fd) != 0)
             return fnFailErrno(errno);
-        if (fnFaultAt(EWriteFaultAt::Rename) ||
+        if (fnFaultAt(EWriteFaultAt::Rename, folder) ||
             ::rename(QFile::encodeName(m_temp).constData(), targetName.constData()) != 0)
             return fnFailErrno(errno);
         m_temp.clear();
@@ -345,13 +419,19 @@ QString fnGetFileErrorText(HRESULT hr) {
     }
 }
 
-void fnSetWriteFault(EWriteFaultAt at, int nErrno, qint64 nFreeBytes) {
+void fnSetWriteFault(EWriteFaultAt at, int nErrno, qint64 nFreeBytes, const QString& folder) {
     std::lock_guard<std::mutex> lock(g_faultMutex);
-    g_fault = WriteFault{true, at, nErrno, nFreeBytes};
+    g_fault =
+        WriteFault{true, at, nErrno, nFreeBytes,
+                   folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath())};
 }
 
 void fnRemoveLeftoverTemps(const QString& folder) {
     fnRemoveStaleTemps(folder, QString(), true);
+}
+
+void fnRemoveTempsOfEndedSaves(const QString& folder) {
+    fnRemoveStaleTemps(folder, QString(), false);
 }
 
 void fnClearWriteFault() {

@@ -10,11 +10,13 @@
 // complete, synced file replaces the old one. On any failure the old file stays byte for byte
 // as it was, the new one is removed, and the result says why (the system's reason).
 // A target reached through symbolic links (a chain of them too) is the file at the chain's end;
-// the links stay links. The temporary name fits every name the file system accepts. A save
-// holds a lock on its temporary file while it writes, which the system drops when the save is
-// killed: such a leftover is removed by the next save of the same file, and by the next save of
-// any file there once it has lain untouched for an hour (only this program's pattern, only this
-// user's files, never one a save still holds).
+// the links stay links. The temporary name fits every name the file system accepts and names its
+// writer (process and machine). A save holds a lock on its temporary file while it writes, which
+// the system drops when the save is killed: such a leftover is removed by the next save into the
+// folder (and the open of a project there) as soon as its writer is known to be gone: a save of
+// the same file, or a writer of this machine that no longer runs. Others (a writer on another
+// machine, a name without a writer) go once they have lain untouched for an hour. Only this
+// program's pattern, only this user's files, never one a save still holds.
 //
 // QSaveFile is not used: on this platform its commit() can report success after a write that
 // failed, which loses the user's file on a full disk.
@@ -39,6 +41,9 @@ HRESULT fnWriteFileSafely(const QString& path, const QByteArray& bytes, QString*
 // Removes every temporary file of this program in the folder that no save is writing (at
 // start-up, for the folders the program saves into on its own).
 void fnRemoveLeftoverTemps(const QString& folder);
+// Removes the temporary files in the folder whose saves are known to have ended without
+// finishing, by the rules of a save into the folder (at the open of a project, for its folder).
+void fnRemoveTempsOfEndedSaves(const QString& folder);
 
 // The code of a system error number; STG_E_WRITEFAULT for one without a code of its own.
 HRESULT fnHResultFromErrno(int nErrno);
@@ -46,18 +51,20 @@ HRESULT fnHResultFromErrno(int nErrno);
 QString fnGetFileErrorText(HRESULT hr);
 
 // --- fault injection for tests ------------------------------------------------------------------
-// Where a simulated failure strikes: in the data writes once nFreeBytes bytes have been
+// Where a simulated failure strikes: at the creation of the new file (a folder that takes no
+// new file, such as one on read-only media), in the data writes once nFreeBytes bytes have been
 // written (a disk that fills up; a negative count: that many bytes short of the next file),
 // at the flush to the disk, or at the rename into place.
-enum class EWriteFaultAt { Write, Sync, Rename };
+enum class EWriteFaultAt { Write, Sync, Rename, Create };
 // From now on every file write through the helper meets the fault, with the error number given
-// (ENOSPC for a full disk).
-void fnSetWriteFault(EWriteFaultAt at, int nErrno, qint64 nFreeBytes = 0);
+// (ENOSPC for a full disk); with a folder, only the writes into that folder.
+void fnSetWriteFault(EWriteFaultAt at, int nErrno, qint64 nFreeBytes = 0, const QString& folder = QString());
 void fnClearWriteFault();
 // The fault for as long as the object lives.
 struct stScopedWriteFault {
-    stScopedWriteFault(EWriteFaultAt at, int nErrno, qint64 nFreeBytes = 0) {
-        fnSetWriteFault(at, nErrno, nFreeBytes);
+    stScopedWriteFault(EWriteFaultAt at, int nErrno, qint64 nFreeBytes = 0,
+                       const QString& folder = QString()) {
+        fnSetWriteFault(at, nErrno, nFreeBytes, folder);
     }
     ~stScopedWriteFault() { fnClearWriteFault(); }
     stScopedWriteFault(const stScopedWriteFault&) = delete;

@@ -438,6 +438,8 @@ std::unique_ptr<CProject> CProject::stFnOpenFile(const QString& path, QString& e
             *pReason = QStringLiteral("The file \"%1\" does not exist").arg(path);
         return nullptr;
     }
+    // Saves killed in this folder (this project's, an autosave's) leave no file behind.
+    fnRemoveTempsOfEndedSaves(QFileInfo(path).absolutePath());
     CStoragePtr root;
     HRESULT hr = S_OK;
     const int r = fnLoadStorageFile(path, FK_PROJECT, root, &hr, STGM_OPEN_READ, &reason);
@@ -488,11 +490,21 @@ bool CProject::fnAutoSave() {
         m_strAutoSaveKey = QStringLiteral("%1-%2").arg(fnProgramToken()).arg(++s_nProjects);
     fnHoldOwnerLock();
     // A project never saved has no folder of its own: its autosave goes to the user's data.
-    const QString folder = m_strFolder.isEmpty() ? fnGetUserAutoSaveFolder() : m_strFolder;
-    const QString path =
-        QDir(folder).filePath(stFnAutoSaveFileName(m_strFileName, m_strName, m_strAutoSaveKey));
+    const QString name = stFnAutoSaveFileName(m_strFileName, m_strName, m_strAutoSaveKey);
+    QString folder = m_strFolder.isEmpty() ? fnGetUserAutoSaveFolder() : m_strFolder;
+    QString path = QDir(folder).filePath(name);
     QString reason;
     HRESULT hr = fnCreateFolder(folder, &reason) ? _fnWriteFile(path, reason) : E_FAIL;
+    // A folder that takes no new file (read-only media, no permission) keeps the project's file
+    // as it is, but a crash must not lose the edits: the autosave goes to the user's data, and
+    // its entry names the project file, which a recovery brings back.
+    if ((hr == E_ACCESSDENIED || hr == STG_E_DISKISWRITEPROTECTED) && !m_strFolder.isEmpty()) {
+        folder = fnGetUserAutoSaveFolder();
+        path = QDir(folder).filePath(name);
+        QString why;
+        hr = fnCreateFolder(folder, &why) ? _fnWriteFile(path, why) : E_FAIL;
+        reason += QStringLiteral("; ") + why;
+    }
     if (fnFailed(hr)) {
         // Nobody may be at the window: the output list says it, the next interval tries again,
         // and the last good autosave stays the one a crash recovers.

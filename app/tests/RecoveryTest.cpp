@@ -8,6 +8,8 @@
 #include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
 #include "foundation/Profile.h"
+#include "foundation/SafeFile.h"
+#include "foundation/UtilFunc.h"
 
 #include "ModalScript.h"
 #include "TestApp.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -61,6 +64,9 @@ TEST(RecoveryChild, EditsAutosavesAndWaits) {
         p->fnSetFolder(QFileInfo(file).absolutePath());
         p->fnSetFileName(QFileInfo(file).fileName());
         ASSERT_EQ(app.fnSaveProject(false), 0);
+        // Its folder takes no new file from now on (read-only media).
+        if (!qEnvironmentVariableIsEmpty("MOVIK_RECOVERY_CHILD_READONLY"))
+            fnSetWriteFault(EWriteFaultAt::Create, EROFS, 0, QFileInfo(file).absolutePath());
     }
     auto* tm = static_cast<CTaskMgrBase*>(p->fnGetCurDevice()->fnGetTaskMgr());
     ASSERT_NE(tm->fnNewPou(CPOU_BASE::KIND_PROGRAM, QStringLiteral("Extra"), CPOU_BASE::LANG_ST,
@@ -99,16 +105,18 @@ protected:
     }
 
     // Runs the child until it has autosaved, then kills it; the autosave's path.
-    QString fnRunAndKillChild(const QString& name = QString(), const QString& file = QString()) {
+    QString fnRunAndKillChild(const QString& name = QString(), const QString& file = QString(),
+                              bool bReadOnly = false) {
         QProcess child;
-        const QString path = fnRunChild(child, name, file);
+        const QString path = fnRunChild(child, name, file, bReadOnly);
         child.kill();
         child.waitForFinished(10000);
         return path;
     }
 
     // Runs the child until it has autosaved and leaves it running; the autosave's path.
-    QString fnRunChild(QProcess& child, const QString& name = QString(), const QString& file = QString()) {
+    QString fnRunChild(QProcess& child, const QString& name = QString(), const QString& file = QString(),
+                       bool bReadOnly = false) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("MOVIK_RECOVERY_CHILD_PROFILE"), m_profile.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -116,6 +124,8 @@ protected:
             env.insert(QStringLiteral("MOVIK_RECOVERY_CHILD_NAME"), name);
         if (!file.isEmpty())
             env.insert(QStringLiteral("MOVIK_RECOVERY_CHILD_FILE"), file);
+        if (bReadOnly)
+            env.insert(QStringLiteral("MOVIK_RECOVERY_CHILD_READONLY"), QStringLiteral("1"));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=RecoveryChild.EditsAutosavesAndWaits")});
@@ -235,6 +245,32 @@ TEST_F(Recovery, TheRecoveredProjectKeepsTheNameOfItsFileAndSavesThere) {
     std::unique_ptr<CProject> saved = CProject::stFnOpenFile(work.filePath(QStringLiteral("Line1")), error);
     ASSERT_NE(saved, nullptr) << error.toStdString();
     EXPECT_TRUE(saved->fnGetComment().contains(QStringLiteral("unsaved edits")));
+}
+
+// A project on read-only media: its autosave lay in the user's data, and the recovery brings the
+// project back under its own file name and folder.
+TEST_F(Recovery, AProjectOnReadOnlyMediaIsRecoveredUnderItsOwnFileName) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString file = work.filePath(QStringLiteral("Line1.qpf"));
+    const QString autoSave = fnRunAndKillChild(QString(), file, true);
+    ASSERT_FALSE(autoSave.isEmpty());
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".~qpf")),
+              QStringList());
+
+    CMovikApp app;
+    CModalScript script;
+    script.fnAnswer(QMessageBox::Yes);
+    ASSERT_TRUE(app.InitInstance({}, {false, true}));
+    // The autosave lay in the user's data (the program's names are set now).
+    EXPECT_EQ(QFileInfo(autoSave).absolutePath(), QFileInfo(fnGetUserAutoSaveFolder()).absoluteFilePath());
+    CProject* p = app.fnGetProject();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->fnGetFileName(), QStringLiteral("Line1.qpf"));
+    EXPECT_EQ(QFileInfo(p->fnGetFolder()).canonicalFilePath(), QFileInfo(work.path()).canonicalFilePath());
+    EXPECT_TRUE(p->fnGetComment().contains(QStringLiteral("unsaved edits")));
+    EXPECT_TRUE(p->fnIsModified());
+    EXPECT_EQ(p->fnGetAutoSavePath(), autoSave);
 }
 
 // Two programs, each with a never-saved "Project1": each keeps its own autosave. One that runs is

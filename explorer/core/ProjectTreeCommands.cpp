@@ -499,7 +499,16 @@ CPOU_BASE* CProjectTreeCommands::fnCreatePou(stNode* pNode, int id, const QStrin
         m_model.fnSetExpanded(pNew, true, true);
     }
     emit m_model.selectRequested(m_model.fnIndexOf(pNew));
+    _fnActivateEditor(pPou);
     return pPou;
+}
+
+void CProjectTreeCommands::_fnActivateEditor(CPOU_BASE* pPou) {
+    // Last the new POU's editor takes the focus from the tree: what the user types next is its
+    // text, never keys for the tree, where a blank would clear the POU's box and so leave it out
+    // of the build.
+    if (IPouFrame* pFrame = pPou ? pPou->fnGetFrame() : nullptr)
+        pFrame->fnActivate();
 }
 
 CPOU_BASE* CProjectTreeCommands::fnNewLadMacro(stNode* pNode, int id, const QString& name,
@@ -517,6 +526,7 @@ CPOU_BASE* CProjectTreeCommands::fnNewLadMacro(stNode* pNode, int id, const QStr
     pMacro->fnSetDescription(description);
     fnMarkProject();
     _fnRefreshAfterMacroChange(pNode);
+    _fnActivateEditor(pMacro);
     return pMacro;
 }
 

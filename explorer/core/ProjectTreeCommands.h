@@ -137,6 +137,8 @@ public:
 private:
     void _fnRefreshPouNodes();
     void _fnRefreshAfterMacroChange(CProjectTreeModel::stNode* pFolder);
+    // Gives the focus to the POU's open editor, if any.
+    void _fnActivateEditor(CPOU_BASE* pPou);
     bool _fnOnline(const CProjectTreeModel::stNode* pNode) const;
     CProjectTreeModel& m_model;
 };

@@ -390,6 +390,81 @@ TEST_F(ProjectPaneTest, TheDeleteEntryOfAnErrorCatchRowSwitchesItsPousErrorCatch
     EXPECT_EQ(pCalc->fnGetErrCatchList()->fnGetCount(), 1); // the handler itself stays
 }
 
+// A new POU from the tree is in the build: its box is ticked, and what the user types next goes
+// into its editor, never to the tree, where a blank would clear the box and leave the POU out of
+// the build while Compile reports no error. For each language, at the tree's places for POUs.
+TEST_F(ProjectPaneTest, ANewPouIsInTheBuildAndTheUserTypesIntoItsEditor) {
+    CDockProject& pane = fnStartWithPane();
+    fnNewProject();
+    CProjectTreeModel& model = pane.fnGetModel();
+    CViewTree* tree = pane.fnGetTree();
+    // Creates through the node's menu and the name dialog, then types on at once, wherever the
+    // focus is.
+    auto fnCreateAndType = [&](stNode* pNode, int id, const QString& name, bool bType) {
+        {
+            CModalScript script;
+            script.fnClickOk(QStringLiteral("1214"), name);
+            fnMenuCommand(pNode, id);
+            EXPECT_EQ(script.fnPending(), 0);
+        }
+        if (!bType)
+            return;
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_FALSE(focus == tree || tree->isAncestorOf(focus))
+            << "the tree kept the focus, not " << focus->metaObject()->className();
+        QTest::keyClicks(focus, QStringLiteral("SALW speedx"));
+        QApplication::processEvents();
+    };
+    struct Case {
+        stNode* pNode;
+        int id;
+        const char* name;
+        bool bType;
+        int check; // the node's box: -1 none
+    };
+    const Case cases[] = {
+        {model.m_hStartRoot, CProjectTreeCommands::ID_NEW_MSM, "InitMsm", true, 1},
+        {model.m_hPrg, CProjectTreeCommands::ID_NEW_MSM, "PrgMsm", true, 1},
+        {model.fnFindKind(FUNCTION_TABLE_FUN), CProjectTreeCommands::ID_NEW_MSM, "FunMsm", true, -1},
+        // No ladder window here: the owner of the macro below.
+        {model.m_hPrg, CProjectTreeCommands::ID_NEW_LD, "PrgLd", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.pNode, nullptr);
+        fnCreateAndType(c.pNode, c.id, QString::fromLatin1(c.name), c.bType);
+        CPOU_BASE* pPou = fnTaskMgr()->fnFindPouByName(QString::fromLatin1(c.name));
+        if (!pPou)
+            pPou = fnDevice()->fnFindFunPouByName(QString::fromLatin1(c.name), nullptr);
+        ASSERT_NE(pPou, nullptr);
+        EXPECT_EQ(pPou->fnGetAttrA(), 1);
+        stNode* node = model.fnFindPouNode(pPou, c.pNode);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->check, c.check);
+        if (c.bType) {
+            pPou->fnPullTextFromEditor();
+            const QString text = pPou->fnGetMsmLines().join(QLatin1Char('\n'));
+            EXPECT_TRUE(text.contains(QStringLiteral("SALW speedx"))) << text.toStdString();
+        }
+    }
+    // A macro of the new ladder POU: its editor takes the keys too.
+    CPOU_BASE* pLd = fnTaskMgr()->fnFindPouByName(QStringLiteral("PrgLd"));
+    ASSERT_NE(pLd, nullptr);
+    fnCreateAndType(model.fnFindKind(NODE_LAD_MACRO, model.fnFindPouNode(pLd, model.m_hPrg)),
+                    CProjectTreeCommands::ID_NEW_MACRO_MSM, QStringLiteral("Mac"), true);
+    ASSERT_EQ(pLd->fnGetLadMacroList()->fnGetCount(), 1);
+    CPOU_BASE* pMacro = pLd->fnGetLadMacroList()->fnGetHead();
+    pMacro->fnPullTextFromEditor();
+    EXPECT_TRUE(pMacro->fnGetMsmLines().join(QLatin1Char('\n')).contains(QStringLiteral("SALW speedx")));
+
+    // So the build takes the initial program, and its undefined operand fails it.
+    const COutputList* out = fnFrame().fnGetOutputList();
+    fnMenuCommand(model.m_hDevice, CProjectTreeCommands::ID_COMPILE_DEVICE);
+    EXPECT_TRUE(m_app->fnGetProject()->fnNeedsCompile()) << out->fnCopyText().toStdString();
+}
+
 TEST_F(ProjectPaneTest, CycleTimeAndTaskProgramDialogs) {
     CDockProject& pane = fnStartWithPane();
     fnNewProject();

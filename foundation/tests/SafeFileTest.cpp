@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,8 @@ TEST_F(SafeFileTest, EveryKindOfSaveKeepsTheOldFileWhenTheDiskFails) {
         {EWriteFaultAt::Sync, ENOSPC, 0, STG_E_MEDIUMFULL},     // delayed allocation
         {EWriteFaultAt::Sync, EIO, 0, STG_E_WRITEFAULT},        // a failing disk
         {EWriteFaultAt::Rename, EROFS, 0, STG_E_DISKISWRITEPROTECTED},
+        {EWriteFaultAt::Create, EROFS, 0, STG_E_DISKISWRITEPROTECTED}, // read-only media
+        {EWriteFaultAt::Create, EACCES, 0, E_ACCESSDENIED},            // a folder the user may not write
     };
     for (const SaveKind& kind : fnKinds()) {
         for (const Fault& fault : faults) {
@@ -416,4 +419,100 @@ TEST_F(SafeFileTest, AKilledSavesLeftoverGoesWithTheNextSaveOfThatFileButNotASav
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(inProgress.first())));
     EXPECT_EQ(fnReadFile(other), QByteArray("other 2"));
     EXPECT_EQ(fnReadFile(target), QByteArray("new"));
+}
+
+namespace {
+// A save of the file in a child process that hangs in its write (the simulated disk takes 1000
+// bytes, then the write is interrupted again and again) until it is killed.
+pid_t fnStartHangingSave(const QString& path) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        fnSetWriteFault(EWriteFaultAt::Write, EINTR, 1000);
+        (void)fnWriteFileSafely(path, fnNoise(5000, 1));
+        ::_exit(0);
+    }
+    return pid;
+}
+
+// The temporary file of a hanging save, once it is there.
+QString fnWaitForTemp(const QString& folder, const QString& pattern) {
+    QStringList found;
+    (void)fnWaitUntil([&] {
+        found = QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden);
+        return !found.isEmpty();
+    });
+    return found.size() == 1 ? found.first() : QString();
+}
+
+void fnKill(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+} // namespace
+
+// A save killed in its write leaves its file; once its writer is gone, the next save of any file
+// in the folder removes it at once, and so does the clean-up at the open of a project there. A
+// save that still writes keeps its file, and so does one whose writer cannot be told gone: a
+// writer of this machine that still runs (a process id that came back), one of another machine
+// (whose lock this machine may not see) and a name without a writer, until they are an hour old.
+TEST_F(SafeFileTest, ALeftoverGoesAsSoonAsItsWriterIsKnownToBeGone) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("p.prj"));
+    const QString other = dir.filePath(QStringLiteral("q.prj"));
+    fnWriteRaw(target, "old");
+    fnWriteRaw(other, "other");
+    const pid_t killed = fnStartHangingSave(target);
+    ASSERT_GT(killed, 0);
+    const QString leftover = fnWaitForTemp(dir.path(), QStringLiteral(".p.prj.*"));
+    fnKill(killed);
+    ASSERT_FALSE(leftover.isEmpty());
+    // The name tells the writer: its process id and its machine.
+    const QRegularExpressionMatch writer =
+        QRegularExpression(
+            QStringLiteral("^\\.p\\.prj\\.[0-9a-f]{8}\\.([0-9]+)@([0-9a-f]{8})\\.movik\\.tmp$"))
+            .match(leftover);
+    ASSERT_TRUE(writer.hasMatch()) << leftover.toStdString();
+    EXPECT_EQ(writer.captured(1), QString::number(killed));
+    const QString machine = writer.captured(2);
+    const pid_t running = fnStartHangingSave(dir.filePath(QStringLiteral("r.prj")));
+    ASSERT_GT(running, 0);
+    const QString inProgress = fnWaitForTemp(dir.path(), QStringLiteral(".r.prj.*"));
+    ASSERT_FALSE(inProgress.isEmpty());
+
+    // Left by writers that are gone: the killed one's process id on this machine.
+    const QString dead = QStringLiteral(".t.prj.0000abcd.%1@%2.movik.tmp").arg(killed).arg(machine);
+    // Not known to be gone.
+    const QString otherMachine =
+        machine == QStringLiteral("00000000") ? QStringLiteral("00000001") : QStringLiteral("00000000");
+    const QStringList kept = {
+        QStringLiteral(".s.prj.0000abcd.%1@%2.movik.tmp").arg(::getpid()).arg(machine),
+        QStringLiteral(".s.prj.0000abce.%1@%2.movik.tmp").arg(killed).arg(otherMachine),
+        QStringLiteral(".s.prj.0000abcf.movik.tmp"),
+    };
+    for (const QString& n : kept + QStringList{dead})
+        fnWriteRaw(dir.filePath(n), fnNoise(4000, 3));
+
+    ASSERT_EQ(fnWriteFileSafely(other, QByteArray("other 2")), S_OK);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(leftover))) << "the killed save's file stayed";
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(dead)));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(inProgress)));
+    for (const QString& n : kept)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(n))) << n.toStdString();
+    EXPECT_EQ(fnReadFile(target), QByteArray("old"));
+
+    // The open's clean-up: another killed save goes, the running one stays until it is killed.
+    const pid_t killed2 = fnStartHangingSave(target);
+    ASSERT_GT(killed2, 0);
+    const QString leftover2 = fnWaitForTemp(dir.path(), QStringLiteral(".p.prj.*"));
+    fnKill(killed2);
+    ASSERT_FALSE(leftover2.isEmpty());
+    fnRemoveTempsOfEndedSaves(dir.path());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(leftover2)));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(inProgress)));
+    fnKill(running);
+    fnRemoveTempsOfEndedSaves(dir.path());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(inProgress)));
+    for (const QString& n : kept)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(n))) << n.toStdString();
 }

@@ -3,6 +3,7 @@
 #include "project/DeviceBase.h"
 #include "foundation/CoreContext.h"
 #include "foundation/tests/RecordingUi.h"
+#include "foundation/tests/WaitFor.h"
 #include "foundation/FileContainer.h"
 #include "foundation/FileIO.h"
 #include "foundation/KeySettings.h"
@@ -26,8 +27,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <set>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -553,6 +559,35 @@ TEST_F(ProjectTest, KilledSaveNeverDamagesTheFile) {
     }
 }
 
+// A save killed inside its write (here of another file of the folder) leaves its temporary
+// file; opening a project in that folder removes it, its writer being gone.
+TEST_F(ProjectTest, OpeningAProjectRemovesWhatKilledSavesLeftInItsFolder) {
+    auto project = sample::fnMakeProject();
+    const QString path = fnSaveAs(*project, QStringLiteral("Open.qpf"));
+    project.reset();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The simulated disk takes 1000 bytes, then keeps the write waiting until the kill.
+        fnSetWriteFault(EWriteFaultAt::Write, EINTR, 1000);
+        (void)fnWriteFileSafely(m_dir.filePath(QStringLiteral("Other.qpf")), QByteArray(5000, 'x'));
+        ::_exit(0);
+    }
+    QStringList leftover;
+    (void)fnWaitUntil([&] {
+        leftover = QDir(m_dir.path()).entryList({QStringLiteral(".Other.qpf.*")}, QDir::Files | QDir::Hidden);
+        return !leftover.isEmpty();
+    });
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_EQ(leftover.size(), 1);
+    QString error;
+    std::unique_ptr<CProject> back = CProject::stFnOpenFile(path, error);
+    ASSERT_NE(back, nullptr) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(leftover.first()))) << leftover.first().toStdString();
+}
+
 // --- damaged files ---------------------------------------------------------------------------------
 
 TEST_F(ProjectTest, DamagedFilesFailWithTheirTextAndLeaveTheOpenProject) {
@@ -729,6 +764,70 @@ TEST_F(ProjectTest, AFailedAutoSaveKeepsTrackingTheLastGoodOne) {
         fnProfile().value(QStringLiteral("AutoSave/%1/File").arg(project.fnGetAutoSaveKey())).toString(),
         good);
     EXPECT_TRUE(project.fnIsModified());
+}
+
+// A project whose folder takes no new file (read-only media, a folder the user may not write)
+// is autosaved all the same: to the user's data, its entry naming the project file, which stays
+// as it was. Once the folder takes files again, the autosave goes back beside the project. The
+// refusal is injected as well as made real, since the superuser passes a folder's permissions.
+TEST_F(ProjectTest, AProjectInAReadOnlyFolderIsAutosavedToTheUsersData) {
+    enum class EHow { ReadOnlyMedia, NoPermission, FolderMode };
+    for (const EHow how : {EHow::ReadOnlyMedia, EHow::NoPermission, EHow::FolderMode}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        if (how == EHow::FolderMode && ::geteuid() == 0)
+            continue;
+        QStandardPaths::setTestModeEnabled(true);
+        const QString folder = m_dir.filePath(QStringLiteral("media%1").arg(static_cast<int>(how)));
+        const QString file = QDir(folder).filePath(QStringLiteral("Line1.qpf"));
+        CProject project(1, QStringLiteral("P"), QString());
+        project.fnSetFolder(folder);
+        project.fnSetFileName(QStringLiteral("Line1.qpf"));
+        ASSERT_EQ(project.fnSaveToFile(false), S_OK);
+        const QByteArray saved = fnReadFile(file);
+        project.fnSetComment(QStringLiteral("edited on read-only media"));
+        project.fnSetModified(true);
+        {
+            std::unique_ptr<stScopedWriteFault> refusal;
+            if (how == EHow::ReadOnlyMedia)
+                refusal = std::make_unique<stScopedWriteFault>(EWriteFaultAt::Create, EROFS, 0, folder);
+            else if (how == EHow::NoPermission)
+                refusal = std::make_unique<stScopedWriteFault>(EWriteFaultAt::Create, EACCES, 0, folder);
+            else
+                ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+            EXPECT_TRUE(project.fnAutoSave()) << m_ui.m_lines.join(u'|').toStdString();
+            if (how == EHow::FolderMode)
+                ::chmod(QFile::encodeName(folder).constData(), 0755);
+        }
+        const QString expected =
+            QDir(fnGetUserAutoSaveFolder())
+                .filePath(QStringLiteral("Line1.qpf.~%1.~qpf").arg(project.fnGetAutoSaveKey()));
+        EXPECT_EQ(QFileInfo(project.fnGetAutoSavePath()).absoluteFilePath(),
+                  QFileInfo(expected).absoluteFilePath());
+        ASSERT_TRUE(QFileInfo(expected).isFile());
+        const QString entry = QStringLiteral("AutoSave/%1/").arg(project.fnGetAutoSaveKey());
+        EXPECT_EQ(fnProfile().value(entry + QStringLiteral("File")).toString(), project.fnGetAutoSavePath());
+        EXPECT_EQ(fnProfile().value(entry + QStringLiteral("Project")).toString(), file);
+        EXPECT_EQ(project.fnGetFolder(), folder);
+        EXPECT_EQ(project.fnGetFileName(), QStringLiteral("Line1.qpf"));
+        EXPECT_TRUE(project.fnIsModified());
+        EXPECT_EQ(fnReadFile(file), saved);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("Line1.qpf")});
+        {
+            QString error;
+            std::unique_ptr<CProject> back = CProject::stFnOpenFile(expected, error);
+            ASSERT_NE(back, nullptr) << error.toStdString();
+            EXPECT_EQ(back->fnGetComment(), QStringLiteral("edited on read-only media"));
+            project.fnActivate();
+        }
+        // Writable again: beside the project, and the copy in the user's data goes.
+        ASSERT_TRUE(project.fnAutoSave());
+        EXPECT_EQ(QFileInfo(project.fnGetAutoSavePath()).absolutePath(),
+                  QFileInfo(folder).absoluteFilePath());
+        EXPECT_FALSE(QFileInfo::exists(expected));
+        project.fnDeleteAutoSaveFile();
+        QStandardPaths::setTestModeEnabled(false);
+    }
 }
 
 // Projects side by side, even "Line1" and "Line1.qpf" in one folder or two untitled ones of the
