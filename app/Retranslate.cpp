@@ -3,6 +3,7 @@
 #include "ui/core/LangMgr.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {
@@ -63,6 +65,19 @@ public:
             w->setToolTip(QCoreApplication::translate("CloseButton", "Close Tab"));
             return;
         }
+        // A tab bar's scroll buttons keep the names Qt gave them when the bar was made: they are
+        // given Qt's texts of the language now chosen.
+        if (qobject_cast<QTabBar*>(w->parentWidget())) {
+            const struct {
+                const char* object;
+                const char* name;
+            } kScrollButtons[] = {{"ScrollLeftButton", "Scroll Left"}, {"ScrollRightButton", "Scroll Right"}};
+            for (const auto& b : kScrollButtons)
+                if (w->objectName() == QLatin1String(b.object)) {
+                    w->setAccessibleName(QCoreApplication::translate("QTabBar", b.name));
+                    return;
+                }
+        }
         // A pane's float and close buttons keep the names Qt gave them when the pane was made: they
         // are given Qt's texts of the language now chosen, as their tips too.
         if (qobject_cast<QDockWidget*>(w->parentWidget())) {
@@ -87,6 +102,12 @@ public:
         // screen reader reads even where a tab shows it).
         if (!w->windowTitle().isEmpty())
             w->setWindowTitle(fnRenew(w->windowTitle()));
+        // A screen reader names a toolbar by the title it had when the reader first asked for it:
+        // a renamed bar's old name is dropped, so that the next question takes the new title.
+        if (auto* bar = qobject_cast<QToolBar*>(w))
+            if (QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(bar);
+                spoken && spoken->text(QAccessible::Name) != bar->windowTitle())
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(spoken));
         if (!w->toolTip().isEmpty())
             w->setToolTip(fnRenew(w->toolTip()));
         if (!w->accessibleName().isEmpty())

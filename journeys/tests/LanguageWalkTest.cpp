@@ -32,8 +32,10 @@
 #include "taskmgr/TaskMgr.h"
 #include "toolkit/ToolkitUi.h"
 #include "toolkit/VRKToolkitDlg.h"
+#include "link/ComPortList.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -709,11 +711,43 @@ TEST_F(LanguageWalk, ASwitchOfLanguageRenewsTheNamesAScreenReaderReads) {
     for (QDockWidget* d : fnFrame().findChildren<QDockWidget*>())
         d->show();
     QApplication::processEvents();
+    // A screen reader has read every toolbar, hidden ones too, and its buttons in English: the
+    // names it reads are those it keeps asking for.
+    auto spoken = [](QObject* o) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o);
+        return i ? i->text(QAccessible::Name) : QString();
+    };
+    for (QToolBar* bar : fnFrame().findChildren<QToolBar*>()) {
+        EXPECT_EQ(spoken(bar), bar->windowTitle()) << bar->objectName().toStdString();
+        for (QAbstractButton* b : bar->findChildren<QAbstractButton*>())
+            spoken(b);
+    }
     const int langCommand[] = {ID_LANG_ENG, ID_LANG_CHT, ID_LANG_CHS};
     for (int lang : {CHT, CHS}) {
         fnCommand(langCommand[lang]);
         QApplication::processEvents();
         CTextWalk walk(lang, true);
+        // Each toolbar and each of its buttons is read in the new language, as a fresh start in
+        // it reads them; so are the tab bars' scroll buttons (Qt's own texts).
+        for (QToolBar* bar : fnFrame().findChildren<QToolBar*>()) {
+            const QString at = QStringLiteral("toolbar ") + bar->objectName();
+            walk.fnCheck(at + QStringLiteral(" spoken"), spoken(bar));
+            EXPECT_EQ(spoken(bar).toStdString(), bar->windowTitle().toStdString()) << at.toStdString();
+            for (QAbstractButton* b : bar->findChildren<QAbstractButton*>())
+                walk.fnCheck(at + u'/' + b->text() + QStringLiteral(" spoken"), spoken(b));
+        }
+        for (QTabBar* tabs : fnFrame().findChildren<QTabBar*>())
+            for (QAbstractButton* b : tabs->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+                const QString at = QStringLiteral("tab bar ") + tabs->objectName() + u'/' + b->objectName();
+                const char* name = b->objectName() == QLatin1String("ScrollLeftButton")    ? "Scroll Left"
+                                   : b->objectName() == QLatin1String("ScrollRightButton") ? "Scroll Right"
+                                                                                           : nullptr;
+                if (!name)
+                    continue;
+                const std::string expected = QCoreApplication::translate("QTabBar", name).toStdString();
+                EXPECT_EQ(b->accessibleName().toStdString(), expected) << at.toStdString();
+                EXPECT_EQ(spoken(b).toStdString(), expected) << at.toStdString();
+            }
         for (QMdiSubWindow* sub : fnFrame().fnGetMdiArea()->subWindowList()) {
             walk.fnCheck(QStringLiteral("window title"), sub->windowTitle());
             walk.fnCheck(QStringLiteral("window's view title"), sub->widget()->windowTitle());
@@ -735,17 +769,46 @@ TEST_F(LanguageWalk, ASwitchOfLanguageRenewsTheNamesAScreenReaderReads) {
     }
 }
 
+// A machine with one serial port, a drive's adapter.
+class CAdapterPort : public IComPortSource {
+public:
+    QList<stSystemPort> fnListPorts() override {
+        return {{QStringLiteral("/dev/ttyUSB0"), QString(), QStringLiteral("Silicon Labs CP2102")}};
+    }
+};
+
 TEST(LanguageWalkTool, EveryWindowOfTheDownloadToolShowsOneLanguage) {
     fnTestApp();
+    // As the tool starts: its windows fit their titles, the machine's ports are listed.
+    fnFitToolkitWindowsToTitles();
+    CAdapterPort port;
+    fnSetComPortSource(&port);
+    // On a desktop whose title bars write larger than the windows do, a window as wide as its
+    // contents shows its title cut.
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    QFont largeTitles = titleFont;
+    largeTitles.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    QApplication::setFont(largeTitles, "QMdiSubWindowTitleBar");
     for (int lang : {ENG, CHT, CHS}) {
         ASSERT_TRUE(fnSetToolkitLanguage(lang, QStringLiteral(MOVIK_BINARY_DIR "/app/data/Lang")));
         CTextWalk walk(lang, true);
+        // The port's name is the system's.
+        walk.m_data.insert(QStringLiteral("Silicon Labs CP2102"));
         {
             CCfgExchange cfg;
             CVRKToolkitDlg dlg(nullptr, &cfg);
             dlg.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+            auto* ports = dlg.findChild<QComboBox*>(QString::number(IDC_TK_PORT));
+            ASSERT_NE(ports, nullptr);
+            EXPECT_EQ(ports->count(), 1);
             walk.fnShotAndCheck(QStringLiteral("VRKToolkit"), &dlg);
+            // The About box, as F1 opens it.
+            CDialogReader reader(walk, QStringLiteral("VRKToolkit-about"));
+            auto* about = dlg.findChild<QAction*>(QStringLiteral("about"));
+            ASSERT_NE(about, nullptr);
+            about->trigger();
+            EXPECT_EQ(reader.m_nSeen, 1);
             // The parts of an image are named as the editor's own image dialog names them.
             const stTable table = fnReadTable(fnTablePath(lang));
             for (const auto& [box, id] : {std::pair{IDC_TK_DH, 61178}, std::pair{IDC_TK_MH, 61179}}) {
@@ -773,4 +836,6 @@ TEST(LanguageWalkTool, EveryWindowOfTheDownloadToolShowsOneLanguage) {
         EXPECT_TRUE(faults.isEmpty()) << kTableNames[lang] << ": " << faults.join(u'\n').toStdString();
     }
     fnSetToolkitLanguage(ENG);
+    fnSetComPortSource(nullptr);
+    QApplication::setFont(titleFont, "QMdiSubWindowTitleBar");
 }
