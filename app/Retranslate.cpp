@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -175,4 +176,15 @@ void fnRetranslateOpenWindows(const QHash<QString, int>& shown, const CLangMgr& 
         for (QObject* o : top->findChildren<QObject*>())
             renew.fnRenewObject(o);
     }
+    // A column sized to its header's name in the language left is widened to the new name where
+    // that is longer (a user's wider column stays as it is).
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QHeaderView* h : top->findChildren<QHeaderView*>()) {
+            if (h->orientation() != Qt::Horizontal || !h->model())
+                continue;
+            for (int i = 0; i < h->count(); ++i)
+                if (!h->isSectionHidden(i) && h->sectionResizeMode(i) == QHeaderView::Interactive &&
+                    h->sectionSize(i) < h->sectionSizeHint(i))
+                    h->resizeSection(i, h->sectionSizeHint(i));
+        }
 }

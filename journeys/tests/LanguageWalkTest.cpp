@@ -206,6 +206,17 @@ public:
         } else if (auto* t = qobject_cast<QToolButton*>(w)) {
             if (t->toolButtonStyle() == Qt::ToolButtonTextOnly && !t->text().isEmpty() && !t->defaultAction())
                 fnCheckShown(at, t->text(), true, t->width() - 6, t->font());
+        } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
+            // A column's header is as wide as its name; a column that runs past the view's edge
+            // shows the rest of it when scrolled.
+            if (h->orientation() != Qt::Horizontal || !h->model())
+                return;
+            const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int i = 0; i < h->count(); ++i)
+                if (!h->isSectionHidden(i) && h->sectionSize(i) > 0)
+                    fnCheckShown(at + QStringLiteral(" column %1").arg(i),
+                                 h->model()->headerData(i, Qt::Horizontal).toString(), false,
+                                 h->sectionSize(i) - 2 * margin, h->font());
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             QStyleOptionGroupBox opt;
             opt.initFrom(g);
@@ -636,6 +647,9 @@ protected:
 
 void LanguageWalk::fnWalkAllLanguages(bool bWords) {
     ASSERT_FALSE(fnHanForms().traditionalOnly.isEmpty());
+    // The editor starts in Simplified Chinese: the windows built at start have their texts and
+    // their columns' widths from another language when the walk turns to English.
+    CLangMgr::stFnGetInstance().fnSetLang(CHS);
     fnStartProduct();
     fnNewProject();
     CProjectTreeModel& tree = m_pPane->fnGetModel();
