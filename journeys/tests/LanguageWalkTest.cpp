@@ -27,6 +27,7 @@
 #include "explorer/library/DockAPI.h"
 #include "explorer/library/DockAPICompare.h"
 #include "monitor/widget/DockCpuReg.h"
+#include "monitor/widget/DockMonitor.h"
 #include "online/DlgIO_Test.h"
 #include "taskmgr/CfgExchange.h"
 #include "taskmgr/TaskMgr.h"
@@ -444,6 +445,20 @@ protected:
             if (d->widget())
                 walk.fnShotAndCheck(QStringLiteral("pane-") + d->objectName(), d);
         walk.fnShotAndCheck(QStringLiteral("main"), &frame);
+        // The monitor pane at the width it opens with shows its columns up to the comment whole.
+        if (auto* monitor = frame.findChild<CDockMonitor*>()) {
+            const QHeaderView* h = monitor->fnGetGrid()->horizontalHeader();
+            const int end = h->sectionViewportPosition(CDockMonitor::COL_COMMENT) +
+                            h->sectionSize(CDockMonitor::COL_COMMENT);
+            if (end > h->viewport()->width())
+                walk.m_faults.insert(
+                    QStringLiteral("pane-dockMonitor: \"%1\" (cut by the pane: %2 of %3 pixels)")
+                        .arg(h->model()->headerData(CDockMonitor::COL_COMMENT, Qt::Horizontal).toString())
+                        .arg(h->viewport()->width())
+                        .arg(end));
+        } else {
+            ADD_FAILURE() << "no monitor pane";
+        }
         for (QMdiSubWindow* sub : frame.fnGetMdiArea()->subWindowList()) {
             frame.fnGetMdiArea()->setActiveSubWindow(sub);
             QApplication::processEvents();
