@@ -869,7 +869,7 @@ void CMainFrame::fnUpdateCommands() {
     if (!bRuns)
         m_actions.value(ID_RUN_STOP)->setIcon(fnIcon("media-playback-start", QStyle::SP_MediaPlay));
     fnGetStatusPane(kStatusRun)
-        ->setText(bOnline ? (bRuns ? QStringLiteral("RUN") : QStringLiteral("STOP")) : QString());
+        ->setText(bOnline ? (bRuns ? fnUiString(63950, "RUN") : fnUiString(63951, "STOP")) : QString());
 }
 
 void CMainFrame::_fnOnBlink(int timer) {

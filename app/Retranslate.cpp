@@ -3,17 +3,20 @@
 #include "ui/core/LangMgr.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {
@@ -63,6 +66,19 @@ public:
             w->setToolTip(QCoreApplication::translate("CloseButton", "Close Tab"));
             return;
         }
+        // A tab bar's scroll buttons keep the names Qt gave them when the bar was made: they are
+        // given Qt's texts of the language now chosen.
+        if (qobject_cast<QTabBar*>(w->parentWidget())) {
+            const struct {
+                const char* object;
+                const char* name;
+            } kScrollButtons[] = {{"ScrollLeftButton", "Scroll Left"}, {"ScrollRightButton", "Scroll Right"}};
+            for (const auto& b : kScrollButtons)
+                if (w->objectName() == QLatin1String(b.object)) {
+                    w->setAccessibleName(QCoreApplication::translate("QTabBar", b.name));
+                    return;
+                }
+        }
         // A pane's float and close buttons keep the names Qt gave them when the pane was made: they
         // are given Qt's texts of the language now chosen, as their tips too.
         if (qobject_cast<QDockWidget*>(w->parentWidget())) {
@@ -87,6 +103,12 @@ public:
         // screen reader reads even where a tab shows it).
         if (!w->windowTitle().isEmpty())
             w->setWindowTitle(fnRenew(w->windowTitle()));
+        // A screen reader names a toolbar by the title it had when the reader first asked for it:
+        // a renamed bar's old name is dropped, so that the next question takes the new title.
+        if (auto* bar = qobject_cast<QToolBar*>(w))
+            if (QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(bar);
+                spoken && spoken->text(QAccessible::Name) != bar->windowTitle())
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(spoken));
         if (!w->toolTip().isEmpty())
             w->setToolTip(fnRenew(w->toolTip()));
         if (!w->accessibleName().isEmpty())
@@ -154,4 +176,15 @@ void fnRetranslateOpenWindows(const QHash<QString, int>& shown, const CLangMgr& 
         for (QObject* o : top->findChildren<QObject*>())
             renew.fnRenewObject(o);
     }
+    // A column sized to its header's name in the language left is widened to the new name where
+    // that is longer (a user's wider column stays as it is).
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QHeaderView* h : top->findChildren<QHeaderView*>()) {
+            if (h->orientation() != Qt::Horizontal || !h->model())
+                continue;
+            for (int i = 0; i < h->count(); ++i)
+                if (!h->isSectionHidden(i) && h->sectionResizeMode(i) == QHeaderView::Interactive &&
+                    h->sectionSize(i) < h->sectionSizeHint(i))
+                    h->resizeSection(i, h->sectionSizeHint(i));
+        }
 }

@@ -7,6 +7,7 @@
 #include "pou/ApiExpand.h"
 #include "pou/MsmCallText.h"
 #include "foundation/FileIO.h"
+#include "foundation/UiText.h"
 #include "pou/PouList.h"
 
 #include <QString>
@@ -314,7 +315,7 @@ public:
     // section sizes; true when all agree. stFnCompareText gives the text the command shows.
     bool fnCompareWithDrive();
     static QString stFnCompareText(bool bMatched) {
-        return bMatched ? QStringLiteral("Match.") : QStringLiteral("It is unmatched!");
+        return bMatched ? fnUiString(63952, "Match.") : fnUiString(63953, "It is unmatched!");
     }
     // The download listing in the program's folder (SuperUser mode only).
     static QString stFnListingPath();

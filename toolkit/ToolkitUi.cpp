@@ -4,7 +4,9 @@
 #include "ui/core/ToolHandOver.h"
 #include "toolkit/core/ToolkitModel.h"
 #include "ui/core/UiThread.h"
+#include "ui/WindowTitleFit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLocale>
@@ -92,4 +94,13 @@ int fnGetToolkitDefaultLanguage() {
 int fnGetToolkitStartLanguage(const QProcessEnvironment& env) {
     const int lang = fnReadToolHandOver(env).nLang;
     return lang >= 0 ? lang : fnGetToolkitDefaultLanguage();
+}
+
+void fnFitToolkitWindowsToTitles() {
+    static CWindowTitleFit s_titleFit;
+    static const bool bInstalled = [] {
+        qApp->installEventFilter(&s_titleFit);
+        return true;
+    }();
+    Q_UNUSED(bInstalled);
 }

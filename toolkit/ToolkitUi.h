@@ -40,3 +40,6 @@ int fnGetToolkitDefaultLanguage();
 // The language the tool starts in: the editor's when the editor started it (its environment),
 // else the system locale's.
 int fnGetToolkitStartLanguage(const QProcessEnvironment& env);
+// Every window of the tool opens wide enough for its title in the language shown, as the
+// editor's windows do. Once per application; a second call changes nothing.
+void fnFitToolkitWindowsToTitles();

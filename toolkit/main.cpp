@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     fnSetBuildProgramVersion();
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     fnSetToolkitLanguage(fnGetToolkitStartLanguage(env));
+    fnFitToolkitWindowsToTitles();
     CSerialPortSource ports;
     fnSetComPortSource(&ports);
     CToolkitUiServices ui;

@@ -325,10 +325,11 @@ TEST_F(FrameTest, ScreenshotsOnlineWithAProjectInEachLanguage) {
         int command;
         const char* name;
         QFontDatabase::WritingSystem script;
+        const char* stopped;
     } langs[] = {
-        {ID_LANG_ENG, "main-frame-online-en", QFontDatabase::Latin},
-        {ID_LANG_CHT, "main-frame-online-cht", QFontDatabase::TraditionalChinese},
-        {ID_LANG_CHS, "main-frame-online-chs", QFontDatabase::SimplifiedChinese},
+        {ID_LANG_ENG, "main-frame-online-en", QFontDatabase::Latin, "STOP"},
+        {ID_LANG_CHT, "main-frame-online-cht", QFontDatabase::TraditionalChinese, "停止"},
+        {ID_LANG_CHS, "main-frame-online-chs", QFontDatabase::SimplifiedChinese, "停止"},
     };
     for (const auto& l : langs) {
         fnCommand(l.command);
@@ -348,6 +349,8 @@ TEST_F(FrameTest, ScreenshotsOnlineWithAProjectInEachLanguage) {
         EXPECT_EQ(fnStatus(CMainFrame::kStatusPort).toStdString(),
                   fnUiString(62781, "COM%1,Station:%2").arg(4).arg(1).toStdString())
             << l.name;
+        // So does the program's state, in the words of the language.
+        EXPECT_EQ(fnStatus(CMainFrame::kStatusRun).toStdString(), l.stopped) << l.name;
         // The bars lay their new texts out before the picture.
         QApplication::sendPostedEvents();
         QApplication::processEvents();
@@ -431,13 +434,32 @@ TEST_F(FrameTest, CompileDownloadAndCompareFromTheMenus) {
     script.fnAnswer(QMessageBox::Ok);
     fnCommand(ID_COMPARE);
     EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Match.")});
+    // The answer speaks the language shown.
+    const struct {
+        int command;
+        const char* match;
+        const char* mismatch;
+    } langs[] = {
+        {ID_LANG_CHT, "比對一致。", "比對不一致!"},
+        {ID_LANG_CHS, "比对一致。", "比对不一致!"},
+        {ID_LANG_ENG, "Match.", "It is unmatched!"},
+    };
+    for (const auto& l : langs) {
+        fnCommand(l.command);
+        script.fnAnswer(QMessageBox::Ok);
+        fnCommand(ID_COMPARE);
+        EXPECT_EQ(script.m_messages.last().toStdString(), l.match);
+    }
     // Another program in the drive: no match.
     std::vector<std::uint16_t> other(8, 0x5A5A);
     ASSERT_NO_THROW(fnDevice()->fnGetCmdSet()->fnDownloadProgram(static_cast<int>(other.size()), other.data(),
                                                                  QString()));
-    script.fnAnswer(QMessageBox::Ok);
-    fnCommand(ID_COMPARE);
-    EXPECT_EQ(script.m_messages.last(), QStringLiteral("It is unmatched!"));
+    for (const auto& l : langs) {
+        fnCommand(l.command);
+        script.fnAnswer(QMessageBox::Ok);
+        fnCommand(ID_COMPARE);
+        EXPECT_EQ(script.m_messages.last().toStdString(), l.mismatch);
+    }
     fnSetClock(pPrevClock);
 }
 

@@ -4242,6 +4242,22 @@ Ready to Change to Manual Tuning Mode?</translation>
         <source>Stp</source>
         <translation>Stp</translation>
     </message>
+    <message id="63950">
+        <source>RUN</source>
+        <translation>RUN</translation>
+    </message>
+    <message id="63951">
+        <source>STOP</source>
+        <translation>STOP</translation>
+    </message>
+    <message id="63952">
+        <source>Match.</source>
+        <translation>Match.</translation>
+    </message>
+    <message id="63953">
+        <source>It is unmatched!</source>
+        <translation>It is unmatched!</translation>
+    </message>
     <message id="62056">
         <source>End</source>
         <translation>End</translation>

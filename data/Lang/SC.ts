@@ -1742,7 +1742,7 @@ Use it?</source>
     </message>
     <message id="138">
         <source>Data type</source>
-        <translation>数据型态</translation>
+        <translation>数据类型</translation>
     </message>
     <message id="139">
         <source>Address</source>
@@ -1758,7 +1758,7 @@ Use it?</source>
     </message>
     <message id="142">
         <source>Comment</source>
-        <translation>注解</translation>
+        <translation>注释</translation>
     </message>
     <message id="174">
         <source>System</source>
@@ -1882,11 +1882,11 @@ Use it?</source>
     </message>
     <message id="32898">
         <source>Insert row</source>
-        <translation>插入一列</translation>
+        <translation>插入一行</translation>
     </message>
     <message id="32900">
         <source>Delete row</source>
-        <translation>删除一列</translation>
+        <translation>删除一行</translation>
     </message>
     <message id="32929">
         <source>Select all</source>
@@ -1894,15 +1894,15 @@ Use it?</source>
     </message>
     <message id="33414">
         <source>Edit device comment</source>
-        <translation>编辑设备注解</translation>
+        <translation>编辑设备注释</translation>
     </message>
     <message id="32907">
         <source>Edit network comment</source>
-        <translation>编辑网络注解</translation>
+        <translation>编辑网络注释</translation>
     </message>
     <message id="32906">
         <source>Edit row comment</source>
-        <translation>编辑列注解</translation>
+        <translation>编辑行注释</translation>
     </message>
     <message id="33702">
         <source>Select</source>
@@ -1922,7 +1922,7 @@ Use it?</source>
     </message>
     <message id="32917">
         <source>Show comments</source>
-        <translation>显示注解</translation>
+        <translation>显示注释</translation>
     </message>
     <message id="33418">
         <source>Show symbols</source>
@@ -2078,23 +2078,23 @@ Use it?</source>
     </message>
     <message id="33604">
         <source>Reset maximum scan time</source>
-        <translation>重置最大扫描周期纪录</translation>
+        <translation>重置最大扫描周期记录</translation>
     </message>
     <message id="33605">
         <source>Reset maximum scan time</source>
-        <translation>重置最大扫描周期纪录</translation>
+        <translation>重置最大扫描周期记录</translation>
     </message>
     <message id="33606">
         <source>Reset maximum scan time</source>
-        <translation>重置最大扫描周期纪录</translation>
+        <translation>重置最大扫描周期记录</translation>
     </message>
     <message id="33607">
         <source>Reset maximum scan time</source>
-        <translation>重置最大扫描周期纪录</translation>
+        <translation>重置最大扫描周期记录</translation>
     </message>
     <message id="33608">
         <source>Reset maximum scan time</source>
-        <translation>重置最大扫描周期纪录</translation>
+        <translation>重置最大扫描周期记录</translation>
     </message>
     <message id="33633">
         <source>Rescan TWXNET</source>
@@ -2430,7 +2430,7 @@ Use it?</source>
     </message>
     <message id="61014">
         <source>Pointer type:</source>
-        <translation>指针型态:</translation>
+        <translation>指针类型:</translation>
     </message>
     <message id="61015">
         <source>Address:</source>
@@ -2446,7 +2446,7 @@ Use it?</source>
     </message>
     <message id="61018">
         <source>Type:</source>
-        <translation>型态:</translation>
+        <translation>类型:</translation>
     </message>
     <message id="61019">
         <source>Declaration:</source>
@@ -2454,7 +2454,7 @@ Use it?</source>
     </message>
     <message id="61020">
         <source>Comment:</source>
-        <translation>注解:</translation>
+        <translation>注释:</translation>
     </message>
     <message id="61021">
         <source>Symbol address</source>
@@ -2490,7 +2490,7 @@ Use it?</source>
     </message>
     <message id="61029">
         <source>Array data type</source>
-        <translation>数组数据型态</translation>
+        <translation>数组数据类型</translation>
     </message>
     <message id="61030">
         <source>Class Attribute</source>
@@ -2502,7 +2502,7 @@ Use it?</source>
     </message>
     <message id="61032">
         <source>Data type</source>
-        <translation>数据型态</translation>
+        <translation>数据类型</translation>
     </message>
     <message id="61033">
         <source>Object</source>
@@ -2534,7 +2534,7 @@ Use it?</source>
     </message>
     <message id="61040">
         <source>Comment:</source>
-        <translation>注解:</translation>
+        <translation>注释:</translation>
     </message>
     <message id="61041">
         <source>Global</source>
@@ -2552,7 +2552,7 @@ C128~C255:下数计数器</translation>
     </message>
     <message id="61044">
         <source>Device comment</source>
-        <translation>设备注解</translation>
+        <translation>设备注释</translation>
     </message>
     <message id="61045">
         <source>Device name:</source>
@@ -2584,7 +2584,7 @@ C128~C255:下数计数器</translation>
     </message>
     <message id="61052">
         <source>Comment:(&amp;A)</source>
-        <translation>注解:(&amp;A)</translation>
+        <translation>注释:(&amp;A)</translation>
     </message>
     <message id="61053">
         <source>Create and select</source>
@@ -2628,7 +2628,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61061">
         <source>Rows %1 ~ %2 form a wrong diagram</source>
-        <translation>列 %1 ~ %2 为错误的图形</translation>
+        <translation>行 %1 ~ %2 为错误的图形</translation>
     </message>
     <message id="61062">
         <source>Inserting a device command is not allowed!!</source>
@@ -2636,7 +2636,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61063">
         <source>Rows %1 ~ %2 form a wrong diagram</source>
-        <translation>列 %1 ~ %2为错误的图形</translation>
+        <translation>行 %1 ~ %2为错误的图形</translation>
     </message>
     <message id="61064">
         <source>Setting error!!</source>
@@ -2652,7 +2652,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61067">
         <source>Enter comment:</source>
-        <translation>输入注解:</translation>
+        <translation>输入注释:</translation>
     </message>
     <message id="61068">
         <source>This model does not support this command, or the command is wrong!!</source>
@@ -2660,7 +2660,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61069">
         <source>Edit comment</source>
-        <translation>编辑注解</translation>
+        <translation>编辑注释</translation>
     </message>
     <message id="61070">
         <source>Operand 1:</source>
@@ -2832,7 +2832,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61100">
         <source>Comment(&amp;A)</source>
-        <translation>注解(&amp;A)</translation>
+        <translation>注释(&amp;A)</translation>
     </message>
     <message id="61101">
         <source>POU type:</source>
@@ -2852,7 +2852,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61105">
         <source>Entering a device comment is not allowed!</source>
-        <translation>禁止输入设备注解!</translation>
+        <translation>禁止输入设备注释!</translation>
     </message>
     <message id="61106">
         <source>Enter library name</source>
@@ -2864,7 +2864,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61108">
         <source>Comment:</source>
-        <translation>注解:</translation>
+        <translation>注释:</translation>
     </message>
     <message id="61109">
         <source>Enter folder name</source>
@@ -2956,11 +2956,11 @@ I 使用超过或重复</translation>
     </message>
     <message id="61131">
         <source>Comment:</source>
-        <translation>注解:</translation>
+        <translation>注释:</translation>
     </message>
     <message id="61132">
         <source>POU comment</source>
-        <translation>程序单元注解</translation>
+        <translation>程序单元注释</translation>
     </message>
     <message id="61133">
         <source>POU name:</source>
@@ -3020,7 +3020,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61147">
         <source>Parameter row</source>
-        <translation>参数表</translation>
+        <translation>参数行</translation>
     </message>
     <message id="61148">
         <source>Format: Para1,Para2,Para3</source>
@@ -3460,7 +3460,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61255">
         <source>Rows %1 ~ %2 form a wrong diagram</source>
-        <translation>列%1 ~ %2 为错误的图形</translation>
+        <translation>行%1 ~ %2 为错误的图形</translation>
     </message>
     <message id="61256">
         <source>Editing is not allowed !!</source>
@@ -3476,7 +3476,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61259">
         <source>Not enough room to edit; insert an empty row first!!</source>
-        <translation>编辑空间不足，请先插入一空白列!!</translation>
+        <translation>编辑空间不足，请先插入一空白行!!</translation>
     </message>
     <message id="61260">
         <source>Not enough room for the compare command!!</source>
@@ -3484,7 +3484,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61261">
         <source>A compare command cannot continue on the next row; insert an empty row first!!</source>
-        <translation>比较命令无法接到下一列，请先插入一空白列!!</translation>
+        <translation>比较命令无法接到下一行，请先插入一空白行!!</translation>
     </message>
     <message id="61262">
         <source>Copying is not allowed</source>
@@ -3504,7 +3504,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61266">
         <source>Move the cursor to column %1 before pasting</source>
-        <translation>请将光标移至 (行%1)的位置再做粘贴的功能</translation>
+        <translation>请将光标移至 (列%1)的位置再做粘贴的功能</translation>
     </message>
     <message id="61267">
         <source>The ladder on the clipboard lacks data it refers to and cannot be pasted!!</source>
@@ -3516,7 +3516,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61269">
         <source>Rows %1 ~ %2 form a wrong diagram</source>
-        <translation>列%1 ~ %2 为错误的图形</translation>
+        <translation>行%1 ~ %2 为错误的图形</translation>
     </message>
     <message id="61270">
         <source>Customize</source>
@@ -3524,7 +3524,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61271">
         <source>Toolbar name:</source>
-        <translation>工具列名称:</translation>
+        <translation>工具栏名称:</translation>
     </message>
     <message id="61272">
         <source>Categories:</source>
@@ -3536,15 +3536,15 @@ I 使用超过或重复</translation>
     </message>
     <message id="61274">
         <source>Toolbar:</source>
-        <translation>工具列:</translation>
+        <translation>工具栏:</translation>
     </message>
     <message id="61275">
         <source>Delete the toolbar "%1"?</source>
-        <translation>删除工具列 "%1"?</translation>
+        <translation>删除工具栏 "%1"?</translation>
     </message>
     <message id="61276">
         <source>The toolbar already has this command.</source>
-        <translation>工具列已有此命令。</translation>
+        <translation>工具栏已有此命令。</translation>
     </message>
     <message id="61277">
         <source>Windows</source>
@@ -3572,7 +3572,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61283">
         <source>The name is defined but type is wrong!</source>
-        <translation>名称已定义但型态错误!</translation>
+        <translation>名称已定义但类型错误!</translation>
     </message>
     <message id="61284">
         <source>The name is defined but the PLC not support this Area!</source>
@@ -3580,7 +3580,7 @@ I 使用超过或重复</translation>
     </message>
     <message id="61285">
         <source>The address type is wrong!</source>
-        <translation>地址型态错误!</translation>
+        <translation>地址类型错误!</translation>
     </message>
     <message id="61286">
         <source>The variable name is not allowed!</source>
@@ -4241,6 +4241,22 @@ Ready to Change to Manual Tuning Mode?</source>
     <message id="62055">
         <source>Stp</source>
         <translation>Stp</translation>
+    </message>
+    <message id="63950">
+        <source>RUN</source>
+        <translation>运行</translation>
+    </message>
+    <message id="63951">
+        <source>STOP</source>
+        <translation>停止</translation>
+    </message>
+    <message id="63952">
+        <source>Match.</source>
+        <translation>比对一致。</translation>
+    </message>
+    <message id="63953">
+        <source>It is unmatched!</source>
+        <translation>比对不一致!</translation>
     </message>
     <message id="62056">
         <source>End</source>

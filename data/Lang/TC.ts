@@ -4242,6 +4242,22 @@ Ready to Change to Manual Tuning Mode?</source>
         <source>Stp</source>
         <translation>Stp</translation>
     </message>
+    <message id="63950">
+        <source>RUN</source>
+        <translation>執行</translation>
+    </message>
+    <message id="63951">
+        <source>STOP</source>
+        <translation>停止</translation>
+    </message>
+    <message id="63952">
+        <source>Match.</source>
+        <translation>比對一致。</translation>
+    </message>
+    <message id="63953">
+        <source>It is unmatched!</source>
+        <translation>比對不一致!</translation>
+    </message>
     <message id="62056">
         <source>End</source>
         <translation>End</translation>

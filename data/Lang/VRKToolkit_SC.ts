@@ -253,6 +253,10 @@
         <translation>保存数据到"%1"...</translation>
     </message>
     <message>
+        <source>Port %1:'%2'</source>
+        <translation>端口 %1:'%2'</translation>
+    </message>
+    <message>
         <source>%1 - drive adapter</source>
         <translation>%1 - 驱动器转接器</translation>
     </message>

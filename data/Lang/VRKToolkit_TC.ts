@@ -253,6 +253,10 @@
         <translation>儲存資料到"%1"...</translation>
     </message>
     <message>
+        <source>Port %1:'%2'</source>
+        <translation>連接埠 %1:'%2'</translation>
+    </message>
+    <message>
         <source>%1 - drive adapter</source>
         <translation>%1 - 驅動器轉接器</translation>
     </message>

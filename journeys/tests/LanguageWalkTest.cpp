@@ -27,13 +27,16 @@
 #include "explorer/library/DockAPI.h"
 #include "explorer/library/DockAPICompare.h"
 #include "monitor/widget/DockCpuReg.h"
+#include "monitor/widget/DockMonitor.h"
 #include "online/DlgIO_Test.h"
 #include "taskmgr/CfgExchange.h"
 #include "taskmgr/TaskMgr.h"
 #include "toolkit/ToolkitUi.h"
 #include "toolkit/VRKToolkitDlg.h"
+#include "link/ComPortList.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -204,6 +207,17 @@ public:
         } else if (auto* t = qobject_cast<QToolButton*>(w)) {
             if (t->toolButtonStyle() == Qt::ToolButtonTextOnly && !t->text().isEmpty() && !t->defaultAction())
                 fnCheckShown(at, t->text(), true, t->width() - 6, t->font());
+        } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
+            // A column's header is as wide as its name; a column that runs past the view's edge
+            // shows the rest of it when scrolled.
+            if (h->orientation() != Qt::Horizontal || !h->model())
+                return;
+            const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int i = 0; i < h->count(); ++i)
+                if (!h->isSectionHidden(i) && h->sectionSize(i) > 0)
+                    fnCheckShown(at + QStringLiteral(" column %1").arg(i),
+                                 h->model()->headerData(i, Qt::Horizontal).toString(), false,
+                                 h->sectionSize(i) - 2 * margin, h->font());
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             QStyleOptionGroupBox opt;
             opt.initFrom(g);
@@ -431,6 +445,20 @@ protected:
             if (d->widget())
                 walk.fnShotAndCheck(QStringLiteral("pane-") + d->objectName(), d);
         walk.fnShotAndCheck(QStringLiteral("main"), &frame);
+        // The monitor pane at the width it opens with shows its columns up to the comment whole.
+        if (auto* monitor = frame.findChild<CDockMonitor*>()) {
+            const QHeaderView* h = monitor->fnGetGrid()->horizontalHeader();
+            const int end = h->sectionViewportPosition(CDockMonitor::COL_COMMENT) +
+                            h->sectionSize(CDockMonitor::COL_COMMENT);
+            if (end > h->viewport()->width())
+                walk.m_faults.insert(
+                    QStringLiteral("pane-dockMonitor: \"%1\" (cut by the pane: %2 of %3 pixels)")
+                        .arg(h->model()->headerData(CDockMonitor::COL_COMMENT, Qt::Horizontal).toString())
+                        .arg(h->viewport()->width())
+                        .arg(end));
+        } else {
+            ADD_FAILURE() << "no monitor pane";
+        }
         for (QMdiSubWindow* sub : frame.fnGetMdiArea()->subWindowList()) {
             frame.fnGetMdiArea()->setActiveSubWindow(sub);
             QApplication::processEvents();
@@ -634,6 +662,9 @@ protected:
 
 void LanguageWalk::fnWalkAllLanguages(bool bWords) {
     ASSERT_FALSE(fnHanForms().traditionalOnly.isEmpty());
+    // The editor starts in Simplified Chinese: the windows built at start have their texts and
+    // their columns' widths from another language when the walk turns to English.
+    CLangMgr::stFnGetInstance().fnSetLang(CHS);
     fnStartProduct();
     fnNewProject();
     CProjectTreeModel& tree = m_pPane->fnGetModel();
@@ -709,11 +740,43 @@ TEST_F(LanguageWalk, ASwitchOfLanguageRenewsTheNamesAScreenReaderReads) {
     for (QDockWidget* d : fnFrame().findChildren<QDockWidget*>())
         d->show();
     QApplication::processEvents();
+    // A screen reader has read every toolbar, hidden ones too, and its buttons in English: the
+    // names it reads are those it keeps asking for.
+    auto spoken = [](QObject* o) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o);
+        return i ? i->text(QAccessible::Name) : QString();
+    };
+    for (QToolBar* bar : fnFrame().findChildren<QToolBar*>()) {
+        EXPECT_EQ(spoken(bar), bar->windowTitle()) << bar->objectName().toStdString();
+        for (QAbstractButton* b : bar->findChildren<QAbstractButton*>())
+            spoken(b);
+    }
     const int langCommand[] = {ID_LANG_ENG, ID_LANG_CHT, ID_LANG_CHS};
     for (int lang : {CHT, CHS}) {
         fnCommand(langCommand[lang]);
         QApplication::processEvents();
         CTextWalk walk(lang, true);
+        // Each toolbar and each of its buttons is read in the new language, as a fresh start in
+        // it reads them; so are the tab bars' scroll buttons (Qt's own texts).
+        for (QToolBar* bar : fnFrame().findChildren<QToolBar*>()) {
+            const QString at = QStringLiteral("toolbar ") + bar->objectName();
+            walk.fnCheck(at + QStringLiteral(" spoken"), spoken(bar));
+            EXPECT_EQ(spoken(bar).toStdString(), bar->windowTitle().toStdString()) << at.toStdString();
+            for (QAbstractButton* b : bar->findChildren<QAbstractButton*>())
+                walk.fnCheck(at + u'/' + b->text() + QStringLiteral(" spoken"), spoken(b));
+        }
+        for (QTabBar* tabs : fnFrame().findChildren<QTabBar*>())
+            for (QAbstractButton* b : tabs->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+                const QString at = QStringLiteral("tab bar ") + tabs->objectName() + u'/' + b->objectName();
+                const char* name = b->objectName() == QLatin1String("ScrollLeftButton")    ? "Scroll Left"
+                                   : b->objectName() == QLatin1String("ScrollRightButton") ? "Scroll Right"
+                                                                                           : nullptr;
+                if (!name)
+                    continue;
+                const std::string expected = QCoreApplication::translate("QTabBar", name).toStdString();
+                EXPECT_EQ(b->accessibleName().toStdString(), expected) << at.toStdString();
+                EXPECT_EQ(spoken(b).toStdString(), expected) << at.toStdString();
+            }
         for (QMdiSubWindow* sub : fnFrame().fnGetMdiArea()->subWindowList()) {
             walk.fnCheck(QStringLiteral("window title"), sub->windowTitle());
             walk.fnCheck(QStringLiteral("window's view title"), sub->widget()->windowTitle());
@@ -735,17 +798,46 @@ TEST_F(LanguageWalk, ASwitchOfLanguageRenewsTheNamesAScreenReaderReads) {
     }
 }
 
+// A machine with one serial port, a drive's adapter.
+class CAdapterPort : public IComPortSource {
+public:
+    QList<stSystemPort> fnListPorts() override {
+        return {{QStringLiteral("/dev/ttyUSB0"), QString(), QStringLiteral("Silicon Labs CP2102")}};
+    }
+};
+
 TEST(LanguageWalkTool, EveryWindowOfTheDownloadToolShowsOneLanguage) {
     fnTestApp();
+    // As the tool starts: its windows fit their titles, the machine's ports are listed.
+    fnFitToolkitWindowsToTitles();
+    CAdapterPort port;
+    fnSetComPortSource(&port);
+    // On a desktop whose title bars write larger than the windows do, a window as wide as its
+    // contents shows its title cut.
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    QFont largeTitles = titleFont;
+    largeTitles.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    QApplication::setFont(largeTitles, "QMdiSubWindowTitleBar");
     for (int lang : {ENG, CHT, CHS}) {
         ASSERT_TRUE(fnSetToolkitLanguage(lang, QStringLiteral(MOVIK_BINARY_DIR "/app/data/Lang")));
         CTextWalk walk(lang, true);
+        // The port's name is the system's.
+        walk.m_data.insert(QStringLiteral("Silicon Labs CP2102"));
         {
             CCfgExchange cfg;
             CVRKToolkitDlg dlg(nullptr, &cfg);
             dlg.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+            auto* ports = dlg.findChild<QComboBox*>(QString::number(IDC_TK_PORT));
+            ASSERT_NE(ports, nullptr);
+            EXPECT_EQ(ports->count(), 1);
             walk.fnShotAndCheck(QStringLiteral("VRKToolkit"), &dlg);
+            // The About box, as F1 opens it.
+            CDialogReader reader(walk, QStringLiteral("VRKToolkit-about"));
+            auto* about = dlg.findChild<QAction*>(QStringLiteral("about"));
+            ASSERT_NE(about, nullptr);
+            about->trigger();
+            EXPECT_EQ(reader.m_nSeen, 1);
             // The parts of an image are named as the editor's own image dialog names them.
             const stTable table = fnReadTable(fnTablePath(lang));
             for (const auto& [box, id] : {std::pair{IDC_TK_DH, 61178}, std::pair{IDC_TK_MH, 61179}}) {
@@ -773,4 +865,6 @@ TEST(LanguageWalkTool, EveryWindowOfTheDownloadToolShowsOneLanguage) {
         EXPECT_TRUE(faults.isEmpty()) << kTableNames[lang] << ": " << faults.join(u'\n').toStdString();
     }
     fnSetToolkitLanguage(ENG);
+    fnSetComPortSource(nullptr);
+    QApplication::setFont(titleFont, "QMdiSubWindowTitleBar");
 }

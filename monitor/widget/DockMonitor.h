@@ -28,7 +28,10 @@ public:
     static constexpr int ID_COPY_SELECTION = 33834;
     static constexpr int ID_HEX_DEC = 33878;
     static constexpr std::uint32_t kGrey = 0xD8E9EC;
-    static constexpr int kValueColumnWidth = 110;
+    // The room the value column keeps for the values still to come (a 32-bit number in hex);
+    // narrow enough that the pane, at the width it opens with, shows the columns up to the
+    // comment whole.
+    static constexpr int kValueColumnWidth = 90;
     static constexpr std::uint32_t kHighlight = 0xEAD999;
 
     explicit CDockMonitor(QWidget* parent = nullptr);

@@ -52,7 +52,7 @@ bool fnToolkitPortPasses(const QString& friendlyName, const CDevInfo& identity) 
 }
 
 QString fnToolkitPortText(const stToolkitPort& port) {
-    const QString text = QStringLiteral("Port %1:'%2'")
+    const QString text = fnToolkitText("Port %1:'%2'")
                              .arg(port.nPort)
                              .arg(port.strName.isEmpty() ? port.strPath : port.strName);
     return port.bAdapter ? fnToolkitText("%1 - drive adapter").arg(text) : text;

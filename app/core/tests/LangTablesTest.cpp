@@ -206,3 +206,63 @@ TEST(LangTables, ChineseInterfacesWriteTheirOwnWordsForNamesAndStates) {
                 << kTableNames[lang] << ".ts id " << id << ": \"" << text.toStdString() << "\"";
         }
 }
+
+TEST(LangTables, SimplifiedChineseWritesOneWordForEachThing) {
+    // The Simplified table writes the Simplified words, not the Traditional table's: a toolbar is
+    // 工具栏, a data type 数据类型, a comment 注释, a record 记录.
+    const struct {
+        const char* avoided;
+        const char* used;
+    } kWords[] = {{"工具列", "工具栏"}, {"型态", "类型"}, {"注解", "注释"}, {"纪录", "记录"}};
+    const stTable sc = fnReadTable(fnTablePath(CHS));
+    QHash<QString, QString> texts;
+    for (auto it = sc.texts.cbegin(); it != sc.texts.cend(); ++it)
+        texts.insert(QStringLiteral("SC.ts id %1").arg(it.key()), it.value());
+    const QHash<QString, QString> tool =
+        fnReadToolTable(QStringLiteral(MOVIK_SOURCE_DIR "/data/Lang/VRKToolkit_SC.ts"));
+    for (auto it = tool.cbegin(); it != tool.cend(); ++it)
+        texts.insert(QStringLiteral("VRKToolkit_SC.ts \"%1\"").arg(it.key()), it.value());
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        for (const auto& w : kWords)
+            EXPECT_FALSE(it.value().contains(QString::fromUtf8(w.avoided)))
+                << it.key().toStdString() << " writes " << w.avoided << " for " << w.used << ": \""
+                << it.value().toStdString() << "\"";
+}
+
+TEST(LangTables, SimplifiedChineseCallsARowAndAColumnByTheirNames) {
+    // In Simplified Chinese a row is 行 and a column 列 (the Traditional table has them the other
+    // way round). A numbered row or column keeps its word before its number ("Rows %1 ~ %2",
+    // "Col:%2"); a text about rows alone writes no 列 but in 列表 (a list).
+    const stTable en = fnReadTable(fnTablePath(ENG));
+    const stTable sc = fnReadTable(fnTablePath(CHS));
+    static const QRegularExpression rowWord(QStringLiteral("\\brows?\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression colWord(QStringLiteral("\\bcol(?:umn)?s?\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression numbered(QStringLiteral("\\b(rows?|col(?:umn)?s?)\\s*:?\\s*(%\\d)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression list(QStringLiteral("列表"));
+    int rowTexts = 0;
+    for (auto it = en.texts.cbegin(); it != en.texts.cend(); ++it) {
+        const QString& english = it.value();
+        const QString text = sc.texts.value(it.key());
+        const std::string at = "SC.ts id " + std::to_string(it.key()) + " (\"" + english.toStdString() +
+                               "\"): \"" + text.toStdString() + "\"";
+        for (auto m = numbered.globalMatch(english); m.hasNext();) {
+            const QRegularExpressionMatch n = m.next();
+            const QString word = n.captured(1).startsWith(u'r', Qt::CaseInsensitive) ? QStringLiteral("行")
+                                                                                     : QStringLiteral("列");
+            const QRegularExpression before(word + QStringLiteral("\\s*[:：]?\\s*") + n.captured(2) +
+                                            "\\b|第 ?" + n.captured(2) + QStringLiteral(" ?") + word);
+            EXPECT_TRUE(text.contains(before))
+                << at << " names " << n.captured(1).toStdString() << " " << n.captured(2).toStdString()
+                << " without " << word.toStdString();
+        }
+        if (english.contains(rowWord) && !english.contains(colWord)) {
+            ++rowTexts;
+            EXPECT_TRUE(text.contains(u'行')) << at;
+            EXPECT_FALSE(QString(text).remove(list).contains(u'列')) << at;
+        }
+    }
+    EXPECT_GT(rowTexts, 10) << "the English table's row texts";
+}
