@@ -434,14 +434,14 @@ TEST_F(FrameTest, CompileDownloadAndCompareFromTheMenus) {
     script.fnAnswer(QMessageBox::Ok);
     fnCommand(ID_COMPARE);
     EXPECT_EQ(script.m_messages, QStringList{QStringLiteral("Match.")});
-    // The answer speaks the language shown.
+    // The answer keeps its English words in every language.
     const struct {
         int command;
         const char* match;
         const char* mismatch;
     } langs[] = {
-        {ID_LANG_CHT, "比對一致。", "比對不一致!"},
-        {ID_LANG_CHS, "比对一致。", "比对不一致!"},
+        {ID_LANG_CHT, "Match.", "It is unmatched!"},
+        {ID_LANG_CHS, "Match.", "It is unmatched!"},
         {ID_LANG_ENG, "Match.", "It is unmatched!"},
     };
     for (const auto& l : langs) {

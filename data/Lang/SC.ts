@@ -4252,11 +4252,11 @@ Ready to Change to Manual Tuning Mode?</source>
     </message>
     <message id="63952">
         <source>Match.</source>
-        <translation>比对一致。</translation>
+        <translation>Match.</translation>
     </message>
     <message id="63953">
         <source>It is unmatched!</source>
-        <translation>比对不一致!</translation>
+        <translation>It is unmatched!</translation>
     </message>
     <message id="62056">
         <source>End</source>

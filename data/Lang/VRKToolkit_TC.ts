@@ -254,7 +254,7 @@
     </message>
     <message>
         <source>Port %1:'%2'</source>
-        <translation>連接埠 %1:'%2'</translation>
+        <translation>Port %1:'%2'</translation>
     </message>
     <message>
         <source>%1 - drive adapter</source>

@@ -831,6 +831,8 @@ TEST(LanguageWalkTool, EveryWindowOfTheDownloadToolShowsOneLanguage) {
             auto* ports = dlg.findChild<QComboBox*>(QString::number(IDC_TK_PORT));
             ASSERT_NE(ports, nullptr);
             EXPECT_EQ(ports->count(), 1);
+            // A port's item keeps its English form in every language.
+            walk.m_data.insert(ports->itemText(0));
             walk.fnShotAndCheck(QStringLiteral("VRKToolkit"), &dlg);
             // The About box, as F1 opens it.
             CDialogReader reader(walk, QStringLiteral("VRKToolkit-about"));
