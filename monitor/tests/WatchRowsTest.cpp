@@ -188,7 +188,7 @@ TEST_F(WatchRowsTest, ReadTextsAgainstTheDrive) {
     };
     const Case cases[] = {
         {fnItem(QStringLiteral("DV20"), QStringLiteral("INT")), "-2"},
-        {fnItem(QStringLiteral("DV20"), QStringLiteral("INT"), -1, 0), "0xFFFFFFFE"},
+        {fnItem(QStringLiteral("DV20"), QStringLiteral("INT"), -1, 0), "0xFFFE"},
         {fnItem(QStringLiteral("DV21"), QStringLiteral("INT"), -1, 0), "0x1234"},
         {fnItem(QStringLiteral("DV21"), QStringLiteral("DINT"), -1, 0), "0x00011234"},
         {fnItem(QStringLiteral("DV21"), QStringLiteral("DINT")), "70196"},
@@ -468,10 +468,16 @@ TEST_F(WatchRowsTest, RowsOutsideTheirAreaAndRefusedValuesSayWhyAndReachNoDrive)
         const char* text;
         const char* why;
     } refused[] = {
-        {i, "abc", "abc is no INT value: type a whole number from -32768 to 32767."},
-        {i, "70000", "70000 is no INT value: type a whole number from -32768 to 32767."},
+        {i, "abc",
+         "abc is no INT value: type a whole number from -32768 to 32767, or 0x and one to 4 hexadecimal "
+         "digits."},
+        {i, "70000",
+         "70000 is no INT value: type a whole number from -32768 to 32767, or 0x and one to 4 "
+         "hexadecimal digits."},
         {fnItem(QStringLiteral("DV30"), QStringLiteral("DINT")), "4294967296",
-         "4294967296 is no DINT value: type a whole number from -2147483648 to 2147483647."},
+         "4294967296 is no DINT value: type a whole number from -2147483648 to 2147483647, or 0x and one to "
+         "8 "
+         "hexadecimal digits."},
         {fnItem(QStringLiteral("DV30"), QString(), 1), "12",
          "12 is no raw word: type four hexadecimal digits, 0000 to FFFF."},
         {fnItem(QStringLiteral("DV30"), QStringLiteral("REAL48")), "x",

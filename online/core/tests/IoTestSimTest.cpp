@@ -731,7 +731,8 @@ TEST_F(IoTestSim, RefusedOutputForceSaysWhatTheDriveAnswered) {
 // (the timer does not enable them again while the panel is still online), the input lamps go
 // off and the buttons lose their on-colours; a cycle that reads the drive again brings them back.
 TEST_F(IoTestSim, ALostDriveDisablesTheButtonsAndDropsTheLamps) {
-    start({"--reg", "0x040C=1"});
+    // Output DO1 of axis X is on (P4-09).
+    start({"--reg", "0x0412=1"});
     ASSERT_TRUE(sim->fnOpen());
     panel().fnForceOutputs(true);
     servoOn(0);
