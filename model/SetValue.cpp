@@ -40,6 +40,23 @@ bool fnParseBool(const QString& text, bool& bValue) {
     return false;
 }
 
+bool fnIsHexText(const QString& text) {
+    const QString t = text.trimmed();
+    return t.startsWith(QLatin1String("0X"), Qt::CaseInsensitive);
+}
+
+bool fnHexTooWide(const QString& text, int hexDigits) {
+    static const QRegularExpression hex(QStringLiteral("^0[xX]([0-9A-Fa-f]+)$"));
+    const QRegularExpressionMatch m = hex.match(text.trimmed());
+    return m.hasMatch() && m.capturedLength(1) > hexDigits;
+}
+
+QString fnHexTooWideText(const QString& text, const QString& type, int hexDigits) {
+    return fnUiString(63750, "%1 is too wide for %2: type 0x and at most %3 hexadecimal digits.")
+        .arg(text.trimmed(), type)
+        .arg(hexDigits);
+}
+
 bool fnParseWholeNumber(const QString& text, long long min, long long max, int hexDigits, long long& value) {
     static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]{1,19}$"));
     static const QRegularExpression hex(QStringLiteral("^0[xX]([0-9A-Fa-f]+)$"));
@@ -72,30 +89,34 @@ bool fnParseSetValue(const QString& type, const QString& text, stSetValue& value
         value.nWords = 1;
         return true;
     }
-    case KIND_INT: {
-        long long v = 0;
-        if (!fnParseWholeNumber(t, -32768, 32767, 0, v))
-            return refuse(fnUiString(60423, "%1 is no INT value: type a whole number from %2 to %3.")
-                              .arg(text)
-                              .arg(-32768)
-                              .arg(32767));
-        value.w[0] = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-        value.nWords = 1;
-        return true;
-    }
+    case KIND_INT:
     case KIND_DINT: {
+        // A hexadecimal text is the bit pattern of the type, as the watch list shows it: 0xFFFF is
+        // -1 of an INT, 0xFFFFFFFF -1 of a DINT; more digits than the type has are refused.
+        const bool bInt = fnKindOf(type) == KIND_INT;
+        const int digits = bInt ? 4 : 8;
+        const long long lo = bInt ? -32768 : std::numeric_limits<std::int32_t>::min();
+        const long long hi = bInt ? 32767 : std::numeric_limits<std::int32_t>::max();
+        if (fnHexTooWide(t, digits))
+            return refuse(fnHexTooWideText(text, type, digits));
+        const bool bHex = fnIsHexText(t);
         long long v = 0;
-        constexpr long long lo = std::numeric_limits<std::int32_t>::min();
-        constexpr long long hi = std::numeric_limits<std::int32_t>::max();
-        if (!fnParseWholeNumber(t, lo, hi, 0, v))
-            return refuse(fnUiString(60424, "%1 is no DINT value: type a whole number from %2 to %3.")
-                              .arg(text)
-                              .arg(lo)
-                              .arg(hi));
-        const auto u = static_cast<std::uint32_t>(static_cast<std::int32_t>(v));
+        if (bHex ? !fnParseWholeNumber(t, 0, bInt ? 0xFFFFLL : 0xFFFFFFFFLL, digits, v)
+                 : !fnParseWholeNumber(t, lo, hi, 0, v))
+            return refuse(
+                (bInt ? fnUiString(60423, "%1 is no INT value: type a whole number from %2 to %3, or 0x "
+                                          "and one to %4 hexadecimal digits.")
+                      : fnUiString(60424, "%1 is no DINT value: type a whole number from %2 to %3, or "
+                                          "0x and one to %4 hexadecimal digits."))
+                    .arg(text)
+                    .arg(lo)
+                    .arg(hi)
+                    .arg(digits));
+        // Both forms end as the type's bit pattern.
+        const auto u = static_cast<std::uint32_t>(v & 0xFFFFFFFFLL);
         value.w[0] = static_cast<std::uint16_t>(u & 0xFFFF);
-        value.w[1] = static_cast<std::uint16_t>(u >> 16);
-        value.nWords = 2;
+        value.w[1] = bInt ? 0 : static_cast<std::uint16_t>(u >> 16);
+        value.nWords = bInt ? 1 : 2;
         return true;
     }
     case KIND_REAL48: {

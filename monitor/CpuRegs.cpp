@@ -140,6 +140,16 @@ bool CCpuRegModel::stFnParseValue(const QString& text, int words, std::uint32_t&
     const long long lo = words == 1 ? -32768LL : -2147483648LL;
     const long long hi = words == 1 ? 0xFFFFLL : 0xFFFFFFFFLL;
     long long v = 0;
+    // A register takes the pattern it shows: a hexadecimal text wider than the register is refused,
+    // never cut.
+    if (fnHexTooWide(t, digits)) {
+        error = fnUiString(63751, "%1 is too wide for a register of %2 words: type 0x and at most %3 "
+                                  "hexadecimal digits.")
+                    .arg(t)
+                    .arg(words == 1 ? 1 : 2)
+                    .arg(digits);
+        return false;
+    }
     if (!fnParseWholeNumber(t, lo, hi, digits, v)) {
         error =
             t.startsWith(QLatin1String("0X"), Qt::CaseInsensitive)

@@ -211,10 +211,9 @@ QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item) {
         std::uint16_t w = 0;
         if (!cmd.fnReadDevValue(item.strAddress, nullptr, QStringLiteral("INT"), &w, 1))
             return error;
-        const auto v = static_cast<std::int16_t>(w);
-        return item.nDecimal
-                   ? QString::asprintf("%d", static_cast<int>(v))
-                   : QString::asprintf("0x%04X", static_cast<unsigned>(static_cast<std::int32_t>(v)));
+        // Hexadecimal is the word's own pattern, four digits, which a set value takes back.
+        return item.nDecimal ? QString::asprintf("%d", static_cast<int>(static_cast<std::int16_t>(w)))
+                             : QString::asprintf("0x%04X", static_cast<unsigned>(w));
     }
     case TYPE_DINT: {
         if (bTimer) {
@@ -263,8 +262,9 @@ QString fnApplyHexFlag(MonitorItem& item, const QString& valueText, bool bHex) {
     if (bHex) {
         item.nDecimal = 0;
         const long long v = fnLeadingNumber(valueText, 10);
+        // The type's own pattern, as the watch cycle shows it and a set value takes it back.
         return item.strType == QLatin1String("INT")
-                   ? QString::asprintf("0x%04X", static_cast<unsigned>(static_cast<std::int32_t>(v)))
+                   ? QString::asprintf("0x%04X", static_cast<unsigned>(static_cast<std::uint16_t>(v)))
                    : QString::asprintf("0x%08X", static_cast<unsigned>(static_cast<std::int32_t>(v)));
     }
     item.nDecimal = 1;
@@ -279,6 +279,15 @@ QString fnNormalSetValue(const MonitorItem& item, const QString& text) {
     const QString upper = text.trimmed().toUpper();
     if (fnIndexOfType(item.strType) == TYPE_NONE || !upper.startsWith(QLatin1String("0X")))
         return upper;
+    if (fnHasHexBox(item)) {
+        // The pattern of the row's own type (0xFFFF is -1 of an INT); a text the check refuses,
+        // one wider than the type among them, stays as typed for the refusal to name it.
+        stSetValue value;
+        if (!fnParseSetValue(item.strType, upper, value))
+            return upper;
+        return item.strType == QLatin1String("INT") ? QString::number(static_cast<std::int16_t>(value.w[0]))
+                                                    : QString::number(value.fnDint());
+    }
     static const QRegularExpression hex(QStringLiteral("^[0-9A-F]{1,8}$"));
     const QString digits = upper.mid(2);
     if (!hex.match(digits).hasMatch())

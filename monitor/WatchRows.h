@@ -59,12 +59,14 @@ QString fnOverflowText();
 // One read of a row through the command set, as the value column shows it. A row outside its
 // area of the current device is not read.
 QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item);
-// The value column when the HEX box changes: decimal text to "0x%04X" (INT) or "0x%08X", or
-// hexadecimal text back to "%d". The item's decimal flag follows the box.
+// The value column when the HEX box changes: decimal text to "0x%04X" of an INT's 16-bit pattern
+// or "0x%08X" of a DINT's, or hexadecimal text back to "%d". The item's decimal flag follows the
+// box.
 QString fnApplyHexFlag(MonitorItem& item, const QString& valueText, bool bHex);
-// A typed set value in upper case; a "0X" number of one to eight hexadecimal digits is replaced
-// by its decimal text (a raw-word row keeps its hexadecimal text as typed). Any other text stays
-// as typed, for the check of the value to refuse.
+// A typed set value in upper case; a "0X" number is replaced by its decimal text: on an INT or DINT
+// row when the check of the row's type takes it (the type's bit pattern, at most 4 or 8 digits),
+// on a BOOL or REAL48 row with one to eight digits (a raw-word row keeps its hexadecimal text as
+// typed). Any other text stays as typed, for the check of the value to refuse.
 QString fnNormalSetValue(const MonitorItem& item, const QString& text);
 
 // Writes a typed value into the drive and reads it back; true only when the drive holds the

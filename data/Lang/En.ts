@@ -1573,12 +1573,12 @@ Nothing was imported.</translation>
         <translation>%1 is no raw word: type four hexadecimal digits, 0000 to FFFF.</translation>
     </message>
     <message id="60423">
-        <source>%1 is no INT value: type a whole number from %2 to %3.</source>
-        <translation>%1 is no INT value: type a whole number from %2 to %3.</translation>
+        <source>%1 is no INT value: type a whole number from %2 to %3, or 0x and one to %4 hexadecimal digits.</source>
+        <translation>%1 is no INT value: type a whole number from %2 to %3, or 0x and one to %4 hexadecimal digits.</translation>
     </message>
     <message id="60424">
-        <source>%1 is no DINT value: type a whole number from %2 to %3.</source>
-        <translation>%1 is no DINT value: type a whole number from %2 to %3.</translation>
+        <source>%1 is no DINT value: type a whole number from %2 to %3, or 0x and one to %4 hexadecimal digits.</source>
+        <translation>%1 is no DINT value: type a whole number from %2 to %3, or 0x and one to %4 hexadecimal digits.</translation>
     </message>
     <message id="60425">
         <source>%1 is no REAL48 value: type 0 or a number from %2 to %3 in size, such as 2.5 or -1E3.</source>
@@ -5415,6 +5415,29 @@ Down Counter: CD0~CD%2</translation>
     <message id="63707">
         <source>The servo of axis %1 is on: switch it off before the parameters are written.</source>
         <translation>The servo of axis %1 is on: switch it off before the parameters are written.</translation>
+    <message id="63750">
+        <source>%1 is too wide for %2: type 0x and at most %3 hexadecimal digits.</source>
+        <translation>%1 is too wide for %2: type 0x and at most %3 hexadecimal digits.</translation>
+    </message>
+    <message id="63751">
+        <source>%1 is too wide for a register of %2 words: type 0x and at most %3 hexadecimal digits.</source>
+        <translation>%1 is too wide for a register of %2 words: type 0x and at most %3 hexadecimal digits.</translation>
+    </message>
+    <message id="63752">
+        <source>%1 could not be set %2: %3</source>
+        <translation>%1 could not be set %2: %3</translation>
+    </message>
+    <message id="63753">
+        <source>The input %1 could not be forced %2: %3</source>
+        <translation>The input %1 could not be forced %2: %3</translation>
+    </message>
+    <message id="63754">
+        <source>The input %1 could not be released: %2</source>
+        <translation>The input %1 could not be released: %2</translation>
+    </message>
+    <message id="63755">
+        <source>The forced inputs could not all be released: %1</source>
+        <translation>The forced inputs could not all be released: %1</translation>
     </message>
 </context>
 </TS>

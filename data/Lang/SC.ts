@@ -1573,12 +1573,12 @@ Nothing was imported.</source>
         <translation>%1 不是字值: 请输入四位十六进制数字, 0000 至 FFFF。</translation>
     </message>
     <message id="60423">
-        <source>%1 is no INT value: type a whole number from %2 to %3.</source>
-        <translation>%1 不是 INT 值: 请输入 %2 至 %3 的整数。</translation>
+        <source>%1 is no INT value: type a whole number from %2 to %3, or 0x and one to %4 hexadecimal digits.</source>
+        <translation>%1 不是 INT 值: 请输入 %2 至 %3 的整数，或 0x 加一至 %4 位十六进制数字。</translation>
     </message>
     <message id="60424">
-        <source>%1 is no DINT value: type a whole number from %2 to %3.</source>
-        <translation>%1 不是 DINT 值: 请输入 %2 至 %3 的整数。</translation>
+        <source>%1 is no DINT value: type a whole number from %2 to %3, or 0x and one to %4 hexadecimal digits.</source>
+        <translation>%1 不是 DINT 值: 请输入 %2 至 %3 的整数，或 0x 加一至 %4 位十六进制数字。</translation>
     </message>
     <message id="60425">
         <source>%1 is no REAL48 value: type 0 or a number from %2 to %3 in size, such as 2.5 or -1E3.</source>
@@ -5415,6 +5415,29 @@ Down Counter: CD0~CD%2</source>
     <message id="63707">
         <source>The servo of axis %1 is on: switch it off before the parameters are written.</source>
         <translation>轴 %1 的伺服为 ON: 请先将其关闭再写入参数.</translation>
+    <message id="63750">
+        <source>%1 is too wide for %2: type 0x and at most %3 hexadecimal digits.</source>
+        <translation>%1 超出 %2 的宽度: 请输入 0x 加最多 %3 位十六进制数字。</translation>
+    </message>
+    <message id="63751">
+        <source>%1 is too wide for a register of %2 words: type 0x and at most %3 hexadecimal digits.</source>
+        <translation>%1 超出 %2 字组寄存器的宽度: 请输入 0x 加最多 %3 位十六进制数字。</translation>
+    </message>
+    <message id="63752">
+        <source>%1 could not be set %2: %3</source>
+        <translation>%1 无法设定为 %2: %3</translation>
+    </message>
+    <message id="63753">
+        <source>The input %1 could not be forced %2: %3</source>
+        <translation>输入 %1 无法强制为 %2: %3</translation>
+    </message>
+    <message id="63754">
+        <source>The input %1 could not be released: %2</source>
+        <translation>输入 %1 无法解除强制: %2</translation>
+    </message>
+    <message id="63755">
+        <source>The forced inputs could not all be released: %1</source>
+        <translation>无法解除所有强制输入: %1</translation>
     </message>
 </context>
 </TS>

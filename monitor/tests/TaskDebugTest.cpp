@@ -117,14 +117,28 @@ TEST(CpuRegsTest, EditedValues) {
         {"1.5", 2, false, 0},
         {"", 1, false, 0},
         {"0x123456789", 2, false, 0},
+        {"0x0FFFF", 1, false, 0},
+        {"0xFFFF", 1, true, 0xFFFF},
+        {"0xFFFFFFFF", 2, true, 0xFFFFFFFF},
     };
     for (const auto& c : cases) {
         std::uint32_t v = 0;
         QString error;
         EXPECT_EQ(CCpuRegModel::stFnParseValue(QString::fromLatin1(c.text), c.words, v, error), c.ok)
             << c.text;
+        const int digits = c.words == 1 ? 4 : 8;
         if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
+        } else if (QString::fromLatin1(c.text).startsWith(QLatin1String("0x"), Qt::CaseInsensitive) &&
+                   QString::fromLatin1(c.text).size() > 2 + digits) {
+            // Wider than the register: refused as such, never cut.
+            EXPECT_EQ(error,
+                      QStringLiteral("%1 is too wide for a register of %2 words: type 0x and at most %3 "
+                                     "hexadecimal digits.")
+                          .arg(QString::fromLatin1(c.text))
+                          .arg(c.words)
+                          .arg(digits))
+                << c.text;
         } else if (QString::fromLatin1(c.text).startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
             EXPECT_EQ(error, QString::fromLatin1(c.text) + hexError);
         } else {

@@ -188,7 +188,7 @@ TEST_F(WatchRowsTest, ReadTextsAgainstTheDrive) {
     };
     const Case cases[] = {
         {fnItem(QStringLiteral("DV20"), QStringLiteral("INT")), "-2"},
-        {fnItem(QStringLiteral("DV20"), QStringLiteral("INT"), -1, 0), "0xFFFFFFFE"},
+        {fnItem(QStringLiteral("DV20"), QStringLiteral("INT"), -1, 0), "0xFFFE"},
         {fnItem(QStringLiteral("DV21"), QStringLiteral("INT"), -1, 0), "0x1234"},
         {fnItem(QStringLiteral("DV21"), QStringLiteral("DINT"), -1, 0), "0x00011234"},
         {fnItem(QStringLiteral("DV21"), QStringLiteral("DINT")), "70196"},
@@ -293,7 +293,7 @@ TEST_F(WatchRowsTest, HexBoxSortAndStoredList) {
         const char* out;
         int decimal;
     } cases[] = {
-        {"INT", "16", true, "0x0010", 0},      {"INT", "-2", true, "0xFFFFFFFE", 0},
+        {"INT", "16", true, "0x0010", 0},      {"INT", "-2", true, "0xFFFE", 0},
         {"DINT", "16", true, "0x00000010", 0}, {"INT", "0xFFFE", false, "-2", 1},
         {"INT", "FFFE", false, "-2", 1},       {"DINT", "0x00011234", false, "70196", 1},
         {"BOOL", "TRUE", true, "TRUE", 1},
@@ -468,10 +468,16 @@ TEST_F(WatchRowsTest, RowsOutsideTheirAreaAndRefusedValuesSayWhyAndReachNoDrive)
         const char* text;
         const char* why;
     } refused[] = {
-        {i, "abc", "abc is no INT value: type a whole number from -32768 to 32767."},
-        {i, "70000", "70000 is no INT value: type a whole number from -32768 to 32767."},
+        {i, "abc",
+         "abc is no INT value: type a whole number from -32768 to 32767, or 0x and one to 4 hexadecimal "
+         "digits."},
+        {i, "70000",
+         "70000 is no INT value: type a whole number from -32768 to 32767, or 0x and one to 4 "
+         "hexadecimal digits."},
         {fnItem(QStringLiteral("DV30"), QStringLiteral("DINT")), "4294967296",
-         "4294967296 is no DINT value: type a whole number from -2147483648 to 2147483647."},
+         "4294967296 is no DINT value: type a whole number from -2147483648 to 2147483647, or 0x and one to "
+         "8 "
+         "hexadecimal digits."},
         {fnItem(QStringLiteral("DV30"), QString(), 1), "12",
          "12 is no raw word: type four hexadecimal digits, 0000 to FFFF."},
         {fnItem(QStringLiteral("DV30"), QStringLiteral("REAL48")), "x",
@@ -502,7 +508,7 @@ TEST_F(WatchRowsTest, TextsThatAreNoValueOfTheRowAreRefusedAndWriteNothing) {
     } cases[] = {
         {b, {"no", "F", "abc", "", "00", "0.0", "-1", "2", "FALSE;", "fasle", "yes", "TRUE1", "0x"}, "BOOL"},
         {raw, {"12345", "1234XYZ", "12", "beefxx", "0x123", "", "-123", "12 34"}, "raw word"},
-        {i, {"1e3", "+", "0x123456789", "1.0", "12ab", "", "--1", "0x1G"}, "INT"},
+        {i, {"1e3", "+", "0x", "1.0", "12ab", "", "--1", "0x1G"}, "INT"},
         {d, {"2147483648", "-2147483649", "1.5", "1,5", "abc"}, "DINT"},
         {r, {"nan", "inf", "-inf", "1e300", "-1e39", "1e-300", "0x", "1,5", "", "2.5x", "e5", "."}, "REAL48"},
     };
@@ -562,6 +568,65 @@ TEST_F(WatchRowsTest, BoolRowOfAWholeWordSetsTheBitItShows) {
                               QStringLiteral("1"), &why));
     EXPECT_TRUE(why.contains(QLatin1String("T3"))) << why.toStdString();
     EXPECT_EQ(fnBlockWritesOrReads(0xF5), writes);
+}
+
+// A value the row shows in hexadecimal is taken back as it is shown: the pattern of the row's own
+// type, four digits for an INT (0xFFFF is -1), eight for a DINT. A hexadecimal text wider than the
+// type is refused as such and reaches no drive, never cut or read as another number.
+TEST_F(WatchRowsTest, AHexValueIsTheTypesPatternAndNoWider) {
+    fnConnect();
+    const MonitorItem i = fnItem(QStringLiteral("DV30"), QStringLiteral("INT"), -1, 0);
+    const MonitorItem d = fnItem(QStringLiteral("DV32"), QStringLiteral("DINT"), -1, 0);
+    const struct {
+        MonitorItem item;
+        const char* value; // written in decimal, then shown in hexadecimal and typed back
+        const char* shown;
+    } shown[] = {
+        {i, "-1", "0xFFFF"},        {i, "-32768", "0x8000"}, {i, "32767", "0x7FFF"},
+        {i, "-2", "0xFFFE"},        {d, "-1", "0xFFFFFFFF"}, {d, "-2147483648", "0x80000000"},
+        {d, "70196", "0x00011234"},
+    };
+    for (const auto& c : shown) {
+        ASSERT_TRUE(fnWriteValue(fnCmd(), c.item, QString::fromLatin1(c.value))) << c.value;
+        const QString text = fnReadValueText(fnCmd(), c.item);
+        EXPECT_EQ(text, QLatin1String(c.shown)) << c.value;
+        MonitorItem decimal = c.item;
+        EXPECT_EQ(fnApplyHexFlag(decimal, QString::fromLatin1(c.value), true), text) << c.value;
+        // Typed back, as the set-value column takes it: the same value again.
+        ASSERT_TRUE(fnWriteValue(fnCmd(), c.item, QStringLiteral("0")));
+        const QString typed = fnNormalSetValue(c.item, text);
+        EXPECT_EQ(typed, QLatin1String(c.value)) << c.shown;
+        QString why;
+        ASSERT_TRUE(fnWriteValue(fnCmd(), c.item, typed, &why)) << c.shown << ": " << why.toStdString();
+        EXPECT_EQ(fnReadValueText(fnCmd(), c.item), text);
+        // The hexadecimal text itself is the same value.
+        ASSERT_TRUE(fnWriteValue(fnCmd(), c.item, QStringLiteral("0")));
+        ASSERT_TRUE(fnWriteValue(fnCmd(), c.item, text, &why)) << c.shown << ": " << why.toStdString();
+        EXPECT_EQ(fnReadValueText(fnCmd(), c.item), text);
+    }
+
+    // Wider than the type: refused with the reason, nothing written.
+    ASSERT_TRUE(fnWriteValue(fnCmd(), i, QStringLiteral("5")));
+    ASSERT_TRUE(fnWriteValue(fnCmd(), d, QStringLiteral("5")));
+    const std::size_t writes = fnBlockWritesOrReads(0xF5);
+    const struct {
+        MonitorItem item;
+        const char* text;
+        int digits;
+    } wide[] = {{i, "0xFFFFFFFF", 4}, {i, "0x10000", 4}, {i, "0x0FFFF", 4}, {d, "0x123456789", 8}};
+    for (const auto& c : wide) {
+        // The column shows the text upper-cased, as typed otherwise; the refusal names it.
+        const QString typed = fnNormalSetValue(c.item, QString::fromLatin1(c.text));
+        EXPECT_EQ(typed, QString::fromLatin1(c.text).toUpper());
+        QString why;
+        EXPECT_FALSE(fnWriteValue(fnCmd(), c.item, typed, &why)) << c.text;
+        EXPECT_EQ(why, QStringLiteral("%1 is too wide for %2: type 0x and at most %3 hexadecimal digits.")
+                           .arg(typed, c.item.strType)
+                           .arg(c.digits));
+    }
+    EXPECT_EQ(fnBlockWritesOrReads(0xF5), writes);
+    EXPECT_EQ(fnReadValueText(fnCmd(), i), QStringLiteral("0x0005"));
+    EXPECT_EQ(fnReadValueText(fnCmd(), d), QStringLiteral("0x00000005"));
 }
 
 // Done is what the drive holds afterwards: a write the drive acknowledges but does not keep, or

@@ -1,5 +1,7 @@
 #include "online/core/AxisTune.h"
 
+#include "model/SetValue.h"
+
 #include <charconv>
 
 namespace {
@@ -99,10 +101,21 @@ double fnTextToDouble(const QString& text) {
     return fnLeadingNumber<double>(text);
 }
 
+namespace {
+// A field of the jog profile as the download sends it (a typed INT or DINT, hexadecimal as the
+// type's pattern); any other text as the C library reads it.
+int fnProfileNumber(const QString& text, bool bDint) {
+    stSetValue v;
+    if (fnParseSetValue(bDint ? QStringLiteral("DINT") : QStringLiteral("INT"), text, v))
+        return bDint ? v.fnDint() : static_cast<std::int16_t>(v.w[0]);
+    return fnTextToInt(text);
+}
+} // namespace
+
 stRampTexts fnCalcRamp(const QString& time, const QString& sCurve, const QString& speed) {
-    const int T = fnTextToInt(time);
-    const int S = fnTextToInt(sCurve);
-    const int v = fnTextToInt(speed);
+    const int T = fnProfileNumber(time, true);
+    const int S = fnProfileNumber(sCurve, false);
+    const int v = fnProfileNumber(speed, false);
     const double actual = S + static_cast<double>(static_cast<long long>(T) * v) / 3000.0;
     return {QString::asprintf("%.2f", actual), QString::asprintf("%.2f", v / 5.0)};
 }

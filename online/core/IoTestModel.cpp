@@ -171,6 +171,7 @@ bool CIoTestModel::fnInitFinish() {
         for (int n = 0; n < 6; ++n)
             m_controls.fnShow(fnOffLamp(a, n), true);
     m_controls.fnShow(ID_LAMP_BG, true);
+    m_bLampsShown = true;
     fnSetWorkerState(STATE_POLL);
     return _fnWork(fnUiString(61242, "Commissioning"), [&] {
         std::uint16_t w = 0;
@@ -322,7 +323,7 @@ void CIoTestModel::fnPollCycle() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     CDriveCmdSet* pCmd = _fnCmd();
     if (!pCmd) {
-        _fnPost(WM_IO_PARK);
+        _fnPost(WM_IO_PARK, kLinkLost);
         return;
     }
     try {
@@ -397,7 +398,7 @@ void CIoTestModel::fnPollCycle() {
         }
         _fnPost(WM_IO_CYCLE);
     } catch (...) {
-        _fnPost(WM_IO_PARK);
+        _fnPost(WM_IO_PARK, kLinkLost);
         // A parked worker stops after this cycle; the message does the parking on the panel's
         // thread, but the worker must not poll a failing drive meanwhile.
         std::lock_guard<std::mutex> lock(m_stateLock);
@@ -425,16 +426,39 @@ void CIoTestModel::fnOnMessage(int msg, std::intptr_t wParam, std::intptr_t lPar
     case WM_IO_PARK:
         if (m_nState != STATE_END)
             fnSetWorkerState(STATE_PARK);
+        // The poller lost the drive: nothing the panel shows of it is current any more.
+        if (wParam == kLinkLost)
+            _fnDropLiveState();
         break;
     case WM_IO_ALARM:
         _fnShowAlarm(static_cast<int>(wParam), static_cast<int>(lParam));
         break;
     case WM_IO_CYCLE:
+        // A whole cycle read: the drive answers again.
+        m_bLinkLost = false;
         _fnRefreshAxis();
         break;
     default:
         break;
     }
+}
+
+void CIoTestModel::_fnDropLiveState() {
+    m_bLinkLost = true;
+    // The lamps go back to what they show before anything was read: every input off, the servo
+    // and output buttons in their off-colours, the servo caption to be set by the next cycle read.
+    for (int a = 0; a < 3; ++a) {
+        for (int n = 0; n < 6; ++n) {
+            m_controls.fnShow(fnOnLamp(a, n), false);
+            m_controls.fnShow(fnOffLamp(a, n), m_bLampsShown);
+        }
+        m_controls.fnSetText(kServoButton[a], QString());
+        _fnSetButtonColors(kServoButton[a], false);
+        for (int n = 0; n < 3; ++n)
+            _fnSetButtonColors(fnOutputButton(a, n), false);
+    }
+    // Nothing acts on a drive that does not answer: the controls wait for the Online button.
+    _fnEnableControls();
 }
 
 void CIoTestModel::_fnRefreshAxis() {
@@ -474,6 +498,15 @@ void CIoTestModel::fnOnTimer() {
         fnSetWorkerState(STATE_PARK);
     m_controls.fnSetText(ID_ONLINE, bOnline ? fnUiString(62721, "Online") : fnUiString(60463, "Offline"));
     _fnSetButtonColors(ID_ONLINE, bOnline);
+    // Offline the lamps show nothing of the drive, as after a lost drive.
+    if (!bOnline && !m_bLinkLost)
+        _fnDropLiveState();
+    _fnEnableControls();
+}
+
+void CIoTestModel::_fnEnableControls() {
+    // A drive that stopped answering counts as offline until the Online button polls it again.
+    const bool bOnline = m_pHost && m_pHost->fnIsOnline() && !m_bLinkLost;
     const stAxisMonitor sel = fnAxisRecord(m_nAxis);
     for (int a = 0; a < 3; ++a) {
         m_controls.fnEnable(kServoButton[a], bOnline);
@@ -500,19 +533,34 @@ void CIoTestModel::fnOnTimer() {
 
 bool CIoTestModel::fnOutputClick(int axis, int output) {
     CDriveCmdSet* pCmd = _fnCmd();
+    // What the drive answered, in the link's words, under the panel's own text.
+    auto fail = [&](const QString& text, const QString& why) {
+        _fnMessage(text + QLatin1Char('\n') +
+                   fnUiString(60586, "Axis %1: %2")
+                       .arg(QChar(u'X' + axis))
+                       .arg(why.isEmpty() ? fnUiString(62709, "the drive is offline") : why));
+        return false;
+    };
     if (!pCmd)
-        return false;
+        return fail(fnUiString(62092, "Write 0x406 Fail!"), QString());
     std::uint16_t w = 0;
-    if (!pCmd->fnReadParas(4, 6, 1, &w, axis)) {
-        _fnMessage(fnUiString(62091, "Read 0x406 Fail!"));
-        return false;
-    }
-    w = static_cast<std::uint16_t>(w ^ (1u << output));
-    if (!pCmd->fnWriteParas(4, 6, 1, &w, axis)) {
-        _fnMessage(fnUiString(62092, "Write 0x406 Fail!"));
-        return false;
-    }
-    return true;
+    if (!pCmd->fnReadParas(4, 6, 1, &w, axis))
+        return fail(fnUiString(62091, "Read 0x406 Fail!"), pCmd->fnGetLastError());
+    const auto bit = static_cast<std::uint16_t>(1u << output);
+    w = static_cast<std::uint16_t>(w ^ bit);
+    if (pCmd->fnWriteParas(4, 6, 1, &w, axis))
+        return true;
+    const QString why = pCmd->fnGetLastError();
+    // The force is sent once; a write whose reply was lost is done when the drive holds it.
+    std::uint16_t held = 0;
+    if (!pCmd->fnReadParas(4, 6, 1, &held, axis))
+        return fail(fnUiString(62092, "Write 0x406 Fail!"),
+                    why + QLatin1Char('\n') +
+                        fnUiString(60589, "The drive's state could not be read back (%1).")
+                            .arg(pCmd->fnGetLastError()));
+    if ((held & bit) == (w & bit))
+        return true;
+    return fail(fnUiString(62092, "Write 0x406 Fail!"), why);
 }
 
 const stIoButton* CIoTestModel::fnButton(int id) const {
@@ -681,7 +729,7 @@ void CIoTestModel::fnForceOutputs(bool bChecked) {
 }
 
 void CIoTestModel::_fnEnableOutputs() {
-    const bool bOnline = m_pHost && m_pHost->fnIsOnline();
+    const bool bOnline = m_pHost && m_pHost->fnIsOnline() && !m_bLinkLost;
     for (int a = 0; a < 3; ++a)
         for (int n = 0; n < 3; ++n)
             m_controls.fnEnable(fnOutputButton(a, n), bOnline && m_forced[static_cast<std::size_t>(a)]);
@@ -817,8 +865,10 @@ void CIoTestModel::fnJogDownload() {
         _fnMessage(fnUiString(200, "實際加速/減速超出範圍,下載失敗"));
         return;
     }
-    bool bNumber = false;
-    const int speed = m_controls.fnText(ID_JOG_SPEED).trimmed().toInt(&bNumber);
+    // The speed is read as every INT of the panel is (decimal, or 0x and its 16-bit pattern).
+    stSetValue speedValue;
+    const bool bNumber = fnParseSetValue(kInt, m_controls.fnText(ID_JOG_SPEED), speedValue);
+    const int speed = static_cast<std::int16_t>(speedValue.w[0]);
     if (!bNumber || speed < 6 || speed > 3000) {
         _fnMessage(fnUiString(62702, "Speed:6~3000"));
         m_controls.fnFocus(ID_JOG_SPEED);
@@ -916,5 +966,11 @@ void CIoTestModel::fnOnlineButton() {
     if (!m_pHost)
         return;
     m_pHost->fnSwitchOnline();
-    fnSetWorkerState(m_pHost->fnIsOnline() ? STATE_POLL : STATE_PARK);
+    const bool bOnline = m_pHost->fnIsOnline();
+    fnSetWorkerState(bOnline ? STATE_POLL : STATE_PARK);
+    if (bOnline)
+        m_bLinkLost = false;
+    else
+        _fnDropLiveState();
+    _fnEnableControls();
 }

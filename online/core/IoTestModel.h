@@ -70,6 +70,11 @@ public:
     static constexpr int kTimerMs = 1000;
     // Worker state words.
     enum E_STATE { STATE_PARK = 0, STATE_POLL = 10, STATE_END = 20 };
+    // The wParam of the park message when the poller's reads failed.
+    static constexpr std::intptr_t kLinkLost = 1;
+    // Whether the panel treats the drive as lost (no poll cycle read it since it failed or the
+    // panel went offline).
+    bool fnIsLinkLost() const { return m_bLinkLost; }
 
     CIoTestModel(ICmdImpl* pProvider, IIoTestHost* pHost);
     ~CIoTestModel() override;
@@ -168,6 +173,12 @@ private:
     void _fnSetButtonColors(int id, bool bOn);
     void _fnShowAlarm(int axis, int code);
     void _fnRefreshAxis();
+    // The drive stopped answering (or the panel went offline): the lamps and the servo and output
+    // buttons drop to the look they have before anything was read, and the controls that act on
+    // the drive are disabled until a poll cycle reads the drive again.
+    void _fnDropLiveState();
+    // Enables the controls by the online state, the servo and the test of the axes.
+    void _fnEnableControls();
     void _fnBindSelectedJog();
     bool _fnWriteBool(const QString& operand, bool bValue);
     bool _fnWriteInt(const QString& operand, int value);
@@ -207,6 +218,10 @@ private:
     // The axes in forced-output mode, as the drive last said.
     std::array<bool, 3> m_forced{};
     bool m_bInWork = false;
+    // The lamps were placed (the opening came that far).
+    bool m_bLampsShown = false;
+    // The poller lost the drive, or the panel saw it offline; cleared by a cycle that read it all.
+    bool m_bLinkLost = false;
     bool m_bAxisShown = false;
     static std::array<std::int16_t, 3> s_lastAlarm;
 

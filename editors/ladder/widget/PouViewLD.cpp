@@ -1,4 +1,5 @@
 #include "editors/ladder/widget/PouViewLD.h"
+#include "editors/ladder/LadderMonitorWrite.h"
 #include "foundation/UiText.h"
 
 #include "editors/ladder/widget/LadderTipWnd.h"
@@ -692,39 +693,11 @@ bool CPouViewLD::monitorCommand(int id) {
     const QString text = off >= 0 && row >= 0 ? m_pLad->fnGetCellOperandText(row, off, false) : QString();
     if (!cmd || (text.isEmpty() && id != ID_LD_FORCE_RELEASE_ALL))
         return false;
-    const QString boolType = QStringLiteral("BOOL");
-    auto write = [&](int v) { cmd->fnWriteDevValue(text, nullptr, boolType, v, 0, 1); };
-    // The drive's answers are not shown: the live values show the result.
-    switch (id) {
-    case ID_LD_SET_ON:
-        write(1);
-        break;
-    case ID_LD_SET_OFF:
-        write(0);
-        break;
-    case ID_LD_RISING_EDGE:
-        write(0);
-        write(1);
-        break;
-    case ID_LD_FALLING_EDGE:
-        write(1);
-        write(0);
-        break;
-    case ID_LD_FORCE_ON:
-        cmd->fnForceInput(text, true);
-        break;
-    case ID_LD_FORCE_OFF:
-        cmd->fnForceInput(text, false);
-        break;
-    case ID_LD_FORCE_RELEASE:
-        cmd->fnReleaseForcedInput(text);
-        break;
-    case ID_LD_FORCE_RELEASE_ALL:
-        cmd->fnReleaseAllForcedInputs();
-        break;
-    default:
+    if (!fnIsLadderMonitorWrite(id))
         return false;
-    }
+    // The live values show what the drive did; a command it did not take says why.
+    if (QString why; !fnLadderMonitorWrite(*cmd, id, text, &why) && !why.isEmpty())
+        fnGetUiServices()->fnMessageBox(why);
     return true;
 }
 

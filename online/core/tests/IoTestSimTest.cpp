@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <tuple>
 
 using namespace IoTest;
 
@@ -302,6 +303,54 @@ TEST_F(IoTestSim, JogProfileDownloadChecksSpeedAndRamps) {
     }
     EXPECT_EQ(sim->fnDv(24), 100);
     EXPECT_EQ(sim->fnDv(30), 300);
+}
+
+// The panel takes a hexadecimal value by the same rule as the watch list: the pattern of the
+// field's type, no wider than the type.
+TEST_F(IoTestSim, HexValuesAreTheTypesPatternAndNoWider) {
+    start();
+    ASSERT_TRUE(sim->fnOpen());
+    c().fnSetCheck(ID_RAMP_CHECK, false);
+    c().fnSetText(ID_JOG_SPEED, "0x12C");
+    c().fnSetText(ID_ACCEL, "0x64");
+    c().fnSetText(ID_DECEL, "0x0000012C");
+    c().fnSetText(ID_SCURVE, "0x14");
+    panel().fnRampEdited(ID_JOG_SPEED);
+    EXPECT_EQ(c().fnText(ID_ACTUAL_ACCEL), "30.00");
+    EXPECT_EQ(c().fnText(ID_LIMIT_ACCEL), "60.00");
+    panel().fnJogDownload();
+    EXPECT_EQ(sim->ui.messages, QStringList{"Finished!"});
+    EXPECT_EQ(sim->fnDv(1), 300);
+    EXPECT_EQ(sim->fnDv(24), 100);
+    EXPECT_EQ(sim->fnDv(30), 300);
+    EXPECT_EQ(sim->drive.fnReg(0x0148), 20);
+    // Wider than its type: refused with the reason, nothing written.
+    for (const auto& [id, text, type, digits] : std::vector<std::tuple<int, const char*, const char*, int>>{
+             {ID_ACCEL, "0x100000064", "DINT", 8}, {ID_SCURVE, "0x00014", "INT", 4}}) {
+        const QString before = c().fnText(id);
+        c().fnSetText(id, text);
+        sim->ui.messages.clear();
+        panel().fnJogDownload();
+        EXPECT_EQ(sim->ui.messages,
+                  QStringList{QStringLiteral("%1 is too wide for %2: type 0x and at most %3 "
+                                             "hexadecimal digits.")
+                                  .arg(QLatin1String(text), QLatin1String(type))
+                                  .arg(digits)});
+        EXPECT_EQ(c().m_nFocusId, id);
+        c().fnSetText(id, before);
+    }
+    EXPECT_EQ(sim->fnDv(24), 100);
+    // The dwell of the positioning test: 0xFFFF is the INT -1 the drive gets, 0x10000 is refused.
+    c().fnSetText(ID_DWELL, "0x10000");
+    sim->ui.messages.clear();
+    panel().fnStartStopTest();
+    ASSERT_EQ(sim->ui.messages.size(), 1);
+    EXPECT_TRUE(sim->ui.messages[0].startsWith("0x10000 is too wide for INT"))
+        << sim->ui.messages[0].toStdString();
+    EXPECT_EQ(sim->fnDv(10), 0);
+    c().fnSetText(ID_DWELL, "0x1F4");
+    panel().fnStartStopTest();
+    EXPECT_EQ(sim->fnDv(4), 500);
 }
 
 TEST_F(IoTestSim, PollerShowsInputsAlarmsPositionAndTaughtPoints) {
@@ -634,7 +683,8 @@ TEST_F(IoTestSim, RefusedButtonWritesShowTheirTexts) {
     EXPECT_FALSE(panel().fnOutputClick(1, 0));
     panel().fnForceOutputs(true);
     ASSERT_EQ(sim->ui.messages.size(), 2);
-    EXPECT_EQ(sim->ui.messages[0], "Write 0x406 Fail!");
+    EXPECT_TRUE(sim->ui.messages[0].startsWith("Write 0x406 Fail!\nAxis Y: "))
+        << sim->ui.messages[0].toStdString();
     EXPECT_TRUE(sim->ui.messages[1].startsWith("Write 0x208 D0F Fail!\nAxis Z: "))
         << sim->ui.messages[1].toStdString();
     EXPECT_EQ(sim->drive.fnReg(0x2210), CIoTestModel::kForceOutputsOn);
@@ -649,7 +699,112 @@ TEST_F(IoTestSim, RefusedButtonWritesShowTheirTexts) {
     EXPECT_FALSE(panel().fnOutputClick(1, 0));
     panel().fnForceOutputs(true);
     sim->ui.numbered = false;
-    EXPECT_EQ(sim->ui.messages, (QStringList{"<62092>", "<62601>\n<60586>"}));
+    EXPECT_EQ(sim->ui.messages, (QStringList{"<62092>\n<60586>", "<62601>\n<60586>"}));
+}
+
+// A force of an output the drive refuses says what the drive answered, in the link's words; one
+// whose reply was lost is done when the drive holds it, and says nothing.
+TEST_F(IoTestSim, RefusedOutputForceSaysWhatTheDriveAnswered) {
+    // Every write of P4-06 of axis X is refused.
+    start({"--fault", "exception:4", "--fault-match", "10040C", "--reg", "0x040C=0"});
+    ASSERT_TRUE(sim->fnOpen());
+    panel().fnForceOutputs(true);
+    ASSERT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join('|').toStdString();
+    EXPECT_FALSE(panel().fnOutputClick(0, 0));
+    ASSERT_EQ(sim->ui.messages.size(), 1);
+    const QString answer = sim->drive.cmd.fnGetLastError();
+    ASSERT_FALSE(answer.isEmpty());
+    EXPECT_EQ(sim->ui.messages[0], "Write 0x406 Fail!\nAxis X: " + answer);
+    EXPECT_EQ(sim->drive.fnReg(0x040C), 0);
+
+    // The reply is lost, the drive took the force: done, nothing to say.
+    fnFreshSim();
+    start({"--fault", "noreply", "--fault-match", "10040C", "--fault-count", "1", "--reg", "0x040C=0"});
+    ASSERT_TRUE(sim->fnOpen());
+    panel().fnForceOutputs(true);
+    EXPECT_TRUE(panel().fnOutputClick(0, 1));
+    EXPECT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join('|').toStdString();
+    EXPECT_EQ(sim->drive.fnReg(0x040C), 2);
+}
+
+// A drive that stops answering while the panel polls: the servo and output buttons are disabled
+// (the timer does not enable them again while the panel is still online), the input lamps go
+// off and the buttons lose their on-colours; a cycle that reads the drive again brings them back.
+TEST_F(IoTestSim, ALostDriveDisablesTheButtonsAndDropsTheLamps) {
+    // Output DO1 of axis X is on (P4-09).
+    start({"--reg", "0x0412=1"});
+    ASSERT_TRUE(sim->fnOpen());
+    panel().fnForceOutputs(true);
+    servoOn(0);
+    // Input 2 of axis X is on.
+    ASSERT_TRUE(panel().fnControls().fnVisible(fnOffLamp(0, 2)));
+    const std::uint16_t in = 0x0004;
+    ASSERT_TRUE(sim->drive.cmd.fnWriteDevValue(QStringLiteral("X0"), &in, QString(), 0, 0, 1));
+    sim->fnPoll();
+    panel().fnOnTimer();
+    ASSERT_TRUE(c().fnVisible(fnOnLamp(0, 2)));
+    ASSERT_EQ(c().fnGet(fnOutputButton(0, 0)).backColor, CIoTestModel::kOnBack);
+    ASSERT_EQ(c().fnGet(kServoButton[0]).backColor, CIoTestModel::kOnBack);
+    ASSERT_TRUE(c().fnEnabled(kServoButton[0]));
+    ASSERT_TRUE(c().fnEnabled(fnOutputButton(0, 0)));
+
+    // The port goes away under the panel; the panel is still online as far as the frame knows.
+    sim->drive.link.fnClose(false);
+    sim->fnPoll();
+    EXPECT_TRUE(panel().fnIsLinkLost());
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass ? "after the timer" : "at once");
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_FALSE(c().fnEnabled(kServoButton[a])) << a;
+            EXPECT_EQ(c().fnGet(kServoButton[a]).backColor, CIoTestModel::kOffBack) << a;
+            for (int n = 0; n < 3; ++n) {
+                EXPECT_FALSE(c().fnEnabled(fnOutputButton(a, n))) << a << n;
+                EXPECT_EQ(c().fnGet(fnOutputButton(a, n)).backColor, CIoTestModel::kOffBack) << a << n;
+            }
+            for (int n = 0; n < 6; ++n) {
+                EXPECT_FALSE(c().fnVisible(fnOnLamp(a, n))) << a << n;
+                EXPECT_TRUE(c().fnVisible(fnOffLamp(a, n))) << a << n;
+            }
+        }
+        for (int id : {int(ID_START), int(ID_JOG_BACK_SEL), int(ID_TEACH_1), int(ID_JOG_DOWNLOAD),
+                       int(kJogFore[0]), int(kReverseBox[0]), int(kAlarmReset[0])})
+            EXPECT_FALSE(c().fnEnabled(id)) << id;
+        EXPECT_TRUE(c().fnEnabled(ID_ONLINE));
+        panel().fnOnTimer();
+    }
+    EXPECT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join('|').toStdString();
+
+    // The drive answers again: the next cycle shows it, the timer enables the buttons.
+    ASSERT_TRUE(sim->drive.fnOpen(83, sim->drive.sim.fnPath()));
+    sim->fnPoll();
+    panel().fnOnTimer();
+    EXPECT_FALSE(panel().fnIsLinkLost());
+    EXPECT_TRUE(c().fnVisible(fnOnLamp(0, 2)));
+    EXPECT_EQ(c().fnText(kServoButton[0]), "Servo On");
+    EXPECT_EQ(c().fnGet(kServoButton[0]).backColor, CIoTestModel::kOnBack);
+    EXPECT_TRUE(c().fnEnabled(kServoButton[0]));
+    EXPECT_TRUE(c().fnEnabled(fnOutputButton(0, 0)));
+    EXPECT_EQ(c().fnGet(fnOutputButton(0, 0)).backColor, CIoTestModel::kOnBack);
+}
+
+// Offline (the frame lost the drive, or the user went offline) the panel shows the same: lamps
+// dropped, no button that acts on the drive.
+TEST_F(IoTestSim, OfflineDropsTheLampsAsALostDriveDoes) {
+    start();
+    ASSERT_TRUE(sim->fnOpen());
+    servoOn(1);
+    sim->host.bOnline = false;
+    panel().fnOnTimer();
+    EXPECT_EQ(c().fnText(ID_ONLINE), "Offline");
+    EXPECT_FALSE(c().fnEnabled(kServoButton[1]));
+    EXPECT_EQ(c().fnGet(kServoButton[1]).backColor, CIoTestModel::kOffBack);
+    // Back online by the panel's button: polled again, enabled again.
+    panel().fnOnlineButton();
+    panel().fnSetWorkerState(CIoTestModel::STATE_PARK);
+    sim->fnPoll();
+    panel().fnOnTimer();
+    EXPECT_TRUE(c().fnEnabled(kServoButton[1]));
+    EXPECT_EQ(c().fnText(kServoButton[1]), "Servo On");
 }
 
 } // namespace
