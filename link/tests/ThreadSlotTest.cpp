@@ -1,3 +1,4 @@
+#include "foundation/tests/WaitFor.h"
 #include "link/ThreadSlot.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +9,16 @@
 
 namespace {
 
+// Counts its calls and rests a moment, as the slots' real callbacks wait on the drive: the slot's
+// thread takes no processor of its own for the test's whole run.
 void fnCountingCallback(void* owner) {
     static_cast<std::atomic<int>*>(owner)->fetch_add(1);
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-// Waits until the slot's thread has called at least n times; a thread that never calls hangs the
-// test, which the test runner's limit ends.
+// Waits until the slot's thread has called at least n times.
 void fnWaitForCalls(const std::atomic<int>& calls, int n) {
-    while (calls.load() < n)
-        std::this_thread::yield();
+    ASSERT_TRUE(fnWaitUntil([&] { return calls.load() >= n; }));
 }
 
 class ThreadSlotTest : public ::testing::Test {
