@@ -5415,6 +5415,7 @@ Down Counter: CD0~CD%2</translation>
     <message id="63707">
         <source>The servo of axis %1 is on: switch it off before the parameters are written.</source>
         <translation>The servo of axis %1 is on: switch it off before the parameters are written.</translation>
+    </message>
     <message id="63750">
         <source>%1 is too wide for %2: type 0x and at most %3 hexadecimal digits.</source>
         <translation>%1 is too wide for %2: type 0x and at most %3 hexadecimal digits.</translation>

@@ -5415,6 +5415,7 @@ Down Counter: CD0~CD%2</source>
     <message id="63707">
         <source>The servo of axis %1 is on: switch it off before the parameters are written.</source>
         <translation>轴 %1 的伺服为 ON: 请先将其关闭再写入参数.</translation>
+    </message>
     <message id="63750">
         <source>%1 is too wide for %2: type 0x and at most %3 hexadecimal digits.</source>
         <translation>%1 超出 %2 的宽度: 请输入 0x 加最多 %3 位十六进制数字。</translation>

@@ -5415,6 +5415,7 @@ Down Counter: CD0~CD%2</source>
     <message id="63707">
         <source>The servo of axis %1 is on: switch it off before the parameters are written.</source>
         <translation>軸 %1 的伺服為 ON: 請先將其關閉再寫入參數.</translation>
+    </message>
     <message id="63750">
         <source>%1 is too wide for %2: type 0x and at most %3 hexadecimal digits.</source>
         <translation>%1 超出 %2 的寬度: 請輸入 0x 加最多 %3 位十六進位數字。</translation>
