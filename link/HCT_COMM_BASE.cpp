@@ -149,6 +149,7 @@ void CHCT_COMM_BASE::fnStartReader() {
     // A freshly set-up port owes nothing to a request of its previous life.
     m_bQuietPending = false;
     m_bRepliesOwed = false;
+    m_timedOutRequest.clear();
     fnResetReplyScan();
     m_nReplyLength = 0;
     {
@@ -213,10 +214,11 @@ bool CHCT_COMM_BASE::fnCloseSequence(bool bStopMonitor) {
 // ---------------------------------------------------------------------------------------------
 // Exchanges
 
-void CHCT_COMM_BASE::fnNoteTimeOut() {
+void CHCT_COMM_BASE::fnNoteTimeOut(const QByteArray& request) {
     m_bQuietPending = true;
     m_bRepliesOwed = true;
     m_timeOutAt = std::chrono::steady_clock::now();
+    m_timedOutRequest = request;
 }
 
 void CHCT_COMM_BASE::fnNoteReplyTaken() {
@@ -235,19 +237,23 @@ void CHCT_COMM_BASE::fnSyncQuietIfPending() {
     fnQuietIfPending(fnSyncReplyWindowMs(1 + m_nReadRepeats));
 }
 
-void CHCT_COMM_BASE::fnQuietIfPending(int windowMs) {
+bool CHCT_COMM_BASE::fnQuietIfPending(int windowMs, const LateTake& take) {
     if (!m_bQuietPending)
-        return;
+        return false;
     using Clock = std::chrono::steady_clock;
     const auto window = std::chrono::milliseconds(windowMs);
     // Bytes already waiting came at an unknown time: the quiet counts from now then.
     Clock::time_point quietSince = m_timeOutAt;
-    char sink[256];
+    std::uint8_t sink[256];
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(quietSince + window - Clock::now());
         const int r = m_port.fnReadAvailable(sink, static_cast<int>(sizeof sink),
                                              left.count() > 0 ? static_cast<int>(left.count()) : 0, -1);
         if (r > 0) {
+            if (take && take(sink, r)) {
+                m_bQuietPending = false;
+                return true;
+            }
             quietSince = Clock::now();
             continue;
         }
@@ -255,6 +261,67 @@ void CHCT_COMM_BASE::fnQuietIfPending(int windowMs) {
             break;
     }
     m_bQuietPending = false;
+    return false;
+}
+
+bool CHCT_COMM_BASE::fnScanLateAnswer(const QByteArray& request, QByteArray& reply) {
+    if (!m_bQuietPending || !fnIsRetryOf(request) || !m_bOpen || !m_bPortReady)
+        return false;
+    // What the search gathered before the try gave up may be the start of the late answer: it
+    // is kept.
+    return fnQuietIfPending(static_cast<int>(m_nReplyWait), [&](const std::uint8_t* data, int n) {
+        fnScanReply(data, n);
+        const int got = m_nReplyLength.load(std::memory_order_acquire);
+        if (got == 0)
+            return false;
+        m_nReplyLength.store(0, std::memory_order_release);
+        if (!fnReplyAnswers(request, m_reply, got))
+            return false;
+        reply = QByteArray(reinterpret_cast<const char*>(m_reply), got);
+        return true;
+    });
+}
+
+namespace {
+
+// A plain frame that is the sound answer to the request: RTU by its CRC, ASCII by its LRC, and
+// what it echoes of the request. A refusal is not taken (the request is then sent again).
+bool fnIsLateAnswer(const QByteArray& request, const QByteArray& frame, bool rtu) {
+    if (request.size() < 4 || frame.size() < 4)
+        return false;
+    if (rtu) {
+        const auto* r = fnBytes(frame);
+        return r[1] == static_cast<std::uint8_t>(request[1]) && fnCrcOk(r, static_cast<int>(frame.size())) &&
+               fnReplyAnswers(request, r, static_cast<int>(frame.size()));
+    }
+    std::uint8_t qfc = 0, fc = 0;
+    return frame[0] == ':' && frame.endsWith("\r\n") && fnAsciiByte(request, 3, qfc) &&
+           fnAsciiByte(frame, 3, fc) && fc == qfc && fnAsciiLrcOk(frame) &&
+           fnAsciiReplyAnswers(request, frame);
+}
+
+} // namespace
+
+bool CHCT_COMM_BASE::fnSyncLateAnswer(const QByteArray& request, int expected, QByteArray& reply) {
+    if (!m_bQuietPending || !fnIsRetryOf(request) || expected < 4)
+        return false;
+    const bool rtu = m_bRtu;
+    QByteArray gathered;
+    return fnQuietIfPending(fnSyncReplyWindowMs(1 + m_nReadRepeats), [&](const std::uint8_t* data, int n) {
+        gathered.append(reinterpret_cast<const char*>(data), n);
+        // The answer may follow other bytes (the end of an earlier answer): every start is tried.
+        for (qsizetype at = 0; at + expected <= gathered.size(); ++at) {
+            const QByteArray frame = gathered.mid(at, expected);
+            if (fnIsLateAnswer(request, frame, rtu)) {
+                reply = frame;
+                return true;
+            }
+        }
+        // Only the bytes that may still start a frame are kept.
+        if (gathered.size() >= expected)
+            gathered.remove(0, gathered.size() - (expected - 1));
+        return false;
+    });
 }
 
 bool CHCT_COMM_BASE::fnScanSend(const QByteArray& request) {
@@ -281,6 +348,10 @@ bool CHCT_COMM_BASE::fnScanExchange(const QByteArray& request, const char* noRep
     using Clock = std::chrono::steady_clock;
     reply.clear();
     const CReplyWaitScope waiting;
+    if (fnScanLateAnswer(request, reply)) {
+        fnNoteReplyTaken();
+        return true;
+    }
     if (!fnScanSend(request))
         return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_nReplyWait);
@@ -307,7 +378,7 @@ bool CHCT_COMM_BASE::fnScanExchange(const QByteArray& request, const char* noRep
         }
         // Nothing came in time, or the port failed (the worker reports a port that has gone).
         if (r < 0 || left <= 0) {
-            fnNoteTimeOut();
+            fnNoteTimeOut(request);
             fnSetLastError(fnText(noReplyText));
             return false;
         }
@@ -328,6 +399,10 @@ void CHCT_COMM_BASE::fnDeliverReply(const std::uint8_t* data, int n) {
 int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads) {
     reply.clear();
     const CReplyWaitScope waiting;
+    if (fnSyncLateAnswer(request, expected, reply)) {
+        fnNoteReplyTaken();
+        return static_cast<int>(reply.size());
+    }
     fnSyncQuietIfPending();
     // A reply that came too late for an earlier request must not pass for this one's.
     m_port.fnPurgeInput();
@@ -358,7 +433,7 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
         (rtu ? got >= 4 && fnCrcOk(reinterpret_cast<const std::uint8_t*>(reply.constData()), got)
              : reply.endsWith("\r\n"));
     if (!answers || !whole)
-        fnNoteTimeOut();
+        fnNoteTimeOut(request);
     if (!answers) {
         reply.clear();
         return 0;
@@ -373,11 +448,14 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
 
 template <class Body> bool CHCT_COMM_BASE::fnTry(Body body) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    for (int i = 0; i < m_nTries; ++i) {
-        if (body())
-            return true;
+    const bool outer = m_bRetry;
+    bool ok = false;
+    for (int i = 0; i < m_nTries && !ok; ++i) {
+        m_bRetry = i > 0;
+        ok = body();
     }
-    return false;
+    m_bRetry = outer;
+    return ok;
 }
 
 bool CHCT_COMM_BASE::fnWriteReg(std::uint8_t station, std::uint16_t reg, std::uint16_t value) {

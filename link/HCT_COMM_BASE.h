@@ -21,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -154,8 +155,12 @@ protected:
     // Before a synchronous write: after a time-out, the quiet wait on the calling thread.
     void fnSyncQuietIfPending();
     // After a time-out, whatever arrives is read and dropped until the line has stayed quiet for
-    // windowMs (see fnNoteTimeOut).
-    void fnQuietIfPending(int windowMs);
+    // windowMs (see fnNoteTimeOut). When take is given, it sees each piece that arrives; once it
+    // reports the answer found, the wait ends and returns true.
+    using LateTake = std::function<bool(const std::uint8_t* data, int n)>;
+    bool fnQuietIfPending(int windowMs, const LateTake& take = LateTake());
+    // A try that follows a time-out of the same request (see fnNoteTimeOut).
+    bool fnIsRetryOf(const QByteArray& request) const { return m_bRetry && request == m_timedOutRequest; }
     // How long a synchronous exchange of that many reads waits for its reply, counted from the
     // end of the request's transmission: the reads' time-outs, but never less than a USB serial
     // adapter needs to pass a reply on (its latency timer is 16 ms by default).
@@ -200,6 +205,11 @@ private:
     // Writes the request, the gathered bytes of the reply search and the input before it
     // dropped; false with the send text when the write fails.
     bool fnScanSend(const QByteArray& request);
+    // Before a try of a request whose last try timed out: the quiet wait, in which a late answer
+    // to that request is taken (the reply search of the link, or a plain frame of the expected
+    // length). true with the reply when it came; the request is then not sent again.
+    bool fnScanLateAnswer(const QByteArray& request, QByteArray& reply);
+    bool fnSyncLateAnswer(const QByteArray& request, int expected, QByteArray& reply);
     // The ASCII read of replyWords words, of which the first count are taken; the exception
     // check only where the request has it.
     bool _fnAsciiReadWords(const QByteArray& request, int replyWords, bool bCheckException, int count,
@@ -214,16 +224,21 @@ private:
     // After a time-out the drive may still answer, and answer its queued requests one after
     // another; a plain read reply does not tell which read it answers. So before the next try or
     // request whatever arrives is dropped until the line has stayed quiet for a whole read
-    // window. A request that was sent again after a time-out may be answered twice (the first
-    // answer late, after the quiet window): the reply that came is taken, and the line is left
-    // to fall quiet again before the next request, so the second answer cannot pass for its
-    // reply. All guarded by the link's lock.
-    void fnNoteTimeOut();
+    // window. The next try of the request that timed out is the exception: an answer to that
+    // request arriving in the quiet wait is its answer, late (the drive slow to answer, the
+    // computer slow to wake the link), and is taken; the request is not sent again, so a write
+    // reaches the drive once. A request that was sent again after a time-out may be answered
+    // twice (the first answer late, after the quiet window): the reply that came is taken, and
+    // the line is left to fall quiet again before the next request, so the second answer cannot
+    // pass for its reply. All guarded by the link's lock.
+    void fnNoteTimeOut(const QByteArray& request);
     // A reply came: when answers may still be owed, the next request waits for the quiet.
     void fnNoteReplyTaken();
     bool m_bQuietPending = false;
     bool m_bRepliesOwed = false;
     std::chrono::steady_clock::time_point m_timeOutAt;
+    QByteArray m_timedOutRequest; // the request of the last time-out
+    bool m_bRetry = false;        // a try after the first of a request (fnTry)
 
     CThreadTexts m_lastError;
 

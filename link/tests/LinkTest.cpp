@@ -22,6 +22,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -457,9 +458,10 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
 }
 
 TEST_F(LinkTest, LateReplyDoesNotPassForTheNextRequest) {
-    // The first reply comes after the first try gave up; the second try takes it, and the
-    // drive's answer to that second try arrives with nobody waiting for it.
-    fnStartSim({"--connector", "3", "--baud", "1", "--protocol", "6", "--fault", "slow:200", "--fault-count",
+    // The first reply comes after the first try gave up and after the quiet wait that follows
+    // (140 ms each at this rate); the second try takes it, and the drive's answer to that second
+    // try arrives with nobody waiting for it.
+    fnStartSim({"--connector", "3", "--baud", "1", "--protocol", "6", "--fault", "slow:420", "--fault-count",
                 "1", "--reg", "0x100=111", "--reg", "0x101=222"});
     CHCT_COMM_NORMAL link;
     ASSERT_EQ(link.fnOpen(kPort, 1, 6), 1);
@@ -850,6 +852,68 @@ TEST_F(LinkTest, ALateBlockReplyNeverPassesForAnotherBlocksWords) {
             std::uint16_t station = 0;
             ASSERT_TRUE(link->fnReadRegs(kSt, 0x0300, 1, &station)) << link->fnGetLastError().toStdString();
             EXPECT_EQ(station, kSt);
+            link.reset();
+            m_sim.fnStop();
+        }
+    }
+}
+
+TEST_F(LinkTest, ALateAnswerIsTakenAndTheRequestGoesOutOnce) {
+    // The drive answers each request after the link has given up waiting for it (a late
+    // wake-up on a loaded computer, an adapter holding the bytes back), yet well before the link
+    // would try again. That answer is the answer to the very request the link is about to send
+    // again: it is taken, and the request goes out once. Sent again, a write would reach the
+    // drive twice, and each answer would come too late for its own try, until the tries ran out.
+    struct Variant {
+        const char* name;
+        bool cn3;
+        int baud;
+        int slowMs; // past the link's reply wait at that rate (CN4 300 ms, CN3 at 4800 bit/s 340 ms)
+    } variants[] = {{"CN4", false, 7, 400}, {"CN3", true, 0, 450}};
+    const std::uint16_t five[5] = {11, 22, 33, 44, 55};
+    struct Request {
+        const char* name;
+        int function; // the one function the drive is slow to answer
+        std::function<bool(IModbusMaster&)> send;
+        std::function<bool(IModbusMaster&)> check; // reads back what the request did
+    } requests[] = {
+        {"block write", 0xF5, [&](IModbusMaster& l) { return l.fnDownloadChunk(kSt, 3, 40, 5, five); },
+         [&](IModbusMaster& l) {
+             std::uint16_t back[5] = {};
+             return l.fnUploadChunk(kSt, 3, 40, 5, back) && std::equal(back, back + 5, five);
+         }},
+        {"register write", 0x06, [](IModbusMaster& l) { return l.fnWriteReg(kSt, 0x0120, 4321); },
+         [](IModbusMaster& l) {
+             std::uint16_t v = 0;
+             return l.fnReadRegs(kSt, 0x0120, 1, &v) && v == 4321;
+         }},
+        {"register read", 0x03,
+         [](IModbusMaster& l) {
+             std::uint16_t v = 0;
+             return l.fnReadRegs(kSt, 0x0121, 1, &v) && v == 777;
+         },
+         nullptr},
+        // As the monitor reads its words.
+        {"block read", 0xF6,
+         [](IModbusMaster& l) {
+             std::uint16_t words[5] = {1, 1, 1, 1, 1};
+             return l.fnUploadChunk(kSt, 3, 40, 5, words) && std::count(words, words + 5, 0) == 5;
+         },
+         nullptr},
+    };
+    for (const Variant& v : variants) {
+        for (const Request& r : requests) {
+            SCOPED_TRACE(std::string(v.name) + ", " + r.name);
+            fnStartSim({"--connector", v.cn3 ? "3" : "4", "--baud", QString::number(v.baud), "--reg",
+                        "0x121=777", "--fault", QStringLiteral("slow:%1").arg(v.slowMs), "--fault-function",
+                        QString::number(r.function)});
+            std::unique_ptr<CHCT_COMM> link(v.cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
+            ASSERT_EQ(link->fnOpen(kPort, v.baud, 6), 1);
+            EXPECT_TRUE(r.send(*link)) << link->fnGetLastError().toStdString();
+            EXPECT_EQ(fnRequests(), 1);
+            if (r.check) {
+                EXPECT_TRUE(r.check(*link)) << link->fnGetLastError().toStdString();
+            }
             link.reset();
             m_sim.fnStop();
         }

@@ -577,6 +577,20 @@ TEST_F(DownloadTest, ACn3DownloadBehindAUsbAdapterGoesThrough) {
     fnStopDrive();
 }
 
+// Behind the same adapter the drive answers one code chunk after the link has stopped waiting
+// for it, as a late wake-up on a loaded computer does to any chunk: the answer that comes before
+// the link would send the chunk again is that chunk's answer, and the download goes through.
+TEST_F(DownloadTest, ALateAnswerToACodeChunkDoesNotFailTheDownload) {
+    fnMakeProgram(3);
+    ASSERT_GT(m_pTm->fnGetProgramLen(), 25);
+    ASSERT_TRUE(fnStartDrive(3, {"--latency", "16", "--fault", "slow:44", "--fault-match", "F50D070014"}));
+    ASSERT_TRUE(m_pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(m_out.m_lines.last(), QStringLiteral("Download completely."));
+    const int n = m_pTm->fnGetProgramLen();
+    EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, 0, n), fnCodeImage());
+    fnStopDrive();
+}
+
 // --- upload and comparison ------------------------------------------------------------------
 
 TEST_F(DownloadTest, UploadReadsBackWhatTheDownloadWrote) {
