@@ -5368,5 +5368,9 @@ Down Counter: CD0~CD%2</translation>
         <source>Download the project into the drive first, then write the download image again.</source>
         <translation>Download the project into the drive first, then write the download image again.</translation>
     </message>
+    <message id="63800">
+        <source>read-only</source>
+        <translation>read-only</translation>
+    </message>
 </context>
 </TS>

@@ -5368,5 +5368,9 @@ Down Counter: CD0~CD%2</source>
         <source>Download the project into the drive first, then write the download image again.</source>
         <translation>请先将项目下载到机器,再重新产生下载映像。</translation>
     </message>
+    <message id="63800">
+        <source>read-only</source>
+        <translation>只读</translation>
+    </message>
 </context>
 </TS>

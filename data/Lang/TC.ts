@@ -5368,5 +5368,9 @@ Down Counter: CD0~CD%2</source>
         <source>Download the project into the drive first, then write the download image again.</source>
         <translation>請先將專案下載到機器,再重新產生下載映像。</translation>
     </message>
+    <message id="63800">
+        <source>read-only</source>
+        <translation>唯讀</translation>
+    </message>
 </context>
 </TS>
