@@ -52,6 +52,8 @@ bool fnIsEditorBar(int bar) {
 
 // The delay of the motion-network scan after the program started running.
 constexpr int kTwxNetScanDelayMs = 1000;
+// The caption's mark of a project open read-only.
+constexpr int IDS_READ_ONLY_MARK = 63800;
 
 // Pane table: caption string, object name, first docking side, initial size, and the command that
 // toggles it.
@@ -496,6 +498,9 @@ void CMainFrame::fnUpdateTitle() {
         else
             title += QStringLiteral("(%1)").arg(
                 QDir::toNativeSeparators(QDir(pProject->fnGetFolder()).filePath(pProject->fnGetFileName())));
+        // Another program holds the file: this one cannot save over it, and says so.
+        if (pProject->fnIsReadOnly())
+            title += QStringLiteral(" [%1]").arg(fnUiString(IDS_READ_ONLY_MARK, "read-only"));
         // The desktop's mark of unsaved changes ("*" after the name while modified).
         title += QStringLiteral("[*]");
     }

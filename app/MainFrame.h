@@ -71,7 +71,8 @@ public:
     ~CMainFrame() override;
 
     // Caption: "Movik-" followed by "(untitled)" for a project not saved yet or
-    // "(<folder>/<file name>)", or nothing more without a project.
+    // "(<folder>/<file name>)", then " [read-only]" while another program holds the file, or
+    // nothing more without a project.
     void fnUpdateTitle();
     // Status pane 3: "COM<port>,Station:<station>" when the current device has a link.
     void fnUpdatePortStatus();

@@ -24,6 +24,11 @@ IOnlineStateUi*& fnUiSlot() {
     return p;
 }
 
+IWatchPane*& fnWatchPaneSlot() {
+    static IWatchPane* p = nullptr;
+    return p;
+}
+
 IOnlineStateUi& fnUi() {
     static IOnlineStateUi none;
     IOnlineStateUi* p = fnUiSlot();
@@ -56,6 +61,14 @@ IOnlineStateUi* COnlineState::stFnGetUi() {
     return fnUiSlot();
 }
 
+void COnlineState::stFnSetWatchPane(IWatchPane* pPane) {
+    fnWatchPaneSlot() = pPane;
+}
+
+IWatchPane* COnlineState::stFnGetWatchPane() {
+    return fnWatchPaneSlot();
+}
+
 CDeviceBase* COnlineState::stFnCurrentDevice() {
     auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
     return pProject ? pProject->fnGetCurDevice() : nullptr;
@@ -69,6 +82,9 @@ void COnlineState::stFnOnlineChanged(bool bOnline) {
     CTaskMgrBase* pTaskMgr = fnTaskMgr(pDevice);
     IOnlineStateUi& ui = fnUi();
     if (!bOnline) {
+        // Nothing reads through the link once it is gone.
+        if (IWatchPane* pPane = fnWatchPaneSlot())
+            pPane->fnStopReading();
         ui.fnCloseListingViews();
         ui.fnShowFirmware(QString());
         s->m_bSuppressBreakReport = false;
@@ -119,6 +135,10 @@ void COnlineState::stFnOnlineChanged(bool bOnline) {
     } catch (const CMsgException&) {
         // The status bar keeps its text; the poller reports a link that is gone.
     }
+    // The watch rows show what the drive holds now, whether or not its program runs (the
+    // poller's watch cycle reads them only while it does).
+    if (IWatchPane* pPane = fnWatchPaneSlot(); pPane && s->fnIsOnline())
+        pPane->fnRefreshValues();
 }
 
 void COnlineState::stFnSetMonitor(bool bOn) {
@@ -126,18 +146,23 @@ void COnlineState::stFnSetMonitor(bool bOn) {
     const bool bWasOn = s->fnIsMonitoring();
     s->fnSetMonitor(bOn);
     IOnlineStateUi& ui = fnUi();
+    CDeviceBase* pDevice = stFnCurrentDevice();
     if (bOn) {
         ui.fnSetFrameTimer(TIMER_MONITOR, true);
         s->m_bWatch = true;
         if (!bWasOn)
             ui.fnRunFlagOn();
-        return;
+    } else {
+        if (pDevice) {
+            fnClearDebugMarks();
+            ui.fnClearScanTimes();
+        }
+        ui.fnSetFrameTimer(TIMER_MONITOR, false);
     }
-    if (stFnCurrentDevice()) {
-        fnClearDebugMarks();
-        ui.fnClearScanTimes();
-    }
-    ui.fnSetFrameTimer(TIMER_MONITOR, false);
+    // The text POUs take what their open editors hold (which the monitor makes read-only or
+    // gives back), and their API references and line marks are checked again.
+    if (CTaskMgrBase* pTaskMgr = fnTaskMgr(pDevice))
+        pTaskMgr->fnReplaceApiInTextPous(QString(), QString(), QString(), QString());
 }
 
 bool COnlineState::stFnSetDebugMode(CDeviceBase* pDevice, bool bOn) {

@@ -32,6 +32,18 @@ public:
     virtual void fnShowError(const QString& text);
 };
 
+// The monitor pane as the online state sees it.
+class IWatchPane {
+public:
+    virtual ~IWatchPane() = default;
+    // Reads every row of the watch list once and shows the values; the window's thread does not
+    // wait for the drive.
+    virtual void fnRefreshValues() = 0;
+    // The drive goes away: a read still running ends before this returns, and what it read is
+    // not shown.
+    virtual void fnStopReading() = 0;
+};
+
 class COnlineState {
 public:
     // Frame timer ids.
@@ -43,13 +55,18 @@ public:
     // monitor reader, the online flag runs stFnOnlineChanged. The UI may be null.
     static void stFnInstall(IOnlineStateUi* pUi);
     static IOnlineStateUi* stFnGetUi();
+    // The monitor pane while it has a window (null: none).
+    static void stFnSetWatchPane(IWatchPane* pPane);
+    static IWatchPane* stFnGetWatchPane();
 
     // After the online flag changed, with a project, a current device and its link: breakpoint,
-    // debugging marks, task state, the drive's motion-network station, the program comparison.
+    // debugging marks, task state, the drive's motion-network station, the program comparison;
+    // online, the monitor pane then reads its values once; offline, it stops reading.
     static void stFnOnlineChanged(bool bOnline);
 
     // The monitor flag and what goes with it (timer 372, the watch refresh, the marks and scan
-    // times when it goes off).
+    // times when it goes off); then, with a current device, the text POUs take the text of their
+    // open editors and their API references and line marks are checked again.
     static void stFnSetMonitor(bool bOn);
 
     // The drive's debug mode (P2-30 = 9 on, 0xFFF7 off). Only a change acts. Offline the device's

@@ -1,11 +1,14 @@
 // A project file open in one program is not opened unasked by a second one: the second offers it
 // read-only (or not at all), and a project open read-only is never saved over the other's file.
 
+#include "app/MainFrame.h"
 #include "app/MovikApp.h"
 #include "foundation/CoreContext.h"
 #include "foundation/UiText.h"
 #include "project/Project.h"
 #include "taskmgr/TaskMgr.h"
+#include "ui/FrameCommands.h"
+#include "ui/core/LangMgr.h"
 
 #include "ModalScript.h"
 #include "TestApp.h"
@@ -129,6 +132,20 @@ TEST_F(ProjectLock, ASecondProgramOffersReadOnlyOrNothingAndNeverSavesOverTheFir
         CProject* p = app.fnGetProject();
         ASSERT_NE(p, nullptr);
         EXPECT_TRUE(p->fnIsReadOnly());
+        // The caption says so, in each language.
+        CMainFrame* frame = app.fnGetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        const int shown = CLangMgr::stFnGetInstance().fnGetLang();
+        for (const auto& [id, mark] :
+             {std::pair{ID_LANG_ENG, "Shared.qpf) [read-only]"}, std::pair{ID_LANG_CHT, "Shared.qpf) [唯讀]"},
+              std::pair{ID_LANG_CHS, "Shared.qpf) [只读]"}}) {
+            frame->fnOnMenuCommand(id);
+            EXPECT_TRUE(frame->windowTitle().contains(QString::fromUtf8(mark)))
+                << frame->windowTitle().toStdString();
+        }
+        frame->fnOnMenuCommand(shown == CLangMgr::LANG_ENG   ? ID_LANG_ENG
+                               : shown == CLangMgr::LANG_CHT ? ID_LANG_CHT
+                                                             : ID_LANG_CHS);
         p->fnSetComment(QStringLiteral("changed in the second program"));
         p->fnSetModified(true);
         EXPECT_EQ(app.fnSaveProject(false), 2);
@@ -156,6 +173,8 @@ TEST_F(ProjectLock, ASecondProgramOffersReadOnlyOrNothingAndNeverSavesOverTheFir
         EXPECT_FALSE(p->fnIsReadOnly());
         EXPECT_TRUE(p->fnHoldsFileLock());
         EXPECT_EQ(p->fnGetFileName(), QStringLiteral("Mine.qpf"));
+        EXPECT_TRUE(app.fnGetMainFrame()->windowTitle().contains(QStringLiteral("Mine.qpf)[*]")))
+            << app.fnGetMainFrame()->windowTitle().toStdString();
         EXPECT_TRUE(QFileInfo(other).isFile());
         EXPECT_EQ(fnRead(fnFile()), m_saved);
     }

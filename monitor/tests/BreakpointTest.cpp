@@ -57,6 +57,15 @@ public:
     int m_nSelectionsCleared = 0;
 };
 
+// The monitor pane as the online state sees it: what it was asked.
+class CWatchPaneSpy : public IWatchPane {
+public:
+    void fnRefreshValues() override { ++m_nRefreshes; }
+    void fnStopReading() override { ++m_nStops; }
+    int m_nRefreshes = 0;
+    int m_nStops = 0;
+};
+
 class BreakpointTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,6 +89,7 @@ protected:
         fnGetPouViews().fnAttach(m_pPou, &m_view);
     }
     void TearDown() override {
+        COnlineState::stFnSetWatchPane(nullptr);
         fnGetPouViews().fnDetach(m_pPou, &m_view);
         if (m_pDev && m_pDev->fnGetLink())
             m_pDev->fnGetLink()->fnClose(false);
@@ -223,6 +233,29 @@ TEST_F(BreakpointTest, AStepFindsItsLineWhereverTheLastSearchEndedAndReleaseClea
     EXPECT_EQ(m_view.m_nExec, -1);
     s->fnSetMonitor(false);
     s->m_taskRunning[0] = false;
+}
+
+// Going online has the monitor pane read its rows once, and going offline leaves nothing of it
+// reading; each switch of the monitor, on or off, takes the open view's text into its POU.
+TEST_F(BreakpointTest, OnlineTheWatchPaneReadsOnceAndEachMonitorSwitchTakesTheViewsText) {
+    COnlineState::stFnInstall(nullptr);
+    CWatchPaneSpy pane;
+    COnlineState::stFnSetWatchPane(&pane);
+    ASSERT_TRUE(fnStartSim(m_sim));
+    ASSERT_EQ(m_pDev->fnGetLink()->fnOpen(kPort, 7, 6), 1);
+    m_pDev->fnSetOnline(true);
+    EXPECT_EQ(pane.m_nRefreshes, 1);
+    EXPECT_EQ(pane.m_nStops, 0);
+    for (const bool bOn : {true, false, false}) {
+        SCOPED_TRACE(bOn);
+        m_view.m_lines << QStringLiteral("; typed before the switch %1").arg(m_view.m_lines.size());
+        ASSERT_NE(m_pPou->fnGetMsmLines(), m_view.m_lines);
+        COnlineState::stFnSetMonitor(bOn);
+        EXPECT_EQ(m_pPou->fnGetMsmLines(), m_view.m_lines);
+    }
+    m_pDev->fnSetOnline(false);
+    EXPECT_EQ(pane.m_nRefreshes, 1);
+    EXPECT_EQ(pane.m_nStops, 1);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "monitor/WatchRows.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
+#include "ui/WorkRunner.h"
 #include "ui/core/UiThread.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace WatchRows;
 
@@ -61,7 +63,8 @@ CDriveCmdSet* fnOnlineCmd() {
 
 } // namespace
 
-CDockMonitor::CDockMonitor(QWidget* parent) : QWidget(parent) {
+CDockMonitor::CDockMonitor(QWidget* parent)
+    : QWidget(parent), m_pReader(std::make_unique<CWorkRunner>(this)) {
     setObjectName(QStringLiteral("dockMonitorPane"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -175,9 +178,13 @@ CDockMonitor::CDockMonitor(QWidget* parent) : QWidget(parent) {
         fnPublishRows();
     });
     fnRefillGrid();
+    COnlineState::stFnSetWatchPane(this);
 }
 
 CDockMonitor::~CDockMonitor() {
+    if (COnlineState::stFnGetWatchPane() == this)
+        COnlineState::stFnSetWatchPane(nullptr);
+    fnStopReading();
     CWatchCycle::stFnGetInstance().fnSetNotify({});
     CWatchCycle::stFnGetInstance().fnSetRows({});
     fnSetWatchListListener({});
@@ -317,11 +324,54 @@ void CDockMonitor::fnRefreshValues() {
     CDriveCmdSet* pCmd = fnOnlineCmd();
     if (!items || !pCmd)
         return;
-    m_bFilling = true;
+    if (m_pReader->fnIsRunning()) {
+        // What is read now may already be old (a value was just written): another read follows.
+        m_bReadAgain = true;
+        return;
+    }
+    // The rows as they are now: the reads work on copies, and a row is shown only where the
+    // list still holds it when they are done.
+    std::vector<std::pair<int, MonitorItem>> rows;
     for (int r = 0; r < m_pGrid->rowCount() && r < static_cast<int>(items->size()); ++r) {
         const MonitorItem& item = (*items)[static_cast<std::size_t>(r)];
         if (!item.strAddress.isEmpty())
-            m_pGrid->item(r, COL_VALUE)->setText(fnReadValueText(*pCmd, item));
+            rows.emplace_back(r, item);
+    }
+    if (rows.empty())
+        return;
+    m_bStopReading = false;
+    auto texts = std::make_shared<std::vector<QString>>(rows.size());
+    m_pReader->fnStart(
+        [this, pCmd, rows, texts] {
+            for (std::size_t i = 0; i < rows.size() && !m_bStopReading; ++i)
+                (*texts)[i] = fnReadValueText(*pCmd, rows[i].second);
+            return true;
+        },
+        [this, rows, texts](bool) {
+            fnShowReadValues(rows, *texts);
+            if (std::exchange(m_bReadAgain, false))
+                fnRefreshValues();
+        });
+}
+
+void CDockMonitor::fnStopReading() {
+    m_bReadAgain = false;
+    m_bStopReading = true;
+    m_pReader->fnWaitForEnd();
+}
+
+void CDockMonitor::fnShowReadValues(const std::vector<std::pair<int, MonitorItem>>& rows,
+                                    const std::vector<QString>& texts) {
+    std::vector<MonitorItem>* items = fnItems();
+    if (!items)
+        return;
+    m_bFilling = true;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& [row, item] = rows[i];
+        if (row < m_pGrid->rowCount() && row < static_cast<int>(items->size()) &&
+            (*items)[static_cast<std::size_t>(row)] == item)
+            if (QTableWidgetItem* c = m_pGrid->item(row, COL_VALUE))
+                c->setText(texts[i]);
     }
     m_bFilling = false;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "model/WatchList.h"
+#include "monitor/OnlineState.h"
 
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
+
 class CProject;
+class CWorkRunner;
 class QTableWidget;
 class QTableWidgetItem;
 class QTimer;
@@ -13,8 +18,9 @@ class QToolBar;
 // The monitor pane: the open project's watch list in a grid with its live values, a set-value
 // column written into the drive, and the tool bar (refresh, continuous refresh, add, delete,
 // clear all). The rules are in monitor/WatchRows.h; the poller's watch cycle reads the rows this
-// pane shows (monitor/WatchCycle.h).
-class CDockMonitor : public QWidget {
+// pane shows (monitor/WatchCycle.h). The online state has the pane read its rows once when the
+// editor goes online (IWatchPane).
+class CDockMonitor : public QWidget, public IWatchPane {
     Q_OBJECT
 public:
     enum E_COL { COL_VALUE, COL_SET, COL_COMMENT, COL_ADDRESS, COL_TYPE, COL_LOCATION, COL_HEX, COL_COUNT };
@@ -43,8 +49,11 @@ public:
     void fnRefillGrid();
     // Sizes the columns to their texts.
     void fnFitColumns();
-    // Reads and shows every row now.
-    void fnRefreshValues();
+    // Reads every row once on a worker and shows the values when they are read; a row that
+    // changed meanwhile keeps its cell. Asked while a read runs, another one follows it.
+    void fnRefreshValues() override;
+    // Ends a read still running (between two rows) and waits for it; nothing it read is shown.
+    void fnStopReading() override;
     void fnDeleteSelected();
     void fnClearAll();
     void fnSortItems(int key);
@@ -78,6 +87,8 @@ private:
     void fnRemoveRows(const std::vector<int>& rows);
 
     std::vector<int> fnSelectedRows() const;
+    void fnShowReadValues(const std::vector<std::pair<int, MonitorItem>>& rows,
+                          const std::vector<QString>& texts);
 
     QToolBar* m_pToolBar;
     QTableWidget* m_pGrid;
@@ -87,4 +98,8 @@ private:
     bool m_bFilling = false;
     bool m_bValuesLive = true;
     const CProject* m_pShownProject = nullptr;
+    // The refresh's reads, off the window's thread; the flag ends them between two rows.
+    std::unique_ptr<CWorkRunner> m_pReader;
+    std::atomic<bool> m_bStopReading{false};
+    bool m_bReadAgain = false;
 };

@@ -451,3 +451,86 @@ TEST_F(DebugPanesTest, MonitorGridSizesItsColumnsToTheirTextsAfterARefill) {
     EXPECT_GE(grid->columnWidth(CDockMonitor::COL_VALUE), CDockMonitor::kValueColumnWidth);
     fnSaveShot(pane, QStringLiteral("monitor-columns-fitted"), QSize(900, 300));
 }
+
+// Going online shows what the watch rows hold in the drive once, also while its program is
+// stopped (the poller's watch cycle reads them only while it runs). Refresh reads them again on a
+// worker: the window's thread goes on while the drive answers, and the values come after.
+TEST_F(DebugPanesTest, GoingOnlineShowsTheWatchValuesOnceAndRefreshReadsThemOffTheWindow) {
+    ASSERT_TRUE(fnStartSim());
+    fnStartWithPanes();
+    fnNewProject();
+    CDockMonitor* pane = fnMonitor();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(fnAddWatchVariable(QStringLiteral("first"), QStringLiteral("DV0"), QStringLiteral("INT")), 1);
+    ASSERT_EQ(pane->fnGetGrid()->rowCount(), 1);
+    EXPECT_TRUE(fnCell(0, CDockMonitor::COL_VALUE).isEmpty());
+
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    ASSERT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+    EXPECT_TRUE(fnWaitUntil([&] { return fnCell(0, CDockMonitor::COL_VALUE) == QStringLiteral("0"); }))
+        << fnCell(0, CDockMonitor::COL_VALUE).toStdString();
+
+    const MonitorItem row = m_app->fnGetProject()->fnGetWatchList().fnItems().at(0);
+    ASSERT_TRUE(WatchRows::fnWriteValue(*fnDevice()->fnGetCmdSet(), row, QStringLiteral("25")));
+    QAction* refresh = pane->fnGetToolBar()->findChild<QAction*>(QString::number(CDockMonitor::ID_REFRESH));
+    ASSERT_NE(refresh, nullptr);
+    refresh->trigger();
+    EXPECT_EQ(fnCell(0, CDockMonitor::COL_VALUE), QStringLiteral("0"));
+    EXPECT_TRUE(fnWaitUntil([&] { return fnCell(0, CDockMonitor::COL_VALUE) == QStringLiteral("25"); }))
+        << fnCell(0, CDockMonitor::COL_VALUE).toStdString();
+}
+
+// Each switch of the run flag has the text POUs take what their open editors hold (their API
+// references and line marks are checked again then): the program started from the menu, and the
+// flag going off with the drive that is lost.
+TEST_F(DebugPanesTest, EachRunFlagSwitchTakesTheOpenEditorsTextIntoTheirPous) {
+    ASSERT_TRUE(fnStartSim());
+    fnStartWithPanes();
+    fnNewProject();
+    CTaskMgrBase* tm = buildsample::fnTaskMgr(*fnDevice());
+    CPOU_BASE* pou = tm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Typed"), CPOU_BASE::LANG_MSM,
+                                  CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+    ASSERT_NE(pou, nullptr);
+    pou->fnSetMsmText({QStringLiteral("; typed below")});
+    pou->fnOpen(false);
+    auto* window = dynamic_cast<CPouFrame*>(pou->fnGetFrame());
+    ASSERT_NE(window, nullptr);
+    ColorEditWnd* editor = window->fnGetEditor();
+    ASSERT_NE(editor, nullptr);
+    auto pouText = [pou] { return pou->fnGetMsmLines().join(QLatin1Char('\n')); };
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+
+    const struct {
+        const char* name;
+        QString typed;
+        std::function<void()> act;
+    } ways[] = {
+        {"the program started", QStringLiteral("NOPSTART"),
+         [&] {
+             fnCommand(ID_RUN_STOP);
+             ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+         }},
+        {"the drive lost", QStringLiteral("NOPLOST"),
+         [&] {
+             // Typed while the program is stopped (a running one keeps the editor read-only).
+             ASSERT_NO_FATAL_FAILURE(fnLoseTheDrive());
+             EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (CToolbarStatus::stFnGetInstance()->fnIsMonitoring())
+            fnCommand(ID_RUN_STOP);
+        ASSERT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, way.typed);
+        ASSERT_TRUE(window->fnGetLines().join(QLatin1Char('\n')).contains(way.typed));
+        ASSERT_FALSE(pouText().contains(way.typed));
+        ASSERT_NO_FATAL_FAILURE(way.act());
+        EXPECT_TRUE(pouText().contains(way.typed)) << pouText().toStdString();
+    }
+}
