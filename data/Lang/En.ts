@@ -5439,6 +5439,7 @@ Down Counter: CD0~CD%2</translation>
     <message id="63755">
         <source>The forced inputs could not all be released: %1</source>
         <translation>The forced inputs could not all be released: %1</translation>
+    </message>
     <message id="63800">
         <source>read-only</source>
         <translation>read-only</translation>

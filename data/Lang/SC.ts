@@ -5439,6 +5439,7 @@ Down Counter: CD0~CD%2</source>
     <message id="63755">
         <source>The forced inputs could not all be released: %1</source>
         <translation>无法解除所有强制输入: %1</translation>
+    </message>
     <message id="63800">
         <source>read-only</source>
         <translation>只读</translation>
