@@ -152,7 +152,7 @@ bool CCpuRegModel::stFnParseValue(const QString& text, int words, std::uint32_t&
     }
     if (!fnParseWholeNumber(t, lo, hi, digits, v)) {
         error =
-            t.startsWith(QLatin1String("0X"), Qt::CaseInsensitive)
+            fnIsHexText(t)
                 ? text + u' ' + fnUiString(62050, "Not a Correct  Hex Value!")
                 : fnUiString(60584, "%1 is no value of %2 words: type a whole number from %3 to %4, or 0x "
                                     "and up to %5 hexadecimal digits.")
@@ -173,8 +173,7 @@ bool CCpuRegModel::stFnCheckAccText(const QString& text, QString& error) {
         return false;
     // The drive's ACC takes a decimal text as a signed whole number.
     long long v = 0;
-    if (!text.trimmed().startsWith(QLatin1String("0X"), Qt::CaseInsensitive) &&
-        fnParseWholeNumber(text, -2147483648LL, 2147483647LL, 0, v) == false) {
+    if (!fnIsHexText(text) && fnParseWholeNumber(text, -2147483648LL, 2147483647LL, 0, v) == false) {
         error =
             fnUiString(60584, "%1 is no value of %2 words: type a whole number from %3 to %4, or 0x and up "
                               "to %5 hexadecimal digits.")

@@ -1107,13 +1107,12 @@ TEST_F(LinkTest, AThreadWaitingForAReplyHasAShortSliceAndItsOwnBackAfter) {
             after = CReplyWaitScope::stFnThreadSliceNs();
             done = true;
         });
-        // Each wait lasts the adapter's 16 ms: a look every millisecond sees one without taking a
-        // processor of its own for the whole reading.
-        while (!done && !seen) {
-            seen = tid != 0 && CReplyWaitScope::stFnThreadSliceNs(tid) == CReplyWaitScope::kSliceNs;
-            if (!seen)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // Each wait lasts the adapter's 16 ms: the project's wait looks between its rests, and the
+        // worker reads on until one look has seen a wait.
+        fnWaitUntil([&] {
+            seen = seen || (tid != 0 && CReplyWaitScope::stFnThreadSliceNs(tid) == CReplyWaitScope::kSliceNs);
+            return done || seen;
+        });
         worker.join();
         EXPECT_TRUE(seen);
         EXPECT_TRUE(ok) << link->fnGetLastError().toStdString();
