@@ -282,7 +282,11 @@ TEST_F(Shell, GoingOnlineAfterTheSearchTriesAgainAndSaysTheOutcome) {
     fnDevice()->fnSetStationNo(9);
     fnDevice()->fnCreateCommLink();
     CModalScript script;
-    script.fnThen([](QWidget*) {}).fnAnswer(QMessageBox::Yes);
+    // The link settings dialog searches by itself and asks while it stands open under the
+    // question; on a busy machine the question may come before the script has seen the dialog,
+    // so the dialog is passed by rather than counted as a step.
+    script.m_passBy = [](QWidget* w) { return qobject_cast<CDlgCommSet*>(w) != nullptr; };
+    script.fnAnswer(QMessageBox::Yes);
     fnKey(Qt::Key_F5);
     EXPECT_TRUE(fnWaitUntil([&] { return fnOnline(); }));
     ASSERT_EQ(script.m_messages.size(), 1);
