@@ -337,13 +337,14 @@ private:
         return fnFailErrno(EEXIST);
     }
 
+    // The file goes while its lock is still held, as the clean-up of other saves expects.
     void fnDiscard() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
         if (!m_temp.isEmpty())
             ::unlink(QFile::encodeName(m_temp).constData());
         m_temp.clear();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
     }
 
     HRESULT fnFailErrno(int nErrno) {
