@@ -188,8 +188,8 @@ bool fnProcessRuns(qint64 nPid) {
 }
 
 // Removes this program's temporary files in the folder that no save is writing any more: a save
-// holds a lock on its temporary file while it writes, and the system drops the lock of a killed
-// one. A file goes at once when it is of the file being saved (a killed save of the same file) or
+// holds a lock on its temporary file until it is in place, and the system drops the lock of a
+// killed one. A file goes at once when it is of the file being saved (a killed save of the same file) or
 // when its writer, of this machine, no longer runs; others once they have lain untouched for
 // the limit as well (a writer on another machine may hold a lock this one does not see; a save
 // of a version that wrote no identity held none). With bAllUnused every file no save holds goes
@@ -293,14 +293,16 @@ public:
             return fnFailErrno(errno);
         if (now.st_size != bytes.size())
             return fnFailErrno(EIO);
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0)
-            return fnFailErrno(errno);
+        // The lock stays until the file is in place: without it another save of the same name
+        // would take this file for a killed save's leftover and remove it before the rename.
         if (fnFaultAt(EWriteFaultAt::Rename, folder) ||
             ::rename(QFile::encodeName(m_temp).constData(), targetName.constData()) != 0)
-            return fnFailErrno(errno);
+            return fnFailRename(errno, folder);
         m_temp.clear();
+        const int fd = m_fd;
+        m_fd = -1;
+        // The data are synced and in place: a late error of the close changes nothing on the disk.
+        (void)::close(fd);
         // The rename is durable once the folder is synced; the new file is in place either way.
         const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
@@ -335,13 +337,14 @@ private:
         return fnFailErrno(EEXIST);
     }
 
+    // The file goes while its lock is still held, as the clean-up of other saves expects.
     void fnDiscard() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
         if (!m_temp.isEmpty())
             ::unlink(QFile::encodeName(m_temp).constData());
         m_temp.clear();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
     }
 
     HRESULT fnFailErrno(int nErrno) {
@@ -350,6 +353,23 @@ private:
         return fnFail(hr, fnGetFileErrorText(hr).isEmpty() || hr == STG_E_WRITEFAULT
                               ? fnSystemText(nErrno)
                               : fnGetFileErrorText(hr));
+    }
+
+    // A rename that found no file: the folder went, or something else removed the temporary
+    // file (a clean-up of another program); a folder that is still there is not "missing".
+    HRESULT fnFailRename(int nErrno, const QString& folder) {
+        if (nErrno == ENOENT) {
+            if (!QFileInfo(folder).isDir())
+                return fnFail(STG_E_PATHNOTFOUND,
+                              QStringLiteral("the folder \"%1\" does not exist").arg(folder));
+            struct stat st {};
+            if (m_fd >= 0 && ::fstat(m_fd, &st) == 0 && st.st_nlink == 0)
+                return fnFail(
+                    STG_E_WRITEFAULT,
+                    QStringLiteral("its temporary file \"%1\" was removed before it replaced the file")
+                        .arg(m_temp));
+        }
+        return fnFailErrno(nErrno);
     }
 
     HRESULT fnFail(HRESULT hr, const QString& why) {

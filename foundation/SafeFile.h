@@ -11,12 +11,12 @@
 // as it was, the new one is removed, and the result says why (the system's reason).
 // A target reached through symbolic links (a chain of them too) is the file at the chain's end;
 // the links stay links. The temporary name fits every name the file system accepts and names its
-// writer (process and machine). A save holds a lock on its temporary file while it writes, which
-// the system drops when the save is killed: such a leftover is removed by the next save into the
-// folder (and the open of a project there) as soon as its writer is known to be gone: a save of
-// the same file, or a writer of this machine that no longer runs. Others (a writer on another
-// machine, a name without a writer) go once they have lain untouched for an hour. Only this
-// program's pattern, only this user's files, never one a save still holds.
+// writer (process and machine). A save holds a lock on its temporary file from its creation until
+// the rename has put it in place, which the system drops when the save is killed: such a leftover
+// is removed by the next save into the folder (and the open of a project there) as soon as its
+// writer is known to be gone: a save of the same file, or a writer of this machine that no longer runs.
+// Others (a writer on another machine, a name without a writer) go once they have lain untouched for an hour.
+// Only this program's pattern, only this user's files, never one a save still holds.
 //
 // QSaveFile is not used: on this platform its commit() can report success after a write that
 // failed, which loses the user's file on a full disk.

@@ -57,6 +57,11 @@ std::unique_ptr<QTranslator>& fnStringTable() {
     static std::unique_ptr<QTranslator> table;
     return table;
 }
+// Qt's own texts in the tool's language: the buttons of its message boxes, the folder dialog.
+CQtTable& fnQtTable() {
+    static CQtTable table;
+    return table;
+}
 } // namespace
 
 QString CToolkitUiServices::fnLoadString(int id) {
@@ -70,6 +75,7 @@ bool fnSetToolkitLanguage(int code, const QString& folder) {
         fnTable().reset();
     }
     fnStringTable().reset();
+    fnQtTable().fnSetLang(code);
     const QString dir = folder.isEmpty() ? CLangMgr::stFnGetLangFolder() : folder;
     if (code >= 0 && code < kLangCount) {
         auto strings = std::make_unique<QTranslator>();

@@ -33,7 +33,8 @@ private:
 // Installs the tool's table of that language from folder ("<program folder>/data/Lang" when
 // empty); English needs none. False when the table could not be loaded (English texts stay).
 // The editor's string table of that language, from the same folder, answers the string ids of
-// the texts the tool shares with the editor; without it those texts stay in English.
+// the texts the tool shares with the editor; without it those texts stay in English. Qt's own
+// translation of the language (its standard buttons and dialogs) is installed as the editor's is.
 bool fnSetToolkitLanguage(int code, const QString& folder = QString());
 // The language of the system's locale.
 int fnGetToolkitDefaultLanguage();

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <thread>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -515,4 +517,146 @@ TEST_F(SafeFileTest, ALeftoverGoesAsSoonAsItsWriterIsKnownToBeGone) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(inProgress)));
     for (const QString& n : kept)
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(n))) << n.toStdString();
+}
+
+namespace {
+// One version of a file saved by several writers: a tag naming the writer and the save, repeated
+// a number of times that the tag gives, so a reader can tell a whole version from any mix.
+QByteArray fnVersion(int writer, int save) {
+    const int count = 50 + (writer * 131 + save * 37) % 900;
+    const QByteArray tag =
+        QStringLiteral("%1:%2:%3;").arg(writer).arg(save).arg(count).toLatin1().leftJustified(16, '.');
+    return tag.repeated(count);
+}
+
+bool fnIsWholeVersion(const QByteArray& bytes) {
+    if (bytes.size() < 16 || bytes.size() % 16 != 0)
+        return false;
+    const QByteArray tag = bytes.left(16);
+    const QList<QByteArray> fields = tag.split(':');
+    if (fields.size() != 3 || bytes.size() / 16 != fields[2].split(';').first().toInt())
+        return false;
+    for (qsizetype i = 16; i < bytes.size(); i += 16)
+        if (std::memcmp(bytes.constData() + i, tag.constData(), 16) != 0)
+            return false;
+    return true;
+}
+} // namespace
+
+// Several programs saving one file at once (three exports to one name): every save replaces the
+// file whole. A save holds its temporary file against the others' clean-up until the rename has
+// put it in place, so no save takes another's file for a killed save's leftover, and a reader
+// finds one whole version at every moment.
+TEST_F(SafeFileTest, SavesOfOneFileFromSeveralProcessesAtOnceAllGoThrough) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("export.csv"));
+    fnWriteRaw(target, fnVersion(0, 0));
+    constexpr int kWriters = 3;
+    constexpr int kSaves = 300;
+    struct stWriter {
+        pid_t pid = -1;
+        int fd = -1; // what the writer reports: its failures and the first reason
+        bool bDone = false;
+        QByteArray report;
+    };
+    stWriter writers[kWriters];
+    for (int w = 0; w < kWriters; ++w) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            int failed = 0;
+            QString first;
+            for (int s = 1; s <= kSaves; ++s) {
+                QString why;
+                if (fnWriteFileSafely(target, fnVersion(w + 1, s), &why) != S_OK && failed++ == 0)
+                    first = why;
+            }
+            const QByteArray report = QByteArray::number(failed) + ' ' + first.toUtf8();
+            (void)!::write(fds[1], report.constData(), static_cast<size_t>(report.size()));
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        writers[w] = {pid, fds[0], false, {}};
+    }
+    int reads = 0;
+    QByteArray broken;
+    const bool bAllDone = fnWaitUntil([&] {
+        const QByteArray now = fnReadFile(target);
+        ++reads;
+        if (!fnIsWholeVersion(now) && broken.isEmpty())
+            broken = now.isEmpty() ? QByteArray("(nothing)") : now.left(64);
+        bool bAll = true;
+        for (stWriter& w : writers) {
+            int status = 0;
+            if (!w.bDone && ::waitpid(w.pid, &status, WNOHANG) == w.pid)
+                w.bDone = true;
+            bAll = bAll && w.bDone;
+        }
+        return bAll;
+    });
+    for (stWriter& w : writers) {
+        if (!w.bDone)
+            fnKill(w.pid);
+        char buf[4096];
+        ssize_t n = 0;
+        while ((n = ::read(w.fd, buf, sizeof buf)) > 0)
+            w.report.append(buf, n);
+        ::close(w.fd);
+    }
+    ASSERT_TRUE(bAllDone) << "the writers did not end";
+    for (int w = 0; w < kWriters; ++w)
+        EXPECT_TRUE(writers[w].report.startsWith("0 "))
+            << "writer " << w + 1 << ": failed saves of " << kSaves
+            << ", the first one's reason: " << writers[w].report.toStdString();
+    EXPECT_TRUE(broken.isEmpty()) << "a reader found no whole version after " << reads
+                                  << " reads: " << broken.toStdString();
+    EXPECT_TRUE(fnIsWholeVersion(fnReadFile(target)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("export.csv")});
+}
+
+// A save whose temporary file is taken away while it writes (by another program, or with its
+// folder) fails and says what happened: a temporary file removed is not a folder that does not
+// exist. The old file stays.
+TEST_F(SafeFileTest, ASaveWhoseTemporaryFileIsTakenAwaySaysWhatHappened) {
+    const struct {
+        const char* name;
+        bool bFolderToo;
+        HRESULT expected;
+        const char* reason;
+    } cases[] = {
+        {"the temporary file removed", false, STG_E_WRITEFAULT, "was removed before it replaced the file"},
+        {"the folder removed", true, STG_E_PATHNOTFOUND, "does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("sub"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/p.prj");
+        fnWriteRaw(target, "old");
+        // The save waits in its write (the simulated disk takes 1000 bytes, then interrupts the
+        // write again and again) until the fault is cleared.
+        fnSetWriteFault(EWriteFaultAt::Write, EINTR, 1000);
+        HRESULT hr = S_OK;
+        QString why;
+        std::thread save([&] { hr = fnWriteFileSafely(target, fnNoise(5000, 1), &why); });
+        const QString temp = fnWaitForTemp(folder, QStringLiteral(".p.prj.*"));
+        EXPECT_FALSE(temp.isEmpty());
+        if (!temp.isEmpty()) {
+            EXPECT_TRUE(QFile::remove(folder + QLatin1Char('/') + temp));
+        }
+        if (c.bFolderToo) {
+            EXPECT_TRUE(QFile::remove(target));
+            EXPECT_TRUE(QDir().rmdir(folder));
+        }
+        fnClearWriteFault();
+        save.join();
+        EXPECT_EQ(hr, c.expected);
+        EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << why.toStdString();
+        EXPECT_EQ(fnReadFile(target), c.bFolderToo ? QByteArray() : QByteArray("old"));
+    }
 }

@@ -5,6 +5,7 @@
 #include "toolkit/ToolkitUi.h"
 #include "toolkit/VRKToolkitDlg.h"
 
+#include "app/tests/ModalScript.h"
 #include "foundation/tests/WaitFor.h"
 #include "taskmgr/tests/ImageSample.h"
 #include "taskmgr/TaskMgr.h"
@@ -136,6 +137,47 @@ TEST_F(VRKToolkitDlgTest, SharedTextsFollowTheToolsLanguage) {
     ASSERT_TRUE(fnSetToolkitLanguage(0, QStringLiteral("/nonexistent")));
     EXPECT_EQ(fnUiString(62663, "No drive command set!"), QStringLiteral("No drive command set!"));
     fnSetUiServices(prev);
+}
+
+// The tool's message boxes and questions speak its language to the end: Qt's own buttons too.
+TEST_F(VRKToolkitDlgTest, TheButtonsOfMessageBoxesAndQuestionsAreInTheToolsLanguage) {
+    const struct {
+        int code;
+        const char* name;
+        const char* ok;
+        const char* yes;
+        const char* no;
+    } langs[] = {{0, "ENG", "OK", "&Yes", "&No"},
+                 {1, "CHT", "確定", "是(&Y)", "否(&N)"},
+                 {2, "CHS", "确定", "是(&Y)", "否(&N)"}};
+    for (const auto& l : langs) {
+        SCOPED_TRACE(l.name);
+        ASSERT_TRUE(fnSetToolkitLanguage(l.code, kLangFolder));
+        QWidget window;
+        CToolkitUiServices ui;
+        ui.fnSetWindow(&window);
+        QString ok, yes, no;
+        CModalScript script;
+        script.fnThen([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            ok = box->button(QMessageBox::Ok)->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        script.fnThen([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            yes = box->button(QMessageBox::Yes)->text();
+            no = box->button(QMessageBox::No)->text();
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        });
+        ui.fnMessageBox(QStringLiteral("message"));
+        EXPECT_FALSE(ui.fnAskYesNo(QStringLiteral("question"), true));
+        EXPECT_EQ(script.fnPending(), 0);
+        EXPECT_EQ(ok.toStdString(), l.ok);
+        EXPECT_EQ(yes.toStdString(), l.yes);
+        EXPECT_EQ(no.toStdString(), l.no);
+    }
 }
 
 TEST_F(VRKToolkitDlgTest, TheWindowInEachLanguage) {

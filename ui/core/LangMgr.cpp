@@ -54,10 +54,7 @@ CLangMgr::CLangMgr(const QString& langFolder) : m_strFolder(langFolder) {
     fnLoadModule();
 }
 
-CLangMgr::~CLangMgr() {
-    if (m_pQtTable)
-        QCoreApplication::removeTranslator(m_pQtTable.get());
-}
+CLangMgr::~CLangMgr() = default;
 
 CLangMgr& CLangMgr::stFnGetInstance() {
     std::unique_ptr<CLangMgr>& p = fnInstance();
@@ -107,34 +104,40 @@ void CLangMgr::fnLoadModule() {
     auto module = std::make_unique<QTranslator>();
     if (module->load(fnGetModulePath()))
         m_pModule = std::move(module);
-    fnLoadQtTable();
+    // Qt's own texts (the buttons of the standard dialogs, the file dialog) follow the language.
+    m_qtTable.fnSetLang(m_nLang);
 }
 
-QString CLangMgr::stFnQtLocaleName(int code) {
+CQtTable::~CQtTable() {
+    if (m_pTable && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(m_pTable.get());
+}
+
+QString CQtTable::stFnLocaleName(int code) {
     switch (code) {
-    case LANG_CHT:
+    case CLangMgr::LANG_CHT:
         return QStringLiteral("zh_TW");
-    case LANG_CHS:
+    case CLangMgr::LANG_CHS:
         return QStringLiteral("zh_CN");
     default:
         return QStringLiteral("en");
     }
 }
 
-void CLangMgr::fnLoadQtTable() {
-    // Qt's own texts (the buttons of the standard dialogs, the file dialog) follow the language;
-    // English needs no table. Installing a table tells every widget to renew its texts.
-    if (m_pQtTable) {
-        QCoreApplication::removeTranslator(m_pQtTable.get());
-        m_pQtTable.reset();
+bool CQtTable::fnSetLang(int code) {
+    if (m_pTable) {
+        QCoreApplication::removeTranslator(m_pTable.get());
+        m_pTable.reset();
     }
-    if (m_nLang == LANG_ENG || !QCoreApplication::instance())
-        return;
+    if (!fnIsLangCode(code) || code == CLangMgr::LANG_ENG || !QCoreApplication::instance())
+        return code == CLangMgr::LANG_ENG;
     auto table = std::make_unique<QTranslator>();
-    if (table->load(QStringLiteral("qt_") + stFnQtLocaleName(m_nLang),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-        QCoreApplication::installTranslator(table.get()))
-        m_pQtTable = std::move(table);
+    if (!table->load(QStringLiteral("qt_") + stFnLocaleName(code),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(table.get()))
+        return false;
+    m_pTable = std::move(table);
+    return true;
 }
 
 QString CLangMgr::fnLoadString(int id) const {

@@ -39,6 +39,28 @@ public:
     QString fnGetString(int id) override;
 };
 
+// Qt's own translation of a language (the buttons of the standard dialogs, the file dialog),
+// installed in the application for as long as it is held. Every program of the product that
+// shows Qt's dialogs holds one for its language.
+class CQtTable {
+public:
+    CQtTable() = default;
+    ~CQtTable();
+    CQtTable(const CQtTable&) = delete;
+    CQtTable& operator=(const CQtTable&) = delete;
+
+    // Replaces the table held by Qt's table of the language (a code of kLangTable); English needs
+    // none, and none is installed before the application exists. Installing a table tells every
+    // widget to renew its texts. False when the language's table could not be loaded.
+    bool fnSetLang(int code);
+    bool fnIsLoaded() const { return m_pTable != nullptr; }
+    // Qt's name of a language's locale ("zh_TW", "zh_CN", "en").
+    static QString stFnLocaleName(int code);
+
+private:
+    std::unique_ptr<QTranslator> m_pTable;
+};
+
 // The language manager: the active language and its loaded string table module. The program's
 // own table (Traditional Chinese) is built in and answers what the module does not hold.
 class CLangMgr {
@@ -77,18 +99,15 @@ public:
     QString fnLoadString(int id) const;
 
     // Whether Qt's own translation of the active language is installed (none for English).
-    bool fnIsQtTableLoaded() const { return m_pQtTable != nullptr; }
-    // Qt's name of a language's locale ("zh_TW", "zh_CN", "en").
-    static QString stFnQtLocaleName(int code);
+    bool fnIsQtTableLoaded() const { return m_qtTable.fnIsLoaded(); }
 
 private:
     void fnLoadModule();
-    void fnLoadQtTable();
 
     QString m_strFolder;
     int m_nLang = LANG_ENG;
     std::unique_ptr<QTranslator> m_pModule;
-    std::unique_ptr<QTranslator> m_pQtTable;
+    CQtTable m_qtTable;
 };
 
 // The text of a string id in the active language (CLangMgr::stFnGetInstance).
