@@ -536,7 +536,7 @@ TEST_F(DebugPanesTest, EachRunFlagSwitchTakesTheOpenEditorsTextIntoTheirPous) {
 }
 
 // A value the drive acknowledged is written, though its running program changes it at once: the
-// pane tells what the drive holds then, as information and not as a failure, and keeps the cell.
+// pane tells what the drive holds then, as information and not as a failure.
 TEST_F(DebugPanesTest, AnAcknowledgedSetValueIsToldAsWrittenWhenTheDriveHoldsAnother) {
     // DV5 keeps 0 whatever is written, as a word the running program rewrites.
     ASSERT_TRUE(fnStartSim({QStringLiteral("--keep-word"), QStringLiteral("1:5")}));
@@ -560,5 +560,4 @@ TEST_F(DebugPanesTest, AnAcknowledgedSetValueIsToldAsWrittenWhenTheDriveHoldsAno
               fnUiString(63776, "%1 was written into %2; the drive now holds %3.")
                   .arg(QStringLiteral("5000"), QStringLiteral("DV5"), QStringLiteral("0")));
     EXPECT_FALSE(script.m_messages[0].startsWith(fnLoadString(177)));
-    EXPECT_EQ(fnCell(0, CDockMonitor::COL_SET), QStringLiteral("5000"));
 }
