@@ -350,7 +350,8 @@ QString fnHeldText(int type, const stSetValue& v) {
 }
 } // namespace
 
-bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& text, QString* pWhy) {
+bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& text, QString* pWhy,
+                  QString* pNote) {
     auto refuse = [pWhy](const QString& why) {
         if (pWhy)
             *pWhy = why;
@@ -393,18 +394,32 @@ bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& tex
         bWritten = cmd.fnWriteDevValue(item.strAddress, value.w, QString(), 0, 0, 1);
         break;
     }
-    const QString writeError = bWritten ? QString() : cmd.fnGetLastError();
-    // Done is what the drive holds afterwards, also when the write's reply was lost.
+    if (pNote)
+        pNote->clear();
     stSetValue held;
+    if (bWritten) {
+        // The drive acknowledged it: written. What it holds now is only for the user to know (a
+        // running program may already have changed it).
+        if (!pNote)
+            return true;
+        if (!fnReadBack(cmd, item, type, held))
+            *pNote = fnUiString(60582, "%1 was written into %2, but could not be read back (%3).")
+                         .arg(text.trimmed(), item.strAddress, cmd.fnGetLastError());
+        else if (!std::equal(value.w, value.w + value.nWords, held.w))
+            *pNote = fnUiString(63776, "%1 was written into %2; the drive now holds %3.")
+                         .arg(text.trimmed(), item.strAddress, fnHeldText(type, held));
+        return true;
+    }
+    // No acknowledgement: the reply may have been lost after the drive took the write, so what
+    // the drive holds decides.
+    const QString writeError = cmd.fnGetLastError();
     if (!fnReadBack(cmd, item, type, held))
-        return refuse(bWritten ? fnUiString(60582, "%1 was written into %2, but could not be read back (%3).")
-                                     .arg(text.trimmed(), item.strAddress, cmd.fnGetLastError())
-                               : writeError);
+        return refuse(writeError);
     if (std::equal(value.w, value.w + value.nWords, held.w))
         return true;
     QString why = fnUiString(60583, "%1 was not taken by %2: the drive holds %3.")
                       .arg(text.trimmed(), item.strAddress, fnHeldText(type, held));
-    if (!bWritten && !writeError.isEmpty())
+    if (!writeError.isEmpty())
         why = writeError + QLatin1Char('\n') + why;
     return refuse(why);
 }

@@ -69,12 +69,16 @@ QString fnApplyHexFlag(MonitorItem& item, const QString& valueText, bool bHex);
 // typed). Any other text stays as typed, for the check of the value to refuse.
 QString fnNormalSetValue(const MonitorItem& item, const QString& text);
 
-// Writes a typed value into the drive and reads it back; true only when the drive holds the
-// value afterwards. False when the type or value is refused (nothing is written then), the write
-// failed or the drive holds another value; pWhy says which (the value and the range it must be
-// in, the row's area, the link's text, or the value the drive holds). A write whose reply was lost
-// counts by what the drive holds.
-bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& text, QString* pWhy = nullptr);
+// Writes a typed value into the drive; true when the drive acknowledged the write. A value the
+// drive then holds is no part of that: the drive's program may change it at once. With pNote the
+// value is read back after an acknowledged write, and pNote says what the drive holds when that is
+// another value (or that it could not be read); it is left empty otherwise. Only a write whose
+// reply was lost is judged by what the drive holds afterwards. False when the type or value is
+// refused (nothing is written then), or when the write failed and the drive does not hold the
+// value; pWhy says which (the value and the range it must be in, the row's area, the link's text,
+// and the value the drive holds).
+bool fnWriteValue(CDriveCmdSet& cmd, const MonitorItem& item, const QString& text, QString* pWhy = nullptr,
+                  QString* pNote = nullptr);
 // Exchange sort by comment (0), address (1) or type text (2), by UTF-16 code units.
 void fnSortItems(std::vector<MonitorItem>& items, int key);
 

@@ -5440,6 +5440,10 @@ Down Counter: CD0~CD%2</source>
         <source>The forced inputs could not all be released: %1</source>
         <translation>無法解除所有強制輸入: %1</translation>
     </message>
+    <message id="63776">
+        <source>%1 was written into %2; the drive now holds %3.</source>
+        <translation>%1 已寫入 %2; 驅動器中的值現在是 %3。</translation>
+    </message>
     <message id="63800">
         <source>read-only</source>
         <translation>唯讀</translation>

@@ -9,7 +9,8 @@
 
 namespace {
 
-// One BOOL written as the watch list writes it: checked, read back, the reason kept.
+// One BOOL written as the watch list writes it: checked, done when the drive acknowledged it (read
+// back only when the reply was lost), the reason kept. The live values show what the drive holds.
 bool fnWriteBit(CDriveCmdSet& cmd, const QString& operand, bool bOn, QString& why) {
     MonitorItem item;
     item.strAddress = operand;
@@ -73,7 +74,8 @@ bool fnLadderMonitorWrite(CDriveCmdSet& cmd, int id, const QString& operand, QSt
         return set(true);
     case ID_LD_SET_OFF:
         return set(false);
-    // An edge is two writes; the second is not sent when the first did not take.
+    // An edge is two writes; the second is sent when the drive acknowledged the first (or holds it,
+    // when the reply was lost), whatever its program made of the bit since.
     case ID_LD_RISING_EDGE:
         return set(false) && set(true);
     case ID_LD_FALLING_EDGE:

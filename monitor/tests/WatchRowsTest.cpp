@@ -629,46 +629,87 @@ TEST_F(WatchRowsTest, AHexValueIsTheTypesPatternAndNoWider) {
     EXPECT_EQ(fnReadValueText(fnCmd(), d), QStringLiteral("0x00000005"));
 }
 
-// Done is what the drive holds afterwards: a write the drive acknowledges but does not keep, or
-// refuses, is reported with the value the drive holds; a write whose reply is lost but which the
-// drive took is done.
-TEST_F(WatchRowsTest, AWriteIsDoneOnlyWhenTheDriveHoldsTheValue) {
-    // DV50 keeps its value whatever is written; writes of one word to DV60 are refused.
-    fnConnect({"--keep-word", "1:50", "--fault", "exception:4", "--fault-match", "F50501003C"});
+// A write the drive acknowledges is written, whatever its program makes of the value at once:
+// what the drive holds then is told as a note, never as a failure. Only a write without an answer
+// is judged by what the drive holds, and a refused one says what the drive answered.
+TEST_F(WatchRowsTest, AnAcknowledgedWriteIsWrittenAndADifferentValueIsANote) {
+    // DV5 and DV50 keep their values whatever is written, as words a running program rewrites;
+    // writes of one word to DV60 are refused.
+    fnConnect({"--keep-word", "1:5", "--keep-word", "1:50", "--fault", "exception:4", "--fault-match",
+               "F50501003C"});
     fnPut(QStringLiteral("DV61"), {0});
     const struct {
         MonitorItem item;
         const char* text;
-        const char* held;
+        const char* held; // what the drive holds afterwards; nullptr: the value written
     } rows[] = {
+        {fnItem(QStringLiteral("DV5"), QStringLiteral("INT")), "5000", "0"},
         {fnItem(QStringLiteral("DV50"), QStringLiteral("INT")), "7", "0"},
         {fnItem(QStringLiteral("DV50.1"), QStringLiteral("BOOL")), "ON", "FALSE"},
         {fnItem(QStringLiteral("DV50"), QString(), 1), "ABCD", "0000"},
         {fnItem(QStringLiteral("DV49"), QStringLiteral("DINT")), "-70000", "61072"},
-        {fnItem(QStringLiteral("DV60"), QStringLiteral("INT")), "9", "0"},
+        {fnItem(QStringLiteral("DV61"), QStringLiteral("INT")), "5", nullptr},
     };
     for (const auto& r : rows) {
-        QString why;
-        EXPECT_FALSE(fnWriteValue(fnCmd(), r.item, QString::fromLatin1(r.text), &why)) << r.text;
-        EXPECT_TRUE(why.endsWith(
-            QStringLiteral("%1 was not taken by %2: the drive holds %3.")
-                .arg(QString::fromLatin1(r.text), r.item.strAddress, QString::fromLatin1(r.held))))
-            << why.toStdString();
+        const std::size_t writesBefore = fnBlockWritesOrReads(0xF5);
+        QString why, note;
+        EXPECT_TRUE(fnWriteValue(fnCmd(), r.item, QString::fromLatin1(r.text), &why, &note))
+            << r.text << ": " << why.toStdString();
+        EXPECT_EQ(fnBlockWritesOrReads(0xF5), writesBefore + 1) << r.text;
+        EXPECT_EQ(note, r.held ? QStringLiteral("%1 was written into %2; the drive now holds %3.")
+                                     .arg(QString::fromLatin1(r.text), r.item.strAddress,
+                                          QString::fromLatin1(r.held))
+                               : QString())
+            << r.text;
+        // Without a note asked for, nothing is read back after the acknowledgement.
+        const int readsBefore = fnBlockReads();
+        EXPECT_TRUE(fnWriteValue(fnCmd(), r.item, QString::fromLatin1(r.text), &why)) << r.text;
+        EXPECT_EQ(fnBlockReads() - readsBefore, r.item.strType == QLatin1String("BOOL") ? 1 : 0) << r.text;
     }
-    // Those that did reach it are written once.
-    ASSERT_TRUE(
-        fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV61"), QStringLiteral("INT")), QStringLiteral("5")));
     EXPECT_EQ(fnWord(QStringLiteral("DV61")), 5);
+    // A refusal is no acknowledgement: the drive's answer and what it holds.
+    QString why, note;
+    EXPECT_FALSE(fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV60"), QStringLiteral("INT")),
+                              QStringLiteral("9"), &why, &note));
+    EXPECT_TRUE(why.endsWith(QStringLiteral("\n9 was not taken by DV60: the drive holds 0.")))
+        << why.toStdString();
+    EXPECT_TRUE(note.isEmpty());
 }
 
+// A write without an answer counts by what the drive holds: done when it took the value, refused
+// with what it holds when it did not.
 TEST_F(WatchRowsTest, AWriteWhoseReplyIsLostCountsByWhatTheDriveHolds) {
-    // The reply to the write of DV60 is lost; the drive took it.
-    fnConnect({"--fault", "noreply", "--fault-match", "F50501003C"});
-    QString why;
-    EXPECT_TRUE(fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV60"), QStringLiteral("INT")),
-                             QStringLiteral("11"), &why))
-        << why.toStdString();
-    EXPECT_EQ(fnWord(QStringLiteral("DV60")), 11);
+    const struct {
+        const char* kept; // a word that keeps its value, or nullptr
+        const char* text;
+        bool bDone;
+        const char* why;
+    } cases[] = {
+        {nullptr, "11", true, nullptr},
+        {"1:60", "11", false, "11 was not taken by DV60: the drive holds 0."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept ? c.kept : "taken");
+        if (m_pDev->fnGetLink())
+            m_pDev->fnGetLink()->fnClose(false);
+        m_sim.fnStop();
+        // The replies to the writes of DV60 are lost; the drive carries them out.
+        QStringList args{"--fault", "noreply", "--fault-match", "F50501003C"};
+        if (c.kept)
+            args << "--keep-word" << QString::fromLatin1(c.kept);
+        fnConnect(args);
+        QString why, note;
+        EXPECT_EQ(fnWriteValue(fnCmd(), fnItem(QStringLiteral("DV60"), QStringLiteral("INT")),
+                               QString::fromLatin1(c.text), &why, &note),
+                  c.bDone)
+            << why.toStdString();
+        if (c.bDone)
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        else
+            EXPECT_TRUE(why.endsWith(QString::fromLatin1(c.why))) << why.toStdString();
+        EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+        EXPECT_EQ(fnWord(QStringLiteral("DV60")), c.bDone ? 11 : 0);
+    }
 }
 
 } // namespace

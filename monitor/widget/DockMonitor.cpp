@@ -403,9 +403,12 @@ void CDockMonitor::fnOnItemChanged(QTableWidgetItem* cell) {
     // Offline the edit stands and nothing is written; an emptied cell takes an entry back.
     if (!pCmd || text.isEmpty())
         return;
-    QString why;
-    const bool bOk = fnWriteValue(*pCmd, item, text, &why);
+    QString why, note;
+    const bool bOk = fnWriteValue(*pCmd, item, text, &why, &note);
     fnRefreshValues();
+    // Written: what the drive holds since (its program may change the value) is only told.
+    if (bOk && !note.isEmpty())
+        fnGetUiServices()->fnMessageBox(note);
     if (!bOk) {
         // Say why: the value and its range, the row's area, or the link's text. The message box
         // runs the event loop, and the grid may be filled again meanwhile (a changed watch list,

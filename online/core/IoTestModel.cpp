@@ -906,20 +906,28 @@ void CIoTestModel::fnTeach(int point) {
     if (!pCmd)
         return;
     QString why;
-    if (!_fnWriteBool(operand, true))
+    const bool bSet = _fnWriteBool(operand, true);
+    if (!bSet)
         why = pCmd->fnGetLastError();
     // The teach bit is a pulse: it is cleared whatever became of setting it.
-    if (!_fnWriteBool(operand, false) && why.isEmpty())
+    const bool bCleared = _fnWriteBool(operand, false);
+    if (!bCleared && why.isEmpty())
         why = pCmd->fnGetLastError();
     std::uint8_t bitLeft = 0;
     const bool bBitRead = pCmd->fnReadDevValue(operand, nullptr, kBool, &bitLeft, 1);
     const bool bShown = _fnReadBack(a);
-    if (why.isEmpty() && bBitRead && !bitLeft)
+    // Both writes acknowledged: taught. A clear whose reply was lost counts by the bit the drive
+    // holds; a set whose reply was lost cannot be told from the bit any more, the clear followed.
+    if (bSet && (bCleared || (bBitRead && !bitLeft))) {
+        if (bBitRead && bitLeft)
+            _fnMessage(fnUiString(63776, "%1 was written into %2; the drive now holds %3.")
+                           .arg(QStringLiteral("FALSE"), operand, QStringLiteral("TRUE")));
         return;
+    }
     QString text = fnUiString(60587, "Teaching point %1 of axis %2 failed (%3)!")
                        .arg(point == 2 ? 2 : 1)
                        .arg(QChar(u'X' + a))
-                       .arg(why.isEmpty() ? pCmd->fnGetLastError() : why);
+                       .arg(why);
     if (bBitRead && bitLeft)
         text += QLatin1Char('\n') +
                 fnUiString(60588, "The teach command %1 is still on in the drive.").arg(operand);
@@ -943,18 +951,37 @@ void CIoTestModel::fnStartStopTest() {
         return;
     }
     const bool bStart = !fnAxisRecord(a).bTestRunning;
+    const QString operand = fnDvBit(10, 3 * a + 2);
     QString why;
-    if (!_fnWriteInt(fnDv(4 + a), static_cast<std::int16_t>(dwell.w[0])) ||
-        !_fnWriteBool(fnDvBit(10, 3 * a + 2), bStart))
+    // A dwell whose reply was lost is written when the drive holds it.
+    const auto dwellValue = static_cast<std::int16_t>(dwell.w[0]);
+    bool bDwell = _fnWriteInt(fnDv(4 + a), dwellValue);
+    if (!bDwell) {
+        why = pCmd->fnGetLastError();
+        std::int16_t held = 0;
+        bDwell = pCmd->fnReadDevValue(fnDv(4 + a), nullptr, kInt, &held, 1) && held == dwellValue;
+    }
+    const bool bWritten = bDwell && _fnWriteBool(operand, bStart);
+    if (bDwell && !bWritten)
         why = pCmd->fnGetLastError();
     // The Start/Stop button shows what the drive does now.
     const bool bShown = _fnReadBack(a);
-    if (why.isEmpty() && bShown && fnAxisRecord(a).bTestRunning == bStart)
+    const bool bHeld = bShown && fnAxisRecord(a).bTestRunning == bStart;
+    if (bWritten) {
+        // Acknowledged: started or stopped. The drive may already have ended the test itself.
+        if (bShown && !bHeld)
+            _fnMessage(fnUiString(63776, "%1 was written into %2; the drive now holds %3.")
+                           .arg(bStart ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), operand,
+                                bStart ? QStringLiteral("FALSE") : QStringLiteral("TRUE")));
+        return;
+    }
+    // A reply that was lost: done when the drive runs the test as asked.
+    if (bHeld)
         return;
     QString text = (bStart ? fnUiString(60590, "Starting the positioning test of axis %1 failed (%2)!")
                            : fnUiString(60591, "Stopping the positioning test of axis %1 failed (%2)!"))
                        .arg(QChar(u'X' + a))
-                       .arg(why.isEmpty() ? pCmd->fnGetLastError() : why);
+                       .arg(why);
     if (!bShown)
         text +=
             QLatin1Char('\n') +

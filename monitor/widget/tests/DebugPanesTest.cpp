@@ -534,3 +534,30 @@ TEST_F(DebugPanesTest, EachRunFlagSwitchTakesTheOpenEditorsTextIntoTheirPous) {
         EXPECT_TRUE(pouText().contains(way.typed)) << pouText().toStdString();
     }
 }
+
+// A value the drive acknowledged is written, though its running program changes it at once: the
+// pane tells what the drive holds then, as information and not as a failure.
+TEST_F(DebugPanesTest, AnAcknowledgedSetValueIsToldAsWrittenWhenTheDriveHoldsAnother) {
+    // DV5 keeps 0 whatever is written, as a word the running program rewrites.
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--keep-word"), QStringLiteral("1:5")}));
+    fnStartWithPanes();
+    fnNewProject();
+    CDockMonitor* pane = fnMonitor();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(fnAddWatchVariable(QStringLiteral("speed"), QStringLiteral("DV5"), QStringLiteral("INT")), 1);
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    CModalScript script;
+    script.fnThen([&script](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        script.m_messages << box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    pane->fnGetGrid()->item(0, CDockMonitor::COL_SET)->setText(QStringLiteral("5000"));
+    ASSERT_EQ(script.m_messages.size(), 1);
+    EXPECT_EQ(script.m_messages[0],
+              fnUiString(63776, "%1 was written into %2; the drive now holds %3.")
+                  .arg(QStringLiteral("5000"), QStringLiteral("DV5"), QStringLiteral("0")));
+    EXPECT_FALSE(script.m_messages[0].startsWith(fnLoadString(177)));
+}

@@ -1145,3 +1145,60 @@ TEST_F(IoTestSim, ThePanelsControlsAndProgressAreInTheLanguageTablesWords) {
 }
 
 } // namespace
+
+namespace {
+
+// The positioning test's start is done when the drive acknowledged it, even when the drive shows
+// the test stopped at once (that is told, not a failure); only a start without an answer is judged
+// by what the drive does, and a dwell without an answer by what the drive holds.
+TEST_F(IoTestSim, AnAcknowledgedStartIsDoneAndALostOneCountsByTheDrive) {
+    const struct {
+        const char* name;
+        QStringList args;
+        QString message; // the one message shown, or empty for none
+        const char* button;
+        std::uint16_t dv10;
+    } cases[] = {
+        {"the program stops it",
+         {"--keep-word", "1:10"},
+         "TRUE was written into DV10.2; the drive now holds FALSE.",
+         "Start",
+         0x0000},
+        {"the start's reply lost", {"--fault", "noreply", "--fault-match", "F50501000A"}, "", "Stop", 0x0004},
+        {"the dwell's reply lost", {"--fault", "noreply", "--fault-match", "F505010004"}, "", "Stop", 0x0004},
+        {"lost and not taken",
+         {"--fault", "noreply", "--fault-match", "F50501000A", "--keep-word", "1:10"},
+         "Starting the positioning test of axis X failed (",
+         "Start",
+         0x0000},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        fnFreshSim();
+        start(k.args);
+        ASSERT_TRUE(sim->fnOpen());
+        c().fnSetText(ID_DWELL, "300");
+        panel().fnStartStopTest();
+        if (k.message.isEmpty()) {
+            EXPECT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join("|").toStdString();
+        } else {
+            ASSERT_EQ(sim->ui.messages.size(), 1);
+            EXPECT_TRUE(sim->ui.messages[0].startsWith(k.message)) << sim->ui.messages[0].toStdString();
+        }
+        EXPECT_EQ(c().fnText(ID_START), k.button);
+        EXPECT_EQ(sim->fnDv(4), 300);
+        EXPECT_EQ(sim->fnDv(10), k.dv10);
+    }
+}
+
+// A teach pulse whose clear has no answer is done when the drive holds the bit cleared.
+TEST_F(IoTestSim, ATeachWhoseClearReplyIsLostCountsByTheBitTheDriveHolds) {
+    // The first write of DV10 alone (the set) is answered, the later ones are carried out unanswered.
+    start({"--fault", "noreply", "--fault-match", "F50501000A", "--fault-skip", "1"});
+    ASSERT_TRUE(sim->fnOpen());
+    panel().fnTeach(1);
+    EXPECT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join("|").toStdString();
+    EXPECT_EQ(sim->fnDv(10), 0);
+}
+
+} // namespace
