@@ -1,5 +1,6 @@
-// Every test program gets a settings profile and a data folder of its own below the build's test
-// profile folder, so tests that ctest runs at the same time never read or overwrite each other's files.
+// Every test program gets a settings profile, a data folder and a runtime folder of its own below
+// the build's test profile folder, so tests that ctest runs at the same time never read or
+// overwrite each other's files nor reach each other's sockets.
 // Programs the test starts inherit the variables and so share the test's profile; a test program
 // started by another test keeps its parent's.
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +28,13 @@ struct CTestProfile {
             ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
             // The user's data (libraries, autosaves) likewise, never the real home's.
             ::setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
+            // And a runtime folder of its own (made private, as the system makes one): the
+            // clipboard side files and the port-release sockets live there, and test programs
+            // that shared the user's (or, with none, the temporary folder) would paste each
+            // other's clipboard and ask each other to let go of their ports.
+            const std::string runtime = m_dir + "/runtime";
+            if (::mkdir(runtime.c_str(), 0700) == 0)
+                ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             ::setenv("MOVIK_TEST_PROFILE", m_dir.c_str(), 1);
         }
     }

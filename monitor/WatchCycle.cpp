@@ -28,7 +28,13 @@ std::vector<MonitorItem> CWatchCycle::fnGetRows() {
     return m_rows;
 }
 
+std::uint64_t CWatchCycle::stFnNextStamp() {
+    static std::atomic<std::uint64_t> s_nStamp{0};
+    return ++s_nStamp;
+}
+
 void CWatchCycle::fnRun(CDriveCmdSet& cmd) {
+    const std::uint64_t stamp = stFnNextStamp();
     const std::vector<MonitorItem> rows = fnGetRows();
     std::vector<QString> texts;
     texts.reserve(rows.size());
@@ -38,6 +44,7 @@ void CWatchCycle::fnRun(CDriveCmdSet& cmd) {
         CTransDataWatch* pWatch = CTransDataWatch::stFnGetInstance();
         std::lock_guard lock(pWatch->fnMutex());
         pWatch->fnClearRequests();
+        m_nValuesStamp = stamp;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const MonitorItem& item = rows[i];
             if (item.strAddress.isEmpty())
@@ -57,6 +64,17 @@ QString CWatchCycle::fnValueOf(const MonitorItem& item) {
     std::lock_guard lock(pWatch->fnMutex());
     const CMonitorInfoWatch* p = fnFindRequest(*pWatch, item);
     return p ? p->m_strValue : QString();
+}
+
+bool CWatchCycle::fnFindValue(const MonitorItem& item, QString& text, std::uint64_t& stamp) {
+    CTransDataWatch* pWatch = CTransDataWatch::stFnGetInstance();
+    std::lock_guard lock(pWatch->fnMutex());
+    const CMonitorInfoWatch* p = fnFindRequest(*pWatch, item);
+    if (!p)
+        return false;
+    text = p->m_strValue;
+    stamp = m_nValuesStamp;
+    return true;
 }
 
 void CWatchCycle::fnSetNotify(std::function<void()> notify) {

@@ -4,12 +4,16 @@
 // poller reads them on its thread and keeps each value as text in the watch transfer
 // (CTransDataWatch), and the pane copies the texts when it is told. The rows are copied under a
 // lock and read without it, so a pane that deletes rows never waits for the drive; a request is
-// found again only by its row's values, so no request points at a removed row.
+// found again only by its row's values, so no request points at a removed row. Each read of the
+// rows (a cycle, the pane's refresh) takes a stamp as it starts, so that a value read earlier is
+// never shown over one read later.
 
 #include "model/WatchList.h"
 
 #include <QString>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -27,6 +31,11 @@ public:
     void fnRun(CDriveCmdSet& cmd);
     // The text of the row's last read; empty when there is none.
     QString fnValueOf(const MonitorItem& item);
+    // The row's text in the last cycle and the stamp of that cycle; false when the last cycle did
+    // not read the row.
+    bool fnFindValue(const MonitorItem& item, QString& text, std::uint64_t& stamp);
+    // The stamp of a read of the rows about to start: a read that starts later has a higher one.
+    static std::uint64_t stFnNextStamp();
     void fnSetNotify(std::function<void()> notify);
     // Forgets rows, requests and notice.
     void fnReset();
@@ -36,4 +45,6 @@ private:
     std::vector<MonitorItem> m_rows;
     std::mutex m_notifyMutex;
     std::function<void()> m_notify;
+    // The stamp of the cycle whose values the watch transfer holds (under the transfer's lock).
+    std::uint64_t m_nValuesStamp = 0;
 };

@@ -61,6 +61,18 @@ CDriveCmdSet* fnOnlineCmd() {
     return d && d->fnIsOnline() ? d->fnGetCmdSet() : nullptr;
 }
 
+// A value cell keeps the stamp of the read it shows (CWatchCycle::stFnNextStamp).
+constexpr int kReadStampRole = Qt::UserRole + 1;
+
+// Shows a value unless the cell already shows one of a later read: a watch cycle's notice that
+// comes after a refresh (or a cycle that began before a write) never puts an older value back.
+void fnShowValue(QTableWidgetItem* cell, const QString& text, std::uint64_t stamp) {
+    if (cell->data(kReadStampRole).toULongLong() > stamp)
+        return;
+    cell->setData(kReadStampRole, QVariant::fromValue<qulonglong>(stamp));
+    cell->setText(text);
+}
+
 } // namespace
 
 CDockMonitor::CDockMonitor(QWidget* parent)
@@ -168,7 +180,7 @@ CDockMonitor::CDockMonitor(QWidget* parent)
     });
     fnSetWatchListListener([this](int first, bool bHighlight) {
         std::vector<MonitorItem>* items = fnItems();
-        if (first < 0 || !items || first != m_pGrid->rowCount()) {
+        if (first < 0 || !items || !fnGridHolds(first)) {
             fnRefillGrid();
             return;
         }
@@ -198,6 +210,18 @@ void CDockMonitor::resizeEvent(QResizeEvent* event) {
 std::vector<MonitorItem>* CDockMonitor::fnItems() const {
     CProject* p = fnProject();
     return p ? &p->fnGetWatchList().fnItems() : nullptr;
+}
+
+bool CDockMonitor::fnGridHolds(int first) {
+    if (fnProject() != m_pShownProject) {
+        // An empty grid is also a new project's before its first rows: it becomes that project's
+        // now, or the project check would fill it again later, taking the values read and an
+        // edit under way with it.
+        if (first != 0 || m_pGrid->rowCount() != 0)
+            return false;
+        m_pShownProject = fnProject();
+    }
+    return first == m_pGrid->rowCount();
 }
 
 void CDockMonitor::fnCheckProject() {
@@ -313,9 +337,15 @@ void CDockMonitor::fnCopyWatchValues() {
     int last = m_pGrid->rowAt(m_pGrid->viewport()->height() - 1);
     if (last < 0)
         last = m_pGrid->rowCount() - 1;
-    for (int r = first; r <= last && r < static_cast<int>(items->size()); ++r)
-        if (QTableWidgetItem* c = m_pGrid->item(r, COL_VALUE))
-            c->setText(CWatchCycle::stFnGetInstance().fnValueOf((*items)[static_cast<std::size_t>(r)]));
+    // A row the cycle did not read (it shows other rows now) keeps what it shows.
+    CWatchCycle& cycle = CWatchCycle::stFnGetInstance();
+    for (int r = first; r <= last && r < static_cast<int>(items->size()); ++r) {
+        QString text;
+        std::uint64_t stamp = 0;
+        if (QTableWidgetItem* c = m_pGrid->item(r, COL_VALUE);
+            c && cycle.fnFindValue((*items)[static_cast<std::size_t>(r)], text, stamp))
+            fnShowValue(c, text, stamp);
+    }
     m_bFilling = false;
 }
 
@@ -340,6 +370,7 @@ void CDockMonitor::fnRefreshValues() {
     if (rows.empty())
         return;
     m_bStopReading = false;
+    const std::uint64_t stamp = CWatchCycle::stFnNextStamp();
     auto texts = std::make_shared<std::vector<QString>>(rows.size());
     m_pReader->fnStart(
         [this, pCmd, rows, texts] {
@@ -347,8 +378,8 @@ void CDockMonitor::fnRefreshValues() {
                 (*texts)[i] = fnReadValueText(*pCmd, rows[i].second);
             return true;
         },
-        [this, rows, texts](bool) {
-            fnShowReadValues(rows, *texts);
+        [this, rows, texts, stamp](bool) {
+            fnShowReadValues(rows, *texts, stamp);
             if (std::exchange(m_bReadAgain, false))
                 fnRefreshValues();
         });
@@ -361,7 +392,7 @@ void CDockMonitor::fnStopReading() {
 }
 
 void CDockMonitor::fnShowReadValues(const std::vector<std::pair<int, MonitorItem>>& rows,
-                                    const std::vector<QString>& texts) {
+                                    const std::vector<QString>& texts, std::uint64_t stamp) {
     std::vector<MonitorItem>* items = fnItems();
     if (!items)
         return;
@@ -371,7 +402,7 @@ void CDockMonitor::fnShowReadValues(const std::vector<std::pair<int, MonitorItem
         if (row < m_pGrid->rowCount() && row < static_cast<int>(items->size()) &&
             (*items)[static_cast<std::size_t>(row)] == item)
             if (QTableWidgetItem* c = m_pGrid->item(row, COL_VALUE))
-                c->setText(texts[i]);
+                fnShowValue(c, texts[i], stamp);
     }
     m_bFilling = false;
 }
@@ -472,10 +503,14 @@ void CDockMonitor::fnRunAddCommand() {
         return;
     const std::vector<MonitorItem> rows = fnItemsFromDialog(
         dialog.m_strAddress, dialog.m_strComment, dialog.m_nTypeIndex, dialog.m_nLength, dialog.m_nCount);
+    const bool bAdd = fnGridHolds(static_cast<int>(items->size()));
     for (const MonitorItem& item : rows) {
         items->push_back(item);
-        fnAddRow(item, false, true);
+        if (bAdd)
+            fnAddRow(item, false, true);
     }
+    if (!bAdd)
+        fnRefillGrid();
     fnPublishRows();
     if (!rows.empty())
         if (CProject* p = fnProject())

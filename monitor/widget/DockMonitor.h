@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 class CProject;
@@ -84,11 +85,15 @@ private:
     void fnEditRow(int row);
     void fnPublishRows();
     void fnCheckProject();
+    // Whether the grid shows the open project's rows before row first, so that rows from first on
+    // are added to it (else it is filled again).
+    bool fnGridHolds(int first);
     void fnRemoveRows(const std::vector<int>& rows);
 
     std::vector<int> fnSelectedRows() const;
+    // stamp: the refresh's (CWatchCycle::stFnNextStamp), taken before its reads began.
     void fnShowReadValues(const std::vector<std::pair<int, MonitorItem>>& rows,
-                          const std::vector<QString>& texts);
+                          const std::vector<QString>& texts, std::uint64_t stamp);
 
     QToolBar* m_pToolBar;
     QTableWidget* m_pGrid;

@@ -27,7 +27,11 @@
 #include "taskmgr/tests/BuildSample.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
 #include <QMessageBox>
 #include <cstdlib>
 #include <QClipboard>
@@ -38,6 +42,9 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -475,10 +482,108 @@ TEST_F(DebugPanesTest, GoingOnlineShowsTheWatchValuesOnceAndRefreshReadsThemOffT
     ASSERT_TRUE(WatchRows::fnWriteValue(*fnDevice()->fnGetCmdSet(), row, QStringLiteral("25")));
     QAction* refresh = pane->fnGetToolBar()->findChild<QAction*>(QString::number(CDockMonitor::ID_REFRESH));
     ASSERT_NE(refresh, nullptr);
+    // The button as the user finds it once the pane has seen the drive online (its commands
+    // follow on a timer).
+    pane->fnUpdateCommands();
+    ASSERT_TRUE(refresh->isEnabled());
     refresh->trigger();
     EXPECT_EQ(fnCell(0, CDockMonitor::COL_VALUE), QStringLiteral("0"));
     EXPECT_TRUE(fnWaitUntil([&] { return fnCell(0, CDockMonitor::COL_VALUE) == QStringLiteral("25"); }))
         << fnCell(0, CDockMonitor::COL_VALUE).toStdString();
+}
+
+// Waits for done() delivering only what was posted to this thread (a worker's end, a queued
+// notice): the window's timers do not fire meanwhile.
+template <typename Done> bool fnWaitForPostedOnly(Done done) {
+    QDeadlineTimer deadline(testwait::kBoundMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::sendPostedEvents();
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// The rows a new project gets from an editor are that project's rows: when the pane looks at the
+// open project again (its timer), it keeps them, with the value the going-online read showed.
+TEST_F(DebugPanesTest, ANewProjectsWatchRowsKeepTheirValuesWhenThePaneLooksAtTheProjectAgain) {
+    ASSERT_TRUE(fnStartSim());
+    fnStartWithPanes();
+    fnNewProject();
+    CDockMonitor* pane = fnMonitor();
+    ASSERT_NE(pane, nullptr);
+    // The pane's look at the open project is one of its running timers.
+    std::vector<std::unique_ptr<QSignalSpy>> timers;
+    for (QTimer* t : pane->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+        if (t->isActive())
+            timers.push_back(std::make_unique<QSignalSpy>(t, &QTimer::timeout));
+    ASSERT_FALSE(timers.empty());
+    ASSERT_EQ(fnAddWatchVariable(QStringLiteral("first"), QStringLiteral("DV0"), QStringLiteral("INT")), 1);
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    ASSERT_TRUE(fnWaitForPostedOnly([&] {
+        return fnCell(0, CDockMonitor::COL_VALUE) == QStringLiteral("0");
+    })) << fnCell(0, CDockMonitor::COL_VALUE).toStdString();
+    const auto counts = [&timers] {
+        std::vector<qsizetype> n;
+        for (const auto& spy : timers)
+            n.push_back(spy->count());
+        return n;
+    };
+    const std::vector<qsizetype> before = counts();
+    ASSERT_TRUE(fnWaitUntil([&] {
+        const std::vector<qsizetype> now = counts();
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (now[i] == before[i])
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(fnCell(0, CDockMonitor::COL_VALUE), QStringLiteral("0"));
+}
+
+// What a watch cycle read is shown only where no later read is shown: a cycle's notice that comes
+// after a refresh, or a cycle that did not read the row, leaves the refreshed value standing; a
+// cycle that began after the refresh shows what it read.
+TEST_F(DebugPanesTest, AWatchCycleNeverShowsAnOlderValueOverANewerOne) {
+    ASSERT_TRUE(fnStartSim());
+    fnStartWithPanes();
+    fnNewProject();
+    CDockMonitor* pane = fnMonitor();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(fnAddWatchVariable(QStringLiteral("first"), QStringLiteral("DV0"), QStringLiteral("INT")), 1);
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    ASSERT_TRUE(fnWaitUntil([&] { return fnCell(0, CDockMonitor::COL_VALUE) == QStringLiteral("0"); }));
+    CDriveCmdSet* pCmd = fnDevice()->fnGetCmdSet();
+    const MonitorItem row = m_app->fnGetProject()->fnGetWatchList().fnItems().at(0);
+    CWatchCycle& cycle = CWatchCycle::stFnGetInstance();
+    ASSERT_TRUE(fnWaitUntil([&] { return cycle.fnGetRows() == std::vector<MonitorItem>{row}; }));
+    QAction* refresh = pane->fnGetToolBar()->findChild<QAction*>(QString::number(CDockMonitor::ID_REFRESH));
+    ASSERT_NE(refresh, nullptr);
+
+    // A cycle reads 0; then the drive holds 25 and Refresh shows it.
+    cycle.fnRun(*pCmd);
+    ASSERT_TRUE(WatchRows::fnWriteValue(*pCmd, row, QStringLiteral("25")));
+    pane->fnUpdateCommands();
+    ASSERT_TRUE(refresh->isEnabled());
+    refresh->trigger();
+    ASSERT_TRUE(fnWaitUntil([&] { return fnCell(0, CDockMonitor::COL_VALUE) == QStringLiteral("25"); }))
+        << fnCell(0, CDockMonitor::COL_VALUE).toStdString();
+    // The cycle's notice, late.
+    pane->fnCopyWatchValues();
+    EXPECT_EQ(fnCell(0, CDockMonitor::COL_VALUE), QStringLiteral("25"));
+    // A cycle over no rows has no value for this one.
+    cycle.fnSetRows({});
+    cycle.fnRun(*pCmd);
+    pane->fnCopyWatchValues();
+    EXPECT_EQ(fnCell(0, CDockMonitor::COL_VALUE), QStringLiteral("25"));
+    // A cycle that begins after the refresh shows what it reads.
+    ASSERT_TRUE(WatchRows::fnWriteValue(*pCmd, row, QStringLiteral("30")));
+    cycle.fnSetRows({row});
+    cycle.fnRun(*pCmd);
+    pane->fnCopyWatchValues();
+    EXPECT_EQ(fnCell(0, CDockMonitor::COL_VALUE), QStringLiteral("30"));
 }
 
 // Each switch of the run flag has the text POUs take what their open editors hold (their API
