@@ -210,10 +210,10 @@ private:
     // length). true with the reply when it came; the request is then not sent again.
     bool fnScanLateAnswer(const QByteArray& request, QByteArray& reply);
     bool fnSyncLateAnswer(const QByteArray& request, int expected, QByteArray& reply);
-    // The ASCII read of replyWords words, of which the first count are taken; the exception
-    // check only where the request has it.
-    bool _fnAsciiReadWords(const QByteArray& request, int replyWords, bool bCheckException, int count,
-                           std::uint16_t* words);
+    // The ASCII read of replyWords words, of which the first count are taken: a sound refusal
+    // fails with refusalText; the check of the function digit only where the request has it.
+    bool _fnAsciiReadWords(const QByteArray& request, int replyWords, const char* refusalText,
+                           bool bCheckException, int count, std::uint16_t* words);
     // The ASCII write echo; bPasswordText tells an exception 0x28 apart as the password text.
     bool _fnAsciiWriteCheck(const QByteArray& request, bool bPasswordText);
 

@@ -168,7 +168,7 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
         {"exception to 0x06",
          {"--fault", "exception:40"},
          [](IModbusMaster& l) { return l.fnWriteReg(kSt, 0x0502, 1); },
-         fnS("Read Data Length Error ! 5"),
+         fnS("Password Err ! Parameter is write Protected !"),
          3},
         {"identity: no reply", {"--fault", "noreply"}, readDevId, fnS(" 2215016 !"), 3},
         {"identity refused",
@@ -188,7 +188,7 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
         {"block write refused, with its log",
          {"--fault", "exception:2"},
          [&](IModbusMaster& l) { return l.fnDownloadChunk(kSt, 1, 0, 2, two); },
-         fnS("Read Data Length Error !\nCMD : 01 F5 07 01 00 00 00 01 00 02 "),
+         fnS("Download Err ! Not Supported !\nCMD : 01 F5 07 01 00 00 00 01 00 02 "),
          3,
          true},
         {"byte count of a register read", {"--fault", "badcount"}, readRegs, fnS("Read Data no. Error !"), 3},
@@ -304,6 +304,81 @@ TEST_F(LinkTest, ABlockReplyThatNamesAnotherAreaIsNotTaken) {
         << link.fnGetLastError().toStdString();
 }
 
+TEST_F(LinkTest, ADrivesRefusalIsNamedOnEveryFunctionOfEveryLink) {
+    // The drive refuses one request with exception 4 (a sound frame of 5 bytes): each link names
+    // the refusal, never a reply of the wrong length. What the drive does not refuse goes through.
+    struct Link {
+        const char* name;
+        QStringList simArgs;
+        int baud, protocol;
+        std::function<CHCT_COMM*()> make;
+        bool plain;
+    } links[] = {
+        {"CN4", {}, 7, 6, [] { return new CHCT_COMM; }, false},
+        {"CN3", {"--connector", "3"}, 7, 6, [] { return new CHCT_COMM_NORMAL; }, true},
+        {"Q7", {"--model", "Q7", "--baud", "501"}, 501, 6, [] { return new CHCT_COMM_Q7; }, false},
+        {"CN3 ASCII",
+         {"--connector", "3", "--protocol", "3"},
+         7,
+         3,
+         [] { return new CHCT_COMM_NORMAL; },
+         true},
+    };
+    std::uint16_t w[16] = {};
+    const std::uint16_t two[2] = {1, 2};
+    struct Request {
+        const char* match; // the function code and data the drive refuses
+        bool rtuOnly;
+        std::function<bool(IModbusMaster&)> send;
+        const char* text; // the envelope's; the plain way's where it differs
+        const char* plainText;
+    } requests[] = {
+        // The commissioning force, the ladder's Set ON, a block write.
+        {"10040C", false, [&](IModbusMaster& l) { return l.fnWriteRegs(kSt, 0x040C, 2, two); },
+         "Cmd Parameter Err ! Not Supported !", nullptr},
+        {"0620", false, [](IModbusMaster& l) { return l.fnWriteReg(kSt, 0x2001, 1); },
+         "Cmd Parameter Err ! Not Supported !", nullptr},
+        {"F5", true, [&](IModbusMaster& l) { return l.fnDownloadChunk(kSt, 1, 0, 2, two); },
+         "Download Err ! Not Supported !", nullptr},
+        {"030010", false, [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 0x10, 2, w); },
+         "Cmd Parameter Err ! Not Supported !", "Cmd Parameter Err ! Not Supported "},
+        {"67", true,
+         [](IModbusMaster& l) {
+             std::uint16_t a, b, c;
+             return l.fnReadDevId(kSt, &a, &b, &c);
+         },
+         "Cmd Parameter Err ! Not Supported !", nullptr},
+        {"F0", false, [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 16, w); }, "Read_CFG_RTU error 5 !",
+         nullptr},
+        {"F6", true, [&](IModbusMaster& l) { return l.fnUploadChunk(kSt, 1, 0, 2, w); },
+         "Upload Err ! Not Supported !", nullptr},
+    };
+    for (const Link& k : links) {
+        for (const Request& r : requests) {
+            const bool ascii = k.protocol < 6;
+            if (ascii && r.rtuOnly)
+                continue;
+            SCOPED_TRACE(std::string(k.name) + ", refused " + r.match);
+            fnStartSim(QStringList(k.simArgs) << "--fault"
+                                              << "exception:4"
+                                              << "--fault-match" << fnS(r.match));
+            std::unique_ptr<CHCT_COMM> link(k.make());
+            ASSERT_EQ(link->fnOpen(kPort, k.baud, k.protocol), 1) << link->fnGetLastError().toStdString();
+            EXPECT_FALSE(r.send(*link));
+            const QString text = fnS(k.plain && r.plainText ? r.plainText : r.text);
+            EXPECT_TRUE(link->fnGetLastError().startsWith(text)) << link->fnGetLastError().toStdString();
+            EXPECT_FALSE(link->fnGetLastError().contains(fnS("Length Error")))
+                << link->fnGetLastError().toStdString();
+            // A request the drive does not refuse is answered as usual.
+            std::uint16_t station = 0;
+            EXPECT_TRUE(link->fnReadRegs(kSt, 0x0300, 1, &station)) << link->fnGetLastError().toStdString();
+            EXPECT_EQ(station, kSt);
+            link.reset();
+            m_sim.fnStop();
+        }
+    }
+}
+
 TEST(CommLinkFactory, LinkByModelAndConnector) {
     EXPECT_NE(dynamic_cast<CHCT_COMM_NORMAL*>(fnCreateCommLink(0, 3).get()), nullptr);
     EXPECT_NE(dynamic_cast<CHCT_COMM_NORMAL*>(fnCreateCommLink(2, 3).get()), nullptr);
@@ -372,6 +447,10 @@ TEST_F(LinkTest, AsciiFramingRequestsAndChecks) {
         {{"--fault", "noreply"}, readRegs, "Comm port no response !", "<62820>"},
         {{"--fault", "badcount"}, readRegs, "Read Data no. Error !", "<62816>"},
         {{"--reply-prefix", "3F"}, readRegs, "Read STX Error !", "<62821>"},
+        {{"--fault", "exception:2", "--fault-function", "240"},
+         [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 4, w); },
+         "Read_CFG_RTU error 5 !",
+         "<62810>"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
