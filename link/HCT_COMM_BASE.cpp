@@ -233,8 +233,17 @@ int CHCT_COMM_BASE::fnSyncReplyWindowMs(int reads) const {
     return std::max(reads * m_port.fnReadTotalMs(), kAdapterLatencyFloorMs);
 }
 
+int CHCT_COMM_BASE::fnOwedAnswerWindowMs() const {
+    const int window = fnSyncReplyWindowMs(1 + m_nReadRepeats);
+    // The scan of auto-detection tries up to 54 settings, most of which the drive cannot hear:
+    // it keeps its own short window, or a scan without a drive would take minutes.
+    if (m_bKeepFailedSetup)
+        return window;
+    return std::max(static_cast<int>(m_nReplyWait), window);
+}
+
 void CHCT_COMM_BASE::fnSyncQuietIfPending() {
-    fnQuietIfPending(fnSyncReplyWindowMs(1 + m_nReadRepeats));
+    fnQuietIfPending(fnOwedAnswerWindowMs());
 }
 
 bool CHCT_COMM_BASE::fnQuietIfPending(int windowMs, const LateTake& take) {
@@ -323,7 +332,7 @@ bool CHCT_COMM_BASE::fnSyncLateAnswer(const QByteArray& request, int expected, Q
         return false;
     const bool rtu = m_bRtu;
     QByteArray gathered;
-    return fnQuietIfPending(fnSyncReplyWindowMs(1 + m_nReadRepeats), [&](const std::uint8_t* data, int n) {
+    return fnQuietIfPending(fnOwedAnswerWindowMs(), [&](const std::uint8_t* data, int n) {
         gathered.append(reinterpret_cast<const char*>(data), n);
         // The answer may follow other bytes (the end of an earlier answer): every start is tried.
         for (qsizetype at = 0; at + expected <= gathered.size(); ++at) {

@@ -154,6 +154,13 @@ protected:
     int fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads = 0);
     // Before a synchronous write: after a time-out, the quiet wait on the calling thread.
     void fnSyncQuietIfPending();
+    // How long the line must stay quiet after a time-out before a synchronous exchange sends its
+    // next request: the longest reply time the link allows (its reply wait, which the envelope
+    // links give every reply). A synchronous exchange gives up on its reply far sooner (its read
+    // window), yet the drive's answer may still come until then, and a register read's answer
+    // names no register: a quiet of one read window let a late answer to an earlier read pass for
+    // the next read's (the value from before a write that came between).
+    int fnOwedAnswerWindowMs() const;
     // After a time-out, whatever arrives is read and dropped until the line has stayed quiet for
     // windowMs (see fnNoteTimeOut). When take is given, it sees each piece that arrives; once it
     // reports the answer found, the wait ends and returns true.

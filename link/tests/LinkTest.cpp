@@ -46,6 +46,12 @@ protected:
         CComPortPaths::stFnSetPath(kPort, m_sim.fnPath());
     }
     int fnRequests() const { return static_cast<int>(m_sim.fnLog(QStringLiteral("REQ")).size()); }
+    // The requests the simulator saw, once it has seen at least expected: the link may give up on
+    // its last request before a loaded machine has let the simulator read and log it.
+    int fnRequestsOnceSeen(int expected) const {
+        fnWaitUntil([&] { return fnRequests() >= expected; });
+        return fnRequests();
+    }
 
     CPeerProcess m_sim;
 };
@@ -228,7 +234,7 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
                 EXPECT_EQ(link.fnGetLastError(), c.expectedText);
         }
         if (c.expectedRequests >= 0) {
-            EXPECT_EQ(fnRequests(), c.expectedRequests);
+            EXPECT_EQ(fnRequestsOnceSeen(c.expectedRequests), c.expectedRequests);
         }
         link.fnClose(false);
         m_sim.fnStop();
@@ -265,7 +271,7 @@ TEST_F(LinkTest, AFailedBlockReadSaysWhichRequestFailedAndWhy) {
             // Nothing of a refused reply is copied.
             EXPECT_EQ(up[0], 7);
             EXPECT_EQ(up[3], 7);
-            EXPECT_EQ(fnRequests(), 3);
+            EXPECT_EQ(fnRequestsOnceSeen(3), 3);
             link.reset();
             m_sim.fnStop();
         }
@@ -290,7 +296,7 @@ TEST_F(LinkTest, ABlockReplyThatNamesAnotherAreaIsNotTaken) {
             ASSERT_TRUE(link->fnUploadChunk(kSt, 1, 40, 5, back)) << link->fnGetLastError().toStdString();
             EXPECT_EQ(std::vector<std::uint16_t>(back, back + 5),
                       std::vector<std::uint16_t>(words, words + 5));
-            EXPECT_EQ(fnRequests(), 3);
+            EXPECT_EQ(fnRequestsOnceSeen(3), 3);
             link.reset();
             m_sim.fnStop();
         }
@@ -516,7 +522,7 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
         std::uint16_t w[2];
         EXPECT_FALSE(link.fnReadRegs(kSt, 0x40, 2, w));
         EXPECT_EQ(link.fnGetLastError(), fnS(r.text));
-        EXPECT_EQ(fnRequests(), 3);
+        EXPECT_EQ(fnRequestsOnceSeen(3), 3);
         m_sim.fnStop();
     }
     // A write of registers that the drive refuses: the exception reply carries a sound CRC,
@@ -533,14 +539,14 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
         fnS("Cmd Parameter Err ! Not Supported !\nCMD : 01 10 00 40 00 02 04 00 01 00 02 ")))
         << link.fnGetLastError().toStdString();
     EXPECT_TRUE(link.fnGetLastError().contains(fnS("\nIN  : 01 90 02 ")));
-    EXPECT_EQ(fnRequests(), 3);
+    EXPECT_EQ(fnRequestsOnceSeen(3), 3);
 }
 
 TEST_F(LinkTest, LateReplyDoesNotPassForTheNextRequest) {
-    // The first reply comes after the first try gave up and after the quiet wait that follows
-    // (140 ms each at this rate); the second try takes it, and the drive's answer to that second
-    // try arrives with nobody waiting for it.
-    fnStartSim({"--connector", "3", "--baud", "1", "--protocol", "6", "--fault", "slow:420", "--fault-count",
+    // The first reply comes after the first try gave up (140 ms at this rate) and after the quiet
+    // wait that follows (the link's reply wait, 2100 ms); the second try takes it, and the
+    // drive's answer to that second try arrives with nobody waiting for it.
+    fnStartSim({"--connector", "3", "--baud", "1", "--protocol", "6", "--fault", "slow:2600", "--fault-count",
                 "1", "--reg", "0x100=111", "--reg", "0x101=222"});
     CHCT_COMM_NORMAL link;
     ASSERT_EQ(link.fnOpen(kPort, 1, 6), 1);
@@ -996,6 +1002,50 @@ TEST_F(LinkTest, ALateAnswerIsTakenAndTheRequestGoesOutOnce) {
             link.reset();
             m_sim.fnStop();
         }
+    }
+}
+
+TEST_F(LinkTest, AReadAfterALostWriteReadsWhatTheDriveHolds) {
+    // A read answered 650 ms late, then a write whose answer is lost though the drive carries it
+    // out, then a read of the same register (a read-back after a lost reply does exactly this).
+    // A register read's answer names no register: while the late answers to the first read are
+    // still owed, an answer the link takes for the second read would be the value from before the
+    // write.
+    struct Variant {
+        const char* name;
+        QStringList simArgs;
+        int baud, protocol;
+        std::function<CHCT_COMM*()> make;
+    } variants[] = {
+        {"CN3", {"--connector", "3"}, 7, 6, [] { return new CHCT_COMM_NORMAL; }},
+        {"CN3 ASCII", {"--connector", "3", "--protocol", "3"}, 7, 3, [] { return new CHCT_COMM_NORMAL; }},
+        {"CN4", {}, 7, 6, [] { return new CHCT_COMM; }},
+        {"Q7", {"--model", "Q7", "--baud", "501"}, 501, 6, [] { return new CHCT_COMM_Q7; }},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        fnStartSim(QStringList(v.simArgs) << "--reg"
+                                          << "0x120=100"
+                                          << "--late-reply"
+                                          << "0:650"
+                                          << "--fault"
+                                          << "noreply"
+                                          << "--fault-match"
+                                          << "060120");
+        std::unique_ptr<CHCT_COMM> link(v.make());
+        ASSERT_EQ(link->fnOpen(kPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+        std::uint16_t value = 0;
+        if (link->fnReadRegs(kSt, 0x120, 1, &value)) {
+            EXPECT_EQ(value, 100);
+        }
+        EXPECT_FALSE(link->fnWriteReg(kSt, 0x120, 200));
+        value = 0;
+        ASSERT_TRUE(link->fnReadRegs(kSt, 0x120, 1, &value)) << link->fnGetLastError().toStdString();
+        EXPECT_EQ(value, 200);
+        // The drive did carry the write out.
+        EXPECT_TRUE(m_sim.fnLog(QStringLiteral("REQ")).join(QLatin1Char('|')).contains(fnS("0106012000C8")));
+        link.reset();
+        m_sim.fnStop();
     }
 }
 
