@@ -251,11 +251,15 @@ bool CHCT_COMM_BASE::fnQuietIfPending(int windowMs, const LateTake& take) {
         return false;
     using Clock = std::chrono::steady_clock;
     const auto window = std::chrono::milliseconds(windowMs);
+    // The answers still owed come one after another; a line that never falls quiet (another
+    // device talking on it) must not hold the request back for ever.
+    const Clock::time_point giveUp = Clock::now() + kQuietWindowsAtMost * window;
     // Bytes already waiting came at an unknown time: the quiet counts from now then.
     Clock::time_point quietSince = m_timeOutAt;
     std::uint8_t sink[256];
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(quietSince + window - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(std::min(quietSince + window, giveUp) -
+                                                                       Clock::now());
         const int r = m_port.fnReadAvailable(sink, static_cast<int>(sizeof sink),
                                              left.count() > 0 ? static_cast<int>(left.count()) : 0, -1);
         if (r > 0) {

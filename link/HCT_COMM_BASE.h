@@ -166,6 +166,8 @@ protected:
     // reports the answer found, the wait ends and returns true.
     using LateTake = std::function<bool(const std::uint8_t* data, int n)>;
     bool fnQuietIfPending(int windowMs, const LateTake& take = LateTake());
+    // The quiet wait ends after this many windows even when the line never falls quiet.
+    static constexpr int kQuietWindowsAtMost = 4;
     // A try that follows a time-out of the same request (see fnNoteTimeOut).
     bool fnIsRetryOf(const QByteArray& request) const { return m_bRetry && request == m_timedOutRequest; }
     // How long a synchronous exchange of that many reads waits for its reply, counted from the

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -1047,6 +1049,45 @@ TEST_F(LinkTest, AReadAfterALostWriteReadsWhatTheDriveHolds) {
         link.reset();
         m_sim.fnStop();
     }
+}
+
+TEST_F(LinkTest, ALineThatNeverFallsQuietDoesNotHoldRequestsBackForEver) {
+    // After a time-out the next request waits for the line to fall quiet; another device that
+    // sends a byte every 100 ms keeps it from ever doing so. The requests fail, and they end.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    CComPortPaths::stFnSetPath(kPort, QString::fromLatin1(::ptsname(master)));
+    std::atomic<bool> stop{false};
+    std::thread chatter([&] {
+        const char byte = 0x55;
+        while (!stop.load()) {
+            [[maybe_unused]] const ssize_t w = ::write(master, &byte, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    for (const bool cn3 : {true, false}) {
+        SCOPED_TRACE(cn3 ? "CN3" : "CN4");
+        std::unique_ptr<CHCT_COMM> link(cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
+        ASSERT_EQ(link->fnOpen(kPort, 7, 6), 1);
+        std::atomic<int> done{0};
+        std::thread requests([&] {
+            std::uint16_t v = 0;
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_FALSE(link->fnReadRegs(kSt, 0x0300, 1, &v));
+                ++done;
+            }
+        });
+        EXPECT_TRUE(fnWaitUntil([&] { return done.load() == 2; }));
+        if (done.load() != 2)
+            stop = true; // lets the requests end
+        requests.join();
+        link.reset();
+    }
+    stop = true;
+    chatter.join();
+    ::close(master);
 }
 
 TEST_F(LinkTest, Cn3AnswersBehindAUsbAdapter) {
