@@ -233,8 +233,17 @@ int CHCT_COMM_BASE::fnSyncReplyWindowMs(int reads) const {
     return std::max(reads * m_port.fnReadTotalMs(), kAdapterLatencyFloorMs);
 }
 
+int CHCT_COMM_BASE::fnOwedAnswerWindowMs() const {
+    const int window = fnSyncReplyWindowMs(1 + m_nReadRepeats);
+    // The scan of auto-detection tries up to 54 settings, most of which the drive cannot hear:
+    // it keeps its own short window, or a scan without a drive would take minutes.
+    if (m_bKeepFailedSetup)
+        return window;
+    return std::max(static_cast<int>(m_nReplyWait), window);
+}
+
 void CHCT_COMM_BASE::fnSyncQuietIfPending() {
-    fnQuietIfPending(fnSyncReplyWindowMs(1 + m_nReadRepeats));
+    fnQuietIfPending(fnOwedAnswerWindowMs());
 }
 
 bool CHCT_COMM_BASE::fnQuietIfPending(int windowMs, const LateTake& take) {
@@ -242,11 +251,15 @@ bool CHCT_COMM_BASE::fnQuietIfPending(int windowMs, const LateTake& take) {
         return false;
     using Clock = std::chrono::steady_clock;
     const auto window = std::chrono::milliseconds(windowMs);
+    // The answers still owed come one after another; a line that never falls quiet (another
+    // device talking on it) must not hold the request back for ever.
+    const Clock::time_point giveUp = Clock::now() + kQuietWindowsAtMost * window;
     // Bytes already waiting came at an unknown time: the quiet counts from now then.
     Clock::time_point quietSince = m_timeOutAt;
     std::uint8_t sink[256];
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(quietSince + window - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(std::min(quietSince + window, giveUp) -
+                                                                       Clock::now());
         const int r = m_port.fnReadAvailable(sink, static_cast<int>(sizeof sink),
                                              left.count() > 0 ? static_cast<int>(left.count()) : 0, -1);
         if (r > 0) {
@@ -284,6 +297,22 @@ bool CHCT_COMM_BASE::fnScanLateAnswer(const QByteArray& request, QByteArray& rep
 
 namespace {
 
+// Where a whole frame shorter than the expected reply ends in the n bytes read for the request:
+// an RTU refusal (5 bytes, see replies::fnIsException), or an ASCII frame, which ends with its
+// "\r\n". 0 when there is none.
+int fnFrameEnd(const QByteArray& request, bool rtu, const std::uint8_t* p, int n) {
+    if (rtu)
+        return request.size() >= 2 && n >= 5 &&
+                       replies::fnIsException(static_cast<std::uint8_t>(request[1]), p, 5)
+                   ? 5
+                   : 0;
+    for (int i = 1; i < n; ++i) {
+        if (p[i - 1] == '\r' && p[i] == '\n')
+            return i + 1;
+    }
+    return 0;
+}
+
 // A plain frame that is the sound answer to the request: RTU by its CRC, ASCII by its LRC, and
 // what it echoes of the request. A refusal is not taken (the request is then sent again).
 bool fnIsLateAnswer(const QByteArray& request, const QByteArray& frame, bool rtu) {
@@ -307,7 +336,7 @@ bool CHCT_COMM_BASE::fnSyncLateAnswer(const QByteArray& request, int expected, Q
         return false;
     const bool rtu = m_bRtu;
     QByteArray gathered;
-    return fnQuietIfPending(fnSyncReplyWindowMs(1 + m_nReadRepeats), [&](const std::uint8_t* data, int n) {
+    return fnQuietIfPending(fnOwedAnswerWindowMs(), [&](const std::uint8_t* data, int n) {
         gathered.append(reinterpret_cast<const char*>(data), n);
         // The answer may follow other bytes (the end of an earlier answer): every start is tried.
         for (qsizetype at = 0; at + expected <= gathered.size(); ++at) {
@@ -415,14 +444,20 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
     const int reads = maxReads > 0 ? maxReads : 1 + m_nReadRepeats;
     const auto deadline = m_port.fnTransmitEnd(static_cast<int>(request.size())) +
                           std::chrono::milliseconds(fnSyncReplyWindowMs(reads));
+    const bool rtu = m_bRtu;
     reply.resize(expected);
-    const int got = m_port.fnReadUntil(reply.data(), expected, deadline);
+    int got = m_port.fnReadUntil(reply.data(), expected, deadline, [&](const std::uint8_t* p, int n) {
+        return fnFrameEnd(request, rtu, p, n) > 0;
+    });
     if (got < 0) {
         reply.resize(0);
         return -2;
     }
+    // A refusal is shorter than the reply asked for: the frame ends where it ends, and it is
+    // not waited for to grow to the full length.
+    if (const int end = fnFrameEnd(request, rtu, fnBytes(reply), got); end > 0)
+        got = end;
     reply.resize(got);
-    const bool rtu = m_bRtu;
     const bool answers =
         rtu ? fnReplyAnswers(request, reinterpret_cast<const std::uint8_t*>(reply.constData()), got)
             : fnAsciiReplyAnswers(request, reply);
@@ -681,16 +716,28 @@ bool fnAsciiException(const QByteArray& reply) {
     return reply.size() > 3 && reply[3] >= '8';
 }
 
+// A sound refusal of the request: station, the function code with bit 7 flipped (the drive's own
+// functions clear it), the exception code and a sound LRC, 11 characters. The exception code in
+// code.
+bool fnAsciiRefusal(const QByteArray& request, const QByteArray& reply, std::uint8_t& code) {
+    std::uint8_t qfc = 0, fc = 0;
+    return reply.size() == 11 && reply[0] == ':' && reply.endsWith("\r\n") && fnAsciiByte(request, 3, qfc) &&
+           fnAsciiByte(reply, 3, fc) && fc == (qfc ^ 0x80) && fnAsciiByte(reply, 5, code) &&
+           fnAsciiLrcOk(reply);
+}
+
 } // namespace
 
-bool CHCT_COMM_BASE::_fnAsciiReadWords(const QByteArray& request, int replyWords, bool bCheckException,
-                                       int count, std::uint16_t* words) {
+bool CHCT_COMM_BASE::_fnAsciiReadWords(const QByteArray& request, int replyWords, const char* refusalText,
+                                       bool bCheckException, int count, std::uint16_t* words) {
     const int expected = 4 * replyWords + 11;
     QByteArray reply;
     const int got = fnSyncExchange(request, expected, reply);
     const char* failure = fnAsciiCommon(got, reply);
     std::uint8_t bc = 0;
-    if (!failure && bCheckException && fnAsciiException(reply))
+    if (!failure && fnAsciiRefusal(request, reply, bc))
+        failure = refusalText;
+    else if (!failure && bCheckException && fnAsciiException(reply))
         failure = text::kNotSupported;
     else if (!failure && (!fnAsciiByte(reply, 5, bc) || bc / 2 != replyWords))
         failure = text::kDataNo;
@@ -711,7 +758,10 @@ bool CHCT_COMM_BASE::_fnAsciiWriteCheck(const QByteArray& request, bool bPasswor
     QByteArray reply;
     const int got = fnSyncExchange(request, 17, reply);
     const char* failure = fnAsciiCommon(got, reply);
-    if (!failure && fnAsciiException(reply)) {
+    std::uint8_t refused = 0;
+    if (!failure && fnAsciiRefusal(request, reply, refused))
+        failure = bPasswordText && refused == 0x28 ? text::kPassword : text::kNotSupported;
+    else if (!failure && fnAsciiException(reply)) {
         std::uint8_t code = 0;
         failure = (bPasswordText && fnAsciiByte(reply, 5, code) && code == 0x28) ? text::kPassword
                                                                                  : text::kNotSupported;
@@ -726,8 +776,8 @@ bool CHCT_COMM_BASE::_fnAsciiReadRegs(std::uint8_t st, std::uint16_t reg, int co
     std::lock_guard<std::recursive_mutex> g(m_lock);
     if (fnCountExceeds(count, kMaxReadRegs, text::kReadExceeds))
         return false;
-    return _fnAsciiReadWords(fnAsciiReadRegs(st, reg, static_cast<std::uint16_t>(count)), count, true, count,
-                             words);
+    return _fnAsciiReadWords(fnAsciiReadRegs(st, reg, static_cast<std::uint16_t>(count)), count,
+                             text::kNotSupported, true, count, words);
 }
 
 bool CHCT_COMM_BASE::_fnAsciiWriteReg(std::uint8_t st, std::uint16_t reg, std::uint16_t value) {
@@ -747,5 +797,5 @@ bool CHCT_COMM_BASE::_fnAsciiReadCfg(std::uint8_t st, std::uint16_t address, int
     if (fnCountExceeds(count, kMaxCfgWords, text::kCfgExceeds))
         return false;
     // The record always has 16 words; the first count are taken.
-    return _fnAsciiReadWords(fnAsciiReadCfg(st, address), 16, false, count, words);
+    return _fnAsciiReadWords(fnAsciiReadCfg(st, address), 16, text::kCfgError5, false, count, words);
 }

@@ -154,11 +154,20 @@ protected:
     int fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads = 0);
     // Before a synchronous write: after a time-out, the quiet wait on the calling thread.
     void fnSyncQuietIfPending();
+    // How long the line must stay quiet after a time-out before a synchronous exchange sends its
+    // next request: the longest reply time the link allows (its reply wait, which the envelope
+    // links give every reply). A synchronous exchange gives up on its reply far sooner (its read
+    // window), yet the drive's answer may still come until then, and a register read's answer
+    // names no register: a quiet of one read window let a late answer to an earlier read pass for
+    // the next read's (the value from before a write that came between).
+    int fnOwedAnswerWindowMs() const;
     // After a time-out, whatever arrives is read and dropped until the line has stayed quiet for
     // windowMs (see fnNoteTimeOut). When take is given, it sees each piece that arrives; once it
     // reports the answer found, the wait ends and returns true.
     using LateTake = std::function<bool(const std::uint8_t* data, int n)>;
     bool fnQuietIfPending(int windowMs, const LateTake& take = LateTake());
+    // The quiet wait ends after this many windows even when the line never falls quiet.
+    static constexpr int kQuietWindowsAtMost = 4;
     // A try that follows a time-out of the same request (see fnNoteTimeOut).
     bool fnIsRetryOf(const QByteArray& request) const { return m_bRetry && request == m_timedOutRequest; }
     // How long a synchronous exchange of that many reads waits for its reply, counted from the
@@ -210,10 +219,10 @@ private:
     // length). true with the reply when it came; the request is then not sent again.
     bool fnScanLateAnswer(const QByteArray& request, QByteArray& reply);
     bool fnSyncLateAnswer(const QByteArray& request, int expected, QByteArray& reply);
-    // The ASCII read of replyWords words, of which the first count are taken; the exception
-    // check only where the request has it.
-    bool _fnAsciiReadWords(const QByteArray& request, int replyWords, bool bCheckException, int count,
-                           std::uint16_t* words);
+    // The ASCII read of replyWords words, of which the first count are taken: a sound refusal
+    // fails with refusalText; the check of the function digit only where the request has it.
+    bool _fnAsciiReadWords(const QByteArray& request, int replyWords, const char* refusalText,
+                           bool bCheckException, int count, std::uint16_t* words);
     // The ASCII write echo; bPasswordText tells an exception 0x28 apart as the password text.
     bool _fnAsciiWriteCheck(const QByteArray& request, bool bPasswordText);
 

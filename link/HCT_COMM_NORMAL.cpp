@@ -92,7 +92,12 @@ bool CHCT_COMM_NORMAL::fnAutoDetect(int nPort, int& station, int& nBaudIndex, in
                 fnOpen(nPort, baud, protocol);
                 return fnAutoDetectFailed(fnText(text::kDcbError));
             }
-            if (fnProbeStation(value))
+            // A find is read a second time: an answer that came late at an earlier setting (the
+            // drive slow to answer the probe that reached it) arrives while the scan is at
+            // another, and a register read's answer does not tell which probe it answers. The
+            // second read goes out once the line has fallen quiet, and only the drive that hears
+            // this setting answers it.
+            if (fnProbeStation(value) && fnProbeStation(value))
                 return succeed(baud, protocol);
         }
     }

@@ -11,12 +11,14 @@ namespace {
 // Steps, ways and rows in the order of the function codes.
 const CRule kRules[] = {
     {0x03,
-     {{{{LENGTH_NOT, text::kLengthError},
+     {{{{EXCEPTION, text::kNotSupported},
+        {LENGTH_NOT, text::kLengthError},
         {REFUSED, text::kNotSupported},
         {COUNT_WORDS_NOT, text::kDataNo},
         {CRC, text::kCrc}},
        text::kReadError},
       {{{NOTHING, text::kReadLengthZero},
+        {EXCEPTION, text::kNotSupportedNormal},
         {REFUSED, text::kNotSupportedNormal},
         {COUNT_WORDS_NOT, text::kDataNo},
         {CRC, text::kCrc},
@@ -24,11 +26,13 @@ const CRule kRules[] = {
        text::kReadError,
        true}}},
     {0x06,
-     {{{{LENGTH_NOT, text::kLengthErrorN},
+     {{{{EXCEPTION, text::kNotSupported, text::kPassword},
+        {LENGTH_NOT, text::kLengthErrorN},
         {REFUSED_CODE, text::kNotSupported, text::kPassword},
         {CRC, text::kCrc}},
        text::kReadError},
       {{{NOTHING, text::kReadLengthZero},
+        {EXCEPTION, text::kNotSupported, text::kPassword},
         {REFUSED_CODE, text::kNotSupported, text::kPassword},
         {CRC, text::kCrc}},
        text::kReadError,
@@ -38,7 +42,10 @@ const CRule kRules[] = {
        0,
        true}}},
     {0x10,
-     {{{{LENGTH_NOT, text::kLengthError}, {REFUSED, text::kNotSupported}, {CRC, text::kCrc}},
+     {{{{EXCEPTION, text::kNotSupported},
+        {LENGTH_NOT, text::kLengthError},
+        {REFUSED, text::kNotSupported},
+        {CRC, text::kCrc}},
        text::kReadError,
        false,
        false,
@@ -46,6 +53,7 @@ const CRule kRules[] = {
       // A sound frame that is not the 8-byte echo is a refusal (an exception reply), not a
       // success.
       {{{NOTHING, text::kReadLengthZero},
+        {EXCEPTION, text::kNotSupported},
         {CRC, text::kCrc},
         {REFUSED_OR_LENGTH, text::kNotSupported, text::kLengthError}},
        text::kReadError,
@@ -53,25 +61,30 @@ const CRule kRules[] = {
        false,
        1}}},
     {0x67,
-     {{{{REFUSED_OR_LENGTH, text::kNotSupported, text::kDataLength},
+     {{{{EXCEPTION, text::kNotSupported},
+        {REFUSED_OR_LENGTH, text::kNotSupported, text::kDataLength},
         {COUNT_NOT, text::kDataNo, nullptr, 6},
         {CRC, text::kCrc}},
        text::kDevIdNoReply,
        true},
       {{{NOTHING, text::kReadLengthZero},
+        {EXCEPTION, text::kNotSupported},
         {REFUSED_OR_LENGTH, text::kNotSupported, text::kDataLength},
         {COUNT_NOT, text::kDataNo, nullptr, 6},
         {CRC, text::kCrc}},
        text::kReadError,
        true}}},
     {0xF0,
-     {{{{LENGTH_IS_5, text::kCfgError5},
+     {{{{EXCEPTION, text::kCfgError5},
+        {LENGTH_IS_5, text::kCfgError5},
         {LENGTH_NOT, text::kCfgLength},
         {COUNT_WORDS_NOT, text::kCfgDataNo, nullptr, 16},
         {CRC, text::kCfgCrc}},
        text::kCfgNoReply,
        true},
+      // The configuration read's refusal keeps its own text in both ways.
       {{{NOTHING, text::kReadLengthZeroCfg},
+        {EXCEPTION, text::kCfgError5},
         {LENGTH_NOT, text::kReadDataNumber},
         {COUNT_WORDS_NOT, text::kCfgDataNo, nullptr, 16},
         {CRC, text::kCfgCrc}},
@@ -83,12 +96,16 @@ const CRule kRules[] = {
     // A failed block transfer says what failed and shows the request it failed on (the
     // transfer log), on both ways: the text of an earlier exchange would name the wrong one.
     {0xF5,
-     {{{{LENGTH_NOT, text::kLengthError}, {NOT_REFUSED, text::kDownloadNotSupported}, {CRC, text::kCrc}},
+     {{{{EXCEPTION, text::kDownloadNotSupported},
+        {LENGTH_NOT, text::kLengthError},
+        {NOT_REFUSED, text::kDownloadNotSupported},
+        {CRC, text::kCrc}},
        text::kReadError,
        false,
        false,
        2},
       {{{NOTHING, text::kReadLengthZero},
+        {EXCEPTION, text::kDownloadNotSupported},
         {LENGTH_NOT, text::kLengthError},
         {CRC, text::kCrc},
         {NOT_REFUSED, text::kDownloadNotSupported}},
@@ -97,7 +114,8 @@ const CRule kRules[] = {
        false,
        1}}},
     {0xF6,
-     {{{{BLOCK_LENGTH_NOT, text::kLengthError},
+     {{{{EXCEPTION, text::kUploadNotSupported},
+        {BLOCK_LENGTH_NOT, text::kLengthError},
         {NOT_REFUSED, text::kUploadNotSupported},
         {BLOCK_COUNT_BAD, text::kUploadLength},
         {CRC, text::kCrc},
@@ -107,6 +125,7 @@ const CRule kRules[] = {
        false,
        1},
       {{{NOTHING, text::kReadLengthZero},
+        {EXCEPTION, text::kUploadNotSupported},
         {BLOCK_LENGTH_NOT, text::kLengthError},
         {NOT_REFUSED, text::kUploadNotSupported},
         {BLOCK_COUNT_BAD, text::kUploadLength},
@@ -124,6 +143,8 @@ bool fnHolds(const CStep& s, std::uint8_t function, const std::uint8_t* r, int n
         return false;
     case NOTHING:
         return n == 0;
+    case EXCEPTION:
+        return fnIsException(function, r, n);
     case LENGTH_NOT:
         return n != fnExpectedLength(function, count);
     case LENGTH_IS_5:
@@ -161,6 +182,10 @@ const CRule& fnRule(std::uint8_t function) {
     return kRules[0];
 }
 
+bool fnIsException(std::uint8_t function, const std::uint8_t* r, int n) {
+    return n == 5 && r[1] == (function ^ 0x80) && fnCrcOk(r, n);
+}
+
 int fnExpectedLength(std::uint8_t function, int count) {
     switch (function) {
     case 0x03:
@@ -186,7 +211,7 @@ bool fnCheck(const CWayRule& rule, std::uint8_t function, const QByteArray& repl
         if (!fnHolds(s, function, r, n, count))
             continue;
         const char* text = s.text;
-        if (s.test == REFUSED_CODE && r[2] == 0x28)
+        if ((s.test == REFUSED_CODE || (s.test == EXCEPTION && s.other)) && r[2] == 0x28)
             text = s.other;
         else if (s.test == REFUSED_OR_LENGTH && !(n >= 2 && (r[1] & 0x80)))
             text = s.other;

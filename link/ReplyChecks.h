@@ -18,7 +18,11 @@ enum E_WAY { ENVELOPE = 0, PLAIN = 1 };
 // One step of a check: when the test holds, the reply fails with the text.
 enum E_TEST : std::uint8_t {
     END,
-    NOTHING,           // no byte came
+    NOTHING, // no byte came
+    // A refusal: the 5 bytes of an exception reply (the function code with bit 7 flipped, the
+    // exception code) with a sound CRC. Exception code 0x28 gives the second text when there is
+    // one. Checked before any length: a refusal is never a reply of the wrong length.
+    EXCEPTION,
     LENGTH_NOT,        // not the expected length; "%1" in the text takes the length received
     LENGTH_IS_5,       // the 5 bytes of a refusal
     REFUSED,           // function byte with bit 7 set (two bytes at least)
@@ -42,7 +46,7 @@ struct CStep {
 
 // What one way does with one function code.
 struct CWayRule {
-    CStep steps[7];
+    CStep steps[8];
     // The text when no reply came within the reply wait (envelope) or the port reported a read
     // error (plain).
     const char* noReplyText = nullptr;
@@ -67,6 +71,10 @@ const CRule& fnRule(std::uint8_t function);
 
 // Length of the complete reply to a request of count words.
 int fnExpectedLength(std::uint8_t function, int count);
+
+// The n bytes are an exception reply to the function: 5 bytes, the function code with bit 7
+// flipped (the drive's own functions, whose codes carry bit 7, clear it), a sound CRC.
+bool fnIsException(std::uint8_t function, const std::uint8_t* r, int n);
 
 // Runs the steps over the reply of a request of count words: true when it is sound, otherwise
 // false with the failure text (empty for a way that keeps the last error).

@@ -167,7 +167,7 @@ int CSerialPort::fnWrite(const void* data, int n) {
     return done;
 }
 
-int CSerialPort::fnReadUntil(void* data, int n, Clock::time_point deadline) {
+int CSerialPort::fnReadUntil(void* data, int n, Clock::time_point deadline, const Complete& complete) {
     if (m_fd < 0)
         return -EBADF;
     auto* p = static_cast<std::uint8_t*>(data);
@@ -176,6 +176,8 @@ int CSerialPort::fnReadUntil(void* data, int n, Clock::time_point deadline) {
         const ssize_t r = ::read(m_fd, p + got, static_cast<size_t>(n - got));
         if (r > 0) {
             got += static_cast<int>(r);
+            if (complete && complete(p, got))
+                break;
             continue;
         }
         if (r == 0) // end of file on a terminal: the other end has gone

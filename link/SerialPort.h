@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 class CSerialPort {
 public:
@@ -44,8 +45,12 @@ public:
     // Writes all bytes within the write time-out: the count written, or -errno.
     int fnWrite(const void* data, int n);
     // Reads until n bytes have come or the deadline has passed: the count, or -errno. A port
-    // whose other end has gone reports -EIO.
-    int fnReadUntil(void* data, int n, std::chrono::steady_clock::time_point deadline);
+    // whose other end has gone reports -EIO. When given, complete sees the bytes gathered so
+    // far after each read and ends the read early once they hold a whole frame (a refusal is
+    // shorter than the reply that was asked for).
+    using Complete = std::function<bool(const std::uint8_t* data, int n)>;
+    int fnReadUntil(void* data, int n, std::chrono::steady_clock::time_point deadline,
+                    const Complete& complete = Complete());
     // When n bytes written just now will have left the line, at the port's bit rate and
     // character format.
     std::chrono::steady_clock::time_point fnTransmitEnd(int n) const;

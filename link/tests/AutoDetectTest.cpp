@@ -73,8 +73,34 @@ TEST_F(AutoDetectTest, Cn3ScanFindsEvenParityAt19200) {
     fnStartSim({"--connector", "3", "--baud", "2", "--protocol", "7", "--station", "12"});
     CHCT_COMM_NORMAL link;
     ASSERT_NO_FATAL_FAILURE(fnExpectFound(link, 1, 0, 12, 2, 7));
-    // Every other setting was silent: the drive ignored what arrived in the wrong format.
-    EXPECT_EQ(m_sim.fnLog(QStringLiteral("REP")).size(), 1);
+    // Every other setting was silent: the drive ignored what arrived in the wrong format. It
+    // answered the find and the read that confirms it.
+    EXPECT_EQ(m_sim.fnLog(QStringLiteral("REP")).size(), 2);
+}
+
+TEST_F(AutoDetectTest, Cn3ScanNeverTakesALateAnswerForAnotherSetting) {
+    // The drive answers its first probe after the scan has given up on that setting; its answers
+    // to that probe's tries arrive while the scan tries the next settings, which the drive cannot
+    // hear. The scan finds the drive's settings or fails; it never reports settings the drive
+    // did not answer at.
+    // (RTU 8-N-2: a pseudo-terminal tells it from every later setting by the rate or the stop
+    // bits, and its ASCII twin has other frames.)
+    // The probe's three tries and the quiet waits between them take 50 ms each at the scan's
+    // rates: the late answers land in the first and in the second try at the next setting.
+    for (const int lateMs : {325, 425}) {
+        SCOPED_TRACE(lateMs);
+        fnStartSim({"--connector", "3", "--baud", "2", "--protocol", "6", "--station", "12", "--fault",
+                    QStringLiteral("slow:%1").arg(lateMs), "--fault-count", "1"});
+        CHCT_COMM_NORMAL link;
+        int station = 0, baud = 1, protocol = 0;
+        if (link.fnAutoDetect(kPort, station, baud, protocol)) {
+            EXPECT_EQ(station, 12);
+            EXPECT_EQ(baud, 2);
+            EXPECT_EQ(protocol, 6);
+        }
+        EXPECT_FALSE(link.fnIsOpen());
+        m_sim.fnStop();
+    }
 }
 
 TEST_F(AutoDetectTest, NoDriveFailsOnEveryVariant) {

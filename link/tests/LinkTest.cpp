@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -46,6 +48,12 @@ protected:
         CComPortPaths::stFnSetPath(kPort, m_sim.fnPath());
     }
     int fnRequests() const { return static_cast<int>(m_sim.fnLog(QStringLiteral("REQ")).size()); }
+    // The requests the simulator saw, once it has seen at least expected: the link may give up on
+    // its last request before a loaded machine has let the simulator read and log it.
+    int fnRequestsOnceSeen(int expected) const {
+        fnWaitUntil([&] { return fnRequests() >= expected; });
+        return fnRequests();
+    }
 
     CPeerProcess m_sim;
 };
@@ -168,7 +176,7 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
         {"exception to 0x06",
          {"--fault", "exception:40"},
          [](IModbusMaster& l) { return l.fnWriteReg(kSt, 0x0502, 1); },
-         fnS("Read Data Length Error ! 5"),
+         fnS("Password Err ! Parameter is write Protected !"),
          3},
         {"identity: no reply", {"--fault", "noreply"}, readDevId, fnS(" 2215016 !"), 3},
         {"identity refused",
@@ -188,7 +196,7 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
         {"block write refused, with its log",
          {"--fault", "exception:2"},
          [&](IModbusMaster& l) { return l.fnDownloadChunk(kSt, 1, 0, 2, two); },
-         fnS("Read Data Length Error !\nCMD : 01 F5 07 01 00 00 00 01 00 02 "),
+         fnS("Download Err ! Not Supported !\nCMD : 01 F5 07 01 00 00 00 01 00 02 "),
          3,
          true},
         {"byte count of a register read", {"--fault", "badcount"}, readRegs, fnS("Read Data no. Error !"), 3},
@@ -228,7 +236,7 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
                 EXPECT_EQ(link.fnGetLastError(), c.expectedText);
         }
         if (c.expectedRequests >= 0) {
-            EXPECT_EQ(fnRequests(), c.expectedRequests);
+            EXPECT_EQ(fnRequestsOnceSeen(c.expectedRequests), c.expectedRequests);
         }
         link.fnClose(false);
         m_sim.fnStop();
@@ -265,7 +273,7 @@ TEST_F(LinkTest, AFailedBlockReadSaysWhichRequestFailedAndWhy) {
             // Nothing of a refused reply is copied.
             EXPECT_EQ(up[0], 7);
             EXPECT_EQ(up[3], 7);
-            EXPECT_EQ(fnRequests(), 3);
+            EXPECT_EQ(fnRequestsOnceSeen(3), 3);
             link.reset();
             m_sim.fnStop();
         }
@@ -290,7 +298,7 @@ TEST_F(LinkTest, ABlockReplyThatNamesAnotherAreaIsNotTaken) {
             ASSERT_TRUE(link->fnUploadChunk(kSt, 1, 40, 5, back)) << link->fnGetLastError().toStdString();
             EXPECT_EQ(std::vector<std::uint16_t>(back, back + 5),
                       std::vector<std::uint16_t>(words, words + 5));
-            EXPECT_EQ(fnRequests(), 3);
+            EXPECT_EQ(fnRequestsOnceSeen(3), 3);
             link.reset();
             m_sim.fnStop();
         }
@@ -302,6 +310,81 @@ TEST_F(LinkTest, ABlockReplyThatNamesAnotherAreaIsNotTaken) {
     EXPECT_FALSE(link.fnDownloadBlock(kSt, 1, 5, words));
     EXPECT_TRUE(link.fnGetLastError().startsWith(fnS("Comm port read Error !\nCMD : 01 F5 0D 01 00 00 ")))
         << link.fnGetLastError().toStdString();
+}
+
+TEST_F(LinkTest, ADrivesRefusalIsNamedOnEveryFunctionOfEveryLink) {
+    // The drive refuses one request with exception 4 (a sound frame of 5 bytes): each link names
+    // the refusal, never a reply of the wrong length. What the drive does not refuse goes through.
+    struct Link {
+        const char* name;
+        QStringList simArgs;
+        int baud, protocol;
+        std::function<CHCT_COMM*()> make;
+        bool plain;
+    } links[] = {
+        {"CN4", {}, 7, 6, [] { return new CHCT_COMM; }, false},
+        {"CN3", {"--connector", "3"}, 7, 6, [] { return new CHCT_COMM_NORMAL; }, true},
+        {"Q7", {"--model", "Q7", "--baud", "501"}, 501, 6, [] { return new CHCT_COMM_Q7; }, false},
+        {"CN3 ASCII",
+         {"--connector", "3", "--protocol", "3"},
+         7,
+         3,
+         [] { return new CHCT_COMM_NORMAL; },
+         true},
+    };
+    std::uint16_t w[16] = {};
+    const std::uint16_t two[2] = {1, 2};
+    struct Request {
+        const char* match; // the function code and data the drive refuses
+        bool rtuOnly;
+        std::function<bool(IModbusMaster&)> send;
+        const char* text; // the envelope's; the plain way's where it differs
+        const char* plainText;
+    } requests[] = {
+        // The commissioning force, the ladder's Set ON, a block write.
+        {"10040C", false, [&](IModbusMaster& l) { return l.fnWriteRegs(kSt, 0x040C, 2, two); },
+         "Cmd Parameter Err ! Not Supported !", nullptr},
+        {"0620", false, [](IModbusMaster& l) { return l.fnWriteReg(kSt, 0x2001, 1); },
+         "Cmd Parameter Err ! Not Supported !", nullptr},
+        {"F5", true, [&](IModbusMaster& l) { return l.fnDownloadChunk(kSt, 1, 0, 2, two); },
+         "Download Err ! Not Supported !", nullptr},
+        {"030010", false, [&](IModbusMaster& l) { return l.fnReadRegs(kSt, 0x10, 2, w); },
+         "Cmd Parameter Err ! Not Supported !", "Cmd Parameter Err ! Not Supported "},
+        {"67", true,
+         [](IModbusMaster& l) {
+             std::uint16_t a, b, c;
+             return l.fnReadDevId(kSt, &a, &b, &c);
+         },
+         "Cmd Parameter Err ! Not Supported !", nullptr},
+        {"F0", false, [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 16, w); }, "Read_CFG_RTU error 5 !",
+         nullptr},
+        {"F6", true, [&](IModbusMaster& l) { return l.fnUploadChunk(kSt, 1, 0, 2, w); },
+         "Upload Err ! Not Supported !", nullptr},
+    };
+    for (const Link& k : links) {
+        for (const Request& r : requests) {
+            const bool ascii = k.protocol < 6;
+            if (ascii && r.rtuOnly)
+                continue;
+            SCOPED_TRACE(std::string(k.name) + ", refused " + r.match);
+            fnStartSim(QStringList(k.simArgs) << "--fault"
+                                              << "exception:4"
+                                              << "--fault-match" << fnS(r.match));
+            std::unique_ptr<CHCT_COMM> link(k.make());
+            ASSERT_EQ(link->fnOpen(kPort, k.baud, k.protocol), 1) << link->fnGetLastError().toStdString();
+            EXPECT_FALSE(r.send(*link));
+            const QString text = fnS(k.plain && r.plainText ? r.plainText : r.text);
+            EXPECT_TRUE(link->fnGetLastError().startsWith(text)) << link->fnGetLastError().toStdString();
+            EXPECT_FALSE(link->fnGetLastError().contains(fnS("Length Error")))
+                << link->fnGetLastError().toStdString();
+            // A request the drive does not refuse is answered as usual.
+            std::uint16_t station = 0;
+            EXPECT_TRUE(link->fnReadRegs(kSt, 0x0300, 1, &station)) << link->fnGetLastError().toStdString();
+            EXPECT_EQ(station, kSt);
+            link.reset();
+            m_sim.fnStop();
+        }
+    }
 }
 
 TEST(CommLinkFactory, LinkByModelAndConnector) {
@@ -372,6 +455,10 @@ TEST_F(LinkTest, AsciiFramingRequestsAndChecks) {
         {{"--fault", "noreply"}, readRegs, "Comm port no response !", "<62820>"},
         {{"--fault", "badcount"}, readRegs, "Read Data no. Error !", "<62816>"},
         {{"--reply-prefix", "3F"}, readRegs, "Read STX Error !", "<62821>"},
+        {{"--fault", "exception:2", "--fault-function", "240"},
+         [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 4, w); },
+         "Read_CFG_RTU error 5 !",
+         "<62810>"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -437,7 +524,7 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
         std::uint16_t w[2];
         EXPECT_FALSE(link.fnReadRegs(kSt, 0x40, 2, w));
         EXPECT_EQ(link.fnGetLastError(), fnS(r.text));
-        EXPECT_EQ(fnRequests(), 3);
+        EXPECT_EQ(fnRequestsOnceSeen(3), 3);
         m_sim.fnStop();
     }
     // A write of registers that the drive refuses: the exception reply carries a sound CRC,
@@ -454,14 +541,14 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
         fnS("Cmd Parameter Err ! Not Supported !\nCMD : 01 10 00 40 00 02 04 00 01 00 02 ")))
         << link.fnGetLastError().toStdString();
     EXPECT_TRUE(link.fnGetLastError().contains(fnS("\nIN  : 01 90 02 ")));
-    EXPECT_EQ(fnRequests(), 3);
+    EXPECT_EQ(fnRequestsOnceSeen(3), 3);
 }
 
 TEST_F(LinkTest, LateReplyDoesNotPassForTheNextRequest) {
-    // The first reply comes after the first try gave up and after the quiet wait that follows
-    // (140 ms each at this rate); the second try takes it, and the drive's answer to that second
-    // try arrives with nobody waiting for it.
-    fnStartSim({"--connector", "3", "--baud", "1", "--protocol", "6", "--fault", "slow:420", "--fault-count",
+    // The first reply comes after the first try gave up (140 ms at this rate) and after the quiet
+    // wait that follows (the link's reply wait, 2100 ms); the second try takes it, and the
+    // drive's answer to that second try arrives with nobody waiting for it.
+    fnStartSim({"--connector", "3", "--baud", "1", "--protocol", "6", "--fault", "slow:2600", "--fault-count",
                 "1", "--reg", "0x100=111", "--reg", "0x101=222"});
     CHCT_COMM_NORMAL link;
     ASSERT_EQ(link.fnOpen(kPort, 1, 6), 1);
@@ -918,6 +1005,89 @@ TEST_F(LinkTest, ALateAnswerIsTakenAndTheRequestGoesOutOnce) {
             m_sim.fnStop();
         }
     }
+}
+
+TEST_F(LinkTest, AReadAfterALostWriteReadsWhatTheDriveHolds) {
+    // A read answered 650 ms late, then a write whose answer is lost though the drive carries it
+    // out, then a read of the same register (a read-back after a lost reply does exactly this).
+    // A register read's answer names no register: while the late answers to the first read are
+    // still owed, an answer the link takes for the second read would be the value from before the
+    // write.
+    struct Variant {
+        const char* name;
+        QStringList simArgs;
+        int baud, protocol;
+        std::function<CHCT_COMM*()> make;
+    } variants[] = {
+        {"CN3", {"--connector", "3"}, 7, 6, [] { return new CHCT_COMM_NORMAL; }},
+        {"CN3 ASCII", {"--connector", "3", "--protocol", "3"}, 7, 3, [] { return new CHCT_COMM_NORMAL; }},
+        {"CN4", {}, 7, 6, [] { return new CHCT_COMM; }},
+        {"Q7", {"--model", "Q7", "--baud", "501"}, 501, 6, [] { return new CHCT_COMM_Q7; }},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        fnStartSim(QStringList(v.simArgs) << "--reg"
+                                          << "0x120=100"
+                                          << "--late-reply"
+                                          << "0:650"
+                                          << "--fault"
+                                          << "noreply"
+                                          << "--fault-match"
+                                          << "060120");
+        std::unique_ptr<CHCT_COMM> link(v.make());
+        ASSERT_EQ(link->fnOpen(kPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+        std::uint16_t value = 0;
+        if (link->fnReadRegs(kSt, 0x120, 1, &value)) {
+            EXPECT_EQ(value, 100);
+        }
+        EXPECT_FALSE(link->fnWriteReg(kSt, 0x120, 200));
+        value = 0;
+        ASSERT_TRUE(link->fnReadRegs(kSt, 0x120, 1, &value)) << link->fnGetLastError().toStdString();
+        EXPECT_EQ(value, 200);
+        // The drive did carry the write out.
+        EXPECT_TRUE(m_sim.fnLog(QStringLiteral("REQ")).join(QLatin1Char('|')).contains(fnS("0106012000C8")));
+        link.reset();
+        m_sim.fnStop();
+    }
+}
+
+TEST_F(LinkTest, ALineThatNeverFallsQuietDoesNotHoldRequestsBackForEver) {
+    // After a time-out the next request waits for the line to fall quiet; another device that
+    // sends a byte every 100 ms keeps it from ever doing so. The requests fail, and they end.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    CComPortPaths::stFnSetPath(kPort, QString::fromLatin1(::ptsname(master)));
+    std::atomic<bool> stop{false};
+    std::thread chatter([&] {
+        const char byte = 0x55;
+        while (!stop.load()) {
+            [[maybe_unused]] const ssize_t w = ::write(master, &byte, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    for (const bool cn3 : {true, false}) {
+        SCOPED_TRACE(cn3 ? "CN3" : "CN4");
+        std::unique_ptr<CHCT_COMM> link(cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
+        ASSERT_EQ(link->fnOpen(kPort, 7, 6), 1);
+        std::atomic<int> done{0};
+        std::thread requests([&] {
+            std::uint16_t v = 0;
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_FALSE(link->fnReadRegs(kSt, 0x0300, 1, &v));
+                ++done;
+            }
+        });
+        EXPECT_TRUE(fnWaitUntil([&] { return done.load() == 2; }));
+        if (done.load() != 2)
+            stop = true; // lets the requests end
+        requests.join();
+        link.reset();
+    }
+    stop = true;
+    chatter.join();
+    ::close(master);
 }
 
 TEST_F(LinkTest, Cn3AnswersBehindAUsbAdapter) {

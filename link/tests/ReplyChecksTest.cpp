@@ -31,16 +31,18 @@ TEST(ReplyChecks, FailureTextsAreTheLanguageTablesTexts) {
         int count;
         const char* text;
     } cases[] = {
-        {"read refused", 0x03, ENVELOPE, fnFrame("018302"), 2, "<62805>"},
+        {"read refused", 0x03, ENVELOPE, fnFrame("018302"), 2, "<62807>"},
         {"read refused (plain)", 0x03, PLAIN, fnFrame("018302"), 2, "<62808>"},
         {"read, nothing (plain)", 0x03, PLAIN, QByteArray(), 2, "<62824>"},
         {"read of a bad check", 0x03, ENVELOPE, QByteArray::fromHex("010304000100020000"), 2, "<62818>"},
-        {"write refused", 0x06, ENVELOPE, fnFrame("018628"), 1, "<62806>"},
+        {"write refused, protected", 0x06, ENVELOPE, fnFrame("018628"), 1, "<62812>"},
+        {"write cut short", 0x06, ENVELOPE, fnFrame("01060001"), 1, "<62806>"},
         {"write refused, protected (plain)", 0x06, PLAIN, fnFrame("018628"), 1, "<62812>"},
         {"write refused (plain)", 0x06, PLAIN, fnFrame("018602"), 1, "<62807>"},
         {"identity of a wrong length", 0x67, ENVELOPE, fnFrame("0167060003"), 3, "<62809>"},
         {"configuration refused", 0xF0, ENVELOPE, fnFrame("017002"), 16, "<62810>"},
-        {"configuration refused (plain)", 0xF0, PLAIN, fnFrame("017002"), 16, "<62826>"},
+        {"configuration refused (plain)", 0xF0, PLAIN, fnFrame("017002"), 16, "<62810>"},
+        {"configuration cut short (plain)", 0xF0, PLAIN, fnFrame("01F020000100"), 16, "<62826>"},
         {"configuration, nothing (plain)", 0xF0, PLAIN, QByteArray(), 16, "<62825>"},
         {"block write answered without bit 7", 0xF5, ENVELOPE, fnFrame("01750100000A"), 5, "<62813>"},
         {"block read refused", 0xF6, ENVELOPE, fnFrame("017602"), 2, "<62814>"},
@@ -62,8 +64,41 @@ TEST(ReplyChecks, FailureTextsAreTheLanguageTablesTexts) {
     fnSetUiServices(prev);
     // Without a table the words are the built-in ones, the length received in its place.
     QString failure;
-    fnCheck(fnRule(0x06).way[ENVELOPE], 0x06, fnFrame("018628"), 1, failure);
-    EXPECT_EQ(failure, QStringLiteral("Read Data Length Error ! 5"));
+    fnCheck(fnRule(0x06).way[ENVELOPE], 0x06, fnFrame("01060001"), 1, failure);
+    EXPECT_EQ(failure, QStringLiteral("Read Data Length Error ! 6"));
+}
+
+// A refusal (an exception reply with a sound CRC) is named as one in both ways, whatever the
+// function: its length is not the reply's that was asked for, yet it is no length error.
+TEST(ReplyChecks, ARefusalIsNamedOnEveryFunction) {
+    struct Case {
+        std::uint8_t function;
+        const char* refusal; // the function code with bit 7 flipped
+        int count;
+        const char* text[2]; // envelope, plain
+    } cases[] = {
+        {0x03, "83", 2, {"Cmd Parameter Err ! Not Supported !", "Cmd Parameter Err ! Not Supported "}},
+        {0x06, "86", 1, {"Cmd Parameter Err ! Not Supported !", "Cmd Parameter Err ! Not Supported !"}},
+        {0x10, "90", 2, {"Cmd Parameter Err ! Not Supported !", "Cmd Parameter Err ! Not Supported !"}},
+        {0x67, "E7", 3, {"Cmd Parameter Err ! Not Supported !", "Cmd Parameter Err ! Not Supported !"}},
+        {0xF0, "70", 16, {"Read_CFG_RTU error 5 !", "Read_CFG_RTU error 5 !"}},
+        {0xF5, "75", 5, {"Download Err ! Not Supported !", "Download Err ! Not Supported !"}},
+        {0xF6, "76", 2, {"Upload Err ! Not Supported !", "Upload Err ! Not Supported !"}},
+    };
+    for (const Case& c : cases) {
+        for (const E_WAY way : {ENVELOPE, PLAIN}) {
+            SCOPED_TRACE(std::to_string(c.function) + (way == PLAIN ? " plain" : " envelope"));
+            const QByteArray refusal = fnFrame((QByteArray("01") + c.refusal + "04").constData());
+            QString failure;
+            EXPECT_FALSE(fnCheck(fnRule(c.function).way[way], c.function, refusal, c.count, failure));
+            EXPECT_EQ(failure, QString::fromLatin1(c.text[way]));
+            // The exception code of a write-protected parameter on a write of one register.
+            if (c.function == 0x06) {
+                fnCheck(fnRule(c.function).way[way], c.function, fnFrame("018628"), c.count, failure);
+                EXPECT_EQ(failure, QStringLiteral("Password Err ! Parameter is write Protected !"));
+            }
+        }
+    }
 }
 
 TEST(ReplyChecks, TextsOfEachWay) {
@@ -77,10 +112,13 @@ TEST(ReplyChecks, TextsOfEachWay) {
     } cases[] = {
         {"read, sound", 0x03, ENVELOPE, fnFrame("01030400010002"), 2, nullptr},
         {"read, sound (plain)", 0x03, PLAIN, fnFrame("01030400010002"), 2, nullptr},
-        {"read refused", 0x03, ENVELOPE, fnFrame("018302"), 2, "Read Data Length Error !"},
+        {"read cut short", 0x03, ENVELOPE, fnFrame("0103040001"), 2, "Read Data Length Error !"},
+        {"read cut short (plain)", 0x03, PLAIN, fnFrame("0103040001"), 2, "Read Data Length Error !"},
         {"read refused (plain)", 0x03, PLAIN, fnFrame("018302"), 2, "Cmd Parameter Err ! Not Supported "},
         {"read, nothing (plain)", 0x03, PLAIN, QByteArray(), 2, "dwReadLength == 0 !"},
-        {"write refused", 0x06, ENVELOPE, fnFrame("018628"), 1, "Read Data Length Error ! 5"},
+        {"write cut short to 5 bytes", 0x06, ENVELOPE, fnFrame("010600"), 1, "Read Data Length Error ! 5"},
+        {"write refused with a bad CRC", 0x06, ENVELOPE, QByteArray::fromHex("0186040000"), 1,
+         "Read Data Length Error ! 5"},
         {"write refused, protected (plain)", 0x06, PLAIN, fnFrame("018628"), 1,
          "Password Err ! Parameter is write Protected !"},
         {"write refused (plain)", 0x06, PLAIN, fnFrame("018602"), 1, "Cmd Parameter Err ! Not Supported !"},
@@ -92,12 +130,13 @@ TEST(ReplyChecks, TextsOfEachWay) {
          "Cmd Parameter Err ! Not Supported !"},
         {"identity of a wrong length", 0x67, ENVELOPE, fnFrame("0167060003"), 3, "Data Length Error !"},
         {"configuration refused", 0xF0, ENVELOPE, fnFrame("017002"), 16, "Read_CFG_RTU error 5 !"},
-        {"configuration refused (plain)", 0xF0, PLAIN, fnFrame("017002"), 16, "Read Data number Error !"},
+        {"configuration cut short (plain)", 0xF0, PLAIN, fnFrame("01F020000100"), 16,
+         "Read Data number Error !"},
         {"configuration, nothing (plain)", 0xF0, PLAIN, QByteArray(), 16, "dwReadLength == 0"},
         {"block write answered without bit 7", 0xF5, ENVELOPE, fnFrame("01750100000A"), 5,
          "Download Err ! Not Supported !"},
         {"block write, sound", 0xF5, PLAIN, fnFrame("01F50100000A"), 5, nullptr},
-        {"block write refused (plain)", 0xF5, PLAIN, fnFrame("017502"), 5, "Read Data Length Error !"},
+        {"block write cut short (plain)", 0xF5, PLAIN, fnFrame("01F50100"), 5, "Read Data Length Error !"},
         {"block write, nothing (plain)", 0xF5, PLAIN, QByteArray(), 5, "dwReadLength == 0 !"},
         {"block read, sound", 0xF6, ENVELOPE, fnFrame("01F6070100050001000A"), 2, nullptr},
         {"block read refused", 0xF6, ENVELOPE, fnFrame("017602"), 2, "Upload Err ! Not Supported !"},
