@@ -635,3 +635,46 @@ TEST_F(ProjectPaneTest, CancelOnTheScanProgressStopsTheMotionNetworkScanBetweenS
     EXPECT_EQ(model.m_hSlaveRoot->caption, master);
     EXPECT_EQ(model.m_hSlaveRoot->children.size(), 2u);
 }
+
+// The pane's commands that act on the drive say why when the drive refuses them (an exception
+// reply on every try): the alarm lamp's reset, the servo lamp's switch and a task's maximum scan
+// time reset.
+TEST_F(ProjectPaneTest, ALampOrAScanResetTheDriveRefusesSaysWhy) {
+    const struct {
+        const char* name;
+        const char* match;
+        const char* lamp; // the lamp clicked; none: the reset entry of task 0's menu
+        const char* text;
+    } cases[] = {
+        {"alarm reset", "1000020001", "AlarmX", "The alarm of axis 1 was not reset ("},
+        {"servo switch", "F50503", "ServoOnX", "The servo of axis 1 was not switched ("},
+        {"maximum scan time reset", "F604670101", nullptr, "The maximum scan time of task 0 was not reset ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pPane = nullptr;
+        m_app.reset();
+        m_sim.fnStop();
+        ASSERT_TRUE(fnStartSim({QStringLiteral("--fault"), QStringLiteral("exception:4"),
+                                QStringLiteral("--fault-match"), QString::fromLatin1(c.match)}));
+        CDockProject& pane = fnStartWithPane();
+        fnNewProject();
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        CModalScript script;
+        script.fnAnswer(QMessageBox::Ok);
+        if (c.lamp) {
+            auto* lamp = pane.findChild<QPushButton*>(QString::fromLatin1(c.lamp));
+            ASSERT_NE(lamp, nullptr);
+            QTest::mouseClick(lamp, Qt::LeftButton);
+        } else {
+            fnMenuCommand(pane.fnGetModel().m_hTask[0], CProjectTreeCommands::ID_RESET_MAX_SCAN0);
+        }
+        EXPECT_EQ(script.fnPending(), 0);
+        const QStringList reqs = m_sim.fnLog(QStringLiteral("REQ"));
+        ASSERT_EQ(script.m_messages.size(), 1)
+            << reqs.mid(std::max<qsizetype>(0, reqs.size() - 8)).join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(script.m_messages[0].startsWith(QString::fromLatin1(c.text)))
+            << script.m_messages[0].toStdString();
+    }
+}
