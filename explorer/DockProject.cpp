@@ -556,13 +556,20 @@ void CDockProject::_fnOnLamp(int lamp) {
         return;
     // The alarm lamp resets the axis alarm (P0-01 = 0); the servo lamp switches the axis's
     // servo the other way.
+    // A request the drive did not take says why; the lamps show what the drive holds.
     if (lamp >= 0 && lamp < 3) {
         const std::uint16_t zero = 0;
-        pCmd->fnWriteParas(0, 1, 1, &zero, lamp);
+        if (!pCmd->fnWriteParas(0, 1, 1, &zero, lamp))
+            fnGetUiServices()->fnMessageBox(fnUiString(64216, "The alarm of axis %1 was not reset (%2).")
+                                                .arg(lamp + 1)
+                                                .arg(pCmd->fnGetLastError()));
     } else if (lamp >= 3 && lamp < 6) {
         const int axis = lamp - 3;
-        pCmd->fnWriteAxisMvBit(!CToolbarStatus::stFnGetInstance()->m_servoOn[static_cast<size_t>(axis)],
-                               axis);
+        if (!pCmd->fnWriteAxisMvBit(!CToolbarStatus::stFnGetInstance()->m_servoOn[static_cast<size_t>(axis)],
+                                    axis))
+            fnGetUiServices()->fnMessageBox(fnUiString(64217, "The servo of axis %1 was not switched (%2).")
+                                                .arg(axis + 1)
+                                                .arg(pCmd->fnGetLastError()));
     }
 }
 
@@ -688,8 +695,13 @@ void CDockProject::fnOnCommand(int id, stNode* pNode) {
     default:
         if (id >= C::ID_RESET_MAX_SCAN0 && id <= C::ID_RESET_MAX_SCAN4) {
             CDeviceBase* d = _fnDevice();
-            if (CDriveCmdSet* pCmd = d && d->fnIsOnline() ? d->fnGetCmdSet() : nullptr)
-                pCmd->fnResetTaskMaxScanTime(id - C::ID_RESET_MAX_SCAN0);
+            const int task = id - C::ID_RESET_MAX_SCAN0;
+            CDriveCmdSet* pCmd = d && d->fnIsOnline() ? d->fnGetCmdSet() : nullptr;
+            if (pCmd && !pCmd->fnResetTaskMaxScanTime(task))
+                fnGetUiServices()->fnMessageBox(
+                    fnUiString(64218, "The maximum scan time of task %1 was not reset (%2).")
+                        .arg(task)
+                        .arg(pCmd->fnGetLastError()));
         }
         // The tool's mount entry and the function entry's delete are handled and do nothing.
         return;

@@ -50,9 +50,18 @@ bool CDriveCmdSet::fnReadDevIdentity(CDevInfo& info) {
         info.m_nSeries = static_cast<std::int16_t>(id[1]);
         info.m_nType = static_cast<std::int16_t>(id[2]);
     }
-    info.m_nVersion1 = _fnReadMainVersion();
-    if (!bId)
+    if (!bId) {
+        // The main version is still asked (a drive without the identity function tells it), but
+        // a drive that answers neither has already given its answer: false, with the reason of
+        // the identity read as the last error, never a throw for the same failure.
+        const QString why = fnGetLastError();
+        std::uint16_t w = 0;
+        if (_fnReadReg(REG_P0_00, 1, &w))
+            info.m_nVersion1 = static_cast<std::int16_t>(w);
+        fnSetLastError(why);
         return false;
+    }
+    info.m_nVersion1 = _fnReadMainVersion();
     info.m_nVersion2 = fnReadSubVersion();
     if (info.m_nSeries == 8) {
         std::uint16_t v4 = 0;

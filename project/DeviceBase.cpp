@@ -5,6 +5,7 @@
 #include "foundation/CoreContext.h"
 #include "foundation/FileIO.h"
 #include "foundation/KeySettings.h"
+#include "foundation/MsgException.h"
 #include "foundation/Storage.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
@@ -381,8 +382,15 @@ bool CDeviceBase::fnIsOnline() const {
 
 void CDeviceBase::fnSetOnline(bool bOnline) {
     CToolbarStatus::stFnGetInstance()->fnSetOnline(bOnline);
-    if (bOnline)
+    if (!bOnline)
+        return;
+    try {
         m_cmdSet.fnReadDevIdentity(m_connectedInfo);
+    } catch (const CMsgException&) {
+        // A drive that answered the probe and then not its versions: the identity keeps what was
+        // read, and the failure stays the command set's last error; the poller finds a drive
+        // that has gone.
+    }
 }
 
 bool CDeviceBase::fnIsMonitoring() const {

@@ -12,6 +12,7 @@
 #include "link/DriveCmdSet.h"
 #include "link/ParaMgr.h"
 #include "model/DevInfo.h"
+#include "model/DriveMemory.h"
 
 #include <QtEndian>
 
@@ -97,6 +98,17 @@ bool fnCheckImage(const stCfgImageData& d, QString& why) {
             return false;
         }
     }
+    // Every section within what the drive's memory holds (one changed byte of a file, which no
+    // checksum covers, must not reach the drive's layout).
+    if (fnLow(d.m_nDvSectionSize) + fnLow(d.m_nDhSize) + fnLow(d.m_nProgramLen) > DriveMemory::kDataWords) {
+        why = fnUiString(64215, "The image's DV section, DH section and program (%1, %2 and %3 words) exceed "
+                                "the drive's %4 data words.")
+                  .arg(fnLow(d.m_nDvSectionSize))
+                  .arg(fnLow(d.m_nDhSize))
+                  .arg(fnLow(d.m_nProgramLen))
+                  .arg(DriveMemory::kDataWords);
+        return false;
+    }
     // The drive's areas: DV and DH share its data words, the program its code area.
     if (fnLow(d.m_nDvSectionSize) + fnLow(d.m_nDhSize) > CCfgExchange::kDataWords) {
         why = fnUiString(63702,
@@ -105,6 +117,38 @@ bool fnCheckImage(const stCfgImageData& d, QString& why) {
                   .arg(fnLow(d.m_nDvSectionSize))
                   .arg(fnLow(d.m_nDhSize))
                   .arg(CCfgExchange::kDataWords);
+        return false;
+    }
+    if (fnLow(d.m_nMvSize) + fnLow(d.m_nXSize) + fnLow(d.m_nYSize) > DriveMemory::kBitWords) {
+        why = fnUiString(64214, "The image's MV, X and Y sections (%1, %2 and %3 words) exceed the drive's "
+                                "%4 words.")
+                  .arg(fnLow(d.m_nMvSize))
+                  .arg(fnLow(d.m_nXSize))
+                  .arg(fnLow(d.m_nYSize))
+                  .arg(DriveMemory::kBitWords);
+        return false;
+    }
+    // The timers come first, the up-counters after them, the down-counters last, two words each.
+    const int t = fnLow(d.m_nTSize), tu = fnLow(d.m_nTuSize), tucd = fnLow(d.m_nTucdSize);
+    const struct {
+        const char* name;
+        int count;
+    } timers[] = {{"T size", t}, {"T+CU size", tu}, {"T+CU+CD size", tucd / 2}};
+    for (const auto& c : timers) {
+        if (c.count > DriveMemory::kTimerCounters) {
+            why = fnUiString(64213, "The image's %1 (%2) exceeds the drive's %3 timers and counters.")
+                      .arg(QLatin1String(c.name))
+                      .arg(c.count)
+                      .arg(DriveMemory::kTimerCounters);
+            return false;
+        }
+    }
+    if (t > tu || tu > tucd / 2 || tucd % 2 != 0) {
+        why = fnUiString(64212, "The image's timer and counter sizes do not fit together (T %1, T+CU %2, "
+                                "T+CU+CD %3 words).")
+                  .arg(t)
+                  .arg(tu)
+                  .arg(tucd);
         return false;
     }
     if (fnLow(d.m_nProgramLen) > CZqMP::kCodeCapacity) {
@@ -586,21 +630,22 @@ bool CCfgExchange::fnCheckDriveForWrite(CDriveCmdSet& cmd, QString& why) {
     if (!m_bWriteParas)
         return true;
     // What the parameter write would refuse once the drive is in its commissioning mode, asked
-    // while nothing has been written yet.
+    // while nothing has been written yet. A request that fails here refuses the write with its
+    // reason: the check runs on the window's thread, where nothing may be thrown.
     const CDevInfo& own = m_pParaMgr->m_devInfo;
-    CDevInfo drive;
-    if (!cmd.fnReadDevIdentity(drive)) {
-        why = cmd.fnGetLastError();
-        return false;
-    }
-    if (drive.m_nFamily != own.m_nFamily || drive.m_nSeries != own.m_nSeries) {
-        why = fnUiString(63706,
-                         "The image's parameters are those of a %1 drive, not of the connected %2 drive.")
-                  .arg(own.fnGetModelName(), drive.fnGetModelName());
-        return false;
-    }
-    const int axes = own.m_nSeries == 6 ? 3 : 1;
     try {
+        CDevInfo drive;
+        if (!cmd.fnReadDevIdentity(drive)) {
+            why = fnCheckFailureText(cmd, cmd.fnGetLastError());
+            return false;
+        }
+        if (drive.m_nFamily != own.m_nFamily || drive.m_nSeries != own.m_nSeries) {
+            why = fnUiString(63706,
+                             "The image's parameters are those of a %1 drive, not of the connected %2 drive.")
+                      .arg(own.fnGetModelName(), drive.fnGetModelName());
+            return false;
+        }
+        const int axes = own.m_nSeries == 6 ? 3 : 1;
         for (int axis = 0; axis < axes; ++axis) {
             if (cmd.fnIsServoOn(axis)) {
                 why = fnUiString(63707, "The servo of axis %1 is on: switch it off before the parameters are "
@@ -610,10 +655,19 @@ bool CCfgExchange::fnCheckDriveForWrite(CDriveCmdSet& cmd, QString& why) {
             }
         }
     } catch (const CMsgException& e) {
-        why = e.fnText();
+        why = fnCheckFailureText(cmd, e.fnText());
         return false;
     }
     return true;
+}
+
+QString CCfgExchange::fnCheckFailureText(CDriveCmdSet& cmd, const QString& step) {
+    if (fnDriveStillAnswers(cmd))
+        return fnUiString(64210, "The drive refused the check before the write (%1). Nothing was written.")
+            .arg(step);
+    return fnUiString(64211, "The drive stopped answering while the write was checked (%1). Nothing was "
+                             "written.")
+        .arg(step);
 }
 
 bool CCfgExchange::fnCheckBeforeWrite(QString& why) {

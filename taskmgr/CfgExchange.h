@@ -102,8 +102,11 @@ public:
     bool fnDownload(ICfgProgress* pProgress);
     // Every check of a write before its first request: each chosen part is held by the image in
     // a form the drive takes, and the drive (read only) takes the parameters. False with the
-    // reason; the drive has then heard nothing but reads.
+    // reason; the drive has then heard nothing but reads. Never throws: a drive that fails or
+    // stops answering refuses the write with its reason.
     bool fnCheckBeforeWrite(QString& why);
+    // The part of that check without the drive: the image against the download options.
+    bool fnCheckWrite(QString& why) const;
 
     // IBasicDataIO: the streams from "Porperty" on (load) and from the parameter storages on
     // (save). A refused load changes nothing and leaves its reason in fnGetLastError().
@@ -139,10 +142,11 @@ private:
     static void fnProgressTo(ICfgProgress* pProgress, int percent);
     // step names the step under way, for the failure text.
     void fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImageData& image, QString& step);
-    // The image against the download options, without the drive.
-    bool fnCheckWrite(QString& why) const;
-    // The drive's reasons to refuse what is chosen, asked with reads only.
+    // The drive's reasons to refuse what is chosen, asked with reads only; never throws.
     bool fnCheckDriveForWrite(CDriveCmdSet& cmd, QString& why);
+    // The reason of a check whose request failed in step: a drive that no longer answers is
+    // said to have stopped answering.
+    static QString fnCheckFailureText(CDriveCmdSet& cmd, const QString& step);
     // False when the parameters could not be written; the command set's failures are thrown.
     bool fnWriteImage(ICfgProgress* pProgress, CDriveCmdSet& cmd);
 

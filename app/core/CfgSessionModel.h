@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/DriveMemory.h"
+
 #include <QString>
 
 #include <array>
@@ -15,9 +17,9 @@ public:
     enum E_FIELD { F_DV, F_P, F_DH, F_MV, F_X, F_Y, F_T, F_CU, F_CD, F_DV_AUTO, F_DH_AUTO, F_COUNT };
     enum E_GROUP { G_DATA, G_BITS, G_TIMERS, G_COUNT };
 
-    static constexpr int kDataTotal = 21900; // the drive's 22528 words less 628
-    static constexpr int kBitTotal = 1024;
-    static constexpr int kTimerTotal = 512; // in pairs of words
+    static constexpr int kDataTotal = DriveMemory::kDataWords;
+    static constexpr int kBitTotal = DriveMemory::kBitWords;
+    static constexpr int kTimerTotal = DriveMemory::kTimerCounters; // in pairs of words
     static constexpr int kMinP = 1024;
     static constexpr int kMinMv = 100;
     static constexpr int kMinXy = 70;

@@ -148,6 +148,29 @@ TEST_F(FrameTest, EnableRulesOnlineStatusThePollerAndPullingTheDriveAway) {
     EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
 }
 
+// A drive that answers the probe and its identity but refuses a version read (with an exception,
+// on every try) is online all the same: the identity refresh of going online throws nothing
+// through the menu command.
+TEST_F(FrameTest, GoingOnlineWithADriveThatRefusesAVersionReadStaysAlive) {
+    const struct {
+        const char* name;
+        const char* match;
+    } cases[] = {{"main version", "0300000001"}, {"sub version", "0305000002"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app.reset();
+        m_sim.fnStop();
+        ASSERT_TRUE(fnStartSim({QStringLiteral("--fault"), QStringLiteral("exception:4"),
+                                QStringLiteral("--fault-match"), QString::fromLatin1(c.match)}));
+        fnStart();
+        fnNewProject();
+        fnCommand(ID_ONLINE);
+        EXPECT_TRUE(fnOnline());
+        fnCommand(ID_ONLINE);
+        EXPECT_FALSE(fnOnline());
+    }
+}
+
 TEST_F(FrameTest, AFailedProbeSearchesFirstAndReportsTheSecondFailure) {
     // The drive does not answer register reads, so P3-00 never comes back.
     ASSERT_TRUE(

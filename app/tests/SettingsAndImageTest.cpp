@@ -642,6 +642,75 @@ TEST(ImageDialog, ARefusedImageOrWriteLeavesTheDriveAsItWas) {
     CComPortPaths::stFnClearOverrides();
 }
 
+// A drive that fails while the write of an image with parameters is checked (it stops answering,
+// as a pulled cable or a stopped simulator; it answers every request with an exception; it
+// vanishes) refuses the write with its reason: no crash, nothing written, the dialog ready again.
+TEST(ImageDialog, AWriteCheckedAgainstAFailingDriveIsRefusedWithItsReason) {
+    fnTestApp();
+    const struct {
+        const char* name;
+        QStringList faults;
+        bool bStop;
+    } cases[] = {
+        {"stops answering", {}, true},
+        {"answers with an exception", {"--fault", "exception:4"}, false},
+        {"vanishes", {"--fault", "vanish"}, false},
+    };
+    int port = 133;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSimDriveLink drive;
+        ASSERT_TRUE(drive.fnStart(port++, QStringList{"--burn-delay", "0"} + c.faults));
+        CAnsweringUi ui;
+        ui.m_bAnswer = true;
+        IUiServices* pPrevUi = fnSetUiServices(&ui);
+        CSimUploadHost host(drive.cmd);
+        CParaMgr paras;
+        sample::fnFillParas(paras);
+        paras.m_devInfo.m_nFamily = 3;
+        paras.m_devInfo.m_nSeries = 6;
+        paras.m_devInfo.m_nType = 5;
+        CCfgExchange image;
+        image.fnSetSources(&drive.device, nullptr, nullptr, &paras);
+        CDevInfo identity;
+        {
+            CDlgUpload dlg(&host, QString(), QString(), image, identity, &paras, QString());
+            sample::fnFillImage(image);
+            image.m_bHasParas = 1;
+            image.m_bReady = true;
+            dlg.m_fnDownloadOptions = [](CCfgExchange& img) {
+                img.m_bWriteSizes = img.m_bWriteProgramDv = img.m_bWriteDh = img.m_bWriteMh = true;
+                img.m_bWriteParas = true;
+                return true;
+            };
+            if (c.bStop) {
+                ASSERT_TRUE(drive.sim.fnPause());
+            }
+            EXPECT_FALSE(dlg.fnStartWriteToDrive());
+            EXPECT_FALSE(dlg.fnIsWorking());
+            if (c.bStop)
+                drive.sim.fnResume();
+            ASSERT_EQ(ui.m_messages.size(), 1);
+            EXPECT_TRUE(ui.m_messages[0].startsWith(
+                QStringLiteral("The drive stopped answering while the write was checked (")))
+                << ui.m_messages[0].toStdString();
+            EXPECT_TRUE(ui.m_messages[0].endsWith(QStringLiteral("Nothing was written.")));
+            EXPECT_FALSE(dlg.fnLines().contains(QStringLiteral("Write data to DUT...")));
+        }
+        fnSetUiServices(pPrevUi);
+        // Nothing but the key of the run-control read before the question reached the drive.
+        QStringList writes;
+        for (const QString& r : drive.fnRequests()) {
+            const QString fc = r.mid(2, 2).toUpper();
+            if ((fc == QLatin1String("06") && r.mid(4, 4) != QLatin1String("0210")) ||
+                fc == QLatin1String("10") || fc == QLatin1String("F5"))
+                writes << r;
+        }
+        EXPECT_EQ(writes, QStringList());
+    }
+    CComPortPaths::stFnClearOverrides();
+}
+
 // A help page shows its home page, follows a new target unless KEEP is ticked, and its home
 // button goes back to the index.
 TEST(OutputHelpPage, FollowsTargetsUnlessKeptAndGoesHome) {

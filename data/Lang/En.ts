@@ -5448,5 +5448,45 @@ Down Counter: CD0~CD%2</translation>
         <source>read-only</source>
         <translation>read-only</translation>
     </message>
+    <message id="64210">
+        <source>The drive refused the check before the write (%1). Nothing was written.</source>
+        <translation>The drive refused the check before the write (%1). Nothing was written.</translation>
+    </message>
+    <message id="64211">
+        <source>The drive stopped answering while the write was checked (%1). Nothing was written.</source>
+        <translation>The drive stopped answering while the write was checked (%1). Nothing was written.</translation>
+    </message>
+    <message id="64212">
+        <source>The image's timer and counter sizes do not fit together (T %1, T+CU %2, T+CU+CD %3 words).</source>
+        <translation>The image's timer and counter sizes do not fit together (T %1, T+CU %2, T+CU+CD %3 words).</translation>
+    </message>
+    <message id="64213">
+        <source>The image's %1 (%2) exceeds the drive's %3 timers and counters.</source>
+        <translation>The image's %1 (%2) exceeds the drive's %3 timers and counters.</translation>
+    </message>
+    <message id="64214">
+        <source>The image's MV, X and Y sections (%1, %2 and %3 words) exceed the drive's %4 words.</source>
+        <translation>The image's MV, X and Y sections (%1, %2 and %3 words) exceed the drive's %4 words.</translation>
+    </message>
+    <message id="64215">
+        <source>The image's DV section, DH section and program (%1, %2 and %3 words) exceed the drive's %4 data words.</source>
+        <translation>The image's DV section, DH section and program (%1, %2 and %3 words) exceed the drive's %4 data words.</translation>
+    </message>
+    <message id="64216">
+        <source>The alarm of axis %1 was not reset (%2).</source>
+        <translation>The alarm of axis %1 was not reset (%2).</translation>
+    </message>
+    <message id="64217">
+        <source>The servo of axis %1 was not switched (%2).</source>
+        <translation>The servo of axis %1 was not switched (%2).</translation>
+    </message>
+    <message id="64218">
+        <source>The maximum scan time of task %1 was not reset (%2).</source>
+        <translation>The maximum scan time of task %1 was not reset (%2).</translation>
+    </message>
+    <message id="64219">
+        <source>%1 was not toggled (%2).</source>
+        <translation>%1 was not toggled (%2).</translation>
+    </message>
 </context>
 </TS>

@@ -5448,5 +5448,45 @@ Down Counter: CD0~CD%2</source>
         <source>read-only</source>
         <translation>只读</translation>
     </message>
+    <message id="64210">
+        <source>The drive refused the check before the write (%1). Nothing was written.</source>
+        <translation>机器拒绝了写入前的检查 (%1). 没有写入任何数据.</translation>
+    </message>
+    <message id="64211">
+        <source>The drive stopped answering while the write was checked (%1). Nothing was written.</source>
+        <translation>检查写入时机器停止响应 (%1). 没有写入任何数据.</translation>
+    </message>
+    <message id="64212">
+        <source>The image's timer and counter sizes do not fit together (T %1, T+CU %2, T+CU+CD %3 words).</source>
+        <translation>映像文件的定时器与计数器大小不相符 (T %1, T+CU %2, T+CU+CD %3 Words).</translation>
+    </message>
+    <message id="64213">
+        <source>The image's %1 (%2) exceeds the drive's %3 timers and counters.</source>
+        <translation>映像文件的 %1 (%2) 超过机器的 %3 个定时器与计数器.</translation>
+    </message>
+    <message id="64214">
+        <source>The image's MV, X and Y sections (%1, %2 and %3 words) exceed the drive's %4 words.</source>
+        <translation>映像文件的 MV、X 与 Y 区 (%1、%2 与 %3 Words) 超过机器的 %4 Words.</translation>
+    </message>
+    <message id="64215">
+        <source>The image's DV section, DH section and program (%1, %2 and %3 words) exceed the drive's %4 data words.</source>
+        <translation>映像文件的 DV 区、DH 区与程序 (%1、%2 与 %3 Words) 超过机器的 %4 个数据 Words.</translation>
+    </message>
+    <message id="64216">
+        <source>The alarm of axis %1 was not reset (%2).</source>
+        <translation>轴 %1 的报警未被清除 (%2).</translation>
+    </message>
+    <message id="64217">
+        <source>The servo of axis %1 was not switched (%2).</source>
+        <translation>轴 %1 的伺服未被切换 (%2).</translation>
+    </message>
+    <message id="64218">
+        <source>The maximum scan time of task %1 was not reset (%2).</source>
+        <translation>任务 %1 的最大扫描时间未被重置 (%2).</translation>
+    </message>
+    <message id="64219">
+        <source>%1 was not toggled (%2).</source>
+        <translation>%1 未被切换 (%2).</translation>
+    </message>
 </context>
 </TS>

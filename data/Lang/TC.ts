@@ -5448,5 +5448,45 @@ Down Counter: CD0~CD%2</source>
         <source>read-only</source>
         <translation>唯讀</translation>
     </message>
+    <message id="64210">
+        <source>The drive refused the check before the write (%1). Nothing was written.</source>
+        <translation>機器拒絕了寫入前的檢查 (%1). 沒有寫入任何資料.</translation>
+    </message>
+    <message id="64211">
+        <source>The drive stopped answering while the write was checked (%1). Nothing was written.</source>
+        <translation>檢查寫入時機器停止回應 (%1). 沒有寫入任何資料.</translation>
+    </message>
+    <message id="64212">
+        <source>The image's timer and counter sizes do not fit together (T %1, T+CU %2, T+CU+CD %3 words).</source>
+        <translation>映像檔的計時器與計數器大小不相符 (T %1, T+CU %2, T+CU+CD %3 Words).</translation>
+    </message>
+    <message id="64213">
+        <source>The image's %1 (%2) exceeds the drive's %3 timers and counters.</source>
+        <translation>映像檔的 %1 (%2) 超過機器的 %3 個計時器與計數器.</translation>
+    </message>
+    <message id="64214">
+        <source>The image's MV, X and Y sections (%1, %2 and %3 words) exceed the drive's %4 words.</source>
+        <translation>映像檔的 MV、X 與 Y 區 (%1、%2 與 %3 Words) 超過機器的 %4 Words.</translation>
+    </message>
+    <message id="64215">
+        <source>The image's DV section, DH section and program (%1, %2 and %3 words) exceed the drive's %4 data words.</source>
+        <translation>映像檔的 DV 區、DH 區與程式 (%1、%2 與 %3 Words) 超過機器的 %4 個資料 Words.</translation>
+    </message>
+    <message id="64216">
+        <source>The alarm of axis %1 was not reset (%2).</source>
+        <translation>軸 %1 的警報未被清除 (%2).</translation>
+    </message>
+    <message id="64217">
+        <source>The servo of axis %1 was not switched (%2).</source>
+        <translation>軸 %1 的伺服未被切換 (%2).</translation>
+    </message>
+    <message id="64218">
+        <source>The maximum scan time of task %1 was not reset (%2).</source>
+        <translation>任務 %1 的最大掃描時間未被重設 (%2).</translation>
+    </message>
+    <message id="64219">
+        <source>%1 was not toggled (%2).</source>
+        <translation>%1 未被切換 (%2).</translation>
+    </message>
 </context>
 </TS>

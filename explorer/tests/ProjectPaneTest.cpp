@@ -635,3 +635,46 @@ TEST_F(ProjectPaneTest, CancelOnTheScanProgressStopsTheMotionNetworkScanBetweenS
     EXPECT_EQ(model.m_hSlaveRoot->caption, master);
     EXPECT_EQ(model.m_hSlaveRoot->children.size(), 2u);
 }
+
+// A command of the pane that acts on the drive says why when the drive refuses it (an exception
+// reply on every try): a task's maximum scan time reset.
+TEST_F(ProjectPaneTest, AScanResetTheDriveRefusesSaysWhy) {
+    const struct {
+        const char* name;
+        const char* match;
+        const char* lamp; // the lamp clicked; none: the reset entry of task 0's menu
+        int textId;
+        const char* text; // the box's text, in the language the frame shows, up to the reason
+    } cases[] = {
+        {"maximum scan time reset", "F604670101", nullptr, 64218,
+         "The maximum scan time of task %1 was not reset (%2)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pPane = nullptr;
+        m_app.reset();
+        m_sim.fnStop();
+        ASSERT_TRUE(fnStartSim({QStringLiteral("--fault"), QStringLiteral("exception:4"),
+                                QStringLiteral("--fault-match"), QString::fromLatin1(c.match)}));
+        CDockProject& pane = fnStartWithPane();
+        fnNewProject();
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        // The link may show the refused exchange first; the command's own box says why.
+        CModalScript script;
+        script.fnAnswer(QMessageBox::Ok).fnAnswer(QMessageBox::Ok);
+        if (c.lamp) {
+            auto* lamp = pane.findChild<QPushButton*>(QString::fromLatin1(c.lamp));
+            ASSERT_NE(lamp, nullptr);
+            lamp->click();
+        } else {
+            fnMenuCommand(pane.fnGetModel().m_hTask[0], CProjectTreeCommands::ID_RESET_MAX_SCAN0);
+        }
+        const QString prefix = fnUiString(c.textId, c.text).arg(0).section(QStringLiteral("%2"), 0, 0);
+        const QStringList reqs = m_sim.fnLog(QStringLiteral("REQ"));
+        EXPECT_TRUE(std::any_of(script.m_messages.begin(), script.m_messages.end(),
+                                [&](const QString& m) { return m.startsWith(prefix); }))
+            << script.m_messages.join(QLatin1Char('|')).toStdString() << " after "
+            << reqs.mid(std::max<qsizetype>(0, reqs.size() - 8)).join(QLatin1Char(' ')).toStdString();
+    }
+}

@@ -523,6 +523,17 @@ TEST_F(CmdSetTest, IdentityOfASeries8Drive) {
     drive.regs[0x0000] = 3008;
     EXPECT_FALSE(cmd.fnReadDevIdentity(info));
     EXPECT_EQ(info.m_nVersion1, 3008);
+    // A drive that answers neither has given its answer: false with the identity read's reason,
+    // not a throw for the same failure (a window checking the drive would end the program).
+    drive.failures["ID"] = 1;
+    drive.failures["R 0000"] = 1;
+    drive.regs[0x0000] = 3009;
+    bool bResult = true;
+    EXPECT_NO_THROW(bResult = cmd.fnReadDevIdentity(info));
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ(info.m_nVersion1, 3008);
+    EXPECT_EQ(cmd.fnGetLastError(), QStringLiteral("link failed: ID"));
+    // With the identity told, a version that fails still throws its text (the callers catch it).
     drive.failures["R 0000"] = 1;
     EXPECT_EQ(thrown([&] { cmd.fnReadDevIdentity(info); }), "Fail to get Main Version!");
 }

@@ -69,8 +69,19 @@ bool CPeerProcess::fnStartSim(const QStringList& args) {
     return fnStart(stFnSimProgram(), QStringList(args) << QStringLiteral("--log") << m_logPath);
 }
 
+bool CPeerProcess::fnPause() {
+    return m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0;
+}
+
+void CPeerProcess::fnResume() {
+    if (m_pid > 0)
+        ::kill(m_pid, SIGCONT);
+}
+
 void CPeerProcess::fnStop() {
     if (m_pid > 0) {
+        // A paused helper must run again to end on the signal.
+        ::kill(m_pid, SIGCONT);
         ::kill(m_pid, SIGTERM);
         int status = 0;
         ::waitpid(m_pid, &status, 0);

@@ -24,6 +24,10 @@ public:
     // drivesim with arguments plus a hex log in a private folder.
     bool fnStartSim(const QStringList& args);
     void fnStop();
+    // Stops the helper where it is (SIGSTOP), as a drive that stops answering (a pulled cable)
+    // does, and lets it go on (SIGCONT); fnStop ends a paused helper too.
+    bool fnPause();
+    void fnResume();
     pid_t fnPid() const { return m_pid; }
     QString fnPath() const { return m_path; }
     // The simulator's log lines starting with tag ("REQ", "REP", "IGN").

@@ -1016,6 +1016,31 @@ TEST_F(CfgExchangeTest, DamagedStreamsAreRefusedAndChangeNothing) {
                "02a00000") +
              QByteArray(2 * 20481, 'x'),
          "program of 20481 words exceeds the drive's code area of 20480 words"},
+        // Sizes beyond what the drive's memory holds, each one changed number of its stream.
+        {"T size 32767", "TC",
+         fnHex("ff7f"
+               "0500"
+               "0e00"),
+         "T size (32767) exceeds the drive's 512 timers and counters"},
+        {"timers and counters beyond the drive's", "TC",
+         fnHex("0300"
+               "0500"
+               "0a04"),
+         "T+CU+CD size (517) exceeds the drive's 512 timers and counters"},
+        {"more timers than timers and up-counters", "TC",
+         fnHex("0600"
+               "0500"
+               "0e00"),
+         "timer and counter sizes do not fit together (T 6, T+CU 5, T+CU+CD 14 words)"},
+        {"timers and counters of an odd word count", "TC",
+         fnHex("0300"
+               "0500"
+               "0f00"),
+         "timer and counter sizes do not fit together (T 3, T+CU 5, T+CU+CD 15 words)"},
+        {"MV beyond the drive's bit words", "MV", fnHex("e403"),
+         "MV, X and Y sections (996, 16 and 17 words) exceed the drive's 1024 words"},
+        {"X beyond the drive's bit words", "X", fnHex("ff7f"),
+         "MV, X and Y sections (20, 32767 and 17 words) exceed the drive's 1024 words"},
         {"property texts cut", "Porperty",
          fnHex("01000000"
                "01000000"
@@ -1040,6 +1065,24 @@ TEST_F(CfgExchangeTest, DamagedStreamsAreRefusedAndChangeNothing) {
         EXPECT_TRUE(good.fnGetLastError().contains(QString::fromUtf8(c.reason)))
             << good.fnGetLastError().toStdString();
         EXPECT_EQ(fnSavedBytes(good), before);
+    }
+    // Program, DV and DH each within its own bound, together beyond the drive's data words: the
+    // check that refuses such a load refuses its save too.
+    {
+        CCfgExchange big;
+        fnFillByHand(big, paras);
+        big.m_nDvSectionSize = 10000;
+        big.m_nDhSize = 6000;
+        big.m_dh.assign(6000, 1);
+        big.m_nProgramLen = 6000;
+        big.m_program.assign(6000, 2);
+        sample::fnSealProgram(big);
+        CStoragePtr root = CStorage::fnCreateRoot();
+        EXPECT_TRUE(fnFailed(big.fnSave(root.get())));
+        EXPECT_TRUE(big.fnGetLastError().contains(
+            QStringLiteral("DV section, DH section and program (10000, 6000 and 6000 words) exceed the "
+                           "drive's 21900 data words")))
+            << big.fnGetLastError().toStdString();
     }
     // A missing stream ends the load with its status.
     CStoragePtr full = CStorage::fnCreateRoot();

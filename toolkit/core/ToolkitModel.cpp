@@ -371,7 +371,14 @@ bool CToolkitModel::fnOnlineAction(const QString& stationText) {
     // The drive's identity decides the model check and goes into every image read from it: a
     // drive that does not tell it is not taken as online.
     CDevInfo drive;
-    if (!m_cmd.fnReadDevIdentity(drive)) {
+    bool bIdentity = false;
+    try {
+        bIdentity = m_cmd.fnReadDevIdentity(drive);
+    } catch (const CMsgException& e) {
+        // A drive that tells its identity but not its versions is not online; the log says why.
+        fnLog(e.fnText());
+    }
+    if (!bIdentity) {
         fnGoOffline();
         return false;
     }
@@ -473,20 +480,27 @@ bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationT
         fnMessage(fnToolkitText("No valid data to write!"));
         return false;
     }
+    // The questions that need nothing of the drive come before its first request: a No leaves
+    // the drive without a single request, the hidden-parameter key included.
     QString why;
+    if (!m_image.fnCheckWrite(why)) {
+        fnMessage(why);
+        return false;
+    }
+    if (m_checked.bProgramDv && (!m_pUi || !m_pUi->fnConfirmServoOff()))
+        return false;
+    // What the drive must tell before the write (read only; never throws).
     if (!m_image.fnCheckBeforeWrite(why)) {
         fnMessage(why);
         return false;
     }
-    // The drive's present sizes, read only (the hidden parameters opened and closed again).
-    if (!m_image.fnReadDriveSizes()) {
-        fnMessage(m_image.fnGetLastError());
-        return false;
-    }
-    if (m_checked.bProgramDv) {
-        if (!m_pUi || !m_pUi->fnConfirmServoOff())
+    if (!m_checked.bProgramDv && m_checked.bDh) {
+        // The DH warning needs the drive's DH section: read with the hidden parameters opened
+        // and closed again, nothing else of the drive changes.
+        if (!m_image.fnReadDriveSizes()) {
+            fnMessage(m_image.fnGetLastError());
             return false;
-    } else if (m_checked.bDh) {
+        }
         if (CCfgExchange::stFnDriveValue(m_image.m_nDhSize) < static_cast<int>(m_image.m_dh.size())) {
             IUiServices* pUi = fnGetUiServices();
             if (!pUi ||
@@ -537,8 +551,14 @@ bool CToolkitModel::fnUploadAndSave(IToolkitLog& log, const stUploadChoices& cho
     // The identity that goes into the image is the one the drive tells now, and it must be the
     // one it told when the tool went online.
     CDevInfo identity;
-    const bool bIdentity = m_cmd.fnReadDevIdentity(identity) && identity.fnGetModelIndex() >= 0 &&
-                           fnSameModel(identity, m_driveId);
+    bool bIdentity = false;
+    QString identityFailure;
+    try {
+        bIdentity = m_cmd.fnReadDevIdentity(identity) && identity.fnGetModelIndex() >= 0 &&
+                    fnSameModel(identity, m_driveId);
+    } catch (const CMsgException& e) {
+        identityFailure = e.fnText();
+    }
     // The read stops a running program: the user is asked first, and No leaves it running.
     bool bRunning = false;
     if (bIdentity && !m_image.fnConfirmReadStop(false, &bRunning)) {
@@ -560,8 +580,9 @@ bool CToolkitModel::fnUploadAndSave(IToolkitLog& log, const stUploadChoices& cho
     }
     if (!bIdentity || !m_image.fnUpload(&progress)) {
         log.fnHideProgress();
-        log.fnAddLogLine(bIdentity ? m_image.fnGetLastError()
-                                   : fnToolkitText("The drive did not tell its model."));
+        log.fnAddLogLine(bIdentity                   ? m_image.fnGetLastError()
+                         : identityFailure.isEmpty() ? fnToolkitText("The drive did not tell its model.")
+                                                     : identityFailure);
         log.fnAddLogLine(fnToolkitText("Fail!"));
         return false;
     }

@@ -10,6 +10,7 @@
 #include "foundation/MsgException.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "link/DriveCmdSet.h"
 #include "monitor/TransData.h"
 #include "ui/core/UiThread.h"
@@ -192,8 +193,11 @@ void CPouViewLD::fnRunEditAction(const STLadderEditAction& a, bool ctrl) {
         try {
             std::uint16_t raw[4] = {};
             std::uint8_t bit = 0;
-            if (cmd->fnReadDevValue(a.strText, raw, QStringLiteral("BOOL"), &bit, 0))
-                cmd->fnWriteDevValue(a.strText, nullptr, QStringLiteral("BOOL"), bit ? 0 : 1, 0, 1);
+            // A request the drive did not take says why.
+            if (!cmd->fnReadDevValue(a.strText, raw, QStringLiteral("BOOL"), &bit, 0) ||
+                !cmd->fnWriteDevValue(a.strText, nullptr, QStringLiteral("BOOL"), bit ? 0 : 1, 0, 1))
+                fnGetUiServices()->fnMessageBox(
+                    fnUiString(64219, "%1 was not toggled (%2).").arg(a.strText, cmd->fnGetLastError()));
         } catch (const CMsgException& e) {
             fnGetUiServices()->fnMessageBox(e.fnText());
         }

@@ -7,6 +7,7 @@
 #include "foundation/FileContainer.h"
 #include "foundation/SafeFile.h"
 #include "link/DriveCmdSet.h"
+#include "link/DriveCodes.h"
 #include "link/HCT_COMM.h"
 
 #include <QFile>
@@ -402,7 +403,10 @@ TEST_F(ToolkitWriteTest, AWriteOfEveryPartLeavesItsWholeLogAndTheDriveHoldsTheIm
 }
 
 // Nothing reaches the drive before every check passed and the user said Ok: another model, a
-// refused confirmation, a refused DH warning.
+// refused confirmation, a refused DH warning. The questions that need nothing of the drive come
+// before its first request: a Cancel in the confirmation leaves the drive without a single request,
+// its hidden-parameter key (P2-08) as it held it. The DH warning needs the drive's DH section,
+// read with the hidden parameters opened (two codes) and closed (0, then the second code).
 TEST_F(ToolkitWriteTest, ARefusedWriteWritesNothing) {
     const QString path = fnPath(QStringLiteral("full.zq2"));
     fnMakeFullImage(path);
@@ -413,16 +417,27 @@ TEST_F(ToolkitWriteTest, ARefusedWriteWritesNothing) {
         stToolkitParts parts;
         QStringList messages;
         int questions;
+        bool bRequests;
+        std::vector<std::uint16_t> keyWrites;
     } cases[] = {
         {"another model",
          "K-T-W",
          true,
          {true, true, true, true},
          {QStringLiteral("Machine is not match!")},
-         0},
-        {"Cancel in the confirmation", "K-T", false, {true, true, true, true}, {}, 0},
-        {"No to the DH warning", "K-T", true, {false, true, true, true}, {}, 1},
-        {"no part chosen", "K-T", true, {}, {QStringLiteral("No valid data to write!")}, 0},
+         0,
+         false,
+         {}},
+        {"Cancel in the confirmation", "K-T", false, {true, true, true, true}, {}, 0, false, {}},
+        {"No to the DH warning",
+         "K-T",
+         true,
+         {false, true, true, true},
+         {},
+         1,
+         true,
+         {DriveCodes::UNLOCK_FIRST_CODE, DriveCodes::UNLOCK_SECOND_CODE, 0, DriveCodes::UNLOCK_SECOND_CODE}},
+        {"no part chosen", "K-T", true, {}, {QStringLiteral("No valid data to write!")}, 0, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -451,11 +466,17 @@ TEST_F(ToolkitWriteTest, ARefusedWriteWritesNothing) {
         EXPECT_EQ(m_ui.m_messages, c.messages);
         EXPECT_EQ(m_ui.m_questions.size(), c.questions);
         EXPECT_EQ(fnBlockWrites(sim), 0) << "the drive was written";
-        // Not a single parameter either (P3-08 stays as it was); the DH warning needs the
-        // drive's DH section, read with the hidden parameters opened and closed again (P2-08).
+        // Not a single parameter either (P3-08 stays as it was); only the key's own codes.
+        const QStringList reqs = sim.fnLog(QStringLiteral("REQ"));
+        EXPECT_EQ(reqs.size() > before, c.bRequests) << reqs.mid(before).join(QLatin1Char(' ')).toStdString();
         QStringList writes = fnWrites(sim, before);
         writes.removeAll(QStringLiteral("06:0210"));
         EXPECT_EQ(writes, QStringList()) << writes.join(QLatin1Char(' ')).toStdString();
+        std::vector<std::uint16_t> keyWrites;
+        for (qsizetype i = before; i < reqs.size(); ++i)
+            if (reqs[i].mid(2, 6).toUpper() == QLatin1String("060210"))
+                keyWrites.push_back(static_cast<std::uint16_t>(reqs[i].mid(8, 4).toUInt(nullptr, 16)));
+        EXPECT_EQ(keyWrites, c.keyWrites);
         for (int axis = 0; axis < 3; ++axis)
             for (int index : {39, 59, 88}) {
                 std::uint16_t v = 0;
@@ -463,6 +484,54 @@ TEST_F(ToolkitWriteTest, ARefusedWriteWritesNothing) {
                 EXPECT_EQ(v, 7) << "axis " << axis << " P5-" << index;
             }
         EXPECT_FALSE(window.m_log.m_lines.contains(QStringLiteral("Write data to DUT...")));
+    }
+}
+
+// A drive that fails under the tool's commands is refused with its reason and nothing is
+// written: one that stops answering once online (a pulled cable) refuses the write of an image with
+// parameters when it is checked; one that answers its identity but refuses its main version is not
+// taken as online, and the log says why.
+TEST_F(ToolkitWriteTest, ADriveThatFailsIsRefusedWithItsReasonAndNothingIsWritten) {
+    const QString path = fnPath(QStringLiteral("full.zq2"));
+    fnMakeFullImage(path);
+    {
+        SCOPED_TRACE("stops answering before the write");
+        m_ui.m_messages.clear();
+        CPeerProcess sim;
+        CCfgExchange image;
+        CToolkitModel model(image);
+        CRecordingWindow window;
+        model.fnSetUi(&window);
+        ASSERT_TRUE(fnStartDrive(sim, model));
+        model.fnImagePathChanged(path);
+        ASSERT_TRUE(model.fnIsImageLoaded());
+        ASSERT_TRUE(model.fnOnlineAction(QStringLiteral("1")));
+        const qsizetype before = sim.fnLog(QStringLiteral("REQ")).size();
+        ASSERT_TRUE(sim.fnPause());
+        EXPECT_FALSE(model.fnDownload(path, QStringLiteral("1")));
+        sim.fnResume();
+        ASSERT_EQ(m_ui.m_messages.size(), 1);
+        EXPECT_TRUE(m_ui.m_messages[0].startsWith(
+            QStringLiteral("The drive stopped answering while the write was checked (")))
+            << m_ui.m_messages[0].toStdString();
+        EXPECT_FALSE(window.m_log.m_lines.contains(QStringLiteral("Write data to DUT...")));
+        EXPECT_EQ(fnWrites(sim, before), QStringList());
+    }
+    {
+        SCOPED_TRACE("refuses its main version");
+        CPeerProcess sim;
+        CCfgExchange image;
+        CToolkitModel model(image);
+        CRecordingWindow window;
+        model.fnSetUi(&window);
+        ASSERT_TRUE(fnStartDrive(sim, model, QStringLiteral("K-T"),
+                                 {QStringLiteral("--fault"), QStringLiteral("exception:4"),
+                                  QStringLiteral("--fault-match"), QStringLiteral("0300000001")}));
+        EXPECT_FALSE(model.fnOnlineAction(QStringLiteral("1")));
+        EXPECT_FALSE(model.fnIsOnline());
+        EXPECT_FALSE(window.m_bOnline);
+        EXPECT_TRUE(window.m_log.m_lines.contains(QStringLiteral("Fail to get Main Version!")))
+            << window.m_log.m_lines.join(QLatin1Char('|')).toStdString();
     }
 }
 

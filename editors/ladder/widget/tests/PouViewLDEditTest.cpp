@@ -148,6 +148,48 @@ TEST_F(PouViewLDEditTest, DoubleClickOpensTheEntryWithTheElementsLine) {
     EXPECT_EQ(spy.m_calls, (QStringList{QStringLiteral("entry:LDI X0.1:1"), QStringLiteral("rows:0")}));
 }
 
+// A double click on a contact while online toggles its bit in the drive; a drive that refuses the
+// read or the write (an exception reply on every try) says why, and the bit stays.
+TEST_F(PouViewLDEditTest, AContactToggledOnlineThatTheDriveRefusesSaysWhy) {
+    const struct {
+        const char* name;
+        QStringList faults;
+        bool bTaken;
+    } cases[] = {
+        {"taken", {}, true},
+        {"write refused", {"--fault", "exception:4", "--fault-function", "245"}, false},
+        {"read refused", {"--fault", "exception:4", "--fault-function", "246"}, false},
+    };
+    int port = 87;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSimDriveLink drive;
+        ASSERT_TRUE(drive.fnStart(port++, c.faults)) << "drivesim did not start";
+        make("X0.3 - - - - - - - - (Y0.0)");
+        CTransData::stFnGetInstance()->fnSetCmdProvider(&drive.device);
+        CToolbarStatus::stFnGetInstance()->fnSetOnline(true);
+        boxes.m_texts.clear();
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(75 + 10, 10));
+        CToolbarStatus::stFnGetInstance()->fnSetOnline(false);
+        CTransData::stFnGetInstance()->fnSetCmdProvider(nullptr);
+        if (c.bTaken) {
+            EXPECT_EQ(boxes.m_texts, QStringList());
+        } else {
+            ASSERT_EQ(boxes.m_texts.size(), 1);
+            EXPECT_TRUE(boxes.m_texts[0].startsWith(QStringLiteral("X0.3 was not toggled (")))
+                << boxes.m_texts[0].toStdString();
+        }
+        // The drive's bit, where its read is not refused.
+        if (!c.faults.contains(QStringLiteral("246"))) {
+            std::uint16_t raw[4] = {};
+            std::uint8_t bit = 0xFF;
+            ASSERT_TRUE(
+                drive.cmd.fnReadDevValue(QStringLiteral("X0.3"), raw, QStringLiteral("BOOL"), &bit, 0));
+            EXPECT_EQ(bit, c.bTaken ? 1 : 0);
+        }
+    }
+}
+
 TEST_F(PouViewLDEditTest, LiveValuesFromTheMonitorReaderAgainstTheDriveSimulator) {
     using namespace std::chrono_literals;
     CSimDriveLink drive;
