@@ -337,6 +337,11 @@ TEST(GridCtrl2TreeDropDown, ATreeInAPopUpWhoseLeavesAreChosen) {
         screen.save(folder + QStringLiteral("/grid-tree-dropdown.png"));
     }
 
+    // The item under the mouse follows it.
+    QTest::mouseMove(tree->viewport(), tree->visualItemRect(other).center());
+    EXPECT_TRUE(fnWaitUntil([&] { return tree->currentItem() == other; }));
+    EXPECT_EQ(combo->fnGetChosen(), child);
+
     // A parent only opens: clicked, it expands, the tree stays and nothing is chosen.
     top->setExpanded(false);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(top).center());
