@@ -14,10 +14,13 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -29,6 +32,59 @@ constexpr int kImageRole = Qt::UserRole + 4;
 constexpr int kDrawerRole = Qt::UserRole + 5; // index + 1 into the grid's drawers
 // The width of a cell's "..." button, over the right end of the cell.
 constexpr int kButtonWidth = 20;
+
+QColor fnGridColour(const varedit::stGridRgb& c) {
+    return QColor(c.nRed, c.nGreen, c.nBlue);
+}
+
+// The text a cell shows: up to its first line break.
+QString fnFirstLine(const QString& text) {
+    return text.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0);
+}
+
+// The header's look, on a header cell or on a kind-5 cell: its background, its light line along
+// the top and left, its dark line along the bottom and right.
+void fnDrawHeaderCell(QPainter* painter, const QRect& rect) {
+    painter->fillRect(rect, fnGridColour(varedit::kGridHeaderBack));
+    painter->setPen(QPen(fnGridColour(varedit::kGridHeaderLight), 0));
+    painter->drawLines(varedit::fnGridBevelLight(rect));
+    painter->setPen(QPen(fnGridColour(varedit::kGridHeaderDark), 0));
+    painter->drawLines(varedit::fnGridBevelDark(rect));
+}
+
+// The tree's pop-up window. A press outside it closes it; a press on its own combo closes it
+// without reaching the combo, so that the press closes the tree rather than opening it again.
+class CComboTreePopup : public QFrame {
+public:
+    explicit CComboTreePopup(QWidget* combo) : QFrame(combo, Qt::Popup), m_pCombo(combo) {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+        // The combo's font and colours reach the window.
+        setAttribute(Qt::WA_WindowPropagation);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        const QPoint at = m_pCombo->mapFromGlobal(e->globalPosition().toPoint());
+        if (!rect().contains(e->position().toPoint()) && m_pCombo->rect().contains(at))
+            setAttribute(Qt::WA_NoMouseReplay);
+        QFrame::mousePressEvent(e);
+    }
+
+private:
+    QWidget* m_pCombo;
+};
+
+// The tree's items are all one height.
+class CComboTreeItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(varedit::kGridTreeItemHeight);
+        return size;
+    }
+};
 
 bool fnIsButtonKind(int kind) {
     return kind == CGridCtrl2::KIND_COLOUR || kind == CGridCtrl2::KIND_BUTTON ||
@@ -103,23 +159,156 @@ private:
 };
 } // namespace
 
-// The header: the sort column's section shows the sort mark.
+CEmbedTreeCtrl::CEmbedTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
+    setObjectName(QStringLiteral("tree"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setUniformRowHeights(true);
+    setItemDelegate(new CComboTreeItemDelegate(this));
+    setExpandsOnDoubleClick(false);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item->childCount() > 0)
+            item->setExpanded(true);
+        else
+            emit leafClicked(item);
+    });
+}
+
+void CEmbedTreeCtrl::mouseMoveEvent(QMouseEvent* e) {
+    if (QTreeWidgetItem* under = itemAt(e->position().toPoint()); under && under != currentItem())
+        setCurrentItem(under);
+    QTreeWidget::mouseMoveEvent(e);
+}
+
+void CEmbedTreeCtrl::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        emit escapePressed();
+        return;
+    }
+    QTreeWidget::keyPressEvent(e);
+}
+
+CComboTree::CComboTree(QWidget* parent) : QComboBox(parent) {
+    m_pPopup = new CComboTreePopup(this);
+    m_pPopup->setObjectName(QStringLiteral("popup"));
+    m_pTree = new CEmbedTreeCtrl(m_pPopup);
+    auto* layout = new QVBoxLayout(m_pPopup);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(m_pTree);
+    connect(m_pTree, &CEmbedTreeCtrl::escapePressed, this, &CComboTree::hidePopup);
+    connect(m_pTree, &CEmbedTreeCtrl::leafClicked, this, [this](QTreeWidgetItem* item) {
+        m_pChosen = item;
+        hidePopup();
+        update();
+        emit itemChosen(item);
+    });
+}
+
+void CComboTree::fnLoad(const QString& option, const QList<QPixmap>& images) {
+    m_pTree->clear();
+    m_items.clear();
+    m_pChosen = nullptr;
+    m_entries = varedit::fnParseGridTree(option);
+    m_pTree->setIconSize(images.isEmpty() ? QSize(16, 16) : images.first().size());
+    const auto image = [&images](int n) { return n >= 0 && n < images.size() ? images[n] : QPixmap(); };
+    for (const varedit::stGridTreeEntry& e : m_entries) {
+        auto* item = e.nParent >= 0 ? new QTreeWidgetItem(m_items[e.nParent]) : new QTreeWidgetItem(m_pTree);
+        item->setText(0, e.strLabel);
+        item->setData(0, Qt::UserRole, e.nData);
+        QIcon icon;
+        if (const QPixmap normal = image(e.nImage); !normal.isNull())
+            icon.addPixmap(normal, QIcon::Normal);
+        if (const QPixmap selected = image(e.nSelImage); !selected.isNull())
+            icon.addPixmap(selected, QIcon::Selected);
+        item->setIcon(0, icon);
+        m_items.append(item);
+    }
+    update();
+}
+
+void CComboTree::fnSelectLabel(const QString& text) {
+    const int at = varedit::fnGridTreeFind(m_entries, text);
+    m_pChosen = at >= 0 ? m_items[at] : nullptr;
+    m_pTree->setCurrentItem(m_pChosen);
+    update();
+}
+
+void CComboTree::showPopup() {
+    const QRect combo(mapToGlobal(QPoint(0, 0)), size());
+    m_pPopup->setGeometry(varedit::fnGridTreePopupRect(combo));
+    m_pPopup->setAttribute(Qt::WA_NoMouseReplay, false);
+    m_pTree->setCurrentItem(m_pChosen);
+    m_pPopup->show();
+    if (m_pChosen)
+        m_pTree->scrollToItem(m_pChosen); // opens the branches above it
+    m_pTree->setFocus(Qt::PopupFocusReason);
+}
+
+void CComboTree::hidePopup() {
+    m_pPopup->hide();
+}
+
+void CComboTree::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox o;
+    initStyleOption(&o);
+    o.currentText = m_pChosen ? m_pChosen->text(0) : QString();
+    o.currentIcon = m_pChosen ? m_pChosen->icon(0) : QIcon();
+    o.iconSize = m_pTree->iconSize();
+    painter.drawComplexControl(QStyle::CC_ComboBox, o);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, o);
+}
+
+void CComboTree::moveEvent(QMoveEvent* e) {
+    hidePopup();
+    QComboBox::moveEvent(e);
+}
+
+void CComboTree::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton)
+        return QComboBox::mousePressEvent(e);
+    if (m_pPopup->isVisible())
+        hidePopup();
+    else
+        showPopup();
+    e->accept();
+}
+
+void CComboTree::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+}
+
+void CComboTree::mouseDoubleClickEvent(QMouseEvent* e) {
+    mousePressEvent(e);
+}
+
+// The header, drawn as the grid's own: the header cell's look, the title in the column's header
+// colour placed by the column format, and the sort column's sort mark.
 class CGridCtrl2Header : public QHeaderView {
 public:
     explicit CGridCtrl2Header(CGridCtrl2* grid) : QHeaderView(Qt::Horizontal, grid), m_pGrid(grid) {}
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-        QHeaderView::paintSection(painter, rect, logicalIndex);
-        if (logicalIndex != m_pGrid->m_nSortColumn)
-            return;
-        const varedit::stGridSortMark mark = varedit::fnGridSortMark(rect, m_pGrid->m_bAscending);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->setClipRect(rect);
-        for (const varedit::stGridSortEdge& edge : mark.edges) {
-            painter->setPen(QPen(palette().color(edge.bLight ? QPalette::Light : QPalette::Dark), 0));
-            painter->drawLine(edge.line);
+        fnDrawHeaderCell(painter, rect);
+        const CGridCtrl2::stColumnInfo info = m_pGrid->m_columns.value(logicalIndex);
+        const varedit::stGridTextPlace title =
+            varedit::fnGridPlaceText(rect, info.nFormat, varedit::kGridTitleInset);
+        painter->setPen(info.clrHeader);
+        painter->setFont(m_pGrid->font());
+        painter->drawText(title.rect, title.nAlign,
+                          fnFirstLine(model()->headerData(logicalIndex, Qt::Horizontal).toString()));
+        if (logicalIndex == m_pGrid->m_nSortColumn) {
+            const varedit::stGridSortMark mark = varedit::fnGridSortMark(rect, m_pGrid->m_bAscending);
+            for (const varedit::stGridSortEdge& edge : mark.edges) {
+                painter->setPen(QPen(palette().color(edge.bLight ? QPalette::Light : QPalette::Dark), 0));
+                painter->drawLine(edge.line);
+            }
         }
         painter->restore();
     }
@@ -152,14 +341,16 @@ public:
             break;
         }
         case CGridCtrl2::KIND_TREE: {
-            auto* box = new QComboBox(parent);
-            for (const varedit::stGridTreeEntry& e : varedit::fnParseGridTree(option)) {
-                int depth = 0;
-                for (QString k = e.strKey; k.size() > 1; k.chop(1))
-                    ++depth;
-                box->addItem(QString(depth * 2, u' ') + e.strLabel, e.strLabel);
-            }
-            editor = box;
+            auto* tree = new CComboTree(parent);
+            tree->fnLoad(option, m_pGrid->m_images);
+            // A leaf chosen sets the cell's text to its label, then tells the owner.
+            connect(tree, &CComboTree::itemChosen, m_pGrid,
+                    [g = m_pGrid, tree, at = QPersistentModelIndex(index)](QTreeWidgetItem* item) {
+                        if (at.isValid())
+                            g->fnSetCell(at.row(), at.column(), item->text(0));
+                        emit g->treeItemChosen(item, tree);
+                    });
+            editor = tree;
             break;
         }
         case CGridCtrl2::KIND_MULTILINE:
@@ -239,7 +430,11 @@ public:
         const auto tell = [g = m_pGrid, editor, kind](varedit::E_GRID_EDITOR_EVENT event) {
             g->_fnEditorEvent(editor, kind, event);
         };
-        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        if (auto* tree = qobject_cast<CComboTree*>(editor)) {
+            new CGridPopupWatch(tree->fnGetPopup(), [tell](bool bShown) {
+                tell(bShown ? varedit::GRID_EV_DROPPED_DOWN : varedit::GRID_EV_CLOSED_UP);
+            });
+        } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
             connect(box, &QComboBox::currentIndexChanged, m_pGrid,
                     [tell] { tell(varedit::GRID_EV_SELECTED); });
             new CGridPopupWatch(box->view()->parentWidget(), [tell](bool bShown) {
@@ -258,7 +453,11 @@ public:
         // Loading the cell into its editor is no change of the user's.
         const QScopedValueRollback loading(m_pGrid->m_bLoading, true);
         const QString text = index.data(Qt::DisplayRole).toString();
-        if (auto* fonts = qobject_cast<QFontComboBox*>(editor)) {
+        if (auto* tree = qobject_cast<CComboTree*>(editor)) {
+            // The cell's text changes to the chosen item's label: that item stays chosen.
+            if (!tree->fnGetChosen() || tree->fnGetChosen()->text(0) != text)
+                tree->fnSelectLabel(text);
+        } else if (auto* fonts = qobject_cast<QFontComboBox*>(editor)) {
             fonts->setCurrentFont(QFont(text));
             // The face the list starts on (the nearest when the text names none) is no choice.
             fonts->setProperty("startFamily", fonts->currentFont().family());
@@ -292,24 +491,15 @@ public:
             emit m_pGrid->ipChanged(change.nOld, change.nNew);
             return;
         }
-        if (fnIsButtonKind(kind))
+        // A tree's choice has written its cell already.
+        if (fnIsButtonKind(kind) || kind == CGridCtrl2::KIND_TREE)
             return;
         if (auto* fonts = qobject_cast<QFontComboBox*>(editor)) {
             text = fonts->currentFont().family();
             if (text == fonts->property("startFamily").toString())
                 return;
         } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
-            if (kind == CGridCtrl2::KIND_TREE) {
-                // Entries with children only open; the others are chosen.
-                const QList<varedit::stGridTreeEntry> t =
-                    varedit::fnParseGridTree(index.data(kOptionRole).toString());
-                const int i = box->currentIndex();
-                if (i < 0 || std::any_of(t.begin(), t.end(), [i](const auto& e) { return e.nParent == i; }))
-                    return;
-                text = box->currentData().toString();
-            } else {
-                text = box->currentText();
-            }
+            text = box->currentText();
         } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             text =
                 kind == CGridCtrl2::KIND_NUMBER ? m_pGrid->m_number.fnNormalise(edit->text()) : edit->text();
@@ -335,51 +525,68 @@ public:
         editor->setGeometry(r.right() - kButtonWidth + 1, r.top(), kButtonWidth, r.height());
     }
 
+    // Every cell is drawn here, in its column's font: its background (the read-only button cells'
+    // grey, a kind-5 cell as a header cell, else the cell's own colour when it has one), then by
+    // kind the owner's drawing, the swatch, the image, the check box, and the text up to its first
+    // line break placed by the column format. A selected row's marks come after the cells.
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const int kind = index.data(kKindRole).toInt();
         const int drawer = index.data(kDrawerRole).toInt() - 1;
+        const QRect& r = option.rect;
         if ((kind == CGridCtrl2::KIND_OWNER || kind == CGridCtrl2::KIND_OWNER_BUTTON) && drawer >= 0 &&
             drawer < m_pGrid->m_drawers.size() && m_pGrid->m_drawers[drawer]) {
             painter->save();
-            m_pGrid->m_drawers[drawer](*painter, option.rect, index.row(), index.column());
+            m_pGrid->m_drawers[drawer](*painter, r, index.row(), index.column());
             painter->restore();
             return;
         }
-        if (kind != CGridCtrl2::KIND_COLOUR && kind != CGridCtrl2::KIND_IMAGE)
-            return QStyledItemDelegate::paint(painter, option, index);
-        // The background as every cell has it, then the swatch or the image, then the text.
-        QStyleOptionViewItem o = option;
-        initStyleOption(&o, index);
-        o.text.clear();
-        o.features &= ~QStyleOptionViewItem::HasDisplay;
-        QStyle* style = o.widget ? o.widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
-        const QString text = index.data(Qt::DisplayRole).toString();
-        QRect textRect = option.rect.adjusted(2, 0, -2, 0);
         painter->save();
+        if (kind == CGridCtrl2::KIND_READONLY_BUTTON)
+            painter->fillRect(r, fnGridColour(varedit::kGridButtonBack));
+        else if (kind == CGridCtrl2::KIND_HEADER)
+            fnDrawHeaderCell(painter, r);
+        else if (const QVariant back = index.data(Qt::BackgroundRole); back.canConvert<QBrush>())
+            painter->fillRect(r, back.value<QBrush>());
+        const QVariant ink = index.data(Qt::ForegroundRole);
+        painter->setPen(ink.canConvert<QBrush>() ? ink.value<QBrush>().color() : QColor(Qt::black));
+        painter->setFont(m_pGrid->_fnCellFont(index.column()));
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const quint32 format = m_pGrid->m_columns.value(index.column()).nFormat;
         if (kind == CGridCtrl2::KIND_COLOUR) {
             const varedit::stGridRgb c = varedit::fnGridColourOf(text);
-            const QRect swatch(option.rect.left() + 2, option.rect.top() + (option.rect.height() - 16) / 2,
-                               16, 16);
+            const QRect swatch(r.left() + 2, r.top() + (r.height() - 16) / 2, 16, 16);
+            const QPen pen = painter->pen();
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(Qt::black);
             painter->setBrush(QColor(c.nRed, c.nGreen, c.nBlue));
             painter->drawRoundedRect(swatch.adjusted(0, 0, -1, -1), 3, 3);
-            textRect.setLeft(swatch.right() + 4);
-            painter->setPen(index.data(Qt::ForegroundRole).value<QBrush>().color());
-            painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, varedit::fnGridColourLabel(text));
-        } else {
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            painter->setPen(pen);
+            painter->drawText(r.adjusted(swatch.right() + 4 - r.left(), 0, -2, 0),
+                              Qt::AlignLeft | Qt::AlignVCenter, varedit::fnGridColourLabel(text));
+        } else if (kind == CGridCtrl2::KIND_IMAGE) {
             const int image = index.data(kImageRole).isValid() ? index.data(kImageRole).toInt() : -1;
             const bool bImage = image >= 0 && image < m_pGrid->m_images.size();
             const QSize size = bImage ? m_pGrid->m_images[image].size() : QSize();
-            const quint32 format = m_pGrid->m_columns.value(index.column()).nFormat;
-            const varedit::stGridImagePlace place = varedit::fnGridPlaceImage(option.rect, size, format);
+            const varedit::stGridImagePlace place = varedit::fnGridPlaceImage(r, size, format);
             if (bImage)
                 painter->drawPixmap(place.image, m_pGrid->m_images[image]);
-            painter->setPen(index.data(Qt::ForegroundRole).value<QBrush>().color());
             painter->drawText(place.text.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                              text.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0));
+                              fnFirstLine(text));
+        } else if (kind == CGridCtrl2::KIND_CHECK) {
+            const varedit::stGridCheckPlace check = varedit::fnGridPlaceCheck(r, format);
+            painter->drawText(check.text, Qt::AlignLeft | Qt::AlignVCenter, fnFirstLine(text));
+            painter->setPen(QPen(fnGridColour(varedit::kGridSelectFrame), 0));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(check.box.adjusted(0, 0, -1, -1));
+            if (varedit::fnGridIsChecked(index.data(kOptionRole).toString()))
+                painter->drawLines(check.tick);
+        } else {
+            const QRect inside = r.adjusted(varedit::kGridCellInset, varedit::kGridCellInset,
+                                            -varedit::kGridCellInset, -varedit::kGridCellInset);
+            const varedit::stGridTextPlace place = varedit::fnGridPlaceText(inside, format, 0);
+            painter->drawText(place.rect, place.nAlign, fnFirstLine(text));
         }
         painter->restore();
     }
@@ -411,7 +618,12 @@ CGridCtrl2::CGridCtrl2(QWidget* parent) : QTableWidget(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFont(QFont(QStringLiteral("Arial"), 9));
-    setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(224,224,224); }"));
+    // The view draws no selection of its own: the grid marks its selected rows itself.
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(%1,%2,%3); "
+                                 "selection-background-color: transparent; }")
+                      .arg(varedit::kGridLines.nRed)
+                      .arg(varedit::kGridLines.nGreen)
+                      .arg(varedit::kGridLines.nBlue));
     horizontalHeader()->setSectionsClickable(true);
     verticalHeader()->hide();
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
@@ -429,7 +641,6 @@ CGridCtrl2::CGridCtrl2(QWidget* parent) : QTableWidget(parent) {
         if (cell && !fnIsReadOnly(row, col) && cell->data(kKindRole).toInt() == KIND_CHECK) {
             const int old = cell->data(kOptionRole).toString() == QLatin1String("1") ? 1 : 0;
             cell->setData(kOptionRole, old ? QString() : QStringLiteral("1"));
-            cell->setCheckState(old ? Qt::Unchecked : Qt::Checked);
             emit checkToggled(old, 1 - old);
         }
         emit cellClickedNotice(row, col);
@@ -478,6 +689,7 @@ bool CGridCtrl2::fnSetColumnTitle(int pos, const QString& title, quint32 nFormat
     m_columns[pos].strTitle = title;
     m_columns[pos].nFormat = nFormat;
     horizontalHeaderItem(pos)->setText(title);
+    horizontalHeader()->viewport()->update();
     for (int r = 0; r < rowCount(); ++r)
         fnSetCellKind(r, pos, m_columns[pos].nKind);
     return true;
@@ -492,7 +704,22 @@ bool CGridCtrl2::fnSetColumnInfo(int pos, const stColumnInfo& info) {
         fnSetCellKind(r, pos, info.nKind);
         fnSetCellOption(r, pos, info.strOption);
     }
+    // The header's colour and the cells' font show at once.
+    horizontalHeader()->viewport()->update();
+    viewport()->update();
     return true;
+}
+
+bool CGridCtrl2::fnGetColumnInfo(int pos, stColumnInfo& info) const {
+    if (pos < 0 || pos >= m_columns.size())
+        return false;
+    info = m_columns[pos];
+    return true;
+}
+
+QFont CGridCtrl2::_fnCellFont(int col) const {
+    const std::optional<QFont>& own = m_columns.value(col).font;
+    return own ? *own : font();
 }
 
 bool CGridCtrl2::fnAddRow() {
@@ -553,13 +780,6 @@ bool CGridCtrl2::fnSetCellKind(int row, int col, int nKind) {
     if (!cell)
         return false;
     cell->setData(kKindRole, nKind);
-    if (nKind == KIND_HEADER)
-        cell->setBackground(QColor(230, 232, 234));
-    else if (nKind == KIND_READONLY_BUTTON)
-        cell->setBackground(QColor(212, 208, 200));
-    if (nKind == KIND_CHECK)
-        cell->setCheckState(cell->data(kOptionRole).toString() == QLatin1String("1") ? Qt::Checked
-                                                                                     : Qt::Unchecked);
     return true;
 }
 
@@ -576,8 +796,6 @@ bool CGridCtrl2::fnSetCellOption(int row, int col, const QString& option) {
     if (!cell)
         return false;
     cell->setData(kOptionRole, option);
-    if (cell->data(kKindRole).toInt() == KIND_CHECK)
-        cell->setCheckState(option == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
     return true;
 }
 
@@ -705,6 +923,31 @@ bool CGridCtrl2::eventFilter(QObject* watched, QEvent* e) {
             return true;
     }
     return QTableWidget::eventFilter(watched, e);
+}
+
+void CGridCtrl2::paintEvent(QPaintEvent* e) {
+    QTableWidget::paintEvent(e);
+    QSet<int> rows;
+    for (const QModelIndex& at : selectionModel()->selectedIndexes())
+        rows.insert(at.row());
+    if (rows.isEmpty())
+        return;
+    // A selected row is filled inside its frame as a blend over what the cells drew (the fill's
+    // colour on a white cell, the text still showing), then framed.
+    QPainter painter(viewport());
+    const int width = horizontalHeader()->length();
+    for (int row : rows) {
+        const varedit::stGridSelectionMark mark = varedit::fnGridSelectionMark(
+            QRect(-horizontalOffset(), rowViewportPosition(row), width, rowHeight(row)));
+        if (!mark.frame.intersects(e->rect()))
+            continue;
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        painter.fillRect(mark.fill, fnGridColour(varedit::kGridSelectFill));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setPen(QPen(fnGridColour(varedit::kGridSelectFrame), 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(mark.frame.adjusted(0, 0, -1, -1));
+    }
 }
 
 void CGridCtrl2::keyPressEvent(QKeyEvent* e) {

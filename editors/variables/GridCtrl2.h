@@ -2,22 +2,83 @@
 
 #include "editors/variables/core/GridCtrl2Rules.h"
 
+#include <QComboBox>
+#include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
+
+// The tree of a tree drop-down, in its pop-up: the item under the mouse follows it, a click on
+// an item with children only expands it, a click on one without chooses it; Escape closes it.
+class CEmbedTreeCtrl : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit CEmbedTreeCtrl(QWidget* parent);
+
+signals:
+    void leafClicked(QTreeWidgetItem* item);
+    void escapePressed();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// A drop-down whose list is a tree (CEmbedTreeCtrl) in a pop-up below it: as wide as the combo
+// but at least 100 pixels, 150 pixels high, items 18 pixels high. It shows the chosen item's image
+// and label; a click or a double click opens or closes the tree, and the tree closes when the combo
+// moves. A leaf clicked in the tree closes it and is told by itemChosen. Each item carries its
+// entry's item data in Qt::UserRole.
+class CComboTree : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CComboTree(QWidget* parent = nullptr);
+
+    // Builds the tree of a tree cell's option text in key order, each item with its image and its
+    // selected image from the list; nothing is chosen.
+    void fnLoad(const QString& option, const QList<QPixmap>& images);
+    // Chooses the item whose label is the text (none when no label is).
+    void fnSelectLabel(const QString& text);
+    QTreeWidgetItem* fnGetChosen() const { return m_pChosen; }
+    CEmbedTreeCtrl* fnGetTree() const { return m_pTree; }
+    QWidget* fnGetPopup() const { return m_pPopup; }
+
+    void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    void itemChosen(QTreeWidgetItem* item);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    QWidget* m_pPopup;
+    CEmbedTreeCtrl* m_pTree;
+    QList<varedit::stGridTreeEntry> m_entries;
+    QList<QTreeWidgetItem*> m_items; // by entry
+    QTreeWidgetItem* m_pChosen = nullptr;
+};
 
 // A table of typed cells (the property list grid): each cell has a kind that decides its
 // in-place editor, a read-only flag and an option text. The owner hears of the user's actions
 // through the signals, named after the notices they stand for, and hears its editors'
 // notifications through the grid too. The kinds built here: 5 header-like, 6 text, 7/9 text with
 // a "..." button, 8 number with a spin (and the Up and Down keys), 10 list, 11 colour, 12 image
-// and text, 13 tree list, 14 check box, 16 multi-line text, 17/18 a separate "..." button (18
+// and text, 13 tree drop-down, 14 check box, 16 multi-line text, 17/18 a separate "..." button (18
 // drawn by the owner), 19 IP address, 20 drawn by the owner, 21 font name, 22 editable list. The
-// sort column's header shows the sort mark. The rules of the texts, places and notifications are
-// in GridCtrl2Rules.
+// grid draws its header, its cells and its selected rows itself; the sort column's header shows
+// the sort mark. The rules of the texts, places, colours and notifications are in GridCtrl2Rules.
 class CGridCtrl2 : public QTableWidget {
     Q_OBJECT
 public:
@@ -44,8 +105,12 @@ public:
         int nKind = KIND_TEXT;
         QString strTitle;
         QString strOption;
-        // Text format flags; for image cells the GRID_IMAGE_* bits place the image.
-        quint32 nFormat = 0;
+        // The placing of the header's title and the cells' texts (varedit::GRID_DT_*); for image
+        // cells the GRID_IMAGE_* bits place the image, for check boxes bit 0 centres the box and
+        // bit 1 puts it on the right.
+        quint32 nFormat = varedit::kGridDefaultFormat;
+        QColor clrHeader{Qt::black}; // the header's title
+        std::optional<QFont> font{}; // the cells' font; without one, the grid's
     };
     // An owner's drawing of a cell (kinds 18 and 20): when set, nothing else is drawn there.
     using FnDrawCell = std::function<void(QPainter& painter, const QRect& rect, int row, int col)>;
@@ -56,8 +121,10 @@ public:
     bool fnInsertColumn(int pos);
     bool fnDeleteColumn(int pos);
     bool fnDeleteLastColumn();
-    bool fnSetColumnTitle(int pos, const QString& title, quint32 nFormat = 0);
+    bool fnSetColumnTitle(int pos, const QString& title, quint32 nFormat = varedit::kGridDefaultFormat);
     bool fnSetColumnInfo(int pos, const stColumnInfo& info);
+    // A copy of the column's record; false (and nothing copied) for a column outside the table.
+    bool fnGetColumnInfo(int pos, stColumnInfo& info) const;
     // A row whose cells take the kind and option text of their columns.
     bool fnAddRow();
     bool fnInsertRow(int row);
@@ -103,6 +170,9 @@ signals:
     void editEnded(int key);                                                        // 1007
     void sortNotice(bool bAscending, int phase);                                    // 1010
     void cellDoubleClickedNotice(int row, int col);                                 // 1011
+    // A leaf was chosen in a tree drop-down; its cell already shows the item's label. The item
+    // (its data in Qt::UserRole) and the drop-down are valid only during the call.
+    void treeItemChosen(QTreeWidgetItem* item, CComboTree* tree); // WM_USER + 200
     // An editor's notification that the grid passes on as its own (the codes of
     // varedit::E_GRID_CODE); the editor is valid only during the call.
     void editorNotified(int code, QWidget* editor);
@@ -112,6 +182,8 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // After the cells: the selected rows' marks.
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     friend class CGridCtrl2Delegate;
@@ -122,6 +194,8 @@ private:
     // One step of the number editor's spin.
     void _fnSpin(QLineEdit* edit, int delta);
     void _fnSort(int col);
+    // The font a column's cells are drawn in.
+    QFont _fnCellFont(int col) const;
     bool _fnHandleKey(int key, Qt::KeyboardModifiers mods);
     QTableWidgetItem* _fnCell(int row, int col) const;
     QList<stColumnInfo> m_columns;

@@ -2,7 +2,10 @@
 
 #include "foundation/UtilFunc.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -74,24 +77,57 @@ QList<stGridTreeEntry> fnParseGridTree(const QString& option) {
             continue;
         stGridTreeEntry e;
         e.strKey = item.left(eq);
-        const QStringList rest = item.mid(eq + 1).split(u'~');
-        e.strLabel = rest.value(0);
-        e.nImage = rest.value(1).toInt();
-        e.nSelImage = rest.value(2).toInt();
-        e.nData = rest.value(3).toInt();
+        const qsizetype tilde = item.indexOf(u'~', eq + 1);
+        e.strLabel = item.mid(eq + 1, tilde < 0 ? -1 : tilde - eq - 1);
+        if (tilde >= 0) {
+            // "%d~%d~%d": each number as far as it reads, then its "~"; the first that fails ends it.
+            const QByteArray numbers = item.mid(tilde + 1).toLatin1();
+            const char* p = numbers.constData();
+            int* fields[] = {&e.nImage, &e.nSelImage, &e.nData};
+            for (int i = 0; i < 3; ++i) {
+                if (i > 0) {
+                    if (*p != '~')
+                        break;
+                    ++p;
+                }
+                char* end = nullptr;
+                const long n = std::strtol(p, &end, 10);
+                if (end == p)
+                    break;
+                *fields[i] = static_cast<int>(std::clamp<long>(n, INT_MIN, INT_MAX));
+                p = end;
+            }
+        }
         entries.append(e);
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const stGridTreeEntry& a, const stGridTreeEntry& b) { return a.strKey < b.strKey; });
-    for (stGridTreeEntry& e : entries) {
-        if (e.strKey.size() < 2)
-            continue;
-        const QString parent = e.strKey.left(e.strKey.size() - 1);
-        for (int i = 0; i < entries.size(); ++i)
-            if (entries[i].strKey == parent)
-                e.nParent = i;
+    // A parent's key is a prefix of its child's, so it sorts, and is found, before it.
+    QHash<QString, int> byKey;
+    for (int i = 0; i < entries.size(); ++i) {
+        stGridTreeEntry& e = entries[i];
+        if (e.strKey.size() > 1)
+            e.nParent = byKey.value(e.strKey.left(e.strKey.size() - 1), -1);
+        byKey.insert(e.strKey, byKey.value(e.strKey, i));
     }
     return entries;
+}
+
+bool fnGridTreeHasChildren(const QList<stGridTreeEntry>& entries, int nEntry) {
+    return nEntry >= 0 && std::any_of(entries.begin(), entries.end(),
+                                      [nEntry](const stGridTreeEntry& e) { return e.nParent == nEntry; });
+}
+
+int fnGridTreeFind(const QList<stGridTreeEntry>& entries, const QString& label) {
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries[i].strLabel == label)
+            return i;
+    return -1;
+}
+
+QRect fnGridTreePopupRect(const QRect& combo) {
+    return QRect(combo.left(), combo.bottom() + 1, std::max(combo.width(), kGridTreeMinWidth),
+                 kGridTreeHeight);
 }
 
 stGridCell fnGridNext(stGridCell c, int nRows, int nCols, const std::function<bool(int, int)>& isReadOnly) {
@@ -281,6 +317,67 @@ int fnGridPassedCode(int kind, E_GRID_EDITOR_EVENT event) {
     const E_GRID_EDITOR editor = fnGridEditorOf(kind);
     const int code = fnGridEditorCode(editor, event);
     return code >= 0 && fnGridPassesCode(editor, code) ? code : -1;
+}
+
+stGridTextPlace fnGridPlaceText(const QRect& rect, quint32 format, int nInset) {
+    stGridTextPlace place;
+    place.rect = rect;
+    if (format & GRID_DT_CENTER) {
+        place.nAlign = Qt::AlignHCenter;
+    } else if (format & GRID_DT_RIGHT) {
+        place.nAlign = Qt::AlignRight;
+        place.rect.setRight(rect.right() - nInset);
+    } else {
+        place.nAlign = Qt::AlignLeft;
+        place.rect.setLeft(rect.left() + nInset);
+    }
+    // Only a one-line text is centred in the height or put at the bottom.
+    if ((format & GRID_DT_SINGLELINE) && (format & GRID_DT_BOTTOM))
+        place.nAlign |= Qt::AlignBottom;
+    else if ((format & GRID_DT_SINGLELINE) && (format & GRID_DT_VCENTER))
+        place.nAlign |= Qt::AlignVCenter;
+    else
+        place.nAlign |= Qt::AlignTop;
+    return place;
+}
+
+QList<QLine> fnGridBevelLight(const QRect& cell) {
+    return {QLine(cell.topLeft(), cell.topRight()), QLine(cell.topLeft(), cell.bottomLeft())};
+}
+
+QList<QLine> fnGridBevelDark(const QRect& cell) {
+    return {QLine(cell.bottomLeft(), cell.bottomRight()), QLine(cell.topRight(), cell.bottomRight())};
+}
+
+stGridCheckPlace fnGridPlaceCheck(const QRect& cell, quint32 format) {
+    constexpr int kGap = 3; // between the box and its text
+    stGridCheckPlace place;
+    QRect box(0, 0, kGridCheckSize, kGridCheckSize);
+    box.moveTop(cell.top() + (cell.height() - kGridCheckSize) / 2);
+    place.text = cell.adjusted(kGridCellInset, 0, -kGridCellInset, 0);
+    if (format & 0x1) {
+        box.moveLeft(cell.left() + (cell.width() - kGridCheckSize) / 2);
+        place.text.setLeft(box.right() + 1 + kGap);
+    } else if (format & 0x2) {
+        box.moveRight(cell.right() - kGridCellInset);
+        place.text.setRight(box.left() - 1 - kGap);
+    } else {
+        box.moveLeft(cell.left() + kGridCellInset);
+        place.text.setLeft(box.right() + 1 + kGap);
+    }
+    place.box = box;
+    // The tick: down from the left to the bottom of its vee, then up to the right, three rows thick.
+    const int x = box.left();
+    const int y = box.top();
+    for (int dy = 0; dy < 3; ++dy) {
+        place.tick.append(QLine(x + 3, y + 4 + dy, x + 5, y + 6 + dy));
+        place.tick.append(QLine(x + 5, y + 6 + dy, x + 9, y + 2 + dy));
+    }
+    return place;
+}
+
+stGridSelectionMark fnGridSelectionMark(const QRect& row) {
+    return {row, row.adjusted(1, 1, -1, -1)};
 }
 
 stGridSortMark fnGridSortMark(const QRect& section, bool bAscending) {

@@ -12,7 +12,8 @@
 // a number cell reads, clamps and steps its value, how a tree cell's option text builds its
 // tree, where next and previous lead, how colour and IP address cells read and write their
 // texts, where an image cell puts its image and its text, which notifications of its editors it
-// passes on, and where the sort column's header shows its sort mark.
+// passes on, and how it draws its header, its texts, its check boxes, its selected rows and the
+// sort column's sort mark.
 
 namespace varedit {
 
@@ -68,8 +69,20 @@ struct stGridTreeEntry {
     int nData = 0;
     int nParent = -1; // index of the entry whose key is this key without its last character
 };
-// The entries in key order with their parents.
+// The entries in key order with their parents. The three numbers are read as "%d~%d~%d" reads
+// them: each leading integer, up to the first that does not read (the rest stay 0). An entry
+// whose key has no parent entry (every one-character key) is at the top level.
 QList<stGridTreeEntry> fnParseGridTree(const QString& option);
+// Whether other entries hang under the entry: such an entry only opens, it is never chosen.
+bool fnGridTreeHasChildren(const QList<stGridTreeEntry>& entries, int nEntry);
+// The first entry, in key order, whose label is the text; -1 when none is.
+int fnGridTreeFind(const QList<stGridTreeEntry>& entries, const QString& label);
+// The tree's pop-up below its combo (given in screen coordinates): as wide as the combo but at
+// least kGridTreeMinWidth, kGridTreeHeight high. Its items are kGridTreeItemHeight high.
+inline constexpr int kGridTreeMinWidth = 100;
+inline constexpr int kGridTreeHeight = 150;
+inline constexpr int kGridTreeItemHeight = 18;
+QRect fnGridTreePopupRect(const QRect& combo);
 
 // The cell that next (previous) leads to from (row, col), skipping cells for which isReadOnly
 // holds, except that next stops at (0, 0) and previous at the last cell.
@@ -170,6 +183,68 @@ int fnGridEditorCode(E_GRID_EDITOR editor, E_GRID_EDITOR_EVENT event);
 bool fnGridPassesCode(E_GRID_EDITOR editor, int code);
 // The code the grid passes on for an event of the editor of a kind, or -1 when it passes none.
 int fnGridPassedCode(int kind, E_GRID_EDITOR_EVENT event);
+
+// --- the grid's own drawing -----------------------------------------------------------------------
+// The colours the grid draws with.
+inline constexpr stGridRgb kGridHeaderBack{230, 232, 234};  // header cells and kind-5 cells
+inline constexpr stGridRgb kGridHeaderLight{248, 246, 240}; // their top and left line
+inline constexpr stGridRgb kGridHeaderDark{160, 160, 180};  // their bottom and right line
+inline constexpr stGridRgb kGridButtonBack{212, 208, 200};  // read-only cells with a button
+inline constexpr stGridRgb kGridLines{224, 224, 224};       // between rows and columns
+inline constexpr stGridRgb kGridSelectFrame{49, 106, 197};  // a selected row's frame, the check box
+inline constexpr stGridRgb kGridSelectFill{204, 218, 241};  // inside a selected row's frame
+
+// The text-drawing format of a column: the header's title and the cells' text are placed by it.
+enum E_GRID_TEXT_FORMAT : quint32 {
+    GRID_DT_LEFT = 0x0,
+    GRID_DT_CENTER = 0x1,
+    GRID_DT_RIGHT = 0x2,
+    GRID_DT_VCENTER = 0x4,
+    GRID_DT_BOTTOM = 0x8,
+    GRID_DT_SINGLELINE = 0x20,
+};
+// A column's format until its owner gives one: centred on one line, images moved in from the left.
+inline constexpr quint32 kGridDefaultFormat = GRID_DT_CENTER | GRID_DT_VCENTER | GRID_DT_SINGLELINE | 0x10000;
+// Where a text goes in a rectangle by a format: the rectangle to draw it in and the alignment
+// (Qt::Alignment flags) to draw it with. Left or right aligned text keeps nInset pixels from
+// that edge; one-line text is centred or put at the bottom as the format says, otherwise at the
+// top.
+struct stGridTextPlace {
+    QRect rect;
+    int nAlign = 0;
+};
+stGridTextPlace fnGridPlaceText(const QRect& rect, quint32 format, int nInset);
+// The title of a header cell keeps this far from the edge it is aligned to; a cell's text is
+// drawn inside the cell inset by kGridCellInset on every side.
+inline constexpr int kGridTitleInset = 3;
+inline constexpr int kGridCellInset = 2;
+
+// The lines of a header cell (and of a kind-5 cell): the light one along its top and left, the
+// dark one along its bottom and right, in drawing order.
+QList<QLine> fnGridBevelLight(const QRect& cell);
+QList<QLine> fnGridBevelDark(const QRect& cell);
+
+// A check box cell: the 12 by 12 box, left in the cell, centred with format bit 0, on the right
+// with bit 1, always centred in the height; the text beside it; the tick inside the box, three
+// pixels thick, drawn when the option text is "1".
+inline constexpr int kGridCheckSize = 12;
+struct stGridCheckPlace {
+    QRect box;
+    QRect text;
+    QList<QLine> tick;
+};
+stGridCheckPlace fnGridPlaceCheck(const QRect& cell, quint32 format);
+// Whether a check box cell is ticked.
+inline bool fnGridIsChecked(const QString& option) {
+    return option == QLatin1String("1");
+}
+
+// A selected row: its frame along the row's edges, the fill inside the frame.
+struct stGridSelectionMark {
+    QRect frame;
+    QRect fill;
+};
+stGridSelectionMark fnGridSelectionMark(const QRect& row);
 
 // --- the sort mark -------------------------------------------------------------------------------
 // The sort column's header section shows a triangle 7 pixels wide and high, 10 to 17 pixels from
