@@ -33,7 +33,7 @@ QApplication* fnEditApp() {
     return app;
 }
 
-class CEditBoxes : public IUiServices {
+class CLdEditBoxes : public IUiServices {
 public:
     void fnMessageBox(const QString& text) override { m_texts << text; }
     bool fnAskYesNo(const QString&, bool b) override { return b; }
@@ -88,7 +88,7 @@ protected:
         return out;
     }
 
-    CEditBoxes boxes;
+    CLdEditBoxes boxes;
     CLadTextOwner owner;
     std::unique_ptr<CLadder> lad;
     std::unique_ptr<CPouViewLD> view;
