@@ -192,15 +192,11 @@ function(movik_pch target kind)
   if(NOT MOVIK_PCH)
     return()
   endif()
-  # clang refuses a header set built with other macros (each target has its own fixture and
-  # folder macros), so with clang every target compiles its own; the timestamp would keep ccache
-  # from reusing the files that include it.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_precompile_headers(${target} PRIVATE ${MOVIK_PCH_${kind}})
-    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
-    return()
-  endif()
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC and clang alike take a header set built without a target's own macros (its fixture and
+  # folder macros, the Qt modules it links beyond the header set's): a macro the header set does
+  # not know only joins it. clang refuses a set built with another value of one of its macros,
+  # so the hosts define none that a target could define otherwise.
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     return()
   endif()
   set(host movik_pch_${kind})
@@ -221,9 +217,15 @@ function(movik_pch target kind)
       endif()
     endif()
     target_precompile_headers(${host} PRIVATE ${MOVIK_PCH_${kind}})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # The timestamp would keep ccache from reusing the files that include the set.
+      target_compile_options(${host} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
   endif()
   target_precompile_headers(${target} REUSE_FROM ${host})
-  target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
+  endif()
 endfunction()
 
 # The kind of a target from what it links: Qt Widgets or a library that links it (the window
