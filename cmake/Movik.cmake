@@ -118,16 +118,25 @@ endfunction()
 # few at a time as one file, so the headers they share are read once per group, not once per
 # file. A source's group comes from a hash of its path, so taking one file out (or adding one)
 # leaves every other group as it was. Names at file scope (anonymous namespaces, statics) then
-# meet the other files' of the group; the files in UnityAlone.cmake repeat such a name and are
-# compiled on their own, as are generated sources and any source without a group.
+# meet the other files' of the group: each file's own are named after it, so that any grouping
+# compiles; the few files in UnityAlone.cmake cannot join a group and are compiled on their own,
+# as are generated sources and any source without a group. Groups are as large as most targets
+# (MOVIK_UNITY_GROUP_SIZE): every group loads the precompiled header once, and on a fresh build
+# that load is the dearest part of a small compilation.
 option(MOVIK_UNITY "Compile each target's sources in groups (unity build)" OFF)
-set(MOVIK_UNITY_GROUP_SIZE 8 CACHE STRING "Mean number of sources per unity group")
+set(MOVIK_UNITY_GROUP_SIZE 32 CACHE STRING "Mean number of sources per unity group")
 include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
 function(movik_unity target)
   if(NOT MOVIK_UNITY)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A test's fixture in an anonymous namespace is the base of a test class with external linkage;
+  # GCC warns of that in an included file, and every file of a group is included. A file of a
+  # group is included once only, so the warning has nothing to find there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   get_target_property(all ${target} SOURCES)
   set(srcs)
   foreach(src IN LISTS all)
