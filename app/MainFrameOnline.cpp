@@ -42,8 +42,8 @@
 
 namespace {
 
-constexpr int IDS_DONE = 193;
-constexpr int IDS_FAILED = 177;
+constexpr int IDS_RESULT_DONE = 193;
+constexpr int IDS_RESULT_FAILED = 177;
 constexpr int IDS_OFFLINE = 60463;
 constexpr int IDS_FIRMWARE_VERSION = 457;
 constexpr int IDS_OFFLINE_NO_ANSWER = 60480;
@@ -549,7 +549,7 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
         // Timer 100 presses Enter once to close the box if the user has not.
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"),
                         fnUiString(62779, "Read Para configurate:") +
-                            fnLoadString(wParam == 1 ? IDS_DONE : IDS_FAILED),
+                            fnLoadString(wParam == 1 ? IDS_RESULT_DONE : IDS_RESULT_FAILED),
                         QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("paraCfgBox"));
         QTimer::singleShot(wParam == 1 ? 1000 : 2000, &box, [&box] {

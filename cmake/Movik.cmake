@@ -118,16 +118,25 @@ endfunction()
 # few at a time as one file, so the headers they share are read once per group, not once per
 # file. A source's group comes from a hash of its path, so taking one file out (or adding one)
 # leaves every other group as it was. Names at file scope (anonymous namespaces, statics) then
-# meet the other files' of the group; the files in UnityAlone.cmake repeat such a name and are
-# compiled on their own, as are generated sources and any source without a group.
+# meet the other files' of the group: each file's own are named after it, so that any grouping
+# compiles; the few files in UnityAlone.cmake cannot join a group and are compiled on their own,
+# as are generated sources and any source without a group. Groups are as large as most targets
+# (MOVIK_UNITY_GROUP_SIZE): every group loads the precompiled header once, and on a fresh build
+# that load is the dearest part of a small compilation.
 option(MOVIK_UNITY "Compile each target's sources in groups (unity build)" OFF)
-set(MOVIK_UNITY_GROUP_SIZE 8 CACHE STRING "Mean number of sources per unity group")
+set(MOVIK_UNITY_GROUP_SIZE 32 CACHE STRING "Mean number of sources per unity group")
 include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
 function(movik_unity target)
   if(NOT MOVIK_UNITY)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A test's fixture in an anonymous namespace is the base of a test class with external linkage;
+  # GCC warns of that in an included file, and every file of a group is included. A file of a
+  # group is included once only, so the warning has nothing to find there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   get_target_property(all ${target} SOURCES)
   set(srcs)
   foreach(src IN LISTS all)
@@ -192,15 +201,11 @@ function(movik_pch target kind)
   if(NOT MOVIK_PCH)
     return()
   endif()
-  # clang refuses a header set built with other macros (each target has its own fixture and
-  # folder macros), so with clang every target compiles its own; the timestamp would keep ccache
-  # from reusing the files that include it.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_precompile_headers(${target} PRIVATE ${MOVIK_PCH_${kind}})
-    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
-    return()
-  endif()
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC and clang alike take a header set built without a target's own macros (its fixture and
+  # folder macros, the Qt modules it links beyond the header set's): a macro the header set does
+  # not know only joins it. clang refuses a set built with another value of one of its macros,
+  # so the hosts define none that a target could define otherwise.
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     return()
   endif()
   set(host movik_pch_${kind})
@@ -221,9 +226,15 @@ function(movik_pch target kind)
       endif()
     endif()
     target_precompile_headers(${host} PRIVATE ${MOVIK_PCH_${kind}})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # The timestamp would keep ccache from reusing the files that include the set.
+      target_compile_options(${host} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
   endif()
   target_precompile_headers(${target} REUSE_FROM ${host})
-  target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
+  endif()
 endfunction()
 
 # The kind of a target from what it links: Qt Widgets or a library that links it (the window

@@ -1,95 +1,12 @@
 # Sources that a unity build compiles on their own: each repeats a file-scope name (an anonymous
-# namespace's type, constant or function) of another file of its target, or derives its tests
-# from a fixture in an anonymous namespace, which GCC refuses (-Wsubobject-linkage) in a file that
-# is included, as each file of a unity group is.
+# namespace's type, constant or function) of another file of its target, or includes a header
+# that cannot meet the others' (the kernel's termios next to the C library's).
 set(MOVIK_UNITY_ALONE
-  app/MainFrameOnline.cpp
-  app/core/tests/BackDoorTest.cpp
-  app/core/tests/LangTablesTest.cpp
-  app/core/tests/LangTest.cpp
-  app/core/tests/OptionTest.cpp
-  app/core/tests/OutputListTest.cpp
-  app/tests/BuildUiTest.cpp
-  app/tests/DlgCommSetTest.cpp
-  app/tests/DlgNotifyTest.cpp
-  app/tests/DriveWorkDialogTest.cpp
-  app/tests/MovikAppTest.cpp
-  app/tests/RecoveryTest.cpp
-  app/tests/WindowsAsUsersMeetThemTest.cpp
-  assembler/tests/ZqMPTest.cpp
-  drivesim/VendorBlocks.cpp
-  editors/ladder/LadderEditOps.cpp
-  editors/ladder/LadderJumpMacro.cpp
-  editors/ladder/LadderViewCommands.cpp
-  editors/ladder/widget/tests/PouViewLDDropTest.cpp
-  editors/ladder/widget/tests/PouViewLDEditTest.cpp
-  editors/text/frame/tests/PouFrameTest.cpp
-  editors/text/frame/tests/PouWindowAppTest.cpp
-  editors/text/tests/AutoFormatTest.cpp
-  editors/text/tests/ColorizerTest.cpp
-  editors/text/tests/EditingTest.cpp
-  editors/text/tests/FindReplaceTest.cpp
-  editors/text/tests/ModifiedMarkingTest.cpp
-  editors/text/tests/TextModelTest.cpp
-  editors/text/tests/UndoMarksTest.cpp
-  editors/text/views/PouViewSTModel.cpp
-  editors/text/views/tests/MsmViewTest.cpp
-  editors/text/views/tests/StViewTest.cpp
-  editors/text/views/widget/tests/TextViewDropTest.cpp
-  editors/text/views/widget/tests/TextViewWidgetTest.cpp
-  editors/text/widget/tests/ColorEditWndTest.cpp
-  editors/variables/core/VarRows.cpp
-  editors/variables/core/tests/VarCodecTest.cpp
-  editors/variables/tests/VarWidgetsTest.cpp
-  explorer/FunTableDialogs.cpp
-  explorer/PouDialogs.cpp
-  explorer/core/ProjectTreeModel.cpp
-  explorer/core/tests/EditorDropTest.cpp
-  explorer/core/tests/PouFilesTest.cpp
-  explorer/core/tests/ProjectTreeModelTest.cpp
-  explorer/devviews/DevViews.cpp
-  explorer/library/core/ApiTreeModel.cpp
-  explorer/library/core/LibraryRefCommands.cpp
-  explorer/library/core/tests/ApiDragTest.cpp
-  explorer/library/core/tests/ApiLibCommandsTest.cpp
-  explorer/library/tests/ApiPaneDragTest.cpp
-  explorer/library/tests/ApiPaneTest.cpp
-  explorer/tests/PouFilePaneTest.cpp
-  explorer/tests/ProjectPaneTest.cpp
-  foundation/CompoundWriter.cpp
-  foundation/tests/CraftedFileTest.cpp
-  foundation/tests/GenericListTest.cpp
   foundation/tests/SafeFileTest.cpp
-  journeys/tests/EditorWindowsJourneyTest.cpp
   journeys/tests/ImageJourneyTest.cpp
-  journeys/tests/LanguageWalkTest.cpp
-  journeys/tests/ProductJourneyTest.cpp
-  ladc/tests/LadText.cpp
-  ladder/tests/LadderTest.cpp
-  link/HCT_COMM_NORMAL.cpp
-  link/ParaMgr.cpp
   link/SerialPortTermios2.cpp
-  link/tests/AutoDetectTest.cpp
-  link/tests/CommSettingsTest.cpp
   link/tests/LinkTest.cpp
-  link/tests/ThreadSlotTest.cpp
-  link/tests/TwxNetMgrTest.cpp
-  model/DataType.cpp
-  model/TextNumber.cpp
-  model/tests/SymbolScopeTest.cpp
-  model/tests/VariableTableTest.cpp
   monitor/widget/DockMonitor.cpp
   monitor/widget/tests/DebugPanesTest.cpp
-  online/tests/FrameCommissioningTest.cpp
-  pou/tests/ApiMgrTest.cpp
-  pou/tests/CoreContextTest.cpp
-  pou/tests/MsmCallTextTest.cpp
-  pou/tests/PouTest.cpp
-  pou/tests/StBridgeTest.cpp
-  qel/QelPostPass.cpp
-  taskmgr/tests/BuildProgramTest.cpp
-  taskmgr/tests/DownloadTest.cpp
-  taskmgr/tests/JointsTest.cpp
   toolkit/core/tests/ToolkitUploadTest.cpp
-  toolkit/tests/VRKToolkitDlgTest.cpp
 )

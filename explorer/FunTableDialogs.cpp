@@ -22,26 +22,26 @@
 
 namespace {
 
-QDialogButtonBox* fnButtons(QDialog* dlg) {
+QDialogButtonBox* fnTableButtons(QDialog* dlg) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
     return buttons;
 }
 
-QLineEdit* fnEdit(QWidget* parent, const char* id, const QString& text = QString()) {
+QLineEdit* fnTableEdit(QWidget* parent, const char* id, const QString& text = QString()) {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(QString::fromLatin1(id));
     return e;
 }
 
-QLabel* fnStatic(QWidget* parent, const char* id, const QString& text) {
+QLabel* fnTableStatic(QWidget* parent, const char* id, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(id));
     return l;
 }
 
-void fnFocus(QWidget* w) {
+void fnTableFocus(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->selectAll();
     w->setFocus();
@@ -55,12 +55,12 @@ CDlgEnterFunTableName::CDlgEnterFunTableName(CDeviceBase& device, QWidget* paren
     : QDialog(parent), m_device(device) {
     setObjectName(QStringLiteral("enterFunTableName"));
     setWindowTitle(fnUiString(61135, "輸入函式表名稱"));
-    m_pName = fnEdit(this, "1563");
-    m_pSize = fnEdit(this, "1031", QStringLiteral("10"));
+    m_pName = fnTableEdit(this, "1563");
+    m_pSize = fnTableEdit(this, "1031", QStringLiteral("10"));
     auto* form = new QFormLayout(this);
-    form->addRow(fnStatic(this, "1562", fnUiString(451, "函式表名稱")), m_pName);
+    form->addRow(fnTableStatic(this, "1562", fnUiString(451, "函式表名稱")), m_pName);
     form->addRow(fnUiString(61136, "Size:"), m_pSize);
-    form->addRow(fnButtons(this));
+    form->addRow(fnTableButtons(this));
     m_pName->setFocus();
 }
 
@@ -71,7 +71,7 @@ void CDlgEnterFunTableName::accept() {
         QDialog::accept();
         return;
     }
-    fnFocus(focus == 0 ? m_pSize : m_pName);
+    fnTableFocus(focus == 0 ? m_pSize : m_pName);
 }
 
 // --- the entries ---------------------------------------------------------------------------------
@@ -94,7 +94,7 @@ CDlgFunTable::CDlgFunTable(CFunTable& table, CDeviceBase& device, QWidget* paren
       m_pModel(std::make_unique<CFunTableEditModel>(table, device)) {
     setObjectName(QStringLiteral("funTable"));
     setWindowTitle(table.fnGetName());
-    m_pSize = fnEdit(this, "1221");
+    m_pSize = fnTableEdit(this, "1221");
     auto* apply = new QPushButton(fnUiString(61137, "配置"), this);
     apply->setObjectName(QStringLiteral("1038"));
     connect(apply, &QPushButton::clicked, this, &CDlgFunTable::fnApplySize);
@@ -106,13 +106,13 @@ CDlgFunTable::CDlgFunTable(CFunTable& table, CDeviceBase& device, QWidget* paren
     m_pGrid->verticalHeader()->hide();
     m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto* top = new QHBoxLayout;
-    top->addWidget(fnStatic(this, "1220", fnUiString(61138, "表格大小:")));
+    top->addWidget(fnTableStatic(this, "1220", fnUiString(61138, "表格大小:")));
     top->addWidget(m_pSize);
     top->addWidget(apply);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_pGrid);
-    layout->addWidget(fnButtons(this));
+    layout->addWidget(fnTableButtons(this));
     _fnFill();
 }
 
@@ -185,18 +185,18 @@ CDlgFunPrSetting::CDlgFunPrSetting(CDeviceBase& device, const QString& funTable,
                                                                      paraCountPlusOne, bNameLocked)) {
     setObjectName(QStringLiteral("funPrSetting"));
     setWindowTitle(fnUiString(61139, "PR程序設定"));
-    m_pName = fnEdit(this, "1567", prName);
-    m_pObj = fnStatic(this, "1569", QStringLiteral("xxx_obj"));
+    m_pName = fnTableEdit(this, "1567", prName);
+    m_pObj = fnTableStatic(this, "1569", QStringLiteral("xxx_obj"));
     m_pFunTable = new QComboBox(this);
     m_pFunTable->setObjectName(QStringLiteral("1570"));
     m_pFunTable->setEditable(true);
     m_pFunTable->addItems(m_pModel->fnFunTableNames());
     m_pFunTable->setCurrentText(funTable);
-    m_pPrCount = fnEdit(this, "1221", QString::number(m_pModel->fnPrCount()));
-    m_pParaCount = fnEdit(this, "1007", QString::number(m_pModel->fnParaCount()));
-    m_pPr = fnStatic(this, "1573", QStringLiteral("xxx_pr"));
-    m_pIdx = fnStatic(this, "1574", QStringLiteral("xxx_idx"));
-    m_pParaRow = fnStatic(this, "1151", QString());
+    m_pPrCount = fnTableEdit(this, "1221", QString::number(m_pModel->fnPrCount()));
+    m_pParaCount = fnTableEdit(this, "1007", QString::number(m_pModel->fnParaCount()));
+    m_pPr = fnTableStatic(this, "1573", QStringLiteral("xxx_pr"));
+    m_pIdx = fnTableStatic(this, "1574", QStringLiteral("xxx_idx"));
+    m_pParaRow = fnTableStatic(this, "1151", QString());
     auto* form = new QFormLayout(this);
     form->addRow(fnUiString(61140, "PR表變數名稱:"), m_pName);
     form->addRow(fnUiString(61141, "PR物件名稱:"), m_pObj);
@@ -206,7 +206,7 @@ CDlgFunPrSetting::CDlgFunPrSetting(CDeviceBase& device, const QString& funTable,
     form->addRow(fnUiString(61145, "PR待觸發程式單元:"), m_pPr);
     form->addRow(fnUiString(61146, "PR索引值變數:"), m_pIdx);
     form->addRow(fnUiString(61147, "參數列"), m_pParaRow);
-    form->addRow(fnButtons(this));
+    form->addRow(fnTableButtons(this));
     const QString name = prName;
     m_pObj->setText(CFunPrSettingModel::stFnObjText(name));
     m_pIdx->setText(CFunPrSettingModel::stFnIdxText(name));
@@ -243,13 +243,13 @@ void CDlgFunPrSetting::accept() {
         m_pFunTable->setFocus();
         break;
     case CFunPrSettingModel::FIELD_NAME:
-        fnFocus(m_pName);
+        fnTableFocus(m_pName);
         break;
     case CFunPrSettingModel::FIELD_PARA:
-        fnFocus(m_pParaCount);
+        fnTableFocus(m_pParaCount);
         break;
     case CFunPrSettingModel::FIELD_PR:
-        fnFocus(m_pPrCount);
+        fnTableFocus(m_pPrCount);
         break;
     case CFunPrSettingModel::FIELD_NONE:
         break;
@@ -261,11 +261,11 @@ void CDlgFunPrSetting::accept() {
 CDlgPrFunParaDef::CDlgPrFunParaDef(const QString& text, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("prFunParaDef"));
     setWindowTitle(fnUiString(61282, "PR Function Parameter Defination"));
-    m_pText = fnEdit(this, "1580", text);
+    m_pText = fnTableEdit(this, "1580", text);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(fnUiString(61148, "Format: Para1,Para2,Para3"), this));
     layout->addWidget(m_pText);
-    layout->addWidget(fnButtons(this));
+    layout->addWidget(fnTableButtons(this));
 }
 
 QString CDlgPrFunParaDef::fnText() const {

@@ -36,12 +36,12 @@ qint64 fnCeilDiv(qint64 a, qint64 b) {
 }
 
 // Thrown inside the writer, caught at its entry.
-struct Refusal {
+struct WriteRefusal {
     HRESULT hr;
     QString reason;
 };
 
-struct Entry {
+struct WriteEntry {
     const QString* name = nullptr;
     std::uint8_t type = kTypeStorage;
     std::uint8_t colour = kBlack;
@@ -66,7 +66,7 @@ bool fnNameLess(const QString& a, const QString& b) {
     return false;
 }
 
-class Writer {
+class CompoundFileWriter {
 public:
     void fnRun(const StorageNode& root, QByteArray& out) {
         fnCollect(root);
@@ -75,11 +75,11 @@ public:
     }
 
 private:
-    [[noreturn]] static void fnRefuse(HRESULT hr, const QString& reason) { throw Refusal{hr, reason}; }
+    [[noreturn]] static void fnRefuse(HRESULT hr, const QString& reason) { throw WriteRefusal{hr, reason}; }
 
     // --- the directory, breadth first, without recursion ---
     void fnCollect(const StorageNode& root) {
-        Entry r;
+        WriteEntry r;
         r.type = kTypeRoot;
         r.storage = &root;
         m_entries.push_back(r);
@@ -98,7 +98,7 @@ private:
             for (const StorageNode::Child& c : node.children) {
                 fnCheckName(c.name);
                 names.push_back(&c.name);
-                Entry e;
+                WriteEntry e;
                 e.name = &c.name;
                 e.depth = depth + 1;
                 if (c.storage) {
@@ -138,7 +138,7 @@ private:
         if (lo >= hi)
             return kNoStream;
         const size_t mid = lo + (hi - lo) / 2;
-        Entry& e = m_entries[order[mid]];
+        WriteEntry& e = m_entries[order[mid]];
         e.colour = level == lastLevel && level > 0 ? kRed : kBlack;
         e.left = fnBuildSiblings(order, lo, mid, level + 1, lastLevel);
         e.right = fnBuildSiblings(order, mid + 1, hi, level + 1, lastLevel);
@@ -163,7 +163,7 @@ private:
     // --- where everything goes ---
     void fnLayOut() {
         qint64 miniSectors = 0, bigSectors = 0;
-        for (const Entry& e : m_entries) {
+        for (const WriteEntry& e : m_entries) {
             if (e.type != kTypeStream || e.size == 0)
                 continue;
             if (e.size < kMiniStreamCutoff)
@@ -202,7 +202,7 @@ private:
         m_firstMiniStream = m_firstMiniFat + m_miniFatSectors;
         qint64 nextBig = m_firstMiniStream + m_miniStreamSectors;
         qint64 nextMini = 0;
-        for (Entry& e : m_entries) {
+        for (WriteEntry& e : m_entries) {
             if (e.type == kTypeRoot) {
                 e.start = m_miniStreamBytes > 0 ? static_cast<std::uint32_t>(m_firstMiniStream) : kEndOfChain;
                 e.size = m_miniStreamBytes;
@@ -245,7 +245,7 @@ private:
         fnChain(t, m_firstDir, m_dirSectors);
         fnChain(t, m_firstMiniFat, m_miniFatSectors);
         fnChain(t, m_firstMiniStream, m_miniStreamSectors);
-        for (const Entry& e : m_entries)
+        for (const WriteEntry& e : m_entries)
             if (e.type == kTypeStream && e.size >= kMiniStreamCutoff)
                 fnChain(t, e.start, fnCeilDiv(e.size, kSectorSize));
         std::memcpy(fnSector(0), fat.data(), fat.size());
@@ -270,7 +270,7 @@ private:
             char* mt = fnSector(m_firstMiniFat);
             std::memset(mt, 0xFF, static_cast<size_t>(m_miniFatSectors * kSectorSize));
             char* ms = fnSector(m_firstMiniStream);
-            for (const Entry& e : m_entries) {
+            for (const WriteEntry& e : m_entries) {
                 if (e.type != kTypeStream || e.size == 0 || e.size >= kMiniStreamCutoff)
                     continue;
                 fnChain(mt, e.start, fnCeilDiv(e.size, kMiniSectorSize));
@@ -278,7 +278,7 @@ private:
                             static_cast<size_t>(e.size));
             }
         }
-        for (const Entry& e : m_entries)
+        for (const WriteEntry& e : m_entries)
             if (e.type == kTypeStream && e.size >= kMiniStreamCutoff)
                 std::memcpy(fnSector(e.start), e.stream->data.constData(), static_cast<size_t>(e.size));
         out = std::move(file);
@@ -316,7 +316,7 @@ private:
                 fnPut32(p + 0x4C, kNoStream);
                 continue;
             }
-            const Entry& e = m_entries[static_cast<size_t>(i)];
+            const WriteEntry& e = m_entries[static_cast<size_t>(i)];
             static const QString rootName = QStringLiteral("Root Entry");
             const QString& name = e.type == kTypeRoot ? rootName : *e.name;
             for (qsizetype u = 0; u < name.size(); ++u)
@@ -332,7 +332,7 @@ private:
         }
     }
 
-    std::vector<Entry> m_entries;
+    std::vector<WriteEntry> m_entries;
     char* m_out = nullptr;
     qint64 m_miniSectors = 0, m_miniStreamBytes = 0;
     qint64 m_dirSectors = 0, m_miniFatSectors = 0, m_miniStreamSectors = 0;
@@ -343,8 +343,8 @@ private:
 
 HRESULT fnWriteCompoundFile(const StorageNode& root, QByteArray& out, QString& reason) {
     try {
-        Writer().fnRun(root, out);
-    } catch (const Refusal& r) {
+        CompoundFileWriter().fnRun(root, out);
+    } catch (const WriteRefusal& r) {
         reason = r.reason;
         return r.hr;
     } catch (const std::bad_alloc&) {

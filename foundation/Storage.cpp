@@ -40,7 +40,7 @@ int fnGetStorageOperationCount() {
 }
 
 namespace {
-constexpr int kMaxNameUnits = 31;
+constexpr int kMaxStorageNameUnits = 31;
 
 bool fnHasWriteAccess(std::uint32_t mode) {
     return (mode & (STGM_WRITE | STGM_READWRITE)) != 0;
@@ -215,7 +215,7 @@ HRESULT CStorage::fnSaveToFile(const QString& path, QString* pReason) const {
 }
 
 HRESULT CStorage::fnCheckName(const QString& name) {
-    if (name.isEmpty() || name.size() > kMaxNameUnits)
+    if (name.isEmpty() || name.size() > kMaxStorageNameUnits)
         return STG_E_INVALIDNAME;
     return S_OK;
 }

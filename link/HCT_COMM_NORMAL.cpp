@@ -9,7 +9,7 @@ using namespace frames;
 
 namespace {
 
-QString fnText(const char* t) {
+QString fnNormalText(const char* t) {
     return fnFailureText(t);
 }
 
@@ -38,11 +38,11 @@ bool CHCT_COMM_NORMAL::fnRtuExchange(const QByteArray& request, int expected, co
     const int got = fnSyncExchange(request, expected, reply, rule.reads);
     if (got == -1) {
         const bool shortWrite = m_nBytesSent > 0 && m_nBytesSent < static_cast<std::uint32_t>(request.size());
-        failure = rule.silentShortWrite && shortWrite ? QString() : fnText(text::kSendingError);
+        failure = rule.silentShortWrite && shortWrite ? QString() : fnNormalText(text::kSendingError);
         return false;
     }
     if (got == -2) {
-        failure = fnText(rule.noReplyText);
+        failure = fnNormalText(rule.noReplyText);
         return false;
     }
     return true;
@@ -53,7 +53,7 @@ bool CHCT_COMM_NORMAL::fnRtuSendOnly(const QByteArray& request) {
     m_port.fnPurgeInput();
     const int w = m_port.fnWrite(request.constData(), static_cast<int>(request.size()));
     if (w < 0) {
-        fnSetLastError(fnText(text::kSendingError));
+        fnSetLastError(fnNormalText(text::kSendingError));
         return false;
     }
     m_nBytesSent = static_cast<std::uint32_t>(w);
@@ -90,7 +90,7 @@ bool CHCT_COMM_NORMAL::fnAutoDetect(int nPort, int& station, int& nBaudIndex, in
                 fnWait3ms();
                 fnClose(true);
                 fnOpen(nPort, baud, protocol);
-                return fnAutoDetectFailed(fnText(text::kDcbError));
+                return fnAutoDetectFailed(fnNormalText(text::kDcbError));
             }
             // A find is read a second time: an answer that came late at an earlier setting (the
             // drive slow to answer the probe that reached it) arrives while the scan is at

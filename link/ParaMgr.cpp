@@ -14,7 +14,7 @@
 #include <algorithm>
 
 namespace {
-const QString kInfoStream = QStringLiteral("ParaMgrInfo");
+const QString kParaInfoStream = QStringLiteral("ParaMgrInfo");
 const QString kItemStorage = QStringLiteral("ParaStorage%1");
 constexpr int UPLOAD_RUN = 5;
 constexpr int UPLOAD_TRIES = 6;
@@ -55,7 +55,7 @@ void CParaMgr::fnEvent(int wParam, int lParam) {
 
 HRESULT CParaMgr::fnSave(CStorage* pStorage) {
     CStreamPtr s;
-    HRESULT hr = fnCreateStream(pStorage, kInfoStream, s);
+    HRESULT hr = fnCreateStream(pStorage, kParaInfoStream, s);
     if (fnFailed(hr))
         return hr;
     std::vector<std::int32_t> info = {m_nAxisCount, m_nNormalGroups, m_nHiddenGroups, m_nExtraGroups};
@@ -80,7 +80,7 @@ HRESULT CParaMgr::fnSave(CStorage* pStorage) {
 
 HRESULT CParaMgr::fnLoad(CStorage* pStorage, void* /*pContext*/) {
     CStreamPtr s;
-    HRESULT hr = fnOpenStream(pStorage, kInfoStream, s);
+    HRESULT hr = fnOpenStream(pStorage, kParaInfoStream, s);
     if (fnFailed(hr))
         return hr;
     std::int32_t axes = 0, normal = 0, hidden = 0, extra = 0;

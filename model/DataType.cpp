@@ -16,7 +16,7 @@ namespace {
 // (a repeat count of a billion) are cut there instead of exhausting the memory.
 constexpr int kMaxInitItems = 65536;
 
-const QString kBool = QStringLiteral("BOOL");
+const QString kTypeBool = QStringLiteral("BOOL");
 const QString kInt = QStringLiteral("INT");
 const QString kDint = QStringLiteral("DINT");
 const QString kReal48 = QStringLiteral("REAL48");
@@ -125,7 +125,7 @@ bool fnIsBaseTypeName(const QString& name) {
 }
 
 int fnGetBaseTypeWords(const QString& name) {
-    if (name == kInt || name == kBool)
+    if (name == kInt || name == kTypeBool)
         return 1;
     if (name == kDint)
         return 2;
@@ -182,7 +182,7 @@ bool fnIsOperandAllowed(const QString& address, const QString& operandType, cons
     if (requiredType == QLatin1String("INT|DINT|REAL48")) {
         if (operandType != kInt && operandType != kDint && operandType != kReal48)
             return false;
-    } else if ((requiredType == kBool || requiredType == kInt || requiredType == kDint) &&
+    } else if ((requiredType == kTypeBool || requiredType == kInt || requiredType == kDint) &&
                operandType != requiredType) {
         return false;
     }
@@ -362,7 +362,7 @@ bool fnInitValueToWords(const QString& typeText, const QString& initValue, std::
     const QStringList items = splitItems(fnExpandInitValueList(typeText, initValue));
     const QString elem = fnGetBaseType(typeText);
     const size_t nWords = words.size();
-    if (elem == kBool)
+    if (elem == kTypeBool)
         return false;
     if (elem == kInt) {
         if (static_cast<size_t>(items.size()) > nWords)

@@ -8,7 +8,7 @@ namespace {
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
 }
-bool isDigit(QChar c) {
+bool isNumberDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
@@ -30,7 +30,7 @@ std::int64_t fnTextToInt64(QStringView t) {
     constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
     std::int64_t v = 0;
     bool over = false;
-    for (; i < t.size() && isDigit(t[i]); ++i) {
+    for (; i < t.size() && isNumberDigit(t[i]); ++i) {
         const int d = t[i].unicode() - u'0';
         if (!over) {
             if (v < (kMin + d) / 10)
@@ -61,13 +61,13 @@ double fnTextToDouble(QStringView t) {
     if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
         ++i;
     qsizetype nDigits = 0;
-    while (i < t.size() && isDigit(t[i])) {
+    while (i < t.size() && isNumberDigit(t[i])) {
         ++i;
         ++nDigits;
     }
     if (i < t.size() && t[i] == u'.') {
         ++i;
-        while (i < t.size() && isDigit(t[i])) {
+        while (i < t.size() && isNumberDigit(t[i])) {
             ++i;
             ++nDigits;
         }
@@ -79,8 +79,8 @@ double fnTextToDouble(QStringView t) {
         qsizetype j = i + 1;
         if (j < t.size() && (t[j] == u'-' || t[j] == u'+'))
             ++j;
-        if (j < t.size() && isDigit(t[j])) {
-            while (j < t.size() && isDigit(t[j]))
+        if (j < t.size() && isNumberDigit(t[j])) {
+            while (j < t.size() && isNumberDigit(t[j]))
                 ++j;
             end = j;
         }

@@ -69,7 +69,7 @@ public:
 };
 
 // Message boxes of the core folders, remembered.
-class CRecordingUi : public IUiServices {
+class CWalkRecordingUi : public IUiServices {
 public:
     void fnMessageBox(const QString& text) override { m_messages << text; }
     bool fnAskYesNo(const QString&, bool bDefault) override { return bDefault; }
@@ -196,7 +196,7 @@ TEST_F(FrameTest, BuildProgressShowsOnTheScreenBeforeTheWorkGoesOn) {
 TEST(PartitionSheet, OkWhileTheProgramRunsSaysWhy) {
     fnTestApp();
     fnResetCoreContext();
-    CRecordingUi recording;
+    CWalkRecordingUi recording;
     IUiServices* pPrev = fnSetUiServices(&recording);
     CProject project(0, QStringLiteral("P"), QString());
     fnSetOpenProject(&project);

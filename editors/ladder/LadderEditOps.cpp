@@ -20,7 +20,7 @@
 using namespace ldcell;
 
 namespace {
-constexpr int kAreaName = 19;
+constexpr int kEditAreaName = 19;
 
 bool labelFree(int row) {
     return row < 0 || (row & 0xFFFF) == 0xFFFF;
@@ -373,7 +373,7 @@ void CLadderEditModel::writeContactOperand(int row, int off) {
 void CLadderEditModel::writeBoxOperand(int k, const QString& text, int row, int off, bool dword) {
     uint8_t* c = cell(row, off);
     if (m_nPendInst >= CLadder::INST_MACRO && m_nPendInst <= CLadder::INST_JUMP) {
-        c[7] = kAreaName;
+        c[7] = kEditAreaName;
         setWord(c, fnGetInstEntry(m_nPendInst)->code);
         if (m_nBoxIndex <= 4095)
             setSymbol(c, m_nBoxIndex);

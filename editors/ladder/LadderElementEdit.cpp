@@ -28,7 +28,7 @@ int kindAt(const CLadder& lad, int row, int off) {
     return c ? kind(c) : -1;
 }
 
-int instAt(const CLadder& lad, int row, int off) {
+int elementInstAt(const CLadder& lad, int row, int off) {
     return kindAt(lad, row, off) == CK_BOX ? lad.fnGetCellInstId(row, off) : -1;
 }
 
@@ -125,7 +125,7 @@ std::vector<STLadderMonitorKey> fnLadderVisibleMonitors(const CLadder& lad, int 
                     const bool head2 = kindAt(lad, row, off - 16) == CK_COMPARE;
                     const bool head3 = kindAt(lad, row, off - 24) == CK_COMPARE &&
                                        kindAt(lad, row, off - 8) == CK_OPERAND_HI;
-                    const int timer = instAt(lad, row, off - 16);
+                    const int timer = elementInstAt(lad, row, off - 16);
                     const bool setValue = timer == CLadder::INST_TIM100 || timer == CLadder::INST_TIM10 ||
                                           timer == CLadder::INST_CNTU || timer == CLadder::INST_CNTD ||
                                           timer == CLadder::INST_CLK;

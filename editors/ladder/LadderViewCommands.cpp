@@ -84,7 +84,7 @@ std::vector<STLadderCommand> makeTable() {
     return t;
 }
 
-bool isContactKind(int k) {
+bool isViewContactKind(int k) {
     return k == CK_CONTACT || k == CK_CONTACT_NC || k == CK_CONTACT_P || k == CK_CONTACT_F;
 }
 
@@ -193,7 +193,7 @@ STLadderCmdState fnLadderCommandState(int id, const STLadderCmdContext& ctx) {
         st.bEnabled = editable;
         break;
     case LR_CONTACT_KIND:
-        st.bEnabled = isContactKind(k);
+        st.bEnabled = isViewContactKind(k);
         st.bChecked = k == cmd->nTickKind;
         break;
     case LR_UNDO:
@@ -240,14 +240,14 @@ STLadderCmdState fnLadderCommandState(int id, const STLadderCmdContext& ctx) {
         break;
     case LR_LIVE_OPERAND:
         st.bEnabled =
-            isContactKind(k) || k == CK_COIL || k == CK_COMPARE ||
+            isViewContactKind(k) || k == CK_COIL || k == CK_COMPARE ||
             (k == CK_BOX &&
              (inst == CLadder::INST_SET || (inst >= CLadder::INST_RST && inst <= CLadder::INST_CNTD) ||
               inst == CLadder::INST_API || (inst >= CLadder::INST_OUTI && inst <= CLadder::INST_PLF)));
         break;
     case LR_FORCE_INPUT: {
         bool input = false;
-        if (isContactKind(k)) {
+        if (isViewContactKind(k)) {
             const stDevAddr a = fnParseDevAddr(lad.fnGetCellDeviceText(ctx.nCurRow, ctx.nCurOff));
             input = a.nKind == DEV_AREA_X && a.nIndex >= 0 && a.nIndex <= 2 && a.nBit >= 0 && a.nBit <= 5;
         }
@@ -417,7 +417,7 @@ std::vector<STLadderWatchEntry> fnLadderWatchEntries(const CLadder& lad, int row
     if (off < 0 || !lad.fnGetCell(row, off) || lad.fnIsTextRow(row))
         return out;
     const int k = lad.fnGetCellKind(row, off);
-    if (isContactKind(k) || k == CK_COIL) {
+    if (isViewContactKind(k) || k == CK_COIL) {
         QString type;
         const QString address = lad.fnGetCellAddressText(row, off, type);
         out.push_back({lad.fnGetCellOperandText(row, off, true), address, QStringLiteral("BOOL")});

@@ -23,11 +23,11 @@
 
 namespace {
 
-QString fnStr(int id) {
+QString fnTreeStr(int id) {
     return fnGetUiServices()->fnLoadString(id);
 }
 
-bool fnMonitoring() {
+bool fnTreeMonitoring() {
     return CToolbarStatus::stFnGetInstance()->fnIsMonitoring();
 }
 
@@ -156,7 +156,7 @@ bool CProjectTreeModel::setData(const QModelIndex& index, const QVariant& value,
     if (!n || role != Qt::CheckStateRole || n->check < 0)
         return false;
     // Only with a project and a current device, and never while the drive runs the program.
-    if (!m_pProject || !m_pProject->fnGetCurDevice() || fnMonitoring())
+    if (!m_pProject || !m_pProject->fnGetCurDevice() || fnTreeMonitoring())
         return false;
     const bool bEnable = value.toInt() == Qt::Checked;
     switch (n->info.kind) {
@@ -170,7 +170,7 @@ bool CProjectTreeModel::setData(const QModelIndex& index, const QVariant& value,
         if (CPOU_BASE* pPou = n->info.pObject) {
             pPou->fnSetAttrA(bEnable ? 1 : 0);
             pPou->fnRepaintView();
-            if (!fnMonitoring()) {
+            if (!fnTreeMonitoring()) {
                 m_pProject->fnSetModified(true);
                 m_pProject->fnSetNeedCompile(true);
             }
@@ -530,7 +530,7 @@ CProjectTreeModel::stNode* CProjectTreeModel::fnAddDeviceNode(stNode* pParent, C
     // were made for; the folder starts collapsed.
     stNode* tool = nullptr;
     if (fnIsDriveToolInstalled()) {
-        tool = _fnAdd(dev, DEV_VRKASOFT, fnStr(320), prjimg::kTool, -1, false);
+        tool = _fnAdd(dev, DEV_VRKASOFT, fnTreeStr(320), prjimg::kTool, -1, false);
         static constexpr struct {
             int kind, text, image;
         } kToolViews[] = {{DEV_SCOP, 313, prjimg::kScope},
@@ -539,29 +539,29 @@ CProjectTreeModel::stNode* CProjectTreeModel::fnAddDeviceNode(stNode* pParent, C
                           {DEV_MON, 318, prjimg::kMon},
                           {DEV_CAPTURE, 319, prjimg::kCapture}};
         for (const auto& v : kToolViews)
-            _fnAdd(tool, v.kind, fnStr(v.text), v.image, -1, false);
+            _fnAdd(tool, v.kind, fnTreeStr(v.text), v.image, -1, false);
     }
-    m_hSlaveRoot = _fnAdd(dev, SUB_DEV_ROOT, fnStr(238), prjimg::kSlaves, -1, true);
+    m_hSlaveRoot = _fnAdd(dev, SUB_DEV_ROOT, fnTreeStr(238), prjimg::kSlaves, -1, true);
     CPOU_BASE* pDebug = _fnDebugPou(pDevice);
-    m_hDevPou =
-        _fnAdd(dev, DEV_POU, fnStr(146) + stFnGetPouCaption(DEV_POU, pDebug), prjimg::kDebugPou, -1, false);
+    m_hDevPou = _fnAdd(dev, DEV_POU, fnTreeStr(146) + stFnGetPouCaption(DEV_POU, pDebug), prjimg::kDebugPou,
+                       -1, false);
     m_hDevPou->info.pObject = pDebug;
-    _fnAdd(dev, DEV_VAR, fnStr(145), prjimg::kVar, -1, false);
-    _fnAdd(dev, DEV_CMT, fnStr(147), prjimg::kCmt, -1, false);
-    _fnAdd(dev, DEV_SESSION, fnStr(170), prjimg::kSession, -1, false);
-    _fnAdd(dev, DEV_CFG, fnStr(148), prjimg::kCfg, -1, false);
+    _fnAdd(dev, DEV_VAR, fnTreeStr(145), prjimg::kVar, -1, false);
+    _fnAdd(dev, DEV_CMT, fnTreeStr(147), prjimg::kCmt, -1, false);
+    _fnAdd(dev, DEV_SESSION, fnTreeStr(170), prjimg::kSession, -1, false);
+    _fnAdd(dev, DEV_CFG, fnTreeStr(148), prjimg::kCfg, -1, false);
 
-    m_hPrFamily = _fnAdd(dev, PR_FAMILY, fnStr(456), prjimg::kPr, -1, true);
-    m_hPrRoot = _fnAdd(m_hPrFamily, ITEM_PR, fnStr(455), prjimg::kPrTables, -1, true);
+    m_hPrFamily = _fnAdd(dev, PR_FAMILY, fnTreeStr(456), prjimg::kPr, -1, true);
+    m_hPrRoot = _fnAdd(m_hPrFamily, ITEM_PR, fnTreeStr(455), prjimg::kPrTables, -1, true);
     fnFillPrTables(m_hPrRoot);
-    m_hFunTable = _fnAdd(m_hPrFamily, FUN_TABLE, fnStr(449), prjimg::kFunTables, -1, true);
+    m_hFunTable = _fnAdd(m_hPrFamily, FUN_TABLE, fnTreeStr(449), prjimg::kFunTables, -1, true);
     fnFillFunTables(m_hFunTable);
-    m_hFunList = _fnAdd(m_hPrFamily, FUNCTION_TABLE_FUN, fnStr(454), prjimg::kFunList, -1, true);
+    m_hFunList = _fnAdd(m_hPrFamily, FUNCTION_TABLE_FUN, fnTreeStr(454), prjimg::kFunList, -1, true);
     fnFillFunctionList(m_hFunList);
 
-    stNode* tasks = _fnAdd(dev, NODE_TASK, fnStr(149), prjimg::kTasks, -1, true);
+    stNode* tasks = _fnAdd(dev, NODE_TASK, fnTreeStr(149), prjimg::kTasks, -1, true);
     _fnAddTaskNodes(tasks, pDevice);
-    m_hPrg = _fnAdd(dev, NODE_PRG, fnStr(160), prjimg::kFolder, prjimg::kFolderOpen, true);
+    m_hPrg = _fnAdd(dev, NODE_PRG, fnTreeStr(160), prjimg::kFolder, prjimg::kFolderOpen, true);
     fnRefreshNode(m_hPrg);
     fnSetExpanded(dev, true, true);
     if (tool)
@@ -571,7 +571,7 @@ CProjectTreeModel::stNode* CProjectTreeModel::fnAddDeviceNode(stNode* pParent, C
 
 void CProjectTreeModel::_fnAddTaskNodes(stNode* pTasks, CDeviceBase* pDevice) {
     auto* tm = dynamic_cast<CTaskMgrBase*>(pDevice->fnGetTaskMgr());
-    m_hStartRoot = _fnAdd(pTasks, NODE_START_ROOT, fnStr(150), prjimg::kStartTask, -1, true);
+    m_hStartRoot = _fnAdd(pTasks, NODE_START_ROOT, fnTreeStr(150), prjimg::kStartTask, -1, true);
     fnRefreshNode(m_hStartRoot);
     for (int n = 0; n < 5; ++n) {
         const bool bCyclic = n == 0 || n == 4 || (tm && tm->fnGetTask(n).m_nKind == CTaskBase::MOTION_CYCLIC);
@@ -596,15 +596,15 @@ void CProjectTreeModel::_fnAddTaskNodes(stNode* pTasks, CDeviceBase* pDevice) {
 QString CProjectTreeModel::stFnTaskCaption(const CTaskMgrBase& taskMgr, int task) {
     auto& tm = const_cast<CTaskMgrBase&>(taskMgr);
     if (task == 0)
-        return QStringLiteral("%1 %2ms]").arg(fnStr(151)).arg(tm.fnGetTask(0).m_nCycleTime);
+        return QStringLiteral("%1 %2ms]").arg(fnTreeStr(151)).arg(tm.fnGetTask(0).m_nCycleTime);
     if (task == 4)
-        return fnStr(159);
+        return fnTreeStr(159);
     static constexpr int kCyclic[4] = {0, 152, 153, 154};
     static constexpr int kTrigger[4] = {0, 155, 156, 158};
     const CTaskBase& t = tm.fnGetTask(task);
     if (t.m_nKind == CTaskBase::MOTION_CYCLIC)
-        return QStringLiteral("%1 %2ms]").arg(fnStr(kCyclic[task])).arg(t.m_nCycleTime);
-    return fnStr(kTrigger[task]);
+        return QStringLiteral("%1 %2ms]").arg(fnTreeStr(kCyclic[task])).arg(t.m_nCycleTime);
+    return fnTreeStr(kTrigger[task]);
 }
 
 CTaskMgrBase* CProjectTreeModel::fnTaskMgr(const stNode* pNode) const {
@@ -958,7 +958,7 @@ void CProjectTreeModel::fnShowProgramSize(int usedWords) {
             area = r->fnGetSize();
     fnSetCaption(
         m_hDevPou,
-        fnUiString(62791, "%1(Program Size:[%2 / %3]Words)").arg(fnStr(146)).arg(usedWords).arg(area));
+        fnUiString(62791, "%1(Program Size:[%2 / %3]Words)").arg(fnTreeStr(146)).arg(usedWords).arg(area));
 }
 
 // --- drops ---------------------------------------------------------------------------------------
@@ -1040,7 +1040,7 @@ bool CProjectTreeModel::stFnCanDropKinds(int sourceKind, int targetKind, const C
 }
 
 bool CProjectTreeModel::fnCanDropPou(const stNode* pSource, const stNode* pTarget) const {
-    if (!pSource || !pTarget || fnMonitoring())
+    if (!pSource || !pTarget || fnTreeMonitoring())
         return false;
     if (fnIsTriggerTaskNode(pTarget))
         return false;
@@ -1100,7 +1100,7 @@ bool CProjectTreeModel::fnMovePouByDrop(stNode* pSource, stNode* pTarget) {
         if (pFrom != pTo)
             pPou->fnSetKind(stFnKindOfTarget(targetKind));
     }
-    if (m_pProject && !fnMonitoring()) {
+    if (m_pProject && !fnTreeMonitoring()) {
         m_pProject->fnSetModified(true);
         m_pProject->fnSetNeedCompile(true);
     }

@@ -17,7 +17,7 @@ constexpr quint32 kNone = 0xFFFFFFFFu;
 constexpr quint32 kEnd = 0xFFFFFFFEu;
 constexpr quint32 kFatSector = 0xFFFFFFFDu;
 
-void fnPut32(QByteArray& b, qsizetype off, quint32 v) {
+void fnCraftedPut32(QByteArray& b, qsizetype off, quint32 v) {
     for (int i = 0; i < 4; ++i)
         b[off + i] = static_cast<char>(v >> (8 * i));
 }
@@ -26,7 +26,7 @@ void fnPut16(QByteArray& b, qsizetype off, quint16 v) {
     b[off + 1] = static_cast<char>(v >> 8);
 }
 
-struct DirEntry {
+struct CraftedDirEntry {
     QString name;
     int type; // 1 storage, 2 stream, 5 root
     quint32 left = kNone, right = kNone, child = kNone;
@@ -36,7 +36,7 @@ struct DirEntry {
 
 // A compound file of 512-byte sectors: the FAT sectors first, then the directory, then
 // dataSectors sectors chained in order (the data chain starts at the returned sector).
-QByteArray fnBuildCompound(const std::vector<DirEntry>& entries, int dataSectors,
+QByteArray fnBuildCompound(const std::vector<CraftedDirEntry>& entries, int dataSectors,
                            quint32* pDataStart = nullptr) {
     const int dirSectors = static_cast<int>((entries.size() + 3) / 4);
     int fatSectors = 1;
@@ -52,13 +52,13 @@ QByteArray fnBuildCompound(const std::vector<DirEntry>& entries, int dataSectors
     fnPut16(file, 0x1C, 0xFFFE);
     fnPut16(file, 0x1E, 9);
     fnPut16(file, 0x20, 6);
-    fnPut32(file, 0x2C, static_cast<quint32>(fatSectors));
-    fnPut32(file, 0x30, static_cast<quint32>(fatSectors));
-    fnPut32(file, 0x38, 4096);
-    fnPut32(file, 0x3C, kEnd);
-    fnPut32(file, 0x44, kEnd);
+    fnCraftedPut32(file, 0x2C, static_cast<quint32>(fatSectors));
+    fnCraftedPut32(file, 0x30, static_cast<quint32>(fatSectors));
+    fnCraftedPut32(file, 0x38, 4096);
+    fnCraftedPut32(file, 0x3C, kEnd);
+    fnCraftedPut32(file, 0x44, kEnd);
     for (int i = 0; i < 109; ++i)
-        fnPut32(file, 0x4C + 4 * i, i < fatSectors ? static_cast<quint32>(i) : kNone);
+        fnCraftedPut32(file, 0x4C + 4 * i, i < fatSectors ? static_cast<quint32>(i) : kNone);
     std::vector<quint32> fat(static_cast<size_t>(fatSectors) * 128, kNone);
     for (int i = 0; i < fatSectors; ++i)
         fat[static_cast<size_t>(i)] = kFatSector;
@@ -71,20 +71,20 @@ QByteArray fnBuildCompound(const std::vector<DirEntry>& entries, int dataSectors
     if (pDataStart)
         *pDataStart = static_cast<quint32>(fatSectors + dirSectors);
     for (size_t i = 0; i < fat.size(); ++i)
-        fnPut32(file, 512 + static_cast<qsizetype>(4 * i), fat[i]);
+        fnCraftedPut32(file, 512 + static_cast<qsizetype>(4 * i), fat[i]);
     const qsizetype dirAt = 512 * (fatSectors + 1);
     for (size_t i = 0; i < entries.size(); ++i) {
-        const DirEntry& e = entries[i];
+        const CraftedDirEntry& e = entries[i];
         const qsizetype at = dirAt + 128 * static_cast<qsizetype>(i);
         for (int u = 0; u < e.name.size(); ++u)
             fnPut16(file, at + 2 * u, e.name[u].unicode());
         fnPut16(file, at + 0x40, static_cast<quint16>(2 * (e.name.size() + 1)));
         file[at + 0x42] = static_cast<char>(e.type);
-        fnPut32(file, at + 0x44, e.left);
-        fnPut32(file, at + 0x48, e.right);
-        fnPut32(file, at + 0x4C, e.child);
-        fnPut32(file, at + 0x74, e.start);
-        fnPut32(file, at + 0x78, e.size);
+        fnCraftedPut32(file, at + 0x44, e.left);
+        fnCraftedPut32(file, at + 0x48, e.right);
+        fnCraftedPut32(file, at + 0x4C, e.child);
+        fnCraftedPut32(file, at + 0x74, e.start);
+        fnCraftedPut32(file, at + 0x78, e.size);
     }
     return file;
 }
@@ -92,10 +92,10 @@ QByteArray fnBuildCompound(const std::vector<DirEntry>& entries, int dataSectors
 // The root and n empty streams, each the right sibling of the one before: the shape that
 // overflowed a recursive reader.
 QByteArray fnSiblingChain(int n) {
-    std::vector<DirEntry> entries{{QStringLiteral("Root Entry"), 5}};
+    std::vector<CraftedDirEntry> entries{{QStringLiteral("Root Entry"), 5}};
     entries[0].child = 1;
     for (int i = 1; i <= n; ++i) {
-        DirEntry e{QStringLiteral("S%1").arg(i), 2};
+        CraftedDirEntry e{QStringLiteral("S%1").arg(i), 2};
         e.right = i < n ? static_cast<quint32>(i + 1) : kNone;
         entries.push_back(e);
     }
@@ -105,10 +105,10 @@ QByteArray fnSiblingChain(int n) {
 // n streams of the root, all claiming the same chain of `sectors` sectors (each stream the first
 // streamSectors of them).
 QByteArray fnSharedChain(int n, int sectors, int streamSectors) {
-    std::vector<DirEntry> entries{{QStringLiteral("Root Entry"), 5}};
+    std::vector<CraftedDirEntry> entries{{QStringLiteral("Root Entry"), 5}};
     entries[0].child = 1;
     for (int i = 1; i <= n; ++i) {
-        DirEntry e{QStringLiteral("S%1").arg(i), 2};
+        CraftedDirEntry e{QStringLiteral("S%1").arg(i), 2};
         e.right = i < n ? static_cast<quint32>(i + 1) : kNone;
         e.size = static_cast<quint32>(streamSectors * 512);
         entries.push_back(e);
@@ -142,7 +142,7 @@ QByteArray fnGzipBomb(int megabytes) {
     return bomb;
 }
 
-bool fnWriteRaw(const QString& path, const QByteArray& bytes) {
+bool fnCraftedWriteRaw(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
@@ -187,13 +187,13 @@ TEST(CraftedFile, ForgedDirectoriesAreRefusedWithTheirReason) {
 }
 
 TEST(CraftedFile, LinksInCirclesAndOutOfRange) {
-    std::vector<DirEntry> entries{
+    std::vector<CraftedDirEntry> entries{
         {QStringLiteral("Root Entry"), 5}, {QStringLiteral("A"), 2}, {QStringLiteral("B"), 1}};
     entries[0].child = 1;
     entries[1].right = 2;
     struct Case {
         const char* name;
-        std::function<void(std::vector<DirEntry>&)> damage;
+        std::function<void(std::vector<CraftedDirEntry>&)> damage;
         const char* reason;
     };
     const Case cases[] = {
@@ -206,7 +206,7 @@ TEST(CraftedFile, LinksInCirclesAndOutOfRange) {
         {"an entry of an unknown kind", [](auto& e) { e[1].type = 3; }, "unknown kind"},
     };
     for (const Case& c : cases) {
-        std::vector<DirEntry> bad = entries;
+        std::vector<CraftedDirEntry> bad = entries;
         c.damage(bad);
         HRESULT hr = S_OK;
         const QString reason = fnOpenReason(fnBuildCompound(bad, 0), hr);
@@ -215,7 +215,7 @@ TEST(CraftedFile, LinksInCirclesAndOutOfRange) {
     }
 
     // Storages nested deeper than the limit.
-    std::vector<DirEntry> deep{{QStringLiteral("Root Entry"), 5}};
+    std::vector<CraftedDirEntry> deep{{QStringLiteral("Root Entry"), 5}};
     for (int i = 1; i <= kMaxCompoundDepth + 2; ++i) {
         deep[static_cast<size_t>(i - 1)].child = static_cast<quint32>(i);
         deep.push_back({QStringLiteral("D%1").arg(i), 1});
@@ -248,7 +248,7 @@ TEST(CraftedFile, GzipBombStopsAtTheLimit) {
     ASSERT_EQ(fnAppendHeader(file, FK_PROJECT, true), CR_OK);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bomb.prj"));
-    ASSERT_TRUE(fnWriteRaw(path, file));
+    ASSERT_TRUE(fnCraftedWriteRaw(path, file));
     CStoragePtr root;
     HRESULT hr = S_OK;
     reason.clear();
@@ -256,9 +256,9 @@ TEST(CraftedFile, GzipBombStopsAtTheLimit) {
     EXPECT_EQ(reason, QStringLiteral("The file expands beyond 64 MB"));
 
     const QString target = dir.filePath(QStringLiteral("out.bin"));
-    ASSERT_TRUE(fnWriteRaw(target, "kept"));
+    ASSERT_TRUE(fnCraftedWriteRaw(target, "kept"));
     const QString source = dir.filePath(QStringLiteral("bomb.gz"));
-    ASSERT_TRUE(fnWriteRaw(source, bomb));
+    ASSERT_TRUE(fnCraftedWriteRaw(source, bomb));
     reason.clear();
     EXPECT_EQ(XORDecode(source, target, true, nullptr, &reason), 0);
     EXPECT_EQ(reason, QStringLiteral("The file expands beyond 64 MB"));

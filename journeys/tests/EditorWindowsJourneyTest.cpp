@@ -28,11 +28,11 @@
 
 namespace {
 
-const QString kShots = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/journeys");
+const QString kEditorShots = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/journeys");
 
-void fnShot(QWidget* w, const QString& name) {
-    QDir().mkpath(kShots);
-    w->grab().save(kShots + QLatin1Char('/') + name + QStringLiteral(".png"));
+void fnEditorShot(QWidget* w, const QString& name) {
+    QDir().mkpath(kEditorShots);
+    w->grab().save(kEditorShots + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 class EditorWindows : public FrameTest {
@@ -80,7 +80,7 @@ TEST_F(EditorWindows, AltUpAndDownChangeTheLadderDetailRows) {
     EXPECT_GT(view->fnModel().fnGetDetailH(), detail);
     QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier);
     const int raised = view->fnModel().fnGetDetailH();
-    fnShot(&fnFrame(), QStringLiteral("ladder-detail-rows-raised"));
+    fnEditorShot(&fnFrame(), QStringLiteral("ladder-detail-rows-raised"));
     QTest::keyClick(view, Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(view->fnModel().fnGetCurRow(), row) << "Alt+Down is not a cursor move";
     EXPECT_LT(view->fnModel().fnGetDetailH(), raised);
@@ -113,7 +113,7 @@ TEST_F(EditorWindows, MainSearchTakesTheWordSelectedInTheMsmWindow) {
     EXPECT_EQ(search->fnGetList()->fnGetCount(), 0) << "taking the word does not search yet";
     QTest::keyClick(search->fnGetEdit(), Qt::Key_Return);
     EXPECT_GT(search->fnGetList()->fnGetCount(), 0) << "the places of the word are listed";
-    fnShot(&fnFrame(), QStringLiteral("search-takes-selected-word"));
+    fnEditorShot(&fnFrame(), QStringLiteral("search-takes-selected-word"));
 
     // In a window of another language nothing is taken: the edit keeps what it holds.
     fnOpen(fnTaskMgr()->fnFindPouByName(QStringLiteral("BK_PLC_1")));
@@ -141,7 +141,7 @@ TEST_F(EditorWindows, FindVariableButtonOpensTheGlobalVariableOfTheSearchText) {
     auto* globals = qobject_cast<CGVarFrame*>(fnArea()->activeSubWindow());
     ASSERT_NE(globals, nullptr) << "the global variables window is in front";
     EXPECT_EQ(globals->fnGetView()->fnGetRememberedName(), QStringLiteral("Speed"));
-    fnShot(&fnFrame(), QStringLiteral("find-variable-button"));
+    fnEditorShot(&fnFrame(), QStringLiteral("find-variable-button"));
 
     // An empty name opens nothing.
     globals->close();
@@ -195,7 +195,7 @@ TEST_F(EditorWindows, ToolbarsAndCursorTextFollowTheActiveEditorAndTheOutputKeep
         EXPECT_FALSE(bar->isVisible()) << bar->objectName().toStdString();
     EXPECT_TRUE(cursor->text().isEmpty()) << cursor->text().toStdString();
     EXPECT_EQ(tabs->currentIndex(), CDockOutput::TAB_BUILD);
-    fnShot(&main, QStringLiteral("msm-window-with-its-toolbar"));
+    fnEditorShot(&main, QStringLiteral("msm-window-with-its-toolbar"));
     // Without KEEP the MSM window, activated again, shows its instruction help.
     keep->setChecked(false);
     fnArea()->setActiveSubWindow(ladder);

@@ -65,7 +65,7 @@ namespace {
 using namespace LangScript;
 using stNode = CProjectTreeModel::stNode;
 
-const QString kShots = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/languages");
+const QString kLanguageShots = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/languages");
 const char* const kSuffix[] = {"en", "tc", "sc"};
 // The room a title bar keeps beside its title: the window's icon and its close button.
 constexpr int kTitleRoom = 110;
@@ -326,10 +326,10 @@ public:
 
     // A window kept as a picture, then read.
     void fnShotAndCheck(const QString& name, QWidget* w) {
-        QDir().mkpath(kShots);
+        QDir().mkpath(kLanguageShots);
         QString file = name;
         file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-        w->grab().save(kShots + u'/' + file + u'-' + QLatin1String(kSuffix[m_nLang]) +
+        w->grab().save(kLanguageShots + u'/' + file + u'-' + QLatin1String(kSuffix[m_nLang]) +
                        QStringLiteral(".png"));
         fnCheckWindow(name, w);
     }

@@ -47,11 +47,11 @@ namespace {
 
 using stNode = CProjectTreeModel::stNode;
 
-const QString kShots = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/journeys");
+const QString kProductShots = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/journeys");
 
-void fnShot(QWidget* w, const QString& name) {
-    QDir().mkpath(kShots);
-    w->grab().save(kShots + QLatin1Char('/') + name + QStringLiteral(".png"));
+void fnProductShot(QWidget* w, const QString& name) {
+    QDir().mkpath(kProductShots);
+    w->grab().save(kProductShots + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // Types into an edit of a dialog and leaves it, as a user does.
@@ -185,7 +185,7 @@ protected:
                                                                                        : 2))
                 fnCommand(l.command);
             QApplication::processEvents();
-            fnShot(&fnFrame(), name + QLatin1Char('-') + QLatin1String(l.suffix));
+            fnProductShot(&fnFrame(), name + QLatin1Char('-') + QLatin1String(l.suffix));
         }
         fnCommand(lang == 0 ? ID_LANG_ENG : lang == 1 ? ID_LANG_CHT : ID_LANG_CHS);
     }
@@ -313,7 +313,7 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     fnTypeLadder(v, QStringLiteral("ld>= parts 10"));
     fnTypeLadder(v, QStringLiteral("out y0.2"));
     EXPECT_EQ(conveyor->fnGetLadder()->fnGetCellDeviceText(2, 8), QStringLiteral("DV3.0"));
-    fnShot(ladder, QStringLiteral("journey-1-ladder-typed"));
+    fnProductShot(ladder, QStringLiteral("journey-1-ladder-typed"));
 
     // An MSM routine in Task1 that calls the library's API.
     CPOU_BASE* motion = fnNewPou(tree.m_hTask[1], CProjectTreeCommands::ID_NEW_MSM, QStringLiteral("Motion"));
@@ -405,7 +405,7 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
         return now && *now != firstTimer && painted.contains(QStringLiteral("K%1").arg(*now & 0x7FFF));
     })) << painted.join(QLatin1Char(',')).toStdString();
     v->viewport()->repaint();
-    fnShot(ladder, QStringLiteral("journey-2-timer-counting"));
+    fnProductShot(ladder, QStringLiteral("journey-2-timer-counting"));
 
     // A breakpoint on the call in Motion: Task1 holds there and Motion's window shows the PC line.
     fnActivate(motionFrame);
@@ -425,7 +425,7 @@ TEST_F(ProductJourney, FromAnEmptyDesktopToARunningDriveAndBack) {
     ASSERT_NE(fnHoldButton(1), nullptr);
     EXPECT_TRUE(fnHoldButton(1)->isChecked());
     EXPECT_FALSE(status->m_taskHeld[0].load());
-    fnShot(&fnFrame(), QStringLiteral("journey-2-breakpoint-held"));
+    fnProductShot(&fnFrame(), QStringLiteral("journey-2-breakpoint-held"));
     // One step: the PC and the line go on to the next line.
     fnCommand(ID_SINGLE_STEP);
     EXPECT_EQ(execLine(), 1);

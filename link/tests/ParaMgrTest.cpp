@@ -27,7 +27,7 @@ struct CCmdHost : ICmdImpl {
     CDriveCmdSet* fnGetCmdSet() override { return pCmd; }
 };
 
-CParaItem fnItem(int group, int index, std::uint16_t attr, std::int64_t value) {
+CParaItem fnMgrItem(int group, int index, std::uint16_t attr, std::int64_t value) {
     CParaItem item;
     item.m_nGroup = group;
     item.m_nIndex = index;
@@ -63,9 +63,10 @@ protected:
         mgr.m_nAxisCount = axes;
         mgr.m_nNormalGroups = 2;
         mgr.m_nHiddenGroups = 1;
-        mgr.m_groups = {{fnItem(0, 0, 0x0000, -5), fnItem(0, 1, 0x2000, 70000), fnItem(0, 2, 0x0010, 9)},
-                        {fnItem(1, 0, 0x4000, 0xAB), fnItem(1, 1, 0x0003, 150), fnItem(1, 2, 0x0080, 65000)},
-                        {fnItem(-1, 0, 0x0080, 1)}};
+        mgr.m_groups = {
+            {fnMgrItem(0, 0, 0x0000, -5), fnMgrItem(0, 1, 0x2000, 70000), fnMgrItem(0, 2, 0x0010, 9)},
+            {fnMgrItem(1, 0, 0x4000, 0xAB), fnMgrItem(1, 1, 0x0003, 150), fnMgrItem(1, 2, 0x0080, 65000)},
+            {fnMgrItem(-1, 0, 0x0080, 1)}};
         for (auto& g : mgr.m_groups)
             for (auto& item : g)
                 item.fnSetCmdProvider(&mgr);
@@ -164,7 +165,7 @@ TEST_F(ParaMgrTest, BadParameterFilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(root->fnWriteStream("ParaMgrInfo", copy), S_OK);
         CParaMgr target;
         target.m_nAxisCount = 2;
-        target.m_groups = {{fnItem(0, 0, 0, 42)}};
+        target.m_groups = {{fnMgrItem(0, 0, 0, 42)}};
         target.m_nNormalGroups = 1;
         const HRESULT hr = target.fnLoad(root.get());
         // Refused, and the set is as it was.
@@ -202,7 +203,7 @@ TEST_F(ParaMgrTest, UploadReadsRunsOfFiveParameters) {
     mgr.m_nNormalGroups = 1;
     mgr.m_groups.assign(1, {});
     for (int i = 0; i < 12; ++i)
-        mgr.m_groups[0].push_back(fnItem(2, i, i == 3 ? 0x2000 : i == 5 ? 0x0080 : 0x0000, 0));
+        mgr.m_groups[0].push_back(fnMgrItem(2, i, i == 3 ? 0x2000 : i == 5 ? 0x0080 : 0x0000, 0));
     link.drive.regs[0x0206] = 0xFFFF; // P2-3: 32-bit, -1... low word
     link.drive.regs[0x0207] = 0x0001; // ... high word: 0x1FFFF
     link.drive.regs[0x0208] = 0xFFFE; // P2-4: 16-bit signed -2

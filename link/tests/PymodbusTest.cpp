@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kPort = 63;
+constexpr int kPymodbusPort = 63;
 
 struct Framing {
     const char* name;
@@ -42,9 +42,9 @@ TEST(Pymodbus, StandardFunctionsInRtuAndAscii) {
         SCOPED_TRACE(f.name);
         CPeerProcess server;
         ASSERT_TRUE(server.fnStart(QStringLiteral("/usr/bin/python3"), QStringList{script} << f.serverArgs));
-        CComPortPaths::stFnSetPath(kPort, server.fnPath());
+        CComPortPaths::stFnSetPath(kPymodbusPort, server.fnPath());
         std::unique_ptr<CHCT_COMM> link(f.cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
-        ASSERT_EQ(link->fnOpen(kPort, f.baudIndex, f.protocolIndex), 1)
+        ASSERT_EQ(link->fnOpen(kPymodbusPort, f.baudIndex, f.protocolIndex), 1)
             << link->fnGetLastError().toStdString();
         std::uint16_t w[3] = {};
         // pymodbus needs a moment after it printed the path before it listens.

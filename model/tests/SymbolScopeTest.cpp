@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-void add(CVariableTableBase& t, const QString& name, const QString& type, const QString& addr,
-         const QString& comment = QString(), const QString& init = "0") {
+void addSymbol(CVariableTableBase& t, const QString& name, const QString& type, const QString& addr,
+               const QString& comment = QString(), const QString& init = "0") {
     t.fnAddVar(false, name, CVarType::VT_VAR, false, addr, comment, false, type, QString(), init, nullptr, 0,
                false, 0.0);
 }
@@ -26,12 +26,12 @@ public:
 
 struct ScopeTest : ::testing::Test {
     void SetUp() override {
-        add(local, "Speed", "INT", "DV10", "local speed", "7");
-        add(local, "Flag", "BOOL", "DV20.1", "local flag");
-        add(globals, "Speed", "INT", "DV99", "global speed", "3");
-        add(globals, "Limit", "DINT", "DV30", "global limit", "12");
-        add(globals, "Table", "ARRAY [3] OF INT", "DV40", "three words");
-        add(globals, "Bit", "BOOL", "DV50.2");
+        addSymbol(local, "Speed", "INT", "DV10", "local speed", "7");
+        addSymbol(local, "Flag", "BOOL", "DV20.1", "local flag");
+        addSymbol(globals, "Speed", "INT", "DV99", "global speed", "3");
+        addSymbol(globals, "Limit", "DINT", "DV30", "global limit", "12");
+        addSymbol(globals, "Table", "ARRAY [3] OF INT", "DV40", "three words");
+        addSymbol(globals, "Bit", "BOOL", "DV50.2");
     }
     CVariableTableBase local, globals;
     LayoutScope device{&globals};
@@ -101,10 +101,10 @@ TEST_F(ScopeTest, RegisterOffsetsComeFromTheDeviceLayoutAndPassOverBoolVariables
 // a later entry of the same name that has a register.
 TEST(FindNonBoolVar, ExactNameAndNotBool) {
     CVariableTableBase t;
-    add(t, "Speed", "INT", "DV10");
-    add(t, "Flag", "BOOL", "DV20.1");
-    add(t, "Twice", "BOOL", "DV21.1");
-    add(t, "Twice", "INT", "DV22");
+    addSymbol(t, "Speed", "INT", "DV10");
+    addSymbol(t, "Flag", "BOOL", "DV20.1");
+    addSymbol(t, "Twice", "BOOL", "DV21.1");
+    addSymbol(t, "Twice", "INT", "DV22");
     const struct {
         const char* name;
         const char* address;

@@ -17,7 +17,7 @@ TEST_F(FrameTest, CommissioningCommandStopsTheProgramAndOpensThePanel) {
     frame.fnUpdateCommands();
     EXPECT_FALSE(fnAction(ID_COMMISSIONING)->isEnabled());
     fnNewProject();
-    fnCommand(ID_ONLINE);
+    fnCommand(::ID_ONLINE);
     ASSERT_TRUE(fnOnline());
     fnCommand(ID_RUN_STOP);
     ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());

@@ -24,7 +24,7 @@ namespace {
 
 using Var = CVariableTableBase::Var_UserDB;
 
-class CGlobalsDevice : public IPouDevice {
+class CTextGlobalsDevice : public IPouDevice {
 public:
     CVariableTableBase* fnGetGlobalVarTable() override { return &globals; }
     CVariableTableBase globals;
@@ -162,7 +162,7 @@ TEST(PouTextLines, CallLinesAndArguments) {
     EXPECT_EQ(fnFindVarNameByAddress(t.fnGetList(), "dv10"), "Speed");
     EXPECT_EQ(fnFindVarNameByAddress(t.fnGetList(), "DV0"), "") << "automatic addresses are not looked at";
 
-    CGlobalsDevice dev;
+    CTextGlobalsDevice dev;
     addVar(dev.globals, "Table", 1, "ARRAY [4] OF INT", "DV100");
     auto pou = msmPou("P", &dev, {});
     addVar(*pou->fnGetVarTable(), "Speed", 1, "INT", "DV10");
@@ -234,7 +234,7 @@ TEST(PouTextLines, MacroLabelsAreRenumberedPerUse) {
 
 TEST_F(PouText, ChecksReportTheFirstFailingLine) {
     ASSERT_TRUE(CZqMP::stFnGetInstance()->fnLoadDB(QStringLiteral(MOVIK_SOURCE_DIR "/data/DB/VRKA_K-T")));
-    CGlobalsDevice dev;
+    CTextGlobalsDevice dev;
     addVar(dev.globals, "Big", 1, "DINT", "DV20");
     auto pou =
         msmPou("MAIN", &dev, {" LACCW Small ; fine", " CALL_API L:X(1)", " LACCL Big", " LACCW @Big.x,1"});
@@ -298,7 +298,7 @@ TEST(PouTextLines, SizesAndNormalisedLines) {
 }
 
 TEST(PouTextLines, ReferenceCountsOfGlobals) {
-    CGlobalsDevice dev;
+    CTextGlobalsDevice dev;
     Var* a = addVar(dev.globals, "A", 1, "INT", "DV1");
     Var* b = addVar(dev.globals, "B", 1, "INT", "DV2");
     Var* c = addVar(dev.globals, "C", 1, "INT", "DV3");
@@ -335,7 +335,7 @@ protected:
 };
 
 TEST_F(PouSearch, MsmLinesInEveryFormat) {
-    CGlobalsDevice dev;
+    CTextGlobalsDevice dev;
     addVar(dev.globals, "Gv", 1, "INT", "DV50");
     addVar(dev.globals, "GAuto", 1, "INT");
     auto pou = msmPou("MAIN", &dev,
@@ -401,7 +401,7 @@ TEST_F(PouSearch, LadderCellsInEveryFormat) {
     ASSERT_EQ(fnGetInstIndexByCode(CLadder::CODE_TRIGGER), CLadder::INST_TRIGGER);
     ASSERT_EQ(fnGetInstIndexByCode(CLadder::CODE_JUMP), CLadder::INST_JUMP);
 
-    CGlobalsDevice dev;
+    CTextGlobalsDevice dev;
     addVar(dev.globals, "Lamp", 1, "BOOL", "Y0.3");
     addVar(dev.globals, "Level", 1, "INT", "DV7");
     CPOU_BASE pou(nullptr, CPOU_BASE::KIND_TASK0, "LAD", &dev, CPOU_BASE::LANG_LD, CPOU_BASE::LANG_MSM, false,

@@ -18,7 +18,7 @@
 
 namespace {
 
-class CGlobalsDevice : public IPouDevice {
+class CBridgeGlobalsDevice : public IPouDevice {
 public:
     CVariableTableBase* fnGetGlobalVarTable() override { return &globals; }
     bool fnVerifyPou(CPOU_BASE* pPou) override {
@@ -129,7 +129,7 @@ protected:
         p->fnSetStText(text);
         return p;
     }
-    CGlobalsDevice device;
+    CBridgeGlobalsDevice device;
     std::unique_ptr<CLibraries> libs;
     CLines out;
 };
@@ -419,7 +419,7 @@ TEST(StBridgeFrame, LibraryBodiesReachTheCompilerOnTheirStackFrame) {
         fnAdd(*pItem->fnGetVarTable(), "IN1", CVarType::VT_VAR_INPUT, "INT", "");
         fnAdd(*pItem->fnGetVarTable(), "OUT1", CVarType::VT_VAR_OUTPUT, "INT", "");
         pItem->fnSetMsmText({" LACCW IN1", " SALW OUT1"});
-        CGlobalsDevice device;
+        CBridgeGlobalsDevice device;
         CPOU_BASE pou(nullptr, CPOU_BASE::KIND_PROGRAM, "P", &device, CPOU_BASE::LANG_MSM, CPOU_BASE::LANG_ST,
                       false, nullptr);
         func_info* f = nullptr;

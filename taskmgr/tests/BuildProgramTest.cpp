@@ -65,7 +65,7 @@ public:
     std::map<QString, QString> m_links;
 };
 
-class CProgressUi : public ITaskMgrUi {
+class CBuildProgressUi : public ITaskMgrUi {
 public:
     void fnSetProgress(int percent, const QString& text) override {
         m_steps.append(QStringLiteral("%1 %2").arg(percent).arg(text));
@@ -110,7 +110,7 @@ protected:
     }
 
     CBuildOut m_out;
-    CProgressUi m_progress;
+    CBuildProgressUi m_progress;
     std::unique_ptr<CProject> m_pProject;
     CDeviceBase* m_pDev = nullptr;
     CTaskMgrBase* m_pTm = nullptr;
@@ -148,7 +148,7 @@ QString fnListingText(CTaskMgrBase& tm) {
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-const QString kFixtures = QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures");
+const QString kBuildFixtures = QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures");
 
 TEST_F(BuildProgramTest, TaskSetUpOpensTheProgramAndLaunchesOnlyCyclicTasks) {
     const QStringList setUp = {
@@ -616,16 +616,16 @@ TEST_F(BuildProgramTest, PrObjectsAreConfiguredInTheInitialTask) {
 // The fixture project: ladder, MSM and Structured Text POUs in several tasks. Its file and its
 // listing are checked in; MOVIK_UPDATE_FIXTURES=1 writes both anew from the sample.
 TEST_F(BuildProgramTest, FixtureProjectBuildsIntoTheGoldenListingEveryTime) {
-    const QString qpf = kFixtures + QStringLiteral("/Sample.qpf");
-    const QString golden = kFixtures + QStringLiteral("/Sample.listing.txt");
+    const QString qpf = kBuildFixtures + QStringLiteral("/Sample.qpf");
+    const QString golden = kBuildFixtures + QStringLiteral("/Sample.listing.txt");
     fnFillDevice(*m_pDev, 2);
     m_pTm->fnGetTask(3).m_nKind = CTaskBase::MOTION_CYCLIC;
     fnLadder(*m_pTm, CPOU_BASE::KIND_TASK0 + 3, QStringLiteral("Spindle"), 9);
     ASSERT_TRUE(fnBuild()) << m_log;
     const QString fromSample = fnListingText(*m_pTm);
     if (qEnvironmentVariableIsSet("MOVIK_UPDATE_FIXTURES")) {
-        QDir().mkpath(kFixtures);
-        m_pProject->fnSetFolder(kFixtures);
+        QDir().mkpath(kBuildFixtures);
+        m_pProject->fnSetFolder(kBuildFixtures);
         m_pProject->fnSetFileName(QStringLiteral("Sample.qpf"));
         ASSERT_EQ(m_pProject->fnSaveToFile(false), S_OK);
         QFile f(golden);

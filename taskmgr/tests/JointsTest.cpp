@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr int kPort = 62;
-const QString kFixtures = QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures");
+constexpr int kJointsPort = 62;
+const QString kJointsFixtures = QStringLiteral(MOVIK_SOURCE_DIR "/taskmgr/tests/fixtures");
 
 class CLines : public IZqMPOutput {
 public:
@@ -84,8 +84,8 @@ protected:
 };
 
 TEST_F(JointsTest, FixtureProjectBuildsAsAWholeGoesIntoTheDriveAndMatches) {
-    const QString qpf = kFixtures + QStringLiteral("/Joints.qpf");
-    const QString libFolder = kFixtures + QStringLiteral("/JointsLib");
+    const QString qpf = kJointsFixtures + QStringLiteral("/Joints.qpf");
+    const QString libFolder = kJointsFixtures + QStringLiteral("/JointsLib");
     const QString libFile = libFolder + QLatin1Char('/') + joints::kLibrary;
     if (qEnvironmentVariableIsSet("MOVIK_UPDATE_FIXTURES")) {
         ASSERT_TRUE(QDir().mkpath(libFolder));
@@ -101,7 +101,7 @@ TEST_F(JointsTest, FixtureProjectBuildsAsAWholeGoesIntoTheDriveAndMatches) {
         auto project = std::make_unique<CProject>(0, QStringLiteral("Joints"), QStringLiteral("every joint"));
         fnScanLibraries();
         ASSERT_TRUE(joints::fnFillDevice(*project->fnGetCurDevice()));
-        project->fnSetFolder(kFixtures);
+        project->fnSetFolder(kJointsFixtures);
         project->fnSetFileName(QStringLiteral("Joints.qpf"));
         ASSERT_EQ(project->fnSaveToFile(false), S_OK);
     }
@@ -135,8 +135,8 @@ TEST_F(JointsTest, FixtureProjectBuildsAsAWholeGoesIntoTheDriveAndMatches) {
     ASSERT_TRUE(
         m_sim.fnStartSim({QStringLiteral("--connector"), QStringLiteral("4"), QStringLiteral("--burn-delay"),
                           QStringLiteral("0"), QStringLiteral("--object-version"), QStringLiteral("1=1")}));
-    CComPortPaths::stFnSetPath(kPort, m_sim.fnPath());
-    ASSERT_EQ(pDev->fnGetLink()->fnOpen(kPort, 7, 6), 1);
+    CComPortPaths::stFnSetPath(kJointsPort, m_sim.fnPath());
+    ASSERT_EQ(pDev->fnGetLink()->fnOpen(kJointsPort, 7, 6), 1);
     ASSERT_TRUE(pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('\n')).toStdString() << m_out.text();
     EXPECT_EQ(CTaskMgrBase::stFnCompareText(pTm->fnCompareWithDrive()), QStringLiteral("Match."));
     pDev->fnGetLink()->fnClose(false);

@@ -33,7 +33,7 @@ QStringList fnSourceFiles() {
     return files;
 }
 
-QString fnRead(const QString& path) {
+QString fnReadLangText(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
@@ -53,7 +53,7 @@ std::map<int, QString> fnUsedIds() {
     static const QRegularExpression def(QStringLiteral("\\b(IDS?_\\w+)\\s*=\\s*(\\d+)\\b"));
     QHash<QString, QString> texts;
     for (const QString& f : files) {
-        texts.insert(f, fnRead(f));
+        texts.insert(f, fnReadLangText(f));
         for (auto it = def.globalMatch(texts[f]); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             constants[m.captured(1)][topFolder(f)].insert(m.captured(2).toInt());
@@ -177,7 +177,7 @@ TEST(LangTables, TheToolsTablesTranslateEveryTextOfTheTool) {
         const QString path = it.next();
         if (path.contains(QLatin1String("/tests/")))
             continue;
-        for (auto m = tr.globalMatch(fnRead(path)); m.hasNext();)
+        for (auto m = tr.globalMatch(fnReadLangText(path)); m.hasNext();)
             sources << m.next().captured(1).replace(QLatin1String("\\\""), QLatin1String("\""));
     }
     ASSERT_FALSE(sources.isEmpty());

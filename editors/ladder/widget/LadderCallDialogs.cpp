@@ -39,7 +39,7 @@ bool fnIsEnter(const QKeyEvent* k) {
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
 }
 
-QDialogButtonBox* fnOkCancel(QWidget* pParent) {
+QDialogButtonBox* fnCallOkCancel(QWidget* pParent) {
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pParent);
     box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
     box->button(QDialogButtonBox::Ok)->setText(fnUiString(61091, "確定"));
@@ -221,7 +221,7 @@ CDlgAPI::CDlgAPI(const stApiCallSetup& setup, CPouViewLD* pLadderView, CPouViewM
     desc->setReadOnly(true);
     desc->setMaximumHeight(80);
     layout->addWidget(desc);
-    m_pButtons = fnOkCancel(this);
+    m_pButtons = fnCallOkCancel(this);
     layout->addWidget(m_pButtons);
     connect(m_pButtons, &QDialogButtonBox::accepted, this, &CDlgAPI::fnOnOk);
     connect(m_pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -322,7 +322,7 @@ CDlgObjFun::CDlgObjFun(const stObjFunSetup& setup, HandOver handOver, QWidget* p
     layout->addLayout(row);
     m_pGrid = new CCallParamTree(200, this);
     layout->addWidget(m_pGrid, 1);
-    auto* buttons = fnOkCancel(this);
+    auto* buttons = fnCallOkCancel(this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgObjFun::fnOnOk);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

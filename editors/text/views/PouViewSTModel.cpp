@@ -3,10 +3,10 @@
 #include "editors/text/ColorEditModelST.h"
 
 namespace {
-constexpr int kEsc = 27;
-constexpr int kBackspace = 8;
-constexpr int kEnter = '\r';
-constexpr int kTab = '\t';
+constexpr int kStEsc = 27;
+constexpr int kStBackspace = 8;
+constexpr int kStEnter = '\r';
+constexpr int kStTab = '\t';
 } // namespace
 
 int CPouViewSTModel::fnOnEditNotify(CColorEditModel* pEditor, int code, int a, int b) {
@@ -28,14 +28,14 @@ int CPouViewSTModel::fnOnEditNotify(CColorEditModel* pEditor, int code, int a, i
 }
 
 void CPouViewSTModel::fnOnCharAfter(int ch, int flags) {
-    if (ch == kBackspace && (flags & Qt::ControlModifier)) {
+    if (ch == kStBackspace && (flags & Qt::ControlModifier)) {
         m_pHost->fnShowHelpTab();
         m_pHost->fnTakeFocus();
     }
     if (!m_pPou || !m_pSource || !fnCaretInsideLine())
         return;
     const QString before = fnTextBeforeCaret();
-    if (before.isEmpty() || !fnIsStIdentChar(before.back()) || ch == kEnter || ch == kEsc) {
+    if (before.isEmpty() || !fnIsStIdentChar(before.back()) || ch == kStEnter || ch == kStEsc) {
         fnHideList();
         return;
     }
@@ -52,7 +52,7 @@ void CPouViewSTModel::fnOnCharAfter(int ch, int flags) {
 }
 
 void CPouViewSTModel::fnOnCharBefore(int ch) {
-    if ((ch != kEnter && ch != kTab) || !m_bListVisible || m_list.fnGetSelected() < 0)
+    if ((ch != kStEnter && ch != kStTab) || !m_bListVisible || m_list.fnGetSelected() < 0)
         return;
     const QString before = fnTextBeforeCaret();
     // The identifier itself: letters, digits, "_" and "-" right before the caret.
@@ -62,7 +62,7 @@ void CPouViewSTModel::fnOnCharBefore(int ch) {
     if (!fnReplaceRange(s, static_cast<int>(before.size()), m_list.m_strChoice))
         return;
     m_editor.fnSetCompletionActive(true);
-    if (ch == kTab)
+    if (ch == kStTab)
         if (auto* st = dynamic_cast<CColorEditModelST*>(&m_editor))
             st->m_bSkipTab = true;
 }

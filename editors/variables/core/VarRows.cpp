@@ -12,14 +12,14 @@ namespace varedit {
 
 namespace {
 
-const QString kBool = QStringLiteral("BOOL");
-const QString kInt = QStringLiteral("INT");
+const QString kRowBool = QStringLiteral("BOOL");
+const QString kRowInt = QStringLiteral("INT");
 const QString kDint = QStringLiteral("DINT");
 const QString kReal48 = QStringLiteral("REAL48");
 const QString kNa = QStringLiteral("N/A");
 
 // strtol of the text: leading blanks, an optional sign and the digits that follow.
-long fnLeadingInt(const QString& text) {
+long fnRowLeadingInt(const QString& text) {
     const QByteArray b = text.toLatin1();
     return std::strtol(b.constData(), nullptr, 10);
 }
@@ -29,15 +29,15 @@ long fnLeadingInt(const QString& text) {
 void fnTypeAndValue(const Var& r, bool bApiItem, bool bAfterEdit, stVarCell& typeCell, QString& value) {
     if (bAfterEdit) {
         // The edit's redraw knows the four base types only.
-        if (r.strType == kBool) {
-            typeCell.strText = kBool;
+        if (r.strType == kRowBool) {
+            typeCell.strText = kRowBool;
             value.clear();
-        } else if (r.strType == kInt) {
+        } else if (r.strType == kRowInt) {
             typeCell.strText = QStringLiteral("INT(16-bit)");
-            value = QString::number(fnLeadingInt(r.strInitValue));
+            value = QString::number(fnRowLeadingInt(r.strInitValue));
         } else if (r.strType == kDint) {
             typeCell.strText = QStringLiteral("DINT(32-bit)");
-            value = QString::number(fnLeadingInt(r.strInitValue));
+            value = QString::number(fnRowLeadingInt(r.strInitValue));
         } else if (r.strType == kReal48) {
             typeCell.strText = QStringLiteral("REAL48(48-bit)");
             value = QString::asprintf("%f", fnCStrToDouble(r.strInitValue.toLatin1().constData()));
@@ -47,10 +47,10 @@ void fnTypeAndValue(const Var& r, bool bApiItem, bool bAfterEdit, stVarCell& typ
         }
         return;
     }
-    if (r.strType == kBool) {
-        typeCell.strText = kBool;
+    if (r.strType == kRowBool) {
+        typeCell.strText = kRowBool;
         if (r.nArea == DEV_AREA_DV)
-            value = fnLeadingInt(r.strInitValue) >= 1 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            value = fnRowLeadingInt(r.strInitValue) >= 1 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         else
             value.clear();
         return;
@@ -60,8 +60,8 @@ void fnTypeAndValue(const Var& r, bool bApiItem, bool bAfterEdit, stVarCell& typ
         value = r.strInitValue == QLatin1String("0") ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
     if (r.nClass == CVarType::VT_VAR_IN_OUT)
         typeCell.strText = QStringLiteral("INT(->") + r.strPtrType + QLatin1Char(')');
-    else if (bApiItem && r.bApiBool && r.strType == kInt)
-        typeCell.strText = kBool;
+    else if (bApiItem && r.bApiBool && r.strType == kRowInt)
+        typeCell.strText = kRowBool;
     else
         typeCell.strText = r.strType;
 }
@@ -196,7 +196,7 @@ QString fnFormatMonitorValue(int nArea, const QString& address, const QString& t
     for (int m = 0; m < n && m <= 20; ++m) {
         QString text;
         std::uint16_t w[3] = {0, 0, 0};
-        if (elem == kInt) {
+        if (elem == kRowInt) {
             if (reader.fnReadWords(at, 1, w))
                 text = QString::number(static_cast<std::int16_t>(w[0]));
         } else if (elem == kDint) {
@@ -215,7 +215,7 @@ QString fnFormatMonitorValue(int nArea, const QString& address, const QString& t
                     r.w[i] = w[i];
                 text = QString::asprintf("%21.10f", fnReal48ToDouble(r));
             }
-        } else if (elem == kBool) {
+        } else if (elem == kRowBool) {
             if (bTimerArea) {
                 if (reader.fnReadWords(at, 2, w))
                     text = (w[1] & 0x8000) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");

@@ -43,7 +43,7 @@
 
 namespace {
 
-void fnShot(QWidget* w, const QString& name) {
+void fnTypedShot(QWidget* w, const QString& name) {
     const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/ladder_view");
     QDir().mkpath(folder);
     w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
@@ -197,7 +197,7 @@ TEST_F(LadderTypedNetworkTest, TypedAddressesKeepTheirOwnVariablesThroughSaveAnd
     ASSERT_NO_FATAL_FAILURE(saveCloseReopen());
     check("reopened");
     EXPECT_EQ(rowBytes(row, row), network);
-    fnShot(&win, QStringLiteral("typed_network_reopened"));
+    fnTypedShot(&win, QStringLiteral("typed_network_reopened"));
 }
 
 TEST_F(LadderTypedNetworkTest, AnOperandTypedBesideItsNeighboursNamesItsOwnVariable) {
@@ -394,7 +394,7 @@ TEST_F(LadderTypedNetworkTest, ADeviceCommentIsTypedIntoItsFieldAndShownWithTheC
         shown =
             shown || (p.eKind == STLadderPrim::TEXT && p.strText.contains(QStringLiteral("Start button")));
     EXPECT_TRUE(shown);
-    fnShot(view, QStringLiteral("device_comment_shown"));
+    fnTypedShot(view, QStringLiteral("device_comment_shown"));
 }
 
 TEST_F(LadderTypedNetworkTest, TheViewsOwnKeysWinOverTheMainWindowsAndCtrlHomeGoesToTheTop) {

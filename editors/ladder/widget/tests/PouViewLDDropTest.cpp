@@ -34,7 +34,7 @@
 
 namespace {
 
-QApplication* fnApp() {
+QApplication* fnDropApp() {
     static int argc = 1;
     static char name[] = "ladder_view_tests";
     static char* argv[] = {name, nullptr};
@@ -78,7 +78,7 @@ public:
 class LadderDropTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fnApp();
+        fnDropApp();
         fnResetCoreContext();
         fnInstallTaskMgrFactory();
         fnSetUiServices(&ui);
@@ -163,7 +163,7 @@ protected:
         return true;
     }
 
-    QApplication* app = fnApp();
+    QApplication* app = fnDropApp();
     CDropUi ui;
     CDialogRecorder dialogs;
     std::unique_ptr<CProject> project;

@@ -25,7 +25,7 @@
 
 namespace {
 
-QApplication* fnApp() {
+QApplication* fnEditApp() {
     static int argc = 1;
     static char name[] = "ladder_view_tests";
     static char* argv[] = {name, nullptr};
@@ -33,7 +33,7 @@ QApplication* fnApp() {
     return app;
 }
 
-class CBoxes : public IUiServices {
+class CLdEditBoxes : public IUiServices {
 public:
     void fnMessageBox(const QString& text) override { m_texts << text; }
     bool fnAskYesNo(const QString&, bool b) override { return b; }
@@ -53,7 +53,7 @@ public:
 class PouViewLDEditTest : public ::testing::Test {
 protected:
     PouViewLDEditTest() {
-        fnApp();
+        fnEditApp();
         fnResetCoreContext();
         fnSetUiServices(&boxes);
         CToolbarStatus::stFnResetInstance();
@@ -88,7 +88,7 @@ protected:
         return out;
     }
 
-    CBoxes boxes;
+    CLdEditBoxes boxes;
     CLadTextOwner owner;
     std::unique_ptr<CLadder> lad;
     std::unique_ptr<CPouViewLD> view;

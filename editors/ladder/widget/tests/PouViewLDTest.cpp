@@ -46,7 +46,7 @@
 
 namespace {
 
-QApplication* fnApp() {
+QApplication* fnViewApp() {
     static int argc = 1;
     static char name[] = "ladder_view_tests";
     static char* argv[] = {name, nullptr};
@@ -54,7 +54,7 @@ QApplication* fnApp() {
     return app;
 }
 
-void fnSaveShot(QWidget* w, const QString& name) {
+void fnViewSaveShot(QWidget* w, const QString& name) {
     const QString folder = QStringLiteral(MOVIK_BINARY_DIR "/test-artifacts/ladder_view");
     QDir().mkpath(folder);
     EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
@@ -76,7 +76,7 @@ public:
 class PouViewLDTest : public ::testing::Test {
 protected:
     PouViewLDTest() {
-        fnApp();
+        fnViewApp();
         CToolbarStatus::stFnResetInstance();
         CLadderEditModel::stFnSetInsertMode(false);
     }
@@ -123,7 +123,7 @@ TEST_F(PouViewLDTest, KeysAndMouseMoveTheCursorAndReportIt) {
     EXPECT_TRUE(view->fnModel().fnIsSelected());
     const QColor hl = view->palette().color(QPalette::Highlight);
     EXPECT_EQ(shot().pixelColor(75 * 9 + 5, 5), hl);
-    fnSaveShot(view.get(), QStringLiteral("selection"));
+    fnViewSaveShot(view.get(), QStringLiteral("selection"));
     // Typing a letter opens the command entry (the default host does nothing) and changes nothing.
     QTest::keyClick(view.get(), Qt::Key_A);
     EXPECT_EQ(view->fnModel().fnGetCurRow(), 0);
@@ -179,7 +179,7 @@ TEST_F(PouViewLDTest, PixelsOfTheApiHeadingAndOfALiveBar) {
     QImage img = shot();
     EXPECT_GT(fnTextPixels(img, QColor(43, 162, 43), {Qt::white, Qt::black}, QRect(75 * 6, 0, 75 * 3, 60)),
               5);
-    fnSaveShot(view.get(), QStringLiteral("api_box_with_task"));
+    fnViewSaveShot(view.get(), QStringLiteral("api_box_with_task"));
     // Live: the normally closed contact of X0.0 OFF conducts: a green bar in the middle of its cell.
     CToolbarStatus::stFnGetInstance()->fnSetPolling(true);
     vp()->repaint(); // the view asks for its keys
@@ -262,7 +262,7 @@ std::vector<STShownEntry> fnRightClick(QWidget* viewport, const QPoint& at, cons
             }
         };
         collect(menu, QString(), collect);
-        fnSaveShot(menu, shotName);
+        fnViewSaveShot(menu, shotName);
         QAction* target = click ? menu->findChild<QAction*>(QString::number(click)) : nullptr;
         if (target)
             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(target).center());
@@ -383,7 +383,7 @@ public:
 class LadderPouFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fnApp();
+        fnViewApp();
         fnResetCoreContext();
         fnInstallTaskMgrFactory();
         fnSetUiServices(&ui);
@@ -418,7 +418,7 @@ protected:
         return f;
     }
 
-    QApplication* app = fnApp(); // before the window below
+    QApplication* app = fnViewApp(); // before the window below
     CQuietUi ui;
     std::unique_ptr<CProject> project;
     CPOU_BASE* pou = nullptr;
@@ -440,7 +440,7 @@ TEST_F(LadderPouFrameTest, OpensInTheEditorAreaAndPaintsTheSampleInThreeStyles) 
     for (int style : {0, 13, 35}) {
         v->fnSetStyle(style);
         QCoreApplication::processEvents();
-        fnSaveShot(frame, QStringLiteral("Plc0_style%1").arg(style));
+        fnViewSaveShot(frame, QStringLiteral("Plc0_style%1").arg(style));
     }
     // The contact X0.0 of the first row is drawn in black at the first cell (style 35: W 150).
     const QImage img = v->viewport()->grab().toImage();
@@ -454,7 +454,7 @@ TEST_F(LadderPouFrameTest, OpensInTheEditorAreaAndPaintsTheSampleInThreeStyles) 
         1, QStringLiteral("Start the spindle when both guards are closed"));
     v->fnOnLadderViewCmd(ID_LD_SHOW_COMMENTS);
     EXPECT_TRUE(v->fnIsShowComments());
-    fnSaveShot(frame, QStringLiteral("Plc0_comments"));
+    fnViewSaveShot(frame, QStringLiteral("Plc0_comments"));
     // Command 308 shows the row.
     EXPECT_TRUE(frame->fnGotoLine(1, true));
     EXPECT_EQ(v->fnModel().fnGetCurRow(), 1);
@@ -488,7 +488,7 @@ TEST_F(LadderPouFrameTest, MonitorModeAgainstTheDriveSimulator) {
     });
     EXPECT_GE(read, 5);
     QCoreApplication::processEvents();
-    fnSaveShot(frame, QStringLiteral("Plc0_monitor"));
+    fnViewSaveShot(frame, QStringLiteral("Plc0_monitor"));
     // Row 0: /X0.1 with X0.1 off conducts (green), the coil Y0.0 on (green), X0.0 off (no bar).
     const STLadderGeometry g = fnLadderGeometry(13, 0, false);
     STLadderRect contact, coil;

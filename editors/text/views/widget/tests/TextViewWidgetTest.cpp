@@ -38,7 +38,7 @@
 
 namespace {
 
-QApplication* fnApp() {
+QApplication* fnWidgetApp() {
     static int argc = 1;
     static char name[] = "text_views_widget_tests";
     static char* argv[] = {name, nullptr};
@@ -100,7 +100,7 @@ protected:
         return qobject_cast<CPouTextView*>(f->fnGetEditor()->parentWidget());
     }
 
-    QApplication* app = fnApp(); // before any widget
+    QApplication* app = fnWidgetApp(); // before any widget
     CRecordingUi ui;
     CDocTemplate msmTemplate{DOC_POU_IL, "MSM"};
     CDocTemplate stTemplate{DOC_POU_ST, "Structured Text"};
@@ -181,9 +181,9 @@ TEST_F(TextViewWidgetTest, TheFindDialogFindsOnEnterAndReplacesAll) {
 }
 
 // A device with one global variable whose breakpoints always apply.
-class CGlobalsDevice : public IPouDevice {
+class CWidgetGlobalsDevice : public IPouDevice {
 public:
-    CGlobalsDevice() {
+    CWidgetGlobalsDevice() {
         globals.fnAddVar(false, QStringLiteral("abd"), CVarType::VT_VAR, true, QString(), QString(), false,
                          QStringLiteral("INT"), QString(), QString(), nullptr, 0, false, 0.0);
     }
@@ -192,7 +192,7 @@ public:
 };
 
 TEST_F(TextViewWidgetTest, StructuredTextCompletesLocalAndGlobalNames) {
-    CGlobalsDevice device;
+    CWidgetGlobalsDevice device;
     CPOU_BASE st(nullptr, CPOU_BASE::KIND_PROGRAM, QStringLiteral("Count"), &device, CPOU_BASE::LANG_MSM,
                  CPOU_BASE::LANG_ST, false, nullptr);
     st.fnGetVarTable()->fnAddVar(false, QStringLiteral("abc"), CVarType::VT_VAR, true, QString(), QString(),
