@@ -413,17 +413,21 @@ CDlgDownloadOpt::CDlgDownloadOpt(CCfgExchange& image, QWidget* pParent) : QDialo
         box->setChecked(bHeld);
         box->setEnabled(bHeld);
     }
-    try {
-        m_image.fnReadDriveSizes();
-    } catch (const CMsgException&) {
-        // Without the drive's sizes the DH question compares against zero.
-    }
 }
 
 void CDlgDownloadOpt::accept() {
     auto ticked = [this](int id) { return findChild<QCheckBox*>(QString::number(id))->isChecked(); };
     const bool bProgram = ticked(1327);
     const bool bDh = ticked(1328);
+    // The drive's sizes are read only for the DH question, so that a Cancel or a choice that does
+    // not need them leaves the drive untouched (the read opens and closes the hidden parameters).
+    if (!bProgram && bDh) {
+        try {
+            m_image.fnReadDriveSizes();
+        } catch (const CMsgException&) {
+            // Without the drive's sizes the DH question compares against zero.
+        }
+    }
     if (!bProgram && bDh &&
         CCfgExchange::stFnImageValue(m_image.m_nDhSize) > CCfgExchange::stFnDriveValue(m_image.m_nDhSize) &&
         !fnGetUiServices()->fnAskYesNo(

@@ -711,6 +711,48 @@ TEST(ImageDialog, AWriteCheckedAgainstAFailingDriveIsRefusedWithItsReason) {
     CComPortPaths::stFnClearOverrides();
 }
 
+// The write options touch the drive only when the DH question needs the drive's DH size: a
+// Cancel, or a choice with the program, sends no request (reading the sizes opens and closes the
+// hidden parameters, which are writes).
+TEST(ImageDialog, TheWriteOptionsAskTheDriveOnlyForTheDhQuestion) {
+    fnTestApp();
+    CSimDriveLink drive;
+    ASSERT_TRUE(drive.fnStart(140, {"--burn-delay", "0"}));
+    CAnsweringUi ui;
+    IUiServices* pPrevUi = fnSetUiServices(&ui);
+    CParaMgr paras;
+    CCfgExchange image;
+    image.fnSetSources(&drive.device, nullptr, nullptr, &paras);
+    sample::fnFillImage(image);
+    image.m_bHasProgramDv = image.m_bHasDh = image.m_bHasMh = 1;
+    const struct {
+        const char* name;
+        bool bOk;
+        bool bProgram;
+        bool bRequests;
+    } cases[] = {
+        {"Cancel", false, true, false},
+        {"OK with the program", true, true, false},
+        {"OK with DH alone", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = drive.fnRequests().size();
+        {
+            CDlgDownloadOpt dlg(image);
+            dlg.findChild<QCheckBox*>(QStringLiteral("1327"))->setChecked(c.bProgram);
+            if (c.bOk)
+                dlg.accept();
+            else
+                dlg.reject();
+        }
+        EXPECT_EQ(drive.fnRequests().size() > before, c.bRequests)
+            << drive.fnRequests().mid(before).join(QLatin1Char('|')).toStdString();
+    }
+    fnSetUiServices(pPrevUi);
+    CComPortPaths::stFnClearOverrides();
+}
+
 // A help page shows its home page, follows a new target unless KEEP is ticked, and its home
 // button goes back to the index.
 TEST(OutputHelpPage, FollowsTargetsUnlessKeptAndGoesHome) {
