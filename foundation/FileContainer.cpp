@@ -166,9 +166,10 @@ int fnReadWhole(const QString& path, QByteArray& out, QString* pTooLarge = nullp
             return CR_OPEN_FILE_ERROR;
         if (size > kMaxExpandedBytes + kContainerBlockSize) {
             if (pTooLarge)
-                *pTooLarge = QStringLiteral("the file is too large (%1 MB; such a file holds at most %2 MB)")
-                                 .arg((size + (1 << 20) - 1) >> 20)
-                                 .arg(kMaxExpandedBytes >> 20);
+                *pTooLarge =
+                    fnUiString(63572, "the file is too large (%1 MB; such a file holds at most %2 MB)")
+                        .arg((size + (1 << 20) - 1) >> 20)
+                        .arg(kMaxExpandedBytes >> 20);
             return CR_ALLOCATE_FAIL;
         }
         out.resize(static_cast<qsizetype>(size));
@@ -708,7 +709,7 @@ int fnReadContainerFile(const QString& path, int kind, QByteArray& compound, QSt
     const int r = fnReadWhole(path, file, &tooLarge);
     if (r != CR_OK) {
         if (pReason)
-            *pReason = QStringLiteral("Cannot read \"%1\": %2")
+            *pReason = fnUiString(63571, "Cannot read \"%1\": %2")
                            .arg(path, tooLarge.isEmpty() ? fnGetContainerResultText(r) : tooLarge);
         return r;
     }

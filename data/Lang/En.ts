@@ -5444,5 +5444,57 @@ Down Counter: CD0~CD%2</translation>
         <source>read-only</source>
         <translation>read-only</translation>
     </message>
+    <message id="63560">
+        <source>the folder "%1" does not exist</source>
+        <translation>the folder "%1" does not exist</translation>
+    </message>
+    <message id="63561">
+        <source>"%1" is not a folder</source>
+        <translation>"%1" is not a folder</translation>
+    </message>
+    <message id="63562">
+        <source>its temporary file "%1" was removed before it replaced the file</source>
+        <translation>its temporary file "%1" was removed before it replaced the file</translation>
+    </message>
+    <message id="63563">
+        <source>Cannot save "%1": %2</source>
+        <translation>Cannot save "%1": %2</translation>
+    </message>
+    <message id="63564">
+        <source>Cannot save: no file name</source>
+        <translation>Cannot save: no file name</translation>
+    </message>
+    <message id="63565">
+        <source>No space left on device</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message id="63566">
+        <source>File too large</source>
+        <translation>File too large</translation>
+    </message>
+    <message id="63567">
+        <source>The folder does not exist</source>
+        <translation>The folder does not exist</translation>
+    </message>
+    <message id="63568">
+        <source>Permission denied</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message id="63569">
+        <source>Read-only file system</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message id="63570">
+        <source>The file could not be written</source>
+        <translation>The file could not be written</translation>
+    </message>
+    <message id="63571">
+        <source>Cannot read "%1": %2</source>
+        <translation>Cannot read "%1": %2</translation>
+    </message>
+    <message id="63572">
+        <source>the file is too large (%1 MB; such a file holds at most %2 MB)</source>
+        <translation>the file is too large (%1 MB; such a file holds at most %2 MB)</translation>
+    </message>
 </context>
 </TS>

@@ -5444,5 +5444,57 @@ Down Counter: CD0~CD%2</source>
         <source>read-only</source>
         <translation>只读</translation>
     </message>
+    <message id="63560">
+        <source>the folder "%1" does not exist</source>
+        <translation>文件夹 "%1" 不存在</translation>
+    </message>
+    <message id="63561">
+        <source>"%1" is not a folder</source>
+        <translation>"%1" 不是文件夹</translation>
+    </message>
+    <message id="63562">
+        <source>its temporary file "%1" was removed before it replaced the file</source>
+        <translation>其临时文件 "%1" 在替换文件之前已被删除</translation>
+    </message>
+    <message id="63563">
+        <source>Cannot save "%1": %2</source>
+        <translation>无法保存 "%1": %2</translation>
+    </message>
+    <message id="63564">
+        <source>Cannot save: no file name</source>
+        <translation>无法保存: 没有文件名</translation>
+    </message>
+    <message id="63565">
+        <source>No space left on device</source>
+        <translation>设备上没有剩余空间</translation>
+    </message>
+    <message id="63566">
+        <source>File too large</source>
+        <translation>文件太大</translation>
+    </message>
+    <message id="63567">
+        <source>The folder does not exist</source>
+        <translation>文件夹不存在</translation>
+    </message>
+    <message id="63568">
+        <source>Permission denied</source>
+        <translation>权限不足</translation>
+    </message>
+    <message id="63569">
+        <source>Read-only file system</source>
+        <translation>只读文件系统</translation>
+    </message>
+    <message id="63570">
+        <source>The file could not be written</source>
+        <translation>无法写入文件</translation>
+    </message>
+    <message id="63571">
+        <source>Cannot read "%1": %2</source>
+        <translation>无法读取 "%1": %2</translation>
+    </message>
+    <message id="63572">
+        <source>the file is too large (%1 MB; such a file holds at most %2 MB)</source>
+        <translation>文件太大（%1 MB；此类文件最多 %2 MB）</translation>
+    </message>
 </context>
 </TS>

@@ -5444,5 +5444,57 @@ Down Counter: CD0~CD%2</source>
         <source>read-only</source>
         <translation>唯讀</translation>
     </message>
+    <message id="63560">
+        <source>the folder "%1" does not exist</source>
+        <translation>資料夾 "%1" 不存在</translation>
+    </message>
+    <message id="63561">
+        <source>"%1" is not a folder</source>
+        <translation>"%1" 不是資料夾</translation>
+    </message>
+    <message id="63562">
+        <source>its temporary file "%1" was removed before it replaced the file</source>
+        <translation>其暫存檔 "%1" 在取代檔案之前已被刪除</translation>
+    </message>
+    <message id="63563">
+        <source>Cannot save "%1": %2</source>
+        <translation>無法儲存 "%1": %2</translation>
+    </message>
+    <message id="63564">
+        <source>Cannot save: no file name</source>
+        <translation>無法儲存: 沒有檔案名稱</translation>
+    </message>
+    <message id="63565">
+        <source>No space left on device</source>
+        <translation>裝置上沒有剩餘空間</translation>
+    </message>
+    <message id="63566">
+        <source>File too large</source>
+        <translation>檔案太大</translation>
+    </message>
+    <message id="63567">
+        <source>The folder does not exist</source>
+        <translation>資料夾不存在</translation>
+    </message>
+    <message id="63568">
+        <source>Permission denied</source>
+        <translation>權限不足</translation>
+    </message>
+    <message id="63569">
+        <source>Read-only file system</source>
+        <translation>唯讀檔案系統</translation>
+    </message>
+    <message id="63570">
+        <source>The file could not be written</source>
+        <translation>無法寫入檔案</translation>
+    </message>
+    <message id="63571">
+        <source>Cannot read "%1": %2</source>
+        <translation>無法讀取 "%1": %2</translation>
+    </message>
+    <message id="63572">
+        <source>the file is too large (%1 MB; such a file holds at most %2 MB)</source>
+        <translation>檔案太大（%1 MB；此類檔案最多 %2 MB）</translation>
+    </message>
 </context>
 </TS>
