@@ -5496,5 +5496,77 @@ Down Counter: CD0~CD%2</translation>
         <source>the file is too large (%1 MB; such a file holds at most %2 MB)</source>
         <translation>the file is too large (%1 MB; such a file holds at most %2 MB)</translation>
     </message>
+    <message id="63573">
+        <source>Success</source>
+        <translation>Success</translation>
+    </message>
+    <message id="63574">
+        <source>General failure</source>
+        <translation>General failure</translation>
+    </message>
+    <message id="63575">
+        <source>Out of memory</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message id="63576">
+        <source>Invalid operation on this element</source>
+        <translation>Invalid operation on this element</translation>
+    </message>
+    <message id="63577">
+        <source>The stream, storage or file does not exist</source>
+        <translation>The stream, storage or file does not exist</translation>
+    </message>
+    <message id="63578">
+        <source>Access denied: the element is open for reading only</source>
+        <translation>Access denied: the element is open for reading only</translation>
+    </message>
+    <message id="63579">
+        <source>Read past the end of the data, or the data could not be read</source>
+        <translation>Read past the end of the data, or the data could not be read</translation>
+    </message>
+    <message id="63580">
+        <source>An element of that name already exists</source>
+        <translation>An element of that name already exists</translation>
+    </message>
+    <message id="63581">
+        <source>Not a compound file, or the compound file is damaged</source>
+        <translation>Not a compound file, or the compound file is damaged</translation>
+    </message>
+    <message id="63582">
+        <source>Invalid element name (empty or longer than 31 characters)</source>
+        <translation>Invalid element name (empty or longer than 31 characters)</translation>
+    </message>
+    <message id="63583">
+        <source>Invalid access mode</source>
+        <translation>Invalid access mode</translation>
+    </message>
+    <message id="63584">
+        <source>The compound file is damaged</source>
+        <translation>The compound file is damaged</translation>
+    </message>
+    <message id="63585">
+        <source>Error 0x%1</source>
+        <translation>Error 0x%1</translation>
+    </message>
+    <message id="63586">
+        <source>The compressed data are damaged</source>
+        <translation>The compressed data are damaged</translation>
+    </message>
+    <message id="63587">
+        <source>The compressed data end early</source>
+        <translation>The compressed data end early</translation>
+    </message>
+    <message id="63588">
+        <source>The file expands beyond %1 MB</source>
+        <translation>The file expands beyond %1 MB</translation>
+    </message>
+    <message id="63589">
+        <source>Not enough memory to decompress the file</source>
+        <translation>Not enough memory to decompress the file</translation>
+    </message>
+    <message id="63590">
+        <source>The compressed file is too large</source>
+        <translation>The compressed file is too large</translation>
+    </message>
 </context>
 </TS>

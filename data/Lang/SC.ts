@@ -5496,5 +5496,77 @@ Down Counter: CD0~CD%2</source>
         <source>the file is too large (%1 MB; such a file holds at most %2 MB)</source>
         <translation>文件太大（%1 MB；此类文件最多 %2 MB）</translation>
     </message>
+    <message id="63573">
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message id="63574">
+        <source>General failure</source>
+        <translation>一般性失败</translation>
+    </message>
+    <message id="63575">
+        <source>Out of memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message id="63576">
+        <source>Invalid operation on this element</source>
+        <translation>对此元素的操作无效</translation>
+    </message>
+    <message id="63577">
+        <source>The stream, storage or file does not exist</source>
+        <translation>数据流、存储区或文件不存在</translation>
+    </message>
+    <message id="63578">
+        <source>Access denied: the element is open for reading only</source>
+        <translation>拒绝访问: 此元素以只读方式打开</translation>
+    </message>
+    <message id="63579">
+        <source>Read past the end of the data, or the data could not be read</source>
+        <translation>读取超出数据结尾，或无法读取数据</translation>
+    </message>
+    <message id="63580">
+        <source>An element of that name already exists</source>
+        <translation>已存在同名的元素</translation>
+    </message>
+    <message id="63581">
+        <source>Not a compound file, or the compound file is damaged</source>
+        <translation>不是复合文件，或复合文件已损坏</translation>
+    </message>
+    <message id="63582">
+        <source>Invalid element name (empty or longer than 31 characters)</source>
+        <translation>元素名称无效（为空或超过 31 个字符）</translation>
+    </message>
+    <message id="63583">
+        <source>Invalid access mode</source>
+        <translation>访问模式无效</translation>
+    </message>
+    <message id="63584">
+        <source>The compound file is damaged</source>
+        <translation>复合文件已损坏</translation>
+    </message>
+    <message id="63585">
+        <source>Error 0x%1</source>
+        <translation>错误 0x%1</translation>
+    </message>
+    <message id="63586">
+        <source>The compressed data are damaged</source>
+        <translation>压缩数据已损坏</translation>
+    </message>
+    <message id="63587">
+        <source>The compressed data end early</source>
+        <translation>压缩数据提前结束</translation>
+    </message>
+    <message id="63588">
+        <source>The file expands beyond %1 MB</source>
+        <translation>文件解压缩后超过 %1 MB</translation>
+    </message>
+    <message id="63589">
+        <source>Not enough memory to decompress the file</source>
+        <translation>内存不足，无法解压缩文件</translation>
+    </message>
+    <message id="63590">
+        <source>The compressed file is too large</source>
+        <translation>压缩文件太大</translation>
+    </message>
 </context>
 </TS>

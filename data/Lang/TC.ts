@@ -5496,5 +5496,77 @@ Down Counter: CD0~CD%2</source>
         <source>the file is too large (%1 MB; such a file holds at most %2 MB)</source>
         <translation>檔案太大（%1 MB；此類檔案最多 %2 MB）</translation>
     </message>
+    <message id="63573">
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message id="63574">
+        <source>General failure</source>
+        <translation>一般性失敗</translation>
+    </message>
+    <message id="63575">
+        <source>Out of memory</source>
+        <translation>記憶體不足</translation>
+    </message>
+    <message id="63576">
+        <source>Invalid operation on this element</source>
+        <translation>對此元素的操作無效</translation>
+    </message>
+    <message id="63577">
+        <source>The stream, storage or file does not exist</source>
+        <translation>資料流、儲存區或檔案不存在</translation>
+    </message>
+    <message id="63578">
+        <source>Access denied: the element is open for reading only</source>
+        <translation>拒絕存取: 此元素以唯讀方式開啟</translation>
+    </message>
+    <message id="63579">
+        <source>Read past the end of the data, or the data could not be read</source>
+        <translation>讀取超出資料結尾，或無法讀取資料</translation>
+    </message>
+    <message id="63580">
+        <source>An element of that name already exists</source>
+        <translation>已存在同名的元素</translation>
+    </message>
+    <message id="63581">
+        <source>Not a compound file, or the compound file is damaged</source>
+        <translation>不是複合檔案，或複合檔案已損毀</translation>
+    </message>
+    <message id="63582">
+        <source>Invalid element name (empty or longer than 31 characters)</source>
+        <translation>元素名稱無效（空白或超過 31 個字元）</translation>
+    </message>
+    <message id="63583">
+        <source>Invalid access mode</source>
+        <translation>存取模式無效</translation>
+    </message>
+    <message id="63584">
+        <source>The compound file is damaged</source>
+        <translation>複合檔案已損毀</translation>
+    </message>
+    <message id="63585">
+        <source>Error 0x%1</source>
+        <translation>錯誤 0x%1</translation>
+    </message>
+    <message id="63586">
+        <source>The compressed data are damaged</source>
+        <translation>壓縮資料已損毀</translation>
+    </message>
+    <message id="63587">
+        <source>The compressed data end early</source>
+        <translation>壓縮資料提前結束</translation>
+    </message>
+    <message id="63588">
+        <source>The file expands beyond %1 MB</source>
+        <translation>檔案解壓縮後超過 %1 MB</translation>
+    </message>
+    <message id="63589">
+        <source>Not enough memory to decompress the file</source>
+        <translation>記憶體不足，無法解壓縮檔案</translation>
+    </message>
+    <message id="63590">
+        <source>The compressed file is too large</source>
+        <translation>壓縮檔案太大</translation>
+    </message>
 </context>
 </TS>

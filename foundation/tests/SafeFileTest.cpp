@@ -244,6 +244,36 @@ TEST_F(SafeFileTest, ReasonsComeFromTheLanguageTables) {
     EXPECT_EQ(fnReadContainerFile(dir.filePath(QStringLiteral("missing")), 0, compound, &reason),
               CR_OPEN_FILE_ERROR);
     EXPECT_TRUE(reason.startsWith(QStringLiteral("<63571:"))) << reason.toStdString();
+
+    const struct {
+        HRESULT hr;
+        const char* text;
+    } storageTexts[] = {
+        {S_OK, "<63573:"},
+        {E_FAIL, "<63574:"},
+        {E_OUTOFMEMORY, "<63575:"},
+        {STG_E_INSUFFICIENTMEMORY, "<63575:"},
+        {STG_E_INVALIDFUNCTION, "<63576:"},
+        {STG_E_FILENOTFOUND, "<63577:"},
+        {STG_E_ACCESSDENIED, "<63578:"},
+        {STG_E_READFAULT, "<63579:"},
+        {STG_E_FILEALREADYEXISTS, "<63580:"},
+        {STG_E_INVALIDHEADER, "<63581:"},
+        {STG_E_INVALIDNAME, "<63582:"},
+        {STG_E_INVALIDFLAG, "<63583:"},
+        {STG_E_DOCFILECORRUPT, "<63584:"},
+        {static_cast<HRESULT>(0x80031234), "<63585:"},
+    };
+    for (const auto& c : storageTexts)
+        EXPECT_TRUE(fnGetStorageErrorText(c.hr).startsWith(QLatin1String(c.text)))
+            << fnGetStorageErrorText(c.hr).toStdString();
+
+    // A damaged or cut-off compressed file.
+    QByteArray out;
+    EXPECT_FALSE(fnGzipDecompress(QByteArray::fromHex("1f8b08000000000000ff"), out, &reason));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("<6358"))) << reason.toStdString();
+    EXPECT_FALSE(fnGzipDecompress(QByteArray(64, 'x'), out, &reason));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("<63586:"))) << reason.toStdString();
     fnSetUiServices(prev);
 }
 
