@@ -5568,5 +5568,141 @@ Down Counter: CD0~CD%2</translation>
         <source>The compressed file is too large</source>
         <translation>The compressed file is too large</translation>
     </message>
+    <message id="63591">
+        <source>A sector chain points past the end of the file</source>
+        <translation>A sector chain points past the end of the file</translation>
+    </message>
+    <message id="63592">
+        <source>Two chains of the compound file share a sector</source>
+        <translation>Two chains of the compound file share a sector</translation>
+    </message>
+    <message id="63593">
+        <source>A sector chain points outside the allocation table</source>
+        <translation>A sector chain points outside the allocation table</translation>
+    </message>
+    <message id="63594">
+        <source>A sector chain of the compound file is broken</source>
+        <translation>A sector chain of the compound file is broken</translation>
+    </message>
+    <message id="63595">
+        <source>The compound file header names an unknown sector size</source>
+        <translation>The compound file header names an unknown sector size</translation>
+    </message>
+    <message id="63596">
+        <source>The compound file header names an unknown mini sector layout</source>
+        <translation>The compound file header names an unknown mini sector layout</translation>
+    </message>
+    <message id="63597">
+        <source>The compound file is shorter than its header</source>
+        <translation>The compound file is shorter than its header</translation>
+    </message>
+    <message id="63598">
+        <source>The compound file's allocation table is larger than the file</source>
+        <translation>The compound file's allocation table is larger than the file</translation>
+    </message>
+    <message id="63599">
+        <source>The compound file's allocation table is incomplete</source>
+        <translation>The compound file's allocation table is incomplete</translation>
+    </message>
+    <message id="63600">
+        <source>The compound file has no directory</source>
+        <translation>The compound file has no directory</translation>
+    </message>
+    <message id="63601">
+        <source>Directory entry %1 has a damaged name</source>
+        <translation>Directory entry %1 has a damaged name</translation>
+    </message>
+    <message id="63602">
+        <source>Directory entry %1 has a name longer than 31 characters</source>
+        <translation>Directory entry %1 has a name longer than 31 characters</translation>
+    </message>
+    <message id="63603">
+        <source>Directory entry %1 claims more bytes than the file holds</source>
+        <translation>Directory entry %1 claims more bytes than the file holds</translation>
+    </message>
+    <message id="63604">
+        <source>The compound file's directory has no root entry</source>
+        <translation>The compound file's directory has no root entry</translation>
+    </message>
+    <message id="63605">
+        <source>The compound file's storages nest deeper than %1 levels</source>
+        <translation>The compound file's storages nest deeper than %1 levels</translation>
+    </message>
+    <message id="63606">
+        <source>A directory entry links outside the directory</source>
+        <translation>A directory entry links outside the directory</translation>
+    </message>
+    <message id="63607">
+        <source>The directory entries link in a circle or share an entry</source>
+        <translation>The directory entries link in a circle or share an entry</translation>
+    </message>
+    <message id="63608">
+        <source>A storage of the compound file holds more than %1 elements</source>
+        <translation>A storage of the compound file holds more than %1 elements</translation>
+    </message>
+    <message id="63609">
+        <source>Directory entry %1 has an empty name</source>
+        <translation>Directory entry %1 has an empty name</translation>
+    </message>
+    <message id="63610">
+        <source>The streams of the compound file claim more bytes than the file holds</source>
+        <translation>The streams of the compound file claim more bytes than the file holds</translation>
+    </message>
+    <message id="63611">
+        <source>Directory entry %1 has an unknown kind</source>
+        <translation>Directory entry %1 has an unknown kind</translation>
+    </message>
+    <message id="63612">
+        <source>A storage holds "%1" twice</source>
+        <translation>A storage holds "%1" twice</translation>
+    </message>
+    <message id="63613">
+        <source>A mini sector chain points past the end of the mini stream</source>
+        <translation>A mini sector chain points past the end of the mini stream</translation>
+    </message>
+    <message id="63614">
+        <source>Two streams of the compound file share a mini sector</source>
+        <translation>Two streams of the compound file share a mini sector</translation>
+    </message>
+    <message id="63615">
+        <source>A stream ends past the end of the mini stream</source>
+        <translation>A stream ends past the end of the mini stream</translation>
+    </message>
+    <message id="63616">
+        <source>Not a compound file</source>
+        <translation>Not a compound file</translation>
+    </message>
+    <message id="63617">
+        <source>The compound file is larger than %1 MB</source>
+        <translation>The compound file is larger than %1 MB</translation>
+    </message>
+    <message id="63618">
+        <source>Not enough memory to read the compound file</source>
+        <translation>Not enough memory to read the compound file</translation>
+    </message>
+    <message id="63619">
+        <source>A storage holds more than %1 elements</source>
+        <translation>A storage holds more than %1 elements</translation>
+    </message>
+    <message id="63620">
+        <source>The storages nest deeper than %1 levels</source>
+        <translation>The storages nest deeper than %1 levels</translation>
+    </message>
+    <message id="63621">
+        <source>The element name "%1" is empty or longer than 31 characters</source>
+        <translation>The element name "%1" is empty or longer than 31 characters</translation>
+    </message>
+    <message id="63622">
+        <source>An element name holds a zero character</source>
+        <translation>An element name holds a zero character</translation>
+    </message>
+    <message id="63623">
+        <source>The compound file would be larger than %1 MB</source>
+        <translation>The compound file would be larger than %1 MB</translation>
+    </message>
+    <message id="63624">
+        <source>Not enough memory to write the compound file</source>
+        <translation>Not enough memory to write the compound file</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 // Saves that fail part-way: a disk that fills up during the data, at the flush or at the rename,
 // a real file size limit, a missing folder. Every kind of save must leave the old file byte for
 // byte, leave no temporary file behind and say why it failed.
+#include "foundation/CompoundReader.h"
 #include "foundation/FileContainer.h"
 #include "foundation/SafeFile.h"
 #include "foundation/Storage.h"
@@ -274,6 +275,11 @@ TEST_F(SafeFileTest, ReasonsComeFromTheLanguageTables) {
     EXPECT_TRUE(reason.startsWith(QStringLiteral("<6358"))) << reason.toStdString();
     EXPECT_FALSE(fnGzipDecompress(QByteArray(64, 'x'), out, &reason));
     EXPECT_TRUE(reason.startsWith(QStringLiteral("<63586:"))) << reason.toStdString();
+
+    // A file that is not a compound file.
+    storage_detail::StorageNode root;
+    EXPECT_EQ(fnReadCompoundFile(QByteArray(4096, 'x'), root, reason), STG_E_INVALIDHEADER);
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("<63616:"))) << reason.toStdString();
     fnSetUiServices(prev);
 }
 
