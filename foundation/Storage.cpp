@@ -182,13 +182,13 @@ HRESULT CStorage::fnOpenFile(const QString& path, CStoragePtr& out, std::uint32_
     if (f.size() > kMaxCompoundFileBytes) {
         if (pReason)
             *pReason =
-                QStringLiteral("The compound file is larger than %1 MB").arg(kMaxCompoundFileBytes >> 20);
+                fnUiString(63617, "The compound file is larger than %1 MB").arg(kMaxCompoundFileBytes >> 20);
         return STG_E_INSUFFICIENTMEMORY;
     }
     const QByteArray bytes = f.readAll();
     if (bytes.size() != f.size()) {
         if (pReason)
-            *pReason = QStringLiteral("Cannot read \"%1\": %2").arg(path, f.errorString());
+            *pReason = fnUiString(63571, "Cannot read \"%1\": %2").arg(path, f.errorString());
         return STG_E_READFAULT;
     }
     f.close();
@@ -209,7 +209,7 @@ HRESULT CStorage::fnSaveToFile(const QString& path, QString* pReason) const {
     const HRESULT hr = fnSaveToMemory(bytes, &reason);
     if (fnFailed(hr)) {
         if (pReason)
-            *pReason = QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
+            *pReason = fnUiString(63563, "Cannot save \"%1\": %2").arg(path, reason);
         return hr;
     }
     return fnWriteFileSafely(path, bytes, pReason);
