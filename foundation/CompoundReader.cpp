@@ -3,6 +3,7 @@
 #include "foundation/CompoundFormat.h"
 #include "foundation/FileIO.h"
 #include "foundation/Storage.h"
+#include "foundation/UiText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -77,14 +78,14 @@ private:
     // Every sector belongs to one table or one stream; a second claim is a crafted file.
     void fnClaim(std::uint32_t s) {
         if (s >= m_sectorCount)
-            fnRefuse(QStringLiteral("A sector chain points past the end of the file"));
+            fnRefuse(fnUiString(63591, "A sector chain points past the end of the file"));
         if (m_owned[s])
-            fnRefuse(QStringLiteral("Two chains of the compound file share a sector"));
+            fnRefuse(fnUiString(63592, "Two chains of the compound file share a sector"));
         m_owned[s] = true;
     }
     std::uint32_t fnNext(std::uint32_t s) const {
         if (s >= m_fat.size())
-            fnRefuse(QStringLiteral("A sector chain points outside the allocation table"));
+            fnRefuse(fnUiString(63593, "A sector chain points outside the allocation table"));
         return m_fat[s];
     }
     // The sectors of a chain up to its end; at most every sector of the file, each claimed once.
@@ -92,7 +93,7 @@ private:
         std::vector<std::uint32_t> chain;
         for (std::uint32_t s = start; s != kEndOfChain; s = fnNext(s)) {
             if (s > kMaxRegularSector)
-                fnRefuse(QStringLiteral("A sector chain of the compound file is broken"));
+                fnRefuse(fnUiString(63594, "A sector chain of the compound file is broken"));
             fnClaim(s);
             chain.push_back(s);
         }
@@ -104,15 +105,15 @@ private:
         const char* h = m_file.constData();
         const std::uint16_t shift = fnGet16(h + 0x1E);
         if (shift != 9 && shift != 12)
-            fnRefuse(QStringLiteral("The compound file header names an unknown sector size"),
+            fnRefuse(fnUiString(63595, "The compound file header names an unknown sector size"),
                      STG_E_INVALIDHEADER);
         if (fnGet16(h + 0x20) != 6 || fnGet32(h + 0x38) != kMiniStreamCutoff)
-            fnRefuse(QStringLiteral("The compound file header names an unknown mini sector layout"),
+            fnRefuse(fnUiString(63596, "The compound file header names an unknown mini sector layout"),
                      STG_E_INVALIDHEADER);
         m_sectorSize = 1 << shift;
         m_wide = shift == 12;
         if (m_file.size() < m_sectorSize)
-            fnRefuse(QStringLiteral("The compound file is shorter than its header"), STG_E_INVALIDHEADER);
+            fnRefuse(fnUiString(63597, "The compound file is shorter than its header"), STG_E_INVALIDHEADER);
         const qint64 sectors = m_file.size() / m_sectorSize - 1;
         m_sectorCount = static_cast<std::uint32_t>(std::min<qint64>(sectors, kMaxRegularSector));
         m_owned.assign(m_sectorCount, false);
@@ -124,7 +125,7 @@ private:
         const std::uint32_t difatCount = fnGet32(h + 0x48);
         // Each of these tables takes a sector of the file.
         if (fatCount > m_sectorCount || difatCount > m_sectorCount)
-            fnRefuse(QStringLiteral("The compound file's allocation table is larger than the file"));
+            fnRefuse(fnUiString(63598, "The compound file's allocation table is larger than the file"));
         std::vector<std::uint32_t> fatSectors;
         fatSectors.reserve(fatCount);
         for (int i = 0; i < kHeaderDifatEntries && fatSectors.size() < fatCount; ++i)
@@ -139,7 +140,7 @@ private:
             d = fnGet32(p + 4 * perDifat);
         }
         if (fatSectors.size() < fatCount)
-            fnRefuse(QStringLiteral("The compound file's allocation table is incomplete"));
+            fnRefuse(fnUiString(63599, "The compound file's allocation table is incomplete"));
         const int perSector = m_sectorSize / 4;
         m_fat.reserve(static_cast<size_t>(fatCount) * perSector);
         for (std::uint32_t s : fatSectors) {
@@ -153,7 +154,7 @@ private:
     void fnReadDirectory() {
         const std::vector<std::uint32_t> chain = fnChain(fnGet32(m_file.constData() + 0x30));
         if (chain.empty())
-            fnRefuse(QStringLiteral("The compound file has no directory"));
+            fnRefuse(fnUiString(63600, "The compound file has no directory"));
         const int perSector = m_sectorSize / kEntrySize;
         m_entries.resize(chain.size() * perSector);
         size_t i = 0;
@@ -167,13 +168,13 @@ private:
                     continue;
                 const std::uint16_t nameBytes = fnGet16(p + 0x40);
                 if (nameBytes > 64 || nameBytes % 2 != 0)
-                    fnRefuse(QStringLiteral("Directory entry %1 has a damaged name").arg(i));
+                    fnRefuse(fnUiString(63601, "Directory entry %1 has a damaged name").arg(i));
                 int units = 0;
                 while (units < nameBytes / 2 - 1 && fnGet16(p + 2 * units) != 0)
                     ++units;
                 if (units > kMaxNameUnits)
                     fnRefuse(
-                        QStringLiteral("Directory entry %1 has a name longer than 31 characters").arg(i));
+                        fnUiString(63602, "Directory entry %1 has a name longer than 31 characters").arg(i));
                 // A project repeats the same few names in every POU's storage ("Prop", "VarMap" ...).
                 e.name = m_names.fnGet(p, units);
                 e.left = fnGet32(p + 0x44);
@@ -186,12 +187,12 @@ private:
                                          : fnGet32(p + 0x78);
                 if (size > static_cast<quint64>(m_file.size()))
                     fnRefuse(
-                        QStringLiteral("Directory entry %1 claims more bytes than the file holds").arg(i));
+                        fnUiString(63603, "Directory entry %1 claims more bytes than the file holds").arg(i));
                 e.size = static_cast<qint64>(size);
             }
         }
         if (m_entries[0].type != kTypeRoot)
-            fnRefuse(QStringLiteral("The compound file's directory has no root entry"));
+            fnRefuse(fnUiString(63604, "The compound file's directory has no root entry"));
     }
 
     void fnReadMiniFat() {
@@ -233,7 +234,7 @@ private:
             const Pending p = storages.back();
             storages.pop_back();
             if (p.depth > kMaxCompoundDepth)
-                fnRefuse(QStringLiteral("The compound file's storages nest deeper than %1 levels")
+                fnRefuse(fnUiString(63605, "The compound file's storages nest deeper than %1 levels")
                              .arg(kMaxCompoundDepth));
             // The children in the order of the sibling tree (left, entry, right).
             std::uint32_t cur = m_entries[p.entry].child;
@@ -245,13 +246,15 @@ private:
             for (;;) {
                 while (cur != kNoStream) {
                     if (cur >= m_entries.size())
-                        fnRefuse(QStringLiteral("A directory entry links outside the directory"));
+                        fnRefuse(fnUiString(63606, "A directory entry links outside the directory"));
                     if (seen[cur])
-                        fnRefuse(QStringLiteral("The directory entries link in a circle or share an entry"));
+                        fnRefuse(
+                            fnUiString(63607, "The directory entries link in a circle or share an entry"));
                     seen[cur] = true;
                     if (++count > kMaxCompoundChildren)
-                        fnRefuse(QStringLiteral("A storage of the compound file holds more than %1 elements")
-                                     .arg(kMaxCompoundChildren));
+                        fnRefuse(
+                            fnUiString(63608, "A storage of the compound file holds more than %1 elements")
+                                .arg(kMaxCompoundChildren));
                     path.push_back(cur);
                     cur = m_entries[cur].left;
                 }
@@ -261,7 +264,7 @@ private:
                 path.pop_back();
                 const Entry& e = m_entries[index];
                 if (e.name.isEmpty())
-                    fnRefuse(QStringLiteral("Directory entry %1 has an empty name").arg(index));
+                    fnRefuse(fnUiString(63609, "Directory entry %1 has an empty name").arg(index));
                 StorageNode::Child c;
                 c.name = e.name;
                 if (e.type == kTypeStorage) {
@@ -272,12 +275,12 @@ private:
                     // checked before any stream is read.
                     total += e.size;
                     if (total > m_file.size())
-                        fnRefuse(QStringLiteral("The streams of the compound file claim more bytes than "
-                                                "the file holds"));
+                        fnRefuse(fnUiString(
+                            63610, "The streams of the compound file claim more bytes than the file holds"));
                     c.stream = std::shared_ptr<StreamNode>(block, &(*block)[nextStream++]);
                     streams.emplace_back(index, c.stream.get());
                 } else {
-                    fnRefuse(QStringLiteral("Directory entry %1 has an unknown kind").arg(index));
+                    fnRefuse(fnUiString(63611, "Directory entry %1 has an unknown kind").arg(index));
                 }
                 m_children.push_back(std::move(c));
                 cur = e.right;
@@ -298,7 +301,7 @@ private:
         for (size_t i = first; i < node.children.size(); ++i)
             names.push_back(&node.children[i].name);
         if (const QString* twice = storage_detail::fnRepeatedName(names))
-            fnRefuse(QStringLiteral("A storage holds \"%1\" twice").arg(*twice));
+            fnRefuse(fnUiString(63612, "A storage holds \"%1\" twice").arg(*twice));
     }
 
     // --- data ---
@@ -342,14 +345,14 @@ private:
             bool bContiguous = true;
             for (qint64 i = 0; i < need; ++i) {
                 if (m >= m_miniOwned.size() || m >= m_miniFat.size())
-                    fnRefuse(QStringLiteral("A mini sector chain points past the end of the mini stream"));
+                    fnRefuse(fnUiString(63613, "A mini sector chain points past the end of the mini stream"));
                 if (m_miniOwned[m])
-                    fnRefuse(QStringLiteral("Two streams of the compound file share a mini sector"));
+                    fnRefuse(fnUiString(63614, "Two streams of the compound file share a mini sector"));
                 m_miniOwned[m] = true;
                 const qint64 at = static_cast<qint64>(m) * kMiniSectorSize;
                 const qint64 piece = std::min<qint64>(kMiniSectorSize, e.size - i * kMiniSectorSize);
                 if (m_miniStream.size() - at < piece)
-                    fnRefuse(QStringLiteral("A stream ends past the end of the mini stream"));
+                    fnRefuse(fnUiString(63615, "A stream ends past the end of the mini stream"));
                 bContiguous = bContiguous && m == e.start + i;
                 m = m_miniFat[m];
             }
@@ -414,11 +417,11 @@ private:
 
 HRESULT fnReadCompoundFile(const QByteArray& file, StorageNode& root, QString& reason) {
     if (!CStorage::fnIsCompoundFile(file)) {
-        reason = QStringLiteral("Not a compound file");
+        reason = fnUiString(63616, "Not a compound file");
         return STG_E_INVALIDHEADER;
     }
     if (file.size() > kMaxCompoundFileBytes) {
-        reason = QStringLiteral("The compound file is larger than %1 MB").arg(kMaxCompoundFileBytes >> 20);
+        reason = fnUiString(63617, "The compound file is larger than %1 MB").arg(kMaxCompoundFileBytes >> 20);
         return STG_E_INSUFFICIENTMEMORY;
     }
     try {
@@ -429,7 +432,7 @@ HRESULT fnReadCompoundFile(const QByteArray& file, StorageNode& root, QString& r
         reason = r.reason;
         return r.hr;
     } catch (const std::bad_alloc&) {
-        reason = QStringLiteral("Not enough memory to read the compound file");
+        reason = fnUiString(63618, "Not enough memory to read the compound file");
         return STG_E_INSUFFICIENTMEMORY;
     }
     return S_OK;

@@ -3,6 +3,7 @@
 #include "foundation/CompoundFormat.h"
 #include "foundation/CompoundReader.h"
 #include "foundation/Storage.h"
+#include "foundation/UiText.h"
 
 #include <algorithm>
 #include <bit>
@@ -91,8 +92,9 @@ private:
             const StorageNode& node = *m_entries[at].storage;
             const int depth = m_entries[at].depth;
             if (node.children.size() > static_cast<size_t>(kMaxCompoundChildren))
-                fnRefuse(STG_E_WRITEFAULT,
-                         QStringLiteral("A storage holds more than %1 elements").arg(kMaxCompoundChildren));
+                fnRefuse(
+                    STG_E_WRITEFAULT,
+                    fnUiString(63619, "A storage holds more than %1 elements").arg(kMaxCompoundChildren));
             order.clear();
             names.clear();
             for (const StorageNode::Child& c : node.children) {
@@ -103,9 +105,9 @@ private:
                 e.depth = depth + 1;
                 if (c.storage) {
                     if (e.depth > kMaxCompoundDepth)
-                        fnRefuse(
-                            STG_E_WRITEFAULT,
-                            QStringLiteral("The storages nest deeper than %1 levels").arg(kMaxCompoundDepth));
+                        fnRefuse(STG_E_WRITEFAULT,
+                                 fnUiString(63620, "The storages nest deeper than %1 levels")
+                                     .arg(kMaxCompoundDepth));
                     e.storage = c.storage.get();
                 } else {
                     e.type = kTypeStream;
@@ -119,7 +121,7 @@ private:
             }
             // The reader refuses a storage holding two names it cannot tell apart.
             if (const QString* twice = storage_detail::fnRepeatedName(names))
-                fnRefuse(STG_E_INVALIDNAME, QStringLiteral("A storage holds \"%1\" twice").arg(*twice));
+                fnRefuse(STG_E_INVALIDNAME, fnUiString(63612, "A storage holds \"%1\" twice").arg(*twice));
             // Names equal in the format's order (which no storage holds) still sort one way, so
             // that a file read back and written again gives the same bytes.
             std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
@@ -149,15 +151,14 @@ private:
         if (name.isEmpty() || name.size() > kMaxNameUnits)
             fnRefuse(
                 STG_E_INVALIDNAME,
-                QStringLiteral("The element name \"%1\" is empty or longer than 31 characters").arg(name));
+                fnUiString(63621, "The element name \"%1\" is empty or longer than 31 characters").arg(name));
         if (name.contains(QChar(0)))
-            fnRefuse(STG_E_INVALIDNAME, QStringLiteral("An element name holds a zero character"));
+            fnRefuse(STG_E_INVALIDNAME, fnUiString(63622, "An element name holds a zero character"));
     }
 
     [[noreturn]] static void fnFileTooLarge() {
-        fnRefuse(
-            STG_E_INSUFFICIENTMEMORY,
-            QStringLiteral("The compound file would be larger than %1 MB").arg(kMaxCompoundFileBytes >> 20));
+        fnRefuse(STG_E_INSUFFICIENTMEMORY, fnUiString(63623, "The compound file would be larger than %1 MB")
+                                               .arg(kMaxCompoundFileBytes >> 20));
     }
 
     // --- where everything goes ---
@@ -348,7 +349,7 @@ HRESULT fnWriteCompoundFile(const StorageNode& root, QByteArray& out, QString& r
         reason = r.reason;
         return r.hr;
     } catch (const std::bad_alloc&) {
-        reason = QStringLiteral("Not enough memory to write the compound file");
+        reason = fnUiString(63624, "Not enough memory to write the compound file");
         return STG_E_INSUFFICIENTMEMORY;
     }
     return S_OK;

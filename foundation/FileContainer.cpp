@@ -166,9 +166,10 @@ int fnReadWhole(const QString& path, QByteArray& out, QString* pTooLarge = nullp
             return CR_OPEN_FILE_ERROR;
         if (size > kMaxExpandedBytes + kContainerBlockSize) {
             if (pTooLarge)
-                *pTooLarge = QStringLiteral("the file is too large (%1 MB; such a file holds at most %2 MB)")
-                                 .arg((size + (1 << 20) - 1) >> 20)
-                                 .arg(kMaxExpandedBytes >> 20);
+                *pTooLarge =
+                    fnUiString(63572, "the file is too large (%1 MB; such a file holds at most %2 MB)")
+                        .arg((size + (1 << 20) - 1) >> 20)
+                        .arg(kMaxExpandedBytes >> 20);
             return CR_ALLOCATE_FAIL;
         }
         out.resize(static_cast<qsizetype>(size));
@@ -498,14 +499,14 @@ bool fnGzipDecompress(const QByteArray& data, QByteArray& out, QString* pReason)
         return false;
     };
     if (data.size() > std::numeric_limits<uInt>::max() / 2)
-        return refuse(QStringLiteral("The compressed file is too large"));
+        return refuse(fnUiString(63590, "The compressed file is too large"));
     if (fnInflateSizedMember(data, out))
         return true;
     z_stream z{};
     if (inflateInit2(&z, 15 + 16) != Z_OK)
-        return refuse(QStringLiteral("Not enough memory to decompress the file"));
+        return refuse(fnUiString(63589, "Not enough memory to decompress the file"));
     QByteArray buf;
-    QString why = QStringLiteral("The compressed data are damaged");
+    QString why = fnUiString(63586, "The compressed data are damaged");
     bool ok = false;
     try {
         qsizetype used = 0;
@@ -517,7 +518,7 @@ bool fnGzipDecompress(const QByteArray& data, QByteArray& out, QString* pReason)
                 // A real file stays far below the limit; a crafted one stops here, before it
                 // takes the machine's memory.
                 if (buf.size() >= kMaxExpandedBytes) {
-                    why = QStringLiteral("The file expands beyond %1 MB").arg(kMaxExpandedBytes >> 20);
+                    why = fnUiString(63588, "The file expands beyond %1 MB").arg(kMaxExpandedBytes >> 20);
                     break;
                 }
                 buf.resize(std::min(buf.size() * 2, kMaxExpandedBytes));
@@ -538,7 +539,7 @@ bool fnGzipDecompress(const QByteArray& data, QByteArray& out, QString* pReason)
                 break;
             }
             if (r == Z_BUF_ERROR && z.avail_out != 0) {
-                why = QStringLiteral("The compressed data end early");
+                why = fnUiString(63587, "The compressed data end early");
                 break;
             }
             if (r != Z_OK && r != Z_BUF_ERROR)
@@ -549,7 +550,7 @@ bool fnGzipDecompress(const QByteArray& data, QByteArray& out, QString* pReason)
             out = std::move(buf);
         }
     } catch (const std::bad_alloc&) {
-        why = QStringLiteral("Not enough memory to decompress the file");
+        why = fnUiString(63589, "Not enough memory to decompress the file");
         ok = false;
     }
     inflateEnd(&z);
@@ -708,7 +709,7 @@ int fnReadContainerFile(const QString& path, int kind, QByteArray& compound, QSt
     const int r = fnReadWhole(path, file, &tooLarge);
     if (r != CR_OK) {
         if (pReason)
-            *pReason = QStringLiteral("Cannot read \"%1\": %2")
+            *pReason = fnUiString(63571, "Cannot read \"%1\": %2")
                            .arg(path, tooLarge.isEmpty() ? fnGetContainerResultText(r) : tooLarge);
         return r;
     }

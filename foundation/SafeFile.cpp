@@ -1,5 +1,7 @@
 #include "foundation/SafeFile.h"
 
+#include "foundation/UiText.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -240,9 +242,10 @@ public:
         const QString folder = info.absolutePath();
         const QFileInfo folderInfo(folder);
         if (!folderInfo.exists())
-            return fnFail(STG_E_PATHNOTFOUND, QStringLiteral("the folder \"%1\" does not exist").arg(folder));
+            return fnFail(STG_E_PATHNOTFOUND,
+                          fnUiString(63560, "the folder \"%1\" does not exist").arg(folder));
         if (!folderInfo.isDir())
-            return fnFail(STG_E_PATHNOTFOUND, QStringLiteral("\"%1\" is not a folder").arg(folder));
+            return fnFail(STG_E_PATHNOTFOUND, fnUiString(63561, "\"%1\" is not a folder").arg(folder));
         const QByteArray targetName = QFile::encodeName(target);
         struct stat old {};
         mode_t mode = 0666;
@@ -361,12 +364,12 @@ private:
         if (nErrno == ENOENT) {
             if (!QFileInfo(folder).isDir())
                 return fnFail(STG_E_PATHNOTFOUND,
-                              QStringLiteral("the folder \"%1\" does not exist").arg(folder));
+                              fnUiString(63560, "the folder \"%1\" does not exist").arg(folder));
             struct stat st {};
             if (m_fd >= 0 && ::fstat(m_fd, &st) == 0 && st.st_nlink == 0)
                 return fnFail(
                     STG_E_WRITEFAULT,
-                    QStringLiteral("its temporary file \"%1\" was removed before it replaced the file")
+                    fnUiString(63562, "its temporary file \"%1\" was removed before it replaced the file")
                         .arg(m_temp));
         }
         return fnFailErrno(nErrno);
@@ -375,7 +378,7 @@ private:
     HRESULT fnFail(HRESULT hr, const QString& why) {
         fnDiscard();
         if (m_pReason)
-            *m_pReason = QStringLiteral("Cannot save \"%1\": %2").arg(m_path, why);
+            *m_pReason = fnUiString(63563, "Cannot save \"%1\": %2").arg(m_path, why);
         return hr;
     }
 
@@ -394,7 +397,7 @@ HRESULT fnWriteFileSafely(const QString& path, const QByteArray& bytes, QString*
 HRESULT fnWriteFileSafely(const QString& path, const QByteArray& bytes, QString* pReason, int nMode) {
     if (path.isEmpty()) {
         if (pReason)
-            *pReason = QStringLiteral("Cannot save: no file name");
+            *pReason = fnUiString(63564, "Cannot save: no file name");
         return STG_E_PATHNOTFOUND;
     }
     return Writer(path, pReason, nMode).fnRun(bytes);
@@ -423,17 +426,17 @@ HRESULT fnHResultFromErrno(int nErrno) {
 QString fnGetFileErrorText(HRESULT hr) {
     switch (hr) {
     case STG_E_MEDIUMFULL:
-        return QStringLiteral("No space left on device");
+        return fnUiString(63565, "No space left on device");
     case STG_E_FILETOOLARGE:
-        return QStringLiteral("File too large");
+        return fnUiString(63566, "File too large");
     case STG_E_PATHNOTFOUND:
-        return QStringLiteral("The folder does not exist");
+        return fnUiString(63567, "The folder does not exist");
     case E_ACCESSDENIED:
-        return QStringLiteral("Permission denied");
+        return fnUiString(63568, "Permission denied");
     case STG_E_DISKISWRITEPROTECTED:
-        return QStringLiteral("Read-only file system");
+        return fnUiString(63569, "Read-only file system");
     case STG_E_WRITEFAULT:
-        return QStringLiteral("The file could not be written");
+        return fnUiString(63570, "The file could not be written");
     default:
         return QString();
     }

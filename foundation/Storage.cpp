@@ -4,6 +4,7 @@
 #include "foundation/CompoundReader.h"
 #include "foundation/CompoundWriter.h"
 #include "foundation/StorageNode.h"
+#include "foundation/UiText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,34 +51,34 @@ bool fnHasWriteAccess(std::uint32_t mode) {
 QString fnGetStorageErrorText(HRESULT hr) {
     switch (hr) {
     case S_OK:
-        return QStringLiteral("Success");
+        return fnUiString(63573, "Success");
     case E_FAIL:
-        return QStringLiteral("General failure");
+        return fnUiString(63574, "General failure");
     case E_OUTOFMEMORY:
     case STG_E_INSUFFICIENTMEMORY:
-        return QStringLiteral("Out of memory");
+        return fnUiString(63575, "Out of memory");
     case STG_E_INVALIDFUNCTION:
-        return QStringLiteral("Invalid operation on this element");
+        return fnUiString(63576, "Invalid operation on this element");
     case STG_E_FILENOTFOUND:
-        return QStringLiteral("The stream, storage or file does not exist");
+        return fnUiString(63577, "The stream, storage or file does not exist");
     case STG_E_ACCESSDENIED:
-        return QStringLiteral("Access denied: the element is open for reading only");
+        return fnUiString(63578, "Access denied: the element is open for reading only");
     case STG_E_READFAULT:
-        return QStringLiteral("Read past the end of the data, or the data could not be read");
+        return fnUiString(63579, "Read past the end of the data, or the data could not be read");
     case STG_E_FILEALREADYEXISTS:
-        return QStringLiteral("An element of that name already exists");
+        return fnUiString(63580, "An element of that name already exists");
     case STG_E_INVALIDHEADER:
-        return QStringLiteral("Not a compound file, or the compound file is damaged");
+        return fnUiString(63581, "Not a compound file, or the compound file is damaged");
     case STG_E_INVALIDNAME:
-        return QStringLiteral("Invalid element name (empty or longer than 31 characters)");
+        return fnUiString(63582, "Invalid element name (empty or longer than 31 characters)");
     case STG_E_INVALIDFLAG:
-        return QStringLiteral("Invalid access mode");
+        return fnUiString(63583, "Invalid access mode");
     case STG_E_DOCFILECORRUPT:
-        return QStringLiteral("The compound file is damaged");
+        return fnUiString(63584, "The compound file is damaged");
     default:
         if (const QString text = fnGetFileErrorText(hr); !text.isEmpty())
             return text;
-        return QStringLiteral("Error 0x%1").arg(static_cast<std::uint32_t>(hr), 8, 16, QLatin1Char('0'));
+        return fnUiString(63585, "Error 0x%1").arg(static_cast<std::uint32_t>(hr), 8, 16, QLatin1Char('0'));
     }
 }
 
@@ -181,13 +182,13 @@ HRESULT CStorage::fnOpenFile(const QString& path, CStoragePtr& out, std::uint32_
     if (f.size() > kMaxCompoundFileBytes) {
         if (pReason)
             *pReason =
-                QStringLiteral("The compound file is larger than %1 MB").arg(kMaxCompoundFileBytes >> 20);
+                fnUiString(63617, "The compound file is larger than %1 MB").arg(kMaxCompoundFileBytes >> 20);
         return STG_E_INSUFFICIENTMEMORY;
     }
     const QByteArray bytes = f.readAll();
     if (bytes.size() != f.size()) {
         if (pReason)
-            *pReason = QStringLiteral("Cannot read \"%1\": %2").arg(path, f.errorString());
+            *pReason = fnUiString(63571, "Cannot read \"%1\": %2").arg(path, f.errorString());
         return STG_E_READFAULT;
     }
     f.close();
@@ -208,7 +209,7 @@ HRESULT CStorage::fnSaveToFile(const QString& path, QString* pReason) const {
     const HRESULT hr = fnSaveToMemory(bytes, &reason);
     if (fnFailed(hr)) {
         if (pReason)
-            *pReason = QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
+            *pReason = fnUiString(63563, "Cannot save \"%1\": %2").arg(path, reason);
         return hr;
     }
     return fnWriteFileSafely(path, bytes, pReason);

@@ -5487,6 +5487,265 @@ Down Counter: CD0~CD%2</translation>
     <message id="64219">
         <source>%1 was not toggled (%2).</source>
         <translation>%1 was not toggled (%2).</translation>
+    <message id="63560">
+        <source>the folder "%1" does not exist</source>
+        <translation>the folder "%1" does not exist</translation>
+    </message>
+    <message id="63561">
+        <source>"%1" is not a folder</source>
+        <translation>"%1" is not a folder</translation>
+    </message>
+    <message id="63562">
+        <source>its temporary file "%1" was removed before it replaced the file</source>
+        <translation>its temporary file "%1" was removed before it replaced the file</translation>
+    </message>
+    <message id="63563">
+        <source>Cannot save "%1": %2</source>
+        <translation>Cannot save "%1": %2</translation>
+    </message>
+    <message id="63564">
+        <source>Cannot save: no file name</source>
+        <translation>Cannot save: no file name</translation>
+    </message>
+    <message id="63565">
+        <source>No space left on device</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message id="63566">
+        <source>File too large</source>
+        <translation>File too large</translation>
+    </message>
+    <message id="63567">
+        <source>The folder does not exist</source>
+        <translation>The folder does not exist</translation>
+    </message>
+    <message id="63568">
+        <source>Permission denied</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message id="63569">
+        <source>Read-only file system</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message id="63570">
+        <source>The file could not be written</source>
+        <translation>The file could not be written</translation>
+    </message>
+    <message id="63571">
+        <source>Cannot read "%1": %2</source>
+        <translation>Cannot read "%1": %2</translation>
+    </message>
+    <message id="63572">
+        <source>the file is too large (%1 MB; such a file holds at most %2 MB)</source>
+        <translation>the file is too large (%1 MB; such a file holds at most %2 MB)</translation>
+    </message>
+    <message id="63573">
+        <source>Success</source>
+        <translation>Success</translation>
+    </message>
+    <message id="63574">
+        <source>General failure</source>
+        <translation>General failure</translation>
+    </message>
+    <message id="63575">
+        <source>Out of memory</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message id="63576">
+        <source>Invalid operation on this element</source>
+        <translation>Invalid operation on this element</translation>
+    </message>
+    <message id="63577">
+        <source>The stream, storage or file does not exist</source>
+        <translation>The stream, storage or file does not exist</translation>
+    </message>
+    <message id="63578">
+        <source>Access denied: the element is open for reading only</source>
+        <translation>Access denied: the element is open for reading only</translation>
+    </message>
+    <message id="63579">
+        <source>Read past the end of the data, or the data could not be read</source>
+        <translation>Read past the end of the data, or the data could not be read</translation>
+    </message>
+    <message id="63580">
+        <source>An element of that name already exists</source>
+        <translation>An element of that name already exists</translation>
+    </message>
+    <message id="63581">
+        <source>Not a compound file, or the compound file is damaged</source>
+        <translation>Not a compound file, or the compound file is damaged</translation>
+    </message>
+    <message id="63582">
+        <source>Invalid element name (empty or longer than 31 characters)</source>
+        <translation>Invalid element name (empty or longer than 31 characters)</translation>
+    </message>
+    <message id="63583">
+        <source>Invalid access mode</source>
+        <translation>Invalid access mode</translation>
+    </message>
+    <message id="63584">
+        <source>The compound file is damaged</source>
+        <translation>The compound file is damaged</translation>
+    </message>
+    <message id="63585">
+        <source>Error 0x%1</source>
+        <translation>Error 0x%1</translation>
+    </message>
+    <message id="63586">
+        <source>The compressed data are damaged</source>
+        <translation>The compressed data are damaged</translation>
+    </message>
+    <message id="63587">
+        <source>The compressed data end early</source>
+        <translation>The compressed data end early</translation>
+    </message>
+    <message id="63588">
+        <source>The file expands beyond %1 MB</source>
+        <translation>The file expands beyond %1 MB</translation>
+    </message>
+    <message id="63589">
+        <source>Not enough memory to decompress the file</source>
+        <translation>Not enough memory to decompress the file</translation>
+    </message>
+    <message id="63590">
+        <source>The compressed file is too large</source>
+        <translation>The compressed file is too large</translation>
+    </message>
+    <message id="63591">
+        <source>A sector chain points past the end of the file</source>
+        <translation>A sector chain points past the end of the file</translation>
+    </message>
+    <message id="63592">
+        <source>Two chains of the compound file share a sector</source>
+        <translation>Two chains of the compound file share a sector</translation>
+    </message>
+    <message id="63593">
+        <source>A sector chain points outside the allocation table</source>
+        <translation>A sector chain points outside the allocation table</translation>
+    </message>
+    <message id="63594">
+        <source>A sector chain of the compound file is broken</source>
+        <translation>A sector chain of the compound file is broken</translation>
+    </message>
+    <message id="63595">
+        <source>The compound file header names an unknown sector size</source>
+        <translation>The compound file header names an unknown sector size</translation>
+    </message>
+    <message id="63596">
+        <source>The compound file header names an unknown mini sector layout</source>
+        <translation>The compound file header names an unknown mini sector layout</translation>
+    </message>
+    <message id="63597">
+        <source>The compound file is shorter than its header</source>
+        <translation>The compound file is shorter than its header</translation>
+    </message>
+    <message id="63598">
+        <source>The compound file's allocation table is larger than the file</source>
+        <translation>The compound file's allocation table is larger than the file</translation>
+    </message>
+    <message id="63599">
+        <source>The compound file's allocation table is incomplete</source>
+        <translation>The compound file's allocation table is incomplete</translation>
+    </message>
+    <message id="63600">
+        <source>The compound file has no directory</source>
+        <translation>The compound file has no directory</translation>
+    </message>
+    <message id="63601">
+        <source>Directory entry %1 has a damaged name</source>
+        <translation>Directory entry %1 has a damaged name</translation>
+    </message>
+    <message id="63602">
+        <source>Directory entry %1 has a name longer than 31 characters</source>
+        <translation>Directory entry %1 has a name longer than 31 characters</translation>
+    </message>
+    <message id="63603">
+        <source>Directory entry %1 claims more bytes than the file holds</source>
+        <translation>Directory entry %1 claims more bytes than the file holds</translation>
+    </message>
+    <message id="63604">
+        <source>The compound file's directory has no root entry</source>
+        <translation>The compound file's directory has no root entry</translation>
+    </message>
+    <message id="63605">
+        <source>The compound file's storages nest deeper than %1 levels</source>
+        <translation>The compound file's storages nest deeper than %1 levels</translation>
+    </message>
+    <message id="63606">
+        <source>A directory entry links outside the directory</source>
+        <translation>A directory entry links outside the directory</translation>
+    </message>
+    <message id="63607">
+        <source>The directory entries link in a circle or share an entry</source>
+        <translation>The directory entries link in a circle or share an entry</translation>
+    </message>
+    <message id="63608">
+        <source>A storage of the compound file holds more than %1 elements</source>
+        <translation>A storage of the compound file holds more than %1 elements</translation>
+    </message>
+    <message id="63609">
+        <source>Directory entry %1 has an empty name</source>
+        <translation>Directory entry %1 has an empty name</translation>
+    </message>
+    <message id="63610">
+        <source>The streams of the compound file claim more bytes than the file holds</source>
+        <translation>The streams of the compound file claim more bytes than the file holds</translation>
+    </message>
+    <message id="63611">
+        <source>Directory entry %1 has an unknown kind</source>
+        <translation>Directory entry %1 has an unknown kind</translation>
+    </message>
+    <message id="63612">
+        <source>A storage holds "%1" twice</source>
+        <translation>A storage holds "%1" twice</translation>
+    </message>
+    <message id="63613">
+        <source>A mini sector chain points past the end of the mini stream</source>
+        <translation>A mini sector chain points past the end of the mini stream</translation>
+    </message>
+    <message id="63614">
+        <source>Two streams of the compound file share a mini sector</source>
+        <translation>Two streams of the compound file share a mini sector</translation>
+    </message>
+    <message id="63615">
+        <source>A stream ends past the end of the mini stream</source>
+        <translation>A stream ends past the end of the mini stream</translation>
+    </message>
+    <message id="63616">
+        <source>Not a compound file</source>
+        <translation>Not a compound file</translation>
+    </message>
+    <message id="63617">
+        <source>The compound file is larger than %1 MB</source>
+        <translation>The compound file is larger than %1 MB</translation>
+    </message>
+    <message id="63618">
+        <source>Not enough memory to read the compound file</source>
+        <translation>Not enough memory to read the compound file</translation>
+    </message>
+    <message id="63619">
+        <source>A storage holds more than %1 elements</source>
+        <translation>A storage holds more than %1 elements</translation>
+    </message>
+    <message id="63620">
+        <source>The storages nest deeper than %1 levels</source>
+        <translation>The storages nest deeper than %1 levels</translation>
+    </message>
+    <message id="63621">
+        <source>The element name "%1" is empty or longer than 31 characters</source>
+        <translation>The element name "%1" is empty or longer than 31 characters</translation>
+    </message>
+    <message id="63622">
+        <source>An element name holds a zero character</source>
+        <translation>An element name holds a zero character</translation>
+    </message>
+    <message id="63623">
+        <source>The compound file would be larger than %1 MB</source>
+        <translation>The compound file would be larger than %1 MB</translation>
+    </message>
+    <message id="63624">
+        <source>Not enough memory to write the compound file</source>
+        <translation>Not enough memory to write the compound file</translation>
     </message>
 </context>
 </TS>

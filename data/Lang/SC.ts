@@ -5487,6 +5487,265 @@ Down Counter: CD0~CD%2</source>
     <message id="64219">
         <source>%1 was not toggled (%2).</source>
         <translation>%1 未被切换 (%2).</translation>
+    <message id="63560">
+        <source>the folder "%1" does not exist</source>
+        <translation>文件夹 "%1" 不存在</translation>
+    </message>
+    <message id="63561">
+        <source>"%1" is not a folder</source>
+        <translation>"%1" 不是文件夹</translation>
+    </message>
+    <message id="63562">
+        <source>its temporary file "%1" was removed before it replaced the file</source>
+        <translation>其临时文件 "%1" 在替换文件之前已被删除</translation>
+    </message>
+    <message id="63563">
+        <source>Cannot save "%1": %2</source>
+        <translation>无法保存 "%1": %2</translation>
+    </message>
+    <message id="63564">
+        <source>Cannot save: no file name</source>
+        <translation>无法保存: 没有文件名</translation>
+    </message>
+    <message id="63565">
+        <source>No space left on device</source>
+        <translation>设备上没有剩余空间</translation>
+    </message>
+    <message id="63566">
+        <source>File too large</source>
+        <translation>文件太大</translation>
+    </message>
+    <message id="63567">
+        <source>The folder does not exist</source>
+        <translation>文件夹不存在</translation>
+    </message>
+    <message id="63568">
+        <source>Permission denied</source>
+        <translation>权限不足</translation>
+    </message>
+    <message id="63569">
+        <source>Read-only file system</source>
+        <translation>只读文件系统</translation>
+    </message>
+    <message id="63570">
+        <source>The file could not be written</source>
+        <translation>无法写入文件</translation>
+    </message>
+    <message id="63571">
+        <source>Cannot read "%1": %2</source>
+        <translation>无法读取 "%1": %2</translation>
+    </message>
+    <message id="63572">
+        <source>the file is too large (%1 MB; such a file holds at most %2 MB)</source>
+        <translation>文件太大（%1 MB；此类文件最多 %2 MB）</translation>
+    </message>
+    <message id="63573">
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message id="63574">
+        <source>General failure</source>
+        <translation>一般性失败</translation>
+    </message>
+    <message id="63575">
+        <source>Out of memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message id="63576">
+        <source>Invalid operation on this element</source>
+        <translation>对此元素的操作无效</translation>
+    </message>
+    <message id="63577">
+        <source>The stream, storage or file does not exist</source>
+        <translation>数据流、存储区或文件不存在</translation>
+    </message>
+    <message id="63578">
+        <source>Access denied: the element is open for reading only</source>
+        <translation>拒绝访问: 此元素以只读方式打开</translation>
+    </message>
+    <message id="63579">
+        <source>Read past the end of the data, or the data could not be read</source>
+        <translation>读取超出数据结尾，或无法读取数据</translation>
+    </message>
+    <message id="63580">
+        <source>An element of that name already exists</source>
+        <translation>已存在同名的元素</translation>
+    </message>
+    <message id="63581">
+        <source>Not a compound file, or the compound file is damaged</source>
+        <translation>不是复合文件，或复合文件已损坏</translation>
+    </message>
+    <message id="63582">
+        <source>Invalid element name (empty or longer than 31 characters)</source>
+        <translation>元素名称无效（为空或超过 31 个字符）</translation>
+    </message>
+    <message id="63583">
+        <source>Invalid access mode</source>
+        <translation>访问模式无效</translation>
+    </message>
+    <message id="63584">
+        <source>The compound file is damaged</source>
+        <translation>复合文件已损坏</translation>
+    </message>
+    <message id="63585">
+        <source>Error 0x%1</source>
+        <translation>错误 0x%1</translation>
+    </message>
+    <message id="63586">
+        <source>The compressed data are damaged</source>
+        <translation>压缩数据已损坏</translation>
+    </message>
+    <message id="63587">
+        <source>The compressed data end early</source>
+        <translation>压缩数据提前结束</translation>
+    </message>
+    <message id="63588">
+        <source>The file expands beyond %1 MB</source>
+        <translation>文件解压缩后超过 %1 MB</translation>
+    </message>
+    <message id="63589">
+        <source>Not enough memory to decompress the file</source>
+        <translation>内存不足，无法解压缩文件</translation>
+    </message>
+    <message id="63590">
+        <source>The compressed file is too large</source>
+        <translation>压缩文件太大</translation>
+    </message>
+    <message id="63591">
+        <source>A sector chain points past the end of the file</source>
+        <translation>扇区链指向文件结尾之后</translation>
+    </message>
+    <message id="63592">
+        <source>Two chains of the compound file share a sector</source>
+        <translation>复合文件的两条链共用一个扇区</translation>
+    </message>
+    <message id="63593">
+        <source>A sector chain points outside the allocation table</source>
+        <translation>扇区链指向分配表之外</translation>
+    </message>
+    <message id="63594">
+        <source>A sector chain of the compound file is broken</source>
+        <translation>复合文件的扇区链已断裂</translation>
+    </message>
+    <message id="63595">
+        <source>The compound file header names an unknown sector size</source>
+        <translation>复合文件头指定了未知的扇区大小</translation>
+    </message>
+    <message id="63596">
+        <source>The compound file header names an unknown mini sector layout</source>
+        <translation>复合文件头指定了未知的迷你扇区布局</translation>
+    </message>
+    <message id="63597">
+        <source>The compound file is shorter than its header</source>
+        <translation>复合文件比其文件头还短</translation>
+    </message>
+    <message id="63598">
+        <source>The compound file's allocation table is larger than the file</source>
+        <translation>复合文件的分配表比文件还大</translation>
+    </message>
+    <message id="63599">
+        <source>The compound file's allocation table is incomplete</source>
+        <translation>复合文件的分配表不完整</translation>
+    </message>
+    <message id="63600">
+        <source>The compound file has no directory</source>
+        <translation>复合文件没有目录</translation>
+    </message>
+    <message id="63601">
+        <source>Directory entry %1 has a damaged name</source>
+        <translation>目录项 %1 的名称已损坏</translation>
+    </message>
+    <message id="63602">
+        <source>Directory entry %1 has a name longer than 31 characters</source>
+        <translation>目录项 %1 的名称超过 31 个字符</translation>
+    </message>
+    <message id="63603">
+        <source>Directory entry %1 claims more bytes than the file holds</source>
+        <translation>目录项 %1 声明的字节数超过文件所含</translation>
+    </message>
+    <message id="63604">
+        <source>The compound file's directory has no root entry</source>
+        <translation>复合文件的目录没有根项</translation>
+    </message>
+    <message id="63605">
+        <source>The compound file's storages nest deeper than %1 levels</source>
+        <translation>复合文件的存储区嵌套超过 %1 层</translation>
+    </message>
+    <message id="63606">
+        <source>A directory entry links outside the directory</source>
+        <translation>目录项链接到目录之外</translation>
+    </message>
+    <message id="63607">
+        <source>The directory entries link in a circle or share an entry</source>
+        <translation>目录项形成循环链接或共用同一项</translation>
+    </message>
+    <message id="63608">
+        <source>A storage of the compound file holds more than %1 elements</source>
+        <translation>复合文件的存储区包含超过 %1 个元素</translation>
+    </message>
+    <message id="63609">
+        <source>Directory entry %1 has an empty name</source>
+        <translation>目录项 %1 的名称为空</translation>
+    </message>
+    <message id="63610">
+        <source>The streams of the compound file claim more bytes than the file holds</source>
+        <translation>复合文件的数据流声明的字节数超过文件所含</translation>
+    </message>
+    <message id="63611">
+        <source>Directory entry %1 has an unknown kind</source>
+        <translation>目录项 %1 的类型未知</translation>
+    </message>
+    <message id="63612">
+        <source>A storage holds "%1" twice</source>
+        <translation>存储区包含两个 "%1"</translation>
+    </message>
+    <message id="63613">
+        <source>A mini sector chain points past the end of the mini stream</source>
+        <translation>迷你扇区链指向迷你数据流结尾之后</translation>
+    </message>
+    <message id="63614">
+        <source>Two streams of the compound file share a mini sector</source>
+        <translation>复合文件的两个数据流共用一个迷你扇区</translation>
+    </message>
+    <message id="63615">
+        <source>A stream ends past the end of the mini stream</source>
+        <translation>数据流结束于迷你数据流结尾之后</translation>
+    </message>
+    <message id="63616">
+        <source>Not a compound file</source>
+        <translation>不是复合文件</translation>
+    </message>
+    <message id="63617">
+        <source>The compound file is larger than %1 MB</source>
+        <translation>复合文件大于 %1 MB</translation>
+    </message>
+    <message id="63618">
+        <source>Not enough memory to read the compound file</source>
+        <translation>内存不足，无法读取复合文件</translation>
+    </message>
+    <message id="63619">
+        <source>A storage holds more than %1 elements</source>
+        <translation>存储区包含超过 %1 个元素</translation>
+    </message>
+    <message id="63620">
+        <source>The storages nest deeper than %1 levels</source>
+        <translation>存储区嵌套超过 %1 层</translation>
+    </message>
+    <message id="63621">
+        <source>The element name "%1" is empty or longer than 31 characters</source>
+        <translation>元素名称 "%1" 为空或超过 31 个字符</translation>
+    </message>
+    <message id="63622">
+        <source>An element name holds a zero character</source>
+        <translation>元素名称含有零字符</translation>
+    </message>
+    <message id="63623">
+        <source>The compound file would be larger than %1 MB</source>
+        <translation>复合文件将大于 %1 MB</translation>
+    </message>
+    <message id="63624">
+        <source>Not enough memory to write the compound file</source>
+        <translation>内存不足，无法写入复合文件</translation>
     </message>
 </context>
 </TS>

@@ -5487,6 +5487,265 @@ Down Counter: CD0~CD%2</source>
     <message id="64219">
         <source>%1 was not toggled (%2).</source>
         <translation>%1 未被切換 (%2).</translation>
+    <message id="63560">
+        <source>the folder "%1" does not exist</source>
+        <translation>資料夾 "%1" 不存在</translation>
+    </message>
+    <message id="63561">
+        <source>"%1" is not a folder</source>
+        <translation>"%1" 不是資料夾</translation>
+    </message>
+    <message id="63562">
+        <source>its temporary file "%1" was removed before it replaced the file</source>
+        <translation>其暫存檔 "%1" 在取代檔案之前已被刪除</translation>
+    </message>
+    <message id="63563">
+        <source>Cannot save "%1": %2</source>
+        <translation>無法儲存 "%1": %2</translation>
+    </message>
+    <message id="63564">
+        <source>Cannot save: no file name</source>
+        <translation>無法儲存: 沒有檔案名稱</translation>
+    </message>
+    <message id="63565">
+        <source>No space left on device</source>
+        <translation>裝置上沒有剩餘空間</translation>
+    </message>
+    <message id="63566">
+        <source>File too large</source>
+        <translation>檔案太大</translation>
+    </message>
+    <message id="63567">
+        <source>The folder does not exist</source>
+        <translation>資料夾不存在</translation>
+    </message>
+    <message id="63568">
+        <source>Permission denied</source>
+        <translation>權限不足</translation>
+    </message>
+    <message id="63569">
+        <source>Read-only file system</source>
+        <translation>唯讀檔案系統</translation>
+    </message>
+    <message id="63570">
+        <source>The file could not be written</source>
+        <translation>無法寫入檔案</translation>
+    </message>
+    <message id="63571">
+        <source>Cannot read "%1": %2</source>
+        <translation>無法讀取 "%1": %2</translation>
+    </message>
+    <message id="63572">
+        <source>the file is too large (%1 MB; such a file holds at most %2 MB)</source>
+        <translation>檔案太大（%1 MB；此類檔案最多 %2 MB）</translation>
+    </message>
+    <message id="63573">
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message id="63574">
+        <source>General failure</source>
+        <translation>一般性失敗</translation>
+    </message>
+    <message id="63575">
+        <source>Out of memory</source>
+        <translation>記憶體不足</translation>
+    </message>
+    <message id="63576">
+        <source>Invalid operation on this element</source>
+        <translation>對此元素的操作無效</translation>
+    </message>
+    <message id="63577">
+        <source>The stream, storage or file does not exist</source>
+        <translation>資料流、儲存區或檔案不存在</translation>
+    </message>
+    <message id="63578">
+        <source>Access denied: the element is open for reading only</source>
+        <translation>拒絕存取: 此元素以唯讀方式開啟</translation>
+    </message>
+    <message id="63579">
+        <source>Read past the end of the data, or the data could not be read</source>
+        <translation>讀取超出資料結尾，或無法讀取資料</translation>
+    </message>
+    <message id="63580">
+        <source>An element of that name already exists</source>
+        <translation>已存在同名的元素</translation>
+    </message>
+    <message id="63581">
+        <source>Not a compound file, or the compound file is damaged</source>
+        <translation>不是複合檔案，或複合檔案已損毀</translation>
+    </message>
+    <message id="63582">
+        <source>Invalid element name (empty or longer than 31 characters)</source>
+        <translation>元素名稱無效（空白或超過 31 個字元）</translation>
+    </message>
+    <message id="63583">
+        <source>Invalid access mode</source>
+        <translation>存取模式無效</translation>
+    </message>
+    <message id="63584">
+        <source>The compound file is damaged</source>
+        <translation>複合檔案已損毀</translation>
+    </message>
+    <message id="63585">
+        <source>Error 0x%1</source>
+        <translation>錯誤 0x%1</translation>
+    </message>
+    <message id="63586">
+        <source>The compressed data are damaged</source>
+        <translation>壓縮資料已損毀</translation>
+    </message>
+    <message id="63587">
+        <source>The compressed data end early</source>
+        <translation>壓縮資料提前結束</translation>
+    </message>
+    <message id="63588">
+        <source>The file expands beyond %1 MB</source>
+        <translation>檔案解壓縮後超過 %1 MB</translation>
+    </message>
+    <message id="63589">
+        <source>Not enough memory to decompress the file</source>
+        <translation>記憶體不足，無法解壓縮檔案</translation>
+    </message>
+    <message id="63590">
+        <source>The compressed file is too large</source>
+        <translation>壓縮檔案太大</translation>
+    </message>
+    <message id="63591">
+        <source>A sector chain points past the end of the file</source>
+        <translation>磁區鏈指向檔案結尾之後</translation>
+    </message>
+    <message id="63592">
+        <source>Two chains of the compound file share a sector</source>
+        <translation>複合檔案的兩條鏈共用一個磁區</translation>
+    </message>
+    <message id="63593">
+        <source>A sector chain points outside the allocation table</source>
+        <translation>磁區鏈指向配置表之外</translation>
+    </message>
+    <message id="63594">
+        <source>A sector chain of the compound file is broken</source>
+        <translation>複合檔案的磁區鏈已斷裂</translation>
+    </message>
+    <message id="63595">
+        <source>The compound file header names an unknown sector size</source>
+        <translation>複合檔案標頭指定了未知的磁區大小</translation>
+    </message>
+    <message id="63596">
+        <source>The compound file header names an unknown mini sector layout</source>
+        <translation>複合檔案標頭指定了未知的迷你磁區配置</translation>
+    </message>
+    <message id="63597">
+        <source>The compound file is shorter than its header</source>
+        <translation>複合檔案比其標頭還短</translation>
+    </message>
+    <message id="63598">
+        <source>The compound file's allocation table is larger than the file</source>
+        <translation>複合檔案的配置表比檔案還大</translation>
+    </message>
+    <message id="63599">
+        <source>The compound file's allocation table is incomplete</source>
+        <translation>複合檔案的配置表不完整</translation>
+    </message>
+    <message id="63600">
+        <source>The compound file has no directory</source>
+        <translation>複合檔案沒有目錄</translation>
+    </message>
+    <message id="63601">
+        <source>Directory entry %1 has a damaged name</source>
+        <translation>目錄項目 %1 的名稱已損毀</translation>
+    </message>
+    <message id="63602">
+        <source>Directory entry %1 has a name longer than 31 characters</source>
+        <translation>目錄項目 %1 的名稱超過 31 個字元</translation>
+    </message>
+    <message id="63603">
+        <source>Directory entry %1 claims more bytes than the file holds</source>
+        <translation>目錄項目 %1 宣告的位元組數超過檔案所含</translation>
+    </message>
+    <message id="63604">
+        <source>The compound file's directory has no root entry</source>
+        <translation>複合檔案的目錄沒有根項目</translation>
+    </message>
+    <message id="63605">
+        <source>The compound file's storages nest deeper than %1 levels</source>
+        <translation>複合檔案的儲存區巢狀超過 %1 層</translation>
+    </message>
+    <message id="63606">
+        <source>A directory entry links outside the directory</source>
+        <translation>目錄項目連結到目錄之外</translation>
+    </message>
+    <message id="63607">
+        <source>The directory entries link in a circle or share an entry</source>
+        <translation>目錄項目形成循環連結或共用同一項目</translation>
+    </message>
+    <message id="63608">
+        <source>A storage of the compound file holds more than %1 elements</source>
+        <translation>複合檔案的儲存區包含超過 %1 個元素</translation>
+    </message>
+    <message id="63609">
+        <source>Directory entry %1 has an empty name</source>
+        <translation>目錄項目 %1 的名稱為空白</translation>
+    </message>
+    <message id="63610">
+        <source>The streams of the compound file claim more bytes than the file holds</source>
+        <translation>複合檔案的資料流宣告的位元組數超過檔案所含</translation>
+    </message>
+    <message id="63611">
+        <source>Directory entry %1 has an unknown kind</source>
+        <translation>目錄項目 %1 的類型未知</translation>
+    </message>
+    <message id="63612">
+        <source>A storage holds "%1" twice</source>
+        <translation>儲存區包含兩個 "%1"</translation>
+    </message>
+    <message id="63613">
+        <source>A mini sector chain points past the end of the mini stream</source>
+        <translation>迷你磁區鏈指向迷你資料流結尾之後</translation>
+    </message>
+    <message id="63614">
+        <source>Two streams of the compound file share a mini sector</source>
+        <translation>複合檔案的兩個資料流共用一個迷你磁區</translation>
+    </message>
+    <message id="63615">
+        <source>A stream ends past the end of the mini stream</source>
+        <translation>資料流結束於迷你資料流結尾之後</translation>
+    </message>
+    <message id="63616">
+        <source>Not a compound file</source>
+        <translation>不是複合檔案</translation>
+    </message>
+    <message id="63617">
+        <source>The compound file is larger than %1 MB</source>
+        <translation>複合檔案大於 %1 MB</translation>
+    </message>
+    <message id="63618">
+        <source>Not enough memory to read the compound file</source>
+        <translation>記憶體不足，無法讀取複合檔案</translation>
+    </message>
+    <message id="63619">
+        <source>A storage holds more than %1 elements</source>
+        <translation>儲存區包含超過 %1 個元素</translation>
+    </message>
+    <message id="63620">
+        <source>The storages nest deeper than %1 levels</source>
+        <translation>儲存區巢狀超過 %1 層</translation>
+    </message>
+    <message id="63621">
+        <source>The element name "%1" is empty or longer than 31 characters</source>
+        <translation>元素名稱 "%1" 為空白或超過 31 個字元</translation>
+    </message>
+    <message id="63622">
+        <source>An element name holds a zero character</source>
+        <translation>元素名稱含有零字元</translation>
+    </message>
+    <message id="63623">
+        <source>The compound file would be larger than %1 MB</source>
+        <translation>複合檔案將大於 %1 MB</translation>
+    </message>
+    <message id="63624">
+        <source>Not enough memory to write the compound file</source>
+        <translation>記憶體不足，無法寫入複合檔案</translation>
     </message>
 </context>
 </TS>

@@ -1,9 +1,11 @@
 // Saves that fail part-way: a disk that fills up during the data, at the flush or at the rename,
 // a real file size limit, a missing folder. Every kind of save must leave the old file byte for
 // byte, leave no temporary file behind and say why it failed.
+#include "foundation/CompoundReader.h"
 #include "foundation/FileContainer.h"
 #include "foundation/SafeFile.h"
 #include "foundation/Storage.h"
+#include "foundation/UiServices.h"
 #include "foundation/tests/WaitFor.h"
 
 #include <QDateTime>
@@ -194,6 +196,91 @@ TEST_F(SafeFileTest, ReasonsNameTheCause) {
     EXPECT_EQ(fnWriteFileSafely(dir.filePath(QStringLiteral("sub")), QByteArray("x"), &reason),
               STG_E_WRITEFAULT);
     EXPECT_TRUE(reason.endsWith(QStringLiteral("Is a directory"))) << reason.toStdString();
+}
+
+// A failed save or read tells its reason in the user's language: every part of it is the language
+// tables' text. The table here answers "<id:%1|%2>", so the reason shows which ids it was built from.
+TEST_F(SafeFileTest, ReasonsComeFromTheLanguageTables) {
+    class CIdTable : public IUiServices {
+    public:
+        void fnMessageBox(const QString&) override {}
+        bool fnAskYesNo(const QString&, bool bDefault) override { return bDefault; }
+        bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
+        QString fnLoadString(int id) override {
+            return QStringLiteral("<%1:").arg(id) + QStringLiteral("%1|%2>");
+        }
+    } table;
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("p.prj"));
+    const struct {
+        const char* name;
+        EWriteFaultAt at;
+        int nErrno;
+        QString path;
+        const char* outer;
+        const char* inner;
+    } cases[] = {
+        {"full disk", EWriteFaultAt::Write, ENOSPC, target, "<63563:", "<63565:"},
+        {"file size limit", EWriteFaultAt::Write, EFBIG, target, "<63563:", "<63566:"},
+        {"no permission", EWriteFaultAt::Create, EACCES, target, "<63563:", "<63568:"},
+        {"read-only media", EWriteFaultAt::Create, EROFS, target, "<63563:", "<63569:"},
+        {"missing folder", EWriteFaultAt::Write, 0, dir.filePath(QStringLiteral("gone/p.prj")),
+         "<63563:", "<63560:"},
+        {"no file name", EWriteFaultAt::Write, 0, QString(), "<63564:", "<63564:"},
+    };
+    IUiServices* prev = fnSetUiServices(&table);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.nErrno)
+            fnSetWriteFault(c.at, c.nErrno, 0);
+        QString reason;
+        EXPECT_TRUE(fnFailed(fnWriteFileSafely(c.path, QByteArray(100, 'x'), &reason)));
+        fnClearWriteFault();
+        EXPECT_TRUE(reason.startsWith(QLatin1String(c.outer))) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QLatin1String(c.inner))) << reason.toStdString();
+    }
+    EXPECT_TRUE(fnGetFileErrorText(STG_E_WRITEFAULT).startsWith(QStringLiteral("<63570:")));
+    QByteArray compound;
+    QString reason;
+    EXPECT_EQ(fnReadContainerFile(dir.filePath(QStringLiteral("missing")), 0, compound, &reason),
+              CR_OPEN_FILE_ERROR);
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("<63571:"))) << reason.toStdString();
+
+    const struct {
+        HRESULT hr;
+        const char* text;
+    } storageTexts[] = {
+        {S_OK, "<63573:"},
+        {E_FAIL, "<63574:"},
+        {E_OUTOFMEMORY, "<63575:"},
+        {STG_E_INSUFFICIENTMEMORY, "<63575:"},
+        {STG_E_INVALIDFUNCTION, "<63576:"},
+        {STG_E_FILENOTFOUND, "<63577:"},
+        {STG_E_ACCESSDENIED, "<63578:"},
+        {STG_E_READFAULT, "<63579:"},
+        {STG_E_FILEALREADYEXISTS, "<63580:"},
+        {STG_E_INVALIDHEADER, "<63581:"},
+        {STG_E_INVALIDNAME, "<63582:"},
+        {STG_E_INVALIDFLAG, "<63583:"},
+        {STG_E_DOCFILECORRUPT, "<63584:"},
+        {static_cast<HRESULT>(0x80031234), "<63585:"},
+    };
+    for (const auto& c : storageTexts)
+        EXPECT_TRUE(fnGetStorageErrorText(c.hr).startsWith(QLatin1String(c.text)))
+            << fnGetStorageErrorText(c.hr).toStdString();
+
+    // A damaged or cut-off compressed file.
+    QByteArray out;
+    EXPECT_FALSE(fnGzipDecompress(QByteArray::fromHex("1f8b08000000000000ff"), out, &reason));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("<6358"))) << reason.toStdString();
+    EXPECT_FALSE(fnGzipDecompress(QByteArray(64, 'x'), out, &reason));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("<63586:"))) << reason.toStdString();
+
+    // A file that is not a compound file.
+    storage_detail::StorageNode root;
+    EXPECT_EQ(fnReadCompoundFile(QByteArray(4096, 'x'), root, reason), STG_E_INVALIDHEADER);
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("<63616:"))) << reason.toStdString();
+    fnSetUiServices(prev);
 }
 
 TEST_F(SafeFileTest, PermissionsAndLinksOfTheOldFileStay) {
