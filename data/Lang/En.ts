@@ -5487,6 +5487,7 @@ Down Counter: CD0~CD%2</translation>
     <message id="64219">
         <source>%1 was not toggled (%2).</source>
         <translation>%1 was not toggled (%2).</translation>
+    </message>
     <message id="63560">
         <source>the folder "%1" does not exist</source>
         <translation>the folder "%1" does not exist</translation>

@@ -5487,6 +5487,7 @@ Down Counter: CD0~CD%2</source>
     <message id="64219">
         <source>%1 was not toggled (%2).</source>
         <translation>%1 未被切换 (%2).</translation>
+    </message>
     <message id="63560">
         <source>the folder "%1" does not exist</source>
         <translation>文件夹 "%1" 不存在</translation>
