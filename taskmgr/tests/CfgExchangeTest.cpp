@@ -615,7 +615,6 @@ TEST_F(CfgExchangeTest, FillFromADriveWhoseReplyComesLateTakesEveryWordFromItsOw
     int port = 120;
     for (const int connector : {4, 3}) {
         SCOPED_TRACE(connector);
-        // The requests of a clean fill, to find its block reads.
         auto prepare = [&](CSimDrive& a, const QStringList& extra) {
             if (!a.fnStartDrive(port++, QStringList{"--connector", QString::number(connector)} + extra))
                 return false;
@@ -623,25 +622,12 @@ TEST_F(CfgExchangeTest, FillFromADriveWhoseReplyComesLateTakesEveryWordFromItsOw
             a.cmd.fnDownloadDH(project.dh, dh.data());
             return true;
         };
-        int firstRead = -1;
-        {
-            CSimDrive a;
-            ASSERT_TRUE(prepare(a, {}));
-            const int before = static_cast<int>(a.fnRequests().size());
-            CCfgExchange image;
-            image.fnSetSources(&a.device, &project, &project, &a.paras);
-            image.m_bHasDh = 1;
-            ASSERT_TRUE(image.fnUpload(nullptr)) << image.fnGetLastError().toStdString();
-            ASSERT_EQ(image.m_dh, dh);
-            const QStringList sent = a.fnRequests();
-            for (int i = before; i < sent.size() && firstRead < 0; ++i)
-                if (sent[i].startsWith(QStringLiteral("01F6")))
-                    firstRead = i;
-            ASSERT_GT(firstRead, 0);
-        }
+        // The seventh of the DH block reads is the late one, chosen by what it asks rather than
+        // by its place among all requests: a request sent again on a loaded machine would move
+        // that place onto another step of the fill.
         CSimDrive a;
-        ASSERT_TRUE(
-            prepare(a, {"--latency", "16", "--late-reply", QStringLiteral("%1:800").arg(firstRead + 6)}));
+        ASSERT_TRUE(prepare(a, {"--latency", "16", "--fault", "slow:800", "--fault-match", "F60400",
+                                "--fault-skip", "6", "--fault-count", "1"}));
         CCfgExchange image;
         image.fnSetSources(&a.device, &project, &project, &a.paras);
         image.m_bHasDh = 1;

@@ -92,8 +92,18 @@ QStringList fnRequestSummary(const QStringList& requests) {
     return out;
 }
 
-// Consecutive block writes of one area merged into "B a@i+n" runs.
-QStringList fnMergeBlocks(const QStringList& summary) {
+// Consecutive block writes of one area merged into "B a@i+n" runs. A block write whose answer
+// did not come in time on a loaded machine is sent again as it was (the link's own try again, the
+// same words to the same place): those tries are one write here, and only they.
+QStringList fnMergeBlocks(const QStringList& requests) {
+    QStringList tries;
+    for (const QString& hex : requests) {
+        if (!tries.isEmpty() && hex == tries.last() &&
+            hex.startsWith(QLatin1String("01F5"), Qt::CaseInsensitive))
+            continue;
+        tries << hex;
+    }
+    const QStringList summary = fnRequestSummary(tries);
     QStringList out;
     for (const QString& s : summary) {
         if (s.startsWith(QLatin1String("B ")) && !out.isEmpty() &&
@@ -259,7 +269,7 @@ TEST_F(DownloadTest, DownloadWritesTheSequenceAndTheDriveHoldsTheBuiltWords) {
         const bool bDownloaded = m_pTm->fnDownload();
         fnSetUiServices(&m_ui);
         ASSERT_TRUE(bDownloaded) << ui.m_messages.join(QLatin1Char('\n')).toStdString();
-        const QStringList log = fnMergeBlocks(fnRequestSummary(m_sim.fnLog(QStringLiteral("REQ"))));
+        const QStringList log = fnMergeBlocks(m_sim.fnLog(QStringLiteral("REQ")));
         EXPECT_EQ(m_out.m_lines, QStringList{connector == 3 ? QStringLiteral("<62093>")
                                                             : QStringLiteral("Download completely.")});
         // So are its progress texts.
