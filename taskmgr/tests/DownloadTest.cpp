@@ -17,6 +17,7 @@
 #include "foundation/UiServices.h"
 #include "foundation/tests/BusyLoad.h"
 #include "foundation/tests/RecordingUi.h"
+#include "foundation/tests/WaitFor.h"
 #include "link/ComPortPaths.h"
 #include "link/DriveCmdSet.h"
 #include "link/DriveCodes.h"
@@ -24,6 +25,7 @@
 #include "pou/PouBase.h"
 
 #include <QFile>
+#include <QLockFile>
 
 #include <gtest/gtest.h>
 
@@ -792,6 +794,10 @@ TEST_F(DownloadTest, OnlyModelsWithTheOpcodeMapAreChecked) {
 
 TEST_F(DownloadTest, SuperUserModeWritesTheListingOthersNever) {
     const QString path = CTaskMgrBase::stFnListingPath();
+    // The listing's place is beside the program, which copies of this test program started side
+    // by side share: they take their turns.
+    QLockFile turn(path + QStringLiteral(".test-lock"));
+    ASSERT_TRUE(turn.tryLock(testwait::kBoundMs));
     QFile::remove(path);
     fnMakeProgram(4);
     ASSERT_TRUE(fnStartDrive(4));
