@@ -24,10 +24,16 @@ QString CDriveCmdSet::fnGetLinkError() const {
 
 void CDriveCmdSet::fnSetLastError(const QString& text) {
     m_strLastError.fnSet(text);
+    m_strLastError.fnSetFlag(false);
+}
+
+bool CDriveCmdSet::fnLastFailureUnanswered() const {
+    return m_strLastError.fnGetFlag();
 }
 
 void CDriveCmdSet::_fnTakeLinkError() {
     fnSetLastError(fnGetLinkError());
+    m_strLastError.fnSetFlag(!m_pLink || m_pLink->fnLastRequestUnanswered());
 }
 
 void CDriveCmdSet::_fnThrowLink(const QString& text) {

@@ -144,6 +144,10 @@ public:
     bool fnReadParaCfg(int group, int index, std::uint16_t cfg[CFG_WORDS]);
 
     QString fnGetLastError() const;
+    // Whether the failure of the last error is a request that got nothing at all from the drive
+    // (no link, or no reply in time), as against a refusal, a damaged reply or a check of the
+    // command set's own. Kept with the last error, per calling thread.
+    bool fnLastFailureUnanswered() const;
     QString fnGetLinkError() const;
     void fnSetLastError(const QString& text);
 

@@ -55,10 +55,12 @@ bool CDriveCmdSet::fnReadDevIdentity(CDevInfo& info) {
         // a drive that answers neither has already given its answer: false, with the reason of
         // the identity read as the last error, never a throw for the same failure.
         const QString why = fnGetLastError();
+        const bool unanswered = fnLastFailureUnanswered();
         std::uint16_t w = 0;
         if (_fnReadReg(REG_P0_00, 1, &w))
             info.m_nVersion1 = static_cast<std::int16_t>(w);
         fnSetLastError(why);
+        m_strLastError.fnSetFlag(unanswered);
         return false;
     }
     info.m_nVersion1 = _fnReadMainVersion();

@@ -147,11 +147,10 @@ int CHCT_COMM_BASE::fnOpenPort(int nPort, int nBaudIndex, int nProtocolIndex, in
 void CHCT_COMM_BASE::fnStartReader() {
     m_port.fnPurge();
     // A freshly set-up port owes nothing to a request of its previous life.
-    m_bQuietPending = false;
-    m_bRepliesOwed = false;
-    m_timedOutRequest.clear();
+    m_owed.clear();
+    m_frames.clear();
+    m_plain.clear();
     fnResetReplyScan();
-    m_nReplyLength = 0;
     {
         std::lock_guard<std::mutex> s(m_stateMutex);
         m_nState = kStateRun;
@@ -185,6 +184,11 @@ bool CHCT_COMM_BASE::fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nRe
     m_nBaudIndex = nBaudIndex;
     m_nProtocolIndex = nProtocolIndex;
     m_bPortReady = true;
+    // An answer owed from before reaches the port at the old setting and reads as noise; an
+    // auto-detection scan sets the port up at each setting it tries, and must not send barriers
+    // for the probes that the drive could not hear.
+    m_owed.clear();
+    m_plain.clear();
     return true;
 }
 
@@ -214,88 +218,90 @@ bool CHCT_COMM_BASE::fnCloseSequence(bool bStopMonitor) {
 // ---------------------------------------------------------------------------------------------
 // Exchanges
 
-void CHCT_COMM_BASE::fnNoteTimeOut(const QByteArray& request) {
-    m_bQuietPending = true;
-    m_bRepliesOwed = true;
-    m_timeOutAt = std::chrono::steady_clock::now();
-    m_timedOutRequest = request;
-}
-
-void CHCT_COMM_BASE::fnNoteReplyTaken() {
-    if (!m_bRepliesOwed)
-        return;
-    m_bRepliesOwed = false;
-    m_bQuietPending = true;
-    m_timeOutAt = std::chrono::steady_clock::now();
-}
-
-int CHCT_COMM_BASE::fnSyncReplyWindowMs(int reads) const {
-    return std::max(reads * m_port.fnReadTotalMs(), kAdapterLatencyFloorMs);
-}
-
-int CHCT_COMM_BASE::fnOwedAnswerWindowMs() const {
-    const int window = fnSyncReplyWindowMs(1 + m_nReadRepeats);
-    // The scan of auto-detection tries up to 54 settings, most of which the drive cannot hear:
-    // it keeps its own short window, or a scan without a drive would take minutes.
-    if (m_bKeepFailedSetup)
-        return window;
-    return std::max(static_cast<int>(m_nReplyWait), window);
-}
-
-void CHCT_COMM_BASE::fnSyncQuietIfPending() {
-    fnQuietIfPending(fnOwedAnswerWindowMs());
-}
-
-bool CHCT_COMM_BASE::fnQuietIfPending(int windowMs, const LateTake& take) {
-    if (!m_bQuietPending)
-        return false;
-    using Clock = std::chrono::steady_clock;
-    const auto window = std::chrono::milliseconds(windowMs);
-    // The answers still owed come one after another; a line that never falls quiet (another
-    // device talking on it) must not hold the request back for ever.
-    const Clock::time_point giveUp = Clock::now() + kQuietWindowsAtMost * window;
-    // Bytes already waiting came at an unknown time: the quiet counts from now then.
-    Clock::time_point quietSince = m_timeOutAt;
-    std::uint8_t sink[256];
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(std::min(quietSince + window, giveUp) -
-                                                                       Clock::now());
-        const int r = m_port.fnReadAvailable(sink, static_cast<int>(sizeof sink),
-                                             left.count() > 0 ? static_cast<int>(left.count()) : 0, -1);
-        if (r > 0) {
-            if (take && take(sink, r)) {
-                m_bQuietPending = false;
-                return true;
-            }
-            quietSince = Clock::now();
-            continue;
-        }
-        if (r < 0 || left.count() <= 0)
-            break;
-    }
-    m_bQuietPending = false;
-    return false;
-}
-
-bool CHCT_COMM_BASE::fnScanLateAnswer(const QByteArray& request, QByteArray& reply) {
-    if (!m_bQuietPending || !fnIsRetryOf(request) || !m_bOpen || !m_bPortReady)
-        return false;
-    // What the search gathered before the try gave up may be the start of the late answer: it
-    // is kept.
-    return fnQuietIfPending(static_cast<int>(m_nReplyWait), [&](const std::uint8_t* data, int n) {
-        fnScanReply(data, n);
-        const int got = m_nReplyLength.load(std::memory_order_acquire);
-        if (got == 0)
-            return false;
-        m_nReplyLength.store(0, std::memory_order_release);
-        if (!fnReplyAnswers(request, m_reply, got))
-            return false;
-        reply = QByteArray(reinterpret_cast<const char*>(m_reply), got);
-        return true;
-    });
-}
-
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// While a barrier is owed, the requests that follow wait for its answer rather than send another
+// (a silent drive would otherwise be sent a barrier for every request, and the barriers that can
+// be told apart would run out); a barrier that has stayed unanswered this long (at least three
+// exchange windows) may have been lost, and the next request sends a new one.
+constexpr int kBarrierRenewMs = 3000;
+// Answers owed longer than eight renewals are forgotten, but only when no barrier can be told
+// apart from the owed answers any more: no drive answers that late, and the link would otherwise
+// never send a request again. With one barrier per renewal at most eight are that young, and the
+// link has more than eight.
+constexpr int kOwedForgetRenewals = 8;
+// The owed requests kept at most (the barriers run out long before).
+constexpr std::size_t kOwedMax = 64;
+// Frames the search may queue before the exchange takes them.
+constexpr std::size_t kFramesMax = 64;
+// Plain bytes kept while no frame can be cut out of them.
+constexpr int kPlainKeepMax = 1024;
+
+bool fnIsAsciiFrame(const QByteArray& request) {
+    return !request.isEmpty() && request[0] == ':';
+}
+
+// Function code and count (words asked or sent) of a request in either framing.
+bool fnRequestShape(const QByteArray& request, std::uint8_t& function, int& count) {
+    if (fnIsAsciiFrame(request)) {
+        std::uint16_t n = 0;
+        if (!fnAsciiByte(request, 3, function))
+            return false;
+        count = function == 0x03 && fnAsciiWord(request, 9, n) ? n : function == 0xF0 ? kMaxCfgWords : 1;
+        return true;
+    }
+    if (request.size() < 4)
+        return false;
+    const auto* q = fnBytes(request);
+    function = q[1];
+    switch (function) {
+    case 0x03:
+    case 0x10:
+        count = request.size() >= 6 ? fnGetWord(q + 4) : 0;
+        break;
+    case 0x67:
+        count = 3;
+        break;
+    case 0xF0:
+        count = kMaxCfgWords;
+        break;
+    case 0xF5:
+        count = (q[2] - 3) / 2;
+        break;
+    case 0xF6:
+        count = request.size() >= 7 ? q[6] : 0;
+        break;
+    default:
+        count = 1;
+    }
+    return true;
+}
+
+// The length of the reply that answers the request (its refusal is shorter).
+int fnAnswerLength(const QByteArray& request) {
+    std::uint8_t function = 0;
+    int count = 0;
+    if (!fnRequestShape(request, function, count))
+        return 0;
+    if (fnIsAsciiFrame(request)) // ":", station, function, then the words or the echo, LRC, CR LF
+        return function == 0x03 || function == 0xF0 ? 4 * count + 11 : 17;
+    return replies::fnExpectedLength(function, count);
+}
+
+// Whether two requests may be given the same answer: requests of one function, except reads of
+// registers of different counts (their answers differ in length; their refusals do not, and a
+// refusal is then taken for neither).
+bool fnMayShareAnAnswer(const QByteArray& a, const QByteArray& b) {
+    std::uint8_t fa = 0, fb = 0;
+    int na = 0, nb = 0;
+    if (!fnRequestShape(a, fa, na) || !fnRequestShape(b, fb, nb))
+        return true;
+    if (fa != fb)
+        return false;
+    return !(fa == 0x03 && na != nb);
+}
 
 // Where a whole frame shorter than the expected reply ends in the n bytes read for the request:
 // an RTU refusal (5 bytes, see replies::fnIsException), or an ASCII frame, which ends with its
@@ -313,57 +319,220 @@ int fnFrameEnd(const QByteArray& request, bool rtu, const std::uint8_t* p, int n
     return 0;
 }
 
-// A plain frame that is the sound answer to the request: RTU by its CRC, ASCII by its LRC, and
-// what it echoes of the request. A refusal is not taken (the request is then sent again).
-bool fnIsLateAnswer(const QByteArray& request, const QByteArray& frame, bool rtu) {
-    if (request.size() < 4 || frame.size() < 4)
-        return false;
-    if (rtu) {
-        const auto* r = fnBytes(frame);
-        return r[1] == static_cast<std::uint8_t>(request[1]) && fnCrcOk(r, static_cast<int>(frame.size())) &&
-               fnReplyAnswers(request, r, static_cast<int>(frame.size()));
-    }
-    std::uint8_t qfc = 0, fc = 0;
-    return frame[0] == ':' && frame.endsWith("\r\n") && fnAsciiByte(request, 3, qfc) &&
-           fnAsciiByte(frame, 3, fc) && fc == qfc && fnAsciiLrcOk(frame) &&
-           fnAsciiReplyAnswers(request, frame);
+QString fnHexLine(const QByteArray& frame) {
+    if (fnIsAsciiFrame(frame))
+        return QString::fromLatin1(frame.trimmed());
+    return QString::fromLatin1(frame.toHex(' ').toUpper());
 }
 
 } // namespace
 
-bool CHCT_COMM_BASE::fnSyncLateAnswer(const QByteArray& request, int expected, QByteArray& reply) {
-    if (!m_bQuietPending || !fnIsRetryOf(request) || expected < 4)
+void CHCT_COMM_BASE::fnNoteOwed(const QByteArray& request, bool barrier) {
+    if (m_owed.size() >= kOwedMax)
+        m_owed.erase(m_owed.begin());
+    m_owed.push_back(COwed{request, m_nOp, barrier, Clock::now()});
+}
+
+QStringList CHCT_COMM_BASE::fnGetDropLog() const {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    return m_dropLog;
+}
+
+void CHCT_COMM_BASE::fnNoteDropped(const QByteArray& frame) {
+    if (m_dropLog.size() >= kDropLogLines)
+        m_dropLog.removeFirst();
+    m_dropLog << fnHexLine(frame);
+}
+
+int CHCT_COMM_BASE::fnSyncReplyWindowMs(int reads) const {
+    return std::max(reads * m_port.fnReadTotalMs(), kAdapterLatencyFloorMs);
+}
+
+int CHCT_COMM_BASE::fnExchangeWindowMs() const {
+    if (m_bRtu && fnRepliesSearched())
+        return static_cast<int>(m_nReplyWait);
+    return fnSyncReplyWindowMs(1 + m_nReadRepeats);
+}
+
+bool CHCT_COMM_BASE::stFnCouldAnswer(const QByteArray& request, const QByteArray& frame) {
+    if (request.size() < 4 || frame.size() < 4)
         return false;
-    const bool rtu = m_bRtu;
-    QByteArray gathered;
-    return fnQuietIfPending(fnOwedAnswerWindowMs(), [&](const std::uint8_t* data, int n) {
-        gathered.append(reinterpret_cast<const char*>(data), n);
-        // The answer may follow other bytes (the end of an earlier answer): every start is tried.
-        for (qsizetype at = 0; at + expected <= gathered.size(); ++at) {
-            const QByteArray frame = gathered.mid(at, expected);
-            if (fnIsLateAnswer(request, frame, rtu)) {
-                reply = frame;
+    if (fnIsAsciiFrame(request)) {
+        std::uint8_t qfc = 0, fc = 0;
+        if (frame[0] != ':' || !frame.endsWith("\r\n") || !fnAsciiLrcOk(frame) ||
+            !fnAsciiByte(request, 3, qfc) || !fnAsciiByte(frame, 3, fc) ||
+            !fnAsciiReplyAnswers(request, frame))
+            return false;
+        return fc != qfc ? frame.size() == 11 : frame.size() == fnAnswerLength(request);
+    }
+    const auto* r = fnBytes(frame);
+    const int n = static_cast<int>(frame.size());
+    if (!fnCrcOk(r, n) || !fnReplyAnswers(request, r, n))
+        return false;
+    return r[1] != static_cast<std::uint8_t>(request[1]) ? n == 5 : n == fnAnswerLength(request);
+}
+
+bool CHCT_COMM_BASE::fnOnlyOwedBy(const QByteArray& frame,
+                                  const std::function<bool(const COwed&)>& keep) const {
+    return std::none_of(m_owed.begin(), m_owed.end(),
+                        [&](const COwed& o) { return !keep(o) && stFnCouldAnswer(o.request, frame); });
+}
+
+int CHCT_COMM_BASE::fnBarrierRenewMs() const {
+    return std::max(kBarrierRenewMs, 3 * fnExchangeWindowMs());
+}
+
+bool CHCT_COMM_BASE::fnChooseBarrier(const QByteArray& request, QByteArray& barrier) {
+    // Harmless reads the drive answers in every state: its identity (RTU only), the first
+    // configuration record, and the station parameter read as 1 to 10 words. A refusal is an
+    // answer too.
+    const bool ascii = fnIsAsciiFrame(request);
+    std::uint8_t st = 0;
+    if (ascii ? !fnAsciiByte(request, 1, st) : request.isEmpty())
+        return false;
+    if (!ascii)
+        st = static_cast<std::uint8_t>(request[0]);
+    std::vector<QByteArray> candidates;
+    if (!ascii)
+        candidates.push_back(fnRtuReadDevId(st));
+    candidates.push_back(ascii ? fnAsciiReadCfg(st, 0) : fnRtuReadCfg(st, 0));
+    for (std::uint16_t n = 1; n <= kMaxReadRegs; ++n)
+        candidates.push_back(ascii ? fnAsciiReadRegs(st, 0x0300, n) : fnRtuReadRegs(st, 0x0300, n));
+    for (int round = 0; round < 2; ++round) {
+        for (const QByteArray& c : candidates) {
+            if (std::none_of(m_owed.begin(), m_owed.end(),
+                             [&](const COwed& o) { return fnMayShareAnAnswer(c, o.request); })) {
+                barrier = c;
                 return true;
             }
         }
-        // Only the bytes that may still start a frame are kept.
-        if (gathered.size() >= expected)
-            gathered.remove(0, gathered.size() - (expected - 1));
-        return false;
-    });
+        const auto old = Clock::now() - std::chrono::milliseconds(kOwedForgetRenewals * fnBarrierRenewMs());
+        m_owed.erase(std::remove_if(m_owed.begin(), m_owed.end(), [&](const COwed& o) { return o.at < old; }),
+                     m_owed.end());
+    }
+    return false;
+}
+
+CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, QByteArray& late) {
+    late.clear();
+    if (m_owed.empty())
+        return ESettle::Clear;
+    // No request goes out while answers are owed, so the barriers owed are the newest entries,
+    // each of a shape of its own. A barrier is sent when none is owed, or when the newest has
+    // stayed unanswered so long that it may have been lost; otherwise its answer is waited for.
+    const auto newest =
+        std::find_if(m_owed.rbegin(), m_owed.rend(), [](const COwed& o) { return o.barrier; });
+    auto deadline = Clock::now() + std::chrono::milliseconds(fnExchangeWindowMs());
+    if (newest == m_owed.rend() ||
+        Clock::now() - newest->at > std::chrono::milliseconds(fnBarrierRenewMs())) {
+        QByteArray barrier;
+        if (fnChooseBarrier(request, barrier)) {
+            const int w = m_port.fnWrite(barrier.constData(), static_cast<int>(barrier.size()));
+            if (w > 0)
+                fnNoteOwed(barrier, true);
+            deadline = m_port.fnTransmitEnd(static_cast<int>(barrier.size())) +
+                       std::chrono::milliseconds(fnExchangeWindowMs());
+        }
+    }
+    const bool tried = std::any_of(m_owed.begin(), m_owed.end(),
+                                   [&](const COwed& o) { return !o.barrier && o.op == m_nOp; });
+    QByteArray frame;
+    while (fnNextFrame(deadline, frame) == 1) {
+        // The answer to an owed barrier, which no other owed request could have been given: every
+        // request before that barrier has had its answer, or never will.
+        const auto answered = std::find_if(m_owed.begin(), m_owed.end(), [&](const COwed& o) {
+            return o.barrier && stFnCouldAnswer(o.request, frame) &&
+                   fnOnlyOwedBy(frame, [&](const COwed& other) { return other.request == o.request; });
+        });
+        if (answered != m_owed.end()) {
+            m_owed.erase(m_owed.begin(), answered + 1);
+            if (m_owed.empty()) {
+                m_plain.clear();
+                return late.isEmpty() ? ESettle::Clear : ESettle::Late;
+            }
+            continue;
+        }
+        // The answer to an earlier try of this very request, which no other owed request could
+        // have been given.
+        if (tried && late.isEmpty() && stFnCouldAnswer(request, frame) &&
+            fnOnlyOwedBy(frame, [&](const COwed& o) { return !o.barrier && o.op == m_nOp; })) {
+            late = frame;
+            continue;
+        }
+        fnNoteDropped(frame);
+    }
+    return late.isEmpty() ? ESettle::Failed : ESettle::Late;
+}
+
+int CHCT_COMM_BASE::fnNextFrame(Clock::time_point deadline, QByteArray& frame) {
+    const bool searched = m_bRtu && fnRepliesSearched();
+    std::uint8_t buf[512];
+    for (;;) {
+        if (searched ? fnTakeFrame(frame) : fnCutPlainFrame(frame))
+            return 1;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const int r = m_port.fnReadAvailable(buf, static_cast<int>(sizeof buf),
+                                             left > 0 ? static_cast<int>(left) : 0, -1);
+        if (r > 0) {
+            if (searched)
+                fnScanReply(buf, r);
+            else
+                m_plain.append(reinterpret_cast<const char*>(buf), r);
+            continue;
+        }
+        if (r < 0)
+            return -1;
+        if (left <= 0)
+            return 0;
+    }
+}
+
+bool CHCT_COMM_BASE::fnCutPlainFrame(QByteArray& frame) {
+    if (!m_bRtu) {
+        const qsizetype start = m_plain.indexOf(':');
+        if (start < 0) {
+            m_plain.clear();
+            return false;
+        }
+        const qsizetype end = m_plain.indexOf("\r\n", start);
+        if (end < 0) {
+            m_plain.remove(0, start);
+            if (m_plain.size() > kPlainKeepMax)
+                m_plain.clear();
+            return false;
+        }
+        frame = m_plain.mid(start, end + 2 - start);
+        m_plain.remove(0, end + 2);
+        return true;
+    }
+    // Plain RTU frames have no marks: a frame is a run of bytes of a length that an owed request
+    // is answered with (or a refusal's 5) whose CRC is sound. The first such run is taken.
+    std::vector<int> lengths{5};
+    for (const COwed& o : m_owed)
+        lengths.push_back(fnAnswerLength(o.request));
+    const int n = static_cast<int>(m_plain.size());
+    const auto* p = fnBytes(m_plain);
+    for (int at = 0; at + 5 <= n; ++at) {
+        for (const int len : lengths) {
+            if (len >= 5 && at + len <= n && fnCrcOk(p + at, len)) {
+                frame = m_plain.mid(at, len);
+                m_plain.remove(0, at + len);
+                return true;
+            }
+        }
+    }
+    const int longest = *std::max_element(lengths.begin(), lengths.end());
+    if (n >= longest)
+        m_plain.remove(0, n - (longest - 1));
+    return false;
 }
 
 bool CHCT_COMM_BASE::fnScanSend(const QByteArray& request) {
-    if (!m_bOpen || !m_bPortReady || m_nState.load() != kStateRun) {
-        fnSetLastError(fnText(text::kSendFailed));
-        return false;
-    }
-    fnQuietIfPending(static_cast<int>(m_nReplyWait));
-    // Whatever arrived before this request (a reply that came too late for an earlier one) must
-    // not pass for its reply: the input is dropped, and so is what the search gathered before it.
+    // Whatever arrived before this request (nothing is owed now) must not pass for its reply: the
+    // input is dropped, and so is what the search gathered before it.
     m_port.fnPurgeInput();
     fnResetReplyScan();
-    m_nReplyLength.store(0, std::memory_order_release);
+    m_frames.clear();
     const int w = m_port.fnWrite(request.constData(), static_cast<int>(request.size()));
     if (w < 0) {
         fnSetLastError(fnText(text::kSendFailed));
@@ -373,72 +542,84 @@ bool CHCT_COMM_BASE::fnScanSend(const QByteArray& request) {
     return true;
 }
 
+bool CHCT_COMM_BASE::fnScanReady() {
+    if (m_bOpen && m_bPortReady && m_nState.load() == kStateRun)
+        return true;
+    fnSetLastError(fnText(text::kSendFailed));
+    return false;
+}
+
 bool CHCT_COMM_BASE::fnScanExchange(const QByteArray& request, const char* noReplyText, QByteArray& reply) {
-    using Clock = std::chrono::steady_clock;
     reply.clear();
     const CReplyWaitScope waiting;
-    if (fnScanLateAnswer(request, reply)) {
-        fnNoteReplyTaken();
+    if (!fnScanReady())
+        return false;
+    switch (fnSettleOwed(request, reply)) {
+    case ESettle::Late:
         return true;
+    case ESettle::Failed:
+        fnSetLastError(fnText(noReplyText));
+        return false;
+    case ESettle::Clear:
+        break;
     }
     if (!fnScanSend(request))
         return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_nReplyWait);
-    std::uint8_t buf[4096];
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        // The bytes are taken as they come; the thread sleeps in the port's wait meanwhile.
-        const int r = m_port.fnReadAvailable(buf, static_cast<int>(sizeof buf),
-                                             left > 0 ? static_cast<int>(left) : 0, -1);
-        if (r > 0) {
-            fnScanReply(buf, r);
-            const int n = m_nReplyLength.load(std::memory_order_acquire);
-            if (n != 0) {
-                m_nReplyLength.store(0, std::memory_order_release);
-                if (fnReplyAnswers(request, m_reply, n)) {
-                    reply = QByteArray(reinterpret_cast<const char*>(m_reply), n);
-                    fnNoteReplyTaken();
-                    return true;
-                }
-                // The answer to another request (one that came too late): not this one's; it is
-                // dropped and the wait goes on.
-            }
-            continue;
+    QByteArray frame;
+    int got = 0;
+    while ((got = fnNextFrame(deadline, frame)) == 1) {
+        if (fnReplyAnswers(request, fnBytes(frame), static_cast<int>(frame.size()))) {
+            reply = frame;
+            return true;
         }
-        // Nothing came in time, or the port failed (the worker reports a port that has gone).
-        if (r < 0 || left <= 0) {
-            fnNoteTimeOut(request);
-            fnSetLastError(fnText(noReplyText));
-            return false;
-        }
+        // Nothing is owed: a frame that answers another request is noise.
+        fnNoteDropped(frame);
     }
-}
-
-QByteArray CHCT_COMM_BASE::fnReplyBytes() const {
-    return QByteArray(reinterpret_cast<const char*>(m_reply), fnReplyLength());
+    // Nothing came in time, or the port failed (the worker reports a port that has gone).
+    fnNoteOwed(request, false);
+    fnSetLastError(fnText(noReplyText));
+    return false;
 }
 
 void CHCT_COMM_BASE::fnDeliverReply(const std::uint8_t* data, int n) {
     if (n <= 0 || n > kAreaSize)
         return;
-    std::memcpy(m_reply, data, static_cast<size_t>(n));
-    m_nReplyLength.store(n, std::memory_order_release);
+    if (m_frames.size() >= kFramesMax)
+        m_frames.pop_front();
+    m_frames.emplace_back(reinterpret_cast<const char*>(data), n);
+}
+
+bool CHCT_COMM_BASE::fnTakeFrame(QByteArray& frame) {
+    if (m_frames.empty())
+        return false;
+    frame = std::move(m_frames.front());
+    m_frames.pop_front();
+    return true;
 }
 
 int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads) {
     reply.clear();
     const CReplyWaitScope waiting;
-    if (fnSyncLateAnswer(request, expected, reply)) {
-        fnNoteReplyTaken();
+    switch (fnSettleOwed(request, reply)) {
+    case ESettle::Late:
         return static_cast<int>(reply.size());
+    case ESettle::Failed:
+        return 0;
+    case ESettle::Clear:
+        break;
     }
-    fnSyncQuietIfPending();
-    // A reply that came too late for an earlier request must not pass for this one's.
+    // Nothing is owed: whatever arrived before this request is noise.
     m_port.fnPurgeInput();
+    m_plain.clear();
     const int w = m_port.fnWrite(request.constData(), static_cast<int>(request.size()));
     m_nBytesSent = w > 0 ? static_cast<std::uint32_t>(w) : 0;
-    if (w < request.size())
+    if (w < request.size()) {
+        // Part of it may have gone out.
+        if (w > 0)
+            fnNoteOwed(request, false);
         return -1;
+    }
     // The reply is waited for from the end of the request's transmission: the write returns
     // once the bytes are queued, and a slow bit rate keeps them on the wire a while.
     const int reads = maxReads > 0 ? maxReads : 1 + m_nReadRepeats;
@@ -468,13 +649,11 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
         (rtu ? got >= 4 && fnCrcOk(reinterpret_cast<const std::uint8_t*>(reply.constData()), got)
              : reply.endsWith("\r\n"));
     if (!answers || !whole)
-        fnNoteTimeOut(request);
+        fnNoteOwed(request, false);
     if (!answers) {
         reply.clear();
         return 0;
     }
-    if (whole)
-        fnNoteReplyTaken();
     return got;
 }
 
@@ -484,12 +663,15 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
 template <class Body> bool CHCT_COMM_BASE::fnTry(Body body) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
     const bool outer = m_bRetry;
+    const std::uint64_t outerOp = m_nOp;
+    m_nOp = ++m_nOpCount;
     bool ok = false;
     for (int i = 0; i < m_nTries && !ok; ++i) {
         m_bRetry = i > 0;
         ok = body();
     }
     m_bRetry = outer;
+    m_nOp = outerOp;
     return ok;
 }
 
@@ -547,7 +729,11 @@ bool CHCT_COMM_BASE::fnSendCommandChunk(std::uint8_t station, std::uint8_t area,
         return false;
     }
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    return _fnRtuDownloadChunk(station, area, index, count, words);
+    const std::uint64_t outerOp = m_nOp;
+    m_nOp = ++m_nOpCount;
+    const bool ok = _fnRtuDownloadChunk(station, area, index, count, words);
+    m_nOp = outerOp;
+    return ok;
 }
 
 bool CHCT_COMM_BASE::fnUploadChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,
@@ -586,7 +772,10 @@ bool CHCT_COMM_BASE::fnRtuExchange(const QByteArray& request, int /*expected*/, 
 }
 
 bool CHCT_COMM_BASE::fnRtuSendOnly(const QByteArray& request) {
-    return fnScanSend(request);
+    if (!fnScanReady() || !fnScanSend(request))
+        return false;
+    fnNoteOwed(request, false);
+    return true;
 }
 
 bool CHCT_COMM_BASE::fnRtuRequest(const QByteArray& request, int count, QByteArray& reply) {
@@ -596,6 +785,8 @@ bool CHCT_COMM_BASE::fnRtuRequest(const QByteArray& request, int count, QByteArr
     const QString before = rule.keepLastError ? fnGetLastError() : QString();
     QString failure;
     bool ok = fnRtuExchange(request, replies::fnExpectedLength(function, count), rule, reply, failure);
+    // A refusal or a damaged reply is an answer; only nothing at all is none.
+    fnSetUnanswered(!ok || reply.isEmpty());
     if (ok)
         ok = replies::fnCheck(rule, function, reply, count, failure);
     if (rule.log == 2 || (rule.log == 1 && !ok))
@@ -733,6 +924,7 @@ bool CHCT_COMM_BASE::_fnAsciiReadWords(const QByteArray& request, int replyWords
     const int expected = 4 * replyWords + 11;
     QByteArray reply;
     const int got = fnSyncExchange(request, expected, reply);
+    fnSetUnanswered(got <= 0);
     const char* failure = fnAsciiCommon(got, reply);
     std::uint8_t bc = 0;
     if (!failure && fnAsciiRefusal(request, reply, bc))
@@ -757,6 +949,7 @@ bool CHCT_COMM_BASE::_fnAsciiReadWords(const QByteArray& request, int replyWords
 bool CHCT_COMM_BASE::_fnAsciiWriteCheck(const QByteArray& request, bool bPasswordText) {
     QByteArray reply;
     const int got = fnSyncExchange(request, 17, reply);
+    fnSetUnanswered(got <= 0);
     const char* failure = fnAsciiCommon(got, reply);
     std::uint8_t refused = 0;
     if (!failure && fnAsciiRefusal(request, reply, refused))

@@ -16,14 +16,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class CDevInfo;
 namespace replies {
@@ -58,6 +61,11 @@ public:
     bool fnReadDevId(std::uint8_t station, std::uint16_t* family, std::uint16_t* series,
                      std::uint16_t* type) override;
     QString fnGetLastError() const override;
+    bool fnLastRequestUnanswered() const override { return m_lastError.fnGetFlag(); }
+    // What the link dropped as answers owed to earlier requests (and anything else that answered
+    // no request), newest last; the most recent kDropLogLines.
+    QStringList fnGetDropLog() const;
+    static constexpr int kDropLogLines = 64;
 
     bool fnIsOpen() const { return m_bOpen.load(); }
     bool fnIsRtu() const { return m_bRtu; }
@@ -137,39 +145,28 @@ protected:
     // out. false with the send text when the write fails, or with noReplyText when no answer
     // comes.
     bool fnScanExchange(const QByteArray& request, const char* noReplyText, QByteArray& reply);
-    // The link's reply search: takes bytes as they come from the port and delivers a complete
+    // The link's reply search: takes bytes as they come from the port and delivers each complete
     // reply through fnDeliverReply.
     virtual void fnScanReply(const std::uint8_t* /*data*/, int /*n*/) {}
     // Forgets what the reply search has gathered (a new request is on its way).
     virtual void fnResetReplyScan() {}
-    // What the search delivered last (the reply area).
-    int fnReplyLength() const { return m_nReplyLength.load(std::memory_order_acquire); }
-    QByteArray fnReplyBytes() const;
-    // Copies a reply into the reply area.
+    // Whether the link's RTU replies come out of its reply search (the envelope links) rather
+    // than as plain frames read straight from the port.
+    virtual bool fnRepliesSearched() const { return true; }
+    // Queues a reply the search found; fnTakeFrame takes the oldest.
     void fnDeliverReply(const std::uint8_t* data, int n);
+    bool fnTakeFrame(QByteArray& frame);
     // Writes on the calling thread and reads the expected count with the read repeats; used by
     // the ASCII bodies and the synchronous link. A reply that does not answer the request is
     // dropped as if nothing came. Result: bytes read, or -1 after a refused write (bytes sent in
     // m_nBytesSent), or -2 after a read error.
     int fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads = 0);
-    // Before a synchronous write: after a time-out, the quiet wait on the calling thread.
-    void fnSyncQuietIfPending();
-    // How long the line must stay quiet after a time-out before a synchronous exchange sends its
-    // next request: the longest reply time the link allows (its reply wait, which the envelope
-    // links give every reply). A synchronous exchange gives up on its reply far sooner (its read
-    // window), yet the drive's answer may still come until then, and a register read's answer
-    // names no register: a quiet of one read window let a late answer to an earlier read pass for
-    // the next read's (the value from before a write that came between).
-    int fnOwedAnswerWindowMs() const;
-    // After a time-out, whatever arrives is read and dropped until the line has stayed quiet for
-    // windowMs (see fnNoteTimeOut). When take is given, it sees each piece that arrives; once it
-    // reports the answer found, the wait ends and returns true.
-    using LateTake = std::function<bool(const std::uint8_t* data, int n)>;
-    bool fnQuietIfPending(int windowMs, const LateTake& take = LateTake());
-    // The quiet wait ends after this many windows even when the line never falls quiet.
-    static constexpr int kQuietWindowsAtMost = 4;
-    // A try that follows a time-out of the same request (see fnNoteTimeOut).
-    bool fnIsRetryOf(const QByteArray& request) const { return m_bRetry && request == m_timedOutRequest; }
+    // A request sent without waiting for its answer: the answer is owed.
+    void fnNoteSentUnanswered(const QByteArray& request) { fnNoteOwed(request, false); }
+    // Whether the last request of this thread got nothing at all from the drive (its tries timed
+    // out, or the answers owed to earlier requests could not be told apart from its own), as
+    // against a refusal or a damaged reply.
+    void fnSetUnanswered(bool unanswered) { m_lastError.fnSetFlag(unanswered); }
     // How long a synchronous exchange of that many reads waits for its reply, counted from the
     // end of the request's transmission: the reads' time-outs, but never less than a USB serial
     // adapter needs to pass a reply on (its latency timer is 16 ms by default).
@@ -198,8 +195,6 @@ protected:
 
     std::atomic<std::int32_t> m_nState{kStatePark};
     std::uint32_t m_nBytesSent = 0;
-    std::uint8_t m_reply[frames::kAreaSize] = {};
-    std::atomic<int> m_nReplyLength{0};
 
     int m_nReadRepeats = 3;
     const int m_nTries = 3;
@@ -214,11 +209,8 @@ private:
     // Writes the request, the gathered bytes of the reply search and the input before it
     // dropped; false with the send text when the write fails.
     bool fnScanSend(const QByteArray& request);
-    // Before a try of a request whose last try timed out: the quiet wait, in which a late answer
-    // to that request is taken (the reply search of the link, or a plain frame of the expected
-    // length). true with the reply when it came; the request is then not sent again.
-    bool fnScanLateAnswer(const QByteArray& request, QByteArray& reply);
-    bool fnSyncLateAnswer(const QByteArray& request, int expected, QByteArray& reply);
+    // The port is open, set up and read by the link; otherwise the send text.
+    bool fnScanReady();
     // The ASCII read of replyWords words, of which the first count are taken: a sound refusal
     // fails with refusalText; the check of the function digit only where the request has it.
     bool _fnAsciiReadWords(const QByteArray& request, int replyWords, const char* refusalText,
@@ -230,24 +222,56 @@ private:
     // Clears the exchange state and sets the worker running the reader loop.
     void fnStartReader();
 
-    // After a time-out the drive may still answer, and answer its queued requests one after
-    // another; a plain read reply does not tell which read it answers. So before the next try or
-    // request whatever arrives is dropped until the line has stayed quiet for a whole read
-    // window. The next try of the request that timed out is the exception: an answer to that
-    // request arriving in the quiet wait is its answer, late (the drive slow to answer, the
-    // computer slow to wake the link), and is taken; the request is not sent again, so a write
-    // reaches the drive once. A request that was sent again after a time-out may be answered
-    // twice (the first answer late, after the quiet window): the reply that came is taken, and
-    // the line is left to fall quiet again before the next request, so the second answer cannot
-    // pass for its reply. All guarded by the link's lock.
-    void fnNoteTimeOut(const QByteArray& request);
-    // A reply came: when answers may still be owed, the next request waits for the quiet.
-    void fnNoteReplyTaken();
-    bool m_bQuietPending = false;
-    bool m_bRepliesOwed = false;
-    std::chrono::steady_clock::time_point m_timeOutAt;
-    QByteArray m_timedOutRequest; // the request of the last time-out
-    bool m_bRetry = false;        // a try after the first of a request (fnTry)
+    // The answers owed. After a time-out the drive may still answer the request, and answer the
+    // requests queued behind it one after another, seconds later; a register read's answer names
+    // no register, so it would pass for the answer to any later read of as many words. Every
+    // request whose answer may still come is kept here until the link knows that its answer can
+    // no longer come: before the next request goes out, the link sends a barrier, a harmless
+    // read whose answer no owed request can be given (another function, or a read count that no
+    // owed read has). Answers come in order: every frame before the barrier's answer is an owed
+    // one and is dropped whole, and once the barrier is answered nothing is owed. A try that
+    // follows a time-out of the same request takes that request's own late answer when it comes
+    // before the barrier's and no other owed request could have been given it: the request is
+    // then not sent again, so a write reaches the drive once. All under the link's lock.
+    struct COwed {
+        QByteArray request;
+        std::uint64_t op = 0; // the request (all its tries) it was sent for
+        bool barrier = false;
+        std::chrono::steady_clock::time_point at;
+    };
+    enum class ESettle { Clear, Late, Failed };
+    void fnNoteOwed(const QByteArray& request, bool barrier);
+    // Before a request goes out while answers are owed: the barrier and the frames up to its
+    // answer. Late when an earlier try's own answer came (in late), Failed when the barrier was
+    // not answered in time and no late answer came.
+    ESettle fnSettleOwed(const QByteArray& request, QByteArray& late);
+    // How long a barrier stays the one waited for before another is sent.
+    int fnBarrierRenewMs() const;
+    // A barrier whose answer no owed request can be given; false when every barrier the link has
+    // may share its answer with an owed one (answers owed far longer than any drive takes are
+    // forgotten then).
+    bool fnChooseBarrier(const QByteArray& request, QByteArray& barrier);
+    // Whether the whole frame can be the answer to the request: a sound frame of the length the
+    // request is answered with, or its refusal.
+    static bool stFnCouldAnswer(const QByteArray& request, const QByteArray& frame);
+    // Whether no owed request but those for which keep holds could have been given the frame.
+    bool fnOnlyOwedBy(const QByteArray& frame, const std::function<bool(const COwed&)>& keep) const;
+    // The next whole frame before the deadline: 1, 0 on time-out, -1 when the port failed.
+    int fnNextFrame(std::chrono::steady_clock::time_point deadline, QByteArray& frame);
+    // Cuts the first frame out of the plain bytes gathered (ASCII by its ":" and CR LF; plain RTU
+    // by the lengths the owed requests are answered with and a sound CRC).
+    bool fnCutPlainFrame(QByteArray& frame);
+    void fnNoteDropped(const QByteArray& frame);
+    // How long one exchange waits for its reply: the reply wait of the envelope links, the read
+    // repeats of the synchronous exchanges.
+    int fnExchangeWindowMs() const;
+    std::vector<COwed> m_owed;
+    std::uint64_t m_nOp = 0;         // the request under way (fnTry)
+    std::uint64_t m_nOpCount = 0;    // requests so far
+    std::deque<QByteArray> m_frames; // replies the search found, oldest first
+    QByteArray m_plain;              // plain bytes not yet cut into frames
+    QStringList m_dropLog;
+    bool m_bRetry = false; // a try after the first of a request (fnTry)
 
     CThreadTexts m_lastError;
 

@@ -49,14 +49,14 @@ bool CHCT_COMM_NORMAL::fnRtuExchange(const QByteArray& request, int expected, co
 }
 
 bool CHCT_COMM_NORMAL::fnRtuSendOnly(const QByteArray& request) {
-    fnSyncQuietIfPending();
-    m_port.fnPurgeInput();
     const int w = m_port.fnWrite(request.constData(), static_cast<int>(request.size()));
     if (w < 0) {
         fnSetLastError(fnNormalText(text::kSendingError));
         return false;
     }
     m_nBytesSent = static_cast<std::uint32_t>(w);
+    if (w > 0)
+        fnNoteSentUnanswered(request);
     return w >= request.size(); // a short write fails without a text
 }
 

@@ -18,5 +18,6 @@ protected:
     bool fnRtuExchange(const QByteArray& request, int expected, const replies::CWayRule& rule,
                        QByteArray& reply, QString& failure) override;
     bool fnRtuSendOnly(const QByteArray& request) override;
+    bool fnRepliesSearched() const override { return false; }
     void fnReaderLoop() override;
 };

@@ -21,8 +21,9 @@
 // Each request holds the link's lock for its whole exchange (up to three tries), so requests
 // from several threads never interleave on the wire. Sequences of requests are not atomic. A
 // reply is taken only when it answers the request just sent (station, function code, and the
-// register and value or count of a write echo); after a time-out, whatever arrives is dropped
-// until the line has stayed quiet for a whole read window before the next try or request.
+// register and value or count of a write echo); after a time-out, no request goes out until an
+// answer that no earlier request can be given has shown that nothing more is owed (see
+// CHCT_COMM_BASE), so a late answer never passes for a later request's.
 //
 // Limits the caller keeps: a read of registers at most 10 words, a configuration read at most
 // 16 words (both are refused with a text otherwise); a write of registers at most 45 words in
@@ -66,6 +67,10 @@ public:
     virtual bool fnReadDevId(std::uint8_t station, std::uint16_t* family, std::uint16_t* series,
                              std::uint16_t* type) = 0;
     virtual QString fnGetLastError() const = 0;
+    // Whether the last request of the calling thread got nothing at all from the drive (no reply
+    // in time), as against a refusal or a reply that failed its checks: a drive that refuses is
+    // still answering.
+    virtual bool fnLastRequestUnanswered() const { return false; }
 
     // Opens COM port number nPort (mapped to a device path, see ComPortPaths.h) with a baud index
     // and a protocol index. 0 when the port cannot be opened, otherwise 1.

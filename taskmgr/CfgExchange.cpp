@@ -375,7 +375,7 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
         step = fnUiString(62963, "reading the parameters");
         // A parameter that cannot be read leaves its old value; the image goes on (as the
         // parameter pane's own upload does), unless the drive has stopped answering.
-        if (m_pParaMgr && !m_pParaMgr->fnUploadAll() && !fnDriveStillAnswers(cmd))
+        if (m_pParaMgr && !m_pParaMgr->fnUploadAll() && cmd.fnLastFailureUnanswered())
             throw CMsgException(cmd.fnGetLastError());
     }
     fnProgressTo(pProgress, 5);
@@ -497,7 +497,7 @@ bool CCfgExchange::fnUpload(ICfgProgress* pProgress) {
         // A drive that no longer answers is said to have stopped, with the step it stopped in:
         // the texts of the requests after it (a raw frame, a failed unlock or stop) would mislead.
         m_strLastError =
-            fnDriveStillAnswers(*pCmd)
+            !pCmd->fnLastFailureUnanswered()
                 ? e.fnText()
                 : fnUiString(62962, "The drive stopped answering during the image read, while %1.").arg(step);
         return false;
@@ -661,8 +661,8 @@ bool CCfgExchange::fnCheckDriveForWrite(CDriveCmdSet& cmd, QString& why) {
     return true;
 }
 
-QString CCfgExchange::fnCheckFailureText(CDriveCmdSet& cmd, const QString& step) {
-    if (fnDriveStillAnswers(cmd))
+QString CCfgExchange::fnCheckFailureText(const CDriveCmdSet& cmd, const QString& step) {
+    if (!cmd.fnLastFailureUnanswered())
         return fnUiString(64210, "The drive refused the check before the write (%1). Nothing was written.")
             .arg(step);
     return fnUiString(64211, "The drive stopped answering while the write was checked (%1). Nothing was "

@@ -146,7 +146,7 @@ private:
     bool fnCheckDriveForWrite(CDriveCmdSet& cmd, QString& why);
     // The reason of a check whose request failed in step: a drive that no longer answers is
     // said to have stopped answering.
-    static QString fnCheckFailureText(CDriveCmdSet& cmd, const QString& step);
+    static QString fnCheckFailureText(const CDriveCmdSet& cmd, const QString& step);
     // False when the parameters could not be written; the command set's failures are thrown.
     bool fnWriteImage(ICfgProgress* pProgress, CDriveCmdSet& cmd);
 

@@ -167,20 +167,8 @@ bool fnVerifyBurn(CDriveCmdSet& cmd, int pauseMs) {
     return cmd.fnWaitBurnDone();
 }
 
-bool fnDriveStillAnswers(CDriveCmdSet& cmd) {
-    // A reply that came late (a loaded machine, a slow adapter) leaves the drive answering the
-    // requests queued behind it for a while; it is asked again before it is taken for gone.
-    constexpr int kProbes = 3;
-    for (int i = 0; i < kProbes; ++i) {
-        std::uint16_t station = 0;
-        if (cmd.fnReadP3_00(station))
-            return true;
-    }
-    return false;
-}
-
-QString fnTransferFailureText(CDriveCmdSet& cmd, const QString& step) {
-    if (fnDriveStillAnswers(cmd))
+QString fnTransferFailureText(const CDriveCmdSet& cmd, const QString& step) {
+    if (!cmd.fnLastFailureUnanswered())
         return step;
     return fnUiString(62501, "The drive stopped answering during the download: %1").arg(step);
 }

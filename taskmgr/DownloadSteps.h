@@ -95,11 +95,7 @@ void fnStopDriveProgram(CDriveCmdSet& cmd, CDownloadRecord* pRecord);
 // to burn, then the wait for its end-of-burn bit. True when the bit came.
 bool fnVerifyBurn(CDriveCmdSet& cmd, int pauseMs);
 
-// Whether the drive still answers after a failed request: asked a few times, since a drive that
-// answered late may still be answering the requests queued behind it.
-bool fnDriveStillAnswers(CDriveCmdSet& cmd);
-
-// The text of a transfer that failed in `step`: when the drive no longer answers (one read
-// tells), it says the drive stopped answering, since the requests after the step only found
-// it gone and their own texts would mislead; otherwise the step's text as it is.
-QString fnTransferFailureText(CDriveCmdSet& cmd, const QString& step);
+// The text of a transfer that failed in `step`: when the failed request got no answer at all, it
+// says the drive stopped answering, since the requests after the step only found it gone and
+// their own texts would mislead; otherwise (a refusal is an answer) the step's text as it is.
+QString fnTransferFailureText(const CDriveCmdSet& cmd, const QString& step);

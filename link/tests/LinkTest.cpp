@@ -48,6 +48,13 @@ protected:
         CComPortPaths::stFnSetPath(kPort, m_sim.fnPath());
     }
     int fnRequests() const { return static_cast<int>(m_sim.fnLog(QStringLiteral("REQ")).size()); }
+    // The requests of one function code (two hex digits) the simulator saw.
+    int fnRequestsOf(int function) const {
+        const QString fc = QStringLiteral("%1").arg(function, 2, 16, QLatin1Char('0')).toUpper();
+        const QStringList all = m_sim.fnLog(QStringLiteral("REQ"));
+        return static_cast<int>(
+            std::count_if(all.begin(), all.end(), [&](const QString& l) { return l.mid(2, 2) == fc; }));
+    }
     // The requests the simulator saw, once it has seen at least expected: the link may give up on
     // its last request before a loaded machine has let the simulator read and log it.
     int fnRequestsOnceSeen(int expected) const {
@@ -153,6 +160,9 @@ struct CheckCase {
     QStringList simArgs;
     std::function<bool(IModbusMaster&)> request;
     QString expectedText; // empty: success expected
+    // Requests the drive saw, barriers included: a try after a time-out first sends a barrier
+    // (a read no earlier request can be given the answer of), and a request that was not
+    // answered goes out again only once the barrier has been.
     int expectedRequests;
     bool startsWith = false;
 };
@@ -169,8 +179,12 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
     };
     auto readCfg = [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 16, w); };
     const std::vector<CheckCase> cases = {
-        {"no reply, three tries", {"--fault", "noreply"}, readRegs, fnS("Comm port read Error !"), 3},
-        {"second try succeeds", {"--fault", "noreply", "--fault-count", "1"}, readRegs, QString(), 2},
+        {"no reply: sent once, then a barrier",
+         {"--fault", "noreply"},
+         readRegs,
+         fnS("Comm port read Error !"),
+         2},
+        {"second try succeeds", {"--fault", "noreply", "--fault-count", "1"}, readRegs, QString(), 3},
         {"bad crc", {"--fault", "badcheck"}, readRegs, fnS("Read CRC Check Error !"), 3},
         {"wrong length", {"--fault", "short"}, readRegs, fnS("Read Data Length Error !"), 3},
         {"exception to 0x06",
@@ -178,20 +192,20 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
          [](IModbusMaster& l) { return l.fnWriteReg(kSt, 0x0502, 1); },
          fnS("Password Err ! Parameter is write Protected !"),
          3},
-        {"identity: no reply", {"--fault", "noreply"}, readDevId, fnS(" 2215016 !"), 3},
+        {"identity: no reply", {"--fault", "noreply"}, readDevId, fnS(" 2215016 !"), 2},
         {"identity refused",
          {"--fault", "exception:1"},
          readDevId,
          fnS("Cmd Parameter Err ! Not Supported !"),
          3},
-        {"configuration: no reply", {"--fault", "noreply"}, readCfg, fnS(" Read_CFG_RTU Read Fail !"), 3},
+        {"configuration: no reply", {"--fault", "noreply"}, readCfg, fnS(" Read_CFG_RTU Read Fail !"), 2},
         {"configuration: exception", {"--fault", "exception:2"}, readCfg, fnS("Read_CFG_RTU error 5 !"), 3},
         {"configuration: bad crc", {"--fault", "badcheck"}, readCfg, fnS("Read_CFG_RTU CRC error!"), 3},
         {"write registers: no reply, with its log",
          {"--fault", "noreply"},
          [&](IModbusMaster& l) { return l.fnWriteRegs(kSt, 0x20, 2, two); },
          fnS("Comm port read Error !\nCMD : 01 10 00 20 00 02 04 00 01 00 02 "),
-         3,
+         2,
          true},
         {"block write refused, with its log",
          {"--fault", "exception:2"},
@@ -273,7 +287,9 @@ TEST_F(LinkTest, AFailedBlockReadSaysWhichRequestFailedAndWhy) {
             // Nothing of a refused reply is copied.
             EXPECT_EQ(up[0], 7);
             EXPECT_EQ(up[3], 7);
-            EXPECT_EQ(fnRequestsOnceSeen(3), 3);
+            // Three tries (after a time-out, each once a barrier has been answered).
+            fnRequestsOnceSeen(3);
+            EXPECT_EQ(fnRequestsOf(0xF6), 3);
             link.reset();
             m_sim.fnStop();
         }
@@ -298,7 +314,8 @@ TEST_F(LinkTest, ABlockReplyThatNamesAnotherAreaIsNotTaken) {
             ASSERT_TRUE(link->fnUploadChunk(kSt, 1, 40, 5, back)) << link->fnGetLastError().toStdString();
             EXPECT_EQ(std::vector<std::uint16_t>(back, back + 5),
                       std::vector<std::uint16_t>(words, words + 5));
-            EXPECT_EQ(fnRequestsOnceSeen(3), 3);
+            // The reply not taken leaves its answer owed: a barrier goes before the second try.
+            EXPECT_EQ(fnRequestsOnceSeen(4) - fnRequestsOf(0x67), 3);
             link.reset();
             m_sim.fnStop();
         }
@@ -511,10 +528,11 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
     struct Row {
         QStringList fault;
         const char* text;
+        int requests; // a request not answered goes out once, then a barrier
     } rows[] = {
-        {{"--fault", "exception:2"}, "Cmd Parameter Err ! Not Supported "},
-        {{"--fault", "noreply"}, "dwReadLength == 0 !"},
-        {{"--fault", "badcheck"}, "Read CRC Check Error !"},
+        {{"--fault", "exception:2"}, "Cmd Parameter Err ! Not Supported ", 3},
+        {{"--fault", "noreply"}, "dwReadLength == 0 !", 2},
+        {{"--fault", "badcheck"}, "Read CRC Check Error !", 3},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -524,7 +542,7 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
         std::uint16_t w[2];
         EXPECT_FALSE(link.fnReadRegs(kSt, 0x40, 2, w));
         EXPECT_EQ(link.fnGetLastError(), fnS(r.text));
-        EXPECT_EQ(fnRequestsOnceSeen(3), 3);
+        EXPECT_EQ(fnRequestsOnceSeen(r.requests), r.requests);
         m_sim.fnStop();
     }
     // A write of registers that the drive refuses: the exception reply carries a sound CRC,
@@ -545,19 +563,21 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
 }
 
 TEST_F(LinkTest, LateReplyDoesNotPassForTheNextRequest) {
-    // The first reply comes after the first try gave up (140 ms at this rate) and after the quiet
-    // wait that follows (the link's reply wait, 2100 ms); the second try takes it, and the
-    // drive's answer to that second try arrives with nobody waiting for it.
+    // The first reply comes long after every try gave up (140 ms each at this rate): the read
+    // fails with its reason, or takes its own late answer. The drive's answers to everything the
+    // link sent meanwhile come in one burst; the next read, of another register, reads its own.
     fnStartSim({"--connector", "3", "--baud", "1", "--protocol", "6", "--fault", "slow:2600", "--fault-count",
                 "1", "--reg", "0x100=111", "--reg", "0x101=222"});
     CHCT_COMM_NORMAL link;
     ASSERT_EQ(link.fnOpen(kPort, 1, 6), 1);
     std::uint16_t v = 0;
-    ASSERT_TRUE(link.fnReadRegs(kSt, 0x100, 1, &v)) << link.fnGetLastError().toStdString();
-    EXPECT_EQ(v, 111);
-    // The drive's answer to the second try is on the line before the next request goes out.
-    ASSERT_TRUE(fnWaitUntil([&] { return m_sim.fnLog(QStringLiteral("SENT")).size() >= 2; }));
-    ASSERT_TRUE(link.fnReadRegs(kSt, 0x101, 1, &v));
+    if (link.fnReadRegs(kSt, 0x100, 1, &v)) {
+        EXPECT_EQ(v, 111);
+    } else {
+        EXPECT_EQ(link.fnGetLastError(), fnS("dwReadLength == 0 !"));
+    }
+    ASSERT_TRUE(fnWaitUntil([&] { return link.fnReadRegs(kSt, 0x101, 1, &v); }))
+        << link.fnGetLastError().toStdString();
     EXPECT_EQ(v, 222);
 }
 
@@ -588,13 +608,14 @@ TEST_F(LinkTest, Q7AlwaysRunsAt2Mbit) {
 
 namespace {
 
-// Takes the reply a link's envelope search delivered, and shows what it keeps.
+// Takes the last reply a link's envelope search delivered, and shows what it keeps.
 template <class Link> class CEnvelopeProbe : public Link {
 public:
     QByteArray fnTakeReply() {
-        const QByteArray r = this->fnReplyBytes();
-        this->m_nReplyLength = 0;
-        return r;
+        QByteArray r, last;
+        while (this->fnTakeFrame(r))
+            last = r;
+        return last;
     }
     std::size_t fnKept() const { return this->m_rx.size(); }
 };
@@ -997,7 +1018,8 @@ TEST_F(LinkTest, ALateAnswerIsTakenAndTheRequestGoesOutOnce) {
             std::unique_ptr<CHCT_COMM> link(v.cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
             ASSERT_EQ(link->fnOpen(kPort, v.baud, 6), 1);
             EXPECT_TRUE(r.send(*link)) << link->fnGetLastError().toStdString();
-            EXPECT_EQ(fnRequests(), 1);
+            // The request once; the barrier sent before the second try is answered behind it.
+            EXPECT_EQ(fnRequestsOf(r.function), 1);
             if (r.check) {
                 EXPECT_TRUE(r.check(*link)) << link->fnGetLastError().toStdString();
             }
@@ -1009,7 +1031,8 @@ TEST_F(LinkTest, ALateAnswerIsTakenAndTheRequestGoesOutOnce) {
 
 TEST_F(LinkTest, AReadAfterALostWriteReadsWhatTheDriveHolds) {
     // A read answered 650 ms late, then a write whose answer is lost though the drive carries it
-    // out, then a read of the same register (a read-back after a lost reply does exactly this).
+    // out (when it is sent), then a read of the same register (a read-back after a lost reply
+    // does exactly this).
     // A register read's answer names no register: while the late answers to the first read are
     // still owed, an answer the link takes for the second read would be the value from before the
     // write.
@@ -1041,19 +1064,24 @@ TEST_F(LinkTest, AReadAfterALostWriteReadsWhatTheDriveHolds) {
             EXPECT_EQ(value, 100);
         }
         EXPECT_FALSE(link->fnWriteReg(kSt, 0x120, 200));
+        // The read-back fails with its reason while the drive still owes answers, and then reads
+        // what the drive holds: the new value once the write reached it (it does not go out
+        // while the link cannot be sure of its answer).
         value = 0;
-        ASSERT_TRUE(link->fnReadRegs(kSt, 0x120, 1, &value)) << link->fnGetLastError().toStdString();
-        EXPECT_EQ(value, 200);
-        // The drive did carry the write out.
-        EXPECT_TRUE(m_sim.fnLog(QStringLiteral("REQ")).join(QLatin1Char('|')).contains(fnS("0106012000C8")));
+        ASSERT_TRUE(fnWaitUntil([&] { return link->fnReadRegs(kSt, 0x120, 1, &value); }))
+            << link->fnGetLastError().toStdString();
+        const bool written =
+            m_sim.fnLog(QStringLiteral("REQ")).join(QLatin1Char('|')).contains(fnS("0106012000C8"));
+        EXPECT_EQ(value, written ? 200 : 100);
         link.reset();
         m_sim.fnStop();
     }
 }
 
 TEST_F(LinkTest, ALineThatNeverFallsQuietDoesNotHoldRequestsBackForEver) {
-    // After a time-out the next request waits for the line to fall quiet; another device that
-    // sends a byte every 100 ms keeps it from ever doing so. The requests fail, and they end.
+    // After a time-out the next request waits for the answer to a barrier; another device that
+    // sends a byte every 100 ms keeps the line from ever falling quiet, and its bytes answer
+    // nothing. The requests fail, and they end.
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(::grantpt(master), 0);

@@ -561,6 +561,60 @@ TEST_F(CfgExchangeTest, ADriveGoneDuringAnImageWriteIsSaidToHaveStoppedAnswering
     EXPECT_EQ(image.fnGetLastError(), m_ui.m_messages[0]);
 }
 
+// The sentence of a failure follows what the failed request itself got. A drive that refuses
+// every request once it is online is still answering: the write's check says that the drive
+// refused, a download names the refused step as it is. A request that got no reply says that the
+// drive stopped answering, even when the drive answers again by the time of the next request.
+TEST_F(CfgExchangeTest, TheFailureTextFollowsWhatTheFailedRequestGot) {
+    // The requests of going online, after which the drive refuses.
+    qsizetype online = 0;
+    {
+        CSimDrive probe;
+        ASSERT_TRUE(probe.fnStartDrive(94, {}));
+        online = probe.fnRequests().size();
+    }
+    const QStringList refuseAll{"--fault", "exception:4", "--fault-skip", QString::number(online)};
+    const struct {
+        const char* name;
+        QStringList fault;
+        bool bParas; // the parameter write, with its check; else the program write
+        const char* starts;
+    } cases[] = {
+        {"every request refused: the check", refuseAll, true,
+         "The drive refused the check before the write ("},
+        {"the identity read got no reply three times, then the drive answers",
+         {"--fault", "noreply", "--fault-function", "103", "--fault-skip", "1", "--fault-count", "3"},
+         true,
+         "The drive stopped answering while the write was checked ("},
+        {"every request refused: the download", refuseAll, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ui.m_messages.clear();
+        CSimDrive b;
+        ASSERT_TRUE(b.fnStartDrive(93, c.fault));
+        CFakeProject project;
+        CCfgExchange image;
+        if (c.bParas) {
+            sample::fnFillImage(image);
+            image.m_bHasParas = 1;
+            image.fnSetSources(&b.device, nullptr, nullptr, &b.paras);
+            fnAllOptions(image);
+        } else {
+            fnSetProgramWrite(image, b, project);
+        }
+        EXPECT_FALSE(image.fnDownload(nullptr));
+        ASSERT_EQ(m_ui.m_messages.size(), 1);
+        if (c.starts) {
+            EXPECT_TRUE(m_ui.m_messages[0].startsWith(QString::fromLatin1(c.starts)))
+                << m_ui.m_messages[0].toStdString();
+        } else {
+            EXPECT_FALSE(m_ui.m_messages[0].startsWith(QStringLiteral("The drive stopped answering")))
+                << m_ui.m_messages[0].toStdString();
+        }
+    }
+}
+
 // However an image write ends before its last step, the drive is left stopped (P5-01 0, out of
 // the commissioning mode the parameter write enters) and its hidden parameters locked.
 TEST_F(CfgExchangeTest, EveryWayOutOfAnImageWriteLeavesTheDriveStoppedAndLocked) {

@@ -29,9 +29,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -573,6 +576,28 @@ TEST_F(DownloadTest, TwentyDownloadsInARowGoThroughUnderLoad) {
     EXPECT_EQ(done, 20);
     const int n = m_pTm->fnGetProgramLen();
     EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, 0, n), fnCodeImage());
+}
+
+// A drive that answers nothing: the download fails, says that the drive stopped answering, and
+// does so within the bound of the first request's tries (the figure is printed).
+TEST_F(DownloadTest, ADownloadToADriveThatAnswersNothingFailsPromptly) {
+    for (const int connector : {4, 3}) {
+        SCOPED_TRACE("CN" + std::to_string(connector));
+        m_ui.m_messages.clear();
+        fnMakeProgram(connector);
+        ASSERT_TRUE(fnStartDrive(connector, {"--fault", "noreply"}));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(m_pTm->fnDownload());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("CN%d: the download to a drive that answers nothing failed after %.2f s\n", connector,
+                    seconds);
+        ASSERT_EQ(m_ui.m_messages.size(), 1);
+        EXPECT_TRUE(m_ui.m_messages[0].startsWith(QStringLiteral("The drive stopped answering")))
+            << m_ui.m_messages[0].toStdString();
+        EXPECT_LT(seconds, 30.0);
+        fnStopDrive();
+    }
 }
 
 // Connector CN3 behind a USB serial adapter, whose latency timer holds each reply 16 ms on top of

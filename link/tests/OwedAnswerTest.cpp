@@ -1,0 +1,159 @@
+// Answers that come after their request gave up: a drive busy for seconds answers every request
+// it received, in order, in one burst. None of those answers may pass for a later request's, on
+// any link, however late it comes.
+
+#include "PeerProcess.h"
+
+#include "foundation/tests/WaitFor.h"
+#include "link/ComPortPaths.h"
+#include "link/HCT_COMM.h"
+#include "link/HCT_COMM_NORMAL.h"
+#include "link/HCT_COMM_Q7.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kOwedPort = 63;
+constexpr std::uint8_t kOwedSt = 1;
+constexpr int kOwedRegs = 6;
+
+struct COwedLinkVariant {
+    const char* name;
+    QStringList simArgs;
+    int baud, protocol;
+    std::function<CHCT_COMM*()> make;
+};
+
+std::string fnOwedVariantName(const ::testing::TestParamInfo<COwedLinkVariant>& info) {
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (c == ' ')
+            c = '_';
+    return n;
+}
+
+const COwedLinkVariant kOwedVariants[] = {
+    {"CN3", {"--connector", "3"}, 7, 6, [] { return new CHCT_COMM_NORMAL; }},
+    {"CN3 ASCII", {"--connector", "3", "--protocol", "3"}, 7, 3, [] { return new CHCT_COMM_NORMAL; }},
+    {"CN4", {}, 7, 6, [] { return new CHCT_COMM; }},
+    {"Q7", {"--model", "Q7", "--baud", "501"}, 501, 6, [] { return new CHCT_COMM_Q7; }},
+};
+
+class OwedAnswerTest : public ::testing::TestWithParam<COwedLinkVariant> {
+protected:
+    void TearDown() override { CComPortPaths::stFnClearOverrides(); }
+    CPeerProcess m_sim;
+};
+
+void PrintTo(const COwedLinkVariant& v, std::ostream* os) {
+    *os << v.name;
+}
+
+} // namespace
+
+TEST_P(OwedAnswerTest, NoLateAnswerPassesForAnotherRequestsWordsHoweverLateItComes) {
+    // A read answered D ms late, then a write of the same register whose answer is lost though
+    // the drive carries it out, then reads of that register and the ones after it. The drive
+    // answers everything it received in one burst after D. Each read either fails with its
+    // reason or returns the word the drive holds for that very register; none returns the word
+    // of another register, or the one from before the write.
+    const COwedLinkVariant& v = GetParam();
+    for (const int late : {700, 2200, 3500, 5600, 8000}) {
+        SCOPED_TRACE(std::to_string(late) + " ms late");
+        QStringList args = v.simArgs;
+        for (int i = 0; i < kOwedRegs; ++i)
+            args << QStringLiteral("--reg") << QStringLiteral("%1=%2").arg(0x2000 + i).arg(0x4000 + i);
+        args << QStringLiteral("--late-reply") << QStringLiteral("0:%1").arg(late)
+             << QStringLiteral("--fault") << QStringLiteral("noreply") << QStringLiteral("--fault-match")
+             << QStringLiteral("062000");
+        ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
+        CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
+        std::unique_ptr<CHCT_COMM> link(v.make());
+        ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+        std::uint16_t value = 0;
+        if (link->fnReadRegs(kOwedSt, 0x2000, 1, &value)) {
+            EXPECT_EQ(value, 0x4000);
+        }
+        EXPECT_FALSE(link->fnWriteReg(kOwedSt, 0x2000, 0x5000));
+        // What each read that went through returned; checked once it is known whether the write
+        // reached the drive (it is not sent while the link cannot be sure of its answer).
+        std::vector<std::pair<int, std::uint16_t>> read;
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < kOwedRegs; ++i) {
+                value = 0;
+                if (link->fnReadRegs(kOwedSt, static_cast<std::uint16_t>(0x2000 + i), 1, &value))
+                    read.emplace_back(i, value);
+                else
+                    EXPECT_FALSE(link->fnGetLastError().isEmpty()) << "a failure without its reason";
+            }
+        }
+        // Once the drive has caught up, every register reads as the drive holds it.
+        for (int i = 0; i < kOwedRegs; ++i) {
+            value = 0;
+            ASSERT_TRUE(fnWaitUntil([&] {
+                return link->fnReadRegs(kOwedSt, static_cast<std::uint16_t>(0x2000 + i), 1, &value);
+            })) << link->fnGetLastError().toStdString();
+            read.emplace_back(i, value);
+        }
+        const bool written =
+            m_sim.fnLog(QStringLiteral("REQ")).join(QLatin1Char('|')).contains(QStringLiteral("01062000500"));
+        for (const auto& [i, got] : read) {
+            const int held = i == 0 && written ? 0x5000 : 0x4000 + i;
+            EXPECT_EQ(got, held) << "register 0x" << std::hex << (0x2000 + i);
+        }
+        link.reset();
+        m_sim.fnStop();
+    }
+}
+
+TEST_P(OwedAnswerTest, ADeadDriveFailsEachRequestPromptlyAndTheLinkRecovers) {
+    // A drive that answers nothing for a while: each request fails with its reason within the
+    // bound of its tries, however many have failed before (the link does not pile up requests
+    // the drive has not answered, nor wait for their answers), and once the drive answers again
+    // a request goes through within a few seconds.
+    const COwedLinkVariant& v = GetParam();
+    constexpr int kSilent = 4;
+    QStringList args = v.simArgs;
+    args << QStringLiteral("--reg") << QStringLiteral("0x2000=1234") << QStringLiteral("--fault")
+         << QStringLiteral("noreply") << QStringLiteral("--fault-count") << QString::number(kSilent);
+    ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
+    CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
+    std::unique_ptr<CHCT_COMM> link(v.make());
+    ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+    // The bound of one request: its three tries, each one reply wait at most, with room for a
+    // loaded machine.
+    const auto bound = std::chrono::milliseconds(3 * std::max<int>(link->fnGetReplyWait(), 600) + 5000);
+    std::uint16_t value = 0;
+    int failed = 0;
+    bool ok = false;
+    while (!ok && m_sim.fnLog(QStringLiteral("REQ")).size() < kSilent) {
+        const auto start = std::chrono::steady_clock::now();
+        ok = link->fnReadRegs(kOwedSt, 0x2000, 1, &value);
+        const auto took = std::chrono::steady_clock::now() - start;
+        if (!ok) {
+            ++failed;
+            EXPECT_FALSE(link->fnGetLastError().isEmpty());
+            EXPECT_LT(took, bound) << "request " << failed;
+            EXPECT_TRUE(link->fnLastRequestUnanswered());
+        }
+    }
+    EXPECT_GT(failed, 0);
+    ASSERT_TRUE(fnWaitUntil([&] { return link->fnReadRegs(kOwedSt, 0x2000, 1, &value); }))
+        << link->fnGetLastError().toStdString();
+    EXPECT_EQ(value, 1234);
+    EXPECT_FALSE(link->fnLastRequestUnanswered());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, OwedAnswerTest, ::testing::ValuesIn(kOwedVariants), fnOwedVariantName);
