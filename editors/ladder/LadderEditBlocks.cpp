@@ -205,7 +205,7 @@ bool CLadderEditModel::fnPaste(const QByteArray& data) {
     }
     src = reinterpret_cast<const uint8_t*>(b.cells.constData());
     const int lastRow = oneRow ? r : r + ci.nMidRows + (ci.nLastLen ? 1 : 0);
-    const bool ok = transact([&] {
+    const auto write = [&] {
         fnPushUndo();
         markRowsModified(r, lastRow);
         if (commentRow) {
@@ -237,7 +237,9 @@ bool CLadderEditModel::fnPaste(const QByteArray& data) {
         }
         update(r, c);
         return true;
-    });
+    };
+    // A refusal names the networks from the cursor row to the last row the paste writes.
+    const bool ok = transact(write, false, lastRow);
     if (ok) {
         fnClearSelection();
         m_pHost->fnSetProjectModified();
@@ -257,7 +259,6 @@ bool CLadderEditModel::fnInsertRow() {
         refuse(fnLadderText(61265, "空間不足"));
         return false;
     }
-    m_pHost->fnSetProjectModified();
     const bool ok = transact([&] {
         fnPushUndo();
         CJRB_EditRange& ranges = m_pLad->fnGetModifiedRanges();
@@ -296,6 +297,7 @@ bool CLadderEditModel::fnInsertRow() {
         return false;
     shiftComments(m_pLad->fnGetLineCmt(), r, 1);
     m_bSelected = false;
+    m_pHost->fnSetProjectModified();
     return true;
 }
 
@@ -304,7 +306,6 @@ bool CLadderEditModel::fnDeleteRow() {
         return false;
     const int r = std::clamp(m_nCurRow, 0, m_nRows - 1);
     const int last = m_pLad->fnGetLastUsedRow();
-    m_pHost->fnSetProjectModified();
     const bool ok = transact([&] {
         fnPushUndo();
         CJRB_EditRange& ranges = m_pLad->fnGetModifiedRanges();
@@ -329,5 +330,6 @@ bool CLadderEditModel::fnDeleteRow() {
         return false;
     shiftComments(m_pLad->fnGetLineCmt(), r, -1);
     m_bSelected = false;
+    m_pHost->fnSetProjectModified();
     return true;
 }

@@ -137,7 +137,11 @@ public:
     void fnSetPending(int elemClass, const QString& typed, int inst = -1, int cmpOp = 0, int sym1 = 0,
                       int sym2 = 0, int boxIndex = 0);
     // Inserts the pending element at the cursor; false (with its message shown) when refused.
+    // Only an insertion that goes through marks the project modified.
     bool fnInsertElement();
+    // How many insertions did not go through: a caller that ends in an insertion tells a refused
+    // one from one that was never tried.
+    int fnGetRefusedInserts() const { return m_nRefusedInserts; }
     bool fnDeleteElement();
     bool fnCheckPLabel(const QString& text, int row);
     bool fnCheckILabel(const QString& text, int row);
@@ -196,8 +200,10 @@ private:
     struct Snapshot;
     // Runs an edit as one step: a refusal (false) restores what the edit changed, and so does an
     // edit that breaks a network the compiler accepted before.
-    bool transact(const std::function<bool()>& body, bool withSelection = false);
-    bool runEdit(const std::function<bool()>& body, bool withSelection);
+    // The refusal names the networks of the cursor row, of the selection's ends (withSelection)
+    // and of lastRow, the last row the edit writes when that is below the cursor row.
+    bool transact(const std::function<bool()>& body, bool withSelection = false, int lastRow = -1);
+    bool runEdit(const std::function<bool()>& body, bool withSelection, int lastRow);
     STLadderUndo takeUndo() const;
     void applyUndo(const STLadderUndo& u);
     void writeCells(int row, int off, const uint8_t* src, int len);
@@ -276,6 +282,7 @@ private:
     int m_nNextWrapNo = 0;
     std::vector<std::pair<int, int>> m_pendLinks;
     int m_nEditLo = 0, m_nEditHi = 0;
+    int m_nRefusedInserts = 0;
     CLadderUndoStack m_undo;
     bool m_bInEdit = false;
     bool m_bTellingHost = false;

@@ -101,13 +101,13 @@ void CLadderEditModel::restoreSnapshot(const Snapshot& s) {
     updateCursorXY();
 }
 
-bool CLadderEditModel::transact(const std::function<bool()>& body, bool withSelection) {
+bool CLadderEditModel::transact(const std::function<bool()>& body, bool withSelection, int lastRow) {
     // The undo record that the edit asks for is kept only when the edit goes through.
     if (m_bInEdit)
-        return runEdit(body, withSelection);
+        return runEdit(body, withSelection, lastRow);
     m_bInEdit = true;
     m_pendingUndo.reset();
-    const bool ok = runEdit(body, withSelection);
+    const bool ok = runEdit(body, withSelection, lastRow);
     m_bInEdit = false;
     if (ok && m_pendingUndo)
         m_undo.fnPush(std::move(*m_pendingUndo));
@@ -115,21 +115,25 @@ bool CLadderEditModel::transact(const std::function<bool()>& body, bool withSele
     return ok;
 }
 
-bool CLadderEditModel::runEdit(const std::function<bool()>& body, bool withSelection) {
+bool CLadderEditModel::runEdit(const std::function<bool()>& body, bool withSelection, int lastRow) {
     const CLadder& lad = *m_pLad;
     // The cursor's network (its rows also when the network is broken).
     int first = m_nCurRow, last = m_nCurRow;
     fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, m_nCurRow, first, last);
     first = std::min(first, m_nCurRow);
     last = std::clamp(last, m_nCurRow, std::max(m_nCurRow, lad.fnGetLastUsedRow() + 1));
+    std::vector<int> ends;
     if (withSelection && m_bSelected) {
         // The networks of both ends of the selection.
-        for (int r : {m_selBlock.nStartRow, std::min(m_selBlock.nEndRow, m_nRows - 1)}) {
-            int a = r, b = r;
-            fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, r, a, b);
-            first = std::min({first, a, r});
-            last = std::max({last, std::min(b, lad.fnGetLastUsedRow() + 1), r});
-        }
+        ends = {m_selBlock.nStartRow, std::min(m_selBlock.nEndRow, m_nRows - 1)};
+    }
+    if (lastRow > m_nCurRow)
+        ends.push_back(std::min(lastRow, m_nRows - 1));
+    for (int r : ends) {
+        int a = r, b = r;
+        fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, r, a, b);
+        first = std::min({first, a, r});
+        last = std::max({last, std::min(b, lad.fnGetLastUsedRow() + 1), r});
     }
     first = std::clamp(first, 0, m_nRows - 1);
     last = std::clamp(last, first, m_nRows - 1);
@@ -162,10 +166,9 @@ bool CLadderEditModel::runEdit(const std::function<bool()>& body, bool withSelec
         m_pLad->fnNotifyChanged();
         return true;
     }
-    int shownFirst = from, shownLast = from;
-    fnGetNetworkBounds(cgrid(), m_nRows, m_nRowBytes, from, shownFirst, shownLast);
-    refuse(
-        fnLadderText(61255, "列%1 ~ %2 為錯誤的圖形").arg(shownFirst).arg(std::max(shownFirst, shownLast)));
+    // The message names the networks the edit was made in, as they stood before it: the rows
+    // checked above can reach further up, as a cell's neighbours above are recomputed too.
+    refuse(fnLadderText(61255, "列%1 ~ %2 為錯誤的圖形").arg(first).arg(last));
     return false;
 }
 
@@ -630,26 +633,29 @@ int CLadderEditModel::insertGap(int width, QString& message) {
 bool CLadderEditModel::fnInsertElement() {
     // The vertical links of a parallel form belong to this insertion alone.
     const std::vector<std::pair<int, int>> links = std::exchange(m_pendLinks, {});
-    if (!editAllowed())
-        return false;
-    // The mark comes after the cell is written: marking the POU refreshes its symbols, which
-    // frees the name entries no cell names yet, the one the typed operand was just given too.
-    struct MarkAfter {
-        ILadderEditHost* host;
-        ~MarkAfter() { host->fnSetProjectModified(); }
-    } mark{m_pHost};
-    if (m_nCurRow < 0 || m_nCurRow >= m_nRows)
-        return false;
-    if (m_nCurOff >= 0 && kind(ccell(m_nCurRow, m_nCurOff)) == CK_WRAP) {
-        refuse(fnLadderText(61257, "此位置無法插入1!%1,%2,%3").arg(m_nCurRow).arg(m_nCurOff).arg(CK_WRAP));
+    bool ok = false;
+    if (editAllowed() && m_nCurRow >= 0 && m_nCurRow < m_nRows) {
+        if (m_nCurOff >= 0 && kind(ccell(m_nCurRow, m_nCurOff)) == CK_WRAP) {
+            refuse(
+                fnLadderText(61257, "此位置無法插入1!%1,%2,%3").arg(m_nCurRow).arg(m_nCurOff).arg(CK_WRAP));
+        } else {
+            ok = transact([this, &links] {
+                if (!doInsert())
+                    return false;
+                applyPendingLinks(links);
+                return true;
+            });
+        }
+    }
+    if (!ok) {
+        ++m_nRefusedInserts;
         return false;
     }
-    return transact([this, &links] {
-        if (!doInsert())
-            return false;
-        applyPendingLinks(links);
-        return true;
-    });
+    // Only an edit that went through marks the project. The mark comes after the cell is written:
+    // marking the POU refreshes its symbols, which frees the name entries no cell names yet, the
+    // one the typed operand was just given too.
+    m_pHost->fnSetProjectModified();
+    return true;
 }
 
 bool CLadderEditModel::doInsert() {
@@ -804,7 +810,6 @@ bool CLadderEditModel::doInsert() {
 bool CLadderEditModel::fnDeleteElement() {
     if (!editAllowed())
         return false;
-    m_pHost->fnSetProjectModified();
     const bool ok = transact(
         [this] {
             fnPushUndo();
@@ -824,9 +829,11 @@ bool CLadderEditModel::fnDeleteElement() {
             return true;
         },
         true);
-    if (ok)
-        m_bSelected = false;
-    return ok;
+    if (!ok)
+        return false;
+    m_bSelected = false;
+    m_pHost->fnSetProjectModified();
+    return true;
 }
 
 void CLadderEditModel::deleteAtCursor() {

@@ -259,9 +259,10 @@ bool CLadderEditModel::fnDeleteVerticalLine(bool moveDown) {
         if (isOperand(ccell(m_nCurRow, m_nCurOff))) {
             refuse(fnLadderText(61065, "禁止刪除"));
         } else {
-            m_pHost->fnTakeUndoSnapshot();
+            // The undo step is kept only when the delete goes through.
             ok = transact(
                 [this] {
+                    fnPushUndo();
                     const int r = m_nCurRow, x = m_nCurOff;
                     uint8_t* c = cell(r, x);
                     if (kind(c) == CK_VLINE)
@@ -279,9 +280,9 @@ bool CLadderEditModel::fnDeleteVerticalLine(bool moveDown) {
                 m_pHost->fnSetProjectModified();
         }
     }
-    if (moveDown) {
+    // The cursor moves down whether the delete went through or not; only a delete marks the
+    // project.
+    if (moveDown)
         moveCursorDown();
-        m_pHost->fnSetProjectModified();
-    }
     return ok;
 }

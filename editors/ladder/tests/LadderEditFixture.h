@@ -52,6 +52,7 @@ public:
 class CEditHost : public ILadderEditHost {
 public:
     bool fnIsMonitoring() const override { return m_bMonitoring; }
+    bool fnIsOnline() const override { return m_bOnline; }
     void fnSetProjectModified() override { ++m_nModified; }
     void fnTakeUndoSnapshot() override { ++m_nUndo; }
     void fnOpenCommandEntry(QChar c) override { m_opened += c; }
@@ -61,6 +62,7 @@ public:
     }
     void fnShowTip(int inst, int, int) override { m_nTip = inst; }
     bool m_bMonitoring = false;
+    bool m_bOnline = false;
     int m_nModified = 0;
     int m_nUndo = 0;
     QString m_opened;

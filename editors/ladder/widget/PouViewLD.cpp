@@ -444,8 +444,12 @@ bool CPouViewLD::elementCommand(int id) {
     case ID_LD_LD: {
         if (fnIsMonitoring())
             return false;
+        // The project is marked whatever the dialog's result, unless the contact it placed was
+        // refused (the refusal changed nothing).
+        const int refused = m_model.fnGetRefusedInserts();
         const bool ok = dialogs.fnElementDialog(*this, LE_LD, 1917, false);
-        fnSetProjectModified();
+        if (ok || m_model.fnGetRefusedInserts() == refused)
+            fnSetProjectModified();
         return ok;
     }
     case ID_LD_LDI:

@@ -201,6 +201,54 @@ TEST_F(LdCmdEntryTest, CancelledContactDialogsAndMonitoring) {
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
 }
 
+// An operand dialog whose OK places the contact it was given at the cursor, as the real one
+// does; false when the placement was refused.
+class CPlacingDialogs : public ILadderViewDialogs {
+public:
+    bool fnElementDialog(CPouViewLD& view, int elemClass, int, bool) override {
+        view.fnModel().fnSetPending(elemClass, QStringLiteral("LD X1.0"));
+        return view.fnModel().fnInsertElement();
+    }
+};
+
+TEST_F(LdCmdEntryTest, AContactDialogWhosePlacementIsRefusedLeavesTheProjectUnmarked) {
+    make("X0.0 - - - - - - - - &0\n&0 - - - - - - - - (Y0.0)");
+    int modified = 0;
+    view->fnSetModifiedHandler([&] { ++modified; });
+    CPlacingDialogs dialogs;
+    fnSetLadderViewDialogs(&dialogs);
+    // On the wrap connector the contact is refused: nothing changed, nothing is marked.
+    view->fnModel().fnSetCursor(1, 0);
+    QTest::keyClick(view.get(), Qt::Key_F1);
+    EXPECT_EQ(boxes.m_texts, QStringList{QStringLiteral("此位置無法插入1!1,0,112")});
+    EXPECT_EQ(modified, 0);
+    // The same dialog on a contact places it and marks the project.
+    view->fnModel().fnSetCursor(0, 0);
+    QTest::keyClick(view.get(), Qt::Key_F1);
+    EXPECT_EQ(lad->fnGetCellDeviceText(0, 0), QStringLiteral("X1.0"));
+    EXPECT_GT(modified, 0);
+}
+
+TEST_F(LdCmdEntryTest, ARefusedDeleteOfAVerticalLineKeepsNoUndoStepAndNoMark) {
+    // Without its vertical line the branch on row 2 would hang in the air.
+    make("X0.2 - - - - - - - - (Y0.1)\nX0.0 |X0.1 - - - - - - - (Y0.0)\n. X0.3 - - - - - - - (Y0.3)");
+    int modified = 0;
+    view->fnSetModifiedHandler([&] { ++modified; });
+    const QByteArray before(reinterpret_cast<const char*>(static_cast<const CLadder&>(*lad).fnGetCells()),
+                            800);
+    for (const auto key : {Qt::CTRL | Qt::Key_D, Qt::ALT | Qt::Key_D}) {
+        view->fnModel().fnSetCursor(1, 8);
+        QTest::keySequence(view.get(), QKeySequence(key));
+    }
+    EXPECT_EQ(boxes.m_texts, QStringList(2, QStringLiteral("列1 ~ 2 為錯誤的圖形")));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(static_cast<const CLadder&>(*lad).fnGetCells()), 800),
+              before);
+    EXPECT_EQ(view->fnModel().fnGetUndoStack().fnUndoCount(), 0);
+    EXPECT_EQ(modified, 0);
+    // Alt+D moves the cursor down all the same.
+    EXPECT_EQ(view->fnModel().fnGetCurRow(), 2);
+}
+
 TEST_F(LdCmdEntryTest, TheLadderKeysWinInsideTheViewUnlessMonitoring) {
     // A main window with F7 as its compile key, F9 as run; the view inside it.
     QMainWindow win;

@@ -375,7 +375,8 @@ TEST_F(PouViewLDTest, RightClickShowsTheEditMenuOrWhileMonitoringTheMonitorMenuW
 
 class CQuietUi : public IUiServices {
 public:
-    void fnMessageBox(const QString&) override {}
+    void fnMessageBox(const QString& text) override { m_texts << text; }
+    QStringList m_texts;
     bool fnAskYesNo(const QString&, bool b) override { return b; }
     bool fnBrowseFolder(const QString&, const QString&, QString&) override { return false; }
 };
@@ -520,6 +521,30 @@ TEST_F(LadderPouFrameTest, AnEditByKeyMarksThePouModified) {
     EXPECT_EQ(pou->fnGetLadder()->fnGetCellKind(0, 8), 0x20); // /X0.1 stays
     EXPECT_FALSE(pou->fnIsModified());
     CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
+}
+
+TEST_F(LadderPouFrameTest, ARefusedEditByKeyLeavesThePouUnmodified) {
+    CLadderPouFrame* frame = open();
+    ASSERT_NE(frame, nullptr);
+    CPouViewLD* v = frame->fnGetView();
+    // Online with the program stopped, the POU just saved.
+    CToolbarStatus::stFnGetInstance()->fnSetOnline(true);
+    pou->fnSetModifiedFlag(false);
+    v->setFocus();
+    CLadder* lad = pou->fnGetLadder();
+    const QByteArray before(reinterpret_cast<const char*>(static_cast<const CLadder*>(lad)->fnGetCells()),
+                            lad->fnGetGridBytes());
+    // An inverter or NP in place of the second rung's first contact (F11, Alt+F3) leaves that rung
+    // without a condition: refused, naming that rung.
+    v->fnModel().fnSetCursor(1, 0);
+    QTest::keyClick(v, Qt::Key_F11);
+    QTest::keyClick(v, Qt::Key_F3, Qt::AltModifier);
+    const QString wrong = QStringLiteral("列1 ~ 1 為錯誤的圖形");
+    EXPECT_EQ(ui.m_texts, (QStringList{wrong, wrong}));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(static_cast<const CLadder*>(lad)->fnGetCells()),
+                         lad->fnGetGridBytes()),
+              before);
+    EXPECT_FALSE(pou->fnIsModified());
 }
 
 TEST_F(LadderPouFrameTest, AddToWatchOnATimerAddsItsRowsAndTellsTheMonitorPane) {
