@@ -666,9 +666,21 @@ template <class Body> bool CHCT_COMM_BASE::fnTry(Body body) {
     const std::uint64_t outerOp = m_nOp;
     m_nOp = ++m_nOpCount;
     bool ok = false;
+    // A try that got an answer (a refusal, a damaged reply) names the failure even when a later
+    // try got nothing in time: the drive answered this request.
+    QString answered;
+    bool bAnswered = false;
     for (int i = 0; i < m_nTries && !ok; ++i) {
         m_bRetry = i > 0;
         ok = body();
+        if (!ok && !m_lastError.fnGetFlag()) {
+            bAnswered = true;
+            answered = fnGetLastError();
+        }
+    }
+    if (!ok && bAnswered && m_lastError.fnGetFlag()) {
+        fnSetLastError(answered);
+        fnSetUnanswered(false);
     }
     m_bRetry = outer;
     m_nOp = outerOp;

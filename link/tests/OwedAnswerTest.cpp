@@ -34,6 +34,9 @@ struct COwedLinkVariant {
     QStringList simArgs;
     int baud, protocol;
     std::function<CHCT_COMM*()> make;
+    // The envelope links keep every owed answer they drop in their log; the plain link purges
+    // its port after a failed read, and what it purged it never saw.
+    bool bDropsSeen;
 };
 
 std::string fnOwedVariantName(const ::testing::TestParamInfo<COwedLinkVariant>& info) {
@@ -45,10 +48,10 @@ std::string fnOwedVariantName(const ::testing::TestParamInfo<COwedLinkVariant>& 
 }
 
 const COwedLinkVariant kOwedVariants[] = {
-    {"CN3", {"--connector", "3"}, 7, 6, [] { return new CHCT_COMM_NORMAL; }},
-    {"CN3 ASCII", {"--connector", "3", "--protocol", "3"}, 7, 3, [] { return new CHCT_COMM_NORMAL; }},
-    {"CN4", {}, 7, 6, [] { return new CHCT_COMM; }},
-    {"Q7", {"--model", "Q7", "--baud", "501"}, 501, 6, [] { return new CHCT_COMM_Q7; }},
+    {"CN3", {"--connector", "3"}, 7, 6, [] { return new CHCT_COMM_NORMAL; }, false},
+    {"CN3 ASCII", {"--connector", "3", "--protocol", "3"}, 7, 3, [] { return new CHCT_COMM_NORMAL; }, false},
+    {"CN4", {}, 7, 6, [] { return new CHCT_COMM; }, true},
+    {"Q7", {"--model", "Q7", "--baud", "501"}, 501, 6, [] { return new CHCT_COMM_Q7; }, true},
 };
 
 class OwedAnswerTest : public ::testing::TestWithParam<COwedLinkVariant> {
@@ -83,7 +86,8 @@ TEST_P(OwedAnswerTest, NoLateAnswerPassesForAnotherRequestsWordsHoweverLateItCom
         std::unique_ptr<CHCT_COMM> link(v.make());
         ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
         std::uint16_t value = 0;
-        if (link->fnReadRegs(kOwedSt, 0x2000, 1, &value)) {
+        const bool firstRead = link->fnReadRegs(kOwedSt, 0x2000, 1, &value);
+        if (firstRead) {
             EXPECT_EQ(value, 0x4000);
         }
         EXPECT_FALSE(link->fnWriteReg(kOwedSt, 0x2000, 0x5000));
@@ -112,6 +116,12 @@ TEST_P(OwedAnswerTest, NoLateAnswerPassesForAnotherRequestsWordsHoweverLateItCom
         for (const auto& [i, got] : read) {
             const int held = i == 0 && written ? 0x5000 : 0x4000 + i;
             EXPECT_EQ(got, held) << "register 0x" << std::hex << (0x2000 + i);
+        }
+        // The first read's late answer, when it came too late for that read, was dropped, and the
+        // link's log says so.
+        if (v.bDropsSeen && !firstRead) {
+            EXPECT_TRUE(link->fnGetDropLog().join(QLatin1Char('|')).contains(QStringLiteral("01 03 02 40 00")))
+                << link->fnGetDropLog().join(QLatin1Char('|')).toStdString();
         }
         link.reset();
         m_sim.fnStop();
@@ -153,6 +163,24 @@ TEST_P(OwedAnswerTest, ADeadDriveFailsEachRequestPromptlyAndTheLinkRecovers) {
     ASSERT_TRUE(fnWaitUntil([&] { return link->fnReadRegs(kOwedSt, 0x2000, 1, &value); }))
         << link->fnGetLastError().toStdString();
     EXPECT_EQ(value, 1234);
+    EXPECT_FALSE(link->fnLastRequestUnanswered());
+}
+
+TEST_P(OwedAnswerTest, ARefusalIsTheRequestsAnswerEvenWhenItsLastTryIsAnsweredLate) {
+    // The drive refuses a write on every try; its refusal of the last try comes long after the
+    // link stopped waiting (a loaded machine). The drive answered this very request: the failure
+    // names the refusal, and the drive is not said to have gone silent.
+    const COwedLinkVariant& v = GetParam();
+    QStringList args = v.simArgs;
+    args << QStringLiteral("--fault") << QStringLiteral("exception:4") << QStringLiteral("--fault-function")
+         << QStringLiteral("6") << QStringLiteral("--late-reply") << QStringLiteral("2:1500");
+    ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
+    CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
+    std::unique_ptr<CHCT_COMM> link(v.make());
+    ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+    EXPECT_FALSE(link->fnWriteReg(kOwedSt, 0x2000, 0x5000));
+    EXPECT_TRUE(link->fnGetLastError().startsWith(QStringLiteral("Cmd Parameter Err ! Not Supported")))
+        << link->fnGetLastError().toStdString();
     EXPECT_FALSE(link->fnLastRequestUnanswered());
 }
 

@@ -567,11 +567,12 @@ TEST_F(CfgExchangeTest, ADriveGoneDuringAnImageWriteIsSaidToHaveStoppedAnswering
 // drive stopped answering, even when the drive answers again by the time of the next request.
 TEST_F(CfgExchangeTest, TheFailureTextFollowsWhatTheFailedRequestGot) {
     // The requests of going online, after which the drive refuses.
-    qsizetype online = 0;
+    qsizetype online = 0, onlineIdentity = 0;
     {
         CSimDrive probe;
         ASSERT_TRUE(probe.fnStartDrive(94, {}));
         online = probe.fnRequests().size();
+        onlineIdentity = probe.fnRequests(QStringLiteral("67")).size();
     }
     const QStringList refuseAll{"--fault", "exception:4", "--fault-skip", QString::number(online)};
     const struct {
@@ -583,7 +584,8 @@ TEST_F(CfgExchangeTest, TheFailureTextFollowsWhatTheFailedRequestGot) {
         {"every request refused: the check", refuseAll, true,
          "The drive refused the check before the write ("},
         {"the identity read got no reply three times, then the drive answers",
-         {"--fault", "noreply", "--fault-function", "103", "--fault-skip", "1", "--fault-count", "3"},
+         {"--fault", "noreply", "--fault-match", "67", "--fault-skip", QString::number(onlineIdentity),
+          "--fault-count", "3"},
          true,
          "The drive stopped answering while the write was checked ("},
         {"every request refused: the download", refuseAll, false, nullptr},
