@@ -2,7 +2,8 @@
 // the build's test profile folder, so tests that ctest runs at the same time never read or
 // overwrite each other's files nor reach each other's sockets.
 // Programs the test starts inherit the variables and so share the test's profile; a test program
-// started by another test keeps its parent's.
+// started by another test keeps its parent's. A forked child (a death test's) that ends through
+// exit runs the destructor it inherited: only the process that made the folders removes them.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@ namespace {
 
 struct CTestProfile {
     std::string m_dir;
+    pid_t m_pid = ::getpid();
     CTestProfile() {
         if (std::getenv("MOVIK_TEST_PROFILE"))
             return;
@@ -39,7 +41,7 @@ struct CTestProfile {
         }
     }
     ~CTestProfile() {
-        if (!m_dir.empty()) {
+        if (!m_dir.empty() && ::getpid() == m_pid) {
             std::error_code ec;
             std::filesystem::remove_all(m_dir, ec);
         }

@@ -12,10 +12,12 @@
 #include "foundation/CompanionPaths.h"
 #include "foundation/OpenProject.h"
 #include "foundation/UiServices.h"
+#include "foundation/UiText.h"
 #include "model/DevInfo.h"
 #include "model/RelayOper.h"
 #include "project/Project.h"
 #include "taskmgr/CfgExchange.h"
+#include "ui/core/LangMgr.h"
 
 #include <QAccessible>
 #include <QDialogButtonBox>
@@ -24,7 +26,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolBar>
@@ -129,6 +133,55 @@ TEST(ImageTransferDialog, OpensWithItsToolbarShownAndUsable) {
         bar->widgetForAction(dlg.findChild<QAction*>(QStringLiteral("cmd%1").arg(CDlgUpload::ID_OPEN)));
     QTest::mouseClick(open, Qt::LeftButton);
     EXPECT_TRUE(bAsked);
+    fnResetCoreContext();
+}
+
+// The options dialogs of the image paths have no title of their own: each carries the words of
+// the command that opens it, in every language, and so a name a screen reader can say.
+TEST(ImageTransferDialog, OptionsDialogsAreTitledWithTheWordsOfTheirCommands) {
+    fnTestApp();
+    fnResetCoreContext();
+    // The texts come from the language tables, as the program's own services give them.
+    struct CTableUi : CWalkRecordingUi {
+        QString fnLoadString(int id) override { return ::fnLoadString(id); }
+    } ui;
+    IUiServices* pPrevUi = fnSetUiServices(&ui);
+    CLangMgr& lang = CLangMgr::stFnGetInstance();
+    const int before = lang.fnGetLang();
+    QSet<QString> writeTexts;
+    CFakeUploadHost host;
+    CCfgExchange image;
+    CDevInfo info;
+    // A menu item's words without its mnemonic and the dots that announce a dialog.
+    auto words = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+        text.remove(QLatin1Char('&'));
+        if (text.endsWith(QStringLiteral("...")))
+            text.chop(3);
+        return text.trimmed();
+    };
+    for (int code : {CLangMgr::LANG_ENG, CLangMgr::LANG_CHT, CLangMgr::LANG_CHS}) {
+        SCOPED_TRACE(code);
+        lang.fnSetLang(code);
+        // Write configuration: the image transfer dialog's toolbar command.
+        CDlgUpload transfer(&host, QString(), QString(), image, info, nullptr, QString());
+        const QString write =
+            transfer.findChild<QAction*>(QStringLiteral("cmd%1").arg(CDlgUpload::ID_WRITE))->text();
+        ASSERT_FALSE(write.isEmpty());
+        writeTexts.insert(write);
+        CDlgDownloadOpt writeOptions(image);
+        EXPECT_EQ(writeOptions.windowTitle(), write);
+        EXPECT_EQ(fnAccessibleName(&writeOptions), write);
+        // Write download image: the device's menu command.
+        const QString make = words(fnUiString(ID_WRITE_IMAGE, "&Write download image..."));
+        ASSERT_FALSE(make.isEmpty());
+        CDlgUploadOpt imageOptions(image);
+        EXPECT_EQ(imageOptions.windowTitle(), make);
+        EXPECT_EQ(fnAccessibleName(&imageOptions), make);
+    }
+    lang.fnSetLang(before);
+    fnSetUiServices(pPrevUi);
+    EXPECT_EQ(writeTexts.size(), 3) << "each language has words of its own";
     fnResetCoreContext();
 }
 
