@@ -31,6 +31,15 @@ bool CDriveCmdSet::fnLastFailureUnanswered() const {
     return m_strLastError.fnGetFlag();
 }
 
+CDriveCmdSet::CFailure CDriveCmdSet::fnGetFailure() const {
+    return CFailure{fnGetLastError(), fnLastFailureUnanswered()};
+}
+
+void CDriveCmdSet::fnSetFailure(const CFailure& failure) {
+    m_strLastError.fnSet(failure.text);
+    m_strLastError.fnSetFlag(failure.unanswered);
+}
+
 void CDriveCmdSet::_fnTakeLinkError() {
     fnSetLastError(fnGetLinkError());
     m_strLastError.fnSetFlag(!m_pLink || m_pLink->fnLastRequestUnanswered());

@@ -148,6 +148,14 @@ public:
     // (no link, or no reply in time), as against a refusal, a damaged reply or a check of the
     // command set's own. Kept with the last error, per calling thread.
     bool fnLastFailureUnanswered() const;
+    // The last failure whole (its text and whether it got no answer), for the clean-ups that keep
+    // the failure that ended an operation as the one the caller sees.
+    struct CFailure {
+        QString text;
+        bool unanswered = false;
+    };
+    CFailure fnGetFailure() const;
+    void fnSetFailure(const CFailure& failure);
     QString fnGetLinkError() const;
     void fnSetLastError(const QString& text);
 

@@ -54,13 +54,11 @@ bool CDriveCmdSet::fnReadDevIdentity(CDevInfo& info) {
         // The main version is still asked (a drive without the identity function tells it), but
         // a drive that answers neither has already given its answer: false, with the reason of
         // the identity read as the last error, never a throw for the same failure.
-        const QString why = fnGetLastError();
-        const bool unanswered = fnLastFailureUnanswered();
+        const CFailure why = fnGetFailure();
         std::uint16_t w = 0;
         if (_fnReadReg(REG_P0_00, 1, &w))
             info.m_nVersion1 = static_cast<std::int16_t>(w);
-        fnSetLastError(why);
-        m_strLastError.fnSetFlag(unanswered);
+        fnSetFailure(why);
         return false;
     }
     info.m_nVersion1 = _fnReadMainVersion();

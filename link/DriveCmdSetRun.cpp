@@ -161,12 +161,12 @@ CHiddenParaUnlock::~CHiddenParaUnlock() {
     if (!m_bOpen)
         return;
     // Keep the failure that ended the operation as the last error the caller sees.
-    const QString lastError = m_cmdSet.fnGetLastError();
+    const CDriveCmdSet::CFailure lastError = m_cmdSet.fnGetFailure();
     try {
         m_cmdSet.fnRestoreP2_08();
     } catch (const CMsgException&) {
     }
-    m_cmdSet.fnSetLastError(lastError);
+    m_cmdSet.fnSetFailure(lastError);
 }
 
 void CHiddenParaUnlock::fnRestore() {

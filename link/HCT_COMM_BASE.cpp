@@ -222,16 +222,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// While a barrier is owed, the requests that follow wait for its answer rather than send another
-// (a silent drive would otherwise be sent a barrier for every request, and the barriers that can
-// be told apart would run out); a barrier that has stayed unanswered this long (at least three
-// exchange windows) may have been lost, and the next request sends a new one.
-constexpr int kBarrierRenewMs = 3000;
-// Answers owed longer than eight renewals are forgotten, but only when no barrier can be told
-// apart from the owed answers any more: no drive answers that late, and the link would otherwise
-// never send a request again. With one barrier per renewal at most eight are that young, and the
-// link has more than eight.
-constexpr int kOwedForgetRenewals = 8;
+// Answers owed longer than this (or than a dozen exchange windows of a slow link) are forgotten,
+// but only when no barrier can be told apart from the owed answers any more (a drive that has
+// not answered a dozen requests in a row): no drive answers that late, and the link would
+// otherwise never send a request again.
+constexpr int kOwedForgetMs = 10000;
 // The owed requests kept at most (the barriers run out long before).
 constexpr std::size_t kOwedMax = 64;
 // Frames the search may queue before the exchange takes them.
@@ -378,10 +373,6 @@ bool CHCT_COMM_BASE::fnOnlyOwedBy(const QByteArray& frame,
                         [&](const COwed& o) { return !keep(o) && stFnCouldAnswer(o.request, frame); });
 }
 
-int CHCT_COMM_BASE::fnBarrierRenewMs() const {
-    return std::max(kBarrierRenewMs, 3 * fnExchangeWindowMs());
-}
-
 bool CHCT_COMM_BASE::fnChooseBarrier(const QByteArray& request, QByteArray& barrier) {
     // Harmless reads the drive answers in every state: its identity (RTU only), the first
     // configuration record, and the station parameter read as 1 to 10 words. A refusal is an
@@ -406,7 +397,8 @@ bool CHCT_COMM_BASE::fnChooseBarrier(const QByteArray& request, QByteArray& barr
                 return true;
             }
         }
-        const auto old = Clock::now() - std::chrono::milliseconds(kOwedForgetRenewals * fnBarrierRenewMs());
+        const auto old =
+            Clock::now() - std::chrono::milliseconds(std::max(kOwedForgetMs, 12 * fnExchangeWindowMs()));
         m_owed.erase(std::remove_if(m_owed.begin(), m_owed.end(), [&](const COwed& o) { return o.at < old; }),
                      m_owed.end());
     }
@@ -418,13 +410,13 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
     if (m_owed.empty())
         return ESettle::Clear;
     // No request goes out while answers are owed, so the barriers owed are the newest entries,
-    // each of a shape of its own. A barrier is sent when none is owed, or when the newest has
-    // stayed unanswered so long that it may have been lost; otherwise its answer is waited for.
+    // each of a shape of its own. Each request sends one barrier; its later tries wait for that
+    // barrier's answer rather than send another (the drive may have lost a barrier, so the next
+    // request does not rely on an earlier one's).
     const auto newest =
         std::find_if(m_owed.rbegin(), m_owed.rend(), [](const COwed& o) { return o.barrier; });
     auto deadline = Clock::now() + std::chrono::milliseconds(fnExchangeWindowMs());
-    if (newest == m_owed.rend() ||
-        Clock::now() - newest->at > std::chrono::milliseconds(fnBarrierRenewMs())) {
+    if (newest == m_owed.rend() || newest->op != m_nOp) {
         QByteArray barrier;
         if (fnChooseBarrier(request, barrier)) {
             const int w = m_port.fnWrite(barrier.constData(), static_cast<int>(barrier.size()));

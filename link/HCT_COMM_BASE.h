@@ -245,11 +245,9 @@ private:
     // answer. Late when an earlier try's own answer came (in late), Failed when the barrier was
     // not answered in time and no late answer came.
     ESettle fnSettleOwed(const QByteArray& request, QByteArray& late);
-    // How long a barrier stays the one waited for before another is sent.
-    int fnBarrierRenewMs() const;
     // A barrier whose answer no owed request can be given; false when every barrier the link has
     // may share its answer with an owed one (answers owed far longer than any drive takes are
-    // forgotten then).
+    // forgotten then; until they are, the requests wait for the barriers already sent).
     bool fnChooseBarrier(const QByteArray& request, QByteArray& barrier);
     // Whether the whole frame can be the answer to the request: a sound frame of the length the
     // request is answered with, or its refusal.

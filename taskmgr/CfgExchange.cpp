@@ -249,14 +249,14 @@ public:
     ~CStopOnFailure() {
         if (m_bFinished)
             return;
-        const QString lastError = m_cmd.fnGetLastError();
+        const CDriveCmdSet::CFailure lastError = m_cmd.fnGetFailure();
         if (!m_bCommissioning || !m_cmd.fnSendP5_01Cmd14()) {
             try {
                 m_cmd.fnRunProgram(false);
             } catch (const CMsgException&) {
             }
         }
-        m_cmd.fnSetLastError(lastError);
+        m_cmd.fnSetFailure(lastError);
     }
     CStopOnFailure(const CStopOnFailure&) = delete;
     CStopOnFailure& operator=(const CStopOnFailure&) = delete;

@@ -120,7 +120,8 @@ TEST_P(OwedAnswerTest, NoLateAnswerPassesForAnotherRequestsWordsHoweverLateItCom
         // The first read's late answer, when it came too late for that read, was dropped, and the
         // link's log says so.
         if (v.bDropsSeen && !firstRead) {
-            EXPECT_TRUE(link->fnGetDropLog().join(QLatin1Char('|')).contains(QStringLiteral("01 03 02 40 00")))
+            EXPECT_TRUE(
+                link->fnGetDropLog().join(QLatin1Char('|')).contains(QStringLiteral("01 03 02 40 00")))
                 << link->fnGetDropLog().join(QLatin1Char('|')).toStdString();
         }
         link.reset();

@@ -392,21 +392,23 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
         const char* numberedText = nullptr;
     };
     const Case cases[] = {
+        // The write got no reply, nor did the barrier its next try sent: the drive is said to
+        // have stopped answering in that step, though it answers the requests that close the lock.
         {"no reply to the MV size",
          "W fe0e",
          0,
-         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"},
-         QStringLiteral("Write Sessoin_MV size error!"),
+         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "2"},
+         QStringLiteral("The drive stopped answering during the download: Write Sessoin_MV size error!"),
          true,
          "DH size 4096"},
         {"no reply to the MV size, in the language tables' words",
          "W fe0e",
          0,
-         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"},
+         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "2"},
          QString(),
          true,
          "<62837> 4096",
-         "<62621>"},
+         "<62501>"},
         {"bad CRC on the DV words",
          "B 1@0",
          0,
