@@ -3,6 +3,7 @@
 #include "foundation/UtilFunc.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <climits>
@@ -174,6 +175,28 @@ QString fnGridColourText(const stGridRgb& rgb) {
 QString fnGridColourLabel(const QString& text) {
     const stGridRgb c = fnGridColourOf(text);
     return QString::asprintf("RGB(%d, %d, %d)", c.nRed, c.nGreen, c.nBlue);
+}
+
+QString fnGridWrapText(const QString& text, int nWidth, const std::function<int(const QString&)>& measure) {
+    QStringList out;
+    for (const QString& para : text.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")))) {
+        if (measure(para) <= nWidth) {
+            out << para;
+            continue;
+        }
+        QString line;
+        for (const QString& word : para.split(u' ', Qt::SkipEmptyParts)) {
+            const QString wider = line.isEmpty() ? word : line + u' ' + word;
+            if (line.isEmpty() || measure(wider) <= nWidth) {
+                line = wider;
+            } else {
+                out << line;
+                line = word;
+            }
+        }
+        out << line;
+    }
+    return out.join(u'\n');
 }
 
 bool fnGridParseIp(const QString& text, quint32& address) {

@@ -1,17 +1,26 @@
 // The property list grid as its owner meets it, with real widgets and real events, offscreen:
-// its own header, its selected rows and check boxes, its columns' header colours and fonts, and
-// the tree drop-down. Pictures of each are saved under test-artifacts/varedit.
+// its own header, its selected rows and check boxes, its columns' header colours and fonts, the
+// tree drop-down, its row height, its clicks and the owner's say over them, its notices, the keys
+// that end an edit, what hides its editors, and its tooltip. Pictures are saved under
+// test-artifacts/varedit.
 
 #include "editors/variables/GridCtrl2.h"
 
 #include "app/tests/TestApp.h"
 #include "foundation/tests/WaitFor.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -192,7 +201,7 @@ TEST(GridCtrl2Drawing, AColumnsHeaderColourAndFontReachItsTitleAndItsCells) {
     EXPECT_FALSE(info.font.has_value());
     info.clrHeader = QColor(255, 0, 0);
     QFont big = grid.font();
-    big.setPointSize(grid.font().pointSize() * 2);
+    big.setPixelSize(grid.font().pixelSize() * 2);
     big.setBold(true);
     info.font = big;
     ASSERT_TRUE(grid.fnSetColumnInfo(0, info));
@@ -382,6 +391,383 @@ TEST(GridCtrl2TreeDropDown, ATreeInAPopUpWhoseLeavesAreChosen) {
     ASSERT_TRUE(fnWaitUntil([&] { return !popup->isVisible(); }));
     EXPECT_EQ(heard, (QStringList{QStringLiteral("8"), QStringLiteral("Child 7 cell=Child from=13")}));
     EXPECT_EQ(grid.fnGetCell(0, 1), QStringLiteral("Child"));
+}
+
+// --- rows, clicks, notices, keys, editors hidden, tooltip -------------------------------------
+
+// A grid of text columns 120 wide with the rows' texts "r<row>c<col>", shown in a host as an owner
+// would hold it, active, so that its editors take the focus.
+struct stShownGrid {
+    QApplication* app = fnTestApp(); // before the first widget
+    QWidget host;
+    CGridCtrl2* grid;
+    explicit stShownGrid(int nRows, int nCols, CGridCtrl2* own = nullptr, QSize size = QSize(420, 220)) {
+        grid = own ? own : new CGridCtrl2;
+        grid->setParent(&host);
+        host.resize(size + QSize(40, 40));
+        grid->setGeometry(QRect(QPoint(10, 10), size));
+        for (int c = 0; c < nCols; ++c) {
+            EXPECT_TRUE(grid->fnAddColumn());
+            grid->fnSetColumnInfo(c, {CGridCtrl2::KIND_TEXT, QStringLiteral("C%1").arg(c), QString(), kLeft});
+            grid->setColumnWidth(c, 120);
+        }
+        for (int r = 0; r < nRows; ++r) {
+            EXPECT_TRUE(grid->fnAddRow());
+            for (int c = 0; c < nCols; ++c)
+                grid->fnSetCell(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+        }
+        host.show();
+        host.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&host));
+    }
+    QRect fnRect(int row, int col) const { return grid->visualItemRect(grid->item(row, col)); }
+    void fnClick(int row, int col) const {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, fnRect(row, col).center());
+    }
+    // The cell's editor once it has the focus (its newest, as the one before may await deletion).
+    QPointer<QWidget> fnOpen(int row, int col, const char* name) const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fnClick(row, col);
+        const QList<QWidget*> all = grid->findChildren<QWidget*>(QString::fromLatin1(name));
+        QPointer<QWidget> editor = all.isEmpty() ? nullptr : all.last();
+        if (!editor || !fnWaitUntil([&] { return !editor || editor->hasFocus(); }))
+            return nullptr;
+        return editor;
+    }
+};
+
+// Whether an editor is gone from the screen (hidden, or closed and deleted).
+bool fnHidden(const QPointer<QWidget>& editor) {
+    return !editor || !editor->isVisible();
+}
+
+// Rows are 20 pixels high, whatever the platform's default, for rows added at any time.
+TEST(GridCtrl2Rows, RowsAreTwentyPixelsHigh) {
+    stShownGrid g(4, 2);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(g.grid->rowHeight(r), 20) << r;
+    EXPECT_EQ(g.fnRect(1, 0).top() - g.fnRect(0, 0).top(), 20);
+    EXPECT_EQ(g.fnRect(3, 1).top() - g.fnRect(2, 1).top(), 20);
+    ASSERT_TRUE(g.grid->fnInsertRow(1));
+    EXPECT_EQ(g.grid->rowHeight(1), 20);
+    g.grid->fnClear();
+    ASSERT_TRUE(g.grid->fnAddColumn());
+    ASSERT_TRUE(g.grid->fnAddRow());
+    ASSERT_TRUE(g.grid->fnAddRow());
+    EXPECT_EQ(g.fnRect(1, 0).top() - g.fnRect(0, 0).top(), 20);
+    fnSaveShot(g.grid, QStringLiteral("grid-rows"));
+}
+
+// The notices of a click, of navigation and of the owner's choosing a row, as the owner hears them.
+void fnListen(CGridCtrl2& grid, QStringList& heard) {
+    QObject::connect(&grid, &CGridCtrl2::cellBecameCurrent,
+                     [&](int row, int prev) { heard << QStringLiteral("1000 %1 %2").arg(row).arg(prev); });
+    QObject::connect(&grid, &CGridCtrl2::checkToggled,
+                     [&](int old, int now) { heard << QStringLiteral("1005 %1 %2").arg(old).arg(now); });
+    QObject::connect(&grid, &CGridCtrl2::cellClickedNotice,
+                     [&](int row, int col) { heard << QStringLiteral("1006 %1 %2").arg(row).arg(col); });
+    QObject::connect(&grid, &CGridCtrl2::editEnded,
+                     [&](int key) { heard << QStringLiteral("1007 %1").arg(key); });
+    QObject::connect(&grid, &CGridCtrl2::rowChangedNotice,
+                     [&](int row) { heard << QStringLiteral("row %1").arg(row); });
+}
+
+QList<int> fnSelectedRows(const CGridCtrl2& grid) {
+    QList<int> rows;
+    for (const QModelIndex& at : grid.selectionModel()->selectedRows())
+        rows << at.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Notice 1000 tells every change of the current cell, another cell of the same row too, and
+// nothing when the cell stays.
+TEST(GridCtrl2Notices, ACellBecomingCurrentIsToldWheneverTheCellChanges) {
+    stShownGrid g(3, 3);
+    CGridCtrl2& grid = *g.grid;
+    // Cells without an editor, so that a second click reaches the grid and not an editor.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            grid.fnSetCellKind(r, c, CGridCtrl2::KIND_IMAGE);
+    QStringList heard;
+    fnListen(grid, heard);
+    const auto take = [&] { return std::exchange(heard, {}); };
+
+    g.fnClick(0, 0);
+    EXPECT_EQ(take(), (QStringList{"1000 0 -1", "1006 0 0", "row 0"}));
+    g.fnClick(0, 1);
+    EXPECT_EQ(take(), (QStringList{"1000 0 0", "1006 0 1", "row 0"})) << "another cell of the same row";
+    g.fnClick(0, 1);
+    EXPECT_EQ(take(), (QStringList{"1006 0 1", "row 0"})) << "the same cell again";
+    g.fnClick(2, 1);
+    EXPECT_EQ(take(), (QStringList{"1000 2 0", "1006 2 1", "row 2"}));
+    // Navigation: along the row, and up or down keeping the column.
+    grid.fnMovePrev();
+    EXPECT_EQ(take(), (QStringList{"1000 2 2"}));
+    EXPECT_EQ(grid.currentColumn(), 0);
+    grid.fnMoveUp();
+    EXPECT_EQ(take(), (QStringList{"1000 1 2", "row 1"}));
+    EXPECT_EQ(grid.currentColumn(), 0);
+    ASSERT_TRUE(grid.fnSelectRow(1));
+    EXPECT_EQ(take(), (QStringList{"row 1"}));
+}
+
+// An owner's grid that decides which clicked cells may become current, and remembers what it was
+// asked.
+class CChoosyGrid : public CGridCtrl2 {
+public:
+    bool bAllow = false;
+    QStringList asked;
+    QList<QRect> rects;
+    QList<QPoint> points;
+    bool fnCanSelectCell(int row, int col, const QRect& cell, const QPoint& point) override {
+        asked << QStringLiteral("%1 %2").arg(row).arg(col);
+        rects << cell;
+        points << point;
+        return bAllow;
+    }
+};
+
+// Before a clicked cell becomes current the grid asks its owner: refused, the cell neither
+// becomes current nor opens its editor, a check box keeps its state, yet the click is told; the
+// row selection is set first either way.
+TEST(GridCtrl2Clicks, TheOwnerDecidesWhetherAClickedCellBecomesCurrent) {
+    auto* choosy = new CChoosyGrid;
+    stShownGrid g(3, 2, choosy);
+    CGridCtrl2& grid = *g.grid;
+    CGridCtrl2::stColumnInfo check{CGridCtrl2::KIND_CHECK, QStringLiteral("On"), QString(), kLeft};
+    ASSERT_TRUE(grid.fnSetColumnInfo(1, check));
+    grid.fnSetCellReadOnly(2, 0, true);
+    QStringList heard;
+    fnListen(grid, heard);
+    const auto take = [&] { return std::exchange(heard, {}); };
+    const auto editorOpen = [&] {
+        const QList<QWidget*> edits = grid.findChildren<QWidget*>(QStringLiteral("6"));
+        return std::any_of(edits.begin(), edits.end(), [](QWidget* w) { return w->isVisible(); });
+    };
+
+    // Refused: a text cell, a check box, a read-only cell.
+    const QModelIndex before = grid.currentIndex();
+    const QPoint at = g.fnRect(1, 0).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(choosy->asked, QStringList{"1 0"});
+    EXPECT_EQ(choosy->rects.value(0), g.fnRect(1, 0));
+    EXPECT_EQ(choosy->points.value(0), at);
+    EXPECT_FALSE(editorOpen());
+    EXPECT_EQ(grid.currentIndex(), before);
+    EXPECT_EQ(fnSelectedRows(grid), QList<int>{});
+    EXPECT_EQ(take(), (QStringList{"1006 1 0", "row 1"}));
+
+    g.fnClick(1, 1);
+    EXPECT_EQ(grid.fnGetCellOption(1, 1), QString());
+    EXPECT_EQ(take(), (QStringList{"1006 1 1", "row 1"}));
+
+    g.fnClick(2, 0);
+    EXPECT_EQ(fnSelectedRows(grid), QList<int>{2}) << "a read-only cell's row is selected";
+    EXPECT_EQ(grid.currentIndex(), before);
+    EXPECT_EQ(take(), (QStringList{"1006 2 0", "row 2"}));
+    g.fnClick(0, 1);
+    EXPECT_EQ(fnSelectedRows(grid), QList<int>{}) << "any other cell clears the selection";
+    take();
+
+    // Allowed: the cell becomes current and opens its editor; the check box toggles.
+    choosy->bAllow = true;
+    choosy->asked.clear();
+    QPointer<QWidget> edit = g.fnOpen(1, 0, "6");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(fnSelectedRows(grid), QList<int>{1});
+    EXPECT_EQ(take(), (QStringList{"1000 1 -1", "1006 1 0", "row 1"}));
+    g.fnClick(1, 1);
+    EXPECT_EQ(grid.fnGetCellOption(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(take(), (QStringList{"1000 1 1", "1005 0 1", "1006 1 1", "row 1"}));
+    EXPECT_EQ(choosy->asked, (QStringList{"1 0", "1 1"}));
+}
+
+// Tab, Shift+Tab and Enter in an editor end the edit, move by the grid's own navigation (past
+// read-only cells) and are told; Enter stays in a multi-line cell; Escape gives the focus back
+// to the grid; an owner ends an edit with a key of its own choosing.
+TEST(GridCtrl2Keys, KeysInAnEditorEndTheEditAndAreTold) {
+    stShownGrid g(2, 4);
+    CGridCtrl2& grid = *g.grid;
+    grid.fnSetCellReadOnly(0, 1, true);
+    grid.fnSetCellKind(1, 3, CGridCtrl2::KIND_MULTILINE);
+    QStringList heard;
+    fnListen(grid, heard);
+    QObject::connect(&grid, &CGridCtrl2::cellTextChanged,
+                     [&](int r, int c, const QString&, const QString& now) {
+                         heard << QStringLiteral("1003 %1 %2 ").arg(r).arg(c) + now;
+                     });
+    const auto take = [&] { return std::exchange(heard, {}); };
+    const auto current = [&] {
+        return QStringLiteral("%1 %2").arg(grid.currentRow()).arg(grid.currentColumn());
+    };
+    const auto focused = [&](const char* name) -> QPointer<QWidget> {
+        QPointer<QWidget> w;
+        fnWaitUntil([&] {
+            w = QApplication::focusWidget();
+            return w && w->objectName() == QLatin1String(name);
+        });
+        return w && w->objectName() == QLatin1String(name) ? w : nullptr;
+    };
+
+    QPointer<QWidget> edit = g.fnOpen(0, 0, "6");
+    ASSERT_NE(edit, nullptr);
+    take();
+    QTest::keyClick(edit, Qt::Key_End); // the text opens selected
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(current(), QStringLiteral("0 2")) << "past the read-only cell";
+    EXPECT_EQ(grid.fnGetCell(0, 0), QStringLiteral("r0c0x"));
+    EXPECT_EQ(take(),
+              (QStringList{"1003 0 0 r0c0x", QStringLiteral("1007 %1").arg(Qt::Key_Tab), "1000 0 0"}));
+
+    edit = focused("6");
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(current(), QStringLiteral("0 0"));
+    EXPECT_EQ(take().value(0), QStringLiteral("1007 %1").arg(Qt::Key_Tab)) << "Shift+Tab is the Tab key";
+
+    edit = focused("6");
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(current(), QStringLiteral("0 2"));
+    EXPECT_EQ(take().value(0), QStringLiteral("1007 %1").arg(Qt::Key_Return));
+
+    edit = focused("6");
+    ASSERT_NE(edit, nullptr);
+    // Escape keeps what was typed: each change of an edit is the cell's.
+    QTest::keyClicks(edit, QStringLiteral("y"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_TRUE(fnWaitUntil([&] { return fnHidden(edit); }));
+    EXPECT_TRUE(fnWaitUntil([&] { return grid.hasFocus(); }));
+    EXPECT_EQ(current(), QStringLiteral("0 2"));
+    EXPECT_EQ(grid.fnGetCell(0, 2), QStringLiteral("y"));
+    EXPECT_EQ(take(), (QStringList{"1003 0 2 y", QStringLiteral("1007 %1").arg(Qt::Key_Escape)}));
+
+    // Enter stays in a multi-line cell.
+    QPointer<QWidget> multi = g.fnOpen(1, 3, "16");
+    ASSERT_NE(multi, nullptr);
+    take();
+    QTest::keyClick(multi, Qt::Key_End);
+    QTest::keyClick(multi, Qt::Key_Return);
+    EXPECT_EQ(current(), QStringLiteral("1 3"));
+    EXPECT_TRUE(multi && multi->hasFocus());
+    EXPECT_EQ(take(), QStringList{});
+
+    // The owner's own end of the edit: the editors hide, and the key is handled as typed.
+    grid.fnEndEdit(Qt::Key_Tab);
+    EXPECT_TRUE(fnWaitUntil([&] { return fnHidden(multi); }));
+    EXPECT_EQ(current(), QStringLiteral("0 0")) << "from the last cell to the first";
+    EXPECT_EQ(grid.fnGetCell(1, 3), QStringLiteral("r1c3\n"));
+    EXPECT_EQ(take().value(1), QStringLiteral("1007 %1").arg(Qt::Key_Tab));
+}
+
+// The view moving hides the open editor, keeping what was typed in it: a wheel step that scrolls,
+// either scroll bar, the grid resized, a header section sized, a header section dragged.
+TEST(GridCtrl2Editors, TheViewMovingHidesTheOpenEditor) {
+    stShownGrid g(40, 8);
+    CGridCtrl2& grid = *g.grid;
+    QHeaderView* header = grid.horizontalHeader();
+    header->setSectionsMovable(true); // the owner lets the user reorder the columns
+    QScrollBar* vbar = grid.verticalScrollBar();
+    QScrollBar* hbar = grid.horizontalScrollBar();
+    ASSERT_TRUE(fnWaitUntil([&] { return vbar->isVisible() && hbar->isVisible(); }));
+
+    const struct {
+        const char* name;
+        std::function<void(QWidget* editor)> fnMove;
+    } cases[] = {
+        {"wheel",
+         [&](QWidget*) {
+             const QPoint at = g.fnRect(2, 1).center();
+             QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(grid.viewport(), &wheel);
+             EXPECT_GT(vbar->value(), 0) << "the wheel scrolled";
+         }},
+        {"vertical scroll bar",
+         [&](QWidget*) {
+             QTest::mouseClick(vbar, Qt::LeftButton, {}, QPoint(vbar->width() / 2, vbar->height() - 4));
+             EXPECT_GT(vbar->value(), 0);
+         }},
+        {"horizontal scroll bar",
+         [&](QWidget*) {
+             QTest::mouseClick(hbar, Qt::LeftButton, {}, QPoint(hbar->width() - 4, hbar->height() / 2));
+             EXPECT_GT(hbar->value(), 0);
+         }},
+        {"grid resized", [&](QWidget*) { grid.resize(grid.width() - 30, grid.height()); }},
+        {"header section sized",
+         [&](QWidget* editor) {
+             const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+             const QPoint at(edge, header->height() / 2);
+             QTest::mousePress(header->viewport(), Qt::LeftButton, {}, at);
+             EXPECT_TRUE(fnHidden(editor)) << "hidden as the sizing starts";
+             QTest::mouseMove(header->viewport(), at + QPoint(15, 0));
+             EXPECT_EQ(header->sectionSize(0), 135) << "the section was sized";
+             QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, at + QPoint(15, 0));
+         }},
+        {"header section dragged",
+         [&](QWidget* editor) {
+             const QPoint at(header->sectionViewportPosition(1) + 20, header->height() / 2);
+             QTest::mousePress(header->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseMove(header->viewport(), at + QPoint(QApplication::startDragDistance() + 2, 0));
+             EXPECT_TRUE(fnHidden(editor)) << "hidden as the drag starts";
+             QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, at);
+         }},
+    };
+    int typed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.scrollToTop();
+        hbar->setValue(0);
+        header->resizeSection(0, 120);
+        QPointer<QWidget> editor = g.fnOpen(1, 0, "6");
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClick(editor, Qt::Key_End); // the text opens selected
+        QTest::keyClicks(editor, QStringLiteral("x"));
+        ++typed;
+        c.fnMove(editor);
+        EXPECT_TRUE(fnWaitUntil([&] { return fnHidden(editor); }));
+        EXPECT_EQ(grid.fnGetCell(1, 0), QStringLiteral("r1c0") + QString(typed, u'x'))
+            << "what was typed stays";
+    }
+    // Sizing and dragging a section without an editor open is no fault either.
+    grid.fnSelectRow(0);
+}
+
+// The tooltip shows the text of the cell under the mouse in a tip at most 200 pixels wide, the
+// long text broken between its words.
+TEST(GridCtrl2Tooltip, TheTipShowsTheCellsTextAtMostTwoHundredPixelsWide) {
+    stShownGrid g(2, 2);
+    CGridCtrl2& grid = *g.grid;
+    const QString longText = QStringLiteral(
+        "The axis waits for the home switch before it moves on to the next position of the table");
+    grid.fnSetCell(0, 0, longText);
+    const auto tip = [&](int row, int col) -> QLabel* {
+        const QPoint at = g.fnRect(row, col).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &help);
+        QLabel* label = nullptr;
+        fnWaitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible())
+                    label = qobject_cast<QLabel*>(w);
+            return label && label->text().simplified() == grid.fnGetCell(row, col).simplified();
+        });
+        return label;
+    };
+    QLabel* label = tip(0, 0);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().simplified(), longText);
+    EXPECT_LE(label->width(), 200);
+    EXPECT_GT(label->text().count(u'\n') + (label->wordWrap() ? 1 : 0), 0) << "broken into lines";
+    // A short text stays on one line.
+    label = tip(1, 1);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("r1c1"));
+    QToolTip::hideText();
 }
 
 } // namespace
