@@ -35,6 +35,8 @@ constexpr int kDrawerRole = Qt::UserRole + 5; // index + 1 into the grid's drawe
 constexpr int kButtonWidth = 20;
 // The height of every row.
 constexpr int kRowHeight = 20;
+// An edit keeps this far inside its cell on every side.
+constexpr int kEditorInset = 2;
 
 QColor fnGridColour(const varedit::stGridRgb& c) {
     return QColor(c.nRed, c.nGreen, c.nBlue);
@@ -88,6 +90,14 @@ public:
         return size;
     }
 };
+
+// A list drops at most nHeight pixels: as many of its rows as fit, under the drop's frame. It
+// drops below the combo as a list, also where the style would show a menu of every entry.
+void fnLimitDrop(QComboBox* box, int nHeight) {
+    box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    const int row = std::max(1, box->view()->sizeHintForRow(0));
+    box->setMaxVisibleItems(std::max(1, (nHeight - 2 * box->view()->frameWidth() - 4) / row));
+}
 
 bool fnIsButtonKind(int kind) {
     return kind == CGridCtrl2::KIND_COLOUR || kind == CGridCtrl2::KIND_BUTTON ||
@@ -336,6 +346,7 @@ public:
             auto* box = new QComboBox(parent);
             box->setEditable(kind == CGridCtrl2::KIND_EDIT_LIST);
             box->addItems(option.split(u'|', Qt::SkipEmptyParts));
+            fnLimitDrop(box, 150);
             if (box->isEditable())
                 connect(box->lineEdit(), &QLineEdit::textEdited, m_pGrid, [g = m_pGrid, box, kind] {
                     g->_fnEditorEvent(box, kind, varedit::GRID_EV_TYPED_IN_LIST);
@@ -356,9 +367,16 @@ public:
             editor = tree;
             break;
         }
-        case CGridCtrl2::KIND_MULTILINE:
-            editor = new QPlainTextEdit(parent);
+        case CGridCtrl2::KIND_MULTILINE: {
+            // One line of the row shows; the rest scrolls with the caret, without scroll bars.
+            auto* multi = new QPlainTextEdit(parent);
+            multi->setFrameShape(QFrame::NoFrame);
+            multi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            multi->document()->setDocumentMargin(1);
+            editor = multi;
             break;
+        }
         case CGridCtrl2::KIND_COLOUR:
         case CGridCtrl2::KIND_BUTTON:
         case CGridCtrl2::KIND_OWNER_BUTTON: {
@@ -397,7 +415,7 @@ public:
             auto* fonts = new QFontComboBox(parent);
             fonts->setEditable(false); // a list of the faces, as a drop-down list
             fonts->view()->setMinimumWidth(150);
-            fonts->setMaxVisibleItems(std::max(1, 250 / std::max(1, fonts->fontMetrics().height() + 4)));
+            fnLimitDrop(fonts, 250);
             editor = fonts;
             break;
         }
@@ -414,6 +432,14 @@ public:
             auto* edit = new QLineEdit(parent);
             edit->setMaxLength(256);
             edit->setReadOnly(kind == CGridCtrl2::KIND_READONLY_BUTTON);
+            if (edit->isReadOnly()) {
+                // Grey as its cell; being read-only it shows no caret.
+                const varedit::stGridRgb& grey = varedit::kGridButtonBack;
+                edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(%1,%2,%3); }")
+                                        .arg(grey.nRed)
+                                        .arg(grey.nGreen)
+                                        .arg(grey.nBlue));
+            }
             if (kind != CGridCtrl2::KIND_TEXT) {
                 QAction* more = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
                 more->setText(QStringLiteral("..."));
@@ -451,6 +477,9 @@ public:
             connect(multi, &QPlainTextEdit::textChanged, m_pGrid,
                     [tell] { tell(varedit::GRID_EV_TEXT_CHANGED); });
         }
+        // The edits sit inside their cells, where a frame would leave no room for the text.
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            edit->setFrame(false);
         m_pGrid->m_pEditor = editor;
         m_pGrid->m_editorIndex = index;
         return editor;
@@ -487,6 +516,7 @@ public:
             edit->selectAll();
         } else if (auto* multi = qobject_cast<QPlainTextEdit*>(editor)) {
             multi->setPlainText(text);
+            multi->selectAll();
         }
     }
 
@@ -534,9 +564,11 @@ public:
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override {
+        const QRect& r = option.rect;
+        if (qobject_cast<QLineEdit*>(editor) || qobject_cast<QPlainTextEdit*>(editor))
+            return editor->setGeometry(r.adjusted(kEditorInset, kEditorInset, -kEditorInset, -kEditorInset));
         if (!fnIsButtonKind(index.data(kKindRole).toInt()))
             return QStyledItemDelegate::updateEditorGeometry(editor, option, index);
-        const QRect& r = option.rect;
         editor->setGeometry(r.right() - kButtonWidth + 1, r.top(), kButtonWidth, r.height());
     }
 
@@ -770,6 +802,8 @@ bool CGridCtrl2::fnInsertColumn(int place) {
         cell->setData(kKindRole, KIND_TEXT);
         setItem(r, pos, cell);
     }
+    // A new column takes the place asked for on the screen, whatever order the user left.
+    horizontalHeader()->moveSection(horizontalHeader()->visualIndex(pos), place);
     return true;
 }
 
@@ -1040,6 +1074,11 @@ bool CGridCtrl2::_fnEditorKey(QObject* editor, QKeyEvent* k) {
 
 void CGridCtrl2::paintEvent(QPaintEvent* e) {
     QTableWidget::paintEvent(e);
+    // Below the last row the grid is white, whatever the list's background.
+    const int below = rowCount() > 0 ? rowViewportPosition(rowCount() - 1) + rowHeight(rowCount() - 1) : 0;
+    if (const QRect blank = QRect(0, below, viewport()->width(), viewport()->height()).intersected(e->rect());
+        !blank.isEmpty())
+        QPainter(viewport()).fillRect(blank, Qt::white);
     QSet<int> rows;
     for (const QModelIndex& at : selectionModel()->selectedIndexes())
         rows.insert(at.row());

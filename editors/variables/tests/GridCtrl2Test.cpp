@@ -393,6 +393,67 @@ TEST(GridCtrl2TreeDropDown, ATreeInAPopUpWhoseLeavesAreChosen) {
     EXPECT_EQ(grid.fnGetCell(0, 1), QStringLiteral("Child"));
 }
 
+// Below the last row the grid is white, whatever the list's own background.
+TEST(GridCtrl2Drawing, BelowTheLastRowTheGridIsWhite) {
+    fnTestApp();
+    CGridCtrl2 grid;
+    grid.resize(300, 200);
+    QPalette dark = grid.palette();
+    dark.setColor(QPalette::Base, QColor(40, 40, 40)); // a dark theme's
+    grid.setPalette(dark);
+    fnAddColumns(grid, {{CGridCtrl2::KIND_TEXT, "Name", "", kLeft}});
+    ASSERT_TRUE(grid.fnAddRow());
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QRect last = grid.visualItemRect(grid.item(0, 0));
+    const QImage shot = grid.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(10, last.bottom() + 10), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(last.right() + 10, last.center().y()), QColor(40, 40, 40)) << "beside the row";
+}
+
+// Columns are addressed by their place on the screen, which differs from their order once the
+// user has dragged a header section elsewhere.
+TEST(GridCtrl2Columns, ColumnsAreAddressedByTheirPlaceOnTheScreen) {
+    fnTestApp();
+    CGridCtrl2 grid;
+    fnAddColumns(grid, {{CGridCtrl2::KIND_TEXT, "A", "", kLeft},
+                        {CGridCtrl2::KIND_TEXT, "B", "", kLeft},
+                        {CGridCtrl2::KIND_TEXT, "C", "", kLeft}});
+    ASSERT_TRUE(grid.fnAddRow());
+    QHeaderView* header = grid.horizontalHeader();
+    header->setSectionsMovable(true);
+    header->moveSection(2, 0); // on the screen: C, A, B
+    const auto titles = [&] {
+        QStringList out;
+        for (int place = 0; place < grid.columnCount(); ++place) {
+            CGridCtrl2::stColumnInfo info;
+            EXPECT_TRUE(grid.fnGetColumnInfo(place, info));
+            EXPECT_EQ(grid.horizontalHeaderItem(header->logicalIndex(place))->text(), info.strTitle);
+            out << info.strTitle;
+        }
+        return out;
+    };
+    ASSERT_EQ(titles(), (QStringList{"C", "A", "B"}));
+    ASSERT_TRUE(grid.fnSetColumnTitle(0, QStringLiteral("C2"), kLeft));
+    EXPECT_EQ(titles(), (QStringList{"C2", "A", "B"}));
+    ASSERT_TRUE(grid.fnSetColumnInfo(2, {CGridCtrl2::KIND_CHECK, QStringLiteral("B2"), QString(), kLeft}));
+    EXPECT_EQ(titles(), (QStringList{"C2", "A", "B2"}));
+    EXPECT_TRUE(grid.fnSetCellOption(0, header->logicalIndex(2), QStringLiteral("1")));
+    ASSERT_TRUE(grid.fnDeleteColumn(1)); // A
+    EXPECT_EQ(titles(), (QStringList{"C2", "B2"}));
+    ASSERT_TRUE(grid.fnInsertColumn(1));
+    EXPECT_EQ(titles(), (QStringList{"C2", "", "B2"}));
+    EXPECT_EQ(grid.fnGetCellOption(0, header->logicalIndex(2)), QStringLiteral("1"))
+        << "B's cells went with it";
+    ASSERT_TRUE(grid.fnAddColumn());
+    EXPECT_EQ(titles(), (QStringList{"C2", "", "B2", ""}));
+    CGridCtrl2::stColumnInfo info;
+    EXPECT_FALSE(grid.fnGetColumnInfo(4, info));
+    EXPECT_FALSE(grid.fnDeleteColumn(4));
+    EXPECT_FALSE(grid.fnInsertColumn(5));
+}
+
 // --- rows, clicks, notices, keys, editors hidden, tooltip -------------------------------------
 
 // A grid of text columns 120 wide with the rows' texts "r<row>c<col>", shown in a host as an owner
@@ -468,6 +529,8 @@ void fnListen(CGridCtrl2& grid, QStringList& heard) {
                      [&](int row, int col) { heard << QStringLiteral("1006 %1 %2").arg(row).arg(col); });
     QObject::connect(&grid, &CGridCtrl2::editEnded,
                      [&](int key) { heard << QStringLiteral("1007 %1").arg(key); });
+    QObject::connect(&grid, &CGridCtrl2::cellDoubleClickedNotice,
+                     [&](int row, int col) { heard << QStringLiteral("1011 %1 %2").arg(row).arg(col); });
     QObject::connect(&grid, &CGridCtrl2::rowChangedNotice,
                      [&](int row) { heard << QStringLiteral("row %1").arg(row); });
 }
@@ -526,12 +589,20 @@ public:
         points << point;
         return bAllow;
     }
+    QStringList doubled; // "row col", and whether the rectangle and the point were the cell's
+    void fnOnCellDblClk(int row, int col, const QRect& cell, const QPoint& point) override {
+        doubled << QStringLiteral("%1 %2 %3")
+                       .arg(row)
+                       .arg(col)
+                       .arg(visualItemRect(item(row, col)) == cell && cell.center() == point);
+    }
 };
 
 // Before a clicked cell becomes current the grid asks its owner: refused, the cell neither
 // becomes current nor opens its editor, a check box keeps its state, yet the click is told; the
 // row selection is set first either way.
 TEST(GridCtrl2Clicks, TheOwnerDecidesWhetherAClickedCellBecomesCurrent) {
+    fnTestApp();
     auto* choosy = new CChoosyGrid;
     stShownGrid g(3, 2, choosy);
     CGridCtrl2& grid = *g.grid;
@@ -582,6 +653,11 @@ TEST(GridCtrl2Clicks, TheOwnerDecidesWhetherAClickedCellBecomesCurrent) {
     EXPECT_EQ(grid.fnGetCellOption(1, 1), QStringLiteral("1"));
     EXPECT_EQ(take(), (QStringList{"1000 1 1", "1005 0 1", "1006 1 1", "row 1"}));
     EXPECT_EQ(choosy->asked, (QStringList{"1 0", "1 1"}));
+
+    // A double click: the owner's hook, then the notice.
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, g.fnRect(2, 0).center());
+    EXPECT_EQ(choosy->doubled, QStringList{"2 0 1"});
+    EXPECT_EQ(take(), QStringList{"1011 2 0"});
 }
 
 // Tab, Shift+Tab and Enter in an editor end the edit, move by the grid's own navigation (past
@@ -686,6 +762,14 @@ TEST(GridCtrl2Editors, TheViewMovingHidesTheOpenEditor) {
              QApplication::sendEvent(grid.viewport(), &wheel);
              EXPECT_GT(vbar->value(), 0) << "the wheel scrolled";
          }},
+        {"wheel over the scroll bar",
+         [&](QWidget*) {
+             const QPoint at = vbar->rect().center();
+             QWheelEvent wheel(at, vbar->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(vbar, &wheel);
+             EXPECT_GT(vbar->value(), 0);
+         }},
         {"vertical scroll bar",
          [&](QWidget*) {
              QTest::mouseClick(vbar, Qt::LeftButton, {}, QPoint(vbar->width() / 2, vbar->height() - 4));
@@ -735,6 +819,56 @@ TEST(GridCtrl2Editors, TheViewMovingHidesTheOpenEditor) {
     }
     // Sizing and dragging a section without an editor open is no fault either.
     grid.fnSelectRow(0);
+}
+
+// The edits sit inside their cells, 2 pixels in from every side; the read-only edit with a button
+// is grey; a multi-line edit opens with its text selected, as every edit does; a list drops at
+// most 150 pixels.
+TEST(GridCtrl2Editors, EditorsSitInsideTheirCells) {
+    stShownGrid g(2, 6, nullptr, QSize(760, 200));
+    CGridCtrl2& grid = *g.grid;
+    QStringList entries;
+    for (int i = 0; i < 30; ++i)
+        entries << QStringLiteral("entry %1").arg(i);
+    const CGridCtrl2::stColumnInfo columns[] = {
+        {CGridCtrl2::KIND_TEXT, QStringLiteral("Text"), QString(), kLeft},
+        {CGridCtrl2::KIND_NUMBER, QStringLiteral("Number"), QStringLiteral("0|10|1|0"), kLeft},
+        {CGridCtrl2::KIND_READONLY_BUTTON, QStringLiteral("Fixed"), QString(), kLeft},
+        {CGridCtrl2::KIND_MULTILINE, QStringLiteral("Lines"), QString(), kLeft},
+        {CGridCtrl2::KIND_IP, QStringLiteral("Address"), QString(), kLeft},
+        {CGridCtrl2::KIND_LIST, QStringLiteral("List"), entries.join(u'|'), kLeft},
+    };
+    for (int c = 0; c < 6; ++c)
+        ASSERT_TRUE(grid.fnSetColumnInfo(c, columns[c]));
+    grid.fnSetCell(0, 1, QStringLiteral("5"));
+    grid.fnSetCell(0, 3, QStringLiteral("one\ntwo"));
+    grid.fnSetCell(0, 4, QStringLiteral("10.0.0.1"));
+    grid.fnSetCell(0, 5, QStringLiteral("entry 3"));
+    for (const auto& [col, name] :
+         {std::pair{0, "6"}, std::pair{1, "8"}, std::pair{2, "9"}, std::pair{3, "16"}, std::pair{4, "19"}}) {
+        SCOPED_TRACE(name);
+        QPointer<QWidget> editor = g.fnOpen(0, col, name);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->geometry(), g.fnRect(0, col).adjusted(2, 2, -2, -2));
+        if (col == 2) {
+            const QImage shot = editor->grab().toImage();
+            EXPECT_EQ(shot.pixelColor(shot.width() / 2, 1), fnColour(kGridButtonBack));
+        }
+        if (col == 3) {
+            fnSaveShot(&grid, QStringLiteral("grid-multiline-editor"));
+            EXPECT_EQ(qobject_cast<QPlainTextEdit*>(editor)->textCursor().selectedText(),
+                      QStringLiteral("one") + QChar(QChar::ParagraphSeparator) + QStringLiteral("two"));
+        }
+    }
+    QPointer<QWidget> list = g.fnOpen(0, 5, "10");
+    ASSERT_NE(list, nullptr);
+    auto* box = qobject_cast<QComboBox*>(list);
+    box->showPopup();
+    QWidget* drop = box->view()->parentWidget();
+    ASSERT_TRUE(fnWaitUntil([&] { return drop->isVisible(); }));
+    EXPECT_LE(drop->height(), 150);
+    EXPECT_GE(drop->height(), 100);
+    box->hidePopup();
 }
 
 // The tooltip shows the text of the cell under the mouse in a tip at most 200 pixels wide, the
