@@ -19,6 +19,7 @@
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -37,6 +38,10 @@ constexpr int kButtonWidth = 20;
 constexpr int kRowHeight = 20;
 // An edit keeps this far inside its cell on every side.
 constexpr int kEditorInset = 2;
+// What an edit takes from the keyboard. A longer text of its cell loads whole (and is then the
+// limit), so that opening and leaving the edit never cuts a cell.
+constexpr int kEditLimit = 256;
+const char* const kLimitProperty = "gridEditLimit";
 
 QColor fnGridColour(const varedit::stGridRgb& c) {
     return QColor(c.nRed, c.nGreen, c.nBlue);
@@ -374,6 +379,16 @@ public:
             multi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             multi->document()->setDocumentMargin(1);
+            // A typed or pasted text that goes over the limit loses its end, before the caret.
+            connect(multi, &QPlainTextEdit::textChanged, multi, [multi] {
+                const QVariant limit = multi->property(kLimitProperty);
+                const int over = static_cast<int>(multi->toPlainText().size()) - limit.toInt();
+                if (!limit.isValid() || over <= 0)
+                    return;
+                QTextCursor cursor = multi->textCursor();
+                cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, over);
+                cursor.removeSelectedText();
+            });
             editor = multi;
             break;
         }
@@ -422,6 +437,7 @@ public:
         case CGridCtrl2::KIND_NUMBER: {
             m_pGrid->m_number.fnLoad(option);
             auto* edit = new QLineEdit(parent);
+            edit->setMaxLength(kEditLimit);
             new CGridSpin(edit, [g = m_pGrid, edit](int delta) { g->_fnSpin(edit, delta); });
             editor = edit;
             break;
@@ -430,7 +446,7 @@ public:
         case CGridCtrl2::KIND_BUTTON_TEXT:
         case CGridCtrl2::KIND_READONLY_BUTTON: {
             auto* edit = new QLineEdit(parent);
-            edit->setMaxLength(256);
+            edit->setMaxLength(kEditLimit);
             edit->setReadOnly(kind == CGridCtrl2::KIND_READONLY_BUTTON);
             if (edit->isReadOnly()) {
                 // Grey as its cell; being read-only it shows no caret.
@@ -512,9 +528,13 @@ public:
                 box->setEditText(text);
         } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             const bool number = index.data(kKindRole).toInt() == CGridCtrl2::KIND_NUMBER;
-            edit->setText(number ? m_pGrid->m_number.fnNormalise(text) : text);
+            const QString load = number ? m_pGrid->m_number.fnNormalise(text) : text;
+            if (load.size() > edit->maxLength())
+                edit->setMaxLength(static_cast<int>(load.size()));
+            edit->setText(load);
             edit->selectAll();
         } else if (auto* multi = qobject_cast<QPlainTextEdit*>(editor)) {
+            multi->setProperty(kLimitProperty, std::max(kEditLimit, static_cast<int>(text.size())));
             multi->setPlainText(text);
             multi->selectAll();
         }
@@ -719,6 +739,13 @@ void CGridCtrl2::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || !index.isValid())
         return QTableWidget::mousePressEvent(e);
     _fnClick(index.row(), index.column(), at);
+}
+
+void CGridCtrl2::mouseMoveEvent(QMouseEvent* e) {
+    // Only clicks set the selection and the current cell: dragging over the rows does neither.
+    if (e->buttons() & Qt::LeftButton)
+        return e->accept();
+    QTableWidget::mouseMoveEvent(e);
 }
 
 void CGridCtrl2::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -654,6 +654,15 @@ TEST(GridCtrl2Clicks, TheOwnerDecidesWhetherAClickedCellBecomesCurrent) {
     EXPECT_EQ(take(), (QStringList{"1000 1 1", "1005 0 1", "1006 1 1", "row 1"}));
     EXPECT_EQ(choosy->asked, (QStringList{"1 0", "1 1"}));
 
+    // Moving with the button held selects nothing more: only clicks set the selection.
+    take();
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, g.fnRect(0, 0).center());
+    QTest::mouseMove(grid.viewport(), g.fnRect(2, 0).center());
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, g.fnRect(2, 0).center());
+    EXPECT_EQ(fnSelectedRows(grid), QList<int>{0});
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(take(), (QStringList{"1000 0 1", "1006 0 0", "row 0"}));
+
     // A double click: the owner's hook, then the notice.
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, g.fnRect(2, 0).center());
     EXPECT_EQ(choosy->doubled, QStringList{"2 0 1"});
@@ -850,6 +859,7 @@ TEST(GridCtrl2Editors, EditorsSitInsideTheirCells) {
         QPointer<QWidget> editor = g.fnOpen(0, col, name);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->geometry(), g.fnRect(0, col).adjusted(2, 2, -2, -2));
+        EXPECT_EQ(editor->font().pixelSize(), 12) << "the grid's font";
         if (col == 2) {
             const QImage shot = editor->grab().toImage();
             EXPECT_EQ(shot.pixelColor(shot.width() / 2, 1), fnColour(kGridButtonBack));
@@ -863,12 +873,55 @@ TEST(GridCtrl2Editors, EditorsSitInsideTheirCells) {
     QPointer<QWidget> list = g.fnOpen(0, 5, "10");
     ASSERT_NE(list, nullptr);
     auto* box = qobject_cast<QComboBox*>(list);
+    EXPECT_EQ(box->font().pixelSize(), 12);
     box->showPopup();
     QWidget* drop = box->view()->parentWidget();
     ASSERT_TRUE(fnWaitUntil([&] { return drop->isVisible(); }));
     EXPECT_LE(drop->height(), 150);
     EXPECT_GE(drop->height(), 100);
     box->hidePopup();
+}
+
+// An edit takes at most 256 characters from the keyboard, yet a longer text of its cell stays
+// whole when the edit opens on it and closes again; the multi-line edit keeps the same limit.
+TEST(GridCtrl2Editors, EditsTakeAtMost256CharactersButKeepALongerCellWhole) {
+    QStringList changed; // (outlives the grid, whose window closing ends the last edit)
+    stShownGrid g(1, 3);
+    CGridCtrl2& grid = *g.grid;
+    grid.fnSetColumnInfo(1, {CGridCtrl2::KIND_MULTILINE, QStringLiteral("Lines"), QString(), kLeft});
+    grid.fnSetColumnInfo(
+        2, {CGridCtrl2::KIND_NUMBER, QStringLiteral("Number"), QStringLiteral("0|1e300|1|0"), kLeft});
+    grid.fnSetCell(0, 2, QStringLiteral("5"));
+    QObject::connect(&grid, &CGridCtrl2::cellTextChanged,
+                     [&](int, int col, const QString&, const QString& now) {
+                         changed << QStringLiteral("%1:%2").arg(col).arg(now.size());
+                     });
+    const QString longText(300, u'a');
+    for (const auto& [col, name] : {std::pair{0, "6"}, std::pair{1, "16"}}) {
+        SCOPED_TRACE(name);
+        grid.fnSetCell(0, col, longText);
+        QPointer<QWidget> editor = g.fnOpen(0, col, name);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral("bc"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        ASSERT_TRUE(fnWaitUntil([&] { return fnHidden(editor); }));
+        EXPECT_EQ(grid.fnGetCell(0, col), longText) << "kept whole, nothing added";
+        // From a short text, typing stops at 256.
+        grid.fnSetCell(0, col, QString(250, u'x'));
+        editor = g.fnOpen(0, col, name);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral("0123456789"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        ASSERT_TRUE(fnWaitUntil([&] { return fnHidden(editor); }));
+        EXPECT_EQ(grid.fnGetCell(0, col), QString(250, u'x') + QStringLiteral("012345"));
+    }
+    QPointer<QWidget> number = g.fnOpen(0, 2, "8");
+    ASSERT_NE(number, nullptr);
+    QTest::keyClicks(number, QString(300, u'7'));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(number)->text().size(), 256);
+    EXPECT_EQ(changed, (QStringList{"0:256", "1:256"}));
 }
 
 // The tooltip shows the text of the cell under the mouse in a tip at most 200 pixels wide, the
