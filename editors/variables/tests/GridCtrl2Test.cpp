@@ -346,7 +346,9 @@ TEST(GridCtrl2TreeDropDown, ATreeInAPopUpWhoseLeavesAreChosen) {
         screen.save(folder + QStringLiteral("/grid-tree-dropdown.png"));
     }
 
-    // The item under the mouse follows it.
+    // The item under the mouse follows it. (A move to where the cursor already is tells nothing,
+    // as when the test runs again: the cursor goes elsewhere first.)
+    QTest::mouseMove(tree->viewport(), tree->visualItemRect(other).topLeft() + QPoint(2, 2));
     QTest::mouseMove(tree->viewport(), tree->visualItemRect(other).center());
     EXPECT_TRUE(fnWaitUntil([&] { return tree->currentItem() == other; }));
     EXPECT_EQ(combo->fnGetChosen(), child);
