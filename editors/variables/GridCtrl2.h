@@ -175,7 +175,8 @@ public:
     const varedit::stGridNumber& fnNumberSettings() const { return m_number; }
 
 signals:
-    // The current cell changed (another cell of the same row too).
+    // 1000: the current cell changed (another cell of the same row too). 1007: the key is
+    // Qt::Key_Tab (Shift+Tab too), Key_Return (the keypad's Enter too) or Key_Escape.
     void cellBecameCurrent(int row, int previousRow);                               // 1000
     void buttonClicked();                                                           // 1001
     void editorFocusLost(QWidget* editor);                                          // 1002
@@ -184,9 +185,9 @@ signals:
     void checkToggled(int old, int now);                                            // 1005
     void ipChanged(quint32 old, quint32 now);                                       // 1009
     void cellClickedNotice(int row, int col);                                       // 1006
-    void editEnded(int key); // Qt::Key_Tab, Key_Return or Key_Escape                 // 1007
-    void sortNotice(bool bAscending, int phase);    // 1010
-    void cellDoubleClickedNotice(int row, int col); // 1011
+    void editEnded(int key);                                                        // 1007
+    void sortNotice(bool bAscending, int phase);                                    // 1010
+    void cellDoubleClickedNotice(int row, int col);                                 // 1011
     // A leaf was chosen in a tree drop-down; its cell already shows the item's label. The item
     // (its data in Qt::UserRole) and the drop-down are valid only during the call.
     void treeItemChosen(QTreeWidgetItem* item, CComboTree* tree); // WM_USER + 200
